@@ -308,7 +308,7 @@ CREATE TABLE `Lexique` (
   `Mot` VARCHAR(20),
   `NumCV` VARCHAR(300),
   `AvecPlace` TINYINT AS (CHAR_LENGTH(`NumCV`) < 250) VIRTUAL INVISIBLE,
-  KEY `IX_Lexique_Mot` (`Mot`),
+  KEY `IX_Lexique_Mot_NumCV` (`Mot`, `NumCV`),
   KEY `IX_Lexique_Mot_Place` (`Mot`, `AvecPlace`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 

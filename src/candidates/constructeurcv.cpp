@@ -90,8 +90,11 @@ Constructeur::Issue Constructeur::construire() {
   m_aujourdhui = Horloge::aujourdhui();
   m_mots = m_etat.MotsEnGras.split(QLatin1Char(' '));
   m_score = !m_etat.MotsEnGras.isEmpty() && m_affichage.score;
-  m_affectes = m_etat.Affectations;
-  m_pressentis = m_etat.AffectationsPressenties;
+  if (m_affectes != m_etat.Affectations || m_pressentis != m_etat.AffectationsPressenties) {
+    m_affectes = m_etat.Affectations;
+    m_pressentis = m_etat.AffectationsPressenties;
+    m_images = ImagesAffectation(m_affectes, m_pressentis);
+  }
   m_groupes.clear();
   m_parLibelle.clear();
   m_parNoeud.clear();
@@ -357,7 +360,7 @@ Noeud *Constructeur::creerGroupeLigne(Groupe *g) {
 bool Constructeur::marquesCandidat(const LigneCV &l, int indexPrevu, NouveauNoeud *n) {
   n->cle = QLatin1Char('s') + QString::number(l.num);
   n->texte = TexteCandidat(l);
-  n->image = ImageAffectation(l.num, m_affectes, m_pressentis);
+  n->image = m_images.image(l.num);
   // Deleted by the user: shown grey, or not at all.
   if (EstStatutSupprime(l.statut)) {
     if (!m_affichage.cvSupprimes) return false;

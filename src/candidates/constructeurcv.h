@@ -186,6 +186,7 @@ class Constructeur {
   QStringList m_mots;
   bool m_score = false;
   QString m_affectes, m_pressentis;
+  ImagesAffectation m_images;  // read from the two lists above when they change
   MisesAJour m_misesAJour;
   bool m_avecMisesAJour = false;
   QList<Groupe> m_groupes;

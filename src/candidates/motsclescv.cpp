@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/chaines.h"
+#include "cvanalysis/lectureindex.h"
 #include "cvanalysis/modtamsrow.h"
 #include "data/sql.h"
 
@@ -239,25 +240,61 @@ void ajouterNumeros(QStringView liste, std::vector<qint64> &numeros) {
 }
 
 void trierDistincts(std::vector<qint64> &v) {
-  std::sort(v.begin(), v.end());
+  if (!std::is_sorted(v.begin(), v.end())) std::sort(v.begin(), v.end());
   v.erase(std::unique(v.begin(), v.end()), v.end());
 }
+
+// The numbers of one word's rows, each row a run of its own: the index writes a row's numbers
+// in ascending order and a word's rows one after the other, but a server reads them in the
+// order of its index of their texts.
+struct LignesMot {
+  std::vector<qint64> numeros;
+  std::vector<size_t> debuts;  // where each row starts in `numeros`
+
+  void ajouter(QStringView ligne) {
+    debuts.push_back(numeros.size());
+    ajouterNumeros(ligne, numeros);
+  }
+  // Ascending, each once: the rows put back in the order of their first number, which
+  // leaves nothing to sort when they do not overlap (a full sort otherwise).
+  std::vector<qint64> distincts() {
+    if (!std::is_sorted(numeros.begin(), numeros.end())) {
+      std::vector<std::pair<size_t, size_t>> lignes;  // start, end
+      lignes.reserve(debuts.size());
+      for (size_t i = 0; i < debuts.size(); ++i)
+        lignes.emplace_back(debuts[i], i + 1 < debuts.size() ? debuts[i + 1] : numeros.size());
+      std::erase_if(lignes, [](const auto &l) { return l.first == l.second; });
+      std::sort(lignes.begin(), lignes.end(), [this](const auto &a, const auto &b) {
+        return numeros[a.first] < numeros[b.first];
+      });
+      std::vector<qint64> ranges;
+      ranges.reserve(numeros.size());
+      for (const auto &[debut, fin] : lignes)
+        ranges.insert(ranges.end(), numeros.begin() + qsizetype(debut),
+                      numeros.begin() + qsizetype(fin));
+      numeros.swap(ranges);
+    }
+    trierDistincts(numeros);  // one pass when the rows were put in order
+    return std::move(numeros);
+  }
+};
 
 }  // namespace
 
 ListeIndex ChercherMot(const QString &forme) {
   ListeIndex r;
+  ModTamsrow::PreparerLectureIndex();
   QSqlQuery q = Sql::executer(QStringLiteral("SELECT NumCV FROM Lexique WHERE Mot = ?"), {forme});
   if (!q.isActive()) {
     r.ok = false;
     return r;
   }
-  std::vector<qint64> numeros;
+  LignesMot lignes;
   while (q.next()) {
     ++r.lignes;
-    ajouterNumeros(q.value(0).toString(), numeros);
+    lignes.ajouter(q.value(0).toString());
   }
-  trierDistincts(numeros);
+  const std::vector<qint64> numeros = lignes.distincts();
   r.numeros = QList<qint64>(numeros.begin(), numeros.end());
   return r;
 }
@@ -268,6 +305,7 @@ Intersection ChercherTousLesMots(const QStringList &formes, bool sansAbsents) {
   for (const QString &f : formes)
     if (!f.isEmpty() && !mots.contains(f)) mots << f;
   if (mots.isEmpty()) return r;
+  ModTamsrow::PreparerLectureIndex();
   QVariantList valeurs;
   for (const QString &m : std::as_const(mots)) valeurs << m;
   QSqlQuery q =
@@ -280,25 +318,20 @@ Intersection ChercherTousLesMots(const QStringList &formes, bool sansAbsents) {
   }
   // Each word's numbers as a set of its own, so a number written twice under one word
   // never counts for another. A row is the word's when its word in upper case is that word.
-  std::vector<std::vector<qint64>> parMot(size_t(mots.size()));
+  std::vector<LignesMot> lignes(size_t(mots.size()));
   std::vector<bool> present(size_t(mots.size()), false);
   while (q.next()) {
     const qsizetype i = mots.indexOf(q.value(0).toString().toUpper());
     if (i < 0) continue;
     present[size_t(i)] = true;
-    ajouterNumeros(q.value(1).toString(), parMot[size_t(i)]);
+    lignes[size_t(i)].ajouter(q.value(1).toString());
   }
-  for (size_t i = present.size(); i-- > 0;) {
-    if (present[i]) {
-      ++r.presents;
-      continue;
-    }
-    r.manquant = true;
-    if (!sansAbsents) return r;
-    parMot.erase(parMot.begin() + qsizetype(i));
-  }
-  if (parMot.empty()) return r;
-  for (std::vector<qint64> &v : parMot) trierDistincts(v);
+  r.presents = int(std::count(present.cbegin(), present.cend(), true));
+  r.manquant = r.presents < int(present.size());
+  if (r.presents == 0 || (r.manquant && !sansAbsents)) return r;
+  std::vector<std::vector<qint64>> parMot;
+  for (size_t i = 0; i < present.size(); ++i)
+    if (present[i]) parMot.push_back(lignes[i].distincts());
   // The smallest set first: each step keeps what the next set holds too.
   std::sort(parMot.begin(), parMot.end(),
             [](const auto &a, const auto &b) { return a.size() < b.size(); });

@@ -88,11 +88,34 @@ QString TexteCandidat(const LigneCV &l) {
 }
 
 int ImageAffectation(qint64 num, const QString &affectes, const QString &pressentis) {
-  const QString entre = QLatin1Char(' ') + QString::number(num) + QLatin1Char(' ');
-  int image = ImageCandidat;
-  if (pressentis.contains(entre)) image = ImagePreselectionne;
-  if (affectes.contains(entre)) image = ImageAffecte;
-  return image;
+  return ImagesAffectation(affectes, pressentis).image(num);
+}
+
+namespace {
+
+// The numbers written between two blanks, as QString::number writes them (" 012 " holds
+// no " 12 ").
+QSet<qint64> numerosEntreBlancs(const QString &liste) {
+  QSet<qint64> r;
+  const QList<QStringView> morceaux = QStringView(liste).split(u' ');
+  for (qsizetype i = 1; i + 1 < morceaux.size(); ++i) {
+    const QStringView m = morceaux.at(i);
+    bool ok = false;
+    const qint64 n = m.toLongLong(&ok);
+    if (ok && QStringView(QString::number(n)) == m) r.insert(n);
+  }
+  return r;
+}
+
+}  // namespace
+
+ImagesAffectation::ImagesAffectation(const QString &affectes, const QString &pressentis)
+    : m_affectes(numerosEntreBlancs(affectes)), m_pressentis(numerosEntreBlancs(pressentis)) {}
+
+int ImagesAffectation::image(qint64 num) const {
+  if (m_affectes.contains(num)) return ImageAffecte;
+  if (m_pressentis.contains(num)) return ImagePreselectionne;
+  return ImageCandidat;
 }
 
 namespace {

@@ -5,6 +5,7 @@
 // the first nodes.
 #include <QDate>
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -44,6 +45,17 @@ class LecteurLignes {
 QString TexteCandidat(const LigneCV &l);
 // 2, or 22 when the number stands between blanks in `pressentis`, 21 when in `affectes`.
 int ImageAffectation(qint64 num, const QString &affectes, const QString &pressentis);
+// The same answer for many candidates: the two lists (" 12 45 ", tens of thousands of numbers
+// on a large base) read once into sets rather than searched again for each candidate.
+class ImagesAffectation {
+ public:
+  ImagesAffectation() = default;
+  ImagesAffectation(const QString &affectes, const QString &pressentis);
+  int image(qint64 num) const;
+
+ private:
+  QSet<qint64> m_affectes, m_pressentis;
+};
 // Text colour by the age of the last modification (a filtered tree with the obsolescence
 // display on): none under 90 days, then 404040, 808080, A0A0A0, E0E0E0 past 90, 360, 720 and
 // 1,500 days. CouleurDefaut without a date.

@@ -1,8 +1,10 @@
 #include "candidates/recherchemotscles.h"
 
 #include <QLabel>
+#include <QSet>
 #include <QSqlQuery>
 #include <cmath>
+#include <optional>
 
 #include "candidates/formcv.h"
 #include "candidates/motsclescv.h"
@@ -24,6 +26,11 @@ constexpr int kLignesIndexMax = 240;
 constexpr int kNumerosPremierePage = 60;
 // Numbers of an index list named in one statement of the scan.
 constexpr int kNumerosParRequete = 5000;
+// On a server base a part of thousands of numbers costs the server milliseconds whatever it
+// finds. A longer list whose criteria an index answers in at most kCriteresParIndexMax rows
+// is narrowed by those rows instead (one statement of numbers, then the rows kept).
+constexpr int kNumerosSansCriteres = 1000;
+constexpr int kCriteresParIndexMax = 20000;
 
 void traceMotsCles(const QString &etape, const QString &valeur) {
   Systeme::LogDebug(kLieuMotsCles, etape, valeur);
@@ -301,6 +308,37 @@ RemiseRecherche MoteurRechercheCV::premierePageIndex(const CriteresCV &c,
   return r;
 }
 
+std::optional<QSet<qint64>> MoteurRechercheCV::criteresParIndex(const Filtre &criteres) const {
+  if (criteres.estVide() || !Sql::estMySQL()) return std::nullopt;
+  const Filtre condition = Filtre(QStringLiteral("Num > ?"), {ValDepart}).et(criteres);
+  const QString requete = Sql::avecCondition(QStringLiteral("SELECT Num FROM CV"), condition).sql();
+  // The server's plan: one table, read through one of its indexes other than the key, for
+  // a bounded number of rows. A scan of the table, or a criterion that reads other tables,
+  // keeps the parts.
+  bool ok = false;
+  const QList<QVariantMap> plan =
+      Sql::lignes(QStringLiteral("EXPLAIN ") + requete, condition.valeurs(), &ok);
+  if (!ok || plan.size() != 1) return std::nullopt;
+  const QVariantMap &p = plan.first();
+  const QString cle = p.value(QStringLiteral("key")).toString();
+  const qint64 estimees = p.value(QStringLiteral("rows")).toLongLong();
+  const bool indexSeul = p.value(QStringLiteral("Extra"))
+                             .toString()
+                             .contains(QLatin1String("Using index"), Qt::CaseInsensitive);
+  if (cle.isEmpty() || cle == QLatin1String("PRIMARY") || estimees > kCriteresParIndexMax ||
+      (!indexSeul && estimees > kNumerosSansCriteres))
+    return std::nullopt;
+  QSqlQuery q = Sql::executer(requete + Sql::limite(kCriteresParIndexMax + 1), condition.valeurs());
+  if (!q.isActive()) return std::nullopt;
+  QSet<qint64> r;
+  r.reserve(int(qMin<qint64>(estimees, kCriteresParIndexMax)));
+  while (q.next()) {
+    if (r.size() >= kCriteresParIndexMax) return std::nullopt;  // more than the plan told
+    r.insert(q.value(0).toLongLong());
+  }
+  return r;
+}
+
 RemiseRecherche MoteurRechercheCV::balayer(const CriteresCV &c, const Filtre &criteres,
                                            RemiseRecherche r) {
   traceMotsCles(QStringLiteral("RechercheSuite"), QStringLiteral("début"));
@@ -318,15 +356,15 @@ RemiseRecherche MoteurRechercheCV::balayer(const CriteresCV &c, const Filtre &cr
   qint64 lignes = 0, examinees = 0, dernier = ValDepart;
   const int colTexte = dispo ? 2 : 1;
   // Each row examined as it is read: an unpaged search holds one CV text at a time.
-  const auto examiner = [&](const QSqlQuery &q) {
+  // `q` null: a row of which only the number is needed (no text or availability to test).
+  const auto examiner = [&](qint64 num, const QSqlQuery *q) {
     ++lignes;
     if (longueur >= limite) return;  // counted only
-    const qint64 num = q.value(0).toLongLong();
     bool ok = true;
-    const QString contenu = texte ? q.value(colTexte).toString() : QString();
+    const QString contenu = texte && q ? q->value(colTexte).toString() : QString();
     if (!ExpressionMotsCles.isEmpty())
       ok = MotsClesCV::EvaluerExpressionMotsCles(contenu, PhraseExacte, ExpressionMotsCles);
-    if (ok && dispo) ok = disponible(q.value(1).toString(), c);
+    if (ok && dispo && q) ok = disponible(q->value(1).toString(), c);
     if (ok && !PhraseExacte.isEmpty())
       ok = MotsClesCV::PhraseTrouvee(contenu, PhraseExacte, ExpressionMotsCles);
     if (examinees % 100 == 0 && progression)
@@ -344,19 +382,36 @@ RemiseRecherche MoteurRechercheCV::balayer(const CriteresCV &c, const Filtre &cr
   // The rows in number order, at most kLignesParRequete of them (all when unpaged). A list of
   // the index is asked for in parts, in its order, until enough rows came: the same rows as
   // one statement naming the whole list, and each part a statement the base answers at once.
-  const auto lire = [&](const Filtre &mots, int nombre) {
-    const Filtre condition = Filtre(QStringLiteral("Num > ?"), {ValDepart}).et(criteres).et(mots);
+  // Without `avecCriteres`, `mots` names rows that met them already.
+  const auto lire = [&](const Filtre &mots, int nombre, bool avecCriteres = true) {
+    const Filtre condition = Filtre(QStringLiteral("Num > ?"), {ValDepart})
+                                 .et(avecCriteres ? criteres : Filtre())
+                                 .et(mots);
     QSqlQuery q = Sql::executer(Sql::avecCondition(
         Sql::prefixeListeLongue() + colonnes, condition,
         QStringLiteral("ORDER BY Num") + (nombre > 0 ? Sql::limite(nombre) : QString())));
     if (!q.isActive()) return false;
-    while (q.next()) examiner(q);
+    while (q.next()) examiner(q.value(0).toLongLong(), &q);
     return true;
   };
   bool lu = true;
   if (!m_liste.isEmpty() && FiltreMotsCles.sql() == m_sqlListe) {
     qsizetype i = std::upper_bound(m_liste.cbegin(), m_liste.cend(), ValDepart) - m_liste.cbegin();
-    while (lu && i < m_liste.size() && (c.PageUnique || lignes < kLignesParRequete)) {
+    const std::optional<QSet<qint64>> retenus =
+        m_liste.size() - i > kNumerosSansCriteres ? criteresParIndex(criteres) : std::nullopt;
+    if (retenus) {
+      // The list narrowed here, in its order: the same rows as its parts sent to the server.
+      QList<qint64> gardesListe;
+      for (; i < m_liste.size() && (c.PageUnique || gardesListe.size() < kLignesParRequete); ++i)
+        if (retenus->contains(m_liste.at(i))) gardesListe << m_liste.at(i);
+      if (texte || dispo) {
+        for (qsizetype j = 0; lu && j < gardesListe.size(); j += kNumerosParRequete)
+          lu = lire(dansListeMotsCles(gardesListe.mid(j, kNumerosParRequete)), 0, false);
+      } else {
+        for (qint64 n : std::as_const(gardesListe)) examiner(n, nullptr);
+      }
+    }
+    while (!retenus && lu && i < m_liste.size() && (c.PageUnique || lignes < kLignesParRequete)) {
       const QList<qint64> part = m_liste.mid(i, kNumerosParRequete);
       i += part.size();
       lu = lire(dansListeMotsCles(part), c.PageUnique ? 0 : kLignesParRequete - int(lignes));

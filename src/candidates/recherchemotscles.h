@@ -6,9 +6,11 @@
 // candidate screen the condition, the words to highlight and the counters. The paging state (resume
 // point, last indexed keywords, the keyword condition) is kept between calls: the screen's paging
 // labels call it again for the next page.
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 #include "candidates/criterescv.h"
 #include "common/filtre.h"
@@ -60,6 +62,9 @@ class MoteurRechercheCV {
   RemiseRecherche premierePageIndex(const CriteresCV &c, const QList<qint64> &liste,
                                     RemiseRecherche r);
   bool disponible(const QString &disponibilite, const CriteresCV &c) const;
+  // On a server base, the candidates after ValDepart that meet `criteres`, when the server
+  // finds them through an index in a bounded number of rows; nullopt otherwise.
+  std::optional<QSet<qint64>> criteresParIndex(const Filtre &criteres) const;
   // The keyword condition of a list of the index ("Num IN (...)"), kept with its numbers
   // (ascending, each once) so that the scan can ask for it in parts.
   Filtre listeMotsCles(const QList<qint64> &liste);

@@ -14,6 +14,8 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QThread>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -219,6 +221,10 @@ FormRepriseCSV::FormRepriseCSV(QWidget *parent) : QWidget(parent) {
   versEcran();
 }
 
+FormRepriseCSV::~FormRepriseCSV() {
+  if (m_arretLecture) *m_arretLecture = true;  // a workbook still being read stops there
+}
+
 void FormRepriseCSV::depuisEcran() {
   m_etat.Fic = Fic->text();
   m_etat.SepaCols = SepaCols->text();
@@ -246,24 +252,32 @@ void FormRepriseCSV::versEcran() {
   }
   CategorieTrouvee->setText(m_etat.CategorieTrouvee);
   Categorie->setText(m_etat.Categorie);
+  const bool lecture = LectureEnCours();
   Integrer->setVisible(m_etat.IntegrerVisible);
-  Integrer->setEnabled(!m_enCours);
+  Integrer->setEnabled(!m_enCours && !lecture);
   Annuler->setEnabled(!m_enCours);
-  Interrompre->setVisible(m_etat.InterrompreVisible);
+  Interrompre->setVisible(m_etat.InterrompreVisible || lecture);
+  BoutonZel1->setEnabled(!lecture);
+  ValideSepa->setEnabled(!lecture);
+  Fic->setReadOnly(lecture);
   Label1->setText(m_etat.Label1);
   m_remplissage = false;
 }
 
 void FormRepriseCSV::BoutonZel1_Click() {
-  if (m_enCours) return;
+  if (m_enCours || LectureEnCours()) return;
   if (!Fic->text().contains(QLatin1String("RepriseCSV"))) Fic->setText(choisirFichier());
   AnalyserFichier();
 }
 
 void FormRepriseCSV::AnalyserFichier() {
-  if (m_enCours) return;
+  if (m_enCours || LectureEnCours()) return;
   depuisEcran();
   if (m_etat.Fic.isEmpty()) return;
+  if (m_etat.estClasseur() && !m_etat.classeurLu()) {
+    lireClasseur([this] { AnalyserFichier(); });
+    return;
+  }
   QApplication::setOverrideCursor(Qt::WaitCursor);
   QApplication::processEvents();
   // Candidates when the CV import assistant asked for identities from a list.
@@ -277,6 +291,7 @@ void FormRepriseCSV::AnalyserFichier() {
   // a complete run, "Interrompre" with nothing to stop).
   m_etat.IntegrerVisible = true;
   m_etat.InterrompreVisible = false;
+  m_ficAnalyse = m_etat.Fic;
   QApplication::restoreOverrideCursor();
   Frame1->hide();
   ListeChamps->hide();
@@ -286,6 +301,49 @@ void FormRepriseCSV::AnalyserFichier() {
     m_etat.Message.clear();
     Systeme::AfficherMessage(message);
   }
+}
+
+void FormRepriseCSV::lireClasseur(const std::function<void()> &suite) {
+  // A workbook of a million cells takes seconds to read: the window goes on meanwhile, shows
+  // the progress and can stop it. The reading touches no base; what it read is used here.
+  auto arret = std::make_shared<std::atomic_bool>(false);
+  auto pourcent = std::make_shared<std::atomic_int>(0);
+  auto lu = std::make_shared<RepriseListe::ClasseurLu>();
+  const QString chemin = m_etat.Fic;
+  QThread *travail = QThread::create([chemin, arret, pourcent, lu] {
+    *lu = RepriseListe::LireClasseur(chemin, [arret, pourcent](int p) {
+      pourcent->store(p);
+      return !*arret;
+    });
+  });
+  m_arretLecture = arret;
+  auto *progres = new QTimer(this);
+  const auto montrer = [this, pourcent] {
+    Label1->setText(QStringLiteral("Lecture du classeur : %1 %").arg(pourcent->load()));
+  };
+  connect(progres, &QTimer::timeout, this, montrer);
+  progres->start(100);
+  montrer();
+  connect(travail, &QThread::finished, travail, &QObject::deleteLater);
+  // A window destroyed meanwhile receives nothing; a reading stopped leaves the window as it
+  // was before it.
+  connect(travail, &QThread::finished, this, [this, arret, lu, suite, progres] {
+    delete progres;
+    if (m_arretLecture == arret) m_arretLecture.reset();
+    if (*arret || lu->interrompu) {
+      // The window shows again the file it analysed last, with its analysis.
+      m_etat.Fic = m_ficAnalyse;
+      versEcran();
+      Label1->setText(QStringLiteral("Lecture du classeur interrompue"));
+      return;
+    }
+    m_etat.Lu = std::make_shared<const RepriseListe::ClasseurLu>(std::move(*lu));
+    versEcran();
+    suite();
+  });
+  travail->start();
+  versEcran();
+  Label1->setText(QStringLiteral("Lecture du classeur : 0 %"));
 }
 
 void FormRepriseCSV::ValideSepa_Click() {
@@ -377,8 +435,13 @@ void FormRepriseCSV::ListeCategories_Click() {
 
 void FormRepriseCSV::Integrer_Click() {
   // One run at a time: the button stays disabled until the run ends.
-  if (m_enCours) return;
+  if (m_enCours || LectureEnCours()) return;
   depuisEcran();
+  if (m_etat.estClasseur() && !m_etat.classeurLu()) {
+    // A workbook not read yet (or changed since): read first, then the run.
+    lireClasseur([this] { Integrer_Click(); });
+    return;
+  }
   m_enCours = true;
   m_etat.AssistantCVVisible = Systeme::FeuilleVisible(QStringLiteral("FormAssistImport"));
   versEcran();
@@ -423,6 +486,10 @@ void FormRepriseCSV::Integrer_Click() {
 }
 
 void FormRepriseCSV::Interrompre_Click() {
+  if (m_arretLecture) {
+    *m_arretLecture = true;
+    return;
+  }
   m_etat.Interruption = true;
 }
 
@@ -438,6 +505,8 @@ void FormRepriseCSV::closeEvent(QCloseEvent *evenement) {
     evenement->ignore();
     return;
   }
+  // A workbook being read is dropped: the window closes at once.
+  if (m_arretLecture) *m_arretLecture = true;
   QWidget::closeEvent(evenement);
 }
 

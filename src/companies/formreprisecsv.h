@@ -2,11 +2,15 @@
 // The import window of a list file (FormRepriseCSV, "Reprise Historique"): the user chooses a
 // CSV, text or workbook file, sees the preview and the field found for each column, corrects
 // a field by picking it in a list, gives a category and starts the run ("Intégrer"), which
-// can be stopped between rows ("Interrompre"). The analysis and the runs are the plain
-// functions of imports/repriseliste.h over the window's state record.
+// can be stopped between rows ("Interrompre"). A workbook is read on a worker first, its
+// progress shown, and "Interrompre" or closing the window stops that reading too. The analysis
+// and the runs are the plain functions of imports/repriseliste.h over the window's state
+// record.
 #include <QString>
 #include <QWidget>
+#include <atomic>
 #include <functional>
+#include <memory>
 
 #include "imports/repriseliste.h"
 
@@ -24,6 +28,7 @@ class FormRepriseCSV : public QWidget {
 
  public:
   explicit FormRepriseCSV(QWidget *parent = nullptr);
+  ~FormRepriseCSV() override;
 
   Q_INVOKABLE void BoutonZel1_Click();
   Q_INVOKABLE void AnalyserFichier();
@@ -37,6 +42,8 @@ class FormRepriseCSV : public QWidget {
 
   const RepriseListe::EtatReprise &Etat() const { return m_etat; }
   bool RunEnCours() const { return m_enCours; }
+  // A workbook is being read on a worker.
+  bool LectureEnCours() const { return m_arretLecture != nullptr; }
 
   // The file dialog; tests put their own choice in its place.
   std::function<QString()> choisirFichier;
@@ -62,9 +69,13 @@ class FormRepriseCSV : public QWidget {
   void survoler(int ligne);
   void ListeChamps_Click();
   void ListeCategories_Click();
+  // Reads the workbook Fic names on a worker, then calls `suite` (not when stopped).
+  void lireClasseur(const std::function<void()> &suite);
 
   RepriseListe::EtatReprise m_etat;
   bool m_enCours = false;
+  std::shared_ptr<std::atomic_bool> m_arretLecture;  // the reading running, else null
+  QString m_ficAnalyse;                              // the file the analysis shown was made of
   bool m_remplissage = false;
   int m_ligneSurvolee = -1;
 };

@@ -9,6 +9,7 @@
 #include "common/chaines.h"
 #include "common/journal.h"
 #include "common/tablevues.h"
+#include "cvanalysis/lectureindex.h"
 #include "cvanalysis/modtamsrow.h"
 #include "cvanalysis/outilstexte.h"
 #include "data/base.h"
@@ -108,6 +109,12 @@ bool IndexTenu() {
           .toInt() > 0;
   if (tenu) tenus.insert(cle);
   return tenu;
+}
+
+void PreparerLectureIndex() {
+  Schema::assurerIndexNommeUneFois(QStringLiteral("Lexique"),
+                                   QStringLiteral("IX_Lexique_Mot_NumCV"),
+                                   QStringLiteral("ModTamsrow.PreparerLectureIndex"));
 }
 
 namespace {

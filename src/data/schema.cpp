@@ -55,6 +55,7 @@ Index ix(const QString &table, QStringList colonnes) {
           colonnes,
           {},
           {},
+          {},
           {}};
 }
 
@@ -103,6 +104,7 @@ Table societes() {
              ix(t.nom, {"Proprietaire"}),
              {QStringLiteral("IX_Societes_Regions"),
               {"Pays", "CP", "RaisonSociale", "Categorie", "NomContact", "Proprietaire"},
+              {},
               {},
               {},
               {}}};
@@ -317,14 +319,23 @@ Table lexique() {
   Table t{QStringLiteral("Lexique"), {}, {}, false, false};
   // A row of numbers grows past 250 characters by one number before a new row starts.
   t.colonnes = {tx("Mot", 20), tx("NumCV", 300)};
+  // A search reads every row of its words. On the server the numbers are in the index too,
+  // so that a word's rows are read side by side rather than one table page each (the rows
+  // of a word are written over the whole rebuild, far apart). The local base keeps the
+  // index of words alone, where SQLite would pass over the partial index below for it.
+  Index mots = ix(t.nom, {"Mot"}), motsNumeros = ix(t.nom, {"Mot", "NumCV"});
+  mots.seulement = Moteur::SQLite;
+  motsNumeros.seulement = Moteur::MySQL;
   // The rows that still take numbers, by word: adding a CV finds a word's row with room in
   // one seek, however many full rows the word has.
-  t.index = {ix(t.nom, {"Mot"}),
+  t.index = {mots,
+             motsNumeros,
              {QStringLiteral("IX_Lexique_Mot_Place"),
               {QStringLiteral("Mot")},
               QStringLiteral("length(NumCV) < 250"),
               QStringLiteral("AvecPlace"),
-              QStringLiteral("CHAR_LENGTH(`NumCV`) < 250")}};
+              QStringLiteral("CHAR_LENGTH(`NumCV`) < 250"),
+              {}}};
   return t;
 }
 
@@ -370,9 +381,9 @@ Table blob(const char *nom, const char *proprietaire, bool indexProprietaire) {
       {QStringLiteral("Contenu"), Genre::Blob, 0, QStringLiteral("LONGBLOB NOT NULL")},
       {QStringLiteral("Utilisateur"), Genre::Texte, 25, QStringLiteral("VARCHAR(25) NOT NULL")}};
   if (indexProprietaire)
-    t.index = {{p, {p}, {}, {}, {}}};
+    t.index = {{p, {p}, {}, {}, {}, {}}};
   else
-    t.index = {{QStringLiteral("IX_") + t.nom + QStringLiteral("_NumSoc"), {p}, {}, {}, {}}};
+    t.index = {{QStringLiteral("IX_") + t.nom + QStringLiteral("_NumSoc"), {p}, {}, {}, {}, {}}};
   return t;
 }
 
@@ -414,6 +425,7 @@ bool executer(QSqlDatabase &db, const QString &sql, QString *erreur) {
 
 // Whether `i` exists in engine `m` (a partial index exists on MariaDB only through its column).
 bool indexDans(const Index &i, Moteur m) {
+  if (i.seulement) return *i.seulement == m;
   return m == Moteur::SQLite || i.conditionSQLite.isEmpty() || !i.colonneMySQL.isEmpty();
 }
 
@@ -529,7 +541,8 @@ QStringList instructionsCreation(const Table &t, Moteur m) {
   } else {
     res << QStringLiteral("CREATE TABLE %1 (\n%2\n)")
                .arg(quoter(t.nom, m), lignes.join(QStringLiteral(",\n")));
-    for (const Index &i : t.index) res << creationIndex(t, i, m);
+    for (const Index &i : t.index)
+      if (indexDans(i, m)) res << creationIndex(t, i, m);
   }
   return res;
 }

@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace Schema {
 
@@ -42,6 +43,8 @@ struct Index {
   // columns, and queries name that column (conditionIndex); without it the index is left out.
   QString conditionSQLite;
   QString colonneMySQL, conditionMySQL;
+  // Set: the index of that engine alone.
+  std::optional<Moteur> seulement;
 };
 
 struct Table {

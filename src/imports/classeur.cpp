@@ -166,9 +166,16 @@ QString MessageHorsMesure() {
 
 // --- choice of the reader --------------------------------------------------------------------
 
-bool LirePremiereFeuille(const QString &chemin, Feuille &feuille, QString *erreur) {
+QString MessageLectureInterrompue() {
+  return QStringLiteral("lecture interrompue");
+}
+
+bool LirePremiereFeuille(const QString &chemin, Feuille &feuille, QString *erreur,
+                         const Avancement &avancement) {
   feuille = Feuille();
   QString raison;
+  Interne::Suivi suivi;
+  suivi.avancement = &avancement;
   QFile fichier(chemin);
   if (!fichier.open(QIODevice::ReadOnly)) {
     raison = QStringLiteral("fichier introuvable ou illisible");
@@ -177,12 +184,19 @@ bool LirePremiereFeuille(const QString &chemin, Feuille &feuille, QString *erreu
     fichier.close();
     bool lu = false;
     if (debut.startsWith("PK\x03\x04"))
-      lu = Interne::LireXlsx(chemin, feuille, raison);
+      lu = Interne::LireXlsx(chemin, feuille, raison, suivi);
     else if (debut.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") || Interne::DebutBiff(debut))
-      lu = Interne::LireXls(chemin, feuille, raison);
+      lu = Interne::LireXls(chemin, feuille, raison, suivi);
     else
       raison = QStringLiteral("ce n'est pas un classeur");
-    if (lu) return true;
+    if (suivi.arrete) {
+      lu = false;
+      raison = MessageLectureInterrompue();
+    }
+    if (lu) {
+      suivi.avancer(100);
+      return true;
+    }
   }
   // Nothing of a workbook read in part.
   feuille = Feuille();

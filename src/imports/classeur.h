@@ -12,6 +12,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace Classeur {
@@ -65,10 +66,18 @@ class Feuille {
   int m_derniereLigne = 0;
 };
 
+// Told now and then while a workbook is read (from any thread: the reading may run on a
+// worker): the share read so far, 0 to 100. Answering false stops the reading.
+using Avancement = std::function<bool(int pourcent)>;
+
 // The first worksheet of the workbook at `chemin` (the kind is told by its content, not its
 // name). False for a file that is not a readable workbook (corrupt, encrypted, missing,
-// beyond the limits); `erreur` then says why in French, for the log, and `feuille` is empty.
-bool LirePremiereFeuille(const QString &chemin, Feuille &feuille, QString *erreur = nullptr);
+// beyond the limits) or whose reading `avancement` stopped; `erreur` then says why in French,
+// for the log, and `feuille` is empty.
+bool LirePremiereFeuille(const QString &chemin, Feuille &feuille, QString *erreur = nullptr,
+                         const Avancement &avancement = {});
+// The reason given when `avancement` stopped the reading.
+QString MessageLectureInterrompue();
 
 // A number as the list import wants it: no exponent, "." as the decimal point, no
 // trailing zeros (1500000, 0.125, -3).

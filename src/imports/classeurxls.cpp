@@ -41,10 +41,16 @@ struct Enregistrement {
 // The records of a stream, one after the other.
 class Records {
  public:
-  Records(const QByteArray &flux, qsizetype debut = 0)
-      : m_d(reinterpret_cast<const uchar *>(flux.constData())), m_n(flux.size()), m_pos(debut) {}
+  Records(const QByteArray &flux, qsizetype debut = 0, Suivi *suivi = nullptr)
+      : m_d(reinterpret_cast<const uchar *>(flux.constData())),
+        m_n(flux.size()),
+        m_pos(debut),
+        m_suivi(suivi) {}
   bool suivant(Enregistrement &e) {
     if (m_pos + 4 > m_n) return false;
+    // The progress now and then; a reading stopped ends here.
+    if (m_suivi && (++m_lus & 0xFFF) == 0 && !m_suivi->avancer(int(m_pos * 100 / m_n)))
+      return false;
     e.type = u16(m_d + m_pos);
     e.n = u16(m_d + m_pos + 2);
     if (m_pos + 4 + e.n > m_n) {
@@ -63,6 +69,8 @@ class Records {
   const uchar *m_d;
   qsizetype m_n, m_pos;
   bool m_coupe = false;
+  Suivi *m_suivi;
+  quint32 m_lus = 0;
 };
 
 constexpr quint16 kContinue = 0x003C;
@@ -169,8 +177,8 @@ bool chaineBiff8(Suite &s, bool compte16, QString &t) {
 
 class LecteurXls {
  public:
-  LecteurXls(const QByteArray &flux, bool tronque, Feuille &f, QString &raison)
-      : m_flux(flux), m_tronque(tronque), f(f), raison(raison) {}
+  LecteurXls(const QByteArray &flux, bool tronque, Feuille &f, QString &raison, Suivi &suivi)
+      : m_flux(flux), m_tronque(tronque), f(f), raison(raison), m_suivi(suivi) {}
   bool lire(int version);
 
  private:
@@ -195,6 +203,7 @@ class LecteurXls {
   bool m_tronque;
   Feuille &f;
   QString &raison;
+  Suivi &m_suivi;
   int m_version = 8;  // 2, 3, 4, 5 or 8
   bool m_1904 = false;
   QByteArray m_codePage = "windows-1252";
@@ -357,7 +366,7 @@ bool LecteurXls::globale(const Enregistrement &e, Records &r) {
 
 bool LecteurXls::lire(int version) {
   m_version = version;
-  Records r(m_flux);
+  Records r(m_flux, 0, &m_suivi);
   Enregistrement bof;
   if (!r.suivant(bof) || (bof.type & 0xFF) != 0x09)
     return refuser(QStringLiteral("flux de classeur sans en-tête"));
@@ -375,7 +384,7 @@ bool LecteurXls::lire(int version) {
   // follows the globals.
   for (const Feuillet &ft : m_feuillets) {
     if (ft.type != 0) continue;  // chart, macro or module sheet
-    Records s(m_flux, ft.position);
+    Records s(m_flux, ft.position, &m_suivi);
     Enregistrement b;
     if (s.suivant(b) && b.type == 0x0809 && b.n >= 4 && u16(b.d + 2) == 0x0010) return feuille(s);
     break;
@@ -546,7 +555,7 @@ bool DebutBiff(const QByteArray &debut) {
          longueur <= 32;
 }
 
-bool LireXls(const QString &chemin, Feuille &feuille, QString &raison) {
+bool LireXls(const QString &chemin, Feuille &feuille, QString &raison, Suivi &suivi) {
   QFile fichier(chemin);
   if (!fichier.open(QIODevice::ReadOnly)) {
     raison = QStringLiteral("fichier introuvable ou illisible");
@@ -606,7 +615,7 @@ bool LireXls(const QString &chemin, Feuille &feuille, QString &raison) {
     else if (type == 0x0809 && u16(b + 4) == 0x0600)
       version = 8;
   }
-  LecteurXls l(flux, tronque, feuille, raison);
+  LecteurXls l(flux, tronque, feuille, raison, suivi);
   return l.lire(version);
 }
 

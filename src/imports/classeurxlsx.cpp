@@ -172,6 +172,9 @@ class Archive {
   zip_t *zip() const { return m_z; }
   // Bytes the parts may still give once uncompressed.
   qint64 budget = kOctetsXlsxMax;
+  // The caller's progress, told against what the archive says its entries hold.
+  Suivi *suivi = nullptr;
+  qint64 total = 0;
 
  private:
   zip_t *m_z = nullptr;
@@ -197,6 +200,10 @@ bool Archive::ouvrir(const QString &chemin, QString &raison) {
     QString cle = QString::fromUtf8(nom).replace(QLatin1Char('\\'), QLatin1Char('/')).toLower();
     while (cle.startsWith(QLatin1Char('/'))) cle.remove(0, 1);
     if (!m_entrees.contains(cle)) m_entrees.insert(cle, zip_uint64_t(i));
+    zip_stat_t etat;
+    if (zip_stat_index(m_z, zip_uint64_t(i), 0, &etat) == 0 && (etat.valid & ZIP_STAT_SIZE))
+      total = std::min<qint64>(kOctetsXlsxMax,
+                               total + qint64(std::min<zip_uint64_t>(etat.size, kOctetsXlsxMax)));
   }
   return true;
 }
@@ -262,6 +269,10 @@ bool Partie::alimenter() {
     return true;
   }
   m_a.budget -= lu;
+  if (m_a.suivi && m_a.total > 0 &&
+      !m_a.suivi->avancer(
+          int(std::min<qint64>(99, (kOctetsXlsxMax - m_a.budget) * 100 / m_a.total))))
+    return faute(MessageLectureInterrompue());
   if (m_a.budget < 0)
     return faute(QStringLiteral("classeur de plus de %1 Mo une fois décompressé")
                      .arg(kOctetsXlsxMax / (1024 * 1024)));
@@ -711,8 +722,9 @@ QString DecoderEchappements(const QString &texte) {
   return r;
 }
 
-bool LireXlsx(const QString &chemin, Feuille &feuille, QString &raison) {
+bool LireXlsx(const QString &chemin, Feuille &feuille, QString &raison, Suivi &suivi) {
   Archive a;
+  a.suivi = &suivi;
   if (!a.ouvrir(chemin, raison)) return false;
   LecteurXlsx l(a, feuille, raison);
   return l.lire();

@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
@@ -132,7 +133,9 @@ FormAssistImportSoc::FormAssistImportSoc(QWidget *parent) : QWidget(parent) {
   Form_Load();
 }
 
-FormAssistImportSoc::~FormAssistImportSoc() = default;
+FormAssistImportSoc::~FormAssistImportSoc() {
+  if (m_arretLecture) *m_arretLecture = true;  // vCards still being read stop there
+}
 
 void FormAssistImportSoc::construire() {
   auto *titre =
@@ -754,14 +757,58 @@ void FormAssistImportSoc::analyserMailsOutlook() {
 }
 
 void FormAssistImportSoc::importerVCards() {
+  if (m_runEnCours || TravailLong::EnCours(QStringLiteral("FormAssistImportSoc.VCards"))) return;
   const QStringList chemins = ChoisirVCards();
   if (chemins.isEmpty()) return;
-  TravailLong travail(QStringLiteral("FormAssistImportSoc.VCards"));
-  if (travail.refuse()) return;
-  QPointer<FormAssistImportSoc> moi(this);
-  const QString bilan = ImportVCard::ImporterFichiers(chemins);
-  if (!moi) return;
-  montrerResultat(GaucheResultatRun, bilan);
+  // The files are read on a worker (an address book of thousands of cards, a card carrying a
+  // photo of megabytes take seconds): the window shows the progress, "Interrompre" or closing
+  // the window stops the reading, and the cards read are then written here.
+  m_runEnCours = true;
+  Arret->clear();
+  auto arret = std::make_shared<std::atomic_bool>(false);
+  auto pourcent = std::make_shared<std::atomic_int>(0);
+  auto lectures = std::make_shared<QList<ImportVCard::Lecture>>();
+  m_arretLecture = arret;
+  QThread *travail = QThread::create([chemins, arret, pourcent, lectures] {
+    const qsizetype n = chemins.size();
+    for (qsizetype i = 0; i < n && !*arret; ++i)
+      *lectures << ImportVCard::Lire(chemins.at(i), [&](int p) {
+        pourcent->store(int((i * 100 + p) / n));
+        return !*arret;
+      });
+  });
+  auto *progres = new QTimer(this);
+  const auto montrer = [this, arret, pourcent] {
+    if (Arret->text() == QLatin1String("1")) *arret = true;
+    Info->setText(QStringLiteral("Lecture des cartes de visite : %1 %").arg(pourcent->load()));
+    ProgressBar1->setValue(pourcent->load());
+  };
+  connect(progres, &QTimer::timeout, this, montrer);
+  progres->start(100);
+  montrer();
+  connect(travail, &QThread::finished, travail, &QObject::deleteLater);
+  // A window destroyed meanwhile receives nothing; a reading stopped writes nothing.
+  connect(travail, &QThread::finished, this, [this, arret, lectures, progres] {
+    delete progres;
+    if (m_arretLecture == arret) m_arretLecture.reset();
+    m_runEnCours = false;
+    if (Arret->text() == QLatin1String("1")) *arret = true;
+    bool interrompue = *arret;
+    for (const ImportVCard::Lecture &l : std::as_const(*lectures))
+      interrompue = interrompue || l.interrompue;
+    if (interrompue) {
+      Info->setText(QStringLiteral("Lecture des cartes de visite interrompue"));
+      return;
+    }
+    Info->clear();
+    TravailLong ecriture(QStringLiteral("FormAssistImportSoc.VCards"));
+    if (ecriture.refuse()) return;
+    QPointer<FormAssistImportSoc> moi(this);
+    const QString bilan = ImportVCard::ImporterLectures(*lectures);
+    if (!moi) return;
+    montrerResultat(GaucheResultatRun, bilan);
+  });
+  travail->start();
 }
 
 void AssistImportSoc::EnregistrerEcrans() {

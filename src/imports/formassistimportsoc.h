@@ -7,7 +7,9 @@
 // The rules live in listeemails.h, saisiesimplifiee.h, vcardimport.h and assistimportsoc.h.
 #include <QPointer>
 #include <QWidget>
+#include <atomic>
 #include <functional>
+#include <memory>
 
 #include "common/editions.h"
 
@@ -185,6 +187,8 @@ class FormAssistImportSoc : public QWidget, public FenetreEdition {
   qint64 m_numSocSaisie = 0;
   qint64 m_numContactProcessus = 0;
   bool m_runEnCours = false;
+  // The vCard files being read on a worker (null when none); set, it stops the reading.
+  std::shared_ptr<std::atomic_bool> m_arretLecture;
   QButtonGroup *m_sources = nullptr;
   QTimer *m_timer = nullptr;
 };

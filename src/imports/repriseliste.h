@@ -7,12 +7,33 @@
 // Everything here works on one state record, the import window's; the window only shows
 // it and wires its controls to these functions.
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
+
+#include "imports/classeur.h"
 
 namespace RepriseListe {
+
+// A workbook's first sheet as read, with what tells the file it was read from: the analysis
+// and the run use it as long as the file is that one, so that a window can read it on a
+// worker first (the reading touches no base) and a run does not read it again.
+struct ClasseurLu {
+  QString chemin;  // absolute path
+  qint64 taille = -1;
+  QDateTime modifie;
+  std::shared_ptr<const Classeur::Feuille> feuille;  // null when it could not be read
+  QString erreur;                                    // why, in French (for the log)
+  bool interrompu = false;  // the caller stopped the reading: nothing to keep
+  // Whether `fic` is still the file read (same path, size and time of change).
+  bool vaPour(const QString &fic) const;
+};
+// Reads the first sheet of the workbook `chemin`, telling `avancement` its progress (which
+// may stop it). Safe on a worker thread.
+ClasseurLu LireClasseur(const QString &chemin, const Classeur::Avancement &avancement = {});
 
 // Columns beyond this many keep no target.
 constexpr int kMaxColonnes = 251;
@@ -53,6 +74,11 @@ struct EtatReprise {
 
   // A message the analysis leaves for the user (an unreadable workbook); empty when none.
   QString Message;
+
+  // The workbook read last; read again when Fic names another file, or it changed.
+  std::shared_ptr<const ClasseurLu> Lu;
+  // The workbook named by Fic is read and its sheet held in Lu.
+  bool classeurLu() const { return Lu && Lu->vaPour(Fic); }
 
   // The leading number of NbCols, capped to the mapped columns.
   int derniereColonne() const;

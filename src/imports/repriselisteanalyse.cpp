@@ -241,15 +241,16 @@ void lireApercu(EtatReprise &e, QList<QStringList> &lignes) {
 // by ";", and in `lignes` the same rows' cells as they are (each row ends with an empty
 // cell, as the joined line does). An unreadable workbook leaves the message and empties Fic.
 void apercuClasseur(EtatReprise &e, QList<QStringList> &lignes) {
-  Classeur::Feuille f;
   QString erreur;
-  if (!Classeur::LirePremiereFeuille(e.Fic, f, &erreur)) {
+  const std::shared_ptr<const Classeur::Feuille> lue = FeuilleDuFichier(e, &erreur);
+  if (!lue) {
     Systeme::LogError(QStringLiteral("RepriseListe - ApercuExcel"), 0,
                       e.Fic + QStringLiteral(" : ") + erreur);
     e.Message = MessageClasseurIllisible();
     e.Fic.clear();
     return;
   }
+  const Classeur::Feuille &f = *lue;
   int nb = 1;
   while (!f.cellule(1, nb).isEmpty()) ++nb;
   if (nb < 2) nb = 10;
@@ -457,7 +458,39 @@ QString Cadrer(const QString &texte, int n) {
   return texte.left(n).leftJustified(n);
 }
 
+std::shared_ptr<const Classeur::Feuille> FeuilleDuFichier(EtatReprise &e, QString *erreur) {
+  if (!e.classeurLu()) e.Lu = std::make_shared<const ClasseurLu>(LireClasseur(e.Fic));
+  if (erreur) *erreur = e.Lu->erreur;
+  return e.Lu->feuille;
+}
+
 }  // namespace Interne
+
+bool ClasseurLu::vaPour(const QString &fic) const {
+  const QFileInfo info(fic);
+  return !interrompu && info.absoluteFilePath() == chemin && info.size() == taille &&
+         info.lastModified() == modifie;
+}
+
+ClasseurLu LireClasseur(const QString &chemin, const Classeur::Avancement &avancement) {
+  ClasseurLu l;
+  // What tells the file is taken before it is read: a file changed during the reading is read
+  // again next time.
+  const QFileInfo info(chemin);
+  l.chemin = info.absoluteFilePath();
+  l.taille = info.size();
+  l.modifie = info.lastModified();
+  auto feuille = std::make_shared<Classeur::Feuille>();
+  bool stoppe = false;
+  const Classeur::Avancement suivi = [&](int pourcent) {
+    stoppe = avancement && !avancement(pourcent);
+    return !stoppe;
+  };
+  if (Classeur::LirePremiereFeuille(chemin, *feuille, &l.erreur, suivi))
+    l.feuille = std::move(feuille);
+  l.interrompu = stoppe;
+  return l;
+}
 
 int EtatReprise::derniereColonne() const {
   const int n = int(TraitementChaines::NombreEnTete(NbCols));

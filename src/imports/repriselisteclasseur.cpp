@@ -221,8 +221,7 @@ bool RunClasseur::bloc(const QList<LigneFeuille> &lignes, QFile &journal) {
         if (c->societe.num > 0) societes << QString::number(c->societe.num);
     return m.charger(u"Societes"_qs, colonnesSociete, u"Num"_qs, societes) &&
            (!e.ModeCandidats ||
-            m.charger(u"CV"_qs,
-                      {u"Nom"_qs, u"Prenom"_qs, u"CP"_qs, u"StatutCV"_qs, u"Fonction"_qs},
+            m.charger(u"CV"_qs, {u"Nom"_qs, u"Prenom"_qs, u"CP"_qs, u"StatutCV"_qs, u"Fonction"_qs},
                       u"Nom"_qs, noms));
   };
   QStringList journaux;
@@ -539,14 +538,15 @@ ResultatRun ImporterClasseur(EtatReprise &e, const Suivi &suivi) {
   ResultatRun r;
   if (!DebuterRun(e, r)) return r;
   e.Categorie = NormaliserChaine(e.Categorie).left(30);
-  Classeur::Feuille f;
   QString erreur;
-  if (!Classeur::LirePremiereFeuille(e.Fic, f, &erreur)) {
+  const std::shared_ptr<const Classeur::Feuille> lue = FeuilleDuFichier(e, &erreur);
+  if (!lue) {
     Systeme::LogError(QStringLiteral("RepriseListe - ImporterExcel"), 0,
                       e.Fic + QStringLiteral(" : ") + erreur);
     r.message = MessageClasseurIllisible();
     return r;
   }
+  const Classeur::Feuille &f = *lue;
   r.lance = true;
   QFile::remove(fichierJournal());
   QFile journal(fichierJournal());

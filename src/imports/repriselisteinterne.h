@@ -19,7 +19,15 @@ struct EtatReprise;
 struct ResultatRun;
 }  // namespace RepriseListe
 
+namespace Classeur {
+class Feuille;
+}
+
 namespace RepriseListe::Interne {
+
+// The first sheet of the workbook Fic names: the one held in Lu when it is still that file,
+// else read now (and held). Null when unreadable, `erreur` then says why.
+std::shared_ptr<const Classeur::Feuille> FeuilleDuFichier(EtatReprise &e, QString *erreur);
 
 inline const QString &crlf() {
   static const QString t = QStringLiteral("\r\n");

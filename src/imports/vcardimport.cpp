@@ -219,14 +219,15 @@ Issue ImporterCarte(const LectureVCard::Carte &carte, qint64 *numSoc, bool *soci
   return i.issue;
 }
 
-Resultat Importer(const QString &chemin) {
-  Resultat r;
-  if (chemin.isEmpty() || !QFileInfo(chemin).isFile()) return r;
+Lecture Lire(const QString &chemin, const std::function<bool(int pourcent)> &avancement) {
+  Lecture l;
+  l.chemin = chemin;
+  Resultat &r = l.r;
+  if (chemin.isEmpty() || !QFileInfo(chemin).isFile()) return l;
   QFile f(chemin);
   if (!f.open(QIODevice::ReadOnly)) {
     r.erreur = QStringLiteral("Le fichier %1 ne peut pas être lu.").arg(chemin);
-    Systeme::LogError(kLieuVCardImport, 0, r.erreur);
-    return r;
+    return l;
   }
   // The file is read whole: a size no address book reaches keeps the memory bounded.
   if (f.size() > kMaxOctets) {
@@ -235,18 +236,30 @@ Resultat Importer(const QString &chemin) {
                    "visite que le programme peut lire.")
                    .arg(chemin)
                    .arg(kMaxOctets / (1024 * 1024));
-    Systeme::LogError(kLieuVCardImport, 0, r.erreur);
-    return r;
+    return l;
   }
   const QByteArray octets = f.readAll();
   r.lu = true;
-  const QList<LectureVCard::Carte> cartes = LectureVCard::Lire(octets);
-  r.cartes = int(cartes.size());
-  if (cartes.isEmpty()) {
+  l.cartes = LectureVCard::Lire(octets, avancement, &l.interrompue);
+  r.cartes = int(l.cartes.size());
+  if (l.cartes.isEmpty() && !l.interrompue)
     r.erreur = QStringLiteral("Le fichier %1 ne contient aucune carte de visite.").arg(chemin);
+  return l;
+}
+
+Resultat Importer(const QString &chemin) {
+  return Ecrire(Lire(chemin));
+}
+
+Resultat Ecrire(const Lecture &l) {
+  Resultat r = l.r;
+  if (l.interrompue) return r;
+  if (!r.erreur.isEmpty()) {
     Systeme::LogError(kLieuVCardImport, 0, r.erreur);
     return r;
   }
+  const QString &chemin = l.chemin;
+  const QList<LectureVCard::Carte> &cartes = l.cartes;
   for (qsizetype debut = 0; debut < cartes.size(); debut += ImportGroupe::kLignesParBloc) {
     const QList<LectureVCard::Carte> lot = cartes.mid(debut, ImportGroupe::kLignesParBloc);
     BlocCartes bloc;
@@ -291,11 +304,18 @@ void MontrerSociete(qint64 numSoc) {
 }
 
 QString ImporterFichiers(const QStringList &chemins) {
+  QList<Lecture> lectures;
+  for (const QString &chemin : chemins) lectures << Lire(chemin);
+  return ImporterLectures(lectures);
+}
+
+QString ImporterLectures(const QList<Lecture> &lectures) {
   int creees = 0, connues = 0;
   qint64 numSoc = 0;
   QStringList echecs;
-  for (const QString &chemin : chemins) {
-    const Resultat r = Importer(chemin);
+  for (const Lecture &lecture : lectures) {
+    const QString &chemin = lecture.chemin;
+    const Resultat r = Ecrire(lecture);
     creees += r.creees;
     connues += r.connues;
     if (r.numSoc > 0) numSoc = r.numSoc;

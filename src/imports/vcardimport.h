@@ -7,8 +7,10 @@
 // address whose company already has a contact of that name. Cards go by blocks of a few
 // hundred (imports/importgroupe.h): looked up together, written together, each block whole or
 // not at all; two copies importing the same cards at once create each of them once.
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "imports/vcardlecture.h"
 
@@ -40,6 +42,17 @@ Issue ImporterCarte(const LectureVCard::Carte &carte, qint64 *numSoc, bool *soci
 
 // Every card of the file at `chemin`. A missing file does nothing (lu stays false, no error).
 Resultat Importer(const QString &chemin);
+// The same in two steps, so that a window reads the files on a worker: the file read (no
+// base touched; `avancement` is told the share read and may stop the reading), then its
+// cards written, on the thread of the base's connection.
+struct Lecture {
+  QString chemin;
+  Resultat r;  // lu, cartes, and the reason when the file cannot be read or holds no card
+  QList<LectureVCard::Carte> cartes;
+  bool interrompue = false;  // stopped by `avancement`: nothing to write
+};
+Lecture Lire(const QString &chemin, const std::function<bool(int pourcent)> &avancement = {});
+Resultat Ecrire(const Lecture &lecture);
 
 // Shows company `numSoc` on the company screen when that screen is shown and the main window
 // is not minimised (nothing for 0).
@@ -50,6 +63,8 @@ void MontrerSociete(qint64 numSoc);
 // card created or known shown (MontrerSociete) and the company list reloaded. Returns the
 // counts as the user reads them: "N carte(s) de visite intégrée(s), M déjà connue(s)".
 QString ImporterFichiers(const QStringList &chemins);
+// The same on files already read.
+QString ImporterLectures(const QList<Lecture> &lectures);
 
 // Fonctionnel.ImporterVCard: Importer, then the company of the last card on the company
 // screen when that screen is shown and the main window is not minimised. True when the file

@@ -537,7 +537,9 @@ QStringList Composantes(const QString &valeur) {
   return c;
 }
 
-QList<Carte> Lire(const QByteArray &brut) {
+QList<Carte> Lire(const QByteArray &brut, const std::function<bool(int pourcent)> &avancement,
+                  bool *interrompue) {
+  if (interrompue) *interrompue = false;
   QByteArray octets = brut;
   // Files saved as UTF-16 (or UTF-32) by Windows programs, with or without a mark.
   int marque = 0;
@@ -554,7 +556,13 @@ QList<Carte> Lire(const QByteArray &brut) {
   Lecteur lecteur, horsCarte;
   LecteurLignes lignes(octets, &estLue);
   QByteArray brute;
+  quint32 lues = 0;
   while (lignes.suivante(brute)) {
+    if (avancement && (++lues & 0x3FF) == 0 &&
+        !avancement(int(lignes.position() * 100 / std::max<qsizetype>(1, octets.size())))) {
+      if (interrompue) *interrompue = true;
+      return {};
+    }
     Ligne l;
     if (!decouper(brute, &l)) continue;
     const bool borne = l.nom == QLatin1String("BEGIN") || l.nom == QLatin1String("END");
@@ -578,6 +586,7 @@ QList<Carte> Lire(const QByteArray &brut) {
   }
   if (profondeur > 0) cartes << lecteur.fin();
   if (!vuBegin && !horsCarte.vide()) cartes << horsCarte.fin();
+  if (avancement) avancement(100);
   return cartes;
 }
 

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace LectureVCard {
 
@@ -54,7 +55,12 @@ void DecouperNomAffiche(const QString &affiche, QString *nom, QString *prenom);
 // Every card of the text, in order. Lines outside BEGIN:VCARD ... END:VCARD are passed over;
 // a file without any BEGIN line is read as one card; a card cut short by the end of the file
 // counts. Cards nested inside a card (AGENT) are not read.
-QList<Carte> Lire(const QByteArray &octets);
+// `avancement` (when given) is told now and then the share read, 0 to 100 (from any thread:
+// the reading may run on a worker); answering false stops the reading: no card is given
+// and `interrompue` is set.
+QList<Carte> Lire(const QByteArray &octets,
+                  const std::function<bool(int pourcent)> &avancement = {},
+                  bool *interrompue = nullptr);
 
 // --- building blocks --------------------------------------------------------------------
 // The logical lines: line ends of any kind, folded lines joined, quoted-printable soft line
@@ -70,6 +76,8 @@ class LecteurLignes {
       : m_octets(octets), m_lue(lue) {}
   // The next logical line; false at the end.
   bool suivante(QByteArray &ligne);
+  // Bytes of the text read so far.
+  qsizetype position() const { return m_pos; }
 
  private:
   const QByteArray &m_octets;

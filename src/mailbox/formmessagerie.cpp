@@ -23,8 +23,8 @@
 #include "common/principale.h"
 #include "data/droits.h"
 #include "data/parametres.h"
-#include "mailbox/reglesmessagerie.h"
 #include "mail/relevemail.h"
+#include "mailbox/reglesmessagerie.h"
 #include "ui/controles.h"
 #include "ui/pageweb.h"
 
@@ -113,7 +113,9 @@ FormMessagerie::FormMessagerie(QWidget *parent) : QWidget(parent) {
   Form_Load();
 }
 
-FormMessagerie::~FormMessagerie() = default;
+FormMessagerie::~FormMessagerie() {
+  AbandonnerVue();  // a mail still being read stops there
+}
 
 QString FormMessagerie::Nom() {
   return QStringLiteral("FormMessagerie");

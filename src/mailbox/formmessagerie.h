@@ -15,8 +15,12 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
+
+#include "mailbox/vuemessagerie.h"
 
 class BoutonZel;
 class CadreBlanc;
@@ -30,20 +34,16 @@ class QListWidget;
 class QMenu;
 class QTimer;
 
-namespace Releve {
-class Email;
-}
-
 // What the window shows and what its commands act on.
 struct EtatMessagerie {
-  int DossierCourant = 1;      // folder chosen last (only LibDossiers_Click changes it)
-  int DossierAffiche = 1;      // folder whose list was built last
-  int VueEnLigne = 0;          // 0 list beside the view, 1 list above the view
+  int DossierCourant = 1;  // folder chosen last (only LibDossiers_Click changes it)
+  int DossierAffiche = 1;  // folder whose list was built last
+  int VueEnLigne = 0;      // 0 list beside the view, 1 list above the view
   bool UtilisateursCharges = false;
   bool ChoixUtilisateurs = false;
   bool RafraichissementAuto = false;
   qint64 NbMessages = 0;
-  int IconeSurvolee = 0;       // 0: none
+  int IconeSurvolee = 0;  // 0: none
   QString CheminFichier;
   qint64 NumMessageCourant = 0;
   qint64 NumEvenementCourant = 0;
@@ -72,10 +72,10 @@ class FormMessagerie : public QWidget {
   const EtatMessagerie &etat() const { return m_etat; }
 
   // The four values the CV import reads and writes while the mailbox hands it a mail.
-  bool reanalPJ = false;   // a re-analysis of a received application is running
-  bool vmailTexte = false; // the CV analysis works on a mail's text
-  QString nomficTxt;       // the text file holding that mail text
-  QString numsocMail;      // company row of the candidate the last analysis made or updated
+  bool reanalPJ = false;    // a re-analysis of a received application is running
+  bool vmailTexte = false;  // the CV analysis works on a mail's text
+  QString nomficTxt;        // the text file holding that mail text
+  QString numsocMail;       // company row of the candidate the last analysis made or updated
 
   // The company name asked by "Associer à une société" (tests answer in its place): the
   // name, or a null text when cancelled.
@@ -94,10 +94,13 @@ class FormMessagerie : public QWidget {
   // ---- formmessagerievue.cpp
   // A "#<n>" or "#<n>contextmenu" marker of the list page.
   void ListeMails_Marqueur(const QString &marqueur);
-  // Shows mail `num`; false when no Messages row has that number.
+  // Shows mail `num`; false when no Messages row has that number. A mail with a raw mail is
+  // read on a worker: the view says "Chargement en cours ..." until it is shown, and the
+  // window goes on meanwhile (another row clicked, the window closed: the late result is
+  // dropped).
   bool ShocMessage(qint64 num);
-  // Loads the raw mail of mail `num` into the current mail; true when it could be read.
-  bool ChargerEmail(qint64 num, const QString &source);
+  // Whether the mail asked last is still being read for the view.
+  bool ChargementEnCours() const { return m_vueEnCours; }
   void ModeHTML_MouseUp();
   // A "#pj..." marker of the view page.
   void WebBrowser1_Marqueur(const QString &marqueur);
@@ -111,14 +114,25 @@ class FormMessagerie : public QWidget {
   // ---- formmessagerievue.cpp
   void AfficherEvenement(qint64 num);
   void AfficherModeTexte(const QString &bloc);
-  bool AfficherModeHtml(const QString &bloc);
+  bool AfficherModeHtml(const QString &bloc, const QString &courrier);
+  // The view of a mail: prepared at once when it reads no raw mail, else on a worker (one at
+  // a time: every preparation writes the same folders).
+  void LancerVue(VueMessagerie::DemandeVue demande);
+  void DemarrerVue(VueMessagerie::DemandeVue demande);
+  void AppliquerVue(const VueMessagerie::VuePreparee &vue);
+  // Drops the mail being prepared: nothing of it will be shown.
+  void AbandonnerVue();
+  quint64 m_generationVue = 0;  // the preparation whose result is awaited
+  bool m_vueEnCours = false;
+  std::optional<VueMessagerie::DemandeVue> m_vueEnAttente;  // waits for the running worker
+  VueMessagerie::DemandeVue m_demandeCourante;              // the last asked, without its mail
   PageWeb *VueCourrier();
   void MasquerCourrier();
   void AjusterEntete();
   void VueChargee();
   QPointer<PageWeb> m_vueCourrier;
-  QString m_contenuMail;     // Messages.Contenu of the mail shown, as stored
-  QStringList m_fichiersPJ;  // the attachment files listed for the mail shown (file mode)
+  QString m_contenuMail;      // Messages.Contenu of the mail shown, as stored
+  QStringList m_fichiersPJ;   // the attachment files listed for the mail shown (file mode)
   bool m_enteteSeul = false;  // the view holds the header above the mail's own HTML
   QString m_blocEntete;       // header block of the mail shown in HTML mode
   QString m_pageCourrier;     // its own HTML page, unpacked
@@ -145,7 +159,7 @@ class FormMessagerie : public QWidget {
   void LoupeCV_Click();
   void SurvolLiens(int lien);  // 0 none, 1 ConsulterSoc, 2 ConsulterContact
   void RemplirUtilisateurs();
-  void ChangerDisposition();  // icon 6
+  void ChangerDisposition();      // icon 6
   void AfficherMenuParametres();  // icon 7
 
   // The window tests set the item shown as the views would.
@@ -158,7 +172,7 @@ class FormMessagerie : public QWidget {
   void ImprimerVue();  // icon 3
   // Loads `fichier` in the hidden print page, then opens its preview (the message on failure).
   void ApercuFichier(const QString &fichier, int contenu);
-  void EffacerMessage();  // icon 4
+  void EffacerMessage();           // icon 4
   void ImporterSocietesOutlook();  // icon 8
   void MenuDetailHTML_Click();
   void MenuAssocier_Click();
@@ -178,12 +192,13 @@ class FormMessagerie : public QWidget {
   // Whether another copy holding the main title runs, the one just started included until
   // it has registered or ended.
   bool CopieAutoEnCours();
-  qint64 m_pidAuto = 0;      // the "Auto" copy this window started, 0 when none
-  bool m_autoInscrit = false;  // it has been seen registered
+  qint64 m_pidAuto = 0;             // the "Auto" copy this window started, 0 when none
+  bool m_autoInscrit = false;       // it has been seen registered
   bool m_processusEnCours = false;  // the in-copy run
 
   EtatMessagerie m_etat;
-  std::unique_ptr<Releve::Email> m_mailCourant;  // raw mail of the mail shown, or none
+  // Raw mail of the mail shown, or none (also while it is being read on a worker).
+  std::shared_ptr<Releve::Email> m_mailCourant;
 
   // Controls (built by formmessagerie.cpp, used by every file).
   QPointer<PageWeb> m_listeMails;
@@ -199,12 +214,12 @@ class FormMessagerie : public QWidget {
   QPointer<QMenu> m_menuMessage;
   QPointer<QMenu> m_menuParametres;
   QPointer<QTimer> m_timer1;
-  QList<QLabel *> m_libDossiers;  // index = folder number, 0..18
+  QList<QLabel *> m_libDossiers;     // index = folder number, 0..18
   QList<QLabel *> m_imagesDossiers;  // Image1, same indexes
   QList<QLabel *> m_icones;          // MenuM, index 1..8 (0 unused)
   QPointer<QFrame> m_shape3;         // marker behind the chosen folder
   QPointer<QFrame> m_shape5;         // band behind the icon bar
   QPointer<QLabel> m_loupeCV;
-  QPointer<QLabel> m_label5;  // "Tout décocher"
+  QPointer<QLabel> m_label5;       // "Tout décocher"
   QPointer<PageWeb> m_impression;  // hidden page of "Imprimer"
 };

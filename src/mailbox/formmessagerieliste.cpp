@@ -100,6 +100,7 @@ void FormMessagerie::ChargerListe(int dossier) {
   // commands then act on nothing (the re-analysis keeps its own number to show its mail again).
   const bool auto_ = m_etat.RafraichissementAuto;
   if (!auto_) {
+    AbandonnerVue();
     m_vue->Vider();
     m_etat.NumMessageCourant = 0;
     m_etat.NumEvenementCourant = 0;

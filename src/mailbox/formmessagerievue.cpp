@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QThread>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <algorithm>
@@ -22,9 +23,10 @@
 #include "data/piecesjointes.h"
 #include "data/sql.h"
 #include "imports/candidaturesemail.h"
-#include "mailbox/formmessagerie.h"
-#include "mailbox/vuemessagerie.h"
 #include "mail/relevemail.h"
+#include "mailbox/formmessagerie.h"
+#include "mailbox/listemessagerie.h"
+#include "mailbox/vuemessagerie.h"
 #include "ui/controles.h"
 #include "ui/pageweb.h"
 
@@ -33,6 +35,13 @@ namespace {
 // The header above a mail's own HTML takes what it needs, at most this share of the view.
 constexpr double formMessagerieVue_partEntete = 0.45;
 constexpr int formMessagerieVue_enteteInitial = 110;
+
+// The worker preparing a mail's view, and its stop, whichever window started it: two would
+// write the same folders.
+QPointer<QThread> formMessagerieVue_travail;
+std::shared_ptr<std::atomic_bool> formMessagerieVue_arret;
+// The window whose preparation waits for that worker to end.
+QPointer<FormMessagerie> formMessagerieVue_attente;
 
 // Calls `action` whenever the watched widget changes size.
 class formMessagerieVue_Redimension : public QObject {
@@ -70,15 +79,17 @@ void FormMessagerie::ListeMails_Marqueur(const QString &marqueur) {
 }
 
 bool FormMessagerie::ShocMessage(qint64 num) {
+  VueMessagerie::DemandeVue d;
   if (num != m_etat.NumMessageCourant) {
+    AbandonnerVue();
     m_etat.NumMessageCourant = num;
+    m_mailCourant.reset();
+    m_etat.EmlCharge = false;
     const VueMessagerie::LigneMail l = VueMessagerie::LireMail(num);
     if (!l.trouvee) {
       // A mail deleted meanwhile: nothing shown, and nothing kept that a second click on the
       // same row would show in its place.
       m_etat.NumMessageCourant = 0;
-      m_etat.EmlCharge = false;
-      m_mailCourant.reset();
       m_fichiersPJ.clear();
       MasquerCourrier();
       m_vue->Vider();
@@ -94,39 +105,110 @@ bool FormMessagerie::ShocMessage(qint64 num) {
     bool trouvee = false;
     const QString nom = VueMessagerie::RaisonSociale(l.numSoc, &trouvee);
     if (trouvee) m_consulterSoc->setText(QStringLiteral("Consulter la société ") + nom);
-    if (!ChargerEmail(num, l.source)) {
-      // Shown all the same from its stored text, with empty header fields.
-      if (!m_mailCourant) m_mailCourant = std::make_unique<Releve::Email>();
-      m_vue->Vider();
-    }
-    if (m_mailCourant->AHtml()) m_modeHTML->setChecked(true);
+    // What the base holds of the raw mail is read here; the mail itself on a worker.
+    d.source = VueMessagerie::LireSource(num, l.source);
+    if (!d.source.chemin.isEmpty()) m_etat.CheminFichier = d.source.chemin;
+  } else if (m_mailCourant) {
+    // The same mail in the other mode: it is not read again. The worker has it alone.
+    d.mail = std::move(m_mailCourant);
+    d.source = m_demandeCourante.source;  // to read it again, were it asked during this one
+    d.emlCharge = m_etat.EmlCharge;
+    m_etat.EmlCharge = false;
+    d.html = m_modeHTML->isChecked();
+  } else if (m_vueEnCours) {
+    // Still being read: read again in the mode now asked.
+    d.source = m_demandeCourante.source;
+    d.html = m_modeHTML->isChecked();
+  } else {
+    return true;
   }
-  if (!m_mailCourant) return true;
-
-  VueMessagerie::ViderDossierPJ();
-  VueMessagerie::SectionPJ section;
-  if (ModFicODBC::EstModeMySQL())
-    section = VueMessagerie::SectionPiecesBlob(m_etat.NumMessageCourant, m_contenuMail);
-  else if (m_etat.EmlCharge)
-    section = VueMessagerie::SectionPiecesFichier(*m_mailCourant, m_contenuMail);
-  m_fichiersPJ.clear();
-  for (const VueMessagerie::PieceMontree &p : std::as_const(section.pieces))
-    if (!p.chemin.isEmpty()) m_fichiersPJ << p.chemin;
-  const QString bloc = VueMessagerie::BlocEntete(*m_mailCourant, section.html);
-
-  if (!(m_modeHTML->isChecked() && m_mailCourant->AHtml() && AfficherModeHtml(bloc)))
-    AfficherModeTexte(bloc);
+  d.num = num;
+  d.contenu = m_contenuMail;
+  d.blob = ModFicODBC::EstModeMySQL();
+  if (d.blob) d.sectionBlob = VueMessagerie::SectionPiecesBlob(num, m_contenuMail);
+  m_demandeCourante = d;
+  m_demandeCourante.mail.reset();
+  LancerVue(std::move(d));
   return true;
 }
 
-bool FormMessagerie::ChargerEmail(qint64 num, const QString &source) {
-  if (num == 0) return false;
-  m_mailCourant = std::make_unique<Releve::Email>();
-  QString chemin;
-  const bool ok = VueMessagerie::ChargerEmail(*m_mailCourant, num, source, &chemin);
-  if (!chemin.isEmpty()) m_etat.CheminFichier = chemin;
-  m_etat.EmlCharge = ok;
-  return ok;
+void FormMessagerie::LancerVue(VueMessagerie::DemandeVue d) {
+  ++m_generationVue;
+  if (!VueMessagerie::VueLongue(d) && !formMessagerieVue_travail) {
+    // Nothing to read or write: shown at once (after the worker of a mail left, which
+    // writes the folders this one empties).
+    m_vueEnCours = false;
+    m_vueEnAttente.reset();
+    std::atomic_bool jamais{false};
+    AppliquerVue(VueMessagerie::PreparerVue(std::move(d), jamais));
+    return;
+  }
+  m_vueEnCours = true;
+  m_fichiersPJ.clear();  // the links of the page left are no longer the mail's
+  MasquerCourrier();
+  m_vue->AfficherTexte(ListeMessagerie::PageChargement());
+  if (formMessagerieVue_travail) {
+    // The worker still running (a mail left) stops at its next step; this one starts then.
+    if (formMessagerieVue_arret) *formMessagerieVue_arret = true;
+    m_vueEnAttente = std::move(d);
+    formMessagerieVue_attente = this;
+    return;
+  }
+  m_vueEnAttente.reset();
+  DemarrerVue(std::move(d));
+}
+
+void FormMessagerie::DemarrerVue(VueMessagerie::DemandeVue d) {
+  auto arret = std::make_shared<std::atomic_bool>(false);
+  auto resultat = std::make_shared<VueMessagerie::VuePreparee>();
+  QThread *travail = QThread::create([d = std::move(d), arret, resultat]() mutable {
+    *resultat = VueMessagerie::PreparerVue(std::move(d), *arret);
+  });
+  formMessagerieVue_travail = travail;
+  formMessagerieVue_arret = arret;
+  // The place is freed first, then the preparation waiting for it starts.
+  connect(travail, &QThread::finished, travail, [travail] {
+    if (formMessagerieVue_travail == travail) {
+      formMessagerieVue_travail = nullptr;
+      formMessagerieVue_arret.reset();
+    }
+    travail->deleteLater();
+    FormMessagerie *fenetre = formMessagerieVue_attente.data();
+    formMessagerieVue_attente = nullptr;
+    if (!fenetre || !fenetre->m_vueEnAttente) return;
+    VueMessagerie::DemandeVue suivante = std::move(*fenetre->m_vueEnAttente);
+    fenetre->m_vueEnAttente.reset();
+    fenetre->DemarrerVue(std::move(suivante));
+  });
+  // The result comes back on the window's thread; a window destroyed meanwhile receives
+  // nothing, and a mail left meanwhile is not shown.
+  const quint64 generation = m_generationVue;
+  connect(travail, &QThread::finished, this, [this, generation, resultat] {
+    if (generation != m_generationVue || resultat->interrompue) return;
+    m_vueEnCours = false;
+    AppliquerVue(*resultat);
+  });
+  travail->start();
+}
+
+void FormMessagerie::AbandonnerVue() {
+  ++m_generationVue;
+  m_vueEnCours = false;
+  m_vueEnAttente.reset();
+  if (formMessagerieVue_arret) *formMessagerieVue_arret = true;
+}
+
+void FormMessagerie::AppliquerVue(const VueMessagerie::VuePreparee &v) {
+  m_mailCourant = v.mail;
+  m_etat.EmlCharge = v.emlCharge;
+  if (v.html || v.echecHtml) m_modeHTML->setChecked(true);
+  m_fichiersPJ.clear();
+  for (const VueMessagerie::PieceMontree &p : std::as_const(v.section.pieces))
+    if (!p.chemin.isEmpty()) m_fichiersPJ << p.chemin;
+  if (v.echecHtml)
+    Systeme::LogError(QStringLiteral("MessagerieShocMessage"), 0,
+                      QStringLiteral("Corps HTML non déballé : ") + v.erreurHtml);
+  if (!(v.html && AfficherModeHtml(v.bloc, v.courrier))) AfficherModeTexte(v.bloc);
 }
 
 void FormMessagerie::AfficherModeTexte(const QString &bloc) {
@@ -147,16 +229,9 @@ void FormMessagerie::AfficherModeTexte(const QString &bloc) {
   m_vue->AfficherFichier(page);
 }
 
-bool FormMessagerie::AfficherModeHtml(const QString &bloc) {
+bool FormMessagerie::AfficherModeHtml(const QString &bloc, const QString &courrier) {
   m_modeHTML->show();
   m_modeHTML->setEnabled(true);
-  const QString courrier = VueMessagerie::DeballerHtml(*m_mailCourant);
-  if (courrier.isEmpty()) {
-    Systeme::LogError(
-        QStringLiteral("MessagerieShocMessage"), 0,
-        QStringLiteral("Corps HTML non déballé : ") + m_mailCourant->DerniereErreur());
-    return false;
-  }
   // The header is the program's own page, with its links; the mail's HTML lies below it in
   // a page that runs nothing, loads nothing from outside and reports no link.
   const QString page = VueMessagerie::FichierPage();
@@ -257,6 +332,7 @@ void FormMessagerie::ViderDossierPJ() {
 }
 
 void FormMessagerie::AfficherEvenement(qint64 num) {
+  AbandonnerVue();
   const VueMessagerie::LigneEvenement e = VueMessagerie::LireEvenement(num);
   if (e.trouvee) {
     m_etat.NumEvenementCourant = num;

@@ -165,21 +165,34 @@ QString RaisonSociale(qint64 numSoc, bool *trouvee) {
   return l.value(QStringLiteral("RaisonSociale")).toString();
 }
 
+SourceEmail LireSource(qint64 num, const QString &source) {
+  SourceEmail s;
+  if (num == 0) return s;
+  if (ModFicODBC::EstModeMySQL()) {
+    if (source.isEmpty()) return s;
+    const QVariant octets = ModFicODBC::LireEmlODBC(int(num), source);
+    if (octets.isNull()) return s;
+    s.brut = octets.toByteArray();
+    s.presente = !s.brut.isEmpty();
+    return s;
+  }
+  s.chemin = PiecesJointes::FichierEMail(num);
+  s.presente = QFileInfo(s.chemin).isFile();
+  return s;
+}
+
+bool ChargerSource(Releve::Email &mail, const SourceEmail &source) {
+  mail.Vider();
+  if (!source.presente) return false;
+  if (!source.brut.isEmpty()) return mail.ChargerMime(source.brut);
+  return mail.ChargerFichier(source.chemin);
+}
+
 bool ChargerEmail(Releve::Email &mail, qint64 num, const QString &source, QString *cheminFichier) {
   if (num == 0) return false;
-  mail.Vider();
-  if (ModFicODBC::EstModeMySQL()) {
-    if (source.isEmpty()) return false;
-    const QVariant octets = ModFicODBC::LireEmlODBC(int(num), source);
-    if (octets.isNull()) return false;
-    const QByteArray brut = octets.toByteArray();
-    if (brut.isEmpty()) return false;
-    return mail.ChargerMime(brut);
-  }
-  const QString chemin = PiecesJointes::FichierEMail(num);
-  if (cheminFichier) *cheminFichier = chemin;
-  if (!QFileInfo(chemin).isFile()) return false;
-  return mail.ChargerFichier(chemin);
+  const SourceEmail s = LireSource(num, source);
+  if (cheminFichier && !s.chemin.isEmpty()) *cheminFichier = s.chemin;
+  return ChargerSource(mail, s);
 }
 
 QString ContenuAffiche(const QString &contenu) {
@@ -205,7 +218,8 @@ QString ResultatsFichier(const QStringList &lignes, const QString &nom) {
   return r;
 }
 
-SectionPJ SectionPiecesFichier(Releve::Email &mail, const QString &contenu) {
+SectionPJ SectionPiecesFichier(Releve::Email &mail, const QString &contenu,
+                               const std::atomic_bool *arret) {
   SectionPJ s;
   const int nombre = mail.NbPiecesJointes();
   if (nombre <= 0) return s;
@@ -214,7 +228,7 @@ SectionPJ SectionPiecesFichier(Releve::Email &mail, const QString &contenu) {
   QDir().mkpath(dossier);
   s.html = vueMessagerie_libelleSection(nombre);
   NomsPris pris;
-  for (int i = 0; i < nombre; ++i) {
+  for (int i = 0; i < nombre && !(arret && *arret); ++i) {
     // The name as it will be written, then kept apart from the mail's other attachments.
     const QString propre =
         QFileInfo(NomsFichiers::CheminPropre(
@@ -338,7 +352,7 @@ QString PageEntete(const QString &bloc) {
          QStringLiteral("</body></html>");
 }
 
-QString DeballerHtml(Releve::Email &mail) {
+QString DeballerHtml(Releve::Email &mail, const std::atomic_bool *arret) {
   const QString dossier = DossierHtml();
   QDir().mkpath(dossier);
   const QString images = dossier + QStringLiteral("/images");
@@ -357,6 +371,7 @@ QString DeballerHtml(Releve::Email &mail) {
   QHash<QByteArray, QByteArray> donnees;  // "<name>" -> its data address
   QMimeDatabase types;
   for (const QString &nom : QDir(images).entryList(QDir::Files, QDir::Name)) {
+    if (arret && *arret) return {};
     const QString chemin = images + QLatin1Char('/') + nom;
     const QMimeType type = types.mimeTypeForFile(chemin, QMimeDatabase::MatchContent);
     if (!type.name().startsWith(QLatin1String("image/"))) continue;
@@ -409,6 +424,44 @@ QString DeballerHtml(Releve::Email &mail) {
     return {};
   }
   return page;
+}
+
+bool VueLongue(const DemandeVue &d) {
+  return d.mail ? d.emlCharge : d.source.presente;
+}
+
+VuePreparee PreparerVue(DemandeVue d, const std::atomic_bool &arret) {
+  VuePreparee v;
+  v.mail = std::move(d.mail);
+  v.emlCharge = d.emlCharge;
+  if (!v.mail) {
+    v.mail = std::make_shared<Releve::Email>();
+    v.emlCharge = ChargerSource(*v.mail, d.source);
+    // A mail that could not be read is shown all the same from its stored text, with empty
+    // header fields.
+    if (!v.emlCharge) v.mail->Vider();
+  }
+  if (arret) {
+    v.interrompue = true;
+    return v;
+  }
+  ViderDossierPJ();
+  if (d.blob)
+    v.section = d.sectionBlob;
+  else if (v.emlCharge)
+    v.section = SectionPiecesFichier(*v.mail, d.contenu, &arret);
+  v.bloc = BlocEntete(*v.mail, v.section.html);
+  v.html = d.html.value_or(true) && v.mail->AHtml();
+  if (v.html && !arret) {
+    v.courrier = DeballerHtml(*v.mail, &arret);
+    if (v.courrier.isEmpty() && !arret) {
+      v.html = false;
+      v.echecHtml = true;
+      v.erreurHtml = v.mail->DerniereErreur();
+    }
+  }
+  v.interrompue = arret;
+  return v;
 }
 
 QString DateAffichee(const QDateTime &date) {

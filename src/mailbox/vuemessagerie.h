@@ -10,10 +10,14 @@
 // is escaped, the mail's own HTML is only ever unpacked for a view that runs nothing and
 // loads nothing (PageWeb::Contenu::Courrier), and a "#pj" link opens only an attachment of
 // the mail shown, never a program.
+#include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <atomic>
+#include <memory>
+#include <optional>
 
 namespace Releve {
 class Email;
@@ -66,6 +70,15 @@ QString RaisonSociale(qint64 numSoc, bool *trouvee);
 // `cheminFichier` receives the file's path in file mode. False when it could not be read.
 bool ChargerEmail(Releve::Email &mail, qint64 num, const QString &source,
                   QString *cheminFichier = nullptr);
+// The same in two steps, so that the mail is read away from the window: where the raw mail
+// lies (what the base holds is read here, on the caller's connection), then its reading.
+struct SourceEmail {
+  QString chemin;         // file mode: PJ/Emails/EMail<num>.eml (whether it exists or not)
+  QByteArray brut;        // blob mode: the raw mail's bytes
+  bool presente = false;  // there is something to read
+};
+SourceEmail LireSource(qint64 num, const QString &source);
+bool ChargerSource(Releve::Email &mail, const SourceEmail &source);
 
 // --- the header block -------------------------------------------------------------------
 // The stored text as the text-mode page shows it (ContenuCourant): every character HTML
@@ -94,7 +107,9 @@ struct SectionPJ {
 // File mode: each attachment of `mail` renamed to its cleaned name (made unique among the
 // mail's attachments), saved into the attachment folder and listed with its size and its
 // results. A save refused twice is logged; its link stays.
-SectionPJ SectionPiecesFichier(Releve::Email &mail, const QString &contenu);
+// `arret` set stops the listing between two attachments (the section then holds those done).
+SectionPJ SectionPiecesFichier(Releve::Email &mail, const QString &contenu,
+                               const std::atomic_bool *arret = nullptr);
 // Blob mode: the PjMails rows of mail `numMsg` other than raw mails (".eml"), listed without
 // writing any file.
 SectionPJ SectionPiecesBlob(qint64 numMsg, const QString &contenu);
@@ -116,7 +131,41 @@ QString PageEntete(const QString &bloc);
 // the pictures it shows are put into the page itself (the outside view reads no file).
 // The page's path, "" when the mail has no HTML body or it could not be written (an earlier
 // page is never left there to be shown in its place).
-QString DeballerHtml(Releve::Email &mail);
+QString DeballerHtml(Releve::Email &mail, const std::atomic_bool *arret = nullptr);
+
+// --- a mail's view prepared away from the window ------------------------------------------
+// What the view of a mail needs from its raw mail (reading it, writing its attachments,
+// unpacking its HTML) takes seconds on a mail of thousands of parts: it is prepared on a
+// worker from what the window read of the base, and the window shows the result. Nothing
+// here touches the base.
+struct DemandeVue {
+  qint64 num = 0;
+  QString contenu;                      // Messages.Contenu
+  SourceEmail source;                   // read when `mail` is not given
+  std::shared_ptr<Releve::Email> mail;  // the mail already read (the same mail shown again)
+  bool emlCharge = false;               // `mail` came from its raw mail
+  // HTML mode asked; none: a mail read now is shown in HTML mode when it has an HTML body.
+  std::optional<bool> html;
+  // Blob mode: the attachments listed from PjMails by the window (nothing is written).
+  bool blob = false;
+  SectionPJ sectionBlob;
+};
+struct VuePreparee {
+  std::shared_ptr<Releve::Email> mail;  // never null
+  bool emlCharge = false;               // read from its raw mail
+  bool html = false;                    // shown in HTML mode: `courrier` is its page
+  QString courrier;                     // the mail's own HTML page
+  bool echecHtml = false;               // the HTML body could not be unpacked (shown in text mode)
+  QString erreurHtml;                   // why
+  SectionPJ section;
+  QString bloc;              // the header block
+  bool interrompue = false;  // stopped by `arret`: nothing of it is to be shown
+};
+// Empties the attachment folder and prepares the view of the mail asked.
+VuePreparee PreparerVue(DemandeVue demande, const std::atomic_bool &arret);
+// Whether preparing the view reads a raw mail or writes files (the window then hands it to a
+// worker); a mail without raw mail is shown at once.
+bool VueLongue(const DemandeVue &demande);
 
 // --- the event detail page ------------------------------------------------------------------
 // "dd/MM/yyyy HH:mm:ss", the time left out at midnight.

@@ -8,6 +8,7 @@
 #include "common/chaines.h"
 #include "common/ecrans.h"
 #include "common/principale.h"
+#include "cvanalysis/lectureindex.h"
 #include "cvanalysis/modtamsrow.h"
 #include "data/sql.h"
 
@@ -108,6 +109,7 @@ QStringList MotsDeLIndex(const QStringList &mots) {
       if (!cles.contains(c)) cles << c;
   QStringList presents;
   if (cles.isEmpty()) return presents;
+  ModTamsrow::PreparerLectureIndex();
   QVariantList valeurs(cles.cbegin(), cles.cend());
   for (const QVariantMap &l :
        Sql::lignes(QStringLiteral("SELECT DISTINCT Mot FROM Lexique WHERE Mot IN (") +

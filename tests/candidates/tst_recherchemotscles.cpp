@@ -14,9 +14,9 @@
 #include "cvanalysis/modtamsrow.h"
 #include "data/insertiongroupee.h"
 #include "data/sql.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
 #include "support/data/candidats.h"
+#include "support/environnement.h"
 
 using Nums = QList<qint64>;
 
@@ -512,6 +512,37 @@ class TstRechercheMotsCles : public TestsCV::Banc {
     const MotsClesCV::Intersection i = MotsClesCV::ChercherTousLesMots({"EXPORT", "ACHAT"});
     QCOMPARE(i.numeros, (Nums{12}));
     QVERIFY(MotsClesCV::ChercherTousLesMots({"EXPORT", "CHIMIE"}).manquant);
+  }
+
+  // A word's rows in whatever order the base hands them (a server reads them in the order of
+  // its index of their texts), rows that overlap or are out of order within: one ascending
+  // list, each number once, for one word and for several.
+  void lignesDansLDesordre_data() { Support::moteurs_data(); }
+  void lignesDansLDesordre() {
+    m_base = std::make_unique<Support::BaseDeTest>(Support::moteurCourant());
+    QVERIFY2(m_base->ouverte(), m_base->erreur());
+    const auto mot = [](const char *m, const char *nums) {
+      return Sql::inserer(QStringLiteral("Lexique"), {{"Mot", m}, {"NumCV", nums}}) >= 0;
+    };
+    QVERIFY(mot("ANGLAIS", "100 101 102"));
+    QVERIFY(mot("ANGLAIS", "20 21 30"));
+    QVERIFY(mot("ANGLAIS", "4 5 9"));
+    QVERIFY(mot("ANGLAIS", "7 8 5"));
+    QVERIFY(mot("ANGLAIS", "103 1"));
+    QVERIFY(mot("JAVA", "30 9"));
+    QVERIFY(mot("JAVA", "101 5 4"));
+    QVERIFY(mot("SQL", "3"));
+    QVERIFY(mot("SQL", "1 2"));
+    QCOMPARE(MotsClesCV::ChercherMot(QStringLiteral("ANGLAIS")).numeros,
+             (Nums{1, 4, 5, 7, 8, 9, 20, 21, 30, 100, 101, 102, 103}));
+    QCOMPARE(MotsClesCV::ChercherMot(QStringLiteral("SQL")).numeros, (Nums{1, 2, 3}));
+    QCOMPARE(MotsClesCV::ChercherTousLesMots({"JAVA", "ANGLAIS"}).numeros,
+             (Nums{4, 5, 9, 30, 101}));
+    const MotsClesCV::Intersection i =
+        MotsClesCV::ChercherTousLesMots({"SQL", "COBOL", "ANGLAIS"}, true);
+    QCOMPARE(i.numeros, (Nums{1}));
+    QCOMPARE(i.presents, 2);
+    QVERIFY(i.manquant);
   }
 
   // A row of the index read as numbers: each piece between blanks that QString::toLongLong

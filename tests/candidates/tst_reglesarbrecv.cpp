@@ -196,6 +196,15 @@ class TstReglesArbreCV : public QObject {
     QCOMPARE(ImageAffectation(12, QStringLiteral(" 7 "), QStringLiteral(" 5 12 ")),
              int(ImagePreselectionne));
     QCOMPARE(ImageAffectation(12, QStringLiteral(" 112 "), QString()), int(ImageCandidat));
+    // Read once for a whole list: only a number written between two blanks counts.
+    const ImagesAffectation images(QStringLiteral("12 40  7 012 -5 99"), QStringLiteral(" 12 40 "));
+    QCOMPARE(images.image(12), int(ImagePreselectionne));  // not between blanks in the first
+    QCOMPARE(images.image(40), int(ImageAffecte));
+    QCOMPARE(images.image(7), int(ImageAffecte));
+    QCOMPARE(images.image(99), int(ImageCandidat));
+    QCOMPARE(images.image(-5), int(ImageAffecte));
+    QCOMPARE(ImageAffectation(12, QStringLiteral(" 012 "), QString()), int(ImageCandidat));
+    QCOMPARE(ImageAffectation(7, QStringLiteral(" 40  7 "), QString()), int(ImageAffecte));
 
     QCOMPARE(MisesAJour::CouleurDetail(QStringLiteral("Mise à jour disponible, CV reçu")),
              qint64(0xE63E8D));

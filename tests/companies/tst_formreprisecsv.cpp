@@ -1,7 +1,10 @@
 // The list import window driven on a seeded base of both engines: choose a file, change a
 // column's field through the hover frame and its list, type a category, "Intégrer"; then a
-// run stopped by "Interrompre" while "Intégrer" stays disabled. With TAMSROW_TEST_SHOTS set,
-// the window is saved there as a picture.
+// run stopped by "Interrompre" while "Intégrer" stays disabled; a big workbook read on a
+// worker while the window goes on, stopped, or left by closing the window. With
+// TAMSROW_TEST_SHOTS set, the window is saved there as a picture.
+#include <zip.h>
+
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
@@ -18,9 +21,9 @@
 #include "companies/formreprisecsv.h"
 #include "data/parametres.h"
 #include "data/sql.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
 #include "support/data/photo.h"
+#include "support/environnement.h"
 #include "ui/controles.h"
 
 namespace {
@@ -35,6 +38,41 @@ void cliquer(BoutonZel *b) {
 
 int compter(const QString &sql, const QVariantList &v = {}) {
   return Sql::valeur(sql, v).toInt();
+}
+
+// A workbook of one sheet: a heading row, then `lignes` rows of a company, a name and an
+// address (inline texts).
+bool ecrireClasseur(const QString &chemin, int lignes) {
+  const QByteArray ns = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+  auto feuille = std::make_shared<QByteArray>("<worksheet xmlns=\"" + ns + "\"><sheetData>");
+  const auto ligne = [&](const QByteArray &a, const QByteArray &b, const QByteArray &c) {
+    *feuille += "<row>";
+    for (const QByteArray &t : {a, b, c})
+      *feuille += "<c t=\"inlineStr\"><is><t>" + t + "</t></is></c>";
+    *feuille += "</row>";
+  };
+  ligne("Soci\xC3\xA9t\xC3\xA9", "Nom", "Email");
+  for (int i = 1; i <= lignes; ++i) {
+    const QByteArray n = QByteArray::number(i);
+    ligne("Soci\xC3\xA9t\xC3\xA9 " + n, "Nom" + n, "n" + n + "@societe" + n + ".fr");
+  }
+  *feuille += "</sheetData></worksheet>";
+  const auto classeur =
+      std::make_shared<QByteArray>("<workbook xmlns=\"" + ns + "\"><sheets/></workbook>");
+  int rc = 0;
+  zip_t *z = zip_open(QFile::encodeName(chemin).constData(), ZIP_CREATE | ZIP_TRUNCATE, &rc);
+  if (!z) return false;
+  bool ok = true;
+  for (const auto &[nom, octets] :
+       {std::pair("xl/workbook.xml", classeur), std::pair("xl/worksheets/sheet1.xml", feuille)}) {
+    zip_source_t *src = zip_source_buffer(z, octets->constData(), zip_uint64_t(octets->size()), 0);
+    ok = ok && src && zip_file_add(z, nom, src, ZIP_FL_OVERWRITE) >= 0;
+  }
+  if (!ok) {
+    zip_discard(z);
+    return false;
+  }
+  return zip_close(z) == 0;  // the buffers are read here
 }
 
 }  // namespace
@@ -181,8 +219,8 @@ class TstFormRepriseCSV : public QObject {
   void texteUnicode() {
     QVERIFY2(ouvrir(), m_base->erreur());
     const QString fichier = m_env->nouveauDossier(u"unicode"_qs) + u"/Prospects.txt"_qs;
-    QVERIFY(QFile::copy(Support::fixture(u"listimport/corpus/tableur-texte-unicode.txt"_qs),
-                        fichier));
+    QVERIFY(
+        QFile::copy(Support::fixture(u"listimport/corpus/tableur-texte-unicode.txt"_qs), fichier));
     FormRepriseCSV *w = fenetre(fichier);
     QVERIFY(w);
     cliquer(w->BoutonZel1);
@@ -208,6 +246,105 @@ class TstFormRepriseCSV : public QObject {
     QCOMPARE(
         Sql::valeur(u"SELECT Telephone FROM Contacts WHERE Nom = ?"_qs, {u"Øster"_qs}).toString(),
         u"0033611223344"_qs);
+  }
+
+  // A workbook of 200,000 rows is read on a worker: the window's timer ticks meanwhile, the
+  // progress shows, "Intégrer" waits; the analysis is the one the file gives without a window.
+  // Then a reading stopped by "Interrompre", and one left by closing the window: the window
+  // is as it was, the base untouched. A small workbook read the same way then runs.
+  void classeurLu_data() { Support::moteurs_data(); }
+  void classeurLu() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    Sql::inserer(u"Societes"_qs,
+                 {{u"RaisonSociale"_qs, u"DEJA LA"_qs}, {u"Categorie"_qs, u"CLIENTS"_qs}});
+    const QString dossier = m_env->nouveauDossier(u"classeurs"_qs);
+    const QString gros = dossier + u"/Salon Lille.xlsx"_qs;
+    const QString autre = dossier + u"/Salon Metz.xlsx"_qs;
+    const QString petit = dossier + u"/Salon Brest.xlsx"_qs;
+    QVERIFY(ecrireClasseur(gros, 200'000));
+    QVERIFY(QFile::copy(gros, autre));
+    QVERIFY(ecrireClasseur(petit, 3));
+    FormRepriseCSV *w = fenetre(gros);
+    QVERIFY(w);
+
+    int battements = 0;
+    bool integrerActif = false, interrompreVisible = false;
+    QString progres;
+    QTimer battement;
+    battement.setInterval(10);
+    connect(&battement, &QTimer::timeout, this, [&] {
+      if (!w->LectureEnCours()) return;
+      ++battements;
+      integrerActif = integrerActif || w->Integrer->isEnabled();
+      interrompreVisible = w->Interrompre->isVisible();
+      progres = w->Label1->text();
+    });
+    battement.start();
+    cliquer(w->BoutonZel1);
+    QVERIFY(w->LectureEnCours());
+    QTRY_VERIFY_WITH_TIMEOUT(!w->LectureEnCours(), 10000);
+    qInfo("%d battements du fil de la fenêtre pendant la lecture", battements);
+    QVERIFY2(battements >= 3, qPrintable(QString::number(battements)));
+    QVERIFY(!integrerActif);
+    QVERIFY(interrompreVisible);
+    QVERIFY2(progres.startsWith(u"Lecture du classeur : "_qs), qPrintable(progres));
+    QVERIFY(w->Integrer->isEnabled());
+    QVERIFY(!w->Interrompre->isVisible());
+    RepriseListe::EtatReprise attendu;
+    RepriseListe::Initialiser(attendu, QStringList(6, QString()));
+    attendu.Fic = gros;
+    RepriseListe::AnalyserFichier(attendu);
+    QVERIFY2(w->Previsu->toPlainText().contains(u"RAISONSOCIALE = Société"_qs),
+             qPrintable(w->Previsu->toPlainText()));
+    QCOMPARE(w->Etat().Previsu, attendu.Previsu);
+    QCOMPARE(w->Etat().Mappage, attendu.Mappage);
+    QCOMPARE(w->Etat().ChampColonne, attendu.ChampColonne);
+    QCOMPARE(w->NbCols->text(), attendu.NbCols);
+    QCOMPARE(w->Categorie->text(), u"SALON LILLE"_qs);
+    const QString previsu = w->Previsu->toPlainText();
+
+    // "Interrompre" during the reading of another file: the window shows again the file it
+    // analysed and its analysis.
+    w->choisirFichier = [autre] { return autre; };
+    cliquer(w->BoutonZel1);
+    QVERIFY(w->LectureEnCours());
+    QVERIFY(w->Interrompre->isVisible());
+    photo(w, u"formreprisecsv-lecture"_qs);
+    cliquer(w->Interrompre);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->LectureEnCours(), 10000);
+    QCOMPARE(w->Label1->text(), u"Lecture du classeur interrompue"_qs);
+    QCOMPARE(w->Fic->text(), gros);
+    QCOMPARE(w->Previsu->toPlainText(), previsu);
+    QVERIFY(w->Integrer->isEnabled() && w->BoutonZel1->isEnabled());
+    QVERIFY(m_messages.isEmpty());
+
+    // The window closed during a reading: it closes at once, the late result is dropped.
+    cliquer(w->BoutonZel1);
+    QVERIFY(w->LectureEnCours());
+    QVERIFY(w->close());
+    QVERIFY(!w->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!w->LectureEnCours(), 10000);
+    QCOMPARE(w->Previsu->toPlainText(), previsu);
+    QCOMPARE(compter(u"SELECT COUNT(*) FROM Societes"_qs), 1);
+    // Unloaded during a reading: nothing reaches the destroyed window.
+    w->show();
+    cliquer(w->BoutonZel1);
+    QVERIFY(w->LectureEnCours());
+    Ecrans::Decharger(u"FormRepriseCSV"_qs);
+
+    // A small workbook read the same way, then integrated from the sheet read.
+    w = fenetre(petit);
+    QVERIFY(w);
+    cliquer(w->BoutonZel1);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->LectureEnCours(), 10000);
+    QCOMPARE(w->Categorie->text(), u"SALON BREST"_qs);
+    cliquer(w->Integrer);
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY2(m_messages.first().startsWith(u"traitement terminé."_qs),
+             qPrintable(m_messages.first()));
+    QCOMPARE(compter(u"SELECT COUNT(*) FROM Societes WHERE Categorie = ?"_qs, {u"SALON BREST"_qs}),
+             3);
+    QCOMPARE(compter(u"SELECT COUNT(*) FROM Societes"_qs), 4);
   }
 
   // A click on "Interrompre" between rows stops the run; "Intégrer" is disabled meanwhile and

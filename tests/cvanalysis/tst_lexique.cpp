@@ -8,6 +8,7 @@
 
 #include "common/chaines.h"
 #include "corpuscv.h"
+#include "cvanalysis/lectureindex.h"
 #include "cvanalysis/modtamsrow.h"
 #include "data/base.h"
 #include "data/schema.h"
@@ -234,6 +235,41 @@ class TstLexique : public QObject {
                       {QStringLiteral("JAVA"), QStringLiteral("PERL")});
     QVERIFY(plan.next());
     QCOMPARE(plan.value(QStringLiteral("key")).toString(), QStringLiteral("IX_Lexique_Mot_Place"));
+  }
+
+  // A search reads a word's rows from an index that holds the numbers too, on the server: a
+  // base made before that index gets it at the first read of the run, and the rows are then
+  // read from it alone. The local base keeps the index of the words alone, which leaves the
+  // writer its index of the rows with room.
+  void indexDeLecture() {
+    {
+      BaseDeTest base(Moteur::MariaDB);
+      QVERIFY2(base.ouverte(), base.erreur());
+      MAJLexiqueCV(kTexte12, 12, QString());
+      QVERIFY(Support::SupprimerIndex(QStringLiteral("Lexique"),
+                                      QStringLiteral("IX_Lexique_Mot_NumCV")));
+      QVERIFY(!Support::IndexPresent(QStringLiteral("IX_Lexique_Mot_NumCV")));
+      PreparerLectureIndex();
+      QVERIFY(Support::IndexPresent(QStringLiteral("IX_Lexique_Mot_NumCV")));
+      QSqlQuery plan = Sql::executer(QStringLiteral("EXPLAIN SELECT Mot, NumCV FROM Lexique "
+                                                    "WHERE Mot IN (?, ?)"),
+                                     {QStringLiteral("COMPTABLE"), QStringLiteral("POSTE")});
+      QVERIFY(plan.next());
+      QCOMPARE(plan.value(QStringLiteral("key")).toString(),
+               QStringLiteral("IX_Lexique_Mot_NumCV"));
+      QVERIFY2(
+          plan.value(QStringLiteral("Extra")).toString().contains(QLatin1String("Using index")),
+          qPrintable(plan.value(QStringLiteral("Extra")).toString()));
+      MAJLexiqueCV(kTexte12, 13, QString());
+      QCOMPARE(Sql::valeur(QStringLiteral("SELECT NumCV FROM Lexique WHERE Mot = 'COMPTABLE'"))
+                   .toString(),
+               QStringLiteral("12 13"));
+    }
+    BaseDeTest base(Moteur::SQLite);
+    QVERIFY2(base.ouverte(), base.erreur());
+    PreparerLectureIndex();
+    QVERIFY(!Support::IndexPresent(QStringLiteral("IX_Lexique_Mot_NumCV")));
+    QVERIFY(Support::IndexPresent(QStringLiteral("IX_Lexique_Mot")));
   }
 
   // A server base of an older version keeps no index: nothing is written there until its

@@ -5,7 +5,8 @@
 // LibreOffice: .docx, .pdf, .odt and .rtf in equal shares and a few .doc) dropped into the
 // queue folder PJ/CVaIntegrer, then the queue's integration that "Auto" runs
 // (AssistImport::IntegrationCVpourSynchro): each file read, analysed, its candidate created
-// with company, contact, events, documents and word index. Items: CV files a second;
+// with company, contact, events, documents and word index, the program's bindings held as
+// it starts (the candidate writer indexes through them). Items: CV files a second;
 // index_par_cv: characters the word index gained per CV.
 //   BM_AutoCVaIntegrer         the 200 mixed files
 //   BM_AutoCVaIntegrerSansDoc  the same without the .doc (LibreOffice reads those)
@@ -15,13 +16,14 @@
 // the word index did not receive them.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <optional>
 
 #include "common/principale.h"
 #include "cvanalysis/corpuscv.h"
@@ -30,6 +32,7 @@
 #include "imports/assistimport.h"
 #include "support/data/mesuresurbase.h"
 #include "support/shell/indexgrandebase.h"
+#include "support/shell/liaisonsprogramme.h"
 
 namespace {
 
@@ -191,13 +194,16 @@ BENCHMARK(BM_AutoCVaIntegrerDoc)->Unit(benchmark::kSecond)->Iterations(1)->UseRe
 }  // namespace
 
 int main(int argc, char **argv) {
-  QCoreApplication app(argc, argv);
+  QApplication app(argc, argv);
+  std::optional<Support::LiaisonsProgramme> liaisons;
   return Support::MesurerSurBase(
       argc, argv, GrandeBase::OptionsBench(),
-      [](Support::BaseDeMesure &base, Support::Environnement &) {
+      [&](Support::BaseDeMesure &base, Support::Environnement &) {
         // Each CV imported joins the rows of its words: on a firm's base common words have
         // thousands of full rows.
         if (!Support::IndexerGrandeBase(base)) return false;
+        // The program's bindings: the candidate writer indexes each CV through them.
+        liaisons.emplace();
         // The hidden copy, as "Auto" runs: no box ever waits for an answer.
         principale().Argument = QStringLiteral("Auto");
         principale().Utilisateur = GrandeBase::UtilisateurPrincipal();
@@ -206,5 +212,6 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "word processor %s\n",
                      principale().vIsWordInstalled ? "installed" : "missing");
         return true;
-      });
+      },
+      [&] { liaisons.reset(); });
 }

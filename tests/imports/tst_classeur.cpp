@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QtTest>
+#include <algorithm>
 #include <cstring>
 
 #include "common/principale.h"
@@ -16,8 +17,8 @@
 #include "imports/classeur.h"
 #include "imports/repriseliste.h"
 #include "imports/repriselisteinterne.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/environnement.h"
 
 using namespace Classeur;
 
@@ -393,6 +394,82 @@ class TstClasseur : public QObject {
     if (lu) QCOMPARE(l.cellules, cellules);
     QVERIFY2(l.erreur.contains(raison), qPrintable(l.erreur));
     QVERIFY(QFileInfo(chemin).size() < 2 * 1024 * 1024);
+  }
+
+  // A big workbook of each format read with its progress told: it grows to 100 and the sheet
+  // is the one read without it; stopped at the third call, the reading ends there, false,
+  // with nothing of the sheet kept.
+  void avancementEtArret_data() {
+    QTest::addColumn<bool>("xlsx");
+    QTest::newRow("xlsx") << true;
+    QTest::newRow("xls (BIFF2)") << false;
+  }
+  void avancementEtArret() {
+    QFETCH(bool, xlsx);
+    const int lignes = 150'000;
+    const QString chemin = m_dossier + (xlsx ? u"/gros.xlsx"_qs : u"/gros.xls"_qs);
+    if (xlsx) {
+      QVERIFY(ecrireXlsx(chemin,
+                         feuille({},
+                                 "<row><c t=\"inlineStr\"><is><t>Soci\xC3\xA9t\xC3\xA9</t>"
+                                 "</is></c><c><v>42</v></c></row>",
+                                 lignes),
+                         nullptr));
+    } else {
+      // A bare BIFF2 sheet: its beginning, two cells a row, its end.
+      const auto record = [](quint16 type, const QByteArray &d) {
+        QByteArray r(4, '\0');
+        r[0] = char(type & 0xFF);
+        r[1] = char(type >> 8);
+        r[2] = char(d.size() & 0xFF);
+        r[3] = char(d.size() >> 8);
+        return r + d;
+      };
+      const auto cellule = [](int ligne, int colonne) {
+        QByteArray d(7, '\0');
+        d[0] = char(ligne & 0xFF);
+        d[1] = char(ligne >> 8);
+        d[2] = char(colonne);
+        return d;
+      };
+      QByteArray flux = record(0x0009, QByteArray("\x02\x00\x10\x00", 4));
+      for (int i = 0; i < 60'000; ++i) {
+        const QByteArray texte("Soci\xE9t\xE9");  // Windows-1252
+        flux += record(0x0004, cellule(i, 0) + char(texte.size()) + texte);
+        QByteArray n = cellule(i, 1);
+        n += QByteArray(8, '\0');
+        flux += record(0x0003, n);
+      }
+      flux += record(0x000A, {});
+      QFile f(chemin);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(flux);
+    }
+    Feuille reference;
+    QString erreur;
+    QVERIFY2(LirePremiereFeuille(chemin, reference, &erreur), qPrintable(erreur));
+    QVERIFY(reference.nombreCellules() > 100'000);
+
+    QList<int> parts;
+    Feuille suivie;
+    QVERIFY(LirePremiereFeuille(chemin, suivie, &erreur, [&](int p) {
+      parts << p;
+      return true;
+    }));
+    QVERIFY2(parts.size() >= 5, qPrintable(QString::number(parts.size())));
+    QVERIFY(std::is_sorted(parts.cbegin(), parts.cend()));
+    QCOMPARE(parts.last(), 100);
+    QCOMPARE(suivie.valeurs().size(), reference.valeurs().size());
+    QCOMPARE(suivie.cellule(2, 1), reference.cellule(2, 1));
+    QCOMPARE(suivie.cellule(2, 1), u"Société"_qs);
+    QCOMPARE(suivie.nombreLignes(), reference.nombreLignes());
+
+    int appels = 0;
+    Feuille arretee;
+    QVERIFY(!LirePremiereFeuille(chemin, arretee, &erreur, [&](int) { return ++appels < 3; }));
+    QCOMPARE(appels, 3);
+    QCOMPARE(erreur, MessageLectureInterrompue());
+    QCOMPARE(arretee.nombreCellules(), 0);
   }
 
   // The one bounded reading that must go through: the last cell of the grid.

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QTimer>
@@ -312,6 +313,7 @@ class TstFormAssistImportSoc : public QObject {
     QCOMPARE(FormAssistImportSoc::Gauche(f->Frame4), 9150);
     FormAssistImportSoc::ChoisirVCards = [chemins] { return chemins; };
     cliquer(f->BoutonZel2);
+    QTRY_VERIFY_WITH_TIMEOUT(!f->runEnCours(), 10000);  // the files are read on a worker
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts"_qs), 3);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes WHERE Categorie = 'DRAG AND DROP VCARD'"_qs),
              4);
@@ -324,7 +326,80 @@ class TstFormAssistImportSoc : public QObject {
     cliquer(f->BoutonZel3);
     QVERIFY(f->BoutonZel2->isVisible());
     cliquer(f->BoutonZel2);
+    QTRY_VERIFY_WITH_TIMEOUT(!f->runEnCours(), 10000);
     QCOMPARE(f->Resultat->text(), u"0 carte(s) de visite intégrée(s), 4 déjà connue(s)"_qs);
+    FormAssistImportSoc::ChoisirVCards = [] { return QStringList(); };
+  }
+
+  // An address book of 2,000 cards, one carrying a photo of 80 MB, is read on a worker: the
+  // window's timer ticks meanwhile and its progress shows; "Interrompre" during the reading,
+  // or "Fermer", writes nothing; read in full, every card is written as without a window.
+  void vcardLourde_data() { Support::moteurs_data(); }
+  void vcardLourde() {
+    const QString chemin = m_env->nouveauDossier(u"cartes"_qs) + u"/carnet.vcf"_qs;
+    {
+      QFile f(chemin);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(
+          "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Photo;Anne;;;\r\nORG:Studio\r\n"
+          "EMAIL:anne@studio.fr\r\nPHOTO;ENCODING=b;TYPE=JPEG:");
+      const QByteArray morceau = QByteArray(1 << 20, 'A');
+      for (int i = 0; i < 80; ++i) f.write(morceau);
+      f.write("\r\nEND:VCARD\r\n");
+      for (int i = 1; i < 2000; ++i)
+        f.write(QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Nom%1;Prénom;;;\r\n"
+                               "ORG:Société %1\r\nEMAIL:c%1@societe%1.fr\r\nEND:VCARD\r\n")
+                    .arg(i)
+                    .toUtf8());
+    }
+    FormAssistImportSoc::ChoisirVCards = [chemin] { return QStringList{chemin}; };
+    QPointer<FormAssistImportSoc> f = ouvrir();
+    QVERIFY(f);
+    f->setSourceCV(5);
+    int battements = 0;
+    QString info;
+    QTimer battement;
+    battement.setInterval(10);
+    connect(&battement, &QTimer::timeout, this, [&] {
+      if (!f || !f->runEnCours()) return;
+      ++battements;
+      info = f->Info->text();
+    });
+    battement.start();
+
+    // Stopped: nothing written.
+    cliquer(f->BoutonZel2);
+    QVERIFY(f->runEnCours());
+    cliquer(f->BoutonZel4);
+    QTRY_VERIFY_WITH_TIMEOUT(!f->runEnCours(), 10000);
+    QCOMPARE(f->Info->text(), u"Lecture des cartes de visite interrompue"_qs);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts"_qs), 0);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 0);
+
+    // Read in full, then written.
+    battements = 0;
+    cliquer(f->BoutonZel2);
+    QVERIFY(f->runEnCours());
+    photo(f, u"assistimportsoc-vcard-lecture"_qs + suffixe());
+    QTRY_VERIFY_WITH_TIMEOUT(!f->runEnCours(), 60000);
+    qInfo("%d battements du fil de la fenêtre pendant la lecture", battements);
+    QVERIFY2(battements >= 3, qPrintable(QString::number(battements)));
+    QVERIFY2(info.startsWith(u"Lecture des cartes de visite : "_qs), qPrintable(info));
+    QCOMPARE(f->Resultat->text(), u"2000 carte(s) de visite intégrée(s), 0 déjà connue(s)"_qs);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts"_qs), 2000);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts WHERE Email = ?"_qs, {u"anne@studio.fr"_qs}),
+             1);
+
+    // "Fermer" during the reading: the window goes, nothing more is written.
+    Sql::executer(u"DELETE FROM Contacts"_qs);
+    Sql::executer(u"DELETE FROM Societes"_qs);
+    cliquer(f->BoutonZel3);
+    cliquer(f->BoutonZel2);
+    QVERIFY(f->runEnCours());
+    cliquer(f->BoutonZel1);
+    QVERIFY(!f->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(f.isNull(), 10000);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts"_qs), 0);
     FormAssistImportSoc::ChoisirVCards = [] { return QStringList(); };
   }
 

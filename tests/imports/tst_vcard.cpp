@@ -10,8 +10,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
+#include <algorithm>
 
 #include "common/horloge.h"
+#include "common/journal.h"
 #include "common/message.h"
 #include "common/principale.h"
 #include "companies/vcard.h"
@@ -356,6 +358,52 @@ class TstVCard : public QObject {
     QCOMPARE(c.at(0).Email, u"h.lefevre@vins.fr"_qs);
     QCOMPARE(c.at(0).Titre, u"Acheteuse"_qs);
     QCOMPARE(c.at(0).Note, u"Café crème"_qs);
+  }
+
+  // A file of 5,000 cards read with its progress told: it grows to 100 and gives the cards read
+  // without it; stopped at the second call, the reading gives no card, and writing what it read
+  // writes nothing and logs nothing.
+  void avancementEtArret_data() { Support::moteurs_data(); }
+  void avancementEtArret() {
+    QVERIFY2(ouvrirBase(), m_base->erreur());
+    QByteArray contenu;
+    for (int i = 1; i <= 5000; ++i)
+      contenu += QStringLiteral(
+                     "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Nom%1;Jean\r\nORG:Société "
+                     "%1\r\nEMAIL:j%1@societe%1.fr\r\nEND:VCARD\r\n")
+                     .arg(i)
+                     .toUtf8();
+    const QString chemin = ecrire(u"carnet-5000.vcf"_qs, contenu);
+    QList<int> parts;
+    const ImportVCard::Lecture suivie = ImportVCard::Lire(chemin, [&](int p) {
+      parts << p;
+      return true;
+    });
+    QVERIFY(!suivie.interrompue);
+    QVERIFY2(parts.size() >= 5, qPrintable(QString::number(parts.size())));
+    QVERIFY(std::is_sorted(parts.cbegin(), parts.cend()));
+    QCOMPARE(parts.last(), 100);
+    QCOMPARE(suivie.cartes.size(), 5000);
+    QCOMPARE(suivie.cartes.size(), Lire(contenu).size());
+    QCOMPARE(suivie.cartes.last().Email, u"j5000@societe5000.fr"_qs);
+
+    int appels = 0;
+    const ImportVCard::Lecture arretee =
+        ImportVCard::Lire(chemin, [&](int) { return ++appels < 2; });
+    QCOMPARE(appels, 2);
+    QVERIFY(arretee.interrompue);
+    QVERIFY(arretee.cartes.isEmpty());
+    const ImportVCard::Resultat r = ImportVCard::Ecrire(arretee);
+    QCOMPARE(r.creees, 0);
+    QVERIFY(r.erreur.isEmpty());
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts"_qs), 0);
+    QVERIFY(!QFile::exists(Systeme::FichierLogErreurs(Horloge::aujourdhui())));
+
+    // The cards read, written: as an import in one step.
+    const ImportVCard::Resultat ecrit = ImportVCard::Ecrire(suivie);
+    QVERIFY(ecrit.ok());
+    QCOMPARE(ecrit.creees, 5000);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts"_qs), 5000);
   }
 
   // Files as address books, phones and mail programs write them (tests/fixtures/vcard/corpus,

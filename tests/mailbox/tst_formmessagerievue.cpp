@@ -155,6 +155,7 @@ class TstFormMessagerieVue : public QObject {
 
     // HTML mode: the header as text above the mail's own HTML, which ran nothing and loaded
     // nothing from outside, but shows its inline picture.
+    QTRY_VERIFY_WITH_TIMEOUT(!m_f->ChargementEnCours(), 60000);
     QVERIFY(m_mode->isVisible() && m_mode->isEnabled() && m_mode->isChecked());
     PageWeb *courrier = m_f->vueCourrier();
     QVERIFY(courrier);
@@ -218,6 +219,7 @@ class TstFormMessagerieVue : public QObject {
 
     // A Latin-1 mail: first shown in HTML mode, read in its charset.
     cliquerLigne(QString::number(latin));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_f->ChargementEnCours(), 60000);
     QVERIFY(m_mode->isChecked());
     t = attendreTexte(courrier, u"Réunion"_qs);
     QVERIFY2(t.contains(u"Réunion à Noël : café crème."_qs), qPrintable(t));
@@ -401,6 +403,7 @@ class TstFormMessagerieVue : public QObject {
              qPrintable(l.value(u"Contenu"_qs).toString()));
     QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM CV"_qs).toInt(), 1);
     // The view shows the mail afresh: the result in green under its attachment.
+    QTRY_VERIFY_WITH_TIMEOUT(!m_f->ChargementEnCours(), 60000);
     QFile page(VueMessagerie::FichierPage());
     QVERIFY(page.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(page.readAll());

@@ -3,11 +3,17 @@
 // names taken for each of them, minutes on the window's thread), a mail whose HTML shows
 // 10,000 pictures by their Content-ID (put into the page in one pass: one pass over the page
 // per picture took seconds), and one whose text holds "images/" 50,000 times with no end of
-// attribute after any (each read to the page's end: hours). Each row is bounded in time and
-// memory on the window's thread (a guard against a hang, not a speed target). Pictures with
+// attribute after any (each read to the page's end: hours). Each mail is read on a worker:
+// the window's own events go on meanwhile (a timer of the window's thread ticks), another row
+// clicked or the window closed during the reading drops its result. Each row is bounded in
+// time and memory (a guard against a hang, not a speed target). Pictures with
 // TAMSROW_TEST_SHOTS.
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 
@@ -15,6 +21,8 @@
 #include "bancvuemessagerie.h"
 #include "common/horloge.h"
 #include "common/journal.h"
+#include "data/piecesjointes.h"
+#include "data/sql.h"
 #include "mailbox/vuemessagerie.h"
 #include "mailfolder/lecturemailmime.h"
 #include "support/data/photo.h"
@@ -48,12 +56,67 @@ QString attendreTexte(PageWeb *page, const QString &attendu) {
   return t;
 }
 
+// A row of the list clicked, then the reading of its mail waited for (at most the hang guard's
+// time): what it cost, and how the window's thread fared meanwhile.
+struct Lecture {
+  qint64 ms = 0;                 // from the click to the mail shown
+  qint64 mo = 0;                 // peak memory growth
+  qint64 clicMs = 0;             // time the click itself held the window's thread
+  int battements = 0;            // ticks of a 10 ms timer of the window's thread while it was read
+  qint64 plusLongueAttente = 0;  // longest time between two ticks
+  bool enCoursApresClic = false;
+};
+Lecture lire(FormMessagerie *f, PageWeb *liste, qint64 num) {
+  Lecture l;
+  QElapsedTimer depuis;
+  QTimer battement;
+  battement.setInterval(10);
+  QObject::connect(&battement, &QTimer::timeout, [&] {
+    if (!f->ChargementEnCours()) return;
+    ++l.battements;
+    l.plusLongueAttente = std::max(l.plusLongueAttente, depuis.restart());
+  });
+  const Support::MesureRessources mesure;
+  battement.start();
+  depuis.start();
+  emit liste->Marqueur(QString::number(num));  // the row clicked
+  l.clicMs = mesure.millisecondes();
+  l.enCoursApresClic = f->ChargementEnCours();
+  QDeadlineTimer limite(kDureeMaxMs);
+  while (f->ChargementEnCours() && !limite.hasExpired()) QTest::qWait(5);
+  l.ms = mesure.millisecondes();
+  l.mo = mesure.pointeMo();
+  qInfo(
+      "%lld ms du clic au mail montré (%lld ms dans le clic), %lld Mo au plus ; %d battements "
+      "du fil de la fenêtre pendant la lecture, %lld ms au plus entre deux",
+      l.ms, l.clicMs, l.mo, l.battements, l.plusLongueAttente);
+  return l;
+}
+
+// The mail was read away from the window's thread (the click returned with the reading under
+// way), within the guards.
+#define VERIFIER_LECTURE(l)                                                \
+  do {                                                                     \
+    QVERIFY((l).enCoursApresClic);                                         \
+    QVERIFY2((l).ms < kDureeMaxMs, qPrintable(QString::number((l).ms)));   \
+    QVERIFY2((l).mo < kMemoireMaxMo, qPrintable(QString::number((l).mo))); \
+  } while (false)
+// A reading of a second or so: the window's timer kept ticking through it.
+#define VERIFIER_BATTEMENTS(l) \
+  QVERIFY2((l).battements >= 3, qPrintable(QString::number((l).battements)))
+
 }  // namespace
 
 class TstMessagerieHostile : public QObject {
   Q_OBJECT
 
   std::unique_ptr<BancMessagerie> m_banc;
+
+  // The mailbox window on a fresh base of `moteur`, shown; null when it could not be.
+  FormMessagerie *ouvrir(Support::Moteur moteur) {
+    m_banc = std::make_unique<BancMessagerie>(moteur);
+    return m_banc->ouvert() ? m_banc->fenetre() : nullptr;
+  }
 
  private slots:
   void cleanup() { m_banc.reset(); }
@@ -71,10 +134,8 @@ class TstMessagerieHostile : public QObject {
   void piecesEtImages() {
     QFETCH(Support::Moteur, moteur);
     QFETCH(bool, images);
-    m_banc = std::make_unique<BancMessagerie>(moteur);
-    QVERIFY2(m_banc->ouvert(), m_banc->erreur());
-    FormMessagerie *f = m_banc->fenetre();
-    QVERIFY(f);
+    FormMessagerie *f = ouvrir(moteur);
+    QVERIFY2(f, m_banc->erreur());
     auto *liste = f->findChild<PageWeb *>(u"ListeMails"_qs);
     auto *vue = f->findChild<PageWeb *>(u"WebBrowser1"_qs);
     QVERIFY(liste && vue);
@@ -83,13 +144,9 @@ class TstMessagerieHostile : public QObject {
     const qint64 num = BancVueMessagerie::stockerBrut(m.mime, u"hostile"_qs);
     QVERIFY(num > 0);
 
-    const Support::MesureRessources mesure;
-    emit liste->Marqueur(QString::number(num));  // the row clicked
-    qInfo("%lld ms sur le fil de la fenêtre, %lld Mo au plus", mesure.millisecondes(),
-          mesure.pointeMo());
-    QVERIFY2(mesure.millisecondes() < kDureeMaxMs,
-             qPrintable(QString::number(mesure.millisecondes())));
-    QVERIFY2(mesure.pointeMo() < kMemoireMaxMo, qPrintable(QString::number(mesure.pointeMo())));
+    const Lecture l = lire(f, liste, num);
+    VERIFIER_LECTURE(l);
+    VERIFIER_BATTEMENTS(l);
     QCOMPARE(f->etat().NumMessageCourant, num);
 
     if (images) {
@@ -122,6 +179,107 @@ class TstMessagerieHostile : public QObject {
                Support::suffixe());
   }
 
+  // Another row clicked while the mail of 20,000 attachments is read: the view says it reads,
+  // then shows the mail clicked last; the first one's result is dropped (neither its header
+  // nor its attachments reach the view or the folder its links open), and what the base and
+  // the mail folder hold is left as it was.
+  void autreMailPendantLecture_data() { Support::moteurs_data(); }
+  void autreMailPendantLecture() {
+    QFETCH(Support::Moteur, moteur);
+    FormMessagerie *f = ouvrir(moteur);
+    QVERIFY2(f, m_banc->erreur());
+    auto *liste = f->findChild<PageWeb *>(u"ListeMails"_qs);
+    auto *vue = f->findChild<PageWeb *>(u"WebBrowser1"_qs);
+    QVERIFY(liste && vue);
+    const qint64 lourd =
+        BancVueMessagerie::stockerBrut(Support::mailPiecesMemeNom(20000).mime, u"lourd"_qs);
+    const qint64 leger = BancVueMessagerie::stocker(u"vue_html.eml"_qs);
+    QVERIFY(lourd > 0 && leger > 0);
+    const QString brut = PiecesJointes::FichierEMail(lourd);
+    const qint64 taille = QFileInfo(brut).size();
+    QVERIFY(taille > 0);
+
+    emit liste->Marqueur(QString::number(lourd));
+    QVERIFY(f->ChargementEnCours());
+    emit liste->Marqueur(QString::number(leger));  // before the first one is read
+    QCOMPARE(f->etat().NumMessageCourant, leger);
+    QVERIFY(f->ChargementEnCours());
+    QVERIFY(attendreTexte(vue, u"Chargement en cours"_qs).contains(u"Chargement en cours"_qs));
+    Support::photo(f, u"messagerie-chargement"_qs + Support::suffixe());
+    QTRY_VERIFY_WITH_TIMEOUT(!f->ChargementEnCours(), kDureeMaxMs);
+
+    const QString t = attendreTexte(vue, u"cv Dupont.doc"_qs);
+    QVERIFY2(t.contains(u"Objet : Offre <b>urgente</b>"_qs), qPrintable(t.left(300)));
+    QVERIFY(!t.contains(u"document"_qs));
+    QCOMPARE(f->etat().NumMessageCourant, leger);
+    // The worker of the first mail has ended: nothing of it comes later.
+    QTest::qWait(300);
+    QVERIFY(!attendreTexte(vue, u"cv Dupont.doc"_qs).contains(u"document"_qs));
+    const QStringList fichiers = QDir(VueMessagerie::DossierPJ()).entryList(QDir::Files);
+    QVERIFY2(fichiers.contains(u"cv Dupont.doc"_qs), qPrintable(fichiers.join(u", "_qs)));
+    QVERIFY2(fichiers.filter(u"document"_qs).isEmpty(), qPrintable(fichiers.join(u", "_qs)));
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Messages WHERE Num IN (?, ?)"_qs, {lourd, leger})
+                 .toInt(),
+             2);
+    QCOMPARE(QFileInfo(brut).size(), taille);
+
+    // The HTML mode left, then asked again before the text mode is shown: the mail is shown
+    // whole in HTML mode.
+    QCheckBox *mode = f->findChild<QCheckBox *>(u"ModeHTML"_qs);
+    QVERIFY(mode && mode->isChecked());
+    mode->setChecked(false);
+    f->ModeHTML_MouseUp();
+    QVERIFY(f->ChargementEnCours());
+    mode->setChecked(true);
+    f->ModeHTML_MouseUp();
+    QTRY_VERIFY_WITH_TIMEOUT(!f->ChargementEnCours(), kDureeMaxMs);
+    QVERIFY(f->vueCourrier());
+    QTRY_VERIFY_WITH_TIMEOUT(f->vueCourrier()->isVisible(), 60000);
+    const QString entete = attendreTexte(vue, u"cv Dupont.doc"_qs);
+    QVERIFY2(entete.contains(u"Objet : Offre <b>urgente</b>"_qs), qPrintable(entete.left(300)));
+    QVERIFY(attendreTexte(f->vueCourrier(), u"Bonjour, voici notre offre"_qs)
+                .contains(u"Bonjour, voici notre offre"_qs));
+
+    // Back to the first one: read in full this time.
+    const Lecture l = lire(f, liste, lourd);
+    VERIFIER_LECTURE(l);
+    VERIFIER_BATTEMENTS(l);
+    const int n = LectureMail::kPartiesMax - 1;
+    QVERIFY(attendreTexte(vue, QStringLiteral("document(%1).pdf").arg(n - 1))
+                .contains(QStringLiteral("document(%1).pdf").arg(n - 1)));
+  }
+
+  // The window closed while the mail of 20,000 attachments is read: it goes away at once, the
+  // late result reaches no destroyed widget, and the next window shows its mail once the
+  // reading left has stopped; nothing stored is touched.
+  void fermerPendantLecture_data() { Support::moteurs_data(); }
+  void fermerPendantLecture() {
+    QFETCH(Support::Moteur, moteur);
+    QPointer<FormMessagerie> f = ouvrir(moteur);
+    QVERIFY2(f, m_banc->erreur());
+    const qint64 lourd =
+        BancVueMessagerie::stockerBrut(Support::mailPiecesMemeNom(20000).mime, u"lourd"_qs);
+    const qint64 leger = BancVueMessagerie::stocker(u"vue_html.eml"_qs);
+    QVERIFY(lourd > 0 && leger > 0);
+    const qint64 taille = QFileInfo(PiecesJointes::FichierEMail(lourd)).size();
+
+    emit f->findChild<PageWeb *>(u"ListeMails"_qs)->Marqueur(QString::number(lourd));
+    QVERIFY(f->ChargementEnCours());
+    QVERIFY(f->close());
+    QTRY_VERIFY_WITH_TIMEOUT(f.isNull(), kDureeMaxMs);
+
+    FormMessagerie *g = m_banc->fenetre();
+    QVERIFY(g);
+    auto *vue = g->findChild<PageWeb *>(u"WebBrowser1"_qs);
+    emit g->findChild<PageWeb *>(u"ListeMails"_qs)->Marqueur(QString::number(leger));
+    QTRY_VERIFY_WITH_TIMEOUT(!g->ChargementEnCours(), kDureeMaxMs);
+    const QString t = attendreTexte(vue, u"cv Dupont.doc"_qs);
+    QVERIFY2(t.contains(u"cv Dupont.doc"_qs), qPrintable(t.left(300)));
+    QVERIFY(!t.contains(u"document"_qs));
+    QCOMPARE(QFileInfo(PiecesJointes::FichierEMail(lourd)).size(), taille);
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Messages"_qs).toInt(), 2);
+  }
+
   // A mail showing one picture by its Content-ID whose HTML text also holds "images/" 50,000
   // times on one line, with no end of attribute after any (each read up to the page's end,
   // then tried again at each blank back, it held the window for hours): the picture goes into
@@ -133,10 +291,8 @@ class TstMessagerieHostile : public QObject {
   }
   void texteImagesSansFin() {
     QFETCH(Support::Moteur, moteur);
-    m_banc = std::make_unique<BancMessagerie>(moteur);
-    QVERIFY2(m_banc->ouvert(), m_banc->erreur());
-    FormMessagerie *f = m_banc->fenetre();
-    QVERIFY(f);
+    FormMessagerie *f = ouvrir(moteur);
+    QVERIFY2(f, m_banc->erreur());
     auto *liste = f->findChild<PageWeb *>(u"ListeMails"_qs);
     QVERIFY(liste);
     Support::MailHostile m = Support::mailImagesCid(1);
@@ -147,13 +303,8 @@ class TstMessagerieHostile : public QObject {
     const qint64 num = BancVueMessagerie::stockerBrut(m.mime, u"hostile"_qs);
     QVERIFY(num > 0);
 
-    const Support::MesureRessources mesure;
-    emit liste->Marqueur(QString::number(num));  // the row clicked
-    qInfo("%lld ms sur le fil de la fenêtre, %lld Mo au plus", mesure.millisecondes(),
-          mesure.pointeMo());
-    QVERIFY2(mesure.millisecondes() < kDureeMaxMs,
-             qPrintable(QString::number(mesure.millisecondes())));
-    QVERIFY2(mesure.pointeMo() < kMemoireMaxMo, qPrintable(QString::number(mesure.pointeMo())));
+    const Lecture l = lire(f, liste, num);
+    VERIFIER_LECTURE(l);
     QCOMPARE(f->etat().NumMessageCourant, num);
     QFile page(VueMessagerie::DossierHtml() + u"/TempEmail.html"_qs);
     QVERIFY(page.open(QIODevice::ReadOnly));

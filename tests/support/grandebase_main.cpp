@@ -41,7 +41,23 @@ bool adopterUtilisateur(QSqlDatabase db, QString *erreur) {
   q.addBindValue(Fonctionnel::CleUtilisateur());
   q.addBindValue(Fonctionnel::CleOrdinateur());
   q.addBindValue(GrandeBase::UtilisateurPrincipal());
-  const bool ok = q.exec() && q.numRowsAffected() == 1;
+  bool ok = q.exec();
+  if (ok && q.numRowsAffected() != 1) {
+    // MariaDB counts a row left as it was as unchanged: a kept base adopted by the same
+    // account again.
+    q.prepare(
+        QStringLiteral("SELECT COUNT(*) FROM Utilisateurs WHERE Utilisateur = ? AND "
+                       "UserName = ? AND ComputerName = ?"));
+    q.addBindValue(GrandeBase::UtilisateurPrincipal());
+    q.addBindValue(Fonctionnel::CleUtilisateur());
+    q.addBindValue(Fonctionnel::CleOrdinateur());
+    ok = q.exec() && q.next() && q.value(0).toInt() == 1;
+    if (ok) return true;
+    if (q.lastError().text().isEmpty()) {
+      *erreur = QStringLiteral("utilisateur principal absent de la base");
+      return false;
+    }
+  }
   if (!ok) *erreur = q.lastError().text();
   return ok;
 }
