@@ -168,8 +168,9 @@ QLabel *ncEtiquette(QWidget *parent, const QString &nom, const QString &texte) {
 class NcBandeJours : public QWidget {
  public:
   using QWidget::QWidget;
-  void definir(const QString &texte) {
+  void definir(const QString &texte, int pas) {
     m_texte = texte;
+    m_pas = pas;
     update();
   }
 
@@ -180,7 +181,7 @@ class NcBandeJours : public QWidget {
     f.setPixelSize(std::max(8, height() - 3));
     p.setFont(f);
     p.setPen(QColor(0x24, 0x34, 0x5c));
-    const int pas = TwipsEnPixels(Planning::LargeurJour);
+    const int pas = m_pas;
     for (int i = 0; 3 * i < m_texte.size(); ++i) {
       const QString n = m_texte.mid(3 * i, 3).trimmed();
       // The three characters stand 60 twips left of the day's column: the number ends on it.
@@ -195,6 +196,7 @@ class NcBandeJours : public QWidget {
 
  private:
   QString m_texte;
+  int m_pas = TwipsEnPixels(Planning::LargeurJour);
 };
 
 // The chart's grid over its picture: a column per day (the weekends tinted, Mondays marked)
@@ -204,8 +206,9 @@ class NcGrilleJours : public QWidget {
   explicit NcGrilleJours(QWidget *parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
   }
-  void definir(const QDate &debut) {
+  void definir(const QDate &debut, int pas) {
     m_debut = debut;
+    m_pas = pas;
     update();
   }
 
@@ -213,7 +216,7 @@ class NcGrilleJours : public QWidget {
   void paintEvent(QPaintEvent *) override {
     if (!m_debut.isValid()) return;
     QPainter p(this);
-    const int pas = TwipsEnPixels(Planning::LargeurJour);
+    const int pas = m_pas;
     const int ligne = TwipsEnPixels(Planning::HauteurLigne);
     for (int i = 0; pas * i < width(); ++i) {
       const int jour = m_debut.addDays(i).dayOfWeek();
@@ -228,6 +231,7 @@ class NcGrilleJours : public QWidget {
 
  private:
   QDate m_debut;
+  int m_pas = TwipsEnPixels(Planning::LargeurJour);
 };
 
 struct ncSablier {
@@ -237,12 +241,12 @@ struct ncSablier {
 
 }  // namespace
 
-void ncDefinirGrille(QWidget *grille, const QDate &debut) {
-  if (auto *g = dynamic_cast<NcGrilleJours *>(grille)) g->definir(debut);
+void ncDefinirGrille(QWidget *grille, const QDate &debut, int pas) {
+  if (auto *g = dynamic_cast<NcGrilleJours *>(grille)) g->definir(debut, std::max(1, pas));
 }
 
-void ncDefinirJours(QWidget *bande, const QString &texte) {
-  if (auto *b = dynamic_cast<NcBandeJours *>(bande)) b->definir(texte);
+void ncDefinirJours(QWidget *bande, const QString &texte, int pas) {
+  if (auto *b = dynamic_cast<NcBandeJours *>(bande)) b->definir(texte, std::max(1, pas));
 }
 
 FormNewCal::FormNewCal(QWidget *parent) : QWidget(parent) {
@@ -533,6 +537,11 @@ void FormNewCal::placerPlanning() {
   m_geo.hauteurCadre = h;
   m_geo.largeurListe = PixelsEnTwips(ListePlanning->width());
   m_geo.gaucheImage2 = m_geo.gaucheCadre + PixelsEnTwips(Image2->x());
+  // Every day of the period the title names (its first day and the 31 after) fits the chart:
+  // on a short window the columns narrow rather than run past its edge.
+  const int jours = 32;
+  const int pas = std::min(TwipsEnPixels(Planning::LargeurJour), ImagePlanning->width() / jours);
+  m_geo.largeurJour = PixelsEnTwips(std::max(1, pas));
 }
 
 void FormNewCal::showEvent(QShowEvent *e) {

@@ -10,12 +10,12 @@
 #include "agenda/cadreevt.h"
 #include "agenda/formnewcal.h"
 #include "common/ecrans.h"
-#include "events/vuesevenements.h"
 #include "common/fenetres.h"
 #include "common/horloge.h"
 #include "common/message.h"
 #include "common/principale.h"
 #include "data/sql.h"
+#include "events/vuesevenements.h"
 
 using Systeme::PixelsEnTwips;
 using Systeme::TwipsEnPixels;
@@ -35,8 +35,8 @@ QRect ncpPx(const QRect &twips) {
 }  // namespace
 
 // The band of day numbers paints the text it is given (formnewcal.cpp).
-void ncDefinirJours(QWidget *bande, const QString &texte);
-void ncDefinirGrille(QWidget *grille, const QDate &debut);
+void ncDefinirJours(QWidget *bande, const QString &texte, int pas);
+void ncDefinirGrille(QWidget *grille, const QDate &debut, int pas);
 
 void FormNewCal::ChargerPlanning() {
   EtatCalendrier &e = etat();
@@ -56,16 +56,15 @@ void FormNewCal::ChargerPlanning() {
     for (int i = 1; i <= anciens; ++i) m_cal->dechargerCadre(i);
     m_cadresPlanning.clear();
     m_numJours = Planning::NumJours(m_debutPeriode, e.JourConsulte);
-    ncDefinirJours(NumJours, m_numJours);
-    ncDefinirGrille(GrillePlanning, m_debutPeriode);
     m_lignesPlanning = QStringList(Planning::MaxCadres);
     placerPlanning();
+    ncDefinirJours(NumJours, m_numJours, TwipsEnPixels(m_geo.largeurJour));
+    ncDefinirGrille(GrillePlanning, m_debutPeriode, TwipsEnPixels(m_geo.largeurJour));
     // Today's column.
     const int jour = int(m_debutPeriode.daysTo(Horloge::aujourdhui()));
-    const int gaucheJour = m_geo.largeurListe + Planning::LargeurJour * jour;
-    ImageJour->setGeometry(ncpPx(QRect(gaucheJour, 0, 300, m_geo.hauteurCadre)));
-    ImageJour->setVisible(jour >= 0 &&
-                          gaucheJour < m_geo.gaucheImage2 - m_geo.gaucheCadre);
+    const int gaucheJour = m_geo.largeurListe + m_geo.largeurJour * jour;
+    ImageJour->setGeometry(ncpPx(QRect(gaucheJour, 0, m_geo.largeurJour - 15, m_geo.hauteurCadre)));
+    ImageJour->setVisible(jour >= 0 && gaucheJour < m_geo.gaucheImage2 - m_geo.gaucheCadre);
     FramePlanning->repaint();
     e.NbCadres = 1;
     // The list is empty, so its first visible line is the first one.

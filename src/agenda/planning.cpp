@@ -180,8 +180,8 @@ Dessin Dessiner(const QList<EvenementPlanning> &evenements, const ParametresDess
       CadrePlanning c;
       c.num = e.Num;
       c.ligne = int(d.lignes.size()) - 1;
-      c.gauche = g.gaucheCadre + g.largeurListe + LargeurJour * std::max(f, 0) - 15;
-      c.largeur = LargeurJour * k + 15;
+      c.gauche = g.gaucheCadre + g.largeurListe + g.largeurJour * std::max(f, 0) - 15;
+      c.largeur = g.largeurJour * k + 15;
       if (c.gauche + c.largeur > g.gaucheImage2 && c.gauche < g.gaucheImage2)
         c.largeur = g.gaucheImage2 - c.gauche;
       c.avantImage2 = c.gauche < g.gaucheImage2;

@@ -76,6 +76,9 @@ struct Geometrie {
   int hauteurCadre = 0;
   int largeurListe = LargeurListe;
   int gaucheImage2 = 0;  // the chart's right edge
+  // One day's column: narrower than LargeurJour when the chart is too short for every day
+  // of the period its title names.
+  int largeurJour = LargeurJour;
 };
 
 // One line of the company list.
@@ -96,7 +99,7 @@ struct CadrePlanning {
 
 struct Dessin {
   QList<LignePlanning> lignes;
-  QList<CadrePlanning> cadres;  // box n is cadres[n - 1]
+  QList<CadrePlanning> cadres;   // box n is cadres[n - 1]
   QStringList lignesImpression;  // "name;start;end;days", one per box
   bool limite = false;           // the 200th box was made: the drawing stopped
 };

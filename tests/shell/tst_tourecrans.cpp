@@ -10,6 +10,7 @@
 #include <QStyleOptionButton>
 #include <QtTest>
 
+#include "agenda/formnewcal.h"
 #include "candidates/formcv.h"
 #include "common/ecrans.h"
 #include "common/message.h"
@@ -201,12 +202,88 @@ class TstTourEcrans : public QObject {
     QVERIFY2(vus.isEmpty(), qPrintable(vus.join(QStringLiteral(", "))));
   }
 
+  // The planning view opened from the agenda, with and without the action list beside it:
+  // its chart, its day numbers and its right edge stand inside the work area, so that the
+  // last days its title names are in sight.
+  void planning_data() {
+    QTest::addColumn<QSize>("taille");
+    QTest::addColumn<bool>("liste");
+    QTest::newRow("1366") << QSize(1366, 735) << false;
+    QTest::newRow("1366 liste") << QSize(1366, 735) << true;
+    QTest::newRow("minimum") << QSize(800, 600) << false;
+    QTest::newRow("minimum liste") << QSize(800, 600) << true;
+  }
+  void planning() {
+    QFETCH(QSize, taille);
+    QFETCH(bool, liste);
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::Moteur::SQLite);
+    QVERIFY2(base.ouverte(), base.erreur());
+    principale().Utilisateur = QStringLiteral("Paul");
+    Support::LiaisonsProgramme demarrage;
+    Systeme::RepondeurEnregistreur messages(1);
+    FenetrePrincipale fenetre;
+    fenetre.setObjectName(QStringLiteral("Principale"));
+    fenetre.resize(taille);
+    fenetre.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
+    if (liste) {
+      fenetre.IconeMenu_Click(1);
+    } else {
+      QVERIFY(fenetre.AmenerDevant(QStringLiteral("FormNewCal")));
+    }
+    QTest::qWait(200);
+    auto *agenda = fenetre.findChild<FormNewCal *>(QStringLiteral("FormNewCal"));
+    QVERIFY(agenda);
+    agenda->LabelFree_Click(8);
+    QTest::qWait(200);
+    auto *zone = fenetre.findChild<QMdiArea *>(QStringLiteral("ZoneEcrans"));
+    QVERIFY(zone);
+    QRect place(zone->viewport()->mapTo(&fenetre, QPoint(0, 0)), zone->viewport()->size());
+    // The action list keeps its own strip of the work area.
+    for (QMdiSubWindow *s : zone->subWindowList())
+      if (s->isVisible() && s->widget() &&
+          s->widget()->objectName() == QLatin1String("FormListeActions")) {
+        const QRect l(s->mapTo(&fenetre, QPoint(0, 0)), s->size());
+        if (l.left() > place.left())
+          place.setRight(l.left() - 1);
+        else
+          place.setLeft(l.right() + 1);
+      }
+    Support::photo(&fenetre, QStringLiteral("planning-") +
+                                 QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'-'));
+    QStringList dehors;
+    for (const char *nom :
+         {"FramePlanning", "NumJours", "GrillePlanning", "Image2", "LabelJour8"}) {
+      auto *w = agenda->findChild<QWidget *>(QString::fromLatin1(nom));
+      QVERIFY2(w && w->isVisible(), nom);
+      const QRect r(w->mapTo(&fenetre, QPoint(0, 0)), w->size());
+      if (!place.contains(r))
+        dehors << QStringLiteral("%1 %2..%3 hors de %4..%5")
+                      .arg(QString::fromLatin1(nom))
+                      .arg(r.left())
+                      .arg(r.right())
+                      .arg(place.left())
+                      .arg(place.right());
+    }
+    // The title names its first day and the 31 after: each has its whole column before the
+    // chart's right edge.
+    const Planning::Geometrie &g = agenda->geometriePlanning();
+    const int finDernierJour = g.gaucheCadre + g.largeurListe + 32 * g.largeurJour;
+    if (finDernierJour > g.gaucheImage2)
+      dehors << QStringLiteral("32e jour jusqu'à %1 twips, bord du planning à %2")
+                    .arg(finDernierJour)
+                    .arg(g.gaucheImage2);
+    QVERIFY2(dehors.isEmpty(), qPrintable(dehors.join(QStringLiteral("\n"))));
+  }
+
   // A full-width screen opened on a smaller window, then the window grown (maximised by the
   // window manager after the start): the screen covers the whole work area, with no strip of
   // the screen beneath.
   void agrandissement_data() {
     QTest::addColumn<QString>("ecran");
-    for (const char *nom : {"FormProspect", "FormCV"}) QTest::newRow(nom) << QString::fromLatin1(nom);
+    for (const char *nom : {"FormProspect", "FormCV"})
+      QTest::newRow(nom) << QString::fromLatin1(nom);
   }
   void agrandissement() {
     QFETCH(QString, ecran);
