@@ -203,6 +203,23 @@ void egal(const QString &colonne, const QVariant &valeur, QStringList *condition
   }
 }
 
+// A missing value of a column of kind `g` as a writer binds it: NULL for a number, a date or
+// bytes (a missing text is written as the empty text, as every writer writes it).
+QVariant nulPour(Schema::Genre g) {
+  switch (g) {
+    case Schema::Genre::Texte:
+    case Schema::Genre::TexteLong:
+      return QVariant(QMetaType(QMetaType::QString));
+    case Schema::Genre::Date:
+    case Schema::Genre::DateHeure:
+      return QVariant(QMetaType(QMetaType::QDateTime));
+    case Schema::Genre::Blob:
+      return QVariant(QMetaType(QMetaType::QByteArray));
+    default:
+      return QVariant(QMetaType(QMetaType::Double));
+  }
+}
+
 // The INSERT of one table from the source rows' columns, by name.
 struct Copie {
   QString sql;
@@ -323,7 +340,9 @@ qint64 Passe::inserer(const QString &table, const QSqlRecord &ligne, const QVari
   // use, a candidate's words in the word index).
   if (const Fiches::Ecrivain *ecrivain = Fiches::Pour(table)) {
     QVariantMap colonnes;
-    for (int i = 0; i < c.noms.size(); ++i) colonnes.insert(c.noms.at(i), valeurs.at(i));
+    for (int i = 0; i < c.noms.size(); ++i)
+      colonnes.insert(c.noms.at(i),
+                      valeurs.at(i).isNull() ? nulPour(c.genres.at(i)) : valeurs.at(i));
     const Fiches::Resultat r = ecrivain->sur(m_destination->db()).inserer(colonnes);
     if (r.ecrit()) return r.num;
     Systeme::LogError(QStringLiteral("Synchronisation"), r.erreur.nativeErrorCode().toInt(),
