@@ -233,7 +233,13 @@ QSqlDatabase ouvrirLocal() {
 
 QSqlDatabase ouvrirBaseInterne() {
   Principale &p = principale();
-  if (p.Terminer) return QSqlDatabase();
+  if (p.Terminer) {
+    // A program on its way out opens nothing again; while its base is still open (an end by
+    // the watchdog or a restart, before the base is closed) the editing windows may still
+    // write what they hold.
+    QSqlDatabase db = QSqlDatabase::database(g_injecte.isEmpty() ? kNom : g_injecte, false);
+    return db.isOpen() ? db : QSqlDatabase();
+  }
   if (!g_injecte.isEmpty()) {
     QSqlDatabase db = QSqlDatabase::database(g_injecte, false);
     return db.isOpen() ? db : QSqlDatabase();

@@ -30,6 +30,7 @@
 #include "common/principale.h"
 #include "companies/fichesociete.h"
 #include "companies/formsocietes.h"
+#include "data/base.h"
 #include "data/changements.h"
 #include "data/connexion.h"
 #include "data/parametres.h"
