@@ -128,7 +128,17 @@ Issue ImprimerPage(const QString &chemin) {
   QTimer delai;
   delai.setSingleShot(true);
   bool charge = false;
+  bool reprise = false;
   const auto lien = QObject::connect(page, &PageWeb::Charge, &boucle, [&](bool ok) {
+    // A page made a moment ago may first report its own opening navigation as failed, cut
+    // short by ours: the page is asked once more before the print is given up.
+    if (!ok && !reprise) {
+      reprise = true;
+      QTimer::singleShot(0, &boucle, [page, chemin] {
+        page->AfficherFichier(chemin, PageWeb::Contenu::Programme);
+      });
+      return;
+    }
     charge = ok;
     boucle.quit();
   });
