@@ -19,6 +19,7 @@
 #include "common/operation.h"
 #include "common/principale.h"
 #include "data/ecriture.h"
+#include "offers/formao.h"
 #include "shell/fenetreprincipale.h"
 #include "shell/liaisons.h"
 #include "support/data/basedetest.h"
@@ -213,6 +214,51 @@ class TstTourEcrans : public QObject {
                       .arg(place);
     }
     QVERIFY2(coupes.isEmpty(), qPrintable(coupes.join(QStringLiteral("\n"))));
+  }
+
+  // An offer's card shows the start of a value longer than its box, where it is read from.
+  void ficheOffre() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::Moteur::SQLite);
+    QVERIFY2(base.ouverte(), base.erreur());
+    principale().Utilisateur = QStringLiteral("Paul");
+    Support::LiaisonsProgramme demarrage;
+    Systeme::RepondeurEnregistreur messages(1);
+    const qint64 soc =
+        Fiches::Societes()
+            .inserer({{QStringLiteral("RaisonSociale"), QStringLiteral("EST AUTOMATISMES")}})
+            .num;
+    QVERIFY(soc > 0);
+    const QString diplome = QStringLiteral("Master Informatique option Développement web");
+    const QString competences =
+        QStringLiteral("SQL, C++, Linux, CSS, Python, Kubernetes, Terraform");
+    const Fiches::Resultat ao =
+        Fiches::Offres().inserer({{QStringLiteral("NumSoc"), soc},
+                                  {QStringLiteral("ReferenceAO"), QStringLiteral("AO-4")},
+                                  {QStringLiteral("Fonction"), QStringLiteral("Data scientist")},
+                                  {QStringLiteral("Diplome"), diplome},
+                                  {QStringLiteral("Competences"), competences},
+                                  {QStringLiteral("EtatAO"), QStringLiteral("En cours")}});
+    QVERIFY2(ao.ecrit(), qPrintable(ao.erreur.text()));
+    FenetrePrincipale fenetre;
+    fenetre.setObjectName(QStringLiteral("Principale"));
+    fenetre.resize(1366, 735);
+    fenetre.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
+    auto *carte = qobject_cast<FormAO *>(Ecrans::Devant(QStringLiteral("FormAO")));
+    QVERIFY(carte);
+    carte->AfficherAO(int(ao.num));
+    QTRY_VERIFY(carte->isVisible());
+    QTest::qWait(100);
+    Support::photo(carte, QStringLiteral("fiche-offre"));
+    for (const auto &[nom, texte] : {std::pair{"Diplome", diplome}, {"Competences", competences}}) {
+      QLineEdit *e = carte->champ(QLatin1String(nom));
+      QVERIFY2(e, nom);
+      QCOMPARE(e->text(), texte);
+      // Too long for its box, and shown from its first word.
+      QVERIFY2(e->fontMetrics().horizontalAdvance(texte) > e->contentsRect().width(), nom);
+      QVERIFY2(e->cursorPosition() == 0 && !e->hasFocus(), nom);
+    }
   }
 
   // A screen opened by its icon, over the company card the user was on, covers the work area
