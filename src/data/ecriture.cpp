@@ -14,6 +14,7 @@
 #include "data/insertiongroupee.h"
 #include "data/schema.h"
 #include "data/sql.h"
+#include "data/transactionexclusive.h"
 
 namespace Fiches {
 
@@ -248,28 +249,59 @@ Ecrivain::Ecrivain(QString table, QString supprime, QList<Parent> parents)
 
 namespace {
 
-// The records a row names, each checked once per call and locked against deletion.
+// Rows a caller's transaction holds (Retenues), per connection then table, until it ends.
+QHash<QString, QHash<QString, QSet<qint64>>> &retenuesParConnexion() {
+  static QHash<QString, QHash<QString, QSet<qint64>>> r;
+  return r;
+}
+
+bool estRetenue(const QSqlDatabase &db, const QString &table, qint64 num) {
+  const auto c = retenuesParConnexion().constFind(db.connectionName());
+  if (c == retenuesParConnexion().cend()) return false;
+  const auto t = c->constFind(table);
+  return t != c->cend() && t->contains(num);
+}
+
+// The records rows name, checked a few hundred a statement and locked against deletion.
 class Parents {
  public:
   Parents(const QSqlDatabase &db, const QList<Parent> &parents) : m_db(db), m_parents(parents) {}
-  // Issue Ecrit when every positive key of `colonnes` names a record that exists.
-  Resultat verifier(const QVariantMap &colonnes) {
+  // Issue Ecrit when every positive key of every row of `lignes` names a record that exists.
+  Resultat verifier(const QList<QVariantMap> &lignes) {
+    const bool serveur = Sql::estMySQL(m_db);
+    const qsizetype parLecture = serveur ? 1000 : 256;
     for (const Parent &p : m_parents) {
-      const QVariant v = valeurDans(colonnes, p.colonne);
-      if (videOuNul(v)) continue;
-      const qint64 n = v.toLongLong();
-      if (n <= 0 || m_vus.contains({p.table, n})) continue;
-      bool trouve = false;
-      QSqlError e;
-      if (!lireLigne(m_db, p.table, n, Verrou::Partage, false, nullptr, &trouve, &e))
-        return resultatEchec(e);
-      if (!trouve) {
-        Systeme::LogError(kProc, 0,
-                          QStringLiteral("Refusé : ") + p.table + QLatin1Char(' ') +
-                              QString::number(n) + QStringLiteral(" n'existe plus"));
-        return resultatSupprime(p.supprime, n);
+      QList<qint64> aLire;
+      QSet<qint64> vus;
+      for (const QVariantMap &l : lignes) {
+        const QVariant v = valeurDans(l, p.colonne);
+        if (videOuNul(v)) continue;
+        const qint64 n = v.toLongLong();
+        if (n <= 0 || vus.contains(n) || estRetenue(m_db, p.table, n)) continue;
+        vus.insert(n);
+        aLire << n;
       }
-      m_vus.insert({p.table, n});
+      for (qsizetype debut = 0; debut < aLire.size(); debut += parLecture) {
+        const QList<qint64> lot = aLire.mid(debut, parLecture);
+        QVariantList valeurs;
+        for (const qint64 n : lot) valeurs << n;
+        const QString sql = (lot.size() > 1 ? Sql::prefixeListeLongue(m_db) : QString()) +
+                            QStringLiteral("SELECT Num FROM ") + Sql::identifiant(p.table) +
+                            QStringLiteral(" WHERE Num IN (") +
+                            QStringList(lot.size(), QStringLiteral("?")).join(u',') + u')' +
+                            (serveur ? QStringLiteral(" LOCK IN SHARE MODE") : QString());
+        QSqlQuery q = Sql::executerSur(m_db, sql, valeurs);
+        if (!q.isActive()) return resultatEchec(q.lastError());
+        QSet<qint64> trouves;
+        while (q.next()) trouves.insert(q.value(0).toLongLong());
+        for (const qint64 n : lot) {
+          if (trouves.contains(n)) continue;
+          Systeme::LogError(kProc, 0,
+                            QStringLiteral("Refusé : ") + p.table + QLatin1Char(' ') +
+                                QString::number(n) + QStringLiteral(" n'existe plus"));
+          return resultatSupprime(p.supprime, n);
+        }
+      }
     }
     Resultat r;
     r.issue = Issue::Ecrit;
@@ -279,7 +311,6 @@ class Parents {
  private:
   QSqlDatabase m_db;
   const QList<Parent> &m_parents;
-  QSet<QPair<QString, qint64>> m_vus;
 };
 
 }  // namespace
@@ -291,36 +322,62 @@ Resultat Ecrivain::inserer(const QVariantMap &colonnes) const {
   return r;
 }
 
+Ecrivain Ecrivain::sur(QSqlDatabase db) const {
+  Ecrivain e(*this);
+  const QSqlDatabase partagee = Fonctionnel::BaseOuverte();
+  if (!partagee.isValid() || db.connectionName() != partagee.connectionName()) e.m_db = db;
+  return e;
+}
+
+QSqlDatabase Ecrivain::base() const {
+  return m_db.isValid() ? m_db : Fonctionnel::OuvrirBase();
+}
+
+void Retenues(const QString &table, const QList<qint64> &nums, QSqlDatabase db) {
+  if (!db.isValid()) db = Fonctionnel::OuvrirBase();
+  const Schema::Table *t = Schema::table(table);
+  if (!t || nums.isEmpty() || !Sql::EnTransaction(db)) return;
+  const QString connexion = db.connectionName();
+  auto &parConnexion = retenuesParConnexion();
+  if (!parConnexion.contains(connexion))
+    Sql::ApresTransaction(db, [connexion] { retenuesParConnexion().remove(connexion); });
+  QSet<qint64> &tenues = parConnexion[connexion][t->nom];
+  for (const qint64 n : nums)
+    if (n > 0) tenues.insert(n);
+}
+
 Resultat Ecrivain::insererLot(const QList<QVariantMap> &lignes, QList<qint64> *nums) const {
   if (nums) nums->clear();
-  QSqlDatabase db = Fonctionnel::OuvrirBase();
+  QSqlDatabase db = base();
   if (!db.isValid() || !db.isOpen()) return resultatEchec(Sql::ErreurBaseFermee());
   const Schema::Table *t = Schema::table(m_table);
   if (!t) return resultatEchec(erreurInterne(QStringLiteral("table inconnue : ") + m_table));
+  const bool jointe = Sql::EnTransaction(db);
   Sql::Transaction tx(db);
   if (!tx.active()) return resultatEchec(tx.erreur());
   // Every row checked before any is written: a refusal leaves the caller's transaction as it
   // was. The rows then go in statements of several rows (one per row on SQLite).
-  Parents parents(db, m_parents);
-  Sql::InsertionGroupee insertion(t->nom, true, db);
   QList<QVariantMap> ecrites;
+  ecrites.reserve(lignes.size());
   for (const QVariantMap &brute : lignes) {
     QString inconnue;
-    const QVariantMap v = colonnesConnues(t, brute, &inconnue);
+    ecrites << colonnesConnues(t, brute, &inconnue);
     if (!inconnue.isEmpty()) {
       tx.relacher();
       return resultatEchec(
           erreurInterne(QStringLiteral("colonne inconnue : ") + m_table + u'.' + inconnue));
     }
-    if (Resultat p = parents.verifier(v); !p.ecrit()) {
-      tx.relacher();
-      return p;
-    }
+  }
+  if (Resultat p = Parents(db, m_parents).verifier(ecrites); !p.ecrit()) {
+    tx.relacher();
+    return p;
+  }
+  Sql::InsertionGroupee insertion(t->nom, true, db);
+  for (const QVariantMap &v : std::as_const(ecrites)) {
     if (insertion.ajouter(v) < 0) {
       tx.relacher();
       return resultatEchec(erreurInterne(QStringLiteral("ligne refusée : ") + m_table));
     }
-    ecrites << v;
   }
   if (!insertion.ecrire()) {
     tx.annuler();
@@ -339,8 +396,11 @@ Resultat Ecrivain::insererLot(const QList<QVariantMap> &lignes, QList<qint64> *n
     cles << n;
   }
   if (!tx.valider()) return resultatEchec(tx.erreur());
-  for (qsizetype i = 0; i < cles.size(); ++i)
-    indexerApres(t, cles.at(i), ecrites.at(i), QVariant());
+  // Rows of the caller's transaction: the rows naming them later in it need not read them.
+  if (jointe) Retenues(t->nom, cles, db);
+  if (!m_db.isValid())
+    for (qsizetype i = 0; i < cles.size(); ++i)
+      indexerApres(t, cles.at(i), ecrites.at(i), QVariant());
   if (nums) *nums = cles;
   Resultat r;
   r.issue = Issue::Ecrit;
@@ -352,10 +412,10 @@ namespace {
 
 // What modifier and ecrire share: the locked read, the parents of changed keys, the UPDATE.
 // `comparer` false: a command's write, with no start values to check.
-Resultat ecrireLigne(const QString &table, const QString &phraseSupprime,
-                     const QList<Parent> &listeParents, qint64 num, const Changements &ch,
-                     bool comparer) {
-  QSqlDatabase db = Fonctionnel::OuvrirBase();
+// `indexer`: the candidate's words go to the word index (the writer is on the shared handle).
+Resultat ecrireLigne(QSqlDatabase db, bool indexer, const QString &table,
+                     const QString &phraseSupprime, const QList<Parent> &listeParents, qint64 num,
+                     const Changements &ch, bool comparer) {
   if (!db.isValid() || !db.isOpen()) return resultatEchec(Sql::ErreurBaseFermee());
   const Schema::Table *t = Schema::table(table);
   if (!t) return resultatEchec(erreurInterne(QStringLiteral("table inconnue : ") + table));
@@ -399,8 +459,7 @@ Resultat ecrireLigne(const QString &table, const QString &phraseSupprime,
     r.ligne = ligne;
     return r;
   }
-  Parents parents(db, listeParents);
-  if (Resultat p = parents.verifier(aEcrire); !p.ecrit()) {
+  if (Resultat p = Parents(db, listeParents).verifier({aEcrire}); !p.ecrit()) {
     tx.relacher();
     p.num = num;
     return p;
@@ -415,25 +474,26 @@ Resultat ecrireLigne(const QString &table, const QString &phraseSupprime,
   r.issue = Issue::Ecrit;
   r.ligne = ligne;
   r.colonnesEcrites = aEcrire.keys();
-  indexerApres(t, num, aEcrire, ancienContenu);
+  if (indexer) indexerApres(t, num, aEcrire, ancienContenu);
   return r;
 }
 
 }  // namespace
 
 Resultat Ecrivain::modifier(qint64 num, const Changements &changements) const {
-  return ecrireLigne(m_table, m_supprime, m_parents, num, changements, true);
+  return ecrireLigne(base(), !m_db.isValid(), m_table, m_supprime, m_parents, num, changements,
+                     true);
 }
 
 Resultat Ecrivain::ecrire(qint64 num, const QVariantMap &colonnes) const {
   Changements ch;
   for (auto it = colonnes.cbegin(); it != colonnes.cend(); ++it)
     ch.insert(it.key(), {QVariant(), it.value()});
-  return ecrireLigne(m_table, m_supprime, m_parents, num, ch, false);
+  return ecrireLigne(base(), !m_db.isValid(), m_table, m_supprime, m_parents, num, ch, false);
 }
 
 Resultat Ecrivain::supprimer(qint64 num) const {
-  QSqlDatabase db = Fonctionnel::OuvrirBase();
+  QSqlDatabase db = base();
   if (!db.isValid() || !db.isOpen()) return resultatEchec(Sql::ErreurBaseFermee());
   Sql::Transaction tx(db);
   if (!tx.active()) return resultatEchec(tx.erreur());
@@ -457,7 +517,7 @@ Resultat Ecrivain::supprimer(qint64 num) const {
   }
   journal.noter();
   if (!tx.valider()) return resultatEchec(tx.erreur());
-  if (m_table == QLatin1String("CV")) RetirerCVIndex(QString::number(num));
+  if (m_table == QLatin1String("CV") && !m_db.isValid()) RetirerCVIndex(QString::number(num));
   Resultat r;
   r.issue = Issue::Ecrit;
   r.num = num;
@@ -465,7 +525,7 @@ Resultat Ecrivain::supprimer(qint64 num) const {
 }
 
 Resultat Ecrivain::verrouiller(qint64 num) const {
-  QSqlDatabase db = Fonctionnel::OuvrirBase();
+  QSqlDatabase db = base();
   if (!db.isValid() || !db.isOpen()) return resultatEchec(Sql::ErreurBaseFermee());
   Resultat r;
   bool trouve = false;
@@ -479,7 +539,7 @@ Resultat Ecrivain::verrouiller(qint64 num) const {
 }
 
 Resultat Ecrivain::retenir(qint64 num) const {
-  QSqlDatabase db = Fonctionnel::OuvrirBase();
+  QSqlDatabase db = base();
   if (!db.isValid() || !db.isOpen()) return resultatEchec(Sql::ErreurBaseFermee());
   bool trouve = false;
   QSqlError e;
@@ -511,9 +571,10 @@ int Ecrivain::modifierTous(const QVariantMap &colonnes, const Filtre &condition,
     valeurs << it.value();
   }
   valeurs += condition.valeurs();
-  ::Changements::Ecriture journal(Fonctionnel::OuvrirBase(), t->nom,
-                                  ::Changements::Nature::Modification, condition);
-  const QSqlQuery q = Sql::executer(
+  const QSqlDatabase db = base();
+  ::Changements::Ecriture journal(db, t->nom, ::Changements::Nature::Modification, condition);
+  const QSqlQuery q = Sql::executerSur(
+      db,
       QStringLiteral("UPDATE %1 SET %2 WHERE %3")
           .arg(Sql::identifiant(t->nom), affectations.join(QStringLiteral(", ")), condition.sql()),
       valeurs);
@@ -529,12 +590,13 @@ int Ecrivain::calculerTous(const Filtre &affectations, const Filtre &condition,
     if (erreur) *erreur = erreurInterne(QStringLiteral("modification refusée"));
     return -1;
   }
-  ::Changements::Ecriture journal(Fonctionnel::OuvrirBase(), m_table,
-                                  ::Changements::Nature::Modification, condition);
+  const QSqlDatabase db = base();
+  ::Changements::Ecriture journal(db, m_table, ::Changements::Nature::Modification, condition);
   const QSqlQuery q =
-      Sql::executer(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                        .arg(Sql::identifiant(m_table), affectations.sql(), condition.sql()),
-                    affectations.valeurs() + condition.valeurs());
+      Sql::executerSur(db,
+                       QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                           .arg(Sql::identifiant(m_table), affectations.sql(), condition.sql()),
+                       affectations.valeurs() + condition.valeurs());
   if (!q.isActive() && erreur) *erreur = q.lastError();
   if (Sql::lignesModifiees(q) > 0) journal.noter();
   return Sql::lignesModifiees(q);
@@ -546,23 +608,23 @@ int Ecrivain::supprimerTous(const Filtre &condition, QSqlError *erreur) const {
     if (erreur) *erreur = erreurInterne(QStringLiteral("suppression refusée"));
     return -1;
   }
-  const bool cv = m_table == QLatin1String("CV");
-  Sql::Transaction tx;
+  const QSqlDatabase db = base();
+  const bool cv = m_table == QLatin1String("CV") && !m_db.isValid();
+  Sql::Transaction tx(db);
   QStringList nums;
   if (cv) {
     // The index loses the candidates that go.
-    QSqlQuery l = Sql::executer(QStringLiteral("SELECT Num FROM CV WHERE ") + condition.sql(),
-                                condition.valeurs());
+    QSqlQuery l = Sql::executerSur(
+        db, QStringLiteral("SELECT Num FROM CV WHERE ") + condition.sql(), condition.valeurs());
     if (!l.isActive()) {
       if (erreur) *erreur = l.lastError();
       return -1;
     }
     while (l.next()) nums << l.value(0).toString();
   }
-  ::Changements::Ecriture journal(Fonctionnel::OuvrirBase(), m_table,
-                                  ::Changements::Nature::Suppression, condition);
-  const QSqlQuery q = Sql::executer(
-      QStringLiteral("DELETE FROM %1 WHERE %2").arg(Sql::identifiant(m_table), condition.sql()),
+  ::Changements::Ecriture journal(db, m_table, ::Changements::Nature::Suppression, condition);
+  const QSqlQuery q = Sql::executerSur(
+      db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(Sql::identifiant(m_table), condition.sql()),
       condition.valeurs());
   if (!q.isActive()) {
     if (erreur) *erreur = q.lastError();

@@ -21,8 +21,12 @@
 // outer Sql::Transaction it joins it, and a refused write (conflict, deleted record) then
 // leaves the outer transaction usable, so the caller decides. Values are compared as the column
 // holds them (MemeValeur): NULL and "" alike, dates to the second, numbers as numbers.
+//
+// The writers write on the shared handle; Fiches::Societes().sur(db) writes on another
+// connection (another base file the synchronisation fills).
 #include <QList>
 #include <QMap>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
 #include <QStringList>
@@ -100,6 +104,9 @@ struct Parent {
 class Ecrivain {
  public:
   Ecrivain(QString table, QString supprime, QList<Parent> parents);
+  // The same writer on connection `db` in place of the shared handle. The candidates it writes
+  // there go to no word index: the index kept is the base in use's.
+  Ecrivain sur(QSqlDatabase db) const;
 
   const QString &table() const { return m_table; }
   // "Cette société a été supprimée par un autre utilisateur" (the kind's own words).
@@ -110,9 +117,11 @@ class Ecrivain {
   // records it names (a positive NumSoc, NumContact...) must exist: else Supprime and nothing
   // is written. r.num is the new key.
   Resultat inserer(const QVariantMap &colonnes) const;
-  // Several new rows in one transaction: every row and its parents (each once) checked before
-  // any is written, then the rows in statements of several rows (Sql::InsertionGroupee).
-  // `nums` receives the keys in order. On any failure nothing of the batch stays.
+  // Several new rows in one transaction: every row and its parents checked before any is
+  // written (the parents a few hundred a statement, each once; those the caller's transaction
+  // holds already, see Retenues, not again), then the rows in statements of several rows
+  // (Sql::InsertionGroupee). `nums` receives the keys in order. On any failure nothing of the
+  // batch stays.
   Resultat insererLot(const QList<QVariantMap> &lignes, QList<qint64> *nums) const;
 
   // The changed fields of record `num`, each written only if the base still holds the value
@@ -148,10 +157,20 @@ class Ecrivain {
                    QSqlError *erreur = nullptr) const;
 
  private:
+  QSqlDatabase base() const;
   QString m_table;
   QString m_supprime;
   QList<Parent> m_parents;
+  QSqlDatabase m_db;  // invalid: the shared handle
 };
+
+// Inside a caller's transaction on `db` (the shared handle when not given): rows `nums` of
+// `table` that it holds until it ends, read with a lock that keeps them from being deleted
+// (MariaDB: LOCK IN SHARE MODE or FOR UPDATE; SQLite: any read, under its write lock). The
+// writers then take them as checked parents for that transaction, without reading them again;
+// the rows a writer inserts inside a caller's transaction are held the same way. Outside a
+// transaction, nothing is noted.
+void Retenues(const QString &table, const QList<qint64> &nums, QSqlDatabase db = QSqlDatabase());
 
 const Ecrivain &Societes();
 const Ecrivain &Contacts();

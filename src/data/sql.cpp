@@ -6,6 +6,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QTimeZone>
+#include <vector>
 
 #include "common/journal.h"
 #include "common/principale.h"
@@ -15,6 +16,7 @@
 #include "data/echececriture.h"
 #include "data/parametres.h"
 #include "data/schema.h"
+#include "data/transactionexclusive.h"
 
 namespace Sql {
 
@@ -27,10 +29,18 @@ const QString kFormatDate = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 struct EtatTransaction {
   int profondeur = 0;
   bool interneAbandonnee = false;
+  std::vector<std::function<void()>> apres;  // ApresTransaction, run when the outermost ends
 };
 QHash<QString, EtatTransaction> g_transactions;
 EtatTransaction &etatDe(const QSqlDatabase &db) {
   return g_transactions[db.connectionName()];
+}
+
+// The outermost transaction on `db` ended: what waited for it runs, in the order it came.
+void transactionFinie(const QSqlDatabase &db) {
+  std::vector<std::function<void()>> apres;
+  apres.swap(etatDe(db).apres);
+  for (const auto &f : apres) f();
 }
 
 bool mysql(const QSqlDatabase &db) {
@@ -564,13 +574,18 @@ bool Transaction::valider() {
   if (etatDe(m_db).interneAbandonnee) {
     m_db.rollback();
     etatDe(m_db).interneAbandonnee = false;
+    transactionFinie(m_db);
     return false;
   }
-  if (m_db.commit()) return true;
+  if (m_db.commit()) {
+    transactionFinie(m_db);
+    return true;
+  }
   m_erreur = m_db.lastError();
   NoterErreur(m_erreur);
   Systeme::LogError(QStringLiteral("Sql.Transaction"), 0, m_erreur.text());
   m_db.rollback();
+  transactionFinie(m_db);
   return false;
 }
 
@@ -591,6 +606,19 @@ void Transaction::annuler() {
   }
   etatDe(m_db).interneAbandonnee = false;
   m_db.rollback();
+  transactionFinie(m_db);
+}
+
+bool EnTransaction(const QSqlDatabase &db) {
+  return db.isValid() && etatDe(db).profondeur > 0;
+}
+
+void ApresTransaction(const QSqlDatabase &db, std::function<void()> f) {
+  if (!f) return;
+  if (db.isValid() && etatDe(db).profondeur > 0)
+    etatDe(db).apres.push_back(std::move(f));
+  else
+    f();
 }
 
 // --- dialect -----------------------------------------------------------------------------

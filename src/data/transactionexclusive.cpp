@@ -64,8 +64,13 @@ void TransactionExclusive::rendreVerrou() {
   if (m_cle.isEmpty()) return;
   const QString nom = m_cle;
   m_cle.clear();
-  if (m_db.isOpen())
-    executerSur(m_db, QStringLiteral("SELECT RELEASE_LOCK(") + kNomVerrou + u')', {nom});
+  // Joined: the writes made under the lock are not yet visible to the other copies, so the lock
+  // waits for the outer transaction's end (MariaDB counts a lock taken twice by one connection).
+  QSqlDatabase db = m_db;
+  ApresTransaction(db, [db, nom] {
+    if (db.isOpen())
+      executerSur(db, QStringLiteral("SELECT RELEASE_LOCK(") + kNomVerrou + u')', {nom});
+  });
 }
 
 bool TransactionExclusive::valider() {

@@ -12,16 +12,24 @@
 // Sql::Transaction), so no other copy writes between the check and the writes. MariaDB: a
 // named lock of the server, per base and name, taken before the transaction starts and given
 // back once it is committed or rolled back.
-// Made inside a transaction already running, it joins it; its lock is then given back when it
-// ends, before the outer transaction commits: make it the outermost one wherever another
-// copy must see its rows.
+// Made inside a transaction already running, it joins it, and its lock is kept until that outer
+// transaction has ended: the next copy's check must see the rows written under it, which only
+// the outer commit makes visible.
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "data/sql.h"
 
 namespace Sql {
+
+// Runs `f` once the outermost transaction on `db` (Sql::Transaction) has ended, committed or
+// rolled back; at once when none runs. What a joined step holds for other copies to wait on (a
+// server lock, a note of the rows it holds) must last until its writes are visible to them.
+void ApresTransaction(const QSqlDatabase &db, std::function<void()> f);
+// Whether a transaction (Sql::Transaction) runs on `db`.
+bool EnTransaction(const QSqlDatabase &db);
 
 class TransactionExclusive {
  public:

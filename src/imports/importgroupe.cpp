@@ -7,6 +7,7 @@
 #include "data/base.h"
 #include "data/collation.h"
 #include "data/echececriture.h"
+#include "data/ecriture.h"
 #include "data/insertiongroupee.h"
 #include "data/schema.h"
 #include "data/sql.h"
@@ -32,6 +33,19 @@ QString raison(const QSqlError &e) {
 QSqlError erreurInstruction(const QString &quoi) {
   const QSqlError e = Sql::DerniereErreur();
   return e.isValid() ? e : QSqlError(quoi, QString(), QSqlError::StatementError);
+}
+
+// The rows of `table` matching `filtre` given `colonnes`: through the table's writer when it
+// has one (a command's write: the file's values, whatever the rows hold). The error, invalid
+// when written.
+QSqlError modifierLignes(const QString &table, const QVariantMap &colonnes, const Filtre &filtre) {
+  if (const Fiches::Ecrivain *ecrivain = Fiches::Pour(table)) {
+    QSqlError e;
+    if (ecrivain->modifierTous(colonnes, filtre, &e) >= 0) return {};
+    return e.isValid() ? e : erreurInstruction(QStringLiteral("modification non écrite"));
+  }
+  if (Sql::modifier(table, colonnes, filtre) >= 0) return {};
+  return erreurInstruction(QStringLiteral("modification non écrite"));
 }
 
 }  // namespace
@@ -84,8 +98,10 @@ bool Memoire::charger(const QString &table, const QStringList &colonnes, const Q
       m_erreur = q.lastError();
       return false;
     }
+    QList<qint64> lus;
     while (q.next()) {
       const qint64 num = q.value(0).toLongLong();
+      lus << num;
       Ligne *l = memoire.parNum.value(num);
       if (!l) {
         memoire.lignes.push_back(std::make_unique<Ligne>());
@@ -97,6 +113,8 @@ bool Memoire::charger(const QString &table, const QStringList &colonnes, const Q
       if (lues.size() > 1 && lues.at(1) == QLatin1String("NumSoc"))
         l->societe = Ref::base(q.value(1).toLongLong());
     }
+    // Held until the block ends: the writers take them as parents without reading them again.
+    Fiches::Retenues(t->nom, lus);
   }
   memoire.trie = false;
   memoire.index.clear();
@@ -187,9 +205,8 @@ void Ecritures::relier(const QString &table, qint64 num, Ref societe, Ref contac
 
 void Ecritures::modifierBase(const QString &table, const QVariantMap &colonnes,
                              const Filtre &filtre) {
-  if (m_erreur.isValid()) return;
-  if (Sql::modifier(table, colonnes, filtre) < 0)
-    m_erreur = erreurInstruction(QStringLiteral("modification non écrite"));
+  if (m_erreur.isValid() || colonnes.isEmpty()) return;
+  m_erreur = modifierLignes(table, colonnes, filtre);
 }
 
 void Ecritures::modifier(const QString &table, Ref ref, const QVariantMap &changes) {
@@ -236,10 +253,29 @@ bool Ecritures::ecrire() {
     if (n.contact.existe())
       n.colonnes.insert(QStringLiteral("NumContact"), num(QStringLiteral("Contacts"), n.contact));
   };
-  // Each table in its turn, the rows that others name first.
+  // Each table in its turn, the rows that others name first; a table of the shared records
+  // through its writer (which takes the block's rows and the rows it read as their parents).
   const auto ecrireListe = [&](QList<Nouvelle> &liste, const QString &table, bool cles,
                                QList<qint64> *nums) {
     if (liste.isEmpty()) return true;
+    if (const Fiches::Ecrivain *ecrivain = Fiches::Pour(table)) {
+      QList<QVariantMap> lignes;
+      lignes.reserve(liste.size());
+      for (Nouvelle &n : liste) {
+        lier(n);
+        lignes << n.colonnes;
+      }
+      QList<qint64> cles;
+      const Fiches::Resultat r = ecrivain->insererLot(lignes, &cles);
+      if (!r.ecrit()) {
+        m_erreur = r.issue == Fiches::Issue::Echec
+                       ? r.erreur
+                       : QSqlError(r.message(QString()), QString(), QSqlError::StatementError);
+        return false;
+      }
+      if (nums) *nums += cles;
+      return true;
+    }
     Sql::InsertionGroupee ins(table, cles);
     for (Nouvelle &n : liste) {
       lier(n);
@@ -274,10 +310,8 @@ bool Ecritures::ecrire() {
     l.colonnes.clear();
     lier(l);
     if (l.colonnes.isEmpty()) continue;
-    if (Sql::modifier(l.table, l.colonnes, Filtre(QStringLiteral("Num = ?"), {num})) < 0) {
-      m_erreur = erreurInstruction(QStringLiteral("lien non écrit"));
-      return false;
-    }
+    m_erreur = modifierLignes(l.table, l.colonnes, Filtre(QStringLiteral("Num = ?"), {num}));
+    if (m_erreur.isValid()) return false;
   }
   return true;
 }

@@ -251,12 +251,8 @@ void RepriseCandidats(Execution &e) {
       Systeme::Journaliser(u"Reprise Zel4, CV non intégré, "_qs + a.tNom + QLatin1Char(' ') +
                            a.tPrenom + raison);
     };
-    if (numCV <= 0) {
-      echec(u" : -1 Enregistrement refusé"_qs);
-    } else {
-      // 3. Word index, result line.
-      ModTamsrow::MAJLexiqueCV(contenu, numCV, QString());
-    }
+    // 3. The word index gets the text from the candidate writer itself.
+    if (numCV <= 0) echec(u" : -1 Enregistrement refusé"_qs);
 
     if (numCV > 0) {
       // 4. The private company.

@@ -1,6 +1,5 @@
 // The statements a list import repeats for every row, prepared once and run again with the
 // row's values.
-#include <QSqlDriver>
 #include <QSqlError>
 
 #include "common/journal.h"
@@ -16,19 +15,6 @@ namespace {
 constexpr int kMaxInstructions = 256;
 // Cut values told one by one in the log; beyond, only their number at the end.
 constexpr int kMaxCoupuresSignalees = 20;
-
-bool estNombre(const QVariant &v) {
-  switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-      return true;
-    default:
-      return false;
-  }
-}
 
 }  // namespace
 
@@ -124,60 +110,6 @@ void Instructions::couper(const QString &table, QVariantMap &colonnes) {
   if (!t) return;
   for (auto it = colonnes.begin(); it != colonnes.end(); ++it)
     if (const Schema::Colonne *c = t->colonne(it.key())) it.value() = tenir(*t, *c, it.value());
-}
-
-qint64 Instructions::inserer(const QString &table, const QVariantMap &colonnes) {
-  if (!m_db.isOpen()) return -1;
-  const Schema::Table *t = Schema::table(table);
-  if (!t || colonnes.isEmpty()) return Sql::inserer(table, colonnes);
-  // The cleared values ('' and 0) are written in the statement itself: fewer values to
-  // bind, and rows of the same shape share one statement.
-  QString cle = t->nom, noms, marques;
-  QVariantList valeurs;
-  for (auto it = colonnes.cbegin(); it != colonnes.cend(); ++it) {
-    const Schema::Colonne *c = t->colonne(it.key());
-    if (!c) {
-      Systeme::LogError(
-          QStringLiteral("RepriseListe - Instructions"), 0,
-          QStringLiteral("Colonne inconnue : ") + table + QLatin1Char('.') + it.key());
-      return -1;
-    }
-    const QVariant &v = it.value();
-    QChar marque = QLatin1Char('?');
-    if (v.typeId() == QMetaType::QString && v.toString().isEmpty())
-      marque = QLatin1Char('s');
-    else if (estNombre(v) && v.toDouble() == 0)
-      marque = QLatin1Char('0');
-    cle += QLatin1Char('|') + c->nom + marque;
-    if (!noms.isEmpty()) {
-      noms += QStringLiteral(", ");
-      marques += QStringLiteral(", ");
-    }
-    noms += m_db.driver()->escapeIdentifier(c->nom, QSqlDriver::FieldName);
-    if (marque == QLatin1Char('s')) {
-      marques += QStringLiteral("''");
-    } else if (marque == QLatin1Char('0')) {
-      marques += QLatin1Char('0');
-    } else {
-      marques += QLatin1Char('?');
-      valeurs << tenir(*t, *c, v);
-    }
-  }
-  QSqlQuery *q = preparer(
-      cle, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-               .arg(m_db.driver()->escapeIdentifier(t->nom, QSqlDriver::TableName), noms, marques));
-  if (!q) return -1;
-  for (int i = 0; i < valeurs.size(); ++i) q->bindValue(i, lier(valeurs.at(i)));
-  if (!q->exec()) {
-    Systeme::LogError(
-        QStringLiteral("RepriseListe - Instructions"), q->lastError().nativeErrorCode().toInt(),
-        q->lastError().text() + QStringLiteral(" [INSERT INTO ") + t->nom + QLatin1Char(']'));
-    return -1;
-  }
-  if (!t->aCompteur()) return 0;
-  bool ok = false;
-  const qint64 n = q->lastInsertId().toLongLong(&ok);
-  return ok ? n : 0;
 }
 
 }  // namespace RepriseListe::Interne

@@ -61,11 +61,8 @@ class Instructions {
   // The first value of the first row; invalid when there is none or on failure.
   QVariant valeur(const QString &sql, const QVariantList &valeurs);
   bool existe(const QString &sql, const QVariantList &valeurs);
-  // As Sql::inserer: the new row's key, 0 for a table without a counter, -1 on failure. A
-  // text longer than its column is cut to it, and the log says so.
-  qint64 inserer(const QString &table, const QVariantMap &colonnes);
   // The texts of `colonnes` longer than their column of `table` cut to it, each with its line
-  // in the log as inserer writes it: for the rows a run writes by other statements.
+  // in the log: the rows a run writes then hold what it logged.
   void couper(const QString &table, QVariantMap &colonnes);
 
  private:

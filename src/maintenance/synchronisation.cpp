@@ -19,10 +19,10 @@
 #include "common/journal.h"
 #include "common/message.h"
 #include "common/principale.h"
-#include "cvanalysis/modtamsrow.h"
 #include "data/base.h"
 #include "data/collation.h"
 #include "data/droits.h"
+#include "data/ecriture.h"
 #include "data/piecesjointes.h"
 #include "data/schema.h"
 #include "data/sql.h"
@@ -203,6 +203,23 @@ void egal(const QString &colonne, const QVariant &valeur, QStringList *condition
   }
 }
 
+// A missing value of a column of kind `g` as a writer binds it: NULL for a number, a date or
+// bytes (a missing text is written as the empty text, as every writer writes it).
+QVariant nulPour(Schema::Genre g) {
+  switch (g) {
+    case Schema::Genre::Texte:
+    case Schema::Genre::TexteLong:
+      return QVariant(QMetaType(QMetaType::QString));
+    case Schema::Genre::Date:
+    case Schema::Genre::DateHeure:
+      return QVariant(QMetaType(QMetaType::QDateTime));
+    case Schema::Genre::Blob:
+      return QVariant(QMetaType(QMetaType::QByteArray));
+    default:
+      return QVariant(QMetaType(QMetaType::Double));
+  }
+}
+
 // The INSERT of one table from the source rows' columns, by name.
 struct Copie {
   QString sql;
@@ -253,6 +270,8 @@ class Passe {
   QHash<QString, Copie> m_copies;
   int m_faites = 0, m_total = 0;
   qint64 m_contactSociete = 0;
+  // The company's contacts: source number -> destination number, for the offers naming them.
+  QHash<qint64, qint64> m_contactsDestination;
 };
 
 QVariant Passe::valeurSource(const QVariant &v, Schema::Genre g) const {
@@ -281,6 +300,13 @@ const Copie &Passe::copie(const QString &table, const QSqlRecord &source) {
     if (numSoc) c.numSoc = int(c.indexSource.size());
     if (numContact) c.numContact = int(c.indexSource.size());
     const Schema::Colonne *sc = t ? t->colonne(colonne) : nullptr;
+    // The shared records' writers know only the program's columns: a column of the base's
+    // own is left at its default (said once in the log).
+    if (!sc && Fiches::Pour(table)) {
+      Systeme::LogError(QStringLiteral("Synchronisation"), 0,
+                        QStringLiteral("Colonne non copiée : ") + table + u'.' + colonne);
+      continue;
+    }
     c.indexSource << index;
     c.genres << (sc ? sc->genre : Schema::Genre::TexteLong);
     c.noms << colonne;
@@ -308,6 +334,21 @@ qint64 Passe::inserer(const QString &table, const QSqlRecord &ligne, const QVari
         v = Sql::couper(table, c.noms.at(i), v.toString());
       valeurs << v;
     }
+  }
+  // The shared records through their writer, on the destination's connection: it checks the
+  // company or contact each row names and keeps the journal of changes (and, on the base in
+  // use, a candidate's words in the word index).
+  if (const Fiches::Ecrivain *ecrivain = Fiches::Pour(table)) {
+    QVariantMap colonnes;
+    for (int i = 0; i < c.noms.size(); ++i)
+      colonnes.insert(c.noms.at(i),
+                      valeurs.at(i).isNull() ? nulPour(c.genres.at(i)) : valeurs.at(i));
+    const Fiches::Resultat r = ecrivain->sur(m_destination->db()).inserer(colonnes);
+    if (r.ecrit()) return r.num;
+    Systeme::LogError(QStringLiteral("Synchronisation"), r.erreur.nativeErrorCode().toInt(),
+                      QStringLiteral("Ligne non copiée dans ") + table + QStringLiteral(" : ") +
+                          r.message(QString()));
+    return -1;
   }
   QSqlQuery *q = m_destination->executer(c.sql, valeurs);
   if (!q) return -1;
@@ -396,6 +437,8 @@ bool Passe::societe(const QSqlRecord &s) {
       return true;
   }
   Sql::Transaction transaction(d.db());
+  // What the counts were before this company: a company whose transaction fails adds nothing.
+  const Resultat avant = m_res;
   qint64 numSoc = 0;
   if (trouve.isValid()) {
     numSoc = trouve.toLongLong();
@@ -405,6 +448,7 @@ bool Passe::societe(const QSqlRecord &s) {
     ++m_res.societes;
   }
   m_contactSociete = 0;
+  m_contactsDestination.clear();
   bool arrete = false;
   QList<QSqlRecord> lignes;
 
@@ -431,6 +475,9 @@ bool Passe::societe(const QSqlRecord &s) {
             ++m_res.contacts;
           }
         }
+        if (m_contactSociete > 0)
+          m_contactsDestination.insert(c.value(QStringLiteral("Num")).toLongLong(),
+                                       m_contactSociete);
       }
       info(progres + QStringLiteral(" (") + texteSynchro(c.value(QStringLiteral("Nom"))) +
            QLatin1Char(')'));
@@ -497,7 +544,6 @@ bool Passe::societe(const QSqlRecord &s) {
 
   // Candidates: by name, first name and postcode, whatever their company.
   lignes.clear();
-  const bool lexique = !m_sourceActuelle;
   if (!arrete && lignesSource(QStringLiteral("SELECT * FROM CV WHERE NumSoc = ? ORDER BY Num"),
                               {numSource}, &lignes)) {
     for (const QSqlRecord &c : lignes) {
@@ -510,13 +556,8 @@ bool Passe::societe(const QSqlRecord &s) {
       if (d.premier(QStringLiteral("SELECT Num FROM CV WHERE ") + cc.join(QStringLiteral(" AND ")),
                     vc, &present) &&
           !present.isValid()) {
-        const qint64 n = inserer(QStringLiteral("CV"), c, numSoc, m_contactSociete);
-        if (n > 0) {
-          ++m_res.candidats;
-          if (lexique)
-            ModTamsrow::MAJLexiqueCV(texteSynchro(c.value(QStringLiteral("ContenuCV"))), n,
-                                     QString());
-        }
+        // The candidate writer puts its words in the base in use's index.
+        if (inserer(QStringLiteral("CV"), c, numSoc, m_contactSociete) > 0) ++m_res.candidats;
       }
       evenements();
       if (arret()) {
@@ -536,9 +577,14 @@ bool Passe::societe(const QSqlRecord &s) {
       egal(QStringLiteral("Fonction"), o.value(QStringLiteral("Fonction")), &co, &vo);
       egal(QStringLiteral("ReferenceAO"), o.value(QStringLiteral("ReferenceAO")), &co, &vo);
       QVariant present;
+      // The source's contact number means nothing in the destination: the offer names the
+      // same contact there, or none when it is not one of the company's.
+      const qint64 contactSource = o.value(QStringLiteral("NumContact")).toLongLong();
       if (d.premier(QStringLiteral("SELECT Num FROM AO WHERE ") + co.join(QStringLiteral(" AND ")),
                     vo, &present) &&
-          !present.isValid() && inserer(QStringLiteral("AO"), o, numSoc) > 0)
+          !present.isValid() &&
+          inserer(QStringLiteral("AO"), o, numSoc, m_contactsDestination.value(contactSource, 0)) >
+              0)
         ++m_res.offres;
       evenements();
       if (arret()) {
@@ -548,10 +594,14 @@ bool Passe::societe(const QSqlRecord &s) {
     }
   }
   // What was written stays, stop or not: every row is whole.
-  if (!transaction.valider())
+  if (!transaction.valider()) {
     Systeme::LogError(QStringLiteral("Synchronisation"), 0,
                       QStringLiteral("Société non enregistrée : ") +
                           texteSynchro(s.value(QStringLiteral("RaisonSociale"))));
+    m_res = avant;
+    if (arrete) return false;
+    return true;
+  }
   if (arrete) return false;
   piecesJointes(numSource.toLongLong(), numSoc);
   return true;

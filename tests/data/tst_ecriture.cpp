@@ -7,12 +7,14 @@
 #include <QtTest>
 
 #include "common/message.h"
+#include "data/base.h"
 #include "data/conflit.h"
 #include "data/ecriture.h"
 #include "data/sql.h"
 #include "support/data/autreposte.h"
 #include "support/data/basedetest.h"
 #include "support/environnement.h"
+#include "support/proxylent.h"
 
 using Fiches::Issue;
 
@@ -376,6 +378,134 @@ class TstEcriture : public QObject {
     QVERIFY(nums.at(1) > nums.at(0));
     QCOMPARE(lire(QStringLiteral("Contacts"), nums.at(1)).value(QStringLiteral("Nom")).toString(),
              QStringLiteral("B"));
+  }
+
+  // A batch's parents are read a few hundred a statement: several statements' worth of
+  // companies with one deleted among the last ones refuses the whole batch with its sentence.
+  void parentsDUnLot_data() { Support::moteurs_data(); }
+  void parentsDUnLot() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    QList<QVariantMap> societes;
+    for (int i = 0; i < 1100; ++i)
+      societes << QVariantMap{{QStringLiteral("RaisonSociale"), QStringLiteral("S%1").arg(i)}};
+    QList<qint64> nums;
+    QVERIFY(Fiches::Societes().insererLot(societes, &nums).ecrit());
+    QCOMPARE(nums.size(), 1100);
+    QVERIFY(Fiches::Societes().supprimer(nums.at(1050)).ecrit());
+    QList<QVariantMap> contacts;
+    for (const qint64 n : std::as_const(nums))  // each company twice
+      contacts << QVariantMap{{QStringLiteral("NumSoc"), n}}
+               << QVariantMap{{QStringLiteral("NumSoc"), n}};
+    QList<qint64> numsContacts;
+    const Fiches::Resultat refuse = Fiches::Contacts().insererLot(contacts, &numsContacts);
+    QCOMPARE(refuse.issue, Issue::Supprime);
+    QCOMPARE(refuse.num, nums.at(1050));
+    QCOMPARE(refuse.message(QString()),
+             QStringLiteral("Cette société a été supprimée par un autre utilisateur"));
+    QVERIFY(numsContacts.isEmpty());
+    QCOMPARE(compter(QStringLiteral("Contacts")), 0);
+    contacts.removeAt(2101);
+    contacts.removeAt(2100);
+    QVERIFY(Fiches::Contacts().insererLot(contacts, &numsContacts).ecrit());
+    QCOMPARE(compter(QStringLiteral("Contacts")), 2198);
+  }
+
+  // On a server, the statements of a batch: its parents read a thousand at a time, none read
+  // again when the caller's transaction wrote them or holds them (Fiches::Retenues).
+  void instructionsDUnLot() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::Moteur::MariaDB);
+    QVERIFY2(base.ouverte(), base.erreur());
+    QList<QVariantMap> societes;
+    for (int i = 0; i < 1500; ++i)
+      societes << QVariantMap{{QStringLiteral("RaisonSociale"), QStringLiteral("S%1").arg(i)}};
+    QList<qint64> anciennes, nouvelles;
+    QVERIFY(Fiches::Societes().insererLot(societes, &anciennes).ecrit());
+    const Support::ServeurMariaDB serveur = Support::serveurMariaDB();
+    Support::ProxyLent proxy(serveur.hote, serveur.port, 0);
+    QVERIFY2(proxy.ecoute(), qPrintable(proxy.erreur()));
+    QVERIFY(
+        Support::ouvrirBaseDesignee(base.designation(), QStringLiteral("relais"), 0, proxy.port())
+            .isOpen());
+    Fonctionnel::UtiliserConnexion(QStringLiteral("relais"));
+    const auto contactsDe = [](const QList<qint64> &nums) {
+      QList<QVariantMap> l;
+      for (const qint64 n : nums) l << QVariantMap{{QStringLiteral("NumSoc"), n}};
+      return l;
+    };
+    // Alone: its 1,500 companies read in two statements, the contacts written in one.
+    proxy.remettreAZero();
+    const bool seul = Fiches::Contacts().insererLot(contactsDe(anciennes), nullptr).ecrit();
+    const Support::ComptesProxy cSeul = proxy.comptes();
+    // In a caller's transaction: the companies it wrote and those it read locked, not again.
+    proxy.remettreAZero();
+    bool dedans = false;
+    {
+      Sql::Transaction tx;
+      QSqlQuery lues = Sql::executer(
+          QStringLiteral("SELECT Num FROM Societes WHERE Num <= ? LOCK IN SHARE MODE"),
+          {anciennes.at(99)});
+      QList<qint64> retenues;
+      while (lues.next()) retenues << lues.value(0).toLongLong();
+      Fiches::Retenues(QStringLiteral("Societes"), retenues);
+      dedans = Fiches::Societes().insererLot(societes.mid(0, 400), &nouvelles).ecrit() &&
+               Fiches::Contacts()
+                   .insererLot(contactsDe(nouvelles + anciennes.mid(0, 100)), nullptr)
+                   .ecrit() &&
+               tx.valider();
+    }
+    const Support::ComptesProxy cDedans = proxy.comptes();
+    // Held no longer once that transaction ended: a company deleted since is seen again.
+    const bool supprimee = Fiches::Societes().supprimer(nouvelles.value(0)).ecrit();
+    const Issue apres =
+        Fiches::Contacts().insererLot(contactsDe({nouvelles.value(0)}), nullptr).issue;
+    Fonctionnel::UtiliserConnexion(base.nomConnexion());
+    QSqlDatabase::removeDatabase(QStringLiteral("relais"));
+    QVERIFY(seul);
+    QVERIFY(dedans);
+    QCOMPARE(compter(QStringLiteral("Contacts")), 2000);
+    // BEGIN, two reads of the companies, one INSERT, COMMIT (and the connection's first look at
+    // the server's settings), where each contact's company was once read by itself.
+    QVERIFY2(cSeul.instructions <= 8, qPrintable(QString::number(cSeul.instructions)));
+    // BEGIN, the caller's read, the companies' INSERT, the contacts' INSERT, COMMIT.
+    QVERIFY2(cDedans.instructions <= 6, qPrintable(QString::number(cDedans.instructions)));
+    QVERIFY(supprimee);
+    QCOMPARE(apres, Issue::Supprime);
+  }
+
+  // A writer on another connection writes there, and keeps no word index of the base in use;
+  // made on the shared handle's own connection it is the usual writer.
+  void surUneConnexion_data() { Support::moteurs_data(); }
+  void surUneConnexion() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Support::AutrePoste b(base);
+    QVERIFY2(b.ouvert(), b.erreur());
+    QStringList indexes;
+    Fiches::IndexerCV.Lier(
+        [&](qint64 n, const QString &, const QString &) { indexes << QString::number(n); });
+    const Fiches::Ecrivain autre = Fiches::Candidats().sur(b.connexion());
+    const Fiches::Resultat r =
+        autre.inserer({{QStringLiteral("Nom"), QStringLiteral("MARTIN")},
+                       {QStringLiteral("ContenuCV"), QStringLiteral("soudeur")}});
+    QVERIFY(r.ecrit());
+    QVERIFY(indexes.isEmpty());
+    QSqlQuery q(b.connexion());
+    QVERIFY(q.prepare(QStringLiteral("SELECT Nom FROM CV WHERE Num = ?")));
+    q.addBindValue(r.num);
+    QVERIFY(q.exec() && q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("MARTIN"));
+    q.finish();
+    // Its parents are checked on that connection too.
+    QCOMPARE(autre.inserer({{QStringLiteral("NumSoc"), 999}}).issue, Issue::Supprime);
+    const qint64 n = Fiches::Candidats()
+                         .sur(Fonctionnel::OuvrirBase())
+                         .inserer({{QStringLiteral("ContenuCV"), QStringLiteral("TIG")}})
+                         .num;
+    QCOMPARE(indexes, QStringList{QString::number(n)});
   }
 
   // Values compared as the column holds them, whatever form each engine hands back.

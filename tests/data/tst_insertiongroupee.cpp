@@ -155,6 +155,62 @@ class TstInsertionGroupee : public QObject {
     QVERIFY2(encore.active(), qPrintable(encore.erreur()));
   }
 
+  // Made inside an outer transaction (a writer run inside an import's block), the lock stays
+  // held until the outer transaction ends, committed or rolled back: the second copy checks
+  // only once the rows written under it are visible, so it does not write them again.
+  void verrouJusquALaFinExterieure_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<bool>("valider");
+    for (const auto &[nom, moteur] : {std::pair{"sqlite", Support::Moteur::SQLite},
+                                      std::pair{"mariadb", Support::Moteur::MariaDB}}) {
+      QTest::newRow(qPrintable(QStringLiteral("%1 validée").arg(QLatin1String(nom))))
+          << moteur << true;
+      QTest::newRow(qPrintable(QStringLiteral("%1 annulée").arg(QLatin1String(nom))))
+          << moteur << false;
+    }
+  }
+  void verrouJusquALaFinExterieure() {
+    QFETCH(bool, valider);
+    QVERIFY2(ouvrirBase(), m_base->erreur());
+    QSqlDatabase second = Support::ouvrirBaseDesignee(m_base->designation(), kSecond, 1000);
+    QVERIFY(second.isOpen());
+    // The second copy's check then write, under the lock.
+    const auto ecrireSiAbsente = [&second]() -> int {
+      Sql::TransactionExclusive t(second, u"lexique"_qs, 1);
+      if (!t.active()) return -1;
+      QSqlQuery q(second);
+      if (!q.exec(u"SELECT COUNT(*) FROM Societes WHERE RaisonSociale = 'AZUR'"_qs) || !q.next())
+        return -2;
+      const int avant = q.value(0).toInt();
+      q.finish();
+      if (avant == 0 && !q.exec(u"INSERT INTO Societes (RaisonSociale) VALUES ('AZUR')"_qs))
+        return -3;
+      return t.valider() ? avant : -4;
+    };
+    {
+      Sql::Transaction exterieure;
+      QVERIFY(exterieure.active());
+      {
+        Sql::TransactionExclusive interne(u"lexique"_qs);
+        QVERIFY2(interne.active(), qPrintable(interne.erreur()));
+        QVERIFY(Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"AZUR"_qs}}) > 0);
+        QVERIFY(interne.valider());
+      }
+      // The inner one is done, the outer one is not: the second copy still waits, then is told.
+      QCOMPARE(ecrireSiAbsente(), -1);
+      if (valider)
+        QVERIFY(exterieure.valider());
+      else
+        exterieure.annuler();
+    }
+    // Ended: the second copy has the lock at once and sees what the first one committed.
+    QCOMPARE(ecrireSiAbsente(), valider ? 1 : 0);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes WHERE RaisonSociale = 'AZUR'"_qs), 1);
+    // The lock taken inside and given back with the outer transaction is free again for both.
+    Sql::TransactionExclusive encore(u"lexique"_qs, 1);
+    QVERIFY2(encore.active(), qPrintable(encore.erreur()));
+  }
+
  private:
   bool ouvrirBase() {
     m_base = std::make_unique<Support::BaseDeTest>(Support::moteurCourant());

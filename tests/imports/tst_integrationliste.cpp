@@ -13,6 +13,7 @@
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "data/base.h"
+#include "data/ecriture.h"
 #include "data/sql.h"
 #include "imports/repriseliste.h"
 #include "imports/repriselisteinterne.h"
@@ -56,6 +57,7 @@ class TstIntegrationListe : public QObject {
     QVERIFY2(m_base->ouverte(), m_base->erreur());
   }
   void cleanup() {
+    Fiches::IndexerCV.Delier();
     m_base.reset();
     m_env.reset();
   }
@@ -376,6 +378,11 @@ class TstIntegrationListe : public QObject {
                                     "durand;sophie;s.durand@mail.fr;Comptable;45000\r\n"));
     e.ModeCandidats = true;
     e.AssistantCVVisible = true;
+    // Written by the candidate writer, the new candidate's text reaches the word index.
+    QStringList indexes;
+    Fiches::IndexerCV.Lier([&indexes](qint64 num, const QString &contenu, const QString &ancien) {
+      indexes << QStringLiteral("%1|%2|%3").arg(num).arg(contenu, ancien);
+    });
     Integrer(e, {});
     const QVariantMap s = Sql::ligne(u"SELECT * FROM Societes"_qs);
     QCOMPARE(s.value(u"RaisonSociale"_qs).toString(), u"Particulier SOPHIE DURAND"_qs);
@@ -390,6 +397,8 @@ class TstIntegrationListe : public QObject {
     QCOMPARE(cv.value(u"NumSoc"_qs).toLongLong(), s.value(u"Num"_qs).toLongLong());
     QCOMPARE(cv.value(u"NumContact"_qs).toLongLong(),
              compte(u"SELECT Num FROM Contacts WHERE NumSoc = ?"_qs, {s.value(u"Num"_qs)}));
+    QCOMPARE(indexes, QStringList{cv.value(u"Num"_qs).toString() + u'|' +
+                                  cv.value(u"ContenuCV"_qs).toString() + u'|'});
   }
 
   void classeur_data() {
@@ -497,7 +506,8 @@ class TstIntegrationListe : public QObject {
     QVERIFY(QFile::copy(Support::fixture(u"listimport/clients.xlsx"_qs), chemin));
     EtatReprise e = analyser(chemin);
     Integrer(e, {});
-    const qint64 numAlpha = compte(u"SELECT Num FROM Societes WHERE RaisonSociale = 'ALPHA BOIS'"_qs);
+    const qint64 numAlpha =
+        compte(u"SELECT Num FROM Societes WHERE RaisonSociale = 'ALPHA BOIS'"_qs);
     QVERIFY(numAlpha > 0);
     Sql::modifier(u"Societes"_qs, {{u"Ville"_qs, u"Ailleurs"_qs}},
                   Filtre(u"Num = ?"_qs, {numAlpha}));

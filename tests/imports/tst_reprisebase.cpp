@@ -19,13 +19,15 @@
 #include "common/horloge.h"
 #include "common/message.h"
 #include "common/principale.h"
+#include "cvanalysis/modtamsrow.h"
+#include "data/ecriture.h"
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "imports/reprisebase.h"
 #include "jet/baseancienne.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
 #include "support/data/photo.h"
+#include "support/environnement.h"
 #include "ui/controles.h"
 
 using namespace RepriseBase;
@@ -100,8 +102,16 @@ class TstRepriseBase : public QObject {
     QVERIFY2(m_base->ouverte(), m_base->erreur());
     m_zel = BaseAncienne::Ecrire(m_env->nouveauDossier(u"TamsrowV4"_qs), BaseAncienne::Tables());
     QVERIFY(!m_zel.isEmpty());
+    // The candidate writer's word index, bound as the program binds it (the shell's binding
+    // itself is tested in tests/shell).
+    Fiches::IndexerCV.Lier([](qint64 num, const QString &contenu, const QString &ancien) {
+      ModTamsrow::MAJLexiqueCV(contenu, num, ancien);
+    });
+    Fiches::RetirerCVIndex.Lier([](const QString &l) { return ModTamsrow::SupprimerCVLexique(l); });
   }
   void cleanup() {
+    Fiches::IndexerCV.Delier();
+    Fiches::RetirerCVIndex.Delier();
     Ecrans::DechargerTout();
     m_base.reset();
     m_env.reset();
@@ -207,8 +217,15 @@ class TstRepriseBase : public QObject {
         Sql::valeur(u"SELECT Remarques FROM Contacts WHERE Num = ?"_qs, {o.value(u"NumContact"_qs)})
             .toString(),
         u"DBL"_qs);
-    // The word index on the local base.
-    if (!m_base->estMariaDB()) QVERIFY(compte(u"SELECT COUNT(*) FROM Lexique"_qs) > 0);
+    // The word index on the local base, each candidate once in a word's list.
+    if (!m_base->estMariaDB()) {
+      QVERIFY(compte(u"SELECT COUNT(*) FROM Lexique"_qs) > 0);
+      for (const QVariantMap &l : Sql::lignes(u"SELECT Mot, NumCV FROM Lexique"_qs)) {
+        const QStringList nums = l.value(u"NumCV"_qs).toString().split(u' ', Qt::SkipEmptyParts);
+        QVERIFY2(QSet<QString>(nums.cbegin(), nums.cend()).size() == nums.size(),
+                 qPrintable(l.value(u"Mot"_qs).toString() + u" : "_qs + nums.join(u' ')));
+      }
+    }
     // The free-field label of the interactive copy.
     QCOMPARE(::Parametres::Valeur(u"LibelleFree"_qs).split(u'|').value(1), u"Permis"_qs);
   }

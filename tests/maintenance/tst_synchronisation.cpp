@@ -11,11 +11,13 @@
 #include "common/journal.h"
 #include "common/message.h"
 #include "common/principale.h"
+#include "cvanalysis/modtamsrow.h"
+#include "data/ecriture.h"
 #include "data/piecesjointes.h"
 #include "data/sql.h"
 #include "maintenance/synchronisation.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/environnement.h"
 
 using namespace Synchronisation;
 
@@ -116,6 +118,15 @@ class TstSynchronisation : public QObject {
   Q_OBJECT
 
  private slots:
+  // The candidate writer's word index, bound as the program binds it (the shell's binding
+  // itself is tested in tests/shell).
+  void init() {
+    Fiches::IndexerCV.Lier([](qint64 num, const QString &contenu, const QString &ancien) {
+      ModTamsrow::MAJLexiqueCV(contenu, num, ancien);
+    });
+  }
+  void cleanup() { Fiches::IndexerCV.Delier(); }
+
   void jours_data() {
     QTest::addColumn<QString>("texte");
     QTest::addColumn<int>("jours");
@@ -297,6 +308,43 @@ class TstSynchronisation : public QObject {
     QCOMPARE(autre.compter("SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?", {n}), 1);
     QCOMPARE(lire(autre.dossierSociete(n) + "/note.txt"), QByteArray("note"));
     QCOMPARE(compter("SELECT COUNT(*) FROM Lexique"), 0);
+  }
+
+  // An offer names the destination's own number of its contact, whatever the numbers of the
+  // source; a contact of the source the destination does not get leaves the offer with none.
+  void contactDeLOffre_data() { Support::moteurs_data(); }
+  void contactDeLOffre() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    // The destination's first numbers go to another company's contacts.
+    const qint64 autreSoc = Sql::inserer("Societes", {{"RaisonSociale", "Autre"}, {"CP", "1"}});
+    for (const char *nom : {"Un", "Deux", "Trois"})
+      QVERIFY(Sql::inserer("Contacts", {{"NumSoc", autreSoc}, {"Nom", nom}}) > 0);
+    Support::AutreBase autre(env.nouveauDossier("autre"));
+    QVERIFY2(autre.ouverte(), qPrintable(autre.erreur()));
+    const qint64 beta = autre.inserer(
+        "Societes", {{"RaisonSociale", "Beta"}, {"CP", "44000"}, {"DateCreation", il_y_a(1)}});
+    const qint64 leroy = autre.inserer("Contacts", {{"NumSoc", beta}, {"Nom", "Leroy"}});
+    const qint64 ailleurs = autre.inserer(
+        "Societes", {{"RaisonSociale", "Gamma"}, {"CP", "1"}, {"DateCreation", il_y_a(100)}});
+    const qint64 etranger = autre.inserer("Contacts", {{"NumSoc", ailleurs}, {"Nom", "Petit"}});
+    autre.inserer(
+        "AO",
+        {{"NumSoc", beta}, {"NumContact", leroy}, {"Fonction", "Soudeur"}, {"ReferenceAO", "R-1"}});
+    autre.inserer("AO", {{"NumSoc", beta},
+                         {"NumContact", etranger},
+                         {"Fonction", "Tourneur"},
+                         {"ReferenceAO", "R-2"}});
+    const Resultat r = SynchroniserBases(parametres(autre.fichier()));
+    QCOMPARE(r.offres, 2);
+    const qint64 leroyIci =
+        Sql::valeur("SELECT Num FROM Contacts WHERE Nom = 'Leroy'").toLongLong();
+    QVERIFY(leroyIci > 0 && leroyIci != leroy);
+    QCOMPARE(Sql::valeur("SELECT NumContact FROM AO WHERE ReferenceAO = 'R-1'").toLongLong(),
+             leroyIci);
+    QCOMPARE(Sql::valeur("SELECT NumContact FROM AO WHERE ReferenceAO = 'R-2'").toLongLong(),
+             qint64(0));
   }
 
   // One base reached by two paths is refused; without right 11 nothing happens.

@@ -158,6 +158,9 @@ class TstMenuSysteme : public QObject {
     Support::photo(&menu, QStringLiteral("menusysteme") + Support::suffixe());
     menu.Action(24);
     FormAssistImportSoc::ChoisirVCards = choix;
+    // The files are read on a worker: the cards are written once the event loop hands the
+    // reading back.
+    QTRY_COMPARE(m_messages.size(), 1);
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT Prenom FROM Contacts WHERE Email = ?"),
                          {QStringLiteral("lea@atelier-anne.fr")})
                  .toString(),
