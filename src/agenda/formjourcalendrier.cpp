@@ -29,7 +29,7 @@ namespace {
 
 constexpr int jcLargeur = 8025, jcHauteur = 6210;
 const char *const jcLegende =
-    "Heure          Utilisateur                 Société                      Object";
+    "Heure          Utilisateur                 Société                      Objet";
 
 int jcPx(int twips) {
   return Systeme::TwipsEnPixels(twips);
@@ -198,7 +198,7 @@ void FormJourCalendrier::ajusterColonnes() {
   const int decalage = Legende->x() - ListView1->x() - ListView1->frameWidth();
   int precedent = 0;
   const QStringList mots = {QStringLiteral("Utilisateur"), QStringLiteral("Société"),
-                            QStringLiteral("Object")};
+                            QStringLiteral("Objet")};
   for (int c = 0; c < mots.size(); ++c) {
     const int x = decalage + fm.horizontalAdvance(legende.left(legende.indexOf(mots.at(c)))) - 4;
     ListView1->setColumnWidth(c, std::max(20, x - precedent));

@@ -420,7 +420,10 @@ void FormAO::afficherFiche(const ModAO::Fiche &f) {
     if (!f.contains(nom)) continue;
     const QString v = f.value(nom);
     if (QLineEdit *e = m_champs.value(nom)) {
-      if (e->text() != v) e->setText(v);
+      if (e->text() != v) {
+        e->setText(v);
+        e->setCursorPosition(0);  // a value longer than its box shows its start
+      }
     } else if (QLabel *l = m_libelles.value(nom)) {
       l->setText(v);
     } else if (nom == QLatin1String("Remarques")) {

@@ -28,6 +28,7 @@
 
 #include "agenda/cadreevt.h"
 #include "agenda/calendrier.h"
+#include "agenda/formjourcalendrier.h"
 #include "agenda/formlisteactions.h"
 #include "agenda/formnewcal.h"
 #include "candidates/cartecv.h"
@@ -365,6 +366,20 @@ class TstDeuxiemeJour : public QObject {
              QStringLiteral("Le 16/03/2026 vous avez écrit \nRDV avec M. Durand demain à 10h30"));
     QVERIFY(liste->TitreAction[size_t(trouvee)]->text().startsWith(QStringLiteral("ATELIERS")));
     photo(QStringLiteral("03-liste-actions"));
+
+    // The day's detail lists the appointment under a French caption.
+    auto *jour =
+        qobject_cast<FormJourCalendrier *>(Ecrans::Devant(QStringLiteral("FormJourCalendrier")));
+    QVERIFY(jour);
+    jour->setProperty("Dt", QStringLiteral("17/03/2026"));
+    QTRY_VERIFY(jour->isVisible());
+    QCOMPARE(jour->DateJour->text(), QStringLiteral("mardi 17 mars 2026"));
+    QVERIFY2(jour->Legende->text().endsWith(QStringLiteral("Objet")),
+             qPrintable(jour->Legende->text()));
+    QVERIFY(jour->NbLignes() >= 1);
+    QCOMPARE(jour->ligne(0).at(2), QStringLiteral("ATELIERS MORVAN"));
+    photo(QStringLiteral("03-detail-journee"));
+    jour->Fermer_Click();
   }
 
   // A quote typed on the company's finance panel, then its invoice made from it.

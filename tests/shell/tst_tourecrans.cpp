@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStyle>
@@ -11,11 +12,14 @@
 #include <QtTest>
 
 #include "agenda/formnewcal.h"
+#include "candidates/cartecv.h"
 #include "candidates/formcv.h"
 #include "common/ecrans.h"
 #include "common/message.h"
 #include "common/operation.h"
 #include "common/principale.h"
+#include "data/ecriture.h"
+#include "offers/formao.h"
 #include "shell/fenetreprincipale.h"
 #include "shell/liaisons.h"
 #include "support/data/basedetest.h"
@@ -143,6 +147,118 @@ class TstTourEcrans : public QObject {
         QStringLiteral("tour-") + QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'-'));
     const QStringList coupes = textesCoupes(w);
     QVERIFY2(coupes.isEmpty(), qPrintable(coupes.join(QStringLiteral("\n"))));
+  }
+
+  // A candidate's card shows her details whole, in both columns, down to the least size of
+  // the main window.
+  void carteCandidat_data() {
+    QTest::addColumn<QSize>("taille");
+    QTest::newRow("1366") << QSize(1366, 735);
+    QTest::newRow("minimum") << QSize(800, 600);
+  }
+  void carteCandidat() {
+    QFETCH(QSize, taille);
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::Moteur::SQLite);
+    QVERIFY2(base.ouverte(), base.erreur());
+    principale().Utilisateur = QStringLiteral("Paul");
+    Support::LiaisonsProgramme demarrage;
+    Systeme::RepondeurEnregistreur messages(1);
+    const qint64 num =
+        Fiches::Candidats()
+            .inserer({{QStringLiteral("Nom"), QStringLiteral("BLANC")},
+                      {QStringLiteral("Prenom"), QStringLiteral("Virginie")},
+                      {QStringLiteral("OrigineCV"), QStringLiteral("E-mail")},
+                      {QStringLiteral("Situation"), QStringLiteral("C")},
+                      {QStringLiteral("NbEnfants"), QStringLiteral("2")},
+                      {QStringLiteral("Nationalite"), QStringLiteral("Française")},
+                      {QStringLiteral("LieuNaissance"), QStringLiteral("Lyon")},
+                      {QStringLiteral("DateNaissance"), QStringLiteral("27/08/1999")},
+                      {QStringLiteral("Sexe"), QStringLiteral("F")},
+                      {QStringLiteral("NbExp"), QStringLiteral("12")}})
+            .num;
+    QVERIFY(num > 0);
+    FenetrePrincipale fenetre;
+    fenetre.setObjectName(QStringLiteral("Principale"));
+    fenetre.resize(taille);
+    fenetre.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
+    auto *cv = qobject_cast<FormCV *>(fenetre.AmenerDevant(QStringLiteral("FormCV")));
+    QVERIFY(cv);
+    cv->AfficherItem(num);
+    auto *carte = qobject_cast<CarteCV *>(cv->carte());
+    QVERIFY(carte);
+    QTRY_COMPARE(carte->Champs.value(QStringLiteral("Nationalite"))->text(),
+                 QStringLiteral("Française"));
+    QTest::qWait(100);
+    Support::photo(&fenetre,
+                   QStringLiteral("carte-candidat-") + QString::fromUtf8(QTest::currentDataTag()));
+    QStringList coupes;
+    for (const char *nom : {"Situation", "NbEnfants", "Nationalite", "LieuNaissance",
+                            "DateNaissance", "Sexe", "NbExp"}) {
+      QLineEdit *e = carte->Champs.value(QLatin1String(nom));
+      QVERIFY2(e && e->isVisibleTo(carte), nom);
+      // What the field shows of its text, and what a parent too narrow for it cuts off.
+      QRect visible(QPoint(0, 0), e->size());
+      QPoint decalage(0, 0);
+      for (QWidget *p = e; p != carte && p->parentWidget(); p = p->parentWidget()) {
+        decalage += p->pos();
+        visible &= p->parentWidget()->rect().translated(-decalage);
+      }
+      const int place = e->contentsRect().width() - 4 - (e->width() - visible.width());
+      const int besoin = e->fontMetrics().horizontalAdvance(e->text());
+      if (besoin > place)
+        coupes << QStringLiteral("%1 « %2 » (%3 > %4)")
+                      .arg(QLatin1String(nom), e->text())
+                      .arg(besoin)
+                      .arg(place);
+    }
+    QVERIFY2(coupes.isEmpty(), qPrintable(coupes.join(QStringLiteral("\n"))));
+  }
+
+  // An offer's card shows the start of a value longer than its box, where it is read from.
+  void ficheOffre() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::Moteur::SQLite);
+    QVERIFY2(base.ouverte(), base.erreur());
+    principale().Utilisateur = QStringLiteral("Paul");
+    Support::LiaisonsProgramme demarrage;
+    Systeme::RepondeurEnregistreur messages(1);
+    const qint64 soc =
+        Fiches::Societes()
+            .inserer({{QStringLiteral("RaisonSociale"), QStringLiteral("EST AUTOMATISMES")}})
+            .num;
+    QVERIFY(soc > 0);
+    const QString diplome = QStringLiteral("Master Informatique option Développement web");
+    const QString competences =
+        QStringLiteral("SQL, C++, Linux, CSS, Python, Kubernetes, Terraform");
+    const Fiches::Resultat ao =
+        Fiches::Offres().inserer({{QStringLiteral("NumSoc"), soc},
+                                  {QStringLiteral("ReferenceAO"), QStringLiteral("AO-4")},
+                                  {QStringLiteral("Fonction"), QStringLiteral("Data scientist")},
+                                  {QStringLiteral("Diplome"), diplome},
+                                  {QStringLiteral("Competences"), competences},
+                                  {QStringLiteral("EtatAO"), QStringLiteral("En cours")}});
+    QVERIFY2(ao.ecrit(), qPrintable(ao.erreur.text()));
+    FenetrePrincipale fenetre;
+    fenetre.setObjectName(QStringLiteral("Principale"));
+    fenetre.resize(1366, 735);
+    fenetre.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
+    auto *carte = qobject_cast<FormAO *>(Ecrans::Devant(QStringLiteral("FormAO")));
+    QVERIFY(carte);
+    carte->AfficherAO(int(ao.num));
+    QTRY_VERIFY(carte->isVisible());
+    QTest::qWait(100);
+    Support::photo(carte, QStringLiteral("fiche-offre"));
+    for (const auto &[nom, texte] : {std::pair{"Diplome", diplome}, {"Competences", competences}}) {
+      QLineEdit *e = carte->champ(QLatin1String(nom));
+      QVERIFY2(e, nom);
+      QCOMPARE(e->text(), texte);
+      // Too long for its box, and shown from its first word.
+      QVERIFY2(e->fontMetrics().horizontalAdvance(texte) > e->contentsRect().width(), nom);
+      QVERIFY2(e->cursorPosition() == 0 && !e->hasFocus(), nom);
+    }
   }
 
   // A screen opened by its icon, over the company card the user was on, covers the work area
