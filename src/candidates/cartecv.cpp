@@ -322,9 +322,6 @@ void CarteCV::construire() {
       if (e->parent() == Frame1) e->hide();
       continue;
     }
-    // Room for a date or a long nationality, else the narrow right-hand column of a small
-    // window cuts them.
-    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("Néo-Zélandaise")) + 8);
     auto *l = new QHBoxLayout;
     l->addWidget(titre(Frame1, QString::fromUtf8(c.libelle)));
     l->addWidget(e, 1);

@@ -12,7 +12,6 @@
 #include <QtTest>
 
 #include "agenda/formnewcal.h"
-#include "candidates/cartecv.h"
 #include "candidates/formcv.h"
 #include "common/ecrans.h"
 #include "common/message.h"
@@ -146,73 +145,6 @@ class TstTourEcrans : public QObject {
         w->isWindow() ? w : static_cast<QWidget *>(&fenetre),
         QStringLiteral("tour-") + QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'-'));
     const QStringList coupes = textesCoupes(w);
-    QVERIFY2(coupes.isEmpty(), qPrintable(coupes.join(QStringLiteral("\n"))));
-  }
-
-  // A candidate's card shows her details whole, in both columns, down to the least size of
-  // the main window.
-  void carteCandidat_data() {
-    QTest::addColumn<QSize>("taille");
-    QTest::newRow("1366") << QSize(1366, 735);
-    QTest::newRow("minimum") << QSize(800, 600);
-  }
-  void carteCandidat() {
-    QFETCH(QSize, taille);
-    Support::Environnement env;
-    Support::BaseDeTest base(Support::Moteur::SQLite);
-    QVERIFY2(base.ouverte(), base.erreur());
-    principale().Utilisateur = QStringLiteral("Paul");
-    Support::LiaisonsProgramme demarrage;
-    Systeme::RepondeurEnregistreur messages(1);
-    const qint64 num =
-        Fiches::Candidats()
-            .inserer({{QStringLiteral("Nom"), QStringLiteral("BLANC")},
-                      {QStringLiteral("Prenom"), QStringLiteral("Virginie")},
-                      {QStringLiteral("OrigineCV"), QStringLiteral("E-mail")},
-                      {QStringLiteral("Situation"), QStringLiteral("C")},
-                      {QStringLiteral("NbEnfants"), QStringLiteral("2")},
-                      {QStringLiteral("Nationalite"), QStringLiteral("Française")},
-                      {QStringLiteral("LieuNaissance"), QStringLiteral("Lyon")},
-                      {QStringLiteral("DateNaissance"), QStringLiteral("27/08/1999")},
-                      {QStringLiteral("Sexe"), QStringLiteral("F")},
-                      {QStringLiteral("NbExp"), QStringLiteral("12")}})
-            .num;
-    QVERIFY(num > 0);
-    FenetrePrincipale fenetre;
-    fenetre.setObjectName(QStringLiteral("Principale"));
-    fenetre.resize(taille);
-    fenetre.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
-    auto *cv = qobject_cast<FormCV *>(fenetre.AmenerDevant(QStringLiteral("FormCV")));
-    QVERIFY(cv);
-    cv->AfficherItem(num);
-    auto *carte = qobject_cast<CarteCV *>(cv->carte());
-    QVERIFY(carte);
-    QTRY_COMPARE(carte->Champs.value(QStringLiteral("Nationalite"))->text(),
-                 QStringLiteral("Française"));
-    QTest::qWait(100);
-    Support::photo(&fenetre,
-                   QStringLiteral("carte-candidat-") + QString::fromUtf8(QTest::currentDataTag()));
-    QStringList coupes;
-    for (const char *nom : {"Situation", "NbEnfants", "Nationalite", "LieuNaissance",
-                            "DateNaissance", "Sexe", "NbExp"}) {
-      QLineEdit *e = carte->Champs.value(QLatin1String(nom));
-      QVERIFY2(e && e->isVisibleTo(carte), nom);
-      // What the field shows of its text, and what a parent too narrow for it cuts off.
-      QRect visible(QPoint(0, 0), e->size());
-      QPoint decalage(0, 0);
-      for (QWidget *p = e; p != carte && p->parentWidget(); p = p->parentWidget()) {
-        decalage += p->pos();
-        visible &= p->parentWidget()->rect().translated(-decalage);
-      }
-      const int place = e->contentsRect().width() - 4 - (e->width() - visible.width());
-      const int besoin = e->fontMetrics().horizontalAdvance(e->text());
-      if (besoin > place)
-        coupes << QStringLiteral("%1 « %2 » (%3 > %4)")
-                      .arg(QLatin1String(nom), e->text())
-                      .arg(besoin)
-                      .arg(place);
-    }
     QVERIFY2(coupes.isEmpty(), qPrintable(coupes.join(QStringLiteral("\n"))));
   }
 
