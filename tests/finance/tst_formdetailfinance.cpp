@@ -115,6 +115,17 @@ class TstFormDetailFinance : public QObject {
     return w;
   }
 
+  // A new invoice's window, active, with the focus filter the main window installs.
+  FormDetailFinance *factureActive() {
+    SelectionAuFocus::Installer();
+    FormDetailFinance *w = ouvrirNouveau(m_soc);
+    if (!w) return nullptr;
+    w->activateWindow();
+    if (!QTest::qWaitForWindowActive(w)) return nullptr;
+    w->ChoisirType(QStringLiteral("Facture"));
+    return w;
+  }
+
  private slots:
   void init() {
     m_env = std::make_unique<Support::Environnement>();
@@ -209,12 +220,8 @@ class TstFormDetailFinance : public QObject {
   // name and keeps the window and its lines.
   void saisieSurPreRempli_data() { Support::moteurs_data(); }
   void saisieSurPreRempli() {
-    SelectionAuFocus::Installer();  // as the main window installs it
-    FormDetailFinance *w = ouvrirNouveau(m_soc);
+    FormDetailFinance *w = factureActive();
     QVERIFY(w);
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
-    w->ChoisirType(QStringLiteral("Facture"));
     taper(w->Champ("Article1"), QStringLiteral("Audit de recrutement"));
     QTRY_COMPARE(w->Champ("Quantite1")->text(), QStringLiteral("1"));
     QCOMPARE(w->Champ("Montant1")->text(), QStringLiteral("0.00"));
@@ -259,12 +266,8 @@ class TstFormDetailFinance : public QObject {
     QFETCH(QString, donnee);
     QFETCH(QString, tape);
     QFETCH(QString, totalHT);
-    SelectionAuFocus::Installer();  // as the main window installs it
-    FormDetailFinance *w = ouvrirNouveau(m_soc);
+    FormDetailFinance *w = factureActive();
     QVERIFY(w);
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
-    w->ChoisirType(QStringLiteral("Facture"));
     auto *passe = w->findChild<QTimer *>(QStringLiteral("Timer2"));
     QVERIFY(passe);
     passe->start();  // the next pass a whole interval away: the click comes before it
