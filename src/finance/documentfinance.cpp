@@ -206,9 +206,19 @@ Sauvegarde Enregistrer(Champs &c, const Origine &o) {
     nombres.append({QStringLiteral("Pourcentage"), QStringLiteral("Remise (%)")});
     nombres.append({QStringLiteral("MontantRegle"), QStringLiteral("Montant réglé")});
     static const QRegularExpression enTete(QStringLiteral("^\\s*[-+]?\\s*([0-9]|[.,][0-9])"));
+    // The number read runs to its first decimal mark's digits; a figure or a mark after it
+    // ("0.00100,50", a price typed after the "0.00" already there) would be stored as that
+    // first number alone, not as what the field shows.
+    static const QRegularExpression lu(
+        QStringLiteral("^\\s*[-+]?\\s*([0-9][0-9 \\x{00A0}\\x{202F}]*([.,][0-9]*)?|[.,][0-9]+)"));
+    static const QRegularExpression suite(QStringLiteral("[0-9.,]"));
     for (const auto &[colonne, libelle] : nombres) {
       const QString texte = c.value(colonne);
-      if (texte.trimmed().isEmpty() || enTete.match(texte).hasMatch()) continue;
+      if (texte.trimmed().isEmpty()) continue;
+      const QRegularExpressionMatch m = lu.match(texte);
+      if (enTete.match(texte).hasMatch() && m.hasMatch() &&
+          !texte.mid(m.capturedEnd()).contains(suite))
+        continue;
       s.issue = Issue::Refuse;
       s.message = ControleSaisie::MessageNombre(libelle, texte);
       return s;

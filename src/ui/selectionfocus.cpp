@@ -38,6 +38,32 @@ bool separateur(QDateTimeEdit *boite, const QKeyEvent *k) {
   return true;
 }
 
+// A field entered empty may get its value from the program a moment later (a line's "1" or
+// "0.00" filled by the next totals pass): that value is selected as if it had been there on
+// entry, so that what the user types replaces it instead of running on after it. The watch ends
+// with the user's first key or when the field loses the focus.
+constexpr char kGuet[] = "selectionAuFocusGuet";
+
+void guetterValeur(QLineEdit *champ) {
+  for (QObject *ancien :
+       champ->findChildren<QObject *>(QLatin1String(kGuet), Qt::FindDirectChildrenOnly))
+    delete ancien;
+  if (!champ->text().isEmpty()) return;
+  auto *guet = new QObject(champ);
+  guet->setObjectName(QLatin1String(kGuet));
+  const auto finir = [champ, guet] {
+    champ->disconnect(guet);
+    guet->deleteLater();
+  };
+  QObject::connect(champ, &QLineEdit::textEdited, guet, finir);
+  QObject::connect(champ, &QLineEdit::textChanged, guet, [champ, finir](const QString &texte) {
+    if (!champ->hasFocus() || champ->isModified()) return finir();
+    if (!EstValeur(texte)) return;
+    champ->selectAll();
+    finir();
+  });
+}
+
 class FiltreSelection : public QObject {
  public:
   using QObject::QObject;
@@ -60,9 +86,9 @@ class FiltreSelection : public QObject {
     if (auto *champ = qobject_cast<QLineEdit *>(objet)) {
       // A spin box's own line edit: the spin box is served below.
       if (qobject_cast<QAbstractSpinBox *>(champ->parentWidget())) return false;
-      if (champ->isReadOnly() || champ->echoMode() != QLineEdit::Normal ||
-          !EstValeur(champ->text()))
-        return false;
+      if (champ->isReadOnly() || champ->echoMode() != QLineEdit::Normal) return false;
+      guetterValeur(champ);
+      if (!EstValeur(champ->text())) return false;
       // After the event: a mouse press that gave the focus places the cursor first.
       QPointer<QLineEdit> p(champ);
       QTimer::singleShot(0, champ, [p] {

@@ -181,9 +181,10 @@ class TstDocumentFinance : public QObject {
     QCOMPARE(m_logs, QStringList(3, QStringLiteral("Nouvelle proposition commerciale (Alpha SA)")));
   }
 
-  // A date the row cannot hold, or an amount with no number in front, refuses the save,
-  // named, before anything is written: no row, no number taken, no event; a stored document
-  // keeps its values. An amount that begins with its number is read as before.
+  // A date the row cannot hold, or an amount with no number in front or with figures after
+  // its number, refuses the save, named, before anything is written: no row, no number taken,
+  // no event; a stored document keeps its values. An amount that begins with its number and
+  // ends with words or a unit is read as before.
   void dateRefusee_data() {
     QTest::addColumn<Support::Moteur>("moteur");
     QTest::addColumn<QString>("colonne");
@@ -201,6 +202,14 @@ class TstDocumentFinance : public QObject {
                            QStringLiteral("six mille"),
                            QStringLiteral("La zone « Prix Unit (ligne 2) » doit contenir un nombre "
                                           ": « six mille »"));
+    Support::lignesMoteurs("prix tapé après le sien", QStringLiteral("Montant1"),
+                           QStringLiteral("0.00100,50"),
+                           QStringLiteral("La zone « Prix Unit (ligne 1) » doit contenir un nombre "
+                                          ": « 0.00100,50 »"));
+    Support::lignesMoteurs("quantité à deux virgules", QStringLiteral("Quantite1"),
+                           QStringLiteral("1,5,2"),
+                           QStringLiteral("La zone « Qte (ligne 1) » doit contenir un nombre "
+                                          ": « 1,5,2 »"));
     Support::lignesMoteurs("réglé en lettres", QStringLiteral("MontantRegle"),
                            QStringLiteral("tout"),
                            QStringLiteral("La zone « Montant réglé » doit contenir un nombre : « "

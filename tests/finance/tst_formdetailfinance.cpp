@@ -115,6 +115,17 @@ class TstFormDetailFinance : public QObject {
     return w;
   }
 
+  // A new invoice's window, active, with the focus filter the main window installs.
+  FormDetailFinance *factureActive() {
+    SelectionAuFocus::Installer();
+    FormDetailFinance *w = ouvrirNouveau(m_soc);
+    if (!w) return nullptr;
+    w->activateWindow();
+    if (!QTest::qWaitForWindowActive(w)) return nullptr;
+    w->ChoisirType(QStringLiteral("Facture"));
+    return w;
+  }
+
  private slots:
   void init() {
     m_env = std::make_unique<Support::Environnement>();
@@ -209,12 +220,8 @@ class TstFormDetailFinance : public QObject {
   // name and keeps the window and its lines.
   void saisieSurPreRempli_data() { Support::moteurs_data(); }
   void saisieSurPreRempli() {
-    SelectionAuFocus::Installer();  // as the main window installs it
-    FormDetailFinance *w = ouvrirNouveau(m_soc);
+    FormDetailFinance *w = factureActive();
     QVERIFY(w);
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
-    w->ChoisirType(QStringLiteral("Facture"));
     taper(w->Champ("Article1"), QStringLiteral("Audit de recrutement"));
     QTRY_COMPARE(w->Champ("Quantite1")->text(), QStringLiteral("1"));
     QCOMPARE(w->Champ("Montant1")->text(), QStringLiteral("0.00"));
@@ -238,6 +245,45 @@ class TstFormDetailFinance : public QObject {
     QVERIFY(Ecrans::EstCharge(kFenetre));
     QCOMPARE(w->Champ("Article1")->text(), QStringLiteral("Audit de recrutement"));
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Finance")).toInt(), 0);
+  }
+
+  // Typed at a user's pace: the article, then at once a click in the still-empty quantity or
+  // price; the line's "1" and "0.00" come with the next totals pass, while the field has the
+  // focus. What is typed then replaces them, and the document stores what the fields show.
+  void saisieAvantLesValeursDeLigne_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("champ");
+    QTest::addColumn<QString>("donnee");
+    QTest::addColumn<QString>("tape");
+    QTest::addColumn<QString>("totalHT");
+    Support::lignesMoteurs("quantité", QStringLiteral("Quantite1"), QStringLiteral("1"),
+                           QStringLiteral("2"), QStringLiteral("0,00"));
+    Support::lignesMoteurs("prix", QStringLiteral("Montant1"), QStringLiteral("0.00"),
+                           QStringLiteral("100,50"), QStringLiteral("100,50"));
+  }
+  void saisieAvantLesValeursDeLigne() {
+    QFETCH(QString, champ);
+    QFETCH(QString, donnee);
+    QFETCH(QString, tape);
+    QFETCH(QString, totalHT);
+    FormDetailFinance *w = factureActive();
+    QVERIFY(w);
+    auto *passe = w->findChild<QTimer *>(QStringLiteral("Timer2"));
+    QVERIFY(passe);
+    passe->start();  // the next pass a whole interval away: the click comes before it
+    taper(w->Champ("Article1"), QStringLiteral("Audit de recrutement"));
+    QLineEdit *e = w->Champ(champ);
+    QVERIFY(e->text().isEmpty());
+    QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(e->width() - 3, e->height() / 2));
+    QTRY_VERIFY(e->hasFocus());
+    QTRY_COMPARE(e->text(), donnee);
+    QTest::keyClicks(e, tape);
+    QCOMPARE(e->text(), tape);
+    QTRY_COMPARE(w->Champ("TotalHT")->text(), totalHT);
+    cliquer(w->Valider);
+    QTRY_VERIFY(!Ecrans::EstCharge(kFenetre));
+    const QVariantMap l = ligneFinance(QStringLiteral("Article1 = ?"), {"Audit de recrutement"});
+    QCOMPARE(l.value(champ).toDouble(), QLocale(QLocale::French).toDouble(tape));
   }
 
   // "Fermer" or the frame's close with lines typed and not saved: "Enregistrer les

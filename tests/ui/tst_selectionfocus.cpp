@@ -96,6 +96,51 @@ class TstSelectionFocus : public QObject {
     QCOMPARE(e->text(), apres);
   }
 
+  // Clicked while still empty, then given a value by the program (a line's default filled by
+  // a pass that runs after the click), then typed.
+  void valeurDonneeApres_data() {
+    QTest::addColumn<QString>("tapeAvant");
+    QTest::addColumn<QString>("donnee");
+    QTest::addColumn<QString>("tape");
+    QTest::addColumn<QString>("apres");
+    QTest::newRow("prix donné après le clic") << ""
+                                              << "0.00"
+                                              << "100,50"
+                                              << "100,50";
+    QTest::newRow("quantité donnée après le clic") << ""
+                                                   << "1"
+                                                   << "2"
+                                                   << "2";
+    QTest::newRow("mot donné après le clic") << ""
+                                             << "Durand"
+                                             << "x"
+                                             << "Durandx";
+    QTest::newRow("chiffres tapés dans le vide") << "1"
+                                                 << ""
+                                                 << "2"
+                                                 << "12";
+    QTest::newRow("tapé puis donné") << "3"
+                                     << "4"
+                                     << "5"
+                                     << "45";
+  }
+  void valeurDonneeApres() {
+    QFETCH(QString, tapeAvant);
+    QFETCH(QString, donnee);
+    QFETCH(QString, tape);
+    QFETCH(QString, apres);
+    QLineEdit *e = champ(QString());
+    QCoreApplication::processEvents();
+    QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(e->width() - 4, e->height() / 2));
+    QTRY_VERIFY(e->hasFocus());
+    QCoreApplication::processEvents();
+    QTest::keyClicks(e, tapeAvant);
+    if (!donnee.isEmpty()) e->setText(donnee);
+    QCoreApplication::processEvents();
+    QTest::keyClicks(e, tape);
+    QCOMPARE(e->text(), apres);
+  }
+
   // A read-only field and a password keep their text unselected.
   void laissesTranquilles() {
     QLineEdit *lecture = champ(QStringLiteral("12"));
