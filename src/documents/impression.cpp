@@ -129,11 +129,16 @@ Issue ImprimerPage(const QString &chemin) {
   delai.setSingleShot(true);
   bool charge = false;
   bool reprise = false;
+  bool commence = false;
+  const auto debut = QObject::connect(page, &PageWeb::Debut, &boucle, [&] { commence = true; });
   const auto lien = QObject::connect(page, &PageWeb::Charge, &boucle, [&](bool ok) {
-    // A page made a moment ago may first report its own opening navigation as failed, cut
-    // short by ours: the page is asked once more before the print is given up.
+    // The end of a navigation that began before ours (a page made a moment ago reports its
+    // own opening one, cut short by ours, as failed) is not our page's.
+    if (!commence) return;
+    // A failed load is asked once more before the print is given up.
     if (!ok && !reprise) {
       reprise = true;
+      commence = false;
       QTimer::singleShot(0, &boucle, [page, chemin] {
         page->AfficherFichier(chemin, PageWeb::Contenu::Programme);
       });
@@ -146,6 +151,7 @@ Issue ImprimerPage(const QString &chemin) {
   delai.start(kDelaiChargementMs);
   if (page->AfficherFichier(chemin, PageWeb::Contenu::Programme)) boucle.exec();
   QObject::disconnect(lien);
+  QObject::disconnect(debut);
   attenteEnCours() = false;
   if (!charge) return Issue::DelaiDepasse;
   travail.finirAttente();

@@ -249,7 +249,10 @@ PageWeb::PageWeb(QWidget *parent) : QWidget(parent) {
   m_canal->registerObject(QStringLiteral("pont"), m_pont);
   m_page->setWebChannel(m_canal, QWebEngineScript::ApplicationWorld);
 
-  connect(m_page, &QWebEnginePage::loadStarted, this, [this] { m_enChargement = true; });
+  connect(m_page, &QWebEnginePage::loadStarted, this, [this] {
+    m_enChargement = true;
+    emit Debut();
+  });
   connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
     m_enChargement = false;
     emit Charge(ok);

@@ -81,6 +81,8 @@ class PageWeb : public QWidget {
   void Formulaire(const QString &methode, const QString &action, const PageWeb::Champs &champs);
   // A link of outside content, or one that leaves a generated page, clicked: never followed.
   void LienExterieur(const QUrl &adresse);
+  // A load begins; Charge tells its end.
+  void Debut();
   void Charge(bool ok);
   void ImprimeEnPdf(const QString &fichier, bool ok);
   void Imprime(bool ok);
