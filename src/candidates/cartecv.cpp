@@ -302,8 +302,6 @@ void CarteCV::construire() {
     auto *l = new EtiquetteCV(Frame1);
     l->setObjectName(QStringLiteral("LibLangue%1").arg(i));
     l->setMinimumWidth(110);
-    // A long level goes to a second line rather than lose its end in a narrow window.
-    l->setWordWrap(true);
     l->setCursor(Qt::PointingHandCursor);
     Drapeau[size_t(i)] = d;
     LibLangue[size_t(i)] = l;

@@ -178,8 +178,8 @@ class TstTourEcrans : public QObject {
                       {QStringLiteral("NbExp"), QStringLiteral("12")},
                       {QStringLiteral("ContenuCV"),
                        QStringLiteral("Trésorière|Banque|2015-2025 Banque Martin : trésorière|"
-                                      "Formation|Langues : anglais courant. Allemand courant. "
-                                      "Espagnol scolaire. Italien scolaire.|||||"
+                                      "Formation|Langues : portugais maternelle. Vietnamien "
+                                      "débutant. Japonais maternelle. Hongrois technique.|||||"
                                       "Virginie BLANC\r\nTrésorière")}})
             .num;
     QVERIFY(num > 0);
@@ -223,7 +223,7 @@ class TstTourEcrans : public QObject {
       noter(QLatin1String(nom), e->text(), e->fontMetrics().horizontalAdvance(e->text()),
             place(e) - 4);
     }
-    // A language reads whole: each word on its line, every line within the label's height.
+    // A language reads whole: on its line, or each word on a line of a wrapping caption.
     for (QLabel *l : carte->LibLangue) {
       QVERIFY(l->isVisibleTo(carte));
       int mot = 0;
