@@ -14,14 +14,14 @@
 #include "agenda/formlisteactions.h"
 #include "agenda/reglesagenda.h"
 #include "common/ecrans.h"
-#include "events/evenement.h"
-#include "events/vuesevenements.h"
 #include "common/fenetres.h"
 #include "common/horloge.h"
 #include "common/message.h"
 #include "common/principale.h"
 #include "data/droits.h"
 #include "data/parametres.h"
+#include "events/evenement.h"
+#include "events/vuesevenements.h"
 #include "ui/controles.h"
 
 using Systeme::PixelsEnTwips;

@@ -219,9 +219,8 @@ QString CorpsTransfertEvenement(const QString &utilisateur, const QString &typeA
                                 const QString &detail) {
   return QStringLiteral("<html><font size=2 face='arial'><br><br><hr><b>Affectation : </b>") +
          Evenement::AuteurAffiche(utilisateur).toHtmlEscaped() +
-         QStringLiteral("<br><b>Type action : </b>") +
-         typeAction.toHtmlEscaped() + QStringLiteral("<br><br>") + TexteEnHtml(detail) +
-         QStringLiteral("</font></html>");
+         QStringLiteral("<br><b>Type action : </b>") + typeAction.toHtmlEscaped() +
+         QStringLiteral("<br><br>") + TexteEnHtml(detail) + QStringLiteral("</font></html>");
 }
 
 QString PageImpression(const MailImprime &m) {

@@ -216,8 +216,8 @@ class TstTourEcrans : public QObject {
       if (besoin > place)
         coupes << QStringLiteral("%1 « %2 » (%3 > %4)").arg(nom, texte).arg(besoin).arg(place);
     };
-    for (const char *nom : {"OrigineCV", "Situation", "NbEnfants", "Nationalite",
-                            "LieuNaissance", "DateNaissance", "Sexe", "NbExp"}) {
+    for (const char *nom : {"OrigineCV", "Situation", "NbEnfants", "Nationalite", "LieuNaissance",
+                            "DateNaissance", "Sexe", "NbExp"}) {
       QLineEdit *e = carte->Champs.value(QLatin1String(nom));
       QVERIFY2(e && e->isVisibleTo(carte), nom);
       noter(QLatin1String(nom), e->text(), e->fontMetrics().horizontalAdvance(e->text()),
