@@ -292,8 +292,8 @@ class TstFormAction : public QObject {
     principale().ListeUtilisateurs << QStringLiteral("Systeme");
     const QDateTime creation(QDate(2026, 3, 10), QTime(9, 0));
     const QDateTime date(QDate(2026, 3, 24), QTime(14, 30));
-    const qint64 lettre =
-        m_banc->evenement(-1, date, creation, QStringLiteral("Courrier"), QStringLiteral("Systeme"));
+    const qint64 lettre = m_banc->evenement(-1, date, creation, QStringLiteral("Courrier"),
+                                            QStringLiteral("Systeme"));
     const qint64 import =
         m_banc->evenement(-1, date, creation, QStringLiteral("Import"), QStringLiteral("System"));
     Ecrans::Decharger(QStringLiteral("FormAction"));
