@@ -264,7 +264,7 @@ QVariant ArbreDestinataires::data(const QModelIndex &index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
-      return LigneAffichee(n.texte);
+      return n.parent < 0 ? TexteCategorie(n.texte) : LigneAffichee(n.texte);
     case Qt::CheckStateRole:
       return n.coche ? Qt::Checked : Qt::Unchecked;
     case Qt::ForegroundRole:
