@@ -168,6 +168,11 @@ Filtre RequeteContacts(const Filtre &filtre) {
       condition, QStringLiteral("ORDER BY Categorie, RaisonSociale, Contacts.Num"));
 }
 
+QString MessageSansModele() {
+  return QStringLiteral(
+      "Vous n'avez pas sélectionné de modèle, veuillez en sélectionner un parmi ceux disponibles.");
+}
+
 QString TexteCategorie(const QString &cleCategorie) {
   if (cleCategorie.compare(QLatin1String("CORBEILLE TRASH"), Qt::CaseInsensitive) == 0)
     return QStringLiteral("CORBEILLE");

@@ -45,6 +45,9 @@ QString LigneAffichee(const QString &ligne);
 // ("CORBEILLE TRASH", "DRAG AND DROP VCARD") that stay their keys; the user reads French.
 QString TexteCategorie(const QString &cleCategorie);
 
+// The refusal of a campaign saved or started without a template.
+QString MessageSansModele();
+
 // EtatCampagne from the two count texts: "En création", "En cours" or "Réalisée".
 QString Etat(const QString &nbRealise, const QString &nbDestinataires);
 
