@@ -127,6 +127,7 @@ void FormProspect::oublierSociete() {
   m_ficheModifiee = false;
   Identite->clear();
   CadreBleu1->setText(QString());
+  Carte->Vider();
 }
 
 // --- editing and categories ---------------------------------------------------------------

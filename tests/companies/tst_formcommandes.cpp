@@ -4,6 +4,7 @@
 // the export and the prints of the list. With TAMSROW_TEST_SHOTS set, the screen and its menu
 // are saved there as pictures.
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QtTest>
 
@@ -15,15 +16,16 @@
 #include "common/principale.h"
 #include "companies/alertessocietes.h"
 #include "companies/commandessocietes.h"
+#include "companies/fichesociete.h"
 #include "companies/formfusion.h"
 #include "companies/formsocietes.h"
 #include "companies/journalsuppression.h"
 #include "data/parametres.h"
 #include "data/processus.h"
 #include "data/sql.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
 #include "support/data/photo.h"
+#include "support/environnement.h"
 #include "ui/controles.h"
 
 // A stand-in for the screens of other folders: records the operations called on it.
@@ -191,6 +193,8 @@ class TstFormCommandes : public QObject {
 
     // To the trash: the question, the row, the tree, the card and the count; the user is told
     // where it went.
+    cliquer(p, cyan, Qt::LeftButton);
+    QTRY_VERIFY(!p->Carte->Resume[0]->text().isEmpty() && !p->Carte->NomVcard.isEmpty());
     QVERIFY(choisir(p, cyan, QStringLiteral("Supprimer")));
     QCOMPARE(messages.textes().value(messages.textes().size() - 2),
              QStringLiteral("Confirmez-vous la suppression de cette société ?"));
@@ -201,6 +205,11 @@ class TstFormCommandes : public QObject {
     QCOMPARE(categorie(cyan), QStringLiteral("Corbeille Trash"));
     QVERIFY(!p->liste->Noeud(cle(cyan)));
     QVERIFY(p->Num().isEmpty());
+    // Nothing of it stays on the card: name, fields, business cards.
+    QCOMPARE(p->Carte->Resume[0]->text(), QString());
+    QCOMPARE(p->Carte->Champ(QStringLiteral("RaisonSociale"))->text(), QString());
+    QVERIFY(p->Carte->NomVcard.isEmpty());
+    QCOMPARE(p->Carte->ListeContacts->count(), 0);
     QCOMPARE(nombre(), avant - 1);
     // Nor its contact in the contacts' view.
     p->ChoisirTri(3);
