@@ -286,6 +286,7 @@ class FormProspect : public QWidget {
   QString saisir(const QString &invite, const QString &titre, const QString &propose);
   void rafraichirCategories();
   void remplirMenuCategories();
+  static void nommerCategorie(QAction *a, const QString &categorie);
   void Form_Load();
   void Form_Unload();
   void finClic();

@@ -173,6 +173,27 @@ class TstFormCommandes : public QObject {
 
   // "Supprimer" to the trash, cancelled from the trash, then for good; "Fusionner" with the
   // card's company twice and then with two; a category and a new one for a selection.
+  // Out of the trash by a category, and back: the category menu reads the trash in French,
+  // its item carrying the stored name.
+  void corbeilleParCategorie_data() { Support::moteurs_data(); }
+  void corbeilleParCategorie() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const qint64 azur = societe(QStringLiteral("Azur"), QStringLiteral("Clients"));
+    const qint64 ancienne = societe(QStringLiteral("Ancienne"), QStringLiteral("Corbeille Trash"));
+    FormProspect *p = ecran();
+    QVERIFY(p);
+    QVERIFY(!article(p->MenuCategorieSoc, QStringLiteral("Corbeille Trash")));
+    QAction *aLaCorbeille = article(p->MenuCategorieSoc, QStringLiteral("Corbeille"));
+    QVERIFY(aLaCorbeille);
+    p->MenuAfficherCorbeille->trigger();
+    cliquer(p, ancienne);
+    article(p->MenuCategorieSoc, QStringLiteral("Clients"))->trigger();
+    QCOMPARE(categorie(ancienne), QStringLiteral("Clients"));
+    cliquer(p, azur);
+    aLaCorbeille->trigger();
+    QCOMPARE(categorie(azur), QStringLiteral("Corbeille Trash"));
+  }
+
   void menuSociete_data() { Support::moteurs_data(); }
   void menuSociete() {
     QVERIFY2(ouvrir(), m_base->erreur());
