@@ -270,6 +270,7 @@ void FicheSociete::Vider() {
   m_animation->stop();
   m_cartesAMontrer.clear();
   remettreAZero();
+  Croix->hide();
   for (QLineEdit *e : std::as_const(m_champs)) e->clear();
   m_champsAffiches = Champs();
 }

@@ -199,7 +199,8 @@ class TstFormCommandes : public QObject {
     QVERIFY2(ouvrir(), m_base->erreur());
     const qint64 azur = societe(QStringLiteral("Azur"), QStringLiteral("Clients"));
     const qint64 bleu = societe(QStringLiteral("Bleu"), QStringLiteral("Clients"));
-    const qint64 cyan = societe(QStringLiteral("Cyan"), QStringLiteral("Pistes"));
+    const qint64 cyan = societe(QStringLiteral("Cyan"), QStringLiteral("Pistes"),
+                                {{QStringLiteral("CP"), QStringLiteral("69001")}});
     const qint64 delta = societe(QStringLiteral("Delta"), QStringLiteral("Pistes"));
     const qint64 roux = Sql::inserer(
         QStringLiteral("Contacts"),
@@ -216,6 +217,7 @@ class TstFormCommandes : public QObject {
     // where it went.
     cliquer(p, cyan, Qt::LeftButton);
     QTRY_VERIFY(!p->Carte->Resume[0]->text().isEmpty() && !p->Carte->NomVcard.isEmpty());
+    QTRY_VERIFY(p->Carte->Croix->isVisible());
     QVERIFY(choisir(p, cyan, QStringLiteral("Supprimer")));
     QCOMPARE(messages.textes().value(messages.textes().size() - 2),
              QStringLiteral("Confirmez-vous la suppression de cette société ?"));
@@ -226,8 +228,9 @@ class TstFormCommandes : public QObject {
     QCOMPARE(categorie(cyan), QStringLiteral("Corbeille Trash"));
     QVERIFY(!p->liste->Noeud(cle(cyan)));
     QVERIFY(p->Num().isEmpty());
-    // Nothing of it stays on the card: name, fields, business cards.
+    // Nothing of it stays on the card: name, fields, business cards, its mark on the map.
     QCOMPARE(p->Carte->Resume[0]->text(), QString());
+    QVERIFY(!p->Carte->Croix->isVisible());
     QCOMPARE(p->Carte->Champ(QStringLiteral("RaisonSociale"))->text(), QString());
     QVERIFY(p->Carte->NomVcard.isEmpty());
     QCOMPARE(p->Carte->ListeContacts->count(), 0);
