@@ -77,7 +77,27 @@ Programme::Programme() {
   Demarrage::Executer(QString(), ui);
 }
 
+int Programme::finir(int delaiMs) {
+  if (m_fini || !principale().Terminer) return -1;
+  m_fini = true;
+  // The tick's QCoreApplication::exit() may already have come while the test waited, outside
+  // any application loop: Qt then keeps its "quit now" flag, and every later event loop of the
+  // process (a print page's load, a signal wait, a dialog) returns at once. exec() clears the
+  // flag, and the next tick, the quit flag still set, ends this loop as it ends main()'s.
+  bool delaiDepasse = false;
+  QTimer garde;
+  garde.setSingleShot(true);
+  QObject::connect(&garde, &QTimer::timeout, [&delaiDepasse] {
+    delaiDepasse = true;
+    QCoreApplication::exit(-1);
+  });
+  garde.start(delaiMs);
+  const int code = QCoreApplication::exec();
+  return delaiDepasse ? -1 : code;
+}
+
 Programme::~Programme() {
+  finir();
   FinSession::Desinstaller();
   fenetre->Timer1->stop();
   Ecrans::DechargerTout();

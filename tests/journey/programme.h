@@ -1,4 +1,5 @@
-// The program as main() runs it, without the final event loop: the journey tests drive it.
+// The program as main() runs it: the journey tests drive it instead of the final event loop,
+// which runs only at the program's end.
 #pragma once
 
 #include <QString>
@@ -22,7 +23,8 @@ class QWidget;
 namespace Parcours {
 
 // Binds the start-up operations, builds the main window and its timer, and runs the start-up
-// on the data folder already set up by the test; the destructor unloads and unbinds it all.
+// on the data folder already set up by the test; the destructor ends it as finir() does when
+// it asked to end, then unloads and unbinds it all.
 class Programme {
  public:
   Programme();
@@ -30,9 +32,17 @@ class Programme {
   Programme(const Programme &) = delete;
   Programme &operator=(const Programme &) = delete;
 
+  // The end as main() has it: once the program asked to end (its quit flag), the application's
+  // loop runs until the program's next tick ends it. The exit code; -1 when the program did
+  // not ask to end, or did not end within `delaiMs`.
+  int finir(int delaiMs = 10000);
+
   Support::LiaisonsProgramme liaisons;  // first made, last undone
   std::unique_ptr<FenetrePrincipale> fenetre;
   std::unique_ptr<Minuterie> minuterie;
+
+ private:
+  bool m_fini = false;
 };
 
 // Names `base`, on the private server, in the connection file: the next start-up opens that
