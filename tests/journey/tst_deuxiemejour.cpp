@@ -280,7 +280,10 @@ class TstDeuxiemeJour : public QObject {
     QTRY_VERIFY(principale().Terminer);
     QVERIFY(!f->isVisible());
     QVERIFY2(fermeture.isEmpty(), qPrintable(fermeture.join(u'|')));
-    // The program ends as main() ends it, with its normal exit code.
+    // Ticks of the program come first, as they may while a test goes on: its exit is then
+    // called outside any application loop, and the end must still leave the later event loops
+    // of this process (the print page's, the signal waits) working. The normal exit code.
+    QTest::qWait(f->Timer1->interval() * 2);
     QCOMPARE(programme.finir(), 0);
   }
 
