@@ -1,5 +1,6 @@
 #include "programme.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -7,6 +8,9 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
@@ -196,6 +200,23 @@ void choisirModeleCourrier(FormEnvoiCourrier *l, const QString &modele, QString 
     lu = true;
   });
   QTRY_VERIFY_WITH_TIMEOUT(lu, 10000);
+}
+
+QPrintPreviewDialog *apercuPret() {
+  auto *apercu = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+  auto *vue = apercu ? apercu->findChild<QPrintPreviewWidget *>() : nullptr;
+  return vue && apercu->isVisible() && vue->pageCount() > 0 ? apercu : nullptr;
+}
+
+void repondreApercu(QPrintPreviewDialog *apercu, const QString &pdf) {
+  if (pdf.isEmpty()) {
+    apercu->reject();
+    return;
+  }
+  apercu->printer()->setOutputFormat(QPrinter::PdfFormat);
+  apercu->printer()->setOutputFileName(pdf);
+  apercu->findChild<QPrintPreviewWidget *>()->print();
+  apercu->accept();
 }
 
 void photoEcran(const QString &nom) {

@@ -18,6 +18,7 @@ namespace Support {
 class BaseMariaDB;
 }
 class Minuterie;
+class QPrintPreviewDialog;
 class QWidget;
 
 namespace Parcours {
@@ -75,6 +76,11 @@ void saisirElementFinancier(FormProspect *societes, const QString &type, const Q
 
 // Template `modele` clicked in the letter window `l`; the merged letter in `*texte`.
 void choisirModeleCourrier(FormEnvoiCourrier *l, const QString &modele, QString *texte);
+
+// The print preview standing open with its pages drawn, or null.
+QPrintPreviewDialog *apercuPret();
+// The user's answer to `apercu`: printed to the PDF file `pdf`, or closed when `pdf` is empty.
+void repondreApercu(QPrintPreviewDialog *apercu, const QString &pdf);
 
 // With TAMSROW_TEST_SHOTS set, the whole screen as the user sees it, saved there as
 // `nom` + the engine's suffix + ".png", once the cover of a screen switch has faded out.

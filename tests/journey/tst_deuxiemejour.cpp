@@ -8,7 +8,6 @@
 // saved there at each step.
 
 #include <QAbstractItemModel>
-#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -16,8 +15,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
-#include <QPrinter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
@@ -99,18 +96,9 @@ QStringList pendant(const std::function<void()> &action, const QString &pdf = QS
         QTest::mouseClick(b, Qt::LeftButton);
       return;
     }
-    auto *apercu = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
-    auto *vue = apercu ? apercu->findChild<QPrintPreviewWidget *>() : nullptr;
-    if (vue && apercu->isVisible() && vue->pageCount() > 0) {
+    if (QPrintPreviewDialog *apercu = Parcours::apercuPret()) {
       textes << QStringLiteral("aperçu");
-      if (pdf.isEmpty()) {
-        apercu->reject();
-        return;
-      }
-      apercu->printer()->setOutputFormat(QPrinter::PdfFormat);
-      apercu->printer()->setOutputFileName(pdf);
-      vue->print();
-      apercu->accept();
+      Parcours::repondreApercu(apercu, pdf);
     }
   });
   regard.start(50);
