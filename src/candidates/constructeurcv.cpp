@@ -239,6 +239,28 @@ bool Constructeur::phaseComptes() {
       noterStatut(g.libelle, &indexMenu);
   }
   trace(QStringLiteral("sqlQuery fin boucle"));
+  return retirerSupprimesDuCompte(Filtre());
+}
+
+bool Constructeur::retirerSupprimesDuCompte(const Filtre &condition) {
+  // Hidden deleted candidates are not counted: the counter then says what a rebuild from the
+  // cache file says.
+  if (m_affichage.cvSupprimes) return true;
+  qint64 supprimes = 0;
+  if (m_regroupement.mode() == TriStatut) {
+    for (const Groupe &g : m_groupes)
+      if (EstStatutSupprime(g.libelle)) supprimes += g.nombre;
+  } else {
+    QSqlQuery q = executer(Sql::avecCondition(QStringLiteral("SELECT StatutCV, COUNT(*) FROM CV"),
+                                              condition, QStringLiteral("GROUP BY StatutCV")));
+    if (!q.isActive()) {
+      erreurBase(q);
+      return false;
+    }
+    while (q.next())
+      if (EstStatutSupprime(q.value(0).toString())) supprimes += q.value(1).toLongLong();
+  }
+  m_compte = qMax<qint64>(0, m_compte - supprimes);
   return true;
 }
 
@@ -492,6 +514,7 @@ Constructeur::Issue Constructeur::candidatsSousCondition() {
   };
   if (!lireComptes(m_filtre)) return refus();
   for (const Groupe &g : m_groupes) m_compte += g.nombre;
+  if (!retirerSupprimesDuCompte(m_filtre)) return refus();
   const Filtre r = requeteCandidats(m_filtre, m_premierePage);
   trace(m_regroupement.mode() == TriStatut ? QStringLiteral("sqlQuery-1")
                                            : QStringLiteral("sqlQuery-2"),
@@ -605,9 +628,11 @@ Constructeur::Issue Constructeur::depuisCache(const QString &chemin) {
     } else {
       n = m_arbre.ajouter(l.parent, l.cle, l.texte, l.image);
       const qint64 attente = nombreDebut(l.texte.trimmed());
+      bool candidat = false;
+      if (l.cle.startsWith(QLatin1Char('s'))) l.cle.mid(1).toLongLong(&candidat);
       if (l.texte.contains(QLatin1String("Contacts")) && attente > 0)
         compte += attente;
-      else
+      else if (candidat)  // a group left empty (its candidates all hidden) is no candidate
         compte += 1;
     }
     if (n) {

@@ -143,6 +143,7 @@ class Constructeur {
   Issue depuisCache(const QString &chemin);
   Issue depuisBase();
   bool phaseComptes();
+  bool retirerSupprimesDuCompte(const Filtre &condition);
   Issue candidatsSousCondition();
   bool candidatsDesGroupes();
   bool ouvrirGroupe(Groupe *g);

@@ -14,10 +14,10 @@
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "data/sql.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
 #include "support/data/candidats.h"
 #include "support/data/requetes.h"
+#include "support/environnement.h"
 
 using namespace ArbreCV;
 
@@ -227,11 +227,14 @@ class TstArbreCV : public TestsCV::Banc {
     if (!filtre) {
       QCOMPARE(sal->couleur, CouleurSalarie);
       QCOMPARE(sal->image, int(ImageSalarie));
-      QCOMPARE(m_etat.NbContacts, QStringLiteral("8 CV"));
+      // The hidden deleted one is not counted, as the rebuild from the cache file says.
+      QCOMPARE(m_etat.NbContacts, QStringLiteral("7 CV"));
+      QCOMPARE(m_c->InitListeCV(), Constructeur::Issue::LuEnCache);
+      QCOMPARE(m_etat.NbContacts.trimmed(), QStringLiteral("7 CV"));
     } else {
       QCOMPARE(sal->couleur, CouleurGroupe);
       QVERIFY(sal->deplie);
-      QCOMPARE(m_etat.NbContacts, QStringLiteral("8 CV"));  // 8 rows, under 40 nodes
+      QCOMPARE(m_etat.NbContacts, QStringLiteral("7 CV"));  // 8 rows, one hidden, under 40 nodes
       QCOMPARE(m_etat.CouleurLPage2, qint64(0x808080));
       QCOMPARE(m_etat.ToutAfficher, QStringLiteral("Tout afficher"));
     }
@@ -350,6 +353,29 @@ class TstArbreCV : public TestsCV::Banc {
     QVERIFY(ca);
     QCOMPARE(ca->enfants.size(), 2);
     QVERIFY(m_arbre->noeud(QStringLiteral("Comptable")));
+  }
+
+  // In every grouping, a hidden deleted candidate is left out of the counter of the first
+  // build as of the rebuild that reads the cache file.
+  void compteSansSupprimes_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<int>("mode");
+    Support::lignesMoteurs("departement", int(TriDepartement));
+    Support::lignesMoteurs("secteur", int(TriSecteur));
+    Support::lignesMoteurs("statut", int(TriStatut));
+  }
+  void compteSansSupprimes() {
+    QFETCH(int, mode);
+    QVERIFY2(ouvrirBase(), m_base->erreur());
+    // Enough candidates for the cache file to be written.
+    QVERIFY(
+        inserer(groupe("Entretien", 20, "E") +
+                QList{candidat("SUP", "CV supprimés", {{"CP", "75011"}, {"Secteur1", "BTP"}})}));
+    m_etat.ModeTri = mode;
+    QCOMPARE(m_c->InitListeCV(), Constructeur::Issue::Construit);
+    QCOMPARE(m_etat.NbContacts.trimmed(), QStringLiteral("20 CV"));
+    QCOMPARE(m_c->InitListeCV(), Constructeur::Issue::LuEnCache);
+    QCOMPARE(m_etat.NbContacts.trimmed(), QStringLiteral("20 CV"));
   }
 
   // Mode 0 defers its large groups too, and an opened group loads the candidates whose
@@ -747,7 +773,12 @@ class TstArbreCV : public TestsCV::Banc {
                  .toInt(),
              600);
     m_c->InitListeCV();
-    QCOMPARE(m_etat.NbContacts, QStringLiteral("600 CV"));
+    // The seeded deleted candidates stay hidden and uncounted.
+    const int supprimes = Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM CV WHERE StatutCV = ?"),
+                                      {QStringLiteral("CV supprimés")})
+                              .toInt();
+    QVERIFY(supprimes > 0);
+    QCOMPARE(m_etat.NbContacts, QString::number(600 - supprimes) + QStringLiteral(" CV"));
     QVERIFY(m_arbre->noeud(QStringLiteral("Brouillon")));
     QVERIFY(m_arbre->noeud(QStringLiteral("N.C.")));
   }
