@@ -38,6 +38,8 @@ namespace ModImpression {
 
 const QString kMessageFichier =
     QStringLiteral("Problème durant la constitution du fichier à imprimer");
+const QString kMessageOccupe =
+    QStringLiteral("Une impression est déjà en cours de préparation. Veuillez patienter.");
 
 namespace {
 
@@ -120,7 +122,8 @@ Issue ImprimerPage(const QString &chemin) {
   if (attenteEnCours() || travail.refuse()) {
     Systeme::LogError(QStringLiteral("ModImpression.ImprimerPage"), 0,
                       QStringLiteral("Une impression attend déjà sa page"));
-    return Issue::DelaiDepasse;
+    Systeme::AfficherMessage(kMessageOccupe);
+    return Issue::Occupe;
   }
   PageWeb *page = Navigateur();
   attenteEnCours() = true;

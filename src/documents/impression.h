@@ -30,13 +30,14 @@ bool EcrirePage(const QString &html);
 
 // How the print steps ended.
 enum class Issue {
-  Imprime,      // the preview was opened and the user printed
-  NonImprime,   // the preview was opened and closed without printing
-  DelaiDepasse  // the page did not load in time: no preview
+  Imprime,       // the preview was opened and the user printed
+  NonImprime,    // the preview was opened and closed without printing
+  DelaiDepasse,  // the page did not load in time: no preview
+  Occupe         // another print was still being prepared: refused, the user told so
 };
 // Loads `chemin` into the hidden page and opens its print preview; the page has 30 seconds to
-// load (window events run meanwhile). A second print asked while one waits is refused
-// (DelaiDepasse, logged).
+// load (window events run meanwhile). A second print asked while one is being prepared or
+// previewed is refused (Occupe, logged, and kMessageOccupe shown: it is no fault of its file).
 Issue ImprimerPage(const QString &chemin);
 // The hidden page component the prints use (created on first use).
 PageWeb *Navigateur();
@@ -47,6 +48,8 @@ void DefinirApercu(Apercu apercu);
 
 // "Problème durant la constitution du fichier à imprimer"
 extern const QString kMessageFichier;
+// "Une impression est déjà en cours de préparation. Veuillez patienter."
+extern const QString kMessageOccupe;
 
 // --- list print ----------------------------------------------------------------------------
 

@@ -11,9 +11,9 @@
 #include "data/base.h"
 #include "documents/impression.h"
 #include "semisimpression.h"
+#include "support/data/basedetest.h"
 #include "support/environnement.h"
 #include "support/textepdf.h"
-#include "support/data/basedetest.h"
 #include "ui/pageweb.h"
 
 using Support::Moteur;
@@ -122,6 +122,26 @@ class TstImpressionPdf : public QObject {
     ImprimerPostes(1, false);
     QCOMPARE(m_pdfs.size(), 3);
     QVERIFY(lirePdf().contains(QStringLiteral("25 Candidats")));
+  }
+
+  // A print asked while another is still open is refused with its own message, not as a
+  // fault of the file; the first one prints.
+  void impressionDejaEnCours() {
+    Systeme::RepondeurEnregistreur repondeur;
+    int apercus = 0;
+    DefinirApercu([&](PageWeb &) {
+      ++apercus;
+      // The list print asked again while the first one's preview is open.
+      ImprimerRequete(QStringLiteral("Sociétés"),
+                      Filtre(QStringLiteral("SELECT RaisonSociale FROM Societes")));
+      return true;
+    });
+    QVERIFY(EcrirePage(QStringLiteral("<html><body>Statistiques</body></html>")));
+    const Issue premiere = ImprimerPage(CheminPage());
+    lierApercu();
+    QCOMPARE(premiere, Issue::Imprime);
+    QCOMPARE(apercus, 1);
+    QCOMPARE(repondeur.textes(), QStringList{kMessageOccupe});
   }
 
   void pageIntrouvable() {
