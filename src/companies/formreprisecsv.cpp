@@ -470,8 +470,13 @@ void FormRepriseCSV::Integrer_Click() {
   };
   const ResultatRun r = RepriseListe::Integrer(m_etat, suivi);
   if (r.lance && !r.interrompu && !r.echec) {
-    if (Ecrans::EstCharge(QStringLiteral("FormMailing")))
+    // The campaign screen is made again for the new lists; the one in front comes back at
+    // once, or the main window's area stays empty.
+    if (QWidget *campagnes = Ecrans::SiCharge(QStringLiteral("FormMailing"))) {
+      const bool devant = campagnes->isVisible();
       Ecrans::Decharger(QStringLiteral("FormMailing"));
+      if (devant) Ecrans::Devant(QStringLiteral("FormMailing"));
+    }
     Systeme::PurgerCache(1);
     if (Ecrans::SiCharge(QStringLiteral("FormProspect")))
       Ecrans::AppelerEcran(QStringLiteral("FormProspect"), "InitListe");

@@ -439,8 +439,12 @@ class TstParcours : public QObject {
     QSqlDatabase::removeDatabase(nom);
   }
 
-  // "Intégrer un fichier de contacts": a semicolon list of 20 companies with accents.
+  // "Intégrer un fichier de contacts": a semicolon list of 20 companies with accents, asked
+  // for while the campaign screen is in front; that screen stays there.
   void importerListe(FenetrePrincipale *f) {
+    QWidget *campagnes = Ecrans::Devant(QStringLiteral("FormMailing"));
+    QVERIFY(campagnes);
+    QTRY_VERIFY(campagnes->isVisible());
     FormPopMenu *menu = menuIcone(f, 0);
     QVERIFY(menu);
     QTest::mouseClick(menu->Menu(0), Qt::LeftButton);
@@ -458,6 +462,13 @@ class TstParcours : public QObject {
     QVERIFY(Sql::existe(QStringLiteral("SELECT Num FROM Contacts WHERE Prenom = ?"),
                         {QStringLiteral("Hélène")}));
     photo(QStringLiteral("07-liste-integree"));
+    cliquer(w->Annuler);
+    QTRY_VERIFY(!w->isVisible());
+    campagnes = Ecrans::SiCharge(QStringLiteral("FormMailing"));
+    QVERIFY2(campagnes, "l'écran des campagnes est déchargé");
+    QTRY_VERIFY(campagnes->isVisible());
+    QVERIFY(f->isAncestorOf(campagnes));
+    photo(QStringLiteral("07-liste-campagnes"));
   }
 
   // "Créer une société" in the companies' drop-down: the boxes typed, "Suivant" saves the
