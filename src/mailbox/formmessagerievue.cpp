@@ -107,17 +107,20 @@ bool FormMessagerie::ShocMessage(qint64 num) {
     if (trouvee) m_consulterSoc->setText(QStringLiteral("Consulter la société ") + nom);
     // What the base holds of the raw mail is read here; the mail itself on a worker.
     d.source = VueMessagerie::LireSource(num, l.source);
+    d.entete = l.entete;
     if (!d.source.chemin.isEmpty()) m_etat.CheminFichier = d.source.chemin;
   } else if (m_mailCourant) {
     // The same mail in the other mode: it is not read again. The worker has it alone.
     d.mail = std::move(m_mailCourant);
     d.source = m_demandeCourante.source;  // to read it again, were it asked during this one
+    d.entete = m_demandeCourante.entete;
     d.emlCharge = m_etat.EmlCharge;
     m_etat.EmlCharge = false;
     d.html = m_modeHTML->isChecked();
   } else if (m_vueEnCours) {
     // Still being read: read again in the mode now asked.
     d.source = m_demandeCourante.source;
+    d.entete = m_demandeCourante.entete;
     d.html = m_modeHTML->isChecked();
   } else {
     return true;

@@ -128,7 +128,8 @@ LigneMail LireMail(qint64 num) {
   LigneMail m;
   const QVariantMap l =
       Sql::ligne(QStringLiteral("SELECT Num, NumSoc, Source, Contenu, EmailExpediteur, "
-                                "nomExpediteur FROM Messages WHERE Num = ?"),
+                                "nomExpediteur, Sujet, NomDestinataire FROM Messages "
+                                "WHERE Num = ?"),
                  {num});
   if (l.isEmpty()) return m;
   m.trouvee = true;
@@ -138,6 +139,11 @@ LigneMail LireMail(qint64 num) {
   m.contenu = l.value(QStringLiteral("Contenu")).toString();
   m.emailExpediteur = l.value(QStringLiteral("EmailExpediteur")).toString();
   m.nomExpediteur = l.value(QStringLiteral("nomExpediteur")).toString();
+  m.entete.sujet = l.value(QStringLiteral("Sujet")).toString();
+  m.entete.nomExpediteur = m.nomExpediteur;
+  m.entete.emailExpediteur = m.emailExpediteur;
+  m.entete.nomDestinataire = l.value(QStringLiteral("NomDestinataire")).toString();
+  m.entete.brutAttendu = !m.source.isEmpty();
   return m;
 }
 
@@ -338,6 +344,29 @@ QString BlocEntete(const Releve::Email &mail, const QString &sectionPJ) {
   return b;
 }
 
+QString BlocEntete(const EnteteStockee &e, bool brutPresent, const QString &sectionPJ) {
+  QString b = QStringLiteral(
+                  "<div style=\"background: #ffffff;clear: both;padding:5px\"><FONT "
+                  "face=\"Arial\" size=\"2\"><b>Objet :</b> ") +
+              e.sujet.toHtmlEscaped();
+  QString nom = e.nomExpediteur;
+  if (nom.compare(e.emailExpediteur, Qt::CaseInsensitive) == 0) nom.clear();
+  b += QStringLiteral("<BR><b>De :</b> ") + nom.toHtmlEscaped();
+  if (!e.emailExpediteur.isEmpty())
+    b += QStringLiteral(" &lt;") + e.emailExpediteur.toHtmlEscaped() + QStringLiteral("&gt;");
+  if (!e.nomDestinataire.isEmpty())
+    b += QStringLiteral("<BR><b>A :</b> ") + e.nomDestinataire.toHtmlEscaped();
+  b += QStringLiteral("<BR>");
+  if (e.brutAttendu)
+    b += QStringLiteral("<i>") +
+         (brutPresent ? QStringLiteral("Le fichier d'origine de ce message est illisible")
+                      : QStringLiteral("Le fichier d'origine de ce message est introuvable")) +
+         QStringLiteral(" : seul le texte enregistré est affiché.</i><BR>");
+  b += sectionPJ;
+  b += QStringLiteral("</FONT></div><HR>");
+  return b;
+}
+
 QString PageTexte(const QString &bloc, const QString &contenuAffiche) {
   QString texte = contenuAffiche;
   texte.replace(vueMessagerie_CRLF, QStringLiteral("<br>"));
@@ -451,7 +480,8 @@ VuePreparee PreparerVue(DemandeVue d, const std::atomic_bool &arret) {
     v.section = d.sectionBlob;
   else if (v.emlCharge)
     v.section = SectionPiecesFichier(*v.mail, d.contenu, &arret);
-  v.bloc = BlocEntete(*v.mail, v.section.html);
+  v.bloc = v.emlCharge ? BlocEntete(*v.mail, v.section.html)
+                       : BlocEntete(d.entete, d.source.presente, v.section.html);
   v.html = d.html.value_or(true) && v.mail->AHtml();
   if (v.html && !arret) {
     v.courrier = DeballerHtml(*v.mail, &arret);

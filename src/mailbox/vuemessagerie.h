@@ -45,11 +45,17 @@ QString DossierPJ();    // tmppj: the attachments of the mail shown
 void ViderDossierPJ();
 
 // --- rows read -------------------------------------------------------------------------
+// What the mail's row says of its header, shown when its raw mail cannot be read.
+struct EnteteStockee {
+  QString sujet, nomExpediteur, emailExpediteur, nomDestinataire;
+  bool brutAttendu = false;  // the row names a raw mail (Messages.Source)
+};
 struct LigneMail {
   bool trouvee = false;
   qint64 num = 0;
   qint64 numSoc = 0;
   QString source, contenu, emailExpediteur, nomExpediteur;
+  EnteteStockee entete;
 };
 LigneMail LireMail(qint64 num);
 
@@ -118,9 +124,13 @@ SectionPJ SectionPiecesBlob(qint64 numMsg, const QString &contenu);
 QStringList AdressesCompletes(const QString &entete);
 
 // The header block: subject, sender and address, recipients, copies, the attachment
-// section `sectionPJ` (already HTML), then the rule. `mail` may be empty (a call, a raw mail
-// missing): the fields are then empty.
+// section `sectionPJ` (already HTML), then the rule. `mail` may be empty: the fields are then
+// empty (the view then uses the row's header below).
 QString BlocEntete(const Releve::Email &mail, const QString &sectionPJ);
+// The header block from the row, for a mail whose raw mail was not read: what the list
+// shows, and a line saying why the rest is missing when the row names a raw mail
+// (`brutPresent`: it exists but could not be read).
+QString BlocEntete(const EnteteStockee &entete, bool brutPresent, const QString &sectionPJ);
 // The text-mode page: the header block above the stored text.
 QString PageTexte(const QString &bloc, const QString &contenuAffiche);
 // The header page shown above the mail's own HTML (HTML mode).
@@ -144,6 +154,7 @@ struct DemandeVue {
   SourceEmail source;                   // read when `mail` is not given
   std::shared_ptr<Releve::Email> mail;  // the mail already read (the same mail shown again)
   bool emlCharge = false;               // `mail` came from its raw mail
+  EnteteStockee entete;                 // the row's header, shown when no raw mail is read
   // HTML mode asked; none: a mail read now is shown in HTML mode when it has an HTML body.
   std::optional<bool> html;
   // Blob mode: the attachments listed from PjMails by the window (nothing is written).

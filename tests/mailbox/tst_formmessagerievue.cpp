@@ -237,7 +237,26 @@ class TstFormMessagerieVue : public QObject {
     QVERIFY(!courrier->isVisible());
     t = attendreTexte(m_vue, u"Rappeler demain"_qs);
     QVERIFY2(t.contains(u"Appel de <0601020304>\nRappeler demain"_qs), qPrintable(t));
-    QVERIFY(t.contains(u"De : <>"_qs));
+    // The header the row holds, no empty "<>", and no word of a file it never had.
+    QVERIFY2(t.contains(u"Objet : Appel reçu\nDe : 0601020304\n"_qs), qPrintable(t));
+    QVERIFY(!t.contains(u"De : <>"_qs));
+    QVERIFY(!t.contains(u"fichier d'origine"_qs));
+
+    // A mail whose raw file went missing: what the list shows of it, and why the rest lacks.
+    const qint64 perdu = BancVueMessagerie::stockerBrut(mailCandidat(), u"perdu"_qs);
+    QVERIFY(perdu > 0);
+    QVERIFY(QFile::remove(PiecesJointes::FichierEMail(perdu)));
+    cliquerLigne(QString::number(perdu));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_f->ChargementEnCours(), 60000);
+    QVERIFY(!courrier->isVisible());
+    t = attendreTexte(m_vue, u"Bonjour, voici mon CV"_qs);
+    QVERIFY2(t.contains(u"Objet : Candidature comptable\n"
+                        "De : Lucas Quintard <lucas.quintard@exemple.fr>\n"_qs),
+             qPrintable(t));
+    QVERIFY(
+        t.contains(u"Le fichier d'origine de ce message est introuvable : seul le texte "
+                   "enregistré est affiché."_qs));
+    Support::photo(m_f, "vuemessagerie-fichier-absent" + Support::suffixe());
 
     // Right click: the row menu; a left click opens none.
     QMenu *menu = m_f->findChild<QMenu *>(u"MenuMessage"_qs);
