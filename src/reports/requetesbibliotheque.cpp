@@ -75,7 +75,10 @@ QString GroupeLigne(const QString &ligne) {
       TraitementChaines::NormaliserChaine(suite.left(20)).section(QLatin1Char(' '), 0, 0);
   if (bas.contains(QLatin1String("finance"))) groupe = QStringLiteral("Finance");
   if (bas.contains(QLatin1String("emails"))) groupe = QStringLiteral("Emails");
-  if (groupe == QLatin1String("AO")) groupe = QStringLiteral("POSTES A POURVOIR");
+  // The group is a caption the user reads: the tables' words with their accents.
+  if (groupe == QLatin1String("AO")) groupe = QStringLiteral("POSTES À POURVOIR");
+  if (groupe == QLatin1String("SOCIETES")) groupe = QStringLiteral("SOCIÉTÉS");
+  if (groupe == QLatin1String("EVENEMENTS")) groupe = QStringLiteral("ÉVÉNEMENTS");
   if (groupe == QLatin1String("CV")) groupe = QStringLiteral("CANDIDATS");
   return groupe;
 }

@@ -34,7 +34,8 @@ bool PorteTitre(const QString &ligne, const QString &titre);
 // The group a line is shown under: the first word after "from " (searched in the lower-cased
 // line, title included; the line from its fifth character when it has none), its first 20
 // characters taken as a search key; "Finance" when the line holds "finance" anywhere, then
-// "Emails" when it holds "emails"; "AO" shows as "POSTES A POURVOIR", "CV" as "CANDIDATS".
+// "Emails" when it holds "emails"; "AO" shows as "POSTES À POURVOIR", "CV" as "CANDIDATS",
+// "SOCIETES" and "EVENEMENTS" with their accents.
 QString GroupeLigne(const QString &ligne);
 
 struct GroupeBibliotheque {

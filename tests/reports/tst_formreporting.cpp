@@ -174,7 +174,7 @@ class TstFormReporting : public QObject {
     QVERIFY(!f->ConstructeurVisible());
     // The tree: one group for the companies, one for the events.
     QCOMPARE(f->TreeView1->topLevelItemCount(), 3);
-    QCOMPARE(f->TreeView1->topLevelItem(0)->text(0), QStringLiteral("SOCIETES"));
+    QCOMPARE(f->TreeView1->topLevelItem(0)->text(0), QStringLiteral("SOCIÉTÉS"));
     QCOMPARE(f->TreeView1->topLevelItem(0)->childCount(), 2);
     QCOMPARE(f->TreeView1->topLevelItem(1)->text(0), QStringLiteral("EVENEMENTS"));
 
@@ -611,7 +611,7 @@ class TstFormReporting : public QObject {
              QStringList({QStringLiteral("Nouvelle;;select Nom from CV"),
                           QStringLiteral("Autre;;select 1 from AO")}));
     QVERIFY(noeud(f->TreeView1, QStringLiteral("CANDIDATS")));
-    QVERIFY(noeud(f->TreeView1, QStringLiteral("POSTES A POURVOIR")));
+    QVERIFY(noeud(f->TreeView1, QStringLiteral("POSTES À POURVOIR")));
     QCOMPARE(repondeur.nombre(), 1);
   }
 

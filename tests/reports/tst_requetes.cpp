@@ -289,9 +289,9 @@ class TstRequetes : public QObject {
         "Sociétés;;select * from Societes\r\n\r\nOffres;;Select * FROM ao\nListe CV;;select Nom "
         "from CV\r\nFinance des clients;;select * from Societes\r\nEmails et finance;;select * "
         "from Evenements\r\nContacts;;select Nom from contacts\r\nSociétés 2;;SELECT * from "
-        "societes where 1=1\r\nsans point-virgule\r\n"));
+        "societes where 1=1\r\nsans point-virgule\r\nActions;;select * from Evenements\r\n"));
     const QStringList lignes = LireLignes(octets);
-    QCOMPARE(lignes.size(), 9);
+    QCOMPARE(lignes.size(), 10);
     QCOMPARE(lignes.at(0), QStringLiteral("Sociétés;;select * from Societes"));
     QVERIFY(lignes.at(1).isEmpty());
     QCOMPARE(LireLignes(EcrireLignes(lignes)), lignes);  // written in UTF-8, read back alike
@@ -300,10 +300,11 @@ class TstRequetes : public QObject {
     const QList<GroupeBibliotheque> g = ArbreBibliotheque(lignes);
     QStringList noms;
     for (const GroupeBibliotheque &x : g) noms << x.nom;
-    QCOMPARE(noms, QStringList({QStringLiteral("SOCIETES"), QStringLiteral("POSTES A POURVOIR"),
+    // Captions with their accents.
+    QCOMPARE(noms, QStringList({QStringLiteral("SOCIÉTÉS"), QStringLiteral("POSTES À POURVOIR"),
                                 QStringLiteral("CANDIDATS"), QStringLiteral("Finance"),
                                 QStringLiteral("Emails"), QStringLiteral("CONTACTS"),
-                                QStringLiteral("POINT")}));
+                                QStringLiteral("POINT"), QStringLiteral("ÉVÉNEMENTS")}));
     QCOMPARE(g.at(0).lignes, QList<int>({0, 7}));  // one node, the empty line 1 counted
     QCOMPARE(TitreLigne(lignes.at(8)), QStringLiteral("sans point-virgule"));
 
