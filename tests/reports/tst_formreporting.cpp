@@ -176,7 +176,7 @@ class TstFormReporting : public QObject {
     QCOMPARE(f->TreeView1->topLevelItemCount(), 3);
     QCOMPARE(f->TreeView1->topLevelItem(0)->text(0), QStringLiteral("SOCIÉTÉS"));
     QCOMPARE(f->TreeView1->topLevelItem(0)->childCount(), 2);
-    QCOMPARE(f->TreeView1->topLevelItem(1)->text(0), QStringLiteral("EVENEMENTS"));
+    QCOMPARE(f->TreeView1->topLevelItem(1)->text(0), QStringLiteral("ÉVÉNEMENTS"));
 
     // A saved report chosen: it loads into the builder and runs with an empty value.
     QVERIFY(cliquerNoeud(f->TreeView1, QStringLiteral("Sociétés d'une ville")));
