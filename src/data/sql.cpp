@@ -14,6 +14,7 @@
 #include "data/changements.h"
 #include "data/collation.h"
 #include "data/echececriture.h"
+#include "data/instructiontexte.h"
 #include "data/parametres.h"
 #include "data/schema.h"
 #include "data/transactionexclusive.h"
@@ -123,12 +124,24 @@ QSqlQuery executerSur(QSqlDatabase db, const QString &sql, const QVariantList &v
   }
   QSqlQuery q(db);
   q.setForwardOnly(true);
+  const bool my = mysql(db);
+  QVariantList lies;
+  lies.reserve(valeurs.size());
+  for (const QVariant &v : valeurs) lies << adapter(v, my);
+  if (my) {
+    // One round trip instead of a prepared statement's three. The log keeps the "?" text:
+    // the values may be private.
+    const QString texte = instructionEnTexte(db, sql, lies);
+    if (!texte.isEmpty()) {
+      if (!q.exec(texte)) journaliser(QStringLiteral("Sql.executer"), q.lastError(), sql);
+      return q;
+    }
+  }
   if (!q.prepare(sql)) {
     journaliser(QStringLiteral("Sql.executer"), q.lastError(), sql);
     return q;
   }
-  const bool my = mysql(db);
-  for (const QVariant &v : valeurs) q.addBindValue(adapter(v, my));
+  for (const QVariant &v : std::as_const(lies)) q.addBindValue(v);
   if (!q.exec()) journaliser(QStringLiteral("Sql.executer"), q.lastError(), sql);
   return q;
 }
