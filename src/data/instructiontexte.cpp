@@ -51,7 +51,7 @@ QString texte_litteral(const QSqlDriver *pilote, const QVariant &v) {
       if (s.isNull()) return QStringLiteral("NULL");
       if (s.isEmpty()) return QStringLiteral("''");
       // As bytes, the driver escapes with the connection's own function and character set.
-      QSqlField champ(QString(), QMetaType(QMetaType::QByteArray));
+      QSqlField champ{QString(), QMetaType(QMetaType::QByteArray)};
       champ.setValue(s.toUtf8());
       return pilote->formatValue(champ);
     }

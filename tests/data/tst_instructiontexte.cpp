@@ -17,7 +17,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kTable =
-    u"CREATE TABLE essai (Num INTEGER PRIMARY KEY, t TEXT, n BIGINT, d DOUBLE, h DATETIME)"_qs;
+    u"CREATE TABLE essai (Num INTEGER PRIMARY KEY, t TEXT, n BIGINT, d DOUBLE, h DATETIME, b BLOB)"_qs;
 
 QStringList textes() {
   return {u"l'apostrophe"_qs,
@@ -26,7 +26,7 @@ QStringList textes() {
           u"fin \\"_qs,
           u"\\'); DROP TABLE essai; -- "_qs,
           u"' OR '1'='1"_qs,
-          QString(u"nul") + QChar(0) + u"dedans"_qs,
+          u"nul"_qs + QChar(0) + u"dedans"_qs,
           u"ligne\r\nsuivante\ttab"_qs,
           QString(QChar(0x1a)) + u"ctrl-z"_qs,
           u"\"guillemets\" `accent grave`"_qs,
@@ -109,7 +109,8 @@ class TstInstructionTexte : public QObject {
              1);
     // Binary data keeps its bytes (sent bound).
     const QByteArray octets("\x00\xff\x80'\\\"", 6);
-    QCOMPARE(Sql::valeur(u"SELECT ?"_qs, {octets}).toByteArray(), octets);
+    QVERIFY(Sql::executer(u"INSERT INTO essai (Num, b) VALUES (?, ?)"_qs, {++num, octets}).isActive());
+    QCOMPARE(Sql::valeur(u"SELECT b FROM essai WHERE Num = ?"_qs, {num}).toByteArray(), octets);
   }
 
   // Through a relay counting what the client asks: one round trip a statement, none
@@ -133,7 +134,8 @@ class TstInstructionTexte : public QObject {
     const Support::ComptesProxy texte = proxy.comptes();
     proxy.remettreAZero();
     const QByteArray octets("\x01\x02", 2);
-    const QVariant binaire = Sql::valeur(u"SELECT ?"_qs, {octets});
+    const bool binaire =
+        Sql::executer(u"UPDATE essai SET b = ? WHERE Num = ?"_qs, {octets, 1}).isActive();
     const Support::ComptesProxy lie = proxy.comptes();
     Fonctionnel::UtiliserConnexion(base.nomConnexion());
     QSqlDatabase::removeDatabase(u"relais"_qs);
@@ -142,7 +144,8 @@ class TstInstructionTexte : public QObject {
     QCOMPARE(texte.instructions, 2);
     QCOMPARE(texte.allersRetours, 2);
     QCOMPARE(texte.preparations, 0);
-    QCOMPARE(binaire.toByteArray(), octets);
+    QVERIFY(binaire);
+    QCOMPARE(Sql::valeur(u"SELECT b FROM essai WHERE Num = 1"_qs).toByteArray(), octets);
     QCOMPARE(lie.preparations, 1);
   }
 };
