@@ -43,7 +43,7 @@ QList<qsizetype> texte_marques(const QString &sql) {
 }
 
 // The literal of one value, empty when it is of a kind sent only as a bound value.
-QString texte_litteral(const QSqlDriver *pilote, const QVariant &v) {
+QString texte_litteral(const QSqlDriver *pilote, QSqlField &champ, const QVariant &v) {
   if (!v.isValid()) return QStringLiteral("NULL");
   switch (v.typeId()) {
     case QMetaType::QString: {
@@ -51,7 +51,6 @@ QString texte_litteral(const QSqlDriver *pilote, const QVariant &v) {
       if (s.isNull()) return QStringLiteral("NULL");
       if (s.isEmpty()) return QStringLiteral("''");
       // As bytes, the driver escapes with the connection's own function and character set.
-      QSqlField champ{QString(), QMetaType(QMetaType::QByteArray)};
       champ.setValue(s.toUtf8());
       return pilote->formatValue(champ);
     }
@@ -77,9 +76,9 @@ QString texte_litteral(const QSqlDriver *pilote, const QVariant &v) {
       if (dt.isNull()) return QStringLiteral("NULL");
       if (!dt.isValid() || dt.date().year() < 1000 || dt.date().year() > 9999) return QString();
       const QTime t = dt.time();
-      return QStringLiteral("TIMESTAMP'") + dt.date().toString(QStringLiteral("yyyy-MM-dd")) +
-             t.toString(t.msec() ? QStringLiteral(" HH:mm:ss.zzz") : QStringLiteral(" HH:mm:ss")) +
-             u'\'';
+      QString l = QStringLiteral("TIMESTAMP'") + texteDateHeure(dt.date(), t);
+      if (t.msec()) l += u'.' + QString::number(t.msec()).rightJustified(3, u'0');
+      return l + u'\'';
     }
     default:
       return QString();
@@ -87,6 +86,30 @@ QString texte_litteral(const QSqlDriver *pilote, const QVariant &v) {
 }
 
 }  // namespace
+
+QString texteDateHeure(const QDate &jour, const QTime &heure) {
+  const int a = jour.year();
+  if (a < 1 || a > 9999 || !heure.isValid())
+    return QDateTime(jour, heure).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  char16_t t[19];
+  const auto deux = [&t](int i, int v) {
+    t[i] = char16_t(u'0' + v / 10);
+    t[i + 1] = char16_t(u'0' + v % 10);
+  };
+  deux(0, a / 100);
+  deux(2, a % 100);
+  t[4] = u'-';
+  deux(5, jour.month());
+  t[7] = u'-';
+  deux(8, jour.day());
+  t[10] = u' ';
+  deux(11, heure.hour());
+  t[13] = u':';
+  deux(14, heure.minute());
+  t[16] = u':';
+  deux(17, heure.second());
+  return QString(reinterpret_cast<const QChar *>(t), 19);
+}
 
 QString instructionEnTexte(const QSqlDatabase &db, const QString &sql,
                            const QVariantList &valeurs) {
@@ -98,8 +121,9 @@ QString instructionEnTexte(const QSqlDatabase &db, const QString &sql,
   QString texte;
   texte.reserve(sql.size() + valeurs.size() * 8);
   qsizetype depuis = 0;
+  QSqlField champ{QString(), QMetaType(QMetaType::QByteArray)};
   for (qsizetype k = 0; k < positions.size(); ++k) {
-    const QString l = texte_litteral(pilote, valeurs.at(k));
+    const QString l = texte_litteral(pilote, champ, valeurs.at(k));
     if (l.isEmpty()) return QString();
     texte += QStringView(sql).mid(depuis, positions.at(k) - depuis);
     texte += l;

@@ -5,7 +5,9 @@
 // by the driver's own escaping (mysql_real_escape_string for texts, which follows the
 // server's NO_BACKSLASH_ESCAPES), in one round trip, with the same result: numbers as
 // numbers, floating values as doubles, dates as DATETIME literals, NULL as NULL.
+#include <QDate>
 #include <QSqlDatabase>
+#include <QTime>
 #include <QString>
 #include <QVariantList>
 
@@ -17,5 +19,9 @@ namespace Sql {
 // Sql::executer adapts them (dates as QDateTime, no null text).
 QString instructionEnTexte(const QSqlDatabase &db, const QString &sql,
                            const QVariantList &valeurs);
+
+// "yyyy-MM-dd HH:mm:ss", written digit by digit: formatting through QDateTime looks the time
+// zone up for each value, and an import binds tens of thousands of dates.
+QString texteDateHeure(const QDate &jour, const QTime &heure);
 
 }  // namespace Sql

@@ -23,8 +23,6 @@ namespace Sql {
 
 namespace {
 
-const QString kFormatDate = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-
 // Nested Transaction objects join the outermost one; an abandoned inner one spoils it.
 // Per connection name: transactions on a separate connection never join the shared one's.
 struct EtatTransaction {
@@ -54,13 +52,13 @@ QVariant adapter(const QVariant &v, bool my) {
       const QDateTime dt = v.toDateTime();
       if (!dt.isValid()) return QVariant(QMetaType(QMetaType::QString));
       if (my) return dt;
-      return dt.toString(kFormatDate);
+      return texteDateHeure(dt.date(), dt.time());
     }
     case QMetaType::QDate: {
       const QDate d = v.toDate();
       if (!d.isValid()) return QVariant(QMetaType(QMetaType::QString));
       if (my) return QDateTime(d, QTime(0, 0));
-      return QDateTime(d, QTime(0, 0)).toString(kFormatDate);
+      return texteDateHeure(d, QTime(0, 0));
     }
     case QMetaType::QString:
       if (v.toString().isNull()) return QString(QLatin1String(""));
