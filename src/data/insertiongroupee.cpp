@@ -255,7 +255,7 @@ bool InsertionGroupee::ecrire() {
 }
 
 QList<InsertionGroupee::Ligne> InsertionGroupee::fusionner(const QStringList &ordre,
-                                                            QStringList *colonnes) const {
+                                                           QStringList *colonnes) const {
   // The columns of every shape, in the order they first come.
   QHash<QString, int> place;
   for (const QString &forme : ordre)

@@ -3,10 +3,11 @@
 // where each statement costs a round trip. Rows are gathered and written by statements of
 // several rows each ("INSERT INTO t (a, b) VALUES (?, ?), (?, ?)..."), every value bound;
 // rows that give different columns go in statements of their own shape on SQLite, and
-// together on MariaDB (a column a row does not give takes its default, as when left out). The keys the base
-// gives the rows come back in the order the rows were added (SQLite: INSERT ... RETURNING;
-// MariaDB: the first key of the statement, the others following it, as the server hands out
-// the keys of one statement; one row a statement where neither holds, as Sql::inserer would).
+// together on MariaDB (a column a row does not give takes its default, as when left out).
+// The keys the base gives the rows come back in the order the rows were added (SQLite:
+// INSERT ... RETURNING; MariaDB: the first key of the statement, the others following it, as
+// the server hands out the keys of one statement; one row a statement where neither holds, as
+// Sql::inserer would).
 //   Sql::InsertionGroupee societes(QStringLiteral("Societes"));
 //   const int i = societes.ajouter({{"RaisonSociale", nom}, {"CP", cp}});
 //   ...

@@ -7,8 +7,8 @@
 // numbers, floating values as doubles, dates as DATETIME literals, NULL as NULL.
 #include <QDate>
 #include <QSqlDatabase>
-#include <QTime>
 #include <QString>
+#include <QTime>
 #include <QVariantList>
 
 namespace Sql {
@@ -17,8 +17,7 @@ namespace Sql {
 // empty when a value is of another kind (binary data, a time of day...) or the "?" do not
 // match the values: the statement is then prepared as before. `valeurs` are bound values as
 // Sql::executer adapts them (dates as QDateTime, no null text).
-QString instructionEnTexte(const QSqlDatabase &db, const QString &sql,
-                           const QVariantList &valeurs);
+QString instructionEnTexte(const QSqlDatabase &db, const QString &sql, const QVariantList &valeurs);
 
 // "yyyy-MM-dd HH:mm:ss", written digit by digit: formatting through QDateTime looks the time
 // zone up for each value, and an import binds tens of thousands of dates.

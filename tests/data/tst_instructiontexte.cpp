@@ -57,8 +57,9 @@ class TstInstructionTexte : public QObject {
     QVERIFY2(base.ouverte(), base.erreur());
     QVERIFY(Sql::executer(kTable).isActive());
     if (sansEchappement)
-      QVERIFY(Sql::executer(u"SET SESSION sql_mode = CONCAT(@@sql_mode, ',NO_BACKSLASH_ESCAPES')"_qs)
-                  .isActive());
+      QVERIFY(
+          Sql::executer(u"SET SESSION sql_mode = CONCAT(@@sql_mode, ',NO_BACKSLASH_ESCAPES')"_qs)
+              .isActive());
     // Texts: stored, found by "=" and read back as they were, nothing else run.
     const QStringList t = textes();
     for (int i = 0; i < t.size(); ++i) {
@@ -87,8 +88,9 @@ class TstInstructionTexte : public QObject {
     int num = 100;
     for (const QVariant &v : nombres) {
       QVERIFY(Sql::executer(u"INSERT INTO essai (Num, n) VALUES (?, ?)"_qs, {++num, v}).isActive());
-      QCOMPARE(Sql::valeur(u"SELECT n FROM essai WHERE Num = ? AND n = ?"_qs, {num, v}).toLongLong(),
-               v.toLongLong());
+      QCOMPARE(
+          Sql::valeur(u"SELECT n FROM essai WHERE Num = ? AND n = ?"_qs, {num, v}).toLongLong(),
+          v.toLongLong());
     }
     for (const double d : reels) {
       QVERIFY(Sql::executer(u"INSERT INTO essai (Num, d) VALUES (?, ?)"_qs, {++num, d}).isActive());
@@ -109,7 +111,8 @@ class TstInstructionTexte : public QObject {
              1);
     // Binary data keeps its bytes (sent bound).
     const QByteArray octets("\x00\xff\x80'\\\"", 6);
-    QVERIFY(Sql::executer(u"INSERT INTO essai (Num, b) VALUES (?, ?)"_qs, {++num, octets}).isActive());
+    QVERIFY(
+        Sql::executer(u"INSERT INTO essai (Num, b) VALUES (?, ?)"_qs, {++num, octets}).isActive());
     QCOMPARE(Sql::valeur(u"SELECT b FROM essai WHERE Num = ?"_qs, {num}).toByteArray(), octets);
   }
 
@@ -123,14 +126,16 @@ class TstInstructionTexte : public QObject {
     const Support::ServeurMariaDB serveur = Support::serveurMariaDB();
     Support::ProxyLent proxy(serveur.hote, serveur.port, 0);
     QVERIFY2(proxy.ecoute(), qPrintable(proxy.erreur()));
-    QVERIFY(Support::ouvrirBaseDesignee(base.designation(), u"relais"_qs, 0, proxy.port()).isOpen());
+    QVERIFY(
+        Support::ouvrirBaseDesignee(base.designation(), u"relais"_qs, 0, proxy.port()).isOpen());
     Fonctionnel::UtiliserConnexion(u"relais"_qs);
     proxy.remettreAZero();
-    const bool ecrit = Sql::executer(u"INSERT INTO essai (Num, t, n, d, h) VALUES (?, ?, ?, ?, ?)"_qs,
-                                     {1, u"a'b"_qs, 7, 0.5, QDate(2026, 1, 2)})
-                           .isActive();
-    const QVariant lu = Sql::valeur(u"SELECT t FROM essai WHERE Num = ? AND h = ?"_qs,
-                                    {1, QDate(2026, 1, 2)});
+    const bool ecrit =
+        Sql::executer(u"INSERT INTO essai (Num, t, n, d, h) VALUES (?, ?, ?, ?, ?)"_qs,
+                      {1, u"a'b"_qs, 7, 0.5, QDate(2026, 1, 2)})
+            .isActive();
+    const QVariant lu =
+        Sql::valeur(u"SELECT t FROM essai WHERE Num = ? AND h = ?"_qs, {1, QDate(2026, 1, 2)});
     const Support::ComptesProxy texte = proxy.comptes();
     proxy.remettreAZero();
     const QByteArray octets("\x01\x02", 2);
