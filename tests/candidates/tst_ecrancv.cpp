@@ -389,10 +389,13 @@ class TstEcranCV : public TestsCV::Banc {
                                   {QStringLiteral("DateNaissance"), QDate(1990, 3, 3)}});
     auto f = ecran();
     QVERIFY(f);
+    // The candidates the condition lists, the hidden deleted ones left out as the counter does.
     auto compte = [](const Filtre &fl) {
-      return Sql::valeur(Sql::avecCondition(QStringLiteral("SELECT COUNT(*) FROM CV"), fl).sql(),
-                         fl.valeurs())
-          .toLongLong();
+      const Filtre f =
+          Sql::avecCondition(QStringLiteral("SELECT COUNT(*) FROM (SELECT StatutCV FROM CV"), fl,
+                             QStringLiteral(") c WHERE StatutCV IS NULL OR StatutCV <> ?"), {},
+                             {QStringLiteral("CV supprimés")});
+      return Sql::valeur(f.sql(), f.valeurs()).toLongLong();
     };
     f->BoutonZel3_Click();
     QCOMPARE(m_menus, QList<QMenu *>{f->MenuFiltre});

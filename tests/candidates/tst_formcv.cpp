@@ -19,9 +19,9 @@
 #include "common/principale.h"
 #include "data/sql.h"
 #include "imports/candidaturesemail.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
 #include "support/data/candidats.h"
+#include "support/environnement.h"
 
 using namespace ArbreCV;
 
@@ -74,8 +74,10 @@ class TstFormCV : public TestsCV::Banc {
                                       {QStringLiteral("CV supprimés")})
                               .toInt();
     QVERIFY(supprimes > 0);
-    QCOMPARE(f->NbContacts->text(), QStringLiteral("700 CV"));
-    QCOMPARE(f->property("NbContacts").toString(), QStringLiteral("700 CV"));
+    // The hidden deleted candidates are not counted.
+    const QString nombre = QString::number(700 - supprimes) + QStringLiteral(" CV");
+    QCOMPARE(f->NbContacts->text(), nombre);
+    QCOMPARE(f->property("NbContacts").toString(), nombre);
     QCOMPARE(f->ToutAfficher->text(), QStringLiteral("Candidats"));
     // Roots: the statuses but the deleted ones, drafts under "Brouillon".
     const QStringList racines = racinesVues(m);
