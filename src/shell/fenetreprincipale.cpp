@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QWindow>
+#include <algorithm>
 
 #include "agenda/suiviagenda.h"
 #include "common/ecrans.h"
@@ -128,6 +130,9 @@ FenetrePrincipale::FenetrePrincipale(QWidget *parent) : QMainWindow(parent) {
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
   Timer1->setInterval(1000);
+  // Which floating window the user activated last: activation brings them back in that order.
+  connect(qApp, &QGuiApplication::focusWindowChanged, this,
+          [this](QWindow *w) { NoterActivation(w); });
 
   setMinimumSize(TwipsEnPixels(LargeurMin) - (frameGeometry().width() - width()),
                  TwipsEnPixels(HauteurMin) - (frameGeometry().height() - height()));
@@ -533,8 +538,25 @@ void FenetrePrincipale::MDIForm_Activate() {
                      !(fenetre->isMinimized() || fenetre->isMaximized())});
   }
   const int gauche = PixelsEnTwips(frameGeometry().left());
-  for (const QString &nom : FenetresAAmener(gauche, largeurTwips(), montrees))
+  QStringList noms = FenetresAAmener(gauche, largeurTwips(), montrees);
+  // Raised oldest activation first, so the window the user opened or chose last stays on
+  // top (a letter opened from the contact card is not hidden under it).
+  std::stable_sort(noms.begin(), noms.end(), [this](const QString &a, const QString &b) {
+    return m_activations.indexOf(a) < m_activations.indexOf(b);
+  });
+  for (const QString &nom : noms)
     if (QWidget *w = Ecrans::SiCharge(nom)) w->window()->raise();
+}
+
+void FenetrePrincipale::NoterActivation(QWindow *activee) {
+  if (!activee) return;
+  for (const QString &nom : OrdreFlottantes()) {
+    QWidget *w = Ecrans::SiCharge(nom);
+    if (!w || w->window()->windowHandle() != activee) continue;
+    m_activations.removeOne(nom);
+    m_activations.append(nom);
+    return;
+  }
 }
 
 void FenetrePrincipale::AfficherDetailJour(const QDate &jour) {

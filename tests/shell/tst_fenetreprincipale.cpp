@@ -15,8 +15,8 @@
 #include "data/droits.h"
 #include "data/sql.h"
 #include "shell/fenetreprincipale.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/environnement.h"
 
 using Systeme::TwipsEnPixels;
 
@@ -50,6 +50,16 @@ void dimensionner(FenetrePrincipale &f, int largeurTwips, int hauteurTwips) {
   QCoreApplication::processEvents();
   f.Retailler();
 }
+
+// The windows raised, in the order raise() reached them (the last one is on top).
+class Empilement : public QObject {
+ public:
+  QStringList leves;
+  bool eventFilter(QObject *o, QEvent *e) override {
+    if (e->type() == QEvent::ZOrderChange) leves << o->objectName();
+    return false;
+  }
+};
 
 }  // namespace
 
@@ -132,6 +142,39 @@ class TstFenetrePrincipale : public QObject {
     // The same card well inside a window placed further right is brought back.
     QVERIFY(FenetrePrincipale::FenetresAAmener(5000, 18000, montrees)
                 .contains(QStringLiteral("FormContact")));
+  }
+
+  // Activation brings the floating windows back in the order the user last chose them: the
+  // letter opened from the contact card stays above the card, and the card chosen again
+  // comes above the letter.
+  void flottantesDansLOrdreChoisi_data() {
+    QTest::addColumn<QStringList>("activees");
+    QTest::newRow("carte puis lettre")
+        << QStringList{QStringLiteral("FormContact"), QStringLiteral("FormEnvoiCourrier")};
+    QTest::newRow("lettre puis carte")
+        << QStringList{QStringLiteral("FormEnvoiCourrier"), QStringLiteral("FormContact")};
+    QTest::newRow("carte, lettre, carte")
+        << QStringList{QStringLiteral("FormContact"), QStringLiteral("FormEnvoiCourrier"),
+                       QStringLiteral("FormContact")};
+  }
+  void flottantesDansLOrdreChoisi() {
+    QFETCH(QStringList, activees);
+    for (const QString &nom : activees) {
+      QWidget *w = Ecrans::Obtenir(nom);
+      w->show();
+      w->activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(w));
+    }
+    Empilement empilement;
+    for (const char *nom : {"FormContact", "FormEnvoiCourrier"})
+      Ecrans::SiCharge(QString::fromLatin1(nom))->installEventFilter(&empilement);
+    m_fenetre->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_fenetre.get()));
+    QTRY_VERIFY(empilement.leves.size() >= 2);
+    QTest::qWait(50);  // any later bring-back has run
+    QCOMPARE(empilement.leves.last(), activees.last());
+    QVERIFY(empilement.leves.contains(activees.first() == activees.last() ? activees.at(1)
+                                                                          : activees.first()));
   }
 
   void iconeSansDroit() {
