@@ -40,6 +40,7 @@
 #include "support/data/basedetest.h"
 #include "support/data/photo.h"
 #include "support/environnement.h"
+#include "support/shell/boucleprogramme.h"
 #include "ui/controles.h"
 #include "ui/formmsgbox.h"
 #include "ui/formvide.h"
@@ -84,20 +85,9 @@ Programme::Programme() {
 int Programme::finir(int delaiMs) {
   if (m_fini || !principale().Terminer) return -1;
   m_fini = true;
-  // The tick's QCoreApplication::exit() may already have come while the test waited, outside
-  // any application loop: Qt then keeps its "quit now" flag, and every later event loop of the
-  // process (a print page's load, a signal wait, a dialog) returns at once. exec() clears the
-  // flag, and the next tick, the quit flag still set, ends this loop as it ends main()'s.
-  bool delaiDepasse = false;
-  QTimer garde;
-  garde.setSingleShot(true);
-  QObject::connect(&garde, &QTimer::timeout, [&delaiDepasse] {
-    delaiDepasse = true;
-    QCoreApplication::exit(-1);
-  });
-  garde.start(delaiMs);
-  const int code = QCoreApplication::exec();
-  return delaiDepasse ? -1 : code;
+  // The tick's exit may already have come while the test waited, outside any loop: the loop
+  // runs until the next tick, the quit flag still set, ends it as it ends main()'s.
+  return Support::boucleJusquALaFin({}, delaiMs);
 }
 
 Programme::~Programme() {
