@@ -25,7 +25,6 @@ class QToolBar;
 class QFrame;
 class QVBoxLayout;
 class QCloseEvent;
-class QWindow;
 
 // One picture of the icon bar: reports the pointer's height over it and its clicks.
 class IconeMenu : public QLabel {
@@ -153,7 +152,7 @@ class FenetrePrincipale : public QMainWindow {
   void placer(QWidget *w, int gauche, int haut, int largeur, int hauteur);
   bool chargerImage(int n, const QString &fichier);
   void MDIForm_Activate();
-  void NoterActivation(QWindow *activee);
+  void NoterActivation(QWidget *fenetre);
 
   QToolBar *m_barre = nullptr;
   QWidget *m_bande = nullptr;
@@ -169,5 +168,5 @@ class FenetrePrincipale : public QMainWindow {
   int m_surligne = -1;  // the icon drawn highlighted, -1 when none
   bool m_basIcone = false;
   bool m_enDisposition = false;
-  QStringList m_activations;  // floating windows by last activation, latest last
+  QStringList m_activations;  // floating windows by last shown or activated, latest last
 };

@@ -144,24 +144,32 @@ class TstFenetrePrincipale : public QObject {
                 .contains(QStringLiteral("FormContact")));
   }
 
-  // Activation brings the floating windows back in the order the user last chose them: the
-  // letter opened from the contact card stays above the card, and the card chosen again
-  // comes above the letter.
+  // Activation brings the floating windows back in the order the user last opened or chose
+  // them: the letter opened from the contact card stays above the card, the card chosen again
+  // comes above the letter. "~" marks a window shown that the window manager has not
+  // activated yet (a letter opened by a click on the main window, which brings the floating
+  // windows back right after).
   void flottantesDansLOrdreChoisi_data() {
-    QTest::addColumn<QStringList>("activees");
-    QTest::newRow("carte puis lettre")
-        << QStringList{QStringLiteral("FormContact"), QStringLiteral("FormEnvoiCourrier")};
-    QTest::newRow("lettre puis carte")
-        << QStringList{QStringLiteral("FormEnvoiCourrier"), QStringLiteral("FormContact")};
-    QTest::newRow("carte, lettre, carte")
-        << QStringList{QStringLiteral("FormContact"), QStringLiteral("FormEnvoiCourrier"),
-                       QStringLiteral("FormContact")};
+    QTest::addColumn<QStringList>("etapes");
+    QTest::addColumn<QString>("dessus");
+    const QString carte = QStringLiteral("FormContact"),
+                  lettre = QStringLiteral("FormEnvoiCourrier");
+    QTest::newRow("carte puis lettre") << QStringList{carte, lettre} << lettre;
+    QTest::newRow("lettre puis carte") << QStringList{lettre, carte} << carte;
+    QTest::newRow("carte, lettre, carte") << QStringList{carte, lettre, carte} << carte;
+    QTest::newRow("lettre pas encore activée")
+        << QStringList{carte, QLatin1Char('~') + lettre} << lettre;
   }
   void flottantesDansLOrdreChoisi() {
-    QFETCH(QStringList, activees);
-    for (const QString &nom : activees) {
+    QFETCH(QStringList, etapes);
+    QFETCH(QString, dessus);
+    for (QString nom : etapes) {
+      const bool sansActiver = nom.startsWith(QLatin1Char('~'));
+      if (sansActiver) nom.remove(0, 1);
       QWidget *w = Ecrans::Obtenir(nom);
+      w->setAttribute(Qt::WA_ShowWithoutActivating, sansActiver);
       w->show();
+      if (sansActiver) continue;
       w->activateWindow();
       QVERIFY(QTest::qWaitForWindowActive(w));
     }
@@ -172,9 +180,9 @@ class TstFenetrePrincipale : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(m_fenetre.get()));
     QTRY_VERIFY(empilement.leves.size() >= 2);
     QTest::qWait(50);  // any later bring-back has run
-    QCOMPARE(empilement.leves.last(), activees.last());
-    QVERIFY(empilement.leves.contains(activees.first() == activees.last() ? activees.at(1)
-                                                                          : activees.first()));
+    QCOMPARE(empilement.leves.last(), dessus);
+    // Both were brought back.
+    QCOMPARE(QSet<QString>(empilement.leves.cbegin(), empilement.leves.cend()).size(), 2);
   }
 
   void iconeSansDroit() {
