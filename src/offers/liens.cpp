@@ -1,5 +1,6 @@
 #include "offers/liens.h"
 
+#include <QSet>
 #include <QSqlQuery>
 
 #include "common/horloge.h"
@@ -247,14 +248,23 @@ Affectations ChargerAffectations() {
                       QStringLiteral("Lecture des liens impossible"));
     return a;
   }
+  // Each number once, in the order first read: a set says what each text already holds (a
+  // search of the growing text for each of 5,000 links took most of the load).
+  QSet<qint64> pressenties, affectations;
+  const auto ajouter = [](QString &ensemble, QSet<qint64> &vus, qint64 cv) {
+    if (vus.contains(cv)) return;
+    vus.insert(cv);
+    if (ensemble.isEmpty()) ensemble = QStringLiteral(" ");
+    ensemble += QString::number(cv) + QLatin1Char(' ');
+  };
   while (q.next()) {
     if (q.value(1).isNull()) continue;
     const QString cat = q.value(1).toString();
     const qint64 cv = q.value(0).toLongLong();
     if (cat == QLatin1String("Pressentis") || cat == QStringLiteral("Candidatures reçues"))
-      Ajouter(a.pressenties, cv);
+      ajouter(a.pressenties, pressenties, cv);
     else if (!cat.isEmpty() && cat != QStringLiteral("Rejetés"))
-      Ajouter(a.affectations, cv);
+      ajouter(a.affectations, affectations, cv);
   }
   return a;
 }

@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <functional>
 
 #include "agenda/suiviagenda.h"
 #include "common/ecrans.h"
@@ -28,6 +30,27 @@
 #include "ui/formmsgbox.h"
 #include "ui/formvide.h"
 #include "ui/selectionfocus.h"
+
+namespace {
+
+// Reports the top-level windows as they are shown or activated.
+class SuiviFlottantes : public QObject {
+ public:
+  SuiviFlottantes(std::function<void(QWidget *)> noter, QObject *parent)
+      : QObject(parent), m_noter(std::move(noter)) {}
+  bool eventFilter(QObject *o, QEvent *e) override {
+    const QEvent::Type t = e->type();
+    if ((t == QEvent::Show || t == QEvent::WindowActivate) && o->isWidgetType() &&
+        static_cast<QWidget *>(o)->isWindow())
+      m_noter(static_cast<QWidget *>(o));
+    return false;
+  }
+
+ private:
+  std::function<void(QWidget *)> m_noter;
+};
+
+}  // namespace
 
 using Systeme::PixelsEnTwips;
 using Systeme::TwipsEnPixels;
@@ -128,6 +151,9 @@ FenetrePrincipale::FenetrePrincipale(QWidget *parent) : QMainWindow(parent) {
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
   Timer1->setInterval(1000);
+  // Which floating window the user opened or chose last: activation brings them back in that
+  // order. A window just shown counts before the window manager activates it.
+  qApp->installEventFilter(new SuiviFlottantes([this](QWidget *w) { NoterActivation(w); }, this));
 
   setMinimumSize(TwipsEnPixels(LargeurMin) - (frameGeometry().width() - width()),
                  TwipsEnPixels(HauteurMin) - (frameGeometry().height() - height()));
@@ -533,8 +559,24 @@ void FenetrePrincipale::MDIForm_Activate() {
                      !(fenetre->isMinimized() || fenetre->isMaximized())});
   }
   const int gauche = PixelsEnTwips(frameGeometry().left());
-  for (const QString &nom : FenetresAAmener(gauche, largeurTwips(), montrees))
+  QStringList noms = FenetresAAmener(gauche, largeurTwips(), montrees);
+  // Raised oldest activation first, so the window the user opened or chose last stays on
+  // top (a letter opened from the contact card is not hidden under it).
+  std::stable_sort(noms.begin(), noms.end(), [this](const QString &a, const QString &b) {
+    return m_activations.indexOf(a) < m_activations.indexOf(b);
+  });
+  for (const QString &nom : noms)
     if (QWidget *w = Ecrans::SiCharge(nom)) w->window()->raise();
+}
+
+void FenetrePrincipale::NoterActivation(QWidget *fenetre) {
+  for (const QString &nom : OrdreFlottantes()) {
+    QWidget *w = Ecrans::SiCharge(nom);
+    if (!w || w->window() != fenetre) continue;
+    m_activations.removeOne(nom);
+    m_activations.append(nom);
+    return;
+  }
 }
 
 void FenetrePrincipale::AfficherDetailJour(const QDate &jour) {

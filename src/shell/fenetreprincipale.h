@@ -152,6 +152,7 @@ class FenetrePrincipale : public QMainWindow {
   void placer(QWidget *w, int gauche, int haut, int largeur, int hauteur);
   bool chargerImage(int n, const QString &fichier);
   void MDIForm_Activate();
+  void NoterActivation(QWidget *fenetre);
 
   QToolBar *m_barre = nullptr;
   QWidget *m_bande = nullptr;
@@ -167,4 +168,5 @@ class FenetrePrincipale : public QMainWindow {
   int m_surligne = -1;  // the icon drawn highlighted, -1 when none
   bool m_basIcone = false;
   bool m_enDisposition = false;
+  QStringList m_activations;  // floating windows by last shown or activated, latest last
 };

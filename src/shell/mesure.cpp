@@ -50,6 +50,54 @@ qint64 departNs() {
   return boot * 1000000000LL + ticks * (1000000000LL / sysconf(_SC_CLK_TCK));
 }
 
+QTreeWidget *arbreSocietes() {
+  QWidget *societes = Ecrans::SiCharge(QStringLiteral("FormProspect"));
+  return societes ? societes->findChild<QTreeWidget *>(QStringLiteral("liste")) : nullptr;
+}
+
+bool visible(const QString &ecran) {
+  QWidget *w = Ecrans::SiCharge(ecran);
+  return w && w->isVisible();
+}
+
+}  // namespace
+
+QString TravailManquant(const QString &etape) {
+  if (etape == QLatin1String("demarrage")) {
+    // The first screens as the start-up makes them on a base of companies and candidates.
+    const QTreeWidget *arbre = arbreSocietes();
+    if (!arbre || arbre->topLevelItemCount() == 0) return QStringLiteral("arbre-vide");
+    if (!Ecrans::SiCharge(QStringLiteral("FormCV"))) return QStringLiteral("sans-FormCV");
+    return {};
+  }
+  if (etape.startsWith(QLatin1String("tri:"))) {
+    QWidget *societes = Ecrans::SiCharge(QStringLiteral("FormProspect"));
+    const auto *b =
+        societes ? societes->findChild<QAbstractButton *>(QStringLiteral("Tri") + etape.mid(4))
+                 : nullptr;
+    if (!b || !b->isChecked()) return QStringLiteral("tri-non-choisi");
+    const QTreeWidget *arbre = arbreSocietes();
+    if (!arbre || arbre->topLevelItemCount() == 0) return QStringLiteral("arbre-vide");
+    return {};
+  }
+  if (etape == QLatin1String("groupe")) {
+    // The group opened shows its companies, not the count that stood for them.
+    const QTreeWidget *arbre = arbreSocietes();
+    if (!arbre) return QStringLiteral("arbre-absent");
+    for (int i = 0; i < arbre->topLevelItemCount(); ++i) {
+      const QTreeWidgetItem *g = arbre->topLevelItem(i);
+      if (g->isExpanded() && g->childCount() > 1) return {};
+    }
+    return QStringLiteral("groupe-ferme");
+  }
+  if (etape == QLatin1String("mois"))
+    return visible(QStringLiteral("FormNewCal")) ? QString() : QStringLiteral("agenda-cache");
+  if (etape.startsWith(QLatin1String("icone:"))) return {};
+  return visible(etape) ? QString() : QStringLiteral("ecran-cache");
+}
+
+namespace {
+
 class Suivi : public QObject {
  public:
   Suivi(FenetrePrincipale *fenetre, const QString &fichier, const QStringList &etapes)
@@ -66,12 +114,20 @@ class Suivi : public QObject {
     const qint64 ms = (maintenantNs() - m_debut) / 1000000;
     const qint64 cpu = (processeurNs() - m_debutProcesseur) / 1000000;
     const Memoire m = MemoireCourante();
-    m_lignes << QStringLiteral("%1 %2 %3 %4 %5")
-                    .arg(m_nom)
-                    .arg(ms)
-                    .arg(m.rss, 0, 'f', 1)
-                    .arg(m.pic, 0, 'f', 1)
-                    .arg(cpu);
+    // A step that did not do its work gives no figure: a fast run that showed nothing is no
+    // measure. The line names it in one word, which the table leaves aside.
+    const QString manque = TravailManquant(m_nom);
+    if (!manque.isEmpty()) {
+      m_lignes << QStringLiteral("echec:%1:%2").arg(m_nom, manque);
+      m_echecs = true;
+    } else {
+      m_lignes << QStringLiteral("%1 %2 %3 %4 %5")
+                      .arg(m_nom)
+                      .arg(ms)
+                      .arg(m.rss, 0, 'f', 1)
+                      .arg(m.pic, 0, 'f', 1)
+                      .arg(cpu);
+    }
     if (m_etapes.isEmpty()) {
       finir();
       return;
@@ -125,8 +181,11 @@ class Suivi : public QObject {
     const QString groupe = plusGrand->text(0);
     societes->setProperty("GroupeOuvert", groupe);
     QMetaObject::invokeMethod(societes, "InitListe");
+    // The opened group may read its caption from another stored spelling ("PROSPECTS" for
+    // "Prospects"): found as the tree finds keys, case ignored.
     for (QTreeWidget *arbre : societes->findChildren<QTreeWidget *>())
-      for (QTreeWidgetItem *g : arbre->findItems(groupe, Qt::MatchExactly)) g->setExpanded(true);
+      for (QTreeWidgetItem *g : arbre->findItems(groupe, Qt::MatchFixedString))
+        g->setExpanded(true);
   }
 
   void finir() {
@@ -135,7 +194,7 @@ class Suivi : public QObject {
       f.write(m_lignes.join(QLatin1Char('\n')).toUtf8() + '\n');
     disconnect(QAbstractEventDispatcher::instance(), nullptr, this, nullptr);
     principale().Terminer = true;
-    QCoreApplication::exit(0);
+    QCoreApplication::exit(m_echecs ? 1 : 0);
   }
 
   FenetrePrincipale *m_fenetre;
@@ -145,6 +204,7 @@ class Suivi : public QObject {
   qint64 m_debut = 0;
   qint64 m_debutProcesseur = 0;  // the start-up counts from the process's start
   bool m_enCours = false;
+  bool m_echecs = false;
 };
 
 }  // namespace

@@ -6,7 +6,9 @@
 // wait and the memory after it. It quits once done. Without TAMSROW_MESURE nothing changes.
 //
 // The lines written: "<etape> <ms> <rss Mo> <pic Mo> <cpu ms>" (the last: processor time of
-// the interface thread, what the machine's other work does not change), the first "demarrage".
+// the interface thread, what the machine's other work does not change), the first "demarrage";
+// a step whose screen does not show what it was asked for writes no figures (see
+// TravailManquant).
 // Steps of TAMSROW_MESURE_ECRANS (comma separated): "icone:N" clicks icon N of the main window,
 // "mois" shows the agenda's month view, "tri:N" clicks sort option N of the company tree, "groupe"
 // opens the company tree's largest group, any other word brings that screen to the front;
@@ -24,6 +26,11 @@ void Armer(FenetrePrincipale *fenetre);
 
 // The steps of "tout".
 QStringList TousLesEcrans();
+
+// What step `etape` left undone, in one word ("arbre-vide", "groupe-ferme"...); empty when
+// its screen shows what it was asked for. Such a step writes "echec:<etape>:<word>" instead
+// of its figures, and the program ends with code 1.
+QString TravailManquant(const QString &etape);
 
 // Memory of this process from /proc: resident and peak resident set, in megabytes.
 struct Memoire {

@@ -238,36 +238,53 @@ PageWeb::PageWeb(QWidget *parent) : QWidget(parent) {
   auto *disposition = new QVBoxLayout(this);
   disposition->setContentsMargins(0, 0, 0, 0);
   m_vue = new QWebEngineView(this);
-  m_page = new PageWebPage(this, m_vue);
-  m_vue->setPage(m_page);
   disposition->addWidget(m_vue);
+  connect(m_vue, &QWebEngineView::printFinished, this, [this](bool ok) { emit Imprime(ok); });
+  // Shown before any page: made then, so the view draws as a blank page does.
+  m_vue->installEventFilter(this);
+}
 
+QWebEnginePage *PageWeb::page() const {
+  if (m_page) return m_page;
+  auto *moi = const_cast<PageWeb *>(this);
+  m_page = new PageWebPage(moi, m_vue);
+  m_vue->setPage(m_page);
   m_page->setUrlRequestInterceptor(new PageWebFiltre(m_page));
 
-  m_pont = new PageWebPont(this);
-  m_canal = new QWebChannel(this);
+  m_pont = new PageWebPont(moi);
+  m_canal = new QWebChannel(moi);
   m_canal->registerObject(QStringLiteral("pont"), m_pont);
   m_page->setWebChannel(m_canal, QWebEngineScript::ApplicationWorld);
 
-  connect(m_page, &QWebEnginePage::loadStarted, this, [this] {
-    m_enChargement = true;
-    emit Debut();
+  connect(m_page, &QWebEnginePage::loadStarted, moi, [moi] {
+    moi->m_enChargement = true;
+    emit moi->Debut();
   });
-  connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
-    m_enChargement = false;
-    emit Charge(ok);
+  connect(m_page, &QWebEnginePage::loadFinished, moi, [moi](bool ok) {
+    moi->m_enChargement = false;
+    emit moi->Charge(ok);
   });
-  connect(m_page, &QWebEnginePage::pdfPrintingFinished, this,
-          [this](const QString &fichier, bool ok) {
-            if (m_impressionPdf) {
-              m_impressionPdf = false;
-              emit Imprime(ok);
+  connect(m_page, &QWebEnginePage::pdfPrintingFinished, moi,
+          [moi](const QString &fichier, bool ok) {
+            if (moi->m_impressionPdf) {
+              moi->m_impressionPdf = false;
+              emit moi->Imprime(ok);
             } else {
-              emit ImprimeEnPdf(fichier, ok);
+              emit moi->ImprimeEnPdf(fichier, ok);
             }
           });
-  connect(m_vue, &QWebEngineView::printFinished, this, [this](bool ok) { emit Imprime(ok); });
-  preparer(Contenu::Programme);
+  moi->preparer(m_contenu);
+  return m_page;
+}
+
+QWebEngineView *PageWeb::vue() const {
+  page();
+  return m_vue;
+}
+
+bool PageWeb::eventFilter(QObject *objet, QEvent *evenement) {
+  if (objet == m_vue && evenement->type() == QEvent::Show && !m_page) page();
+  return QWidget::eventFilter(objet, evenement);
 }
 
 PageWeb::~PageWeb() {
@@ -280,7 +297,7 @@ PageWeb::~PageWeb() {
 void PageWeb::preparer(Contenu contenu) {
   m_contenu = contenu;
   const bool programme = contenu == Contenu::Programme;
-  QWebEngineSettings *r = m_page->settings();
+  QWebEngineSettings *r = page()->settings();
   r->setAttribute(QWebEngineSettings::JavascriptEnabled, programme);
   r->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
   r->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
@@ -292,7 +309,7 @@ void PageWeb::preparer(Contenu contenu) {
   r->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
   r->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
   // The bridge lives only in pages we generate.
-  const bool avecPont = !m_page->scripts().find(NomScriptPont).isEmpty();
+  const bool avecPont = !page()->scripts().find(NomScriptPont).isEmpty();
   if (programme != avecPont) {
     if (programme) {
       QWebEngineScript pont;
@@ -301,20 +318,20 @@ void PageWeb::preparer(Contenu contenu) {
       pont.setInjectionPoint(QWebEngineScript::DocumentCreation);
       pont.setWorldId(QWebEngineScript::ApplicationWorld);
       pont.setRunsOnSubFrames(false);
-      m_page->scripts().insert(pont);
+      page()->scripts().insert(pont);
       QWebEngineScript envoi;
       envoi.setName(NomScriptEnvoi);
       envoi.setSourceCode(QString::fromUtf8(ScriptEnvoi));
       envoi.setInjectionPoint(QWebEngineScript::DocumentCreation);
       envoi.setWorldId(QWebEngineScript::MainWorld);
       envoi.setRunsOnSubFrames(true);
-      m_page->scripts().insert(envoi);
+      page()->scripts().insert(envoi);
     } else {
       for (const QString &nom : {NomScriptPont, NomScriptEnvoi})
-        for (const QWebEngineScript &s : m_page->scripts().find(nom)) m_page->scripts().remove(s);
+        for (const QWebEngineScript &s : page()->scripts().find(nom)) page()->scripts().remove(s);
     }
   }
-  if (auto *filtre = m_page->findChild<PageWebFiltre *>()) {
+  if (auto *filtre = page()->findChild<PageWebFiltre *>()) {
     filtre->contenu = contenu;
     filtre->dossierPermis.clear();
   }
@@ -324,12 +341,12 @@ bool PageWeb::AfficherFichier(const QString &chemin, Contenu contenu) {
   preparer(contenu);
   const QFileInfo fi(chemin);
   if (!fi.isFile()) {
-    m_page->setHtml(QString(), QUrl(QStringLiteral("about:blank")));
+    page()->setHtml(QString(), QUrl(QStringLiteral("about:blank")));
     return false;
   }
-  if (auto *filtre = m_page->findChild<PageWebFiltre *>())
+  if (auto *filtre = page()->findChild<PageWebFiltre *>())
     filtre->dossierPermis = dossierCanonique(fi.absoluteFilePath());
-  m_page->load(QUrl::fromLocalFile(fi.absoluteFilePath()));
+  page()->load(QUrl::fromLocalFile(fi.absoluteFilePath()));
   return true;
 }
 
@@ -337,10 +354,10 @@ void PageWeb::AfficherTexte(const QString &html, Contenu contenu, const QUrl &ba
   preparer(contenu);
   if (contenu != Contenu::Programme) {
     // Outside content reads local files only from the folder it was given.
-    if (auto *filtre = m_page->findChild<PageWebFiltre *>(); filtre && base.isLocalFile())
+    if (auto *filtre = page()->findChild<PageWebFiltre *>(); filtre && base.isLocalFile())
       filtre->dossierPermis = dossierCanonique(base.toLocalFile());
     if (html.size() < TailleMaxHtml) {
-      m_page->setHtml(html, base.isLocalFile() ? base : QUrl());
+      page()->setHtml(html, base.isLocalFile() ? base : QUrl());
       return;
     }
   }
@@ -348,7 +365,7 @@ void PageWeb::AfficherTexte(const QString &html, Contenu contenu, const QUrl &ba
   if (adresseBase.isEmpty())
     adresseBase = QUrl::fromLocalFile(Plateforme::DossierTemp() + QStringLiteral("/"));
   if (html.size() < TailleMaxHtml) {
-    m_page->setHtml(html, adresseBase);
+    page()->setHtml(html, adresseBase);
     return;
   }
   if (m_fichierTemporaire.isEmpty())
@@ -361,9 +378,9 @@ void PageWeb::AfficherTexte(const QString &html, Contenu contenu, const QUrl &ba
     f.write(html.toUtf8());
     f.commit();
   }
-  if (auto *filtre = m_page->findChild<PageWebFiltre *>())
+  if (auto *filtre = page()->findChild<PageWebFiltre *>())
     filtre->dossierPermis = dossierCanonique(m_fichierTemporaire);
-  m_page->load(QUrl::fromLocalFile(m_fichierTemporaire));
+  page()->load(QUrl::fromLocalFile(m_fichierTemporaire));
 }
 
 void PageWeb::AfficherAdresse(const QUrl &adresse, Contenu contenu) {
@@ -372,7 +389,7 @@ void PageWeb::AfficherAdresse(const QUrl &adresse, Contenu contenu) {
     AfficherFichier(adresse.toLocalFile(), contenu);
     return;
   }
-  m_page->load(adresse);
+  page()->load(adresse);
 }
 
 void PageWeb::AfficherAdresse(const QUrl &adresse,
@@ -380,41 +397,42 @@ void PageWeb::AfficherAdresse(const QUrl &adresse,
   preparer(Contenu::Web);
   QWebEngineHttpRequest requete(adresse);
   for (const auto &e : entetes) requete.setHeader(e.first, e.second);
-  m_page->load(requete);
+  page()->load(requete);
 }
 
 void PageWeb::Precedent() {
-  m_page->triggerAction(QWebEnginePage::Back);
+  page()->triggerAction(QWebEnginePage::Back);
 }
 
 void PageWeb::Suivant() {
-  m_page->triggerAction(QWebEnginePage::Forward);
+  page()->triggerAction(QWebEnginePage::Forward);
 }
 
 void PageWeb::Vider() {
   preparer(Contenu::Programme);
-  m_page->setHtml(QString(), QUrl(QStringLiteral("about:blank")));
+  page()->setHtml(QString(), QUrl(QStringLiteral("about:blank")));
 }
 
 QUrl PageWeb::Adresse() const {
-  return m_page->url();
+  // No page yet: nothing was shown, as a new page's empty address says.
+  return m_page ? m_page->url() : QUrl();
 }
 
 void PageWeb::LireTexte(const std::function<void(const QString &)> &resultat) const {
-  m_page->toPlainText([resultat](const QString &t) { resultat(t); });
+  page()->toPlainText([resultat](const QString &t) { resultat(t); });
 }
 
 void PageWeb::LireHtml(const std::function<void(const QString &)> &resultat) const {
-  m_page->toHtml([resultat](const QString &t) { resultat(t); });
+  page()->toHtml([resultat](const QString &t) { resultat(t); });
 }
 
 void PageWeb::ExecuterScript(const QString &script) {
   if (m_contenu != Contenu::Programme) return;
-  m_page->runJavaScript(script, QWebEngineScript::MainWorld);
+  page()->runJavaScript(script, QWebEngineScript::MainWorld);
 }
 
 void PageWeb::EnregistrerPdf(const QString &fichier) {
-  m_page->printToPdf(fichier);
+  page()->printToPdf(fichier);
 }
 
 void PageWeb::Imprimer(QPrinter *imprimante) {
@@ -422,10 +440,10 @@ void PageWeb::Imprimer(QPrinter *imprimante) {
   if (imprimante->outputFormat() == QPrinter::PdfFormat &&
       !imprimante->outputFileName().isEmpty()) {
     m_impressionPdf = true;
-    m_page->printToPdf(imprimante->outputFileName(), imprimante->pageLayout());
+    page()->printToPdf(imprimante->outputFileName(), imprimante->pageLayout());
     return;
   }
-  m_vue->print(imprimante);
+  vue()->print(imprimante);
 }
 
 namespace {
@@ -477,18 +495,18 @@ bool PageWeb::ApercuAvantImpression() {
                             !p->outputFileName().isEmpty();
     QMetaObject::Connection lien;
     if (fichierPdf) {
-      lien = connect(m_page, &QWebEnginePage::pdfPrintingFinished, &boucle, [&] {
+      lien = connect(page(), &QWebEnginePage::pdfPrintingFinished, &boucle, [&] {
         fini = true;
         boucle.quit();
       });
       m_impressionPdf = true;
-      m_page->printToPdf(p->outputFileName(), p->pageLayout());
+      page()->printToPdf(p->outputFileName(), p->pageLayout());
     } else {
       lien = connect(m_vue, &QWebEngineView::printFinished, &boucle, [&](bool) {
         fini = true;
         boucle.quit();
       });
-      m_vue->print(p);
+      vue()->print(p);
     }
     if (!fini) boucle.exec();
     disconnect(lien);

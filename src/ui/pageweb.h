@@ -72,7 +72,8 @@ class PageWeb : public QWidget {
   static QString DernierFichierPdf();
   static void RetenirFichierPdf(const QString &fichier);
 
-  QWebEngineView *vue() const { return m_vue; }
+  // The view, its page made first when it was not yet (see page()).
+  QWebEngineView *vue() const;
 
  signals:
   // A "#marker" asked for by the page (the text after '#', decoded).
@@ -90,15 +91,19 @@ class PageWeb : public QWidget {
  private:
   friend class PageWebPont;
   friend class PageWebPage;
+  // The page, made at its first use: the web engine and its helper processes start with the
+  // first page, so a screen that holds a page it has not shown yet costs nothing at start-up.
+  QWebEnginePage *page() const;
+  bool eventFilter(QObject *objet, QEvent *evenement) override;
   void preparer(Contenu contenu);
   void recevoirMarqueur(const QString &marqueur);
   void recevoirFormulaire(const QString &methode, const QString &action,
                           const QVariantList &champs);
 
   QWebEngineView *m_vue = nullptr;
-  QWebEnginePage *m_page = nullptr;
-  QWebChannel *m_canal = nullptr;
-  QObject *m_pont = nullptr;
+  mutable QWebEnginePage *m_page = nullptr;
+  mutable QWebChannel *m_canal = nullptr;
+  mutable QObject *m_pont = nullptr;
   Contenu m_contenu = Contenu::Programme;
   QString m_fichierTemporaire;
   bool m_enChargement = false;

@@ -8,6 +8,8 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -40,13 +42,54 @@
 #include "support/data/basedetest.h"
 #include "support/data/photo.h"
 #include "support/environnement.h"
+#include "support/shell/boucleprogramme.h"
 #include "ui/controles.h"
 #include "ui/formmsgbox.h"
 #include "ui/formvide.h"
 
 namespace Parcours {
 
+namespace {
+
+// The offscreen platform has no stacking (raise() does nothing there; a screen grab paints the
+// windows in the order they were made): the pictures stack the windows as a window manager
+// does, the one shown or raised last on top.
+class Pile : public QObject {
+ public:
+  using QObject::QObject;
+  QList<QPointer<QWidget>> fenetres;  // bottom first
+  bool eventFilter(QObject *o, QEvent *e) override {
+    if ((e->type() == QEvent::Show || e->type() == QEvent::ZOrderChange) && o->isWidgetType()) {
+      auto *w = static_cast<QWidget *>(o);
+      if (w->isWindow()) {
+        fenetres.removeAll(w);
+        fenetres.append(w);
+      }
+    }
+    return false;
+  }
+};
+
+Pile &pile() {
+  static Pile *p = [] {
+    auto *p = new Pile(qApp);
+    qApp->installEventFilter(p);
+    return p;
+  }();
+  return *p;
+}
+
+}  // namespace
+
+QStringList fenetresEmpilees() {
+  QStringList noms;
+  for (const QPointer<QWidget> &w : pile().fenetres)
+    if (w && w->isVisible()) noms << w->objectName();
+  return noms;
+}
+
 Programme::Programme() {
+  pile();
   principale().CheminInitial = Plateforme::DossierProgramme();
   fenetre = std::make_unique<FenetrePrincipale>();
   fenetre->setObjectName(QStringLiteral("Principale"));
@@ -84,20 +127,9 @@ Programme::Programme() {
 int Programme::finir(int delaiMs) {
   if (m_fini || !principale().Terminer) return -1;
   m_fini = true;
-  // The tick's QCoreApplication::exit() may already have come while the test waited, outside
-  // any application loop: Qt then keeps its "quit now" flag, and every later event loop of the
-  // process (a print page's load, a signal wait, a dialog) returns at once. exec() clears the
-  // flag, and the next tick, the quit flag still set, ends this loop as it ends main()'s.
-  bool delaiDepasse = false;
-  QTimer garde;
-  garde.setSingleShot(true);
-  QObject::connect(&garde, &QTimer::timeout, [&delaiDepasse] {
-    delaiDepasse = true;
-    QCoreApplication::exit(-1);
-  });
-  garde.start(delaiMs);
-  const int code = QCoreApplication::exec();
-  return delaiDepasse ? -1 : code;
+  // The tick's exit may already have come while the test waited, outside any loop: the loop
+  // runs until the next tick, the quit flag still set, ends it as it ends main()'s.
+  return Support::boucleJusquALaFin({}, delaiMs);
 }
 
 Programme::~Programme() {
@@ -229,7 +261,15 @@ void photoEcran(const QString &nom) {
   QTest::qWait(400);
   const QString fichier =
       dossier + QLatin1Char('/') + nom + Support::suffixe() + QStringLiteral(".png");
-  QVERIFY2(QGuiApplication::primaryScreen()->grabWindow(0).save(fichier), qPrintable(fichier));
+  QScreen *ecran = QGuiApplication::primaryScreen();
+  QPixmap image = ecran->grabWindow(0);
+  {
+    QPainter peintre(&image);
+    for (const QPointer<QWidget> &w : pile().fenetres)
+      if (w && w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed())
+        peintre.drawPixmap(w->windowHandle()->position(), ecran->grabWindow(w->winId()));
+  }
+  QVERIFY2(image.save(fichier), qPrintable(fichier));
 }
 
 }  // namespace Parcours

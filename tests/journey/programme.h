@@ -54,6 +54,10 @@ bool NommerBasePartagee(const Support::BaseMariaDB &base);
 // null, and the start-up makes its local base.
 std::unique_ptr<Support::BaseMariaDB> BasePartagee(QString *erreur);
 
+// The names of the shown windows as a window manager stacks them, bottom first: the one
+// shown or raised last on top.
+QStringList fenetresEmpilees();
+
 // A message box that comes while it lives is answered "Ok" and its text kept.
 struct Repondeur {
   QStringList textes;

@@ -34,6 +34,7 @@
 #include "candidates/formfiltrecv.h"
 #include "candidates/modelelistecv.h"
 #include "common/ecrans.h"
+#include "common/fenetres.h"
 #include "common/horloge.h"
 #include "common/principale.h"
 #include "companies/cartesvisite.h"
@@ -452,6 +453,10 @@ class TstDeuxiemeJour : public QObject {
     QTest::mousePress(societes->Carte->NomVcard.at(0), Qt::LeftButton);
     QTest::mouseRelease(societes->Carte->NomVcard.at(0), Qt::LeftButton);
     QCOMPARE(societes->Carte->Cartes->NumContact, QString::number(m_contact));
+    // The contact card opens once the click is over; the user then clicks the company screen's
+    // menu, which brings the main window (and the floating windows after it) to the front.
+    QTRY_VERIFY(Systeme::FeuilleVisible(QStringLiteral("FormContact")));
+    FenetrePrincipale::Instance()->activateWindow();
     societes->MenuContactCourrier_Click();
     auto *l =
         qobject_cast<FormEnvoiCourrier *>(Ecrans::SiCharge(QStringLiteral("FormEnvoiCourrier")));
@@ -466,6 +471,13 @@ class TstDeuxiemeJour : public QObject {
                  texte.contains(QStringLiteral("17 mars 2026")) && !texte.contains(u'#'),
              qPrintable(texte));
     photo(QStringLiteral("06-lettre"));
+    // The letter, opened after the contact card, stays above it when the main window comes
+    // back to the front.
+    const QStringList pile = Parcours::fenetresEmpilees();
+    QVERIFY2(pile.contains(QStringLiteral("FormContact")) &&
+                 pile.indexOf(QStringLiteral("FormEnvoiCourrier")) >
+                     pile.indexOf(QStringLiteral("FormContact")),
+             qPrintable(pile.join(QStringLiteral(", "))));
     const QString pdf = m_env->dossierTemp() + QStringLiteral("/lettre.pdf");
     // The page is read and printed after the click returns: answered until the window is done.
     const QStringList vus = pendant(

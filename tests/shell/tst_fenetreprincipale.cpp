@@ -15,8 +15,8 @@
 #include "data/droits.h"
 #include "data/sql.h"
 #include "shell/fenetreprincipale.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/environnement.h"
 
 using Systeme::TwipsEnPixels;
 
@@ -50,6 +50,16 @@ void dimensionner(FenetrePrincipale &f, int largeurTwips, int hauteurTwips) {
   QCoreApplication::processEvents();
   f.Retailler();
 }
+
+// The windows raised, in the order raise() reached them (the last one is on top).
+class Empilement : public QObject {
+ public:
+  QStringList leves;
+  bool eventFilter(QObject *o, QEvent *e) override {
+    if (e->type() == QEvent::ZOrderChange) leves << o->objectName();
+    return false;
+  }
+};
 
 }  // namespace
 
@@ -132,6 +142,47 @@ class TstFenetrePrincipale : public QObject {
     // The same card well inside a window placed further right is brought back.
     QVERIFY(FenetrePrincipale::FenetresAAmener(5000, 18000, montrees)
                 .contains(QStringLiteral("FormContact")));
+  }
+
+  // Activation brings the floating windows back in the order the user last opened or chose
+  // them: the letter opened from the contact card stays above the card, the card chosen again
+  // comes above the letter. "~" marks a window shown that the window manager has not
+  // activated yet (a letter opened by a click on the main window, which brings the floating
+  // windows back right after).
+  void flottantesDansLOrdreChoisi_data() {
+    QTest::addColumn<QStringList>("etapes");
+    QTest::addColumn<QString>("dessus");
+    const QString carte = QStringLiteral("FormContact"),
+                  lettre = QStringLiteral("FormEnvoiCourrier");
+    QTest::newRow("carte puis lettre") << QStringList{carte, lettre} << lettre;
+    QTest::newRow("lettre puis carte") << QStringList{lettre, carte} << carte;
+    QTest::newRow("carte, lettre, carte") << QStringList{carte, lettre, carte} << carte;
+    QTest::newRow("lettre pas encore activée")
+        << QStringList{carte, QLatin1Char('~') + lettre} << lettre;
+  }
+  void flottantesDansLOrdreChoisi() {
+    QFETCH(QStringList, etapes);
+    QFETCH(QString, dessus);
+    for (QString nom : etapes) {
+      const bool sansActiver = nom.startsWith(QLatin1Char('~'));
+      if (sansActiver) nom.remove(0, 1);
+      QWidget *w = Ecrans::Obtenir(nom);
+      w->setAttribute(Qt::WA_ShowWithoutActivating, sansActiver);
+      w->show();
+      if (sansActiver) continue;
+      w->activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(w));
+    }
+    Empilement empilement;
+    for (const char *nom : {"FormContact", "FormEnvoiCourrier"})
+      Ecrans::SiCharge(QString::fromLatin1(nom))->installEventFilter(&empilement);
+    m_fenetre->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_fenetre.get()));
+    QTRY_VERIFY(empilement.leves.size() >= 2);
+    QTest::qWait(50);  // any later bring-back has run
+    QCOMPARE(empilement.leves.last(), dessus);
+    // Both were brought back.
+    QCOMPARE(QSet<QString>(empilement.leves.cbegin(), empilement.leves.cend()).size(), 2);
   }
 
   void iconeSansDroit() {

@@ -12,6 +12,7 @@
 #include <QAbstractSpinBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -20,6 +21,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTextCursor>
+#include <QTimer>
 #include <QWindow>
 #include <QtTest>
 #include <csignal>
@@ -37,10 +39,12 @@
 #include "shell/fenetreprincipale.h"
 #include "shell/finsession.h"
 #include "shell/minuterie.h"
+#include "shell/modes.h"
 #include "support/data/basedetest.h"
 #include "support/data/candidats.h"
 #include "support/data/photo.h"
 #include "support/environnement.h"
+#include "support/shell/boucleprogramme.h"
 #include "support/shell/liaisonsprogramme.h"
 #include "ui/controles.h"
 #include "ui/selectionfocus.h"
@@ -388,6 +392,13 @@ class TstSorties : public QObject {
 
  private slots:
   void init() { principale().Terminer = false; }
+  // A test that ended the program leaves the event loops working for the next ones (an exit
+  // outside any loop makes every later loop return at once).
+  void cleanup() {
+    QEventLoop boucle;
+    QTimer::singleShot(0, &boucle, [&boucle] { boucle.exit(7); });
+    QCOMPARE(boucle.exec(), 7);
+  }
 
   void sorties_data() {
     QTest::addColumn<Support::Moteur>("moteur");
@@ -795,7 +806,10 @@ class TstSorties : public QObject {
     QVERIFY(dynamic_cast<FenetreEdition *>(racine)->EditionEnCours());
     principale().Terminer = true;
     Minuterie minuterie(Minuterie::ActionsProgramme(&programme.fenetre));
-    QCOMPARE(minuterie.Tick(), Minuterie::Resultat::Fin);
+    // The tick inside the application's loop, as in main(): its exit ends that loop.
+    Minuterie::Resultat resultat = Minuterie::Resultat::Normal;
+    QCOMPARE(Support::boucleJusquALaFin([&] { resultat = minuterie.Tick(); }), Modes::CodeSortie());
+    QCOMPARE(resultat, Minuterie::Resultat::Fin);
     QSqlDatabase::removeDatabase(QStringLiteral("lecture"));
     {
       QSqlDatabase db =

@@ -70,9 +70,8 @@ class TstPageWeb : public QObject {
 
   void marqueursDesLiens() {
     PageWeb &page = *m_page;
-    QVERIFY(attendreChargement(page, [&] {
-      QVERIFY(page.AfficherFichier(Support::fixture("webpages/marqueurs.html")));
-    }));
+    QVERIFY(attendreChargement(
+        page, [&] { QVERIFY(page.AfficherFichier(Support::fixture("webpages/marqueurs.html"))); }));
     const QUrl adresse = page.Adresse();
     QSignalSpy marqueurs(&page, &PageWeb::Marqueur);
     QSignalSpy charges(&page, &PageWeb::Charge);
@@ -101,9 +100,8 @@ class TstPageWeb : public QObject {
 
   void marqueursDeLocationReplace() {
     PageWeb &page = *m_page;
-    QVERIFY(attendreChargement(page, [&] {
-      QVERIFY(page.AfficherFichier(Support::fixture("webpages/marqueurs.html")));
-    }));
+    QVERIFY(attendreChargement(
+        page, [&] { QVERIFY(page.AfficherFichier(Support::fixture("webpages/marqueurs.html"))); }));
     QSignalSpy marqueurs(&page, &PageWeb::Marqueur);
     executer(page, QStringLiteral("location.replace('#Evenement7')"));
     QTRY_COMPARE_WITH_TIMEOUT(marqueurs.size(), 1, 10000);
@@ -133,9 +131,8 @@ class TstPageWeb : public QObject {
 
   void lienVersUneAutrePage() {
     PageWeb &page = *m_page;
-    QVERIFY(attendreChargement(page, [&] {
-      QVERIFY(page.AfficherFichier(Support::fixture("webpages/marqueurs.html")));
-    }));
+    QVERIFY(attendreChargement(
+        page, [&] { QVERIFY(page.AfficherFichier(Support::fixture("webpages/marqueurs.html"))); }));
     const QUrl adresse = page.Adresse();
     QSignalSpy liens(&page, &PageWeb::LienExterieur);
     QSignalSpy marqueurs(&page, &PageWeb::Marqueur);
@@ -220,9 +217,8 @@ class TstPageWeb : public QObject {
     QVERIFY(!espion.waitForNewConnection(200));
 
     // The same component shows our own pages again afterwards, with their markers.
-    QVERIFY(attendreChargement(page, [&] {
-      QVERIFY(page.AfficherFichier(Support::fixture("webpages/marqueurs.html")));
-    }));
+    QVERIFY(attendreChargement(
+        page, [&] { QVERIFY(page.AfficherFichier(Support::fixture("webpages/marqueurs.html"))); }));
     executer(page, QStringLiteral("document.getElementById('lien').click()"));
     QTRY_COMPARE_WITH_TIMEOUT(marqueurs.size(), 1, 10000);
   }
@@ -243,9 +239,8 @@ class TstPageWeb : public QObject {
 
   void impressionPdf() {
     PageWeb &page = *m_page;
-    QVERIFY(attendreChargement(page, [&] {
-      QVERIFY(page.AfficherFichier(Support::fixture("webpages/marqueurs.html")));
-    }));
+    QVERIFY(attendreChargement(
+        page, [&] { QVERIFY(page.AfficherFichier(Support::fixture("webpages/marqueurs.html"))); }));
     const QString fichier = m_env->dossierTemp() + QStringLiteral("/page.pdf");
     QSignalSpy fini(&page, &PageWeb::ImprimeEnPdf);
     page.EnregistrerPdf(fichier);
@@ -258,9 +253,8 @@ class TstPageWeb : public QObject {
 
   void impressionSurImprimante() {
     PageWeb &page = *m_page;
-    QVERIFY(attendreChargement(page, [&] {
-      QVERIFY(page.AfficherFichier(Support::fixture("webpages/marqueurs.html")));
-    }));
+    QVERIFY(attendreChargement(
+        page, [&] { QVERIFY(page.AfficherFichier(Support::fixture("webpages/marqueurs.html"))); }));
     const QString fichier = m_env->dossierTemp() + QStringLiteral("/imprimante.pdf");
     QPrinter imprimante(QPrinter::HighResolution);
     imprimante.setOutputFormat(QPrinter::PdfFormat);
@@ -367,6 +361,35 @@ class TstPageWeb : public QObject {
     QVERIFY(enCours);
     QCOMPARE(forme, int(Qt::ArrowCursor));  // the pages shown: the busy pointer is gone
     QVERIFY(!QGuiApplication::overrideCursor());
+  }
+
+  // A page component makes its web page (and starts the engine) at its first use: held
+  // hidden, it has none; shown, it gets a blank one; asked to show a page, it works in full
+  // (its load signals, its markers).
+  void pageALaPremiereUtilisation() {
+    PageWeb cachee;
+    cachee.resize(800, 600);
+    QVERIFY(cachee.findChild<QWebEngineView *>());
+    QVERIFY(cachee.findChildren<QWebEnginePage *>().isEmpty());
+    QCOMPARE(cachee.Adresse(), QUrl());
+    QVERIFY(!cachee.enChargement());
+
+    PageWeb montree;
+    montree.resize(800, 600);
+    montree.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&montree));
+    QCOMPARE(montree.findChildren<QWebEnginePage *>().size(), 1);
+    QCOMPARE(montree.vue()->page(), montree.findChild<QWebEnginePage *>());
+
+    QVERIFY(attendreChargement(cachee, [&] {
+      QVERIFY(cachee.AfficherFichier(Support::fixture("webpages/marqueurs.html")));
+    }));
+    QCOMPARE(cachee.findChildren<QWebEnginePage *>().size(), 1);
+    QVERIFY(cachee.Adresse().isLocalFile());
+    QSignalSpy marqueurs(&cachee, &PageWeb::Marqueur);
+    executer(cachee, QStringLiteral("document.getElementById('lien').click()"));
+    QTRY_COMPARE_WITH_TIMEOUT(marqueurs.size(), 1, 10000);
+    QCOMPARE(marqueurs.at(0).at(0).toString(), QStringLiteral("Societe12"));
   }
 
   void fichierAbsent() {
