@@ -14,13 +14,14 @@
 #include "agenda/formlisteactions.h"
 #include "agenda/reglesagenda.h"
 #include "common/ecrans.h"
-#include "events/vuesevenements.h"
 #include "common/fenetres.h"
 #include "common/horloge.h"
 #include "common/message.h"
 #include "common/principale.h"
 #include "data/droits.h"
 #include "data/parametres.h"
+#include "events/evenement.h"
+#include "events/vuesevenements.h"
 #include "ui/controles.h"
 
 using Systeme::PixelsEnTwips;
@@ -215,7 +216,8 @@ void FormJourCalendrier::chargerUtilisateurs() {
     b->setVisible(present);
     if (!present) continue;
     b->setText(ReglesAgenda::InitialesUtilisateur(m_utilisateurs.at(i)));
-    b->setToolTip(m_utilisateurs.at(i));
+    // The stored name ("Systeme") is what the day is read for; the user reads it in French.
+    b->setToolTip(Evenement::AuteurAffiche(m_utilisateurs.at(i)));
   }
   m_choisi = int(m_utilisateurs.indexOf(principale().Utilisateur));
 }
@@ -257,7 +259,7 @@ void FormJourCalendrier::ActualiserActions() {
 void FormJourCalendrier::Dt_Change() {
   m_nbLignes = 0;
   ListView1->clear();
-  LibUtilisateur->setText(utilisateurAffiche());
+  LibUtilisateur->setText(Evenement::AuteurAffiche(utilisateurAffiche()));
   const QDate jour = Horloge::localeFr().toDate(m_dt.left(10), QStringLiteral("dd/MM/yyyy"));
   const QDate lu = jour.isValid() ? jour : QDate::fromString(m_dt.left(10), QStringLiteral("d/M/yyyy"));
   if (!lu.isValid()) return;
@@ -274,7 +276,7 @@ void FormJourCalendrier::AjouterLigne(const Journee::LigneJour &l) {
   item->setData(0, Qt::UserRole, Journee::Cle(l.NumSoc, m_nbLignes));
   item->setData(0, Qt::UserRole + 1, l.Marque);
   item->setText(0, l.Heure);
-  item->setText(1, l.Utilisateur);
+  item->setText(1, Evenement::AuteurAffiche(l.Utilisateur));
   item->setText(2, l.Societe);
   item->setText(3, l.Detail);
   for (int c = 0; c < 4; ++c) item->setToolTip(c, item->text(c));
@@ -309,7 +311,7 @@ void FormJourCalendrier::Util_Click(int index) {
   if (index < 0 || index >= m_utilisateurs.size()) return;
   const jcSablier sablier;
   m_choisi = index;
-  LibUtilisateur->setText(m_utilisateurs.at(index));
+  LibUtilisateur->setText(Evenement::AuteurAffiche(m_utilisateurs.at(index)));
   Dt_Change();
 }
 
