@@ -88,7 +88,8 @@ const QString Colonnes = QStringLiteral(
 EvenementAgenda lire(const QSqlQuery &q) {
   EvenementAgenda e;
   e.Num = q.value(0).toLongLong();
-  e.NumSoc = q.value(1).isNull() ? -1 : q.value(1).toLongLong();
+  e.NumSocNul = q.value(1).isNull();
+  e.NumSoc = e.NumSocNul ? -1 : q.value(1).toLongLong();
   e.DateEvenement = Sql::lireDateHeure(q.value(2));
   e.DateCreationEvt = Sql::lireDateHeure(q.value(3));
   e.Detail = q.value(4).toString();
@@ -102,30 +103,35 @@ EvenementAgenda lire(const QSqlQuery &q) {
 
 }  // namespace
 
-QList<EvenementAgenda> Evenements(const QString &utilisateur, const QDate &debut, const QDate &fin,
-                                  bool avecJournal, bool *ok) {
-  QString sql = Colonnes + QStringLiteral(
-                               "WHERE e.Utilisateur IN (?, ?) AND e.DateEvenement >= ? AND "
-                               "e.DateEvenement < ?");
-  if (!avecJournal) sql += QStringLiteral(" AND e.DateEvenement <> e.DateCreationEvt");
-  sql += QStringLiteral(" ORDER BY e.DateEvenement DESC, e.Num");
-  QSqlQuery q = Sql::executer(sql, {utilisateur, ::Evenement::UtilisateurTous(),
-                                    QDateTime(debut, QTime(0, 0)), QDateTime(fin, QTime(0, 0))});
+QList<EvenementAgenda> LireLignes(const QString &condition, const QVariantList &valeurs, bool *ok) {
+  QSqlQuery q = Sql::executer(Colonnes + condition, valeurs);
   if (ok) *ok = q.isActive();
   QList<EvenementAgenda> r;
   while (q.next()) r << lire(q);
   return r;
 }
 
+QList<EvenementAgenda> Evenements(const QString &utilisateur, const QDate &debut, const QDate &fin,
+                                  bool avecJournal, bool *ok) {
+  QString sql = QStringLiteral(
+      "WHERE e.Utilisateur IN (?, ?) AND e.DateEvenement >= ? AND e.DateEvenement < ?");
+  if (!avecJournal) sql += QStringLiteral(" AND e.DateEvenement <> e.DateCreationEvt");
+  sql += QStringLiteral(" ORDER BY e.DateEvenement DESC, e.Num");
+  return LireLignes(sql,
+                    {utilisateur, ::Evenement::UtilisateurTous(), QDateTime(debut, QTime(0, 0)),
+                     QDateTime(fin, QTime(0, 0))},
+                    ok);
+}
+
 std::optional<EvenementAgenda> Evenement(qint64 num, const QString &utilisateur, const QDate &debut,
                                          const QDate &fin) {
-  QSqlQuery q =
-      Sql::executer(Colonnes + QStringLiteral("WHERE e.Num = ? AND e.Utilisateur IN (?, ?) AND "
-                                              "e.DateEvenement >= ? AND e.DateEvenement < ?"),
-                    {num, utilisateur, ::Evenement::UtilisateurTous(),
-                     QDateTime(debut, QTime(0, 0)), QDateTime(fin, QTime(0, 0))});
-  if (!q.next()) return std::nullopt;
-  return lire(q);
+  const QList<EvenementAgenda> l =
+      LireLignes(QStringLiteral("WHERE e.Num = ? AND e.Utilisateur IN (?, ?) AND "
+                                "e.DateEvenement >= ? AND e.DateEvenement < ?"),
+                 {num, utilisateur, ::Evenement::UtilisateurTous(), QDateTime(debut, QTime(0, 0)),
+                  QDateTime(fin, QTime(0, 0))});
+  if (l.isEmpty()) return std::nullopt;
+  return l.first();
 }
 
 }  // namespace DonneesCalendrier

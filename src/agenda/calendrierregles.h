@@ -1,17 +1,20 @@
 #pragma once
-// What the agenda's month and week views apply to every event: the row they read, its
-// company label, its colour letter, the month's done rule, and the reading of the events of
-// a period (bound values, a date range served by the index on user and date).
+// What the agenda's views apply to every event: the row they read (the one reader of event
+// rows for the month, week and planning views), its company label, its colour letter, the
+// month's done rule, and the reading of the events of a period (bound values, a date range
+// served by the index on user and date).
 #include <QDate>
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QVariantList>
 #include <optional>
 
 // One row of Evenements as the views read it, with the name of its company.
 struct EvenementAgenda {
   qint64 Num = 0;
-  qint64 NumSoc = -1;
+  bool NumSocNul = false;  // the row names no company at all
+  qint64 NumSoc = -1;      // -1 when NumSoc is null
   QDateTime DateEvenement;
   QDateTime DateCreationEvt;
   QString Detail;
@@ -52,6 +55,12 @@ QString LigneResume(const QString &libelle, const QString &type);
 }  // namespace ReglesCalendrier
 
 namespace DonneesCalendrier {
+
+// The rows of Evenements that match `condition` (SQL after the FROM clause, on "e" for the
+// event and "s" for its company, with its ORDER BY) and its bound `valeurs`, each with its
+// company's name, read in one query. `ok` false when the query failed (nothing read).
+QList<EvenementAgenda> LireLignes(const QString &condition, const QVariantList &valeurs,
+                                  bool *ok = nullptr);
 
 // The events of `utilisateur` or of "Tous" dated from `debut` (included) to `fin` (excluded),
 // latest first (equal dates in the order of entry), with their company's name. Without

@@ -71,7 +71,7 @@ void FormNewCal::ChargerPlanning() {
     m_premiereLigneVue = 0;
 
     bool ok = false;
-    const QList<Planning::EvenementPlanning> lignes =
+    const QList<EvenementAgenda> lignes =
         Planning::LireEvenements(e.UtilisateurAffiche, m_debutPeriode, e.TypesActions[5], &ok);
     QCoreApplication::processEvents();
     if (!ok || lignes.isEmpty()) return;

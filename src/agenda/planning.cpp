@@ -13,27 +13,6 @@ namespace Planning {
 
 namespace {
 
-// The company's name comes with the row: one query for the period instead of one per event.
-const QString planning_colonnes = QStringLiteral(
-    "SELECT e.Num, e.NumSoc, e.DateEvenement, e.DateCreationEvt, e.Detail, e.Utilisateur, "
-    "s.Num, s.RaisonSociale FROM Evenements e LEFT JOIN Societes s ON s.Num = e.NumSoc ");
-
-EvenementPlanning planning_lire(const QSqlQuery &q) {
-  EvenementPlanning e;
-  e.Num = q.value(0).toLongLong();
-  e.NumSocNul = q.value(1).isNull();
-  e.NumSoc = e.NumSocNul ? 0 : q.value(1).toLongLong();
-  e.DateEvenement = Sql::lireDateHeure(q.value(2));
-  e.DateCreationEvt = Sql::lireDateHeure(q.value(3));
-  e.Detail = q.value(4).toString();
-  e.Utilisateur = q.value(5).toString();
-  if (!q.value(6).isNull()) {
-    e.RaisonSociale = q.value(7).toString();
-    if (e.RaisonSociale.isNull()) e.RaisonSociale = QLatin1String("");
-  }
-  return e;
-}
-
 QDateTime planning_minuit(const QDate &jour) {
   return QDateTime(jour, QTime(0, 0));
 }
@@ -58,39 +37,29 @@ QString NumJours(const QDate &debut, const QDate &jourConsulte) {
   return t;
 }
 
-QList<EvenementPlanning> LireEvenements(const QString &utilisateur, const QDate &debut,
-                                        bool processus, bool *ok) {
+QList<EvenementAgenda> LireEvenements(const QString &utilisateur, const QDate &debut,
+                                      bool processus, bool *ok) {
   const QVariant avant = planning_minuit(debut.addDays(-60));
   const QVariant apres = planning_minuit(debut.addDays(60));
   const QVariant premier = planning_minuit(debut);
   const QString planning = ::Evenement::UtilisateurPlanning();
-  QSqlQuery q;
-  if (!processus) {
-    q = Sql::executer(
-        planning_colonnes +
-            QStringLiteral(
-                "WHERE (e.Utilisateur = ? OR e.Utilisateur = ?) AND ((e.DateEvenement > ? AND "
-                "e.DateEvenement < ? AND e.Utilisateur = ?) OR (e.DateEvenement > "
-                "e.DateCreationEvt AND e.DateEvenement > ?)) ORDER BY e.NumSoc, "
-                "e.DateEvenement, e.Num"),
-        {planning, utilisateur, avant, apres, planning, premier});
-  } else {
-    q = Sql::executer(
-        planning_colonnes +
-            QStringLiteral(
-                "WHERE (e.DateEvenement > ? AND e.DateEvenement < ? AND (e.Utilisateur = ? OR "
-                "e.Utilisateur = ?)) OR (e.DateEvenement > e.DateCreationEvt AND "
-                "e.DateEvenement > ? AND e.Utilisateur = ?) ORDER BY e.NumSoc, "
-                "e.DateEvenement, e.Num"),
-        {avant, apres, planning, ::Evenement::UtilisateurSysteme(), premier, utilisateur});
-  }
-  if (ok) *ok = q.isActive();
-  QList<EvenementPlanning> r;
-  while (q.next()) r << planning_lire(q);
-  return r;
+  if (!processus)
+    return DonneesCalendrier::LireLignes(
+        QStringLiteral(
+            "WHERE (e.Utilisateur = ? OR e.Utilisateur = ?) AND ((e.DateEvenement > ? AND "
+            "e.DateEvenement < ? AND e.Utilisateur = ?) OR (e.DateEvenement > "
+            "e.DateCreationEvt AND e.DateEvenement > ?)) ORDER BY e.NumSoc, "
+            "e.DateEvenement, e.Num"),
+        {planning, utilisateur, avant, apres, planning, premier}, ok);
+  return DonneesCalendrier::LireLignes(
+      QStringLiteral("WHERE (e.DateEvenement > ? AND e.DateEvenement < ? AND (e.Utilisateur = ? OR "
+                     "e.Utilisateur = ?)) OR (e.DateEvenement > e.DateCreationEvt AND "
+                     "e.DateEvenement > ? AND e.Utilisateur = ?) ORDER BY e.NumSoc, "
+                     "e.DateEvenement, e.Num"),
+      {avant, apres, planning, ::Evenement::UtilisateurSysteme(), premier, utilisateur}, ok);
 }
 
-bool Garder(const EvenementPlanning &e, const Filtres &filtres, const QString &courant,
+bool Garder(const EvenementAgenda &e, const Filtres &filtres, const QString &courant,
             const QDate &debut) {
   const QString &d = e.Detail;
   const bool processus = filtres[5];
@@ -107,7 +76,7 @@ bool Garder(const EvenementPlanning &e, const Filtres &filtres, const QString &c
   return true;
 }
 
-QString NomSociete(const EvenementPlanning &e) {
+QString NomSociete(const EvenementAgenda &e) {
   return e.RaisonSociale.isNull() ? QStringLiteral("Indéterminé") : e.RaisonSociale;
 }
 
@@ -157,12 +126,12 @@ QString LigneImpression(const QString &nomAffiche, const QDateTime &debut, int j
          QString::number(jours);
 }
 
-Dessin Dessiner(const QList<EvenementPlanning> &evenements, const ParametresDessin &p) {
+Dessin Dessiner(const QList<EvenementAgenda> &evenements, const ParametresDessin &p) {
   Dessin d;
   const Geometrie &g = p.geometrie;
   const QDateTime horizon = p.maintenant.addDays(1000);
   QString precedent;
-  for (const EvenementPlanning &e : evenements) {
+  for (const EvenementAgenda &e : evenements) {
     if (!Garder(e, p.filtres, p.courant, p.debut)) continue;
     const QString nom = NomSociete(e);
     if (e.DateEvenement >= horizon) continue;

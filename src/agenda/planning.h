@@ -12,19 +12,9 @@
 #include <QStringList>
 #include <array>
 
-namespace Planning {
+#include "agenda/calendrierregles.h"
 
-// One row of Evenements as the planning reads it.
-struct EvenementPlanning {
-  qint64 Num = 0;
-  bool NumSocNul = false;
-  qint64 NumSoc = 0;
-  QDateTime DateEvenement;
-  QDateTime DateCreationEvt;
-  QString Detail;
-  QString Utilisateur;
-  QString RaisonSociale;  // null when no company has that number
-};
+namespace Planning {
 
 constexpr int LargeurJour = 315;    // one day's column
 constexpr int HauteurLigne = 225;   // one line of the company list
@@ -51,14 +41,14 @@ using Filtres = std::array<bool, 6>;
 // of "Planning" and of the user after the first day; with it the rows of "Planning" and
 // "Systeme" within 60 days and the planned rows of the user after the first day. In the order
 // of the company numbers, then of their dates. `ok` false when they could not be read.
-QList<EvenementPlanning> LireEvenements(const QString &utilisateur, const QDate &debut,
-                                        bool processus, bool *ok = nullptr);
+QList<EvenementAgenda> LireEvenements(const QString &utilisateur, const QDate &debut,
+                                      bool processus, bool *ok = nullptr);
 
 // Whether a row read is drawn, for the user at the keyboard `courant`.
-bool Garder(const EvenementPlanning &e, const Filtres &filtres, const QString &courant,
+bool Garder(const EvenementAgenda &e, const Filtres &filtres, const QString &courant,
             const QDate &debut);
 // The company's name: its RaisonSociale, or "Indéterminé" when it has no row.
-QString NomSociete(const EvenementPlanning &e);
+QString NomSociete(const EvenementAgenda &e);
 // The name on the line: every "PARTICULIER " removed (exact case).
 QString NomAffiche(const QString &nom);
 // Whole days of a length in minutes, a half going to the even number (720 gives 0, 2,160 gives
@@ -113,7 +103,7 @@ struct ParametresDessin {
 };
 
 // The whole drawing from the rows read, in their order.
-Dessin Dessiner(const QList<EvenementPlanning> &evenements, const ParametresDessin &p);
+Dessin Dessiner(const QList<EvenementAgenda> &evenements, const ParametresDessin &p);
 
 // The top of a box on line `ligne` while the list shows `premiere` as its first line: level
 // with that line.

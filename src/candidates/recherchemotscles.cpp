@@ -39,13 +39,7 @@ void traceMotsCles(const QString &etape, const QString &valeur) {
 // The numbers as an SQL list. They come from the base as integers, never from the user.
 Filtre dansListeMotsCles(const QList<qint64> &numeros) {
   if (numeros.isEmpty()) return Filtre(QStringLiteral("Num = -1"));
-  QString sql = QStringLiteral("Num IN (");
-  sql.reserve(numeros.size() * 7 + 10);
-  for (qsizetype i = 0; i < numeros.size(); ++i) {
-    if (i) sql += u',';
-    sql += QString::number(numeros.at(i));
-  }
-  return Filtre(sql + u')');
+  return Filtre(QStringLiteral("Num IN (") + Filtre::ListeEntiers(numeros) + u')');
 }
 
 // Length of the numbers as the index text writes them, each after one blank.

@@ -2,6 +2,7 @@
 // A condition fragment handed between screens (a search writes one, a list applies it):
 // SQL text with positional "?" placeholders plus the values bound to them, in order.
 // Built only by code; outside input always travels in `valeurs`, never in `sql`.
+#include <QList>
 #include <QString>
 #include <QVariantList>
 
@@ -20,6 +21,19 @@ class Filtre {
   Filtre ou(const Filtre &autre) const { return combiner(autre, QStringLiteral(" or ")); }
 
   bool operator==(const Filtre &o) const { return m_sql == o.m_sql && m_valeurs == o.m_valeurs; }
+
+  // Record numbers read from the base as SQL integer literals joined by "," ("1,5,8"), for
+  // "Num IN (...)": they never come from input, and a list of thousands stays one short
+  // statement instead of thousands of bound values. Empty for an empty list.
+  static QString ListeEntiers(const QList<qint64> &numeros) {
+    QString r;
+    r.reserve(numeros.size() * 7);
+    for (qint64 n : numeros) {
+      if (!r.isEmpty()) r += QLatin1Char(',');
+      r += QString::number(n);
+    }
+    return r;
+  }
 
  private:
   Filtre combiner(const Filtre &autre, const QString &op) const {

@@ -53,9 +53,6 @@ void DefinirReponseMessage(int reponse) {
 
 Operation<int(const QString &, bool)> AfficheurMessage("Systeme::AfficheurMessage");
 
-void DefinirAfficheur(Afficheur afficheur) {
-  AfficheurMessage.Lier(std::move(afficheur));
-}
 bool AfficheurDefini() {
   return AfficheurMessage.EstLiee();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The program's one way to tell the user something or to ask for a confirmation.
 //
-// The window itself lives in the shell, which binds it at start-up (DefinirAfficheur).
+// The window itself lives in the shell, which binds it at start-up (AfficheurMessage).
 // Until it is bound, and in every copy whose main window is not shown (the hidden "Auto"
 // copy, "Envoi", a document path), no box ever blocks: the text goes to the error log and
 // the answer is the one that changes nothing (2 for a question, 1 for a notice).
@@ -31,10 +31,8 @@ int ReponseMessage();
 void DefinirReponseMessage(int reponse);
 
 // The window layer: shows the text and waits; returns 1, 2, or anything else when the box
-// was closed otherwise (counted as 2). Bound by the shell; an empty function unbinds it.
+// was closed otherwise (counted as 2). Bound by the shell's start-up binding list.
 extern Operation<int(const QString &texte, bool bouton2)> AfficheurMessage;
-using Afficheur = std::function<int(const QString &texte, bool bouton2)>;
-void DefinirAfficheur(Afficheur afficheur);
 bool AfficheurDefini();
 
 // Answerer installed by tests: receives the text after Libelle() and whether "Annuler" is

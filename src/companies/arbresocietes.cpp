@@ -397,7 +397,7 @@ void ConstructionArbreSoc::executer() {
   Filtre requete;
   bool critique = false;  // a failure of this query is the filter's fault, told to the user
   if (recherche) {
-    const QString liste = ListeEntiers(m_r.listeNumRecherche);
+    const QString liste = Filtre::ListeEntiers(m_r.listeNumRecherche);
     if (m_mode == 3)
       requete =
           Sql::avecCondition(selectContacts.arg(QStringLiteral("JOIN")),

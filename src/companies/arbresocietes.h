@@ -20,7 +20,7 @@
 //
 // Use: fill an Entrees, call Construire(), show Resultat::noeuds (ListeSocietes does all of
 // it for the company screen). The search numbers (ListeNumRecherche) are integers, written
-// into queries as literals (ListeEntiers), never as one bound value each.
+// into queries as literals (Filtre::ListeEntiers), never as one bound value each.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -108,8 +108,6 @@ struct ResultatRecherche {
   QList<qint64> numeros;
 };
 ResultatRecherche Rechercher(const QString &recherche);
-// The numbers as SQL integer literals joined by ",".
-QString ListeEntiers(const QList<qint64> &numeros);
 
 // Whether the user's rights restrict the companies to his service: a service is set and
 // right 15 is held.

@@ -140,10 +140,10 @@ ResultatSuppression Supprimer(const QString &noeud, const Filtre &liste,
   if (!r.definitive) {
     for (const QList<qint64> &p : paquets(r.societes)) {
       QSqlError e;
-      if (Fiches::Societes().modifierTous({{QStringLiteral("Categorie"), Corbeille()}},
-                                          Filtre(QStringLiteral("Num IN (") +
-                                                 ArbreSocietes::ListeEntiers(p) + QLatin1Char(')')),
-                                          &e) < 0) {
+      if (Fiches::Societes().modifierTous(
+              {{QStringLiteral("Categorie"), Corbeille()}},
+              Filtre(QStringLiteral("Num IN (") + Filtre::ListeEntiers(p) + QLatin1Char(')')),
+              &e) < 0) {
         r.erreur = e.text();
         return r;
       }
@@ -154,7 +154,7 @@ ResultatSuppression Supprimer(const QString &noeud, const Filtre &liste,
   }
   QHash<qint64, QList<QVariantMap>> contacts;
   for (const QList<qint64> &p : paquets(r.societes)) {
-    const QString liste = ArbreSocietes::ListeEntiers(p);
+    const QString liste = Filtre::ListeEntiers(p);
     QSqlQuery c = Sql::executer(QStringLiteral("SELECT * FROM Contacts WHERE NumSoc IN (") + liste +
                                 QStringLiteral(") ORDER BY Num"));
     if (!c.isActive()) {

@@ -22,8 +22,7 @@ const QString kNonCandidatsCommandesSoc =
 const QString kOrdre = QStringLiteral("ORDER BY Categorie, RaisonSociale");
 
 Filtre numerosDans(const QList<qint64> &numeros) {
-  return Filtre(QStringLiteral("Num IN (") + ArbreSocietes::ListeEntiers(numeros) +
-                QLatin1Char(')'));
+  return Filtre(QStringLiteral("Num IN (") + Filtre::ListeEntiers(numeros) + QLatin1Char(')'));
 }
 
 }  // namespace
@@ -50,8 +49,7 @@ QList<qint64> Cibles(const QString &selection, const QString &num) {
 Filtre FiltreSelection(const QString &selection) {
   const QList<qint64> n = Numeros(selection);
   if (n.isEmpty()) return Filtre();
-  return Filtre(QStringLiteral("Societes.Num IN (") + ArbreSocietes::ListeEntiers(n) +
-                QLatin1Char(')'));
+  return Filtre(QStringLiteral("Societes.Num IN (") + Filtre::ListeEntiers(n) + QLatin1Char(')'));
 }
 
 PaireFusion NumerosFusion(const QString &selection) {

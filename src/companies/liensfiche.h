@@ -27,9 +27,6 @@ QList<Lien> LiensSociete(const ReglesFiche::Champs &societe, bool *ok = nullptr)
 QString EncoderNom(const QString &raisonSociale);
 // The address of a link for the company: its placeholders replaced, blanks made "+".
 QString AdresseLien(const QString &adresse, const ReglesFiche::Champs &societe);
-// The address to open: "http://" in front when the text has no scheme; an invalid QUrl for
-// anything but an http or https address.
-QUrl AdresseWeb(const QString &texte);
 
 // Where addresses open while the program has no web screen (the desktop's browser; tests
 // put a recorder in its place). Returns whether it opened.

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+#include "common/adresseweb.h"
 #include "common/ecrans.h"
 #include "common/journal.h"
 #include "common/message.h"
@@ -91,7 +92,7 @@ void PanneauLiens::ListeLiens_Click(QListWidgetItem *item) {
   if (!item) return;
   const QString adresse =
       LiensFiche::AdresseLien(item->data(RoleAdresseLien).toString(), m_carte->Champs());
-  const QUrl url = LiensFiche::AdresseWeb(adresse);
+  const QUrl url = AdressesWeb::AdresseWeb(adresse);
   if (!url.isValid()) {
     // A shared link is only followed to a web page.
     Systeme::AfficherMessage(QStringLiteral("Ce lien n'est pas une adresse Internet : ") + adresse);
@@ -103,7 +104,7 @@ void PanneauLiens::ListeLiens_Click(QListWidgetItem *item) {
 void PanneauLiens::Resume3_Click() {
   const QString site = m_carte->Texte(QStringLiteral("SiteWeb")).trimmed();
   if (site.isEmpty()) return;
-  const QUrl url = LiensFiche::AdresseWeb(site);
+  const QUrl url = AdressesWeb::AdresseWeb(site);
   if (!url.isValid()) {
     Systeme::AfficherMessage(QStringLiteral("Cette adresse n'est pas une adresse Internet : ") +
                              site);

@@ -34,16 +34,6 @@ qint64 numeroEnTete(const QString &reponse) {
 
 }  // namespace
 
-QString ListeEntiers(const QList<qint64> &numeros) {
-  QString r;
-  r.reserve(numeros.size() * 7);
-  for (qint64 n : numeros) {
-    if (!r.isEmpty()) r += QLatin1Char(',');
-    r += QString::number(n);
-  }
-  return r;
-}
-
 ResultatRecherche Rechercher(const QString &recherche) {
   Systeme::LogDebug(kLieuRecherche, QStringLiteral("recherche"), recherche);
   ResultatRecherche r;

@@ -52,7 +52,7 @@ QString nomEtNumero(const QString &nom, qint64 num) {
 // The move of `numeros` to the trash in one statement, their categories read first in the
 // same transaction so that the result says which were left alone or missing.
 void versCorbeille(const QList<qint64> &numeros, Resultat &r) {
-  const QString liste = ArbreSocietes::ListeEntiers(numeros);
+  const QString liste = Filtre::ListeEntiers(numeros);
   Sql::Transaction t;
   QSqlQuery q = Sql::executer(QStringLiteral("SELECT Num, Categorie FROM Societes WHERE Num IN (") +
                               liste + QLatin1Char(')'));
@@ -77,7 +77,7 @@ void versCorbeille(const QList<qint64> &numeros, Resultat &r) {
   QSqlError e;
   if (Fiches::Societes().modifierTous(
           {{QStringLiteral("Categorie"), CategoriesSocietes::Corbeille()}},
-          Filtre(QStringLiteral("Num IN (") + ArbreSocietes::ListeEntiers(deplacees) +
+          Filtre(QStringLiteral("Num IN (") + Filtre::ListeEntiers(deplacees) +
                      QStringLiteral(") AND (Categorie IS NULL OR Categorie <> ?)"),
                  {kCandidats}),
           &e) < 0) {

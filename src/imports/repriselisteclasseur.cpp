@@ -320,14 +320,7 @@ bool RunClasseur::ligne(const LigneFeuille &l) {
     if (!nom.isEmpty() &&
         !contact(societe, NomPropre(nom), email, emailContact, prenom, numContact))
       return false;
-    ecritures.ajouter(
-        u"Evenements"_qs,
-        {{u"DateEvenement"_qs, Horloge::aujourdhui()},
-         {u"Utilisateur"_qs, u"System"_qs},
-         {u"Detail"_qs, QStringLiteral("Création du contact par intégration MS Excel. (") +
-                            principale().Utilisateur + QStringLiteral(")\r\nDonnées brutes :\r\n") +
-                            l.texte.left(300)}},
-        societe);
+    AjouterEvenementContactCree(ecritures, societe, QStringLiteral("MS Excel"), l.texte);
     if (e.ModeCandidats) candidat(societe, numContact, NomPropre(nom), prenom, cp);
   }
   if (e.ModeFinance) EcrireFinance(sql, ecritures, e, vals, societe);

@@ -180,6 +180,17 @@ void AjouterEvenement(Instructions &sql, ImportGroupe::Ecritures &w, ImportGroup
   w.ajouter(u"Evenements"_qs, evt, societe);
 }
 
+void AjouterEvenementContactCree(ImportGroupe::Ecritures &w, ImportGroupe::Ref societe,
+                                 const QString &source, const QString &ligneLue) {
+  w.ajouter(u"Evenements"_qs,
+            {{u"DateEvenement"_qs, Horloge::aujourdhui()},
+             {u"Utilisateur"_qs, u"System"_qs},
+             {u"Detail"_qs, QStringLiteral("Création du contact par intégration ") + source +
+                                QStringLiteral(". (") + principale().Utilisateur +
+                                QStringLiteral(")\r\nDonnées brutes :\r\n") + ligneLue.left(300)}},
+            societe);
+}
+
 QString MessageSansNom(const QList<qint64> &lignes) {
   if (lignes.isEmpty()) return QString();
   const QLocale fr(QLocale::French, QLocale::France);

@@ -176,14 +176,7 @@ void RunTexte::record(const Enregistrement &enregistrement) {
         c[u"Remarques"_qs] = TraitementChaines::CiviliteCourte(titre) + QLatin1Char(';');
       const Ref contact = nouveauContact(c, societe);
       ++integres;
-      ecritures.ajouter(
-          u"Evenements"_qs,
-          {{u"DateEvenement"_qs, Horloge::aujourdhui()},
-           {u"Utilisateur"_qs, u"System"_qs},
-           {u"Detail"_qs, QStringLiteral("Création du contact par intégration CSV. (") +
-                              principale().Utilisateur +
-                              QStringLiteral(")\r\nDonnées brutes :\r\n") + texte.left(300)}},
-          societe);
+      AjouterEvenementContactCree(ecritures, societe, QStringLiteral("CSV"), texte);
       if (e.ModeCandidats) creerCandidat(societe, contact);
     }
   }

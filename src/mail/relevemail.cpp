@@ -37,19 +37,6 @@ QString releveMail_hex(const QByteArray &octets) {
 
 }  // namespace
 
-QByteArray BlocEntetes(const QByteArray &mime) {
-  // The first empty line, whatever the line ends.
-  qsizetype i = 0;
-  while (i < mime.size()) {
-    const qsizetype fin = mime.indexOf('\n', i);
-    if (fin < 0) return mime;
-    const QByteArray ligne = mime.mid(i, fin - i);
-    if (ligne.isEmpty() || ligne == "\r") return mime.left(i);
-    i = fin + 1;
-  }
-  return mime;
-}
-
 struct Email::Donnees {
   QByteArray mime;
   GMimeMessage *message = nullptr;
@@ -133,7 +120,7 @@ QString Email::TexteDate() const {
 
 QString Email::Entetes() const {
   if (!d->message) return {};
-  return LectureMail::DecoderTexte(BlocEntetes(d->mime), QByteArray());
+  return LectureMail::DecoderTexte(LectureMail::BlocEntetes(d->mime), QByteArray());
 }
 
 QString Email::MimeTexte() const {
@@ -150,7 +137,7 @@ qint64 Email::TailleMime() const {
 
 QString Email::CleGlobale() const {
   if (!d->message) return {};
-  QByteArray bloc = BlocEntetes(d->mime);
+  QByteArray bloc = LectureMail::BlocEntetes(d->mime);
   bloc.replace("\r\n", "\n");
   while (bloc.endsWith('\n')) bloc.chop(1);
   return releveMail_hex(QCryptographicHash::hash(bloc, QCryptographicHash::Sha1));
@@ -172,31 +159,12 @@ QString Email::Sujet() const {
   return LectureMail::SujetMail(d->message);
 }
 
-namespace {
-void releveMail_aplatir(InternetAddressList *liste, QStringList *sortie) {
-  for (int i = 0; liste && i < internet_address_list_length(liste); ++i) {
-    InternetAddress *a = internet_address_list_get_address(liste, i);
-    if (INTERNET_ADDRESS_IS_MAILBOX(a))
-      sortie->append(releveMail_utf8(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(a)))
-                         .trimmed());
-    else if (INTERNET_ADDRESS_IS_GROUP(a))
-      releveMail_aplatir(internet_address_group_get_members(INTERNET_ADDRESS_GROUP(a)), sortie);
-  }
-}
-}  // namespace
-
 QStringList Email::Destinataires() const {
-  QStringList r;
-  if (d->message)
-    releveMail_aplatir(g_mime_message_get_addresses(d->message, GMIME_ADDRESS_TYPE_TO), &r);
-  return r;
+  return LectureMail::AdressesMail(d->message, false);
 }
 
 QStringList Email::Copies() const {
-  QStringList r;
-  if (d->message)
-    releveMail_aplatir(g_mime_message_get_addresses(d->message, GMIME_ADDRESS_TYPE_CC), &r);
-  return r;
+  return LectureMail::AdressesMail(d->message, true);
 }
 
 QString Email::Entete(const QString &nom) const {

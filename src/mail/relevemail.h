@@ -114,7 +114,4 @@ QString HtmlVersTexte(const QString &html);
 // end a "<br>", runs of blanks kept.
 QString EntetesEnHtml(const QString &texte);
 
-// The header block of a raw mail (up to its first empty line), line ends kept.
-QByteArray BlocEntetes(const QByteArray &mime);
-
 }  // namespace Releve

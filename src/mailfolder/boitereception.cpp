@@ -74,15 +74,6 @@ QByteArray boiteReception_valeurEntete(const QByteArray &entetes, const char *no
   return valeur;
 }
 
-// The header block of a mail held in memory (up to its first empty line).
-QByteArray boiteReception_blocEntetes(const QByteArray &mime) {
-  const qsizetype fin1 = mime.indexOf("\n\n");
-  const qsizetype fin2 = mime.indexOf("\n\r\n");
-  qsizetype fin = fin1;
-  if (fin2 >= 0 && (fin < 0 || fin2 < fin)) fin = fin2;
-  return fin < 0 ? mime : mime.left(fin + 1);
-}
-
 // Lets the window events run between two mails (captions painted, the stop button read).
 void boiteReception_laisserPasser() {
   if (QCoreApplication::instance()) QCoreApplication::processEvents();
@@ -102,19 +93,13 @@ QByteArray EntetesFichier(const QString &chemin) {
   while (b.size() < kMax) {
     const QByteArray m = f.read(kMorceau);
     if (m.isEmpty()) break;
-    const qsizetype debut = std::max<qsizetype>(0, b.size() - 3);
+    const qsizetype lu = b.size();
     b += m;
-    const qsizetype fin1 = b.indexOf("\n\n", debut);
-    const qsizetype fin2 = b.indexOf("\n\r\n", debut);
-    qsizetype fin = -1;
-    if (fin1 >= 0) fin = fin1;
-    if (fin2 >= 0 && (fin < 0 || fin2 < fin)) fin = fin2;
-    if (fin >= 0) {
-      b.truncate(fin + 1);
-      break;
-    }
+    // Blank lines before the first header do not end the block.
+    const qsizetype debut = std::max<qsizetype>(LectureMail::DebutEntetes(b), lu - 3);
+    if (b.indexOf("\n\n", debut) >= 0 || b.indexOf("\n\r\n", debut) >= 0) break;
   }
-  return b;
+  return LectureMail::BlocEntetes(b);
 }
 
 QDateTime DateEnvoiEntetes(const QByteArray &entetes) {
@@ -150,7 +135,7 @@ QByteArray MimeMailBoite(const QString &chemin) {
   QFile f(chemin);
   if (!f.open(QIODevice::ReadOnly)) return {};
   QByteArray mime = f.readAll();
-  const QByteArray entetes = boiteReception_blocEntetes(mime);
+  const QByteArray entetes = LectureMail::BlocEntetes(mime);
   const ExpediteurBoite de = ExpediteurEntetes(entetes);
   if (!de.adresse.isEmpty() || de.nom.isEmpty()) return mime;
   ExpediteurBoite contact;

@@ -731,10 +731,7 @@ QByteArray BornerParties(const QByteArray &mime, bool *coupe) {
   return mime;
 }
 
-GMimeMessage *Analyser(const QByteArray &mime) {
-  GMimeParserOptions *options = lectureMime_options();
-  // What comes before the first header: blanks (a mail saved with a leading blank line or
-  // space), a UTF-8 byte-order mark (a mail saved by a text editor).
+qsizetype DebutEntetes(const QByteArray &mime) {
   qsizetype blancs = 0;
   while (blancs < mime.size()) {
     if (mime.at(blancs) == ' ' || mime.at(blancs) == '\t' || mime.at(blancs) == '\r' ||
@@ -745,6 +742,21 @@ GMimeMessage *Analyser(const QByteArray &mime) {
     else
       break;
   }
+  return blancs;
+}
+
+QByteArray BlocEntetes(const QByteArray &mime) {
+  const qsizetype debut = DebutEntetes(mime);
+  const qsizetype fin1 = mime.indexOf("\n\n", debut);
+  const qsizetype fin2 = mime.indexOf("\n\r\n", debut);
+  qsizetype fin = fin1;
+  if (fin2 >= 0 && (fin < 0 || fin2 < fin)) fin = fin2;
+  return fin < 0 ? mime.mid(debut) : mime.mid(debut, fin + 1 - debut);
+}
+
+GMimeMessage *Analyser(const QByteArray &mime) {
+  GMimeParserOptions *options = lectureMime_options();
+  const qsizetype blancs = DebutEntetes(mime);
   QByteArray source = BornerEntetesAdresses(BornerParties(blancs > 0 ? mime.mid(blancs) : mime));
   lectureMime_retenirJeux(source);
   // A header block alone must still end its headers for the parser.
@@ -975,6 +987,31 @@ Expediteur AnalyserExpediteur(const QByteArray &valeur) {
   if (liste) g_object_unref(liste);
   if (e.adresse.isEmpty()) return lectureMime_expediteurTexte(borne.simplified());
   return e;
+}
+
+namespace {
+void lectureMime_aplatirAdresses(InternetAddressList *liste, QStringList *sortie) {
+  for (int i = 0; liste && i < internet_address_list_length(liste); ++i) {
+    InternetAddress *a = internet_address_list_get_address(liste, i);
+    if (INTERNET_ADDRESS_IS_MAILBOX(a))
+      sortie->append(
+          lectureMime_utf8(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(a)))
+              .trimmed());
+    else if (INTERNET_ADDRESS_IS_GROUP(a))
+      lectureMime_aplatirAdresses(internet_address_group_get_members(INTERNET_ADDRESS_GROUP(a)),
+                                  sortie);
+  }
+}
+}  // namespace
+
+QStringList AdressesMail(GMimeMessage *message, bool copies) {
+  QStringList r;
+  if (message)
+    lectureMime_aplatirAdresses(
+        g_mime_message_get_addresses(message,
+                                     copies ? GMIME_ADDRESS_TYPE_CC : GMIME_ADDRESS_TYPE_TO),
+        &r);
+  return r;
 }
 
 }  // namespace LectureMail

@@ -22,6 +22,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // GMime's types (gmime/gmime.h), for the readers that hold them.
 struct _GMimeMessage;
@@ -49,6 +50,13 @@ constexpr int kPartiesMax = 20000;
 // that would open part kPartiesMax + 1, the closing delimiter of that boundary put there;
 // unchanged when it has fewer parts. `coupe` (when given) tells whether it was cut. One pass.
 QByteArray BornerParties(const QByteArray &mime, bool *coupe = nullptr);
+
+// Where the first header of `mime` starts: past the blanks (a mail saved with a leading blank
+// line or space) and UTF-8 byte-order marks (a mail saved by a text editor) before it.
+qsizetype DebutEntetes(const QByteArray &mime);
+// The header block of a raw mail, from its first header (DebutEntetes) up to its first empty
+// line, the line end of its last header kept; the rest of the text when it has no empty line.
+QByteArray BlocEntetes(const QByteArray &mime);
 
 // The mail of `mime` parsed by GMime, its address headers and its count of parts bounded
 // first, and what comes before its first header (blanks, a UTF-8 byte-order mark) left out;
@@ -119,6 +127,8 @@ struct Expediteur {
   QString nom, adresse;
 };
 Expediteur ExpediteurMail(_GMimeMessage *message);
+// The bare addresses of the To (or, with `copies`, the Cc) header, a group's members in it.
+QStringList AdressesMail(_GMimeMessage *message, bool copies);
 // The same from a From header's raw value.
 Expediteur AnalyserExpediteur(const QByteArray &valeur);
 

@@ -43,21 +43,13 @@ Arbre Construire(qint64 numAO, const QString &listeGroupes) {
   return a;
 }
 
-namespace {
-QString liste(const QList<qint64> &numeros) {
-  QStringList t;
-  for (qint64 n : numeros) t << QString::number(n);
-  return t.join(QLatin1Char(','));
-}
-}  // namespace
-
 Filtre FiltreGroupe(const QList<qint64> &numeros) {
-  return Filtre(QStringLiteral("Num IN (") + liste(numeros) + QLatin1Char(')'));
+  return Filtre(QStringLiteral("Num IN (") + Filtre::ListeEntiers(numeros) + QLatin1Char(')'));
 }
 
 Filtre FiltreSocietesGroupe(const QList<qint64> &numeros) {
-  return Filtre(QStringLiteral("NumSoc IN (SELECT NumSoc FROM CV WHERE Num IN (") + liste(numeros) +
-                QStringLiteral("))"));
+  return Filtre(QStringLiteral("NumSoc IN (SELECT NumSoc FROM CV WHERE Num IN (") +
+                Filtre::ListeEntiers(numeros) + QStringLiteral("))"));
 }
 
 Filtre FiltreSuiviReference(const QString &reference) {

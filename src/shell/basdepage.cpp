@@ -45,9 +45,6 @@ QString &infoEnAttente() {
   return texte;
 }
 
-// The print of a query through the print service, bound at start-up.
-Operation<void(const QString &, const Filtre &)> ImpressionRequete("FormBasDePage::Impression");
-
 bool copieAuto() {
   return principale().Argument == QLatin1String("Auto");
 }
@@ -443,9 +440,8 @@ void FormBasDePage::ImageBDP_Click(int index) {
         Systeme::AfficherMessage(QStringLiteral("Vous n'avez pas accès à cette fonctionnalité"));
         break;
       }
-      if (ImpressionRequete)
-        ImpressionRequete(QStringLiteral("Statistique des actions par sociétés"),
-                          RequeteStatistiques());
+      if (Impression)
+        Impression(QStringLiteral("Statistique des actions par sociétés"), RequeteStatistiques());
       else
         Systeme::LogError(QStringLiteral("FormBasDePage.ImageBDP_Click"), 0,
                           QStringLiteral("Impression des rapports indisponible"));
@@ -455,9 +451,8 @@ void FormBasDePage::ImageBDP_Click(int index) {
   }
 }
 
-void FormBasDePage::DefinirImpression(Impression f) {
-  ImpressionRequete.Lier(std::move(f));
-}
+Operation<void(const QString &, const Filtre &)> FormBasDePage::Impression(
+    "FormBasDePage::Impression");
 
 Filtre FormBasDePage::RequeteStatistiques() {
   // Actions of the last 60 days per company, clients and candidates left out.

@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "common/filtre.h"
+#include "common/operation.h"
 
 class QTimer;
 
@@ -88,9 +89,8 @@ class FormBasDePage : public QWidget {
   static QColor CouleurSuivante(const QColor &couleur);
   static const QColor &Orange();
 
-  // Prints a report from a title and a query (the reporting layer binds it).
-  using Impression = std::function<void(const QString &titre, const Filtre &requete)>;
-  static void DefinirImpression(Impression impression);
+  // Prints a report from a title and a query: the print service, bound at start-up.
+  static Operation<void(const QString &titre, const Filtre &requete)> Impression;
   // The query of button 3, "Statistique des actions par sociétés".
   static Filtre RequeteStatistiques();
 

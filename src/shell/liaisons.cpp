@@ -96,13 +96,13 @@
 namespace Shell {
 
 void LierMessage() {
-  Systeme::DefinirAfficheur(&FormMsgBox::Afficher);
+  Systeme::AfficheurMessage.Lier(&FormMsgBox::Afficher);
   Systeme::AfficheurChoix.Lier(&QuestionEnregistrer::Afficher);
   Systeme::AfficheurBoutons.Lier(&QuestionBoutons::Afficher);
 }
 
 void DelierMessage() {
-  Systeme::DefinirAfficheur({});
+  Systeme::AfficheurMessage.Delier();
   Systeme::AfficheurChoix.Delier();
   Systeme::AfficheurBoutons.Delier();
 }
@@ -214,7 +214,7 @@ void lierInfobulle() {
                         texte);
   });
   Systeme::FermerInfobulleCV.Lier([] { FormInfo::Decharger(); });
-  FormInfo::DefinirLibelleRegion(
+  FormInfo::LibelleRegion.Lier(
       [](const QString &cp) { return Fonctionnel::LibelleCP(cp, QString()); });
 }
 
@@ -374,7 +374,7 @@ void LierOperations() {
       [](const QString &ancre) { FormAccueil::AfficherSection(ancre); });
 
   // Prints of the status strip and of the drop-down menu.
-  FormBasDePage::DefinirImpression([](const QString &titre, const Filtre &requete) {
+  FormBasDePage::Impression.Lier([](const QString &titre, const Filtre &requete) {
     ModImpression::ImprimerRequete(titre, requete);
   });
   FormPopMenu::operations().ImprimerActions = [](int periode) {
@@ -415,7 +415,7 @@ void LierOperations() {
   // The alert scan (main timer and "Auto" run), and the other writers of the alert window:
   // the modem's incoming call and the automatic processes.
   modes.AfficherAlerte = [] { Alertes::LancerScan(); };
-  ModTelephone::DefinirPopupAppel(&Alertes::AppelEntrant);
+  ModTelephone::AfficherAppelEntrant.Lier(&Alertes::AppelEntrant);
   ModProcessus::OuvrirAlerteProcessus.Lier(&Alertes::OuvrirProcessus);
   ModProcessus::RemplacerTacheAlerte.Lier(&Alertes::RemplacerTacheProcessus);
   ModProcessus::AttendreReponseProcess.Lier(&Alertes::AttendreReponseProcess);

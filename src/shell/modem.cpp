@@ -44,10 +44,6 @@ namespace ModTelephone {
 Operation<void(const QString &, const QString &)> AfficherAppelEntrant(
     "ModTelephone::AfficherAppelEntrant");
 
-void DefinirPopupAppel(PopupAppel popup) {
-  AfficherAppelEntrant.Lier(std::move(popup));
-}
-
 QString Reglage(const QString &nom) {
   return Modes::Reglage(nom);
 }

@@ -95,8 +95,6 @@ void LireAppelEntrant();
 
 // The alert pop-up, bound at start-up: shows itself with its sender line and its text.
 extern Operation<void(const QString &de, const QString &contenu)> AfficherAppelEntrant;
-using PopupAppel = std::function<void(const QString &de, const QString &contenu)>;
-void DefinirPopupAppel(PopupAppel popup);
 
 // A setting of the settings record (Modes::Reglage); a box also counts as ticked when it
 // reads "true", "vrai" or "-1".

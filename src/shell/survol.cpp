@@ -24,10 +24,6 @@ QPointer<FormInfo> &instanceCouranteSurvol() {
   return instance;
 }
 
-// The region of a postcode as the CV analysis names it, bound at start-up; unbound, the
-// card's own table answers.
-Operation<QString(const QString &)> LibelleRegionCarte("FormInfo::LibelleRegion");
-
 // Regions of metropolitan France and overseas by département.
 const QHash<QString, QString> &regions() {
   static const QHash<QString, QString> table = [] {
@@ -203,12 +199,10 @@ QString FormInfo::FichierPhoto(const QString &numSoc) {
   return {};
 }
 
-void FormInfo::DefinirLibelleRegion(LibelleRegion f) {
-  LibelleRegionCarte.Lier(std::move(f));
-}
+Operation<QString(const QString &)> FormInfo::LibelleRegion("FormInfo::LibelleRegion");
 
 QString FormInfo::Region(const QString &cp) {
-  if (LibelleRegionCarte) return LibelleRegionCarte(cp);
+  if (LibelleRegion) return LibelleRegion(cp);
   const QString c = cp.trimmed().toUpper();
   if (c.size() < 2) return {};
   if (c.startsWith(QLatin1String("97")) && c.size() >= 3) return regions().value(c.left(3));

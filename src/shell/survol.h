@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "candidates/infobullecv.h"
+#include "common/operation.h"
 
 class FormInfo : public QWidget {
   Q_OBJECT
@@ -29,9 +30,9 @@ class FormInfo : public QWidget {
   static QString ClasseExperience(double annees, const QString &precedente);
   // The photo file of the candidate's folder, empty when none.
   static QString FichierPhoto(const QString &numSoc);
-  // The region label of a postal code (replaceable by the referential's own).
-  using LibelleRegion = std::function<QString(const QString &cp)>;
-  static void DefinirLibelleRegion(LibelleRegion f);
+  // The region label of a postal code: the referential's own, bound at start-up; unbound,
+  // Region answers from the card's own table.
+  static Operation<QString(const QString &cp)> LibelleRegion;
   static QString Region(const QString &cp);
 
   QWidget *Frame1 = nullptr;

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "common/adresseweb.h"
 #include "common/ecrans.h"
 #include "common/fichiers.h"
 #include "common/journal.h"
@@ -161,7 +162,7 @@ FormNewWeb::FormNewWeb(QWidget *parent) : QWidget(parent) {
   Form_Activate();
   const QString accueil = NavWeb::AdresseAccueil();
   if (!accueil.isEmpty()) {
-    const QUrl u = NavWeb::AdresseWeb(accueil);
+    const QUrl u = AdressesWeb::AdresseWeb(accueil);
     AdresseURL->setText(u.toString());
     if (!u.isEmpty()) aller(u, true);
   } else {
@@ -264,7 +265,7 @@ void FormNewWeb::aller(const QUrl &adresse, bool avecEnTete) {
 }
 
 bool FormNewWeb::Naviguer(const QString &adresse) {
-  const QUrl u = NavWeb::AdresseWeb(adresse);
+  const QUrl u = AdressesWeb::AdresseWeb(adresse);
   if (u.isEmpty()) return false;
   AdresseURL->setText(u.toString());
   // A local page without script says the address is on its way; the address follows once
@@ -276,7 +277,7 @@ bool FormNewWeb::Naviguer(const QString &adresse) {
 
 void FormNewWeb::OK_Click() {
   m_adresseEnAttente.clear();
-  const QUrl u = NavWeb::AdresseWeb(AdresseURL->text());
+  const QUrl u = AdressesWeb::AdresseWeb(AdresseURL->text());
   if (u.isEmpty()) {
     WebBrowser1->Vider();
     return;
@@ -286,7 +287,7 @@ void FormNewWeb::OK_Click() {
 
 void FormNewWeb::BoutonAccueil_Click() {
   m_adresseEnAttente.clear();
-  const QUrl u = NavWeb::AdresseWeb(NavWeb::AdresseAccueil());
+  const QUrl u = AdressesWeb::AdresseWeb(NavWeb::AdresseAccueil());
   if (u.isEmpty()) {
     WebBrowser1->Vider();
     return;

@@ -88,22 +88,6 @@ QString RemplirLienContact(const QString &lien, const Societe &s) {
   return a;
 }
 
-QUrl AdresseWeb(const QString &texte) {
-  QString t = texte.trimmed();
-  if (t.isEmpty()) return {};
-  static const QRegularExpression schema(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*):"));
-  const QRegularExpressionMatch m = schema.match(t);
-  // "www.exemple.fr:8080" has no scheme: a scheme is followed by "//" here.
-  if (!m.hasMatch() || !t.mid(m.capturedLength()).startsWith(QStringLiteral("//")))
-    t.prepend(QStringLiteral("http://"));
-  const QUrl u(t, QUrl::TolerantMode);
-  const QString s = u.scheme().toLower();
-  if (!u.isValid() || (s != QLatin1String("http") && s != QLatin1String("https")) ||
-      u.host().isEmpty())
-    return {};
-  return u;
-}
-
 QString AdresseAccueil() {
   return Parametres::Valeur(QStringLiteral("AccueilWeb")).trimmed();
 }

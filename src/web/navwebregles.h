@@ -32,10 +32,6 @@ QString RemplirLienSociete(const QString &lien, const Societe &s);
 // A contact link filled ("+" and blanks at either end dropped, the others made "+").
 QString RemplirLienContact(const QString &lien, const Societe &s);
 
-// The address the window goes to for a typed or filled text: http(s) only, "http://"
-// added to a text without scheme ("www.exemple.fr"); empty when it is no such address.
-QUrl AdresseWeb(const QString &texte);
-
 // The request header the home page and the pages other screens open are asked with.
 inline const QString UserAgentDefaut =
     QStringLiteral("Mozilla/4.0 (compatible; MSIE 8.0; Windows NT 5.1)");

@@ -26,9 +26,9 @@ QDateTime le(const QDate &jour, int h = 9, int m = 0) {
 }
 
 // A planned row of company `soc` (its name `nom`), `jours` from the period's first day.
-EvenementPlanning ev(qint64 num, qint64 soc, const QString &nom, int jours, const QString &detail,
+EvenementAgenda ev(qint64 num, qint64 soc, const QString &nom, int jours, const QString &detail,
                      const QString &utilisateur = QStringLiteral("Planning")) {
-  EvenementPlanning e;
+  EvenementAgenda e;
   e.Num = num;
   e.NumSoc = soc;
   e.RaisonSociale = nom;
@@ -276,7 +276,7 @@ class TstPlanning : public QObject {
     QFETCH(bool, aFaire);
     QFETCH(bool, processus);
     QFETCH(bool, garde);
-    EvenementPlanning e = ev(1, 10, QStringLiteral("A"), 3, detail, utilisateur);
+    EvenementAgenda e = ev(1, 10, QStringLiteral("A"), 3, detail, utilisateur);
     const Filtres f{realisees, aFaire, false, false, false, processus};
     QCOMPARE(Garder(e, f, QStringLiteral("Paul"), Debut), garde);
     e.NumSocNul = true;
@@ -297,7 +297,7 @@ class TstPlanning : public QObject {
     QFETCH(int, cadres);
     ParametresDessin p = parametres();
     p.maintenant = maintenant;
-    EvenementPlanning e = ev(1, 10, QString(), 0, QStringLiteral("Appel"), QStringLiteral("Paul"));
+    EvenementAgenda e = ev(1, 10, QString(), 0, QStringLiteral("Appel"), QStringLiteral("Paul"));
     e.DateEvenement = QDateTime(QDate(2030, 1, 1), QTime(0, 0));
     const Dessin d = Dessiner({e}, p);
     QCOMPARE(d.cadres.size(), qsizetype(cadres));
@@ -319,7 +319,7 @@ class TstPlanning : public QObject {
     QFETCH(int, n);
     QFETCH(int, cadres);
     QFETCH(bool, limite);
-    QList<EvenementPlanning> evs;
+    QList<EvenementAgenda> evs;
     for (int i = 0; i < n; ++i)
       evs << ev(i + 1, 100 + i, QStringLiteral("S%1").arg(i, 3, 10, QLatin1Char('0')), 2,
                 QStringLiteral("pendant 1 jours"));
@@ -365,12 +365,12 @@ class TstPlanning : public QObject {
     const qint64 systeme = evenement(s, le(Debut.addDays(-10)), tard, "i", QStringLiteral("Systeme"));
     bool ok = false;
     QList<qint64> lus;
-    for (const EvenementPlanning &e : LireEvenements(QStringLiteral("Paul"), Debut, false, &ok))
+    for (const EvenementAgenda &e : LireEvenements(QStringLiteral("Paul"), Debut, false, &ok))
       lus << e.Num;
     QVERIFY(ok);
     QCOMPARE(lus, QList<qint64>({dedansAvant, paulPrevu, dedansApres, prevuLoin}));
     lus.clear();
-    for (const EvenementPlanning &e : LireEvenements(QStringLiteral("Paul"), Debut, true, &ok))
+    for (const EvenementAgenda &e : LireEvenements(QStringLiteral("Paul"), Debut, true, &ok))
       lus << e.Num;
     QCOMPARE(lus, QList<qint64>({dedansAvant, systeme, paulPrevu, dedansApres}));
     Q_UNUSED(bordAvant);

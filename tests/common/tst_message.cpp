@@ -16,7 +16,7 @@ class TstMessage : public QObject {
  private slots:
   void init() {
     Systeme::DefinirRepondeur({});
-    Systeme::DefinirAfficheur({});
+    Systeme::AfficheurMessage.Delier();
     Systeme::DefinirReponseMessage(0);
   }
 
@@ -81,7 +81,7 @@ class TstMessage : public QObject {
     principale().Visible = visible;
     int appels = 0;
     if (lie)
-      Systeme::DefinirAfficheur([&](const QString &, bool) {
+      Systeme::AfficheurMessage.Lier([&](const QString &, bool) {
         ++appels;
         return 1;
       });
@@ -102,7 +102,7 @@ class TstMessage : public QObject {
     principale().Visible = true;
     QString recu;
     bool question = false;
-    Systeme::DefinirAfficheur([&](const QString &texte, bool bouton2) {
+    Systeme::AfficheurMessage.Lier([&](const QString &texte, bool bouton2) {
       recu = texte;
       question = bouton2;
       return 2;
@@ -119,12 +119,12 @@ class TstMessage : public QObject {
   void boiteFermeeSansBoutonRepondAnnuler() {
     Support::Environnement env;
     principale().Visible = true;
-    Systeme::DefinirAfficheur([](const QString &, bool) {
+    Systeme::AfficheurMessage.Lier([](const QString &, bool) {
       Systeme::DefinirReponseMessage(1);
       return 1;
     });
     QCOMPARE(Systeme::AfficherMessage(QStringLiteral("Premier ?"), true), 1);
-    Systeme::DefinirAfficheur([](const QString &, bool) { return Systeme::ReponseMessage(); });
+    Systeme::AfficheurMessage.Lier([](const QString &, bool) { return Systeme::ReponseMessage(); });
     QCOMPARE(Systeme::AfficherMessage(QStringLiteral("Second ?"), true), 2);
     QCOMPARE(Systeme::ReponseMessage(), 2);
   }
@@ -134,7 +134,7 @@ class TstMessage : public QObject {
     Support::Environnement env;
     principale().Visible = true;
     int appels = 0;
-    Systeme::DefinirAfficheur([&](const QString &, bool) {
+    Systeme::AfficheurMessage.Lier([&](const QString &, bool) {
       ++appels;
       return 1;
     });

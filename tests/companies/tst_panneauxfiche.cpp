@@ -770,32 +770,6 @@ class TstPanneauxFiche : public QObject {
     QCOMPARE(LiensFiche::AdresseLien(lien, s), adresse);
   }
 
-  // Only http and https open; an address without a scheme gets "http://".
-  void adresseWeb_data() {
-    QTest::addColumn<QString>("texte");
-    QTest::addColumn<QString>("url");
-    QTest::newRow("sans schéma") << "www.azur.fr"
-                                 << "http://www.azur.fr";
-    QTest::newRow("port") << "intranet:8080/x"
-                          << "http://intranet:8080/x";
-    QTest::newRow("https") << "HTTPS://Azur.fr/a b"
-                           << "https://azur.fr/a%20b";
-    QTest::newRow("javascript") << "javascript:alert(1)"
-                                << "";
-    QTest::newRow("fichier") << "file:///etc/passwd"
-                             << "";
-    QTest::newRow("mailto") << "mailto:a@b.fr"
-                            << "";
-    QTest::newRow("vide") << "  "
-                          << "";
-  }
-  void adresseWeb() {
-    QFETCH(QString, texte);
-    QFETCH(QString, url);
-    const QUrl u = LiensFiche::AdresseWeb(texte);
-    QCOMPARE(u.isValid() ? u.toString(QUrl::FullyEncoded) : QString(), url);
-  }
-
   // The links listed for a company and opened, each with its fields; the web address.
   void liens_data() { Support::moteurs_data(); }
   void liens() {

@@ -437,6 +437,11 @@ class TstIntegrationListe : public QObject {
     QCOMPARE(Sql::lireDate(evt.value(u"DateEvenement"_qs)), QDate(2020, 3, 15));
     QCOMPARE(texte(u"SELECT Email FROM Contacts WHERE NumSoc = ?"_qs, {numAlpha}),
              u"paul.martin@alpha-bois.fr"_qs);
+    // The creation event, as a text file's run writes it, names the workbook.
+    QVERIFY(texte(u"SELECT Detail FROM Evenements WHERE NumSoc = ? AND Utilisateur = 'System'"_qs,
+                  {numAlpha})
+                .startsWith(u"Création du contact par intégration MS Excel. (Testeur)\r\n"
+                            u"Données brutes :\r\n"_qs));
     const qint64 numGamma =
         compte(u"SELECT Num FROM Societes WHERE RaisonSociale = 'GAMMA SERVICES'"_qs);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Evenements WHERE NumSoc = ? AND Utilisateur = "

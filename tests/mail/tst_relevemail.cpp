@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "mail/relevemail.h"
+#include "mailfolder/lecturemailmime.h"
 #include "support/environnement.h"
 
 using Releve::Email;
@@ -159,7 +160,7 @@ class TstReleveMail : public QObject {
     QByteArray lf = brut;
     lf.replace("\r\n", "\n");
     QVERIFY(b.ChargerMime(lf));
-    QVERIFY(c.ChargerMime(Releve::BlocEntetes(brut)));
+    QVERIFY(c.ChargerMime(LectureMail::BlocEntetes(brut)));
     QVERIFY(d.ChargerMime(lire(QStringLiteral("latin1brut.eml"))));
     QCOMPARE(a.CleGlobale(), b.CleGlobale());
     QCOMPARE(a.CleGlobale(), c.CleGlobale());
@@ -169,6 +170,14 @@ class TstReleveMail : public QObject {
     // A header alone is a mail without body.
     QCOMPARE(c.Sujet(), a.Sujet());
     QVERIFY(c.TexteParDefaut().isEmpty());
+    // Saved with a blank line before its headers: the key is still that of its headers, so two
+    // such mails do not share one.
+    Email e, f;
+    QVERIFY(e.ChargerMime("\r\n" + brut));
+    QVERIFY(f.ChargerMime("\r\n" + lire(QStringLiteral("latin1brut.eml"))));
+    QCOMPARE(e.CleGlobale(), a.CleGlobale());
+    QCOMPARE(f.CleGlobale(), d.CleGlobale());
+    QCOMPARE(e.Entetes(), a.Entetes());
   }
 
   // The HTML body unpacked for viewing: the inline logo beside the page, the page pointing

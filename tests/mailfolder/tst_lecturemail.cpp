@@ -144,6 +144,29 @@ class TstLectureMail : public QObject {
     QVERIFY(m.m);
   }
 
+  // The header block every reader takes of a raw mail: up to the first empty line, the blank
+  // lines and byte-order mark before the first header left out (they do not end it).
+  void blocEntetes_data() {
+    QTest::addColumn<QByteArray>("mime");
+    QTest::addColumn<QByteArray>("bloc");
+    QTest::newRow("crlf") << QByteArray("From: a@b.fr\r\nSubject: x\r\n\r\ncorps\r\n")
+                          << QByteArray("From: a@b.fr\r\nSubject: x\r\n");
+    QTest::newRow("lf") << QByteArray("From: a@b.fr\nSubject: x\n\ncorps\n\nsuite\n")
+                        << QByteArray("From: a@b.fr\nSubject: x\n");
+    QTest::newRow("sans corps") << QByteArray("From: a@b.fr\r\nSubject: x\r\n")
+                                << QByteArray("From: a@b.fr\r\nSubject: x\r\n");
+    QTest::newRow("lignes vides avant")
+        << QByteArray("\r\n\r\nFrom: a@b.fr\r\n\r\ncorps") << QByteArray("From: a@b.fr\r\n");
+    QTest::newRow("marque d'ordre")
+        << QByteArray("\xEF\xBB\xBF\nFrom: a@b.fr\n\ncorps") << QByteArray("From: a@b.fr\n");
+    QTest::newRow("vide") << QByteArray() << QByteArray();
+  }
+  void blocEntetes() {
+    QFETCH(QByteArray, mime);
+    QFETCH(QByteArray, bloc);
+    QCOMPARE(BlocEntetes(mime), bloc);
+  }
+
   void expediteur_data() {
     QTest::addColumn<QByteArray>("valeur");
     QTest::addColumn<QString>("nom");
@@ -393,12 +416,19 @@ class TstLectureMail : public QObject {
            "Received: from x by y; Tue, 17 Mar 2026 07:00:00 +0100\n"
            "Received: from z by x; Mon, 16 Mar 2026 23:00:00 +0100\n");
     ecrire(QStringLiteral("c.eml"), QByteArray());
+    // Saved with blank lines before its first header: its Date still reads.
+    QFile d(dossier + QStringLiteral("/d.eml"));
+    QVERIFY(d.open(QIODevice::WriteOnly));
+    d.write(crlf("\n\nFrom: a@exemple.fr\nDate: Sun, 15 Mar 2026 09:00:00 +0100\n\ncorps\n"));
+    d.close();
     const QList<Outlook::EnTeteMail> mails = Outlook::MailsDossier(dossier);
-    QCOMPARE(mails.size(), 3);
+    QCOMPARE(mails.size(), 4);
     QVERIFY(mails.at(0).chemin.endsWith(QLatin1String("b.eml")));
     QCOMPARE(mails.at(0).recu, QDateTime(QDate(2026, 3, 17), QTime(7, 0), QTimeZone(3600)));
     QVERIFY(mails.at(1).chemin.endsWith(QLatin1String("a.eml")));
-    QVERIFY(!mails.at(2).recu.isValid());
+    QVERIFY(mails.at(2).chemin.endsWith(QLatin1String("d.eml")));
+    QCOMPARE(mails.at(2).recu, QDateTime(QDate(2026, 3, 15), QTime(9, 0), QTimeZone(3600)));
+    QVERIFY(!mails.at(3).recu.isValid());
   }
 };
 

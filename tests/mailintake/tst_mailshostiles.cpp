@@ -117,7 +117,7 @@ class TstMailsHostiles : public QObject {
     const QList<Outlook::MailBoite> boite = Outlook::MailsBoite(dossier);
     QCOMPARE(boite.size(), 1);
     QVERIFY(boite.at(0).envoi.isValid());
-    QCOMPARE(Outlook::ExpediteurEntetes(Releve::BlocEntetes(mime)).adresse, adresse);
+    QCOMPARE(Outlook::ExpediteurEntetes(LectureMail::BlocEntetes(mime)).adresse, adresse);
     QCOMPARE(Outlook::MimeMailBoite(chemin), mime);
     // The integration's reading.
     QVERIFY(CourrierRecu::LireMailBrut(mime).ok);

@@ -294,7 +294,7 @@ class TstBasDePage : public QObject {
 
     // Statistics need right 11.
     QString titre;
-    FormBasDePage::DefinirImpression([&](const QString &t, const Filtre &) { titre = t; });
+    FormBasDePage::Impression.Lier([&](const QString &t, const Filtre &) { titre = t; });
     principale().Droits = QStringLiteral("1;1;1;1;1;1;1;1;1;1;1;0");
     strip.ImageBDP_Click(3);
     QCOMPARE(m_repondeur->dernier(),
@@ -303,7 +303,7 @@ class TstBasDePage : public QObject {
     principale().Droits = QStringLiteral("1;1;1;1;1;1;1;1;1;1;1;1");
     strip.ImageBDP_Click(3);
     QCOMPARE(titre, QStringLiteral("Statistique des actions par sociétés"));
-    FormBasDePage::DefinirImpression({});
+    FormBasDePage::Impression.Delier();
   }
 
   void requeteStatistiques_data() { Support::moteurs_data(); }

@@ -66,6 +66,9 @@ class TstLiaisons : public QObject {
         QVERIFY2(o->RaisonOptionnelle() && *o->RaisonOptionnelle(), o->Nom());
     }
     for (const char *nom : {"Systeme::AfficheurMessage",
+                            "FormBasDePage::Impression",
+                            "FormInfo::LibelleRegion",
+                            "ModTelephone::AfficherAppelEntrant",
                             "Systeme::AfficheurChoix",
                             "Ecrans::AfficherSectionGuide",
                             "ModTelephone::PaysCarteCV",

@@ -135,7 +135,7 @@ class TstModem : public QObject {
   void init() {
     m_popups.clear();
     m_processus.clear();
-    ModTelephone::DefinirPopupAppel([this](const QString &de, const QString &contenu) {
+    ModTelephone::AfficherAppelEntrant.Lier([this](const QString &de, const QString &contenu) {
       m_popups.append({de, contenu});
     });
     ModProcessus::LancerProcessus.Lier([this](int d, qint64 s, qint64 c, const QString &t) {
@@ -144,7 +144,7 @@ class TstModem : public QObject {
     ModTelephone::DefinirLangueSysteme(QLocale(QLocale::French, QLocale::France));
   }
   void cleanup() {
-    ModTelephone::DefinirPopupAppel({});
+    ModTelephone::AfficherAppelEntrant.Delier();
     ModProcessus::LancerProcessus.Delier();
     ModTelephone::DefinirLangueSysteme(std::nullopt);
     Modem::instance().fermer();

@@ -55,9 +55,9 @@ class TstSurvol : public QObject {
     QCOMPARE(FormInfo::Region(QStringLiteral("75011")), QStringLiteral("Île-de-France"));
     QCOMPARE(FormInfo::Region(QStringLiteral("97400")), QStringLiteral("La Réunion"));
     QCOMPARE(FormInfo::Region(QStringLiteral("")), QString());
-    FormInfo::DefinirLibelleRegion([](const QString &cp) { return QStringLiteral("R") + cp; });
+    FormInfo::LibelleRegion.Lier([](const QString &cp) { return QStringLiteral("R") + cp; });
     QCOMPARE(FormInfo::Region(QStringLiteral("13008")), QStringLiteral("R13008"));
-    FormInfo::DefinirLibelleRegion({});
+    FormInfo::LibelleRegion.Delier();
   }
 
   void candidat_data() { Support::moteurs_data(); }

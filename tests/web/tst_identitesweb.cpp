@@ -84,30 +84,6 @@ class TstIdentitesWeb : public QObject {
     QVERIFY(l.societe.isEmpty() && l.contact.isEmpty());
   }
 
-  void adresses_data() {
-    QTest::addColumn<QString>("texte");
-    QTest::addColumn<QString>("adresse");
-    QTest::newRow("sans schéma") << "www.exemple.fr/annuaire"
-                                 << "http://www.exemple.fr/annuaire";
-    QTest::newRow("https") << "https://exemple.fr/a?b=c"
-                           << "https://exemple.fr/a?b=c";
-    QTest::newRow("port") << "localhost:8080/x"
-                          << "http://localhost:8080/x";
-    QTest::newRow("fichier") << "file:///etc/passwd"
-                             << "";
-    QTest::newRow("script") << "javascript:alert(1)"
-                            << "";
-    QTest::newRow("ftp") << "ftp://exemple.fr/"
-                         << "";
-    QTest::newRow("vide") << "  "
-                          << "";
-  }
-  void adresses() {
-    QFETCH(QString, texte);
-    QFETCH(QString, adresse);
-    QCOMPARE(NavWeb::AdresseWeb(texte).toString(), adresse);
-  }
-
   void annuaire_data() {
     QTest::addColumn<QString>("page");
     QTest::addColumn<QStringList>("identites");
