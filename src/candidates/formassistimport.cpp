@@ -24,7 +24,6 @@
 #include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
-#include "cvimport/lecturefic.h"
 #include "data/droits.h"
 #include "mailfolder/dossieroutlook.h"
 #include "ui/controles.h"
@@ -267,10 +266,9 @@ void FormAssistImport::IntegrerCV(const QString &chemin) {
   hide();
   m_fichierCourant = chemin;
   AssistImport::Contexte ctx;
-  ctx.FichierCourant = chemin;
   ctx.NomFichierCourant = m_nomFichierCourant;
   ctx.SourceChoisie = m_source;
-  AssistImport::AnalyseCV(ModLectureFic::LireDocument(chemin), false, ctx);
+  AssistImport::IntegrerFichierCV(chemin, ctx);
   Ecrans::DechargerPlusTard(kNomAssistImport, this);
 }
 

@@ -60,7 +60,9 @@
 #include "imports/vcardimport.h"
 #include "mail/formrecupmails.h"
 #include "mail/modemails.h"
+#include "mail/recupmails.h"
 #include "mailbox/ecransmessagerie.h"
+#include "mailintake/integrationcourrier.h"
 #include "maintenance/modmaintenance.h"
 #include "offers/cadreao.h"
 #include "offers/formao.h"
@@ -291,24 +293,16 @@ void LierOperations() {
   Fonctionnel::ImporterVCard.Lier(&ImportVCard::ImporterVCardEnFond);
   // The card's quick entry numbers its invoices and credit notes as the finance window does.
   FinanceSociete::ProchainNumero.Lier(&DocumentFinance::ProchainNumero);
-  // The POP3 retrieval and the integration of received mail, through the hidden window.
-  modes.LireMails = [] { Ecrans::AppelerEcran(QStringLiteral("FormRecupMails"), "LireMails"); };
-  modes.MAJbaseCourrier = [] {
-    Ecrans::AppelerEcran(QStringLiteral("FormRecupMails"), "MAJbaseCourrier");
-  };
+  // The POP3 retrieval and the integration of received mail.
+  modes.LireMails = [] { RecupMails::LireMails(); };
+  modes.MAJbaseCourrier = [] { CourrierRecu::MAJbaseCourrier(); };
   // The company import assistant's mail analysis runs the received-mail integration.
   AssistImportSoc::MAJbaseCourrier.Lier([] {
     if (Modes::operations().MAJbaseCourrier) Modes::operations().MAJbaseCourrier();
   });
-  // The import assistant: a document path integrated unseen, and the "Import" mode's window.
-  modes.IntegrerCV = [](const QString &chemin) {
-    Ecrans::AppelerEcran(QStringLiteral("FormAssistImport"), "IntegrerCV", {chemin});
-  };
+  // The "Import" mode's window; "Auto" closes it after the CVs of the waiting folder.
   modes.AfficherAssistantImport = [] { Ecrans::Devant(QStringLiteral("FormAssistImport")); };
-  // "Auto" closes the assistant after the CVs of the waiting folder; "Import" shows today's
-  // candidates once the user closed it.
   modes.FermerAssistantImport = [] { Ecrans::Decharger(QStringLiteral("FormAssistImport")); };
-  modes.MenuCVJour = [] { Ecrans::AppelerEcran(QStringLiteral("FormCV"), "MenuCVJour1_Click"); };
   // Received applications: in blob mode from PjMails, else from the stored .eml files.
   modes.IntegrationCVparEmail = [] { AssistImport::IntegrationCVparEmail(); };
   modes.IntegrationCVparEmailAdo = [] {

@@ -19,12 +19,13 @@
 #include "common/fenetres.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
+#include "common/journal.h"
 #include "common/message.h"
 #include "common/operation.h"
 #include "common/principale.h"
 #include "common/telephone.h"
-#include "cvanalysis/modtamsrow.h"
 #include "companies/formsocietes.h"
+#include "cvanalysis/modtamsrow.h"
 #include "data/base.h"
 #include "data/droits.h"
 #include "data/ecriture.h"
@@ -188,6 +189,42 @@ class TstLiaisonsDemarrage : public QObject {
     QVERIFY(QFileInfo(cible).size() > 0);
     QCOMPARE(repondeur.textes(), QStringList{QStringLiteral("Le fichier CSV est enregistré dans ") +
                                              QDir::toNativeSeparators(cible)});
+  }
+
+  // A document given to the program: the CV integrated without any window, its candidate
+  // handed back; a file without text is said so in the error log, and nothing is written.
+  void documentIntegre_data() { Support::moteurs_data(); }
+  void documentIntegre() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Systeme::RepondeurEnregistreur repondeur;
+    Principale &p = principale();
+    p.Utilisateur = QStringLiteral("Jeanne");
+    Support::LiaisonsProgramme demarrage;
+    const QString cv = env.dossierTemp() + QStringLiteral("/cv dupont.txt");
+    QVERIFY(QFile::copy(Support::fixture(QStringLiteral("cv/cv01.txt")), cv));
+    p.Argument = cv;
+    const AssistImport::Resultat cree = Modes::ExecuterDocument(cv);
+    QVERIFY(p.Terminer);
+    QCOMPARE(cree.Statut, QStringLiteral("Créé"));
+    QVERIFY(cree.Erreur.isEmpty());
+    const qint64 num = cree.NumCandidat;
+    QVERIFY(num > 0);
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM CV")).toInt(), 1);
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT Num FROM CV")).toLongLong(), num);
+    QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormAssistImport")));
+
+    const QString vide = env.dossierTemp() + QStringLiteral("/vide.txt");
+    QVERIFY(Systeme::EcrireFichier(vide, QStringLiteral("   ")));
+    const AssistImport::Resultat r = Modes::ExecuterDocument(vide);
+    QCOMPARE(r.NumCandidat, qint64(0));
+    QCOMPARE(r.Erreur, QStringLiteral("Aucun texte lisible dans le document : vide.txt"));
+    QVERIFY(
+        Systeme::LireFichier(Systeme::FichierLogErreurs(Horloge::aujourdhui())).contains(r.Erreur));
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM CV")).toInt(), 1);
+    QCOMPARE(Modes::ExecuterDocument(env.dossierTemp() + QStringLiteral("/absent.pdf")).Erreur,
+             QStringLiteral("Fichier introuvable : absent.pdf"));
   }
 
   // "Import": once the user closed the assistant, the candidate list shows the candidates
@@ -408,8 +445,8 @@ class TstLiaisonsDemarrage : public QObject {
     c.Competences = QStringLiteral("consolidation comptable");
     m.NouvelleRecherche(true);
     QList<qint64> trouves;
-    QSqlQuery q = Sql::executerFiltre(QStringLiteral("SELECT Num FROM CV"),
-                                      m.Soumettre(c).filtre, QStringLiteral("ORDER BY Num"));
+    QSqlQuery q = Sql::executerFiltre(QStringLiteral("SELECT Num FROM CV"), m.Soumettre(c).filtre,
+                                      QStringLiteral("ORDER BY Num"));
     while (q.next()) trouves << q.value(0).toLongLong();
     QCOMPARE(trouves, avecSap);
     // Another opening finds it built: nothing more on the splash.
