@@ -14,13 +14,14 @@
 #include "agenda/formlisteactions.h"
 #include "agenda/reglesagenda.h"
 #include "common/ecrans.h"
-#include "events/vuesevenements.h"
+#include "common/ecransfiches.h"
 #include "common/fenetres.h"
 #include "common/horloge.h"
 #include "common/message.h"
 #include "common/principale.h"
 #include "data/droits.h"
 #include "data/parametres.h"
+#include "events/vuesevenements.h"
 #include "ui/controles.h"
 
 using Systeme::PixelsEnTwips;
@@ -331,7 +332,7 @@ void FormJourCalendrier::ListView1_ItemClick(int ligne) {
   const jcSablier sablier;
   if (Ecrans::EstCharge(QStringLiteral("FormAccueil")))
     Ecrans::Decharger(QStringLiteral("FormAccueil"));
-  Ecrans::AppelerEcran(ModEvenements::Vues::ecranSocietes(), "AfficherItem", QVariantList{numSoc});
+  Ecrans::AfficherSociete(numSoc);
   principale().EcranEnCours = QStringLiteral("0");
   Ecrans::Devant(ModEvenements::Vues::ecranSocietes());
   Ecrans::Devant(QStringLiteral("FormListeActions"));

@@ -26,6 +26,7 @@
 #include "candidates/pagecv.h"
 #include "candidates/suivicv.h"
 #include "common/ecrans.h"
+#include "common/ecransfiches.h"
 #include "common/fenetres.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
@@ -226,7 +227,7 @@ bool CarteCV::montrerSocieteSurFiche() {
   QWidget *p = Ecrans::Obtenir(QStringLiteral("FormProspect"));
   if (!p) return false;
   if (p->property("Num").toString().trimmed() == NumSoc().trimmed()) return true;
-  Ecrans::Appeler(p, "AfficherItem", QVariant(NumSoc().toLongLong()));
+  Ecrans::AfficherSociete(NumSoc().toLongLong());
   ecrire(p, "NumContact", NumContact());
   ecrire(p, "NumCarte", QStringLiteral("0"));
   return true;

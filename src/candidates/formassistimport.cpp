@@ -17,6 +17,7 @@
 #include "candidates/executionmails.h"
 #include "common/chaines.h"
 #include "common/ecrans.h"
+#include "common/ecransfiches.h"
 #include "common/fenetres.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
@@ -453,7 +454,7 @@ void FormAssistImport::repriseAncienneVersion() {
   m_repriseEnCours = false;
   BoutonZel2->setEnabled(true);
   Systeme::PurgerCacheCV();
-  if (p.Argument.isEmpty()) Ecrans::AppelerEcran(QStringLiteral("FormCV"), "InitListeCV");
+  if (p.Argument.isEmpty()) Ecrans::RechargerCandidats();
   if (m_fermeture) Ecrans::DechargerPlusTard(kNomAssistImport, this);
 }
 
@@ -463,7 +464,7 @@ void FormAssistImport::finDeRun() {
   Systeme::PurgerCacheCV();
   if (p.Argument.isEmpty() && !p.ModeSynchro) {
     if (!Ecrans::AppelerEcran(QStringLiteral("FormCV"), "MenuCVJour1_Click"))
-      Ecrans::AppelerEcran(QStringLiteral("FormCV"), "InitListeCV");
+      Ecrans::RechargerCandidats();
   } else if (m_cvCree && p.Argument == u"Import") {
     AssistantImport::EcrireSignalImport();
     m_cvCree = false;

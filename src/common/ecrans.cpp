@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/ecransfiches.h"
+
 namespace {
 
 struct Registre {
@@ -162,6 +164,10 @@ void DechargerPlusTard(const QString &nom, QWidget *ecran) {
 }
 
 Operation<void(const QString &)> AfficherSectionGuide("Ecrans::AfficherSectionGuide");
+Operation<void(qint64)> AfficherSociete("Ecrans::AfficherSociete");
+Operation<void(qint64)> AfficherCandidat("Ecrans::AfficherCandidat");
+Operation<void()> RechargerSocietes("Ecrans::RechargerSocietes");
+Operation<void()> RechargerCandidats("Ecrans::RechargerCandidats");
 
 void AfficherParam(int page) {
   QWidget *parametres = Devant(QStringLiteral("FormParametres"));

@@ -9,6 +9,7 @@
 
 #include "common/chaines.h"
 #include "common/ecrans.h"
+#include "common/ecransfiches.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
 #include "common/message.h"
@@ -272,7 +273,7 @@ void FormProspect::MenuOuvrirZel_Click() {
     Systeme::AfficherMessage(PasDeCV());
     return;
   }
-  if (cv) Ecrans::Appeler(cv, "AfficherItem", QVariant(num));
+  if (cv) Ecrans::AfficherCandidat(num);
 }
 
 void FormProspect::MenuSocCreerAO_Click() {

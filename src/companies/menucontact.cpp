@@ -8,6 +8,7 @@
 
 #include "common/chaines.h"
 #include "common/ecrans.h"
+#include "common/ecransfiches.h"
 #include "common/horloge.h"
 #include "common/journal.h"
 #include "common/message.h"
@@ -173,8 +174,7 @@ void MenuContact::Montrer(const Cible &cible, const QPoint &global) {
 }
 
 void MenuContact::reafficherSociete() {
-  if (m_cible.numSoc > 0)
-    Ecrans::AppelerEcran(QStringLiteral("FormProspect"), "AfficherItem", {m_cible.numSoc});
+  if (m_cible.numSoc > 0) Ecrans::AfficherSociete(m_cible.numSoc);
 }
 
 void MenuContact::MenuOuvrirContact_Click() {

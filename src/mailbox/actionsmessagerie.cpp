@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "common/ecrans.h"
+#include "common/ecransfiches.h"
 #include "common/fenetres.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
@@ -446,8 +447,7 @@ void FormMessagerie::MenuRestaurer_Click() {
 
 void FormMessagerie::MenuFIcheSoc_Click() {
   const qint64 numSoc = ActionsMessagerie::NumSocMail(m_etat.NumMessageCourant);
-  if (numSoc > 0)
-    Ecrans::AppelerEcran(AssistImportSoc::EcranSocietes(), "AfficherItem", QVariantList{numSoc});
+  if (numSoc > 0) Ecrans::AfficherSociete(numSoc);
   MinimiserSurPrincipale();
 }
 
@@ -464,7 +464,7 @@ void FormMessagerie::ConsulterSoc_Click() {
   QWidget *societes = Ecrans::Devant(AssistImportSoc::EcranSocietes());
   if (Systeme::FeuilleVisible(QStringLiteral("FormListeActions")))
     Ecrans::Devant(QStringLiteral("FormListeActions"));
-  if (societes) Ecrans::Appeler(societes, "AfficherItem", QVariantList{m_etat.NumSocCourant});
+  if (societes) Ecrans::AfficherSociete(m_etat.NumSocCourant);
 }
 
 void FormMessagerie::ConsulterContact_Click() {

@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 
 #include "common/ecrans.h"
+#include "common/ecransfiches.h"
 #include "common/fenetres.h"
 #include "common/horloge.h"
 #include "common/message.h"
@@ -221,8 +222,7 @@ void FormAO::ListeCandidats_NodeClick(QTreeWidgetItem *n) {
 void FormAO::ListeCandidats_DblClick(QTreeWidgetItem *n) {
   if (!n || EstCategorie(n)) return;
   NumCVSel = NumeroCandidat(n);
-  if (QWidget *cv = Ecrans::Devant(QStringLiteral("FormCV")))
-    Ecrans::Appeler(cv, "AfficherItem", QVariant(NumCVSel));
+  if (Ecrans::Devant(QStringLiteral("FormCV"))) Ecrans::AfficherCandidat(NumCVSel);
 }
 
 void FormAO::ListeCandidats_MouseMove(Qt::MouseButtons boutons, QTreeWidgetItem *n) {
@@ -297,8 +297,7 @@ void FormAO::MenuLAOConsulterCV_Click() {
   seRanger(false);
   QWidget *cv = Ecrans::Obtenir(QStringLiteral("FormCV"));
   if (!cv) return;
-  if (cv->property("Num").toLongLong() != NumCVSel)
-    Ecrans::Appeler(cv, "AfficherItem", QVariant(NumCVSel));
+  if (cv->property("Num").toLongLong() != NumCVSel) Ecrans::AfficherCandidat(NumCVSel);
   Ecrans::Devant(QStringLiteral("FormCV"));
 }
 
@@ -367,8 +366,7 @@ void FormAO::MenuAOEnvoiEmail_Click() {
 
 void FormAO::MenuAOEnvoiCV_Click() {
   principale().NumContact = champ(QStringLiteral("NumContact"))->text();
-  if (QWidget *cv = Ecrans::Obtenir(QStringLiteral("FormCV")))
-    Ecrans::Appeler(cv, "AfficherItem", QVariant(NumCVSel));
+  if (Ecrans::Obtenir(QStringLiteral("FormCV"))) Ecrans::AfficherCandidat(NumCVSel);
   QWidget *mail = Ecrans::Devant(QStringLiteral("FormEnvoiMail"));
   if (!mail) return;
   mail->setProperty("NumSoc", QStringLiteral("-1"));
@@ -394,7 +392,7 @@ void FormAO::MenuCatAOAfficherGroupe_Click() {
   if (!cv) return;
   cv->setProperty("Filtre", QVariant::fromValue(CandidatsAO::FiltreGroupe(groupe)));
   cv->setProperty("MotsEnGras", ModTamsrow::NormaliserTexte(Fonction->text(), false));
-  Ecrans::Appeler(cv, "InitListeCV");
+  Ecrans::RechargerCandidats();
 }
 
 void FormAO::MenuCatAOGroupeEmail_Click() {
@@ -428,7 +426,7 @@ void FormAO::LoupeCV_Click() {
                                 champ(QStringLiteral("ReferenceAO"))->text())));
   Ecrans::Devant(QStringLiteral("FormCV"));
   cv->setProperty("MotsEnGras", ModTamsrow::NormaliserTexte(Fonction->text(), false));
-  Ecrans::Appeler(cv, "InitListeCV");
+  Ecrans::RechargerCandidats();
 }
 
 void FormAO::Repondre_Click() {

@@ -14,6 +14,7 @@
 #include <atomic>
 
 #include "common/ecrans.h"
+#include "common/ecransfiches.h"
 #include "common/encodage.h"
 #include "common/fenetres.h"
 #include "common/fichiers.h"
@@ -300,7 +301,7 @@ void FormReporting::SocieteCliquee(const QString &nom) {
     Ecrans::Devant(QStringLiteral("FormListeActions"));
     QApplication::processEvents();
   }
-  if (fiche) Ecrans::Appeler(fiche, "AfficherItem", QVariantList{num});
+  if (fiche) Ecrans::AfficherSociete(num);
 }
 
 void FormReporting::AfficherSocietes() {
@@ -316,7 +317,7 @@ void FormReporting::AfficherSocietes() {
   principale().FiltreCourant = FiltreSocietes(numeros);
   QWidget *liste = Ecrans::Devant(ModEvenements::Vues::ecranSocietes());
   principale().EcranEnCours = QStringLiteral("0");
-  if (liste) Ecrans::Appeler(liste, "InitListe");
+  if (liste) Ecrans::RechargerSocietes();
 }
 
 // --- changes of the library ----------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "common/ecrans.h"
+#include "common/ecransfiches.h"
 #include "common/fenetres.h"
 #include "common/fichiers.h"
 #include "common/journal.h"
@@ -188,7 +189,7 @@ void FormParametres::ToutPurger_Click() {
   ReglesMaintenance::Purger([] {
     for (const char *operation : {"InitListeCV", "InitListeAO"})
       Ecrans::Appeler(Ecrans::SiCharge(QStringLiteral("FormCV")), operation);
-    Ecrans::Appeler(Ecrans::SiCharge(EcranSocietes()), "InitListe");
+    if (Ecrans::EstCharge(EcranSocietes())) Ecrans::RechargerSocietes();
   });
   QApplication::restoreOverrideCursor();
 }

@@ -24,6 +24,7 @@
 #include "candidates/infobullecv.h"
 #include "candidates/voletscv.h"
 #include "common/ecrans.h"
+#include "common/ecransfiches.h"
 #include "common/fenetres.h"
 #include "common/message.h"
 #include "common/telephone.h"
@@ -366,6 +367,19 @@ void LierOperations() {
   // The event card's help and the company card's process help open their section of the guide.
   Ecrans::AfficherSectionGuide.Lier(
       [](const QString &ancre) { FormAccueil::AfficherSection(ancre); });
+  // The record screens every folder opens by number, and their lists.
+  Ecrans::AfficherSociete.Lier([](qint64 num) {
+    if (auto *f = Ecrans::Ecran<FormProspect>(QStringLiteral("FormProspect"))) f->AfficherItem(num);
+  });
+  Ecrans::AfficherCandidat.Lier([](qint64 num) {
+    if (auto *f = Ecrans::Ecran<FormCV>(QStringLiteral("FormCV"))) f->AfficherItem(num);
+  });
+  Ecrans::RechargerSocietes.Lier([] {
+    if (auto *f = Ecrans::Ecran<FormProspect>(QStringLiteral("FormProspect"))) f->InitListe();
+  });
+  Ecrans::RechargerCandidats.Lier([] {
+    if (auto *f = Ecrans::Ecran<FormCV>(QStringLiteral("FormCV"))) f->InitListeCV();
+  });
 
   // Prints of the status strip and of the drop-down menu.
   FormBasDePage::DefinirImpression([](const QString &titre, const Filtre &requete) {

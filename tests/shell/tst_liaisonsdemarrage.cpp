@@ -4,6 +4,7 @@
 // bar and menus after a change of rights, the country of the candidate card.
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -14,8 +15,10 @@
 #include "candidates/reglescv.h"
 #include "candidates/voletscv.h"
 #include "common/arbres.h"
+#include "common/chaines.h"
 #include "common/compterendu.h"
 #include "common/ecrans.h"
+#include "common/ecransfiches.h"
 #include "common/fenetres.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
@@ -225,6 +228,48 @@ class TstLiaisonsDemarrage : public QObject {
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM CV")).toInt(), 1);
     QCOMPARE(Modes::ExecuterDocument(env.dossierTemp() + QStringLiteral("/absent.pdf")).Erreur,
              QStringLiteral("Fichier introuvable : absent.pdf"));
+  }
+
+  // The record screens any folder opens by number, bound as the program binds them: the
+  // company and the candidate shown on their real screens, their lists built again with a
+  // record written since.
+  void fichesParNumero_data() { Support::moteurs_data(); }
+  void fichesParNumero() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Systeme::RepondeurEnregistreur repondeur;
+    principale().Utilisateur = QStringLiteral("Jeanne");
+    const qint64 soc = societe(QStringLiteral("Pelmatic"));
+    const qint64 cv = Support::AjouterCandidat({{QStringLiteral("Nom"), QStringLiteral("Peeters")},
+                                                {QStringLiteral("Prenom"), QStringLiteral("An")}});
+    QVERIFY(soc > 0 && cv > 0);
+    Support::LiaisonsProgramme demarrage;
+    Ecrans::AfficherSociete(soc);
+    QWidget *societes = Ecrans::SiCharge(QStringLiteral("FormProspect"));
+    QVERIFY(qobject_cast<FormProspect *>(societes));
+    QCOMPARE(societes->property("Num").toString().trimmed().toLongLong(), soc);
+    Ecrans::AfficherCandidat(cv);
+    auto *ecranCV = qobject_cast<FormCV *>(Ecrans::SiCharge(QStringLiteral("FormCV")));
+    QVERIFY(ecranCV);
+    QCOMPARE(ecranCV->property("Num").toLongLong(), cv);
+
+    const auto nombre = [](QWidget *ecran) {
+      const auto *nb = ecran->findChild<QLabel *>(QStringLiteral("NbContacts"));
+      return nb ? TraitementChaines::NombreEnTete(nb->text()) : -1.0;
+    };
+    Ecrans::RechargerSocietes();
+    QTRY_VERIFY(nombre(societes) > 0);
+    const double societesAvant = nombre(societes);
+    QVERIFY(societe(QStringLiteral("Alpha")) > 0);
+    Ecrans::RechargerSocietes();
+    QTRY_COMPARE(nombre(societes), societesAvant + 1);
+    Ecrans::RechargerCandidats();
+    QTRY_VERIFY(nombre(ecranCV) > 0);
+    const double candidatsAvant = nombre(ecranCV);
+    QVERIFY(Support::AjouterCandidat({{QStringLiteral("Nom"), QStringLiteral("Martin")}}) > 0);
+    Ecrans::RechargerCandidats();
+    QTRY_COMPARE(nombre(ecranCV), candidatsAvant + 1);
   }
 
   // "Import": once the user closed the assistant, the candidate list shows the candidates

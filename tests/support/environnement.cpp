@@ -7,6 +7,8 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include "common/ecrans.h"
+#include "common/ecransfiches.h"
 #include "common/horloge.h"
 #include "common/principale.h"
 
@@ -16,6 +18,33 @@ QDateTime instantDeReference() {
   return QDateTime(QDate(2026, 3, 16), QTime(10, 0));
 }
 
+namespace {
+
+// The record-screen operations of common/ecransfiches.h, bound while an environment lives to
+// calls by name on whatever screen the test registered as FormProspect or FormCV, so that a
+// folder's stand-in screens receive them; the shell's own binding (Support::LiaisonsProgramme)
+// replaces them where a test starts it.
+void lierFichesParNom() {
+  Ecrans::AfficherSociete.Lier([](qint64 num) {
+    Ecrans::AppelerEcran(QStringLiteral("FormProspect"), "AfficherItem", {num});
+  });
+  Ecrans::AfficherCandidat.Lier(
+      [](qint64 num) { Ecrans::AppelerEcran(QStringLiteral("FormCV"), "AfficherItem", {num}); });
+  Ecrans::RechargerSocietes.Lier(
+      [] { Ecrans::AppelerEcran(QStringLiteral("FormProspect"), "InitListe"); });
+  Ecrans::RechargerCandidats.Lier(
+      [] { Ecrans::AppelerEcran(QStringLiteral("FormCV"), "InitListeCV"); });
+}
+
+void delierFichesParNom() {
+  Ecrans::AfficherSociete.Delier();
+  Ecrans::AfficherCandidat.Delier();
+  Ecrans::RechargerSocietes.Delier();
+  Ecrans::RechargerCandidats.Delier();
+}
+
+}  // namespace
+
 Environnement::Environnement() : m_racine(std::make_unique<QTemporaryDir>()) {
   QDir().mkpath(dossierDonnees());
   QDir().mkpath(dossierTemp());
@@ -24,9 +53,11 @@ Environnement::Environnement() : m_racine(std::make_unique<QTemporaryDir>()) {
   QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
   Horloge::fixer(instantDeReference());
   Principale::instance().reinitialiser();
+  lierFichesParNom();
 }
 
 Environnement::~Environnement() {
+  delierFichesParNom();
   Horloge::liberer();
   Principale::instance().reinitialiser();
 }

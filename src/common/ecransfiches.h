@@ -1,0 +1,17 @@
+#pragma once
+// The two record screens, reached from every folder without their headers: a company shown
+// on the company screen, a candidate on the candidate screen (each loaded when absent, not
+// brought to the front), and their lists built again. Bound by the shell to FormProspect and
+// FormCV (src/shell/liaisons.cpp); unbound, nothing is shown.
+#include <QtGlobal>
+
+#include "common/operation.h"
+
+namespace Ecrans {
+
+extern Operation<void(qint64 numSoc)> AfficherSociete;
+extern Operation<void(qint64 numCV)> AfficherCandidat;
+extern Operation<void()> RechargerSocietes;
+extern Operation<void()> RechargerCandidats;
+
+}  // namespace Ecrans
