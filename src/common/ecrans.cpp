@@ -168,6 +168,11 @@ Operation<void(qint64)> AfficherSociete("Ecrans::AfficherSociete");
 Operation<void(qint64)> AfficherCandidat("Ecrans::AfficherCandidat");
 Operation<void()> RechargerSocietes("Ecrans::RechargerSocietes");
 Operation<void()> RechargerCandidats("Ecrans::RechargerCandidats");
+Operation<void()> RafraichirSuiviSociete("Ecrans::RafraichirSuiviSociete");
+Operation<void()> RafraichirAlertesSociete("Ecrans::RafraichirAlertesSociete");
+Operation<void()> RafraichirFinanceSociete("Ecrans::RafraichirFinanceSociete");
+Operation<void()> RechargerAffectationsCandidats("Ecrans::RechargerAffectationsCandidats");
+Operation<void(qint64, bool)> MarquerAffectationCandidat("Ecrans::MarquerAffectationCandidat");
 
 void AfficherParam(int page) {
   QWidget *parametres = Devant(QStringLiteral("FormParametres"));

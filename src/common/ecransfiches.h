@@ -14,4 +14,13 @@ extern Operation<void(qint64 numCV)> AfficherCandidat;
 extern Operation<void()> RechargerSocietes;
 extern Operation<void()> RechargerCandidats;
 
+// Parts of the company screen shown again when it is loaded (its events, alerts, finance
+// panel), and the candidate screen's offer links read again or one candidate marked in its
+// list; nothing when the screen is not loaded.
+extern Operation<void()> RafraichirSuiviSociete;
+extern Operation<void()> RafraichirAlertesSociete;
+extern Operation<void()> RafraichirFinanceSociete;
+extern Operation<void()> RechargerAffectationsCandidats;
+extern Operation<void(qint64 numCV, bool pressenti)> MarquerAffectationCandidat;
+
 }  // namespace Ecrans

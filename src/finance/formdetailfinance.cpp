@@ -29,6 +29,7 @@
 #include "common/chaines.h"
 #include "common/dates.h"
 #include "common/ecrans.h"
+#include "common/ecransfiches.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
 #include "common/journal.h"
@@ -731,8 +732,8 @@ bool FormDetailFinance::EnregistrerElement() {
 void FormDetailFinance::apresEnregistrement(bool nouveau, qint64 numSoc) {
   QWidget *carte = formDetailFinance_carte();
   if (!carte || carte->property("Num").toString().toLongLong() != numSoc) return;
-  Ecrans::Appeler(carte, "InitFinance");
-  if (nouveau) Ecrans::Appeler(carte, "InitSuivi");
+  Ecrans::RafraichirFinanceSociete();
+  if (nouveau) Ecrans::RafraichirSuiviSociete();
 }
 
 bool FormDetailFinance::Valider_Click() {

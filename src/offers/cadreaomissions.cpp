@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 
 #include "common/ecrans.h"
+#include "common/ecransfiches.h"
 #include "common/fenetres.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
@@ -263,7 +264,7 @@ void CadreAO::MenuMission_Click(int index) {
     }
   if (QWidget *soc = Ecrans::SiCharge(ServicesAO::EcranSocietes());
       soc && derniereSoc > 0 && soc->property("Num").toLongLong() == derniereSoc)
-    Ecrans::Appeler(soc, "InitSuivi");
+    Ecrans::RafraichirSuiviSociete();
 }
 
 void CadreAO::MenuMission2_Click(int index) {

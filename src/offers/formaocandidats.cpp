@@ -267,8 +267,7 @@ void FormAO::ListeCandidats_MouseUp(Qt::MouseButton bouton, QTreeWidgetItem *n) 
     return;
   }
   ModLiensAO::JournaliserChangementCategorie(NumCVSel, offre, categorie);
-  if (QWidget *cv = Ecrans::SiCharge(QStringLiteral("FormCV")))
-    Ecrans::Appeler(cv, "MarquerAffectation", {QVariant(NumCVSel), QVariant(false)});
+  Ecrans::MarquerAffectationCandidat(NumCVSel, false);
   if (ModLiensAO::EstCategoriePlacement(categorie, false))
     if (QWidget *p = Ecrans::Devant(QStringLiteral("FormAffectation"))) {
       p->setProperty("NumCV", QString::number(NumCVSel));
@@ -345,8 +344,7 @@ void FormAO::MenuLAODetacher_Click() {
       break;
     }
   ModLiensAO::Detacher(NumCVSel, champ(QStringLiteral("Num"))->text().toLongLong());
-  if (QWidget *cv = Ecrans::SiCharge(QStringLiteral("FormCV")))
-    Ecrans::Appeler(cv, "ChargerAffectations");
+  Ecrans::RechargerAffectationsCandidats();
 }
 
 void FormAO::MenuAOEnvoiEmail_Click() {
@@ -412,8 +410,7 @@ void FormAO::MenuAODetacher_Click() {
     return;
   ModLiensAO::DetacherCategorie(champ(QStringLiteral("Num"))->text().toLongLong(), CategorieSel);
   InitListeCandidats();
-  if (QWidget *cv = Ecrans::SiCharge(QStringLiteral("FormCV")))
-    Ecrans::Appeler(cv, "ChargerAffectations");
+  Ecrans::RechargerAffectationsCandidats();
   if (CadreAO *volet = CadreAO::instance()) volet->InitListeAO();
 }
 

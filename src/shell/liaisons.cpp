@@ -380,6 +380,27 @@ void LierOperations() {
   Ecrans::RechargerCandidats.Lier([] {
     if (auto *f = Ecrans::Ecran<FormCV>(QStringLiteral("FormCV"))) f->InitListeCV();
   });
+  const auto societesChargees = [] {
+    return qobject_cast<FormProspect *>(Ecrans::SiCharge(QStringLiteral("FormProspect")));
+  };
+  const auto candidatsCharges = [] {
+    return qobject_cast<FormCV *>(Ecrans::SiCharge(QStringLiteral("FormCV")));
+  };
+  Ecrans::RafraichirSuiviSociete.Lier([societesChargees] {
+    if (auto *f = societesChargees()) f->InitSuivi();
+  });
+  Ecrans::RafraichirAlertesSociete.Lier([societesChargees] {
+    if (auto *f = societesChargees()) f->ReinitAlertes();
+  });
+  Ecrans::RafraichirFinanceSociete.Lier([societesChargees] {
+    if (auto *f = societesChargees()) f->InitFinance();
+  });
+  Ecrans::RechargerAffectationsCandidats.Lier([candidatsCharges] {
+    if (auto *f = candidatsCharges()) f->ChargerAffectations();
+  });
+  Ecrans::MarquerAffectationCandidat.Lier([candidatsCharges](qint64 num, bool pressenti) {
+    if (auto *f = candidatsCharges()) f->MarquerAffectation(num, pressenti);
+  });
 
   // Prints of the status strip and of the drop-down menu.
   FormBasDePage::DefinirImpression([](const QString &titre, const Filtre &requete) {

@@ -272,6 +272,41 @@ class TstLiaisonsDemarrage : public QObject {
     QTRY_COMPARE(nombre(ecranCV), candidatsAvant + 1);
   }
 
+  // The refresh operations reach only a loaded screen: none loads one; on the real candidate
+  // screen a candidate marked as placed shows in its set until the links are read again.
+  void rafraichissementsSiCharges_data() { Support::moteurs_data(); }
+  void rafraichissementsSiCharges() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Systeme::RepondeurEnregistreur repondeur;
+    principale().Utilisateur = QStringLiteral("Jeanne");
+    const qint64 cv =
+        Support::AjouterCandidat({{QStringLiteral("Nom"), QStringLiteral("Peeters")}});
+    QVERIFY(cv > 0);
+    Support::LiaisonsProgramme demarrage;
+    Ecrans::RafraichirSuiviSociete();
+    Ecrans::RafraichirAlertesSociete();
+    Ecrans::RafraichirFinanceSociete();
+    Ecrans::RechargerAffectationsCandidats();
+    Ecrans::MarquerAffectationCandidat(cv, false);
+    QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormProspect")));
+    QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormCV")));
+
+    Ecrans::AfficherCandidat(cv);
+    auto *ecranCV = qobject_cast<FormCV *>(Ecrans::SiCharge(QStringLiteral("FormCV")));
+    QVERIFY(ecranCV);
+    const QString marque = QLatin1Char(' ') + QString::number(cv) + QLatin1Char(' ');
+    Ecrans::MarquerAffectationCandidat(cv, false);
+    QVERIFY(ecranCV->Affectations().contains(marque));
+    QVERIFY(!ecranCV->AffectationsPressenties().contains(marque));
+    Ecrans::MarquerAffectationCandidat(cv, true);
+    QVERIFY(ecranCV->AffectationsPressenties().contains(marque));
+    Ecrans::RechargerAffectationsCandidats();
+    QVERIFY(!ecranCV->Affectations().contains(marque));
+    QVERIFY(!ecranCV->AffectationsPressenties().contains(marque));
+  }
+
   // "Import": once the user closed the assistant, the candidate list shows the candidates
   // integrated today.
   void importCVDuJour_data() { Support::moteurs_data(); }

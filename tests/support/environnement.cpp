@@ -34,6 +34,17 @@ void lierFichesParNom() {
       [] { Ecrans::AppelerEcran(QStringLiteral("FormProspect"), "InitListe"); });
   Ecrans::RechargerCandidats.Lier(
       [] { Ecrans::AppelerEcran(QStringLiteral("FormCV"), "InitListeCV"); });
+  const auto siCharge = [](const char *ecran, const char *operation, QVariantList args = {}) {
+    Ecrans::Appeler(Ecrans::SiCharge(QString::fromLatin1(ecran)), operation, args);
+  };
+  Ecrans::RafraichirSuiviSociete.Lier([siCharge] { siCharge("FormProspect", "InitSuivi"); });
+  Ecrans::RafraichirAlertesSociete.Lier([siCharge] { siCharge("FormProspect", "ReinitAlertes"); });
+  Ecrans::RafraichirFinanceSociete.Lier([siCharge] { siCharge("FormProspect", "InitFinance"); });
+  Ecrans::RechargerAffectationsCandidats.Lier(
+      [siCharge] { siCharge("FormCV", "ChargerAffectations"); });
+  Ecrans::MarquerAffectationCandidat.Lier([siCharge](qint64 num, bool pressenti) {
+    siCharge("FormCV", "MarquerAffectation", {num, pressenti});
+  });
 }
 
 void delierFichesParNom() {
@@ -41,6 +52,11 @@ void delierFichesParNom() {
   Ecrans::AfficherCandidat.Delier();
   Ecrans::RechargerSocietes.Delier();
   Ecrans::RechargerCandidats.Delier();
+  Ecrans::RafraichirSuiviSociete.Delier();
+  Ecrans::RafraichirAlertesSociete.Delier();
+  Ecrans::RafraichirFinanceSociete.Delier();
+  Ecrans::RechargerAffectationsCandidats.Delier();
+  Ecrans::MarquerAffectationCandidat.Delier();
 }
 
 }  // namespace
