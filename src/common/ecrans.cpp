@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/ecranscomposeur.h"
 #include "common/ecransfiches.h"
 
 namespace {
@@ -173,6 +174,9 @@ Operation<void()> RafraichirAlertesSociete("Ecrans::RafraichirAlertesSociete");
 Operation<void()> RafraichirFinanceSociete("Ecrans::RafraichirFinanceSociete");
 Operation<void()> RechargerAffectationsCandidats("Ecrans::RechargerAffectationsCandidats");
 Operation<void(qint64, bool)> MarquerAffectationCandidat("Ecrans::MarquerAffectationCandidat");
+Operation<void()> ComposerNouveau("Ecrans::ComposerNouveau");
+Operation<void(const QString &)> ComposerModele("Ecrans::ComposerModele");
+Operation<void(const QString &)> ComposerCorps("Ecrans::ComposerCorps");
 
 void AfficherParam(int page) {
   QWidget *parametres = Devant(QStringLiteral("FormParametres"));

@@ -8,6 +8,7 @@
 
 #include "common/chaines.h"
 #include "common/ecrans.h"
+#include "common/ecranscomposeur.h"
 #include "common/ecransfiches.h"
 #include "common/horloge.h"
 #include "common/journal.h"
@@ -221,7 +222,7 @@ void MenuContact::MenuContactEmail_Click() {
       if (ligne.contains(QLatin1Char('@')))
         destinataire = c.nomCarte + QLatin1Char('<') + ligne.trimmed().toLower() + QLatin1Char('>');
   }
-  if (composeur) Ecrans::Appeler(composeur, "AfficherRepondre");
+  if (composeur) Ecrans::ComposerNouveau();
   mcEcrire(composeur, "Destinataire", destinataire);
   mcEcrire(composeur, "NumSoc", QString::number(c.numSoc));
   mcEcrire(composeur, "NumContact", QString::number(c.numContact));

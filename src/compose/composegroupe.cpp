@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "common/ecrans.h"
+#include "common/ecranscomposeur.h"
 #include "common/ecransfiches.h"
 #include "common/principale.h"
 #include "data/parametres.h"
@@ -72,7 +73,7 @@ void ProposerCourrierGroupe(qint64 numCV, const QString &categorie) {
                                    QLatin1Char('>'));
       }
     }
-    Ecrans::Appeler(composeur, "AfficherModele", QVariant(c.modele));
+    Ecrans::ComposerModele(c.modele);
   }
 }
 

@@ -29,6 +29,7 @@
 #include "common/chaines.h"
 #include "common/dates.h"
 #include "common/ecrans.h"
+#include "common/ecranscomposeur.h"
 #include "common/ecransfiches.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
@@ -1005,7 +1006,7 @@ void FormDetailFinance::EnvoyerPdf(int index) {
   // in its attachment folder.
   QPointer<QWidget> composeur = Ecrans::Devant(QStringLiteral("FormEnvoiMail"));
   if (!composeur) return;
-  Ecrans::Appeler(composeur, "AfficherRepondre");
+  Ecrans::ComposerNouveau();
   if (!composeur) return;
   composeur->setProperty("NumSoc", QString::number(NumSoc()));
   composeur->setProperty("NumContact", QString::number(contact));

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "common/ecrans.h"
+#include "common/ecranscomposeur.h"
 #include "common/ecransfiches.h"
 #include "common/fenetres.h"
 #include "common/fichiers.h"
@@ -257,7 +258,7 @@ void FormMessagerie::PreparerReponse(bool transfert) {
         e->Utilisateur, ModEvenements::DeterminerTypeAction(e->Detail), e->Detail);
     numSoc = e->NumSoc;
   }
-  Ecrans::Appeler(composeur, "AfficherCorps", corps);
+  Ecrans::ComposerCorps(corps);
   composeur->setProperty("NumSoc", QString::number(numSoc));
   Ecrans::Devant(QStringLiteral("FormEnvoiMail"));
   composeur->setProperty(

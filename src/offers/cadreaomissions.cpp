@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 
 #include "common/ecrans.h"
+#include "common/ecranscomposeur.h"
 #include "common/ecransfiches.h"
 #include "common/fenetres.h"
 #include "common/fichiers.h"
@@ -287,8 +288,7 @@ void CadreAO::MenuMission2_Click(int index) {
     mail->setProperty("NumContact", QString::number(c.numContact));
     mail->setProperty("Destinataire", c.prenom + QLatin1Char(' ') + c.nom + QLatin1Char('<') +
                                           c.email + QLatin1Char('>'));
-    Ecrans::Appeler(mail, "AfficherModele",
-                    QVariant(QStringLiteral("Cand - Proposition de poste")));
+    Ecrans::ComposerModele(QStringLiteral("Cand - Proposition de poste"));
     return;
   }
   QStringList numeros;

@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 
 #include "common/ecrans.h"
+#include "common/ecranscomposeur.h"
 #include "common/ecransfiches.h"
 #include "common/fenetres.h"
 #include "common/horloge.h"
@@ -370,7 +371,7 @@ void FormAO::MenuAOEnvoiCV_Click() {
   mail->setProperty("NumSoc", QStringLiteral("-1"));
   mail->setProperty("NumContact", QStringLiteral("-1"));
   mail->setProperty("Destinataire", QString());
-  Ecrans::Appeler(mail, "AfficherModele", QVariant(ServicesAO::ModelePropositionCV()));
+  Ecrans::ComposerModele(ServicesAO::ModelePropositionCV());
   mail->setProperty("Destinataire",
                     libelle(QStringLiteral("NomContact"))->text() + QLatin1Char('<') +
                         libelle(QStringLiteral("Email"))->text() + QLatin1Char('>'));
@@ -434,7 +435,7 @@ void FormAO::Repondre_Click() {
   mail->setProperty("Destinataire",
                     libelle(QStringLiteral("NomContact"))->text() + QLatin1Char('<') +
                         libelle(QStringLiteral("Email"))->text() + QLatin1Char('>'));
-  Ecrans::Appeler(mail, "AfficherModele", QVariant(ServicesAO::ModelePropositionCV()));
+  Ecrans::ComposerModele(ServicesAO::ModelePropositionCV());
 }
 
 void FormAO::Publier_Click() {

@@ -14,6 +14,7 @@
 #include <atomic>
 
 #include "common/ecrans.h"
+#include "common/ecranscomposeur.h"
 #include "common/ecransfiches.h"
 #include "common/encodage.h"
 #include "common/fenetres.h"
@@ -288,7 +289,7 @@ void FormReporting::MenuReportingEmail_Click() {
   QWidget *composeur = Ecrans::Devant(QStringLiteral("FormEnvoiMail"));
   if (!composeur) return;
   composeur->setProperty("Sujet", TitreReq->text());
-  Ecrans::Appeler(composeur, "AfficherCorps", QVariant(html));
+  Ecrans::ComposerCorps(html);
   if (auto *d = composeur->findChild<QWidget *>(QStringLiteral("Destinataire"))) d->setFocus();
 }
 

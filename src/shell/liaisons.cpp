@@ -24,6 +24,7 @@
 #include "candidates/infobullecv.h"
 #include "candidates/voletscv.h"
 #include "common/ecrans.h"
+#include "common/ecranscomposeur.h"
 #include "common/ecransfiches.h"
 #include "common/fenetres.h"
 #include "common/message.h"
@@ -38,6 +39,7 @@
 #include "companies/saisierapide.h"
 #include "compose/composegroupe.h"
 #include "compose/ecranscourrier.h"
+#include "compose/formenvoimail.h"
 #include "cvanalysis/fonctionnelcv.h"
 #include "cvanalysis/modtamsrow.h"
 #include "cvimport/lecturefic.h"
@@ -400,6 +402,18 @@ void LierOperations() {
   });
   Ecrans::MarquerAffectationCandidat.Lier([candidatsCharges](qint64 num, bool pressenti) {
     if (auto *f = candidatsCharges()) f->MarquerAffectation(num, pressenti);
+  });
+  const auto composeur = [] {
+    return qobject_cast<FormEnvoiMail *>(Ecrans::SiCharge(QStringLiteral("FormEnvoiMail")));
+  };
+  Ecrans::ComposerNouveau.Lier([composeur] {
+    if (auto *f = composeur()) f->AfficherRepondre();
+  });
+  Ecrans::ComposerModele.Lier([composeur](const QString &modele) {
+    if (auto *f = composeur()) f->AfficherModele(modele);
+  });
+  Ecrans::ComposerCorps.Lier([composeur](const QString &html) {
+    if (auto *f = composeur()) f->AfficherCorps(html);
   });
 
   // Prints of the status strip and of the drop-down menu.

@@ -18,6 +18,7 @@
 #include "common/chaines.h"
 #include "common/compterendu.h"
 #include "common/ecrans.h"
+#include "common/ecranscomposeur.h"
 #include "common/ecransfiches.h"
 #include "common/fenetres.h"
 #include "common/fichiers.h"
@@ -305,6 +306,29 @@ class TstLiaisonsDemarrage : public QObject {
     Ecrans::RechargerAffectationsCandidats();
     QVERIFY(!ecranCV->Affectations().contains(marque));
     QVERIFY(!ecranCV->AffectationsPressenties().contains(marque));
+  }
+
+  // The composer operations act on the real composer only once it is loaded: a new message
+  // for a user without an address asks to fill it in (answered no here).
+  void composeurSiCharge_data() { Support::moteurs_data(); }
+  void composeurSiCharge() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Systeme::RepondeurEnregistreur repondeur(2);
+    principale().Utilisateur = QStringLiteral("Jeanne");
+    Support::LiaisonsProgramme demarrage;
+    Ecrans::ComposerNouveau();
+    Ecrans::ComposerModele(QStringLiteral("Cand - Proposition de poste"));
+    Ecrans::ComposerCorps(QStringLiteral("<p>Bonjour</p>"));
+    QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormEnvoiMail")));
+    QCOMPARE(repondeur.nombre(), 0);
+    QVERIFY(Ecrans::Devant(QStringLiteral("FormEnvoiMail")));
+    repondeur.vider();
+    Ecrans::ComposerNouveau();
+    QCOMPARE(repondeur.nombre(), 1);
+    QVERIFY(repondeur.dernier().startsWith(
+        QStringLiteral("Vous n'avez pas renseigné votre e-mail pour pouvoir émettre")));
   }
 
   // "Import": once the user closed the assistant, the candidate list shows the candidates

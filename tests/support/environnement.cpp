@@ -8,6 +8,7 @@
 #include <QUuid>
 
 #include "common/ecrans.h"
+#include "common/ecranscomposeur.h"
 #include "common/ecransfiches.h"
 #include "common/horloge.h"
 #include "common/principale.h"
@@ -45,6 +46,11 @@ void lierFichesParNom() {
   Ecrans::MarquerAffectationCandidat.Lier([siCharge](qint64 num, bool pressenti) {
     siCharge("FormCV", "MarquerAffectation", {num, pressenti});
   });
+  Ecrans::ComposerNouveau.Lier([siCharge] { siCharge("FormEnvoiMail", "AfficherRepondre"); });
+  Ecrans::ComposerModele.Lier(
+      [siCharge](const QString &modele) { siCharge("FormEnvoiMail", "AfficherModele", {modele}); });
+  Ecrans::ComposerCorps.Lier(
+      [siCharge](const QString &html) { siCharge("FormEnvoiMail", "AfficherCorps", {html}); });
 }
 
 void delierFichesParNom() {
@@ -57,6 +63,9 @@ void delierFichesParNom() {
   Ecrans::RafraichirFinanceSociete.Delier();
   Ecrans::RechargerAffectationsCandidats.Delier();
   Ecrans::MarquerAffectationCandidat.Delier();
+  Ecrans::ComposerNouveau.Delier();
+  Ecrans::ComposerModele.Delier();
+  Ecrans::ComposerCorps.Delier();
 }
 
 }  // namespace
