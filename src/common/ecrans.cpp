@@ -174,6 +174,8 @@ Operation<void()> RafraichirAlertesSociete("Ecrans::RafraichirAlertesSociete");
 Operation<void()> RafraichirFinanceSociete("Ecrans::RafraichirFinanceSociete");
 Operation<void()> RechargerAffectationsCandidats("Ecrans::RechargerAffectationsCandidats");
 Operation<void(qint64, bool)> MarquerAffectationCandidat("Ecrans::MarquerAffectationCandidat");
+Operation<void()> RechargerCampagne("Ecrans::RechargerCampagne");
+Operation<void()> ReinitialiserFiltreCandidats("Ecrans::ReinitialiserFiltreCandidats");
 Operation<void()> ComposerNouveau("Ecrans::ComposerNouveau");
 Operation<void(const QString &)> ComposerModele("Ecrans::ComposerModele");
 Operation<void(const QString &)> ComposerCorps("Ecrans::ComposerCorps");

@@ -23,4 +23,9 @@ extern Operation<void()> RafraichirFinanceSociete;
 extern Operation<void()> RechargerAffectationsCandidats;
 extern Operation<void(qint64 numCV, bool pressenti)> MarquerAffectationCandidat;
 
+// The campaign list built again and the candidate filter's values reset, each screen loaded
+// when absent (not brought to the front).
+extern Operation<void()> RechargerCampagne;
+extern Operation<void()> ReinitialiserFiltreCandidats;
+
 }  // namespace Ecrans

@@ -20,6 +20,7 @@
 #include "candidates/criterescv.h"
 #include "candidates/formassistimport.h"
 #include "candidates/formcv.h"
+#include "candidates/formfiltrecv.h"
 #include "candidates/formmodifcv.h"
 #include "candidates/infobullecv.h"
 #include "candidates/voletscv.h"
@@ -402,6 +403,13 @@ void LierOperations() {
   });
   Ecrans::MarquerAffectationCandidat.Lier([candidatsCharges](qint64 num, bool pressenti) {
     if (auto *f = candidatsCharges()) f->MarquerAffectation(num, pressenti);
+  });
+  Ecrans::RechargerCampagne.Lier([] {
+    if (auto *f = Ecrans::Ecran<FormMailing>(QStringLiteral("FormMailing"))) f->InitListe();
+  });
+  Ecrans::ReinitialiserFiltreCandidats.Lier([] {
+    if (auto *f = Ecrans::Ecran<FormFiltreCV>(QStringLiteral("FormFiltreCV")))
+      f->ReinitialiserValeurs();
   });
   const auto composeur = [] {
     return qobject_cast<FormEnvoiMail *>(Ecrans::SiCharge(QStringLiteral("FormEnvoiMail")));

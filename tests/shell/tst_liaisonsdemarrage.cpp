@@ -10,7 +10,9 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "campaigns/formmailing.h"
 #include "candidates/formcv.h"
+#include "candidates/formfiltrecv.h"
 #include "candidates/recherchemotscles.h"
 #include "candidates/reglescv.h"
 #include "candidates/voletscv.h"
@@ -329,6 +331,24 @@ class TstLiaisonsDemarrage : public QObject {
     QCOMPARE(repondeur.nombre(), 1);
     QVERIFY(repondeur.dernier().startsWith(
         QStringLiteral("Vous n'avez pas renseigné votre e-mail pour pouvoir émettre")));
+  }
+
+  // The campaign list and the candidate filter are reached on the real screens, loaded when
+  // absent and left behind the current one.
+  void campagneEtFiltreCharges_data() { Support::moteurs_data(); }
+  void campagneEtFiltreCharges() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Systeme::RepondeurEnregistreur repondeur;
+    principale().Utilisateur = QStringLiteral("Jeanne");
+    Support::LiaisonsProgramme demarrage;
+    QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormMailing")));
+    QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormFiltreCV")));
+    Ecrans::RechargerCampagne();
+    QVERIFY(qobject_cast<FormMailing *>(Ecrans::SiCharge(QStringLiteral("FormMailing"))));
+    Ecrans::ReinitialiserFiltreCandidats();
+    QVERIFY(qobject_cast<FormFiltreCV *>(Ecrans::SiCharge(QStringLiteral("FormFiltreCV"))));
   }
 
   // "Import": once the user closed the assistant, the candidate list shows the candidates

@@ -46,6 +46,10 @@ void lierFichesParNom() {
   Ecrans::MarquerAffectationCandidat.Lier([siCharge](qint64 num, bool pressenti) {
     siCharge("FormCV", "MarquerAffectation", {num, pressenti});
   });
+  Ecrans::RechargerCampagne.Lier(
+      [] { Ecrans::AppelerEcran(QStringLiteral("FormMailing"), "InitListe"); });
+  Ecrans::ReinitialiserFiltreCandidats.Lier(
+      [] { Ecrans::AppelerEcran(QStringLiteral("FormFiltreCV"), "ReinitialiserValeurs"); });
   Ecrans::ComposerNouveau.Lier([siCharge] { siCharge("FormEnvoiMail", "AfficherRepondre"); });
   Ecrans::ComposerModele.Lier(
       [siCharge](const QString &modele) { siCharge("FormEnvoiMail", "AfficherModele", {modele}); });
@@ -63,6 +67,8 @@ void delierFichesParNom() {
   Ecrans::RafraichirFinanceSociete.Delier();
   Ecrans::RechargerAffectationsCandidats.Delier();
   Ecrans::MarquerAffectationCandidat.Delier();
+  Ecrans::RechargerCampagne.Delier();
+  Ecrans::ReinitialiserFiltreCandidats.Delier();
   Ecrans::ComposerNouveau.Delier();
   Ecrans::ComposerModele.Delier();
   Ecrans::ComposerCorps.Delier();
