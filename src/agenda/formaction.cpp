@@ -103,7 +103,10 @@ FormAction::FormAction(QWidget *parent) : QWidget(parent) {
   // The opening.
   Effets e;
   m_fiche = Ouverture(e);
-  ListeUtilisateurs->addItems(ReglesAction::ListeUtilisateurs());
+  // The stored name ("Systeme") is what the event keeps; the user reads it in French.
+  for (const QString &nom : ReglesAction::ListeUtilisateurs())
+    (new QListWidgetItem(Evenement::AuteurAffiche(nom), ListeUtilisateurs))
+        ->setData(Qt::UserRole + 1, nom);
   ListeActions->addItems(Evenement::TypesAct());
   ListeDuree->addItems(ListeDurees());
   appliquer(e);
@@ -191,7 +194,16 @@ QWidget *FormAction::construireDeduits() {
   saisie(Periodicite, &FicheAction::Periodicite);
   saisie(DateFin, &FicheAction::DateFin);
   saisie(TypedAction, &FicheAction::TypedAction);
-  saisie(Utilisateur, &FicheAction::Utilisateur);
+  // The owner is shown in French: typed back as shown, it keeps its stored name.
+  connect(Utilisateur, &QLineEdit::textEdited, this, [this](const QString &t) {
+    if (t == Evenement::AuteurAffiche(m_fiche.UtilisateurInitial))
+      m_fiche.Utilisateur = m_fiche.UtilisateurInitial;
+    else if (t == Evenement::AuteurAffiche(Evenement::UtilisateurSysteme()))
+      m_fiche.Utilisateur = Evenement::UtilisateurSysteme();
+    else
+      m_fiche.Utilisateur = t;
+    m_fiche.Modifie = true;
+  });
 
   const auto avecImage = [this, champs](QLineEdit *e, int index) {
     auto *l = new QHBoxLayout;
@@ -395,7 +407,7 @@ void FormAction::construireListes() {
     montrer();
   });
   connect(ListeUtilisateurs, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
-    ChoisirUtilisateur(m_fiche, item->text());
+    ChoisirUtilisateur(m_fiche, item->data(Qt::UserRole + 1).toString());
     ListeUtilisateurs->hide();
     montrer();
   });
@@ -430,7 +442,7 @@ void FormAction::montrer() {
   texte(Periodicite, m_fiche.Periodicite);
   texte(DateFin, m_fiche.DateFin);
   texte(TypedAction, m_fiche.TypedAction);
-  texte(Utilisateur, m_fiche.Utilisateur);
+  texte(Utilisateur, Evenement::AuteurAffiche(m_fiche.Utilisateur));
   texte(Societe, m_fiche.Societe);
   for (int i = 0; i < 5; ++i) NatureEvenement[size_t(i)]->setChecked(m_fiche.NatureEvenement == i);
   if (m_fiche.NatureEvenement < 0)

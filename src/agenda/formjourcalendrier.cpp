@@ -21,6 +21,7 @@
 #include "common/principale.h"
 #include "data/droits.h"
 #include "data/parametres.h"
+#include "events/evenement.h"
 #include "events/vuesevenements.h"
 #include "ui/controles.h"
 
@@ -216,7 +217,8 @@ void FormJourCalendrier::chargerUtilisateurs() {
     b->setVisible(present);
     if (!present) continue;
     b->setText(ReglesAgenda::InitialesUtilisateur(m_utilisateurs.at(i)));
-    b->setToolTip(m_utilisateurs.at(i));
+    // The stored name ("Systeme") is what the day is read for; the user reads it in French.
+    b->setToolTip(Evenement::AuteurAffiche(m_utilisateurs.at(i)));
   }
   m_choisi = int(m_utilisateurs.indexOf(principale().Utilisateur));
 }
@@ -258,7 +260,7 @@ void FormJourCalendrier::ActualiserActions() {
 void FormJourCalendrier::Dt_Change() {
   m_nbLignes = 0;
   ListView1->clear();
-  LibUtilisateur->setText(utilisateurAffiche());
+  LibUtilisateur->setText(Evenement::AuteurAffiche(utilisateurAffiche()));
   const QDate jour = Horloge::localeFr().toDate(m_dt.left(10), QStringLiteral("dd/MM/yyyy"));
   const QDate lu = jour.isValid() ? jour : QDate::fromString(m_dt.left(10), QStringLiteral("d/M/yyyy"));
   if (!lu.isValid()) return;
@@ -275,7 +277,7 @@ void FormJourCalendrier::AjouterLigne(const Journee::LigneJour &l) {
   item->setData(0, Qt::UserRole, Journee::Cle(l.NumSoc, m_nbLignes));
   item->setData(0, Qt::UserRole + 1, l.Marque);
   item->setText(0, l.Heure);
-  item->setText(1, l.Utilisateur);
+  item->setText(1, Evenement::AuteurAffiche(l.Utilisateur));
   item->setText(2, l.Societe);
   item->setText(3, l.Detail);
   for (int c = 0; c < 4; ++c) item->setToolTip(c, item->text(c));
@@ -310,7 +312,7 @@ void FormJourCalendrier::Util_Click(int index) {
   if (index < 0 || index >= m_utilisateurs.size()) return;
   const jcSablier sablier;
   m_choisi = index;
-  LibUtilisateur->setText(m_utilisateurs.at(index));
+  LibUtilisateur->setText(Evenement::AuteurAffiche(m_utilisateurs.at(index)));
   Dt_Change();
 }
 

@@ -264,7 +264,9 @@ QVariant ArbreDestinataires::data(const QModelIndex &index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
-      return LigneAffichee(n.texte);
+      // A stored campaign's tree may hold its lines at the top: only the two category
+      // names are read otherwise.
+      return TexteCategorie(LigneAffichee(n.texte));
     case Qt::CheckStateRole:
       return n.coche ? Qt::Checked : Qt::Unchecked;
     case Qt::ForegroundRole:

@@ -669,9 +669,7 @@ void FormMailing::ImageSave_Click() {
     return;
   }
   if (!Modele->currentItem()) {
-    Systeme::AfficherMessage(
-        QStringLiteral("Vous n'avez pas sélectionné de modèles, Veuillez en sélectionner un parmis "
-                       "ceux disponibles."));
+    Systeme::AfficherMessage(ReglesCampagne::MessageSansModele());
     return;
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -72,9 +72,7 @@ void FormMailing::mailing() {
     return;
   }
   if ((emailing || type == QLatin1String("1")) && ContenuModele.trimmed().isEmpty()) {
-    Systeme::AfficherMessage(
-        QStringLiteral("Vous n'avez pas sélectionné de modèles, Veuillez en sélectionner un parmis "
-                       "ceux disponibles."));
+    Systeme::AfficherMessage(ReglesCampagne::MessageSansModele());
     return;
   }
   if (Systeme::AfficherMessage(

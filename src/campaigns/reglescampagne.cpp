@@ -168,6 +168,19 @@ Filtre RequeteContacts(const Filtre &filtre) {
       condition, QStringLiteral("ORDER BY Categorie, RaisonSociale, Contacts.Num"));
 }
 
+QString MessageSansModele() {
+  return QStringLiteral(
+      "Vous n'avez pas sélectionné de modèle, veuillez en sélectionner un parmi ceux disponibles.");
+}
+
+QString TexteCategorie(const QString &cleCategorie) {
+  if (cleCategorie.compare(QLatin1String("CORBEILLE TRASH"), Qt::CaseInsensitive) == 0)
+    return QStringLiteral("CORBEILLE");
+  if (cleCategorie.compare(QLatin1String("DRAG AND DROP VCARD"), Qt::CaseInsensitive) == 0)
+    return QStringLiteral("CARTES DE VISITE DÉPOSÉES");
+  return cleCategorie;
+}
+
 QString LigneAffichee(const QString &ligne) {
   static const QRegularExpression numero(QStringLiteral("\\s*\\[-?\\d+\\]\\s*$"));
   return QString(ligne).remove(numero);

@@ -41,6 +41,12 @@ QString SansTerminaisons(QString ligne);
 
 // A recipient line as shown: without the contact number its journal line ends with ("[12]").
 QString LigneAffichee(const QString &ligne);
+// A category node as shown: the program's own categories are stored under English words
+// ("CORBEILLE TRASH", "DRAG AND DROP VCARD") that stay their keys; the user reads French.
+QString TexteCategorie(const QString &cleCategorie);
+
+// The refusal of a campaign saved or started without a template.
+QString MessageSansModele();
 
 // EtatCampagne from the two count texts: "En création", "En cours" or "Réalisée".
 QString Etat(const QString &nbRealise, const QString &nbDestinataires);

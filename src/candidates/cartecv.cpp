@@ -314,23 +314,30 @@ void CarteCV::construire() {
   }
   langues->addStretch(1);
   g->addLayout(langues, 6, 0, 1, 4);
-  // The visible details of the identity frame, two to a row.
-  int rang = 7, col = 0;
+  // The visible details of the identity frame, two to a row in a grid of their own: both
+  // halves share the width equally, so a narrow window narrows each value alike instead of
+  // leaving the right-hand one only what the bars above spare.
+  auto *details = new QGridLayout;
+  details->setHorizontalSpacing(6);
+  details->setVerticalSpacing(0);
+  int rang = 0, col = 0;
   for (const ChampCarte &c : kFrame1) {
     QLineEdit *e = Champs.value(QLatin1String(c.nom));
     if (!c.libelle) {
       if (e->parent() == Frame1) e->hide();
       continue;
     }
-    auto *l = new QHBoxLayout;
-    l->addWidget(titre(Frame1, QString::fromUtf8(c.libelle)));
-    l->addWidget(e, 1);
-    g->addLayout(l, rang, col == 0 ? 0 : 2, 1, col == 0 ? 2 : 2);
-    if (++col == 2) {
+    details->addWidget(titre(Frame1, QString::fromUtf8(c.libelle)), rang, col);
+    details->addWidget(e, rang, col + 1);
+    col += 2;
+    if (col == 4) {
       col = 0;
       ++rang;
     }
   }
+  details->setColumnStretch(1, 1);
+  details->setColumnStretch(3, 1);
+  g->addLayout(details, 7, 0, 1, 4);
   g->setColumnStretch(1, 1);
   colonne->addWidget(Frame1);
 

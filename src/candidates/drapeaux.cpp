@@ -1,6 +1,7 @@
 #include "candidates/drapeaux.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 #include "common/chaines.h"
 #include "common/plateforme.h"
@@ -9,6 +10,20 @@
 namespace Drapeaux {
 
 namespace {
+
+// The list's words are written without accents (they are matched against folded text); the
+// card spells them in French. The picture keeps the list's name.
+QString motAffiche(const QString &mot) {
+  static const QHash<QString, QString> francais = {
+      {QStringLiteral("Francais"), QStringLiteral("Français")},
+      {QStringLiteral("Neerlandais"), QStringLiteral("Néerlandais")},
+      {QStringLiteral("Suedois"), QStringLiteral("Suédois")},
+      {QStringLiteral("Norvegien"), QStringLiteral("Norvégien")},
+      {QStringLiteral("Portuguais"), QStringLiteral("Portugais")},
+      {QStringLiteral("debutant"), QStringLiteral("débutant")},
+      {QStringLiteral("professionel"), QStringLiteral("professionnel")}};
+  return francais.value(mot, mot);
+}
 
 QString image(const QString &dossier, const QString &langue) {
   const QString propre = dossier + u'/' + langue + QStringLiteral(".jpg");
@@ -27,7 +42,9 @@ QList<Drapeau> Calculer(const QString &texte, const QString &contenuCV,
   QList<Drapeau> d;
   const QString cle = TraitementChaines::NormaliserChaine(texte);
   if (!texte.isEmpty()) {
-    QString traduit = texte.toUpper();
+    // The list's names are unaccented: "Néerlandais" or "Français" as a CV writes them must
+    // be found too.
+    QString traduit = TraitementChaines::SansAccents(texte).toUpper();
     traduit.replace(QLatin1String("DUTCH"), QLatin1String("NEERLANDAIS"));
     traduit.replace(QLatin1String("ENGLISH"), QLatin1String("ANGLAIS"));
     traduit.replace(QLatin1String("FRENCH"), QLatin1String("FRANCAIS"));
@@ -51,7 +68,8 @@ QList<Drapeau> Calculer(const QString &texte, const QString &contenuCV,
         if (niveau.contains(u',')) niveau.clear();
         if (!niveau.isEmpty()) break;
       }
-      if (d.size() < 4) d.append({image(dossierImages, langue), langue + u' ' + niveau});
+      if (d.size() < 4)
+        d.append({image(dossierImages, langue), motAffiche(langue) + u' ' + motAffiche(niveau)});
     }
     if (langues.size() >= 4) return d;
   }

@@ -239,6 +239,36 @@ void ajouterNumeros(QStringView liste, std::vector<qint64> &numeros) {
   }
 }
 
+// The same for a row read as bytes: the index writes plain ASCII digits and blanks, read in
+// place; any other piece is read as its text would be.
+void ajouterNumeros(QByteArrayView liste, std::vector<qint64> &numeros) {
+  const char *p = liste.data(), *fin = p + liste.size();
+  while (p < fin) {
+    while (p < fin && *p == ' ') ++p;
+    const char *debut = p;
+    qint64 n = 0;
+    bool chiffres = true;
+    for (; p < fin && *p != ' '; ++p) {
+      chiffres = chiffres && *p >= '0' && *p <= '9';
+      if (chiffres && p - debut < 18) n = n * 10 + (*p - '0');
+    }
+    if (p == debut) break;
+    if (!chiffres || p - debut > 18) {
+      bool ok = false;
+      n = QString::fromUtf8(debut, p - debut).toLongLong(&ok);
+      if (!ok) continue;
+    }
+    numeros.push_back(n);
+  }
+}
+
+// The column of the numbers as bytes: the base hands them over without making a text of
+// each row (the rows of a common word run into thousands).
+QString colonneNumeros() {
+  return Sql::estMySQL() ? QStringLiteral("CAST(NumCV AS BINARY)")
+                         : QStringLiteral("CAST(NumCV AS BLOB)");
+}
+
 void trierDistincts(std::vector<qint64> &v) {
   if (!std::is_sorted(v.begin(), v.end())) std::sort(v.begin(), v.end());
   v.erase(std::unique(v.begin(), v.end()), v.end());
@@ -251,7 +281,7 @@ struct LignesMot {
   std::vector<qint64> numeros;
   std::vector<size_t> debuts;  // where each row starts in `numeros`
 
-  void ajouter(QStringView ligne) {
+  void ajouter(QByteArrayView ligne) {
     debuts.push_back(numeros.size());
     ajouterNumeros(ligne, numeros);
   }
@@ -284,7 +314,9 @@ struct LignesMot {
 ListeIndex ChercherMot(const QString &forme) {
   ListeIndex r;
   ModTamsrow::PreparerLectureIndex();
-  QSqlQuery q = Sql::executer(QStringLiteral("SELECT NumCV FROM Lexique WHERE Mot = ?"), {forme});
+  QSqlQuery q = Sql::executer(
+      QStringLiteral("SELECT ") + colonneNumeros() + QStringLiteral(" FROM Lexique WHERE Mot = ?"),
+      {forme});
   if (!q.isActive()) {
     r.ok = false;
     return r;
@@ -292,7 +324,7 @@ ListeIndex ChercherMot(const QString &forme) {
   LignesMot lignes;
   while (q.next()) {
     ++r.lignes;
-    lignes.ajouter(q.value(0).toString());
+    lignes.ajouter(q.value(0).toByteArray());
   }
   const std::vector<qint64> numeros = lignes.distincts();
   r.numeros = QList<qint64>(numeros.begin(), numeros.end());
@@ -309,7 +341,8 @@ Intersection ChercherTousLesMots(const QStringList &formes, bool sansAbsents) {
   QVariantList valeurs;
   for (const QString &m : std::as_const(mots)) valeurs << m;
   QSqlQuery q =
-      Sql::executer(QStringLiteral("SELECT Mot, NumCV FROM Lexique WHERE Mot IN (") +
+      Sql::executer(QStringLiteral("SELECT Mot, ") + colonneNumeros() +
+                        QStringLiteral(" FROM Lexique WHERE Mot IN (") +
                         QStringList(mots.size(), QStringLiteral("?")).join(u',') + QLatin1Char(')'),
                     valeurs);
   if (!q.isActive()) {
@@ -320,11 +353,20 @@ Intersection ChercherTousLesMots(const QStringList &formes, bool sansAbsents) {
   // never counts for another. A row is the word's when its word in upper case is that word.
   std::vector<LignesMot> lignes(size_t(mots.size()));
   std::vector<bool> present(size_t(mots.size()), false);
+  // A word's rows come one after the other: its place is looked up once per run of rows.
+  QString motPrecedent;
+  qsizetype i = -1;
+  bool premiere = true;
   while (q.next()) {
-    const qsizetype i = mots.indexOf(q.value(0).toString().toUpper());
+    const QString mot = q.value(0).toString();
+    if (premiere || mot != motPrecedent) {
+      i = mots.indexOf(mot.toUpper());
+      motPrecedent = mot;
+      premiere = false;
+    }
     if (i < 0) continue;
     present[size_t(i)] = true;
-    lignes[size_t(i)].ajouter(q.value(1).toString());
+    lignes[size_t(i)].ajouter(q.value(1).toByteArray());
   }
   r.presents = int(std::count(present.cbegin(), present.cend(), true));
   r.manquant = r.presents < int(present.size());

@@ -77,6 +77,9 @@ class FicheSociete : public QWidget, public FenetreEdition {
   // Shows company `num` (AfficherItem). Pending edits of the company shown are
   // saved first. A display in progress (its cards or ring still appearing) is superseded.
   void AfficherItem(qint64 num);
+  // Empties the card of the company it showed (gone, or out of sight in the trash): no name,
+  // field, business card or follow-up row of it stays.
+  void Vider();
   // Writes the card into the company's row (EnregistrerSociete). False when the
   // save was refused or failed (the user was told).
   bool EnregistrerSociete();

@@ -225,12 +225,7 @@ void FicheSociete::Actualiser(bool societe, bool contacts) {
     const QVariantMap ligne = ReglesFiche::LireSociete(num);
     if (ligne.isEmpty()) {
       // Gone: the card follows as for a deletion made here, and tells why it is empty.
-      m_animation->stop();
-      m_cartesAMontrer.clear();
-      remettreAZero();
-      for (QLineEdit *e : std::as_const(m_champs)) e->clear();
       m_ecran->oublierSociete();
-      m_champsAffiches = Champs();
       // Where the name stood, short enough for the line; the whole sentence on the pointer.
       Resume[0]->setText(QStringLiteral("Supprimée par un autre utilisateur"));
       Resume[0]->setToolTip(
@@ -270,6 +265,15 @@ void FicheSociete::reposerCartes(const QList<ReglesFiche::Contact> &contacts) {
   const int n = int(contacts.size());
   ImageOrganigramme->setVisible(n > 2);
   FrameCarte->setVisible(n < ReglesFiche::MaxCartes);
+}
+
+void FicheSociete::Vider() {
+  m_animation->stop();
+  m_cartesAMontrer.clear();
+  remettreAZero();
+  Croix->hide();
+  for (QLineEdit *e : std::as_const(m_champs)) e->clear();
+  m_champsAffiches = Champs();
 }
 
 void FicheSociete::remettreAZero() {

@@ -239,7 +239,11 @@ void FormRepriseCSV::versEcran() {
   SepaCols->setText(m_etat.SepaCols);
   ValideSepa->setVisible(m_etat.ValideSepaVisible);
   SepCols->setText(m_etat.SepCols);
-  NbCols->setText(m_etat.NbCols);
+  // The state keeps the index of the last column, which the reading uses; the heading
+  // "Nombre de colonnes" shows how many there are.
+  bool nombre = false;
+  const int dernier = m_etat.NbCols.toInt(&nombre);
+  NbCols->setText(nombre ? QString::number(dernier + 1) : m_etat.NbCols);
   EnteteCols->setText(m_etat.EnteteCols);
   FormatCols->setText(m_etat.FormatCols);
   Previsu->setPlainText(m_etat.Previsu);

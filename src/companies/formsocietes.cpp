@@ -26,6 +26,7 @@
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "companies/alertessocietes.h"
+#include "companies/categoriessocietes.h"
 #include "companies/fichesociete.h"
 #include "companies/formcontact.h"
 #include "companies/formfiltre.h"
@@ -327,6 +328,7 @@ void FormProspect::construireMenus() {
   MenuCategorieSoc = MenuProspect->addMenu(QStringLiteral("Catégorie"));
   MenuCategorieSoc->setObjectName(QStringLiteral("MenuCategorieSoc"));
   MenuCatItem << Shell::ActionNommee(MenuCategorieSoc, QStringLiteral("Categorie"), "MenuCatItem0");
+  MenuCatItem.last()->setData(QStringLiteral("Categorie"));
   m_separateurCategories = MenuCategorieSoc->addSeparator();
   MenuNewCat =
       Shell::ActionNommee(MenuCategorieSoc, QStringLiteral("Nouvelle catégorie"), "MenuNewCat");
@@ -508,15 +510,22 @@ void FormProspect::cocherMenus() {
     for (int k = 0; k < 3; ++k) MenuMR[size_t(k)]->setChecked(k == *i);
 }
 
+void FormProspect::nommerCategorie(QAction *a, const QString &categorie) {
+  // The item carries the stored category; it reads as the tree shows it.
+  a->setText(CategoriesSocietes::TexteCategorie(categorie));
+  a->setData(categorie);
+}
+
 void FormProspect::remplirMenuCategories() {
   for (qsizetype i = 0; i < m_listeCategories.size(); ++i) {
     if (i < MenuCatItem.size()) {
-      MenuCatItem[i]->setText(m_listeCategories.at(i));
+      nommerCategorie(MenuCatItem[i], m_listeCategories.at(i));
       continue;
     }
     // A new item goes after the last one, before the separator.
-    auto *a = new QAction(m_listeCategories.at(i), MenuCategorieSoc);
+    auto *a = new QAction(MenuCategorieSoc);
     a->setObjectName(QStringLiteral("MenuCatItem%1").arg(i));
+    nommerCategorie(a, m_listeCategories.at(i));
     MenuCategorieSoc->insertAction(m_separateurCategories, a);
     MenuCatItem << a;
   }

@@ -279,12 +279,14 @@ class FormProspect : public QWidget {
   void brancherMenuCategorie();
   void brancherCommandes();
   void categorieSurFiche(const QList<qint64> &changees, const QString &categorie);
-  // The card's company is gone (deleted, purged, in the hidden trash): the screen holds none.
+  // The card's company is gone (deleted, purged, in the hidden trash): the screen holds none
+  // and its card shows nothing of it.
   void oublierSociete();
   QString texteCarteContact() const;
   QString saisir(const QString &invite, const QString &titre, const QString &propose);
   void rafraichirCategories();
   void remplirMenuCategories();
+  static void nommerCategorie(QAction *a, const QString &categorie);
   void Form_Load();
   void Form_Unload();
   void finClic();

@@ -129,6 +129,7 @@ void FormProspect::oublierSociete() {
   m_ficheModifiee = false;
   Identite->clear();
   CadreBleu1->setText(QString());
+  Carte->Vider();
 }
 
 // --- editing and categories ---------------------------------------------------------------
@@ -143,7 +144,7 @@ void FormProspect::MenuCatItem_Click(int index) {
     Systeme::AfficherMessage(RefusModification());
     return;
   }
-  const QString categorie = MenuCatItem.at(index)->text();
+  const QString categorie = MenuCatItem.at(index)->data().toString();
   const bool prives = categorie == ReglesProspect::ContactsPrives();
   const QList<qint64> cibles = Cibles(prives ? QString() : m_selection, m_num);
   QString erreur;
@@ -198,9 +199,10 @@ void FormProspect::MenuNewCat_Click() {
     if (!m_listeCategories.contains(cle)) m_listeCategories << cle;
   }
   for (const QAction *a : std::as_const(MenuCatItem))
-    if (a->text() == cle) return;
-  auto *a = new QAction(cle, MenuCategorieSoc);
+    if (a->data().toString() == cle) return;
+  auto *a = new QAction(MenuCategorieSoc);
   a->setObjectName(QStringLiteral("MenuCatItem%1").arg(MenuCatItem.size()));
+  nommerCategorie(a, cle);
   MenuCategorieSoc->insertAction(m_separateurCategories, a);
   MenuCatItem << a;
 }

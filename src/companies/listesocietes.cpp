@@ -118,12 +118,10 @@ namespace {
 // words ("Corbeille Trash", "DRAG AND DROP VCARD"), the user reads French. Keys and stored
 // values are left as they are.
 QString texteAffiche(ArbreSocietes::Noeud &n) {
-  if (n.cle.compare(QLatin1String("Corbeille Trash"), Qt::CaseInsensitive) == 0)
-    return n.texte.compare(n.cle, Qt::CaseInsensitive) == 0 ? QStringLiteral("Corbeille")
-                                                            : std::move(n.texte);
-  if (n.cle.compare(QLatin1String("DRAG AND DROP VCARD"), Qt::CaseInsensitive) == 0 &&
-      n.texte.compare(n.cle, Qt::CaseInsensitive) == 0)
-    return QStringLiteral("Cartes de visite déposées");
+  if (n.texte.compare(n.cle, Qt::CaseInsensitive) == 0) {
+    QString t = CategoriesSocietes::TexteCategorie(n.cle);
+    if (t != n.cle) return t;
+  }
   return std::move(n.texte);
 }
 

@@ -106,6 +106,9 @@ bool InsertionGroupee::ecrireForme(const QStringList &colonnes,
                         colonnes.join(QStringLiteral(", ")) + QStringLiteral(") VALUES ");
   const QString uneLigne =
       u'(' + QStringList(colonnes.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + u')';
+  const auto marquesDe = [&uneLigne](const Ligne *l) {
+    return l->marques.isEmpty() ? uneLigne : l->marques;
+  };
   // SQLite, in the program's own process, saves no round trip by grouping rows, and parses a
   // statement at a cost that grows with its values: one row's statement, prepared once and run
   // for each row, its key from the insert.
@@ -134,7 +137,7 @@ bool InsertionGroupee::ecrireForme(const QStringList &colonnes,
   const ClesGroupees::Mode mode = modeCles();
   if (mode == ClesGroupees::UneParUne) {
     for (const Ligne *l : lignes) {
-      QSqlQuery q = executerSur(m_db, debut + uneLigne, l->valeurs);
+      QSqlQuery q = executerSur(m_db, debut + marquesDe(l), l->valeurs);
       if (!q.isActive()) {
         m_erreur = q.lastError();
         return false;
@@ -158,7 +161,7 @@ bool InsertionGroupee::ecrireForme(const QStringList &colonnes,
            (fin == debutLot || caracteres < kMaxCaracteres)) {
       for (const QVariant &v : lignes.at(fin)->valeurs) caracteres += taille(v);
       valeurs += lignes.at(fin)->valeurs;
-      marques << uneLigne;
+      marques << marquesDe(lignes.at(fin));
       ++fin;
     }
     QSqlQuery q = executerSur(
@@ -218,11 +221,23 @@ bool InsertionGroupee::ecrire() {
     parForme[l.forme] << &l;
   }
   bool ok = true;
+  const auto echec = [&] {
+    ok = false;
+    Systeme::LogError(kLieuInsertion, m_erreur.nativeErrorCode().toInt(),
+                      m_erreur.text() + QStringLiteral(" [INSERT INTO ") + m_table + u']');
+  };
+  if (ordre.size() > 1 && estMySQL(m_db)) {
+    QStringList colonnes;
+    const QList<Ligne> fusion = fusionner(ordre, &colonnes);
+    QList<const Ligne *> lignes;
+    lignes.reserve(fusion.size());
+    for (const Ligne &l : fusion) lignes << &l;
+    if (!ecrireForme(colonnes, lignes)) echec();
+    ordre.clear();
+  }
   for (const QString &forme : std::as_const(ordre)) {
     if (!ecrireForme(m_formes.value(forme), parForme.value(forme))) {
-      ok = false;
-      Systeme::LogError(kLieuInsertion, m_erreur.nativeErrorCode().toInt(),
-                        m_erreur.text() + QStringLiteral(" [INSERT INTO ") + m_table + u']');
+      echec();
       break;
     }
   }
@@ -237,6 +252,41 @@ bool InsertionGroupee::ecrire() {
   }
   m_attente.clear();
   return ok;
+}
+
+QList<InsertionGroupee::Ligne> InsertionGroupee::fusionner(const QStringList &ordre,
+                                                           QStringList *colonnes) const {
+  // The columns of every shape, in the order they first come.
+  QHash<QString, int> place;
+  for (const QString &forme : ordre)
+    for (const QString &c : m_formes.value(forme))
+      if (!place.contains(c)) {
+        place.insert(c, int(colonnes->size()));
+        *colonnes << c;
+      }
+  QHash<QString, QList<int>> placesDeForme;
+  for (const QString &forme : ordre)
+    for (const QString &c : m_formes.value(forme)) placesDeForme[forme] << place.value(c);
+  QList<Ligne> fusion;
+  fusion.reserve(m_attente.size());
+  for (const Ligne &l : m_attente) {
+    const QList<int> &places = placesDeForme[l.forme];
+    QVariantList valeurs(colonnes->size());
+    QList<bool> donnee(colonnes->size(), false);
+    for (qsizetype k = 0; k < places.size(); ++k) {
+      valeurs[places.at(k)] = l.valeurs.at(k);
+      donnee[places.at(k)] = true;
+    }
+    Ligne f{l.rang, QString(), {}, QString()};
+    QStringList marques;
+    for (qsizetype k = 0; k < colonnes->size(); ++k) {
+      if (donnee.at(k)) f.valeurs << valeurs.at(k);
+      marques << (donnee.at(k) ? QStringLiteral("?") : QStringLiteral("DEFAULT"));
+    }
+    f.marques = u'(' + marques.join(QStringLiteral(", ")) + u')';
+    fusion << f;
+  }
+  return fusion;
 }
 
 void InsertionGroupee::vider() {

@@ -2,10 +2,12 @@
 // Many rows of one table written in few statements: a shared base sits across a network,
 // where each statement costs a round trip. Rows are gathered and written by statements of
 // several rows each ("INSERT INTO t (a, b) VALUES (?, ?), (?, ?)..."), every value bound;
-// rows that give different columns go in statements of their own shape. The keys the base
-// gives the rows come back in the order the rows were added (SQLite: INSERT ... RETURNING;
-// MariaDB: the first key of the statement, the others following it, as the server hands out
-// the keys of one statement; one row a statement where neither holds, as Sql::inserer would).
+// rows that give different columns go in statements of their own shape on SQLite, and
+// together on MariaDB (a column a row does not give takes its default, as when left out).
+// The keys the base gives the rows come back in the order the rows were added (SQLite:
+// INSERT ... RETURNING; MariaDB: the first key of the statement, the others following it, as
+// the server hands out the keys of one statement; one row a statement where neither holds, as
+// Sql::inserer would).
 //   Sql::InsertionGroupee societes(QStringLiteral("Societes"));
 //   const int i = societes.ajouter({{"RaisonSociale", nom}, {"CP", cp}});
 //   ...
@@ -68,8 +70,12 @@ class InsertionGroupee {
     int rang;
     QString forme;  // the columns, joined
     QVariantList valeurs;
+    QString marques;  // its "(?, DEFAULT, ?)" when not every column is a value
   };
   bool ecrireForme(const QStringList &colonnes, const QList<const Ligne *> &lignes);
+  // MariaDB: the rows of every shape as one shape, a column a row does not give taking its
+  // default (as when it is left out): one statement instead of one a shape.
+  QList<Ligne> fusionner(const QStringList &ordre, QStringList *colonnes) const;
   ClesGroupees::Mode modeCles() const;
   // Whether the keys of the rows are read back: asked by the caller, or for the journal.
   bool clesVoulues() const { return (m_avecCles || m_journal) && m_compteur; }

@@ -464,6 +464,10 @@ bool tableExiste(QSqlDatabase db, const QString &nom) {
 }  // namespace
 
 const Colonne *Table::colonne(const QString &n) const {
+  // The name as the schema spells it first: a plain comparison, where the case-insensitive
+  // one costs a tenth of a list import in the writers' checks.
+  for (const Colonne &c : colonnes)
+    if (c.nom == n) return &c;
   for (const Colonne &c : colonnes)
     if (c.nom.compare(n, Qt::CaseInsensitive) == 0) return &c;
   return nullptr;
@@ -479,7 +483,10 @@ const QList<Table> &tables() {
 }
 
 const Table *table(const QString &nom) {
-  for (const Table &t : tables())
+  const QList<Table> &toutes = tables();
+  for (const Table &t : toutes)
+    if (t.nom == nom) return &t;
+  for (const Table &t : toutes)
     if (t.nom.compare(nom, Qt::CaseInsensitive) == 0) return &t;
   return nullptr;
 }

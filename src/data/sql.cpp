@@ -14,6 +14,7 @@
 #include "data/changements.h"
 #include "data/collation.h"
 #include "data/echececriture.h"
+#include "data/instructiontexte.h"
 #include "data/parametres.h"
 #include "data/schema.h"
 #include "data/transactionexclusive.h"
@@ -21,8 +22,6 @@
 namespace Sql {
 
 namespace {
-
-const QString kFormatDate = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 // Nested Transaction objects join the outermost one; an abandoned inner one spoils it.
 // Per connection name: transactions on a separate connection never join the shared one's.
@@ -53,13 +52,13 @@ QVariant adapter(const QVariant &v, bool my) {
       const QDateTime dt = v.toDateTime();
       if (!dt.isValid()) return QVariant(QMetaType(QMetaType::QString));
       if (my) return dt;
-      return dt.toString(kFormatDate);
+      return texteDateHeure(dt.date(), dt.time());
     }
     case QMetaType::QDate: {
       const QDate d = v.toDate();
       if (!d.isValid()) return QVariant(QMetaType(QMetaType::QString));
       if (my) return QDateTime(d, QTime(0, 0));
-      return QDateTime(d, QTime(0, 0)).toString(kFormatDate);
+      return texteDateHeure(d, QTime(0, 0));
     }
     case QMetaType::QString:
       if (v.toString().isNull()) return QString(QLatin1String(""));
@@ -123,12 +122,24 @@ QSqlQuery executerSur(QSqlDatabase db, const QString &sql, const QVariantList &v
   }
   QSqlQuery q(db);
   q.setForwardOnly(true);
+  const bool my = mysql(db);
+  QVariantList lies;
+  lies.reserve(valeurs.size());
+  for (const QVariant &v : valeurs) lies << adapter(v, my);
+  if (my) {
+    // One round trip instead of a prepared statement's three. The log keeps the "?" text:
+    // the values may be private.
+    const QString texte = instructionEnTexte(db, sql, lies);
+    if (!texte.isEmpty()) {
+      if (!q.exec(texte)) journaliser(QStringLiteral("Sql.executer"), q.lastError(), sql);
+      return q;
+    }
+  }
   if (!q.prepare(sql)) {
     journaliser(QStringLiteral("Sql.executer"), q.lastError(), sql);
     return q;
   }
-  const bool my = mysql(db);
-  for (const QVariant &v : valeurs) q.addBindValue(adapter(v, my));
+  for (const QVariant &v : std::as_const(lies)) q.addBindValue(v);
   if (!q.exec()) journaliser(QStringLiteral("Sql.executer"), q.lastError(), sql);
   return q;
 }

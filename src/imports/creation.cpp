@@ -156,41 +156,42 @@ void CreerCandidat(Integration &in) {
   QString erreurLien;
   {
     Sql::Transaction tx;
-    // The CV row, without its links yet.
-    FicheCV sansLiens = f;
-    sansLiens[u"NumSoc"_qs].clear();
-    sansLiens[u"NumContact"_qs].clear();
-    num = Fiches::Candidats().inserer(ValeursColonnes(u"CV"_qs, sansLiens, true, {})).num;
-    Systeme::LogDebug(u"AnalyseCV"_qs, u"CV-1"_qs, QString::number(num));
-    if (num <= 0) {
-      // No number: nothing may be linked to a row this integration did not write.
-      num = 0;
-      echec = Echec::Lien;
-      erreurLien = u"Ligne CV non créée"_qs;
-    } else {
-      f[u"Num"_qs] = QString::number(num);
-      principale().NumCV = f.valeur(u"Num"_qs);
-
-      // The private company.
-      const QVariantMap soc = Societe(f);
-      if (principale().ModeDebug == 1 &&
-          Sql::lignes(u"SELECT Num FROM Societes WHERE RaisonSociale = ?"_qs,
-                      {soc.value(u"RaisonSociale"_qs)})
-                  .size() > 1)
-        Systeme::LogDebug(u"AnalyseCV"_qs, u"RaisonSociale existante"_qs,
-                          soc.value(u"RaisonSociale"_qs).toString());
-      numSoc = std::max<qint64>(Fiches::Societes().inserer(soc).num, 0);
-      f[u"NumSoc"_qs] = QString::number(numSoc);
-      Systeme::LogDebug(u"AnalyseCV"_qs, u"Soc"_qs,
-                        soc.value(u"RaisonSociale"_qs).toString() + u" Num: "_qs + f[u"NumSoc"_qs]);
-      if (numSoc <= 0) echec = Echec::Societe;
-    }
+    // The private company and its contact first: the CV row then takes its links with it,
+    // one statement rather than a second write of the row.
+    const QVariantMap soc = Societe(f);
+    if (principale().ModeDebug == 1 &&
+        Sql::lignes(u"SELECT Num FROM Societes WHERE RaisonSociale = ?"_qs,
+                    {soc.value(u"RaisonSociale"_qs)})
+                .size() > 1)
+      Systeme::LogDebug(u"AnalyseCV"_qs, u"RaisonSociale existante"_qs,
+                        soc.value(u"RaisonSociale"_qs).toString());
+    numSoc = std::max<qint64>(Fiches::Societes().inserer(soc).num, 0);
+    Systeme::LogDebug(
+        u"AnalyseCV"_qs, u"Soc"_qs,
+        soc.value(u"RaisonSociale"_qs).toString() + u" Num: "_qs + QString::number(numSoc));
+    if (numSoc <= 0) echec = Echec::Societe;
     if (echec == Echec::Aucun) {
+      f[u"NumSoc"_qs] = QString::number(numSoc);
       principale().NumSoc = f.valeur(u"NumSoc"_qs);
       in.libelle(u"Création contact correspondant"_qs);
       numContact = std::max<qint64>(Fiches::Contacts().inserer(Contact(f, numSoc)).num, 0);
+      Systeme::LogDebug(u"AnalyseCV"_qs, u"NumContact"_qs, QString::number(numContact));
+      if (numContact <= 0) echec = Echec::Contact;
+    }
+    if (echec == Echec::Aucun) {
       f[u"NumContact"_qs] = QString::number(numContact);
-
+      num = Fiches::Candidats().inserer(ValeursColonnes(u"CV"_qs, f, true, {})).num;
+      Systeme::LogDebug(u"AnalyseCV"_qs, u"CV-1"_qs, QString::number(num));
+      if (num <= 0) {
+        // No number: nothing may be linked to a row this integration did not write.
+        num = 0;
+        echec = Echec::Lien;
+        erreurLien = u"Ligne CV non créée"_qs;
+      }
+    }
+    if (echec == Echec::Aucun) {
+      f[u"Num"_qs] = QString::number(num);
+      principale().NumCV = f.valeur(u"Num"_qs);
       // The creation event; its failure is logged and the creation goes on.
       const bool lettre = ModTamsrow::EstLettreMotivation(in.analyse, QString());
       const bool evenement =
@@ -203,17 +204,7 @@ void CreerCandidat(Integration &in) {
                                         u')');
       if (!evenement)
         Systeme::LogError(u"AnalyseCV"_qs, 0, u"Événement de création non enregistré"_qs);
-      Systeme::LogDebug(u"AnalyseCV"_qs, u"NumContact"_qs, f.valeur(u"NumContact"_qs));
-      if (numContact <= 0) echec = Echec::Contact;
-    }
-    if (echec == Echec::Aucun) {
-      const bool lies = Fiches::Candidats()
-                            .ecrire(num, {{u"NumContact"_qs, numContact}, {u"NumSoc"_qs, numSoc}})
-                            .ecrit();
-      if (!lies) {
-        echec = Echec::Lien;
-        erreurLien = u"lien non écrit"_qs;
-      } else if (!tx.valider()) {
+      if (!tx.valider()) {
         echec = Echec::Lien;
         erreurLien = u"validation refusée"_qs;
       }

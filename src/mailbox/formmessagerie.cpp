@@ -23,6 +23,7 @@
 #include "common/principale.h"
 #include "data/droits.h"
 #include "data/parametres.h"
+#include "events/evenement.h"
 #include "mail/relevemail.h"
 #include "mailbox/reglesmessagerie.h"
 #include "ui/controles.h"
@@ -438,7 +439,9 @@ void FormMessagerie::RemplirUtilisateurs() {
         p.ListeUtilisateurs, p.Utilisateur, Parametres::Valeur(QStringLiteral("RaisonSociale")),
         Fonctionnel::Droit(12));
     for (const ReglesMessagerie::EntreeUtilisateur &e : entrees) {
-      auto *item = new QListWidgetItem(e.texte, m_listeUtilisateurs);
+      // The stored name ("Systeme") is what the lists filter on; the user reads it in French.
+      auto *item = new QListWidgetItem(Evenement::AuteurAffiche(e.texte), m_listeUtilisateurs);
+      item->setData(Qt::UserRole + 1, e.texte);
       item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
       item->setCheckState(e.coche ? Qt::Checked : Qt::Unchecked);
     }
@@ -447,7 +450,7 @@ void FormMessagerie::RemplirUtilisateurs() {
   m_etat.UtilisateursCharges = true;
   int courant = -1;
   for (int i = 0; i < m_listeUtilisateurs->count(); ++i)
-    if (m_listeUtilisateurs->item(i)->text() == p.Utilisateur) {
+    if (m_listeUtilisateurs->item(i)->data(Qt::UserRole + 1).toString() == p.Utilisateur) {
       courant = i;
       break;
     }

@@ -61,7 +61,8 @@ QStringList formMessagerieListe_coches(const QListWidget *liste) {
   QStringList c;
   if (!liste) return c;
   for (int i = 0; i < liste->count(); ++i)
-    if (liste->item(i)->checkState() == Qt::Checked) c << liste->item(i)->text();
+    if (liste->item(i)->checkState() == Qt::Checked)
+      c << liste->item(i)->data(Qt::UserRole + 1).toString();
   return c;
 }
 

@@ -11,6 +11,7 @@
 #include "data/schema.h"
 #include "data/sql.h"
 #include "events/analysetexte.h"
+#include "events/evenement.h"
 #include "mailbox/reglesmessagerie.h"
 
 namespace ListeMessagerie {
@@ -432,7 +433,8 @@ QString LigneEvenement(qint64 num, const QDate &jour, const QTime &heure, const 
          QStringLiteral("</FONT></TD>") + listeMessagerie_finLigne +
          QStringLiteral("<TD><FONT  SIZE=2 FACE='ARIAL'><B>") + typeAction.toHtmlEscaped() +
          QStringLiteral("<BR>") + societe.toHtmlEscaped() +
-         QStringLiteral("</B><br><FONT COLOR=#A0A0A0>") + utilisateur.toHtmlEscaped() +
+         QStringLiteral("</B><br><FONT COLOR=#A0A0A0>") +
+         Evenement::AuteurAffiche(utilisateur).toHtmlEscaped() +
          QStringLiteral("</FONT></FONT></TD>") + listeMessagerie_finLigne +
          QStringLiteral("</TR>") + listeMessagerie_finLigne;
 }

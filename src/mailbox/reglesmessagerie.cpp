@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "events/evenement.h"
+
 namespace ReglesMessagerie {
 
 namespace {
@@ -216,9 +218,9 @@ QString CorpsReponse(const QString &emailExpediteur, const QString &emailDestina
 QString CorpsTransfertEvenement(const QString &utilisateur, const QString &typeAction,
                                 const QString &detail) {
   return QStringLiteral("<html><font size=2 face='arial'><br><br><hr><b>Affectation : </b>") +
-         utilisateur.toHtmlEscaped() + QStringLiteral("<br><b>Type action : </b>") +
-         typeAction.toHtmlEscaped() + QStringLiteral("<br><br>") + TexteEnHtml(detail) +
-         QStringLiteral("</font></html>");
+         Evenement::AuteurAffiche(utilisateur).toHtmlEscaped() +
+         QStringLiteral("<br><b>Type action : </b>") + typeAction.toHtmlEscaped() +
+         QStringLiteral("<br><br>") + TexteEnHtml(detail) + QStringLiteral("</font></html>");
 }
 
 QString PageImpression(const MailImprime &m) {

@@ -18,6 +18,7 @@
 #include "data/piecesjointes.h"
 #include "data/sql.h"
 #include "events/analysetexte.h"
+#include "events/evenement.h"
 #include "mail/nomsfichiers.h"
 #include "mail/relevemail.h"
 #include "mail/stockmails.h"
@@ -471,7 +472,8 @@ QString DateAffichee(const QDateTime &date) {
 QString PageEvenement(const LigneEvenement &e) {
   return vueMessagerie_Tete + QStringLiteral("<body><font size=2 face='Arial'><B>") +
          ModEvenements::DeterminerTypeAction(e.detail).toHtmlEscaped() +
-         QStringLiteral("</b><br>Affecté à : ") + e.utilisateur.toHtmlEscaped() +
+         QStringLiteral("</b><br>Affecté à : ") +
+         Evenement::AuteurAffiche(e.utilisateur).toHtmlEscaped() +
          QStringLiteral("<br>Date de création : ") + DateAffichee(e.creation) +
          QStringLiteral("<br>Date de réalisation : ") + DateAffichee(e.realisation) +
          QStringLiteral("<hr>") + vueMessagerie_html(e.detail) +

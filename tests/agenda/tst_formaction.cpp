@@ -283,6 +283,45 @@ class TstFormAction : public QObject {
     QCOMPARE(Sql::lireDateHeure(m_banc->ligne(n).value("DateEvenement")), creation);
   }
 
+  // The program's own events show their owner as "Système", in the field and the pick list,
+  // and keep their stored name when saved: "Systeme" chosen back from the list, "System"
+  // (imports) untouched.
+  void auteurSysteme_data() { Support::moteurs_data(); }
+  void auteurSysteme() {
+    QVERIFY2(ouvrir(), m_banc->erreur());
+    principale().ListeUtilisateurs << QStringLiteral("Systeme");
+    const QDateTime creation(QDate(2026, 3, 10), QTime(9, 0));
+    const QDateTime date(QDate(2026, 3, 24), QTime(14, 30));
+    const qint64 lettre = m_banc->evenement(-1, date, creation, QStringLiteral("Courrier"),
+                                            QStringLiteral("Systeme"));
+    const qint64 import =
+        m_banc->evenement(-1, date, creation, QStringLiteral("Import"), QStringLiteral("System"));
+    Ecrans::Decharger(QStringLiteral("FormAction"));
+    auto *f = qobject_cast<FormAction *>(Ecrans::Devant(QStringLiteral("FormAction")));
+    QVERIFY(f);
+    f->AfficherItem(lettre);
+    QCOMPARE(f->Utilisateur->text(), QStringLiteral("Système"));
+    QTest::mouseClick(f->Image1[1], Qt::LeftButton);
+    QVERIFY(f->ListeUtilisateurs->findItems(QStringLiteral("Systeme"), Qt::MatchExactly).isEmpty());
+    QVERIFY(choisir(f->ListeUtilisateurs, QStringLiteral("Marie")));
+    QTest::mouseClick(f->Image1[1], Qt::LeftButton);
+    QVERIFY(choisir(f->ListeUtilisateurs, QStringLiteral("Système")));
+    QCOMPARE(f->Utilisateur->text(), QStringLiteral("Système"));
+    cliquer(f->Valider);
+    QTest::qWait(0);
+    QCOMPARE(m_banc->ligne(lettre).value("Utilisateur").toString(), QStringLiteral("Systeme"));
+
+    f = qobject_cast<FormAction *>(Ecrans::Devant(QStringLiteral("FormAction")));
+    QVERIFY(f);
+    f->AfficherItem(import);
+    QCOMPARE(f->Utilisateur->text(), QStringLiteral("Système"));
+    QTest::keyClicks(f->TexteAction, QStringLiteral(" du jour"));
+    cliquer(f->Valider);
+    QTest::qWait(0);
+    QCOMPARE(m_banc->ligne(import).value("Utilisateur").toString(), QStringLiteral("System"));
+    QCOMPARE(m_banc->ligne(import).value("Detail").toString(), QStringLiteral("Import du jour"));
+  }
+
   // Nothing saved keeps the card open with its text; no row closes it.
   void echecs_data() { Support::moteurs_data(); }
   void echecs() {

@@ -217,6 +217,25 @@ class TstFormJourCalendrier : public QObject {
     QCOMPARE(m_banc->messages.nombre(), 2);
   }
 
+  // The program's own account reads "Système" on its button, above the list and in its rows,
+  // while its day is read under the stored name.
+  void utilisateurSysteme_data() { Support::moteurs_data(); }
+  void utilisateurSysteme() {
+    QVERIFY2(ouvrir(), m_banc->erreur());
+    principale().ListeUtilisateurs << QStringLiteral("Systeme");
+    m_banc->evenement(m_garage, a(Vendredi, 15), a(Vendredi.addDays(-3), 9),
+                      QStringLiteral("Courrier imprimé"), QStringLiteral("Systeme"));
+    FormJourCalendrier *f = jour();
+    QVERIFY(f);
+    f->setProperty("Dt", QStringLiteral("05/04/2024"));
+    QVERIFY(f->Util[3]->isVisible());
+    QCOMPARE(f->Util[3]->toolTip(), QStringLiteral("Système"));
+    QTest::mouseClick(f->Util[3], Qt::LeftButton);
+    QCOMPARE(f->LibUtilisateur->text(), QStringLiteral("Système"));
+    QCOMPARE(f->NbLignes(), 1);
+    QCOMPARE(f->ligne(0).mid(0, 3), QStringList({"15:00:00", "Système", "Garage Central"}));
+  }
+
   // A click on a row opens its company and brings the company screen, the action list and the
   // day view forward; a row without company does nothing. The new-event link opens a blank
   // card on the day.

@@ -290,8 +290,8 @@ class TstFormMailing : public QObject {
     cocher(f, arbre->indexDe(ReglesCampagne::CleContact(b, dan)));
     QCOMPARE(f->NbDestinataires->text(), QStringLiteral("3"));
     QTest::mouseClick(f->ImageSave, Qt::LeftButton);
-    QVERIFY(
-        messages.dernier().startsWith(QStringLiteral("Vous n'avez pas sélectionné de modèles")));
+    QCOMPARE(messages.dernier(), QStringLiteral("Vous n'avez pas sélectionné de modèle, veuillez "
+                                                "en sélectionner un parmi ceux disponibles."));
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Campagnes")).toInt(), 0);
     choisirModele(f, QStringLiteral("Offre"));
     QCOMPARE(f->Sujet->text(), QStringLiteral("Offre pour #prenom#"));

@@ -194,6 +194,32 @@ class TstReglesCampagne : public QObject {
     QCOMPARE(arbre.taille(), 0);
   }
 
+  // The program's own categories read in French; their nodes keep the stored names as keys.
+  void categoriesDuProgramme_data() { Support::moteurs_data(); }
+  void categoriesDuProgramme() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const qint64 corbeille = societe(QStringLiteral("Ancienne"), QStringLiteral("Corbeille Trash"));
+    const qint64 cartes = societe(QStringLiteral("Salon"), QStringLiteral("DRAG AND DROP VCARD"));
+    contact(corbeille, QStringLiteral("Léa"), QStringLiteral("Roy"),
+            email(QStringLiteral("lea@ancienne.fr")));
+    contact(cartes, QStringLiteral("Max"), QStringLiteral("Nys"),
+            email(QStringLiteral("max@salon.fr")));
+    ArbreDestinataires arbre;
+    QVERIFY(arbre.ConstruireNouvelle(Filtre(), 0));
+    QStringList affiches;
+    for (int r : arbre.racines())
+      affiches << arbre.data(arbre.indexNoeud(r), Qt::DisplayRole).toString();
+    QCOMPARE(affiches, (QStringList{QStringLiteral("CORBEILLE"),
+                                    QStringLiteral("CARTES DE VISITE DÉPOSÉES")}));
+    QVERIFY(arbre.indexDe(QStringLiteral("CORBEILLE TRASH")) >= 0);
+    QVERIFY(arbre.indexDe(QStringLiteral("DRAG AND DROP VCARD")) >= 0);
+    // A company's and a contact's own words are left as they are.
+    const int societeCorbeille =
+        arbre.noeud(arbre.indexDe(QStringLiteral("CORBEILLE TRASH"))).enfants.at(0);
+    QCOMPARE(arbre.data(arbre.indexNoeud(societeCorbeille), Qt::DisplayRole).toString(),
+             QStringLiteral("Ancienne"));
+  }
+
   // The save writes the row and its journal at one instant, in one transaction; the stored
   // tree reads the journal back; each campaign's tag finds its own events only.
   void enregistrementEtJournal_data() { Support::moteurs_data(); }

@@ -305,7 +305,11 @@ class TstFicheCV : public TestsCV::Banc {
         << "" << QStringList{"Anglais courant", "Espagnol notion", "Français (CV)"};
     QTest::newRow("anglais, ordre de la liste")
         << "Languages: Dutch (fluent). English, fluent and also used every day at work."
-        << "" << QStringList{"Anglais fluent", "Neerlandais fluent"};
+        << "" << QStringList{"Anglais fluent", "Néerlandais fluent"};
+    // The list's words are spelt in French on the card.
+    QTest::newRow("accents")
+        << "Français : langue maternelle. Suédois débutant. Norvégien professionel."
+        << "" << QStringList{"Français maternelle", "Suédois débutant", "Norvégien professionnel"};
     QTest::newRow("cinq langues") << "Anglais, allemand, espagnol, italien, russe"
                                   << ""
                                   << QStringList{"Anglais ", "Allemand ", "Espagnol ", "Italien "};

@@ -570,6 +570,43 @@ class TstRechercheMotsCles : public TestsCV::Banc {
     QCOMPARE(MotsClesCV::DepuisTexte(ligne), attendu);
   }
 
+  // The same rows read from the index, which hands them over as bytes: the same numbers,
+  // ascending and each once, for one word and for several.
+  void numerosLusDeLIndex_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("ligne");
+    Support::lignesMoteurs("plain", QStringLiteral("12 345 6789"));
+    Support::lignesMoteurs("blank runs", QStringLiteral("  4  5 "));
+    Support::lignesMoteurs("signs and zeros", QStringLiteral("+7 -3 007 0"));
+    Support::lignesMoteurs("not numbers", QStringLiteral("12a x 5 1e3 0x10 ½"));
+    Support::lignesMoteurs("18 and 19 digits",
+                           QStringLiteral("123456789012345678 1234567890123456789"));
+    Support::lignesMoteurs(
+        "past the largest",
+        QStringLiteral("9223372036854775807 9223372036854775808 99999999999999999999"));
+    Support::lignesMoteurs("other blanks", QStringLiteral("1\t2 \t3 4\n"));
+    Support::lignesMoteurs("digits of other scripts", QStringLiteral("٣ 8 ３"));
+  }
+  void numerosLusDeLIndex() {
+    QFETCH(Support::Moteur, moteur);
+    QFETCH(QString, ligne);
+    m_base = std::make_unique<Support::BaseDeTest>(moteur);
+    QVERIFY2(m_base->ouverte(), m_base->erreur());
+    QList<qint64> attendu;
+    for (const QString &p : ligne.split(u' ', Qt::SkipEmptyParts)) {
+      bool ok = false;
+      const qint64 n = p.toLongLong(&ok);
+      if (ok && !attendu.contains(n)) attendu << n;
+    }
+    std::sort(attendu.begin(), attendu.end());
+    QVERIFY(Sql::inserer(QStringLiteral("Lexique"), {{"Mot", "JAVA"}, {"NumCV", ligne}}) >= 0);
+    QVERIFY(Sql::inserer(QStringLiteral("Lexique"), {{"Mot", "SQL"}, {"NumCV", ligne}}) >= 0);
+    QCOMPARE(MotsClesCV::ChercherMot(QStringLiteral("JAVA")).numeros, attendu);
+    const MotsClesCV::Intersection i = MotsClesCV::ChercherTousLesMots({"JAVA", "SQL"});
+    QVERIFY(i.ok);
+    QCOMPARE(i.numeros, attendu);
+  }
+
   // --- index search, scan and pages ----------------------------------------------------------
 
   void rechercheIndex() {

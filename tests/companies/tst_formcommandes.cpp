@@ -4,6 +4,7 @@
 // the export and the prints of the list. With TAMSROW_TEST_SHOTS set, the screen and its menu
 // are saved there as pictures.
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QtTest>
 
@@ -15,15 +16,16 @@
 #include "common/principale.h"
 #include "companies/alertessocietes.h"
 #include "companies/commandessocietes.h"
+#include "companies/fichesociete.h"
 #include "companies/formfusion.h"
 #include "companies/formsocietes.h"
 #include "companies/journalsuppression.h"
 #include "data/parametres.h"
 #include "data/processus.h"
 #include "data/sql.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
 #include "support/data/photo.h"
+#include "support/environnement.h"
 #include "ui/controles.h"
 
 // A stand-in for the screens of other folders: records the operations called on it.
@@ -171,12 +173,34 @@ class TstFormCommandes : public QObject {
 
   // "Supprimer" to the trash, cancelled from the trash, then for good; "Fusionner" with the
   // card's company twice and then with two; a category and a new one for a selection.
+  // Out of the trash by a category, and back: the category menu reads the trash in French,
+  // its item carrying the stored name.
+  void corbeilleParCategorie_data() { Support::moteurs_data(); }
+  void corbeilleParCategorie() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const qint64 azur = societe(QStringLiteral("Azur"), QStringLiteral("Clients"));
+    const qint64 ancienne = societe(QStringLiteral("Ancienne"), QStringLiteral("Corbeille Trash"));
+    FormProspect *p = ecran();
+    QVERIFY(p);
+    QVERIFY(!article(p->MenuCategorieSoc, QStringLiteral("Corbeille Trash")));
+    QAction *aLaCorbeille = article(p->MenuCategorieSoc, QStringLiteral("Corbeille"));
+    QVERIFY(aLaCorbeille);
+    p->MenuAfficherCorbeille->trigger();
+    cliquer(p, ancienne);
+    article(p->MenuCategorieSoc, QStringLiteral("Clients"))->trigger();
+    QCOMPARE(categorie(ancienne), QStringLiteral("Clients"));
+    cliquer(p, azur);
+    aLaCorbeille->trigger();
+    QCOMPARE(categorie(azur), QStringLiteral("Corbeille Trash"));
+  }
+
   void menuSociete_data() { Support::moteurs_data(); }
   void menuSociete() {
     QVERIFY2(ouvrir(), m_base->erreur());
     const qint64 azur = societe(QStringLiteral("Azur"), QStringLiteral("Clients"));
     const qint64 bleu = societe(QStringLiteral("Bleu"), QStringLiteral("Clients"));
-    const qint64 cyan = societe(QStringLiteral("Cyan"), QStringLiteral("Pistes"));
+    const qint64 cyan = societe(QStringLiteral("Cyan"), QStringLiteral("Pistes"),
+                                {{QStringLiteral("CP"), QStringLiteral("69001")}});
     const qint64 delta = societe(QStringLiteral("Delta"), QStringLiteral("Pistes"));
     const qint64 roux = Sql::inserer(
         QStringLiteral("Contacts"),
@@ -191,6 +215,9 @@ class TstFormCommandes : public QObject {
 
     // To the trash: the question, the row, the tree, the card and the count; the user is told
     // where it went.
+    cliquer(p, cyan, Qt::LeftButton);
+    QTRY_VERIFY(!p->Carte->Resume[0]->text().isEmpty() && !p->Carte->NomVcard.isEmpty());
+    QTRY_VERIFY(p->Carte->Croix->isVisible());
     QVERIFY(choisir(p, cyan, QStringLiteral("Supprimer")));
     QCOMPARE(messages.textes().value(messages.textes().size() - 2),
              QStringLiteral("Confirmez-vous la suppression de cette société ?"));
@@ -201,6 +228,12 @@ class TstFormCommandes : public QObject {
     QCOMPARE(categorie(cyan), QStringLiteral("Corbeille Trash"));
     QVERIFY(!p->liste->Noeud(cle(cyan)));
     QVERIFY(p->Num().isEmpty());
+    // Nothing of it stays on the card: name, fields, business cards, its mark on the map.
+    QCOMPARE(p->Carte->Resume[0]->text(), QString());
+    QVERIFY(!p->Carte->Croix->isVisible());
+    QCOMPARE(p->Carte->Champ(QStringLiteral("RaisonSociale"))->text(), QString());
+    QVERIFY(p->Carte->NomVcard.isEmpty());
+    QCOMPARE(p->Carte->ListeContacts->count(), 0);
     QCOMPARE(nombre(), avant - 1);
     // Nor its contact in the contacts' view.
     p->ChoisirTri(3);

@@ -137,7 +137,8 @@ class TstFormRepriseCSV : public QObject {
     QVERIFY(w->width() <= 1366 && w->height() <= 768);
     cliquer(w->BoutonZel1);
     QCOMPARE(w->Fic->text(), fichier);
-    QCOMPARE(w->NbCols->text(), u"4"_qs);
+    QCOMPARE(w->NbCols->text(), u"5"_qs);  // five columns, the last at index 4
+    QCOMPARE(w->Etat().NbCols, u"4"_qs);
     QCOMPARE(w->EnteteCols->text(), u"Oui"_qs);
     QCOMPARE(w->Categorie->text(), u"SALON LYON"_qs);
     QCOMPARE(w->Mappage->count(), 5);
@@ -228,7 +229,7 @@ class TstFormRepriseCSV : public QObject {
     QTest::keyClicks(w->SepaCols, u"tab"_qs);
     QVERIFY(w->ValideSepa->isVisible());
     cliquer(w->ValideSepa);
-    QCOMPARE(w->NbCols->text(), u"5"_qs);
+    QCOMPARE(w->NbCols->text(), u"6"_qs);
     QCOMPARE(w->EnteteCols->text(), u"Oui"_qs);
     QCOMPARE(w->Mappage->item(0)->text(), u"Société"_qs.leftJustified(28) + u"RAISONSOCIALE"_qs);
     QCOMPARE(w->Mappage->item(2)->text(), u"Prénom"_qs.leftJustified(28) + u"PRENOM"_qs);
@@ -299,7 +300,8 @@ class TstFormRepriseCSV : public QObject {
     QCOMPARE(w->Etat().Previsu, attendu.Previsu);
     QCOMPARE(w->Etat().Mappage, attendu.Mappage);
     QCOMPARE(w->Etat().ChampColonne, attendu.ChampColonne);
-    QCOMPARE(w->NbCols->text(), attendu.NbCols);
+    QCOMPARE(w->Etat().NbCols, attendu.NbCols);
+    QCOMPARE(w->NbCols->text(), QString::number(attendu.NbCols.toInt() + 1));
     QCOMPARE(w->Categorie->text(), u"SALON LILLE"_qs);
     const QString previsu = w->Previsu->toPlainText();
 

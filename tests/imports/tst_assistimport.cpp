@@ -16,12 +16,14 @@
 #include "cvanalysis/identite.h"
 #include "cvanalysis/modtamsrow.h"
 #include "cvimport/lecturefic.h"
+#include "data/base.h"
 #include "data/ecriture.h"
 #include "data/sql.h"
 #include "imports/assistimport.h"
 #include "imports/integration.h"
 #include "support/data/basedetest.h"
 #include "support/environnement.h"
+#include "support/proxylent.h"
 
 using AssistImport::Contexte;
 using AssistImport::Resultat;
@@ -662,8 +664,6 @@ class TstAssistImport : public QObject {
                                      << u"Erreur Intégration - Erreur création Société("_qs;
       QTest::addRow("%s-contact", e) << m << u"Contacts"_qs << u"INSERT"_qs
                                      << u"Erreur Intégration - Erreur création Contact("_qs;
-      QTest::addRow("%s-lien", e) << m << u"CV"_qs << u"UPDATE"_qs
-                                  << u"Erreur Intégration - Erreur MAJ CV("_qs;
     }
   }
   void annulation() {
@@ -700,6 +700,53 @@ class TstAssistImport : public QObject {
     accepter(base, table);
     QCOMPARE(integrerFichier(chemin).Statut, u"Créé"_qs);
     QCOMPARE(compte(u"CV"_qs), cv + 1);
+  }
+
+  // A new candidate's rows are each written once, the CV row with its links: no update of
+  // the row it has just written (the creation succeeds where the base refuses one), and on
+  // a server the whole creation, word index included, takes a dozen statements.
+  void ecritureUnique_data() { Support::moteurs_data(); }
+  void ecritureUnique() {
+    QFETCH(Moteur, moteur);
+    BaseDeTest base(moteur);
+    QVERIFY2(base.ouverte(), base.erreur());
+    // The checks made once per connection are made by a first candidate.
+    QCOMPARE(integrerFichier(fixture(u"cv/cv10.txt"_qs)).Statut, u"Créé"_qs);
+    QVERIFY(refuser(base, u"CV"_qs, u"UPDATE"_qs));
+    std::optional<Support::ProxyLent> proxy;
+    if (moteur == Moteur::MariaDB) {
+      const Support::ServeurMariaDB serveur = Support::serveurMariaDB();
+      proxy.emplace(serveur.hote, serveur.port, 0);
+      QVERIFY2(proxy->ecoute(), qPrintable(proxy->erreur()));
+      QSqlDatabase relais = Support::ouvrirBaseDesignee(base.designation(),
+                                                        QStringLiteral("relais"), 0, proxy->port());
+      QVERIFY2(relais.isOpen(), qPrintable(relais.lastError().text()));
+      Fonctionnel::UtiliserConnexion(QStringLiteral("relais"));
+      QCOMPARE(integrerFichier(fixture(u"cv/cv01.txt"_qs)).Statut, u"Créé"_qs);
+      proxy->remettreAZero();
+    }
+    const Resultat r = integrerFichier(fixture(u"cv05.pdf"_qs));
+    if (proxy) {
+      const Support::ComptesProxy c = proxy->comptes();
+      Fonctionnel::UtiliserConnexion(base.nomConnexion());
+      QSqlDatabase::database(QStringLiteral("relais")).close();
+      QSqlDatabase::removeDatabase(QStringLiteral("relais"));
+      // The duplicate search; the transaction's two ends; the company, its contact, the CV
+      // and the creation event; the word index's lock taken and given back, and its read,
+      // update and insert.
+      QVERIFY2(c.instructions <= 12,
+               qPrintable(QStringLiteral("%1 instructions").arg(c.instructions)));
+    }
+    accepter(base, u"CV"_qs);
+    QCOMPARE(r.Statut, u"Créé"_qs);
+    const QVariantMap cv =
+        Sql::ligne(u"SELECT Num, NumSoc, NumContact FROM CV WHERE Num = ?"_qs, {r.NumCandidat});
+    QCOMPARE(cv.value(u"NumSoc"_qs).toLongLong(), r.NumSocCandidat);
+    QCOMPARE(
+        Sql::valeur(u"SELECT NumSoc FROM Contacts WHERE Num = ?"_qs, {cv.value(u"NumContact"_qs)})
+            .toLongLong(),
+        r.NumSocCandidat);
+    QCOMPARE(compte(u"Changements"_qs, u"NomTable = 'CV' AND NumFiche = ?"_qs, {r.NumCandidat}), 1);
   }
 
   // The photo of a Word or OpenDocument CV goes beside the document, named as the card

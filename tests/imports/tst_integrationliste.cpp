@@ -802,8 +802,9 @@ class TstIntegrationListe : public QObject {
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 1200);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts"_qs), 1200);
     // Per block: the lock taken and given back, the transaction's two ends, three lookups,
-    // the companies, the contacts, and the events (creation and history) written.
-    QVERIFY2(c.instructions <= 3 * 12,
+    // the companies, the contacts, and the events (creation and history together) written;
+    // the connection's first look at the server's settings. One round trip each.
+    QVERIFY2(c.instructions <= 3 * 10 + 2 && c.allersRetours == c.instructions,
              qPrintable(QStringLiteral("%1 instructions, %2 allers-retours")
                             .arg(c.instructions)
                             .arg(c.allersRetours)));

@@ -1,5 +1,6 @@
 #include "programme.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -7,6 +8,9 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
@@ -77,7 +81,27 @@ Programme::Programme() {
   Demarrage::Executer(QString(), ui);
 }
 
+int Programme::finir(int delaiMs) {
+  if (m_fini || !principale().Terminer) return -1;
+  m_fini = true;
+  // The tick's QCoreApplication::exit() may already have come while the test waited, outside
+  // any application loop: Qt then keeps its "quit now" flag, and every later event loop of the
+  // process (a print page's load, a signal wait, a dialog) returns at once. exec() clears the
+  // flag, and the next tick, the quit flag still set, ends this loop as it ends main()'s.
+  bool delaiDepasse = false;
+  QTimer garde;
+  garde.setSingleShot(true);
+  QObject::connect(&garde, &QTimer::timeout, [&delaiDepasse] {
+    delaiDepasse = true;
+    QCoreApplication::exit(-1);
+  });
+  garde.start(delaiMs);
+  const int code = QCoreApplication::exec();
+  return delaiDepasse ? -1 : code;
+}
+
 Programme::~Programme() {
+  finir();
   FinSession::Desinstaller();
   fenetre->Timer1->stop();
   Ecrans::DechargerTout();
@@ -176,6 +200,23 @@ void choisirModeleCourrier(FormEnvoiCourrier *l, const QString &modele, QString 
     lu = true;
   });
   QTRY_VERIFY_WITH_TIMEOUT(lu, 10000);
+}
+
+QPrintPreviewDialog *apercuPret() {
+  auto *apercu = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+  auto *vue = apercu ? apercu->findChild<QPrintPreviewWidget *>() : nullptr;
+  return vue && apercu->isVisible() && vue->pageCount() > 0 ? apercu : nullptr;
+}
+
+void repondreApercu(QPrintPreviewDialog *apercu, const QString &pdf) {
+  if (pdf.isEmpty()) {
+    apercu->reject();
+    return;
+  }
+  apercu->printer()->setOutputFormat(QPrinter::PdfFormat);
+  apercu->printer()->setOutputFileName(pdf);
+  apercu->findChild<QPrintPreviewWidget *>()->print();
+  apercu->accept();
 }
 
 void photoEcran(const QString &nom) {

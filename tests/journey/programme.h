@@ -1,4 +1,5 @@
-// The program as main() runs it, without the final event loop: the journey tests drive it.
+// The program as main() runs it: the journey tests drive it instead of the final event loop,
+// which runs only at the program's end.
 #pragma once
 
 #include <QString>
@@ -17,12 +18,14 @@ namespace Support {
 class BaseMariaDB;
 }
 class Minuterie;
+class QPrintPreviewDialog;
 class QWidget;
 
 namespace Parcours {
 
 // Binds the start-up operations, builds the main window and its timer, and runs the start-up
-// on the data folder already set up by the test; the destructor unloads and unbinds it all.
+// on the data folder already set up by the test; the destructor ends it as finir() does when
+// it asked to end, then unloads and unbinds it all.
 class Programme {
  public:
   Programme();
@@ -30,9 +33,17 @@ class Programme {
   Programme(const Programme &) = delete;
   Programme &operator=(const Programme &) = delete;
 
+  // The end as main() has it: once the program asked to end (its quit flag), the application's
+  // loop runs until the program's next tick ends it. The exit code; -1 when the program did
+  // not ask to end, or did not end within `delaiMs`.
+  int finir(int delaiMs = 10000);
+
   Support::LiaisonsProgramme liaisons;  // first made, last undone
   std::unique_ptr<FenetrePrincipale> fenetre;
   std::unique_ptr<Minuterie> minuterie;
+
+ private:
+  bool m_fini = false;
 };
 
 // Names `base`, on the private server, in the connection file: the next start-up opens that
@@ -65,6 +76,11 @@ void saisirElementFinancier(FormProspect *societes, const QString &type, const Q
 
 // Template `modele` clicked in the letter window `l`; the merged letter in `*texte`.
 void choisirModeleCourrier(FormEnvoiCourrier *l, const QString &modele, QString *texte);
+
+// The print preview standing open with its pages drawn, or null.
+QPrintPreviewDialog *apercuPret();
+// The user's answer to `apercu`: printed to the PDF file `pdf`, or closed when `pdf` is empty.
+void repondreApercu(QPrintPreviewDialog *apercu, const QString &pdf);
 
 // With TAMSROW_TEST_SHOTS set, the whole screen as the user sees it, saved there as
 // `nom` + the engine's suffix + ".png", once the cover of a screen switch has faded out.

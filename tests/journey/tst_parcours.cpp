@@ -3,15 +3,12 @@
 // an X server of 1366 x 768, driven as a user would. With TAMSROW_TEST_SHOTS set, the screen
 // is saved there at each step.
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
-#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -152,23 +149,14 @@ struct Utilisateur {
       if (auto *b = q->findChild<QPushButton *>(nom)) QTest::mouseClick(b, Qt::LeftButton);
       return;
     }
-    auto *apercu = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
-    auto *vue = apercu ? apercu->findChild<QPrintPreviewWidget *>() : nullptr;
-    if (vue && apercu->isVisible() && vue->pageCount() > 0) {
+    if (QPrintPreviewDialog *apercu = Parcours::apercuPret()) {
       QString pdf;
       if (!reponses.isEmpty() && reponses.first().boite == Reponse::Apercu)
         pdf = reponses.takeFirst().choix;
       else
         inattendues << QStringLiteral("aperçu");
-      if (pdf.isEmpty()) {
-        apercu->reject();
-        return;
-      }
-      photo(QStringLiteral("apercu-") + QFileInfo(pdf).baseName());
-      apercu->printer()->setOutputFormat(QPrinter::PdfFormat);
-      apercu->printer()->setOutputFileName(pdf);
-      vue->print();
-      apercu->accept();
+      if (!pdf.isEmpty()) photo(QStringLiteral("apercu-") + QFileInfo(pdf).baseName());
+      Parcours::repondreApercu(apercu, pdf);
     }
   }
 

@@ -246,7 +246,9 @@ class TstFormMessagerie : public QObject {
     for (int i = 0; i < liste->count(); ++i)
       textes << liste->item(i)->text() +
                     (liste->item(i)->checkState() == Qt::Checked ? u"*"_qs : QString());
-    QCOMPARE(textes, (QStringList{u"Paul*"_qs, u"Société Test*"_qs, u"Systeme"_qs}));
+    // The program's own account reads in French; its stored name stays behind for the lists.
+    QCOMPARE(textes, (QStringList{u"Paul*"_qs, u"Société Test*"_qs, u"Système"_qs}));
+    QCOMPARE(liste->item(2)->data(Qt::UserRole + 1).toString(), u"Systeme"_qs);
     QVERIFY(!liste->isEnabled());
     QCOMPARE(liste->currentItem()->text(), u"Paul"_qs);
     QVERIFY(f->etat().UtilisateursCharges);

@@ -332,6 +332,10 @@ class TstListeMessagerie : public QObject {
                  "SIZE=1 FACE='ARIAL'><br>01/12<br>14:05</FONT></TD>\r\n"
                  "<TD><FONT  SIZE=2 FACE='ARIAL'><B>Divers<BR> Jean &lt;Dupont&gt;</B><br><FONT "
                  "COLOR=#A0A0A0>Paul &amp; Co</FONT></FONT></TD>\r\n</TR>\r\n"));
+    // The program's own events read in French.
+    QVERIFY(LigneEvenement(8, QDate(2026, 12, 1), QTime(14, 5), QStringLiteral("Divers"),
+                           QStringLiteral("ACME"), QStringLiteral("Systeme"))
+                .contains(QStringLiteral("<FONT COLOR=#A0A0A0>Système</FONT>")));
     QCOMPARE(EnteteJour(QDate(2026, 3, 5)),
              QStringLiteral("<TR><TD COLSPAN=2><FONT SIZE=1 FACE='ARIAL' COLOR=#808080><br>"
                             "jeudi 05 mars<hr></TD></TR>\r\n"));

@@ -267,6 +267,43 @@ class TstListeMessagerieFenetre : public QObject {
     QCOMPARE(Systeme::LireTexte(fichierListe()), avant);
     QCOMPARE(f->etat().DossierAffiche, 1);
   }
+
+  // The program's own account reads "Système" in the users list and in the rows, while its
+  // tick still chooses the events stored under "Systeme".
+  void utilisateurSysteme_data() { Support::moteurs_data(); }
+  void utilisateurSysteme() {
+    QFETCH(Support::Moteur, moteur);
+    BancMessagerie banc(moteur);
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    const qint64 acme = BancMessagerie::societe(QStringLiteral("ACME"));
+    const qint64 lettre = evenement(acme, Horloge::maintenant().addDays(-1),
+                                    QStringLiteral("Courrier imprimé"), QStringLiteral("Systeme"));
+    FormMessagerie *f = banc.fenetre();
+    QVERIFY(f);
+    auto *utilisateurs = f->findChild<QListWidget *>(QStringLiteral("ListeUtilisateurs"));
+    QVERIFY(utilisateurs);
+    QVERIFY(utilisateurs->findItems(QStringLiteral("Systeme"), Qt::MatchExactly).isEmpty());
+    QListWidgetItem *systeme =
+        utilisateurs->findItems(QStringLiteral("Système"), Qt::MatchExactly).value(0);
+    QVERIFY(systeme);
+    QCOMPARE(systeme->checkState(), Qt::Unchecked);
+    const QString numero = QStringLiteral("replace('#%1')").arg(lettre);
+    utilisateurs->setEnabled(true);
+    systeme->setCheckState(Qt::Checked);
+    QTest::mouseClick(utilisateurs->viewport(), Qt::LeftButton, {},
+                      utilisateurs->visualItemRect(systeme).center() + QPoint(30, 0));
+    QVERIFY(f->etat().ChoixUtilisateurs);
+    cliquer(f->findChild<QLabel *>(QStringLiteral("LibDossiers8")));
+    QString page = Systeme::LireTexte(fichierListe());
+    QVERIFY2(page.contains(numero), qPrintable(page));
+    QVERIFY(page.contains(QStringLiteral("<FONT COLOR=#A0A0A0>Système</FONT>")));
+    QVERIFY(!page.contains(QStringLiteral("Systeme")));
+    Support::photo(f, "listemessagerie-systeme" + Support::suffixe());
+    systeme->setCheckState(Qt::Unchecked);
+    cliquer(f->findChild<QLabel *>(QStringLiteral("LoupeCV")));
+    page = Systeme::LireTexte(fichierListe());
+    QVERIFY(!page.contains(numero));
+  }
 };
 
 QTEST_MAIN(TstListeMessagerieFenetre)

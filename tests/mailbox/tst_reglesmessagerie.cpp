@@ -173,6 +173,10 @@ class TstReglesMessagerie : public QObject {
     QVERIFY(
         evt.contains(u"<b>Affectation : </b>Paul<br><b>Type action : </b>Divers<br><br>"
                      u"Envoi &lt;x&gt;<br>ligne 2"_qs));
+    // The program's own work, stored "Systeme" or "System", is forwarded in French.
+    for (const QString &stocke : {u"Systeme"_qs, u"System"_qs})
+      QVERIFY(CorpsTransfertEvenement(stocke, u"Divers"_qs, u"x"_qs)
+                  .contains(u"<b>Affectation : </b>Système<br>"_qs));
     MailImprime m;
     m.nomExpediteur = u"Jean"_qs;
     m.emailExpediteur = u"<jean@client.fr>"_qs;

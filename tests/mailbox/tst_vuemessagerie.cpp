@@ -399,6 +399,11 @@ class TstVueMessagerie : public QObject {
              ": 02/03/2026 09:15:30<br>Date de réalisation : 20/03/2026<hr>(Rendez-vous / "
              "Entretien) chez &lt;b&gt;Durand&lt;/b&gt;<br>&lt;script&gt;x()&lt;/script&gt;"
              "</font></body></html>"_qs);
+    // The program's own event names its author in French.
+    const qint64 n2 = BancVueMessagerie::evenement(soc, u"Courrier"_qs, u"Systeme"_qs,
+                                                   QDateTime(QDate(2026, 3, 2), QTime(9, 0)),
+                                                   QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+    QVERIFY(PageEvenement(LireEvenement(n2)).contains(u"<br>Affecté à : Système<br>"_qs));
     QVERIFY(!LireEvenement(n + 100).trouvee);
     bool trouvee = false;
     QCOMPARE(RaisonSociale(soc, &trouvee), u"Durand & Fils"_qs);

@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include "agenda/formnewcal.h"
+#include "candidates/cartecv.h"
 #include "candidates/formcv.h"
 #include "common/ecrans.h"
 #include "common/message.h"
@@ -145,6 +146,94 @@ class TstTourEcrans : public QObject {
         w->isWindow() ? w : static_cast<QWidget *>(&fenetre),
         QStringLiteral("tour-") + QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'-'));
     const QStringList coupes = textesCoupes(w);
+    QVERIFY2(coupes.isEmpty(), qPrintable(coupes.join(QStringLiteral("\n"))));
+  }
+
+  // A candidate's card shows her details and languages whole, in both columns, down to the
+  // least size of the main window, and the candidate screen stays within a 1366 screen.
+  void carteCandidat_data() {
+    QTest::addColumn<QSize>("taille");
+    QTest::newRow("1366") << QSize(1366, 735);
+    QTest::newRow("minimum") << QSize(800, 600);
+  }
+  void carteCandidat() {
+    QFETCH(QSize, taille);
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::Moteur::SQLite);
+    QVERIFY2(base.ouverte(), base.erreur());
+    principale().Utilisateur = QStringLiteral("Paul");
+    Support::LiaisonsProgramme demarrage;
+    Systeme::RepondeurEnregistreur messages(1);
+    const qint64 num =
+        Fiches::Candidats()
+            .inserer({{QStringLiteral("Nom"), QStringLiteral("BLANC")},
+                      {QStringLiteral("Prenom"), QStringLiteral("Virginie")},
+                      {QStringLiteral("OrigineCV"), QStringLiteral("E-mail Cadremploi")},
+                      {QStringLiteral("Situation"), QStringLiteral("Célibataire")},
+                      {QStringLiteral("NbEnfants"), QStringLiteral("2")},
+                      {QStringLiteral("Nationalite"), QStringLiteral("Néo-Zélandaise")},
+                      {QStringLiteral("LieuNaissance"), QStringLiteral("Saint-Étienne")},
+                      {QStringLiteral("DateNaissance"), QStringLiteral("27/08/1999")},
+                      {QStringLiteral("Sexe"), QStringLiteral("F")},
+                      {QStringLiteral("NbExp"), QStringLiteral("12")},
+                      {QStringLiteral("ContenuCV"),
+                       QStringLiteral("Trésorière|Banque|2015-2025 Banque Martin : trésorière|"
+                                      "Formation|Langues : portugais maternelle. Vietnamien "
+                                      "débutant. Japonais maternelle. Hongrois technique.|||||"
+                                      "Virginie BLANC\r\nTrésorière")}})
+            .num;
+    QVERIFY(num > 0);
+    FenetrePrincipale fenetre;
+    fenetre.setObjectName(QStringLiteral("Principale"));
+    fenetre.resize(taille);
+    fenetre.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
+    auto *cv = qobject_cast<FormCV *>(fenetre.AmenerDevant(QStringLiteral("FormCV")));
+    QVERIFY(cv);
+    cv->AfficherItem(num);
+    auto *carte = qobject_cast<CarteCV *>(cv->carte());
+    QVERIFY(carte);
+    QTRY_COMPARE(carte->Champs.value(QStringLiteral("Nationalite"))->text(),
+                 QStringLiteral("Néo-Zélandaise"));
+    QTRY_VERIFY(!carte->LibLangue[3]->text().isEmpty());
+    QTest::qWait(100);
+    Support::photo(&fenetre,
+                   QStringLiteral("carte-candidat-") + QString::fromUtf8(QTest::currentDataTag()));
+    QVERIFY2(cv->width() <= fenetre.width() && cv->minimumSizeHint().width() <= 1366,
+             qPrintable(QStringLiteral("%1 / %2").arg(cv->width()).arg(fenetre.width())));
+    // The width a widget shows of its own, less what a narrower parent up to the window cuts.
+    auto place = [&fenetre](QWidget *w) {
+      QRect visible(QPoint(0, 0), w->size());
+      QPoint decalage(0, 0);
+      for (QWidget *p = w; p != &fenetre && p->parentWidget(); p = p->parentWidget()) {
+        decalage += p->pos();
+        visible &= p->parentWidget()->rect().translated(-decalage);
+      }
+      return w->contentsRect().width() - (w->width() - visible.width());
+    };
+    QStringList coupes;
+    auto noter = [&coupes](const QString &nom, const QString &texte, int besoin, int place) {
+      if (besoin > place)
+        coupes << QStringLiteral("%1 « %2 » (%3 > %4)").arg(nom, texte).arg(besoin).arg(place);
+    };
+    for (const char *nom : {"OrigineCV", "Situation", "NbEnfants", "Nationalite", "LieuNaissance",
+                            "DateNaissance", "Sexe", "NbExp"}) {
+      QLineEdit *e = carte->Champs.value(QLatin1String(nom));
+      QVERIFY2(e && e->isVisibleTo(carte), nom);
+      noter(QLatin1String(nom), e->text(), e->fontMetrics().horizontalAdvance(e->text()),
+            place(e) - 4);
+    }
+    // A language reads whole: on its line, or each word on a line of a wrapping caption.
+    for (QLabel *l : carte->LibLangue) {
+      QVERIFY(l->isVisibleTo(carte));
+      int mot = 0;
+      for (const QString &m : l->text().split(u' ', Qt::SkipEmptyParts))
+        mot = std::max(mot, l->fontMetrics().horizontalAdvance(m));
+      noter(l->objectName(), l->text(),
+            l->wordWrap() ? mot : l->fontMetrics().horizontalAdvance(l->text()), place(l));
+      noter(l->objectName() + QStringLiteral(" (hauteur)"), l->text(),
+            l->heightForWidth(l->width()), l->height());
+    }
     QVERIFY2(coupes.isEmpty(), qPrintable(coupes.join(QStringLiteral("\n"))));
   }
 

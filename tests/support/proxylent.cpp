@@ -140,13 +140,15 @@ class RelaisLent : public QObject {
       ++compteurs.connexions;
       m_clients << client;
       auto *serveur = new QTcpSocket(client);
-      for (QTcpSocket *s : {client, serveur})
-        s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+      client->setSocketOption(QAbstractSocket::LowDelayOption, 1);
       auto *versServeur = new Sens(client, serveur, m_retard, client);
       auto *versClient = new Sens(serveur, client, m_retard, client);
       auto lecteur = std::make_shared<LecteurCommandes>(compteurs);
       // What the client sends before the server is reached waits in the socket.
-      connect(serveur, &QTcpSocket::connected, client, [client, versServeur, lecteur] {
+      connect(serveur, &QTcpSocket::connected, client, [client, serveur, versServeur, lecteur] {
+        // Only a connected socket takes the option (set before, it is dropped): without it the
+        // tail of a long statement would wait for the server's delayed acknowledgement.
+        serveur->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         const QByteArray o = client->readAll();
         if (o.isEmpty()) return;
         lecteur->lire(o);
