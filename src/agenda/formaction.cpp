@@ -20,6 +20,7 @@
 #include "agenda/ecransagenda.h"
 #include "common/dates.h"
 #include "common/ecrans.h"
+#include "common/ecransfiches.h"
 #include "common/fenetres.h"
 #include "common/message.h"
 #include "common/plateforme.h"
@@ -642,8 +643,7 @@ bool FormAction::eventFilter(QObject *objet, QEvent *e) {
     const qint64 n = m_fiche.NumSoc.toLongLong(&ok);
     if (ok && n > 0) {
       Ecrans::Devant(ModEvenements::Vues::ecranSocietes());
-      Ecrans::Appeler(Ecrans::SiCharge(ModEvenements::Vues::ecranSocietes()), "AfficherItem",
-                      QVariantList{n});
+      if (Ecrans::EstCharge(ModEvenements::Vues::ecranSocietes())) Ecrans::AfficherSociete(n);
     }
   } else if (objet == Societe && t == QEvent::KeyRelease) {
     m_fiche.Societe = Societe->text();
@@ -802,7 +802,7 @@ void FormAction::Image2_Click() {
   if (!ok || numSoc <= 0) return;
   QWidget *societes = Ecrans::SiCharge(ModEvenements::Vues::ecranSocietes());
   if (!societes || societes->property("Num").toString().trimmed() != m_fiche.NumSoc.trimmed())
-    Ecrans::AppelerEcran(ModEvenements::Vues::ecranSocietes(), "AfficherItem", {numSoc});
+    Ecrans::AfficherSociete(numSoc);
   const QVariantMap s =
       Sql::ligne(QStringLiteral("SELECT NomContact, Email FROM Societes WHERE Num = ?"), {numSoc});
   if (s.isEmpty()) return;

@@ -14,6 +14,7 @@
 #include "agenda/formlisteactions.h"
 #include "agenda/reglesagenda.h"
 #include "common/ecrans.h"
+#include "common/ecransfiches.h"
 #include "common/fenetres.h"
 #include "common/horloge.h"
 #include "common/message.h"
@@ -333,7 +334,7 @@ void FormJourCalendrier::ListView1_ItemClick(int ligne) {
   const jcSablier sablier;
   if (Ecrans::EstCharge(QStringLiteral("FormAccueil")))
     Ecrans::Decharger(QStringLiteral("FormAccueil"));
-  Ecrans::AppelerEcran(ModEvenements::Vues::ecranSocietes(), "AfficherItem", QVariantList{numSoc});
+  Ecrans::AfficherSociete(numSoc);
   principale().EcranEnCours = QStringLiteral("0");
   Ecrans::Devant(ModEvenements::Vues::ecranSocietes());
   Ecrans::Devant(QStringLiteral("FormListeActions"));

@@ -12,6 +12,7 @@
 
 #include "agenda/formlisteactions.h"
 #include "common/ecrans.h"
+#include "common/ecransfiches.h"
 #include "common/fenetres.h"
 #include "common/horloge.h"
 #include "common/principale.h"
@@ -297,8 +298,7 @@ void FormListeActions::OuvrirSoc_Click() {
   const QString numSoc = m_cartes.emplacement(m_carteCourante).carte.NumSoc;
   bool ok = false;
   const qint64 n = flcNombre(numSoc, &ok);
-  if (ok && numSoc.trimmed() != numFicheSociete())
-    Ecrans::AppelerEcran(QStringLiteral("FormProspect"), "AfficherItem", QVariantList{n});
+  if (ok && numSoc.trimmed() != numFicheSociete()) Ecrans::AfficherSociete(n);
   if (principale().EcranEnCours != QLatin1String("5")) {
     Ecrans::Devant(QStringLiteral("FormProspect"));
     principale().EcranEnCours = QStringLiteral("0");
@@ -340,15 +340,14 @@ void FormListeActions::TexteAction_Click(int i) {
   const QString numSoc = m_cartes.emplacement(i).carte.NumSoc.trimmed();
   bool ok = false;
   const qint64 n = flcNombre(numSoc, &ok);
-  if (ok && n > 0 && numSoc != numFicheSociete())
-    Ecrans::AppelerEcran(QStringLiteral("FormProspect"), "AfficherItem", QVariantList{n});
+  if (ok && n > 0 && numSoc != numFicheSociete()) Ecrans::AfficherSociete(n);
 }
 
 void FormListeActions::TitreAction_Click(int i) {
   bool ok = false;
   const qint64 n = flcNombre(m_cartes.emplacement(i).carte.NumSoc, &ok);
   // A card whose company number is no number opens nothing.
-  if (ok) Ecrans::AppelerEcran(QStringLiteral("FormProspect"), "AfficherItem", QVariantList{n});
+  if (ok) Ecrans::AfficherSociete(n);
 }
 
 void FormListeActions::Carte_MouseDown(int i, Qt::MouseButton bouton, const QPoint &global) {

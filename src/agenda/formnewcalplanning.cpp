@@ -10,6 +10,7 @@
 #include "agenda/cadreevt.h"
 #include "agenda/formnewcal.h"
 #include "common/ecrans.h"
+#include "common/ecransfiches.h"
 #include "common/fenetres.h"
 #include "common/horloge.h"
 #include "common/message.h"
@@ -156,7 +157,7 @@ void FormNewCal::ListePlanning_DblClick() {
   if (!item) return;
   const qint64 numSoc = item->data(Qt::UserRole).toLongLong();
   const ncpSablier sablier;
-  Ecrans::AppelerEcran(ModEvenements::Vues::ecranSocietes(), "AfficherItem", QVariantList{numSoc});
+  Ecrans::AfficherSociete(numSoc);
   const QString categorie =
       Sql::valeur(QStringLiteral("SELECT Categorie FROM Societes WHERE Num = ?"), {numSoc})
           .toString();
@@ -169,7 +170,7 @@ void FormNewCal::ListePlanning_DblClick() {
   const QVariant cv =
       Sql::valeur(QStringLiteral("SELECT Num FROM CV WHERE NumSoc = ? ORDER BY Num"), {numSoc});
   if (!cv.isValid() || cv.isNull()) return;
-  Ecrans::AppelerEcran(QStringLiteral("FormCV"), "AfficherItem", QVariantList{cv.toLongLong()});
+  Ecrans::AfficherCandidat(cv.toLongLong());
   Ecrans::Devant(QStringLiteral("FormCV"));
   principale().EcranEnCours = QStringLiteral("5");
 }

@@ -18,6 +18,7 @@
 #include "agenda/interactionagenda.h"
 #include "agenda/vuemoispanneau.h"
 #include "common/ecrans.h"
+#include "common/ecransfiches.h"
 #include "common/fenetres.h"
 #include "common/message.h"
 #include "common/principale.h"
@@ -410,7 +411,7 @@ void FormNewCal::MenuConsulterSociete_Click() {
   const QString ecran = ModEvenements::Vues::ecranSocietes();
   if (!Ecrans::Devant(ecran)) return;
   principale().EcranEnCours = QStringLiteral("0");
-  Ecrans::AppelerEcran(ecran, "AfficherItem", QVariantList{numSoc.toLongLong()});
+  Ecrans::AfficherSociete(numSoc.toLongLong());
 }
 
 void FormNewCal::MenuMarquerRealise_Click() {

@@ -10,6 +10,7 @@
 #include <QScreen>
 
 #include "common/ecrans.h"
+#include "common/ecransfiches.h"
 #include "common/fenetres.h"
 #include "common/principale.h"
 #include "data/alerteprocessus.h"
@@ -274,7 +275,7 @@ void FormPopupMail::Annuler_Click() {
 void FormPopupMail::Detail_Click() {
   const qint64 soc = m_affichee.CleSoc;
   Ecrans::Devant(ecranSocietesPopup());
-  Ecrans::AppelerEcran(ecranSocietesPopup(), "AfficherItem", {soc});
+  Ecrans::AfficherSociete(soc);
   if (Ecrans::EstCharge(QStringLiteral("FormAccueil")))
     Ecrans::Decharger(QStringLiteral("FormAccueil"));
   raise();

@@ -18,6 +18,7 @@
 #include "calls/lienappels.h"
 #include "calls/reglesappel.h"
 #include "common/ecrans.h"
+#include "common/ecransfiches.h"
 #include "common/fenetres.h"
 #include "common/horloge.h"
 #include "common/message.h"
@@ -366,7 +367,7 @@ bool FormAppelTel::EnregistrerEdition() {
     return false;
   }
   m_classe = true;
-  if (societes) Ecrans::Appeler(societes, "InitSuivi");
+  if (societes) Ecrans::RafraichirSuiviSociete();
   fermer();
   return true;
 }

@@ -28,6 +28,7 @@
 #include "campaigns/reglescampagne.h"
 #include "common/chaines.h"
 #include "common/ecrans.h"
+#include "common/ecransfiches.h"
 #include "common/fenetres.h"
 #include "common/horloge.h"
 #include "common/journal.h"
@@ -813,7 +814,7 @@ void FormMailing::ConsulterFiche_Click() {
   }
   QWidget *fiche = Ecrans::Devant(formMailing_societes);
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  Ecrans::Appeler(fiche, "AfficherItem", QVariantList{NumSocDestinataire});
+  if (fiche) Ecrans::AfficherSociete(NumSocDestinataire);
   QApplication::restoreOverrideCursor();
 }
 

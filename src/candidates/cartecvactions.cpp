@@ -26,6 +26,8 @@
 #include "candidates/pagecv.h"
 #include "candidates/suivicv.h"
 #include "common/ecrans.h"
+#include "common/ecranscomposeur.h"
+#include "common/ecransfiches.h"
 #include "common/fenetres.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
@@ -226,7 +228,7 @@ bool CarteCV::montrerSocieteSurFiche() {
   QWidget *p = Ecrans::Obtenir(QStringLiteral("FormProspect"));
   if (!p) return false;
   if (p->property("Num").toString().trimmed() == NumSoc().trimmed()) return true;
-  Ecrans::Appeler(p, "AfficherItem", QVariant(NumSoc().toLongLong()));
+  Ecrans::AfficherSociete(NumSoc().toLongLong());
   ecrire(p, "NumContact", NumContact());
   ecrire(p, "NumCarte", QStringLiteral("0"));
   return true;
@@ -592,7 +594,7 @@ void CarteCV::MenuCVEnvoyerCV_Click() {
   ecrire(m, "Destinataire", QString());
   ecrire(m, "NumSoc", NumSoc());
   QPointer<QWidget> composeur(m);
-  Ecrans::Appeler(m, "AfficherModele", QVariant(ActionsCV::NomModeleEnvoi()));
+  Ecrans::ComposerModele(ActionsCV::NomModeleEnvoi());
   if (!composeur) return;
   if (Systeme::FeuilleVisible(QStringLiteral("FormEnvoiMail")))
     focaliser(composeur, "Destinataire");
@@ -613,7 +615,7 @@ void CarteCV::MenuEnvoyerCVPJ_Click() {
     }
   } else {
     QPointer<QWidget> m = Ecrans::Devant(QStringLiteral("FormEnvoiMail"));
-    if (m) Ecrans::Appeler(m, "AfficherRepondre");
+    if (m) Ecrans::ComposerNouveau();
     const QString email = Champ(QStringLiteral("Email")).trimmed();
     if (email.isEmpty())
       Systeme::AfficherMessage(QStringLiteral("Ce contact ne possède pas d'adresse Email"));

@@ -17,6 +17,7 @@
 #include "candidates/executionmails.h"
 #include "common/chaines.h"
 #include "common/ecrans.h"
+#include "common/ecransfiches.h"
 #include "common/fenetres.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
@@ -24,7 +25,6 @@
 #include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
-#include "cvimport/lecturefic.h"
 #include "data/droits.h"
 #include "mailfolder/dossieroutlook.h"
 #include "ui/controles.h"
@@ -267,10 +267,9 @@ void FormAssistImport::IntegrerCV(const QString &chemin) {
   hide();
   m_fichierCourant = chemin;
   AssistImport::Contexte ctx;
-  ctx.FichierCourant = chemin;
   ctx.NomFichierCourant = m_nomFichierCourant;
   ctx.SourceChoisie = m_source;
-  AssistImport::AnalyseCV(ModLectureFic::LireDocument(chemin), false, ctx);
+  AssistImport::IntegrerFichierCV(chemin, ctx);
   Ecrans::DechargerPlusTard(kNomAssistImport, this);
 }
 
@@ -455,7 +454,7 @@ void FormAssistImport::repriseAncienneVersion() {
   m_repriseEnCours = false;
   BoutonZel2->setEnabled(true);
   Systeme::PurgerCacheCV();
-  if (p.Argument.isEmpty()) Ecrans::AppelerEcran(QStringLiteral("FormCV"), "InitListeCV");
+  if (p.Argument.isEmpty()) Ecrans::RechargerCandidats();
   if (m_fermeture) Ecrans::DechargerPlusTard(kNomAssistImport, this);
 }
 
@@ -465,7 +464,7 @@ void FormAssistImport::finDeRun() {
   Systeme::PurgerCacheCV();
   if (p.Argument.isEmpty() && !p.ModeSynchro) {
     if (!Ecrans::AppelerEcran(QStringLiteral("FormCV"), "MenuCVJour1_Click"))
-      Ecrans::AppelerEcran(QStringLiteral("FormCV"), "InitListeCV");
+      Ecrans::RechargerCandidats();
   } else if (m_cvCree && p.Argument == u"Import") {
     AssistantImport::EcrireSignalImport();
     m_cvCree = false;

@@ -21,6 +21,7 @@
 #include "candidates/modelelistecv.h"
 #include "candidates/reglescv.h"
 #include "common/ecrans.h"
+#include "common/ecransfiches.h"
 #include "common/fenetres.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
@@ -472,7 +473,7 @@ void FormCV::ImprimerListeCV_Click() {
 
 void FormCV::reinitialiserRecherche() {
   // The CV search window's criteria (loaded hidden when needed), and what they feed here.
-  Ecrans::AppelerEcran(QStringLiteral("FormFiltreCV"), "ReinitialiserValeurs");
+  Ecrans::ReinitialiserFiltreCandidats();
   m_etat.filtre = ::Filtre();
   m_etat.MotsEnGras.clear();
   LPage[1]->setText(QStringLiteral("Page 1"));

@@ -13,6 +13,7 @@
 
 #include "candidates/formcv.h"
 #include "common/ecrans.h"
+#include "common/ecransfiches.h"
 #include "common/fenetres.h"
 #include "common/horloge.h"
 #include "common/message.h"
@@ -458,7 +459,7 @@ void FormGraph::Reinitialiser_Click() {
   if (!modeRapideGraph()) CalculerProjection();
   m_selection.CompterTout();
   afficherCompte();
-  Ecrans::AppelerEcran(QStringLiteral("FormFiltreCV"), "ReinitialiserValeurs");
+  Ecrans::ReinitialiserFiltreCandidats();
   if (cv) cv->InitListeCV();
 }
 

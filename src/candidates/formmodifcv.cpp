@@ -19,6 +19,7 @@
 #include "candidates/formassistimport.h"
 #include "candidates/formcv.h"
 #include "common/ecrans.h"
+#include "common/ecransfiches.h"
 #include "common/fenetres.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
@@ -664,8 +665,7 @@ void FormModifCV::mettreAJour() {
   m_enregistre = true;
   m_modifie = m_saisie = false;
   if (sansArgument())
-    if (QWidget *cv = Ecrans::SiCharge(u"FormCV"_qs))
-      Ecrans::Appeler(cv, "AfficherItem", QVariantList{Num().toLongLong()});
+    if (Ecrans::EstCharge(u"FormCV"_qs)) Ecrans::AfficherCandidat(Num().toLongLong());
   hide();
 }
 
@@ -698,8 +698,7 @@ void FormModifCV::remettreAuMoteur(const QString &texte) {
         cv->InitListeCV();
       }
     }
-    if (res.OuvrirFiche && res.NumCandidat > 0)
-      Ecrans::AppelerEcran(u"FormCV"_qs, "AfficherItem", {res.NumCandidat});
+    if (res.OuvrirFiche && res.NumCandidat > 0) Ecrans::AfficherCandidat(res.NumCandidat);
   } else {
     assistantNormal(u"Intégration terminée"_qs);
   }
@@ -729,8 +728,8 @@ void FormModifCV::creerManuellement() {
       m_modifie = m_saisie = false;
       if (sansArgument()) {
         Systeme::PurgerCacheCV();
-        Ecrans::AppelerEcran(u"FormCV"_qs, "InitListeCV");
-        Ecrans::AppelerEcran(u"FormCV"_qs, "AfficherItem", {Num().toLongLong()});
+        Ecrans::RechargerCandidats();
+        Ecrans::AfficherCandidat(Num().toLongLong());
         Systeme::AfficherMessage(u"Création effectuée"_qs);
         if (Systeme::FeuilleVisible(u"FormAssistImport"_qs))
           Ecrans::Decharger(u"FormAssistImport"_qs);

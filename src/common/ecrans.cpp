@@ -8,6 +8,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/ecranscomposeur.h"
+#include "common/ecransfiches.h"
+
 namespace {
 
 struct Registre {
@@ -162,6 +165,20 @@ void DechargerPlusTard(const QString &nom, QWidget *ecran) {
 }
 
 Operation<void(const QString &)> AfficherSectionGuide("Ecrans::AfficherSectionGuide");
+Operation<void(qint64)> AfficherSociete("Ecrans::AfficherSociete");
+Operation<void(qint64)> AfficherCandidat("Ecrans::AfficherCandidat");
+Operation<void()> RechargerSocietes("Ecrans::RechargerSocietes");
+Operation<void()> RechargerCandidats("Ecrans::RechargerCandidats");
+Operation<void()> RafraichirSuiviSociete("Ecrans::RafraichirSuiviSociete");
+Operation<void()> RafraichirAlertesSociete("Ecrans::RafraichirAlertesSociete");
+Operation<void()> RafraichirFinanceSociete("Ecrans::RafraichirFinanceSociete");
+Operation<void()> RechargerAffectationsCandidats("Ecrans::RechargerAffectationsCandidats");
+Operation<void(qint64, bool)> MarquerAffectationCandidat("Ecrans::MarquerAffectationCandidat");
+Operation<void()> RechargerCampagne("Ecrans::RechargerCampagne");
+Operation<void()> ReinitialiserFiltreCandidats("Ecrans::ReinitialiserFiltreCandidats");
+Operation<void()> ComposerNouveau("Ecrans::ComposerNouveau");
+Operation<void(const QString &)> ComposerModele("Ecrans::ComposerModele");
+Operation<void(const QString &)> ComposerCorps("Ecrans::ComposerCorps");
 
 void AfficherParam(int page) {
   QWidget *parametres = Devant(QStringLiteral("FormParametres"));

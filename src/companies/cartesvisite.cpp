@@ -13,6 +13,7 @@
 
 #include "common/chaines.h"
 #include "common/ecrans.h"
+#include "common/ecranscomposeur.h"
 #include "common/fenetres.h"
 #include "common/message.h"
 #include "common/plateforme.h"
@@ -300,7 +301,7 @@ void CartesVisite::Boutons_MouseDown(int y) {
       for (const QString &l : d.split(QLatin1Char('\n')))
         if (l.contains(QLatin1Char('@'))) adresse = l.trimmed();
       QPointer<QWidget> composeur = Ecrans::Devant(QStringLiteral("FormEnvoiMail"));
-      if (composeur) Ecrans::Appeler(composeur, "AfficherRepondre");
+      if (composeur) Ecrans::ComposerNouveau();
       cvEcrire(composeur, "Destinataire", nomCarte + QLatin1Char('<') + adresse + QLatin1Char('>'));
       cvEcrire(composeur, "Nom", nomCarte);
       cvEcrire(composeur, "NumSoc", numSoc);

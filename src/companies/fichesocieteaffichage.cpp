@@ -12,6 +12,7 @@
 
 #include "common/chaines.h"
 #include "common/ecrans.h"
+#include "common/ecransfiches.h"
 #include "common/fenetres.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
@@ -167,7 +168,7 @@ void FicheSociete::AfficherItem(qint64 num) {
     const qint64 cv = CommandesSocietes::PremierCV(num);
     Ecrans::Devant(QStringLiteral("FormCV"));
     if (!Fonctionnel::Droit(13) || cv <= 0) return;
-    Ecrans::AppelerEcran(QStringLiteral("FormCV"), "AfficherItem", {cv});
+    Ecrans::AfficherCandidat(cv);
     return;
   }
   // 11-18. The fields, the map picture and the summary.

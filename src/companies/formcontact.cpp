@@ -15,6 +15,7 @@
 
 #include "common/chaines.h"
 #include "common/ecrans.h"
+#include "common/ecransfiches.h"
 #include "common/fenetres.h"
 #include "common/message.h"
 #include "common/principale.h"
@@ -545,7 +546,7 @@ bool FormContact::enregistrer() {
         TraitementChaines::NomPropre(e.Prenom) + QLatin1Char(' ') + e.Nom);
     societes->Carte->ValeurEcrite(QStringLiteral("Email"), e.Email);
   }
-  if (r.cvModifie) Ecrans::AppelerEcran(QStringLiteral("FormCV"), "AfficherItem", {contexte.numCV});
+  if (r.cvModifie) Ecrans::AfficherCandidat(contexte.numCV);
   if (!moi) return false;
   // 10. A note still in the box becomes an event of the contact's company.
   const qint64 numSoc = numeroSoc();

@@ -18,6 +18,7 @@
 
 #include "common/chaines.h"
 #include "common/ecrans.h"
+#include "common/ecranscomposeur.h"
 #include "common/fenetres.h"
 #include "common/fichiers.h"
 #include "common/journal.h"
@@ -368,7 +369,7 @@ void FormContact::MenuEnvoyerVCard_Click() {
   const QString prenom = Prenom(), nom = Nom(), numSoc = m_numSoc;
   QPointer<QWidget> composeur = Ecrans::Devant(QStringLiteral("FormEnvoiMail"));
   // Preparing a new message empties the attachment folder: the card goes in afterwards.
-  if (composeur) Ecrans::Appeler(composeur, "AfficherRepondre");
+  if (composeur) Ecrans::ComposerNouveau();
   const QString dossier = Plateforme::DossierTemp() + QStringLiteral("/PjMail");
   QDir().mkpath(dossier);
   const QString copie = Plateforme::CheminDansDossier(

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "common/ecrans.h"
+#include "common/ecransfiches.h"
 #include "common/message.h"
 #include "common/principale.h"
 #include "companies/formsocietes.h"
@@ -317,8 +318,7 @@ void FormFiltre::BoutonZel1_Click() {
       prospect->InitListe();
     return;
   }
-  if (m_quelleListe.toInt() == 1 && verifierCampagne())
-    Ecrans::AppelerEcran(QStringLiteral("FormMailing"), "InitListe");
+  if (m_quelleListe.toInt() == 1 && verifierCampagne()) Ecrans::RechargerCampagne();
 }
 
 void FormFiltre::BoutonZel2_Click() {
@@ -334,5 +334,5 @@ void FormFiltre::BoutonZel2_Click() {
       prospect->ChoisirTri(1);
     return;
   }
-  if (verifierCampagne()) Ecrans::AppelerEcran(QStringLiteral("FormMailing"), "InitListe");
+  if (verifierCampagne()) Ecrans::RechargerCampagne();
 }

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "common/ecrans.h"
+#include "common/ecransfiches.h"
 #include "common/fichiers.h"
 #include "common/journal.h"
 #include "common/message.h"
@@ -109,19 +110,18 @@ void FormFusion::Valider_Click() {
   hide();
   Systeme::PurgerCacheCV();
   if (FusionFiches::EstCV(m_tableOri)) {
-    Ecrans::AppelerEcran(QStringLiteral("FormCV"), "InitListeCV");
+    Ecrans::RechargerCandidats();
     Ecrans::Devant(QStringLiteral("FormCV"));
-    Ecrans::AppelerEcran(QStringLiteral("FormCV"), "AfficherItem", {r.survivant});
+    Ecrans::AfficherCandidat(r.survivant);
   } else {
-    if (Ecrans::SiCharge(QStringLiteral("FormCV")))
-      Ecrans::AppelerEcran(QStringLiteral("FormCV"), "InitListeCV");
+    if (Ecrans::SiCharge(QStringLiteral("FormCV"))) Ecrans::RechargerCandidats();
     // The removed company leaves the tree at once, and its card gives way to the surviving
     // one: nothing can be typed any more on a company that no longer exists.
     Systeme::PurgerCache();
     if (QWidget *ecran = Ecrans::SiCharge(QStringLiteral("FormProspect"))) {
-      Ecrans::AppelerEcran(QStringLiteral("FormProspect"), "InitListe");
+      Ecrans::RechargerSocietes();
       if (ecran->property("Num").toString().trimmed().toLongLong() == r.societeSupprimee)
-        Ecrans::AppelerEcran(QStringLiteral("FormProspect"), "AfficherItem", {r.societeSurvivante});
+        Ecrans::AfficherSociete(r.societeSurvivante);
     }
   }
   fermer();

@@ -21,6 +21,7 @@
 
 #include "common/chaines.h"
 #include "common/ecrans.h"
+#include "common/ecransfiches.h"
 #include "common/fenetres.h"
 #include "common/fichiers.h"
 #include "common/message.h"
@@ -478,12 +479,10 @@ void FormRepriseCSV::Integrer_Click() {
       if (devant) Ecrans::Devant(QStringLiteral("FormMailing"));
     }
     Systeme::PurgerCache(1);
-    if (Ecrans::SiCharge(QStringLiteral("FormProspect")))
-      Ecrans::AppelerEcran(QStringLiteral("FormProspect"), "InitListe");
-    if (Ecrans::SiCharge(QStringLiteral("FormCV")))
-      Ecrans::AppelerEcran(QStringLiteral("FormCV"), "InitListeCV");
+    if (Ecrans::SiCharge(QStringLiteral("FormProspect"))) Ecrans::RechargerSocietes();
+    if (Ecrans::SiCharge(QStringLiteral("FormCV"))) Ecrans::RechargerCandidats();
   } else if ((r.interrompu || r.echec) && Ecrans::SiCharge(QStringLiteral("FormProspect"))) {
-    Ecrans::AppelerEcran(QStringLiteral("FormProspect"), "InitListe");
+    Ecrans::RechargerSocietes();
   }
   QApplication::restoreOverrideCursor();
   m_enCours = false;

@@ -9,6 +9,8 @@
 
 #include "common/chaines.h"
 #include "common/ecrans.h"
+#include "common/ecranscomposeur.h"
+#include "common/ecransfiches.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
 #include "common/message.h"
@@ -221,7 +223,7 @@ void FormProspect::MenuProspectMail_Click() {
   ecrire(composeur, "Nom", nom);
   ecrire(composeur, "NumSoc", m_num);
   QCoreApplication::processEvents();
-  if (composeur) Ecrans::Appeler(composeur, "AfficherRepondre");
+  if (composeur) Ecrans::ComposerNouveau();
 }
 
 QString FormProspect::texteCarteContact() const {
@@ -243,7 +245,7 @@ void FormProspect::MenuContactFAX_Click() {
   if (!AdresseUtilisateur()) return;
   QPointer<QWidget> composeur = Ecrans::Devant(QStringLiteral("FormEnvoiMail"));
   if (!composeur) return;
-  Ecrans::Appeler(composeur, "AfficherRepondre");
+  Ecrans::ComposerNouveau();
   if (!composeur) return;
   ecrire(composeur, "Destinataire",
          AdresseFax(parametre("MailFax"), m_fiche.value(QStringLiteral("Fax")).toString()));
@@ -274,7 +276,7 @@ void FormProspect::MenuOuvrirZel_Click() {
     Systeme::AfficherMessage(PasDeCV());
     return;
   }
-  if (cv) Ecrans::Appeler(cv, "AfficherItem", QVariant(num));
+  if (cv) Ecrans::AfficherCandidat(num);
 }
 
 void FormProspect::MenuSocCreerAO_Click() {

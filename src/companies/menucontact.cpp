@@ -8,6 +8,8 @@
 
 #include "common/chaines.h"
 #include "common/ecrans.h"
+#include "common/ecranscomposeur.h"
+#include "common/ecransfiches.h"
 #include "common/horloge.h"
 #include "common/journal.h"
 #include "common/message.h"
@@ -173,8 +175,7 @@ void MenuContact::Montrer(const Cible &cible, const QPoint &global) {
 }
 
 void MenuContact::reafficherSociete() {
-  if (m_cible.numSoc > 0)
-    Ecrans::AppelerEcran(QStringLiteral("FormProspect"), "AfficherItem", {m_cible.numSoc});
+  if (m_cible.numSoc > 0) Ecrans::AfficherSociete(m_cible.numSoc);
 }
 
 void MenuContact::MenuOuvrirContact_Click() {
@@ -221,7 +222,7 @@ void MenuContact::MenuContactEmail_Click() {
       if (ligne.contains(QLatin1Char('@')))
         destinataire = c.nomCarte + QLatin1Char('<') + ligne.trimmed().toLower() + QLatin1Char('>');
   }
-  if (composeur) Ecrans::Appeler(composeur, "AfficherRepondre");
+  if (composeur) Ecrans::ComposerNouveau();
   mcEcrire(composeur, "Destinataire", destinataire);
   mcEcrire(composeur, "NumSoc", QString::number(c.numSoc));
   mcEcrire(composeur, "NumContact", QString::number(c.numContact));

@@ -19,6 +19,7 @@
 
 #include "common/chaines.h"
 #include "common/ecrans.h"
+#include "common/ecranscomposeur.h"
 #include "common/fenetres.h"
 #include "common/fichiers.h"
 #include "common/journal.h"
@@ -412,7 +413,7 @@ void SuiviSociete::ouvrirEmail(qint64 num) {
     return;
   }
   // The body goes into the composer's own editing surface.
-  Ecrans::Appeler(composeur, "AfficherCorps", QVariant(ArbreSuivi::PageEmail(detail)));
+  Ecrans::ComposerCorps(ArbreSuivi::PageEmail(detail));
   composeur->setProperty("Emetteur", apresDeuxPoints(lignes.value(0)));
   composeur->setProperty("Destinataire", QString());
   composeur->setProperty("Sujet", apresDeuxPoints(lignes.value(1)));

@@ -5,6 +5,8 @@
 #include <QWidget>
 
 #include "common/ecrans.h"
+#include "common/ecranscomposeur.h"
+#include "common/ecransfiches.h"
 #include "common/principale.h"
 #include "data/parametres.h"
 #include "data/sql.h"
@@ -52,7 +54,7 @@ void ProposerCourrierGroupe(qint64 numCV, const QString &categorie) {
     if (!composeur) continue;
     if (c.modele.contains(kComposeGroupeClient)) {
       // A client template: the user chooses the client to write to.
-      Ecrans::AppelerEcran(QStringLiteral("FormCV"), "AfficherItem", {numCV});
+      Ecrans::AfficherCandidat(numCV);
       principale().NumContact = QStringLiteral("-1");
       composeur->setProperty("NumSoc", QStringLiteral("-1"));
       composeur->setProperty("NumContact", QStringLiteral("-1"));
@@ -71,7 +73,7 @@ void ProposerCourrierGroupe(qint64 numCV, const QString &categorie) {
                                    QLatin1Char('>'));
       }
     }
-    Ecrans::Appeler(composeur, "AfficherModele", QVariant(c.modele));
+    Ecrans::ComposerModele(c.modele);
   }
 }
 

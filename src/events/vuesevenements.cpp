@@ -5,6 +5,7 @@
 
 #include "common/arbres.h"
 #include "common/ecrans.h"
+#include "common/ecransfiches.h"
 #include "common/fenetres.h"
 #include "common/horloge.h"
 #include "data/sql.h"
@@ -112,7 +113,7 @@ bool ficheSociete(qint64 numSoc) {
 }
 
 void initSuivi() {
-  Ecrans::Appeler(Ecrans::SiCharge(ecranSocietes()), "InitSuivi");
+  Ecrans::RafraichirSuiviSociete();
 }
 
 void supprAlerte(qint64 numSoc) {

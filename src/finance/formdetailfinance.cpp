@@ -29,6 +29,8 @@
 #include "common/chaines.h"
 #include "common/dates.h"
 #include "common/ecrans.h"
+#include "common/ecranscomposeur.h"
+#include "common/ecransfiches.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
 #include "common/journal.h"
@@ -731,8 +733,8 @@ bool FormDetailFinance::EnregistrerElement() {
 void FormDetailFinance::apresEnregistrement(bool nouveau, qint64 numSoc) {
   QWidget *carte = formDetailFinance_carte();
   if (!carte || carte->property("Num").toString().toLongLong() != numSoc) return;
-  Ecrans::Appeler(carte, "InitFinance");
-  if (nouveau) Ecrans::Appeler(carte, "InitSuivi");
+  Ecrans::RafraichirFinanceSociete();
+  if (nouveau) Ecrans::RafraichirSuiviSociete();
 }
 
 bool FormDetailFinance::Valider_Click() {
@@ -1004,7 +1006,7 @@ void FormDetailFinance::EnvoyerPdf(int index) {
   // in its attachment folder.
   QPointer<QWidget> composeur = Ecrans::Devant(QStringLiteral("FormEnvoiMail"));
   if (!composeur) return;
-  Ecrans::Appeler(composeur, "AfficherRepondre");
+  Ecrans::ComposerNouveau();
   if (!composeur) return;
   composeur->setProperty("NumSoc", QString::number(NumSoc()));
   composeur->setProperty("NumContact", QString::number(contact));

@@ -77,11 +77,20 @@ struct Resultat {
   bool OuvrirFiche = false;
   // After an update: a new file was stored among the candidate's documents.
   bool FichierStocke = false;
+  // Why a document gave nothing to integrate (French), empty otherwise.
+  QString Erreur;
 };
 
 // FormAssistImport.AnalyseCV: integrates one document text. `rattrapage` forces the
 // integration of a text the tests would reject (forced creation, web import).
 Resultat AnalyseCV(const QString &texte, bool rattrapage, const Contexte &contexte = {});
+
+// One CV document integrated, as a path given to the program or the assistant's own: its
+// text read (cvimport/lecturefic.h), then AnalyseCV with `contexte`, whose FichierCourant
+// becomes `chemin`. The candidate comes back in the Resultat (NumCandidat); a missing file
+// or one without readable text is still handed to the engine as before, and says so in
+// Erreur.
+Resultat IntegrerFichierCV(const QString &chemin, Contexte contexte = {});
 
 // FormAssistImport.CalculSecteurs: the two activity sectors of a text from the fixed keyword
 // list, with their shares of the three best counts (French decimal text). A text of 100

@@ -5,6 +5,7 @@
 
 #include "common/chaines.h"
 #include "common/ecrans.h"
+#include "common/ecransfiches.h"
 #include "common/fenetres.h"
 #include "common/fichiers.h"
 #include "data/parametres.h"
@@ -94,7 +95,7 @@ void RechargerListeSocietes(bool saufGrandeListe, qint64 nouvelle) {
       return;
     }
   }
-  Ecrans::Appeler(ecran, "InitListe");
+  Ecrans::RechargerSocietes();
 }
 
 QStringList Categories() {

@@ -20,6 +20,7 @@
 #include <algorithm>
 
 #include "common/ecrans.h"
+#include "common/ecransfiches.h"
 #include "common/fenetres.h"
 #include "common/message.h"
 #include "common/principale.h"
@@ -643,7 +644,7 @@ bool FormAssistImportSoc::enregistrerSaisie() {
       Ecrans::Devant(QStringLiteral("FormListeActions"));
     if (moi) raise();
   }
-  Ecrans::AppelerEcran(AssistImportSoc::EcranSocietes(), "AfficherItem", {m_numSocSaisie});
+  Ecrans::AfficherSociete(m_numSocSaisie);
   if (moi) hide();
   return true;
 }

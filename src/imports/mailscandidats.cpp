@@ -7,6 +7,7 @@
 
 #include "common/chaines.h"
 #include "common/ecrans.h"
+#include "common/ecransfiches.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
 #include "common/journal.h"
@@ -112,7 +113,7 @@ bool marquer(const Mail &m) {
 
 void terminer() {
   LiensFenetre::AfficherInfo(u"Analyse cand. emails terminée"_qs);
-  if (Ecrans::EstCharge(u"FormCV"_qs)) Ecrans::AppelerEcran(u"FormCV"_qs, "InitListeCV");
+  if (Ecrans::EstCharge(u"FormCV"_qs)) Ecrans::RechargerCandidats();
 }
 
 QString dossierTempfic() {

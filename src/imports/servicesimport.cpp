@@ -98,6 +98,18 @@ namespace {
 constexpr qsizetype kDocsParLot = 20;
 }  // namespace
 
+Resultat IntegrerFichierCV(const QString &chemin, Contexte contexte) {
+  contexte.FichierCourant = chemin;
+  const QString texte = ModLectureFic::LireDocument(chemin);
+  Resultat r = AnalyseCV(texte, false, contexte);
+  const QString nom = QFileInfo(chemin).fileName();
+  if (!QFileInfo(chemin).isFile())
+    r.Erreur = u"Fichier introuvable : "_qs + nom;
+  else if (texte.trimmed().isEmpty())
+    r.Erreur = u"Aucun texte lisible dans le document : "_qs + nom;
+  return r;
+}
+
 int IntegrationCVpourSynchro() {
   const QDir dossier(DossierCVaIntegrer());
   if (principale().Chemin.isEmpty() || !dossier.exists()) return 0;

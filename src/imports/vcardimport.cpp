@@ -9,6 +9,7 @@
 #include "common/chaines.h"
 #include "common/conversions.h"
 #include "common/ecrans.h"
+#include "common/ecransfiches.h"
 #include "common/fenetres.h"
 #include "common/horloge.h"
 #include "common/journal.h"
@@ -301,7 +302,7 @@ void MontrerSociete(qint64 numSoc) {
   if (numSoc <= 0 || !Systeme::FeuilleVisible(AssistImportSoc::EcranSocietes())) return;
   const QWidget *principal = Systeme::FenetrePrincipale();
   if (principal && principal->isMinimized()) return;
-  Ecrans::AppelerEcran(AssistImportSoc::EcranSocietes(), "AfficherItem", {numSoc});
+  Ecrans::AfficherSociete(numSoc);
 }
 
 QString ImporterFichiers(const QStringList &chemins) {

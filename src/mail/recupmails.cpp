@@ -400,6 +400,11 @@ BilanLecture LireMails(EtatRecup &etat) {
   return bilan;
 }
 
+BilanLecture LireMails() {
+  EtatRecup etat;
+  return LireMails(etat);
+}
+
 bool LectureEnCours() {
   return g_recupMailsEnCours;
 }

@@ -20,9 +20,8 @@
 
 namespace RecupMails {
 
-// FormRecupMails.MAJbaseCourrier, the integration run of received mail: provided by the
-// integration folder, bound in the shell's binding list. The callers of the retrieval run it
-// right after LireMails.
+// The integration run of received mail: provided by the integration folder, bound in the
+// shell's binding list. The callers of the retrieval run it right after LireMails.
 extern Operation<void()> MAJbaseCourrier;
 
 // What the window shares with a run: its two boxes (the server and port in use) and the size
@@ -57,6 +56,9 @@ struct BilanLecture {
 // the interactive copy; failure messages to the message box (which never blocks in the "Auto"
 // copy).
 BilanLecture LireMails(EtatRecup &etat);
+// A run on the record's settings alone, as the "Auto" copy, the mailbox and the main window's
+// caption start it; the integration (MAJbaseCourrier) is the caller's next step.
+BilanLecture LireMails();
 bool LectureEnCours();
 void AnnulerLecture();
 

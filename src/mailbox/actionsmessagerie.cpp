@@ -10,6 +10,8 @@
 #include <QTimer>
 
 #include "common/ecrans.h"
+#include "common/ecranscomposeur.h"
+#include "common/ecransfiches.h"
 #include "common/fenetres.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
@@ -256,7 +258,7 @@ void FormMessagerie::PreparerReponse(bool transfert) {
         e->Utilisateur, ModEvenements::DeterminerTypeAction(e->Detail), e->Detail);
     numSoc = e->NumSoc;
   }
-  Ecrans::Appeler(composeur, "AfficherCorps", corps);
+  Ecrans::ComposerCorps(corps);
   composeur->setProperty("NumSoc", QString::number(numSoc));
   Ecrans::Devant(QStringLiteral("FormEnvoiMail"));
   composeur->setProperty(
@@ -446,8 +448,7 @@ void FormMessagerie::MenuRestaurer_Click() {
 
 void FormMessagerie::MenuFIcheSoc_Click() {
   const qint64 numSoc = ActionsMessagerie::NumSocMail(m_etat.NumMessageCourant);
-  if (numSoc > 0)
-    Ecrans::AppelerEcran(AssistImportSoc::EcranSocietes(), "AfficherItem", QVariantList{numSoc});
+  if (numSoc > 0) Ecrans::AfficherSociete(numSoc);
   MinimiserSurPrincipale();
 }
 
@@ -464,7 +465,7 @@ void FormMessagerie::ConsulterSoc_Click() {
   QWidget *societes = Ecrans::Devant(AssistImportSoc::EcranSocietes());
   if (Systeme::FeuilleVisible(QStringLiteral("FormListeActions")))
     Ecrans::Devant(QStringLiteral("FormListeActions"));
-  if (societes) Ecrans::Appeler(societes, "AfficherItem", QVariantList{m_etat.NumSocCourant});
+  if (societes) Ecrans::AfficherSociete(m_etat.NumSocCourant);
 }
 
 void FormMessagerie::ConsulterContact_Click() {

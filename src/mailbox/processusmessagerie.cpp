@@ -17,6 +17,7 @@
 #include "data/piecesjointes.h"
 #include "data/sql.h"
 #include "imports/candidaturesemail.h"
+#include "mail/recupmails.h"
 #include "mailbox/formmessagerie.h"
 #include "mailbox/reglesmessagerie.h"
 #include "mailfolder/boitereception.h"
@@ -106,8 +107,8 @@ void FormMessagerie::LancerProcessus() {
     suivi.Statut = [](const QString &t) { LiensFenetre::AfficherInfo(t); };
     Outlook::LireMailsOutlook(3, QStringLiteral("Défaut"), suivi);
   } else {
-    Ecrans::AppelerEcran(QStringLiteral("FormRecupMails"), "LireMails");
-    Ecrans::AppelerEcran(QStringLiteral("FormRecupMails"), "MAJbaseCourrier");
+    RecupMails::LireMails();
+    RecupMails::MAJbaseCourrier();
     if (QWidget *assistant = Ecrans::SiCharge(QStringLiteral("FormAssistImport")))
       assistant->hide();
     if (Parametres::Coche(QStringLiteral("RecupPJ"))) {

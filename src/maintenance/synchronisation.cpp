@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "common/ecrans.h"
+#include "common/ecransfiches.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
 #include "common/journal.h"
@@ -753,10 +754,9 @@ Resultat Passe::executer() {
   Systeme::PurgerCacheCV();
   if (QWidget *cv = Ecrans::SiCharge(QStringLiteral("FormCV"))) {
     Ecrans::Appeler(cv, "InitListeAO");
-    Ecrans::Appeler(cv, "InitListeCV");
+    Ecrans::RechargerCandidats();
   }
-  if (QWidget *prospect = Ecrans::SiCharge(QStringLiteral("FormProspect")))
-    Ecrans::Appeler(prospect, "InitListe");
+  if (Ecrans::EstCharge(QStringLiteral("FormProspect"))) Ecrans::RechargerSocietes();
   info(QStringLiteral("Synchronisation terminée"));
   return m_res;
 }

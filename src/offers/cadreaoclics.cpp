@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include "common/ecrans.h"
+#include "common/ecransfiches.h"
 #include "common/fenetres.h"
 #include "common/message.h"
 #include "common/principale.h"
@@ -323,7 +324,7 @@ void CadreAO::clicSimple(QTreeWidgetItem *n) {
         principale().EcranEnCours = QStringLiteral("0");
         const QVariant num = Sql::valeur(
             QStringLiteral("SELECT Num FROM Societes WHERE RaisonSociale = ?"), {n->text(0)});
-        if (soc && num.isValid()) Ecrans::Appeler(soc, "AfficherItem", QVariant(num.toLongLong()));
+        if (soc && num.isValid()) Ecrans::AfficherSociete(num.toLongLong());
       }
       if (genre == ArbreAO::Genre::Categorie && m_clicDroit && n->font(0).bold()) {
         const QString categorie = ArbreAO::SansCompte(n->text(0));

@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 
 #include "common/ecrans.h"
+#include "common/ecranscomposeur.h"
+#include "common/ecransfiches.h"
 #include "common/fenetres.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
@@ -263,7 +265,7 @@ void CadreAO::MenuMission_Click(int index) {
     }
   if (QWidget *soc = Ecrans::SiCharge(ServicesAO::EcranSocietes());
       soc && derniereSoc > 0 && soc->property("Num").toLongLong() == derniereSoc)
-    Ecrans::Appeler(soc, "InitSuivi");
+    Ecrans::RafraichirSuiviSociete();
 }
 
 void CadreAO::MenuMission2_Click(int index) {
@@ -286,8 +288,7 @@ void CadreAO::MenuMission2_Click(int index) {
     mail->setProperty("NumContact", QString::number(c.numContact));
     mail->setProperty("Destinataire", c.prenom + QLatin1Char(' ') + c.nom + QLatin1Char('<') +
                                           c.email + QLatin1Char('>'));
-    Ecrans::Appeler(mail, "AfficherModele",
-                    QVariant(QStringLiteral("Cand - Proposition de poste")));
+    Ecrans::ComposerModele(QStringLiteral("Cand - Proposition de poste"));
     return;
   }
   QStringList numeros;

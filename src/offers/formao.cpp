@@ -19,6 +19,7 @@
 
 #include "common/chaines.h"
 #include "common/ecrans.h"
+#include "common/ecransfiches.h"
 #include "common/fenetres.h"
 #include "common/horloge.h"
 #include "common/message.h"
@@ -572,7 +573,7 @@ void FormAO::RaisonSociale_Click() {
   if (!n.isValid() || n.isNull()) return;
   champ(QStringLiteral("NumSoc"))->setText(n.toString());
   Ecrans::Devant(QStringLiteral("FormProspect"));
-  Ecrans::AppelerEcran(QStringLiteral("FormProspect"), "AfficherItem", {n.toInt()});
+  Ecrans::AfficherSociete(n.toInt());
   principale().EcranEnCours = QStringLiteral("0");
 }
 

@@ -12,6 +12,8 @@
 #include <QTreeWidget>
 
 #include "common/ecrans.h"
+#include "common/ecranscomposeur.h"
+#include "common/ecransfiches.h"
 #include "common/fenetres.h"
 #include "common/horloge.h"
 #include "common/message.h"
@@ -221,8 +223,7 @@ void FormAO::ListeCandidats_NodeClick(QTreeWidgetItem *n) {
 void FormAO::ListeCandidats_DblClick(QTreeWidgetItem *n) {
   if (!n || EstCategorie(n)) return;
   NumCVSel = NumeroCandidat(n);
-  if (QWidget *cv = Ecrans::Devant(QStringLiteral("FormCV")))
-    Ecrans::Appeler(cv, "AfficherItem", QVariant(NumCVSel));
+  if (Ecrans::Devant(QStringLiteral("FormCV"))) Ecrans::AfficherCandidat(NumCVSel);
 }
 
 void FormAO::ListeCandidats_MouseMove(Qt::MouseButtons boutons, QTreeWidgetItem *n) {
@@ -267,8 +268,7 @@ void FormAO::ListeCandidats_MouseUp(Qt::MouseButton bouton, QTreeWidgetItem *n) 
     return;
   }
   ModLiensAO::JournaliserChangementCategorie(NumCVSel, offre, categorie);
-  if (QWidget *cv = Ecrans::SiCharge(QStringLiteral("FormCV")))
-    Ecrans::Appeler(cv, "MarquerAffectation", {QVariant(NumCVSel), QVariant(false)});
+  Ecrans::MarquerAffectationCandidat(NumCVSel, false);
   if (ModLiensAO::EstCategoriePlacement(categorie, false))
     if (QWidget *p = Ecrans::Devant(QStringLiteral("FormAffectation"))) {
       p->setProperty("NumCV", QString::number(NumCVSel));
@@ -297,8 +297,7 @@ void FormAO::MenuLAOConsulterCV_Click() {
   seRanger(false);
   QWidget *cv = Ecrans::Obtenir(QStringLiteral("FormCV"));
   if (!cv) return;
-  if (cv->property("Num").toLongLong() != NumCVSel)
-    Ecrans::Appeler(cv, "AfficherItem", QVariant(NumCVSel));
+  if (cv->property("Num").toLongLong() != NumCVSel) Ecrans::AfficherCandidat(NumCVSel);
   Ecrans::Devant(QStringLiteral("FormCV"));
 }
 
@@ -346,8 +345,7 @@ void FormAO::MenuLAODetacher_Click() {
       break;
     }
   ModLiensAO::Detacher(NumCVSel, champ(QStringLiteral("Num"))->text().toLongLong());
-  if (QWidget *cv = Ecrans::SiCharge(QStringLiteral("FormCV")))
-    Ecrans::Appeler(cv, "ChargerAffectations");
+  Ecrans::RechargerAffectationsCandidats();
 }
 
 void FormAO::MenuAOEnvoiEmail_Click() {
@@ -367,14 +365,13 @@ void FormAO::MenuAOEnvoiEmail_Click() {
 
 void FormAO::MenuAOEnvoiCV_Click() {
   principale().NumContact = champ(QStringLiteral("NumContact"))->text();
-  if (QWidget *cv = Ecrans::Obtenir(QStringLiteral("FormCV")))
-    Ecrans::Appeler(cv, "AfficherItem", QVariant(NumCVSel));
+  if (Ecrans::Obtenir(QStringLiteral("FormCV"))) Ecrans::AfficherCandidat(NumCVSel);
   QWidget *mail = Ecrans::Devant(QStringLiteral("FormEnvoiMail"));
   if (!mail) return;
   mail->setProperty("NumSoc", QStringLiteral("-1"));
   mail->setProperty("NumContact", QStringLiteral("-1"));
   mail->setProperty("Destinataire", QString());
-  Ecrans::Appeler(mail, "AfficherModele", QVariant(ServicesAO::ModelePropositionCV()));
+  Ecrans::ComposerModele(ServicesAO::ModelePropositionCV());
   mail->setProperty("Destinataire",
                     libelle(QStringLiteral("NomContact"))->text() + QLatin1Char('<') +
                         libelle(QStringLiteral("Email"))->text() + QLatin1Char('>'));
@@ -394,7 +391,7 @@ void FormAO::MenuCatAOAfficherGroupe_Click() {
   if (!cv) return;
   cv->setProperty("Filtre", QVariant::fromValue(CandidatsAO::FiltreGroupe(groupe)));
   cv->setProperty("MotsEnGras", ModTamsrow::NormaliserTexte(Fonction->text(), false));
-  Ecrans::Appeler(cv, "InitListeCV");
+  Ecrans::RechargerCandidats();
 }
 
 void FormAO::MenuCatAOGroupeEmail_Click() {
@@ -414,8 +411,7 @@ void FormAO::MenuAODetacher_Click() {
     return;
   ModLiensAO::DetacherCategorie(champ(QStringLiteral("Num"))->text().toLongLong(), CategorieSel);
   InitListeCandidats();
-  if (QWidget *cv = Ecrans::SiCharge(QStringLiteral("FormCV")))
-    Ecrans::Appeler(cv, "ChargerAffectations");
+  Ecrans::RechargerAffectationsCandidats();
   if (CadreAO *volet = CadreAO::instance()) volet->InitListeAO();
 }
 
@@ -428,7 +424,7 @@ void FormAO::LoupeCV_Click() {
                                 champ(QStringLiteral("ReferenceAO"))->text())));
   Ecrans::Devant(QStringLiteral("FormCV"));
   cv->setProperty("MotsEnGras", ModTamsrow::NormaliserTexte(Fonction->text(), false));
-  Ecrans::Appeler(cv, "InitListeCV");
+  Ecrans::RechargerCandidats();
 }
 
 void FormAO::Repondre_Click() {
@@ -439,7 +435,7 @@ void FormAO::Repondre_Click() {
   mail->setProperty("Destinataire",
                     libelle(QStringLiteral("NomContact"))->text() + QLatin1Char('<') +
                         libelle(QStringLiteral("Email"))->text() + QLatin1Char('>'));
-  Ecrans::Appeler(mail, "AfficherModele", QVariant(ServicesAO::ModelePropositionCV()));
+  Ecrans::ComposerModele(ServicesAO::ModelePropositionCV());
 }
 
 void FormAO::Publier_Click() {

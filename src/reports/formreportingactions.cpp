@@ -14,6 +14,8 @@
 #include <atomic>
 
 #include "common/ecrans.h"
+#include "common/ecranscomposeur.h"
+#include "common/ecransfiches.h"
 #include "common/encodage.h"
 #include "common/fenetres.h"
 #include "common/fichiers.h"
@@ -287,7 +289,7 @@ void FormReporting::MenuReportingEmail_Click() {
   QWidget *composeur = Ecrans::Devant(QStringLiteral("FormEnvoiMail"));
   if (!composeur) return;
   composeur->setProperty("Sujet", TitreReq->text());
-  Ecrans::Appeler(composeur, "AfficherCorps", QVariant(html));
+  Ecrans::ComposerCorps(html);
   if (auto *d = composeur->findChild<QWidget *>(QStringLiteral("Destinataire"))) d->setFocus();
 }
 
@@ -300,7 +302,7 @@ void FormReporting::SocieteCliquee(const QString &nom) {
     Ecrans::Devant(QStringLiteral("FormListeActions"));
     QApplication::processEvents();
   }
-  if (fiche) Ecrans::Appeler(fiche, "AfficherItem", QVariantList{num});
+  if (fiche) Ecrans::AfficherSociete(num);
 }
 
 void FormReporting::AfficherSocietes() {
@@ -316,7 +318,7 @@ void FormReporting::AfficherSocietes() {
   principale().FiltreCourant = FiltreSocietes(numeros);
   QWidget *liste = Ecrans::Devant(ModEvenements::Vues::ecranSocietes());
   principale().EcranEnCours = QStringLiteral("0");
-  if (liste) Ecrans::Appeler(liste, "InitListe");
+  if (liste) Ecrans::RechargerSocietes();
 }
 
 // --- changes of the library ----------------------------------------------------------------

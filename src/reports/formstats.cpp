@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "common/ecrans.h"
+#include "common/ecransfiches.h"
 #include "common/fenetres.h"
 #include "common/horloge.h"
 #include "common/message.h"
@@ -1042,5 +1043,5 @@ void FormStats::ouvrirSociete(bool depuisDetail) {
   Ecrans::Devant(fiche);
   if (depuisDetail && Systeme::FeuilleVisible(QStringLiteral("FormListeActions")))
     Ecrans::Devant(QStringLiteral("FormListeActions"));
-  Ecrans::AppelerEcran(fiche, "AfficherItem", {m_numSocChoisie});
+  Ecrans::AfficherSociete(m_numSocChoisie);
 }

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "common/ecrans.h"
+#include "common/ecransfiches.h"
 #include "common/fenetres.h"
 #include "common/fichiers.h"
 #include "common/journal.h"
@@ -96,7 +97,7 @@ void FormParametres::ChoisirBase() {
 void FormParametres::BasculerBase() {
   ReglesBase::Ecrans e;
   e.decharger = [this] { dechargerEcrans(); };
-  e.reinitAlertes = [] { Ecrans::Appeler(Ecrans::SiCharge(EcranSocietes()), "ReinitAlertes"); };
+  e.reinitAlertes = [] { Ecrans::RafraichirAlertesSociete(); };
   e.charger = [this](bool cv) { chargerEcrans(cv); };
   if (ReglesBase::Basculer(NouvelleBase, e)) Ecrans::DechargerPlusTard(QStringLiteral("FormParametres"), this);
 }
@@ -104,7 +105,7 @@ void FormParametres::BasculerBase() {
 void FormParametres::Label5_Click(int index) {
   ReglesBase::Ecrans e;
   e.decharger = [this] { dechargerEcrans(); };
-  e.reinitAlertes = [] { Ecrans::Appeler(Ecrans::SiCharge(EcranSocietes()), "ReinitAlertes"); };
+  e.reinitAlertes = [] { Ecrans::RafraichirAlertesSociete(); };
   e.charger = [this](bool cv) { chargerEcrans(cv); };
   auto fin = [this](bool bascule) {
     if (bascule) Ecrans::DechargerPlusTard(QStringLiteral("FormParametres"), this);
@@ -151,7 +152,7 @@ void FormParametres::Label5_Click(int index) {
 void FormParametres::ListeBases_DblClick(const QString &base) {
   ReglesBase::Ecrans e;
   e.decharger = [this] { dechargerEcrans(); };
-  e.reinitAlertes = [] { Ecrans::Appeler(Ecrans::SiCharge(EcranSocietes()), "ReinitAlertes"); };
+  e.reinitAlertes = [] { Ecrans::RafraichirAlertesSociete(); };
   e.charger = [this](bool cv) { chargerEcrans(cv); };
   if (ReglesBase::BasculerHistorique(base, e))
     Ecrans::DechargerPlusTard(QStringLiteral("FormParametres"), this);
@@ -188,7 +189,7 @@ void FormParametres::ToutPurger_Click() {
   ReglesMaintenance::Purger([] {
     for (const char *operation : {"InitListeCV", "InitListeAO"})
       Ecrans::Appeler(Ecrans::SiCharge(QStringLiteral("FormCV")), operation);
-    Ecrans::Appeler(Ecrans::SiCharge(EcranSocietes()), "InitListe");
+    if (Ecrans::EstCharge(EcranSocietes())) Ecrans::RechargerSocietes();
   });
   QApplication::restoreOverrideCursor();
 }

@@ -27,6 +27,7 @@
 #include "data/droits.h"
 #include "data/sql.h"
 #include "shell/basdepage.h"
+#include "shell/modes.h"
 #include "ui/formmsgbox.h"
 #include "ui/formvide.h"
 #include "ui/selectionfocus.h"
@@ -389,10 +390,9 @@ void FenetrePrincipale::IconeMenu_Click(int index) {
 void FenetrePrincipale::MenuLibHaut_Click(int index) {
   if (index != 4) return;
   // The "Supervision" caption fetches the mailbox, then files the new mails.
-  QWidget *recup = Ecrans::Obtenir(QStringLiteral("FormRecupMails"));
-  if (!recup) return;
-  QMetaObject::invokeMethod(recup, "LireMails");
-  QMetaObject::invokeMethod(recup, "MAJbaseCourrier");
+  const Modes::Operations &modes = Modes::operations();
+  if (modes.LireMails) modes.LireMails();
+  if (modes.MAJbaseCourrier) modes.MAJbaseCourrier();
 }
 
 void FenetrePrincipale::ImageMenu_Click() {

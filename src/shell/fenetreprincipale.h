@@ -10,8 +10,8 @@
 //  - FormPopMenu: property "NumMenu" (text) written by a click in an icon's lower part;
 //    its change opens that icon's drop-down.
 //  - FormJourCalendrier: property "Dt" (date text dd/MM/yyyy); its change reloads the day.
-//  - FormRecupMails: invokable LireMails() and MAJbaseCourrier(); FormCV: InitListeCV();
-//    FormMessagerie: LibDossiers_Click(int).
+//  - FormCV: InitListeCV(); FormMessagerie: LibDossiers_Click(int).
+// The "Supervision" caption runs the mail retrieval and integration steps of the modes.
 #include <QDate>
 #include <QLabel>
 #include <QList>

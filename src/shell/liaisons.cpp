@@ -20,10 +20,13 @@
 #include "candidates/criterescv.h"
 #include "candidates/formassistimport.h"
 #include "candidates/formcv.h"
+#include "candidates/formfiltrecv.h"
 #include "candidates/formmodifcv.h"
 #include "candidates/infobullecv.h"
 #include "candidates/voletscv.h"
 #include "common/ecrans.h"
+#include "common/ecranscomposeur.h"
+#include "common/ecransfiches.h"
 #include "common/fenetres.h"
 #include "common/message.h"
 #include "common/telephone.h"
@@ -37,6 +40,7 @@
 #include "companies/saisierapide.h"
 #include "compose/composegroupe.h"
 #include "compose/ecranscourrier.h"
+#include "compose/formenvoimail.h"
 #include "cvanalysis/fonctionnelcv.h"
 #include "cvanalysis/modtamsrow.h"
 #include "cvimport/lecturefic.h"
@@ -60,7 +64,9 @@
 #include "imports/vcardimport.h"
 #include "mail/formrecupmails.h"
 #include "mail/modemails.h"
+#include "mail/recupmails.h"
 #include "mailbox/ecransmessagerie.h"
+#include "mailintake/integrationcourrier.h"
 #include "maintenance/modmaintenance.h"
 #include "offers/cadreao.h"
 #include "offers/formao.h"
@@ -291,24 +297,16 @@ void LierOperations() {
   Fonctionnel::ImporterVCard.Lier(&ImportVCard::ImporterVCardEnFond);
   // The card's quick entry numbers its invoices and credit notes as the finance window does.
   FinanceSociete::ProchainNumero.Lier(&DocumentFinance::ProchainNumero);
-  // The POP3 retrieval and the integration of received mail, through the hidden window.
-  modes.LireMails = [] { Ecrans::AppelerEcran(QStringLiteral("FormRecupMails"), "LireMails"); };
-  modes.MAJbaseCourrier = [] {
-    Ecrans::AppelerEcran(QStringLiteral("FormRecupMails"), "MAJbaseCourrier");
-  };
+  // The POP3 retrieval and the integration of received mail.
+  modes.LireMails = [] { RecupMails::LireMails(); };
+  modes.MAJbaseCourrier = [] { CourrierRecu::MAJbaseCourrier(); };
   // The company import assistant's mail analysis runs the received-mail integration.
   AssistImportSoc::MAJbaseCourrier.Lier([] {
     if (Modes::operations().MAJbaseCourrier) Modes::operations().MAJbaseCourrier();
   });
-  // The import assistant: a document path integrated unseen, and the "Import" mode's window.
-  modes.IntegrerCV = [](const QString &chemin) {
-    Ecrans::AppelerEcran(QStringLiteral("FormAssistImport"), "IntegrerCV", {chemin});
-  };
+  // The "Import" mode's window; "Auto" closes it after the CVs of the waiting folder.
   modes.AfficherAssistantImport = [] { Ecrans::Devant(QStringLiteral("FormAssistImport")); };
-  // "Auto" closes the assistant after the CVs of the waiting folder; "Import" shows today's
-  // candidates once the user closed it.
   modes.FermerAssistantImport = [] { Ecrans::Decharger(QStringLiteral("FormAssistImport")); };
-  modes.MenuCVJour = [] { Ecrans::AppelerEcran(QStringLiteral("FormCV"), "MenuCVJour1_Click"); };
   // Received applications: in blob mode from PjMails, else from the stored .eml files.
   modes.IntegrationCVparEmail = [] { AssistImport::IntegrationCVparEmail(); };
   modes.IntegrationCVparEmailAdo = [] {
@@ -372,6 +370,59 @@ void LierOperations() {
   // The event card's help and the company card's process help open their section of the guide.
   Ecrans::AfficherSectionGuide.Lier(
       [](const QString &ancre) { FormAccueil::AfficherSection(ancre); });
+  // The record screens every folder opens by number, and their lists.
+  Ecrans::AfficherSociete.Lier([](qint64 num) {
+    if (auto *f = Ecrans::Ecran<FormProspect>(QStringLiteral("FormProspect"))) f->AfficherItem(num);
+  });
+  Ecrans::AfficherCandidat.Lier([](qint64 num) {
+    if (auto *f = Ecrans::Ecran<FormCV>(QStringLiteral("FormCV"))) f->AfficherItem(num);
+  });
+  Ecrans::RechargerSocietes.Lier([] {
+    if (auto *f = Ecrans::Ecran<FormProspect>(QStringLiteral("FormProspect"))) f->InitListe();
+  });
+  Ecrans::RechargerCandidats.Lier([] {
+    if (auto *f = Ecrans::Ecran<FormCV>(QStringLiteral("FormCV"))) f->InitListeCV();
+  });
+  const auto societesChargees = [] {
+    return qobject_cast<FormProspect *>(Ecrans::SiCharge(QStringLiteral("FormProspect")));
+  };
+  const auto candidatsCharges = [] {
+    return qobject_cast<FormCV *>(Ecrans::SiCharge(QStringLiteral("FormCV")));
+  };
+  Ecrans::RafraichirSuiviSociete.Lier([societesChargees] {
+    if (auto *f = societesChargees()) f->InitSuivi();
+  });
+  Ecrans::RafraichirAlertesSociete.Lier([societesChargees] {
+    if (auto *f = societesChargees()) f->ReinitAlertes();
+  });
+  Ecrans::RafraichirFinanceSociete.Lier([societesChargees] {
+    if (auto *f = societesChargees()) f->InitFinance();
+  });
+  Ecrans::RechargerAffectationsCandidats.Lier([candidatsCharges] {
+    if (auto *f = candidatsCharges()) f->ChargerAffectations();
+  });
+  Ecrans::MarquerAffectationCandidat.Lier([candidatsCharges](qint64 num, bool pressenti) {
+    if (auto *f = candidatsCharges()) f->MarquerAffectation(num, pressenti);
+  });
+  Ecrans::RechargerCampagne.Lier([] {
+    if (auto *f = Ecrans::Ecran<FormMailing>(QStringLiteral("FormMailing"))) f->InitListe();
+  });
+  Ecrans::ReinitialiserFiltreCandidats.Lier([] {
+    if (auto *f = Ecrans::Ecran<FormFiltreCV>(QStringLiteral("FormFiltreCV")))
+      f->ReinitialiserValeurs();
+  });
+  const auto composeur = [] {
+    return qobject_cast<FormEnvoiMail *>(Ecrans::SiCharge(QStringLiteral("FormEnvoiMail")));
+  };
+  Ecrans::ComposerNouveau.Lier([composeur] {
+    if (auto *f = composeur()) f->AfficherRepondre();
+  });
+  Ecrans::ComposerModele.Lier([composeur](const QString &modele) {
+    if (auto *f = composeur()) f->AfficherModele(modele);
+  });
+  Ecrans::ComposerCorps.Lier([composeur](const QString &html) {
+    if (auto *f = composeur()) f->AfficherCorps(html);
+  });
 
   // Prints of the status strip and of the drop-down menu.
   FormBasDePage::Impression.Lier([](const QString &titre, const Filtre &requete) {

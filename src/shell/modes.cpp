@@ -6,8 +6,10 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include "candidates/formcv.h"
 #include "common/compterendu.h"
 #include "common/conversions.h"
+#include "common/ecrans.h"
 #include "common/fenetres.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
@@ -292,20 +294,28 @@ void ExecuterImport() {
     // Events keep running while the assistant is shown; the main timer stays live.
     while (Systeme::FeuilleVisible(QStringLiteral("FormAssistImport")) && !principale().Terminer)
       Systeme::Patienter(20);
-    etape(ops.MenuCVJour, QStringLiteral("MenuCVJour"));
+    // Today's candidates on the candidate screen.
+    const std::function<void()> cvDuJour = [] {
+      if (auto *cv = qobject_cast<FormCV *>(Ecrans::Obtenir(QStringLiteral("FormCV"))))
+        cv->MenuCVJour1_Click();
+    };
+    etape(cvDuJour, QStringLiteral("MenuCVJour"));
   }
   principale().Terminer = true;
 }
 
-void ExecuterDocument(const QString &chemin) {
-  const Operations &ops = operations();
-  if (!ops.IntegrerCV)
-    Systeme::LogError(
-        QStringLiteral("IntégrerCV"), 0,
-        QStringLiteral("Intégration de CV non disponible : ") + QFileInfo(chemin).fileName());
-  else
-    etape(ops.IntegrerCV, QStringLiteral("IntegrerCV"), chemin);
+AssistImport::Resultat ExecuterDocument(const QString &chemin) {
+  AssistImport::Resultat r;
+  // The assistant's own start: the files source, no file-name hint.
+  AssistImport::Contexte contexte;
+  contexte.SourceChoisie = 0;
+  const std::function<void()> integrer = [&] {
+    r = AssistImport::IntegrerFichierCV(chemin, contexte);
+  };
+  etape(integrer, QStringLiteral("IntegrerCV"));
+  if (!r.Erreur.isEmpty()) Systeme::LogError(QStringLiteral("IntégrerCV"), 0, r.Erreur);
   principale().Terminer = true;
+  return r;
 }
 
 // --- "Envoi" ------------------------------------------------------------------------------------

@@ -3,16 +3,18 @@
 // and a document path. Each mode runs once, to its end, and ticks the quit flag; the main
 // timer ends the process on its next tick.
 //
-// The work itself belongs to later folders (mail, processes, CV import, maintenance...),
-// which this folder cannot link: they register their operations here at start-up
-// (Modes::operations()). An operation that nobody bound is a step that does nothing (logged);
-// its progress line is written all the same.
+// A document path goes straight to the CV engine (imports/assistimport.h). The "Auto" run's
+// steps are the table Modes::operations(), which the start-up binding list fills with the
+// engines themselves (mail, processes, CV import, maintenance...) and tests fill with their
+// own, to follow the order and the account of a run. A step nobody bound does nothing
+// (logged); its progress line is written all the same.
 #include <QString>
 #include <QStringList>
 #include <functional>
 
 #include "common/filtre.h"
 #include "common/operation.h"
+#include "imports/assistimport.h"
 
 namespace Modes {
 
@@ -55,11 +57,8 @@ struct Operations {
   Operation<void()> AfficherAlerte{"Modes::AfficherAlerte"};
   Operation<void()> IntegrationCVpourSynchro{"Modes::IntegrationCVpourSynchro"};
   Operation<void()> FermerAssistantImport{"Modes::FermerAssistantImport"};
-  // "Import": opens the assistant (it stays loaded while shown), then today's candidates.
+  // "Import": opens the assistant (it stays loaded while shown).
   Operation<void()> AfficherAssistantImport{"Modes::AfficherAssistantImport"};
-  Operation<void()> MenuCVJour{"Modes::MenuCVJour"};
-  // A document path.
-  Operation<void(const QString &chemin)> IntegrerCV{"Modes::IntegrerCV"};
   // "Envoi": true when the mail left.
   Operation<bool(const Mail &mail)> EnvoyerMail{"Modes::EnvoyerMail"};
   // The main timer's candidate refresh: the list filtered on `filtre` (today's candidates).
@@ -93,9 +92,12 @@ void ExecuterAuto();
 // The program's exit status once a mode ran: 1 when a step of the "Auto" run failed, else 0.
 int CodeSortie();
 void FixerCodeSortie(int code);
+// "Import": the assistant, then today's candidates on the candidate screen once it is closed.
 void ExecuterImport();
 void ExecuterEnvoi();
-void ExecuterDocument(const QString &chemin);
+// A document path: the CV integrated unseen; its outcome comes back (the candidate in
+// NumCandidat, why nothing was read in Erreur, which the error log gets too).
+AssistImport::Resultat ExecuterDocument(const QString &chemin);
 
 // Maintenance witness PJ/TemoinMaintenance.txt of the base folder, and whether the heavy
 // maintenance is due: fewer than 50 users listed, and the witness missing or last written

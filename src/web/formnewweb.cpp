@@ -16,6 +16,7 @@
 
 #include "common/adresseweb.h"
 #include "common/ecrans.h"
+#include "common/ecransfiches.h"
 #include "common/fichiers.h"
 #include "common/journal.h"
 #include "common/message.h"
@@ -437,8 +438,7 @@ void FormNewWeb::IntegrerTout_Click() {
           QStringLiteral("Capture de ") + c.raisonSociale + QStringLiteral(" : ") + c.erreur);
   }
   Systeme::PurgerCache();
-  if (QWidget *societes = Ecrans::SiCharge(QStringLiteral("FormProspect")))
-    Ecrans::Appeler(societes, "InitListe");
+  if (Ecrans::EstCharge(QStringLiteral("FormProspect"))) Ecrans::RechargerSocietes();
   List3->clear();
 }
 

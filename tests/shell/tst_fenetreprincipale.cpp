@@ -15,22 +15,11 @@
 #include "data/droits.h"
 #include "data/sql.h"
 #include "shell/fenetreprincipale.h"
+#include "shell/modes.h"
 #include "support/data/basedetest.h"
 #include "support/environnement.h"
 
 using Systeme::TwipsEnPixels;
-
-// Stands in for the mail-retrieval window: records the operations called on it.
-class FausseRecupMails : public QWidget {
-  Q_OBJECT
- public:
-  static QStringList &appels() {
-    static QStringList a;
-    return a;
-  }
-  Q_INVOKABLE void LireMails() { appels() << QStringLiteral("LireMails"); }
-  Q_INVOKABLE void MAJbaseCourrier() { appels() << QStringLiteral("MAJbaseCourrier"); }
-};
 
 namespace {
 
@@ -329,14 +318,17 @@ class TstFenetrePrincipale : public QObject {
 
   void libelleSupervision() {
     FenetrePrincipale &f = *m_fenetre;
-    FausseRecupMails::appels().clear();
-    Ecrans::Enregistrer(QStringLiteral("FormRecupMails"), [] { return new FausseRecupMails; });
+    QStringList appels;
+    Modes::operations().LireMails = [&appels] { appels << QStringLiteral("LireMails"); };
+    Modes::operations().MAJbaseCourrier = [&appels] {
+      appels << QStringLiteral("MAJbaseCourrier");
+    };
     f.icone(4)->hide();  // narrow window: the caption still works
     f.MenuLibHaut_Click(0);
-    QVERIFY(FausseRecupMails::appels().isEmpty());
+    QVERIFY(appels.isEmpty());
     f.MenuLibHaut_Click(4);
-    QCOMPARE(FausseRecupMails::appels(),
-             (QStringList{QStringLiteral("LireMails"), QStringLiteral("MAJbaseCourrier")}));
+    Modes::ReinitialiserOperations();
+    QCOMPARE(appels, (QStringList{QStringLiteral("LireMails"), QStringLiteral("MAJbaseCourrier")}));
   }
 
   void iconesAuDemarrage() {

@@ -1,9 +1,8 @@
 // The start-up binding list: what one folder asks of another reaches the provider once the
 // shell has bound it (the candidate screen's link sets from the job offers' links).
-#include <optional>
-
 #include <QFileInfo>
 #include <QtTest>
+#include <optional>
 
 #include "agenda/ecransagenda.h"
 #include "agenda/formlisteactions.h"
@@ -91,7 +90,7 @@ class TstLiaisons : public QObject {
                             "FormMailing::ComposerNumero",
                             "Appels::ComposerNumero",
                             "Modes::FermerAssistantImport",
-                            "Modes::MenuCVJour",
+                            "Modes::AfficherAssistantImport",
                             "Ouverture::ChargerRecurrents",
                             "FormAccueil::ListeRecue",
                             "FormPopMenu::TrouverSocieteTexte",

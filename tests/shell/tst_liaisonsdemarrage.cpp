@@ -4,27 +4,34 @@
 // bar and menus after a change of rights, the country of the candidate card.
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QtTest>
 
+#include "campaigns/formmailing.h"
 #include "candidates/formcv.h"
+#include "candidates/formfiltrecv.h"
 #include "candidates/recherchemotscles.h"
 #include "candidates/reglescv.h"
 #include "candidates/voletscv.h"
 #include "common/arbres.h"
+#include "common/chaines.h"
 #include "common/compterendu.h"
 #include "common/ecrans.h"
+#include "common/ecranscomposeur.h"
+#include "common/ecransfiches.h"
 #include "common/fenetres.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
+#include "common/journal.h"
 #include "common/message.h"
 #include "common/operation.h"
 #include "common/principale.h"
 #include "common/telephone.h"
-#include "cvanalysis/modtamsrow.h"
 #include "companies/formsocietes.h"
+#include "cvanalysis/modtamsrow.h"
 #include "data/base.h"
 #include "data/droits.h"
 #include "data/ecriture.h"
@@ -188,6 +195,160 @@ class TstLiaisonsDemarrage : public QObject {
     QVERIFY(QFileInfo(cible).size() > 0);
     QCOMPARE(repondeur.textes(), QStringList{QStringLiteral("Le fichier CSV est enregistré dans ") +
                                              QDir::toNativeSeparators(cible)});
+  }
+
+  // A document given to the program: the CV integrated without any window, its candidate
+  // handed back; a file without text is said so in the error log, and nothing is written.
+  void documentIntegre_data() { Support::moteurs_data(); }
+  void documentIntegre() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Systeme::RepondeurEnregistreur repondeur;
+    Principale &p = principale();
+    p.Utilisateur = QStringLiteral("Jeanne");
+    Support::LiaisonsProgramme demarrage;
+    const QString cv = env.dossierTemp() + QStringLiteral("/cv dupont.txt");
+    QVERIFY(QFile::copy(Support::fixture(QStringLiteral("cv/cv01.txt")), cv));
+    p.Argument = cv;
+    const AssistImport::Resultat cree = Modes::ExecuterDocument(cv);
+    QVERIFY(p.Terminer);
+    QCOMPARE(cree.Statut, QStringLiteral("Créé"));
+    QVERIFY(cree.Erreur.isEmpty());
+    const qint64 num = cree.NumCandidat;
+    QVERIFY(num > 0);
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM CV")).toInt(), 1);
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT Num FROM CV")).toLongLong(), num);
+    QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormAssistImport")));
+
+    const QString vide = env.dossierTemp() + QStringLiteral("/vide.txt");
+    QVERIFY(Systeme::EcrireFichier(vide, QStringLiteral("   ")));
+    const AssistImport::Resultat r = Modes::ExecuterDocument(vide);
+    QCOMPARE(r.NumCandidat, qint64(0));
+    QCOMPARE(r.Erreur, QStringLiteral("Aucun texte lisible dans le document : vide.txt"));
+    QVERIFY(
+        Systeme::LireFichier(Systeme::FichierLogErreurs(Horloge::aujourdhui())).contains(r.Erreur));
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM CV")).toInt(), 1);
+    QCOMPARE(Modes::ExecuterDocument(env.dossierTemp() + QStringLiteral("/absent.pdf")).Erreur,
+             QStringLiteral("Fichier introuvable : absent.pdf"));
+  }
+
+  // The record screens any folder opens by number, bound as the program binds them: the
+  // company and the candidate shown on their real screens, their lists built again with a
+  // record written since.
+  void fichesParNumero_data() { Support::moteurs_data(); }
+  void fichesParNumero() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Systeme::RepondeurEnregistreur repondeur;
+    principale().Utilisateur = QStringLiteral("Jeanne");
+    const qint64 soc = societe(QStringLiteral("Pelmatic"));
+    const qint64 cv = Support::AjouterCandidat({{QStringLiteral("Nom"), QStringLiteral("Peeters")},
+                                                {QStringLiteral("Prenom"), QStringLiteral("An")}});
+    QVERIFY(soc > 0 && cv > 0);
+    Support::LiaisonsProgramme demarrage;
+    Ecrans::AfficherSociete(soc);
+    QWidget *societes = Ecrans::SiCharge(QStringLiteral("FormProspect"));
+    QVERIFY(qobject_cast<FormProspect *>(societes));
+    QCOMPARE(societes->property("Num").toString().trimmed().toLongLong(), soc);
+    Ecrans::AfficherCandidat(cv);
+    auto *ecranCV = qobject_cast<FormCV *>(Ecrans::SiCharge(QStringLiteral("FormCV")));
+    QVERIFY(ecranCV);
+    QCOMPARE(ecranCV->property("Num").toLongLong(), cv);
+
+    const auto nombre = [](QWidget *ecran) {
+      const auto *nb = ecran->findChild<QLabel *>(QStringLiteral("NbContacts"));
+      return nb ? TraitementChaines::NombreEnTete(nb->text()) : -1.0;
+    };
+    Ecrans::RechargerSocietes();
+    QTRY_VERIFY(nombre(societes) > 0);
+    const double societesAvant = nombre(societes);
+    QVERIFY(societe(QStringLiteral("Alpha")) > 0);
+    Ecrans::RechargerSocietes();
+    QTRY_COMPARE(nombre(societes), societesAvant + 1);
+    Ecrans::RechargerCandidats();
+    QTRY_VERIFY(nombre(ecranCV) > 0);
+    const double candidatsAvant = nombre(ecranCV);
+    QVERIFY(Support::AjouterCandidat({{QStringLiteral("Nom"), QStringLiteral("Martin")}}) > 0);
+    Ecrans::RechargerCandidats();
+    QTRY_COMPARE(nombre(ecranCV), candidatsAvant + 1);
+  }
+
+  // The refresh operations reach only a loaded screen: none loads one; on the real candidate
+  // screen a candidate marked as placed shows in its set until the links are read again.
+  void rafraichissementsSiCharges_data() { Support::moteurs_data(); }
+  void rafraichissementsSiCharges() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Systeme::RepondeurEnregistreur repondeur;
+    principale().Utilisateur = QStringLiteral("Jeanne");
+    const qint64 cv =
+        Support::AjouterCandidat({{QStringLiteral("Nom"), QStringLiteral("Peeters")}});
+    QVERIFY(cv > 0);
+    Support::LiaisonsProgramme demarrage;
+    Ecrans::RafraichirSuiviSociete();
+    Ecrans::RafraichirAlertesSociete();
+    Ecrans::RafraichirFinanceSociete();
+    Ecrans::RechargerAffectationsCandidats();
+    Ecrans::MarquerAffectationCandidat(cv, false);
+    QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormProspect")));
+    QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormCV")));
+
+    Ecrans::AfficherCandidat(cv);
+    auto *ecranCV = qobject_cast<FormCV *>(Ecrans::SiCharge(QStringLiteral("FormCV")));
+    QVERIFY(ecranCV);
+    const QString marque = QLatin1Char(' ') + QString::number(cv) + QLatin1Char(' ');
+    Ecrans::MarquerAffectationCandidat(cv, false);
+    QVERIFY(ecranCV->Affectations().contains(marque));
+    QVERIFY(!ecranCV->AffectationsPressenties().contains(marque));
+    Ecrans::MarquerAffectationCandidat(cv, true);
+    QVERIFY(ecranCV->AffectationsPressenties().contains(marque));
+    Ecrans::RechargerAffectationsCandidats();
+    QVERIFY(!ecranCV->Affectations().contains(marque));
+    QVERIFY(!ecranCV->AffectationsPressenties().contains(marque));
+  }
+
+  // The composer operations act on the real composer only once it is loaded: a new message
+  // for a user without an address asks to fill it in (answered no here).
+  void composeurSiCharge_data() { Support::moteurs_data(); }
+  void composeurSiCharge() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Systeme::RepondeurEnregistreur repondeur(2);
+    principale().Utilisateur = QStringLiteral("Jeanne");
+    Support::LiaisonsProgramme demarrage;
+    Ecrans::ComposerNouveau();
+    Ecrans::ComposerModele(QStringLiteral("Cand - Proposition de poste"));
+    Ecrans::ComposerCorps(QStringLiteral("<p>Bonjour</p>"));
+    QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormEnvoiMail")));
+    QCOMPARE(repondeur.nombre(), 0);
+    QVERIFY(Ecrans::Devant(QStringLiteral("FormEnvoiMail")));
+    repondeur.vider();
+    Ecrans::ComposerNouveau();
+    QCOMPARE(repondeur.nombre(), 1);
+    QVERIFY(repondeur.dernier().startsWith(
+        QStringLiteral("Vous n'avez pas renseigné votre e-mail pour pouvoir émettre")));
+  }
+
+  // The campaign list and the candidate filter are reached on the real screens, loaded when
+  // absent and left behind the current one.
+  void campagneEtFiltreCharges_data() { Support::moteurs_data(); }
+  void campagneEtFiltreCharges() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Systeme::RepondeurEnregistreur repondeur;
+    principale().Utilisateur = QStringLiteral("Jeanne");
+    Support::LiaisonsProgramme demarrage;
+    QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormMailing")));
+    QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormFiltreCV")));
+    Ecrans::RechargerCampagne();
+    QVERIFY(qobject_cast<FormMailing *>(Ecrans::SiCharge(QStringLiteral("FormMailing"))));
+    Ecrans::ReinitialiserFiltreCandidats();
+    QVERIFY(qobject_cast<FormFiltreCV *>(Ecrans::SiCharge(QStringLiteral("FormFiltreCV"))));
   }
 
   // "Import": once the user closed the assistant, the candidate list shows the candidates
@@ -408,8 +569,8 @@ class TstLiaisonsDemarrage : public QObject {
     c.Competences = QStringLiteral("consolidation comptable");
     m.NouvelleRecherche(true);
     QList<qint64> trouves;
-    QSqlQuery q = Sql::executerFiltre(QStringLiteral("SELECT Num FROM CV"),
-                                      m.Soumettre(c).filtre, QStringLiteral("ORDER BY Num"));
+    QSqlQuery q = Sql::executerFiltre(QStringLiteral("SELECT Num FROM CV"), m.Soumettre(c).filtre,
+                                      QStringLiteral("ORDER BY Num"));
     while (q.next()) trouves << q.value(0).toLongLong();
     QCOMPARE(trouves, avecSap);
     // Another opening finds it built: nothing more on the splash.

@@ -104,26 +104,15 @@ class TstModes : public QObject {
     QVERIFY(Systeme::EcrireFichier(cv, QStringLiteral("Jean Dupont")));
     QCOMPARE(Modes::ModeDe(cv), Modes::Mode::Document);
     QVERIFY(Modes::EstModeCommande(Modes::ModeDe(cv)));
-    // Reaches the CV import with the whole path once registered.
-    QString recu;
-    Modes::operations().IntegrerCV = [&recu](const QString &c) { recu = c; };
-    QVERIFY(Modes::Executer(cv));
-    QCOMPARE(recu, cv);
-    QVERIFY(principale().Terminer);
+    // Its integration, on a real base: tst_liaisonsdemarrage::documentIntegre.
   }
 
-  void documentEtImportSansLeurSousSysteme() {
-    const QString cv = m_env->dossierTemp() + QStringLiteral("/cv.txt");
-    QVERIFY(Systeme::EcrireFichier(cv, QStringLiteral("x")));
-    QVERIFY(Modes::Executer(cv));
-    QVERIFY(principale().Terminer);
-    principale().Terminer = false;
+  void importSansSonAssistant() {
     QVERIFY(Modes::Executer(QStringLiteral("Import")));
     QVERIFY(principale().Terminer);
     const QString log = Systeme::LireFichier(Systeme::FichierLogErreurs(Horloge::aujourdhui()));
-    QVERIFY2(log.contains(QStringLiteral("Intégration de CV non disponible : cv.txt")),
+    QVERIFY2(log.contains(QStringLiteral("Assistant d'importation des CV non disponible")),
              qPrintable(log));
-    QVERIFY(log.contains(QStringLiteral("Assistant d'importation des CV non disponible")));
   }
 
   void interactifNeLancePasDeMode() {

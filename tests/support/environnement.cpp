@@ -7,6 +7,9 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include "common/ecrans.h"
+#include "common/ecranscomposeur.h"
+#include "common/ecransfiches.h"
 #include "common/horloge.h"
 #include "common/principale.h"
 
@@ -16,6 +19,63 @@ QDateTime instantDeReference() {
   return QDateTime(QDate(2026, 3, 16), QTime(10, 0));
 }
 
+namespace {
+
+// The record-screen operations of common/ecransfiches.h, bound while an environment lives to
+// calls by name on whatever screen the test registered as FormProspect or FormCV, so that a
+// folder's stand-in screens receive them; the shell's own binding (Support::LiaisonsProgramme)
+// replaces them where a test starts it.
+void lierFichesParNom() {
+  Ecrans::AfficherSociete.Lier([](qint64 num) {
+    Ecrans::AppelerEcran(QStringLiteral("FormProspect"), "AfficherItem", {num});
+  });
+  Ecrans::AfficherCandidat.Lier(
+      [](qint64 num) { Ecrans::AppelerEcran(QStringLiteral("FormCV"), "AfficherItem", {num}); });
+  Ecrans::RechargerSocietes.Lier(
+      [] { Ecrans::AppelerEcran(QStringLiteral("FormProspect"), "InitListe"); });
+  Ecrans::RechargerCandidats.Lier(
+      [] { Ecrans::AppelerEcran(QStringLiteral("FormCV"), "InitListeCV"); });
+  const auto siCharge = [](const char *ecran, const char *operation, QVariantList args = {}) {
+    Ecrans::Appeler(Ecrans::SiCharge(QString::fromLatin1(ecran)), operation, args);
+  };
+  Ecrans::RafraichirSuiviSociete.Lier([siCharge] { siCharge("FormProspect", "InitSuivi"); });
+  Ecrans::RafraichirAlertesSociete.Lier([siCharge] { siCharge("FormProspect", "ReinitAlertes"); });
+  Ecrans::RafraichirFinanceSociete.Lier([siCharge] { siCharge("FormProspect", "InitFinance"); });
+  Ecrans::RechargerAffectationsCandidats.Lier(
+      [siCharge] { siCharge("FormCV", "ChargerAffectations"); });
+  Ecrans::MarquerAffectationCandidat.Lier([siCharge](qint64 num, bool pressenti) {
+    siCharge("FormCV", "MarquerAffectation", {num, pressenti});
+  });
+  Ecrans::RechargerCampagne.Lier(
+      [] { Ecrans::AppelerEcran(QStringLiteral("FormMailing"), "InitListe"); });
+  Ecrans::ReinitialiserFiltreCandidats.Lier(
+      [] { Ecrans::AppelerEcran(QStringLiteral("FormFiltreCV"), "ReinitialiserValeurs"); });
+  Ecrans::ComposerNouveau.Lier([siCharge] { siCharge("FormEnvoiMail", "AfficherRepondre"); });
+  Ecrans::ComposerModele.Lier(
+      [siCharge](const QString &modele) { siCharge("FormEnvoiMail", "AfficherModele", {modele}); });
+  Ecrans::ComposerCorps.Lier(
+      [siCharge](const QString &html) { siCharge("FormEnvoiMail", "AfficherCorps", {html}); });
+}
+
+void delierFichesParNom() {
+  Ecrans::AfficherSociete.Delier();
+  Ecrans::AfficherCandidat.Delier();
+  Ecrans::RechargerSocietes.Delier();
+  Ecrans::RechargerCandidats.Delier();
+  Ecrans::RafraichirSuiviSociete.Delier();
+  Ecrans::RafraichirAlertesSociete.Delier();
+  Ecrans::RafraichirFinanceSociete.Delier();
+  Ecrans::RechargerAffectationsCandidats.Delier();
+  Ecrans::MarquerAffectationCandidat.Delier();
+  Ecrans::RechargerCampagne.Delier();
+  Ecrans::ReinitialiserFiltreCandidats.Delier();
+  Ecrans::ComposerNouveau.Delier();
+  Ecrans::ComposerModele.Delier();
+  Ecrans::ComposerCorps.Delier();
+}
+
+}  // namespace
+
 Environnement::Environnement() : m_racine(std::make_unique<QTemporaryDir>()) {
   QDir().mkpath(dossierDonnees());
   QDir().mkpath(dossierTemp());
@@ -24,9 +84,11 @@ Environnement::Environnement() : m_racine(std::make_unique<QTemporaryDir>()) {
   QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
   Horloge::fixer(instantDeReference());
   Principale::instance().reinitialiser();
+  lierFichesParNom();
 }
 
 Environnement::~Environnement() {
+  delierFichesParNom();
   Horloge::liberer();
   Principale::instance().reinitialiser();
 }

@@ -1,0 +1,31 @@
+#pragma once
+// The two record screens, reached from every folder without their headers: a company shown
+// on the company screen, a candidate on the candidate screen (each loaded when absent, not
+// brought to the front), and their lists built again. Bound by the shell to FormProspect and
+// FormCV (src/shell/liaisons.cpp); unbound, nothing is shown.
+#include <QtGlobal>
+
+#include "common/operation.h"
+
+namespace Ecrans {
+
+extern Operation<void(qint64 numSoc)> AfficherSociete;
+extern Operation<void(qint64 numCV)> AfficherCandidat;
+extern Operation<void()> RechargerSocietes;
+extern Operation<void()> RechargerCandidats;
+
+// Parts of the company screen shown again when it is loaded (its events, alerts, finance
+// panel), and the candidate screen's offer links read again or one candidate marked in its
+// list; nothing when the screen is not loaded.
+extern Operation<void()> RafraichirSuiviSociete;
+extern Operation<void()> RafraichirAlertesSociete;
+extern Operation<void()> RafraichirFinanceSociete;
+extern Operation<void()> RechargerAffectationsCandidats;
+extern Operation<void(qint64 numCV, bool pressenti)> MarquerAffectationCandidat;
+
+// The campaign list built again and the candidate filter's values reset, each screen loaded
+// when absent (not brought to the front).
+extern Operation<void()> RechargerCampagne;
+extern Operation<void()> ReinitialiserFiltreCandidats;
+
+}  // namespace Ecrans
