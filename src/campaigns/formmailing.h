@@ -36,6 +36,8 @@ class QGroupBox;
 class FormMailing : public QWidget {
   Q_OBJECT
   Q_PROPERTY(QString TypeCampagne READ typeCampagne)
+  // Read by name by the screens that would unload this one (a list import).
+  Q_PROPERTY(bool EnExecution READ enExecution)
  public:
   explicit FormMailing(QWidget *parent = nullptr);
   ~FormMailing() override;

@@ -24,6 +24,7 @@
 #include "common/ecransfiches.h"
 #include "common/fenetres.h"
 #include "common/fichiers.h"
+#include "common/journal.h"
 #include "common/message.h"
 #include "data/parametres.h"
 #include "data/sql.h"
@@ -472,8 +473,13 @@ void FormRepriseCSV::Integrer_Click() {
   const ResultatRun r = RepriseListe::Integrer(m_etat, suivi);
   if (r.lance && !r.interrompu && !r.echec) {
     // The campaign screen is made again for the new lists; the one in front comes back at
-    // once, or the main window's area stays empty.
-    if (QWidget *campagnes = Ecrans::SiCharge(QStringLiteral("FormMailing"))) {
+    // once, or the main window's area stays empty. A campaign being sent keeps its screen:
+    // unloading it would cut the run short; its lists are read again when it is next made.
+    QWidget *campagnes = Ecrans::SiCharge(QStringLiteral("FormMailing"));
+    if (campagnes && campagnes->property("EnExecution").toBool()) {
+      Systeme::LogError(QStringLiteral("FormRepriseCSV.Integrer"), 0,
+                        QStringLiteral("Campagne en cours : l'écran des campagnes est gardé"));
+    } else if (campagnes) {
       const bool devant = campagnes->isVisible();
       Ecrans::Decharger(QStringLiteral("FormMailing"));
       if (devant) Ecrans::Devant(QStringLiteral("FormMailing"));

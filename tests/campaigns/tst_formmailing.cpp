@@ -340,7 +340,8 @@ class TstFormMailing : public QObject {
       const bool ok = ModEmails::EnvoyerMail(m);
       if (++envois == 1) {
         relanceRefusee = !f->ImageStart->isEnabled() && !f->ImageSave->isEnabled() &&
-                         !f->TreeView1->isEnabled() && f->ImageStop->isEnabled();
+                         !f->TreeView1->isEnabled() && f->ImageStop->isEnabled() &&
+                         f->property("EnExecution").toBool();
         f->ImageStart_Click();
         QTest::mouseClick(f->ImageStop, Qt::LeftButton);
       }

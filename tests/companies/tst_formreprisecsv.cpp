@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <QPointer>
 #include <QtTest>
 
 #include "common/ecrans.h"
@@ -216,6 +217,34 @@ class TstFormRepriseCSV : public QObject {
   // A spreadsheet's "Unicode text" (UTF-16 with its mark, tabs, line breaks and quotes in
   // cells): the user types "tab" and confirms; the mapping shows the headings as written and
   // the run keeps every character of the cells.
+  // A campaign being sent keeps its screen through a list import; an idle one is made again.
+  void campagneEnCours_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<bool>("enCours");
+    QTest::newRow("campagne en cours") << Support::Moteur::SQLite << true;
+    QTest::newRow("campagne arrêtée") << Support::Moteur::SQLite << false;
+  }
+  void campagneEnCours() {
+    QFETCH(bool, enCours);
+    QVERIFY2(ouvrir(), m_base->erreur());
+    Ecrans::Enregistrer(u"FormMailing"_qs, [enCours] {
+      auto *w = new QWidget;
+      w->setProperty("EnExecution", enCours);
+      return w;
+    });
+    QPointer<QWidget> campagnes = Ecrans::Obtenir(u"FormMailing"_qs);
+    const QString fichier =
+        ecrire(u"Salon.csv"_qs, "Soci\xC3\xA9t\xC3\xA9;Nom\r\nAlpha;Martin\r\n");
+    FormRepriseCSV *w = fenetre(fichier);
+    QVERIFY(w);
+    cliquer(w->BoutonZel1);
+    cliquer(w->Integrer);
+    QCOMPARE(compter(u"SELECT COUNT(*) FROM Societes WHERE RaisonSociale = ?"_qs, {u"ALPHA"_qs}),
+             1);
+    QCOMPARE(!campagnes.isNull(), enCours);
+    if (enCours) QCOMPARE(Ecrans::SiCharge(u"FormMailing"_qs), campagnes.data());
+  }
+
   void texteUnicode_data() { Support::moteurs_data(); }
   void texteUnicode() {
     QVERIFY2(ouvrir(), m_base->erreur());
