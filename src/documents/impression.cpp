@@ -5,15 +5,18 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSqlError>
 #include <QSqlField>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QUrl>
 #include <cmath>
+#include <memory>
 
 #include "common/chaines.h"
 #include "common/dates.h"
@@ -53,6 +56,25 @@ Apercu &apercu() {
 bool &attenteEnCours() {
   static bool b = false;
   return b;
+}
+
+// A copy of the page that is this print's alone, beside it (its relative links still resolve):
+// a print asked while this one loads writes the shared page again, and must not change what
+// this one prints. Null when the page cannot be copied: the print then loads the page itself.
+std::unique_ptr<QTemporaryFile> copiePrivee(const QString &chemin) {
+  QFile source(chemin);
+  if (!source.open(QIODevice::ReadOnly)) return nullptr;
+  const QFileInfo fi(chemin);
+  auto copie = std::make_unique<QTemporaryFile>(
+      fi.dir().filePath(fi.completeBaseName() + QStringLiteral("-XXXXXX.") + fi.suffix()));
+  if (!copie->open()) return nullptr;
+  while (!source.atEnd()) {
+    const QByteArray bloc = source.read(1 << 20);
+    if (bloc.isEmpty() || copie->write(bloc) != bloc.size()) return nullptr;
+  }
+  if (!copie->flush()) return nullptr;
+  copie->close();
+  return copie;
 }
 
 }  // namespace
@@ -115,7 +137,7 @@ void DefinirApercu(Apercu a) {
 // that never answers. A busy machine can take several seconds for the first page.
 constexpr int kDelaiChargementMs = 30000;
 
-Issue ImprimerPage(const QString &chemin) {
+Issue ImprimerPage(const QString &pagePartagee) {
   // From the page's load to the preview's end: the busy pointer until the preview shows, and a
   // second print asked meanwhile (a second click) starts nothing.
   TravailLong travail(QStringLiteral("ModImpression.ImprimerPage"));
@@ -125,6 +147,11 @@ Issue ImprimerPage(const QString &chemin) {
     Systeme::AfficherMessage(kMessageOccupe);
     return Issue::Occupe;
   }
+  const auto copie = copiePrivee(pagePartagee);
+  if (!copie && QFileInfo(pagePartagee).isFile())
+    Systeme::LogError(QStringLiteral("ModImpression.ImprimerPage"), 0,
+                      QStringLiteral("Page d'impression non copiée : ") + pagePartagee);
+  const QString chemin = copie ? copie->fileName() : pagePartagee;
   PageWeb *page = Navigateur();
   attenteEnCours() = true;
   QEventLoop boucle;

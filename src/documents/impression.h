@@ -38,6 +38,8 @@ enum class Issue {
 // Loads `chemin` into the hidden page and opens its print preview; the page has 30 seconds to
 // load (window events run meanwhile). A second print asked while one is being prepared or
 // previewed is refused (Occupe, logged, and kMessageOccupe shown: it is no fault of its file).
+// The print loads a private copy of `chemin`, removed when it ends: the page can be written
+// again meanwhile (a second print asked, then refused) without changing what this one prints.
 Issue ImprimerPage(const QString &chemin);
 // The hidden page component the prints use (created on first use).
 PageWeb *Navigateur();

@@ -6,6 +6,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "common/fichiers.h"
 #include "common/message.h"
 #include "common/principale.h"
 #include "data/base.h"
@@ -124,24 +125,55 @@ class TstImpressionPdf : public QObject {
     QVERIFY(lirePdf().contains(QStringLiteral("25 Candidats")));
   }
 
-  // A print asked while another is still open is refused with its own message, not as a
-  // fault of the file; the first one prints.
+  // A print asked while another is still being prepared or previewed is refused with its own
+  // message, not as a fault of the file; the first one prints its own page, though the refused
+  // one wrote the shared page while the first was loading it.
+  void impressionDejaEnCours_data() {
+    QTest::addColumn<bool>("pendantChargement");
+    QTest::newRow("pendant le chargement") << true;
+    QTest::newRow("pendant l'aperçu") << false;
+  }
   void impressionDejaEnCours() {
+    QFETCH(bool, pendantChargement);
+    m_nom = QStringLiteral("occupe");
     Systeme::RepondeurEnregistreur repondeur;
     int apercus = 0;
-    DefinirApercu([&](PageWeb &) {
-      ++apercus;
-      // The list print asked again while the first one's preview is open.
+    const auto seconde = [] {
       ImprimerRequete(QStringLiteral("Sociétés"),
                       Filtre(QStringLiteral("SELECT RaisonSociale FROM Societes")));
+    };
+    QMetaObject::Connection lien;
+    if (pendantChargement)
+      lien = connect(Navigateur(), &PageWeb::Debut, this, [&] {
+        disconnect(lien);
+        seconde();
+      });
+    DefinirApercu([&](PageWeb &page) {
+      ++apercus;
+      if (!pendantChargement) seconde();
+      const QString fichier = m_env->racine() + QStringLiteral("/%1.pdf").arg(m_nom);
+      QSignalSpy fini(&page, &PageWeb::ImprimeEnPdf);
+      page.EnregistrerPdf(fichier);
+      if (!fini.wait(30000) || !fini.first().at(1).toBool()) return false;
+      m_pdfs << fichier;
       return true;
     });
     QVERIFY(EcrirePage(QStringLiteral("<html><body>Statistiques</body></html>")));
     const Issue premiere = ImprimerPage(CheminPage());
+    disconnect(lien);
     lierApercu();
     QCOMPARE(premiere, Issue::Imprime);
     QCOMPARE(apercus, 1);
     QCOMPARE(repondeur.textes(), QStringList{kMessageOccupe});
+    const QString t = lirePdf();
+    QVERIFY2(t.contains(QStringLiteral("Statistiques")), qPrintable(t));
+    QVERIFY2(!t.contains(QStringLiteral("Pelmatic")), qPrintable(t));
+    // The refused print's page is still written (what a later send to Word reads), and the
+    // first print's private copy is gone.
+    QVERIFY(Systeme::LireFichier(CheminPage()).contains(QStringLiteral("Pelmatic")));
+    QCOMPARE(
+        QDir(m_env->dossierTemp()).entryList({QStringLiteral("TempOrvelle*-*.html")}, QDir::Files),
+        QStringList());
   }
 
   void pageIntrouvable() {
