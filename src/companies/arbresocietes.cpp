@@ -257,10 +257,11 @@ bool ConstructionArbreSoc::passeComptage(QVariantList *valeursLourdes) {
 
   QStringList lourdes;
   for (const Groupe &g : std::as_const(groupes)) {
-    if (g.cle == m_e.groupeOuvert) continue;  // read in full by the row pass
     // The hidden trash is neither shown nor counted.
     if (m_mode == 1 && !m_e.afficherCorbeille && CategoriesSocietes::EstCorbeille(g.cle)) continue;
+    // Made here even when open: the row pass's key is in capitals, the caption stays this one.
     creerGroupe(g.cle, m_mode == 1);
+    if (g.cle == m_e.groupeOuvert) continue;  // read in full by the row pass
     if (g.nb > SeuilGrosGroupe) {
       QString cite = g.cle;
       cite.replace(QLatin1Char('\''), QStringLiteral("''"));

@@ -213,6 +213,32 @@ class TstArbreSocietes : public QObject {
     QCOMPARE(enfants(r, QStringLiteral("PROSPECTS")), QStringList{QStringLiteral(" 350 Contacts")});
   }
 
+  // A group keeps its caption when the user opens it, however its stored spellings mix.
+  void groupeOuvertGardeSonLibelle_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QStringList>("categories");
+    const QString p = QStringLiteral("Prospects");
+    Support::lignesMoteurs("melanges", QStringList{p, p, QStringLiteral("PROSPECTS")});
+    Support::lignesMoteurs("melanges minuscules", QStringList{p, p, QStringLiteral("prospects")});
+    Support::lignesMoteurs("une graphie", QStringList{p, p});
+  }
+  void groupeOuvertGardeSonLibelle() {
+    QFETCH(QStringList, categories);
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    for (int i = 0; i < categories.size(); ++i)
+      societe(QStringLiteral("Société %1").arg(i + 1), categories.at(i));
+    societe(QStringLiteral("Autre"), QStringLiteral("Clients"));
+
+    const QStringList avant = racines(construire(1));
+    const QString libelle = avant.value(1);
+    QCOMPARE(CleComparee(libelle), QStringLiteral("prospects"));
+    const Resultat r = construire(1, [&](Entrees &e) { e.groupeOuvert = libelle; });
+    QCOMPARE(racines(r), avant);
+    QCOMPARE(enfants(r, libelle).size(), categories.size());
+  }
+
   void initiales_data() { Support::moteurs_data(); }
   void initiales() {
     Support::Environnement env;
