@@ -115,6 +115,9 @@ QString instructionEnTexte(const QSqlDatabase &db, const QString &sql,
                            const QVariantList &valeurs) {
   const QSqlDriver *pilote = db.driver();
   if (!pilote || !db.isOpen()) return QString();
+  // A backslash in the statement's own quotes reads differently under NO_BACKSLASH_ESCAPES,
+  // which the scan below does not follow: such a statement stays prepared.
+  if (sql.contains(u'\\')) return QString();
   if (valeurs.isEmpty()) return texte_marques(sql).isEmpty() ? sql : QString();
   const QList<qsizetype> positions = texte_marques(sql);
   if (positions.size() != valeurs.size()) return QString();

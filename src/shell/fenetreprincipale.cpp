@@ -41,9 +41,11 @@ class SuiviFlottantes : public QObject {
       : QObject(parent), m_noter(std::move(noter)) {}
   bool eventFilter(QObject *o, QEvent *e) override {
     const QEvent::Type t = e->type();
-    if ((t == QEvent::Show || t == QEvent::WindowActivate) && o->isWidgetType() &&
-        static_cast<QWidget *>(o)->isWindow())
-      m_noter(static_cast<QWidget *>(o));
+    if ((t != QEvent::Show && t != QEvent::WindowActivate) || !o->isWidgetType()) return false;
+    auto *w = static_cast<QWidget *>(o);
+    // Tooltips and menus are never floating windows: they are shown far more often.
+    const Qt::WindowType type = w->windowType();
+    if (w->isWindow() && type != Qt::ToolTip && type != Qt::Popup) m_noter(w);
     return false;
   }
 
