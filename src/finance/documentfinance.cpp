@@ -205,7 +205,6 @@ Sauvegarde Enregistrer(Champs &c, const Origine &o) {
     nombres.append({QStringLiteral("Remise"), QStringLiteral("Remise exceptionnelle")});
     nombres.append({QStringLiteral("Pourcentage"), QStringLiteral("Remise (%)")});
     nombres.append({QStringLiteral("MontantRegle"), QStringLiteral("Montant réglé")});
-    static const QRegularExpression enTete(QStringLiteral("^\\s*[-+]?\\s*([0-9]|[.,][0-9])"));
     // The number read runs to its first decimal mark's digits; a figure or a mark after it
     // ("0.00100,50", a price typed after the "0.00" already there) would be stored as that
     // first number alone, not as what the field shows.
@@ -216,8 +215,7 @@ Sauvegarde Enregistrer(Champs &c, const Origine &o) {
       const QString texte = c.value(colonne);
       if (texte.trimmed().isEmpty()) continue;
       const QRegularExpressionMatch m = lu.match(texte);
-      if (enTete.match(texte).hasMatch() && m.hasMatch() &&
-          !texte.mid(m.capturedEnd()).contains(suite))
+      if (m.hasMatch() && !texte.mid(m.capturedEnd()).contains(suite))
         continue;
       s.issue = Issue::Refuse;
       s.message = ControleSaisie::MessageNombre(libelle, texte);

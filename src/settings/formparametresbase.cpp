@@ -187,8 +187,8 @@ void FormParametres::Label7_Click() {
 void FormParametres::ToutPurger_Click() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   ReglesMaintenance::Purger([] {
-    for (const char *operation : {"InitListeCV", "InitListeAO"})
-      Ecrans::Appeler(Ecrans::SiCharge(QStringLiteral("FormCV")), operation);
+    if (Ecrans::EstCharge(QStringLiteral("FormCV"))) Ecrans::RechargerCandidats();
+    Ecrans::Appeler(Ecrans::SiCharge(QStringLiteral("FormCV")), "InitListeAO");
     if (Ecrans::EstCharge(EcranSocietes())) Ecrans::RechargerSocietes();
   });
   QApplication::restoreOverrideCursor();
