@@ -105,8 +105,10 @@ Constructeur::Issue Constructeur::construire() {
   // 6. Cache.
   const QString chemin = CheminCache(m_etat.ModeTri);
   trace(QStringLiteral("Debut"), QStringLiteral("Start"));
+  // The file, shared by every user, holds the tree with deleted candidates hidden: one who
+  // shows them builds his own.
   if (m_etat.RechercheCV.isEmpty() && !m_filtreActif && m_etat.ModeTri != TriChamp &&
-      QFileInfo::exists(chemin))
+      !m_affichage.cvSupprimes && QFileInfo::exists(chemin))
     return depuisCache(chemin);
   trace(QStringLiteral("Après chargement cache, trie"), QStringLiteral("Start"));
   return depuisBase();
@@ -163,8 +165,12 @@ Constructeur::Issue Constructeur::depuisBase() {
 
 // --- the counts ------------------------------------------------------------------------------
 
-bool Constructeur::lireComptes(const Filtre &condition) {
-  const Filtre requete = m_regroupement.requeteComptes(condition);
+bool Constructeur::lireComptes(const Filtre &condition, bool caches) {
+  // Hidden deleted candidates are neither counted nor promised by a placeholder: by status,
+  // theirs is a group of its own; otherwise each group's share comes with the counts.
+  caches = caches && !m_affichage.cvSupprimes;
+  const bool parStatut = m_regroupement.mode() == TriStatut;
+  const Filtre requete = m_regroupement.requeteComptes(condition, caches && !parStatut);
   trace(QStringLiteral("sqlQuery"), requete.sql());
   QSqlQuery q = executer(requete);
   if (!q.isActive()) {
@@ -172,6 +178,7 @@ bool Constructeur::lireComptes(const Filtre &condition) {
     return false;
   }
   int lignes = 0;
+  QList<std::pair<QString, qint64>> supprimes;  // after the groups they belong to
   while (q.next()) {
     ++lignes;
     const QVariant tri = q.value(0);
@@ -186,6 +193,10 @@ bool Constructeur::lireComptes(const Filtre &condition) {
     } else {
       libelle = m_regroupement.libelle(v);
     }
+    if (caches && !parStatut && q.value(2).toInt() == 1) {
+      supprimes.append({libelle, nombre});
+      continue;
+    }
     Groupe *g = groupeDeLibelle(libelle);
     if (!g) {
       Groupe n;
@@ -196,7 +207,10 @@ bool Constructeur::lireComptes(const Filtre &condition) {
     }
     g->valeurs.append(tri);
     g->nombre += nombre;
+    if (caches && parStatut && EstStatutSupprime(libelle)) g->caches = g->nombre;
   }
+  for (const auto &[libelle, nombre] : std::as_const(supprimes))
+    if (Groupe *g = groupeDeLibelle(libelle)) g->caches = qMin(g->nombre, g->caches + nombre);
   trace(QStringLiteral("sqlQuery result"), QString::number(lignes));
   return true;
 }
@@ -217,7 +231,7 @@ void Constructeur::noterStatut(const QString &libelle, int *indexMenu) {
 }
 
 bool Constructeur::phaseComptes() {
-  if (!lireComptes(Filtre())) return false;
+  if (!lireComptes(Filtre(), true)) return false;
   trace(QStringLiteral("sqlQuery debut boucle"));
   const int budget = Budget(int(m_groupes.size()));
   const QString &ouvrir = m_etat.GroupeAOuvrir;
@@ -232,35 +246,13 @@ bool Constructeur::phaseComptes() {
       for (const QVariant &v : g.valeurs) m_etat.GroupesDifferes << TexteValeur(v);
       if (n)
         m_arbre.ajouter(n, QLatin1Char('s') + g.libelle,
-                        Str(g.nombre) + QStringLiteral(" Contacts"));
+                        Str(g.nombre - g.caches) + QStringLiteral(" Contacts"));
     }
-    m_compte += g.nombre;
+    m_compte += g.nombre - g.caches;
     if (m_regroupement.mode() == TriStatut && indexMenu < 99 && !EstStatutSupprime(g.libelle))
       noterStatut(g.libelle, &indexMenu);
   }
   trace(QStringLiteral("sqlQuery fin boucle"));
-  return retirerSupprimesDuCompte(Filtre());
-}
-
-bool Constructeur::retirerSupprimesDuCompte(const Filtre &condition) {
-  // Hidden deleted candidates are not counted: the counter then says what a rebuild from the
-  // cache file says.
-  if (m_affichage.cvSupprimes) return true;
-  qint64 supprimes = 0;
-  if (m_regroupement.mode() == TriStatut) {
-    for (const Groupe &g : m_groupes)
-      if (EstStatutSupprime(g.libelle)) supprimes += g.nombre;
-  } else {
-    QSqlQuery q = executer(Sql::avecCondition(QStringLiteral("SELECT StatutCV, COUNT(*) FROM CV"),
-                                              condition, QStringLiteral("GROUP BY StatutCV")));
-    if (!q.isActive()) {
-      erreurBase(q);
-      return false;
-    }
-    while (q.next())
-      if (EstStatutSupprime(q.value(0).toString())) supprimes += q.value(1).toLongLong();
-  }
-  m_compte = qMax<qint64>(0, m_compte - supprimes);
   return true;
 }
 
@@ -512,9 +504,8 @@ Constructeur::Issue Constructeur::candidatsSousCondition() {
     Systeme::AfficherMessage(MessageErreurFiltre());
     return Issue::ErreurFiltre;
   };
-  if (!lireComptes(m_filtre)) return refus();
-  for (const Groupe &g : m_groupes) m_compte += g.nombre;
-  if (!retirerSupprimesDuCompte(m_filtre)) return refus();
+  if (!lireComptes(m_filtre, true)) return refus();
+  for (const Groupe &g : m_groupes) m_compte += g.nombre - g.caches;
   const Filtre r = requeteCandidats(m_filtre, m_premierePage);
   trace(m_regroupement.mode() == TriStatut ? QStringLiteral("sqlQuery-1")
                                            : QStringLiteral("sqlQuery-2"),
@@ -658,7 +649,7 @@ Constructeur::Issue Constructeur::depuisCache(const QString &chemin) {
     return Issue::LuEnCache;
   }
   // A group asked for by its placeholder: its values from the count, then its candidates.
-  if (!lireComptes(Filtre())) {
+  if (!lireComptes(Filtre(), false)) {
     m_arbre.finLot();
     return Issue::ErreurBase;
   }
@@ -712,7 +703,7 @@ Constructeur::Issue Constructeur::fin(bool depuisCacheAvecGroupe) {
   // 17.
   if (ouvrir.isEmpty() && m_etat.RechercheCV.isEmpty() && !m_filtreActif &&
       !depuisCacheAvecGroupe) {
-    if (m_etat.ModeTri != TriChamp) {
+    if (m_etat.ModeTri != TriChamp && !m_affichage.cvSupprimes) {
       QString erreur;
       m_cacheEcrit = EcrireCache(CheminCache(m_etat.ModeTri), m_arbre, &erreur);
       if (!m_cacheEcrit && !erreur.isEmpty())

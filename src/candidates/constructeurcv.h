@@ -134,6 +134,7 @@ class Constructeur {
     QString libelle;
     QList<QVariant> valeurs;  // grouped values as the count gave them
     qint64 nombre = 0;        // candidates counted
+    qint64 caches = 0;        // of them, deleted ones the tree does not show
     qint64 lus = 0;           // rows read so far, in the tree's order
     Noeud *noeud = nullptr;
     bool differe = false;
@@ -143,7 +144,6 @@ class Constructeur {
   Issue depuisCache(const QString &chemin);
   Issue depuisBase();
   bool phaseComptes();
-  bool retirerSupprimesDuCompte(const Filtre &condition);
   Issue candidatsSousCondition();
   bool candidatsDesGroupes();
   bool ouvrirGroupe(Groupe *g);
@@ -154,7 +154,9 @@ class Constructeur {
   void racinesInternet();
   void erreurBase(const QSqlQuery &q);
 
-  bool lireComptes(const Filtre &condition);
+  // The groups and their counts under `condition`; with deleted candidates hidden and
+  // `caches`, how many of each group are deleted (in the same statement).
+  bool lireComptes(const Filtre &condition, bool caches);
   Groupe *groupeDeLibelle(const QString &libelle);
   Groupe *groupeDeLigne(const LigneCV &l);
   QString libelleDeLigne(const LigneCV &l);

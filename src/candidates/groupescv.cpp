@@ -140,12 +140,25 @@ bool Regroupement::groupesDecroissants() const {
   return m_mode == TriDate && m_filtre;
 }
 
-Filtre Regroupement::requeteComptes(const Filtre &condition) const {
+Filtre Regroupement::requeteComptes(const Filtre &condition, bool supprimes) const {
   const QString e = expression();
-  return Sql::avecCondition(
-      QStringLiteral("SELECT %1 AS tri, COUNT(*) AS Nb FROM CV").arg(e), condition,
-      QStringLiteral("GROUP BY %1 ORDER BY 1%2")
-          .arg(e, groupesDecroissants() ? QStringLiteral(" DESC") : QString()));
+  const QString ordre =
+      QStringLiteral("ORDER BY 1") + (groupesDecroissants() ? QStringLiteral(" DESC") : QString());
+  if (!supprimes)
+    return Sql::avecCondition(QStringLiteral("SELECT %1 AS tri, COUNT(*) AS Nb FROM CV").arg(e),
+                              condition, QStringLiteral("GROUP BY %1 ").arg(e) + ordre);
+  // One statement: the counts keep their covering index, and the deleted rows, few as a
+  // rule, are found by their status instead of every row being read for it.
+  const Filtre tous = Sql::avecCondition(
+      QStringLiteral("SELECT %1 AS tri, COUNT(*) AS Nb, 0 AS Supprimes FROM CV").arg(e), condition,
+      QStringLiteral("GROUP BY ") + e);
+  const Filtre effaces =
+      Sql::avecCondition(QStringLiteral("SELECT %1, COUNT(*), 1 FROM CV").arg(e),
+                         Filtre(QStringLiteral("StatutCV = ?"), {StatutSupprime()}).et(condition),
+                         QStringLiteral("GROUP BY ") + e);
+  return Filtre(
+      tous.sql() + QStringLiteral(" UNION ALL ") + effaces.sql() + QLatin1Char(' ') + ordre,
+      tous.valeurs() + effaces.valeurs());
 }
 
 namespace {

@@ -80,7 +80,10 @@ class Regroupement {
   // Whether the groups of the counts come newest first (the days of a filtered mode 4).
   bool groupesDecroissants() const;
   // The counts of the groups: "tri" and "Nb" per grouped value, under `condition`.
-  Filtre requeteComptes(const Filtre &condition) const;
+  // `supprimes`: a third column "Supprimes", 0 on those rows, and after them (in the same
+  // statement) rows marked 1 that count the deleted candidates ("CV supprimés") of each
+  // grouped value, read through the status index.
+  Filtre requeteComptes(const Filtre &condition, bool supprimes = false) const;
   // The candidates whose grouped value is one of `valeurs` (values as the counts gave
   // them; a Null among them selects the rows without value).
   Filtre conditionValeurs(const QList<QVariant> &valeurs) const;

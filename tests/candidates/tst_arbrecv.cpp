@@ -7,6 +7,7 @@
 #include "candidates/constructeurcv.h"
 #include "candidates/formcv.h"
 #include "candidates/testcv.h"
+#include "common/chaines.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
 #include "common/journal.h"
@@ -376,6 +377,118 @@ class TstArbreCV : public TestsCV::Banc {
     QCOMPARE(m_etat.NbContacts.trimmed(), QStringLiteral("20 CV"));
     QCOMPARE(m_c->InitListeCV(), Constructeur::Issue::LuEnCache);
     QCOMPARE(m_etat.NbContacts.trimmed(), QStringLiteral("20 CV"));
+  }
+
+  // Every figure the tree shows agrees with the candidates it holds, with deleted candidates
+  // hidden or shown, in every grouping: the counter says the candidate nodes and what the
+  // placeholders promise, and each placeholder promises what its group then loads. So after
+  // a rebuild from the cache file, and when another user who shows them otherwise shares it.
+  void comptesDesAttentes_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("montres");  // "Afficher les CV supprimés" ticked
+    for (const bool montres : {false, true}) {
+      const char *m = montres ? " montrés" : " cachés";
+      Support::lignesMoteurs((QByteArray("departement") + m).constData(), int(TriDepartement),
+                             montres);
+      Support::lignesMoteurs((QByteArray("secteur") + m).constData(), int(TriSecteur), montres);
+      Support::lignesMoteurs((QByteArray("date") + m).constData(), int(TriDate), montres);
+      Support::lignesMoteurs((QByteArray("champ") + m).constData(), int(TriChamp), montres);
+      Support::lignesMoteurs((QByteArray("statut") + m).constData(), int(TriStatut), montres);
+    }
+  }
+  void comptesDesAttentes() {
+    QFETCH(int, mode);
+    QFETCH(bool, montres);
+    QVERIFY2(ouvrirBase(), m_base->erreur());
+    // Eight groups of every grouping (a share of 125): a large one of 130 with 12 deleted,
+    // seven of 3, two of them with one deleted.
+    const QString supprime = StatutSupprime();
+    QList<QVariantMap> l;
+    for (int i = 0; i < 130; ++i)
+      l << candidat(QStringLiteral("GRAND%1").arg(i, 3, 10, QLatin1Char('0')),
+                    i % 11 == 0 ? supprime : QStringLiteral("Vivier"),
+                    {{"CP", "75011"},
+                     {"Secteur1", "BTP"},
+                     {"Nationalite", "Française"},
+                     {"DateIntegration", QDate(2020, 3, 1)}});
+    for (int g = 0; g < 7; ++g)
+      for (int i = 0; i < 3; ++i)
+        l << candidat(QStringLiteral("PETIT%1%2").arg(g).arg(i),
+                      g < 2 && i == 0 ? supprime : QStringLiteral("Actif %1").arg(g),
+                      {{"CP", QStringLiteral("%1000").arg(11 + g)},
+                       {"Secteur1", QStringLiteral("Secteur %1").arg(g)},
+                       {"Nationalite", QStringLiteral("Pays %1").arg(g)},
+                       {"DateIntegration", QDate(2010 + g, 5, 1)}});
+    QVERIFY(inserer(l));
+    const qint64 visibles = 130 - 12 + 21 - 2;
+
+    // The counter, its agreement with the tree, and what each placeholder promises.
+    const auto verifier = [&](const Etat &etat, const Arbre &arbre, bool avecSupprimes,
+                              QHash<QString, qint64> *attentes) {
+      qint64 candidats = 0, promis = 0, gris = 0;
+      for (int i = 1; i <= arbre.nombre(); ++i) {
+        const Noeud *n = arbre.parIndex(i);
+        if (!n->cle.startsWith(u's')) continue;
+        bool numero = false;
+        n->cle.mid(1).toLongLong(&numero);
+        if (numero) {
+          ++candidats;
+          if (n->couleur == CouleurSupprime) ++gris;
+        } else {
+          const qint64 p = qint64(TraitementChaines::NombreEnTete(n->texte));
+          promis += p;
+          if (attentes) attentes->insert(n->parent->cle, p);
+        }
+      }
+      const QString attendu = QString::number(avecSupprimes ? visibles + 14 : visibles);
+      QCOMPARE(etat.NbContacts.trimmed(), attendu + QStringLiteral(" CV"));
+      QCOMPARE(QString::number(candidats + promis), attendu);
+      if (!avecSupprimes) QCOMPARE(gris, 0);
+      if (mode == TriStatut) QCOMPARE(bool(arbre.noeud(StatutSupprime())), avecSupprimes);
+    };
+
+    m_etat.ModeTri = mode;
+    m_etat.LegendeTri0 = QStringLiteral("Nationalite");
+    m_etat.affichage.cvSupprimes = montres;
+    QCOMPARE(m_c->InitListeCV(), Constructeur::Issue::Construit);
+    // The counts and the candidates: one statement each.
+    QCOMPARE(m_c->requetes(), 2);
+    QHash<QString, qint64> attentes;
+    verifier(m_etat, *m_arbre, montres, &attentes);
+    // Only the large group waits (by status, "Vivier" without its deleted candidates).
+    const qint64 grands = montres && mode != TriStatut ? 130 : 118;
+    QCOMPARE(attentes.size(), 1);
+    QCOMPARE(attentes.cbegin().value(), grands);
+    const QString grand = attentes.cbegin().key();
+
+    // Rebuilt: from the cache file when it may serve (not in option 0's grouping).
+    const bool cache = !montres && mode != TriChamp;
+    QCOMPARE(m_c->InitListeCV(),
+             cache ? Constructeur::Issue::LuEnCache : Constructeur::Issue::Construit);
+    attentes.clear();
+    verifier(m_etat, *m_arbre, montres, &attentes);
+    QCOMPARE(attentes.value(grand, -1), grands);
+
+    // Another user who sets the option otherwise, on the same cache file.
+    {
+      Etat autreEtat;
+      autreEtat.ModeTri = mode;
+      autreEtat.LegendeTri0 = m_etat.LegendeTri0;
+      autreEtat.affichage.cvSupprimes = !montres;
+      Arbre autreArbre;
+      Constructeur autre(autreEtat, autreArbre);
+      autre.InitListeCV();
+      verifier(autreEtat, autreArbre, !montres, nullptr);
+    }
+
+    // The placeholder's click loads what it promised, page after page.
+    m_etat.GroupeAOuvrir = grand;
+    m_c->InitListeCV();
+    Noeud *g = m_arbre->noeud(grand);
+    QVERIFY(g);
+    while (m_c->PeutChargerSuite(g)) QVERIFY(m_c->ChargerSuite(g) > 0);
+    QCOMPARE(qint64(g->enfants.size()), grands);
   }
 
   // Mode 0 defers its large groups too, and an opened group loads the candidates whose
