@@ -358,6 +358,19 @@ void ListeSocietes::insererTrie(QTreeWidgetItem *groupe, QTreeWidgetItem *item,
     insertTopLevelItem(bas, item);
 }
 
+bool ListeSocietes::renommerCategorie(const QString &cle) {
+  QTreeWidgetItem *groupe = Noeud(cle);
+  if (!groupe || groupe->parent()) return false;
+  const QString libelle = ArbreSocietes::LibelleCategorie(cle);
+  if (libelle.isEmpty() || libelle == Cle(groupe)) return false;
+  QTreeWidgetItem *compte = compteDuGroupe(Cle(groupe));
+  // The key compares without regard to case: the index of keys holds.
+  groupe->setData(0, Fonctionnel::RoleCleNoeud, libelle);
+  groupe->setText(0, CategoriesSocietes::TexteCategorie(libelle));  // as a build shows it
+  if (compte) compte->setData(0, Fonctionnel::RoleCleNoeud, QLatin1Char('s') + libelle);
+  return true;
+}
+
 void ListeSocietes::PlacerSociete(qint64 num, const QVariantMap &ancienne) {
   placer(num, ancienne, nullptr);
 }
@@ -386,7 +399,7 @@ void ListeSocietes::placer(qint64 num, const QVariantMap &ancienne,
   QTreeWidgetItem *courant = currentItem();
   QList<QTreeWidgetItem *> quittes;  // groups a node left
   int ajoutes = 0;                   // rows read now less rows read before
-  bool nouveauGroupe = false;
+  bool racinesChangees = false;
   // Whether a row of the company as it was would have shown, had the build read it: then,
   // read, it had a node or was counted in a large group; with neither, it was not read.
   const auto montreeAvant = [&](const Rang &r) {
@@ -526,7 +539,7 @@ void ListeSocietes::placer(qint64 num, const QVariantMap &ancienne,
       } else {
         insererTrie(nullptr, groupe, r.tri);
       }
-      nouveauGroupe = true;
+      racinesChangees = true;
     }
     if (!item) {
       ArbreSocietes::Noeud n;
@@ -544,7 +557,7 @@ void ListeSocietes::placer(qint64 num, const QVariantMap &ancienne,
     if (groupe->childCount() == 1 && Cle(groupe) != cleGroupe) {
       groupe->setData(0, Fonctionnel::RoleCleNoeud, cleGroupe);
       groupe->setText(0, cleGroupe);
-      nouveauGroupe = true;
+      racinesChangees = true;
     }
     if (etaitCourante) {
       setCurrentItem(item);
@@ -553,15 +566,30 @@ void ListeSocietes::placer(qint64 num, const QVariantMap &ancienne,
   }
   // A group left without rows is no longer one.
   QList<QTreeWidgetItem *> vides;
+  QStringList touches;  // the categories a row joined or left
   for (QTreeWidgetItem *g : std::as_const(quittes))
-    if (g && g->childCount() == 0 && !vides.contains(g) && indexOfTopLevelItem(g) >= 0) vides << g;
+    if (g && indexOfTopLevelItem(g) >= 0) {
+      if (g->childCount() == 0 && !vides.contains(g))
+        vides << g;
+      else
+        touches << Cle(g);
+    }
+  if (!vides.isEmpty()) racinesChangees = true;  // the category list loses them too
   qDeleteAll(vides);
+  if (mode == 1 && comptage) {
+    // A counted build captions a category by the first of its spellings: what joined or left
+    // may change it.
+    for (const Rang &r : rangs) touches << r.cleCompte;
+    if (!nouvelle) touches << CleCompteSociete(mode, ancienne);
+    for (const QString &cle : std::as_const(touches))
+      if (renommerCategorie(cle)) racinesChangees = true;
+  }
   if (ajoutes) {
     m_resultat.nbOccurrences = std::max(0, m_resultat.nbOccurrences + ajoutes);
     emit NbContactsChange(legendeOccurrencesListe(m_resultat.nbOccurrences));
   }
   m_placees.insert(num, LigneArbre(num, Changements::Colonnes(QStringLiteral("Societes"))));
-  if (nouveauGroupe && m_resultat.listeCategories) {
+  if (racinesChangees && m_resultat.listeCategories) {
     QStringList categories;
     for (int i = 0; i < topLevelItemCount(); ++i)
       if (Cle(topLevelItem(i)) != NonClasse()) categories << topLevelItem(i)->text(0);

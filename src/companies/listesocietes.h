@@ -116,6 +116,9 @@ class ListeSocietes : public QTreeWidget {
               const QHash<qint64, QVariantMap> *contactsAvant);
   // The count node of the large group keyed `cle`; nullptr when there is no such group.
   QTreeWidgetItem *compteDuGroupe(const QString &cle) const;
+  // The category group keyed `cle` (mode 1, counted) keyed and captioned as a build would
+  // now; true when that changed it.
+  bool renommerCategorie(const QString &cle);
 
   std::function<ArbreSocietes::Entrees()> m_source;
   ArbreSocietes::Entrees m_entrees;

@@ -131,6 +131,23 @@ QList<Rang> RangsSociete(const Entrees &e, bool filtreEfface, qint64 num) {
   return rangs;
 }
 
+QString LibelleCategorie(const QString &cle) {
+  if (cle.isEmpty() || cle == NonClasse()) return {};
+  // The base finds every spelling it compares alike; the tree joins only those whose keys
+  // match, as the count pass does.
+  const QString bin = Sql::binaire(QStringLiteral("Categorie"));
+  QSqlQuery q = Sql::executer(Sql::avecCondition(
+      QStringLiteral("SELECT DISTINCT %1 FROM Societes").arg(bin),
+      Filtre(QStringLiteral("Categorie = ?"), {cle}).et(NonCandidats()).et(ConditionService())));
+  QString libelle;
+  const QString comparee = CleComparee(cle);
+  while (q.next()) {
+    const QString c = CleGroupeCompte(1, q.value(0));
+    if (CleComparee(c) == comparee && (libelle.isEmpty() || GroupeAvant(c, libelle))) libelle = c;
+  }
+  return libelle;
+}
+
 QVariantList TriDeCle(int mode, const QString &cle) {
   mode = ModeValide(mode);
   if (cle.size() < 2 || (cle.at(0) != u's' && cle.at(0) != u'S')) return {};

@@ -46,6 +46,12 @@ QString CleCompteContact(const QString &nom);
 // empty in mode 3 and when the row makes no counted group.
 QString CleCompteSociete(int mode, const QVariantMap &ligne);
 
+// The caption a build that counts its groups first gives the category group keyed `cle`
+// (mode 1): of the categories stored for the companies it counts there, the first in
+// GroupeAvant's order, so that several spellings give one text on both engines. Empty when
+// none is left, or for " N.C.".
+QString LibelleCategorie(const QString &cle);
+
 // The values the build sorts by, of the row behind leaf key `cle` (read from the base); empty
 // when that row is gone or the key names no row.
 QVariantList TriDeCle(int mode, const QString &cle);

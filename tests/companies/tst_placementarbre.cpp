@@ -10,11 +10,14 @@
 #include "common/principale.h"
 #include "companies/listesocietes.h"
 #include "companies/placementarbre.h"
+#include "data/changements.h"
+#include "data/ecriture.h"
 #include "data/sql.h"
-#include "support/environnement.h"
-#include "support/grandebase.h"
+#include "support/data/autreposte.h"
 #include "support/data/basedetest.h"
 #include "support/data/vidagearbre.h"
+#include "support/environnement.h"
+#include "support/grandebase.h"
 
 using namespace ArbreSocietes;
 
@@ -355,6 +358,77 @@ class TstPlacementArbre : public QObject {
     f.liste->InitListe();
     QVERIFY2(place == vidage(f.liste), qPrintable(difference(place, vidage(f.liste))));
     QCOMPARE(legende, f.legende);
+  }
+
+  // Categories new to the tree that another user's copy writes (through its own connection
+  // and the record writer): read from the journal as the company screen reads it, each is
+  // captioned as a rebuild captions it, whatever the spellings the lot brings, on both
+  // engines.
+  void categorieDUnAutrePoste_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QStringList>("categories");  // one new company each, in this order
+    Support::lignesMoteurs("une", QStringList{QStringLiteral("Mécènes")});
+    Support::lignesMoteurs("minuscules", QStringList{QStringLiteral("partenaires")});
+    Support::lignesMoteurs("deux graphies",
+                           QStringList{QStringLiteral("sponsors"), QStringLiteral("Sponsors")});
+    Support::lignesMoteurs("trois graphies",
+                           QStringList{QStringLiteral("Éditeurs"), QStringLiteral("éditeurs"),
+                                       QStringLiteral("ÉDITEURS")});
+    // A large group: its count moves, and its caption with a spelling that comes first.
+    Support::lignesMoteurs("grand groupe", QStringList{GrandeBase::GrandeCategorie().toUpper()});
+  }
+  void categorieDUnAutrePoste() {
+    QFETCH(Support::Moteur, moteur);
+    QFETCH(QStringList, categories);
+    QVERIFY(preparer(moteur));
+    Changements::Reinitialiser();
+    Fenetre f;
+    f.liste->entrees().mode = 1;
+    f.liste->InitListe();
+    Changements::Abonner(&f.fenetre,
+                         [&](const Changements::Lot &l) { f.liste->SuivreChangements(l); });
+    Changements::Relever();  // the journal's end
+    QList<qint64> nums;
+    {
+      Support::AutrePoste autre(*m_base);
+      QVERIFY2(autre.ouvert(), autre.erreur());
+      autre.faire([&] {
+        for (const QString &c : categories) {
+          const Fiches::Resultat r = Fiches::Societes().inserer(
+              {{QStringLiteral("RaisonSociale"), QStringLiteral("Maison ") + c},
+               {QStringLiteral("Categorie"), c}});
+          if (r.ecrit()) nums << r.num;
+        }
+      });
+    }
+    QCOMPARE(nums.size(), categories.size());
+    const auto commeReconstruit = [&](const char *etape) {
+      const QStringList place = vidage(f.liste);
+      const QStringList categoriesPlacees = f.categories;
+      const QString legende = f.legende;
+      f.liste->InitListe();
+      QVERIFY2(place == vidage(f.liste),
+               qPrintable(QString::fromUtf8(etape) + QStringLiteral(" : ") +
+                          difference(place, vidage(f.liste))));
+      QCOMPARE(categoriesPlacees, f.categories);
+      QCOMPARE(legende, f.legende);
+    };
+    QCOMPARE(Changements::Relever(), int(categories.size()));
+    commeReconstruit("ajouts");
+    if (QTest::currentTestFailed()) return;
+
+    // The last one moves to another category: its spelling leaves the group.
+    {
+      Support::AutrePoste autre(*m_base);
+      QVERIFY2(autre.ouvert(), autre.erreur());
+      QVERIFY(autre.faire([&] {
+        return Fiches::Societes()
+            .ecrire(nums.last(), {{QStringLiteral("Categorie"), QStringLiteral("Fournisseurs")}})
+            .ecrit();
+      }));
+    }
+    QCOMPARE(Changements::Relever(), 1);
+    commeReconstruit("départ");
   }
 
   // The category pick list takes a category made by a new company.
