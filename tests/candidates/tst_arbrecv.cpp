@@ -452,15 +452,17 @@ class TstArbreCV : public TestsCV::Banc {
     m_etat.LegendeTri0 = QStringLiteral("Nationalite");
     m_etat.affichage.cvSupprimes = montres;
     QCOMPARE(m_c->InitListeCV(), Constructeur::Issue::Construit);
-    // The counts and the candidates: one statement each.
-    QCOMPARE(m_c->requetes(), 2);
+    const int requetes = m_c->requetes();
     QHash<QString, qint64> attentes;
     verifier(m_etat, *m_arbre, montres, &attentes);
+    if (QTest::currentTestFailed()) return;
     // Only the large group waits (by status, "Vivier" without its deleted candidates).
     const qint64 grands = montres && mode != TriStatut ? 130 : 118;
     QCOMPARE(attentes.size(), 1);
     QCOMPARE(attentes.cbegin().value(), grands);
     const QString grand = attentes.cbegin().key();
+    // The counts and the candidates: one statement each.
+    QCOMPARE(requetes, 2);
 
     // Rebuilt: from the cache file when it may serve (not in option 0's grouping).
     const bool cache = !montres && mode != TriChamp;
@@ -468,6 +470,7 @@ class TstArbreCV : public TestsCV::Banc {
              cache ? Constructeur::Issue::LuEnCache : Constructeur::Issue::Construit);
     attentes.clear();
     verifier(m_etat, *m_arbre, montres, &attentes);
+    if (QTest::currentTestFailed()) return;
     QCOMPARE(attentes.value(grand, -1), grands);
 
     // Another user who sets the option otherwise, on the same cache file.
@@ -480,6 +483,7 @@ class TstArbreCV : public TestsCV::Banc {
       Constructeur autre(autreEtat, autreArbre);
       autre.InitListeCV();
       verifier(autreEtat, autreArbre, !montres, nullptr);
+      if (QTest::currentTestFailed()) return;
     }
 
     // The placeholder's click loads what it promised, page after page.
