@@ -358,12 +358,20 @@ void ListeSocietes::insererTrie(QTreeWidgetItem *groupe, QTreeWidgetItem *item,
     insertTopLevelItem(bas, item);
 }
 
-bool ListeSocietes::renommerCategorie(const QString &cle) {
+bool ListeSocietes::renommerCategorie(const QString &cle, bool depart) {
   QTreeWidgetItem *groupe = Noeud(cle);
   if (!groupe || groupe->parent()) return false;
-  const QString libelle = ArbreSocietes::LibelleCategorie(cle);
-  if (libelle.isEmpty() || libelle == Cle(groupe)) return false;
-  QTreeWidgetItem *compte = compteDuGroupe(Cle(groupe));
+  const QString actuel = Cle(groupe);
+  QString libelle;
+  if (depart) {
+    // The caption's own spelling may be gone: the base tells which comes first now.
+    if (actuel != cle) return false;
+    libelle = ArbreSocietes::LibelleCategorie(cle);
+  } else if (ArbreSocietes::GroupeAvant(cle, actuel)) {
+    libelle = cle;
+  }
+  if (libelle.isEmpty() || libelle == actuel) return false;
+  QTreeWidgetItem *compte = compteDuGroupe(actuel);
   // The key compares without regard to case: the index of keys holds.
   groupe->setData(0, Fonctionnel::RoleCleNoeud, libelle);
   groupe->setText(0, CategoriesSocietes::TexteCategorie(libelle));  // as a build shows it
@@ -566,23 +574,21 @@ void ListeSocietes::placer(qint64 num, const QVariantMap &ancienne,
   }
   // A group left without rows is no longer one.
   QList<QTreeWidgetItem *> vides;
-  QStringList touches;  // the categories a row joined or left
   for (QTreeWidgetItem *g : std::as_const(quittes))
-    if (g && indexOfTopLevelItem(g) >= 0) {
-      if (g->childCount() == 0 && !vides.contains(g))
-        vides << g;
-      else
-        touches << Cle(g);
-    }
+    if (g && g->childCount() == 0 && !vides.contains(g) && indexOfTopLevelItem(g) >= 0) vides << g;
   if (!vides.isEmpty()) racinesChangees = true;  // the category list loses them too
   qDeleteAll(vides);
   if (mode == 1 && comptage) {
-    // A counted build captions a category by the first of its spellings: what joined or left
-    // may change it.
-    for (const Rang &r : rangs) touches << r.cleCompte;
-    if (!nouvelle) touches << CleCompteSociete(mode, ancienne);
-    for (const QString &cle : std::as_const(touches))
-      if (renommerCategorie(cle)) racinesChangees = true;
+    // A counted build captions a category by the first of its stored spellings: one that
+    // comes in may come before it, and the caption's own may leave.
+    const QString avant = nouvelle ? QString() : CleCompteSociete(mode, ancienne);
+    bool reste = false;
+    for (const Rang &r : rangs) {
+      if (r.cleCompte == avant) reste = true;
+      if (r.lue && r.cleCompte != avant && renommerCategorie(r.cleCompte, false))
+        racinesChangees = true;
+    }
+    if (!avant.isEmpty() && !reste && renommerCategorie(avant, true)) racinesChangees = true;
   }
   if (ajoutes) {
     m_resultat.nbOccurrences = std::max(0, m_resultat.nbOccurrences + ajoutes);

@@ -117,8 +117,8 @@ class ListeSocietes : public QTreeWidget {
   // The count node of the large group keyed `cle`; nullptr when there is no such group.
   QTreeWidgetItem *compteDuGroupe(const QString &cle) const;
   // The category group keyed `cle` (mode 1, counted) keyed and captioned as a build would
-  // now; true when that changed it.
-  bool renommerCategorie(const QString &cle);
+  // now that a row spelt `cle` joined it, or (`depart`) left it; true when that changed it.
+  bool renommerCategorie(const QString &cle, bool depart);
 
   std::function<ArbreSocietes::Entrees()> m_source;
   ArbreSocietes::Entrees m_entrees;
