@@ -126,6 +126,25 @@ class TstFormMessagerieVue : public QObject {
     m_banc.reset();
   }
 
+  // The screen made and loaded, not shown yet (as the registry makes it): its list and its
+  // preview hold no web page, and the engine is not started for them.
+  void pagesALaPremiereUtilisation_data() { Support::moteurs_data(); }
+  void pagesALaPremiereUtilisation() {
+    QFETCH(Support::Moteur, moteur);
+    m_banc = std::make_unique<BancMessagerie>(moteur);
+    QVERIFY2(m_banc->ouvert(), m_banc->erreur());
+    auto *f = qobject_cast<FormMessagerie *>(Ecrans::Obtenir(FormMessagerie::Nom()));
+    QVERIFY(f);
+    QVERIFY(!f->isVisible());
+    QVERIFY(f->findChild<PageWeb *>(u"WebBrowser1"_qs));
+    QVERIFY(f->findChildren<QWebEngineView *>().isEmpty());
+    QVERIFY(f->findChildren<QWebEnginePage *>().isEmpty());
+    // Shown, each page is made, blank.
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    QCOMPARE(f->findChildren<QWebEnginePage *>().size(), 2);
+  }
+
   void mails_data() { Support::moteurs_data(); }
   void mails() {
     QFETCH(Support::Moteur, moteur);
