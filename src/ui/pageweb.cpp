@@ -155,7 +155,6 @@ void PageWeb::preparer(Contenu contenu) {
   if (MoteurPageWeb *m = moteur()) m->preparer(contenu);
 }
 
-
 namespace {
 
 // Without the engine, a load ends at once, failed, as the engine says of a page it cannot show.

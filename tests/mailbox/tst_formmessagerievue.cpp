@@ -126,8 +126,9 @@ class TstFormMessagerieVue : public QObject {
     m_banc.reset();
   }
 
-  // The screen made and loaded, not shown yet (as the registry makes it): its list and its
-  // preview hold no web page, and the engine is not started for them.
+  // The screen made and loaded, not shown yet (as the registry makes it): its preview holds
+  // no web page (its list does: the list of mails is its content); shown, the preview gets a
+  // blank one.
   void pagesALaPremiereUtilisation_data() { Support::moteurs_data(); }
   void pagesALaPremiereUtilisation() {
     QFETCH(Support::Moteur, moteur);
@@ -136,13 +137,14 @@ class TstFormMessagerieVue : public QObject {
     auto *f = qobject_cast<FormMessagerie *>(Ecrans::Obtenir(FormMessagerie::Nom()));
     QVERIFY(f);
     QVERIFY(!f->isVisible());
-    QVERIFY(f->findChild<PageWeb *>(u"WebBrowser1"_qs));
-    QVERIFY(f->findChildren<QWebEngineView *>().isEmpty());
-    QVERIFY(f->findChildren<QWebEnginePage *>().isEmpty());
-    // Shown, each page is made, blank.
+    auto *apercu = f->findChild<PageWeb *>(u"WebBrowser1"_qs);
+    QVERIFY(apercu);
+    QVERIFY(apercu->findChildren<QWebEngineView *>().isEmpty());
+    QVERIFY(apercu->findChildren<QWebEnginePage *>().isEmpty());
+    QCOMPARE(apercu->Adresse(), QUrl());
     f->show();
     QVERIFY(QTest::qWaitForWindowExposed(f));
-    QCOMPARE(f->findChildren<QWebEnginePage *>().size(), 2);
+    QCOMPARE(apercu->findChildren<QWebEnginePage *>().size(), 1);
   }
 
   void mails_data() { Support::moteurs_data(); }

@@ -217,7 +217,6 @@ class PageWebPage : public QWebEnginePage {
   PageWeb *m_vue;
 };
 
-
 // One page's engine: the view, its page, the bridge the page's script calls and the filter of
 // its requests.
 class MoteurWeb : public QObject, public MoteurPageWeb {
