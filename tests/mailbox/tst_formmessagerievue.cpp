@@ -139,8 +139,8 @@ class TstFormMessagerieVue : public QObject {
     QVERIFY(!f->isVisible());
     auto *apercu = f->findChild<PageWeb *>(u"WebBrowser1"_qs);
     QVERIFY(apercu);
-    QVERIFY(apercu->findChildren<QWebEngineView *>().isEmpty());
     QVERIFY(apercu->findChildren<QWebEnginePage *>().isEmpty());
+    QVERIFY(apercu->findChildren<QWebEngineView *>().isEmpty());
     QCOMPARE(apercu->Adresse(), QUrl());
     f->show();
     QVERIFY(QTest::qWaitForWindowExposed(f));
