@@ -108,9 +108,10 @@ void tableauRegles_critere(int option, const Critere &c, const QString &prefixe,
   }
 }
 
+// June and July each keep a label of their own ("JUI" named both).
 const QStringList &tableauRegles_abreviations() {
   static const QStringList l =
-      QStringLiteral("JAN FEV MAR AVR MAI JUI JUI AOU SEP OCT NOV DEC").split(QLatin1Char(' '));
+      QStringLiteral("JAN FÉV MAR AVR MAI JUIN JUIL AOÛT SEP OCT NOV DÉC").split(QLatin1Char(' '));
   return l;
 }
 

@@ -62,15 +62,15 @@ class TstTableauRegles : public QObject {
     QTest::newRow("31/03: avril, pas mai")
         << QDate(2024, 3, 31) << "1" << QDate(2024, 1, 1) << QDate(2023, 4, 1) << "AVR";
     QTest::newRow("mois 0") << QDate(2024, 6, 15) << "0" << QDate(2024, 1, 1) << QDate(2023, 7, 1)
-                            << "JUI";
+                            << "JUIL";
     QTest::newRow("mois vide") << QDate(2024, 6, 15) << "" << QDate(2024, 1, 1) << QDate(2023, 7, 1)
-                               << "JUI";
+                               << "JUIL";
     QTest::newRow("mois abc") << QDate(2024, 6, 15) << "abc" << QDate(2024, 1, 1)
-                              << QDate(2023, 7, 1) << "JUI";
+                              << QDate(2023, 7, 1) << "JUIL";
     QTest::newRow("mois 9 en juin")
-        << QDate(2024, 6, 15) << "9" << QDate(2023, 9, 1) << QDate(2023, 7, 1) << "JUI";
+        << QDate(2024, 6, 15) << "9" << QDate(2023, 9, 1) << QDate(2023, 7, 1) << "JUIL";
     QTest::newRow("mois courant") << QDate(2024, 6, 15) << "6" << QDate(2024, 6, 1)
-                                  << QDate(2023, 7, 1) << "JUI";
+                                  << QDate(2023, 7, 1) << "JUIL";
   }
   void periodes() {
     QFETCH(QDate, aujourdhui);
@@ -87,7 +87,7 @@ class TstTableauRegles : public QObject {
 
   void mois() {
     QCOMPARE(LibellesMois(QDate(2024, 6, 15)).join(QLatin1Char(' ')),
-             QStringLiteral("JUI AOU SEP OCT NOV DEC JAN FEV MAR AVR MAI JUI"));
+             QStringLiteral("JUIL AOÛT SEP OCT NOV DÉC JAN FÉV MAR AVR MAI JUIN"));
     QCOMPARE(PeriodeInfobulle(QDate(2024, 6, 1)), QStringLiteral("Juin 2024"));
     QCOMPARE(PeriodeInfobulle(QDate(2023, 8, 1)), QStringLiteral("Août 2023"));
     QCOMPARE(PositionMois(6, 6), 12);
