@@ -126,7 +126,7 @@ void FormProspect::MenuAffCatServ_Click() {
 void FormProspect::MenuExportCat_Click() {
   if (m_nodeSel.isEmpty()) return;
   const Filtre requete = CategoriesSocietes::RequeteExport(m_nodeSel);
-  Fonctionnel::ExporterCSV(requete.sql(), requete.valeurs());
+  Systeme::Afficher(Fonctionnel::ExporterCSV(requete.sql(), requete.valeurs()).avis);
 }
 
 void FormProspect::ImprimerCategorie_Click() {

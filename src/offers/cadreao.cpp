@@ -583,6 +583,6 @@ void CadreAO::ImageListeDeroulante_Click() {
 void CadreAO::ExporterAO_Click() {
   Image2_0->setCursor(Qt::WaitCursor);
   const Filtre r = FiltresAO::RequeteExport(principale().Utilisateur, ModAO::MonService());
-  Fonctionnel::ExporterCSV(r.sql(), r.valeurs());
+  Systeme::Afficher(Fonctionnel::ExporterCSV(r.sql(), r.valeurs()).avis);
   Image2_0->unsetCursor();
 }
