@@ -6,6 +6,7 @@
 #include <QStringBuilder>
 #include <QWidget>
 #include <algorithm>
+#include <optional>
 
 #include "common/chaines.h"
 #include "common/ecrans.h"
@@ -256,12 +257,16 @@ bool ConstructionArbreSoc::passeComptage(QVariantList *valeursLourdes) {
             [](const Groupe &a, const Groupe &b) { return GroupeAvant(a.cle, b.cle); });
 
   QStringList lourdes;
+  const std::optional<QString> ouvert =
+      m_e.groupeOuvert.isEmpty() ? std::nullopt : std::optional(CleComparee(m_e.groupeOuvert));
   for (const Groupe &g : std::as_const(groupes)) {
     // The hidden trash is neither shown nor counted.
     if (m_mode == 1 && !m_e.afficherCorbeille && CategoriesSocietes::EstCorbeille(g.cle)) continue;
     // Made here even when open: the row pass's key is in capitals, the caption stays this one.
     creerGroupe(g.cle, m_mode == 1);
-    if (g.cle == m_e.groupeOuvert) continue;  // read in full by the row pass
+    // Read in full by the row pass. Compared as groups are: the caption may have taken
+    // another spelling of the category since the user opened it.
+    if (ouvert && CleComparee(g.cle) == *ouvert) continue;
     if (g.nb > SeuilGrosGroupe) {
       QString cite = g.cle;
       cite.replace(QLatin1Char('\''), QStringLiteral("''"));

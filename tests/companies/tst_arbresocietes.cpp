@@ -8,9 +8,9 @@
 #include "data/base.h"
 #include "data/parametres.h"
 #include "data/sql.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
 #include "support/data/requetes.h"
+#include "support/environnement.h"
 
 using namespace ArbreSocietes;
 
@@ -237,6 +237,27 @@ class TstArbreSocietes : public QObject {
     const Resultat r = construire(1, [&](Entrees &e) { e.groupeOuvert = libelle; });
     QCOMPARE(racines(r), avant);
     QCOMPARE(enfants(r, libelle).size(), categories.size());
+  }
+
+  // A large opened group stays open when another spelling of its category, one that
+  // captions the group, arrives: the opened group is known whatever its caption's case.
+  void grosGroupeOuvertResteOuvert_data() { Support::moteurs_data(); }
+  void grosGroupeOuvertResteOuvert() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    plusieurs(SeuilGrosGroupe + 1, QStringLiteral("Entre "), QStringLiteral("prospects"));
+    const QString ouvert = racines(construire(1)).value(0);
+    QCOMPARE(ouvert, QStringLiteral("prospects"));
+    auto ouvrir = [&](Entrees &e) { e.groupeOuvert = ouvert; };
+    QCOMPARE(enfants(construire(1, ouvrir), ouvert).size(), SeuilGrosGroupe + 1);
+
+    societe(QStringLiteral("Nouvelle"), QStringLiteral("PROSPECTS"));
+    const Resultat r = construire(1, ouvrir);
+    const QString libelle = racines(r).value(0);
+    QCOMPARE(CleComparee(libelle), QStringLiteral("prospects"));
+    QVERIFY(r.categoriesLourdes.isEmpty());
+    QCOMPARE(enfants(r, libelle).size(), SeuilGrosGroupe + 2);
   }
 
   void initiales_data() { Support::moteurs_data(); }
