@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <memory>
 
+#include "common/avis.h"
 #include "common/ecrans.h"
 #include "common/ecransfiches.h"
 #include "common/fenetres.h"
@@ -178,7 +179,7 @@ void FormParametres::OuvrirEmplacement_Click() {
 }
 
 void FormParametres::Label7_Click() {
-  ReglesMaintenance::DeverrouillageSimple();
+  Systeme::Afficher(ReglesMaintenance::DeverrouillageSimple());
   m_page.valeurs.insert(QStringLiteral("DateVerrou"), Parametres::Valeur(QStringLiteral("DateVerrou")));
 }
 
@@ -186,20 +187,25 @@ void FormParametres::Label7_Click() {
 
 void FormParametres::ToutPurger_Click() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  ReglesMaintenance::Purger([] {
+  Systeme::Afficher(ReglesMaintenance::Purger(Systeme::QuestionParMessage(), [] {
     if (Ecrans::EstCharge(QStringLiteral("FormCV"))) Ecrans::RechargerCandidats();
     Ecrans::Appeler(Ecrans::SiCharge(QStringLiteral("FormCV")), "InitListeAO");
     if (Ecrans::EstCharge(EcranSocietes())) Ecrans::RechargerSocietes();
-  });
+  }));
   QApplication::restoreOverrideCursor();
 }
 
 void FormParametres::Label15_Click() {
-  ReglesMaintenance::Reindexer(formBase_progression(this, QStringLiteral("Recalcul de l'index des CV")));
+  ReglesMaintenance::Reindexer(
+      formBase_progression(this, QStringLiteral("Recalcul de l'index des CV")),
+      Systeme::QuestionParMessage());
 }
 
 void FormParametres::Label26_Click() {
-  ReglesMaintenance::NettoyerCV(formBase_progression(this, QStringLiteral("CV : Remplacement caractères")));
+  Systeme::Afficher(ReglesMaintenance::NettoyerCV(
+                        formBase_progression(this, QStringLiteral("CV : Remplacement caractères")),
+                        Systeme::QuestionParMessage())
+                        .avis);
 }
 
 void FormParametres::Label12_Click() {
@@ -215,32 +221,34 @@ void FormParametres::Label10_MouseDown(bool boutonDroit) {
 }
 
 void FormParametres::Label23_Click() {
-  ReglesMaintenance::RecopiePJMySQL();
+  Systeme::Afficher(ReglesMaintenance::RecopiePJMySQL(Systeme::QuestionParMessage()));
 }
 
 void FormParametres::Label14_Click() {
-  ReglesMaintenance::OuvrirJournal(dialogues().ouvrir);
+  Systeme::Afficher(ReglesMaintenance::OuvrirJournal(dialogues().ouvrir));
 }
 
 void FormParametres::Compacter_Click() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  ReglesMaintenance::Compacter();
+  Systeme::Afficher(ReglesMaintenance::Compacter());
   QApplication::restoreOverrideCursor();
 }
 
 void FormParametres::Label16_Click() {
-  ReglesMaintenance::MettreAJour(dialogues().adresse);
+  Systeme::Afficher(
+      ReglesMaintenance::MettreAJour(Systeme::QuestionParMessage(), dialogues().adresse));
 }
 
 void FormParametres::Label18_Click() {
-  ReglesMaintenance::ReinitialiserCache(m_page.coche(QStringLiteral("ModeSynchro")),
-                                        [](const QString &programme, const QStringList &arguments) {
-                                          return Plateforme::LancerProgramme(programme, arguments);
-                                        });
+  Systeme::Afficher(ReglesMaintenance::ReinitialiserCache(
+      m_page.coche(QStringLiteral("ModeSynchro")), Systeme::QuestionParMessage(),
+      Systeme::AnnonceParMessage(), [](const QString &programme, const QStringList &arguments) {
+        return Plateforme::LancerProgramme(programme, arguments);
+      }));
 }
 
 void FormParametres::Label20_Click() {
-  ReglesMaintenance::DeverrouillerBase();
+  Systeme::Afficher(ReglesMaintenance::DeverrouillerBase());
 }
 
 // --- section 19 ------------------------------------------------------------------------------------
