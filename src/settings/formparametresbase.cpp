@@ -90,7 +90,7 @@ void FormParametres::ChoisirBase() {
   if (fichier.isEmpty()) return;
   raise();
   repaint();
-  if (!ReglesBase::VerifierBase(fichier)) return;
+  if (!Systeme::Afficher(ReglesBase::VerifierBase(fichier))) return;
   NouvelleBase = QFileInfo(fichier).absoluteFilePath();
   BasculerBase();
 }
@@ -113,11 +113,11 @@ void FormParametres::Label5_Click(int index) {
   };
   switch (index) {
     case 48:
-      fin(ReglesBase::BasculerBaseLocale(e));
+      fin(Systeme::Afficher(ReglesBase::BasculerBaseLocale(e)));
       break;
     case 50:
       QApplication::setOverrideCursor(Qt::WaitCursor);
-      ReglesBase::Sauvegarder();
+      Systeme::Afficher(ReglesBase::Sauvegarder(Systeme::QuestionParMessage()));
       QApplication::restoreOverrideCursor();
       break;
     case 72:
@@ -136,7 +136,7 @@ void FormParametres::Label5_Click(int index) {
         break;
       }
       NouvelleBase = base;
-      if (ReglesBase::VerifierBase(base)) BasculerBase();
+      if (Systeme::Afficher(ReglesBase::VerifierBase(base))) BasculerBase();
       break;
     }
     case 88:
@@ -155,7 +155,7 @@ void FormParametres::ListeBases_DblClick(const QString &base) {
   e.decharger = [this] { dechargerEcrans(); };
   e.reinitAlertes = [] { Ecrans::RafraichirAlertesSociete(); };
   e.charger = [this](bool cv) { chargerEcrans(cv); };
-  if (ReglesBase::BasculerHistorique(base, e))
+  if (Systeme::Afficher(ReglesBase::BasculerHistorique(base, e, Systeme::QuestionParMessage())))
     Ecrans::DechargerPlusTard(QStringLiteral("FormParametres"), this);
 }
 

@@ -88,9 +88,11 @@ class TstReglesMaintenance : public QObject {
     QVERIFY(QFile::copy(autre, mauvaisNom));
     for (const QString &f : {faux, mauvaisNom}) {
       r.vider();
-      QVERIFY(!ReglesBase::ChoisirBase(f, {}));
-      QCOMPARE(r.dernier(), QStringLiteral(" Un problème est survenu lors de la connexion à cette base. "
-                                           "Vérifier que le fichier est valide"));
+      const Systeme::Avis avis = ReglesBase::ChoisirBase(f, {});
+      QVERIFY(!avis.ok);
+      QCOMPARE(avis.message,
+               QStringLiteral(" Un problème est survenu lors de la connexion à cette base. "
+                              "Vérifier que le fichier est valide"));
       QCOMPARE(principale().Chemin, depart);
     }
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT RaisonSociale FROM Societes")).toString(),
@@ -102,7 +104,7 @@ class TstReglesMaintenance : public QObject {
     e.decharger = [&appels] { appels << QStringLiteral("decharger"); };
     e.reinitAlertes = [&appels] { appels << QStringLiteral("alertes"); };
     e.charger = [&appels](bool cv) { appels << QStringLiteral("charger %1").arg(cv); };
-    QVERIFY(ReglesBase::ChoisirBase(autre, e));
+    QVERIFY(ReglesBase::ChoisirBase(autre, e).ok);
     QCOMPARE(appels, (QStringList{QStringLiteral("alertes"), QStringLiteral("decharger"),
                                   QStringLiteral("charger 1")}));
     QCOMPARE(principale().Chemin, QFileInfo(autre).absolutePath());
@@ -116,18 +118,26 @@ class TstReglesMaintenance : public QObject {
     QVERIFY(ReglesBase::Basculer(QFileInfo(autre).absoluteFilePath(), e));
     QCOMPARE(ReglesBase::Historique().size(), 1);
     // Back by the history: asked first; a base gone is refused.
-    r.repondre({1});
-    QVERIFY(ReglesBase::BasculerHistorique(depart + QStringLiteral("/Quelvar.dat"), e));
+    Questions q;
+    q.repondre({true});
+    QVERIFY(ReglesBase::BasculerHistorique(depart + QStringLiteral("/Quelvar.dat"), e, q.question())
+                .ok);
+    QCOMPARE(q.textes(), QStringList{QStringLiteral("Confirmez-vous la connexion à la base ") +
+                                     depart + QStringLiteral("/Quelvar.dat ?")});
     QCOMPARE(compte(QStringLiteral("Societes")), 1);
     QCOMPARE(ReglesBase::Historique().size(), 2);
-    QVERIFY(!ReglesBase::BasculerHistorique(depart + QStringLiteral("/Disparue/Quelvar.dat"), e));
-    QCOMPARE(r.dernier(), QStringLiteral("Cette base n'est plus accessible"));
+    QCOMPARE(ReglesBase::BasculerHistorique(depart + QStringLiteral("/Disparue/Quelvar.dat"), e,
+                                            q.question())
+                 .message,
+             QStringLiteral("Cette base n'est plus accessible"));
     QVERIFY(ReglesBase::OublierHistorique());
     QVERIFY(ReglesBase::Historique().isEmpty());
     QVERIFY(!ReglesBase::OublierHistorique());
     // The default local base missing.
-    QVERIFY(!ReglesBase::BasculerBaseLocale(e));
-    QCOMPARE(r.dernier(), QStringLiteral("La base locale n'est pas accessible"));
+    const Systeme::Avis locale = ReglesBase::BasculerBaseLocale(e);
+    QVERIFY(!locale.ok);
+    QCOMPARE(locale.message, QStringLiteral("La base locale n'est pas accessible"));
+    QCOMPARE(r.nombre(), 0);
   }
 
   // The backup holds what the base's journal holds while it is being written, replaces the
@@ -141,14 +151,16 @@ class TstReglesMaintenance : public QObject {
     societe(QStringLiteral("Première"));
     const QString copie = ReglesBase::FichierSauvegarde();
     QCOMPARE(QFileInfo(copie).fileName(), QStringLiteral("Quelvar-16-03-2026.dat"));
-    QVERIFY(!ReglesBase::Sauvegarder());  // declined
+    Questions q;
+    QVERIFY(!ReglesBase::Sauvegarder(q.question()).ok);  // declined
     QVERIFY(!QFileInfo::exists(copie));
-    r.repondre({1});
-    QVERIFY(ReglesBase::Sauvegarder());
-    QCOMPARE(r.dernier(), QStringLiteral("Sauvegarde effectuée"));
+    q.repondre({true});
+    const Systeme::Avis faite = ReglesBase::Sauvegarder(q.question());
+    QVERIFY(faite.ok);
+    QCOMPARE(faite.message, QStringLiteral("Sauvegarde effectuée"));
     societe(QStringLiteral("Seconde"));
-    r.repondre({1});
-    QVERIFY(ReglesBase::Sauvegarder());
+    q.repondre({true});
+    QVERIFY(ReglesBase::Sauvegarder(q.question()).ok);
     QCOMPARE(QDir(principale().Chemin).entryList({QStringLiteral("Quelvar-*")}),
              QStringList{QFileInfo(copie).fileName()});
     {
