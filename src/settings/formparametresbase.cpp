@@ -337,8 +337,9 @@ void FormParametres::Label22_Click() {
       chargerEcrans(true);
       formBase_tracerBascule("label22_click , loads form cv", "load form cv fini");
     };
+    e.annonce = Systeme::AnnonceParMessage();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    ReglesMySQL::Basculer(m_dernierTest, e);
+    Systeme::Afficher(ReglesMySQL::Basculer(m_dernierTest, e).avis);
     QApplication::restoreOverrideCursor();
     // The window stays open, its pages read again from the new base.
     const int section = m_page.section;
