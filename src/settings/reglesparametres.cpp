@@ -9,7 +9,6 @@
 #include "common/chaines.h"
 #include "common/fichiers.h"
 #include "common/journal.h"
-#include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "data/base.h"

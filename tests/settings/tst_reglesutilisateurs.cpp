@@ -296,24 +296,28 @@ class TstReglesUtilisateurs : public QObject {
     QVERIFY2(banc.ouvert(), banc.erreur());
     Systeme::RepondeurEnregistreur r;
     using namespace ReglesLiens;
-    QCOMPARE(ValiderLien(QString(), QStringLiteral("http://a")), Resultat::Incomplet);
-    QCOMPARE(ValiderLien(QStringLiteral("Société"), QString()), Resultat::Incomplet);
-    QCOMPARE(r.textes(), (QStringList{QStringLiteral("Veuillez saisir titre et lien"),
-                                      QStringLiteral("Veuillez saisir titre et lien")}));
+    for (const auto &[titre, lien] : {std::pair{QString(), QStringLiteral("http://a")},
+                                      std::pair{QStringLiteral("Société"), QString()}}) {
+      const Systeme::AvisValeur<Resultat> incomplet = ValiderLien(titre, lien);
+      QCOMPARE(incomplet.valeur, Resultat::Incomplet);
+      QCOMPARE(incomplet.avis.message, QStringLiteral("Veuillez saisir titre et lien"));
+    }
+    QCOMPARE(r.nombre(), 0);
     QCOMPARE(ValiderLien(QStringLiteral("Société générale"),
-                         QStringLiteral("https://annuaire.fr/?q=#raisonsociale#")),
+                         QStringLiteral("https://annuaire.fr/?q=#raisonsociale#"))
+                 .valeur,
              Resultat::Enregistre);
     QCOMPARE(ChargerLiens(), QStringList{QStringLiteral(
                                  "SOCIETE GENERALE\t\t\thttps://annuaire.fr/?q=#raisonsociale#")});
     // The same key replaces the address of its row; a long address is cut.
     const QString longue = QStringLiteral("https://x.fr/") + QString(300, u'a');
-    QCOMPARE(ValiderLien(QStringLiteral("société  Générale"), longue), Resultat::Enregistre);
+    QCOMPARE(ValiderLien(QStringLiteral("société  Générale"), longue).valeur, Resultat::Enregistre);
     QStringList l = ChargerLiens();
     QCOMPARE(l.size(), 1);
     QCOMPARE(LienDeLigne(l.first()), longue.left(250));
     QCOMPARE(TitreDeLigne(l.first()), QStringLiteral("SOCIETE GENERALE"));
     // A title holding an apostrophe is stored and deleted (bound values).
-    QCOMPARE(ValiderLien(QStringLiteral("L'annuaire"), QStringLiteral("https://b.fr")),
+    QCOMPARE(ValiderLien(QStringLiteral("L'annuaire"), QStringLiteral("https://b.fr")).valeur,
              Resultat::Enregistre);
     QCOMPARE(ChargerLiens().size(), 2);
     QCOMPARE(SupprimerLien(QStringLiteral("L'annuaire")), 0);  // compared as typed: not the key
