@@ -320,7 +320,7 @@ void PageAgendas(FormParametres &f, QWidget *cadre) {
     f.Rafraichir();
   });
   QObject::connect(utiliser, &QCheckBox::clicked, controleur, [](bool coche) {
-    if (coche) PageGoogle::CreerSyncGCal();
+    if (coche) Systeme::Afficher(PageGoogle::CreerSyncGCal());
   });
   QObject::connect(bascule, &QToolButton::clicked, &f, [&f] {
     ReglesParametres::BasculerListeAgenda(f.page());
