@@ -171,9 +171,10 @@ void CadreAO::construireBandeau() {
   b->addLayout(l2);
 
   auto *l3 = new QHBoxLayout;
-  const char *tris[] = {"Societe", "Etat", "Utilisateur"};
+  const QString tris[] = {QStringLiteral("Société"), QStringLiteral("État"),
+                          QStringLiteral("Utilisateur")};
   for (int i = 0; i < 3; ++i) {
-    TriAO[i] = new QRadioButton(QString::fromLatin1(tris[i]), bandeau);
+    TriAO[i] = new QRadioButton(tris[i], bandeau);
     TriAO[i]->setObjectName(QStringLiteral("TriAO%1").arg(i));
     l3->addWidget(TriAO[i]);
   }

@@ -685,8 +685,8 @@ void FormStats::AfficherGrapheMensuel() {
           }
         }
       }
-      Total1an->setText(QString::number(total1an));
-      TotalEx->setText(QString::number(totalEx));
+      Total1an->setText(ReglesTableau::TexteEntier(total1an));
+      TotalEx->setText(ReglesTableau::TexteEntier(totalEx));
       m_derniereColonne = -1;
       if (copier) {
         ChiffreCle[2]->setText(Total1an->text());

@@ -148,8 +148,7 @@ class TstReferentiels : public QObject {
     f.synonymes = QStringList{QStringLiteral("Oracle"), QString(), QStringLiteral("PL/SQL")};
     incomplete = Enregistrer(f);
     QCOMPARE(incomplete.valeur, Issue::Incomplete);
-    QCOMPARE(incomplete.avis.message,
-             QStringLiteral("Veuillez indiquer la zone de recherche du CV'"));
+    QCOMPARE(incomplete.avis.message, QStringLiteral("Veuillez indiquer la zone de recherche du CV"));
     QCOMPARE(r.nombre(), 0);
     f.zone = QStringLiteral("Expériences");
     QCOMPARE(Enregistrer(f).valeur, Issue::Enregistree);
