@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "agenda/ecransagenda.h"
+#include "common/avis.h"
 #include "common/dates.h"
 #include "common/ecrans.h"
 #include "common/ecransfiches.h"
@@ -740,7 +741,9 @@ void FormAction::Valider_Click() {
 }
 
 bool FormAction::EnregistrerEdition() {
-  const Suite suite = ReglesAction::Valider(m_fiche, [this] { hide(); });
+  const Systeme::AvisValeur<Suite> valide = ReglesAction::Valider(m_fiche, [this] { hide(); });
+  Systeme::Afficher(valide.avis);
+  const Suite suite = valide.valeur;
   if (suite == Suite::Fermer) {
     fermer();
     return true;

@@ -18,6 +18,8 @@
 #include <functional>
 #include <optional>
 
+#include "common/avis.h"
+
 namespace ReglesAction {
 
 // Natures of the event (the option buttons NatureEvenement 0 to 4); -1 when none is selected.
@@ -164,7 +166,7 @@ QVariantMap ColonnesEvenement(const FicheAction &f, QString *erreur = nullptr);
 QString NormaliserHeure(const QString &heure);
 // Saves the card. A new event goes through the quick entry; a stored one is written back,
 // kept in step with Outlook and Google and shown again by the views. `masquer` hides the
-// card once the row is written. A failure is told to the user and leaves the card open.
-Suite Valider(FicheAction &f, const std::function<void()> &masquer = {});
+// card once the row is written. A failure leaves the card open and comes with its message.
+Systeme::AvisValeur<Suite> Valider(FicheAction &f, const std::function<void()> &masquer = {});
 
 }  // namespace ReglesAction

@@ -8,7 +8,6 @@
 #include "common/fenetres.h"
 #include "common/horloge.h"
 #include "common/journal.h"
-#include "common/message.h"
 #include "common/principale.h"
 #include "data/conflit.h"
 #include "data/ecriture.h"
@@ -122,7 +121,7 @@ QString NormaliserHeure(const QString &heure) {
   return h;
 }
 
-Suite Valider(FicheAction &f, const std::function<void()> &masquer) {
+Systeme::AvisValeur<Suite> Valider(FicheAction &f, const std::function<void()> &masquer) {
   tracerSauver(QStringLiteral("start"));
   // 1. Nothing to save.
   if (f.Num.isEmpty() && f.TexteAction.isEmpty()) return Suite::Fermer;
@@ -151,10 +150,7 @@ Suite Valider(FicheAction &f, const std::function<void()> &masquer) {
   tracerSauver(QStringLiteral("chargement date"));
   QString erreur;
   const QVariantMap colonnes = ColonnesEvenement(f, &erreur);
-  if (!erreur.isEmpty()) {
-    Systeme::AfficherMessage(erreur);
-    return Suite::ResteOuverte;
-  }
+  if (!erreur.isEmpty()) return {Suite::ResteOuverte, Systeme::Avis::Echec(erreur)};
   QString texte = f.TexteAction;
   texte.replace(QLatin1Char('"'), QLatin1Char('\''));
   const QDate jour = ModEvenements::LireDate(f.JourJ);
@@ -170,8 +166,8 @@ Suite Valider(FicheAction &f, const std::function<void()> &masquer) {
     return choix == Fiches::Choix::Rouvrir ? Suite::Rouvrir : Suite::ResteOuverte;
   if (!r.ecrit()) {
     // The deleted record's sentence, or the base's reason.
-    Systeme::AfficherMessage(r.message(QStringLiteral("Cet évènement n'a pas pu être enregistré")));
-    return Suite::ResteOuverte;
+    return {Suite::ResteOuverte, Systeme::Avis::Echec(r.message(
+                                     QStringLiteral("Cet évènement n'a pas pu être enregistré")))};
   }
   f.TexteAction = texte;
   f.Modifie = false;

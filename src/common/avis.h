@@ -6,6 +6,7 @@
 // tests call the rule and answer or record those callbacks directly.
 #include <QString>
 #include <functional>
+#include <utility>
 
 namespace Systeme {
 
@@ -18,10 +19,11 @@ struct Avis {
   explicit operator bool() const { return ok; }
 };
 
-// A rule's value together with what it has to tell.
+// A rule's value together with what it has to tell; a value alone tells nothing.
 template <class T>
 struct AvisValeur {
-  T valeur{};
+  AvisValeur(T v = T{}, Avis a = {}) : valeur(std::move(v)), avis(std::move(a)) {}
+  T valeur;
   Avis avis;
 };
 

@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "common/avis.h"
 #include "common/message.h"
 #include "settings/comptesregles.h"
 #include "settings/formparametres.h"
@@ -205,7 +206,8 @@ void PageTelephonie(FormParametres &f, QWidget *cadre) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (!PageTelephonie::TesterModem(
             f.page().valeur(QStringLiteral("PortCOM")).trimmed(), cadre,
-            [](const QStringList &) { QApplication::restoreOverrideCursor(); }))
+            [](const QStringList &) { QApplication::restoreOverrideCursor(); },
+            Systeme::AnnonceParMessage()))
       QApplication::restoreOverrideCursor();
   };
   if (QFormLayout *entrants = comptes_formulaire(cadre, QStringLiteral("Appels entrants"))) {
@@ -248,7 +250,8 @@ void PageTelephonie(FormParametres &f, QWidget *cadre) {
     sortants->insertRow(
         rang + 1, Lien(QStringLiteral("Tester les paramètres"), cadre, "ParamNumeroteur", [cadre] {
           if (PageTelephonie::TestEnCours()) return;
-          PageTelephonie::TesterNumeroteur(cadre, [](const QString &) {});
+          PageTelephonie::TesterNumeroteur(
+              cadre, [](const QString &) {}, Systeme::AnnonceParMessage());
         }));
   }
 }

@@ -4,7 +4,6 @@
 #include <QPointer>
 #include <QThreadPool>
 
-#include "common/message.h"
 #include "common/principale.h"
 #include "data/parametres.h"
 #include "mail/recupmails.h"
@@ -150,7 +149,8 @@ bool TesterLecture(const ReglesParametres::Page &p, QObject *contexte, SuiviLect
                    std::function<void()> fin) {
   ComptePop3 compte = CompteDeLaPage(p);
   if (compte.hote.isEmpty()) {
-    Systeme::AfficherMessage(QStringLiteral("Vous devez renseigner les paramètres de messagerie"));
+    if (suivi.message)
+      suivi.message(QStringLiteral("Vous devez renseigner les paramètres de messagerie"));
     return false;
   }
   // The test connects where a run would: the tunnel's address names the tunnel's server, and

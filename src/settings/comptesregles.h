@@ -76,9 +76,9 @@ QString TesterConnexionPOP3(const ComptePop3 &compte, ClientPop3 &client,
                             const std::function<void(const QString &)> &message);
 
 // "Tester les paramètres de lecture": an empty server gives the message "Vous devez renseigner
-// les paramètres de messagerie" and false. It tests the server a run would use: the local
-// tunnel's address is refused in the trace, with its reason, when no tunnel names a server,
-// and stands for the tunnel's server otherwise (RecupMails::ServeurDeLecture), false then.
+// les paramètres de messagerie" (to `suivi.message`) and false. It tests the server a run would
+// use: the local tunnel's address is refused in the trace, with its reason, when no tunnel names a
+// server, and stands for the tunnel's server otherwise (RecupMails::ServeurDeLecture), false then.
 // Otherwise the test runs in a worker and `fin` is called on the window's thread (not once
 // `contexte` is gone); true when it was started.
 bool TesterLecture(const ReglesParametres::Page &p, QObject *contexte, SuiviLecture suivi,

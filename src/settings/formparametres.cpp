@@ -22,6 +22,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "common/avis.h"
 #include "common/ecrans.h"
 #include "common/fenetres.h"
 #include "common/fichiers.h"
@@ -260,11 +261,11 @@ void FormParametres::placerMarque(int index) {
 
 void FormParametres::Parametre_Click(int index) {
   if (index < 0 || index >= CatalogueParametres::NbSections) return;
-  if (!ReglesParametres::AccesSection(index, [] {
+  if (!Systeme::Afficher(ReglesParametres::AccesSection(index, [] {
         return dialogues().saisie
                    ? dialogues().saisie(QStringLiteral("Code d'accès à ce paramètre"))
                    : QString();
-      }))
+      })))
     return;
   if (!CatalogueParametres::Menu(index).isEmpty())
     TitreParam->setText(CatalogueParametres::Menu(index));
@@ -370,12 +371,16 @@ ReglesParametres::Contexte FormParametres::contexte() {
     if (g_formParamLanceur) return g_formParamLanceur(programme, arguments);
     return Plateforme::LancerProgramme(programme, arguments);
   };
+  c.question = Systeme::QuestionParMessage();
+  c.annonce = Systeme::AnnonceParMessage();
   return c;
 }
 
 void FormParametres::EnregistrerParametres() {
-  const ReglesParametres::Fin fin = ReglesParametres::Enregistrer(m_page, contexte());
-  if (fin == ReglesParametres::Fin::Redemarrage) return;
+  const Systeme::AvisValeur<ReglesParametres::Fin> fin =
+      ReglesParametres::Enregistrer(m_page, contexte());
+  Systeme::Afficher(fin.avis);
+  if (fin.valeur == ReglesParametres::Fin::Redemarrage) return;
   Rafraichir();
 }
 

@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <memory>
 
+#include "common/avis.h"
 #include "common/ecrans.h"
 #include "common/ecransfiches.h"
 #include "common/fenetres.h"
@@ -89,7 +90,7 @@ void FormParametres::ChoisirBase() {
   if (fichier.isEmpty()) return;
   raise();
   repaint();
-  if (!ReglesBase::VerifierBase(fichier)) return;
+  if (!Systeme::Afficher(ReglesBase::VerifierBase(fichier))) return;
   NouvelleBase = QFileInfo(fichier).absoluteFilePath();
   BasculerBase();
 }
@@ -112,11 +113,11 @@ void FormParametres::Label5_Click(int index) {
   };
   switch (index) {
     case 48:
-      fin(ReglesBase::BasculerBaseLocale(e));
+      fin(Systeme::Afficher(ReglesBase::BasculerBaseLocale(e)));
       break;
     case 50:
       QApplication::setOverrideCursor(Qt::WaitCursor);
-      ReglesBase::Sauvegarder();
+      Systeme::Afficher(ReglesBase::Sauvegarder(Systeme::QuestionParMessage()));
       QApplication::restoreOverrideCursor();
       break;
     case 72:
@@ -135,7 +136,7 @@ void FormParametres::Label5_Click(int index) {
         break;
       }
       NouvelleBase = base;
-      if (ReglesBase::VerifierBase(base)) BasculerBase();
+      if (Systeme::Afficher(ReglesBase::VerifierBase(base))) BasculerBase();
       break;
     }
     case 88:
@@ -154,7 +155,7 @@ void FormParametres::ListeBases_DblClick(const QString &base) {
   e.decharger = [this] { dechargerEcrans(); };
   e.reinitAlertes = [] { Ecrans::RafraichirAlertesSociete(); };
   e.charger = [this](bool cv) { chargerEcrans(cv); };
-  if (ReglesBase::BasculerHistorique(base, e))
+  if (Systeme::Afficher(ReglesBase::BasculerHistorique(base, e, Systeme::QuestionParMessage())))
     Ecrans::DechargerPlusTard(QStringLiteral("FormParametres"), this);
 }
 
@@ -178,7 +179,7 @@ void FormParametres::OuvrirEmplacement_Click() {
 }
 
 void FormParametres::Label7_Click() {
-  ReglesMaintenance::DeverrouillageSimple();
+  Systeme::Afficher(ReglesMaintenance::DeverrouillageSimple());
   m_page.valeurs.insert(QStringLiteral("DateVerrou"), Parametres::Valeur(QStringLiteral("DateVerrou")));
 }
 
@@ -186,20 +187,25 @@ void FormParametres::Label7_Click() {
 
 void FormParametres::ToutPurger_Click() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  ReglesMaintenance::Purger([] {
+  Systeme::Afficher(ReglesMaintenance::Purger(Systeme::QuestionParMessage(), [] {
     if (Ecrans::EstCharge(QStringLiteral("FormCV"))) Ecrans::RechargerCandidats();
     Ecrans::Appeler(Ecrans::SiCharge(QStringLiteral("FormCV")), "InitListeAO");
     if (Ecrans::EstCharge(EcranSocietes())) Ecrans::RechargerSocietes();
-  });
+  }));
   QApplication::restoreOverrideCursor();
 }
 
 void FormParametres::Label15_Click() {
-  ReglesMaintenance::Reindexer(formBase_progression(this, QStringLiteral("Recalcul de l'index des CV")));
+  ReglesMaintenance::Reindexer(
+      formBase_progression(this, QStringLiteral("Recalcul de l'index des CV")),
+      Systeme::QuestionParMessage());
 }
 
 void FormParametres::Label26_Click() {
-  ReglesMaintenance::NettoyerCV(formBase_progression(this, QStringLiteral("CV : Remplacement caractères")));
+  Systeme::Afficher(ReglesMaintenance::NettoyerCV(
+                        formBase_progression(this, QStringLiteral("CV : Remplacement caractères")),
+                        Systeme::QuestionParMessage())
+                        .avis);
 }
 
 void FormParametres::Label12_Click() {
@@ -215,32 +221,34 @@ void FormParametres::Label10_MouseDown(bool boutonDroit) {
 }
 
 void FormParametres::Label23_Click() {
-  ReglesMaintenance::RecopiePJMySQL();
+  Systeme::Afficher(ReglesMaintenance::RecopiePJMySQL(Systeme::QuestionParMessage()));
 }
 
 void FormParametres::Label14_Click() {
-  ReglesMaintenance::OuvrirJournal(dialogues().ouvrir);
+  Systeme::Afficher(ReglesMaintenance::OuvrirJournal(dialogues().ouvrir));
 }
 
 void FormParametres::Compacter_Click() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  ReglesMaintenance::Compacter();
+  Systeme::Afficher(ReglesMaintenance::Compacter());
   QApplication::restoreOverrideCursor();
 }
 
 void FormParametres::Label16_Click() {
-  ReglesMaintenance::MettreAJour(dialogues().adresse);
+  Systeme::Afficher(
+      ReglesMaintenance::MettreAJour(Systeme::QuestionParMessage(), dialogues().adresse));
 }
 
 void FormParametres::Label18_Click() {
-  ReglesMaintenance::ReinitialiserCache(m_page.coche(QStringLiteral("ModeSynchro")),
-                                        [](const QString &programme, const QStringList &arguments) {
-                                          return Plateforme::LancerProgramme(programme, arguments);
-                                        });
+  Systeme::Afficher(ReglesMaintenance::ReinitialiserCache(
+      m_page.coche(QStringLiteral("ModeSynchro")), Systeme::QuestionParMessage(),
+      Systeme::AnnonceParMessage(), [](const QString &programme, const QStringList &arguments) {
+        return Plateforme::LancerProgramme(programme, arguments);
+      }));
 }
 
 void FormParametres::Label20_Click() {
-  ReglesMaintenance::DeverrouillerBase();
+  Systeme::Afficher(ReglesMaintenance::DeverrouillerBase());
 }
 
 // --- section 19 ------------------------------------------------------------------------------------
@@ -329,8 +337,9 @@ void FormParametres::Label22_Click() {
       chargerEcrans(true);
       formBase_tracerBascule("label22_click , loads form cv", "load form cv fini");
     };
+    e.annonce = Systeme::AnnonceParMessage();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    ReglesMySQL::Basculer(m_dernierTest, e);
+    Systeme::Afficher(ReglesMySQL::Basculer(m_dernierTest, e).avis);
     QApplication::restoreOverrideCursor();
     // The window stays open, its pages read again from the new base.
     const int section = m_page.section;

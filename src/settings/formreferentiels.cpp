@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "common/avis.h"
 #include "common/chaines.h"
 #include "common/ecrans.h"
 #include "common/fenetres.h"
@@ -461,8 +462,10 @@ void FormReferentiels::ActionAjouter_Click() {
   f.entite = CTD->text();
   for (QLineEdit *t : Slct) f.synonymes << t->text();
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const Issue issue = Enregistrer(f);
+  const Systeme::AvisValeur<Issue> enregistree = Enregistrer(f);
+  Systeme::Afficher(enregistree.avis);
   QApplication::restoreOverrideCursor();
+  const Issue issue = enregistree.valeur;
   if (issue == Issue::Fermer) {
     Ecrans::DechargerPlusTard(kFormRefNom, this);
     return;
@@ -553,13 +556,14 @@ void FormReferentiels::Label2_DblClick() {
       saisieMot() ? saisieMot()(QStringLiteral("Veuillezé saisir le mot à réindexer")) : QString();
   if (saisie.isEmpty()) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  ReconstruireMot(saisie, [] {
-    QApplication::restoreOverrideCursor();
-    const bool ok =
-        Systeme::AfficherMessage(QStringLiteral("Ce mot est déjà référencé, l'effacer ?"), true) == 1;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    return ok;
-  });
+  Systeme::Afficher(ReconstruireMot(saisie, [] {
+                      QApplication::restoreOverrideCursor();
+                      const bool ok =
+                          Systeme::AfficherMessage(
+                              QStringLiteral("Ce mot est déjà référencé, l'effacer ?"), true) == 1;
+                      QApplication::setOverrideCursor(Qt::WaitCursor);
+                      return ok;
+                    }).avis);
   QApplication::restoreOverrideCursor();
 }
 

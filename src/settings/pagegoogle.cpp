@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "common/avis.h"
 #include "common/message.h"
 #include "common/principale.h"
 #include "data/parametres.h"
@@ -128,10 +129,11 @@ class PageGoogleControleur : public QObject {
       if (g != m_generation) return;
       const int present = PageGoogle::AgendaDansReponse(r, id);
       fin(QString());
-      const ReglesParametres::ChoixAgenda c = ReglesParametres::ChoisirAgenda(
+      const Systeme::AvisValeur<ReglesParametres::ChoixAgenda> c = ReglesParametres::ChoisirAgenda(
           m_f.page(), k, [present](const QString &) { return present; });
+      Systeme::Afficher(c.avis);
       m_f.Rafraichir();
-      if (c == ReglesParametres::ChoixAgenda::Disparu) chargerListe();
+      if (c.valeur == ReglesParametres::ChoixAgenda::Disparu) chargerListe();
     });
   }
 
@@ -318,7 +320,7 @@ void PageAgendas(FormParametres &f, QWidget *cadre) {
     f.Rafraichir();
   });
   QObject::connect(utiliser, &QCheckBox::clicked, controleur, [](bool coche) {
-    if (coche) PageGoogle::CreerSyncGCal();
+    if (coche) Systeme::Afficher(PageGoogle::CreerSyncGCal());
   });
   QObject::connect(bascule, &QToolButton::clicked, &f, [&f] {
     ReglesParametres::BasculerListeAgenda(f.page());

@@ -5,7 +5,6 @@
 #include <QJsonObject>
 
 #include "common/journal.h"
-#include "common/message.h"
 #include "common/principale.h"
 #include "data/base.h"
 #include "data/schema.h"
@@ -102,15 +101,14 @@ int AgendaDansReponse(const ReponseListe &r, const QString &id) {
   return 0;
 }
 
-bool CreerSyncGCal() {
-  if (Fonctionnel::TableExiste(QStringLiteral("SyncGCal"))) return true;
+Systeme::Avis CreerSyncGCal() {
+  if (Fonctionnel::TableExiste(QStringLiteral("SyncGCal"))) return Systeme::Avis::Reussite();
   QString erreur;
   const QSqlDatabase db = Fonctionnel::OuvrirBase();
   if (db.isOpen() && !Schema::creerSyncGCal(db, &erreur))
     Systeme::LogError(QStringLiteral("FormParametres.UseGoogleAccount_Click"), 0, erreur);
-  if (Fonctionnel::TableExiste(QStringLiteral("SyncGCal"))) return true;
-  Systeme::AfficherMessage(QStringLiteral("Echec de la création de la table 'SyncGCal'."));
-  return false;
+  if (Fonctionnel::TableExiste(QStringLiteral("SyncGCal"))) return Systeme::Avis::Reussite();
+  return Systeme::Avis::Echec(QStringLiteral("Echec de la création de la table 'SyncGCal'."));
 }
 
 }  // namespace PageGoogle

@@ -9,6 +9,7 @@
 #include <QString>
 #include <functional>
 
+#include "common/avis.h"
 #include "common/operation.h"
 
 namespace PageGoogle {
@@ -78,8 +79,8 @@ Lecture AppliquerListe(const ReponseListe &r);
 // answer.
 int AgendaDansReponse(const ReponseListe &r, const QString &id);
 
-// The link table of the Google synchronisation, made on the base in use when missing. False
-// (after the message "Echec de la création de la table 'SyncGCal'.") when it is still missing.
-bool CreerSyncGCal();
+// The link table of the Google synchronisation, made on the base in use when missing. Not ok
+// (with the message "Echec de la création de la table 'SyncGCal'.") when it is still missing.
+Systeme::Avis CreerSyncGCal();
 
 }  // namespace PageGoogle

@@ -80,9 +80,10 @@ void PageLiens(FormParametres &f, QWidget *cadre) {
     lien->clear();
   });
   QObject::connect(valider, &BoutonZel::Click, &f, [&f, titre, lien] {
-    if (ReglesLiens::ValiderLien(titre->text(), lien->text()) ==
-        ReglesLiens::Resultat::Enregistre)
-      f.ChargerLiens();
+    const Systeme::AvisValeur<ReglesLiens::Resultat> r =
+        ReglesLiens::ValiderLien(titre->text(), lien->text());
+    Systeme::Afficher(r.avis);
+    if (r.valeur == ReglesLiens::Resultat::Enregistre) f.ChargerLiens();
   });
   QObject::connect(supprimer, &BoutonZel::Click, &f, [&f, titre, lien] {
     ReglesLiens::SupprimerLien(titre->text());

@@ -4,8 +4,6 @@
 #include <QTimer>
 #include <memory>
 
-#include "common/message.h"
-
 namespace PageTelephonie {
 
 namespace {
@@ -18,6 +16,7 @@ bool g_pageTelEnCours = false;
 struct PageTelTest {
   QPointer<QObject> garde;
   std::function<void(QStringList)> fin;
+  Systeme::Annonce annonce;
   QStringList messages;
   int etape = 0;  // the identification command being tried
 
@@ -25,7 +24,7 @@ struct PageTelTest {
     g_pageTelEnCours = false;
     // The caller restores the pointer before the messages.
     if (moi->garde && moi->fin) moi->fin(moi->messages);
-    for (const QString &m : std::as_const(moi->messages)) Systeme::AfficherMessage(m);
+    for (const QString &m : std::as_const(moi->messages)) Systeme::Annoncer(moi->annonce, m);
   }
 
   static void identification(const std::shared_ptr<PageTelTest> &t) {
@@ -111,12 +110,14 @@ bool TestEnCours() {
   return g_pageTelEnCours;
 }
 
-bool TesterModem(const QString &portCOM, QObject *contexte, std::function<void(QStringList)> fin) {
+bool TesterModem(const QString &portCOM, QObject *contexte, std::function<void(QStringList)> fin,
+                 Systeme::Annonce annonce) {
   if (g_pageTelEnCours) return false;
   g_pageTelEnCours = true;
   auto t = std::make_shared<PageTelTest>();
   t->garde = contexte;
   t->fin = std::move(fin);
+  t->annonce = std::move(annonce);
   const Ligne &l = ligne();
   // A port that cannot be opened is told as a silent modem.
   if (l.ouvrir) l.ouvrir(portCOM);
@@ -136,16 +137,17 @@ bool TesterModem(const QString &portCOM, QObject *contexte, std::function<void(Q
   return true;
 }
 
-bool TesterNumeroteur(QObject *contexte, std::function<void(QString)> fin) {
+bool TesterNumeroteur(QObject *contexte, std::function<void(QString)> fin,
+                      Systeme::Annonce annonce) {
   if (g_pageTelEnCours) return false;
   g_pageTelEnCours = true;
   const Ligne &l = ligne();
   if (l.estOuvert && l.estOuvert() && l.fermer) l.fermer();
   QPointer<QObject> garde(contexte);
-  QTimer::singleShot(PauseNumeroteurMs(), [garde, fin] {
+  QTimer::singleShot(PauseNumeroteurMs(), [garde, fin, annonce] {
     g_pageTelEnCours = false;
     const QString m = QStringLiteral("Quelvar n'arrive pas à lancer le numéroteur");
-    Systeme::AfficherMessage(m);
+    Systeme::Annoncer(annonce, m);
     if (garde && fin) fin(m);
   });
   return true;

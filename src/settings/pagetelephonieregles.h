@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "common/avis.h"
 #include "common/operation.h"
 #include "settings/reglesparametres.h"
 
@@ -41,13 +42,17 @@ const QStringList &CommandesIdentification();
 int &PauseCommandeMs();
 int &PauseNumeroteurMs();
 
-// "Tester les paramètres" / "Tester la ligne": ATZ, then the identification commands; the
-// messages of the Part's order are shown (Systeme::AfficherMessage) and `fin` gets them. The
-// port is left open. Not started (false) while a test runs.
-bool TesterModem(const QString &portCOM, QObject *contexte, std::function<void(QStringList)> fin);
+// "Tester les paramètres" / "Tester la ligne": ATZ, then the identification commands; `fin`
+// gets the messages (not once `contexte` is gone), then each is told through `annonce` (also
+// when the page has closed meanwhile). The port is left open. Not started (false) while a test
+// runs.
+bool TesterModem(const QString &portCOM, QObject *contexte, std::function<void(QStringList)> fin,
+                 Systeme::Annonce annonce);
 // The dialler test: the port closed, then the message that no dialler could be started (this
-// system has none of its own; calls go through the dialling methods).
-bool TesterNumeroteur(QObject *contexte, std::function<void(QString)> fin);
+// system has none of its own; calls go through the dialling methods), told through `annonce`
+// before `fin` gets it.
+bool TesterNumeroteur(QObject *contexte, std::function<void(QString)> fin,
+                      Systeme::Annonce annonce);
 bool TestEnCours();
 
 }  // namespace PageTelephonie

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
+#include "common/avis.h"
 #include "common/message.h"
 #include "data/droits.h"
 #include "settings/formparametres.h"
@@ -127,14 +128,15 @@ void PageUtilisateurs(FormParametres &f, QWidget *cadre) {
     f.Rafraichir();
   });
   QObject::connect(supprimer, &BoutonZel::Click, &f, [&f] {
-    if (ReglesUtilisateurs::Supprimer(f.page().utilisateur) !=
-        ReglesUtilisateurs::Suppression::Faite)
-      return;
+    const Systeme::AvisValeur<ReglesUtilisateurs::Suppression> suppression =
+        ReglesUtilisateurs::Supprimer(f.page().utilisateur, Systeme::QuestionParMessage());
+    Systeme::Afficher(suppression.avis);
+    if (suppression.valeur != ReglesUtilisateurs::Suppression::Faite) return;
     ReglesParametres::AfficherUtilisateur(f.page(), -1);
     f.ChargerUtilisateurs();
   });
   QObject::connect(definir, &BoutonZel::Click, &f, [&f, code] {
-    if (ReglesParametres::DefinirCodeAcces(code->text())) {
+    if (Systeme::Afficher(ReglesParametres::DefinirCodeAcces(code->text()))) {
       code->clear();
       Systeme::AfficherMessage(ReglesParametres::CodeAccesDefini()
                                    ? QStringLiteral("Le code d'accès a été enregistré.")

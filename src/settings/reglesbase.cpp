@@ -13,7 +13,6 @@
 #include "common/horloge.h"
 #include "common/instances.h"
 #include "common/journal.h"
-#include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "cvanalysis/modtamsrow.h"
@@ -57,9 +56,10 @@ QString base_sansFichier(QString chemin) {
   return chemin;
 }
 
-void base_messageInvalide() {
-  Systeme::AfficherMessage(QStringLiteral(
-      " Un problème est survenu lors de la connexion à cette base. Vérifier que le fichier est valide"));
+Systeme::Avis base_avisInvalide() {
+  return Systeme::Avis::Echec(
+      QStringLiteral(" Un problème est survenu lors de la connexion à cette base. Vérifier que le "
+                     "fichier est valide"));
 }
 
 void base_supprimerConnexionODBC() {
@@ -106,18 +106,13 @@ bool SurReseau(const QString &dossier) {
   return false;
 }
 
-bool VerifierBase(const QString &fichier) {
+Systeme::Avis VerifierBase(const QString &fichier) {
   const QFileInfo info(fichier);
-  if (!Systeme::DossierAccessible(info.absolutePath())) {
-    Systeme::AfficherMessage(QStringLiteral(
+  if (!Systeme::DossierAccessible(info.absolutePath()))
+    return Systeme::Avis::Echec(QStringLiteral(
         "Le dossier dans lequel se trouve la base de données n'est pas accessible en "
         "lecture/écriture"));
-    return false;
-  }
-  if (info.fileName() != kBaseNomFichier || !info.isFile()) {
-    base_messageInvalide();
-    return false;
-  }
+  if (info.fileName() != kBaseNomFichier || !info.isFile()) return base_avisInvalide();
   bool ok = false;
   {
     BaseConnexionPropre c(fichier, true);
@@ -129,8 +124,8 @@ bool VerifierBase(const QString &fichier) {
       ok = ok && q.exec();
     }
   }
-  if (!ok) base_messageInvalide();
-  return ok;
+  if (!ok) return base_avisInvalide();
+  return Systeme::Avis::Reussite();
 }
 
 bool Basculer(const QString &nouvelleBase, const Ecrans &e) {
@@ -177,30 +172,30 @@ bool Basculer(const QString &nouvelleBase, const Ecrans &e) {
   return true;
 }
 
-bool ChoisirBase(const QString &fichier, const Ecrans &e) {
-  if (fichier.isEmpty() || !VerifierBase(fichier)) return false;
-  return Basculer(QFileInfo(fichier).absoluteFilePath(), e);
+Systeme::Avis ChoisirBase(const QString &fichier, const Ecrans &e) {
+  if (fichier.isEmpty()) return Systeme::Avis::Echec();
+  const Systeme::Avis verifiee = VerifierBase(fichier);
+  if (!verifiee) return verifiee;
+  return {Basculer(QFileInfo(fichier).absoluteFilePath(), e), QString()};
 }
 
-bool BasculerBaseLocale(const Ecrans &e) {
+Systeme::Avis BasculerBaseLocale(const Ecrans &e) {
   const QString locale = BaseLocale();
-  if (!QFileInfo(locale).isFile()) {
-    Systeme::AfficherMessage(QStringLiteral("La base locale n'est pas accessible"));
-    return false;
-  }
-  return Basculer(locale, e);
+  if (!QFileInfo(locale).isFile())
+    return Systeme::Avis::Echec(QStringLiteral("La base locale n'est pas accessible"));
+  return {Basculer(locale, e), QString()};
 }
 
-bool BasculerHistorique(const QString &base, const Ecrans &e) {
-  if (!QFileInfo(base).isFile()) {
-    Systeme::AfficherMessage(QStringLiteral("Cette base n'est plus accessible"));
-    return false;
-  }
-  if (Systeme::AfficherMessage(
-          QStringLiteral("Confirmez-vous la connexion à la base ") + base + QStringLiteral(" ?"), true) != 1)
-    return false;
-  if (!VerifierBase(base)) return false;
-  return Basculer(base, e);
+Systeme::Avis BasculerHistorique(const QString &base, const Ecrans &e,
+                                 const Systeme::Question &question) {
+  if (!QFileInfo(base).isFile())
+    return Systeme::Avis::Echec(QStringLiteral("Cette base n'est plus accessible"));
+  if (!Systeme::Demander(question, QStringLiteral("Confirmez-vous la connexion à la base ") + base +
+                                       QStringLiteral(" ?")))
+    return Systeme::Avis::Echec();
+  const Systeme::Avis verifiee = VerifierBase(base);
+  if (!verifiee) return verifiee;
+  return {Basculer(base, e), QString()};
 }
 
 QString FichierSauvegarde() {
@@ -208,11 +203,11 @@ QString FichierSauvegarde() {
   return principale().Chemin + QStringLiteral("/Quelvar-") + date + QStringLiteral(".dat");
 }
 
-bool Sauvegarder() {
-  if (Systeme::AfficherMessage(QStringLiteral("La sauvegarde de la base (copie physique) la rend "
-                                              "inaccessible pendant l'opération. Confirmez-vous ?"),
-                               true) != 1)
-    return false;
+Systeme::Avis Sauvegarder(const Systeme::Question &question) {
+  if (!Systeme::Demander(question,
+                         QStringLiteral("La sauvegarde de la base (copie physique) la rend "
+                                        "inaccessible pendant l'opération. Confirmez-vous ?")))
+    return Systeme::Avis::Echec();
   const QString source = principale().Chemin + QLatin1Char('/') + kBaseNomFichier;
   const QString destination = FichierSauvegarde();
   const QString provisoire = destination + QStringLiteral(".en-cours");
@@ -241,13 +236,11 @@ bool Sauvegarder() {
   if (!ok) {
     QFile::remove(provisoire);
     Systeme::LogError(QStringLiteral("FormParametres.Sauvegarde"), 0, erreur);
-    Systeme::AfficherMessage(
+    return Systeme::Avis::Echec(
         QStringLiteral("La sauvegarde a échouée, Vérifier que personne n'est connnecté sur la base "
                        "via Quelvar avec de lancer l'opération"));
-    return false;
   }
-  Systeme::AfficherMessage(QStringLiteral("Sauvegarde effectuée"));
-  return true;
+  return Systeme::Avis::Reussite(QStringLiteral("Sauvegarde effectuée"));
 }
 
 QString CheminPJChoisi(const QString &dossier) {

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "common/avis.h"
+
 namespace ReglesBase {
 
 // What a switch asks of the screens; each may be left empty.
@@ -31,9 +33,9 @@ QString BaseLocale();
 bool SurReseau(const QString &dossier);
 
 // Checks a chosen base file: the folder writable, the file a base of this program (named
-// Quelvar.dat, holding Utilisateurs, read on a read-only connection of its own). False with the
-// user's message shown.
-bool VerifierBase(const QString &fichier);
+// Quelvar.dat, holding Utilisateurs, read on a read-only connection of its own). Refused with
+// the user's message.
+Systeme::Avis VerifierBase(const QString &fichier);
 
 // Switches the program to the base file `nouvelleBase` (nothing when empty): the shared handle
 // closed, redirection.txt written, the screens reloaded, the user identified again, the copy
@@ -41,16 +43,18 @@ bool VerifierBase(const QString &fichier);
 // ConnexionODBC.txt is deleted: the next start opens the file. False when nothing was switched.
 bool Basculer(const QString &nouvelleBase, const Ecrans &e);
 // The ways of choosing a base: a chosen file (checked first), the default local base, a base
-// of the history (asked first). Each shows its own messages.
-bool ChoisirBase(const QString &fichier, const Ecrans &e);
-bool BasculerBaseLocale(const Ecrans &e);
-bool BasculerHistorique(const QString &base, const Ecrans &e);
+// of the history (asked through `question` first). Not ok when nothing was switched; a refusal
+// comes with its message.
+Systeme::Avis ChoisirBase(const QString &fichier, const Ecrans &e);
+Systeme::Avis BasculerBaseLocale(const Ecrans &e);
+Systeme::Avis BasculerHistorique(const QString &base, const Ecrans &e,
+                                 const Systeme::Question &question);
 
 // "Effectuer une sauvegarde": asks, then writes Quelvar-<date>.dat beside the base as one
-// consistent copy (also while another copy writes to the base). False when refused or failed
-// (told); the base is never touched.
+// consistent copy (also while another copy writes to the base). Not ok when refused or failed
+// (with its message); the base is never touched. "Sauvegarde effectuée" when done.
 QString FichierSauvegarde();
-bool Sauvegarder();
+Systeme::Avis Sauvegarder(const Systeme::Question &question);
 
 // Section 19, where the attachments of a MySQL base are: a folder, or "(MySQL)" in the base.
 QString CheminPJChoisi(const QString &dossier);  // a final "/PJ" (any case) cut off

@@ -1,7 +1,6 @@
 #include "settings/reglesliens.h"
 
 #include "common/chaines.h"
-#include "common/message.h"
 #include "data/sql.h"
 
 namespace ReglesLiens {
@@ -44,11 +43,10 @@ QStringList ChargerLiens(bool *ok) {
   return l;
 }
 
-Resultat ValiderLien(const QString &titre, const QString &lien) {
-  if (lien.isEmpty() || titre.isEmpty()) {
-    Systeme::AfficherMessage(QStringLiteral("Veuillez saisir titre et lien"));
-    return Resultat::Incomplet;
-  }
+Systeme::AvisValeur<Resultat> ValiderLien(const QString &titre, const QString &lien) {
+  if (lien.isEmpty() || titre.isEmpty())
+    return {Resultat::Incomplet,
+            Systeme::Avis::Echec(QStringLiteral("Veuillez saisir titre et lien"))};
   const QString cle = TraitementChaines::NormaliserChaine(titre);
   const QString adresse = lien.left(250);
   const QVariant num = Sql::valeur(
@@ -62,13 +60,11 @@ Resultat ValiderLien(const QString &titre, const QString &lien) {
   else
     ok = Sql::inserer(QStringLiteral("Liens"), {{QStringLiteral("TitreLien"), cle},
                                                 {QStringLiteral("Lien"), adresse}}) >= 0;
-  if (!ok) {
-    Systeme::AfficherMessage(
-        QStringLiteral("Le lien n'a pas pu être enregistré : la base de données ne l'a pas "
-                       "accepté."));
-    return Resultat::Echec;
-  }
-  return Resultat::Enregistre;
+  if (!ok)
+    return {Resultat::Echec, Systeme::Avis::Echec(QStringLiteral(
+                                 "Le lien n'a pas pu être enregistré : la base de données ne "
+                                 "l'a pas accepté."))};
+  return {Resultat::Enregistre, Systeme::Avis::Reussite()};
 }
 
 int SupprimerLien(const QString &titre) {

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "common/avis.h"
+
 namespace ReglesLiens {
 
 // The help text of the page: the merge codes the cards replace.
@@ -22,8 +24,9 @@ QStringList ChargerLiens(bool *ok = nullptr);
 
 enum class Resultat { Incomplet, Enregistre, Echec };
 // Saves the link: "Veuillez saisir titre et lien" when either is empty; otherwise the row of
-// the title's search key takes the address cut to 250 characters (a new row when none).
-Resultat ValiderLien(const QString &titre, const QString &lien);
+// the title's search key takes the address cut to 250 characters (a new row when none). A
+// refusal or failure comes with its message.
+Systeme::AvisValeur<Resultat> ValiderLien(const QString &titre, const QString &lien);
 // Deletes the rows whose title equals `titre` as typed (its search key is not computed).
 // The number of rows deleted, -1 when the statement failed.
 int SupprimerLien(const QString &titre);

@@ -14,15 +14,14 @@
 #include "common/horloge.h"
 #include "common/instances.h"
 #include "common/journal.h"
-#include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "common/tablevues.h"
 #include "cvanalysis/modtamsrow.h"
 #include "cvimport/lecturefic.h"
 #include "data/base.h"
-#include "data/insertiongroupee.h"
 #include "data/ecriture.h"
+#include "data/insertiongroupee.h"
 #include "data/liensfenetre.h"
 #include "data/parametres.h"
 #include "data/piecesjointes.h"
@@ -79,16 +78,16 @@ QStringList TablesPurgees(bool mysql) {
   return t;
 }
 
-bool Purger(const std::function<void()> &rafraichir) {
-  if (Systeme::AfficherMessage(QStringLiteral("Souhaitez-vous supprimer de manière définitive la "
-                                              "totalité des données de votre base de données ?"),
-                               true) != 1)
-    return false;
-  if (Systeme::AfficherMessage(QStringLiteral("Ceci va supprimer toutes les occurrences de la base de "
-                                              "données. Confirmez-vous la suppression de toutes les "
-                                              "données ?"),
-                               true) != 1)
-    return false;
+Systeme::Avis Purger(const Systeme::Question &question, const std::function<void()> &rafraichir) {
+  if (!Systeme::Demander(question,
+                         QStringLiteral("Souhaitez-vous supprimer de manière définitive la "
+                                        "totalité des données de votre base de données ?")))
+    return Systeme::Avis::Echec();
+  if (!Systeme::Demander(question,
+                         QStringLiteral("Ceci va supprimer toutes les occurrences de la base de "
+                                        "données. Confirmez-vous la suppression de toutes les "
+                                        "données ?")))
+    return Systeme::Avis::Echec();
   Systeme::PurgerCache();
   Systeme::PurgerCacheCV();
   for (const char *f : {"listecv.txt", "listeao.txt", "listesoc.txt", "ListeMails.html"})
@@ -120,28 +119,26 @@ bool Purger(const std::function<void()> &rafraichir) {
   }
   if (!ok) {
     LiensFenetre::AfficherInfo(QString());
-    Systeme::AfficherMessage(
-        QStringLiteral("La purge n'a pas pu être menée à son terme : aucune donnée n'a été supprimée."));
-    return false;
+    return Systeme::Avis::Echec(QStringLiteral(
+        "La purge n'a pas pu être menée à son terme : aucune donnée n'a été supprimée."));
   }
   LiensFenetre::AfficherInfo(QStringLiteral("Terminé"));
   if (rafraichir) rafraichir();
   QDir illisibles(Plateforme::DossierTemp() + QStringLiteral("/Illisibles"));
   for (const QString &f : illisibles.entryList(QDir::Files | QDir::Hidden)) illisibles.remove(f);
-  return true;
+  return Systeme::Avis::Reussite();
 }
 
 // --- word index
 // ------------------------------------------------------------------------------------
 
-IssueIndex Reindexer(const Progression &progression, bool demander, qint64 *nbCV) {
+IssueIndex Reindexer(const Progression &progression, const Systeme::Question &question,
+                     qint64 *nbCV) {
   if (nbCV) *nbCV = 0;
-  if (demander &&
-      Systeme::AfficherMessage(
-          QStringLiteral("Cette opération peut prendre plusieurs heures et effectue un recalcul de "
-                         "tous les index de la base de données, Souhaitez-vous la lancer "
-                         "maintenant ?"),
-          true) != 1) {
+  if (question && !question(QStringLiteral(
+                      "Cette opération peut prendre plusieurs heures et effectue un recalcul de "
+                      "tous les index de la base de données, Souhaitez-vous la lancer "
+                      "maintenant ?"))) {
     maint_statut(QStringLiteral("Annulation"));
     return IssueIndex::Declinee;
   }
@@ -250,7 +247,7 @@ bool ConstruireIndexServeur(const std::function<void(const QString &)> &info) {
                QStringLiteral(" / ") + fr.toString(total));
         return true;
       },
-      false);
+      {});
   if (issue != IssueIndex::Terminee && issue != IssueIndex::Vide)
     Systeme::LogError(QStringLiteral("ReglesMaintenance.ConstruireIndexServeur"), 0,
                       QStringLiteral("Index des mots des CV non construit"));
@@ -259,12 +256,14 @@ bool ConstruireIndexServeur(const std::function<void(const QString &)> &info) {
 
 // --- CV texts ------------------------------------------------------------------------------------
 
-int NettoyerCV(const Progression &progression) {
-  if (Systeme::AfficherMessage(
-          QStringLiteral("Il est recommandé de faire une sauvegarde de la base avant cette opération.") +
-              QStringLiteral("\r\nContinuer l'opération (vous possédez une sauvegarde) ?"),
-          true) != 1)
-    return -1;
+Systeme::AvisValeur<int> NettoyerCV(const Progression &progression,
+                                    const Systeme::Question &question) {
+  if (!Systeme::Demander(
+          question,
+          QStringLiteral("Il est recommandé de faire une sauvegarde de la base avant "
+                         "cette opération.") +
+              QStringLiteral("\r\nContinuer l'opération (vous possédez une sauvegarde) ?")))
+    return {-1, Systeme::Avis::Echec()};
   const QString lieu = QStringLiteral("Correction caractères spéciaux");
   const qint64 total = Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM CV")).toLongLong();
   qint64 dernier = -1, fait = 0;
@@ -309,53 +308,44 @@ int NettoyerCV(const Progression &progression) {
     }
     if (page.size() < kMaintPage) break;
   }
-  Systeme::AfficherMessage(QStringLiteral("Traitement terminé"));
-  return changes;
+  return {changes, Systeme::Avis::Reussite(QStringLiteral("Traitement terminé"))};
 }
 
 // --- compaction ---------------------------------------------------------------------------------
 
-bool Compacter() {
-  if (Fonctionnel::ModeODBC()) {
-    Systeme::AfficherMessage(
+Systeme::Avis Compacter() {
+  if (Fonctionnel::ModeODBC())
+    return Systeme::Avis::Echec(
         QStringLiteral("Le compactage ne concerne que la base locale : le serveur MySQL gère "
                        "lui-même ses fichiers."));
-    return false;
-  }
-  if (maint_autreCopie()) {
-    Systeme::AfficherMessage(QStringLiteral(
+  if (maint_autreCopie())
+    return Systeme::Avis::Echec(QStringLiteral(
         "La base ne peut pas être compactée pendant qu'une autre copie de Tamsrow l'utilise. "
         "Veuillez réessayer lorsque les autres copies seront fermées."));
-    return false;
-  }
   QSqlDatabase db = Fonctionnel::OuvrirBase();
   // VACUUM rewrites the file in one transaction of its own: a failure leaves it as it was.
   const bool ok = db.isOpen() && Sql::executerSur(db, QStringLiteral("VACUUM")).isActive();
-  Systeme::AfficherMessage(ok ? QStringLiteral("Compactage de la base terminé")
-                              : QStringLiteral("Le compactage de la base a échoué, elle est restée "
-                                               "inchangée."));
-  return ok;
+  return {ok, ok ? QStringLiteral("Compactage de la base terminé")
+                 : QStringLiteral("Le compactage de la base a échoué, elle est restée "
+                                  "inchangée.")};
 }
 
 // --- unlocking
 // -------------------------------------------------------------------------------------
 
-bool DeverrouillerBase() {
+Systeme::Avis DeverrouillerBase() {
   const QString chemin = principale().Chemin;
-  if (Parametres::Valeur(QStringLiteral("DateVerrou")) == maint_aujourdhui()) {
-    Systeme::AfficherMessage(QStringLiteral("La base de données est déjà déverrouillée (") + chemin +
-                             QLatin1Char(')'));
-    return false;
-  }
+  if (Parametres::Valeur(QStringLiteral("DateVerrou")) == maint_aujourdhui())
+    return Systeme::Avis::Echec(QStringLiteral("La base de données est déjà déverrouillée (") +
+                                chemin + QLatin1Char(')'));
   maint_fixerVerrou();
-  Systeme::AfficherMessage(QStringLiteral("La base est déverrouillée pour la journée. (") + chemin +
-                           QLatin1Char(')'));
-  return true;
+  return Systeme::Avis::Reussite(QStringLiteral("La base est déverrouillée pour la journée. (") +
+                                 chemin + QLatin1Char(')'));
 }
 
-void DeverrouillageSimple() {
+Systeme::Avis DeverrouillageSimple() {
   maint_fixerVerrou();
-  Systeme::AfficherMessage(QStringLiteral("La base est déverrouillée pour la journée."));
+  return Systeme::Avis::Reussite(QStringLiteral("La base est déverrouillée pour la journée."));
 }
 
 // --- update --------------------------------------------------------------------------------------
@@ -364,79 +354,74 @@ QUrl AdresseTelechargement() {
   return QUrl(QStringLiteral("https://www.tamsrow.fr/telechargement/"));
 }
 
-bool MettreAJour(const std::function<bool(const QUrl &)> &ouvrir) {
-  if (Systeme::AfficherMessage(QStringLiteral("Cette opération effectue mise à jour de TamsrowV5, "
-                                              "Souhaitez-vous la télécharger maintenant ?"),
-                               true) != 1)
-    return false;
-  if (maint_autreCopie()) {
-    Systeme::AfficherMessage(QStringLiteral(
+Systeme::Avis MettreAJour(const Systeme::Question &question,
+                          const std::function<bool(const QUrl &)> &ouvrir) {
+  if (!Systeme::Demander(question,
+                         QStringLiteral("Cette opération effectue mise à jour de TamsrowV5, "
+                                        "Souhaitez-vous la télécharger maintenant ?")))
+    return Systeme::Avis::Echec();
+  if (maint_autreCopie())
+    return Systeme::Avis::Echec(QStringLiteral(
         "Vous ne pouvez lancer la mise à jour maintenant, des processus sont en cours d'exécution, "
         "veuillez réessayer dans quelques instants"));
-    return false;
-  }
-  return ouvrir && ouvrir(AdresseTelechargement());
+  return {ouvrir && ouvrir(AdresseTelechargement()), QString()};
 }
 
 // --- working copy --------------------------------------------------------------------------------
 
-bool ReinitialiserCache(bool modeSynchroCoche,
-                        const std::function<bool(const QString &, const QStringList &)> &lancer) {
+Systeme::Avis ReinitialiserCache(
+    bool modeSynchroCoche, const Systeme::Question &question, const Systeme::Annonce &annonce,
+    const std::function<bool(const QString &, const QStringList &)> &lancer) {
   Principale &pr = principale();
   const QString copie = pr.BaseSynchro;
-  if (copie.isEmpty() || !QFileInfo(copie).isFile() || !modeSynchroCoche) {
-    Systeme::AfficherMessage(
+  if (copie.isEmpty() || !QFileInfo(copie).isFile() || !modeSynchroCoche)
+    return Systeme::Avis::Echec(
         QStringLiteral("Pas de fichier cache ou bien le mode synchro n'est pas activé"));
-    return false;
-  }
-  if (Systeme::AfficherMessage(QStringLiteral("Confirmez-vous la réinitialisation du fichier cache ?"),
-                               true) != 1)
-    return false;
+  if (!Systeme::Demander(question,
+                         QStringLiteral("Confirmez-vous la réinitialisation du fichier cache ?")))
+    return Systeme::Avis::Echec();
   // The copy's handle is let go first: an open file would be kept by this very copy.
   Fonctionnel::FermerBase();
-  if (!QFile::remove(copie)) {
-    Systeme::AfficherMessage(QStringLiteral("Problème de suppression du cache. Il est probablement "
-                                            "actuellement utilisé. Veuillez réessayer plus tard"));
-    return false;
-  }
+  if (!QFile::remove(copie))
+    return Systeme::Avis::Echec(
+        QStringLiteral("Problème de suppression du cache. Il est probablement "
+                       "actuellement utilisé. Veuillez réessayer plus tard"));
   for (const char *suffixe : {"-wal", "-shm"}) QFile::remove(copie + QLatin1String(suffixe));
-  Systeme::AfficherMessage(QStringLiteral("Tamsrow va maintenant redémarrer puis initialiser la base de "
-                                          "données. Cela peut prendre plusieurs minutes"));
+  // Told before the new copy starts.
+  Systeme::Annoncer(annonce,
+                    QStringLiteral("Tamsrow va maintenant redémarrer puis initialiser la base de "
+                                   "données. Cela peut prendre plusieurs minutes"));
   if (!lancer || !lancer(QCoreApplication::applicationFilePath(), {}))
     Systeme::LogError(QStringLiteral("FormParametres.ReinitialiserCache"), 0,
                       QStringLiteral("Le programme n'a pas pu être relancé"));
   // Ends at once, without the exit save.
   pr.Terminer = true;
-  return true;
+  return Systeme::Avis::Reussite();
 }
 
 // --- journal -------------------------------------------------------------------------------------
 
-bool OuvrirJournal(const std::function<bool(const QString &)> &ouvrir) {
+Systeme::Avis OuvrirJournal(const std::function<bool(const QString &)> &ouvrir) {
   const QString journal = principale().Chemin + QStringLiteral("/PJ/Log.txt");
-  if (!QFileInfo(journal).isFile()) {
-    Systeme::AfficherMessage(QStringLiteral("Votre fichier log est vide"));
-    return false;
-  }
-  return ouvrir && ouvrir(journal);
+  if (!QFileInfo(journal).isFile())
+    return Systeme::Avis::Echec(QStringLiteral("Votre fichier log est vide"));
+  return {ouvrir && ouvrir(journal), QString()};
 }
 
 // --- attachments in MySQL
 // ----------------------------------------------------------------------------
 
-bool RecopiePJMySQL() {
-  if (!Fonctionnel::ModeODBC()) {
-    Systeme::AfficherMessage(
-        QStringLiteral("Vous ne pouvez pas lancer cette opération dans votre configuration actuelle"));
-    return false;
-  }
-  if (Systeme::AfficherMessage(QStringLiteral("Cette opération peut prendre plusieurs heures et recopie "
-                                              "tous les documents joints dans la base MySQL. "
-                                              "Confirmez-vous ?"),
-                               true) != 1)
-    return false;
+Systeme::Avis RecopiePJMySQL(const Systeme::Question &question) {
+  if (!Fonctionnel::ModeODBC())
+    return Systeme::Avis::Echec(QStringLiteral(
+        "Vous ne pouvez pas lancer cette opération dans votre configuration actuelle"));
+  if (!Systeme::Demander(question,
+                         QStringLiteral("Cette opération peut prendre plusieurs heures et recopie "
+                                        "tous les documents joints dans la base MySQL. "
+                                        "Confirmez-vous ?")))
+    return Systeme::Avis::Echec();
   ModFicODBC::RepriseFichiersODBC();
-  return true;
+  return Systeme::Avis::Reussite();
 }
 
 void CorrigerPJMySQL() {

@@ -10,7 +10,6 @@
 
 #include "common/fichiers.h"
 #include "common/journal.h"
-#include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "data/base.h"
@@ -373,7 +372,7 @@ int CopierSecrets(const QString &ancienne, const QString &nouvelle) {
 
 // --- the switch --------------------------------------------------------------------------------
 
-IssueBascule Basculer(const Test &test, const Ecrans &e, Copie *copie) {
+Systeme::AvisValeur<IssueBascule> Basculer(const Test &test, const Ecrans &e, Copie *copie) {
   Principale &p = principale();
   auto dire = [&e](const QString &t) {
     if (e.progression) e.progression(t);
@@ -393,8 +392,7 @@ IssueBascule Basculer(const Test &test, const Ecrans &e, Copie *copie) {
       // Reached by the test a moment ago, gone now: this computer stays on its base.
       Systeme::LogError(kMySQLProc, cible.lastError().nativeErrorCode().toInt(), cible.lastError().text());
       if (copie) *copie = c;
-      Systeme::AfficherMessage(QStringLiteral("Erreur de connexion"));
-      return IssueBascule::Echec;
+      return {IssueBascule::Echec, Systeme::Avis::Echec(QStringLiteral("Erreur de connexion"))};
     }
     if (depuisLocal) {
       QSqlDatabase source = Fonctionnel::OuvrirBase();
@@ -407,10 +405,10 @@ IssueBascule Basculer(const Test &test, const Ecrans &e, Copie *copie) {
   if (copie) *copie = c;
   if (!c.ok) {
     dire(QString());
-    Systeme::AfficherMessage(
-        QStringLiteral("La recopie des données vers la base MySQL a échoué : la base actuelle reste "
-                       "celle de ce poste."));
-    return IssueBascule::Echec;
+    return {IssueBascule::Echec,
+            Systeme::Avis::Echec(QStringLiteral(
+                "La recopie des données vers la base MySQL a échoué : la base actuelle reste "
+                "celle de ce poste."))};
   }
   dire(QString());
 
@@ -440,12 +438,15 @@ IssueBascule Basculer(const Test &test, const Ecrans &e, Copie *copie) {
   if (e.recharger) e.recharger();
   tracer("label22_click , loads", "loads");
   if (c.structureManquante)
-    Systeme::AfficherMessage(
-        QStringLiteral("Vous devez soumettre le fichier de structure de base de données dans votre "
-                       "interface MySQL. Le fichier de structure est fourni dans le Kit de migration"));
-  Systeme::AfficherMessage(QStringLiteral("La base MySQL Orvelle est désignée comme base par défaut"));
+    Systeme::Annoncer(
+        e.annonce,
+        QStringLiteral(
+            "Vous devez soumettre le fichier de structure de base de données dans votre "
+            "interface MySQL. Le fichier de structure est fourni dans le Kit de migration"));
   Fonctionnel::FermerBase();
-  return c.structureManquante ? IssueBascule::StructureManquante : IssueBascule::Basculee;
+  return {c.structureManquante ? IssueBascule::StructureManquante : IssueBascule::Basculee,
+          Systeme::Avis::Reussite(
+              QStringLiteral("La base MySQL Orvelle est désignée comme base par défaut"))};
 }
 
 }  // namespace ReglesMySQL

@@ -13,6 +13,8 @@
 #include <array>
 #include <functional>
 
+#include "common/avis.h"
+
 namespace ReglesMySQL {
 
 // The fields of the page.
@@ -88,15 +90,18 @@ struct Ecrans {
   std::function<void(const QString &)> progression;  // MessageODBC
   std::function<void()> decharger;   // the screens of the old base unloaded
   std::function<void()> recharger;   // the company screen and FormCV loaded on the new base
+  Systeme::Annonce annonce;          // the structure message, told before the last one
 };
 enum class IssueBascule {
-  Basculee,           // this computer works on the server
-  StructureManquante,  // switched all the same, the structure message shown
-  Echec                // the copy failed: this computer stays on its base (told)
+  Basculee,            // this computer works on the server
+  StructureManquante,  // switched all the same, the structure message told
+  Echec                // the copy failed: this computer stays on its base (its message)
 };
 // "Se connecter à cette base de données" after a passed test: the copy (from a local base
 // only), the secrets, the settings file of the connection and the data-source files, the
-// shared handle on the server, the user's settings from the new base.
-IssueBascule Basculer(const Test &test, const Ecrans &e, Copie *copie = nullptr);
+// shared handle on the server, the user's settings from the new base. Its last message comes
+// back with the outcome.
+Systeme::AvisValeur<IssueBascule> Basculer(const Test &test, const Ecrans &e,
+                                           Copie *copie = nullptr);
 
 }  // namespace ReglesMySQL

@@ -9,7 +9,6 @@
 #include "common/chaines.h"
 #include "common/fichiers.h"
 #include "common/journal.h"
-#include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "data/base.h"
@@ -113,10 +112,10 @@ SuiteSynchro reglesParam_modeSynchro(Page &p, const Contexte &c) {
                           dossier);
     return SuiteSynchro::Suite;
   }
-  if (Systeme::AfficherMessage(
+  if (!Systeme::Demander(
+          c.question,
           QStringLiteral("Vous avez choisi de fonctionner en mode synchronisation sur cette base "
-                         "de données collaborative. Confirmez-vous ?"),
-          true) != 1) {
+                         "de données collaborative. Confirmez-vous ?"))) {
     QDir().rmdir(dossier);
     Changer(p, QStringLiteral("ModeSynchro"), QStringLiteral("0"));
     Parametres::FixerValeur(QStringLiteral("ModeSynchro"), QStringLiteral("0"));
@@ -125,7 +124,8 @@ SuiteSynchro reglesParam_modeSynchro(Page &p, const Contexte &c) {
     Fonctionnel::SauverParametres();
     return SuiteSynchro::Suite;
   }
-  Systeme::AfficherMessage(
+  Systeme::Annoncer(
+      c.annonce,
       QStringLiteral("Tamsrow va maintenant redémarrer puis initialiser la base de données. "
                      "Cela peut prendre plusieurs minutes"));
   Fonctionnel::SauverParametres();
@@ -374,11 +374,9 @@ bool CodeAccesValide(const QString &saisie) {
   return diff == 0;
 }
 
-bool DefinirCodeAcces(const QString &code) {
-  if (!Fonctionnel::Droit(11)) {
-    Systeme::AfficherMessage(QStringLiteral("Vous n'avez pas accès à cette fonctionnalité"));
-    return false;
-  }
+Systeme::Avis DefinirCodeAcces(const QString &code) {
+  if (!Fonctionnel::Droit(11))
+    return Systeme::Avis::Echec(QStringLiteral("Vous n'avez pas accès à cette fonctionnalité"));
   QString valeur;
   if (!code.isEmpty()) {
     QByteArray sel(16, '\0');
@@ -387,16 +385,15 @@ bool DefinirCodeAcces(const QString &code) {
              QString::fromLatin1(reglesParam_empreinte(sel, code).toHex());
   }
   Parametres::FixerValeur(kCleCodeAcces, valeur);
-  return Fonctionnel::SauverParametres();
+  return {Fonctionnel::SauverParametres(), QString()};
 }
 
-bool AccesSection(int index, const std::function<QString()> &demander) {
-  if (index != 18 || Fonctionnel::Droit(11)) return true;
+Systeme::Avis AccesSection(int index, const std::function<QString()> &demander) {
+  if (index != 18 || Fonctionnel::Droit(11)) return Systeme::Avis::Reussite();
   const QString saisie = demander ? demander() : QString();
-  if (saisie.isEmpty()) return false;
-  if (CodeAccesValide(saisie)) return true;
-  Systeme::AfficherMessage(QStringLiteral("Code incorrect"));
-  return false;
+  if (saisie.isEmpty()) return Systeme::Avis::Echec();
+  if (CodeAccesValide(saisie)) return Systeme::Avis::Reussite();
+  return Systeme::Avis::Echec(QStringLiteral("Code incorrect"));
 }
 
 void OuvrirSection(Page &p, int index) {
@@ -445,24 +442,24 @@ void BasculerListeAgenda(Page &p) {
   p.listeAgendaVisible = !p.listeAgendaVisible;
 }
 
-ChoixAgenda ChoisirAgenda(Page &p, int k, const std::function<int(const QString &id)> &verifier) {
+Systeme::AvisValeur<ChoixAgenda> ChoisirAgenda(
+    Page &p, int k, const std::function<int(const QString &id)> &verifier) {
   Principale &pr = principale();
   const QString id = pr.ListeAgendasIds.value(k);
   const int etat = verifier ? verifier(id) : -1;
   if (etat == 0) {
-    Systeme::AfficherMessage(
-        QStringLiteral("Cet agenda n'existe plus, veuillez en sélectionner un autre."));
     p.listeAgendaVisible = false;
-    return ChoixAgenda::Disparu;
+    return {ChoixAgenda::Disparu,
+            Systeme::Avis::Echec(
+                QStringLiteral("Cet agenda n'existe plus, veuillez en sélectionner un autre."))};
   }
-  if (etat != 1) {
-    Systeme::AfficherMessage(QStringLiteral("Pas de réponse du serveur Google."));
-    return ChoixAgenda::SansReponse;
-  }
+  if (etat != 1)
+    return {ChoixAgenda::SansReponse,
+            Systeme::Avis::Echec(QStringLiteral("Pas de réponse du serveur Google."))};
   pr.AgendaId = id;
   pr.GoogleAgenda = pr.ListeAgenda.value(k);
   p.listeAgendaVisible = false;
-  return ChoixAgenda::Choisi;
+  return {ChoixAgenda::Choisi, Systeme::Avis::Reussite()};
 }
 
 void TracerRoutes(Page &p) {
@@ -499,7 +496,7 @@ QString NomCopieSynchro(const QString &baseActuelle) {
 
 // --- save ----------------------------------------------------------------------------------
 
-Fin Enregistrer(Page &p, const Contexte &c) {
+Systeme::AvisValeur<Fin> Enregistrer(Page &p, const Contexte &c) {
   Principale &pr = principale();
   const QString chemin = QStringLiteral("ODBCcheminPJ");
   if (p.section == 19 && Fonctionnel::ModeODBC() && !p.valeur(chemin).isEmpty()) {
@@ -510,8 +507,8 @@ Fin Enregistrer(Page &p, const Contexte &c) {
   }
   if (OptionSelectionnee(p, QStringLiteral("TypeEnvoi")) == 2 &&
       p.valeur(QStringLiteral("SMTP")).isEmpty()) {
-    Systeme::AfficherMessage(QStringLiteral("Vous devez configurer le serveur SMTP."));
-    return Fin::Refusee;
+    return {Fin::Refusee,
+            Systeme::Avis::Echec(QStringLiteral("Vous devez configurer le serveur SMTP."))};
   }
   // Settings held in variables: those the page changed.
   auto changee = [&p](const QString &cle) { return p.valeurs.value(cle) != p.lus.value(cle); };
@@ -550,7 +547,7 @@ Fin Enregistrer(Page &p, const Contexte &c) {
     Parametres::FixerValeur(QStringLiteral("ModeSynchro"), QStringLiteral("0"));
   }
   Fonctionnel::SauverParametres();
-  if (!c.notice.isEmpty()) return Fin::Notice;
+  if (!c.notice.isEmpty()) return {Fin::Notice, Systeme::Avis::Reussite()};
   if (c.legendesSocietes) c.legendesSocietes();
   auto visible = [&c](const char *nom) {
     return c.feuilleVisible && c.feuilleVisible(QString::fromLatin1(nom));
@@ -559,13 +556,15 @@ Fin Enregistrer(Page &p, const Contexte &c) {
   if (p.section == 14 && visible("FormAO") && c.initListeCandidats) c.initListeCandidats();
   if (p.coche(QStringLiteral("ModeSynchro")) &&
       reglesParam_modeSynchro(p, c) == SuiteSynchro::Redemarrage)
-    return Fin::Redemarrage;
-  if (p.section == 18 && p.utilisateur.selectionne() &&
-      ReglesUtilisateurs::Enregistrer(p.utilisateur, &p.AncienNomUtilisateur) ==
-          ReglesUtilisateurs::FinFiche::Arret)
-    return Fin::Service;
-  Systeme::AfficherMessage(QStringLiteral("Enregistrement effectué"));
-  return Fin::Terminee;
+    return {Fin::Redemarrage, Systeme::Avis::Reussite()};
+  if (p.section == 18 && p.utilisateur.selectionne()) {
+    const Systeme::AvisValeur<ReglesUtilisateurs::FinFiche> fiche =
+        ReglesUtilisateurs::Enregistrer(p.utilisateur, &p.AncienNomUtilisateur, c.question);
+    if (fiche.valeur == ReglesUtilisateurs::FinFiche::Arret) return {Fin::Service, fiche.avis};
+    // The user's refusal or failure is told before the save's own message.
+    if (!fiche.avis.message.isEmpty()) Systeme::Annoncer(c.annonce, fiche.avis.message);
+  }
+  return {Fin::Terminee, Systeme::Avis::Reussite(QStringLiteral("Enregistrement effectué"))};
 }
 
 }  // namespace ReglesParametres

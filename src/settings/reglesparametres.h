@@ -124,7 +124,8 @@ void BasculerListeAgenda(Page &p);
 // the account's calendars: 1 yes, 0 no (the list was received), -1 no answer from Google.
 // Picked: it becomes the calendar in use and the list hides. Otherwise the user's message.
 enum class ChoixAgenda { Choisi, Disparu, SansReponse };
-ChoixAgenda ChoisirAgenda(Page &p, int k, const std::function<int(const QString &id)> &verifier);
+Systeme::AvisValeur<ChoixAgenda> ChoisirAgenda(
+    Page &p, int k, const std::function<int(const QString &id)> &verifier);
 
 // Section 8: the routes of the diagram drawn for the base in use (ODBC: the MySQL line; the
 // program's default base: the local line; otherwise the collaborative line).
@@ -139,12 +140,12 @@ extern const QString kCleCodeAcces;  // "CodeAccesUtilisateurs"
 bool CodeAccesDefini();
 bool CodeAccesValide(const QString &saisie);
 // Sets the code (right 11 required; an empty code removes it); the shared settings are saved.
-// False when refused.
-bool DefinirCodeAcces(const QString &code);
+// Not ok when refused (with its message) or not saved.
+Systeme::Avis DefinirCodeAcces(const QString &code);
 
 // Whether section 18 opens for the current user: with right 11 at once; otherwise `demander`
-// is asked for the code (empty or cancelled: silently refused; wrong: "Code incorrect").
-bool AccesSection(int index, const std::function<QString()> &demander);
+// is asked for the code (empty or cancelled: refused, nothing to tell; wrong: "Code incorrect").
+Systeme::Avis AccesSection(int index, const std::function<QString()> &demander);
 
 // What a switch to section `index` does to the page: the history of bases (8), the users list
 // (18, with right 11, when still empty), and the attachments path of section 19.
@@ -162,6 +163,10 @@ struct Contexte {
   std::function<void()> initListeCandidats;             // FormAO.InitListeCandidats
   std::function<void()> griserMenusCV;  // FormCV: "Mettre à jour à partir d'un CV"...
   std::function<bool(const QString &programme, const QStringList &arguments)> lancer;
+  // The window's question (the synchronised mode, a user's rename) and its notices given on
+  // the way (the restart, the edited user's refusal); empty: answered no, told nothing.
+  Systeme::Question question;
+  Systeme::Annonce annonce;
 };
 
 enum class Fin {
@@ -171,8 +176,9 @@ enum class Fin {
   Redemarrage,  // synchronised mode chosen: saved, the program restarted and ends
   Terminee      // "Enregistrement effectué"
 };
-// "Appliquer les changements".
-Fin Enregistrer(Page &p, const Contexte &c);
+// "Appliquer les changements"; its last message ("Enregistrement effectué", a refusal) comes
+// back with the end.
+Systeme::AvisValeur<Fin> Enregistrer(Page &p, const Contexte &c);
 // Whether the page holds a value changed since it was shown or applied.
 bool Modifiee(const Page &p);
 

@@ -5,7 +5,6 @@
 
 #include "common/chaines.h"
 #include "common/journal.h"
-#include "common/message.h"
 #include "cvanalysis/modtamsrow.h"
 #include "data/base.h"
 #include "data/sql.h"
@@ -159,7 +158,7 @@ QString JoindreSynonymes(const QStringList &lignes) {
   return l.join(QLatin1Char(','));
 }
 
-Issue Enregistrer(const Fiche &f) {
+Systeme::AvisValeur<Issue> Enregistrer(const Fiche &f) {
   const QString premiere = f.synonymes.value(0);
   if (f.entite.isEmpty() && premiere.isEmpty() && f.famille.isEmpty()) return Issue::Fermer;
   const char *manque = nullptr;
@@ -171,10 +170,7 @@ Issue Enregistrer(const Fiche &f) {
     manque = "Veuillez sélectionner ou saisir la famille de données";
   else if (f.activite.isEmpty())
     manque = "Veuillez sélectionner ou saisir l'activité";
-  if (manque) {
-    Systeme::AfficherMessage(QString::fromUtf8(manque));
-    return Issue::Incomplete;
-  }
+  if (manque) return {Issue::Incomplete, Systeme::Avis::Echec(QString::fromUtf8(manque))};
   bool lu = false;
   const QList<QVariantMap> existe =
       Sql::lignes(QStringLiteral("SELECT Famille, synonymes FROM Referentiel WHERE Famille = ? AND "
@@ -234,8 +230,8 @@ QString FormeIndex(const QString &saisie) {
   return f.left(20);
 }
 
-IssueMot ReconstruireMot(const QString &saisie, const std::function<bool()> &confirmerEffacement,
-                         int *lignes) {
+Systeme::AvisValeur<IssueMot> ReconstruireMot(const QString &saisie,
+                                              const std::function<bool()> &confirmerEffacement, int *lignes) {
   if (lignes) *lignes = 0;
   if (saisie.isEmpty()) return IssueMot::Vide;
   const QString mot = FormeIndex(saisie);
@@ -280,11 +276,10 @@ IssueMot ReconstruireMot(const QString &saisie, const std::function<bool()> &con
     if (n < kRefPageCV) break;
   }
   if (!liste.isEmpty()) rangees << liste.mid(1);
-  if (!trouve) {
-    Systeme::AfficherMessage(QStringLiteral("Aucun CV ne contient ce mot (") + saisie +
-                             QLatin1Char(')'));
-    return IssueMot::AucunCV;
-  }
+  if (!trouve)
+    return {IssueMot::AucunCV,
+            Systeme::Avis::Echec(QStringLiteral("Aucun CV ne contient ce mot (") + saisie +
+                                 QLatin1Char(')'))};
   if (rangees.isEmpty()) return IssueMot::SansMotEntier;
   // The rows of the word stand or fall together.
   Sql::Transaction t;

@@ -59,14 +59,14 @@ struct Fiche {
 };
 enum class Issue {
   Fermer,       // entity, first row and family empty: the editor closes, nothing written
-  Incomplete,   // a field is missing: its message was shown
+  Incomplete,   // a field is missing: its message comes with it
   Enregistree,  // written (created or updated)
   Echec         // the base refused it (logged)
 };
 // "Valider": checks the fields (their messages), then creates the row (activity in upper
 // case, active) or updates the synonyms and the section of the existing one. A refused write
 // is tried once more under the entity followed by " (2)".
-Issue Enregistrer(const Fiche &f);
+Systeme::AvisValeur<Issue> Enregistrer(const Fiche &f);
 // The synonyms as stored: the non-empty rows, in order, joined by ",".
 QString JoindreSynonymes(const QStringList &lignes);
 
@@ -80,17 +80,18 @@ bool Activer(const QString &activite, const QString &famille, const QString &ter
 // The index form of a typed word: normalised with synonyms, blanks removed, 20 characters.
 QString FormeIndex(const QString &saisie);
 enum class IssueMot {
-  Vide,        // nothing typed
-  Efface,      // the word was indexed and its rows were deleted
-  Conserve,    // the word was indexed and the user kept it
-  AucunCV,     // no CV holds the text ("Aucun CV ne contient ce mot (...)" shown)
-  Construit,   // rows written for the CVs that hold the word
+  Vide,           // nothing typed
+  Efface,         // the word was indexed and its rows were deleted
+  Conserve,       // the word was indexed and the user kept it
+  AucunCV,        // no CV holds the text ("Aucun CV ne contient ce mot (...)" with it)
+  Construit,      // rows written for the CVs that hold the word
   SansMotEntier,  // the text is only inside longer words: nothing written
-  Echec        // a statement failed (logged; the index is as it was)
+  Echec           // a statement failed (logged; the index is as it was)
 };
 // The whole operation for `saisie`; `confirmerEffacement` answers the question "Ce mot est
 // déjà référencé, l'effacer ?" (true for "Ok"). `lignes` receives the rows written.
-IssueMot ReconstruireMot(const QString &saisie, const std::function<bool()> &confirmerEffacement,
-                         int *lignes = nullptr);
+Systeme::AvisValeur<IssueMot> ReconstruireMot(const QString &saisie,
+                                              const std::function<bool()> &confirmerEffacement,
+                                              int *lignes = nullptr);
 
 }  // namespace ReglesReferentiels

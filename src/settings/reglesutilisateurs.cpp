@@ -4,7 +4,6 @@
 
 #include "common/chaines.h"
 #include "common/journal.h"
-#include "common/message.h"
 #include "data/base.h"
 #include "data/droits.h"
 #include "data/ecriture.h"
@@ -142,50 +141,44 @@ QString MettreAJourCle(const QString &texte, const QString &cle, const QString &
   return t;
 }
 
-Suppression Supprimer(const Fiche &fiche) {
-  if (!fiche.selectionne()) return Suppression::SansSelection;
-  if (EstLigneSysteme(fiche.UserName) ||
-      EstUtilisateurCourant(fiche.UserName, fiche.ComputerName)) {
-    Systeme::AfficherMessage(QStringLiteral("Vous ne pouvez pas vous supprimer."));
-    return Suppression::Refusee;
-  }
-  if (!Fonctionnel::Droit(11)) {
-    Systeme::AfficherMessage(QStringLiteral("Vous n'avez pas accès à cette fonctionnalité"));
-    return Suppression::SansDroit;
-  }
-  if (Systeme::AfficherMessage(
-          QStringLiteral("Confirmez-vous la suppression de cet Utilisateur ?"), true) != 1)
-    return Suppression::Annulee;
+Systeme::AvisValeur<Suppression> Supprimer(const Fiche &fiche, const Systeme::Question &question) {
+  if (!fiche.selectionne()) return {Suppression::SansSelection, Systeme::Avis::Echec()};
+  if (EstLigneSysteme(fiche.UserName) || EstUtilisateurCourant(fiche.UserName, fiche.ComputerName))
+    return {Suppression::Refusee,
+            Systeme::Avis::Echec(QStringLiteral("Vous ne pouvez pas vous supprimer."))};
+  if (!Fonctionnel::Droit(11))
+    return {Suppression::SansDroit,
+            Systeme::Avis::Echec(QStringLiteral("Vous n'avez pas accès à cette fonctionnalité"))};
+  if (!Systeme::Demander(question,
+                         QStringLiteral("Confirmez-vous la suppression de cet Utilisateur ?")))
+    return {Suppression::Annulee, Systeme::Avis::Echec()};
   const int n = Sql::supprimer(QStringLiteral("Utilisateurs"),
                                Filtre(QStringLiteral("Num = ?"), {fiche.num}));
-  if (n < 0) {
-    Systeme::AfficherMessage(
-        QStringLiteral("La suppression de l'utilisateur a échoué : la base de données ne "
-                       "l'a pas acceptée."));
-    return Suppression::Echec;
-  }
-  return Suppression::Faite;
+  if (n < 0)
+    return {Suppression::Echec,
+            Systeme::Avis::Echec(
+                QStringLiteral("La suppression de l'utilisateur a échoué : la base de données ne "
+                               "l'a pas acceptée."))};
+  return {Suppression::Faite, Systeme::Avis::Reussite()};
 }
 
-FinFiche Enregistrer(const Fiche &fiche, QString *ancienNom) {
-  if (fiche.ComputerName.isEmpty()) {
-    Systeme::AfficherMessage(QStringLiteral("Veuillez d'abord sélectionner un Utilisateur"));
-    return FinFiche::Suite;
-  }
+Systeme::AvisValeur<FinFiche> Enregistrer(const Fiche &fiche, QString *ancienNom,
+                                          const Systeme::Question &question) {
+  if (fiche.ComputerName.isEmpty())
+    return {FinFiche::Suite,
+            Systeme::Avis::Echec(QStringLiteral("Veuillez d'abord sélectionner un Utilisateur"))};
   const QString cle = TraitementChaines::NormaliserChaine(fiche.UserName);
-  if (cle == QLatin1String("SYSTEME") || cle == QLatin1String("SYSTEM")) {
-    Systeme::AfficherMessage(QStringLiteral("Vous ne pouvez pas prendre ce nom"));
-    return FinFiche::Suite;
-  }
-  if (reglesUtil_nombreEnTete(fiche.Service) > 0) {
-    Systeme::AfficherMessage(QStringLiteral("Le service de rattachement ne peut être un nombre"));
-    return FinFiche::Arret;
-  }
+  if (cle == QLatin1String("SYSTEME") || cle == QLatin1String("SYSTEM"))
+    return {FinFiche::Suite,
+            Systeme::Avis::Echec(QStringLiteral("Vous ne pouvez pas prendre ce nom"))};
+  if (reglesUtil_nombreEnTete(fiche.Service) > 0)
+    return {
+        FinFiche::Arret,
+        Systeme::Avis::Echec(QStringLiteral("Le service de rattachement ne peut être un nombre"))};
   // Another user's row is written only by a user who manages the users.
-  if (!EstUtilisateurCourant(fiche.UserName, fiche.ComputerName) && !Fonctionnel::Droit(11)) {
-    Systeme::AfficherMessage(QStringLiteral("Vous n'avez pas accès à cette fonctionnalité"));
-    return FinFiche::Suite;
-  }
+  if (!EstUtilisateurCourant(fiche.UserName, fiche.ComputerName) && !Fonctionnel::Droit(11))
+    return {FinFiche::Suite,
+            Systeme::Avis::Echec(QStringLiteral("Vous n'avez pas accès à cette fonctionnalité"))};
   const QString droits = TexteDroits(fiche.droits);
   const QString ancien = ancienNom ? *ancienNom : fiche.NomUtilisateur;
   const QString nouveau = fiche.NomUtilisateur;
@@ -194,13 +187,12 @@ FinFiche Enregistrer(const Fiche &fiche, QString *ancienNom) {
   if (renommer) {
     Systeme::Journaliser(QStringLiteral("Changement nom utilisateur (prec :") + ancien +
                          QStringLiteral(" Nouveau:") + nouveau);
-    reaffecter =
-        Systeme::AfficherMessage(
-            QStringLiteral("Vous avez changé votre nom d'utilisateur. Souhaitez vous modifier "
-                           "tous les évènements déjà créés à votre nom sous ce nouveau nom ? ") +
-                QStringLiteral("\r\nAncien nom : ") + ancien +
-                QStringLiteral("\r\nNouveau nom : ") + nouveau,
-            true) == 1;
+    reaffecter = Systeme::Demander(
+        question,
+        QStringLiteral("Vous avez changé votre nom d'utilisateur. Souhaitez vous modifier "
+                       "tous les évènements déjà créés à votre nom sous ce nouveau nom ? ") +
+            QStringLiteral("\r\nAncien nom : ") + ancien + QStringLiteral("\r\nNouveau nom : ") +
+            nouveau);
     if (reaffecter)
       Systeme::Journaliser(QStringLiteral("Changement nom utilisateur (actions réaffectées)"));
   }
@@ -253,13 +245,13 @@ FinFiche Enregistrer(const Fiche &fiche, QString *ancienNom) {
   }
   if (!ok || !tr.valider()) {
     tr.annuler();
-    Systeme::AfficherMessage(
-        QStringLiteral("Problème lors de l'enregistrement de l'utilisateur : rien n'a été "
-                       "modifié."));
-    return FinFiche::Suite;
+    return {FinFiche::Suite,
+            Systeme::Avis::Echec(
+                QStringLiteral("Problème lors de l'enregistrement de l'utilisateur : rien n'a été "
+                               "modifié."))};
   }
   if (renommer && ancienNom) *ancienNom = nouveau;
-  return FinFiche::Suite;
+  return {FinFiche::Suite, Systeme::Avis::Reussite()};
 }
 
 }  // namespace ReglesUtilisateurs

@@ -3,9 +3,12 @@
 // base, the details and rights of one of them, what may be edited, the deletion, and the save
 // of the edited user's row (rename everywhere, rights, service, calendar hiding).
 //
-// Every statement binds its values; the writes to another user's row need right 11.
+// Every statement binds its values; the writes to another user's row need right 11. The
+// questions go through the callback the window gives; what to tell comes back as a value.
 #include <QList>
 #include <QString>
+
+#include "common/avis.h"
 
 namespace ReglesUtilisateurs {
 
@@ -57,11 +60,11 @@ enum class Suppression {
   Refusee,        // "Vous ne pouvez pas vous supprimer."
   SansDroit,      // right 11 missing
   Annulee,        // the question answered "Annuler"
-  Echec,          // the statement failed (told to the user)
+  Echec,          // the statement failed (its message)
   Faite
 };
-// Deletes the user shown after the confirmation; only the user's row goes.
-Suppression Supprimer(const Fiche &fiche);
+// Deletes the user shown after `question` confirms; only the user's row goes.
+Systeme::AvisValeur<Suppression> Supprimer(const Fiche &fiche, const Systeme::Question &question);
 
 enum class FinFiche {
   Suite,  // the save of the settings goes on with its last step
@@ -70,7 +73,8 @@ enum class FinFiche {
 // Writes the user shown: a rename of the display name everywhere (after a question), the
 // rights string and, when the service box is enabled, the service and the calendar hiding in
 // the row's settings text. `ancienNom` is the name when the user was selected; it takes the
-// new name after a rename.
-FinFiche Enregistrer(const Fiche &fiche, QString *ancienNom);
+// new name after a rename. A refusal or a failure comes with its message.
+Systeme::AvisValeur<FinFiche> Enregistrer(const Fiche &fiche, QString *ancienNom,
+                                          const Systeme::Question &question);
 
 }  // namespace ReglesUtilisateurs

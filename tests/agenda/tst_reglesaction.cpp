@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "agenda/reglesaction.h"
+#include "common/avis.h"
 #include "common/ecrans.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
@@ -17,6 +18,13 @@
 using namespace ReglesAction;
 
 namespace {
+
+// The card's side of the save: the rule's message shown when it returns, as FormAction does.
+Suite validerFenetre(FicheAction &f, const std::function<void()> &masquer = {}) {
+  const Systeme::AvisValeur<Suite> r = Valider(f, masquer);
+  Systeme::Afficher(r.avis);
+  return r.valeur;
+}
 
 const QDateTime Maintenant(QDate(2026, 3, 16), QTime(10, 0));
 
@@ -523,7 +531,7 @@ class TstReglesAction : public QObject {
     Effets e;
     QCOMPARE(AfficherItem(f, e, n, QString(), QString()), Affichage::Montre);
     // Opened and validated without an edit: nothing written, nothing refreshed.
-    QCOMPARE(Valider(f), Suite::Fermer);
+    QCOMPARE(validerFenetre(f), Suite::Fermer);
     QVERIFY(m_vues.isEmpty());
     QVERIFY(m_banc->outlook.isEmpty());
 
@@ -535,7 +543,7 @@ class TstReglesAction : public QObject {
     f.NatureEvenement = ActionIndividuelle;
     f.Modifie = true;
     bool masquee = false;
-    QCOMPARE(Valider(f, [&] { masquee = true; }), Suite::Fermer);
+    QCOMPARE(validerFenetre(f, [&] { masquee = true; }), Suite::Fermer);
     QVERIFY(masquee);
     QVariantMap r = m_banc->ligne(n);
     QCOMPARE(Sql::lireDateHeure(r.value("DateEvenement")),
@@ -557,7 +565,7 @@ class TstReglesAction : public QObject {
     QCOMPARE(AfficherItem(f, e, n, QString(), QString()), Affichage::Montre);
     f.Modifie = true;
     f.NatureEvenement = Information;
-    QCOMPARE(Valider(f), Suite::Fermer);
+    QCOMPARE(validerFenetre(f), Suite::Fermer);
     r = m_banc->ligne(n);
     QCOMPARE(Sql::lireDateHeure(r.value("DateEvenement")), creation);
     QVERIFY(r.value("Detail").toString().endsWith(QStringLiteral("\r\n(OTL00AB12)")));
@@ -619,7 +627,7 @@ class TstReglesAction : public QObject {
     f.Modifie = true;
     m_banc->messages.vider();
     if (reponse) m_banc->messages.repondre({reponse});
-    QCOMPARE(int(Valider(f)), suite);
+    QCOMPARE(int(validerFenetre(f)), suite);
     if (message.isEmpty())
       QVERIFY(m_banc->messages.textes().isEmpty());
     else
@@ -647,7 +655,7 @@ class TstReglesAction : public QObject {
     AfficherItem(f, e, a, QString(), QString());
     f.Utilisateur = QStringLiteral("Marie");
     f.Modifie = true;
-    QCOMPARE(Valider(f), Suite::Fermer);
+    QCOMPARE(validerFenetre(f), Suite::Fermer);
     QCOMPARE(m_banc->outlook, (QList<QVariantList>{{a, true, false}}));
     QCOMPARE(m_banc->ligne(a).value("Detail").toString(), QStringLiteral("Visite"));
     QCOMPARE(m_banc->ligne(a).value("Utilisateur").toString(), QStringLiteral("Marie"));
@@ -657,14 +665,14 @@ class TstReglesAction : public QObject {
     AfficherItem(f, e, b, QString(), QString());
     f.Utilisateur = QStringLiteral("Tous");
     f.Modifie = true;
-    QCOMPARE(Valider(f), Suite::Fermer);
+    QCOMPARE(validerFenetre(f), Suite::Fermer);
     QCOMPARE(m_banc->outlook, (QList<QVariantList>{{b, false, false}}));
     // Someone else's event kept by its owner: nothing in this user's Outlook.
     m_banc->outlook.clear();
     AfficherItem(f, e, b, QString(), QString());
     f.Utilisateur = QStringLiteral("Marie");
     f.Modifie = true;
-    QCOMPARE(Valider(f), Suite::Fermer);
+    QCOMPARE(validerFenetre(f), Suite::Fermer);
     QVERIFY(m_banc->outlook.isEmpty());
   }
 
@@ -681,16 +689,16 @@ class TstReglesAction : public QObject {
     f.Modifie = true;
     f.NatureEvenement = ActionIndividuelle;
     f.Heure = QStringLiteral("25h");
-    QCOMPARE(Valider(f), Suite::ResteOuverte);
+    QCOMPARE(validerFenetre(f), Suite::ResteOuverte);
     QVERIFY(m_banc->messages.dernier().startsWith(QStringLiteral("L'heure de l'évènement")));
     f.Heure.clear();
     f.JourJ = QStringLiteral("32/03/2026");
-    QCOMPARE(Valider(f), Suite::ResteOuverte);
+    QCOMPARE(validerFenetre(f), Suite::ResteOuverte);
     QVERIFY(m_banc->messages.dernier().startsWith(QStringLiteral("La date de l'évènement")));
     QCOMPARE(Sql::lireDateHeure(m_banc->ligne(n).value("DateEvenement")),
              QDateTime(QDate(2026, 3, 20), QTime(11, 0)));
     f.JourJ = QStringLiteral("23/03/2026");
-    QCOMPARE(Valider(f), Suite::Fermer);
+    QCOMPARE(validerFenetre(f), Suite::Fermer);
     QCOMPARE(Sql::lireDateHeure(m_banc->ligne(n).value("DateEvenement")),
              QDateTime(QDate(2026, 3, 23), QTime(0, 0)));
 
@@ -700,7 +708,7 @@ class TstReglesAction : public QObject {
     Sql::executer(QStringLiteral("DROP TABLE Evenements"));
     m_banc->messages.vider();
     bool masquee = false;
-    QCOMPARE(Valider(f, [&] { masquee = true; }), Suite::ResteOuverte);
+    QCOMPARE(validerFenetre(f, [&] { masquee = true; }), Suite::ResteOuverte);
     QVERIFY(!masquee);
     QVERIFY2(m_banc->messages.dernier().startsWith(
                  QStringLiteral("Cet évènement n'a pas pu être enregistré : erreur de la base")),
@@ -716,25 +724,25 @@ class TstReglesAction : public QObject {
     QVERIFY2(banc(), m_banc->erreur());
     const qint64 soc = societe(QStringLiteral("Garage Central"));
     FicheAction f = carte();
-    QCOMPARE(Valider(f), Suite::Fermer);  // nothing typed
+    QCOMPARE(validerFenetre(f), Suite::Fermer);  // nothing typed
     QCOMPARE(m_banc->nombreLignes(), 0);
     Effets e;
     EcrireTexte(f, e, QStringLiteral("Rappeler Legrand demain à 15h"));
     f.NumSoc = QString::number(soc);
-    QCOMPARE(Valider(f), Suite::Fermer);
+    QCOMPARE(validerFenetre(f), Suite::Fermer);
     QVariantMap r = Sql::ligne(QStringLiteral("SELECT NumSoc, DateEvenement FROM Evenements"));
     QCOMPARE(r.value("NumSoc").toLongLong(), soc);
     QCOMPARE(Sql::lireDateHeure(r.value("DateEvenement")),
              QDateTime(QDate(2026, 3, 17), QTime(15, 0)));
 
     f.NumSoc = QStringLiteral("douze");
-    QCOMPARE(Valider(f), Suite::Fermer);
+    QCOMPARE(validerFenetre(f), Suite::Fermer);
     QCOMPARE(
         Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Evenements WHERE NumSoc = -1")).toInt(),
         1);
 
     principale().Droits = QStringLiteral("1;1;0;1");
-    QCOMPARE(Valider(f), Suite::ResteOuverte);
+    QCOMPARE(validerFenetre(f), Suite::ResteOuverte);
     QCOMPARE(m_banc->nombreLignes(), 2);
   }
 };

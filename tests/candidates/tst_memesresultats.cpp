@@ -70,8 +70,7 @@ class TstMemesResultats : public QObject {
       QVERIFY2(GrandeBase::Ecrire(base->connexion(), o, &erreur), qPrintable(erreur));
       Fonctionnel::UtiliserConnexion(base->nomConnexion());
       qint64 lus = 0;
-      QCOMPARE(ReglesMaintenance::Reindexer({}, false, &lus),
-               ReglesMaintenance::IssueIndex::Terminee);
+      QCOMPARE(ReglesMaintenance::Reindexer({}, {}, &lus), ReglesMaintenance::IssueIndex::Terminee);
       QCOMPARE(lus, qint64(GrandeBase::ComptesPour(o).candidats));
     }
     // The two indexes are the same rows.

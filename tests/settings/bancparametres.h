@@ -7,12 +7,13 @@
 #include <QtTest>
 #include <memory>
 
+#include "common/avis.h"
 #include "common/principale.h"
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "data/utilisateurs.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/environnement.h"
 
 class BancParametres {
  public:
@@ -65,4 +66,26 @@ class BancParametres {
 
   std::unique_ptr<Support::Environnement> env;
   std::unique_ptr<Support::BaseDeTest> base;
+};
+
+// The user's side of a rule's questions and notices: answers each question from a list (then
+// no) and records every text, in order.
+class Questions {
+ public:
+  void repondre(const QList<bool> &reponses) { m_reponses += reponses; }
+  Systeme::Question question() {
+    return [this](const QString &texte) {
+      m_textes << texte;
+      return !m_reponses.isEmpty() && m_reponses.takeFirst();
+    };
+  }
+  Systeme::Annonce annonce() {
+    return [this](const QString &texte) { m_textes << texte; };
+  }
+  const QStringList &textes() const { return m_textes; }
+  QString dernier() const { return m_textes.isEmpty() ? QString() : m_textes.last(); }
+
+ private:
+  QList<bool> m_reponses;
+  QStringList m_textes;
 };

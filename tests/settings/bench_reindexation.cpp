@@ -39,7 +39,7 @@ void BM_ReindexerCV(benchmark::State &state) {
     state.PauseTiming();
     remettrePic();
     state.ResumeTiming();
-    if (ReglesMaintenance::Reindexer({}, false, &lus) != ReglesMaintenance::IssueIndex::Terminee) {
+    if (ReglesMaintenance::Reindexer({}, {}, &lus) != ReglesMaintenance::IssueIndex::Terminee) {
       state.SkipWithError("recalcul en échec");
       return;
     }

@@ -138,17 +138,20 @@ class TstReferentiels : public QObject {
     semer();
     Fiche f;
     f.activite = QStringLiteral("Informatique");  // the stored activity, in another case
-    QCOMPARE(Enregistrer(f), Issue::Fermer);
+    QCOMPARE(Enregistrer(f).valeur, Issue::Fermer);
     QCOMPARE(r.nombre(), 0);
     f.famille = QStringLiteral("Compétences techniques");
-    QCOMPARE(Enregistrer(f), Issue::Incomplete);
-    QCOMPARE(r.dernier(), QStringLiteral("Veuillez renseigner la zone 'Entité'"));
+    Systeme::AvisValeur<Issue> incomplete = Enregistrer(f);
+    QCOMPARE(incomplete.valeur, Issue::Incomplete);
+    QCOMPARE(incomplete.avis.message, QStringLiteral("Veuillez renseigner la zone 'Entité'"));
     f.entite = QStringLiteral("Oracle");
     f.synonymes = QStringList{QStringLiteral("Oracle"), QString(), QStringLiteral("PL/SQL")};
-    QCOMPARE(Enregistrer(f), Issue::Incomplete);
-    QCOMPARE(r.dernier(), QStringLiteral("Veuillez indiquer la zone de recherche du CV"));
+    incomplete = Enregistrer(f);
+    QCOMPARE(incomplete.valeur, Issue::Incomplete);
+    QCOMPARE(incomplete.avis.message, QStringLiteral("Veuillez indiquer la zone de recherche du CV"));
+    QCOMPARE(r.nombre(), 0);
     f.zone = QStringLiteral("Expériences");
-    QCOMPARE(Enregistrer(f), Issue::Enregistree);
+    QCOMPARE(Enregistrer(f).valeur, Issue::Enregistree);
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Referentiel WHERE Terme = ?"),
                          {QStringLiteral("Oracle")}).toInt(), 1);
     const QVariantMap oracle = Sql::ligne(QStringLiteral("SELECT * FROM Referentiel WHERE Terme = ?"),
@@ -168,7 +171,7 @@ class TstReferentiels : public QObject {
     QCOMPARE(lus, douze.mid(0, NbSynonymes));
     lus[1] = QStringLiteral("Deux");
     f.synonymes = lus;
-    QCOMPARE(Enregistrer(f), Issue::Enregistree);
+    QCOMPARE(Enregistrer(f).valeur, Issue::Enregistree);
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT synonymes FROM Referentiel WHERE Terme = ?"),
                          {QStringLiteral("Oracle")})
                  .toString(),
@@ -180,7 +183,7 @@ class TstReferentiels : public QObject {
     n.zone = QStringLiteral("Fonction");
     n.entite = QStringLiteral("Maçon d'art");
     n.synonymes = QStringList{QStringLiteral("Maçon d'art"), QStringLiteral("Tailleur \"pierre\"")};
-    QCOMPARE(Enregistrer(n), Issue::Enregistree);
+    QCOMPARE(Enregistrer(n).valeur, Issue::Enregistree);
     const QVariantMap macon = Sql::ligne(QStringLiteral("SELECT * FROM Referentiel WHERE Terme = ?"),
                                          {QStringLiteral("Maçon d'art")});
     QCOMPARE(macon.value(QStringLiteral("Activite")).toString(), QStringLiteral("BÂTIMENT"));
@@ -220,25 +223,29 @@ class TstReferentiels : public QObject {
     const qint64 c = cv(QStringLiteral("Admin tcp/ip, Linux"));
     QCOMPARE(FormeIndex(QStringLiteral("tcp/ip")), QStringLiteral("TCPIP"));
     int lignes = 0;
-    QCOMPARE(ReconstruireMot(QString(), {}, &lignes), IssueMot::Vide);
-    QCOMPARE(ReconstruireMot(QStringLiteral("tcp/ip"), {}, &lignes), IssueMot::Construit);
+    QCOMPARE(ReconstruireMot(QString(), {}, &lignes).valeur, IssueMot::Vide);
+    QCOMPARE(ReconstruireMot(QStringLiteral("tcp/ip"), {}, &lignes).valeur, IssueMot::Construit);
     QCOMPARE(lignes, 1);
     QCOMPARE(lexique(QStringLiteral("TCPIP")),
              QStringList{QString::number(a) + QLatin1Char(' ') + QString::number(c)});
     // Indexed: asked, kept, then deleted, then rebuilt.
-    QCOMPARE(ReconstruireMot(QStringLiteral("tcp/ip"), [] { return false; }), IssueMot::Conserve);
+    QCOMPARE(ReconstruireMot(QStringLiteral("tcp/ip"), [] { return false; }).valeur,
+             IssueMot::Conserve);
     QCOMPARE(lexique(QStringLiteral("TCPIP")).size(), 1);
-    QCOMPARE(ReconstruireMot(QStringLiteral("tcp/ip"), [] { return true; }), IssueMot::Efface);
+    QCOMPARE(ReconstruireMot(QStringLiteral("tcp/ip"), [] { return true; }).valeur,
+             IssueMot::Efface);
     QVERIFY(lexique(QStringLiteral("TCPIP")).isEmpty());
-    QCOMPARE(ReconstruireMot(QStringLiteral("tcp/ip"), {}), IssueMot::Construit);
+    QCOMPARE(ReconstruireMot(QStringLiteral("tcp/ip"), {}).valeur, IssueMot::Construit);
     // Only inside longer words: nothing written, nothing said.
     r.vider();
-    QCOMPARE(ReconstruireMot(QStringLiteral("rout"), {}), IssueMot::SansMotEntier);
+    QCOMPARE(ReconstruireMot(QStringLiteral("rout"), {}).valeur, IssueMot::SansMotEntier);
     QCOMPARE(r.nombre(), 0);
-    QCOMPARE(ReconstruireMot(QStringLiteral("cobol"), {}), IssueMot::AucunCV);
-    QCOMPARE(r.dernier(), QStringLiteral("Aucun CV ne contient ce mot (cobol)"));
+    const Systeme::AvisValeur<IssueMot> cobol = ReconstruireMot(QStringLiteral("cobol"), {});
+    QCOMPARE(cobol.valeur, IssueMot::AucunCV);
+    QCOMPARE(cobol.avis.message, QStringLiteral("Aucun CV ne contient ce mot (cobol)"));
+    QCOMPARE(r.nombre(), 0);
     // A "%" typed is no wildcard.
-    QCOMPARE(ReconstruireMot(QStringLiteral("t%p"), {}), IssueMot::AucunCV);
+    QCOMPARE(ReconstruireMot(QStringLiteral("t%p"), {}).valeur, IssueMot::AucunCV);
     // Enough CVs: rows cut past 250 characters.
     QList<qint64> nums;
     {
@@ -246,7 +253,8 @@ class TstReferentiels : public QObject {
       for (int i = 0; i < 120; ++i) nums << cv(QStringLiteral("Expert Kubernetes n%1").arg(i));
       QVERIFY(t.valider());
     }
-    QCOMPARE(ReconstruireMot(QStringLiteral("kubernetes"), {}, &lignes), IssueMot::Construit);
+    QCOMPARE(ReconstruireMot(QStringLiteral("kubernetes"), {}, &lignes).valeur,
+             IssueMot::Construit);
     QVERIFY(lignes >= 2);
     const QStringList rangs = lexique(QStringLiteral("KUBERNETES"));
     QStringList tous;

@@ -88,9 +88,11 @@ class TstReglesMaintenance : public QObject {
     QVERIFY(QFile::copy(autre, mauvaisNom));
     for (const QString &f : {faux, mauvaisNom}) {
       r.vider();
-      QVERIFY(!ReglesBase::ChoisirBase(f, {}));
-      QCOMPARE(r.dernier(), QStringLiteral(" Un problème est survenu lors de la connexion à cette base. "
-                                           "Vérifier que le fichier est valide"));
+      const Systeme::Avis avis = ReglesBase::ChoisirBase(f, {});
+      QVERIFY(!avis.ok);
+      QCOMPARE(avis.message,
+               QStringLiteral(" Un problème est survenu lors de la connexion à cette base. "
+                              "Vérifier que le fichier est valide"));
       QCOMPARE(principale().Chemin, depart);
     }
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT RaisonSociale FROM Societes")).toString(),
@@ -102,7 +104,7 @@ class TstReglesMaintenance : public QObject {
     e.decharger = [&appels] { appels << QStringLiteral("decharger"); };
     e.reinitAlertes = [&appels] { appels << QStringLiteral("alertes"); };
     e.charger = [&appels](bool cv) { appels << QStringLiteral("charger %1").arg(cv); };
-    QVERIFY(ReglesBase::ChoisirBase(autre, e));
+    QVERIFY(ReglesBase::ChoisirBase(autre, e).ok);
     QCOMPARE(appels, (QStringList{QStringLiteral("alertes"), QStringLiteral("decharger"),
                                   QStringLiteral("charger 1")}));
     QCOMPARE(principale().Chemin, QFileInfo(autre).absolutePath());
@@ -116,18 +118,26 @@ class TstReglesMaintenance : public QObject {
     QVERIFY(ReglesBase::Basculer(QFileInfo(autre).absoluteFilePath(), e));
     QCOMPARE(ReglesBase::Historique().size(), 1);
     // Back by the history: asked first; a base gone is refused.
-    r.repondre({1});
-    QVERIFY(ReglesBase::BasculerHistorique(depart + QStringLiteral("/Quelvar.dat"), e));
+    Questions q;
+    q.repondre({true});
+    QVERIFY(ReglesBase::BasculerHistorique(depart + QStringLiteral("/Quelvar.dat"), e, q.question())
+                .ok);
+    QCOMPARE(q.textes(), QStringList{QStringLiteral("Confirmez-vous la connexion à la base ") +
+                                     depart + QStringLiteral("/Quelvar.dat ?")});
     QCOMPARE(compte(QStringLiteral("Societes")), 1);
     QCOMPARE(ReglesBase::Historique().size(), 2);
-    QVERIFY(!ReglesBase::BasculerHistorique(depart + QStringLiteral("/Disparue/Quelvar.dat"), e));
-    QCOMPARE(r.dernier(), QStringLiteral("Cette base n'est plus accessible"));
+    QCOMPARE(ReglesBase::BasculerHistorique(depart + QStringLiteral("/Disparue/Quelvar.dat"), e,
+                                            q.question())
+                 .message,
+             QStringLiteral("Cette base n'est plus accessible"));
     QVERIFY(ReglesBase::OublierHistorique());
     QVERIFY(ReglesBase::Historique().isEmpty());
     QVERIFY(!ReglesBase::OublierHistorique());
     // The default local base missing.
-    QVERIFY(!ReglesBase::BasculerBaseLocale(e));
-    QCOMPARE(r.dernier(), QStringLiteral("La base locale n'est pas accessible"));
+    const Systeme::Avis locale = ReglesBase::BasculerBaseLocale(e);
+    QVERIFY(!locale.ok);
+    QCOMPARE(locale.message, QStringLiteral("La base locale n'est pas accessible"));
+    QCOMPARE(r.nombre(), 0);
   }
 
   // The backup holds what the base's journal holds while it is being written, replaces the
@@ -141,14 +151,16 @@ class TstReglesMaintenance : public QObject {
     societe(QStringLiteral("Première"));
     const QString copie = ReglesBase::FichierSauvegarde();
     QCOMPARE(QFileInfo(copie).fileName(), QStringLiteral("Quelvar-16-03-2026.dat"));
-    QVERIFY(!ReglesBase::Sauvegarder());  // declined
+    Questions q;
+    QVERIFY(!ReglesBase::Sauvegarder(q.question()).ok);  // declined
     QVERIFY(!QFileInfo::exists(copie));
-    r.repondre({1});
-    QVERIFY(ReglesBase::Sauvegarder());
-    QCOMPARE(r.dernier(), QStringLiteral("Sauvegarde effectuée"));
+    q.repondre({true});
+    const Systeme::Avis faite = ReglesBase::Sauvegarder(q.question());
+    QVERIFY(faite.ok);
+    QCOMPARE(faite.message, QStringLiteral("Sauvegarde effectuée"));
     societe(QStringLiteral("Seconde"));
-    r.repondre({1});
-    QVERIFY(ReglesBase::Sauvegarder());
+    q.repondre({true});
+    QVERIFY(ReglesBase::Sauvegarder(q.question()).ok);
     QCOMPARE(QDir(principale().Chemin).entryList({QStringLiteral("Quelvar-*")}),
              QStringList{QFileInfo(copie).fileName()});
     {
@@ -177,20 +189,23 @@ class TstReglesMaintenance : public QObject {
     // The templates of the base's first start and the one added: all are kept.
     const int modeles = compte(QStringLiteral("Modeles"));
     QVERIFY(modeles > 1);
-    r.repondre({1, 2});
-    QVERIFY(!ReglesMaintenance::Purger());
+    Questions q;
+    q.repondre({true, false});
+    QVERIFY(!ReglesMaintenance::Purger(q.question()));
+    QCOMPARE(q.textes().size(), 2);
     QCOMPARE(compte(QStringLiteral("Societes")), 1);
     QDir().mkpath(Plateforme::DossierTemp() + QStringLiteral("/Illisibles"));
     QVERIFY(Systeme::EcrireFichier(Plateforme::DossierTemp() + QStringLiteral("/Illisibles/a.doc"), QStringLiteral("x")));
     bool rafraichi = false;
-    r.repondre({1, 1});
-    QVERIFY(ReglesMaintenance::Purger([&rafraichi] { rafraichi = true; }));
+    q.repondre({true, true});
+    QVERIFY(ReglesMaintenance::Purger(q.question(), [&rafraichi] { rafraichi = true; }));
     QVERIFY(rafraichi);
     for (const QString &t : ReglesMaintenance::TablesPurgees(banc.base->estMariaDB())) QCOMPARE(compte(t), 0);
     QCOMPARE(compte(QStringLiteral("Modeles")), modeles);
     QVERIFY(compte(QStringLiteral("Utilisateurs")) > 0);
     QVERIFY(QDir(Plateforme::DossierTemp() + QStringLiteral("/Illisibles")).isEmpty());
     QCOMPARE(ReglesMaintenance::TablesPurgees(true).last(), QStringLiteral("Documents"));
+    QCOMPARE(r.nombre(), 0);  // asked through the window's callback, no box of its own
   }
 
   // The rebuild gives the rows the CV-by-CV upkeep gives (less those under 7 characters),
@@ -215,9 +230,12 @@ class TstReglesMaintenance : public QObject {
     Sql::inserer(QStringLiteral("Lexique"), {{QStringLiteral("Mot"), QStringLiteral("ANCIEN")},
                                              {QStringLiteral("NumCV"), QStringLiteral("1 2 3 4 5")}});
     // Declined, then cancelled half-way: the old index stays.
-    r.repondre({2});
-    QCOMPARE(ReglesMaintenance::Reindexer({}), ReglesMaintenance::IssueIndex::Declinee);
-    QCOMPARE(ReglesMaintenance::Reindexer([](qint64 fait, qint64, const QString &) { return fait < 30; }, false),
+    Questions q;
+    q.repondre({false});
+    QCOMPARE(ReglesMaintenance::Reindexer({}, q.question()),
+             ReglesMaintenance::IssueIndex::Declinee);
+    QCOMPARE(ReglesMaintenance::Reindexer(
+                 [](qint64 fait, qint64, const QString &) { return fait < 30; }),
              ReglesMaintenance::IssueIndex::Annulee);
     QCOMPARE(lexique(), QStringList{QStringLiteral("ANCIEN=1 2 3 4 5")});
     qint64 lus = 0;
@@ -227,14 +245,14 @@ class TstReglesMaintenance : public QObject {
                    textes << t;
                    return true;
                  },
-                 false, &lus),
+                 {}, &lus),
              ReglesMaintenance::IssueIndex::Terminee);
     QCOMPARE(lus, 60);
     QCOMPARE(textes.last(), QStringLiteral("60 / 60"));
     QCOMPARE(lexique(), attendu);
     // No CV: nothing to do.
     QVERIFY(Sql::executer(QStringLiteral("DELETE FROM CV")).isActive());
-    QCOMPARE(ReglesMaintenance::Reindexer({}, false), ReglesMaintenance::IssueIndex::Vide);
+    QCOMPARE(ReglesMaintenance::Reindexer({}), ReglesMaintenance::IssueIndex::Vide);
   }
 
   // A word met in many CVs: its rows follow one another in the order they filled, full ones
@@ -246,7 +264,7 @@ class TstReglesMaintenance : public QObject {
     QStringList nums;
     for (int i = 0; i < 150; ++i)
       nums << QString::number(cv(QStringLiteral("Développeur Java, projet numéro %1").arg(i)));
-    QCOMPARE(ReglesMaintenance::Reindexer({}, false), ReglesMaintenance::IssueIndex::Terminee);
+    QCOMPARE(ReglesMaintenance::Reindexer({}), ReglesMaintenance::IssueIndex::Terminee);
     auto lignes = [] {
       QStringList l;
       for (const QVariantMap &v : Sql::lignes(
@@ -320,9 +338,11 @@ class TstReglesMaintenance : public QObject {
     Systeme::RepondeurEnregistreur r;
     const qint64 a = cv(QStringLiteral("Compétences :\r\n-\u00F0Java"));
     const qint64 b = cv(QStringLiteral("\u00FF\u00FE"));
-    r.repondre({1});
-    QCOMPARE(ReglesMaintenance::NettoyerCV({}), 1);
-    QCOMPARE(r.dernier(), QStringLiteral("Traitement terminé"));
+    Questions q;
+    q.repondre({true});
+    const Systeme::AvisValeur<int> nettoyes = ReglesMaintenance::NettoyerCV({}, q.question());
+    QCOMPARE(nettoyes.valeur, 1);
+    QCOMPARE(nettoyes.avis.message, QStringLiteral("Traitement terminé"));
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT ContenuCV FROM CV WHERE Num = ?"), {a}).toString(),
              QStringLiteral("Compétences :\r\n- Java"));
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT ContenuCV FROM CV WHERE Num = ?"), {b}).toString(),
@@ -336,15 +356,18 @@ class TstReglesMaintenance : public QObject {
     QVERIFY2(banc.ouvert(), banc.erreur());
     Systeme::RepondeurEnregistreur r;
     QCOMPARE(Parametres::Valeur(QStringLiteral("DateVerrou")), QStringLiteral("01/01/1970"));
-    QVERIFY(ReglesMaintenance::DeverrouillerBase());
-    QCOMPARE(r.dernier(), QStringLiteral("La base est déverrouillée pour la journée. (") + principale().Chemin +
-                              QLatin1Char(')'));
+    Systeme::Avis avis = ReglesMaintenance::DeverrouillerBase();
+    QVERIFY(avis.ok);
+    QCOMPARE(avis.message, QStringLiteral("La base est déverrouillée pour la journée. (") +
+                               principale().Chemin + QLatin1Char(')'));
     QVERIFY(BancParametres::texteSysteme().contains(QStringLiteral("DateVerrou=16/03/2026\r\n")));
-    QVERIFY(!ReglesMaintenance::DeverrouillerBase());
-    QCOMPARE(r.dernier(), QStringLiteral("La base de données est déjà déverrouillée (") + principale().Chemin +
-                              QLatin1Char(')'));
-    ReglesMaintenance::DeverrouillageSimple();
-    QCOMPARE(r.dernier(), QStringLiteral("La base est déverrouillée pour la journée."));
+    avis = ReglesMaintenance::DeverrouillerBase();
+    QVERIFY(!avis.ok);
+    QCOMPARE(avis.message, QStringLiteral("La base de données est déjà déverrouillée (") +
+                               principale().Chemin + QLatin1Char(')'));
+    QCOMPARE(ReglesMaintenance::DeverrouillageSimple().message,
+             QStringLiteral("La base est déverrouillée pour la journée."));
+    QCOMPARE(r.nombre(), 0);
   }
 
   // The compaction (refused on MySQL), the update (the download page opened), the working copy
@@ -355,25 +378,66 @@ class TstReglesMaintenance : public QObject {
     QVERIFY2(banc.ouvert(), banc.erreur());
     Systeme::RepondeurEnregistreur r;
     societe(QStringLiteral("Acme"));
-    QCOMPARE(ReglesMaintenance::Compacter(), !banc.base->estMariaDB());
+    QCOMPARE(ReglesMaintenance::Compacter().ok, !banc.base->estMariaDB());
     QCOMPARE(compte(QStringLiteral("Societes")), 1);
     QUrl ouverte;
-    r.repondre({1});
-    QVERIFY(ReglesMaintenance::MettreAJour([&ouverte](const QUrl &u) {
-      ouverte = u;
-      return true;
-    }));
+    Questions q;
+    q.repondre({true});
+    QVERIFY(ReglesMaintenance::MettreAJour(q.question(), [&ouverte](const QUrl &u) {
+              ouverte = u;
+              return true;
+            }).ok);
     QCOMPARE(ouverte, ReglesMaintenance::AdresseTelechargement());
-    QVERIFY(!ReglesMaintenance::ReinitialiserCache(true, {}));
-    QCOMPARE(r.dernier(), QStringLiteral("Pas de fichier cache ou bien le mode synchro n'est pas activé"));
+    Systeme::Avis avis = ReglesMaintenance::ReinitialiserCache(true, q.question(), q.annonce(), {});
+    QVERIFY(!avis.ok);
+    QCOMPARE(avis.message,
+             QStringLiteral("Pas de fichier cache ou bien le mode synchro n'est pas activé"));
     QVERIFY(!principale().Terminer);
-    QVERIFY(!ReglesMaintenance::OuvrirJournal([](const QString &) { return true; }));
-    QCOMPARE(r.dernier(), QStringLiteral("Votre fichier log est vide"));
-    if (banc.base->estMariaDB()) r.repondre({2});
-    QCOMPARE(ReglesMaintenance::RecopiePJMySQL(), false);
+    avis = ReglesMaintenance::OuvrirJournal([](const QString &) { return true; });
+    QVERIFY(!avis.ok);
+    QCOMPARE(avis.message, QStringLiteral("Votre fichier log est vide"));
+    if (banc.base->estMariaDB()) q.repondre({false});
+    avis = ReglesMaintenance::RecopiePJMySQL(q.question());
+    QCOMPARE(avis.ok, false);
     if (!banc.base->estMariaDB())
-      QCOMPARE(r.dernier(),
-               QStringLiteral("Vous ne pouvez pas lancer cette opération dans votre configuration actuelle"));
+      QCOMPARE(avis.message,
+               QStringLiteral(
+                   "Vous ne pouvez pas lancer cette opération dans votre configuration actuelle"));
+    QCOMPARE(r.nombre(), 0);
+  }
+
+  // The working copy reset: the restart is told before the new copy starts, then the copy and
+  // its journal files are gone and the quit flag is ticked.
+  void reinitialiserCache() {
+    BancParametres banc(Support::Moteur::SQLite);
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    Systeme::RepondeurEnregistreur r;
+    const QString copie = Plateforme::DossierTemp() + QStringLiteral("/copie.dat");
+    for (const QString &f : {copie, copie + QStringLiteral("-wal")})
+      QVERIFY(Systeme::EcrireFichier(f, QStringLiteral("x")));
+    principale().BaseSynchro = copie;
+    Questions q;
+    q.repondre({false});
+    QVERIFY(!ReglesMaintenance::ReinitialiserCache(true, q.question(), q.annonce(), {}).ok);
+    QVERIFY(QFileInfo::exists(copie));
+    q.repondre({true});
+    QStringList lances;
+    const Systeme::Avis avis = ReglesMaintenance::ReinitialiserCache(
+        true, q.question(), q.annonce(), [&](const QString &programme, const QStringList &) {
+          lances << q.textes().last();
+          return !programme.isEmpty();
+        });
+    QVERIFY(avis.ok);
+    QVERIFY(avis.message.isEmpty());
+    QCOMPARE(q.textes().size(), 3);
+    QVERIFY(q.textes().at(2).startsWith(QStringLiteral("Tamsrow va maintenant redémarrer")));
+    QCOMPARE(lances, QStringList{q.textes().at(2)});
+    QVERIFY(!QFileInfo::exists(copie));
+    QVERIFY(!QFileInfo::exists(copie + QStringLiteral("-wal")));
+    QVERIFY(principale().Terminer);
+    principale().Terminer = false;
+    principale().BaseSynchro.clear();
+    QCOMPARE(r.nombre(), 0);
   }
 
   // The attachments location of section 19.

@@ -225,7 +225,8 @@ class TstReglesMySQL : public QObject {
     e.recharger = [&appels] { appels << QStringLiteral("recharger"); };
     Copie copie;
     principale().ModeDebug = 1;
-    QCOMPARE(Basculer(t, e, &copie), IssueBascule::Basculee);
+    const Systeme::AvisValeur<IssueBascule> bascule = Basculer(t, e, &copie);
+    QCOMPARE(bascule.valeur, IssueBascule::Basculee);
     QCOMPARE(appels, (QStringList{QStringLiteral("decharger"), QStringLiteral("recharger")}));
     // The debug trace follows the switch step by step, the password masked.
     {
@@ -251,7 +252,9 @@ class TstReglesMySQL : public QObject {
     QVERIFY(textes.contains(QStringLiteral("Preparation à la première connexion")));
     QVERIFY(textes.contains(QStringLiteral("Preparation à la première connexion (Relance \"client\")")));
     QVERIFY(textes.contains(QStringLiteral("Preparation à la première connexion (2/500)")));
-    QCOMPARE(r.dernier(), QStringLiteral("La base MySQL Orvelle est désignée comme base par défaut"));
+    QCOMPARE(bascule.avis.message,
+             QStringLiteral("La base MySQL Orvelle est désignée comme base par défaut"));
+    QCOMPARE(r.nombre(), 0);
     // The settings file of the connection: its stored form, for its owner only.
     const QString fichier = Systeme::FichierConnexionODBC();
     QVERIFY(QFileInfo::exists(fichier));
@@ -271,7 +274,7 @@ class TstReglesMySQL : public QObject {
     QCOMPARE(Parametres::Valeur(QStringLiteral("MotDePasse")), QStringLiteral("secret-pop"));
 
     // Connecting again to the same server: nothing is copied again.
-    QCOMPARE(Basculer(t, e, &copie), IssueBascule::Basculee);
+    QCOMPARE(Basculer(t, e, &copie).valeur, IssueBascule::Basculee);
     QCOMPARE(copie.utilisateurs, -1);
     QCOMPARE(copie.modeles, -1);
     QCOMPARE(s.compte("Modeles"), modelesLocaux);
@@ -307,10 +310,14 @@ class TstReglesMySQL : public QObject {
     Fonctionnel::UtiliserConnexion(QString());
     const Test t = Tester(vide.champs());
     QVERIFY2(t.ok, qPrintable(t.message));
-    QCOMPARE(Basculer(t, {}), IssueBascule::StructureManquante);
-    QVERIFY(r.textes().contains(QStringLiteral(
-        "Vous devez soumettre le fichier de structure de base de données dans votre interface MySQL. "
-        "Le fichier de structure est fourni dans le Kit de migration")));
+    QStringList annonces;
+    Ecrans e;
+    e.annonce = [&annonces](const QString &texte) { annonces << texte; };
+    QCOMPARE(Basculer(t, e).valeur, IssueBascule::StructureManquante);
+    QVERIFY(annonces.contains(
+        QStringLiteral("Vous devez soumettre le fichier de structure de base de données dans votre "
+                       "interface MySQL. "
+                       "Le fichier de structure est fourni dans le Kit de migration")));
     QVERIFY(Fonctionnel::ModeODBC());
   }
 

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QtTest>
 
+#include "bancparametres.h"
+#include "common/avis.h"
 #include "common/fichiers.h"
 #include "common/message.h"
 #include "common/plateforme.h"
@@ -14,7 +16,6 @@
 #include "data/secrets.h"
 #include "data/sql.h"
 #include "data/utilisateurs.h"
-#include "bancparametres.h"
 #include "settings/catalogueparametres.h"
 #include "settings/reglesparametres.h"
 
@@ -22,6 +23,26 @@ using namespace ReglesParametres;
 using Parametres::Moitie;
 
 namespace {
+
+// The window's side of the rules: each rule's message shown when it returns, as the settings
+// window does.
+Fin enregistrerFenetre(Page &p, const Contexte &c) {
+  const Systeme::AvisValeur<Fin> r = ReglesParametres::Enregistrer(p, c);
+  Systeme::Afficher(r.avis);
+  return r.valeur;
+}
+bool accesSectionFenetre(int index, const std::function<QString()> &demander) {
+  return Systeme::Afficher(ReglesParametres::AccesSection(index, demander));
+}
+bool definirCodeAccesFenetre(const QString &code) {
+  return Systeme::Afficher(ReglesParametres::DefinirCodeAcces(code));
+}
+ChoixAgenda choisirAgendaFenetre(Page &p, int k,
+                                 const std::function<int(const QString &id)> &verifier) {
+  const Systeme::AvisValeur<ChoixAgenda> r = ReglesParametres::ChoisirAgenda(p, k, verifier);
+  Systeme::Afficher(r.avis);
+  return r.valeur;
+}
 
 // The screens the save reaches, recording what it asks of them.
 struct Temoin {
@@ -42,6 +63,8 @@ struct Temoin {
                     (arguments.isEmpty() ? QString() : QStringLiteral(" ") + arguments.join(u' '));
       return lance;
     };
+    c.question = Systeme::QuestionParMessage();
+    c.annonce = Systeme::AnnonceParMessage();
     return c;
   }
 };
@@ -286,7 +309,7 @@ class TstReglesParametres : public QObject {
     Parametres::FixerValeur(QStringLiteral("AnteChrono"), QStringLiteral("1"));
 
     Temoin t;
-    QCOMPARE(Enregistrer(p, t.contexte()), Fin::Terminee);
+    QCOMPARE(enregistrerFenetre(p, t.contexte()), Fin::Terminee);
     QCOMPARE(r.dernier(), QStringLiteral("Enregistrement effectué"));
     const QString partage = BancParametres::texteSysteme();
     QVERIFY(partage.contains(QStringLiteral("\r\nRaisonSociale=Acme  SA \r\n")));
@@ -311,7 +334,7 @@ class TstReglesParametres : public QObject {
     t.appels.clear();
     t.visibles = {QStringLiteral("FormCV"), QStringLiteral("FormAO")};
     p.section = 14;
-    QCOMPARE(Enregistrer(p, t.contexte()), Fin::Terminee);
+    QCOMPARE(enregistrerFenetre(p, t.contexte()), Fin::Terminee);
     QCOMPARE(t.appels,
              (QStringList{QStringLiteral("legendesSocietes"),
                           QStringLiteral("legendesCV Personnalisable|Permis|Personnalisable|"
@@ -329,7 +352,7 @@ class TstReglesParametres : public QObject {
     Changer(p, QStringLiteral("RaisonSociale"), QStringLiteral("Beta"));
     ChoisirOption(p, QStringLiteral("TypeEnvoi"), 2);
     Temoin t;
-    QCOMPARE(Enregistrer(p, t.contexte()), Fin::Refusee);
+    QCOMPARE(enregistrerFenetre(p, t.contexte()), Fin::Refusee);
     QCOMPARE(r.textes(), QStringList{QStringLiteral("Vous devez configurer le serveur SMTP.")});
     QCOMPARE(BancParametres::texteSysteme(), avant);
     QCOMPARE(V("RaisonSociale"), QString());
@@ -339,7 +362,7 @@ class TstReglesParametres : public QObject {
     Changer(p, QStringLiteral("SMTP"), QStringLiteral("smtp.acme.fr"));
     Contexte c = t.contexte();
     c.notice = QStringLiteral("Mode synchronisé");
-    QCOMPARE(Enregistrer(p, c), Fin::Notice);
+    QCOMPARE(enregistrerFenetre(p, c), Fin::Notice);
     QVERIFY(r.textes().isEmpty());
     QVERIFY(t.appels.isEmpty());
     QVERIFY(BancParametres::texteSysteme().contains(QStringLiteral("\r\nRaisonSociale=Beta\r\n")));
@@ -354,7 +377,7 @@ class TstReglesParametres : public QObject {
     Parametres::FixerValeur(QStringLiteral("UseGoogleAccount"), QStringLiteral("1"));
     Page p = Charger();
     Temoin t;
-    QCOMPARE(Enregistrer(p, t.contexte()), Fin::Terminee);
+    QCOMPARE(enregistrerFenetre(p, t.contexte()), Fin::Terminee);
     QCOMPARE(V("UseGoogleAccount"), QStringLiteral("0"));
     QVERIFY(BancParametres::texteJean().contains(QStringLiteral("\r\nUseGoogleAccount=0\r\n")));
   }
@@ -382,7 +405,7 @@ class TstReglesParametres : public QObject {
     Changer(p, QStringLiteral("NePasExecuterProcessus"), QStringLiteral("1"));
     Changer(p, QStringLiteral("ModeSynchro"), QStringLiteral("1"));
     Temoin t;
-    const Fin fin = Enregistrer(p, t.contexte());
+    const Fin fin = enregistrerFenetre(p, t.contexte());
     QCOMPARE(p.valeur(QStringLiteral("NePasExecuterProcessus")), QStringLiteral("0"));
     switch (cas) {
       case 0:
@@ -484,7 +507,7 @@ class TstReglesParametres : public QObject {
     OuvrirSection(p, 19);
     Changer(p, QStringLiteral("ODBCcheminPJ"), QStringLiteral("/srv/pieces/(MySQL)/"));
     Temoin t;
-    QCOMPARE(Enregistrer(p, t.contexte()), Fin::Terminee);
+    QCOMPARE(enregistrerFenetre(p, t.contexte()), Fin::Terminee);
     QCOMPARE(p.couleurCheminPJ, mysql ? QStringLiteral("#000000") : QString());
     QCOMPARE(V("ODBCcheminPJ"), mysql ? QStringLiteral("/srv/pieces/(MySQL)")
                                       : QStringLiteral("/srv/pieces/(MySQL)/"));
@@ -517,7 +540,7 @@ class TstReglesParametres : public QObject {
     BasculerListeAgenda(p);
     QVERIFY(p.listeAgendaVisible);
     QString demande;
-    const ChoixAgenda c = ChoisirAgenda(p, 1, [&](const QString &id) {
+    const ChoixAgenda c = choisirAgendaFenetre(p, 1, [&](const QString &id) {
       demande = id;
       return etat;
     });
@@ -541,24 +564,24 @@ class TstReglesParametres : public QObject {
     auto repondre = [](const QString &t) { return [t] { return t; }; };
     // No code set: every answer is wrong, an empty one is silent.
     QVERIFY(!CodeAccesDefini());
-    QVERIFY(!AccesSection(18, repondre(QStringLiteral("20261216"))));
+    QVERIFY(!accesSectionFenetre(18, repondre(QStringLiteral("20261216"))));
     QCOMPARE(r.textes(), QStringList{QStringLiteral("Code incorrect")});
     r.vider();
-    QVERIFY(!AccesSection(18, repondre(QString())));
+    QVERIFY(!accesSectionFenetre(18, repondre(QString())));
     QVERIFY(r.textes().isEmpty());
-    QVERIFY(AccesSection(17, repondre(QString())));
+    QVERIFY(accesSectionFenetre(17, repondre(QString())));
     // Only a user who manages the users sets it.
-    QVERIFY(!DefinirCodeAcces(QStringLiteral("7Lune!")));
+    QVERIFY(!definirCodeAccesFenetre(QStringLiteral("7Lune!")));
     QCOMPARE(r.dernier(), QStringLiteral("Vous n'avez pas accès à cette fonctionnalité"));
     BancParametres::droit11(true);
-    QVERIFY(DefinirCodeAcces(QStringLiteral("7Lune!")));
+    QVERIFY(definirCodeAccesFenetre(QStringLiteral("7Lune!")));
     const QString stocke = BancParametres::texteSysteme();
     QVERIFY(stocke.contains(QStringLiteral("\r\nCodeAccesUtilisateurs=sha256:")));
     QVERIFY(!stocke.contains(QStringLiteral("7Lune!")));
     BancParametres::droit11(false);
     r.vider();
-    QVERIFY(AccesSection(18, repondre(QStringLiteral("7Lune!"))));
-    QVERIFY(!AccesSection(18, repondre(QStringLiteral("7lune!"))));
+    QVERIFY(accesSectionFenetre(18, repondre(QStringLiteral("7Lune!"))));
+    QVERIFY(!accesSectionFenetre(18, repondre(QStringLiteral("7lune!"))));
     QCOMPARE(r.textes(), QStringList{QStringLiteral("Code incorrect")});
     // Another copy of the program reads the code from the shared settings.
     principale().reinitialiser();
@@ -568,7 +591,7 @@ class TstReglesParametres : public QObject {
     QVERIFY(CodeAccesValide(QStringLiteral("7Lune!")));
     // Removed: wrong again.
     BancParametres::droit11(true);
-    QVERIFY(DefinirCodeAcces(QString()));
+    QVERIFY(definirCodeAccesFenetre(QString()));
     QVERIFY(!CodeAccesValide(QStringLiteral("7Lune!")));
   }
 };

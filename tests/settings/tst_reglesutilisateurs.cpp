@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "bancparametres.h"
+#include "common/avis.h"
 #include "common/message.h"
 #include "data/sql.h"
 #include "settings/reglesliens.h"
@@ -13,6 +14,21 @@
 using namespace ReglesUtilisateurs;
 
 namespace {
+
+// The window's side of the rules: questions through the message box, then the rule's message
+// shown, as the users page does.
+Suppression supprimerFenetre(const Fiche &fiche) {
+  const Systeme::AvisValeur<Suppression> r =
+      ReglesUtilisateurs::Supprimer(fiche, Systeme::QuestionParMessage());
+  Systeme::Afficher(r.avis);
+  return r.valeur;
+}
+FinFiche enregistrerFenetre(const Fiche &fiche, QString *ancienNom) {
+  const Systeme::AvisValeur<FinFiche> r =
+      ReglesUtilisateurs::Enregistrer(fiche, ancienNom, Systeme::QuestionParMessage());
+  Systeme::Afficher(r.avis);
+  return r.valeur;
+}
 
 QString droitsDe(const QList<bool> &l) {
   QString t;
@@ -130,21 +146,23 @@ class TstReglesUtilisateurs : public QObject {
     QVERIFY(Sql::inserer(QStringLiteral("Evenements"), {{QStringLiteral("Utilisateur"), QStringLiteral("Paul")},
                                                          {QStringLiteral("Detail"), QStringLiteral("Appel")}}) > 0);
     const int avant = Charger().lignes.size();
-    QCOMPARE(Supprimer(Fiche{}), Suppression::SansSelection);
+    QCOMPARE(supprimerFenetre(Fiche{}), Suppression::SansSelection);
     QVERIFY(r.textes().isEmpty());
-    QCOMPARE(Supprimer(Lire(BancParametres::numDe(QStringLiteral("jean")))), Suppression::Refusee);
-    QCOMPARE(Supprimer(Lire(BancParametres::numDe(QStringLiteral("Systeme")))), Suppression::Refusee);
+    QCOMPARE(supprimerFenetre(Lire(BancParametres::numDe(QStringLiteral("jean")))),
+             Suppression::Refusee);
+    QCOMPARE(supprimerFenetre(Lire(BancParametres::numDe(QStringLiteral("Systeme")))),
+             Suppression::Refusee);
     QCOMPARE(r.textes(), (QStringList{QStringLiteral("Vous ne pouvez pas vous supprimer."),
                                       QStringLiteral("Vous ne pouvez pas vous supprimer.")}));
     r.vider();
     r.repondre({2});
-    QCOMPARE(Supprimer(Lire(paul)), Suppression::Annulee);
+    QCOMPARE(supprimerFenetre(Lire(paul)), Suppression::Annulee);
     QCOMPARE(r.dernier(), QStringLiteral("Confirmez-vous la suppression de cet Utilisateur ?"));
     BancParametres::droit11(false);
-    QCOMPARE(Supprimer(Lire(paul)), Suppression::SansDroit);
+    QCOMPARE(supprimerFenetre(Lire(paul)), Suppression::SansDroit);
     BancParametres::droit11(true);
     QCOMPARE(Charger().lignes.size(), avant);
-    QCOMPARE(Supprimer(Lire(paul)), Suppression::Faite);
+    QCOMPARE(supprimerFenetre(Lire(paul)), Suppression::Faite);
     QCOMPARE(Charger().lignes.size(), avant - 1);
     QVERIFY(BancParametres::ligne(paul).isEmpty());
     // Only the row goes: the events keep the name.
@@ -161,7 +179,7 @@ class TstReglesUtilisateurs : public QObject {
     QVERIFY(Sql::executer(QStringLiteral("CREATE TRIGGER refus BEFORE DELETE ON Utilisateurs BEGIN "
                                          "SELECT RAISE(ABORT, 'refus'); END"))
                 .isActive());
-    QCOMPARE(Supprimer(Lire(paul)), Suppression::Echec);
+    QCOMPARE(supprimerFenetre(Lire(paul)), Suppression::Echec);
     QVERIFY(r.dernier().startsWith(QStringLiteral("La suppression de l'utilisateur a échoué")));
     QVERIFY(!BancParametres::ligne(paul).isEmpty());
   }
@@ -199,7 +217,7 @@ class TstReglesUtilisateurs : public QObject {
     f.droits[17] = true;
     f.Service = QStringLiteral("Ventes");
     r.repondre({reponse});
-    QCOMPARE(Enregistrer(f, &ancien), FinFiche::Suite);
+    QCOMPARE(enregistrerFenetre(f, &ancien), FinFiche::Suite);
     QVERIFY(r.textes().first().startsWith(QStringLiteral("Vous avez changé votre nom d'utilisateur.")));
     QVERIFY(r.textes().first().endsWith(QStringLiteral("\r\nAncien nom : Paul\r\nNouveau nom : ") + nouveau));
     QCOMPARE(ancien, nouveau);
@@ -215,7 +233,7 @@ class TstReglesUtilisateurs : public QObject {
     // A second save asks nothing again; the key present is written in upper case.
     r.vider();
     f = Lire(paul);
-    QCOMPARE(Enregistrer(f, &ancien), FinFiche::Suite);
+    QCOMPARE(enregistrerFenetre(f, &ancien), FinFiche::Suite);
     QVERIFY(r.textes().isEmpty());
     QVERIFY(BancParametres::colonne(paul, "Parametres").contains(QStringLiteral("MonService=VENTES\r\n")));
   }
@@ -241,7 +259,7 @@ class TstReglesUtilisateurs : public QObject {
     Fiche f = Lire(paul);
     f.Service = service;
     QString ancien = f.NomUtilisateur;
-    QCOMPARE(int(Enregistrer(f, &ancien)), fin);
+    QCOMPARE(int(enregistrerFenetre(f, &ancien)), fin);
     QCOMPARE(r.dernier(), message);
     QCOMPARE(BancParametres::colonne(paul, "Parametres").contains(QStringLiteral("MonService=")),
              message.isEmpty());
@@ -253,11 +271,11 @@ class TstReglesUtilisateurs : public QObject {
     QVERIFY2(banc.ouvert(), banc.erreur());
     Systeme::RepondeurEnregistreur r;
     QString ancien;
-    QCOMPARE(Enregistrer(Fiche{}, &ancien), FinFiche::Suite);
+    QCOMPARE(enregistrerFenetre(Fiche{}, &ancien), FinFiche::Suite);
     QCOMPARE(r.dernier(), QStringLiteral("Veuillez d'abord sélectionner un Utilisateur"));
     Fiche systeme = Lire(BancParametres::numDe(QStringLiteral("Systeme")));
     systeme.ComputerName = QStringLiteral("serveur");  // as if typed
-    QCOMPARE(Enregistrer(systeme, &ancien), FinFiche::Suite);
+    QCOMPARE(enregistrerFenetre(systeme, &ancien), FinFiche::Suite);
     QCOMPARE(r.dernier(), QStringLiteral("Vous ne pouvez pas prendre ce nom"));
     const qint64 paul = BancParametres::utilisateur(QStringLiteral("paul"), QStringLiteral("PC-1"),
                                                     QStringLiteral("Paul"), QStringLiteral("1;"));
@@ -265,7 +283,7 @@ class TstReglesUtilisateurs : public QObject {
     Fiche f = Lire(paul);
     f.droits[5] = true;
     ancien = f.NomUtilisateur;
-    QCOMPARE(Enregistrer(f, &ancien), FinFiche::Suite);
+    QCOMPARE(enregistrerFenetre(f, &ancien), FinFiche::Suite);
     QCOMPARE(r.dernier(), QStringLiteral("Vous n'avez pas accès à cette fonctionnalité"));
     QCOMPARE(BancParametres::colonne(paul, "Droits"), QStringLiteral("1;"));
   }
@@ -278,24 +296,28 @@ class TstReglesUtilisateurs : public QObject {
     QVERIFY2(banc.ouvert(), banc.erreur());
     Systeme::RepondeurEnregistreur r;
     using namespace ReglesLiens;
-    QCOMPARE(ValiderLien(QString(), QStringLiteral("http://a")), Resultat::Incomplet);
-    QCOMPARE(ValiderLien(QStringLiteral("Société"), QString()), Resultat::Incomplet);
-    QCOMPARE(r.textes(), (QStringList{QStringLiteral("Veuillez saisir titre et lien"),
-                                      QStringLiteral("Veuillez saisir titre et lien")}));
+    for (const auto &[titre, lien] : {std::pair{QString(), QStringLiteral("http://a")},
+                                      std::pair{QStringLiteral("Société"), QString()}}) {
+      const Systeme::AvisValeur<Resultat> incomplet = ValiderLien(titre, lien);
+      QCOMPARE(incomplet.valeur, Resultat::Incomplet);
+      QCOMPARE(incomplet.avis.message, QStringLiteral("Veuillez saisir titre et lien"));
+    }
+    QCOMPARE(r.nombre(), 0);
     QCOMPARE(ValiderLien(QStringLiteral("Société générale"),
-                         QStringLiteral("https://annuaire.fr/?q=#raisonsociale#")),
+                         QStringLiteral("https://annuaire.fr/?q=#raisonsociale#"))
+                 .valeur,
              Resultat::Enregistre);
     QCOMPARE(ChargerLiens(), QStringList{QStringLiteral(
                                  "SOCIETE GENERALE\t\t\thttps://annuaire.fr/?q=#raisonsociale#")});
     // The same key replaces the address of its row; a long address is cut.
     const QString longue = QStringLiteral("https://x.fr/") + QString(300, u'a');
-    QCOMPARE(ValiderLien(QStringLiteral("société  Générale"), longue), Resultat::Enregistre);
+    QCOMPARE(ValiderLien(QStringLiteral("société  Générale"), longue).valeur, Resultat::Enregistre);
     QStringList l = ChargerLiens();
     QCOMPARE(l.size(), 1);
     QCOMPARE(LienDeLigne(l.first()), longue.left(250));
     QCOMPARE(TitreDeLigne(l.first()), QStringLiteral("SOCIETE GENERALE"));
     // A title holding an apostrophe is stored and deleted (bound values).
-    QCOMPARE(ValiderLien(QStringLiteral("L'annuaire"), QStringLiteral("https://b.fr")),
+    QCOMPARE(ValiderLien(QStringLiteral("L'annuaire"), QStringLiteral("https://b.fr")).valeur,
              Resultat::Enregistre);
     QCOMPARE(ChargerLiens().size(), 2);
     QCOMPARE(SupprimerLien(QStringLiteral("L'annuaire")), 0);  // compared as typed: not the key

@@ -15,7 +15,7 @@ inline bool IndexerGrandeBase(const BaseDeMesure &base) {
   QElapsedTimer chrono;
   chrono.start();
   qint64 lus = 0;
-  if (ReglesMaintenance::Reindexer({}, false, &lus) != ReglesMaintenance::IssueIndex::Terminee ||
+  if (ReglesMaintenance::Reindexer({}, {}, &lus) != ReglesMaintenance::IssueIndex::Terminee ||
       lus != base.comptes().candidats) {
     std::fprintf(stderr, "word index not made\n");
     return false;
