@@ -28,4 +28,8 @@ extern Operation<void(qint64 numCV, bool pressenti)> MarquerAffectationCandidat;
 extern Operation<void()> RechargerCampagne;
 extern Operation<void()> ReinitialiserFiltreCandidats;
 
+// Whether a campaign is being sent on the campaign screen (false when it is not loaded): a
+// screen that would unload it (a list import) keeps it then.
+extern Operation<bool()> CampagneEnCours;
+
 }  // namespace Ecrans

@@ -411,6 +411,10 @@ void LierOperations() {
     if (auto *f = Ecrans::Ecran<FormFiltreCV>(QStringLiteral("FormFiltreCV")))
       f->ReinitialiserValeurs();
   });
+  Ecrans::CampagneEnCours.Lier([] {
+    auto *f = qobject_cast<FormMailing *>(Ecrans::SiCharge(QStringLiteral("FormMailing")));
+    return f && f->enExecution();
+  });
   const auto composeur = [] {
     return qobject_cast<FormEnvoiMail *>(Ecrans::SiCharge(QStringLiteral("FormEnvoiMail")));
   };

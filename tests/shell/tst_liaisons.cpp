@@ -70,6 +70,7 @@ class TstLiaisons : public QObject {
                             "ModTelephone::AfficherAppelEntrant",
                             "Systeme::AfficheurChoix",
                             "Ecrans::AfficherSectionGuide",
+                            "Ecrans::CampagneEnCours",
                             "ModTelephone::PaysCarteCV",
                             "ModProcessus::LancerProcessus",
                             "LiensFenetre::icones",

@@ -6,10 +6,12 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QtTest>
 
+#include "campaigns/arbredestinataires.h"
 #include "campaigns/formmailing.h"
 #include "candidates/formcv.h"
 #include "candidates/formfiltrecv.h"
@@ -349,6 +351,61 @@ class TstLiaisonsDemarrage : public QObject {
     QVERIFY(qobject_cast<FormMailing *>(Ecrans::SiCharge(QStringLiteral("FormMailing"))));
     Ecrans::ReinitialiserFiltreCandidats();
     QVERIFY(qobject_cast<FormFiltreCV *>(Ecrans::SiCharge(QStringLiteral("FormFiltreCV"))));
+  }
+
+  // Whether a campaign is being sent, asked of the real campaign screen: no while it is not
+  // loaded (and asking does not load it) or idle, yes while its run sends.
+  void campagneEnCours_data() { Support::moteurs_data(); }
+  void campagneEnCours() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Systeme::RepondeurEnregistreur repondeur;
+    principale().Utilisateur = QStringLiteral("Paul");
+    Parametres::FixerValeur(QStringLiteral("TypeEnvoi"), QStringLiteral("2"));
+    Parametres::FixerValeur(QStringLiteral("MonEmail"), QStringLiteral("paul@agence.fr"));
+    const qint64 soc = Sql::inserer(QStringLiteral("Societes"),
+                                    {{QStringLiteral("RaisonSociale"), QStringLiteral("Alpha")},
+                                     {QStringLiteral("Categorie"), QStringLiteral("CLIENT")}});
+    QVERIFY(Sql::inserer(QStringLiteral("Contacts"),
+                         {{QStringLiteral("NumSoc"), soc},
+                          {QStringLiteral("Prenom"), QStringLiteral("Anne")},
+                          {QStringLiteral("Nom"), QStringLiteral("Roy")},
+                          {QStringLiteral("Email"), QStringLiteral("anne@alpha.fr")}}) > 0);
+    QVERIFY(Sql::inserer(QStringLiteral("Modeles"),
+                         {{QStringLiteral("NomModele"), QStringLiteral("Offre")},
+                          {QStringLiteral("TypeModele"), QStringLiteral("0")},
+                          {QStringLiteral("Sujet"), QStringLiteral("Offre")},
+                          {QStringLiteral("Contenu"), QStringLiteral("<p>Bonjour #prenom#</p>")},
+                          {QStringLiteral("Utilisateur"), QStringLiteral("Paul")}}) > 0);
+    Support::LiaisonsProgramme demarrage;
+    QVERIFY(!Ecrans::CampagneEnCours());
+    QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormMailing")));
+
+    principale().FiltreCourant = Filtre(QStringLiteral("Societes.Num = ?"), {soc});
+    auto *f = qobject_cast<FormMailing *>(Ecrans::Devant(QStringLiteral("FormMailing")));
+    QVERIFY(f);
+    f->TypeMail();
+    f->arbre()->Cocher(f->arbre()->indexDe(QStringLiteral("CLIENT")), true);
+    const QList<QListWidgetItem *> modeles =
+        f->Modele->findItems(QStringLiteral("Offre"), Qt::MatchExactly);
+    QCOMPARE(modeles.size(), 1);
+    f->Modele->setCurrentItem(modeles.first());
+    f->ImageSave_Click();
+    QVERIFY2(f->NumCampagne->text().toLongLong() > 0, qPrintable(repondeur.dernier()));
+    QVERIFY(!Ecrans::CampagneEnCours());
+
+    QList<bool> pendantEnvoi;
+    FormMailing::envoi() = [&pendantEnvoi](const ModEmails::Mail &) {
+      pendantEnvoi << Ecrans::CampagneEnCours();
+      return true;
+    };
+    f->ImageStart_Click();
+    QVERIFY(Ecrans::CampagneEnCours());
+    QTRY_VERIFY_WITH_TIMEOUT(!f->enExecution(), 10000);
+    FormMailing::envoi() = ExecutionCampagne::EnvoiProgramme();
+    QCOMPARE(pendantEnvoi, QList<bool>{true});
+    QVERIFY(!Ecrans::CampagneEnCours());
   }
 
   // "Import": once the user closed the assistant, the candidate list shows the candidates

@@ -50,6 +50,10 @@ void lierFichesParNom() {
       [] { Ecrans::AppelerEcran(QStringLiteral("FormMailing"), "InitListe"); });
   Ecrans::ReinitialiserFiltreCandidats.Lier(
       [] { Ecrans::AppelerEcran(QStringLiteral("FormFiltreCV"), "ReinitialiserValeurs"); });
+  Ecrans::CampagneEnCours.Lier([] {
+    const QWidget *campagnes = Ecrans::SiCharge(QStringLiteral("FormMailing"));
+    return campagnes && campagnes->property("EnExecution").toBool();
+  });
   Ecrans::ComposerNouveau.Lier([siCharge] { siCharge("FormEnvoiMail", "AfficherRepondre"); });
   Ecrans::ComposerModele.Lier(
       [siCharge](const QString &modele) { siCharge("FormEnvoiMail", "AfficherModele", {modele}); });
@@ -69,6 +73,7 @@ void delierFichesParNom() {
   Ecrans::MarquerAffectationCandidat.Delier();
   Ecrans::RechargerCampagne.Delier();
   Ecrans::ReinitialiserFiltreCandidats.Delier();
+  Ecrans::CampagneEnCours.Delier();
   Ecrans::ComposerNouveau.Delier();
   Ecrans::ComposerModele.Delier();
   Ecrans::ComposerCorps.Delier();
