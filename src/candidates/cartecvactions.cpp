@@ -280,7 +280,8 @@ void CarteCV::Bouton_Click(int index) {
       break;
     }
     case 3:
-      ecrire(Ecrans::Devant(QStringLiteral("FormEnvoiSMS")), "NumContact", NumContact());
+      ecrire(Ecrans::Devant(QStringLiteral("FormEnvoiSMS")), "NumContact",
+             NumContact().toLongLong());
       break;
     default:
       break;
