@@ -537,7 +537,7 @@ void CarteCV::marqueurPage(const QString &marqueur) {
       QWidget *a = Ecrans::Devant(QStringLiteral("FormAO"));
       if (!a) return;
       a->showNormal();
-      Ecrans::Appeler(a, "AfficherAO", QVariant(int(l.numero)));
+      Ecrans::AfficherOffre(l.numero);
       return;
     }
     case SuiviCV::Lien::Type::Menu:

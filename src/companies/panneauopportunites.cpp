@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "common/ecrans.h"
+#include "common/ecransfiches.h"
 #include "common/fenetres.h"
 #include "common/journal.h"
 #include "common/message.h"
@@ -110,7 +111,7 @@ void PanneauOpportunites::ListeOpportunites_DblClick() {
     return;
   }
   QWidget *offre = Ecrans::Devant(QStringLiteral("FormAO"));
-  if (offre) Ecrans::Appeler(offre, "AfficherAO", QVariantList{num});
+  if (offre) Ecrans::AfficherOffre(num);
 }
 
 void PanneauOpportunites::ExecProcessManuel_Click() {

@@ -411,6 +411,15 @@ void LierOperations() {
     if (auto *f = Ecrans::Ecran<FormFiltreCV>(QStringLiteral("FormFiltreCV")))
       f->ReinitialiserValeurs();
   });
+  Ecrans::AfficherOffre.Lier([](qint64 num) {
+    auto *f = Ecrans::Ecran<FormAO>(QStringLiteral("FormAO"));
+    if (f) f->AfficherAO(int(num));
+    return f != nullptr;
+  });
+  Ecrans::OffreAffichee.Lier([]() -> qint64 {
+    auto *f = qobject_cast<FormAO *>(Ecrans::SiCharge(QStringLiteral("FormAO")));
+    return f ? f->LireChamp(QStringLiteral("Num")).trimmed().toLongLong() : 0;
+  });
   Ecrans::CampagneEnCours.Lier([] {
     auto *f = qobject_cast<FormMailing *>(Ecrans::SiCharge(QStringLiteral("FormMailing")));
     return f && f->enExecution();

@@ -71,6 +71,8 @@ class TstLiaisons : public QObject {
                             "Systeme::AfficheurChoix",
                             "Ecrans::AfficherSectionGuide",
                             "Ecrans::CampagneEnCours",
+                            "Ecrans::AfficherOffre",
+                            "Ecrans::OffreAffichee",
                             "ModTelephone::PaysCarteCV",
                             "ModProcessus::LancerProcessus",
                             "LiensFenetre::icones",

@@ -43,6 +43,7 @@
 #include "data/sql.h"
 #include "data/utilisateurs.h"
 #include "offers/cadreao.h"
+#include "offers/formao.h"
 #include "shell/fenetreprincipale.h"
 #include "shell/liaisons.h"
 #include "shell/menusicones.h"
@@ -351,6 +352,31 @@ class TstLiaisonsDemarrage : public QObject {
     QVERIFY(qobject_cast<FormMailing *>(Ecrans::SiCharge(QStringLiteral("FormMailing"))));
     Ecrans::ReinitialiserFiltreCandidats();
     QVERIFY(qobject_cast<FormFiltreCV *>(Ecrans::SiCharge(QStringLiteral("FormFiltreCV"))));
+  }
+
+  // The offer card reached by number on the real screen: no offer shown while it is not
+  // loaded, an offer shown once asked (the card loaded), and the offer it shows read back.
+  void offreParNumero_data() { Support::moteurs_data(); }
+  void offreParNumero() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Systeme::RepondeurEnregistreur repondeur;
+    principale().Utilisateur = QStringLiteral("Jeanne");
+    const qint64 soc = societe(QStringLiteral("Azur"));
+    const qint64 soudeur = offre(soc, "REF-1", "Soudeur"), peintre = offre(soc, "REF-2", "Peintre");
+    Support::LiaisonsProgramme demarrage;
+    QCOMPARE(Ecrans::OffreAffichee(), qint64(0));
+    QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormAO")));
+    QVERIFY(Ecrans::AfficherOffre(soudeur));
+    auto *carte = qobject_cast<FormAO *>(Ecrans::SiCharge(QStringLiteral("FormAO")));
+    QVERIFY(carte);
+    QCOMPARE(carte->LireChamp(QStringLiteral("Fonction")), QStringLiteral("Soudeur"));
+    QCOMPARE(Ecrans::OffreAffichee(), soudeur);
+    QVERIFY(Ecrans::AfficherOffre(peintre));
+    QCOMPARE(carte->LireChamp(QStringLiteral("Fonction")), QStringLiteral("Peintre"));
+    QCOMPARE(Ecrans::OffreAffichee(), peintre);
+    QCOMPARE(repondeur.nombre(), 0);
   }
 
   // Whether a campaign is being sent, asked of the real campaign screen: no while it is not

@@ -50,6 +50,16 @@ void lierFichesParNom() {
       [] { Ecrans::AppelerEcran(QStringLiteral("FormMailing"), "InitListe"); });
   Ecrans::ReinitialiserFiltreCandidats.Lier(
       [] { Ecrans::AppelerEcran(QStringLiteral("FormFiltreCV"), "ReinitialiserValeurs"); });
+  Ecrans::AfficherOffre.Lier([](qint64 num) {
+    return Ecrans::AppelerEcran(QStringLiteral("FormAO"), "AfficherAO", {num});
+  });
+  Ecrans::OffreAffichee.Lier([]() -> qint64 {
+    QWidget *offre = Ecrans::SiCharge(QStringLiteral("FormAO"));
+    QVariant num;
+    if (offre && !Ecrans::Appeler(offre, "LireChamp", {QStringLiteral("Num")}, &num))
+      num = offre->property("Num");
+    return num.toString().trimmed().toLongLong();
+  });
   Ecrans::CampagneEnCours.Lier([] {
     const QWidget *campagnes = Ecrans::SiCharge(QStringLiteral("FormMailing"));
     return campagnes && campagnes->property("EnExecution").toBool();
@@ -73,6 +83,8 @@ void delierFichesParNom() {
   Ecrans::MarquerAffectationCandidat.Delier();
   Ecrans::RechargerCampagne.Delier();
   Ecrans::ReinitialiserFiltreCandidats.Delier();
+  Ecrans::AfficherOffre.Delier();
+  Ecrans::OffreAffichee.Delier();
   Ecrans::CampagneEnCours.Delier();
   Ecrans::ComposerNouveau.Delier();
   Ecrans::ComposerModele.Delier();
