@@ -304,9 +304,6 @@ void LierOperations() {
   AssistImportSoc::MAJbaseCourrier.Lier([] {
     if (Modes::operations().MAJbaseCourrier) Modes::operations().MAJbaseCourrier();
   });
-  // The "Import" mode's window; "Auto" closes it after the CVs of the waiting folder.
-  modes.AfficherAssistantImport = [] { Ecrans::Devant(QStringLiteral("FormAssistImport")); };
-  modes.FermerAssistantImport = [] { Ecrans::Decharger(QStringLiteral("FormAssistImport")); };
   // Received applications: in blob mode from PjMails, else from the stored .eml files.
   modes.IntegrationCVparEmail = [] { AssistImport::IntegrationCVparEmail(); };
   modes.IntegrationCVparEmailAdo = [] {

@@ -92,8 +92,6 @@ class TstLiaisons : public QObject {
                             "CourrierRecu::AjoutAlerte",
                             "FormMailing::ComposerNumero",
                             "Appels::ComposerNumero",
-                            "Modes::FermerAssistantImport",
-                            "Modes::AfficherAssistantImport",
                             "Ouverture::ChargerRecurrents",
                             "FormAccueil::ListeRecue",
                             "FormPopMenu::TrouverSocieteTexte",
