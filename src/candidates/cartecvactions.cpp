@@ -547,7 +547,7 @@ void CarteCV::marqueurPage(const QString &marqueur) {
       trace(QStringLiteral("evenement"), QString::number(l.numero));
       QWidget *a = Ecrans::Devant(QStringLiteral("FormAction"));
       if (!a) return;
-      Ecrans::Appeler(a, "AfficherItem", {l.numero, NumSoc().toLongLong()});
+      Ecrans::AfficherEvenement(l.numero, NumSoc().toLongLong());
       trace(QStringLiteral("AfficherItem"), QStringLiteral("ok"));
       ecrire(a, "Num", QString::number(l.numero));
       ecrire(a, "NumSoc", NumSoc());

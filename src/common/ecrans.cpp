@@ -177,6 +177,7 @@ Operation<void(qint64, bool)> MarquerAffectationCandidat("Ecrans::MarquerAffecta
 Operation<void()> RechargerCampagne("Ecrans::RechargerCampagne");
 Operation<void()> ReinitialiserFiltreCandidats("Ecrans::ReinitialiserFiltreCandidats");
 Operation<bool(qint64)> AfficherOffre("Ecrans::AfficherOffre");
+Operation<void(qint64, qint64)> AfficherEvenement("Ecrans::AfficherEvenement");
 Operation<qint64()> OffreAffichee("Ecrans::OffreAffichee");
 Operation<bool()> CampagneEnCours("Ecrans::CampagneEnCours");
 Operation<void()> ComposerNouveau("Ecrans::ComposerNouveau");

@@ -33,6 +33,10 @@ extern Operation<void()> ReinitialiserFiltreCandidats;
 extern Operation<bool(qint64 numAO)> AfficherOffre;
 extern Operation<qint64()> OffreAffichee;
 
+// The event card: a stored event shown (the card loaded when absent; callers bring it to the
+// front first), opened from company `numSoc`'s screen (-1 from a contact's private company).
+extern Operation<void(qint64 numEvt, qint64 numSoc)> AfficherEvenement;
+
 // Whether a campaign is being sent on the campaign screen (false when it is not loaded): a
 // screen that would unload it (a list import) keeps it then.
 extern Operation<bool()> CampagneEnCours;

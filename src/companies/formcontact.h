@@ -9,7 +9,8 @@
 //
 // What it hands to other screens (through the registry):
 //   FormProspect   AfficherItem(num), property TexteSaisi then ValiderSaisie_Click()
-//   FormAction     properties NumSoc, TexteAction, Societe, Utilisateur; AfficherItem(num, -1)
+//   FormAction     properties NumSoc, TexteAction, Societe, Utilisateur;
+//                  Ecrans::AfficherEvenement(num, -1)
 //   FormEnvoiMail  AfficherRepondre(); properties NumContact, NumSoc, Destinataire
 //   FormAppelTel   properties Nom, Text1
 //   FormAO         Ecrans::AfficherOffre(num) (common/ecransfiches.h)

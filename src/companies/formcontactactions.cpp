@@ -284,7 +284,7 @@ void FormContact::MenuFiOuvrirEvt_Click() {
   const QString nom = Nom();
   QWidget *action = Ecrans::Devant(QStringLiteral("FormAction"));
   if (!action) return;
-  Ecrans::Appeler(action, "AfficherItem", {num, QStringLiteral("-1")});
+  Ecrans::AfficherEvenement(num, -1);
   faEcrire(action, "Societe", QStringLiteral("Particulier ") + nom);
 }
 

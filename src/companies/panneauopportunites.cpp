@@ -95,10 +95,9 @@ void PanneauOpportunites::ListeOpportunites_DblClick() {
   if (!item) return;
   const QString ligne = item->text();
   if (!ProcessusSociete::EstLigneOffre(ligne)) {
-    QWidget *fiche = Ecrans::Devant(QStringLiteral("FormAction"));
-    if (fiche)
-      Ecrans::Appeler(fiche, "AfficherItem",
-                      {ProcessusSociete::NumeroEvenement(ligne), m_ecran->Num().toLongLong()});
+    if (Ecrans::Devant(QStringLiteral("FormAction")))
+      Ecrans::AfficherEvenement(ProcessusSociete::NumeroEvenement(ligne),
+                                m_ecran->Num().toLongLong());
     return;
   }
   // An offer opens only while the candidate screen is shown.

@@ -385,10 +385,7 @@ void SuiviSociete::ListeSuivi_DblClick() {
 }
 
 void SuiviSociete::ouvrirEvenement(qint64 num) {
-  QWidget *fiche = Ecrans::Devant(QStringLiteral("FormAction"));
-  if (!fiche) return;
-  if (!Ecrans::Appeler(fiche, "AfficherItem", {num, numSoc()}))
-    Ecrans::Appeler(fiche, "AfficherItem", QVariantList{num});
+  if (Ecrans::Devant(QStringLiteral("FormAction"))) Ecrans::AfficherEvenement(num, numSoc());
 }
 
 void SuiviSociete::ouvrirEmail(qint64 num) {

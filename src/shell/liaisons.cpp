@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 
 #include "agenda/ecransagenda.h"
+#include "agenda/formaction.h"
 #include "agenda/formlisteactions.h"
 #include "agenda/formnewcal.h"
 #include "alerts/affichagealertes.h"
@@ -416,6 +417,10 @@ void LierOperations() {
   Ecrans::OffreAffichee.Lier([]() -> qint64 {
     auto *f = qobject_cast<FormAO *>(Ecrans::SiCharge(QStringLiteral("FormAO")));
     return f ? f->LireChamp(QStringLiteral("Num")).trimmed().toLongLong() : 0;
+  });
+  // The card reads the company from the event itself.
+  Ecrans::AfficherEvenement.Lier([](qint64 num, qint64) {
+    if (auto *f = Ecrans::Ecran<FormAction>(QStringLiteral("FormAction"))) f->AfficherItem(num);
   });
   Ecrans::CampagneEnCours.Lier([] {
     auto *f = qobject_cast<FormMailing *>(Ecrans::SiCharge(QStringLiteral("FormMailing")));

@@ -73,6 +73,7 @@ class TstLiaisons : public QObject {
                             "Ecrans::CampagneEnCours",
                             "Ecrans::AfficherOffre",
                             "Ecrans::OffreAffichee",
+                            "Ecrans::AfficherEvenement",
                             "ModTelephone::PaysCarteCV",
                             "ModProcessus::LancerProcessus",
                             "LiensFenetre::icones",

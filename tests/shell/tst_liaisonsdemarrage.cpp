@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "agenda/formaction.h"
 #include "campaigns/arbredestinataires.h"
 #include "campaigns/formmailing.h"
 #include "candidates/formcv.h"
@@ -376,6 +377,34 @@ class TstLiaisonsDemarrage : public QObject {
     QVERIFY(Ecrans::AfficherOffre(peintre));
     QCOMPARE(carte->LireChamp(QStringLiteral("Fonction")), QStringLiteral("Peintre"));
     QCOMPARE(Ecrans::OffreAffichee(), peintre);
+    QCOMPARE(repondeur.nombre(), 0);
+  }
+
+  // The event card reached by number on the real screen: loaded when absent, the event shown.
+  void evenementParNumero_data() { Support::moteurs_data(); }
+  void evenementParNumero() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Systeme::RepondeurEnregistreur repondeur;
+    principale().Utilisateur = QStringLiteral("Jeanne");
+    const qint64 soc = societe(QStringLiteral("Azur"));
+    const qint64 evt = Sql::inserer(
+        QStringLiteral("Evenements"),
+        {{QStringLiteral("NumSoc"), soc},
+         {QStringLiteral("DateEvenement"), QDateTime(QDate(2026, 3, 17), QTime(9, 0))},
+         {QStringLiteral("DateCreationEvt"), QDateTime(QDate(2026, 3, 16), QTime(9, 0))},
+         {QStringLiteral("Detail"), QStringLiteral("Rappeler Azur pour le devis")},
+         {QStringLiteral("Utilisateur"), QStringLiteral("Jeanne")}});
+    QVERIFY(evt > 0);
+    Support::LiaisonsProgramme demarrage;
+    QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormAction")));
+    Ecrans::AfficherEvenement(evt, soc);
+    auto *carte = qobject_cast<FormAction *>(Ecrans::SiCharge(QStringLiteral("FormAction")));
+    QVERIFY(carte);
+    QCOMPARE(carte->num(), QString::number(evt));
+    QVERIFY2(carte->texteAction().contains(QStringLiteral("Rappeler Azur pour le devis")),
+             qPrintable(carte->texteAction()));
     QCOMPARE(repondeur.nombre(), 0);
   }
 

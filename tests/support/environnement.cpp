@@ -60,6 +60,11 @@ void lierFichesParNom() {
       num = offre->property("Num");
     return num.toString().trimmed().toLongLong();
   });
+  Ecrans::AfficherEvenement.Lier([](qint64 num, qint64 numSoc) {
+    QWidget *fiche = Ecrans::Obtenir(QStringLiteral("FormAction"));
+    if (!Ecrans::Appeler(fiche, "AfficherItem", {num, numSoc}))
+      Ecrans::Appeler(fiche, "AfficherItem", QVariantList{num});
+  });
   Ecrans::CampagneEnCours.Lier([] {
     const QWidget *campagnes = Ecrans::SiCharge(QStringLiteral("FormMailing"));
     return campagnes && campagnes->property("EnExecution").toBool();
@@ -85,6 +90,7 @@ void delierFichesParNom() {
   Ecrans::ReinitialiserFiltreCandidats.Delier();
   Ecrans::AfficherOffre.Delier();
   Ecrans::OffreAffichee.Delier();
+  Ecrans::AfficherEvenement.Delier();
   Ecrans::CampagneEnCours.Delier();
   Ecrans::ComposerNouveau.Delier();
   Ecrans::ComposerModele.Delier();
