@@ -399,7 +399,7 @@ void CadreAO::MenuListeAOAffGroupe_Click() {
   QWidget *cv = ecranCV();
   if (!cv) return;
   cv->setProperty("Filtre", QVariant::fromValue(m_filtreGroupeAO));
-  Ecrans::Appeler(cv, "InitListeCV");
+  Ecrans::RechargerCandidats();
 }
 
 void CadreAO::MenuListeAOImpList_Click() {
