@@ -83,7 +83,7 @@ namespace {
 // The company's name comes with the row: one query for the period instead of one per event.
 const QString Colonnes = QStringLiteral(
     "SELECT e.Num, e.NumSoc, e.DateEvenement, e.DateCreationEvt, e.Detail, e.Utilisateur, "
-    "s.Num, s.RaisonSociale FROM Evenements e LEFT JOIN Societes s ON s.Num = e.NumSoc ");
+    "s.Num, s.RaisonSociale FROM Evenements e LEFT JOIN Societes s ON s.Num = e.NumSoc");
 
 EvenementAgenda lire(const QSqlQuery &q) {
   EvenementAgenda e;
@@ -103,8 +103,8 @@ EvenementAgenda lire(const QSqlQuery &q) {
 
 }  // namespace
 
-QList<EvenementAgenda> LireLignes(const QString &condition, const QVariantList &valeurs, bool *ok) {
-  QSqlQuery q = Sql::executer(Colonnes + condition, valeurs);
+QList<EvenementAgenda> LireLignes(const Filtre &condition, const QString &ordre, bool *ok) {
+  QSqlQuery q = Sql::executerFiltre(Colonnes, condition, ordre);
   if (ok) *ok = q.isActive();
   QList<EvenementAgenda> r;
   while (q.next()) r << lire(q);
@@ -113,23 +113,21 @@ QList<EvenementAgenda> LireLignes(const QString &condition, const QVariantList &
 
 QList<EvenementAgenda> Evenements(const QString &utilisateur, const QDate &debut, const QDate &fin,
                                   bool avecJournal, bool *ok) {
-  QString sql = QStringLiteral(
-      "WHERE e.Utilisateur IN (?, ?) AND e.DateEvenement >= ? AND e.DateEvenement < ?");
+  QString sql =
+      QStringLiteral("e.Utilisateur IN (?, ?) AND e.DateEvenement >= ? AND e.DateEvenement < ?");
   if (!avecJournal) sql += QStringLiteral(" AND e.DateEvenement <> e.DateCreationEvt");
-  sql += QStringLiteral(" ORDER BY e.DateEvenement DESC, e.Num");
-  return LireLignes(sql,
-                    {utilisateur, ::Evenement::UtilisateurTous(), QDateTime(debut, QTime(0, 0)),
-                     QDateTime(fin, QTime(0, 0))},
-                    ok);
+  return LireLignes(Filtre(sql, {utilisateur, ::Evenement::UtilisateurTous(),
+                                 QDateTime(debut, QTime(0, 0)), QDateTime(fin, QTime(0, 0))}),
+                    QStringLiteral("ORDER BY e.DateEvenement DESC, e.Num"), ok);
 }
 
 std::optional<EvenementAgenda> Evenement(qint64 num, const QString &utilisateur, const QDate &debut,
                                          const QDate &fin) {
   const QList<EvenementAgenda> l =
-      LireLignes(QStringLiteral("WHERE e.Num = ? AND e.Utilisateur IN (?, ?) AND "
-                                "e.DateEvenement >= ? AND e.DateEvenement < ?"),
-                 {num, utilisateur, ::Evenement::UtilisateurTous(), QDateTime(debut, QTime(0, 0)),
-                  QDateTime(fin, QTime(0, 0))});
+      LireLignes(Filtre(QStringLiteral("e.Num = ? AND e.Utilisateur IN (?, ?) AND "
+                                       "e.DateEvenement >= ? AND e.DateEvenement < ?"),
+                        {num, utilisateur, ::Evenement::UtilisateurTous(),
+                         QDateTime(debut, QTime(0, 0)), QDateTime(fin, QTime(0, 0))}));
   if (l.isEmpty()) return std::nullopt;
   return l.first();
 }

@@ -10,6 +10,8 @@
 #include <QVariantList>
 #include <optional>
 
+#include "common/filtre.h"
+
 // One row of Evenements as the views read it, with the name of its company.
 struct EvenementAgenda {
   qint64 Num = 0;
@@ -56,10 +58,10 @@ QString LigneResume(const QString &libelle, const QString &type);
 
 namespace DonneesCalendrier {
 
-// The rows of Evenements that match `condition` (SQL after the FROM clause, on "e" for the
-// event and "s" for its company, with its ORDER BY) and its bound `valeurs`, each with its
-// company's name, read in one query. `ok` false when the query failed (nothing read).
-QList<EvenementAgenda> LireLignes(const QString &condition, const QVariantList &valeurs,
+// The rows of Evenements that match `condition` (on "e" for the event and "s" for its
+// company; every row when empty), in the order of `ordre` (an ORDER BY clause, or none), each
+// with its company's name, read in one query. `ok` false when the query failed (nothing read).
+QList<EvenementAgenda> LireLignes(const Filtre &condition, const QString &ordre = {},
                                   bool *ok = nullptr);
 
 // The events of `utilisateur` or of "Tous" dated from `debut` (included) to `fin` (excluded),

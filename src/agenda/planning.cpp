@@ -43,20 +43,20 @@ QList<EvenementAgenda> LireEvenements(const QString &utilisateur, const QDate &d
   const QVariant apres = planning_minuit(debut.addDays(60));
   const QVariant premier = planning_minuit(debut);
   const QString planning = ::Evenement::UtilisateurPlanning();
+  const QString ordre = QStringLiteral("ORDER BY e.NumSoc, e.DateEvenement, e.Num");
   if (!processus)
     return DonneesCalendrier::LireLignes(
-        QStringLiteral(
-            "WHERE (e.Utilisateur = ? OR e.Utilisateur = ?) AND ((e.DateEvenement > ? AND "
-            "e.DateEvenement < ? AND e.Utilisateur = ?) OR (e.DateEvenement > "
-            "e.DateCreationEvt AND e.DateEvenement > ?)) ORDER BY e.NumSoc, "
-            "e.DateEvenement, e.Num"),
-        {planning, utilisateur, avant, apres, planning, premier}, ok);
+        Filtre(QStringLiteral("(e.Utilisateur = ? OR e.Utilisateur = ?) AND ((e.DateEvenement > "
+                              "? AND e.DateEvenement < ? AND e.Utilisateur = ?) OR "
+                              "(e.DateEvenement > e.DateCreationEvt AND e.DateEvenement > ?))"),
+               {planning, utilisateur, avant, apres, planning, premier}),
+        ordre, ok);
   return DonneesCalendrier::LireLignes(
-      QStringLiteral("WHERE (e.DateEvenement > ? AND e.DateEvenement < ? AND (e.Utilisateur = ? OR "
-                     "e.Utilisateur = ?)) OR (e.DateEvenement > e.DateCreationEvt AND "
-                     "e.DateEvenement > ? AND e.Utilisateur = ?) ORDER BY e.NumSoc, "
-                     "e.DateEvenement, e.Num"),
-      {avant, apres, planning, ::Evenement::UtilisateurSysteme(), premier, utilisateur}, ok);
+      Filtre(QStringLiteral("(e.DateEvenement > ? AND e.DateEvenement < ? AND (e.Utilisateur = ? "
+                            "OR e.Utilisateur = ?)) OR (e.DateEvenement > e.DateCreationEvt AND "
+                            "e.DateEvenement > ? AND e.Utilisateur = ?)"),
+             {avant, apres, planning, ::Evenement::UtilisateurSysteme(), premier, utilisateur}),
+      ordre, ok);
 }
 
 bool Garder(const EvenementAgenda &e, const Filtres &filtres, const QString &courant,

@@ -40,9 +40,6 @@ FormEnvoiSMS::FormEnvoiSMS(QWidget *parent) : QWidget(parent, Qt::Window) {
   racine->setSpacing(8);
 
   // The two hidden fields the openers and the lookup fill.
-  NumContactChamp = new QLineEdit(this);
-  NumContactChamp->setObjectName(QStringLiteral("NumContact"));
-  NumContactChamp->hide();
   NumSoc = new QLineEdit(this);
   NumSoc->setObjectName(QStringLiteral("NumSoc"));
   NumSoc->hide();
@@ -95,12 +92,8 @@ FormEnvoiSMS::FormEnvoiSMS(QWidget *parent) : QWidget(parent, Qt::Window) {
        std::clamp(haut, zone.top(), std::max(zone.top(), zone.bottom() - height())));
 }
 
-QString FormEnvoiSMS::numContact() const {
-  return NumContactChamp->text();
-}
-
-void FormEnvoiSMS::setNumContact(const QString &num) {
-  NumContactChamp->setText(num);
+void FormEnvoiSMS::setNumContact(qint64 num) {
+  m_numContact = num;
   const ReglesSMS::Contact c = ReglesSMS::LireContact(num);
   QPointer<FormEnvoiSMS> moi(this);
   if (!c.trouve) {

@@ -3,7 +3,7 @@
 // e-mail to the gateway address of the settings through the program's one mail send, and
 // filed as one event of the contact's company.
 //
-// Openers write `NumContact` (the contact's number as text); everything follows from it.
+// Openers write `NumContact` (the contact's number); everything follows from it.
 #include <QPlainTextEdit>
 #include <QString>
 #include <QWidget>
@@ -15,14 +15,14 @@ class QLineEdit;
 
 class FormEnvoiSMS : public QWidget {
   Q_OBJECT
-  Q_PROPERTY(QString NumContact READ numContact WRITE setNumContact)
+  Q_PROPERTY(qint64 NumContact READ numContact WRITE setNumContact)
 
  public:
   explicit FormEnvoiSMS(QWidget *parent = nullptr);
 
-  QString numContact() const;
+  qint64 numContact() const { return m_numContact; }
   // Runs the contact lookup on every change.
-  void setNumContact(const QString &num);
+  void setNumContact(qint64 num);
 
   // Handlers.
   void Text1_Change();
@@ -36,7 +36,6 @@ class FormEnvoiSMS : public QWidget {
   bool envoiEnCours() const { return m_envoi; }
 
   QLabel *Entete = nullptr;
-  QLineEdit *NumContactChamp = nullptr;
   QLineEdit *NumSoc = nullptr;
   QPlainTextEdit *Text1 = nullptr;
   QLabel *Label1 = nullptr;
@@ -46,6 +45,7 @@ class FormEnvoiSMS : public QWidget {
  private:
   void fermer();
 
+  qint64 m_numContact = 0;
   QString m_mobile, m_expediteur;
   bool m_envoi = false;
 };

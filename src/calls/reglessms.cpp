@@ -28,14 +28,12 @@ QString MobileCompact(const QString &mobile, const QString &telephone) {
   return n;
 }
 
-Contact LireContact(const QString &numContact) {
+Contact LireContact(qint64 numContact) {
   Contact c;
-  bool ok = false;
-  const qint64 num = numContact.trimmed().toLongLong(&ok);
-  if (!ok || num <= 0) return c;
+  if (numContact <= 0) return c;
   const QVariantMap l = Sql::ligne(
       QStringLiteral("SELECT NumSoc, Nom, Prenom, Telephone, Mobile FROM Contacts WHERE Num = ?"),
-      {num});
+      {numContact});
   if (l.isEmpty()) return c;
   c.trouve = true;
   c.numSoc = l.value(QStringLiteral("NumSoc")).toLongLong();

@@ -19,7 +19,7 @@ struct Contact {
 // main phone). Empty when neither serves.
 QString MobileCompact(const QString &mobile, const QString &telephone);
 // Reads contact `numContact` (a number as text); trouve false when no row bears it.
-Contact LireContact(const QString &numContact);
+Contact LireContact(qint64 numContact);
 // The window's caption once the contact is known: "Envoi SMS à Prenom Nom (0612345678)".
 QString Titre(const Contact &contact);
 

@@ -36,8 +36,6 @@ class QGroupBox;
 class FormMailing : public QWidget {
   Q_OBJECT
   Q_PROPERTY(QString TypeCampagne READ typeCampagne)
-  // Read by name by the screens that would unload this one (a list import).
-  Q_PROPERTY(bool EnExecution READ enExecution)
  public:
   explicit FormMailing(QWidget *parent = nullptr);
   ~FormMailing() override;
@@ -73,6 +71,8 @@ class FormMailing : public QWidget {
   void Action_Click(int index);
 
   QString typeCampagne() const;
+  // Asked by the screens that would unload this one (a list import), through
+  // Ecrans::CampagneEnCours.
   bool enExecution() const { return m_execution && m_execution->enCours(); }
   ArbreDestinataires *arbre() const { return m_arbre; }
 

@@ -7,6 +7,7 @@
 #include "common/chaines.h"
 #include "common/horloge.h"
 #include "common/journal.h"
+#include "data/categories.h"
 #include "data/ecriture.h"
 #include "data/sql.h"
 
@@ -174,11 +175,9 @@ QString MessageSansModele() {
 }
 
 QString TexteCategorie(const QString &cleCategorie) {
-  if (cleCategorie.compare(QLatin1String("CORBEILLE TRASH"), Qt::CaseInsensitive) == 0)
-    return QStringLiteral("CORBEILLE");
-  if (cleCategorie.compare(QLatin1String("DRAG AND DROP VCARD"), Qt::CaseInsensitive) == 0)
-    return QStringLiteral("CARTES DE VISITE DÉPOSÉES");
-  return cleCategorie;
+  // The company tree's words, in the capitals of this tree's category nodes.
+  const QString texte = Categories::TexteCategorie(cleCategorie);
+  return texte == cleCategorie ? cleCategorie : texte.toUpper();
 }
 
 QString LigneAffichee(const QString &ligne) {

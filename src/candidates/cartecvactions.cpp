@@ -281,7 +281,8 @@ void CarteCV::Bouton_Click(int index) {
       break;
     }
     case 3:
-      ecrire(Ecrans::Devant(QStringLiteral("FormEnvoiSMS")), "NumContact", NumContact());
+      ecrire(Ecrans::Devant(QStringLiteral("FormEnvoiSMS")), "NumContact",
+             NumContact().toLongLong());
       break;
     default:
       break;
@@ -541,7 +542,7 @@ void CarteCV::marqueurPage(const QString &marqueur) {
       QWidget *a = Ecrans::Devant(QStringLiteral("FormAO"));
       if (!a) return;
       a->showNormal();
-      Ecrans::Appeler(a, "AfficherAO", QVariant(int(l.numero)));
+      Ecrans::AfficherOffre(l.numero);
       return;
     }
     case SuiviCV::Lien::Type::Menu:
@@ -551,7 +552,7 @@ void CarteCV::marqueurPage(const QString &marqueur) {
       trace(QStringLiteral("evenement"), QString::number(l.numero));
       QWidget *a = Ecrans::Devant(QStringLiteral("FormAction"));
       if (!a) return;
-      Ecrans::Appeler(a, "AfficherItem", {l.numero, NumSoc().toLongLong()});
+      Ecrans::AfficherEvenement(l.numero, NumSoc().toLongLong());
       trace(QStringLiteral("AfficherItem"), QStringLiteral("ok"));
       ecrire(a, "Num", QString::number(l.numero));
       ecrire(a, "NumSoc", NumSoc());

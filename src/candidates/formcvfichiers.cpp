@@ -81,8 +81,8 @@ void FormCV::MenuFusionCand_Click() {
     return;
   QWidget *fusion = Ecrans::Obtenir(QStringLiteral("FormFusion"));
   if (!fusion) return;
-  fusion->setProperty("Num1", QString::number(nums.at(0)));
-  fusion->setProperty("Num2", QString::number(nums.at(1)));
+  fusion->setProperty("Num1", nums.at(0));
+  fusion->setProperty("Num2", nums.at(1));
   fusion->setProperty("TableOri", QStringLiteral("CV"));
   QVariant accepte;
   if (Ecrans::Appeler(fusion, "configfusion", {}, &accepte) && accepte.isValid() &&

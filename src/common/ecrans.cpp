@@ -176,6 +176,10 @@ Operation<void()> RechargerAffectationsCandidats("Ecrans::RechargerAffectationsC
 Operation<void(qint64, bool)> MarquerAffectationCandidat("Ecrans::MarquerAffectationCandidat");
 Operation<void()> RechargerCampagne("Ecrans::RechargerCampagne");
 Operation<void()> ReinitialiserFiltreCandidats("Ecrans::ReinitialiserFiltreCandidats");
+Operation<bool(qint64)> AfficherOffre("Ecrans::AfficherOffre");
+Operation<void(qint64, qint64)> AfficherEvenement("Ecrans::AfficherEvenement");
+Operation<qint64()> OffreAffichee("Ecrans::OffreAffichee");
+Operation<bool()> CampagneEnCours("Ecrans::CampagneEnCours");
 Operation<void()> ComposerNouveau("Ecrans::ComposerNouveau");
 Operation<void(const QString &)> ComposerModele("Ecrans::ComposerModele");
 Operation<void(const QString &)> ComposerCorps("Ecrans::ComposerCorps");

@@ -314,7 +314,7 @@ void CartesVisite::Boutons_MouseDown(int y) {
       break;
     }
     case 4:
-      cvEcrire(Ecrans::Devant(QStringLiteral("FormEnvoiSMS")), "NumContact", num);
+      cvEcrire(Ecrans::Devant(QStringLiteral("FormEnvoiSMS")), "NumContact", num.toLongLong());
       break;
     case 5:
       Ecrans::Devant(QStringLiteral("FormEnvoiCourrier"));

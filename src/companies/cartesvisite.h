@@ -9,7 +9,7 @@
 //   FormContact      NumSoc then Num (text); unloaded then brought up for a new contact
 //   FormEnvoiMail    AfficherRepondre(); properties Destinataire, Nom, NumSoc
 //   FormAppelTel     properties Nom, Text1
-//   FormEnvoiSMS     property NumContact (text)
+//   FormEnvoiSMS     property NumContact (number)
 //   FormEnvoiCourrier brought to the front; SelectModele("Organigramme")
 //   FormAssistImportSoc brought to the front (new company)
 #include <QObject>

@@ -54,13 +54,6 @@ bool EstCorbeille(const QString &noeud) {
   return noeud.toUpper() == Corbeille().toUpper();
 }
 
-QString TexteCategorie(const QString &categorie) {
-  if (EstCorbeille(categorie)) return QStringLiteral("Corbeille");
-  if (categorie.compare(QLatin1String("DRAG AND DROP VCARD"), Qt::CaseInsensitive) == 0)
-    return QStringLiteral("Cartes de visite déposées");
-  return categorie;
-}
-
 Filtre ConditionCategorie(const QString &noeud) {
   if (noeud == ArbreSocietes::NonClasse())
     return Filtre(QStringLiteral("(Categorie = '' OR Categorie IS NULL)"));

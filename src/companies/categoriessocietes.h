@@ -12,19 +12,16 @@
 #include <QString>
 
 #include "common/filtre.h"
+#include "data/categories.h"
 
 namespace CategoriesSocietes {
 
 // The stored trash category.
 inline QString Corbeille() {
-  return QStringLiteral("Corbeille Trash");
+  return Categories::Corbeille();
 }
 // The node text is the trash (whatever its case).
 bool EstCorbeille(const QString &noeud);
-// A category as the user reads it: the program's own categories keep their stored English
-// names ("Corbeille Trash", "DRAG AND DROP VCARD", whatever the case) as values; any other as
-// stored.
-QString TexteCategorie(const QString &categorie);
 // "Categorie = ?" for a node text (" N.C." matches the empty and the null category).
 Filtre ConditionCategorie(const QString &noeud);
 

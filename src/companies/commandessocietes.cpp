@@ -55,8 +55,8 @@ Filtre FiltreSelection(const QString &selection) {
 PaireFusion NumerosFusion(const QString &selection) {
   const QList<qint64> n = Numeros(selection);
   PaireFusion p;
-  if (!n.isEmpty()) p.num1 = QString::number(n.at(0));
-  if (n.size() > 1) p.num2 = QString::number(n.at(1));
+  if (!n.isEmpty()) p.num1 = n.at(0);
+  if (n.size() > 1) p.num2 = n.at(1);
   return p;
 }
 

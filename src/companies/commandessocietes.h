@@ -23,10 +23,10 @@ QList<qint64> Cibles(const QString &selection, const QString &num);
 // recipients).
 Filtre FiltreSelection(const QString &selection);
 // The two records handed to the merge window: the first two distinct numbers of the
-// selection (a first Ctrl+click on the company shown puts it in twice); empty texts when
-// there are fewer.
+// selection (a first Ctrl+click on the company shown puts it in twice); 0 when there are
+// fewer.
 struct PaireFusion {
-  QString num1, num2;
+  qint64 num1 = 0, num2 = 0;
 };
 PaireFusion NumerosFusion(const QString &selection);
 

@@ -9,10 +9,11 @@
 //
 // What it hands to other screens (through the registry):
 //   FormProspect   AfficherItem(num), property TexteSaisi then ValiderSaisie_Click()
-//   FormAction     properties NumSoc, TexteAction, Societe, Utilisateur; AfficherItem(num, -1)
+//   FormAction     properties NumSoc, TexteAction, Societe, Utilisateur;
+//                  Ecrans::AfficherEvenement(num, -1)
 //   FormEnvoiMail  AfficherRepondre(); properties NumContact, NumSoc, Destinataire
 //   FormAppelTel   properties Nom, Text1
-//   FormAO         AfficherAO(num)
+//   FormAO         Ecrans::AfficherOffre(num) (common/ecransfiches.h)
 //   FormNewWeb     Naviguer(adresse)
 //   FormCV         AfficherItem(num) after its contact was saved
 //   FormMailing    unloaded when a contact is created

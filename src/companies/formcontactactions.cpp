@@ -19,6 +19,7 @@
 #include "common/chaines.h"
 #include "common/ecrans.h"
 #include "common/ecranscomposeur.h"
+#include "common/ecransfiches.h"
 #include "common/fenetres.h"
 #include "common/fichiers.h"
 #include "common/journal.h"
@@ -258,7 +259,7 @@ void FormContact::ListeSuivi_NodeClick(QTreeWidgetItem *noeud, const QPoint &glo
     const qint64 offre = SuiviContact::NumeroReference(texte);
     QWidget *ao = Ecrans::Devant(QStringLiteral("FormAO"));
     if (ao) ao->showNormal();
-    if (!ao || offre <= 0 || !Ecrans::Appeler(ao, "AfficherAO", QVariant(int(offre)))) {
+    if (!ao || offre <= 0 || !Ecrans::AfficherOffre(offre)) {
       Systeme::AfficherMessage(erreur);
       return;
     }
@@ -268,7 +269,7 @@ void FormContact::ListeSuivi_NodeClick(QTreeWidgetItem *noeud, const QPoint &glo
     const QVariant offre = Sql::valeur(QStringLiteral("SELECT Num FROM AO WHERE ReferenceAO = ?"),
                                        {SuiviContact::ReferenceMission(texte)});
     QWidget *ao = offre.isValid() ? Ecrans::Devant(QStringLiteral("FormAO")) : nullptr;
-    if (!ao || !Ecrans::Appeler(ao, "AfficherAO", QVariant(offre.toInt()))) {
+    if (!ao || !Ecrans::AfficherOffre(offre.toLongLong())) {
       Systeme::AfficherMessage(erreur);
       return;
     }
@@ -283,7 +284,7 @@ void FormContact::MenuFiOuvrirEvt_Click() {
   const QString nom = Nom();
   QWidget *action = Ecrans::Devant(QStringLiteral("FormAction"));
   if (!action) return;
-  Ecrans::Appeler(action, "AfficherItem", {num, QStringLiteral("-1")});
+  Ecrans::AfficherEvenement(num, -1);
   faEcrire(action, "Societe", QStringLiteral("Particulier ") + nom);
 }
 

@@ -72,7 +72,7 @@ FormFusion::FormFusion(QWidget *parent) : QWidget(parent) {
 }
 
 bool FormFusion::configfusion() {
-  if (m_num1.trimmed().isEmpty() || m_num2.trimmed().isEmpty()) {
+  if (!m_num1 || !m_num2) {
     Systeme::AfficherMessage(
         QStringLiteral("Il faut deux entités de sélectionnées pour réaliser une fusion"));
     m_refuse = true;

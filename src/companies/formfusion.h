@@ -11,17 +11,18 @@ class QRadioButton;
 
 class FormFusion : public QWidget {
   Q_OBJECT
-  Q_PROPERTY(QString Num1 READ Num1 WRITE setNum1)
-  Q_PROPERTY(QString Num2 READ Num2 WRITE setNum2)
+  Q_PROPERTY(qint64 Num1 READ Num1 WRITE setNum1)
+  Q_PROPERTY(qint64 Num2 READ Num2 WRITE setNum2)
   Q_PROPERTY(QString TableOri READ TableOri WRITE setTableOri)
 
  public:
   explicit FormFusion(QWidget *parent = nullptr);
 
-  QString Num1() const { return m_num1; }
-  void setNum1(const QString &n) { m_num1 = n; }
-  QString Num2() const { return m_num2; }
-  void setNum2(const QString &n) { m_num2 = n; }
+  // The two records; 0 for none.
+  qint64 Num1() const { return m_num1; }
+  void setNum1(qint64 n) { m_num1 = n; }
+  qint64 Num2() const { return m_num2; }
+  void setNum2(qint64 n) { m_num2 = n; }
   QString TableOri() const { return m_tableOri; }
   void setTableOri(const QString &t) { m_tableOri = t; }
 
@@ -39,7 +40,8 @@ class FormFusion : public QWidget {
  private:
   void fermer();
 
-  QString m_num1, m_num2, m_tableOri;
+  qint64 m_num1 = 0, m_num2 = 0;
+  QString m_tableOri;
   bool m_refuse = false;
   bool m_enCours = false;
 };

@@ -476,7 +476,7 @@ void FormRepriseCSV::Integrer_Click() {
     // once, or the main window's area stays empty. A campaign being sent keeps its screen:
     // unloading it would cut the run short; its lists are read again when it is next made.
     QWidget *campagnes = Ecrans::SiCharge(QStringLiteral("FormMailing"));
-    if (campagnes && campagnes->property("EnExecution").toBool()) {
+    if (campagnes && Ecrans::CampagneEnCours()) {
       Systeme::LogError(QStringLiteral("FormRepriseCSV.Integrer"), 0,
                         QStringLiteral("Campagne en cours : l'écran des campagnes est gardé"));
     } else if (campagnes) {

@@ -38,6 +38,7 @@
 #include "companies/placementarbre.h"
 #include "companies/reglessocietes.h"
 #include "companies/suivisociete.h"
+#include "data/categories.h"
 #include "data/droits.h"
 #include "data/liensfenetre.h"
 #include "data/parametres.h"
@@ -512,7 +513,7 @@ void FormProspect::cocherMenus() {
 
 void FormProspect::nommerCategorie(QAction *a, const QString &categorie) {
   // The item carries the stored category; it reads as the tree shows it.
-  a->setText(CategoriesSocietes::TexteCategorie(categorie));
+  a->setText(Categories::TexteCategorie(categorie));
   a->setData(categorie);
 }
 

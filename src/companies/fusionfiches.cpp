@@ -61,12 +61,10 @@ bool EstCV(const QString &tableOri) {
   return tableOri == QLatin1String("CV");
 }
 
-QVariantMap Lire(const QString &tableOri, const QString &num) {
-  bool ok = false;
-  const qint64 n = num.trimmed().toLongLong(&ok);
-  if (!ok || n <= 0) return {};
+QVariantMap Lire(const QString &tableOri, qint64 num) {
+  if (num <= 0) return {};
   return Sql::ligne(
-      QStringLiteral("SELECT * FROM ") + table(tableOri) + QStringLiteral(" WHERE Num = ?"), {n});
+      QStringLiteral("SELECT * FROM ") + table(tableOri) + QStringLiteral(" WHERE Num = ?"), {num});
 }
 
 Textes TextesDialogue(const QString &tableOri, const QVariantMap &l1, const QVariantMap &l2) {
@@ -135,15 +133,14 @@ QStringList DeplacerDocuments(const QString &depuis, const QString &vers) {
   return restes;
 }
 
-Resultat Fusionner(const QString &num1, const QString &num2, const QString &tableOri,
-                   bool option2) {
+Resultat Fusionner(qint64 num1, qint64 num2, const QString &tableOri, bool option2) {
   Resultat r;
   const bool cv = EstCV(tableOri);
-  if (num1.trimmed().isEmpty() || num2.trimmed().isEmpty()) {
+  if (!num1 || !num2) {
     r.message = QStringLiteral("Il faut deux entités de sélectionnées pour réaliser une fusion");
     return r;
   }
-  if (num1.trimmed() == num2.trimmed()) {
+  if (num1 == num2) {
     r.message = QStringLiteral(
         "Les deux fiches sélectionnées sont la même fiche : la fusion n'a pas été faite");
     return r;
@@ -151,9 +148,8 @@ Resultat Fusionner(const QString &num1, const QString &num2, const QString &tabl
   Sql::Transaction t;
   // Both records locked: nothing can be added to the one that goes while the merge runs.
   const Fiches::Ecrivain &ecrivain = cv ? Fiches::Candidats() : Fiches::Societes();
-  const auto verrouiller = [&ecrivain](const QString &n) {
-    const qint64 k = n.trimmed().toLongLong();
-    return k > 0 ? ecrivain.verrouiller(k).ligne : QVariantMap();
+  const auto verrouiller = [&ecrivain](qint64 n) {
+    return n > 0 ? ecrivain.verrouiller(n).ligne : QVariantMap();
   };
   const QVariantMap l1 = verrouiller(num1), l2 = verrouiller(num2);
   if (l1.isEmpty() || l2.isEmpty()) {

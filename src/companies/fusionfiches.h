@@ -12,8 +12,8 @@ namespace FusionFiches {
 // `tableOri` "CV" merges candidates; any other value companies.
 bool EstCV(const QString &tableOri);
 
-// The row of a record, empty when there is none (or the number is not a number).
-QVariantMap Lire(const QString &tableOri, const QString &num);
+// The row of a record, empty when there is none.
+QVariantMap Lire(const QString &tableOri, qint64 num);
 
 struct Textes {
   QString titre, label1, label2, label3, option1, option2;
@@ -29,8 +29,9 @@ struct Resultat {
   // Documents of the removed folder that could not be moved (the folder is then kept).
   QStringList restes;
 };
-// Merges record num1 into num2 (`option2` false: the second survives) or num2 into num1.
-Resultat Fusionner(const QString &num1, const QString &num2, const QString &tableOri, bool option2);
+// Merges record num1 into num2 (`option2` false: the second survives) or num2 into num1; 0
+// is no record.
+Resultat Fusionner(qint64 num1, qint64 num2, const QString &tableOri, bool option2);
 
 // Folder mode: moves the documents of folder `depuis` into `vers`. A name found in both keeps
 // both: the incoming file is renamed "nom(n).ext", unless its content is the same, which is kept

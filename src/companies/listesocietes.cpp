@@ -12,6 +12,7 @@
 #include "common/principale.h"
 #include "companies/categoriessocietes.h"
 #include "companies/placementarbre.h"
+#include "data/categories.h"
 #include "data/changements.h"
 #include "data/liensfenetre.h"
 
@@ -119,7 +120,7 @@ namespace {
 // values are left as they are.
 QString texteAffiche(ArbreSocietes::Noeud &n) {
   if (n.texte.compare(n.cle, Qt::CaseInsensitive) == 0) {
-    QString t = CategoriesSocietes::TexteCategorie(n.cle);
+    QString t = Categories::TexteCategorie(n.cle);
     if (t != n.cle) return t;
   }
   return std::move(n.texte);

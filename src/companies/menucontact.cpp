@@ -230,7 +230,7 @@ void MenuContact::MenuContactEmail_Click() {
 
 void MenuContact::MenuContactTexto_Click() {
   const qint64 num = m_cible.numContact;
-  mcEcrire(Ecrans::Devant(QStringLiteral("FormEnvoiSMS")), "NumContact", QString::number(num));
+  mcEcrire(Ecrans::Devant(QStringLiteral("FormEnvoiSMS")), "NumContact", num);
 }
 
 void MenuContact::MenuContactCourrier2_Click() {

@@ -7,7 +7,7 @@
 //   FormContact     NumSoc then Num (text) to open the contact
 //   FormAppelTel    properties Nom, Text1 (a fresh window)
 //   FormEnvoiMail   AfficherRepondre(); properties Destinataire, NumSoc, NumContact
-//   FormEnvoiSMS    property NumContact (text)
+//   FormEnvoiSMS    property NumContact (number)
 //   FormEnvoiCourrier brought to the front
 //   FormProspect    AfficherItem(num) after a move or a deletion;
 //                   MenuEvenementCollectif_Click(index, numContact)

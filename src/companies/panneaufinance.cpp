@@ -172,7 +172,7 @@ void PanneauFinance::ListeFinance_DblClick() {
   if (Ecrans::EstCharge(kFenetreFinance)) Ecrans::Decharger(kFenetreFinance);
   QWidget *fenetre = Ecrans::Obtenir(kFenetreFinance);
   if (!fenetre) return;
-  fenetre->setProperty("Num", QString::number(item->data(Qt::UserRole).toLongLong()));
+  fenetre->setProperty("Num", item->data(Qt::UserRole).toLongLong());
   Ecrans::Devant(kFenetreFinance);
 }
 

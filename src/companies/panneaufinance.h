@@ -4,7 +4,7 @@
 // a new document there, and the one-line quick entry. Its rules are in financesociete.h.
 //
 // What it hands to the finance window FormDetailFinance (through the registry): property Num
-// (a document's number as text, or none for a new one) and, for a new document, properties
+// (a document's number, or none for a new one) and, for a new document, properties
 // Soc, Utilisateur and DateCreation.
 #include <QObject>
 

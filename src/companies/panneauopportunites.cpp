@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "common/ecrans.h"
+#include "common/ecransfiches.h"
 #include "common/fenetres.h"
 #include "common/journal.h"
 #include "common/message.h"
@@ -94,10 +95,9 @@ void PanneauOpportunites::ListeOpportunites_DblClick() {
   if (!item) return;
   const QString ligne = item->text();
   if (!ProcessusSociete::EstLigneOffre(ligne)) {
-    QWidget *fiche = Ecrans::Devant(QStringLiteral("FormAction"));
-    if (fiche)
-      Ecrans::Appeler(fiche, "AfficherItem",
-                      {ProcessusSociete::NumeroEvenement(ligne), m_ecran->Num().toLongLong()});
+    if (Ecrans::Devant(QStringLiteral("FormAction")))
+      Ecrans::AfficherEvenement(ProcessusSociete::NumeroEvenement(ligne),
+                                m_ecran->Num().toLongLong());
     return;
   }
   // An offer opens only while the candidate screen is shown.
@@ -110,7 +110,7 @@ void PanneauOpportunites::ListeOpportunites_DblClick() {
     return;
   }
   QWidget *offre = Ecrans::Devant(QStringLiteral("FormAO"));
-  if (offre) Ecrans::Appeler(offre, "AfficherAO", QVariantList{num});
+  if (offre) Ecrans::AfficherOffre(num);
 }
 
 void PanneauOpportunites::ExecProcessManuel_Click() {

@@ -20,6 +20,7 @@
 #include "common/chaines.h"
 #include "common/ecrans.h"
 #include "common/ecranscomposeur.h"
+#include "common/ecransfiches.h"
 #include "common/fenetres.h"
 #include "common/fichiers.h"
 #include "common/journal.h"
@@ -355,11 +356,7 @@ void SuiviSociete::ListeSuivi_NodeClick(QTreeWidgetItem *noeud) {
   // The offer's number follows the words (a cut line's piece begins with a blank).
   const int num = int(TraitementChaines::NombreEnTete(
       texte.mid(texte.indexOf(reference) + reference.size()).trimmed()));
-  QVariant courant;
-  if (!Ecrans::Appeler(ao, "LireChamp", {QStringLiteral("Num")}, &courant))
-    courant = ao->property("Num");
-  if (courant.toString().trimmed().toLongLong() != num)
-    Ecrans::Appeler(ao, "AfficherAO", QVariantList{num});
+  if (Ecrans::OffreAffichee() != num) Ecrans::AfficherOffre(num);
 }
 
 void SuiviSociete::ListeSuivi_DblClick() {
@@ -388,10 +385,7 @@ void SuiviSociete::ListeSuivi_DblClick() {
 }
 
 void SuiviSociete::ouvrirEvenement(qint64 num) {
-  QWidget *fiche = Ecrans::Devant(QStringLiteral("FormAction"));
-  if (!fiche) return;
-  if (!Ecrans::Appeler(fiche, "AfficherItem", {num, numSoc()}))
-    Ecrans::Appeler(fiche, "AfficherItem", QVariantList{num});
+  if (Ecrans::Devant(QStringLiteral("FormAction"))) Ecrans::AfficherEvenement(num, numSoc());
 }
 
 void SuiviSociete::ouvrirEmail(qint64 num) {

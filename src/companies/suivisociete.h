@@ -5,9 +5,9 @@
 // to the processes. The company screen owns one and reaches it through its own operations.
 //
 // What it hands to other screens (through the registry):
-//   FormAction         AfficherItem(num, numSoc) (or AfficherItem(num)); properties NumSoc,
+//   FormAction         Ecrans::AfficherEvenement(num, numSoc); properties NumSoc,
 //                      Societe for a new event of the company
-//   FormAO             AfficherAO(num); LireChamp("Num") tells the offer shown
+//   FormAO             Ecrans::AfficherOffre(num), Ecrans::OffreAffichee() (ecransfiches.h)
 //   FormEnvoiMail      properties Emetteur, Destinataire, Sujet, NumSoc, and HTMLED (the
 //                      editor page DHTML.html of the temporary folder, which shows email.html)
 //   FormAffectation    properties NumEvt (text) and Label1 (caption of its first label)

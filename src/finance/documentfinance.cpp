@@ -215,8 +215,7 @@ Sauvegarde Enregistrer(Champs &c, const Origine &o) {
       const QString texte = c.value(colonne);
       if (texte.trimmed().isEmpty()) continue;
       const QRegularExpressionMatch m = lu.match(texte);
-      if (m.hasMatch() && !texte.mid(m.capturedEnd()).contains(suite))
-        continue;
+      if (m.hasMatch() && !texte.mid(m.capturedEnd()).contains(suite)) continue;
       s.issue = Issue::Refuse;
       s.message = ControleSaisie::MessageNombre(libelle, texte);
       return s;
@@ -363,7 +362,7 @@ bool Supprimer(qint64 num) {
   return Sql::supprimer(kDocumentFinance_table, Filtre(QStringLiteral("Num = ?"), {num})) > 0;
 }
 
-qint64 JournaliserImpression(qint64 numSoc, const QString &num, const QString &numero,
+qint64 JournaliserImpression(qint64 numSoc, qint64 num, const QString &numero,
                              const QString &utilisateur, const QDate &aujourdhui) {
   const QDateTime minuit = aujourdhui.startOfDay();
   return Fiches::Evenements()
@@ -371,8 +370,8 @@ qint64 JournaliserImpression(qint64 numSoc, const QString &num, const QString &n
                 {QStringLiteral("DateEvenement"), minuit},
                 {QStringLiteral("DateCreationEvt"), minuit},
                 {QStringLiteral("Utilisateur"), utilisateur},
-                {QStringLiteral("Detail"),
-                 QStringLiteral("Impression élément financier No ") + num + u' ' + numero}})
+                {QStringLiteral("Detail"), QStringLiteral("Impression élément financier No ") +
+                                               QString::number(num) + u' ' + numero}})
       .num;
 }
 

@@ -84,7 +84,7 @@ qint64 ProchainNumero(QSqlDatabase db, bool avoir = false);
 bool Supprimer(qint64 num);
 // The journal row of a print: company `numSoc`, dated today at midnight, "Impression élément
 // financier No " + num + " " + numero. Its number, -1 on failure.
-qint64 JournaliserImpression(qint64 numSoc, const QString &num, const QString &numero,
+qint64 JournaliserImpression(qint64 numSoc, qint64 num, const QString &numero,
                              const QString &utilisateur, const QDate &aujourdhui);
 
 // The invoices ("Facture" exactly) dated from `debut` to `fin` (both included), by date:

@@ -498,15 +498,15 @@ qint64 FormDetailFinance::NumSoc() const {
   return n > 0 ? n : m_numSocOuverture;
 }
 
-QString FormDetailFinance::num() const {
-  return Champ(QStringLiteral("Num"))->text();
+qint64 FormDetailFinance::num() const {
+  return Champ(QStringLiteral("Num"))->text().trimmed().toLongLong();
 }
 
-void FormDetailFinance::setNum(const QString &num) {
-  Champ(QStringLiteral("Num"))->setText(num);
-  if (num.trimmed().isEmpty()) return;
-  const DocumentFinance::Chargement d =
-      DocumentFinance::Charger(num.trimmed().toLongLong(), Horloge::aujourdhui());
+void FormDetailFinance::setNum(qint64 num) {
+  // The hidden field keeps the text the merge and the document's fields read.
+  Champ(QStringLiteral("Num"))->setText(num ? QString::number(num) : QString());
+  if (!num) return;
+  const DocumentFinance::Chargement d = DocumentFinance::Charger(num, Horloge::aujourdhui());
   if (!d.trouve) {
     Systeme::AfficherMessage(QStringLiteral("Cet élément financier n'existe plus"));
     Champ(QStringLiteral("Num"))->clear();
@@ -534,9 +534,9 @@ void FormDetailFinance::setSoc(const QString &soc) {
   Soc->document()->setModified(false);  // the program's write, not the user's
 }
 
-void FormDetailFinance::setNumSoc(const QString &n) {
-  if (!num().trimmed().isEmpty()) return;  // a stored document keeps its company
-  m_numSocOuverture = n.trimmed().toLongLong();
+void FormDetailFinance::setNumSoc(qint64 n) {
+  if (num()) return;  // a stored document keeps its company
+  m_numSocOuverture = n;
   Champ(QStringLiteral("NumSoc"))
       ->setText(m_numSocOuverture > 0 ? QString::number(m_numSocOuverture) : QString());
 }
@@ -807,7 +807,7 @@ bool FormDetailFinance::deriver(const std::function<void()> &changer, qint64 sou
 
 void FormDetailFinance::MenuCreerFacture_Click() {
   const QString type = Champ(QStringLiteral("TypeDocument"))->text();
-  const qint64 source = num().trimmed().toLongLong();
+  const qint64 source = num();
   // The source must be stored: it becomes "Accepté" with the writing of the invoice.
   if (source <= 0 || type == QLatin1String("Facture") || type == QLatin1String("Avoir")) return;
   deriver(
@@ -823,7 +823,7 @@ void FormDetailFinance::MenuCreerFacture_Click() {
 void FormDetailFinance::MenuCreerAvoir_Click() {
   if (Champ(QStringLiteral("TypeDocument"))->text() != QLatin1String("Facture")) return;
   // The invoice must be stored: it is marked cancelled in the same writing as its credit note.
-  const qint64 source = num().trimmed().toLongLong();
+  const qint64 source = num();
   if (source <= 0) {
     Systeme::AfficherMessage(QStringLiteral("Enregistrez d'abord la facture"));
     return;
@@ -843,7 +843,7 @@ void FormDetailFinance::MenuAnnulerElement_Click() {
 }
 
 void FormDetailFinance::MenuSupprimerFinance_Click() {
-  const qint64 n = num().trimmed().toLongLong();
+  const qint64 n = num();
   if (n <= 0) return;
   if (Systeme::AfficherMessage(
           QStringLiteral("Confirmez-vous la suppression de cet élément financier ?"), true) != 1)
@@ -886,11 +886,10 @@ void FormDetailFinance::PreparerMenu() {
       m->addAction(QStringLiteral("Aucun contact avec une adresse e-mail"))->setEnabled(false);
   }
   const QString type = Champ(QStringLiteral("TypeDocument"))->text();
-  MenuCreerFacture->setEnabled(!num().trimmed().isEmpty() && type != QLatin1String("Facture") &&
+  MenuCreerFacture->setEnabled(num() != 0 && type != QLatin1String("Facture") &&
                                type != QLatin1String("Avoir"));
-  MenuCreerFacture->setToolTip(num().trimmed().isEmpty()
-                                   ? QStringLiteral("Enregistrez d'abord l'élément financier")
-                                   : QString());
+  MenuCreerFacture->setToolTip(!num() ? QStringLiteral("Enregistrez d'abord l'élément financier")
+                                      : QString());
   MenuCreerAvoir->setEnabled(type == QLatin1String("Facture"));
 }
 
@@ -959,7 +958,7 @@ void FormDetailFinance::Imprimer_Click() {
   }
   if (!identiteComplete()) return;
   // A document never saved is saved first, so that the print's journal row carries its number.
-  if (num().trimmed().isEmpty() && !EnregistrerElement()) return;
+  if (!num() && !EnregistrerElement()) return;
   if (!genererDocument()) return;
   if (ModImpression::ImprimerPage(PageFinance::CheminPage()) ==
       ModImpression::Issue::DelaiDepasse) {

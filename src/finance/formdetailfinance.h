@@ -33,27 +33,27 @@ class QToolButton;
 // An editing window: leaving it with unsaved edits asks first.
 class FormDetailFinance : public QWidget, public FenetreEdition {
   Q_OBJECT
-  Q_PROPERTY(QString Num READ num WRITE setNum)
+  Q_PROPERTY(qint64 Num READ num WRITE setNum)
   Q_PROPERTY(QString Soc READ soc WRITE setSoc)
   Q_PROPERTY(QString Utilisateur READ utilisateur WRITE setUtilisateur)
   Q_PROPERTY(QString DateCreation READ dateCreation WRITE setDateCreation)
   // The company a new document belongs to, when the opener is not the company card.
-  Q_PROPERTY(QString NumSoc READ numSoc WRITE setNumSoc)
+  Q_PROPERTY(qint64 NumSoc READ NumSoc WRITE setNumSoc)
 
  public:
   explicit FormDetailFinance(QWidget *parent = nullptr);
   ~FormDetailFinance() override;
 
-  QString num() const;
-  void setNum(const QString &num);  // loads the document
+  // The document shown; 0 for a new one.
+  qint64 num() const;
+  void setNum(qint64 num);  // loads the document
   QString soc() const;
   void setSoc(const QString &soc);
   QString utilisateur() const;
   void setUtilisateur(const QString &u);
   QString dateCreation() const;
   void setDateCreation(const QString &d);
-  QString numSoc() const { return QString::number(NumSoc()); }
-  void setNumSoc(const QString &n);
+  void setNumSoc(qint64 n);
 
   // The merge's view of the window: {"Controles": every field with its text}.
   Q_INVOKABLE QVariantMap PartieFusion() const;

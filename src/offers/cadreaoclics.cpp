@@ -288,7 +288,7 @@ void CadreAO::clicSimple(QTreeWidgetItem *n) {
     case ArbreAO::Genre::Candidat: {
       QWidget *cv = ecranCV();
       if (cv && (cv->property("Num").toLongLong() != m_numNoeudAO || !m_clicDroit)) {
-        Ecrans::Appeler(cv, "AfficherItem", QVariant(m_numNoeudAO));
+        Ecrans::AfficherCandidat(m_numNoeudAO);
         Ecrans::Appeler(cv, "EffacerSelectionCV");
       }
       // The candidate list shows him too.
@@ -399,7 +399,7 @@ void CadreAO::MenuListeAOAffGroupe_Click() {
   QWidget *cv = ecranCV();
   if (!cv) return;
   cv->setProperty("Filtre", QVariant::fromValue(m_filtreGroupeAO));
-  Ecrans::Appeler(cv, "InitListeCV");
+  Ecrans::RechargerCandidats();
 }
 
 void CadreAO::MenuListeAOImpList_Click() {

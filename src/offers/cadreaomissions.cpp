@@ -318,9 +318,9 @@ void CadreAO::MenuDetacherMission_Click() {
     if (cat) majCompte(cat, 0);
   }
   if (cv) {
-    Ecrans::Appeler(cv, "ChargerAffectations");
+    Ecrans::RechargerAffectationsCandidats();
     Systeme::PurgerCacheCV();
-    Ecrans::Appeler(cv, "InitListeCV");
+    Ecrans::RechargerCandidats();
   }
 }
 

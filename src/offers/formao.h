@@ -4,10 +4,11 @@
 // and deleted from its button bar. The rules live in offre.h, analyseao.h, listesao.h,
 // piecesao.h and liens.h; this class wires the controls to them.
 //
-// Other screens reach it through the registry: AfficherAO(num) shows an offer; a new offer
-// for a company is started by writing NumSoc and the company labels with EcrireChamp; a
-// screen that unloads the card calls Form_Unload first (the closing question) and, when it
-// answers true, Ecrans::Decharger("FormAO").
+// Other screens show an offer through Ecrans::AfficherOffre(num) (common/ecransfiches.h,
+// bound by the shell to AfficherAO) and read the one shown through Ecrans::OffreAffichee(); a
+// new offer for a company is started by writing NumSoc and the company labels with
+// EcrireChamp; a screen that unloads the card calls Form_Unload first (the closing question)
+// and, when it answers true, Ecrans::Decharger("FormAO").
 #include <QMap>
 #include <QPointer>
 #include <QWidget>

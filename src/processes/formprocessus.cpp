@@ -166,7 +166,7 @@ void FormProcessus::construire() {
 }
 
 void FormProcessus::initialiser() {
-  m_num = QStringLiteral("-1");
+  m_num = -1;
   m_ligne = 0;
   Description->clear();
   Actif->setChecked(true);
@@ -213,7 +213,7 @@ bool FormProcessus::eventFilter(QObject *objet, QEvent *evenement) {
 
 SaisieProcessus FormProcessus::Saisie() const {
   SaisieProcessus s;
-  s.num = m_num.toLongLong();
+  s.num = m_num;
   s.description = Description->text();
   s.actif = Actif->isChecked();
   s.confirmation = Confirmation->isChecked();
@@ -231,7 +231,7 @@ void FormProcessus::afficher(const SaisieProcessus &s, int lignesStockees) {
   Confirmation->setChecked(s.confirmation);
   Declencheur->setText(s.declencheur);
   ParamDeclencheur->setText(s.param);
-  m_num = QString::number(s.num);
+  m_num = s.num;
   for (int i = 0; i < kNbTaches; ++i) {
     const LigneSaisie &l = s.lignes.at(i);
     JPlus[i]->setText(l.jPlus);
@@ -426,7 +426,7 @@ void FormProcessus::Nouveau_Click() {
   Confirmation->setChecked(false);
   Declencheur->clear();
   ParamDeclencheur->clear();
-  m_num = QStringLiteral("-1");
+  m_num = -1;
   for (int i = 0; i < kNbTaches; ++i) {
     JPlus[i]->clear();
     TacheSub[i]->clear();
@@ -447,14 +447,14 @@ bool FormProcessus::EnregistrerEdition() {
 }
 
 void FormProcessus::Supprimer_Click() {
-  if (m_num == QLatin1String("-1") || m_num.isEmpty() || m_num.toLongLong() <= 0) {
+  if (m_num <= 0) {
     Systeme::AfficherMessage(QStringLiteral("Vous n'avez pas sélectionné de processus"));
     return;
   }
   if (Systeme::AfficherMessage(QStringLiteral("Confirmez-vous la suppression de ce processus ?"),
                                true) != 1)
     return;
-  if (!SupprimerDefinition(m_num.toLongLong())) {
+  if (!SupprimerDefinition(m_num)) {
     Systeme::AfficherMessage(QStringLiteral("La suppression du processus a échoué"));
     return;
   }
@@ -489,7 +489,7 @@ void FormProcessus::EnregistrerProcessus() {
         Sql::MessageEchec(QStringLiteral("L'enregistrement du processus a échoué")));
     return;
   }
-  m_num = QString::number(d.num);
+  m_num = d.num;
   principale().NbProcessus = QString::number(NombreDefinitions());
   ListerProcessus();
   marquerLu();

@@ -22,13 +22,14 @@ class QToolButton;
 // out, the choice of another process in the list included.
 class FormProcessus : public QWidget, public FenetreEdition {
   Q_OBJECT
-  Q_PROPERTY(QString Num READ Num)
+  Q_PROPERTY(qint64 Num READ Num)
  public:
   explicit FormProcessus(QWidget *parent = nullptr);
   ~FormProcessus() override;
 
   static QString Nom() { return QStringLiteral("FormProcessus"); }
-  QString Num() const { return m_num; }
+  // The process shown; -1 for a new one.
+  qint64 Num() const { return m_num; }
   // The slot the task and parameter lists write into.
   int LigneEnCours() const { return m_ligne; }
   // What the window shows now.
@@ -88,7 +89,7 @@ class FormProcessus : public QWidget, public FenetreEdition {
   void initialiser();
   void marquerLu() { m_lue = Editions::Empreinte(this); }
 
-  QString m_num = QStringLiteral("-1");
+  qint64 m_num = -1;
   int m_ligne = 0;
   bool m_place = false;
   QString m_lue;  // what the fields held after the last load or save

@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 
 #include "agenda/ecransagenda.h"
+#include "agenda/formaction.h"
 #include "agenda/formlisteactions.h"
 #include "agenda/formnewcal.h"
 #include "alerts/affichagealertes.h"
@@ -305,9 +306,6 @@ void LierOperations() {
   AssistImportSoc::MAJbaseCourrier.Lier([] {
     if (Modes::operations().MAJbaseCourrier) Modes::operations().MAJbaseCourrier();
   });
-  // The "Import" mode's window; "Auto" closes it after the CVs of the waiting folder.
-  modes.AfficherAssistantImport = [] { Ecrans::Devant(QStringLiteral("FormAssistImport")); };
-  modes.FermerAssistantImport = [] { Ecrans::Decharger(QStringLiteral("FormAssistImport")); };
   // Received applications: in blob mode from PjMails, else from the stored .eml files.
   modes.IntegrationCVparEmail = [] { AssistImport::IntegrationCVparEmail(); };
   modes.IntegrationCVparEmailAdo = [] {
@@ -413,6 +411,23 @@ void LierOperations() {
   Ecrans::ReinitialiserFiltreCandidats.Lier([] {
     if (auto *f = Ecrans::Ecran<FormFiltreCV>(QStringLiteral("FormFiltreCV")))
       f->ReinitialiserValeurs();
+  });
+  Ecrans::AfficherOffre.Lier([](qint64 num) {
+    auto *f = Ecrans::Ecran<FormAO>(QStringLiteral("FormAO"));
+    if (f) f->AfficherAO(int(num));
+    return f != nullptr;
+  });
+  Ecrans::OffreAffichee.Lier([]() -> qint64 {
+    auto *f = qobject_cast<FormAO *>(Ecrans::SiCharge(QStringLiteral("FormAO")));
+    return f ? f->LireChamp(QStringLiteral("Num")).trimmed().toLongLong() : 0;
+  });
+  // The card reads the company from the event itself.
+  Ecrans::AfficherEvenement.Lier([](qint64 num, qint64) {
+    if (auto *f = Ecrans::Ecran<FormAction>(QStringLiteral("FormAction"))) f->AfficherItem(num);
+  });
+  Ecrans::CampagneEnCours.Lier([] {
+    auto *f = qobject_cast<FormMailing *>(Ecrans::SiCharge(QStringLiteral("FormMailing")));
+    return f && f->enExecution();
   });
   const auto composeur = [] {
     return qobject_cast<FormEnvoiMail *>(Ecrans::SiCharge(QStringLiteral("FormEnvoiMail")));

@@ -266,7 +266,11 @@ void ExecuterAuto() {
       etapeAuto(QStringLiteral(" : Intégration des CVaIntegrer"),
                 QStringLiteral("CV déposés dans PJ/CVaIntegrer"), ops.IntegrationCVpourSynchro,
                 QStringLiteral("IntegrationCVpourSynchro"));
-      etape(ops.FermerAssistantImport, QStringLiteral("FermerAssistantImport"));
+      // The assistant the integration loaded goes with it.
+      const std::function<void()> fermer = [] {
+        Ecrans::Decharger(QStringLiteral("FormAssistImport"));
+      };
+      etape(fermer, QStringLiteral("FermerAssistantImport"));
     }
   }
   // The end: a failed step makes the copy end with status 1, and the run leaves one line in
@@ -285,12 +289,15 @@ void ExecuterAuto() {
 // --- "Import" and a document ------------------------------------------------------------------
 
 void ExecuterImport() {
-  const Operations &ops = operations();
-  if (!ops.AfficherAssistantImport) {
+  if (!Ecrans::EstEnregistre(QStringLiteral("FormAssistImport"))) {
     Systeme::LogError(QStringLiteral("Import"), 0,
                       QStringLiteral("Assistant d'importation des CV non disponible"));
   } else {
-    etape(ops.AfficherAssistantImport, QStringLiteral("AfficherAssistantImport"));
+    // It stays loaded while shown.
+    const std::function<void()> afficher = [] {
+      Ecrans::Devant(QStringLiteral("FormAssistImport"));
+    };
+    etape(afficher, QStringLiteral("AfficherAssistantImport"));
     // Events keep running while the assistant is shown; the main timer stays live.
     while (Systeme::FeuilleVisible(QStringLiteral("FormAssistImport")) && !principale().Terminer)
       Systeme::Patienter(20);

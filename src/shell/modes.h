@@ -56,9 +56,6 @@ struct Operations {
   Operation<void()> MaintenanceLourde{"Modes::MaintenanceLourde"};
   Operation<void()> AfficherAlerte{"Modes::AfficherAlerte"};
   Operation<void()> IntegrationCVpourSynchro{"Modes::IntegrationCVpourSynchro"};
-  Operation<void()> FermerAssistantImport{"Modes::FermerAssistantImport"};
-  // "Import": opens the assistant (it stays loaded while shown).
-  Operation<void()> AfficherAssistantImport{"Modes::AfficherAssistantImport"};
   // "Envoi": true when the mail left.
   Operation<bool(const Mail &mail)> EnvoyerMail{"Modes::EnvoyerMail"};
   // The main timer's candidate refresh: the list filtered on `filtre` (today's candidates).

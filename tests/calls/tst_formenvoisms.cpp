@@ -95,7 +95,7 @@ class TstFormEnvoiSMS : public QObject {
 
   static FormEnvoiSMS *ouvrirSms(qint64 numContact) {
     QWidget *w = Ecrans::Devant(QStringLiteral("FormEnvoiSMS"));
-    w->setProperty("NumContact", QString::number(numContact));
+    w->setProperty("NumContact", numContact);
     return qobject_cast<FormEnvoiSMS *>(w);
   }
 

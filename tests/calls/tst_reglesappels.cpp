@@ -16,8 +16,8 @@
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "events/analysetexte.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/environnement.h"
 
 using namespace ReglesAppel;
 
@@ -245,11 +245,11 @@ class TstReglesAppels : public QObject {
                                                   {QStringLiteral("Nom"), "Durand"},
                                                   {QStringLiteral("Prenom"), "Zoé"},
                                                   {QStringLiteral("Mobile"), "06.12.34.56.78"}});
-    const ReglesSMS::Contact lu = ReglesSMS::LireContact(QString::number(c));
+    const ReglesSMS::Contact lu = ReglesSMS::LireContact(c);
     QVERIFY(lu.trouve);
     QCOMPARE(lu.numSoc, soc);
     QCOMPARE(ReglesSMS::Titre(lu), QStringLiteral("Envoi SMS à Zoé Durand (0612345678)"));
-    for (const QString &faux : {QStringLiteral("0 OR 1=1"), QStringLiteral("999"), QString()})
+    for (const qint64 faux : {qint64(0), qint64(999), qint64(-1)})
       QVERIFY(!ReglesSMS::LireContact(faux).trouve);
     const qint64 num = ReglesSMS::Classer(soc, QStringLiteral("J'arrive à 10h"));
     QVERIFY(num > 0);

@@ -341,7 +341,7 @@ class TstFormMailing : public QObject {
       if (++envois == 1) {
         relanceRefusee = !f->ImageStart->isEnabled() && !f->ImageSave->isEnabled() &&
                          !f->TreeView1->isEnabled() && f->ImageStop->isEnabled() &&
-                         f->property("EnExecution").toBool();
+                         f->enExecution();
         f->ImageStart_Click();
         QTest::mouseClick(f->ImageStop, Qt::LeftButton);
       }

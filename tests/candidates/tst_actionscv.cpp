@@ -29,9 +29,9 @@
 #include "data/piecesjointes.h"
 #include "data/processus.h"
 #include "data/sql.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
 #include "support/data/candidats.h"
+#include "support/environnement.h"
 #include "ui/pageweb.h"
 
 using TestsCV::cliquerCandidat;
@@ -509,7 +509,8 @@ class TstActionsCV : public TestsCV::Banc {
     m_c->Bouton_Click(2);
     QVERIFY(temoin("FormAppelTel")->property("Text1").toString().contains(QLatin1String("06 12")));
     m_c->Bouton_Click(3);
-    QCOMPARE(temoin("FormEnvoiSMS")->property("NumContact").toString(), m_c->NumContact());
+    QCOMPARE(temoin("FormEnvoiSMS")->property("NumContact").toLongLong(),
+             m_c->NumContact().toLongLong());
     m_c->Bouton_Click(4);
     QVERIFY(temoin("FormEnvoiCourrier")->isVisible());
     m_c->Bouton_Click(6);

@@ -5,7 +5,6 @@
 // integrate (consulted, forced into a candidate, refused as a duplicate, deleted by file and
 // by root), the merge of two selected candidates (a recording merge dialog) and "Nouveau(x)
 // CV". With TAMSROW_TEST_SHOTS set, the steps save pictures of the window there.
-#include <memory>
 #include <QAction>
 #include <QFile>
 #include <QLabel>
@@ -14,6 +13,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
+#include <memory>
 
 #include "candidates/cartecv.h"
 #include "candidates/contactcv.h"
@@ -30,9 +30,9 @@
 #include "data/piecesjointes.h"
 #include "data/sql.h"
 #include "imports/assistimport.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
 #include "support/data/candidats.h"
+#include "support/environnement.h"
 #include "ui/pageweb.h"
 
 using TestsCV::cliquerArbre;
@@ -69,11 +69,12 @@ class MailingTemoin : public QWidget {
 // The merge dialog as the list hands two candidates to it.
 class FusionTemoin : public QWidget {
   Q_OBJECT
-  Q_PROPERTY(QString Num1 MEMBER num1)
-  Q_PROPERTY(QString Num2 MEMBER num2)
+  Q_PROPERTY(qint64 Num1 MEMBER num1)
+  Q_PROPERTY(qint64 Num2 MEMBER num2)
   Q_PROPERTY(QString TableOri MEMBER table)
  public:
-  QString num1, num2, table;
+  qint64 num1 = 0, num2 = 0;
+  QString table;
   int configurations = 0;
   Q_INVOKABLE bool configfusion() {
     ++configurations;
@@ -521,8 +522,8 @@ class TstOperationsCV : public TestsCV::Banc {
     }
     QVERIFY(g_fusion);
     QCOMPARE(g_fusion->configurations, 1);
-    QCOMPARE(g_fusion->num1, QString::number(n[paire.at(0)]));
-    QCOMPARE(g_fusion->num2, QString::number(n[paire.at(1)]));
+    QCOMPARE(g_fusion->num1, n[paire.at(0)]);
+    QCOMPARE(g_fusion->num2, n[paire.at(1)]);
     QCOMPARE(g_fusion->table, QStringLiteral("CV"));
     QVERIFY(g_fusion->isVisible());
   }

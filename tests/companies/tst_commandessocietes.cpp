@@ -16,8 +16,8 @@
 #include "companies/suppressionsocietes.h"
 #include "data/parametres.h"
 #include "data/sql.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/environnement.h"
 
 using namespace CommandesSocietes;
 
@@ -139,34 +139,22 @@ class TstCommandesSocietes : public QObject {
 
   void selections_data() {
     QTest::addColumn<QString>("selection");
-    QTest::addColumn<QString>("num1");
-    QTest::addColumn<QString>("num2");
+    QTest::addColumn<qint64>("num1");
+    QTest::addColumn<qint64>("num2");
     QTest::addColumn<QString>("liste");
-    QTest::newRow("trois") << "12 40 7 "
-                           << "12"
-                           << "40"
-                           << "Societes.Num IN (12,40,7)";
-    QTest::newRow("première en double") << "5 5 9 "
-                                        << "5"
-                                        << "9"
-                                        << "Societes.Num IN (5,9)";
-    QTest::newRow("une seule, deux fois") << "5 5 "
-                                          << "5"
-                                          << ""
-                                          << "Societes.Num IN (5)";
-    QTest::newRow("blancs") << "   "
-                            << ""
-                            << ""
-                            << "";
-    QTest::newRow("texte glissé") << "3 x'; 4 "
-                                  << "3"
-                                  << "4"
+    QTest::newRow("trois") << "12 40 7 " << qint64(12) << qint64(40) << "Societes.Num IN (12,40,7)";
+    QTest::newRow("première en double")
+        << "5 5 9 " << qint64(5) << qint64(9) << "Societes.Num IN (5,9)";
+    QTest::newRow("une seule, deux fois")
+        << "5 5 " << qint64(5) << qint64(0) << "Societes.Num IN (5)";
+    QTest::newRow("blancs") << "   " << qint64(0) << qint64(0) << "";
+    QTest::newRow("texte glissé") << "3 x'; 4 " << qint64(3) << qint64(4)
                                   << "Societes.Num IN (3,4)";
   }
   void selections() {
     QFETCH(QString, selection);
-    QFETCH(QString, num1);
-    QFETCH(QString, num2);
+    QFETCH(qint64, num1);
+    QFETCH(qint64, num2);
     QFETCH(QString, liste);
     const PaireFusion p = NumerosFusion(selection);
     QCOMPARE(p.num1, num1);

@@ -294,8 +294,8 @@ class TstFormCommandes : public QObject {
     QVERIFY(choisir(p, azur, QStringLiteral("Fusionner")));
     auto *fusion = qobject_cast<FormFusion *>(Ecrans::SiCharge(QStringLiteral("FormFusion")));
     QVERIFY(fusion && fusion->isVisible());
-    QCOMPARE(fusion->Num1(), QString::number(azur));
-    QCOMPARE(fusion->Num2(), QString::number(bleu));
+    QCOMPARE(fusion->Num1(), azur);
+    QCOMPARE(fusion->Num2(), bleu);
     QCOMPARE(fusion->TableOri(), QStringLiteral("Societes"));
     fusion->Annuler_Click();
     QTRY_VERIFY(!Ecrans::EstCharge(QStringLiteral("FormFusion")));

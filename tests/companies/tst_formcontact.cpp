@@ -833,7 +833,7 @@ class TstFormContact : public QObject {
     cv->Boutons_MouseDown(1000);  // SMS row
     QWidget *sms = Ecrans::SiCharge(QStringLiteral("FormEnvoiSMS"));
     QVERIFY(sms);
-    QCOMPARE(sms->property("NumContact").toString(), QString::number(s.marc));
+    QCOMPARE(sms->property("NumContact").toLongLong(), s.marc);
     cv->Boutons_MouseDown(100);  // open
     QCOMPARE(fenetre()->Num(), QString::number(s.marc));
     // Raising and lowering the cards.

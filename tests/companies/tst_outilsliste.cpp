@@ -512,9 +512,8 @@ class TstOutilsListe : public QObject {
     evenement(autre, Horloge::maintenant(), QStringLiteral("reste"));
 
     const FusionFiches::Textes t = FusionFiches::TextesDialogue(
-        QStringLiteral("Societes"),
-        FusionFiches::Lire(QStringLiteral("Societes"), QString::number(un)),
-        FusionFiches::Lire(QStringLiteral("Societes"), QString::number(deux)));
+        QStringLiteral("Societes"), FusionFiches::Lire(QStringLiteral("Societes"), un),
+        FusionFiches::Lire(QStringLiteral("Societes"), deux));
     QCOMPARE(t.titre, QStringLiteral("Fusion de sociétés"));
     QCOMPARE(t.label2, QStringLiteral("Société1 : Alpha ; 75001 Paris ; Créée le : 02/04/2021"));
     QCOMPARE(t.label3, QStringLiteral("Société2 : Alpha SA ;   ; Créée le : "));
@@ -528,16 +527,13 @@ class TstOutilsListe : public QObject {
     QVERIFY(Systeme::EcrireTexte(a + QStringLiteral("/.cache"), QStringLiteral("h")));
 
     // Refusals change nothing.
-    FusionFiches::Resultat r = FusionFiches::Fusionner(QString::number(un), QString::number(un),
-                                                       QStringLiteral("Societes"), false);
+    FusionFiches::Resultat r = FusionFiches::Fusionner(un, un, QStringLiteral("Societes"), false);
     QVERIFY(!r.ok && !r.message.isEmpty());
-    r = FusionFiches::Fusionner(QString::number(un), QStringLiteral("999999"),
-                                QStringLiteral("Societes"), false);
+    r = FusionFiches::Fusionner(un, 999999, QStringLiteral("Societes"), false);
     QVERIFY(!r.ok && !r.message.isEmpty());
     QCOMPARE(compter(QStringLiteral("Societes")), 3);
 
-    r = FusionFiches::Fusionner(QString::number(un), QString::number(deux),
-                                QStringLiteral("Societes"), false);
+    r = FusionFiches::Fusionner(un, deux, QStringLiteral("Societes"), false);
     QVERIFY2(r.ok, qPrintable(r.message));
     QCOMPARE(r.survivant, deux);
     QCOMPARE(compter(QStringLiteral("Societes"), QStringLiteral("Num = ?"), {un}), 0);
@@ -557,8 +553,7 @@ class TstOutilsListe : public QObject {
     QCOMPARE(Systeme::LireTexte(b + QStringLiteral("/devis.pdf")), QStringLiteral("B"));
 
     // The other direction: the first survives.
-    r = FusionFiches::Fusionner(QString::number(deux), QString::number(autre),
-                                QStringLiteral("Societes"), true);
+    r = FusionFiches::Fusionner(deux, autre, QStringLiteral("Societes"), true);
     QVERIFY(r.ok);
     QCOMPARE(compter(QStringLiteral("Societes"), QStringLiteral("Num = ?"), {autre}), 0);
     QCOMPARE(compter(QStringLiteral("Evenements"), QStringLiteral("NumSoc = ?"), {deux}), 2);
@@ -590,13 +585,12 @@ class TstOutilsListe : public QObject {
     Sql::inserer(QStringLiteral("CVAO"),
                  {{QStringLiteral("NumCV"), cv1}, {QStringLiteral("NumAO"), 7}});
     const FusionFiches::Textes t = FusionFiches::TextesDialogue(
-        QStringLiteral("CV"), FusionFiches::Lire(QStringLiteral("CV"), QString::number(cv1)),
-        FusionFiches::Lire(QStringLiteral("CV"), QString::number(cv2)));
+        QStringLiteral("CV"), FusionFiches::Lire(QStringLiteral("CV"), cv1),
+        FusionFiches::Lire(QStringLiteral("CV"), cv2));
     QCOMPARE(t.titre, QStringLiteral("Fusion de Candidats"));
     QCOMPARE(t.label3, QStringLiteral("Candidat2 : Roux J. ; Soudeur ; Créé le : "));
 
-    const FusionFiches::Resultat r = FusionFiches::Fusionner(
-        QString::number(cv1), QString::number(cv2), QStringLiteral("CV"), false);
+    const FusionFiches::Resultat r = FusionFiches::Fusionner(cv1, cv2, QStringLiteral("CV"), false);
     QVERIFY2(r.ok, qPrintable(r.message));
     QCOMPARE(r.survivant, cv2);
     QCOMPARE(compter(QStringLiteral("CV")), 1);

@@ -709,15 +709,15 @@ class TstPanneauxFiche : public QObject {
     QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, centre);
     QWidget *fenetre = Ecrans::SiCharge(QStringLiteral("FormDetailFinance"));
     QVERIFY(fenetre);
-    QCOMPARE(fenetre->property("Num").toString(), QString::number(recent));
+    QCOMPARE(fenetre->property("Num").toLongLong(), recent);
     Q_UNUSED(ancien);
 
     clic(p->NouvelElementFinancier);
     QWidget *nouveau = Ecrans::SiCharge(QStringLiteral("FormDetailFinance"));
     QVERIFY(nouveau);
-    // No document number for a new one (the finance window keeps it as an empty text; its
-    // own behaviour from the card is driven in tests/finance).
-    QVERIFY(nouveau->property("Num").toString().isEmpty());
+    // No document number for a new one (its own behaviour from the card is driven in
+    // tests/finance).
+    QCOMPARE(nouveau->property("Num").toLongLong(), 0);
     QCOMPARE(nouveau->property("Soc").toString(),
              QStringLiteral("Azur\r\n") + f->Carte->Resume[2]->text());
     QVERIFY(f->Carte->Resume[2]->text().contains(QStringLiteral("Paris")));

@@ -406,8 +406,8 @@ class TstDocumentFinance : public QObject {
   void impressionEtPeriode() {
     ouvrir();
     const qint64 soc = societe(QStringLiteral("Eta"));
-    const qint64 ev = JournaliserImpression(soc, QStringLiteral("12"), QString(),
-                                            QStringLiteral("Pa'ul"), QDate(2026, 3, 16));
+    const qint64 ev =
+        JournaliserImpression(soc, 12, QString(), QStringLiteral("Pa'ul"), QDate(2026, 3, 16));
     QVERIFY(ev > 0);
     const QVariantMap e =
         Sql::ligne(QStringLiteral("SELECT * FROM Evenements WHERE Num = ?"), {ev});

@@ -19,9 +19,9 @@
 #include "data/sql.h"
 #include "finance/ecransfinance.h"
 #include "finance/formdetailfinance.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
 #include "support/data/photo.h"
+#include "support/environnement.h"
 #include "ui/controles.h"
 
 namespace {
@@ -125,7 +125,7 @@ class TstFinanceFiche : public QObject {
     const qint64 facture = r.value("Num").toLongLong();
     montrer(boreal);
     auto *d = qobject_cast<FormDetailFinance *>(Ecrans::Obtenir(kFenetre));
-    d->setProperty("Num", QString::number(facture));
+    d->setProperty("Num", facture);
     d->show();
     QVERIFY(d->Soc->toPlainText().startsWith(
         QStringLiteral("Azur\n12 avenue du Port\n13002 Marseille")));

@@ -107,7 +107,7 @@ class TstFormDetailFinance : public QObject {
   FormDetailFinance *ouvrirNouveau(qint64 soc) {
     auto *w = Ecrans::Ecran<FormDetailFinance>(kFenetre);
     if (!w) return nullptr;
-    w->setProperty("NumSoc", QString::number(soc));
+    w->setProperty("NumSoc", soc);
     w->setProperty("Soc", QStringLiteral("Société %1\r\n8 quai Est").arg(soc));
     w->setProperty("Utilisateur", principale().Utilisateur);
     w->setProperty("DateCreation", QStringLiteral("16/03/2026"));
@@ -338,7 +338,7 @@ class TstFormDetailFinance : public QObject {
     const qint64 n = Sql::valeur(QStringLiteral("SELECT MAX(Num) FROM Finance")).toLongLong();
     w = Ecrans::Ecran<FormDetailFinance>(kFenetre);
     QVERIFY(w);
-    w->setProperty("Num", QString::number(n));
+    w->setProperty("Num", n);
     w->show();
     w->CalculerTotaux();
     r.vider();
@@ -374,7 +374,7 @@ class TstFormDetailFinance : public QObject {
     const qint64 devis =
         document(m_soc, QStringLiteral("Devis"), QDate(2026, 3, 10), QStringLiteral("Étude"), 300);
     auto *d = Ecrans::Ecran<FormDetailFinance>(kFenetre);
-    d->setProperty("Num", QString::number(devis));
+    d->setProperty("Num", devis);
     d->show();
     d->PreparerMenu();
     QVERIFY(d->MenuCreerFacture->isEnabled());
@@ -412,7 +412,7 @@ class TstFormDetailFinance : public QObject {
                            {QStringLiteral("Numero"), 4}},
                           Filtre(QStringLiteral("Num = ?"), {facture})) == 1);
     auto *w = Ecrans::Ecran<FormDetailFinance>(kFenetre);
-    w->setProperty("Num", QString::number(facture));
+    w->setProperty("Num", facture);
     w->show();
     QCOMPARE(w->Champ("Etat")->text(), QStringLiteral("Réglé partiellement"));
     // Whatever the order the fields are written in, the paid amount is read with its total.
@@ -424,7 +424,7 @@ class TstFormDetailFinance : public QObject {
       w->Appliquer(c);
       QCOMPARE(w->Champ("Etat")->text(), QStringLiteral("Réglé partiellement"));
     }
-    w->setProperty("Num", QString::number(facture));
+    w->setProperty("Num", facture);
     w->PreparerMenu();
     QVERIFY(!w->MenuCreerFacture->isEnabled());
     QVERIFY(w->MenuCreerAvoir->isEnabled());
@@ -453,7 +453,7 @@ class TstFormDetailFinance : public QObject {
              QStringLiteral("Annulée"));
     // The credit note opened again shows its number and its deduction, not paid.
     w = Ecrans::Ecran<FormDetailFinance>(kFenetre);
-    w->setProperty("Num", avoir.value("Num").toString());
+    w->setProperty("Num", avoir.value("Num").toLongLong());
     w->show();
     QCOMPARE(w->Champ("Numero")->text(), QStringLiteral("1"));
     QCOMPARE(w->Champ("TotalTTC")->text(), QStringLiteral("-240,00"));
@@ -465,7 +465,7 @@ class TstFormDetailFinance : public QObject {
 
     // Cancelling the stored invoice updates it and writes no event.
     w = Ecrans::Ecran<FormDetailFinance>(kFenetre);
-    w->setProperty("Num", QString::number(facture));
+    w->setProperty("Num", facture);
     w->show();
     w->MenuAnnulerElement->trigger();
     QTRY_VERIFY(!Ecrans::EstCharge(kFenetre));
@@ -474,7 +474,7 @@ class TstFormDetailFinance : public QObject {
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Evenements")).toInt(), 1);
     // Opened again, the invoice paid in part stays cancelled, and so once saved.
     w = Ecrans::Ecran<FormDetailFinance>(kFenetre);
-    w->setProperty("Num", QString::number(facture));
+    w->setProperty("Num", facture);
     w->show();
     QCOMPARE(w->Champ("Etat")->text(), QStringLiteral("Annulée"));
     cliquer(w->Valider);
@@ -485,7 +485,7 @@ class TstFormDetailFinance : public QObject {
     // Deleting asks once; "Annuler" leaves everything as it was.
     Systeme::RepondeurEnregistreur repondeur(2);
     w = Ecrans::Ecran<FormDetailFinance>(kFenetre);
-    w->setProperty("Num", QString::number(facture));
+    w->setProperty("Num", facture);
     w->show();
     w->MenuSupprimerFinance->trigger();
     QCOMPARE(
@@ -515,7 +515,7 @@ class TstFormDetailFinance : public QObject {
                     {QStringLiteral("Nom"), QStringLiteral("X")},
                     {QStringLiteral("Email"), QString::fromLatin1(mail)}});
     auto *w = Ecrans::Ecran<FormDetailFinance>(kFenetre);
-    w->setProperty("Num", QString::number(num));
+    w->setProperty("Num", num);
     w->show();
     QCOMPARE(w->Champ("Ref")->text(), QStringLiteral("%1-%2").arg(m_soc).arg(num));
     QVERIFY(w->Soc->toPlainText().startsWith(QStringLiteral("Atelier Martin\n8 quai Est")));
@@ -653,7 +653,7 @@ class TstFormDetailFinance : public QObject {
     });
     Systeme::RepondeurEnregistreur repondeur(1);
     auto *w = Ecrans::Ecran<FormDetailFinance>(kFenetre);
-    w->setProperty("Num", QString::number(f1));
+    w->setProperty("Num", f1);
     w->show();
 
     reponses = {QStringLiteral("12/13"), QStringLiteral("31/03/2026")};

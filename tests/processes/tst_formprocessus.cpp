@@ -84,7 +84,7 @@ class TstFormProcessus : public QObject {
     f.show();
     f.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&f));
-    QCOMPARE(f.Num(), QStringLiteral("-1"));
+    QCOMPARE(f.Num(), qint64(-1));
     QVERIFY(f.Actif->isChecked());
     QVERIFY(!f.Confirmation->isChecked());
     QVERIFY(f.Image4->isHidden());
@@ -158,7 +158,7 @@ class TstFormProcessus : public QObject {
 
     cliquer(f.Valider);
     const QVariantMap r = Sql::ligne(QStringLiteral("SELECT * FROM Processus"));
-    QCOMPARE(f.Num(), r.value(QStringLiteral("Num")).toString());
+    QCOMPARE(f.Num(), r.value(QStringLiteral("Num")).toLongLong());
     QCOMPARE(r.value(QStringLiteral("Description")).toString(), QStringLiteral("Relance l'été"));
     QCOMPARE(r.value(QStringLiteral("Declencheur")).toInt(), 3);
     QCOMPARE(r.value(QStringLiteral("Param")).toString(), QStringLiteral("Clients"));
@@ -176,7 +176,7 @@ class TstFormProcessus : public QObject {
 
     // A second process, then the first reopened: its slots, the others emptied.
     cliquer(f.Nouveau);
-    QCOMPARE(f.Num(), QStringLiteral("-1"));
+    QCOMPARE(f.Num(), qint64(-1));
     QVERIFY(f.ParamT2[1]->text().isEmpty());
     cliquer(f.Image1);
     QVERIFY(choisir(f.ListeDeclencheurs, LibelleDeclencheur(AppelIdentifie)));
@@ -232,7 +232,7 @@ class TstFormProcessus : public QObject {
     QCOMPARE(repondeur.dernier(),
              QStringLiteral("Confirmez-vous la suppression de ce processus ?"));
     QCOMPARE(NombreDefinitions(), 1);
-    QCOMPARE(f.Num(), QStringLiteral("-1"));
+    QCOMPARE(f.Num(), qint64(-1));
     QVERIFY(f.Description->text().isEmpty());
     QCOMPARE(lignes(f.ListeProcessus), QStringList{QStringLiteral("Relance l'été")});
   }

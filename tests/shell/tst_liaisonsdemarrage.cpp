@@ -6,10 +6,13 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QtTest>
 
+#include "agenda/formaction.h"
+#include "campaigns/arbredestinataires.h"
 #include "campaigns/formmailing.h"
 #include "candidates/formcv.h"
 #include "candidates/formfiltrecv.h"
@@ -42,6 +45,7 @@
 #include "data/sql.h"
 #include "data/utilisateurs.h"
 #include "offers/cadreao.h"
+#include "offers/formao.h"
 #include "shell/fenetreprincipale.h"
 #include "shell/liaisons.h"
 #include "shell/menusicones.h"
@@ -352,6 +356,114 @@ class TstLiaisonsDemarrage : public QObject {
     QVERIFY(qobject_cast<FormMailing *>(Ecrans::SiCharge(QStringLiteral("FormMailing"))));
     Ecrans::ReinitialiserFiltreCandidats();
     QVERIFY(qobject_cast<FormFiltreCV *>(Ecrans::SiCharge(QStringLiteral("FormFiltreCV"))));
+  }
+
+  // The offer card reached by number on the real screen: no offer shown while it is not
+  // loaded, an offer shown once asked (the card loaded), and the offer it shows read back.
+  void offreParNumero_data() { Support::moteurs_data(); }
+  void offreParNumero() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Systeme::RepondeurEnregistreur repondeur;
+    principale().Utilisateur = QStringLiteral("Jeanne");
+    const qint64 soc = societe(QStringLiteral("Azur"));
+    const qint64 soudeur = offre(soc, "REF-1", "Soudeur"), peintre = offre(soc, "REF-2", "Peintre");
+    Support::LiaisonsProgramme demarrage;
+    QCOMPARE(Ecrans::OffreAffichee(), qint64(0));
+    QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormAO")));
+    QVERIFY(Ecrans::AfficherOffre(soudeur));
+    auto *carte = qobject_cast<FormAO *>(Ecrans::SiCharge(QStringLiteral("FormAO")));
+    QVERIFY(carte);
+    QCOMPARE(carte->LireChamp(QStringLiteral("Fonction")), QStringLiteral("Soudeur"));
+    QCOMPARE(Ecrans::OffreAffichee(), soudeur);
+    QVERIFY(Ecrans::AfficherOffre(peintre));
+    QCOMPARE(carte->LireChamp(QStringLiteral("Fonction")), QStringLiteral("Peintre"));
+    QCOMPARE(Ecrans::OffreAffichee(), peintre);
+    QCOMPARE(repondeur.nombre(), 0);
+  }
+
+  // The event card reached by number on the real screen: loaded when absent, the event shown.
+  void evenementParNumero_data() { Support::moteurs_data(); }
+  void evenementParNumero() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Systeme::RepondeurEnregistreur repondeur;
+    principale().Utilisateur = QStringLiteral("Jeanne");
+    const qint64 soc = societe(QStringLiteral("Azur"));
+    const qint64 evt = Sql::inserer(
+        QStringLiteral("Evenements"),
+        {{QStringLiteral("NumSoc"), soc},
+         {QStringLiteral("DateEvenement"), QDateTime(QDate(2026, 3, 17), QTime(9, 0))},
+         {QStringLiteral("DateCreationEvt"), QDateTime(QDate(2026, 3, 16), QTime(9, 0))},
+         {QStringLiteral("Detail"), QStringLiteral("Rappeler Azur pour le devis")},
+         {QStringLiteral("Utilisateur"), QStringLiteral("Jeanne")}});
+    QVERIFY(evt > 0);
+    Support::LiaisonsProgramme demarrage;
+    QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormAction")));
+    Ecrans::AfficherEvenement(evt, soc);
+    auto *carte = qobject_cast<FormAction *>(Ecrans::SiCharge(QStringLiteral("FormAction")));
+    QVERIFY(carte);
+    QCOMPARE(carte->num(), QString::number(evt));
+    QVERIFY2(carte->texteAction().contains(QStringLiteral("Rappeler Azur pour le devis")),
+             qPrintable(carte->texteAction()));
+    QCOMPARE(repondeur.nombre(), 0);
+  }
+
+  // Whether a campaign is being sent, asked of the real campaign screen: no while it is not
+  // loaded (and asking does not load it) or idle, yes while its run sends.
+  void campagneEnCours_data() { Support::moteurs_data(); }
+  void campagneEnCours() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Systeme::RepondeurEnregistreur repondeur;
+    principale().Utilisateur = QStringLiteral("Paul");
+    Parametres::FixerValeur(QStringLiteral("TypeEnvoi"), QStringLiteral("2"));
+    Parametres::FixerValeur(QStringLiteral("MonEmail"), QStringLiteral("paul@agence.fr"));
+    const qint64 soc = Sql::inserer(QStringLiteral("Societes"),
+                                    {{QStringLiteral("RaisonSociale"), QStringLiteral("Alpha")},
+                                     {QStringLiteral("Categorie"), QStringLiteral("CLIENT")}});
+    QVERIFY(Sql::inserer(QStringLiteral("Contacts"),
+                         {{QStringLiteral("NumSoc"), soc},
+                          {QStringLiteral("Prenom"), QStringLiteral("Anne")},
+                          {QStringLiteral("Nom"), QStringLiteral("Roy")},
+                          {QStringLiteral("Email"), QStringLiteral("anne@alpha.fr")}}) > 0);
+    QVERIFY(Sql::inserer(QStringLiteral("Modeles"),
+                         {{QStringLiteral("NomModele"), QStringLiteral("Offre")},
+                          {QStringLiteral("TypeModele"), QStringLiteral("0")},
+                          {QStringLiteral("Sujet"), QStringLiteral("Offre")},
+                          {QStringLiteral("Contenu"), QStringLiteral("<p>Bonjour #prenom#</p>")},
+                          {QStringLiteral("Utilisateur"), QStringLiteral("Paul")}}) > 0);
+    Support::LiaisonsProgramme demarrage;
+    QVERIFY(!Ecrans::CampagneEnCours());
+    QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormMailing")));
+
+    principale().FiltreCourant = Filtre(QStringLiteral("Societes.Num = ?"), {soc});
+    auto *f = qobject_cast<FormMailing *>(Ecrans::Devant(QStringLiteral("FormMailing")));
+    QVERIFY(f);
+    f->TypeMail();
+    f->arbre()->Cocher(f->arbre()->indexDe(QStringLiteral("CLIENT")), true);
+    const QList<QListWidgetItem *> modeles =
+        f->Modele->findItems(QStringLiteral("Offre"), Qt::MatchExactly);
+    QCOMPARE(modeles.size(), 1);
+    f->Modele->setCurrentItem(modeles.first());
+    f->ImageSave_Click();
+    QVERIFY2(f->NumCampagne->text().toLongLong() > 0, qPrintable(repondeur.dernier()));
+    QVERIFY(!Ecrans::CampagneEnCours());
+
+    QList<bool> pendantEnvoi;
+    FormMailing::envoi() = [&pendantEnvoi](const ModEmails::Mail &) {
+      pendantEnvoi << Ecrans::CampagneEnCours();
+      return true;
+    };
+    f->ImageStart_Click();
+    QVERIFY(Ecrans::CampagneEnCours());
+    QTRY_VERIFY_WITH_TIMEOUT(!f->enExecution(), 10000);
+    FormMailing::envoi() = ExecutionCampagne::EnvoiProgramme();
+    QCOMPARE(pendantEnvoi, QList<bool>{true});
+    QVERIFY(!Ecrans::CampagneEnCours());
   }
 
   // "Import": once the user closed the assistant, the candidate list shows the candidates

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "common/compterendu.h"
+#include "common/ecrans.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
 #include "common/journal.h"
@@ -38,7 +39,14 @@ QStringList *enregistrerEtapes() {
   o.MaintenanceLourde = note("MaintenanceLourde");
   o.AfficherAlerte = note("AfficherAlerte");
   o.IntegrationCVpourSynchro = note("IntegrationCVpourSynchro");
-  o.FermerAssistantImport = note("FermerAssistantImport");
+  // The assistant a CV integration loaded, unloaded at the end of the run.
+  Ecrans::Enregistrer(QStringLiteral("FormAssistImport"), [] {
+    auto *assistant = new QWidget;
+    QObject::connect(assistant, &QObject::destroyed,
+                     [] { appels << QStringLiteral("FermerAssistantImport"); });
+    return assistant;
+  });
+  Ecrans::Obtenir(QStringLiteral("FormAssistImport"));
   return &appels;
 }
 

@@ -50,6 +50,25 @@ void lierFichesParNom() {
       [] { Ecrans::AppelerEcran(QStringLiteral("FormMailing"), "InitListe"); });
   Ecrans::ReinitialiserFiltreCandidats.Lier(
       [] { Ecrans::AppelerEcran(QStringLiteral("FormFiltreCV"), "ReinitialiserValeurs"); });
+  Ecrans::AfficherOffre.Lier([](qint64 num) {
+    return Ecrans::AppelerEcran(QStringLiteral("FormAO"), "AfficherAO", {num});
+  });
+  Ecrans::OffreAffichee.Lier([]() -> qint64 {
+    QWidget *offre = Ecrans::SiCharge(QStringLiteral("FormAO"));
+    QVariant num;
+    if (offre && !Ecrans::Appeler(offre, "LireChamp", {QStringLiteral("Num")}, &num))
+      num = offre->property("Num");
+    return num.toString().trimmed().toLongLong();
+  });
+  Ecrans::AfficherEvenement.Lier([](qint64 num, qint64 numSoc) {
+    QWidget *fiche = Ecrans::Obtenir(QStringLiteral("FormAction"));
+    if (!Ecrans::Appeler(fiche, "AfficherItem", {num, numSoc}))
+      Ecrans::Appeler(fiche, "AfficherItem", QVariantList{num});
+  });
+  Ecrans::CampagneEnCours.Lier([] {
+    const QWidget *campagnes = Ecrans::SiCharge(QStringLiteral("FormMailing"));
+    return campagnes && campagnes->property("EnExecution").toBool();
+  });
   Ecrans::ComposerNouveau.Lier([siCharge] { siCharge("FormEnvoiMail", "AfficherRepondre"); });
   Ecrans::ComposerModele.Lier(
       [siCharge](const QString &modele) { siCharge("FormEnvoiMail", "AfficherModele", {modele}); });
@@ -69,6 +88,10 @@ void delierFichesParNom() {
   Ecrans::MarquerAffectationCandidat.Delier();
   Ecrans::RechargerCampagne.Delier();
   Ecrans::ReinitialiserFiltreCandidats.Delier();
+  Ecrans::AfficherOffre.Delier();
+  Ecrans::OffreAffichee.Delier();
+  Ecrans::AfficherEvenement.Delier();
+  Ecrans::CampagneEnCours.Delier();
   Ecrans::ComposerNouveau.Delier();
   Ecrans::ComposerModele.Delier();
   Ecrans::ComposerCorps.Delier();
