@@ -89,8 +89,8 @@ QString Ligne(const QVariantMap &l, bool large) {
               AGauche(texte("TypeDocument"), 15) + kBlancFinance +
               colonneMontant(l.value(QStringLiteral("TotalHT"))) + kBlancFinance;
   if (!large) return s + AGauche(texte("Etat"), 8);
-  // Nothing paid reads as nothing, whether the row holds no amount (the quick entry) or 0
-  // (the finance window writes its empty box so).
+  // Nothing paid reads as nothing, whether the row holds no amount (the quick entry, the
+  // finance window) or 0 (older finance windows wrote their empty box so).
   QVariant regle = l.value(QStringLiteral("MontantRegle"));
   if (regle.toDouble() == 0) regle = QVariant();
   return s + colonneMontant(l.value(QStringLiteral("TotalTTC"))) + kBlancFinance +

@@ -19,9 +19,9 @@
 #include "data/sql.h"
 #include "finance/ecransfinance.h"
 #include "finance/formdetailfinance.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
 #include "support/data/photo.h"
+#include "support/environnement.h"
 #include "ui/controles.h"
 
 namespace {
@@ -114,6 +114,8 @@ class TstFinanceFiche : public QObject {
         Sql::ligne(QStringLiteral("SELECT * FROM Finance WHERE NumSoc = ?"), {azur});
     QCOMPARE(r.value("TotalTTC").toDouble(), 1800.0);
     QCOMPARE(r.value("Numero").toInt(), 1);
+    // Nothing paid: no amount, as the card's quick entry stores it.
+    QVERIFY(r.value("MontantRegle").isNull());
     QCOMPARE(m_finance->ListeFinance->count(), 1);
     // A first invoice: the company is a client from today, the card shows its finance panel.
     QCOMPARE(Sql::lireDate(Sql::valeur(
