@@ -98,17 +98,20 @@ function(tamsrow_hors_unite)
   set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
-# tamsrow_library(name [LIBS ...] [PUBLIC_LIBS ...])
+# tamsrow_library(name [LIBS ...] [PUBLIC_LIBS ...] [SANS subfolder...])
 # A shared library tamsrow_<name> built from every .cpp/.h/.qrc of the calling folder
-# (subfolders included). Its headers are reached as "<name>/header.h" by users.
+# (subfolders included, but those named by SANS: plugins, see tamsrow_module). Its headers are reached as "<name>/header.h" by users.
 # Shared, so that each test links only its own code: static libraries were copied,
 # debug information included, into every test executable.
 function(tamsrow_library name)
-  cmake_parse_arguments(A "" "" "LIBS;PUBLIC_LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "" "LIBS;PUBLIC_LIBS;SANS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
        ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
+  foreach(sans ${A_SANS})
+    list(FILTER srcs EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${sans}/")
+  endforeach()
   tamsrow_verifier_couches(${name} "${srcs}" ${A_LIBS} ${A_PUBLIC_LIBS})
   set(target tamsrow_${name})
   add_library(${target} SHARED ${srcs})
@@ -148,6 +151,28 @@ function(tamsrow_library name)
   set_property(GLOBAL APPEND PROPERTY TAMSROW_LIBRARIES ${target})
 endfunction()
 
+# tamsrow_module(folder subfolder LIBS ...)
+# A plugin tamsrow_<subfolder> (libtamsrow_<subfolder>.so beside the libraries, loaded with
+# QPluginLoader by its folder's library), from the .cpp/.h of src/<folder>/<subfolder>, held
+# to the layer rule of <folder>. No program links it: each program and test that may load it
+# depends on it, and it is installed with the libraries.
+function(tamsrow_module dossier nom)
+  cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${nom}/*.cpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/${nom}/*.h)
+  tamsrow_verifier_couches(${dossier} "${srcs}" ${A_LIBS})
+  set(target tamsrow_${nom})
+  add_library(${target} MODULE ${srcs})
+  set_target_properties(${target} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${TAMSROW_BIN_DIR}
+                                             AUTOMOC ON)
+  if(NOT TAMSROW_FUZZ)
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  endif()
+  target_compile_options(${target} PRIVATE ${TAMSROW_WARNINGS})
+  target_link_libraries(${target} PRIVATE ${A_LIBS})
+  set_property(GLOBAL APPEND PROPERTY TAMSROW_MODULES ${target})
+endfunction()
+
 # tamsrow_test(name SOURCES ... [LIBS ...] [DISPLAY [ECRAN WxHxD]] [MARIADB] [TIMEOUT s])
 # A Qt Test executable registered with ctest. It runs offscreen with the French
 # locale; DISPLAY runs it under xvfb-run instead; MARIADB marks it as needing the
@@ -164,6 +189,11 @@ function(tamsrow_test name)
   # The PDF reader's child process, which any test reading a CV may start.
   if(TARGET tamsrow-lecturepdf)
     add_dependencies(${name} tamsrow-lecturepdf)
+  endif()
+  # The plugins the libraries load (the web engine's), which any test showing a page needs.
+  get_property(modules GLOBAL PROPERTY TAMSROW_MODULES)
+  if(modules)
+    add_dependencies(${name} ${modules})
   endif()
   if(NOT TARGET tamsrow_pch_tests)
     tamsrow_pch_donor(tamsrow_pch_tests HEADERS ${TAMSROW_PCH_HEADERS} <QtTest/QtTest>
@@ -213,6 +243,10 @@ function(tamsrow_benchmark name)
   endif()
   add_dependencies(tamsrow_benchmarks ${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  get_property(modules GLOBAL PROPERTY TAMSROW_MODULES)
+  if(modules)
+    add_dependencies(${name} ${modules})
+  endif()
   target_compile_options(${name} PRIVATE ${TAMSROW_WARNINGS})
   target_link_libraries(${name} PRIVATE tamsrow_testsupport benchmark::benchmark ${A_LIBS})
 endfunction()

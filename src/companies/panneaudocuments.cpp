@@ -7,7 +7,6 @@
 #include <QMimeData>
 #include <QShortcut>
 #include <QVBoxLayout>
-#include <QWebEngineView>
 
 #include "common/fichiers.h"
 #include "companies/documentssociete.h"
@@ -66,8 +65,7 @@ void PanneauDocuments::creerNavigateur() {
   Navigateur = new PageWeb(Cadre);
   Navigateur->setObjectName(QStringLiteral("WebBrowser1"));
   // Dropped files are the panel's to attach, never a page to show.
-  Navigateur->setAcceptDrops(false);
-  if (Navigateur->vue()) Navigateur->vue()->setAcceptDrops(false);
+  Navigateur->RefuserDepots();
   auto *colonne = static_cast<QVBoxLayout *>(Cadre->layout());
   delete colonne->takeAt(0);  // the stretch kept the place
   colonne->insertWidget(0, Navigateur, 1);

@@ -8,8 +8,6 @@
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 #include <memory>
 #include <optional>
 
@@ -152,13 +150,11 @@ void EditeurHtml::InsererTexte(const QString &texte) {
 }
 
 void EditeurHtml::Copier() {
-  m_page->vue()->setFocus();
-  m_page->vue()->page()->triggerAction(QWebEnginePage::Copy);
+  m_page->Copier();
 }
 
 void EditeurHtml::Coller() {
-  m_page->vue()->setFocus();
-  m_page->vue()->page()->triggerAction(QWebEnginePage::Paste);
+  m_page->Coller();
 }
 
 void EditeurHtml::ajouter(Etape e) {
@@ -205,7 +201,7 @@ void EditeurHtml::suivante() {
   const Etape e = m_enCours;
   // The result is handed on from the program's own event loop, not from inside the web
   // engine's callback: a callback may run events (a print preview) that the engine must serve.
-  m_page->vue()->page()->runJavaScript(e.script, [moi, e](const QVariant &v) {
+  m_page->ExecuterScript(e.script, [moi, e](const QVariant &v) {
     if (!moi) return;
     QTimer::singleShot(0, moi.data(), [moi, e, v] {
       if (moi) moi->finir(e, v);

@@ -11,8 +11,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QThread>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 #include <algorithm>
 #include <functional>
 #include <utility>
@@ -246,8 +244,7 @@ bool FormMessagerie::AfficherModeHtml(const QString &bloc, const QString &courri
   m_enteteSeul = true;
   m_blocEntete = bloc;
   m_pageCourrier = courrier;
-  if (m_vue->vue()->maximumHeight() == QWIDGETSIZE_MAX)
-    m_vue->vue()->setFixedHeight(formMessagerieVue_enteteInitial);
+  if (m_vue->HauteurVue() < 0) m_vue->FixerHauteurVue(formMessagerieVue_enteteInitial);
   vue->show();
   vue->AfficherFichier(courrier, PageWeb::Contenu::Courrier);
   m_vue->AfficherFichier(page);
@@ -271,15 +268,14 @@ PageWeb *FormMessagerie::VueCourrier() {
   connect(m_vue, &PageWeb::Charge, this, &FormMessagerie::VueChargee);
   // The view emptied or moved to another page (a list reload, a deletion): the mail below the
   // header is hidden with it, and comes back with the header page.
-  connect(m_vue->vue()->page(), &QWebEnginePage::urlChanged, this, [this](const QUrl &adresse) {
+  // Connected to the component, not to its engine: the preview's page is still made at its
+  // first use.
+  connect(m_vue, &PageWeb::AdresseChangee, this, [this](const QUrl &adresse) {
     const bool entete =
         m_enteteSeul && adresse == QUrl::fromLocalFile(VueMessagerie::FichierPage());
     if (!m_vueCourrier || m_vueCourrier->isVisibleTo(m_vue) == entete) return;
     m_vueCourrier->setVisible(entete);
-    if (!entete) {
-      m_vue->vue()->setMinimumHeight(0);
-      m_vue->vue()->setMaximumHeight(QWIDGETSIZE_MAX);
-    }
+    if (!entete) m_vue->FixerHauteurVue(-1);
   });
   // The layout moved or resized the view: the header's share is measured again.
   m_vue->installEventFilter(new formMessagerieVue_Redimension(m_vueCourrier, [this] {
@@ -293,8 +289,7 @@ void FormMessagerie::MasquerCourrier() {
   if (!m_vueCourrier) return;
   m_vueCourrier->hide();
   m_vueCourrier->Vider();
-  m_vue->vue()->setMinimumHeight(0);
-  m_vue->vue()->setMaximumHeight(QWIDGETSIZE_MAX);
+  m_vue->FixerHauteurVue(-1);
 }
 
 void FormMessagerie::VueChargee() {
@@ -304,14 +299,14 @@ void FormMessagerie::VueChargee() {
 
 void FormMessagerie::AjusterEntete() {
   QPointer<FormMessagerie> moi(this);
-  m_vue->vue()->page()->runJavaScript(
+  m_vue->ExecuterScript(
       QStringLiteral("document.body ? document.body.scrollHeight : 0"), [moi](const QVariant &v) {
         if (!moi || !moi->m_enteteSeul || !moi->m_vue || !moi->m_vueCourrier ||
             !moi->m_vueCourrier->isVisibleTo(moi->m_vue))
           return;
         const int plafond = std::max(60, int(moi->m_vue->height() * formMessagerieVue_partEntete));
         const int hauteur = std::clamp(v.toInt() + 4, 40, plafond);
-        moi->m_vue->vue()->setFixedHeight(hauteur);
+        moi->m_vue->FixerHauteurVue(hauteur);
       });
 }
 

@@ -10,8 +10,6 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTimer>
-#include <QWebEngineHistory>
-#include <QWebEngineView>
 #include <cmath>
 
 #include "common/ecrans.h"
@@ -648,7 +646,7 @@ void FormAccueil::Label2_Click() {
 void FormAccueil::Precedent_Click() {
   if (Frame1->isHidden()) return;
   if (navigateurVisible()) {
-    WebBrowser1->vue()->back();
+    WebBrowser1->Precedent();
     return;
   }
   tirerAstuce(8);
@@ -657,7 +655,7 @@ void FormAccueil::Precedent_Click() {
 void FormAccueil::Suivant_Click() {
   if (Frame1->isHidden()) return;
   if (navigateurVisible()) {
-    WebBrowser1->vue()->forward();
+    WebBrowser1->Suivant();
     return;
   }
   tirerAstuce(1);

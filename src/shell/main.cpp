@@ -41,8 +41,9 @@ int main(int argc, char *argv[]) {
   // The web engine refuses to start its sandbox as root (./run on a fresh machine is root).
   if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-  // The page component (web engine) needs shared GL contexts set before the application.
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  // No Qt::AA_ShareOpenGLContexts here: that would make an OpenGL context (and load the GL
+  // driver) inside QApplication at every start. The page component makes the web engine's
+  // shared context with its first page, before it loads the engine (ui/pageweb.cpp).
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tamsrow"));
   QApplication::setQuitOnLastWindowClosed(false);  // only the quit flag ends the program

@@ -1,129 +1,41 @@
 #include "ui/pageweb.h"
 
+#include <dlfcn.h>
+
 #include <QApplication>
+#include <QBoxLayout>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QOpenGLContext>
 #include <QPaintEngine>
+#include <QPluginLoader>
 #include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QSaveFile>
 #include <QSettings>
-#include <QVBoxLayout>
-#include <QWebChannel>
-#include <QWebEngineHttpRequest>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
-#include <QWebEngineSettings>
-#include <QWebEngineUrlRequestInfo>
-#include <QWebEngineUrlRequestInterceptor>
-#include <QWebEngineView>
+#include <QTimer>
 
+#include "common/journal.h"
 #include "common/plateforme.h"
 #include "common/travail.h"
+#include "ui/pagewebmoteur.h"
+
+QT_BEGIN_NAMESPACE
+// Exported by Qt Gui without a public header: what the web engine itself calls when it is
+// linked into the program.
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
+QT_END_NAMESPACE
 
 namespace {
 
 // QWebEnginePage::setHtml takes at most 2 MB; larger texts are loaded from a file.
 constexpr qsizetype TailleMaxHtml = 1'500'000;
 
-const QString NomScriptPont = QStringLiteral("tamsrow-pont");
-const QString NomScriptEnvoi = QStringLiteral("tamsrow-envoi");
-
-// Runs in a world of its own: the page's scripts cannot reach the bridge, yet it sees
-// the page's clicks, hash changes and form submissions.
-const char *const ScriptPont = R"JS(
-(function () {
-  if (window.__tamsrowPont) return;
-  window.__tamsrowPont = true;
-  var pont = null, attente = [];
-  function envoyer(f) { if (pont) f(pont); else attente.push(f); }
-  new QWebChannel(qt.webChannelTransport, function (canal) {
-    pont = canal.objects.pont;
-    var a = attente; attente = [];
-    a.forEach(function (f) { f(pont); });
-  });
-  function decoder(t) { try { return decodeURIComponent(t); } catch (e) { return t; } }
-  function marqueur(m) { envoyer(function (p) { p.marqueur(decoder(m)); }); }
-  function sansFragment(u) { var i = u.indexOf('#'); return i < 0 ? u : u.substring(0, i); }
-  function effacerFragment() {
-    if (!location.hash) return;
-    try { history.replaceState(history.state, '', sansFragment(location.href)); }
-    catch (e) { location.replace('#'); }
-  }
-  document.addEventListener('click', function (e) {
-    var el = e.target;
-    if (el && el.nodeType !== 1) el = el.parentElement;
-    var a = el && el.closest ? el.closest('a[href], area[href]') : null;
-    if (!a) return;
-    var h = a.getAttribute('href') || '', m = null;
-    if (h.charAt(0) === '#') m = h.substring(1);
-    else {
-      var u = a.href || '', i = u.indexOf('#');
-      if (i >= 0 && sansFragment(u) === sansFragment(location.href)) m = u.substring(i + 1);
-    }
-    if (m === null) return;
-    e.preventDefault();
-    marqueur(m);
-  }, true);
-  window.addEventListener('hashchange', function () {
-    var h = location.hash;
-    if (!h || h === '#') return;
-    effacerFragment();
-    marqueur(h.substring(1));
-  });
-  function rapporter(f, bouton) {
-    if (!f || f.tagName !== 'FORM') return;
-    var champs = [];
-    for (var i = 0; i < f.elements.length; i++) {
-      var el = f.elements[i], t = (el.type || '').toLowerCase();
-      if (!el.name || el.disabled) continue;
-      if (t === 'submit' || t === 'button' || t === 'image' || t === 'reset') {
-        if (el === bouton) champs.push([el.name, el.value]);
-        continue;
-      }
-      if ((t === 'checkbox' || t === 'radio') && !el.checked) continue;
-      if (t === 'file') continue;
-      if (el.tagName === 'SELECT' && el.multiple) {
-        for (var j = 0; j < el.options.length; j++)
-          if (el.options[j].selected) champs.push([el.name, el.options[j].value]);
-        continue;
-      }
-      champs.push([el.name, el.value]);
-    }
-    var methode = (f.getAttribute('method') || 'get').toLowerCase();
-    var action = f.getAttribute('action') || '';
-    envoyer(function (p) { p.formulaire(methode, action, champs); });
-  }
-  document.addEventListener('submit', function (e) {
-    e.preventDefault();
-    rapporter(e.target, e.submitter || null);
-  }, true);
-  document.addEventListener('tamsrow-envoi', function (e) { rapporter(e.target, null); }, true);
-})();
-)JS";
-
-// Runs in the page's own world: form.submit() fires no submit event, so it is turned
-// into one the bridge hears.
-const char *const ScriptEnvoi = R"JS(
-(function () {
-  if (HTMLFormElement.prototype.__tamsrow) return;
-  HTMLFormElement.prototype.__tamsrow = true;
-  HTMLFormElement.prototype.submit = function () {
-    this.dispatchEvent(new CustomEvent('tamsrow-envoi', { bubbles: true }));
-  };
-})();
-)JS";
-
-QString sourceQWebChannel() {
-  QFile f(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  return QString::fromUtf8(f.readAll());
-}
+const char *const NomModuleMoteur = "libtamsrow_moteurweb.so";
 
 QString dossierCanonique(const QString &chemin) {
   const QFileInfo fi(chemin);
@@ -131,233 +43,156 @@ QString dossierCanonique(const QString &chemin) {
   return c.isEmpty() ? QString() : c + QLatin1Char('/');
 }
 
+QOpenGLContext *pageWeb_contexteCommun = nullptr;
+
+void pageWeb_libererContexte() {
+  delete pageWeb_contexteCommun;
+  pageWeb_contexteCommun = nullptr;
+}
+
+// The engine draws through OpenGL contexts that share one made before any of theirs. Linked
+// into the program, the engine has it made inside QApplication (the attribute, or its own
+// start-up routine): tens of milliseconds and the GL driver's libraries at every start, pages
+// or not. Loaded later, it finds this one, made just before, as it would make it itself.
+void pageWeb_preparerOpenGL() {
+  if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()) ||
+      QOpenGLContext::globalShareContext())
+    return;
+  pageWeb_contexteCommun = new QOpenGLContext;
+  pageWeb_contexteCommun->setFormat(QSurfaceFormat::defaultFormat());
+  pageWeb_contexteCommun->create();
+  qAddPostRoutine(pageWeb_libererContexte);
+  qt_gl_set_global_share_context(pageWeb_contexteCommun);
+  // Widgets that draw with OpenGL look at the attribute to share with it.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+// The plugin sits beside this library, in the build as installed.
+QString pageWeb_dossierModule() {
+  Dl_info info{};
+  if (::dladdr(reinterpret_cast<void *>(&pageWeb_dossierModule), &info) && info.dli_fname)
+    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
+  return QCoreApplication::applicationDirPath();
+}
+
+bool pageWeb_essaye = false;
+
+FabriqueMoteurPageWeb *pageWeb_fabrique() {
+  static FabriqueMoteurPageWeb *fabrique = nullptr;
+  if (pageWeb_essaye) return fabrique;
+  pageWeb_essaye = true;
+  pageWeb_preparerOpenGL();
+  QPluginLoader chargeur(QDir(pageWeb_dossierModule()).filePath(QLatin1String(NomModuleMoteur)));
+  fabrique = qobject_cast<FabriqueMoteurPageWeb *>(chargeur.instance());
+  if (!fabrique)
+    Systeme::LogError(QStringLiteral("PageWeb"), 0,
+                      QStringLiteral("Le moteur des pages web ne se charge pas : %1")
+                          .arg(chargeur.errorString()));
+  return fabrique;
+}
+
 }  // namespace
-
-// The object the page's bridge script calls.
-class PageWebPont : public QObject {
-  Q_OBJECT
- public:
-  explicit PageWebPont(PageWeb *page) : QObject(page), m_page(page) {}
- public slots:
-  void marqueur(const QString &m) { m_page->recevoirMarqueur(m); }
-  void formulaire(const QString &methode, const QString &action, const QVariantList &champs) {
-    m_page->recevoirFormulaire(methode, action, champs);
-  }
-
- private:
-  PageWeb *m_page;
-};
-
-// Keeps outside content away from local files and, for mail, from the network.
-class PageWebFiltre : public QWebEngineUrlRequestInterceptor {
- public:
-  using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
-  PageWeb::Contenu contenu = PageWeb::Contenu::Programme;
-  QString dossierPermis;  // canonical, ends with '/'; empty: no file at all
-
-  void interceptRequest(QWebEngineUrlRequestInfo &info) override {
-    if (contenu == PageWeb::Contenu::Programme) return;
-    const QUrl url = info.requestUrl();
-    const QString schema = url.scheme().toLower();
-    if (schema == QLatin1String("data") || schema == QLatin1String("blob") ||
-        schema == QLatin1String("about") || schema == QLatin1String("qrc"))
-      return;
-    if (schema == QLatin1String("file")) {
-      const QString c = QFileInfo(url.toLocalFile()).canonicalFilePath();
-      if (!dossierPermis.isEmpty() && !c.isEmpty() && c.startsWith(dossierPermis)) return;
-      info.block(true);
-      return;
-    }
-    if (contenu == PageWeb::Contenu::Web &&
-        (schema == QLatin1String("http") || schema == QLatin1String("https")))
-      return;
-    info.block(true);
-  }
-};
-
-// The page a link opening a new window (target=_blank) asks for: it loads nothing and
-// reports the address the link leads to, as a click that leaves the page, then goes away.
-class PageWebFenetre : public QWebEnginePage {
- public:
-  PageWebFenetre(PageWeb *vue, QObject *parent) : QWebEnginePage(parent), m_vue(vue) {}
-
- protected:
-  bool acceptNavigationRequest(const QUrl &url, NavigationType, bool) override {
-    if (!m_signale && m_vue) {
-      m_signale = true;
-      emit m_vue->LienExterieur(url);
-    }
-    deleteLater();
-    return false;
-  }
-
- private:
-  QPointer<PageWeb> m_vue;
-  bool m_signale = false;
-};
-
-class PageWebPage : public QWebEnginePage {
- public:
-  PageWebPage(PageWeb *vue, QObject *parent) : QWebEnginePage(parent), m_vue(vue) {}
-
- protected:
-  bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool principal) override {
-    const PageWeb::Contenu c = m_vue->contenu();
-    const bool web =
-        url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
-    // Generated pages: reported by the bridge. Web pages: sent, never reported.
-    if (type == NavigationTypeFormSubmitted) return c == PageWeb::Contenu::Web && web;
-    if (type == NavigationTypeBackForward && c == PageWeb::Contenu::Web) return web;
-    const bool memeDocument =
-        url.adjusted(QUrl::RemoveFragment) == this->url().adjusted(QUrl::RemoveFragment);
-    if (type == NavigationTypeLinkClicked) {
-      if (memeDocument && url.hasFragment() && c == PageWeb::Contenu::Programme)
-        return true;                  // the bridge reports it
-      if (memeDocument) return true;  // outside content: scrolls, never acted on
-      if (c == PageWeb::Contenu::Web && principal && web) return true;
-      emit m_vue->LienExterieur(url);
-      return false;
-    }
-    if (c != PageWeb::Contenu::Programme && principal && type != NavigationTypeTyped &&
-        type != NavigationTypeReload && !memeDocument)
-      return c == PageWeb::Contenu::Web && type == NavigationTypeRedirect;
-    return true;
-  }
-
-  QWebEnginePage *createWindow(WebWindowType) override { return new PageWebFenetre(m_vue, m_vue); }
-
-  void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &, int,
-                                const QString &) override {}
-
- private:
-  PageWeb *m_vue;
-};
 
 PageWeb::PageWeb(QWidget *parent) : QWidget(parent) {
   qRegisterMetaType<PageWeb::Champs>();
   auto *disposition = new QVBoxLayout(this);
   disposition->setContentsMargins(0, 0, 0, 0);
-  m_vue = new QWebEngineView(this);
-  disposition->addWidget(m_vue);
-  connect(m_vue, &QWebEngineView::printFinished, this, [this](bool ok) { emit Imprime(ok); });
-  // Shown before any page: made then, so the view draws as a blank page does.
-  m_vue->installEventFilter(this);
 }
 
-QWebEnginePage *PageWeb::page() const {
-  if (m_page) return m_page;
+bool PageWeb::MoteurIndisponible() {
+  return pageWeb_essaye && !pageWeb_fabrique();
+}
+
+MoteurPageWeb *PageWeb::moteur() const {
+  if (m_moteur || m_sansMoteur) return m_moteur;
   auto *moi = const_cast<PageWeb *>(this);
-  m_page = new PageWebPage(moi, m_vue);
-  m_vue->setPage(m_page);
-  m_page->setUrlRequestInterceptor(new PageWebFiltre(m_page));
-
-  m_pont = new PageWebPont(moi);
-  m_canal = new QWebChannel(moi);
-  m_canal->registerObject(QStringLiteral("pont"), m_pont);
-  m_page->setWebChannel(m_canal, QWebEngineScript::ApplicationWorld);
-
-  connect(m_page, &QWebEnginePage::loadStarted, moi, [moi] {
-    moi->m_enChargement = true;
-    emit moi->Debut();
-  });
-  connect(m_page, &QWebEnginePage::loadFinished, moi, [moi](bool ok) {
-    moi->m_enChargement = false;
-    emit moi->Charge(ok);
-  });
-  connect(m_page, &QWebEnginePage::pdfPrintingFinished, moi,
-          [moi](const QString &fichier, bool ok) {
-            if (moi->m_impressionPdf) {
-              moi->m_impressionPdf = false;
-              emit moi->Imprime(ok);
-            } else {
-              emit moi->ImprimeEnPdf(fichier, ok);
-            }
-          });
-  moi->preparer(m_contenu);
-  return m_page;
+  auto *disposition = static_cast<QBoxLayout *>(moi->layout());
+  FabriqueMoteurPageWeb *fabrique = pageWeb_fabrique();
+  if (!fabrique) {
+    m_sansMoteur = true;
+    auto *avis = new QLabel(QStringLiteral("Les pages ne peuvent pas s’afficher : le module des "
+                                           "pages web (%1) manque ou ne se charge pas.")
+                                .arg(QLatin1String(NomModuleMoteur)),
+                            moi);
+    avis->setObjectName(QStringLiteral("MoteurIndisponible"));
+    avis->setWordWrap(true);
+    avis->setAlignment(Qt::AlignCenter);
+    disposition->insertWidget(0, avis, 1);
+    avis->show();
+    return nullptr;
+  }
+  m_moteur = fabrique->Creer(moi);
+  QWidget *vue = m_moteur->widget();
+  if (m_refuserDepots) vue->setAcceptDrops(false);
+  if (m_hauteurVue >= 0) vue->setFixedHeight(m_hauteurVue);
+  // First in the layout: a screen may have put widgets of its own below the page.
+  disposition->insertWidget(0, vue);
+  vue->show();
+  m_moteur->preparer(m_contenu);
+  return m_moteur;
 }
 
 QWebEngineView *PageWeb::vue() const {
-  page();
-  return m_vue;
+  MoteurPageWeb *m = moteur();
+  return m ? m->vue() : nullptr;
 }
 
-bool PageWeb::eventFilter(QObject *objet, QEvent *evenement) {
-  if (objet == m_vue && evenement->type() == QEvent::Show && !m_page) page();
-  return QWidget::eventFilter(objet, evenement);
+bool PageWeb::event(QEvent *evenement) {
+  // Shown before any page: the engine comes then, so the view draws as a blank page does.
+  if (evenement->type() == QEvent::Show && !m_moteur && !m_sansMoteur) moteur();
+  return QWidget::event(evenement);
 }
 
 PageWeb::~PageWeb() {
-  // The page must go before the channel and the bridge it calls.
-  delete m_vue;
-  m_vue = nullptr;
+  // The engine's page goes before this widget's signals do.
+  delete m_moteur;
+  m_moteur = nullptr;
   if (!m_fichierTemporaire.isEmpty()) QFile::remove(m_fichierTemporaire);
 }
 
 void PageWeb::preparer(Contenu contenu) {
   m_contenu = contenu;
-  const bool programme = contenu == Contenu::Programme;
-  QWebEngineSettings *r = page()->settings();
-  r->setAttribute(QWebEngineSettings::JavascriptEnabled, programme);
-  r->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-  r->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
-  r->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, programme);
-  r->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, programme);
-  r->setAttribute(QWebEngineSettings::LocalStorageEnabled, programme);
-  r->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-  r->setAttribute(QWebEngineSettings::AutoLoadImages, true);
-  r->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
-  r->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
-  // The bridge lives only in pages we generate.
-  const bool avecPont = !page()->scripts().find(NomScriptPont).isEmpty();
-  if (programme != avecPont) {
-    if (programme) {
-      QWebEngineScript pont;
-      pont.setName(NomScriptPont);
-      pont.setSourceCode(sourceQWebChannel() + QString::fromUtf8(ScriptPont));
-      pont.setInjectionPoint(QWebEngineScript::DocumentCreation);
-      pont.setWorldId(QWebEngineScript::ApplicationWorld);
-      pont.setRunsOnSubFrames(false);
-      page()->scripts().insert(pont);
-      QWebEngineScript envoi;
-      envoi.setName(NomScriptEnvoi);
-      envoi.setSourceCode(QString::fromUtf8(ScriptEnvoi));
-      envoi.setInjectionPoint(QWebEngineScript::DocumentCreation);
-      envoi.setWorldId(QWebEngineScript::MainWorld);
-      envoi.setRunsOnSubFrames(true);
-      page()->scripts().insert(envoi);
-    } else {
-      for (const QString &nom : {NomScriptPont, NomScriptEnvoi})
-        for (const QWebEngineScript &s : page()->scripts().find(nom)) page()->scripts().remove(s);
-    }
-  }
-  if (auto *filtre = page()->findChild<PageWebFiltre *>()) {
-    filtre->contenu = contenu;
-    filtre->dossierPermis.clear();
-  }
+  if (MoteurPageWeb *m = moteur()) m->preparer(contenu);
 }
+
+namespace {
+
+// Without the engine, a load ends at once, failed, as the engine says of a page it cannot show.
+void pageWeb_echecChargement(PageWeb *page) {
+  QTimer::singleShot(0, page, [page] { emit page->Charge(false); });
+}
+
+}  // namespace
 
 bool PageWeb::AfficherFichier(const QString &chemin, Contenu contenu) {
   preparer(contenu);
+  MoteurPageWeb *m = moteur();
   const QFileInfo fi(chemin);
+  if (!m) {
+    pageWeb_echecChargement(this);
+    return fi.isFile();
+  }
   if (!fi.isFile()) {
-    page()->setHtml(QString(), QUrl(QStringLiteral("about:blank")));
+    m->afficherHtml(QString(), QUrl(QStringLiteral("about:blank")));
     return false;
   }
-  if (auto *filtre = page()->findChild<PageWebFiltre *>())
-    filtre->dossierPermis = dossierCanonique(fi.absoluteFilePath());
-  page()->load(QUrl::fromLocalFile(fi.absoluteFilePath()));
+  m->permettreDossier(dossierCanonique(fi.absoluteFilePath()));
+  m->charger(QUrl::fromLocalFile(fi.absoluteFilePath()));
   return true;
 }
 
 void PageWeb::AfficherTexte(const QString &html, Contenu contenu, const QUrl &base) {
   preparer(contenu);
+  MoteurPageWeb *m = moteur();
+  if (!m) {
+    pageWeb_echecChargement(this);
+    return;
+  }
   if (contenu != Contenu::Programme) {
     // Outside content reads local files only from the folder it was given.
-    if (auto *filtre = page()->findChild<PageWebFiltre *>(); filtre && base.isLocalFile())
-      filtre->dossierPermis = dossierCanonique(base.toLocalFile());
+    if (base.isLocalFile()) m->permettreDossier(dossierCanonique(base.toLocalFile()));
     if (html.size() < TailleMaxHtml) {
-      page()->setHtml(html, base.isLocalFile() ? base : QUrl());
+      m->afficherHtml(html, base.isLocalFile() ? base : QUrl());
       return;
     }
   }
@@ -365,7 +200,7 @@ void PageWeb::AfficherTexte(const QString &html, Contenu contenu, const QUrl &ba
   if (adresseBase.isEmpty())
     adresseBase = QUrl::fromLocalFile(Plateforme::DossierTemp() + QStringLiteral("/"));
   if (html.size() < TailleMaxHtml) {
-    page()->setHtml(html, adresseBase);
+    m->afficherHtml(html, adresseBase);
     return;
   }
   if (m_fichierTemporaire.isEmpty())
@@ -378,9 +213,8 @@ void PageWeb::AfficherTexte(const QString &html, Contenu contenu, const QUrl &ba
     f.write(html.toUtf8());
     f.commit();
   }
-  if (auto *filtre = page()->findChild<PageWebFiltre *>())
-    filtre->dossierPermis = dossierCanonique(m_fichierTemporaire);
-  page()->load(QUrl::fromLocalFile(m_fichierTemporaire));
+  m->permettreDossier(dossierCanonique(m_fichierTemporaire));
+  m->charger(QUrl::fromLocalFile(m_fichierTemporaire));
 }
 
 void PageWeb::AfficherAdresse(const QUrl &adresse, Contenu contenu) {
@@ -389,61 +223,130 @@ void PageWeb::AfficherAdresse(const QUrl &adresse, Contenu contenu) {
     AfficherFichier(adresse.toLocalFile(), contenu);
     return;
   }
-  page()->load(adresse);
+  if (MoteurPageWeb *m = moteur())
+    m->charger(adresse);
+  else
+    pageWeb_echecChargement(this);
 }
 
 void PageWeb::AfficherAdresse(const QUrl &adresse,
                               const QList<QPair<QByteArray, QByteArray>> &entetes) {
   preparer(Contenu::Web);
-  QWebEngineHttpRequest requete(adresse);
-  for (const auto &e : entetes) requete.setHeader(e.first, e.second);
-  page()->load(requete);
+  if (MoteurPageWeb *m = moteur())
+    m->charger(adresse, entetes);
+  else
+    pageWeb_echecChargement(this);
 }
 
 void PageWeb::Precedent() {
-  page()->triggerAction(QWebEnginePage::Back);
+  if (MoteurPageWeb *m = moteur()) m->agir(MoteurPageWeb::Action::Precedent);
 }
 
 void PageWeb::Suivant() {
-  page()->triggerAction(QWebEnginePage::Forward);
+  if (MoteurPageWeb *m = moteur()) m->agir(MoteurPageWeb::Action::Suivant);
+}
+
+void PageWeb::Copier() {
+  if (MoteurPageWeb *m = moteur()) m->agir(MoteurPageWeb::Action::Copier);
+}
+
+void PageWeb::Coller() {
+  if (MoteurPageWeb *m = moteur()) m->agir(MoteurPageWeb::Action::Coller);
+}
+
+void PageWeb::RefuserDepots() {
+  m_refuserDepots = true;
+  setAcceptDrops(false);
+  if (m_moteur) m_moteur->widget()->setAcceptDrops(false);
+}
+
+void PageWeb::FixerHauteurVue(int hauteur) {
+  m_hauteurVue = hauteur;
+  if (!m_moteur) return;
+  QWidget *vue = m_moteur->widget();
+  if (hauteur >= 0) {
+    vue->setFixedHeight(hauteur);
+  } else {
+    vue->setMinimumHeight(0);
+    vue->setMaximumHeight(QWIDGETSIZE_MAX);
+  }
 }
 
 void PageWeb::Vider() {
+  // No engine yet: nothing was ever shown.
+  if (!m_moteur) {
+    m_contenu = Contenu::Programme;
+    return;
+  }
   preparer(Contenu::Programme);
-  page()->setHtml(QString(), QUrl(QStringLiteral("about:blank")));
+  m_moteur->afficherHtml(QString(), QUrl(QStringLiteral("about:blank")));
 }
 
 QUrl PageWeb::Adresse() const {
-  // No page yet: nothing was shown, as a new page's empty address says.
-  return m_page ? m_page->url() : QUrl();
+  // No engine yet: nothing was shown, as a new page's empty address says.
+  return m_moteur ? m_moteur->adresse() : QUrl();
 }
 
 void PageWeb::LireTexte(const std::function<void(const QString &)> &resultat) const {
-  page()->toPlainText([resultat](const QString &t) { resultat(t); });
+  if (MoteurPageWeb *m = moteur())
+    m->lireTexte(resultat);
+  else
+    QTimer::singleShot(0, this, [resultat] { resultat(QString()); });
 }
 
 void PageWeb::LireHtml(const std::function<void(const QString &)> &resultat) const {
-  page()->toHtml([resultat](const QString &t) { resultat(t); });
+  if (MoteurPageWeb *m = moteur())
+    m->lireHtml(resultat);
+  else
+    QTimer::singleShot(0, this, [resultat] { resultat(QString()); });
 }
 
 void PageWeb::ExecuterScript(const QString &script) {
   if (m_contenu != Contenu::Programme) return;
-  page()->runJavaScript(script, QWebEngineScript::MainWorld);
+  if (MoteurPageWeb *m = moteur()) m->executerScript(script, {});
+}
+
+void PageWeb::ExecuterScript(const QString &script,
+                             const std::function<void(const QVariant &)> &resultat) {
+  MoteurPageWeb *m = m_contenu == Contenu::Programme ? moteur() : nullptr;
+  if (!m) {
+    QTimer::singleShot(0, this, [resultat] { resultat(QVariant()); });
+    return;
+  }
+  m->executerScript(script, resultat);
 }
 
 void PageWeb::EnregistrerPdf(const QString &fichier) {
-  page()->printToPdf(fichier);
+  MoteurPageWeb *m = moteur();
+  QPointer<PageWeb> moi(this);
+  const auto fini = [moi, fichier](bool ok) {
+    if (moi) emit moi->ImprimeEnPdf(fichier, ok);
+  };
+  if (!m) {
+    QTimer::singleShot(0, this, [fini] { fini(false); });
+    return;
+  }
+  m->imprimerPdf(fichier, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()),
+                 fini);
 }
 
 void PageWeb::Imprimer(QPrinter *imprimante) {
+  MoteurPageWeb *m = moteur();
+  QPointer<PageWeb> moi(this);
+  const auto fini = [moi](bool ok) {
+    if (moi) emit moi->Imprime(ok);
+  };
+  if (!m) {
+    QTimer::singleShot(0, this, [fini] { fini(false); });
+    return;
+  }
   // A PDF printer gets the engine's own PDF, which keeps the text searchable.
   if (imprimante->outputFormat() == QPrinter::PdfFormat &&
       !imprimante->outputFileName().isEmpty()) {
-    m_impressionPdf = true;
-    page()->printToPdf(imprimante->outputFileName(), imprimante->pageLayout());
+    m->imprimerPdf(imprimante->outputFileName(), imprimante->pageLayout(), fini);
     return;
   }
-  vue()->print(imprimante);
+  m->imprimer(imprimante, fini);
 }
 
 namespace {
@@ -493,23 +396,20 @@ bool PageWeb::ApercuAvantImpression() {
     const bool fichierPdf = p->paintEngine() && p->paintEngine()->type() != QPaintEngine::Picture &&
                             p->outputFormat() == QPrinter::PdfFormat &&
                             !p->outputFileName().isEmpty();
-    QMetaObject::Connection lien;
-    if (fichierPdf) {
-      lien = connect(page(), &QWebEnginePage::pdfPrintingFinished, &boucle, [&] {
-        fini = true;
-        boucle.quit();
-      });
-      m_impressionPdf = true;
-      page()->printToPdf(p->outputFileName(), p->pageLayout());
-    } else {
-      lien = connect(m_vue, &QWebEngineView::printFinished, &boucle, [&](bool) {
-        fini = true;
-        boucle.quit();
-      });
-      vue()->print(p);
-    }
+    QPointer<PageWeb> moi(this);
+    const auto fin = [moi, &fini, &boucle](bool ok) {
+      fini = true;
+      boucle.quit();
+      if (moi) emit moi->Imprime(ok);
+    };
+    MoteurPageWeb *m = moteur();
+    if (!m)
+      fini = true;
+    else if (fichierPdf)
+      m->imprimerPdf(p->outputFileName(), p->pageLayout(), fin);
+    else
+      m->imprimer(p, fin);
     if (!fini) boucle.exec();
-    disconnect(lien);
     QApplication::restoreOverrideCursor();
     travail.finirAttente();
   });

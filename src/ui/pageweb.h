@@ -9,18 +9,21 @@
 // Contenu::Web) runs no script, reads no local file, never reports a marker nor a form,
 // and, for a mail, loads nothing from the network. A web page may submit its forms to
 // http(s) addresses (directories are searched through them); they are not reported.
+//
+// The web engine is a plugin loaded with the first page (ui/pagewebmoteur.h): until a page is
+// shown, printed or read, a PageWeb is an empty widget and the engine is not loaded.
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QUrl>
+#include <QVariant>
 #include <QVariantList>
 #include <QWidget>
 #include <functional>
 
 class QPrinter;
 class QWebEngineView;
-class QWebEnginePage;
-class QWebChannel;
+class MoteurPageWeb;
 
 class PageWeb : public QWidget {
   Q_OBJECT
@@ -58,8 +61,19 @@ class PageWeb : public QWidget {
   void LireTexte(const std::function<void(const QString &)> &resultat) const;
   // The page's HTML as it stands now (outside pages too: captures read it).
   void LireHtml(const std::function<void(const QString &)> &resultat) const;
-  // Runs a script of our own in a page we generated (nothing for outside content).
+  // Runs a script of our own in a page we generated (nothing for outside content); with
+  // `resultat`, hands it the script's value (an empty value for outside content).
   void ExecuterScript(const QString &script);
+  void ExecuterScript(const QString &script, const std::function<void(const QVariant &)> &resultat);
+  // The page's selection to the clipboard, the clipboard's text into the page.
+  void Copier();
+  void Coller();
+  // Files dropped on the page are the screen's to take, never a page to show.
+  void RefuserDepots();
+  // The height of the page's own view inside this widget (widgets added to this widget's layout
+  // below it take the rest); -1 lets it grow.
+  void FixerHauteurVue(int hauteur);
+  int HauteurVue() const { return m_hauteurVue; }
 
   // Prints to a PDF file; ImprimeEnPdf() tells when the file is written (or failed).
   void EnregistrerPdf(const QString &fichier);
@@ -72,8 +86,12 @@ class PageWeb : public QWidget {
   static QString DernierFichierPdf();
   static void RetenirFichierPdf(const QString &fichier);
 
-  // The view, its page made first when it was not yet (see page()).
+  // The engine's view, the engine loaded and its page made first when they were not yet. For
+  // tests and the engine's plugin: screens use the functions above, so that they need not link
+  // the engine.
   QWebEngineView *vue() const;
+  // The engine could not be loaded (its plugin missing or broken): the page says so in place.
+  static bool MoteurIndisponible();
 
  signals:
   // A "#marker" asked for by the page (the text after '#', decoded).
@@ -87,27 +105,30 @@ class PageWeb : public QWidget {
   void Charge(bool ok);
   void ImprimeEnPdf(const QString &fichier, bool ok);
   void Imprime(bool ok);
+  // The page moved to another address (a load, a history step, an emptied page).
+  void AdresseChangee(const QUrl &adresse);
 
  private:
+  friend class MoteurWeb;
   friend class PageWebPont;
   friend class PageWebPage;
-  // The page, made at its first use: the web engine and its helper processes start with the
-  // first page, so a screen that holds a page it has not shown yet costs nothing at start-up.
-  QWebEnginePage *page() const;
-  bool eventFilter(QObject *objet, QEvent *evenement) override;
+  // The engine, made at its first use: the engine's libraries, its OpenGL context and its
+  // helper processes come with the first page, so a screen that holds a page it has not shown
+  // yet costs nothing at start-up. Null when the engine cannot be loaded.
+  MoteurPageWeb *moteur() const;
+  bool event(QEvent *evenement) override;
   void preparer(Contenu contenu);
   void recevoirMarqueur(const QString &marqueur);
   void recevoirFormulaire(const QString &methode, const QString &action,
                           const QVariantList &champs);
 
-  QWebEngineView *m_vue = nullptr;
-  mutable QWebEnginePage *m_page = nullptr;
-  mutable QWebChannel *m_canal = nullptr;
-  mutable QObject *m_pont = nullptr;
+  mutable MoteurPageWeb *m_moteur = nullptr;
+  mutable bool m_sansMoteur = false;  // the engine failed to load: said once, in place
+  bool m_refuserDepots = false;
+  int m_hauteurVue = -1;
   Contenu m_contenu = Contenu::Programme;
   QString m_fichierTemporaire;
   bool m_enChargement = false;
-  bool m_impressionPdf = false;  // the PDF being written is a print
 };
 
 Q_DECLARE_METATYPE(PageWeb::Champs)

@@ -126,6 +126,27 @@ class TstFormMessagerieVue : public QObject {
     m_banc.reset();
   }
 
+  // The screen made and loaded, not shown yet (as the registry makes it): its preview holds
+  // no web page (its list does: the list of mails is its content); shown, the preview gets a
+  // blank one.
+  void pagesALaPremiereUtilisation_data() { Support::moteurs_data(); }
+  void pagesALaPremiereUtilisation() {
+    QFETCH(Support::Moteur, moteur);
+    m_banc = std::make_unique<BancMessagerie>(moteur);
+    QVERIFY2(m_banc->ouvert(), m_banc->erreur());
+    auto *f = qobject_cast<FormMessagerie *>(Ecrans::Obtenir(FormMessagerie::Nom()));
+    QVERIFY(f);
+    QVERIFY(!f->isVisible());
+    auto *apercu = f->findChild<PageWeb *>(u"WebBrowser1"_qs);
+    QVERIFY(apercu);
+    QVERIFY(apercu->findChildren<QWebEnginePage *>().isEmpty());
+    QVERIFY(apercu->findChildren<QWebEngineView *>().isEmpty());
+    QCOMPARE(apercu->Adresse(), QUrl());
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    QCOMPARE(apercu->findChildren<QWebEnginePage *>().size(), 1);
+  }
+
   void mails_data() { Support::moteurs_data(); }
   void mails() {
     QFETCH(Support::Moteur, moteur);

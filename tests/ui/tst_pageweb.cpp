@@ -363,14 +363,16 @@ class TstPageWeb : public QObject {
     QVERIFY(!QGuiApplication::overrideCursor());
   }
 
-  // A page component makes its web page (and starts the engine) at its first use: held
-  // hidden, it has none; shown, it gets a blank one; asked to show a page, it works in full
-  // (its load signals, its markers).
+  // A page component makes its engine's view and page (and starts the engine, loading its
+  // plugin) at its first use: held hidden, it has neither; shown, it gets a blank page; asked
+  // to show a page, it works in full (its load signals, its markers).
   void pageALaPremiereUtilisation() {
     PageWeb cachee;
     cachee.resize(800, 600);
-    QVERIFY(cachee.findChild<QWebEngineView *>());
+    QVERIFY(cachee.findChildren<QWebEngineView *>().isEmpty());
     QVERIFY(cachee.findChildren<QWebEnginePage *>().isEmpty());
+    cachee.Vider();  // nothing shown yet: nothing to empty, no engine made for it
+    QVERIFY(cachee.findChildren<QWebEngineView *>().isEmpty());
     QCOMPARE(cachee.Adresse(), QUrl());
     QVERIFY(!cachee.enChargement());
 
@@ -380,6 +382,9 @@ class TstPageWeb : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&montree));
     QCOMPARE(montree.findChildren<QWebEnginePage *>().size(), 1);
     QCOMPARE(montree.vue()->page(), montree.findChild<QWebEnginePage *>());
+    QVERIFY(montree.vue()->isVisible());
+    QCOMPARE(montree.vue()->size(), montree.size());
+    QVERIFY(!PageWeb::MoteurIndisponible());
 
     QVERIFY(attendreChargement(cachee, [&] {
       QVERIFY(cachee.AfficherFichier(Support::fixture("webpages/marqueurs.html")));
