@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "agenda/formlisteactions.h"
+#include "common/avis.h"
 #include "common/ecrans.h"
 #include "common/ecransfiches.h"
 #include "common/fenetres.h"
@@ -264,11 +265,11 @@ void FormListeActions::ListeTaches2030_Click(int ligne) {
 // --- exports and print ----------------------------------------------------------------------
 
 void FormListeActions::Label6_Click() {
-  ExporterTaches(principale().Utilisateur, Horloge::maintenant());
+  Systeme::Afficher(ExporterTaches(principale().Utilisateur, Horloge::maintenant()).avis);
 }
 
 void FormListeActions::ActionsRestantes_Click() {
-  ExporterJour(m_utilisateurListe, m_dateEnCours);
+  Systeme::Afficher(ExporterJour(m_utilisateurListe, m_dateEnCours).avis);
 }
 
 void FormListeActions::Imprimer_Click() {

@@ -457,7 +457,8 @@ QString SocieteDeTitre(const QString &titre) {
 
 // --- exports -------------------------------------------------------------------------------
 
-QString ExporterTaches(const QString &utilisateur, const QDateTime &maintenant) {
+Systeme::AvisValeur<QString> ExporterTaches(const QString &utilisateur,
+                                            const QDateTime &maintenant) {
   return Fonctionnel::ExporterCSV(
       QStringLiteral("SELECT s.RaisonSociale, e.DateCreationEvt, e.Detail, e.Utilisateur FROM "
                      "Evenements e, Societes s WHERE s.Num = e.NumSoc AND e.Utilisateur = ? AND "
@@ -467,7 +468,7 @@ QString ExporterTaches(const QString &utilisateur, const QDateTime &maintenant) 
        QLatin1Char('%') + Evenement::TexteRealise() + QLatin1Char('%')});
 }
 
-QString ExporterJour(const QString &utilisateur, const QDate &jour) {
+Systeme::AvisValeur<QString> ExporterJour(const QString &utilisateur, const QDate &jour) {
   return Fonctionnel::ExporterCSV(
       QStringLiteral("SELECT s.RaisonSociale, e.DateEvenement, e.DateCreationEvt, e.Detail, "
                      "e.Utilisateur FROM Evenements e, Societes s WHERE s.Num = e.NumSoc AND "

@@ -12,6 +12,7 @@
 #include <array>
 
 #include "agenda/grillemois.h"
+#include "common/avis.h"
 #include "common/principale.h"
 
 namespace ListeActions {
@@ -184,8 +185,10 @@ QString SocieteDeTitre(const QString &titre);
 
 // --- exports -----------------------------------------------------------------------------
 // "Liste des tâches": the user's undated tasks with a company; the counter: the day's planned
-// rows of `utilisateur` or "Tous" with a company. Both through Fonctionnel::ExporterCSV.
-QString ExporterTaches(const QString &utilisateur, const QDateTime &maintenant);
-QString ExporterJour(const QString &utilisateur, const QDate &jour);
+// rows of `utilisateur` or "Tous" with a company. Both through Fonctionnel::ExporterCSV: the
+// path written and the notice for the window to show.
+Systeme::AvisValeur<QString> ExporterTaches(const QString &utilisateur,
+                                            const QDateTime &maintenant);
+Systeme::AvisValeur<QString> ExporterJour(const QString &utilisateur, const QDate &jour);
 
 }  // namespace ListeActions

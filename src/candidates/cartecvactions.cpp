@@ -25,6 +25,7 @@
 #include "candidates/formmodifcv.h"
 #include "candidates/pagecv.h"
 #include "candidates/suivicv.h"
+#include "common/avis.h"
 #include "common/ecrans.h"
 #include "common/ecranscomposeur.h"
 #include "common/ecransfiches.h"
@@ -450,7 +451,9 @@ void CarteCV::afficherPageDocuments(const QString &fichier) {
 void CarteCV::afficherDocuments() {
   const qint64 numSoc = NumSoc().toLongLong();
   if (numSoc <= 0) return;
-  afficherPageDocuments(DocumentsCV::EcrirePage(numSoc));
+  const Systeme::AvisValeur<QString> page = DocumentsCV::EcrirePage(numSoc);
+  Systeme::Afficher(page.avis);
+  afficherPageDocuments(page.valeur);
   if (!ModFicODBC::EstModeMySQL()) Frame5->show();
 }
 
@@ -511,7 +514,9 @@ void CarteCV::marqueurPage(const QString &marqueur) {
                                                      QStringLiteral("Tous les fichiers (*)"));
       };
       c.ouvrir = [](const QString &chemin) { return ActionsCV::lanceurs().ouvrirDocument(chemin); };
+      c.confirmer = Systeme::QuestionParMessage();
       const DocumentsCV::Resultat r = DocumentsCV::TraiterLien(marqueur, c);
+      Systeme::Afficher(r.avis);
       if (r.pageReecrite)
         afficherPageDocuments(ModFicODBC::FichierPagePJ(ModFicODBC::PagePJ::Candidat));
       return;

@@ -10,12 +10,11 @@ namespace DocumentsCV {
 
 using ModFicODBC::PagePJ;
 
-QString EcrirePage(qint64 numSoc) {
-  if (ModFicODBC::EstModeMySQL()) {
-    ModFicODBC::InitListePJ(numSoc, false);
-    return ModFicODBC::FichierPagePJ(PagePJ::Candidat);
-  }
-  return ModFicODBC::EcrirePageDossierPJ(PagePJ::Candidat, PiecesJointes::DossierSociete(numSoc));
+Systeme::AvisValeur<QString> EcrirePage(qint64 numSoc) {
+  if (ModFicODBC::EstModeMySQL())
+    return {ModFicODBC::FichierPagePJ(PagePJ::Candidat), ModFicODBC::InitListePJ(numSoc, false)};
+  return {ModFicODBC::EcrirePageDossierPJ(PagePJ::Candidat, PiecesJointes::DossierSociete(numSoc)),
+          {}};
 }
 
 bool AjouterFichier(qint64 numSoc, const QString &chemin) {
@@ -34,6 +33,7 @@ Resultat TraiterLien(const QString &marqueur, const Contexte &ctx) {
   c.numero = int(ctx.numSoc);
   c.choisirFichiers = ctx.choisirFichiers;
   c.ouvrir = ctx.ouvrir;
+  c.confirmer = ctx.confirmer;
   if (ModFicODBC::EstModeMySQL()) return ModFicODBC::TraiterLienPJ(adresse, c);
   return ModFicODBC::TraiterLienDossierPJ(
       adresse, c, PiecesJointes::DossierSociete(ctx.numSoc),

@@ -14,13 +14,15 @@ namespace DocumentsCV {
 
 // Writes the documents page of company row `numSoc` (the temporary folder's ficpj.html) and
 // returns its path: blob mode from the base; file mode from the folder, created when
-// missing, each file a row whose links open or delete it.
-QString EcrirePage(qint64 numSoc);
+// missing, each file a row whose links open or delete it. The notice of a page that could
+// not be made is for the window to show first.
+Systeme::AvisValeur<QString> EcrirePage(qint64 numSoc);
 
 struct Contexte {
   qint64 numSoc = 0;
   std::function<QStringList()> choisirFichiers;  // full paths, none when cancelled
   std::function<bool(const QString &)> ouvrir;   // opens a document with its program
+  Systeme::Question confirmer;                   // asks before a deletion
 };
 // traite: the marker was a documents link; pageReecrite: show the page again; copie: the
 // document opened.

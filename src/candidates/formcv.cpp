@@ -527,7 +527,7 @@ void FormCV::setNbContactsFiltre(const QString &t) {
 }
 
 void FormCV::AfficherPages(int nombrePages) {
-  NbContactsFiltreLabel->setText(QString::number(nombrePages) + QStringLiteral(" pages"));
+  NbContactsFiltreLabel->setText(ReglesCV::LegendePages(nombrePages));
   // Flashed one after the other, 200 ms each.
   const QList<QLabel *> eclairs = {NbContactsFiltreLabel, LPage[0], LPage[2]};
   const QList<qint64> fonds = {FondNbFiltre, FondLPage, FondLPage};

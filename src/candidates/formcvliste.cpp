@@ -450,7 +450,7 @@ void FormCV::ExportCSV_Click() {
           : ::Filtre();
   const ::Filtre requete = ReglesCV::RequeteExport(m_etat.filtre, noms, proprietaire);
   sablier(true);
-  Fonctionnel::ExporterCSV(requete.sql(), requete.valeurs());
+  Systeme::Afficher(Fonctionnel::ExporterCSV(requete.sql(), requete.valeurs()).avis);
   sablier(false);
 }
 

@@ -51,7 +51,7 @@ qsizetype longueurTexte(const QList<qint64> &numeros, qsizetype n = -1) {
 }
 
 QString pages(qint64 nombre) {
-  return QString::number(nombre / 50 + 1) + QStringLiteral(" pages");
+  return ReglesCV::LegendePages(nombre / 50 + 1);
 }
 
 }  // namespace

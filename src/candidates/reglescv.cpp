@@ -44,6 +44,11 @@ qint64 NombreLegende(const QString &legende) {
   return i == 0 ? 0 : t.left(i).toLongLong();
 }
 
+QString LegendePages(qint64 nombre) {
+  return QString::number(nombre) +
+         (nombre > 1 ? QStringLiteral(" pages") : QStringLiteral(" page"));
+}
+
 Filtre FiltreNom(const QString &texte, bool modeRapide) {
   QString t = texte;
   t.replace(QLatin1Char('\''), QLatin1Char('?'));

@@ -14,6 +14,8 @@ namespace ReglesCV {
 // The number a counter caption starts with ("412 CV", " 412 CV", "3 pages"); 0 when it
 // begins otherwise ("> 300 CV", "CV", "").
 qint64 NombreLegende(const QString &legende);
+// The paging strip's count: "1 page", "3 pages" (one page or none takes the singular).
+QString LegendePages(qint64 nombre);
 
 // --- refine labels ------------------------------------------------------------------------
 // "Nom ou début de nom": names beginning with the text; unless `modeRapide`, also the first

@@ -112,8 +112,8 @@ QString LibelleSituation(const QString &situation) {
   const QString s = situation.toUpper();
   if (s == u"C") return u"Célibataire"_qs;
   if (s == u"M") return u"Marié(e)"_qs;
-  if (s == u"D") return u"Divrorcé(e)"_qs;
-  if (s == u"V") return u"Veuf/Veuve)"_qs;
+  if (s == u"D") return u"Divorcé(e)"_qs;
+  if (s == u"V") return u"Veuf/Veuve"_qs;
   if (s == u"P") return u"Pacsé(e)"_qs;
   return QString();
 }

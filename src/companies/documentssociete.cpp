@@ -34,8 +34,9 @@ Lanceurs lanceursBureau() {
   return l;
 }
 
-ModFicODBC::ContextePJ contexteDocuments(qint64 numSoc) {
+ModFicODBC::ContextePJ contexteDocuments(qint64 numSoc, const Systeme::Question &confirmer) {
   ModFicODBC::ContextePJ c;
+  c.confirmer = confirmer;
   c.page = PagePJ::Societe;
   c.numero = int(numSoc);
   c.choisirFichiers = [] { return lanceurs().choisirFichiers(QString(), true); };
@@ -54,12 +55,11 @@ void LanceursParDefaut() {
   lanceurs() = lanceursBureau();
 }
 
-QString EcrirePage(qint64 numSoc) {
-  if (ModFicODBC::EstModeMySQL()) {
-    ModFicODBC::InitListePJ(numSoc, true);
-    return ModFicODBC::FichierPagePJ(PagePJ::Societe);
-  }
-  return ModFicODBC::EcrirePageDossierPJ(PagePJ::Societe, PiecesJointes::DossierSociete(numSoc));
+Systeme::AvisValeur<QString> EcrirePage(qint64 numSoc) {
+  if (ModFicODBC::EstModeMySQL())
+    return {ModFicODBC::FichierPagePJ(PagePJ::Societe), ModFicODBC::InitListePJ(numSoc, true)};
+  return {ModFicODBC::EcrirePageDossierPJ(PagePJ::Societe, PiecesJointes::DossierSociete(numSoc)),
+          {}};
 }
 
 bool AjouterFichier(qint64 numSoc, const QString &chemin) {
@@ -71,12 +71,14 @@ bool AjouterFichier(qint64 numSoc, const QString &chemin) {
   return !PiecesJointes::CopierDansDossier(chemin, dossier).isEmpty();
 }
 
-ModFicODBC::ResultatLienPJ TraiterLien(const QString &marqueur, qint64 numSoc) {
+ModFicODBC::ResultatLienPJ TraiterLien(const QString &marqueur, qint64 numSoc,
+                                       const Systeme::Question &confirmer) {
   const QString adresse = QLatin1Char('#') + marqueur;
   if (numSoc <= 0 || numSoc > INT_MAX) return {};
-  if (ModFicODBC::EstModeMySQL()) return ModFicODBC::TraiterLienPJ(adresse, contexteDocuments(numSoc));
+  if (ModFicODBC::EstModeMySQL())
+    return ModFicODBC::TraiterLienPJ(adresse, contexteDocuments(numSoc, confirmer));
   return ModFicODBC::TraiterLienDossierPJ(
-      adresse, contexteDocuments(numSoc), PiecesJointes::DossierSociete(numSoc),
+      adresse, contexteDocuments(numSoc, confirmer), PiecesJointes::DossierSociete(numSoc),
       [numSoc](const QString &f) { return AjouterFichier(numSoc, f); });
 }
 

@@ -23,12 +23,15 @@ Lanceurs &lanceurs();
 // Puts the desktop's own back.
 void LanceursParDefaut();
 
-// Writes the documents page of company `numSoc` and returns the page file.
-QString EcrirePage(qint64 numSoc);
+// Writes the documents page of company `numSoc` and returns the page file, with the notice of
+// a page that could not be made, for the window to show first.
+Systeme::AvisValeur<QString> EcrirePage(qint64 numSoc);
 // Attaches one file to the company in the store in force. False when nothing was stored.
 bool AjouterFichier(qint64 numSoc, const QString &chemin);
-// Follows a link of the page ("pj...", as the browser reports it, without "#").
-ModFicODBC::ResultatLienPJ TraiterLien(const QString &marqueur, qint64 numSoc);
+// Follows a link of the page ("pj...", as the browser reports it, without "#"); `confirmer`
+// asks before a deletion.
+ModFicODBC::ResultatLienPJ TraiterLien(const QString &marqueur, qint64 numSoc,
+                                       const Systeme::Question &confirmer);
 
 // The main window's document menu, on the company of the last page written
 // (principale().NumSoc): entry 0 attaches a chosen file, entry 1 is the separator, the

@@ -88,7 +88,8 @@ QString Ligne(const QVariantMap &l, bool large) {
   QString s = TexteDate(l.value(QStringLiteral("DateCreation"))) + kBlancFinance +
               AGauche(texte("TypeDocument"), 15) + kBlancFinance +
               colonneMontant(l.value(QStringLiteral("TotalHT"))) + kBlancFinance;
-  if (!large) return s + AGauche(texte("Etat"), 8);
+  // The narrow line ends on the state: padded to 8 but never cut ("Non réglé" lost its "é").
+  if (!large) return s + texte("Etat").leftJustified(8, kBlancFinance);
   // Nothing paid reads as nothing, whether the row holds no amount (the quick entry, the
   // finance window) or 0 (older finance windows wrote their empty box so).
   QVariant regle = l.value(QStringLiteral("MontantRegle"));

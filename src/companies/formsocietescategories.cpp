@@ -126,7 +126,7 @@ void FormProspect::MenuAffCatServ_Click() {
 void FormProspect::MenuExportCat_Click() {
   if (m_nodeSel.isEmpty()) return;
   const Filtre requete = CategoriesSocietes::RequeteExport(m_nodeSel);
-  Fonctionnel::ExporterCSV(requete.sql(), requete.valeurs());
+  Systeme::Afficher(Fonctionnel::ExporterCSV(requete.sql(), requete.valeurs()).avis);
 }
 
 void FormProspect::ImprimerCategorie_Click() {
@@ -148,11 +148,11 @@ void FormProspect::MenuSupprimerCat_Click() {
   const bool corbeille = CategoriesSocietes::EstCorbeille(noeud);
   const QString question =
       corbeille ? QStringLiteral(
-                      "Confirmez-vous la suppression définitive de tous les élements "
+                      "Confirmez-vous la suppression définitive de tous les éléments "
                       "de la catégorie ") +
-                      noeud + QStringLiteral(" ? (cette opération est irreversible)")
+                      noeud + QStringLiteral(" ? (cette opération est irréversible)")
                 : QStringLiteral(
-                      "Confirmez-vous la suppression de tous les élements de la "
+                      "Confirmez-vous la suppression de tous les éléments de la "
                       "catégorie ") +
                       noeud + QStringLiteral(" ?");
   if (Systeme::AfficherMessage(question, true) != 1) return;

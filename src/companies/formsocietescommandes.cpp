@@ -401,7 +401,7 @@ void FormProspect::Image14_Click() {
     return;
   const Filtre requete = RequeteExport(liste->ListeNumRecherche(), principale().FiltreCourant,
                                        principale().Utilisateur, parametre("MonService"));
-  Fonctionnel::ExporterCSV(requete.sql(), requete.valeurs());
+  Systeme::Afficher(Fonctionnel::ExporterCSV(requete.sql(), requete.valeurs()).avis);
 }
 
 void FormProspect::Image20_Click() {

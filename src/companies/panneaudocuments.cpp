@@ -8,6 +8,7 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include "common/avis.h"
 #include "common/fichiers.h"
 #include "companies/documentssociete.h"
 #include "companies/fichesociete.h"
@@ -78,6 +79,12 @@ void PanneauDocuments::montrerPage(const QString &fichier) {
   Navigateur->AfficherFichier(fichier);
 }
 
+void PanneauDocuments::montrerPageEcrite(qint64 num) {
+  const Systeme::AvisValeur<QString> page = DocumentsSociete::EcrirePage(num);
+  Systeme::Afficher(page.avis);
+  montrerPage(page.valeur);
+}
+
 void PanneauDocuments::Vider() {
   if (Navigateur) Navigateur->Vider();
   AjoutPJ->hide();
@@ -88,7 +95,7 @@ void PanneauDocuments::BoutonZel1_Click() {
   if (!PanneauxFiche::SocieteMontree(m_ecran)) return;
   PanneauxFiche::FermerAccueil();
   const qint64 num = m_ecran->Num().toLongLong();
-  montrerPage(DocumentsSociete::EcrirePage(num));
+  montrerPageEcrite(num);
   PanneauxFiche::Montrer(m_carte, nullptr);
   PanneauxFiche::Marquer(m_carte, m_carte->BoutonZel1);
   AjoutPJ->show();
@@ -97,7 +104,9 @@ void PanneauDocuments::BoutonZel1_Click() {
 
 void PanneauDocuments::WebBrowser1_Marqueur(const QString &marqueur) {
   const qint64 num = m_ecran->Num().toLongLong();
-  const ModFicODBC::ResultatLienPJ r = DocumentsSociete::TraiterLien(marqueur, num);
+  const ModFicODBC::ResultatLienPJ r =
+      DocumentsSociete::TraiterLien(marqueur, num, Systeme::QuestionParMessage());
+  Systeme::Afficher(r.avis);
   if (r.pageReecrite) montrerPage(ModFicODBC::FichierPagePJ(ModFicODBC::PagePJ::Societe));
 }
 
@@ -109,7 +118,7 @@ void PanneauDocuments::AjouterFichiers(const QStringList &chemins) {
   const qint64 num = m_ecran->Num().toLongLong();
   if (chemins.isEmpty() || num <= 0) return;
   for (const QString &f : chemins) DocumentsSociete::AjouterFichier(num, f);
-  montrerPage(DocumentsSociete::EcrirePage(num));
+  montrerPageEcrite(num);
 }
 
 void PanneauDocuments::Coller() {

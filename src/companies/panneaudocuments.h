@@ -40,6 +40,8 @@ class PanneauDocuments : public QObject {
  private:
   void creerNavigateur();
   void montrerPage(const QString &fichier);
+  // Writes the page of company `num` and shows it, after the notice of a failure.
+  void montrerPageEcrite(qint64 num);
 
   FormProspect *m_ecran;
   FicheSociete *m_carte;

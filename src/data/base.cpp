@@ -32,6 +32,8 @@ const QString kMySQL = QStringLiteral("QMYSQL");
 constexpr int kSqliteBusy = 5;
 constexpr int kSqliteLocked = 6;
 constexpr int kSqliteCantOpen = 14;
+// Pages of the write-ahead log before it is copied into the base (see ouvrirSQLite).
+constexpr int kPagesDuJournal = 10000;
 
 QString g_injecte;          // tests: connection used as the shared handle
 bool g_repliLocal = false;  // the MySQL road fell back to the local base
@@ -115,6 +117,11 @@ bool ouvrirSqlite(const QString &fichier, bool lectureSeule, Echec *echec) {
     q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     // With WAL, NORMAL keeps the base sound and spares a disk flush on every statement.
     q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    // The log is copied back into the base, and the disk flushed twice, once it holds this
+    // many pages. SQLite's 1,000 (4 MB) made every block of an import and nearly every CV
+    // imported with its word index pay that copy; at 40 MB a page changed by many commits is
+    // copied once.
+    q.exec(QStringLiteral("PRAGMA wal_autocheckpoint=%1").arg(kPagesDuJournal));
   }
   q.finish();
   // Indexes ordered by an older comparison of texts are rebuilt (or read as they are).

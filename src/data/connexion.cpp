@@ -6,9 +6,9 @@
 #include <QSaveFile>
 #include <QSqlDatabase>
 
+#include "common/avis.h"
 #include "common/fichiers.h"
 #include "common/journal.h"
-#include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
 
@@ -294,7 +294,7 @@ void CreerDossiersPJ(const QString &chemin) {
     QDir().mkpath(chemin + QLatin1Char('/') + QLatin1String(d));
 }
 
-bool ChoisirDossierBase() {
+Avis ChoisirDossierBase(const Annonce &annonce) {
   Principale &p = principale();
   const QString defaut = Plateforme::DossierTamsrowV5();
   // The folder is not made the process's current folder: every path the program uses is full.
@@ -317,27 +317,25 @@ bool ChoisirDossierBase() {
       } else if (!connexionODBC) {
         if (avecArgument) {
           p.Terminer = true;
-          return false;
+          return Avis::Echec();
         }
-        AfficherMessage(QStringLiteral("Connexion à la base ") + texte +
-                        QStringLiteral(" impossible, la connexion va s'effectuer en local"));
+        Annoncer(annonce, QStringLiteral("Connexion à la base ") + texte +
+                              QStringLiteral(" impossible, la connexion va s'effectuer en local"));
       }
     }
   }
   if (!QFileInfo(p.Chemin + QStringLiteral("/Quelvar.dat")).isFile()) {
-    if (QDir::cleanPath(p.Chemin) != QDir::cleanPath(defaut))
-      AfficherMessage(QStringLiteral("La base de données est introuvable, vérifier que le chemin "
-                                     "d'accès au réseau est actif (") +
-                      p.Chemin + QLatin1Char(')'));
-    else
-      AfficherMessage(
-          QStringLiteral("La base de données est introuvable, problème d'installation"));
     p.Terminer = true;
-    return false;
+    if (QDir::cleanPath(p.Chemin) != QDir::cleanPath(defaut))
+      return Avis::Echec(QStringLiteral("La base de données est introuvable, vérifier que le "
+                                        "chemin d'accès au réseau est actif (") +
+                         p.Chemin + QLatin1Char(')'));
+    return Avis::Echec(
+        QStringLiteral("La base de données est introuvable, problème d'installation"));
   }
   CreerDossiersPJ(p.Chemin);
   if (connexionODBC) LireConnexionODBC();
-  return true;
+  return Avis::Reussite();
 }
 
 }  // namespace Systeme

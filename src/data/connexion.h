@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "common/avis.h"
+
 class QSqlDatabase;
 
 namespace Systeme {
@@ -67,10 +69,11 @@ void AppliquerParametresMySQL(QSqlDatabase &db, const ParametresMySQL &p);
 QStringList OptionsSSLNonPrisesEnCharge();
 
 // The start-up rules that choose the base folder (principale().Chemin) and the MySQL mode, run
-// before any base is opened. False when the start-up must stop (principale().Terminer is then
-// ticked). Messages go through the message box; with a command-line argument a redirection
-// that cannot be used stops the program without one.
-bool ChoisirDossierBase();
+// before any base is opened. A failure when the start-up must stop (principale().Terminer is
+// then ticked), with its message; a redirection that cannot be used is told through `annonce`
+// and the local base is used, but with a command-line argument it stops the program without a
+// message.
+Avis ChoisirDossierBase(const Annonce &annonce);
 // Creates PJ, PJ/Photos, PJ/Emails and PJ/CVaIntegrer under the base folder.
 void CreerDossiersPJ(const QString &chemin);
 

@@ -5,7 +5,7 @@
 // than its column is cut, and the cut is said. The cards share this one routine.
 //
 //   ControleSaisie::Resultat r = ControleSaisie::Verifier(QStringLiteral("AO"), textes, libelles);
-//   if (!r.ok()) { Systeme::AfficherMessage(r.message); return; }   // nothing written
+//   if (!r.ok()) return Systeme::Avis::Echec(r.message);  // nothing written; the card says it
 //   ... write r.colonnes ...; then tell r.avertissements (cuts), if any.
 #include <QDateTime>
 #include <QMap>

@@ -1,14 +1,12 @@
 #pragma once
 // Why a write failed, in words the user can act on. Every writer that tells the user of a
-// failure says it with its reason:
+// failure says it with its reason, in the notice the window then shows (common/avis.h):
 //
-//   if (Sql::modifier(...) < 0) {
-//     Systeme::AfficherMessage(Sql::MessageEchec(
-//         QStringLiteral("L'enregistrement de la société a échoué")));
-//     // "L'enregistrement de la société a échoué : le disque est plein : rien n'a été
-//     // enregistré."
-//     return false;
-//   }
+//   if (Sql::modifier(...) < 0)
+//     return Systeme::Avis::Echec(
+//         Sql::MessageEchec(QStringLiteral("L'enregistrement de la société a échoué")));
+//   // "L'enregistrement de la société a échoué : le disque est plein : rien n'a été
+//   // enregistré."
 //
 // The query layer keeps the error of the last statement it ran (DerniereErreur); read it right
 // after the call that failed, before another statement runs.

@@ -262,6 +262,20 @@ bool estRetenue(const QSqlDatabase &db, const QString &table, qint64 num) {
   return t != c->cend() && t->contains(num);
 }
 
+// A row its own transaction deletes is no longer a checked parent (num <= 0: every row of
+// `table` the transaction holds, for a deletion by condition).
+void oublierRetenue(const QSqlDatabase &db, const QString &table, qint64 num) {
+  const auto c = retenuesParConnexion().find(db.connectionName());
+  if (c == retenuesParConnexion().end()) return;
+  const Schema::Table *t = Schema::table(table);
+  const auto tenues = c->find(t ? t->nom : table);
+  if (tenues == c->end()) return;
+  if (num > 0)
+    tenues->remove(num);
+  else
+    c->erase(tenues);
+}
+
 // The records rows name, checked a few hundred a statement and locked against deletion.
 class Parents {
  public:
@@ -516,6 +530,7 @@ Resultat Ecrivain::supprimer(qint64 num) const {
     return resultatEchec(q.lastError());
   }
   journal.noter();
+  oublierRetenue(db, m_table, num);
   if (!tx.valider()) return resultatEchec(tx.erreur());
   if (m_table == QLatin1String("CV") && !m_db.isValid()) RetirerCVIndex(QString::number(num));
   Resultat r;
@@ -633,6 +648,7 @@ int Ecrivain::supprimerTous(const Filtre &condition, QSqlError *erreur) const {
   }
   if (Sql::lignesModifiees(q) > 0) journal.noter();
   const int n = Sql::lignesModifiees(q);
+  if (n > 0) oublierRetenue(db, m_table, 0);
   if (!tx.valider()) {
     if (erreur) *erreur = tx.erreur();
     return -1;

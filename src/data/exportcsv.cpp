@@ -10,10 +10,10 @@
 #include <QSqlRecord>
 #include <functional>
 
+#include "common/avis.h"
 #include "common/chaines.h"
 #include "common/horloge.h"
 #include "common/journal.h"
-#include "common/message.h"
 #include "common/plateforme.h"
 #include "common/telephone.h"
 #include "data/droits.h"
@@ -219,55 +219,57 @@ QString ValeurCSV(const QVariant &valeur, const QString &colonne) {
   return ChampCSV(texteValeur(valeur), estNombre(valeur));
 }
 
-QString OuvrirOuEnregistrer(const QString &chemin) {
+Systeme::AvisValeur<QString> OuvrirOuEnregistrer(const QString &chemin) {
   if (LiensFenetre::OuvrirFichier(chemin)) {
     LiensFenetre::AfficherInfo(QStringLiteral("Export ouvert : ") +
                                QDir::toNativeSeparators(chemin));
-    return chemin;
+    return {chemin, {}};
   }
   // No program took the file: the user keeps it where he chooses, and is told where it is.
   Systeme::LogError(kLieuExportCsv, 0, QStringLiteral("Ouverture impossible : ") + chemin);
   const QString choisi = LiensFenetre::EnregistrerSous(QFileInfo(chemin).fileName());
   if (!choisi.isEmpty() && QFileInfo(choisi) != QFileInfo(chemin)) {
     QFile::remove(choisi);
-    if (QFile::copy(chemin, choisi)) {
-      Systeme::AfficherMessage(QStringLiteral("Le fichier CSV est enregistré dans ") +
-                               QDir::toNativeSeparators(choisi));
-      return choisi;
-    }
-    Systeme::AfficherMessage(QStringLiteral("Le fichier CSV n'a pas pu être enregistré dans ") +
-                             QDir::toNativeSeparators(choisi) +
-                             QStringLiteral(" ; il reste dans ") +
-                             QDir::toNativeSeparators(chemin));
-    return chemin;
+    if (QFile::copy(chemin, choisi))
+      return {choisi,
+              Systeme::Avis::Reussite(QStringLiteral("Le fichier CSV est enregistré dans ") +
+                                      QDir::toNativeSeparators(choisi))};
+    return {chemin, Systeme::Avis::Reussite(
+                        QStringLiteral("Le fichier CSV n'a pas pu être enregistré dans ") +
+                        QDir::toNativeSeparators(choisi) + QStringLiteral(" ; il reste dans ") +
+                        QDir::toNativeSeparators(chemin))};
   }
-  Systeme::AfficherMessage(
-      QStringLiteral("Aucun programme n'a pu ouvrir le fichier CSV. Il est enregistré dans ") +
-      QDir::toNativeSeparators(chemin));
-  return chemin;
+  return {
+      chemin,
+      Systeme::Avis::Reussite(
+          QStringLiteral("Aucun programme n'a pu ouvrir le fichier CSV. Il est enregistré dans ") +
+          QDir::toNativeSeparators(chemin))};
 }
 
 namespace {
 
-bool refuse() {
-  if (Droit(5)) return false;
-  Systeme::AfficherMessage(
-      QStringLiteral("Vous n'avez pas les habilitations pour exporter ce contenu"));
-  return true;
+using Export = Systeme::AvisValeur<QString>;
+
+Export echec(const QString &message) {
+  return {QString(), Systeme::Avis::Echec(message)};
 }
 
-void erreurRequete(QString e) {
+// Exports need right 5.
+Export refus() {
+  return echec(QStringLiteral("Vous n'avez pas les habilitations pour exporter ce contenu"));
+}
+
+Export erreurRequete(QString e) {
   e = e.trimmed();
   if (e.isEmpty()) e = QStringLiteral("base de données inaccessible");
-  Systeme::AfficherMessage(QStringLiteral("Erreur dans l'exécution de la requête (") + e +
-                           QLatin1Char(')'));
+  return echec(QStringLiteral("Erreur dans l'exécution de la requête (") + e + QLatin1Char(')'));
 }
 
 // Writes the header and the rows (the first one already at hand: `ligne` is called with each
 // row's values and asked for the next; it answers false at the end) into the first usable
-// file name, then opens the file. Empty when nothing was opened.
-QString ecrireEtOuvrir(const QStringList &colonnes,
-                       const std::function<bool(QVariantList *, bool *erreur)> &suivante) {
+// file name, then opens the file. An empty path when nothing was opened.
+Export ecrireEtOuvrir(const QStringList &colonnes,
+                      const std::function<bool(QVariantList *, bool *erreur)> &suivante) {
   // The first name that can be replaced; a file another program holds is left alone.
   const QString dossier = Plateforme::DossierTemp();
   const QStringList noms = {QStringLiteral("Quelvar.csv"), QStringLiteral("Quelvar2.csv"),
@@ -279,11 +281,9 @@ QString ecrireEtOuvrir(const QStringList &colonnes,
     f.setFileName(chemin);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) break;
   }
-  if (!f.isOpen()) {
-    Systeme::AfficherMessage(QStringLiteral("Le fichier d'export ne peut être écrit dans ") +
-                             QDir::toNativeSeparators(dossier));
-    return QString();
-  }
+  if (!f.isOpen())
+    return echec(QStringLiteral("Le fichier d'export ne peut être écrit dans ") +
+                 QDir::toNativeSeparators(dossier));
   const QString chemin = f.fileName();
 
   QString entete;
@@ -309,24 +309,18 @@ QString ecrireEtOuvrir(const QStringList &colonnes,
   // Rows that could not all be read or written: the file is incomplete and is not shown.
   if (!ok || erreur || f.error() != QFileDevice::NoError) {
     Systeme::LogError(kLieuExportCsv, 0, QStringLiteral("Export incomplet : ") + chemin);
-    return QString();
+    return {QString(), Systeme::Avis::Echec()};
   }
   return OuvrirOuEnregistrer(chemin);
 }
 
 }  // namespace
 
-QString ExporterCSV(const QString &requete, const QVariantList &valeurs) {
-  if (refuse()) return QString();
+Systeme::AvisValeur<QString> ExporterCSV(const QString &requete, const QVariantList &valeurs) {
+  if (!Droit(5)) return refus();
   QSqlQuery q = Sql::executer(requete, valeurs);
-  if (!q.isActive()) {
-    erreurRequete(q.lastError().text());
-    return QString();
-  }
-  if (!q.next()) {
-    Systeme::AfficherMessage(QStringLiteral("Aucune occurrence à extraire"));
-    return QString();
-  }
+  if (!q.isActive()) return erreurRequete(q.lastError().text());
+  if (!q.next()) return echec(QStringLiteral("Aucune occurrence à extraire"));
   const QSqlRecord r = q.record();
   QStringList colonnes;
   for (int i = 0; i < r.count(); ++i) colonnes << r.fieldName(i);
@@ -346,21 +340,15 @@ QString ExporterCSV(const QString &requete, const QVariantList &valeurs) {
   });
 }
 
-QString ExporterCSVRequeteUtilisateur(const QString &requete) {
+Systeme::AvisValeur<QString> ExporterCSVRequeteUtilisateur(const QString &requete) {
   return ExporterCSVRequeteUtilisateur(Filtre(requete));
 }
 
-QString ExporterCSVRequeteUtilisateur(const Filtre &requete) {
-  if (refuse()) return QString();
+Systeme::AvisValeur<QString> ExporterCSVRequeteUtilisateur(const Filtre &requete) {
+  if (!Droit(5)) return refus();
   const Sql::ResultatLecture res = Sql::lireRequeteUtilisateur(requete);
-  if (!res.ok) {
-    erreurRequete(res.erreur);
-    return QString();
-  }
-  if (res.lignes.isEmpty()) {
-    Systeme::AfficherMessage(QStringLiteral("Aucune occurrence à extraire"));
-    return QString();
-  }
+  if (!res.ok) return erreurRequete(res.erreur);
+  if (res.lignes.isEmpty()) return echec(QStringLiteral("Aucune occurrence à extraire"));
   if (res.tronque)
     Systeme::LogError(kLieuExportCsv, 0, QStringLiteral("Export limité aux premières lignes"));
   int n = 0;

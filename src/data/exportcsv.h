@@ -12,21 +12,23 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include "common/avis.h"
 #include "common/filtre.h"
 
 namespace Fonctionnel {
 
 // Runs `requete` (with its bound `valeurs`) and writes every row into the first usable of
 // Quelvar.csv, Quelvar2.csv, Quelvar3.csv and Quelvar4.csv, then opens that file. Needs
-// right 5; tells the user when the right is missing, the query fails, gives no row or no file
-// can be written. Returns the path of the file written (where the user kept it when no
-// program could open it), empty when none was.
-QString ExporterCSV(const QString &requete, const QVariantList &valeurs = {});
+// right 5. The value is the path of the file written (where the user kept it when no program
+// could open it), empty when none was; the notice, for the window to show, says when the right
+// is missing, the query fails, gives no row or no file can be written, and where a file no
+// program opened is.
+Systeme::AvisValeur<QString> ExporterCSV(const QString &requete, const QVariantList &valeurs = {});
 // The same for a query typed by a user (the report window): it runs as one reading statement
 // on a connection that cannot write (Sql::lireRequeteUtilisateur).
-QString ExporterCSVRequeteUtilisateur(const QString &requete);
+Systeme::AvisValeur<QString> ExporterCSVRequeteUtilisateur(const QString &requete);
 // The same with values the code binds to the user's text (the report parameter).
-QString ExporterCSVRequeteUtilisateur(const Filtre &requete);
+Systeme::AvisValeur<QString> ExporterCSVRequeteUtilisateur(const Filtre &requete);
 
 // The heading of a column for its reader: a known column's French caption ("RaisonSociale"
 // gives "Raison sociale", "TotalHT" "Total HT"), else its name cut into words ("DateRelance"
@@ -47,7 +49,7 @@ QString ChampCSV(const QString &texte, bool nombre = false);
 // plain number ("-12", "+3,5") or `nombre` says the value is one.
 QString SansFormule(const QString &texte, bool nombre = false);
 // A written file handed to the desktop's program, or, when none takes it, kept where the user
-// chooses; the user is told where it is. The path where the file is.
-QString OuvrirOuEnregistrer(const QString &chemin);
+// chooses. The path where the file is, and the notice that tells the user where.
+Systeme::AvisValeur<QString> OuvrirOuEnregistrer(const QString &chemin);
 
 }  // namespace Fonctionnel

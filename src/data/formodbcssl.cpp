@@ -53,7 +53,7 @@ void ReglagesSSL::versPrincipale() const {
 
 FormODBCSSL::FormODBCSSL(QWidget *parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FormODBCSSL"));
-  setWindowTitle(QStringLiteral("ODBC SLL Configuration"));
+  setWindowTitle(QStringLiteral("Configuration SSL ODBC"));
   setAutoFillBackground(true);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, Qt::white);
@@ -70,10 +70,10 @@ FormODBCSSL::FormODBCSSL(QWidget *parent) : QDialog(parent) {
   titre->setFont(f);
   racine->addWidget(titre);
   auto *aide = new QLabel(
-      QStringLiteral("Paramétrage pour la connection au serveur MySQL en mode sécurisé (SSL). Seul "
+      QStringLiteral("Paramétrage pour la connexion au serveur MySQL en mode sécurisé (SSL). Seul "
                      "le \"Data Source name\" (DSN) est obligatoire. Pour supprimer une "
-                     "configuration antérieur, mettre tous les champs à vide, décocher toues les "
-                     "checkbox et enregistrer."),
+                     "configuration antérieure, mettre tous les champs à vide, décocher toutes les "
+                     "cases et enregistrer."),
       this);
   aide->setObjectName(QStringLiteral("Label14"));
   aide->setWordWrap(true);
@@ -150,16 +150,18 @@ FormODBCSSL::FormODBCSSL(QWidget *parent) : QDialog(parent) {
 
   connect(Valider, &QPushButton::clicked, this, &FormODBCSSL::Valider_Click);
   connect(Annuler, &QPushButton::clicked, this, &FormODBCSSL::Annuler_Click);
-  connect(Command1, &QPushButton::clicked, this,
-          [this] { choisir(SSLCA, QStringLiteral("Selection ssl certificate Authority")); });
-  connect(Command2, &QPushButton::clicked, this,
-          [this] { choisir(SSLCAP, QStringLiteral("Selection ssl certificate authotity path")); });
+  connect(Command1, &QPushButton::clicked, this, [this] {
+    choisir(SSLCA, QStringLiteral("Sélection du certificat de l'autorité (SSL CA)"));
+  });
+  connect(Command2, &QPushButton::clicked, this, [this] {
+    choisir(SSLCAP, QStringLiteral("Sélection du dossier des autorités (SSL CA Path)"));
+  });
   connect(Command3, &QPushButton::clicked, this,
-          [this] { choisir(SSLCert, QStringLiteral("Selection ssl certificate")); });
+          [this] { choisir(SSLCert, QStringLiteral("Sélection du certificat SSL")); });
   connect(Command4, &QPushButton::clicked, this,
-          [this] { choisir(SSLKey, QStringLiteral("Selection ssl key")); });
+          [this] { choisir(SSLKey, QStringLiteral("Sélection de la clé SSL")); });
   connect(Command5, &QPushButton::clicked, this,
-          [this] { choisir(RSAKey, QStringLiteral("Selection rsa key")); });
+          [this] { choisir(RSAKey, QStringLiteral("Sélection de la clé RSA")); });
 
   m_choix = [this](const QString &titreDialogue) {
     return QFileDialog::getOpenFileName(this, titreDialogue, QDir::homePath());

@@ -4,10 +4,10 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 
+#include "common/avis.h"
 #include "common/chaines.h"
 #include "common/fichiers.h"
 #include "common/journal.h"
-#include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "data/droits.h"
@@ -40,9 +40,9 @@ void ecrirePage(PagePJ page, const QString &texte) {
     Systeme::LogError(QStringLiteral("InitListePJ"), 0, erreur);
 }
 
-void echecGeneration(const QString &description) {
+Systeme::Avis echecGeneration(const QString &description) {
   Systeme::LogError(QStringLiteral("GenerateTablePJODBC"), 0, description);
-  Systeme::AfficherMessage(kMsgGeneration);
+  return Systeme::Avis::Echec(kMsgGeneration);
 }
 
 }  // namespace
@@ -121,58 +121,52 @@ QString LignePJ(qint64 num, const QDateTime &date, const QString &nom) {
          QStringLiteral("</tr>");
 }
 
-QString GenerateTablePJODBC(const Filtre &requete) {
+Systeme::AvisValeur<QString> GenerateTablePJODBC(const Filtre &requete) {
   Connexion c = ouvrirConnexion();
-  if (!c) {
-    echecGeneration(QStringLiteral("Pas de connexion à la base"));
-    return QString();
-  }
+  if (!c) return {QString(), echecGeneration(QStringLiteral("Pas de connexion à la base"))};
   QSqlQuery q = Sql::executerSur(c->base(), requete.sql(), requete.valeurs());
-  if (!q.isActive()) {
-    echecGeneration(erreursDe(q).first().description);
-    return QString();
-  }
+  if (!q.isActive()) return {QString(), echecGeneration(erreursDe(q).first().description)};
   QString texte;
   while (q.next()) {
     bool ok = false;
     const qint64 num = q.value(0).toLongLong(&ok);
-    if (!ok) {
-      echecGeneration(QStringLiteral("Numéro de document illisible"));
-      return QString();
-    }
+    if (!ok) return {QString(), echecGeneration(QStringLiteral("Numéro de document illisible"))};
     texte += LignePJ(num, Sql::lireDateHeure(q.value(1)), q.value(2).toString());
   }
-  return texte + PiedPJ();
+  return {texte + PiedPJ(), {}};
 }
 
-void InitListePJ(const QVariant &numSoc, bool pageSociete) {
+Systeme::Avis InitListePJ(const QVariant &numSoc, bool pageSociete) {
   principale().NumSoc = numSoc.toString().trimmed();
   const PagePJ page = pageSociete ? PagePJ::Societe : PagePJ::Candidat;
   // The main window's document menu would lose its entries 2 to 10 here; nothing of the
   // program shows that menu or adds entries to it, so there is nothing to remove.
   qint64 n = 0;
-  QString lignes;
+  Systeme::AvisValeur<QString> lignes;
   if (!lireNumero(numSoc, &n))
-    echecGeneration(QStringLiteral("Numéro de société invalide : ") + numSoc.toString());
+    lignes.avis =
+        echecGeneration(QStringLiteral("Numéro de société invalide : ") + numSoc.toString());
   else
     lignes = GenerateTablePJODBC(Filtre(
         QStringLiteral("SELECT Num, DateCreation, NomDocument FROM Documents WHERE NumSoc = ? "
                        "ORDER BY DateCreation DESC, Num DESC"),
         {n}));
-  ecrirePage(page, EnTetePJ(page) + lignes);
+  ecrirePage(page, EnTetePJ(page) + lignes.valeur);
+  return lignes.avis;
 }
 
-void InitListePJAO(const QVariant &numAO) {
+Systeme::Avis InitListePJAO(const QVariant &numAO) {
   qint64 n = 0;
-  QString lignes;
+  Systeme::AvisValeur<QString> lignes;
   if (!lireNumero(numAO, &n))
-    echecGeneration(QStringLiteral("Numéro d'offre invalide : ") + numAO.toString());
+    lignes.avis = echecGeneration(QStringLiteral("Numéro d'offre invalide : ") + numAO.toString());
   else
     lignes = GenerateTablePJODBC(Filtre(
         QStringLiteral("SELECT Num, DateCreation, NomDocument FROM DocumentsAo WHERE NumAo = ? "
                        "ORDER BY DateCreation DESC, Num DESC"),
         {n}));
-  ecrirePage(PagePJ::AppelOffre, EnTetePJ(PagePJ::AppelOffre) + lignes);
+  ecrirePage(PagePJ::AppelOffre, EnTetePJ(PagePJ::AppelOffre) + lignes.valeur);
+  return lignes.avis;
 }
 
 LienPJ AnalyserLienPJ(const QString &adresse) {
@@ -217,39 +211,41 @@ int DroitSuppressionPJ(PagePJ page) {
 
 namespace {
 
-// The page's right and the confirmation, before a document is deleted.
-bool suppressionPermise(PagePJ page) {
-  const int droit = DroitSuppressionPJ(page);
+// The page's right and the confirmation, before a document is deleted; a refusal of the right
+// goes to `r`.
+bool suppressionPermise(const ContextePJ &ctx, ResultatLienPJ *r) {
+  const int droit = DroitSuppressionPJ(ctx.page);
   if (droit >= 0 && !Fonctionnel::Droit(droit)) {
-    Systeme::AfficherMessage(
-        page == PagePJ::Candidat
+    r->avis = Systeme::Avis::Echec(
+        ctx.page == PagePJ::Candidat
             ? QStringLiteral("Vous n'avez pas le droit de créer/modifier un CV")
             : QStringLiteral("Vous n'avez pas les autorisations de modifier les informations"));
     return false;
   }
-  return Systeme::AfficherMessage(QStringLiteral("Confirmez-vous la suppression de ce document ?"),
-                                  true) == 1;
+  return Systeme::Demander(ctx.confirmer,
+                           QStringLiteral("Confirmez-vous la suppression de ce document ?"));
 }
 
-// Opens a document with its program; a program itself is never started.
-void ouvrirDocument(const ContextePJ &ctx, const QString &chemin, const QString &nom) {
-  if (Plateforme::EstTypeExecutable(chemin)) {
-    Systeme::AfficherMessage(
+// Opens a document with its program; a program itself is never started (said in the notice).
+Systeme::Avis ouvrirDocument(const ContextePJ &ctx, const QString &chemin, const QString &nom) {
+  if (Plateforme::EstTypeExecutable(chemin))
+    return Systeme::Avis::Echec(
         QStringLiteral("Ce document est un programme : il n'est pas ouvert, par sécurité.\r\n") +
         nom);
-    return;
-  }
   const bool ouvert = ctx.ouvrir ? ctx.ouvrir(chemin) : Systeme::OuvrirDocument(chemin);
   if (!ouvert)
     Systeme::LogError(QStringLiteral("TraiterLienPJ"), 0,
                       QStringLiteral("Ouverture impossible : ") + chemin);
+  return {};
 }
 
-void reecrire(const ContextePJ &ctx) {
-  if (ctx.page == PagePJ::AppelOffre)
-    InitListePJAO(ctx.numero);
-  else
-    InitListePJ(ctx.numero, ctx.page == PagePJ::Societe);
+Systeme::Avis reecrire(const ContextePJ &ctx) {
+  if (ctx.page == PagePJ::AppelOffre) return InitListePJAO(ctx.numero);
+  return InitListePJ(ctx.numero, ctx.page == PagePJ::Societe);
+}
+
+Systeme::Avis introuvable(const QString &nom) {
+  return Systeme::Avis::Echec(QStringLiteral("Fichier introuvable:\r\n") + nom);
 }
 
 }  // namespace
@@ -271,18 +267,18 @@ ResultatLienPJ TraiterLienPJ(const QString &adresse, const ContextePJ &ctx) {
         else
           AjoutFicODBC(ctx.numero, f, false, false);
       }
-      reecrire(ctx);
+      r.avis = reecrire(ctx);
       r.pageReecrite = true;
       return r;
     }
     case LienPJ::Action::Supprimer: {
       if (!l.valide) return r;
-      if (!suppressionPermise(ctx.page)) return r;
+      if (!suppressionPermise(ctx, &r)) return r;
       // Only a document of the record shown.
       Sql::executer(offre ? QStringLiteral("DELETE FROM DocumentsAo WHERE Num = ? AND NumAo = ?")
                           : QStringLiteral("DELETE FROM Documents WHERE Num = ? AND NumSoc = ?"),
                     {l.numero, ctx.numero});
-      reecrire(ctx);
+      r.avis = reecrire(ctx);
       r.pageReecrite = true;
       return r;
     }
@@ -291,11 +287,11 @@ ResultatLienPJ TraiterLienPJ(const QString &adresse, const ContextePJ &ctx) {
       const QString copie = offre ? RecupFicAODe(ctx.numero, l.numero, l.nom)
                                   : RecupFicDocumentDe(ctx.numero, l.numero, l.nom);
       if (copie.isEmpty()) {
-        Systeme::AfficherMessage(QStringLiteral("Fichier introuvable:\r\n") + l.nom);
+        r.avis = introuvable(l.nom);
         return r;
       }
       r.copie = copie;
-      ouvrirDocument(ctx, copie, l.nom);
+      r.avis = ouvrirDocument(ctx, copie, l.nom);
       return r;
     }
     case LienPJ::Action::Aucune:
@@ -340,7 +336,7 @@ ResultatLienPJ TraiterLienDossierPJ(const QString &adresse, const ContextePJ &ct
       return r;
     }
     case LienPJ::Action::Supprimer: {
-      if (document(l.nom).isEmpty() || !suppressionPermise(ctx.page)) return r;
+      if (document(l.nom).isEmpty() || !suppressionPermise(ctx, &r)) return r;
       PiecesJointes::SupprimerDuDossier(dossier, l.nom);
       EcrirePageDossierPJ(ctx.page, dossier);
       r.pageReecrite = true;
@@ -349,11 +345,11 @@ ResultatLienPJ TraiterLienDossierPJ(const QString &adresse, const ContextePJ &ct
     case LienPJ::Action::Ouvrir: {
       const QString chemin = document(l.nom);
       if (chemin.isEmpty()) {
-        Systeme::AfficherMessage(QStringLiteral("Fichier introuvable:\r\n") + l.nom);
+        r.avis = introuvable(l.nom);
         return r;
       }
       r.copie = chemin;
-      ouvrirDocument(ctx, chemin, l.nom);
+      r.avis = ouvrirDocument(ctx, chemin, l.nom);
       return r;
     }
     case LienPJ::Action::Aucune:

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <functional>
 
+#include "common/avis.h"
 #include "common/filtre.h"
 
 namespace ModFicODBC {
@@ -24,13 +25,14 @@ QString LignePJ(qint64 num, const QDateTime &date, const QString &nom);
 QString DatePJ(const QDateTime &date);
 
 // The rows and the footer for `requete` (its values bound; it selects Num, DateCreation and
-// NomDocument in display order), or "" after a failure (logged; "Problème de génération de la
-// liste des fichiers" when the query cannot be run or a row cannot be built).
-QString GenerateTablePJODBC(const Filtre &requete);
+// NomDocument in display order), or "" after a failure (logged; its notice "Problème de
+// génération de la liste des fichiers" when the query cannot be run or a row cannot be built).
+Systeme::AvisValeur<QString> GenerateTablePJODBC(const Filtre &requete);
 // Writes the page of a company (`pageSociete`) or of a candidate's company row. The number is
-// checked as a number: anything else fails like a rejected query (header alone).
-void InitListePJ(const QVariant &numSoc, bool pageSociete);
-void InitListePJAO(const QVariant &numAO);
+// checked as a number: anything else fails like a rejected query (header alone). The notice of
+// a failure is for the window to show before the page.
+Systeme::Avis InitListePJ(const QVariant &numSoc, bool pageSociete);
+Systeme::Avis InitListePJAO(const QVariant &numAO);
 
 // --- the link contract ------------------------------------------------------------------
 struct LienPJ {
@@ -51,11 +53,15 @@ struct ContextePJ {
   std::function<QStringList()> choisirFichiers;
   // Opens a fetched copy with its program (default: the desktop's, executable types refused).
   std::function<bool(const QString &)> ouvrir;
+  // Asks the confirmation of a deletion ("Confirmez-vous la suppression de ce document ?");
+  // none answers no.
+  Systeme::Question confirmer;
 };
 struct ResultatLienPJ {
   bool traite = false;        // the address was a "#pj" link
   bool pageReecrite = false;  // the page was rebuilt: show FichierPagePJ(page) again
   QString copie;              // the copy (folder mode: the file) opened, for an open link
+  Systeme::Avis avis;         // what the window tells, before it shows the page again
 };
 // Acts on a link of the page shown for `contexte`: adds the chosen files, deletes a document
 // of that record only (confirmation, and the right the card asks for its changes), or fetches

@@ -8,7 +8,6 @@
 #include "common/fichiers.h"
 #include "common/horloge.h"
 #include "common/journal.h"
-#include "common/message.h"
 #include "common/plateforme.h"
 #include "data/piecesjointes.h"
 #include "data/piecesjointes_p.h"
@@ -75,7 +74,7 @@ QByteArray ConvertirDoubleOctet(const QByteArray &contenu) {
   return sortie;
 }
 
-void fixFicDoubleODBC() {
+Systeme::Avis fixFicDoubleODBC() {
   Connexion c = ouvrirConnexion();
   bool present = false;
   if (c) {
@@ -84,10 +83,10 @@ void fixFicDoubleODBC() {
         c->base(), QStringLiteral("SELECT Num FROM Documents WHERE NumSoc = ?"), {NumSocMarqueur});
     present = q.isActive() && q.next();
   }
-  if (!present)
-    Systeme::AfficherMessage(QStringLiteral(
-        "Erreur lors du marquage MySQL, ne pas importer de pièce jointe et contacter "
-        "le support technique!"));
+  if (present) return Systeme::Avis::Reussite();
+  return Systeme::Avis::Echec(
+      QStringLiteral("Erreur lors du marquage MySQL, ne pas importer de pièce jointe et contacter "
+                     "le support technique!"));
 }
 
 void ProcesFixFicMysql() {

@@ -4,11 +4,13 @@
 // of the older scheme and are converted back to one byte per character.
 #include <QByteArray>
 
+#include "common/avis.h"
+
 namespace ModFicODBC {
 
 // Creates the marker row when it is missing (start-up in blob mode). When it still cannot be
-// found the user is told not to import attachments.
-void fixFicDoubleODBC();
+// found, a failure whose message tells the user not to import attachments.
+Systeme::Avis fixFicDoubleODBC();
 // Repairs every Documents row older than the (first) marker row.
 void ProcesFixFicMysql();
 // Repairs row `numero`: a new row with the converted content and the old row's name, date,

@@ -135,12 +135,38 @@ qint64 Email::TailleMime() const {
   return d->mime.size();
 }
 
-QString Email::CleGlobale() const {
-  if (!d->message) return {};
-  QByteArray bloc = LectureMail::BlocEntetes(d->mime);
+namespace {
+
+QString releveMail_cle(QByteArray bloc) {
   bloc.replace("\r\n", "\n");
   while (bloc.endsWith('\n')) bloc.chop(1);
   return releveMail_hex(QCryptographicHash::hash(bloc, QCryptographicHash::Sha1));
+}
+
+}  // namespace
+
+QString Email::CleGlobale() const {
+  if (!d->message) return {};
+  return releveMail_cle(LectureMail::BlocEntetes(d->mime));
+}
+
+QString Email::CleAncienne() const {
+  if (!d->message || LectureMail::DebutEntetes(d->mime) == 0) return {};
+  // Earlier versions hashed everything up to the first empty line, from the first byte.
+  const QByteArray &mime = d->mime;
+  QByteArray bloc = mime;
+  for (qsizetype i = 0; i < mime.size();) {
+    const qsizetype fin = mime.indexOf('\n', i);
+    if (fin < 0) break;
+    const qsizetype longueur = fin - i;
+    if (longueur == 0 || (longueur == 1 && mime.at(i) == '\r')) {
+      bloc = mime.left(i);
+      break;
+    }
+    i = fin + 1;
+  }
+  const QString cle = releveMail_cle(bloc);
+  return cle == CleGlobale() ? QString() : cle;
 }
 
 QString Email::AdresseExpediteur() const {

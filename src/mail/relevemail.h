@@ -55,6 +55,10 @@ class Email {
   // A key of the mail, the same at every retrieval of the same mail: a hash of its header
   // block (line ends made alike), as hexadecimal text.
   QString CleGlobale() const;
+  // The key earlier versions gave a mail whose headers follow blank lines or a byte-order mark
+  // (with a blank line first, the key of an empty block); empty when it is CleGlobale. The
+  // store looks it up too, so such a mail stored by them is not stored again.
+  QString CleAncienne() const;
 
   QString AdresseExpediteur() const;  // bare address of the first sender
   QString NomExpediteur() const;      // its display name (decoded), may be empty

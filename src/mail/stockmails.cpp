@@ -100,8 +100,8 @@ void stockMails_suivi(const QDateTime &date, const QString &nom, const QString &
 
 // Whether the base already holds this mail (`ok` false when the look-up failed).
 bool stockMails_doublon(bool odbc, const QString &origine, const QDateTime &date, qint64 taille,
-                        const QString &cle, const QString &expediteur, const QString &sujet,
-                        const QString &sujetAncien, bool *ok) {
+                        const QString &cle, const QString &cleAncienne, const QString &expediteur,
+                        const QString &sujet, const QString &sujetAncien, bool *ok) {
   QString sql;
   QVariantList valeurs;
   const QString proche = QStringLiteral("ABS(Longueur - ?) < 12");
@@ -110,10 +110,17 @@ bool stockMails_doublon(bool odbc, const QString &origine, const QDateTime &date
           proche + QStringLiteral(" AND Source LIKE ?") + Sql::clauseEchappement() +
           QStringLiteral(")");
     valeurs = {cle, date, taille, QStringLiteral("%+OK%")};
+    // The old key alone may be that of an empty block, which many mails shared.
+    if (!cleAncienne.isEmpty()) {
+      sql += QStringLiteral(" OR (Source = ? AND DateHeure = ? AND ") + proche + u')';
+      valeurs << cleAncienne << date << taille;
+    }
   } else if (origine.isEmpty()) {
     sql = QStringLiteral("SELECT Num FROM Messages WHERE DateHeure = ? AND ") + proche +
-          QStringLiteral(" AND Source = ?");
+          (cleAncienne.isEmpty() ? QStringLiteral(" AND Source = ?")
+                                 : QStringLiteral(" AND (Source = ? OR Source = ?)"));
     valeurs = {date, taille, cle};
+    if (!cleAncienne.isEmpty()) valeurs << cleAncienne;
   } else {
     // Rows stored by earlier versions hold the subject without its signs.
     sql = QStringLiteral("SELECT Num FROM Messages WHERE DateHeure = ? AND ") + proche +
@@ -261,7 +268,7 @@ Resultat AnalyserDonnees(const Releve::Email &email, const QString &origine, qin
   // The sender is compared as the row keeps it: a long address is stored cut (or as the
   // name), and compared uncut it would never match, storing the mail again at every reading.
   const bool doublon =
-      stockMails_doublon(odbc, origine, date, taille, cle,
+      stockMails_doublon(odbc, origine, date, taille, cle, email.CleAncienne(),
                          expediteur.left(stockMails_longueurExpediteur), sujet, sujetAncien, &ok);
   if (!ok) {
     r.issue = Issue::EchecLecture;

@@ -171,9 +171,10 @@ void CadreAO::construireBandeau() {
   b->addLayout(l2);
 
   auto *l3 = new QHBoxLayout;
-  const char *tris[] = {"Societe", "Etat", "Utilisateur"};
+  const QString tris[] = {QStringLiteral("Société"), QStringLiteral("État"),
+                          QStringLiteral("Utilisateur")};
   for (int i = 0; i < 3; ++i) {
-    TriAO[i] = new QRadioButton(QString::fromLatin1(tris[i]), bandeau);
+    TriAO[i] = new QRadioButton(tris[i], bandeau);
     TriAO[i]->setObjectName(QStringLiteral("TriAO%1").arg(i));
     l3->addWidget(TriAO[i]);
   }
@@ -582,6 +583,6 @@ void CadreAO::ImageListeDeroulante_Click() {
 void CadreAO::ExporterAO_Click() {
   Image2_0->setCursor(Qt::WaitCursor);
   const Filtre r = FiltresAO::RequeteExport(principale().Utilisateur, ModAO::MonService());
-  Fonctionnel::ExporterCSV(r.sql(), r.valeurs());
+  Systeme::Afficher(Fonctionnel::ExporterCSV(r.sql(), r.valeurs()).avis);
   Image2_0->unsetCursor();
 }

@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include "common/avis.h"
 #include "common/chaines.h"
 #include "common/ecrans.h"
 #include "common/ecransfiches.h"
@@ -492,7 +493,9 @@ void FormAO::AfficherPJ() {
     WebBrowser1->Vider();
     return;
   }
-  WebBrowser1->AfficherFichier(PiecesAO::EcrirePage(num));
+  const Systeme::AvisValeur<QString> page = PiecesAO::EcrirePage(num);
+  Systeme::Afficher(page.avis);
+  WebBrowser1->AfficherFichier(page.valeur);
 }
 
 bool FormAO::DetecterModifications() const {
@@ -804,7 +807,9 @@ void FormAO::WebBrowser1_Marqueur(const QString &marqueur) {
   PiecesAO::Contexte c;
   c.numAO = champ(QStringLiteral("Num"))->text().trimmed().toLongLong();
   c.choisirFichiers = [this] { return choisirFichiers ? choisirFichiers(true) : QStringList(); };
+  c.confirmer = Systeme::QuestionParMessage();
   const PiecesAO::Resultat r = PiecesAO::TraiterLien(marqueur, c);
+  Systeme::Afficher(r.avis);
   if (r.pageReecrite) AfficherPJ();
 }
 

@@ -483,7 +483,7 @@ ResultatEnregistrement EnregistrerAO(Fiche &f, const std::function<void(Fiche &)
                {cleOffre("DateEvenement"), maintenant},
                {cleOffre("DateCreationEvt"), maintenant},
                {cleOffre("Utilisateur"), QStringLiteral("Systeme")},
-               {cleOffre("Detail"), QStringLiteral("Création société par anayse AO")}});
+               {cleOffre("Detail"), QStringLiteral("Création société par analyse AO")}});
         }
       }
     }

@@ -7,13 +7,13 @@
 
 namespace PiecesAO {
 
-QString EcrirePage(qint64 numAO) {
-  if (ModFicODBC::EstModeMySQL()) {
-    ModFicODBC::InitListePJAO(numAO);
-    return ModFicODBC::FichierPagePJ(ModFicODBC::PagePJ::AppelOffre);
-  }
-  return ModFicODBC::EcrirePageDossierPJ(ModFicODBC::PagePJ::AppelOffre,
-                                         PiecesJointes::DossierAO(numAO));
+Systeme::AvisValeur<QString> EcrirePage(qint64 numAO) {
+  if (ModFicODBC::EstModeMySQL())
+    return {ModFicODBC::FichierPagePJ(ModFicODBC::PagePJ::AppelOffre),
+            ModFicODBC::InitListePJAO(numAO)};
+  return {ModFicODBC::EcrirePageDossierPJ(ModFicODBC::PagePJ::AppelOffre,
+                                          PiecesJointes::DossierAO(numAO)),
+          {}};
 }
 
 Resultat TraiterLien(const QString &adresse, const Contexte &ctx) {
@@ -23,6 +23,7 @@ Resultat TraiterLien(const QString &adresse, const Contexte &ctx) {
   c.numero = int(ctx.numAO);
   c.choisirFichiers = ctx.choisirFichiers;
   c.ouvrir = ctx.ouvrir;
+  c.confirmer = ctx.confirmer;
   if (ModFicODBC::EstModeMySQL()) return ModFicODBC::TraiterLienPJ(adresse, c);
   return ModFicODBC::TraiterLienDossierPJ(
       adresse, c, PiecesJointes::DossierAO(ctx.numAO),

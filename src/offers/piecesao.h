@@ -11,13 +11,15 @@
 namespace PiecesAO {
 
 // Writes the page of offer `numAO` (the temporary folder's ficpjao.html) and returns its path:
-// blob mode from the base, file mode from the offer's folder (created when missing).
-QString EcrirePage(qint64 numAO);
+// blob mode from the base, file mode from the offer's folder (created when missing). The
+// notice of a page that could not be made is for the window to show first.
+Systeme::AvisValeur<QString> EcrirePage(qint64 numAO);
 
 struct Contexte {
   qint64 numAO = 0;
   std::function<QStringList()> choisirFichiers;  // full paths, none when cancelled
   std::function<bool(const QString &)> ouvrir;   // opens a document with its program
+  Systeme::Question confirmer;                   // asks before a deletion
 };
 // traite: the address was a "#pj" link; pageReecrite: show the page again; copie: the
 // document opened.

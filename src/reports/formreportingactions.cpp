@@ -262,7 +262,7 @@ void FormReporting::Label6_Click() {
     Systeme::AfficherMessage(t.erreur);
     return;
   }
-  Fonctionnel::ExporterCSVRequeteUtilisateur(t.requete);
+  Systeme::Afficher(Fonctionnel::ExporterCSVRequeteUtilisateur(t.requete).avis);
 }
 
 void FormReporting::Label3_Click() {
@@ -275,7 +275,7 @@ void FormReporting::Label3_Click() {
     Systeme::AfficherMessage(t.erreur);
     return;
   }
-  Fonctionnel::ExporterCSVRequeteUtilisateur(t.requete);
+  Systeme::Afficher(Fonctionnel::ExporterCSVRequeteUtilisateur(t.requete).avis);
 }
 
 void FormReporting::Label9_Click() {

@@ -427,7 +427,7 @@ QWidget *FormStats::construireDroite() {
   });
   connect(Image11, &QToolButton::clicked, this, [] {
     const Filtre f = ReglesTableau::RequeteElementsFinanciers();
-    Fonctionnel::ExporterCSV(f.sql(), f.valeurs());
+    Systeme::Afficher(Fonctionnel::ExporterCSV(f.sql(), f.valeurs()).avis);
   });
   connect(Image12, &QToolButton::clicked, this, [] {
     ModImpression::ImprimerRequete(QStringLiteral("Eléments financiers"),
@@ -685,8 +685,8 @@ void FormStats::AfficherGrapheMensuel() {
           }
         }
       }
-      Total1an->setText(QString::number(total1an));
-      TotalEx->setText(QString::number(totalEx));
+      Total1an->setText(ReglesTableau::TexteEntier(total1an));
+      TotalEx->setText(ReglesTableau::TexteEntier(totalEx));
       m_derniereColonne = -1;
       if (copier) {
         ChiffreCle[2]->setText(Total1an->text());
@@ -1005,7 +1005,8 @@ void FormStats::imprimerDetail() {
 }
 
 void FormStats::exporterDetail() {
-  Fonctionnel::ExporterCSV(m_requeteDetail.sql(), m_requeteDetail.valeurs());
+  Systeme::Afficher(
+      Fonctionnel::ExporterCSV(m_requeteDetail.sql(), m_requeteDetail.valeurs()).avis);
 }
 
 void FormStats::fermerInfobulle() {

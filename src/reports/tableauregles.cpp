@@ -108,9 +108,10 @@ void tableauRegles_critere(int option, const Critere &c, const QString &prefixe,
   }
 }
 
+// June and July each keep a label of their own ("JUI" named both).
 const QStringList &tableauRegles_abreviations() {
   static const QStringList l =
-      QStringLiteral("JAN FEV MAR AVR MAI JUI JUI AOU SEP OCT NOV DEC").split(QLatin1Char(' '));
+      QStringLiteral("JAN FÉV MAR AVR MAI JUIN JUIL AOÛT SEP OCT NOV DÉC").split(QLatin1Char(' '));
   return l;
 }
 
@@ -331,7 +332,13 @@ std::optional<QString> TexteChiffre(const QVariant &valeur) {
   bool ok = false;
   const double v = valeur.toDouble(&ok);
   if (!ok) return std::nullopt;
-  return QString::number(tableauRegles_arrondi(v));
+  return TexteEntier(tableauRegles_arrondi(v));
+}
+
+QString TexteEntier(qint64 n) {
+  QString chiffres = QString::number(n < 0 ? -n : n);
+  for (qsizetype i = chiffres.size() - 3; i > 0; i -= 3) chiffres.insert(i, QChar(0x00A0));
+  return n < 0 ? QLatin1Char('-') + chiffres : chiffres;
 }
 
 Impression ImpressionChiffre(int index, const QDateTime &maintenant) {
@@ -375,7 +382,19 @@ Filtre RequeteTopClients(const QDateTime &maintenant) {
 }
 
 QString Montant(double v) {
-  return QString::number(v, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+  const QString t = QString::number(v, 'f', 2);
+  const qsizetype point = t.indexOf(QLatin1Char('.'));
+  const qint64 entier = t.left(point).toLongLong();
+  // "-0,50" keeps its sign, which the whole part alone loses.
+  const QString tete =
+      entier == 0 && t.startsWith(QLatin1Char('-')) ? QStringLiteral("-0") : TexteEntier(entier);
+  return tete + QLatin1Char(',') + t.mid(point + 1);
+}
+
+double ValeurMontant(const QString &montant) {
+  QString t = montant;
+  t.remove(QChar(0x00A0)).remove(QLatin1Char(' '));
+  return t.replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
 }
 
 void AjouterProduit(QList<LigneTop> &lignes, qint64 numero, const QString &article,
@@ -383,8 +402,7 @@ void AjouterProduit(QList<LigneTop> &lignes, qint64 numero, const QString &artic
   if (article.trimmed().isEmpty()) return;
   for (LigneTop &l : lignes) {
     if (l.texte == article) {
-      const double avant =
-          QString(l.montant).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+      const double avant = ValeurMontant(l.montant);
       l.montant = Montant(avant + montant);
       return;
     }
@@ -394,7 +412,7 @@ void AjouterProduit(QList<LigneTop> &lignes, qint64 numero, const QString &artic
 
 namespace {
 double tableauRegles_valeur(const LigneTop &l) {
-  return QString(l.montant).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+  return ValeurMontant(l.montant);
 }
 }  // namespace
 

@@ -93,9 +93,11 @@ QString TexteIndicateur(int option, qint64 valeur);
 QList<Filtre> RequetesChiffresCles(const QDate &debut12, const QDate &debutExercice);
 // Index of ChiffreCle each statement above fills.
 const std::array<int, 6> &CiblesChiffresCles();
-// A figure's caption: its value rounded half to even; nullopt for an empty value (keep the
-// previous caption).
+// A figure's caption: its value rounded half to even, thousands apart ("2 880"); nullopt for
+// an empty value (keep the previous caption).
 std::optional<QString> TexteChiffre(const QVariant &valeur);
+// A whole number as French figures are written: "2 880" (a no-break space between thousands).
+QString TexteEntier(qint64 n);
 // What a click on key figure `index` prints: its title and statement; empty title for none.
 struct Impression {
   QString titre;
@@ -115,8 +117,10 @@ struct LigneTop {
   QString texte;  // article or company name
   QString montant;
 };
-// "1250,50": an amount with two decimals and the French separator.
+// "1 250,50": an amount as French amounts are written (no-break spaces between thousands).
 QString Montant(double v);
+// The value of a Montant text.
+double ValeurMontant(const QString &montant);
 // Adds or accumulates an article row (the same text exactly, case counting).
 void AjouterProduit(QList<LigneTop> &lignes, qint64 numero, const QString &article, double montant);
 // The ranking of the articles: rows merged by article, sorted by amount (largest first).

@@ -166,7 +166,7 @@ Issue Enregistrer(const Fiche &f) {
   if (f.entite.isEmpty() || premiere.isEmpty())
     manque = "Veuillez renseigner la zone 'Entité'";
   else if (f.zone.isEmpty())
-    manque = "Veuillez indiquer la zone de recherche du CV'";
+    manque = "Veuillez indiquer la zone de recherche du CV";
   else if (f.famille.isEmpty())
     manque = "Veuillez sélectionner ou saisir la famille de données";
   else if (f.activite.isEmpty())

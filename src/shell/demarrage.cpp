@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "common/avis.h"
 #include "common/fenetres.h"
 #include "common/instances.h"
 #include "common/journal.h"
@@ -136,7 +137,7 @@ bool Demarrer(const QString &argument, const Interface &ui, const Ecran &ecran) 
   if (!InstallerBase()) return false;
 
   // redirection.txt, the base check, the PJ folders and ConnexionODBC.txt.
-  if (!Systeme::ChoisirDossierBase()) {
+  if (!Systeme::Afficher(Systeme::ChoisirDossierBase(Systeme::AnnonceParMessage()))) {
     p.Terminer = true;
     return false;
   }

@@ -24,6 +24,7 @@
 #include "candidates/formmodifcv.h"
 #include "candidates/infobullecv.h"
 #include "candidates/voletscv.h"
+#include "common/avis.h"
 #include "common/ecrans.h"
 #include "common/ecranscomposeur.h"
 #include "common/ecransfiches.h"
@@ -318,7 +319,9 @@ void LierOperations() {
   modes.EpurationMails = [] { ModMaintenance::EpurationMails(); };
   Shell::LierOutlook();  // the local mail folder's operations
   modes.MaintenanceLourde = [] { ModMaintenance::MaintenanceLourde(); };
-  Ouverture::operations().fixFicDoubleODBC = [] { ModFicODBC::fixFicDoubleODBC(); };
+  Ouverture::operations().fixFicDoubleODBC = [] {
+    Systeme::Afficher(ModFicODBC::fixFicDoubleODBC());
+  };
   Ouverture::operations().ConstruireIndexCV = [](const std::function<void(const QString &)> &info) {
     ReglesMaintenance::ConstruireIndexServeur(info);
   };

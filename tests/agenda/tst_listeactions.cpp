@@ -555,7 +555,7 @@ class TstListeActions : public QObject {
     QVERIFY(t[2].Texte.startsWith(QStringLiteral(" - ")));
 
     // "Liste des tâches": the tasks with a company, not done, bound values.
-    const QString csv = ExporterTaches(QStringLiteral("Paul"), maintenant);
+    const QString csv = ExporterTaches(QStringLiteral("Paul"), maintenant).valeur;
     QVERIFY(!csv.isEmpty());
     const QString texte = Systeme::LireFichier(csv);
     QVERIFY(texte.contains(QStringLiteral("Devis")));
@@ -580,7 +580,7 @@ class TstListeActions : public QObject {
     banc.evenement(garage, le(17, 3, 2026, 0), avant, QStringLiteral("Lendemain"));
     banc.evenement(garage, le(16, 3, 2026, 10), avant, QStringLiteral("Marie"),
                    QStringLiteral("Marie"));
-    const QString csv = ExporterJour(QStringLiteral("Paul"), QDate(2026, 3, 16));
+    const QString csv = ExporterJour(QStringLiteral("Paul"), QDate(2026, 3, 16)).valeur;
     QVERIFY(!csv.isEmpty());
     const QString texte = Systeme::LireFichier(csv);
     QVERIFY(texte.contains(QStringLiteral("Visite du matin")));

@@ -472,6 +472,8 @@ class TstEcranCV : public TestsCV::Banc {
     QVERIFY(f);
     Ecrans::Obtenir(QStringLiteral("FormFiltreCV"));
     QVERIFY(g_recherche);
+    f->AfficherPages(1);  // a search of a few candidates
+    QCOMPARE(f->nbContactsFiltre(), QStringLiteral("1 page"));
     f->AfficherPages(3);
     QCOMPARE(f->nbContactsFiltre(), QStringLiteral("3 pages"));
     QCOMPARE(f->etat().CouleurLPage2, qint64(0x404040));

@@ -113,6 +113,21 @@ class TstReglesCV : public TestsCV::Banc {
     QCOMPARE(ReglesCV::NombreLegende(legende), nombre);
   }
 
+  void legendePages_data() {
+    QTest::addColumn<qint64>("nombre");
+    QTest::addColumn<QString>("legende");
+    QTest::newRow("aucune") << qint64(0) << "0 page";
+    QTest::newRow("une") << qint64(1) << "1 page";
+    QTest::newRow("deux") << qint64(2) << "2 pages";
+    QTest::newRow("beaucoup") << qint64(125) << "125 pages";
+  }
+  void legendePages() {
+    QFETCH(qint64, nombre);
+    QFETCH(QString, legende);
+    QCOMPARE(ReglesCV::LegendePages(nombre), legende);
+    QCOMPARE(ReglesCV::NombreLegende(legende), nombre);
+  }
+
   void nomsChampsLibres_data() {
     QTest::addColumn<QString>("reglage");
     QTest::addColumn<QStringList>("noms");

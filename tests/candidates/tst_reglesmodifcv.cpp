@@ -99,11 +99,11 @@ class TstReglesModifCV : public TestsCV::Banc {
     QCOMPARE(f.valeur(u"Situation"_qs), u"M"_qs);
     QCOMPARE(f.valeur(u"LSituation"_qs), u"Marié(e)"_qs);
     f.ecrire(u"Situation"_qs, u"d"_qs);
-    QCOMPARE(f.valeur(u"LSituation"_qs), u"Divrorcé(e)"_qs);
+    QCOMPARE(f.valeur(u"LSituation"_qs), u"Divorcé(e)"_qs);
     f.ecrire(u"Situation"_qs, u"v"_qs);
-    QCOMPARE(f.valeur(u"LSituation"_qs), u"Veuf/Veuve)"_qs);
+    QCOMPARE(f.valeur(u"LSituation"_qs), u"Veuf/Veuve"_qs);
     f.ecrire(u"Situation"_qs, u"X"_qs);
-    QCOMPARE(f.valeur(u"LSituation"_qs), u"Veuf/Veuve)"_qs);
+    QCOMPARE(f.valeur(u"LSituation"_qs), u"Veuf/Veuve"_qs);
 
     const QDate jour = Horloge::aujourdhui();
     f.ecrire(u"DateNaissance"_qs, jour.addDays(-400).toString(u"dd/MM/yyyy"_qs));

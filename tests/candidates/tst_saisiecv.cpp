@@ -313,13 +313,14 @@ class TstSaisieCV : public TestsCV::Banc {
     QVERIFY(Systeme::EcrireTexte(dossier + QStringLiteral("/lettre.doc"), QStringLiteral("y")));
     QVERIFY(Systeme::EcrireTexte(m_env->dossierDonnees() + QStringLiteral("/secret.txt"),
                                  QStringLiteral("z")));
-    const QString page = lire(DocumentsCV::EcrirePage(7));
+    const QString page = lire(DocumentsCV::EcrirePage(7).valeur);
     QVERIFY(page.contains(QLatin1String("&lt;b&gt;cv.pdf")));
     QVERIFY(!page.contains(QLatin1String("<b>cv")));
     QVERIFY(page.contains(QLatin1String("#pjAdd")));
     QStringList ouverts;
     DocumentsCV::Contexte c;
     c.numSoc = 7;
+    c.confirmer = Systeme::QuestionParMessage();
     c.ouvrir = [&ouverts](const QString &chemin) {
       ouverts << chemin;
       return true;
@@ -327,9 +328,11 @@ class TstSaisieCV : public TestsCV::Banc {
     DocumentsCV::TraiterLien(QStringLiteral("pj2;lettre.doc"), c);
     QCOMPARE(ouverts, QStringList(dossier + QStringLiteral("/lettre.doc")));
     Systeme::RepondeurEnregistreur r;
-    DocumentsCV::TraiterLien(QStringLiteral("pj1;..%2Fsecret.txt"), c);
+    const DocumentsCV::Resultat dehors =
+        DocumentsCV::TraiterLien(QStringLiteral("pj1;..%2Fsecret.txt"), c);
     QCOMPARE(ouverts.size(), 1);
-    QVERIFY(r.dernier().startsWith(QLatin1String("Fichier introuvable:")));
+    QVERIFY(dehors.avis.message.startsWith(QLatin1String("Fichier introuvable:")));
+    QCOMPARE(r.nombre(), 0);  // the card shows it
     r.repondre({2});
     QVERIFY(!DocumentsCV::TraiterLien(QStringLiteral("pjDel2;lettre.doc"), c).pageReecrite);
     QVERIFY(QFile::exists(dossier + QStringLiteral("/lettre.doc")));

@@ -5,6 +5,7 @@
 #include <QThread>
 #include <QtTest>
 
+#include "common/avis.h"
 #include "common/horloge.h"
 #include "common/journal.h"
 #include "common/message.h"
@@ -145,6 +146,29 @@ class TstMessage : public QObject {
     QVERIFY(fil->wait(10000));
     QCOMPARE(reponse, 2);
     QCOMPARE(appels, 0);
+  }
+
+  // A rule's notice reaches the box only when it has a text; its questions answer "Ok" as yes,
+  // and an absent question answers no.
+  void avisMontreParLaFenetre() {
+    Support::Environnement env;
+    Systeme::RepondeurEnregistreur repondeur;
+    QVERIFY(!Systeme::Afficher(Systeme::Avis::Echec(QStringLiteral("Code incorrect"))));
+    QVERIFY(Systeme::Afficher(Systeme::Avis::Reussite()));
+    QVERIFY(!Systeme::Afficher(Systeme::Avis::Echec()));
+    QCOMPARE(repondeur.textes(), QStringList{QStringLiteral("Code incorrect")});
+    repondeur.repondre({2, 1});
+    const Systeme::Question question = Systeme::QuestionParMessage();
+    QVERIFY(!Systeme::Demander(question, QStringLiteral("Confirmez-vous ?")));
+    QVERIFY(Systeme::Demander(question, QStringLiteral("Confirmez-vous ?")));
+    QVERIFY(!Systeme::Demander({}, QStringLiteral("Sans fenêtre ?")));
+    Systeme::Annoncer(Systeme::AnnonceParMessage(), QStringLiteral("Sauvegarde effectuée"));
+    Systeme::Annoncer({}, QStringLiteral("Personne"));
+    QCOMPARE(
+        repondeur.textes(),
+        (QStringList{QStringLiteral("Code incorrect"), QStringLiteral("Confirmez-vous ?"),
+                     QStringLiteral("Confirmez-vous ?"), QStringLiteral("Sauvegarde effectuée")}));
+    QCOMPARE(repondeur.questions(), (QList<bool>{false, true, true, false}));
   }
 
   void reponseNeutre() {

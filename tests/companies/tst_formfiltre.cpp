@@ -271,7 +271,7 @@ class TstFormFiltre : public QObject {
     messages.repondre({2});
     p->MenuSupprimerCat->trigger();
     QCOMPARE(messages.dernier(),
-             QStringLiteral("Confirmez-vous la suppression de tous les élements "
+             QStringLiteral("Confirmez-vous la suppression de tous les éléments "
                             "de la catégorie Clients d'or ?"));
     QCOMPARE(compter(QStringLiteral("SELECT COUNT(*) FROM Societes WHERE Categorie = ?"),
                      {QStringLiteral("Clients d'or")}),
@@ -286,7 +286,7 @@ class TstFormFiltre : public QObject {
     photo(p, QStringLiteral("categorie-corbeille"));
     p->setNodeSel(QStringLiteral("Corbeille Trash"));
     p->MenuSupprimerCat->trigger();
-    QVERIFY(messages.dernier().endsWith(QStringLiteral("(cette opération est irreversible)")));
+    QVERIFY(messages.dernier().endsWith(QStringLiteral("(cette opération est irréversible)")));
     QCOMPARE(compter(QStringLiteral("SELECT COUNT(*) FROM Societes")), 1);
     QCOMPARE(compter(QStringLiteral("SELECT COUNT(*) FROM Contacts")), 0);
     QVERIFY(Systeme::LireTexte(JournalSuppression::Fichier()).contains(QStringLiteral("Durand")));

@@ -380,7 +380,7 @@ class TstPanneauxFiche : public QObject {
                             {QStringLiteral("DateReglement"), QVariant()}};
     QTest::newRow("6000 étroite") << devis << 6000
                                   << QStringLiteral(
-                                         "02/03/2026 Devis                 100,00 Non régl");
+                                         "02/03/2026 Devis                 100,00 Non réglé");
     QTest::newRow("6001 large")
         << devis << 6001
         << QStringLiteral(

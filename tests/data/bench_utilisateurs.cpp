@@ -103,9 +103,11 @@ void BM_ExporterCSV(benchmark::State &state) {
   principale().Droits.clear();
   QString fichier;
   for (auto _ : state)
-    benchmark::DoNotOptimize(fichier = Fonctionnel::ExporterCSV(QStringLiteral(
-                                 "SELECT Num, RaisonSociale, Telephone, CA, Proprietaire FROM "
-                                 "Societes ORDER BY Num")));
+    benchmark::DoNotOptimize(
+        fichier = Fonctionnel::ExporterCSV(
+                      QStringLiteral("SELECT Num, RaisonSociale, Telephone, CA, Proprietaire FROM "
+                                     "Societes ORDER BY Num"))
+                      .valeur);
   state.SetItemsProcessed(state.iterations() * kSocietes);
   // A line for every company.
   QFile f(fichier);

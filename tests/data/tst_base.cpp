@@ -6,6 +6,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
@@ -152,6 +153,41 @@ class TstBase : public QObject {
     QVERIFY(principale().Terminer);
     QVERIFY(!Fonctionnel::GetDbConnection());
     QCOMPARE(rep.nombre(), 0);
+  }
+
+  // A commit of a few megabytes (an import block, a CV with its word index) stays in the
+  // write-ahead log: the log is not copied into the base, nor the disk flushed, at each one.
+  // What was written is read back whole, and again once the log is copied.
+  void grosseValidationResteAuJournal() {
+    Support::Environnement env;
+    const QString dossier = env.nouveauDossier(QStringLiteral("base"));
+    QVERIFY(creerBaseLocale(dossier));
+    principale().Chemin = dossier;
+    QSqlDatabase db = Fonctionnel::OuvrirBase();
+    QVERIFY(db.isOpen());
+    const QString fichier = dossier + QStringLiteral("/Quelvar.dat");
+    const qint64 tailleAvant = QFileInfo(fichier).size();
+    const QString remarque(4000, u'r');
+    {
+      Sql::Transaction transaction(db);
+      QVERIFY(transaction.active());
+      for (int i = 0; i < 2000; ++i)  // about 8 MB: 2,000 pages or more
+        QVERIFY(Sql::inserer(QStringLiteral("Societes"),
+                             {{QStringLiteral("RaisonSociale"), QStringLiteral("S%1").arg(i)},
+                              {QStringLiteral("Remarques"), remarque}}) > 0);
+      QVERIFY(transaction.valider());
+    }
+    QCOMPARE(QFileInfo(fichier).size(), tailleAvant);
+    QVERIFY(QFileInfo(fichier + QStringLiteral("-wal")).size() > 8'000'000);
+    const auto lues = [] {
+      return Sql::valeur(
+                 QStringLiteral("SELECT COUNT(*) FROM Societes WHERE LENGTH(Remarques) = 4000"))
+          .toInt();
+    };
+    QCOMPARE(lues(), 2000);
+    QVERIFY(QSqlQuery(db).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
+    QVERIFY(QFileInfo(fichier).size() > tailleAvant + 8'000'000);
+    QCOMPARE(lues(), 2000);
   }
 
   void baseIntrouvable() {

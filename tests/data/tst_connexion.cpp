@@ -2,6 +2,7 @@
 // the start-up choice of the base folder, the data-source files, and what QMYSQL receives.
 #include <QtTest>
 
+#include "common/avis.h"
 #include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
@@ -19,6 +20,11 @@ void ecrire(const QString &chemin, const QByteArray &octets) {
 
 void baseVide(const QString &dossier) {
   ecrire(dossier + QStringLiteral("/Quelvar.dat"), "x");
+}
+
+// As the start-up runs it: the notice and the failure's message in the message box.
+bool choisirDossierBase() {
+  return Systeme::Afficher(Systeme::ChoisirDossierBase(Systeme::AnnonceParMessage()));
 }
 
 const QString kTexte = QStringLiteral(
@@ -180,7 +186,7 @@ class TstConnexion : public QObject {
     Support::Environnement env;
     Systeme::RepondeurEnregistreur rep;
     baseVide(Plateforme::DossierTamsrowV5());
-    QVERIFY(Systeme::ChoisirDossierBase());
+    QVERIFY(choisirDossierBase());
     QCOMPARE(principale().Chemin, Plateforme::DossierTamsrowV5());
     for (const char *d : {"PJ", "PJ/Photos", "PJ/Emails", "PJ/CVaIntegrer"})
       QVERIFY(QFileInfo(principale().Chemin + QLatin1Char('/') + QLatin1String(d)).isDir());
@@ -215,7 +221,7 @@ class TstConnexion : public QObject {
     ecrire(Systeme::FichierRedirection(), partage.toUtf8() + "\r\n");
     if (connexionODBC) QVERIFY(Systeme::EcrireConnexionODBC(kTexte));
     principale().Argument = argument;
-    QCOMPARE(Systeme::ChoisirDossierBase(), suite);
+    QCOMPARE(choisirDossierBase(), suite);
     QCOMPARE(principale().Terminer, !suite);
     if (suite) QCOMPARE(principale().Chemin, deplace ? partage : Plateforme::DossierTamsrowV5());
     QCOMPARE(rep.nombre(), message ? 1 : 0);
@@ -231,7 +237,7 @@ class TstConnexion : public QObject {
     Systeme::RepondeurEnregistreur rep;
     baseVide(Plateforme::DossierTamsrowV5());
     ecrire(Systeme::FichierRedirection(), kTexte.toUtf8() + "\r\n");
-    QVERIFY(Systeme::ChoisirDossierBase());
+    QVERIFY(choisirDossierBase());
     QCOMPARE(principale().ODBCconnexion, kTexte);
     QCOMPARE(principale().Chemin, Plateforme::DossierTamsrowV5());
     // A stored Windows path is read with forward slashes.
@@ -241,7 +247,7 @@ class TstConnexion : public QObject {
     windows.replace(QLatin1Char('/'), QLatin1Char('\\'));
     ecrire(Systeme::FichierRedirection(), windows.toUtf8() + "\\\r\n");
     principale().ODBCconnexion.clear();
-    QVERIFY(Systeme::ChoisirDossierBase());
+    QVERIFY(choisirDossierBase());
     QCOMPARE(principale().Chemin, partage);
     QCOMPARE(rep.nombre(), 0);
   }
@@ -251,11 +257,17 @@ class TstConnexion : public QObject {
     Support::Environnement env;
     Systeme::RepondeurEnregistreur rep;
     ecrire(Systeme::FichierRedirection(), kTexte.toUtf8());
-    QVERIFY(!Systeme::ChoisirDossierBase());
+    QVERIFY(!choisirDossierBase());
     QVERIFY(principale().Terminer);
     QCOMPARE(rep.nombre(), 1);
     QCOMPARE(rep.dernier(),
              QStringLiteral("La base de données est introuvable, problème d'installation"));
+    // The rule itself shows nothing: its caller does.
+    principale().Terminer = false;
+    const Systeme::Avis avis = Systeme::ChoisirDossierBase({});
+    QVERIFY(!avis.ok);
+    QCOMPARE(avis.message, rep.dernier());
+    QCOMPARE(rep.nombre(), 1);
   }
 };
 

@@ -475,6 +475,51 @@ class TstEcriture : public QObject {
     QCOMPARE(apres, Issue::Supprime);
   }
 
+  // A row its own transaction held, wrote or read, then deleted is no parent any more: a child
+  // written after the deletion, in the same transaction, is refused (one by one, by condition).
+  void supprimeeDansLaTransaction_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<bool>("parCondition");
+    QTest::addColumn<bool>("ecriteDedans");
+    Support::lignesMoteurs("lue, supprimée", false, false);
+    Support::lignesMoteurs("lue, supprimée par condition", true, false);
+    Support::lignesMoteurs("écrite, supprimée", false, true);
+    Support::lignesMoteurs("écrite, supprimée par condition", true, true);
+  }
+  void supprimeeDansLaTransaction() {
+    QFETCH(Support::Moteur, moteur);
+    QFETCH(bool, parCondition);
+    QFETCH(bool, ecriteDedans);
+    Support::Environnement env;
+    Support::BaseDeTest base(moteur);
+    QVERIFY2(base.ouverte(), base.erreur());
+    const qint64 gardee = societe(QStringLiteral("Gardée"));
+    qint64 soc = ecriteDedans ? 0 : societe();
+    Issue apres = Issue::Ecrit;
+    {
+      Sql::Transaction tx;
+      QVERIFY(tx.active());
+      if (ecriteDedans)
+        soc = societe();
+      else
+        Fiches::Retenues(QStringLiteral("Societes"), {soc, gardee});
+      QVERIFY(soc > 0);
+      QVERIFY(Fiches::Contacts().inserer({{QStringLiteral("NumSoc"), soc}}).ecrit());
+      QVERIFY(Fiches::Contacts().supprimerTous(Filtre(QStringLiteral("NumSoc = ?"), {soc})) == 1);
+      if (parCondition)
+        QCOMPARE(Fiches::Societes().supprimerTous(Filtre(QStringLiteral("Num = ?"), {soc})), 1);
+      else
+        QVERIFY(Fiches::Societes().supprimer(soc).ecrit());
+      apres = Fiches::Contacts().inserer({{QStringLiteral("NumSoc"), soc}}).issue;
+      // The rows still there stay good parents.
+      QVERIFY(Fiches::Evenements().inserer({{QStringLiteral("NumSoc"), gardee}}).ecrit());
+      QVERIFY(tx.valider());
+    }
+    QCOMPARE(apres, Issue::Supprime);
+    QCOMPARE(compter(QStringLiteral("Contacts")), 0);
+    QCOMPARE(compter(QStringLiteral("Evenements")), 1);
+  }
+
   // A writer on another connection writes there, and keeps no word index of the base in use;
   // made on the shared handle's own connection it is the usual writer.
   void surUneConnexion_data() { Support::moteurs_data(); }

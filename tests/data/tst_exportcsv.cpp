@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QtTest>
 
+#include "common/avis.h"
 #include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
@@ -17,6 +18,18 @@
 #include "support/environnement.h"
 
 namespace {
+
+// As a window runs an export: its notice shown, its path kept.
+QString exporter(const QString &requete, const QVariantList &valeurs = {}) {
+  const Systeme::AvisValeur<QString> r = Fonctionnel::ExporterCSV(requete, valeurs);
+  Systeme::Afficher(r.avis);
+  return r.valeur;
+}
+QString exporterRequeteUtilisateur(const QString &requete) {
+  const Systeme::AvisValeur<QString> r = Fonctionnel::ExporterCSVRequeteUtilisateur(requete);
+  Systeme::Afficher(r.avis);
+  return r.valeur;
+}
 
 qint64 societe(const QVariantMap &colonnes) {
   QVariantMap c = colonnes;
@@ -96,11 +109,11 @@ class TstExportCSV : public QObject {
                      {QStringLiteral("Email"), QStringLiteral("=cmd|' /C calc'!A0")},
                      {QStringLiteral("Ville"), QStringLiteral("Le \"Haut\"\r\nVal")},
                      {QStringLiteral("CA"), -3.25}}) > 0);
-    const QString chemin = Fonctionnel::ExporterCSV(
-        QStringLiteral(
-            "SELECT RaisonSociale AS NOM, Email, CA AS Montant, Ville AS \"ville siege\" "
-            "FROM Societes WHERE Num > ? ORDER BY Num"),
-        {0});
+    const QString chemin =
+        exporter(QStringLiteral(
+                     "SELECT RaisonSociale AS NOM, Email, CA AS Montant, Ville AS \"ville siege\" "
+                     "FROM Societes WHERE Num > ? ORDER BY Num"),
+                 {0});
     QCOMPARE(repondeur.nombre(), 0);
     QCOMPARE(chemin, QDir(env.dossierTemp()).filePath(QStringLiteral("Quelvar.csv")));
     QCOMPARE(m_ouverts, QStringList{chemin});
@@ -127,7 +140,7 @@ class TstExportCSV : public QObject {
                      {QStringLiteral("dtmaj"), QDateTime(QDate(2026, 3, 16), QTime(14, 30, 5))},
                      {QStringLiteral("Effectif"), 250}}) > 0);
     QVERIFY(societe({{QStringLiteral("DateCreation"), QDate(2026, 1, 2)}}) > 0);
-    const QString chemin = Fonctionnel::ExporterCSV(QStringLiteral(
+    const QString chemin = exporter(QStringLiteral(
         "SELECT Telephone, Fax, Telephone AS Mobile, Telephone AS TelContact, DateCreation, "
         "dtmaj, Effectif FROM Societes ORDER BY Num"));
     QVERIFY(!chemin.isEmpty());
@@ -157,22 +170,27 @@ class TstExportCSV : public QObject {
     QVERIFY2(base.ouverte(), base.erreur());
     Systeme::RepondeurEnregistreur repondeur;
     QVERIFY(societe({{QStringLiteral("RaisonSociale"), QStringLiteral("Alpha")}}) > 0);
-    const QString premier =
-        Fonctionnel::ExporterCSV(QStringLiteral("SELECT RaisonSociale FROM Societes"));
+    const QString premier = exporter(QStringLiteral("SELECT RaisonSociale FROM Societes"));
     QVERIFY(!premier.isEmpty());
     const QString avant = contenu(premier);
 
     // No row: told, the earlier file untouched, nothing opened.
     m_ouverts.clear();
-    QVERIFY(Fonctionnel::ExporterCSV(
-                QStringLiteral("SELECT RaisonSociale FROM Societes WHERE Num < ?"), {0})
+    QVERIFY(exporter(QStringLiteral("SELECT RaisonSociale FROM Societes WHERE Num < ?"), {0})
                 .isEmpty());
     QCOMPARE(repondeur.dernier(), QStringLiteral("Aucune occurrence à extraire"));
     QCOMPARE(contenu(premier), avant);
     QVERIFY(m_ouverts.isEmpty());
+    // The export itself shows nothing: it hands its notice to the window.
+    repondeur.vider();
+    const Systeme::AvisValeur<QString> vide = Fonctionnel::ExporterCSV(
+        QStringLiteral("SELECT RaisonSociale FROM Societes WHERE Num < ?"), {0});
+    QVERIFY(!vide.avis.ok);
+    QCOMPARE(vide.avis.message, QStringLiteral("Aucune occurrence à extraire"));
+    QCOMPARE(repondeur.nombre(), 0);
 
     // A query that cannot run.
-    QVERIFY(Fonctionnel::ExporterCSV(QStringLiteral("SELECT Rien FROM TableAbsente")).isEmpty());
+    QVERIFY(exporter(QStringLiteral("SELECT Rien FROM TableAbsente")).isEmpty());
     QVERIFY2(
         repondeur.dernier().startsWith(QStringLiteral("Erreur dans l'exécution de la requête (")),
         qPrintable(repondeur.dernier()));
@@ -182,8 +200,7 @@ class TstExportCSV : public QObject {
     // Without right 5 the refusal comes first, even for a query with no row.
     principale().Droits = QStringLiteral("1;1;1;1;1;0;1;1;1;1;1;1;1;");
     repondeur.vider();
-    QVERIFY(Fonctionnel::ExporterCSV(
-                QStringLiteral("SELECT RaisonSociale FROM Societes WHERE Num < ?"), {0})
+    QVERIFY(exporter(QStringLiteral("SELECT RaisonSociale FROM Societes WHERE Num < ?"), {0})
                 .isEmpty());
     QCOMPARE(
         repondeur.textes(),
@@ -199,15 +216,14 @@ class TstExportCSV : public QObject {
     Systeme::RepondeurEnregistreur repondeur;
     QVERIFY(societe({{QStringLiteral("RaisonSociale"), QStringLiteral("Alpha;Oméga")},
                      {QStringLiteral("CA"), 7.5}}) > 0);
-    const QString chemin = Fonctionnel::ExporterCSVRequeteUtilisateur(
-        QStringLiteral("select RaisonSociale, CA from Societes"));
+    const QString chemin =
+        exporterRequeteUtilisateur(QStringLiteral("select RaisonSociale, CA from Societes"));
     QCOMPARE(repondeur.nombre(), 0);
     QCOMPARE(m_ouverts, QStringList{chemin});
     QCOMPARE(contenu(chemin), QStringLiteral("Raison sociale;CA;\r\n\"Alpha;Oméga\";7,5;\r\n"));
     // A statement that writes is refused and changes nothing.
     m_ouverts.clear();
-    QVERIFY(Fonctionnel::ExporterCSVRequeteUtilisateur(QStringLiteral("DELETE FROM Societes"))
-                .isEmpty());
+    QVERIFY(exporterRequeteUtilisateur(QStringLiteral("DELETE FROM Societes")).isEmpty());
     QVERIFY(
         repondeur.dernier().startsWith(QStringLiteral("Erreur dans l'exécution de la requête (")));
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Societes")).toInt(), 1);
@@ -236,7 +252,7 @@ class TstExportCSV : public QObject {
       return garde;
     };
     const QString sql = QStringLiteral("SELECT RaisonSociale FROM Societes");
-    QCOMPARE(Fonctionnel::ExporterCSV(sql), garde);
+    QCOMPARE(exporter(sql), garde);
     QCOMPARE(proposes, QStringList{QStringLiteral("Quelvar.csv")});
     QCOMPARE(contenu(garde), QStringLiteral("Raison sociale;\r\nAlpha;\r\n"));
     QCOMPARE(repondeur.textes(), QStringList{QStringLiteral("Le fichier CSV est enregistré dans ") +
@@ -245,7 +261,7 @@ class TstExportCSV : public QObject {
     repondeur.vider();
     LiensFenetre::liens().enregistrerSous = [](const QString &) { return QString(); };
     const QString temp = QDir(env.dossierTemp()).filePath(QStringLiteral("Quelvar.csv"));
-    QCOMPARE(Fonctionnel::ExporterCSV(sql), temp);
+    QCOMPARE(exporter(sql), temp);
     QCOMPARE(repondeur.textes(),
              QStringList{QStringLiteral("Aucun programme n'a pu ouvrir le fichier CSV. Il est "
                                         "enregistré dans ") +
@@ -269,7 +285,7 @@ class TstExportCSV : public QObject {
       QFile::remove(temp.filePath(noms[occupes - 1]));  // the previous round's export
       QVERIFY(temp.mkpath(noms[occupes - 1] + QStringLiteral("/x")));
       m_ouverts.clear();
-      const QString chemin = Fonctionnel::ExporterCSV(sql);
+      const QString chemin = exporter(sql);
       QCOMPARE(chemin, temp.filePath(noms[occupes]));
       QCOMPARE(m_ouverts, QStringList{chemin});
       QCOMPARE(contenu(chemin), QStringLiteral("Raison sociale;\r\nAlpha;\r\n"));
@@ -281,14 +297,14 @@ class TstExportCSV : public QObject {
     vieux.close();
     QVERIFY(
         Sql::executer(QStringLiteral("UPDATE Societes SET RaisonSociale = 'Nouveau'")).isActive());
-    QCOMPARE(Fonctionnel::ExporterCSV(sql), temp.filePath(QStringLiteral("Quelvar4.csv")));
+    QCOMPARE(exporter(sql), temp.filePath(QStringLiteral("Quelvar4.csv")));
     QCOMPARE(contenu(temp.filePath(QStringLiteral("Quelvar4.csv"))),
              QStringLiteral("Raison sociale;\r\nNouveau;\r\n"));
     // No name usable: told, nothing opened.
     QVERIFY(QFile::remove(temp.filePath(QStringLiteral("Quelvar4.csv"))));
     QVERIFY(temp.mkpath(QStringLiteral("Quelvar4.csv/x")));
     m_ouverts.clear();
-    QVERIFY(Fonctionnel::ExporterCSV(sql).isEmpty());
+    QVERIFY(exporter(sql).isEmpty());
     QVERIFY(m_ouverts.isEmpty());
     QVERIFY(
         repondeur.dernier().startsWith(QStringLiteral("Le fichier d'export ne peut être écrit")));

@@ -1,6 +1,7 @@
 // The SSL options window loads and saves the SSL values of the program state.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -22,7 +23,14 @@ class TstFormODBCSSL : public QObject {
     p.vMySQLSSLNoTLS0 = QString();  // nothing read: unticked
     p.vMySQLSSLNoTLS1 = QStringLiteral("oui");
     FormODBCSSL f;
-    QCOMPARE(f.windowTitle(), QStringLiteral("ODBC SLL Configuration"));
+    QCOMPARE(f.windowTitle(), QStringLiteral("Configuration SSL ODBC"));
+    // The help reads as French ("connection", "antérieur", "toues les checkbox" were misspelt).
+    const auto *aide = f.findChild<QLabel *>(QStringLiteral("Label14"));
+    QVERIFY(aide);
+    QVERIFY2(aide->text().contains(QStringLiteral("connexion au serveur")) &&
+                 aide->text().contains(QStringLiteral("configuration antérieure")) &&
+                 aide->text().contains(QStringLiteral("décocher toutes les cases")),
+             qPrintable(aide->text()));
     QCOMPARE(f.DSN->text(), QStringLiteral("ssl1"));
     QCOMPARE(f.SSLCA->text(), QStringLiteral("/ca.pem"));
     QCOMPARE(f.SSLMode->currentText(), QStringLiteral("REQUIRED"));
@@ -41,7 +49,7 @@ class TstFormODBCSSL : public QObject {
     f.SSLNoTLS2->setChecked(true);
     f.Valider->click();
     QCOMPARE(f.result(), int(QDialog::Accepted));
-    QCOMPARE(titres, QStringList({"Selection ssl key"}));
+    QCOMPARE(titres, QStringList({"Sélection de la clé SSL"}));
     QCOMPARE(p.vMySQLSSLDSN, QStringLiteral("ssl1"));
     QCOMPARE(p.vMySQLSSLKey, QStringLiteral("/home/u/client-key.pem"));
     QCOMPARE(p.vMySQLSSLMode, QStringLiteral("STRICT"));

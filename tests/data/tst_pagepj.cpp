@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QtTest>
 
+#include "common/avis.h"
 #include "common/chaines.h"
 #include "common/message.h"
 #include "common/plateforme.h"
@@ -12,8 +13,8 @@
 #include "data/pagepj.h"
 #include "data/piecesjointes.h"
 #include "data/sql.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/environnement.h"
 
 using namespace ModFicODBC;
 
@@ -34,6 +35,13 @@ qint64 document(const QString &table, const QString &proprietaire, int numero, c
 }
 
 const QString kFinEnTete = QStringLiteral("<table width=90% border=0 align=center>");
+
+// As the screens do: the notice shown, then the page.
+ResultatLienPJ traiter(const QString &adresse, const ContextePJ &ctx) {
+  const ResultatLienPJ r = TraiterLienPJ(adresse, ctx);
+  Systeme::Afficher(r.avis);
+  return r;
+}
 
 }  // namespace
 
@@ -125,7 +133,7 @@ class TstPagePJ : public QObject {
     Support::BaseDeTest base(Support::Moteur::MariaDB);
     QVERIFY2(base.ouverte(), base.erreur());
     Systeme::RepondeurEnregistreur rep;
-    InitListePJ(5, true);
+    Systeme::Afficher(InitListePJ(5, true));
     QCOMPARE(lirePage(PagePJ::Societe),
              EnTetePJ(PagePJ::Societe) + PiedPJ() + QStringLiteral("\r\n"));
     QVERIFY(EnTetePJ(PagePJ::Societe)
@@ -140,7 +148,7 @@ class TstPagePJ : public QObject {
              QDateTime(QDate(2026, 2, 1), QTime(8, 0)));
     document(QStringLiteral("Documents"), QStringLiteral("NumSoc"), 6, QStringLiteral("autre.pdf"),
              QDateTime(QDate(2026, 2, 1), QTime(8, 0)));
-    InitListePJ(QStringLiteral(" 5 "), false);
+    Systeme::Afficher(InitListePJ(QStringLiteral(" 5 "), false));
     const QString page = lirePage(PagePJ::Candidat);
     QVERIFY(page.startsWith(EnTetePJ(PagePJ::Candidat)));
     QVERIFY(page.indexOf(QStringLiteral("recent.pdf")) <
@@ -150,18 +158,18 @@ class TstPagePJ : public QObject {
 
     document(QStringLiteral("DocumentsAo"), QStringLiteral("NumAo"), 9, QStringLiteral("fiche.doc"),
              QDateTime(QDate(2026, 2, 1), QTime(8, 0)));
-    InitListePJAO(9);
+    Systeme::Afficher(InitListePJAO(9));
     QVERIFY(lirePage(PagePJ::AppelOffre).contains(QStringLiteral("#pjDel")));
     QVERIFY(lirePage(PagePJ::AppelOffre)
                 .contains(QStringLiteral("Documents joints à l'appel d'offre")));
     QCOMPARE(rep.nombre(), 0);
 
     // A number that is not one: the message, and the header alone.
-    InitListePJ(QStringLiteral("5 OR 1=1"), true);
+    Systeme::Afficher(InitListePJ(QStringLiteral("5 OR 1=1"), true));
     QCOMPARE(rep.textes(),
              QStringList{QStringLiteral("Problème de génération de la liste des fichiers")});
     QCOMPARE(lirePage(PagePJ::Societe), EnTetePJ(PagePJ::Societe) + QStringLiteral("\r\n"));
-    InitListePJ(QString(), true);
+    Systeme::Afficher(InitListePJ(QString(), true));
     QCOMPARE(rep.nombre(), 2);
   }
 
@@ -171,10 +179,15 @@ class TstPagePJ : public QObject {
     Support::BaseDeTest base(Support::Moteur::SQLite);
     QVERIFY2(base.ouverte(), base.erreur());
     Systeme::RepondeurEnregistreur rep;
-    InitListePJAO(3);
+    Systeme::Afficher(InitListePJAO(3));
     QCOMPARE(rep.textes(),
              QStringList{QStringLiteral("Problème de génération de la liste des fichiers")});
     QCOMPARE(lirePage(PagePJ::AppelOffre), EnTetePJ(PagePJ::AppelOffre) + QStringLiteral("\r\n"));
+    // The page is written without a box: the screen shows the notice.
+    const Systeme::Avis avis = InitListePJAO(3);
+    QVERIFY(!avis.ok);
+    QCOMPARE(avis.message, rep.dernier());
+    QCOMPARE(rep.nombre(), 1);
   }
 
   void liens() {
@@ -199,6 +212,7 @@ class TstPagePJ : public QObject {
     ContextePJ ctx;
     ctx.page = PagePJ::Societe;
     ctx.numero = 5;
+    ctx.confirmer = Systeme::QuestionParMessage();
     ctx.ouvrir = [&ouverts](const QString &c) {
       ouverts << c;
       return true;
@@ -212,59 +226,58 @@ class TstPagePJ : public QObject {
     ctx.choisirFichiers = [&source] { return QStringList{source}; };
 
     // Open.
-    ResultatLienPJ r =
-        TraiterLienPJ(QStringLiteral("#pj%1;%2")
-                          .arg(mien)
-                          .arg(TraitementChaines::EncoderURL(QStringLiteral("à moi.txt"))),
-                      ctx);
+    ResultatLienPJ r = traiter(QStringLiteral("#pj%1;%2")
+                                   .arg(mien)
+                                   .arg(TraitementChaines::EncoderURL(QStringLiteral("à moi.txt"))),
+                               ctx);
     QVERIFY(r.traite);
     QCOMPARE(ouverts.size(), 1);
     QFile copie(ouverts.first());
     QVERIFY(copie.open(QIODevice::ReadOnly));
     QCOMPARE(copie.readAll(), QByteArray("contenu"));
     // Another record's document is not fetched through this page.
-    r = TraiterLienPJ(QStringLiteral("#pj%1;autre%2Etxt").arg(autre), ctx);
+    r = traiter(QStringLiteral("#pj%1;autre%2Etxt").arg(autre), ctx);
     QCOMPARE(ouverts.size(), 1);
     QCOMPARE(rep.dernier(), QStringLiteral("Fichier introuvable:\r\nautre.txt"));
     // A program is fetched but never opened.
-    r = TraiterLienPJ(QStringLiteral("#pj%1;outil%2Esh").arg(prog), ctx);
+    r = traiter(QStringLiteral("#pj%1;outil%2Esh").arg(prog), ctx);
     QCOMPARE(ouverts.size(), 1);
     QVERIFY(rep.dernier().startsWith(QStringLiteral("Ce document est un programme")));
 
     // Delete: another record's document stays; cancelling changes nothing.
     rep.vider();
     rep.repondre({1});
-    r = TraiterLienPJ(QStringLiteral("#pjDel%1;autre%2Etxt").arg(autre), ctx);
+    r = traiter(QStringLiteral("#pjDel%1;autre%2Etxt").arg(autre), ctx);
     QVERIFY(r.pageReecrite);
     QVERIFY(Sql::existe(QStringLiteral("SELECT Num FROM Documents WHERE Num = ?"), {autre}));
     rep.repondre({2});
-    TraiterLienPJ(QStringLiteral("#pjDel%1;x").arg(mien), ctx);
+    traiter(QStringLiteral("#pjDel%1;x").arg(mien), ctx);
     QVERIFY(Sql::existe(QStringLiteral("SELECT Num FROM Documents WHERE Num = ?"), {mien}));
     // A number that is not one does nothing, not even a question.
     rep.vider();
-    TraiterLienPJ(QStringLiteral("#pjDel%1 OR 1=1;x").arg(mien), ctx);
+    traiter(QStringLiteral("#pjDel%1 OR 1=1;x").arg(mien), ctx);
     QCOMPARE(rep.nombre(), 0);
     QVERIFY(Sql::existe(QStringLiteral("SELECT Num FROM Documents WHERE Num = ?"), {mien}));
     // Without right 0 the company's document stays.
     principale().Droits = QStringLiteral("0;1;1;1;1;1;1;1;1;1;1;1;1;1;1;0;0;0;1;1;1");
-    TraiterLienPJ(QStringLiteral("#pjDel%1;x").arg(mien), ctx);
+    traiter(QStringLiteral("#pjDel%1;x").arg(mien), ctx);
     QCOMPARE(rep.dernier(),
              QStringLiteral("Vous n'avez pas les autorisations de modifier les informations"));
     QVERIFY(Sql::existe(QStringLiteral("SELECT Num FROM Documents WHERE Num = ?"), {mien}));
     principale().Droits.clear();
     rep.repondre({1});
-    r = TraiterLienPJ(QStringLiteral("#pjDel%1;x").arg(mien), ctx);
+    r = traiter(QStringLiteral("#pjDel%1;x").arg(mien), ctx);
     QVERIFY(r.pageReecrite);
     QVERIFY(!Sql::existe(QStringLiteral("SELECT Num FROM Documents WHERE Num = ?"), {mien}));
     QVERIFY(!lirePage(PagePJ::Societe).contains(QStringLiteral("moi.txt")));
 
     // Add: the chosen file is stored and listed.
-    r = TraiterLienPJ(QStringLiteral("file:///t/ficpjsoc.html#pjAdd"), ctx);
+    r = traiter(QStringLiteral("file:///t/ficpjsoc.html#pjAdd"), ctx);
     QVERIFY(r.pageReecrite);
     QVERIFY(lirePage(PagePJ::Societe).contains(QStringLiteral(">ajout.pdf<")));
     // Cancelled dialog: nothing.
     ctx.choisirFichiers = [] { return QStringList(); };
-    QVERIFY(!TraiterLienPJ(QStringLiteral("#pjAdd"), ctx).pageReecrite);
+    QVERIFY(!traiter(QStringLiteral("#pjAdd"), ctx).pageReecrite);
 
     // The offer page deletes from DocumentsAo of that offer only.
     const qint64 ao = document(QStringLiteral("DocumentsAo"), QStringLiteral("NumAo"), 8,
@@ -272,12 +285,13 @@ class TstPagePJ : public QObject {
     ContextePJ cao;
     cao.page = PagePJ::AppelOffre;
     cao.numero = 9;
+    cao.confirmer = Systeme::QuestionParMessage();
     rep.repondre({1});
-    TraiterLienPJ(QStringLiteral("#pjDel%1;fiche%2Edoc").arg(ao), cao);
+    traiter(QStringLiteral("#pjDel%1;fiche%2Edoc").arg(ao), cao);
     QVERIFY(Sql::existe(QStringLiteral("SELECT Num FROM DocumentsAo WHERE Num = ?"), {ao}));
     cao.numero = 8;
     rep.repondre({1});
-    TraiterLienPJ(QStringLiteral("#pjDel%1;fiche%2Edoc").arg(ao), cao);
+    traiter(QStringLiteral("#pjDel%1;fiche%2Edoc").arg(ao), cao);
     QVERIFY(!Sql::existe(QStringLiteral("SELECT Num FROM DocumentsAo WHERE Num = ?"), {ao}));
   }
 };

@@ -102,7 +102,7 @@ class TstReparationPJ : public QObject {
     Support::BaseDeTest base(Support::Moteur::MariaDB);
     QVERIFY2(base.ouverte(), base.erreur());
     Systeme::RepondeurEnregistreur rep;
-    fixFicDoubleODBC();
+    QVERIFY(fixFicDoubleODBC().ok);
     QCOMPARE(compter(QStringLiteral("NumSoc = -2")), 1);
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT NomDocument FROM Documents WHERE NumSoc = -2"))
                  .toString(),
@@ -117,10 +117,11 @@ class TstReparationPJ : public QObject {
     Support::BaseDeTest base(Support::Moteur::SQLite);  // no Documents table
     QVERIFY2(base.ouverte(), base.erreur());
     Systeme::RepondeurEnregistreur rep;
-    fixFicDoubleODBC();
-    QCOMPARE(rep.textes(), QStringList{QStringLiteral(
-                               "Erreur lors du marquage MySQL, ne pas importer de pièce jointe et "
-                               "contacter le support technique!")});
+    const Systeme::Avis avis = fixFicDoubleODBC();
+    QVERIFY(!avis.ok);
+    QCOMPARE(avis.message, QStringLiteral("Erreur lors du marquage MySQL, ne pas importer de pièce "
+                                          "jointe et contacter le support technique!"));
+    QCOMPARE(rep.nombre(), 0);  // the start-up shows it
   }
 
   // Every old row is converted and keeps its name, date, owner and user; a row that is not

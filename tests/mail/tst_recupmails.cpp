@@ -5,6 +5,7 @@
 // a second run refused while one runs, a run stopped half-way, the count, crafted mails that
 // once crashed or stalled the reading, and the hidden
 // window reached through the screen registry as the shell reaches it.
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPointer>
@@ -56,6 +57,25 @@ QByteArray mail(const QString &sujet, const QDateTime &date, const QString &uidl
   t += QStringLiteral("Bonjour,\r\nvoici le message « ") + sujet +
        QStringLiteral(" ».\r\n.ligne qui commence par un point\r\nCordialement\r\n");
   return t.toUtf8();
+}
+
+// The key earlier versions stored: a hash of everything before the first empty line, from the
+// first byte (line ends made alike).
+QString cleDUneAncienneVersion(const QByteArray &mime) {
+  QByteArray bloc = mime;
+  for (qsizetype i = 0; i < mime.size();) {
+    const qsizetype fin = mime.indexOf('\n', i);
+    if (fin < 0) break;
+    const QByteArray ligne = mime.mid(i, fin - i);
+    if (ligne.isEmpty() || ligne == "\r") {
+      bloc = mime.left(i);
+      break;
+    }
+    i = fin + 1;
+  }
+  bloc.replace("\r\n", "\n");
+  while (bloc.endsWith('\n')) bloc.chop(1);
+  return QString::fromLatin1(QCryptographicHash::hash(bloc, QCryptographicHash::Sha1).toHex());
 }
 
 QStringList sujetsStockes() {
@@ -284,6 +304,47 @@ class TstRecupMails : public QObject {
         Sql::valeur(QStringLiteral("SELECT IP FROM Messages WHERE Sujet = 'Long UIDL'")).toString(),
         longue.left(50));
     QCOMPARE(int(lire().fin), int(FinLecture::PasDeNouveau));
+  }
+
+  // Mails whose raw text starts with a blank line or a byte-order mark, stored by an earlier
+  // version under the key it gave them, are known again when read anew from the server; two
+  // such mails of different dates, which shared the old key, stay two.
+  void anciennesCles_data() { Support::moteurs_data(); }
+  void anciennesCles() {
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Support::BoitePop3 boite;
+    QVERIFY2(boite.disponible(), boite.erreur());
+    reglages(boite);
+    const QList<QByteArray> deposes = {
+        mail(QStringLiteral("Ordinaire"), ilYa(1)),
+        "\r\n" + mail(QStringLiteral("Ligne vide"), ilYa(1, QTime(10, 0))),
+        "\xEF\xBB\xBF" + mail(QStringLiteral("Marque d'ordre"), ilYa(1, QTime(11, 0))),
+        "\r\n" + mail(QStringLiteral("Autre ligne vide"), ilYa(0, QTime(8, 0)))};
+    for (const QByteArray &m : deposes) QVERIFY2(boite.deposer(m), boite.erreur());
+    QCOMPARE(int(lire().fin), int(FinLecture::Terminee));
+    QCOMPARE(sujetsStockes().size(), 4);
+    // The rows as the earlier version left them: the old key, and a mailbox whose UIDLs it
+    // does not know (the base copied to another machine, the UIDL file gone).
+    for (const QByteArray &m : deposes) {
+      Releve::Email e;
+      QVERIFY(e.ChargerMime(m));
+      QVERIFY(Sql::executer(QStringLiteral("UPDATE Messages SET Source = ? WHERE Source = ?"),
+                            {cleDUneAncienneVersion(m), e.CleGlobale()})
+                  .isActive());
+    }
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(DISTINCT Source) FROM Messages")).toInt(), 3);
+    QVERIFY(Sql::executer(QStringLiteral("UPDATE Messages SET IP = ?"), {QStringLiteral("x")})
+                .isActive());
+    QVERIFY(QFile::remove(RecupMails::FichierUidls(cle(boite))));
+    const BilanLecture b = lire();
+    QCOMPARE(int(b.fin), int(FinLecture::Terminee));
+    QCOMPARE(b.transmis, 4);
+    QCOMPARE(sujetsStockes().size(), 4);
+    // A new mail of that kind is still stored.
+    QVERIFY(boite.deposer("\r\n" + mail(QStringLiteral("Nouvelle"), ilYa(0, QTime(9, 0)))));
+    lire();
+    QCOMPARE(sujetsStockes().size(), 5);
   }
 
   // A mail of 100 bytes or fewer is fetched but never handed to the store.

@@ -178,6 +178,17 @@ class TstReleveMail : public QObject {
     QCOMPARE(e.CleGlobale(), a.CleGlobale());
     QCOMPARE(f.CleGlobale(), d.CleGlobale());
     QCOMPARE(e.Entetes(), a.Entetes());
+    // The key earlier versions gave them, which the store looks up too: that of an empty block
+    // after a blank line, the block with its mark after a byte-order mark; none otherwise.
+    QCOMPARE(a.CleAncienne(), QString());
+    QCOMPARE(e.CleAncienne(), QStringLiteral("da39a3ee5e6b4b0d3255bfef95601890afd80709"));
+    QCOMPARE(f.CleAncienne(), e.CleAncienne());
+    Email g;
+    QVERIFY(g.ChargerMime("\xEF\xBB\xBF" + brut));
+    QCOMPARE(g.CleGlobale(), a.CleGlobale());
+    QVERIFY(!g.CleAncienne().isEmpty());
+    QVERIFY(g.CleAncienne() != a.CleGlobale());
+    QVERIFY(g.CleAncienne() != e.CleAncienne());
   }
 
   // The HTML body unpacked for viewing: the inline logo beside the page, the page pointing

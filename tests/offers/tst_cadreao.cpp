@@ -243,6 +243,9 @@ class TstCadreAO : public QObject {
     CadreAO *volet = CadreAO::instance();
     QCOMPARE(volet->NbAO->text(), QStringLiteral("2 postes"));  // the user's own offers
     QCOMPARE(volet->MenuAOUtilisateur.size(), 3);               // entry 0, Jeanne, Paul Leroy
+    // The sort options read as French words.
+    QCOMPARE(volet->TriAO[0]->text(), QStringLiteral("Société"));
+    QCOMPARE(volet->TriAO[1]->text(), QStringLiteral("État"));
 
     QTest::keyClicks(volet->RechercheAO, QStringLiteral("comptable"));
     QCOMPARE(volet->NbAO->text(), QStringLiteral("2 postes"));  // nothing before Enter

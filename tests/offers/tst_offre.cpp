@@ -170,7 +170,7 @@ class TstOffre : public QObject {
       return d;
     }();
     QCOMPARE(details,
-             (QStringList{QStringLiteral("Systeme|Création société par anayse AO"),
+             (QStringList{QStringLiteral("Systeme|Création société par analyse AO"),
                           QStringLiteral("Jeanne Durand|Appel d offre référence : AO-%1 - Chef de "
                                          "projet d'étude\r\nRéférence interne : %1")
                               .arg(num)}));

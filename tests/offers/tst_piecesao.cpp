@@ -52,7 +52,7 @@ class TstPiecesAO : public QObject {
     QVERIFY(!QFileInfo::exists(dossierAO));
 
     // The page of an offer without documents: its folder is created.
-    QString page = lire(PiecesAO::EcrirePage(7));
+    QString page = lire(PiecesAO::EcrirePage(7).valeur);
     QVERIFY(QFileInfo(dossierAO).isDir());
     QVERIFY(page.contains(QStringLiteral("#pjAdd")));
     QVERIFY(!page.contains(QStringLiteral("#pjDel")));
@@ -60,6 +60,7 @@ class TstPiecesAO : public QObject {
     // Add through the page: both files copied, the page lists them, names escaped.
     PiecesAO::Contexte c;
     c.numAO = 7;
+    c.confirmer = Systeme::QuestionParMessage();
     c.choisirFichiers = [&] { return QStringList{a, b}; };
     QStringList ouverts;
     c.ouvrir = [&](const QString &chemin) {
@@ -69,7 +70,7 @@ class TstPiecesAO : public QObject {
     PiecesAO::Resultat r = PiecesAO::TraiterLien(QStringLiteral("file:///x/ficpjao.html#pjAdd"), c);
     QVERIFY(r.traite && r.pageReecrite);
     QCOMPARE(PiecesJointes::DocumentsDuDossier(dossierAO).size(), 2);
-    page = lire(PiecesAO::EcrirePage(7));
+    page = lire(PiecesAO::EcrirePage(7).valeur);
     QVERIFY(page.contains(QStringLiteral("Fiche R&amp;D été.pdf")));
     QVERIFY(!page.contains(QStringLiteral("R&D")));
     const QString code = TraitementChaines::EncoderURL(QStringLiteral("Fiche R&D été.pdf"));
@@ -118,13 +119,14 @@ class TstPiecesAO : public QObject {
     QVERIFY(PiecesAO::AjouterFichier(9, a));
     const QVariant num = Sql::valeur(QStringLiteral("SELECT Num FROM DocumentsAo WHERE NumAo = 9"));
     QVERIFY(num.isValid());
-    const QString page = lire(PiecesAO::EcrirePage(9));
+    const QString page = lire(PiecesAO::EcrirePage(9).valeur);
     const QString cible = num.toString() + QLatin1Char(';') +
                           TraitementChaines::EncoderURL(QStringLiteral("offre été.txt"));
     QVERIFY(page.contains(QStringLiteral("#pjDel") + cible));
     Systeme::RepondeurEnregistreur messages(1);
     PiecesAO::Contexte c;
     c.numAO = 9;
+    c.confirmer = Systeme::QuestionParMessage();
     const PiecesAO::Resultat r = PiecesAO::TraiterLien(QStringLiteral("#pjDel") + cible, c);
     QVERIFY(r.traite);
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM DocumentsAo")).toInt(), 0);

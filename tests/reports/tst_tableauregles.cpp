@@ -62,15 +62,15 @@ class TstTableauRegles : public QObject {
     QTest::newRow("31/03: avril, pas mai")
         << QDate(2024, 3, 31) << "1" << QDate(2024, 1, 1) << QDate(2023, 4, 1) << "AVR";
     QTest::newRow("mois 0") << QDate(2024, 6, 15) << "0" << QDate(2024, 1, 1) << QDate(2023, 7, 1)
-                            << "JUI";
+                            << "JUIL";
     QTest::newRow("mois vide") << QDate(2024, 6, 15) << "" << QDate(2024, 1, 1) << QDate(2023, 7, 1)
-                               << "JUI";
+                               << "JUIL";
     QTest::newRow("mois abc") << QDate(2024, 6, 15) << "abc" << QDate(2024, 1, 1)
-                              << QDate(2023, 7, 1) << "JUI";
+                              << QDate(2023, 7, 1) << "JUIL";
     QTest::newRow("mois 9 en juin")
-        << QDate(2024, 6, 15) << "9" << QDate(2023, 9, 1) << QDate(2023, 7, 1) << "JUI";
+        << QDate(2024, 6, 15) << "9" << QDate(2023, 9, 1) << QDate(2023, 7, 1) << "JUIL";
     QTest::newRow("mois courant") << QDate(2024, 6, 15) << "6" << QDate(2024, 6, 1)
-                                  << QDate(2023, 7, 1) << "JUI";
+                                  << QDate(2023, 7, 1) << "JUIL";
   }
   void periodes() {
     QFETCH(QDate, aujourdhui);
@@ -85,9 +85,26 @@ class TstTableauRegles : public QObject {
     QCOMPARE(MoisColonne(11, aujourdhui), QDate(aujourdhui.year(), aujourdhui.month(), 1));
   }
 
+  void montants_data() {
+    QTest::addColumn<double>("valeur");
+    QTest::addColumn<QString>("texte");
+    QTest::newRow("petit") << 300.5 << "300,50";
+    QTest::newRow("milliers") << 2699.5 << "2\u00A0699,50";
+    QTest::newRow("millions") << 1234567.0 << "1\u00A0234\u00A0567,00";
+    QTest::newRow("avoir") << -2880.0 << "-2\u00A0880,00";
+    QTest::newRow("avoir de centimes") << -0.5 << "-0,50";
+    QTest::newRow("zéro") << 0.0 << "0,00";
+  }
+  void montants() {
+    QFETCH(double, valeur);
+    QFETCH(QString, texte);
+    QCOMPARE(Montant(valeur), texte);
+    QCOMPARE(ValeurMontant(texte), valeur);
+  }
+
   void mois() {
     QCOMPARE(LibellesMois(QDate(2024, 6, 15)).join(QLatin1Char(' ')),
-             QStringLiteral("JUI AOU SEP OCT NOV DEC JAN FEV MAR AVR MAI JUI"));
+             QStringLiteral("JUIL AOÛT SEP OCT NOV DÉC JAN FÉV MAR AVR MAI JUIN"));
     QCOMPARE(PeriodeInfobulle(QDate(2024, 6, 1)), QStringLiteral("Juin 2024"));
     QCOMPARE(PeriodeInfobulle(QDate(2023, 8, 1)), QStringLiteral("Août 2023"));
     QCOMPARE(PositionMois(6, 6), 12);
@@ -239,7 +256,8 @@ class TstTableauRegles : public QObject {
     // New companies (12 months, year: the one created on 1 January at midnight counts),
     // turnover, receivables (the whole total of an invoice paid in part; one never paid counts
     // too).
-    QCOMPARE(textes, (QStringList{"5", "4", "2100", "1600", "1300", "1300"}));
+    QCOMPARE(textes,
+             (QStringList{"5", "4", "2\u00A0100", "1\u00A0600", "1\u00A0300", "1\u00A0300"}));
     QCOMPARE(CiblesChiffresCles()[0], 1);
     QCOMPARE(CiblesChiffresCles()[5], 8);
     // A sum over no invoice keeps the previous caption.
@@ -247,8 +265,8 @@ class TstTableauRegles : public QObject {
         lire(RequetesChiffresCles(QDate(2030, 1, 1), QDate(2030, 1, 1)).at(2));
     QVERIFY(vide.ok);
     QVERIFY(!TexteChiffre(vide.lignes.first().first()).has_value());
-    QCOMPARE(TexteChiffre(QVariant(1200.5)).value(), QStringLiteral("1200"));
-    QCOMPARE(TexteChiffre(QVariant(1201.5)).value(), QStringLiteral("1202"));
+    QCOMPARE(TexteChiffre(QVariant(1200.5)).value(), QStringLiteral("1\u00A0200"));
+    QCOMPARE(TexteChiffre(QVariant(1201.5)).value(), QStringLiteral("1\u00A0202"));
     // The key figures' prints: rolling turnover and receivables; nothing for the others.
     const Impression ca = ImpressionChiffre(1, kMaintenant);
     QCOMPARE(ca.titre, QStringLiteral("Chiffre d affaire 365 jours glissants"));
@@ -279,7 +297,7 @@ class TstTableauRegles : public QObject {
     QCOMPARE(produits.size(), 2);
     // The article as stored (one apostrophe), lines 1 and 2 merged.
     QCOMPARE(produits.at(0).texte, QStringLiteral("Chaise d'écolier"));
-    QCOMPARE(produits.at(0).montant, QStringLiteral("1100,00"));
+    QCOMPARE(produits.at(0).montant, QStringLiteral("1\u00A0100,00"));
     QCOMPARE(produits.at(1).texte, QStringLiteral("Table"));
     QCOMPARE(produits.at(1).montant, QStringLiteral("300,50"));
     r = lire(RequeteTopClients(kMaintenant));
@@ -287,7 +305,7 @@ class TstTableauRegles : public QObject {
     const QList<LigneTop> clients = TopClients(r.lignes);
     QCOMPARE(clients.size(), 2);
     QCOMPARE(clients.at(0).texte, QStringLiteral("Alpha"));
-    QCOMPARE(clients.at(0).montant, QStringLiteral("2699,50"));
+    QCOMPARE(clients.at(0).montant, QStringLiteral("2\u00A0699,50"));
     QCOMPARE(NumSocDeCle(clients.at(0).cle), m_jeu.a);
     QCOMPARE(clients.at(1).texte, QStringLiteral("Beta l'Ancienne"));
     QCOMPARE(clients.at(1).montant, QStringLiteral("400,00"));
@@ -308,7 +326,7 @@ class TstTableauRegles : public QObject {
     AjouterProduit(l, 2, QStringLiteral("CHAISE"), 10);
     AjouterProduit(l, 3, QStringLiteral("Chaise"), 250.5);
     QCOMPARE(l.size(), 2);
-    QCOMPARE(l.at(0).montant, QStringLiteral("1250,50"));
+    QCOMPARE(l.at(0).montant, QStringLiteral("1\u00A0250,50"));
     QCOMPARE(l.at(1).texte, QStringLiteral("CHAISE"));
     QCOMPARE(l.at(1).cle, QStringLiteral("n2"));
     QCOMPARE(NumSocDeCle(QStringLiteral("n-1n4")), qint64(-1));

@@ -146,7 +146,7 @@ class TstReferentiels : public QObject {
     f.entite = QStringLiteral("Oracle");
     f.synonymes = QStringList{QStringLiteral("Oracle"), QString(), QStringLiteral("PL/SQL")};
     QCOMPARE(Enregistrer(f), Issue::Incomplete);
-    QCOMPARE(r.dernier(), QStringLiteral("Veuillez indiquer la zone de recherche du CV'"));
+    QCOMPARE(r.dernier(), QStringLiteral("Veuillez indiquer la zone de recherche du CV"));
     f.zone = QStringLiteral("Expériences");
     QCOMPARE(Enregistrer(f), Issue::Enregistree);
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Referentiel WHERE Terme = ?"),

@@ -17,6 +17,7 @@
 #include "candidates/reglescv.h"
 #include "candidates/voletscv.h"
 #include "common/arbres.h"
+#include "common/avis.h"
 #include "common/chaines.h"
 #include "common/compterendu.h"
 #include "common/ecrans.h"
@@ -188,8 +189,10 @@ class TstLiaisonsDemarrage : public QObject {
       QMetaObject::invokeMethod(d, "accept");
     });
     regard.start(20);
-    const QString chemin =
+    const Systeme::AvisValeur<QString> r =
         Fonctionnel::ExporterCSV(QStringLiteral("SELECT RaisonSociale FROM Societes"));
+    Systeme::Afficher(r.avis);  // as the windows do
+    const QString chemin = r.valeur;
     QCOMPARE(chemin, cible);
     QVERIFY2(propose.endsWith(QStringLiteral("/Quelvar.csv")), qPrintable(propose));
     QVERIFY(QFileInfo(cible).size() > 0);

@@ -1,0 +1,28 @@
+#include "common/avis.h"
+
+#include "common/message.h"
+
+namespace Systeme {
+
+bool Afficher(const Avis &avis) {
+  if (!avis.message.isEmpty()) AfficherMessage(avis.message);
+  return avis.ok;
+}
+
+bool Demander(const Question &question, const QString &texte) {
+  return question && question(texte);
+}
+
+void Annoncer(const Annonce &annonce, const QString &texte) {
+  if (annonce) annonce(texte);
+}
+
+Question QuestionParMessage() {
+  return [](const QString &texte) { return AfficherMessage(texte, true) == 1; };
+}
+
+Annonce AnnonceParMessage() {
+  return [](const QString &texte) { AfficherMessage(texte); };
+}
+
+}  // namespace Systeme
