@@ -92,7 +92,7 @@ Filtre Condition(int index, const QDateTime &maintenant) {
     case ClientsEnCreance:
       return nonCandidats.et(
           parmi(QStringLiteral("SELECT NumSoc FROM Finance WHERE TypeDocument = 'Facture' AND "
-                               "MontantRegle < TotalTTC"),
+                               "COALESCE(MontantRegle, 0) < TotalTTC"),
                 {}));
     case MessagesRecus:
       return nonCandidats.et(

@@ -90,8 +90,8 @@ QString Ligne(const QVariantMap &l, bool large) {
               colonneMontant(l.value(QStringLiteral("TotalHT"))) + kBlancFinance;
   // The narrow line ends on the state: padded to 8 but never cut ("Non réglé" lost its "é").
   if (!large) return s + texte("Etat").leftJustified(8, kBlancFinance);
-  // Nothing paid reads as nothing, whether the row holds no amount (the quick entry) or 0
-  // (the finance window writes its empty box so).
+  // Nothing paid reads as nothing, whether the row holds no amount (the quick entry, the
+  // finance window) or 0 (older finance windows wrote their empty box so).
   QVariant regle = l.value(QStringLiteral("MontantRegle"));
   if (regle.toDouble() == 0) regle = QVariant();
   return s + colonneMontant(l.value(QStringLiteral("TotalTTC"))) + kBlancFinance +

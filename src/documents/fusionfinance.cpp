@@ -88,10 +88,13 @@ Ligne documentFinance(const Travail &w, qint32 societe) {
 
 void formeStockee(Travail &w, const Ligne &d, qint32 societe) {
   for (qsizetype i = 2; i < d.noms.size(); ++i) {
-    if (d.valeurs.at(i).isNull()) continue;
     const QString &nom = d.noms.at(i);
-    bool ok = false;
-    const double n = d.valeurs.at(i).toDouble(&ok);
+    // Nothing paid merges as 0, whether the row holds no amount or 0.
+    const bool rienRegle = d.valeurs.at(i).isNull() &&
+                           nom.compare(QLatin1String("MontantRegle"), Qt::CaseInsensitive) == 0;
+    if (d.valeurs.at(i).isNull() && !rienRegle) continue;
+    bool ok = rienRegle;
+    const double n = rienRegle ? 0.0 : d.valeurs.at(i).toDouble(&ok);
     w.remplacer(u'#' + nom + u'#', estMontant(nom) && ok ? DeuxDecimales(n) : w.v(d.texte(i)));
   }
   for (qsizetype i = 2; i < d.noms.size(); ++i)

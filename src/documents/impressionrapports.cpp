@@ -622,7 +622,9 @@ QString PageDossierSociete(qint32 numSoc, const QStringList &libellesFree) {
           {Html(f.texte(QStringLiteral("DateCreation"))),
            Html(f.texte(QStringLiteral("TypeDocument"))), Html(f.texte(QStringLiteral("Article1"))),
            Html(f.texte(QStringLiteral("TotalHT"))), Html(f.texte(QStringLiteral("TotalTTC"))),
-           Html(f.texte(QStringLiteral("MontantRegle")))});
+           // Nothing paid reads 0, whether stored as no amount or as 0.
+           Html(f.nul(QStringLiteral("MontantRegle")) ? Fusion::Interne::TexteNombre(0)
+                                                      : f.texte(QStringLiteral("MontantRegle")))});
     p << QStringLiteral("</table><br>");
   }
   p << QStringLiteral("<br><br>");

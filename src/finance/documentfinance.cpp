@@ -71,6 +71,11 @@ QVariant documentFinance_valeur(const QString &colonne, const QString &texte, bo
   if (documentFinance_estNombre(g)) {
     // A document without number keeps none (no 0 that a later count would take for one).
     if (colonne == QLatin1String("Numero") && texte.trimmed().isEmpty()) return QVariant();
+    // Nothing paid is no amount, as the company card's quick entry stores it (readers take
+    // Null and the 0 of older rows alike).
+    if (colonne == QLatin1String("MontantRegle") && texte.trimmed().isEmpty()) return QVariant();
+    // Quantities and rates are kept as typed, as the totals read them; amounts to the cent.
+    if (g == Schema::Genre::Nombre) return ValeurNombre(texte);
     const double v = ValeurMontant(texte);
     if (g == Schema::Genre::Long || g == Schema::Genre::Entier16) return qint64(std::llround(v));
     return v;

@@ -6,6 +6,7 @@
 
 #include "common/chaines.h"
 #include "common/conversions.h"
+#include "data/controlesaisie.h"
 
 namespace ReglesFinance {
 
@@ -52,6 +53,13 @@ double NombreEnTete(const QString &texte) {
 
 double ValeurMontant(const QString &texte) {
   return Systeme::ValeurMontant(texte);
+}
+
+double ValeurNombre(const QString &texte) {
+  if (const std::optional<double> n = ControleSaisie::LireNombre(texte)) return *n;
+  QString t = texte;
+  t.replace(u',', u'.');
+  return TraitementChaines::NombreEnTete(t);
 }
 
 bool LectureLocale(const QString &texte, double *valeur) {
@@ -126,7 +134,7 @@ void CalculerTotaux(Champs &c, const QString &tvaDefaut) {
     if (tva.isEmpty()) tva = tvaDefaut;
     QString &prix = c[Champ("Montant", n)];
     if (prix.isEmpty()) prix = QStringLiteral("0.00");
-    const QString puht = Montant(NombreEnTete(quantite) * ValeurMontant(prix));
+    const QString puht = Montant(ValeurNombre(quantite) * ValeurMontant(prix));
     c[Champ("PUHT", n)] = puht;
     c[Champ("TTC", n)] = Montant((ValeurMontant(tva) / 100.0 + 1.0) * ValeurMontant(puht));
   }
@@ -135,25 +143,22 @@ void CalculerTotaux(Champs &c, const QString &tvaDefaut) {
   if (c.value(QStringLiteral("TotalHT")) == c.value(QStringLiteral("TotalTTC"))) {
     for (int n = 1; n <= kLignes; ++n) {
       const QString puht = c.value(Champ("PUHT", n)), ttc = c.value(Champ("TTC", n));
-      if (!ttc.isEmpty() && NombreEnTete(puht) > 0 && puht == ttc)
+      if (!ttc.isEmpty() && ValeurNombre(puht) > 0 && puht == ttc)
         c[Champ("TVA", n)] = QStringLiteral("0");
     }
   }
 
   // Discount: always the amount of a whole percentage of the lines' totals with VAT.
-  double s = 0, sMontants = 0;
-  for (int n = 1; n <= kLignes; ++n) {
-    s += NombreEnTete(c.value(Champ("TTC", n)));
-    sMontants += ValeurMontant(c.value(Champ("TTC", n)));
-  }
+  double s = 0;
+  for (int n = 1; n <= kLignes; ++n) s += ValeurMontant(c.value(Champ("TTC", n)));
   QString &remise = c[QStringLiteral("Remise")];
   QString &pourcentage = c[QStringLiteral("Pourcentage")];
   if (!pourcentage.isEmpty() && remise.isEmpty())
     remise = Nombre(s * ValeurMontant(pourcentage) / 100.0);
   if (pourcentage.isEmpty() && !remise.isEmpty() && s != 0)
     pourcentage =
-        QString::number(qint64(reglesFinance_arrondi(NombreEnTete(remise) / s * 100.0, 0)));
-  if (!pourcentage.isEmpty()) remise = Nombre(sMontants * ValeurMontant(pourcentage) / 100.0);
+        QString::number(qint64(reglesFinance_arrondi(ValeurNombre(remise) / s * 100.0, 0)));
+  if (!pourcentage.isEmpty()) remise = Nombre(s * ValeurMontant(pourcentage) / 100.0);
   if (pourcentage.isEmpty() && remise.isEmpty()) pourcentage = remise = QStringLiteral("0");
 
   // Totals.
@@ -163,7 +168,7 @@ void CalculerTotaux(Champs &c, const QString &tvaDefaut) {
   c[QStringLiteral("TotalHT")] =
       Montant(reglesFinance_arrondi(sommeHT * (100.0 - taux) / 100.0, 2));
   QString &totalTTC = c[QStringLiteral("TotalTTC")];
-  if (!pourcentage.isEmpty()) totalTTC = Nombre(sMontants * (1.0 - taux / 100.0));
+  if (!pourcentage.isEmpty()) totalTTC = Nombre(s * (1.0 - taux / 100.0));
   totalTTC = Montant(reglesFinance_relire(totalTTC));
   double ttc = 0, ht = 0;
   if (LectureLocale(totalTTC, &ttc) && LectureLocale(c.value(QStringLiteral("TotalHT")), &ht)) {
@@ -181,14 +186,14 @@ void CalculerTotaux(Champs &c, const QString &tvaDefaut) {
 
 void RemiseDuPourcentage(Champs &c) {
   double s = 0;
-  for (int n = 1; n <= kLignes; ++n) s += NombreEnTete(c.value(Champ("TTC", n)));
+  for (int n = 1; n <= kLignes; ++n) s += ValeurMontant(c.value(Champ("TTC", n)));
   c[QStringLiteral("Remise")] =
-      Nombre(s * NombreEnTete(c.value(QStringLiteral("Pourcentage"))) / 100.0);
+      Nombre(s * ValeurNombre(c.value(QStringLiteral("Pourcentage"))) / 100.0);
 }
 
 void EtatReglement(Champs &c, const QDate &aujourdhui) {
   const QString regle = c.value(QStringLiteral("MontantRegle"));
-  if (NombreEnTete(regle) != 0 && c.value(QStringLiteral("DateReglement")).isEmpty())
+  if (ValeurNombre(regle) != 0 && c.value(QStringLiteral("DateReglement")).isEmpty())
     c[QStringLiteral("DateReglement")] = aujourdhui.toString(QStringLiteral("dd/MM/yyyy"));
   double p = ValeurMontant(regle);
   double t = ValeurMontant(c.value(QStringLiteral("TotalTTC")));
@@ -218,7 +223,7 @@ void ChoisirType(Champs &c, const QString &type) {
 void ChoisirMode(Champs &c, const QString &mode, const QDate &aujourdhui) {
   c[QStringLiteral("ModeReglement")] = mode;
   const QString avant = c.value(QStringLiteral("MontantRegle"));
-  if (NombreEnTete(avant) == 0) {
+  if (ValeurNombre(avant) == 0) {
     c[QStringLiteral("MontantRegle")] = c.value(QStringLiteral("TotalTTC"));
     if (c.value(QStringLiteral("MontantRegle")) != avant) EtatReglement(c, aujourdhui);
   }

@@ -6,9 +6,10 @@
 // and the article suggestions.
 //
 // Amounts are written in the French form: a decimal comma and, before the last three integer
-// digits of an amount of four digits or more, an ordinary blank ("1 234,50"). The readings skip
-// blanks, so such an amount reads back whole; they stop at any other character, the
-// no-break group separator of the French locale included.
+// digits of an amount of four digits or more, an ordinary blank ("1 234,50"). The amount
+// readings skip blanks, so such an amount reads back whole; they stop at any other character,
+// the no-break group separator of the French locale included. Quantities, rates and the
+// totals' sums are read as French numbers (ValeurNombre).
 #include <QDate>
 #include <QHash>
 #include <QList>
@@ -33,6 +34,10 @@ inline constexpr int kLignes = 7;
 double NombreEnTete(const QString &texte);
 // The same after every "," became ".", to the nearest hundredth (halves to the even one).
 double ValeurMontant(const QString &texte);
+// A quantity, a rate or an amount as typed or written: the French number read whole ("2,5",
+// "1 234,50", "2.5"), else the number it begins with, a comma read as the decimal mark
+// ("2,5 h" gives 2.5); not rounded; 0 without a number.
+double ValeurNombre(const QString &texte);
 // The number written in the French form ("1 234,5", "-3,25"), blanks and group separators
 // ignored; false when the text is no such number.
 bool LectureLocale(const QString &texte, double *valeur);

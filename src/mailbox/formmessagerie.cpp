@@ -441,7 +441,7 @@ void FormMessagerie::RemplirUtilisateurs() {
     for (const ReglesMessagerie::EntreeUtilisateur &e : entrees) {
       // The stored name ("Systeme") is what the lists filter on; the user reads it in French.
       auto *item = new QListWidgetItem(Evenement::AuteurAffiche(e.texte), m_listeUtilisateurs);
-      item->setData(Qt::UserRole + 1, e.texte);
+      item->setData(kRoleNomStocke, e.texte);
       item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
       item->setCheckState(e.coche ? Qt::Checked : Qt::Unchecked);
     }
@@ -450,7 +450,7 @@ void FormMessagerie::RemplirUtilisateurs() {
   m_etat.UtilisateursCharges = true;
   int courant = -1;
   for (int i = 0; i < m_listeUtilisateurs->count(); ++i)
-    if (m_listeUtilisateurs->item(i)->data(Qt::UserRole + 1).toString() == p.Utilisateur) {
+    if (m_listeUtilisateurs->item(i)->data(kRoleNomStocke).toString() == p.Utilisateur) {
       courant = i;
       break;
     }

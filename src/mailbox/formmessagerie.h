@@ -61,6 +61,9 @@ class FormMessagerie : public QWidget {
   explicit FormMessagerie(QWidget *parent = nullptr);
   ~FormMessagerie() override;
   static QString Nom();  // "FormMessagerie"
+  // The users list's item data holding the stored name ("Systeme"), which the lists filter
+  // on; the item's text is the name as the user reads it ("Système").
+  static constexpr int kRoleNomStocke = Qt::UserRole + 1;
 
   // Reloads the list of the current folder.
   Q_INVOKABLE void InitListe();

@@ -62,7 +62,7 @@ QStringList formMessagerieListe_coches(const QListWidget *liste) {
   if (!liste) return c;
   for (int i = 0; i < liste->count(); ++i)
     if (liste->item(i)->checkState() == Qt::Checked)
-      c << liste->item(i)->data(Qt::UserRole + 1).toString();
+      c << liste->item(i)->data(FormMessagerie::kRoleNomStocke).toString();
   return c;
 }
 

@@ -336,8 +336,9 @@ bool UtilisateurSelectionne(const Reglages &r, const QStringList &coches, const 
         texte.compare(r.EmailSociete, Qt::CaseInsensitive) == 0)
       return true;
     // With both rights, an entry found within the first four characters of the text
-    // ("Paul" in "paul.martin@...").
-    if (r.Droit11 && r.Droit12) {
+    // ("Paul" in "paul.martin@..."). The empty entry (the firm when its name is not set) is
+    // found in every text: it stands only for the firm's address and the texts without user.
+    if (r.Droit11 && r.Droit12 && !item.isEmpty()) {
       const qsizetype p = texteMin.indexOf(item.toLower());
       if (p >= 0 && p <= 3) return true;
     }

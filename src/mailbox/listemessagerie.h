@@ -55,7 +55,8 @@ struct Reglages {
 // Without the user's nor the firm's address no mail can be listed.
 bool AdressesRenseignees(const Reglages &r);
 // Whether `texte` (a recipient address or an event's user) belongs to the entries ticked in
-// the users list (`coches`, in the list's order).
+// the users list (`coches`, in the list's order). An empty entry (the firm without a name)
+// chooses the firm's address and the texts without user, never the other users' rows.
 bool UtilisateurSelectionne(const Reglages &r, const QStringList &coches, const QString &texte);
 
 // --- the list -------------------------------------------------------------------------------

@@ -118,7 +118,8 @@ const QStringList &tableauRegles_abreviations() {
 QString tableauRegles_factures() {
   return QStringLiteral(
       "SELECT TypeDocument, RaisonSociale, Finance.DateCreation, TotalHT, TotalTTC, Etat, "
-      "MontantRegle, DateReglement FROM Finance, Societes WHERE Societes.Num = Finance.NumSoc");
+      "COALESCE(MontantRegle, 0) AS MontantRegle, DateReglement FROM Finance, Societes WHERE "
+      "Societes.Num = Finance.NumSoc");
 }
 
 }  // namespace

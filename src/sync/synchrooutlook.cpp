@@ -134,11 +134,17 @@ void synchroOutlook_envoyer(synchroOutlook_Index &index, BilanSynchroOutlook &bi
     ++bilan.envoyes;
     index.uids.insert(uid);
     index.debuts.insert(r.debut);
-    if (!detail.contains(QLatin1String("(OTL")))
+    // The event is linked to what was written: an empty mark "(OTL)" gets the identifier,
+    // or the second pass would take the appointment for a new one and copy it back.
+    const QString marque = QStringLiteral("(OTL") + uid + QLatin1Char(')');
+    QString lie = detail;
+    if (const qsizetype vide = lie.indexOf(QLatin1String("(OTL)")); vide >= 0)
+      lie.replace(vide, 5, marque);
+    else if (!lie.contains(QLatin1String("(OTL")))
+      lie += kSynchroOutlook_crlf + marque;
+    if (lie != detail)
       Fiches::Evenements().modifierTous(
-          {{QStringLiteral("Detail"),
-            detail + kSynchroOutlook_crlf + QStringLiteral("(OTL") + uid + QLatin1Char(')')},
-           {QStringLiteral("dtmaj"), synchroOutlook_tampon()}},
+          {{QStringLiteral("Detail"), lie}, {QStringLiteral("dtmaj"), synchroOutlook_tampon()}},
           Filtre(QStringLiteral("Num = ?"), {num}));
   }
 }

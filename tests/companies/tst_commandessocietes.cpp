@@ -55,7 +55,7 @@ void evenement(qint64 numSoc, const QDateTime &quand, const QString &detail = QS
 }
 
 void finance(qint64 numSoc, const QString &type, const QString &etat, const QDateTime &creation,
-             double total = 100, double regle = 100) {
+             double total = 100, const QVariant &regle = 100) {
   Sql::inserer(QStringLiteral("Finance"), {{QStringLiteral("NumSoc"), numSoc},
                                            {QStringLiteral("TypeDocument"), type},
                                            {QStringLiteral("Etat"), etat},
@@ -240,6 +240,8 @@ class TstCommandesSocietes : public QObject {
     finance(2, QStringLiteral("Proposition commerciale"), QString(), t.addDays(-70));
     finance(6, QStringLiteral("Facture"), QString(), t.addDays(-10), 120, 20);
     finance(5, QStringLiteral("Facture"), QString(), t.addDays(-10), 120, 120);
+    // An unpaid invoice with no paid amount at all (the quick entry's) is a receivable too.
+    finance(1, QStringLiteral("Facture"), QString(), t.addDays(-10), 120, QVariant());
     // Mails and events.
     Sql::inserer(QStringLiteral("Messages"),
                  {{QStringLiteral("NumSoc"), 1}, {QStringLiteral("DateHeure"), t.addDays(-2)}});
@@ -253,8 +255,8 @@ class TstCommandesSocietes : public QObject {
 
     using namespace FiltresPredefinis;
     const QList<QPair<int, QList<qint64>>> attendus = {
-        {SocietesRecentes, {1, 4}}, {SocietesAnciennes, {2}},  {PropositionsEnAttente, {3}},
-        {ClientsRecents, {6}},      {ClientsEnCreance, {6}},   {MessagesRecus, {1}},
+        {SocietesRecentes, {1, 4}}, {SocietesAnciennes, {2}},   {PropositionsEnAttente, {3}},
+        {ClientsRecents, {6}},      {ClientsEnCreance, {1, 6}}, {MessagesRecus, {1}},
         {AppelsRecus, {2}},         {ActionsProgrammees, {6}},
     };
     for (const auto &[index, numeros] : attendus) {

@@ -385,7 +385,7 @@ class TstPanneauxFiche : public QObject {
         << devis << 6001
         << QStringLiteral(
                "02/03/2026 Devis                 100,00       119,60 Non réglé                 ");
-    // Saved from the finance window: its empty paid box stored as 0, read as nothing paid.
+    // Saved from an older finance window: its empty paid box stored as 0, read as nothing paid.
     QVariantMap fenetre = devis;
     fenetre.insert(QStringLiteral("MontantRegle"), 0.0);
     QTest::newRow("rien de réglé, 0 de la fenêtre")

@@ -303,7 +303,8 @@ bool semer(QString *erreur) {
              {"TVA1", 20},
              {"TotalHT", 0},
              {"TotalTTC", 0},
-             {"Remise", 0}});
+             {"Remise", 0},
+             {"MontantRegle", 0}});
   for (const QVariantMap &f : {f1, f2, f3})
     if (!ecrire("Finance", f, erreur)) return false;
 

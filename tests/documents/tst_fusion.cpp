@@ -10,8 +10,8 @@
 #include "documents/fusion.h"
 #include "events/analysetexte.h"
 #include "semis.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/environnement.h"
 
 using Support::Moteur;
 
@@ -510,6 +510,11 @@ class TstFusion : public QObject {
          "TotalTTC Azurine &lt;SA&gt;<br>3 av. Foch<br><br>69002 Lyon  "},
         {"colonnes nulles", "TotalHT #Quantite1#|#quantite1#|#PUHT1#|#TVA#|#TTC1#", 2, -2, 0, "",
          "TotalHT  |#quantite1#|#PUHT1#|#TVA#|#TTC1#"},
+        // Nothing paid merges alike, stored as no amount (1) or as 0 (2).
+        {"rien de réglé", "TotalHT Déjà réglé : #MontantRegle#", 1, -2, 0, "",
+         "TotalHT Déjà réglé : 0,00"},
+        {"réglé zéro", "TotalHT Déjà réglé : #MontantRegle#", 2, -2, 0, "",
+         "TotalHT Déjà réglé : 0,00"},
         {"sans document", "TotalHT #TotalHT#", 6, -2, 0, "", "TotalHT #TotalHT#"},
         {"sans TotalHT ni TotalTTC", "#TypeDocument#", 1, -2, 0, "", "#TypeDocument#"},
         {"société du destinataire, pas de la fiche", "TotalHT #TypeDocument# #Ref#", 2, -2, 0,

@@ -618,6 +618,21 @@ class TstImpression : public QObject {
         p.contains(QStringLiteral(" </u></br><FONT SIZE=1>Rendez-vous chez Pelmatic<br>avec "
                                   "Claire &lt;directrice&gt;</td></tr>")));
     QVERIFY(p.contains(QStringLiteral(" depuis Tamsrow V5 par  Paul</FONT></html>")));
+    // Nothing paid reads alike whether the row holds 0 (older finance windows) or no amount
+    // (the quick entry, the finance window now).
+    QVERIFY(Sql::inserer(QStringLiteral("Finance"),
+                         {{QStringLiteral("NumSoc"), 1},
+                          {QStringLiteral("TypeDocument"), QStringLiteral("Facture")},
+                          {QStringLiteral("DateCreation"), QDateTime(QDate(2026, 2, 4), QTime())},
+                          {QStringLiteral("Article1"), QStringLiteral("Saisie rapide")},
+                          {QStringLiteral("TotalHT"), 10.5},
+                          {QStringLiteral("TotalTTC"), 12.6}}) > 0);
+    p = PageDossierSociete(1, libelles);
+    for (const char *article : {"Audit &lt;sécurité&gt;", "Saisie rapide"})
+      QVERIFY2(p.contains(QStringLiteral("<td><FONT SIZE=2>%1</td><td><FONT SIZE=2>10,5</td><td>"
+                                         "<FONT SIZE=2>12,6</td><td><FONT SIZE=2>0</td></tr>")
+                              .arg(QString::fromUtf8(article))),
+               article);
 
     // No town, contact nor finance; four events start a new page.
     p = PageDossierSociete(2, libelles);

@@ -291,6 +291,58 @@ class TstDocumentFinance : public QObject {
              QString());
   }
 
+  // Quantities are kept as typed, with their decimal comma, and the totals follow them; an
+  // empty paid amount is no amount (Null), as the company card's quick entry stores it, and
+  // reads back as an older row's 0 does.
+  void quantitesEtRienDeRegle_data() { Support::moteurs_data(); }
+  void quantitesEtRienDeRegle() {
+    ouvrir();
+    const qint64 soc = societe(QStringLiteral("Epsilon"));
+    Champs c = nouveau(QStringLiteral("Facture"));
+    c[QStringLiteral("Quantite1")] = QStringLiteral("2,5");
+    c[QStringLiteral("Article2")] = QStringLiteral("Déplacement");
+    c[QStringLiteral("Quantite2")] = QStringLiteral("0,125");
+    c[QStringLiteral("Montant2")] = QStringLiteral("80");
+    c[QStringLiteral("TVA2")] = QStringLiteral("5,5");
+    ReglesFinance::CalculerTotaux(c, QStringLiteral("20"));
+    QCOMPARE(c.value("TotalHT"), QStringLiteral("260,00"));
+    QCOMPARE(c.value("TotalTTC"), QStringLiteral("310,55"));
+    QCOMPARE(c.value("MontantRegle"), QString());
+    QCOMPARE(Enregistrer(c, origine(soc)).issue, Issue::Ecrit);
+    const qint64 num = c.value("Num").toLongLong();
+    const QVariantMap l = ligne(num);
+    QCOMPARE(l.value("Quantite1").toDouble(), 2.5);
+    QCOMPARE(l.value("Quantite2").toDouble(), 0.125);
+    QCOMPARE(l.value("TVA2").toDouble(), 5.5);
+    QCOMPARE(l.value("TotalHT").toDouble(), 260.0);
+    QCOMPARE(l.value("TotalTTC").toDouble(), 310.55);
+    QVERIFY(l.value("MontantRegle").isNull());
+    QVERIFY(l.value("DateReglement").isNull());
+
+    // Read back: the same figures; an older row holding 0 paid reads the same.
+    const Chargement d = Charger(num, QDate(2026, 3, 16));
+    QCOMPARE(d.champs.value("Quantite1"), QStringLiteral("2,5"));
+    QCOMPARE(d.champs.value("Quantite2"), QStringLiteral("0,125"));
+    Champs relu = d.champs;
+    ReglesFinance::CalculerTotaux(relu, QStringLiteral("20"));
+    QCOMPARE(relu.value("TotalTTC"), QStringLiteral("310,55"));
+    QCOMPARE(Sql::modifier(QStringLiteral("Finance"), {{QStringLiteral("MontantRegle"), 0.0}},
+                           Filtre(QStringLiteral("Num = ?"), {num})),
+             1);
+    const Chargement zero = Charger(num, QDate(2026, 3, 16));
+    for (const char *champ : {"MontantRegle", "DateReglement", "Etat"})
+      QCOMPARE(zero.champs.value(champ), d.champs.value(champ));
+    QCOMPARE(zero.champs.value("Etat"), QStringLiteral("Non réglé"));
+    // Saved again with its box still empty: no amount.
+    Champs z = zero.champs;
+    QCOMPARE(Enregistrer(z, origine(soc)).issue, Issue::Ecrit);
+    QVERIFY(ligne(num).value("MontantRegle").isNull());
+    // Something paid is stored as typed.
+    z[QStringLiteral("MontantRegle")] = QStringLiteral("0,50");
+    QCOMPARE(Enregistrer(z, origine(soc)).issue, Issue::Ecrit);
+    QCOMPARE(ligne(num).value("MontantRegle").toDouble(), 0.5);
+  }
+
   void baseAncienne_data() { Support::moteurs_data(); }
   void baseAncienne() {
     ouvrir();

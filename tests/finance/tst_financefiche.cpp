@@ -114,6 +114,8 @@ class TstFinanceFiche : public QObject {
         Sql::ligne(QStringLiteral("SELECT * FROM Finance WHERE NumSoc = ?"), {azur});
     QCOMPARE(r.value("TotalTTC").toDouble(), 1800.0);
     QCOMPARE(r.value("Numero").toInt(), 1);
+    // Nothing paid: no amount, as the card's quick entry stores it.
+    QVERIFY(r.value("MontantRegle").isNull());
     QCOMPARE(m_finance->ListeFinance->count(), 1);
     // A first invoice: the company is a client from today, the card shows its finance panel.
     QCOMPARE(Sql::lireDate(Sql::valeur(

@@ -442,7 +442,7 @@ class TstFormDetailFinance : public QObject {
     QCOMPARE(avoir.value("Quantite1").toDouble(), 1.0);
     QCOMPARE(avoir.value("TotalHT").toDouble(), -200.0);
     QCOMPARE(avoir.value("TotalTTC").toDouble(), -240.0);
-    QCOMPARE(avoir.value("MontantRegle").toDouble(), 0.0);
+    QVERIFY(avoir.value("MontantRegle").isNull());
     QVERIFY(avoir.value("DateReglement").isNull());
     QCOMPARE(avoir.value("Etat").toString(), QString());
     QCOMPARE(Sql::lireDate(avoir.value("DateCreation")), QDate(2026, 3, 16));

@@ -40,16 +40,18 @@ class TstReglesFinance : public QObject {
     QTest::addColumn<QString>("texte");
     QTest::addColumn<double>("montant");  // ValeurMontant
     QTest::addColumn<double>("entete");   // leading-number value
-    QTest::newRow("blanc ordinaire des milliers") << "1 234,50" << 1234.5 << 1234.0;
-    QTest::newRow("virgule") << "12,75" << 12.75 << 12.0;
-    QTest::newRow("point") << "12.75" << 12.75 << 12.75;
-    QTest::newRow("séparateur insécable de Qt") << QStringLiteral("1\u202F234,50") << 1.0 << 1.0;
-    QTest::newRow("espace insécable") << QStringLiteral("1\u00A0234,50") << 1.0 << 1.0;
-    QTest::newRow("signe et suite") << " -3,5 EUR" << -3.5 << -3.0;
-    QTest::newRow("sans chiffre") << "abc" << 0.0 << 0.0;
-    QTest::newRow("vide") << "" << 0.0 << 0.0;
-    QTest::newRow("demi vers le pair") << "0,125" << 0.12 << 0.0;
-    QTest::newRow("quantité un virgule cinq") << "1,5" << 1.5 << 1.0;
+    QTest::addColumn<double>("nombre");   // ValeurNombre
+    QTest::newRow("blanc ordinaire des milliers") << "1 234,50" << 1234.5 << 1234.0 << 1234.5;
+    QTest::newRow("virgule") << "12,75" << 12.75 << 12.0 << 12.75;
+    QTest::newRow("point") << "12.75" << 12.75 << 12.75 << 12.75;
+    QTest::newRow("séparateur insécable de Qt")
+        << QStringLiteral("1\u202F234,50") << 1.0 << 1.0 << 1234.5;
+    QTest::newRow("espace insécable") << QStringLiteral("1\u00A0234,50") << 1.0 << 1.0 << 1234.5;
+    QTest::newRow("signe et suite") << " -3,5 EUR" << -3.5 << -3.0 << -3.5;
+    QTest::newRow("sans chiffre") << "abc" << 0.0 << 0.0 << 0.0;
+    QTest::newRow("vide") << "" << 0.0 << 0.0 << 0.0;
+    QTest::newRow("demi vers le pair") << "0,125" << 0.12 << 0.0 << 0.125;
+    QTest::newRow("quantité un virgule cinq") << "1,5" << 1.5 << 1.0 << 1.5;
   }
   void lectures() {
     QFETCH(QString, texte);
@@ -57,6 +59,7 @@ class TstReglesFinance : public QObject {
     QFETCH(double, entete);
     QCOMPARE(ValeurMontant(texte), montant);
     QCOMPARE(NombreEnTete(texte), entete);
+    QTEST(ValeurNombre(texte), "nombre");
   }
 
   void ecritures_data() {
@@ -150,16 +153,49 @@ class TstReglesFinance : public QObject {
                                     << "740,70"
                                     << ""
                                     << "";
+    // A quantity is read with its decimal comma (1,5 x 10 is 15, not 10).
     QTest::newRow("quantité à virgule, prix à virgule")
         << QStringList{QStringLiteral("A|1,5|10|0"), QStringLiteral("B|1|1,5|0")} << ""
         << ""
-        << "10,00"
-        << "10,00"
-        << "11,50"
-        << "11,50"
+        << "15,00"
+        << "15,00"
+        << "16,50"
+        << "16,50"
         << "0,00"
         << ""
         << "";
+    QTest::newRow("deux heures et demie") << QStringList{QStringLiteral("Conseil|2,5|100|20")} << ""
+                                          << ""
+                                          << "250,00"
+                                          << "300,00"
+                                          << "250,00"
+                                          << "300,00"
+                                          << "50,00"
+                                          << ""
+                                          << "";
+    QTest::newRow("quantité en milliers et unité")
+        << QStringList{QStringLiteral("Vis|1 250,5|2|0"), QStringLiteral("Heures|0,75 h|40|0")}
+        << ""
+        << ""
+        << "2 501,00"
+        << "2 501,00"
+        << "2 531,00"
+        << "2 531,00"
+        << "0,00"
+        << ""
+        << "";
+    // A discount typed on a total with cents: its percentage is of the whole total (1 on 10,99
+    // is 9 %, not 10 % of 10).
+    QTest::newRow("remise sur un total à centimes")
+        << QStringList{QStringLiteral("Petit|1|10,99|0")} << ""
+        << "1"
+        << "10,99"
+        << "10,99"
+        << "10,00"
+        << "10,00"
+        << "0,00"
+        << "0,99"
+        << "9";
     QTest::newRow("remise sous l'unité gardée")
         << QStringList{QStringLiteral("Petit|1|50|0")} << "1"
         << ""
@@ -248,6 +284,12 @@ class TstReglesFinance : public QObject {
     c[QStringLiteral("Pourcentage")] = QStringLiteral("10");
     RemiseDuPourcentage(c);
     QCOMPARE(c.value("Remise"), QStringLiteral("24"));
+    // A percentage with a decimal comma, on lines with cents.
+    Champs d = document({QStringLiteral("Conseil|1|100,50|0")});
+    CalculerTotaux(d, QStringLiteral("20"));
+    d[QStringLiteral("Pourcentage")] = QStringLiteral("5,5");
+    RemiseDuPourcentage(d);
+    QCOMPARE(d.value("Remise"), QStringLiteral("5,5275"));
   }
 
   void etatReglement_data() {
@@ -276,6 +318,11 @@ class TstReglesFinance : public QObject {
                                << "Non réglé"
                                << "Non réglé"
                                << "";
+    QTest::newRow("moins d'une unité") << "0,50"
+                                       << "240,00"
+                                       << "Non réglé"
+                                       << "Réglé partiellement"
+                                       << "16/03/2026";
     QTest::newRow("en partie") << "100"
                                << "240,00"
                                << "Non réglé"
@@ -390,6 +437,10 @@ class TstReglesFinance : public QObject {
     m[QStringLiteral("MontantRegle")] = QStringLiteral("100");
     ChoisirMode(m, QStringLiteral("Cheque"), QDate(2026, 3, 16));
     QCOMPARE(m.value("MontantRegle"), QStringLiteral("100"));
+    // Less than one unit paid is something paid: kept.
+    m[QStringLiteral("MontantRegle")] = QStringLiteral("0,50");
+    ChoisirMode(m, QStringLiteral("Virement"), QDate(2026, 3, 16));
+    QCOMPARE(m.value("MontantRegle"), QStringLiteral("0,50"));
   }
 
   void suggestions() {

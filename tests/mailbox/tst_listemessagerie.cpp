@@ -264,8 +264,16 @@ class TstListeMessagerie : public QObject {
         << jean << "abcdjean@x.fr" << 1112 << false;
     QTest::newRow("right 12 alone: name at the start") << jean << "jean.dupont@x.fr" << 12 << false;
     QTest::newRow("no rights: name at the start") << jean << "jean.dupont@x.fr" << 0 << false;
-    QTest::newRow("rights: an empty entry is in every text")
-        << QStringList{QString()} << "autre@x.fr" << 1112 << true;
+    // The empty entry is the firm without a name: its address and the texts without user,
+    // never another user's rows, whatever the rights.
+    const QStringList vide{QString()};
+    QTest::newRow("rights: the empty entry, another address")
+        << vide << "autre@x.fr" << 1112 << false;
+    QTest::newRow("rights: the empty entry, another user") << vide << "Anne" << 1112 << false;
+    QTest::newRow("rights: the empty entry, the firm's address")
+        << vide << kSociete << 1112 << true;
+    QTest::newRow("the empty entry, the firm's address") << vide << kSociete << 0 << true;
+    QTest::newRow("the empty entry, no user") << vide << "" << 1112 << true;
   }
   void utilisateurs() {
     QFETCH(QStringList, coches);
@@ -275,6 +283,8 @@ class TstListeMessagerie : public QObject {
     Reglages r = reglages();
     r.Droit11 = droits == 1112;
     r.Droit12 = droits != 0;
+    // The list holds an empty entry only for a firm without a name.
+    if (coches.contains(QString())) r.RaisonSociale.clear();
     QCOMPARE(UtilisateurSelectionne(r, coches, texte), choisi);
   }
 

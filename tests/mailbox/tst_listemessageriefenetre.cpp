@@ -14,6 +14,7 @@
 #include "common/fichiers.h"
 #include "common/message.h"
 #include "common/plateforme.h"
+#include "data/droits.h"
 #include "mailbox/listemessagerie.h"
 #include "support/data/photo.h"
 #include "ui/pageweb.h"
@@ -266,6 +267,76 @@ class TstListeMessagerieFenetre : public QObject {
     }
     QCOMPARE(Systeme::LireTexte(fichierListe()), avant);
     QCOMPARE(f->etat().DossierAffiche, 1);
+  }
+
+  // No firm name set: the users list ends with an empty entry, ticked, which stands for the
+  // firm. It lists the firm's mail and the rows without user, never the other users' events,
+  // even for a user holding every right (a new base's first user).
+  void entreeFirmeSansNom_data() { Support::moteurs_data(); }
+  void entreeFirmeSansNom() {
+    QFETCH(Support::Moteur, moteur);
+    BancMessagerie banc(moteur);
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    Parametres::FixerValeur(QStringLiteral("RaisonSociale"), QString());
+    Parametres::FixerValeur(QStringLiteral("EmailSociete"), QStringLiteral("contact@societe.fr"));
+    principale().ListeUtilisateurs = {QStringLiteral("Anne"), QStringLiteral("Paul"),
+                                      QStringLiteral("Systeme")};
+    QVERIFY(Fonctionnel::Droit(11) && Fonctionnel::Droit(12));
+    const QDateTime m = Horloge::maintenant();
+    const qint64 aPaul =
+        mail(m.addSecs(-3600), QStringLiteral("Pour Paul"), QStringLiteral("paul@societe.fr"));
+    const qint64 aLaFirme = mail(m.addSecs(-7200), QStringLiteral("Pour la firme"),
+                                 QStringLiteral("contact@societe.fr"));
+    const qint64 acme = BancMessagerie::societe(QStringLiteral("ACME"));
+    const qint64 dePaul =
+        evenement(acme, m.addSecs(-600), QStringLiteral("Appel vers 0601"), QStringLiteral("Paul"));
+    const qint64 dAnne =
+        evenement(acme, m.addDays(-1), QStringLiteral("Appel vers 0603"), QStringLiteral("Anne"));
+    const qint64 sansUtilisateur =
+        evenement(acme, m.addDays(-3), QStringLiteral("Appel vers 0605"), QString());
+    auto numero = [](qint64 n) { return QStringLiteral("replace('#%1')").arg(n); };
+
+    FormMessagerie *f = banc.fenetre();
+    QVERIFY(f);
+    auto *utilisateurs = f->findChild<QListWidget *>(QStringLiteral("ListeUtilisateurs"));
+    QVERIFY(utilisateurs);
+    const QList<QListWidgetItem *> vides = utilisateurs->findItems(QString(), Qt::MatchExactly);
+    QCOMPARE(vides.size(), 1);
+    QListWidgetItem *firme = vides.first();
+    QCOMPARE(utilisateurs->row(firme), utilisateurs->count() - 1);
+    QCOMPARE(firme->checkState(), Qt::Checked);
+    QListWidgetItem *paul =
+        utilisateurs->findItems(QStringLiteral("Paul"), Qt::MatchExactly).value(0);
+    QVERIFY(paul);
+    QCOMPARE(paul->checkState(), Qt::Checked);
+
+    // As loaded (Paul and the firm ticked): Paul's events and those without user, not Anne's.
+    cliquer(f->findChild<QLabel *>(QStringLiteral("LibDossiers6")));
+    QString page = Systeme::LireTexte(fichierListe());
+    QVERIFY(page.contains(numero(dePaul)));
+    QVERIFY(page.contains(numero(sansUtilisateur)));
+    QVERIFY2(!page.contains(numero(dAnne)), qPrintable(page));
+    QVERIFY(!f->UtilisateurSelectionne(QStringLiteral("Anne")));
+
+    // The firm's entry alone, once the mouse is released on the list: the events without
+    // user, and in the mail folder the firm's mail only.
+    utilisateurs->setEnabled(true);
+    paul->setCheckState(Qt::Unchecked);
+    QTest::mouseClick(utilisateurs->viewport(), Qt::LeftButton, {},
+                      utilisateurs->visualItemRect(firme).center() + QPoint(30, 0));
+    QVERIFY(f->etat().ChoixUtilisateurs);
+    QCOMPARE(firme->checkState(), Qt::Checked);
+    cliquer(f->findChild<QLabel *>(QStringLiteral("LoupeCV")));
+    page = Systeme::LireTexte(fichierListe());
+    QCOMPARE(page.count(QStringLiteral("onclick=")), 1);
+    QVERIFY(page.contains(numero(sansUtilisateur)));
+    cliquer(f->findChild<QLabel *>(QStringLiteral("LibDossiers1")));
+    page = Systeme::LireTexte(fichierListe());
+    QVERIFY(page.contains(numero(aLaFirme)));
+    QVERIFY2(!page.contains(numero(aPaul)), qPrintable(page));
+    texteListe(f->findChild<PageWeb *>(QStringLiteral("ListeMails")),
+               QStringLiteral("Pour la firme"));
+    Support::photo(f, "listemessagerie-firmesansnom" + Support::suffixe());
   }
 
   // The program's own account reads "Système" in the users list and in the rows, while its

@@ -278,6 +278,11 @@ class TstTableauRegles : public QObject {
     r = lire(cr.requete);
     QVERIFY(r.ok);
     QCOMPARE(r.lignes.size(), 3);  // F1, F8 and the cancelled one: the print keeps them all
+    // Nothing paid prints 0, stored as 0 (the cancelled one) or as no amount (F8).
+    for (const QVariantList &l : std::as_const(r.lignes)) {
+      QVERIFY(!l.at(6).isNull());
+      QCOMPARE(l.at(6).toDouble(), l.at(4).toDouble() == 1200.5 ? 400.0 : 0.0);
+    }
     QVERIFY(ImpressionChiffre(5, kMaintenant).titre.isEmpty());
     QVERIFY(lire(RequeteElementsFinanciers()).ok);
     QCOMPARE(lire(RequeteElementsFinanciers()).lignes.size(), 8);

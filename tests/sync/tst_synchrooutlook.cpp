@@ -1,8 +1,9 @@
 // The Outlook calendar synchronisation on both engines, against a small calendar folder
 // (tests/fixtures/mailfolder-sync, dates written relative to today): events sent and linked,
 // appointments imported (a recurring one, a private one, one with a stated length), a moved
-// appointment copied back, a gone appointment marking its event, the empty mark, a second run
-// that changes nothing, and a missing calendar folder that touches nothing.
+// appointment copied back, a gone appointment marking its event, the empty mark given its
+// identifier (one event, not a copy back), a second run that changes nothing, and a missing
+// calendar folder that touches nothing.
 #include <QFileInfo>
 #include <QtTest>
 
@@ -161,9 +162,9 @@ class TstSynchroOutlook : public QObject {
     QVERIFY(!b.outlookAbsent);
     QCOMPARE(b.envoyes, 2);    // the date-only event and the one with the empty mark
     QCOMPARE(b.supprimes, 1);  // the appointment that is gone
-    // 1 + 3 occurrences + the private one, and the appointment sent for the event with the
-    // empty mark: that event stays unlinked, so its appointment comes back as an event.
-    QCOMPARE(b.importes, 6);
+    // 1 + 3 occurrences + the private one; the appointment sent for the event with the empty
+    // mark is that event's, not a new one.
+    QCOMPARE(b.importes, 5);
     QCOMPARE(b.deplaces, 2);  // the moved one, and the date-only event now at 08:00
 
     // Sent: linked, an appointment at 08:00, copied back by the second pass.
@@ -181,9 +182,15 @@ class TstSynchroOutlook : public QObject {
     QCOMPARE(Sql::lireDateHeure(e.value(QStringLiteral("DateEvenement"))), jour(6, 11));
     QCOMPARE(e.value(QStringLiteral("Detail")).toString(),
              QStringLiteral("Appel client\r\n(OTLfixture-deplace@essai)"));
-    // The empty mark: sent, no mark added.
-    QCOMPARE(ligne(marqueVide).value(QStringLiteral("Detail")).toString(),
-             QStringLiteral("Visite\r\n(OTL)"));
+    // The empty mark: sent, the mark given its identifier (one mark), one event for it.
+    const QString detailVide = ligne(marqueVide).value(QStringLiteral("Detail")).toString();
+    QVERIFY2(detailVide.startsWith(QStringLiteral("Visite\r\n(OTL")) && detailVide.endsWith(u')') &&
+                 detailVide.count(QStringLiteral("(OTL")) == 1,
+             qPrintable(detailVide));
+    const QString uidVide = Outlook::IdentifiantLien(detailVide);
+    QVERIFY(!uidVide.isEmpty());
+    QVERIFY(!Outlook::FichierRendezVous(uidVide).isEmpty());
+    QCOMPARE(importes(uidVide).size(), 1);
     QCOMPARE(ligne(journal).value(QStringLiteral("Detail")).toString(),
              QStringLiteral("Appel passé"));
     QCOMPARE(nbFichiers(), 6);
@@ -222,6 +229,7 @@ class TstSynchroOutlook : public QObject {
     QCOMPARE(b2.envoyes + b2.supprimes + b2.importes + b2.deplaces, 0);
     QCOMPARE(etat(), avant);
     QCOMPARE(fichiers(), fichiersAvant);
+    QCOMPARE(importes(uidVide).size(), 1);
     QCOMPARE(legendes.size(), 3);  // the splash screen hidden: no caption
     LiensFenetre::liens().infoAccueil = nullptr;
 
