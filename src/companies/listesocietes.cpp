@@ -375,7 +375,7 @@ bool ListeSocietes::renommerCategorie(const QString &cle, bool depart) {
   QTreeWidgetItem *compte = compteDuGroupe(actuel);
   // The key compares without regard to case: the index of keys holds.
   groupe->setData(0, Fonctionnel::RoleCleNoeud, libelle);
-  groupe->setText(0, CategoriesSocietes::TexteCategorie(libelle));  // as a build shows it
+  groupe->setText(0, Categories::TexteCategorie(libelle));  // as a build shows it
   if (compte) compte->setData(0, Fonctionnel::RoleCleNoeud, QLatin1Char('s') + libelle);
   return true;
 }
