@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QGridLayout>
@@ -35,7 +36,7 @@
 namespace {
 
 const QString kMessageImpressionCourrier =
-    QStringLiteral("Le fichier d'imrpession est en cours d'utilisation");
+    QStringLiteral("Le fichier d'impression est en cours d'utilisation");
 const QString kMessageDroits =
     QStringLiteral("Vous n'avez pas les habilitations suffisantes pour accéder à cette fonction");
 const QString kMessageParticulier = QStringLiteral(
@@ -287,7 +288,22 @@ void FormEnvoiCourrier::Imprimer_Click() {
 }
 
 void FormEnvoiCourrier::Envoyer_Click() {
-  PreparerImpression([](const QString &chemin) { ouvrirWord()(chemin); });
+  PreparerImpression([](const QString &chemin) {
+    // The word processor reads the page seconds later, after the next print may have
+    // rewritten the shared one: it gets a copy of its own, left in the temporary folder.
+    const QString dossier = Plateforme::DossierTemp() + QStringLiteral("/courrier-word");
+    QDir().mkpath(dossier);
+    const QString copie = Plateforme::CheminDansDossier(
+        dossier, QStringLiteral("Courrier-") +
+                     QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")) +
+                     QStringLiteral(".html"));
+    QFile::remove(copie);
+    if (!QFile::copy(chemin, copie)) {
+      Systeme::AfficherMessage(kMessageImpressionCourrier);
+      return;
+    }
+    ouvrirWord()(copie);
+  });
 }
 
 void FormEnvoiCourrier::ConvertirPDF_Click() {

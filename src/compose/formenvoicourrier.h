@@ -37,7 +37,7 @@ class FormEnvoiCourrier : public QWidget {
   void MEF_Click(int index);
 
   // Writes the print page from the editor's text, then runs `suite` with its path; on failure
-  // shows "Le fichier d'imrpession est en cours d'utilisation" and stops there.
+  // shows "Le fichier d'impression est en cours d'utilisation" and stops there.
   void PreparerImpression(std::function<void(const QString &chemin)> suite);
   // The name of the selected template, else the list's first one.
   QString NomModele() const;

@@ -371,22 +371,27 @@ class TstCourrier : public QObject {
 
     // Opened in the word processor: the print page; a page that cannot be written stops the
     // action after its message (no page of an earlier action is used).
+    // The word processor reads its page later: a page of its own, which the next print's
+    // page does not overwrite.
     QStringList ouverts;
     FormEnvoiCourrier::ouvrirWord() = [&ouverts](const QString &chemin) {
-      ouverts << Systeme::LireTexte(chemin);
+      ouverts << chemin;
       return true;
     };
     QTest::mouseClick(c->Envoyer, Qt::LeftButton);
     QVERIFY(attendre([c] { return c->occupe(); }));
     QCOMPARE(ouverts.size(), 1);
-    QVERIFY(ouverts.first().contains(QStringLiteral("Chère Claire Durand")));
+    QVERIFY(QFileInfo(ouverts.first()).absoluteFilePath() !=
+            QFileInfo(ModImpression::CheminPage()).absoluteFilePath());
+    QVERIFY(ModImpression::EcrirePage(QStringLiteral("<html>Une autre impression</html>")));
+    QVERIFY(Systeme::LireTexte(ouverts.first()).contains(QStringLiteral("Chère Claire Durand")));
     QVERIFY(QFile::remove(ModImpression::CheminPage()));
     QVERIFY(QDir().mkpath(ModImpression::CheminPage() + QStringLiteral("/occupe")));
     messages.vider();
     QTest::mouseClick(c->Envoyer, Qt::LeftButton);
     QVERIFY(attendre([c] { return c->occupe(); }));
     QCOMPARE(messages.textes(),
-             QStringList{QStringLiteral("Le fichier d'imrpession est en cours d'utilisation")});
+             QStringList{QStringLiteral("Le fichier d'impression est en cours d'utilisation")});
     QCOMPARE(ouverts.size(), 1);
     QVERIFY(QDir(ModImpression::CheminPage()).removeRecursively());
 
