@@ -109,8 +109,12 @@ function(tamsrow_library name)
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
        ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
+  # Removed by name, not by a pattern: the checkout's path may hold "+", "(" or "[".
   foreach(sans ${A_SANS})
-    list(FILTER srcs EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${sans}/")
+    file(GLOB_RECURSE sans_srcs ${CMAKE_CURRENT_SOURCE_DIR}/${sans}/*)
+    if(sans_srcs)
+      list(REMOVE_ITEM srcs ${sans_srcs})
+    endif()
   endforeach()
   tamsrow_verifier_couches(${name} "${srcs}" ${A_LIBS} ${A_PUBLIC_LIBS})
   set(target tamsrow_${name})

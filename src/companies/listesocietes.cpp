@@ -565,7 +565,7 @@ void ListeSocietes::placer(qint64 num, const QVariantMap &ancienne,
     // again as "mécènes").
     if (groupe->childCount() == 1 && Cle(groupe) != cleGroupe) {
       groupe->setData(0, Fonctionnel::RoleCleNoeud, cleGroupe);
-      groupe->setText(0, cleGroupe);
+      groupe->setText(0, Categories::TexteCategorie(cleGroupe));
       racinesChangees = true;
     }
     if (etaitCourante) {

@@ -309,7 +309,10 @@ Export ecrireEtOuvrir(const QStringList &colonnes,
   // Rows that could not all be read or written: the file is incomplete and is not shown.
   if (!ok || erreur || f.error() != QFileDevice::NoError) {
     Systeme::LogError(kLieuExportCsv, 0, QStringLiteral("Export incomplet : ") + chemin);
-    return {QString(), Systeme::Avis::Echec()};
+    return {QString(),
+            Systeme::Avis::Echec(QStringLiteral("Le fichier d'export n'a pas pu être écrit en "
+                                                "entier : ") +
+                                 QDir::toNativeSeparators(chemin))};
   }
   return OuvrirOuEnregistrer(chemin);
 }

@@ -33,11 +33,12 @@ bool lireNumero(const QVariant &v, qint64 *n) {
   return ok && *n >= INT_MIN && *n <= INT_MAX;
 }
 
-void ecrirePage(PagePJ page, const QString &texte) {
-  // Failures to write are the caller's to ignore; the log keeps a trace.
+// False when the page is not written: the shared file still holds an earlier record's list.
+bool ecrirePage(PagePJ page, const QString &texte) {
   QString erreur;
-  if (!Systeme::EcrireFichier(FichierPagePJ(page), texte, 0, &erreur))
-    Systeme::LogError(QStringLiteral("InitListePJ"), 0, erreur);
+  if (Systeme::EcrireFichier(FichierPagePJ(page), texte, 0, &erreur)) return true;
+  Systeme::LogError(QStringLiteral("InitListePJ"), 0, erreur);
+  return false;
 }
 
 Systeme::Avis echecGeneration(const QString &description) {
@@ -151,7 +152,8 @@ Systeme::Avis InitListePJ(const QVariant &numSoc, bool pageSociete) {
         QStringLiteral("SELECT Num, DateCreation, NomDocument FROM Documents WHERE NumSoc = ? "
                        "ORDER BY DateCreation DESC, Num DESC"),
         {n}));
-  ecrirePage(page, EnTetePJ(page) + lignes.valeur);
+  if (!ecrirePage(page, EnTetePJ(page) + lignes.valeur) && lignes.avis.ok)
+    return Systeme::Avis::Echec(kMsgGeneration);
   return lignes.avis;
 }
 
@@ -165,7 +167,9 @@ Systeme::Avis InitListePJAO(const QVariant &numAO) {
         QStringLiteral("SELECT Num, DateCreation, NomDocument FROM DocumentsAo WHERE NumAo = ? "
                        "ORDER BY DateCreation DESC, Num DESC"),
         {n}));
-  ecrirePage(PagePJ::AppelOffre, EnTetePJ(PagePJ::AppelOffre) + lignes.valeur);
+  if (!ecrirePage(PagePJ::AppelOffre, EnTetePJ(PagePJ::AppelOffre) + lignes.valeur) &&
+      lignes.avis.ok)
+    return Systeme::Avis::Echec(kMsgGeneration);
   return lignes.avis;
 }
 

@@ -142,10 +142,14 @@ void synchroOutlook_envoyer(synchroOutlook_Index &index, BilanSynchroOutlook &bi
       lie.replace(vide, 5, marque);
     else if (!lie.contains(QLatin1String("(OTL")))
       lie += kSynchroOutlook_crlf + marque;
-    if (lie != detail)
-      Fiches::Evenements().modifierTous(
-          {{QStringLiteral("Detail"), lie}, {QStringLiteral("dtmaj"), synchroOutlook_tampon()}},
-          Filtre(QStringLiteral("Num = ?"), {num}));
+    // Unlinked, the appointment would come back as a new event at the next pass: said.
+    if (lie != detail &&
+        Fiches::Evenements().modifierTous(
+            {{QStringLiteral("Detail"), lie}, {QStringLiteral("dtmaj"), synchroOutlook_tampon()}},
+            Filtre(QStringLiteral("Num = ?"), {num})) <= 0)
+      Systeme::LogError(
+          QStringLiteral("SynchroAgendaOutlook"), 0,
+          QStringLiteral("Rendez-vous écrit mais non lié à l'événement ") + QString::number(num));
   }
 }
 

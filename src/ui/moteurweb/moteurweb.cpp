@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QPrinter>
+#include <QTimer>
 #include <QWebChannel>
 #include <QWebEngineHttpRequest>
 #include <QWebEnginePage>
@@ -14,7 +15,9 @@
 #include <QWebEngineUrlRequestInfo>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
+#include <algorithm>
 #include <deque>
+#include <utility>
 
 #include "ui/pageweb.h"
 #include "ui/pagewebmoteur.h"
@@ -242,12 +245,18 @@ class MoteurWeb : public QObject, public MoteurPageWeb {
       emit hote->Charge(ok);
     });
     connect(m_page, &QWebEnginePage::urlChanged, hote, &PageWeb::AdresseChangee);
-    connect(m_page, &QWebEnginePage::pdfPrintingFinished, this, [this](const QString &, bool ok) {
-      if (m_pdfEnCours.empty()) return;
-      const auto fini = m_pdfEnCours.front();
-      m_pdfEnCours.pop_front();
-      if (fini) fini(ok);
-    });
+    // Each end goes to the request of its file: the engine fails a second request at once,
+    // before the first ends.
+    connect(m_page, &QWebEnginePage::pdfPrintingFinished, this,
+            [this](const QString &fichier, bool ok) {
+              if (m_pdfEnCours.empty()) return;
+              auto it = std::find_if(m_pdfEnCours.begin(), m_pdfEnCours.end(),
+                                     [&](const auto &e) { return e.first == fichier; });
+              if (it == m_pdfEnCours.end()) it = m_pdfEnCours.begin();
+              const auto fini = it->second;
+              m_pdfEnCours.erase(it);
+              if (fini) fini(ok);
+            });
     connect(m_vue, &QWebEngineView::printFinished, this, [this](bool ok) {
       if (m_impressionsEnCours.empty()) return;
       const auto fini = m_impressionsEnCours.front();
@@ -360,11 +369,18 @@ class MoteurWeb : public QObject, public MoteurPageWeb {
 
   void imprimerPdf(const QString &fichier, const QPageLayout &miseEnPage,
                    const std::function<void(bool)> &pdfFini) override {
-    m_pdfEnCours.push_back(pdfFini);
+    m_pdfEnCours.emplace_back(fichier, pdfFini);
     m_page->printToPdf(fichier, miseEnPage);
   }
 
   void imprimer(QPrinter *imprimante, const std::function<void(bool)> &fini) override {
+    // The view refuses a print while one runs and never says so: refused here, said at once.
+    if (!m_impressionsEnCours.empty()) {
+      QTimer::singleShot(0, this, [fini] {
+        if (fini) fini(false);
+      });
+      return;
+    }
     m_impressionsEnCours.push_back(fini);
     m_vue->print(imprimante);
   }
@@ -376,7 +392,8 @@ class MoteurWeb : public QObject, public MoteurPageWeb {
   QWebChannel *m_canal = nullptr;
   PageWebPont *m_pont = nullptr;
   // Each print's own end, in the order the engine reports them.
-  std::deque<std::function<void(bool)>> m_pdfEnCours, m_impressionsEnCours;
+  std::deque<std::pair<QString, std::function<void(bool)>>> m_pdfEnCours;
+  std::deque<std::function<void(bool)>> m_impressionsEnCours;
 };
 
 class FabriqueMoteurWeb : public QObject, public FabriqueMoteurPageWeb {
