@@ -70,10 +70,11 @@ bool maint_fixerVerrou() {
 // --- purge ---------------------------------------------------------------------------------------
 
 QStringList TablesPurgees(bool mysql) {
-  QStringList t = {QStringLiteral("Societes"),  QStringLiteral("Contacts"),  QStringLiteral("Evenements"),
-                   QStringLiteral("Messages"),  QStringLiteral("Campagnes"), QStringLiteral("Finance"),
-                   QStringLiteral("CV"),        QStringLiteral("AO"),        QStringLiteral("Lexique"),
-                   QStringLiteral("CVAO"),      QStringLiteral("Processus")};
+  QStringList t = {
+      QStringLiteral("Societes"), QStringLiteral("Contacts"),  QStringLiteral("Evenements"),
+      QStringLiteral("Messages"), QStringLiteral("Campagnes"), QStringLiteral("Finance"),
+      QStringLiteral("CV"),       QStringLiteral("AO"),        QStringLiteral("Lexique"),
+      QStringLiteral("CVAO"),     QStringLiteral("Processus")};
   if (mysql) t << QStringLiteral("Documents");
   return t;
 }
@@ -160,7 +161,8 @@ IssueIndex Reindexer(const Progression &progression, const Systeme::Question &qu
   Sql::TransactionExclusive t(db, QStringLiteral("lexique"), 600);
   if (!t.active()) return IssueIndex::Echec;
   const qint64 total = Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM CV")).toLongLong();
-  if (!Sql::executerSur(db, QStringLiteral("DELETE FROM Lexique")).isActive()) return IssueIndex::Echec;
+  if (!Sql::executerSur(db, QStringLiteral("DELETE FROM Lexique")).isActive())
+    return IssueIndex::Echec;
   maint_statut(QStringLiteral("Préparation 3"));
   if (total == 0) {
     maint_statut(QStringLiteral("Annulation"));
@@ -183,10 +185,11 @@ IssueIndex Reindexer(const Progression &progression, const Systeme::Question &qu
   qint64 dernier = -1, fait = 0;
   bool ecrit = true;
   for (;;) {
-    QSqlQuery q = Sql::executerSur(db,
-                                   QStringLiteral("SELECT Num, ContenuCV FROM CV WHERE Num > ? ORDER BY Num") +
-                                       Sql::limite(kMaintPage),
-                                   {dernier});
+    QSqlQuery q = Sql::executerSur(
+        db,
+        QStringLiteral("SELECT Num, ContenuCV FROM CV WHERE Num > ? ORDER BY Num") +
+            Sql::limite(kMaintPage),
+        {dernier});
     if (!q.isActive()) return IssueIndex::Echec;
     int n = 0;
     while (q.next()) {
@@ -215,7 +218,8 @@ IssueIndex Reindexer(const Progression &progression, const Systeme::Question &qu
         if (!ecrit) return IssueIndex::Echec;
       }
       if (fait % 10 == 0 || fait == total) {
-        const QString texte = QString::number(fait) + QStringLiteral(" / ") + QString::number(total);
+        const QString texte =
+            QString::number(fait) + QStringLiteral(" / ") + QString::number(total);
         maint_statut(texte);
         if (!maint_suivre(progression, fait, total, texte)) {
           maint_statut(QStringLiteral("Annulation"));
@@ -268,15 +272,17 @@ Systeme::AvisValeur<int> NettoyerCV(const Progression &progression,
   const qint64 total = Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM CV")).toLongLong();
   qint64 dernier = -1, fait = 0;
   int changes = 0;
-  bool arret = false;
+  bool arret = false, illisible = false;
   while (!arret) {
     QList<QPair<qint64, QString>> page;
     {
-      QSqlQuery q = Sql::executer(QStringLiteral("SELECT Num, ContenuCV FROM CV WHERE Num > ? ORDER BY Num") +
-                                      Sql::limite(kMaintPage),
-                                  {dernier});
+      QSqlQuery q =
+          Sql::executer(QStringLiteral("SELECT Num, ContenuCV FROM CV WHERE Num > ? ORDER BY Num") +
+                            Sql::limite(kMaintPage),
+                        {dernier});
       if (!q.isActive()) {
         Systeme::LogError(lieu, q.lastError().nativeErrorCode().toInt(), q.lastError().text());
+        illisible = true;
         break;
       }
       while (q.next()) page << qMakePair(q.value(0).toLongLong(), q.value(1).toString());
@@ -300,14 +306,18 @@ Systeme::AvisValeur<int> NettoyerCV(const Progression &progression,
           Systeme::LogError(lieu, e.nativeErrorCode().toInt(), e.text());
       }
       if ((fait % 10 == 0 || fait == total) &&
-          !maint_suivre(progression, fait, total, QString::number(fait) + QStringLiteral(" / ") +
-                                                      QString::number(total))) {
+          !maint_suivre(progression, fait, total,
+                        QString::number(fait) + QStringLiteral(" / ") + QString::number(total))) {
         arret = true;
         break;
       }
     }
     if (page.size() < kMaintPage) break;
   }
+  // A base that could not be read is no finished treatment.
+  if (illisible)
+    return {changes, Systeme::Avis::Echec(QStringLiteral(
+                         "Le traitement a été interrompu : la base n'a pas pu être lue."))};
   return {changes, Systeme::Avis::Reussite(QStringLiteral("Traitement terminé"))};
 }
 

@@ -347,6 +347,15 @@ class TstReglesMaintenance : public QObject {
              QStringLiteral("Compétences :\r\n- Java"));
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT ContenuCV FROM CV WHERE Num = ?"), {b}).toString(),
              QStringLiteral("\u00FF\u00FE"));
+
+    // A base it cannot read is no finished treatment.
+    QVERIFY(Sql::executer(QStringLiteral("ALTER TABLE CV RENAME TO CVAbsents")).isActive());
+    q.repondre({true});
+    const Systeme::AvisValeur<int> illisible = ReglesMaintenance::NettoyerCV({}, q.question());
+    QVERIFY(!illisible.avis.ok);
+    QCOMPARE(illisible.avis.message,
+             QStringLiteral("Le traitement a été interrompu : la base n'a pas pu être lue."));
+    QVERIFY(Sql::executer(QStringLiteral("ALTER TABLE CVAbsents RENAME TO CV")).isActive());
   }
 
   // Unlocking: twice on one day from section 18 is refused, from section 12 always done; the
