@@ -429,7 +429,7 @@ void CadreAO::InitListeAO() {
   ListeAO->setUpdatesEnabled(true);
   remplirMissions(c.missions);
   NbAO->setText(QString::number(c.nbAO) +
-                (c.nbAO == 1 ? QStringLiteral(" poste") : QStringLiteral(" postes")));
+                (c.nbAO <= 1 ? QStringLiteral(" poste") : QStringLiteral(" postes")));
   ToutAfficherAO->setText(c.reinitialiser ? QStringLiteral("<u>Réinitialiser</u>")
                                           : QStringLiteral("Postes"));
   m_chargement = false;

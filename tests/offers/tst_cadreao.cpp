@@ -264,7 +264,7 @@ class TstCadreAO : public QObject {
     QCOMPARE(volet->NbAO->text(), QStringLiteral("4 postes"));
     QCOMPARE(volet->MenuAOTous->text(), QStringLiteral("Tout décocher"));
     volet->MenuAOTous->trigger();  // none
-    QCOMPARE(volet->NbAO->text(), QStringLiteral("0 postes"));
+    QCOMPARE(volet->NbAO->text(), QStringLiteral("0 poste"));  // none and one: singular
     volet->TriAO[2]->click();  // by owner
     volet->MenuAOTous->trigger();
     QVERIFY(volet->noeud(QStringLiteral("Paul Leroy")));
