@@ -154,17 +154,17 @@ void CalculerTotaux(Champs &c, const QString &tvaDefaut) {
   QString &remise = c[QStringLiteral("Remise")];
   QString &pourcentage = c[QStringLiteral("Pourcentage")];
   if (!pourcentage.isEmpty() && remise.isEmpty())
-    remise = Nombre(s * ValeurMontant(pourcentage) / 100.0);
+    remise = Nombre(s * ValeurNombre(pourcentage) / 100.0);
   if (pourcentage.isEmpty() && !remise.isEmpty() && s != 0)
     pourcentage =
         QString::number(qint64(reglesFinance_arrondi(ValeurNombre(remise) / s * 100.0, 0)));
-  if (!pourcentage.isEmpty()) remise = Nombre(s * ValeurMontant(pourcentage) / 100.0);
+  if (!pourcentage.isEmpty()) remise = Nombre(s * ValeurNombre(pourcentage) / 100.0);
   if (pourcentage.isEmpty() && remise.isEmpty()) pourcentage = remise = QStringLiteral("0");
 
   // Totals.
   double sommeHT = 0;
   for (int n = 1; n <= kLignes; ++n) sommeHT += ValeurMontant(c.value(Champ("PUHT", n)));
-  const double taux = ValeurMontant(pourcentage);
+  const double taux = ValeurNombre(pourcentage);
   c[QStringLiteral("TotalHT")] =
       Montant(reglesFinance_arrondi(sommeHT * (100.0 - taux) / 100.0, 2));
   QString &totalTTC = c[QStringLiteral("TotalTTC")];

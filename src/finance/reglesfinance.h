@@ -8,8 +8,8 @@
 // Amounts are written in the French form: a decimal comma and, before the last three integer
 // digits of an amount of four digits or more, an ordinary blank ("1 234,50"). The amount
 // readings skip blanks, so such an amount reads back whole; they stop at any other character,
-// the no-break group separator of the French locale included. Quantities, rates and the
-// totals' sums are read as French numbers (ValeurNombre).
+// the no-break group separator of the French locale included. Quantities and rates (the
+// discount percentage in every rule) are read as French numbers, unrounded (ValeurNombre).
 #include <QDate>
 #include <QHash>
 #include <QList>
