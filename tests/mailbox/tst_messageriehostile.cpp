@@ -32,7 +32,9 @@
 
 namespace {
 
-constexpr qint64 kDureeMaxMs = 10000;
+// A bound against a reading that never ends, not a speed goal (the benchmarks measure that):
+// generous, so that a machine busy with other work still passes.
+constexpr qint64 kDureeMaxMs = 60000;
 constexpr qint64 kMemoireMaxMo = 512;
 
 // The text a page shows once it holds `attendu` (empty after a generous wait).
