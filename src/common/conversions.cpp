@@ -241,6 +241,9 @@ QString TexteVersHtml(const QString &texte) {
 double ValeurMontant(const QString &texte) {
   QString t = texte;
   t.replace(QLatin1Char(','), QLatin1Char('.'));
+  // A no-break space (typed with AltGr+Space, or Qt's French thousands separator) separates
+  // thousands as a plain blank does, which the leading-number reading skips.
+  t.replace(QChar(0x00A0), QLatin1Char(' ')).replace(QChar(0x202F), QLatin1Char(' '));
   const double v = TraitementChaines::NombreEnTete(t);
   return std::nearbyint(v * 100.0) / 100.0;  // halves to the even hundredth
 }

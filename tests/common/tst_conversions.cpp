@@ -119,6 +119,8 @@ class TstConversions : public QObject {
     QTest::addColumn<QString>("texte");
     QTest::addColumn<double>("attendu");
     QTest::newRow("milliers") << QStringLiteral("1 234,567") << 1234.57;
+    QTest::newRow("milliers insécables") << QStringLiteral("12\u00A0345,5 €") << 12345.5;
+    QTest::newRow("milliers fins") << QStringLiteral("1\u202F234\u202F567,89") << 1234567.89;
     QTest::newRow("taux") << QStringLiteral("19,6 %") << 19.6;
     QTest::newRow("deux points") << QStringLiteral("1.234,56") << 1.23;
     QTest::newRow("lettres") << QStringLiteral("abc") << 0.0;

@@ -45,8 +45,8 @@ class TstReglesFinance : public QObject {
     QTest::newRow("virgule") << "12,75" << 12.75 << 12.0 << 12.75;
     QTest::newRow("point") << "12.75" << 12.75 << 12.75 << 12.75;
     QTest::newRow("séparateur insécable de Qt")
-        << QStringLiteral("1\u202F234,50") << 1.0 << 1.0 << 1234.5;
-    QTest::newRow("espace insécable") << QStringLiteral("1\u00A0234,50") << 1.0 << 1.0 << 1234.5;
+        << QStringLiteral("1\u202F234,50") << 1234.5 << 1.0 << 1234.5;
+    QTest::newRow("espace insécable") << QStringLiteral("1\u00A0234,50") << 1234.5 << 1.0 << 1234.5;
     QTest::newRow("signe et suite") << " -3,5 EUR" << -3.5 << -3.0 << -3.5;
     QTest::newRow("sans chiffre") << "abc" << 0.0 << 0.0 << 0.0;
     QTest::newRow("vide") << "" << 0.0 << 0.0 << 0.0;
