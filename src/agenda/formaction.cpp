@@ -545,8 +545,14 @@ void FormAction::Timer1_Timer() {
 
 // --- properties written by callers --------------------------------------------------------------
 
-void FormAction::setNumSoc(const QString &n) {
-  m_fiche.NumSoc = n;
+qint64 FormAction::numSoc() const {
+  bool ok = false;
+  const qint64 n = m_fiche.NumSoc.trimmed().toLongLong(&ok);
+  return ok && n > 0 ? n : -1;
+}
+
+void FormAction::setNumSoc(qint64 n) {
+  m_fiche.NumSoc = n > 0 ? QString::number(n) : QStringLiteral("-1");
   montrer();
 }
 
@@ -582,9 +588,10 @@ QVariantMap FormAction::PartieFusion() const {
 // --- public operations -------------------------------------------------------------------------
 
 void FormAction::AfficherItem(qint64 num) {
-  QString numFiche, nomFiche;
+  qint64 numFiche = 0;
+  QString nomFiche;
   if (QWidget *societes = Ecrans::SiCharge(ModEvenements::Vues::ecranSocietes())) {
-    numFiche = societes->property("Num").toString();
+    numFiche = societes->property("Num").toLongLong();
     nomFiche = societes->property("RaisonSociale").toString();
   }
   Effets e;
@@ -689,9 +696,10 @@ void FormAction::montrerListe(QListWidget *liste, QWidget *sous) {
 }
 
 void FormAction::remplirListeSoc() {
-  QString numFiche, nomFiche;
+  qint64 numFiche = 0;
+  QString nomFiche;
   if (QWidget *societes = Ecrans::SiCharge(ModEvenements::Vues::ecranSocietes())) {
-    numFiche = societes->property("Num").toString();
+    numFiche = societes->property("Num").toLongLong();
     nomFiche = societes->property("RaisonSociale").toString();
   }
   ListeSoc->clear();
@@ -799,12 +807,12 @@ void FormAction::Image2_Click() {
   principale().NumEvt = m_fiche.Num;
   QWidget *mail = Ecrans::Devant(QStringLiteral("FormEnvoiMail"));
   if (!mail) return;
-  mail->setProperty("NumSoc", m_fiche.NumSoc);
+  mail->setProperty("NumSoc", m_fiche.NumSoc.trimmed().toLongLong());
   bool ok = false;
   const qint64 numSoc = m_fiche.NumSoc.toLongLong(&ok);
   if (!ok || numSoc <= 0) return;
   QWidget *societes = Ecrans::SiCharge(ModEvenements::Vues::ecranSocietes());
-  if (!societes || societes->property("Num").toString().trimmed() != m_fiche.NumSoc.trimmed())
+  if (!societes || societes->property("Num").toLongLong() != numSoc)
     Ecrans::AfficherSociete(numSoc);
   const QVariantMap s =
       Sql::ligne(QStringLiteral("SELECT NomContact, Email FROM Societes WHERE Num = ?"), {numSoc});

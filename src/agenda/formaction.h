@@ -33,21 +33,23 @@ class QToolButton;
 // An editing window: leaving it with an unsaved text asks before dropping it.
 class FormAction : public QWidget, public FenetreEdition {
   Q_OBJECT
-  Q_PROPERTY(QString NumSoc READ numSoc WRITE setNumSoc)
+  Q_PROPERTY(qint64 NumSoc READ numSoc WRITE setNumSoc)
   Q_PROPERTY(QString Societe READ societe WRITE setSociete)
   Q_PROPERTY(QString TexteAction READ texteAction WRITE setTexteAction)
   Q_PROPERTY(QString Utilisateur READ utilisateur WRITE setUtilisateur)
   Q_PROPERTY(QString JourJ READ jourJ WRITE setJourJ)
   Q_PROPERTY(QString Heure READ heure)
   Q_PROPERTY(QString TypedAction READ typedAction)
-  Q_PROPERTY(QString Num READ num)
+  Q_PROPERTY(qint64 Num READ num)
   Q_PROPERTY(bool Modifie READ modifie)
 
  public:
   explicit FormAction(QWidget *parent = nullptr);
 
-  QString numSoc() const { return m_fiche.NumSoc; }
-  void setNumSoc(const QString &n);
+  // The event's company: -1 for none (a private person's event).
+  qint64 numSoc() const;
+  // A number not above 0 is no company (-1).
+  void setNumSoc(qint64 n);
   QString societe() const { return m_fiche.Societe; }
   void setSociete(const QString &s);
   QString texteAction() const { return m_fiche.TexteAction; }
@@ -58,7 +60,8 @@ class FormAction : public QWidget, public FenetreEdition {
   void setJourJ(const QString &j);
   QString heure() const { return m_fiche.Heure; }
   QString typedAction() const { return m_fiche.TypedAction; }
-  QString num() const { return m_fiche.Num; }
+  // The stored event shown; 0 for a new one.
+  qint64 num() const { return m_fiche.Num.trimmed().toLongLong(); }
   bool modifie() const { return m_fiche.Modifie; }
   const ReglesAction::FicheAction &fiche() const { return m_fiche; }
 

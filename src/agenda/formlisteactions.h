@@ -149,7 +149,7 @@ class FormListeActions : public QWidget {
   void glisser(bool sortie, int sens);
   void finGlissement();
   void afficherBandeaux();
-  QString numFicheSociete() const;
+  qint64 numFicheSociete() const;  // 0: the company screen shows none
 
   QDate m_dateEnCours;
   QString m_utilisateurListe;

@@ -289,9 +289,9 @@ void FormListeActions::Image2_Click() {
 
 // --- the card menu --------------------------------------------------------------------------
 
-QString FormListeActions::numFicheSociete() const {
+qint64 FormListeActions::numFicheSociete() const {
   const QWidget *societes = Ecrans::SiCharge(QStringLiteral("FormProspect"));
-  return societes ? societes->property("Num").toString().trimmed() : QString();
+  return societes ? societes->property("Num").toLongLong() : 0;
 }
 
 void FormListeActions::OuvrirSoc_Click() {
@@ -299,7 +299,7 @@ void FormListeActions::OuvrirSoc_Click() {
   const QString numSoc = m_cartes.emplacement(m_carteCourante).carte.NumSoc;
   bool ok = false;
   const qint64 n = flcNombre(numSoc, &ok);
-  if (ok && numSoc.trimmed() != numFicheSociete()) Ecrans::AfficherSociete(n);
+  if (ok && n != numFicheSociete()) Ecrans::AfficherSociete(n);
   if (principale().EcranEnCours != QLatin1String("5")) {
     Ecrans::Devant(QStringLiteral("FormProspect"));
     principale().EcranEnCours = QStringLiteral("0");
@@ -341,7 +341,7 @@ void FormListeActions::TexteAction_Click(int i) {
   const QString numSoc = m_cartes.emplacement(i).carte.NumSoc.trimmed();
   bool ok = false;
   const qint64 n = flcNombre(numSoc, &ok);
-  if (ok && n > 0 && numSoc != numFicheSociete()) Ecrans::AfficherSociete(n);
+  if (ok && n > 0 && n != numFicheSociete()) Ecrans::AfficherSociete(n);
 }
 
 void FormListeActions::TitreAction_Click(int i) {

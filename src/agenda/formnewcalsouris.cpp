@@ -348,7 +348,7 @@ void FormNewCal::CadreEvt1_DblClick(int i) {
   const qint64 num = c->Data();
   if (t.contains(QStringLiteral("AFFECTATION du "))) {
     if (QWidget *affectation = Ecrans::Devant(QStringLiteral("FormAffectation"))) {
-      affectation->setProperty("NumEvt", QString::number(num));
+      affectation->setProperty("NumEvt", num);
       affectation->setProperty("Label1", tete);
     }
     return;
@@ -367,7 +367,7 @@ void FormNewCal::Grille_Click(const QPoint &twips) {
   const QString r = DeterminerDatePosition(twips.x(), twips.y());
   QWidget *fiche = Ecrans::Devant(QStringLiteral("FormAction"));
   if (!fiche) return;
-  fiche->setProperty("NumSoc", QStringLiteral("-1"));
+  fiche->setProperty("NumSoc", qint64(-1));
   fiche->setProperty("Societe", QString());
   fiche->setProperty("Utilisateur", etat().UtilisateurAffiche);
   fiche->setProperty("TexteAction", InteractionAgenda::TexteNouvelleAction(r));

@@ -99,7 +99,7 @@ void LireSocCourantes(FicheAction &f) {
       f.SocCourantesTexte.isEmpty() ? QStringList() : f.SocCourantesTexte.split(crlf());
 }
 
-Affichage AfficherItem(FicheAction &f, Effets &e, qint64 num, const QString &numFicheSociete,
+Affichage AfficherItem(FicheAction &f, Effets &e, qint64 num, qint64 numFicheSociete,
                        const QString &raisonSocialeFiche) {
   tracerReglesAction(QStringLiteral("start"));
   // Emptying the text is the change an opening skips, whatever the text held.
@@ -130,7 +130,7 @@ Affichage AfficherItem(FicheAction &f, Effets &e, qint64 num, const QString &num
   f.UtilisateurInitial = r.value(QStringLiteral("Utilisateur")).toString();
 
   // An event without company (or whose company is gone) shows none, not the previous one's.
-  if (!numFicheSociete.trimmed().isEmpty() && numFicheSociete.trimmed() == f.NumSoc)
+  if (numFicheSociete != 0 && numFicheSociete == numSoc)
     f.Societe = raisonSocialeFiche;
   else
     f.Societe = numSoc > 0 ? raisonSociale(numSoc) : QString();
@@ -400,10 +400,10 @@ QList<LigneListe> lireSocietes(const QString &sql, const QVariantList &valeurs) 
 
 }  // namespace
 
-QList<LigneListe> RemplirListeSoc(const FicheAction &f, const QString &numFicheSociete,
+QList<LigneListe> RemplirListeSoc(const FicheAction &f, qint64 numFicheSociete,
                                   const QString &raisonSocialeFiche) {
   QList<LigneListe> liste;
-  const qint64 numFiche = nombreReglesAction(numFicheSociete, 0);
+  const qint64 numFiche = numFicheSociete;
   if (numFiche > 0) liste.append({raisonSocialeFiche, numFiche});
 
   if (!f.NomRecherche.isEmpty() && f.SocCourantesTexte.isEmpty()) {

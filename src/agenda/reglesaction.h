@@ -84,8 +84,8 @@ void LireSocCourantes(FicheAction &f);
 enum class Affichage { Montre, Absent, Panne };
 // Shows stored event `num`: Absent when no row has that number, Panne when the query failed
 // (the card then closes). `numFicheSociete` and `raisonSocialeFiche`: the company card's
-// number and name, used when it shows the event's company.
-Affichage AfficherItem(FicheAction &f, Effets &e, qint64 num, const QString &numFicheSociete,
+// number (0 for none) and name, used when it shows the event's company.
+Affichage AfficherItem(FicheAction &f, Effets &e, qint64 num, qint64 numFicheSociete,
                        const QString &raisonSocialeFiche);
 
 // --- fields written ------------------------------------------------------------------------------
@@ -121,7 +121,7 @@ QString Separateur();
 // The companies list (RemplirListeSoc): the company card's company, then the companies whose
 // contact or name begins with the word searched (or the usual-companies lines, those holding
 // it first). A failed query adds nothing.
-QList<LigneListe> RemplirListeSoc(const FicheAction &f, const QString &numFicheSociete,
+QList<LigneListe> RemplirListeSoc(const FicheAction &f, qint64 numFicheSociete,
                                   const QString &raisonSocialeFiche);
 // Type-ahead of the company name: hidden (nullopt) below two characters; otherwise the
 // companies whose name begins with it, in name order (empty on failure).

@@ -55,8 +55,8 @@ void actualiserVues(const FicheAction &f, qint64 num, qint64 numSoc, const QDate
     if (QWidget *agenda = montre(QStringLiteral("FormNewCal")))
       Ecrans::Appeler(agenda, "ChargerCalendrier");
   } else if (QWidget *societes = Systeme::FeuilleChargee(ModEvenements::Vues::ecranSocietes())) {
-    const QString numFiche = societes->property("Num").toString().trimmed();
-    if ((!numFiche.isEmpty() && numFiche == QString::number(numSoc)) ||
+    const qint64 numFiche = societes->property("Num").toLongLong();
+    if ((numFiche != 0 && numFiche == numSoc) ||
         societes->property("RaisonSociale").toString() == f.SocieteInitiale)
       ModEvenements::Vues::initSuivi();
   }

@@ -360,7 +360,7 @@ bool FormAppelTel::EnregistrerEdition() {
   const QString resume = TexteResume();
   if (resume.isEmpty()) return true;
   QWidget *societes = Ecrans::SiCharge(Appels::EcranSocietes());
-  const QString numSoc = societes ? societes->property("Num").toString() : QString();
+  const qint64 numSoc = societes ? societes->property("Num").toLongLong() : 0;
   QString erreur;
   if (ReglesAppel::Classer(numSoc, resume, Duree->text(), &erreur) <= 0) {
     Systeme::AfficherMessage(erreur);

@@ -99,11 +99,9 @@ QString Detail(const QString &resume, const QString &duree) {
          Minutes(duree) + QStringLiteral(" minute(s)");
 }
 
-qint64 Classer(const QString &numSoc, const QString &resume, const QString &duree,
-               QString *erreur) {
-  bool ok = false;
-  const qint64 societe = numSoc.trimmed().toLongLong(&ok);
-  if (!ok || societe <= 0) {
+qint64 Classer(qint64 numSoc, const QString &resume, const QString &duree, QString *erreur) {
+  const qint64 societe = numSoc;
+  if (societe <= 0) {
     if (erreur)
       *erreur = QStringLiteral(
           "Aucune société n'est affichée sur la fiche : l'appel ne peut pas être classé.");

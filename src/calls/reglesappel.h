@@ -42,10 +42,10 @@ QString Minutes(const QString &duree);
 // The event's text: "Appel téléphonique", the summary, "Durée :" and the minutes.
 QString Detail(const QString &resume, const QString &duree);
 
-// Files the call on company `numSoc` (text as the company card holds it) for the current
-// user at the current time, then notes the new row in the deferred-write journal (local
-// base). Returns the new event's number; 0 with `erreur` filled when nothing was written.
-qint64 Classer(const QString &numSoc, const QString &resume, const QString &duree,
+// Files the call on company `numSoc` (the company card's; 0 for none) for the current user at
+// the current time, then notes the new row in the deferred-write journal (local base).
+// Returns the new event's number; 0 with `erreur` filled when nothing was written.
+qint64 Classer(qint64 numSoc, const QString &resume, const QString &duree,
                QString *erreur = nullptr);
 
 }  // namespace ReglesAppel

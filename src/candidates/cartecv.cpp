@@ -472,14 +472,14 @@ void CarteCV::definirChamp(const QString &nom, const QString &texte) {
   }
 }
 
-QString CarteCV::Num() const {
-  return Champ(QStringLiteral("Num"));
+qint64 CarteCV::Num() const {
+  return Champ(QStringLiteral("Num")).trimmed().toLongLong();
 }
-QString CarteCV::NumSoc() const {
-  return Champ(QStringLiteral("NumSoc"));
+qint64 CarteCV::NumSoc() const {
+  return Champ(QStringLiteral("NumSoc")).trimmed().toLongLong();
 }
-QString CarteCV::NumContact() const {
-  return Champ(QStringLiteral("NumContact"));
+qint64 CarteCV::NumContact() const {
+  return Champ(QStringLiteral("NumContact")).trimmed().toLongLong();
 }
 QString CarteCV::ContenuCV() const {
   return Champ(QStringLiteral("ContenuCV"));
@@ -497,7 +497,7 @@ void CarteCV::setMotsEnGras(const QString &m) {
 
 bool CarteCV::FicheModifiee() const {
   // A web CV on show (number -1) is no row of the base: nothing of it is saved.
-  if (Num() == QLatin1String("-1")) return false;
+  if (Num() == -1) return false;
   QMap<QString, QString> t;
   for (const QString &c : FicheCV::ChampsEmpreinte()) t.insert(c, Champ(c));
   return FicheCV::Empreinte(t) != m_empreinte;
@@ -593,7 +593,7 @@ bool CarteCV::AfficherItem(qint64 num) {
 }
 
 void CarteCV::Actualiser() {
-  const qint64 num = Num().toLongLong();
+  const qint64 num = Num();
   if (num <= 0 || FicheModifiee()) return;
   const FicheCV::Lecture l = FicheCV::Lire(num);
   if (l.issue == FicheCV::Issue::Absent) {
@@ -666,10 +666,11 @@ void CarteCV::afficherContenu() {
   LibDiplome[1]->setText(diplome.second);
   Image10->show();
   tracerCarteCV(QStringLiteral("chargement diplome"), QStringLiteral("ok"));
-  const FicheCV::Contact c = FicheCV::LireContact(NumContact());
+  const FicheCV::Contact c = FicheCV::LireContact(Champ(QStringLiteral("NumContact")));
   if (c.trouve) definirChamp(QStringLiteral("NumSoc"), c.numSoc);
-  tracerCarteCV(QStringLiteral("chargement NumSoc"),
-                QStringLiteral("Numsoc : ") + NumSoc() + QStringLiteral(" ok"));
+  tracerCarteCV(
+      QStringLiteral("chargement NumSoc"),
+      QStringLiteral("Numsoc : ") + Champ(QStringLiteral("NumSoc")) + QStringLiteral(" ok"));
   AfficherDrapeaux(sections.at(4));
 
   tracerCarteCV(QStringLiteral("chargement ecran cv"), QStringLiteral("début"));
@@ -701,7 +702,7 @@ void CarteCV::afficherContact() {
   definirChamp(QStringLiteral("Email"), QString());
   definirChamp(QStringLiteral("Mobile"), QString());
   tracerCarteCV(QStringLiteral("chargement bouton contact"), QStringLiteral("début"));
-  const FicheCV::Contact c = FicheCV::LireContact(NumContact());
+  const FicheCV::Contact c = FicheCV::LireContact(Champ(QStringLiteral("NumContact")));
   if (c.trouve) {
     definirChamp(QStringLiteral("Email"), c.email);
     const auto b = FicheCV::BoutonsContact(c, Champ(QStringLiteral("CP")));
@@ -717,7 +718,7 @@ void CarteCV::afficherCommentaire() {
   if (!FicheCV::EstLibelleCommentaire(LibelleFree[3]->text()) ||
       !Champ(QStringLiteral("Free4")).isEmpty())
     return;
-  const QString evenement = FicheCV::DernierEvenement(NumSoc());
+  const QString evenement = FicheCV::DernierEvenement(Champ(QStringLiteral("NumSoc")));
   if (evenement.isEmpty()) return;
   definirChamp(QStringLiteral("Free4"), evenement);
   // Shown, not stored: leaving the card does not save it as the candidate's comment.
@@ -772,9 +773,9 @@ void CarteCV::AfficherImageCV() {
   e.nom = Champ(QStringLiteral("Nom"));
   e.prenom = Champ(QStringLiteral("Prenom"));
   e.fonction = Champ(QStringLiteral("Fonction"));
-  e.num = Num();
-  e.numSoc = NumSoc();
-  e.numContact = NumContact();
+  e.num = Champ(QStringLiteral("Num"));
+  e.numSoc = Champ(QStringLiteral("NumSoc"));
+  e.numContact = Champ(QStringLiteral("NumContact"));
   e.libDiplome = LibDiplome[0]->text();
   e.sourceModele = m_sourceModele;
   e.motsEnGras = MotsEnGras();

@@ -31,9 +31,9 @@ class Coulisse;
 // An editing window whose rule is the autosave of its editable fields.
 class CarteCV : public QWidget, public FenetreEdition {
   Q_OBJECT
-  Q_PROPERTY(QString Num READ Num)
-  Q_PROPERTY(QString NumSoc READ NumSoc)
-  Q_PROPERTY(QString NumContact READ NumContact)
+  Q_PROPERTY(qint64 Num READ Num)
+  Q_PROPERTY(qint64 NumSoc READ NumSoc)
+  Q_PROPERTY(qint64 NumContact READ NumContact)
   Q_PROPERTY(QString ContenuCV READ ContenuCV)
   Q_PROPERTY(QString MotsEnGras READ MotsEnGras WRITE setMotsEnGras)
   Q_PROPERTY(QString CouleurRecherche READ CouleurRecherche WRITE setCouleurRecherche)
@@ -79,9 +79,10 @@ class CarteCV : public QWidget, public FenetreEdition {
   void MenuDefinirModele_Click();
   void MenuAutresMEF_Click();
 
-  QString Num() const;
-  QString NumSoc() const;
-  QString NumContact() const;
+  // The candidate shown (-1: a web CV not imported), his company and his contact; 0 for none.
+  qint64 Num() const;
+  qint64 NumSoc() const;
+  qint64 NumContact() const;
   QString ContenuCV() const;
   QString MotsEnGras() const;
   void setMotsEnGras(const QString &m);

@@ -176,7 +176,7 @@ bool CarteCV::eventFilter(QObject *o, QEvent *e) {
         if (m->button() == Qt::RightButton) {
           auto *f = qobject_cast<FormCV *>(formCV());
           if (identite && f) f->MenuDetacherMission->setVisible(false);
-          if (f && val(Num()) > 0) {
+          if (f && Num() > 0) {
             surgir(f->MenuCandidat, m->globalPosition().toPoint());
           }
           return true;
@@ -194,7 +194,7 @@ bool CarteCV::eventFilter(QObject *o, QEvent *e) {
       case QEvent::DragEnter:
       case QEvent::DragMove: {
         auto *d = static_cast<QDropEvent *>(e);
-        if (nom && !NumSoc().trimmed().isEmpty() && d->mimeData()->hasUrls()) {
+        if (nom && NumSoc() != 0 && d->mimeData()->hasUrls()) {
           d->acceptProposedAction();
           return true;
         }
@@ -202,7 +202,7 @@ bool CarteCV::eventFilter(QObject *o, QEvent *e) {
       }
       case QEvent::Drop: {
         auto *d = static_cast<QDropEvent *>(e);
-        if (!nom || NumSoc().trimmed().isEmpty()) break;
+        if (!nom || NumSoc() == 0) break;
         QStringList fichiers;
         for (const QUrl &u : d->mimeData()->urls())
           if (u.isLocalFile()) fichiers << u.toLocalFile();
@@ -228,8 +228,8 @@ bool CarteCV::eventFilter(QObject *o, QEvent *e) {
 bool CarteCV::montrerSocieteSurFiche() {
   QWidget *p = Ecrans::Obtenir(QStringLiteral("FormProspect"));
   if (!p) return false;
-  if (p->property("Num").toString().trimmed() == NumSoc().trimmed()) return true;
-  Ecrans::AfficherSociete(NumSoc().toLongLong());
+  if (p->property("Num").toLongLong() == NumSoc()) return true;
+  Ecrans::AfficherSociete(NumSoc());
   ecrire(p, "NumContact", NumContact());
   ecrire(p, "NumCarte", QStringLiteral("0"));
   return true;
@@ -272,7 +272,7 @@ void CarteCV::Bouton_Click(int index) {
       if (!t) break;
       t->show();
       // The candidate's own business card: his name, then his numbers and address.
-      const FicheCV::Contact c = FicheCV::LireContact(NumContact());
+      const FicheCV::Contact c = FicheCV::LireContact(Champ(QStringLiteral("NumContact")));
       QStringList lignes;
       for (const QString &l : {c.telephone, c.mobile, c.email})
         if (!l.trimmed().isEmpty()) lignes << l.trimmed();
@@ -281,8 +281,7 @@ void CarteCV::Bouton_Click(int index) {
       break;
     }
     case 3:
-      ecrire(Ecrans::Devant(QStringLiteral("FormEnvoiSMS")), "NumContact",
-             NumContact().toLongLong());
+      ecrire(Ecrans::Devant(QStringLiteral("FormEnvoiSMS")), "NumContact", NumContact());
       break;
     default:
       break;
@@ -304,7 +303,7 @@ void CarteCV::Bouton_Click(int index) {
 void CarteCV::ToolCV_Click(int index) {
   if (index < 0 || index > 10) return;
   Frame5->hide();
-  if (val(Num()) <= -1 && index != 3) {
+  if (Num() <= -1 && index != 3) {
     Systeme::AfficherMessage(QStringLiteral(
         "Vous consultez un CV présent sur Internet. Vous devez l'importer dans votre base pour "
         "l'utiliser"));
@@ -348,13 +347,12 @@ void CarteCV::ToolCV_Click(int index) {
       montrerMenu(BoutonVisuel->mapToGlobal(QPoint(0, BoutonVisuel->height())));
       break;
     case 7:
-      if (val(Num()) > 0)
+      if (Num() > 0)
         ActionsCV::lanceurs().ouvrirAdresse(ActionsCV::AdresseReseauMembres(prenom, nom));
       break;
     case 8: {
-      const QVariantMap s =
-          Sql::ligne(QStringLiteral("SELECT Adresse1, CP, Ville FROM Societes WHERE Num = ?"),
-                     {NumSoc().toLongLong()});
+      const QVariantMap s = Sql::ligne(
+          QStringLiteral("SELECT Adresse1, CP, Ville FROM Societes WHERE Num = ?"), {NumSoc()});
       const QString adresse1 = s.value(QStringLiteral("Adresse1")).toString();
       if (adresse1.trimmed().isEmpty()) {
         if (Systeme::AfficherMessage(
@@ -400,7 +398,7 @@ void CarteCV::Label2_Click() {
 
 void CarteCV::ouvrirCVOriginal() {
   const QString nom = Champ(QStringLiteral("NomFichier"));
-  const qint64 numSoc = NumSoc().toLongLong();
+  const qint64 numSoc = NumSoc();
   switch (ActionsCV::ActionCVOriginal(nom)) {
     case ActionsCV::CVOriginal::Internet:
       Systeme::AfficherMessage(QStringLiteral("Source Internet: pas de fichier attaché."));
@@ -450,7 +448,7 @@ void CarteCV::afficherPageDocuments(const QString &fichier) {
 }
 
 void CarteCV::afficherDocuments() {
-  const qint64 numSoc = NumSoc().toLongLong();
+  const qint64 numSoc = NumSoc();
   if (numSoc <= 0) return;
   const Systeme::AvisValeur<QString> page = DocumentsCV::EcrirePage(numSoc);
   Systeme::Afficher(page.avis);
@@ -466,9 +464,9 @@ void CarteCV::AfficherSuiviCV() {
   e.nom = Champ(QStringLiteral("Nom"));
   Fusion::Contexte c = Fusion::ContexteDonnees(0, 0, 0);
   Fusion::FenetreCandidat f;
-  f.num = Num();
-  f.numSoc = NumSoc();
-  f.numContact = NumContact();
+  f.num = Champ(QStringLiteral("Num"));
+  f.numSoc = Champ(QStringLiteral("NumSoc"));
+  f.numContact = Champ(QStringLiteral("NumContact"));
   f.contenuCV = ContenuCV();
   c.candidat = f;
   e.evenements = TraitementChaines::RemplacerTout(QStringLiteral("#suividetail#"), c);
@@ -492,7 +490,7 @@ void CarteCV::AfficherSuiviCV() {
 
 void CarteCV::formulairePage(const PageWeb::Champs &champs) {
   EnregistrerSiModifiee();
-  const qint64 numSoc = NumSoc().toLongLong();
+  const qint64 numSoc = NumSoc();
   if (numSoc <= 0) return;
   const QString texte = SuiviCV::TexteSaisieRapide(champs);
   if (!texte.isEmpty()) ModEvenements::CreerEvenementAction(texte, numSoc, QString());
@@ -509,7 +507,7 @@ void CarteCV::marqueurPage(const QString &marqueur) {
   switch (l.type) {
     case SuiviCV::Lien::Type::PiecesJointes: {
       DocumentsCV::Contexte c;
-      c.numSoc = NumSoc().toLongLong();
+      c.numSoc = NumSoc();
       c.choisirFichiers = [] {
         return ActionsCV::lanceurs().choisirFichiers(QStringLiteral("Sélection d'un fichier"),
                                                      QStringLiteral("Tous les fichiers (*)"));
@@ -552,9 +550,9 @@ void CarteCV::marqueurPage(const QString &marqueur) {
       trace(QStringLiteral("evenement"), QString::number(l.numero));
       QWidget *a = Ecrans::Devant(QStringLiteral("FormAction"));
       if (!a) return;
-      Ecrans::AfficherEvenement(l.numero, NumSoc().toLongLong());
+      Ecrans::AfficherEvenement(l.numero, NumSoc());
       trace(QStringLiteral("AfficherItem"), QStringLiteral("ok"));
-      ecrire(a, "Num", QString::number(l.numero));
+      ecrire(a, "Num", l.numero);
       ecrire(a, "NumSoc", NumSoc());
       ecrire(a, "Societe",
              Champ(QStringLiteral("Prenom")) + QLatin1Char(' ') + Champ(QStringLiteral("Nom")));
@@ -575,9 +573,9 @@ QVariantMap CarteCV::PartieFusion() const {
     const qsizetype fin = page.lastIndexOf(QLatin1String("</body>"), -1, Qt::CaseInsensitive);
     page = debut >= 0 ? page.mid(debut + 1, fin > debut ? fin - debut - 1 : -1) : QString();
   }
-  return {{QStringLiteral("Num"), Num()},
-          {QStringLiteral("NumSoc"), NumSoc()},
-          {QStringLiteral("NumContact"), NumContact()},
+  return {{QStringLiteral("Num"), Champ(QStringLiteral("Num"))},
+          {QStringLiteral("NumSoc"), Champ(QStringLiteral("NumSoc"))},
+          {QStringLiteral("NumContact"), Champ(QStringLiteral("NumContact"))},
           {QStringLiteral("ContenuCV"), ContenuCV()},
           {QStringLiteral("MotsEnGras"), MotsEnGras()},
           {QStringLiteral("PageHtml"), page},

@@ -29,28 +29,28 @@ void CarteCV::Label6_Click() {
   const QStringList fichiers = ActionsCV::lanceurs().choisirFichiers(
       QStringLiteral("Sélection d'un fichier"), QStringLiteral("tous types de fichiers (*)"));
   if (fichiers.isEmpty()) return;
-  const qint64 numSoc = NumSoc().toLongLong();
+  const qint64 numSoc = NumSoc();
   for (const QString &f : fichiers) DocumentsCV::AjouterFichier(numSoc, f);
   // The view shows the folder as it is now.
   afficherDocuments();
 }
 
 void CarteCV::AjouterFichiersDeposes(const QStringList &fichiers) {
-  if (NumSoc().trimmed().isEmpty() || fichiers.isEmpty()) return;
+  if (NumSoc() == 0 || fichiers.isEmpty()) return;
   if (Systeme::AfficherMessage(DocumentsCV::QuestionDepot(fichiers, Champ(QStringLiteral("Prenom")),
                                                           Champ(QStringLiteral("Nom"))),
                                true) != 1)
     return;
-  const qint64 numSoc = NumSoc().toLongLong();
+  const qint64 numSoc = NumSoc();
   // A file that cannot be stored does not stop the others.
   for (const QString &f : fichiers) DocumentsCV::AjouterFichier(numSoc, f);
   afficherDocuments();
 }
 
 void CarteCV::MenuMAJdepuisCV_Click() {
-  const qint64 numSoc = NumSoc().toLongLong();
+  const qint64 numSoc = NumSoc();
   QString dossier = QDir::homePath();
-  if (!ModFicODBC::EstModeMySQL() && NumSoc().trimmed() != QLatin1String("-1") && numSoc > 0) {
+  if (!ModFicODBC::EstModeMySQL() && NumSoc() != -1 && numSoc > 0) {
     dossier = PiecesJointes::DossierSociete(numSoc);
     PiecesJointes::CreerDossier(dossier);
   }
@@ -82,7 +82,7 @@ void CarteCV::MenuMAJdepuisCV_Click() {
 void CarteCV::reanalPDF_Click() {
   QWidget *m = Ecrans::Obtenir(QStringLiteral("FormModifCV"));
   if (!m) return;
-  m->setProperty("Num", QString::number(Num().toLongLong()));
+  m->setProperty("Num", Num());
   m->setProperty("NumSocie", NumSoc());
   auto *fm = qobject_cast<FormModifCV *>(m);
   if (fm) fm->AnalAlt->show();

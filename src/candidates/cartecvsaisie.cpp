@@ -190,7 +190,8 @@ void CarteCV::EnregistrerFicheCV() {
       }
       return;
     }
-    const SaisieCV::Issue issue = SaisieCV::Enregistrer(Num(), t, m_affichage);
+    const SaisieCV::Issue issue =
+        SaisieCV::Enregistrer(Champ(QStringLiteral("Num")), t, m_affichage);
     if (issue == SaisieCV::Issue::Enregistre) {
       // Only a written card counts as saved: a failure is tried again at the next trigger.
       m_empreinte = FicheCV::Empreinte(t);
@@ -260,7 +261,7 @@ void CarteCV::ListeValeurs_Click(QListWidgetItem *item) {
 // --- sectors ---------------------------------------------------------------------------------
 
 void CarteCV::LibSecteur_Click(int index) {
-  if (index != 0 || Num().isEmpty()) return;
+  if (index != 0 || Num() == 0) return;
   ListeSecteurs->setVisible(!ListeSecteurs->isVisible());
   if (!ListeSecteurs->isVisible()) return;
   const QPoint p = LibSecteur[1]->mapTo(this, QPoint(0, LibSecteur[1]->height()));
@@ -280,7 +281,7 @@ void CarteCV::ListeSecteurs_Click(QListWidgetItem *item) {
   BarreSecteur[0]->setFixedWidth(TwipsEnPixels(2000));
   BarreSecteur[1]->setFixedWidth(TwipsEnPixels(15));
   ListeSecteurs->hide();
-  SaisieCV::ChoisirSecteur(Num(), secteur);
+  SaisieCV::ChoisirSecteur(Champ(QStringLiteral("Num")), secteur);
 }
 
 void CarteCV::BarreSecteur_Click(int index) {
@@ -312,6 +313,6 @@ void CarteCV::deplacerCurseur(int dy) {
 }
 
 void CarteCV::Image6_MouseUp(int haut) {
-  if (Num().isEmpty()) return;
-  SaisieCV::EnregistrerNiveau(Num(), SaisieCV::NiveauCurseur(haut));
+  if (Num() == 0) return;
+  SaisieCV::EnregistrerNiveau(Champ(QStringLiteral("Num")), SaisieCV::NiveauCurseur(haut));
 }

@@ -63,7 +63,7 @@ class FormCV : public QWidget {
   Q_PROPERTY(bool ClicDroit READ ClicDroit)
   Q_PROPERTY(QString CleNoeudKO READ CleNoeudKO)
   Q_PROPERTY(QString NomFichier READ NomFichier)
-  Q_PROPERTY(QString Num READ Num)
+  Q_PROPERTY(qint64 Num READ Num)
   Q_PROPERTY(int EtapeRecherche READ EtapeRecherche)
   Q_PROPERTY(QString NbContactsFiltre READ nbContactsFiltre WRITE setNbContactsFiltre)
   // The counter's caption ("700 CV"), read by the main menu's CV import entry.
@@ -151,7 +151,8 @@ class FormCV : public QWidget {
   bool ClicDroit() const { return m_inter.ClicDroit; }
   QString CleNoeudKO() const { return m_inter.CleNoeudKO; }
   QString NomFichier() const { return m_nomFichier; }
-  QString Num() const { return m_num > 0 ? QString::number(m_num) : QString(); }
+  // The candidate on the card; 0 for none.
+  qint64 Num() const { return m_num > 0 ? m_num : 0; }
   int EtapeRecherche() const { return m_cascade->etape(); }
   QString nbContactsFiltre() const;
   QString texteNbContacts() const;

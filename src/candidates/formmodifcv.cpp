@@ -489,11 +489,12 @@ bool FormModifCV::eventFilter(QObject *objet, QEvent *e) {
 
 // --- loading a candidate --------------------------------------------------------------------
 
-QString FormModifCV::Num() const {
-  return m_champs.value(u"Num"_qs)->text();
+qint64 FormModifCV::Num() const {
+  return m_champs.value(u"Num"_qs)->text().trimmed().toLongLong();
 }
 
-void FormModifCV::setNum(const QString &num) {
+void FormModifCV::setNum(qint64 numero) {
+  const QString num = numero != 0 ? QString::number(numero) : QString();
   if (!isVisible()) show();
   Frame1->hide();
   // Every field and state emptied first: nothing of a previous candidate stays.
@@ -529,7 +530,7 @@ void FormModifCV::Timer1_Timer() {
   }
   const QString texte = texteContenu(8);
   if (texte.contains(ModifCV::kVerrou)) return;
-  Frame1->setVisible(texte.isEmpty() && Num().isEmpty());
+  Frame1->setVisible(texte.isEmpty() && Num() == 0);
   if (m_nbTops < 11) {
     if (texte != m_fiche.DernierTexte) ++m_nbTops;
     return;
@@ -574,7 +575,7 @@ void FormModifCV::AnalAlt_Click() {
   const QString nom = m_champs.value(u"NomFichier"_qs)->text();
   // A window opened without the company number (the card's "Modifier") reads the loaded one.
   const QString numSoc =
-      m_numSocie.trimmed().isEmpty() ? m_champs.value(u"NumSoc"_qs)->text() : m_numSocie;
+      m_numSocie == 0 ? m_champs.value(u"NumSoc"_qs)->text() : QString::number(m_numSocie);
   if (ModFicODBC::EstModeMySQL()) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString p = ModFicODBC::RecupFicSociete(numSoc.trimmed().toInt(), nom);
@@ -635,7 +636,7 @@ void FormModifCV::Valider_Click() {
   }
   ModifCV::Verifier(m_fiche);
   montrerFiche();
-  if (!Num().isEmpty())
+  if (Num() != 0)
     mettreAJour();
   else
     creer();
@@ -665,7 +666,7 @@ void FormModifCV::mettreAJour() {
   m_enregistre = true;
   m_modifie = m_saisie = false;
   if (sansArgument())
-    if (Ecrans::EstCharge(u"FormCV"_qs)) Ecrans::AfficherCandidat(Num().toLongLong());
+    if (Ecrans::EstCharge(u"FormCV"_qs)) Ecrans::AfficherCandidat(Num());
   hide();
 }
 
@@ -729,7 +730,7 @@ void FormModifCV::creerManuellement() {
       if (sansArgument()) {
         Systeme::PurgerCacheCV();
         Ecrans::RechargerCandidats();
-        Ecrans::AfficherCandidat(Num().toLongLong());
+        Ecrans::AfficherCandidat(Num());
         Systeme::AfficherMessage(u"Création effectuée"_qs);
         if (Systeme::FeuilleVisible(u"FormAssistImport"_qs))
           Ecrans::Decharger(u"FormAssistImport"_qs);

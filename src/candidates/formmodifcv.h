@@ -27,9 +27,9 @@ class FormModifCV : public QWidget, public FenetreEdition {
   // 0 smart, any other value raw; -1 after the window opens.
   Q_PROPERTY(int AnalMode READ AnalMode WRITE setAnalMode)
   // The candidate's company number, written by the card before a re-read.
-  Q_PROPERTY(QString NumSocie READ NumSocie WRITE setNumSocie)
+  Q_PROPERTY(qint64 NumSocie READ NumSocie WRITE setNumSocie)
   // Writing a candidate's number loads him.
-  Q_PROPERTY(QString Num READ Num WRITE setNum)
+  Q_PROPERTY(qint64 Num READ Num WRITE setNum)
   Q_PROPERTY(bool Modifie READ Modifie)
 
  public:
@@ -37,10 +37,12 @@ class FormModifCV : public QWidget, public FenetreEdition {
 
   int AnalMode() const { return m_analMode; }
   void setAnalMode(int mode) { m_analMode = mode; }
-  QString NumSocie() const { return m_numSocie; }
-  void setNumSocie(const QString &n) { m_numSocie = n; }
-  QString Num() const;
-  void setNum(const QString &num);
+  // 0 for none.
+  qint64 NumSocie() const { return m_numSocie; }
+  void setNumSocie(qint64 n) { m_numSocie = n; }
+  // The candidate loaded; 0 for none (a new one).
+  qint64 Num() const;
+  void setNum(qint64 num);
   bool Modifie() const { return m_modifie; }
   int NbTops() const { return m_nbTops; }
 
@@ -109,7 +111,7 @@ class FormModifCV : public QWidget, public FenetreEdition {
 
   ModifCV::Fiche m_fiche;
   QMap<QString, QLineEdit *> m_champs;
-  QString m_numSocie;
+  qint64 m_numSocie = 0;
   int m_analMode = -1;
   int m_nbTops = 0;
   bool m_modifie = false;

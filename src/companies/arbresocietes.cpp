@@ -332,18 +332,18 @@ void ConstructionArbreSoc::passeRangs(QSqlQuery &q) {
       int feuille;
       if (contacts) {
         const QString numSoc = q.value(1).toString();
+        const qint64 nSoc = q.value(1).toLongLong();
         feuille = m_arbre.ajouterEnfant(
             groupe, QLatin1Char('s') + numSoc + QLatin1Char(' ') + numTexte,
             TexteContact(q.value(2).toString(), q.value(3).toString(), q.value(4).toString()),
             ImageSociete);
         // The contacts of the company on the card.
-        if (feuille >= 0 && !m_e.num.isEmpty() && numSoc == m_e.num)
-          m_arbre.noeud(feuille).surligne = true;
+        if (feuille >= 0 && m_e.num > 0 && nSoc == m_e.num) m_arbre.noeud(feuille).surligne = true;
       } else {
         feuille = m_arbre.ajouterEnfant(groupe, QLatin1Char('s') + numTexte,
                                         TexteSociete(m_mode, q.value(1).toString(), q.value(2)),
                                         ImageSociete);
-        if (feuille >= 0 && !m_e.num.isEmpty() && numTexte == m_e.num)
+        if (feuille >= 0 && m_e.num > 0 && num.toLongLong() == m_e.num)
           m_arbre.noeud(feuille).surligne = true;
       }
     }

@@ -57,7 +57,7 @@ struct Entrees {
   Filtre filtre;                   // Principale.Filtre: a bare condition on Societes
   QString groupeOuvert;            // FormProspect.GroupeOuvert
   bool afficherCorbeille = false;  // "Afficher la Corbeille" ticked
-  QString num;                     // FormProspect.Num: the company on the card
+  qint64 num = 0;                  // FormProspect.Num: the company on the card (0: none)
   QString categorie;               // FormProspect.Categorie
   QString fonction;                // FormFiltre.Fonction while the filter window is shown
   // Called at each Etape, and with the number of rows read every 1,000 rows.

@@ -286,7 +286,7 @@ void CartesVisite::Boutons_MouseDown(int y) {
   if (index < 0 || index >= m_carte->NomVcard.size()) return;
   noterContact(m_carte->NomVcard.at(index)->toolTip(), index);
   const QString num = NumContact, nomCarte = nom(index), d = detail(index);
-  const QString numSoc = m_ecran->Num();
+  const qint64 numSoc = m_ecran->Num();
   switch (ReglesCartes::LigneBouton(y)) {
     case 1:
       ouvrirContact(num.toLongLong());
@@ -328,13 +328,13 @@ void CartesVisite::Boutons_MouseDown(int y) {
 
 void CartesVisite::ouvrirContact(qint64 num) {
   if (num <= 0) return;
-  const QString numSoc = m_ecran->Num();
+  const qint64 numSoc = m_ecran->Num();
   QWidget *f = Ecrans::Devant(QStringLiteral("FormContact"));
   if (!f) return;
   f->show();
   cvEcrire(f, "NumSoc", numSoc);
   f->raise();
-  cvEcrire(f, "Num", QString::number(num));
+  cvEcrire(f, "Num", num);
 }
 
 void CartesVisite::NomVcard_MouseDown(int index) {
@@ -364,7 +364,7 @@ void CartesVisite::menuCarte(int index, bool depuisDetail, const QPoint &global)
   MenuContact::Cible c;
   c.numContact =
       m_carte->NomVcard.value(index) ? m_carte->NomVcard.at(index)->toolTip().toLongLong() : 0;
-  c.numSoc = m_ecran->Num().toLongLong();
+  c.numSoc = m_ecran->Num();
   c.nomCarte = nom(index);
   c.detailCarte = d;
   m->Montrer(c, global);
@@ -451,7 +451,7 @@ void CartesVisite::ImageOrganigramme_Click() {
 }
 
 void CartesVisite::NouveauContact_Click() {
-  const QString numSoc = m_ecran->Num();
+  const qint64 numSoc = m_ecran->Num();
   Ecrans::Decharger(QStringLiteral("FormContact"));
   QWidget *f = Ecrans::Devant(QStringLiteral("FormContact"));
   cvEcrire(f, "NumSoc", numSoc);

@@ -38,12 +38,10 @@ QList<qint64> Numeros(const QString &selection) {
   return r;
 }
 
-QList<qint64> Cibles(const QString &selection, const QString &num) {
+QList<qint64> Cibles(const QString &selection, qint64 num) {
   const QList<qint64> s = Numeros(selection);
   if (!s.isEmpty()) return s;
-  bool ok = false;
-  const qint64 n = num.trimmed().toLongLong(&ok);
-  return ok && n > 0 ? QList<qint64>{n} : QList<qint64>{};
+  return num > 0 ? QList<qint64>{num} : QList<qint64>{};
 }
 
 Filtre FiltreSelection(const QString &selection) {
@@ -90,7 +88,7 @@ QString RequeteComptage() {
       "SELECT Categorie, COUNT(Num) AS Total FROM Societes GROUP BY Categorie ORDER BY Categorie");
 }
 
-int ChangerCategorie(const QString &categorie, const QString &selection, const QString &num,
+int ChangerCategorie(const QString &categorie, const QString &selection, qint64 num,
                      const QString &utilisateur, QString *erreur) {
   QList<qint64> cibles;
   QVariantMap colonnes{{QStringLiteral("Categorie"), categorie}};

@@ -18,7 +18,7 @@ namespace CommandesSocietes {
 QList<qint64> Numeros(const QString &selection);
 // The companies a command acts on: the selection when it holds a number, else the company
 // on the card (none when its number is empty or not a number).
-QList<qint64> Cibles(const QString &selection, const QString &num);
+QList<qint64> Cibles(const QString &selection, qint64 num);
 // "Num IN (12,40,7)" on the companies table, for Principale.Filtre (the campaign screen's
 // recipients).
 Filtre FiltreSelection(const QString &selection);
@@ -60,7 +60,7 @@ inline QString TitreComptage() {
 // company on the card alone private to `utilisateur`; any other category goes to the
 // selection, or to the company on the card. Returns the rows changed, -1 on failure
 // (`erreur` then says why), 0 when there was nothing to change.
-int ChangerCategorie(const QString &categorie, const QString &selection, const QString &num,
+int ChangerCategorie(const QString &categorie, const QString &selection, qint64 num,
                      const QString &utilisateur, QString *erreur = nullptr);
 // The category that a typed "Nouvelle catégorie" name gives: its search key. Empty when the
 // command must do nothing: an empty answer, a name whose leading number is not 0, or a name

@@ -137,7 +137,7 @@ void FicheSociete::construire() {
     Resume[size_t(i)]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     connect(Resume[size_t(i)], &EtiquetteFiche::Click, this, &FicheSociete::Resume_Click);
     connect(Resume[size_t(i)], &EtiquetteFiche::ClicDroit, this, [this](const QPoint &g) {
-      if (m_ecran->m_num.isEmpty()) return;
+      if (m_ecran->m_num == 0) return;
       m_ecran->appliquerMenuProspect();
       m_ecran->montrer(m_ecran->MenuProspect, g);
     });
@@ -596,7 +596,7 @@ bool FicheSociete::eventFilter(QObject *objet, QEvent *e) {
       m_ecran->m_ficheModifiee = true;
     } else if (nom == QLatin1String("Categorie")) {
       CategorieModifiee = true;
-      if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !m_ecran->m_num.isEmpty()) {
+      if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && m_ecran->m_num != 0) {
         Valider_Click();
         return true;
       }

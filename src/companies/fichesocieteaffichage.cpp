@@ -83,7 +83,7 @@ void FicheSociete::ecrireChamps(const ReglesFiche::Champs &champs) {
 }
 
 bool FicheSociete::ModificationsEnAttente() const {
-  if (m_ecran->m_num.isEmpty()) return false;
+  if (m_ecran->m_num == 0) return false;
   return m_ecran->m_ficheModifiee || Champs() != m_champsAffiches;
 }
 
@@ -137,7 +137,7 @@ void FicheSociete::AfficherItem(qint64 num) {
   if (Systeme::FeuilleVisible(QStringLiteral("FormContact"))) {
     AffichageAnime = false;
     QWidget *contact = Ecrans::SiCharge(QStringLiteral("FormContact"));
-    if (contact && contact->property("NumSoc").toString().toLongLong() != num)
+    if (contact && contact->property("NumSoc").toLongLong() != num)
       Ecrans::Decharger(QStringLiteral("FormContact"));
   }
   if (!moi || num <= 0) return;
@@ -218,7 +218,7 @@ void FicheSociete::AfficherItem(qint64 num) {
 }
 
 void FicheSociete::Actualiser(bool societe, bool contacts) {
-  const qint64 num = m_ecran->m_num.toLongLong();
+  const qint64 num = m_ecran->m_num;
   if (num <= 0) return;
   const bool enAttente = ModificationsEnAttente();
   if (societe && !enAttente) {
@@ -301,7 +301,7 @@ void FicheSociete::remplirChamps(const QVariantMap &ligne) {
   for (const QString &colonne : ReglesFiche::ChampsFiche()) {
     const QString texte = ReglesFiche::TexteChamp(colonne, ligne.value(colonne));
     if (colonne == QLatin1String("Num")) {
-      m_ecran->m_num = texte;
+      m_ecran->m_num = texte.toLongLong();
     } else if (colonne == QLatin1String("IP")) {
       IP = texte;
     } else if (QLineEdit *e = m_champs.value(colonne)) {
@@ -469,7 +469,8 @@ void FicheSociete::selectionnerDansArbre() {
   if (QTreeWidgetItem *groupe =
           liste->Noeud(categorie.isEmpty() ? QStringLiteral(" N.C.") : categorie.toUpper()))
     groupe->setExpanded(true);
-  if (QTreeWidgetItem *noeud = liste->Noeud(QStringLiteral("s") + m_ecran->m_num)) {
+  if (QTreeWidgetItem *noeud =
+          liste->Noeud(QStringLiteral("s") + QString::number(m_ecran->m_num))) {
     liste->setCurrentItem(noeud);
     liste->scrollToItem(noeud);
   }
@@ -514,10 +515,9 @@ bool FicheSociete::EnregistrerSociete() {
         QStringLiteral("Vous n'avez pas les autorisations de modifier les informations"));
     return false;
   }
-  const QString numTexte = m_ecran->m_num;
-  const qint64 num = numTexte.toLongLong();
+  const qint64 num = m_ecran->m_num;
   QPointer<FicheSociete> moi(this);
-  if (m_ecran->m_ficheModifiee && !numTexte.isEmpty()) {
+  if (m_ecran->m_ficheModifiee && num != 0) {
     // A company keeps a name: an emptied one is refused, the row and the tree keep theirs.
     if (const QString refus = ReglesFiche::RefusNom(Champs()); !refus.isEmpty()) {
       Systeme::AfficherMessage(refus);
@@ -561,8 +561,9 @@ bool FicheSociete::EnregistrerSociete() {
     if (!r.ecrit()) {
       const QString texte = r.message(QStringLiteral("L'enregistrement de la société a échoué"));
       if (r.issue == Fiches::Issue::Echec)
-        Systeme::LogError(QStringLiteral("FormProspect - EnregistrerSociete"), 0,
-                          texte + QStringLiteral(" (société ") + numTexte + QLatin1Char(')'));
+        Systeme::LogError(
+            QStringLiteral("FormProspect - EnregistrerSociete"), 0,
+            texte + QStringLiteral(" (société ") + QString::number(num) + QLatin1Char(')'));
       Systeme::AfficherMessage(texte);
       return false;
     }
@@ -587,7 +588,7 @@ bool FicheSociete::EnregistrerSociete() {
     DateClientInitiale = dateClient;
   }
   // 14. A changed category fires its processes at each save until another card is shown.
-  if (CategorieModifiee && !numTexte.isEmpty())
+  if (CategorieModifiee && num != 0)
     ModProcessus::LancerProcessus(ModProcessus::PassageCategorie, num, 0,
                                   Texte(QStringLiteral("Categorie")));
   if (!moi) return false;
@@ -693,7 +694,7 @@ void FicheSociete::Valider_Click() {
     m_ecran->InitListe();
     if (!moi) return;
   }
-  if (!m_ecran->m_num.isEmpty()) AfficherItem(m_ecran->m_num.toLongLong());
+  if (m_ecran->m_num != 0) AfficherItem(m_ecran->m_num);
 }
 
 // --- pick lists -----------------------------------------------------------------------------
@@ -713,15 +714,14 @@ void FicheSociete::Image1_Click() {
 }
 
 void FicheSociete::ListeCategories_Click(const QString &categorie) {
-  const QString numTexte = m_ecran->m_num;
-  if (numTexte.isEmpty()) return;
+  const qint64 num = m_ecran->m_num;
+  if (num == 0) return;
   if (!Fonctionnel::Droit(0)) {
     ListeCategories->hide();
     Systeme::AfficherMessage(
         QStringLiteral("Vous n'avez pas les autorisations de modifier les informations"));
     return;
   }
-  const qint64 num = numTexte.toLongLong();
   QPointer<FicheSociete> moi(this);
   const bool nouveauClient = categorie.contains(QLatin1String("CLIENT")) &&
                              !Texte(QStringLiteral("Categorie")).contains(QLatin1String("CLIENT"));
@@ -823,7 +823,7 @@ void FicheSociete::ListeUtil_Click(const QString &proprietaire) {
 }
 
 void FicheSociete::Resume_Click() {
-  if (m_ecran->m_num.isEmpty()) return;
+  if (m_ecran->m_num == 0) return;
   Champ(QStringLiteral("CP"))->setText(CPInitial);
   CadreBleu1->show();
   CadreBleu1->raise();

@@ -296,11 +296,11 @@ QString FormContact::Mobile() const {
 }
 
 qint64 FormContact::numero() const {
-  return m_num.trimmed().toLongLong();
+  return m_num;
 }
 
 qint64 FormContact::numeroSoc() const {
-  return m_numSoc.trimmed().toLongLong();
+  return m_numSoc;
 }
 
 ReglesContact::Fiche FormContact::FicheCourante() const {
@@ -321,7 +321,7 @@ ReglesContact::Fiche FormContact::FicheCourante() const {
 
 // --- load ---------------------------------------------------------------------------------------
 
-void FormContact::setNum(const QString &num) {
+void FormContact::setNum(qint64 num) {
   m_num = num;
   montrerCivilite(true);
   Titre->clear();
@@ -351,7 +351,7 @@ void FormContact::remplir(const ReglesContact::Fiche &f, bool emailIncorrect) {
 
   ListeLiens->clear();
   ListeLiens->addItems(ReglesContact::Liens(f.Nom, f.Prenom));
-  if (!f.Num.isEmpty()) m_numSoc = f.NumSoc;
+  if (f.Num != 0) m_numSoc = f.NumSoc;
   afficherPhoto();
   Label5_4->setText(TraitementChaines::NomPropre(f.Prenom) + QLatin1Char(' ') +
                     TraitementChaines::NomPropre(f.Nom) + QStringLiteral(" sur le net"));
@@ -496,7 +496,7 @@ bool FormContact::enregistrer() {
   QPointer<FormContact> moi(this);
   m_enregistrement = true;
   // 1. A note for an existing contact is recorded first.
-  if (!Text1->text().isEmpty() && !m_num.isEmpty()) {
+  if (!Text1->text().isEmpty() && m_num != 0) {
     ValiderSaisieRapide();
     if (!moi) return false;
   }
@@ -507,7 +507,7 @@ bool FormContact::enregistrer() {
   FormProspect *societes = fcEcranSocietes();
   ReglesContact::Contexte contexte;
   if (societes) {
-    contexte.numSocCarte = societes->Num().toLongLong();
+    contexte.numSocCarte = societes->Num();
     contexte.raisonSocialeCarte = societes->Carte->Texte(QStringLiteral("RaisonSociale"));
   }
   if (Systeme::FeuilleVisible(QStringLiteral("FormCV"))) {
@@ -518,7 +518,7 @@ bool FormContact::enregistrer() {
               .toLongLong();
   }
   // A new contact: the campaign window builds its recipient lists again on its next use.
-  if (m_num.isEmpty()) Ecrans::Decharger(QStringLiteral("FormMailing"));
+  if (m_num == 0) Ecrans::Decharger(QStringLiteral("FormMailing"));
 
   const ReglesContact::Enregistrement r =
       ReglesContact::Enregistrer(FicheCourante(), contexte, m_charge);
@@ -552,7 +552,7 @@ bool FormContact::enregistrer() {
   const qint64 numSoc = numeroSoc();
   if (!Text1->text().isEmpty() && numSoc > 0) {
     societes = qobject_cast<FormProspect *>(Ecrans::Obtenir(QStringLiteral("FormProspect")));
-    if (societes && societes->Num().toLongLong() != numSoc) societes->AfficherItem(numSoc);
+    if (societes && societes->Num() != numSoc) societes->AfficherItem(numSoc);
     if (!moi) return false;
     if (societes) {
       societes->setTexteSaisi(QStringLiteral("Concernant ") + e.Prenom + QLatin1Char(' ') + e.Nom +
@@ -563,8 +563,7 @@ bool FormContact::enregistrer() {
   }
   // 12. The company card shows the saved contact on its cards.
   societes = fcEcranSocietes();
-  if (societes && numSoc > 0 && societes->Num().toLongLong() == numSoc)
-    societes->AfficherItem(numSoc);
+  if (societes && numSoc > 0 && societes->Num() == numSoc) societes->AfficherItem(numSoc);
   if (!moi) return false;
   m_enregistrement = false;
   m_empreinteLue = Editions::Empreinte(this);

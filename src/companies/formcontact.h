@@ -3,9 +3,9 @@
 // the commands about the person (mail, call, event, quick note, web links, the contact menu),
 // the contact's follow-up tree, the vCard and the photo. One instance, created on first use.
 //
-// Callers bring it up, write NumSoc, then Num (text): writing Num loads that contact. A new
-// contact: unload, bring up again, write NumSoc only. Read by others while shown: Num,
-// NumSoc, Nom, Prenom, Email, Telephone, Mobile.
+// Callers bring it up, write NumSoc, then Num (numbers): writing Num loads that contact. A new
+// contact: unload, bring up again, write NumSoc only (Num stays 0). Read by others while shown:
+// Num, NumSoc, Nom, Prenom, Email, Telephone, Mobile.
 //
 // What it hands to other screens (through the registry):
 //   FormProspect   AfficherItem(num), property TexteSaisi then ValiderSaisie_Click()
@@ -39,8 +39,8 @@ class QTreeWidgetItem;
 // An editing window: every way out asks before dropping what was typed.
 class FormContact : public QWidget, public FenetreEdition {
   Q_OBJECT
-  Q_PROPERTY(QString Num READ Num WRITE setNum)
-  Q_PROPERTY(QString NumSoc READ NumSoc WRITE setNumSoc)
+  Q_PROPERTY(qint64 Num READ Num WRITE setNum)
+  Q_PROPERTY(qint64 NumSoc READ NumSoc WRITE setNumSoc)
   Q_PROPERTY(QString Nom READ Nom)
   Q_PROPERTY(QString Prenom READ Prenom)
   Q_PROPERTY(QString Email READ Email)
@@ -51,11 +51,12 @@ class FormContact : public QWidget, public FenetreEdition {
   explicit FormContact(QWidget *parent = nullptr);
   ~FormContact() override;
 
-  QString Num() const { return m_num; }
+  // The contact shown and its company; 0 for none (a new contact).
+  qint64 Num() const { return m_num; }
   // Loads contact `num` over the fields (Num_Change).
-  void setNum(const QString &num);
-  QString NumSoc() const { return m_numSoc; }
-  void setNumSoc(const QString &n) { m_numSoc = n; }
+  void setNum(qint64 num);
+  qint64 NumSoc() const { return m_numSoc; }
+  void setNumSoc(qint64 n) { m_numSoc = n; }
   QString Nom() const;
   QString Prenom() const;
   QString Email() const;
@@ -158,7 +159,7 @@ class FormContact : public QWidget, public FenetreEdition {
   qint64 numero() const;
   qint64 numeroSoc() const;
 
-  QString m_num, m_numSoc;
+  qint64 m_num = 0, m_numSoc = 0;
   QString m_remarquesAcceptees;
   // The contact as loaded: a save writes what changed since, from the row read.
   ReglesContact::Chargement m_charge;

@@ -80,7 +80,7 @@ void FormContact::OK_Click() {
 
 void FormContact::BoutonZel4_Click() {
   const QString prenom = Prenom(), nom = Nom(), note = Text1->text();
-  const QString numSoc = m_numSoc;
+  const qint64 numSoc = m_numSoc;
   QWidget *action = Ecrans::Devant(QStringLiteral("FormAction"));
   faEcrire(action, "NumSoc", numSoc);
   faEcrire(action, "TexteAction",
@@ -226,7 +226,7 @@ QTreeWidgetItem *FormContact::NoeudSuivi(const QString &cle) const {
 void FormContact::ValiderSaisieRapide() {
   const QString note = Text1->text();
   if (note.size() <= 2) return;
-  if (m_num.isEmpty()) {
+  if (m_num == 0) {
     BoutonZel2_Click();
     return;
   }
@@ -348,7 +348,7 @@ QString FormContact::ExporterVCard() {
 }
 
 void FormContact::VCard_Click() {
-  if (m_num.isEmpty()) {
+  if (m_num == 0) {
     Systeme::AfficherMessage(QStringLiteral("Veuillez d'abord créer le contact"));
     return;
   }
@@ -367,7 +367,8 @@ void FormContact::MenuOuvrirVcard_Click() {
 void FormContact::MenuEnvoyerVCard_Click() {
   const QString chemin = ExporterVCard();
   if (chemin.isEmpty() || !QFileInfo::exists(chemin)) return;
-  const QString prenom = Prenom(), nom = Nom(), numSoc = m_numSoc;
+  const QString prenom = Prenom(), nom = Nom();
+  const qint64 numSoc = m_numSoc;
   QPointer<QWidget> composeur = Ecrans::Devant(QStringLiteral("FormEnvoiMail"));
   // Preparing a new message empties the attachment folder: the card goes in afterwards.
   if (composeur) Ecrans::ComposerNouveau();
@@ -416,7 +417,7 @@ void FormContact::MenuCollerPhoto_Click() {
   const QMimeData *donnees = pp ? pp->mimeData() : nullptr;
   const bool image = donnees && donnees->hasImage();
   if (!image && FichierPhoto.isEmpty()) return;
-  if (m_num.isEmpty()) {
+  if (m_num == 0) {
     Systeme::AfficherMessage(QStringLiteral("Vous devez d'abord créer le contact"));
     return;
   }

@@ -28,13 +28,6 @@ QString fcTexte(const QVariantMap &ligne, const char *colonne) {
   return QString();
 }
 
-// The number of a text, 0 when it is not a whole number above 0.
-qint64 fcNombre(const QString &texte) {
-  bool ok = false;
-  const qint64 n = texte.trimmed().toLongLong(&ok);
-  return ok && n > 0 ? n : 0;
-}
-
 }  // namespace
 
 // --- load ---------------------------------------------------------------------------------------
@@ -72,8 +65,8 @@ Chargement DepuisLigne(const QVariantMap &ligne) {
   c.trouve = !ligne.isEmpty();
   Fiche &f = c.fiche;
   if (!c.trouve) return c;
-  f.Num = fcTexte(ligne, "Num");
-  f.NumSoc = fcTexte(ligne, "NumSoc");
+  f.Num = fcTexte(ligne, "Num").toLongLong();
+  f.NumSoc = fcTexte(ligne, "NumSoc").toLongLong();
   f.Titre = fcTexte(ligne, "Titre");
   f.Nom = fcTexte(ligne, "Nom");
   f.Prenom = fcTexte(ligne, "Prenom");
@@ -228,7 +221,7 @@ QVariantMap ColonnesContact(const Fiche &fiche, Fiche *ecrite, QStringList *aver
                        {QStringLiteral("Mobile"), e.Mobile},
                        {QStringLiteral("Email"), e.Email},
                        {QStringLiteral("Remarques"), RemarquesEcrites(e.Titre, e.Remarques)}};
-  const qint64 numSoc = fcNombre(fiche.NumSoc);
+  const qint64 numSoc = fiche.NumSoc;
   if (numSoc > 0) colonnes.insert(QStringLiteral("NumSoc"), numSoc);
   if (ecrite) *ecrite = e;
   return colonnes;
@@ -261,9 +254,9 @@ Enregistrement Enregistrer(const Fiche &fiche, const Contexte &contexte, const C
   }
   Fiche &e = r.ecrite;
   const QVariantMap colonnes = ColonnesContact(fiche, &e, &r.avertissements);
-  const qint64 numSoc = fcNombre(fiche.NumSoc);
-  const qint64 existant = fcNombre(fiche.Num);
-  const bool nouveau = fiche.Num.trimmed().isEmpty();
+  const qint64 numSoc = qMax<qint64>(fiche.NumSoc, 0);
+  const qint64 existant = qMax<qint64>(fiche.Num, 0);
+  const bool nouveau = fiche.Num == 0;
   if (!nouveau && existant <= 0) {
     r.issue = Issue::Supprime;
     r.message = QStringLiteral("Ce contact a été supprimé par un autre utilisateur");

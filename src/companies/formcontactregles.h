@@ -10,9 +10,10 @@
 
 namespace ReglesContact {
 
-// The window's fields, as texts.
+// The window's fields, as texts, and the contact's and its company's numbers (0 for none: a
+// new contact, a contact without company).
 struct Fiche {
-  QString Num, NumSoc;
+  qint64 Num = 0, NumSoc = 0;
   QString Titre, Nom, Prenom, Telephone, Mobile, Email, Fonction, Service, Remarques;
 };
 

@@ -120,7 +120,7 @@ void FormFusion::Valider_Click() {
     Systeme::PurgerCache();
     if (QWidget *ecran = Ecrans::SiCharge(QStringLiteral("FormProspect"))) {
       Ecrans::RechargerSocietes();
-      if (ecran->property("Num").toString().trimmed().toLongLong() == r.societeSupprimee)
+      if (ecran->property("Num").toLongLong() == r.societeSupprimee)
         Ecrans::AfficherSociete(r.societeSurvivante);
     }
   }

@@ -110,7 +110,7 @@ FormProspect::FormProspect(QWidget *parent) : QWidget(parent) {
   // Load steps that need no tree: nothing on the card, the bar out of sight, the
   // custom-fields panel shown (the tree and the rest come when the screen is first shown).
   m_ficheModifiee = false;
-  m_num.clear();
+  m_num = 0;
   m_groupeOuvert.clear();
   parquerBoutons();
   CadreAutres->setVisible(true);
@@ -126,7 +126,7 @@ void FormProspect::SuivreChangements(const Changements::Lot &lot) {
   QPointer<FormProspect> moi(this);
   liste->SuivreChangements(lot);
   if (!moi) return;
-  const qint64 num = m_num.toLongLong();
+  const qint64 num = m_num;
   if (num <= 0) return;
   // Whether the lot concerns the company shown through its contacts or its events: as they
   // were, or as they now are.
@@ -143,7 +143,7 @@ void FormProspect::SuivreChangements(const Changements::Lot &lot) {
   const bool societe = lot.toutRelire || lot.fiches(QStringLiteral("Societes")).contains(num);
   const bool contacts = concerne(QStringLiteral("Contacts"));
   if (societe || contacts) Carte->Actualiser(societe, contacts);
-  if (!moi || m_num.toLongLong() != num) return;
+  if (!moi || m_num != num) return;
   if (concerne(QStringLiteral("Evenements"))) Suivi->Actualiser();
 }
 
@@ -668,7 +668,8 @@ QVariantMap FormProspect::PartieFusion() const {
   QVariantList controles;
   for (auto it = m_fiche.cbegin(); it != m_fiche.cend(); ++it)
     controles << QVariant(QVariantList{it.key(), it.value().toString()});
-  return {{QStringLiteral("Num"), m_num}, {QStringLiteral("Controles"), controles}};
+  return {{QStringLiteral("Num"), m_num > 0 ? QString::number(m_num) : QString()},
+          {QStringLiteral("Controles"), controles}};
 }
 
 // --- alert marks ------------------------------------------------------------------------

@@ -56,7 +56,7 @@ class ImageProspect : public QLabel {
 
 class FormProspect : public QWidget {
   Q_OBJECT
-  Q_PROPERTY(QString Num READ Num WRITE setNum)
+  Q_PROPERTY(qint64 Num READ Num WRITE setNum)
   Q_PROPERTY(QString RaisonSociale READ RaisonSociale)
   Q_PROPERTY(QString SelectionMultiple READ SelectionMultiple WRITE setSelectionMultiple)
   Q_PROPERTY(QString GroupeOuvert READ GroupeOuvert WRITE setGroupeOuvert)
@@ -171,8 +171,9 @@ class FormProspect : public QWidget {
   void liste_OLEDragDrop(const QList<QUrl> &fichiers);
 
   // --- state -------------------------------------------------------------------------
-  QString Num() const { return m_num; }
-  void setNum(const QString &num) { m_num = num; }
+  // The company on the card; 0 for none.
+  qint64 Num() const { return m_num; }
+  void setNum(qint64 num) { m_num = num; }
   QString RaisonSociale() const {
     return m_fiche.value(QStringLiteral("RaisonSociale")).toString();
   }
@@ -300,7 +301,7 @@ class FormProspect : public QWidget {
   ArbreSocietes::Entrees entrees() const;
   QString cleCategorie() const;
 
-  QString m_num;
+  qint64 m_num = 0;
   QVariantMap m_fiche, m_ficheLue;
   QString m_selection;
   QString m_groupeOuvert;

@@ -99,7 +99,7 @@ void FormProspect::MenuCreerCat_Click() {
   Systeme::AfficherMessage(QStringLiteral(
       "Pour créer une nouvelle catégorie, modifier la catégorie à laquelle est rattachée une "
       "société puis valider."));
-  if (m_num.isEmpty()) return;
+  if (m_num == 0) return;
   CadreBleu1->setVisible(true);
   // The card flashes its category field.
   if (!Ecrans::Appeler(this, "FlasherCategorie"))

@@ -151,8 +151,7 @@ void FormProspect::liste_MouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers
     // Ctrl: the company of the pressed node, after the company on the card when the selection
     // starts.
     if (m_selection.isEmpty()) {
-      if (m_num.toLongLong() > 0)
-        m_selection = ReglesProspect::AjouterSelection(QString(), m_num.toLongLong());
+      if (m_num > 0) m_selection = ReglesProspect::AjouterSelection(QString(), m_num);
       peindreFond(liste->Noeud(m_cleNoeudCourant), true);
     }
     m_selection = ReglesProspect::AjouterSelection(m_selection, num);
@@ -160,7 +159,7 @@ void FormProspect::liste_MouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers
     return;
   }
   // Shift: the leaves between the company on the card and the pressed one, in tree order.
-  const qint64 carte = m_num.toLongLong() > 0 ? m_num.toLongLong() : num;
+  const qint64 carte = m_num > 0 ? m_num : num;
   const QList<QTreeWidgetItem *> toutes = feuilles(liste);
   QList<qint64> numeros;
   numeros.reserve(toutes.size());
@@ -240,8 +239,8 @@ void FormProspect::liste_NodeClick(QTreeWidgetItem *noeud) {
   if (feuille) {
     const QVariant num =
         Sql::valeur(QStringLiteral("SELECT Num FROM Societes WHERE RaisonSociale = ?"), {texte});
-    if (num.isValid() && !num.isNull()) m_num = QString::number(num.toLongLong());
-    if (m_num.toLongLong() > 0) AfficherItem(m_num.toLongLong());
+    if (num.isValid() && !num.isNull()) m_num = num.toLongLong();
+    if (m_num > 0) AfficherItem(m_num);
     if (!moi) return;
     finClic();
     return;

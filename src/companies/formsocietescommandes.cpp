@@ -116,14 +116,14 @@ void FormProspect::brancherCommandes() {
 // The card shows the category the companies `changees` were given when its own is one of them
 // (so that a later save of the card never writes the old one back).
 void FormProspect::categorieSurFiche(const QList<qint64> &changees, const QString &categorie) {
-  if (m_num.isEmpty() || !changees.contains(m_num.toLongLong())) return;
+  if (m_num == 0 || !changees.contains(m_num)) return;
   m_fiche.insert(QStringLiteral("Categorie"), categorie);
   m_ficheLue.insert(QStringLiteral("Categorie"), categorie);
   Carte->ValeurEcrite(QStringLiteral("Categorie"), categorie);
 }
 
 void FormProspect::oublierSociete() {
-  m_num.clear();
+  m_num = 0;
   m_fiche.clear();
   m_ficheLue.clear();
   m_ficheModifiee = false;
@@ -158,7 +158,7 @@ void FormProspect::MenuCatItem_Click(int index) {
   if (prives) {
     m_fiche.insert(QStringLiteral("Proprietaire"), principale().Utilisateur);
     m_ficheLue.insert(QStringLiteral("Proprietaire"), principale().Utilisateur);
-    if (!m_num.isEmpty() && cibles.contains(m_num.toLongLong()))
+    if (m_num != 0 && cibles.contains(m_num))
       Carte->ValeurEcrite(QStringLiteral("Proprietaire"), principale().Utilisateur);
   }
   Systeme::PurgerCache();
@@ -166,8 +166,8 @@ void FormProspect::MenuCatItem_Click(int index) {
   InitListe();
   if (!moi) return;
   // Processes are planned for the company on the card only, and only when it changed.
-  if (!m_num.isEmpty() && cibles.contains(m_num.toLongLong()))
-    ModProcessus::LancerProcessus(ModProcessus::PassageCategorie, m_num.toLongLong(), 0, categorie);
+  if (m_num != 0 && cibles.contains(m_num))
+    ModProcessus::LancerProcessus(ModProcessus::PassageCategorie, m_num, 0, categorie);
   setProperty("CategorieModifiee", false);
   Carte->CategorieModifiee = false;
   if (m_mode == 1)
@@ -271,7 +271,7 @@ void FormProspect::MenuContactCourrier_Click() {
 
 void FormProspect::MenuOuvrirZel_Click() {
   QPointer<QWidget> cv = Ecrans::Devant(QStringLiteral("FormCV"));
-  const qint64 num = PremierCV(m_num.toLongLong());
+  const qint64 num = PremierCV(m_num);
   if (num <= 0) {
     Systeme::AfficherMessage(PasDeCV());
     return;
@@ -286,7 +286,8 @@ void FormProspect::MenuSocCreerAO_Click() {
     cadre->showNormal();
   else if (ao->isWindow())
     ao->showNormal();
-  QList<QPair<QString, QString>> valeurs{{QStringLiteral("NumSoc"), m_num}};
+  QList<QPair<QString, QString>> valeurs{
+      {QStringLiteral("NumSoc"), m_num > 0 ? QString::number(m_num) : QString()}};
   for (const char *nom :
        {"RaisonSociale", "Adresse1", "CP", "Ville", "NomContact", "Telephone", "Email"})
     valeurs.append({QString::fromLatin1(nom), m_fiche.value(QString::fromLatin1(nom)).toString()});
@@ -298,9 +299,7 @@ void FormProspect::MenuSocCreerAO_Click() {
 }
 
 void FormProspect::MenuImprimerProspect_Click() {
-  bool ok = false;
-  const int num = m_num.toInt(&ok);
-  if (ok && num > 0) impressions().imprimerDossierSociete(num);
+  if (m_num > 0) impressions().imprimerDossierSociete(qint32(m_num));
 }
 
 // --- deletion ----------------------------------------------------------------------------
@@ -328,8 +327,8 @@ void FormProspect::MenuSupprimer_Click() {
   // The card follows what happened to its company: gone, or in the hidden trash, it shows no
   // more.
   const bool corbeilleCachee = !MenuAfficherCorbeille->isChecked();
-  if (!m_num.isEmpty()) {
-    const qint64 carte = m_num.toLongLong();
+  if (m_num != 0) {
+    const qint64 carte = m_num;
     if (r.supprimees.contains(carte) || r.absentes.contains(carte) ||
         (corbeilleCachee && r.corbeille.contains(carte))) {
       oublierSociete();

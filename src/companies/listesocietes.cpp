@@ -403,8 +403,8 @@ void ListeSocietes::placer(qint64 num, const QVariantMap &ancienne,
   const bool comptage = AvecComptage(e, m_resultat.filtreEfface);
   const bool nouvelle = ancienne.isEmpty();
   const QList<Rang> rangs = RangsSociete(e, m_resultat.filtreEfface, num);
-  const QString carte = (m_source ? m_source() : m_entrees).num;
-  const bool surligne = !carte.isEmpty() && carte == QString::number(num);
+  const qint64 carte = (m_source ? m_source() : m_entrees).num;
+  const bool surligne = carte != 0 && carte == num;
   QTreeWidgetItem *courant = currentItem();
   QList<QTreeWidgetItem *> quittes;  // groups a node left
   int ajoutes = 0;                   // rows read now less rows read before

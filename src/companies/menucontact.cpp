@@ -181,9 +181,9 @@ void MenuContact::reafficherSociete() {
 void MenuContact::MenuOuvrirContact_Click() {
   if (m_cible.numContact <= 0) return;
   QWidget *f = Ecrans::Devant(QStringLiteral("FormContact"));
-  mcEcrire(f, "NumSoc", QString::number(m_cible.numSoc));
+  mcEcrire(f, "NumSoc", m_cible.numSoc);
   if (f) f->raise();
-  mcEcrire(f, "Num", QString::number(m_cible.numContact));
+  mcEcrire(f, "Num", m_cible.numContact);
 }
 
 void MenuContact::MenuAppelerContact_Click() {
@@ -224,8 +224,8 @@ void MenuContact::MenuContactEmail_Click() {
   }
   if (composeur) Ecrans::ComposerNouveau();
   mcEcrire(composeur, "Destinataire", destinataire);
-  mcEcrire(composeur, "NumSoc", QString::number(c.numSoc));
-  mcEcrire(composeur, "NumContact", QString::number(c.numContact));
+  mcEcrire(composeur, "NumSoc", c.numSoc);
+  mcEcrire(composeur, "NumContact", c.numContact);
 }
 
 void MenuContact::MenuContactTexto_Click() {
@@ -296,7 +296,7 @@ void MenuContact::MenuSupprimerContact_Click() {
   if (!moi) return;
   // The contact window showing the deleted contact closes.
   if (QWidget *f = Ecrans::SiCharge(QStringLiteral("FormContact"));
-      f && f->property("Num").toString() == QString::number(c.numContact))
+      f && f->property("Num").toLongLong() == c.numContact)
     Ecrans::DechargerPlusTard(QStringLiteral("FormContact"), f);
   m_cible = c;
   reafficherSociete();

@@ -94,7 +94,7 @@ void PanneauDocuments::Vider() {
 void PanneauDocuments::BoutonZel1_Click() {
   if (!PanneauxFiche::SocieteMontree(m_ecran)) return;
   PanneauxFiche::FermerAccueil();
-  const qint64 num = m_ecran->Num().toLongLong();
+  const qint64 num = m_ecran->Num();
   montrerPageEcrite(num);
   PanneauxFiche::Montrer(m_carte, nullptr);
   PanneauxFiche::Marquer(m_carte, m_carte->BoutonZel1);
@@ -103,7 +103,7 @@ void PanneauDocuments::BoutonZel1_Click() {
 }
 
 void PanneauDocuments::WebBrowser1_Marqueur(const QString &marqueur) {
-  const qint64 num = m_ecran->Num().toLongLong();
+  const qint64 num = m_ecran->Num();
   const ModFicODBC::ResultatLienPJ r =
       DocumentsSociete::TraiterLien(marqueur, num, Systeme::QuestionParMessage());
   Systeme::Afficher(r.avis);
@@ -115,7 +115,7 @@ void PanneauDocuments::AjoutPJ_Click() {
 }
 
 void PanneauDocuments::AjouterFichiers(const QStringList &chemins) {
-  const qint64 num = m_ecran->Num().toLongLong();
+  const qint64 num = m_ecran->Num();
   if (chemins.isEmpty() || num <= 0) return;
   for (const QString &f : chemins) DocumentsSociete::AjouterFichier(num, f);
   montrerPageEcrite(num);
@@ -130,7 +130,7 @@ void PanneauDocuments::Coller() {
 }
 
 void PanneauDocuments::OuvrirDossier_Click() {
-  const qint64 num = m_ecran->Num().toLongLong();
+  const qint64 num = m_ecran->Num();
   if (num <= 0 || ModFicODBC::EstModeMySQL()) return;
   const QString dossier = PiecesJointes::DossierSociete(num);
   PiecesJointes::CreerDossier(dossier);
@@ -142,7 +142,7 @@ bool PanneauDocuments::eventFilter(QObject *objet, QEvent *e) {
   switch (e->type()) {
     case QEvent::DragEnter: {
       auto *d = static_cast<QDragEnterEvent *>(e);
-      if (!m_ecran->Num().isEmpty() && !fichiersGlisses(d->mimeData()).isEmpty())
+      if (m_ecran->Num() != 0 && !fichiersGlisses(d->mimeData()).isEmpty())
         d->acceptProposedAction();
       return true;
     }

@@ -147,7 +147,7 @@ void PanneauFinance::InitFinance() {
   Label5_24->setText(FinanceSociete::EnTete(l));
   Label5_24->adjustSize();
   Label5_24->move(2 - ListeFinance->horizontalScrollBar()->value(), 1);
-  const qint64 num = m_ecran->Num().toLongLong();
+  const qint64 num = m_ecran->Num();
   if (num > 0) {
     for (const FinanceSociete::Element &e : FinanceSociete::Lire(num, l)) {
       auto *item = new QListWidgetItem(e.texte, ListeFinance);
@@ -177,7 +177,7 @@ void PanneauFinance::ListeFinance_DblClick() {
 }
 
 void PanneauFinance::NouvelElementFinancier_Click() {
-  if (m_ecran->Num().isEmpty()) {
+  if (m_ecran->Num() == 0) {
     Systeme::AfficherMessage(QStringLiteral("Veuillez sélectionner une société"));
     return;
   }
@@ -214,7 +214,7 @@ void PanneauFinance::ListeTypeDoc_Click(const QString &type) {
 
 void PanneauFinance::ValiderFinance_Click() {
   FinanceSociete::Saisie s;
-  s.numSoc = m_ecran->Num().toLongLong();
+  s.numSoc = m_ecran->Num();
   s.typeDocument = TypeDocument->text();
   s.totalHT = TotalHT->text();
   s.totalTTC = TotalTTC->text();

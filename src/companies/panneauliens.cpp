@@ -124,7 +124,7 @@ void PanneauLiens::LabelFree_Click() {
 // --- the value list of the first custom field -----------------------------------------------
 
 void PanneauLiens::Image15_Click() {
-  if (m_ecran->Num().isEmpty()) {
+  if (m_ecran->Num() == 0) {
     Systeme::AfficherMessage(QStringLiteral("Veuillez d'abord sélectionner une société"));
     return;
   }

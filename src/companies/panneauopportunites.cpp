@@ -96,8 +96,7 @@ void PanneauOpportunites::ListeOpportunites_DblClick() {
   const QString ligne = item->text();
   if (!ProcessusSociete::EstLigneOffre(ligne)) {
     if (Ecrans::Devant(QStringLiteral("FormAction")))
-      Ecrans::AfficherEvenement(ProcessusSociete::NumeroEvenement(ligne),
-                                m_ecran->Num().toLongLong());
+      Ecrans::AfficherEvenement(ProcessusSociete::NumeroEvenement(ligne), m_ecran->Num());
     return;
   }
   // An offer opens only while the candidate screen is shown.
@@ -124,5 +123,5 @@ void PanneauOpportunites::ExecProcessManuel_Click() {
             .arg(ModProcessus::ListeDeclencheurs().size() - 1));
     return;
   }
-  ModProcessus::LancerProcessus(*declencheur, m_ecran->Num().toLongLong(), 0, QString());
+  ModProcessus::LancerProcessus(*declencheur, m_ecran->Num(), 0, QString());
 }

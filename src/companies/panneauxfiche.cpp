@@ -11,7 +11,7 @@
 namespace PanneauxFiche {
 
 bool SocieteMontree(FormProspect *ecran) {
-  if (!ecran->Num().isEmpty()) return true;
+  if (ecran->Num() != 0) return true;
   if (ecran->liste && ecran->liste->topLevelItemCount() > 0) {
     Systeme::AfficherMessage(QStringLiteral("Veuillez sélectionner un contact"));
     return false;

@@ -223,7 +223,7 @@ void SuiviSociete::disposer() {
 }
 
 qint64 SuiviSociete::numSoc() const {
-  return m_ecran->Num().toLongLong();
+  return m_ecran->Num();
 }
 
 qint64 SuiviSociete::evenementMenu() const {
@@ -377,7 +377,7 @@ void SuiviSociete::ListeSuivi_DblClick() {
   if (premiere.contains(QStringLiteral("AFFECTATION du "))) {
     QWidget *affectation = Ecrans::Devant(QStringLiteral("FormAffectation"));
     if (!affectation) return;
-    affectation->setProperty("NumEvt", QString::number(e));
+    affectation->setProperty("NumEvt", e);
     affectation->setProperty("Label1", m_carte->Texte(QStringLiteral("NomContact")));
     return;
   }
@@ -513,10 +513,10 @@ void SuiviSociete::ValiderSaisie_Click() {
   QLineEdit *saisie = m_carte->TexteSaisi;
   const QString texte = saisie->text();
   QPointer<SuiviSociete> moi(this);
-  if (!m_ecran->Num().isEmpty() && !texte.isEmpty()) {
+  if (m_ecran->Num() != 0 && !texte.isEmpty()) {
     // A text that could not be stored stays in the box to be tried again.
     if (ModEvenements::CreerEvenementAction(texte, numSoc(), QString()) <= 0) return;
-  } else if (!m_ecran->Num().isEmpty()) {
+  } else if (m_ecran->Num() != 0) {
     Systeme::AfficherMessage(QStringLiteral("Veuillez saisir un texte"));
     if (!moi) return;
     saisie->setFocus(Qt::OtherFocusReason);
@@ -545,7 +545,7 @@ void SuiviSociete::MenuEvenementCollectif_Click(int index, qint64 numContact) {
 }
 
 void SuiviSociete::NouvelEvenementContact() {
-  if (m_ecran->Num().isEmpty()) {
+  if (m_ecran->Num() == 0) {
     Systeme::AfficherMessage(QStringLiteral(
         "Pour saisir un nouvel évènement, veuillez d'abord sélectionner un contact"));
     return;
@@ -559,7 +559,7 @@ void SuiviSociete::NouvelEvenementContact() {
     Ecrans::Decharger(QStringLiteral("FormAction"));
   QWidget *fiche = Ecrans::Devant(QStringLiteral("FormAction"));
   if (!fiche) return;
-  fiche->setProperty("NumSoc", QString::number(numSoc()));
+  fiche->setProperty("NumSoc", numSoc());
   fiche->setProperty("Societe", m_carte->Texte(QStringLiteral("RaisonSociale")));
 }
 

@@ -17,7 +17,7 @@ namespace SuppressionSocietes {
 
 // What the command was asked on: the card and the selection as the screen holds them.
 struct Demande {
-  QString num;             // the number of the company on the card (empty: none)
+  qint64 num = 0;          // the number of the company on the card (0: none)
   QString categorieFiche;  // the card's category
   QString raisonSociale;   // the card's company name
   QString selection;       // the screen's SelectionMultiple

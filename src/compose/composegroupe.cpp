@@ -56,8 +56,8 @@ void ProposerCourrierGroupe(qint64 numCV, const QString &categorie) {
       // A client template: the user chooses the client to write to.
       Ecrans::AfficherCandidat(numCV);
       principale().NumContact = QStringLiteral("-1");
-      composeur->setProperty("NumSoc", QStringLiteral("-1"));
-      composeur->setProperty("NumContact", QStringLiteral("-1"));
+      composeur->setProperty("NumSoc", qint64(-1));
+      composeur->setProperty("NumContact", qint64(-1));
       composeur->setProperty("Destinataire", QString());
     } else {
       const QVariantMap contact = Sql::ligne(
@@ -65,8 +65,8 @@ void ProposerCourrierGroupe(qint64 numCV, const QString &categorie) {
                          "Num = ?)"),
           {numCV});
       if (!contact.isEmpty()) {
-        composeur->setProperty("NumSoc", contact.value(QStringLiteral("NumSoc")).toString());
-        composeur->setProperty("NumContact", contact.value(QStringLiteral("Num")).toString());
+        composeur->setProperty("NumSoc", contact.value(QStringLiteral("NumSoc")).toLongLong());
+        composeur->setProperty("NumContact", contact.value(QStringLiteral("Num")).toLongLong());
         composeur->setProperty("Destinataire",
                                contact.value(QStringLiteral("Nom")).toString() + QLatin1Char('<') +
                                    contact.value(QStringLiteral("Email")).toString() +

@@ -28,11 +28,6 @@ const QString kComposeTrait = QString(39, QLatin1Char('_'));
 // The entries of the template list start with eight blanks, headings or not.
 const QString kComposeRetrait = QString(8, QLatin1Char(' '));
 
-// The whole number a field holds: its leading number, 0 when it starts with none.
-qint32 compose_nombre(const QString &texte) {
-  return qint32(TraitementChaines::NombreEnTete(texte));
-}
-
 QString compose_parametre(const char *cle) {
   return Parametres::Valeur(QString::fromLatin1(cle));
 }
@@ -211,8 +206,8 @@ QString TitreCourtoisie(const QString &corps, const QString &destinataire, QStri
   return r;
 }
 
-std::optional<ModeleCharge> ChargerModele(const QString &nomDemande, const QString &numSoc,
-                                          const QString &numContact, const QString &destinataire,
+std::optional<ModeleCharge> ChargerModele(const QString &nomDemande, qint64 numSoc,
+                                          qint64 numContact, const QString &destinataire,
                                           const QString &nomChamp, const QString &prenomChamp) {
   QString nom = nomDemande;
   nom.remove(QStringLiteral("\r\n"));
@@ -221,8 +216,8 @@ std::optional<ModeleCharge> ChargerModele(const QString &nomDemande, const QStri
   ModeleCharge r;
   r.nom = nomChamp;
   r.prenom = prenomChamp;
-  const qint32 soc = compose_nombre(numSoc), contact = compose_nombre(numContact);
-  if (numSoc.isEmpty()) {
+  const qint32 soc = qint32(numSoc), contact = qint32(numContact);
+  if (numSoc == 0) {
     r.sujet = m->sujet;
   } else {
     Fusion::Contexte c = Fusion::ContexteEcrans(soc, contact, 0);
@@ -231,7 +226,7 @@ std::optional<ModeleCharge> ChargerModele(const QString &nomDemande, const QStri
   }
   QString corps = m->contenu;
   corps.replace(QStringLiteral("=unicode"), QStringLiteral("=windows-1252"));
-  if (numContact.isEmpty()) corps = TitreCourtoisie(corps, destinataire, &r.nom, &r.prenom);
+  if (numContact == 0) corps = TitreCourtoisie(corps, destinataire, &r.nom, &r.prenom);
   r.corps = TraitementChaines::RemplacerTout(corps, Fusion::ContexteEcrans(soc, contact, 0));
   return r;
 }
@@ -310,10 +305,9 @@ QString AjouterPJ(const QString &source) {
   return cible;
 }
 
-QString DossierInitialPJ(const QString &numSoc) {
-  const qint32 n = compose_nombre(numSoc.trimmed());
-  if (ModFicODBC::EstModeMySQL() || n <= 0) return QDir::homePath();
-  const QString d = PiecesJointes::DossierSociete(n);
+QString DossierInitialPJ(qint64 numSoc) {
+  if (ModFicODBC::EstModeMySQL() || numSoc <= 0) return QDir::homePath();
+  const QString d = PiecesJointes::DossierSociete(numSoc);
   PiecesJointes::CreerDossier(d);
   return d;
 }
@@ -330,17 +324,16 @@ QString TexteJournal(const QString &destinataire, const QString &sujet, const QS
   return t + kComposeTrait + kComposeSeparateur + texteCorps;
 }
 
-QString SocieteDeClassement(const QString &numSoc, const QString &numCarte) {
-  const bool aucune = numSoc.trimmed().isEmpty() || TraitementChaines::NombreEnTete(numSoc) == -1;
-  if (aucune && !numCarte.isEmpty()) return numCarte;
+qint64 SocieteDeClassement(qint64 numSoc, qint64 numCarte) {
+  const bool aucune = numSoc == 0 || numSoc == -1;
+  if (aucune && numCarte != 0) return numCarte;
   return numSoc;
 }
 
-qint64 ClasserEnvoi(const QString &numSoc, const QString &utilisateur, const QString &detail,
+qint64 ClasserEnvoi(qint64 numSoc, const QString &utilisateur, const QString &detail,
                     const QDateTime &quand) {
-  bool ok = false;
-  const qint64 n = numSoc.trimmed().toLongLong(&ok);
-  if (!ok) return 0;  // no company: the statement had nothing to file the mail on
+  const qint64 n = numSoc;
+  if (n == 0) return 0;  // no company: the statement had nothing to file the mail on
   const QDateTime seconde(quand.date(),
                           QTime(quand.time().hour(), quand.time().minute(), quand.time().second()));
   const qint64 num = Fiches::Evenements()
@@ -397,12 +390,9 @@ std::optional<Brouillon> LireBrouillon(const QString &detail) {
   return b;
 }
 
-qint64 ClasserBrouillon(const QString &numSoc, const QString &utilisateur, const QString &detail,
+qint64 ClasserBrouillon(qint64 numSoc, const QString &utilisateur, const QString &detail,
                         const QDateTime &quand) {
-  bool ok = false;
-  const qint64 n = numSoc.trimmed().toLongLong(&ok);
-  const qint64 num =
-      ClasserEnvoi(ok && n > 0 ? numSoc : QStringLiteral("-1"), utilisateur, detail, quand);
+  const qint64 num = ClasserEnvoi(numSoc > 0 ? numSoc : -1, utilisateur, detail, quand);
   return num > 0 ? num : -1;
 }
 

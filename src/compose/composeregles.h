@@ -80,9 +80,9 @@ struct ModeleCharge {
 // The template `nom` merged for the composer's company and contact (texts as in the fields);
 // none when no template has that name. `nomChamp` and `prenomChamp` are the hidden Nom and
 // Prenom, read and rewritten by the courtesy title.
-std::optional<ModeleCharge> ChargerModele(const QString &nom, const QString &numSoc,
-                                          const QString &numContact, const QString &destinataire,
-                                          const QString &nomChamp, const QString &prenomChamp);
+std::optional<ModeleCharge> ChargerModele(const QString &nom, qint64 numSoc, qint64 numContact,
+                                          const QString &destinataire, const QString &nomChamp,
+                                          const QString &prenomChamp);
 // The courtesy title of a body when the composer has no contact: from the first word of the
 // recipient's display name when it is a known first name. Updates `nom` and `prenom`.
 QString TitreCourtoisie(const QString &corps, const QString &destinataire, QString *nom,
@@ -109,19 +109,18 @@ bool ViderPJ();
 QString AjouterPJ(const QString &source);
 // The first folder of the add dialog: the home folder in blob mode or without a company, else
 // the company's attachment folder (created).
-QString DossierInitialPJ(const QString &numSoc);
+QString DossierInitialPJ(qint64 numSoc);
 
 // --- sending and filing --------------------------------------------------------------------------
 // The journal text of a sent mail (lines joined by CR LF).
 QString TexteJournal(const QString &destinataire, const QString &sujet, const QString &copie,
                      const QString &copieCachee, const QStringList &pj, const QString &texteCorps);
-// The company a sent mail is filed to: `numSoc`, or the card's company when it reads as -1
-// or is empty and the card shows one.
-QString SocieteDeClassement(const QString &numSoc, const QString &numCarte);
-// Writes the event of the sent mail on company `numSoc` (the text must read as a whole number:
-// an empty one writes nothing; -1 is filed as -1). The new row's number, 0 when none written,
-// -1 on a base failure.
-qint64 ClasserEnvoi(const QString &numSoc, const QString &utilisateur, const QString &detail,
+// The company a sent mail is filed to: `numSoc`, or the card's company `numCarte` (0 when the
+// card shows none) when it is -1 or 0.
+qint64 SocieteDeClassement(qint64 numSoc, qint64 numCarte);
+// Writes the event of the sent mail on company `numSoc` (0 writes nothing; -1 is filed as
+// -1). The new row's number, 0 when none written, -1 on a base failure.
+qint64 ClasserEnvoi(qint64 numSoc, const QString &utilisateur, const QString &detail,
                     const QDateTime &quand);
 // The text of a draft: a message not sent, kept in the follow-up with its addressees and
 // subject (lines joined by CR LF), its first line "Brouillon d'E-mail à " and the addressee,
@@ -139,7 +138,7 @@ struct Brouillon {
 std::optional<Brouillon> LireBrouillon(const QString &detail);
 // Writes a draft as an event of company `numSoc` ("-1", or no company, files it under -1, so
 // that it is never lost). The new row's number, -1 on a base failure.
-qint64 ClasserBrouillon(const QString &numSoc, const QString &utilisateur, const QString &detail,
+qint64 ClasserBrouillon(qint64 numSoc, const QString &utilisateur, const QString &detail,
                         const QDateTime &quand);
 // Copies the attachments to the documents of company `numSoc` (files or blobs); none without a
 // company. The number of files stored.

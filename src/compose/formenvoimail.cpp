@@ -64,9 +64,10 @@ const BoutonComposeur kBoutonsComposeur[] = {
     {"Modèles", QStyle::SP_FileDialogListView}, {"Serveur mail", QStyle::SP_ComputerIcon}};
 
 // The company card's value of that name ("" when the card is not loaded).
-QString composeur_carte(const char *nom) {
+// A number the company screen shows; 0 when it shows none or is not loaded.
+qint64 composeur_carte(const char *nom) {
   QWidget *fiche = Ecrans::SiCharge(ModEvenements::Vues::ecranSocietes());
-  return fiche ? fiche->property(nom).toString() : QString();
+  return fiche ? fiche->property(nom).toLongLong() : 0;
 }
 
 QLabel *composeur_libelle(const QString &texte, QWidget *parent) {
@@ -323,8 +324,8 @@ void FormEnvoiMail::ouvrir() {
   }
   HTMLED->Charger(ComposeMail::PageOuverture(Parametres::Valeur(QStringLiteral("MaSignature"))));
   UtiliserMailSoc->setVisible(!Parametres::Valeur(QStringLiteral("EmailSociete")).isEmpty());
-  if (m_numSoc == QLatin1String("-1")) m_numSoc = composeur_carte("Num");
-  if (m_numContact == QLatin1String("-1")) m_numContact = composeur_carte("NumContact");
+  if (m_numSoc == -1) m_numSoc = composeur_carte("Num");
+  if (m_numContact == -1) m_numContact = composeur_carte("NumContact");
   if (!ComposeMail::FichiersPJ().isEmpty() && !ComposeMail::ViderPJ())
     Systeme::AfficherMessage(QStringLiteral("Problème de gestion du dossier temporaire"));
   File1_Refresh();
@@ -426,10 +427,9 @@ void FormEnvoiMail::Image1_Click(int index) {
   m_cochesAuto = true;
   List2->clear();
   m_tousCopie = m_tousCopieI = false;
-  const QString numCarte = composeur_carte("Num");
+  const qint64 numCarte = composeur_carte("Num");
   const QList<ComposeMail::ContactMail> contacts =
-      numCarte.isEmpty() ? QList<ComposeMail::ContactMail>()
-                         : ComposeMail::ContactsSociete(numCarte.toLongLong());
+      numCarte == 0 ? QList<ComposeMail::ContactMail>() : ComposeMail::ContactsSociete(numCarte);
   const ComposeMail::Proposition p = ComposeMail::Proposer(
       champ, contacts, Destinataire->text(), Copie->text(), CopieI->text(), liste2Ouverte);
   if (index == 0) {
@@ -747,20 +747,18 @@ void FormEnvoiMail::poursuivreEnvoi(const QString &corpsLu, const QStringList &p
   // Sent: from here on every step passes over its failure and the composer closes.
   const QString detail = ComposeMail::TexteJournal(Destinataire->text(), Sujet->text(),
                                                    Copie->text(), CopieI->text(), pj, texte);
-  const QString numCarte = composeur_carte("Num");
+  const qint64 numCarte = composeur_carte("Num");
   m_numSoc = ComposeMail::SocieteDeClassement(m_numSoc, numCarte);
   ComposeMail::ClasserEnvoi(m_numSoc, principale().Utilisateur, detail, Horloge::maintenant());
   hide();
-  if (!numCarte.isEmpty() && m_numSoc == numCarte) ModEvenements::Vues::initSuivi();
-  bool ok = false;
-  const qint64 numSoc = m_numSoc.trimmed().toLongLong(&ok);
-  if (ok) ComposeMail::CopierPJSociete(numSoc, pj);
+  if (numCarte != 0 && m_numSoc == numCarte) ModEvenements::Vues::initSuivi();
+  ComposeMail::CopierPJSociete(m_numSoc, pj);
   qint64 contact = 0;
   if (Systeme::FeuilleVisible(QStringLiteral("FormContact")))
     if (QWidget *fiche = Systeme::FeuilleChargee(QStringLiteral("FormContact")))
-      contact = fiche->property("Num").toString().toLongLong();
+      contact = fiche->property("Num").toLongLong();
   const QListWidgetItem *choisi = ListeModeles->currentItem();
-  ModProcessus::LancerProcessus(ModProcessus::EmissionEmailModele, ok ? numSoc : 0, contact,
+  ModProcessus::LancerProcessus(ModProcessus::EmissionEmailModele, m_numSoc, contact,
                                 choisi ? choisi->text().trimmed() : QString());
   finir();
   detruire();
@@ -816,7 +814,7 @@ bool FormEnvoiMail::EnregistrerEdition() {
   const QString detail = ComposeMail::TexteBrouillon(
       Emetteur->text(), Destinataire->text(), Sujet->text(), Copie->text(), CopieI->text(),
       ComposeMail::FichiersPJ(), Systeme::HtmlVersTexte(corps));
-  const QString numSoc = ComposeMail::SocieteDeClassement(m_numSoc, composeur_carte("Num"));
+  const qint64 numSoc = ComposeMail::SocieteDeClassement(m_numSoc, composeur_carte("Num"));
   const qint64 num = ComposeMail::ClasserBrouillon(numSoc, principale().Utilisateur, detail,
                                                    Horloge::maintenant());
   if (num <= 0) {
@@ -825,7 +823,7 @@ bool FormEnvoiMail::EnregistrerEdition() {
     return false;
   }
   m_brouillon = num;
-  const QString carte = composeur_carte("Num");
-  if (!carte.isEmpty() && numSoc == carte) ModEvenements::Vues::initSuivi();
+  const qint64 carte = composeur_carte("Num");
+  if (carte != 0 && numSoc == carte) ModEvenements::Vues::initSuivi();
   return true;
 }

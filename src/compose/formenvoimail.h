@@ -36,11 +36,11 @@ class FormEnvoiMail : public QWidget, public FenetreEdition {
   Q_PROPERTY(QString Copie READ copie WRITE setCopie)
   Q_PROPERTY(QString CopieI READ copieI WRITE setCopieI)
   Q_PROPERTY(QString Sujet READ sujet WRITE setSujet)
-  Q_PROPERTY(QString NumSoc MEMBER m_numSoc)
-  Q_PROPERTY(QString NumContact MEMBER m_numContact)
+  Q_PROPERTY(qint64 NumSoc MEMBER m_numSoc)
+  Q_PROPERTY(qint64 NumContact MEMBER m_numContact)
   Q_PROPERTY(QString Nom MEMBER m_nom)
   Q_PROPERTY(QString Prenom MEMBER m_prenom)
-  Q_PROPERTY(QString NumCV MEMBER m_numCV)
+  Q_PROPERTY(qint64 NumCV MEMBER m_numCV)
   Q_PROPERTY(int OutlookEnvoiIndirect MEMBER m_outlookEnvoiIndirect)
 
  public:
@@ -134,10 +134,13 @@ class FormEnvoiMail : public QWidget, public FenetreEdition {
   // The user's close: a message being written is dropped only once the user agrees.
   void fermerSiAccepte();
 
-  QString m_numSoc = QStringLiteral("-1");
-  QString m_numContact = QStringLiteral("-1");
+  // The company and contact the message is about: -1 until written, then the company card's
+  // when the window opens; 0 for none.
+  qint64 m_numSoc = -1;
+  qint64 m_numContact = -1;
+  qint64 m_numCV = 0;
   QString m_nom = QStringLiteral("nom");
-  QString m_prenom, m_numCV;
+  QString m_prenom;
   int m_outlookEnvoiIndirect = 0;
   int m_dernierBouton = -1;
   // Every contact of the copy list is ticked for Copie / CopieI.

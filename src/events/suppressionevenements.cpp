@@ -30,7 +30,7 @@ qint64 nombre(const QString &texte, qint64 defaut) {
 
 // The company card after a change of `numSoc`'s events; 0 stands for any company shown.
 void suiviSociete(qint64 numSoc) {
-  if (Vues::ficheSociete(numSoc) || (numSoc == 0 && !Vues::numFicheSociete().isEmpty()))
+  if (Vues::ficheSociete(numSoc) || (numSoc == 0 && Vues::numFicheSociete() != 0))
     Vues::initSuivi();
 }
 

@@ -101,15 +101,14 @@ const QString &ecranSocietes() {
   return nom;
 }
 
-QString numFicheSociete() {
+qint64 numFicheSociete() {
   const QWidget *w = Ecrans::SiCharge(ecranSocietes());
-  return w ? w->property("Num").toString().trimmed() : QString();
+  return w ? w->property("Num").toLongLong() : 0;
 }
 
 bool ficheSociete(qint64 numSoc) {
-  bool ok = false;
-  const qint64 n = numFicheSociete().toLongLong(&ok);
-  return ok && n == numSoc;
+  const qint64 n = numFicheSociete();
+  return n != 0 && n == numSoc;
 }
 
 void initSuivi() {
@@ -149,9 +148,8 @@ void agenda(qint64 num) {
 void candidat(qint64 numSoc, const QString &texte) {
   QWidget *cv = chargee(QStringLiteral("FormCV"));
   if (!cv || !cv->isVisible()) return;
-  bool ok = false;
-  const qint64 n = cv->property("NumSoc").toString().trimmed().toLongLong(&ok);
-  if (!ok || n != numSoc) return;
+  const qint64 n = cv->property("NumSoc").toLongLong();
+  if (n == 0 || n != numSoc) return;
   Ecrans::Appeler(cv, "AfficherSuiviCV");
   if (texte.isEmpty()) return;
   const QString libelle = cv->property("LibelleFree").toStringList().value(3);

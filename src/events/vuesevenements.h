@@ -15,8 +15,8 @@ QWidget *chargee(const QString &nom);
 // The company screen's name in the registry.
 const QString &ecranSocietes();
 
-// The company screen's property Num as text ("" when that screen is not loaded or shows none).
-QString numFicheSociete();
+// The company screen's property Num (0 when that screen is not loaded or shows none).
+qint64 numFicheSociete();
 // The company card shows company `numSoc`.
 bool ficheSociete(qint64 numSoc);
 void initSuivi();

@@ -107,7 +107,7 @@ FormDetailFinance::FormDetailFinance(QWidget *parent) : QWidget(parent) {
     connect(e, &QLineEdit::textEdited, this, [this] { m_modifie = true; });
   // A new document belongs to the company shown on the card when the window opens.
   if (QWidget *carte = formDetailFinance_carte())
-    m_numSocOuverture = carte->property("Num").toString().toLongLong();
+    m_numSocOuverture = carte->property("Num").toLongLong();
   Champ(QStringLiteral("NumSoc"))
       ->setText(m_numSocOuverture > 0 ? QString::number(m_numSocOuverture) : QString());
   InitListeArticles();
@@ -732,7 +732,7 @@ bool FormDetailFinance::EnregistrerElement() {
 
 void FormDetailFinance::apresEnregistrement(bool nouveau, qint64 numSoc) {
   QWidget *carte = formDetailFinance_carte();
-  if (!carte || carte->property("Num").toString().toLongLong() != numSoc) return;
+  if (!carte || carte->property("Num").toLongLong() != numSoc) return;
   Ecrans::RafraichirFinanceSociete();
   if (nouveau) Ecrans::RafraichirSuiviSociete();
 }
@@ -742,7 +742,7 @@ bool FormDetailFinance::Valider_Click() {
   // A first invoice makes the company a client today; the card saves it and shows its
   // finance panel.
   QWidget *carte = formDetailFinance_carte();
-  if (carte && carte->property("Num").toString().toLongLong() == NumSoc() &&
+  if (carte && carte->property("Num").toLongLong() == NumSoc() &&
       Champ(QStringLiteral("TypeDocument"))->text() == QLatin1String("Facture")) {
     auto *dateClient = carte->findChild<QLineEdit *>(QStringLiteral("DateClient"));
     if (dateClient && dateClient->text().trimmed().isEmpty()) {
@@ -1007,8 +1007,8 @@ void FormDetailFinance::EnvoyerPdf(int index) {
   if (!composeur) return;
   Ecrans::ComposerNouveau();
   if (!composeur) return;
-  composeur->setProperty("NumSoc", QString::number(NumSoc()));
-  composeur->setProperty("NumContact", QString::number(contact));
+  composeur->setProperty("NumSoc", NumSoc());
+  composeur->setProperty("NumContact", contact);
   const QString dossier = Plateforme::DossierTemp() + QStringLiteral("/PjMail");
   QDir().mkpath(dossier);
   const QString cible = Plateforme::CheminDansDossier(

@@ -259,7 +259,7 @@ void FormMessagerie::PreparerReponse(bool transfert) {
     numSoc = e->NumSoc;
   }
   Ecrans::ComposerCorps(corps);
-  composeur->setProperty("NumSoc", QString::number(numSoc));
+  composeur->setProperty("NumSoc", numSoc);
   Ecrans::Devant(QStringLiteral("FormEnvoiMail"));
   composeur->setProperty(
       "Sujet", ReglesMessagerie::SujetReponse(composeur->property("Sujet").toString(), transfert));
@@ -480,7 +480,7 @@ void FormMessagerie::ConsulterContact_Click() {
   QWidget *fiche = Ecrans::Devant(QStringLiteral("FormContact"));
   if (!fiche) return;
   m_etat.NumContactCourant = num;
-  fiche->setProperty("Num", QString::number(num));
+  fiche->setProperty("Num", num);
   Ecrans::Devant(QStringLiteral("FormContact"));
 }
 

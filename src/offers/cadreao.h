@@ -197,7 +197,7 @@ class CadreAO : public QWidget {
   void menuCandidatDepuisArbre(QTreeWidgetItem *candidat);
   void marquerListe(qint64 numCV, bool pressenti);
   void rafraichirCarteAO(qint64 numAO);
-  void ouvrirPlacement(const QString &numeros, qint64 numAO);
+  void ouvrirPlacement(const QList<qint64> &numeros, qint64 numAO);
   void preparerMenuCandidat();
   bool filtrerListeCV(QObject *o, QEvent *e);
   QString libelleOffreCourante() const;

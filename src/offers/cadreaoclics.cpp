@@ -178,7 +178,7 @@ void CadreAO::Deposer(QTreeWidgetItem *n, const QString &donnees) {
     return;
   }
   // A CV read from the web and not imported yet cannot be linked.
-  if (QWidget *cv = ecranCV(); cv && cv->property("Num").toString() == QLatin1String("-1") &&
+  if (QWidget *cv = ecranCV(); cv && cv->property("Num").toLongLong() == -1 &&
                                ArbreAO::NumeroCle(cle(n)) != pendant.toLongLong()) {
     Systeme::AfficherMessage(
         QStringLiteral("Vous devez importer ce CV dans votre base avant de l'utiliser"));
@@ -242,8 +242,7 @@ void CadreAO::Deposer(QTreeWidgetItem *n, const QString &donnees) {
     marquerListe(c.num, pressenti);
   }
   rafraichirCarteAO(cible.numAO);
-  if (ModLiensAO::EstCategoriePlacement(cible.categorie, true))
-    ouvrirPlacement(DepotAO::Joindre(liste), cible.numAO);
+  if (ModLiensAO::EstCategoriePlacement(cible.categorie, true)) ouvrirPlacement(liste, cible.numAO);
   if (liste.size() == 1 && !lies.isEmpty())
     ServicesAO::ProposerCourrierGroupe(liste.first(), cible.categorie);
   if (ListeAO->topLevelItemCount() > 0) ListeAO->setCurrentItem(ListeAO->topLevelItem(0));
@@ -271,11 +270,11 @@ void CadreAO::rafraichirCarteAO(qint64 numAO) {
     carte->InitListeCandidats();
 }
 
-void CadreAO::ouvrirPlacement(const QString &numeros, qint64 numAO) {
+void CadreAO::ouvrirPlacement(const QList<qint64> &numeros, qint64 numAO) {
   QWidget *p = Ecrans::Devant(QStringLiteral("FormAffectation"));
   if (!p) return;
-  p->setProperty("NumCV", numeros);
-  p->setProperty("NumAO", QString::number(numAO));
+  p->setProperty("NumCV", QVariant::fromValue(numeros));
+  p->setProperty("NumAO", numAO);
 }
 
 // --- the plain click -------------------------------------------------------------------------

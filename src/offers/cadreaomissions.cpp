@@ -210,10 +210,10 @@ void CadreAO::MenuCatMissionX_Click(const QString &categorie) {
     if (Ecrans::EstCharge(QStringLiteral("FormAffectation")))
       Ecrans::Decharger(QStringLiteral("FormAffectation"));
     if (QWidget *p = Ecrans::Devant(QStringLiteral("FormAffectation"))) {
-      p->setProperty("NumCV", QString::number(c.num));
-      p->setProperty("NumContact", QString::number(c.numContact));
-      p->setProperty("NumAO", QString::number(offre));
-      p->setProperty("NumSoc", QString::number(c.numSoc));
+      p->setProperty("NumCV", QVariant::fromValue(QList<qint64>{c.num}));
+      p->setProperty("NumContact", c.numContact);
+      p->setProperty("NumAO", offre);
+      p->setProperty("NumSoc", c.numSoc);
     }
   } else {
     ModLiensAO::JournaliserLien(c.numSoc, offre, categorie, libelleOffreCourante());
@@ -284,8 +284,8 @@ void CadreAO::MenuMission2_Click(int index) {
   if (selection.isEmpty()) {
     QWidget *mail = Ecrans::Devant(QStringLiteral("FormEnvoiMail"));
     if (!mail) return;
-    mail->setProperty("NumSoc", QString::number(c.numSoc));
-    mail->setProperty("NumContact", QString::number(c.numContact));
+    mail->setProperty("NumSoc", c.numSoc);
+    mail->setProperty("NumContact", c.numContact);
     mail->setProperty("Destinataire", c.prenom + QLatin1Char(' ') + c.nom + QLatin1Char('<') +
                                           c.email + QLatin1Char('>'));
     Ecrans::ComposerModele(QStringLiteral("Cand - Proposition de poste"));

@@ -810,7 +810,9 @@ void FormAO::WebBrowser1_Marqueur(const QString &marqueur) {
   c.confirmer = Systeme::QuestionParMessage();
   const PiecesAO::Resultat r = PiecesAO::TraiterLien(marqueur, c);
   Systeme::Afficher(r.avis);
-  if (r.pageReecrite) AfficherPJ();
+  // The link wrote the page already (its failure is in r.avis): show it, not build it again.
+  if (r.pageReecrite)
+    WebBrowser1->AfficherFichier(ModFicODBC::FichierPagePJ(ModFicODBC::PagePJ::AppelOffre));
 }
 
 bool FormAO::eventFilter(QObject *o, QEvent *e) {

@@ -271,9 +271,9 @@ void FormAO::ListeCandidats_MouseUp(Qt::MouseButton bouton, QTreeWidgetItem *n) 
   Ecrans::MarquerAffectationCandidat(NumCVSel, false);
   if (ModLiensAO::EstCategoriePlacement(categorie, false))
     if (QWidget *p = Ecrans::Devant(QStringLiteral("FormAffectation"))) {
-      p->setProperty("NumCV", QString::number(NumCVSel));
-      p->setProperty("NumSocDest", champ(QStringLiteral("NumSoc"))->text());
-      p->setProperty("NumAO", QString::number(offre));
+      p->setProperty("NumCV", QVariant::fromValue(QList<qint64>{NumCVSel}));
+      p->setProperty("NumSocDest", champ(QStringLiteral("NumSoc"))->text().trimmed().toLongLong());
+      p->setProperty("NumAO", offre);
     }
   ServicesAO::ProposerCourrierGroupe(NumCVSel, categorie);
 }
@@ -308,7 +308,7 @@ void FormAO::MenuAOConsulterSuivi_Click() {
   if (cv.isEmpty()) return;
   if (QWidget *c = Ecrans::Devant(QStringLiteral("FormContact"))) {
     c->show();
-    c->setProperty("Num", cv.value(QStringLiteral("NumContact")).toString());
+    c->setProperty("Num", cv.value(QStringLiteral("NumContact")).toLongLong());
   }
 }
 
@@ -327,9 +327,9 @@ void FormAO::MenuAOCatItem_Click(int index) {
 void FormAO::MenuLAOPlacerCandidat_Click() {
   QWidget *p = Ecrans::Devant(QStringLiteral("FormAffectation"));
   if (!p) return;
-  p->setProperty("NumCV", QString::number(NumCVSel));
-  p->setProperty("NumSocDest", champ(QStringLiteral("NumSoc"))->text());
-  p->setProperty("NumAO", champ(QStringLiteral("Num"))->text());
+  p->setProperty("NumCV", QVariant::fromValue(QList<qint64>{NumCVSel}));
+  p->setProperty("NumSocDest", champ(QStringLiteral("NumSoc"))->text().trimmed().toLongLong());
+  p->setProperty("NumAO", champ(QStringLiteral("Num"))->text().trimmed().toLongLong());
   if (p->property("DateDeb").toString().isEmpty())
     p->setProperty("DateDeb", Horloge::aujourdhui().toString(QStringLiteral("dd/MM/yyyy")));
 }
@@ -356,8 +356,8 @@ void FormAO::MenuAOEnvoiEmail_Click() {
       {NumCVSel});
   principale().NumContact = champ(QStringLiteral("NumContact"))->text();
   if (!mail || contact.isEmpty()) return;
-  mail->setProperty("NumSoc", contact.value(QStringLiteral("NumSoc")).toString());
-  mail->setProperty("NumContact", contact.value(QStringLiteral("Num")).toString());
+  mail->setProperty("NumSoc", contact.value(QStringLiteral("NumSoc")).toLongLong());
+  mail->setProperty("NumContact", contact.value(QStringLiteral("Num")).toLongLong());
   mail->setProperty("Destinataire",
                     contact.value(QStringLiteral("Nom")).toString() + QLatin1Char('<') +
                         contact.value(QStringLiteral("Email")).toString() + QLatin1Char('>'));
@@ -368,8 +368,8 @@ void FormAO::MenuAOEnvoiCV_Click() {
   if (Ecrans::Obtenir(QStringLiteral("FormCV"))) Ecrans::AfficherCandidat(NumCVSel);
   QWidget *mail = Ecrans::Devant(QStringLiteral("FormEnvoiMail"));
   if (!mail) return;
-  mail->setProperty("NumSoc", QStringLiteral("-1"));
-  mail->setProperty("NumContact", QStringLiteral("-1"));
+  mail->setProperty("NumSoc", qint64(-1));
+  mail->setProperty("NumContact", qint64(-1));
   mail->setProperty("Destinataire", QString());
   Ecrans::ComposerModele(ServicesAO::ModelePropositionCV());
   mail->setProperty("Destinataire",
@@ -430,8 +430,9 @@ void FormAO::LoupeCV_Click() {
 void FormAO::Repondre_Click() {
   QWidget *mail = Ecrans::Devant(QStringLiteral("FormEnvoiMail"));
   if (!mail) return;
-  mail->setProperty("NumSoc", champ(QStringLiteral("NumSoc"))->text());
-  mail->setProperty("NumContact", champ(QStringLiteral("NumContact"))->text());
+  mail->setProperty("NumSoc", champ(QStringLiteral("NumSoc"))->text().trimmed().toLongLong());
+  mail->setProperty("NumContact",
+                    champ(QStringLiteral("NumContact"))->text().trimmed().toLongLong());
   mail->setProperty("Destinataire",
                     libelle(QStringLiteral("NomContact"))->text() + QLatin1Char('<') +
                         libelle(QStringLiteral("Email"))->text() + QLatin1Char('>'));

@@ -359,7 +359,7 @@ void FenetrePrincipale::IconeMenu_Click(int index) {
   if (index < 6 && m_basIcone) {
     // The lower part of the icon opens its drop-down menu.
     if (QWidget *menu = Ecrans::Obtenir(QStringLiteral("FormPopMenu")))
-      menu->setProperty("NumMenu", QString::number(index));
+      menu->setProperty("NumMenu", index);
     m_precIndex = -1;
     return;
   }

@@ -7,8 +7,8 @@
 //  - FormProspect, FormCV, FormNewCal, FormListeActions, FormMailing, FormNewWeb, FormStats,
 //    FormJourCalendrier and FormAccueil live in the work area; the others are windows of
 //    their own. A screen coming to the front writes its number with DefinirEcranEnCours.
-//  - FormPopMenu: property "NumMenu" (text) written by a click in an icon's lower part;
-//    its change opens that icon's drop-down.
+//  - FormPopMenu: property "NumMenu" (int, the icon's number) written by a click in an icon's
+//    lower part; its change opens that icon's drop-down.
 //  - FormJourCalendrier: property "Dt" (date text dd/MM/yyyy); its change reloads the day.
 //  - FormCV: InitListeCV(); FormMessagerie: LibDossiers_Click(int).
 // The "Supervision" caption runs the mail retrieval and integration steps of the modes.

@@ -49,7 +49,7 @@ void LierProcessus() {
   // The card shows the company's new category: read again when nothing is being typed on it.
   ModProcessus::AfficherCategorieFiche.Lier([](qint64 numSoc, const QString &categorie) {
     auto *ecran = qobject_cast<FormProspect *>(Ecrans::SiCharge(QStringLiteral("FormProspect")));
-    if (!ecran || ecran->Num().toLongLong() != numSoc || ecran->Num().isEmpty()) return;
+    if (!ecran || ecran->Num() != numSoc || ecran->Num() == 0) return;
     if (!ecran->FicheModifiee())
       ecran->AfficherItem(numSoc);
     else if (ecran->Carte)

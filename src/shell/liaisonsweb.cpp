@@ -226,7 +226,7 @@ class CarteLiaisonWeb : public ModCVWeb::CarteRecherche {
     if (c->property("liensWeb").toBool()) return;
     c->setProperty("liensWeb", true);
     QObject::connect(c->WebBrowser1, &PageWeb::LienExterieur, c, [c](const QUrl &adresse) {
-      if (c->Num() != QLatin1String("-1")) return;
+      if (c->Num() != -1) return;
       const QString s = adresse.scheme().toLower();
       if (adresse.isValid() && (s == QLatin1String("http") || s == QLatin1String("https")))
         ActionsCV::lanceurs().ouvrirAdresse(adresse);

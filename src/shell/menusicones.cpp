@@ -217,13 +217,11 @@ QSize FormPopMenu::TailleFenetre(int k, bool deplie) {
   return {c.width() + 200, hauteur};
 }
 
-void FormPopMenu::setNumMenu(const QString &valeur) {
+void FormPopMenu::setNumMenu(int valeur) {
   if (valeur == m_numMenu) return;  // only a change acts
   m_numMenu = valeur;
-  bool ok = false;
-  const int k = valeur.trimmed().toInt(&ok);
-  if (!ok || k < 0 || k > 5) return;
-  ouvrir(k);
+  if (valeur < 0 || valeur > 5) return;
+  ouvrir(valeur);
 }
 
 void FormPopMenu::montrerPlus() {
@@ -332,7 +330,7 @@ Filtre FormPopMenu::FiltreCV5Jours() {
 }
 
 void FormPopMenu::Menu_MouseMove(int index) {
-  const int k = m_numMenu.toInt();
+  const int k = m_numMenu;
   if (k < 0 || !m_selection.contains(k)) return;
   if (QLabel *l = m_menus.value(index))
     m_selection[k]->move(m_selection[k]->x(), l->y() - TwipsEnPixels(30));
@@ -350,7 +348,7 @@ void FormPopMenu::Menu_Click(int index) {
   action(index);
   QApplication::processEvents();
   FormVide::Decharger();
-  m_numMenu = QStringLiteral("-1");
+  m_numMenu = -1;
   montrerPlus();
 }
 
@@ -468,7 +466,7 @@ void FormPopMenu::action(int index) {
 
 void FormPopMenu::fermer() {
   // Unloads the drop-down; the next opening builds it afresh.
-  m_numMenu = QStringLiteral("-1");
+  m_numMenu = -1;
   Shell::DechargerPlusTard(QStringLiteral("FormPopMenu"), this);
 }
 
@@ -488,11 +486,11 @@ void FormPopMenu::Text2_Entree() {
   const QString texte = m_text2->toPlainText();
   QWidget *action = Shell::Devant(QStringLiteral("FormAction"));
   if (action) {
-    action->setProperty("NumSoc", QStringLiteral("-1"));
+    action->setProperty("NumSoc", qint64(-1));
     action->setProperty("Societe", QString());
     action->setProperty("TexteAction", texte);
     const qint64 num = operations().TrouverSocieteTexte(texte);
-    action->setProperty("NumSoc", QString::number(num));
+    action->setProperty("NumSoc", num);
     if (num > 0)
       action->setProperty(
           "Societe",

@@ -25,7 +25,7 @@ class BoutonZel;
 
 class FormPopMenu : public QWidget {
   Q_OBJECT
-  Q_PROPERTY(QString NumMenu READ NumMenu WRITE setNumMenu)
+  Q_PROPERTY(int NumMenu READ NumMenu WRITE setNumMenu)
  public:
   explicit FormPopMenu(QWidget *parent = nullptr);
 
@@ -39,9 +39,10 @@ class FormPopMenu : public QWidget {
   };
   static Operations &operations();
 
-  QString NumMenu() const { return m_numMenu; }
+  // The icon whose drop-down is open; -1 for none.
+  int NumMenu() const { return m_numMenu; }
   // Opens the drop-down of icon 0..5 when the value changes; a negative number does nothing.
-  void setNumMenu(const QString &valeur);
+  void setNumMenu(int valeur);
 
   // Frame sizes and the window's collapsed and expanded sizes, twips.
   static QSize TailleCadre(int k);
@@ -89,7 +90,7 @@ class FormPopMenu : public QWidget {
   void replierCadres(bool replie);
   void fermer();
 
-  QString m_numMenu = QStringLiteral("-1");
+  int m_numMenu = -1;
   QHash<int, QLabel *> m_menus;
   QHash<int, QFrame *> m_cadres;
   QHash<int, QWidget *> m_plus;

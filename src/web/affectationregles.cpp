@@ -19,11 +19,9 @@ QString affectation_texte(const QVariantMap &ligne, const char *colonne) {
   return v.isNull() ? QString() : v.toString();
 }
 
-// A key written into the form: its numeric value (0 when it is none).
-qint64 affectation_numero(const QString &texte) {
-  bool ok = false;
-  const qint64 n = texte.trimmed().toLongLong(&ok);
-  return ok ? n : 0;
+// A record number of a row; 0 for none (NULL).
+qint64 affectation_numero(const QVariantMap &ligne, const char *colonne) {
+  return ligne.value(QString::fromLatin1(colonne)).toLongLong();
 }
 
 QString affectation_date(const QDate &d) {
@@ -156,21 +154,20 @@ void LireDetail(Fiche &f) {
 }
 
 bool ReagirNumCV(Fiche &f) {
-  const QString t = f.NumCV.trimmed();
-  if (t.contains(QLatin1Char(' ')) || f.NumCV.contains(QLatin1Char(' '))) return true;
-  const qint64 n = affectation_numero(t);
+  if (f.NumCV.size() != 1) return true;
+  const qint64 n = f.NumCV.first();
   if (n <= 0) return true;
   const QVariantMap cv =
       Sql::ligne(QStringLiteral("SELECT NumSoc, NumContact FROM CV WHERE Num = ?"), {n});
   if (cv.isEmpty()) return false;
-  f.NumSoc = affectation_texte(cv, "NumSoc");
-  f.NumContact = affectation_texte(cv, "NumContact");
+  f.NumSoc = affectation_numero(cv, "NumSoc");
+  f.NumContact = affectation_numero(cv, "NumContact");
   ReagirNumContact(f);
   return true;
 }
 
 void ReagirNumContact(Fiche &f) {
-  const qint64 n = affectation_numero(f.NumContact);
+  const qint64 n = f.NumContact;
   const QVariantMap c = Sql::ligne(
       QStringLiteral("SELECT Prenom, Nom, Fonction, Telephone, Mobile, Email FROM Contacts "
                      "WHERE Num = ?"),
@@ -185,7 +182,7 @@ void ReagirNumContact(Fiche &f) {
 }
 
 void ReagirNumAO(Fiche &f) {
-  const qint64 n = affectation_numero(f.NumAO);
+  const qint64 n = f.NumAO;
   const QVariantMap ao = Sql::ligne(
       QStringLiteral("SELECT TypeContrat, Fonction, DateDebut, Duree, Lieu, Tarif, ReferenceAO, "
                      "NumSoc FROM AO WHERE Num = ?"),
@@ -207,13 +204,13 @@ void ReagirNumAO(Fiche &f) {
     f.Montant = m.replace(QLatin1Char('.'), QLatin1Char(','));
   }
   f.ReferenceAO = affectation_texte(ao, "ReferenceAO");
-  f.NumSocDest = affectation_texte(ao, "NumSoc");
+  f.NumSocDest = affectation_numero(ao, "NumSoc");
   ReagirNumSocDest(f);
   if (f.DateDeb.isEmpty()) f.DateDeb = affectation_date(Horloge::aujourdhui());
 }
 
 void ReagirNumSocDest(Fiche &f) {
-  const qint64 n = affectation_numero(f.NumSocDest);
+  const qint64 n = f.NumSocDest;
   const QVariantMap s =
       Sql::ligne(QStringLiteral("SELECT RaisonSociale, NomContact, Telephone, Email FROM Societes "
                                 "WHERE Num = ?"),
@@ -227,25 +224,25 @@ void ReagirNumSocDest(Fiche &f) {
 }
 
 void ReagirNumEvt(Fiche &f) {
-  const qint64 n = affectation_numero(f.NumEvt);
+  const qint64 n = f.NumEvt;
   const QVariantMap e =
       Sql::ligne(QStringLiteral("SELECT NumSoc, Detail FROM Evenements WHERE Num = ?"), {n});
   if (e.isEmpty()) return;
   f.Detail = affectation_texte(e, "Detail");
   LireDetail(f);
-  f.NumSoc = affectation_texte(e, "NumSoc");
+  f.NumSoc = affectation_numero(e, "NumSoc");
 }
 
 Resultat Valider(Fiche &f) {
   Resultat r;
-  const qint64 numSoc = affectation_numero(f.NumSoc);
+  const qint64 numSoc = f.NumSoc;
   if (numSoc == 0) return r;
   if (!Fonctionnel::Droit(2)) {
     r.issue = Issue::Refuse;
     r.message = MessageDroits();
     return r;
   }
-  const qint64 numEvt = affectation_numero(f.NumEvt);
+  const qint64 numEvt = f.NumEvt;
   QDate debut;
   if (numEvt <= 0) {
     debut = f.DateDeb.trimmed().isEmpty() ? Horloge::aujourdhui() : LireDate(f.DateDeb);
@@ -292,7 +289,7 @@ Resultat Supprimer(const Fiche &f) {
     r.message = MessageDroits();
     return r;
   }
-  const qint64 numEvt = affectation_numero(f.NumEvt);
+  const qint64 numEvt = f.NumEvt;
   if (numEvt > 0 &&
       Fiches::Evenements().supprimerTous(Filtre(QStringLiteral("Num = ?"), {numEvt})) < 0) {
     r.issue = Issue::Echec;

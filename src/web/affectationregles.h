@@ -3,15 +3,19 @@
 // reading back, what each number written into the form loads, and the writes of "Valider"
 // and "Supprimer". No widget here; the window (formaffectation.h) shows a Fiche.
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <array>
 
 namespace Affectation {
 
-// The form's fields: the state numbers (keys as text), the visible fields and the eight
-// captions of the panels "Concernant" (0-3) and "Pour le compte de" (4-7).
+// The form's fields: the record numbers (0 for none; several candidates placed at once), the
+// visible fields and the eight captions of the panels "Concernant" (0-3) and "Pour le compte
+// de" (4-7).
 struct Fiche {
-  QString NumCV, NumContact, NumSoc, NumAO, NumSocDest, NumEvt, Detail;
+  QList<qint64> NumCV;
+  qint64 NumContact = 0, NumSoc = 0, NumAO = 0, NumSocDest = 0, NumEvt = 0;
+  QString Detail;
   QString TypeContrat, DateDeb, DateFin, Lieu, Fonction, RaisonSociale, Montant, ReferenceAO;
   bool Renouvelable = false;
   std::array<QString, 8> Label1;
@@ -32,7 +36,7 @@ QDate LireDate(const QString &texte);
 
 // Change reactions: each reads one row and leaves the fields as they were when it is
 // missing. ReagirNumCV returns false when the candidate is missing ("Erreur sur ce CV"),
-// true otherwise (also when the field is ignored: several numbers, or not above 0).
+// true otherwise (also when the field is ignored: several candidates, or none above 0).
 bool ReagirNumCV(Fiche &f);
 void ReagirNumContact(Fiche &f);
 void ReagirNumAO(Fiche &f);

@@ -139,7 +139,7 @@ Affectation::Fiche FormAffectation::fiche() const {
   return m_fiche;
 }
 
-void FormAffectation::setNumCV(const QString &v) {
+void FormAffectation::setNumCV(const QList<qint64> &v) {
   lireChamps();
   m_fiche.NumCV = v;
   const bool trouve = Affectation::ReagirNumCV(m_fiche);
@@ -147,32 +147,32 @@ void FormAffectation::setNumCV(const QString &v) {
   if (!trouve) Systeme::AfficherMessage(QStringLiteral("Erreur sur ce CV"));
 }
 
-void FormAffectation::setNumContact(const QString &v) {
+void FormAffectation::setNumContact(qint64 v) {
   lireChamps();
   m_fiche.NumContact = v;
   Affectation::ReagirNumContact(m_fiche);
   afficherFiche();
 }
 
-void FormAffectation::setNumSoc(const QString &v) {
+void FormAffectation::setNumSoc(qint64 v) {
   m_fiche.NumSoc = v;
 }
 
-void FormAffectation::setNumAO(const QString &v) {
+void FormAffectation::setNumAO(qint64 v) {
   lireChamps();
   m_fiche.NumAO = v;
   Affectation::ReagirNumAO(m_fiche);
   afficherFiche();
 }
 
-void FormAffectation::setNumSocDest(const QString &v) {
+void FormAffectation::setNumSocDest(qint64 v) {
   lireChamps();
   m_fiche.NumSocDest = v;
   Affectation::ReagirNumSocDest(m_fiche);
   afficherFiche();
 }
 
-void FormAffectation::setNumEvt(const QString &v) {
+void FormAffectation::setNumEvt(qint64 v) {
   lireChamps();
   m_fiche.NumEvt = v;
   Affectation::ReagirNumEvt(m_fiche);
@@ -225,7 +225,7 @@ bool FormAffectation::EnregistrerEdition() {
     if (QWidget *ao = Ecrans::SiCharge(QStringLiteral("FormAO"))) {
       QVariant numSoc;
       if (Ecrans::Appeler(ao, "LireChamp", {QStringLiteral("NumSoc")}, &numSoc) &&
-          numSoc.toString().trimmed() == m_fiche.NumSocDest.trimmed())
+          numSoc.toString().trimmed().toLongLong() == m_fiche.NumSocDest)
         Ecrans::Appeler(ao, "InitListeCandidats");
     }
   }

@@ -16,12 +16,12 @@ class QLineEdit;
 // An editing window: a placement changed and not validated is asked about on every way out.
 class FormAffectation : public QWidget, public FenetreEdition {
   Q_OBJECT
-  Q_PROPERTY(QString NumCV READ NumCV WRITE setNumCV)
-  Q_PROPERTY(QString NumContact READ NumContact WRITE setNumContact)
-  Q_PROPERTY(QString NumSoc READ NumSoc WRITE setNumSoc)
-  Q_PROPERTY(QString NumAO READ NumAO WRITE setNumAO)
-  Q_PROPERTY(QString NumSocDest READ NumSocDest WRITE setNumSocDest)
-  Q_PROPERTY(QString NumEvt READ NumEvt WRITE setNumEvt)
+  Q_PROPERTY(QList<qint64> NumCV READ NumCV WRITE setNumCV)
+  Q_PROPERTY(qint64 NumContact READ NumContact WRITE setNumContact)
+  Q_PROPERTY(qint64 NumSoc READ NumSoc WRITE setNumSoc)
+  Q_PROPERTY(qint64 NumAO READ NumAO WRITE setNumAO)
+  Q_PROPERTY(qint64 NumSocDest READ NumSocDest WRITE setNumSocDest)
+  Q_PROPERTY(qint64 NumEvt READ NumEvt WRITE setNumEvt)
   Q_PROPERTY(QString Label1 READ Label1 WRITE setLabel1)
   Q_PROPERTY(QString DateDeb READ DateDeb WRITE setDateDeb)
   Q_PROPERTY(QString Detail READ Detail)
@@ -29,21 +29,23 @@ class FormAffectation : public QWidget, public FenetreEdition {
  public:
   explicit FormAffectation(QWidget *parent = nullptr);
 
-  QString NumCV() const { return m_fiche.NumCV; }
-  QString NumContact() const { return m_fiche.NumContact; }
-  QString NumSoc() const { return m_fiche.NumSoc; }
-  QString NumAO() const { return m_fiche.NumAO; }
-  QString NumSocDest() const { return m_fiche.NumSocDest; }
-  QString NumEvt() const { return m_fiche.NumEvt; }
+  // The record numbers, 0 for none; NumCV lists the candidates placed (one reads his
+  // company and contact, several are placed without).
+  QList<qint64> NumCV() const { return m_fiche.NumCV; }
+  qint64 NumContact() const { return m_fiche.NumContact; }
+  qint64 NumSoc() const { return m_fiche.NumSoc; }
+  qint64 NumAO() const { return m_fiche.NumAO; }
+  qint64 NumSocDest() const { return m_fiche.NumSocDest; }
+  qint64 NumEvt() const { return m_fiche.NumEvt; }
   QString Label1() const { return m_fiche.Label1[0]; }
   QString DateDeb() const;
   QString Detail() const { return m_fiche.Detail; }
-  void setNumCV(const QString &v);
-  void setNumContact(const QString &v);
-  void setNumSoc(const QString &v);
-  void setNumAO(const QString &v);
-  void setNumSocDest(const QString &v);
-  void setNumEvt(const QString &v);
+  void setNumCV(const QList<qint64> &v);
+  void setNumContact(qint64 v);
+  void setNumSoc(qint64 v);
+  void setNumAO(qint64 v);
+  void setNumSocDest(qint64 v);
+  void setNumEvt(qint64 v);
   void setLabel1(const QString &v);
   void setDateDeb(const QString &v);
 

@@ -59,7 +59,7 @@ FormAction *ouvrirCarte(const QString &texte) {
   Ecrans::Decharger(QStringLiteral("FormAction"));
   auto *f = qobject_cast<FormAction *>(Ecrans::Devant(QStringLiteral("FormAction")));
   if (!f) return nullptr;
-  f->setProperty("NumSoc", QStringLiteral("-1"));
+  f->setProperty("NumSoc", qint64(-1));
   f->setProperty("Societe", QString());
   f->setProperty("TexteAction", texte);
   return f;
@@ -165,7 +165,7 @@ class TstFormAction : public QObject {
     QVERIFY(f->ListeSoc->isVisible());
     QCOMPARE(f->ListeSoc->count(), 2);
     QVERIFY(choisir(f->ListeSoc, QStringLiteral("Garage Central")));
-    QCOMPARE(f->numSoc(), QString::number(garage));
+    QCOMPARE(f->numSoc(), garage);
     photo(f, QStringLiteral("formaction-saisie"));
 
     cliquer(f->Valider);
@@ -254,7 +254,7 @@ class TstFormAction : public QObject {
     QVERIFY(mail);
     QCOMPARE(mail->property("Destinataire").toString(),
              QStringLiteral("M. Legrand<legrand@garage.fr>"));
-    QCOMPARE(mail->property("NumSoc").toString(), QString::number(garage));
+    QCOMPARE(mail->property("NumSoc").toLongLong(), garage);
     QCOMPARE(principale().NumEvt, QString::number(n));
 
     QTest::mouseClick(f->Image1[1], Qt::LeftButton);

@@ -50,14 +50,14 @@ QDateTime le(int j, int m, int h = 9, int a = 2026) {
 // The company screen as the list reaches it: its shown company and the companies asked for.
 class SocietesTemoin : public QWidget {
   Q_OBJECT
-  Q_PROPERTY(QString Num MEMBER Num)
+  Q_PROPERTY(qint64 Num MEMBER Num)
  public:
   SocietesTemoin() {
     setObjectName(QStringLiteral("FormProspect"));
     auto *bouton = new QWidget(this);
     bouton->setObjectName(QStringLiteral("Image17"));
   }
-  QString Num;
+  qint64 Num = 0;
   QList<qint64> affichees;
   Q_INVOKABLE void AfficherItem(qint64 n) { affichees << n; }
 };
@@ -445,7 +445,7 @@ class TstFormListeActions : public QObject {
     f->MenuConsultEvt->trigger();
     QWidget *fiche = Ecrans::SiCharge(QStringLiteral("FormAction"));
     QVERIFY(fiche);
-    QCOMPARE(fiche->property("Num").toString(), QString::number(m_normal));
+    QCOMPARE(fiche->property("Num").toLongLong(), m_normal);
     QCOMPARE(fiche->property("Societe").toString(), QStringLiteral("Garage Central "));
 
     // Done: the base has the line, the list moved the card.
@@ -472,7 +472,7 @@ class TstFormListeActions : public QObject {
     QCOMPARE(f->grille().cellules[21].couleur, GrilleMois::GrisJour());
 
     // Clicks: the text of the company shown opens nothing, the title opens it again.
-    m_societes->Num = QString::number(m_garage);
+    m_societes->Num = m_garage;
     m_societes->affichees.clear();
     QTest::mouseClick(f->TexteAction[0], Qt::LeftButton);
     QVERIFY(m_societes->affichees.isEmpty());
@@ -520,7 +520,7 @@ class TstFormListeActions : public QObject {
     QTest::mouseDClick(f->TexteAction[0], Qt::LeftButton);
     QWidget *fiche = Ecrans::SiCharge(QStringLiteral("FormAction"));
     QVERIFY(fiche);
-    QCOMPARE(fiche->property("Num").toString(), QString::number(m_urgent));
+    QCOMPARE(fiche->property("Num").toLongLong(), m_urgent);
     QCOMPARE(m_societes->affichees, QList<qint64>{m_garage});  // its click ran first
 
     const QListWidgetItem *item = f->ListeTaches2030->item(0);
@@ -528,7 +528,7 @@ class TstFormListeActions : public QObject {
                       f->ListeTaches2030->visualItemRect(item).center());
     fiche = Ecrans::SiCharge(QStringLiteral("FormAction"));
     QVERIFY(fiche);
-    QCOMPARE(fiche->property("Num").toString(), QString::number(m_tache));
+    QCOMPARE(fiche->property("Num").toLongLong(), m_tache);
     QCOMPARE(fiche->property("Societe").toString(), QStringLiteral("Garage Cen -"));
 
     // The new-event picture lights up under the mouse and opens a blank card (the card's
@@ -540,7 +540,7 @@ class TstFormListeActions : public QObject {
     QTest::mouseClick(f->Image2, Qt::LeftButton);
     fiche = Ecrans::SiCharge(QStringLiteral("FormAction"));
     QVERIFY(fiche);
-    QVERIFY(fiche->property("Num").toString().isEmpty());
+    QCOMPARE(fiche->property("Num").toLongLong(), 0);
     QTest::mouseMove(f, QPoint(px(2740), px(2600)));
     QVERIFY(!f->Image2->isVisible());
     QVERIFY(f->Image3->isVisible());

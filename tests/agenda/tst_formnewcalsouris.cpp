@@ -46,19 +46,20 @@ const QDate Lundi(2026, 3, 16);
 // A screen of a neighbour: it records what it is asked and keeps what it is given.
 class EcranVoisin : public QWidget {
   Q_OBJECT
-  Q_PROPERTY(QString Num MEMBER Num)
-  Q_PROPERTY(QString NumSoc MEMBER NumSoc)
+  Q_PROPERTY(qint64 Num MEMBER Num)
+  Q_PROPERTY(qint64 NumSoc MEMBER NumSoc)
   Q_PROPERTY(QString Societe MEMBER Societe)
   Q_PROPERTY(QString Utilisateur MEMBER Utilisateur)
   Q_PROPERTY(QString TexteAction MEMBER TexteAction)
   Q_PROPERTY(QString Dt MEMBER Dt)
   Q_PROPERTY(QString DateEnCours MEMBER DateEnCours)
-  Q_PROPERTY(QString NumEvt MEMBER NumEvt)
+  Q_PROPERTY(qint64 NumEvt MEMBER NumEvt)
   Q_PROPERTY(QString Label1 MEMBER Label1)
 
  public:
   EcranVoisin(const QString &nom, QStringList *journal) : m_journal(journal) { setObjectName(nom); }
-  QString Num, NumSoc, Societe, Utilisateur, TexteAction, Dt, DateEnCours, NumEvt, Label1;
+  qint64 Num = 0, NumSoc = 0, NumEvt = 0;
+  QString Societe, Utilisateur, TexteAction, Dt, DateEnCours, Label1;
   Q_INVOKABLE void AfficherItem(qint64 n) { noter(QStringLiteral("AfficherItem %1").arg(n)); }
   Q_INVOKABLE void InitSuivi() { noter(QStringLiteral("InitSuivi")); }
   Q_INVOKABLE void ActualiserTout() { noter(QStringLiteral("ActualiserTout")); }
@@ -211,7 +212,7 @@ class TstFormNewCalSouris : public QObject {
     QVERIFY2(ouvrir(), m_banc->erreur());
     regler("MAJOutlook", true);
     principal();
-    voisin(ecranSocietes())->Num = QString::number(m_dupont);
+    voisin(ecranSocietes())->Num = m_dupont;
     FormNewCal *f = agenda();
     QVERIFY(f);
     CadreEvt *c = cadreDe(f, m_rdv);
@@ -402,7 +403,7 @@ class TstFormNewCalSouris : public QObject {
                       TwipsEnPixels(mardi.top() + mardi.height() * 30 / 44 + 20));
     QTest::mouseClick(f->calendrier()->semaine(), Qt::LeftButton, {}, vide);
     QCOMPARE(fiche->TexteAction, QStringLiteral("Le 17/03/2026 à 15H30, "));
-    QCOMPARE(fiche->NumSoc, QStringLiteral("-1"));
+    QCOMPARE(fiche->NumSoc, -1);
     QCOMPARE(fiche->Societe, QString());
     QCOMPARE(fiche->Utilisateur, QStringLiteral("Paul"));
 

@@ -31,7 +31,7 @@ const QDateTime Maintenant(QDate(2026, 3, 16), QTime(10, 0));
 // A screen the save refreshes, recording each call.
 class EcranVue : public QWidget {
   Q_OBJECT
-  Q_PROPERTY(QString Num MEMBER Num)
+  Q_PROPERTY(qint64 Num MEMBER Num)
   Q_PROPERTY(QString RaisonSociale MEMBER RaisonSociale)
   Q_PROPERTY(QString DateEnCours MEMBER DateEnCours)
   Q_PROPERTY(QString Dt MEMBER Dt)
@@ -39,7 +39,8 @@ class EcranVue : public QWidget {
 
  public:
   EcranVue(const QString &nom, QStringList *journal) : m_journal(journal) { setObjectName(nom); }
-  QString Num, RaisonSociale, DateEnCours, Dt, NumSoc;
+  qint64 Num = 0;
+  QString RaisonSociale, DateEnCours, Dt, NumSoc;
 
   Q_INVOKABLE void ChargerCalendrier() { noter(QStringLiteral("ChargerCalendrier")); }
   Q_INVOKABLE void ActualiserListe() { noter(QStringLiteral("ActualiserListe")); }
@@ -408,13 +409,12 @@ class TstReglesAction : public QObject {
     FicheAction f =
         carte(QStringLiteral("125;ATELIERS DU PORT;ADP\r\n98;GARAGE CENTRAL\r\n\r\nsans"));
     f.NomRecherche = QStringLiteral("port");
-    const QList<LigneListe> l = RemplirListeSoc(f, QString(), QString());
+    const QList<LigneListe> l = RemplirListeSoc(f, 0, QString());
     QCOMPARE(l, (QList<LigneListe>{{QStringLiteral("ATELIERS DU PORT"), 125},
                                    {Separateur(), -1},
                                    {QStringLiteral("GARAGE CENTRAL"), 98}}));
     f.NomRecherche.clear();
-    const QList<LigneListe> avecFiche =
-        RemplirListeSoc(f, QStringLiteral("7"), QStringLiteral("ZEN"));
+    const QList<LigneListe> avecFiche = RemplirListeSoc(f, 7, QStringLiteral("ZEN"));
     QCOMPARE(avecFiche, (QList<LigneListe>{{QStringLiteral("ZEN"), 7},
                                            {Separateur(), -1},
                                            {QStringLiteral("ATELIERS DU PORT"), 125},
@@ -434,12 +434,12 @@ class TstReglesAction : public QObject {
     societe(QStringLiteral("1000 Bio"));
     FicheAction f = carte();
     f.NomRecherche = QStringLiteral("L'");
-    QCOMPARE(RemplirListeSoc(f, QString(), QString()),
+    QCOMPARE(RemplirListeSoc(f, 0, QString()),
              (QList<LigneListe>{{QStringLiteral("L'Atelier"), atelier},
                                 {QStringLiteral("L'Escale"), escale},
                                 {QStringLiteral("Lapin"), lapin}}));
     f.NomRecherche = QStringLiteral("100%");
-    QCOMPARE(RemplirListeSoc(f, QString::number(escale), QStringLiteral("L'Escale")),
+    QCOMPARE(RemplirListeSoc(f, escale, QStringLiteral("L'Escale")),
              (QList<LigneListe>{{QStringLiteral("L'Escale"), escale},
                                 {Separateur(), -1},
                                 {QStringLiteral("100% Bio"), bio}}));
@@ -451,7 +451,7 @@ class TstReglesAction : public QObject {
     // A failing query leaves the list empty.
     Sql::executer(QStringLiteral("DROP TABLE Societes"));
     QCOMPARE(ListeSocTapee(QStringLiteral("La"))->size(), 0);
-    QVERIFY(RemplirListeSoc(f, QString(), QString()).isEmpty());
+    QVERIFY(RemplirListeSoc(f, 0, QString()).isEmpty());
   }
 
   // A stored event shown: the Outlook mark cut alone, the done line kept, the stored date,
@@ -469,7 +469,7 @@ class TstReglesAction : public QObject {
                                         Maintenant, QStringLiteral("Contact E-mail"));
     FicheAction f = carte();
     Effets e;
-    QCOMPARE(AfficherItem(f, e, n, QString(), QString()), Affichage::Montre);
+    QCOMPARE(AfficherItem(f, e, n, 0, QString()), Affichage::Montre);
     QCOMPARE(f.Num, QString::number(n));
     QCOMPARE(f.NumSoc, QString::number(soc));
     QCOMPARE(f.Societe, QStringLiteral("Garage Central"));
@@ -489,20 +489,18 @@ class TstReglesAction : public QObject {
     QCOMPARE(principale().NumEvt, QString::number(n));
 
     // Another event on the same card: without company, its name goes.
-    QCOMPARE(AfficherItem(f, e, n2, QString::number(soc), QStringLiteral("Garage Central")),
-             Affichage::Montre);
+    QCOMPARE(AfficherItem(f, e, n2, soc, QStringLiteral("Garage Central")), Affichage::Montre);
     QCOMPARE(f.Societe, QString());
     QCOMPARE(f.Heure, QStringLiteral("14:30"));
     QCOMPARE(f.MarqueOutlook, QString());
     QVERIFY(f.RealiseVisible);
     QCOMPARE(e.calendrier, std::optional<QDate>(QDate(2026, 3, 18)));
     // The company card's name when it shows the event's company.
-    QCOMPARE(AfficherItem(f, e, n, QString::number(soc), QStringLiteral("Garage du Centre")),
-             Affichage::Montre);
+    QCOMPARE(AfficherItem(f, e, n, soc, QStringLiteral("Garage du Centre")), Affichage::Montre);
     QCOMPARE(f.Societe, QStringLiteral("Garage du Centre"));
-    QCOMPARE(AfficherItem(f, e, n + n2 + 100, QString(), QString()), Affichage::Absent);
+    QCOMPARE(AfficherItem(f, e, n + n2 + 100, 0, QString()), Affichage::Absent);
     Sql::executer(QStringLiteral("DROP TABLE Evenements"));
-    QCOMPARE(AfficherItem(f, e, n, QString(), QString()), Affichage::Panne);
+    QCOMPARE(AfficherItem(f, e, n, 0, QString()), Affichage::Panne);
   }
 
   // "Valider" on a stored event: what reaches the row, Outlook, Google and the views.
@@ -520,7 +518,7 @@ class TstReglesAction : public QObject {
         m_banc->evenement(soc, QDateTime(QDate(2026, 3, 20), QTime(11, 0)), creation, detail);
     m_banc->arbre({soc});
     EcranVue *societes = vue(ecranSocietes());
-    societes->Num = QString::number(soc);
+    societes->Num = soc;
     EcranVue *liste = vue(QStringLiteral("FormListeActions"));
     liste->DateEnCours = QStringLiteral("20/03/2026");
     vue(QStringLiteral("FormNewCal"));
@@ -529,7 +527,7 @@ class TstReglesAction : public QObject {
 
     FicheAction f = carte();
     Effets e;
-    QCOMPARE(AfficherItem(f, e, n, QString(), QString()), Affichage::Montre);
+    QCOMPARE(AfficherItem(f, e, n, 0, QString()), Affichage::Montre);
     // Opened and validated without an edit: nothing written, nothing refreshed.
     QCOMPARE(validerFenetre(f), Suite::Fermer);
     QVERIFY(m_vues.isEmpty());
@@ -562,7 +560,7 @@ class TstReglesAction : public QObject {
 
     // Switched to "Information": dated at its entry, the mark still in the text.
     m_vues.clear();
-    QCOMPARE(AfficherItem(f, e, n, QString(), QString()), Affichage::Montre);
+    QCOMPARE(AfficherItem(f, e, n, 0, QString()), Affichage::Montre);
     f.Modifie = true;
     f.NatureEvenement = Information;
     QCOMPARE(validerFenetre(f), Suite::Fermer);
@@ -616,7 +614,7 @@ class TstReglesAction : public QObject {
                                        QStringLiteral("Rappeler Legrand"));
     FicheAction f = carte();
     Effets e;
-    QCOMPARE(AfficherItem(f, e, n, QString(), QString()), Affichage::Montre);
+    QCOMPARE(AfficherItem(f, e, n, 0, QString()), Affichage::Montre);
     QVERIFY(b.faire([&] {
                return parB.isEmpty() ? Fiches::Evenements().supprimer(n)
                                      : Fiches::Evenements().ecrire(n, parB);
@@ -652,7 +650,7 @@ class TstReglesAction : public QObject {
                                        QStringLiteral("Salon"), QStringLiteral("Marie"));
     FicheAction f = carte();
     Effets e;
-    AfficherItem(f, e, a, QString(), QString());
+    AfficherItem(f, e, a, 0, QString());
     f.Utilisateur = QStringLiteral("Marie");
     f.Modifie = true;
     QCOMPARE(validerFenetre(f), Suite::Fermer);
@@ -662,14 +660,14 @@ class TstReglesAction : public QObject {
     QVERIFY(m_google.isEmpty());  // Google mirroring is off
 
     m_banc->outlook.clear();
-    AfficherItem(f, e, b, QString(), QString());
+    AfficherItem(f, e, b, 0, QString());
     f.Utilisateur = QStringLiteral("Tous");
     f.Modifie = true;
     QCOMPARE(validerFenetre(f), Suite::Fermer);
     QCOMPARE(m_banc->outlook, (QList<QVariantList>{{b, false, false}}));
     // Someone else's event kept by its owner: nothing in this user's Outlook.
     m_banc->outlook.clear();
-    AfficherItem(f, e, b, QString(), QString());
+    AfficherItem(f, e, b, 0, QString());
     f.Utilisateur = QStringLiteral("Marie");
     f.Modifie = true;
     QCOMPARE(validerFenetre(f), Suite::Fermer);
@@ -685,7 +683,7 @@ class TstReglesAction : public QObject {
                           QDateTime(QDate(2026, 3, 10), QTime(9, 0)), QStringLiteral("Visite"));
     FicheAction f = carte();
     Effets e;
-    AfficherItem(f, e, n, QString(), QString());
+    AfficherItem(f, e, n, 0, QString());
     f.Modifie = true;
     f.NatureEvenement = ActionIndividuelle;
     f.Heure = QStringLiteral("25h");
@@ -703,7 +701,7 @@ class TstReglesAction : public QObject {
              QDateTime(QDate(2026, 3, 23), QTime(0, 0)));
 
     // A refused update.
-    AfficherItem(f, e, n, QString(), QString());
+    AfficherItem(f, e, n, 0, QString());
     f.Modifie = true;
     Sql::executer(QStringLiteral("DROP TABLE Evenements"));
     m_banc->messages.vider();

@@ -144,13 +144,13 @@ class TstReglesAppels : public QObject {
     const qint64 soc =
         Sql::inserer(QStringLiteral("Societes"), {{QStringLiteral("RaisonSociale"), "Azur"}});
     QString erreur;
-    for (const QString &vide : {QString(), QStringLiteral("abc"), QStringLiteral("0")}) {
+    for (const qint64 vide : {qint64(0), qint64(-1)}) {
       QCOMPARE(Classer(vide, QStringLiteral("R"), QStringLiteral("30"), &erreur), 0);
       QVERIFY(erreur.contains(QStringLiteral("Aucune société")));
     }
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Evenements")).toInt(), 0);
     const QString resume = QStringLiteral("Appel vers l'ami \"Jo\"\r\nDébut : 10H00");
-    const qint64 num = Classer(QString::number(soc), resume, QStringLiteral("90"), &erreur);
+    const qint64 num = Classer(soc, resume, QStringLiteral("90"), &erreur);
     QVERIFY(num > 0);
     const QVariantMap l =
         Sql::ligne(QStringLiteral("SELECT * FROM Evenements WHERE Num = ?"), {num});

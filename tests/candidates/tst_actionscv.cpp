@@ -136,7 +136,7 @@ class TstActionsCV : public TestsCV::Banc {
     if (!QTest::qWaitForWindowExposed(m_f)) return false;
     return QTest::qWaitFor(
                [this] { return m_f->arbre().noeud(QStringLiteral("s%1").arg(m_max)); }) &&
-           cliquerCandidat(*m_f, m_lea) && m_c->Num() == QString::number(m_lea);
+           cliquerCandidat(*m_f, m_lea) && m_c->Num() == m_lea;
   }
 
   QLineEdit *champ(const char *nom) { return m_c->Champs.value(QLatin1String(nom)); }
@@ -343,11 +343,11 @@ class TstActionsCV : public TestsCV::Banc {
     QVERIFY(a);
     QCOMPARE(a->appels, QStringList(QStringLiteral("AfficherItem %1 %2").arg(evt).arg(m_soc)));
     QCOMPARE(a->property("Societe").toString(), QStringLiteral("Léa DURAND"));
-    QCOMPARE(a->property("NumSoc").toString(), QString::number(m_soc));
+    QCOMPARE(a->property("NumSoc").toLongLong(), m_soc);
     emit m_c->WebBrowser1->Marqueur(QStringLiteral("AO-17 - Comptable"));
     QCOMPARE(temoin("FormAO")->appels, QStringList(QStringLiteral("AfficherAO 17")));
     emit m_c->WebBrowser1->Marqueur(QStringLiteral("CE%1").arg(m_max));
-    QCOMPARE(m_c->Num(), QString::number(m_max));
+    QCOMPARE(m_c->Num(), m_max);
   }
 
   // The documents: the folder page on SQLite, the rows of Documents on MariaDB (blob mode);
@@ -504,13 +504,12 @@ class TstActionsCV : public TestsCV::Banc {
     Temoin *mail = temoin("FormEnvoiMail");
     QCOMPARE(mail->property("Destinataire").toString(),
              QStringLiteral("Léa DURAND<lea.durand@exemple.fr>"));
-    QCOMPARE(mail->property("NumSoc").toString(), QString::number(m_soc));
-    QCOMPARE(mail->property("NumContact").toString(), m_c->NumContact());
+    QCOMPARE(mail->property("NumSoc").toLongLong(), m_soc);
+    QCOMPARE(mail->property("NumContact").toLongLong(), m_c->NumContact());
     m_c->Bouton_Click(2);
     QVERIFY(temoin("FormAppelTel")->property("Text1").toString().contains(QLatin1String("06 12")));
     m_c->Bouton_Click(3);
-    QCOMPARE(temoin("FormEnvoiSMS")->property("NumContact").toLongLong(),
-             m_c->NumContact().toLongLong());
+    QCOMPARE(temoin("FormEnvoiSMS")->property("NumContact").toLongLong(), m_c->NumContact());
     m_c->Bouton_Click(4);
     QVERIFY(temoin("FormEnvoiCourrier")->isVisible());
     m_c->Bouton_Click(6);
@@ -539,7 +538,7 @@ class TstActionsCV : public TestsCV::Banc {
     QCOMPARE(m_adresses.last().toString(),
              QStringLiteral("https://www.google.com/maps/preview/place/3+rue+neuve,35000+rennes"));
     m_c->ToolCV_Click(10);
-    QCOMPARE(temoin("FormContact")->property("Num").toString(), m_c->NumContact());
+    QCOMPARE(temoin("FormContact")->property("Num").toLongLong(), m_c->NumContact());
 
     // The CV file as received: missing, then present (the .pdf opens with its program).
     r.vider();

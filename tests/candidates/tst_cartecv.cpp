@@ -144,7 +144,7 @@ class TstCarteCV : public TestsCV::Banc {
 
     // The full candidate.
     QVERIFY(cliquerCandidat(*f, lea));
-    QCOMPARE(c->Num(), QString::number(lea));
+    QCOMPARE(c->Num(), lea);
     QCOMPARE(c->Champ(QStringLiteral("Nom")), QStringLiteral("DURAND"));
     QCOMPARE(c->Champ(QStringLiteral("Prenom")), QStringLiteral("Léa"));
     QCOMPARE(c->Champ(QStringLiteral("Pretentions")), QStringLiteral("35 K€"));

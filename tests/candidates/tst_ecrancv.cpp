@@ -211,7 +211,7 @@ class TstEcranCV : public TestsCV::Banc {
     QTRY_VERIFY(f->arbre().noeud(QStringLiteral("s%1").arg(n[3])));
     cliquerArbre(*f, rectDe(*f, n[0]));
     QCOMPARE(m_cartes, QList<qint64>{n[0]});
-    QCOMPARE(f->Num(), QString::number(n[0]));
+    QCOMPARE(f->Num(), n[0]);
     cliquerArbre(*f, rectDe(*f, n[2]), Qt::LeftButton, Qt::ControlModifier);
     QCOMPARE(f->SelectionCV(), QStringLiteral("%1 %2 ").arg(n[0]).arg(n[2]));
     QCOMPARE(m_cartes.size(), 1);  // Ctrl never changes the candidate shown
@@ -240,7 +240,7 @@ class TstEcranCV : public TestsCV::Banc {
     // A plain click empties the selection and shows the clicked candidate.
     cliquerArbre(*f, rectDe(*f, autre));
     QVERIFY(f->SelectionCV().isEmpty());
-    QCOMPARE(f->Num(), QString::number(autre));
+    QCOMPARE(f->Num(), autre);
     QCOMPARE(f->arbre().noeud(QStringLiteral("s%1").arg(n[2]))->fond, 0xFFFFFF);
     // Right click on Alpha (a .PDF file): re-analysis offered, edit enabled.
     m_menus.clear();
@@ -335,7 +335,7 @@ class TstEcranCV : public TestsCV::Banc {
       QCOMPARE(repondeur.nombre(), 0);
     }
     QCOMPARE(statut(c), QStringLiteral("Vivier"));
-    QCOMPARE(f->Num(), QString::number(p));
+    QCOMPARE(f->Num(), p);
   }
 
   // A large group behind its placeholder: more than 700 asks first; Annuler loads nothing,

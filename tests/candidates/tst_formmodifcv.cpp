@@ -149,7 +149,7 @@ class TstFormModifCV : public Banc {
     QCOMPARE(cv.value(u"Nom"_qs).toString().toUpper(), u"ROUSSELOT-MARTIN"_qs);
     QCOMPARE(cv.value(u"CP"_qs).toString(), u"75015"_qs);
     QCOMPARE(FauxFormCV::appels, QStringList{u"AfficherItem "_qs + cv.value(u"Num"_qs).toString()});
-    QVERIFY(f->Num().isEmpty());  // the candidate belongs to the engine
+    QCOMPARE(f->Num(), 0);  // the candidate belongs to the engine
     ticks(f, 1);
     QCoreApplication::processEvents();
     QVERIFY(!Ecrans::EstCharge(u"FormModifCV"_qs));
@@ -193,8 +193,9 @@ class TstFormModifCV : public Banc {
     QCOMPARE(cv.value(u"StatutCV"_qs).toString(), u"Saisie manuelle"_qs);
     QCOMPARE(Sql::lireDate(cv.value(u"DateNaissance"_qs)), QDate(1990, 2, 28));
     QCOMPARE(Sql::lireDate(cv.value(u"DateIntegration"_qs)), Horloge::aujourdhui());
-    QCOMPARE(f->Num(), cv.value(u"Num"_qs).toString());
-    QCOMPARE(FauxFormCV::appels, (QStringList{u"InitListeCV"_qs, u"AfficherItem "_qs + f->Num()}));
+    QCOMPARE(f->Num(), cv.value(u"Num"_qs).toLongLong());
+    QCOMPARE(FauxFormCV::appels,
+             (QStringList{u"InitListeCV"_qs, u"AfficherItem "_qs + QString::number(f->Num())}));
     QCOMPARE(compte(u"Societes"_qs), 1);
     QCOMPARE(compte(u"Contacts"_qs), 1);
     Ecrans::Decharger(u"FormModifCV"_qs);
@@ -261,7 +262,7 @@ class TstFormModifCV : public Banc {
                           Filtre(u"Num = (SELECT NumSoc FROM CV WHERE Num = ?)"_qs, {a})) == 1);
     ModifCV::EnregistrerEcrans();
     QWidget *w = Ecrans::Obtenir(u"FormModifCV"_qs);
-    w->setProperty("Num", QString::number(a));
+    w->setProperty("Num", a);
     auto *f = qobject_cast<FormModifCV *>(w);
     QVERIFY(f && QTest::qWaitForWindowExposed(f));
     f->Timer1->stop();
@@ -288,7 +289,7 @@ class TstFormModifCV : public Banc {
     ticks(f, 15);  // the loaded text is not analysed
     QCOMPARE(texte(f->Contenu[1]), u"Excel"_qs);
 
-    f->setProperty("Num", QString::number(b));
+    f->setProperty("Num", b);
     QCOMPARE(f->champ(u"Nom"_qs)->text(), u"DURAND"_qs);
     QVERIFY(f->champ(u"Adresse1"_qs)->text().isEmpty());
     QVERIFY(texte(f->Contenu[1]).isEmpty() && texte(f->Contenu[8]).isEmpty());
@@ -314,7 +315,7 @@ class TstFormModifCV : public Banc {
     // Reopened, changed, closed with "Non" to the question: nothing saved.
     Ecrans::Decharger(u"FormModifCV"_qs);
     f = ouvrir();
-    f->setNum(QString::number(b));
+    f->setNum(b);
     QTest::keyClicks(f->champ(u"Email"_qs), u"x"_qs);
     messages.repondre({2});
     cliquer(f->Annuler);
@@ -356,7 +357,7 @@ class TstFormModifCV : public Banc {
     QVERIFY(num > 0);
     FormModifCV *f = ouvrir();
     QVERIFY(f);
-    f->setProperty("Num", QString::number(num));
+    f->setProperty("Num", num);
     Systeme::RepondeurEnregistreur messages(1);
     QLineEdit *e = f->champ(champ);
     e->setFocus();
@@ -411,8 +412,8 @@ class TstFormModifCV : public Banc {
     QVERIFY(QFile::copy(Support::fixture(u"documents/cv.pdf"_qs), dossier + u"/cv.pdf"_qs));
     principale().AnalModePDF = 0;
     FormModifCV *f = ouvrir();
-    f->setNum(QString::number(num));
-    f->setNumSocie(u" %1 "_qs.arg(numSoc));
+    f->setNum(num);
+    f->setNumSocie(numSoc);
     QVERIFY(f->AnalAlt->isVisible());
     QCOMPARE(f->AnalAlt->Libelle(), u"Ré-analyser CV (smart)"_qs);
     QCOMPARE(f->property("AnalMode").toInt(), 1);

@@ -100,7 +100,7 @@ class TstLiaisonsCV : public TestsCV::Banc {
     auto *f = qobject_cast<FormCV *>(Ecrans::Obtenir(QStringLiteral("FormCV")));
     QVERIFY(f);
     f->AfficherItem(cv);
-    QCOMPARE(f->Num(), QString::number(cv));
+    QCOMPARE(f->Num(), cv);
     f->MenuStatut_Click(statut);
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT StatutCV FROM CV WHERE Num = ?"), {cv}).toString(),
              statut);

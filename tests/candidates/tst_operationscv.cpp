@@ -257,7 +257,7 @@ class TstOperationsCV : public TestsCV::Banc {
 
     if (cas == QLatin1String("un")) {
       QVERIFY(cliquerCandidat(*f, n[u'A']));
-      QCOMPARE(f->Num(), QString::number(n[u'A']));
+      QCOMPARE(f->Num(), n[u'A']);
       QCOMPARE(carte(*f)->Champ(QStringLiteral("Email")), QStringLiteral("alpha@exemple.fr"));
       QVERIFY(clicDroit(*f, QStringLiteral("s%1").arg(n[u'A'])));
     } else if (cas == QLatin1String("selection")) {
@@ -453,7 +453,7 @@ class TstOperationsCV : public TestsCV::Banc {
     f->MenuKoForcer->trigger();
     QCOMPARE(m_repondeur->dernier(), QStringLiteral("Créé"));
     QCOMPARE(TestsCV::compte(QStringLiteral("CV")), avant + 1);
-    const qint64 cree = f->Num().toLongLong();
+    const qint64 cree = f->Num();
     QVERIFY(cree > 0 && cree != a);
     const QString stocke =
         PiecesJointes::DossierSociete(numSoc(cree)) + QStringLiteral("/(NCV)facture33.txt");

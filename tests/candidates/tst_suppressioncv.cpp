@@ -225,7 +225,7 @@ class TstSuppressionCV : public TestsCV::Banc {
     QTRY_VERIFY(f.arbre().noeud(QStringLiteral("s%1").arg(c)));
     Systeme::RepondeurEnregistreur repondeur;
     QVERIFY(cliquerCandidat(f, a));
-    QCOMPARE(f.Num(), QString::number(a));
+    QCOMPARE(f.Num(), a);
     repondeur.repondre({2});
     f.MenuSupprimerCand->trigger();
     QCOMPARE(repondeur.dernier(), QStringLiteral("Confirmez-vous la suppression de ce CV ?"));

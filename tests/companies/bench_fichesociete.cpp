@@ -99,8 +99,7 @@ void BM_AfficherItem(benchmark::State &state) {
   state.counters["evenements"] =
       Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Evenements WHERE NumSoc = ?"), {g_societe})
           .toDouble();
-  if (g_ecran->Num() != QString::number(g_societe) ||
-      g_ecran->Carte->ListeContacts->count() != kContacts)
+  if (g_ecran->Num() != g_societe || g_ecran->Carte->ListeContacts->count() != kContacts)
     state.SkipWithError("the company is not shown");
 }
 BENCHMARK(BM_AfficherItem)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -112,8 +111,7 @@ void BM_AfficherDeuxSocietes(benchmark::State &state) {
     g_ecran->AfficherItem(g_societe);
     g_ecran->AfficherItem(g_suivante);
   }
-  if (g_ecran->Num() != QString::number(g_suivante) ||
-      g_ecran->Carte->ListeContacts->count() != g_contactsSuivante)
+  if (g_ecran->Num() != g_suivante || g_ecran->Carte->ListeContacts->count() != g_contactsSuivante)
     state.SkipWithError("the second company is not shown");
 }
 BENCHMARK(BM_AfficherDeuxSocietes)->Unit(benchmark::kMillisecond)->UseRealTime();

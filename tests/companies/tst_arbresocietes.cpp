@@ -116,7 +116,7 @@ class TstArbreSocietes : public QObject {
     const qint64 c = societe(QStringLiteral("Iota"), QStringLiteral("candidats"));
     QVERIFY(a > 0 && c > 0);
 
-    Resultat r = construire(1, [&](Entrees &e) { e.num = QString::number(a); });
+    Resultat r = construire(1, [&](Entrees &e) { e.num = a; });
     QCOMPARE(racines(r), (QStringList{QStringLiteral(" N.C."), QStringLiteral("Clients"),
                                       QStringLiteral("clients privés"), QStringLiteral("N12")}));
     // The row pass's key CLIENTS finds the root Clients; no empty NomContact gives " - ".
@@ -309,7 +309,7 @@ class TstArbreSocietes : public QObject {
         contact(s2, QStringLiteral("Eric"), QStringLiteral("Paul"), QStringLiteral("Comptable"));
     contact(s2, QStringLiteral("12 rue"), QStringLiteral(""), QStringLiteral("sous-direction"));
 
-    Resultat r = construire(3, [&](Entrees &e) { e.num = QString::number(s1); });
+    Resultat r = construire(3, [&](Entrees &e) { e.num = s1; });
     QCOMPARE(racines(r), (QStringList{QStringLiteral("E"), QStringLiteral(" N.C.")}));
     QCOMPARE(enfants(r, QStringLiteral("E")),
              (QStringList{QStringLiteral("Eric Paul - Comptable"),

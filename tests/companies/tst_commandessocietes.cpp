@@ -320,9 +320,8 @@ class TstCommandesSocietes : public QObject {
     societe(41, QStringLiteral("Privée"), QStringLiteral("candidats"));
     contact(12, QStringLiteral("M"), QStringLiteral("Roux"), QStringLiteral("Léa"));
 
-    SuppressionSocietes::Demande d{QStringLiteral("99"), QStringLiteral("Clients"),
-                                   QStringLiteral("Société 99"), QStringLiteral("12 40 7 "),
-                                   principale().Utilisateur};
+    SuppressionSocietes::Demande d{99, QStringLiteral("Clients"), QStringLiteral("Société 99"),
+                                   QStringLiteral("12 40 7 "), principale().Utilisateur};
     QCOMPARE(SuppressionSocietes::Choisir(d), SuppressionSocietes::Voie::Corbeille);
     QCOMPARE(SuppressionSocietes::Question(d),
              QStringLiteral("Confirmez-vous la suppression des sociétés sélectionnées ?"));
@@ -354,7 +353,7 @@ class TstCommandesSocietes : public QObject {
         Systeme::LireTexte(Systeme::FichierJournal())
             .contains(QStringLiteral("Suppression société dans Corbeille-Trash: Société 99 (99)")));
     // No company on the card: nothing at all.
-    d.num.clear();
+    d.num = 0;
     QCOMPARE(SuppressionSocietes::Choisir(d), SuppressionSocietes::Voie::Aucune);
     QVERIFY(SuppressionSocietes::Question(d).isEmpty());
   }
@@ -385,9 +384,8 @@ class TstCommandesSocietes : public QObject {
     Sql::inserer(QStringLiteral("AO"), {{QStringLiteral("NumSoc"), 7}});
     Sql::inserer(QStringLiteral("Messages"), {{QStringLiteral("NumSoc"), 12}});
 
-    SuppressionSocietes::Demande d{QStringLiteral("99"), QStringLiteral("corbeille trash"),
-                                   QStringLiteral("Carte"), QStringLiteral("12 40 7 41 55 "),
-                                   principale().Utilisateur};
+    SuppressionSocietes::Demande d{99, QStringLiteral("corbeille trash"), QStringLiteral("Carte"),
+                                   QStringLiteral("12 40 7 41 55 "), principale().Utilisateur};
     QCOMPARE(SuppressionSocietes::Choisir(d), SuppressionSocietes::Voie::Definitive);
     QCOMPARE(SuppressionSocietes::Question(d),
              QStringLiteral("Confirmez-vous la suppression définitive de TOUTES ces sociétés ? "
@@ -466,7 +464,7 @@ class TstCommandesSocietes : public QObject {
                                     "OLD.NumSoc = 7 BEGIN SELECT RAISE(ABORT, 'refus'); END"));
     QVERIFY2(cree, qPrintable(q.lastError().text()));
 
-    SuppressionSocietes::Demande d{QStringLiteral("12"), kCorbeille, QStringLiteral("Soc 12"),
+    SuppressionSocietes::Demande d{12, kCorbeille, QStringLiteral("Soc 12"),
                                    QStringLiteral("7 12 "), principale().Utilisateur};
     SuppressionSocietes::Resultat r = SuppressionSocietes::Executer(d);
     QCOMPARE(r.supprimees, QList<qint64>{12});
@@ -488,7 +486,7 @@ class TstCommandesSocietes : public QObject {
     QFile::remove(JournalSuppression::Fichier());
     QVERIFY(QDir().mkpath(JournalSuppression::Fichier()));
     d.selection.clear();
-    d.num = QStringLiteral("7");
+    d.num = 7;
     r = SuppressionSocietes::Executer(d);
     QCOMPARE(r.supprimees, QList<qint64>{7});
     QVERIFY(!r.ok());
@@ -506,22 +504,21 @@ class TstCommandesSocietes : public QObject {
     for (qint64 n : {7, 12, 40, 50})
       societe(n, QStringLiteral("S%1").arg(n), QStringLiteral("Pistes"));
     // The selection's three rows, exactly; an apostrophe stored single.
-    QCOMPARE(ChangerCategorie(QStringLiteral("Clients d'or"), QStringLiteral("12 40 7 "),
-                              QStringLiteral("50"), QStringLiteral("Paul")),
+    QCOMPARE(ChangerCategorie(QStringLiteral("Clients d'or"), QStringLiteral("12 40 7 "), 50,
+                              QStringLiteral("Paul")),
              3);
     QCOMPARE(numerosDe(Filtre(QStringLiteral("Categorie = ?"), {QStringLiteral("Clients d'or")})),
              (QList<qint64>{7, 12, 40}));
     // "Contacts PRIVES": the card's company alone, owned by the user.
-    QCOMPARE(ChangerCategorie(QStringLiteral("Contacts PRIVES"), QStringLiteral("12 40 "),
-                              QStringLiteral("50"), QStringLiteral("O'Neil")),
+    QCOMPARE(ChangerCategorie(QStringLiteral("Contacts PRIVES"), QStringLiteral("12 40 "), 50,
+                              QStringLiteral("O'Neil")),
              1);
     QCOMPARE(
         Sql::valeur(QStringLiteral("SELECT Proprietaire FROM Societes WHERE Num = 50")).toString(),
         QStringLiteral("O'Neil"));
     QCOMPARE(categorie(12), QStringLiteral("Clients d'or"));
     // Nothing on the card and no selection: nothing.
-    QCOMPARE(ChangerCategorie(QStringLiteral("X"), QString(), QString(), QStringLiteral("Paul")),
-             0);
+    QCOMPARE(ChangerCategorie(QStringLiteral("X"), QString(), 0, QStringLiteral("Paul")), 0);
   }
 
   // What the export and the print take: the search's companies whatever the filter, else the

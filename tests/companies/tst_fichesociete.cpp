@@ -217,7 +217,7 @@ class TstFicheSociete : public QObject {
     FormProspect *f = ecran();
     FicheSociete *c = f->Carte;
     cliquer(f, s.azur);
-    QCOMPARE(f->Num(), QString::number(s.azur));
+    QCOMPARE(f->Num(), s.azur);
     QCOMPARE(principale().NumSoc, QString::number(s.azur));
     QCOMPARE(c->Texte(QStringLiteral("RaisonSociale")), QStringLiteral("Azur"));
     QCOMPARE(c->Texte(QStringLiteral("CP")), QStringLiteral("75 011"));
@@ -321,7 +321,7 @@ class TstFicheSociete : public QObject {
     c->AvancerAnimation();  // one card of Azur shown
     c->AfficherItem(s.bleu);
     c->FinirAnimation();
-    QCOMPARE(f->Num(), QString::number(s.bleu));
+    QCOMPARE(f->Num(), s.bleu);
     QCOMPARE(c->NbCartes, 0);
     QVERIFY(c->NumerosCartes().isEmpty());
     QCOMPARE(c->ListeContacts->count(), 0);
@@ -522,7 +522,7 @@ class TstFicheSociete : public QObject {
     QVERIFY(!f->FicheModifiee());  // an identity field marks nothing
     QVERIFY(Ecrans::AppelerEcran(QStringLiteral("FormProspect"), "AfficherItem", {s.bleu}));
     QCOMPARE(colonne(s.azur, "Adresse2").toString(), QStringLiteral("Batiment B"));
-    QCOMPARE(f->Num(), QString::number(s.bleu));
+    QCOMPARE(f->Num(), s.bleu);
     taper(c, "Siret", QStringLiteral("12345678900011"));
     f->Form_Deactivate();
     QCOMPARE(colonne(s.bleu, "Siret").toString(), QStringLiteral("12345678900011"));
@@ -533,7 +533,7 @@ class TstFicheSociete : public QObject {
     c->AfficherItem(s.azur);
     QCOMPARE(r.textes(),
              QStringList{QStringLiteral("Cette société a été supprimée par un autre utilisateur")});
-    QCOMPARE(f->Num(), QString::number(s.azur));
+    QCOMPARE(f->Num(), s.azur);
   }
 
   // A save the base refuses says why (a full disk, another computer holding the lock past the
@@ -732,12 +732,12 @@ class TstFicheSociete : public QObject {
     Systeme::RepondeurEnregistreur r;
     c->AfficherItem(s.autre);
     QCOMPARE(r.textes(), QStringList{QStringLiteral("Vous ne pouvez pas consulter cette société")});
-    QCOMPARE(f->Num(), QString::number(s.azur));
+    QCOMPARE(f->Num(), s.azur);
     QCOMPARE(c->Texte(QStringLiteral("RaisonSociale")), QStringLiteral("Azur"));
     // With right 12 (and no service restriction) the company shows.
     principale().Droits = droitsSans({15});
     c->AfficherItem(s.autre);
-    QCOMPARE(f->Num(), QString::number(s.autre));
+    QCOMPARE(f->Num(), s.autre);
     Parametres::FixerValeur(QStringLiteral("MonService"), QString());
     principale().Droits.clear();
 
@@ -746,11 +746,11 @@ class TstFicheSociete : public QObject {
     principale().EcranEnCours = QStringLiteral("0");
     c->AfficherItem(s.candidat);
     QCOMPARE(CVFactice::affiches, QList<qint64>{s.cvCandidat});
-    QCOMPARE(f->Num(), QString::number(s.autre));
+    QCOMPARE(f->Num(), s.autre);
     // With the candidate screen in front the private company shows on the card.
     principale().EcranEnCours = QStringLiteral("5");
     c->AfficherItem(s.candidat);
-    QCOMPARE(f->Num(), QString::number(s.candidat));
+    QCOMPARE(f->Num(), s.candidat);
     QCOMPARE(CVFactice::affiches.size(), 1);
 
     // A shown call window records its note before the card changes company; a hidden one not.

@@ -227,7 +227,7 @@ class TstFormCommandes : public QObject {
              qPrintable(messages.dernier()));
     QCOMPARE(categorie(cyan), QStringLiteral("Corbeille Trash"));
     QVERIFY(!p->liste->Noeud(cle(cyan)));
-    QVERIFY(p->Num().isEmpty());
+    QCOMPARE(p->Num(), 0);
     // Nothing of it stays on the card: name, fields, business cards, its mark on the map.
     QCOMPARE(p->Carte->Resume[0]->text(), QString());
     QVERIFY(!p->Carte->Croix->isVisible());
@@ -270,7 +270,7 @@ class TstFormCommandes : public QObject {
     QCOMPARE(compter(QStringLiteral("SELECT COUNT(*) FROM Societes WHERE Num = ?"), {cyan}), 0);
     QCOMPARE(compter(QStringLiteral("SELECT COUNT(*) FROM Contacts")), 0);
     QVERIFY(Systeme::LireTexte(JournalSuppression::Fichier()).contains(QStringLiteral("Roux")));
-    QVERIFY(p->Num().isEmpty());
+    QCOMPARE(p->Num(), 0);
     QVERIFY(!p->liste->Noeud(cle(cyan)));
 
     // Without right 1 the command refuses, whatever the menu showed.
@@ -375,7 +375,7 @@ class TstFormCommandes : public QObject {
     QCOMPARE(mail->property("Destinataire").toString(),
              QStringLiteral("Jean Roux<jr@azur.example>"));
     QCOMPARE(mail->property("Nom").toString(), QStringLiteral("Jean Roux"));
-    QCOMPARE(mail->property("NumSoc").toString(), QString::number(azur));
+    QCOMPARE(mail->property("NumSoc").toLongLong(), azur);
     QCOMPARE(mail->appels, QStringList{QStringLiteral("AfficherRepondre")});
 
     Parametres::FixerValeur(QStringLiteral("MailFax"), QStringLiteral("#fax#@fax.example"));

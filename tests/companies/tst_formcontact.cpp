@@ -86,9 +86,9 @@ QString droitsSans(std::initializer_list<int> refuses) {
 // The candidate screen showing candidate `numCV`.
 class CVFactice : public QWidget {
   Q_OBJECT
-  Q_PROPERTY(QString Num MEMBER num)
+  Q_PROPERTY(qint64 Num MEMBER num)
  public:
-  QString num;
+  qint64 num = 0;
   static inline QList<qint64> affiches;
   Q_INVOKABLE void AfficherItem(qint64 n) { affiches << n; }
 };
@@ -254,8 +254,8 @@ class TstFormContact : public QObject {
     FormContact *c = fenetre();
     QVERIFY(c);
     QVERIFY(c->isVisible());
-    QCOMPARE(c->Num(), QString::number(s.paul));
-    QCOMPARE(c->NumSoc(), QString::number(s.azur));
+    QCOMPARE(c->Num(), s.paul);
+    QCOMPARE(c->NumSoc(), s.azur);
     QCOMPARE(c->Nom(), QStringLiteral("Durand"));
     QCOMPARE(c->Titre->text(), QStringLiteral("M."));
     QCOMPARE(c->Remarques->text(), QStringLiteral("client fidèle"));
@@ -269,7 +269,7 @@ class TstFormContact : public QObject {
     photo(c, QStringLiteral("paul"));
 
     // Zoé's Null columns empty their fields.
-    c->setProperty("Num", QString::number(s.zoe));
+    c->setProperty("Num", s.zoe);
     QCOMPARE(c->Prenom(), QStringLiteral("Zoé"));
     QVERIFY(c->Fonction->text().isEmpty());
     QVERIFY(c->Email().isEmpty());
@@ -288,7 +288,7 @@ class TstFormContact : public QObject {
     cliquerCarte(f->Carte, 1);
     c = fenetre();
     QVERIFY(c);
-    QCOMPARE(c->Num(), QString::number(s.paul));
+    QCOMPARE(c->Num(), s.paul);
     taper(c->NomChamp, QStringLiteral("d'artagnan de la tour du pinxxy"));  // 31 characters
     sortir(c->NomChamp);
     QCOMPARE(c->Nom(), QStringLiteral("D'ARTAGNAN DE LA TOUR DU PINXXY"));
@@ -331,8 +331,8 @@ class TstFormContact : public QObject {
     QTest::mouseClick(f->Carte->NouveauContact0, Qt::LeftButton);
     FormContact *c = fenetre();
     QVERIFY(c);
-    QVERIFY(c->Num().isEmpty());
-    QCOMPARE(c->NumSoc(), QString::number(s.azur));
+    QCOMPARE(c->Num(), 0);
+    QCOMPARE(c->NumSoc(), s.azur);
     QCOMPARE(c->Label1_2->text(), QStringLiteral("Nom"));
     QVERIFY(!c->Titre->isVisibleTo(c));
     photo(c, QStringLiteral("nouveau"));
@@ -368,7 +368,7 @@ class TstFormContact : public QObject {
     const Semis s;
     ecran(s.azur);
     Systeme::RepondeurEnregistreur messages;
-    Ecrans::Devant(QStringLiteral("FormContact"))->setProperty("Num", QString::number(s.marc));
+    Ecrans::Devant(QStringLiteral("FormContact"))->setProperty("Num", s.marc);
     FormContact *c = fenetre();
     taper(c->NomChamp, QStringLiteral("AUTRE"));
     principale().Droits = droitsSans({0});
@@ -423,7 +423,7 @@ class TstFormContact : public QObject {
     Support::AutrePoste b(*m_base);
     QVERIFY2(b.ouvert(), b.erreur());
     ecran(s.azur);
-    Ecrans::Devant(QStringLiteral("FormContact"))->setProperty("Num", QString::number(s.paul));
+    Ecrans::Devant(QStringLiteral("FormContact"))->setProperty("Num", s.paul);
     FormContact *c = fenetre();
     QVERIFY(c);
     QVERIFY(b.faire([&] {
@@ -477,12 +477,12 @@ class TstFormContact : public QObject {
     const Semis s;
     Ecrans::Enregistrer(QStringLiteral("FormCV"), [] { return new CVFactice; });
     FormProspect *f = ecran(s.particulier);
-    QCOMPARE(f->Num(), QString::number(s.particulier));
+    QCOMPARE(f->Num(), s.particulier);
     auto *cvEcran = qobject_cast<CVFactice *>(Ecrans::Devant(QStringLiteral("FormCV")));
-    cvEcran->num = QString::number(s.cv);
+    cvEcran->num = s.cv;
     QWidget *w = Ecrans::Devant(QStringLiteral("FormContact"));
-    w->setProperty("NumSoc", QString::number(s.particulier));
-    w->setProperty("Num", QString::number(s.jean));
+    w->setProperty("NumSoc", s.particulier);
+    w->setProperty("Num", s.jean);
     FormContact *c = fenetre();
     taper(c->NomChamp, QStringLiteral("o'neil"));
     taper(c->Fonction, QStringLiteral("Chef d'équipe"));
@@ -501,7 +501,7 @@ class TstFormContact : public QObject {
     f->AfficherItem(s.azur);
     f->Carte->FinirAnimation();
     w = Ecrans::Devant(QStringLiteral("FormContact"));
-    w->setProperty("Num", QString::number(s.jean));
+    w->setProperty("Num", s.jean);
     valider(fenetre());
     QCOMPARE(rangee("Societes", s.particulier).value(QStringLiteral("RaisonSociale")).toString(),
              QStringLiteral("PARTICULIER JEAN O'NEIL"));
@@ -571,7 +571,7 @@ class TstFormContact : public QObject {
     Systeme::RepondeurEnregistreur messages;
     cliquerCarte(f->Carte, 1);
     FormContact *c = fenetre();
-    QCOMPARE(c->Num(), QString::number(s.paul));
+    QCOMPARE(c->Num(), s.paul);
     QTest::mousePress(f->Carte->NomVcard.at(2), Qt::LeftButton);
     QCOMPARE(f->property("NumContact").toString(), QString::number(s.marc));
     c->BoutonZel3_Click();
@@ -609,7 +609,7 @@ class TstFormContact : public QObject {
     evenement(s.azur, QDateTime(QDate(2026, 3, 2), QTime(9, 0)),
               QStringLiteral("Appel de Paul Durand") + kCrLf + QStringLiteral("Devis"));
     ecran(s.azur);
-    Ecrans::Devant(QStringLiteral("FormContact"))->setProperty("Num", QString::number(s.paul));
+    Ecrans::Devant(QStringLiteral("FormContact"))->setProperty("Num", s.paul);
     FormContact *c = fenetre();
     // "M." leaves 47 characters; the 48th is refused and the text stays as it was.
     taper(c->Remarques, QString(47, u'x'));
@@ -678,7 +678,7 @@ class TstFormContact : public QObject {
     QCOMPARE(m_menus.last(), c->MenuPhoto);
     c->MenuCollerPhoto->trigger();
     QCOMPARE(messages.dernier(), QStringLiteral("Vous devez d'abord créer le contact"));
-    c->setProperty("Num", QString::number(s.paul));
+    c->setProperty("Num", s.paul);
     QVERIFY(c->Label2->isVisibleTo(c));
     QTest::mouseClick(c->Photo, Qt::RightButton);
     QVERIFY(!c->MenuSupprimerPhoto->isEnabled());
@@ -706,7 +706,7 @@ class TstFormContact : public QObject {
       ouverts << chemin;
       return true;
     });
-    Ecrans::Devant(QStringLiteral("FormContact"))->setProperty("Num", QString::number(s.paul));
+    Ecrans::Devant(QStringLiteral("FormContact"))->setProperty("Num", s.paul);
     FormContact *c = fenetre();
     c->MenuOuvrirVcard->trigger();
     QCOMPARE(ouverts.size(), 1);
@@ -755,7 +755,7 @@ class TstFormContact : public QObject {
     evenement(s.azur, QDateTime(QDate(2026, 3, 6), QTime(10, 0)), QStringLiteral("Note sur Zoé"));
     ecran(s.azur);
     Systeme::RepondeurEnregistreur messages;
-    Ecrans::Devant(QStringLiteral("FormContact"))->setProperty("Num", QString::number(s.paul));
+    Ecrans::Devant(QStringLiteral("FormContact"))->setProperty("Num", s.paul);
     FormContact *c = fenetre();
     QTreeWidget *t = c->ListeSuivi;
     QStringList cles;
@@ -835,7 +835,7 @@ class TstFormContact : public QObject {
     QVERIFY(sms);
     QCOMPARE(sms->property("NumContact").toLongLong(), s.marc);
     cv->Boutons_MouseDown(100);  // open
-    QCOMPARE(fenetre()->Num(), QString::number(s.marc));
+    QCOMPARE(fenetre()->Num(), s.marc);
     // Raising and lowering the cards.
     const int bas = f->Carte->FrameCarte->y();
     cv->PlusDeCartes_Click();

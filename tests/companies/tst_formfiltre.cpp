@@ -215,12 +215,12 @@ class TstFormFiltre : public QObject {
     photo(f, QStringLiteral("fusion"));
     // The card shows the company the merge removes: it gives way to the one kept.
     p->AfficherItem(deux);
-    QCOMPARE(p->property("Num").toString().toLongLong(), deux);
+    QCOMPARE(p->property("Num").toLongLong(), deux);
     f->Option2->click();
     cliquer(f->Valider);
     QTRY_VERIFY(!Ecrans::EstCharge(QStringLiteral("FormFusion")));
     QCOMPARE(compter(QStringLiteral("SELECT COUNT(*) FROM Societes")), 1);
-    QCOMPARE(p->property("Num").toString().toLongLong(), un);
+    QCOMPARE(p->property("Num").toLongLong(), un);
     QCOMPARE(compter(QStringLiteral("SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?"), {un}), 1);
     QCOMPARE(noeudsSocietes(p), QStringList{QStringLiteral("Alpha")});
 

@@ -190,7 +190,7 @@ class TstFormProspect : public QObject {
     QVERIFY(f->Label1->text().isEmpty());
     QCOMPARE(Parametres::Valeur(QStringLiteral("DejaVu")), QString());  // more than 4 nodes
     QCOMPARE(principale().EcranEnCours, QStringLiteral("0"));
-    QVERIFY(f->Num().isEmpty());
+    QCOMPARE(f->Num(), 0);
     QCOMPARE(f->ListeCategories(),
              (QStringList{QStringLiteral("Clients"), QStringLiteral("Particuliers"),
                           QStringLiteral("Prospects")}));
@@ -236,7 +236,7 @@ class TstFormProspect : public QObject {
     QCOMPARE(Parametres::Valeur(QStringLiteral("DejaVu")), QStringLiteral("Saisie"));
     cliquer(f, f->liste->Noeud(QStringLiteral("s%1").arg(azur)));
     QCOMPARE(Parametres::Valeur(QStringLiteral("DejaVu")), QString());
-    QCOMPARE(f->Num(), QString::number(azur));
+    QCOMPARE(f->Num(), azur);
   }
 
   // Click, Ctrl-click, Shift-click, plain clicks that clear, the card's company shown.
@@ -248,7 +248,7 @@ class TstFormProspect : public QObject {
     const auto noeud = [&](qint64 n) { return f->liste->Noeud(QStringLiteral("s%1").arg(n)); };
 
     cliquer(f, noeud(s.azur));
-    QCOMPARE(f->Num(), QString::number(s.azur));
+    QCOMPARE(f->Num(), s.azur);
     QCOMPARE(f->RaisonSociale(), QStringLiteral("Azur"));
     QCOMPARE(f->liste->currentItem(), noeud(s.azur));
     QVERIFY(f->Identite->text().contains(QStringLiteral("contact@azur.fr")));
@@ -261,7 +261,7 @@ class TstFormProspect : public QObject {
     QCOMPARE(f->SelectionMultiple(), QStringLiteral("%1 %2 ").arg(s.azur).arg(s.delta));
     QCOMPARE(fond(noeud(s.azur)), kGris);
     QCOMPARE(fond(noeud(s.delta)), kGris);
-    QCOMPARE(f->Num(), QString::number(s.delta));  // the click shows the company too
+    QCOMPARE(f->Num(), s.delta);  // the click shows the company too
     photo(f, QStringLiteral("ctrl-clic"));
 
     // A plain right click keeps the selection: the menu acts on it.
@@ -305,10 +305,10 @@ class TstFormProspect : public QObject {
     QTreeWidgetItem *durand = f->liste->Noeud(QStringLiteral("s%1 %2").arg(s.azur).arg(s.durand));
     QVERIFY(durand);
     cliquer(f, f->liste->Noeud(QStringLiteral("s%1 %2").arg(s.echo).arg(s.dupont)));
-    QCOMPARE(f->Num(), QString::number(s.echo));
+    QCOMPARE(f->Num(), s.echo);
     cliquer(f, durand, Qt::LeftButton, Qt::ControlModifier);
     QCOMPARE(f->SelectionMultiple(), QStringLiteral("%1 %2 ").arg(s.echo).arg(s.azur));
-    QCOMPARE(f->Num(), QString::number(s.azur));
+    QCOMPARE(f->Num(), s.azur);
   }
 
   // Right clicks on groups, the rules of the company menu, a group opened and closed.
@@ -338,7 +338,7 @@ class TstFormProspect : public QObject {
     // The company menu after the company is shown: rules of the company on the card.
     cliquer(f, f->liste->Noeud(QStringLiteral("s%1").arg(s.azur)), Qt::RightButton);
     QCOMPARE(montres.last(), f->MenuProspect);
-    QCOMPARE(f->Num(), QString::number(s.azur));
+    QCOMPARE(f->Num(), s.azur);
     QVERIFY(f->MenuModifier->isEnabled());
     QVERIFY(f->MenuProspectTel->isEnabled());
     QVERIFY(f->MenuSupprimer->isEnabled());
@@ -477,13 +477,13 @@ class TstFormProspect : public QObject {
     QVERIFY(!f->ClicEnCours());
 
     cliquer(f, racine(QStringLiteral("L'Horizon")));
-    QCOMPARE(f->Num(), QString::number(oreal));
+    QCOMPARE(f->Num(), oreal);
     QCOMPARE(f->RaisonSociale(), QStringLiteral("L'Horizon"));
     QCOMPARE(fenetres(), 0);  // the common end closes them
 
     // No company of that name: the company on the card is shown again.
     cliquer(f, racine(QStringLiteral("Inconnue")));
-    QCOMPARE(f->Num(), QString::number(oreal));
+    QCOMPARE(f->Num(), oreal);
   }
 
   // Files dropped onto the tree: the first local file imported, the tree rebuilt; a drop
@@ -564,7 +564,7 @@ class TstFormProspect : public QObject {
     f->ToutEvenement->setChecked(true);
     f->AfficherItem(-1);
     QVERIFY(!f->ToutEvenement->isChecked());
-    QCOMPARE(f->Num(), QString::number(s.azur));
+    QCOMPARE(f->Num(), s.azur);
 
     // Right 15 with a service: a company of another service is refused.
     Parametres::FixerValeur(QStringLiteral("MonService"), QStringLiteral("VENTES"));
@@ -579,10 +579,10 @@ class TstFormProspect : public QObject {
     cliquer(f, f->liste->Noeud(QStringLiteral("s%1").arg(s.delta)));
     Systeme::DefinirRepondeur({});
     QCOMPARE(refus, QStringList{ReglesProspect::MessageService()});
-    QCOMPARE(f->Num(), QString::number(s.azur));
+    QCOMPARE(f->Num(), s.azur);
     QVERIFY(!f->ClicEnCours());
     cliquer(f, f->liste->Noeud(QStringLiteral("s%1").arg(s.cyan)));
-    QCOMPARE(f->Num(), QString::number(s.cyan));
+    QCOMPARE(f->Num(), s.cyan);
     f->AfficherItem(s.azur);
     Parametres::FixerValeur(QStringLiteral("MonService"), QString());
 
@@ -591,7 +591,7 @@ class TstFormProspect : public QObject {
     QVERIFY(f->liste->Noeud(QStringLiteral("s%1").arg(s.echo)));
     cliquer(f, f->liste->Noeud(QStringLiteral("s%1").arg(s.echo)));
     QVERIFY(!f->liste->Noeud(QStringLiteral("s%1").arg(s.echo)));
-    QCOMPARE(f->Num(), QString::number(s.azur));
+    QCOMPARE(f->Num(), s.azur);
 
     // Pending edits are saved before a left press moves to another company.
     f->AfficherItem(s.bleu);

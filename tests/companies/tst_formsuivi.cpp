@@ -406,7 +406,7 @@ class TstFormSuivi : public QObject {
     QCOMPARE(composeur->property("Emetteur").toString(), QStringLiteral(" Eve <eve@x.fr>"));
     QCOMPARE(composeur->property("Sujet").toString(), QStringLiteral(" Devis <urgent> & suite"));
     QCOMPARE(composeur->property("Destinataire").toString(), QString());
-    QCOMPARE(composeur->property("NumSoc").toString(), QString::number(s.bleu));
+    QCOMPARE(composeur->property("NumSoc").toLongLong(), s.bleu);
     const QString page = ComposeurFactice::corps;
     QVERIFY(page.contains(QStringLiteral("Sujet : Devis &lt;urgent&gt; &amp; suite<br>Bonjour")));
     QVERIFY(!page.contains(QStringLiteral("<urgent>")));
@@ -463,8 +463,8 @@ class TstFormSuivi : public QObject {
     suivi->MenuRepondre->trigger();
     QCOMPARE(ComposeurFactice::brouillon, texteBrouillon);
     QVERIFY(ComposeurFactice::corps.isEmpty());
-    QCOMPARE(Ecrans::SiCharge(QStringLiteral("FormEnvoiMail"))->property("NumSoc").toString(),
-             QString::number(s.bleu));
+    QCOMPARE(Ecrans::SiCharge(QStringLiteral("FormEnvoiMail"))->property("NumSoc").toLongLong(),
+             s.bleu);
     Ecrans::Decharger(QStringLiteral("FormEnvoiMail"));
   }
 
@@ -494,7 +494,7 @@ class TstFormSuivi : public QObject {
     doubleClic(t, suivi->Noeud(QStringLiteral("s%1").arg(s.affectation))->child(1));
     QWidget *placement = Ecrans::SiCharge(QStringLiteral("FormAffectation"));
     QVERIFY(placement);
-    QCOMPARE(placement->property("NumEvt").toString(), QString::number(s.affectation));
+    QCOMPARE(placement->property("NumEvt").toLongLong(), s.affectation);
     QCOMPARE(placement->property("Label1").toString(), QStringLiteral("Zoé Durand"));
     QVERIFY(ActionFactice::affiches.isEmpty());
   }
@@ -553,13 +553,13 @@ class TstFormSuivi : public QObject {
     principale().Droits.clear();
     // The new-event picture: a fresh event card for the company.
     QWidget *ancienne = Ecrans::Obtenir(QStringLiteral("FormAction"));
-    ancienne->setProperty("NumSoc", QStringLiteral("999"));
+    ancienne->setProperty("NumSoc", qint64(999));
     QPointer<QWidget> suivieAncienne(ancienne);
     QTest::mouseClick(f->Carte->Image18, Qt::LeftButton);
     QVERIFY(!suivieAncienne);
     QWidget *fiche = Ecrans::SiCharge(QStringLiteral("FormAction"));
     QVERIFY(fiche && fiche->isVisible());
-    QCOMPARE(fiche->property("NumSoc").toString(), QString::number(s.bleu));
+    QCOMPARE(fiche->property("NumSoc").toLongLong(), s.bleu);
     QCOMPARE(fiche->property("Societe").toString(), QStringLiteral("Bleu"));
   }
 

@@ -88,7 +88,7 @@ class TstLiaisonsFiche : public QObject {
     f->Carte->Timer1->stop();  // no autosave in the test's back
     f->AfficherItem(soc);
     f->Carte->FinirAnimation();
-    QCOMPARE(f->Num(), QString::number(soc));
+    QCOMPARE(f->Num(), soc);
     f->Carte->ListeCategories_Click(categorie);
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT Categorie FROM Societes WHERE Num = ?"), {soc})
                  .toString(),
@@ -187,7 +187,7 @@ class TstLiaisonsFiche : public QObject {
     f->Carte->FinirAnimation();
     QCoreApplication::processEvents();
     const Support::ComptesProxy c = proxy.comptes();
-    QCOMPARE(f->Num(), QString::number(soc));
+    QCOMPARE(f->Num(), soc);
     QCOMPARE(f->Carte->ListeContacts->count(), 12);
     // The follow-up is read within the same statements.
     QVERIFY(f->Carte->ListeSuivi->topLevelItemCount() > 0);

@@ -100,7 +100,7 @@ class TstListeSocietes : public QObject {
     f.liste->DefinirSourceEntrees([&] {
       Entrees e;
       e.mode = 1;
-      e.num = QString::number(azur);
+      e.num = azur;
       e.filtre = principale().FiltreCourant;
       return e;
     });

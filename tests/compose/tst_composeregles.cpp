@@ -284,10 +284,10 @@ class TstComposeRegles : public QObject {
   }
 
   void societeDeClassement() {
-    QCOMPARE(SocieteDeClassement(QStringLiteral("-1"), QStringLiteral("12")), QStringLiteral("12"));
-    QCOMPARE(SocieteDeClassement(QString(), QStringLiteral("12")), QStringLiteral("12"));
-    QCOMPARE(SocieteDeClassement(QStringLiteral("-1"), QString()), QStringLiteral("-1"));
-    QCOMPARE(SocieteDeClassement(QStringLiteral("7"), QStringLiteral("12")), QStringLiteral("7"));
+    QCOMPARE(SocieteDeClassement(-1, 12), 12);
+    QCOMPARE(SocieteDeClassement(0, 12), 12);
+    QCOMPARE(SocieteDeClassement(-1, 0), -1);
+    QCOMPARE(SocieteDeClassement(7, 12), 7);
   }
 
   // Attachments: added under their own name (a second copy replaces the first), emptied.
@@ -349,27 +349,25 @@ class TstComposeRegles : public QObject {
     QVERIFY(modele(QStringLiteral("Lettre"), QStringLiteral("2"), QStringLiteral("L"),
                    QStringLiteral("x")) > 0);
     QCOMPARE(NomsModelesEmail(), QStringList{nom});
-    std::optional<ModeleCharge> m =
-        ChargerModele(nom + QStringLiteral("\r\n"), QString::number(soc), QString::number(c1),
-                      QString(), QStringLiteral("nom"), QString());
+    std::optional<ModeleCharge> m = ChargerModele(nom + QStringLiteral("\r\n"), soc, c1, QString(),
+                                                  QStringLiteral("nom"), QString());
     QVERIFY(m);
     QCOMPARE(m->sujet, QStringLiteral("Offre Azur"));
     QVERIFY2(m->corps.contains(QStringLiteral("Claire, Azur")), qPrintable(m->corps));
     QVERIFY(m->corps.contains(QStringLiteral("=windows-1252")));
     // No company: the subject as stored; no contact: the title from the recipient.
-    m = ChargerModele(nom, QString(), QString(), QStringLiteral("Claire Durand<claire@azur.fr>"),
+    m = ChargerModele(nom, 0, 0, QStringLiteral("Claire Durand<claire@azur.fr>"),
                       QStringLiteral("nom"), QString());
     QVERIFY(m);
     QCOMPARE(m->sujet, QStringLiteral("Offre #raisonsociale#"));
     QVERIFY2(m->corps.contains(QStringLiteral("Madame")), qPrintable(m->corps));
     QCOMPARE(m->prenom, QStringLiteral("Claire"));
-    QVERIFY(!ChargerModele(QStringLiteral("Inconnu"), QString(), QString(), QString(), QString(),
-                           QString()));
+    QVERIFY(!ChargerModele(QStringLiteral("Inconnu"), 0, 0, QString(), QString(), QString()));
 
     // Filing: the row with its dates; no company: none; -1 is kept.
     const QDateTime quand(QDate(2026, 3, 16), QTime(10, 4, 5, 600));
     const QString detail = QStringLiteral("Envoi E-mail à c@azur.fr\r\nL'offre d'avril");
-    const qint64 evt = ClasserEnvoi(QString::number(soc), QStringLiteral("Paul"), detail, quand);
+    const qint64 evt = ClasserEnvoi(soc, QStringLiteral("Paul"), detail, quand);
     QVERIFY(evt > 0);
     const QVariantMap ligne =
         Sql::ligne(QStringLiteral("SELECT * FROM Evenements WHERE Num = ?"), {evt});
@@ -380,8 +378,8 @@ class TstComposeRegles : public QObject {
              QDateTime(QDate(2026, 3, 16), QTime(10, 4, 5)));
     QCOMPARE(Sql::lireDateHeure(ligne.value(QStringLiteral("DateCreationEvt"))),
              QDateTime(QDate(2026, 3, 16), QTime(10, 4, 5)));
-    QCOMPARE(ClasserEnvoi(QString(), QStringLiteral("Paul"), detail, quand), 0);
-    const qint64 sans = ClasserEnvoi(QStringLiteral("-1"), QStringLiteral("Paul"), detail, quand);
+    QCOMPARE(ClasserEnvoi(0, QStringLiteral("Paul"), detail, quand), 0);
+    const qint64 sans = ClasserEnvoi(-1, QStringLiteral("Paul"), detail, quand);
     QVERIFY(sans > 0);
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT NumSoc FROM Evenements WHERE Num = ?"), {sans})
                  .toLongLong(),
@@ -405,9 +403,8 @@ class TstComposeRegles : public QObject {
       QVERIFY(QFile::exists(PiecesJointes::DossierSociete(soc) + QStringLiteral("/plan.pdf")));
       QVERIFY(!QDir(PiecesJointes::DossierSociete(-1)).exists());
     }
-    QCOMPARE(DossierInitialPJ(QStringLiteral("-1")), QDir::homePath());
-    QCOMPARE(DossierInitialPJ(QString::number(soc)),
-             blobs ? QDir::homePath() : PiecesJointes::DossierSociete(soc));
+    QCOMPARE(DossierInitialPJ(-1), QDir::homePath());
+    QCOMPARE(DossierInitialPJ(soc), blobs ? QDir::homePath() : PiecesJointes::DossierSociete(soc));
     principale().ODBCcheminPJ.clear();
   }
 

@@ -177,7 +177,7 @@ class TstFormEnvoiMail : public QObject {
     Ecrans::Appeler(w, "AfficherRepondre");
     w->setProperty("Destinataire", destinataire);
     w->setProperty("Nom", nom);
-    w->setProperty("NumSoc", QString::number(m_soc));
+    w->setProperty("NumSoc", m_soc);
     auto *m = qobject_cast<FormEnvoiMail *>(w);
     attendre([m] { return !m->occupe(); });
     return m;
@@ -231,7 +231,7 @@ class TstFormEnvoiMail : public QObject {
                                                    QStringLiteral("        Relance - Printemps")}));
 
     // The template, merged for the company on the card and its contact.
-    m->setProperty("NumContact", QString::number(m_claire));
+    QVERIFY(m->setProperty("NumContact", m_claire));
     cliquerLigne(m->ListeModeles, 1);
     QCOMPARE(m->Text1->text(), QStringLiteral("Relance - Printemps"));
     QCOMPARE(m->Sujet->text(), QStringLiteral("Relance Pelmatic"));
@@ -564,12 +564,12 @@ class TstFormEnvoiMail : public QObject {
     QVERIFY(m);
     QVERIFY(m->isVisible());
     QCOMPARE(m->Destinataire->text(), QStringLiteral("Bernard<b@x.fr>"));
-    QCOMPARE(m->property("NumSoc").toString(), QString::number(soc));
-    QCOMPARE(m->property("NumContact").toString(), QString::number(contact));
+    QCOMPARE(m->property("NumSoc").toLongLong(), soc);
+    QCOMPARE(m->property("NumContact").toLongLong(), contact);
     QCOMPARE(m->Sujet->text(), QStringLiteral("Convocation"));
     ModTamsrow::ProposerCourrierGroupe(cv, QStringLiteral("CV Présentés"));
     QCOMPARE(m->Destinataire->text(), QString());
-    QCOMPARE(m->property("NumSoc").toString(), QStringLiteral("-1"));
+    QCOMPARE(m->property("NumSoc").toLongLong(), -1);
     QCOMPARE(m->Sujet->text(), QStringLiteral("Un profil"));
     QCOMPARE(principale().NumContact, QStringLiteral("-1"));
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Evenements")).toInt(), 0);

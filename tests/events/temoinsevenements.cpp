@@ -64,7 +64,7 @@ EcranTemoin *Banc::ecran(const QString &nom, bool visible) {
 }
 
 void Banc::toutesVues(qint64 numSoc) {
-  ecran(ecranSocietes())->Num = QString::number(numSoc);
+  ecran(ecranSocietes())->Num = numSoc;
   ecran(QStringLiteral("FormJourCalendrier"));
   ecran(QStringLiteral("FormListeActions"));
   ecran(QStringLiteral("FormNewCal"));

@@ -25,7 +25,7 @@ void regler(const char *cle, bool coche);
 
 class EcranTemoin : public QWidget {
   Q_OBJECT
-  Q_PROPERTY(QString Num MEMBER Num)
+  Q_PROPERTY(qint64 Num MEMBER Num)
   Q_PROPERTY(QString Dt MEMBER Dt)
   Q_PROPERTY(QString NumSoc MEMBER NumSoc)
   Q_PROPERTY(QStringList LibelleFree MEMBER LibelleFree)
@@ -34,7 +34,8 @@ class EcranTemoin : public QWidget {
 
  public:
   EcranTemoin(const QString &nom, QStringList *journal) : m_journal(journal) { setObjectName(nom); }
-  QString Num, Dt, NumSoc, Free4, Utilisateur;
+  qint64 Num = 0;
+  QString Dt, NumSoc, Free4, Utilisateur;
   QStringList LibelleFree;
 
   Q_INVOKABLE void InitSuivi() { noter(QStringLiteral("InitSuivi")); }

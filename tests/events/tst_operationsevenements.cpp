@@ -217,7 +217,7 @@ class TstOperationsEvenements : public QObject {
     QVERIFY2(b.ouvert(), b.erreur());
     regler("GererReccurrents", true);
     b.toutesVues(7);
-    b.ecran(ecranSocietes())->Num = QString::number(ficheSociete);
+    b.ecran(ecranSocietes())->Num = ficheSociete;
     for (const QString &nom :
          {ecranSocietes(), QStringLiteral("FormJourCalendrier"), QStringLiteral("FormListeActions"),
           QStringLiteral("FormNewCal"), QStringLiteral("FormCV")})

@@ -553,7 +553,7 @@ class TstFormDetailFinance : public QObject {
         qobject_cast<FormEnvoiMail *>(Ecrans::SiCharge(QStringLiteral("FormEnvoiMail")));
     QVERIFY(composeur);
     QCOMPARE(composeur->property("Destinataire").toString(), QStringLiteral("luc@martin.fr"));
-    QCOMPARE(composeur->property("NumSoc").toString(), QString::number(m_soc));
+    QCOMPARE(composeur->property("NumSoc").toLongLong(), m_soc);
     const QString nomJoint =
         QStringLiteral("Facture Atelier Martin Ref%1-%2.pdf").arg(m_soc).arg(num);
     QCOMPARE(QDir(Plateforme::DossierTemp() + QStringLiteral("/PjMail")).entryList(QDir::Files),

@@ -169,7 +169,7 @@ class TstAutresPostes : public QObject {
     QVERIFY2(num > 0, "aucune société en feuille");
     s->AfficherItem(num);
     s->Carte->FinirAnimation();
-    QCOMPARE(s->Num(), QString::number(num));
+    QCOMPARE(s->Num(), num);
     const int occurrences = s->NbContacts->text().trimmed().section(u' ', 0, 0).toInt();
 
     // Renamed, with a new phone: the card and the node follow, nothing else moves.
@@ -280,7 +280,7 @@ class TstAutresPostes : public QObject {
     QVERIFY(m_autre->executer(QStringLiteral("DELETE FROM Contacts WHERE NumSoc = ?"), {num}) >= 0);
     QVERIFY(m_autre->executer(QStringLiteral("DELETE FROM Societes WHERE Num = ?"), {num}) >= 0);
     attendreLesTicks();
-    QVERIFY(s->Num().isEmpty());
+    QCOMPARE(s->Num(), 0);
     QCOMPARE(s->Carte->Resume[0]->text(), QStringLiteral("Supprimée par un autre utilisateur"));
     QVERIFY(s->Carte->Champ(QStringLiteral("RaisonSociale"))->text().isEmpty());
     QVERIFY(!s->liste->Noeud(QStringLiteral("s%1").arg(num)));
@@ -390,7 +390,7 @@ class TstAutresPostes : public QObject {
     cv->AfficherItem(num);
     auto *carte = qobject_cast<CarteCV *>(cv->carte());
     QVERIFY(carte);
-    QTRY_COMPARE(carte->Num(), QString::number(num));
+    QTRY_COMPARE(carte->Num(), num);
     const QString groupe = cv->arbre().noeud(QStringLiteral("s%1").arg(num))->parent->cle;
 
     QCOMPARE(m_autre->executer(QStringLiteral("UPDATE CV SET Nom = ?, Prenom = ? WHERE Num = ?"),

@@ -312,7 +312,7 @@ class TstDeuxiemeJour : public QObject {
     // once, in the singular.
     QTRY_COMPARE(societes->NbContacts->text().trimmed(), QStringLiteral("1 occurrence"));
     societes->AfficherItem(m_societe);
-    QTRY_COMPARE(societes->Num(), QString::number(m_societe));
+    QTRY_COMPARE(societes->Num(), m_societe);
     QCOMPARE(societes->Carte->Champ(QStringLiteral("RaisonSociale"))->text(),
              QStringLiteral("ATELIERS MORVAN"));
     QCOMPARE(societes->Carte->Champ(QStringLiteral("Ville"))->text(), QStringLiteral("LYON"));
@@ -519,7 +519,7 @@ class TstDeuxiemeJour : public QObject {
     cv->AfficherItem(m_garnieron);
     auto *carte = cv->findChild<CarteCV *>();
     QVERIFY(carte);
-    QTRY_COMPARE(carte->property("Num").toString(), QString::number(m_garnieron));
+    QTRY_COMPARE(carte->property("Num").toLongLong(), m_garnieron);
     QCOMPARE(carte->Champ(QStringLiteral("Nom")), QStringLiteral("GARNIERON"));
     QCOMPARE(carte->Champ(QStringLiteral("Prenom")), QStringLiteral("Léa"));
     photo(QStringLiteral("08-carte-cv"));

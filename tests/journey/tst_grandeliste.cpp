@@ -130,7 +130,7 @@ class TstGrandeListe : public QObject {
     QCOMPARE(vidage(societes->liste).size(), avant.size() + 1);
     QCOMPARE(societes->NbContacts->text().trimmed(),
              QStringLiteral("%1 occurrences").arg(occurrences + 1));
-    QTRY_COMPARE(societes->Num(), QString::number(num));
+    QTRY_COMPARE(societes->Num(), num);
     Support::photo(f, QStringLiteral("grandeliste-creee") + Support::suffixe());
     verifierCommeReconstruit(societes);
     if (QTest::currentTestFailed()) return;

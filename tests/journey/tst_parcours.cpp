@@ -507,7 +507,7 @@ class TstParcours : public QObject {
     auto *societes = qobject_cast<FormProspect *>(Ecrans::SiCharge(QStringLiteral("FormProspect")));
     QVERIFY(societes);
     QTRY_VERIFY(societes->liste->Noeud(QStringLiteral("s%1").arg(m_societe)));
-    QTRY_COMPARE(societes->Num(), QString::number(m_societe));
+    QTRY_COMPARE(societes->Num(), m_societe);
     photo(QStringLiteral("01-societe-creee"));
   }
 
@@ -566,7 +566,7 @@ class TstParcours : public QObject {
     auto *carte = qobject_cast<FormAction *>(Ecrans::SiCharge(QStringLiteral("FormAction")));
     QVERIFY(carte);
     QTRY_VERIFY(carte->isVisible());
-    QCOMPARE(carte->property("NumSoc").toString(), QString::number(m_societe));
+    QCOMPARE(carte->property("NumSoc").toLongLong(), m_societe);
     photo(QStringLiteral("02-evenement-carte"));
     cliquer(carte->Valider);
     QTRY_VERIFY(!Ecrans::EstCharge(QStringLiteral("FormAction")));

@@ -56,24 +56,25 @@ class ComposeurTest : public QWidget {
   Q_PROPERTY(QString Emetteur MEMBER emetteur)
   Q_PROPERTY(QString Destinataire MEMBER destinataire)
   Q_PROPERTY(QString Sujet MEMBER sujet)
-  Q_PROPERTY(QString NumSoc MEMBER numSoc)
+  Q_PROPERTY(qint64 NumSoc MEMBER numSoc)
 
  public:
   Q_INVOKABLE void AfficherCorps(const QString &html) { corps = html; }
-  QString emetteur, destinataire, sujet, numSoc = u"-1"_qs, corps;
+  QString emetteur, destinataire, sujet, corps;
+  qint64 numSoc = -1;
 };
 
 // The company screen, the contact card and the settings window, recording what they are asked.
 class EcranTest : public QWidget {
   Q_OBJECT
-  Q_PROPERTY(QString Num MEMBER num)
+  Q_PROPERTY(qint64 Num MEMBER num)
 
  public:
   Q_INVOKABLE void AfficherItem(qint64 n) { affiches << n; }
   Q_INVOKABLE void AfficherParam(int page) { pages << page; }
   QList<qint64> affiches;
   QList<int> pages;
-  QString num;
+  qint64 num = 0;
 };
 
 class TstActionsMessagerie : public QObject {
@@ -307,7 +308,7 @@ class TstActionsMessagerie : public QObject {
     QCOMPARE(c->emetteur, u"Paul<paul@societe.fr>"_qs);
     QCOMPARE(c->destinataire, u"jean@client.fr"_qs);
     QCOMPARE(c->sujet, u"RE:RE: Devis <urgent>"_qs);
-    QCOMPARE(c->numSoc, QString::number(s));
+    QCOMPARE(c->numSoc, s);
     QVERIFY(
         c->corps.contains(u"<b>Objet : </b>RE: Devis &lt;urgent&gt;<br><br>"
                           u"Bonjour,<br>&lt;b&gt;Jean&lt;/b&gt;"_qs));
@@ -336,7 +337,7 @@ class TstActionsMessagerie : public QObject {
     cliquer(icone(f, 2));
     QCOMPARE(c->sujet, u"FW:"_qs);
     QCOMPARE(c->destinataire, QString());
-    QCOMPARE(c->numSoc, QString::number(s));
+    QCOMPARE(c->numSoc, s);
     QVERIFY(
         c->corps.contains(u"<b>Affectation : </b>Paul<br><b>Type action : </b>"
                           u"Bon de commande / Devis<br><br>Envoi du devis"_qs));
@@ -361,7 +362,7 @@ class TstActionsMessagerie : public QObject {
     QCOMPARE(c->sujet(), u"RE:Devis"_qs);
     QCOMPARE(c->destinataire(), u"jean@client.fr"_qs);
     QCOMPARE(c->emetteur(), u"Paul<paul@societe.fr>"_qs);
-    QCOMPARE(c->property("NumSoc").toString(), QString::number(s));
+    QCOMPARE(c->property("NumSoc").toLongLong(), s);
     QString corps;
     for (int i = 0; i < 300 && !corps.contains(u"demande"_qs); ++i) {
       bool lu = false;
@@ -476,7 +477,7 @@ class TstActionsMessagerie : public QObject {
     cliquer(lienContact);
     auto *contact = qobject_cast<EcranTest *>(Ecrans::SiCharge(u"FormContact"_qs));
     QVERIFY(contact);
-    QCOMPARE(contact->num, QString::number(c1));
+    QCOMPARE(contact->num, c1);
     QCOMPARE(f->etat().NumContactCourant, c1);
   }
 

@@ -506,7 +506,7 @@ class TstCadreAO : public QObject {
     const QPoint p = centre(volet->ListeAO, n);
     souris(volet->ListeAO->viewport(), QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
     souris(volet->ListeAO->viewport(), QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
-    QTRY_COMPARE(f->Num(), QString::number(m_lea));
+    QTRY_COMPARE(f->Num(), m_lea);
     QVERIFY(f->SelectionCV().isEmpty());
     QCOMPARE(paul->fond, qint64(0xFFFFFF));
     QVERIFY(lea->parent->deplie);

@@ -1,6 +1,7 @@
 // The job-offer card driven as a user on a seeded base of both engines: an advertisement
 // pasted from the clipboard and read after ten ticks, saved, closed and reopened; a company
-// picked in the picker and saved with the offer; a pick list; an offer the user may not see.
+// picked in the picker and saved with the offer; a pick list; an offer the user may not see;
+// documents added through the documents page in blob mode.
 // With TAMSROW_TEST_SHOTS set, each step saves a picture of the window there.
 #include <QApplication>
 #include <QClipboard>
@@ -17,6 +18,8 @@
 #include "common/horloge.h"
 #include "common/message.h"
 #include "common/principale.h"
+#include "data/pagepj.h"
+#include "data/piecesjointes.h"
 #include "data/sql.h"
 #include "offers/formao.h"
 #include "offers/formselectsoc.h"
@@ -445,6 +448,52 @@ class TstFormAO : public QObject {
     QVERIFY(!f->isVisible());
     QCOMPARE(f->champ(QStringLiteral("Num"))->text(), QString());
     QVERIFY(lignesJournal().isEmpty());
+  }
+
+  // Documents stored in the shared base: a document added through the page's link is stored
+  // and the page the link wrote is shown as it is; a page that cannot be written is told once.
+  void documentsAjoutes() {
+    m_base = std::make_unique<Support::BaseDeTest>(Support::Moteur::MariaDB);
+    QVERIFY2(m_base->ouverte(), m_base->erreur());
+    principale().ODBCcheminPJ = m_base->dossier() + QStringLiteral("/pj(MySQL)");
+    QVERIFY(ModFicODBC::EstModeMySQL());
+    const qint64 n = Sql::inserer(QStringLiteral("AO"),
+                                  {{QStringLiteral("Fonction"), QStringLiteral("Comptable")}});
+    const QString source = m_env->nouveauDossier(QStringLiteral("source"));
+    QString choisi;
+    for (const char *nom : {"fiche de poste.txt", "contrat.txt"}) {
+      QFile doc(source + QLatin1Char('/') + QString::fromUtf8(nom));
+      QVERIFY(doc.open(QIODevice::WriteOnly) && doc.write(nom) > 0);
+    }
+    Systeme::RepondeurEnregistreur messages(1);
+    FormAO *f = carte();
+    f->choisirFichiers = [&choisi](bool) { return QStringList{choisi}; };
+    f->AfficherAO(int(n));
+    QCOMPARE(messages.nombre(), 0);
+
+    choisi = source + QStringLiteral("/fiche de poste.txt");
+    f->WebBrowser1_Marqueur(QStringLiteral("file:///x/ficpjao.html#pjAdd"));
+    QCOMPARE(messages.nombre(), 0);
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM DocumentsAo WHERE NumAo = ?"), {n})
+                 .toInt(),
+             1);
+    const QString page = ModFicODBC::FichierPagePJ(ModFicODBC::PagePJ::AppelOffre);
+    QFile lue(page);
+    QVERIFY(lue.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(lue.readAll()).contains(QStringLiteral("fiche de poste.txt")));
+    lue.close();
+
+    // The page's place taken by a folder: the page cannot be written.
+    QVERIFY(QFile::remove(page));
+    QVERIFY(QDir().mkpath(page));
+    choisi = source + QStringLiteral("/contrat.txt");
+    f->WebBrowser1_Marqueur(QStringLiteral("file:///x/ficpjao.html#pjAdd"));
+    QCOMPARE(messages.textes(),
+             QStringList{QStringLiteral("Problème de génération de la liste des fichiers")});
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM DocumentsAo WHERE NumAo = ?"), {n})
+                 .toInt(),
+             2);
+    QVERIFY(QDir().rmdir(page));
   }
 };
 

@@ -219,7 +219,7 @@ class TstFenetrePrincipale : public QObject {
     f.IconeMenu_Click(2);
     QWidget *menu = Ecrans::SiCharge(QStringLiteral("FormPopMenu"));
     QVERIFY(menu);
-    QCOMPARE(menu->property("NumMenu").toString(), QStringLiteral("2"));
+    QCOMPARE(menu->property("NumMenu").toInt(), 2);
     QCOMPARE(f.precIndex(), -1);
     QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormMailing")));
     Ecrans::Decharger(QStringLiteral("FormPopMenu"));

@@ -127,8 +127,7 @@ class TstLiaisonsDemarrage : public QObject {
     QVERIFY(action);
     QCOMPARE(action->metaObject()->className(), "FormAction");  // the real card
     QCOMPARE(action->property("TexteAction").toString(), texte);
-    QCOMPARE(action->property("NumSoc").toString(),
-             trouvee ? QString::number(num) : QStringLiteral("-1"));
+    QCOMPARE(action->property("NumSoc").toLongLong(), trouvee ? num : qint64(-1));
     QCOMPARE(action->property("Societe").toString(),
              trouvee ? QStringLiteral("Pelmatic") : QString());
   }
@@ -258,7 +257,7 @@ class TstLiaisonsDemarrage : public QObject {
     Ecrans::AfficherSociete(soc);
     QWidget *societes = Ecrans::SiCharge(QStringLiteral("FormProspect"));
     QVERIFY(qobject_cast<FormProspect *>(societes));
-    QCOMPARE(societes->property("Num").toString().trimmed().toLongLong(), soc);
+    QCOMPARE(societes->property("Num").toLongLong(), soc);
     Ecrans::AfficherCandidat(cv);
     auto *ecranCV = qobject_cast<FormCV *>(Ecrans::SiCharge(QStringLiteral("FormCV")));
     QVERIFY(ecranCV);
@@ -405,7 +404,7 @@ class TstLiaisonsDemarrage : public QObject {
     Ecrans::AfficherEvenement(evt, soc);
     auto *carte = qobject_cast<FormAction *>(Ecrans::SiCharge(QStringLiteral("FormAction")));
     QVERIFY(carte);
-    QCOMPARE(carte->num(), QString::number(evt));
+    QCOMPARE(carte->num(), evt);
     QVERIFY2(carte->texteAction().contains(QStringLiteral("Rappeler Azur pour le devis")),
              qPrintable(carte->texteAction()));
     QCOMPARE(repondeur.nombre(), 0);

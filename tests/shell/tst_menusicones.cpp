@@ -47,8 +47,8 @@ class TstMenusIcones : public QObject {
     QFETCH(int, hauteur);
     Support::Environnement env;
     FormPopMenu menu;
-    menu.setProperty("NumMenu", QString::number(k));
-    QCOMPARE(menu.NumMenu(), QString::number(k));
+    QVERIFY(menu.setProperty("NumMenu", k));
+    QCOMPARE(menu.NumMenu(), k);
     QVERIFY(menu.isVisible());
     QCOMPARE(menu.size(), QSize(TwipsEnPixels(largeur), TwipsEnPixels(hauteur)));
     // 1500 twips below the main window's top (none here: the screen's top).
@@ -73,7 +73,7 @@ class TstMenusIcones : public QObject {
     QFETCH(bool, deplie);
     Support::Environnement env;
     FormPopMenu menu;
-    menu.setNumMenu(QString::number(k));
+    menu.setNumMenu(k);
     if (deplie) menu.Plus_MouseMove(k);
     QVERIFY(menu.isVisible());
     Support::photo(&menu, QStringLiteral("menuicones-%1%2").arg(k).arg(deplie ? "-deplie" : ""));
@@ -107,24 +107,24 @@ class TstMenusIcones : public QObject {
   void seulUnChangementAgit() {
     Support::Environnement env;
     FormPopMenu menu;
-    menu.setNumMenu(QStringLiteral("-1"));
+    menu.setNumMenu(-1);
     QVERIFY(!menu.isVisible());
-    menu.setNumMenu(QStringLiteral("4"));
+    menu.setNumMenu(4);
     QVERIFY(menu.isVisible());
     menu.hide();
-    menu.setNumMenu(QStringLiteral("4"));
+    menu.setNumMenu(4);
     QVERIFY(!menu.isVisible());
     menu.Menu_Click(12);
-    QCOMPARE(menu.NumMenu(), QStringLiteral("-1"));
+    QCOMPARE(menu.NumMenu(), -1);
     QVERIFY(Ecrans::EstCharge(QStringLiteral("FormReporting")));
-    menu.setNumMenu(QStringLiteral("4"));
+    menu.setNumMenu(4);
     QVERIFY(menu.isVisible());
   }
 
   void barresPlus() {
     Support::Environnement env;
     FormPopMenu menu;
-    menu.setNumMenu(QStringLiteral("0"));
+    menu.setNumMenu(0);
     QCOMPARE(menu.height(), TwipsEnPixels(1600));
     menu.Plus_MouseMove(0);
     QCOMPARE(menu.height(), TwipsEnPixels(4725));
@@ -194,7 +194,7 @@ class TstMenusIcones : public QObject {
     QWidget *prospect = Ecrans::Obtenir(QStringLiteral("FormProspect"));
     prospect->setProperty("RaisonSociale", QStringLiteral("Dupont Frères"));
     FormPopMenu menu;
-    menu.setNumMenu(QStringLiteral("3"));
+    menu.setNumMenu(3);
     QCOMPARE(menu.Recherche()->text(), QStringLiteral("Dupont Frères"));
     QCOMPARE(menu.Sites()->count(), 3);
     QVERIFY(menu.Sites()->item(0)->text().contains(QLatin1String("\t\t\t\t")));
@@ -220,7 +220,7 @@ class TstMenusIcones : public QObject {
     Support::BaseDeTest base(Support::Moteur::SQLite);
     QVERIFY2(base.ouverte(), base.erreur());
     FormPopMenu menu;
-    menu.setNumMenu(QStringLiteral("3"));
+    menu.setNumMenu(3);
     QCOMPARE(menu.Sites()->count(), 0);
     QCOMPARE(menu.height(), TwipsEnPixels(2610));
   }
@@ -277,7 +277,7 @@ class TstMenusIcones : public QObject {
     QVERIFY(action);
     QCOMPARE(action->property("TexteAction").toString(),
              QStringLiteral("rappeler Acme demain 10h"));
-    QCOMPARE(action->property("NumSoc").toString(), QString::number(num));
+    QCOMPARE(action->property("NumSoc").toLongLong(), num);
     QCOMPARE(action->property("Societe").toString(), QStringLiteral("Acme"));
     QTRY_VERIFY(!Ecrans::EstCharge(QStringLiteral("FormPopMenu")));  // unloaded
   }

@@ -148,8 +148,8 @@ QList<Editeur> editeurs() {
   l.append({QStringLiteral("FormContact"),
             [devant](const Graines &g) -> QWidget * {
               QWidget *e = devant("FormContact");
-              e->setProperty("NumSoc", QString::number(g.societe));
-              e->setProperty("Num", QString::number(g.contact));
+              e->setProperty("NumSoc", g.societe);
+              e->setProperty("Num", g.contact);
               return e;
             },
             QStringLiteral("BoutonZel1"),
@@ -166,7 +166,7 @@ QList<Editeur> editeurs() {
   l.append({QStringLiteral("FormModifCV"),
             [devant](const Graines &g) -> QWidget * {
               QWidget *e = devant("FormModifCV");
-              e->setProperty("Num", QString::number(g.candidat));
+              e->setProperty("Num", g.candidat);
               return e;
             },
             QStringLiteral("Annuler"),
@@ -182,7 +182,7 @@ QList<Editeur> editeurs() {
   l.append({QStringLiteral("FormDetailFinance"),
             [devant](const Graines &g) -> QWidget * {
               QWidget *e = devant("FormDetailFinance");
-              e->setProperty("Num", QString::number(g.finance));
+              e->setProperty("Num", g.finance);
               return e;
             },
             QStringLiteral("Fermer"),
@@ -190,7 +190,7 @@ QList<Editeur> editeurs() {
   l.append({QStringLiteral("FormEnvoiMail"),
             [devant](const Graines &g) -> QWidget * {
               QWidget *e = devant("FormEnvoiMail");
-              e->setProperty("NumSoc", QString::number(g.societe));
+              e->setProperty("NumSoc", g.societe);
               return e;
             },
             QString(),
@@ -241,8 +241,8 @@ QList<Editeur> editeurs() {
   l.append({QStringLiteral("FormAffectation"),
             [devant](const Graines &g) -> QWidget * {
               QWidget *e = devant("FormAffectation");
-              e->setProperty("NumSocDest", QString::number(g.societe));
-              e->setProperty("NumCV", QString::number(g.candidat));
+              e->setProperty("NumSocDest", g.societe);
+              e->setProperty("NumCV", QVariant::fromValue(QList<qint64>{g.candidat}));
               return e;
             },
             QString(),

@@ -177,9 +177,9 @@ class TstAffectation : public QObject {
     Systeme::RepondeurEnregistreur messages;
     FormAffectation *f = ouvrir();
     QVERIFY(f);
-    f->setProperty("NumCV", QString::number(m_g.cv));
-    f->setProperty("NumAO", QString::number(m_g.offre));
-    QCOMPARE(f->NumSoc(), QString::number(m_g.prive));
+    QVERIFY(f->setProperty("NumCV", QVariant::fromValue(QList<qint64>{m_g.cv})));
+    QVERIFY(f->setProperty("NumAO", m_g.offre));
+    QCOMPARE(f->NumSoc(), m_g.prive);
     QCOMPARE(f->Libelles[0]->text(), QStringLiteral("Zoé Durand"));
     QCOMPARE(f->Libelles[2]->text(), QStringLiteral("01 02 03 04 05    06 07 08 09 10"));
     QCOMPARE(f->DateDebChamp->text(), QStringLiteral("01/03/2024"));
@@ -211,9 +211,9 @@ class TstAffectation : public QObject {
 
     // Opened again from the follow-up: the fields come back, the period is changed.
     f = ouvrir();
-    f->setProperty("NumEvt", QString::number(num));
+    QVERIFY(f->setProperty("NumEvt", num));
     f->setProperty("Label1", QStringLiteral("Zoé Durand"));
-    QCOMPARE(f->NumSoc(), QString::number(m_g.prive));
+    QCOMPARE(f->NumSoc(), m_g.prive);
     QCOMPARE(f->RaisonSociale->text(), QStringLiteral("L'ATELIER DU RHONE"));
     QCOMPARE(f->Lieu->text(), QStringLiteral("Vénissieux"));
     QCOMPARE(f->Fonction->text(), QStringLiteral("Soudeur TIG responsable du poste au dépôt"));
@@ -238,16 +238,16 @@ class TstAffectation : public QObject {
     QVERIFY2(preparer(), m_base->erreur());
     Systeme::RepondeurEnregistreur messages;
     FormAffectation *f = ouvrir();
-    f->setProperty("NumCV", QStringLiteral("%1 %2").arg(m_g.cv).arg(m_g.cv));
-    QCOMPARE(f->NumSoc(), QString());
+    QVERIFY(f->setProperty("NumCV", QVariant::fromValue(QList<qint64>{m_g.cv, m_g.cv})));
+    QCOMPARE(f->NumSoc(), 0);
     cliquer(f->Valider);  // no candidate company: nothing, the form stays
     QCOMPARE(messages.nombre(), 0);
     QVERIFY(Ecrans::EstCharge(QStringLiteral("FormAffectation")));
 
-    f->setProperty("NumCV", QStringLiteral("9999"));
+    QVERIFY(f->setProperty("NumCV", QVariant::fromValue(QList<qint64>{9999})));
     QCOMPARE(messages.dernier(), QStringLiteral("Erreur sur ce CV"));
 
-    f->setProperty("NumCV", QString::number(m_g.cv));
+    QVERIFY(f->setProperty("NumCV", QVariant::fromValue(QList<qint64>{m_g.cv})));
     f->DateDebChamp->setText(QStringLiteral("32/13/2024"));
     cliquer(f->Valider);
     QVERIFY(messages.dernier().contains(QStringLiteral("32/13/2024")));
@@ -270,7 +270,7 @@ class TstAffectation : public QObject {
              QDate(2024, 4, 15));
 
     f = ouvrir();
-    f->setProperty("NumEvt", QString::number(num));
+    QVERIFY(f->setProperty("NumEvt", num));
     messages.vider();
     cliquer(f->Supprimer);
     QCOMPARE(messages.textes(), QStringList{refus});

@@ -180,7 +180,7 @@ class TstFenetreRecherche : public QObject {
     QCOMPARE(carte->Champ(QStringLiteral("Prenom")), QStringLiteral("Jean"));
     QCOMPARE(carte->Champ(QStringLiteral("Nom")), QStringLiteral("DUPONT"));
     QCOMPARE(carte->Identite[1]->text(), QStringLiteral("Chef de projet informatique"));
-    QCOMPARE(carte->Num(), QStringLiteral("-1"));
+    QCOMPARE(carte->Num(), -1);
     QCOMPARE(carte->Champ(QStringLiteral("Utilisateur")), QStringLiteral("CV sur Internet"));
     QVERIFY(carte->Identite[2]->text().startsWith(QStringLiteral("RHONE ALPES")));
     // The candidate shown before keeps his row whatever the card saves now.
@@ -219,7 +219,7 @@ class TstFenetreRecherche : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM CV")).toInt() == 2,
                              10000);
     const qint64 num = Sql::valeur(QStringLiteral("SELECT MAX(Num) FROM CV")).toLongLong();
-    QTRY_COMPARE(carte->Num(), QString::number(num));
+    QTRY_COMPARE(carte->Num(), num);
     QVERIFY(f->arbre().existe(QStringLiteral("s") + QString::number(num)));
     QCOMPARE(
         Sql::valeur(QStringLiteral("SELECT OrigineCV FROM CV WHERE Num = ?"), {num}).toString(),

@@ -31,10 +31,11 @@ namespace {
 // The company screen as the browser sees it: the company shown and its list's rebuilds.
 class SocietesFactices : public QWidget {
   Q_OBJECT
-  Q_PROPERTY(QString Num MEMBER Num)
+  Q_PROPERTY(qint64 Num MEMBER Num)
   Q_PROPERTY(QString RaisonSociale MEMBER RaisonSociale)
  public:
-  QString Num, RaisonSociale;
+  qint64 Num = 0;
+  QString RaisonSociale;
   int listes = 0;
   Q_INVOKABLE void InitListe() { ++listes; }
 };
@@ -165,7 +166,7 @@ class TstFormNewWeb : public QObject {
     });
     Ecrans::Enregistrer(QStringLiteral("FormAssistImportSoc"), [] { return new QWidget; });
     Ecrans::Obtenir(QStringLiteral("FormProspect"));
-    societes->Num = QString::number(societe);
+    societes->Num = societe;
     societes->RaisonSociale = QStringLiteral("Dupont Frères");
     NavWeb::EnregistrerEcran();
 
