@@ -24,6 +24,7 @@
 #include "shell/modem.h"
 #include "shell/modes.h"
 #include "ui/formvide.h"
+#include "ui/pageweb.h"
 
 namespace Ouverture {
 
@@ -197,6 +198,9 @@ void Executer(const QString &argument, const Interface &ui) {
   const int pagination = ops.Pagination ? ops.Pagination() : p.vPagination;
   appelerOuverture(ui.pageUnique, pagination == 1);
   decocher(QStringLiteral("UseGoogleAccount"));
+  // Last, and only started here: its steps wait until the screens above are drawn and the
+  // program is idle.
+  if (!p.Terminer) appelerOuverture(ui.preparerPages);
 }
 
 Interface InterfaceProgramme() {
@@ -268,6 +272,7 @@ Interface InterfaceProgramme() {
     if (QWidget *w = Ecrans::Obtenir(QStringLiteral("FormFiltreCV")))
       w->setProperty("PageUnique", coche);
   };
+  ui.preparerPages = [] { PageWeb::PreparerMoteur(); };
   return ui;
 }
 

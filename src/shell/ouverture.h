@@ -37,6 +37,9 @@ struct Interface {
   std::function<void()> laisserEvenements;
   std::function<void(const QString &)> infoSysteme;  // status box of the bottom strip
   std::function<void(bool)> pageUnique;              // "Résultat non paginé" of the CV search
+  // The web engine made ready ahead of the first page, in the background once the program is
+  // idle (ui/pageweb.h): the first screen that shows a page does not wait for it.
+  std::function<void()> preparerPages;
 };
 
 // Work of later folders, bound at start-up (Shell::LierOuverture and the binding list).

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QDir>
@@ -18,6 +19,8 @@
 #include <QSaveFile>
 #include <QSettings>
 #include <QTimer>
+#include <memory>
+#include <thread>
 
 #include "common/journal.h"
 #include "common/plateforme.h"
@@ -44,6 +47,7 @@ QString dossierCanonique(const QString &chemin) {
 }
 
 QOpenGLContext *pageWeb_contexteCommun = nullptr;
+bool pageWeb_contexteEnregistre = false;
 
 void pageWeb_libererContexte() {
   delete pageWeb_contexteCommun;
@@ -52,17 +56,32 @@ void pageWeb_libererContexte() {
 
 // The engine draws through OpenGL contexts that share one made before any of theirs. Linked
 // into the program, the engine has it made inside QApplication (the attribute, or its own
-// start-up routine): tens of milliseconds and the GL driver's libraries at every start, pages
-// or not. Loaded later, it finds this one, made just before, as it would make it itself.
+// start-up routine): the GL driver's libraries (hundreds of milliseconds with a software
+// driver) at every start, pages or not. Loaded later, it finds this one, made before, as it
+// would make it itself. Made in the thread that loads the engine when the platform allows it,
+// its owner is the interface thread.
+void pageWeb_creerContexte() {
+  auto *contexte = new QOpenGLContext;
+  contexte->setFormat(QSurfaceFormat::defaultFormat());
+  contexte->create();
+  if (contexte->thread() != QCoreApplication::instance()->thread())
+    contexte->moveToThread(QCoreApplication::instance()->thread());
+  pageWeb_contexteCommun = contexte;
+  qt_gl_set_global_share_context(contexte);
+}
+
+// In the interface thread, before the engine's libraries load (their static start looks for
+// the context) and after the loading thread ended.
 void pageWeb_preparerOpenGL() {
-  if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()) ||
-      QOpenGLContext::globalShareContext())
-    return;
-  pageWeb_contexteCommun = new QOpenGLContext;
-  pageWeb_contexteCommun->setFormat(QSurfaceFormat::defaultFormat());
-  pageWeb_contexteCommun->create();
+  if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) return;
+  if (!pageWeb_contexteCommun) {
+    // The program's own start made one (a test linking the engine).
+    if (QOpenGLContext::globalShareContext()) return;
+    pageWeb_creerContexte();
+  }
+  if (pageWeb_contexteEnregistre) return;
+  pageWeb_contexteEnregistre = true;
   qAddPostRoutine(pageWeb_libererContexte);
-  qt_gl_set_global_share_context(pageWeb_contexteCommun);
   // Widgets that draw with OpenGL look at the attribute to share with it.
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
@@ -75,23 +94,135 @@ QString pageWeb_dossierModule() {
   return QCoreApplication::applicationDirPath();
 }
 
-bool pageWeb_essaye = false;
+// The engine's loading, once per run. A first page does it all at once; PageWeb::PreparerMoteur
+// does it ahead: a thread of its own makes the shared OpenGL context (the GL driver's libraries)
+// and loads the plugin with the engine's libraries (hundreds of thousands of relocations and
+// the engine's static start, which finds that context made); then the interface thread makes
+// the plugin's factory and starts the engine, each step once its event loop has nothing left to
+// do. A page asked in between waits for the thread under way and does the rest itself.
+struct ChargementMoteur {
+  QPluginLoader *chargeur = nullptr;  // until the factory is made
+  std::thread fil;                    // loads the libraries; only the interface thread joins it
+  bool essaye = false;                // the factory asked: `fabrique` is final
+  FabriqueMoteurPageWeb *fabrique = nullptr;
+  bool preparation = false;  // PreparerMoteur asked
+  bool demarre = false;      // the engine started (its profile made, by a page or ahead)
+};
+
+ChargementMoteur &pageWeb_chargement() {
+  static ChargementMoteur c;
+  return c;
+}
+
+void pageWeb_attendreFil() {
+  ChargementMoteur &c = pageWeb_chargement();
+  if (c.fil.joinable()) c.fil.join();
+}
+
+QPluginLoader *pageWeb_chargeur() {
+  ChargementMoteur &c = pageWeb_chargement();
+  if (!c.chargeur)
+    c.chargeur =
+        new QPluginLoader(QDir(pageWeb_dossierModule()).filePath(QLatin1String(NomModuleMoteur)));
+  return c.chargeur;
+}
 
 FabriqueMoteurPageWeb *pageWeb_fabrique() {
-  static FabriqueMoteurPageWeb *fabrique = nullptr;
-  if (pageWeb_essaye) return fabrique;
-  pageWeb_essaye = true;
+  ChargementMoteur &c = pageWeb_chargement();
+  if (c.essaye) return c.fabrique;
+  c.essaye = true;
+  // A load already under way in the thread is waited for, never made twice.
+  pageWeb_attendreFil();
   pageWeb_preparerOpenGL();
-  QPluginLoader chargeur(QDir(pageWeb_dossierModule()).filePath(QLatin1String(NomModuleMoteur)));
-  fabrique = qobject_cast<FabriqueMoteurPageWeb *>(chargeur.instance());
-  if (!fabrique)
+  QPluginLoader *chargeur = pageWeb_chargeur();
+  c.fabrique = qobject_cast<FabriqueMoteurPageWeb *>(chargeur->instance());
+  if (!c.fabrique)
     Systeme::LogError(QStringLiteral("PageWeb"), 0,
                       QStringLiteral("Le moteur des pages web ne se charge pas : %1")
-                          .arg(chargeur.errorString()));
-  return fabrique;
+                          .arg(chargeur->errorString()));
+  delete chargeur;
+  c.chargeur = nullptr;
+  return c.fabrique;
+}
+
+// Runs `etape` once the interface thread's event loop is idle: after the events waiting, as it
+// would go to sleep.
+void pageWeb_auRepos(void (*etape)()) {
+  auto *repartiteur = QAbstractEventDispatcher::instance(qApp->thread());
+  if (!repartiteur) return;
+  auto lien = std::make_shared<QMetaObject::Connection>();
+  *lien =
+      QObject::connect(repartiteur, &QAbstractEventDispatcher::aboutToBlock, qApp, [lien, etape] {
+        QObject::disconnect(*lien);
+        QTimer::singleShot(0, qApp, etape);
+      });
+}
+
+void pageWeb_etapeDemarrage() {
+  ChargementMoteur &c = pageWeb_chargement();
+  if (c.demarre || !c.fabrique) return;
+  c.fabrique->Demarrer();
+  c.demarre = true;
+}
+
+void pageWeb_etapeFabrique() {
+  if (pageWeb_fabrique()) pageWeb_auRepos(pageWeb_etapeDemarrage);
+}
+
+void pageWeb_etapeBibliotheques();
+
+// Where OpenGL may not be used outside the interface thread, the context is made there.
+void pageWeb_etapeContexte() {
+  pageWeb_attendreFil();
+  if (pageWeb_chargement().essaye) return;
+  pageWeb_preparerOpenGL();
+  pageWeb_auRepos(pageWeb_etapeBibliotheques);
+}
+
+void pageWeb_etapeBibliotheques() {
+  ChargementMoteur &c = pageWeb_chargement();
+  // A page came first: it did the rest.
+  if (c.essaye) return;
+  pageWeb_attendreFil();
+  // The context comes before the libraries: their static start looks for it and, not finding
+  // it, would make it in the loading thread, which it refuses. Finding whether the platform
+  // lets another thread make it loads the GL driver: the thread asks too.
+  const bool contexteFait = QOpenGLContext::globalShareContext() != nullptr;
+  QPluginLoader *chargeur = pageWeb_chargeur();
+  c.fil = std::thread([chargeur, contexteFait] {
+    if (!contexteFait) {
+      if (!QOpenGLContext::supportsThreadedOpenGL()) {
+        QMetaObject::invokeMethod(
+            qApp, [] { pageWeb_auRepos(pageWeb_etapeContexte); }, Qt::QueuedConnection);
+        return;
+      }
+      pageWeb_creerContexte();
+    }
+    // Only loads (the factory is made by the interface thread): a failure is told then.
+    chargeur->load();
+    QMetaObject::invokeMethod(
+        qApp, [] { pageWeb_auRepos(pageWeb_etapeFabrique); }, Qt::QueuedConnection);
+  });
+  // The program may end while the thread loads: it waits for it.
+  static bool attenteEnregistree = false;
+  if (!attenteEnregistree) qAddPostRoutine(pageWeb_attendreFil);
+  attenteEnregistree = true;
 }
 
 }  // namespace
+
+void PageWeb::PreparerMoteur() {
+  ChargementMoteur &c = pageWeb_chargement();
+  if (c.preparation || c.essaye || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+    return;
+  c.preparation = true;
+  pageWeb_auRepos(pageWeb_etapeBibliotheques);
+}
+
+bool PageWeb::MoteurPret() {
+  const ChargementMoteur &c = pageWeb_chargement();
+  return c.fabrique && c.demarre;
+}
 
 PageWeb::PageWeb(QWidget *parent) : QWidget(parent) {
   qRegisterMetaType<PageWeb::Champs>();
@@ -100,7 +231,7 @@ PageWeb::PageWeb(QWidget *parent) : QWidget(parent) {
 }
 
 bool PageWeb::MoteurIndisponible() {
-  return pageWeb_essaye && !pageWeb_fabrique();
+  return pageWeb_chargement().essaye && !pageWeb_fabrique();
 }
 
 MoteurPageWeb *PageWeb::moteur() const {
@@ -122,6 +253,8 @@ MoteurPageWeb *PageWeb::moteur() const {
     return nullptr;
   }
   m_moteur = fabrique->Creer(moi);
+  // The page's view starts the engine, if its preparation had not yet.
+  pageWeb_chargement().demarre = true;
   QWidget *vue = m_moteur->widget();
   if (m_refuserDepots) vue->setAcceptDrops(false);
   if (m_hauteurVue >= 0) vue->setFixedHeight(m_hauteurVue);

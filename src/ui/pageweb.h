@@ -11,7 +11,8 @@
 // http(s) addresses (directories are searched through them); they are not reported.
 //
 // The web engine is a plugin loaded with the first page (ui/pagewebmoteur.h): until a page is
-// shown, printed or read, a PageWeb is an empty widget and the engine is not loaded.
+// shown, printed or read, a PageWeb is an empty widget and the engine is not loaded, unless the
+// program prepared it ahead (PreparerMoteur).
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -92,6 +93,14 @@ class PageWeb : public QWidget {
   QWebEngineView *vue() const;
   // The engine could not be loaded (its plugin missing or broken): the page says so in place.
   static bool MoteurIndisponible();
+  // Makes the engine ready before the first page, for a copy with a window once it is shown:
+  // from the next moment the event loop is idle, its libraries load in a thread of their own,
+  // then the interface thread makes its factory and starts it, each step when idle again. A
+  // page asked meanwhile waits for the load under way and does the rest: the engine loads
+  // once. Nothing when a page came first or without a graphical application.
+  static void PreparerMoteur();
+  // The engine is loaded and started (ahead of the pages or by one).
+  static bool MoteurPret();
 
  signals:
   // A "#marker" asked for by the page (the text after '#', decoded).

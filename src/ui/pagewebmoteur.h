@@ -53,7 +53,10 @@ class FabriqueMoteurPageWeb {
   virtual ~FabriqueMoteurPageWeb() = default;
   // The engine of `page`, its view a child of `page`; PageWeb deletes it.
   virtual MoteurPageWeb *Creer(PageWeb *page) = 0;
+  // Starts the engine (its own threads, its helper process, the profile every page uses), as
+  // the first page would: called ahead of it, when the program is idle.
+  virtual void Demarrer() = 0;
 };
 
-#define TAMSROW_FABRIQUE_MOTEUR_PAGEWEB "fr.tamsrow.FabriqueMoteurPageWeb/1"
+#define TAMSROW_FABRIQUE_MOTEUR_PAGEWEB "fr.tamsrow.FabriqueMoteurPageWeb/2"
 Q_DECLARE_INTERFACE(FabriqueMoteurPageWeb, TAMSROW_FABRIQUE_MOTEUR_PAGEWEB)

@@ -156,6 +156,27 @@ class TstOuverture : public QObject {
     QVERIFY(m_messages.isEmpty());
   }
 
+  // The web engine is prepared last, once every screen is opened; not when the opening ended
+  // the program.
+  void pagesPrepareesEnDernier_data() {
+    QTest::addColumn<bool>("fin");
+    QTest::newRow("ouverture") << false;
+    QTest::newRow("programme termine") << true;
+  }
+  void pagesPrepareesEnDernier() {
+    QFETCH(bool, fin);
+    Support::Environnement env;
+    principale().Chemin = env.nouveauDossier(QStringLiteral("base"));
+    Enregistreur e;
+    lierOperations(e.journal, true);
+    Ouverture::Interface ui = e.interface();
+    ui.preparerPages = [&e] { e.journal << QStringLiteral("pages"); };
+    if (fin) ui.pageUnique = [](bool) { principale().Terminer = true; };
+    Ouverture::Executer(QString(), ui);
+    QCOMPARE(e.journal.count(QStringLiteral("pages")), fin ? 0 : 1);
+    if (!fin) QCOMPARE(e.journal.last(), QStringLiteral("pages"));
+  }
+
   // Any other word: the same screens, without the statuses said to run only without
   // argument and without the cover window.
   void autreArgument() {

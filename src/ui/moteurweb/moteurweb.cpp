@@ -402,6 +402,7 @@ class FabriqueMoteurWeb : public QObject, public FabriqueMoteurPageWeb {
   Q_INTERFACES(FabriqueMoteurPageWeb)
  public:
   MoteurPageWeb *Creer(PageWeb *page) override { return new MoteurWeb(page); }
+  void Demarrer() override { QWebEngineProfile::defaultProfile(); }
 };
 
 #include "moteurweb.moc"
