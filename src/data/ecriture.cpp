@@ -118,8 +118,8 @@ struct ColonnesDesCles {
   QList<const Schema::Colonne *> colonnes;
 };
 
-QVariantMap colonnesConnues(const Schema::Table *t, const QVariantMap &colonnes,
-                            QString *inconnue, ColonnesDesCles *connues = nullptr) {
+QVariantMap colonnesConnues(const Schema::Table *t, const QVariantMap &colonnes, QString *inconnue,
+                            ColonnesDesCles *connues = nullptr) {
   ColonnesDesCles locales;
   ColonnesDesCles &cc = connues ? *connues : locales;
   bool memes = cc.cles.size() == colonnes.size();

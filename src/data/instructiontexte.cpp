@@ -50,8 +50,7 @@ bool texte_sansEchappement(const QString &s) {
   for (const QChar c : s) {
     const char16_t u = c.unicode();
     if (u < 0x80) {
-      if (u == 0 || u == u'\n' || u == u'\r' || u == u'\\' || u == u'\'' || u == u'"' ||
-          u == 0x1a)
+      if (u == 0 || u == u'\n' || u == u'\r' || u == u'\\' || u == u'\'' || u == u'"' || u == 0x1a)
         return false;
     } else if (u >= 0xd800 && u <= 0xdfff) {
       return false;
