@@ -96,12 +96,14 @@ bool RunTexte::bloc(const QList<Enregistrement> &enregistrements) {
     for (const Enregistrement &en : enregistrements) {
       const Nomme n = nomme(en.valeurs);
       emails << n.email;
-      const QString brut = e.ColEmail >= 0 && e.ColEmail < en.valeurs.size()
-                               ? en.valeurs.at(e.ColEmail)
-                               : QString();
+      const QString brut =
+          e.ColEmail >= 0 && e.ColEmail < en.valeurs.size() ? en.valeurs.at(e.ColEmail) : QString();
       if (brut != n.email) emails << brut;
       raisons << n.raison;
-      if (e.ColNom >= 0 && e.ColNom < en.valeurs.size()) noms << en.valeurs.at(e.ColNom);
+      // A contact is looked for by its name only when its row gives no e-mail
+      // (contactSocieteExistante): the other rows' names are not read.
+      if (brut.isEmpty() && e.ColNom >= 0 && e.ColNom < en.valeurs.size())
+        noms << en.valeurs.at(e.ColNom);
     }
     const QStringList colonnesContact{u"Email"_qs, u"Nom"_qs, u"Prenom"_qs};
     return m.charger(u"Contacts"_qs, colonnesContact, u"Email"_qs, emails) &&

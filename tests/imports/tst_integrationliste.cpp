@@ -799,10 +799,12 @@ class TstIntegrationListe : public QObject {
             u"\"Rappel; semaine %2\";03/02/2026"_qs.arg(i % 3)
                 .arg(i);
       else if (i >= 995 && i < 1005)
-        // One company in other cases and blanks, across the end of the second block.
-        ligne = u"%1;Martin%2;;m%2@bis.fr;13001;%3;Salon %2;04/02/2026"_qs
+        // One company in other cases and blanks, across the end of the second block; half
+        // of its contacts have no e-mail and are known by their name.
+        ligne = u"%1;Martin%2;;%3;13001;%4;Salon %2;04/02/2026"_qs
                     .arg(i % 2 ? u"SOCI\u00c9T\u00c9 BIS"_qs : u"soci\u00e9t\u00e9 bis "_qs)
                     .arg(i % 4)
+                    .arg(i % 2 ? u"m%1@bis.fr"_qs.arg(i % 4) : QString())
                     .arg(QString(70, u'v'));
       else
         ligne =
