@@ -108,8 +108,9 @@ bool RunTexte::bloc(const QList<Enregistrement> &enregistrements) {
     for (const Enregistrement &en : enregistrements) {
       const Nomme n = nomme(en.valeurs);
       emails << n.email;
-      const QString brut =
-          e.ColEmail >= 0 && e.ColEmail < en.valeurs.size() ? en.valeurs.at(e.ColEmail) : QString();
+      const QString brut = e.ColEmail >= 0 && e.ColEmail < en.valeurs.size()
+                               ? en.valeurs.at(e.ColEmail)
+                               : QString();
       if (brut != n.email) emails << brut;
       raisons << n.raison;
       // A contact is looked for by its name only when its row gives no e-mail
