@@ -111,15 +111,52 @@ bool lireLigne(const QSqlDatabase &db, const QString &table, qint64 num, Verrou 
   return true;
 }
 
-QVariantMap colonnesConnues(const Schema::Table *t, const QVariantMap &colonnes,
-                            QString *inconnue) {
-  QVariantMap v;
-  for (auto it = colonnes.cbegin(); it != colonnes.cend(); ++it) {
-    const QString nom = nomColonne(t, it.key());
-    if (nom.isEmpty()) {
-      *inconnue = it.key();
-      return {};
+// The schema's columns of the keys of the rows of one batch: rows of a batch mostly give the
+// same keys, looked up once.
+struct ColonnesDesCles {
+  QStringList cles;
+  QList<const Schema::Colonne *> colonnes;
+};
+
+QVariantMap colonnesConnues(const Schema::Table *t, const QVariantMap &colonnes, QString *inconnue,
+                            ColonnesDesCles *connues = nullptr) {
+  ColonnesDesCles locales;
+  ColonnesDesCles &cc = connues ? *connues : locales;
+  bool memes = cc.cles.size() == colonnes.size();
+  if (memes) {
+    qsizetype i = 0;
+    for (auto it = colonnes.cbegin(); memes && it != colonnes.cend(); ++it, ++i)
+      memes = it.key() == cc.cles.at(i);
+  }
+  if (!memes) {
+    cc.cles.clear();
+    cc.colonnes.clear();
+    for (auto it = colonnes.cbegin(); it != colonnes.cend(); ++it) {
+      const Schema::Colonne *c = t->colonne(it.key());
+      if (!c) {
+        cc.cles.clear();
+        cc.colonnes.clear();
+        *inconnue = it.key();
+        return {};
+      }
+      cc.cles << it.key();
+      cc.colonnes << c;
     }
+  }
+  // The row itself when every key is the schema's name and no text is wider than its column.
+  bool telle = true;
+  qsizetype i = 0;
+  for (auto it = colonnes.cbegin(); telle && it != colonnes.cend(); ++it, ++i) {
+    const Schema::Colonne *c = cc.colonnes.at(i);
+    telle = it.key() == c->nom &&
+            !(it.value().typeId() == QMetaType::QString && c->genre == Schema::Genre::Texte &&
+              c->taille > 0 && it.value().toString().size() > c->taille);
+  }
+  if (telle) return colonnes;
+  QVariantMap v;
+  i = 0;
+  for (auto it = colonnes.cbegin(); it != colonnes.cend(); ++it, ++i) {
+    const QString &nom = cc.colonnes.at(i)->nom;
     v.insert(nom, valeurEcrite(t, nom, it.value()));
   }
   return v;
@@ -373,9 +410,10 @@ Resultat Ecrivain::insererLot(const QList<QVariantMap> &lignes, QList<qint64> *n
   // was. The rows then go in statements of several rows (one per row on SQLite).
   QList<QVariantMap> ecrites;
   ecrites.reserve(lignes.size());
+  ColonnesDesCles connues;
   for (const QVariantMap &brute : lignes) {
     QString inconnue;
-    ecrites << colonnesConnues(t, brute, &inconnue);
+    ecrites << colonnesConnues(t, brute, &inconnue, &connues);
     if (!inconnue.isEmpty()) {
       tx.relacher();
       return resultatEchec(

@@ -59,36 +59,71 @@ ClesGroupees clesGroupees(QSqlDatabase db) {
 
 InsertionGroupee::InsertionGroupee(const QString &table, bool avecCles, QSqlDatabase db)
     : m_db(db.isValid() ? db : Fonctionnel::OuvrirBase()), m_table(table), m_avecCles(avecCles) {
-  const Schema::Table *t = Schema::table(table);
-  if (t) {
-    m_table = t->nom;
-    m_compteur = t->aCompteur();
+  m_schema = Schema::table(table);
+  if (m_schema) {
+    m_table = m_schema->nom;
+    m_compteur = m_schema->aCompteur();
   }
 }
 
+const InsertionGroupee::Forme *InsertionGroupee::formeDe(const QVariantMap &colonnes) {
+  // Rows of one import give the same keys, row after row: compared with the last row's before
+  // any lookup in the schema.
+  if (m_derniereForme && m_dernieresCles.size() == colonnes.size()) {
+    qsizetype i = 0;
+    for (auto it = colonnes.cbegin(); it != colonnes.cend() && it.key() == m_dernieresCles.at(i);
+         ++it)
+      ++i;
+    if (i == colonnes.size()) return m_derniereForme;
+  }
+  const QStringList cles = colonnes.keys();
+  const QString jointes = cles.join(u',');
+  auto connue = m_formesDesCles.constFind(jointes);
+  if (connue == m_formesDesCles.cend()) {
+    auto f = std::make_shared<Forme>();
+    QStringList noms;
+    for (const QString &cle : cles) {
+      const Schema::Colonne *c = m_schema ? m_schema->colonne(cle) : nullptr;
+      if (!c) {
+        Systeme::LogError(kLieuInsertion, 0,
+                          QStringLiteral("Colonne inconnue : ") + m_table + u'.' + cle);
+        return nullptr;
+      }
+      noms << c->nom;
+      f->colonnes << c;
+    }
+    f->nom = noms.join(u',');
+    if (!m_formes.contains(f->nom)) {
+      QStringList cites;
+      for (const QString &n : std::as_const(noms))
+        cites << m_db.driver()->escapeIdentifier(n, QSqlDriver::FieldName);
+      m_formes.insert(f->nom, cites);
+    }
+    connue = m_formesDesCles.insert(jointes, f);
+  }
+  m_dernieresCles = cles;
+  m_derniereForme = connue->get();
+  return m_derniereForme;
+}
+
 int InsertionGroupee::ajouter(const QVariantMap &colonnes) {
-  const Schema::Table *t = Schema::table(m_table);
+  const Forme *forme = formeDe(colonnes);
+  if (!forme) return -1;
   Ligne l;
   l.rang = int(m_cles.size());
-  QStringList noms;
-  for (auto it = colonnes.cbegin(); it != colonnes.cend(); ++it) {
-    const Schema::Colonne *c = t ? t->colonne(it.key()) : nullptr;
-    if (!c) {
-      Systeme::LogError(kLieuInsertion, 0,
-                        QStringLiteral("Colonne inconnue : ") + m_table + u'.' + it.key());
-      return -1;
-    }
-    noms << c->nom;
+  l.forme = forme->nom;
+  l.valeurs.reserve(colonnes.size());
+  qsizetype i = 0;
+  for (auto it = colonnes.cbegin(); it != colonnes.cend(); ++it, ++i) {
     const QVariant &v = it.value();
-    l.valeurs << (v.typeId() == QMetaType::QString ? QVariant(couper(t->nom, c->nom, v.toString()))
-                                                   : v);
-  }
-  l.forme = noms.join(u',');
-  if (!m_formes.contains(l.forme)) {
-    QStringList cites;
-    for (const QString &n : std::as_const(noms))
-      cites << m_db.driver()->escapeIdentifier(n, QSqlDriver::FieldName);
-    m_formes.insert(l.forme, cites);
+    const Schema::Colonne *c = forme->colonnes.at(i);
+    // A text wider than its column is cut to it, as Sql::couper does.
+    if (v.typeId() == QMetaType::QString && c->genre == Schema::Genre::Texte && c->taille > 0) {
+      const QString texte = v.toString();
+      l.valeurs << (texte.size() > c->taille ? QVariant(texte.left(c->taille)) : QVariant(texte));
+    } else {
+      l.valeurs << v;
+    }
   }
   m_attente << l;
   m_cles << 0;

@@ -26,6 +26,12 @@
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
+#include <memory>
+
+namespace Schema {
+struct Colonne;
+struct Table;
+}  // namespace Schema
 
 namespace Sql {
 
@@ -66,6 +72,13 @@ class InsertionGroupee {
   static constexpr int kLignesParInstruction = 1000;
 
  private:
+  // The columns of a row's keys as the schema names them, found once per set of keys.
+  struct Forme {
+    QString nom;  // the columns, joined
+    QList<const Schema::Colonne *> colonnes;
+  };
+  const Forme *formeDe(const QVariantMap &colonnes);
+
   struct Ligne {
     int rang;
     QString forme;  // the columns, joined
@@ -82,6 +95,11 @@ class InsertionGroupee {
 
   QSqlDatabase m_db;
   QString m_table;
+  const Schema::Table *m_schema = nullptr;
+  // Keys of rows already met (joined as given) -> their shape; the last one at hand.
+  QHash<QString, std::shared_ptr<const Forme>> m_formesDesCles;
+  QStringList m_dernieresCles;
+  const Forme *m_derniereForme = nullptr;
   bool m_avecCles;
   bool m_compteur = false;
   bool m_journal = false;  // while ecrire() runs: the rows written are noted in the journal

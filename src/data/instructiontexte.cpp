@@ -42,6 +42,23 @@ QList<qsizetype> texte_marques(const QString &sql) {
   return res;
 }
 
+// Whether mysql_real_escape_string leaves `s` as it is, in either quoting mode: none of the
+// characters it escapes (NUL, line ends, backslash, quotes, Ctrl-Z) and no surrogate (an
+// unpaired one would not come back the same from UTF-8; a paired one is left to the driver
+// too).
+bool texte_sansEchappement(const QString &s) {
+  for (const QChar c : s) {
+    const char16_t u = c.unicode();
+    if (u < 0x80) {
+      if (u == 0 || u == u'\n' || u == u'\r' || u == u'\\' || u == u'\'' || u == u'"' || u == 0x1a)
+        return false;
+    } else if (u >= 0xd800 && u <= 0xdfff) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // The literal of one value, empty when it is of a kind sent only as a bound value.
 QString texte_litteral(const QSqlDriver *pilote, QSqlField &champ, const QVariant &v) {
   if (!v.isValid()) return QStringLiteral("NULL");
@@ -50,6 +67,10 @@ QString texte_litteral(const QSqlDriver *pilote, QSqlField &champ, const QVarian
       const QString s = v.toString();
       if (s.isNull()) return QStringLiteral("NULL");
       if (s.isEmpty()) return QStringLiteral("''");
+      // A text with nothing the driver's escaping changes is written as it stands, quoted:
+      // the same literal without its trip through UTF-8 twice (an import writes tens of
+      // thousands of texts).
+      if (texte_sansEchappement(s)) return u'\'' + s + u'\'';
       // As bytes, the driver escapes with the connection's own function and character set.
       champ.setValue(s.toUtf8());
       return pilote->formatValue(champ);

@@ -298,13 +298,17 @@ bool Ecritures::ecrire() {
       !ecrireListe(m_candidats, QStringLiteral("CV"), false, nullptr))
     return false;
   QStringList ordre;
-  QHash<QString, QList<Nouvelle>> parTable;
-  for (const Nouvelle &a : std::as_const(m_autres)) {
-    if (!parTable.contains(a.table)) ordre << a.table;
-    parTable[a.table] << a;
+  for (const Nouvelle &a : std::as_const(m_autres))
+    if (!ordre.contains(a.table)) ordre << a.table;
+  if (ordre.size() == 1) {
+    // Rows of one table (a list's events): written as they stand, without a copy of each.
+    if (!ecrireListe(m_autres, ordre.first(), false, nullptr)) return false;
+  } else {
+    QHash<QString, QList<Nouvelle>> parTable;
+    for (const Nouvelle &a : std::as_const(m_autres)) parTable[a.table] << a;
+    for (const QString &table : std::as_const(ordre))
+      if (!ecrireListe(parTable[table], table, false, nullptr)) return false;
   }
-  for (const QString &table : std::as_const(ordre))
-    if (!ecrireListe(parTable[table], table, false, nullptr)) return false;
   for (Nouvelle &l : m_liens) {
     const qint64 num = l.colonnes.value(QStringLiteral("Num")).toLongLong();
     l.colonnes.clear();

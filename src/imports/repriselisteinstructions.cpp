@@ -108,8 +108,17 @@ QVariant Instructions::tenir(const Schema::Table &t, const Schema::Colonne &c, c
 void Instructions::couper(const QString &table, QVariantMap &colonnes) {
   const Schema::Table *t = Schema::table(table);
   if (!t) return;
-  for (auto it = colonnes.begin(); it != colonnes.end(); ++it)
-    if (const Schema::Colonne *c = t->colonne(it.key())) it.value() = tenir(*t, *c, it.value());
+  // Each row of a run gives the same names: each looked up in the schema once.
+  QHash<QString, const Schema::Colonne *> &connues = m_colonnes[t];
+  for (auto it = colonnes.begin(); it != colonnes.end(); ++it) {
+    auto connue = connues.constFind(it.key());
+    if (connue == connues.cend()) connue = connues.insert(it.key(), t->colonne(it.key()));
+    const Schema::Colonne *c = *connue;
+    // Only a text longer than its column changes (and detaches the row).
+    if (c && it.value().typeId() == QMetaType::QString && c->genre == Schema::Genre::Texte &&
+        c->taille > 0 && it.value().toString().size() > c->taille)
+      it.value() = tenir(*t, *c, it.value());
+  }
 }
 
 }  // namespace RepriseListe::Interne

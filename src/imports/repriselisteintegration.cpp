@@ -21,10 +21,17 @@ using TraitementChaines::NormaliserChaine;
 namespace Interne {
 
 const Schema::Colonne *ColonneCible(const QString &table, const QString &cible) {
+  // Asked for every cell of every row of a run, with the same few targets: each answer is
+  // kept (the schema does not change while the program runs).
+  thread_local QHash<QString, QHash<QString, const Schema::Colonne *>> connues;
+  auto &deLaTable = connues[table];
+  const auto connue = deLaTable.constFind(cible);
+  if (connue != deLaTable.cend()) return *connue;
   const Schema::Table *t = Schema::table(table);
-  if (!t || cible.isEmpty()) return nullptr;
-  const Schema::Colonne *c = t->colonne(cible);
-  return c && c->nom.toUpper() == cible ? c : nullptr;
+  const Schema::Colonne *c = t && !cible.isEmpty() ? t->colonne(cible) : nullptr;
+  if (c && c->nom.toUpper() != cible) c = nullptr;
+  deLaTable.insert(cible, c);
+  return c;
 }
 
 bool ValeurPour(const Schema::Colonne &c, const QString &valeur, QVariant *sortie) {
@@ -64,6 +71,11 @@ bool ValeurPour(const Schema::Colonne &c, const QString &valeur, QVariant *sorti
 }
 
 QVariantMap LigneVide(const QString &table, int premiere) {
+  // Made once per table and first column: each row of a run starts from a copy.
+  thread_local QHash<QString, QHash<int, QVariantMap>> faites;
+  auto &deLaTable = faites[table];
+  const auto faite = deLaTable.constFind(premiere);
+  if (faite != deLaTable.cend()) return *faite;
   QVariantMap m;
   const Schema::Table *t = Schema::table(table);
   if (!t) return m;
@@ -85,6 +97,7 @@ QVariantMap LigneVide(const QString &table, int premiere) {
         break;
     }
   }
+  deLaTable.insert(premiere, m);
   return m;
 }
 

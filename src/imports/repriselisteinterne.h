@@ -74,6 +74,7 @@ class Instructions {
   QSqlDatabase m_db;
   QHash<QString, QSqlQuery> m_requetes;
   QHash<qint64, QVariant> m_dates;
+  QHash<const Schema::Table *, QHash<QString, const Schema::Colonne *>> m_colonnes;
   int m_coupees = 0;  // text values cut to their column's width
 };
 

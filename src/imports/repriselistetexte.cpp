@@ -25,6 +25,18 @@ struct Nomme {
   QString raison, email, cp;
 };
 
+// The columns of a new row the block's later records look at (by e-mail, by name, a company's
+// postcode), kept apart from the row written: the row then gets its keys without being
+// copied whole.
+QVariantMap colonnesCherchees(const QVariantMap &ligne, std::initializer_list<QString> colonnes) {
+  QVariantMap r;
+  for (const QString &c : colonnes) {
+    const auto it = ligne.constFind(c);
+    if (it != ligne.cend()) r.insert(c, *it);
+  }
+  return r;
+}
+
 class RunTexte {
  public:
   RunTexte(EtatReprise &e, ResultatRun &r) : e(e), r(r) {}
@@ -101,7 +113,10 @@ bool RunTexte::bloc(const QList<Enregistrement> &enregistrements) {
                                : QString();
       if (brut != n.email) emails << brut;
       raisons << n.raison;
-      if (e.ColNom >= 0 && e.ColNom < en.valeurs.size()) noms << en.valeurs.at(e.ColNom);
+      // A contact is looked for by its name only when its row gives no e-mail
+      // (contactSocieteExistante): the other rows' names are not read.
+      if (brut.isEmpty() && e.ColNom >= 0 && e.ColNom < en.valeurs.size())
+        noms << en.valeurs.at(e.ColNom);
     }
     const QStringList colonnesContact{u"Email"_qs, u"Nom"_qs, u"Prenom"_qs};
     return m.charger(u"Contacts"_qs, colonnesContact, u"Email"_qs, emails) &&
@@ -260,7 +275,8 @@ Ref RunTexte::creerSociete(const QString &raison, QString &nomContact) {
   if (e.AssistantCVVisible && e.ModeCandidats) s[u"Categorie"_qs] = u"CANDIDATS"_qs;
   sql.couper(u"Societes"_qs, s);
   const Ref societe = ecritures.societe(s);
-  memoire.ajouter(u"Societes"_qs, {societe, s, {}});
+  memoire.ajouter(u"Societes"_qs,
+                  {societe, colonnesCherchees(s, {u"RaisonSociale"_qs, u"CP"_qs}), {}});
   return societe;
 }
 
@@ -298,7 +314,8 @@ void RunTexte::creerCandidat(Ref societe, Ref contact) {
 Ref RunTexte::nouveauContact(QVariantMap c, Ref societe) {
   sql.couper(u"Contacts"_qs, c);
   const Ref contact = ecritures.contact(c, societe);
-  memoire.ajouter(u"Contacts"_qs, {contact, c, societe});
+  memoire.ajouter(u"Contacts"_qs,
+                  {contact, colonnesCherchees(c, {u"Email"_qs, u"Nom"_qs, u"Prenom"_qs}), societe});
   return contact;
 }
 

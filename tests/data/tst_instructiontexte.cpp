@@ -2,11 +2,14 @@
 // driver: every value comes back as it was given (texts that look like SQL, backslashes
 // under either server mode, numbers at their limits, dates), "?" inside the statement's own
 // quotes and comments stay text, and a statement costs one round trip.
+#include <QSqlDriver>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QtTest>
 #include <limits>
 
 #include "data/base.h"
+#include "data/instructiontexte.h"
 #include "data/sql.h"
 #include "support/data/basedetest.h"
 #include "support/environnement.h"
@@ -114,6 +117,35 @@ class TstInstructionTexte : public QObject {
     QVERIFY(
         Sql::executer(u"INSERT INTO essai (Num, b) VALUES (?, ?)"_qs, {++num, octets}).isActive());
     QCOMPARE(Sql::valeur(u"SELECT b FROM essai WHERE Num = ?"_qs, {num}).toByteArray(), octets);
+  }
+
+  // Each text is written in exactly as the driver's own escaping writes it, in either server
+  // mode: those it would leave alone as those it changes.
+  void litteraux_data() {
+    QTest::addColumn<bool>("sansEchappement");
+    QTest::newRow("mariadb") << false;
+    QTest::newRow("mariadb-sans-echappement") << true;
+  }
+  void litteraux() {
+    QFETCH(bool, sansEchappement);
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::Moteur::MariaDB);
+    QVERIFY2(base.ouverte(), base.erreur());
+    if (sansEchappement)
+      QVERIFY(
+          Sql::executer(u"SET SESSION sql_mode = CONCAT(@@sql_mode, ',NO_BACKSLASH_ESCAPES')"_qs)
+              .isActive());
+    QSqlDatabase db = Fonctionnel::OuvrirBase();
+    QStringList t = textes();
+    t << u"Entreprise 12 SARL; rappeler en 3"_qs << u"tab\tnon échappée"_qs
+      << u"seul "_qs + QChar(0xd83d) + u" demi"_qs << QString(QChar(0xdc00));
+    QSqlField champ{QString(), QMetaType(QMetaType::QByteArray)};
+    for (const QString &texte : std::as_const(t)) {
+      if (texte.isEmpty()) continue;
+      champ.setValue(texte.toUtf8());
+      QCOMPARE(Sql::instructionEnTexte(db, u"SELECT ?"_qs, {texte}),
+               u"SELECT "_qs + db.driver()->formatValue(champ));
+    }
   }
 
   // Through a relay counting what the client asks: one round trip a statement, none

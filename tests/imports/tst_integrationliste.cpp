@@ -14,6 +14,7 @@
 #include "common/principale.h"
 #include "data/base.h"
 #include "data/ecriture.h"
+#include "data/schema.h"
 #include "data/sql.h"
 #include "imports/repriseliste.h"
 #include "imports/repriselisteinterne.h"
@@ -777,6 +778,70 @@ class TstIntegrationListe : public QObject {
              0);
   }
 
+  // The rows a run writes do not depend on the engine nor on where the blocks of 500 rows
+  // end: a company whose rows straddle the end of a block (its contacts met again by their
+  // e-mail, its name written in other cases) is made once, with each contact once and every
+  // event; long texts are cut alike. The same file gives, column by column, the same
+  // companies, contacts and events on SQLite and MariaDB.
+  void memesLignesSurLesDeuxMoteurs_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::newRow("sqlite-mariadb") << Support::Moteur::SQLite;
+  }
+  void memesLignesSurLesDeuxMoteurs() {
+    QByteArray contenu =
+        "Soci\xC3\xA9t\xC3\xA9;Nom;Pr\xC3\xA9nom;Email;CP;Ville;Remarques;Date\r\n";
+    for (int i = 0; i < 1100; ++i) {
+      QString ligne;
+      if (i >= 490 && i < 510)
+        // Three contacts of one company, in turn, across the end of the first block.
+        ligne =
+            u"Groupe Fronti\u00e8re;Dupont%1;Luc;d%1@frontiere.fr;69001;Lyon;"
+            u"\"Rappel; semaine %2\";03/02/2026"_qs.arg(i % 3)
+                .arg(i);
+      else if (i >= 995 && i < 1005)
+        // One company in other cases and blanks, across the end of the second block; half
+        // of its contacts have no e-mail and are known by their name.
+        ligne = u"%1;Martin%2;;%3;13001;%4;Salon %2;04/02/2026"_qs
+                    .arg(i % 2 ? u"SOCI\u00c9T\u00c9 BIS"_qs : u"soci\u00e9t\u00e9 bis "_qs)
+                    .arg(i % 4)
+                    .arg(i % 2 ? u"m%1@bis.fr"_qs.arg(i % 4) : QString())
+                    .arg(QString(70, u'v'));
+      else
+        ligne =
+            u"Entreprise %1;Nom%1;Anne;c%1@e%1.fr;%2;Ville %1;\"Vu; le %1\";%3/01/2026"_qs.arg(i)
+                .arg(75000 + i % 20)
+                .arg(i % 28 + 1, 2, 10, QLatin1Char('0'));
+      contenu += ligne.toUtf8() + "\r\n";
+    }
+    const QString chemin = ecrire(u"blocs.csv"_qs, contenu);
+    QStringList parMoteur[2];
+    for (const Support::Moteur moteur : {Support::Moteur::SQLite, Support::Moteur::MariaDB}) {
+      m_base.reset();
+      m_base = std::make_unique<Support::BaseDeTest>(moteur);
+      QVERIFY2(m_base->ouverte(), m_base->erreur());
+      EtatReprise e = analyser(chemin);
+      const ResultatRun r = Integrer(e, {});
+      QVERIFY2(!r.echec, qPrintable(r.message));
+      // 1070 companies of their own, "GROUPE FRONTIERE" and "SOCIETE BIS".
+      QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 1072);
+      const qint64 frontiere =
+          compte(u"SELECT Num FROM Societes WHERE RaisonSociale = ?"_qs, {u"GROUPE FRONTIERE"_qs});
+      QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?"_qs, {frontiere}), 3);
+      // Its contact's creation, then the twenty rows' events.
+      QCOMPARE(compte(u"SELECT COUNT(*) FROM Evenements WHERE NumSoc = ?"_qs, {frontiere}), 21);
+      const qint64 bis =
+          compte(u"SELECT Num FROM Societes WHERE RaisonSociale = ?"_qs, {u"SOCIETE BIS"_qs});
+      QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?"_qs, {bis}), 4);
+      QCOMPARE(compte(u"SELECT COUNT(*) FROM Evenements WHERE NumSoc = ?"_qs, {bis}), 11);
+      QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts"_qs), 1070 + 3 + 4);
+      QCOMPARE(compte(u"SELECT COUNT(*) FROM Evenements"_qs), 2 * 1070 + 21 + 11);
+      parMoteur[moteur == Support::Moteur::SQLite ? 0 : 1] = lignesEcrites();
+    }
+    QCOMPARE(parMoteur[0].size(), 1072 + 1077 + 2 * 1070 + 32);
+    for (qsizetype i = 0; i < parMoteur[0].size(); ++i)
+      QCOMPARE(parMoteur[1].value(i), parMoteur[0].at(i));
+  }
+
   // The statements a run sends the server: a few per block of 500 rows, not a few per row
   // (a shared base sits across a network, where each statement is a round trip).
   void instructionsParBloc_data() {
@@ -821,6 +886,40 @@ class TstIntegrationListe : public QObject {
     QFile f(chemin);
     if (f.open(QIODevice::WriteOnly)) f.write(octets);
     return chemin;
+  }
+  // Every column of the companies, contacts and events written: keys as the rank of the
+  // company they name, dates as read back, the journal's own stamp left out. Companies and
+  // contacts in the order written; events sorted (SQLite writes a block's events of each set
+  // of columns in its turn, MariaDB all in one statement, so their numbers come in another
+  // order).
+  static QStringList lignesEcrites() {
+    QStringList lignes;
+    QHash<qint64, qint64> rangSociete;
+    for (const QString &table : {u"Societes"_qs, u"Contacts"_qs, u"Evenements"_qs}) {
+      QStringList deLaTable;
+      const Schema::Table *t = Schema::table(table);
+      for (const QVariantMap &l : Sql::lignes(u"SELECT * FROM "_qs + table + u" ORDER BY Num"_qs)) {
+        QStringList valeurs{table};
+        for (const Schema::Colonne &c : t->colonnes) {
+          const QVariant v = l.value(c.nom);
+          if (c.nom == u"dtmaj"_qs || c.nom == u"Num"_qs) continue;
+          if (c.nom == u"NumSoc"_qs)
+            valeurs << c.nom + u'=' + QString::number(rangSociete.value(v.toLongLong(), -1));
+          else if (v.isNull())
+            valeurs << c.nom + u"=NULL"_qs;
+          else if (c.genre == Schema::Genre::Date || c.genre == Schema::Genre::DateHeure)
+            valeurs << c.nom + u'=' + Sql::lireDateHeure(v).toString(Qt::ISODate);
+          else
+            valeurs << c.nom + u'=' + v.toString();
+        }
+        if (table == u"Societes"_qs)
+          rangSociete.insert(l.value(u"Num"_qs).toLongLong(), rangSociete.size());
+        deLaTable << valeurs.join(u'|');
+      }
+      if (table == u"Evenements"_qs) deLaTable.sort();
+      lignes += deLaTable;
+    }
+    return lignes;
   }
   static EtatReprise analyser(const QString &chemin) {
     EtatReprise e;
