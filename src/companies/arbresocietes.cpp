@@ -100,6 +100,22 @@ Filtre exclusion(const QString &colonne, const QString &expression, const QVaria
       QLatin1Char('(') + colonne + QStringLiteral(" IS NULL OR ") + dans + QLatin1Char(')'), liees);
 }
 
+// "s" and the company's number, as QLatin1Char('s') + QString::number(num) writes it, in one
+// allocation.
+QString cleSocieteArbre(qint64 num) {
+  char16_t chiffres[24];
+  int i = 24;
+  const bool negatif = num < 0;
+  quint64 reste = negatif ? quint64(0) - quint64(num) : quint64(num);
+  do {
+    chiffres[--i] = char16_t(u'0' + reste % 10);
+    reste /= 10;
+  } while (reste);
+  if (negatif) chiffres[--i] = u'-';
+  chiffres[--i] = u's';
+  return QString(reinterpret_cast<const QChar *>(chiffres + i), 24 - i);
+}
+
 struct Groupe {
   QString cle;
   qint64 nb = 0;
@@ -296,6 +312,8 @@ void ConstructionArbreSoc::passeRangs(Sql::LecteurRangs &q) {
   const bool filtreFonction = contacts && !fonction.isEmpty();
   // Rows come sorted by group: the key of the last value read serves the next rows.
   QString valeurPrecedente, paysPrecedent, precedente;
+  // The texts of the row before: a cell that repeats them shares them (no copy per row).
+  QString categorieLue, valeurLue, paysLu;
   bool dejaVu = false;
   int groupe = -1;
   do {
@@ -303,17 +321,21 @@ void ConstructionArbreSoc::passeRangs(Sql::LecteurRangs &q) {
       m_r.interrompu = true;
       return;
     }
-    const QString numTexte = q.texte(0);
     bool montre =
         !filtreFonction || TraitementChaines::NormaliserChaine(q.texte(4)).contains(fonction);
-    const QString categorie = q.texte(cCategorie);
+    const QString categorie = q.texte(cCategorie, categorieLue);
+    categorieLue = categorie;
     // With the trash hidden, its companies and their contacts are nowhere, not even counted.
     if (!m_e.afficherCorbeille && CategoriesSocietes::EstCorbeille(categorie)) continue;
     // The owner matters only under right 15: not read otherwise.
     montre = montre && (!m_regles.droit15 || m_regles.visible(q.texte(cProprietaire), categorie));
     if (montre) {
-      const QString valeur = m_mode == 1 ? categorie : q.texte(cGroupe);
-      const QString pays = m_mode == 4 ? q.texte(6) : QString();
+      const QString valeur = m_mode == 1   ? categorie
+                             : m_mode == 4 ? q.texte(cGroupe, valeurLue)
+                                           : q.texte(cGroupe);
+      const QString pays = m_mode == 4 ? q.texte(6, paysLu) : QString();
+      valeurLue = valeur;
+      paysLu = pays;
       // In the region mode two postcodes of one department give one key.
       const bool meme = dejaVu && pays == paysPrecedent &&
                         (m_mode == 4 && valeur.size() == 5 && valeurPrecedente.size() == 5
@@ -333,15 +355,18 @@ void ConstructionArbreSoc::passeRangs(Sql::LecteurRangs &q) {
       if (contacts) {
         const QString numSoc = q.texte(1);
         feuille =
-            m_arbre.ajouterEnfant(groupe, QLatin1Char('s') + numSoc + QLatin1Char(' ') + numTexte,
+            m_arbre.ajouterEnfant(groupe, QLatin1Char('s') + numSoc + QLatin1Char(' ') + q.texte(0),
                                   TexteContact(q.texte(2), q.texte(3), q.texte(4)), ImageSociete);
         // The contacts of the company on the card.
         if (feuille >= 0 && !m_e.num.isEmpty() && numSoc == m_e.num)
           m_arbre.noeud(feuille).surligne = true;
       } else {
-        feuille = m_arbre.ajouterEnfant(groupe, QLatin1Char('s') + numTexte,
-                                        TexteSociete(m_mode, q.texte(1), q.texte(2)), ImageSociete);
-        if (feuille >= 0 && !m_e.num.isEmpty() && numTexte == m_e.num)
+        qint64 num = 0;
+        const QString cle =
+            q.entier(0, &num) ? cleSocieteArbre(num) : QLatin1Char('s') + q.texte(0);
+        feuille = m_arbre.ajouterEnfant(groupe, cle, TexteSociete(m_mode, q.texte(1), q.texte(2)),
+                                        ImageSociete);
+        if (feuille >= 0 && !m_e.num.isEmpty() && QStringView(cle).sliced(1) == m_e.num)
           m_arbre.noeud(feuille).surligne = true;
       }
     }

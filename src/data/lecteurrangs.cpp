@@ -180,6 +180,38 @@ QString LecteurRangs::texte(int colonne) const {
   }
 }
 
+QString LecteurRangs::texte(int colonne, const QString &precedent) const {
+  if (!m_stmt || precedent.isEmpty() || sqlite3_column_type(m_stmt, colonne) != SQLITE_TEXT)
+    return texte(colonne);
+  const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, colonne));
+  const int n = sqlite3_column_bytes(m_stmt, colonne);
+  // Compared byte for byte when the cell is plain ASCII (its UTF-8 is then its Latin-1).
+  if (n != precedent.size()) return texte(colonne);
+  for (int i = 0; i < n; ++i)
+    if (static_cast<unsigned char>(t[i]) >= 0x80) return texte(colonne);
+  if (precedent == QLatin1StringView(t, n)) return precedent;
+  return texte(colonne);
+}
+
+bool LecteurRangs::entier(int colonne, qint64 *valeur) const {
+  if (!m_stmt) {
+    const QVariant v = m_requete.value(colonne);
+    switch (v.typeId()) {
+      case QMetaType::Int:
+      case QMetaType::UInt:
+      case QMetaType::LongLong:
+      case QMetaType::ULongLong:
+        *valeur = v.toLongLong();
+        return true;
+      default:
+        return false;
+    }
+  }
+  if (sqlite3_column_type(m_stmt, colonne) != SQLITE_INTEGER) return false;
+  *valeur = sqlite3_column_int64(m_stmt, colonne);
+  return true;
+}
+
 bool LecteurRangs::estNul(int colonne) const {
   if (!m_stmt) {
     const QVariant v = m_requete.value(colonne);

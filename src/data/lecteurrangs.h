@@ -41,6 +41,13 @@ class LecteurRangs {
   bool suivant();
   // The current row's cell `colonne`, as a text; a null QString for NULL.
   QString texte(int colonne) const;
+  // The same, given back as `precedent` itself (shared, nothing copied) when the cell holds
+  // that very text: for a column whose value repeats from row to row (a sorted group, a
+  // country).
+  QString texte(int colonne, const QString &precedent) const;
+  // An integer cell's value (`*entier` true); a cell of another kind gives false, to be read
+  // as a text.
+  bool entier(int colonne, qint64 *valeur) const;
   bool estNul(int colonne) const;
   // Whether the rows come straight from SQLite (false: through the driver's query).
   bool direct() const { return m_stmt != nullptr; }

@@ -111,6 +111,19 @@ class TstLecteurRangs : public QObject {
     QVERIFY(l.suivant());
     QCOMPARE(l.texte(0), QString::number(m_premier));
     QCOMPARE(l.texte(1), QStringLiteral("Alpha"));
+    qint64 num = 0;
+    QVERIFY(l.entier(0, &num));
+    QCOMPARE(num, m_premier);
+    QVERIFY(!l.entier(1, &num));
+    // A cell that repeats the text before gives that text, shared on the local base.
+    const QString alpha = QString::fromLatin1("Alpha");
+    QCOMPARE(l.texte(1, alpha), alpha);
+    QCOMPARE(l.texte(1, alpha).constData() == alpha.constData(), !m_base->estMariaDB());
+    QCOMPARE(l.texte(1, QStringLiteral("Alphb")), QStringLiteral("Alpha"));
+    QCOMPARE(l.texte(1, QStringLiteral("alpha")), QStringLiteral("Alpha"));
+    QVERIFY(l.texte(2, QStringLiteral("x")).isNull());
+    QVERIFY(!l.texte(3, QStringLiteral("x")).isNull());
+    QCOMPARE(l.texte(3, QStringLiteral("x")), QString());
     QVERIFY(l.estNul(2));
     QVERIFY(l.texte(2).isNull());
     QVERIFY(!l.estNul(3));
@@ -119,6 +132,11 @@ class TstLecteurRangs : public QObject {
     QVERIFY(l.suivant());
     QCOMPARE(l.texte(1), QStringLiteral("Éric & Fils 🚀"));
     QCOMPARE(l.texte(2), QStringLiteral("Zoé Ørsted"));
+    // Not plain ASCII: decoded, never compared byte for byte ("Zo\u00C3\u00A9..." is another
+    // text of the same bytes read as Latin-1).
+    QCOMPARE(l.texte(2, QStringLiteral("Zoé Ørsted")), QStringLiteral("Zoé Ørsted"));
+    QCOMPARE(l.texte(2, QString::fromLatin1(QStringLiteral("Zoé Ørsted").toUtf8())),
+             QStringLiteral("Zoé Ørsted"));
     int reste = 0;
     while (l.suivant()) ++reste;
     QCOMPARE(reste, 4);
