@@ -18,6 +18,7 @@
 #include "companies/categoriessocietes.h"
 #include "data/droits.h"
 #include "data/ecriture.h"
+#include "data/lecteurrangs.h"
 #include "data/parametres.h"
 #include "data/schema.h"
 #include "data/sql.h"
@@ -99,6 +100,22 @@ Filtre exclusion(const QString &colonne, const QString &expression, const QVaria
       QLatin1Char('(') + colonne + QStringLiteral(" IS NULL OR ") + dans + QLatin1Char(')'), liees);
 }
 
+// "s" and the company's number, as QLatin1Char('s') + QString::number(num) writes it, in one
+// allocation.
+QString cleSocieteArbre(qint64 num) {
+  char16_t chiffres[24];
+  int i = 24;
+  const bool negatif = num < 0;
+  quint64 reste = negatif ? quint64(0) - quint64(num) : quint64(num);
+  do {
+    chiffres[--i] = char16_t(u'0' + reste % 10);
+    reste /= 10;
+  } while (reste);
+  if (negatif) chiffres[--i] = u'-';
+  chiffres[--i] = u's';
+  return QString(reinterpret_cast<const QChar *>(chiffres + i), 24 - i);
+}
+
 struct Groupe {
   QString cle;
   qint64 nb = 0;
@@ -121,7 +138,7 @@ class ConstructionArbreSoc {
   bool passeComptage(QVariantList *valeursLourdes);
   // Index of the group node (made now, or the one already keyed so), -1 when none.
   int creerGroupe(const QString &cle, bool regles, const QString &pays = {});
-  void passeRangs(QSqlQuery &q);
+  void passeRangs(Sql::LecteurRangs &q);
   QString colonnesSocietes() const;
   Filtre service(const QString &colonne = QStringLiteral("Proprietaire")) const {
     return conditionService(m_regles, colonne);
@@ -282,8 +299,8 @@ bool ConstructionArbreSoc::passeComptage(QVariantList *valeursLourdes) {
   return true;
 }
 
-void ConstructionArbreSoc::passeRangs(QSqlQuery &q) {
-  if (!q.next()) return;
+void ConstructionArbreSoc::passeRangs(Sql::LecteurRangs &q) {
+  if (!q.suivant()) return;
   Systeme::LogDebug(kLieuArbreSoc, QStringLiteral("restitution liste"), QStringLiteral("Start"));
   const bool contacts = m_mode == 3;
   const int cProprietaire = contacts ? 5 : 4;
@@ -295,25 +312,30 @@ void ConstructionArbreSoc::passeRangs(QSqlQuery &q) {
   const bool filtreFonction = contacts && !fonction.isEmpty();
   // Rows come sorted by group: the key of the last value read serves the next rows.
   QString valeurPrecedente, paysPrecedent, precedente;
+  // The texts of the row before: a cell that repeats them shares them (no copy per row).
+  QString categorieLue, valeurLue, paysLu;
   bool dejaVu = false;
   int groupe = -1;
   do {
-    const QVariant num = q.value(0);
-    if (num.isNull() || !num.isValid()) {
+    if (q.estNul(0)) {
       m_r.interrompu = true;
       return;
     }
-    const QString numTexte = num.toString();
-    const QString proprietaire = q.value(cProprietaire).toString();
-    bool montre = !filtreFonction ||
-                  TraitementChaines::NormaliserChaine(q.value(4).toString()).contains(fonction);
-    const QString categorie = q.value(cCategorie).toString();
+    bool montre =
+        !filtreFonction || TraitementChaines::NormaliserChaine(q.texte(4)).contains(fonction);
+    const QString categorie = q.texte(cCategorie, categorieLue);
+    categorieLue = categorie;
     // With the trash hidden, its companies and their contacts are nowhere, not even counted.
     if (!m_e.afficherCorbeille && CategoriesSocietes::EstCorbeille(categorie)) continue;
-    montre = montre && m_regles.visible(proprietaire, categorie);
+    // The owner matters only under right 15: not read otherwise.
+    montre = montre && (!m_regles.droit15 || m_regles.visible(q.texte(cProprietaire), categorie));
     if (montre) {
-      const QString valeur = m_mode == 1 ? categorie : q.value(cGroupe).toString();
-      const QString pays = m_mode == 4 ? q.value(6).toString() : QString();
+      const QString valeur = m_mode == 1   ? categorie
+                             : m_mode == 4 ? q.texte(cGroupe, valeurLue)
+                                           : q.texte(cGroupe);
+      const QString pays = m_mode == 4 ? q.texte(6, paysLu) : QString();
+      valeurLue = valeur;
+      paysLu = pays;
       // In the region mode two postcodes of one department give one key.
       const bool meme = dejaVu && pays == paysPrecedent &&
                         (m_mode == 4 && valeur.size() == 5 && valeurPrecedente.size() == 5
@@ -331,33 +353,34 @@ void ConstructionArbreSoc::passeRangs(QSqlQuery &q) {
       }
       int feuille;
       if (contacts) {
-        const QString numSoc = q.value(1).toString();
-        const qint64 nSoc = q.value(1).toLongLong();
-        feuille = m_arbre.ajouterEnfant(
-            groupe, QLatin1Char('s') + numSoc + QLatin1Char(' ') + numTexte,
-            TexteContact(q.value(2).toString(), q.value(3).toString(), q.value(4).toString()),
-            ImageSociete);
+        const QString numSoc = q.texte(1);
+        const qint64 nSoc = numSoc.toLongLong();
+        feuille =
+            m_arbre.ajouterEnfant(groupe, QLatin1Char('s') + numSoc + QLatin1Char(' ') + q.texte(0),
+                                  TexteContact(q.texte(2), q.texte(3), q.texte(4)), ImageSociete);
         // The contacts of the company on the card.
         if (feuille >= 0 && m_e.num > 0 && nSoc == m_e.num) m_arbre.noeud(feuille).surligne = true;
       } else {
-        feuille = m_arbre.ajouterEnfant(groupe, QLatin1Char('s') + numTexte,
-                                        TexteSociete(m_mode, q.value(1).toString(), q.value(2)),
+        qint64 num = 0;
+        const QString cle =
+            q.entier(0, &num) ? cleSocieteArbre(num) : QLatin1Char('s') + q.texte(0);
+        feuille = m_arbre.ajouterEnfant(groupe, cle, TexteSociete(m_mode, q.texte(1), q.texte(2)),
                                         ImageSociete);
-        if (feuille >= 0 && m_e.num > 0 && num.toLongLong() == m_e.num)
+        if (feuille >= 0 && m_e.num > 0 && num == m_e.num)
           m_arbre.noeud(feuille).surligne = true;
       }
     }
     ++m_r.nbOccurrences;
     if (m_r.nbOccurrences % 1000 == 0 && m_e.progression) m_e.progression(m_r.nbOccurrences);
-  } while (q.next());
+  } while (q.suivant());
   Systeme::LogDebug(kLieuArbreSoc, QStringLiteral("restitution liste"), QStringLiteral("End"));
 }
 
 void ConstructionArbreSoc::executer() {
   // A base made before the list's own indexes gets them.
-  Schema::assurerIndexUneFois(QStringLiteral("Societes"),
-                              {QStringLiteral("Categorie"), QStringLiteral("RaisonSociale")},
-                              kLieuArbreSoc);
+  Schema::assurerIndexNommeUneFois(QStringLiteral("Societes"),
+                                   QStringLiteral("IX_Societes_Categorie_RaisonSociale"),
+                                   kLieuArbreSoc);
   if (m_mode == 4)
     Schema::assurerIndexUneFois(
         QStringLiteral("Societes"),
@@ -482,8 +505,9 @@ void ConstructionArbreSoc::executer() {
     }
   }
 
-  QSqlQuery q = Sql::executer(requete);
-  if (!q.isActive()) {
+  // Tens of thousands of rows: read cell by cell, not through a QVariant per cell.
+  Sql::LecteurRangs q(requete);
+  if (!q.actif()) {
     if (critique) {
       m_r.echec = QStringLiteral("Combinaison de recherche trop complexe");
     } else {
@@ -569,9 +593,12 @@ bool FaconnerGroupe(Noeud &n, int mode, bool regles, bool afficherCorbeille, con
   return true;
 }
 
-QString TexteSociete(int, const QString &raison, const QVariant &nomContact) {
+QString TexteSociete(int mode, const QString &raison, const QVariant &nomContact) {
+  return TexteSociete(mode, raison, nomContact.toString());
+}
+
+QString TexteSociete(int, const QString &raison, const QString &contact) {
   // No contact name: the company's name alone, never a dangling " - ".
-  const QString contact = nomContact.toString();
   if (contact.trimmed().isEmpty()) return raison;
   return raison % QStringLiteral(" - ") % contact;  // one allocation
 }

@@ -136,6 +136,7 @@ bool FaconnerGroupe(Noeud &n, int mode, bool regles, bool afficherCorbeille,
                     const QString &pays = {});
 // The caption of a company leaf (modes 1, 2 and 4) and of a contact leaf (mode 3).
 QString TexteSociete(int mode, const QString &raison, const QVariant &nomContact);
+QString TexteSociete(int mode, const QString &raison, const QString &nomContact);
 QString TexteContact(const QString &nom, const QString &prenom, const QString &fonction);
 // The order of the group keys of a build that counts its groups first: " N.C." first, then
 // letters without regard to accents and case, then exactly.

@@ -51,7 +51,20 @@ Filtre ConditionListe(const Filtre &f) {
 }
 
 bool EstCorbeille(const QString &noeud) {
-  return noeud.toUpper() == Corbeille().toUpper();
+  // Asked for every row of a tree: a text of plain ASCII letters (nearly every category) is
+  // compared without the copies of toUpper(), which gives the same answer for those. Others
+  // (where toUpper() may turn "ı" into "I" or "ß" into "SS") take the full rule.
+  static const QString corbeille = Corbeille().toUpper();
+  bool ascii = true;
+  for (const QChar c : noeud) {
+    if (c.unicode() >= 0x80) {
+      ascii = false;
+      break;
+    }
+  }
+  if (ascii)
+    return noeud.size() == corbeille.size() && noeud.compare(corbeille, Qt::CaseInsensitive) == 0;
+  return noeud.toUpper() == corbeille;
 }
 
 Filtre ConditionCategorie(const QString &noeud) {

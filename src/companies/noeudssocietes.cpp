@@ -60,7 +60,16 @@ void agrandirArbreSoc(H &h) {
 
 int *Arbre::place(const QString &cle, bool *nouvelle) {
   // One lookup: the key's place is made, and an unchanged size means it was taken.
-  if (const qint64 n = numeroCleSociete(cle); n >= 0) {
+  if (const qint64 n = numeroCleSociete(cle); n >= 0 && n < kNumerosDirects) {
+    if (n >= m_parNumeroDirect.size())
+      m_parNumeroDirect.resize(
+          qsizetype(
+              qMin<qint64>(kNumerosDirects, qMax<qint64>(n + 1, 2 * m_parNumeroDirect.size()))),
+          -1);
+    int *p = &m_parNumeroDirect[n];
+    *nouvelle = *p < 0;
+    return p;
+  } else if (n >= 0) {
     agrandirArbreSoc(m_parNumero);
     const qsizetype avant = m_parNumero.size();
     int *p = &m_parNumero[n];
@@ -109,7 +118,8 @@ int Arbre::ajouterEnfant(int parent, const QString &cle, const QString &texte, i
 }
 
 int Arbre::chercher(const QString &cle) const {
-  if (const qint64 n = numeroCleSociete(cle); n >= 0) return m_parNumero.value(n, -1);
+  if (const qint64 n = numeroCleSociete(cle); n >= 0)
+    return n < kNumerosDirects ? m_parNumeroDirect.value(n, -1) : m_parNumero.value(n, -1);
   return m_parCle.value(CleComparee(cle), -1);
 }
 
@@ -125,7 +135,9 @@ bool Arbre::supprimer(const QString &cle) {
   for (int i : std::as_const(aSupprimer)) {
     m_supprime[i] = true;
     const QString &c = m_noeuds.at(i).cle;
-    if (const qint64 n = numeroCleSociete(c); n >= 0)
+    if (const qint64 n = numeroCleSociete(c); n >= 0 && n < kNumerosDirects)
+      m_parNumeroDirect[n] = -1;
+    else if (n >= 0)
       m_parNumero.remove(n);
     else
       m_parCle.remove(CleComparee(c));

@@ -35,6 +35,13 @@ struct Noeud {
   int enfants = 0;        // number of children
 };
 
+}  // namespace ArbreSocietes
+
+// Tens of thousands in one list: moved as bytes when the list grows.
+Q_DECLARE_TYPEINFO(ArbreSocietes::Noeud, Q_RELOCATABLE_TYPE);
+
+namespace ArbreSocietes {
+
 class Arbre {
  public:
   // Index of the new node, -1 when the key is taken (or empty).
@@ -65,7 +72,10 @@ class Arbre {
   QList<bool> m_supprime;
   QHash<QString, int> m_parCle;  // key in lower case -> index
   // A company's key ("s" and its number, without leading zero) by its number: a tree holds
-  // tens of thousands, hashed far cheaper as numbers.
+  // tens of thousands. Numbers below kNumerosDirects are looked up by position (-1: none),
+  // larger ones hashed.
+  static constexpr qint64 kNumerosDirects = qint64(1) << 21;
+  QList<int> m_parNumeroDirect;
   QHash<qint64, int> m_parNumero;
   int m_vivants = 0;
 };

@@ -93,11 +93,19 @@ Table societes() {
                 memo("Remarques"),
                 tx("Alerte"),
                 dh("dtmaj")};
-  // Categories with their names: the company list walks it in order, with no sort. The
-  // regions mode reads every company by country, postcode and name: its index holds every
-  // column that mode reads, so the list is walked in order without a sort or a row read.
+  // Categories with their names: the company list walks it in order, with no sort. It holds
+  // the other columns the list reads in that mode (contact name, owner) so that a category of
+  // tens of thousands of rows is read from it alone: without them MariaDB sorted the rows of
+  // the regions index instead. The regions mode reads every company by country, postcode and
+  // name: its index holds every column that mode reads, so the list is walked in order
+  // without a sort or a row read.
   t.index = {ix(t.nom, {"RaisonSociale"}),
-             ix(t.nom, {"Categorie", "RaisonSociale"}),
+             {QStringLiteral("IX_Societes_Categorie_RaisonSociale"),
+              {"Categorie", "RaisonSociale", "NomContact", "Proprietaire"},
+              {},
+              {},
+              {},
+              {}},
              ix(t.nom, {"CP"}),
              ix(t.nom, {"Email"}),
              ix(t.nom, {"Telephone"}),
