@@ -494,7 +494,7 @@ void SuiviSociete::MenuSupprEvenement_Click() {
 }
 
 void SuiviSociete::MenuImprimerEvt_Click() {
-  ModImpression::ImprimerEvenement(qint32(evenementMenu()));
+  Systeme::Afficher(ModImpression::ImprimerEvenement(qint32(evenementMenu())));
 }
 
 void SuiviSociete::MenuRepondre_Click() {
