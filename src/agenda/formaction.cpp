@@ -779,9 +779,17 @@ void FormAction::AbandonnerEdition() {
 }
 
 void FormAction::Supprimer_Click() {
-  ModEvenements::FicheEvenement f{m_fiche.Num,         m_fiche.NumSoc,        m_fiche.JourJ,
-                                  m_fiche.TexteAction, m_fiche.MarqueOutlook, [this] { hide(); }};
-  switch (ModEvenements::SupprimerDepuisFiche(f)) {
+  ModEvenements::FicheEvenement f{m_fiche.Num,
+                                  m_fiche.NumSoc,
+                                  m_fiche.JourJ,
+                                  m_fiche.TexteAction,
+                                  m_fiche.MarqueOutlook,
+                                  [this] { hide(); },
+                                  Systeme::QuestionParMessage()};
+  const Systeme::AvisValeur<ModEvenements::SuiteFiche> suite =
+      ModEvenements::SupprimerDepuisFiche(f);
+  Systeme::Afficher(suite.avis);
+  switch (suite.valeur) {
     case ModEvenements::SuiteFiche::Fermer:
       fermer();
       break;
@@ -794,9 +802,18 @@ void FormAction::Supprimer_Click() {
 }
 
 void FormAction::Realise_Click() {
-  ModEvenements::FicheEvenement f{m_fiche.Num,         m_fiche.NumSoc,        m_fiche.JourJ,
-                                  m_fiche.TexteAction, m_fiche.MarqueOutlook, [this] { hide(); }};
-  if (ModEvenements::RealiserDepuisFiche(f) == ModEvenements::SuiteFiche::Fermer) fermer();
+  // Marking done asks nothing.
+  ModEvenements::FicheEvenement f{m_fiche.Num,
+                                  m_fiche.NumSoc,
+                                  m_fiche.JourJ,
+                                  m_fiche.TexteAction,
+                                  m_fiche.MarqueOutlook,
+                                  [this] { hide(); },
+                                  {}};
+  const Systeme::AvisValeur<ModEvenements::SuiteFiche> suite =
+      ModEvenements::RealiserDepuisFiche(f);
+  Systeme::Afficher(suite.avis);
+  if (suite.valeur == ModEvenements::SuiteFiche::Fermer) fermer();
 }
 
 void FormAction::BoutonImprimer_Click() {

@@ -325,14 +325,16 @@ void FormListeActions::MenuImprEVT_Click() {
 void FormListeActions::MenuMarquerRealise_Click() {
   if (m_carteCourante < 0) return;
   const CarteAction c = m_cartes.emplacement(m_carteCourante).carte;
-  ModEvenements::MarquerRealise(c.NumEvt.toLongLong(), c.NumSoc.toLongLong(), QString(), QString());
+  Systeme::Afficher(ModEvenements::MarquerRealise(c.NumEvt.toLongLong(), c.NumSoc.toLongLong(),
+                                                  QString(), QString()));
 }
 
 void FormListeActions::MenuSupprimer_Click() {
   if (m_carteCourante < 0) return;
   const CarteAction c = m_cartes.emplacement(m_carteCourante).carte;
-  ModEvenements::SupprimerEvenement(c.NumEvt.toLongLong(), c.NumSoc.toLongLong(), dateEnCours(),
-                                    c.Texte);
+  Systeme::Afficher(ModEvenements::SupprimerEvenement(c.NumEvt.toLongLong(), c.NumSoc.toLongLong(),
+                                                      dateEnCours(), c.Texte,
+                                                      Systeme::QuestionParMessage()));
 }
 
 // --- the mouse on a card --------------------------------------------------------------------

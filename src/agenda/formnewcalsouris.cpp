@@ -17,6 +17,7 @@
 #include "agenda/grillesemainepanneau.h"
 #include "agenda/interactionagenda.h"
 #include "agenda/vuemoispanneau.h"
+#include "common/avis.h"
 #include "common/ecrans.h"
 #include "common/ecransfiches.h"
 #include "common/fenetres.h"
@@ -415,9 +416,10 @@ void FormNewCal::MenuConsulterSociete_Click() {
 }
 
 void FormNewCal::MenuMarquerRealise_Click() {
-  ModEvenements::MarquerRealise(NumEvtMenu, 0, QString(), QString());
+  Systeme::Afficher(ModEvenements::MarquerRealise(NumEvtMenu, 0, QString(), QString()));
 }
 
 void FormNewCal::MenuSupprimerEvt_Click() {
-  ModEvenements::SupprimerEvenement(NumEvtMenu, 0, QString(), QString());
+  Systeme::Afficher(ModEvenements::SupprimerEvenement(NumEvtMenu, 0, QString(), QString(),
+                                                      Systeme::QuestionParMessage()));
 }

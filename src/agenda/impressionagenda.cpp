@@ -6,6 +6,7 @@
 #include <QSaveFile>
 
 #include "agenda/vuemois.h"
+#include "common/avis.h"
 #include "common/journal.h"
 #include "common/message.h"
 #include "common/plateforme.h"
@@ -172,7 +173,9 @@ QString Imprimer(const Vue &v) {
     Systeme::AfficherMessage(ModImpression::kMessageFichier);
     return QString();
   }
-  if (ModImpression::ImprimerPage(chemin) == ModImpression::Issue::DelaiDepasse)
+  const Systeme::AvisValeur<ModImpression::Issue> impression = ModImpression::ImprimerPage(chemin);
+  Systeme::Afficher(impression.avis);
+  if (impression.valeur == ModImpression::Issue::DelaiDepasse)
     Systeme::AfficherMessage(ModImpression::kMessageFichier);
   return chemin;
 }

@@ -132,12 +132,13 @@ Systeme::AvisValeur<Suite> Valider(FicheAction &f, const std::function<void()> &
   if (f.Num.isEmpty()) {
     tracerSauver(QStringLiteral("ouverture base creation"));
     const qint64 numSoc = nombreSauver(f.NumSoc, -1);
-    // The quick entry tells the user when it could not store the event: the text stays.
-    if (ModEvenements::CreerEvenementAction(f.TexteAction, numSoc, f.JourJ) <= 0)
-      return Suite::ResteOuverte;
+    // The quick entry says why it could not store the event: the text stays.
+    const Systeme::AvisValeur<qint64> cree =
+        ModEvenements::CreerEvenementAction(f.TexteAction, numSoc, f.JourJ);
+    if (cree.valeur <= 0) return {Suite::ResteOuverte, cree.avis};
     if (masquer) masquer();
     tracerSauver(QStringLiteral("End"));
-    return Suite::Fermer;
+    return {Suite::Fermer, cree.avis};
   }
 
   // 3. A stored event: the columns the user changed since the card read it.

@@ -12,6 +12,7 @@
 #include "campaigns/arbredestinataires.h"
 #include "campaigns/formmailing.h"
 #include "campaigns/reglescampagne.h"
+#include "common/avis.h"
 #include "common/chaines.h"
 #include "common/ecrans.h"
 #include "common/horloge.h"
@@ -177,7 +178,7 @@ void FormMailing::executionCourrier() {
     Systeme::AfficherMessage(ModImpression::kMessageFichier);
     return;
   }
-  ModImpression::ImprimerPage(ModImpression::CheminPage());
+  Systeme::Afficher(ModImpression::ImprimerPage(ModImpression::CheminPage()).avis);
 }
 
 // --- the phoning follow-up -----------------------------------------------------------------

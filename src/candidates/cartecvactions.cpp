@@ -493,7 +493,8 @@ void CarteCV::formulairePage(const PageWeb::Champs &champs) {
   const qint64 numSoc = NumSoc();
   if (numSoc <= 0) return;
   const QString texte = SuiviCV::TexteSaisieRapide(champs);
-  if (!texte.isEmpty()) ModEvenements::CreerEvenementAction(texte, numSoc, QString());
+  if (!texte.isEmpty())
+    Systeme::Afficher(ModEvenements::CreerEvenementAction(texte, numSoc, QString()).avis);
   AfficherSuiviCV();
 }
 

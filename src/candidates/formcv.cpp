@@ -28,6 +28,7 @@
 #include "candidates/modelelistecv.h"
 #include "candidates/reglescv.h"
 #include "candidates/voletscv.h"
+#include "common/avis.h"
 #include "common/ecrans.h"
 #include "common/fenetres.h"
 #include "common/fichiers.h"
@@ -577,8 +578,9 @@ void FormCV::Timer1_Timer() {
 
 void FormCV::NbContacts_Click() {
   sablier(true);
-  ModImpression::ImprimerRequete(QStringLiteral("Nombre de CV par statut"),
-                                 ReglesCV::RequeteParStatut());
+  Systeme::Afficher(ModImpression::ImprimerRequete(QStringLiteral("Nombre de CV par statut"),
+                                                   ReglesCV::RequeteParStatut())
+                        .avis);
   sablier(false);
 }
 
@@ -609,7 +611,7 @@ void FormCV::NbContactsFiltre_DblClick() {
     Systeme::AfficherMessage(r.erreur);
     return;
   }
-  ModImpression::ImprimerRequeteUtilisateur(QStringLiteral("Requête"), sql);
+  Systeme::Afficher(ModImpression::ImprimerRequeteUtilisateur(QStringLiteral("Requête"), sql).avis);
 }
 
 void FormCV::ToutAfficher_Click() {

@@ -20,6 +20,7 @@
 #include "candidates/groupescv.h"
 #include "candidates/modelelistecv.h"
 #include "candidates/reglescv.h"
+#include "common/avis.h"
 #include "common/ecrans.h"
 #include "common/ecransfiches.h"
 #include "common/fenetres.h"
@@ -466,8 +467,10 @@ void FormCV::ImprimerListeCV_Click() {
                                             Parametres::Valeur(QStringLiteral("MonService")))
           : ::Filtre();
   sablier(true);
-  ModImpression::ImprimerRequete(QStringLiteral("Liste des candidats"),
-                                 ReglesCV::RequeteImpression(m_etat.filtre, proprietaire));
+  Systeme::Afficher(
+      ModImpression::ImprimerRequete(QStringLiteral("Liste des candidats"),
+                                     ReglesCV::RequeteImpression(m_etat.filtre, proprietaire))
+          .avis);
   sablier(false);
 }
 

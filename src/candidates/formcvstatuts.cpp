@@ -8,6 +8,7 @@
 #include "candidates/modelelistecv.h"
 #include "candidates/reglescv.h"
 #include "candidates/statutscv.h"
+#include "common/avis.h"
 #include "common/fichiers.h"
 #include "common/journal.h"
 #include "common/message.h"
@@ -160,8 +161,9 @@ void FormCV::MenuExtraire_Click() {
     condition = StatutsCV::ConditionGroupe(StatutsCV::Numeros(m_inter.CVDuGroupe), groupe->texte,
                                            m_etat.ModeTri == ArbreCV::TriStatut);
   sablier(true);
-  ModImpression::ImprimerRequete(QStringLiteral("Candidats ") + groupe->texte,
-                                 StatutsCV::RequeteExtraire(condition));
+  Systeme::Afficher(ModImpression::ImprimerRequete(QStringLiteral("Candidats ") + groupe->texte,
+                                                   StatutsCV::RequeteExtraire(condition))
+                        .avis);
   sablier(false);
 }
 

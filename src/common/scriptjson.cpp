@@ -3,7 +3,6 @@
 #include <QInputDialog>
 
 #include "common/json.h"
-#include "common/message.h"
 #include "common/principale.h"
 
 namespace {
@@ -38,13 +37,12 @@ void cJSONScript::DefinirSaisie(Saisie saisie) {
   saisieProgramme() = std::move(saisie);
 }
 
-QString cJSONScript::Eval(const QString &sJSON) {
+Systeme::AvisValeur<QString> cJSONScript::Eval(const QString &sJSON) {
   const QVariant arbre = JSON::AnalyserJSON(sJSON);
   const QString erreurs = JSON::ErreursAnalyse();
-  if (!erreurs.isEmpty() || !arbre.isValid()) {
-    Systeme::AfficherMessage(erreurs.isEmpty() ? QStringLiteral("Invalid JSON") : erreurs);
-    return QString();
-  }
+  if (!erreurs.isEmpty() || !arbre.isValid())
+    return {QString(),
+            Systeme::Avis::Echec(erreurs.isEmpty() ? QStringLiteral("Invalid JSON") : erreurs)};
   // A script is an array; an object at the top is taken as one command. Numbers and
   // Booleans at the top are written like anywhere else.
   if (JSON::estDictionnaire(arbre)) return ExecCommand(arbre);
@@ -85,7 +83,7 @@ QString cJSONScript::executerCommande(const QString &nom, const QVariant &argume
   // object: the command then works on empty values.
   const JSON::Dictionnaire args = JSON::dictionnaire(arguments);
   if (nom == QLatin1String("alert")) {
-    Systeme::AfficherMessage(evaluer(arguments, QStringLiteral("message")));
+    Systeme::Annoncer(m_alerte, evaluer(arguments, QStringLiteral("message")));
     return QString();
   }
   if (nom == QLatin1String("input")) {

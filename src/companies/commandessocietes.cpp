@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include "common/avis.h"
 #include "common/chaines.h"
 #include "common/ecrans.h"
 #include "common/message.h"
@@ -135,9 +136,11 @@ namespace {
 Impressions impressionsParDefaut() {
   Impressions d;
   d.imprimerRequete = [](const QString &titre, const Filtre &requete) {
-    ModImpression::ImprimerRequete(titre, requete);
+    Systeme::Afficher(ModImpression::ImprimerRequete(titre, requete).avis);
   };
-  d.imprimerDossierSociete = [](qint32 num) { ModImpression::ImprimerDossierSociete(num); };
+  d.imprimerDossierSociete = [](qint32 num) {
+    Systeme::Afficher(ModImpression::ImprimerDossierSociete(num));
+  };
   return d;
 }
 

@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include "common/avis.h"
 #include "common/chaines.h"
 #include "common/ecrans.h"
 #include "common/ecranscomposeur.h"
@@ -296,7 +297,8 @@ void FormContact::MenuFiMarquerEffectue_Click() {
   const qint64 num = NumEvtSel;
   if (num <= 0) return;
   QPointer<FormContact> moi(this);
-  if (!ModEvenements::MarquerRealise(num, numeroSoc(), QString(), QString())) return;
+  if (!Systeme::Afficher(ModEvenements::MarquerRealise(num, numeroSoc(), QString(), QString())))
+    return;
   ModProcessus::JournaliserEcritureDifferee(QStringLiteral("Evenements"), num, QStringLiteral("M"));
   if (moi) InitSuivi();
 }
@@ -309,9 +311,9 @@ void FormContact::MenuFiSupprimerEvt_Click() {
   const QDate jour = Sql::lireDate(evt.value(QStringLiteral("DateEvenement")));
   QPointer<FormContact> moi(this);
   // The deletion asks right 3 and the user's confirmation itself.
-  ModEvenements::SupprimerEvenement(
+  Systeme::Afficher(ModEvenements::SupprimerEvenement(
       num, numeroSoc(), jour.isValid() ? jour.toString(QStringLiteral("dd/MM/yyyy")) : QString(),
-      evt.value(QStringLiteral("Detail")).toString());
+      evt.value(QStringLiteral("Detail")).toString(), Systeme::QuestionParMessage()));
   if (moi) InitSuivi();
 }
 

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMenu>
 
+#include "common/avis.h"
 #include "common/ecrans.h"
 #include "common/fichiers.h"
 #include "common/journal.h"
@@ -131,15 +132,17 @@ void FormProspect::MenuExportCat_Click() {
 
 void FormProspect::ImprimerCategorie_Click() {
   if (m_nodeSel.isEmpty() || !Fonctionnel::Droit(4)) return;
-  ModImpression::ImprimerRequete(CategoriesSocietes::TitreImpression(m_nodeSel),
-                                 CategoriesSocietes::RequeteImpression(m_nodeSel));
+  Systeme::Afficher(ModImpression::ImprimerRequete(CategoriesSocietes::TitreImpression(m_nodeSel),
+                                                   CategoriesSocietes::RequeteImpression(m_nodeSel))
+                        .avis);
 }
 
 void FormProspect::ImprimerToutesCat_Click() {
   if (!Fonctionnel::Droit(4)) return;
-  ModImpression::ImprimerRequete(
-      QStringLiteral("Sociétés affichées "),
-      CategoriesSocietes::RequeteImpressionToutes(principale().FiltreCourant));
+  Systeme::Afficher(ModImpression::ImprimerRequete(
+                        QStringLiteral("Sociétés affichées "),
+                        CategoriesSocietes::RequeteImpressionToutes(principale().FiltreCourant))
+                        .avis);
 }
 
 void FormProspect::MenuSupprimerCat_Click() {

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "common/avis.h"
 #include "common/chaines.h"
 #include "common/ecrans.h"
 #include "common/ecranscomposeur.h"
@@ -487,12 +488,13 @@ void SuiviSociete::MenuEditEvenement_Click() {
 }
 
 void SuiviSociete::MenuSupprEvenement_Click() {
-  if (!ModEvenements::SupprimerEvenement(evenementMenu(), numSoc(), QString(), QString()))
+  if (!Systeme::Afficher(ModEvenements::SupprimerEvenement(
+          evenementMenu(), numSoc(), QString(), QString(), Systeme::QuestionParMessage())))
     Systeme::AfficherMessage(QStringLiteral("Cet évènement n'a pas pu être supprimé"));
 }
 
 void SuiviSociete::MenuImprimerEvt_Click() {
-  ModImpression::ImprimerEvenement(qint32(evenementMenu()));
+  Systeme::Afficher(ModImpression::ImprimerEvenement(qint32(evenementMenu())));
 }
 
 void SuiviSociete::MenuRepondre_Click() {
@@ -504,7 +506,7 @@ void SuiviSociete::MenuEvtTE_Click() {
     Systeme::AfficherMessage(refusDroits());
     return;
   }
-  ModEvenements::MarquerRealise(evenementMenu(), numSoc(), QString(), QString());
+  Systeme::Afficher(ModEvenements::MarquerRealise(evenementMenu(), numSoc(), QString(), QString()));
 }
 
 // --- quick entry -------------------------------------------------------------------------
@@ -515,7 +517,10 @@ void SuiviSociete::ValiderSaisie_Click() {
   QPointer<SuiviSociete> moi(this);
   if (m_ecran->Num() != 0 && !texte.isEmpty()) {
     // A text that could not be stored stays in the box to be tried again.
-    if (ModEvenements::CreerEvenementAction(texte, numSoc(), QString()) <= 0) return;
+    const Systeme::AvisValeur<qint64> cree =
+        ModEvenements::CreerEvenementAction(texte, numSoc(), QString());
+    Systeme::Afficher(cree.avis);
+    if (cree.valeur <= 0) return;
   } else if (m_ecran->Num() != 0) {
     Systeme::AfficherMessage(QStringLiteral("Veuillez saisir un texte"));
     if (!moi) return;

@@ -208,7 +208,9 @@ QString TitreCourtoisie(const QString &corps, const QString &destinataire, QStri
 
 std::optional<ModeleCharge> ChargerModele(const QString &nomDemande, qint64 numSoc,
                                           qint64 numContact, const QString &destinataire,
-                                          const QString &nomChamp, const QString &prenomChamp) {
+                                          const QString &nomChamp, const QString &prenomChamp,
+                                          const Systeme::Question &demander,
+                                          const Systeme::Annonce &annoncer) {
   QString nom = nomDemande;
   nom.remove(QStringLiteral("\r\n"));
   const std::optional<Modeles::Modele> m = Modeles::Lire(nom);
@@ -220,14 +222,15 @@ std::optional<ModeleCharge> ChargerModele(const QString &nomDemande, qint64 numS
   if (numSoc == 0) {
     r.sujet = m->sujet;
   } else {
-    Fusion::Contexte c = Fusion::ContexteEcrans(soc, contact, 0);
+    Fusion::Contexte c = Fusion::ContexteEcrans(soc, contact, 0, demander, annoncer);
     c.html = false;
     r.sujet = TraitementChaines::RemplacerTout(m->sujet, c);
   }
   QString corps = m->contenu;
   corps.replace(QStringLiteral("=unicode"), QStringLiteral("=windows-1252"));
   if (numContact == 0) corps = TitreCourtoisie(corps, destinataire, &r.nom, &r.prenom);
-  r.corps = TraitementChaines::RemplacerTout(corps, Fusion::ContexteEcrans(soc, contact, 0));
+  r.corps = TraitementChaines::RemplacerTout(
+      corps, Fusion::ContexteEcrans(soc, contact, 0, demander, annoncer));
   return r;
 }
 

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "common/avis.h"
+
 namespace ComposeMail {
 
 // --- sender ----------------------------------------------------------------------------------
@@ -79,10 +81,13 @@ struct ModeleCharge {
 };
 // The template `nom` merged for the composer's company and contact (texts as in the fields);
 // none when no template has that name. `nomChamp` and `prenomChamp` are the hidden Nom and
-// Prenom, read and rewritten by the courtesy title.
+// Prenom, read and rewritten by the courtesy title. `demander` and `annoncer` are the
+// composer's question and notice for the merge (Fusion::Contexte).
 std::optional<ModeleCharge> ChargerModele(const QString &nom, qint64 numSoc, qint64 numContact,
                                           const QString &destinataire, const QString &nomChamp,
-                                          const QString &prenomChamp);
+                                          const QString &prenomChamp,
+                                          const Systeme::Question &demander,
+                                          const Systeme::Annonce &annoncer);
 // The courtesy title of a body when the composer has no contact: from the first word of the
 // recipient's display name when it is a known first name. Updates `nom` and `prenom`.
 QString TitreCourtoisie(const QString &corps, const QString &destinataire, QString *nom,

@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "common/avis.h"
 #include "common/ecrans.h"
 #include "common/fichiers.h"
 #include "common/journal.h"
@@ -241,8 +242,9 @@ void FormEnvoiCourrier::ListeModeles_Click() {
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);
   Text1->setText(i->text());
-  Fusion::Contexte contexte = Fusion::ContexteEcrans(nombreFiche(QStringLiteral("Num")),
-                                                     nombreFiche(QStringLiteral("NumContact")), 0);
+  Fusion::Contexte contexte = Fusion::ContexteEcrans(
+      nombreFiche(QStringLiteral("Num")), nombreFiche(QStringLiteral("NumContact")), 0,
+      Systeme::QuestionParMessage(), Systeme::AnnonceParMessage());
   // A letter never shows a code as typed.
   contexte.viderCodesRestants = true;
   HTMLED->Charger(TraitementChaines::RemplacerTout(contenu, contexte));
@@ -271,7 +273,10 @@ void FormEnvoiCourrier::PreparerImpression(std::function<void(const QString &)> 
 
 void FormEnvoiCourrier::Imprimer_Click() {
   PreparerImpression([this](const QString &chemin) {
-    const ModImpression::Issue issue = ModImpression::ImprimerPage(chemin);
+    const Systeme::AvisValeur<ModImpression::Issue> impression =
+        ModImpression::ImprimerPage(chemin);
+    Systeme::Afficher(impression.avis);
+    const ModImpression::Issue issue = impression.valeur;
     if (issue == ModImpression::Issue::DelaiDepasse)
       Systeme::AfficherMessage(ModImpression::kMessageFichier);
     if (issue != ModImpression::Issue::Imprime) return;

@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "common/avis.h"
 #include "common/chaines.h"
 #include "common/conversions.h"
 #include "common/ecrans.h"
@@ -487,7 +488,8 @@ void FormEnvoiMail::ListeModeles_Click(QListWidgetItem *item) {
 void FormEnvoiMail::AfficherModele(const QString &NomModele) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const std::optional<ComposeMail::ModeleCharge> m = ComposeMail::ChargerModele(
-      NomModele, m_numSoc, m_numContact, Destinataire->text(), m_nom, m_prenom);
+      NomModele, m_numSoc, m_numContact, Destinataire->text(), m_nom, m_prenom,
+      Systeme::QuestionParMessage(), Systeme::AnnonceParMessage());
   QApplication::restoreOverrideCursor();
   if (!m) {
     QString nom = NomModele;

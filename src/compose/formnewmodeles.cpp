@@ -25,6 +25,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "common/avis.h"
 #include "common/ecrans.h"
 #include "common/fenetres.h"
 #include "common/fichiers.h"
@@ -580,7 +581,7 @@ void FormNewModeles::poursuivreEnregistrement(const QString &contenuLu) {
   // E-mail templates carry no local picture: put online, or kept inside the template.
   if (Modeles::ValeurType(m_typeModele) == 0 && ImagesModeles::ContientImagesLocales(contenu)) {
     contenu = ImagesModeles::RemplacerImagesLocales(contenu, ImagesModeles::Serveur::duProgramme(),
-                                                    &m_compteurImage);
+                                                    &m_compteurImage, Systeme::AnnonceParMessage());
     SourceHTML->setPlainText(contenu);
   }
   const Modeles::Resultat r = Modeles::Enregistrer(Modeles::Saisie{
@@ -612,7 +613,10 @@ void FormNewModeles::supprimerModele() {
 }
 
 QString FormNewModeles::UploadFic(const QString &nomFic) {
-  return ImagesModeles::UploadFic(nomFic, m_compteurImage, ImagesModeles::Serveur::duProgramme());
+  const Systeme::AvisValeur<QString> envoi =
+      ImagesModeles::UploadFic(nomFic, m_compteurImage, ImagesModeles::Serveur::duProgramme());
+  Systeme::Afficher(envoi.avis);
+  return envoi.valeur;
 }
 
 // --- commands ------------------------------------------------------------------------------
@@ -764,7 +768,7 @@ void FormNewModeles::PrevisuImp_Click() {
   auto apercu = [this](const QString &html) {
     const QString chemin = HTMLED->CheminPrevisu();
     if (!Systeme::EcrireTexte(chemin, CommandesEditeur::PagePrevisualisation(html))) return;
-    ModImpression::ImprimerPage(chemin);
+    Systeme::Afficher(ModImpression::ImprimerPage(chemin).avis);
   };
   // What the surface shows now, or the source being typed.
   if (vueConstruction())

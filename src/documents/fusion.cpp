@@ -5,7 +5,6 @@
 #include "common/chaines.h"
 #include "common/horloge.h"
 #include "common/journal.h"
-#include "common/message.h"
 #include "common/principale.h"
 #include "data/sql.h"
 #include "documents/fusioninterne.h"
@@ -86,7 +85,8 @@ void PhaseContenuCV(Travail &w) {
     page = w.ctx.candidat->page();
     if (page.contains(QLatin1String("borderColor=#ee7722")) ||
         page.contains(QLatin1String("SUIVI DU CANDIDAT")))
-      Systeme::AfficherMessage(
+      Systeme::Annoncer(
+          w.ctx.annoncer,
           QStringLiteral("Le CV associé à ce message correspond au contenu affiché dans la "
                          "fenêtre candidat. Veuillez vérifier avant envoi"));
   } else {

@@ -40,6 +40,8 @@
 #include <functional>
 #include <optional>
 
+#include "common/avis.h"
+
 class QWidget;
 
 namespace Fusion {
@@ -113,9 +115,13 @@ struct Contexte {
   // HTML form: values from rows and fields are HTML-escaped. The plain form (subjects) and a
   // text that begins with "%PDF" escape nothing.
   bool html = true;
-  // Whether the merge may ask the user (the finance question and the wait for the finance
-  // window). Never in campaigns, processes or the "Auto" copy.
-  bool peutDemander = false;
+  // The window's question: whether to create the finance document the template refers to,
+  // which brings the wait for the finance window. Empty: nothing is asked nor created, as in
+  // campaigns, processes and the "Auto" copy.
+  Systeme::Question demander;
+  // The window's notice: the candidate window's page merged as it is shown (its follow-up or
+  // its highlighted search), told before the merge goes on. Empty: nothing is told.
+  Systeme::Annonce annoncer;
   // A text for a person to read (a letter, a mail): every merge code still unfilled at the end
   // (no document, no candidate, no offer behind it) is removed rather than printed as typed.
   // Only the program's own codes go: any other "#...#" of the text stays.
@@ -127,11 +133,14 @@ struct Contexte {
 };
 
 // A context without screen parts: the sender and settings of the running program, the offer
-// last chosen, nothing asked.
+// last chosen, nothing asked nor told.
 Contexte ContexteDonnees(qint32 numSoc, qint32 numContact, qint32 numCV);
 // The same with the parts of the screens that are loaded and shown (the company card when
-// loaded), for the letter window, the mail composer, the candidate card and the finance window.
-Contexte ContexteEcrans(qint32 numSoc, qint32 numContact, qint32 numCV, bool peutDemander = true);
+// loaded), for the letter window, the mail composer, the candidate card and the finance window,
+// which give their question and notice (Systeme::QuestionParMessage(),
+// Systeme::AnnonceParMessage()), or empty ones where nothing may be asked or told.
+Contexte ContexteEcrans(qint32 numSoc, qint32 numContact, qint32 numCV, Systeme::Question demander,
+                        Systeme::Annonce annoncer);
 
 // The controls of `ecran` that have a text (line edits, text boxes, lists, spin boxes, titled
 // groups and anything with a "Text" property), in creation order, as "Controles" expects.

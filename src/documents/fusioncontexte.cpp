@@ -87,9 +87,11 @@ QString lignesCRLF(QString t) {
 
 }  // namespace
 
-Contexte ContexteEcrans(qint32 numSoc, qint32 numContact, qint32 numCV, bool peutDemander) {
+Contexte ContexteEcrans(qint32 numSoc, qint32 numContact, qint32 numCV, Systeme::Question demander,
+                        Systeme::Annonce annoncer) {
   Contexte c = ContexteDonnees(numSoc, numContact, numCV);
-  c.peutDemander = peutDemander;
+  c.demander = std::move(demander);
+  c.annoncer = std::move(annoncer);
   // Without a finance window of its own (a placeholder), no document can be created.
   if (Ecrans::EstEnregistre(QStringLiteral("FormDetailFinance")))
     c.creerDocumentFinance = &AttendreDocumentFinance;

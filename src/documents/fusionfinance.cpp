@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "common/chaines.h"
-#include "common/message.h"
 #include "data/sql.h"
 #include "documents/fusioninterne.h"
 
@@ -181,10 +180,10 @@ bool PhaseFinance(Travail &w) {
     return false;
   }
   // From the letter window, the user may create the document and the merge starts again.
-  if (!w.ctx.courrier || !w.ctx.peutDemander || !w.ctx.creerDocumentFinance) return false;
-  if (Systeme::AfficherMessage(QStringLiteral("Ce modèle fait référence à un élément financier. "
-                                              "Souhaitez-vous en créer un pour ce contact ?"),
-                               true) != 1)
+  if (!w.ctx.courrier || !w.ctx.demander || !w.ctx.creerDocumentFinance) return false;
+  if (!Systeme::Demander(w.ctx.demander,
+                         QStringLiteral("Ce modèle fait référence à un élément financier. "
+                                        "Souhaitez-vous en créer un pour ce contact ?")))
     return false;
   return w.ctx.creerDocumentFinance(adresseSocieteFinance(w, societe).raisonSociale);
 }

@@ -137,15 +137,14 @@ void DefinirApercu(Apercu a) {
 // that never answers. A busy machine can take several seconds for the first page.
 constexpr int kDelaiChargementMs = 30000;
 
-Issue ImprimerPage(const QString &pagePartagee) {
+Systeme::AvisValeur<Issue> ImprimerPage(const QString &pagePartagee) {
   // From the page's load to the preview's end: the busy pointer until the preview shows, and a
   // second print asked meanwhile (a second click) starts nothing.
   TravailLong travail(QStringLiteral("ModImpression.ImprimerPage"));
   if (attenteEnCours() || travail.refuse()) {
     Systeme::LogError(QStringLiteral("ModImpression.ImprimerPage"), 0,
                       QStringLiteral("Une impression attend déjà sa page"));
-    Systeme::AfficherMessage(kMessageOccupe);
-    return Issue::Occupe;
+    return {Issue::Occupe, Systeme::Avis::Echec(kMessageOccupe)};
   }
   const auto copie = copiePrivee(pagePartagee);
   if (!copie && QFileInfo(pagePartagee).isFile())
@@ -183,7 +182,7 @@ Issue ImprimerPage(const QString &pagePartagee) {
   QObject::disconnect(lien);
   QObject::disconnect(debut);
   attenteEnCours() = false;
-  if (!charge) return Issue::DelaiDepasse;
+  if (!charge) return {Issue::DelaiDepasse, Systeme::Avis::Echec()};
   travail.finirAttente();
   if (apercu()) return apercu()(*page) ? Issue::Imprime : Issue::NonImprime;
   if (!principale().Visible) {
@@ -712,16 +711,16 @@ QString PageRequete(const QString &titre, const Tableau &tableau, const QStringL
 
 namespace {
 
-QString imprimerTableau(const QString &titre, const Tableau &t, const QStringList &typesActions) {
-  if (!EcrirePage(PageRequete(titre, t, typesActions))) {
-    Systeme::AfficherMessage(kMessageFichier);
-    return QString();
-  }
+Systeme::AvisValeur<QString> imprimerTableau(const QString &titre, const Tableau &t,
+                                             const QStringList &typesActions) {
+  if (!EcrirePage(PageRequete(titre, t, typesActions)))
+    return {QString(), Systeme::Avis::Echec(kMessageFichier)};
   const QString chemin = CheminPage();
-  if (!titre.toUpper().contains(QLatin1String("REPORTING")) &&
-      ImprimerPage(chemin) == Issue::DelaiDepasse)
-    Systeme::AfficherMessage(kMessageFichier);
-  return chemin;
+  if (titre.toUpper().contains(QLatin1String("REPORTING"))) return chemin;
+  const Systeme::AvisValeur<Issue> impression = ImprimerPage(chemin);
+  if (impression.valeur == Issue::DelaiDepasse)
+    return {chemin, Systeme::Avis::Echec(kMessageFichier)};
+  return {chemin, impression.avis};
 }
 
 QString serviceCourant() {
@@ -730,13 +729,14 @@ QString serviceCourant() {
 
 }  // namespace
 
-QString ImprimerRequete(const QString &titre, const Filtre &requete,
-                        const QStringList &typesActions) {
+Systeme::AvisValeur<QString> ImprimerRequete(const QString &titre, const Filtre &requete,
+                                             const QStringList &typesActions) {
   const Filtre r = RestreindreService(requete, principale().Utilisateur, serviceCourant());
   return imprimerTableau(titre, LireRequete(r), typesActions);
 }
 
-QString ImprimerRequeteUtilisateur(const QString &titre, const QString &requete) {
+Systeme::AvisValeur<QString> ImprimerRequeteUtilisateur(const QString &titre,
+                                                        const QString &requete) {
   const Filtre r = RestreindreService(Filtre(requete), principale().Utilisateur, serviceCourant());
   return imprimerTableau(titre, LireRequeteUtilisateur(r), {});
 }

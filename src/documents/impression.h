@@ -5,6 +5,9 @@
 //
 // Values read from the base are HTML-escaped before their line breaks become "<br>"; titles
 // given by the code stay HTML.
+//
+// Nothing here shows a message: each print returns what the user is to be told, and the
+// window that asked for it shows it (Systeme::Afficher) as soon as the call returns.
 #include <QDate>
 #include <QList>
 #include <QSqlRecord>
@@ -13,6 +16,7 @@
 #include <QVariantList>
 #include <functional>
 
+#include "common/avis.h"
 #include "common/filtre.h"
 
 class PageWeb;
@@ -33,14 +37,16 @@ enum class Issue {
   Imprime,       // the preview was opened and the user printed
   NonImprime,    // the preview was opened and closed without printing
   DelaiDepasse,  // the page did not load in time: no preview
-  Occupe         // another print was still being prepared: refused, the user told so
+  Occupe         // another print was still being prepared: refused
 };
 // Loads `chemin` into the hidden page and opens its print preview; the page has 30 seconds to
 // load (window events run meanwhile). A second print asked while one is being prepared or
-// previewed is refused (Occupe, logged, and kMessageOccupe shown: it is no fault of its file).
-// The print loads a private copy of `chemin`, removed when it ends: the page can be written
-// again meanwhile (a second print asked, then refused) without changing what this one prints.
-Issue ImprimerPage(const QString &chemin);
+// previewed is refused: Occupe, logged, and failed with kMessageOccupe for the caller to show
+// (it is no fault of its file). A page that did not load fails without a message: the caller
+// tells it in its own words. The print loads a private copy of `chemin`, removed when it ends:
+// the page can be written again meanwhile (a second print asked, then refused) without
+// changing what this one prints.
+Systeme::AvisValeur<Issue> ImprimerPage(const QString &chemin);
 // The hidden page component the prints use (created on first use).
 PageWeb *Navigateur();
 // What opens the preview of a loaded page and tells whether the user printed. By default the
@@ -96,22 +102,30 @@ QString PageRequete(const QString &titre, const Tableau &tableau,
                     const QStringList &typesActions = {});
 
 // Reads the query (restricted for the current user), writes the page and, unless the title
-// holds "REPORTING" in any case, prints it. Returns the path written, empty when nothing was.
-QString ImprimerRequete(const QString &titre, const Filtre &requete,
-                        const QStringList &typesActions = {});
+// holds "REPORTING" in any case, prints it. Returns the path written, empty when nothing was,
+// with kMessageFichier when the page could not be written or did not load, kMessageOccupe
+// when the print was refused.
+Systeme::AvisValeur<QString> ImprimerRequete(const QString &titre, const Filtre &requete,
+                                             const QStringList &typesActions = {});
 // The same for a user's query.
-QString ImprimerRequeteUtilisateur(const QString &titre, const QString &requete);
+Systeme::AvisValeur<QString> ImprimerRequeteUtilisateur(const QString &titre,
+                                                        const QString &requete);
 
 // --- reports -------------------------------------------------------------------------------
 
 // Recruitment situation: offer `numAO`, or with -1 every open offer of the last 90 days (of the
 // user and of "Tous" unless `tous`). Empty when the report cannot be written.
 QString PagePostes(qint32 numAO, bool tous, const QString &utilisateur);
-void ImprimerPostes(qint32 numAO, bool tous);
+// Its print: fails with "Problème lors de la constitution du rapport" when the page cannot be
+// written, with kMessageOccupe when the print is refused; a page that does not load ends the
+// report without a word.
+Systeme::Avis ImprimerPostes(qint32 numAO, bool tous);
 
 // Event sheet. `message` gets the text to show when the page cannot be made ("" for none).
 QString PageEvenement(qint32 numEvt, QString *message);
-void ImprimerEvenement(qint32 numEvt);
+// Its print: fails with that text, silently when there is no page (no company), with
+// kMessageOccupe when the print is refused.
+Systeme::Avis ImprimerEvenement(qint32 numEvt);
 
 // Agenda: `periode` 0 one day (today), 1 tomorrow, 2 one week, 4 the week's activity report;
 // `dateTexte` a day of the period or empty; `utilisateur` empty for the current user.
@@ -121,11 +135,15 @@ struct PeriodeAgenda {
 };
 PeriodeAgenda CalculerPeriode(int periode, const QString &dateTexte);
 QString PageActions(int periode, const QString &dateTexte, const QString &utilisateur);
-void ImprimerActions(int periode, const QString &dateTexte, const QString &utilisateur);
+// Its print: fails silently when the page cannot be written, with kMessageOccupe when the
+// print is refused.
+Systeme::Avis ImprimerActions(int periode, const QString &dateTexte, const QString &utilisateur);
 
 // Company file; the six custom-field labels are the settings LibelleFree0 to LibelleFree5.
 // Empty when no company has the number.
 QString PageDossierSociete(qint32 numSoc, const QStringList &libellesFree);
-void ImprimerDossierSociete(qint32 numSoc);
+// Its print: fails with kMessageFichier when the page cannot be written or does not load,
+// with kMessageOccupe when the print is refused.
+Systeme::Avis ImprimerDossierSociete(qint32 numSoc);
 
 }  // namespace ModImpression

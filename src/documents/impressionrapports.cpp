@@ -187,12 +187,11 @@ QString PagePostes(qint32 numAO, bool tous, const QString &utilisateur) {
   return p.t;
 }
 
-void ImprimerPostes(qint32 numAO, bool tous) {
-  if (!EcrirePage(PagePostes(numAO, tous, principale().Utilisateur))) {
-    Systeme::AfficherMessage(QStringLiteral("Problème lors de la constitution du rapport"));
-    return;
-  }
-  ImprimerPage(CheminPage());  // a page that does not load ends the report without a word
+Systeme::Avis ImprimerPostes(qint32 numAO, bool tous) {
+  if (!EcrirePage(PagePostes(numAO, tous, principale().Utilisateur)))
+    return Systeme::Avis::Echec(QStringLiteral("Problème lors de la constitution du rapport"));
+  // A page that does not load ends the report without a word.
+  return ImprimerPage(CheminPage()).avis;
 }
 
 // --- event sheet ---------------------------------------------------------------------------
@@ -251,15 +250,12 @@ QString PageEvenement(qint32 numEvt, QString *message) {
   return p.t;
 }
 
-void ImprimerEvenement(qint32 numEvt) {
+Systeme::Avis ImprimerEvenement(qint32 numEvt) {
   QString message;
   const QString page = PageEvenement(numEvt, &message);
-  if (!message.isEmpty()) {
-    Systeme::AfficherMessage(message);
-    return;
-  }
-  if (page.isEmpty() || !EcrirePage(page)) return;
-  ImprimerPage(CheminPage());
+  if (!message.isEmpty()) return Systeme::Avis::Echec(message);
+  if (page.isEmpty() || !EcrirePage(page)) return Systeme::Avis::Echec();
+  return ImprimerPage(CheminPage()).avis;
 }
 
 // --- agenda --------------------------------------------------------------------------------
@@ -475,9 +471,9 @@ QString PageActions(int periode, const QString &dateTexte, const QString &utilis
   return p.t;
 }
 
-void ImprimerActions(int periode, const QString &dateTexte, const QString &utilisateur) {
-  if (!EcrirePage(PageActions(periode, dateTexte, utilisateur))) return;
-  ImprimerPage(CheminPage());
+Systeme::Avis ImprimerActions(int periode, const QString &dateTexte, const QString &utilisateur) {
+  if (!EcrirePage(PageActions(periode, dateTexte, utilisateur))) return Systeme::Avis::Echec();
+  return ImprimerPage(CheminPage()).avis;
 }
 
 // --- company file --------------------------------------------------------------------------
@@ -663,14 +659,16 @@ QString PageDossierSociete(qint32 numSoc, const QStringList &libellesFree) {
   return p.t;
 }
 
-void ImprimerDossierSociete(qint32 numSoc) {
+Systeme::Avis ImprimerDossierSociete(qint32 numSoc) {
   QStringList libelles;
   for (int i = 0; i < 6; ++i)
     libelles << Parametres::Valeur(QStringLiteral("LibelleFree%1").arg(i));
   // A number that names no company prints an empty page.
-  if (!EcrirePage(PageDossierSociete(numSoc, libelles)) ||
-      ImprimerPage(CheminPage()) == Issue::DelaiDepasse)
-    Systeme::AfficherMessage(kMessageFichier);
+  if (!EcrirePage(PageDossierSociete(numSoc, libelles)))
+    return Systeme::Avis::Echec(kMessageFichier);
+  const Systeme::AvisValeur<Issue> impression = ImprimerPage(CheminPage());
+  if (impression.valeur == Issue::DelaiDepasse) return Systeme::Avis::Echec(kMessageFichier);
+  return impression.avis;
 }
 
 }  // namespace ModImpression

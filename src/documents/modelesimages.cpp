@@ -12,9 +12,9 @@
 #include <mutex>
 #include <thread>
 
+#include "common/avis.h"
 #include "common/horloge.h"
 #include "common/journal.h"
-#include "common/message.h"
 #include "data/parametres.h"
 #include "documents/transfertftp.h"
 
@@ -170,14 +170,12 @@ Envoi EnvoyerFtp(const Serveur &serveur, const QString &fichier, const QString &
   return r;
 }
 
-QString UploadFic(const QString &fichier, int compteur, const Serveur &serveur) {
+Systeme::AvisValeur<QString> UploadFic(const QString &fichier, int compteur,
+                                       const Serveur &serveur) {
   if (!serveur.defini()) return fichier;
   const Envoi e =
       EnvoyerFtp(serveur, fichier, NomDistant(fichier, compteur, Horloge::maintenant()));
-  if (!e.ok) {
-    Systeme::AfficherMessage(e.message);
-    return fichier;
-  }
+  if (!e.ok) return {fichier, Systeme::Avis::Echec(e.message)};
   return e.adresse;
 }
 
@@ -210,15 +208,22 @@ bool ContientImagesLocales(const QString &html) {
   return !ImagesLocales(html).isEmpty();
 }
 
-QString RemplacerImagesLocales(const QString &html, const Serveur &serveur, int *compteur) {
+QString RemplacerImagesLocales(const QString &html, const Serveur &serveur, int *compteur,
+                               const Systeme::Annonce &annoncer) {
   QString texte = html;
   QHash<QString, QString> faites;  // address as written -> its replacement
   const QList<ImageLocale> images = ImagesLocales(html);
   for (const ImageLocale &i : images) {
     if (compteur) *compteur = int(i.position);
     if (faites.contains(i.valeur) || !QFileInfo(i.chemin).isFile()) continue;
-    QString nouvelle =
-        serveur.defini() ? UploadFic(i.chemin, int(i.position), serveur) : AdresseData(i.chemin);
+    QString nouvelle;
+    if (serveur.defini()) {
+      const Systeme::AvisValeur<QString> envoi = UploadFic(i.chemin, int(i.position), serveur);
+      if (!envoi.avis.ok) Systeme::Annoncer(annoncer, envoi.avis.message);
+      nouvelle = envoi.valeur;
+    } else {
+      nouvelle = AdresseData(i.chemin);
+    }
     if (nouvelle.isEmpty() || nouvelle == i.chemin) nouvelle = i.valeur;
     faites.insert(i.valeur, nouvelle);
   }

@@ -11,6 +11,8 @@
 #include <QList>
 #include <QString>
 
+#include "common/avis.h"
+
 namespace ImagesModeles {
 
 // Settings keys (shared settings; the password is a secret).
@@ -45,8 +47,9 @@ struct Envoi {
 Envoi EnvoyerFtp(const Serveur &serveur, const QString &fichier, const QString &nomDistant);
 
 // The upload of the editor: the public address, or `fichier` unchanged when no server is set or
-// the upload failed (the failure is shown in the message box).
-QString UploadFic(const QString &fichier, int compteur, const Serveur &serveur);
+// the upload failed (then failed with the reason, for the caller to show).
+Systeme::AvisValeur<QString> UploadFic(const QString &fichier, int compteur,
+                                       const Serveur &serveur);
 
 // The file as a "data:" address (its type from its content and name); empty when unreadable.
 QString AdresseData(const QString &fichier);
@@ -63,7 +66,9 @@ bool ContientImagesLocales(const QString &html);
 
 // Every local picture whose file exists replaced by its uploaded address (with a server) or
 // its "data:" address (without), each path once, every occurrence of it. `compteur` gets the
-// position of the last picture examined (part of the remote names).
-QString RemplacerImagesLocales(const QString &html, const Serveur &serveur, int *compteur);
+// position of the last picture examined (part of the remote names). A failed upload keeps its
+// path and its reason is told through `annoncer` at once, before the next picture.
+QString RemplacerImagesLocales(const QString &html, const Serveur &serveur, int *compteur,
+                               const Systeme::Annonce &annoncer);
 
 }  // namespace ImagesModeles

@@ -5,7 +5,6 @@
 
 #include "common/chaines.h"
 #include "common/horloge.h"
-#include "common/message.h"
 #include "common/principale.h"
 #include "data/droits.h"
 #include "data/ecriture.h"
@@ -67,12 +66,11 @@ QString NoteFree4(const QString &libelle, const QString &free4, const QString &t
   return Evenement::TexteDate(aujourdhui) + QStringLiteral(" : ") + texte;
 }
 
-qint64 CreerEvenementAction(const QString &texte, qint64 numSoc, const QString &dateTexte) {
-  if (!Fonctionnel::Droit(2)) {
-    Systeme::AfficherMessage(
-        QStringLiteral("Vous n'avez pas les droits suffisants pour effectuer cette action"));
-    return 0;
-  }
+Systeme::AvisValeur<qint64> CreerEvenementAction(const QString &texte, qint64 numSoc,
+                                                 const QString &dateTexte) {
+  if (!Fonctionnel::Droit(2))
+    return {0, Systeme::Avis::Echec(QStringLiteral(
+                   "Vous n'avez pas les droits suffisants pour effectuer cette action"))};
   if (numSoc == 0) numSoc = TrouverSocieteTexte(texte);
 
   // The moment of entry, to the second as the base keeps it.
@@ -119,8 +117,8 @@ qint64 CreerEvenementAction(const QString &texte, qint64 numSoc, const QString &
   if (num <= 0) {
     // The caller keeps the sentence; nothing else runs on an event that does not exist.
     // The deleted company's sentence, or the base's reason.
-    Systeme::AfficherMessage(r.message(QStringLiteral("Cet évènement n'a pas pu être enregistré")));
-    return 0;
+    return {0, Systeme::Avis::Echec(
+                   r.message(QStringLiteral("Cet évènement n'a pas pu être enregistré")))};
   }
 
   // A new recurrence is drawn by the views refreshed below.
@@ -149,7 +147,7 @@ qint64 CreerEvenementAction(const QString &texte, qint64 numSoc, const QString &
   // The user named a Saturday or a Sunday: he is told where the action went (the event card,
   // which gives its day, said it already).
   if (chome.isValid() && !jourDonne)
-    Systeme::AfficherMessage(TexteJourChome(chome, dateEvenement.date()));
+    return {num, Systeme::Avis::Reussite(TexteJourChome(chome, dateEvenement.date()))};
   return num;
 }
 

@@ -19,6 +19,7 @@
 #include <QString>
 #include <functional>
 
+#include "common/avis.h"
 #include "common/operation.h"
 
 class QTreeWidget;
@@ -30,8 +31,11 @@ namespace ModEvenements {
 // find it in the text, -1 for none. `dateTexte`: the day (dd/MM/yyyy) to use when the
 // sentence names no hour, "" when the caller has none.
 // Returns the new event's number; 0 when nothing was stored (no right, or the row could not
-// be written: the user is told and no view is touched), so the caller keeps the text.
-qint64 CreerEvenementAction(const QString &texte, qint64 numSoc, const QString &dateTexte);
+// be written: its message says why and no view is touched), so the caller keeps the text.
+// A stored event may come with a notice for the user: a Saturday or a Sunday named in the
+// text, and the Monday the action went to. The caller shows the message as soon as it returns.
+Systeme::AvisValeur<qint64> CreerEvenementAction(const QString &texte, qint64 numSoc,
+                                                 const QString &dateTexte);
 
 // The owner a sentence beginning with "@" gives: the name up to the first blank, in proper
 // case ("@paul rappeler" gives "Paul"; "@jean-pierre ..." gives "Jean"); the whole name when
@@ -46,21 +50,23 @@ QString NoteFree4(const QString &libelle, const QString &free4, const QString &t
                   const QDate &aujourdhui);
 
 // --- delete and done --------------------------------------------------------------------
-// Deletes event `num` after the user confirms. Needs right 3. `numSoc`: its company, 0 when
-// the caller has none; `dateTexte`: its day (dd/MM/yyyy, only the first ten characters
-// count), empty when unknown; `detail`: its text, only to know whether the recurring events
-// must be reloaded. False for number 0, without the right, or when the row could not be
-// deleted; true otherwise, also when the user declines.
-bool SupprimerEvenement(qint64 num, qint64 numSoc, const QString &dateTexte, const QString &detail);
+// Deletes event `num` once `confirmer` agrees (an empty question deletes nothing). Needs
+// right 3. `numSoc`: its company, 0 when the caller has none; `dateTexte`: its day
+// (dd/MM/yyyy, only the first ten characters count), empty when unknown; `detail`: its text,
+// only to know whether the recurring events must be reloaded. Fails for number 0 and without
+// the right (with the message to show), or when the row could not be deleted (no message:
+// the caller says it); succeeds otherwise, also when the user declines.
+Systeme::Avis SupprimerEvenement(qint64 num, qint64 numSoc, const QString &dateTexte,
+                                 const QString &detail, const Systeme::Question &confirmer);
 
 // Marks event `num` done: the line "Tâche exécutée le <today> par <user>" goes after its text.
 // With a company (`numSoc` >= 1) and a new text `texte`, the text becomes `texte`, the line
 // and, when given, the Outlook mark the card kept aside; otherwise the line is appended to
 // the stored text. Without a company, a `dateTexte` that is a date also requires the event to
 // be on that day. An undated task ("01/01/2030") is dated to the moment of marking.
-// False (and the user told) when the base refused the update.
-bool MarquerRealise(qint64 num, qint64 numSoc, const QString &dateTexte, const QString &texte,
-                    const QString &marqueOutlook = QString());
+// Fails, with the message to show, when the base refused the update.
+Systeme::Avis MarquerRealise(qint64 num, qint64 numSoc, const QString &dateTexte,
+                             const QString &texte, const QString &marqueOutlook = QString());
 
 // --- the event card's delete and done buttons --------------------------------------------
 // What the two buttons read of the card.
@@ -71,6 +77,7 @@ struct FicheEvenement {
   QString TexteAction;            // the text as shown, without the Outlook mark
   QString MarqueOutlook;          // the mark kept aside, "" when none
   std::function<void()> masquer;  // hides the card
+  Systeme::Question confirmer;    // asks before an ordinary event is deleted
 };
 // What the card does afterwards.
 enum class SuiteFiche {
@@ -79,11 +86,12 @@ enum class SuiteFiche {
   ResteMasquee,  // hidden, not closed (a process run of no company was deleted)
 };
 // FormAction.Supprimer_Click: right 3; the header of an automatic-process run deletes its
-// whole run without a question; any other event goes through SupprimerEvenement.
-SuiteFiche SupprimerDepuisFiche(const FicheEvenement &fiche);
+// whole run without a question; any other event goes through SupprimerEvenement. The
+// message, when there is one, is for the card to show before it follows the returned step.
+Systeme::AvisValeur<SuiteFiche> SupprimerDepuisFiche(const FicheEvenement &fiche);
 // FormAction.Realise_Click: MarquerRealise with the card's text, its Outlook mark after the
-// done line.
-SuiteFiche RealiserDepuisFiche(const FicheEvenement &fiche);
+// done line; its message as above.
+Systeme::AvisValeur<SuiteFiche> RealiserDepuisFiche(const FicheEvenement &fiche);
 
 // --- the company list's alert pictures ---------------------------------------------------
 // The company tree as the operations paint it: items carry their key and picture number in

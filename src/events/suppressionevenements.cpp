@@ -2,7 +2,6 @@
 #include <QWidget>
 
 #include "common/horloge.h"
-#include "common/message.h"
 #include "common/principale.h"
 #include "data/droits.h"
 #include "data/ecriture.h"
@@ -51,20 +50,15 @@ void oublierRecurrences(qint64 num, const QString &detail) {
 
 }  // namespace
 
-bool SupprimerEvenement(qint64 num, qint64 numSoc, const QString &dateTexte,
-                        const QString &detail) {
-  if (num == 0) {
-    Systeme::AfficherMessage(
+Systeme::Avis SupprimerEvenement(qint64 num, qint64 numSoc, const QString &dateTexte,
+                                 const QString &detail, const Systeme::Question &confirmer) {
+  if (num == 0)
+    return Systeme::Avis::Echec(
         QStringLiteral("Cet évènement n'est pas valide, il ne peut être supprimé"));
-    return false;
-  }
-  if (!Fonctionnel::Droit(3)) {
-    Systeme::AfficherMessage(refusDroits());
-    return false;
-  }
-  if (Systeme::AfficherMessage(QStringLiteral("Confirmez-vous la suppression de cet évènement ?"),
-                               true) != 1)
-    return true;
+  if (!Fonctionnel::Droit(3)) return Systeme::Avis::Echec(refusDroits());
+  if (!Systeme::Demander(confirmer,
+                         QStringLiteral("Confirmez-vous la suppression de cet évènement ?")))
+    return Systeme::Avis::Reussite();
 
   if (QWidget *fiche = Vues::chargee(QStringLiteral("FormAction")); fiche && fiche->isVisible())
     fiche->hide();
@@ -72,7 +66,7 @@ bool SupprimerEvenement(qint64 num, qint64 numSoc, const QString &dateTexte,
   if (Parametres::Coche(QStringLiteral("MAJOutlook"))) ModOutlook::MajEvtOutlook(num, true, false);
   const QString jour = dateTexte.left(10);
   if (Fiches::Evenements().supprimerTous(Filtre(QStringLiteral("Num = ?"), {num})) < 0)
-    return false;
+    return Systeme::Avis::Echec();
 
   suiviSociete(numSoc);
   oublierRecurrences(num, detail);
@@ -80,11 +74,11 @@ bool SupprimerEvenement(qint64 num, qint64 numSoc, const QString &dateTexte,
   Vues::listeJour(LireDate(jour));
   Vues::agenda(num);
   alerteSociete(numSoc, true);
-  return true;
+  return Systeme::Avis::Reussite();
 }
 
-bool MarquerRealise(qint64 num, qint64 numSoc, const QString &dateTexte, const QString &texte,
-                    const QString &marqueOutlook) {
+Systeme::Avis MarquerRealise(qint64 num, qint64 numSoc, const QString &dateTexte,
+                             const QString &texte, const QString &marqueOutlook) {
   const QString jour = dateTexte.left(10);
   const QDateTime maintenant = Horloge::maintenant();
   const QString ligne = Evenement::MarqueRealise(maintenant.date(), principale().Utilisateur);
@@ -121,29 +115,26 @@ bool MarquerRealise(qint64 num, qint64 numSoc, const QString &dateTexte, const Q
     ok = Fiches::Evenements().modifierTous({{QStringLiteral("DateEvenement"), maintenant}},
                                            Filtre(QStringLiteral("Num = ?"), {num})) >= 0;
   if (!ok) transaction.annuler();
-  if (!ok || !transaction.valider()) {
-    Systeme::AfficherMessage(QStringLiteral("Cet évènement n'a pas pu être marqué comme réalisé"));
-    return false;
-  }
+  if (!ok || !transaction.valider())
+    return Systeme::Avis::Echec(
+        QStringLiteral("Cet évènement n'a pas pu être marqué comme réalisé"));
 
   suiviSociete(numSoc);
   Vues::jourCalendrier(jour);
   Vues::listeJour(LireDate(jour));
   alerteSociete(numSoc, false);
-  return true;
+  return Systeme::Avis::Reussite();
 }
 
-SuiteFiche SupprimerDepuisFiche(const FicheEvenement &fiche) {
+Systeme::AvisValeur<SuiteFiche> SupprimerDepuisFiche(const FicheEvenement &fiche) {
   if (fiche.Num.trimmed().isEmpty()) return SuiteFiche::ResteOuverte;
-  if (!Fonctionnel::Droit(3)) {
-    Systeme::AfficherMessage(refusDroits());
-    return SuiteFiche::Fermer;
-  }
+  if (!Fonctionnel::Droit(3)) return {SuiteFiche::Fermer, Systeme::Avis::Echec(refusDroits())};
   const qint64 num = nombre(fiche.Num, 0);
   const qint64 numSoc = nombre(fiche.NumSoc, -1);
   const qsizetype entete = fiche.TexteAction.indexOf(QStringLiteral("automatique (PRC"));
+  Systeme::Avis avis;
   if (entete < 0) {
-    SupprimerEvenement(num, numSoc, fiche.JourJ, QString());
+    avis = SupprimerEvenement(num, numSoc, fiche.JourJ, QString(), fiche.confirmer);
   } else {
     // The header of a process run: the whole run goes, without a question.
     const qsizetype debut = fiche.TexteAction.indexOf(QStringLiteral("(PRC"), entete);
@@ -154,10 +145,9 @@ SuiteFiche SupprimerDepuisFiche(const FicheEvenement &fiche) {
     const int n = Fiches::Evenements().supprimerTous(
         Filtre(QStringLiteral("NumSoc = ? AND Detail LIKE ?") + Sql::clauseEchappement(),
                {numSoc, QLatin1Char('%') + Sql::echapperLike(marque) + QLatin1Char('%')}));
-    if (n < 0) {
-      Systeme::AfficherMessage(QStringLiteral("Cet évènement n'a pas pu être supprimé"));
-      return SuiteFiche::Fermer;
-    }
+    if (n < 0)
+      return {SuiteFiche::Fermer,
+              Systeme::Avis::Echec(QStringLiteral("Cet évènement n'a pas pu être supprimé"))};
     if (numSoc == -1) return SuiteFiche::ResteMasquee;
     if (Vues::ficheSociete(numSoc)) Vues::initSuivi();
     Fonctionnel::ChargerRecurrents();
@@ -166,16 +156,16 @@ SuiteFiche SupprimerDepuisFiche(const FicheEvenement &fiche) {
     Vues::agenda(num);
   }
   Vues::candidat(numSoc);
-  return SuiteFiche::Fermer;
+  return {SuiteFiche::Fermer, avis};
 }
 
-SuiteFiche RealiserDepuisFiche(const FicheEvenement &fiche) {
+Systeme::AvisValeur<SuiteFiche> RealiserDepuisFiche(const FicheEvenement &fiche) {
   const qint64 num = nombre(fiche.Num, 0);
   if (num > 0) {
     // A failed update leaves the card open with its text.
-    if (!MarquerRealise(num, nombre(fiche.NumSoc, -1), fiche.JourJ, fiche.TexteAction,
-                        fiche.MarqueOutlook))
-      return SuiteFiche::ResteOuverte;
+    const Systeme::Avis avis = MarquerRealise(num, nombre(fiche.NumSoc, -1), fiche.JourJ,
+                                              fiche.TexteAction, fiche.MarqueOutlook);
+    if (!avis) return {SuiteFiche::ResteOuverte, avis};
     Vues::candidat(nombre(fiche.NumSoc, -1));
   }
   return SuiteFiche::Fermer;

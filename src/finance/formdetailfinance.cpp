@@ -26,6 +26,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "common/avis.h"
 #include "common/chaines.h"
 #include "common/dates.h"
 #include "common/ecrans.h"
@@ -960,8 +961,10 @@ void FormDetailFinance::Imprimer_Click() {
   // A document never saved is saved first, so that the print's journal row carries its number.
   if (!num() && !EnregistrerElement()) return;
   if (!genererDocument()) return;
-  if (ModImpression::ImprimerPage(PageFinance::CheminPage()) ==
-      ModImpression::Issue::DelaiDepasse) {
+  const Systeme::AvisValeur<ModImpression::Issue> impression =
+      ModImpression::ImprimerPage(PageFinance::CheminPage());
+  Systeme::Afficher(impression.avis);
+  if (impression.valeur == ModImpression::Issue::DelaiDepasse) {
     Systeme::AfficherMessage(ModImpression::kMessageFichier);
     return;
   }

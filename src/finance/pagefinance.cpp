@@ -76,8 +76,8 @@ std::optional<QString> ModeleFacture() {
 
 QString Fusionner(const QString &modele, qint64 numSoc, const Fusion::Controles &champs) {
   // The document's company and its first contact; no candidate, whatever a candidate window
-  // shows.
-  Fusion::Contexte c = Fusion::ContexteEcrans(qint32(numSoc), -1, -1, false);
+  // shows; nothing asked.
+  Fusion::Contexte c = Fusion::ContexteEcrans(qint32(numSoc), -1, -1, {}, {});
   c.candidat.reset();
   c.finance = Fusion::FenetreFinance{champs};
   return TraitementChaines::RemplacerTout(modele, c);

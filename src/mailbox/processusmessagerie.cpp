@@ -105,7 +105,10 @@ void FormMessagerie::LancerProcessus() {
                            1);
     Outlook::SuiviBoite suivi;
     suivi.Statut = [](const QString &t) { LiensFenetre::AfficherInfo(t); };
-    Outlook::LireMailsOutlook(3, QStringLiteral("Défaut"), suivi);
+    // The missing mail folder's box offers "Annuler" too, as it always did; the answer changes
+    // nothing.
+    const Systeme::Avis avis = Outlook::LireMailsOutlook(3, QStringLiteral("Défaut"), suivi);
+    if (!avis.message.isEmpty()) Systeme::AfficherMessage(avis.message, true);
   } else {
     RecupMails::LireMails();
     RecupMails::MAJbaseCourrier();

@@ -16,7 +16,6 @@
 #include "common/fichiers.h"
 #include "common/horloge.h"
 #include "common/journal.h"
-#include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "data/liensfenetre.h"
@@ -235,23 +234,22 @@ QString DossierBoite(const QString &dossier) {
   return choisi;
 }
 
-void LireMailsOutlook(int jours, const QString &dossier, const SuiviBoite &suivi) {
+Systeme::Avis LireMailsOutlook(int jours, const QString &dossier, const SuiviBoite &suivi) {
   const auto statut = [&](const QString &t) {
     if (suivi.Statut) suivi.Statut(t);
   };
   if (!Disponible()) {
     const QString raison = RaisonIndisponible();
-    if (principale().Argument == QStringLiteral("Auto"))
-      Systeme::EcrireFichier(
-          Plateforme::CheminDansDossier(Plateforme::DossierTemp(),
-                                        QStringLiteral("SuiviProcessVyn.txt")),
-          boiteReception_horodatage() + QStringLiteral(" : Erreur Outlook ") + raison, 1);
-    else
-      Systeme::AfficherMessage(QStringLiteral("Erreur GET objet : ") + raison, true);
-    return;
+    if (principale().Argument != QStringLiteral("Auto"))
+      return Systeme::Avis::Echec(QStringLiteral("Erreur GET objet : ") + raison);
+    Systeme::EcrireFichier(
+        Plateforme::CheminDansDossier(Plateforme::DossierTemp(),
+                                      QStringLiteral("SuiviProcessVyn.txt")),
+        boiteReception_horodatage() + QStringLiteral(" : Erreur Outlook ") + raison, 1);
+    return Systeme::Avis::Echec();
   }
   const QString choisi = DossierBoite(dossier);
-  if (choisi.isEmpty()) return;  // picker cancelled: nothing to read
+  if (choisi.isEmpty()) return Systeme::Avis::Reussite();  // picker cancelled: nothing to read
   const bool debug = principale().ModeDebug == 1;
   if (debug && choisi != DossierReception())
     Systeme::LogDebug(QStringLiteral("Mode outlook lire mail"), QStringLiteral("folderpath : "),
@@ -279,7 +277,7 @@ void LireMailsOutlook(int jours, const QString &dossier, const SuiviBoite &suivi
     const QList<MailBoite> aLire = MailsAAnalyser(mails, debut);
     if (aLire.isEmpty()) {
       statut(QString());
-      return;
+      return Systeme::Avis::Reussite();
     }
     // Gathering: each mail read whole (newest first, as the folder is ordered), its progress
     // on the splash screen while it is shown, else on the caller's label.
@@ -309,6 +307,7 @@ void LireMailsOutlook(int jours, const QString &dossier, const SuiviBoite &suivi
   }
   if (Parametres::Coche(QStringLiteral("RecupPJ"))) IntegrationCVBoite();
   statut(QString());
+  return Systeme::Avis::Reussite();
 }
 
 }  // namespace Outlook

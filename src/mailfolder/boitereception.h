@@ -28,6 +28,7 @@
 #include <QString>
 #include <functional>
 
+#include "common/avis.h"
 #include "common/operation.h"
 
 namespace Outlook {
@@ -101,9 +102,11 @@ QString DossierBoite(const QString &dossier);
 // in the mail folder and returns "" on cancel.
 void DefinirChoixDossierBoite(std::function<QString()> choix);
 
-// ModOutlook.LireMailsOutlook. Outlook missing: in the "Auto" copy one line " : Erreur
-// Outlook " + the reason in the progress file, else a message; nothing else runs.
-void LireMailsOutlook(int jours, const QString &dossier, const SuiviBoite &suivi = {});
+// ModOutlook.LireMailsOutlook. Outlook missing: nothing runs and it fails; in the "Auto" copy
+// with one line " : Erreur Outlook " + the reason in the progress file and no message, else
+// with the message "Erreur GET objet : " + the reason, which the caller shows at once in the
+// box with "Ok" and "Annuler" (its answer changes nothing), as the program always did.
+Systeme::Avis LireMailsOutlook(int jours, const QString &dossier, const SuiviBoite &suivi = {});
 
 // Bound at start-up to the received-mail store: stores the mail `mime` (read from `chemin`,
 // MimeMailBoite) like a POP3 mail (origin "", its duplicate test included).

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QUrl>
 
+#include "common/avis.h"
 #include "common/ecrans.h"
 #include "common/ecransfiches.h"
 #include "common/fenetres.h"
@@ -403,7 +404,9 @@ void CadreAO::MenuListeAOAffGroupe_Click() {
 
 void CadreAO::MenuListeAOImpList_Click() {
   setCursor(Qt::WaitCursor);
-  ModImpression::ImprimerRequete(QStringLiteral("Liste des candidats"), m_requeteGroupeAO);
+  Systeme::Afficher(
+      ModImpression::ImprimerRequete(QStringLiteral("Liste des candidats"), m_requeteGroupeAO)
+          .avis);
   unsetCursor();
 }
 

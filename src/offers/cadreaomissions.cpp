@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 
+#include "common/avis.h"
 #include "common/ecrans.h"
 #include "common/ecranscomposeur.h"
 #include "common/ecransfiches.h"
@@ -339,7 +340,7 @@ void CadreAO::MenuOuvrirAO_Click() {
 }
 
 void CadreAO::MenuImprimerAO_Click() {
-  ModImpression::ImprimerPostes(qint32(m_numNoeudAO), MenuAOTous->isChecked());
+  Systeme::Afficher(ModImpression::ImprimerPostes(qint32(m_numNoeudAO), MenuAOTous->isChecked()));
 }
 
 void CadreAO::MenuAODupAvec_Click(int index) {
@@ -396,10 +397,11 @@ void CadreAO::MenuImpAO_Click(int index) {
         numeros << ArbreAO::NumeroCle(cle(*it));
     const Filtre r = OperationsAO::RequeteListe(numeros);
     if (r.estVide()) return;
-    ModImpression::ImprimerRequete(QStringLiteral("Liste des postes à pourvoir"), r);
+    Systeme::Afficher(
+        ModImpression::ImprimerRequete(QStringLiteral("Liste des postes à pourvoir"), r).avis);
     return;
   }
-  ModImpression::ImprimerPostes(-1, MenuAOTous->isChecked());
+  Systeme::Afficher(ModImpression::ImprimerPostes(-1, MenuAOTous->isChecked()));
 }
 
 void CadreAO::NouveauPoste_Click() {
@@ -425,7 +427,9 @@ void CadreAO::NouveauPoste_Click() {
 
 void CadreAO::NbAO_Click() {
   NbAO->setCursor(Qt::WaitCursor);
-  ModImpression::ImprimerRequete(QStringLiteral("Nombre de de postes à pourvoir pas Utilisateurs"),
-                                 OperationsAO::RequeteNombreParUtilisateur());
+  Systeme::Afficher(ModImpression::ImprimerRequete(
+                        QStringLiteral("Nombre de de postes à pourvoir pas Utilisateurs"),
+                        OperationsAO::RequeteNombreParUtilisateur())
+                        .avis);
   NbAO->unsetCursor();
 }

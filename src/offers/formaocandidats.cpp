@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "common/avis.h"
 #include "common/ecrans.h"
 #include "common/ecranscomposeur.h"
 #include "common/ecransfiches.h"
@@ -446,7 +447,7 @@ void FormAO::Publier_Click() {
 void FormAO::Imprimer_Click() {
   bool ok = false;
   const qint32 n = champ(QStringLiteral("Num"))->text().toInt(&ok);
-  if (ok) ModImpression::ImprimerPostes(n, false);
+  if (ok) Systeme::Afficher(ModImpression::ImprimerPostes(n, false));
 }
 
 void FormAO::RechercheCV_Click() {

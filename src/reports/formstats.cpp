@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "common/avis.h"
 #include "common/ecrans.h"
 #include "common/ecransfiches.h"
 #include "common/fenetres.h"
@@ -430,8 +431,9 @@ QWidget *FormStats::construireDroite() {
     Systeme::Afficher(Fonctionnel::ExporterCSV(f.sql(), f.valeurs()).avis);
   });
   connect(Image12, &QToolButton::clicked, this, [] {
-    ModImpression::ImprimerRequete(QStringLiteral("Eléments financiers"),
-                                   ReglesTableau::RequeteElementsFinanciers());
+    Systeme::Afficher(ModImpression::ImprimerRequete(QStringLiteral("Eléments financiers"),
+                                                     ReglesTableau::RequeteElementsFinanciers())
+                          .avis);
   });
   return w;
 }
@@ -999,9 +1001,11 @@ void FormStats::imprimerDetail() {
   texte.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
   const QString titre = PeriodeInfobulle->text() + QStringLiteral("<br><FONT size=1>") + texte +
                         QStringLiteral("</FONT>");
-  ModImpression::ImprimerRequete(
-      titre, m_requeteDetail,
-      texte.contains(QLatin1String("Nombre d'actions")) ? typesChoisis() : QStringList());
+  Systeme::Afficher(ModImpression::ImprimerRequete(titre, m_requeteDetail,
+                                                   texte.contains(QLatin1String("Nombre d'actions"))
+                                                       ? typesChoisis()
+                                                       : QStringList())
+                        .avis);
 }
 
 void FormStats::exporterDetail() {
@@ -1031,7 +1035,8 @@ bool FormStats::eventFilter(QObject *o, QEvent *e) {
       if (o != ChiffreCle[i]) continue;
       const ReglesTableau::Impression imp =
           ReglesTableau::ImpressionChiffre(i, Horloge::maintenant());
-      if (!imp.titre.isEmpty()) ModImpression::ImprimerRequete(imp.titre, imp.requete);
+      if (!imp.titre.isEmpty())
+        Systeme::Afficher(ModImpression::ImprimerRequete(imp.titre, imp.requete).avis);
       return true;
     }
   }

@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "common/avis.h"
 #include "common/ecrans.h"
 #include "common/message.h"
 #include "common/principale.h"
@@ -261,7 +262,9 @@ void PageIdentitePersonnelle(FormParametres &f, QWidget *cadre) {
     serveur.motDePasse = p.valeur(QStringLiteral("MotDePasseImages"));
     serveur.adressePublique = p.valeur(QStringLiteral("AdresseImages"));
     serveur.enClair = p.valeur(QStringLiteral("FtpEnClair")) == QLatin1String("1");
-    const QString adresse = ImagesModeles::UploadFic(fichier, 0, serveur);
+    const Systeme::AvisValeur<QString> envoi = ImagesModeles::UploadFic(fichier, 0, serveur);
+    Systeme::Afficher(envoi.avis);
+    const QString adresse = envoi.valeur;
     ReglesParametres::AjouterLogo(f.page(), adresse);
     f.Rafraichir();
     logo->unsetCursor();

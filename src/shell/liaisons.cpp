@@ -339,7 +339,7 @@ void LierOperations() {
   });
   // The event card prints through the print service.
   ModEvenements::ImprimerEvenement.Lier(
-      [](qint64 numEvt) { ModImpression::ImprimerEvenement(qint32(numEvt)); });
+      [](qint64 numEvt) { Systeme::Afficher(ModImpression::ImprimerEvenement(qint32(numEvt))); });
   // The company search looks telephone numbers up through the telephony module.
   ArbreSocietes::ChercherContactParTel.Lier(
       [](const QString &numero) { return ModTelephone::ChercherContactParTel(numero); });
@@ -444,10 +444,10 @@ void LierOperations() {
 
   // Prints of the status strip and of the drop-down menu.
   FormBasDePage::Impression.Lier([](const QString &titre, const Filtre &requete) {
-    ModImpression::ImprimerRequete(titre, requete);
+    Systeme::Afficher(ModImpression::ImprimerRequete(titre, requete).avis);
   });
   FormPopMenu::operations().ImprimerActions = [](int periode) {
-    ModImpression::ImprimerActions(periode, QString(), QString());
+    Systeme::Afficher(ModImpression::ImprimerActions(periode, QString(), QString()));
   };
   // The icon bar's quick event entry attaches the company its text names.
   FormPopMenu::operations().TrouverSocieteTexte = [](const QString &texte) {
@@ -456,7 +456,7 @@ void LierOperations() {
   // The action list prints its day or week and gives its place to the day view.
   ListeActions::ImprimerActions.Lier(
       [](int periode, const QString &jour, const QString &utilisateur) {
-        ModImpression::ImprimerActions(periode, jour, utilisateur);
+        Systeme::Afficher(ModImpression::ImprimerActions(periode, jour, utilisateur));
       });
   ListeActions::AfficherDetailJour.Lier([](const QDate &jour) {
     if (FenetrePrincipale *f = FenetrePrincipale::Instance()) f->AfficherDetailJour(jour);

@@ -1,5 +1,7 @@
 #include "shell/liaisonsoutlook.h"
 
+#include "common/avis.h"
+#include "common/message.h"
 #include "data/base.h"
 #include "events/analysetexte.h"
 #include "events/modevenements.h"
@@ -15,6 +17,16 @@
 #include "sync/synchrooutlook.h"
 
 namespace Shell {
+
+namespace {
+
+// The local mail folder's failure, in the box with "Ok" and "Annuler" it always had (the
+// answer changes nothing); the "Auto" copy gets no message to show.
+void afficherErreurBoite(const Systeme::Avis &avis) {
+  if (!avis.message.isEmpty()) Systeme::AfficherMessage(avis.message, true);
+}
+
+}  // namespace
 
 void LierOutlook() {
   // Each mail of the inbox goes to the store as a POP3 mail would (its duplicate test
@@ -46,7 +58,7 @@ void LierOutlook() {
   const auto lireMails = [](int jours, const QString &dossier) {
     Outlook::SuiviBoite suivi;
     suivi.Statut = [](const QString &t) { FormBasDePage::AfficherInfo(t); };
-    Outlook::LireMailsOutlook(jours, dossier, suivi);
+    afficherErreurBoite(Outlook::LireMailsOutlook(jours, dossier, suivi));
   };
   Modes::operations().LireMailsOutlook = lireMails;
   Ouverture::operations().LireMailsOutlook = lireMails;
@@ -59,7 +71,7 @@ void LierOutlook() {
         Outlook::SuiviBoite suivi;
         suivi.Info = s.Info;
         suivi.Arret = s.Arret;
-        Outlook::LireMailsOutlook(jours, dossier, suivi);
+        afficherErreurBoite(Outlook::LireMailsOutlook(jours, dossier, suivi));
       });
   // One event into the calendar folder (event card, quick entry, deletion, agenda drag,
   // Google run), with the events' own text analysers.

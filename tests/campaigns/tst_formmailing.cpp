@@ -538,7 +538,7 @@ class TstFormMailing : public QObject {
     Ecrans::Devant(QStringLiteral("FormCV"))->show();
     // The candidate window's own merge would give Marc's data.
     QVERIFY(TraitementChaines::RemplacerTout(QStringLiteral("#FonctionCV#"),
-                                             Fusion::ContexteEcrans(0, 0, 0, false))
+                                             Fusion::ContexteEcrans(0, 0, 0, {}, {}))
                 .contains(QStringLiteral("Chauffeur")));
     Systeme::RepondeurEnregistreur messages;
 

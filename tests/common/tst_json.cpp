@@ -320,18 +320,19 @@ class TstJson : public QObject {
     Support::Environnement env;
     Systeme::RepondeurEnregistreur repondeur;
     cJSONScript s;
-    QCOMPARE(s.Eval(script), sortie);
+    QCOMPARE(s.Eval(script).valeur, sortie);
     QCOMPARE(repondeur.nombre(), 0);
   }
 
   void scriptVariablesGardees() {
     Support::Environnement env;
     cJSONScript s;
-    QCOMPARE(s.Eval(QStringLiteral("[{\"set\":{\"name\":\"v\",\"value\":{\"return\":\"1\"}}}]")),
-             QString());
-    QCOMPARE(s.Eval(QStringLiteral("[{\"get\":{\"name\":\"v\"}}]")), QStringLiteral("1"));
+    QCOMPARE(
+        s.Eval(QStringLiteral("[{\"set\":{\"name\":\"v\",\"value\":{\"return\":\"1\"}}}]")).valeur,
+        QString());
+    QCOMPARE(s.Eval(QStringLiteral("[{\"get\":{\"name\":\"v\"}}]")).valeur, QStringLiteral("1"));
     cJSONScript autre;
-    QCOMPARE(autre.Eval(QStringLiteral("[{\"get\":{\"name\":\"v\",\"default\":\"vide\"}}]")),
+    QCOMPARE(autre.Eval(QStringLiteral("[{\"get\":{\"name\":\"v\",\"default\":\"vide\"}}]")).valeur,
              QStringLiteral("vide"));
   }
 
@@ -344,10 +345,13 @@ class TstJson : public QObject {
           demandes << invite << titre << defaut;
           return QStringLiteral("tapé");
         });
-    cJSONScript s;
-    const QString sortie = s.Eval(QStringLiteral(
-        "[{\"alert\":{\"message\":\"Attention\"}}, "
-        "{\"input\":{\"prompt\":\"Votre nom ?\",\"title\":\"Nom\",\"default\":\"X\"}}]"));
+    // The window that runs a script gives the message box for its alerts.
+    cJSONScript s(Systeme::AnnonceParMessage());
+    const QString sortie =
+        s.Eval(QStringLiteral(
+                   "[{\"alert\":{\"message\":\"Attention\"}}, "
+                   "{\"input\":{\"prompt\":\"Votre nom ?\",\"title\":\"Nom\",\"default\":\"X\"}}]"))
+            .valeur;
     cJSONScript::DefinirSaisie({});
     QCOMPARE(sortie, QStringLiteral("tapé"));
     QCOMPARE(repondeur.textes(), QStringList{QStringLiteral("Attention")});
@@ -359,10 +363,16 @@ class TstJson : public QObject {
     Support::Environnement env;
     Systeme::RepondeurEnregistreur repondeur;
     cJSONScript s;
-    QCOMPARE(s.Eval(QStringLiteral("pas du json")), QString());
-    QCOMPARE(repondeur.dernier(), QStringLiteral("Invalid JSON"));
-    QCOMPARE(s.Eval(QStringLiteral("[\"a\", {\"b\":1 \"b\":2}]")), QString());
-    QVERIFY(repondeur.dernier().endsWith(QStringLiteral(": b\r\n")));
+    // The fault is returned, for the caller to show; the script shows nothing.
+    Systeme::AvisValeur<QString> r = s.Eval(QStringLiteral("pas du json"));
+    QCOMPARE(r.valeur, QString());
+    QVERIFY(!r.avis.ok);
+    QCOMPARE(r.avis.message, QStringLiteral("Invalid JSON"));
+    r = s.Eval(QStringLiteral("[\"a\", {\"b\":1 \"b\":2}]"));
+    QCOMPARE(r.valeur, QString());
+    QVERIFY(!r.avis.ok);
+    QVERIFY(r.avis.message.endsWith(QStringLiteral(": b\r\n")));
+    QCOMPARE(repondeur.nombre(), 0);
   }
 
   void scriptNombreAvecPoint() {
@@ -381,10 +391,11 @@ class TstJson : public QObject {
     };
     cJSONScript s;
     // The element itself is level 1; the text inside the 41st array is level 42.
-    QCOMPARE(s.Eval(imbrique(40)), QStringLiteral("x"));
-    QCOMPARE(s.Eval(imbrique(41)), QStringLiteral("ERROR: Nesting level exceeded."));
+    QCOMPARE(s.Eval(imbrique(40)).valeur, QStringLiteral("x"));
+    QCOMPARE(s.Eval(imbrique(41)).valeur, QStringLiteral("ERROR: Nesting level exceeded."));
     // The levels above the cut go on.
-    QCOMPARE(s.Eval(QLatin1Char('[') + imbrique(41).mid(1).chopped(1) + QStringLiteral(",\"y\"]")),
+    QCOMPARE(s.Eval(QLatin1Char('[') + imbrique(41).mid(1).chopped(1) + QStringLiteral(",\"y\"]"))
+                 .valeur,
              QStringLiteral("ERROR: Nesting level exceeded.y"));
   }
 };

@@ -350,19 +350,20 @@ class TstComposeRegles : public QObject {
                    QStringLiteral("x")) > 0);
     QCOMPARE(NomsModelesEmail(), QStringList{nom});
     std::optional<ModeleCharge> m = ChargerModele(nom + QStringLiteral("\r\n"), soc, c1, QString(),
-                                                  QStringLiteral("nom"), QString());
+                                                  QStringLiteral("nom"), QString(), {}, {});
     QVERIFY(m);
     QCOMPARE(m->sujet, QStringLiteral("Offre Azur"));
     QVERIFY2(m->corps.contains(QStringLiteral("Claire, Azur")), qPrintable(m->corps));
     QVERIFY(m->corps.contains(QStringLiteral("=windows-1252")));
     // No company: the subject as stored; no contact: the title from the recipient.
     m = ChargerModele(nom, 0, 0, QStringLiteral("Claire Durand<claire@azur.fr>"),
-                      QStringLiteral("nom"), QString());
+                      QStringLiteral("nom"), QString(), {}, {});
     QVERIFY(m);
     QCOMPARE(m->sujet, QStringLiteral("Offre #raisonsociale#"));
     QVERIFY2(m->corps.contains(QStringLiteral("Madame")), qPrintable(m->corps));
     QCOMPARE(m->prenom, QStringLiteral("Claire"));
-    QVERIFY(!ChargerModele(QStringLiteral("Inconnu"), 0, 0, QString(), QString(), QString()));
+    QVERIFY(
+        !ChargerModele(QStringLiteral("Inconnu"), 0, 0, QString(), QString(), QString(), {}, {}));
 
     // Filing: the row with its dates; no company: none; -1 is kept.
     const QDateTime quand(QDate(2026, 3, 16), QTime(10, 4, 5, 600));

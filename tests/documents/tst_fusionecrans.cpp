@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QtTest>
 
+#include "common/avis.h"
 #include "common/ecrans.h"
 #include "common/fenetres.h"
 #include "common/message.h"
@@ -14,8 +15,8 @@
 #include "data/sql.h"
 #include "documents/fusion.h"
 #include "semis.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/environnement.h"
 
 using Support::Moteur;
 
@@ -25,6 +26,12 @@ QLineEdit *champ(QWidget *parent, const char *nom, const QString &texte) {
   auto *e = new QLineEdit(texte, parent);
   e->setObjectName(QString::fromLatin1(nom));
   return e;
+}
+
+// The screens' context as a window takes it, asking and telling through the message box.
+Fusion::Contexte ecrans(qint32 numSoc, qint32 numContact, qint32 numCV) {
+  return Fusion::ContexteEcrans(numSoc, numContact, numCV, Systeme::QuestionParMessage(),
+                                Systeme::AnnonceParMessage());
 }
 
 }  // namespace
@@ -185,16 +192,15 @@ class TstFusionEcrans : public QObject {
     QVERIFY(!Ecrans::EstEnregistre(QStringLiteral("FormCV")));
     Ecrans::Devant(QStringLiteral("FormCV"));
     QVERIFY(Systeme::FeuilleVisible(QStringLiteral("FormCV")));
-    QVERIFY(!Fusion::ContexteEcrans(0, -2, 0).candidat);
-    QCOMPARE(TraitementChaines::RemplacerTout(QStringLiteral("#PrenomCV#"),
-                                              Fusion::ContexteEcrans(0, 7, 0)),
+    QVERIFY(!ecrans(0, -2, 0).candidat);
+    QCOMPARE(TraitementChaines::RemplacerTout(QStringLiteral("#PrenomCV#"), ecrans(0, 7, 0)),
              QStringLiteral("Bruno"));
 
     Ecrans::Enregistrer(QStringLiteral("FormEnvoiCourrier"), [] { return new FenetreCourrier; });
     Ecrans::Devant(QStringLiteral("FormEnvoiCourrier"));
     Systeme::RepondeurEnregistreur repondeur(1);
     const QString modele = QStringLiteral("TotalHT #TotalHT#");
-    const Fusion::Contexte c = Fusion::ContexteEcrans(6, -2, 0);
+    const Fusion::Contexte c = ecrans(6, -2, 0);
     QVERIFY(c.courrier && !c.creerDocumentFinance);
     QCOMPARE(TraitementChaines::RemplacerTout(modele, c), modele);
     QCOMPARE(repondeur.nombre(), 0);
@@ -212,7 +218,7 @@ class TstFusionEcrans : public QObject {
         QStringLiteral("#PrenomCV# #NomCV#|#Age#|#reste#|#mobileCV#|#Photographie#|#contenucv#");
     const QString dossier = principale().Chemin;
 
-    const QString a = TraitementChaines::RemplacerTout(modele, Fusion::ContexteEcrans(0, 7, 0));
+    const QString a = TraitementChaines::RemplacerTout(modele, ecrans(0, 7, 0));
     QCOMPARE(a.section(u'|', 0, 4),
              QStringLiteral("Alice Martin|36 ans|Références sur demande&nbsp;|07 33 33 33 33|"
                             "<IMG border=3 WIDTH=100px style='border-color:#000000' align=right "
@@ -239,19 +245,26 @@ class TstFusionEcrans : public QObject {
     auto *cv = qobject_cast<FenetreCV *>(Ecrans::Devant(QStringLiteral("FormCV")));
     QVERIFY(cv);
     Systeme::RepondeurEnregistreur repondeur;
-    QCOMPARE(TraitementChaines::RemplacerTout(QStringLiteral("#contenucv#"),
-                                              Fusion::ContexteEcrans(0, -2, 0)),
+    QCOMPARE(TraitementChaines::RemplacerTout(QStringLiteral("#contenucv#"), ecrans(0, -2, 0)),
              QStringLiteral("<p>Excel</p>"));
     QCOMPARE(cv->motsEnGras, QString());
     QCOMPARE(cv->dessins, 1);
     QCOMPARE(repondeur.nombre(), 0);
     // The window shows the follow-up: merged as shown, with a warning.
     cv->page = QStringLiteral("<h3>SUIVI DU CANDIDAT</h3>");
-    QCOMPARE(TraitementChaines::RemplacerTout(QStringLiteral("#contenucv#"),
-                                              Fusion::ContexteEcrans(0, -2, 0)),
+    QCOMPARE(TraitementChaines::RemplacerTout(QStringLiteral("#contenucv#"), ecrans(0, -2, 0)),
              QStringLiteral("<h3>SUIVI DU CANDIDAT</h3>"));
     QCOMPARE(repondeur.nombre(), 1);
     QVERIFY(repondeur.dernier().startsWith(QStringLiteral("Le CV associé à ce message")));
+    // The merge itself shows nothing: the notice goes to the window's own.
+    QStringList annonces;
+    const Fusion::Contexte c =
+        Fusion::ContexteEcrans(0, -2, 0, {}, [&annonces](const QString &t) { annonces << t; });
+    QCOMPARE(TraitementChaines::RemplacerTout(QStringLiteral("#contenucv#"), c),
+             QStringLiteral("<h3>SUIVI DU CANDIDAT</h3>"));
+    QCOMPARE(repondeur.nombre(), 1);
+    QCOMPARE(annonces.size(), 1);
+    QVERIFY(annonces.first().startsWith(QStringLiteral("Le CV associé à ce message")));
   }
 
   // Which screens give a part: the company card when loaded, the others only when shown; a
@@ -263,9 +276,9 @@ class TstFusionEcrans : public QObject {
     Ecrans::Obtenir(QStringLiteral("FormProspect"));  // loaded, not shown
     Ecrans::Obtenir(QStringLiteral("FormCV"));
     Ecrans::Obtenir(QStringLiteral("FormAction"));
-    Fusion::Contexte c = Fusion::ContexteEcrans(1, -2, 0);
+    Fusion::Contexte c = ecrans(1, -2, 0);
     QVERIFY(c.fiche && !c.candidat && !c.action && !c.finance && !c.courrier);
-    QVERIFY(c.peutDemander);
+    QVERIFY(c.demander && c.annoncer);
     // The card's unsaved fields, lines joined by "<br>", values escaped.
     QCOMPARE(
         TraitementChaines::RemplacerTout(QStringLiteral("#raisonsociale#, #adresse1#, #ville#"), c),
@@ -273,14 +286,14 @@ class TstFusionEcrans : public QObject {
 
     Ecrans::Devant(QStringLiteral("FormAction"));
     Ecrans::Devant(QStringLiteral("FormEnvoiCourrier"));
-    c = Fusion::ContexteEcrans(1, -2, 0);
+    c = ecrans(1, -2, 0);
     QVERIFY(c.action && c.courrier);
     QCOMPARE(c.courrier->nomModele, QStringLiteral("Devis"));
     QCOMPARE(TraitementChaines::RemplacerTout(QStringLiteral("#JourJ# #Heure# #TypedAction#"), c),
              QStringLiteral("02 avril 2026 16:45 Réunion"));
     // A context without screen parts ignores them all.
     c = Fusion::ContexteDonnees(1, -2, 0);
-    QVERIFY(!c.fiche && !c.action && !c.courrier && !c.peutDemander);
+    QVERIFY(!c.fiche && !c.action && !c.courrier && !c.demander && !c.annoncer);
     QCOMPARE(TraitementChaines::RemplacerTout(QStringLiteral("#ville# #adresse1# #JourJ#"), c),
              QStringLiteral("Paris 12 rue des Lilas 18 mars 2026"));
   }
@@ -299,7 +312,7 @@ class TstFusionEcrans : public QObject {
     Systeme::RepondeurEnregistreur repondeur(1);
     const QString r = TraitementChaines::RemplacerTout(
         QStringLiteral("TotalHT #TotalHT# #TotalTTC# #Reference# #raisonsociale#"),
-        Fusion::ContexteEcrans(6, -2, 0));
+        ecrans(6, -2, 0));
     QCOMPARE(r, QStringLiteral("TotalHT 300,00 360,00 Sans contact Sans contact"));
     QCOMPARE(repondeur.nombre(), 1);
     QVERIFY(repondeur.questions().value(0));
@@ -321,13 +334,14 @@ class TstFusionEcrans : public QObject {
     Ecrans::Devant(QStringLiteral("FormEnvoiCourrier"));
     {
       Systeme::RepondeurEnregistreur repondeur(2);
-      QCOMPARE(TraitementChaines::RemplacerTout(modele, Fusion::ContexteEcrans(6, -2, 0)), modele);
+      QCOMPARE(TraitementChaines::RemplacerTout(modele, ecrans(6, -2, 0)), modele);
       QCOMPARE(repondeur.nombre(), 1);
       QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormDetailFinance")));
     }
     {
       Systeme::RepondeurEnregistreur repondeur(1);
-      QCOMPARE(TraitementChaines::RemplacerTout(modele, Fusion::ContexteEcrans(6, -2, 0, false)),
+      QCOMPARE(TraitementChaines::RemplacerTout(
+                   modele, Fusion::ContexteEcrans(6, -2, 0, {}, Systeme::AnnonceParMessage())),
                modele);
       QCOMPARE(repondeur.nombre(), 0);
     }

@@ -374,14 +374,21 @@ class TstImpression : public QObject {
     // An old page that cannot be removed (a folder in its place): each report's own outcome.
     QVERIFY(QDir().mkpath(page + QStringLiteral("/bloque")));
     Systeme::RepondeurEnregistreur repondeur;
-    QCOMPARE(ImprimerRequete(QStringLiteral("x"), Filtre(QStringLiteral("SELECT Num FROM AO"))),
-             QString());
-    ImprimerDossierSociete(1);
+    const Systeme::AvisValeur<QString> liste =
+        ImprimerRequete(QStringLiteral("x"), Filtre(QStringLiteral("SELECT Num FROM AO")));
+    QCOMPARE(liste.valeur, QString());
+    QVERIFY(!liste.avis.ok);
+    const Systeme::Avis dossier = ImprimerDossierSociete(1);
+    QVERIFY(!dossier.ok);
+    // The prints show nothing themselves: the windows show what they return.
+    QCOMPARE(repondeur.nombre(), 0);
+    Systeme::Afficher(liste.avis);
+    Systeme::Afficher(dossier);
     QCOMPARE(repondeur.textes(), QStringList(2, kMessageFichier));
-    ImprimerPostes(1, false);
+    QVERIFY(!Systeme::Afficher(ImprimerPostes(1, false)));
     QCOMPARE(repondeur.dernier(), QStringLiteral("Problème lors de la constitution du rapport"));
-    ImprimerEvenement(1);
-    ImprimerActions(0, QString(), QString());
+    QVERIFY(!Systeme::Afficher(ImprimerEvenement(1)));
+    QVERIFY(!Systeme::Afficher(ImprimerActions(0, QString(), QString())));
     QCOMPARE(repondeur.nombre(), 3);  // the event sheet and the agenda say nothing
     QVERIFY(QDir(page).removeRecursively());
   }
@@ -480,9 +487,9 @@ class TstImpression : public QObject {
     QVERIFY(PageEvenement(8, &message).isEmpty());
     QVERIFY(message.isEmpty());
     Systeme::RepondeurEnregistreur repondeur;
-    ImprimerEvenement(999);
+    QVERIFY(!Systeme::Afficher(ImprimerEvenement(999)));
     QCOMPARE(repondeur.textes(), QStringList{QStringLiteral("Problème d'accès à cet évènement.")});
-    ImprimerEvenement(8);
+    QVERIFY(!Systeme::Afficher(ImprimerEvenement(8)));
     QCOMPARE(repondeur.nombre(), 1);
   }
 

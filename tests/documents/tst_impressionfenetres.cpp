@@ -94,7 +94,8 @@ class TstImpressionFenetres : public QObject {
     QTimer attente;
     bool vu = false;
     repondreApercu(attente, pdf, &vu);
-    const ModImpression::Issue issue = ModImpression::ImprimerPage(ModImpression::CheminPage());
+    const ModImpression::Issue issue =
+        ModImpression::ImprimerPage(ModImpression::CheminPage()).valeur;
     QVERIFY(vu);
     QCOMPARE(issue, imprimer ? ModImpression::Issue::Imprime : ModImpression::Issue::NonImprime);
     if (imprimer) QVERIFY(QFileInfo(pdf).size() > 0);

@@ -69,10 +69,12 @@ class TstImpressionPdf : public QObject {
   void listeImprimee() {
     m_nom = QStringLiteral("liste");
     Systeme::RepondeurEnregistreur repondeur;
-    const QString chemin = ImprimerRequete(
+    const Systeme::AvisValeur<QString> liste = ImprimerRequete(
         QStringLiteral("Sociétés par catégorie"),
         Filtre(QStringLiteral("SELECT Categorie AS Rupture, RaisonSociale, Ville FROM Societes "
                               "ORDER BY Categorie, RaisonSociale")));
+    QVERIFY(liste.avis.ok && liste.avis.message.isEmpty());
+    const QString chemin = liste.valeur;
     QCOMPARE(repondeur.nombre(), 0);
     QCOMPARE(chemin, CheminPage());
     QVERIFY(chemin.startsWith(m_env->dossierTemp()));
@@ -93,7 +95,8 @@ class TstImpressionPdf : public QObject {
     m_nom = QStringLiteral("reporting");
     const QString chemin =
         ImprimerRequete(QStringLiteral("Reporting. Sociétés"),
-                        Filtre(QStringLiteral("SELECT RaisonSociale FROM Societes")));
+                        Filtre(QStringLiteral("SELECT RaisonSociale FROM Societes")))
+            .valeur;
     QVERIFY(QFile::exists(chemin));
     QVERIFY(m_pdfs.isEmpty());
   }
@@ -101,7 +104,7 @@ class TstImpressionPdf : public QObject {
   void dossierImprime() {
     m_nom = QStringLiteral("dossier");
     Systeme::RepondeurEnregistreur repondeur;
-    ImprimerDossierSociete(1);
+    QVERIFY(Systeme::Afficher(ImprimerDossierSociete(1)));
     QCOMPARE(repondeur.nombre(), 0);
     QCOMPARE(m_pdfs.size(), 1);
     const QString t = lirePdf();
@@ -112,15 +115,15 @@ class TstImpressionPdf : public QObject {
 
   void agendaEtFicheImprimes() {
     m_nom = QStringLiteral("agenda");
-    ImprimerActions(4, QStringLiteral("18/03/2026"), QString());
+    QVERIFY(ImprimerActions(4, QStringLiteral("18/03/2026"), QString()).ok);
     QCOMPARE(m_pdfs.size(), 1);
     QVERIFY(lirePdf().contains(QStringLiteral("Semaine du 16/03/2026 au 22/03/2026")));
     m_nom = QStringLiteral("evenement");
-    ImprimerEvenement(1);
+    QVERIFY(ImprimerEvenement(1).ok);
     QCOMPARE(m_pdfs.size(), 2);
     QVERIFY(lirePdf().contains(QStringLiteral("avec Claire <directrice>")));
     m_nom = QStringLiteral("postes");
-    ImprimerPostes(1, false);
+    QVERIFY(ImprimerPostes(1, false).ok);
     QCOMPARE(m_pdfs.size(), 3);
     QVERIFY(lirePdf().contains(QStringLiteral("25 Candidats")));
   }
@@ -138,9 +141,12 @@ class TstImpressionPdf : public QObject {
     m_nom = QStringLiteral("occupe");
     Systeme::RepondeurEnregistreur repondeur;
     int apercus = 0;
+    // The second print as a window asks for it, showing what it returns.
     const auto seconde = [] {
-      ImprimerRequete(QStringLiteral("Sociétés"),
-                      Filtre(QStringLiteral("SELECT RaisonSociale FROM Societes")));
+      Systeme::Afficher(
+          ImprimerRequete(QStringLiteral("Sociétés"),
+                          Filtre(QStringLiteral("SELECT RaisonSociale FROM Societes")))
+              .avis);
     };
     QMetaObject::Connection lien;
     if (pendantChargement)
@@ -159,7 +165,9 @@ class TstImpressionPdf : public QObject {
       return true;
     });
     QVERIFY(EcrirePage(QStringLiteral("<html><body>Statistiques</body></html>")));
-    const Issue premiere = ImprimerPage(CheminPage());
+    const Systeme::AvisValeur<Issue> impression = ImprimerPage(CheminPage());
+    const Issue premiere = impression.valeur;
+    QVERIFY(impression.avis.ok && impression.avis.message.isEmpty());
     disconnect(lien);
     lierApercu();
     QCOMPARE(premiere, Issue::Imprime);
@@ -180,7 +188,11 @@ class TstImpressionPdf : public QObject {
     // A page that never loads: no preview, the list print's message.
     m_nom = QStringLiteral("absente");
     Systeme::RepondeurEnregistreur repondeur;
-    QCOMPARE(ImprimerPage(m_env->racine() + QStringLiteral("/absente.html")), Issue::DelaiDepasse);
+    const Systeme::AvisValeur<Issue> impression =
+        ImprimerPage(m_env->racine() + QStringLiteral("/absente.html"));
+    QCOMPARE(impression.valeur, Issue::DelaiDepasse);
+    // Its caller tells it in its own words.
+    QVERIFY(!impression.avis.ok && impression.avis.message.isEmpty());
     QVERIFY(m_pdfs.isEmpty());
   }
 };

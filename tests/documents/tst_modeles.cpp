@@ -217,12 +217,14 @@ class TstModeles : public QObject {
     const QString html =
         QStringLiteral("<img src=\"%1\"><br><img src=\"%1\"><img src=\"%2\">").arg(png, absent);
     int compteur = -1;
-    const QString r = ImagesModeles::RemplacerImagesLocales(html, {}, &compteur);
+    const QString r = ImagesModeles::RemplacerImagesLocales(html, {}, &compteur, {});
     QCOMPARE(r.count(QStringLiteral("src=\"data:image/png;base64,")), 2);
     QVERIFY(r.contains(absent));
     QVERIFY(!r.contains(png));
     QVERIFY(compteur > 0);
-    QCOMPARE(ImagesModeles::UploadFic(png, 1, {}), png);
+    const Systeme::AvisValeur<QString> sansServeur = ImagesModeles::UploadFic(png, 1, {});
+    QCOMPARE(sansServeur.valeur, png);
+    QVERIFY(sansServeur.avis.ok && sansServeur.avis.message.isEmpty());
   }
 
   // With the test FTP server: the file is put under its remote name and the template gets
@@ -243,7 +245,9 @@ class TstModeles : public QObject {
     s.adressePublique = QStringLiteral("https://images.example/modeles");
     const QString html = QStringLiteral("<p>a</p><img src=\"%1\">").arg(png);
     int compteur = 0;
-    const QString r = ImagesModeles::RemplacerImagesLocales(html, s, &compteur);
+    QStringList annonces;
+    const auto annoncer = [&annonces](const QString &t) { annonces << t; };
+    const QString r = ImagesModeles::RemplacerImagesLocales(html, s, &compteur, annoncer);
     const QString nom = QStringLiteral("07140509%1.png").arg(compteur);
     QCOMPARE(r, QStringLiteral("<p>a</p><img src=\"https://images.example/modeles/%1\">").arg(nom));
     QCOMPARE(ftp.fichiers(), QStringList{nom});
@@ -251,26 +255,34 @@ class TstModeles : public QObject {
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(ftp.contenu(nom), f.readAll());
 
+    QVERIFY(annonces.isEmpty());
+    // The upload shows nothing itself: it returns the reason the editor shows.
     Systeme::RepondeurEnregistreur rep;
     s.motDePasse = QStringLiteral("mauvais-secret");
-    QCOMPARE(ImagesModeles::UploadFic(png, 3, s), png);
-    QCOMPARE(rep.nombre(), 1);
-    QVERIFY2(rep.dernier().contains(QStringLiteral("refusé")), qPrintable(rep.dernier()));
-    QVERIFY(!rep.dernier().contains(QStringLiteral("mauvais-secret")));
-    QCOMPARE(ImagesModeles::RemplacerImagesLocales(html, s, &compteur), html);
+    Systeme::AvisValeur<QString> envoi = ImagesModeles::UploadFic(png, 3, s);
+    QCOMPARE(envoi.valeur, png);
+    QVERIFY(!envoi.avis.ok);
+    QVERIFY2(envoi.avis.message.contains(QStringLiteral("refusé")), qPrintable(envoi.avis.message));
+    QVERIFY(!envoi.avis.message.contains(QStringLiteral("mauvais-secret")));
+    QCOMPARE(ImagesModeles::RemplacerImagesLocales(html, s, &compteur, annoncer), html);
+    QCOMPARE(annonces.size(), 1);
+    QVERIFY2(annonces.first().contains(QStringLiteral("refusé")), qPrintable(annonces.first()));
+    QCOMPARE(rep.nombre(), 0);
 
     // A server without TLS: the password is not sent, the picture stays local, the user is
     // told why; with clear FTP allowed, it goes.
     s.motDePasse = ftp.motDePasse();
     s.hote = QStringLiteral("%1:%2").arg(ftp.hote()).arg(ftp.portSansTls());
-    const int avant = rep.nombre();
-    QCOMPARE(ImagesModeles::UploadFic(png, 4, s), png);
-    QCOMPARE(rep.nombre(), avant + 1);
-    QVERIFY2(rep.dernier().contains(QStringLiteral("n'accepte pas de connexion chiffrée")),
-             qPrintable(rep.dernier()));
+    envoi = ImagesModeles::UploadFic(png, 4, s);
+    QCOMPARE(envoi.valeur, png);
+    QVERIFY(!envoi.avis.ok);
+    QVERIFY2(envoi.avis.message.contains(QStringLiteral("n'accepte pas de connexion chiffrée")),
+             qPrintable(envoi.avis.message));
     QCOMPARE(ftp.fichiers(), QStringList{nom});
     s.enClair = true;
-    const QString adresse = ImagesModeles::UploadFic(png, 5, s);
+    envoi = ImagesModeles::UploadFic(png, 5, s);
+    QVERIFY(envoi.avis.ok);
+    const QString adresse = envoi.valeur;
     QVERIFY2(adresse.startsWith(QStringLiteral("https://images.example/modeles/")),
              qPrintable(adresse));
     QCOMPARE(ftp.fichiers().size(), 2);

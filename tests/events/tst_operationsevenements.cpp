@@ -3,7 +3,9 @@
 // processes and the company tree they reach through recording stand-ins.
 #include <QtTest>
 
+#include "common/avis.h"
 #include "common/ecrans.h"
+#include "common/message.h"
 #include "common/principale.h"
 #include "data/sql.h"
 #include "events/evenement.h"
@@ -43,6 +45,33 @@ QString detailDe(const QVariantMap &ligne) {
 
 bool casserTable() {
   return Sql::executer(QStringLiteral("DROP TABLE Evenements")).isActive();
+}
+
+// The operations as the screens call them: the outcome shown in the message box, the
+// deletion's question asked there.
+qint64 creer(const QString &texte, qint64 numSoc, const QString &dateTexte) {
+  const Systeme::AvisValeur<qint64> r = CreerEvenementAction(texte, numSoc, dateTexte);
+  Systeme::Afficher(r.avis);
+  return r.valeur;
+}
+bool supprimer(qint64 num, qint64 numSoc, const QString &dateTexte, const QString &detail) {
+  return Systeme::Afficher(
+      SupprimerEvenement(num, numSoc, dateTexte, detail, Systeme::QuestionParMessage()));
+}
+bool realiser(qint64 num, qint64 numSoc, const QString &dateTexte, const QString &texte,
+              const QString &marque = QString()) {
+  return Systeme::Afficher(MarquerRealise(num, numSoc, dateTexte, texte, marque));
+}
+SuiteFiche supprimerFiche(FicheEvenement f) {
+  f.confirmer = Systeme::QuestionParMessage();
+  const Systeme::AvisValeur<SuiteFiche> r = SupprimerDepuisFiche(f);
+  Systeme::Afficher(r.avis);
+  return r.valeur;
+}
+SuiteFiche realiserFiche(const FicheEvenement &f) {
+  const Systeme::AvisValeur<SuiteFiche> r = RealiserDepuisFiche(f);
+  Systeme::Afficher(r.avis);
+  return r.valeur;
 }
 
 }  // namespace
@@ -108,7 +137,7 @@ class TstOperationsEvenements : public QObject {
     regler("MAJOutlook", true);
     b.arbre({5, 6});
 
-    const qint64 num = CreerEvenementAction(texte, 5, dateTexte);
+    const qint64 num = creer(texte, 5, dateTexte);
     QVERIFY(num > 0);
     QCOMPARE(b.nombreLignes(), 1);
     const QVariantMap l = b.ligne(num);
@@ -164,9 +193,14 @@ class TstOperationsEvenements : public QObject {
     Banc b(moteur);
     QVERIFY2(b.ouvert(), b.erreur());
     regler("WE", weekEnd);
-    const qint64 num = CreerEvenementAction(texte, 5, dateTexte);
+    const Systeme::AvisValeur<qint64> r = CreerEvenementAction(texte, 5, dateTexte);
+    const qint64 num = r.valeur;
     QVERIFY(num > 0);
     QTEST(dateDe(b.ligne(num)), "date");
+    // A notice of a stored event: the screen shows it.
+    QVERIFY(r.avis.ok);
+    QCOMPARE(b.messages.nombre(), 0);
+    Systeme::Afficher(r.avis);
     QCOMPARE(b.messages.textes(), message.isEmpty() ? QStringList() : QStringList{message});
   }
 
@@ -223,7 +257,7 @@ class TstOperationsEvenements : public QObject {
           QStringLiteral("FormNewCal"), QStringLiteral("FormCV")})
       b.ecran(nom, visibles);
 
-    const qint64 num = CreerEvenementAction(texte, 7, QString());
+    const qint64 num = creer(texte, 7, QString());
     QVERIFY(num > 0);
     attendu.replaceInStrings(QStringLiteral("#"), QString::number(num));
     QCOMPARE(b.journal, attendu);
@@ -235,8 +269,7 @@ class TstOperationsEvenements : public QObject {
     Banc b(Support::moteurCourant());
     QVERIFY2(b.ouvert(), b.erreur());
     regler("GererReccurrents", true);
-    const qint64 num =
-        CreerEvenementAction(QStringLiteral("Réunion d'équipe chaque lundi"), 7, QString());
+    const qint64 num = creer(QStringLiteral("Réunion d'équipe chaque lundi"), 7, QString());
     QVERIFY(num > 0);
     const QList<Principale::Recurrent> &r = principale().Recurrents;
     QCOMPARE(r.size(), 1);
@@ -244,8 +277,7 @@ class TstOperationsEvenements : public QObject {
     QCOMPARE(r.first().JourSemaine, 2);
     QCOMPARE(principale().MenuEvenementCollectif, QStringList{QStringLiteral("23/03 - Réunion")});
     QCOMPARE(principale().Collectifs, QLatin1Char(' ') + QString::number(num));
-    const qint64 deux =
-        CreerEvenementAction(QStringLiteral("Formation Excel le 2 avril"), 7, QString());
+    const qint64 deux = creer(QStringLiteral("Formation Excel le 2 avril"), 7, QString());
     QCOMPARE(principale().MenuEvenementCollectif,
              (QStringList{QStringLiteral("23/03 - Réunion"), QStringLiteral("02/04 - Formation")}));
     QCOMPARE(principale().Collectifs,
@@ -283,12 +315,12 @@ class TstOperationsEvenements : public QObject {
     cv->LibelleFree = {QStringLiteral("Free1"), QStringLiteral("Free2"), QStringLiteral("Free3"),
                        libelle};
     cv->Free4 = free4;
-    QVERIFY(CreerEvenementAction(QStringLiteral("Entretien fait"), 7, QString()) > 0);
+    QVERIFY(creer(QStringLiteral("Entretien fait"), 7, QString()) > 0);
     QCOMPARE(b.journal, QStringList{QStringLiteral("FormCV.AfficherSuiviCV")});
     QCOMPARE(cv->Free4, attendu);
     // Another candidate's company: nothing.
     b.journal.clear();
-    QVERIFY(CreerEvenementAction(QStringLiteral("Entretien fait"), 8, QString()) > 0);
+    QVERIFY(creer(QStringLiteral("Entretien fait"), 8, QString()) > 0);
     QVERIFY(b.journal.isEmpty());
   }
 
@@ -312,8 +344,7 @@ class TstOperationsEvenements : public QObject {
                      {{QStringLiteral("RaisonSociale"), QStringLiteral("Pelmatic")}});
     QVERIFY(pelmatic > 0);
     b.arbre({pelmatic});
-    const qint64 num =
-        CreerEvenementAction(QStringLiteral("rdv chez Pelmatic demain"), numSoc, QString());
+    const qint64 num = creer(QStringLiteral("rdv chez Pelmatic demain"), numSoc, QString());
     const qint64 attendu = trouvee ? pelmatic : numSoc;
     QCOMPARE(b.ligne(num).value(QStringLiteral("NumSoc")).toLongLong(), attendu);
     QCOMPARE(b.image(QLatin1Char('s') + QString::number(pelmatic)), trouvee ? 5 : 2);
@@ -344,7 +375,13 @@ class TstOperationsEvenements : public QObject {
       QVERIFY(casserTable());
     else
       principale().Droits = droitsSans(2);
-    QCOMPARE(CreerEvenementAction(QStringLiteral("Rappeler le client demain"), 7, QString()), 0);
+    // The entry itself shows nothing: the screen shows the message it returns.
+    const Systeme::AvisValeur<qint64> r =
+        CreerEvenementAction(QStringLiteral("Rappeler le client demain"), 7, QString());
+    QCOMPARE(r.valeur, 0);
+    QVERIFY(!r.avis.ok);
+    QCOMPARE(b.messages.nombre(), 0);
+    Systeme::Afficher(r.avis);
     // A refused row is told with the base's reason after the message.
     QCOMPARE(b.messages.nombre(), 1);
     QVERIFY2(b.messages.dernier().startsWith(message), qPrintable(b.messages.dernier()));
@@ -386,8 +423,7 @@ class TstOperationsEvenements : public QObject {
     b.toutesVues(7);
     const qint64 num =
         b.evenement(7, Demain.addSecs(9 * 3600), Maintenant, QStringLiteral("Rappeler"));
-    QCOMPARE(SupprimerEvenement(numeroNul ? 0 : num, 7, QStringLiteral("17/03/2026"), QString()),
-             resultat);
+    QCOMPARE(supprimer(numeroNul ? 0 : num, 7, QStringLiteral("17/03/2026"), QString()), resultat);
     QCOMPARE(b.messages.textes(), messages);
     QCOMPARE(b.ligne(num).isEmpty(), supprime);
     // The Outlook copy goes first, while the row still holds its mark.
@@ -403,7 +439,7 @@ class TstOperationsEvenements : public QObject {
     QVERIFY2(b.ouvert(), b.erreur());
     b.toutesVues(7);
     QVERIFY(casserTable());
-    QVERIFY(!SupprimerEvenement(12, 7, QString(), QString()));
+    QVERIFY(!supprimer(12, 7, QString(), QString()));
     QVERIFY(b.journal.isEmpty());
   }
 
@@ -464,7 +500,7 @@ class TstOperationsEvenements : public QObject {
     b.evenement(7, Demain, Maintenant, QStringLiteral("Visite") + Cr + Fait);
     if (autreAction) b.evenement(7, Demain.addDays(3), Maintenant, QStringLiteral("Relance"));
 
-    QVERIFY(SupprimerEvenement(num, numSoc, dateTexte, QString()));
+    QVERIFY(supprimer(num, numSoc, dateTexte, QString()));
     attendu.replaceInStrings(QStringLiteral("#"), QString::number(num));
     QCOMPARE(b.journal, attendu);
     QCOMPARE(b.image(QStringLiteral("s7")), imageSociete);
@@ -492,7 +528,7 @@ class TstOperationsEvenements : public QObject {
                                      QStringLiteral("Appel tous les jeudis"));
     Fonctionnel::ChargerRecurrents();
     QCOMPARE(principale().Recurrents.size(), 2);
-    QVERIFY(SupprimerEvenement(lundi, 7, QString(), detail));
+    QVERIFY(supprimer(lundi, 7, QString(), detail));
     QCOMPARE(principale().Recurrents.size(), 1);
     QCOMPARE(principale().Recurrents.first().Num, jeudi);
   }
@@ -552,7 +588,7 @@ class TstOperationsEvenements : public QObject {
                                      {QStringLiteral("Detail"), stocke},
                                      {QStringLiteral("Utilisateur"), QStringLiteral("Paul")}});
     QVERIFY(num > 0);
-    QVERIFY(MarquerRealise(num, numSoc, dateTexte, texte, marque));
+    QVERIFY(realiser(num, numSoc, dateTexte, texte, marque));
     const QVariantMap l = b.ligne(num);
     QCOMPARE(detailDe(l), attendu);
     QCOMPARE(dateDe(l), dateAttendue);
@@ -564,8 +600,8 @@ class TstOperationsEvenements : public QObject {
     Banc b(Support::moteurCourant());
     QVERIFY2(b.ouvert(), b.erreur());
     const qint64 num = b.evenement(7, Demain, Maintenant, QStringLiteral("Appel"));
-    QVERIFY(MarquerRealise(num, 0, QString(), QString()));
-    QVERIFY(MarquerRealise(num, 0, QString(), QString()));
+    QVERIFY(realiser(num, 0, QString(), QString()));
+    QVERIFY(realiser(num, 0, QString(), QString()));
     QCOMPARE(detailDe(b.ligne(num)),
              QStringLiteral("Appel \r\n") + Fait + QStringLiteral(" \r\n") + Fait);
   }
@@ -576,7 +612,7 @@ class TstOperationsEvenements : public QObject {
     QVERIFY2(b.ouvert(), b.erreur());
     b.toutesVues(7);
     QVERIFY(casserTable());
-    QVERIFY(!MarquerRealise(12, 7, QString(), QStringLiteral("Texte")));
+    QVERIFY(!realiser(12, 7, QString(), QStringLiteral("Texte")));
     QCOMPARE(b.messages.textes(),
              QStringList{QStringLiteral("Cet évènement n'a pas pu être marqué comme réalisé")});
     QVERIFY(b.journal.isEmpty());
@@ -592,7 +628,7 @@ class TstOperationsEvenements : public QObject {
     b.fixerImage(QStringLiteral("s7"), 5);
     b.fixerImage(QStringLiteral("A"), 7);
     const qint64 num = b.evenement(7, Demain, Maintenant, QStringLiteral("Rdv"));
-    QVERIFY(MarquerRealise(num, 7, QString(), QString()));
+    QVERIFY(realiser(num, 7, QString(), QString()));
     QCOMPARE(b.journal, (QStringList{appelSocietes(QStringLiteral("InitSuivi")),
                                      QStringLiteral("FormJourCalendrier.ActualiserActions"),
                                      QStringLiteral("FormListeActions.ActualiserTout"),
@@ -636,9 +672,10 @@ class TstOperationsEvenements : public QObject {
                      QStringLiteral("16/03/2026"),
                      processus ? entete : QStringLiteral("Visite"),
                      QString(),
-                     [&masquee] { ++masquee; }};
+                     [&masquee] { ++masquee; },
+                     {}};
 
-    const SuiteFiche suite = SupprimerDepuisFiche(f);
+    const SuiteFiche suite = supprimerFiche(f);
     const auto reste = [&b](qint64 n) { return !b.ligne(n).isEmpty(); };
     if (cas == QLatin1String("nouveau")) {
       QCOMPARE(suite, SuiteFiche::ResteOuverte);
@@ -684,16 +721,20 @@ class TstOperationsEvenements : public QObject {
     QVERIFY2(b.ouvert(), b.erreur());
     b.toutesVues(7);
     const qint64 num = b.evenement(7, Demain, Maintenant, QStringLiteral("Visite\r\n(OTL00AB)"));
-    FicheEvenement f{QString::number(num),         QStringLiteral("7"),
-                     QStringLiteral("17/03/2026"), QStringLiteral("Visite \"usine\""),
-                     QStringLiteral("(OTL00AB)"),  {}};
-    QCOMPARE(RealiserDepuisFiche(f), SuiteFiche::Fermer);
+    FicheEvenement f{QString::number(num),
+                     QStringLiteral("7"),
+                     QStringLiteral("17/03/2026"),
+                     QStringLiteral("Visite \"usine\""),
+                     QStringLiteral("(OTL00AB)"),
+                     {},
+                     {}};
+    QCOMPARE(realiserFiche(f), SuiteFiche::Fermer);
     QCOMPARE(detailDe(b.ligne(num)),
              QStringLiteral("Visite \"usine\"") + Cr + Fait + Cr + QStringLiteral("(OTL00AB)"));
     QCOMPARE(b.journal.last(), QStringLiteral("FormCV.AfficherSuiviCV"));
     // A failed update keeps the card open with its text.
     QVERIFY(casserTable());
-    QCOMPARE(RealiserDepuisFiche(f), SuiteFiche::ResteOuverte);
+    QCOMPARE(realiserFiche(f), SuiteFiche::ResteOuverte);
     QCOMPARE(b.messages.nombre(), 1);
   }
 };

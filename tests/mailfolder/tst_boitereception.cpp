@@ -419,8 +419,12 @@ class TstBoiteReception : public QObject {
     Outlook::MAJbaseCourrierBoite.Lier([&] { ++integrations; });
     Outlook::IntegrationCVBoite.Lier([&] { ++cv; });
     Systeme::RepondeurEnregistreur repondeur;
-    Outlook::LireMailsOutlook(2, QStringLiteral("Défaut"));
+    const Systeme::Avis avis = Outlook::LireMailsOutlook(2, QStringLiteral("Défaut"));
     principale().Argument.clear();
+    QVERIFY(!avis.ok);
+    // The reading itself shows nothing; its callers show the message in the box with "Annuler".
+    QCOMPARE(repondeur.nombre(), 0);
+    if (!avis.message.isEmpty()) Systeme::AfficherMessage(avis.message, true);
     const QString suivi = Systeme::LireFichier(Plateforme::CheminDansDossier(
         Plateforme::DossierTemp(), QStringLiteral("SuiviProcessVyn.txt")));
     if (argument == QStringLiteral("Auto")) {
@@ -431,6 +435,7 @@ class TstBoiteReception : public QObject {
     } else {
       QCOMPARE(repondeur.nombre(), 1);
       QVERIFY(repondeur.dernier().startsWith(QStringLiteral("Erreur GET objet : ")));
+      QCOMPARE(repondeur.questions(), QList<bool>{true});
       QVERIFY(suivi.isEmpty());
     }
     QCOMPARE(analyses + integrations + cv, 0);

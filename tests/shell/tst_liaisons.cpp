@@ -7,6 +7,7 @@
 #include "agenda/ecransagenda.h"
 #include "agenda/formlisteactions.h"
 #include "candidates/voletscv.h"
+#include "common/avis.h"
 #include "common/ecrans.h"
 #include "common/horloge.h"
 #include "common/message.h"
@@ -302,8 +303,9 @@ class TstLiaisons : public QObject {
                  {QStringLiteral("NumEvt"), QString::number(num)},
                  {QStringLiteral("DtMaj"), Horloge::maintenant().addDays(-1)}}) >= 0);
     Systeme::RepondeurEnregistreur messages;  // the deletion confirmed
-    QVERIFY(ModEvenements::SupprimerEvenement(num, -1, quand.toString(QStringLiteral("dd/MM/yyyy")),
-                                              detail));
+    QVERIFY(Systeme::Afficher(
+        ModEvenements::SupprimerEvenement(num, -1, quand.toString(QStringLiteral("dd/MM/yyyy")),
+                                          detail, Systeme::QuestionParMessage())));
     QCOMPARE(messages.nombre(), 1);
     QVERIFY(!QFile::exists(fichier));
     QVERIFY(Outlook::RendezVousEntre(quand.addDays(-1), quand.addDays(1)).isEmpty());
