@@ -18,6 +18,7 @@
 #include "data/processus.h"
 #include "data/schema.h"
 #include "data/sql.h"
+#include "ui/boiteconflit.h"
 
 namespace ModifCV {
 
@@ -359,7 +360,7 @@ Issue MettreAJour(Fiche &f) {
       if (r.issue == Fiches::Issue::Conflit) {
         // Nothing is locked while the user answers.
         tx.annuler();
-        const Fiches::Choix choix = Fiches::DemanderConflit(r.conflits, &libelleCandidat);
+        const Fiches::Choix choix = BoiteConflit::Demander(r.conflits, &libelleCandidat);
         if (essai < 10 && Fiches::Appliquer(choix, r.conflits, l.changements)) {
           refait = true;
           break;

@@ -16,6 +16,7 @@
 #include "data/ecriture.h"
 #include "data/processus.h"
 #include "data/sql.h"
+#include "ui/boiteconflit.h"
 
 namespace ReglesContact {
 
@@ -290,7 +291,7 @@ Enregistrement Enregistrer(const Fiche &fiche, const Contexte &contexte, const C
     if (ecrit.issue == Fiches::Issue::Conflit) {
       // Nothing is locked while the user answers.
       transaction.annuler();
-      const Fiches::Choix choix = Fiches::DemanderConflit(ecrit.conflits, &libelleContact);
+      const Fiches::Choix choix = BoiteConflit::Demander(ecrit.conflits, &libelleContact);
       if (essai < 10 && Fiches::Appliquer(choix, ecrit.conflits, changements)) continue;
       r.issue = Issue::Conflit;
       r.rouvrir = choix == Fiches::Choix::Rouvrir;

@@ -375,7 +375,7 @@ ResultatEnregistrement modifierAO(Fiche &f, const QVariantMap &colonnes, const D
                                  ? Fiches::Offres().ecrire(num, colonnes)
                                  : Fiches::EnregistrerAvecQuestion(
                                        Fiches::Offres(), num, changements, &choix,
-                                       [&libelles](const QString &c) { return libelles.value(c); });
+                                       question);
   if (e.issue == Fiches::Issue::Conflit) {
     r.conflit = true;
     r.rouvrir = choix == Fiches::Choix::Rouvrir;
@@ -405,7 +405,8 @@ ResultatEnregistrement modifierAO(Fiche &f, const QVariantMap &colonnes, const D
 }  // namespace
 
 ResultatEnregistrement EnregistrerAO(Fiche &f, const std::function<void(Fiche &)> &analyser,
-                                     const QMap<QString, QString> &libelles, const Depart &depart) {
+                                     const QMap<QString, QString> &libelles, const Depart &depart,
+                                     const Fiches::QuestionConflit &question) {
   ResultatEnregistrement r;
   const QString lieu = QStringLiteral("FormAO MAJ");
   r.nouveau = f.value(cleOffre("Num")).trimmed().isEmpty();
