@@ -165,8 +165,8 @@ Systeme::AvisValeur<Suite> Valider(FicheAction &f, const Fiches::QuestionConflit
   Fiches::Changements changements =
       Fiches::Difference(QStringLiteral("Evenements"), f.LigneLue, f.ColonnesLues, colonnes);
   Fiches::Choix choix = Fiches::Choix::Aucun;
-  const Fiches::Resultat r = Fiches::EnregistrerAvecQuestion(Fiches::Evenements(), num, changements,
-                                                             &choix, question);
+  const Fiches::Resultat r =
+      Fiches::EnregistrerAvecQuestion(Fiches::Evenements(), num, changements, &choix, question);
   if (r.issue == Fiches::Issue::Conflit)
     return choix == Fiches::Choix::Rouvrir ? Suite::Rouvrir : Suite::ResteOuverte;
   if (!r.ecrit()) {

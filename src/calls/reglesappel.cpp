@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include "common/avis.h"
 #include "common/horloge.h"
 #include "common/journal.h"
 #include "common/principale.h"
@@ -128,8 +129,8 @@ qint64 Classer(const QString &numSoc, const QString &resume, const QString &dure
     return 0;
   }
   if (!Fonctionnel::ModeODBC())
-    ModProcessus::JournaliserEcritureDifferee(QStringLiteral("Evenements"), num,
-                                              QStringLiteral("C"));
+    Systeme::Afficher(ModProcessus::JournaliserEcritureDifferee(QStringLiteral("Evenements"), num,
+                                                                QStringLiteral("C")));
   return num;
 }
 

@@ -6,14 +6,15 @@
 #include <QSqlError>
 
 #include "candidates/reglesmodifcv.h"
+#include "common/avis.h"
 #include "common/chaines.h"
 #include "common/horloge.h"
 #include "common/journal.h"
 #include "common/principale.h"
 #include "cvanalysis/fonctionnelcv.h"
 #include "cvanalysis/modtamsrow.h"
-#include "data/echececriture.h"
 #include "data/conflit.h"
+#include "data/echececriture.h"
 #include "data/ecriture.h"
 #include "data/processus.h"
 #include "data/schema.h"
@@ -398,7 +399,7 @@ Issue MettreAJour(Fiche &f) {
   f.ColonnesCV = colonnes.cv;
   f.ColonnesSociete = colonnes.societe;
   f.ColonnesContact = colonnes.contact;
-  ModProcessus::JournaliserEcritureDifferee(u"CV"_qs, num, u"M"_qs);
+  Systeme::Afficher(ModProcessus::JournaliserEcritureDifferee(u"CV"_qs, num, u"M"_qs));
   issue.etat = Issue::MisAJour;
   return issue;
 }

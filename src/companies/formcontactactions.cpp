@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include "common/avis.h"
 #include "common/chaines.h"
 #include "common/ecrans.h"
 #include "common/ecranscomposeur.h"
@@ -297,7 +298,8 @@ void FormContact::MenuFiMarquerEffectue_Click() {
   if (num <= 0) return;
   QPointer<FormContact> moi(this);
   if (!ModEvenements::MarquerRealise(num, numeroSoc(), QString(), QString())) return;
-  ModProcessus::JournaliserEcritureDifferee(QStringLiteral("Evenements"), num, QStringLiteral("M"));
+  Systeme::Afficher(ModProcessus::JournaliserEcritureDifferee(QStringLiteral("Evenements"), num,
+                                                              QStringLiteral("M")));
   if (moi) InitSuivi();
 }
 

@@ -5,6 +5,7 @@
 #include <QStorageInfo>
 #include <QUrl>
 
+#include "common/avis.h"
 #include "common/chaines.h"
 #include "common/journal.h"
 #include "common/principale.h"
@@ -349,8 +350,8 @@ Enregistrement Enregistrer(const Fiche &fiche, const Contexte &contexte, const C
     }
     break;
   }
-  ModProcessus::JournaliserEcritureDifferee(QStringLiteral("Contacts"), num,
-                                            nouveau ? QStringLiteral("C") : QStringLiteral("M"));
+  Systeme::Afficher(ModProcessus::JournaliserEcritureDifferee(
+      QStringLiteral("Contacts"), num, nouveau ? QStringLiteral("C") : QStringLiteral("M")));
   r.issue = Issue::Enregistre;
   return r;
 }

@@ -52,8 +52,8 @@ QString TexteValeur(const QVariant &valeur);
 bool Appliquer(Choix choix, const QList<Divergence> &conflits, Changements &changements);
 
 // The whole loop for a window saving one record: writes `changements` of record `num` with
-// `ecrivain`, asks `question` at each conflict and tries again as the user chose. `changements` ends as
-// last tried (a field whose other value the user took is no longer in it). An issue Conflit
+// `ecrivain`, asks `question` at each conflict and tries again as the user chose. `changements`
+// ends as last tried (a field whose other value the user took is no longer in it). An issue Conflit
 // comes back when the user chose to reopen (`choix` Rouvrir: the window shows r.ligne) or made
 // no choice (Aucun: the window stays as it is); nothing was written then.
 Resultat EnregistrerAvecQuestion(const Ecrivain &ecrivain, qint64 num, Changements &changements,

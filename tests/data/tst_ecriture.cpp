@@ -11,11 +11,11 @@
 #include "data/conflit.h"
 #include "data/ecriture.h"
 #include "data/sql.h"
-#include "ui/boiteconflit.h"
 #include "support/data/autreposte.h"
 #include "support/data/basedetest.h"
 #include "support/environnement.h"
 #include "support/proxylent.h"
+#include "ui/boiteconflit.h"
 
 using Fiches::Issue;
 
@@ -207,7 +207,7 @@ class TstEcriture : public QObject {
     QTest::addColumn<bool>("question");
     QTest::addColumn<Fiches::Choix>("reponse");
     QTest::addColumn<Fiches::Choix>("choix");  // the choice the window is told
-    QTest::addColumn<QString>("telephone");   // afterwards
+    QTest::addColumn<QString>("telephone");    // afterwards
     QTest::addColumn<QString>("ville");
     Support::lignesMoteurs("garder les miennes", true, Fiches::Choix::GarderLesMiennes,
                            Fiches::Choix::Aucun, QStringLiteral("03"), QStringLiteral("Lyon"));
