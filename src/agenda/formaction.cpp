@@ -30,6 +30,7 @@
 #include "events/evenement.h"
 #include "events/modevenements.h"
 #include "events/vuesevenements.h"
+#include "ui/boiteconflit.h"
 #include "ui/controles.h"
 
 using namespace ReglesAction;
@@ -749,7 +750,8 @@ void FormAction::Valider_Click() {
 }
 
 bool FormAction::EnregistrerEdition() {
-  const Systeme::AvisValeur<Suite> valide = ReglesAction::Valider(m_fiche, [this] { hide(); });
+  const Systeme::AvisValeur<Suite> valide = ReglesAction::Valider(
+      m_fiche, BoiteConflit::Question(&ReglesAction::LibelleColonne), [this] { hide(); });
   Systeme::Afficher(valide.avis);
   const Suite suite = valide.valeur;
   if (suite == Suite::Fermer) {

@@ -19,6 +19,7 @@
 #include <optional>
 
 #include "common/avis.h"
+#include "data/conflit.h"
 
 namespace ReglesAction {
 
@@ -167,6 +168,11 @@ QString NormaliserHeure(const QString &heure);
 // Saves the card. A new event goes through the quick entry; a stored one is written back,
 // kept in step with Outlook and Google and shown again by the views. `masquer` hides the
 // card once the row is written. A failure leaves the card open and comes with its message.
-Systeme::AvisValeur<Suite> Valider(FicheAction &f, const std::function<void()> &masquer = {});
+// Another user's change to a field the user changed is asked with `question` (the card's:
+// BoiteConflit::Question(&LibelleColonne)).
+Systeme::AvisValeur<Suite> Valider(FicheAction &f, const Fiches::QuestionConflit &question,
+                                   const std::function<void()> &masquer = {});
+// An event column as the conflict question names it ("Date" for DateEvenement).
+QString LibelleColonne(const QString &colonne);
 
 }  // namespace ReglesAction

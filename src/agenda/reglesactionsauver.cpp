@@ -34,12 +34,16 @@ void tracerSauver(const QString &etape) {
     Systeme::LogDebug(QStringLiteral("FormAction - valider"), etape, QString());
 }
 
-QString libelleEvenement(const QString &colonne) {
+}  // namespace
+
+QString LibelleColonne(const QString &colonne) {
   if (colonne == QLatin1String("Detail")) return QStringLiteral("Texte");
   if (colonne == QLatin1String("DateEvenement")) return QStringLiteral("Date");
   if (colonne == QLatin1String("NumSoc")) return QStringLiteral("Société");
   return colonne;
 }
+
+namespace {
 
 // The loaded screen `nom` when it is shown.
 QWidget *montre(const QString &nom) {
@@ -121,7 +125,8 @@ QString NormaliserHeure(const QString &heure) {
   return h;
 }
 
-Systeme::AvisValeur<Suite> Valider(FicheAction &f, const std::function<void()> &masquer) {
+Systeme::AvisValeur<Suite> Valider(FicheAction &f, const Fiches::QuestionConflit &question,
+                                   const std::function<void()> &masquer) {
   tracerSauver(QStringLiteral("start"));
   // 1. Nothing to save.
   if (f.Num.isEmpty() && f.TexteAction.isEmpty()) return Suite::Fermer;
@@ -161,8 +166,8 @@ Systeme::AvisValeur<Suite> Valider(FicheAction &f, const std::function<void()> &
   Fiches::Changements changements =
       Fiches::Difference(QStringLiteral("Evenements"), f.LigneLue, f.ColonnesLues, colonnes);
   Fiches::Choix choix = Fiches::Choix::Aucun;
-  const Fiches::Resultat r = Fiches::EnregistrerAvecQuestion(Fiches::Evenements(), num, changements,
-                                                             &choix, &libelleEvenement);
+  const Fiches::Resultat r =
+      Fiches::EnregistrerAvecQuestion(Fiches::Evenements(), num, changements, &choix, question);
   if (r.issue == Fiches::Issue::Conflit)
     return choix == Fiches::Choix::Rouvrir ? Suite::Rouvrir : Suite::ResteOuverte;
   if (!r.ecrit()) {

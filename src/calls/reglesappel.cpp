@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include "common/avis.h"
 #include "common/horloge.h"
 #include "common/journal.h"
 #include "common/principale.h"
@@ -126,8 +127,8 @@ qint64 Classer(qint64 numSoc, const QString &resume, const QString &duree, QStri
     return 0;
   }
   if (!Fonctionnel::ModeODBC())
-    ModProcessus::JournaliserEcritureDifferee(QStringLiteral("Evenements"), num,
-                                              QStringLiteral("C"));
+    Systeme::Afficher(ModProcessus::JournaliserEcritureDifferee(QStringLiteral("Evenements"), num,
+                                                                QStringLiteral("C")));
   return num;
 }
 

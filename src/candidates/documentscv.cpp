@@ -19,7 +19,8 @@ Systeme::AvisValeur<QString> EcrirePage(qint64 numSoc) {
 
 bool AjouterFichier(qint64 numSoc, const QString &chemin) {
   if (numSoc <= 0 || chemin.isEmpty() || !QFileInfo(chemin).isFile()) return false;
-  if (ModFicODBC::EstModeMySQL()) return ModFicODBC::AjoutFicODBC(int(numSoc), chemin, false) >= 0;
+  if (ModFicODBC::EstModeMySQL())
+    return ModFicODBC::Afficher(ModFicODBC::AjoutFicODBC(int(numSoc), chemin, false)) >= 0;
   const QString dossier = PiecesJointes::DossierSociete(numSoc);
   if (!PiecesJointes::CreerDossier(dossier)) return false;
   return !PiecesJointes::CopierDansDossier(chemin, dossier).isEmpty();
@@ -34,6 +35,8 @@ Resultat TraiterLien(const QString &marqueur, const Contexte &ctx) {
   c.choisirFichiers = ctx.choisirFichiers;
   c.ouvrir = ctx.ouvrir;
   c.confirmer = ctx.confirmer;
+  c.remplacer = Systeme::QuestionParMessage();
+  c.annonce = Systeme::AnnonceParMessage();
   if (ModFicODBC::EstModeMySQL()) return ModFicODBC::TraiterLienPJ(adresse, c);
   return ModFicODBC::TraiterLienDossierPJ(
       adresse, c, PiecesJointes::DossierSociete(ctx.numSoc),

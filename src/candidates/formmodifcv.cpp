@@ -578,7 +578,8 @@ void FormModifCV::AnalAlt_Click() {
       m_numSocie == 0 ? m_champs.value(u"NumSoc"_qs)->text() : QString::number(m_numSocie);
   if (ModFicODBC::EstModeMySQL()) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString p = ModFicODBC::RecupFicSociete(numSoc.trimmed().toInt(), nom);
+    const QString p =
+        ModFicODBC::Afficher(ModFicODBC::RecupFicSociete(numSoc.trimmed().toInt(), nom));
     QApplication::restoreOverrideCursor();
     if (!p.isEmpty())
       ecrireContenu(8, ModLectureFic::LireDocument(p));

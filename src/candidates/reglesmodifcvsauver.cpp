@@ -6,18 +6,20 @@
 #include <QSqlError>
 
 #include "candidates/reglesmodifcv.h"
+#include "common/avis.h"
 #include "common/chaines.h"
 #include "common/horloge.h"
 #include "common/journal.h"
 #include "common/principale.h"
 #include "cvanalysis/fonctionnelcv.h"
 #include "cvanalysis/modtamsrow.h"
-#include "data/echececriture.h"
 #include "data/conflit.h"
+#include "data/echececriture.h"
 #include "data/ecriture.h"
 #include "data/processus.h"
 #include "data/schema.h"
 #include "data/sql.h"
+#include "ui/boiteconflit.h"
 
 namespace ModifCV {
 
@@ -359,7 +361,7 @@ Issue MettreAJour(Fiche &f) {
       if (r.issue == Fiches::Issue::Conflit) {
         // Nothing is locked while the user answers.
         tx.annuler();
-        const Fiches::Choix choix = Fiches::DemanderConflit(r.conflits, &libelleCandidat);
+        const Fiches::Choix choix = BoiteConflit::Demander(r.conflits, &libelleCandidat);
         if (essai < 10 && Fiches::Appliquer(choix, r.conflits, l.changements)) {
           refait = true;
           break;
@@ -397,7 +399,7 @@ Issue MettreAJour(Fiche &f) {
   f.ColonnesCV = colonnes.cv;
   f.ColonnesSociete = colonnes.societe;
   f.ColonnesContact = colonnes.contact;
-  ModProcessus::JournaliserEcritureDifferee(u"CV"_qs, num, u"M"_qs);
+  Systeme::Afficher(ModProcessus::JournaliserEcritureDifferee(u"CV"_qs, num, u"M"_qs));
   issue.etat = Issue::MisAJour;
   return issue;
 }

@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <cmath>
 
+#include "common/avis.h"
 #include "common/chaines.h"
 #include "common/journal.h"
 #include "common/listes.h"
@@ -95,7 +96,8 @@ Issue Enregistrer(const QString &num, const QMap<QString, QString> &textes,
                                                  Filtre(QStringLiteral("Num = ?"), {n}));
   if (r < 0) return Issue::Echec;
   // The journal tells the peers of a row really written.
-  ModProcessus::JournaliserEcritureDifferee(QStringLiteral("CV"), n, QStringLiteral("M"));
+  Systeme::Afficher(
+      ModProcessus::JournaliserEcritureDifferee(QStringLiteral("CV"), n, QStringLiteral("M")));
   return Issue::Enregistre;
 }
 

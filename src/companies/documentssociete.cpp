@@ -37,6 +37,8 @@ Lanceurs lanceursBureau() {
 ModFicODBC::ContextePJ contexteDocuments(qint64 numSoc, const Systeme::Question &confirmer) {
   ModFicODBC::ContextePJ c;
   c.confirmer = confirmer;
+  c.remplacer = Systeme::QuestionParMessage();
+  c.annonce = Systeme::AnnonceParMessage();
   c.page = PagePJ::Societe;
   c.numero = int(numSoc);
   c.choisirFichiers = [] { return lanceurs().choisirFichiers(QString(), true); };
@@ -64,7 +66,8 @@ Systeme::AvisValeur<QString> EcrirePage(qint64 numSoc) {
 
 bool AjouterFichier(qint64 numSoc, const QString &chemin) {
   if (numSoc <= 0 || numSoc > INT_MAX || !QFileInfo(chemin).isFile()) return false;
-  if (ModFicODBC::EstModeMySQL()) return ModFicODBC::AjoutFicODBC(int(numSoc), chemin) >= 0;
+  if (ModFicODBC::EstModeMySQL())
+    return ModFicODBC::Afficher(ModFicODBC::AjoutFicODBC(int(numSoc), chemin)) >= 0;
   const QString dossier = PiecesJointes::DossierSociete(numSoc);
   // A copy that fails is skipped without a message, as the folder view would.
   if (!PiecesJointes::CreerDossier(dossier)) return false;
@@ -93,7 +96,7 @@ void MenuPJItem_Click(int index, const QString &libelle) {
   }
   QString copie;
   if (ModFicODBC::EstModeMySQL()) {
-    copie = ModFicODBC::RecupFicSociete(int(numSoc), libelle);
+    copie = ModFicODBC::Afficher(ModFicODBC::RecupFicSociete(int(numSoc), libelle));
   } else {
     // Only a file the company's folder lists.
     const QString dossier = PiecesJointes::DossierSociete(numSoc);

@@ -33,6 +33,7 @@
 #include "data/parametres.h"
 #include "data/processus.h"
 #include "data/sql.h"
+#include "ui/boiteconflit.h"
 #include "ui/controles.h"
 
 using Systeme::PixelsEnTwips;
@@ -552,7 +553,8 @@ bool FicheSociete::EnregistrerSociete() {
     Fiches::Choix choix = Fiches::Choix::Aucun;
     const Fiches::Resultat r = Fiches::EnregistrerAvecQuestion(
         Fiches::Societes(), num, changements, &choix,
-        [this](const QString &c) { return libelleChamp(c); }, &ReglesFiche::TexteChamp);
+        BoiteConflit::Question([this](const QString &c) { return libelleChamp(c); },
+                               &ReglesFiche::TexteChamp));
     if (!moi) return false;
     if (r.issue == Fiches::Issue::Conflit) {
       if (choix == Fiches::Choix::Rouvrir) rouvrir(r.ligne);
@@ -736,7 +738,8 @@ void FicheSociete::ListeCategories_Click(const QString &categorie) {
   Fiches::Choix choix = Fiches::Choix::Aucun;
   const Fiches::Resultat r = Fiches::EnregistrerAvecQuestion(
       Fiches::Societes(), num, changements, &choix,
-      [this](const QString &c) { return libelleChamp(c); }, &ReglesFiche::TexteChamp);
+      BoiteConflit::Question([this](const QString &c) { return libelleChamp(c); },
+                             &ReglesFiche::TexteChamp));
   if (!moi) return;
   if (!r.ecrit()) {
     if (r.issue != Fiches::Issue::Conflit)

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <cmath>
 
+#include "common/avis.h"
 #include "common/chaines.h"
 #include "common/conversions.h"
 #include "common/dates.h"
@@ -255,10 +256,10 @@ Ecriture Enregistrer(const Saisie &s, const QDateTime &maintenant) {
     return e;
   }
   e.ok = true;
-  ModProcessus::JournaliserEcritureDifferee(QStringLiteral("Finance"), e.numFinance,
-                                            QStringLiteral("C"));
-  ModProcessus::JournaliserEcritureDifferee(QStringLiteral("Evenements"), e.numEvenement,
-                                            QStringLiteral("C"));
+  Systeme::Afficher(ModProcessus::JournaliserEcritureDifferee(QStringLiteral("Finance"),
+                                                              e.numFinance, QStringLiteral("C")));
+  Systeme::Afficher(ModProcessus::JournaliserEcritureDifferee(QStringLiteral("Evenements"),
+                                                              e.numEvenement, QStringLiteral("C")));
   return e;
 }
 

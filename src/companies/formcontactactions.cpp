@@ -299,7 +299,8 @@ void FormContact::MenuFiMarquerEffectue_Click() {
   QPointer<FormContact> moi(this);
   if (!Systeme::Afficher(ModEvenements::MarquerRealise(num, numeroSoc(), QString(), QString())))
     return;
-  ModProcessus::JournaliserEcritureDifferee(QStringLiteral("Evenements"), num, QStringLiteral("M"));
+  Systeme::Afficher(ModProcessus::JournaliserEcritureDifferee(QStringLiteral("Evenements"), num,
+                                                              QStringLiteral("M")));
   if (moi) InitSuivi();
 }
 

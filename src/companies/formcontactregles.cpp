@@ -5,6 +5,7 @@
 #include <QStorageInfo>
 #include <QUrl>
 
+#include "common/avis.h"
 #include "common/chaines.h"
 #include "common/journal.h"
 #include "common/principale.h"
@@ -16,6 +17,7 @@
 #include "data/ecriture.h"
 #include "data/processus.h"
 #include "data/sql.h"
+#include "ui/boiteconflit.h"
 
 namespace ReglesContact {
 
@@ -283,7 +285,7 @@ Enregistrement Enregistrer(const Fiche &fiche, const Contexte &contexte, const C
     if (ecrit.issue == Fiches::Issue::Conflit) {
       // Nothing is locked while the user answers.
       transaction.annuler();
-      const Fiches::Choix choix = Fiches::DemanderConflit(ecrit.conflits, &libelleContact);
+      const Fiches::Choix choix = BoiteConflit::Demander(ecrit.conflits, &libelleContact);
       if (essai < 10 && Fiches::Appliquer(choix, ecrit.conflits, changements)) continue;
       r.issue = Issue::Conflit;
       r.rouvrir = choix == Fiches::Choix::Rouvrir;
@@ -341,8 +343,8 @@ Enregistrement Enregistrer(const Fiche &fiche, const Contexte &contexte, const C
     }
     break;
   }
-  ModProcessus::JournaliserEcritureDifferee(QStringLiteral("Contacts"), num,
-                                            nouveau ? QStringLiteral("C") : QStringLiteral("M"));
+  Systeme::Afficher(ModProcessus::JournaliserEcritureDifferee(
+      QStringLiteral("Contacts"), num, nouveau ? QStringLiteral("C") : QStringLiteral("M")));
   r.issue = Issue::Enregistre;
   return r;
 }

@@ -95,7 +95,7 @@ struct Contexte {
 // candidate row of the same contact, in one transaction; the deferred-write journal line once
 // stored. An update writes only the fields changed since `charge` (what the window loaded),
 // each checked against the row it read: another user's change to the same field is asked
-// about (Fiches::DemanderConflit, outside the transaction), never overwritten in silence. A
+// about (BoiteConflit::Demander, outside the transaction), never overwritten in silence. A
 // contact or company deleted meanwhile, a refused right or a failed store are told in
 // `message` and write nothing.
 Enregistrement Enregistrer(const Fiche &fiche, const Contexte &contexte, const Chargement &charge);

@@ -11,12 +11,12 @@
 #include "common/chaines.h"
 #include "common/horloge.h"
 #include "common/journal.h"
-#include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "data/changements.h"
 #include "data/collation.h"
 #include "data/connexion.h"
+#include "data/ouverturebase.h"
 #include "data/postesbase.h"
 #include "data/schema.h"
 
@@ -161,25 +161,56 @@ void reecrireChemin() {
   principale().Chemin = pj;
 }
 
-bool avertirLectureSeule() {
+// What an opening tells the user, in order. Each sentence is held until the next one comes (then
+// it is told through the notice) or the opening ends (then it is the outcome's message), so the
+// last one shows with the outcome. Without a notice (an opening at the first query) everything
+// said goes to the error log, and the question answers no.
+struct RecitOuverture {
+  Systeme::Question question;
+  Systeme::Annonce annonce;
+  Systeme::Avis avis;
+
+  void annoncer(const QString &texte) const {
+    if (annonce)
+      annonce(texte);
+    else
+      Systeme::LogError(QStringLiteral("OuvrirBase"), 0, texte);
+  }
+  void dire(bool ok, const QString &texte) {
+    if (!avis.message.isEmpty()) annoncer(avis.message);
+    avis = {ok, texte};
+  }
+  bool demander(const QString &texte) {
+    if (!avis.message.isEmpty()) annoncer(avis.message);
+    avis = {};
+    if (!question) {
+      Systeme::LogError(QStringLiteral("OuvrirBase"), 0,
+                        texte + QStringLiteral(" (pas de fenêtre pour répondre : non)"));
+      return false;
+    }
+    return question(texte);
+  }
+};
+
+bool avertirLectureSeule(RecitOuverture &recit) {
   if (g_avertiLectureSeule) return false;
   g_avertiLectureSeule = true;
   Systeme::LogError(QStringLiteral("OuvrirBase"), 0,
                     QStringLiteral("Base ouverte en lecture seule : ") + fichierBaseLocale());
-  Systeme::AfficherMessage(
-      QStringLiteral("La base de données n'a pu être ouverte qu'en lecture seule : les "
-                     "modifications ne pourront pas être enregistrées. Fermez les autres copies "
-                     "du logiciel ou vérifiez vos droits sur le dossier de la base puis relancez "
-                     "le logiciel."));
+  recit.dire(true, QStringLiteral(
+                       "La base de données n'a pu être ouverte qu'en lecture seule : les "
+                       "modifications ne pourront pas être enregistrées. Fermez les autres copies "
+                       "du logiciel ou vérifiez vos droits sur le dossier de la base puis relancez "
+                       "le logiciel."));
   return true;
 }
 
-QSqlDatabase ouvrirLocal();
+QSqlDatabase ouvrirLocal(RecitOuverture &recit);
 
-QSqlDatabase ouvrirBaseInterne();
+QSqlDatabase ouvrirBaseInterne(RecitOuverture &recit);
 
 // Local opening: the logoff marker, the read-write open, the read-only retry, the messages.
-QSqlDatabase ouvrirLocal() {
+QSqlDatabase ouvrirLocal(RecitOuverture &recit) {
   Principale &p = principale();
   if (QFileInfo::exists(p.Chemin + QStringLiteral("/logoff.txt"))) {
     p.Terminer = true;
@@ -193,7 +224,7 @@ QSqlDatabase ouvrirLocal() {
     const QString autre = PostesBase::AutreOrdinateur(p.Chemin);
     if (!autre.isEmpty()) {
       Systeme::LogError(QStringLiteral("OuvrirBase"), 0, PostesBase::MessageRefus(autre));
-      Systeme::AfficherMessage(PostesBase::MessageRefus(autre));
+      recit.dire(false, PostesBase::MessageRefus(autre));
       PostesBase::Retirer();
       p.Terminer = true;
       return QSqlDatabase();
@@ -210,35 +241,33 @@ QSqlDatabase ouvrirLocal() {
   echec = Echec();
   if (ouvrirSqlite(fichierBaseLocale(), true, &echec)) {
     g_lectureSeule = true;
-    avertirLectureSeule();
+    avertirLectureSeule(recit);
     return QSqlDatabase::database(kNom, false);
   }
   if (QSqlDatabase::contains(kNom)) QSqlDatabase::database(kNom, false).close();
   Systeme::LogError(QStringLiteral("OuvrirBase"), echec.code, echec.description);
   if (echec.code != kSqliteBusy && echec.code != kSqliteLocked) {
-    Systeme::AfficherMessage(p.Caption +
-                             QStringLiteral(" ne parviens pas à lire le fichier de base de "
-                                            "données. Vérifier votre accès au dossier partagé "
-                                            "puis relancer le logiciel"));
+    recit.dire(false, p.Caption + QStringLiteral(" ne parviens pas à lire le fichier de base de "
+                                                 "données. Vérifier votre accès au dossier "
+                                                 "partagé puis relancer le logiciel"));
     p.Terminer = true;
     return QSqlDatabase();
   }
-  Systeme::AfficherMessage(
-      QStringLiteral("Un problème est survenu lors de l'ouverture de la base de données : ") +
-      echec.description);
+  recit.dire(false, QStringLiteral(
+                        "Un problème est survenu lors de l'ouverture de la base de données : ") +
+                        echec.description);
   const QString local = Plateforme::DossierTamsrowV5();
   if (QDir::cleanPath(p.Chemin) != QDir::cleanPath(local)) {
-    if (Systeme::AfficherMessage(QStringLiteral("Souhaitez-vous vous connecter à la base locale ?"),
-                                 true) == 1) {
+    if (recit.demander(QStringLiteral("Souhaitez-vous vous connecter à la base locale ?"))) {
       p.Chemin = local;
-      return ouvrirBaseInterne();
+      return ouvrirBaseInterne(recit);
     }
   }
   p.Terminer = true;
   return QSqlDatabase();
 }
 
-QSqlDatabase ouvrirBaseInterne() {
+QSqlDatabase ouvrirBaseInterne(RecitOuverture &recit) {
   Principale &p = principale();
   if (p.Terminer) {
     // A program on its way out opens nothing again; while its base is still open (an end by
@@ -270,16 +299,15 @@ QSqlDatabase ouvrirBaseInterne() {
     }
     if (!ouvert) {
       Systeme::LogError(QStringLiteral("OuvrirBase"), echec.code, echec.description);
-      Systeme::AfficherMessage(
-          QStringLiteral(" Problème de connexion à la base de données MySQL (%1). Veuillez "
-                         "réessayer plus tard")
-              .arg(echec.code));
+      recit.dire(false, QStringLiteral(" Problème de connexion à la base de données MySQL (%1). "
+                                       "Veuillez réessayer plus tard")
+                            .arg(echec.code));
       if (!p.Visible) {
         p.Terminer = true;
         return QSqlDatabase();
       }
       if (!QFileInfo::exists(fichierBaseLocale())) return QSqlDatabase();
-      QSqlDatabase db = ouvrirLocal();
+      QSqlDatabase db = ouvrirLocal(recit);
       g_repliLocal = db.isOpen();
       return db;
     }
@@ -294,13 +322,25 @@ QSqlDatabase ouvrirBaseInterne() {
       return db;
     }
   }
-  return ouvrirLocal();
+  return ouvrirLocal(recit);
 }
 
 }  // namespace
 
 QSqlDatabase OuvrirBase() {
-  return ouvrirBaseInterne();
+  // Nobody to take a message here: what the opening says goes to the error log.
+  RecitOuverture recit;
+  QSqlDatabase db = ouvrirBaseInterne(recit);
+  if (!recit.avis.message.isEmpty()) recit.annoncer(recit.avis.message);
+  return db;
+}
+
+Systeme::AvisValeur<QSqlDatabase> DemarrerBase(const Systeme::Question &baseLocale,
+                                               const Systeme::Annonce &annonce) {
+  RecitOuverture recit{baseLocale, annonce, {}};
+  QSqlDatabase db = ouvrirBaseInterne(recit);
+  recit.avis.ok = db.isOpen();
+  return {db, recit.avis};
 }
 
 QSqlDatabase BaseOuverte() {
@@ -445,8 +485,10 @@ std::unique_ptr<ConnexionSeparee> GetDbConnection() {
   }
   QString fichier = fichierBaseLocale();
   if (!p.BaseSynchro.isEmpty() && p.ModeSynchro) {
+    // Told in the log only: the shared handle, which opens the same file, has told the user.
     if (!QFileInfo::exists(p.BaseSynchro))
-      Systeme::AfficherMessage(QStringLiteral("Fichier base de données introuvable"));
+      Systeme::LogError(QStringLiteral("GetDbConnection"), kSqliteCantOpen,
+                        QStringLiteral("Fichier base de données introuvable : ") + p.BaseSynchro);
     fichier = p.BaseSynchro;
   }
   QSqlDatabase db = QSqlDatabase::addDatabase(kSqlite, nom);

@@ -12,8 +12,10 @@ namespace Fonctionnel {
 
 // The shared handle, open and usable, or an invalid QSqlDatabase when none can be had (quit
 // flag ticked, logoff.txt in the base folder, base unreachable). Reuses the open handle; opens
-// it otherwise with one retry, falls back to a read-only local base (telling the user once that
-// changes cannot be saved) or, from MySQL, to the local base when the main window is shown.
+// it otherwise with one retry, falls back to a read-only local base or, from MySQL, to the
+// local base when the main window is shown. It shows nothing: the program's start opens the
+// base first with Fonctionnel::DemarrerBase (ouverturebase.h), which returns what the opening
+// has to tell; an opening here (a lost handle, a test, a tool) writes it to the error log.
 QSqlDatabase OuvrirBase();
 // The shared handle when it is open (the injected connection of a test too), else an invalid
 // QSqlDatabase: for work that must never open the base itself (a timer's look at it).

@@ -3,7 +3,6 @@
 #include <QDateTime>
 
 #include "common/horloge.h"
-#include "common/message.h"
 #include "data/sql.h"
 
 namespace Fiches {
@@ -67,9 +66,8 @@ QString TexteConflit(const QList<Divergence> &conflits, const Libelle &libelle,
   return r;
 }
 
-Choix DemanderConflit(const QList<Divergence> &conflits, const Libelle &libelle,
-                      const Texte &texte) {
-  switch (Systeme::DemanderParmi(TexteConflit(conflits, libelle, texte), kBoutonsConflit)) {
+Choix ChoixDuBouton(int bouton) {
+  switch (bouton) {
     case 1:
       return Choix::GarderLesMiennes;
     case 2:
@@ -98,14 +96,14 @@ bool Appliquer(Choix choix, const QList<Divergence> &conflits, Changements &chan
 }
 
 Resultat EnregistrerAvecQuestion(const Ecrivain &ecrivain, qint64 num, Changements &changements,
-                                 Choix *choix, const Libelle &libelle, const Texte &texte) {
+                                 Choix *choix, const QuestionConflit &question) {
   Choix c = Choix::Aucun;
   Resultat r;
   // Each answer settles the fields asked about; another user may still be changing others.
   for (int essai = 0; essai < 10; ++essai) {
     r = ecrivain.modifier(num, changements);
     if (r.issue != Issue::Conflit) break;
-    c = DemanderConflit(r.conflits, libelle, texte);
+    c = question ? question(r.conflits) : Choix::Aucun;
     if (!Appliquer(c, r.conflits, changements)) break;
   }
   if (choix) *choix = r.issue == Issue::Conflit && c == Choix::Rouvrir ? c : Choix::Aucun;

@@ -6,7 +6,7 @@
 //   for (;;) {
 //     r = Fiches::Societes().modifier(num, ch);
 //     if (r.issue != Fiches::Issue::Conflit) break;
-//     const Fiches::Choix c = Fiches::DemanderConflit(r.conflits, libelle);
+//     const Fiches::Choix c = question(r.conflits);  // the window's (BoiteConflit::Question)
 //     if (!Fiches::Appliquer(c, r.conflits, ch)) break;  // reopen or no choice: stop
 //   }
 #include <QList>
@@ -37,9 +37,12 @@ QString TexteConflit(const QList<Divergence> &conflits, const Libelle &libelle =
                      const Texte &texte = {});
 extern const QStringList kBoutonsConflit;  // "Garder les miennes", "Prendre les siennes",
                                            // "Rouvrir la fiche"
-// Asks the question (Systeme::DemanderParmi).
-Choix DemanderConflit(const QList<Divergence> &conflits, const Libelle &libelle = {},
-                      const Texte &texte = {});
+// The user's answer to the conflicts of one save. The data layer asks nothing itself: the
+// window gives its question (BoiteConflit::Question in src/ui shows TexteConflit with
+// kBoutonsConflit); tests answer with their own. An empty one answers Aucun.
+using QuestionConflit = std::function<Choix(const QList<Divergence> &conflits)>;
+// The choice of the button numbered `bouton` among kBoutonsConflit (from 1); Aucun otherwise.
+Choix ChoixDuBouton(int bouton);
 // A value as the question shows it by default.
 QString TexteValeur(const QVariant &valeur);
 
@@ -49,12 +52,11 @@ QString TexteValeur(const QVariant &valeur);
 bool Appliquer(Choix choix, const QList<Divergence> &conflits, Changements &changements);
 
 // The whole loop for a window saving one record: writes `changements` of record `num` with
-// `ecrivain`, asks at each conflict and tries again as the user chose. `changements` ends as
-// last tried (a field whose other value the user took is no longer in it). An issue Conflit
+// `ecrivain`, asks `question` at each conflict and tries again as the user chose. `changements`
+// ends as last tried (a field whose other value the user took is no longer in it). An issue Conflit
 // comes back when the user chose to reopen (`choix` Rouvrir: the window shows r.ligne) or made
 // no choice (Aucun: the window stays as it is); nothing was written then.
 Resultat EnregistrerAvecQuestion(const Ecrivain &ecrivain, qint64 num, Changements &changements,
-                                 Choix *choix, const Libelle &libelle = {},
-                                 const Texte &texte = {});
+                                 Choix *choix, const QuestionConflit &question);
 
 }  // namespace Fiches

@@ -9,7 +9,7 @@
 //   Fiches::Resultat r = Fiches::Societes().modifier(num, ch);
 //   // r.issue: Ecrit (r.ligne is the row now, the other users' changes included), Conflit
 //   // (another user changed one of those fields meanwhile: r.conflits; nothing was written,
-//   // ask with Fiches::DemanderConflit, conflit.h), Supprime (r.message() says which record
+//   // the window asks its question, conflit.h), Supprime (r.message() says which record
 //   // is gone), Echec (r.erreur, the base's reason).
 //
 //   // A new row: the records it names (its company, contact, candidate...) are checked in the

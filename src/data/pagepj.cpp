@@ -266,10 +266,10 @@ ResultatLienPJ TraiterLienPJ(const QString &adresse, const ContextePJ &ctx) {
       const QStringList fichiers = ctx.choisirFichiers ? ctx.choisirFichiers() : QStringList();
       if (fichiers.isEmpty()) return r;
       for (const QString &f : fichiers) {
-        if (offre)
-          AjoutFicAoODBC(ctx.numero, f, false, false);
-        else
-          AjoutFicODBC(ctx.numero, f, false, false);
+        const Systeme::Avis a =
+            offre ? AjoutFicAoODBC(ctx.numero, f, false, false, ctx.remplacer).avis
+                  : AjoutFicODBC(ctx.numero, f, false, false).avis;
+        if (!a.message.isEmpty()) Systeme::Annoncer(ctx.annonce, a.message);
       }
       r.avis = reecrire(ctx);
       r.pageReecrite = true;
@@ -288,9 +288,13 @@ ResultatLienPJ TraiterLienPJ(const QString &adresse, const ContextePJ &ctx) {
     }
     case LienPJ::Action::Ouvrir: {
       if (!l.valide) return r;
-      const QString copie = offre ? RecupFicAODe(ctx.numero, l.numero, l.nom)
-                                  : RecupFicDocumentDe(ctx.numero, l.numero, l.nom);
+      const Systeme::AvisValeur<QString> recup =
+          offre ? RecupFicAODe(ctx.numero, l.numero, l.nom)
+                : RecupFicDocumentDe(ctx.numero, l.numero, l.nom);
+      const QString &copie = recup.valeur;
       if (copie.isEmpty()) {
+        // The fetch's own reason first, then the missing file, as they come.
+        if (!recup.avis.message.isEmpty()) Systeme::Annoncer(ctx.annonce, recup.avis.message);
         r.avis = introuvable(l.nom);
         return r;
       }

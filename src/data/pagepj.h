@@ -56,6 +56,11 @@ struct ContextePJ {
   // Asks the confirmation of a deletion ("Confirmez-vous la suppression de ce document ?");
   // none answers no.
   Systeme::Question confirmer;
+  // Asks whether an offer's document replaces a stored one of that name; none answers no.
+  Systeme::Question remplacer;
+  // Tells what a step said before the work goes on (a file refused among those added, a fetch
+  // that failed before "Fichier introuvable"); none tells nothing.
+  Systeme::Annonce annonce;
 };
 struct ResultatLienPJ {
   bool traite = false;        // the address was a "#pj" link

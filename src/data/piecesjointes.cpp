@@ -16,7 +16,6 @@
 #include "common/fichiers.h"
 #include "common/horloge.h"
 #include "common/journal.h"
-#include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "data/base.h"
@@ -162,7 +161,7 @@ QString FichierTempsRequetes() {
       QStringLiteral("TpsRequetesZel_") + principale().Utilisateur + QStringLiteral(".txt"));
 }
 
-QByteArray GetBytes(const QString &chemin, bool *ok) {
+Systeme::AvisValeur<QByteArray> GetBytes(const QString &chemin) {
   QFile f(chemin);
   QByteArray octets;
   bool reussi = f.open(QIODevice::ReadOnly);
@@ -172,43 +171,47 @@ QByteArray GetBytes(const QString &chemin, bool *ok) {
   }
   if (!reussi) {
     Systeme::LogError(QStringLiteral("GetBytes"), int(f.error()), f.errorString());
-    Systeme::AfficherMessage(QStringLiteral("Erreur de lecture du fichier: \r\n") + chemin);
-    octets.clear();
+    return {QByteArray(),
+            Systeme::Avis::Echec(QStringLiteral("Erreur de lecture du fichier: \r\n") + chemin)};
   }
-  if (ok) *ok = reussi;
   return octets;
 }
 
-qint64 AjoutFicODBC(int numSoc, const QString &chemin, bool silencieux, bool) {
-  if (chemin.isEmpty()) return 0;
+namespace {
+
+// A refusal of a store: -1 with its message (none: nothing to tell).
+Systeme::AvisValeur<qint64> refusStockage(const QString &message = {}) {
+  return {-1, Systeme::Avis::Echec(message)};
+}
+
+}  // namespace
+
+Systeme::AvisValeur<qint64> AjoutFicODBC(int numSoc, const QString &chemin, bool silencieux, bool) {
+  if (chemin.isEmpty()) return qint64(0);
   Systeme::LogDebug(QStringLiteral("ajoutficodbc"), QStringLiteral("nomFic"), chemin);
   const QFileInfo fi(chemin);
-  if (!fi.isFile()) return 0;
-  if (fi.size() > TailleMaxDocument) {
-    if (!silencieux && !fenetreParametresOuSynchro()) Systeme::AfficherMessage(kMsgTaille);
-    return -1;
-  }
+  if (!fi.isFile()) return qint64(0);
+  if (fi.size() > TailleMaxDocument)
+    return refusStockage(!silencieux && !fenetreParametresOuSynchro() ? kMsgTaille : QString());
   Connexion c = ouvrirConnexion();
-  if (!c) {
-    Systeme::AfficherMessage(kMsgChargement);
-    return -1;
-  }
+  if (!c) return refusStockage(kMsgChargement);
   QSqlDatabase db = c->base();
   const QString nom = nomStocke(chemin);
   Systeme::LogDebug(QStringLiteral("ajoutficodbc"), QStringLiteral("ficName"), nom);
   QString base, extension;
   decouperNom(nom, &base, &extension);
   Systeme::LogDebug(QStringLiteral("ajoutficodbc"), QStringLiteral("destNFic"), base);
-  bool lu = false;
-  const QByteArray contenu = GetBytes(chemin, &lu);
-  if (!lu) return -1;
+  const Systeme::AvisValeur<QByteArray> lu = GetBytes(chemin);
+  if (!lu.avis.ok) return refusStockage(lu.avis.message);
+  const QByteArray &contenu = lu.valeur;
   const QString empreinte = QString::fromLatin1(
       QCryptographicHash::hash(contenu, QCryptographicHash::Md5).toHex().toUpper());
 
   QString candidat;
   bool remplacerRequetes = false;
   for (int compteur = 0;; ++compteur) {
-    if (compteur > 100000) return -1;  // a folder of that many namesakes is not a real case
+    if (compteur > 100000)
+      return refusStockage();  // a folder of that many namesakes is not a real case
     candidat = (compteur == 0 || numSoc == NumSocRequetes)
                    ? nomDansLargeur(base, QString(), extension)
                    : nomDansLargeur(base, QStringLiteral("(%1)").arg(compteur), extension);
@@ -219,8 +222,7 @@ qint64 AjoutFicODBC(int numSoc, const QString &chemin, bool silencieux, bool) {
     QSqlQuery q = Sql::executerSur(db, sql, {numSoc, candidat});
     if (!q.isActive()) {
       Systeme::logAdoError(QStringLiteral("RecupFicOdbc"), erreursDe(q));
-      Systeme::AfficherMessage(kMsgChargement);
-      return -1;
+      return refusStockage(kMsgChargement);
     }
     bool trouve = false, meme = false;
     while (q.next()) {
@@ -232,7 +234,7 @@ qint64 AjoutFicODBC(int numSoc, const QString &chemin, bool silencieux, bool) {
       remplacerRequetes = true;
       break;
     }
-    if (meme) return 0;  // already stored under that name
+    if (meme) return qint64(0);  // already stored under that name
   }
 
   if (numSoc != NumSocMarqueur) assurerMarqueur(db);
@@ -254,8 +256,7 @@ qint64 AjoutFicODBC(int numSoc, const QString &chemin, bool silencieux, bool) {
       Systeme::LogError(QStringLiteral("AjoutFicODBC"), 0,
                         societe.message(kMsgProbleme) + QStringLiteral(" (société ") +
                             QString::number(numSoc) + QLatin1Char(')'));
-      if (!SansQuestion()) Systeme::AfficherMessage(societe.message(kMsgProbleme));
-      return -1;
+      return refusStockage(SansQuestion() ? QString() : societe.message(kMsgProbleme));
     }
   }
   if (remplacerRequetes) {
@@ -278,8 +279,7 @@ qint64 AjoutFicODBC(int numSoc, const QString &chemin, bool silencieux, bool) {
                             .arg(erreurs.at(i).numeroNatif)
                             .arg(erreurs.at(i).description));
     Systeme::logAdoError(QStringLiteral("AjouFicOdbc"), erreurs);
-    if (!SansQuestion()) Systeme::AfficherMessage(kMsgProbleme);
-    return -1;
+    return refusStockage(SansQuestion() ? QString() : kMsgProbleme);
   }
   return num;
 }
@@ -292,22 +292,18 @@ struct Magasin {
   bool document;  // offer document: size limit, "(NCV)", short names, own messages
 };
 
-qint64 ajouterDans(const Magasin &m, int numero, const QString &chemin, bool silencieux,
-                   bool remplacer, bool *ecrit) {
+Systeme::AvisValeur<qint64> ajouterDans(const Magasin &m, int numero, const QString &chemin,
+                                        bool silencieux, bool remplacer,
+                                        const Systeme::Question &question, bool *ecrit) {
   *ecrit = false;
-  if (chemin.isEmpty()) return 0;
+  if (chemin.isEmpty()) return qint64(0);
   const QFileInfo fi(chemin);
-  if (!fi.isFile()) return 0;
-  if (m.document && fi.size() > TailleMaxDocument) {
-    if (!silencieux && !fenetreParametresOuSynchro()) Systeme::AfficherMessage(kMsgTaille);
-    return -1;
-  }
+  if (!fi.isFile()) return qint64(0);
+  if (m.document && fi.size() > TailleMaxDocument)
+    return refusStockage(!silencieux && !fenetreParametresOuSynchro() ? kMsgTaille : QString());
   const QString nom = m.document ? nomStocke(chemin) : fi.fileName();
   Connexion c = ouvrirConnexion();
-  if (!c) {
-    if (m.document) Systeme::AfficherMessage(kMsgRemonteeAO);
-    return -1;
-  }
+  if (!c) return refusStockage(m.document ? kMsgRemonteeAO : QString());
   QSqlDatabase db = c->base();
   QElapsedTimer chrono;
   chrono.start();
@@ -318,22 +314,21 @@ qint64 ajouterDans(const Magasin &m, int numero, const QString &chemin, bool sil
                        {numero, nom});
   if (!q.isActive()) {
     Systeme::logAdoError(QStringLiteral("RecupFicOdbc"), erreursDe(q));
-    if (m.document) Systeme::AfficherMessage(kMsgRemonteeAO);
-    return -1;
+    return refusStockage(m.document ? kMsgRemonteeAO : QString());
   }
   qint64 existant = 0;
   if (q.next()) existant = q.value(0).toLongLong();
   if (existant > 0) {
-    if (SansQuestion()) return 0;
+    if (SansQuestion()) return qint64(0);
     if (!silencieux) {
-      if (Systeme::AfficherMessage(kMsgRemplacer, true) != 1) return 0;
+      if (!Systeme::Demander(question, kMsgRemplacer)) return qint64(0);
     } else if (!remplacer) {
-      return 0;
+      return qint64(0);
     }
   }
-  bool lu = false;
-  const QByteArray contenu = GetBytes(chemin, &lu);
-  if (!lu) return -1;
+  const Systeme::AvisValeur<QByteArray> lu = GetBytes(chemin);
+  if (!lu.avis.ok) return refusStockage(lu.avis.message);
+  const QByteArray &contenu = lu.valeur;
   QString nomLigne = nom;
   if (m.document && nomLigne.size() > kLongueurNomAO)
     nomLigne = QStringLiteral("PJ ") + nomLigne.right(30);
@@ -382,8 +377,7 @@ qint64 ajouterDans(const Magasin &m, int numero, const QString &chemin, bool sil
   if (num <= 0) {
     Systeme::logAdoError(QStringLiteral("RecupFicOdbc"), erreursDe(ecriture));
     const bool dire = m.document ? !SansQuestion() : (!silencieux && !SansQuestion());
-    if (dire) Systeme::AfficherMessage(kMsgProbleme);
-    return -1;
+    return refusStockage(dire ? kMsgProbleme : QString());
   }
   *ecrit = true;
   return num;
@@ -391,16 +385,19 @@ qint64 ajouterDans(const Magasin &m, int numero, const QString &chemin, bool sil
 
 }  // namespace
 
-qint64 AjoutFicAoODBC(int numAO, const QString &chemin, bool silencieux, bool remplacer) {
+Systeme::AvisValeur<qint64> AjoutFicAoODBC(int numAO, const QString &chemin, bool silencieux,
+                                           bool remplacer, const Systeme::Question &question) {
   bool ecrit = false;
   return ajouterDans({QStringLiteral("DocumentsAo"), QStringLiteral("NumAo"), true}, numAO, chemin,
-                     silencieux, remplacer, &ecrit);
+                     silencieux, remplacer, question, &ecrit);
 }
 
-qint64 AjoutPjMailODBC(int numMsg, const QString &chemin, bool silencieux, bool remplacer) {
+Systeme::AvisValeur<qint64> AjoutPjMailODBC(int numMsg, const QString &chemin, bool silencieux,
+                                            bool remplacer, const Systeme::Question &question) {
   bool ecrit = false;
-  const qint64 r = ajouterDans({QStringLiteral("PjMails"), QStringLiteral("NumMsg"), false}, numMsg,
-                               chemin, silencieux, remplacer, &ecrit);
+  const Systeme::AvisValeur<qint64> r =
+      ajouterDans({QStringLiteral("PjMails"), QStringLiteral("NumMsg"), false}, numMsg, chemin,
+                  silencieux, remplacer, question, &ecrit);
   // The source goes only once its row is safely in the base.
   if (ecrit && !QFile::remove(chemin))
     Systeme::LogError(QStringLiteral("AjoutPjMailODBC"), 0,
@@ -410,21 +407,20 @@ qint64 AjoutPjMailODBC(int numMsg, const QString &chemin, bool silencieux, bool 
 
 // --- fetching -------------------------------------------------------------------------------
 
-QString RecupFicOdbc(const QString &sql, const QVariantList &valeurs, const QString &nom,
-                     const QString &dossier) {
+Systeme::AvisValeur<QString> RecupFicOdbc(const QString &sql, const QVariantList &valeurs,
+                                          const QString &nom, const QString &dossier) {
+  const auto echec = [](const QString &message) {
+    return Systeme::AvisValeur<QString>(QString(), Systeme::Avis::Echec(message));
+  };
   Connexion c = ouvrirConnexion();
-  if (!c) {
-    Systeme::AfficherMessage(kMsgVisualisation);
-    return QString();
-  }
+  if (!c) return echec(kMsgVisualisation);
   QElapsedTimer chrono;
   chrono.start();
   QSqlQuery q = Sql::executerSur(c->base(), sql, valeurs);
   const qint64 ms = chrono.elapsed();
   if (!q.isActive()) {
     Systeme::logAdoError(QStringLiteral("RecupFicOdbc"), erreursDe(q));
-    Systeme::AfficherMessage(kMsgChargement);
-    return QString();
+    return echec(kMsgChargement);
   }
   const bool trouve = q.next();
   QString nomLigne;
@@ -438,60 +434,55 @@ QString RecupFicOdbc(const QString &sql, const QVariantList &valeurs, const QStr
   QString chemin;
   if (!nomCopie.isEmpty()) {
     chemin = Plateforme::CheminDansDossier(dossierCopie, nomCopie);
-    if (QFileInfo::exists(chemin) && !QFile::remove(chemin)) {
-      Systeme::AfficherMessage(kMsgVisualisation);
-      return QString();
-    }
+    if (QFileInfo::exists(chemin) && !QFile::remove(chemin)) return echec(kMsgVisualisation);
   }
   if (!trouve || chemin.isEmpty()) return QString();
   if (!BlobModule::BlobVersFichier(BlobModule::ColonneDe(q.value(QStringLiteral("Contenu"))),
-                                   chemin)) {
-    Systeme::AfficherMessage(kMsgVisualisation);
-    return QString();
-  }
+                                   chemin))
+    return echec(kMsgVisualisation);
   return chemin;
 }
 
-QString RecupFicDocument(int numero, const QString &nom) {
+Systeme::AvisValeur<QString> RecupFicDocument(int numero, const QString &nom) {
   if (numero == 0 || nom.isEmpty()) return QString();
   return RecupFicOdbc(QStringLiteral("SELECT * FROM Documents WHERE Num = ? AND NomDocument = ?"),
                       {numero, nom}, nom, QString());
 }
 
-QString RecupFicSociete(int numSoc, const QString &nom) {
+Systeme::AvisValeur<QString> RecupFicSociete(int numSoc, const QString &nom) {
   if (numSoc == 0 || nom.isEmpty()) return QString();
   return RecupFicOdbc(
       QStringLiteral("SELECT * FROM Documents WHERE NumSoc = ? AND NomDocument = ? ORDER BY Num"),
       {numSoc, nom}, nom, QString());
 }
 
-QString RecupFicAO(int numero, const QString &nom) {
+Systeme::AvisValeur<QString> RecupFicAO(int numero, const QString &nom) {
   if (numero == 0 || nom.isEmpty()) return QString();
   return RecupFicOdbc(QStringLiteral("SELECT * FROM DocumentsAo WHERE Num = ? AND NomDocument = ?"),
                       {numero, nom}, nom, QString());
 }
 
-QString RecupFicDocumentDe(int numSoc, int numero, const QString &nom) {
+Systeme::AvisValeur<QString> RecupFicDocumentDe(int numSoc, int numero, const QString &nom) {
   if (numero == 0 || nom.isEmpty()) return QString();
   return RecupFicOdbc(
       QStringLiteral("SELECT * FROM Documents WHERE Num = ? AND NumSoc = ? AND NomDocument = ?"),
       {numero, numSoc, nom}, nom, QString());
 }
 
-QString RecupFicAODe(int numAO, int numero, const QString &nom) {
+Systeme::AvisValeur<QString> RecupFicAODe(int numAO, int numero, const QString &nom) {
   if (numero == 0 || nom.isEmpty()) return QString();
   return RecupFicOdbc(
       QStringLiteral("SELECT * FROM DocumentsAo WHERE Num = ? AND NumAo = ? AND NomDocument = ?"),
       {numero, numAO, nom}, nom, QString());
 }
 
-QString RecupPjMail(int numero, const QString &nom, const QString &dossier) {
+Systeme::AvisValeur<QString> RecupPjMail(int numero, const QString &nom, const QString &dossier) {
   if (numero == 0 || nom.isEmpty()) return QString();
   return RecupFicOdbc(QStringLiteral("SELECT * FROM PjMails WHERE Num = ?"), {numero}, nom,
                       dossier);
 }
 
-QVariant LireEmlODBC(int numMsg, const QString &nom) {
+Systeme::AvisValeur<QVariant> LireEmlODBC(int numMsg, const QString &nom) {
   Connexion c = ouvrirConnexion();
   if (!c) return QVariant();
   QSqlQuery q = Sql::executerSur(
@@ -499,8 +490,7 @@ QVariant LireEmlODBC(int numMsg, const QString &nom) {
       {numMsg, nom + QStringLiteral(".eml")});
   if (!q.isActive()) {
     Systeme::logAdoError(QStringLiteral("RecupFicOdbc"), erreursDe(q));
-    Systeme::AfficherMessage(kMsgChargement);
-    return QVariant(QString(QLatin1String("")));
+    return {QVariant(QString(QLatin1String(""))), Systeme::Avis::Echec(kMsgChargement)};
   }
   if (!q.next()) return QVariant(QString(QLatin1String("")));
   int erreur = 0;
@@ -509,7 +499,7 @@ QVariant LireEmlODBC(int numMsg, const QString &nom) {
   return QVariant(octets.isNull() ? QByteArray("") : octets);
 }
 
-void RepriseFichiersODBC() {
+void RepriseFichiersODBC(const Systeme::Annonce &annonce) {
   if (!Fonctionnel::ModeODBC()) {
     LiensFenetre::AfficherInfo(QStringLiteral("Reprise fichiers Terminée"));
     return;
@@ -527,7 +517,11 @@ void RepriseFichiersODBC() {
     if (!fichiers.isEmpty()) {
       QCoreApplication::processEvents();
       for (const QString &f : fichiers)
-        if (f.size() > 5) AjoutFicODBC(int(n), dossier + QLatin1Char('/') + f, false, false);
+        if (f.size() > 5) {
+          const Systeme::Avis a =
+              AjoutFicODBC(int(n), dossier + QLatin1Char('/') + f, false, false).avis;
+          if (!a.message.isEmpty()) Systeme::Annoncer(annonce, a.message);
+        }
     }
     LiensFenetre::AfficherInfo(QStringLiteral("Enreg No ") + QString::number(n));
   }

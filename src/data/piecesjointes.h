@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include "common/avis.h"
 // The whole module from one header: the double-byte repair and the documents page too.
 #include "data/pagepj.h"
 #include "data/reparation.h"
@@ -29,54 +30,73 @@ inline const char *const NomMarqueur = "Maintenance Zel - Ne pas effacer";
 // (case-sensitive). Read anew at every call.
 bool EstModeMySQL();
 
+// Nothing here shows a window: each call returns its outcome with the message the user is to
+// see (empty when there is none to see: a silent call, a command-line copy, the settings
+// window's bulk copy), and the window shows it (Systeme::Afficher). ModFicODBC::Afficher below
+// does both for the callers that only want the value.
+//
 // --- storing (blob mode) ----------------------------------------------------------------
 // Results of the stores: the Num of the row written (> 0), 0 when nothing had to be written
 // (same content already there, an existing row kept, nothing to do), -1 on a refusal or a
-// failure (messages as the user needs them).
+// failure (with its message as the user needs it).
 //
 // A document of company `numSoc` (a candidate's own company row). Same name and same content
 // (MD5): nothing stored. Same name, other content: "base(1).ext", "base(2).ext"...; company -3
 // (saved queries) replaces its one row instead. "(NCV)" is removed from the name.
-qint64 AjoutFicODBC(int numSoc, const QString &chemin, bool silencieux = false,
-                    bool inutilise = false);
+Systeme::AvisValeur<qint64> AjoutFicODBC(int numSoc, const QString &chemin, bool silencieux = false,
+                                         bool inutilise = false);
 // A document of job offer `numAO`; a name over 50 characters is stored as "PJ " and its last 30.
-// A name already stored is replaced in place (same Num) after confirmation, or when
-// silent and `remplacer`; never in a command-line copy or during a base synchronisation.
-qint64 AjoutFicAoODBC(int numAO, const QString &chemin, bool silencieux = false,
-                      bool remplacer = false);
+// A name already stored is replaced in place (same Num) when the user agrees to `question`
+// ("Un fichier du même nom existe déjà dans la destination. Confirmez-vous son
+// remplacement ?"; none answers no), or when silent and `remplacer`; never in a command-line
+// copy or during a base synchronisation.
+Systeme::AvisValeur<qint64> AjoutFicAoODBC(int numAO, const QString &chemin,
+                                           bool silencieux = false, bool remplacer = false,
+                                           const Systeme::Question &question = {});
 // A part of received mail `numMsg`, no size limit. The file is deleted once its row is safely
-// written (kept when nothing was written).
-qint64 AjoutPjMailODBC(int numMsg, const QString &chemin, bool silencieux = true,
-                       bool remplacer = true);
+// written (kept when nothing was written). Not silent, a name already stored is asked about
+// with `question` as above.
+Systeme::AvisValeur<qint64> AjoutPjMailODBC(int numMsg, const QString &chemin,
+                                            bool silencieux = true, bool remplacer = true,
+                                            const Systeme::Question &question = {});
 
 // --- fetching (blob mode) ---------------------------------------------------------------
 // A copy of a stored document written to the temporary folder (or `dossier`) under its cleaned
 // name; its path, or "" (number 0 or empty name: "" at once without a query). An earlier copy of
-// that name is replaced; when no row is found it is deleted.
-QString RecupFicDocument(int numero, const QString &nom);
-QString RecupFicSociete(int numSoc, const QString &nom);
-QString RecupFicAO(int numero, const QString &nom);
+// that name is replaced; when no row is found it is deleted (no message then).
+Systeme::AvisValeur<QString> RecupFicDocument(int numero, const QString &nom);
+Systeme::AvisValeur<QString> RecupFicSociete(int numSoc, const QString &nom);
+Systeme::AvisValeur<QString> RecupFicAO(int numero, const QString &nom);
 // Row `numero` of PjMails written as `nom` in `dossier` ("" for the temporary folder).
-QString RecupPjMail(int numero, const QString &nom, const QString &dossier = QString());
+Systeme::AvisValeur<QString> RecupPjMail(int numero, const QString &nom,
+                                         const QString &dossier = QString());
 // The common body: runs `sql` (its values bound) on a connection of its own and writes the first
 // row's Contenu as `nom` (empty: the row's NomDocument) in `dossier` ("" for the temporary folder).
-QString RecupFicOdbc(const QString &sql, const QVariantList &valeurs, const QString &nom,
-                     const QString &dossier);
+Systeme::AvisValeur<QString> RecupFicOdbc(const QString &sql, const QVariantList &valeurs,
+                                          const QString &nom, const QString &dossier);
 // The same for a document of the record shown only (the page's links): also checks the owner.
-QString RecupFicDocumentDe(int numSoc, int numero, const QString &nom);
-QString RecupFicAODe(int numAO, int numero, const QString &nom);
+Systeme::AvisValeur<QString> RecupFicDocumentDe(int numSoc, int numero, const QString &nom);
+Systeme::AvisValeur<QString> RecupFicAODe(int numAO, int numero, const QString &nom);
 
 // The stored raw mail "<nom>.eml" of message `numMsg`: its bytes, an empty (non-null) array when
 // there is none, a null QVariant after a read failure.
-QVariant LireEmlODBC(int numMsg, const QString &nom);
+Systeme::AvisValeur<QVariant> LireEmlODBC(int numMsg, const QString &nom);
 
-// The bytes of a file; on a read failure the error is logged and told, and nothing is
-// returned (`ok` false).
-QByteArray GetBytes(const QString &chemin, bool *ok = nullptr);
+// The bytes of a file; on a read failure the error is logged, nothing is returned and the
+// message names the file.
+Systeme::AvisValeur<QByteArray> GetBytes(const QString &chemin);
 
 // Copies every company folder PJ/S<n> into Documents (MySQL base only); the status line shows
-// "Enreg No <n>" per company and "Reprise fichiers Terminée" at the end.
-void RepriseFichiersODBC();
+// "Enreg No <n>" per company and "Reprise fichiers Terminée" at the end. A file refused is told
+// through `annonce` as it comes.
+void RepriseFichiersODBC(const Systeme::Annonce &annonce = {});
+
+// For a window: shows the message of `r` (Systeme::Afficher) and hands back its value.
+template <class T>
+T Afficher(const Systeme::AvisValeur<T> &r) {
+  Systeme::Afficher(r.avis);
+  return r.valeur;
+}
 
 // The timing log of blob transfers (temporary folder, one file per user).
 QString FichierTempsRequetes();

@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/avis.h"
 #include "common/horloge.h"
 #include "common/journal.h"
-#include "common/message.h"
 #include "common/principale.h"
 
 Operation<void(int, qint64, qint64, const QString &)> ModProcessus::LancerProcessus(
@@ -106,21 +106,20 @@ int ajouter(const QString &fichier, const QByteArray &ligne) {
 
 }  // namespace
 
-bool JournaliserEcritureDifferee(const QString &table, qint64 num, const QString &nature) {
+Systeme::Avis JournaliserEcritureDifferee(const QString &table, qint64 num, const QString &nature) {
   const QString fichier = FichierEcritureDifferee();
-  if (fichier.isEmpty()) return true;
+  if (fichier.isEmpty()) return {};
   const QString ligne =
       table + QLatin1Char(';') + QString::number(num) + QLatin1Char(';') + nature +
       QLatin1Char(';') +
       Horloge::localeFr().toString(Horloge::maintenant(), QStringLiteral("dd/MM/yyyy HH:mm:ss")) +
       QLatin1Char(';') + principale().Utilisateur + QStringLiteral("\r\n");
   const int erreur = ajouter(fichier, ligne.toUtf8());
-  if (erreur == 0) return true;
+  if (erreur == 0) return {};
   Systeme::LogError(
       QStringLiteral("JournaliserEcritureDifferee"), erreur,
       QStringLiteral("%1 : %2").arg(fichier, QString::fromLocal8Bit(strerror(erreur))));
-  Systeme::AfficherMessage(QStringLiteral("Problème de mise à jour en écriture différée"));
-  return false;
+  return Systeme::Avis::Echec(QStringLiteral("Problème de mise à jour en écriture différée"));
 }
 
 }  // namespace ModProcessus

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "common/avis.h"
 #include "common/operation.h"
 
 namespace ModProcessus {
@@ -43,9 +44,9 @@ extern Operation<void(int declencheur, qint64 numSoc, qint64 numContact, const Q
 // Appends "table;num;nature;date heure;utilisateur" to PJ/MajClient.txt of the base folder
 // when this computer works in synchronised mode, else to PJ/MajMaitre.txt when it is the
 // master of a synchronised base, else writes nothing. `nature` is "C" (created) or "M"
-// (modified). A failure tells the user "Problème de mise à jour en écriture différée"; the
-// caller's save goes on. Returns false only on such a failure.
-bool JournaliserEcritureDifferee(const QString &table, qint64 num, const QString &nature);
+// (modified). A failure comes back with "Problème de mise à jour en écriture différée" for the
+// caller to show; the caller's save goes on.
+Systeme::Avis JournaliserEcritureDifferee(const QString &table, qint64 num, const QString &nature);
 // The journal file the next line would go to, or the empty text when none is written.
 QString FichierEcritureDifferee();
 

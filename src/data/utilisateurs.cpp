@@ -8,7 +8,6 @@
 #include "common/chaines.h"
 #include "common/horloge.h"
 #include "common/journal.h"
-#include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "data/base.h"
@@ -159,9 +158,10 @@ QString DroitsParDefaut(int elements, bool premier) {
   return t;
 }
 
-void OuvrirUtilisateur() {
+Systeme::Avis OuvrirUtilisateur() {
   Principale &p = principale();
-  if (p.Terminer) return;
+  if (p.Terminer) return {};
+  Systeme::Avis avis;
   Parametres::InitialiserDefauts();
   const bool odbc = ModeODBC();
   const QString cle = CleUtilisateur();
@@ -281,7 +281,7 @@ void OuvrirUtilisateur() {
                                        {QStringLiteral("Droits"), droits},
                                        {QStringLiteral("Parametres"), QString()}});
       if (num < 0) {
-        Systeme::AfficherMessage(QStringLiteral("Problème d'inscription de l'utilisateur"));
+        avis = Systeme::Avis::Echec(QStringLiteral("Problème d'inscription de l'utilisateur"));
         p.Terminer = true;
       } else {
         // The rights of the new row apply in this run already: the first user can create
@@ -341,11 +341,12 @@ void OuvrirUtilisateur() {
   g_dernierPerso = Parametres::LignesChamps(Moitie::Perso);
   g_lusPublic = Parametres::EnTable(Parametres::Texte(Moitie::Public));
   Systeme::LogDebug(kLieuUtilisateurs, QStringLiteral(" fin ouvrirutil"), QString());
+  return avis;
 }
 
-bool SauverParametres() {
+Systeme::Avis SauverParametres() {
   Principale &p = principale();
-  if (p.Terminer) return true;
+  if (p.Terminer) return {};
   Parametres::SauverSecrets();
   const QString pub = Parametres::Texte(Moitie::Public);
   const QString perso = Parametres::Texte(Moitie::Perso);
@@ -354,16 +355,14 @@ bool SauverParametres() {
   if (pub != g_dernierPublic && !pub.isEmpty()) ok = ecrirePublic(pub, &erreur);
   if (ok && perso != g_dernierPerso && !perso.isEmpty()) ok = ecrirePerso(perso, &erreur);
   if (!ok) {
-    if (p.Visible) {
-      LiensFenetre::InfoSysteme(erreur);
-      if (!p.Terminer)
-        Systeme::AfficherMessage(
-            QStringLiteral("Problème lors de l'enregistrement des paramètres"));
-    }
-    return false;
+    if (!p.Visible) return Systeme::Avis::Echec();
+    LiensFenetre::InfoSysteme(erreur);
+    return Systeme::Avis::Echec(
+        p.Terminer ? QString()
+                   : QStringLiteral("Problème lors de l'enregistrement des paramètres"));
   }
   if (p.Visible) LiensFenetre::InfoSysteme(QString());
-  return true;
+  return {};
 }
 
 void EnregistrerJetonGoogle() {

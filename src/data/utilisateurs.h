@@ -6,6 +6,8 @@
 // Utilisateurs per computer; the row "Systeme" holds the shared settings text.
 #include <QString>
 
+#include "common/avis.h"
+
 namespace Fonctionnel {
 
 // The user key: `UserName` and `ComputerName` of the current user's row.
@@ -21,17 +23,19 @@ QString DroitsParDefaut(int elements, bool premierUtilisateur);
 // first use, applies the shared then the personal settings text (then the secrets of this
 // base), sets the user's name and rights, the user list and the synchronised-base flag, tells
 // the main window which menus the rights allow, and keeps the texts for the next save.
-// Does nothing while the quit flag is ticked.
-void OuvrirUtilisateur();
+// Does nothing while the quit flag is ticked. A user row that cannot be created ticks the quit
+// flag and comes back with "Problème d'inscription de l'utilisateur" for the caller to show.
+Systeme::Avis OuvrirUtilisateur();
 
 // Writes the shared text into the row "Systeme" and the personal text into the user's row,
 // each only when it changed since last written; the secrets go to the Secrets store. The
 // shared text is merged: the stored text is read again and only the settings this copy
 // changed since it read them replace the stored ones, so that another user's changes made in
 // the meantime are kept (and taken into this copy). Nothing is written while the quit flag is
-// ticked. Failures are told on the status line and in a message while the main window is
-// shown. Returns false when a write failed.
-bool SauverParametres();
+// ticked. A failed write comes back as a failure; while the main window is shown its reason
+// goes to the status line and the failure carries "Problème lors de l'enregistrement des
+// paramètres" for the caller to show.
+Systeme::Avis SauverParametres();
 
 // Stores the Google token after a synchronisation renewed it. The token goes to the Secrets
 // store, and only when the user's stored text already holds its Google block (a

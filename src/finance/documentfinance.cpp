@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <cmath>
 
+#include "common/avis.h"
 #include "common/dates.h"
 #include "common/journal.h"
 #include "common/message.h"
@@ -343,20 +344,20 @@ Sauvegarde Enregistrer(Champs &c, const Origine &o) {
   c[QStringLiteral("Num")] = QString::number(num);
   c[QStringLiteral("NumSoc")] = QString::number(s.numSoc);
   if (avecNumero) c[QStringLiteral("Numero")] = numero;
-  ModProcessus::JournaliserEcritureDifferee(kDocumentFinance_table, num,
-                                            s.nouveau ? QStringLiteral("C") : QStringLiteral("M"));
+  Systeme::Afficher(ModProcessus::JournaliserEcritureDifferee(
+      kDocumentFinance_table, num, s.nouveau ? QStringLiteral("C") : QStringLiteral("M")));
   for (const qint64 source : {o.sourceAcceptee, o.sourceAnnulee})
     if (source > 0)
-      ModProcessus::JournaliserEcritureDifferee(kDocumentFinance_table, source,
-                                                QStringLiteral("M"));
+      Systeme::Afficher(ModProcessus::JournaliserEcritureDifferee(kDocumentFinance_table, source,
+                                                                  QStringLiteral("M")));
   if (!s.nouveau) return s;
   if (documentFinance_annonce(type))
     ModProcessus::EcrireLogUtilisateurs(QStringLiteral("Nouvelle proposition commerciale (") +
                                         RaisonSociale(s.numSoc) + u')');
   // Processes bound to the creation of a document of this type.
   ModProcessus::LancerProcessus(ModProcessus::CreationElementFinancier, s.numSoc, -1, type);
-  ModProcessus::JournaliserEcritureDifferee(QStringLiteral("Evenements"), s.numEvenement,
-                                            QStringLiteral("C"));
+  Systeme::Afficher(ModProcessus::JournaliserEcritureDifferee(QStringLiteral("Evenements"),
+                                                              s.numEvenement, QStringLiteral("C")));
   return s;
 }
 

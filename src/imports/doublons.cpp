@@ -1,6 +1,7 @@
 // The duplicate search and what a document brings to a candidate already in the base: a
 // cover letter, a newer CV, a new file, or nothing.
 
+#include "common/avis.h"
 #include "common/chaines.h"
 #include "common/dates.h"
 #include "common/horloge.h"
@@ -201,7 +202,7 @@ void TraiterCandidatExistant(Integration &in) {
         res.Statut.clear();
         return;
       }
-      ModProcessus::JournaliserEcritureDifferee(u"CV"_qs, num, u"M"_qs);
+      Systeme::Afficher(ModProcessus::JournaliserEcritureDifferee(u"CV"_qs, num, u"M"_qs));
       res.Statut = u"Mis à jour (CV)"_qs;
       Systeme::Journaliser(u"MAJ "_qs + f.valeur(u"Prenom"_qs) + u' ' + f.valeur(u"Nom"_qs) +
                            in.entreParentheses());

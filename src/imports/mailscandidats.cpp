@@ -240,8 +240,8 @@ int IntegrationCVparEmailAdo() {
       for (const QVariantMap &p : pieces) {
         const QString nom = Plateforme::NettoyerNomFichier(p.value(u"NomDocument"_qs).toString());
         if (!pieceCV(nom)) continue;
-        const QString chemin =
-            ModFicODBC::RecupPjMail(p.value(u"Num"_qs).toInt(), nom, dossierTempfic());
+        const QString chemin = ModFicODBC::Afficher(
+            ModFicODBC::RecupPjMail(p.value(u"Num"_qs).toInt(), nom, dossierTempfic()));
         traiterPiece(m, chemin, nom);
       }
     }

@@ -273,7 +273,7 @@ QString ReprisePiecesJointes(const QString &cheminZel, const QString &origine, q
         const QString fichier = TrouverSansCasse(dossier, source + QLatin1Char('/') + nom);
         if (fichier.isEmpty() || !QFileInfo(fichier).isFile()) continue;
         if (blob) {
-          ModFicODBC::AjoutFicODBC(int(numSoc), fichier, false);
+          ModFicODBC::Afficher(ModFicODBC::AjoutFicODBC(int(numSoc), fichier, false));
           break;
         }
         const QString cible = Plateforme::CheminDansDossier(destination, nomPropre);

@@ -198,7 +198,7 @@ void RepriseOffres(Execution &e) {
             if (!blob) QDir().mkpath(cible);
             for (const QString &f : fichiers) {
               if (blob) {
-                ModFicODBC::AjoutFicAoODBC(int(numAO), f, true, false);
+                ModFicODBC::Afficher(ModFicODBC::AjoutFicAoODBC(int(numAO), f, true, false));
               } else {
                 const QString dest = Plateforme::CheminDansDossier(cible, QFileInfo(f).fileName());
                 QFile::remove(dest);

@@ -5,6 +5,7 @@
 #include <QInputDialog>
 #include <QWidget>
 
+#include "common/avis.h"
 #include "common/chaines.h"
 #include "common/conversions.h"
 #include "common/fenetres.h"
@@ -180,7 +181,7 @@ bool EnvoyerMailAvec(const Mail &mail, const ReglagesEnvoi &reglages, TraceEnvoi
       m.Expediteur = reponse;
       if (reglages.DuRecord) {
         Parametres::FixerValeur(QStringLiteral("MonEmail"), reponse);
-        Fonctionnel::SauverParametres();
+        Systeme::Afficher(Fonctionnel::SauverParametres());
       }
     }
   }
@@ -423,7 +424,7 @@ bool EnvoyerParSMTP(const Mail &m, ReglagesEnvoi reglages, TraceEnvoi *trace) {
         Parametres::FixerValeur(QStringLiteral("SMTP"), hote);
         Parametres::FixerValeur(QStringLiteral("PorSMTP"), QString::number(port));
         Parametres::FixerValeur(QStringLiteral("UseSSL"), QStringLiteral("1"));
-        Fonctionnel::SauverParametres();
+        Systeme::Afficher(Fonctionnel::SauverParametres());
       }
     }
   }

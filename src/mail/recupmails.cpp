@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <atomic>
 
+#include "common/avis.h"
 #include "common/chaines.h"
 #include "common/compterendu.h"
 #include "common/fenetres.h"
@@ -169,7 +170,7 @@ BilanLecture Lecteur::executer() {
     // Later runs go to that server directly.
     Parametres::FixerValeur(QStringLiteral("POP3"), m_etat.POP3);
     Parametres::FixerValeur(QStringLiteral("PorPOP"), m_etat.PortPOP);
-    Fonctionnel::SauverParametres();
+    Systeme::Afficher(Fonctionnel::SauverParametres());
   } else {
     r.hote = m_etat.POP3;
     r.port = recupMails_port(m_etat.PortPOP, 110);

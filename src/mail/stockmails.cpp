@@ -156,7 +156,7 @@ bool stockMails_brut(const Releve::Email &email, qint64 num, const QString &cle)
       Systeme::LogError(QStringLiteral("AnalyserDonnées"), 0, copie.DerniereErreur());
       continue;
     }
-    ModFicODBC::AjoutPjMailODBC(int(num), chemin, true, true);
+    ModFicODBC::Afficher(ModFicODBC::AjoutPjMailODBC(int(num), chemin, true, true));
   }
   copie.SupprimerPiecesJointes();
   const QString chemin = temp + QLatin1Char('/') + NomPieceBrute(cle);
@@ -164,7 +164,7 @@ bool stockMails_brut(const Releve::Email &email, qint64 num, const QString &cle)
     Systeme::LogError(QStringLiteral("AnalyserDonnées"), 0, copie.DerniereErreur());
     return false;
   }
-  return ModFicODBC::AjoutPjMailODBC(int(num), chemin, true, true) > 0;
+  return ModFicODBC::Afficher(ModFicODBC::AjoutPjMailODBC(int(num), chemin, true, true)) > 0;
 }
 
 }  // namespace

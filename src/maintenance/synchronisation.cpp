@@ -385,7 +385,8 @@ void Passe::piecesJointes(qint64 numSource, qint64 numDestination) {
   if (blobs) {
     // The blob store keeps a same-named file of other content under a numbered name.
     for (const QFileInfo &f : fichiers)
-      if (ModFicODBC::AjoutFicODBC(int(numDestination), f.absoluteFilePath(), true) > 0)
+      if (ModFicODBC::Afficher(
+              ModFicODBC::AjoutFicODBC(int(numDestination), f.absoluteFilePath(), true)) > 0)
         ++m_res.fichiers;
     return;
   }

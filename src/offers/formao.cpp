@@ -35,6 +35,7 @@
 #include "offers/liens.h"
 #include "offers/listesao.h"
 #include "offers/piecesao.h"
+#include "ui/boiteconflit.h"
 #include "ui/controles.h"
 #include "ui/pageweb.h"
 
@@ -614,7 +615,8 @@ void FormAO::EnregistrerAO() {
         AnalyseAO::AnalyserTexteAO(x,
                                    AnalyseAO::ContexteCourant(m_listeOutils, LienAdrUrl->text()));
       },
-      libelles, m_depart);
+      libelles, m_depart,
+      BoiteConflit::Question([libelles](const QString &c) { return libelles.value(c); }));
   if (r.conflit) {
     // Nothing was written; the card shows the offer as it stands when the user asked so.
     if (r.rouvrir) {

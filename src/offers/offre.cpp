@@ -3,6 +3,7 @@
 #include <QSqlError>
 #include <cmath>
 
+#include "common/avis.h"
 #include "common/chaines.h"
 #include "common/dates.h"
 #include "common/fichiers.h"
@@ -357,7 +358,8 @@ namespace {
 // A stored offer: the fields changed since the card read it, asked about when another user
 // changed them too.
 ResultatEnregistrement modifierAO(Fiche &f, const QVariantMap &colonnes, const Depart &depart,
-                                  const Schema::Table &tAO, const QMap<QString, QString> &libelles,
+                                  const Fiches::QuestionConflit &question, const Schema::Table &tAO,
+                                  const QMap<QString, QString> &libelles,
                                   ResultatEnregistrement r) {
   const QString lieu = QStringLiteral("FormAO MAJ");
   const qint64 num = lireEntier(f.value(cleOffre("Num"))).value_or(0);
@@ -371,11 +373,10 @@ ResultatEnregistrement modifierAO(Fiche &f, const QVariantMap &colonnes, const D
   Fiches::Choix choix = Fiches::Choix::Aucun;
   // Without a reading to start from (a caller writing its own values), the card's values are
   // written over the row as it stands.
-  const Fiches::Resultat e = depart.ligne.isEmpty()
-                                 ? Fiches::Offres().ecrire(num, colonnes)
-                                 : Fiches::EnregistrerAvecQuestion(
-                                       Fiches::Offres(), num, changements, &choix,
-                                       [&libelles](const QString &c) { return libelles.value(c); });
+  const Fiches::Resultat e =
+      depart.ligne.isEmpty()
+          ? Fiches::Offres().ecrire(num, colonnes)
+          : Fiches::EnregistrerAvecQuestion(Fiches::Offres(), num, changements, &choix, question);
   if (e.issue == Fiches::Issue::Conflit) {
     r.conflit = true;
     r.rouvrir = choix == Fiches::Choix::Rouvrir;
@@ -388,7 +389,8 @@ ResultatEnregistrement modifierAO(Fiche &f, const QVariantMap &colonnes, const D
     return r;
   }
   if (!e.colonnesEcrites.isEmpty())
-    ModProcessus::JournaliserEcritureDifferee(QStringLiteral("AO"), num, QStringLiteral("M"));
+    Systeme::Afficher(
+        ModProcessus::JournaliserEcritureDifferee(QStringLiteral("AO"), num, QStringLiteral("M")));
   // The fields only another user changed show their value.
   for (auto it = e.ligne.cbegin(); it != e.ligne.cend(); ++it) {
     if (changements.contains(it.key()) || !f.contains(it.key()) ||
@@ -405,7 +407,8 @@ ResultatEnregistrement modifierAO(Fiche &f, const QVariantMap &colonnes, const D
 }  // namespace
 
 ResultatEnregistrement EnregistrerAO(Fiche &f, const std::function<void(Fiche &)> &analyser,
-                                     const QMap<QString, QString> &libelles, const Depart &depart) {
+                                     const QMap<QString, QString> &libelles, const Depart &depart,
+                                     const Fiches::QuestionConflit &question) {
   ResultatEnregistrement r;
   const QString lieu = QStringLiteral("FormAO MAJ");
   r.nouveau = f.value(cleOffre("Num")).trimmed().isEmpty();
@@ -421,7 +424,7 @@ ResultatEnregistrement EnregistrerAO(Fiche &f, const std::function<void(Fiche &)
   if (!r.nouveau) {
     const ControleSaisie::Resultat v = verifierAO(*tAO, f, false, libelles);
     r.avertissements = v.avertissements;
-    return modifierAO(f, v.colonnes, depart, *tAO, libelles, r);
+    return modifierAO(f, v.colonnes, depart, question, *tAO, libelles, r);
   }
   const Fiche avant = f;
   Sql::Transaction tr;

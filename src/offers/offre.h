@@ -11,6 +11,8 @@
 #include <functional>
 #include <optional>
 
+#include "data/conflit.h"
+
 namespace ModAO {
 
 // The card's texts by control name: the AO columns, DateFin, and the company block labels.
@@ -116,12 +118,14 @@ struct Depart {
 // refuses the whole save before anything is written, with a message naming the field as
 // `libelles` (column -> the card's label) gives it.
 // A stored offer writes only what changed since `depart`: another user's change to the same
-// field is asked about (Fiches::DemanderConflit), one to another field is kept and shown in
+// field is asked about with `question` (the card's: BoiteConflit::Question naming the fields
+// as `libelles` does), one to another field is kept and shown in
 // `f`; an offer or company deleted meanwhile refuses the save. Without `depart` (a caller that
 // kept no reading) the card's values are written over the row as it stands.
 ResultatEnregistrement EnregistrerAO(Fiche &f, const std::function<void(Fiche &)> &analyser,
                                      const QMap<QString, QString> &libelles = {},
-                                     const Depart &depart = {});
+                                     const Depart &depart = {},
+                                     const Fiches::QuestionConflit &question = {});
 // Deletes offer `num` with its candidate links and the link journal events made since the
 // day before `dateCreation`, in one transaction. False when nothing was deleted.
 bool SupprimerAO(qint64 num, const QString &dateCreation);

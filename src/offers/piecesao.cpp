@@ -24,6 +24,8 @@ Resultat TraiterLien(const QString &adresse, const Contexte &ctx) {
   c.choisirFichiers = ctx.choisirFichiers;
   c.ouvrir = ctx.ouvrir;
   c.confirmer = ctx.confirmer;
+  c.remplacer = Systeme::QuestionParMessage();
+  c.annonce = Systeme::AnnonceParMessage();
   if (ModFicODBC::EstModeMySQL()) return ModFicODBC::TraiterLienPJ(adresse, c);
   return ModFicODBC::TraiterLienDossierPJ(
       adresse, c, PiecesJointes::DossierAO(ctx.numAO),
@@ -32,7 +34,9 @@ Resultat TraiterLien(const QString &adresse, const Contexte &ctx) {
 
 bool AjouterFichier(qint64 numAO, const QString &chemin) {
   if (numAO <= 0 || chemin.isEmpty()) return false;
-  if (ModFicODBC::EstModeMySQL()) return ModFicODBC::AjoutFicAoODBC(int(numAO), chemin) > 0;
+  if (ModFicODBC::EstModeMySQL())
+    return ModFicODBC::Afficher(ModFicODBC::AjoutFicAoODBC(int(numAO), chemin, false, false,
+                                                           Systeme::QuestionParMessage())) > 0;
   const QString dossier = PiecesJointes::DossierAO(numAO);
   PiecesJointes::CreerDossier(dossier);
   return !PiecesJointes::CopierDansDossier(chemin, dossier).isEmpty();

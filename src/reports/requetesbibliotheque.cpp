@@ -189,7 +189,8 @@ Chargement ChargerBibliotheque() {
       return c;
     }
     if (q.value(0).toLongLong() != 1) return c;
-    chemin = ModFicODBC::RecupFicSociete(ModFicODBC::NumSocRequetes, requetesBibliotheque_nom());
+    chemin = ModFicODBC::Afficher(
+        ModFicODBC::RecupFicSociete(ModFicODBC::NumSocRequetes, requetesBibliotheque_nom()));
     if (chemin.isEmpty()) {
       c.ok = false;
       c.erreur = QStringLiteral("Erreur de chargement de la liste de requêtes");
@@ -230,8 +231,8 @@ bool EcrireBibliotheque(const QStringList &lignes, QString *erreur) {
                 QStringLiteral(") : l'ancienne liste est conservée.");
     return false;
   }
-  if (BibliothequeEnBase() &&
-      ModFicODBC::AjoutFicODBC(ModFicODBC::NumSocRequetes, chemin, true) < 0) {
+  if (BibliothequeEnBase() && ModFicODBC::Afficher(ModFicODBC::AjoutFicODBC(
+                                  ModFicODBC::NumSocRequetes, chemin, true)) < 0) {
     if (erreur)
       *erreur = QStringLiteral(
           "La liste des requêtes n'a pu être enregistrée dans la base : l'ancienne liste est "

@@ -221,7 +221,8 @@ void FormParametres::Label10_MouseDown(bool boutonDroit) {
 }
 
 void FormParametres::Label23_Click() {
-  Systeme::Afficher(ReglesMaintenance::RecopiePJMySQL(Systeme::QuestionParMessage()));
+  Systeme::Afficher(ReglesMaintenance::RecopiePJMySQL(Systeme::QuestionParMessage(),
+                                                      Systeme::AnnonceParMessage()));
 }
 
 void FormParametres::Label14_Click() {

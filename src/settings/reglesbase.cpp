@@ -9,6 +9,7 @@
 #include <QUuid>
 #include <cstdio>
 
+#include "common/avis.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
 #include "common/instances.h"
@@ -19,6 +20,7 @@
 #include "data/base.h"
 #include "data/connexion.h"
 #include "data/droits.h"
+#include "data/ouverturebase.h"
 #include "data/parametres.h"
 #include "data/utilisateurs.h"
 #include "events/recurrents.h"
@@ -153,7 +155,10 @@ bool Basculer(const QString &nouvelleBase, const Ecrans &e) {
   pr.Perso.clear();
   Fonctionnel::ReinitialiserParametres();
   Systeme::CreerDossiersPJ(pr.Chemin);
-  Fonctionnel::OuvrirUtilisateur();
+  // The new base opens where what its opening says is shown.
+  Systeme::Afficher(
+      Fonctionnel::DemarrerBase(Systeme::QuestionParMessage(), Systeme::AnnonceParMessage()).avis);
+  Systeme::Afficher(Fonctionnel::OuvrirUtilisateur());
   if (pr.ModeSynchro) {
     const QString nom = ReglesParametres::NomCopieSynchro(nouvelleBase);
     pr.BaseSynchro = Systeme::DossierDonneesCommunes() + QLatin1Char('/') + nom + QLatin1Char('/') +

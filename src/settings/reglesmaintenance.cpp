@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include "common/avis.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
 #include "common/instances.h"
@@ -62,7 +63,7 @@ QString maint_aujourdhui() {
 
 bool maint_fixerVerrou() {
   Parametres::FixerValeur(QStringLiteral("DateVerrou"), maint_aujourdhui());
-  return Fonctionnel::SauverParametres();
+  return Systeme::Afficher(Fonctionnel::SauverParametres());
 }
 
 }  // namespace
@@ -421,7 +422,7 @@ Systeme::Avis OuvrirJournal(const std::function<bool(const QString &)> &ouvrir) 
 // --- attachments in MySQL
 // ----------------------------------------------------------------------------
 
-Systeme::Avis RecopiePJMySQL(const Systeme::Question &question) {
+Systeme::Avis RecopiePJMySQL(const Systeme::Question &question, const Systeme::Annonce &annonce) {
   if (!Fonctionnel::ModeODBC())
     return Systeme::Avis::Echec(QStringLiteral(
         "Vous ne pouvez pas lancer cette opération dans votre configuration actuelle"));
@@ -430,7 +431,7 @@ Systeme::Avis RecopiePJMySQL(const Systeme::Question &question) {
                                         "tous les documents joints dans la base MySQL. "
                                         "Confirmez-vous ?")))
     return Systeme::Avis::Echec();
-  ModFicODBC::RepriseFichiersODBC();
+  ModFicODBC::RepriseFichiersODBC(annonce);
   return Systeme::Avis::Reussite();
 }
 

@@ -85,7 +85,8 @@ Systeme::Avis OuvrirJournal(const std::function<bool(const QString &)> &ouvrir);
 // --- attachments in MySQL ----------------------------------------------------------------------------
 // "Recopie fichiers joints sur MySQL" (asks; MySQL only) and "Corriger les fichiers joints sur
 // MySQL" (its status texts).
-Systeme::Avis RecopiePJMySQL(const Systeme::Question &question);
+Systeme::Avis RecopiePJMySQL(const Systeme::Question &question,
+                             const Systeme::Annonce &annonce = {});
 void CorrigerPJMySQL();
 
 }  // namespace ReglesMaintenance

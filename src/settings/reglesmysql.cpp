@@ -8,12 +8,14 @@
 #include <QTcpSocket>
 #include <QUuid>
 
+#include "common/avis.h"
 #include "common/fichiers.h"
 #include "common/journal.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "data/base.h"
 #include "data/connexion.h"
+#include "data/ouverturebase.h"
 #include "data/parametres.h"
 #include "data/schema.h"
 #include "data/secrets.h"
@@ -434,7 +436,10 @@ Systeme::AvisValeur<IssueBascule> Basculer(const Test &test, const Ecrans &e, Co
   tracer("label22_click , Unloads", "Unloads");
   if (e.decharger) e.decharger();
   tracer("label22_click , OuvrirUtilisateur", "OuvrirUtilisateur");
-  Fonctionnel::OuvrirUtilisateur();
+  // The new base opens where what its opening says is shown.
+  Systeme::Afficher(
+      Fonctionnel::DemarrerBase(Systeme::QuestionParMessage(), Systeme::AnnonceParMessage()).avis);
+  Systeme::Afficher(Fonctionnel::OuvrirUtilisateur());
   if (e.recharger) e.recharger();
   tracer("label22_click , loads", "loads");
   if (c.structureManquante)

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include "common/avis.h"
 #include "common/chaines.h"
 #include "common/fichiers.h"
 #include "common/journal.h"
@@ -121,14 +122,14 @@ SuiteSynchro reglesParam_modeSynchro(Page &p, const Contexte &c) {
     Parametres::FixerValeur(QStringLiteral("ModeSynchro"), QStringLiteral("0"));
     p.lus.insert(QStringLiteral("ModeSynchro"), QStringLiteral("0"));
     pr.BaseSynchro.clear();
-    Fonctionnel::SauverParametres();
+    Systeme::Afficher(Fonctionnel::SauverParametres());
     return SuiteSynchro::Suite;
   }
   Systeme::Annoncer(
       c.annonce,
       QStringLiteral("Tamsrow va maintenant redémarrer puis initialiser la base de données. "
                      "Cela peut prendre plusieurs minutes"));
-  Fonctionnel::SauverParametres();
+  Systeme::Afficher(Fonctionnel::SauverParametres());
   const bool lance = c.lancer && c.lancer(QCoreApplication::applicationFilePath(), {});
   if (!lance)
     Systeme::LogError(QStringLiteral("FormParametres.EnregistrerParametres"), 0,
@@ -385,7 +386,7 @@ Systeme::Avis DefinirCodeAcces(const QString &code) {
              QString::fromLatin1(reglesParam_empreinte(sel, code).toHex());
   }
   Parametres::FixerValeur(kCleCodeAcces, valeur);
-  return {Fonctionnel::SauverParametres(), QString()};
+  return Fonctionnel::SauverParametres();
 }
 
 Systeme::Avis AccesSection(int index, const std::function<QString()> &demander) {
@@ -546,7 +547,7 @@ Systeme::AvisValeur<Fin> Enregistrer(Page &p, const Contexte &c) {
     pr.BaseSynchro.clear();
     Parametres::FixerValeur(QStringLiteral("ModeSynchro"), QStringLiteral("0"));
   }
-  Fonctionnel::SauverParametres();
+  Systeme::Afficher(Fonctionnel::SauverParametres());
   if (!c.notice.isEmpty()) return {Fin::Notice, Systeme::Avis::Reussite()};
   if (c.legendesSocietes) c.legendesSocietes();
   auto visible = [&c](const char *nom) {

@@ -14,6 +14,7 @@
 #include "common/principale.h"
 #include "data/base.h"
 #include "data/connexion.h"
+#include "data/ouverturebase.h"
 #include "data/schema.h"
 #include "data/utilisateurs.h"
 #include "shell/modes.h"
@@ -146,7 +147,11 @@ bool Demarrer(const QString &argument, const Interface &ui, const Ecran &ecran) 
   remplirCheminZel();
 
   Fonctionnel::FermerBase();
-  Fonctionnel::OuvrirUtilisateur();
+  // The base opens here, where what its opening says can be shown (a query opening it later
+  // would only log it); the program goes on or stops on the quit flag as the opening left it.
+  Systeme::Afficher(
+      Fonctionnel::DemarrerBase(Systeme::QuestionParMessage(), Systeme::AnnonceParMessage()).avis);
+  Systeme::Afficher(Fonctionnel::OuvrirUtilisateur());
   traceDemarrage(QStringLiteral("finouvrirutil"));
   if (QFileInfo::exists(Systeme::FichierConnexionODBC())) Systeme::LireConnexionODBC();
   traceDemarrage(QStringLiteral("finconnect odbc"));

@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include "common/avis.h"
 #include "common/ecrans.h"
 #include "common/editions.h"
 #include "common/fenetres.h"
@@ -230,7 +231,7 @@ Actions ActionsProgramme(QWidget *fenetre) {
     return Editions::ConclureToutes(Modes::EstCopieCommande() ? Editions::Facon::SansQuestion
                                                               : Editions::Facon::Utilisateur);
   };
-  a.sauverParametres = [] { return Fonctionnel::SauverParametres(); };
+  a.sauverParametres = [] { return Systeme::Afficher(Fonctionnel::SauverParametres()); };
   a.fermerEcran = fermerEcran;
   a.masquerFenetre = [f] {
     if (f) f->hide();

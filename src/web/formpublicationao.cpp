@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "common/avis.h"
 #include "common/ecrans.h"
 #include "common/fenetres.h"
 #include "common/message.h"
@@ -271,7 +272,7 @@ bool FormPublicationAO::enregistrer() {
   Parametres::FixerValeur(TransfertFtp::kCleEnClair,
                           FtpEnClair->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
   // Not written (the save said why): the window keeps them as changed.
-  if (!Fonctionnel::SauverParametres()) return false;
+  if (!Systeme::Afficher(Fonctionnel::SauverParametres())) return false;
   m_reglagesLus = reglages();
   return true;
 }

@@ -14,6 +14,7 @@
 #include "events/modevenements.h"
 #include "events/temoinsevenements.h"
 #include "support/data/autreposte.h"
+#include "ui/boiteconflit.h"
 
 using namespace ReglesAction;
 
@@ -21,7 +22,8 @@ namespace {
 
 // The card's side of the save: the rule's message shown when it returns, as FormAction does.
 Suite validerFenetre(FicheAction &f, const std::function<void()> &masquer = {}) {
-  const Systeme::AvisValeur<Suite> r = Valider(f, masquer);
+  const Systeme::AvisValeur<Suite> r =
+      Valider(f, BoiteConflit::Question(&ReglesAction::LibelleColonne), masquer);
   Systeme::Afficher(r.avis);
   return r.valeur;
 }

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTcpServer>
 #include <QtTest>
 
 #include "common/horloge.h"
@@ -18,10 +19,11 @@
 #include "common/principale.h"
 #include "data/base.h"
 #include "data/connexion.h"
+#include "data/ouverturebase.h"
 #include "data/schema.h"
 #include "data/sql.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/environnement.h"
 
 namespace {
 
@@ -53,6 +55,35 @@ QString texteConnexion(const Support::ServeurMariaDB &s, const QString &base,
       .arg(s.hote)
       .arg(s.port)
       .arg(base, s.utilisateur, motDePasse);
+}
+
+// The window's side of the opening step: the notices and the questions it received, in order,
+// and its answers (then no).
+struct Fenetre {
+  QStringList dits;
+  QList<bool> questions;  // for each of `dits`: asked as a question
+  QList<bool> reponses;
+  Systeme::AvisValeur<QSqlDatabase> ouvrir() {
+    return Fonctionnel::DemarrerBase(
+        [this](const QString &t) {
+          dits << t;
+          questions << true;
+          return !reponses.isEmpty() && reponses.takeFirst();
+        },
+        [this](const QString &t) {
+          dits << t;
+          questions << false;
+        });
+  }
+};
+
+// A port of this computer where nothing listens: a server that is down.
+quint16 portFerme() {
+  QTcpServer s;
+  if (!s.listen(QHostAddress::LocalHost, 0)) return 1;
+  const quint16 port = s.serverPort();
+  s.close();
+  return port;
 }
 
 // Protects a file from writing for the time of a test: read-only rights for an ordinary
@@ -190,21 +221,40 @@ class TstBase : public QObject {
     QCOMPARE(lues(), 2000);
   }
 
+  // The start-up step returns the message for the window; an opening at the first query shows
+  // nothing and logs it. Either way the program stops there.
+  void baseIntrouvable_data() {
+    QTest::addColumn<bool>("demarrage");
+    QTest::newRow("démarrage") << true;
+    QTest::newRow("première requête") << false;
+  }
   void baseIntrouvable() {
+    QFETCH(bool, demarrage);
     Support::Environnement env;
     Systeme::RepondeurEnregistreur rep;
+    const QString message = QStringLiteral(
+        "Tamsrow V5 ne parviens pas à lire le fichier de base de données. "
+        "Vérifier votre accès au dossier partagé puis relancer le logiciel");
     principale().Chemin = env.nouveauDossier(QStringLiteral("vide"));
-    QVERIFY(!Fonctionnel::OuvrirBase().isValid());
+    if (demarrage) {
+      Fenetre f;
+      const Systeme::AvisValeur<QSqlDatabase> r = f.ouvrir();
+      QVERIFY(!r.valeur.isValid());
+      QVERIFY(!r.avis.ok);
+      QCOMPARE(r.avis.message, message);
+      QVERIFY(f.dits.isEmpty());
+    } else {
+      QVERIFY(!Fonctionnel::OuvrirBase().isValid());
+      QVERIFY(journalDuJour().contains(message));
+    }
     QVERIFY(principale().Terminer);
-    QCOMPARE(rep.nombre(), 1);
-    QCOMPARE(rep.dernier(),
-             QStringLiteral("Tamsrow V5 ne parviens pas à lire le fichier de base de données. "
-                            "Vérifier votre accès au dossier partagé puis relancer le logiciel"));
+    QCOMPARE(rep.nombre(), 0);
     // No empty base was created in its place.
     QVERIFY(!QFileInfo::exists(principale().Chemin + QStringLiteral("/Quelvar.dat")));
   }
 
-  // A base that cannot be written to opens read-only and says so once.
+  // A base that cannot be written to opens read-only and says so once (the start-up step's
+  // message).
   void lectureSeuleAnnonceeUneFois() {
     Support::Environnement env;
     Systeme::RepondeurEnregistreur rep;
@@ -218,20 +268,25 @@ class TstBase : public QObject {
       Protection protection(dossier + QStringLiteral("/Quelvar.dat"));
       if (!protection.active())
         QSKIP("ce système de fichiers ne sait pas protéger un fichier en écriture pour root");
-      QSqlDatabase db = Fonctionnel::OuvrirBase();
+      Fenetre f;
+      const Systeme::AvisValeur<QSqlDatabase> r = f.ouvrir();
+      QSqlDatabase db = r.valeur;
       QVERIFY(db.isOpen());
+      QVERIFY(r.avis.ok);
       QVERIFY(Fonctionnel::BaseEnLectureSeule());
-      QCOMPARE(rep.nombre(), 1);
-      QVERIFY(rep.dernier().contains(QLatin1String("lecture seule")));
+      QVERIFY2(r.avis.message.contains(QLatin1String("lecture seule")), qPrintable(r.avis.message));
+      QVERIFY(f.dits.isEmpty());
       QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Societes")).toInt(), 1);
       QCOMPARE(Sql::inserer(QStringLiteral("Societes"),
                             {{QStringLiteral("RaisonSociale"), QStringLiteral("Z")}}),
                qint64(-1));
       // Closed and opened again while still protected: no second message.
       Fonctionnel::FermerBase();
-      QVERIFY(Fonctionnel::OuvrirBase().isOpen());
+      const Systeme::AvisValeur<QSqlDatabase> encore = f.ouvrir();
+      QVERIFY(encore.valeur.isOpen());
       QVERIFY(Fonctionnel::BaseEnLectureSeule());
-      QCOMPARE(rep.nombre(), 1);
+      QVERIFY(encore.avis.message.isEmpty());
+      QCOMPARE(rep.nombre(), 0);
       Fonctionnel::FermerBase();
     }
     QVERIFY(Fonctionnel::OuvrirBase().isOpen());
@@ -280,7 +335,8 @@ class TstBase : public QObject {
     QFETCH(int, reponse);
     Support::Environnement env;
     Systeme::RepondeurEnregistreur rep;
-    rep.repondre({1, reponse});
+    Fenetre f;
+    f.reponses = {reponse == 1};
     const QString partage = env.nouveauDossier(QStringLiteral("partage"));
     QVERIFY(creerBaseLocale(partage, false));
     QVERIFY(creerBaseLocale(Plateforme::DossierTamsrowV5()));
@@ -292,14 +348,18 @@ class TstBase : public QObject {
       QVERIFY(verrou.exec(QStringLiteral("BEGIN EXCLUSIVE")));
       QVERIFY(verrou.exec(QStringLiteral("INSERT INTO Societes (RaisonSociale) VALUES ('Y')")));
 
-      QSqlDatabase db = Fonctionnel::OuvrirBase();
-      QCOMPARE(rep.nombre(), 2);
-      QVERIFY2(rep.textes().at(0).startsWith(QStringLiteral(
+      const Systeme::AvisValeur<QSqlDatabase> r = f.ouvrir();
+      QSqlDatabase db = r.valeur;
+      QCOMPARE(f.dits.size(), 2);
+      QVERIFY2(f.dits.at(0).startsWith(QStringLiteral(
                    "Un problème est survenu lors de l'ouverture de la base de données : ")),
-               qPrintable(rep.textes().at(0)));
-      QCOMPARE(rep.textes().at(1),
-               QStringLiteral("Souhaitez-vous vous connecter à la base locale ?"));
-      QCOMPARE(rep.questions().at(1), true);
+               qPrintable(f.dits.at(0)));
+      QCOMPARE(f.questions.at(0), false);
+      QCOMPARE(f.dits.at(1), QStringLiteral("Souhaitez-vous vous connecter à la base locale ?"));
+      QCOMPARE(f.questions.at(1), true);
+      QCOMPARE(r.avis.ok, reponse == 1);
+      QVERIFY(r.avis.message.isEmpty());
+      QCOMPARE(rep.nombre(), 0);
       if (reponse == 1) {
         QVERIFY(db.isOpen());
         QCOMPARE(principale().Chemin, Plateforme::DossierTamsrowV5());
@@ -400,38 +460,57 @@ class TstBase : public QObject {
     Fonctionnel::FermerBase();
   }
 
+  // The start-up step on a server that refuses the account or does not answer: the message for
+  // the window, then the hidden copy stops, a shown one falls back to its local base.
   void serveurRefuse_data() {
     QTest::addColumn<bool>("visible");
     QTest::addColumn<bool>("baseLocale");
-    QTest::newRow("cache") << false << true;
-    QTest::newRow("visible-repli") << true << true;
-    QTest::newRow("visible-sans-base") << true << false;
+    QTest::addColumn<bool>("arrete");  // nothing listens on the server's port
+    QTest::newRow("cache") << false << true << false;
+    QTest::newRow("visible-repli") << true << true << false;
+    QTest::newRow("visible-sans-base") << true << false << false;
+    QTest::newRow("arrêté-cache") << false << true << true;
+    QTest::newRow("arrêté-visible-repli") << true << true << true;
   }
   void serveurRefuse() {
     QFETCH(bool, visible);
     QFETCH(bool, baseLocale);
+    QFETCH(bool, arrete);
     Support::Environnement env;
     Systeme::RepondeurEnregistreur rep;
-    const Support::ServeurMariaDB s = Support::serveurMariaDB();
+    Support::ServeurMariaDB s = Support::serveurMariaDB();
     QVERIFY2(s.disponible(), "serveur MariaDB de test absent");
+    if (arrete) s.port = portFerme();
     const QString secret = QStringLiteral("Mauvais=Secret42");
     principale().ODBCconnexion = texteConnexion(s, QStringLiteral("inexistante"), secret);
     QVERIFY(Systeme::EcrireConnexionODBC(principale().ODBCconnexion));
     principale().Visible = visible;
     principale().Chemin = env.nouveauDossier(QStringLiteral("local"));
     if (baseLocale) QVERIFY(creerBaseLocale(principale().Chemin));
-    QSqlDatabase db = Fonctionnel::OuvrirBase();
-    QCOMPARE(rep.nombre(), 1);
-    QCOMPARE(rep.dernier(),
-             QStringLiteral(" Problème de connexion à la base de données MySQL (1045). "
-                            "Veuillez réessayer plus tard"));
+    Fenetre f;
+    const Systeme::AvisValeur<QSqlDatabase> r = f.ouvrir();
+    QSqlDatabase db = r.valeur;
+    QVERIFY(f.dits.isEmpty());
+    if (arrete) {
+      QVERIFY2(r.avis.message.startsWith(
+                   QStringLiteral(" Problème de connexion à la base de données MySQL (")) &&
+                   r.avis.message.endsWith(QStringLiteral("). Veuillez réessayer plus tard")) &&
+                   !r.avis.message.contains(QStringLiteral("(1045)")),
+               qPrintable(r.avis.message));
+    } else {
+      QCOMPARE(r.avis.message,
+               QStringLiteral(" Problème de connexion à la base de données MySQL (1045). "
+                              "Veuillez réessayer plus tard"));
+    }
+    QCOMPARE(r.avis.ok, db.isOpen());
+    QCOMPARE(rep.nombre(), 0);
     QCOMPARE(principale().Terminer, !visible);
     QCOMPARE(db.isOpen(), visible && baseLocale);
     if (db.isOpen()) {
       QCOMPARE(db.driverName(), QStringLiteral("QSQLITE"));
       // The local handle stands in until it is closed.
       QCOMPARE(Fonctionnel::OuvrirBase().connectionName(), db.connectionName());
-      QCOMPARE(rep.nombre(), 1);
+      QCOMPARE(rep.nombre(), 0);
     }
     QVERIFY(!journalDuJour().isEmpty());
     QVERIFY(!journalDuJour().contains(secret));
@@ -507,7 +586,9 @@ class TstBase : public QObject {
     principale().BaseSynchro = dossier + QStringLiteral("/absente.dat");
     auto d = Fonctionnel::GetDbConnection();
     QVERIFY(d);
-    QCOMPARE(rep.dernier(), QStringLiteral("Fichier base de données introuvable"));
+    QVERIFY(journalDuJour().contains(QStringLiteral("Fichier base de données introuvable : ") +
+                                     principale().BaseSynchro));
+    QCOMPARE(rep.nombre(), 0);
     QVERIFY(!d->ouvrir());
     QVERIFY(!QFileInfo::exists(principale().BaseSynchro));
   }

@@ -15,6 +15,7 @@
 #include "support/data/basedetest.h"
 #include "support/environnement.h"
 #include "support/proxylent.h"
+#include "ui/boiteconflit.h"
 
 using Fiches::Issue;
 
@@ -180,7 +181,7 @@ class TstEcriture : public QObject {
     repondeur.repondre({reponse});
     Fiches::Resultat r = Fiches::Societes().modifier(num, ch);
     QCOMPARE(r.issue, Issue::Conflit);
-    const Fiches::Choix c = Fiches::DemanderConflit(r.conflits, [](const QString &col) {
+    const Fiches::Choix c = BoiteConflit::Demander(r.conflits, [](const QString &col) {
       return col == QLatin1String("Telephone") ? QStringLiteral("Téléphone") : QString();
     });
     QCOMPARE(c, choix);
@@ -194,6 +195,64 @@ class TstEcriture : public QObject {
       r = Fiches::Societes().modifier(num, ch);
       QCOMPARE(r.issue, Issue::Ecrit);
     }
+    const QVariantMap l = lire(QStringLiteral("Societes"), num);
+    QCOMPARE(l.value(QStringLiteral("Telephone")).toString(), telephone);
+    QCOMPARE(l.value(QStringLiteral("Ville")).toString(), ville);
+  }
+
+  // The save loop asks the window's question, without a box: the callback gets the conflicts
+  // and its choice settles them; an empty question writes nothing.
+  void enregistrerAvecQuestion_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<bool>("question");
+    QTest::addColumn<Fiches::Choix>("reponse");
+    QTest::addColumn<Fiches::Choix>("choix");  // the choice the window is told
+    QTest::addColumn<QString>("telephone");    // afterwards
+    QTest::addColumn<QString>("ville");
+    Support::lignesMoteurs("garder les miennes", true, Fiches::Choix::GarderLesMiennes,
+                           Fiches::Choix::Aucun, QStringLiteral("03"), QStringLiteral("Lyon"));
+    Support::lignesMoteurs("prendre les siennes", true, Fiches::Choix::PrendreLesSiennes,
+                           Fiches::Choix::Aucun, QStringLiteral("02"), QStringLiteral("Lyon"));
+    Support::lignesMoteurs("rouvrir", true, Fiches::Choix::Rouvrir, Fiches::Choix::Rouvrir,
+                           QStringLiteral("02"), QStringLiteral("Paris"));
+    Support::lignesMoteurs("sans question", false, Fiches::Choix::Aucun, Fiches::Choix::Aucun,
+                           QStringLiteral("02"), QStringLiteral("Paris"));
+  }
+  void enregistrerAvecQuestion() {
+    QFETCH(Support::Moteur, moteur);
+    QFETCH(bool, question);
+    QFETCH(Fiches::Choix, reponse);
+    QFETCH(Fiches::Choix, choix);
+    QFETCH(QString, telephone);
+    QFETCH(QString, ville);
+    Support::Environnement env;
+    Support::BaseDeTest base(moteur);
+    QVERIFY2(base.ouverte(), base.erreur());
+    Support::AutrePoste b(base);
+    QVERIFY2(b.ouvert(), b.erreur());
+    const qint64 num = societe();
+    const QVariantMap lue = lire(QStringLiteral("Societes"), num);
+    QVERIFY(b.faire([&] {
+               return Fiches::Societes().ecrire(
+                   num, {{QStringLiteral("Telephone"), QStringLiteral("02")}});
+             }).ecrit());
+    Systeme::RepondeurEnregistreur boites;
+    Fiches::Changements ch =
+        Fiches::Depuis(lue, {{QStringLiteral("Telephone"), QStringLiteral("03")},
+                             {QStringLiteral("Ville"), QStringLiteral("Lyon")}});
+    QStringList demandes;
+    Fiches::QuestionConflit q;
+    if (question)
+      q = [&](const QList<Fiches::Divergence> &conflits) {
+        for (const Fiches::Divergence &d : conflits) demandes << d.colonne;
+        return reponse;
+      };
+    Fiches::Choix vu = Fiches::Choix::GarderLesMiennes;
+    const Fiches::Resultat r = Fiches::EnregistrerAvecQuestion(Fiches::Societes(), num, ch, &vu, q);
+    QCOMPARE(r.ecrit(), ville == QLatin1String("Lyon"));
+    QCOMPARE(vu, choix);
+    QCOMPARE(demandes, question ? QStringList{QStringLiteral("Telephone")} : QStringList());
+    QCOMPARE(boites.nombre(), 0);
     const QVariantMap l = lire(QStringLiteral("Societes"), num);
     QCOMPARE(l.value(QStringLiteral("Telephone")).toString(), telephone);
     QCOMPARE(l.value(QStringLiteral("Ville")).toString(), ville);

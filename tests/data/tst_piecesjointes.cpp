@@ -21,6 +21,34 @@ using namespace ModFicODBC;
 
 namespace {
 
+// The stores and fetches as a window calls them: the returned message shown in the message box,
+// the replace question asked in it.
+qint64 ajoutFic(int numSoc, const QString &chemin, bool silencieux = false) {
+  return ModFicODBC::Afficher(AjoutFicODBC(numSoc, chemin, silencieux));
+}
+qint64 ajoutFicAo(int numAO, const QString &chemin, bool silencieux = false,
+                  bool remplacer = false) {
+  return ModFicODBC::Afficher(
+      AjoutFicAoODBC(numAO, chemin, silencieux, remplacer, Systeme::QuestionParMessage()));
+}
+qint64 ajoutPjMail(int numMsg, const QString &chemin, bool silencieux = true,
+                   bool remplacer = true) {
+  return ModFicODBC::Afficher(
+      AjoutPjMailODBC(numMsg, chemin, silencieux, remplacer, Systeme::QuestionParMessage()));
+}
+QString recupFicDocument(int numero, const QString &nom) {
+  return ModFicODBC::Afficher(RecupFicDocument(numero, nom));
+}
+QString recupFicSociete(int numSoc, const QString &nom) {
+  return ModFicODBC::Afficher(RecupFicSociete(numSoc, nom));
+}
+QString recupPjMail(int numero, const QString &nom, const QString &dossier) {
+  return ModFicODBC::Afficher(RecupPjMail(numero, nom, dossier));
+}
+QVariant lireEml(int numMsg, const QString &nom) {
+  return ModFicODBC::Afficher(LireEmlODBC(numMsg, nom));
+}
+
 QString ecrire(const QString &dossier, const QString &nom, const QByteArray &contenu) {
   QDir().mkpath(dossier);
   const QString chemin = dossier + QLatin1Char('/') + nom;
@@ -100,19 +128,19 @@ class TstPiecesJointes : public QObject {
                   d2 = env.nouveauDossier(QStringLiteral("b")),
                   d3 = env.nouveauDossier(QStringLiteral("c"));
     const QString a = ecrire(d1, QStringLiteral("cv.pdf"), "premier");
-    const qint64 n1 = AjoutFicODBC(7, a);
+    const qint64 n1 = ajoutFic(7, a);
     QVERIFY(n1 > 0);
-    QCOMPARE(AjoutFicODBC(7, a), 0);
-    QCOMPARE(AjoutFicODBC(7, ecrire(d2, QStringLiteral("cv.pdf"), "second")) > 0, true);
-    QCOMPARE(AjoutFicODBC(7, ecrire(d3, QStringLiteral("cv.pdf"), "troisième")) > 0, true);
-    QCOMPARE(AjoutFicODBC(7, ecrire(d3, QStringLiteral("cv.pdf"), "second")), 0);
+    QCOMPARE(ajoutFic(7, a), 0);
+    QCOMPARE(ajoutFic(7, ecrire(d2, QStringLiteral("cv.pdf"), "second")) > 0, true);
+    QCOMPARE(ajoutFic(7, ecrire(d3, QStringLiteral("cv.pdf"), "troisième")) > 0, true);
+    QCOMPARE(ajoutFic(7, ecrire(d3, QStringLiteral("cv.pdf"), "second")), 0);
     QCOMPARE(noms(QStringLiteral("Documents"), QStringLiteral("NumSoc"), 7),
              QStringList({"cv.pdf", "cv(1).pdf", "cv(2).pdf"}));
     QCOMPARE(contenuDe(QStringLiteral("Documents"), n1), QByteArray("premier"));
     // The same name in another company is free.
-    QVERIFY(AjoutFicODBC(8, a) > 0);
-    QVERIFY(AjoutFicODBC(8, ecrire(d1, QStringLiteral("(NCV)l'offre"), "x")) > 0);
-    QVERIFY(AjoutFicODBC(8, ecrire(d2, QStringLiteral("l'offre"), "y")) > 0);
+    QVERIFY(ajoutFic(8, a) > 0);
+    QVERIFY(ajoutFic(8, ecrire(d1, QStringLiteral("(NCV)l'offre"), "x")) > 0);
+    QVERIFY(ajoutFic(8, ecrire(d2, QStringLiteral("l'offre"), "y")) > 0);
     QCOMPARE(noms(QStringLiteral("Documents"), QStringLiteral("NumSoc"), 8),
              QStringList({"cv.pdf", "l'offre", "l'offre(1)"}));
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT Utilisateur FROM Documents WHERE Num = ?"), {n1})
@@ -124,8 +152,8 @@ class TstPiecesJointes : public QObject {
     QVERIFY(marqueur.isValid());
     QVERIFY(marqueur.toLongLong() < n1);
     // Missing file, empty path: nothing, silently.
-    QCOMPARE(AjoutFicODBC(7, d1 + QStringLiteral("/absent.txt")), 0);
-    QCOMPARE(AjoutFicODBC(7, QString()), 0);
+    QCOMPARE(ajoutFic(7, d1 + QStringLiteral("/absent.txt")), 0);
+    QCOMPARE(ajoutFic(7, QString()), 0);
     QCOMPARE(rep.nombre(), 0);
   }
 
@@ -135,13 +163,12 @@ class TstPiecesJointes : public QObject {
     QVERIFY2(m.base.ouverte(), m.base.erreur());
     const QString d1 = env.nouveauDossier(QStringLiteral("a")),
                   d2 = env.nouveauDossier(QStringLiteral("b"));
-    QVERIFY(AjoutFicODBC(NumSocRequetes, ecrire(d1, QStringLiteral("listerequetes.txt"), "v1")) >
-            0);
+    QVERIFY(ajoutFic(NumSocRequetes, ecrire(d1, QStringLiteral("listerequetes.txt"), "v1")) > 0);
     const qint64 n =
-        AjoutFicODBC(NumSocRequetes, ecrire(d2, QStringLiteral("listerequetes.txt"), "v2"));
+        ajoutFic(NumSocRequetes, ecrire(d2, QStringLiteral("listerequetes.txt"), "v2"));
     QVERIFY(n > 0);
     // Even the same content is written again, never under a numbered name.
-    QVERIFY(AjoutFicODBC(NumSocRequetes, d2 + QStringLiteral("/listerequetes.txt")) > 0);
+    QVERIFY(ajoutFic(NumSocRequetes, d2 + QStringLiteral("/listerequetes.txt")) > 0);
     QCOMPARE(noms(QStringLiteral("Documents"), QStringLiteral("NumSoc"), NumSocRequetes),
              QStringList({"listerequetes.txt"}));
   }
@@ -164,28 +191,28 @@ class TstPiecesJointes : public QObject {
       QVERIFY(g.open(QIODevice::WriteOnly));
       QVERIFY(g.resize(TailleMaxDocument + 1));
     }
-    QCOMPARE(AjoutFicODBC(3, trop, true), -1);
+    QCOMPARE(ajoutFic(3, trop, true), -1);
     QCOMPARE(rep.nombre(), 0);
-    QCOMPARE(AjoutFicODBC(3, trop, false), -1);
+    QCOMPARE(ajoutFic(3, trop, false), -1);
     QCOMPARE(rep.textes(),
              QStringList{QStringLiteral("La taille de ce fichier est trop importante")});
-    QCOMPARE(AjoutFicAoODBC(3, trop, false, false), -1);
+    QCOMPARE(ajoutFicAo(3, trop, false, false), -1);
     QCOMPARE(rep.nombre(), 2);
     {
       // While the settings window is shown (its bulk copy), big files are skipped quietly.
       QWidget parametres;
       parametres.setObjectName(QStringLiteral("FormParametres"));
       parametres.show();
-      QCOMPARE(AjoutFicODBC(3, trop, false), -1);
-      QCOMPARE(AjoutFicAoODBC(3, trop, false, false), -1);
+      QCOMPARE(ajoutFic(3, trop, false), -1);
+      QCOMPARE(ajoutFicAo(3, trop, false, false), -1);
       QCOMPARE(rep.nombre(), 2);
     }
-    const qint64 n = AjoutFicODBC(3, juste, false);
+    const qint64 n = ajoutFic(3, juste, false);
     QVERIFY2(n > 0, qPrintable(rep.textes().join(QLatin1Char('|'))));
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT LENGTH(Contenu) FROM Documents WHERE Num = ?"), {n})
                  .toLongLong(),
              TailleMaxDocument);
-    const QString copie = RecupFicDocument(int(n), QStringLiteral("juste.bin"));
+    const QString copie = recupFicDocument(int(n), QStringLiteral("juste.bin"));
     QCOMPARE(QFileInfo(copie).size(), TailleMaxDocument);
   }
 
@@ -199,29 +226,29 @@ class TstPiecesJointes : public QObject {
                   d2 = env.nouveauDossier(QStringLiteral("b"));
     const QString long51 = QString(47, QLatin1Char('n')) + QStringLiteral(".pdf");
     QCOMPARE(long51.size(), 51);
-    QVERIFY(AjoutFicAoODBC(4, ecrire(d1, long51, "l")) > 0);
-    QVERIFY(AjoutFicAoODBC(4, d1 + QLatin1Char('/') + long51) > 0);
+    QVERIFY(ajoutFicAo(4, ecrire(d1, long51, "l")) > 0);
+    QVERIFY(ajoutFicAo(4, d1 + QLatin1Char('/') + long51) > 0);
     QCOMPARE(noms(QStringLiteral("DocumentsAo"), QStringLiteral("NumAo"), 4),
              QStringList({QStringLiteral("PJ ") + long51.right(30),
                           QStringLiteral("PJ ") + long51.right(30)}));
 
-    const qint64 n = AjoutFicAoODBC(5, ecrire(d1, QStringLiteral("fiche.doc"), "v1"));
+    const qint64 n = ajoutFicAo(5, ecrire(d1, QStringLiteral("fiche.doc"), "v1"));
     QVERIFY(n > 0);
     rep.repondre({2});
-    QCOMPARE(AjoutFicAoODBC(5, ecrire(d2, QStringLiteral("fiche.doc"), "v2")), 0);
+    QCOMPARE(ajoutFicAo(5, ecrire(d2, QStringLiteral("fiche.doc"), "v2")), 0);
     QVERIFY(rep.dernier().startsWith(QStringLiteral("Un fichier du même nom existe déjà")));
     QCOMPARE(contenuDe(QStringLiteral("DocumentsAo"), n), QByteArray("v1"));
     rep.repondre({1});
-    QCOMPARE(AjoutFicAoODBC(5, d2 + QStringLiteral("/fiche.doc")), n);
+    QCOMPARE(ajoutFicAo(5, d2 + QStringLiteral("/fiche.doc")), n);
     QCOMPARE(contenuDe(QStringLiteral("DocumentsAo"), n), QByteArray("v2"));
     // Silent: replaced only when asked to.
     rep.vider();
-    QCOMPARE(AjoutFicAoODBC(5, ecrire(d1, QStringLiteral("fiche.doc"), "v3"), true, false), 0);
-    QCOMPARE(AjoutFicAoODBC(5, d1 + QStringLiteral("/fiche.doc"), true, true), n);
+    QCOMPARE(ajoutFicAo(5, ecrire(d1, QStringLiteral("fiche.doc"), "v3"), true, false), 0);
+    QCOMPARE(ajoutFicAo(5, d1 + QStringLiteral("/fiche.doc"), true, true), n);
     QCOMPARE(contenuDe(QStringLiteral("DocumentsAo"), n), QByteArray("v3"));
     // The hidden copy keeps the stored one without a question.
     principale().Argument = QStringLiteral("Auto");
-    QCOMPARE(AjoutFicAoODBC(5, ecrire(d2, QStringLiteral("fiche.doc"), "v4"), false, true), 0);
+    QCOMPARE(ajoutFicAo(5, ecrire(d2, QStringLiteral("fiche.doc"), "v4"), false, true), 0);
     QCOMPARE(contenuDe(QStringLiteral("DocumentsAo"), n), QByteArray("v3"));
     QCOMPARE(rep.nombre(), 0);
     QVERIFY(QFileInfo::exists(FichierTempsRequetes()));
@@ -236,27 +263,26 @@ class TstPiecesJointes : public QObject {
     Systeme::RepondeurEnregistreur rep;
     const QString d = env.nouveauDossier(QStringLiteral("m"));
     const QString p1 = ecrire(d, QStringLiteral("piece.txt"), "un");
-    const qint64 n = AjoutPjMailODBC(9, p1);
+    const qint64 n = ajoutPjMail(9, p1);
     QVERIFY(n > 0);
     QVERIFY(!QFileInfo::exists(p1));
     const QString p2 = ecrire(d, QStringLiteral("piece.txt"), "deux");
-    QCOMPARE(AjoutPjMailODBC(9, p2, true, false), 0);
+    QCOMPARE(ajoutPjMail(9, p2, true, false), 0);
     QVERIFY(QFileInfo::exists(p2));
-    QCOMPARE(AjoutPjMailODBC(9, p2, true, true), n);
+    QCOMPARE(ajoutPjMail(9, p2, true, true), n);
     QVERIFY(!QFileInfo::exists(p2));
     QCOMPARE(contenuDe(QStringLiteral("PjMails"), n), QByteArray("deux"));
     // The raw mail read back as bytes.
-    QVERIFY(AjoutPjMailODBC(9, ecrire(d, QStringLiteral("<cle@x>.eml"), "From: a\r\n\r\ncorps")) >
-            0);
-    QCOMPARE(LireEmlODBC(9, QStringLiteral("<cle@x>")).toByteArray(),
+    QVERIFY(ajoutPjMail(9, ecrire(d, QStringLiteral("<cle@x>.eml"), "From: a\r\n\r\ncorps")) > 0);
+    QCOMPARE(lireEml(9, QStringLiteral("<cle@x>")).toByteArray(),
              QByteArray("From: a\r\n\r\ncorps"));
-    const QVariant rien = LireEmlODBC(9, QStringLiteral("autre"));
+    const QVariant rien = lireEml(9, QStringLiteral("autre"));
     QVERIFY(rien.isValid());
     QVERIFY(rien.toByteArray().isEmpty());
     QCOMPARE(rep.nombre(), 0);
     // Fetching a part into the caller's folder.
     const QString dest = env.nouveauDossier(QStringLiteral("dest"));
-    QCOMPARE(RecupPjMail(int(n), QStringLiteral("copie.txt"), dest),
+    QCOMPARE(recupPjMail(int(n), QStringLiteral("copie.txt"), dest),
              dest + QStringLiteral("/copie.txt"));
     QCOMPARE(lire(dest + QStringLiteral("/copie.txt")), QByteArray("deux"));
   }
@@ -269,15 +295,15 @@ class TstPiecesJointes : public QObject {
     Systeme::RepondeurEnregistreur rep;
     const QString d = env.nouveauDossier(QStringLiteral("m"));
     const QString p = ecrire(d, QStringLiteral("piece.txt"), "un");
-    QCOMPARE(AjoutPjMailODBC(9, p, false, false), -1);
+    QCOMPARE(ajoutPjMail(9, p, false, false), -1);
     QVERIFY(QFileInfo::exists(p));
-    QCOMPARE(AjoutFicODBC(9, p), -1);
+    QCOMPARE(ajoutFic(9, p), -1);
     QCOMPARE(rep.dernier(),
              QStringLiteral("Erreur de chargement du fichier depuis la base de données..."));
-    QCOMPARE(AjoutFicAoODBC(9, p), -1);
+    QCOMPARE(ajoutFicAo(9, p), -1);
     QCOMPARE(rep.dernier(),
              QStringLiteral("Erreur de remontée du fichier depuis la base de données..."));
-    QCOMPARE(RecupFicDocument(1, QStringLiteral("piece.txt")), QString());
+    QCOMPARE(recupFicDocument(1, QStringLiteral("piece.txt")), QString());
     QCOMPARE(rep.dernier(),
              QStringLiteral("Erreur de chargement du fichier depuis la base de données..."));
     QVERIFY(QFileInfo::exists(p));
@@ -297,19 +323,19 @@ class TstPiecesJointes : public QObject {
     const QString nom = QString(45, QLatin1Char('n')) + QStringLiteral(".txt");
     const QString p = ecrire(d, nom, "x");
     const QString refus = QStringLiteral("Problème lors de la remontée de ce fichier.");
-    QCOMPARE(AjoutFicODBC(1, p), -1);
+    QCOMPARE(ajoutFic(1, p), -1);
     QCOMPARE(rep.textes(), QStringList{refus});
-    QCOMPARE(AjoutFicAoODBC(1, p), -1);
+    QCOMPARE(ajoutFicAo(1, p), -1);
     QCOMPARE(rep.nombre(), 2);
-    QCOMPARE(AjoutPjMailODBC(1, p, false, false), -1);
+    QCOMPARE(ajoutPjMail(1, p, false, false), -1);
     QCOMPARE(rep.textes(), QStringList({refus, refus, refus}));
     QVERIFY(QFileInfo::exists(p));
-    QCOMPARE(AjoutPjMailODBC(1, p, true, true), -1);
+    QCOMPARE(ajoutPjMail(1, p, true, true), -1);
     QCOMPARE(rep.nombre(), 3);
     QVERIFY(QFileInfo::exists(p));
     principale().Argument = QStringLiteral("Auto");
-    QCOMPARE(AjoutFicODBC(1, p), -1);
-    QCOMPARE(AjoutFicAoODBC(1, p), -1);
+    QCOMPARE(ajoutFic(1, p), -1);
+    QCOMPARE(ajoutFicAo(1, p), -1);
     QCOMPARE(rep.nombre(), 3);
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Documents WHERE NumSoc = 1")).toInt(),
              0);
@@ -322,8 +348,8 @@ class TstPiecesJointes : public QObject {
     QVERIFY2(m.base.ouverte(), m.base.erreur());
     Systeme::RepondeurEnregistreur rep;
     const QString temp = Plateforme::DossierTemp();
-    QCOMPARE(RecupFicDocument(0, QStringLiteral("x")), QString());
-    QCOMPARE(RecupFicDocument(3, QString()), QString());
+    QCOMPARE(recupFicDocument(0, QStringLiteral("x")), QString());
+    QCOMPARE(recupFicDocument(3, QString()), QString());
     const QString nomHostile = QStringLiteral("../../evasion.txt");
     const qint64 n = Sql::inserer(QStringLiteral("Documents"),
                                   {{"NumSoc", 5},
@@ -332,19 +358,19 @@ class TstPiecesJointes : public QObject {
                                    {"Contenu", QByteArray("secret")},
                                    {"Utilisateur", "x"}});
     QVERIFY(n > 0);
-    const QString copie = RecupFicDocument(int(n), nomHostile);
+    const QString copie = recupFicDocument(int(n), nomHostile);
     QVERIFY(!copie.isEmpty());
     QCOMPARE(QFileInfo(copie).absolutePath(), QFileInfo(temp).absoluteFilePath());
     QCOMPARE(lire(copie), QByteArray("secret"));
     QVERIFY(!QFileInfo::exists(QFileInfo(temp).absolutePath() + QStringLiteral("/../evasion.txt")));
-    QCOMPARE(RecupFicSociete(5, nomHostile), copie);
+    QCOMPARE(recupFicSociete(5, nomHostile), copie);
     // An apostrophe in the name is found.
     const QString d = env.nouveauDossier(QStringLiteral("a"));
-    const qint64 n2 = AjoutFicODBC(5, ecrire(d, QStringLiteral("l'été.odt"), "été"));
-    QCOMPARE(lire(RecupFicDocument(int(n2), QStringLiteral("l'été.odt"))), QByteArray("été"));
+    const qint64 n2 = ajoutFic(5, ecrire(d, QStringLiteral("l'été.odt"), "été"));
+    QCOMPARE(lire(recupFicDocument(int(n2), QStringLiteral("l'été.odt"))), QByteArray("été"));
     // A company another station deleted takes no document: told with a company's words.
     Sql::supprimer(QStringLiteral("Societes"), Filtre(QStringLiteral("Num = 6")));
-    QCOMPARE(AjoutFicODBC(6, ecrire(d, QStringLiteral("tard.odt"), "x")), -1);
+    QCOMPARE(ajoutFic(6, ecrire(d, QStringLiteral("tard.odt"), "x")), -1);
     QCOMPARE(rep.dernier(),
              QStringLiteral("Cette société a été supprimée par un autre utilisateur"));
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Documents WHERE NumSoc = 6")).toInt(),
@@ -352,7 +378,7 @@ class TstPiecesJointes : public QObject {
     rep.vider();
     // No row: empty, no message, the earlier copy of that name gone.
     const QString ancienne = ecrire(temp, QStringLiteral("vieux.txt"), "ancien");
-    QCOMPARE(RecupFicDocument(999, QStringLiteral("vieux.txt")), QString());
+    QCOMPARE(recupFicDocument(999, QStringLiteral("vieux.txt")), QString());
     QVERIFY(!QFileInfo::exists(ancienne));
     QCOMPARE(rep.nombre(), 0);
     QVERIFY(lire(FichierTempsRequetes()).contains(" : Chargement fichier à ouvrir l'été.odt : "));
@@ -406,6 +432,47 @@ class TstPiecesJointes : public QObject {
     QVERIFY(QFileInfo::exists(voisin));
     QVERIFY(PiecesJointes::SupprimerDuDossier(dossier, QStringLiteral("devis.pdf")));
     QVERIFY(PiecesJointes::DocumentsDuDossier(dossier).isEmpty());
+  }
+
+  // Without a window: the outcome comes back with its message and nothing is shown; the
+  // replace question goes to the caller's callback, and without one the stored row stays.
+  void sansFenetre() {
+    Support::Environnement env;
+    ModeBlob m;
+    QVERIFY2(m.base.ouverte(), m.base.erreur());
+    Systeme::RepondeurEnregistreur rep;
+    const QString d1 = env.nouveauDossier(QStringLiteral("a")),
+                  d2 = env.nouveauDossier(QStringLiteral("b"));
+    const qint64 n = AjoutFicAoODBC(5, ecrire(d1, QStringLiteral("fiche.doc"), "v1")).valeur;
+    QVERIFY(n > 0);
+    const QString v2 = ecrire(d2, QStringLiteral("fiche.doc"), "v2");
+    QCOMPARE(AjoutFicAoODBC(5, v2).valeur, 0);
+    QCOMPARE(contenuDe(QStringLiteral("DocumentsAo"), n), QByteArray("v1"));
+    QStringList demandes;
+    const Systeme::AvisValeur<qint64> r =
+        AjoutFicAoODBC(5, v2, false, false, [&demandes](const QString &t) {
+          demandes << t;
+          return true;
+        });
+    QCOMPARE(r.valeur, n);
+    QVERIFY(r.avis.ok);
+    QCOMPARE(demandes,
+             QStringList{QStringLiteral("Un fichier du même nom existe déjà dans la "
+                                        "destination. Confirmez-vous son remplacement ?")});
+    QCOMPARE(contenuDe(QStringLiteral("DocumentsAo"), n), QByteArray("v2"));
+    // A refusal: -1 and the sentence for the window; the hidden copy has nothing to tell.
+    Sql::supprimer(QStringLiteral("Societes"), Filtre(QStringLiteral("Num = 6")));
+    const QString tard = ecrire(d1, QStringLiteral("tard.odt"), "x");
+    Systeme::AvisValeur<qint64> refus = AjoutFicODBC(6, tard);
+    QCOMPARE(refus.valeur, qint64(-1));
+    QVERIFY(!refus.avis.ok);
+    QCOMPARE(refus.avis.message,
+             QStringLiteral("Cette société a été supprimée par un autre utilisateur"));
+    principale().Argument = QStringLiteral("Auto");
+    refus = AjoutFicODBC(6, tard);
+    QCOMPARE(refus.valeur, qint64(-1));
+    QVERIFY(refus.avis.message.isEmpty());
+    QCOMPARE(rep.nombre(), 0);
   }
 
   void repriseLocale() {

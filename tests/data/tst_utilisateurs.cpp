@@ -442,19 +442,47 @@ class TstUtilisateurs : public QObject {
     Systeme::RepondeurEnregistreur repondeur;
     QVERIFY(Sql::executer(QStringLiteral("DROP TABLE Utilisateurs")).isActive());
 
-    // Hidden window: nothing shown.
-    QVERIFY(!Fonctionnel::SauverParametres());
-    QCOMPARE(repondeur.nombre(), 0);
+    // Hidden window: nothing to tell.
+    Systeme::Avis a = Fonctionnel::SauverParametres();
+    QVERIFY(!a.ok);
+    QVERIFY(a.message.isEmpty());
     QVERIFY(statut.isEmpty());
 
-    // Shown: the reason on the status line and the message; the next save tries again.
+    // Shown: the reason on the status line and the message for the window; the next save
+    // tries again.
     p.Visible = true;
-    QVERIFY(!Fonctionnel::SauverParametres());
-    QCOMPARE(repondeur.textes(),
-             QStringList{QStringLiteral("Problème lors de l'enregistrement des paramètres")});
+    a = Fonctionnel::SauverParametres();
+    QVERIFY(!a.ok);
+    QCOMPARE(a.message, QStringLiteral("Problème lors de l'enregistrement des paramètres"));
+    QCOMPARE(repondeur.nombre(), 0);
     QCOMPARE(statut.size(), 1);
     QVERIFY(!statut[0].isEmpty());
     QVERIFY(Fonctionnel::DernierTextePublic() != Parametres::Texte(Moitie::Public));
+  }
+
+  // The user's row cannot be written: the opening stops the program and returns why, for the
+  // window to show; nothing is shown here.
+  void inscriptionRefusee_data() { Support::moteurs_data(); }
+  void inscriptionRefusee() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    const QString trigger =
+        Sql::estMySQL()
+            ? QStringLiteral("CREATE TRIGGER refus_inscription BEFORE INSERT ON Utilisateurs FOR "
+                             "EACH ROW BEGIN IF NEW.UserName <> 'Systeme' THEN SIGNAL SQLSTATE "
+                             "'45000' SET MESSAGE_TEXT = 'refus'; END IF; END")
+            : QStringLiteral("CREATE TRIGGER refus_inscription BEFORE INSERT ON Utilisateurs "
+                             "WHEN NEW.UserName <> 'Systeme' BEGIN SELECT RAISE(ABORT, 'refus'); "
+                             "END");
+    QVERIFY(Sql::executer(trigger).isActive());
+    Systeme::RepondeurEnregistreur repondeur;
+    const Systeme::Avis a = Fonctionnel::OuvrirUtilisateur();
+    QVERIFY(!a.ok);
+    QCOMPARE(a.message, QStringLiteral("Problème d'inscription de l'utilisateur"));
+    QVERIFY(principale().Terminer);
+    QCOMPARE(repondeur.nombre(), 0);
+    QVERIFY(Sql::executer(QStringLiteral("DROP TRIGGER refus_inscription")).isActive());
   }
 
   void jetonGoogle_data() { Support::moteurs_data(); }

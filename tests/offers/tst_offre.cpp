@@ -18,6 +18,7 @@
 #include "support/data/autreposte.h"
 #include "support/data/basedetest.h"
 #include "support/environnement.h"
+#include "ui/boiteconflit.h"
 
 using ModAO::Fiche;
 
@@ -272,7 +273,7 @@ class TstOffre : public QObject {
     f.insert(QStringLiteral("Fonction"), QStringLiteral("Chef comptable"));
     Systeme::RepondeurEnregistreur dit;
     dit.repondre({reponse});
-    const auto r = ModAO::EnregistrerAO(f, analyser, {}, depart);
+    const auto r = ModAO::EnregistrerAO(f, analyser, {}, depart, BoiteConflit::Question());
     QCOMPARE(r.ecrit, ecrit);
     if (ecrit) {
       if (message.isEmpty())

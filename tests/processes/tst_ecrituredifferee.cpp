@@ -79,17 +79,21 @@ class TstEcritureDifferee : public QObject {
                           QStringLiteral("CV;-1;M;25/12/2024 14:03:07;Hélène")}));
   }
 
-  // No PJ folder: the user is told once per save, nothing is created, the caller goes on.
+  // No PJ folder: each save comes back with the message for the user, without a box; nothing
+  // is created, the caller goes on.
   void dossierManquant() {
     principale().ModeSynchro = true;
     QDir(m_base + QStringLiteral("/PJ")).removeRecursively();
     Systeme::RepondeurEnregistreur repondeur;
-    QVERIFY(
-        !ModProcessus::JournaliserEcritureDifferee(QStringLiteral("AO"), 4, QStringLiteral("M")));
-    QVERIFY(
-        !ModProcessus::JournaliserEcritureDifferee(QStringLiteral("AO"), 5, QStringLiteral("M")));
-    QCOMPARE(repondeur.textes(),
-             QStringList(2, QStringLiteral("Problème de mise à jour en écriture différée")));
+    QStringList dits;
+    for (const qint64 num : {4, 5}) {
+      const Systeme::Avis a =
+          ModProcessus::JournaliserEcritureDifferee(QStringLiteral("AO"), num, QStringLiteral("M"));
+      QVERIFY(!a.ok);
+      dits << a.message;
+    }
+    QCOMPARE(dits, QStringList(2, QStringLiteral("Problème de mise à jour en écriture différée")));
+    QCOMPARE(repondeur.nombre(), 0);
     QVERIFY(!QFile::exists(client()));
   }
 

@@ -190,6 +190,27 @@ class TstDemarrage : public QObject {
     }
   }
 
+  // A base that cannot be read: the start shows why, at the opening of the base, and stops,
+  // with or without an argument.
+  void baseIllisible_data() {
+    QTest::addColumn<QString>("argument");
+    QTest::newRow("sans argument") << QString();
+    QTest::newRow("Auto") << QStringLiteral("Auto");
+  }
+  void baseIllisible() {
+    QFETCH(QString, argument);
+    QVERIFY(Demarrage::InstallerBase());
+    QVERIFY(Systeme::EcrireFichier(Demarrage::BaseInstallee(),
+                                   QStringLiteral("ceci n'est pas une base")));
+    Systeme::RepondeurEnregistreur repondeur;
+    QVERIFY(!Demarrage::Demarrer(argument, {}, m_ecranOk));
+    QVERIFY(principale().Terminer);
+    QCOMPARE(repondeur.textes(),
+             QStringList{QStringLiteral(
+                 "Tamsrow V5 ne parviens pas à lire le fichier de base de données. Vérifier "
+                 "votre accès au dossier partagé puis relancer le logiciel")});
+  }
+
   void marqueurDArret() {
     Demarrage::InstallerBase();
     QVERIFY(Systeme::EcrireFichier(Plateforme::DossierTamsrowV5() + QStringLiteral("/logoff.txt"),
