@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <csignal>
 
+#include "common/avis.h"
 #include "common/ecrans.h"
 #include "common/fenetres.h"
 #include "common/fichiers.h"
@@ -107,7 +108,7 @@ void FormMessagerie::LancerProcessus() {
     suivi.Statut = [](const QString &t) { LiensFenetre::AfficherInfo(t); };
     Outlook::LireMailsOutlook(3, QStringLiteral("Défaut"), suivi);
   } else {
-    RecupMails::LireMails();
+    Systeme::Afficher(RecupMails::LireMails().avis);
     RecupMails::MAJbaseCourrier();
     if (QWidget *assistant = Ecrans::SiCharge(QStringLiteral("FormAssistImport")))
       assistant->hide();

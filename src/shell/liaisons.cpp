@@ -284,7 +284,7 @@ void LierOperations() {
     mail.HTML = m.corpsHtml;
     mail.TexteBrut = m.corpsTexte;
     if (!m.pieceJointe.isEmpty()) mail.PJ << m.pieceJointe;
-    return ModEmails::EnvoyerMail(mail);
+    return Systeme::Afficher(ModEmails::EnvoyerMail(mail));
   };
   modes.IntegrationCVpourSynchro = [] { AssistImport::IntegrationCVpourSynchro(); };
   modes.CheminAncienneVersion = [] { return Fonctionnel::CheminAncienneVersion(); };
@@ -300,7 +300,7 @@ void LierOperations() {
   // The card's quick entry numbers its invoices and credit notes as the finance window does.
   FinanceSociete::ProchainNumero.Lier(&DocumentFinance::ProchainNumero);
   // The POP3 retrieval and the integration of received mail.
-  modes.LireMails = [] { RecupMails::LireMails(); };
+  modes.LireMails = [] { Systeme::Afficher(RecupMails::LireMails().avis); };
   modes.MAJbaseCourrier = [] { CourrierRecu::MAJbaseCourrier(); };
   // The company import assistant's mail analysis runs the received-mail integration.
   AssistImportSoc::MAJbaseCourrier.Lier([] {

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include "common/avis.h"
 #include "common/ecrans.h"
 #include "companies/fichesociete.h"
 #include "companies/formsocietes.h"
@@ -42,7 +43,7 @@ void LierProcessus() {
     mail.Sujet = m.sujet;
     mail.TexteBrut = m.texte;
     mail.HTML = m.html;
-    return ModEmails::EnvoyerMail(mail);
+    return Systeme::Afficher(ModEmails::EnvoyerMail(mail));
   });
   ModProcessus::EcrireLogUtilisateurs.Lier(
       [](const QString &texte) { FormBasDePage::EcrireLog(texte); });
