@@ -24,9 +24,12 @@ namespace Shell {
 void LierProcessus() {
   ModProcessus::LancerProcessus.Lier(
       [](int declencheur, qint64 numSoc, qint64 numContact, const QString &valeur) {
-        ModProcessus::PlanifierProcessus(declencheur, numSoc, numContact, valeur);
+        ModProcessus::PlanifierProcessus(declencheur, numSoc, numContact, valeur,
+                                         Systeme::QuestionParMessage());
       });
-  Modes::operations().ExecuterTachesProcessus = [] { ModProcessus::ExecuterTachesProcessus(); };
+  Modes::operations().ExecuterTachesProcessus = [] {
+    ModProcessus::ExecuterTachesProcessus(Systeme::QuestionParMessage());
+  };
   ModProcessus::FusionnerModele.Lier(
       [](const QString &modele, qint32 numSoc, qint32 numContact, qint32 numCV) {
         return TraitementChaines::RemplacerTout(modele, numSoc, numContact, 0, numCV, 0);
