@@ -114,9 +114,9 @@ void FormMessagerie::LancerProcessus() {
       assistant->hide();
     if (Parametres::Coche(QStringLiteral("RecupPJ"))) {
       if (ModFicODBC::EstModeMySQL())
-        AssistImport::IntegrationCVparEmailAdo();
+        AssistImport::IntegrationCVparEmailAdo(Systeme::AnnonceParMessage());
       else
-        AssistImport::IntegrationCVparEmail();
+        AssistImport::IntegrationCVparEmail(Systeme::AnnonceParMessage());
     }
   }
   if (!moi) return;  // the window was closed while the run let events through

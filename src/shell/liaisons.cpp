@@ -286,7 +286,9 @@ void LierOperations() {
     if (!m.pieceJointe.isEmpty()) mail.PJ << m.pieceJointe;
     return Systeme::Afficher(ModEmails::EnvoyerMail(mail));
   };
-  modes.IntegrationCVpourSynchro = [] { AssistImport::IntegrationCVpourSynchro(); };
+  modes.IntegrationCVpourSynchro = [] {
+    AssistImport::IntegrationCVpourSynchro(Systeme::AnnonceParMessage());
+  };
   modes.CheminAncienneVersion = [] { return Fonctionnel::CheminAncienneVersion(); };
   AssistantImport::RepriseZel.Lier(&RepriseBase::RepriseZel);
   // The candidate writer keeps the CV word index.
@@ -307,12 +309,14 @@ void LierOperations() {
     if (Modes::operations().MAJbaseCourrier) Modes::operations().MAJbaseCourrier();
   });
   // Received applications: in blob mode from PjMails, else from the stored .eml files.
-  modes.IntegrationCVparEmail = [] { AssistImport::IntegrationCVparEmail(); };
+  modes.IntegrationCVparEmail = [] {
+    AssistImport::IntegrationCVparEmail(Systeme::AnnonceParMessage());
+  };
   modes.IntegrationCVparEmailAdo = [] {
     if (ModFicODBC::EstModeMySQL())
-      AssistImport::IntegrationCVparEmailAdo();
+      AssistImport::IntegrationCVparEmailAdo(Systeme::AnnonceParMessage());
     else
-      AssistImport::IntegrationCVparEmail();
+      AssistImport::IntegrationCVparEmail(Systeme::AnnonceParMessage());
   };
   modes.EpurationMails = [] { ModMaintenance::EpurationMails(); };
   Shell::LierOutlook();  // the local mail folder's operations

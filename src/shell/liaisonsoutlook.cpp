@@ -1,5 +1,6 @@
 #include "shell/liaisonsoutlook.h"
 
+#include "common/avis.h"
 #include "data/base.h"
 #include "events/analysetexte.h"
 #include "events/modevenements.h"
@@ -39,7 +40,7 @@ void LierOutlook() {
     }
   });
   AssistImportSoc::ImporterOutlook.Lier([](QString &d, const AssistImportSoc::SuiviOutlook &s) {
-    ContactsOutlook::ImporterOutlook(d, s);
+    return ContactsOutlook::ImporterOutlook(d, s).avis;
   });
   // Start-up, the "Auto" run and the mailbox's receive icon (the gathering counts go to
   // the splash screen while it is shown).
