@@ -126,8 +126,8 @@ QString CheminAncienneVersion();
 QString CheminAncienneVersion(const RacinesAncienneVersion &racines);
 
 // The previous version's companies with their contacts and remark events, and the events of
-// its offers' dates, into the base in use. The first form opens `cheminZel` and shows
-// "Problème d'accès à la base" when it cannot (false then).
+// its offers' dates, into the base in use. The first form opens `cheminZel` and returns a
+// failure saying "Problème d'accès à la base" when it cannot, for its caller to show.
 Systeme::Avis RepriseAncienneBase(const QString &cheminZel);
 void RepriseAncienneBase(const Mdb::Base &ancienne);
 
