@@ -12,6 +12,7 @@
 
 #include "calls/lienappels.h"
 #include "calls/reglessms.h"
+#include "common/avis.h"
 #include "common/ecrans.h"
 #include "common/fenetres.h"
 #include "common/journal.h"
@@ -175,7 +176,7 @@ void FormEnvoiSMS::BoutonZel1_Click() {
   mail.Sujet = sujet;
   mail.TexteBrut = message;
   mail.HTML = message;
-  const bool parti = ModEmails::EnvoyerMail(mail);
+  const bool parti = Systeme::Afficher(ModEmails::EnvoyerMail(mail));
   if (moi) {
     m_envoi = false;
     BoutonZel1->setEnabled(true);

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "campaigns/reglescampagne.h"
+#include "common/avis.h"
 #include "common/chaines.h"
 #include "common/conversions.h"
 #include "common/horloge.h"
@@ -86,7 +87,7 @@ ExecutionCampagne::ExecutionCampagne(QList<Entree> entrees, Reglages reglages, E
       m_envoi(std::move(envoi)) {}
 
 ExecutionCampagne::Envoi ExecutionCampagne::EnvoiProgramme() {
-  return [](const ModEmails::Mail &m) { return ModEmails::EnvoyerMail(m); };
+  return [](const ModEmails::Mail &m) { return Systeme::Afficher(ModEmails::EnvoyerMail(m)); };
 }
 
 QString ExecutionCampagne::Expediteur(const Reglages &r) {

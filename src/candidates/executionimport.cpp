@@ -6,6 +6,7 @@
 #include <QThread>
 #include <memory>
 
+#include "common/avis.h"
 #include "common/fichiers.h"
 #include "common/journal.h"
 #include "common/plateforme.h"
@@ -139,6 +140,7 @@ void ExecutionFichiers::analyser(int index, const QString &texte) {
   ctx.NomFichierCourant = info.exists() ? info.fileName() : QString();
   ctx.SourceChoisie = SourceChoisie;
   ctx.Libelle = [this](const QString &t) { emit libelle(t); };
+  ctx.Message = Systeme::AnnonceParMessage();
   m_dernier = AssistImport::AnalyseCV(texte, false, ctx);
   if (m_dernier.CVCree) m_cvCree = true;
   ++m_traites;

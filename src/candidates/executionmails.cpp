@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "candidates/executionimport.h"
+#include "common/avis.h"
 #include "common/chaines.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
@@ -187,6 +188,7 @@ void ExecutionMails::analyser(const Piece &p, const QString &texte) {
     ctx.FichierCourant = p.chemin;
     ctx.SourceChoisie = 1;
     ctx.Libelle = [this](const QString &t) { emit libelle(t); };
+    ctx.Message = Systeme::AnnonceParMessage();
     const AssistImport::Resultat r = AssistImport::AnalyseCV(texte, false, ctx);
     statut = r.Statut;
     nom = r.Fiche.valeur(u"Nom"_qs);

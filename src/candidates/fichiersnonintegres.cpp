@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "common/avis.h"
 #include "common/journal.h"
 #include "cvimport/lecturefic.h"
 #include "data/piecesjointes.h"
@@ -128,6 +129,7 @@ Creation ForcerCreation(const QString &chemin) {
   ctx.NomFichierCourant = fi.fileName();
   const bool blob = ModFicODBC::EstModeMySQL();
   if (blob) ctx.NomFichierCourant.remove(QStringLiteral("(NCV)"));
+  ctx.Message = Systeme::AnnonceParMessage();
   const AssistImport::Resultat r =
       AssistImport::AnalyseCV(ModLectureFic::LireDocument(chemin), true, ctx);
   c.statut = r.Statut;

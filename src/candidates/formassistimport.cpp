@@ -15,6 +15,7 @@
 #include <QShowEvent>
 
 #include "candidates/executionmails.h"
+#include "common/avis.h"
 #include "common/chaines.h"
 #include "common/ecrans.h"
 #include "common/ecransfiches.h"
@@ -269,6 +270,7 @@ void FormAssistImport::IntegrerCV(const QString &chemin) {
   AssistImport::Contexte ctx;
   ctx.NomFichierCourant = m_nomFichierCourant;
   ctx.SourceChoisie = m_source;
+  ctx.Message = Systeme::AnnonceParMessage();
   AssistImport::IntegrerFichierCV(chemin, ctx);
   Ecrans::DechargerPlusTard(kNomAssistImport, this);
 }
@@ -442,6 +444,7 @@ void FormAssistImport::repriseAncienneVersion() {
     if (isVisible() && !isActiveWindow()) raise();
   };
   suivi.Arret = [this] { return m_demandeArret; };
+  suivi.Message = Systeme::AnnonceParMessage();
   suivi.Occupe = [this](bool oui) {
     if (oui)
       setCursor(Qt::WaitCursor);

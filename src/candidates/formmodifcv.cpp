@@ -18,6 +18,7 @@
 
 #include "candidates/formassistimport.h"
 #include "candidates/formcv.h"
+#include "common/avis.h"
 #include "common/ecrans.h"
 #include "common/ecransfiches.h"
 #include "common/fenetres.h"
@@ -684,8 +685,9 @@ void FormModifCV::creer() {
 }
 
 void FormModifCV::remettreAuMoteur(const QString &texte) {
-  const AssistImport::Resultat res =
-      AssistImport::AnalyseCV(texte, false, ModifCV::ContexteRemise(m_fiche));
+  AssistImport::Contexte ctx = ModifCV::ContexteRemise(m_fiche);
+  ctx.Message = Systeme::AnnonceParMessage();
+  const AssistImport::Resultat res = AssistImport::AnalyseCV(texte, false, ctx);
   // The engine took the text (it tells its own outcome).
   m_enregistre = true;
   m_modifie = m_saisie = false;

@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "common/avis.h"
+
 namespace AssistImport {
 
 // The record buffer: one text per column of CV (and per identity field), named after the
@@ -51,6 +53,10 @@ struct Contexte {
   // Progress captions ("Verification existence", "Création CV", ...) as the window's label
   // would show them; called on the interface thread. May be empty.
   std::function<void(const QString &)> Libelle;
+  // What the user is told during the run (a base left inconsistent by an abandoned creation;
+  // a CV already there, in the manual entry of an "Import" copy). Callers give the message
+  // box; empty tells nothing.
+  Systeme::Annonce Message;
 };
 
 struct Resultat {
@@ -102,9 +108,9 @@ const QStringList &ListeSecteurs();
 
 // FormAssistImport.IntegrationCVpourSynchro: integrates each complete file of
 // PJ/CVaIntegrer (.doc .docx .pdf .rtf .odt; ".old" files are only deleted again), then
-// deletes it, or appends ".old" to its name when it cannot be deleted. Returns the number
-// of files handed to the engine.
-int IntegrationCVpourSynchro();
+// deletes it, or appends ".old" to its name when it cannot be deleted. `message` is each
+// run's Contexte::Message. Returns the number of files handed to the engine.
+int IntegrationCVpourSynchro(const Systeme::Annonce &message);
 QString DossierCVaIntegrer();  // <base>/PJ/CVaIntegrer
 
 // FormAssistImport.SupprInconsistantsODBC: on a MySQL base whose attachments are stored in

@@ -13,8 +13,8 @@
 #include "data/sql.h"
 #include "imports/candidaturesemail.h"
 
-Operation<void(QString &, const AssistImportSoc::SuiviOutlook &)> AssistImportSoc::ImporterOutlook(
-    "AssistImportSoc::ImporterOutlook");
+Operation<Systeme::Avis(QString &, const AssistImportSoc::SuiviOutlook &)>
+    AssistImportSoc::ImporterOutlook("AssistImportSoc::ImporterOutlook");
 Operation<void(int, const QString &, const AssistImportSoc::SuiviOutlook &)>
     AssistImportSoc::LireMailsOutlook("AssistImportSoc::LireMailsOutlook");
 Operation<void()> AssistImportSoc::MAJbaseCourrier("AssistImportSoc::MAJbaseCourrier");
@@ -75,9 +75,9 @@ void AnalyserMailsOutlook(int jours, const QString &dossier, const SuiviOutlook 
   if (Parametres::Coche(QStringLiteral("RecupPJ"))) {
     if (Systeme::FeuilleVisible(messagerie())) {
       if (ModFicODBC::EstModeMySQL())
-        AssistImport::IntegrationCVparEmailAdo();
+        AssistImport::IntegrationCVparEmailAdo(suivi.Message);
       else
-        AssistImport::IntegrationCVparEmail();
+        AssistImport::IntegrationCVparEmail(suivi.Message);
     }
     if (QWidget *m = Ecrans::SiCharge(messagerie())) Ecrans::Appeler(m, "InitListe");
   }

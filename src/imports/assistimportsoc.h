@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "common/avis.h"
 #include "common/operation.h"
 
 namespace AssistImportSoc {
@@ -21,13 +22,15 @@ struct SuiviOutlook {
   std::function<void(const QString &)> Info;  // the status line
   std::function<void(int)> Progression;       // the progress bar, 0 to 100
   std::function<bool()> Arret;                // true: stop before the next item
+  Systeme::Annonce Message;                   // the CV integration's notices
 };
 
 // ModOutlook.ImporterOutlook: the contacts of the Outlook folder `dossier` into companies and
 // contacts. Any text means the default contacts folder; the empty text lets the user pick a
 // folder of the Outlook layer, whose name is written back into `dossier`; a folder that
-// holds no contacts is refused with a message and `dossier` emptied.
-extern Operation<void(QString &dossier, const SuiviOutlook &suivi)> ImporterOutlook;
+// holds no contacts is refused with a message and `dossier` emptied. The message, or the end's
+// "Traitement terminé", comes back for the window to show.
+extern Operation<Systeme::Avis(QString &dossier, const SuiviOutlook &suivi)> ImporterOutlook;
 // ModOutlook.LireMailsOutlook: the mails received in Outlook from `jours` days ago in the
 // folder `dossier` ("Défaut" and "Boîte de réception": the inbox; empty: the user picks one),
 // stored as received mail and integrated.

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include "common/avis.h"
+
 namespace AssistImport {
 
 // FormAssistImport.ClasserCandidatureEmail: "Brouillon", or one of its four refinements
@@ -33,8 +35,9 @@ QString LigneTraitement(const QString &resultat, const QString &nomPiece,
 
 // FormAssistImport.IntegrationCVparEmail: every "CAND" mail, its attachments taken from its
 // stored .eml file. FormAssistImport.IntegrationCVparEmailAdo: the same with the attachments
-// stored in PjMails (blob mode). Each returns the number of mails marked as processed.
-int IntegrationCVparEmail();
-int IntegrationCVparEmailAdo();
+// stored in PjMails (blob mode). `message` is each CV's Contexte::Message. Each returns the
+// number of mails marked as processed.
+int IntegrationCVparEmail(const Systeme::Annonce &message);
+int IntegrationCVparEmailAdo(const Systeme::Annonce &message);
 
 }  // namespace AssistImport

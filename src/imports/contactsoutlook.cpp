@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include "common/avis.h"
 #include "common/chaines.h"
 #include "common/horloge.h"
 #include "common/journal.h"
@@ -522,7 +523,7 @@ Resultat ImporterOutlook(QString &dossier, const AssistImportSoc::SuiviOutlook &
   const QString chemin = contactsOutlook_dossier(dossier);
   if (chemin.isEmpty()) {
     dossier.clear();
-    Systeme::AfficherMessage(
+    r.avis = Systeme::Avis::Echec(
         QStringLiteral("Le dossier que vous avez sélectionné n'est pas un dossier de Contacts"));
     return r;
   }
@@ -638,7 +639,7 @@ Resultat ImporterOutlook(QString &dossier, const AssistImportSoc::SuiviOutlook &
                    .arg(r.elements)
                    .arg(r.societesCreees)
                    .arg(r.contactsCrees));
-  Systeme::AfficherMessage(QStringLiteral("Traitement terminé"));
+  r.avis = Systeme::Avis::Reussite(QStringLiteral("Traitement terminé"));
   return r;
 }
 

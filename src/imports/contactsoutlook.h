@@ -40,6 +40,7 @@
 #include <QString>
 #include <functional>
 
+#include "common/avis.h"
 #include "imports/assistimportsoc.h"
 
 namespace ContactsOutlook {
@@ -79,6 +80,7 @@ bool ContactParNom(const QString &nom, QString *adresse, QString *nomContact);
 struct Resultat {
   bool lu = false;  // the folder was found and read
   int elements = 0, societesCreees = 0, contactsCrees = 0, echecs = 0;
+  Systeme::Avis avis;  // the wrong-folder message, or "Traitement terminé": the caller shows it
 };
 
 // The folder picker of a run with an empty folder name: given the layer's contacts folder,
@@ -90,7 +92,7 @@ void DefinirChoixDossier(ChoixDossier choix);
 // ModOutlook.ImporterOutlook. A non-empty `dossier` reads the default contacts folder; an
 // empty one lets the user pick a folder inside it, whose name (relative to it) is written
 // back. No folder set, unreadable, cancelled or picked outside the layer: the wrong-folder
-// message, `dossier` emptied, nothing written. Ends with "Traitement terminé".
+// message, `dossier` emptied, nothing written. Ends with "Traitement terminé" (in `avis`).
 Resultat ImporterOutlook(QString &dossier, const AssistImportSoc::SuiviOutlook &suivi);
 
 }  // namespace ContactsOutlook

@@ -3,10 +3,10 @@
 // candidate stays; the word index, the file and the photo follow the commit.
 #include <QFileInfo>
 
+#include "common/avis.h"
 #include "common/chaines.h"
 #include "common/horloge.h"
 #include "common/journal.h"
-#include "common/message.h"
 #include "common/principale.h"
 #include "common/telephone.h"
 #include "cvanalysis/cvhtml.h"
@@ -131,8 +131,8 @@ void VerifierAnnulation(const Integration &in, qint64 num, qint64 numSoc, qint64
         u"SELECT COUNT(*) FROM "_qs + QString::fromLatin1(r.table) + u" WHERE Num = ?"_qs,
         {r.numero});
     if (!reste.isValid() || reste.toLongLong() > 0) {
-      Systeme::AfficherMessage(u"Erreur d'accès à la base\r\nDonnées incohérentes pour:"_qs +
-                               in.chemin);
+      Systeme::Annoncer(in.ctx.Message,
+                        u"Erreur d'accès à la base\r\nDonnées incohérentes pour:"_qs + in.chemin);
       Systeme::Journaliser(u"Erreur d'accès à la base"_qs);
       Systeme::Journaliser(u"0:"_qs + QString::fromLatin1(r.table) + u" "_qs +
                            QString::number(r.numero) + u" non annulé"_qs);

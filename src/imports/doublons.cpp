@@ -6,7 +6,6 @@
 #include "common/dates.h"
 #include "common/horloge.h"
 #include "common/journal.h"
-#include "common/message.h"
 #include "common/principale.h"
 #include "cvanalysis/modtamsrow.h"
 #include "data/conflit.h"
@@ -177,7 +176,7 @@ void TraiterCandidatExistant(Integration &in) {
                          in.entreParentheses());
     in.libelle(u"Doublon"_qs);
     if (principale().Argument == u"Import" && in.ctx.ModifCVVisible)
-      Systeme::AfficherMessage(u"CV déjà présent dans la base"_qs);
+      Systeme::Annoncer(in.ctx.Message, u"CV déjà présent dans la base"_qs);
     return;
   }
 

@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "common/avis.h"
 #include "common/ecrans.h"
 #include "common/ecransfiches.h"
 #include "common/fenetres.h"
@@ -688,6 +689,7 @@ void FormAssistImportSoc::importerListeEmails() {
   suivi.Evenements = [] { QCoreApplication::processEvents(); };
   const ListeEmails::Resultat r =
       ListeEmails::ImporterListeEmails(Receptacle->toPlainText(), categorie(), suivi);
+  Systeme::Afficher(r.avis);
   if (!moi) return;
   m_runEnCours = false;
   if (r.vide) return;
@@ -715,7 +717,7 @@ void FormAssistImportSoc::importerOutlook() {
     Systeme::AfficherMessage(QStringLiteral("L'import des contacts de MS Outlook n'est pas "
                                             "disponible sur ce poste."),
                              false);
-  AssistImportSoc::ImporterOutlook(dossier, suivi);
+  Systeme::Afficher(AssistImportSoc::ImporterOutlook(dossier, suivi));
   if (!moi) return;
   m_runEnCours = false;
   DossierContacts->setText(dossier);
@@ -742,6 +744,7 @@ void FormAssistImportSoc::analyserMailsOutlook() {
     if (moi && moi->isVisible()) moi->Info->setText(t);
   };
   suivi.Arret = [moi] { return !moi || moi->Arret->text() == QLatin1String("1"); };
+  suivi.Message = Systeme::AnnonceParMessage();
   // With the mailbox shown, the assistant steps aside once the mails are read; hidden, it
   // stays closed.
   const auto apresLecture = [moi] {
@@ -805,7 +808,7 @@ void FormAssistImportSoc::importerVCards() {
     TravailLong ecriture(QStringLiteral("FormAssistImportSoc.VCards"));
     if (ecriture.refuse()) return;
     QPointer<FormAssistImportSoc> moi(this);
-    const QString bilan = ImportVCard::ImporterLectures(*lectures);
+    const QString bilan = ImportVCard::ImporterLectures(*lectures, Systeme::AnnonceParMessage());
     if (!moi) return;
     montrerResultat(GaucheResultatRun, bilan);
   });

@@ -2,11 +2,11 @@
 
 #include <QFile>
 
+#include "common/avis.h"
 #include "common/chaines.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
 #include "common/journal.h"
-#include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "data/ecriture.h"
@@ -116,7 +116,7 @@ Resultat ImporterListeEmails(const QString &texte, const QString &categorie, con
   Resultat r;
   if (texte.isEmpty()) {
     r.vide = true;
-    Systeme::AfficherMessage(MessageVide(), false);
+    r.avis = Systeme::Avis::Echec(MessageVide());
     return r;
   }
   r.tropLong = texte.size() > TailleMax;

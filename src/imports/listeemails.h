@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "common/avis.h"
+
 namespace ListeEmails {
 
 // A text longer than this asks the user to submit the rest again.
@@ -23,13 +25,14 @@ struct Suivi {
 };
 
 struct Resultat {
-  bool vide = false;        // nothing pasted: the message was shown, nothing ran
+  bool vide = false;        // nothing pasted: nothing ran, `avis` says so
   bool interrompu = false;  // stopped by the user
   int nombre = 0;           // addresses integrated
   bool tropLong = false;
   QString categorie;        // the category as stored (its search key)
   qint64 numSocSaisie = 0;  // the last company created (0: none)
   QString texte;            // the result text of the result page
+  Systeme::Avis avis;       // what the window shows when the run returns
 };
 
 // The tokens of a pasted text: the separators (";", ",", "<", ">", quotes, apostrophes,

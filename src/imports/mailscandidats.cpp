@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "common/avis.h"
 #include "common/chaines.h"
 #include "common/ecrans.h"
 #include "common/ecransfiches.h"
@@ -45,7 +46,8 @@ struct Mail {
 };
 
 // One saved attachment: read, tested, analysed; the follow-up for what left a candidate.
-void traiterPiece(Mail &m, const QString &chemin, const QString &nom) {
+void traiterPiece(Mail &m, const QString &chemin, const QString &nom,
+                  const Systeme::Annonce &message) {
   const QString texte = ModLectureFic::LireDocument(chemin);
   QString resultat;
   Resultat r;
@@ -54,6 +56,7 @@ void traiterPiece(Mail &m, const QString &chemin, const QString &nom) {
   } else {
     Contexte ctx;
     ctx.FichierCourant = chemin;
+    ctx.Message = message;
     r = AnalyseCV(texte, false, ctx);
     resultat = r.Statut;
   }
@@ -196,7 +199,7 @@ QList<qint64> LierOffresCitees(qint64 numCV, qint64 numSoc, const QString &reche
   return liees;
 }
 
-int IntegrationCVparEmail() {
+int IntegrationCVparEmail(const Systeme::Annonce &message) {
   int marques = 0;
   const QString tempfic = dossierTempfic();
   for (Mail m : mailsCandidatures()) {
@@ -220,7 +223,7 @@ int IntegrationCVparEmail() {
           Systeme::LogError(u"IntegrationCVparEmail-SavePJ"_qs, 0, chemin);
           continue;
         }
-        traiterPiece(m, chemin, nom);
+        traiterPiece(m, chemin, nom, message);
         if (QFile::exists(chemin) && !QFile::remove(chemin))
           Systeme::LogError(u"IntegrationCVparEmail-InsEvtAO"_qs, 0, chemin);
       }
@@ -231,7 +234,7 @@ int IntegrationCVparEmail() {
   return marques;
 }
 
-int IntegrationCVparEmailAdo() {
+int IntegrationCVparEmailAdo(const Systeme::Annonce &message) {
   int marques = 0;
   for (Mail m : mailsCandidatures()) {
     if (!m.contenu.contains(u"CANDIDATURE TRAITEE"_qs)) {
@@ -240,9 +243,11 @@ int IntegrationCVparEmailAdo() {
       for (const QVariantMap &p : pieces) {
         const QString nom = Plateforme::NettoyerNomFichier(p.value(u"NomDocument"_qs).toString());
         if (!pieceCV(nom)) continue;
-        const QString chemin = ModFicODBC::Afficher(
-            ModFicODBC::RecupPjMail(p.value(u"Num"_qs).toInt(), nom, dossierTempfic()));
-        traiterPiece(m, chemin, nom);
+        const Systeme::AvisValeur<QString> piece =
+            ModFicODBC::RecupPjMail(p.value(u"Num"_qs).toInt(), nom, dossierTempfic());
+        if (!piece.avis.message.isEmpty()) Systeme::Annoncer(message, piece.avis.message);
+        const QString chemin = piece.valeur;
+        traiterPiece(m, chemin, nom, message);
       }
     }
     if (marquer(m)) ++marques;

@@ -8,13 +8,13 @@
 #include <QStandardPaths>
 #include <cmath>
 
+#include "common/avis.h"
 #include "common/chaines.h"
 #include "common/dates.h"
 #include "common/encodage.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
 #include "common/journal.h"
-#include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "data/base.h"
@@ -370,7 +370,7 @@ Fin RepriseZel(const Parametres &p, const Suivi &s) {
   // The previous base is tested first: an unreadable one writes nothing.
   Mdb::Base ancienne;
   if (!ancienne.ouvrir(Plateforme::CheminLocal(p.CheminZel.trimmed()))) {
-    Systeme::AfficherMessage(u"Problème d'accès à la base"_qs);
+    Systeme::Annoncer(s.Message, u"Problème d'accès à la base"_qs);
     return terminer(Fin::BaseIllisible);
   }
 
@@ -380,7 +380,7 @@ Fin RepriseZel(const Parametres &p, const Suivi &s) {
   if (RepriseParamGeneraux(p.CheminZel, fichier, e.statuts, principale().Argument.isEmpty()) ==
       LectureParametres::Illisible) {
     // The old program ended here; this one only ends the takeover.
-    Systeme::AfficherMessage(u"Problème d'accès au fichier des paramètres."_qs);
+    Systeme::Annoncer(s.Message, u"Problème d'accès au fichier des paramètres."_qs);
     return Fin::ParametresIllisibles;
   }
 

@@ -14,6 +14,8 @@
 #include <array>
 #include <functional>
 
+#include "common/avis.h"
+
 namespace Mdb {
 class Base;
 }
@@ -31,6 +33,7 @@ struct Suivi {
   std::function<void()> Devant;                       // the assistant brought to the front
   std::function<bool()> Arret;                        // the assistant's stop flag
   std::function<void(bool)> Occupe;                   // busy pointer on and off
+  Systeme::Annonce Message;  // what the user is told: a base, settings file or table unread
 };
 
 // The five options of the assistant's panel, in their order.
@@ -57,7 +60,7 @@ enum class Fin {
   ArretContrats,         // moving through the contracts failed: run ended
 };
 
-// FormAssistImport.RepriseZel: the whole run. Messages go to the program's message box.
+// FormAssistImport.RepriseZel: the whole run. Its messages go to the Suivi's Message.
 Fin RepriseZel(const Parametres &p, const Suivi &s);
 
 // --- previous version's folders -----------------------------------------------------------
@@ -123,9 +126,9 @@ QString CheminAncienneVersion();
 QString CheminAncienneVersion(const RacinesAncienneVersion &racines);
 
 // The previous version's companies with their contacts and remark events, and the events of
-// its offers' dates, into the base in use. The first form opens `cheminZel` and shows
-// "Problème d'accès à la base" when it cannot (false then).
-bool RepriseAncienneBase(const QString &cheminZel);
+// its offers' dates, into the base in use. The first form opens `cheminZel` and returns a
+// failure saying "Problème d'accès à la base" when it cannot, for its caller to show.
+Systeme::Avis RepriseAncienneBase(const QString &cheminZel);
 void RepriseAncienneBase(const Mdb::Base &ancienne);
 
 }  // namespace Fonctionnel

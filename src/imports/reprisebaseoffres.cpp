@@ -6,10 +6,10 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include "common/avis.h"
 #include "common/chaines.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
-#include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "common/telephone.h"
@@ -220,7 +220,8 @@ bool RepriseContrats(Execution &e) {
   bool ok = false;
   const Mdb::Table t = e.ancienne.lire(u"Contrat"_qs, &ok);
   if (!ok) {
-    Systeme::AfficherMessage(u"La table Contrat de la base précédente ne peut pas être lue."_qs);
+    Systeme::Annoncer(e.s.Message,
+                      u"La table Contrat de la base précédente ne peut pas être lue."_qs);
     return false;
   }
   bool okCV = false;
@@ -369,15 +370,13 @@ namespace Fonctionnel {
 
 using namespace RepriseBase::Interne;
 
-bool RepriseAncienneBase(const QString &cheminZel) {
-  if (cheminZel.trimmed().isEmpty()) return true;
+Systeme::Avis RepriseAncienneBase(const QString &cheminZel) {
+  if (cheminZel.trimmed().isEmpty()) return Systeme::Avis::Reussite();
   Mdb::Base ancienne;
-  if (!ancienne.ouvrir(Plateforme::CheminLocal(cheminZel.trimmed()))) {
-    Systeme::AfficherMessage(u"Problème d'accès à la base"_qs);
-    return false;
-  }
+  if (!ancienne.ouvrir(Plateforme::CheminLocal(cheminZel.trimmed())))
+    return Systeme::Avis::Echec(u"Problème d'accès à la base"_qs);
   RepriseAncienneBase(ancienne);
-  return true;
+  return Systeme::Avis::Reussite();
 }
 
 void RepriseAncienneBase(const Mdb::Base &ancienne) {

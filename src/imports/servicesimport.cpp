@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "common/avis.h"
 #include "common/chaines.h"
 #include "common/horloge.h"
 #include "common/journal.h"
@@ -110,7 +111,7 @@ Resultat IntegrerFichierCV(const QString &chemin, Contexte contexte) {
   return r;
 }
 
-int IntegrationCVpourSynchro() {
+int IntegrationCVpourSynchro(const Systeme::Annonce &message) {
   const QDir dossier(DossierCVaIntegrer());
   if (principale().Chemin.isEmpty() || !dossier.exists()) return 0;
   // Only complete files: the assistant writes a queued file under another name first and
@@ -143,6 +144,7 @@ int IntegrationCVpourSynchro() {
       Contexte ctx;
       ctx.FichierCourant = chemin;
       ctx.NomFichierCourant = fichier.fileName();
+      ctx.Message = message;
       AnalyseCV(ModLectureFic::LireDocument(chemin), false, ctx);
       ++analyses;
     }

@@ -6,6 +6,7 @@
 #include <QThread>
 #include <QWidget>
 
+#include "common/avis.h"
 #include "common/chaines.h"
 #include "common/conversions.h"
 #include "common/ecrans.h"
@@ -13,7 +14,6 @@
 #include "common/fenetres.h"
 #include "common/horloge.h"
 #include "common/journal.h"
-#include "common/message.h"
 #include "common/principale.h"
 #include "data/sql.h"
 #include "imports/assistimportsoc.h"
@@ -305,13 +305,13 @@ void MontrerSociete(qint64 numSoc) {
   Ecrans::AfficherSociete(numSoc);
 }
 
-QString ImporterFichiers(const QStringList &chemins) {
+QString ImporterFichiers(const QStringList &chemins, const Systeme::Annonce &message) {
   QList<Lecture> lectures;
   for (const QString &chemin : chemins) lectures << Lire(chemin);
-  return ImporterLectures(lectures);
+  return ImporterLectures(lectures, message);
 }
 
-QString ImporterLectures(const QList<Lecture> &lectures) {
+QString ImporterLectures(const QList<Lecture> &lectures, const Systeme::Annonce &message) {
   int creees = 0, connues = 0;
   qint64 numSoc = 0;
   QStringList echecs;
@@ -327,10 +327,9 @@ QString ImporterLectures(const QList<Lecture> &lectures) {
       echecs << (r.echecs > 0 && !r.erreur.isEmpty() ? r.erreur : QDir::toNativeSeparators(chemin));
   }
   if (!echecs.isEmpty())
-    Systeme::AfficherMessage(
-        QStringLiteral("Erreur lors de l'import de cette carte de visite :\r\n") +
-            echecs.join(QStringLiteral("\r\n")),
-        false);
+    Systeme::Annoncer(message,
+                      QStringLiteral("Erreur lors de l'import de cette carte de visite :\r\n") +
+                          echecs.join(QStringLiteral("\r\n")));
   MontrerSociete(numSoc);
   AssistImportSoc::RechargerListeSocietes();
   return QStringLiteral("%1 carte(s) de visite intégrée(s), %2 déjà connue(s)")

@@ -14,6 +14,7 @@
 
 class QObject;
 
+#include "common/avis.h"
 #include "imports/vcardlecture.h"
 
 namespace ImportVCard {
@@ -61,12 +62,12 @@ Resultat Ecrire(const Lecture &lecture);
 void MontrerSociete(qint64 numSoc);
 
 // The files chosen in the open-file dialog (the company import assistant, the system menu),
-// one after the other: the files that failed named in one message, the company of the last
-// card created or known shown (MontrerSociete) and the company list reloaded. Returns the
+// one after the other: the files that failed named in one `message`, then the company of the
+// last card created or known shown (MontrerSociete) and the company list reloaded. Returns the
 // counts as the user reads them: "N carte(s) de visite intégrée(s), M déjà connue(s)".
-QString ImporterFichiers(const QStringList &chemins);
+QString ImporterFichiers(const QStringList &chemins, const Systeme::Annonce &message);
 // The same on files already read.
-QString ImporterLectures(const QList<Lecture> &lectures);
+QString ImporterLectures(const QList<Lecture> &lectures, const Systeme::Annonce &message);
 // Reads `chemins` on a worker (an address book of thousands of cards or a photo of megabytes
 // does not hold the window's thread), then hands what was read to `suite` on the thread of
 // `contexte`, never once `contexte` is gone.

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include "common/avis.h"
 #include "common/ecrans.h"
 #include "common/fenetres.h"
 #include "common/journal.h"
@@ -94,6 +95,7 @@ void FormRecupMails::LireMails() {
   QPointer<FormRecupMails> moi(this);
   RecupMails::EtatRecup etat = m_etat;
   const RecupMails::BilanLecture bilan = RecupMails::LireMails(etat);
+  Systeme::Afficher(bilan.avis);
   if (!moi) return;
   m_bilan = bilan;
   m_etat.POP3 = etat.POP3;

@@ -11,7 +11,6 @@
 #include "common/fenetres.h"
 #include "common/fichiers.h"
 #include "common/journal.h"
-#include "common/message.h"
 #include "common/principale.h"
 #include "data/liensfenetre.h"
 #include "data/parametres.h"
@@ -42,10 +41,12 @@ void statut(const QString &texte) {
   if (interactif()) LiensFenetre::InfoSysteme(texte);
 }
 
-bool echec(const QString &proc, const QString &message, const QString &detail = QString()) {
+// A failure told to the log and kept for DerniereErreur; nothing for the user to see.
+Systeme::Avis echec(const QString &proc, const QString &message,
+                    const QString &detail = QString()) {
   g_derniereErreur = message;
   Systeme::LogError(proc, 0, detail.isEmpty() ? message : message + QStringLiteral(" — ") + detail);
-  return false;
+  return Systeme::Avis::Echec();
 }
 
 void debug(const QString &ou, const QString &etape, const QString &valeur) {
@@ -99,14 +100,13 @@ bool hoteValide(const QString &hote) {
   return true;
 }
 
-// The message box of the local mail folder's failures, in the program's long-standing form.
-bool echecOutlook(int numero, const QString &description) {
+// The message of the local mail folder's failures, in the program's long-standing form.
+Systeme::Avis echecOutlook(int numero, const QString &description) {
   g_derniereErreur = description;
-  Systeme::AfficherMessage(QStringLiteral("Error %1 (%2) in Sub EnvoyerParOutlook of Module "
-                                          "ModEmails")
-                               .arg(numero)
-                               .arg(description));
-  return false;
+  return Systeme::Avis::Echec(QStringLiteral("Error %1 (%2) in Sub EnvoyerParOutlook of Module "
+                                             "ModEmails")
+                                  .arg(numero)
+                                  .arg(description));
 }
 
 }  // namespace
@@ -141,14 +141,14 @@ ReglagesEnvoi ReglagesEnCours() {
 
 // --- the entry --------------------------------------------------------------------------
 
-bool EnvoyerMail(const Mail &mail) {
+Systeme::Avis EnvoyerMail(const Mail &mail) {
   return EnvoyerMailAvec(mail, ReglagesEnCours(), nullptr);
 }
 
-bool EnvoyerMail(const QString &Expediteur, const QString &Destinataire, const QString &Copie,
-                 const QString &CopieCachee, const QString &Sujet, const QString &TexteBrut,
-                 const QString &HTML, const QStringList &PJ, bool Priorite, qint16, qint16,
-                 bool AccuseReception, bool AvisLecture) {
+Systeme::Avis EnvoyerMail(const QString &Expediteur, const QString &Destinataire,
+                          const QString &Copie, const QString &CopieCachee, const QString &Sujet,
+                          const QString &TexteBrut, const QString &HTML, const QStringList &PJ,
+                          bool Priorite, qint16, qint16, bool AccuseReception, bool AvisLecture) {
   Mail m;
   m.Expediteur = Expediteur;
   m.Destinataire = Destinataire;
@@ -164,7 +164,7 @@ bool EnvoyerMail(const QString &Expediteur, const QString &Destinataire, const Q
   return EnvoyerMail(m);
 }
 
-bool EnvoyerMailAvec(const Mail &mail, const ReglagesEnvoi &reglages, TraceEnvoi *trace) {
+Systeme::Avis EnvoyerMailAvec(const Mail &mail, const ReglagesEnvoi &reglages, TraceEnvoi *trace) {
   g_derniereErreur.clear();
   Mail m = mail;
 
@@ -176,7 +176,7 @@ bool EnvoyerMailAvec(const Mail &mail, const ReglagesEnvoi &reglages, TraceEnvoi
       const QString reponse = (g_saisie ? g_saisie : saisieParDefaut)(kInvite).trimmed();
       if (reponse.isEmpty()) {
         g_derniereErreur = QStringLiteral("Aucune adresse d'expéditeur.");
-        return false;
+        return Systeme::Avis::Echec();
       }
       m.Expediteur = reponse;
       if (reglages.DuRecord) {
@@ -187,8 +187,7 @@ bool EnvoyerMailAvec(const Mail &mail, const ReglagesEnvoi &reglages, TraceEnvoi
   }
   if (!m.Expediteur.contains(QLatin1Char('@'))) {
     g_derniereErreur = QStringLiteral("Adresse Email éxpéditeur non valide");
-    Systeme::AfficherMessage(g_derniereErreur);
-    return false;
+    return Systeme::Avis::Echec(g_derniereErreur);
   }
   if (interactif()) LiensFenetre::AfficherInfo(QStringLiteral("Envoi Email : ") + m.Destinataire);
 
@@ -196,28 +195,29 @@ bool EnvoyerMailAvec(const Mail &mail, const ReglagesEnvoi &reglages, TraceEnvoi
   if (!m.Destinataire.contains(QLatin1Char('.')) || !m.Destinataire.contains(QLatin1Char('@'))) {
     g_derniereErreur = QStringLiteral("Email incorrect");
     LiensFenetre::InfoSysteme(g_derniereErreur);
-    return false;
+    return Systeme::Avis::Echec();
   }
 
-  bool envoye = false;
+  Systeme::Avis envoi;
   const double type = TraitementChaines::NombreEnTete(reglages.TypeEnvoi);
   if (type == 0)
-    envoye = EnvoyerParOutlook(m, reglages);
+    envoi = EnvoyerParOutlook(m, reglages);
   else if (type == 1)
-    envoye = EnvoyerParMAPI(m, reglages);
+    envoi = EnvoyerParMAPI(m, reglages);
   else if (type == 2)
-    envoye = EnvoyerParSMTP(m, reglages, trace);
+    envoi = EnvoyerParSMTP(m, reglages, trace);
   else
-    echec(QStringLiteral("EnvoyerMail"),
-          QStringLiteral("Mode d'envoi des e-mails inconnu : %1").arg(reglages.TypeEnvoi));
+    envoi = echec(QStringLiteral("EnvoyerMail"),
+                  QStringLiteral("Mode d'envoi des e-mails inconnu : %1").arg(reglages.TypeEnvoi));
 
   if (interactif())
-    LiensFenetre::AfficherInfo(envoye ? QStringLiteral("Envoi message terminé")
-                                      : QStringLiteral("L'envoi du message a échoué"));
-  return envoye;
+    LiensFenetre::AfficherInfo(envoi.ok ? QStringLiteral("Envoi message terminé")
+                                        : QStringLiteral("L'envoi du message a échoué"));
+  return envoi;
 }
 
-bool EnvoyerMailTest(const QString &adresse, const ReglagesEnvoi &reglages, TraceEnvoi *trace) {
+Systeme::Avis EnvoyerMailTest(const QString &adresse, const ReglagesEnvoi &reglages,
+                              TraceEnvoi *trace) {
   Mail m;
   m.Expediteur = adresse;
   m.Destinataire = adresse;
@@ -231,7 +231,7 @@ bool EnvoyerMailTest(const QString &adresse, const ReglagesEnvoi &reglages, Trac
 
 // --- the local mail folder ---------------------------------------------------------------
 
-bool EnvoyerParOutlook(const Mail &m, const ReglagesEnvoi &reglages) {
+Systeme::Avis EnvoyerParOutlook(const Mail &m, const ReglagesEnvoi &reglages) {
   if (!Outlook::Disponible()) return echecOutlook(429, Outlook::RaisonIndisponible());
   const qsizetype ouvrant = m.Expediteur.indexOf(QLatin1Char('<'));
   if (ouvrant >= 0 && m.Expediteur.indexOf(QLatin1Char('>'), ouvrant) < 0)
@@ -269,7 +269,7 @@ bool EnvoyerParOutlook(const Mail &m, const ReglagesEnvoi &reglages) {
     Systeme::LogError(
         QStringLiteral("EnvoyerParOutlook"), 0,
         QStringLiteral("Message déposé dans %1 mais aucun programme ne l'ouvre").arg(chemin));
-  return true;
+  return Systeme::Avis::Reussite();
 }
 
 // --- the desktop mail client ---------------------------------------------------------------
@@ -305,12 +305,14 @@ QStringList ArgumentsClientMessagerie(const Mail &m) {
   return args;
 }
 
-bool EnvoyerParMAPI(const Mail &m, const ReglagesEnvoi &) {
+Systeme::Avis EnvoyerParMAPI(const Mail &m, const ReglagesEnvoi &) {
   const QString proc = QStringLiteral("EnvoyerParMAPI");
-  // Failures are told only to the composer's user; other callers see false (and the log).
+  // Failures are for the user only while the composer is shown; otherwise the failure
+  // carries no message (the log has it).
   auto signaler = [&](const QString &message) {
-    if (Systeme::FeuilleVisible(kComposeur)) Systeme::AfficherMessage(message);
-    return echec(proc, message);
+    Systeme::Avis a = echec(proc, message);
+    if (Systeme::FeuilleVisible(kComposeur)) a.message = message;
+    return a;
   };
   for (const QString &pj : m.PJ)
     if (!pj.trimmed().isEmpty() && !QFileInfo(pj.trimmed()).isFile())
@@ -324,7 +326,7 @@ bool EnvoyerParMAPI(const Mail &m, const ReglagesEnvoi &) {
     return signaler(
         QStringLiteral("Aucun programme de messagerie n'a pu être ouvert "
                        "(xdg-email)."));
-  return true;
+  return Systeme::Avis::Reussite();
 }
 
 // --- SMTP -----------------------------------------------------------------------------------
@@ -371,7 +373,7 @@ bool LireTunnel(const QString &texte, const QString &hoteLocal, const QString &p
   return false;
 }
 
-bool EnvoyerParSMTP(const Mail &m, ReglagesEnvoi reglages, TraceEnvoi *trace) {
+Systeme::Avis EnvoyerParSMTP(const Mail &m, ReglagesEnvoi reglages, TraceEnvoi *trace) {
   const QString proc = QStringLiteral("EnvoyerParSMTP");
   const QString lieu = QStringLiteral("mode email");
   debug(lieu, QStringLiteral("envoismtp Expediteur"), m.Expediteur);
@@ -416,8 +418,7 @@ bool EnvoyerParSMTP(const Mail &m, ReglagesEnvoi reglages, TraceEnvoi *trace) {
       if (!v.ok) {
         g_derniereErreur = QStringLiteral("Vérifier l'adresse du serveur SMTP.");
         Systeme::LogError(proc, 0, v.message + QStringLiteral(" — ") + v.detail);
-        Systeme::AfficherMessage(g_derniereErreur);
-        return false;
+        return Systeme::Avis::Echec(g_derniereErreur);
       }
       c = direct;
       if (reglages.DuRecord) {
@@ -505,7 +506,7 @@ bool EnvoyerParSMTP(const Mail &m, ReglagesEnvoi reglages, TraceEnvoi *trace) {
     return echec(proc, envoi.message, envoi.detail);
   }
   if (trace) trace->ajouter(QStringLiteral("Envoi OK"));
-  return true;
+  return Systeme::Avis::Reussite();
 }
 
 }  // namespace ModEmails

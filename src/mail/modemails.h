@@ -6,10 +6,13 @@
 //   0  the local mail folder (an .eml in its Outbox, for the user's mail program),
 //   1  the desktop mail client (xdg-email: it shows the mail, the user sends it),
 //   2  an SMTP server.
-// It answers true only for a mail really handed over.
+// It answers a success only for a mail really handed over; a failure the user is to see
+// carries its French message, which the caller shows (Systeme::Afficher) when the send returns.
 #include <QString>
 #include <QStringList>
 #include <functional>
+
+#include "common/avis.h"
 
 namespace ModEmails {
 
@@ -61,21 +64,24 @@ class TraceEnvoi {
 };
 
 // The entry, with the record's settings.
-bool EnvoyerMail(const Mail &mail);
-bool EnvoyerMail(const QString &Expediteur, const QString &Destinataire, const QString &Copie,
-                 const QString &CopieCachee, const QString &Sujet, const QString &TexteBrut,
-                 const QString &HTML, const QStringList &PJ, bool Priorite, qint16, qint16,
-                 bool AccuseReception, bool AvisLecture);
+Systeme::Avis EnvoyerMail(const Mail &mail);
+Systeme::Avis EnvoyerMail(const QString &Expediteur, const QString &Destinataire,
+                          const QString &Copie, const QString &CopieCachee, const QString &Sujet,
+                          const QString &TexteBrut, const QString &HTML, const QStringList &PJ,
+                          bool Priorite, qint16, qint16, bool AccuseReception, bool AvisLecture);
 // The entry with given settings and, for the settings window's test, its trace box.
-bool EnvoyerMailAvec(const Mail &mail, const ReglagesEnvoi &reglages, TraceEnvoi *trace);
+Systeme::Avis EnvoyerMailAvec(const Mail &mail, const ReglagesEnvoi &reglages, TraceEnvoi *trace);
 
 // The settings window's test: a mail from and to `adresse` with the typed settings.
-bool EnvoyerMailTest(const QString &adresse, const ReglagesEnvoi &reglages, TraceEnvoi *trace);
+Systeme::Avis EnvoyerMailTest(const QString &adresse, const ReglagesEnvoi &reglages,
+                              TraceEnvoi *trace);
 
-// The paths (EnvoyerMail chooses; each reports its own failures).
-bool EnvoyerParOutlook(const Mail &mail, const ReglagesEnvoi &reglages);
-bool EnvoyerParMAPI(const Mail &mail, const ReglagesEnvoi &reglages);
-bool EnvoyerParSMTP(const Mail &mail, ReglagesEnvoi reglages, TraceEnvoi *trace = nullptr);
+// The paths (EnvoyerMail chooses; each returns its own failure's message, if the user is to
+// see one: the local folder's and the tunnel's always, the desktop client's only while the
+// composer is shown).
+Systeme::Avis EnvoyerParOutlook(const Mail &mail, const ReglagesEnvoi &reglages);
+Systeme::Avis EnvoyerParMAPI(const Mail &mail, const ReglagesEnvoi &reglages);
+Systeme::Avis EnvoyerParSMTP(const Mail &mail, ReglagesEnvoi reglages, TraceEnvoi *trace = nullptr);
 
 // Why the last send of this copy failed, in French (empty after a success).
 QString DerniereErreur();

@@ -13,7 +13,6 @@
 #include "common/fichiers.h"
 #include "common/horloge.h"
 #include "common/journal.h"
-#include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "data/liensfenetre.h"
@@ -92,18 +91,18 @@ class Lecteur {
   BilanLecture executer();
 
  private:
-  // Shows a failure and ends the session.
+  // Keeps a failure's message for the caller to show and ends the session.
   BilanLecture echec(const QString &message, bool session = true) {
-    Systeme::AfficherMessage(message);
+    m_bilan.avis = Systeme::Avis::Echec(message);
     CompteRendu::Echec(message);
     if (session) terminerSession();
     m_bilan.fin =
         m_arret ? FinLecture::Interrompue : (session ? FinLecture::Echec : FinLecture::Session);
     return m_bilan;
   }
-  // Shows why the server named cannot be read; no session was opened.
+  // Why the server named cannot be read, for the caller to show; no session was opened.
   BilanLecture refusTunnel(const QString &message) {
-    Systeme::AfficherMessage(message);
+    m_bilan.avis = Systeme::Avis::Echec(message);
     CompteRendu::Echec(message);
     m_bilan.fin = FinLecture::Tunnel;
     return m_bilan;

@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "common/avis.h"
 #include "common/operation.h"
 #include "mail/relevepop3.h"
 
@@ -32,7 +33,7 @@ struct EtatRecup {
   qint64 TailleMessage = 0;
 };
 
-// How a run ended (the caller cannot tell otherwise: failures are shown in the message box).
+// How a run ended.
 enum class FinLecture {
   Refusee,       // another run was in progress
   Tunnel,        // the tunnel's server did not answer, or no tunnel names one
@@ -50,11 +51,12 @@ struct BilanLecture {
   int transmis = 0;  // mails handed to the store
   int stockes = 0;   // of which stored
   int ignores = 0;   // passed over by the first scan
+  Systeme::Avis avis;  // a failure's message, for the caller to show when the run returns
 };
 
 // FormRecupMails.LireMails on the window's state. The status texts go to the status line in
-// the interactive copy; failure messages to the message box (which never blocks in the "Auto"
-// copy).
+// the interactive copy; a failure's message comes back in the result's `avis`, which every
+// caller shows (Systeme::Afficher: a message box that never blocks in the "Auto" copy).
 BilanLecture LireMails(EtatRecup &etat);
 // A run on the record's settings alone, as the "Auto" copy, the mailbox and the main window's
 // caption start it; the integration (MAJbaseCourrier) is the caller's next step.

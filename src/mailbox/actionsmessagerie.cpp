@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include "common/avis.h"
 #include "common/ecrans.h"
 #include "common/ecranscomposeur.h"
 #include "common/ecransfiches.h"
@@ -507,6 +508,7 @@ void FormMessagerie::BoutonZel2_Click() {
   AssistImport::Contexte contexte;
   contexte.vmailTexte = true;
   contexte.nomficTxt = nomficTxt;
+  contexte.Message = Systeme::AnnonceParMessage();
   const AssistImport::Resultat r =
       AssistImport::AnalyseCV(ModLectureFic::LireDocument(nomficTxt), false, contexte);
   numsocMail = r.numsocMail;

@@ -15,6 +15,7 @@
 #include <functional>
 #include <utility>
 
+#include "common/avis.h"
 #include "common/fichiers.h"
 #include "common/journal.h"
 #include "common/message.h"
@@ -363,9 +364,9 @@ void FormMessagerie::MenuReanaCand_Click() {
     Systeme::LogError(QStringLiteral("MenuReanaCand_Click"), 0,
                       QStringLiteral("Mail %1 non marqué en candidature").arg(num));
   if (ModFicODBC::EstModeMySQL())
-    AssistImport::IntegrationCVparEmailAdo();
+    AssistImport::IntegrationCVparEmailAdo(Systeme::AnnonceParMessage());
   else
-    AssistImport::IntegrationCVparEmail();
+    AssistImport::IntegrationCVparEmail(Systeme::AnnonceParMessage());
   AfficherVue(m_etat.DossierCourant);
   // The mail is shown again, read afresh, so that its results show under its attachments
   // (the list just reloaded has emptied the view).

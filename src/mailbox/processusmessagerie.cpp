@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <csignal>
 
+#include "common/avis.h"
 #include "common/ecrans.h"
 #include "common/fenetres.h"
 #include "common/fichiers.h"
@@ -110,15 +111,15 @@ void FormMessagerie::LancerProcessus() {
     const Systeme::Avis avis = Outlook::LireMailsOutlook(3, QStringLiteral("Défaut"), suivi);
     if (!avis.message.isEmpty()) Systeme::AfficherMessage(avis.message, true);
   } else {
-    RecupMails::LireMails();
+    Systeme::Afficher(RecupMails::LireMails().avis);
     RecupMails::MAJbaseCourrier();
     if (QWidget *assistant = Ecrans::SiCharge(QStringLiteral("FormAssistImport")))
       assistant->hide();
     if (Parametres::Coche(QStringLiteral("RecupPJ"))) {
       if (ModFicODBC::EstModeMySQL())
-        AssistImport::IntegrationCVparEmailAdo();
+        AssistImport::IntegrationCVparEmailAdo(Systeme::AnnonceParMessage());
       else
-        AssistImport::IntegrationCVparEmail();
+        AssistImport::IntegrationCVparEmail(Systeme::AnnonceParMessage());
     }
   }
   if (!moi) return;  // the window was closed while the run let events through

@@ -2,17 +2,18 @@
 // written back; then the CV integration and the processes of received mail.
 #include "mailintake/integrationcourrier.h"
 
+#include "common/avis.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
 #include "common/journal.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
-#include "mailintake/liensintegration.h"
 #include "data/liensfenetre.h"
 #include "data/piecesjointes.h"
 #include "data/processus.h"
 #include "data/sql.h"
 #include "imports/candidaturesemail.h"
+#include "mailintake/liensintegration.h"
 
 namespace CourrierRecu {
 
@@ -128,9 +129,9 @@ BilanIntegration ExecuterIntegration() {
   // End steps: the candidates' mails, then the processes of received mail.
   LiensFenetre::AfficherInfo(QString());
   if (ModFicODBC::EstModeMySQL())
-    AssistImport::IntegrationCVparEmailAdo();
+    AssistImport::IntegrationCVparEmailAdo(Systeme::AnnonceParMessage());
   else
-    AssistImport::IntegrationCVparEmail();
+    AssistImport::IntegrationCVparEmail(Systeme::AnnonceParMessage());
   for (const MailProcessus &p : bilan.processus) {
     principale().NumContactProcessus = p.NumContact;
     ModProcessus::LancerProcessus(ModProcessus::ReceptionEmail, p.NumSoc, p.NumContact, p.Sujet);

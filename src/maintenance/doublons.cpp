@@ -4,8 +4,8 @@
 #include <QGuiApplication>
 #include <QSqlQuery>
 
+#include "common/avis.h"
 #include "common/horloge.h"
-#include "common/message.h"
 #include "common/principale.h"
 #include "data/liensfenetre.h"
 #include "data/sql.h"
@@ -83,7 +83,7 @@ QString compte(qsizetype n) {
 
 }  // namespace
 
-QString SupprimerDoublons(bool proposerExtension) {
+QString SupprimerDoublons(const Systeme::Question &etendre) {
   const bool interactif = principale().Argument.isEmpty();
   if (interactif) LiensFenetre::InfoSysteme(QStringLiteral("Suppression dbl Contacts"));
   qint64 lignes = 0;
@@ -119,11 +119,10 @@ QString SupprimerDoublons(bool proposerExtension) {
       return compte(0);
     return compte(recents.size());
   }
-  if (!proposerExtension) return QString();
-  if (Systeme::AfficherMessage(
+  if (!Systeme::Demander(
+          etendre,
           QStringLiteral("Aucun doublon sur les 30 derniers jours, souhaitez-vous étendre le "
-                         "traitement sur toute la période ? Cela peut prendre un certain temps."),
-          true) != 1)
+                         "traitement sur toute la période ? Cela peut prendre un certain temps.")))
     return QString();
   const bool fenetre = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
   if (fenetre) QGuiApplication::setOverrideCursor(Qt::WaitCursor);

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <functional>
 
+#include "common/avis.h"
 #include "common/chaines.h"
 #include "common/compterendu.h"
 #include "common/fenetres.h"
 #include "common/horloge.h"
 #include "common/journal.h"
-#include "common/message.h"
 #include "data/base.h"
 #include "data/ecriture.h"
 #include "data/liensfenetre.h"
@@ -348,19 +348,19 @@ class Sablier {
 
 }  // namespace
 
-void CommandeMaintenance() {
-  if (Systeme::AfficherMessage(
+Systeme::Avis CommandeMaintenance(const Systeme::Question &confirmer) {
+  if (!Systeme::Demander(
+          confirmer,
           QStringLiteral("Cette opération effectue des opérations de maintenance sur la base de "
-                         "données, elle peut prendre plusieurs minutes. Confirmez-vous ?"),
-          true) != 1)
-    return;
+                         "données, elle peut prendre plusieurs minutes. Confirmez-vous ?")))
+    return Systeme::Avis::Echec();
   QList<Changement> changements;
   {
     Sablier s;
     changements = MaintenanceLourde();
   }
-  Systeme::AfficherMessage(QStringLiteral("Opérations de maintenance terminées.\r\n") +
-                           TexteChangements(changements));
+  return Systeme::Avis::Reussite(QStringLiteral("Opérations de maintenance terminées.\r\n") +
+                                 TexteChangements(changements));
 }
 
 void CommandeMaintenanceDirecte() {
@@ -368,7 +368,7 @@ void CommandeMaintenanceDirecte() {
   MaintenanceLourde();
 }
 
-void CommandeRattrapagePJ(bool boutonDroit) {
+bool CommandeRattrapagePJ(bool boutonDroit, const Systeme::Question &confirmer) {
   const QString question = boutonDroit
                                ? QStringLiteral(
                                      "Cette opération effectue un réafectation des documents aux "
@@ -376,18 +376,19 @@ void CommandeRattrapagePJ(bool boutonDroit) {
                                : QStringLiteral(
                                      "Cette opération effectue un réafectation des documents aux "
                                      "candidats");
-  if (Systeme::AfficherMessage(question, true) != 1) return;
+  if (!Systeme::Demander(confirmer, question)) return false;
   Sablier s;
   RattrapagePJ(!boutonDroit);
+  return true;
 }
 
-void CommandeDoublons() {
-  if (Systeme::AfficherMessage(
+Systeme::Avis CommandeDoublons(const Systeme::Question &confirmer) {
+  if (!Systeme::Demander(
+          confirmer,
           QStringLiteral("Cette opération supprime tous les évènements présents en double dans "
-                         "le suivi des sociétés. Confirmez-vous son lancement ?"),
-          true) != 1)
-    return;
-  Systeme::AfficherMessage(SupprimerDoublons(true));
+                         "le suivi des sociétés. Confirmez-vous son lancement ?")))
+    return Systeme::Avis::Echec();
+  return Systeme::Avis::Reussite(SupprimerDoublons(confirmer));
 }
 
 }  // namespace ModMaintenance

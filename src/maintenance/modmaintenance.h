@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 
+#include "common/avis.h"
+
 namespace ModMaintenance {
 
 // --- heavy clean-up ------------------------------------------------------------------------
@@ -55,20 +57,25 @@ void EpurationMails();
 void RattrapagePJ(bool normal);
 
 // --- duplicates ------------------------------------------------------------------------------
-// Duplicate contacts, then duplicate events of the last 30 days; when there are none of those
-// and `proposerExtension`, asks whether to scan every event. The text to show ("" when there
-// is nothing to tell), such as "3 enregistrement(s) supprimé(s)".
-QString SupprimerDoublons(bool proposerExtension);
+// Duplicate contacts, then duplicate events of the last 30 days; when there are none of those,
+// asks `etendre` whether to scan every event (no question: not scanned). The text to show (""
+// when there is nothing to tell), such as "3 enregistrement(s) supprimé(s)".
+QString SupprimerDoublons(const Systeme::Question &etendre);
 
 // --- what the settings window calls -----------------------------------------------------------
-// "Maintenance sur les données de la base": asks, runs the clean-up, tells what it changed.
-void CommandeMaintenance();
+// Each asks its confirmation through `confirmer` and does nothing without it.
+// "Maintenance sur les données de la base": runs the clean-up; a success whose message tells
+// what it changed, a failure without message when not confirmed.
+Systeme::Avis CommandeMaintenance(const Systeme::Question &confirmer);
 // The click on the settings window's title: the clean-up at once, nothing asked or told.
 void CommandeMaintenanceDirecte();
 // "Rattrapage PJ": the right button asks for the fast mode, any other for the normal one.
-void CommandeRattrapagePJ(bool boutonDroit);
-// "Dédoublonner les évènements": asks, runs, shows the result text.
-void CommandeDoublons();
+// True when it ran.
+bool CommandeRattrapagePJ(bool boutonDroit, const Systeme::Question &confirmer);
+// "Dédoublonner les évènements": runs (the same question may extend it to every event); a
+// success whose message is the result text, which the window shows even when empty; a
+// failure when not confirmed.
+Systeme::Avis CommandeDoublons(const Systeme::Question &confirmer);
 
 // --- progress ------------------------------------------------------------------------------
 // `texte` on the splash screen's line when it is shown, else on the status line.

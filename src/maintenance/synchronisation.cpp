@@ -13,12 +13,12 @@
 #include <memory>
 #include <unordered_map>
 
+#include "common/avis.h"
 #include "common/ecrans.h"
 #include "common/ecransfiches.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
 #include "common/journal.h"
-#include "common/message.h"
 #include "common/principale.h"
 #include "data/base.h"
 #include "data/collation.h"
@@ -736,7 +736,7 @@ Resultat Passe::executer() {
       if (arret()) {
         m_source.reset();
         m_destination.reset();
-        Systeme::AfficherMessage(QStringLiteral("Traitement interrompu"));
+        m_res.avis = Systeme::Avis::Echec(QStringLiteral("Traitement interrompu"));
         m_res.fin = Fin::Interrompue;
         return m_res;
       }

@@ -15,6 +15,8 @@
 #include <QString>
 #include <functional>
 
+#include "common/avis.h"
+
 namespace Synchronisation {
 
 enum class Sens {
@@ -50,6 +52,7 @@ struct Resultat {
   QString jours;  // the days field as the pass wrote it back
   int societes = 0, contacts = 0, evenements = 0, finances = 0, candidats = 0, offres = 0,
       fichiers = 0, liens = 0;  // rows and files added
+  Systeme::Avis avis;           // "Traitement interrompu" for the window to show
 };
 
 // The leading number of the days field ("abc" gives 0, "12 j" 12).
@@ -61,8 +64,8 @@ QString FichierBaseActuelle();
 // does not exist.
 bool MemeFichier(const QString &a, const QString &b);
 
-// Runs one pass. The stop flag is read at the stop points; "Traitement interrompu" is shown
-// through the message box when a stop is seen between two companies.
+// Runs one pass. The stop flag is read at the stop points; a stop seen between two companies
+// returns "Traitement interrompu" in `avis`, for the window to show when the pass returns.
 Resultat SynchroniserBases(const Parametres &p, const Rappels &r = {});
 
 }  // namespace Synchronisation

@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <QTimer>
 
+#include "common/avis.h"
 #include "common/chaines.h"
 #include "common/compterendu.h"
 #include "common/conversions.h"
@@ -181,7 +182,8 @@ QString execution_adresse(const QString &destinataire) {
   return destinataire.trimmed();
 }
 
-Issue execution_mail(const LigneTache &l, const QString &detail, qsizetype pos) {
+Issue execution_mail(const LigneTache &l, const QString &detail, qsizetype pos,
+                     const Systeme::Question &poursuivre) {
   const QString libelle = LibelleTache(4);
   const QString nomModele = execution_parametreLigne(detail, pos, libelle);
   QString destinataire;
@@ -240,7 +242,7 @@ Issue execution_mail(const LigneTache &l, const QString &detail, qsizetype pos) 
   if (envoye) return Issue::Fait;
   if (p.Argument.isEmpty() && email.contains(QLatin1Char('@')) &&
       email.contains(QLatin1Char('.')) &&
-      Systeme::AfficherMessage(QStringLiteral("Poursuivre le processus ?"), true) != 1)
+      !Systeme::Demander(poursuivre, QStringLiteral("Poursuivre le processus ?")))
     return Issue::Interrompre;
   return Issue::Erreur;
 }
@@ -389,7 +391,7 @@ void DefinirDelaiImpression(int ms) {
   execution_delai() = ms;
 }
 
-BilanExecution ExecuterTaches() {
+BilanExecution ExecuterTaches(const Systeme::Question &poursuivre) {
   BilanExecution bilan;
   const Principale &p = principale();
   if (Parametres::Coche(QStringLiteral("NePasExecuterProcessus"))) return bilan;
@@ -428,7 +430,7 @@ BilanExecution ExecuterTaches() {
       if (genre > 0 && execution_reserver(l)) {
         Issue issue = Issue::Erreur;
         if (genre == 4)
-          issue = execution_mail(l, detail, pos);
+          issue = execution_mail(l, detail, pos, poursuivre);
         else if (genre == 5)
           issue = execution_categorie(l, detail, pos, &categories);
         else
@@ -471,8 +473,8 @@ BilanExecution ExecuterTaches() {
   return bilan;
 }
 
-void ExecuterTachesProcessus() {
-  const BilanExecution b = ExecuterTaches();
+void ExecuterTachesProcessus(const Systeme::Question &poursuivre) {
+  const BilanExecution b = ExecuterTaches(poursuivre);
   if (b.executees == 0)
     CompteRendu::Noter(QStringLiteral("aucune tâche due"));
   else

@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 
+#include "common/avis.h"
+
 namespace ModProcessus {
 
 // What a run did.
@@ -23,9 +25,12 @@ struct BilanExecution {
   bool interrompu = false;  // "Annuler" to "Poursuivre le processus ?"
 };
 
-BilanExecution ExecuterTaches();
+// When a mail task fails in the interactive copy, `poursuivre` is asked "Poursuivre le
+// processus ?"; no (or no question) stops the run and leaves that row as it was. The "Auto"
+// copy asks nothing.
+BilanExecution ExecuterTaches(const Systeme::Question &poursuivre);
 // The entry the "Auto" copy and the planner call; it notes what it did in the run's account.
-void ExecuterTachesProcessus();
+void ExecuterTachesProcessus(const Systeme::Question &poursuivre);
 
 // The done marks.
 QString MarqueExecutee();        // "Tâche exécutée le"

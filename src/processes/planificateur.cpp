@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include "common/avis.h"
 #include "common/chaines.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
@@ -29,6 +30,7 @@ struct AppelPlanificateur {
   int declencheur;
   qint64 numSoc, numContact;
   QString valeur;
+  Systeme::Question poursuivre;
 };
 
 bool &planificateur_enCours() {
@@ -192,7 +194,7 @@ BilanPlanification planificateur_un(const AppelPlanificateur &a) {
   if (p.Argument.isEmpty())
     LiensFenetre::AfficherInfo(QStringLiteral("Fin d'exécution des processus"));
   if (executer) {
-    ExecuterTachesProcessus();
+    ExecuterTachesProcessus(a.poursuivre);
     bilan.tachesLancees = true;
   }
   return bilan;
@@ -247,8 +249,8 @@ bool PlanificationEnCours() {
 }
 
 BilanPlanification PlanifierProcessus(int declencheur, qint64 numSoc, qint64 numContact,
-                                      const QString &valeur) {
-  const AppelPlanificateur appel{declencheur, numSoc, numContact, valeur};
+                                      const QString &valeur, const Systeme::Question &poursuivre) {
+  const AppelPlanificateur appel{declencheur, numSoc, numContact, valeur, poursuivre};
   if (planificateur_enCours()) {
     // A trigger fired while a call waits (a confirmation lets events run): planned after it.
     planificateur_file().append(appel);

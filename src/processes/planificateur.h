@@ -14,6 +14,8 @@
 #include <QList>
 #include <QString>
 
+#include "common/avis.h"
+
 namespace ModProcessus {
 
 // What one call did.
@@ -23,8 +25,9 @@ struct BilanPlanification {
   bool tachesLancees = false;  // the due tasks were run at the end
 };
 
+// `poursuivre` is the question of a failed mail task (ExecuterTaches).
 BilanPlanification PlanifierProcessus(int declencheur, qint64 numSoc, qint64 numContact,
-                                      const QString &valeur);
+                                      const QString &valeur, const Systeme::Question &poursuivre);
 
 // Whether process `param` (trigger `declencheur`) matches the event's value.
 bool Correspond(int declencheur, const QString &param, const QString &valeur);

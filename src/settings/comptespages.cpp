@@ -186,7 +186,8 @@ void PageComptesMail(FormParametres &f, QWidget *cadre) {
                          if (*occupe) return;
                          *occupe = true;
                          afficher(QString());
-                         ReglesComptes::TesterEnvoi(f.page(), afficher);
+                         ReglesComptes::TesterEnvoi(f.page(), afficher,
+                                                    Systeme::AnnonceParMessage());
                          *occupe = false;
                        }));
 }

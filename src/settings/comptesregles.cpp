@@ -224,7 +224,8 @@ ModEmails::ReglagesEnvoi ReglagesEnvoiDeLaPage(const ReglesParametres::Page &p) 
 }
 
 QString TesterEnvoi(const ReglesParametres::Page &p,
-                    const std::function<void(const QString &)> &trace) {
+                    const std::function<void(const QString &)> &trace,
+                    const Systeme::Annonce &message) {
   QString texte;
   auto afficher = [&texte, &trace](const QString &t) {
     texte = t;
@@ -233,8 +234,9 @@ QString TesterEnvoi(const ReglesParametres::Page &p,
   ModEmails::TraceEnvoi t(afficher);
   t.vider();
   const ModEmails::ReglagesEnvoi r = ReglagesEnvoiDeLaPage(p);
-  if (ModEmails::EnvoyerMailTest(r.MonEmail, r, &t))
-    afficher(texte + kComptesCRLF + QStringLiteral("CR = 0"));
+  const Systeme::Avis envoi = ModEmails::EnvoyerMailTest(r.MonEmail, r, &t);
+  if (!envoi.message.isEmpty()) Systeme::Annoncer(message, envoi.message);
+  if (envoi.ok) afficher(texte + kComptesCRLF + QStringLiteral("CR = 0"));
   const QString avertissement = AvertissementEnvoiEnClair(p);
   if (!avertissement.isEmpty() && ReglesParametres::NombreEnTete(r.TypeEnvoi) == 2)
     afficher(texte + kComptesCRLF + avertissement);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "common/avis.h"
 #include "common/operation.h"
 #include "mail/modemails.h"
 #include "settings/reglesparametres.h"
@@ -89,8 +90,10 @@ bool TesterLecture(const ReglesParametres::Page &p, QObject *contexte, SuiviLect
 ModEmails::ReglagesEnvoi ReglagesEnvoiDeLaPage(const ReglesParametres::Page &p);
 // "Tester les paramètres d'envoi": a test mail from and to MonEmail by the send mode of
 // section 9; the SMTP path writes its steps into the trace, and a success adds "CR = 0".
-// Returns the trace text.
+// A failure the user is to see goes to `message` before the trace's last lines. Returns the
+// trace text.
 QString TesterEnvoi(const ReglesParametres::Page &p,
-                    const std::function<void(const QString &)> &trace);
+                    const std::function<void(const QString &)> &trace,
+                    const Systeme::Annonce &message);
 
 }  // namespace ReglesComptes

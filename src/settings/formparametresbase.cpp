@@ -209,15 +209,16 @@ void FormParametres::Label26_Click() {
 }
 
 void FormParametres::Label12_Click() {
-  ModMaintenance::CommandeDoublons();
+  const Systeme::Avis a = ModMaintenance::CommandeDoublons(Systeme::QuestionParMessage());
+  if (a.ok) Systeme::AfficherMessage(a.message);  // its result, shown even when empty
 }
 
 void FormParametres::Label8_Click() {
-  ModMaintenance::CommandeMaintenance();
+  Systeme::Afficher(ModMaintenance::CommandeMaintenance(Systeme::QuestionParMessage()));
 }
 
 void FormParametres::Label10_MouseDown(bool boutonDroit) {
-  ModMaintenance::CommandeRattrapagePJ(boutonDroit);
+  ModMaintenance::CommandeRattrapagePJ(boutonDroit, Systeme::QuestionParMessage());
 }
 
 void FormParametres::Label23_Click() {

@@ -284,9 +284,11 @@ void LierOperations() {
     mail.HTML = m.corpsHtml;
     mail.TexteBrut = m.corpsTexte;
     if (!m.pieceJointe.isEmpty()) mail.PJ << m.pieceJointe;
-    return ModEmails::EnvoyerMail(mail);
+    return Systeme::Afficher(ModEmails::EnvoyerMail(mail));
   };
-  modes.IntegrationCVpourSynchro = [] { AssistImport::IntegrationCVpourSynchro(); };
+  modes.IntegrationCVpourSynchro = [] {
+    AssistImport::IntegrationCVpourSynchro(Systeme::AnnonceParMessage());
+  };
   modes.CheminAncienneVersion = [] { return Fonctionnel::CheminAncienneVersion(); };
   AssistantImport::RepriseZel.Lier(&RepriseBase::RepriseZel);
   // The candidate writer keeps the CV word index.
@@ -300,19 +302,21 @@ void LierOperations() {
   // The card's quick entry numbers its invoices and credit notes as the finance window does.
   FinanceSociete::ProchainNumero.Lier(&DocumentFinance::ProchainNumero);
   // The POP3 retrieval and the integration of received mail.
-  modes.LireMails = [] { RecupMails::LireMails(); };
+  modes.LireMails = [] { Systeme::Afficher(RecupMails::LireMails().avis); };
   modes.MAJbaseCourrier = [] { CourrierRecu::MAJbaseCourrier(); };
   // The company import assistant's mail analysis runs the received-mail integration.
   AssistImportSoc::MAJbaseCourrier.Lier([] {
     if (Modes::operations().MAJbaseCourrier) Modes::operations().MAJbaseCourrier();
   });
   // Received applications: in blob mode from PjMails, else from the stored .eml files.
-  modes.IntegrationCVparEmail = [] { AssistImport::IntegrationCVparEmail(); };
+  modes.IntegrationCVparEmail = [] {
+    AssistImport::IntegrationCVparEmail(Systeme::AnnonceParMessage());
+  };
   modes.IntegrationCVparEmailAdo = [] {
     if (ModFicODBC::EstModeMySQL())
-      AssistImport::IntegrationCVparEmailAdo();
+      AssistImport::IntegrationCVparEmailAdo(Systeme::AnnonceParMessage());
     else
-      AssistImport::IntegrationCVparEmail();
+      AssistImport::IntegrationCVparEmail(Systeme::AnnonceParMessage());
   };
   modes.EpurationMails = [] { ModMaintenance::EpurationMails(); };
   Shell::LierOutlook();  // the local mail folder's operations

@@ -51,7 +51,7 @@ void LierOutlook() {
     }
   });
   AssistImportSoc::ImporterOutlook.Lier([](QString &d, const AssistImportSoc::SuiviOutlook &s) {
-    ContactsOutlook::ImporterOutlook(d, s);
+    return ContactsOutlook::ImporterOutlook(d, s).avis;
   });
   // Start-up, the "Auto" run and the mailbox's receive icon (the gathering counts go to
   // the splash screen while it is shown).

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include "common/avis.h"
 #include "common/ecrans.h"
 #include "companies/fichesociete.h"
 #include "companies/formsocietes.h"
@@ -23,9 +24,12 @@ namespace Shell {
 void LierProcessus() {
   ModProcessus::LancerProcessus.Lier(
       [](int declencheur, qint64 numSoc, qint64 numContact, const QString &valeur) {
-        ModProcessus::PlanifierProcessus(declencheur, numSoc, numContact, valeur);
+        ModProcessus::PlanifierProcessus(declencheur, numSoc, numContact, valeur,
+                                         Systeme::QuestionParMessage());
       });
-  Modes::operations().ExecuterTachesProcessus = [] { ModProcessus::ExecuterTachesProcessus(); };
+  Modes::operations().ExecuterTachesProcessus = [] {
+    ModProcessus::ExecuterTachesProcessus(Systeme::QuestionParMessage());
+  };
   ModProcessus::FusionnerModele.Lier(
       [](const QString &modele, qint32 numSoc, qint32 numContact, qint32 numCV) {
         return TraitementChaines::RemplacerTout(modele, numSoc, numContact, 0, numCV, 0);
@@ -42,7 +46,7 @@ void LierProcessus() {
     mail.Sujet = m.sujet;
     mail.TexteBrut = m.texte;
     mail.HTML = m.html;
-    return ModEmails::EnvoyerMail(mail);
+    return Systeme::Afficher(ModEmails::EnvoyerMail(mail));
   });
   ModProcessus::EcrireLogUtilisateurs.Lier(
       [](const QString &texte) { FormBasDePage::EcrireLog(texte); });

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include "common/avis.h"
 #include "common/ecrans.h"
 #include "common/fenetres.h"
 #include "common/message.h"
@@ -287,6 +288,7 @@ void MenuSysteme::ImporterCartesVisite() {
   // The files are read on a worker; the cards are written here once they are read.
   FormBasDePage::AfficherInfo(QStringLiteral("Lecture des cartes de visite en cours..."));
   ImportVCard::LireEnFond(chemins, qApp, [](const QList<ImportVCard::Lecture> &lectures) {
-    FormBasDePage::AfficherInfo(ImportVCard::ImporterLectures(lectures));
+    FormBasDePage::AfficherInfo(
+        ImportVCard::ImporterLectures(lectures, Systeme::AnnonceParMessage()));
   });
 }

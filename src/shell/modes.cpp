@@ -7,6 +7,7 @@
 #include <QTextStream>
 
 #include "candidates/formcv.h"
+#include "common/avis.h"
 #include "common/compterendu.h"
 #include "common/conversions.h"
 #include "common/ecrans.h"
@@ -316,6 +317,7 @@ AssistImport::Resultat ExecuterDocument(const QString &chemin) {
   // The assistant's own start: the files source, no file-name hint.
   AssistImport::Contexte contexte;
   contexte.SourceChoisie = 0;
+  contexte.Message = Systeme::AnnonceParMessage();
   const std::function<void()> integrer = [&] {
     r = AssistImport::IntegrerFichierCV(chemin, contexte);
   };

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QScreen>
 
+#include "common/avis.h"
 #include "common/ecrans.h"
 #include "common/fenetres.h"
 #include "common/message.h"
@@ -179,6 +180,7 @@ void FormSynchronisation::passe(Synchronisation::Sens sens, bool liensSeuls) {
   if (sablier) QApplication::setOverrideCursor(Qt::WaitCursor);
   m_dernier = Synchronisation::SynchroniserBases(p, r);
   if (sablier) QApplication::restoreOverrideCursor();
+  Systeme::Afficher(m_dernier.avis);
   if (m_dernier.fin != Synchronisation::Fin::SansDroit &&
       m_dernier.fin != Synchronisation::Fin::Refusee)
     DerniereSynchro->setText(m_dernier.jours);

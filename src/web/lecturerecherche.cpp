@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <cmath>
 
+#include "common/avis.h"
 #include "common/chaines.h"
 #include "common/conversions.h"
 #include "common/ecrans.h"
@@ -188,6 +189,7 @@ qint64 ImporterCVWeb() {
   e.TexteCVWeb.replace(QStringLiteral("&#XE9;"), QStringLiteral("E"));
 
   AssistImport::Contexte ctx;  // a text without source file
+  ctx.Message = Systeme::AnnonceParMessage();
   const AssistImport::Resultat r = AssistImport::AnalyseCV(e.TexteCVWeb, true, ctx);
   if (!r.Statut.startsWith(QStringLiteral("Créé"))) return 0;
   const qint64 num =

@@ -19,6 +19,7 @@
 #include "campaigns/ecranscampagnes.h"
 #include "campaigns/formmailing.h"
 #include "campaigns/reglescampagne.h"
+#include "common/avis.h"
 #include "common/ecrans.h"
 #include "common/horloge.h"
 #include "common/message.h"
@@ -337,7 +338,7 @@ class TstFormMailing : public QObject {
     int envois = 0;
     bool relanceRefusee = false;
     FormMailing::envoi() = [&](const ModEmails::Mail &m) {
-      const bool ok = ModEmails::EnvoyerMail(m);
+      const bool ok = Systeme::Afficher(ModEmails::EnvoyerMail(m));
       if (++envois == 1) {
         relanceRefusee = !f->ImageStart->isEnabled() && !f->ImageSave->isEnabled() &&
                          !f->TreeView1->isEnabled() && f->ImageStop->isEnabled() &&

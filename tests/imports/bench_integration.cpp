@@ -153,7 +153,7 @@ void integrer(benchmark::State &state, bool (*garder)(int)) {
     const qint64 avant = candidats(), indexAvant = tailleIndex();
     compteur.reprendre();
     state.ResumeTiming();
-    const int analyses = AssistImport::IntegrationCVpourSynchro();
+    const int analyses = AssistImport::IntegrationCVpourSynchro({});
     state.PauseTiming();
     compteur.suspendre();
     fichiers += n;

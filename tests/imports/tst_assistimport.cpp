@@ -7,9 +7,11 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+#include "common/avis.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
 #include "common/journal.h"
+#include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "cvanalysis/corpuscv.h"
@@ -444,6 +446,19 @@ class TstAssistImport : public QObject {
     QCOMPARE(cv.value(u"Nom"_qs).toString(), u"AUTRENOM"_qs);
     QCOMPARE(cv.value(u"CP"_qs).toString(), u"75011"_qs);
     QCOMPARE(Sql::valeur(u"SELECT Email FROM Contacts"_qs).toString(), u"autre@exemple.org"_qs);
+
+    // The same entry again in an "Import" copy: a duplicate, told through the context's
+    // message, never by the engine itself.
+    QStringList dits;
+    ctx.Message = [&dits](const QString &t) { dits << t; };
+    principale().Argument = u"Import"_qs;
+    Systeme::RepondeurEnregistreur messages;
+    const Resultat r2 = AssistImport::AnalyseCV(CorpusCV::lire(u"cv04.txt"_qs), false, ctx);
+    principale().Argument.clear();
+    QCOMPARE(r2.Statut, u"Ignoré, déjà présent"_qs);
+    QCOMPARE(dits, QStringList{u"CV déjà présent dans la base"_qs});
+    QCOMPARE(messages.nombre(), 0);
+    QCOMPARE(compte(u"CV"_qs), 1);
   }
 
   // The same CV twice: a duplicate; a week later it also leaves a "(DBL)" copy; a deleted CV
@@ -828,7 +843,7 @@ class TstAssistImport : public QObject {
     QFETCH(Moteur, moteur);
     BaseDeTest base(moteur);
     QVERIFY2(base.ouverte(), base.erreur());
-    QCOMPARE(AssistImport::IntegrationCVpourSynchro(), 0);  // no queue folder yet
+    QCOMPARE(AssistImport::IntegrationCVpourSynchro({}), 0);  // no queue folder yet
     const QString file = AssistImport::DossierCVaIntegrer();
     QVERIFY(QDir().mkpath(file));
     QVERIFY(QFile::copy(fixture(u"cv05.pdf"_qs), file + u"/a.pdf"_qs));
@@ -839,7 +854,7 @@ class TstAssistImport : public QObject {
     // A .doc read by the word processor, as the copy does where it is installed.
     principale().vIsWordInstalled = ModLectureFic::VerifierWord() ? 1 : 0;
     QVERIFY(QFile::copy(fixture(u"documents/cv.doc"_qs), file + u"/f.doc"_qs));
-    QCOMPARE(AssistImport::IntegrationCVpourSynchro(), 3);
+    QCOMPARE(AssistImport::IntegrationCVpourSynchro({}), 3);
     principale().vIsWordInstalled = 0;
     QCOMPARE(QDir(file).entryList(QDir::Files, QDir::Name),
              (QStringList{u"c.txt"_qs, u"d.pdf.part"_qs}));

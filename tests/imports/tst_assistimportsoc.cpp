@@ -160,8 +160,11 @@ class TstAssistImportSoc : public QObject {
   void listeLimites() {
     QVERIFY2(ouvrirBase(), m_base->erreur());
     Systeme::RepondeurEnregistreur messages;
-    QVERIFY(ListeEmails::ImporterListeEmails(QString(), QString()).vide);
-    QCOMPARE(messages.textes().value(0), ListeEmails::MessageVide());
+    const ListeEmails::Resultat vide = ListeEmails::ImporterListeEmails(QString(), QString());
+    QVERIFY(vide.vide);
+    QVERIFY(!vide.avis.ok);
+    QCOMPARE(vide.avis.message, ListeEmails::MessageVide());
+    QCOMPARE(messages.nombre(), 0);  // the assistant shows it
     // The warning starts above 64,000 characters.
     ListeEmails::Resultat r =
         ListeEmails::ImporterListeEmails(QString(ListeEmails::TailleMax, u'x'), QString());

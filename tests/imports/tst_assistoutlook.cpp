@@ -70,7 +70,7 @@ class TstAssistOutlook : public QObject {
     QVERIFY2(m_base->ouverte(), m_base->erreur());
     // The Outlook sources as the program binds them at start-up.
     AssistImportSoc::ImporterOutlook.Lier([](QString &d, const AssistImportSoc::SuiviOutlook &s) {
-      ContactsOutlook::ImporterOutlook(d, s);
+      return ContactsOutlook::ImporterOutlook(d, s).avis;
     });
     AssistImportSoc::LireMailsOutlook.Lier(
         [](int jours, const QString &dossier, const AssistImportSoc::SuiviOutlook &s) {

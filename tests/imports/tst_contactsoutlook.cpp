@@ -85,7 +85,9 @@ class TstContactsOutlook : public QObject {
     QVERIFY(r.lu);
     QCOMPARE(r.elements, 2);  // the sub-folder is another contacts folder
     QCOMPARE(r.echecs, 0);
-    QCOMPARE(messages.dernier(), u"Traitement terminé"_qs);
+    QVERIFY(r.avis.ok);
+    QCOMPARE(r.avis.message, u"Traitement terminé"_qs);
+    QCOMPARE(messages.nombre(), 0);  // the assistant shows it
 
     const QVariantMap s =
         Sql::ligne(u"SELECT * FROM Societes WHERE RaisonSociale = ?"_qs, {u"ACME SA"_qs});
@@ -297,19 +299,26 @@ class TstContactsOutlook : public QObject {
     Systeme::RepondeurEnregistreur messages;
     QVERIFY(Parametres::FixerValeur(Outlook::CleReglage(), QString()));
     QString dossier = u"Contacts"_qs;
-    QVERIFY(!ContactsOutlook::ImporterOutlook(dossier, {}).lu);
-    QCOMPARE(messages.dernier(), attendu);
+    QStringList dits;
+    auto importer = [&dossier, &dits] {
+      const ContactsOutlook::Resultat r = ContactsOutlook::ImporterOutlook(dossier, {});
+      if (!r.avis.ok) dits << r.avis.message;
+      return r;
+    };
+    QVERIFY(!importer().lu);
+    QCOMPARE(dits, QStringList{attendu});
     QVERIFY(dossier.isEmpty());
 
     QVERIFY(
         Parametres::FixerValeur(Outlook::CleReglage(), Support::fixture(u"mailfolder-contacts"_qs)));
     ContactsOutlook::DefinirChoixDossier([](const QString &) { return QString(); });
-    QVERIFY(!ContactsOutlook::ImporterOutlook(dossier, {}).lu);
+    QVERIFY(!importer().lu);
     const QString dehors = QDir::tempPath();
     ContactsOutlook::DefinirChoixDossier([dehors](const QString &) { return dehors; });
-    QVERIFY(!ContactsOutlook::ImporterOutlook(dossier, {}).lu);
-    QCOMPARE(messages.nombre(), 3);
-    QCOMPARE(messages.dernier(), attendu);
+    QVERIFY(!importer().lu);
+    QCOMPARE(dits.size(), 3);
+    QCOMPARE(dits.last(), attendu);
+    QCOMPARE(messages.nombre(), 0);
     QCOMPARE(contactsOutlookTest_compte(u"Societes"_qs), 0);
     QCOMPARE(contactsOutlookTest_compte(u"Contacts"_qs), 0);
   }

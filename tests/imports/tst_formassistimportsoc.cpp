@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "common/avis.h"
 #include "common/ecrans.h"
 #include "common/editions.h"
 #include "common/message.h"
@@ -418,6 +419,7 @@ class TstFormAssistImportSoc : public QObject {
           cliquer(f->BoutonZel4);  // the user stops the import between two contacts
           arretVu = suivi.Arret();
           suivi.Progression(100);
+          return Systeme::Avis::Reussite();
         });
     f->setSourceCV(3);
     cliquer(f->BoutonZel2);

@@ -111,7 +111,7 @@ class TstMailsCandidats : public QObject {
     const qint64 m3 = Sql::inserer(
         u"Messages"_qs,
         {{u"Sujet"_qs, u"Perdu"_qs}, {u"Contenu"_qs, u"x"_qs}, {u"Type"_qs, u"CAND"_qs}});
-    QCOMPARE(IntegrationCVparEmail(), 2);
+    QCOMPARE(IntegrationCVparEmail({}), 2);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM CV"_qs), 1);
     const QVariantMap cv = Sql::ligne(u"SELECT Num, NumSoc, Nom, StatutCV FROM CV"_qs);
     QCOMPARE(cv.value(u"Nom"_qs).toString(), u"QUINTARD"_qs);
@@ -140,7 +140,7 @@ class TstMailsCandidats : public QObject {
 
     // Put back to "CAND": marked again, nothing analysed twice, no second link.
     Sql::executer(u"UPDATE Messages SET Type = 'CAND' WHERE Num = ?"_qs, {m1});
-    QCOMPARE(IntegrationCVparEmail(), 1);
+    QCOMPARE(IntegrationCVparEmail({}), 1);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Evenements WHERE Detail LIKE 'Réception Email%'"_qs), 1);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM CVAO"_qs), 1);
   }
@@ -152,7 +152,7 @@ class TstMailsCandidats : public QObject {
     QVERIFY2(base.ouverte(), base.erreur());
     offre(u"AO 12"_qs, u"En cours"_qs, 10);
     mail(u"Candidature spontanée"_qs, u"Voir AO 12"_qs, {docx()});
-    QCOMPARE(IntegrationCVparEmail(), 1);
+    QCOMPARE(IntegrationCVparEmail({}), 1);
     QCOMPARE(Sql::valeur(u"SELECT StatutCV FROM CV"_qs).toString(),
              u"Brouillon - Cand. spontanées"_qs);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM CVAO"_qs), 0);
@@ -177,7 +177,7 @@ class TstMailsCandidats : public QObject {
                                          {u"Utilisateur"_qs, u"testeur"_qs},
                                          {u"NomDocument"_qs, u"photo.jpg"_qs},
                                          {u"Contenu"_qs, QByteArray(300, 'j')}}) > 0);
-    QCOMPARE(IntegrationCVparEmailAdo(), 1);
+    QCOMPARE(IntegrationCVparEmailAdo({}), 1);
     QCOMPARE(Sql::valeur(u"SELECT Nom FROM CV"_qs).toString(), u"QUINTARD"_qs);
     const QString contenu =
         Sql::valeur(u"SELECT Contenu FROM Messages WHERE Num = ?"_qs, {m}).toString();

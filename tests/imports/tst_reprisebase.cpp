@@ -43,9 +43,10 @@ QString lireFichier(const QString &chemin) {
   return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-// A result list and a label in memory, with a stop flag.
+// A result list, a label and the messages told in memory, with a stop flag.
 struct Assistant {
   QStringList lignes;
+  QStringList messages;
   QString libelle;
   int premiere = -1;
   std::function<bool()> arret = [] { return false; };
@@ -57,6 +58,7 @@ struct Assistant {
     s.PremiereLigne = [this](int n) { premiere = n; };
     s.ViderLignes = [this] { lignes.clear(); };
     s.Arret = [this] { return arret(); };
+    s.Message = [this](const QString &t) { messages << t; };
     return s;
   }
 };
@@ -314,7 +316,9 @@ class TstRepriseBase : public QObject {
     p.Options[OptionAffectations] = true;
     p.Options[OptionModeles] = true;
     QCOMPARE(RepriseZel(p, a.suivi()), Fin::ArretContrats);
-    QCOMPARE(messages.nombre(), 1);
+    QCOMPARE(a.messages,
+             QStringList{u"La table Contrat de la base précédente ne peut pas être lue."_qs});
+    QCOMPARE(messages.nombre(), 0);  // the assistant shows it
     QCOMPARE(a.libelle, u"Reprise Contrats aff "_qs);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Modeles"_qs), 0);
   }
@@ -476,7 +480,8 @@ class TstRepriseBase : public QObject {
     f.close();
     p.CheminZel = faux;
     QCOMPARE(RepriseZel(p, a.suivi()), Fin::BaseIllisible);
-    QCOMPARE(messages.textes(), QStringList{u"Problème d'accès à la base"_qs});
+    QCOMPARE(a.messages, QStringList{u"Problème d'accès à la base"_qs});
+    QCOMPARE(messages.nombre(), 0);
     QVERIFY(!QDir(principale().Chemin + u"/PJ/S1"_qs).exists());
 
     // The settings file is a folder here: it cannot be read.
@@ -484,7 +489,8 @@ class TstRepriseBase : public QObject {
     QVERIFY(QFile::remove(param));
     QVERIFY(QDir().mkpath(param));
     QCOMPARE(RepriseZel(complet(), a.suivi()), Fin::ParametresIllisibles);
-    QCOMPARE(messages.dernier(), u"Problème d'accès au fichier des paramètres."_qs);
+    QCOMPARE(a.messages.last(), u"Problème d'accès au fichier des paramètres."_qs);
+    QCOMPARE(messages.nombre(), 0);
     QVERIFY(!principale().Terminer);
     for (const QString &t :
          {u"CV"_qs, u"Societes"_qs, u"Contacts"_qs, u"Evenements"_qs, u"AO"_qs, u"Modeles"_qs})

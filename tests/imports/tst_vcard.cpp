@@ -12,6 +12,7 @@
 #include <QtTest>
 #include <algorithm>
 
+#include "common/avis.h"
 #include "common/horloge.h"
 #include "common/journal.h"
 #include "common/message.h"
@@ -619,7 +620,7 @@ class TstVCard : public QObject {
     const QString carnet = copier(u"carnet-30.vcf"_qs);
     const QString texte = ecrire(u"texte.vcf"_qs, "Ceci n'est pas une carte.\n");
     const QString absent = m_dossier + u"/absent.vcf"_qs;
-    QCOMPARE(ImportVCard::ImporterFichiers({carnet, texte, absent}),
+    QCOMPARE(ImportVCard::ImporterFichiers({carnet, texte, absent}, Systeme::AnnonceParMessage()),
              u"2 carte(s) de visite intégrée(s), 0 déjà connue(s)"_qs);
     QCOMPARE(repondeur.nombre(), 1);
     QCOMPARE(repondeur.questions(), QList<bool>{false});
@@ -629,7 +630,7 @@ class TstVCard : public QObject {
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 2);
     // Chosen twice, the same cards are known the second time; no file failed.
     repondeur.vider();
-    QCOMPARE(ImportVCard::ImporterFichiers({carnet, carnet}),
+    QCOMPARE(ImportVCard::ImporterFichiers({carnet, carnet}, Systeme::AnnonceParMessage()),
              u"0 carte(s) de visite intégrée(s), 4 déjà connue(s)"_qs);
     QCOMPARE(repondeur.nombre(), 0);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 2);
@@ -660,7 +661,7 @@ class TstVCard : public QObject {
                      u"'Nom700' BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"_qs),
         qPrintable(q.lastError().text()));
     Systeme::RepondeurEnregistreur repondeur;
-    QCOMPARE(ImportVCard::ImporterFichiers({chemin}),
+    QCOMPARE(ImportVCard::ImporterFichiers({chemin}, Systeme::AnnonceParMessage()),
              u"500 carte(s) de visite intégrée(s), 0 déjà connue(s)"_qs);
     QCOMPARE(repondeur.nombre(), 1);
     QVERIFY2(repondeur.dernier().endsWith(
@@ -678,7 +679,7 @@ class TstVCard : public QObject {
              0);
     // Tried again once the disk has room, the file adds the cards that were missing.
     repondeur.vider();
-    QCOMPARE(ImportVCard::ImporterFichiers({chemin}),
+    QCOMPARE(ImportVCard::ImporterFichiers({chemin}, Systeme::AnnonceParMessage()),
              u"700 carte(s) de visite intégrée(s), 500 déjà connue(s)"_qs);
     QCOMPARE(repondeur.nombre(), 0);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts"_qs), 1200);

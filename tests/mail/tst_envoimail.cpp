@@ -8,8 +8,11 @@
 #include <QDir>
 #include <QFile>
 #include <QTcpServer>
+#include <QWidget>
 #include <QtTest>
 
+#include "common/avis.h"
+#include "common/ecrans.h"
 #include "common/horloge.h"
 #include "common/journal.h"
 #include "common/message.h"
@@ -274,8 +277,10 @@ class TstEnvoiMail : public QObject {
     m.Sujet = QStringLiteral("Sujet");
     m.TexteBrut = QStringLiteral("Bonjour");
     m.HTML = QStringLiteral("Bonjour");
-    const bool envoye = EnvoyerMail(m);
+    const Systeme::Avis envoi = EnvoyerMail(m);
+    const bool envoye = envoi.ok;
     QCOMPARE(envoye, !chemin.isEmpty());
+    QCOMPARE(boites.nombre(), 0);  // the caller shows the message
     if (chemin == QLatin1String("client")) {
       QTRY_COMPARE(nombreAppels(args), 1);
       QVERIFY(argumentsEnregistres(args).contains(QStringLiteral("dest@localhost")) ||
@@ -294,11 +299,9 @@ class TstEnvoiMail : public QObject {
     }
     if (message == QLatin1String("Email incorrect")) {
       QVERIFY(m_statuts.contains(message));
-      QCOMPARE(boites.nombre(), 0);
-    } else if (!message.isEmpty()) {
-      QCOMPARE(boites.textes(), QStringList{message});
+      QCOMPARE(envoi.message, QString());
     } else {
-      QCOMPARE(boites.nombre(), 0);
+      QCOMPARE(envoi.message, message);
     }
     // The interactive copy tells the start and the end on the status line.
     if (message.isEmpty() || message == QLatin1String("Email incorrect")) {
@@ -336,7 +339,9 @@ class TstEnvoiMail : public QObject {
     m.Destinataire = QStringLiteral("dest@exemple.fr");
     // Cancelled: false, no message, nothing kept.
     Systeme::RepondeurEnregistreur boites;
-    QVERIFY(!EnvoyerMail(m));
+    const Systeme::Avis annule = EnvoyerMail(m);
+    QVERIFY(!annule.ok);
+    QCOMPARE(annule.message, QString());
     QCOMPARE(boites.nombre(), 0);
     QCOMPARE(Parametres::Valeur(QStringLiteral("MonEmail")), QString());
     // Answered: the address is the sender and the user's from now on.
@@ -624,7 +629,7 @@ class TstEnvoiMail : public QObject {
     m.Destinataire = serveur.adresse(QStringLiteral("toi"));
     m.Sujet = QStringLiteral("Chiffré");
     m.HTML = QStringLiteral("Bonjour");
-    const bool envoye = EnvoyerMail(m);
+    const bool envoye = EnvoyerMail(m).ok;
     QCOMPARE(envoye, erreur.isEmpty());
     if (erreur.isEmpty()) {
       QCOMPARE(serveur.messagesRecus().size(), 1);
@@ -720,8 +725,10 @@ class TstEnvoiMail : public QObject {
                .arg(serveur.port())
                .toUtf8());
     Systeme::RepondeurEnregistreur boites;
-    QVERIFY(!EnvoyerMail(m));
-    QCOMPARE(boites.textes(), QStringList{QStringLiteral("Vérifier l'adresse du serveur SMTP.")});
+    const Systeme::Avis envoi = EnvoyerMail(m);
+    QVERIFY(!envoi.ok);
+    QCOMPARE(envoi.message, QStringLiteral("Vérifier l'adresse du serveur SMTP."));
+    QCOMPARE(boites.nombre(), 0);
     QCOMPARE(Parametres::Valeur(QStringLiteral("UseSSL")), QStringLiteral("0"));
     QCOMPARE(serveur.messagesRecus().size(), 2);
   }
@@ -787,12 +794,13 @@ class TstEnvoiMail : public QObject {
     Mail m;
     m.Expediteur = QStringLiteral("moi@exemple.fr");
     m.Destinataire = QStringLiteral("a@exemple.fr");
-    QVERIFY(!EnvoyerMail(m));
-    QCOMPARE(boites.nombre(), 1);
-    QVERIFY2(boites.dernier().startsWith(QStringLiteral("Error 429 (")) &&
-                 boites.dernier().endsWith(
+    const Systeme::Avis envoi = EnvoyerMail(m);
+    QVERIFY(!envoi.ok);
+    QCOMPARE(boites.nombre(), 0);
+    QVERIFY2(envoi.message.startsWith(QStringLiteral("Error 429 (")) &&
+                 envoi.message.endsWith(
                      QStringLiteral(") in Sub EnvoyerParOutlook of Module ModEmails")),
-             qPrintable(boites.dernier()));
+             qPrintable(envoi.message));
   }
 
   // --- the desktop mail client -------------------------------------------------------------
@@ -824,8 +832,18 @@ class TstEnvoiMail : public QObject {
     QCOMPARE(nombreAppels(args), 1);
     // No client at all: false, told to the log.
     qputenv("PATH", m_env->nouveauDossier(QStringLiteral("vide")).toUtf8());
-    QVERIFY(!EnvoyerMail(m));
+    const Systeme::Avis sansClient = EnvoyerMail(m);
+    QVERIFY(!sansClient.ok);
+    QCOMPARE(sansClient.message, QString());
     QVERIFY(DerniereErreur().contains(QStringLiteral("xdg-email")));
+    // The same while the composer is shown: its user is to be told why.
+    Ecrans::Enregistrer(QStringLiteral("FormEnvoiMail"), [] { return new QWidget; });
+    Ecrans::Obtenir(QStringLiteral("FormEnvoiMail"))->show();
+    const Systeme::Avis composeur = EnvoyerMail(m);
+    Ecrans::DechargerTout();
+    QVERIFY(!composeur.ok);
+    QCOMPARE(composeur.message, DerniereErreur());
+    QVERIFY(composeur.message.contains(QStringLiteral("xdg-email")));
   }
 
   void texteDuClient_data() {

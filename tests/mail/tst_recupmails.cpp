@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QtTest>
 
+#include "common/avis.h"
 #include "common/ecrans.h"
 #include "common/horloge.h"
 #include "common/journal.h"
@@ -383,10 +384,12 @@ class TstRecupMails : public QObject {
     const QString mauvais = QStringLiteral("Mauvais-Secret-%1").arg(boite.utilisateur());
     Parametres::FixerValeur(QStringLiteral("MotDePasse"), mauvais);
     Systeme::RepondeurEnregistreur messages;
-    QCOMPARE(int(lire().fin), int(FinLecture::Session));
-    QCOMPARE(messages.textes(),
-             QStringList{QStringLiteral(
-                 "Erreur de l'exécution de la tâche : Ouverture session POP3 (2).")});
+    const BilanLecture refus = lire();
+    QCOMPARE(int(refus.fin), int(FinLecture::Session));
+    QVERIFY(!refus.avis.ok);
+    QCOMPARE(refus.avis.message,
+             QStringLiteral("Erreur de l'exécution de la tâche : Ouverture session POP3 (2)."));
+    QCOMPARE(messages.nombre(), 0);  // the caller shows it
     QVERIFY(!QFileInfo::exists(RecupMails::FichierSession(cle(boite))));
     QCOMPARE(sujetsStockes(), QStringList());
     const QString erreurs = contenu(Systeme::FichierLogErreurs(Horloge::aujourdhui()));
@@ -416,7 +419,11 @@ class TstRecupMails : public QObject {
     Parametres::FixerValeur(QStringLiteral("MotDePasse"), QStringLiteral("faux"));
     Parametres::FixerValeur(QStringLiteral("PorPOP"), QString::number(boite.port()));
     QVERIFY(boite.deposer(mail(QStringLiteral("Autre"), ilYa(0, QTime(9, 30)))));
-    QCOMPARE(int(lire().fin), int(FinLecture::Session));
+    const BilanLecture refus = lire();
+    QCOMPARE(int(refus.fin), int(FinLecture::Session));
+    QVERIFY(refus.avis.message.endsWith(QStringLiteral("Ouverture session POP3 (2).")));
+    // Shown as the "Auto" copy's binding shows it: to the error log, waiting for nobody.
+    QVERIFY(!Systeme::Afficher(refus.avis));
     QVERIFY(contenu(Systeme::FichierLogErreurs(Horloge::aujourdhui()))
                 .contains(QStringLiteral("Ouverture session POP3 (2).")));
   }
@@ -457,8 +464,10 @@ class TstRecupMails : public QObject {
     QVERIFY(boite.deposer(mail(QStringLiteral("Chiffré"), ilYa(0))));
     {
       Systeme::RepondeurEnregistreur messages;
-      QCOMPARE(int(lire().fin), int(FinLecture::Session));
-      QCOMPARE(messages.nombre(), 1);
+      const BilanLecture refus = lire();
+      QCOMPARE(int(refus.fin), int(FinLecture::Session));
+      QVERIFY(!refus.avis.message.isEmpty());
+      QCOMPARE(messages.nombre(), 0);
       QVERIFY(contenu(Systeme::FichierLogErreurs(Horloge::aujourdhui()))
                   .contains(QStringLiteral("certificat du serveur POP3")));
     }
@@ -496,9 +505,11 @@ class TstRecupMails : public QObject {
     // session is tried.
     {
       Systeme::RepondeurEnregistreur messages;
-      QCOMPARE(int(lire().fin), int(FinLecture::Tunnel));
-      QCOMPARE(messages.textes(), QStringList{RecupMails::RefusAdresseTunnel()});
-      QVERIFY(messages.textes().constFirst().contains(QStringLiteral("localhost")));
+      const BilanLecture refus = lire();
+      QCOMPARE(int(refus.fin), int(FinLecture::Tunnel));
+      QCOMPARE(refus.avis.message, RecupMails::RefusAdresseTunnel());
+      QVERIFY(refus.avis.message.contains(QStringLiteral("localhost")));
+      QCOMPARE(messages.nombre(), 0);
       QVERIFY(sujetsStockes().isEmpty());
     }
 
@@ -506,9 +517,10 @@ class TstRecupMails : public QObject {
     configurer(boite.port());
     {
       Systeme::RepondeurEnregistreur messages;
-      QCOMPARE(int(lire().fin), int(FinLecture::Tunnel));
-      QCOMPARE(messages.textes(),
-               QStringList{QStringLiteral("Vérifier les paramètres du serveur POP3.")});
+      const BilanLecture refus = lire();
+      QCOMPARE(int(refus.fin), int(FinLecture::Tunnel));
+      QCOMPARE(refus.avis.message, QStringLiteral("Vérifier les paramètres du serveur POP3."));
+      QCOMPARE(messages.nombre(), 0);
       QCOMPARE(Parametres::Valeur(QStringLiteral("POP3")), QStringLiteral("127.0.0.1"));
     }
 
@@ -660,6 +672,13 @@ class TstRecupMails : public QObject {
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT Origine FROM Messages WHERE Sujet LIKE 'R%ponse%'"))
                  .toString(),
              QStringLiteral("Manuel"));
+    // A session the server refuses: the window shows the run's message.
+    messages.vider();
+    Parametres::FixerValeur(QStringLiteral("MotDePasse"), QStringLiteral("Mauvais-Secret-42"));
+    QVERIFY(QMetaObject::invokeMethod(w, "LireMails"));
+    QCOMPARE(messages.textes(),
+             QStringList{QStringLiteral(
+                 "Erreur de l'exécution de la tâche : Ouverture session POP3 (2).")});
   }
 };
 

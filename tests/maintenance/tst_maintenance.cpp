@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+#include "common/avis.h"
 #include "common/horloge.h"
 #include "common/message.h"
 #include "common/principale.h"
@@ -209,23 +210,32 @@ class TstMaintenance : public QObject {
     Support::BaseDeTest base(Support::Moteur::SQLite);
     QVERIFY2(base.ouverte(), base.erreur());
     const qint64 s = societe({{"SiteWeb", "http://a.fr"}});
-    Systeme::RepondeurEnregistreur rep(2);
-    ModMaintenance::CommandeMaintenance();
-    QCOMPARE(rep.nombre(), 1);
-    QVERIFY(rep.questions().at(0));
+    Systeme::RepondeurEnregistreur rep;
+    QStringList questions;
+    bool oui = false;
+    const Systeme::Question confirmer = [&](const QString &texte) {
+      questions << texte;
+      return oui;
+    };
+    const Systeme::Avis refus = ModMaintenance::CommandeMaintenance(confirmer);
+    QVERIFY(!refus.ok);
+    QCOMPARE(refus.message, QString());
+    QCOMPARE(questions.size(), 1);
+    QVERIFY(questions.at(0).endsWith(QStringLiteral("Confirmez-vous ?")));
     QCOMPARE(valeur("SELECT SiteWeb FROM Societes WHERE Num = ?", {s}).toString(),
              QStringLiteral("http://a.fr"));
-    rep.repondre({1, 1});
-    ModMaintenance::CommandeMaintenance();
-    QCOMPARE(rep.dernier(), QStringLiteral("Opérations de maintenance terminées.\r\nDonnées "
-                                           "modifiées :\r\n- 1 site(s) web sans « http:// »"));
+    oui = true;
+    QCOMPARE(ModMaintenance::CommandeMaintenance(confirmer).message,
+             QStringLiteral("Opérations de maintenance terminées.\r\nDonnées "
+                            "modifiées :\r\n- 1 site(s) web sans « http:// »"));
     QCOMPARE(valeur("SELECT SiteWeb FROM Societes WHERE Num = ?", {s}).toString(),
              QStringLiteral("a.fr"));
     // Nothing left to change: it says so.
-    rep.repondre({1, 1});
-    ModMaintenance::CommandeMaintenance();
-    QCOMPARE(rep.dernier(), QStringLiteral("Opérations de maintenance terminées.\r\nAucune "
-                                           "donnée n'avait besoin d'être modifiée."));
+    QCOMPARE(ModMaintenance::CommandeMaintenance(confirmer).message,
+             QStringLiteral("Opérations de maintenance terminées.\r\nAucune "
+                            "donnée n'avait besoin d'être modifiée."));
+    QCOMPARE(questions.size(), 3);
+    QCOMPARE(rep.nombre(), 0);  // the settings window shows them
   }
 
   // A candidate's rows stand or fall together: a company that cannot be written leaves the

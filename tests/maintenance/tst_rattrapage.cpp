@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QtTest>
 
+#include "common/avis.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
 #include "common/journal.h"
@@ -12,8 +13,8 @@
 #include "data/piecesjointes.h"
 #include "data/sql.h"
 #include "maintenance/modmaintenance.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/environnement.h"
 
 namespace {
 
@@ -181,7 +182,13 @@ class TstRattrapage : public QObject {
     const qint64 m1 = contact(1, "Martin", "Luc", "0601"), m2 = contact(1, "Martin", "Luc", "0602");
     const qint64 s1 = contact(1, "Simon", "Eve"), s2 = contact(2, "Simon", "Eve");
     Systeme::RepondeurEnregistreur rep(2);
-    QCOMPARE(ModMaintenance::SupprimerDoublons(true), QString());  // no event at all
+    QStringList questions;
+    const Systeme::Question non = [&](const QString &t) {
+      questions << t;
+      return false;
+    };
+    QCOMPARE(ModMaintenance::SupprimerDoublons(non), QString());  // no event at all
+    QCOMPARE(questions.size(), 0);
     QCOMPARE(rep.nombre(), 0);
     auto present = [](qint64 n) {
       return compter("SELECT COUNT(*) FROM Contacts WHERE Num = ?", {n}) == 1;
@@ -213,8 +220,14 @@ class TstRattrapage : public QObject {
     const QDateTime sans(QDate(2030, 1, 1), QTime(0, 0));
     const qint64 t1 = evt(3, sans, "Relancer", "Léa"), t2 = evt(3, sans, "Relancer", "Léa");
     Systeme::RepondeurEnregistreur rep(2);
-    QCOMPARE(ModMaintenance::SupprimerDoublons(true),
+    QStringList questions;
+    const Systeme::Question non = [&](const QString &t) {
+      questions << t;
+      return false;
+    };
+    QCOMPARE(ModMaintenance::SupprimerDoublons(non),
              QStringLiteral("2 enregistrement(s) supprimé(s)"));
+    QCOMPARE(questions.size(), 0);
     QCOMPARE(rep.nombre(), 0);
     auto present = [](qint64 n) {
       return compter("SELECT COUNT(*) FROM Evenements WHERE Num = ?", {n}) == 1;
@@ -244,15 +257,21 @@ class TstRattrapage : public QObject {
     const qint64 u1 = evt(vieux, "Visite", "Léa"), u2 = evt(vieux.addSecs(600), "Visite", "Max");
     const qint64 l1 = evt(vieux.addDays(1), long1, "Léa"), l2 = evt(vieux.addDays(1), long2, "Léa");
     Systeme::RepondeurEnregistreur rep(2);
-    QCOMPARE(ModMaintenance::SupprimerDoublons(false), QString());
-    QCOMPARE(rep.nombre(), 0);
-    QCOMPARE(ModMaintenance::SupprimerDoublons(true), QString());
-    QCOMPARE(rep.nombre(), 1);
-    QVERIFY(rep.dernier().startsWith("Aucun doublon sur les 30 derniers jours"));
+    QStringList questions;
+    bool oui = false;
+    const Systeme::Question etendre = [&](const QString &t) {
+      questions << t;
+      return oui;
+    };
+    QCOMPARE(ModMaintenance::SupprimerDoublons({}), QString());  // nobody to ask
+    QCOMPARE(ModMaintenance::SupprimerDoublons(etendre), QString());
+    QCOMPARE(questions.size(), 1);
+    QVERIFY(questions.last().startsWith("Aucun doublon sur les 30 derniers jours"));
     QCOMPARE(compter("SELECT COUNT(*) FROM Evenements"), 5);
-    rep.repondre({1});
-    QCOMPARE(ModMaintenance::SupprimerDoublons(true),
+    oui = true;
+    QCOMPARE(ModMaintenance::SupprimerDoublons(etendre),
              QStringLiteral("2 enregistrement(s) supprimé(s)"));
+    QCOMPARE(rep.nombre(), 0);
     auto present = [](qint64 n) {
       return compter("SELECT COUNT(*) FROM Evenements WHERE Num = ?", {n}) == 1;
     };
@@ -269,33 +288,48 @@ class TstRattrapage : public QObject {
     const qint64 x = prive("X"), y = prive("Y");
     candidat(y, "Lefebvre", cv);
     QVERIFY(ecrire(x, cv, "b"));
-    Systeme::RepondeurEnregistreur rep(2);
-    ModMaintenance::CommandeRattrapagePJ(true);
-    QCOMPARE(rep.dernier(), QStringLiteral("Cette opération effectue un réafectation des "
-                                           "documents aux candidats (Mode rapide)"));
-    ModMaintenance::CommandeRattrapagePJ(false);
+    QStringList questions;
+    bool oui = false;
+    const Systeme::Question confirmer = [&](const QString &t) {
+      questions << t;
+      return oui;
+    };
+    QVERIFY(!ModMaintenance::CommandeRattrapagePJ(true, confirmer));
+    QCOMPARE(questions.last(), QStringLiteral("Cette opération effectue un réafectation des "
+                                              "documents aux candidats (Mode rapide)"));
+    QVERIFY(!ModMaintenance::CommandeRattrapagePJ(false, confirmer));
     QCOMPARE(
-        rep.dernier(),
+        questions.last(),
         QStringLiteral("Cette opération effectue un réafectation des documents aux candidats"));
     QCOMPARE(lire(y, cv), QByteArray("<absent>"));
-    rep.repondre({1});
-    ModMaintenance::CommandeRattrapagePJ(false);  // normal mode: the only file is copied
+    oui = true;
+    // normal mode: the only file is copied
+    QVERIFY(ModMaintenance::CommandeRattrapagePJ(false, confirmer));
     QCOMPARE(lire(y, cv), QByteArray("b"));
     QCOMPARE(lire(x, cv), QByteArray("b"));
   }
 
-  // The settings command shows the text that comes back, even an empty one.
+  // The settings command asks first and returns the text to show, even an empty one.
   void commande() {
     Support::Environnement env;
     Support::BaseDeTest base(Support::Moteur::SQLite);
     QVERIFY2(base.ouverte(), base.erreur());
-    Systeme::RepondeurEnregistreur rep(2);
-    ModMaintenance::CommandeDoublons();
-    QCOMPARE(rep.nombre(), 1);
-    rep.repondre({1});
-    ModMaintenance::CommandeDoublons();
-    QCOMPARE(rep.nombre(), 3);
-    QCOMPARE(rep.dernier(), QString());
+    Systeme::RepondeurEnregistreur rep;
+    QStringList questions;
+    bool oui = false;
+    const Systeme::Question confirmer = [&](const QString &t) {
+      questions << t;
+      return oui;
+    };
+    QVERIFY(!ModMaintenance::CommandeDoublons(confirmer).ok);
+    QCOMPARE(questions.size(), 1);
+    QVERIFY(questions.last().endsWith(QStringLiteral("Confirmez-vous son lancement ?")));
+    oui = true;
+    const Systeme::Avis fait = ModMaintenance::CommandeDoublons(confirmer);
+    QVERIFY(fait.ok);
+    QCOMPARE(fait.message, QString());
+    QCOMPARE(questions.size(), 2);
+    QCOMPARE(rep.nombre(), 0);
   }
 };
 

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "autrebase.h"
+#include "common/avis.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
 #include "common/journal.h"
@@ -408,7 +409,9 @@ class TstSynchronisation : public QObject {
     res = SynchroniserBases(parametres(seule.fichier()), r);
     QCOMPARE(int(res.fin), int(Fin::Interrompue));
     QCOMPARE(res.societes, 1);
-    QCOMPARE(rep.dernier(), QStringLiteral("Traitement interrompu"));
+    QVERIFY(!res.avis.ok);
+    QCOMPARE(res.avis.message, QStringLiteral("Traitement interrompu"));
+    QCOMPARE(rep.nombre(), 0);  // the window shows it
     QVERIFY(!infos.contains(QStringLiteral("Synchronisation terminée")));
   }
 

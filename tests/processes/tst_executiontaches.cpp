@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "bancprocessus.h"
+#include "common/avis.h"
 #include "common/ecrans.h"
 #include "common/fichiers.h"
 #include "common/message.h"
@@ -47,6 +48,11 @@ void reglerSmtp(const Support::ServeurSmtp &s) {
   BancProcessus::regler("PorSMTP", QString::number(s.port()));
   BancProcessus::regler("UseSSL", QStringLiteral("0"));
   BancProcessus::regler("CDOAuth", QStringLiteral("0"));
+}
+
+// A run whose question goes to the message box, as the program's binding gives it.
+BilanExecution executer() {
+  return ExecuterTaches(Systeme::QuestionParMessage());
 }
 
 }  // namespace
@@ -120,7 +126,7 @@ class TstExecutionTaches : public QObject {
     const qint64 apostrophe = b.evenement(e, le(0, 8), tache(5, QStringLiteral("Clients d'été")));
     const qint64 demain = b.evenement(a, le(1, 0), tache(5, QStringLiteral("Demain")));
 
-    const BilanExecution bilan = ExecuterTaches();
+    const BilanExecution bilan = executer();
     QCOMPARE(bilan.lignes, 7);
     QCOMPARE(bilan.executees, 4);
     QCOMPARE(b.detail(ancien), tache(5, QStringLiteral("Anciens")));
@@ -143,7 +149,7 @@ class TstExecutionTaches : public QObject {
     QCOMPARE(m_infos, attendu);
 
     // A second run finds nothing left to do.
-    QCOMPARE(ExecuterTaches().executees, 0);
+    QCOMPARE(executer().executees, 0);
   }
 
   // Mails from a template: "dest:" wins, the next row goes to its own company's contact; a
@@ -168,7 +174,7 @@ class TstExecutionTaches : public QObject {
     const qint64 r3 = b.evenement(a, le(0, 9), tache(4, QStringLiteral("Inconnu")));
     const qint64 r4 = b.evenement(-1, le(0, 9), tache(4, QStringLiteral("Relance")));
 
-    ExecuterTaches();
+    executer();
     const QList<Support::MessageRecu> recus = smtp.messagesRecus();
     QCOMPARE(recus.size(), 2);
     QCOMPARE(recus.at(0).destinataires, QStringList{autre});
@@ -233,7 +239,7 @@ class TstExecutionTaches : public QObject {
     const QString corps = QStringLiteral("<p>Bonjour #titre# #prenom# #nom#,</p>");
     b.modele(QStringLiteral("Offre"), QStringLiteral("0"), sujet, corps);
     const qint64 r = b.evenement(a, le(0, 9), tache(4, QStringLiteral("Offre")));
-    ExecuterTaches();
+    executer();
     QCOMPARE(b.detail(r), tache(4, QStringLiteral("Offre")) + Fait);
     const QList<Support::MessageRecu> recus = smtp.messagesRecus();
     QCOMPARE(recus.size(), 1);
@@ -270,25 +276,34 @@ class TstExecutionTaches : public QObject {
     const qint64 r1 = b.evenement(a, le(0, 9), tache(4, QStringLiteral("Relance")));
     const qint64 r2 = b.evenement(a, le(0, 9), tache(5, QStringLiteral("Clients")));
 
-    Systeme::RepondeurEnregistreur repondeur(2);
-    BilanExecution bilan = ExecuterTaches();
+    Systeme::RepondeurEnregistreur repondeur;
+    QStringList questions;
+    bool reponse = false;
+    const Systeme::Question poursuivre = [&](const QString &texte) {
+      questions << texte;
+      return reponse;
+    };
+    BilanExecution bilan = ExecuterTaches(poursuivre);
     QVERIFY(bilan.interrompu);
-    QCOMPARE(repondeur.textes(), QStringList{QStringLiteral("Poursuivre le processus ?")});
+    QCOMPARE(questions, QStringList{QStringLiteral("Poursuivre le processus ?")});
+    QCOMPARE(repondeur.nombre(), 0);  // the run itself shows nothing
     QCOMPARE(b.detail(r1), tache(4, QStringLiteral("Relance")));
     QCOMPARE(b.detail(r2), tache(5, QStringLiteral("Clients")));
 
-    repondeur.vider();
-    repondeur.repondre({1});
-    bilan = ExecuterTaches();
+    questions.clear();
+    reponse = true;
+    bilan = ExecuterTaches(poursuivre);
     QVERIFY(!bilan.interrompu);
+    QCOMPARE(questions.size(), 1);
     QCOMPARE(b.detail(r1), tache(4, QStringLiteral("Relance")) + Erreur);
     QCOMPARE(b.detail(r2), tache(5, QStringLiteral("Clients")) + Fait);
 
     // The "Auto" copy asks nothing.
     principale().Argument = QStringLiteral("Auto");
-    repondeur.vider();
+    questions.clear();
     const qint64 r3 = b.evenement(a, le(0, 9), tache(4, QStringLiteral("Relance")));
-    ExecuterTaches();
+    ExecuterTaches(poursuivre);
+    QCOMPARE(questions.size(), 0);
     QCOMPARE(repondeur.nombre(), 0);
     QCOMPARE(b.detail(r3), tache(4, QStringLiteral("Relance")) + Erreur);
     QVERIFY(Systeme::LireFichier(Plateforme::DossierTemp() + QStringLiteral("/SuiviProcessVyn.txt"))
@@ -322,7 +337,7 @@ class TstExecutionTaches : public QObject {
     b.modele(QStringLiteral("Relance"), QStringLiteral("0"), QStringLiteral("S"),
              QStringLiteral("<p>x</p>"));
     const qint64 r = b.evenement(a, le(0, 9), tache(4, QStringLiteral("Relance")));
-    ExecuterTaches();
+    executer();
     qputenv("PATH", chemin);
     QCOMPARE(b.detail(r), tache(4, QStringLiteral("Relance")) + Erreur);
     QVERIFY(!QFileInfo::exists(temoin));
@@ -355,7 +370,7 @@ class TstExecutionTaches : public QObject {
     });
     const qint64 r1 = b.evenement(a, le(0, 9), tache(6, QStringLiteral("Lettre")));
     const qint64 r2 = b.evenement(a, le(0, 9), tache(6, QStringLiteral("Absente")));
-    ExecuterTaches();
+    executer();
     QCOMPARE(b.detail(r1), tache(6, QStringLiteral("Lettre")) + Fait);
     QCOMPARE(b.detail(r2), tache(6, QStringLiteral("Absente")));
     QFile f(pdf);
@@ -368,7 +383,7 @@ class TstExecutionTaches : public QObject {
 
     // Another company: no candidate of its own, so none is merged.
     const qint64 r3 = b.evenement(c, le(0, 9), tache(6, QStringLiteral("Lettre")));
-    ExecuterTaches();
+    executer();
     QCOMPARE(b.detail(r3), tache(6, QStringLiteral("Lettre")) + Fait);
     const QString page2 =
         Systeme::LireTexte(Plateforme::DossierTemp() + QStringLiteral("/TempOrvelle.html"));
@@ -379,7 +394,7 @@ class TstExecutionTaches : public QObject {
     // No printer: error, not done.
     DefinirImprimante([] { return std::unique_ptr<QPrinter>(); });
     const qint64 r4 = b.evenement(c, le(0, 9), tache(6, QStringLiteral("Lettre")));
-    ExecuterTaches();
+    executer();
     QCOMPARE(b.detail(r4), tache(6, QStringLiteral("Lettre")) + Erreur);
   }
 
@@ -408,10 +423,10 @@ class TstExecutionTaches : public QObject {
     int pendant = -1;
     EnvoyerMailTache.Lier([&](const MailTache &) {
       ++envois;
-      pendant = ExecuterTaches().executees;
+      pendant = executer().executees;
       return true;
     });
-    ExecuterTaches();
+    executer();
     QCOMPARE(b.detail(r1), recente);
     QCOMPARE(b.detail(r2), tache(5, QStringLiteral("Fidèles")) + Fait);
     QCOMPARE(b.categorie(a), QStringLiteral("Fidèles"));

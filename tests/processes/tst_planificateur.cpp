@@ -9,6 +9,7 @@
 #include "alerts/affichagealertes.h"
 #include "alerts/formpopupmail.h"
 #include "bancprocessus.h"
+#include "common/avis.h"
 #include "common/ecrans.h"
 #include "common/fichiers.h"
 #include "common/journal.h"
@@ -40,6 +41,12 @@ void reglerSmtp(const Support::ServeurSmtp &s) {
   BancProcessus::regler("PorSMTP", QString::number(s.port()));
   BancProcessus::regler("UseSSL", QStringLiteral("0"));
   BancProcessus::regler("CDOAuth", QStringLiteral("0"));
+}
+
+// A call whose question goes to the message box, as the program's binding gives it.
+BilanPlanification planifier(int declencheur, qint64 numSoc, qint64 numContact,
+                             const QString &valeur) {
+  return PlanifierProcessus(declencheur, numSoc, numContact, valeur, Systeme::QuestionParMessage());
 }
 
 }  // namespace
@@ -260,7 +267,7 @@ class TstPlanificateur : public QObject {
     principale().Perso.insert(QStringLiteral("WE"), weekEnd);
     const qint64 soc = b.societe(QStringLiteral("Durand SA"));
     b.processus(QStringLiteral("P"), declencheur, param, {tache});
-    const BilanPlanification bilan = PlanifierProcessus(declencheur, soc, 0, QString());
+    const BilanPlanification bilan = planifier(declencheur, soc, 0, QString());
     QCOMPARE(bilan.entetes.size(), 1);
     const QList<QVariantMap> r = b.evenements(soc);
     QCOMPARE(r.size(), 2);
@@ -301,14 +308,12 @@ class TstPlanificateur : public QObject {
     // Same description twice: counts as one.
     b.processus(QStringLiteral("relance l'été"), SaisieRapide, QStringLiteral("RDV"),
                 {QStringLiteral("4;3;Note;")});
-    QCOMPARE(PlanifierProcessus(SaisieRapide, soc, 0, QStringLiteral("RDV chez le client"))
-                 .entetes.size(),
+    QCOMPARE(planifier(SaisieRapide, soc, 0, QStringLiteral("RDV chez le client")).entetes.size(),
              3);
-    QCOMPARE(PlanifierProcessus(SaisieRapide, soc, 0, QStringLiteral("rdv demain")).entetes.size(),
-             0);
+    QCOMPARE(planifier(SaisieRapide, soc, 0, QStringLiteral("rdv demain")).entetes.size(), 0);
     // Another company is planned on its own.
     const qint64 autre = b.societe(QStringLiteral("Martin"));
-    QCOMPARE(PlanifierProcessus(SaisieRapide, autre, 0, QStringLiteral("rdv")).entetes.size(), 3);
+    QCOMPARE(planifier(SaisieRapide, autre, 0, QStringLiteral("rdv")).entetes.size(), 3);
   }
 
   // The first four day offsets adding up below zero plan nothing, except for triggers 0 and 4.
@@ -318,8 +323,8 @@ class TstPlanificateur : public QObject {
     const qint64 soc = b.societe(QStringLiteral("Durand SA"));
     b.processus(QStringLiteral("Négatif"), AppelIdentifie, QString(), {QStringLiteral("-2;3;N;")});
     b.processus(QStringLiteral("Mail"), ReceptionEmail, QString(), {QStringLiteral("-2;3;N;")});
-    QVERIFY(PlanifierProcessus(AppelIdentifie, soc, 0, QString()).entetes.isEmpty());
-    QCOMPARE(PlanifierProcessus(ReceptionEmail, soc, 0, QStringLiteral("Sujet")).entetes.size(), 1);
+    QVERIFY(planifier(AppelIdentifie, soc, 0, QString()).entetes.isEmpty());
+    QCOMPARE(planifier(ReceptionEmail, soc, 0, QStringLiteral("Sujet")).entetes.size(), 1);
   }
 
   // "Annuler" in the alert window ends the call: nothing is written for that process nor for
@@ -340,14 +345,14 @@ class TstPlanificateur : public QObject {
       vus << f->De() << f->ListeTaches->item(0)->text();
       f->Annuler_Click();
     });
-    BilanPlanification bilan = PlanifierProcessus(AppelIdentifie, soc, 0, QString());
+    BilanPlanification bilan = planifier(AppelIdentifie, soc, 0, QString());
     QVERIFY(bilan.refuse);
     QCOMPARE(vus, QStringList({QStringLiteral("Processus automatique soumis à confirmation"),
                                QStringLiteral("J+1, Création d'une tâche de rappel Rappel")}));
     QCOMPARE(b.evenements(soc).size(), 0);
 
     QTimer::singleShot(0, this, [] { FormPopupMail::Instance()->Valider_Click(); });
-    bilan = PlanifierProcessus(AppelIdentifie, soc, 0, QString());
+    bilan = planifier(AppelIdentifie, soc, 0, QString());
     QVERIFY(!bilan.refuse);
     QCOMPARE(bilan.entetes.size(), 2);
     QCOMPARE(b.evenements(soc).size(), 4);
@@ -366,7 +371,7 @@ class TstPlanificateur : public QObject {
     b.processus(QStringLiteral("Direct"), ReceptionEmail, QStringLiteral("devis"),
                 {QStringLiteral("1;3;Rappel;")});
     const BilanPlanification bilan =
-        PlanifierProcessus(ReceptionEmail, soc, 3, QStringLiteral("Votre devis"));
+        planifier(ReceptionEmail, soc, 3, QStringLiteral("Votre devis"));
     QCOMPARE(bilan.entetes.size(), 1);
     QVERIFY(b.detail(bilan.entetes.first()).contains(QStringLiteral(") Direct\r\n")));
     QVERIFY(Systeme::LireFichier(Systeme::FichierLogErreurs(Lundi))
@@ -394,7 +399,7 @@ class TstPlanificateur : public QObject {
       pendant = int(b.evenements(soc2).size());
       FormPopupMail::Instance()->Valider_Click();
     });
-    const BilanPlanification bilan = PlanifierProcessus(AppelIdentifie, soc1, 7, QString());
+    const BilanPlanification bilan = planifier(AppelIdentifie, soc1, 7, QString());
     QCOMPARE(pendant, 0);
     QCOMPARE(bilan.entetes.size(), 2);
     QCOMPARE(b.evenements(soc1).size(), 2);

@@ -175,6 +175,32 @@ class TstFormParametresBase : public QObject {
     QCOMPARE(r.dernier(), QStringLiteral("Sauvegarde effectuée"));
     QVERIFY(QFileInfo::exists(ReglesBase::FichierSauvegarde()));
     QVERIFY(!controle<QWidget>(f, "ModeSynchro")->isEnabled());  // a base of this computer's disks
+    // The maintenance commands ask first: "Annuler" leaves it there; "Ok" runs and tells, the
+    // duplicates' result even when it is empty (no event at all here).
+    r.vider();
+    r.repondre({2});
+    cliquer(controle<QLabel>(f, "Label12"));
+    QCOMPARE(r.nombre(), 1);
+    QVERIFY(r.questions().at(0));
+    r.repondre({1});
+    cliquer(controle<QLabel>(f, "Label12"));
+    QCOMPARE(r.nombre(), 3);
+    QCOMPARE(r.dernier(), QString());
+    r.vider();
+    r.repondre({2});
+    cliquer(controle<QLabel>(f, "Label8"));
+    QCOMPARE(r.nombre(), 1);
+    r.repondre({1});
+    cliquer(controle<QLabel>(f, "Label8"));
+    QCOMPARE(r.nombre(), 3);
+    QVERIFY2(r.dernier().startsWith(QStringLiteral("Opérations de maintenance terminées.\r\n")),
+             qPrintable(r.dernier()));
+    r.vider();
+    r.repondre({2});
+    cliquer(controle<QLabel>(f, "Label10"));
+    QCOMPARE(r.textes(),
+             QStringList{QStringLiteral(
+                 "Cette opération effectue un réafectation des documents aux candidats")});
 
     ouvrir(8);
     auto *liste = controle<QListWidget>(f, "ListeBases");
