@@ -449,6 +449,20 @@ void FormCV::AfficherSuiviCV() {
   if (auto *c = qobject_cast<CarteCV *>(m_carte)) c->AfficherSuiviCV();
 }
 
+qint64 FormCV::NumSoc() const {
+  if (auto *c = qobject_cast<CarteCV *>(m_carte)) return c->NumSoc();
+  return 0;
+}
+
+QString FormCV::Free4() const {
+  if (auto *c = qobject_cast<CarteCV *>(m_carte)) return c->Champ(QStringLiteral("Free4"));
+  return {};
+}
+
+void FormCV::setFree4(const QString &texte) {
+  if (auto *c = qobject_cast<CarteCV *>(m_carte)) c->definirChamp(QStringLiteral("Free4"), texte);
+}
+
 QVariantMap FormCV::PartieFusion() const {
   if (auto *c = qobject_cast<CarteCV *>(m_carte)) return c->PartieFusion();
   return {};

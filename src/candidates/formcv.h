@@ -72,6 +72,10 @@ class FormCV : public QWidget {
   Q_PROPERTY(
       QString AffectationsPressenties READ AffectationsPressenties WRITE setAffectationsPressenties)
   Q_PROPERTY(QStringList LibelleFree READ LibelleFree)
+  // The candidate shown on the card: his own company row (0: none) and his fourth free field,
+  // which an event saved elsewhere for him may note (events/vuesevenements.cpp).
+  Q_PROPERTY(qint64 NumSoc READ NumSoc)
+  Q_PROPERTY(QString Free4 READ Free4 WRITE setFree4)
 
  public:
   explicit FormCV(QWidget *parent = nullptr);
@@ -162,6 +166,9 @@ class FormCV : public QWidget {
   void setAffectationsPressenties(const QString &t) { m_etat.AffectationsPressenties = t; }
   // Captions of the four free fields the card shows ("Free1" to "Free4" by default).
   QStringList LibelleFree() const { return m_libellesLibres; }
+  qint64 NumSoc() const;
+  QString Free4() const;
+  void setFree4(const QString &texte);
   // Whether the screen was loaded by an interactive run (not "Auto", "Import"...).
   bool interactif() const { return m_interactif; }
   // Caption of option 0: the column the tree groups by in mode 0.

@@ -44,6 +44,7 @@
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "data/utilisateurs.h"
+#include "events/modevenements.h"
 #include "offers/cadreao.h"
 #include "offers/formao.h"
 #include "shell/fenetreprincipale.h"
@@ -314,6 +315,50 @@ class TstLiaisonsDemarrage : public QObject {
     Ecrans::RechargerAffectationsCandidats();
     QVERIFY(!ecranCV->Affectations().contains(marque));
     QVERIFY(!ecranCV->AffectationsPressenties().contains(marque));
+  }
+
+  // An event saved for the candidate on the real candidate screen (as the event card and the
+  // agenda save it): the screen knows his company row, shows his follow-up again and notes the
+  // event in his fourth free field when its caption asks for notes and it begins with a number.
+  void evenementDuCandidatAffiche_data() { Support::moteurs_data(); }
+  void evenementDuCandidatAffiche() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Systeme::RepondeurEnregistreur repondeur;
+    principale().Utilisateur = QStringLiteral("Jeanne");
+    Horloge::fixer(QDateTime(QDate(2026, 3, 17), QTime(10, 0)));
+    const auto horloge = qScopeGuard([] { Horloge::liberer(); });
+    Parametres::FixerValeur(QStringLiteral("LibelleFree"),
+                            QStringLiteral("Permis|Véhicule|Langue|Notes internes"));
+    const qint64 cv =
+        Support::AjouterCandidat({{QStringLiteral("Nom"), QStringLiteral("Peeters")},
+                                  {QStringLiteral("Free4"), QStringLiteral("02/03/2026 : vu")}});
+    const qint64 autre = Support::AjouterCandidat({{QStringLiteral("Nom"), QStringLiteral("Bos")}});
+    QVERIFY(cv > 0 && autre > 0);
+    const qint64 soc =
+        Sql::valeur(QStringLiteral("SELECT NumSoc FROM CV WHERE Num = ?"), {cv}).toLongLong();
+    const qint64 socAutre =
+        Sql::valeur(QStringLiteral("SELECT NumSoc FROM CV WHERE Num = ?"), {autre}).toLongLong();
+    QVERIFY(soc > 0 && socAutre > 0 && soc != socAutre);
+    Support::LiaisonsProgramme demarrage;
+    Ecrans::AfficherCandidat(cv);
+    auto *ecran = qobject_cast<FormCV *>(Ecrans::SiCharge(QStringLiteral("FormCV")));
+    QVERIFY(ecran);
+    ecran->show();
+    QTRY_VERIFY(ecran->isVisible());
+    QCOMPARE(ecran->property("NumSoc").toLongLong(), soc);
+    QCOMPARE(ecran->property("Free4").toString(), QStringLiteral("02/03/2026 : vu"));
+
+    // Another candidate's event leaves the card as it is.
+    QVERIFY(ModEvenements::CreerEvenementAction(QStringLiteral("Appel de Bos"), socAutre, QString())
+                .valeur > 0);
+    QCOMPARE(ecran->property("Free4").toString(), QStringLiteral("02/03/2026 : vu"));
+    QVERIFY(ModEvenements::CreerEvenementAction(QStringLiteral("Entretien téléphonique"), soc,
+                                                QString())
+                .valeur > 0);
+    QCOMPARE(ecran->property("Free4").toString(),
+             QStringLiteral("17/03/2026 : Entretien téléphonique"));
   }
 
   // The composer operations act on the real composer only once it is loaded: a new message
