@@ -38,7 +38,7 @@ CREATE TABLE `Societes` (
   `dtmaj` DATETIME,
   PRIMARY KEY (`Num`),
   KEY `IX_Societes_RaisonSociale` (`RaisonSociale`),
-  KEY `IX_Societes_Categorie_RaisonSociale` (`Categorie`, `RaisonSociale`, `NomContact`, `Proprietaire`),
+  KEY `IX_Societes_Categorie_Arbre` (`Categorie`, `RaisonSociale`, `NomContact`, `Proprietaire`),
   KEY `IX_Societes_CP` (`CP`),
   KEY `IX_Societes_Email` (`Email`),
   KEY `IX_Societes_Telephone` (`Telephone`),

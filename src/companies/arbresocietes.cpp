@@ -377,10 +377,11 @@ void ConstructionArbreSoc::passeRangs(Sql::LecteurRangs &q) {
 }
 
 void ConstructionArbreSoc::executer() {
-  // A base made before the list's own indexes gets them.
-  Schema::assurerIndexNommeUneFois(QStringLiteral("Societes"),
-                                   QStringLiteral("IX_Societes_Categorie_RaisonSociale"),
-                                   kLieuArbreSoc);
+  // A base made before the list's own indexes gets them; its narrower category index, which
+  // the tree's index begins with, goes.
+  Schema::remplacerIndexUneFois(QStringLiteral("Societes"),
+                                QStringLiteral("IX_Societes_Categorie_RaisonSociale"),
+                                QStringLiteral("IX_Societes_Categorie_Arbre"), kLieuArbreSoc);
   if (m_mode == 4)
     Schema::assurerIndexUneFois(
         QStringLiteral("Societes"),

@@ -100,7 +100,7 @@ Table societes() {
   // name: its index holds every column that mode reads, so the list is walked in order
   // without a sort or a row read.
   t.index = {ix(t.nom, {"RaisonSociale"}),
-             {QStringLiteral("IX_Societes_Categorie_RaisonSociale"),
+             {QStringLiteral("IX_Societes_Categorie_Arbre"),
               {"Categorie", "RaisonSociale", "NomContact", "Proprietaire"},
               {},
               {},
@@ -767,6 +767,32 @@ void assurerIndexUneFois(const QString &table, const QStringList &colonnes, cons
 void assurerIndexNommeUneFois(const QString &table, const QString &nom, const QString &lieu) {
   uneFois(table, nom, lieu, [&](QSqlDatabase db, QString *erreur) {
     return assurerIndexNomme(db, table, nom, erreur);
+  });
+}
+
+void remplacerIndexUneFois(const QString &table, const QString &ancien, const QString &nom,
+                           const QString &lieu) {
+  uneFois(table, nom, lieu, [&](QSqlDatabase db, QString *erreur) {
+    if (!assurerIndexNomme(db, table, nom, erreur)) return false;
+    const Moteur m = moteurDe(db);
+    QSqlQuery q(db);
+    if (m == Moteur::MySQL) {
+      q.prepare(
+          QStringLiteral("SELECT COUNT(*) FROM information_schema.statistics WHERE "
+                         "table_schema = DATABASE() AND table_name = ? AND index_name = ?"));
+      q.addBindValue(table);
+      q.addBindValue(ancien);
+      if (!q.exec() || !q.next() || q.value(0).toInt() == 0) return true;
+      q.finish();
+      // Another copy may drop it at the same moment: its absence afterwards is what counts.
+      if (!executer(db,
+                    QStringLiteral("ALTER TABLE %1 DROP INDEX %2")
+                        .arg(quoter(table, m), quoter(ancien, m)),
+                    erreur))
+        return false;
+      return true;
+    }
+    return executer(db, QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoter(ancien, m)), erreur);
   });
 }
 

@@ -100,6 +100,10 @@ void assurerIndexUneFois(const QString &table, const QStringList &colonnes, cons
 bool assurerIndexNomme(QSqlDatabase db, const QString &table, const QString &nom,
                        QString *erreur = nullptr);
 void assurerIndexNommeUneFois(const QString &table, const QString &nom, const QString &lieu);
+// The same, and the index `ancien` that `nom` replaces (its columns begin the same way) is
+// dropped once `nom` exists: a base made before keeps no index that only slows its writes.
+void remplacerIndexUneFois(const QString &table, const QString &ancien, const QString &nom,
+                           const QString &lieu);
 // Adds Finance.Objet and Finance.Numero when the base lacks them, in that order.
 // True when both exist afterwards.
 bool ajouterColonnesFinance(QSqlDatabase db, QString *erreur = nullptr);

@@ -152,20 +152,40 @@ class TstArbreSocietes : public QObject {
     QVERIFY(r.listeCategories->contains(QStringLiteral("Corbeille Trash")));
   }
 
-  // A base made before the list's index (categories with names) gets it at its first build.
-  void indexAncienneBase_data() { Support::moteurs_data(); }
+  // A base made before the list's index (categories with names) gets it at its first build;
+  // one made with the narrower category index of an earlier version loses that one then.
+  void indexAncienneBase_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<bool>("ancienIndex");
+    for (const Support::Moteur m : {Support::Moteur::SQLite, Support::Moteur::MariaDB}) {
+      const char *nom = m == Support::Moteur::SQLite ? "sqlite" : "mariadb";
+      QTest::addRow("%s, sans index", nom) << m << false;
+      QTest::addRow("%s, index de la version précédente", nom) << m << true;
+    }
+  }
   void indexAncienneBase() {
+    QFETCH(Support::Moteur, moteur);
+    QFETCH(bool, ancienIndex);
     Support::Environnement env;
-    Support::BaseDeTest base(Support::moteurCourant());
+    Support::BaseDeTest base(moteur);
     QVERIFY2(base.ouverte(), base.erreur());
-    const QString nom = QStringLiteral("IX_Societes_Categorie_RaisonSociale");
+    const QString nom = QStringLiteral("IX_Societes_Categorie_Arbre");
+    const QString ancien = QStringLiteral("IX_Societes_Categorie_RaisonSociale");
     QVERIFY(Support::IndexPresent(nom));
+    QVERIFY(!Support::IndexPresent(ancien));
     QVERIFY(Support::SupprimerIndex(QStringLiteral("Societes"), nom));
     QVERIFY(!Support::IndexPresent(nom));
+    if (ancienIndex) {
+      QVERIFY(Sql::executer(QStringLiteral("CREATE INDEX ") + ancien +
+                            QStringLiteral(" ON Societes (Categorie, RaisonSociale)"))
+                  .isActive());
+      QVERIFY(Support::IndexPresent(ancien));
+    }
     societe(QStringLiteral("Alpha"), QStringLiteral("Clients"));
     const Resultat r = construire(1);
     QCOMPARE(enfants(r, QStringLiteral("Clients")), QStringList{QStringLiteral("Alpha")});
     QVERIFY(Support::IndexPresent(nom));
+    QVERIFY(!Support::IndexPresent(ancien));
   }
 
   void grosGroupes_data() { Support::moteurs_data(); }
@@ -476,7 +496,7 @@ class TstArbreSocietes : public QObject {
                               QStringLiteral("COVERING INDEX IX_Societes_Regions"));
     QVERIFY2(r.isEmpty(), qPrintable(r));
     const QString c = sansTri(categories.contenant(QStringLiteral("GROUP BY Categorie")),
-                              QStringLiteral("INDEX IX_Societes_Categorie_RaisonSociale"));
+                              QStringLiteral("INDEX IX_Societes_Categorie_Arbre"));
     QVERIFY2(c.isEmpty(), qPrintable(c));
   }
 

@@ -621,7 +621,7 @@ class TstCollation : public QObject {
     QTest::newRow("catégorie dans l'ordre")
         << QStringLiteral("SELECT Num FROM Societes WHERE Categorie = ? ORDER BY RaisonSociale")
         << QVariantList{QStringLiteral("prospects")}
-        << QStringLiteral("IX_Societes_Categorie_RaisonSociale");
+        << QStringLiteral("IX_Societes_Categorie_Arbre");
     QTest::newRow("candidat") << QStringLiteral("SELECT Num FROM CV WHERE Nom = ? AND Prenom = ?")
                               << QVariantList{QStringLiteral("MARTIN"), QStringLiteral("paul")}
                               << QStringLiteral("IX_CV_Nom_Prenom_CP");
