@@ -185,7 +185,179 @@ bool ajouterAuxMots(QSqlDatabase db, const QStringList &mots, const QString &num
   return true;
 }
 
+// A row of numbers takes one more while it is shorter than this (the index of rows with room).
+constexpr qsizetype kLongueurAvecPlace = 250;
+
+// What the CVs of a lot do to one word's rows, played in their order before anything is
+// written.
+struct EtatMot {
+  int avecPlace = 0;       // rows with room when read
+  qint64 rowid = 0;        // SQLite: that row when it is the only one
+  qsizetype longueur = 0;  // its length, as the numbers added leave it
+  bool ouverte = false;    // it still takes numbers
+  QString suite;           // what they add to it (" 12 57")
+  qsizetype nouvelle = -1; // the new row that still takes numbers, in `nouvelles`
+};
+
+// Adds each CV of `entrees`, in their order, to the rows of its words, leaving the rows as
+// ajouterAuxMots called for each in turn would: a word's row with room read once (with its
+// length), the numbers of every CV appended by one UPDATE over all the words, a row filled
+// on the way continued by a new one, the new rows by one INSERT in the order they start. The
+// words with two rows with room (rare) go CV by CV through ajouterAuxMots. False when a
+// statement failed (logged).
+bool ajouterLot(QSqlDatabase db, const QList<LotIndexCV::Entree> &entrees, bool mysql) {
+  QStringList tous;
+  QHash<QString, EtatMot> etats;
+  for (const LotIndexCV::Entree &e : entrees)
+    for (const QString &m : e.mots)
+      if (!etats.contains(m)) {
+        etats.insert(m, EtatMot());
+        tous << m;
+      }
+  if (tous.isEmpty()) return true;
+  const QString place =
+      Schema::conditionIndex(db, QStringLiteral("Lexique"), QStringLiteral("IX_Lexique_Mot_Place"));
+  const QString lecture =
+      mysql ? QStringLiteral("SELECT Mot, CHAR_LENGTH(NumCV) FROM Lexique WHERE ")
+            : QStringLiteral("SELECT Mot, length(NumCV), rowid FROM Lexique WHERE ");
+  for (qsizetype debut = 0; debut < tous.size(); debut += kMotsParInstruction) {
+    const QStringList lot = tous.mid(debut, kMotsParInstruction);
+    QVariantList valeurs;
+    valeurs.reserve(lot.size());
+    for (const QString &m : lot) valeurs << m;
+    QSqlQuery q = Sql::executerSur(
+        db,
+        Sql::prefixeListeLongue(db) + lecture + place + QStringLiteral(" AND Mot IN (") +
+            marques(lot.size()) + u')' + (mysql ? QStringLiteral(" FOR UPDATE") : QString()),
+        valeurs);
+    if (!q.isActive()) return false;
+    while (q.next()) {
+      auto it = etats.find(q.value(0).toString().toUpper());
+      if (it == etats.end()) continue;
+      if (++it->avecPlace == 1) {
+        it->longueur = q.value(1).toLongLong();
+        it->ouverte = true;
+        if (!mysql) it->rowid = q.value(2).toLongLong();
+      }
+    }
+    q.finish();
+  }
+
+  // The CVs in turn, as one call each would find the rows.
+  QList<QPair<QString, QString>> nouvelles;  // word, numbers
+  QList<QStringList> doubles;                // per CV, its words with two rows with room
+  bool avecDoubles = false;
+  for (const LotIndexCV::Entree &e : entrees) {
+    QStringList &d = doubles.emplace_back();
+    for (const QString &m : e.mots) {
+      EtatMot &s = etats[m];
+      if (s.avecPlace > 1) {
+        d << m;
+        avecDoubles = true;
+      } else if (s.ouverte) {
+        s.suite += u' ' + e.numero;
+        s.longueur += 1 + e.numero.size();
+        s.ouverte = s.longueur < kLongueurAvecPlace;
+      } else if (s.nouvelle >= 0) {
+        QString &numeros = nouvelles[s.nouvelle].second;
+        numeros += u' ' + e.numero;
+        if (numeros.size() >= kLongueurAvecPlace) s.nouvelle = -1;
+      } else {
+        nouvelles.append({m, e.numero});
+        s.nouvelle = e.numero.size() < kLongueurAvecPlace ? nouvelles.size() - 1 : -1;
+      }
+    }
+  }
+
+  // The rows read, extended: each by its own numbers, in statements of a few hundred rows.
+  QVariantList suites;
+  qsizetype nSuites = 0;
+  auto ecrireSuites = [&]() {
+    if (nSuites == 0) return true;
+    QString sql;
+    if (mysql) {
+      QStringList lignes(nSuites, QStringLiteral("SELECT ?, ?"));
+      lignes[0] = QStringLiteral("SELECT ? AS Mot, ? AS Suite");
+      sql = QStringLiteral("UPDATE Lexique L INNER JOIN (") +
+            lignes.join(QStringLiteral(" UNION ALL ")) +
+            QStringLiteral(") V ON L.Mot = V.Mot SET L.NumCV = CONCAT(L.NumCV, V.Suite) WHERE L.") +
+            place;
+    } else {
+      sql = QStringLiteral(
+                "UPDATE Lexique SET NumCV = NumCV || V.Suite FROM (SELECT column1 AS Ligne, "
+                "column2 AS Suite FROM (VALUES ") +
+            QStringList(nSuites, QStringLiteral("(?, ?)")).join(u',') +
+            QStringLiteral(")) AS V WHERE Lexique.rowid = V.Ligne");
+    }
+    const bool ok = Sql::executerSur(db, sql, suites).isActive();
+    suites.clear();
+    nSuites = 0;
+    return ok;
+  };
+  for (const QString &m : std::as_const(tous)) {
+    const EtatMot &s = etats.value(m);
+    if (s.avecPlace != 1 || s.suite.isEmpty()) continue;
+    if (mysql)
+      suites << m << s.suite;
+    else
+      suites << s.rowid << s.suite;
+    if (++nSuites == kMotsParInstruction && !ecrireSuites()) return false;
+  }
+  if (!ecrireSuites()) return false;
+
+  if (avecDoubles)
+    for (qsizetype i = 0; i < entrees.size(); ++i)
+      if (!doubles.at(i).isEmpty() &&
+          !ajouterAuxMots(db, doubles.at(i), entrees.at(i).numero, mysql))
+        return false;
+
+  for (qsizetype debut = 0; debut < nouvelles.size(); debut += kMotsParInstruction) {
+    const qsizetype n = std::min(kMotsParInstruction, nouvelles.size() - debut);
+    QVariantList valeurs;
+    valeurs.reserve(2 * n);
+    for (qsizetype i = debut; i < debut + n; ++i)
+      valeurs << nouvelles.at(i).first << nouvelles.at(i).second;
+    if (!Sql::executerSur(db,
+                          QStringLiteral("INSERT INTO Lexique (Mot, NumCV) VALUES ") +
+                              QStringList(n, QStringLiteral("(?, ?)")).join(u','),
+                          valeurs)
+             .isActive())
+      return false;
+  }
+  return true;
+}
+
+LotIndexCV *g_lotIndex = nullptr;
+
+const QString kIndexNonEnregistre = QStringLiteral("Index des mots non enregistré pour le CV ");
+
 }  // namespace
+
+LotIndexCV::LotIndexCV() : m_precedent(g_lotIndex) {
+  g_lotIndex = this;
+}
+
+LotIndexCV::~LotIndexCV() {
+  ecrire();
+  if (g_lotIndex == this) g_lotIndex = m_precedent;
+}
+
+bool LotIndexCV::ecrire() {
+  if (m_entrees.isEmpty()) return true;
+  QList<Entree> entrees;
+  entrees.swap(m_entrees);
+  QSqlDatabase db = Fonctionnel::OuvrirBase();
+  bool ok = db.isValid() && db.isOpen();
+  if (ok) {
+    Sql::TransactionExclusive transaction(db, QStringLiteral("lexique"));
+    ok = transaction.active() && ajouterLot(db, entrees, Sql::estMySQL(db)) &&
+         transaction.valider();
+  }
+  if (!ok)
+    for (const Entree &e : std::as_const(entrees))
+      Systeme::LogError(kProc, 3146, kIndexNonEnregistre + e.numero);
+  return ok;
+}
 
 void MAJLexiqueCV(const QString &contenu, qint64 numCV, const QString &motsConnus,
                   const std::function<void(const QString &)> &progression) {
@@ -233,12 +405,18 @@ void MAJLexiqueCV(const QString &contenu, qint64 numCV, const QString &motsConnu
   if (nouveaux.isEmpty()) return;
 
   const QString numero = QString::number(numCV);
+  if (g_lotIndex) {
+    // Kept by the lot once the CV's own write is committed; a CV rolled back leaves nothing.
+    Sql::ApresValidation(db, [numero, nouveaux] {
+      if (g_lotIndex) g_lotIndex->garder({numero, nouveaux});
+    });
+    return;
+  }
   // One writer of the index at a time: each finds the row with room another one just made.
   Sql::TransactionExclusive transaction(db, QStringLiteral("lexique"));
-  if (!transaction.active() || !ajouterAuxMots(db, nouveaux, numero, Sql::estMySQL(db)) ||
+  if (!transaction.active() || !ajouterLot(db, {{numero, nouveaux}}, Sql::estMySQL(db)) ||
       !transaction.valider())
-    Systeme::LogError(kProc, 3146,
-                      QStringLiteral("Index des mots non enregistré pour le CV ") + numero);
+    Systeme::LogError(kProc, 3146, kIndexNonEnregistre + numero);
 }
 
 void ParcourirMotsIndex(const QString &texte, const std::function<void(QStringView)> &rendre) {

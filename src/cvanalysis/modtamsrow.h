@@ -85,6 +85,38 @@ bool IndexTenu();
 // writers (Sql::TransactionExclusive): copies indexing at once lose no number.
 void MAJLexiqueCV(const QString &contenu, qint64 numCV, const QString &motsConnus,
                   const std::function<void(const QString &)> &progression = {});
+// Several CVs indexed together (the "Auto" copy's CV queue): while a lot lives, MAJLexiqueCV on
+// the shared handle keeps the words of each CV once its write is committed (those of a CV rolled
+// back go with it), and ecrire() writes the CVs kept in one transaction of the index's writers:
+// a word that several of them share has its row read and extended once. The index ends as one
+// MAJLexiqueCV per CV, in the same order, would have left it. The caller writes the lot every
+// few CVs, so that other users find them soon; the lot writes what is left when it goes.
+// One lot at a time; a lot made while another lives takes over until it goes.
+class LotIndexCV {
+ public:
+  LotIndexCV();
+  ~LotIndexCV();
+  LotIndexCV(const LotIndexCV &) = delete;
+  LotIndexCV &operator=(const LotIndexCV &) = delete;
+
+  // Writes the CVs kept. False when a statement failed: nothing of them is written and each
+  // is logged as MAJLexiqueCV logs a failure.
+  bool ecrire();
+  // CVs kept and not written yet.
+  qsizetype enAttente() const { return m_entrees.size(); }
+
+  // The words one CV brings: its number, then its words not yet in the index, in text order.
+  struct Entree {
+    QString numero;
+    QStringList mots;
+  };
+  // What MAJLexiqueCV keeps for a CV whose write is committed.
+  void garder(Entree entree) { m_entrees.append(std::move(entree)); }
+
+ private:
+  QList<Entree> m_entrees;
+  LotIndexCV *m_precedent = nullptr;
+};
 // The words of a text that the index holds, each once, in text order (the rule of
 // MAJLexiqueCV: the normalised words of 2 to 20 characters, without "-" first, "POINT" or a
 // leading number).

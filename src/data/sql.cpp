@@ -29,16 +29,21 @@ struct EtatTransaction {
   int profondeur = 0;
   bool interneAbandonnee = false;
   std::vector<std::function<void()>> apres;  // ApresTransaction, run when the outermost ends
+  std::vector<std::function<void()>> apresValidation;  // ApresValidation, run on its commit
 };
 QHash<QString, EtatTransaction> g_transactions;
 EtatTransaction &etatDe(const QSqlDatabase &db) {
   return g_transactions[db.connectionName()];
 }
 
-// The outermost transaction on `db` ended: what waited for it runs, in the order it came.
-void transactionFinie(const QSqlDatabase &db) {
-  std::vector<std::function<void()>> apres;
+// The outermost transaction on `db` ended, committed when `validee`: what waited for it runs,
+// in the order it came (what waited for a commit only when there was one).
+void transactionFinie(const QSqlDatabase &db, bool validee) {
+  std::vector<std::function<void()>> apres, apresValidation;
   apres.swap(etatDe(db).apres);
+  apresValidation.swap(etatDe(db).apresValidation);
+  if (validee)
+    for (const auto &f : apresValidation) f();
   for (const auto &f : apres) f();
 }
 
@@ -585,18 +590,18 @@ bool Transaction::valider() {
   if (etatDe(m_db).interneAbandonnee) {
     m_db.rollback();
     etatDe(m_db).interneAbandonnee = false;
-    transactionFinie(m_db);
+    transactionFinie(m_db, false);
     return false;
   }
   if (m_db.commit()) {
-    transactionFinie(m_db);
+    transactionFinie(m_db, true);
     return true;
   }
   m_erreur = m_db.lastError();
   NoterErreur(m_erreur);
   Systeme::LogError(QStringLiteral("Sql.Transaction"), 0, m_erreur.text());
   m_db.rollback();
-  transactionFinie(m_db);
+  transactionFinie(m_db, false);
   return false;
 }
 
@@ -617,11 +622,19 @@ void Transaction::annuler() {
   }
   etatDe(m_db).interneAbandonnee = false;
   m_db.rollback();
-  transactionFinie(m_db);
+  transactionFinie(m_db, false);
 }
 
 bool EnTransaction(const QSqlDatabase &db) {
   return db.isValid() && etatDe(db).profondeur > 0;
+}
+
+void ApresValidation(const QSqlDatabase &db, std::function<void()> f) {
+  if (!f) return;
+  if (db.isValid() && etatDe(db).profondeur > 0)
+    etatDe(db).apresValidation.push_back(std::move(f));
+  else
+    f();
 }
 
 void ApresTransaction(const QSqlDatabase &db, std::function<void()> f) {

@@ -28,6 +28,9 @@ namespace Sql {
 // rolled back; at once when none runs. What a joined step holds for other copies to wait on (a
 // server lock, a note of the rows it holds) must last until its writes are visible to them.
 void ApresTransaction(const QSqlDatabase &db, std::function<void()> f);
+// Runs `f` once the outermost transaction on `db` has been committed, before what waits with
+// ApresTransaction; never when it is rolled back. At once when none runs.
+void ApresValidation(const QSqlDatabase &db, std::function<void()> f);
 // Whether a transaction (Sql::Transaction) runs on `db`.
 bool EnTransaction(const QSqlDatabase &db);
 

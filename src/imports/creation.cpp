@@ -256,8 +256,8 @@ void CreerCandidat(Integration &in) {
   res.NumCandidat = num;
   res.NumSocCandidat = numSoc;
   res.NumCV = principale().NumCV;
-  // The word index took the CV text with the row (the candidate writer); the step keeps its
-  // caption.
+  // The word index took the CV text with the row (the candidate writer; the CV queue writes
+  // it for a few CVs at once); the step keeps its caption.
   in.libelle(u"MAJ Lexique"_qs);
   StockerApresCreation(in);
   in.libelle(u"Intégration terminé"_qs);

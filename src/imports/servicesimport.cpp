@@ -9,6 +9,7 @@
 #include "common/horloge.h"
 #include "common/journal.h"
 #include "common/principale.h"
+#include "cvanalysis/modtamsrow.h"
 #include "cvimport/lecturefic.h"
 #include "data/base.h"
 #include "data/ecriture.h"
@@ -97,6 +98,9 @@ namespace {
 // Documents converted by one run of the word processor: its start is paid once for them, and
 // no more texts than these wait in memory.
 constexpr qsizetype kDocsParLot = 20;
+// CVs whose words go to the index together: a word they share is read and extended once, and
+// other users' searches find them a few seconds at most after their record.
+constexpr int kCVParIndex = 25;
 }  // namespace
 
 Resultat IntegrerFichierCV(const QString &chemin, Contexte contexte) {
@@ -130,6 +134,7 @@ int IntegrationCVpourSynchro(const Systeme::Annonce &message) {
     for (const QFileInfo &f : fichiers)
       if (f.suffix().compare(u"doc"_qs, Qt::CaseInsensitive) == 0) docs << f.absoluteFilePath();
   qsizetype doc = 0, prepares = 0;  // the next .doc met; those before `prepares` are ready
+  ModTamsrow::LotIndexCV index;
   for (const QFileInfo &fichier : fichiers) {
     const QString chemin = fichier.absoluteFilePath();
     const bool ancien = chemin.endsWith(u"old"_qs);
@@ -147,6 +152,7 @@ int IntegrationCVpourSynchro(const Systeme::Annonce &message) {
       ctx.Message = message;
       AnalyseCV(ModLectureFic::LireDocument(chemin), false, ctx);
       ++analyses;
+      if (index.enAttente() >= kCVParIndex) index.ecrire();
     }
     if (!QFile::remove(chemin) && !ancien) {
       if (!QFile::rename(chemin, chemin + u".old"_qs))
@@ -154,6 +160,7 @@ int IntegrationCVpourSynchro(const Systeme::Annonce &message) {
                           u"Fichier ni supprimé ni renommé : "_qs + chemin);
     }
   }
+  index.ecrire();
   ModLectureFic::OublierLot();
   return analyses;
 }

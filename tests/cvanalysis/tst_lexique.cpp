@@ -130,6 +130,109 @@ class TstLexique : public QObject {
     QCOMPARE(listes.at(1), QStringLiteral("501 502"));
   }
 
+  // CVs indexed as a lot (the "Auto" copy's CV queue) leave the index as one call per CV in
+  // turn: rows filled on the way and continued, a word with two rows with room, words already
+  // known from a previous text, a CV rolled back (nothing of it), a lot written in two goes.
+  void lotCommeUnParUn_data() { Support::moteurs_data(); }
+  void lotCommeUnParUn() {
+    QFETCH(Moteur, moteur);
+    QStringList textes = CorpusCV::generer(40, 77);
+    // Words every CV of the lot has, one of them with a row that fills at the fourth CV.
+    for (QString &t : textes) t += QStringLiteral(" Presque Double Plein Java");
+    QString presque = QStringLiteral("9");
+    while (presque.size() < 235) presque += QStringLiteral(" 9");
+    QString plein = presque;
+    while (plein.size() < 250) plein += QStringLiteral(" 9");
+    // The index before: full and nearly full rows, a word with two rows with room.
+    auto preparer = [&] {
+      ajouterLigne(QStringLiteral("PRESQUE"), presque);
+      ajouterLigne(QStringLiteral("PLEIN"), plein);
+      ajouterLigne(QStringLiteral("DOUBLE"), QStringLiteral("5"));
+      ajouterLigne(QStringLiteral("DOUBLE"), presque);
+      ajouterLigne(QStringLiteral("JAVA"), QStringLiteral("3 4"));
+    };
+    // CV 20 is written again with a new text: only its new words go in.
+    const QString nouveauTexte = textes.at(20) + QStringLiteral(" Kubernetes Terraform");
+    // Each word's rows in order (SQLite: as created; MariaDB keeps no order: sorted).
+    auto lignesParMot = [&] {
+      QStringList l;
+      const QString ordre = moteur == Moteur::SQLite ? QStringLiteral(" ORDER BY Mot, rowid")
+                                                     : QString();
+      for (const auto &r : Sql::lignes(QStringLiteral("SELECT Mot, NumCV FROM Lexique") + ordre))
+        l << r.value(QStringLiteral("Mot")).toString() + QLatin1Char('=') +
+                 r.value(QStringLiteral("NumCV")).toString();
+      if (moteur != Moteur::SQLite) l.sort();
+      return l;
+    };
+
+    QStringList unParUn;
+    {
+      BaseDeTest base(moteur);
+      QVERIFY2(base.ouverte(), base.erreur());
+      preparer();
+      for (int i = 0; i < textes.size(); ++i) MAJLexiqueCV(textes.at(i), 100 + i, QString());
+      MAJLexiqueCV(nouveauTexte, 120, textes.at(20));
+      unParUn = lignesParMot();
+    }
+
+    BaseDeTest base(moteur);
+    QVERIFY2(base.ouverte(), base.erreur());
+    preparer();
+    const QStringList avant = lignesParMot();
+    {
+      LotIndexCV lot;
+      for (int i = 0; i < textes.size(); ++i) {
+        // The CVs inside their own write, as the candidate writer indexes them.
+        Sql::Transaction tx;
+        MAJLexiqueCV(textes.at(i), 100 + i, QString());
+        QVERIFY(tx.valider());
+        if (i == 14) {
+          // Kept, not written: other copies never see half a lot.
+          QCOMPARE(lot.enAttente(), 15);
+          QCOMPARE(lignesParMot(), avant);
+          QVERIFY(lot.ecrire());
+          QCOMPARE(lot.enAttente(), 0);
+        }
+      }
+      {
+        Sql::Transaction annulee;
+        MAJLexiqueCV(QStringLiteral("Cobol Fortran Java"), 999, QString());
+        annulee.annuler();
+      }
+      MAJLexiqueCV(nouveauTexte, 120, textes.at(20));
+      QCOMPARE(lot.enAttente(), 26);
+    }  // the lot writes the rest as it goes
+    QCOMPARE(lignesParMot(), unParUn);
+    QVERIFY(numeros(QStringLiteral("COBOL")).isEmpty());
+    // The row that filled on the way was continued by a new one.
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Lexique WHERE Mot = 'PRESQUE'"))
+                 .toInt(),
+             2);
+    QCOMPARE(numeros(QStringLiteral("JAVA")).size(), 2 + textes.size());
+    // The text written again brought its new words only.
+    QSet<QString> ajoutes = motsIndexes(nouveauTexte);
+    ajoutes.subtract(motsIndexes(textes.at(20)));
+    QVERIFY(!ajoutes.isEmpty());
+    for (const QString &m : std::as_const(ajoutes))
+      QVERIFY2(numeros(m).contains(QStringLiteral("120")), qPrintable(m));
+    QCOMPARE(numeros(MotsIndex(textes.at(20)).constFirst()).count(QStringLiteral("120")), 1);
+
+    // Without a lot, a CV goes in at once.
+    MAJLexiqueCV(QStringLiteral("Cobol"), 998, QString());
+    QCOMPARE(numeros(QStringLiteral("COBOL")), QStringList{"998"});
+    if (moteur == Moteur::SQLite) {
+      // Each row read is extended by its rowid.
+      QSqlQuery plan = Sql::executer(
+          QStringLiteral("EXPLAIN QUERY PLAN UPDATE Lexique SET NumCV = NumCV || V.Suite FROM "
+                         "(SELECT column1 AS Ligne, column2 AS Suite FROM (VALUES (?, ?), (?, "
+                         "?))) AS V WHERE Lexique.rowid = V.Ligne"),
+          {1, QStringLiteral(" 5"), 2, QStringLiteral(" 6")});
+      QString texte;
+      while (plan.next()) texte += plan.value(3).toString() + QLatin1Char(';');
+      QVERIFY2(texte.contains(QLatin1String("INTEGER PRIMARY KEY (rowid=?)")), qPrintable(texte));
+    }
+  }
+
   // A number goes to the word's first row with room (the lowest rowid), whatever the rows
   // before and after it hold; no row with room: a new one. The row is found through the index
   // of the rows with room, which a base made without it receives at the first CV indexed.
