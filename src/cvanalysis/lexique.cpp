@@ -353,6 +353,21 @@ bool LotIndexCV::ecrire() {
     ok = transaction.active() && ajouterLot(db, entrees, Sql::estMySQL(db)) &&
          transaction.valider();
   }
+  if (!ok && entrees.size() > 1 && db.isValid() && db.isOpen()) {
+    // The lot is written again one CV at a time: what one CV's words meet (a lock held a
+    // moment too long, a refused row) leaves the others in the index, and the log names only
+    // the CVs left out.
+    ok = true;
+    for (const Entree &e : std::as_const(entrees)) {
+      Sql::TransactionExclusive transaction(db, QStringLiteral("lexique"));
+      if (!(transaction.active() && ajouterLot(db, {e}, Sql::estMySQL(db)) &&
+            transaction.valider())) {
+        Systeme::LogError(kProc, 3146, kIndexNonEnregistre + e.numero);
+        ok = false;
+      }
+    }
+    return ok;
+  }
   if (!ok)
     for (const Entree &e : std::as_const(entrees))
       Systeme::LogError(kProc, 3146, kIndexNonEnregistre + e.numero);

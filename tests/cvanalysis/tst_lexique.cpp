@@ -233,6 +233,42 @@ class TstLexique : public QObject {
     }
   }
 
+  // A lot the base refuses for one CV's words is written again one CV at a time: the other
+  // CVs of the lot are in the index, only the refused one is left out (and logged).
+  void lotRefusePourUnCV_data() { Support::moteurs_data(); }
+  void lotRefusePourUnCV() {
+    QFETCH(Moteur, moteur);
+    BaseDeTest base(moteur);
+    QVERIFY2(base.ouverte(), base.erreur());
+    const QString trigger =
+        Sql::estMySQL()
+            ? QStringLiteral("CREATE TRIGGER refus_mot BEFORE INSERT ON Lexique FOR EACH ROW "
+                             "BEGIN IF NEW.Mot = 'INTERDIT' THEN SIGNAL SQLSTATE '45000' SET "
+                             "MESSAGE_TEXT = 'refus'; END IF; END")
+            : QStringLiteral("CREATE TRIGGER refus_mot BEFORE INSERT ON Lexique WHEN NEW.Mot = "
+                             "'INTERDIT' BEGIN SELECT RAISE(ABORT, 'refus'); END");
+    QVERIFY(Sql::executer(trigger).isActive());
+    ajouterLigne(QStringLiteral("JAVA"), QStringLiteral("3"));
+    {
+      LotIndexCV lot;
+      const QStringList textes = {QStringLiteral("Java Python"), QStringLiteral("Java Interdit"),
+                                  QStringLiteral("Java Rust")};
+      for (int i = 0; i < textes.size(); ++i) {
+        Sql::Transaction tx;
+        MAJLexiqueCV(textes.at(i), 101 + i, QString());
+        QVERIFY(tx.valider());
+      }
+      QCOMPARE(lot.enAttente(), 3);
+      QVERIFY(!lot.ecrire());
+      QCOMPARE(lot.enAttente(), 0);
+    }
+    QCOMPARE(numeros(QStringLiteral("JAVA")), (QStringList{"3", "101", "103"}));
+    QCOMPARE(numeros(QStringLiteral("PYTHON")), QStringList{"101"});
+    QCOMPARE(numeros(QStringLiteral("RUST")), QStringList{"103"});
+    QVERIFY(numeros(QStringLiteral("INTERDIT")).isEmpty());
+    QVERIFY(Sql::executer(QStringLiteral("DROP TRIGGER refus_mot")).isActive());
+  }
+
   // A number goes to the word's first row with room (the lowest rowid), whatever the rows
   // before and after it hold; no row with room: a new one. The row is found through the index
   // of the rows with room, which a base made without it receives at the first CV indexed.
