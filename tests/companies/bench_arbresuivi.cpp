@@ -132,7 +132,7 @@ int main(int argc, char **argv) {
         g_ecran->resize(1350, 660);
         g_ecran->show();
         g_ecran->Carte->Timer1->stop();
-        g_ecran->setNum(QString::number(g_societe));
+        g_ecran->setNum(g_societe);
         return true;
       },
       [] {

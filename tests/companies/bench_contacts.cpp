@@ -80,7 +80,7 @@ bool preparer() {
                           .toLongLong();
   g_contact = new FormContact;
   g_contact->show();
-  g_contact->setNum(QString::number(paul));
+  g_contact->setNum(paul);
   return true;
 }
 
