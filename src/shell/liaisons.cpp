@@ -31,6 +31,8 @@
 #include "common/ecransfiches.h"
 #include "common/fenetres.h"
 #include "common/message.h"
+#include "common/principale.h"
+#include "common/scriptjson.h"
 #include "common/telephone.h"
 #include "companies/arbresocietes.h"
 #include "companies/financesociete.h"
@@ -96,6 +98,7 @@
 #include "sync/gcalmodule.h"
 #include "sync/synchrogoogle.h"
 #include "sync/synchrooutlook.h"
+#include "ui/dialogues.h"
 #include "ui/formmsgbox.h"
 #include "ui/questionboutons.h"
 #include "ui/questionenregistrer.h"
@@ -235,6 +238,13 @@ void lierFenetre() {
       if (strip->InfoSysteme) strip->InfoSysteme->setText(texte);
   };
   l.infoAccueil = [](const QString &texte) { Accueil::DefinirInfo(texte); };
+  // The input box of a script's "input" command, while the main window is shown (otherwise the
+  // proposed value stands as typed).
+  cJSONScript::DefinirSaisie(
+      [](const QString &invite, const QString &titre, const QString &defaut) {
+        if (!principale().Visible) return defaut;
+        return Dialogues::SaisirTexte(nullptr, titre, invite, defaut);
+      });
   // Where to keep an exported file no program could open: the user's documents by default.
   l.enregistrerSous = [](const QString &nomPropose) {
     QString dossier = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
