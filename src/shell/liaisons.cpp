@@ -1,5 +1,6 @@
 #include "shell/liaisons.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QDir>
 #include <QFileDialog>
@@ -245,6 +246,12 @@ void lierFenetre() {
         if (!principale().Visible) return defaut;
         return Dialogues::SaisirTexte(nullptr, titre, invite, defaut);
       });
+  // The sender's address a send asks for when none is known, while the main window is shown.
+  ModEmails::DefinirSaisieAdresse([](const QString &invite) -> std::optional<QString> {
+    if (!principale().Visible || !qobject_cast<QApplication *>(QCoreApplication::instance()))
+      return std::nullopt;
+    return Dialogues::SaisirTexte(Systeme::FenetrePrincipale(), principale().Caption, invite);
+  });
   // Where to keep an exported file no program could open: the user's documents by default.
   l.enregistrerSous = [](const QString &nomPropose) {
     QString dossier = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -294,7 +301,7 @@ void LierOperations() {
     mail.HTML = m.corpsHtml;
     mail.TexteBrut = m.corpsTexte;
     if (!m.pieceJointe.isEmpty()) mail.PJ << m.pieceJointe;
-    return Systeme::Afficher(ModEmails::EnvoyerMail(mail));
+    return Systeme::Afficher(ModEmails::EnvoyerMail(mail, Systeme::AnnonceParMessage()));
   };
   modes.IntegrationCVpourSynchro = [] {
     AssistImport::IntegrationCVpourSynchro(Systeme::AnnonceParMessage());
@@ -312,7 +319,9 @@ void LierOperations() {
   // The card's quick entry numbers its invoices and credit notes as the finance window does.
   FinanceSociete::ProchainNumero.Lier(&DocumentFinance::ProchainNumero);
   // The POP3 retrieval and the integration of received mail.
-  modes.LireMails = [] { Systeme::Afficher(RecupMails::LireMails().avis); };
+  modes.LireMails = [] {
+    Systeme::Afficher(RecupMails::LireMails(Systeme::AnnonceParMessage()).avis);
+  };
   modes.MAJbaseCourrier = [] { CourrierRecu::MAJbaseCourrier(); };
   // The company import assistant's mail analysis runs the received-mail integration.
   AssistImportSoc::MAJbaseCourrier.Lier([] {

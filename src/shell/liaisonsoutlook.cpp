@@ -43,7 +43,8 @@ void LierOutlook() {
   // included), then the integration and the candidates of received mail.
   Outlook::AnalyserMailBoite.Lier([](const QString &, const QByteArray &mime) {
     Releve::Email e;
-    if (e.ChargerMime(mime)) StockMails::AnalyserDonnees(e, QString());
+    if (e.ChargerMime(mime))
+      StockMails::AnalyserDonnees(e, QString(), 0, Systeme::AnnonceParMessage());
   });
   // A sender named without an address: the contact of that name in the contacts folder.
   Outlook::ContactExpediteurBoite.Lier([](const QString &nom, Outlook::ExpediteurBoite *c) {
