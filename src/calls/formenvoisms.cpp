@@ -176,7 +176,7 @@ void FormEnvoiSMS::BoutonZel1_Click() {
   mail.Sujet = sujet;
   mail.TexteBrut = message;
   mail.HTML = message;
-  const bool parti = Systeme::Afficher(ModEmails::EnvoyerMail(mail));
+  const bool parti = Systeme::Afficher(ModEmails::EnvoyerMail(mail, Systeme::AnnonceParMessage()));
   if (moi) {
     m_envoi = false;
     BoutonZel1->setEnabled(true);

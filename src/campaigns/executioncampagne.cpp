@@ -87,7 +87,9 @@ ExecutionCampagne::ExecutionCampagne(QList<Entree> entrees, Reglages reglages, E
       m_envoi(std::move(envoi)) {}
 
 ExecutionCampagne::Envoi ExecutionCampagne::EnvoiProgramme() {
-  return [](const ModEmails::Mail &m) { return Systeme::Afficher(ModEmails::EnvoyerMail(m)); };
+  return [](const ModEmails::Mail &m) {
+    return Systeme::Afficher(ModEmails::EnvoyerMail(m, Systeme::AnnonceParMessage()));
+  };
 }
 
 QString ExecutionCampagne::Expediteur(const Reglages &r) {

@@ -412,7 +412,7 @@ void CarteCV::ouvrirCVOriginal() {
   QString chemin;
   if (ModFicODBC::EstModeMySQL()) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    chemin = ModFicODBC::Afficher(ModFicODBC::RecupFicSociete(int(numSoc), nom));
+    chemin = Systeme::AfficherValeur(ModFicODBC::RecupFicSociete(int(numSoc), nom));
     QApplication::restoreOverrideCursor();
     if (chemin.isEmpty()) {
       Systeme::AfficherMessage(QStringLiteral("Fichier introuvable:\r\n") + nom +

@@ -20,7 +20,7 @@ Systeme::AvisValeur<QString> EcrirePage(qint64 numSoc) {
 bool AjouterFichier(qint64 numSoc, const QString &chemin) {
   if (numSoc <= 0 || chemin.isEmpty() || !QFileInfo(chemin).isFile()) return false;
   if (ModFicODBC::EstModeMySQL())
-    return ModFicODBC::Afficher(ModFicODBC::AjoutFicODBC(int(numSoc), chemin, false)) >= 0;
+    return Systeme::AfficherValeur(ModFicODBC::AjoutFicODBC(int(numSoc), chemin, false)) >= 0;
   const QString dossier = PiecesJointes::DossierSociete(numSoc);
   if (!PiecesJointes::CreerDossier(dossier)) return false;
   return !PiecesJointes::CopierDansDossier(chemin, dossier).isEmpty();

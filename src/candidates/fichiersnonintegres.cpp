@@ -141,9 +141,9 @@ Creation ForcerCreation(const QString &chemin) {
                  : Sql::valeur(QStringLiteral("SELECT NumSoc FROM CV WHERE Num = ?"), {c.num})
                        .toLongLong();
   if (c.numSoc <= 0) return c;
-  c.stocke = blob
-                 ? ModFicODBC::Afficher(ModFicODBC::AjoutFicODBC(int(c.numSoc), chemin, false)) >= 0
-                 : copierChezCandidat(chemin, c.numSoc);
+  c.stocke =
+      blob ? Systeme::AfficherValeur(ModFicODBC::AjoutFicODBC(int(c.numSoc), chemin, false)) >= 0
+           : copierChezCandidat(chemin, c.numSoc);
   if (!c.stocke) {
     Systeme::LogError(QStringLiteral("MenuKoForcer"), 0,
                       QStringLiteral("Fichier non enregistré avec le candidat : ") + chemin);

@@ -29,6 +29,7 @@
 #include "data/droits.h"
 #include "mailfolder/dossieroutlook.h"
 #include "ui/controles.h"
+#include "ui/dialogues.h"
 
 using Systeme::TwipsEnPixels;
 
@@ -82,7 +83,7 @@ std::function<QString()> FormAssistImport::ChoisirDossierMails = [] {
 };
 
 std::function<QString()> FormAssistImport::ChoisirDossierCV = [] {
-  return Systeme::ChoisirDossier(
+  return Dialogues::ChoisirDossier(
       QStringLiteral("Veuillez sélectionner le dossier contenant les CVs"));
 };
 

@@ -580,7 +580,7 @@ void FormModifCV::AnalAlt_Click() {
   if (ModFicODBC::EstModeMySQL()) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString p =
-        ModFicODBC::Afficher(ModFicODBC::RecupFicSociete(numSoc.trimmed().toInt(), nom));
+        Systeme::AfficherValeur(ModFicODBC::RecupFicSociete(numSoc.trimmed().toInt(), nom));
     QApplication::restoreOverrideCursor();
     if (!p.isEmpty())
       ecrireContenu(8, ModLectureFic::LireDocument(p));

@@ -31,6 +31,13 @@ struct AvisValeur {
 // returns avis.ok.
 bool Afficher(const Avis &avis);
 
+// For a window: shows the message of `r` (Afficher) and hands back its value.
+template <class T>
+T AfficherValeur(const AvisValeur<T> &r) {
+  Afficher(r.avis);
+  return r.valeur;
+}
+
 // A yes/no question of a rule: true when the user agrees. An empty one answers no, as a copy
 // without a shown window does.
 using Question = std::function<bool(const QString &texte)>;

@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
@@ -347,16 +346,6 @@ void PurgerCacheCV() {
       QFile::remove(FichierCacheCV(i, espace, true));
     }
   }
-}
-
-QString ChoisirDossier(const QString &titre) {
-  if (!qobject_cast<QApplication *>(QCoreApplication::instance())) return {};
-  const QString consigne = titre.isNull() ? QStringLiteral("Select a folder.") : titre;
-  const QString depart = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-  const QString choix = QFileDialog::getExistingDirectory(
-      nullptr, consigne, depart, QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
-  if (choix.isEmpty() || !QFileInfo(choix).isDir()) return {};
-  return QDir::cleanPath(choix);
 }
 
 }  // namespace Systeme

@@ -71,9 +71,6 @@ void PurgerCache(int inutilise = 0);
 // Candidate-list caches 1 to 17, both spellings, in PJ and in the temporary folder.
 void PurgerCacheCV();
 
-// The folder picker; "" when cancelled (or without a window system).
-QString ChoisirDossier(const QString &titre = QString());
-
 }  // namespace Systeme
 
 namespace ClipBoardFiles {

@@ -1,9 +1,6 @@
 #include "common/scriptjson.h"
 
-#include <QInputDialog>
-
 #include "common/json.h"
-#include "common/principale.h"
 
 namespace {
 
@@ -14,11 +11,7 @@ cJSONScript::Saisie &saisieProgramme() {
 
 QString demander(const QString &invite, const QString &titre, const QString &defaut) {
   if (saisieProgramme()) return saisieProgramme()(invite, titre, defaut);
-  if (!principale().Visible) return defaut;
-  bool ok = false;
-  const QString texte =
-      QInputDialog::getText(nullptr, titre, invite, QLineEdit::Normal, defaut, &ok);
-  return ok ? texte : QString();
+  return defaut;
 }
 
 // A scalar as text (numbers with "."); objects and arrays give nothing.

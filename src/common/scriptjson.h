@@ -18,8 +18,8 @@ class cJSONScript {
   // The box that asks the user for a value: prompt, title, proposed value -> typed value.
   using Saisie =
       std::function<QString(const QString &invite, const QString &titre, const QString &defaut)>;
-  // Program-wide input box (the shell binds the window; unbound, or without a visible
-  // main window, the proposed value is taken as typed).
+  // Program-wide input box (the shell binds the input box while the main window is shown);
+  // unbound, the proposed value is taken as typed.
   static void DefinirSaisie(Saisie saisie);
 
   // Reads `sJSON` and returns the output of its elements joined; on a reading fault the empty

@@ -67,7 +67,7 @@ Systeme::AvisValeur<QString> EcrirePage(qint64 numSoc) {
 bool AjouterFichier(qint64 numSoc, const QString &chemin) {
   if (numSoc <= 0 || numSoc > INT_MAX || !QFileInfo(chemin).isFile()) return false;
   if (ModFicODBC::EstModeMySQL())
-    return ModFicODBC::Afficher(ModFicODBC::AjoutFicODBC(int(numSoc), chemin)) >= 0;
+    return Systeme::AfficherValeur(ModFicODBC::AjoutFicODBC(int(numSoc), chemin)) >= 0;
   const QString dossier = PiecesJointes::DossierSociete(numSoc);
   // A copy that fails is skipped without a message, as the folder view would.
   if (!PiecesJointes::CreerDossier(dossier)) return false;
@@ -96,7 +96,7 @@ void MenuPJItem_Click(int index, const QString &libelle) {
   }
   QString copie;
   if (ModFicODBC::EstModeMySQL()) {
-    copie = ModFicODBC::Afficher(ModFicODBC::RecupFicSociete(int(numSoc), libelle));
+    copie = Systeme::AfficherValeur(ModFicODBC::RecupFicSociete(int(numSoc), libelle));
   } else {
     // Only a file the company's folder lists.
     const QString dossier = PiecesJointes::DossierSociete(numSoc);

@@ -404,7 +404,7 @@ int CopierPJSociete(qint64 numSoc, const QStringList &pj) {
   int n = 0;
   if (ModFicODBC::EstModeMySQL()) {
     for (const QString &f : pj)
-      if (ModFicODBC::Afficher(ModFicODBC::AjoutFicODBC(int(numSoc), f, true)) >= 0) ++n;
+      if (Systeme::AfficherValeur(ModFicODBC::AjoutFicODBC(int(numSoc), f, true)) >= 0) ++n;
     return n;
   }
   const QString dossier = PiecesJointes::DossierSociete(numSoc);

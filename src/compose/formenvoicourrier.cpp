@@ -326,7 +326,7 @@ void FormEnvoiCourrier::ConvertirPDF_Click() {
       QFile::remove(copie);
       if (QFile::copy(chemin, copie)) {
         if (ModFicODBC::EstModeMySQL()) {
-          ok = ModFicODBC::Afficher(ModFicODBC::AjoutFicODBC(numSoc, copie, true)) >= 0;
+          ok = Systeme::AfficherValeur(ModFicODBC::AjoutFicODBC(numSoc, copie, true)) >= 0;
         } else {
           const QString dossier = PiecesJointes::DossierSociete(numSoc);
           ok = PiecesJointes::CreerDossier(dossier) &&

@@ -730,10 +730,10 @@ void FormEnvoiMail::poursuivreEnvoi(const QString &corpsLu, const QStringList &p
   Copie->setText(Copie->text().replace(QLatin1Char(';'), QLatin1Char(',')));
   CopieI->setText(CopieI->text().replace(QLatin1Char(';'), QLatin1Char(',')));
   const QString texte = Systeme::HtmlVersTexte(corps);
-  const bool envoye = Systeme::Afficher(
-      ModEmails::EnvoyerMail(Emetteur->text(), Destinataire->text(), Copie->text(), CopieI->text(),
-                             Sujet->text(), texte, corps, pj, HautePriorite->isChecked(), 0, 0,
-                             AccuseReception->isChecked(), AvisLecture->isChecked()));
+  const bool envoye = Systeme::Afficher(ModEmails::EnvoyerMail(
+      Emetteur->text(), Destinataire->text(), Copie->text(), CopieI->text(), Sujet->text(), texte,
+      corps, pj, HautePriorite->isChecked(), 0, 0, AccuseReception->isChecked(),
+      AvisLecture->isChecked(), Systeme::AnnonceParMessage()));
   if (!moi) {
     QApplication::restoreOverrideCursor();
     return;

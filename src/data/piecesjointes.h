@@ -32,8 +32,8 @@ bool EstModeMySQL();
 
 // Nothing here shows a window: each call returns its outcome with the message the user is to
 // see (empty when there is none to see: a silent call, a command-line copy, the settings
-// window's bulk copy), and the window shows it (Systeme::Afficher). ModFicODBC::Afficher below
-// does both for the callers that only want the value.
+// window's bulk copy), and the window shows it (Systeme::Afficher; Systeme::AfficherValeur
+// does both for the callers that only want the value).
 //
 // --- storing (blob mode) ----------------------------------------------------------------
 // Results of the stores: the Num of the row written (> 0), 0 when nothing had to be written
@@ -90,13 +90,6 @@ Systeme::AvisValeur<QByteArray> GetBytes(const QString &chemin);
 // "Enreg No <n>" per company and "Reprise fichiers Terminée" at the end. A file refused is told
 // through `annonce` as it comes.
 void RepriseFichiersODBC(const Systeme::Annonce &annonce = {});
-
-// For a window: shows the message of `r` (Systeme::Afficher) and hands back its value.
-template <class T>
-T Afficher(const Systeme::AvisValeur<T> &r) {
-  Systeme::Afficher(r.avis);
-  return r.valeur;
-}
 
 // The timing log of blob transfers (temporary folder, one file per user).
 QString FichierTempsRequetes();

@@ -89,6 +89,14 @@ void Integration::libelle(const QString &t) {
   if (ctx.Libelle) ctx.Libelle(t);
 }
 
+void Integration::annoncer(const Systeme::Avis &avis) const {
+  if (avis.message.isEmpty()) return;
+  if (ctx.Message)
+    ctx.Message(avis.message);
+  else
+    Systeme::LogError(u"AnalyseCV"_qs, 0, avis.message);
+}
+
 bool SansArgument() {
   return principale().Argument.isEmpty();
 }

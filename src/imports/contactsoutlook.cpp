@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 
 #include "common/avis.h"
@@ -156,9 +155,7 @@ QString contactsOutlook_dossier(QString &dossier) {
   }
   if (!dossier.isEmpty()) return racine;
   const ChoixDossier &choix = contactsOutlook_choix();
-  const QString choisi = choix ? choix(racine)
-                               : QFileDialog::getExistingDirectory(
-                                     nullptr, QStringLiteral("Dossier de contacts"), racine);
+  const QString choisi = choix ? choix(racine) : QString();
   if (choisi.isEmpty()) return QString();
   const QString canon = QDir(choisi).canonicalPath();
   // Only a folder of the layer's contacts tree.

@@ -84,8 +84,8 @@ struct Resultat {
 };
 
 // The folder picker of a run with an empty folder name: given the layer's contacts folder,
-// returns the chosen folder ("" when cancelled). Tests install their own; empty restores
-// the dialog.
+// returns the chosen folder ("" when cancelled). The shell binds the folder dialog; tests
+// install their own; unbound, nothing is chosen.
 using ChoixDossier = std::function<QString(const QString &racine)>;
 void DefinirChoixDossier(ChoixDossier choix);
 

@@ -49,7 +49,7 @@ void Photo(const Integration &in, const QString &dossier, qint64 numSoc, bool bl
   // own extension, dot included.
   const QString nom = odt ? u"image1."_qs + info.suffix() : info.fileName();
   if (QFileInfo(dossier).isDir()) Copier(in, image, Plateforme::CheminDansDossier(dossier, nom));
-  if (blob) ModFicODBC::Afficher(ModFicODBC::AjoutFicODBC(int(numSoc), image, false));
+  if (blob) in.annoncer(ModFicODBC::AjoutFicODBC(int(numSoc), image, false));
 }
 
 // A free name in the folder: name(1).ext, then name(1)(2).ext, as the documents page has
@@ -89,8 +89,7 @@ bool StockerApresMiseAJour(Integration &in) {
     PiecesJointes::CreerDossier(dossier);
   }
   if (in.nomFichier.isEmpty() || in.ctx.ModifCVVisible || numSoc <= 0) return false;
-  if (blob)
-    return ModFicODBC::Afficher(ModFicODBC::AjoutFicODBC(int(numSoc), in.chemin, false)) > 0;
+  if (blob) return in.annoncer(ModFicODBC::AjoutFicODBC(int(numSoc), in.chemin, false)) > 0;
 
   Systeme::LogDebug(u"AnalyseCV"_qs, u"XCopy-source-maj"_qs, in.chemin);
   QString nom = Plateforme::NettoyerNomFichier(in.nomFichier);
@@ -122,7 +121,7 @@ void StockerApresCreation(Integration &in) {
   const bool blob = ModFicODBC::EstModeMySQL();
   if (blob) {
     if (numSoc > 0 && !in.nomFichier.isEmpty())
-      ModFicODBC::Afficher(ModFicODBC::AjoutFicODBC(int(numSoc), in.chemin, false));
+      in.annoncer(ModFicODBC::AjoutFicODBC(int(numSoc), in.chemin, false));
   } else {
     if (QFileInfo(dossier).isDir())
       Systeme::LogDebug(u"AnalyseCV"_qs, u"mkdirexists"_qs, u"VRAI"_qs);

@@ -201,7 +201,7 @@ void TraiterCandidatExistant(Integration &in) {
         res.Statut.clear();
         return;
       }
-      Systeme::Afficher(ModProcessus::JournaliserEcritureDifferee(u"CV"_qs, num, u"M"_qs));
+      in.annoncer(ModProcessus::JournaliserEcritureDifferee(u"CV"_qs, num, u"M"_qs));
       res.Statut = u"Mis à jour (CV)"_qs;
       Systeme::Journaliser(u"MAJ "_qs + f.valeur(u"Prenom"_qs) + u' ' + f.valeur(u"Nom"_qs) +
                            in.entreParentheses());

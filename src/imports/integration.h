@@ -23,6 +23,14 @@ struct Integration {
   QElapsedTimer chrono;
 
   void libelle(const QString &texte);
+  // Tells the user `avis`'s message through the caller's Message (the error log when the
+  // caller gave none) and hands back its value.
+  template <class T>
+  T annoncer(const Systeme::AvisValeur<T> &r) const {
+    annoncer(r.avis);
+    return r.valeur;
+  }
+  void annoncer(const Systeme::Avis &avis) const;
   // The journal's "(path)" part.
   QString entreParentheses() const { return QLatin1Char('(') + chemin + QLatin1Char(')'); }
 };

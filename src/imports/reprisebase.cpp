@@ -56,6 +56,16 @@ int indexArrondi(const QString &t) {
 // --- values ---------------------------------------------------------------------------------
 namespace Interne {
 
+bool Annoncer(const Systeme::Annonce &message, const Systeme::Avis &avis) {
+  if (!avis.message.isEmpty()) {
+    if (message)
+      message(avis.message);
+    else
+      Systeme::LogError(u"RepriseZel"_qs, 0, avis.message);
+  }
+  return avis.ok;
+}
+
 QString texte(const QVariant &v) {
   if (!v.isValid() || v.isNull()) return QString(u""_qs);
   switch (v.typeId()) {
@@ -254,7 +264,8 @@ LectureParametres RepriseParamGeneraux(const QString &cheminZel, QString &fichie
 
 // --- attachments ----------------------------------------------------------------------------
 QString ReprisePiecesJointes(const QString &cheminZel, const QString &origine, qint64 numSoc,
-                             const QString &photo, QStringList *copies) {
+                             const QString &photo, QStringList *copies,
+                             const Systeme::Annonce &message) {
   QString resultat;
   const QString dossier = DossierAncienneVersion(cheminZel);
   const QString destination = principale().Chemin + u"/PJ/S"_qs + QString::number(numSoc);
@@ -273,7 +284,7 @@ QString ReprisePiecesJointes(const QString &cheminZel, const QString &origine, q
         const QString fichier = TrouverSansCasse(dossier, source + QLatin1Char('/') + nom);
         if (fichier.isEmpty() || !QFileInfo(fichier).isFile()) continue;
         if (blob) {
-          ModFicODBC::Afficher(ModFicODBC::AjoutFicODBC(int(numSoc), fichier, false));
+          Annoncer(message, ModFicODBC::AjoutFicODBC(int(numSoc), fichier, false).avis);
           break;
         }
         const QString cible = Plateforme::CheminDansDossier(destination, nomPropre);

@@ -96,9 +96,11 @@ LectureParametres RepriseParamGeneraux(const QString &cheminZel, QString &fichie
 // `photo` of "photos" as PhotoIdentite.bmp, to the candidate's folder PJ/S<numSoc> (files
 // to Documents rows in blob mode, the photo always to the folder). Returns the name of the
 // entry marked as the CV ("1" last), "" when none. `copies` receives the files written into
-// the folder, so that a rolled-back candidate can take them away.
+// the folder, so that a rolled-back candidate can take them away. A file the base refuses is
+// told through `message` (the Suivi's), to the error log when it is empty.
 QString ReprisePiecesJointes(const QString &cheminZel, const QString &origine, qint64 numSoc,
-                             const QString &photo, QStringList *copies = nullptr);
+                             const QString &photo, QStringList *copies = nullptr,
+                             const Systeme::Annonce &message = {});
 // RepriseHistoriqueCandidat: the summary event and one event per dated entry of the journal
 // `remarques` + "<N>" + `debordement`, on company `numSoc`. Returns the events written.
 int RepriseHistoriqueCandidat(const QString &remarques, const QString &debordement, qint64 numSoc);

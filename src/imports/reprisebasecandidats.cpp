@@ -284,7 +284,7 @@ void RepriseCandidats(Execution &e) {
         QStringList copies;
         const QString nomFichier =
             ReprisePiecesJointes(e.p.CheminZel, texte(champ(t, i, u"Origine"_qs)), numSoc,
-                                 texte(champ(t, i, u"FicPhoto"_qs)), &copies);
+                                 texte(champ(t, i, u"FicPhoto"_qs)), &copies, e.s.Message);
         if (!nomFichier.isEmpty())
           Fiches::Candidats().modifierTous({{u"NomFichier"_qs, nomFichier}},
                                            Filtre(u"Num = ?"_qs, {numCV}));

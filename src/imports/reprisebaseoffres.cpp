@@ -198,7 +198,7 @@ void RepriseOffres(Execution &e) {
             if (!blob) QDir().mkpath(cible);
             for (const QString &f : fichiers) {
               if (blob) {
-                ModFicODBC::Afficher(ModFicODBC::AjoutFicAoODBC(int(numAO), f, true, false));
+                Annoncer(e.s.Message, ModFicODBC::AjoutFicAoODBC(int(numAO), f, true, false).avis);
               } else {
                 const QString dest = Plateforme::CheminDansDossier(cible, QFileInfo(f).fileName());
                 QFile::remove(dest);

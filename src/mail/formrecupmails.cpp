@@ -60,7 +60,8 @@ void FormRecupMails::setVPop3SSL(int v) {
 
 StockMails::Resultat FormRecupMails::AnalyserDonnees(const Releve::Email &email,
                                                      const QString &origine) {
-  return StockMails::AnalyserDonnees(email, origine, m_etat.TailleMessage);
+  return StockMails::AnalyserDonnees(email, origine, m_etat.TailleMessage,
+                                     Systeme::AnnonceParMessage());
 }
 
 void FormRecupMails::DefinirChoixFichier(ChoixFichier choix) {
@@ -94,7 +95,7 @@ void FormRecupMails::LireMails() {
   // quitting), so the run works on its own copy of the values.
   QPointer<FormRecupMails> moi(this);
   RecupMails::EtatRecup etat = m_etat;
-  const RecupMails::BilanLecture bilan = RecupMails::LireMails(etat);
+  const RecupMails::BilanLecture bilan = RecupMails::LireMails(etat, Systeme::AnnonceParMessage());
   Systeme::Afficher(bilan.avis);
   if (!moi) return;
   m_bilan = bilan;

@@ -1,8 +1,6 @@
 #include "mail/modemails.h"
 
-#include <QApplication>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QWidget>
 
 #include "common/avis.h"
@@ -53,17 +51,27 @@ void debug(const QString &ou, const QString &etape, const QString &valeur) {
   if (principale().ModeDebug == 1) Systeme::LogDebug(ou, etape, valeur);
 }
 
-QString saisieParDefaut(const QString &invite) {
-  if (!principale().Visible || !qobject_cast<QApplication *>(QCoreApplication::instance())) {
+// The sender's address typed by the user; nothing when no window can ask it.
+QString saisirAdresse() {
+  const std::optional<QString> r = g_saisie ? g_saisie(kInvite) : std::nullopt;
+  if (!r) {
     Systeme::LogError(QStringLiteral("EnvoyerMail"), 0,
                       QStringLiteral("Adresse de l'expéditeur inconnue, aucune fenêtre pour la "
                                      "demander : envoi abandonné"));
     return {};
   }
-  bool ok = false;
-  const QString texte = QInputDialog::getText(Systeme::FenetrePrincipale(), principale().Caption,
-                                              invite, QLineEdit::Normal, QString(), &ok);
-  return ok ? texte : QString();
+  return *r;
+}
+
+// The record's settings saved after a send changed them; a failure is told through `annonce`
+// at once (to the error log when nobody is there to be told).
+void sauverReglages(const Systeme::Annonce &annonce) {
+  const Systeme::Avis avis = Fonctionnel::SauverParametres();
+  if (avis.message.isEmpty()) return;
+  if (annonce)
+    annonce(avis.message);
+  else
+    Systeme::LogError(QStringLiteral("EnvoyerMail"), 0, avis.message);
 }
 
 // Every address of the lists, as the envelope needs them; false (and `fautive`) when one
@@ -141,14 +149,15 @@ ReglagesEnvoi ReglagesEnCours() {
 
 // --- the entry --------------------------------------------------------------------------
 
-Systeme::Avis EnvoyerMail(const Mail &mail) {
-  return EnvoyerMailAvec(mail, ReglagesEnCours(), nullptr);
+Systeme::Avis EnvoyerMail(const Mail &mail, const Systeme::Annonce &annonce) {
+  return EnvoyerMailAvec(mail, ReglagesEnCours(), nullptr, annonce);
 }
 
 Systeme::Avis EnvoyerMail(const QString &Expediteur, const QString &Destinataire,
                           const QString &Copie, const QString &CopieCachee, const QString &Sujet,
                           const QString &TexteBrut, const QString &HTML, const QStringList &PJ,
-                          bool Priorite, qint16, qint16, bool AccuseReception, bool AvisLecture) {
+                          bool Priorite, qint16, qint16, bool AccuseReception, bool AvisLecture,
+                          const Systeme::Annonce &annonce) {
   Mail m;
   m.Expediteur = Expediteur;
   m.Destinataire = Destinataire;
@@ -161,10 +170,11 @@ Systeme::Avis EnvoyerMail(const QString &Expediteur, const QString &Destinataire
   m.Priorite = Priorite;
   m.AccuseReception = AccuseReception;
   m.AvisLecture = AvisLecture;
-  return EnvoyerMail(m);
+  return EnvoyerMail(m, annonce);
 }
 
-Systeme::Avis EnvoyerMailAvec(const Mail &mail, const ReglagesEnvoi &reglages, TraceEnvoi *trace) {
+Systeme::Avis EnvoyerMailAvec(const Mail &mail, const ReglagesEnvoi &reglages, TraceEnvoi *trace,
+                              const Systeme::Annonce &annonce) {
   g_derniereErreur.clear();
   Mail m = mail;
 
@@ -173,7 +183,7 @@ Systeme::Avis EnvoyerMailAvec(const Mail &mail, const ReglagesEnvoi &reglages, T
     if (!reglages.MonEmail.isEmpty()) {
       m.Expediteur = reglages.MonEmail;
     } else {
-      const QString reponse = (g_saisie ? g_saisie : saisieParDefaut)(kInvite).trimmed();
+      const QString reponse = saisirAdresse().trimmed();
       if (reponse.isEmpty()) {
         g_derniereErreur = QStringLiteral("Aucune adresse d'expéditeur.");
         return Systeme::Avis::Echec();
@@ -181,7 +191,7 @@ Systeme::Avis EnvoyerMailAvec(const Mail &mail, const ReglagesEnvoi &reglages, T
       m.Expediteur = reponse;
       if (reglages.DuRecord) {
         Parametres::FixerValeur(QStringLiteral("MonEmail"), reponse);
-        Systeme::Afficher(Fonctionnel::SauverParametres());
+        sauverReglages(annonce);
       }
     }
   }
@@ -205,7 +215,7 @@ Systeme::Avis EnvoyerMailAvec(const Mail &mail, const ReglagesEnvoi &reglages, T
   else if (type == 1)
     envoi = EnvoyerParMAPI(m, reglages);
   else if (type == 2)
-    envoi = EnvoyerParSMTP(m, reglages, trace);
+    envoi = EnvoyerParSMTP(m, reglages, trace, annonce);
   else
     envoi = echec(QStringLiteral("EnvoyerMail"),
                   QStringLiteral("Mode d'envoi des e-mails inconnu : %1").arg(reglages.TypeEnvoi));
@@ -373,7 +383,8 @@ bool LireTunnel(const QString &texte, const QString &hoteLocal, const QString &p
   return false;
 }
 
-Systeme::Avis EnvoyerParSMTP(const Mail &m, ReglagesEnvoi reglages, TraceEnvoi *trace) {
+Systeme::Avis EnvoyerParSMTP(const Mail &m, ReglagesEnvoi reglages, TraceEnvoi *trace,
+                             const Systeme::Annonce &annonce) {
   const QString proc = QStringLiteral("EnvoyerParSMTP");
   const QString lieu = QStringLiteral("mode email");
   debug(lieu, QStringLiteral("envoismtp Expediteur"), m.Expediteur);
@@ -425,7 +436,7 @@ Systeme::Avis EnvoyerParSMTP(const Mail &m, ReglagesEnvoi reglages, TraceEnvoi *
         Parametres::FixerValeur(QStringLiteral("SMTP"), hote);
         Parametres::FixerValeur(QStringLiteral("PorSMTP"), QString::number(port));
         Parametres::FixerValeur(QStringLiteral("UseSSL"), QStringLiteral("1"));
-        Systeme::Afficher(Fonctionnel::SauverParametres());
+        sauverReglages(annonce);
       }
     }
   }

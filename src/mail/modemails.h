@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 #include "common/avis.h"
 
@@ -63,14 +64,18 @@ class TraceEnvoi {
   QString m_texte;
 };
 
-// The entry, with the record's settings.
-Systeme::Avis EnvoyerMail(const Mail &mail);
+// The entry, with the record's settings. A send that changes them (the sender's address asked,
+// the tunnel's server found) saves the record; a failure of that save is told through
+// `annonce` when it happens (the window's message box), to the error log when it is empty.
+Systeme::Avis EnvoyerMail(const Mail &mail, const Systeme::Annonce &annonce = {});
 Systeme::Avis EnvoyerMail(const QString &Expediteur, const QString &Destinataire,
                           const QString &Copie, const QString &CopieCachee, const QString &Sujet,
                           const QString &TexteBrut, const QString &HTML, const QStringList &PJ,
-                          bool Priorite, qint16, qint16, bool AccuseReception, bool AvisLecture);
+                          bool Priorite, qint16, qint16, bool AccuseReception, bool AvisLecture,
+                          const Systeme::Annonce &annonce = {});
 // The entry with given settings and, for the settings window's test, its trace box.
-Systeme::Avis EnvoyerMailAvec(const Mail &mail, const ReglagesEnvoi &reglages, TraceEnvoi *trace);
+Systeme::Avis EnvoyerMailAvec(const Mail &mail, const ReglagesEnvoi &reglages, TraceEnvoi *trace,
+                              const Systeme::Annonce &annonce = {});
 
 // The settings window's test: a mail from and to `adresse` with the typed settings.
 Systeme::Avis EnvoyerMailTest(const QString &adresse, const ReglagesEnvoi &reglages,
@@ -81,14 +86,17 @@ Systeme::Avis EnvoyerMailTest(const QString &adresse, const ReglagesEnvoi &regla
 // composer is shown).
 Systeme::Avis EnvoyerParOutlook(const Mail &mail, const ReglagesEnvoi &reglages);
 Systeme::Avis EnvoyerParMAPI(const Mail &mail, const ReglagesEnvoi &reglages);
-Systeme::Avis EnvoyerParSMTP(const Mail &mail, ReglagesEnvoi reglages, TraceEnvoi *trace = nullptr);
+Systeme::Avis EnvoyerParSMTP(const Mail &mail, ReglagesEnvoi reglages, TraceEnvoi *trace = nullptr,
+                             const Systeme::Annonce &annonce = {});
 
 // Why the last send of this copy failed, in French (empty after a success).
 QString DerniereErreur();
 
 // The question asked when no sender is known; answers the typed address, empty when
-// cancelled. Replaced by tests; the default asks only while the main window is shown.
-using SaisieAdresse = std::function<QString(const QString &invite)>;
+// cancelled, nothing when no window can ask (the send is then given up, in the error log).
+// The shell binds the input box, which asks only while the main window is shown; unbound,
+// nothing is asked.
+using SaisieAdresse = std::function<std::optional<QString>(const QString &invite)>;
 void DefinirSaisieAdresse(SaisieAdresse saisie);
 
 // --- helpers the paths share (tested on their own) ------------------------------------

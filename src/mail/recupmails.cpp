@@ -86,7 +86,7 @@ QSet<QString> recupMails_connus(bool *ok) {
 // The run itself; each failure after the session start ends it through `echec`.
 class Lecteur {
  public:
-  explicit Lecteur(EtatRecup &etat) : m_etat(etat) {}
+  Lecteur(EtatRecup &etat, const Systeme::Annonce &annonce) : m_etat(etat), m_annonce(annonce) {}
 
   BilanLecture executer();
 
@@ -133,8 +133,18 @@ class Lecteur {
     return true;
   }
   bool arrete() const { return m_arret || g_recupMailsArret; }
+  // Tells the user at once what the run cannot keep from stopping (to the error log when the
+  // caller gave nobody to tell).
+  void annoncer(const QString &message) {
+    if (message.isEmpty()) return;
+    if (m_annonce)
+      m_annonce(message);
+    else
+      Systeme::LogError(recupMails_lieu, 0, message);
+  }
 
   EtatRecup &m_etat;
+  const Systeme::Annonce &m_annonce;
   std::unique_ptr<Releve::GestionnairePop3> m_gestionnaire;
   QString m_cle, m_message;
   BilanLecture m_bilan;
@@ -169,7 +179,7 @@ BilanLecture Lecteur::executer() {
     // Later runs go to that server directly.
     Parametres::FixerValeur(QStringLiteral("POP3"), m_etat.POP3);
     Parametres::FixerValeur(QStringLiteral("PorPOP"), m_etat.PortPOP);
-    Systeme::Afficher(Fonctionnel::SauverParametres());
+    annoncer(Fonctionnel::SauverParametres().message);
   } else {
     r.hote = m_etat.POP3;
     r.port = recupMails_port(m_etat.PortPOP, 110);
@@ -337,7 +347,7 @@ BilanLecture Lecteur::executer() {
     if (email.TailleMime() > 100) {
       ++m_bilan.transmis;
       const StockMails::Resultat s =
-          StockMails::AnalyserDonnees(email, QString(), m_etat.TailleMessage);
+          StockMails::AnalyserDonnees(email, QString(), m_etat.TailleMessage, m_annonce);
       if (s.issue == StockMails::Issue::Stocke) ++m_bilan.stockes;
       if (!s.erreur.isEmpty()) Systeme::LogError(recupMails_lieu, 0, s.erreur);
     }
@@ -379,7 +389,7 @@ void recupMails_compteRendu(const BilanLecture &b) {
 
 }  // namespace
 
-BilanLecture LireMails(EtatRecup &etat) {
+BilanLecture LireMails(EtatRecup &etat, const Systeme::Annonce &annonce) {
   bool libre = false;
   if (!g_recupMailsEnCours.compare_exchange_strong(libre, true)) {
     Systeme::LogError(recupMails_lieu, 0,
@@ -390,7 +400,7 @@ BilanLecture LireMails(EtatRecup &etat) {
   g_recupMailsArret = false;
   BilanLecture bilan;
   {
-    Lecteur lecteur(etat);
+    Lecteur lecteur(etat, annonce);
     bilan = lecteur.executer();
   }
   g_recupMailsGestionnaire = nullptr;
@@ -400,9 +410,9 @@ BilanLecture LireMails(EtatRecup &etat) {
   return bilan;
 }
 
-BilanLecture LireMails() {
+BilanLecture LireMails(const Systeme::Annonce &annonce) {
   EtatRecup etat;
-  return LireMails(etat);
+  return LireMails(etat, annonce);
 }
 
 bool LectureEnCours() {

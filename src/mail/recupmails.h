@@ -56,11 +56,13 @@ struct BilanLecture {
 
 // FormRecupMails.LireMails on the window's state. The status texts go to the status line in
 // the interactive copy; a failure's message comes back in the result's `avis`, which every
-// caller shows (Systeme::Afficher: a message box that never blocks in the "Auto" copy).
-BilanLecture LireMails(EtatRecup &etat);
+// caller shows (Systeme::Afficher: a message box that never blocks in the "Auto" copy). What
+// the run tells without stopping (a failed save of the settings, a mail's part not stored) goes
+// through `annonce` when it happens, to the error log when it is empty.
+BilanLecture LireMails(EtatRecup &etat, const Systeme::Annonce &annonce = {});
 // A run on the record's settings alone, as the "Auto" copy, the mailbox and the main window's
 // caption start it; the integration (MAJbaseCourrier) is the caller's next step.
-BilanLecture LireMails();
+BilanLecture LireMails(const Systeme::Annonce &annonce = {});
 bool LectureEnCours();
 void AnnulerLecture();
 

@@ -133,7 +133,20 @@ bool stockMails_doublon(bool odbc, const QString &origine, const QDateTime &date
 }
 
 // The raw mail of row `num`: a file, or PjMails rows in MySQL attachment mode.
-bool stockMails_brut(const Releve::Email &email, qint64 num, const QString &cle) {
+// Stores one part of mail `num`: its row's Num, 0 or -1 with the refusal told through `annonce`.
+qint64 stockMails_piece(qint64 num, const QString &chemin, const Systeme::Annonce &annonce) {
+  const Systeme::AvisValeur<qint64> r = ModFicODBC::AjoutPjMailODBC(int(num), chemin, true, true);
+  if (!r.avis.message.isEmpty()) {
+    if (annonce)
+      annonce(r.avis.message);
+    else
+      Systeme::LogError(QStringLiteral("AnalyserDonnées"), 0, r.avis.message);
+  }
+  return r.valeur;
+}
+
+bool stockMails_brut(const Releve::Email &email, qint64 num, const QString &cle,
+                     const Systeme::Annonce &annonce) {
   if (!ModFicODBC::EstModeMySQL()) {
     const QString chemin = FichierEml(num);
     stockMails_debug(QStringLiteral("Enreg eml"), chemin);
@@ -156,7 +169,7 @@ bool stockMails_brut(const Releve::Email &email, qint64 num, const QString &cle)
       Systeme::LogError(QStringLiteral("AnalyserDonnées"), 0, copie.DerniereErreur());
       continue;
     }
-    ModFicODBC::Afficher(ModFicODBC::AjoutPjMailODBC(int(num), chemin, true, true));
+    stockMails_piece(num, chemin, annonce);
   }
   copie.SupprimerPiecesJointes();
   const QString chemin = temp + QLatin1Char('/') + NomPieceBrute(cle);
@@ -164,7 +177,7 @@ bool stockMails_brut(const Releve::Email &email, qint64 num, const QString &cle)
     Systeme::LogError(QStringLiteral("AnalyserDonnées"), 0, copie.DerniereErreur());
     return false;
   }
-  return ModFicODBC::Afficher(ModFicODBC::AjoutPjMailODBC(int(num), chemin, true, true)) > 0;
+  return stockMails_piece(num, chemin, annonce) > 0;
 }
 
 }  // namespace
@@ -217,7 +230,8 @@ QString FichierEml(qint64 num) {
       QStringLiteral("EMail") + QString::number(num) + QStringLiteral(".eml"));
 }
 
-Resultat AnalyserDonnees(const Releve::Email &email, const QString &origine, qint64 tailleMessage) {
+Resultat AnalyserDonnees(const Releve::Email &email, const QString &origine, qint64 tailleMessage,
+                         const Systeme::Annonce &annonce) {
   Resultat r;
   // 1. Gate.
   if (!email.EstCharge() || email.TexteDate().isEmpty() || email.Entetes().isEmpty()) return r;
@@ -324,7 +338,7 @@ Resultat AnalyserDonnees(const Releve::Email &email, const QString &origine, qin
   r.num = num;
 
   // 12. Raw mail, under the number the row was given.
-  r.emlEcrit = stockMails_brut(email, num, cle);
+  r.emlEcrit = stockMails_brut(email, num, cle, annonce);
   stockMails_debug(QStringLiteral("Enreg message fin"),
                    QStringLiteral("fin enregistrement d'un nouveau mail"));
   return r;

@@ -9,6 +9,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include "common/avis.h"
+
 namespace Releve {
 class Email;
 }
@@ -53,8 +55,10 @@ struct Resultat {
 // FormRecupMails.AnalyserDonnees: stores `email` (fully loaded) with the origin `origine`.
 // `tailleMessage`: the size the POP3 server gave for it, 0 when the caller has none (the size
 // is then the length of the mail's text).
+// In attachment mode, a part that cannot be stored is told through `annonce` when it happens
+// (to the error log when it is empty).
 Resultat AnalyserDonnees(const Releve::Email &email, const QString &origine,
-                         qint64 tailleMessage = 0);
+                         qint64 tailleMessage = 0, const Systeme::Annonce &annonce = {});
 
 // --- pieces of the store, tested on their own ------------------------------------------------
 // The subject as stored: "Sans objet" when empty, else its first 100 characters, signs kept.

@@ -186,7 +186,8 @@ QString GarderTexteCandidat(const QString &numsocMail, const QString &fichier, q
   // No candidate company: the text would land in a folder of no company.
   if (!ok || numSoc <= 0 || !QFileInfo::exists(fichier)) return {};
   if (ModFicODBC::EstModeMySQL()) {
-    const qint64 doc = ModFicODBC::Afficher(ModFicODBC::AjoutFicODBC(int(numSoc), fichier, true));
+    const qint64 doc =
+        Systeme::AfficherValeur(ModFicODBC::AjoutFicODBC(int(numSoc), fichier, true));
     return doc >= 0 ? QFileInfo(fichier).fileName() : QString();
   }
   const QString dossier = principale().Chemin + QStringLiteral("/PJ/S") + QString::number(numSoc);
@@ -397,7 +398,7 @@ void FormMessagerie::MenuDetailHTML_Click() {
     const QString source =
         Sql::valeur(QStringLiteral("SELECT Source FROM Messages WHERE Num = ?"), {n}).toString();
     if (source.isEmpty()) return;
-    const QVariant octets = ModFicODBC::Afficher(ModFicODBC::LireEmlODBC(int(n), source));
+    const QVariant octets = Systeme::AfficherValeur(ModFicODBC::LireEmlODBC(int(n), source));
     if (octets.isNull() || octets.toByteArray().isEmpty()) return;
     chemin = Plateforme::DossierTemp() + QStringLiteral("/EMail") + QString::number(n) +
              QStringLiteral(".eml");

@@ -111,7 +111,7 @@ void FormMessagerie::LancerProcessus() {
     const Systeme::Avis avis = Outlook::LireMailsOutlook(3, QStringLiteral("Défaut"), suivi);
     if (!avis.message.isEmpty()) Systeme::AfficherMessage(avis.message, true);
   } else {
-    Systeme::Afficher(RecupMails::LireMails().avis);
+    Systeme::Afficher(RecupMails::LireMails(Systeme::AnnonceParMessage()).avis);
     RecupMails::MAJbaseCourrier();
     if (QWidget *assistant = Ecrans::SiCharge(QStringLiteral("FormAssistImport")))
       assistant->hide();

@@ -177,7 +177,7 @@ SourceEmail LireSource(qint64 num, const QString &source) {
   if (num == 0) return s;
   if (ModFicODBC::EstModeMySQL()) {
     if (source.isEmpty()) return s;
-    const QVariant octets = ModFicODBC::Afficher(ModFicODBC::LireEmlODBC(int(num), source));
+    const QVariant octets = Systeme::AfficherValeur(ModFicODBC::LireEmlODBC(int(num), source));
     if (octets.isNull()) return s;
     s.brut = octets.toByteArray();
     s.presente = !s.brut.isEmpty();
@@ -540,7 +540,7 @@ LienPJ ResoudreLienPJ(const QString &marqueur, qint64 numMessage, const QStringL
     }
     ViderDossierPJ();
     const QString chemin =
-        ModFicODBC::Afficher(ModFicODBC::RecupPjMail(int(numPj), nom, DossierPJ()));
+        Systeme::AfficherValeur(ModFicODBC::RecupPjMail(int(numPj), nom, DossierPJ()));
     if (chemin.isEmpty() || !QFileInfo(chemin).isFile()) {
       l.motif = QStringLiteral("pièce %1 non récupérée").arg(numPj);
       return l;

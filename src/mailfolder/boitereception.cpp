@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -216,11 +215,7 @@ QString DossierBoite(const QString &dossier) {
     return DossierReception();
   // The "Auto" copy has nobody to answer a dialog: a pick it would need reads nothing.
   if (principale().Argument == QStringLiteral("Auto")) return {};
-  const QString choisi =
-      boiteReception_choix()
-          ? boiteReception_choix()()
-          : QFileDialog::getExistingDirectory(
-                nullptr, QStringLiteral("Choisir un dossier de mails"), Dossier());
+  const QString choisi = boiteReception_choix() ? boiteReception_choix()() : QString();
   if (choisi.isEmpty()) return {};
   // Only a folder of the local mail folder: any other is no Outlook folder.
   const QString racine = QDir(Dossier()).canonicalPath();

@@ -98,8 +98,8 @@ struct SuiviBoite {
 // (ChoixDossierBoite) inside the local mail folder. Empty when the pick is cancelled or lies
 // outside it, and in the "Auto" copy instead of the pick (no dialog waits there for nobody).
 QString DossierBoite(const QString &dossier);
-// The folder picker (tests replace it; an empty function puts the dialog back). It starts
-// in the mail folder and returns "" on cancel.
+// The folder picker the shell binds (the folder dialog, starting in the mail folder; tests
+// give their own). It returns "" on cancel; unbound, nothing is picked.
 void DefinirChoixDossierBoite(std::function<QString()> choix);
 
 // ModOutlook.LireMailsOutlook. Outlook missing: nothing runs and it fails; in the "Auto" copy

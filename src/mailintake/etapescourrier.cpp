@@ -47,7 +47,7 @@ qint64 etapes_evenement(qint64 numSoc, const QDateTime &date, const QString &det
 // The raw mail of a row, from its file or from its PjMails row in blob mode.
 MailBrut etapes_mailBrut(const MessageRecu &m) {
   if (ModFicODBC::EstModeMySQL()) {
-    const QVariant octets = ModFicODBC::Afficher(ModFicODBC::LireEmlODBC(int(m.Num), m.Source));
+    const QVariant octets = Systeme::AfficherValeur(ModFicODBC::LireEmlODBC(int(m.Num), m.Source));
     return octets.isValid() ? LireMailBrut(octets.toByteArray()) : MailBrut{};
   }
   return LireFichierMail(PiecesJointes::FichierEMail(m.Num));

@@ -384,10 +384,17 @@ void Passe::piecesJointes(qint64 numSource, qint64 numDestination) {
   const bool blobs = !m_sourceActuelle && ModFicODBC::EstModeMySQL();
   if (blobs) {
     // The blob store keeps a same-named file of other content under a numbered name.
-    for (const QFileInfo &f : fichiers)
-      if (ModFicODBC::Afficher(
-              ModFicODBC::AjoutFicODBC(int(numDestination), f.absoluteFilePath(), true)) > 0)
-        ++m_res.fichiers;
+    for (const QFileInfo &f : fichiers) {
+      const Systeme::AvisValeur<qint64> r =
+          ModFicODBC::AjoutFicODBC(int(numDestination), f.absoluteFilePath(), true);
+      if (!r.avis.message.isEmpty()) {
+        if (m_r.message)
+          m_r.message(r.avis.message);
+        else
+          Systeme::LogError(QStringLiteral("SynchroniserBases"), 0, r.avis.message);
+      }
+      if (r.valeur > 0) ++m_res.fichiers;
+    }
     return;
   }
   const QString cible = dossierSociete(false, numDestination);

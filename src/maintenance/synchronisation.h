@@ -37,6 +37,7 @@ struct Rappels {
   std::function<void()> evenements;           // lets pending window events run
   std::function<bool()> arret;                // the stop flag
   std::function<void()> devant;               // brings the window to the front
+  Systeme::Annonce message;  // an attachment the base refused, told when it happens
 };
 
 enum class Fin {

@@ -35,8 +35,8 @@ Resultat TraiterLien(const QString &adresse, const Contexte &ctx) {
 bool AjouterFichier(qint64 numAO, const QString &chemin) {
   if (numAO <= 0 || chemin.isEmpty()) return false;
   if (ModFicODBC::EstModeMySQL())
-    return ModFicODBC::Afficher(ModFicODBC::AjoutFicAoODBC(int(numAO), chemin, false, false,
-                                                           Systeme::QuestionParMessage())) > 0;
+    return Systeme::AfficherValeur(ModFicODBC::AjoutFicAoODBC(int(numAO), chemin, false, false,
+                                                              Systeme::QuestionParMessage())) > 0;
   const QString dossier = PiecesJointes::DossierAO(numAO);
   PiecesJointes::CreerDossier(dossier);
   return !PiecesJointes::CopierDansDossier(chemin, dossier).isEmpty();

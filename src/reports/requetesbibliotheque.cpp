@@ -189,7 +189,7 @@ Chargement ChargerBibliotheque() {
       return c;
     }
     if (q.value(0).toLongLong() != 1) return c;
-    chemin = ModFicODBC::Afficher(
+    chemin = Systeme::AfficherValeur(
         ModFicODBC::RecupFicSociete(ModFicODBC::NumSocRequetes, requetesBibliotheque_nom()));
     if (chemin.isEmpty()) {
       c.ok = false;
@@ -231,7 +231,7 @@ bool EcrireBibliotheque(const QStringList &lignes, QString *erreur) {
                 QStringLiteral(") : l'ancienne liste est conservée.");
     return false;
   }
-  if (BibliothequeEnBase() && ModFicODBC::Afficher(ModFicODBC::AjoutFicODBC(
+  if (BibliothequeEnBase() && Systeme::AfficherValeur(ModFicODBC::AjoutFicODBC(
                                   ModFicODBC::NumSocRequetes, chemin, true)) < 0) {
     if (erreur)
       *erreur = QStringLiteral(

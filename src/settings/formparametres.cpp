@@ -35,6 +35,7 @@
 #include "settings/formreferentiels.h"
 #include "settings/pagesparametres.h"
 #include "ui/controles.h"
+#include "ui/dialogues.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ FormParametres::Dialogues formParam_dialoguesParDefaut() {
         FormParametres::Instance(), QStringLiteral("Sélection de la base de données"),
         QDir::homePath(), QStringLiteral("Base de données Quelvar et/ou Tamsrow (Quelvar.dat)"));
   };
-  d.dossier = [](const QString &titre) { return Systeme::ChoisirDossier(titre); };
+  d.dossier = [](const QString &titre) { return Dialogues::ChoisirDossier(titre); };
   d.adresse = [](const QUrl &adresse) { return QDesktopServices::openUrl(adresse); };
   return d;
 }

@@ -1,5 +1,6 @@
 #include "shell/liaisons.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QDir>
 #include <QFileDialog>
@@ -31,6 +32,8 @@
 #include "common/ecransfiches.h"
 #include "common/fenetres.h"
 #include "common/message.h"
+#include "common/principale.h"
+#include "common/scriptjson.h"
 #include "common/telephone.h"
 #include "companies/arbresocietes.h"
 #include "companies/financesociete.h"
@@ -96,6 +99,7 @@
 #include "sync/gcalmodule.h"
 #include "sync/synchrogoogle.h"
 #include "sync/synchrooutlook.h"
+#include "ui/dialogues.h"
 #include "ui/formmsgbox.h"
 #include "ui/questionboutons.h"
 #include "ui/questionenregistrer.h"
@@ -235,6 +239,19 @@ void lierFenetre() {
       if (strip->InfoSysteme) strip->InfoSysteme->setText(texte);
   };
   l.infoAccueil = [](const QString &texte) { Accueil::DefinirInfo(texte); };
+  // The input box of a script's "input" command, while the main window is shown (otherwise the
+  // proposed value stands as typed).
+  cJSONScript::DefinirSaisie(
+      [](const QString &invite, const QString &titre, const QString &defaut) {
+        if (!principale().Visible) return defaut;
+        return Dialogues::SaisirTexte(nullptr, titre, invite, defaut);
+      });
+  // The sender's address a send asks for when none is known, while the main window is shown.
+  ModEmails::DefinirSaisieAdresse([](const QString &invite) -> std::optional<QString> {
+    if (!principale().Visible || !qobject_cast<QApplication *>(QCoreApplication::instance()))
+      return std::nullopt;
+    return Dialogues::SaisirTexte(Systeme::FenetrePrincipale(), principale().Caption, invite);
+  });
   // Where to keep an exported file no program could open: the user's documents by default.
   l.enregistrerSous = [](const QString &nomPropose) {
     QString dossier = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -284,7 +301,7 @@ void LierOperations() {
     mail.HTML = m.corpsHtml;
     mail.TexteBrut = m.corpsTexte;
     if (!m.pieceJointe.isEmpty()) mail.PJ << m.pieceJointe;
-    return Systeme::Afficher(ModEmails::EnvoyerMail(mail));
+    return Systeme::Afficher(ModEmails::EnvoyerMail(mail, Systeme::AnnonceParMessage()));
   };
   modes.IntegrationCVpourSynchro = [] {
     AssistImport::IntegrationCVpourSynchro(Systeme::AnnonceParMessage());
@@ -302,7 +319,9 @@ void LierOperations() {
   // The card's quick entry numbers its invoices and credit notes as the finance window does.
   FinanceSociete::ProchainNumero.Lier(&DocumentFinance::ProchainNumero);
   // The POP3 retrieval and the integration of received mail.
-  modes.LireMails = [] { Systeme::Afficher(RecupMails::LireMails().avis); };
+  modes.LireMails = [] {
+    Systeme::Afficher(RecupMails::LireMails(Systeme::AnnonceParMessage()).avis);
+  };
   modes.MAJbaseCourrier = [] { CourrierRecu::MAJbaseCourrier(); };
   // The company import assistant's mail analysis runs the received-mail integration.
   AssistImportSoc::MAJbaseCourrier.Lier([] {

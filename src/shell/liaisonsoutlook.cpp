@@ -10,11 +10,13 @@
 #include "mail/relevemail.h"
 #include "mail/stockmails.h"
 #include "mailfolder/boitereception.h"
+#include "mailfolder/dossieroutlook.h"
 #include "mailfolder/evtoutlook.h"
 #include "shell/basdepage.h"
 #include "shell/modes.h"
 #include "shell/ouverture.h"
 #include "sync/synchrooutlook.h"
+#include "ui/dialogues.h"
 
 namespace Shell {
 
@@ -29,11 +31,20 @@ void afficherErreurBoite(const Systeme::Avis &avis) {
 }  // namespace
 
 void LierOutlook() {
+  // The folder dialogs of the mail and contacts folders, where a run leaves the folder to pick.
+  Outlook::DefinirChoixDossierBoite([] {
+    return Dialogues::ChoisirDossierDepuis(QStringLiteral("Choisir un dossier de mails"),
+                                           Outlook::Dossier());
+  });
+  ContactsOutlook::DefinirChoixDossier([](const QString &racine) {
+    return Dialogues::ChoisirDossierDepuis(QStringLiteral("Dossier de contacts"), racine);
+  });
   // Each mail of the inbox goes to the store as a POP3 mail would (its duplicate test
   // included), then the integration and the candidates of received mail.
   Outlook::AnalyserMailBoite.Lier([](const QString &, const QByteArray &mime) {
     Releve::Email e;
-    if (e.ChargerMime(mime)) StockMails::AnalyserDonnees(e, QString());
+    if (e.ChargerMime(mime))
+      StockMails::AnalyserDonnees(e, QString(), 0, Systeme::AnnonceParMessage());
   });
   // A sender named without an address: the contact of that name in the contacts folder.
   Outlook::ContactExpediteurBoite.Lier([](const QString &nom, Outlook::ExpediteurBoite *c) {

@@ -46,7 +46,7 @@ void LierProcessus() {
     mail.Sujet = m.sujet;
     mail.TexteBrut = m.texte;
     mail.HTML = m.html;
-    return Systeme::Afficher(ModEmails::EnvoyerMail(mail));
+    return Systeme::Afficher(ModEmails::EnvoyerMail(mail, Systeme::AnnonceParMessage()));
   });
   ModProcessus::EcrireLogUtilisateurs.Lier(
       [](const QString &texte) { FormBasDePage::EcrireLog(texte); });

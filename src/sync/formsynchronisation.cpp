@@ -170,6 +170,7 @@ void FormSynchronisation::passe(Synchronisation::Sens sens, bool liensSeuls) {
   };
   r.evenements = [] { QCoreApplication::processEvents(); };
   r.arret = [this] { return Arret; };
+  r.message = Systeme::AnnonceParMessage();
   r.devant = [this] {
     raise();
     activateWindow();

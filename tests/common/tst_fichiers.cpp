@@ -2,11 +2,8 @@
 // picker and the clipboard, on real files in the test's own folders.
 #include <QApplication>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMimeData>
-#include <QTimer>
 #include <QUrl>
 #include <QtTest>
 
@@ -52,21 +49,6 @@ QString fauxProgramme(const QString &dossier, const QString &nom, const QString 
 
 QStringList fichiers(const QString &dossier) {
   return QDir(dossier).entryList(QDir::Files, QDir::Name);
-}
-
-// Answers the next folder dialog as soon as it is shown.
-void repondreAuDialogue(std::function<void(QFileDialog *)> reponse) {
-  auto *minuterie = new QTimer;
-  QObject::connect(minuterie, &QTimer::timeout, [minuterie, reponse] {
-    QFileDialog *dlg = nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets())
-      if (auto *d = qobject_cast<QFileDialog *>(w); d && d->isVisible()) dlg = d;
-    if (!dlg) return;
-    minuterie->stop();
-    minuterie->deleteLater();
-    reponse(dlg);
-  });
-  minuterie->start(10);
 }
 
 class CheminAvant {
@@ -475,27 +457,6 @@ class TstFichiers : public QObject {
              QStringLiteral("/srv/a b.jpg /srv/c.pdf"));
     QGuiApplication::clipboard()->setText(QStringLiteral("du texte"));
     QCOMPARE(ClipBoardFiles::FichiersPressePapier(QStringLiteral(";")), QString());
-  }
-
-  void choisirDossier() {
-    Support::Environnement env;
-    const QString cible = env.nouveauDossier(QStringLiteral("choix"));
-    QString titreVu;
-    repondreAuDialogue([&](QFileDialog *dlg) {
-      titreVu = dlg->windowTitle();
-      dlg->reject();
-    });
-    QCOMPARE(Systeme::ChoisirDossier(), QString());
-    QCOMPARE(titreVu, QStringLiteral("Select a folder."));
-    repondreAuDialogue([&](QFileDialog *dlg) {
-      titreVu = dlg->windowTitle();
-      // The typed absolute path, so that the answer does not wait on the folder view.
-      if (auto *saisie = dlg->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
-        saisie->setText(cible);
-      QMetaObject::invokeMethod(dlg, "accept");
-    });
-    QCOMPARE(Systeme::ChoisirDossier(QStringLiteral("Dossier des CV")), QDir::cleanPath(cible));
-    QCOMPARE(titreVu, QStringLiteral("Dossier des CV"));
   }
 };
 

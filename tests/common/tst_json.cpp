@@ -357,6 +357,11 @@ class TstJson : public QObject {
     QCOMPARE(repondeur.textes(), QStringList{QStringLiteral("Attention")});
     QCOMPARE(repondeur.questions(), QList<bool>{false});
     QCOMPARE(demandes, (QStringList{"Votre nom ?", "Nom", "X"}));
+    // Without an input box bound the proposed value stands as typed, and no box opens.
+    QCOMPARE(s.Eval(QStringLiteral("[{\"input\":{\"prompt\":\"Votre nom ?\",\"default\":\"X\"}}]"))
+                 .valeur,
+             QStringLiteral("X"));
+    QCOMPARE(repondeur.nombre(), 1);
   }
 
   void scriptInvalide() {

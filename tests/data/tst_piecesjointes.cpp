@@ -24,29 +24,29 @@ namespace {
 // The stores and fetches as a window calls them: the returned message shown in the message box,
 // the replace question asked in it.
 qint64 ajoutFic(int numSoc, const QString &chemin, bool silencieux = false) {
-  return ModFicODBC::Afficher(AjoutFicODBC(numSoc, chemin, silencieux));
+  return Systeme::AfficherValeur(AjoutFicODBC(numSoc, chemin, silencieux));
 }
 qint64 ajoutFicAo(int numAO, const QString &chemin, bool silencieux = false,
                   bool remplacer = false) {
-  return ModFicODBC::Afficher(
+  return Systeme::AfficherValeur(
       AjoutFicAoODBC(numAO, chemin, silencieux, remplacer, Systeme::QuestionParMessage()));
 }
 qint64 ajoutPjMail(int numMsg, const QString &chemin, bool silencieux = true,
                    bool remplacer = true) {
-  return ModFicODBC::Afficher(
+  return Systeme::AfficherValeur(
       AjoutPjMailODBC(numMsg, chemin, silencieux, remplacer, Systeme::QuestionParMessage()));
 }
 QString recupFicDocument(int numero, const QString &nom) {
-  return ModFicODBC::Afficher(RecupFicDocument(numero, nom));
+  return Systeme::AfficherValeur(RecupFicDocument(numero, nom));
 }
 QString recupFicSociete(int numSoc, const QString &nom) {
-  return ModFicODBC::Afficher(RecupFicSociete(numSoc, nom));
+  return Systeme::AfficherValeur(RecupFicSociete(numSoc, nom));
 }
 QString recupPjMail(int numero, const QString &nom, const QString &dossier) {
-  return ModFicODBC::Afficher(RecupPjMail(numero, nom, dossier));
+  return Systeme::AfficherValeur(RecupPjMail(numero, nom, dossier));
 }
 QVariant lireEml(int numMsg, const QString &nom) {
-  return ModFicODBC::Afficher(LireEmlODBC(numMsg, nom));
+  return Systeme::AfficherValeur(LireEmlODBC(numMsg, nom));
 }
 
 QString ecrire(const QString &dossier, const QString &nom, const QByteArray &contenu) {

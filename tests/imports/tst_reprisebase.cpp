@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -22,6 +23,7 @@
 #include "cvanalysis/modtamsrow.h"
 #include "data/ecriture.h"
 #include "data/parametres.h"
+#include "data/piecesjointes.h"
 #include "data/sql.h"
 #include "imports/reprisebase.h"
 #include "jet/baseancienne.h"
@@ -276,6 +278,28 @@ class TstRepriseBase : public QObject {
     QCOMPARE(Sql::valeur(u"SELECT NomDocument FROM DocumentsAo"_qs).toString(),
              u"fiche poste.pdf"_qs);
     QCOMPARE(messages.nombre(), 0);
+  }
+
+  // A file the base refuses (over the documents' size limit) is told through the assistant's
+  // message, not in a box of its own; the other files are stored.
+  void pieces_blob_refus_data() { pieces_blob_data(); }
+  void pieces_blob_refus() {
+    principale().ODBCcheminPJ = u"(MySQL)"_qs;
+    QFile gros(QFileInfo(m_zel).absolutePath() + u"/Originaux/lettre.txt"_qs);
+    QVERIFY(gros.open(QIODevice::ReadWrite));
+    QVERIFY(gros.resize(ModFicODBC::TailleMaxDocument + 1));
+    gros.close();
+    Systeme::RepondeurEnregistreur boites;
+    Assistant a;
+    RepriseBase::Parametres p = complet();
+    p.Options = {true, true, false, false, false};
+    QCOMPARE(RepriseZel(p, a.suivi()), Fin::Terminee);
+    QCOMPARE(a.messages, QStringList{u"La taille de ce fichier est trop importante"_qs});
+    QCOMPARE(boites.nombre(), 0);
+    const qint64 soc =
+        Sql::valeur(u"SELECT NumSoc FROM CV WHERE Fonction = ?"_qs, {u"Comptable unique"_qs})
+            .toLongLong();
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Documents WHERE NumSoc = ?"_qs, {soc}).toInt(), 1);
   }
 
   // Every 301 candidates the word index loses the words of a single candidate, and the

@@ -466,7 +466,9 @@ class TstBoiteReception : public QObject {
     Outlook::DefinirChoixDossierBoite([dehors] { return dehors; });
     QVERIFY(Outlook::DossierBoite(QStringLiteral("Archives")).isEmpty());
     Outlook::LireMailsOutlook(3, QStringLiteral("Archives"));
+    // Unbound, the engine opens no dialog of its own: nothing is picked.
     Outlook::DefinirChoixDossierBoite({});
+    QVERIFY(Outlook::DossierBoite(QStringLiteral("Archives")).isEmpty());
     QCOMPARE(cv, 1);
     Outlook::MAJbaseCourrierBoite.Delier();
     Outlook::IntegrationCVBoite.Delier();

@@ -1,7 +1,12 @@
 // The start-up binding list: what one folder asks of another reaches the provider once the
 // shell has bound it (the candidate screen's link sets from the job offers' links).
+#include <QApplication>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QTimer>
 #include <QtTest>
+#include <functional>
 #include <optional>
 
 #include "agenda/ecransagenda.h"
@@ -13,6 +18,7 @@
 #include "common/message.h"
 #include "common/operation.h"
 #include "common/principale.h"
+#include "common/scriptjson.h"
 #include "companies/financesociete.h"
 #include "companies/formsocietes.h"
 #include "companies/reglessocietes.h"
@@ -22,6 +28,7 @@
 #include "events/analysetexte.h"
 #include "events/modevenements.h"
 #include "imports/assistimportsoc.h"
+#include "mailfolder/boitereception.h"
 #include "mailfolder/dossieroutlook.h"
 #include "mailfolder/evtoutlook.h"
 #include "mailfolder/rdvoutlook.h"
@@ -40,6 +47,22 @@ namespace {
 // Every operation of the program unbound, as before the start-up binding list runs.
 void toutDelier() {
   for (OperationDeclaree *o : RegistreOperations::Toutes()) o->Delier();
+}
+
+// Answers the next dialog of type D as soon as it is shown.
+template <class D>
+void repondre(std::function<void(D *)> reponse) {
+  auto *minuterie = new QTimer;
+  QObject::connect(minuterie, &QTimer::timeout, [minuterie, reponse] {
+    for (QWidget *w : QApplication::topLevelWidgets())
+      if (auto *d = qobject_cast<D *>(w); d && d->isVisible()) {
+        minuterie->stop();
+        minuterie->deleteLater();
+        reponse(d);
+        return;
+      }
+  });
+  minuterie->start(10);
 }
 
 }  // namespace
@@ -360,6 +383,37 @@ class TstLiaisons : public QObject {
         Outlook::RendezVousEntre(quand.addDays(-1), quand.addDays(1));
     QCOMPARE(rdv.size(), 1);
     QCOMPARE(rdv.first().debut, quand);
+  }
+
+  // The engines open no dialog; the shell gives them the same boxes as before: the script's
+  // input box while the main window is shown (hidden: the proposed value), and the mail
+  // folder's picker.
+  void dialoguesDesMoteurs() {
+    Support::Environnement env;
+    Shell::LierOperations();
+    const bool visible = principale().Visible;
+    const QString script = QStringLiteral(
+        "[{\"input\":{\"prompt\":\"Votre nom ?\",\"title\":\"Nom\",\"default\":\"X\"}}]");
+    principale().Visible = false;
+    QCOMPARE(cJSONScript().Eval(script).valeur, QStringLiteral("X"));
+    principale().Visible = true;
+    QString titre, invite;
+    repondre<QInputDialog>([&](QInputDialog *d) {
+      titre = d->windowTitle();
+      invite = d->labelText();
+      d->setTextValue(QStringLiteral("tapé"));
+      d->accept();
+    });
+    QCOMPARE(cJSONScript().Eval(script).valeur, QStringLiteral("tapé"));
+    QCOMPARE(titre, QStringLiteral("Nom"));
+    QCOMPARE(invite, QStringLiteral("Votre nom ?"));
+    repondre<QFileDialog>([&](QFileDialog *d) {
+      titre = d->windowTitle();
+      d->reject();
+    });
+    QCOMPARE(Outlook::DossierBoite(QStringLiteral("Archives")), QString());
+    QCOMPARE(titre, QStringLiteral("Choisir un dossier de mails"));
+    principale().Visible = visible;
   }
 };
 

@@ -1,0 +1,20 @@
+#pragma once
+// The small dialogs the windows and the shell's bindings give to the engines below them,
+// which ask through a callback and open nothing themselves: a folder to choose, a text to type.
+#include <QString>
+
+class QWidget;
+
+namespace Dialogues {
+
+// The folder picker titled `titre` ("Select a folder." when null), opening on the desktop;
+// "" when cancelled (or without a window system).
+QString ChoisirDossier(const QString &titre = QString());
+// The plain folder dialog titled `titre`, opening on `depart`; "" when cancelled.
+QString ChoisirDossierDepuis(const QString &titre, const QString &depart);
+// The input box titled `titre` asking `invite`, `defaut` proposed; the typed text, or the null
+// text when cancelled.
+QString SaisirTexte(QWidget *parent, const QString &titre, const QString &invite,
+                    const QString &defaut = QString());
+
+}  // namespace Dialogues
