@@ -22,6 +22,9 @@
 
 namespace Fonctionnel {
 
+Operation<bool(const QString &)> QuestionOuvertureTardive("Fonctionnel::QuestionOuvertureTardive");
+Operation<void(const QString &)> AnnonceOuvertureTardive("Fonctionnel::AnnonceOuvertureTardive");
+
 namespace {
 
 const QString kNom = QStringLiteral("tamsrow_base");
@@ -163,8 +166,8 @@ void reecrireChemin() {
 
 // What an opening tells the user, in order. Each sentence is held until the next one comes (then
 // it is told through the notice) or the opening ends (then it is the outcome's message), so the
-// last one shows with the outcome. Without a notice (an opening at the first query) everything
-// said goes to the error log, and the question answers no.
+// last one shows with the outcome. Without a notice (an opening at a later query) it goes
+// through the operations the shell binds, else to the error log, and the question answers no.
 struct RecitOuverture {
   Systeme::Question question;
   Systeme::Annonce annonce;
@@ -173,6 +176,8 @@ struct RecitOuverture {
   void annoncer(const QString &texte) const {
     if (annonce)
       annonce(texte);
+    else if (AnnonceOuvertureTardive)
+      AnnonceOuvertureTardive(texte);
     else
       Systeme::LogError(QStringLiteral("OuvrirBase"), 0, texte);
   }
@@ -183,6 +188,7 @@ struct RecitOuverture {
   bool demander(const QString &texte) {
     if (!avis.message.isEmpty()) annoncer(avis.message);
     avis = {};
+    if (!question && QuestionOuvertureTardive) return QuestionOuvertureTardive(texte);
     if (!question) {
       Systeme::LogError(QStringLiteral("OuvrirBase"), 0,
                         texte + QStringLiteral(" (pas de fenêtre pour répondre : non)"));
@@ -328,7 +334,7 @@ QSqlDatabase ouvrirBaseInterne(RecitOuverture &recit) {
 }  // namespace
 
 QSqlDatabase OuvrirBase() {
-  // Nobody to take a message here: what the opening says goes to the error log.
+  // No window asked for this opening: what it says goes through the later-opening operations.
   RecitOuverture recit;
   QSqlDatabase db = ouvrirBaseInterne(recit);
   if (!recit.avis.message.isEmpty()) recit.annoncer(recit.avis.message);

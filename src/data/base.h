@@ -15,7 +15,8 @@ namespace Fonctionnel {
 // it otherwise with one retry, falls back to a read-only local base or, from MySQL, to the
 // local base when the main window is shown. It shows nothing: the program's start opens the
 // base first with Fonctionnel::DemarrerBase (ouverturebase.h), which returns what the opening
-// has to tell; an opening here (a lost handle, a test, a tool) writes it to the error log.
+// has to tell; an opening here (a lost handle) tells it through the operations of
+// ouverturebase.h, which the shell binds to the message box (unbound: the error log).
 QSqlDatabase OuvrirBase();
 // The shared handle when it is open (the injected connection of a test too), else an invalid
 // QSqlDatabase: for work that must never open the base itself (a timer's look at it).

@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 
 #include "common/avis.h"
+#include "common/operation.h"
 
 namespace Fonctionnel {
 
@@ -18,5 +19,11 @@ namespace Fonctionnel {
 // vous connecter à la base locale ?" (none answers no: the quit flag is ticked).
 Systeme::AvisValeur<QSqlDatabase> DemarrerBase(const Systeme::Question &baseLocale,
                                                const Systeme::Annonce &annonce);
+
+// What an opening at a later query asks and tells (the shared handle lost, or closed, and
+// opened again while the program runs): the shell binds them to the message box. Unbound (a
+// tool, a test), the sentences go to the error log and the question answers no.
+extern Operation<bool(const QString &texte)> QuestionOuvertureTardive;
+extern Operation<void(const QString &texte)> AnnonceOuvertureTardive;
 
 }  // namespace Fonctionnel

@@ -1,6 +1,7 @@
 #include "shell/liaisons.h"
 
 #include <QApplication>
+#include <QThread>
 #include <QCursor>
 #include <QDir>
 #include <QFileDialog>
@@ -52,6 +53,7 @@
 #include "data/alerteprocessus.h"
 #include "data/ecriture.h"
 #include "data/liensfenetre.h"
+#include "data/ouverturebase.h"
 #include "data/parametres.h"
 #include "data/piecesjointes.h"
 #include "data/reparation.h"
@@ -316,6 +318,21 @@ void LierOperations() {
       [](const QString &listeNum) { return ModTamsrow::SupprimerCVLexique(listeNum); });
   // A vCard dropped on the company tree.
   Fonctionnel::ImporterVCard.Lier(&ImportVCard::ImporterVCardEnFond);
+  // A base opened again while the program runs says what it meets, as at start-up; from
+  // another thread (a background reading) only the log hears it, and the answer is no.
+  Fonctionnel::QuestionOuvertureTardive.Lier([](const QString &texte) {
+    if (QThread::currentThread() != QCoreApplication::instance()->thread()) {
+      Systeme::LogError(QStringLiteral("OuvrirBase"), 0, texte);
+      return false;
+    }
+    return Systeme::Demander(Systeme::QuestionParMessage(), texte);
+  });
+  Fonctionnel::AnnonceOuvertureTardive.Lier([](const QString &texte) {
+    if (QThread::currentThread() != QCoreApplication::instance()->thread())
+      Systeme::LogError(QStringLiteral("OuvrirBase"), 0, texte);
+    else
+      Systeme::Annoncer(Systeme::AnnonceParMessage(), texte);
+  });
   // The card's quick entry numbers its invoices and credit notes as the finance window does.
   FinanceSociete::ProchainNumero.Lier(&DocumentFinance::ProchainNumero);
   // The POP3 retrieval and the integration of received mail.

@@ -225,11 +225,19 @@ class TstBase : public QObject {
   // nothing and logs it. Either way the program stops there.
   void baseIntrouvable_data() {
     QTest::addColumn<bool>("demarrage");
-    QTest::newRow("démarrage") << true;
-    QTest::newRow("première requête") << false;
+    QTest::addColumn<bool>("annonceLiee");  // the shell's later-opening notice bound
+    QTest::newRow("démarrage") << true << false;
+    QTest::newRow("première requête") << false << false;
+    QTest::newRow("requête, programme lancé") << false << true;
   }
   void baseIntrouvable() {
     QFETCH(bool, demarrage);
+    QFETCH(bool, annonceLiee);
+    QStringList annonces;
+    if (annonceLiee)
+      Fonctionnel::AnnonceOuvertureTardive.Lier(
+          [&annonces](const QString &texte) { annonces << texte; });
+    const auto delier = qScopeGuard([] { Fonctionnel::AnnonceOuvertureTardive.Delier(); });
     Support::Environnement env;
     Systeme::RepondeurEnregistreur rep;
     const QString message = QStringLiteral(
@@ -245,7 +253,10 @@ class TstBase : public QObject {
       QVERIFY(f.dits.isEmpty());
     } else {
       QVERIFY(!Fonctionnel::OuvrirBase().isValid());
-      QVERIFY(journalDuJour().contains(message));
+      if (annonceLiee)
+        QCOMPARE(annonces, QStringList{message});
+      else
+        QVERIFY(journalDuJour().contains(message));
     }
     QVERIFY(principale().Terminer);
     QCOMPARE(rep.nombre(), 0);

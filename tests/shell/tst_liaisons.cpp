@@ -98,6 +98,8 @@ class TstLiaisons : public QObject {
                             "Ecrans::AfficherOffre",
                             "Ecrans::OffreAffichee",
                             "Ecrans::AfficherEvenement",
+                            "Fonctionnel::QuestionOuvertureTardive",
+                            "Fonctionnel::AnnonceOuvertureTardive",
                             "ModTelephone::PaysCarteCV",
                             "ModProcessus::LancerProcessus",
                             "LiensFenetre::icones",
