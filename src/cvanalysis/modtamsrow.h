@@ -99,8 +99,8 @@ class LotIndexCV {
   LotIndexCV(const LotIndexCV &) = delete;
   LotIndexCV &operator=(const LotIndexCV &) = delete;
 
-  // Writes the CVs kept. False when a statement failed: nothing of them is written and each
-  // is logged as MAJLexiqueCV logs a failure.
+  // Writes the CVs kept, in one transaction; when it fails, again one CV at a time. False when
+  // a CV's words could not be written: each such CV is logged as MAJLexiqueCV logs a failure.
   bool ecrire();
   // CVs kept and not written yet.
   qsizetype enAttente() const { return m_entrees.size(); }

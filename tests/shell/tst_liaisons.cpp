@@ -394,6 +394,7 @@ class TstLiaisons : public QObject {
     Support::Environnement env;
     Shell::LierOperations();
     const bool visible = principale().Visible;
+    const auto retablir = qScopeGuard([visible] { principale().Visible = visible; });
     const QString script = QStringLiteral(
         "[{\"input\":{\"prompt\":\"Votre nom ?\",\"title\":\"Nom\",\"default\":\"X\"}}]");
     principale().Visible = false;
@@ -415,7 +416,6 @@ class TstLiaisons : public QObject {
     });
     QCOMPARE(Outlook::DossierBoite(QStringLiteral("Archives")), QString());
     QCOMPARE(titre, QStringLiteral("Choisir un dossier de mails"));
-    principale().Visible = visible;
   }
 };
 
