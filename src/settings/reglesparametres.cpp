@@ -547,8 +547,9 @@ Systeme::AvisValeur<Fin> Enregistrer(Page &p, const Contexte &c) {
     pr.BaseSynchro.clear();
     Parametres::FixerValeur(QStringLiteral("ModeSynchro"), QStringLiteral("0"));
   }
-  Systeme::Afficher(Fonctionnel::SauverParametres());
-  if (!c.notice.isEmpty()) return {Fin::Notice, Systeme::Avis::Reussite()};
+  // A settings record the base refused is told in place of "Enregistrement effectué".
+  const Systeme::Avis sauve = Fonctionnel::SauverParametres();
+  if (!c.notice.isEmpty()) return {Fin::Notice, sauve.ok ? Systeme::Avis::Reussite() : sauve};
   if (c.legendesSocietes) c.legendesSocietes();
   auto visible = [&c](const char *nom) {
     return c.feuilleVisible && c.feuilleVisible(QString::fromLatin1(nom));
@@ -565,6 +566,7 @@ Systeme::AvisValeur<Fin> Enregistrer(Page &p, const Contexte &c) {
     // The user's refusal or failure is told before the save's own message.
     if (!fiche.avis.message.isEmpty()) Systeme::Annoncer(c.annonce, fiche.avis.message);
   }
+  if (!sauve) return {Fin::Terminee, sauve};
   return {Fin::Terminee, Systeme::Avis::Reussite(QStringLiteral("Enregistrement effectué"))};
 }
 

@@ -287,6 +287,34 @@ class TstReglesParametres : public QObject {
 
   // --- save --------------------------------------------------------------------------------
 
+  // The base refuses the settings record: the page says so, never "Enregistrement effectué".
+  void enregistrementRefuse_data() { Support::moteurs_data(); }
+  void enregistrementRefuse() {
+    BancParametres banc(Support::moteurCourant());
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    const bool visible = principale().Visible;
+    principale().Visible = true;
+    const auto retablir = qScopeGuard([visible] { principale().Visible = visible; });
+    Systeme::RepondeurEnregistreur r;
+    Page p = Charger();
+    Changer(p, QStringLiteral("RaisonSociale"), QStringLiteral("Acme"));
+    const QString trigger =
+        Sql::estMySQL()
+            ? QStringLiteral("CREATE TRIGGER refus_parametres BEFORE UPDATE ON Utilisateurs FOR "
+                             "EACH ROW BEGIN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refus'; "
+                             "END")
+            : QStringLiteral("CREATE TRIGGER refus_parametres BEFORE UPDATE ON Utilisateurs "
+                             "BEGIN SELECT RAISE(ABORT, 'refus'); END");
+    QVERIFY(Sql::executer(trigger).isActive());
+    Temoin t;
+    const Systeme::AvisValeur<Fin> fin = ReglesParametres::Enregistrer(p, t.contexte());
+    QVERIFY(Sql::executer(QStringLiteral("DROP TRIGGER refus_parametres")).isActive());
+    QCOMPARE(fin.valeur, Fin::Terminee);
+    QVERIFY(!fin.avis.ok);
+    QCOMPARE(fin.avis.message, QStringLiteral("Problème lors de l'enregistrement des paramètres"));
+    QVERIFY(!r.textes().contains(QStringLiteral("Enregistrement effectué")));
+  }
+
   // Only what the page changed goes back: a shared setting another user stored meanwhile
   // and a setting another screen changed meanwhile are kept; the changed ones reach the base.
   void enregistrer_data() { Support::moteurs_data(); }
