@@ -362,7 +362,9 @@ bool FormAppelTel::EnregistrerEdition() {
   QWidget *societes = Ecrans::SiCharge(Appels::EcranSocietes());
   const qint64 numSoc = societes ? societes->property("Num").toLongLong() : 0;
   QString erreur;
-  if (ReglesAppel::Classer(numSoc, resume, Duree->text(), &erreur) <= 0) {
+  const qint64 num =
+      ReglesAppel::Classer(numSoc, resume, Duree->text(), &erreur, Systeme::AnnonceParMessage());
+  if (num <= 0) {
     Systeme::AfficherMessage(erreur);
     return false;
   }

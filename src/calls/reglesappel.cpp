@@ -100,7 +100,8 @@ QString Detail(const QString &resume, const QString &duree) {
          Minutes(duree) + QStringLiteral(" minute(s)");
 }
 
-qint64 Classer(qint64 numSoc, const QString &resume, const QString &duree, QString *erreur) {
+qint64 Classer(qint64 numSoc, const QString &resume, const QString &duree, QString *erreur,
+               const Systeme::Annonce &annonce) {
   const qint64 societe = numSoc;
   if (societe <= 0) {
     if (erreur)
@@ -127,8 +128,8 @@ qint64 Classer(qint64 numSoc, const QString &resume, const QString &duree, QStri
     return 0;
   }
   if (!Fonctionnel::ModeODBC())
-    Systeme::Afficher(ModProcessus::JournaliserEcritureDifferee(QStringLiteral("Evenements"), num,
-                                                                QStringLiteral("C")));
+    Systeme::Annoncer(annonce, ModProcessus::JournaliserEcritureDifferee(
+                                   QStringLiteral("Evenements"), num, QStringLiteral("C")));
   return num;
 }
 

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTime>
 
+#include "common/avis.h"
+
 namespace ReglesAppel {
 
 // The three numbers of the window, in the order of its labels.
@@ -43,9 +45,10 @@ QString Minutes(const QString &duree);
 QString Detail(const QString &resume, const QString &duree);
 
 // Files the call on company `numSoc` (the company card's; 0 for none) for the current user at
-// the current time, then notes the new row in the deferred-write journal (local base).
+// the current time, then notes the new row in the deferred-write journal (local base; a journal
+// that cannot be written is told through `annonce`, the call stays filed).
 // Returns the new event's number; 0 with `erreur` filled when nothing was written.
 qint64 Classer(qint64 numSoc, const QString &resume, const QString &duree,
-               QString *erreur = nullptr);
+               QString *erreur = nullptr, const Systeme::Annonce &annonce = {});
 
 }  // namespace ReglesAppel

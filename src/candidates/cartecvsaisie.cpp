@@ -190,8 +190,8 @@ void CarteCV::EnregistrerFicheCV() {
       }
       return;
     }
-    const SaisieCV::Issue issue =
-        SaisieCV::Enregistrer(Champ(QStringLiteral("Num")), t, m_affichage);
+    const SaisieCV::Issue issue = SaisieCV::Enregistrer(Champ(QStringLiteral("Num")), t,
+                                                        m_affichage, Systeme::AnnonceParMessage());
     if (issue == SaisieCV::Issue::Enregistre) {
       // Only a written card counts as saved: a failure is tried again at the next trigger.
       m_empreinte = FicheCV::Empreinte(t);

@@ -31,6 +31,7 @@
 #include "cvimport/lecturefic.h"
 #include "data/droits.h"
 #include "data/piecesjointes.h"
+#include "ui/boiteconflit.h"
 #include "ui/controles.h"
 
 using Systeme::TwipsEnPixels;
@@ -645,7 +646,8 @@ void FormModifCV::Valider_Click() {
 }
 
 void FormModifCV::mettreAJour() {
-  const ModifCV::Issue issue = ModifCV::MettreAJour(m_fiche);
+  const ModifCV::Issue issue = ModifCV::MettreAJour(
+      m_fiche, BoiteConflit::Question(&ModifCV::LibelleColonne), Systeme::AnnonceParMessage());
   montrerFiche();
   if (issue.etat == ModifCV::Issue::Conflit) {
     // Nothing was written: the window shows the candidate as it stands when the user asked so,

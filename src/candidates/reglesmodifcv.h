@@ -11,6 +11,8 @@
 #include <array>
 #include <optional>
 
+#include "common/avis.h"
+#include "data/conflit.h"
 #include "imports/assistimport.h"
 
 namespace ModifCV {
@@ -147,8 +149,13 @@ Issue Creer(Fiche &f, const AssistImport::FicheCV &secteurs);
 // and the rewrite of the recent notifications, in one transaction; the word index follows the
 // CV text (the candidate writer). Only the fields changed since the load are written; another
 // user's (or the CV import's) change to the same field is asked about, outside the
-// transaction, never overwritten in silence.
-Issue MettreAJour(Fiche &f);
+// transaction, never overwritten in silence: `question` is the window's
+// (BoiteConflit::Question(&LibelleColonne)); none closes the question, nothing written. A
+// deferred-write journal that cannot be written is told through `annonce`, the save stands.
+Issue MettreAJour(Fiche &f, const Fiches::QuestionConflit &question,
+                  const Systeme::Annonce &annonce = {});
+// A field of the candidate's three rows named as the window shows it.
+QString LibelleColonne(const QString &colonne);
 // The columns an update writes from the fiche (CV, company, contact), as MettreAJour computes
 // them; Charger keeps them for the fiche as loaded.
 struct ColonnesFiche {

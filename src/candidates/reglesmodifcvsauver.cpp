@@ -19,7 +19,6 @@
 #include "data/processus.h"
 #include "data/schema.h"
 #include "data/sql.h"
-#include "ui/boiteconflit.h"
 
 namespace ModifCV {
 
@@ -279,10 +278,7 @@ ColonnesFiche ColonnesMiseAJour(const Fiche &fiche) {
   return c;
 }
 
-namespace {
-
-// A field of the candidate's three rows named as the window shows it.
-QString libelleCandidat(const QString &colonne) {
+QString LibelleColonne(const QString &colonne) {
   static const QHash<QString, QString> libelles = {
       {u"Nom"_qs, u"Nom"_qs},
       {u"Prenom"_qs, u"Prénom"_qs},
@@ -307,9 +303,8 @@ QString libelleCandidat(const QString &colonne) {
   return libelles.value(colonne, colonne);
 }
 
-}  // namespace
-
-Issue MettreAJour(Fiche &f) {
+Issue MettreAJour(Fiche &f, const Fiches::QuestionConflit &question,
+                  const Systeme::Annonce &annonce) {
   Issue issue;
   bool ok = false;
   const qint64 num = f.valeur(u"Num"_qs).toLongLong(&ok);
@@ -361,7 +356,7 @@ Issue MettreAJour(Fiche &f) {
       if (r.issue == Fiches::Issue::Conflit) {
         // Nothing is locked while the user answers.
         tx.annuler();
-        const Fiches::Choix choix = BoiteConflit::Demander(r.conflits, &libelleCandidat);
+        const Fiches::Choix choix = question ? question(r.conflits) : Fiches::Choix::Aucun;
         if (essai < 10 && Fiches::Appliquer(choix, r.conflits, l.changements)) {
           refait = true;
           break;
@@ -399,7 +394,7 @@ Issue MettreAJour(Fiche &f) {
   f.ColonnesCV = colonnes.cv;
   f.ColonnesSociete = colonnes.societe;
   f.ColonnesContact = colonnes.contact;
-  Systeme::Afficher(ModProcessus::JournaliserEcritureDifferee(u"CV"_qs, num, u"M"_qs));
+  Systeme::Annoncer(annonce, ModProcessus::JournaliserEcritureDifferee(u"CV"_qs, num, u"M"_qs));
   issue.etat = Issue::MisAJour;
   return issue;
 }

@@ -84,7 +84,7 @@ QString RefusSaisie(const QMap<QString, QString> &textes, const FicheCV::Afficha
 }
 
 Issue Enregistrer(const QString &num, const QMap<QString, QString> &textes,
-                  const FicheCV::Affichage &a) {
+                  const FicheCV::Affichage &a, const Systeme::Annonce &annonce) {
   if (FicheCV::Empreinte(textes).isEmpty()) return Issue::Rien;
   const qint64 n = numero(num);
   if (n <= 0) {
@@ -96,8 +96,8 @@ Issue Enregistrer(const QString &num, const QMap<QString, QString> &textes,
                                                  Filtre(QStringLiteral("Num = ?"), {n}));
   if (r < 0) return Issue::Echec;
   // The journal tells the peers of a row really written.
-  Systeme::Afficher(
-      ModProcessus::JournaliserEcritureDifferee(QStringLiteral("CV"), n, QStringLiteral("M")));
+  Systeme::Annoncer(annonce, ModProcessus::JournaliserEcritureDifferee(QStringLiteral("CV"), n,
+                                                                       QStringLiteral("M")));
   return Issue::Enregistre;
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "candidates/fichecv.h"
+#include "common/avis.h"
 
 namespace SaisieCV {
 
@@ -36,9 +37,10 @@ enum class Issue { Rien, Enregistre, Echec };
 // Writes the values of candidate `num` (a text, as the card holds it) in one statement, then
 // appends the deferred-write journal line. Nothing for an empty change key (no candidate).
 // Echec when `num` is not a candidate's number or the statement fails: nothing is written and
-// no journal line is added.
+// no journal line is added. A journal that cannot be written is told through `annonce`; the
+// values stay written.
 Issue Enregistrer(const QString &num, const QMap<QString, QString> &textes,
-                  const FicheCV::Affichage &a);
+                  const FicheCV::Affichage &a, const Systeme::Annonce &annonce = {});
 inline QString MessageEchec() {
   return QStringLiteral(
       "Problème de mise à jour. Vérifier la compatibilité et le format des données saisies.");

@@ -17,6 +17,11 @@ void Annoncer(const Annonce &annonce, const QString &texte) {
   if (annonce) annonce(texte);
 }
 
+bool Annoncer(const Annonce &annonce, const Avis &avis) {
+  if (!avis.message.isEmpty()) Annoncer(annonce, avis.message);
+  return avis.ok;
+}
+
 Question QuestionParMessage() {
   return [](const QString &texte) { return AfficherMessage(texte, true) == 1; };
 }

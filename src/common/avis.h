@@ -45,6 +45,8 @@ bool Demander(const Question &question, const QString &texte);
 // A notice a rule gives in the middle of its work; an empty one tells nothing.
 using Annonce = std::function<void(const QString &texte)>;
 void Annoncer(const Annonce &annonce, const QString &texte);
+// A step's own outcome told on the way: its message when it has one; returns avis.ok.
+bool Annoncer(const Annonce &annonce, const Avis &avis);
 
 // The windows' own: the message box with "Ok" and "Annuler" (true on "Ok"), and with "Ok" alone.
 Question QuestionParMessage();

@@ -188,7 +188,8 @@ bool AnnonceProposition(const QString &typeDocument) {
   return false;
 }
 
-Ecriture Enregistrer(const Saisie &s, const QDateTime &maintenant) {
+Ecriture Enregistrer(const Saisie &s, const QDateTime &maintenant,
+                     const Systeme::Annonce &annonce) {
   Ecriture e;
   const double ht = Systeme::ValeurMontant(s.totalHT);
   const double ttc = Systeme::ValeurMontant(s.totalTTC);
@@ -256,9 +257,10 @@ Ecriture Enregistrer(const Saisie &s, const QDateTime &maintenant) {
     return e;
   }
   e.ok = true;
-  Systeme::Afficher(ModProcessus::JournaliserEcritureDifferee(QStringLiteral("Finance"),
-                                                              e.numFinance, QStringLiteral("C")));
-  Systeme::Afficher(ModProcessus::JournaliserEcritureDifferee(QStringLiteral("Evenements"),
+  Systeme::Annoncer(annonce, ModProcessus::JournaliserEcritureDifferee(
+                                 QStringLiteral("Finance"), e.numFinance, QStringLiteral("C")));
+  Systeme::Annoncer(annonce,
+                    ModProcessus::JournaliserEcritureDifferee(QStringLiteral("Evenements"),
                                                               e.numEvenement, QStringLiteral("C")));
   return e;
 }

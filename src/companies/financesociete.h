@@ -11,6 +11,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include "common/avis.h"
 #include "common/operation.h"
 
 class QSqlDatabase;
@@ -95,8 +96,10 @@ struct Ecriture {
 // Writes the Finance row and its follow-up event in one transaction (both or neither), with
 // the keys the base gives, then journals both for a synchronised base. An invoice or a credit
 // note takes the next number of its sequence, as the finance window gives it (a base without
-// the number column: none).
-Ecriture Enregistrer(const Saisie &s, const QDateTime &maintenant);
+// the number column: none). A journal that cannot be written is told through `annonce`; the
+// rows stay written.
+Ecriture Enregistrer(const Saisie &s, const QDateTime &maintenant,
+                     const Systeme::Annonce &annonce = {});
 // The event's text: "Saisie élément financier :", CR LF, the type, the TTC as shown, the currency.
 QString DetailEvenement(const Saisie &s);
 // Whether a document of this type posts "Nouvelle proposition commerciale (...)" to the log.

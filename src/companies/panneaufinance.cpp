@@ -239,7 +239,8 @@ void PanneauFinance::ValiderFinance_Click() {
   // The completed amounts show as they are stored.
   TotalHT->setText(s.totalHT);
   TotalTTC->setText(s.totalTTC);
-  const FinanceSociete::Ecriture e = FinanceSociete::Enregistrer(s, Horloge::maintenant());
+  const FinanceSociete::Ecriture e =
+      FinanceSociete::Enregistrer(s, Horloge::maintenant(), Systeme::AnnonceParMessage());
   if (!e.ok) {
     Systeme::AfficherMessage(e.erreur);
     return;

@@ -488,9 +488,12 @@ void SuiviSociete::MenuEditEvenement_Click() {
 }
 
 void SuiviSociete::MenuSupprEvenement_Click() {
-  if (!Systeme::Afficher(ModEvenements::SupprimerEvenement(
-          evenementMenu(), numSoc(), QString(), QString(), Systeme::QuestionParMessage())))
-    Systeme::AfficherMessage(QStringLiteral("Cet évènement n'a pas pu être supprimé"));
+  static const QString nonSupprime = QStringLiteral("Cet évènement n'a pas pu être supprimé");
+  const Systeme::Avis avis = ModEvenements::SupprimerEvenement(
+      evenementMenu(), numSoc(), QString(), QString(), Systeme::QuestionParMessage());
+  // Any refusal ends with the sentence of the follow-up's menu, said once.
+  if (!Systeme::Afficher(avis) && avis.message != nonSupprime)
+    Systeme::AfficherMessage(nonSupprime);
 }
 
 void SuiviSociete::MenuImprimerEvt_Click() {

@@ -399,12 +399,15 @@ qint64 ClasserBrouillon(qint64 numSoc, const QString &utilisateur, const QString
   return num > 0 ? num : -1;
 }
 
-int CopierPJSociete(qint64 numSoc, const QStringList &pj) {
+int CopierPJSociete(qint64 numSoc, const QStringList &pj, const Systeme::Annonce &annonce) {
   if (numSoc <= 0) return 0;
   int n = 0;
   if (ModFicODBC::EstModeMySQL()) {
-    for (const QString &f : pj)
-      if (Systeme::AfficherValeur(ModFicODBC::AjoutFicODBC(int(numSoc), f, true)) >= 0) ++n;
+    for (const QString &f : pj) {
+      const Systeme::AvisValeur<qint64> r = ModFicODBC::AjoutFicODBC(int(numSoc), f, true);
+      Systeme::Annoncer(annonce, r.avis);
+      if (r.valeur >= 0) ++n;
+    }
     return n;
   }
   const QString dossier = PiecesJointes::DossierSociete(numSoc);

@@ -146,7 +146,8 @@ std::optional<Brouillon> LireBrouillon(const QString &detail);
 qint64 ClasserBrouillon(qint64 numSoc, const QString &utilisateur, const QString &detail,
                         const QDateTime &quand);
 // Copies the attachments to the documents of company `numSoc` (files or blobs); none without a
-// company. The number of files stored.
-int CopierPJSociete(qint64 numSoc, const QStringList &pj);
+// company. The number of files stored; what the base's attachments refuse is told through
+// `annonce`.
+int CopierPJSociete(qint64 numSoc, const QStringList &pj, const Systeme::Annonce &annonce = {});
 
 }  // namespace ComposeMail

@@ -754,7 +754,7 @@ void FormEnvoiMail::poursuivreEnvoi(const QString &corpsLu, const QStringList &p
   ComposeMail::ClasserEnvoi(m_numSoc, principale().Utilisateur, detail, Horloge::maintenant());
   hide();
   if (numCarte != 0 && m_numSoc == numCarte) ModEvenements::Vues::initSuivi();
-  ComposeMail::CopierPJSociete(m_numSoc, pj);
+  ComposeMail::CopierPJSociete(m_numSoc, pj, Systeme::AnnonceParMessage());
   qint64 contact = 0;
   if (Systeme::FeuilleVisible(QStringLiteral("FormContact")))
     if (QWidget *fiche = Systeme::FeuilleChargee(QStringLiteral("FormContact")))

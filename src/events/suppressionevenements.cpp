@@ -66,7 +66,7 @@ Systeme::Avis SupprimerEvenement(qint64 num, qint64 numSoc, const QString &dateT
   if (Parametres::Coche(QStringLiteral("MAJOutlook"))) ModOutlook::MajEvtOutlook(num, true, false);
   const QString jour = dateTexte.left(10);
   if (Fiches::Evenements().supprimerTous(Filtre(QStringLiteral("Num = ?"), {num})) < 0)
-    return Systeme::Avis::Echec();
+    return Systeme::Avis::Echec(QStringLiteral("Cet évènement n'a pas pu être supprimé"));
 
   suiviSociete(numSoc);
   oublierRecurrences(num, detail);

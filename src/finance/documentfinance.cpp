@@ -252,7 +252,7 @@ Sauvegarde Enregistrer(Champs &c, const Origine &o) {
       (!c.value(QStringLiteral("Objet")).isEmpty() ||
        !c.value(QStringLiteral("Numero")).isEmpty() || type == QLatin1String("Facture") ||
        type == QLatin1String("Avoir"))) {
-    if (Systeme::AfficherMessage(kQuestionMiseANiveau, true) != 1) {
+    if (!Systeme::Demander(o.question, kQuestionMiseANiveau)) {
       s.issue = Issue::Refuse;
       return s;
     }
@@ -344,19 +344,21 @@ Sauvegarde Enregistrer(Champs &c, const Origine &o) {
   c[QStringLiteral("Num")] = QString::number(num);
   c[QStringLiteral("NumSoc")] = QString::number(s.numSoc);
   if (avecNumero) c[QStringLiteral("Numero")] = numero;
-  Systeme::Afficher(ModProcessus::JournaliserEcritureDifferee(
-      kDocumentFinance_table, num, s.nouveau ? QStringLiteral("C") : QStringLiteral("M")));
+  Systeme::Annoncer(o.annonce, ModProcessus::JournaliserEcritureDifferee(
+                                   kDocumentFinance_table, num,
+                                   s.nouveau ? QStringLiteral("C") : QStringLiteral("M")));
   for (const qint64 source : {o.sourceAcceptee, o.sourceAnnulee})
     if (source > 0)
-      Systeme::Afficher(ModProcessus::JournaliserEcritureDifferee(kDocumentFinance_table, source,
-                                                                  QStringLiteral("M")));
+      Systeme::Annoncer(o.annonce, ModProcessus::JournaliserEcritureDifferee(
+                                       kDocumentFinance_table, source, QStringLiteral("M")));
   if (!s.nouveau) return s;
   if (documentFinance_annonce(type))
     ModProcessus::EcrireLogUtilisateurs(QStringLiteral("Nouvelle proposition commerciale (") +
                                         RaisonSociale(s.numSoc) + u')');
   // Processes bound to the creation of a document of this type.
   ModProcessus::LancerProcessus(ModProcessus::CreationElementFinancier, s.numSoc, -1, type);
-  Systeme::Afficher(ModProcessus::JournaliserEcritureDifferee(QStringLiteral("Evenements"),
+  Systeme::Annoncer(o.annonce,
+                    ModProcessus::JournaliserEcritureDifferee(QStringLiteral("Evenements"),
                                                               s.numEvenement, QStringLiteral("C")));
   return s;
 }

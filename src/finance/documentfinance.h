@@ -12,6 +12,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include "common/avis.h"
 #include "finance/reglesfinance.h"
 
 namespace DocumentFinance {
@@ -52,6 +53,10 @@ struct Origine {
   // A stored invoice that becomes "Annulée" in the same transaction (the credit note made from
   // it); 0 for none.
   qint64 sourceAnnulee = 0;
+  // The window's: the upgrade question of an older base (none answers no), and the notices of
+  // a deferred-write journal that cannot be written (the document stays written).
+  Systeme::Question question;
+  Systeme::Annonce annonce;
 };
 struct Sauvegarde {
   Issue issue = Issue::Echec;
@@ -59,15 +64,14 @@ struct Sauvegarde {
   qint64 num = 0, numSoc = 0, numEvenement = 0;
   QString message;  // a refused typed value, named (to show); empty otherwise
 };
-// Writes the document of `c` (new when its field `Num` is empty) with bound values. A new
-// invoice with an empty `Numero` gets the largest number plus 1, and a new credit note
-// ("Avoir") the next number of the credit notes' own sequence, read and written in one
-// transaction that holds the numbering lock, so that two workstations never give one number
-// twice. On an older base, a new document with an object, a number or of type "Facture" or
-// "Avoir" asks the upgrade question first. A date the base cannot hold (31/02/2026), or a typed
-// quantity, price, rate or amount with no number in front ("six mille"), refuses the save before
-// anything is written, `message` naming its field. On success `c` receives the new `Num` and
-// `Numero`.
+// Writes the document of `c` (new when its field `Num` is empty) with bound values. A new invoice
+// with an empty `Numero` gets the largest number plus 1, and a new credit note ("Avoir") the next
+// number of the credit notes' own sequence, read and written in one transaction that holds the
+// numbering lock, so that two workstations never give one number twice. On an older base, a new
+// document with an object, a number or of type "Facture" or "Avoir" asks the upgrade question first
+// (`question` of the origin). A date the base cannot hold (31/02/2026), or a typed quantity, price,
+// rate or amount with no number in front ("six mille"), refuses the save before anything is
+// written, `message` naming its field. On success `c` receives the new `Num` and `Numero`.
 Sauvegarde Enregistrer(Champs &c, const Origine &origine);
 
 // The question asked before the upgrade of an older base.

@@ -706,6 +706,8 @@ bool FormDetailFinance::EnregistrerElement() {
   o.maintenant = Horloge::maintenant();
   o.sourceAcceptee = m_sourceAcceptee;
   o.sourceAnnulee = m_sourceAnnulee;
+  o.question = Systeme::QuestionParMessage();
+  o.annonce = Systeme::AnnonceParMessage();
   if (c.value(QStringLiteral("Num")).trimmed().isEmpty() && o.numSoc <= 0) {
     Systeme::AfficherMessage(QStringLiteral("Veuillez sélectionner une société"));
     return false;

@@ -56,7 +56,7 @@ int indexArrondi(const QString &t) {
 // --- values ---------------------------------------------------------------------------------
 namespace Interne {
 
-bool Annoncer(const Systeme::Annonce &message, const Systeme::Avis &avis) {
+bool AnnoncerOuJournaliser(const Systeme::Annonce &message, const Systeme::Avis &avis) {
   if (!avis.message.isEmpty()) {
     if (message)
       message(avis.message);
@@ -284,7 +284,8 @@ QString ReprisePiecesJointes(const QString &cheminZel, const QString &origine, q
         const QString fichier = TrouverSansCasse(dossier, source + QLatin1Char('/') + nom);
         if (fichier.isEmpty() || !QFileInfo(fichier).isFile()) continue;
         if (blob) {
-          Annoncer(message, ModFicODBC::AjoutFicODBC(int(numSoc), fichier, false).avis);
+          AnnoncerOuJournaliser(message,
+                                ModFicODBC::AjoutFicODBC(int(numSoc), fichier, false).avis);
           break;
         }
         const QString cible = Plateforme::CheminDansDossier(destination, nomPropre);

@@ -35,7 +35,7 @@ struct Execution {
 };
 
 // Tells `avis`'s message through `message` (the error log when it is empty); hands back ok.
-bool Annoncer(const Systeme::Annonce &message, const Systeme::Avis &avis);
+bool AnnoncerOuJournaliser(const Systeme::Annonce &message, const Systeme::Avis &avis);
 
 // The steps, in the order of the run.
 void RepriseCandidats(Execution &e);

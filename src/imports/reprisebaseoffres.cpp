@@ -198,7 +198,8 @@ void RepriseOffres(Execution &e) {
             if (!blob) QDir().mkpath(cible);
             for (const QString &f : fichiers) {
               if (blob) {
-                Annoncer(e.s.Message, ModFicODBC::AjoutFicAoODBC(int(numAO), f, true, false).avis);
+                AnnoncerOuJournaliser(e.s.Message,
+                                      ModFicODBC::AjoutFicAoODBC(int(numAO), f, true, false).avis);
               } else {
                 const QString dest = Plateforme::CheminDansDossier(cible, QFileInfo(f).fileName());
                 QFile::remove(dest);

@@ -388,9 +388,11 @@ ResultatEnregistrement modifierAO(Fiche &f, const QVariantMap &colonnes, const D
     Systeme::LogError(lieu, 0, r.erreur + QStringLiteral(" (") + QString::number(num) + ')');
     return r;
   }
-  if (!e.colonnesEcrites.isEmpty())
-    Systeme::Afficher(
-        ModProcessus::JournaliserEcritureDifferee(QStringLiteral("AO"), num, QStringLiteral("M")));
+  if (!e.colonnesEcrites.isEmpty()) {
+    const Systeme::Avis journal =
+        ModProcessus::JournaliserEcritureDifferee(QStringLiteral("AO"), num, QStringLiteral("M"));
+    if (!journal.message.isEmpty()) r.avertissements << journal.message;
+  }
   // The fields only another user changed show their value.
   for (auto it = e.ligne.cbegin(); it != e.ligne.cend(); ++it) {
     if (changements.contains(it.key()) || !f.contains(it.key()) ||

@@ -95,7 +95,9 @@ struct ResultatEnregistrement {
   QString erreur;              // why the row was not written (French, for the user)
   bool refuse = false;         // a typed value the row cannot hold: `erreur` names its field
   QString champ;               // the column of that value
-  QStringList avertissements;  // texts cut to their column's width, to tell the user
+  // Texts cut to their column's width, and a deferred-write journal that could not be
+  // written: to tell the user, the save stands.
+  QStringList avertissements;
   // Another user changed a field this one changed too and the user chose to reopen the card
   // (`rouvrir`) or closed the question: nothing was written.
   bool conflit = false;

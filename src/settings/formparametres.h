@@ -18,6 +18,7 @@
 
 #include "common/editions.h"
 #include "settings/catalogueparametres.h"
+#include "settings/reglesbase.h"
 #include "settings/reglesparametres.h"
 
 class QButtonGroup;
@@ -169,6 +170,8 @@ class FormParametres : public QWidget, public FenetreEdition {
   void testerConnexion(const std::function<void(bool ok)> &suite);
   // The screens a switch of base unloads and loads again.
   void dechargerEcrans();
+  // What a switch to another base file asks of the screens and of the user.
+  ReglesBase::Ecrans ecransBascule();
   void chargerEcrans(bool baseAvecCV);
   void rafraichirEditeur(const QString &cle, QWidget *editeur);
   void rafraichirOptions(const QString &cle, QButtonGroup *groupe);

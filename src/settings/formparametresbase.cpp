@@ -95,19 +95,23 @@ void FormParametres::ChoisirBase() {
   BasculerBase();
 }
 
-void FormParametres::BasculerBase() {
+ReglesBase::Ecrans FormParametres::ecransBascule() {
   ReglesBase::Ecrans e;
   e.decharger = [this] { dechargerEcrans(); };
   e.reinitAlertes = [] { Ecrans::RafraichirAlertesSociete(); };
   e.charger = [this](bool cv) { chargerEcrans(cv); };
+  e.question = Systeme::QuestionParMessage();
+  e.annonce = Systeme::AnnonceParMessage();
+  return e;
+}
+
+void FormParametres::BasculerBase() {
+  const ReglesBase::Ecrans e = ecransBascule();
   if (ReglesBase::Basculer(NouvelleBase, e)) Ecrans::DechargerPlusTard(QStringLiteral("FormParametres"), this);
 }
 
 void FormParametres::Label5_Click(int index) {
-  ReglesBase::Ecrans e;
-  e.decharger = [this] { dechargerEcrans(); };
-  e.reinitAlertes = [] { Ecrans::RafraichirAlertesSociete(); };
-  e.charger = [this](bool cv) { chargerEcrans(cv); };
+  const ReglesBase::Ecrans e = ecransBascule();
   auto fin = [this](bool bascule) {
     if (bascule) Ecrans::DechargerPlusTard(QStringLiteral("FormParametres"), this);
   };
@@ -151,10 +155,7 @@ void FormParametres::Label5_Click(int index) {
 }
 
 void FormParametres::ListeBases_DblClick(const QString &base) {
-  ReglesBase::Ecrans e;
-  e.decharger = [this] { dechargerEcrans(); };
-  e.reinitAlertes = [] { Ecrans::RafraichirAlertesSociete(); };
-  e.charger = [this](bool cv) { chargerEcrans(cv); };
+  const ReglesBase::Ecrans e = ecransBascule();
   if (Systeme::Afficher(ReglesBase::BasculerHistorique(base, e, Systeme::QuestionParMessage())))
     Ecrans::DechargerPlusTard(QStringLiteral("FormParametres"), this);
 }
@@ -339,6 +340,7 @@ void FormParametres::Label22_Click() {
       chargerEcrans(true);
       formBase_tracerBascule("label22_click , loads form cv", "load form cv fini");
     };
+    e.question = Systeme::QuestionParMessage();
     e.annonce = Systeme::AnnonceParMessage();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Systeme::Afficher(ReglesMySQL::Basculer(m_dernierTest, e).avis);

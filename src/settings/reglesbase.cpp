@@ -155,10 +155,9 @@ bool Basculer(const QString &nouvelleBase, const Ecrans &e) {
   pr.Perso.clear();
   Fonctionnel::ReinitialiserParametres();
   Systeme::CreerDossiersPJ(pr.Chemin);
-  // The new base opens where what its opening says is shown.
-  Systeme::Afficher(
-      Fonctionnel::DemarrerBase(Systeme::QuestionParMessage(), Systeme::AnnonceParMessage()).avis);
-  Systeme::Afficher(Fonctionnel::OuvrirUtilisateur());
+  // What the opening of the new base says goes to the window.
+  Systeme::Annoncer(e.annonce, Fonctionnel::DemarrerBase(e.question, e.annonce).avis);
+  Systeme::Annoncer(e.annonce, Fonctionnel::OuvrirUtilisateur());
   if (pr.ModeSynchro) {
     const QString nom = ReglesParametres::NomCopieSynchro(nouvelleBase);
     pr.BaseSynchro = Systeme::DossierDonneesCommunes() + QLatin1Char('/') + nom + QLatin1Char('/') +

@@ -17,6 +17,11 @@ struct Ecrans {
   // The company screen (and FormCV when the base has candidates) loaded on the new base; the home
   // screen brought to the front when the company tree is empty.
   std::function<void(bool baseAvecCV)> charger;
+  // What the opening of the new base asks ("Souhaitez-vous vous connecter à la base locale ?";
+  // none answers no) and tells (its sentences, then the user's record refused): the window's
+  // message box.
+  Systeme::Question question;
+  Systeme::Annonce annonce;
 };
 
 // The history file (one base a line, in order of first use).

@@ -61,9 +61,14 @@ QString maint_aujourdhui() {
   return Horloge::aujourdhui().toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-bool maint_fixerVerrou() {
+// The day's unlocking written to the settings record; the record's refusal when it fails, the
+// day then not kept (a later unlocking tries again).
+Systeme::Avis maint_fixerVerrou() {
+  const QString avant = Parametres::Valeur(QStringLiteral("DateVerrou"));
   Parametres::FixerValeur(QStringLiteral("DateVerrou"), maint_aujourdhui());
-  return Systeme::Afficher(Fonctionnel::SauverParametres());
+  Systeme::Avis avis = Fonctionnel::SauverParametres();
+  if (!avis) Parametres::FixerValeur(QStringLiteral("DateVerrou"), avant);
+  return avis;
 }
 
 }  // namespace
@@ -349,13 +354,13 @@ Systeme::Avis DeverrouillerBase() {
   if (Parametres::Valeur(QStringLiteral("DateVerrou")) == maint_aujourdhui())
     return Systeme::Avis::Echec(QStringLiteral("La base de données est déjà déverrouillée (") +
                                 chemin + QLatin1Char(')'));
-  maint_fixerVerrou();
+  if (Systeme::Avis refus = maint_fixerVerrou(); !refus) return refus;
   return Systeme::Avis::Reussite(QStringLiteral("La base est déverrouillée pour la journée. (") +
                                  chemin + QLatin1Char(')'));
 }
 
 Systeme::Avis DeverrouillageSimple() {
-  maint_fixerVerrou();
+  if (Systeme::Avis refus = maint_fixerVerrou(); !refus) return refus;
   return Systeme::Avis::Reussite(QStringLiteral("La base est déverrouillée pour la journée."));
 }
 

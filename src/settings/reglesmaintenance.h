@@ -57,6 +57,7 @@ Systeme::Avis Compacter();
 
 // --- unlocking ---------------------------------------------------------------------------------
 // Section 18: refused when already unlocked today; section 12: unlocks again without a test.
+// Not ok with the settings record's refusal when the day cannot be written there.
 Systeme::Avis DeverrouillerBase();
 Systeme::Avis DeverrouillageSimple();
 

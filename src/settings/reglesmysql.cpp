@@ -436,10 +436,9 @@ Systeme::AvisValeur<IssueBascule> Basculer(const Test &test, const Ecrans &e, Co
   tracer("label22_click , Unloads", "Unloads");
   if (e.decharger) e.decharger();
   tracer("label22_click , OuvrirUtilisateur", "OuvrirUtilisateur");
-  // The new base opens where what its opening says is shown.
-  Systeme::Afficher(
-      Fonctionnel::DemarrerBase(Systeme::QuestionParMessage(), Systeme::AnnonceParMessage()).avis);
-  Systeme::Afficher(Fonctionnel::OuvrirUtilisateur());
+  // What the opening of the new base says goes to the window.
+  Systeme::Annoncer(e.annonce, Fonctionnel::DemarrerBase(e.question, e.annonce).avis);
+  Systeme::Annoncer(e.annonce, Fonctionnel::OuvrirUtilisateur());
   if (e.recharger) e.recharger();
   tracer("label22_click , loads", "loads");
   if (c.structureManquante)

@@ -90,7 +90,10 @@ struct Ecrans {
   std::function<void(const QString &)> progression;  // MessageODBC
   std::function<void()> decharger;   // the screens of the old base unloaded
   std::function<void()> recharger;   // the company screen and FormCV loaded on the new base
-  Systeme::Annonce annonce;          // the structure message, told before the last one
+  // What the opening of the server's base asks and tells (as at start-up), and the structure
+  // message, told before the last one.
+  Systeme::Question question;
+  Systeme::Annonce annonce;
 };
 enum class IssueBascule {
   Basculee,            // this computer works on the server

@@ -122,14 +122,14 @@ SuiteSynchro reglesParam_modeSynchro(Page &p, const Contexte &c) {
     Parametres::FixerValeur(QStringLiteral("ModeSynchro"), QStringLiteral("0"));
     p.lus.insert(QStringLiteral("ModeSynchro"), QStringLiteral("0"));
     pr.BaseSynchro.clear();
-    Systeme::Afficher(Fonctionnel::SauverParametres());
+    Systeme::Annoncer(c.annonce, Fonctionnel::SauverParametres());
     return SuiteSynchro::Suite;
   }
   Systeme::Annoncer(
       c.annonce,
       QStringLiteral("Tamsrow va maintenant redémarrer puis initialiser la base de données. "
                      "Cela peut prendre plusieurs minutes"));
-  Systeme::Afficher(Fonctionnel::SauverParametres());
+  Systeme::Annoncer(c.annonce, Fonctionnel::SauverParametres());
   const bool lance = c.lancer && c.lancer(QCoreApplication::applicationFilePath(), {});
   if (!lance)
     Systeme::LogError(QStringLiteral("FormParametres.EnregistrerParametres"), 0,

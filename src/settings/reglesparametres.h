@@ -164,7 +164,8 @@ struct Contexte {
   std::function<void()> griserMenusCV;  // FormCV: "Mettre à jour à partir d'un CV"...
   std::function<bool(const QString &programme, const QStringList &arguments)> lancer;
   // The window's question (the synchronised mode, a user's rename) and its notices given on
-  // the way (the restart, the edited user's refusal); empty: answered no, told nothing.
+  // the way (the restart, the edited user's refusal, the settings record refused); empty:
+  // answered no, told nothing.
   Systeme::Question question;
   Systeme::Annonce annonce;
 };

@@ -4,6 +4,7 @@
 // filed once on the company that was shown when the card moves to another company. Then
 // what must not be filed (no number, an empty summary, no company, a base that refuses) and
 // the hang-up, the recorder and the dialler left unset.
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
@@ -20,9 +21,9 @@
 #include "data/sql.h"
 #include "shell/appels.h"
 #include "shell/liaisons.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
 #include "support/data/photo.h"
+#include "support/environnement.h"
 #include "ui/controles.h"
 
 namespace {
@@ -267,6 +268,30 @@ class TstFormAppelTel : public QObject {
     QVERIFY(a->isVisible());
     QCOMPARE(a->TexteResume(), QStringLiteral("Paul : \r\nLigne occupée"));
     QVERIFY(numeroteur.lancements.isEmpty());
+  }
+
+  // A synchronised copy whose journal of deferred writes cannot be written: the call is filed
+  // all the same and the window closes; the user is told once, in the message box. A MySQL
+  // base keeps no such journal.
+  void journalIllisible_data() { Support::moteurs_data(); }
+  void journalIllisible() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const Semis s;
+    NumeroteurEnregistreur numeroteur;
+    Systeme::RepondeurEnregistreur r;
+    QVERIFY(societes(s.azur));
+    FormAppelTel *a = ouvrirAppel(QStringLiteral("Paul"), QStringLiteral("0145678902"));
+    cliquer(a->Label5[3]);
+    principale().ModeSynchro = true;
+    const auto retablir = qScopeGuard([] { principale().ModeSynchro = false; });
+    QVERIFY(QDir(principale().Chemin + QStringLiteral("/PJ")).removeRecursively());
+    a->Ok_Click();
+    QCOMPARE(r.textes(),
+             Support::moteurCourant() == Support::Moteur::SQLite
+                 ? QStringList{QStringLiteral("Problème de mise à jour en écriture différée")}
+                 : QStringList());
+    QCOMPARE(appels(s.azur).size(), 1);
+    QTRY_VERIFY(!Ecrans::EstCharge(QStringLiteral("FormAppelTel")));
   }
 
   // The modem line: "Raccrocher" shown; hanging up a free line says so and the count never

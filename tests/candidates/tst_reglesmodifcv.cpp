@@ -18,6 +18,7 @@
 #include "support/data/basedetest.h"
 #include "support/data/candidats.h"
 #include "support/environnement.h"
+#include "ui/boiteconflit.h"
 
 using ModifCV::Fiche;
 using TestsCV::compte;
@@ -26,6 +27,12 @@ using TestsCV::refuser;
 namespace {
 
 const QString CRLF = u"\r\n"_qs;
+
+// An update as the window saves it: its conflict question and notices, in the message box.
+ModifCV::Issue enregistrerFiche(Fiche &f) {
+  return ModifCV::MettreAJour(f, BoiteConflit::Question(&ModifCV::LibelleColonne),
+                              Systeme::AnnonceParMessage());
+}
 
 QString lignes(const QStringList &l) {
   return l.join(CRLF) + CRLF;
@@ -527,7 +534,7 @@ class TstReglesModifCV : public TestsCV::Banc {
     f.ecrire(u"Adresse1"_qs, u"3 place du Marché"_qs);
     f.ecrire(u"Fonction"_qs, u"tapé à la main"_qs);
     f.ecrireContenu(1, u"Excel"_qs);
-    const ModifCV::Issue issue = ModifCV::MettreAJour(f);
+    const ModifCV::Issue issue = enregistrerFiche(f);
     QCOMPARE(issue.etat, ModifCV::Issue::MisAJour);
     const QVariantMap cv = Sql::ligne(u"SELECT * FROM CV WHERE Num = ?"_qs, {num});
     QCOMPARE(cv.value(u"Nom"_qs).toString(), QString(30, u'D'));
@@ -556,9 +563,9 @@ class TstReglesModifCV : public TestsCV::Banc {
 
     // Saved unchanged: the remarks stay; a lower-case m is a change of case.
     QVERIFY(ModifCV::Charger(f, QString::number(num)));
-    QCOMPARE(ModifCV::MettreAJour(f).etat, ModifCV::Issue::MisAJour);
+    QCOMPARE(enregistrerFiche(f).etat, ModifCV::Issue::MisAJour);
     f.ecrire(u"Sexe"_qs, u"m"_qs);
-    QCOMPARE(ModifCV::MettreAJour(f).etat, ModifCV::Issue::MisAJour);
+    QCOMPARE(enregistrerFiche(f).etat, ModifCV::Issue::MisAJour);
     QCOMPARE(Sql::valeur(u"SELECT Remarques FROM Contacts WHERE Num = ?"_qs, {f.NumContactCV})
                  .toString(),
              u"M;rappeler lundi"_qs);
@@ -610,7 +617,7 @@ class TstReglesModifCV : public TestsCV::Banc {
     if (texteModifie) f.ecrireContenu(8, f.Contenu[8] + u"\r\nPermis B"_qs);
     Systeme::RepondeurEnregistreur dit;
     dit.repondre({reponse});
-    QCOMPARE(ModifCV::MettreAJour(f).etat, ModifCV::Issue::MisAJour);
+    QCOMPARE(enregistrerFiche(f).etat, ModifCV::Issue::MisAJour);
     QCOMPARE(dit.nombre(), questions);
     if (questions)
       QVERIFY2(dit.dernier().contains(u"\r\n- Texte du CV : vous avez saisi « "_qs),
@@ -631,7 +638,7 @@ class TstReglesModifCV : public TestsCV::Banc {
     QVERIFY2(b.ouvert(), b.erreur());
     QVERIFY(b.faire([&] { return Fiches::Candidats().supprimer(num); }).ecrit());
     f.ecrire(u"LieuNaissance"_qs, u"Lille"_qs);
-    const ModifCV::Issue issue = ModifCV::MettreAJour(f);
+    const ModifCV::Issue issue = enregistrerFiche(f);
     QCOMPARE(issue.etat, ModifCV::Issue::Supprime);
     QCOMPARE(issue.erreur, u"Ce candidat a été supprimé par un autre utilisateur"_qs);
     QCOMPARE(compte(u"CV"_qs), 0);
@@ -660,7 +667,7 @@ class TstReglesModifCV : public TestsCV::Banc {
     Fiche f;
     QVERIFY(ModifCV::Charger(f, QString::number(num)));
     f.ecrire(u"NomFichier"_qs, u"cv2.pdf"_qs);
-    QCOMPARE(ModifCV::MettreAJour(f).etat, ModifCV::Issue::MisAJour);
+    QCOMPARE(enregistrerFiche(f).etat, ModifCV::Issue::MisAJour);
     const QStringList details = [&] {
       QStringList l;
       for (const QVariantMap &r :
@@ -680,7 +687,7 @@ class TstReglesModifCV : public TestsCV::Banc {
     QVERIFY(ModifCV::Charger(f, QString::number(autre)));
     f.ecrire(u"NomFichier"_qs, u"cv.doc"_qs);
     QCOMPARE(f.NomFichierInitial, u"cv.doc"_qs);
-    QCOMPARE(ModifCV::MettreAJour(f).etat, ModifCV::Issue::MisAJour);
+    QCOMPARE(enregistrerFiche(f).etat, ModifCV::Issue::MisAJour);
     QCOMPARE(compte(u"Evenements"_qs), 5);
   }
 
@@ -694,7 +701,7 @@ class TstReglesModifCV : public TestsCV::Banc {
     QVERIFY(ModifCV::Charger(f, QString::number(num)));
     f.ecrire(u"Nom"_qs, u"MARTIN"_qs);
     f.ecrire(u"NomFichier"_qs, u"b.pdf"_qs);
-    const ModifCV::Issue issue = ModifCV::MettreAJour(f);
+    const ModifCV::Issue issue = enregistrerFiche(f);
     QCOMPARE(issue.etat, ModifCV::Issue::Echec);
     QVERIFY(issue.erreur.contains(u"refus"_qs));
     QCOMPARE(Sql::valeur(u"SELECT Nom FROM CV WHERE Num = ?"_qs, {num}).toString(), u"DURAND"_qs);

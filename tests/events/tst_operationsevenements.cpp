@@ -440,6 +440,8 @@ class TstOperationsEvenements : public QObject {
     b.toutesVues(7);
     QVERIFY(casserTable());
     QVERIFY(!supprimer(12, 7, QString(), QString()));
+    // The refusal is told, not only logged: the screens show the avis as it comes.
+    QCOMPARE(b.messages.dernier(), QStringLiteral("Cet évènement n'a pas pu être supprimé"));
     QVERIFY(b.journal.isEmpty());
   }
 

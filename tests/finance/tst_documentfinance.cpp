@@ -52,6 +52,9 @@ Origine origine(qint64 numSoc, qint64 source = 0) {
   o.utilisateur = QStringLiteral("Paul");
   o.maintenant = Horloge::maintenant();
   o.sourceAcceptee = source;
+  // The window's question and notices: the message box.
+  o.question = Systeme::QuestionParMessage();
+  o.annonce = Systeme::AnnonceParMessage();
   return o;
 }
 

@@ -379,6 +379,38 @@ class TstReglesMaintenance : public QObject {
     QCOMPARE(r.nombre(), 0);
   }
 
+  // The base refuses the settings record: the unlocking says so, never that it is done, and
+  // shows no box of its own.
+  void deverrouillageRefuse_data() { Support::moteurs_data(); }
+  void deverrouillageRefuse() {
+    BancParametres banc(Support::moteurCourant());
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    const bool visible = principale().Visible;
+    principale().Visible = true;
+    const auto retablir = qScopeGuard([visible] { principale().Visible = visible; });
+    Systeme::RepondeurEnregistreur r;
+    const QString trigger =
+        Sql::estMySQL() ? QStringLiteral(
+                              "CREATE TRIGGER refus_parametres BEFORE UPDATE ON Utilisateurs FOR "
+                              "EACH ROW BEGIN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refus'; "
+                              "END")
+                        : QStringLiteral(
+                              "CREATE TRIGGER refus_parametres BEFORE UPDATE ON Utilisateurs "
+                              "BEGIN SELECT RAISE(ABORT, 'refus'); END");
+    QVERIFY(Sql::executer(trigger).isActive());
+    const Systeme::Avis avis = ReglesMaintenance::DeverrouillerBase();
+    const Systeme::Avis simple = ReglesMaintenance::DeverrouillageSimple();
+    QVERIFY(Sql::executer(QStringLiteral("DROP TRIGGER refus_parametres")).isActive());
+    for (const Systeme::Avis &a : {avis, simple}) {
+      QVERIFY(!a.ok);
+      QCOMPARE(a.message, QStringLiteral("Problème lors de l'enregistrement des paramètres"));
+    }
+    QCOMPARE(r.nombre(), 0);
+    // Nothing kept of the refused day: the next unlocking is done, not "déjà déverrouillée".
+    QVERIFY(ReglesMaintenance::DeverrouillerBase().ok);
+    QVERIFY(BancParametres::texteSysteme().contains(QStringLiteral("DateVerrou=16/03/2026\r\n")));
+  }
+
   // The compaction (refused on MySQL), the update (the download page opened), the working copy
   // reset and the journal without what they need.
   void commandes_data() { Support::moteurs_data(); }
