@@ -1,5 +1,6 @@
 #include "common/avis.h"
 
+#include "common/journal.h"
 #include "common/message.h"
 
 namespace Systeme {
@@ -19,6 +20,15 @@ void Annoncer(const Annonce &annonce, const QString &texte) {
 
 bool Annoncer(const Annonce &annonce, const Avis &avis) {
   if (!avis.message.isEmpty()) Annoncer(annonce, avis.message);
+  return avis.ok;
+}
+
+bool AnnoncerOuJournaliser(const Annonce &annonce, const QString &lieu, const Avis &avis) {
+  if (avis.message.isEmpty()) return avis.ok;
+  if (annonce)
+    annonce(avis.message);
+  else
+    LogError(lieu, 0, avis.message);
   return avis.ok;
 }
 

@@ -47,6 +47,9 @@ using Annonce = std::function<void(const QString &texte)>;
 void Annoncer(const Annonce &annonce, const QString &texte);
 // A step's own outcome told on the way: its message when it has one; returns avis.ok.
 bool Annoncer(const Annonce &annonce, const Avis &avis);
+// The same where a run may have nobody to tell (the "Auto" copy, a tool): without `annonce`
+// the message goes to the error log under `lieu`. Returns avis.ok.
+bool AnnoncerOuJournaliser(const Annonce &annonce, const QString &lieu, const Avis &avis);
 
 // The windows' own: the message box with "Ok" and "Annuler" (true on "Ok"), and with "Ok" alone.
 Question QuestionParMessage();

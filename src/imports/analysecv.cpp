@@ -90,11 +90,7 @@ void Integration::libelle(const QString &t) {
 }
 
 void Integration::annoncer(const Systeme::Avis &avis) const {
-  if (avis.message.isEmpty()) return;
-  if (ctx.Message)
-    ctx.Message(avis.message);
-  else
-    Systeme::LogError(u"AnalyseCV"_qs, 0, avis.message);
+  Systeme::AnnoncerOuJournaliser(ctx.Message, u"AnalyseCV"_qs, avis);
 }
 
 bool SansArgument() {

@@ -56,16 +56,6 @@ int indexArrondi(const QString &t) {
 // --- values ---------------------------------------------------------------------------------
 namespace Interne {
 
-bool AnnoncerOuJournaliser(const Systeme::Annonce &message, const Systeme::Avis &avis) {
-  if (!avis.message.isEmpty()) {
-    if (message)
-      message(avis.message);
-    else
-      Systeme::LogError(u"RepriseZel"_qs, 0, avis.message);
-  }
-  return avis.ok;
-}
-
 QString texte(const QVariant &v) {
   if (!v.isValid() || v.isNull()) return QString(u""_qs);
   switch (v.typeId()) {
@@ -284,8 +274,9 @@ QString ReprisePiecesJointes(const QString &cheminZel, const QString &origine, q
         const QString fichier = TrouverSansCasse(dossier, source + QLatin1Char('/') + nom);
         if (fichier.isEmpty() || !QFileInfo(fichier).isFile()) continue;
         if (blob) {
-          AnnoncerOuJournaliser(message,
-                                ModFicODBC::AjoutFicODBC(int(numSoc), fichier, false).avis);
+          Systeme::AnnoncerOuJournaliser(
+              message, u"RepriseZel"_qs,
+              ModFicODBC::AjoutFicODBC(int(numSoc), fichier, false).avis);
           break;
         }
         const QString cible = Plateforme::CheminDansDossier(destination, nomPropre);

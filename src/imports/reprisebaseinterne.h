@@ -34,9 +34,6 @@ struct Execution {
   bool arret() const { return s.Arret && s.Arret(); }
 };
 
-// Tells `avis`'s message through `message` (the error log when it is empty); hands back ok.
-bool AnnoncerOuJournaliser(const Systeme::Annonce &message, const Systeme::Avis &avis);
-
 // The steps, in the order of the run.
 void RepriseCandidats(Execution &e);
 void RepriseOffres(Execution &e);

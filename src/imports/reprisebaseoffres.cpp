@@ -198,8 +198,9 @@ void RepriseOffres(Execution &e) {
             if (!blob) QDir().mkpath(cible);
             for (const QString &f : fichiers) {
               if (blob) {
-                AnnoncerOuJournaliser(e.s.Message,
-                                      ModFicODBC::AjoutFicAoODBC(int(numAO), f, true, false).avis);
+                Systeme::AnnoncerOuJournaliser(
+                    e.s.Message, u"RepriseZel"_qs,
+                    ModFicODBC::AjoutFicAoODBC(int(numAO), f, true, false).avis);
               } else {
                 const QString dest = Plateforme::CheminDansDossier(cible, QFileInfo(f).fileName());
                 QFile::remove(dest);

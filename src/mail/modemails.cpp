@@ -66,12 +66,8 @@ QString saisirAdresse() {
 // The record's settings saved after a send changed them; a failure is told through `annonce`
 // at once (to the error log when nobody is there to be told).
 void sauverReglages(const Systeme::Annonce &annonce) {
-  const Systeme::Avis avis = Fonctionnel::SauverParametres();
-  if (avis.message.isEmpty()) return;
-  if (annonce)
-    annonce(avis.message);
-  else
-    Systeme::LogError(QStringLiteral("EnvoyerMail"), 0, avis.message);
+  Systeme::AnnoncerOuJournaliser(annonce, QStringLiteral("EnvoyerMail"),
+                                 Fonctionnel::SauverParametres());
 }
 
 // Every address of the lists, as the envelope needs them; false (and `fautive`) when one

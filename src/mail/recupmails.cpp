@@ -136,11 +136,7 @@ class Lecteur {
   // Tells the user at once what the run cannot keep from stopping (to the error log when the
   // caller gave nobody to tell).
   void annoncer(const QString &message) {
-    if (message.isEmpty()) return;
-    if (m_annonce)
-      m_annonce(message);
-    else
-      Systeme::LogError(recupMails_lieu, 0, message);
+    Systeme::AnnoncerOuJournaliser(m_annonce, recupMails_lieu, Systeme::Avis::Echec(message));
   }
 
   EtatRecup &m_etat;
