@@ -23,14 +23,11 @@
 
 namespace ContactsOutlook {
 
+Operation<QString(const QString &racine)> ChoixDossier("ContactsOutlook::ChoixDossier");
+
 namespace {
 
 const QString kLieuContactsOutlook = QStringLiteral("ImporterOutlook");
-
-ChoixDossier &contactsOutlook_choix() {
-  static ChoixDossier choix;
-  return choix;
-}
 
 // One property line: its name (group prefix dropped, upper case), its parameters (upper
 // case names; bare words go to TYPE) and its value decoded to text, not yet unescaped.
@@ -154,8 +151,7 @@ QString contactsOutlook_dossier(QString &dossier) {
     return QString();
   }
   if (!dossier.isEmpty()) return racine;
-  const ChoixDossier &choix = contactsOutlook_choix();
-  const QString choisi = choix ? choix(racine) : QString();
+  const QString choisi = ChoixDossier(racine);
   if (choisi.isEmpty()) return QString();
   const QString canon = QDir(choisi).canonicalPath();
   // Only a folder of the layer's contacts tree.
@@ -169,10 +165,6 @@ QString contactsOutlook_dossier(QString &dossier) {
 }
 
 }  // namespace
-
-void DefinirChoixDossier(ChoixDossier choix) {
-  contactsOutlook_choix() = std::move(choix);
-}
 
 QList<Contact> LireContacts(const QByteArray &octets) {
   QList<Contact> liste;

@@ -41,6 +41,7 @@
 #include <functional>
 
 #include "common/avis.h"
+#include "common/operation.h"
 #include "imports/assistimportsoc.h"
 
 namespace ContactsOutlook {
@@ -85,9 +86,8 @@ struct Resultat {
 
 // The folder picker of a run with an empty folder name: given the layer's contacts folder,
 // returns the chosen folder ("" when cancelled). The shell binds the folder dialog; tests
-// install their own; unbound, nothing is chosen.
-using ChoixDossier = std::function<QString(const QString &racine)>;
-void DefinirChoixDossier(ChoixDossier choix);
+// bind their own.
+extern Operation<QString(const QString &racine)> ChoixDossier;
 
 // ModOutlook.ImporterOutlook. A non-empty `dossier` reads the default contacts folder; an
 // empty one lets the user pick a folder inside it, whose name (relative to it) is written

@@ -21,6 +21,8 @@
 
 namespace ModEmails {
 
+Operation<std::optional<QString>(const QString &invite)> SaisieAdresse("ModEmails::SaisieAdresse");
+
 namespace {
 
 const QString kComposeur = QStringLiteral("FormEnvoiMail");
@@ -28,7 +30,6 @@ const QString kInvite = QStringLiteral(
     "Afin que votre destinataire puisse vous répondre, merci de préciser votre adresse E-mail");
 
 QString g_derniereErreur;
-SaisieAdresse g_saisie;
 
 bool interactif() {
   return principale().Argument.isEmpty();
@@ -53,7 +54,7 @@ void debug(const QString &ou, const QString &etape, const QString &valeur) {
 
 // The sender's address typed by the user; nothing when no window can ask it.
 QString saisirAdresse() {
-  const std::optional<QString> r = g_saisie ? g_saisie(kInvite) : std::nullopt;
+  const std::optional<QString> r = SaisieAdresse(kInvite);
   if (!r) {
     Systeme::LogError(QStringLiteral("EnvoyerMail"), 0,
                       QStringLiteral("Adresse de l'expéditeur inconnue, aucune fenêtre pour la "
@@ -117,10 +118,6 @@ Systeme::Avis echecOutlook(int numero, const QString &description) {
 
 QString DerniereErreur() {
   return g_derniereErreur;
-}
-
-void DefinirSaisieAdresse(SaisieAdresse saisie) {
-  g_saisie = std::move(saisie);
 }
 
 ReglagesEnvoi ReglagesEnCours() {

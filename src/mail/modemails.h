@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "common/avis.h"
+#include "common/operation.h"
 
 namespace ModEmails {
 
@@ -94,10 +95,8 @@ QString DerniereErreur();
 
 // The question asked when no sender is known; answers the typed address, empty when
 // cancelled, nothing when no window can ask (the send is then given up, in the error log).
-// The shell binds the input box, which asks only while the main window is shown; unbound,
-// nothing is asked.
-using SaisieAdresse = std::function<std::optional<QString>(const QString &invite)>;
-void DefinirSaisieAdresse(SaisieAdresse saisie);
+// The shell binds the input box, which asks only while the main window is shown.
+extern Operation<std::optional<QString>(const QString &invite)> SaisieAdresse;
 
 // --- helpers the paths share (tested on their own) ------------------------------------
 // The xdg-email arguments of a mail for the desktop mail client.

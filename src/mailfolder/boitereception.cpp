@@ -24,6 +24,8 @@
 
 namespace Outlook {
 
+Operation<QString()> ChoixDossierBoite("Outlook::ChoixDossierBoite");
+
 Operation<void(const QString &, const QByteArray &)> AnalyserMailBoite(
     "Outlook::AnalyserMailBoite");
 Operation<bool(const QString &, ExpediteurBoite *)> ContactExpediteurBoite(
@@ -32,11 +34,6 @@ Operation<void()> MAJbaseCourrierBoite("Outlook::MAJbaseCourrierBoite");
 Operation<void()> IntegrationCVBoite("Outlook::IntegrationCVBoite");
 
 namespace {
-
-std::function<QString()> &boiteReception_choix() {
-  static std::function<QString()> choix;
-  return choix;
-}
 
 // The value of header `nom` ("date", "from") of a header block, its folded lines joined;
 // `debut`/`fin` set to the bytes the header spans (its line breaks included). Empty when
@@ -205,17 +202,13 @@ QList<MailBoite> MailsAAnalyser(const QList<MailBoite> &mails, const QDate &debu
   return r;
 }
 
-void DefinirChoixDossierBoite(std::function<QString()> choix) {
-  boiteReception_choix() = std::move(choix);
-}
-
 QString DossierBoite(const QString &dossier) {
   if (dossier == QStringLiteral("Défaut") || dossier == QStringLiteral("Boîte de réception") ||
       (dossier.isEmpty() && !principale().Visible))
     return DossierReception();
   // The "Auto" copy has nobody to answer a dialog: a pick it would need reads nothing.
   if (principale().Argument == QStringLiteral("Auto")) return {};
-  const QString choisi = boiteReception_choix() ? boiteReception_choix()() : QString();
+  const QString choisi = ChoixDossierBoite();
   if (choisi.isEmpty()) return {};
   // Only a folder of the local mail folder: any other is no Outlook folder.
   const QString racine = QDir(Dossier()).canonicalPath();

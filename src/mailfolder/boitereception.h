@@ -99,8 +99,8 @@ struct SuiviBoite {
 // outside it, and in the "Auto" copy instead of the pick (no dialog waits there for nobody).
 QString DossierBoite(const QString &dossier);
 // The folder picker the shell binds (the folder dialog, starting in the mail folder; tests
-// give their own). It returns "" on cancel; unbound, nothing is picked.
-void DefinirChoixDossierBoite(std::function<QString()> choix);
+// bind their own). It returns "" on cancel.
+extern Operation<QString()> ChoixDossierBoite;
 
 // ModOutlook.LireMailsOutlook. Outlook missing: nothing runs and it fails; in the "Auto" copy
 // with one line " : Erreur Outlook " + the reason in the progress file and no message, else

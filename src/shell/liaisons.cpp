@@ -249,7 +249,7 @@ void lierFenetre() {
         return Dialogues::SaisirTexte(nullptr, titre, invite, defaut);
       });
   // The sender's address a send asks for when none is known, while the main window is shown.
-  ModEmails::DefinirSaisieAdresse([](const QString &invite) -> std::optional<QString> {
+  ModEmails::SaisieAdresse.Lier([](const QString &invite) -> std::optional<QString> {
     if (!principale().Visible || !qobject_cast<QApplication *>(QCoreApplication::instance()))
       return std::nullopt;
     return Dialogues::SaisirTexte(Systeme::FenetrePrincipale(), principale().Caption, invite);

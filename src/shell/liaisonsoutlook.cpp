@@ -32,11 +32,11 @@ void afficherErreurBoite(const Systeme::Avis &avis) {
 
 void LierOutlook() {
   // The folder dialogs of the mail and contacts folders, where a run leaves the folder to pick.
-  Outlook::DefinirChoixDossierBoite([] {
+  Outlook::ChoixDossierBoite.Lier([] {
     return Dialogues::ChoisirDossierDepuis(QStringLiteral("Choisir un dossier de mails"),
                                            Outlook::Dossier());
   });
-  ContactsOutlook::DefinirChoixDossier([](const QString &racine) {
+  ContactsOutlook::ChoixDossier.Lier([](const QString &racine) {
     return Dialogues::ChoisirDossierDepuis(QStringLiteral("Dossier de contacts"), racine);
   });
   // Each mail of the inbox goes to the store as a POP3 mail would (its duplicate test

@@ -85,7 +85,7 @@ class TstFormEnvoiSMS : public QObject {
     m_base = std::make_unique<Support::BaseDeTest>(Support::moteurCourant());
     Parametres::InitialiserDefauts();
     principale().Utilisateur = QStringLiteral("paul MARTIN");
-    ModEmails::DefinirSaisieAdresse([](const QString &) { return QString(); });
+    ModEmails::SaisieAdresse.Lier([](const QString &) { return QString(); });
     if (!m_base->ouverte()) return false;
     m_soc = Sql::inserer(QStringLiteral("Societes"),
                          {{QStringLiteral("RaisonSociale"), QStringLiteral("Azur")},
@@ -105,7 +105,7 @@ class TstFormEnvoiSMS : public QObject {
     Shell::LierOperations();
   }
   void cleanup() {
-    ModEmails::DefinirSaisieAdresse({});
+    ModEmails::SaisieAdresse.Lier({});
     Ecrans::DechargerTout();
     m_base.reset();
     m_env.reset();

@@ -29,7 +29,7 @@ class TstContactsOutlook : public QObject {
     principale().vServicepourCV = 0;
   }
   void cleanup() {
-    ContactsOutlook::DefinirChoixDossier({});
+    ContactsOutlook::ChoixDossier.Lier({});
     m_base.reset();
     m_env.reset();
   }
@@ -158,7 +158,7 @@ class TstContactsOutlook : public QObject {
     // An existing company of that name: found, not duplicated, its town serves the contact.
     Sql::inserer(u"Societes"_qs,
                  {{u"RaisonSociale"_qs, u"LES VINS D ETE"_qs}, {u"Ville"_qs, u"Rennes"_qs}});
-    ContactsOutlook::DefinirChoixDossier(
+    ContactsOutlook::ChoixDossier.Lier(
         [](const QString &racine) { return racine + u"/Clients"_qs; });
     Systeme::RepondeurEnregistreur messages;
     QString dossier;
@@ -311,10 +311,10 @@ class TstContactsOutlook : public QObject {
 
     QVERIFY(
         Parametres::FixerValeur(Outlook::CleReglage(), Support::fixture(u"mailfolder-contacts"_qs)));
-    ContactsOutlook::DefinirChoixDossier([](const QString &) { return QString(); });
+    ContactsOutlook::ChoixDossier.Lier([](const QString &) { return QString(); });
     QVERIFY(!importer().lu);
     const QString dehors = QDir::tempPath();
-    ContactsOutlook::DefinirChoixDossier([dehors](const QString &) { return dehors; });
+    ContactsOutlook::ChoixDossier.Lier([dehors](const QString &) { return dehors; });
     QVERIFY(!importer().lu);
     QCOMPARE(dits.size(), 3);
     QCOMPARE(dits.last(), attendu);

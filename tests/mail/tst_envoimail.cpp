@@ -198,11 +198,11 @@ class TstEnvoiMail : public QObject {
     LiensFenetre::liens().afficherInfo = [this](const QString &t) { m_infos << t; };
     LiensFenetre::liens().infoSysteme = [this](const QString &t) { m_statuts << t; };
     principale().Argument.clear();
-    DefinirSaisieAdresse({});
+    SaisieAdresse.Lier({});
   }
   void cleanup() {
     LiensFenetre::Delier();
-    DefinirSaisieAdresse({});
+    SaisieAdresse.Lier({});
     qputenv("PATH", m_chemin);
     qunsetenv("TAMSROW_CA_BUNDLE");
     m_env.reset();
@@ -331,7 +331,7 @@ class TstEnvoiMail : public QObject {
     const QString args = programmeEnregistreur(QStringLiteral("xdg-email"));
     QStringList questions;
     QString reponse;
-    DefinirSaisieAdresse([&](const QString &invite) {
+    SaisieAdresse.Lier([&](const QString &invite) {
       questions << invite;
       return reponse;
     });

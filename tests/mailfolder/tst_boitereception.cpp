@@ -223,12 +223,12 @@ class TstBoiteReception : public QObject {
     if (automatique) principale().Argument = QStringLiteral("Auto");
     int choixMontres = 0;
     QVERIFY(QDir().mkpath(racine + QStringLiteral("/Archives")));
-    Outlook::DefinirChoixDossierBoite([&] {
+    Outlook::ChoixDossierBoite.Lier([&] {
       ++choixMontres;
       return racine + QStringLiteral("/Archives");
     });
     const QString d = Outlook::DossierBoite(dossier);
-    Outlook::DefinirChoixDossierBoite({});
+    Outlook::ChoixDossierBoite.Lier({});
     principale().Visible = false;
     principale().Argument.clear();
     QCOMPARE(choixMontres, choix ? 1 : 0);
@@ -459,15 +459,15 @@ class TstBoiteReception : public QObject {
     Outlook::LireMailsOutlook(3, QStringLiteral("Défaut"));
     QCOMPARE(integrations, 0);
     QCOMPARE(cv, 1);
-    Outlook::DefinirChoixDossierBoite([] { return QString(); });
+    Outlook::ChoixDossierBoite.Lier([] { return QString(); });
     Outlook::LireMailsOutlook(3, QStringLiteral("Archives"));
     // A folder picked outside the local mail folder is read no more than a cancelled pick.
     const QString dehors = env.nouveauDossier(QStringLiteral("Ailleurs"));
-    Outlook::DefinirChoixDossierBoite([dehors] { return dehors; });
+    Outlook::ChoixDossierBoite.Lier([dehors] { return dehors; });
     QVERIFY(Outlook::DossierBoite(QStringLiteral("Archives")).isEmpty());
     Outlook::LireMailsOutlook(3, QStringLiteral("Archives"));
     // Unbound, the engine opens no dialog of its own: nothing is picked.
-    Outlook::DefinirChoixDossierBoite({});
+    Outlook::ChoixDossierBoite.Lier({});
     QVERIFY(Outlook::DossierBoite(QStringLiteral("Archives")).isEmpty());
     QCOMPARE(cv, 1);
     Outlook::MAJbaseCourrierBoite.Delier();

@@ -28,6 +28,8 @@
 #include "events/analysetexte.h"
 #include "events/modevenements.h"
 #include "imports/assistimportsoc.h"
+#include "imports/contactsoutlook.h"
+#include "mail/modemails.h"
 #include "mailfolder/boitereception.h"
 #include "mailfolder/dossieroutlook.h"
 #include "mailfolder/evtoutlook.h"
@@ -100,6 +102,9 @@ class TstLiaisons : public QObject {
                             "Ecrans::AfficherEvenement",
                             "Fonctionnel::QuestionOuvertureTardive",
                             "Fonctionnel::AnnonceOuvertureTardive",
+                            "ModEmails::SaisieAdresse",
+                            "ContactsOutlook::ChoixDossier",
+                            "Outlook::ChoixDossierBoite",
                             "ModTelephone::PaysCarteCV",
                             "ModProcessus::LancerProcessus",
                             "LiensFenetre::icones",
@@ -416,6 +421,28 @@ class TstLiaisons : public QObject {
     });
     QCOMPARE(Outlook::DossierBoite(QStringLiteral("Archives")), QString());
     QCOMPARE(titre, QStringLiteral("Choisir un dossier de mails"));
+    repondre<QFileDialog>([&](QFileDialog *d) {
+      titre = d->windowTitle();
+      d->reject();
+    });
+    QCOMPARE(ContactsOutlook::ChoixDossier(env.nouveauDossier(QStringLiteral("contacts"))),
+             QString());
+    QCOMPARE(titre, QStringLiteral("Dossier de contacts"));
+    // The sender's address a send asks for: the input box while the window is shown, typed
+    // or cancelled; nothing asked while it is hidden.
+    repondre<QInputDialog>([&](QInputDialog *d) {
+      invite = d->labelText();
+      d->setTextValue(QStringLiteral("paul@azur.fr"));
+      d->accept();
+    });
+    QCOMPARE(ModEmails::SaisieAdresse(QStringLiteral("Votre adresse ?")),
+             std::optional<QString>(QStringLiteral("paul@azur.fr")));
+    QCOMPARE(invite, QStringLiteral("Votre adresse ?"));
+    repondre<QInputDialog>([](QInputDialog *d) { d->reject(); });
+    const std::optional<QString> annulee = ModEmails::SaisieAdresse(QStringLiteral("?"));
+    QVERIFY(annulee && annulee->isEmpty());
+    principale().Visible = false;
+    QVERIFY(!ModEmails::SaisieAdresse(QStringLiteral("?")));
   }
 };
 
