@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QTextLayout>
@@ -78,11 +79,14 @@ std::optional<CouleurCadre> CouleurDeLettre(const QString &lettre) {
 }
 
 CadreEvt::CadreEvt(QWidget *parent) : QWidget(parent) {
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, Qt::white);
-  setPalette(pal);
+  // A white face painted by the box itself: a palette of its own would cost each of a busy
+  // month's thousands of boxes a palette resolution.
+  setAttribute(Qt::WA_OpaquePaintEvent);
   resize(TwipsEnPixels(2940), TwipsEnPixels(1740));
+}
+
+void CadreEvt::paintEvent(QPaintEvent *e) {
+  QPainter(this).fillRect(e->rect(), Qt::white);
 }
 
 void CadreEvt::construireInterieur() const {

@@ -59,6 +59,7 @@ class CadreEvt : public QWidget {
   void DblClick();
 
  protected:
+  void paintEvent(QPaintEvent *e) override;
   void resizeEvent(QResizeEvent *e) override;
   bool eventFilter(QObject *objet, QEvent *e) override;
 

@@ -306,6 +306,11 @@ void Calendrier::construireMois() {
     return (quint64(quint32(r.x())) << 32) | quint32(r.y());
   };
   for (qsizetype i = 0; i < boites.size(); ++i) dessus.insert(clePlace(boites.at(i).place), i);
+  // Each box's type of action (its colour, the day's summary), the month's texts together.
+  QStringList details;
+  details.reserve(boites.size());
+  for (const BoiteMois &x : std::as_const(boites)) details << x.ev->Detail;
+  const QStringList types = ModEvenements::DeterminerTypesAction(details);
   for (qsizetype i = 0; i < boites.size(); ++i) {
     const BoiteMois &x = boites.at(i);
     const EvenementAgenda &ev = *x.ev;
@@ -318,7 +323,7 @@ void Calendrier::construireMois() {
       b->show();
       b->raise();
     }
-    const QString type = ModEvenements::DeterminerTypeAction(ev.Detail);
+    const QString &type = types.at(i);
     if (jour >= 1 && jour <= e.Resumes.size())
       e.Resumes[jour - 1] += ReglesCalendrier::LigneResume(x.libelle, type);
     const QString lettre = ReglesCalendrier::LettreCouleur(type);

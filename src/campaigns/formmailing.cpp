@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -47,6 +48,20 @@ using namespace ReglesCampagne;
 Operation<bool(const QString &numero)> FormMailing::ComposerNumero("FormMailing::ComposerNumero");
 
 namespace {
+
+// The frame of the templates: while its page is hidden (no preview yet), the page's place is
+// painted white, as the blank page would show it.
+class formMailing_CadreApercu : public QGroupBox {
+ public:
+  using QGroupBox::QGroupBox;
+  PageWeb *page = nullptr;
+
+ protected:
+  void paintEvent(QPaintEvent *e) override {
+    QGroupBox::paintEvent(e);
+    if (page && !page->isVisibleTo(this)) QPainter(this).fillRect(page->geometry(), Qt::white);
+  }
+};
 
 const QString formMailing_crlf = QStringLiteral("\r\n");
 // The company screen's name in the registry.
@@ -294,7 +309,8 @@ void FormMailing::construire() {
   // The sender, the subject and the preview; the phoning panel.
   auto *droite = new QVBoxLayout;
   haut->addLayout(droite, 1);
-  CadreEmail = new QGroupBox(QStringLiteral("Modèles - Contenu"), this);
+  auto *cadreApercu = new formMailing_CadreApercu(QStringLiteral("Modèles - Contenu"), this);
+  CadreEmail = cadreApercu;
   CadreEmail->setObjectName(QStringLiteral("CadreEmail"));
   auto *le = new QGridLayout(CadreEmail);
   le->setContentsMargins(4, 4, 4, 4);
@@ -308,6 +324,14 @@ void FormMailing::construire() {
   le->addWidget(Sujet, 1, 1);
   WebBrowser1 = new PageWeb(CadreEmail);
   WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
+  // Until a template is previewed the page is blank: it stays hidden, its place kept and
+  // painted white by the frame, so that opening the window makes no page view (the engine's
+  // view and the window's change to composed drawing cost most of an opening).
+  QSizePolicy regle = WebBrowser1->sizePolicy();
+  regle.setRetainSizeWhenHidden(true);
+  WebBrowser1->setSizePolicy(regle);
+  WebBrowser1->hide();
+  cadreApercu->page = WebBrowser1;
   le->addWidget(WebBrowser1, 2, 0, 1, 2);
   le->setRowStretch(2, 1);
   droite->addWidget(CadreEmail, 1);
@@ -594,6 +618,7 @@ void FormMailing::viderPreview() {
 }
 
 void FormMailing::afficherPreview(const QString &html) {
+  WebBrowser1->show();
   WebBrowser1->AfficherTexte(html, PageWeb::Contenu::Web);
 }
 

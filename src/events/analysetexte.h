@@ -5,6 +5,7 @@
 // machine's locale. The analyses run on every keystroke of the event card: keep them cheap.
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 #include <functional>
 
@@ -15,6 +16,10 @@ namespace ModEvenements {
 // Type of action of an event text: a marked type "(item)" of Evenement::TypesAct() first,
 // then keyword rules, then the custom type of the settings. Never empty ("Divers").
 QString DeterminerTypeAction(const QString &texte);
+// The types of many texts, in order, each as DeterminerTypeAction gives it: what the typing
+// reads of the screens and the settings is read once, on the calling thread (the interface
+// thread), and many texts (an agenda month holds thousands) are shared among a few threads.
+QStringList DeterminerTypesAction(const QStringList &textes);
 
 // One-line title of an event text (calendar boxes, lists, Outlook subjects).
 QString ExtraireTitre(const QString &detail);

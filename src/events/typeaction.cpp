@@ -1,5 +1,8 @@
 // Type of action and title of an event text.
+#include <algorithm>
 #include <initializer_list>
+#include <thread>
+#include <vector>
 
 #include "common/chaines.h"
 #include "common/principale.h"
@@ -32,12 +35,37 @@ bool tient(const QString &t, const Regle &r) {
   return false;
 }
 
-}  // namespace
+// What the typing reads besides the text, read once on the interface thread: the marked
+// types, whether the candidate screen is shown, the custom type of the settings.
+struct ContexteType {
+  QStringList types, marques;  // Evenement::TypesAct() and each written "(item)"
+  bool candidatsVisibles = false;
+  QString nomPerso;
+  QStringList clesPerso;  // its terms as the text is searched, none empty
+};
 
-QString DeterminerTypeAction(const QString &texte) {
+ContexteType contexteType() {
+  ContexteType c;
+  c.types = Evenement::TypesAct();
+  for (const QString &item : c.types) c.marques << QLatin1Char('(') + item + QLatin1Char(')');
+  c.candidatsVisibles = Outils::candidatsVisibles();
+  const QString nomPerso = principale().Public.value(QStringLiteral("NomActionPerso")).toString();
+  const QString termes = principale().Public.value(QStringLiteral("TermesActions")).toString();
+  if (!nomPerso.isEmpty() && !termes.isEmpty()) {
+    c.nomPerso = nomPerso;
+    // An empty term ("expo,,foire" or a trailing comma) would match every text: skip it.
+    for (const QString &terme : termes.split(QLatin1Char(','))) {
+      const QString cle = TraitementChaines::NormaliserChaine(terme).trimmed();
+      if (!cle.isEmpty()) c.clesPerso << cle;
+    }
+  }
+  return c;
+}
+
+QString typeAvecContexte(const QString &texte, const ContexteType &c) {
   // 1. A type chosen in the card's list is written "(item)"; the first item of the list wins.
-  for (const QString &item : Evenement::TypesAct())
-    if (texte.contains(QLatin1Char('(') + item + QLatin1Char(')'))) return item;
+  for (qsizetype i = 0; i < c.marques.size(); ++i)
+    if (texte.contains(c.marques.at(i))) return c.types.at(i);
 
   // 2. Search key of the first 200 characters, framed so that edge blanks mark words.
   QString t = Outils::preparer(texte.left(200));
@@ -45,7 +73,7 @@ QString DeterminerTypeAction(const QString &texte) {
   const qsizetype pour = t.indexOf(QStringLiteral(" POUR "));
   if (pour >= 5) t.truncate(pour + 1);
 
-  const bool cv = Outils::candidatsVisibles();
+  const bool cv = c.candidatsVisibles;
   static const Regle regles[] = {
       {false, {u"COLLOQUE"}, u"Evènement"},
       {true, {u" NEGATIF ", u" PAS ", u" DEFAVORABLE "}, u"Avis négatif"},
@@ -117,16 +145,40 @@ QString DeterminerTypeAction(const QString &texte) {
   for (const Regle &r : fin) appliquer(r);
 
   // 6. The custom type of the settings overrides every keyword rule.
-  const QString nomPerso = principale().Public.value(QStringLiteral("NomActionPerso")).toString();
-  const QString termes = principale().Public.value(QStringLiteral("TermesActions")).toString();
-  if (!nomPerso.isEmpty() && !termes.isEmpty()) {
-    // An empty term ("expo,,foire" or a trailing comma) would match every text: skip it.
-    for (const QString &terme : termes.split(QLatin1Char(','))) {
-      const QString cle = TraitementChaines::NormaliserChaine(terme).trimmed();
-      if (!cle.isEmpty() && t.contains(cle)) type = nomPerso;
-    }
-  }
+  for (const QString &cle : c.clesPerso)
+    if (t.contains(cle)) type = c.nomPerso;
   return type;
+}
+
+}  // namespace
+
+QString DeterminerTypeAction(const QString &texte) {
+  return typeAvecContexte(texte, contexteType());
+}
+
+QStringList DeterminerTypesAction(const QStringList &textes) {
+  const ContexteType c = contexteType();
+  QStringList types(textes.size());
+  QString *sortie = types.data();  // each thread writes its own slice
+  const auto typer = [&c, &textes, sortie](qsizetype debut, qsizetype fin) {
+    for (qsizetype i = debut; i < fin; ++i) sortie[i] = typeAvecContexte(textes.at(i), c);
+  };
+  // A few hundred texts are typed at once; beyond, the work is shared by a few threads.
+  constexpr qsizetype kParFil = 256;
+  const qsizetype fils = std::clamp<qsizetype>(
+      std::min<qsizetype>(textes.size() / kParFil, qsizetype(std::thread::hardware_concurrency())),
+      1, 4);
+  if (fils == 1) {
+    typer(0, textes.size());
+    return types;
+  }
+  std::vector<std::thread> autres;
+  const qsizetype part = (textes.size() + fils - 1) / fils;
+  for (qsizetype f = 1; f < fils; ++f)
+    autres.emplace_back(typer, f * part, std::min(textes.size(), (f + 1) * part));
+  typer(0, part);
+  for (std::thread &t : autres) t.join();
+  return types;
 }
 
 QString ExtraireTitre(const QString &detail) {

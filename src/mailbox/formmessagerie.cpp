@@ -297,6 +297,9 @@ void FormMessagerie::construire() {
   m_cadreBlanc1->setObjectName(QStringLiteral("CadreBlanc1"));
   m_vue = new PageWeb(this);
   m_vue->setObjectName(QStringLiteral("WebBrowser1"));
+  // Until a mail is shown the view is empty, as white as the panel under it: it stays hidden
+  // (placed all the same), so that opening the window makes one page view, not two.
+  m_vue->hide();
 
   m_timer1 = new QTimer(this);
   m_timer1->setObjectName(QStringLiteral("Timer1"));

@@ -148,6 +148,7 @@ void FormMessagerie::LancerVue(VueMessagerie::DemandeVue d) {
   m_vueEnCours = true;
   m_fichiersPJ.clear();  // the links of the page left are no longer the mail's
   MasquerCourrier();
+  m_vue->show();
   m_vue->AfficherTexte(ListeMessagerie::PageChargement());
   if (formMessagerieVue_travail) {
     // The worker still running (a mail left) stops at its next step; this one starts then.
@@ -228,6 +229,7 @@ void FormMessagerie::AfficherModeTexte(const QString &bloc) {
   if (!Systeme::EcrireFichier(page, VueMessagerie::PageTexte(bloc, m_etat.ContenuCourant), 0,
                               &erreur))
     Systeme::LogError(QStringLiteral("MessagerieShocMessage"), 0, erreur);
+  m_vue->show();
   m_vue->AfficherFichier(page);
 }
 
@@ -246,6 +248,7 @@ bool FormMessagerie::AfficherModeHtml(const QString &bloc, const QString &courri
   m_blocEntete = bloc;
   m_pageCourrier = courrier;
   if (m_vue->HauteurVue() < 0) m_vue->FixerHauteurVue(formMessagerieVue_enteteInitial);
+  m_vue->show();
   vue->show();
   vue->AfficherFichier(courrier, PageWeb::Contenu::Courrier);
   m_vue->AfficherFichier(page);

@@ -212,6 +212,13 @@ void FormReporting::construire() {
   vr->addWidget(BarrePages);
   WebBrowser1 = new PageWeb(contenu);
   WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
+  // Until a result is shown the page is empty, as white as the panel behind it: it stays
+  // hidden, its place kept, so that the window opens without making a page view (the web
+  // engine's view and the window's change to composed drawing cost most of an opening).
+  QSizePolicy regle = WebBrowser1->sizePolicy();
+  regle.setRetainSizeWhenHidden(true);
+  WebBrowser1->setSizePolicy(regle);
+  WebBrowser1->hide();
   vr->addWidget(WebBrowser1, 1);
   connect(WebBrowser1, &PageWeb::Marqueur, this, &FormReporting::SocieteCliquee);
   droite->addWidget(panneau, 1);

@@ -163,6 +163,7 @@ void FormReporting::afficherPage() {
     return;
   }
   WebBrowser1->AfficherFichier(ModImpression::CheminPage());
+  WebBrowser1->show();
   const int pages = m_resultat.pages();
   BarrePages->setVisible(pages > 1);
   if (pages > 1) {

@@ -4,8 +4,10 @@
 // TAMSROW_TEST_SHOTS set, the views are saved there as pictures.
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QToolButton>
 #include <QtTest>
+#include <algorithm>
 
 #include "agenda/cadreevt.h"
 #include "agenda/calendrier.h"
@@ -339,6 +341,64 @@ class TstCalendrier : public QObject {
     QCOMPARE(b->couleurTexte(), CadreEvt::CouleurTexteDefaut());
     QCOMPARE(c.findChildren<CadreEvt *>().size(), enfants);
     photo(&c, QStringLiteral("mois-reprise"));
+    Horloge::liberer();
+  }
+
+  // A busy month (its texts typed together, on several threads): each box has the colour and
+  // each day the summary its event gives alone, in the month's order.
+  void moisCharge_data() { Support::moteurs_data(); }
+  void moisCharge() {
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Horloge::fixer(a(QDate(2010, 12, 15), 9, 0));
+    const QStringList textes = {
+        QStringLiteral("Rdv chez Durand"),      QStringLiteral("Appeler Martin"),
+        QStringLiteral("Facture à relancer"),   QStringLiteral("Congés"),
+        QStringLiteral("Réunion de chantier"),  QStringLiteral("note sur le client"),
+        QStringLiteral("Visite du dépôt"),      QStringLiteral("Devis à envoyer"),
+        QStringLiteral("(Contact E-mail) rdv")};
+    struct Prevu {
+      qint64 num;
+      QDateTime date;
+      QString detail;
+    };
+    QList<Prevu> prevus;
+    {
+      Sql::Transaction t;
+      for (int i = 0; i < 700; ++i) {
+        const QDateTime date = a(QDate(2010, 12, 1 + i % 31), 8 + i % 10, (i * 7) % 60);
+        const QString detail = textes.at(i % textes.size()) + QStringLiteral(" %1").arg(i);
+        prevus << Prevu{evenement(date, detail, -1, QStringLiteral("Paul"),
+                                  a(QDate(2010, 11, 20), 8, 0)),
+                        date, detail};
+      }
+      QVERIFY(t.valider());
+    }
+    Calendrier c;
+    c.etat().ModeVue = EtatCalendrier::Mois;
+    c.etat().JourConsulte = QDate(2010, 12, 15);
+    c.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&c));
+    c.ChargerCalendrier();
+    // The month's order: latest first, then by number.
+    std::sort(prevus.begin(), prevus.end(), [](const Prevu &x, const Prevu &y) {
+      return x.date != y.date ? x.date > y.date : x.num < y.num;
+    });
+    QStringList resumes(31);
+    QSet<QString> lettres;
+    for (const Prevu &p : std::as_const(prevus)) {
+      const QString type = ModEvenements::DeterminerTypeAction(p.detail);
+      const QString lettre = ReglesCalendrier::LettreCouleur(type);
+      lettres << lettre;
+      const QList<CadreEvt *> b = cadresDe(c, p.num);
+      QCOMPARE(b.size(), 1);
+      QCOMPARE(b.first()->lettre(), lettre);
+      resumes[p.date.date().day() - 1] += ReglesCalendrier::LigneResume(
+          ReglesCalendrier::LibelleSociete(-1, QString()), type);
+    }
+    QVERIFY(lettres.size() >= 3);  // the texts give several colours
+    for (int jour = 1; jour <= 31; ++jour)
+      QCOMPARE(c.etat().Resumes.at(jour - 1), resumes.at(jour - 1));
     Horloge::liberer();
   }
 

@@ -4,6 +4,7 @@
 // shows another one; a phoning walk with outcomes and a quick entry, then its deletion.
 // With TAMSROW_TEST_SHOTS set, the window saves pictures of itself there.
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -14,6 +15,7 @@
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QtTest>
+#include <memory>
 
 #include "campaigns/arbredestinataires.h"
 #include "campaigns/ecranscampagnes.h"
@@ -294,9 +296,37 @@ class TstFormMailing : public QObject {
     QCOMPARE(messages.dernier(), QStringLiteral("Vous n'avez pas sélectionné de modèle, veuillez "
                                                 "en sélectionner un parmi ceux disponibles."));
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Campagnes")).toInt(), 0);
+    // No template previewed yet: the page's place is kept and painted white, no page is made.
+    QVERIFY(!f->WebBrowser1->isVisible());
+    const QRect place = f->WebBrowser1->geometry();
+    QVERIFY(!place.isEmpty());
+    {
+      const QImage image = f->CadreEmail->grab().toImage();
+      const qreal r = image.devicePixelRatio();
+      for (const QPoint &p : {place.topLeft(), place.center(), place.bottomRight()})
+        QCOMPARE(image.pixelColor((QPointF(p) * r).toPoint()), QColor(Qt::white));
+    }
+    for (const QWidget *w : f->WebBrowser1->findChildren<QWidget *>())
+      QVERIFY2(!w->inherits("QWebEngineView"), w->metaObject()->className());
     choisirModele(f, QStringLiteral("Offre"));
     QCOMPARE(f->Sujet->text(), QStringLiteral("Offre pour #prenom#"));
     QVERIFY(f->ContenuModele.contains(QStringLiteral("#prenom#")));
+    // The template chosen: the page in that place shows it.
+    QVERIFY(f->WebBrowser1->isVisible());
+    QCOMPARE(f->WebBrowser1->geometry(), place);
+    {
+      const auto montre = std::make_shared<QString>();
+      const auto attente = std::make_shared<bool>(false);
+      QTRY_VERIFY_WITH_TIMEOUT(
+          (*attente ||
+               (*attente = true, f->WebBrowser1->LireTexte([montre, attente](const QString &t) {
+                 *montre = t;
+                 *attente = false;
+               }),
+                true),
+           montre->contains(QStringLiteral("Bonjour #prenom# #nom#"))),
+          30000);
+    }
     // A new campaign is not started.
     QTest::mouseClick(f->ImageStart, Qt::LeftButton);
     QCOMPARE(messages.dernier(), QStringLiteral("Vous devez d'abord enregistrer la campagne"));

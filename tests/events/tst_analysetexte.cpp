@@ -124,6 +124,49 @@ class TstAnalyseTexte : public QObject {
     QFETCH(QString, attendu);
     DefinirEtatEcrans({[cv] { return cv; }, {}});
     QCOMPARE(DeterminerTypeAction(texte), attendu);
+    QCOMPARE(DeterminerTypesAction({texte}), QStringList{attendu});
+  }
+
+  // Many texts typed together (an agenda month): each as alone, in order, the candidate
+  // screen and the custom type of the settings read as for one text, across the threads
+  // that share a long list.
+  void typesEnNombre_data() {
+    QTest::addColumn<bool>("cv");
+    QTest::addColumn<bool>("perso");
+    QTest::newRow("sans cv") << false << false;
+    QTest::newRow("avec cv") << true << false;
+    QTest::newRow("type personnalisé") << true << true;
+  }
+  void typesEnNombre() {
+    QFETCH(bool, cv);
+    QFETCH(bool, perso);
+    DefinirEtatEcrans({[cv] { return cv; }, {}});
+    principale().Public.insert(QStringLiteral("NomActionPerso"),
+                               perso ? QStringLiteral("Salon pro") : QString());
+    principale().Public.insert(QStringLiteral("TermesActions"), QStringLiteral("expo, foire"));
+    const QStringList modeles = {
+        u"(Mailing) rdv client"_qs,        u"Avis favorable"_qs,
+        u"Avis défavorable"_qs,            u"Exposition Lyon"_qs,
+        u"Foire de Paris"_qs,              u"rappeler M. Durand mardi à 14h30"_qs,
+        u"Réunion pour le devis"_qs,       u"Facture 123 à relancer"_qs,
+        u"(Livraison) foire"_qs,           u"note sur le client"_qs,
+        u"Sujet : candidature"_qs,         u"Référence interne : AO12"_qs};
+    for (const qsizetype n : {qsizetype(1), qsizetype(255), qsizetype(5000)}) {
+      QStringList textes;
+      for (qsizetype i = 0; i < n; ++i)
+        textes << modeles.at(i % modeles.size()) + u" n°"_qs + QString::number(i);
+      const QStringList types = DeterminerTypesAction(textes);
+      QCOMPARE(types.size(), n);
+      for (qsizetype i = 0; i < n; ++i)
+        QCOMPARE(types.at(i), DeterminerTypeAction(textes.at(i)));
+    }
+    // The rows above give what each rule says: the list is no list of one answer.
+    const QStringList types = DeterminerTypesAction(modeles);
+    QCOMPARE(types.at(3), perso ? u"Salon pro"_qs : u"Evènement"_qs);
+    QCOMPARE(types.at(1), cv ? u"Avis positif"_qs : u"Divers"_qs);
+    QCOMPARE(types.at(8), u"Livraison"_qs);
+    principale().Public.remove(QStringLiteral("NomActionPerso"));
+    principale().Public.remove(QStringLiteral("TermesActions"));
   }
 
   // Unbound, the candidate screen is found by name among the loaded screens.

@@ -127,8 +127,9 @@ class TstFormMessagerieVue : public QObject {
   }
 
   // The screen made and loaded, not shown yet (as the registry makes it): its preview holds
-  // no web page (its list does: the list of mails is its content); shown, the preview gets a
-  // blank one.
+  // no web page (its list does: the list of mails is its content); shown, the preview still
+  // makes none until a mail is chosen (mails() shows one): it stays hidden in its place, over
+  // the white panel, which looks as a blank page does.
   void pagesALaPremiereUtilisation_data() { Support::moteurs_data(); }
   void pagesALaPremiereUtilisation() {
     QFETCH(Support::Moteur, moteur);
@@ -144,7 +145,12 @@ class TstFormMessagerieVue : public QObject {
     QCOMPARE(apercu->Adresse(), QUrl());
     f->show();
     QVERIFY(QTest::qWaitForWindowExposed(f));
-    QCOMPARE(apercu->findChildren<QWebEnginePage *>().size(), 1);
+    QVERIFY(apercu->findChildren<QWebEnginePage *>().isEmpty());
+    QVERIFY(!apercu->isVisible());
+    const auto *panneau = f->findChild<CadreBlanc *>(u"CadreBlanc1"_qs);
+    QVERIFY(panneau && panneau->isVisible());
+    QVERIFY(!apercu->geometry().isEmpty());
+    QVERIFY(panneau->geometry().contains(apercu->geometry()));
   }
 
   void mails_data() { Support::moteurs_data(); }
@@ -161,13 +167,15 @@ class TstFormMessagerieVue : public QObject {
     QVERIFY(html > 0 && latin > 0 && appel > 0);
     Sql::executer(u"UPDATE Messages SET NumSoc = ? WHERE Num = ?"_qs, {soc, html});
 
-    // A real click on a row of a list page reaches the view.
+    // A real click on a row of a list page reaches the view, hidden until then.
+    QVERIFY(!m_vue->isVisible());
     QSignalSpy charge(m_liste, &PageWeb::Charge);
     m_liste->AfficherTexte(
         QStringLiteral("<html><body><a id='l' href='#%1'>ligne</a></body></html>").arg(html));
     QVERIFY(charge.wait(90000));
     executer(m_liste, u"document.getElementById('l').click()"_qs);
     QTRY_COMPARE_WITH_TIMEOUT(m_f->etat().NumMessageCourant, html, 60000);
+    QVERIFY(m_vue->isVisible());
     QCOMPARE(m_f->etat().NumSocCourant, soc);
     QCOMPARE(m_f->etat().EmailExpediteurCourant, u"jean.dupont@exemple.fr"_qs);
     QCOMPARE(m_f->findChild<QLabel *>(u"ConsulterSoc"_qs)->text(),

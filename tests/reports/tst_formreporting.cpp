@@ -172,6 +172,13 @@ class TstFormReporting : public QObject {
     QCOMPARE(f->windowTitle(), QStringLiteral("Exportation et édition"));
     QVERIFY(f->width() <= 1366 && f->height() <= 768);
     QVERIFY(!f->ConstructeurVisible());
+    // No result yet: the page is not made; its place is kept, the white panel shows there.
+    QVERIFY(!f->WebBrowser1->isVisible());
+    const QRect place = f->WebBrowser1->geometry();
+    QVERIFY(!place.isEmpty());
+    QVERIFY(f->CadreBlanc1->isVisible() && f->CadreBlanc1->geometry().contains(place));
+    for (const QWidget *w : f->WebBrowser1->findChildren<QWidget *>())
+      QVERIFY2(!w->inherits("QWebEngineView"), w->metaObject()->className());
     // The tree: one group for the companies, one for the events.
     QCOMPARE(f->TreeView1->topLevelItemCount(), 3);
     QCOMPARE(f->TreeView1->topLevelItem(0)->text(0), QStringLiteral("SOCIÉTÉS"));
@@ -187,6 +194,9 @@ class TstFormReporting : public QObject {
     QCOMPARE(f->LParam->text(), QStringLiteral("Ville"));
     QVERIFY(f->Resultat().erreur.isEmpty());
     QVERIFY(f->Resultat().tableau.lignes.isEmpty());
+    // The first result shows the page, in the place kept for it.
+    QVERIFY(f->WebBrowser1->isVisible());
+    QCOMPARE(f->WebBrowser1->geometry(), place);
     // The value typed, Enter: the rows of that town, the page written with its names escaped.
     saisir(f->Param, QStringLiteral("Lyon"));
     QTest::keyClick(f->Param, Qt::Key_Return);
