@@ -259,12 +259,16 @@ void ListeSocietes::Afficher(QList<ArbreSocietes::Noeud> noeuds) {
   QList<QTreeWidgetItem *> racines;
   QList<QList<QTreeWidgetItem *>> enfants(noeuds.size());
   QHash<int, QList<ArbreSocietes::Noeud>> attente;
+  QList<int> nbEnfants(differer ? noeuds.size() : 0, 0);
+  for (qsizetype i = 0; differer && i < noeuds.size(); ++i)
+    if (const int p = noeuds.at(i).parent; p >= 0 && p < noeuds.size()) ++nbEnfants[p];
   for (qsizetype i = 0; i < noeuds.size(); ++i) {
     ArbreSocietes::Noeud &n = noeuds[i];
     const int parent = n.parent;
-    // Two levels: a child's parent is a root, made before it.
-    if (differer && parent >= 0 && items.at(parent) && !items.at(parent)->parent() &&
-        noeuds.at(parent).parent < 0) {
+    // Two levels: a child's parent is a root, made before it. A group of one child keeps it
+    // made: a large group's count stands there for its rows.
+    if (differer && parent >= 0 && items.at(parent) && noeuds.at(parent).parent < 0 &&
+        nbEnfants.at(parent) > 1) {
       attente[parent] << std::move(n);
       continue;
     }

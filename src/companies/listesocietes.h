@@ -27,15 +27,15 @@
 //
 // A build lets window events run twice (once the tree is emptied, once it is filled); a
 // build asked for meanwhile is not started inside the running one but once after it.
-// A tree of kSeuilDeploiement nodes or more makes a group's child items only when they are
-// needed: when the group opens (by a click, the keyboard or setExpanded), when Noeud() finds
-// the group or one of its children, or on ToutDevelopper(). Until then the group shows its
-// expander and its children wait as nodes (EnfantsEnAttente), which the alert marks and the
-// back colours change as they would the items; NombreEnfants() counts both.
-// Items carry their key and picture number in Fonctionnel::RoleCleNoeud and RoleImageNoeud,
-// so the tree state file (Fonctionnel::SauverArbre) and the alert marks read them back. An
-// item's picture, colours and font come from its node until something sets them on the item
-// (setIcon, setForeground...), which then wins.
+// A tree of kSeuilDeploiement nodes or more makes the child items of a group of several only
+// when they are needed (a large group's count, its one child, is always made): when the group opens
+// (by a click, the keyboard or setExpanded), when Noeud() finds the group or one of its children,
+// or on ToutDevelopper(). Until then the group shows its expander and its children wait as nodes
+// (EnfantsEnAttente), which the alert marks and the back colours change as they would the items;
+// NombreEnfants() counts both. Items carry their key and picture number in
+// Fonctionnel::RoleCleNoeud and RoleImageNoeud, so the tree state file (Fonctionnel::SauverArbre)
+// and the alert marks read them back. An item's picture, colours and font come from its node until
+// something sets them on the item (setIcon, setForeground...), which then wins.
 #include <QHash>
 #include <QIcon>
 #include <QTreeWidget>
