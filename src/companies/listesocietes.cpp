@@ -258,7 +258,8 @@ void ListeSocietes::Afficher(QList<ArbreSocietes::Noeud> noeuds) {
   QList<QTreeWidgetItem *> items(noeuds.size(), nullptr);
   QList<QTreeWidgetItem *> racines;
   QList<QList<QTreeWidgetItem *>> enfants(noeuds.size());
-  QHash<int, QList<ArbreSocietes::Noeud>> attente;
+  // Waiting children by the index of their group, each list made to its size at once.
+  QList<QList<ArbreSocietes::Noeud>> attente(differer ? noeuds.size() : 0);
   QList<int> nbEnfants(differer ? noeuds.size() : 0, 0);
   for (qsizetype i = 0; differer && i < noeuds.size(); ++i)
     if (const int p = noeuds.at(i).parent; p >= 0 && p < noeuds.size()) ++nbEnfants[p];
@@ -269,7 +270,9 @@ void ListeSocietes::Afficher(QList<ArbreSocietes::Noeud> noeuds) {
     // made: a large group's count stands there for its rows.
     if (differer && parent >= 0 && items.at(parent) && noeuds.at(parent).parent < 0 &&
         nbEnfants.at(parent) > 1) {
-      attente[parent] << std::move(n);
+      QList<ArbreSocietes::Noeud> &liste = attente[parent];
+      if (liste.isEmpty()) liste.reserve(nbEnfants.at(parent));
+      liste << std::move(n);
       continue;
     }
     auto *item = new ItemSociete(std::move(n), this);
@@ -283,10 +286,11 @@ void ListeSocietes::Afficher(QList<ArbreSocietes::Noeud> noeuds) {
   }
   for (qsizetype i = 0; i < items.size(); ++i)
     if (items.at(i) && !enfants.at(i).isEmpty()) items.at(i)->addChildren(enfants.at(i));
-  for (auto it = attente.begin(); it != attente.end(); ++it) {
-    QTreeWidgetItem *groupe = items.at(it.key());
+  for (qsizetype i = 0; i < attente.size(); ++i) {
+    if (attente.at(i).isEmpty()) continue;
+    QTreeWidgetItem *groupe = items.at(i);
     groupe->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
-    m_attente.insert(groupe, std::move(it.value()));
+    m_attente.insert(groupe, std::move(attente[i]));
   }
   addTopLevelItems(racines);
   m_indexValide = false;
