@@ -174,12 +174,10 @@ void Peindre(ListeSocietes *liste, int mode, const Ensembles &e) {
       enAttente << nullptr;
       noeuds << NoeudPeint{iRacine, NumeroCle(ListeSocietes::Cle(enfant))};
     }
-    if (QList<ArbreSocietes::Noeud> *attente = liste->EnfantsEnAttente(racine)) {
-      for (ArbreSocietes::Noeud &n : *attente) {
-        items << nullptr;
-        enAttente << &n;
-        noeuds << NoeudPeint{iRacine, NumeroCle(n.cle)};
-      }
+    for (ArbreSocietes::Noeud *n : liste->EnfantsEnAttente(racine)) {
+      items << nullptr;
+      enAttente << n;
+      noeuds << NoeudPeint{iRacine, NumeroCle(n->cle)};
     }
   }
   const QList<int> images = Images(noeuds, mode, e);

@@ -123,8 +123,7 @@ void FormProspect::blanchir() {
     blanc(racine);
     for (int c = 0; c < racine->childCount(); ++c) blanc(racine->child(c));
     // Children still waiting as nodes: only the card's company has a back colour there.
-    if (QList<ArbreSocietes::Noeud> *attente = liste->EnfantsEnAttente(racine))
-      for (ArbreSocietes::Noeud &n : *attente) n.surligne = false;
+    for (ArbreSocietes::Noeud *n : liste->EnfantsEnAttente(racine)) n->surligne = false;
   }
   m_grises.clear();
 }

@@ -81,6 +81,7 @@ ListeSocietes::ListeSocietes(QWidget *parent) : QTreeWidget(parent) {
   // Waiting children go with their group; an opened group makes its items.
   connect(model(), &QAbstractItemModel::modelAboutToBeReset, this, [this] {
     m_attente.clear();
+    m_enAttente.clear();
     m_attenteParCle.clear();
   });
   connect(model(), &QAbstractItemModel::rowsAboutToBeRemoved, this,
@@ -120,9 +121,8 @@ void ListeSocietes::indexer() const {
       QTreeWidgetItem *enfant = racine->child(j);
       m_parCle.insert(ArbreSocietes::CleComparee(Cle(enfant)), enfant);
     }
-    if (const auto *attente = EnfantsEnAttente(racine))
-      for (const ArbreSocietes::Noeud &n : *attente)
-        m_attenteParCle.insert(ArbreSocietes::CleComparee(n.cle), racine);
+    for (const ArbreSocietes::Noeud *n : EnfantsEnAttente(racine))
+      m_attenteParCle.insert(ArbreSocietes::CleComparee(n->cle), racine);
   }
   m_indexValide = true;
 }
@@ -140,27 +140,35 @@ QTreeWidgetItem *ListeSocietes::Noeud(const QString &cle) const {
   return m_parCle.value(comparee);
 }
 
-QList<ArbreSocietes::Noeud> *ListeSocietes::EnfantsEnAttente(const QTreeWidgetItem *groupe) {
-  const auto it = m_attente.find(groupe);
-  return it == m_attente.end() ? nullptr : &it.value();
+QList<ArbreSocietes::Noeud *> ListeSocietes::EnfantsEnAttente(const QTreeWidgetItem *groupe) {
+  QList<ArbreSocietes::Noeud *> r;
+  const auto it = m_attente.constFind(groupe);
+  if (it == m_attente.cend()) return r;
+  r.reserve(it->size());
+  for (int i : *it) r << &m_enAttente[i];
+  return r;
 }
 
-const QList<ArbreSocietes::Noeud> *ListeSocietes::EnfantsEnAttente(
+QList<const ArbreSocietes::Noeud *> ListeSocietes::EnfantsEnAttente(
     const QTreeWidgetItem *groupe) const {
+  QList<const ArbreSocietes::Noeud *> r;
   const auto it = m_attente.constFind(groupe);
-  return it == m_attente.cend() ? nullptr : &it.value();
+  if (it == m_attente.cend()) return r;
+  r.reserve(it->size());
+  for (int i : *it) r << &m_enAttente.at(i);
+  return r;
 }
 
 int ListeSocietes::NombreEnfants(const QTreeWidgetItem *groupe) const {
   if (!groupe) return 0;
-  const auto *attente = EnfantsEnAttente(groupe);
-  return groupe->childCount() + (attente ? int(attente->size()) : 0);
+  const auto it = m_attente.constFind(groupe);
+  return groupe->childCount() + (it == m_attente.cend() ? 0 : int(it->size()));
 }
 
 QString ListeSocietes::clePremierEnfant(const QTreeWidgetItem *groupe) const {
   if (groupe->childCount() > 0) return Cle(groupe->child(0));
-  const auto *attente = EnfantsEnAttente(groupe);
-  return attente && !attente->isEmpty() ? attente->first().cle : QString();
+  const auto it = m_attente.constFind(groupe);
+  return it == m_attente.cend() || it->isEmpty() ? QString() : m_enAttente.at(it->first()).cle;
 }
 
 void ListeSocietes::ToutDevelopper() {
@@ -257,9 +265,9 @@ void ListeSocietes::Afficher(QList<ArbreSocietes::Noeud> noeuds) {
   // Items are built apart and handed to the view in one insertion.
   QList<QTreeWidgetItem *> items(noeuds.size(), nullptr);
   QList<QTreeWidgetItem *> racines;
-  QList<QList<QTreeWidgetItem *>> enfants(noeuds.size());
-  // Waiting children by the index of their group, each list made to its size at once.
-  QList<QList<ArbreSocietes::Noeud>> attente(differer ? noeuds.size() : 0);
+  QHash<int, QList<QTreeWidgetItem *>> enfants;
+  // Waiting children by group: their indexes among the nodes, each list made to its size.
+  QHash<int, QList<int>> attente;
   QList<int> nbEnfants(differer ? noeuds.size() : 0, 0);
   for (qsizetype i = 0; differer && i < noeuds.size(); ++i)
     if (const int p = noeuds.at(i).parent; p >= 0 && p < noeuds.size()) ++nbEnfants[p];
@@ -270,28 +278,29 @@ void ListeSocietes::Afficher(QList<ArbreSocietes::Noeud> noeuds) {
     // made: a large group's count stands there for its rows.
     if (differer && parent >= 0 && items.at(parent) && noeuds.at(parent).parent < 0 &&
         nbEnfants.at(parent) > 1) {
-      QList<ArbreSocietes::Noeud> &liste = attente[parent];
+      QList<int> &liste = attente[parent];
       if (liste.isEmpty()) liste.reserve(nbEnfants.at(parent));
-      liste << std::move(n);
+      liste << int(i);
       continue;
     }
     auto *item = new ItemSociete(std::move(n), this);
     items[i] = item;
     if (parent < 0)
       racines << item;
-    else if (items.at(parent))
+    else if (parent < items.size() && items.at(parent))
       enfants[parent] << item;
     else
       delete item;  // the parent was none of the nodes made (not given by a build)
   }
-  for (qsizetype i = 0; i < items.size(); ++i)
-    if (items.at(i) && !enfants.at(i).isEmpty()) items.at(i)->addChildren(enfants.at(i));
-  for (qsizetype i = 0; i < attente.size(); ++i) {
-    if (attente.at(i).isEmpty()) continue;
-    QTreeWidgetItem *groupe = items.at(i);
+  for (auto it = enfants.cbegin(); it != enfants.cend(); ++it)
+    items.at(it.key())->addChildren(it.value());
+  for (auto it = attente.begin(); it != attente.end(); ++it) {
+    QTreeWidgetItem *groupe = items.at(it.key());
     groupe->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
-    m_attente.insert(groupe, std::move(attente[i]));
+    m_attente.insert(groupe, std::move(it.value()));
   }
+  // The waiting nodes stay where the build put them (those made are left empty there).
+  if (!m_attente.isEmpty()) m_enAttente = std::move(noeuds);
   addTopLevelItems(racines);
   m_indexValide = false;
 }
@@ -299,11 +308,12 @@ void ListeSocietes::Afficher(QList<ArbreSocietes::Noeud> noeuds) {
 bool ListeSocietes::Developper(QTreeWidgetItem *groupe) const {
   const auto it = m_attente.find(groupe);
   if (it == m_attente.end()) return false;
-  QList<ArbreSocietes::Noeud> noeuds = std::move(it.value());
+  const QList<int> indexes = std::move(it.value());
   m_attente.erase(it);
   QList<QTreeWidgetItem *> items;
-  items.reserve(noeuds.size());
-  for (ArbreSocietes::Noeud &n : noeuds) items << new ItemSociete(std::move(n), this);
+  items.reserve(indexes.size());
+  for (int i : indexes) items << new ItemSociete(std::move(m_enAttente[i]), this);
+  if (m_attente.isEmpty()) m_enAttente.clear();
   // The index of keys, when made, takes the new items in place of being made again.
   const bool indexe = m_indexValide;
   groupe->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);

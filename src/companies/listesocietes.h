@@ -63,9 +63,9 @@ class ListeSocietes : public QTreeWidget {
   // A tree of this many nodes or more is not opened whole, and its groups make their child
   // items when needed.
   static constexpr int kSeuilDeploiement = 200;
-  // The children of `groupe` not yet made into items, in order; nullptr when none wait.
-  QList<ArbreSocietes::Noeud> *EnfantsEnAttente(const QTreeWidgetItem *groupe);
-  const QList<ArbreSocietes::Noeud> *EnfantsEnAttente(const QTreeWidgetItem *groupe) const;
+  // The children of `groupe` not yet made into items, in order; empty when none wait.
+  QList<ArbreSocietes::Noeud *> EnfantsEnAttente(const QTreeWidgetItem *groupe);
+  QList<const ArbreSocietes::Noeud *> EnfantsEnAttente(const QTreeWidgetItem *groupe) const;
   // The children of `groupe`, made or waiting.
   int NombreEnfants(const QTreeWidgetItem *groupe) const;
   // Makes the child items of `groupe` if they wait; true when it did.
@@ -148,9 +148,10 @@ class ListeSocietes : public QTreeWidget {
   bool m_construite = false;
   QHash<int, QIcon> m_images;
   mutable QHash<QString, QTreeWidgetItem *> m_parCle;
-  // Groups whose children wait as nodes, and (with the index of keys) each waiting child's
-  // key with its group.
-  mutable QHash<const QTreeWidgetItem *, QList<ArbreSocietes::Noeud>> m_attente;
+  // The nodes of the build shown while some wait; the groups whose children wait, with their
+  // indexes there; and (with the index of keys) each waiting child's key with its group.
+  mutable QList<ArbreSocietes::Noeud> m_enAttente;
+  mutable QHash<const QTreeWidgetItem *, QList<int>> m_attente;
   mutable QHash<QString, QTreeWidgetItem *> m_attenteParCle;
   mutable bool m_indexValide = false;
   bool m_enCours = false;

@@ -258,8 +258,8 @@ class TstFormProspect : public QObject {
     QCOMPARE(f->liste->NombreEnfants(clients), 123);
     QCOMPARE(image(clients), AlertesSocietes::ImageGroupeMail);
     const auto imageEnAttente = [&](qint64 num) {
-      for (const ArbreSocietes::Noeud &n : *f->liste->EnfantsEnAttente(clients))
-        if (n.cle == QStringLiteral("s%1").arg(num)) return n.image;
+      for (const ArbreSocietes::Noeud *n : f->liste->EnfantsEnAttente(clients))
+        if (n->cle == QStringLiteral("s%1").arg(num)) return n->image;
       return -1;
     };
     QCOMPARE(imageEnAttente(s.bleu), AlertesSocietes::ImageAction);

@@ -215,9 +215,8 @@ class TstListeSocietes : public QObject {
     const auto groupeDe = [&](qint64 num) {
       for (int i = 0; i < f.liste->topLevelItemCount(); ++i) {
         QTreeWidgetItem *g = f.liste->topLevelItem(i);
-        const auto *attente = f.liste->EnfantsEnAttente(g);
-        for (int k = 0; attente && k < attente->size(); ++k)
-          if (attente->at(k).cle == QStringLiteral("s%1").arg(num)) return g;
+        for (const ArbreSocietes::Noeud *n : std::as_const(*f.liste).EnfantsEnAttente(g))
+          if (n->cle == QStringLiteral("s%1").arg(num)) return g;
         for (int k = 0; k < g->childCount(); ++k)
           if (ListeSocietes::Cle(g->child(k)) == QStringLiteral("s%1").arg(num)) return g;
       }
@@ -245,7 +244,7 @@ class TstListeSocietes : public QObject {
     QCOMPARE(groupeCorse->childCount(), 80);
     QCOMPARE(groupeCorse->child(0)->text(0), QStringLiteral("Ajaccio 00"));
     QCOMPARE(groupeCorse->child(79)->text(0), QStringLiteral("Ajaccio 79"));
-    QVERIFY(!f.liste->EnfantsEnAttente(groupeCorse));
+    QVERIFY(f.liste->EnfantsEnAttente(groupeCorse).isEmpty());
 
     // Another computer moves a company of Paris into Lyon's group, never opened: it is found
     // there, after the companies it follows, and the tree is the one a build gives.
@@ -281,7 +280,8 @@ class TstListeSocietes : public QObject {
                              return x.cle == QStringLiteral("s%1").arg(num);
                            }),
              1);
-    for (int i = 0; i < 3; ++i) QVERIFY(!f.liste->EnfantsEnAttente(f.liste->topLevelItem(i)));
+    for (int i = 0; i < 3; ++i)
+      QVERIFY(f.liste->EnfantsEnAttente(f.liste->topLevelItem(i)).isEmpty());
   }
 
   // A build asked for while one runs (events run during a build) runs once, after it.
