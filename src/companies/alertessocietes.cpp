@@ -160,8 +160,11 @@ void Peindre(ListeSocietes *liste, int mode, const Ensembles &e) {
   QList<ArbreSocietes::Noeud *> enAttente;
   QList<NoeudPeint> noeuds;
   const int nbRacines = liste->topLevelItemCount();
-  items.reserve(nbRacines);
-  noeuds.reserve(nbRacines);
+  qsizetype total = nbRacines;
+  for (int r = 0; r < nbRacines; ++r) total += liste->NombreEnfants(liste->topLevelItem(r));
+  items.reserve(total);
+  enAttente.reserve(total);
+  noeuds.reserve(total);
   for (int r = 0; r < nbRacines; ++r) {
     QTreeWidgetItem *racine = liste->topLevelItem(r);
     const int iRacine = int(items.size());
