@@ -155,26 +155,43 @@ qint64 NumeroCle(const QString &cle) {
 
 void Peindre(ListeSocietes *liste, int mode, const Ensembles &e) {
   if (!liste) return;
+  // Items, and the children of a group that wait as nodes (no item): both take their picture.
   QList<QTreeWidgetItem *> items;
+  QList<ArbreSocietes::Noeud *> enAttente;
   QList<NoeudPeint> noeuds;
   const int nbRacines = liste->topLevelItemCount();
-  items.reserve(nbRacines);
-  noeuds.reserve(nbRacines);
+  qsizetype total = nbRacines;
+  for (int r = 0; r < nbRacines; ++r) total += liste->NombreEnfants(liste->topLevelItem(r));
+  items.reserve(total);
+  enAttente.reserve(total);
+  noeuds.reserve(total);
   for (int r = 0; r < nbRacines; ++r) {
     QTreeWidgetItem *racine = liste->topLevelItem(r);
     const int iRacine = int(items.size());
     items << racine;
+    enAttente << nullptr;
     noeuds << NoeudPeint{-1, 0};
     for (int c = 0; c < racine->childCount(); ++c) {
       QTreeWidgetItem *enfant = racine->child(c);
       items << enfant;
+      enAttente << nullptr;
       noeuds << NoeudPeint{iRacine, NumeroCle(ListeSocietes::Cle(enfant))};
+    }
+    for (ArbreSocietes::Noeud *n : liste->EnfantsEnAttente(racine)) {
+      items << nullptr;
+      enAttente << n;
+      noeuds << NoeudPeint{iRacine, NumeroCle(n->cle)};
     }
   }
   const QList<int> images = Images(noeuds, mode, e);
   for (qsizetype i = 0; i < items.size(); ++i) {
     QTreeWidgetItem *item = items.at(i);
     const int image = images.at(i);
+    if (!item) {
+      // Its item, made later, shows the picture of its node.
+      enAttente.at(i)->image = image;
+      continue;
+    }
     if (item->data(0, Fonctionnel::RoleImageNoeud).toInt() == image) continue;
     item->setData(0, Fonctionnel::RoleImageNoeud, image);
     item->setIcon(0, liste->Image(image));

@@ -382,12 +382,17 @@ void ConstructionArbreSoc::executer() {
   Schema::remplacerIndexUneFois(QStringLiteral("Societes"),
                                 QStringLiteral("IX_Societes_Categorie_RaisonSociale"),
                                 QStringLiteral("IX_Societes_Categorie_Arbre"), kLieuArbreSoc);
-  if (m_mode == 4)
+  if (m_mode == 4 && Sql::estMySQL())
     Schema::assurerIndexUneFois(
         QStringLiteral("Societes"),
         {QStringLiteral("Pays"), QStringLiteral("CP"), QStringLiteral("RaisonSociale"),
          QStringLiteral("Categorie"), QStringLiteral("NomContact"), QStringLiteral("Proprietaire")},
         kLieuArbreSoc);
+  else if (m_mode == 4)
+    // The local base's index holds only the companies a tree shows; a base made before it has
+    // the index of every company, which goes.
+    Schema::remplacerIndexUneFois(QStringLiteral("Societes"), QStringLiteral("IX_Societes_Regions"),
+                                  QStringLiteral("IX_Societes_Regions_Societes"), kLieuArbreSoc);
   const Filtre svc = service();
   Tracer(QStringLiteral("initliste prospect start"));
   Tracer(QStringLiteral("initliste prospect condservice : ") + svc.sql());

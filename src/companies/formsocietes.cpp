@@ -152,6 +152,7 @@ FormProspect::~FormProspect() {
     // Unloaded without a close (program end): the pending edits and the tree state still go.
     m_decharge = true;
     Carte->Form_Deactivate();
+    liste->ToutDevelopper();  // the state file lists every node
     Fonctionnel::SauverArbre(liste, QStringLiteral("ListeSoc.txt"),
                              QStringLiteral("Recherche:") + Recherche->text());
   }
@@ -492,7 +493,7 @@ void FormProspect::Form_Load() {
   TexteSaisi->setReadOnly(!droitEvenements);
   int nbNoeuds = liste->topLevelItemCount();
   for (int i = 0; i < liste->topLevelItemCount(); ++i)
-    nbNoeuds += liste->topLevelItem(i)->childCount();
+    nbNoeuds += liste->NombreEnfants(liste->topLevelItem(i));
   Parametres::FixerValeur(QStringLiteral("DejaVu"),
                           ReglesProspect::DejaVuApresChargement(nbNoeuds));
   m_clicEnCours = false;
@@ -555,6 +556,7 @@ void FormProspect::Form_Unload() {
   if (m_ficheModifiee || Carte->ModificationsEnAttente()) Valider_Click();
   m_decharge = true;
   QString erreur;
+  liste->ToutDevelopper();  // the state file lists every node
   if (!Fonctionnel::SauverArbre(liste, QStringLiteral("ListeSoc.txt"),
                                 QStringLiteral("Recherche:") + Recherche->text(), &erreur))
     Systeme::LogError(QStringLiteral("FormProspect - Form_Unload"), 0, erreur);

@@ -34,8 +34,8 @@ QList<QTreeWidgetItem *> feuilles(const QTreeWidget *arbre) {
   return f;
 }
 
-// Index of a node in tree order (a root, then its children).
-int indexDe(const QTreeWidget *arbre, const QTreeWidgetItem *noeud) {
+// Index of a node in tree order (a root, then its children, made or waiting).
+int indexDe(const ListeSocietes *arbre, const QTreeWidgetItem *noeud) {
   int i = 0;
   for (int r = 0; r < arbre->topLevelItemCount(); ++r) {
     QTreeWidgetItem *racine = arbre->topLevelItem(r);
@@ -43,7 +43,7 @@ int indexDe(const QTreeWidget *arbre, const QTreeWidgetItem *noeud) {
     ++i;
     const int k = racine->indexOfChild(const_cast<QTreeWidgetItem *>(noeud));
     if (k >= 0) return i + k;
-    i += racine->childCount();
+    i += arbre->NombreEnfants(racine);
   }
   return -1;
 }
@@ -122,6 +122,8 @@ void FormProspect::blanchir() {
     };
     blanc(racine);
     for (int c = 0; c < racine->childCount(); ++c) blanc(racine->child(c));
+    // Children still waiting as nodes: only the card's company has a back colour there.
+    for (ArbreSocietes::Noeud *n : liste->EnfantsEnAttente(racine)) n->surligne = false;
   }
   m_grises.clear();
 }
@@ -144,7 +146,7 @@ void FormProspect::liste_MouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers
   }
   if (touches != 1 && touches != 2) return;
   QTreeWidgetItem *noeud = liste->itemAt(position);
-  if (!noeud || noeud->childCount() > 0) return;
+  if (!noeud || liste->NombreEnfants(noeud) > 0) return;
   const qint64 num = numeroNoeud(noeud);
   if (num <= 0) return;  // a placeholder or a childless group picks no company
   if (touches == 2) {
@@ -160,6 +162,8 @@ void FormProspect::liste_MouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers
   }
   // Shift: the leaves between the company on the card and the pressed one, in tree order.
   const qint64 carte = m_num > 0 ? m_num : num;
+  // Every leaf counts, also in the groups not opened yet.
+  liste->ToutDevelopper();
   const QList<QTreeWidgetItem *> toutes = feuilles(liste);
   QList<qint64> numeros;
   numeros.reserve(toutes.size());
@@ -183,7 +187,8 @@ void FormProspect::liste_NodeClick(QTreeWidgetItem *noeud) {
   };
   const QString texte = noeud->text(0);
   const QString cle = ListeSocietes::Cle(noeud);
-  const bool feuille = noeud->childCount() == 0;
+  // A group whose children wait (not opened yet) is no leaf.
+  const bool feuille = liste->NombreEnfants(noeud) == 0;
   const QString parent = noeud->parent() ? noeud->parent()->text(0) : QString();
   noeud = nullptr;  // a rebuild below deletes it
 

@@ -78,6 +78,25 @@ ListeSocietes::ListeSocietes(QWidget *parent) : QTreeWidget(parent) {
   connect(model(), &QAbstractItemModel::rowsInserted, this, perime);
   connect(model(), &QAbstractItemModel::rowsRemoved, this, perime);
   connect(model(), &QAbstractItemModel::modelReset, this, perime);
+  // Waiting children go with their group; an opened group makes its items.
+  connect(model(), &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+    m_attente.clear();
+    m_enAttente.clear();
+    m_attenteParCle.clear();
+  });
+  connect(model(), &QAbstractItemModel::rowsAboutToBeRemoved, this,
+          [this](const QModelIndex &parent, int premier, int dernier) {
+            if (parent.isValid() || m_attente.isEmpty()) return;
+            for (int r = premier; r <= dernier; ++r) m_attente.remove(topLevelItem(r));
+            m_attenteParCle.clear();
+            m_indexValide = false;
+          });
+  connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *i) { Developper(i); });
+}
+
+ListeSocietes::~ListeSocietes() {
+  // The view's items go after this object's members: its model tells it to nobody.
+  disconnect(model(), nullptr, this, nullptr);
 }
 
 void ListeSocietes::DefinirSourceEntrees(std::function<ArbreSocietes::Entrees()> source) {
@@ -94,6 +113,7 @@ QString ListeSocietes::Cle(const QTreeWidgetItem *item) {
 
 void ListeSocietes::indexer() const {
   m_parCle.clear();
+  m_attenteParCle.clear();
   for (int i = 0; i < topLevelItemCount(); ++i) {
     QTreeWidgetItem *racine = topLevelItem(i);
     m_parCle.insert(ArbreSocietes::CleComparee(Cle(racine)), racine);
@@ -101,13 +121,62 @@ void ListeSocietes::indexer() const {
       QTreeWidgetItem *enfant = racine->child(j);
       m_parCle.insert(ArbreSocietes::CleComparee(Cle(enfant)), enfant);
     }
+    for (const ArbreSocietes::Noeud *n : EnfantsEnAttente(racine))
+      m_attenteParCle.insert(ArbreSocietes::CleComparee(n->cle), racine);
   }
   m_indexValide = true;
 }
 
 QTreeWidgetItem *ListeSocietes::Noeud(const QString &cle) const {
   if (!m_indexValide) indexer();
-  return m_parCle.value(ArbreSocietes::CleComparee(cle));
+  const QString comparee = ArbreSocietes::CleComparee(cle);
+  if (QTreeWidgetItem *item = m_parCle.value(comparee)) {
+    if (!item->parent()) Developper(item);
+    return item;
+  }
+  QTreeWidgetItem *groupe = m_attenteParCle.value(comparee);
+  if (!groupe || !Developper(groupe)) return nullptr;
+  if (!m_indexValide) indexer();
+  return m_parCle.value(comparee);
+}
+
+QList<ArbreSocietes::Noeud *> ListeSocietes::EnfantsEnAttente(const QTreeWidgetItem *groupe) {
+  QList<ArbreSocietes::Noeud *> r;
+  const auto it = m_attente.constFind(groupe);
+  if (it == m_attente.cend()) return r;
+  r.reserve(it->size());
+  for (int i : *it) r << &m_enAttente[i];
+  return r;
+}
+
+QList<const ArbreSocietes::Noeud *> ListeSocietes::EnfantsEnAttente(
+    const QTreeWidgetItem *groupe) const {
+  QList<const ArbreSocietes::Noeud *> r;
+  const auto it = m_attente.constFind(groupe);
+  if (it == m_attente.cend()) return r;
+  r.reserve(it->size());
+  for (int i : *it) r << &m_enAttente.at(i);
+  return r;
+}
+
+int ListeSocietes::NombreEnfants(const QTreeWidgetItem *groupe) const {
+  if (!groupe) return 0;
+  const auto it = m_attente.constFind(groupe);
+  return groupe->childCount() + (it == m_attente.cend() ? 0 : int(it->size()));
+}
+
+QString ListeSocietes::clePremierEnfant(const QTreeWidgetItem *groupe) const {
+  if (groupe->childCount() > 0) return Cle(groupe->child(0));
+  const auto it = m_attente.constFind(groupe);
+  return it == m_attente.cend() || it->isEmpty() ? QString() : m_enAttente.at(it->first()).cle;
+}
+
+void ListeSocietes::ToutDevelopper() {
+  while (!m_attente.isEmpty()) {
+    // A group's key is the hash's: the item itself.
+    auto *groupe = const_cast<QTreeWidgetItem *>(m_attente.constBegin().key());
+    if (!Developper(groupe)) m_attente.remove(groupe);
+  }
 }
 
 namespace {
@@ -191,24 +260,70 @@ class ItemSociete : public QTreeWidgetItem {
 
 void ListeSocietes::Afficher(QList<ArbreSocietes::Noeud> noeuds) {
   clear();
+  // A large tree's groups keep their children as nodes until they are needed.
+  const bool differer = noeuds.size() >= kSeuilDeploiement;
   // Items are built apart and handed to the view in one insertion.
   QList<QTreeWidgetItem *> items(noeuds.size(), nullptr);
   QList<QTreeWidgetItem *> racines;
-  QList<QList<QTreeWidgetItem *>> enfants(noeuds.size());
+  QHash<int, QList<QTreeWidgetItem *>> enfants;
+  // Waiting children by group: their indexes among the nodes, each list made to its size.
+  QHash<int, QList<int>> attente;
+  QList<int> nbEnfants(differer ? noeuds.size() : 0, 0);
+  for (qsizetype i = 0; differer && i < noeuds.size(); ++i)
+    if (const int p = noeuds.at(i).parent; p >= 0 && p < noeuds.size()) ++nbEnfants[p];
   for (qsizetype i = 0; i < noeuds.size(); ++i) {
     ArbreSocietes::Noeud &n = noeuds[i];
     const int parent = n.parent;
+    // Two levels: a child's parent is a root, made before it. A group of one child keeps it
+    // made: a large group's count stands there for its rows.
+    if (differer && parent >= 0 && items.at(parent) && noeuds.at(parent).parent < 0 &&
+        nbEnfants.at(parent) > 1) {
+      QList<int> &liste = attente[parent];
+      if (liste.isEmpty()) liste.reserve(nbEnfants.at(parent));
+      liste << int(i);
+      continue;
+    }
     auto *item = new ItemSociete(std::move(n), this);
     items[i] = item;
     if (parent < 0)
       racines << item;
-    else
+    else if (parent < items.size() && items.at(parent))
       enfants[parent] << item;
+    else
+      delete item;  // the parent was none of the nodes made (not given by a build)
   }
-  for (qsizetype i = 0; i < items.size(); ++i)
-    if (!enfants.at(i).isEmpty()) items.at(i)->addChildren(enfants.at(i));
+  for (auto it = enfants.cbegin(); it != enfants.cend(); ++it)
+    items.at(it.key())->addChildren(it.value());
+  for (auto it = attente.begin(); it != attente.end(); ++it) {
+    QTreeWidgetItem *groupe = items.at(it.key());
+    groupe->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    m_attente.insert(groupe, std::move(it.value()));
+  }
+  // The waiting nodes stay where the build put them (those made are left empty there).
+  if (!m_attente.isEmpty()) m_enAttente = std::move(noeuds);
   addTopLevelItems(racines);
   m_indexValide = false;
+}
+
+bool ListeSocietes::Developper(QTreeWidgetItem *groupe) const {
+  const auto it = m_attente.find(groupe);
+  if (it == m_attente.end()) return false;
+  const QList<int> indexes = std::move(it.value());
+  m_attente.erase(it);
+  QList<QTreeWidgetItem *> items;
+  items.reserve(indexes.size());
+  for (int i : indexes) items << new ItemSociete(std::move(m_enAttente[i]), this);
+  if (m_attente.isEmpty()) m_enAttente.clear();
+  // The index of keys, when made, takes the new items in place of being made again.
+  const bool indexe = m_indexValide;
+  groupe->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+  groupe->addChildren(items);
+  if (indexe) {
+    for (QTreeWidgetItem *item : std::as_const(items))
+      m_parCle.insert(ArbreSocietes::CleComparee(Cle(item)), item);
+    m_indexValide = true;
+  }
+  return true;
 }
 
 void ListeSocietes::InitListe() {
@@ -292,7 +407,7 @@ void ListeSocietes::construire() {
   }
 
   Systeme::LogDebug(kLieuListeSoc, QStringLiteral("tache fin"), QStringLiteral("start"));
-  if (nbNoeuds < 200) {
+  if (nbNoeuds < kSeuilDeploiement) {
     expandAll();
   } else if (!e.categorie.isEmpty()) {
     show();
@@ -346,8 +461,9 @@ void ListeSocietes::insererTrie(QTreeWidgetItem *groupe, QTreeWidgetItem *item,
     const int milieu = (bas + haut) / 2;
     const QTreeWidgetItem *sonde = groupe ? groupe->child(milieu) : topLevelItem(milieu);
     // A group stands where its first row does.
-    if (!groupe) sonde = sonde->childCount() > 0 ? sonde->child(0) : nullptr;
-    const QVariantList t = sonde ? ArbreSocietes::TriDeCle(mode, Cle(sonde)) : QVariantList();
+    const QString cleSonde = groupe ? Cle(sonde) : clePremierEnfant(sonde);
+    const QVariantList t =
+        cleSonde.isEmpty() ? QVariantList() : ArbreSocietes::TriDeCle(mode, cleSonde);
     if (t.isEmpty() || ArbreSocietes::ComparerTri(t, tri) <= 0)
       bas = milieu + 1;
     else
@@ -448,6 +564,12 @@ void ListeSocietes::placer(qint64 num, const QVariantMap &ancienne,
     for (const Rang &r : rangs) gardees.insert(CleComparee(r.cleFeuille));
     const QString prefixe = CleComparee(QLatin1Char('s') + QString::number(num) + QLatin1Char(' '));
     indexer();
+    // The groups where its contacts' leaves wait make them first.
+    QList<QTreeWidgetItem *> groupes;
+    for (auto it = m_attenteParCle.cbegin(); it != m_attenteParCle.cend(); ++it)
+      if (it.key().startsWith(prefixe) && !groupes.contains(it.value())) groupes << it.value();
+    for (QTreeWidgetItem *g : std::as_const(groupes)) Developper(g);
+    if (!m_indexValide) indexer();
     QList<QTreeWidgetItem *> parties;
     for (auto it = m_parCle.cbegin(); it != m_parCle.cend(); ++it)
       if (it.key().startsWith(prefixe) && !gardees.contains(it.key()) && it.value()->parent())

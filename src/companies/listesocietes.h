@@ -27,10 +27,15 @@
 //
 // A build lets window events run twice (once the tree is emptied, once it is filled); a
 // build asked for meanwhile is not started inside the running one but once after it.
-// Items carry their key and picture number in Fonctionnel::RoleCleNoeud and RoleImageNoeud,
-// so the tree state file (Fonctionnel::SauverArbre) and the alert marks read them back. An
-// item's picture, colours and font come from its node until something sets them on the item
-// (setIcon, setForeground...), which then wins.
+// A tree of kSeuilDeploiement nodes or more makes the child items of a group of several only
+// when they are needed (a large group's count, its one child, is always made): when the group opens
+// (by a click, the keyboard or setExpanded), when Noeud() finds the group or one of its children,
+// or on ToutDevelopper(). Until then the group shows its expander and its children wait as nodes
+// (EnfantsEnAttente), which the alert marks and the back colours change as they would the items;
+// NombreEnfants() counts both. Items carry their key and picture number in
+// Fonctionnel::RoleCleNoeud and RoleImageNoeud, so the tree state file (Fonctionnel::SauverArbre)
+// and the alert marks read them back. An item's picture, colours and font come from its node until
+// something sets them on the item (setIcon, setForeground...), which then wins.
 #include <QHash>
 #include <QIcon>
 #include <QTreeWidget>
@@ -45,14 +50,28 @@ class ListeSocietes : public QTreeWidget {
 
  public:
   explicit ListeSocietes(QWidget *parent = nullptr);
+  ~ListeSocietes() override;
 
   // Where each build takes its inputs: the company screen's fields. Without a source the
   // inputs held here (entrees()) are used.
   void DefinirSourceEntrees(std::function<ArbreSocietes::Entrees()> source);
   ArbreSocietes::Entrees &entrees() { return m_entrees; }
 
-  // The node keyed `cle` (case ignored), nullptr when none.
+  // The node keyed `cle` (case ignored), nullptr when none. A group found, or the group of a
+  // child found, has its child items made.
   QTreeWidgetItem *Noeud(const QString &cle) const;
+  // A tree of this many nodes or more is not opened whole, and its groups make their child
+  // items when needed.
+  static constexpr int kSeuilDeploiement = 200;
+  // The children of `groupe` not yet made into items, in order; empty when none wait.
+  QList<ArbreSocietes::Noeud *> EnfantsEnAttente(const QTreeWidgetItem *groupe);
+  QList<const ArbreSocietes::Noeud *> EnfantsEnAttente(const QTreeWidgetItem *groupe) const;
+  // The children of `groupe`, made or waiting.
+  int NombreEnfants(const QTreeWidgetItem *groupe) const;
+  // Makes the child items of `groupe` if they wait; true when it did.
+  bool Developper(QTreeWidgetItem *groupe) const;
+  // Makes the child items of every group still waiting.
+  void ToutDevelopper();
   // The key of an item.
   static QString Cle(const QTreeWidgetItem *item);
   // Picture `index` of the tree's image list (2 company or contact, 6 group; the screen may
@@ -109,6 +128,8 @@ class ListeSocietes : public QTreeWidget {
  private:
   void construire();
   void indexer() const;
+  // The key of the first child of `groupe`, made or waiting; empty when it has none.
+  QString clePremierEnfant(const QTreeWidgetItem *groupe) const;
   // Inserts `item` under `groupe` (top level when null) at the place the build's order gives
   // its sort values `tri`, after those that compare equal.
   void insererTrie(QTreeWidgetItem *groupe, QTreeWidgetItem *item, const QVariantList &tri);
@@ -127,6 +148,11 @@ class ListeSocietes : public QTreeWidget {
   bool m_construite = false;
   QHash<int, QIcon> m_images;
   mutable QHash<QString, QTreeWidgetItem *> m_parCle;
+  // The nodes of the build shown while some wait; the groups whose children wait, with their
+  // indexes there; and (with the index of keys) each waiting child's key with its group.
+  mutable QList<ArbreSocietes::Noeud> m_enAttente;
+  mutable QHash<const QTreeWidgetItem *, QList<int>> m_attente;
+  mutable QHash<QString, QTreeWidgetItem *> m_attenteParCle;
   mutable bool m_indexValide = false;
   bool m_enCours = false;
   bool m_redemandee = false;

@@ -98,7 +98,20 @@ Table societes() {
   // tens of thousands of rows is read from it alone: without them MariaDB sorted the rows of
   // the regions index instead. The regions mode reads every company by country, postcode and
   // name: its index holds every column that mode reads, so the list is walked in order
-  // without a sort or a row read.
+  // without a sort or a row read. In the local base it holds only the companies the tree
+  // shows (not the candidates', twice as many): a first regions tree reads a third of the
+  // pages. MariaDB has no partial index: there it holds every company.
+  Index regions{QStringLiteral("IX_Societes_Regions"),
+                {"Pays", "CP", "RaisonSociale", "Categorie", "NomContact", "Proprietaire"},
+                {},
+                {},
+                {},
+                Moteur::MySQL};
+  Index regionsSocietes = regions;
+  regionsSocietes.nom = QStringLiteral("IX_Societes_Regions_Societes");
+  regionsSocietes.conditionSQLite =
+      QStringLiteral("(Categorie IS NULL OR Categorie <> 'CANDIDATS')");
+  regionsSocietes.seulement = Moteur::SQLite;
   t.index = {ix(t.nom, {"RaisonSociale"}),
              {QStringLiteral("IX_Societes_Categorie_Arbre"),
               {"Categorie", "RaisonSociale", "NomContact", "Proprietaire"},
@@ -110,12 +123,8 @@ Table societes() {
              ix(t.nom, {"Email"}),
              ix(t.nom, {"Telephone"}),
              ix(t.nom, {"Proprietaire"}),
-             {QStringLiteral("IX_Societes_Regions"),
-              {"Pays", "CP", "RaisonSociale", "Categorie", "NomContact", "Proprietaire"},
-              {},
-              {},
-              {},
-              {}}};
+             regions,
+             regionsSocietes};
   return t;
 }
 

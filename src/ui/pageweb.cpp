@@ -1,6 +1,7 @@
 #include "ui/pageweb.h"
 
 #include <dlfcn.h>
+#include <time.h>
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -98,8 +99,12 @@ QString pageWeb_dossierModule() {
 // does it ahead: a thread of its own makes the shared OpenGL context (the GL driver's libraries)
 // and loads the plugin with the engine's libraries (hundreds of thousands of relocations and
 // the engine's static start, which finds that context made); then the interface thread makes
-// the plugin's factory and starts the engine, each step once its event loop has nothing left to
-// do. A page asked in between waits for the thread under way and does the rest itself.
+// the plugin's factory once its event loop has nothing left to do, and starts the engine at an
+// idle moment after a pause of the user's (kCalmeMs in which the interface thread worked less
+// than a tenth of the time), not in the instant between two of his clicks: the start costs the
+// interface thread about 100 ms, and the helper processes it starts make every page of memory
+// the program writes next fault once. A page asked in between waits for the thread under way
+// and does the rest itself.
 struct ChargementMoteur {
   QPluginLoader *chargeur = nullptr;  // until the factory is made
   std::thread fil;                    // loads the libraries; only the interface thread joins it
@@ -158,6 +163,35 @@ void pageWeb_auRepos(void (*etape)()) {
       });
 }
 
+// The engine starts after a pause of the user's: kCalmeMs in which the interface thread worked
+// at most a tenth of the time.
+constexpr qint64 kCalmeMs = 400;
+
+// Processor time of the calling thread (nanoseconds).
+qint64 pageWeb_processeurNs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return qint64(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+// Runs `etape` at the first idle moment of the interface thread after a pause of the user's:
+// a span of kCalmeMs in which that thread worked less than a tenth of it.
+void pageWeb_auCalme(void (*etape)()) {
+  auto *minuterie = new QTimer(qApp);
+  minuterie->setTimerType(Qt::PreciseTimer);
+  auto avant = std::make_shared<qint64>(pageWeb_processeurNs());
+  QObject::connect(minuterie, &QTimer::timeout, minuterie, [minuterie, avant, etape] {
+    const qint64 maintenant = pageWeb_processeurNs();
+    const qint64 travail = maintenant - *avant;
+    *avant = maintenant;
+    if (travail > kCalmeMs * 1000000 / 10) return;
+    minuterie->stop();
+    minuterie->deleteLater();
+    pageWeb_auRepos(etape);
+  });
+  minuterie->start(int(kCalmeMs));
+}
+
 void pageWeb_etapeDemarrage() {
   ChargementMoteur &c = pageWeb_chargement();
   if (c.demarre || !c.fabrique) return;
@@ -166,7 +200,7 @@ void pageWeb_etapeDemarrage() {
 }
 
 void pageWeb_etapeFabrique() {
-  if (pageWeb_fabrique()) pageWeb_auRepos(pageWeb_etapeDemarrage);
+  if (pageWeb_fabrique()) pageWeb_auCalme(pageWeb_etapeDemarrage);
 }
 
 void pageWeb_etapeBibliotheques();

@@ -95,8 +95,9 @@ class PageWeb : public QWidget {
   static bool MoteurIndisponible();
   // Makes the engine ready before the first page, for a copy with a window once it is shown:
   // from the next moment the event loop is idle, its libraries load in a thread of their own,
-  // then the interface thread makes its factory and starts it, each step when idle again. A
-  // page asked meanwhile waits for the load under way and does the rest: the engine loads
+  // then the interface thread makes its factory when idle again, and starts it when idle after
+  // a pause of the user's (400 ms in which that thread worked less than a tenth of the time).
+  // A page asked meanwhile waits for the load under way and does the rest: the engine loads
   // once. Nothing when a page came first or without a graphical application.
   static void PreparerMoteur();
   // The engine is loaded and started (ahead of the pages or by one).

@@ -28,11 +28,11 @@ const Support::BaseDeMesure *g_base = nullptr;
 ListeSocietes *g_liste = nullptr;
 FormProspect *g_ecran = nullptr;
 
-// The nodes of the list: its roots and their children.
+// The nodes of the list: its roots and their children (made or waiting).
 int noeudsDeListe() {
   int noeuds = g_liste->topLevelItemCount();
   for (int i = 0; i < g_liste->topLevelItemCount(); ++i)
-    noeuds += g_liste->topLevelItem(i)->childCount();
+    noeuds += g_liste->NombreEnfants(g_liste->topLevelItem(i));
   return noeuds;
 }
 

@@ -464,13 +464,15 @@ class TstArbreSocietes : public QObject {
 
   // The regions mode reads the companies in the order of an index that holds what it reads,
   // and the category counts group in the order of theirs: neither sorts. A base made before
-  // the regions index gets it at its first build in that mode.
+  // the regions index gets it at its first build in that mode. The local base's index holds
+  // only the companies a tree shows (a partial index, which MariaDB lacks).
   void ordresServisParIndex_data() { Support::moteurs_data(); }
   void ordresServisParIndex() {
     Support::Environnement env;
     Support::BaseDeTest base(Support::moteurCourant());
     QVERIFY2(base.ouverte(), base.erreur());
-    const QString nom = QStringLiteral("IX_Societes_Regions");
+    const QString nom = Sql::estMySQL() ? QStringLiteral("IX_Societes_Regions")
+                                        : QStringLiteral("IX_Societes_Regions_Societes");
     QVERIFY(Support::IndexPresent(nom));
     QVERIFY(Support::SupprimerIndex(QStringLiteral("Societes"), nom));
     QVERIFY(!Support::IndexPresent(nom));
@@ -478,9 +480,17 @@ class TstArbreSocietes : public QObject {
     Support::RequetesSQLite categories;
     construire(1);
     QVERIFY(!Support::IndexPresent(nom));  // only the regions mode asks for it
+    // A local base made before the partial index has the index of every company: it goes.
+    const QString ancien = QStringLiteral("IX_Societes_Regions");
+    if (!Sql::estMySQL())
+      QVERIFY(Sql::executer(QStringLiteral("CREATE INDEX IX_Societes_Regions ON Societes (Pays, "
+                                           "CP, RaisonSociale, Categorie, NomContact, "
+                                           "Proprietaire)"))
+                  .isActive());
     Support::RequetesSQLite regions;
     QCOMPARE(racines(construire(4)), QStringList{QStringLiteral("ILE-DE-FRANCE")});
     QVERIFY(Support::IndexPresent(nom));
+    if (!Sql::estMySQL()) QVERIFY(!Support::IndexPresent(ancien));
     if (Sql::estMySQL()) return;
     // The plans of the queries the tree ran.
     const auto sansTri = [](const QStringList &requetes, const QString &index) {
@@ -493,7 +503,7 @@ class TstArbreSocietes : public QObject {
       return QString();
     };
     const QString r = sansTri(regions.contenant(QStringLiteral("ORDER BY Pays, CP, RaisonSociale")),
-                              QStringLiteral("COVERING INDEX IX_Societes_Regions"));
+                              QStringLiteral("COVERING INDEX IX_Societes_Regions_Societes"));
     QVERIFY2(r.isEmpty(), qPrintable(r));
     const QString c = sansTri(categories.contenant(QStringLiteral("GROUP BY Categorie")),
                               QStringLiteral("INDEX IX_Societes_Categorie_Arbre"));

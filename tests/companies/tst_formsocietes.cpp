@@ -228,6 +228,60 @@ class TstFormProspect : public QObject {
     QVERIFY(f->MenuMR[2]->isChecked() && !f->MenuMR[0]->isChecked());
   }
 
+  // A large tree: the marks of the companies of a group not opened yet go on its nodes and its
+  // picture; a click on the group's row opens it, its items showing their marks.
+  void marquesGroupeFerme_data() { Support::moteurs_data(); }
+  void marquesGroupeFerme() {
+    QVERIFY2(ouvrir(Support::moteurCourant()), m_base->erreur());
+    const Semis s;
+    {
+      Sql::Transaction t;
+      for (int i = 0; i < 120; ++i) {
+        societe(QStringLiteral("Client %1").arg(i, 3, 10, QLatin1Char('0')),
+                QStringLiteral("Clients"));
+        societe(QStringLiteral("Prospect %1").arg(i, 3, 10, QLatin1Char('0')),
+                QStringLiteral("Prospects"));
+      }
+      QVERIFY(t.valider());
+    }
+    Parametres::FixerValeur(QStringLiteral("JoursAlertes"), QStringLiteral("100"));
+    principale().Droits = droitsSansSuppression();
+    FormProspect *f = ecran();
+    QVERIFY(f);
+    QVERIFY(f->Charge());
+    QTreeWidgetItem *clients = nullptr;
+    for (int i = 0; i < f->liste->topLevelItemCount(); ++i)
+      if (f->liste->topLevelItem(i)->text(0) == QStringLiteral("Clients"))
+        clients = f->liste->topLevelItem(i);
+    QVERIFY(clients);
+    QCOMPARE(clients->childCount(), 0);  // not made yet
+    QCOMPARE(f->liste->NombreEnfants(clients), 123);
+    QCOMPARE(image(clients), AlertesSocietes::ImageGroupeMail);
+    const auto imageEnAttente = [&](qint64 num) {
+      for (const ArbreSocietes::Noeud *n : f->liste->EnfantsEnAttente(clients))
+        if (n->cle == QStringLiteral("s%1").arg(num)) return n->image;
+      return -1;
+    };
+    QCOMPARE(imageEnAttente(s.bleu), AlertesSocietes::ImageAction);
+    QCOMPARE(imageEnAttente(s.cyan), AlertesSocietes::ImageMail);
+    QCOMPARE(imageEnAttente(s.azur), AlertesSocietes::ImageNoeud);
+
+    cliquer(f, clients);
+    QVERIFY(clients->isExpanded());
+    QCOMPARE(clients->childCount(), 123);
+    QCOMPARE(f->Num(), 0);  // a group's row names no company
+    QTreeWidgetItem *bleu = f->liste->Noeud(QStringLiteral("s%1").arg(s.bleu));
+    QCOMPARE(bleu->parent(), clients);
+    QCOMPARE(image(bleu), AlertesSocietes::ImageAction);
+    QCOMPARE(bleu->icon(0).cacheKey(), f->liste->Image(AlertesSocietes::ImageAction).cacheKey());
+    QCOMPARE(image(f->liste->Noeud(QStringLiteral("s%1").arg(s.cyan))), AlertesSocietes::ImageMail);
+    QCOMPARE(image(f->liste->Noeud(QStringLiteral("s%1").arg(s.azur))),
+             AlertesSocietes::ImageNoeud);
+    // A company of the group clicked: its card.
+    cliquer(f, bleu);
+    QCOMPARE(f->Num(), s.bleu);
+  }
+
   // A nearly empty base: the first company click shows the quick-entry help once.
   void aideSaisie() {
     QVERIFY2(ouvrir(Support::Moteur::SQLite), m_base->erreur());

@@ -1,6 +1,7 @@
 // The company tree control in a window, on a seeded base: what a build shows, how it reports
 // to the company screen, the expansion rules, the message of a failing filter, the re-entry
-// guard, the filter window's function criterion read through the screen registry.
+// guard, the filter window's function criterion read through the screen registry, the items
+// of a large tree's groups made when needed.
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -11,8 +12,9 @@
 #include "common/principale.h"
 #include "companies/listesocietes.h"
 #include "data/sql.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/data/vidagearbre.h"
+#include "support/environnement.h"
 
 using namespace ArbreSocietes;
 
@@ -174,6 +176,112 @@ class TstListeSocietes : public QObject {
     QVERIFY(f.liste->Noeud(QStringLiteral("PROSPECTS"))->isExpanded());
     QVERIFY(!f.liste->Noeud(QStringLiteral("CLIENTS"))->isExpanded());
     QCOMPARE(f.legendes.last(), QStringLiteral(" 240 occurrences"));
+  }
+
+  // A large tree makes a group's items when they are needed: a group opened, a company of a
+  // group never opened found (as a search or a card selects it), a company another computer
+  // moved into a group never opened, the whole tree for the state file. Each time the tree is
+  // the one a build that made everything gives.
+  void enfantsALaDemande_data() { Support::moteurs_data(); }
+  void enfantsALaDemande() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    QList<qint64> paris, lyon;
+    {
+      Sql::Transaction t;
+      for (int i = 0; i < 80; ++i) {
+        paris << societe(QStringLiteral("Paris %1").arg(i, 2, 10, QLatin1Char('0')),
+                         QStringLiteral("Clients"), QStringLiteral("75008"));
+        lyon << societe(QStringLiteral("Lyon %1").arg(i, 2, 10, QLatin1Char('0')),
+                        QStringLiteral("Clients"), QStringLiteral("69003"));
+        societe(QStringLiteral("Ajaccio %1").arg(i, 2, 10, QLatin1Char('0')),
+                QStringLiteral("Clients"), QStringLiteral("20000"));
+      }
+      QVERIFY(t.valider());
+    }
+    Fenetre f;
+    f.liste->entrees().mode = 4;
+    f.liste->InitListe();
+    QCOMPARE(f.liste->topLevelItemCount(), 3);
+    QCOMPARE(f.legendes.last(), QStringLiteral(" 240 occurrences"));
+    for (int i = 0; i < 3; ++i) {
+      QTreeWidgetItem *g = f.liste->topLevelItem(i);
+      QCOMPARE(g->childCount(), 0);  // not made yet
+      QCOMPARE(f.liste->NombreEnfants(g), 80);
+      QCOMPARE(g->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+      QVERIFY(!g->isExpanded());
+    }
+    const auto groupeDe = [&](qint64 num) {
+      for (int i = 0; i < f.liste->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *g = f.liste->topLevelItem(i);
+        for (const ArbreSocietes::Noeud *n : std::as_const(*f.liste).EnfantsEnAttente(g))
+          if (n->cle == QStringLiteral("s%1").arg(num)) return g;
+        for (int k = 0; k < g->childCount(); ++k)
+          if (ListeSocietes::Cle(g->child(k)) == QStringLiteral("s%1").arg(num)) return g;
+      }
+      return static_cast<QTreeWidgetItem *>(nullptr);
+    };
+    QTreeWidgetItem *groupeParis = groupeDe(paris.first());
+    QTreeWidgetItem *groupeLyon = groupeDe(lyon.first());
+    QVERIFY(groupeParis && groupeLyon && groupeParis != groupeLyon);
+    QTreeWidgetItem *groupeCorse = nullptr;
+    for (int i = 0; i < 3; ++i)
+      if (f.liste->topLevelItem(i) != groupeParis && f.liste->topLevelItem(i) != groupeLyon)
+        groupeCorse = f.liste->topLevelItem(i);
+
+    // A company of a group never opened, found by its key: its group's items are made.
+    QTreeWidgetItem *n = f.liste->Noeud(QStringLiteral("S%1").arg(paris.at(40)));
+    QVERIFY(n);
+    QCOMPARE(n->parent(), groupeParis);
+    QCOMPARE(n->text(0), QStringLiteral("Paris 40"));
+    QCOMPARE(groupeParis->childCount(), 80);
+    QCOMPARE(groupeLyon->childCount(), 0);
+    f.liste->setCurrentItem(n);
+    QCOMPARE(f.liste->currentItem(), n);
+    // A group opened by the view: its items come as it opens, in order.
+    groupeCorse->setExpanded(true);
+    QCOMPARE(groupeCorse->childCount(), 80);
+    QCOMPARE(groupeCorse->child(0)->text(0), QStringLiteral("Ajaccio 00"));
+    QCOMPARE(groupeCorse->child(79)->text(0), QStringLiteral("Ajaccio 79"));
+    QVERIFY(f.liste->EnfantsEnAttente(groupeCorse).isEmpty());
+
+    // Another computer moves a company of Paris into Lyon's group, never opened: it is found
+    // there, after the companies it follows, and the tree is the one a build gives.
+    const qint64 num = paris.at(3);
+    const QVariantMap ancienne =
+        Sql::ligne(QStringLiteral("SELECT * FROM Societes WHERE Num = ?"), {num});
+    QCOMPARE(Sql::modifier(QStringLiteral("Societes"),
+                           {{QStringLiteral("CP"), QStringLiteral("69003")},
+                            {QStringLiteral("RaisonSociale"), QStringLiteral("Lyon 40 bis")}},
+                           Filtre(QStringLiteral("Num = ?"), {num})),
+             1);
+    f.liste->PlacerSociete(num, ancienne);
+    QTreeWidgetItem *deplacee = f.liste->Noeud(QStringLiteral("s%1").arg(num));
+    QVERIFY(deplacee);
+    QCOMPARE(deplacee->parent(), groupeLyon);
+    QCOMPARE(groupeLyon->indexOfChild(deplacee), 41);
+    QCOMPARE(groupeParis->childCount(), 79);
+    QCOMPARE(f.liste->NombreEnfants(groupeLyon), 81);
+
+    const QStringList place = VidageArbre::vidage(f.liste);
+    f.liste->InitListe();
+    QCOMPARE(Fonctionnel::NoeudsDeLArbre(f.liste).size(), 3);  // waiting again
+    const QStringList reconstruit = VidageArbre::vidage(f.liste);
+    QVERIFY2(place == reconstruit, qPrintable(VidageArbre::difference(place, reconstruit)));
+
+    // The state file lists every node, also those of the groups never opened.
+    f.liste->InitListe();
+    f.liste->ToutDevelopper();
+    const QList<Fonctionnel::NoeudArbre> noeuds = Fonctionnel::NoeudsDeLArbre(f.liste);
+    QCOMPARE(noeuds.size(), 243);
+    QCOMPARE(std::count_if(noeuds.cbegin(), noeuds.cend(),
+                           [&](const Fonctionnel::NoeudArbre &x) {
+                             return x.cle == QStringLiteral("s%1").arg(num);
+                           }),
+             1);
+    for (int i = 0; i < 3; ++i)
+      QVERIFY(f.liste->EnfantsEnAttente(f.liste->topLevelItem(i)).isEmpty());
   }
 
   // A build asked for while one runs (events run during a build) runs once, after it.

@@ -142,6 +142,7 @@ class TstAutresPostes : public QObject {
 
   // A company shown as a leaf in a group of a few, not the trash.
   static qint64 societeEnFeuille(const QTreeWidget *t, QString *groupe) {
+    vidage(t);  // every group's children made
     for (int i = 0; i < t->topLevelItemCount(); ++i) {
       const QTreeWidgetItem *g = t->topLevelItem(i);
       if (g->childCount() < 2 || g->childCount() > 200) continue;

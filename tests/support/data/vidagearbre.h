@@ -9,8 +9,11 @@
 
 namespace VidageArbre {
 
-// Every node, in order: the key and the caption, children indented.
+// Every node, in order: the key and the caption, children indented (the children of a group
+// not opened yet are made for it).
 inline QStringList vidage(const QTreeWidget *t) {
+  if (const auto *liste = qobject_cast<const ListeSocietes *>(t))
+    const_cast<ListeSocietes *>(liste)->ToutDevelopper();
   QStringList l;
   for (int i = 0; i < t->topLevelItemCount(); ++i) {
     const QTreeWidgetItem *g = t->topLevelItem(i);
