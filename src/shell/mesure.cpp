@@ -134,7 +134,10 @@ class Suivi : public QObject {
     }
     m_nom = m_etapes.takeFirst();
     m_enCours = true;
-    QTimer::singleShot(0, this, [this] { lancer(); });
+    // A user reads a screen before the next click: the pause asked lets the work the program
+    // keeps for such moments (the web engine's start) run there, outside the measured steps.
+    QTimer::singleShot(m_premiere ? 0 : m_pause, this, [this] { lancer(); });
+    m_premiere = false;
   }
 
   void lancer() {
@@ -202,6 +205,10 @@ class Suivi : public QObject {
   QStringList m_etapes, m_lignes;
   QString m_nom = QStringLiteral("demarrage");
   qint64 m_debut = 0;
+  // Milliseconds between two steps (TAMSROW_MESURE_PAUSE); the first step follows the start-up
+  // at once, as a user's first click may.
+  int m_pause = qMax(0, qEnvironmentVariableIntValue("TAMSROW_MESURE_PAUSE"));
+  bool m_premiere = true;
   qint64 m_debutProcesseur = 0;  // the start-up counts from the process's start
   bool m_enCours = false;
   bool m_echecs = false;

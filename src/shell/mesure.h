@@ -12,7 +12,8 @@
 // Steps of TAMSROW_MESURE_ECRANS (comma separated): "icone:N" clicks icon N of the main window,
 // "mois" shows the agenda's month view, "tri:N" clicks sort option N of the company tree, "groupe"
 // opens the company tree's largest group, any other word brings that screen to the front;
-// "tout" is every main screen with those steps.
+// "tout" is every main screen with those steps. TAMSROW_MESURE_PAUSE: milliseconds the run waits
+// after each step but the start-up before the next one, as a user reads a screen (0 by default).
 #include <QString>
 #include <QStringList>
 
