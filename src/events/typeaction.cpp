@@ -1,6 +1,7 @@
 // Type of action and title of an event text.
 #include <algorithm>
 #include <initializer_list>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -174,9 +175,18 @@ QStringList DeterminerTypesAction(const QStringList &textes) {
   }
   std::vector<std::thread> autres;
   const qsizetype part = (textes.size() + fils - 1) / fils;
-  for (qsizetype f = 1; f < fils; ++f)
-    autres.emplace_back(typer, f * part, std::min(textes.size(), (f + 1) * part));
+  qsizetype seul = textes.size();  // from here the interface thread types alone
+  for (qsizetype f = 1; f < fils; ++f) {
+    try {
+      autres.emplace_back(typer, f * part, std::min(textes.size(), (f + 1) * part));
+    } catch (const std::system_error &) {
+      // No thread to be had (a process at its limit): the rest is typed here.
+      seul = f * part;
+      break;
+    }
+  }
   typer(0, part);
+  if (seul < textes.size()) typer(seul, textes.size());
   for (std::thread &t : autres) t.join();
   return types;
 }

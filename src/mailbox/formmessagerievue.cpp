@@ -345,6 +345,8 @@ void FormMessagerie::AfficherEvenement(qint64 num) {
     if (!Systeme::EcrireFichier(page, VueMessagerie::PageEvenement(e), 0, &erreur))
       Systeme::LogError(QStringLiteral("MessagerieEvenement"), 0, erreur);
     MasquerCourrier();
+    // The preview stays hidden until it has something to show: an event's page is such.
+    m_vue->show();
     m_vue->AfficherFichier(page);
     QCoreApplication::processEvents();
     m_etat.NumSocCourant = e.numSoc;

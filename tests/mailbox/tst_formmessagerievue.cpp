@@ -383,6 +383,8 @@ class TstFormMessagerieVue : public QObject {
     QCOMPARE(m_f->etat().DossierAffiche, 16);
     cliquerLigne(QString::number(e));
     const QString t = attendreTexte(m_vue, u"14h30"_qs);
+    // Shown in its place, not only loaded: an event folder clicked first shows its page too.
+    QVERIFY(m_vue->isVisible());
     QVERIFY2(t.startsWith(u"Rendez-vous / Entretien\nAffecté à : Anne\nDate de création : "_qs),
              qPrintable(t));
     QVERIFY(t.contains(u"(Rendez-vous / Entretien) avec <b>M. Martin</b>\nà 14h30"_qs));
