@@ -99,6 +99,9 @@ Systeme::AvisValeur<SuiteFiche> RealiserDepuisFiche(const FicheEvenement &fiche)
 struct ListeSocietesVue {
   QTreeWidget *arbre = nullptr;
   std::function<QIcon(int)> image;
+  // Makes the items of company `numSoc` where they still wait (a closed group of a large
+  // tree makes its children only when needed), so that its marks reach them.
+  std::function<void(qint64 numSoc)> preparer;
 };
 // The company screen's tree when that screen is loaded. Bound by the shell; unbound, no
 // picture is touched.

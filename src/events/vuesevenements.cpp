@@ -44,6 +44,7 @@ QList<QTreeWidgetItem *> noeudsSociete(const ListeSocietesVue &liste, qint64 num
   QList<QTreeWidgetItem *> trouves;
   if (!liste.arbre || numSoc <= 0) return trouves;
   const QString cle = QLatin1Char('s') + QString::number(numSoc);
+  if (liste.preparer) liste.preparer(numSoc);
   for (QTreeWidgetItemIterator it(liste.arbre); *it; ++it)
     if ((*it)->data(0, Fonctionnel::RoleCleNoeud).toString().compare(cle, Qt::CaseInsensitive) == 0)
       trouves << *it;

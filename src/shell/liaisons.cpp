@@ -375,6 +375,9 @@ void LierOperations() {
     vue.image = [liste = QPointer<ListeSocietes>(ecran->liste)](int i) {
       return liste ? liste->Image(i) : QIcon();
     };
+    vue.preparer = [liste = QPointer<ListeSocietes>(ecran->liste)](qint64 numSoc) {
+      if (liste) liste->Noeud(QLatin1Char('s') + QString::number(numSoc));
+    };
     return vue;
   });
   // The event card prints through the print service.

@@ -12,6 +12,7 @@
 #include "agenda/ecransagenda.h"
 #include "agenda/formlisteactions.h"
 #include "candidates/voletscv.h"
+#include "common/arbres.h"
 #include "common/avis.h"
 #include "common/ecrans.h"
 #include "common/horloge.h"
@@ -232,6 +233,58 @@ class TstLiaisons : public QObject {
     QVERIFY(ListeActions::AfficherDetailJour.EstLiee());
     ListeActions::ImprimerActions.Delier();
     ListeActions::AfficherDetailJour.Delier();
+    Ecrans::DechargerTout();
+    ModEvenements::ListeSocietesAffichee.Delier();
+    Ouverture::ReinitialiserOperations();
+  }
+
+  // The marks of a planned action reach a company whose group of a large tree is still closed
+  // (its items wait until needed), and go when the action is done, as the shell binds the tree.
+  void marquesGroupeFerme_data() { Support::moteurs_data(); }
+  void marquesGroupeFerme() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    qint64 cible = 0;
+    {
+      Sql::Transaction t;
+      for (int i = 0; i < 120; ++i)
+        for (const char *categorie : {"Clients", "Prospects"}) {
+          const qint64 n = Sql::inserer(
+              QStringLiteral("Societes"),
+              {{QStringLiteral("RaisonSociale"),
+                QStringLiteral("%1 %2").arg(QLatin1String(categorie)).arg(i, 3, 10, QChar(u'0'))},
+               {QStringLiteral("Categorie"), QLatin1String(categorie)},
+               {QStringLiteral("NomContact"), QString()}});
+          if (i == 60 && QLatin1String(categorie) == QLatin1String("Clients")) cible = n;
+        }
+      QVERIFY(t.valider());
+    }
+    Shell::LierOperations();
+    auto *ecran = qobject_cast<FormProspect *>(Ecrans::Obtenir(QStringLiteral("FormProspect")));
+    QVERIFY(ecran && ecran->liste);
+    ecran->resize(1300, 700);
+    ecran->show();
+    QVERIFY(ecran->Charge());
+    QTreeWidgetItem *clients = nullptr;
+    for (int i = 0; i < ecran->liste->topLevelItemCount(); ++i)
+      if (ecran->liste->topLevelItem(i)->text(0) == QStringLiteral("Clients"))
+        clients = ecran->liste->topLevelItem(i);
+    QVERIFY(clients);
+    QCOMPARE(clients->childCount(), 0);  // closed: its companies wait
+    const auto image = [](const QTreeWidgetItem *n) {
+      return n->data(0, Fonctionnel::RoleImageNoeud).toInt();
+    };
+    using namespace ModEvenements::ImagesSocietes;
+    MarquerAction(ModEvenements::ListeSocietesAffichee(), cible);
+    QTreeWidgetItem *noeud = ecran->liste->Noeud(QStringLiteral("s%1").arg(cible));
+    QVERIFY(noeud);
+    QCOMPARE(noeud->parent(), clients);
+    QCOMPARE(image(noeud), Action);
+    QCOMPARE(image(clients), GroupeAction);
+    RetirerAction(ModEvenements::ListeSocietesAffichee(), cible, true);
+    QCOMPARE(image(noeud), Societe);
+    QCOMPARE(image(clients), Groupe);
     Ecrans::DechargerTout();
     ModEvenements::ListeSocietesAffichee.Delier();
     Ouverture::ReinitialiserOperations();
