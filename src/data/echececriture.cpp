@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+#include "common/journal.h"
+
 namespace Sql {
 
 namespace {
@@ -145,6 +147,12 @@ QSqlError DerniereErreur() {
 
 void NoterErreur(const QSqlError &erreur) {
   t_derniereErreur = erreur;
+}
+
+void JournaliserEchec(const QString &lieu, const QSqlError &erreur, const QString &sql) {
+  NoterErreur(erreur);
+  Systeme::LogError(lieu, erreur.nativeErrorCode().toInt(),
+                    erreur.text() + QStringLiteral(" [") + sql.simplified() + QLatin1Char(']'));
 }
 
 QString MessageEchec(const QString &debut) {

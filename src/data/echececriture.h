@@ -42,6 +42,9 @@ QSqlError ErreurBaseFermee();
 QSqlError DerniereErreur();
 // Records `erreur` as the last one (the query layer, a transaction's commit).
 void NoterErreur(const QSqlError &erreur);
+// Records `erreur` and writes it to the error log under `lieu` with the statement's text
+// (values are bound, so the text holds none).
+void JournaliserEchec(const QString &lieu, const QSqlError &erreur, const QString &sql);
 
 // `debut` + " : " + the reason of the last error + "." ("L'enregistrement de la société a
 // échoué : la connexion au serveur est perdue."). Without a recorded error, `debut` + ".".

@@ -148,9 +148,7 @@ QVariantMap colonnesConnues(const Schema::Table *t, const QVariantMap &colonnes,
   qsizetype i = 0;
   for (auto it = colonnes.cbegin(); telle && it != colonnes.cend(); ++it, ++i) {
     const Schema::Colonne *c = cc.colonnes.at(i);
-    telle = it.key() == c->nom &&
-            !(it.value().typeId() == QMetaType::QString && c->genre == Schema::Genre::Texte &&
-              c->taille > 0 && it.value().toString().size() > c->taille);
+    telle = it.key() == c->nom && !c->deborde(it.value());
   }
   if (telle) return colonnes;
   QVariantMap v;

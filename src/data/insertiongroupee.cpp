@@ -117,13 +117,8 @@ int InsertionGroupee::ajouter(const QVariantMap &colonnes) {
   for (auto it = colonnes.cbegin(); it != colonnes.cend(); ++it, ++i) {
     const QVariant &v = it.value();
     const Schema::Colonne *c = forme->colonnes.at(i);
-    // A text wider than its column is cut to it, as Sql::couper does.
-    if (v.typeId() == QMetaType::QString && c->genre == Schema::Genre::Texte && c->taille > 0) {
-      const QString texte = v.toString();
-      l.valeurs << (texte.size() > c->taille ? QVariant(texte.left(c->taille)) : QVariant(texte));
-    } else {
-      l.valeurs << v;
-    }
+    // A text wider than its column is cut to it.
+    l.valeurs << (c->deborde(v) ? QVariant(c->couper(v.toString())) : v);
   }
   m_attente << l;
   m_cles << 0;

@@ -31,11 +31,7 @@ QSqlError erreurLecteur(sqlite3 *db, int code, const QString &texte) {
 }
 
 void journaliserLecteur(const QSqlError &e, const Filtre &requete) {
-  NoterErreur(e);
-  // The statement text holds no value (values are bound), so it can go to the log.
-  Systeme::LogError(
-      QStringLiteral("Sql.LecteurRangs"), e.nativeErrorCode().toInt(),
-      e.text() + QStringLiteral(" [") + requete.sql().simplified() + QLatin1Char(']'));
+  JournaliserEchec(QStringLiteral("Sql.LecteurRangs"), e, requete.sql());
 }
 
 // Whether the driver binds `v` as it is bound below (the same SQLite types); other kinds go

@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <optional>
 
 namespace Schema {
@@ -32,6 +33,17 @@ struct Colonne {
   Genre genre = Genre::Texte;
   int taille = 0;           // width of a Texte column
   QString definitionMySQL;  // full MariaDB definition when it is fixed by hand, else empty
+
+  // Whether `v` is a text wider than this column (only a sized text column has a width).
+  bool deborde(const QVariant &v) const {
+    return genre == Genre::Texte && taille > 0 && v.typeId() == QMetaType::QString &&
+           v.toString().size() > taille;
+  }
+  // `texte` cut to this column's width.
+  QString couper(const QString &texte) const {
+    return genre == Genre::Texte && taille > 0 && texte.size() > taille ? texte.left(taille)
+                                                                        : texte;
+  }
 };
 
 struct Index {

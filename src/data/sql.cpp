@@ -73,13 +73,6 @@ QVariant adapter(const QVariant &v, bool my) {
   }
 }
 
-void journaliser(const QString &proc, const QSqlError &e, const QString &sql) {
-  NoterErreur(e);
-  // The statement text holds no value (values are bound), so it can go to the log.
-  Systeme::LogError(proc, e.nativeErrorCode().toInt(),
-                    e.text() + QStringLiteral(" [") + sql.simplified() + QLatin1Char(']'));
-}
-
 const QRegularExpression &reIdentifiant() {
   static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
   return re;
@@ -136,16 +129,16 @@ QSqlQuery executerSur(QSqlDatabase db, const QString &sql, const QVariantList &v
     // the values may be private.
     const QString texte = instructionEnTexte(db, sql, lies);
     if (!texte.isEmpty()) {
-      if (!q.exec(texte)) journaliser(QStringLiteral("Sql.executer"), q.lastError(), sql);
+      if (!q.exec(texte)) JournaliserEchec(QStringLiteral("Sql.executer"), q.lastError(), sql);
       return q;
     }
   }
   if (!q.prepare(sql)) {
-    journaliser(QStringLiteral("Sql.executer"), q.lastError(), sql);
+    JournaliserEchec(QStringLiteral("Sql.executer"), q.lastError(), sql);
     return q;
   }
   for (const QVariant &v : std::as_const(lies)) q.addBindValue(v);
-  if (!q.exec()) journaliser(QStringLiteral("Sql.executer"), q.lastError(), sql);
+  if (!q.exec()) JournaliserEchec(QStringLiteral("Sql.executer"), q.lastError(), sql);
   return q;
 }
 
@@ -213,8 +206,7 @@ QString couper(const QString &table, const QString &colonne, const QString &text
   const Schema::Table *t = Schema::table(table);
   if (!t) return texte;
   const Schema::Colonne *c = t->colonne(colonne);
-  if (!c || c->genre != Schema::Genre::Texte || c->taille <= 0) return texte;
-  return texte.size() > c->taille ? texte.left(c->taille) : texte;
+  return c ? c->couper(texte) : texte;
 }
 
 qint64 inserer(const QString &table, const QVariantMap &colonnes) {

@@ -108,9 +108,7 @@ QVariant contactsOutlook_stocke(const QString &table, const QString &colonne,
                                 const QVariant &valeur) {
   const Schema::Table *t = Schema::table(table);
   const Schema::Colonne *c = t ? t->colonne(colonne) : nullptr;
-  if (c && c->genre == Schema::Genre::Texte && c->taille > 0 &&
-      valeur.typeId() == QMetaType::QString && valeur.toString().size() > c->taille)
-    return QString();
+  if (c && c->deborde(valeur)) return QString();
   return valeur;
 }
 

@@ -115,9 +115,7 @@ void Instructions::couper(const QString &table, QVariantMap &colonnes) {
     if (connue == connues.cend()) connue = connues.insert(it.key(), t->colonne(it.key()));
     const Schema::Colonne *c = *connue;
     // Only a text longer than its column changes (and detaches the row).
-    if (c && it.value().typeId() == QMetaType::QString && c->genre == Schema::Genre::Texte &&
-        c->taille > 0 && it.value().toString().size() > c->taille)
-      it.value() = tenir(*t, *c, it.value());
+    if (c && c->deborde(it.value())) it.value() = tenir(*t, *c, it.value());
   }
 }
 
