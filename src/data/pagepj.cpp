@@ -269,7 +269,7 @@ ResultatLienPJ TraiterLienPJ(const QString &adresse, const ContextePJ &ctx) {
         const Systeme::Avis a =
             offre ? AjoutFicAoODBC(ctx.numero, f, false, false, ctx.remplacer).avis
                   : AjoutFicODBC(ctx.numero, f, false, false).avis;
-        if (!a.message.isEmpty()) Systeme::Annoncer(ctx.annonce, a.message);
+        Systeme::Annoncer(ctx.annonce, a);
       }
       r.avis = reecrire(ctx);
       r.pageReecrite = true;
@@ -294,7 +294,7 @@ ResultatLienPJ TraiterLienPJ(const QString &adresse, const ContextePJ &ctx) {
       const QString &copie = recup.valeur;
       if (copie.isEmpty()) {
         // The fetch's own reason first, then the missing file, as they come.
-        if (!recup.avis.message.isEmpty()) Systeme::Annoncer(ctx.annonce, recup.avis.message);
+        Systeme::Annoncer(ctx.annonce, recup.avis);
         r.avis = introuvable(l.nom);
         return r;
       }

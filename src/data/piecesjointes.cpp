@@ -520,7 +520,7 @@ void RepriseFichiersODBC(const Systeme::Annonce &annonce) {
         if (f.size() > 5) {
           const Systeme::Avis a =
               AjoutFicODBC(int(n), dossier + QLatin1Char('/') + f, false, false).avis;
-          if (!a.message.isEmpty()) Systeme::Annoncer(annonce, a.message);
+          Systeme::Annoncer(annonce, a);
         }
     }
     LiensFenetre::AfficherInfo(QStringLiteral("Enreg No ") + QString::number(n));

@@ -23,6 +23,7 @@
 #include "common/operation.h"
 
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace ModEvenements {
 
@@ -99,9 +100,10 @@ Systeme::AvisValeur<SuiteFiche> RealiserDepuisFiche(const FicheEvenement &fiche)
 struct ListeSocietesVue {
   QTreeWidget *arbre = nullptr;
   std::function<QIcon(int)> image;
-  // Makes the items of company `numSoc` where they still wait (a closed group of a large
-  // tree makes its children only when needed), so that its marks reach them.
-  std::function<void(qint64 numSoc)> preparer;
+  // The node of company `numSoc` (a tree holds a key once), its item made where it still
+  // waits (a closed group of a large tree makes its children only when needed); nullptr when
+  // the tree has none. Unset: the whole tree is searched, waiting children left out.
+  std::function<QTreeWidgetItem *(qint64 numSoc)> noeud;
 };
 // The company screen's tree when that screen is loaded. Bound by the shell; unbound, no
 // picture is touched.

@@ -39,12 +39,15 @@ int imageDe(const QTreeWidgetItem *item) {
   return item->data(0, Fonctionnel::RoleImageNoeud).toInt();
 }
 
-// Every node keyed "s" + numSoc, the whole tree visited.
+// Every node keyed "s" + numSoc: the one the tree finds, else the whole tree visited.
 QList<QTreeWidgetItem *> noeudsSociete(const ListeSocietesVue &liste, qint64 numSoc) {
   QList<QTreeWidgetItem *> trouves;
   if (!liste.arbre || numSoc <= 0) return trouves;
+  if (liste.noeud) {
+    if (QTreeWidgetItem *n = liste.noeud(numSoc)) trouves << n;
+    return trouves;
+  }
   const QString cle = QLatin1Char('s') + QString::number(numSoc);
-  if (liste.preparer) liste.preparer(numSoc);
   for (QTreeWidgetItemIterator it(liste.arbre); *it; ++it)
     if ((*it)->data(0, Fonctionnel::RoleCleNoeud).toString().compare(cle, Qt::CaseInsensitive) == 0)
       trouves << *it;

@@ -245,7 +245,7 @@ int IntegrationCVparEmailAdo(const Systeme::Annonce &message) {
         if (!pieceCV(nom)) continue;
         const Systeme::AvisValeur<QString> piece =
             ModFicODBC::RecupPjMail(p.value(u"Num"_qs).toInt(), nom, dossierTempfic());
-        if (!piece.avis.message.isEmpty()) Systeme::Annoncer(message, piece.avis.message);
+        Systeme::Annoncer(message, piece.avis);
         const QString chemin = piece.valeur;
         traiterPiece(m, chemin, nom, message);
       }

@@ -135,8 +135,8 @@ class Lecteur {
   bool arrete() const { return m_arret || g_recupMailsArret; }
   // Tells the user at once what the run cannot keep from stopping (to the error log when the
   // caller gave nobody to tell).
-  void annoncer(const QString &message) {
-    Systeme::AnnoncerOuJournaliser(m_annonce, recupMails_lieu, Systeme::Avis::Echec(message));
+  void annoncer(const Systeme::Avis &avis) {
+    Systeme::AnnoncerOuJournaliser(m_annonce, recupMails_lieu, avis);
   }
 
   EtatRecup &m_etat;
@@ -175,7 +175,7 @@ BilanLecture Lecteur::executer() {
     // Later runs go to that server directly.
     Parametres::FixerValeur(QStringLiteral("POP3"), m_etat.POP3);
     Parametres::FixerValeur(QStringLiteral("PorPOP"), m_etat.PortPOP);
-    annoncer(Fonctionnel::SauverParametres().message);
+    annoncer(Fonctionnel::SauverParametres());
   } else {
     r.hote = m_etat.POP3;
     r.port = recupMails_port(m_etat.PortPOP, 110);

@@ -136,12 +136,7 @@ bool stockMails_doublon(bool odbc, const QString &origine, const QDateTime &date
 // Stores one part of mail `num`: its row's Num, 0 or -1 with the refusal told through `annonce`.
 qint64 stockMails_piece(qint64 num, const QString &chemin, const Systeme::Annonce &annonce) {
   const Systeme::AvisValeur<qint64> r = ModFicODBC::AjoutPjMailODBC(int(num), chemin, true, true);
-  if (!r.avis.message.isEmpty()) {
-    if (annonce)
-      annonce(r.avis.message);
-    else
-      Systeme::LogError(QStringLiteral("AnalyserDonnées"), 0, r.avis.message);
-  }
+  Systeme::AnnoncerOuJournaliser(annonce, QStringLiteral("AnalyserDonnées"), r.avis);
   return r.valeur;
 }
 

@@ -387,12 +387,7 @@ void Passe::piecesJointes(qint64 numSource, qint64 numDestination) {
     for (const QFileInfo &f : fichiers) {
       const Systeme::AvisValeur<qint64> r =
           ModFicODBC::AjoutFicODBC(int(numDestination), f.absoluteFilePath(), true);
-      if (!r.avis.message.isEmpty()) {
-        if (m_r.message)
-          m_r.message(r.avis.message);
-        else
-          Systeme::LogError(QStringLiteral("SynchroniserBases"), 0, r.avis.message);
-      }
+      Systeme::AnnoncerOuJournaliser(m_r.message, QStringLiteral("SynchroniserBases"), r.avis);
       if (r.valeur > 0) ++m_res.fichiers;
     }
     return;

@@ -235,8 +235,7 @@ QString TesterEnvoi(const ReglesParametres::Page &p,
   t.vider();
   const ModEmails::ReglagesEnvoi r = ReglagesEnvoiDeLaPage(p);
   const Systeme::Avis envoi = ModEmails::EnvoyerMailTest(r.MonEmail, r, &t);
-  if (!envoi.message.isEmpty()) Systeme::Annoncer(message, envoi.message);
-  if (envoi.ok) afficher(texte + kComptesCRLF + QStringLiteral("CR = 0"));
+  if (Systeme::Annoncer(message, envoi)) afficher(texte + kComptesCRLF + QStringLiteral("CR = 0"));
   const QString avertissement = AvertissementEnvoiEnClair(p);
   if (!avertissement.isEmpty() && ReglesParametres::NombreEnTete(r.TypeEnvoi) == 2)
     afficher(texte + kComptesCRLF + avertissement);

@@ -549,7 +549,7 @@ Systeme::AvisValeur<Fin> Enregistrer(Page &p, const Contexte &c) {
   }
   // A settings record the base refused is told in place of "Enregistrement effectué".
   const Systeme::Avis sauve = Fonctionnel::SauverParametres();
-  if (!c.notice.isEmpty()) return {Fin::Notice, sauve.ok ? Systeme::Avis::Reussite() : sauve};
+  if (!c.notice.isEmpty()) return {Fin::Notice, sauve};
   if (c.legendesSocietes) c.legendesSocietes();
   auto visible = [&c](const char *nom) {
     return c.feuilleVisible && c.feuilleVisible(QString::fromLatin1(nom));

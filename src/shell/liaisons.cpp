@@ -375,8 +375,8 @@ void LierOperations() {
     vue.image = [liste = QPointer<ListeSocietes>(ecran->liste)](int i) {
       return liste ? liste->Image(i) : QIcon();
     };
-    vue.preparer = [liste = QPointer<ListeSocietes>(ecran->liste)](qint64 numSoc) {
-      if (liste) liste->Noeud(QLatin1Char('s') + QString::number(numSoc));
+    vue.noeud = [liste = QPointer<ListeSocietes>(ecran->liste)](qint64 numSoc) {
+      return liste ? liste->Noeud(QLatin1Char('s') + QString::number(numSoc)) : nullptr;
     };
     return vue;
   });

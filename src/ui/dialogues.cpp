@@ -9,19 +9,26 @@
 
 namespace Dialogues {
 
-QString ChoisirDossier(const QString &titre) {
+namespace {
+
+// The folder chosen in the dialog, as a clean path; empty when cancelled or no folder.
+QString choisirDossier(const QString &titre, const QString &depart, QFileDialog::Options options) {
   if (!qobject_cast<QApplication *>(QCoreApplication::instance())) return {};
-  const QString consigne = titre.isNull() ? QStringLiteral("Select a folder.") : titre;
-  const QString depart = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-  const QString choix = QFileDialog::getExistingDirectory(
-      nullptr, consigne, depart, QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+  const QString choix = QFileDialog::getExistingDirectory(nullptr, titre, depart, options);
   if (choix.isEmpty() || !QFileInfo(choix).isDir()) return {};
   return QDir::cleanPath(choix);
 }
 
+}  // namespace
+
+QString ChoisirDossier(const QString &titre) {
+  return choisirDossier(titre.isNull() ? QStringLiteral("Select a folder.") : titre,
+                        QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
+                        QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+}
+
 QString ChoisirDossierDepuis(const QString &titre, const QString &depart) {
-  if (!qobject_cast<QApplication *>(QCoreApplication::instance())) return {};
-  return QFileDialog::getExistingDirectory(nullptr, titre, depart);
+  return choisirDossier(titre, depart, QFileDialog::ShowDirsOnly);
 }
 
 QString SaisirTexte(QWidget *parent, const QString &titre, const QString &invite,

@@ -10,7 +10,8 @@ namespace Dialogues {
 // The folder picker titled `titre` ("Select a folder." when null), opening on the desktop;
 // "" when cancelled (or without a window system).
 QString ChoisirDossier(const QString &titre = QString());
-// The plain folder dialog titled `titre`, opening on `depart`; "" when cancelled.
+// The plain folder dialog titled `titre`, opening on `depart`: the folder as a clean path, ""
+// when cancelled.
 QString ChoisirDossierDepuis(const QString &titre, const QString &depart);
 // The input box titled `titre` asking `invite`, `defaut` proposed; the typed text, or the null
 // text when cancelled.
