@@ -26,6 +26,7 @@
 #include "data/droits.h"
 #include "data/parametres.h"
 #include "data/sql.h"
+#include "ui/boiteconflit.h"
 #include "ui/controles.h"
 
 namespace {
@@ -506,6 +507,7 @@ bool FormContact::enregistrer() {
 
   FormProspect *societes = fcEcranSocietes();
   ReglesContact::Contexte contexte;
+  contexte.question = BoiteConflit::Question(&ReglesContact::LibelleColonne);
   if (societes) {
     contexte.numSocCarte = societes->Num();
     contexte.raisonSocialeCarte = societes->Carte->Texte(QStringLiteral("RaisonSociale"));

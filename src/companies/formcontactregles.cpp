@@ -17,7 +17,6 @@
 #include "data/ecriture.h"
 #include "data/processus.h"
 #include "data/sql.h"
-#include "ui/boiteconflit.h"
 
 namespace ReglesContact {
 
@@ -229,9 +228,7 @@ QVariantMap ColonnesContact(const Fiche &fiche, Fiche *ecrite, QStringList *aver
   return colonnes;
 }
 
-namespace {
-
-QString libelleContact(const QString &colonne) {
+QString LibelleColonne(const QString &colonne) {
   static const QHash<QString, QString> libelles = {
       {QStringLiteral("Nom"), QStringLiteral("Nom")},
       {QStringLiteral("Prenom"), QStringLiteral("Prénom")},
@@ -244,8 +241,6 @@ QString libelleContact(const QString &colonne) {
       {QStringLiteral("NumSoc"), QStringLiteral("Société")}};
   return libelles.value(colonne, colonne);
 }
-
-}  // namespace
 
 Enregistrement Enregistrer(const Fiche &fiche, const Contexte &contexte, const Chargement &charge) {
   Enregistrement r;
@@ -285,7 +280,8 @@ Enregistrement Enregistrer(const Fiche &fiche, const Contexte &contexte, const C
     if (ecrit.issue == Fiches::Issue::Conflit) {
       // Nothing is locked while the user answers.
       transaction.annuler();
-      const Fiches::Choix choix = BoiteConflit::Demander(ecrit.conflits, &libelleContact);
+      const Fiches::Choix choix =
+          contexte.question ? contexte.question(ecrit.conflits) : Fiches::Choix::Aucun;
       if (essai < 10 && Fiches::Appliquer(choix, ecrit.conflits, changements)) continue;
       r.issue = Issue::Conflit;
       r.rouvrir = choix == Fiches::Choix::Rouvrir;

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include "data/conflit.h"
+
 namespace ReglesContact {
 
 // The window's fields, as texts, and the contact's and its company's numbers (0 for none: a
@@ -89,16 +91,21 @@ struct Contexte {
   qint64 numSocCarte = 0;
   QString raisonSocialeCarte;
   qint64 numCV = 0, numContactCV = 0;
+  // The window's question after another user changed a field this save changes too
+  // (BoiteConflit::Question(&LibelleColonne)); none closes the question, nothing written.
+  Fiches::QuestionConflit question;
 };
 // Writes the window's fields: right 0; the contact's row (created or updated, every value
 // bound and cut to its column), a private person's company renamed after the person, and the
 // candidate row of the same contact, in one transaction; the deferred-write journal line once
 // stored. An update writes only the fields changed since `charge` (what the window loaded),
 // each checked against the row it read: another user's change to the same field is asked
-// about (BoiteConflit::Demander, outside the transaction), never overwritten in silence. A
+// about (the context's question, outside the transaction), never overwritten in silence. A
 // contact or company deleted meanwhile, a refused right or a failed store are told in
 // `message` and write nothing.
 Enregistrement Enregistrer(const Fiche &fiche, const Contexte &contexte, const Chargement &charge);
+// A field of the contact's row named as the window shows it.
+QString LibelleColonne(const QString &colonne);
 // The columns a save writes from the window's fields (texts cut, each cut told in
 // `avertissements`); `ecrite` receives the fields as written.
 QVariantMap ColonnesContact(const Fiche &fiche, Fiche *ecrite = nullptr,
