@@ -1,5 +1,6 @@
 #include "shell/mesure.h"
 
+#include <stdio.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -21,6 +22,12 @@ namespace {
 qint64 maintenantNs() {
   timespec t{};
   clock_gettime(CLOCK_REALTIME, &t);
+  return qint64(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+qint64 monotoneNs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
   return qint64(t.tv_sec) * 1000000000LL + t.tv_nsec;
 }
 
@@ -114,6 +121,9 @@ class Suivi : public QObject {
     const qint64 ms = (maintenantNs() - m_debut) / 1000000;
     const qint64 cpu = (processeurNs() - m_debutProcesseur) / 1000000;
     const Memoire m = MemoireCourante();
+    if (m_horloge)
+      fprintf(stderr, "etape %s %.6f %.6f\n", qPrintable(m_nom), double(m_debutMonotone) / 1e9,
+              double(monotoneNs()) / 1e9);
     // A step that did not do its work gives no figure: a fast run that showed nothing is no
     // measure. The line names it in one word, which the table leaves aside.
     const QString manque = TravailManquant(m_nom);
@@ -142,6 +152,7 @@ class Suivi : public QObject {
 
   void lancer() {
     m_debut = maintenantNs();
+    m_debutMonotone = monotoneNs();
     m_debutProcesseur = processeurNs();
     const QString e = m_nom;
     if (e.startsWith(QLatin1String("icone:"))) {
@@ -211,6 +222,10 @@ class Suivi : public QObject {
   bool m_premiere = true;
   qint64 m_debutProcesseur = 0;  // the start-up counts from the process's start
   bool m_enCours = false;
+  // TAMSROW_MESURE_HORLOGE: each step's span on the monotonic clock, to stderr, where a
+  // profiler's timeline (perf record -k CLOCK_MONOTONIC) finds it.
+  bool m_horloge = qEnvironmentVariableIsSet("TAMSROW_MESURE_HORLOGE");
+  qint64 m_debutMonotone = 0;
   bool m_echecs = false;
 };
 

@@ -14,6 +14,8 @@
 // opens the company tree's largest group, any other word brings that screen to the front;
 // "tout" is every main screen with those steps. TAMSROW_MESURE_PAUSE: milliseconds the run waits
 // after each step but the start-up before the next one, as a user reads a screen (0 by default).
+// TAMSROW_MESURE_HORLOGE: each step's start and end on the monotonic clock, to stderr ("etape
+// NOM debut fin", in seconds), to find it in a profiler's timeline.
 #include <QString>
 #include <QStringList>
 

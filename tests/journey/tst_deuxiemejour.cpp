@@ -61,7 +61,9 @@
 #include "support/textepdf.h"
 #include "ui/controles.h"
 #include "ui/formmsgbox.h"
+#include "ui/pageweb.h"
 #include "ui/questionenregistrer.h"
+#include "web/formnewweb.h"
 
 using Parcours::cliquer;
 using Parcours::Programme;
@@ -158,6 +160,8 @@ class TstDeuxiemeJour : public QObject {
     accueil(f);
     if (QTest::currentTestFailed()) return;
     retrouverSociete(f);
+    if (QTest::currentTestFailed()) return;
+    rechercheWeb(f);
     if (QTest::currentTestFailed()) return;
     retrouverAction(f);
     if (QTest::currentTestFailed()) return;
@@ -317,6 +321,25 @@ class TstDeuxiemeJour : public QObject {
              QStringLiteral("ATELIERS MORVAN"));
     QCOMPARE(societes->Carte->Champ(QStringLiteral("Ville"))->text(), QStringLiteral("LYON"));
     photo(QStringLiteral("01-societe"));
+  }
+
+  // The web search from its icon, the first screen with a page: the company of the card is the
+  // one searched, and the page says what to do without a home page.
+  void rechercheWeb(FenetrePrincipale *f) {
+    ouvrirIcone(f, 3);
+    auto *web = qobject_cast<FormNewWeb *>(Ecrans::SiCharge(QStringLiteral("FormNewWeb")));
+    QVERIFY(web);
+    QTRY_VERIFY(web->isVisible());
+    QCOMPARE(web->RaisonSociale->text(), QStringLiteral("ATELIERS MORVAN"));
+    QString texte;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+          web->WebBrowser1->LireTexte([&texte](const QString &t) { texte = t; });
+          QTest::qWait(50);
+          return texte.contains(QStringLiteral("Aucune page d'accueil"));
+        }(),
+        60000);
+    photo(QStringLiteral("01b-recherche-web"));
   }
 
   // The agenda from its icon: Tuesday's appointment in the week and in the month; the action
