@@ -472,8 +472,8 @@ bool CompleterIndexCV(qint64 numCV) {
   // those the living lot keeps count as there.
   QSet<QString> presents = g_lotIndex ? g_lotIndex->motsGardes(numero) : QSet<QString>();
   const bool mysql = Sql::estMySQL(db);
-  const QString liste = mysql ? QStringLiteral("CONCAT(' ', NumCV, ' ')")
-                              : QStringLiteral("(' ' || NumCV || ' ')");
+  const QString liste =
+      mysql ? QStringLiteral("CONCAT(' ', NumCV, ' ')") : QStringLiteral("(' ' || NumCV || ' ')");
   for (qsizetype debut = 0; debut < mots.size(); debut += kMotsParInstruction) {
     const QStringList lot = mots.mid(debut, kMotsParInstruction);
     QVariantList valeurs;
@@ -482,11 +482,13 @@ bool CompleterIndexCV(qint64 numCV) {
     valeurs << QStringLiteral("% ") + numero + QStringLiteral(" %");
     QSqlQuery q = Sql::executerSur(
         db,
-        Sql::prefixeListeLongue(db) + QStringLiteral("SELECT DISTINCT Mot FROM Lexique WHERE Mot IN (") +
+        Sql::prefixeListeLongue(db) +
+            QStringLiteral("SELECT DISTINCT Mot FROM Lexique WHERE Mot IN (") +
             marques(lot.size()) + QStringLiteral(") AND ") + liste + QStringLiteral(" LIKE ?"),
         valeurs);
     if (!q.isActive()) {
-      Systeme::LogError(proc, 3146, QStringLiteral("Index des mots illisible pour le CV ") + numero);
+      Systeme::LogError(proc, 3146,
+                        QStringLiteral("Index des mots illisible pour le CV ") + numero);
       return false;
     }
     while (q.next()) presents.insert(q.value(0).toString().toUpper());

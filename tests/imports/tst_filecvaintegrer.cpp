@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
@@ -66,6 +67,13 @@ QStringList deposer() {
   return noms;
 }
 
+// A file of the queue holding `texte`.
+bool deposerTexte(const QString &nom, const QString &texte) {
+  const QString file = AssistImport::DossierCVaIntegrer();
+  QFile f(file + u'/' + nom);
+  return QDir().mkpath(file) && f.open(QIODevice::WriteOnly) && f.write(rtf(texte)) > 0;
+}
+
 QStringList fichiersEnFile() {
   return QDir(AssistImport::DossierCVaIntegrer()).entryList(QDir::Files, QDir::Name);
 }
@@ -87,8 +95,8 @@ bool refuserIndex(const BaseDeTest &base, const QString &mot) {
       sql += mot.isEmpty() ? signal
                            : QStringLiteral("IF NEW.Mot = '%1' THEN %2; END IF").arg(mot, signal);
     } else {
-      sql = QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON Lexique ")
-                .arg(nom, QLatin1String(quand));
+      sql =
+          QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON Lexique ").arg(nom, QLatin1String(quand));
       if (!mot.isEmpty()) sql += QStringLiteral("WHEN NEW.Mot = '%1' ").arg(mot);
       sql += QStringLiteral("BEGIN SELECT RAISE(ABORT, 'refus'); END");
     }
@@ -106,13 +114,15 @@ bool accepterIndex(const BaseDeTest &base) {
          q.exec(QStringLiteral("DROP TRIGGER refus_lexique_update"));
 }
 
-// The index holds every CV of the base under each word of its text exactly once, and the
-// candidate search finds each CV by all its words together. Empty when so, else what is wrong.
-QString indexIncomplet() {
+// The index holds every CV of the base under each word of its text exactly once (only at
+// least once for the words of `repetables`), and the candidate search finds each CV by all its
+// words together. Empty when so, else what is wrong.
+QString indexIncomplet(const QSet<QString> &repetables = {}) {
   QHash<QString, QHash<QString, int>> fois;  // word -> CV number -> times written
   for (const QVariantMap &l : Sql::lignes(QStringLiteral("SELECT Mot, NumCV FROM Lexique"))) {
     QHash<QString, int> &numeros = fois[l.value(QStringLiteral("Mot")).toString().toUpper()];
-    for (const QString &n : l.value(QStringLiteral("NumCV")).toString().split(u' ', Qt::SkipEmptyParts))
+    for (const QString &n :
+         l.value(QStringLiteral("NumCV")).toString().split(u' ', Qt::SkipEmptyParts))
       ++numeros[n];
   }
   const QList<QVariantMap> cvs = Sql::lignes(QStringLiteral("SELECT Num, ContenuCV FROM CV"));
@@ -120,11 +130,13 @@ QString indexIncomplet() {
   for (const QVariantMap &cv : cvs) {
     const qint64 num = cv.value(QStringLiteral("Num")).toLongLong();
     const QString numero = QString::number(num);
-    const QStringList mots = ModTamsrow::MotsIndex(cv.value(QStringLiteral("ContenuCV")).toString());
+    const QStringList mots =
+        ModTamsrow::MotsIndex(cv.value(QStringLiteral("ContenuCV")).toString());
     if (mots.isEmpty()) return QStringLiteral("CV %1 sans mot").arg(numero);
     for (const QString &m : mots) {
       const int n = fois.value(m).value(numero);
-      if (n != 1) return QStringLiteral("CV %1 écrit %2 fois sous %3").arg(numero).arg(n).arg(m);
+      if (n != 1 && (n < 1 || !repetables.contains(m)))
+        return QStringLiteral("CV %1 écrit %2 fois sous %3").arg(numero).arg(n).arg(m);
     }
     const MotsClesCV::Intersection trouves = MotsClesCV::ChercherTousLesMots(mots);
     if (!trouves.ok || !trouves.numeros.contains(num))
@@ -151,8 +163,7 @@ class TstFileCVaIntegrer : public QObject {
     Fiches::IndexerCV.Lier([](qint64 num, const QString &contenu, const QString &ancien) {
       ModTamsrow::MAJLexiqueCV(contenu, num, ancien);
     });
-    Fiches::RetirerCVIndex.Lier(
-        [](const QString &l) { return ModTamsrow::SupprimerCVLexique(l); });
+    Fiches::RetirerCVIndex.Lier([](const QString &l) { return ModTamsrow::SupprimerCVLexique(l); });
   }
   void cleanup() {
     CompteRendu::Fermer();
@@ -227,6 +238,40 @@ class TstFileCVaIntegrer : public QObject {
     QCOMPARE(AssistImport::IntegrationCVpourSynchro({}), kFichiers);
     QCOMPARE(nombreCV(), kFichiers);
     QCOMPARE(indexIncomplet(), QString());
+  }
+
+  // One run takes a longer CV of a candidate already there (an update, whose new words wait
+  // in the lot) and then the same CV again (a duplicate whose words are looked for): the words
+  // waiting count as there, and the index holds each new word once. (The update itself writes
+  // again the words of the previous text that it does not recognise, accented ones or those
+  // beside a section mark: MAJLexiqueCV's rule, tested in tst_lexique.)
+  void miseAJourPuisDoublon_data() { Support::moteurs_data(); }
+  void miseAJourPuisDoublon() {
+    QFETCH(Moteur, moteur);
+    BaseDeTest base(moteur);
+    QVERIFY2(base.ouverte(), base.erreur());
+    const QStringList textes = CorpusCV::generer(12, 99);
+    QVERIFY(deposerTexte(QStringLiteral("a.rtf"), textes.at(0)));
+    QCOMPARE(AssistImport::IntegrationCVpourSynchro({}), 1);
+    QCOMPARE(nombreCV(), 1);
+    const QStringList anciens =
+        ModTamsrow::MotsIndex(Sql::valeur(QStringLiteral("SELECT ContenuCV FROM CV")).toString());
+    // The same person, with the experience of eleven other CVs more (their lines after the
+    // identity block): more than twice the stored text (which holds the text twice, its
+    // sections then the whole), so the engine takes it as a newer CV.
+    QString longue = textes.at(0);
+    for (int i = 1; i < textes.size(); ++i)
+      longue += textes.at(i).split(QStringLiteral("\r\n")).mid(8).join(QStringLiteral("\r\n"));
+    longue += QStringLiteral("\r\nOutils : Kubernetes Terraform Ansible Prometheus\r\n");
+    QVERIFY(deposerTexte(QStringLiteral("b.rtf"), longue));
+    QVERIFY(deposerTexte(QStringLiteral("c.rtf"), longue));
+    QCOMPARE(AssistImport::IntegrationCVpourSynchro({}), 2);
+    QCOMPARE(fichiersEnFile(), QStringList());
+    QCOMPARE(nombreCV(), 1);
+    QVERIFY(Sql::valeur(QStringLiteral("SELECT ContenuCV FROM CV"))
+                .toString()
+                .contains(QStringLiteral("Terraform"), Qt::CaseInsensitive));
+    QCOMPARE(indexIncomplet(QSet<QString>(anciens.cbegin(), anciens.cend())), QString());
   }
 };
 
