@@ -331,6 +331,26 @@ LotIndexCV *g_lotIndex = nullptr;
 
 const QString kIndexNonEnregistre = QStringLiteral("Index des mots non enregistré pour le CV ");
 
+// Adds `numero` under `mots` (its words not in the index yet): kept by the living lot once the
+// write running on `db` is committed (a CV rolled back leaves nothing), else written at once.
+// False when written at once and failed (logged).
+bool ecrireMotsCV(QSqlDatabase db, const QString &numero, const QStringList &mots) {
+  if (g_lotIndex) {
+    Sql::ApresValidation(db, [numero, mots] {
+      if (g_lotIndex) g_lotIndex->garder({numero, mots});
+    });
+    return true;
+  }
+  // One writer of the index at a time: each finds the row with room another one just made.
+  Sql::TransactionExclusive transaction(db, QStringLiteral("lexique"));
+  if (!transaction.active() || !ajouterLot(db, {{numero, mots}}, Sql::estMySQL(db)) ||
+      !transaction.valider()) {
+    Systeme::LogError(kProc, 3146, kIndexNonEnregistre + numero);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 LotIndexCV::LotIndexCV() : m_precedent(g_lotIndex) {
@@ -342,7 +362,15 @@ LotIndexCV::~LotIndexCV() {
   if (g_lotIndex == this) g_lotIndex = m_precedent;
 }
 
-bool LotIndexCV::ecrire() {
+QSet<QString> LotIndexCV::motsGardes(const QString &numero) const {
+  QSet<QString> r;
+  for (const Entree &e : m_entrees)
+    if (e.numero == numero)
+      for (const QString &m : e.mots) r.insert(m);
+  return r;
+}
+
+bool LotIndexCV::ecrire(QSet<QString> *nonEcrits) {
   if (m_entrees.isEmpty()) return true;
   QList<Entree> entrees;
   entrees.swap(m_entrees);
@@ -363,14 +391,17 @@ bool LotIndexCV::ecrire() {
       if (!(transaction.active() && ajouterLot(db, {e}, Sql::estMySQL(db)) &&
             transaction.valider())) {
         Systeme::LogError(kProc, 3146, kIndexNonEnregistre + e.numero);
+        if (nonEcrits) nonEcrits->insert(e.numero);
         ok = false;
       }
     }
     return ok;
   }
   if (!ok)
-    for (const Entree &e : std::as_const(entrees))
+    for (const Entree &e : std::as_const(entrees)) {
       Systeme::LogError(kProc, 3146, kIndexNonEnregistre + e.numero);
+      if (nonEcrits) nonEcrits->insert(e.numero);
+    }
   return ok;
 }
 
@@ -418,20 +449,55 @@ void MAJLexiqueCV(const QString &contenu, qint64 numCV, const QString &motsConnu
                   QStringLiteral(" %"));
   }
   if (nouveaux.isEmpty()) return;
+  ecrireMotsCV(db, QString::number(numCV), nouveaux);
+}
 
-  const QString numero = QString::number(numCV);
-  if (g_lotIndex) {
-    // Kept by the lot once the CV's own write is committed; a CV rolled back leaves nothing.
-    Sql::ApresValidation(db, [numero, nouveaux] {
-      if (g_lotIndex) g_lotIndex->garder({numero, nouveaux});
-    });
-    return;
+bool CompleterIndexCV(qint64 numCV) {
+  const QString proc = QStringLiteral("ModTamsrow.CompleterIndexCV");
+  QSqlDatabase db = Fonctionnel::OuvrirBase();
+  if (!db.isValid() || !db.isOpen()) {
+    Systeme::LogError(proc, 3, QStringLiteral("Base non disponible"));
+    return false;
   }
-  // One writer of the index at a time: each finds the row with room another one just made.
-  Sql::TransactionExclusive transaction(db, QStringLiteral("lexique"));
-  if (!transaction.active() || !ajouterLot(db, {{numero, nouveaux}}, Sql::estMySQL(db)) ||
-      !transaction.valider())
-    Systeme::LogError(kProc, 3146, kIndexNonEnregistre + numero);
+  if (!IndexTenu()) return true;
+  QSqlQuery cv = Sql::executer(QStringLiteral("SELECT ContenuCV FROM CV WHERE Num = ?"), {numCV});
+  if (!cv.isActive() || !cv.next()) {
+    Systeme::LogError(proc, 3021, QStringLiteral("CV introuvable : ") + QString::number(numCV));
+    return false;
+  }
+  const QStringList mots = MotsIndex(cv.value(0).toString());
+  cv.finish();
+  const QString numero = QString::number(numCV);
+  // The words whose rows hold the number, read on the index of the words with their numbers;
+  // those the living lot keeps count as there.
+  QSet<QString> presents = g_lotIndex ? g_lotIndex->motsGardes(numero) : QSet<QString>();
+  const bool mysql = Sql::estMySQL(db);
+  const QString liste =
+      mysql ? QStringLiteral("CONCAT(' ', NumCV, ' ')") : QStringLiteral("(' ' || NumCV || ' ')");
+  for (qsizetype debut = 0; debut < mots.size(); debut += kMotsParInstruction) {
+    const QStringList lot = mots.mid(debut, kMotsParInstruction);
+    QVariantList valeurs;
+    valeurs.reserve(lot.size() + 1);
+    for (const QString &m : lot) valeurs << m;
+    valeurs << QStringLiteral("% ") + numero + QStringLiteral(" %");
+    QSqlQuery q = Sql::executerSur(
+        db,
+        Sql::prefixeListeLongue(db) +
+            QStringLiteral("SELECT DISTINCT Mot FROM Lexique WHERE Mot IN (") +
+            marques(lot.size()) + QStringLiteral(") AND ") + liste + QStringLiteral(" LIKE ?"),
+        valeurs);
+    if (!q.isActive()) {
+      Systeme::LogError(proc, 3146,
+                        QStringLiteral("Index des mots illisible pour le CV ") + numero);
+      return false;
+    }
+    while (q.next()) presents.insert(q.value(0).toString().toUpper());
+  }
+  QStringList manquants;
+  for (const QString &m : mots)
+    if (!presents.contains(m)) manquants << m;
+  if (manquants.isEmpty()) return true;
+  return ecrireMotsCV(db, numero, manquants);
 }
 
 void ParcourirMotsIndex(const QString &texte, const std::function<void(QStringView)> &rendre) {

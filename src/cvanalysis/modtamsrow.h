@@ -2,6 +2,7 @@
 // CV text analysis: the comparison form of words, referential terms, diplomas and job
 // titles, e-mail and title extraction, document kind, language, line classifiers, the
 // sections of a CV and the word index of CV texts.
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -100,10 +101,13 @@ class LotIndexCV {
   LotIndexCV &operator=(const LotIndexCV &) = delete;
 
   // Writes the CVs kept, in one transaction; when it fails, again one CV at a time. False when
-  // a CV's words could not be written: each such CV is logged as MAJLexiqueCV logs a failure.
-  bool ecrire();
+  // a CV's words could not be written: each such CV is logged as MAJLexiqueCV logs a failure,
+  // and its number goes into `nonEcrits` when given. Either way the lot is empty afterwards.
+  bool ecrire(QSet<QString> *nonEcrits = nullptr);
   // CVs kept and not written yet.
   qsizetype enAttente() const { return m_entrees.size(); }
+  // The words kept for CV `numero` and not written yet.
+  QSet<QString> motsGardes(const QString &numero) const;
 
   // The words one CV brings: its number, then its words not yet in the index, in text order.
   struct Entree {
@@ -117,6 +121,14 @@ class LotIndexCV {
   QList<Entree> m_entrees;
   LotIndexCV *m_precedent = nullptr;
 };
+// A CV already in the base whose words the index may lack: a copy stopped, or a refused write
+// of the index, between the CV's record and the write of its lot (the "Auto" copy's CV queue
+// finds it again as a duplicate). The words of its stored text (CV.ContenuCV) whose rows do not
+// hold its number, and are not kept by the living lot either, are added as MAJLexiqueCV adds
+// them (kept by the lot while one lives); the index ends holding the CV's number once under
+// each of its words. Nothing on a server base that keeps no index yet. False when the CV or
+// the index could not be read (logged), or when the words could not be written at once.
+bool CompleterIndexCV(qint64 numCV);
 // The words of a text that the index holds, each once, in text order (the rule of
 // MAJLexiqueCV: the normalised words of 2 to 20 characters, without "-" first, "POINT" or a
 // leading number).

@@ -108,8 +108,14 @@ const QStringList &ListeSecteurs();
 
 // FormAssistImport.IntegrationCVpourSynchro: integrates each complete file of
 // PJ/CVaIntegrer (.doc .docx .pdf .rtf .odt; ".old" files are only deleted again), then
-// deletes it, or appends ".old" to its name when it cannot be deleted. `message` is each
-// run's Contexte::Message. Returns the number of files handed to the engine.
+// deletes it, or appends ".old" to its name when it cannot be deleted. The candidates' words
+// go to the index a few CVs at a time (ModTamsrow::LotIndexCV), and a file leaves the folder
+// only once the words of its CV are written: when that write fails the file stays for the
+// next run (logged, and a failure of the "Auto" run's account), which finds its candidate as
+// a duplicate, creates nothing and writes the words the index lacks
+// (ModTamsrow::CompleterIndexCV). A copy stopped in the middle leaves its files the same way.
+// `message` is each run's Contexte::Message. Returns the number of files integrated and
+// taken out of the folder.
 int IntegrationCVpourSynchro(const Systeme::Annonce &message);
 QString DossierCVaIntegrer();  // <base>/PJ/CVaIntegrer
 

@@ -3,9 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include "common/avis.h"
 #include "common/chaines.h"
+#include "common/compterendu.h"
 #include "common/horloge.h"
 #include "common/journal.h"
 #include "common/principale.h"
@@ -125,7 +127,7 @@ int IntegrationCVpourSynchro(const Systeme::Annonce &message) {
       {u"*.doc"_qs, u"*.docx"_qs, u"*.pdf"_qs, u"*.rtf"_qs, u"*.odt"_qs, u"*.old"_qs});
   liste.setFilter(QDir::Files);  // patterns without case, as the original folder listing
   liste.setSorting(QDir::Name | QDir::IgnoreCase);
-  int analyses = 0;
+  int integres = 0;
   const QFileInfoList fichiers = liste.entryInfoList();
   // The .doc go through the word processor: converted a few at a time in one of its runs
   // rather than one run each.
@@ -135,9 +137,43 @@ int IntegrationCVpourSynchro(const Systeme::Annonce &message) {
       if (f.suffix().compare(u"doc"_qs, Qt::CaseInsensitive) == 0) docs << f.absoluteFilePath();
   qsizetype doc = 0, prepares = 0;  // the next .doc met; those before `prepares` are ready
   ModTamsrow::LotIndexCV index;
+  // The files integrated since the lot was last written, with their candidates' CV numbers: a
+  // file leaves the queue only once the words of its CV are in the index, so that a copy
+  // stopped, or a write of the index refused, leaves it there for the next run.
+  struct Integre {
+    QString chemin;
+    QString numCV;  // "" when the engine left no candidate
+  };
+  QList<Integre> enAttente;
+  int laisses = 0;
+  auto retirer = [](const QString &chemin) {
+    if (!QFile::remove(chemin) && !QFile::rename(chemin, chemin + u".old"_qs))
+      Systeme::LogError(u"IntegrationCVpourSynchro"_qs, 0,
+                        u"Fichier ni supprimé ni renommé : "_qs + chemin);
+  };
+  auto ecrireIndex = [&] {
+    QSet<QString> nonEcrits;
+    index.ecrire(&nonEcrits);
+    for (const Integre &f : std::as_const(enAttente)) {
+      if (f.numCV.isEmpty() || !nonEcrits.contains(f.numCV)) {
+        retirer(f.chemin);
+        ++integres;
+      } else {
+        Systeme::LogError(u"IntegrationCVpourSynchro"_qs, 0,
+                          u"Index des mots non enregistré, fichier laissé dans la file pour la "
+                          "prochaine intégration : "_qs +
+                              f.chemin);
+        ++laisses;
+      }
+    }
+    enAttente.clear();
+  };
   for (const QFileInfo &fichier : fichiers) {
     const QString chemin = fichier.absoluteFilePath();
-    const bool ancien = chemin.endsWith(u"old"_qs);
+    if (chemin.endsWith(u"old"_qs)) {
+      QFile::remove(chemin);  // an earlier run's file that could not be deleted
+      continue;
+    }
     if (doc < docs.size() && docs.at(doc) == chemin) {
       if (doc >= prepares) {
         ModLectureFic::PreparerParLot(docs.mid(doc, kDocsParLot));
@@ -145,24 +181,33 @@ int IntegrationCVpourSynchro(const Systeme::Annonce &message) {
       }
       ++doc;
     }
-    if (!ancien) {
-      Contexte ctx;
-      ctx.FichierCourant = chemin;
-      ctx.NomFichierCourant = fichier.fileName();
-      ctx.Message = message;
-      AnalyseCV(ModLectureFic::LireDocument(chemin), false, ctx);
-      ++analyses;
-      if (index.enAttente() >= kCVParIndex) index.ecrire();
+    Contexte ctx;
+    ctx.FichierCourant = chemin;
+    ctx.NomFichierCourant = fichier.fileName();
+    ctx.Message = message;
+    const Resultat r = AnalyseCV(ModLectureFic::LireDocument(chemin), false, ctx);
+    Integre integre{chemin, r.NumCandidat > 0 ? QString::number(r.NumCandidat) : QString()};
+    // A candidate already there, found again: the file may be one an earlier run left here
+    // after its record and before its words, which go to the index now if they lack there.
+    if (r.NumCandidat > 0 && !r.CVCree && !ModTamsrow::CompleterIndexCV(r.NumCandidat)) {
+      Systeme::LogError(u"IntegrationCVpourSynchro"_qs, 0,
+                        u"Index des mots non complété, fichier laissé dans la file pour la "
+                        "prochaine intégration : "_qs +
+                            chemin);
+      ++laisses;
+      continue;
     }
-    if (!QFile::remove(chemin) && !ancien) {
-      if (!QFile::rename(chemin, chemin + u".old"_qs))
-        Systeme::LogError(u"IntegrationCVpourSynchro"_qs, 0,
-                          u"Fichier ni supprimé ni renommé : "_qs + chemin);
-    }
+    enAttente << integre;
+    // Every few CVs; at once when the lot waits for nothing (a file rejected, a duplicate
+    // with all its words).
+    if (index.enAttente() >= kCVParIndex || index.enAttente() == 0) ecrireIndex();
   }
-  index.ecrire();
+  ecrireIndex();
   ModLectureFic::OublierLot();
-  return analyses;
+  if (laisses > 0)
+    CompteRendu::Echec(QString::number(laisses) +
+                       u" CV laissé(s) dans PJ/CVaIntegrer : index des mots non enregistré"_qs);
+  return integres;
 }
 
 int SupprInconsistantsODBC() {
