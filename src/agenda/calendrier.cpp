@@ -246,10 +246,14 @@ void Calendrier::construire() {
   m_etat.Grille.vider();
   ++m_constructions;
   const Sablier sablier;
+  // The view is drawn once, built: not its empty grid first, for the time of the read (each
+  // drawing of the agenda's large area costs its share of the click).
+  setUpdatesEnabled(false);
   if (m_etat.ModeVue == EtatCalendrier::Mois)
     construireMois();
   else
     construireSemaine();
+  setUpdatesEnabled(true);
   emit VueConstruite();
 }
 
@@ -260,7 +264,6 @@ void Calendrier::construireMois() {
   m_mois->show();
   m_mois->raise();
   m_semaine->afficherHeures(false);
-  repaint();
   laisserPasser();
   m_titre->setText(QStringLiteral("Calendrier mensuel"));
   m_titrePeriode->setText(ReglesMois::TitreMois(e.JourConsulte));
@@ -268,7 +271,6 @@ void Calendrier::construireMois() {
   for (int d = 0; d < 7; ++d) m_semaine->LabelJour2(d)->clear();
   m_mois->afficherMois(e.JourConsulte, e.Decalage);
   for (int i = 0; i < ReglesMois::NbCellules; ++i) e.Resumes[i].clear();
-  m_mois->repaint();
 
   bool ok = false;
   const QList<EvenementAgenda> lignes =
@@ -365,7 +367,6 @@ void Calendrier::construireSemaine() {
   e.EchangesActifs = true;
   m_mois->hide();
   m_semaine->afficherHeures(true);
-  repaint();
   laisserPasser();
   m_titre->setText(QStringLiteral("Calendrier hebdomadaire"));
   e.FinSemaine = e.DebutSemaine.addDays(7);

@@ -1,9 +1,12 @@
 // What the program loads when it starts: the web engine (its libraries, hundreds of thousands
 // of relocations, and the OpenGL driver its context needs) is a plugin beside the libraries,
-// loaded with the first page; neither the program nor any library it links needs it.
+// loaded with the first page; neither the program nor any library it links needs it. Its
+// allocator's setting for huge pages, which the program gives itself when it starts.
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TstChargement : public QObject {
@@ -28,6 +31,55 @@ class TstChargement : public QObject {
       QVERIFY2(!liens.contains(QLatin1String(absent)), absent);
     // The plugin sits beside the libraries, where the page component looks for it.
     QVERIFY(QFileInfo::exists(QDir(dossier).filePath(QStringLiteral("libtamsrow_moteurweb.so"))));
+  }
+
+  // The allocator's huge pages: the program starts itself again once with the C library's
+  // setting, the same process under its own name; a setting of the user's is kept.
+  void pagesLarges_data() {
+    QTest::addColumn<QByteArray>("reglages");
+    QTest::addColumn<QByteArray>("attendu");  // where the system gives huge pages
+    QTest::newRow("aucun") << QByteArray() << QByteArray("glibc.malloc.hugetlb=1");
+    QTest::newRow("refus") << QByteArray("glibc.malloc.hugetlb=0")
+                           << QByteArray("glibc.malloc.hugetlb=0");
+  }
+  void pagesLarges() {
+    QFETCH(QByteArray, reglages);
+    QFETCH(QByteArray, attendu);
+    QFile thp(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
+    if (!thp.open(QIODevice::ReadOnly) || thp.readAll().contains("[never]")) attendu = reglages;
+
+    QTemporaryDir donnees;
+    QVERIFY(donnees.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("GLIBC_TUNABLES"));
+    if (!reglages.isEmpty())
+      env.insert(QStringLiteral("GLIBC_TUNABLES"), QString::fromLatin1(reglages));
+    env.insert(QStringLiteral("TAMSROW_DATA"), donnees.filePath(QStringLiteral("donnees")));
+    env.insert(QStringLiteral("TAMSROW_TEMP"), donnees.filePath(QStringLiteral("temp")));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess programme;
+    programme.setProcessEnvironment(env);
+    programme.start(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tamsrow")));
+    QVERIFY(programme.waitForStarted(30000));
+    const QString proc = QStringLiteral("/proc/%1/").arg(programme.processId());
+    // The settings the process's image started with.
+    const auto reglagesCourants = [&proc] {
+      QFile f(proc + QStringLiteral("environ"));
+      if (!f.open(QIODevice::ReadOnly)) return QByteArray("?");
+      for (const QByteArray &v : f.readAll().split('\0'))
+        if (v.startsWith("GLIBC_TUNABLES=")) return v.mid(15);
+      return QByteArray();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(reglagesCourants(), attendu, 20000);
+    QTest::qWait(500);
+    QCOMPARE(programme.state(), QProcess::Running);
+    QCOMPARE(reglagesCourants(), attendu);
+    QFile nom(proc + QStringLiteral("comm"));
+    QVERIFY(nom.open(QIODevice::ReadOnly));
+    QCOMPARE(nom.readAll().trimmed(), QByteArray("tamsrow"));
+    programme.kill();
+    programme.waitForFinished(30000);
   }
 };
 
