@@ -209,10 +209,8 @@ bool LecteurRangs::entier(int colonne, qint64 *valeur) const {
 }
 
 bool LecteurRangs::estNul(int colonne) const {
-  if (!m_stmt) {
-    const QVariant v = m_requete.value(colonne);
-    return v.isNull() || !v.isValid();
-  }
+  // The driver's own test: no text made of the cell.
+  if (!m_stmt) return m_requete.isNull(colonne);
   return sqlite3_column_type(m_stmt, colonne) == SQLITE_NULL;
 }
 
