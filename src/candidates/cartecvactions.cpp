@@ -62,14 +62,6 @@ void focaliser(QWidget *ecran, const char *nom) {
   if (auto *e = qobject_cast<QPlainTextEdit *>(w)) e->moveCursor(QTextCursor::End);
 }
 
-// The leading number of a text, as the card's numbers are read ("" and words: 0).
-qint64 val(const QString &texte) {
-  const QString t = texte.trimmed();
-  const bool negatif = t.startsWith(u'-');
-  const qint64 n = SuiviCV::NombreEnTete(negatif ? t.mid(1) : t);
-  return negatif ? -n : n;
-}
-
 const char *const kTitresOutils[] = {
     "Modifier le CV",  "Documents joints", "Suivi du candidat",
     "Imprimer",        "CV Original",      "texte Original",
