@@ -488,12 +488,11 @@ void SuiviSociete::MenuEditEvenement_Click() {
 }
 
 void SuiviSociete::MenuSupprEvenement_Click() {
-  static const QString nonSupprime = QStringLiteral("Cet évènement n'a pas pu être supprimé");
   const Systeme::Avis avis = ModEvenements::SupprimerEvenement(
       evenementMenu(), numSoc(), QString(), QString(), Systeme::QuestionParMessage());
   // Any refusal ends with the sentence of the follow-up's menu, said once.
-  if (!Systeme::Afficher(avis) && avis.message != nonSupprime)
-    Systeme::AfficherMessage(nonSupprime);
+  if (!Systeme::Afficher(avis) && avis.message != ModEvenements::MessageNonSupprime())
+    Systeme::AfficherMessage(ModEvenements::MessageNonSupprime());
 }
 
 void SuiviSociete::MenuImprimerEvt_Click() {

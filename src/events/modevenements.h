@@ -51,12 +51,16 @@ QString NoteFree4(const QString &libelle, const QString &free4, const QString &t
                   const QDate &aujourdhui);
 
 // --- delete and done --------------------------------------------------------------------
+// What every screen tells of an event whose row the base did not delete.
+inline QString MessageNonSupprime() {
+  return QStringLiteral("Cet évènement n'a pas pu être supprimé");
+}
 // Deletes event `num` once `confirmer` agrees (an empty question deletes nothing). Needs
 // right 3. `numSoc`: its company, 0 when the caller has none; `dateTexte`: its day
 // (dd/MM/yyyy, only the first ten characters count), empty when unknown; `detail`: its text,
 // only to know whether the recurring events must be reloaded. Fails for number 0 and without
-// the right, or when the row could not be deleted ("Cet évènement n'a pas pu être supprimé"),
-// with the message to show; succeeds otherwise, also when the user declines.
+// the right, or when the row could not be deleted (MessageNonSupprime()), with the message to
+// show; succeeds otherwise, also when the user declines.
 Systeme::Avis SupprimerEvenement(qint64 num, qint64 numSoc, const QString &dateTexte,
                                  const QString &detail, const Systeme::Question &confirmer);
 

@@ -66,7 +66,7 @@ Systeme::Avis SupprimerEvenement(qint64 num, qint64 numSoc, const QString &dateT
   if (Parametres::Coche(QStringLiteral("MAJOutlook"))) ModOutlook::MajEvtOutlook(num, true, false);
   const QString jour = dateTexte.left(10);
   if (Fiches::Evenements().supprimerTous(Filtre(QStringLiteral("Num = ?"), {num})) < 0)
-    return Systeme::Avis::Echec(QStringLiteral("Cet évènement n'a pas pu être supprimé"));
+    return Systeme::Avis::Echec(MessageNonSupprime());
 
   suiviSociete(numSoc);
   oublierRecurrences(num, detail);
@@ -145,9 +145,7 @@ Systeme::AvisValeur<SuiteFiche> SupprimerDepuisFiche(const FicheEvenement &fiche
     const int n = Fiches::Evenements().supprimerTous(
         Filtre(QStringLiteral("NumSoc = ? AND Detail LIKE ?") + Sql::clauseEchappement(),
                {numSoc, QLatin1Char('%') + Sql::echapperLike(marque) + QLatin1Char('%')}));
-    if (n < 0)
-      return {SuiteFiche::Fermer,
-              Systeme::Avis::Echec(QStringLiteral("Cet évènement n'a pas pu être supprimé"))};
+    if (n < 0) return {SuiteFiche::Fermer, Systeme::Avis::Echec(MessageNonSupprime())};
     if (numSoc == -1) return SuiteFiche::ResteMasquee;
     if (Vues::ficheSociete(numSoc)) Vues::initSuivi();
     Fonctionnel::ChargerRecurrents();

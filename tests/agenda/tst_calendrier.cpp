@@ -54,6 +54,17 @@ bool modifier(qint64 num, const QVariantMap &colonnes) {
                        Filtre(QStringLiteral("Num = ?"), {num})) == 1;
 }
 
+// The month of December 2010 shown and loaded in `c`, as the agenda shows it; false when the
+// window is not on screen.
+bool montrerDecembre(Calendrier &c) {
+  c.etat().ModeVue = EtatCalendrier::Mois;
+  c.etat().JourConsulte = QDate(2010, 12, 15);
+  c.show();
+  if (!QTest::qWaitForWindowExposed(&c)) return false;
+  c.ChargerCalendrier();
+  return true;
+}
+
 // The loaded boxes of event `num`.
 QList<CadreEvt *> cadresDe(const Calendrier &c, qint64 num) {
   QList<CadreEvt *> r;
@@ -306,11 +317,7 @@ class TstCalendrier : public QObject {
     for (int i = 0; i < 12; ++i) jour << evenement(a(QDate(2010, 12, 15), 8, i), Rdv);
     const qint64 janvier = evenement(a(QDate(2011, 1, 10), 9, 0), QStringLiteral("Note"));
     Calendrier c;
-    c.etat().ModeVue = EtatCalendrier::Mois;
-    c.etat().JourConsulte = QDate(2010, 12, 15);
-    c.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&c));
-    c.ChargerCalendrier();
+    QVERIFY(montrerDecembre(c));
     QCOMPARE(c.cadres().size(), 12);
     int visibles = 0;
     for (CadreEvt *b : c.cadres()) visibles += b->isVisible() ? 1 : 0;
@@ -375,11 +382,7 @@ class TstCalendrier : public QObject {
       QVERIFY(t.valider());
     }
     Calendrier c;
-    c.etat().ModeVue = EtatCalendrier::Mois;
-    c.etat().JourConsulte = QDate(2010, 12, 15);
-    c.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&c));
-    c.ChargerCalendrier();
+    QVERIFY(montrerDecembre(c));
     // The month's order: latest first, then by number.
     std::sort(prevus.begin(), prevus.end(), [](const Prevu &x, const Prevu &y) {
       return x.date != y.date ? x.date > y.date : x.num < y.num;
@@ -429,11 +432,7 @@ class TstCalendrier : public QObject {
                                          QStringLiteral("Réunion d'équipe chaque lundi"));
 
     Calendrier c;
-    c.etat().ModeVue = EtatCalendrier::Mois;
-    c.etat().JourConsulte = QDate(2010, 12, 15);
-    c.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&c));
-    c.ChargerCalendrier();
+    QVERIFY(montrerDecembre(c));
     const EtatCalendrier &e = c.etat();
     QCOMPARE(e.Decalage, 2);
     QCOMPARE(c.titre(), QStringLiteral("Calendrier mensuel"));

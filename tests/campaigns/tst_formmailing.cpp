@@ -37,6 +37,7 @@
 #include "support/data/photo.h"
 #include "support/environnement.h"
 #include "support/serveurs.h"
+#include "support/textepage.h"
 #include "ui/controles.h"
 #include "ui/formvide.h"
 #include "ui/pageweb.h"
@@ -315,17 +316,9 @@ class TstFormMailing : public QObject {
     QVERIFY(f->WebBrowser1->isVisible());
     QCOMPARE(f->WebBrowser1->geometry(), place);
     {
-      const auto montre = std::make_shared<QString>();
-      const auto attente = std::make_shared<bool>(false);
-      QTRY_VERIFY_WITH_TIMEOUT(
-          (*attente ||
-               (*attente = true, f->WebBrowser1->LireTexte([montre, attente](const QString &t) {
-                 *montre = t;
-                 *attente = false;
-               }),
-                true),
-           montre->contains(QStringLiteral("Bonjour #prenom# #nom#"))),
-          30000);
+      const QString montre =
+          Support::attendreTextePage(f->WebBrowser1, QStringLiteral("Bonjour #prenom# #nom#"));
+      QVERIFY2(montre.contains(QStringLiteral("Bonjour #prenom# #nom#")), qPrintable(montre));
     }
     // A new campaign is not started.
     QTest::mouseClick(f->ImageStart, Qt::LeftButton);

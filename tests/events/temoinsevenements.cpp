@@ -40,11 +40,14 @@ Banc::Banc(Support::Moteur moteur) : base(std::make_unique<Support::BaseDeTest>(
         processus << QVariantList{declencheur, numSoc, numContact, valeur};
       });
   ModEvenements::ListeSocietesAffichee.Lier([this] {
-    return ModEvenements::ListeSocietesVue{&liste, [](int i) {
+    // No lookup of its own: the marks search the whole stand-in tree.
+    return ModEvenements::ListeSocietesVue{&liste,
+                                           [](int i) {
                                              QPixmap p(4, 4);
                                              p.fill(QColor(i * 20, 0, 0));
                                              return QIcon(p);
-                                           }};
+                                           },
+                                           {}};
   });
 }
 

@@ -58,10 +58,10 @@
 #include "shell/minuterie.h"
 #include "support/data/basedetest.h"
 #include "support/environnement.h"
+#include "support/textepage.h"
 #include "support/textepdf.h"
 #include "ui/controles.h"
 #include "ui/formmsgbox.h"
-#include "ui/pageweb.h"
 #include "ui/questionenregistrer.h"
 #include "web/formnewweb.h"
 
@@ -331,14 +331,9 @@ class TstDeuxiemeJour : public QObject {
     QVERIFY(web);
     QTRY_VERIFY(web->isVisible());
     QCOMPARE(web->RaisonSociale->text(), QStringLiteral("ATELIERS MORVAN"));
-    QString texte;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-          web->WebBrowser1->LireTexte([&texte](const QString &t) { texte = t; });
-          QTest::qWait(50);
-          return texte.contains(QStringLiteral("Aucune page d'accueil"));
-        }(),
-        60000);
+    const QString texte = Support::attendreTextePage(
+        web->WebBrowser1, QStringLiteral("Aucune page d'accueil"), 60000);
+    QVERIFY2(texte.contains(QStringLiteral("Aucune page d'accueil")), qPrintable(texte));
     photo(QStringLiteral("01b-recherche-web"));
   }
 

@@ -31,6 +31,7 @@
 #include "reports/requetetraduction.h"
 #include "support/data/photo.h"
 #include "support/serveurs.h"
+#include "support/textepage.h"
 #include "ui/controles.h"
 #include "ui/pageweb.h"
 
@@ -207,17 +208,9 @@ class TstFormReporting : public QObject {
     QVERIFY(page.contains(QStringLiteral("Reporting. Sociétés d&#39;une ville")));
     QVERIFY(page.contains(QStringLiteral(">L&#39;Atelier &lt;Bleu&gt; &amp; Co</A>")));
     // The window's browser shows that page (the text asked for again until it has come).
-    const auto montre = std::make_shared<QString>();
-    const auto attente = std::make_shared<bool>(false);
-    QTRY_VERIFY_WITH_TIMEOUT(
-        (*attente ||
-             (*attente = true, f->WebBrowser1->LireTexte([montre, attente](const QString &t) {
-               *montre = t;
-               *attente = false;
-             }),
-              true),
-         montre->contains(QStringLiteral("Lyonnaise des Bois"))),
-        15000);
+    const QString montre =
+        Support::attendreTextePage(f->WebBrowser1, QStringLiteral("Lyonnaise des Bois"), 15000);
+    QVERIFY2(montre.contains(QStringLiteral("Lyonnaise des Bois")), qPrintable(montre));
     Support::photo(f, QStringLiteral("formreporting-resultat") + Support::suffixe());
 
     // A text with an apostrophe, through "Ok".
