@@ -214,10 +214,11 @@ function(tamsrow_test name)
   else()
     add_test(NAME ${name} COMMAND ${name})
   endif()
-  set(env "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;LC_ALL=C.UTF-8;TZ=Europe/Paris")
+  # Pages drawn by the processor, as the program draws them (PageWeb::ChoisirRendu).
+  set(env "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QT_QUICK_BACKEND=software;LC_ALL=C.UTF-8;TZ=Europe/Paris")
   if(A_DISPLAY)
     # ./test exports the offscreen platform for the rest; these need the real X server.
-    set(env "QT_QPA_PLATFORM=xcb;QTWEBENGINE_DISABLE_SANDBOX=1;LC_ALL=C.UTF-8;TZ=Europe/Paris")
+    set(env "QT_QPA_PLATFORM=xcb;QTWEBENGINE_DISABLE_SANDBOX=1;QT_QUICK_BACKEND=software;LC_ALL=C.UTF-8;TZ=Europe/Paris")
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}"
                        WORKING_DIRECTORY ${TAMSROW_BIN_DIR})

@@ -21,6 +21,7 @@
 #include "shell/minuterie.h"
 #include "shell/modes.h"
 #include "shell/ouverture.h"
+#include "ui/pageweb.h"
 #include "ui/traductions.h"
 
 namespace {
@@ -80,9 +81,11 @@ int main(int argc, char *argv[]) {
   // The web engine refuses to start its sandbox as root (./run on a fresh machine is root).
   if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-  // No Qt::AA_ShareOpenGLContexts here: that would make an OpenGL context (and load the GL
-  // driver) inside QApplication at every start. The page component makes the web engine's
-  // shared context with its first page, before it loads the engine (ui/pageweb.cpp).
+  // Pages drawn by the processor, as the rest of the window. No Qt::AA_ShareOpenGLContexts
+  // here: should the user ask for pages drawn through OpenGL, that would make an OpenGL
+  // context (and load the GL driver) inside QApplication at every start; the page component
+  // makes the engine's shared context then, before it loads the engine (ui/pageweb.cpp).
+  PageWeb::ChoisirRendu();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tamsrow"));
   QApplication::setQuitOnLastWindowClosed(false);  // only the quit flag ends the program

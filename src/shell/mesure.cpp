@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include "common/ecrans.h"
 #include "common/principale.h"
@@ -110,6 +111,7 @@ class Suivi : public QObject {
   Suivi(FenetrePrincipale *fenetre, const QString &fichier, const QStringList &etapes)
       : QObject(fenetre), m_fenetre(fenetre), m_fichier(fichier), m_etapes(etapes) {
     m_debut = departNs();
+    m_idFenetre = fenetre->internalWinId();
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
             [this] { auRepos(); });
   }
@@ -126,7 +128,12 @@ class Suivi : public QObject {
               double(monotoneNs()) / 1e9);
     // A step that did not do its work gives no figure: a fast run that showed nothing is no
     // measure. The line names it in one word, which the table leaves aside.
-    const QString manque = TravailManquant(m_nom);
+    QString manque = TravailManquant(m_nom);
+    // The main window destroyed and made again since the last step: the user saw it vanish.
+    const WId idFenetre = m_fenetre->internalWinId();
+    if (manque.isEmpty() && m_idFenetre && idFenetre != m_idFenetre)
+      manque = QStringLiteral("fenetre-refaite");
+    m_idFenetre = idFenetre;
     if (!manque.isEmpty()) {
       m_lignes << QStringLiteral("echec:%1:%2").arg(m_nom, manque);
       m_echecs = true;
@@ -226,6 +233,7 @@ class Suivi : public QObject {
   // profiler's timeline (perf record -k CLOCK_MONOTONIC) finds it.
   bool m_horloge = qEnvironmentVariableIsSet("TAMSROW_MESURE_HORLOGE");
   qint64 m_debutMonotone = 0;
+  WId m_idFenetre = 0;  // the main window's native window at the last step's end
   bool m_echecs = false;
 };
 

@@ -8,7 +8,8 @@
 // The lines written: "<etape> <ms> <rss Mo> <pic Mo> <cpu ms>" (the last: processor time of
 // the interface thread, what the machine's other work does not change), the first "demarrage";
 // a step whose screen does not show what it was asked for writes no figures (see
-// TravailManquant).
+// TravailManquant), nor one during which the main window was destroyed and made again
+// ("fenetre-refaite": the user saw it vanish).
 // Steps of TAMSROW_MESURE_ECRANS (comma separated): "icone:N" clicks icon N of the main window,
 // "mois" shows the agenda's month view, "tri:N" clicks sort option N of the company tree, "groupe"
 // opens the company tree's largest group, any other word brings that screen to the front;

@@ -72,7 +72,8 @@ void pageWeb_creerContexte() {
 }
 
 // In the interface thread, before the engine's libraries load (their static start looks for
-// the context) and after the loading thread ended.
+// the context) and after the loading thread ended. Pages drawn by the processor need it too:
+// the engine reads its format as it starts.
 void pageWeb_preparerOpenGL() {
   if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) return;
   if (!pageWeb_contexteCommun) {
@@ -251,6 +252,12 @@ void PageWeb::PreparerMoteur() {
     return;
   c.preparation = true;
   pageWeb_auRepos(pageWeb_etapeBibliotheques);
+}
+
+void PageWeb::ChoisirRendu() {
+  for (const char *nom : {"QT_QUICK_BACKEND", "QMLSCENE_DEVICE", "QSG_RHI_BACKEND"})
+    if (qEnvironmentVariableIsSet(nom)) return;
+  qputenv("QT_QUICK_BACKEND", "software");
 }
 
 bool PageWeb::MoteurPret() {

@@ -102,6 +102,15 @@ class PageWeb : public QWidget {
   static void PreparerMoteur();
   // The engine is loaded and started (ahead of the pages or by one).
   static bool MoteurPret();
+  // Pages are drawn by the processor, as the rest of the window: a program calls it first thing
+  // in main(), before QApplication and any thread (it sets the environment). Drawn through
+  // OpenGL, the first page would make the whole window compose through it: Qt destroys and
+  // makes again the window that holds the page (the user sees it vanish and come back), then
+  // every later drawing of it goes through the GL driver (with a software driver: 100 ms more
+  // for the first page, 40 MB more memory). The engine draws its pages by the processor then
+  // too. A choice of the user's (QT_QUICK_BACKEND, QMLSCENE_DEVICE,
+  // QSG_RHI_BACKEND) is kept.
+  static void ChoisirRendu();
 
  signals:
   // A "#marker" asked for by the page (the text after '#', decoded).

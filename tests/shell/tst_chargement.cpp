@@ -1,7 +1,8 @@
 // What the program loads when it starts: the web engine (its libraries, hundreds of thousands
 // of relocations, and the OpenGL driver its context needs) is a plugin beside the libraries,
 // loaded with the first page; neither the program nor any library it links needs it. Its
-// allocator's setting for huge pages, which the program gives itself when it starts.
+// allocator's setting for huge pages, which the program gives itself when it starts. Its
+// first page, which leaves the main window as it was.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -80,6 +81,43 @@ class TstChargement : public QObject {
     QCOMPARE(nom.readAll().trimmed(), QByteArray("tamsrow"));
     programme.kill();
     programme.waitForFinished(30000);
+  }
+
+  // The web search's page shown on the program's own window, on a small base, as its timed
+  // run does it (shell/mesure.h): the step writes its figures, not a failure; drawn through
+  // OpenGL, the page made Qt destroy the main window and make it again
+  // ("echec:icone:3:fenetre-refaite").
+  void premierePage() {
+    QTemporaryDir dossier;
+    QVERIFY(dossier.isValid());
+    const QDir bin(QCoreApplication::applicationDirPath());
+    const QString donnees = dossier.filePath(QStringLiteral("donnees"));
+    QProcess base;
+    base.setProcessChannelMode(QProcess::MergedChannels);
+    base.start(bin.filePath(QStringLiteral("tamsrow-grandebase")),
+               {QStringLiteral("--echelle"), QStringLiteral("0.002"), donnees});
+    QVERIFY(base.waitForFinished(120000));
+    QVERIFY2(base.exitCode() == 0, base.readAll().constData());
+
+    const QString mesure = dossier.filePath(QStringLiteral("mesure.txt"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *nom : {"QT_QUICK_BACKEND", "QMLSCENE_DEVICE", "QSG_RHI_BACKEND"})
+      env.remove(QString::fromLatin1(nom));
+    env.insert(QStringLiteral("TAMSROW_DATA"), donnees);
+    env.insert(QStringLiteral("TAMSROW_TEMP"), dossier.filePath(QStringLiteral("temp")));
+    env.insert(QStringLiteral("TAMSROW_MESURE"), mesure);
+    env.insert(QStringLiteral("TAMSROW_MESURE_ECRANS"), QStringLiteral("icone:3"));
+    QProcess programme;
+    programme.setProcessEnvironment(env);
+    programme.setProcessChannelMode(QProcess::MergedChannels);
+    programme.start(bin.filePath(QStringLiteral("tamsrow")));
+    QVERIFY(programme.waitForFinished(180000));
+    QFile f(mesure);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray lignes = f.readAll();
+    QVERIFY2(programme.exitCode() == 0, (lignes + programme.readAll()).constData());
+    QVERIFY2(lignes.contains("\nicone:3 "), lignes.constData());
+    QVERIFY2(!lignes.contains("echec"), lignes.constData());
   }
 };
 

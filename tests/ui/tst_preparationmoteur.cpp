@@ -3,11 +3,13 @@
 // libraries loaded and the engine started with no page made, and the first page shown at once;
 // a page asked while the libraries are still loading shows too, with one engine and no crash.
 // The engine loads once per process: each case runs in a process of its own (this program
-// started again with the case's name), and this test links no part of the engine, so that
-// what is loaded is what the page component loaded.
+// started again with the case's name, after choosing how pages are drawn as the program's
+// main() does), and this test links no part of the engine, so that what is loaded is what the
+// page component loaded. The window that holds the first page stays the one it was.
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTimer>
@@ -130,6 +132,31 @@ class CasPreparation : public QObject {
     QVERIFY(texte(page).contains(QStringLiteral("Dupré & Fils")));
   }
 
+  // Drawn through OpenGL, the first page made Qt destroy the window that holds it and make it
+  // again to compose it through the GL driver (the user saw it vanish and come back). The
+  // page is drawn, its text black on white, and the window is the same native window, drawn
+  // as before.
+  void fenetreGardee() {
+    const WId avant = m_fenetre->winId();
+    QCOMPARE(m_fenetre->windowHandle()->surfaceType(), QSurface::RasterSurface);
+    PageWeb page(m_fenetre.get());
+    page.resize(600, 400);
+    page.show();
+    montrerPage(page);
+    QCOMPARE(m_fenetre->winId(), avant);
+    QCOMPARE(m_fenetre->windowHandle()->surfaceType(), QSurface::RasterSurface);
+    // The text of its first line, once the engine has given a frame.
+    const auto sombres = [&page] {
+      const QImage image = page.grab(QRect(0, 0, 400, 60)).toImage();
+      int n = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) n += qGray(image.pixel(x, y)) < 100;
+      return n;
+    };
+    QVERIFY(attendre([&] { return sombres() > 50; }));
+    QCOMPARE(m_fenetre->winId(), avant);
+  }
+
  private:
   std::unique_ptr<Support::Environnement> m_env;
   std::unique_ptr<QWidget> m_fenetre;
@@ -143,6 +170,7 @@ class TstPreparationMoteur : public QObject {
     QTest::addColumn<QString>("cas");
     QTest::newRow("auRepos") << QStringLiteral("auRepos");
     QTest::newRow("pageAvantLaFin") << QStringLiteral("pageAvantLaFin");
+    QTest::newRow("fenetreGardee") << QStringLiteral("fenetreGardee");
   }
   void chaqueCas() {
     QFETCH(QString, cas);
@@ -158,6 +186,7 @@ class TstPreparationMoteur : public QObject {
 };
 
 int main(int argc, char *argv[]) {
+  PageWeb::ChoisirRendu();
   QApplication app(argc, argv);
   QTEST_SET_MAIN_SOURCE_PATH
   if (argc == 3 && qstrcmp(argv[1], OptionCas) == 0) {
