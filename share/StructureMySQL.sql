@@ -36,6 +36,7 @@ CREATE TABLE `Societes` (
   `Remarques` LONGTEXT,
   `Alerte` VARCHAR(255),
   `dtmaj` DATETIME,
+  `ArbreSocietes` TINYINT AS (`Categorie` IS NULL OR `Categorie` <> 'CANDIDATS') VIRTUAL INVISIBLE,
   PRIMARY KEY (`Num`),
   KEY `IX_Societes_RaisonSociale` (`RaisonSociale`),
   KEY `IX_Societes_Categorie_Arbre` (`Categorie`, `RaisonSociale`, `NomContact`, `Proprietaire`),
@@ -43,7 +44,7 @@ CREATE TABLE `Societes` (
   KEY `IX_Societes_Email` (`Email`),
   KEY `IX_Societes_Telephone` (`Telephone`),
   KEY `IX_Societes_Proprietaire` (`Proprietaire`),
-  KEY `IX_Societes_Regions` (`Pays`, `CP`, `RaisonSociale`, `Categorie`, `NomContact`, `Proprietaire`)
+  KEY `IX_Societes_Regions_Societes` (`ArbreSocietes`, `Pays`, `CP`, `RaisonSociale`, `Categorie`, `NomContact`, `Proprietaire`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 CREATE TABLE `Contacts` (

@@ -16,6 +16,7 @@
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "companies/categoriessocietes.h"
+#include "data/base.h"
 #include "data/droits.h"
 #include "data/ecriture.h"
 #include "data/lecteurrangs.h"
@@ -31,6 +32,8 @@ const QString kLieuArbreSoc = QStringLiteral("FormProspect - initliste");
 // Candidates' private companies are left out; a null category counts as an empty one.
 const QString kNonCandidatsArbreSoc =
     QStringLiteral("(Categorie IS NULL OR Categorie <> 'CANDIDATS')");
+// The index of the regions mode, of those companies alone.
+const QString kIndexRegionsArbreSoc = QStringLiteral("IX_Societes_Regions_Societes");
 // A count query that takes longer than this (5/100,000 of a day) ticks the fast mode.
 constexpr qint64 kDureeModeRapide = 4320;
 
@@ -382,17 +385,15 @@ void ConstructionArbreSoc::executer() {
   Schema::remplacerIndexUneFois(QStringLiteral("Societes"),
                                 QStringLiteral("IX_Societes_Categorie_RaisonSociale"),
                                 QStringLiteral("IX_Societes_Categorie_Arbre"), kLieuArbreSoc);
-  if (m_mode == 4 && Sql::estMySQL())
-    Schema::assurerIndexUneFois(
-        QStringLiteral("Societes"),
-        {QStringLiteral("Pays"), QStringLiteral("CP"), QStringLiteral("RaisonSociale"),
-         QStringLiteral("Categorie"), QStringLiteral("NomContact"), QStringLiteral("Proprietaire")},
-        kLieuArbreSoc);
-  else if (m_mode == 4)
-    // The local base's index holds only the companies a tree shows; a base made before it has
-    // the index of every company, which goes.
-    Schema::remplacerIndexUneFois(QStringLiteral("Societes"), QStringLiteral("IX_Societes_Regions"),
-                                  QStringLiteral("IX_Societes_Regions_Societes"), kLieuArbreSoc);
+  // The regions index holds only the companies a tree shows, and the tree's query names its
+  // condition; a base made before it has the index of every company, which goes. Where it
+  // cannot be made, the query keeps the same rows by their category.
+  QString nonCandidats = kNonCandidatsArbreSoc;
+  if (m_mode == 4 && Schema::remplacerIndexUneFois(QStringLiteral("Societes"),
+                                                   QStringLiteral("IX_Societes_Regions"),
+                                                   kIndexRegionsArbreSoc, kLieuArbreSoc))
+    nonCandidats = Schema::conditionIndex(Fonctionnel::OuvrirBase(), QStringLiteral("Societes"),
+                                          kIndexRegionsArbreSoc);
   const Filtre svc = service();
   Tracer(QStringLiteral("initliste prospect start"));
   Tracer(QStringLiteral("initliste prospect condservice : ") + svc.sql());
@@ -448,9 +449,9 @@ void ConstructionArbreSoc::executer() {
   } else {
     if (m_e.etape) m_e.etape(Etape::Donnees);
     if (m_mode == 4) {
-      requete = Sql::avecCondition(
-          selectSocietes, (m_filtre.estVide() ? Filtre(kNonCandidatsArbreSoc) : m_filtre).et(svc),
-          ordreSocietes);
+      requete = Sql::avecCondition(selectSocietes,
+                                   (m_filtre.estVide() ? Filtre(nonCandidats) : m_filtre).et(svc),
+                                   ordreSocietes);
     } else {
       QVariantList lourdes;
       if (m_filtre.estVide() && !passeComptage(&lourdes)) {

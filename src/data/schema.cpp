@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -98,20 +99,17 @@ Table societes() {
   // tens of thousands of rows is read from it alone: without them MariaDB sorted the rows of
   // the regions index instead. The regions mode reads every company by country, postcode and
   // name: its index holds every column that mode reads, so the list is walked in order
-  // without a sort or a row read. In the local base it holds only the companies the tree
-  // shows (not the candidates', twice as many): a first regions tree reads a third of the
-  // pages. MariaDB has no partial index: there it holds every company.
-  Index regions{QStringLiteral("IX_Societes_Regions"),
+  // without a sort or a row read. It holds only the companies the tree shows (not the
+  // candidates', twice as many): a first regions tree reads a third of the index. On MariaDB,
+  // which has no partial index, its computed column leads it: the tree's query walks the
+  // companies' rows alone. (A base made before held every company in IX_Societes_Regions.)
+  Index regions{QStringLiteral("IX_Societes_Regions_Societes"),
                 {"Pays", "CP", "RaisonSociale", "Categorie", "NomContact", "Proprietaire"},
+                QStringLiteral("(Categorie IS NULL OR Categorie <> 'CANDIDATS')"),
+                QStringLiteral("ArbreSocietes"),
+                QStringLiteral("`Categorie` IS NULL OR `Categorie` <> 'CANDIDATS'"),
                 {},
-                {},
-                {},
-                Moteur::MySQL};
-  Index regionsSocietes = regions;
-  regionsSocietes.nom = QStringLiteral("IX_Societes_Regions_Societes");
-  regionsSocietes.conditionSQLite =
-      QStringLiteral("(Categorie IS NULL OR Categorie <> 'CANDIDATS')");
-  regionsSocietes.seulement = Moteur::SQLite;
+                true};
   t.index = {ix(t.nom, {"RaisonSociale"}),
              {QStringLiteral("IX_Societes_Categorie_Arbre"),
               {"Categorie", "RaisonSociale", "NomContact", "Proprietaire"},
@@ -123,8 +121,7 @@ Table societes() {
              ix(t.nom, {"Email"}),
              ix(t.nom, {"Telephone"}),
              ix(t.nom, {"Proprietaire"}),
-             regions,
-             regionsSocietes};
+             regions};
   return t;
 }
 
@@ -450,7 +447,12 @@ bool indexDans(const Index &i, Moteur m) {
 QStringList colonnesIndex(const Index &i, Moteur m) {
   QStringList cols;
   for (const QString &c : i.colonnes) cols << quoter(c, m);
-  if (m == Moteur::MySQL && !i.conditionSQLite.isEmpty()) cols << quoter(i.colonneMySQL, m);
+  if (m == Moteur::MySQL && !i.conditionSQLite.isEmpty()) {
+    if (i.colonneEnTete)
+      cols.prepend(quoter(i.colonneMySQL, m));
+    else
+      cols << quoter(i.colonneMySQL, m);
+  }
   return cols;
 }
 
@@ -732,17 +734,44 @@ bool assurer(QSqlDatabase db, const Table &t, const Index &ix, QString *erreur) 
   return executer(db, creation, erreur);
 }
 
-void uneFois(const QString &table, const QString &index, const QString &lieu,
+// The answer of the first call for the base and index, kept.
+bool uneFois(const QString &table, const QString &index, const QString &lieu,
              const std::function<bool(QSqlDatabase, QString *)> &assurerSur) {
-  static QSet<QString> faits;
+  static QHash<QString, bool> faits;
   QSqlDatabase db = Fonctionnel::OuvrirBase();
-  if (!db.isOpen()) return;
+  if (!db.isOpen()) return false;
   const QString cle = db.connectionName() + QLatin1Char('|') + db.databaseName() +
                       QLatin1Char('|') + table + QLatin1Char('|') + index;
-  if (faits.contains(cle)) return;
-  faits.insert(cle);
+  if (const auto fait = faits.constFind(cle); fait != faits.constEnd()) return *fait;
   QString erreur;
-  if (!assurerSur(db, &erreur)) Systeme::LogError(lieu, 0, erreur);
+  const bool ok = assurerSur(db, &erreur);
+  if (!ok) Systeme::LogError(lieu, 0, erreur);
+  faits.insert(cle, ok);
+  return ok;
+}
+
+// Drops index `nom` of `table` when the base has it. Another copy may drop it at the same
+// moment: its absence afterwards is what counts.
+bool supprimerIndexSiPresent(QSqlDatabase db, const QString &table, const QString &nom,
+                             QString *erreur) {
+  const Moteur m = moteurDe(db);
+  if (m == Moteur::SQLite)
+    return executer(db, QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoter(nom, m)), erreur);
+  const auto present = [&] {
+    QSqlQuery q(db);
+    q.prepare(
+        QStringLiteral("SELECT COUNT(*) FROM information_schema.statistics WHERE "
+                       "table_schema = DATABASE() AND table_name = ? AND index_name = ?"));
+    q.addBindValue(table);
+    q.addBindValue(nom);
+    return !q.exec() || !q.next() || q.value(0).toInt() > 0;
+  };
+  if (!present()) return true;
+  return executer(
+             db,
+             QStringLiteral("ALTER TABLE %1 DROP INDEX %2").arg(quoter(table, m), quoter(nom, m)),
+             erreur) ||
+         !present();
 }
 
 }  // namespace
@@ -779,29 +808,14 @@ void assurerIndexNommeUneFois(const QString &table, const QString &nom, const QS
   });
 }
 
-void remplacerIndexUneFois(const QString &table, const QString &ancien, const QString &nom,
+bool remplacerIndexUneFois(const QString &table, const QString &ancien, const QString &nom,
                            const QString &lieu) {
-  uneFois(table, nom, lieu, [&](QSqlDatabase db, QString *erreur) {
+  return uneFois(table, nom, lieu, [&](QSqlDatabase db, QString *erreur) {
     if (!assurerIndexNomme(db, table, nom, erreur)) return false;
-    const Moteur m = moteurDe(db);
-    QSqlQuery q(db);
-    if (m == Moteur::MySQL) {
-      q.prepare(
-          QStringLiteral("SELECT COUNT(*) FROM information_schema.statistics WHERE "
-                         "table_schema = DATABASE() AND table_name = ? AND index_name = ?"));
-      q.addBindValue(table);
-      q.addBindValue(ancien);
-      if (!q.exec() || !q.next() || q.value(0).toInt() == 0) return true;
-      q.finish();
-      // Another copy may drop it at the same moment: its absence afterwards is what counts.
-      if (!executer(db,
-                    QStringLiteral("ALTER TABLE %1 DROP INDEX %2")
-                        .arg(quoter(table, m), quoter(ancien, m)),
-                    erreur))
-        return false;
-      return true;
-    }
-    return executer(db, QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoter(ancien, m)), erreur);
+    // The new index is there: an old one left is only logged.
+    QString echec;
+    if (!supprimerIndexSiPresent(db, table, ancien, &echec)) Systeme::LogError(lieu, 0, echec);
+    return true;
   });
 }
 

@@ -57,6 +57,9 @@ struct Index {
   QString colonneMySQL, conditionMySQL;
   // Set: the index of that engine alone.
   std::optional<Moteur> seulement;
+  // On MariaDB the computed column leads the index instead: a query that keeps its rows
+  // ("`colonne` = 1") walks only theirs, in the order of the columns.
+  bool colonneEnTete = false;
 };
 
 struct Table {
@@ -114,7 +117,8 @@ bool assurerIndexNomme(QSqlDatabase db, const QString &table, const QString &nom
 void assurerIndexNommeUneFois(const QString &table, const QString &nom, const QString &lieu);
 // The same, and the index `ancien` that `nom` replaces (its columns begin the same way) is
 // dropped once `nom` exists: a base made before keeps no index that only slows its writes.
-void remplacerIndexUneFois(const QString &table, const QString &ancien, const QString &nom,
+// True when `nom` exists afterwards.
+bool remplacerIndexUneFois(const QString &table, const QString &ancien, const QString &nom,
                            const QString &lieu);
 // Adds Finance.Objet and Finance.Numero when the base lacks them, in that order.
 // True when both exist afterwards.

@@ -7,6 +7,7 @@
 #include "companies/arbresocietes.h"
 #include "data/base.h"
 #include "data/parametres.h"
+#include "data/schema.h"
 #include "data/sql.h"
 #include "support/data/basedetest.h"
 #include "support/data/requetes.h"
@@ -464,34 +465,54 @@ class TstArbreSocietes : public QObject {
 
   // The regions mode reads the companies in the order of an index that holds what it reads,
   // and the category counts group in the order of theirs: neither sorts. A base made before
-  // the regions index gets it at its first build in that mode. The local base's index holds
-  // only the companies a tree shows (a partial index, which MariaDB lacks).
+  // the regions index gets it at its first build in that mode, and loses its older index of
+  // every company. The index holds only the companies a tree shows: a partial index, and on
+  // MariaDB, which has none, an index led by an invisible computed column.
   void ordresServisParIndex_data() { Support::moteurs_data(); }
   void ordresServisParIndex() {
     Support::Environnement env;
     Support::BaseDeTest base(Support::moteurCourant());
     QVERIFY2(base.ouverte(), base.erreur());
-    const QString nom = Sql::estMySQL() ? QStringLiteral("IX_Societes_Regions")
-                                        : QStringLiteral("IX_Societes_Regions_Societes");
+    const QString nom = QStringLiteral("IX_Societes_Regions_Societes");
     QVERIFY(Support::IndexPresent(nom));
     QVERIFY(Support::SupprimerIndex(QStringLiteral("Societes"), nom));
     QVERIFY(!Support::IndexPresent(nom));
-    societe(QStringLiteral("Paris"), QStringLiteral("Clients"), {}, QStringLiteral("75008"));
+    for (int i = 0; i < 40; ++i) {
+      societe(QStringLiteral("Paris %1").arg(i), QStringLiteral("Clients"), {},
+              QStringLiteral("75008"));
+      societe(QStringLiteral("Candidat %1").arg(i), QStringLiteral("CANDIDATS"), {},
+              QStringLiteral("75001"));
+    }
     Support::RequetesSQLite categories;
     construire(1);
     QVERIFY(!Support::IndexPresent(nom));  // only the regions mode asks for it
-    // A local base made before the partial index has the index of every company: it goes.
     const QString ancien = QStringLiteral("IX_Societes_Regions");
-    if (!Sql::estMySQL())
-      QVERIFY(Sql::executer(QStringLiteral("CREATE INDEX IX_Societes_Regions ON Societes (Pays, "
-                                           "CP, RaisonSociale, Categorie, NomContact, "
-                                           "Proprietaire)"))
-                  .isActive());
+    QVERIFY(Sql::executer(QStringLiteral("CREATE INDEX IX_Societes_Regions ON Societes (Pays, "
+                                         "CP, RaisonSociale, Categorie, NomContact, "
+                                         "Proprietaire)"))
+                .isActive());
     Support::RequetesSQLite regions;
-    QCOMPARE(racines(construire(4)), QStringList{QStringLiteral("ILE-DE-FRANCE")});
+    const Resultat arbre = construire(4);
+    QCOMPARE(racines(arbre), QStringList{QStringLiteral("ILE-DE-FRANCE")});
+    QCOMPARE(arbre.nbOccurrences, 40);  // the candidates' companies left out
     QVERIFY(Support::IndexPresent(nom));
-    if (!Sql::estMySQL()) QVERIFY(!Support::IndexPresent(ancien));
-    if (Sql::estMySQL()) return;
+    QVERIFY(!Support::IndexPresent(ancien));
+    if (Sql::estMySQL()) {
+      // The computed column is no column of the table's.
+      QVERIFY(!Schema::colonnesBase(base.connexion(), QStringLiteral("Societes"))
+                   .contains(QStringLiteral("ArbreSocietes"), Qt::CaseInsensitive));
+      QSqlQuery plan = Sql::executer(
+          QStringLiteral("EXPLAIN SELECT Num, RaisonSociale, NomContact, Categorie, Proprietaire "
+                         "FROM Societes WHERE ") +
+          Schema::conditionIndex(base.connexion(), QStringLiteral("Societes"), nom) +
+          QStringLiteral(" ORDER BY Pays, CP, RaisonSociale"));
+      QVERIFY(plan.next());
+      const QString extra = plan.value(QStringLiteral("Extra")).toString();
+      QCOMPARE(plan.value(QStringLiteral("key")).toString(), nom);
+      QVERIFY2(!extra.contains(QLatin1String("filesort")), qPrintable(extra));
+      QVERIFY(plan.value(QStringLiteral("rows")).toInt() < 80);  // not the candidates' rows
+      return;
+    }
     // The plans of the queries the tree ran.
     const auto sansTri = [](const QStringList &requetes, const QString &index) {
       if (requetes.isEmpty()) return QStringLiteral("aucune requête");
