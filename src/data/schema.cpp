@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -677,31 +676,38 @@ bool ajouterColonnesFinance(QSqlDatabase db, QString *erreur) {
 
 namespace {
 
+// The rows of MariaDB base `db`'s catalogue `vue` for table `table` whose `colonne` is `nom`;
+// -1 when the catalogue cannot be read.
+int lignesCatalogue(QSqlDatabase db, const QString &vue, const QString &colonne,
+                    const QString &table, const QString &nom) {
+  QSqlQuery q(db);
+  q.prepare(QStringLiteral("SELECT COUNT(*) FROM information_schema.%1 WHERE "
+                           "table_schema = DATABASE() AND table_name = ? AND %2 = ?")
+                .arg(vue, colonne));
+  q.addBindValue(table);
+  q.addBindValue(nom);
+  if (!q.exec() || !q.next()) return -1;
+  return q.value(0).toInt();
+}
+
+int indexCatalogue(QSqlDatabase db, const QString &table, const QString &nom) {
+  return lignesCatalogue(db, QStringLiteral("statistics"), QStringLiteral("index_name"), table,
+                         nom);
+}
+
 // A MariaDB base made before partial index `ix`: its computed column and the index, in one
 // statement. Another copy of the program adding them at the same moment makes it fail: the
 // index is then looked for again.
 bool ajouterColonneIndex(QSqlDatabase db, const Table &t, const Index &ix, QString *erreur) {
-  // Whether the base's catalogue `vue` has a row of table `t` whose `colonne` is `nom`.
-  const auto present = [&](const QString &vue, const QString &colonne, const QString &nom) {
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT COUNT(*) FROM information_schema.%1 WHERE "
-                             "table_schema = DATABASE() AND table_name = ? AND %2 = ?")
-                  .arg(vue, colonne));
-    q.addBindValue(t.nom);
-    q.addBindValue(nom);
-    return q.exec() && q.next() && q.value(0).toInt() > 0;
-  };
-  const bool colonne =
-      present(QStringLiteral("columns"), QStringLiteral("column_name"), ix.colonneMySQL);
+  const bool colonne = lignesCatalogue(db, QStringLiteral("columns"), QStringLiteral("column_name"),
+                                       t.nom, ix.colonneMySQL) > 0;
   QString sql = QStringLiteral("ALTER TABLE ") + quoter(t.nom, Moteur::MySQL);
   if (!colonne) sql += QStringLiteral(" ADD COLUMN ") + definitionColonneIndex(ix) + u',';
   sql += QStringLiteral(" ADD INDEX %1 (%2)")
              .arg(quoter(ix.nom, Moteur::MySQL),
                   colonnesIndex(ix, Moteur::MySQL).join(QStringLiteral(", ")));
   QString echec;
-  if (executer(db, sql, &echec) ||
-      present(QStringLiteral("statistics"), QStringLiteral("index_name"), ix.nom))
-    return true;
+  if (executer(db, sql, &echec) || indexCatalogue(db, t.nom, ix.nom) > 0) return true;
   if (erreur) *erreur = echec;
   return false;
 }
@@ -709,21 +715,16 @@ bool ajouterColonneIndex(QSqlDatabase db, const Table &t, const Index &ix, QStri
 bool assurer(QSqlDatabase db, const Table &t, const Index &ix, QString *erreur) {
   const Moteur m = moteurDe(db);
   if (!indexDans(ix, m)) return true;
-  QSqlQuery q(db);
   if (m == Moteur::MySQL) {
-    q.prepare(
-        QStringLiteral("SELECT COUNT(*) FROM information_schema.statistics WHERE "
-                       "table_schema = DATABASE() AND table_name = ? AND index_name = ?"));
-    q.addBindValue(t.nom);
-    q.addBindValue(ix.nom);
+    if (indexCatalogue(db, t.nom, ix.nom) > 0) return true;
   } else {
+    QSqlQuery q(db);
     q.prepare(
         QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND "
                        "name = ?"));
     q.addBindValue(ix.nom);
+    if (q.exec() && q.next() && q.value(0).toInt() > 0) return true;
   }
-  if (q.exec() && q.next() && q.value(0).toInt() > 0) return true;
-  q.finish();
   if (m == Moteur::MySQL && !ix.conditionSQLite.isEmpty())
     return ajouterColonneIndex(db, t, ix, erreur);
   QString creation = creationIndex(t, ix, m);
@@ -757,21 +758,13 @@ bool supprimerIndexSiPresent(QSqlDatabase db, const QString &table, const QStrin
   const Moteur m = moteurDe(db);
   if (m == Moteur::SQLite)
     return executer(db, QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoter(nom, m)), erreur);
-  const auto present = [&] {
-    QSqlQuery q(db);
-    q.prepare(
-        QStringLiteral("SELECT COUNT(*) FROM information_schema.statistics WHERE "
-                       "table_schema = DATABASE() AND table_name = ? AND index_name = ?"));
-    q.addBindValue(table);
-    q.addBindValue(nom);
-    return !q.exec() || !q.next() || q.value(0).toInt() > 0;
-  };
-  if (!present()) return true;
+  // Unreadable catalogue: the drop is tried all the same.
+  if (indexCatalogue(db, table, nom) == 0) return true;
   return executer(
              db,
              QStringLiteral("ALTER TABLE %1 DROP INDEX %2").arg(quoter(table, m), quoter(nom, m)),
              erreur) ||
-         !present();
+         indexCatalogue(db, table, nom) == 0;
 }
 
 }  // namespace

@@ -108,8 +108,7 @@ class PageWeb : public QWidget {
   // makes again the window that holds the page (the user sees it vanish and come back), then
   // every later drawing of it goes through the GL driver (with a software driver: 100 ms more
   // for the first page, 40 MB more memory). The engine draws its pages by the processor then
-  // too. A choice of the user's (QT_QUICK_BACKEND, QMLSCENE_DEVICE,
-  // QSG_RHI_BACKEND) is kept.
+  // too. A choice of the user's (QT_QUICK_BACKEND, QMLSCENE_DEVICE, QSG_RHI_BACKEND) is kept.
   static void ChoisirRendu();
 
  signals:
