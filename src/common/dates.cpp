@@ -43,8 +43,62 @@ QDate MoisPrecedent(const QDate &jour) {
 
 namespace Systeme {
 
+namespace {
+
+// The number written by the `n` digits at `debut` of `t`, or -1.
+int chiffres(QStringView t, qsizetype debut, qsizetype n) {
+  int v = 0;
+  for (qsizetype i = debut; i < debut + n; ++i) {
+    const char16_t c = t[i].unicode();
+    if (c < u'0' || c > u'9') return -1;
+    v = v * 10 + (c - u'0');
+  }
+  return v;
+}
+
+// The forms the bases write ("2026-03-01 08:30:00", "2026-03-01") and the French day
+// ("01/03/2026", with its time "01/03/2026 08:30:00"), read as the formats below read them,
+// without them: the lists show thousands of dates. Null for any other text, a field out of
+// range or a local time that does not exist.
+QDateTime lireFormeCourante(QStringView t) {
+  int a, m, j, h = 0, mi = 0, s = 0;
+  qsizetype heure;
+  if (t.size() >= 10 && t[4] == u'-' && t[7] == u'-') {
+    a = chiffres(t, 0, 4);
+    m = chiffres(t, 5, 2);
+    j = chiffres(t, 8, 2);
+  } else if (t.size() >= 10 && t[2] == u'/' && t[5] == u'/') {
+    j = chiffres(t, 0, 2);
+    m = chiffres(t, 3, 2);
+    a = chiffres(t, 6, 4);
+  } else {
+    return {};
+  }
+  if (t.size() == 19) {
+    if (t[10] != u' ' || t[13] != u':' || t[16] != u':') return {};
+    heure = 11;
+    h = chiffres(t, heure, 2);
+    mi = chiffres(t, heure + 3, 2);
+    s = chiffres(t, heure + 6, 2);
+  } else if (t.size() != 10) {
+    return {};
+  }
+  if (a < 0 || m < 0 || j < 0 || h < 0 || mi < 0 || s < 0) return {};
+  const QDate d(a, m, j);
+  const QTime temps(h, mi, s);
+  if (!d.isValid() || !temps.isValid()) return {};
+  const QDateTime dt(d, temps);
+  // A time the change to summer time skips: the formats decide what it reads as. (The hour
+  // the change back repeats reads alike either way.)
+  if (!dt.isValid() || dt.date() != d || dt.time() != temps) return {};
+  return dt;
+}
+
+}  // namespace
+
 QDateTime LireTexteDate(const QString &texte) {
   const QString t = texte.trimmed();
+  if (QDateTime dt = lireFormeCourante(t); dt.isValid()) return dt;
   static const char *const formats[] = {
       "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz",
       "yyyy-MM-dd",          "dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm",

@@ -51,18 +51,26 @@ bool BaseAvecCV() {
 
 namespace Interne {
 
-QString RequeteAjoutLexique(bool mysql) {
+QString LexiqueAvecPlace(QSqlDatabase db) {
+  if (Sql::estMySQL(db) ||
+      !Schema::indexPresent(db, QStringLiteral("Lexique"), QStringLiteral("IX_Lexique_Mot_Place")))
+    return QStringLiteral("Lexique");
+  return QStringLiteral("Lexique INDEXED BY \"IX_Lexique_Mot_Place\"");
+}
+
+QString RequeteAjoutLexique(QSqlDatabase db) {
   // One atomic statement extends the first row with room: two copies indexing at once
   // cannot both read the same old list and lose one number. The rows with room have an index
   // of their own (SQLite: a partial index, MariaDB: its computed column), which the condition
   // lets the query use.
-  return mysql ? QStringLiteral(
-                     "UPDATE Lexique SET NumCV = CONCAT(NumCV, ' ', ?) WHERE Mot = ? "
-                     "AND `AvecPlace` = 1 LIMIT 1")
-               : QStringLiteral(
-                     "UPDATE Lexique SET NumCV = NumCV || ' ' || ? WHERE rowid = "
-                     "(SELECT rowid FROM Lexique WHERE Mot = ? AND length(NumCV) < 250 "
-                     "LIMIT 1)");
+  return Sql::estMySQL(db) ? QStringLiteral(
+                                 "UPDATE Lexique SET NumCV = CONCAT(NumCV, ' ', ?) WHERE Mot = ? "
+                                 "AND `AvecPlace` = 1 LIMIT 1")
+                           : QStringLiteral(
+                                 "UPDATE Lexique SET NumCV = NumCV || ' ' || ? WHERE rowid = "
+                                 "(SELECT rowid FROM ") +
+                                 LexiqueAvecPlace(db) +
+                                 QStringLiteral(" WHERE Mot = ? AND length(NumCV) < 250 LIMIT 1)");
 }
 
 QString termesDuReferentiel(const QString &famille, const QString &activite, const QString &texte) {
@@ -112,9 +120,9 @@ bool IndexTenu() {
 }
 
 void PreparerLectureIndex() {
-  Schema::assurerIndexNommeUneFois(QStringLiteral("Lexique"),
-                                   QStringLiteral("IX_Lexique_Mot_NumCV"),
-                                   QStringLiteral("ModTamsrow.PreparerLectureIndex"));
+  Schema::remplacerIndexUneFois(QStringLiteral("Lexique"), QStringLiteral("IX_Lexique_Mot"),
+                                QStringLiteral("IX_Lexique_Mot_NumCV"),
+                                QStringLiteral("ModTamsrow.PreparerLectureIndex"));
 }
 
 namespace {
@@ -134,18 +142,19 @@ QString marques(qsizetype n) {
 bool ajouterAuxMots(QSqlDatabase db, const QStringList &mots, const QString &numero, bool mysql) {
   const QString place =
       Schema::conditionIndex(db, QStringLiteral("Lexique"), QStringLiteral("IX_Lexique_Mot_Place"));
+  const QString table = Interne::LexiqueAvecPlace(db);
   const QString concat =
       mysql ? QStringLiteral("CONCAT(NumCV, ' ', ?)") : QStringLiteral("NumCV || ' ' || ?");
   for (qsizetype debut = 0; debut < mots.size(); debut += kMotsParInstruction) {
     const QStringList lot = mots.mid(debut, kMotsParInstruction);
     QVariantList valeurs;
     for (const QString &m : lot) valeurs << m;
-    QSqlQuery q = Sql::executerSur(db,
-                                   Sql::prefixeListeLongue(db) +
-                                       QStringLiteral("SELECT Mot FROM Lexique WHERE ") + place +
-                                       QStringLiteral(" AND Mot IN (") + marques(lot.size()) +
-                                       u')' + (mysql ? QStringLiteral(" FOR UPDATE") : QString()),
-                                   valeurs);
+    QSqlQuery q = Sql::executerSur(
+        db,
+        Sql::prefixeListeLongue(db) + QStringLiteral("SELECT Mot FROM ") + table +
+            QStringLiteral(" WHERE ") + place + QStringLiteral(" AND Mot IN (") +
+            marques(lot.size()) + u')' + (mysql ? QStringLiteral(" FOR UPDATE") : QString()),
+        valeurs);
     if (!q.isActive()) return false;
     QHash<QString, int> avecPlace;
     while (q.next()) ++avecPlace[q.value(0).toString().toUpper()];
@@ -164,14 +173,14 @@ bool ajouterAuxMots(QSqlDatabase db, const QStringList &mots, const QString &num
     if (uniques.size() > 1) {
       QSqlQuery maj = Sql::executerSur(
           db,
-          Sql::prefixeListeLongue(db) + QStringLiteral("UPDATE Lexique SET NumCV = ") + concat +
-              QStringLiteral(" WHERE ") + place + QStringLiteral(" AND Mot IN (") +
-              marques(uniques.size() - 1) + u')',
+          Sql::prefixeListeLongue(db) + QStringLiteral("UPDATE ") + table +
+              QStringLiteral(" SET NumCV = ") + concat + QStringLiteral(" WHERE ") + place +
+              QStringLiteral(" AND Mot IN (") + marques(uniques.size() - 1) + u')',
           uniques);
       if (!maj.isActive()) return false;
     }
     for (const QString &m : std::as_const(doubles))
-      if (!Sql::executerSur(db, Interne::RequeteAjoutLexique(mysql), {numero, m}).isActive())
+      if (!Sql::executerSur(db, Interne::RequeteAjoutLexique(db), {numero, m}).isActive())
         return false;
     if (!nouveaux.isEmpty()) {
       QStringList lignes(nouveaux.size() / 2, QStringLiteral("(?, ?)"));
@@ -217,9 +226,9 @@ bool ajouterLot(QSqlDatabase db, const QList<LotIndexCV::Entree> &entrees, bool 
   if (tous.isEmpty()) return true;
   const QString place =
       Schema::conditionIndex(db, QStringLiteral("Lexique"), QStringLiteral("IX_Lexique_Mot_Place"));
-  const QString lecture =
-      mysql ? QStringLiteral("SELECT Mot, CHAR_LENGTH(NumCV) FROM Lexique WHERE ")
-            : QStringLiteral("SELECT Mot, length(NumCV), rowid FROM Lexique WHERE ");
+  const QString lecture = (mysql ? QStringLiteral("SELECT Mot, CHAR_LENGTH(NumCV) FROM ")
+                                 : QStringLiteral("SELECT Mot, length(NumCV), rowid FROM ")) +
+                          Interne::LexiqueAvecPlace(db) + QStringLiteral(" WHERE ");
   for (qsizetype debut = 0; debut < tous.size(); debut += kMotsParInstruction) {
     const QStringList lot = tous.mid(debut, kMotsParInstruction);
     QVariantList valeurs;

@@ -3,6 +3,7 @@
 // titles, e-mail and title extraction, document kind, language, line classifiers, the
 // sections of a CV and the word index of CV texts.
 #include <QSet>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -142,8 +143,13 @@ bool SupprimerCVLexique(const QString &listeNum,
                         const std::function<void(const QString &)> &etat = {});
 
 namespace Interne {
-// The statement MAJLexiqueCV adds a number with (bound: the number, then the word).
-QString RequeteAjoutLexique(bool mysql);
+// The table as the writers of `db` name it to reach the rows with room through their index:
+// on the local base "Lexique INDEXED BY ..." while the base has that index (SQLite would
+// otherwise read the index of the words with their numbers, which holds the columns read,
+// walking every full row of a word), else "Lexique".
+QString LexiqueAvecPlace(QSqlDatabase db);
+// The statement MAJLexiqueCV adds a number with on `db` (bound: the number, then the word).
+QString RequeteAjoutLexique(QSqlDatabase db);
 }  // namespace Interne
 
 }  // namespace ModTamsrow

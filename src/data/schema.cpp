@@ -332,17 +332,14 @@ Table lexique() {
   Table t{QStringLiteral("Lexique"), {}, {}, false, false};
   // A row of numbers grows past 250 characters by one number before a new row starts.
   t.colonnes = {tx("Mot", 20), tx("NumCV", 300)};
-  // A search reads every row of its words. On the server the numbers are in the index too,
-  // so that a word's rows are read side by side rather than one table page each (the rows
-  // of a word are written over the whole rebuild, far apart). The local base keeps the
-  // index of words alone, where SQLite would pass over the partial index below for it.
-  Index mots = ix(t.nom, {"Mot"}), motsNumeros = ix(t.nom, {"Mot", "NumCV"});
-  mots.seulement = Moteur::SQLite;
-  motsNumeros.seulement = Moteur::MySQL;
+  // A search reads every row of its words: the numbers are in the index too, so that a
+  // word's rows are read side by side rather than one table page each (the rows of a word are
+  // written over the whole rebuild, far apart). Bases made before it kept an index of the
+  // words alone (IX_Lexique_Mot on the local base), which this one replaces.
   // The rows that still take numbers, by word: adding a CV finds a word's row with room in
-  // one seek, however many full rows the word has.
-  t.index = {mots,
-             motsNumeros,
+  // one seek, however many full rows the word has. The local base's writers name it (SQLite
+  // would read the first index, which holds the columns they read, walking every full row).
+  t.index = {ix(t.nom, {"Mot", "NumCV"}),
              {QStringLiteral("IX_Lexique_Mot_Place"),
               {QStringLiteral("Mot")},
               QStringLiteral("length(NumCV) < 250"),
@@ -712,19 +709,23 @@ bool ajouterColonneIndex(QSqlDatabase db, const Table &t, const Index &ix, QStri
   return false;
 }
 
+}  // namespace
+
+bool indexPresent(QSqlDatabase db, const QString &table, const QString &nom) {
+  if (moteurDe(db) == Moteur::MySQL) return indexCatalogue(db, table, nom) > 0;
+  QSqlQuery q(db);
+  // An index's name is unique in a local base, whatever its table.
+  q.prepare(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?"));
+  q.addBindValue(nom);
+  return q.exec() && q.next() && q.value(0).toInt() > 0;
+}
+
+namespace {
+
 bool assurer(QSqlDatabase db, const Table &t, const Index &ix, QString *erreur) {
   const Moteur m = moteurDe(db);
   if (!indexDans(ix, m)) return true;
-  if (m == Moteur::MySQL) {
-    if (indexCatalogue(db, t.nom, ix.nom) > 0) return true;
-  } else {
-    QSqlQuery q(db);
-    q.prepare(
-        QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND "
-                       "name = ?"));
-    q.addBindValue(ix.nom);
-    if (q.exec() && q.next() && q.value(0).toInt() > 0) return true;
-  }
+  if (indexPresent(db, t.nom, ix.nom)) return true;
   if (m == Moteur::MySQL && !ix.conditionSQLite.isEmpty())
     return ajouterColonneIndex(db, t, ix, erreur);
   QString creation = creationIndex(t, ix, m);

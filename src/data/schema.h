@@ -125,6 +125,9 @@ bool remplacerIndexUneFois(const QString &table, const QString &ancien, const QS
 bool ajouterColonnesFinance(QSqlDatabase db, QString *erreur = nullptr);
 bool financeAJour(QSqlDatabase db);
 
+// Whether the base has index `nom` of `table` (false when its catalogue cannot be read).
+bool indexPresent(QSqlDatabase db, const QString &table, const QString &nom);
+
 // The condition a query writes to reach the rows of partial index `nom` of `table` through it:
 // its SQLite condition, or on MariaDB "`colonne` = 1". Empty when the index is not partial.
 QString conditionIndex(QSqlDatabase db, const QString &table, const QString &nom);

@@ -111,11 +111,16 @@ QStringList MotsDeLIndex(const QStringList &mots) {
   if (cles.isEmpty()) return presents;
   ModTamsrow::PreparerLectureIndex();
   QVariantList valeurs(cles.cbegin(), cles.cend());
+  // One seek per word for its first row: a common word has thousands.
   for (const QVariantMap &l :
-       Sql::lignes(QStringLiteral("SELECT DISTINCT Mot FROM Lexique WHERE Mot IN (") +
-                       QStringList(cles.size(), QStringLiteral("?")).join(u',') + u')',
-                   valeurs))
-    presents << l.value(QStringLiteral("Mot")).toString().toUpper();
+       Sql::lignes(QStringList(cles.size(),
+                               QStringLiteral("SELECT (SELECT Mot FROM Lexique WHERE Mot = ?") +
+                                   Sql::limite(1) + QStringLiteral(") AS Mot"))
+                       .join(QStringLiteral(" UNION ALL ")),
+                   valeurs)) {
+    const QString mot = l.value(QStringLiteral("Mot")).toString().toUpper();
+    if (!mot.isEmpty() && !presents.contains(mot)) presents << mot;
+  }
   return presents;
 }
 

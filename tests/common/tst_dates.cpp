@@ -159,6 +159,72 @@ class TstDates : public QObject {
     QCOMPARE(Systeme::TexteDate(valeur), texte);
   }
 
+  // A date text reads as the first of its formats that takes it, whether the text has one of
+  // the forms the lists read at once (the bases' and the French day) or another.
+  void lireTexteDate_data() {
+    QTest::addColumn<QString>("texte");
+    for (const char *t : {"2026-03-01 08:30:00",
+                          "2026-03-01",
+                          "01/03/2026",
+                          "01/03/2026 08:30:00",
+                          " 2026-03-01 ",
+                          "2024-02-29 23:59:59",
+                          "2023-02-29",
+                          "29/02/2023",
+                          "2026-13-01",
+                          "2026-00-10",
+                          "2026-01-32",
+                          "2026-01-01 24:00:00",
+                          "2026-01-01 12:60:00",
+                          "2026-01-01 12:00:60",
+                          "1899-12-30 00:00:00",
+                          "0001-01-01",
+                          "0000-01-01",
+                          "2026-01-0a",
+                          "2026/01/01",
+                          "2026-01-01T08:30:00",
+                          "2026-01-01 08:30:00.250",
+                          "01/03/2026 08:30",
+                          "1/3/2026",
+                          "2026-03-29 02:30:00",
+                          "2026-03-29 03:00:00",
+                          "2026-10-25 02:30:00",
+                          "2026-10-25 01:59:59",
+                          "2026-10-25 03:00:00",
+                          "25/10/2026 02:30:00",
+                          "2026-1-01",
+                          "+026-01-01",
+                          "2026-01-01x12:00:00",
+                          "2026-01-01 12:00:0",
+                          "bientôt",
+                          ""})
+      QTest::newRow(t) << QString::fromUtf8(t);
+  }
+  void lireTexteDate() {
+    QFETCH(QString, texte);
+    // The formats in turn, as every text was read before its forms were read at once.
+    QDateTime attendu;
+    for (const char *f : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz",
+                          "yyyy-MM-dd", "dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "dd/MM/yyyy"}) {
+      QDateTime dt = QDateTime::fromString(texte.trimmed(), QString::fromLatin1(f));
+      if (!dt.isValid()) {
+        const QDate d = QDate::fromString(texte.trimmed(), QString::fromLatin1(f));
+        if (d.isValid()) dt = d.startOfDay();
+      }
+      if (dt.isValid()) {
+        attendu = dt;
+        break;
+      }
+    }
+    const QDateTime lu = Systeme::LireTexteDate(texte);
+    QCOMPARE(lu.isValid(), attendu.isValid());
+    if (!attendu.isValid()) return;
+    QCOMPARE(lu.toMSecsSinceEpoch(), attendu.toMSecsSinceEpoch());
+    QCOMPARE(lu.timeSpec(), attendu.timeSpec());
+    QCOMPARE(lu.date(), attendu.date());
+    QCOMPARE(lu.time(), attendu.time());
+  }
+
   void zoneSansHeureDEte() {
     // Tokyo has kept one offset all year since 1952.
     const QTimeZone tokyo("Asia/Tokyo");

@@ -59,6 +59,14 @@ QSet<QString> motsIndexes(const QString &texte) {
   return s;
 }
 
+// SQLite's plan of `sql`, its steps separated by ";".
+QString planSQLite(const QString &sql, const QVariantList &valeurs) {
+  QSqlQuery plan = Sql::executer(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, valeurs);
+  QString texte;
+  while (plan.next()) texte += plan.value(3).toString() + QLatin1Char(';');
+  return texte;
+}
+
 const QString kTexte12 = QStringLiteral("Poste : chef de projet comptable, 10 ans d'expérience");
 
 }  // namespace
@@ -319,11 +327,8 @@ class TstLexique : public QObject {
     QCOMPARE(numeros(QStringLiteral("AUTRE")).count(QStringLiteral("77")), 0);
 
     // The statement seeks the rows with room: no walk over the word's full rows.
-    QSqlQuery plan =
-        Sql::executer(QStringLiteral("EXPLAIN QUERY PLAN ") + Interne::RequeteAjoutLexique(false),
-                      {QStringLiteral("78"), QStringLiteral("JAVA")});
-    QString texte;
-    while (plan.next()) texte += plan.value(3).toString() + QLatin1Char(';');
+    const QString texte = planSQLite(Interne::RequeteAjoutLexique(base.connexion()),
+                                     {QStringLiteral("78"), QStringLiteral("JAVA")});
     QVERIFY2(texte.contains(QLatin1String("USING INDEX IX_Lexique_Mot_Place (Mot=?)")),
              qPrintable(texte));
   }
@@ -376,39 +381,64 @@ class TstLexique : public QObject {
     QCOMPARE(plan.value(QStringLiteral("key")).toString(), QStringLiteral("IX_Lexique_Mot_Place"));
   }
 
-  // A search reads a word's rows from an index that holds the numbers too, on the server: a
-  // base made before that index gets it at the first read of the run, and the rows are then
-  // read from it alone. The local base keeps the index of the words alone, which leaves the
-  // writer its index of the rows with room.
+  // A search reads a word's rows from an index that holds the numbers too: a base made before
+  // it (with an index of the words alone) gets it at the first read of the run, loses the old
+  // one, and the rows are then read from the new index alone. The writers still reach the
+  // rows with room through their own index, not through the new one.
+  void indexDeLecture_data() { Support::moteurs_data(); }
   void indexDeLecture() {
-    {
-      BaseDeTest base(Moteur::MariaDB);
-      QVERIFY2(base.ouverte(), base.erreur());
-      MAJLexiqueCV(kTexte12, 12, QString());
-      QVERIFY(Support::SupprimerIndex(QStringLiteral("Lexique"),
-                                      QStringLiteral("IX_Lexique_Mot_NumCV")));
-      QVERIFY(!Support::IndexPresent(QStringLiteral("IX_Lexique_Mot_NumCV")));
-      PreparerLectureIndex();
-      QVERIFY(Support::IndexPresent(QStringLiteral("IX_Lexique_Mot_NumCV")));
-      QSqlQuery plan = Sql::executer(QStringLiteral("EXPLAIN SELECT Mot, NumCV FROM Lexique "
-                                                    "WHERE Mot IN (?, ?)"),
-                                     {QStringLiteral("COMPTABLE"), QStringLiteral("POSTE")});
+    QFETCH(Moteur, moteur);
+    BaseDeTest base(moteur);
+    QVERIFY2(base.ouverte(), base.erreur());
+    MAJLexiqueCV(kTexte12, 12, QString());
+    QVERIFY(
+        Support::SupprimerIndex(QStringLiteral("Lexique"), QStringLiteral("IX_Lexique_Mot_NumCV")));
+    QVERIFY(
+        Sql::executer(QStringLiteral("CREATE INDEX IX_Lexique_Mot ON Lexique (Mot)")).isActive());
+    PreparerLectureIndex();
+    QVERIFY(Support::IndexPresent(QStringLiteral("IX_Lexique_Mot_NumCV")));
+    QVERIFY(!Support::IndexPresent(QStringLiteral("IX_Lexique_Mot")));
+    const QString lecture = QStringLiteral("SELECT Mot, NumCV FROM Lexique WHERE Mot IN (?, ?)");
+    const QVariantList mots{QStringLiteral("COMPTABLE"), QStringLiteral("POSTE")};
+    if (moteur == Moteur::MariaDB) {
+      QSqlQuery plan = Sql::executer(QStringLiteral("EXPLAIN ") + lecture, mots);
       QVERIFY(plan.next());
       QCOMPARE(plan.value(QStringLiteral("key")).toString(),
                QStringLiteral("IX_Lexique_Mot_NumCV"));
       QVERIFY2(
           plan.value(QStringLiteral("Extra")).toString().contains(QLatin1String("Using index")),
           qPrintable(plan.value(QStringLiteral("Extra")).toString()));
-      MAJLexiqueCV(kTexte12, 13, QString());
+    } else {
+      QVERIFY2(planSQLite(lecture, mots)
+                   .contains(QLatin1String("USING COVERING INDEX IX_Lexique_Mot_NumCV (Mot=?)")),
+               qPrintable(planSQLite(lecture, mots)));
+      // The writers' reads of the rows with room, one word and several.
+      for (const QString &ecriture :
+           {Interne::RequeteAjoutLexique(base.connexion()),
+            QStringLiteral("SELECT Mot, length(NumCV), rowid FROM ") +
+                Interne::LexiqueAvecPlace(base.connexion()) +
+                QStringLiteral(" WHERE length(NumCV) < 250 AND Mot IN (?, ?)")})
+        QVERIFY2(planSQLite(ecriture, mots)
+                     .contains(QLatin1String("USING INDEX IX_Lexique_Mot_Place (Mot=?)")),
+                 qPrintable(planSQLite(ecriture, mots)));
+    }
+    MAJLexiqueCV(kTexte12, 13, QString());
+    QCOMPARE(
+        Sql::valeur(QStringLiteral("SELECT NumCV FROM Lexique WHERE Mot = 'COMPTABLE'")).toString(),
+        QStringLiteral("12 13"));
+    // Without the index of the rows with room (a base where it could not be made), the
+    // writers still write, by the other index.
+    QVERIFY(
+        Support::SupprimerIndex(QStringLiteral("Lexique"), QStringLiteral("IX_Lexique_Mot_Place")));
+    if (moteur == Moteur::SQLite) {
+      QCOMPARE(Interne::LexiqueAvecPlace(base.connexion()), QStringLiteral("Lexique"));
+      QVERIFY(Sql::executer(Interne::RequeteAjoutLexique(base.connexion()),
+                            {QStringLiteral("14"), QStringLiteral("COMPTABLE")})
+                  .isActive());
       QCOMPARE(Sql::valeur(QStringLiteral("SELECT NumCV FROM Lexique WHERE Mot = 'COMPTABLE'"))
                    .toString(),
-               QStringLiteral("12 13"));
+               QStringLiteral("12 13 14"));
     }
-    BaseDeTest base(Moteur::SQLite);
-    QVERIFY2(base.ouverte(), base.erreur());
-    PreparerLectureIndex();
-    QVERIFY(!Support::IndexPresent(QStringLiteral("IX_Lexique_Mot_NumCV")));
-    QVERIFY(Support::IndexPresent(QStringLiteral("IX_Lexique_Mot")));
   }
 
   // A server base of an older version keeps no index: nothing is written there until its

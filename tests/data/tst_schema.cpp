@@ -149,7 +149,7 @@ class TstSchema : public QObject {
     for (const char *attendu :
          {"IX_Societes_RaisonSociale", "IX_Contacts_NumSoc", "IX_Contacts_Email",
           "IX_Evenements_NumSoc_DateEvenement", "IX_CV_Nom_Prenom_CP", "IX_CVAO_NumCV_NumAO",
-          "IX_Lexique_Mot", "IX_Messages_IP", "IX_Messages_Source"})
+          "IX_Lexique_Mot_NumCV", "IX_Lexique_Mot_Place", "IX_Messages_IP", "IX_Messages_Source"})
       QVERIFY2(noms.contains(QLatin1String(attendu)), attendu);
     // The candidate search by name uses its index rather than a scan.
     QSqlQuery plan =
