@@ -76,8 +76,11 @@ constexpr qint64 TexteSuivant = 0x404040;
 constexpr qint64 TexteSansSuite = 0x808080;
 
 void styleLPage(QLabel *l, qint64 fond, qint64 texte) {
-  l->setStyleSheet(QStringLiteral("background: %1; color: %2; padding: 1px 4px;")
-                       .arg(couleurCss(fond), couleurCss(texte)));
+  const QString style = QStringLiteral("background: %1; color: %2; padding: 1px 4px;")
+                            .arg(couleurCss(fond), couleurCss(texte));
+  // The same style again leaves the label as it is: a style sheet set anew is parsed and the
+  // label restyled, at every build of the list.
+  if (l->styleSheet() != style) l->setStyleSheet(style);
   l->setProperty("fond", fond);
   l->setProperty("texte", texte);
 }

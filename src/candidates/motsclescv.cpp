@@ -244,21 +244,22 @@ void ajouterNumeros(QStringView liste, std::vector<qint64> &numeros) {
 void ajouterNumeros(QByteArrayView liste, std::vector<qint64> &numeros) {
   const char *p = liste.data(), *fin = p + liste.size();
   while (p < fin) {
-    while (p < fin && *p == ' ') ++p;
+    if (*p == ' ') {
+      ++p;
+      continue;
+    }
     const char *debut = p;
-    qint64 n = 0;
-    bool chiffres = true;
-    for (; p < fin && *p != ' '; ++p) {
-      chiffres = chiffres && *p >= '0' && *p <= '9';
-      if (chiffres && p - debut < 18) n = n * 10 + (*p - '0');
+    // Unsigned: a run of digits too long to be read here wraps rather than overflows.
+    quint64 n = 0;
+    for (unsigned c; p < fin && (c = unsigned(uchar(*p)) - unsigned('0')) <= 9; ++p) n = n * 10 + c;
+    if ((p == fin || *p == ' ') && p - debut <= 18) {
+      numeros.push_back(qint64(n));
+      continue;
     }
-    if (p == debut) break;
-    if (!chiffres || p - debut > 18) {
-      bool ok = false;
-      n = QString::fromUtf8(debut, p - debut).toLongLong(&ok);
-      if (!ok) continue;
-    }
-    numeros.push_back(n);
+    while (p < fin && *p != ' ') ++p;
+    bool ok = false;
+    const qint64 v = QString::fromUtf8(debut, p - debut).toLongLong(&ok);
+    if (ok) numeros.push_back(v);
   }
 }
 
