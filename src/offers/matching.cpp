@@ -111,13 +111,17 @@ QStringList MotsDeLIndex(const QStringList &mots) {
   if (cles.isEmpty()) return presents;
   ModTamsrow::PreparerLectureIndex();
   QVariantList valeurs(cles.cbegin(), cles.cend());
-  // One seek per word for its first row: a common word has thousands.
-  for (const QVariantMap &l :
-       Sql::lignes(QStringList(cles.size(),
-                               QStringLiteral("SELECT (SELECT Mot FROM Lexique WHERE Mot = ?") +
-                                   Sql::limite(1) + QStringLiteral(") AS Mot"))
-                       .join(QStringLiteral(" UNION ALL ")),
-                   valeurs)) {
+  // A common word has thousands of rows: the server passes from one word to the next in its
+  // index (DISTINCT), the local base, which would read them all, seeks each word's first.
+  const QString sql =
+      Sql::estMySQL()
+          ? QStringLiteral("SELECT DISTINCT Mot FROM Lexique WHERE Mot IN (") +
+                QStringList(cles.size(), QStringLiteral("?")).join(u',') + u')'
+          : QStringList(cles.size(),
+                        QStringLiteral("SELECT (SELECT Mot FROM Lexique WHERE Mot = ?") +
+                            Sql::limite(1) + QStringLiteral(") AS Mot"))
+                .join(QStringLiteral(" UNION ALL "));
+  for (const QVariantMap &l : Sql::lignes(sql, valeurs)) {
     const QString mot = l.value(QStringLiteral("Mot")).toString().toUpper();
     if (!mot.isEmpty() && !presents.contains(mot)) presents << mot;
   }
