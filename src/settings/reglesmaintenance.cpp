@@ -174,6 +174,15 @@ IssueIndex Reindexer(const Progression &progression, const Systeme::Question &qu
     maint_statut(QStringLiteral("Annulation"));
     return t.valider() ? IssueIndex::Vide : IssueIndex::Echec;
   }
+  // The local base makes its index of the words with their numbers again once the rows are
+  // written (one sort), rather than keeping it row by row; in the transaction, so that a
+  // rebuild cut short leaves the index as it was.
+  const QString indexLecture = QStringLiteral("IX_Lexique_Mot_NumCV");
+  const bool sqlite = !Sql::estMySQL(db);
+  if (sqlite &&
+      !Sql::executerSur(db, QStringLiteral("DROP INDEX IF EXISTS \"%1\"").arg(indexLecture))
+           .isActive())
+    return IssueIndex::Echec;
   // Rows go to the base several hundred at a time.
   Sql::InsertionGroupee ecriture(QStringLiteral("Lexique"), false, db);
   auto ecrire = [&ecriture](const QString &mot, const QString &ligne) {
@@ -240,7 +249,15 @@ IssueIndex Reindexer(const Progression &progression, const Systeme::Question &qu
     if (l.numeros.size() < kMaintLongueurMin) continue;
     if (!ecrire(l.mot, l.numeros)) return IssueIndex::Echec;
   }
-  if (!ecriture.ecrire() || !t.valider()) return IssueIndex::Echec;
+  if (!ecriture.ecrire()) return IssueIndex::Echec;
+  if (sqlite) {
+    QString erreur;
+    if (!Schema::assurerIndexNomme(db, QStringLiteral("Lexique"), indexLecture, &erreur)) {
+      Systeme::LogError(lieu, 0, erreur);
+      return IssueIndex::Echec;
+    }
+  }
+  if (!t.valider()) return IssueIndex::Echec;
   if (nbCV) *nbCV = fait;
   maint_statut(QStringLiteral("Réindexation terminée"));
   return IssueIndex::Terminee;

@@ -238,6 +238,13 @@ class TstReglesMaintenance : public QObject {
                  [](qint64 fait, qint64, const QString &) { return fait < 30; }),
              ReglesMaintenance::IssueIndex::Annulee);
     QCOMPARE(lexique(), QStringList{QStringLiteral("ANCIEN=1 2 3 4 5")});
+    // The index a search reads the words' numbers from, on every engine, whatever the
+    // rebuild did with it on its way.
+    const auto indexLecture = [] {
+      return Schema::indexPresent(Fonctionnel::OuvrirBase(), QStringLiteral("Lexique"),
+                                  QStringLiteral("IX_Lexique_Mot_NumCV"));
+    };
+    QVERIFY(indexLecture());
     qint64 lus = 0;
     QStringList textes;
     QCOMPARE(ReglesMaintenance::Reindexer(
@@ -250,9 +257,11 @@ class TstReglesMaintenance : public QObject {
     QCOMPARE(lus, 60);
     QCOMPARE(textes.last(), QStringLiteral("60 / 60"));
     QCOMPARE(lexique(), attendu);
+    QVERIFY(indexLecture());
     // No CV: nothing to do.
     QVERIFY(Sql::executer(QStringLiteral("DELETE FROM CV")).isActive());
     QCOMPARE(ReglesMaintenance::Reindexer({}), ReglesMaintenance::IssueIndex::Vide);
+    QVERIFY(indexLecture());
   }
 
   // A word met in many CVs: its rows follow one another in the order they filled, full ones
