@@ -110,6 +110,7 @@ int AnalyserDuree(const QString &texte) {
   if (motsDuree) {
     QStringList w = t.split(QLatin1Char(' '));
     const qsizetype l = w.size() - 1;
+    std::optional<std::optional<qint64>> jours;
     for (qsizetype i = 1; i <= l - 2; ++i) {
       const QString &wi = w.at(i);
       // a. Whole part of a day.
@@ -123,7 +124,9 @@ int AnalyserDuree(const QString &texte) {
       }
       // b. Range of dates, counted inclusively.
       if (avecAu && (wi == QLatin1String("DU") || wi == QLatin1String("JUSQU"))) {
-        if (const auto jours = joursPlage(t)) d = 1440 * *jours;
+        // The span reads the whole text: the same whichever word starts it.
+        if (!jours) jours = joursPlage(t);
+        if (*jours) d = 1440 * **jours;
       }
       // c. Range of hours; minutes other than 30 are dropped.
       // Both ends are hours: "de service fin de semaine à 14h" holds none.
