@@ -110,20 +110,25 @@ QStringList MotsDeLIndex(const QStringList &mots) {
   QStringList presents;
   if (cles.isEmpty()) return presents;
   ModTamsrow::PreparerLectureIndex();
-  QVariantList valeurs(cles.cbegin(), cles.cend());
   // A common word has thousands of rows: the server passes from one word to the next in its
-  // index (DISTINCT), the local base, which would read them all, seeks each word's first.
-  const QString sql =
-      Sql::estMySQL()
-          ? QStringLiteral("SELECT DISTINCT Mot FROM Lexique WHERE Mot IN (") +
-                QStringList(cles.size(), QStringLiteral("?")).join(u',') + u')'
-          : QStringList(cles.size(),
-                        QStringLiteral("SELECT (SELECT Mot FROM Lexique WHERE Mot = ?") +
-                            Sql::limite(1) + QStringLiteral(") AS Mot"))
-                .join(QStringLiteral(" UNION ALL "));
-  for (const QVariantMap &l : Sql::lignes(sql, valeurs)) {
-    const QString mot = l.value(QStringLiteral("Mot")).toString().toUpper();
-    if (!mot.isEmpty() && !presents.contains(mot)) presents << mot;
+  // index (DISTINCT), the local base, which would read them all, seeks each word's first (a
+  // few hundred words a statement: SQLite takes at most 500 terms in a compound query).
+  constexpr qsizetype kMotsParInstruction = 200;
+  for (qsizetype debut = 0; debut < cles.size(); debut += kMotsParInstruction) {
+    const QStringList lot = cles.mid(debut, kMotsParInstruction);
+    const QVariantList valeurs(lot.cbegin(), lot.cend());
+    const QString sql =
+        Sql::estMySQL()
+            ? QStringLiteral("SELECT DISTINCT Mot FROM Lexique WHERE Mot IN (") +
+                  QStringList(lot.size(), QStringLiteral("?")).join(u',') + u')'
+            : QStringList(lot.size(),
+                          QStringLiteral("SELECT (SELECT Mot FROM Lexique WHERE Mot = ?") +
+                              Sql::limite(1) + QStringLiteral(") AS Mot"))
+                  .join(QStringLiteral(" UNION ALL "));
+    for (const QVariantMap &l : Sql::lignes(sql, valeurs)) {
+      const QString mot = l.value(QStringLiteral("Mot")).toString().toUpper();
+      if (!mot.isEmpty() && !presents.contains(mot)) presents << mot;
+    }
   }
   return presents;
 }

@@ -488,6 +488,15 @@ class TstReglesAO : public QObject {
     QStringList attendu = ModTamsrow::MotsIndex(QStringLiteral("comptable sage"));
     attendu.sort();
     QCOMPARE(l, attendu);
+    // An offer of many words (more than one statement takes): the known ones all the same.
+    QStringList beaucoup;
+    for (int i = 0; i < 700; ++i)
+      beaucoup << QStringLiteral("absent") + QChar(u'a' + i % 26) + QString::number(i);
+    beaucoup.insert(350, QStringLiteral("Sage"));
+    beaucoup << QStringLiteral("comptable");
+    l = MatchingAO::MotsDeLIndex(beaucoup);
+    l.sort();
+    QCOMPARE(l, attendu);
   }
 
   void matchingDivers() {
