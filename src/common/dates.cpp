@@ -62,7 +62,6 @@ int chiffres(QStringView t, qsizetype debut, qsizetype n) {
 // range or a local time that does not exist.
 QDateTime lireFormeCourante(QStringView t) {
   int a, m, j, h = 0, mi = 0, s = 0;
-  qsizetype heure;
   if (t.size() >= 10 && t[4] == u'-' && t[7] == u'-') {
     a = chiffres(t, 0, 4);
     m = chiffres(t, 5, 2);
@@ -76,10 +75,9 @@ QDateTime lireFormeCourante(QStringView t) {
   }
   if (t.size() == 19) {
     if (t[10] != u' ' || t[13] != u':' || t[16] != u':') return {};
-    heure = 11;
-    h = chiffres(t, heure, 2);
-    mi = chiffres(t, heure + 3, 2);
-    s = chiffres(t, heure + 6, 2);
+    h = chiffres(t, 11, 2);
+    mi = chiffres(t, 14, 2);
+    s = chiffres(t, 17, 2);
   } else if (t.size() != 10) {
     return {};
   }

@@ -179,9 +179,11 @@ bool ajouterAuxMots(QSqlDatabase db, const QStringList &mots, const QString &num
           uniques);
       if (!maj.isActive()) return false;
     }
-    for (const QString &m : std::as_const(doubles))
-      if (!Sql::executerSur(db, Interne::RequeteAjoutLexique(db), {numero, m}).isActive())
-        return false;
+    if (!doubles.isEmpty()) {
+      const QString ajout = Interne::RequeteAjoutLexique(db);
+      for (const QString &m : std::as_const(doubles))
+        if (!Sql::executerSur(db, ajout, {numero, m}).isActive()) return false;
+    }
     if (!nouveaux.isEmpty()) {
       QStringList lignes(nouveaux.size() / 2, QStringLiteral("(?, ?)"));
       if (!Sql::executerSur(

@@ -720,6 +720,20 @@ bool indexPresent(QSqlDatabase db, const QString &table, const QString &nom) {
   return q.exec() && q.next() && q.value(0).toInt() > 0;
 }
 
+bool supprimerIndexSiPresent(QSqlDatabase db, const QString &table, const QString &nom,
+                             QString *erreur) {
+  const Moteur m = moteurDe(db);
+  if (m == Moteur::SQLite)
+    return executer(db, QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoter(nom, m)), erreur);
+  // Unreadable catalogue: the drop is tried all the same.
+  if (indexCatalogue(db, table, nom) == 0) return true;
+  return executer(
+             db,
+             QStringLiteral("ALTER TABLE %1 DROP INDEX %2").arg(quoter(table, m), quoter(nom, m)),
+             erreur) ||
+         indexCatalogue(db, table, nom) == 0;
+}
+
 namespace {
 
 bool assurer(QSqlDatabase db, const Table &t, const Index &ix, QString *erreur) {
@@ -750,22 +764,6 @@ bool uneFois(const QString &table, const QString &index, const QString &lieu,
   if (!ok) Systeme::LogError(lieu, 0, erreur);
   faits.insert(cle, ok);
   return ok;
-}
-
-// Drops index `nom` of `table` when the base has it. Another copy may drop it at the same
-// moment: its absence afterwards is what counts.
-bool supprimerIndexSiPresent(QSqlDatabase db, const QString &table, const QString &nom,
-                             QString *erreur) {
-  const Moteur m = moteurDe(db);
-  if (m == Moteur::SQLite)
-    return executer(db, QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoter(nom, m)), erreur);
-  // Unreadable catalogue: the drop is tried all the same.
-  if (indexCatalogue(db, table, nom) == 0) return true;
-  return executer(
-             db,
-             QStringLiteral("ALTER TABLE %1 DROP INDEX %2").arg(quoter(table, m), quoter(nom, m)),
-             erreur) ||
-         indexCatalogue(db, table, nom) == 0;
 }
 
 }  // namespace

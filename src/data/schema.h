@@ -127,6 +127,10 @@ bool financeAJour(QSqlDatabase db);
 
 // Whether the base has index `nom` of `table` (false when its catalogue cannot be read).
 bool indexPresent(QSqlDatabase db, const QString &table, const QString &nom);
+// Drops index `nom` of `table` when the base has it. Another copy may drop it at the same
+// moment: its absence afterwards is what counts. False with `erreur` filled when it is left.
+bool supprimerIndexSiPresent(QSqlDatabase db, const QString &table, const QString &nom,
+                             QString *erreur = nullptr);
 
 // The condition a query writes to reach the rows of partial index `nom` of `table` through it:
 // its SQLite condition, or on MariaDB "`colonne` = 1". Empty when the index is not partial.

@@ -179,10 +179,11 @@ IssueIndex Reindexer(const Progression &progression, const Systeme::Question &qu
   // rebuild cut short leaves the index as it was.
   const QString indexLecture = QStringLiteral("IX_Lexique_Mot_NumCV");
   const bool sqlite = !Sql::estMySQL(db);
-  if (sqlite &&
-      !Sql::executerSur(db, QStringLiteral("DROP INDEX IF EXISTS \"%1\"").arg(indexLecture))
-           .isActive())
+  if (QString erreur; sqlite && !Schema::supprimerIndexSiPresent(db, QStringLiteral("Lexique"),
+                                                                 indexLecture, &erreur)) {
+    Systeme::LogError(lieu, 0, erreur);
     return IssueIndex::Echec;
+  }
   // Rows go to the base several hundred at a time.
   Sql::InsertionGroupee ecriture(QStringLiteral("Lexique"), false, db);
   auto ecrire = [&ecriture](const QString &mot, const QString &ligne) {
