@@ -18,6 +18,7 @@
 #include "candidates/drapeaux.h"
 #include "candidates/fichiersnonintegres.h"
 #include "candidates/formcv.h"
+#include "candidates/formfiltrecv.h"
 #include "candidates/modelescv.h"
 #include "candidates/pagecv.h"
 #include "candidates/voletscv.h"
@@ -779,6 +780,8 @@ void CarteCV::AfficherImageCV() {
   e.libDiplome = LibDiplome[0]->text();
   e.sourceModele = m_sourceModele;
   e.motsEnGras = MotsEnGras();
+  if (auto *filtre = qobject_cast<FormFiltreCV *>(Ecrans::SiCharge(QStringLiteral("FormFiltreCV"))))
+    e.competencesFiltre = filtre->Competences();
   e.couleurRecherche = f ? f->etat().CouleurRecherche : m_couleurRecherche;
   e.affectations = f ? f->Affectations() : QString();
   e.alertes = MenuAfficherAlertes->isChecked();

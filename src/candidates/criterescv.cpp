@@ -4,6 +4,7 @@
 #include "common/chaines.h"
 #include "common/horloge.h"
 #include "common/journal.h"
+#include "cvanalysis/fonctionnelcv.h"
 #include "data/sql.h"
 
 namespace CriteresRechercheCV {
@@ -339,9 +340,13 @@ Condition Construire(const CriteresCV &c, Version version, const QDate &jour) {
     traceCriteres(QStringLiteral("Filtre-Juri-2"), r.criteres.sql());
   }
 
-  // The table holds the country as its two-letter code, as the CV import writes it.
+  // The table holds the country as its two-letter code, as the CV import writes it: a typed
+  // name is looked up in the country list ("Suisse" is CH, not SU); a name the list does not
+  // know is searched as typed, and so finds nobody rather than another country.
   if (!c.Pays.isEmpty()) {
-    ajouter(QStringLiteral("CPays = ?"), {TraitementChaines::Majuscules(c.Pays.trimmed().left(2))});
+    const QString saisi = c.Pays.trimmed();
+    const QString code = saisi.size() == 2 ? saisi : Fonctionnel::CodePays(saisi);
+    ajouter(QStringLiteral("CPays = ?"), {TraitementChaines::Majuscules(code)});
     traceCriteres(QStringLiteral("Filtre-Pays"), r.criteres.sql());
   }
 

@@ -15,6 +15,7 @@
 #include <QShowEvent>
 
 #include "candidates/executionmails.h"
+#include "candidates/formcv.h"
 #include "common/avis.h"
 #include "common/chaines.h"
 #include "common/ecrans.h"
@@ -469,6 +470,8 @@ void FormAssistImport::finDeRun() {
   if (p.Argument.isEmpty() && !p.ModeSynchro) {
     if (!Ecrans::AppelerEcran(QStringLiteral("FormCV"), "MenuCVJour1_Click"))
       Ecrans::RechargerCandidats();
+    if (auto *cv = qobject_cast<FormCV *>(Ecrans::SiCharge(QStringLiteral("FormCV"))))
+      cv->CompterSocietesSiAucune();
   } else if (m_cvCree && p.Argument == u"Import") {
     AssistantImport::EcrireSignalImport();
     m_cvCree = false;

@@ -29,6 +29,7 @@
 #include "candidates/reglescv.h"
 #include "candidates/voletscv.h"
 #include "common/avis.h"
+#include "common/chaines.h"
 #include "common/ecrans.h"
 #include "common/fenetres.h"
 #include "common/fichiers.h"
@@ -342,6 +343,12 @@ void FormCV::setTri(int mode) {
 void FormCV::definirColonneTri0(const QString &colonne) {
   m_etat.LegendeTri0 = colonne;
   TriOption[0]->setText(colonne);
+}
+
+void FormCV::CompterSocietesSiAucune() {
+  Principale &p = principale();
+  if (!m_modele || TraitementChaines::NombreEnTete(p.NbSoc) != 0) return;
+  p.NbSoc = QString::number(m_modele->arbre().nombre());
 }
 
 void FormCV::InitListeCV() {

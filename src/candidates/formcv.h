@@ -83,6 +83,10 @@ class FormCV : public QWidget {
 
   // Empties and rebuilds the candidate tree under "Filtre" and the grouping in force.
   Q_INVOKABLE void InitListeCV();
+  // After a CV integration: the main window's company count, when it reads 0 (an empty base),
+  // takes the number of nodes of the candidate tree, as the home screen chooses its content
+  // by it.
+  void CompterSocietesSiAucune();
   // Shows candidate `num` on the card and remembers it among the candidates consulted.
   Q_INVOKABLE void AfficherItem(qint64 num);
   // The card's own operations, reached through the screen.

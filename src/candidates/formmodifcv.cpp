@@ -690,6 +690,17 @@ void FormModifCV::remettreAuMoteur(const QString &texte) {
   AssistImport::Contexte ctx = ModifCV::ContexteRemise(m_fiche);
   ctx.Message = Systeme::AnnonceParMessage();
   const AssistImport::Resultat res = AssistImport::AnalyseCV(texte, false, ctx);
+  if (res.NumCandidat <= 0 && sansArgument()) {
+    // Nothing was created nor matched (a text without a name, a refused write): the window
+    // stays open with the pasted text, and says why.
+    QString raison = res.Erreur.isEmpty() ? res.Libelle : res.Erreur;
+    if (raison.isEmpty()) raison = res.Statut;
+    Systeme::AfficherMessage(u"Le CV n'a pas été enregistré"_qs +
+                             (raison.isEmpty() ? QString() : u" : "_qs + raison) +
+                             u". Le texte reste dans la fenêtre."_qs);
+    m_enregistre = false;
+    return;
+  }
   // The engine took the text (it tells its own outcome).
   m_enregistre = true;
   m_modifie = m_saisie = false;
@@ -703,6 +714,7 @@ void FormModifCV::remettreAuMoteur(const QString &texte) {
         Systeme::PurgerCache(0);
         cv->InitListeCV();
       }
+      cv->CompterSocietesSiAucune();
     }
     if (res.OuvrirFiche && res.NumCandidat > 0) Ecrans::AfficherCandidat(res.NumCandidat);
   } else {

@@ -110,6 +110,7 @@ Page Construire(const Entree &e, const Fusionneur &fusion) {
     p.photo = FichierPhoto(e.chemin, e.numSoc, e.numContact);
     ModTamsrow::ContexteCV ctx = ModTamsrow::ContexteCV::duProgramme();
     ctx.motsEnGras = e.motsEnGras;
+    ctx.competencesFiltre = e.competencesFiltre;
     ctx.couleurRecherche = e.couleurRecherche;
     ctx.sourceModele.clear();
     p.html = QStringLiteral("<HTML>");

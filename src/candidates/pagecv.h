@@ -16,9 +16,10 @@ struct Entree {
   QString libDiplome;    // caption of the first diploma label
   QString sourceModele;  // chosen display template, empty for the CV's own content
   QString motsEnGras, couleurRecherche;
-  QString affectations;  // numbers of the candidates linked to offers, each between blanks
-  bool alertes = true;   // "Afficher les alertes d'affectation" ticked
-  QString chemin;        // base folder (attachments under PJ)
+  QString competencesFiltre;  // the CV search window's keywords (highlighted while it shows)
+  QString affectations;       // numbers of the candidates linked to offers, each between blanks
+  bool alertes = true;        // "Afficher les alertes d'affectation" ticked
+  QString chemin;             // base folder (attachments under PJ)
 };
 
 struct Page {

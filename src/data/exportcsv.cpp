@@ -286,14 +286,11 @@ Export ecrireEtOuvrir(const QStringList &colonnes,
                  QDir::toNativeSeparators(dossier));
   const QString chemin = f.fileName();
 
+  // The header names each column as the query does, capitalised as a proper noun
+  // ("Nom;Email;Montant;"): other tools read the file by these names.
   QString entete;
-  for (const QString &c : colonnes) {
-    // The reader's words, as the printed report heads its columns; the group column of a
-    // report has none there.
-    QString tete = EnteteColonne(c);
-    if (tete.isEmpty()) tete = QStringLiteral("Groupe");
-    entete += ChampCSV(tete) + QLatin1Char(';');
-  }
+  for (const QString &c : colonnes)
+    entete += ChampCSV(TraitementChaines::NomPropre(c)) + QLatin1Char(';');
   bool ok =
       f.write("\xEF\xBB\xBF") == 3 && f.write((entete + QStringLiteral("\r\n")).toUtf8()) >= 0;
   QVariantList valeurs;

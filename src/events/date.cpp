@@ -106,7 +106,12 @@ std::optional<Resultat> regleJour(const QString &w1, const QString &w2, const QS
   if (!estNombre(w1) && !(w1.endsWith(QLatin1String("ER")) && estNombre(w1.chopped(2))))
     return std::nullopt;
   const int t = aujourdhui.day();
-  if (d > t) return compte(aujourdhui.addDays(d - t));
+  // A day the current month does not have names no day, as "le 31 février" does ("le 31" in
+  // April is not the 1st of May).
+  if (d > t) {
+    if (d > aujourdhui.daysInMonth()) return std::nullopt;
+    return compte(aujourdhui.addDays(d - t));
+  }
   if (d < t) {
     const QDate j = jourDuMoisSuivant(aujourdhui, int(d));
     if (!j.isValid()) return std::nullopt;

@@ -1036,6 +1036,8 @@ void FormDetailFinance::EnvoyerPdf(int index) {
 
 void FormDetailFinance::MenuImprimerToutesFactures_Click() {
   if (m_impressionEnCours) return;
+  // The run shows each invoice in this window: the document being edited is settled first.
+  if (!Editions::Conclure(this)) return;
   auto demander = [this](const QString &invite) {
     const QString propose = formDetailFinance_aujourdhui();
     if (formDetailFinance_saisie()) return formDetailFinance_saisie()(invite, propose);

@@ -7,6 +7,7 @@
 #include "common/avis.h"
 #include "common/horloge.h"
 #include "common/principale.h"
+#include "data/echececriture.h"
 #include "data/liensfenetre.h"
 #include "data/sql.h"
 #include "maintenance/modmaintenance.h"
@@ -55,9 +56,15 @@ QVariantList doublons(const QString &sql, const QVariantList &valeurs, Cle cle, 
   return nums;
 }
 
-// Marks the rows, then deletes every row that bears the marker, in one transaction.
-bool supprimerMarques(const QString &table, const QString &colonne, const QVariantList &nums) {
+// Marks the rows, then deletes every row that bears the marker, in one transaction. On a
+// failure `erreur` receives the engine's error (read before the transaction is rolled back).
+bool supprimerMarques(const QString &table, const QString &colonne, const QVariantList &nums,
+                      QSqlError *erreur) {
   Sql::Transaction t;
+  const auto echec = [&] {
+    *erreur = Sql::DerniereErreur();
+    return false;
+  };
   constexpr int kLot = 500;
   for (qsizetype i = 0; i < nums.size(); i += kLot) {
     const QVariantList lot = nums.mid(i, kLot);
@@ -68,22 +75,29 @@ bool supprimerMarques(const QString &table, const QString &colonne, const QVaria
                            .arg(table, colonne, marques.join(QLatin1Char(','))),
                        v)
              .isActive())
-      return false;
+      return echec();
   }
   if (!Sql::executer(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, colonne),
                      {QStringLiteral("DELETED")})
            .isActive())
-    return false;
-  return t.valider();
+    return echec();
+  return t.valider() || echec();
 }
 
 QString compte(qsizetype n) {
   return QString::number(n) + QStringLiteral(" enregistrement(s) supprimé(s)");
 }
 
+// A failed deletion: nothing of it was deleted (its transaction was rolled back).
+Systeme::Avis echecSuppression(const QString &quoi, const QSqlError &erreur) {
+  return Systeme::Avis::Echec(Sql::MessageEchec(
+      QStringLiteral("La suppression des ") + quoi + QStringLiteral(" en double a échoué"),
+      erreur));
+}
+
 }  // namespace
 
-QString SupprimerDoublons(const Systeme::Question &etendre) {
+Systeme::Avis SupprimerDoublons(const Systeme::Question &etendre) {
   const bool interactif = principale().Argument.isEmpty();
   if (interactif) LiensFenetre::InfoSysteme(QStringLiteral("Suppression dbl Contacts"));
   qint64 lignes = 0;
@@ -98,8 +112,11 @@ QString SupprimerDoublons(const Systeme::Question &etendre) {
                            texteDoublons(q.value(5)), texteDoublons(q.value(6))};
       },
       &lignes);
-  if (lignes > 0)
-    supprimerMarques(QStringLiteral("Contacts"), QStringLiteral("Remarques"), contacts);
+  QSqlError erreur;
+  if (lignes < 0) return echecSuppression(QStringLiteral("contacts"), Sql::DerniereErreur());
+  if (lignes > 0 &&
+      !supprimerMarques(QStringLiteral("Contacts"), QStringLiteral("Remarques"), contacts, &erreur))
+    return echecSuppression(QStringLiteral("contacts"), erreur);
 
   if (interactif) LiensFenetre::InfoSysteme(QStringLiteral("Suppression dbl evt"));
   // Events of the last 30 days (future ones and undated tasks included): day and hour, text,
@@ -113,17 +130,19 @@ QString SupprimerDoublons(const Systeme::Question &etendre) {
                            texteDoublons(q.value(3)), texteDoublons(q.value(4))};
       },
       &lignes);
-  if (lignes <= 0) return QString();
+  if (lignes < 0) return echecSuppression(QStringLiteral("évènements"), Sql::DerniereErreur());
+  if (lignes == 0) return Systeme::Avis::Reussite();
   if (!recents.isEmpty()) {
-    if (!supprimerMarques(QStringLiteral("Evenements"), QStringLiteral("Utilisateur"), recents))
-      return compte(0);
-    return compte(recents.size());
+    if (!supprimerMarques(QStringLiteral("Evenements"), QStringLiteral("Utilisateur"), recents,
+                          &erreur))
+      return echecSuppression(QStringLiteral("évènements"), erreur);
+    return Systeme::Avis::Reussite(compte(recents.size()));
   }
   if (!Systeme::Demander(
           etendre,
           QStringLiteral("Aucun doublon sur les 30 derniers jours, souhaitez-vous étendre le "
                          "traitement sur toute la période ? Cela peut prendre un certain temps.")))
-    return QString();
+    return Systeme::Avis::Reussite();
   const bool fenetre = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
   if (fenetre) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   // Every event: day and hour, company and the first 200 characters of the text; the user
@@ -137,11 +156,14 @@ QString SupprimerDoublons(const Systeme::Question &etendre) {
                            texteDoublons(q.value(2)).left(200)};
       },
       &lignes);
-  QString resultat;
-  if (lignes > 0) {
-    const bool ok =
-        supprimerMarques(QStringLiteral("Evenements"), QStringLiteral("Utilisateur"), tous);
-    resultat = compte(ok ? tous.size() : 0);
+  Systeme::Avis resultat;
+  if (lignes < 0) {
+    resultat = echecSuppression(QStringLiteral("évènements"), Sql::DerniereErreur());
+  } else if (lignes > 0) {
+    resultat =
+        supprimerMarques(QStringLiteral("Evenements"), QStringLiteral("Utilisateur"), tous, &erreur)
+            ? Systeme::Avis::Reussite(compte(tous.size()))
+            : echecSuppression(QStringLiteral("évènements"), erreur);
   }
   if (fenetre) QGuiApplication::restoreOverrideCursor();
   return resultat;

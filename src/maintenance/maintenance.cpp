@@ -388,7 +388,7 @@ Systeme::Avis CommandeDoublons(const Systeme::Question &confirmer) {
           QStringLiteral("Cette opération supprime tous les évènements présents en double dans "
                          "le suivi des sociétés. Confirmez-vous son lancement ?")))
     return Systeme::Avis::Echec();
-  return Systeme::Avis::Reussite(SupprimerDoublons(confirmer));
+  return SupprimerDoublons(confirmer);
 }
 
 }  // namespace ModMaintenance

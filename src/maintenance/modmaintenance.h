@@ -58,9 +58,11 @@ void RattrapagePJ(bool normal);
 
 // --- duplicates ------------------------------------------------------------------------------
 // Duplicate contacts, then duplicate events of the last 30 days; when there are none of those,
-// asks `etendre` whether to scan every event (no question: not scanned). The text to show (""
-// when there is nothing to tell), such as "3 enregistrement(s) supprimé(s)".
-QString SupprimerDoublons(const Systeme::Question &etendre);
+// asks `etendre` whether to scan every event (no question: not scanned). A success with the
+// text to show (none when there is nothing to tell), such as "3 enregistrement(s)
+// supprimé(s)"; a failure (a read or a deletion the base refused, then rolled back) names its
+// cause and stops there.
+Systeme::Avis SupprimerDoublons(const Systeme::Question &etendre);
 
 // --- what the settings window calls -----------------------------------------------------------
 // Each asks its confirmation through `confirmer` and does nothing without it.

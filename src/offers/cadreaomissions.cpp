@@ -203,7 +203,12 @@ void CadreAO::MenuCatMissionX_Click(const QString &categorie) {
   const CandidatAffiche c = candidatAffiche(ecranCV());
   const qint64 offre = principale().NumAO.toLongLong();
   if (c.num <= 0 || offre <= 0) return;
-  ModLiensAO::LierCategorie(c.num, offre, categorie, ModLiensAO::Forme::MenuCandidat);
+  if (!ModLiensAO::LierCategorie(c.num, offre, categorie, ModLiensAO::Forme::MenuCandidat)) {
+    // Nothing is written in the follow-up and no mail is proposed for a link the base refused
+    // (the candidate or the offer deleted meanwhile, a base error).
+    Systeme::AfficherMessage(ModLiensAO::MessageLienRefuse());
+    return;
+  }
   if (Systeme::FeuilleVisible(QStringLiteral("FormAO")))
     if (auto *carte = qobject_cast<FormAO *>(Ecrans::SiCharge(QStringLiteral("FormAO"))))
       carte->InitListeCandidats();
@@ -236,23 +241,31 @@ void CadreAO::MenuMission_Click(int index) {
   QWidget *cv = ecranCV();
   const QString selection = cv ? cv->property("SelectionCV").toString().trimmed() : QString();
   qint64 derniereSoc = 0;
+  int refuses = 0;
   if (selection.isEmpty()) {
     const CandidatAffiche c = candidatAffiche(cv);
     if (c.num > 0) {
-      ModLiensAO::AjouterPressenti(c.num, offre);
-      ModLiensAO::JournaliserAssociation(c.numSoc, offre, libelle);
-      derniereSoc = c.numSoc;
+      if (ModLiensAO::AjouterPressenti(c.num, offre)) {
+        ModLiensAO::JournaliserAssociation(c.numSoc, offre, libelle);
+        derniereSoc = c.numSoc;
+      } else {
+        ++refuses;
+      }
     }
   } else {
     for (const QString &t : selection.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
       const qint64 n = t.toLongLong();
       if (n <= 0) continue;
-      ModLiensAO::AjouterPressenti(n, offre);
+      if (!ModLiensAO::AjouterPressenti(n, offre)) {
+        ++refuses;
+        continue;
+      }
       derniereSoc =
           Sql::valeur(QStringLiteral("SELECT NumSoc FROM CV WHERE Num = ?"), {n}).toLongLong();
       ModLiensAO::JournaliserAssociation(derniereSoc, offre, libelle);
     }
   }
+  if (refuses > 0) Systeme::AfficherMessage(ModLiensAO::MessageLienRefuse(refuses));
   if (Systeme::FeuilleVisible(QStringLiteral("FormAO")))
     if (auto *carte = qobject_cast<FormAO *>(Ecrans::SiCharge(QStringLiteral("FormAO"))))
       carte->InitListeCandidats();

@@ -263,8 +263,7 @@ void FormAO::ListeCandidats_MouseUp(Qt::MouseButton bouton, QTreeWidgetItem *n) 
   const QString categorie = n->text(0);
   const qint64 offre = champ(QStringLiteral("Num"))->text().toLongLong();
   if (!ModLiensAO::LierCategorie(NumCVSel, offre, categorie, ModLiensAO::Forme::Autre)) {
-    Systeme::AfficherMessage(
-        QStringLiteral("Le candidat n'a pas pu être rattaché à cette catégorie"));
+    Systeme::AfficherMessage(ModLiensAO::MessageLienRefuse());
     InitListeCandidats();
     return;
   }
@@ -317,7 +316,11 @@ void FormAO::MenuAOCatItem_Click(int index) {
   if (index < 0 || index >= MenuAOCatItem.size()) return;
   const QString categorie = MenuAOCatItem.at(index)->text();
   const qint64 offre = champ(QStringLiteral("Num"))->text().toLongLong();
-  ModLiensAO::LierCategorie(NumCVSel, offre, categorie, ModLiensAO::Forme::Autre);
+  if (!ModLiensAO::LierCategorie(NumCVSel, offre, categorie, ModLiensAO::Forme::Autre)) {
+    Systeme::AfficherMessage(ModLiensAO::MessageLienRefuse());
+    InitListeCandidats();
+    return;
+  }
   ModLiensAO::JournaliserChangementCategorieCarte(
       NumCVSel, champ(QStringLiteral("ReferenceAO"))->text(), categorie,
       champ(QStringLiteral("Utilisateur"))->text());

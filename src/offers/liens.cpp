@@ -131,6 +131,17 @@ bool LierCategorie(qint64 numCV, qint64 numAO, const QString &categorie, Forme f
   return tr.valider();
 }
 
+QString MessageLienRefuse(int nombre) {
+  if (nombre <= 1)
+    return QStringLiteral(
+        "Le candidat n'a pas été rattaché à cette offre (le candidat ou l'offre "
+        "a peut-être été supprimé entre-temps).");
+  return QString::number(nombre) +
+         QStringLiteral(
+             " candidats n'ont pas été rattachés à cette offre (ils ont peut-être été "
+             "supprimés entre-temps, ou l'offre).");
+}
+
 bool AjouterPressenti(qint64 numCV, qint64 numAO) {
   return insererLien(numCV, numAO, QStringLiteral("Pressentis"), Horloge::maintenant(),
                      principale().Utilisateur);

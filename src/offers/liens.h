@@ -43,6 +43,9 @@ enum class Forme {
 // Links the candidate under `categorie` (or moves him there): the pair's rows are replaced
 // by one, in one transaction. False when the base refused; the old link then stays.
 bool LierCategorie(qint64 numCV, qint64 numAO, const QString &categorie, Forme forme);
+// What the user reads when the base refused `nombre` links (the candidate or the offer deleted
+// meanwhile, a base error): nothing was then written in the follow-up.
+QString MessageLienRefuse(int nombre = 1);
 // Adds a "Pressentis" row without removing any (association menu).
 bool AjouterPressenti(qint64 numCV, qint64 numAO);
 // Removes every row of the pair.

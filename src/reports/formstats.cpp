@@ -507,8 +507,9 @@ void FormStats::ouvrir() {
   const QDate aujourdhui = m_maintenant.date();
   const QString premier = Parametres::Valeur(QStringLiteral("PremierMois"));
   m_premierMois = ReglesTableau::PremierMois(premier);
-  // A month that reads as none becomes January in the settings too.
-  if (premier.trimmed().toInt() != m_premierMois)
+  // A month that reads as none becomes January in the settings too; "3abc" counts from March
+  // and stays as typed.
+  if (!ReglesTableau::PremierMoisNomme(premier))
     Parametres::FixerValeur(QStringLiteral("PremierMois"), QStringLiteral("1"));
   m_debutExercice = ReglesTableau::DebutExercice(aujourdhui, m_premierMois);
   m_debut12 = ReglesTableau::Debut12Mois(aujourdhui);

@@ -126,11 +126,24 @@ QString tableauRegles_factures() {
 
 // --- periods and months --------------------------------------------------------------------
 
-int PremierMois(const QString &texte) {
+namespace {
+// The setting's leading number (0 without one; past 100 it stops growing).
+int nombreEnTete(const QString &texte) {
   const QString t = texte.trimmed();
   int i = 0, v = 0;
   while (i < t.size() && t.at(i).isDigit() && v < 100) v = v * 10 + t.at(i++).digitValue();
+  return v;
+}
+}  // namespace
+
+int PremierMois(const QString &texte) {
+  const int v = nombreEnTete(texte);
   return (v < 1 || v > 12) ? 1 : v;
+}
+
+bool PremierMoisNomme(const QString &texte) {
+  const int v = nombreEnTete(texte);
+  return v >= 1 && v <= 12;
 }
 
 QDate DebutExercice(const QDate &aujourdhui, int premierMois) {

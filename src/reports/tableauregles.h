@@ -23,6 +23,9 @@ namespace ReglesTableau {
 // The number 1 to 12 of the first month of the financial year from the setting's text: its
 // leading number, 1 when it is 0, missing or outside 1 to 12.
 int PremierMois(const QString &texte);
+// Whether the setting's text names a month itself (its leading number is 1 to 12: "3",
+// "3abc"); when it does not, the settings receive "1", the month PremierMois gives it.
+bool PremierMoisNomme(const QString &texte);
 // First day of the current financial year: day 1 of month `premierMois` this year, or last
 // year when that day is still to come.
 QDate DebutExercice(const QDate &aujourdhui, int premierMois);

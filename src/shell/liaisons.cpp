@@ -1,7 +1,6 @@
 #include "shell/liaisons.h"
 
 #include <QApplication>
-#include <QThread>
 #include <QCursor>
 #include <QDir>
 #include <QFileDialog>
@@ -10,6 +9,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QThread>
 
 #include "agenda/ecransagenda.h"
 #include "agenda/formaction.h"
@@ -310,12 +310,29 @@ void LierOperations() {
   };
   modes.CheminAncienneVersion = [] { return Fonctionnel::CheminAncienneVersion(); };
   AssistantImport::RepriseZel.Lier(&RepriseBase::RepriseZel);
-  // The candidate writer keeps the CV word index.
+  // The candidate writer keeps the CV word index: the import assistant, when shown, says how
+  // far the words of a CV are ("MAJ Lexique 40 %"), the status line which CV leaves the index
+  // ("Suppression 12"), cleared at the end.
   Fiches::IndexerCV.Lier([](qint64 numCV, const QString &contenu, const QString &ancien) {
-    ModTamsrow::MAJLexiqueCV(contenu, numCV, ancien);
+    ModTamsrow::MAJLexiqueCV(contenu, numCV, ancien, [](const QString &texte) {
+      if (QThread::currentThread() != QCoreApplication::instance()->thread() ||
+          !Systeme::FeuilleVisible(QStringLiteral("FormAssistImport")))
+        return;
+      if (auto *a = qobject_cast<FormAssistImport *>(
+              Ecrans::SiCharge(QStringLiteral("FormAssistImport")))) {
+        a->Label1->setText(texte);
+        a->Label1->repaint();
+      }
+    });
   });
-  Fiches::RetirerCVIndex.Lier(
-      [](const QString &listeNum) { return ModTamsrow::SupprimerCVLexique(listeNum); });
+  Fiches::RetirerCVIndex.Lier([](const QString &listeNum) {
+    const bool fenetre = QThread::currentThread() == QCoreApplication::instance()->thread();
+    const bool ok = ModTamsrow::SupprimerCVLexique(listeNum, [fenetre](const QString &texte) {
+      if (fenetre) LiensFenetre::AfficherInfo(texte);
+    });
+    if (fenetre) LiensFenetre::AfficherInfo(QString());
+    return ok;
+  });
   // A vCard dropped on the company tree.
   Fonctionnel::ImporterVCard.Lier(&ImportVCard::ImporterVCardEnFond);
   // A base opened again while the program runs says what it meets, as at start-up; from

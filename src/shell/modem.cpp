@@ -223,6 +223,9 @@ void Modem::lireAppelEntrant() {
 
 void Modem::traiterLignes(const QStringList &lignes) {
   const QString avant = m_contenu;
+  // A call that begins after the line fell silent shows its pop-up even when its text is the
+  // last call's (the same caller again, a second withheld number).
+  bool nouvelAppel = false;
   QString recu;
   for (const QString &l : lignes) recu += l + CRLF;
   for (const QString &ligne : lignes) {
@@ -231,17 +234,21 @@ void Modem::traiterLignes(const QStringList &lignes) {
         !m_dernierSignal.isValid() || m_dernierSignal.msecsTo(maintenant) > kSilenceEntreAppelsMs;
     if (TraitementChaines::NormaliserChaine(ligne) == QLatin1String("RING")) {
       if (silence) {
+        nouvelAppel = true;
         m_numeroAppel.clear();
         m_contenu = QStringLiteral("Appel externe ") + CRLF + QStringLiteral("Numéro masqué");
       }
       m_dernierSignal = maintenant;
     } else if (ligne.startsWith(QLatin1String("NMBR"))) {
-      if (silence) m_numeroAppel.clear();
+      if (silence) {
+        nouvelAppel = true;
+        m_numeroAppel.clear();
+      }
       traiterNumero(ligne, recu);
       m_dernierSignal = maintenant;
     }
   }
-  if (m_contenu != avant && ModTelephone::AfficherAppelEntrant)
+  if ((nouvelAppel || m_contenu != avant) && ModTelephone::AfficherAppelEntrant)
     ModTelephone::AfficherAppelEntrant(QStringLiteral("Téléphone : Appel externe"), m_contenu);
 }
 

@@ -10,14 +10,15 @@
 #include "candidates/modelescv.h"
 #include "candidates/pagecv.h"
 #include "candidates/testcv.h"
+#include "common/ecrans.h"
 #include "common/horloge.h"
 #include "common/principale.h"
 #include "cvanalysis/modtamsrow.h"
 #include "data/parametres.h"
 #include "data/sql.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
 #include "support/data/candidats.h"
+#include "support/environnement.h"
 
 namespace {
 
@@ -394,6 +395,28 @@ class TstFicheCV : public TestsCV::Banc {
     e.contenuCV = QStringLiteral("T|C|E|F|L|O|D|R|") + QString(50, u'z');
     QCOMPARE(PageCV::Construire(e, {}).sections.at(8), QString(50, u'z'));
     QVERIFY(PageCV::Sections(QString()).size() >= 14);
+
+    // A keyword search: while the CV search window shows, its keywords are highlighted, not
+    // the words the card was given.
+    e.contenuCV = QStringLiteral(
+        "T|C|E|F|L|O|D|R|Comptable confirmée, maîtrise de SAGE et "
+        "d'Excel, anglais courant, permis B, disponible.");
+    e.motsEnGras = QStringLiteral("ANGLAIS");
+    e.couleurRecherche = QStringLiteral("#FFD0A0");
+    e.competencesFiltre = QStringLiteral("sage");
+    const QString marque = QStringLiteral("background-color:#FFAA44\">");
+    QVERIFY(PageCV::Construire(e, {}).html.contains(marque + QStringLiteral("ANGLAIS")));
+    Ecrans::Enregistrer(QStringLiteral("FormFiltreCV"), [] {
+      auto *w = new QWidget;
+      w->setObjectName(QStringLiteral("FormFiltreCV"));
+      return w;
+    });
+    QWidget *w = Ecrans::Devant(QStringLiteral("FormFiltreCV"));
+    QVERIFY(w && w->isVisible());
+    const QString html = PageCV::Construire(e, {}).html;
+    QVERIFY2(html.contains(marque + QStringLiteral("SAGE")), qPrintable(html));
+    QVERIFY(!html.contains(marque + QStringLiteral("ANGLAIS")));
+    Ecrans::DechargerTout();
   }
 
   // The links box: newest first, one line per run of a company, 'Pressentis' left out,

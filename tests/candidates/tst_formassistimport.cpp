@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include "candidates/formassistimport.h"
+#include "candidates/formcv.h"
 #include "candidates/testcv.h"
 #include "common/ecrans.h"
 #include "common/horloge.h"
@@ -20,8 +21,8 @@
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "mailfolder/dossieroutlook.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/environnement.h"
 #include "ui/controles.h"
 
 using namespace TestsCV;
@@ -94,6 +95,29 @@ class TstFormAssistImport : public Banc {
     QCOMPARE(messages.textes(), QStringList{u"Intégration terminée"_qs});
     QCOMPARE(f->LibelleChamp2->text(), m_cv.last());
     photo(f, u"assistimport-resultat"_qs + suffixe());
+  }
+
+  // On a base whose company count read 0, the count takes the candidate tree's nodes once
+  // the run has shown today's CVs (the home screen chooses its content by it).
+  void nombreSocietes_data() { Support::moteurs_data(); }
+  void nombreSocietes() {
+    Systeme::RepondeurEnregistreur messages;
+    Ecrans::Enregistrer(u"FormCV"_qs, [] { return new FormCV; });
+    auto *cv = qobject_cast<FormCV *>(Ecrans::Obtenir(u"FormCV"_qs));
+    QVERIFY(cv);
+    principale().NbSoc = u"0"_qs;
+    FormAssistImport *f = ouvrir();
+    QVERIFY(f);
+    QSignalSpy fin(f, &FormAssistImport::runTermine);
+    cliquer(f->BoutonZel2);
+    QVERIFY(fin.count() || fin.wait(120000));
+    QCOMPARE(compte(u"CV"_qs), 2);
+    QVERIFY(cv->arbre().nombre() > 0);
+    QCOMPARE(principale().NbSoc, QString::number(cv->arbre().nombre()));
+    // A count that reads a number is left as it is.
+    principale().NbSoc = u"12"_qs;
+    cv->CompterSocietesSiAucune();
+    QCOMPARE(principale().NbSoc, u"12"_qs);
   }
 
   // "Interrompre" during the first document: it is finished, the others keep their paths;

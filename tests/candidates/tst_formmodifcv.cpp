@@ -22,9 +22,9 @@
 #include "common/principale.h"
 #include "data/piecesjointes.h"
 #include "data/sql.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
 #include "support/data/candidats.h"
+#include "support/environnement.h"
 #include "ui/controles.h"
 
 using namespace TestsCV;
@@ -224,6 +224,32 @@ class TstFormModifCV : public Banc {
     QVERIFY(!messages.textes().contains(u"Création effectuée"_qs));
     QVERIFY(!Sql::existe(u"SELECT Num FROM CV WHERE StatutCV = ?"_qs, {u"Saisie manuelle"_qs}));
     QVERIFY(!f->isVisible());
+  }
+
+  // A pasted CV the engine could not store (the base refused the candidate): the window stays
+  // with the pasted text and says so, instead of closing as if it were saved.
+  void remiseRefusee_data() { Support::moteurs_data(); }
+  void remiseRefusee() {
+    Systeme::RepondeurEnregistreur messages;
+    FormModifCV *f = ouvrir();
+    QVERIFY(f);
+    const QString refus =
+        m_base->estMariaDB()
+            ? u"CREATE TRIGGER refus BEFORE INSERT ON CV FOR EACH ROW "
+              u"SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refus'"_qs
+            : u"CREATE TRIGGER refus BEFORE INSERT ON CV BEGIN SELECT RAISE(ABORT, 'refus'); END"_qs;
+    QVERIFY(Sql::executer(refus).isActive());
+    const QString colle = fixture(u"cv/cv01.txt"_qs);
+    QVERIFY(colle.size() >= 150);
+    f->Contenu[8]->setPlainText(colle);
+    f->champ(u"Nom"_qs)->setText(u"Rousselot"_qs);
+    cliquer(f->Valider);
+    QVERIFY(f->isVisible());
+    QVERIFY2(messages.dernier().startsWith(u"Le CV n'a pas été enregistré"_qs),
+             qPrintable(messages.textes().join(u" | "_qs)));
+    QVERIFY(messages.dernier().endsWith(u"Le texte reste dans la fenêtre."_qs));
+    QCOMPARE(texte(f->Contenu[8]), colle);
+    QCOMPARE(compte(u"CV"_qs), 0);
   }
 
   // Without right 13 nothing is written and the window stays.

@@ -303,6 +303,23 @@ class TstRechercheMotsCles : public TestsCV::Banc {
     QCOMPARE(run(c), (Nums{dupont, martin}));
     c.AgeMax = QStringLiteral("50");
     QCOMPARE(run(c), (Nums{dupont}));
+
+    // A country typed by its name is looked up, not cut to its first two letters
+    // ("Suisse" was SU, "Allemagne" AL: Albania).
+    const qint64 keller = ajout("Keller", {{"CP", "1201"}, {"CPays", "CH"}});
+    const qint64 hoxha = ajout("Hoxha", {{"CP", "1001"}, {"CPays", "AL"}});
+    const qint64 smith = ajout("Smith", {{"CP", "SW1"}, {"CPays", "GB"}});
+    const QList<std::pair<const char *, Nums>> pays = {
+        {"Suisse", {keller}},     {"  suisse ", {keller}},  {"Switzerland", {keller}},
+        {"Allemagne", {}},        {"Albanie", {hoxha}},     {"ch", {keller}},
+        {"Royaume-Uni", {smith}}, {"royaume uni", {smith}}, {"Angleterre", {smith}},
+        {"Pays-Bas", {}},         {"Belgique", {oneil}},    {"France", {dupont, martin}},
+        {"Atlantide", {}}};
+    for (const auto &[saisi, attendu] : pays) {
+      c = CriteresCV();
+      c.Pays = QString::fromUtf8(saisi);
+      QVERIFY2(run(c) == attendu, saisi);
+    }
   }
 
   void conditionLibre_data() {

@@ -117,8 +117,9 @@ class TstExportCSV : public QObject {
     QCOMPARE(repondeur.nombre(), 0);
     QCOMPARE(chemin, QDir(env.dossierTemp()).filePath(QStringLiteral("Quelvar.csv")));
     QCOMPARE(m_ouverts, QStringList{chemin});
-    // Heads in words ("Email" is "E-mail"), an alias as the query wrote it.
-    QCOMPARE(contenu(chemin), QStringLiteral("NOM;E-mail;Montant;Ville siege;\r\n"
+    // The header names the columns as the query does, capitalised as proper nouns: other
+    // tools read the file by these names.
+    QCOMPARE(contenu(chemin), QStringLiteral("Nom;Email;Montant;Ville Siege;\r\n"
                                              "Alpha;;12,5;;\r\n"
                                              "\"Bêta; et fils\";'=cmd|' /C calc'!A0;-3,25;"
                                              "\"Le \"\"Haut\"\"\r\nVal\";\r\n"));
@@ -149,10 +150,8 @@ class TstExportCSV : public QObject {
     QVERIFY(attendu != QStringLiteral("+33 (0)1.23.45.67.89"));
     const QStringList lignes = contenu(chemin).split(QStringLiteral("\r\n"));
     QCOMPARE(lignes.size(), 4);  // header, two rows, and the empty text after the last CR LF
-    QCOMPARE(
-        lignes[0],
-        QStringLiteral(
-            "Téléphone;Fax;Mobile;Téléphone du contact;Date de création;Mise à jour;Effectif;"));
+    QCOMPARE(lignes[0],
+             QStringLiteral("Telephone;Fax;Mobile;Telcontact;Datecreation;Dtmaj;Effectif;"));
     QCOMPARE(lignes[1], ChampCSVAttendu(attendu) + QLatin1Char(';') +
                             ModTelephone::NormaliserTelephone(QStringLiteral("0123456790"),
                                                               ModTelephone::Export) +
@@ -220,7 +219,7 @@ class TstExportCSV : public QObject {
         exporterRequeteUtilisateur(QStringLiteral("select RaisonSociale, CA from Societes"));
     QCOMPARE(repondeur.nombre(), 0);
     QCOMPARE(m_ouverts, QStringList{chemin});
-    QCOMPARE(contenu(chemin), QStringLiteral("Raison sociale;CA;\r\n\"Alpha;Oméga\";7,5;\r\n"));
+    QCOMPARE(contenu(chemin), QStringLiteral("Raisonsociale;Ca;\r\n\"Alpha;Oméga\";7,5;\r\n"));
     // A statement that writes is refused and changes nothing.
     m_ouverts.clear();
     QVERIFY(exporterRequeteUtilisateur(QStringLiteral("DELETE FROM Societes")).isEmpty());
@@ -254,7 +253,7 @@ class TstExportCSV : public QObject {
     const QString sql = QStringLiteral("SELECT RaisonSociale FROM Societes");
     QCOMPARE(exporter(sql), garde);
     QCOMPARE(proposes, QStringList{QStringLiteral("Quelvar.csv")});
-    QCOMPARE(contenu(garde), QStringLiteral("Raison sociale;\r\nAlpha;\r\n"));
+    QCOMPARE(contenu(garde), QStringLiteral("Raisonsociale;\r\nAlpha;\r\n"));
     QCOMPARE(repondeur.textes(), QStringList{QStringLiteral("Le fichier CSV est enregistré dans ") +
                                              QDir::toNativeSeparators(garde)});
     // Declined: the file stays in the temporary folder, and the user reads where.
@@ -266,7 +265,7 @@ class TstExportCSV : public QObject {
              QStringList{QStringLiteral("Aucun programme n'a pu ouvrir le fichier CSV. Il est "
                                         "enregistré dans ") +
                          QDir::toNativeSeparators(temp)});
-    QCOMPARE(contenu(temp), QStringLiteral("Raison sociale;\r\nAlpha;\r\n"));
+    QCOMPARE(contenu(temp), QStringLiteral("Raisonsociale;\r\nAlpha;\r\n"));
   }
 
   void nomsOccupes_data() { Support::moteurs_data(); }
@@ -288,7 +287,7 @@ class TstExportCSV : public QObject {
       const QString chemin = exporter(sql);
       QCOMPARE(chemin, temp.filePath(noms[occupes]));
       QCOMPARE(m_ouverts, QStringList{chemin});
-      QCOMPARE(contenu(chemin), QStringLiteral("Raison sociale;\r\nAlpha;\r\n"));
+      QCOMPARE(contenu(chemin), QStringLiteral("Raisonsociale;\r\nAlpha;\r\n"));
     }
     // An older export under a later name is replaced, never shown instead.
     QFile vieux(temp.filePath(QStringLiteral("Quelvar4.csv")));
@@ -299,7 +298,7 @@ class TstExportCSV : public QObject {
         Sql::executer(QStringLiteral("UPDATE Societes SET RaisonSociale = 'Nouveau'")).isActive());
     QCOMPARE(exporter(sql), temp.filePath(QStringLiteral("Quelvar4.csv")));
     QCOMPARE(contenu(temp.filePath(QStringLiteral("Quelvar4.csv"))),
-             QStringLiteral("Raison sociale;\r\nNouveau;\r\n"));
+             QStringLiteral("Raisonsociale;\r\nNouveau;\r\n"));
     // No name usable: told, nothing opened.
     QVERIFY(QFile::remove(temp.filePath(QStringLiteral("Quelvar4.csv"))));
     QVERIFY(temp.mkpath(QStringLiteral("Quelvar4.csv/x")));

@@ -145,20 +145,19 @@ class TstAnalyseTexte : public QObject {
                                perso ? QStringLiteral("Salon pro") : QString());
     principale().Public.insert(QStringLiteral("TermesActions"), QStringLiteral("expo, foire"));
     const QStringList modeles = {
-        u"(Mailing) rdv client"_qs,        u"Avis favorable"_qs,
-        u"Avis défavorable"_qs,            u"Exposition Lyon"_qs,
-        u"Foire de Paris"_qs,              u"rappeler M. Durand mardi à 14h30"_qs,
-        u"Réunion pour le devis"_qs,       u"Facture 123 à relancer"_qs,
-        u"(Livraison) foire"_qs,           u"note sur le client"_qs,
-        u"Sujet : candidature"_qs,         u"Référence interne : AO12"_qs};
+        u"(Mailing) rdv client"_qs,  u"Avis favorable"_qs,
+        u"Avis défavorable"_qs,      u"Exposition Lyon"_qs,
+        u"Foire de Paris"_qs,        u"rappeler M. Durand mardi à 14h30"_qs,
+        u"Réunion pour le devis"_qs, u"Facture 123 à relancer"_qs,
+        u"(Livraison) foire"_qs,     u"note sur le client"_qs,
+        u"Sujet : candidature"_qs,   u"Référence interne : AO12"_qs};
     for (const qsizetype n : {qsizetype(1), qsizetype(255), qsizetype(5000)}) {
       QStringList textes;
       for (qsizetype i = 0; i < n; ++i)
         textes << modeles.at(i % modeles.size()) + u" n°"_qs + QString::number(i);
       const QStringList types = DeterminerTypesAction(textes);
       QCOMPARE(types.size(), n);
-      for (qsizetype i = 0; i < n; ++i)
-        QCOMPARE(types.at(i), DeterminerTypeAction(textes.at(i)));
+      for (qsizetype i = 0; i < n; ++i) QCOMPARE(types.at(i), DeterminerTypeAction(textes.at(i)));
     }
     // The rows above give what each rule says: the list is no list of one answer.
     const QStringList types = DeterminerTypesAction(modeles);
@@ -267,7 +266,6 @@ class TstAnalyseTexte : public QObject {
     l("mois passé", v, false, "le 20 février prochain", "20/2/2026");
     l("le 20", v, false, "rdv le 20 à 14h", "20/03/2025");
     l("le 31", v, false, "le 31 à 9h", "31/03/2025");
-    l("le 31 en avril", QDate(2025, 4, 20), false, "le 31 à 9h", "01/05/2025");
     l("le jour même", v, false, "le 14 à 9h", "14/03/2025");
     // Mended: a day or a month at the very end of the text is read.
     l("jour en fin de texte", v, false, "rdv le 15", "15/03/2025");
@@ -311,6 +309,9 @@ class TstAnalyseTexte : public QObject {
     l("31 février", v, false, "le 31 février prochain", "14/03/2025");
     l("30 02 2026", v, false, "rdv le 30 02 2026 à 9h", "14/03/2025");
     l("31 avril", v, false, "rdv le 31 avril prochain", "14/03/2025");
+    l("le 31 en avril", QDate(2025, 4, 20), false, "le 31 à 9h", "20/04/2025");
+    l("le 29 en février", QDate(2025, 2, 20), false, "le 29 à 9h", "20/02/2025");
+    l("le 45", v, false, "rdv le 45 à 9h", "14/03/2025");
     l("heure après le jour", v, false, "rdv le 15 10h30 au bureau", "15/03/2025");
     l("29 février bissextile", QDate(2028, 1, 10), false, "le 29 février 2028 rdv", "29/2/2028");
   }

@@ -709,6 +709,22 @@ class TstFormDetailFinance : public QObject {
     QCOMPARE(pdfs.size(), 1);
     QCOMPARE(repondeur.nombre(), 0);
     QVERIFY(w->Timer2->isActive());
+
+    // An edit of the document shown is asked about before the run empties the window:
+    // "Annuler" keeps it and prints nothing.
+    pdfs.clear();
+    w->setProperty("Num", f1);
+    taper(w->Champ("Article1"), QStringLiteral("Audit revu"));
+    QVERIFY(w->Modifie());
+    repondeur.vider();
+    repondeur.repondre({3});
+    reponses = {QStringLiteral("01/03/2026"), QStringLiteral("31/03/2026")};
+    w->MenuImprimerToutesFactures->trigger();
+    QCOMPARE(repondeur.textes(), QStringList{QStringLiteral("Enregistrer les modifications ?")});
+    QVERIFY(pdfs.isEmpty());
+    QCOMPARE(w->Champ("Num")->text(), QString::number(f1));
+    QCOMPARE(w->Champ("Article1")->text(), QStringLiteral("Audit revu"));
+    QCOMPARE(reponses.size(), 2);  // no date was asked
   }
 };
 

@@ -187,7 +187,7 @@ class TstRattrapage : public QObject {
       questions << t;
       return false;
     };
-    QCOMPARE(ModMaintenance::SupprimerDoublons(non), QString());  // no event at all
+    QCOMPARE(ModMaintenance::SupprimerDoublons(non).message, QString());  // no event at all
     QCOMPARE(questions.size(), 0);
     QCOMPARE(rep.nombre(), 0);
     auto present = [](qint64 n) {
@@ -225,7 +225,7 @@ class TstRattrapage : public QObject {
       questions << t;
       return false;
     };
-    QCOMPARE(ModMaintenance::SupprimerDoublons(non),
+    QCOMPARE(ModMaintenance::SupprimerDoublons(non).message,
              QStringLiteral("2 enregistrement(s) supprimé(s)"));
     QCOMPARE(questions.size(), 0);
     QCOMPARE(rep.nombre(), 0);
@@ -263,20 +263,77 @@ class TstRattrapage : public QObject {
       questions << t;
       return oui;
     };
-    QCOMPARE(ModMaintenance::SupprimerDoublons({}), QString());  // nobody to ask
-    QCOMPARE(ModMaintenance::SupprimerDoublons(etendre), QString());
+    QCOMPARE(ModMaintenance::SupprimerDoublons({}).message, QString());  // nobody to ask
+    QCOMPARE(ModMaintenance::SupprimerDoublons(etendre).message, QString());
     QCOMPARE(questions.size(), 1);
     QVERIFY(questions.last().startsWith("Aucun doublon sur les 30 derniers jours"));
     QCOMPARE(compter("SELECT COUNT(*) FROM Evenements"), 5);
     oui = true;
-    QCOMPARE(ModMaintenance::SupprimerDoublons(etendre),
-             QStringLiteral("2 enregistrement(s) supprimé(s)"));
+    const Systeme::Avis fait = ModMaintenance::SupprimerDoublons(etendre);
+    QVERIFY(fait.ok);
+    QCOMPARE(fait.message, QStringLiteral("2 enregistrement(s) supprimé(s)"));
     QCOMPARE(rep.nombre(), 0);
     auto present = [](qint64 n) {
       return compter("SELECT COUNT(*) FROM Evenements WHERE Num = ?", {n}) == 1;
     };
     QVERIFY(present(u1) != present(u2));
     QVERIFY(present(l1) != present(l2));
+  }
+
+  // A deletion the base refuses is told as a failure with its cause, and deletes nothing of
+  // its table: the contacts' (then no event is looked at), the recent events', every event's.
+  void suppressionRefusee_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<bool>("recents");
+    Support::lignesMoteurs("contacts", QStringLiteral("Contacts"), true);
+    Support::lignesMoteurs("evenements-recents", QStringLiteral("Evenements"), true);
+    Support::lignesMoteurs("evenements-tous", QStringLiteral("Evenements"), false);
+  }
+  void suppressionRefusee() {
+    QFETCH(QString, table);
+    QFETCH(bool, recents);
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    for (int i = 0; i < 2; ++i) {
+      QVERIFY(Sql::inserer("Contacts", {{"NumSoc", 1}, {"Nom", "Durand"}, {"Prenom", "Paul"}}) > 0);
+      const QDateTime quand =
+          recents ? Horloge::maintenant().addDays(-1) : Horloge::maintenant().addDays(-90);
+      QVERIFY(Sql::inserer("Evenements", {{"NumSoc", 1},
+                                          {"DateEvenement", quand},
+                                          {"Detail", "Appel"},
+                                          {"Utilisateur", "Léa"}}) > 0);
+    }
+    // Without any event in the last 30 days the scan stops there: one that is no duplicate.
+    if (!recents)
+      QVERIFY(Sql::inserer("Evenements", {{"NumSoc", 2},
+                                          {"DateEvenement", Horloge::maintenant().addDays(-1)},
+                                          {"Detail", "Récent"},
+                                          {"Utilisateur", "Léa"}}) > 0);
+    const QString refus = base.estMariaDB()
+                              ? QStringLiteral(
+                                    "CREATE TRIGGER refus BEFORE DELETE ON %1 FOR EACH ROW "
+                                    "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refus'")
+                                    .arg(table)
+                              : QStringLiteral(
+                                    "CREATE TRIGGER refus BEFORE DELETE ON %1 BEGIN "
+                                    "SELECT RAISE(ABORT, 'refus'); END")
+                                    .arg(table);
+    QVERIFY(Sql::executer(refus).isActive());
+    Systeme::RepondeurEnregistreur rep;
+    const Systeme::Avis a = ModMaintenance::SupprimerDoublons([](const QString &) { return true; });
+    QVERIFY(!a.ok);
+    const QString quoi = table == QLatin1String("Contacts") ? QStringLiteral("contacts")
+                                                            : QStringLiteral("évènements");
+    QVERIFY2(a.message.startsWith(QStringLiteral("La suppression des ") + quoi +
+                                  QStringLiteral(" en double a échoué")),
+             qPrintable(a.message));
+    QVERIFY(!a.message.contains(QStringLiteral("supprimé(s)")));
+    QCOMPARE(compter("SELECT COUNT(*) FROM " + table), recents ? 2 : 3);
+    // The marker of the rolled-back deletion is gone with it.
+    QCOMPARE(compter("SELECT COUNT(*) FROM Contacts WHERE Remarques = 'DELETED'"), 0);
+    QCOMPARE(compter("SELECT COUNT(*) FROM Evenements WHERE Utilisateur = 'DELETED'"), 0);
   }
 
   // "Rattrapage PJ": the right button asks for the fast mode; "Annuler" moves nothing.

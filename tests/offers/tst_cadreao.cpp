@@ -24,9 +24,11 @@
 #include "offers/arbreao.h"
 #include "offers/cadreao.h"
 #include "offers/formao.h"
-#include "support/environnement.h"
+#include "offers/liens.h"
+#include "offers/servicesao.h"
 #include "support/data/basedetest.h"
 #include "support/data/candidats.h"
+#include "support/environnement.h"
 
 using TestsCV::photo;
 using TestsCV::souris;
@@ -263,9 +265,9 @@ class TstCadreAO : public QObject {
     volet->MenuAOTous->trigger();  // every owner
     QCOMPARE(volet->NbAO->text(), QStringLiteral("4 postes"));
     QCOMPARE(volet->MenuAOTous->text(), QStringLiteral("Tout décocher"));
-    volet->MenuAOTous->trigger();  // none
+    volet->MenuAOTous->trigger();                              // none
     QCOMPARE(volet->NbAO->text(), QStringLiteral("0 poste"));  // none and one: singular
-    volet->TriAO[2]->click();  // by owner
+    volet->TriAO[2]->click();                                  // by owner
     volet->MenuAOTous->trigger();
     QVERIFY(volet->noeud(QStringLiteral("Paul Leroy")));
   }
@@ -552,6 +554,56 @@ class TstCadreAO : public QObject {
                     {m_lea})
             .toString()
             .contains(QStringLiteral("Ajouté aux Convoqués de la mission ") + libelle2));
+  }
+
+  // A link the base refuses (the candidate deleted by another user while his card is shown)
+  // writes nothing in the follow-up, proposes no mail and says so: from the candidate menu's
+  // category, its association and the offer card's menu.
+  void lienRefuse_data() { Support::moteurs_data(); }
+  void lienRefuse() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    Systeme::RepondeurEnregistreur messages(1);
+    QStringList proposes;
+    ServicesAO::ProposerCourrierGroupe.Lier(
+        [&](qint64 n, const QString &cat) { proposes << QString::number(n) + u' ' + cat; });
+    const auto delier = qScopeGuard([] { ServicesAO::ProposerCourrierGroupe.Delier(); });
+    FormCV *f = ecranCV();
+    QVERIFY(f);
+    CadreAO *volet = CadreAO::instance();
+    f->AfficherItem(m_lea);
+    volet->noeud(QStringLiteral("s%1").arg(m_ao1))->setExpanded(true);
+    emit f->MenuCandidat->aboutToShow();
+    const qint64 socLea =
+        Sql::valeur(QStringLiteral("SELECT NumSoc FROM CV WHERE Num = ?"), {m_lea}).toLongLong();
+    const int evenements = int(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Evenements WHERE "
+                                                          "NumSoc = ?"),
+                                           {socLea})
+                                   .toLongLong());
+    QVERIFY(Sql::supprimer(QStringLiteral("CV"), Filtre(QStringLiteral("Num = ?"), {m_lea})) > 0);
+
+    volet->MenuCatMissionX.at(4)->trigger();  // "Convoqués"
+    QCOMPARE(messages.dernier(), ModLiensAO::MessageLienRefuse());
+    const int i = int(volet->NumAOMissions().indexOf(m_ao2));
+    QVERIFY(i >= 0);
+    messages.vider();
+    volet->MenuMission.at(i)->trigger();
+    QCOMPARE(messages.dernier(), ModLiensAO::MessageLienRefuse());
+
+    auto *carte = qobject_cast<FormAO *>(Ecrans::Obtenir(QStringLiteral("FormAO")));
+    QVERIFY(carte);
+    carte->Timer1->stop();
+    carte->AfficherAO(int(m_ao1));
+    carte->NumCVSel = m_lea;
+    messages.vider();
+    carte->MenuAOCatItem.at(2)->trigger();
+    QCOMPARE(messages.dernier(), ModLiensAO::MessageLienRefuse());
+
+    QVERIFY(!Sql::existe(QStringLiteral("SELECT NumCV FROM CVAO WHERE NumCV = ?"), {m_lea}));
+    QCOMPARE(
+        Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Evenements WHERE NumSoc = ?"), {socLea})
+            .toLongLong(),
+        evenements);
+    QVERIFY2(proposes.isEmpty(), qPrintable(proposes.join(u", ")));
   }
 };
 

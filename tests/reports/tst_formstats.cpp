@@ -298,6 +298,19 @@ class TstFormStats : public QObject {
 
   // The program's own user ("Systeme" in the base) reads "Système" in both user lists and
   // in the legend; choosing it counts the actions stored under its stored name.
+  // The first month of the financial year: "3abc" counts from March and stays as typed; a text
+  // that names no month becomes "1".
+  void premierMois_data() { Support::moteurs_data(); }
+  void premierMois() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    for (const auto &[texte, garde] : {std::pair{"3abc", "3abc"}, std::pair{"abc", "1"}}) {
+      Ecrans::DechargerTout();
+      QVERIFY(Parametres::FixerValeur(QStringLiteral("PremierMois"), QString::fromLatin1(texte)));
+      QVERIFY(ecran());
+      QCOMPARE(Parametres::Valeur(QStringLiteral("PremierMois")), QString::fromLatin1(garde));
+    }
+  }
+
   void utilisateurSysteme_data() { Support::moteurs_data(); }
   void utilisateurSysteme() {
     QVERIFY2(ouvrir(), m_base->erreur());

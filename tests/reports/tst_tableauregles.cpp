@@ -49,6 +49,30 @@ class TstTableauRegles : public QObject {
     m_env.reset();
   }
 
+  // The settings keep a text that names the month it counts from ("3abc" counts from March
+  // and is not rewritten), and only such a text.
+  void premierMoisNomme_data() {
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<bool>("nomme");
+    QTest::addColumn<int>("mois");
+    QTest::newRow("3") << "3" << true << 3;
+    QTest::newRow("3abc") << "3abc" << true << 3;
+    QTest::newRow(" 12 ") << " 12 " << true << 12;
+    QTest::newRow("09") << "09" << true << 9;
+    QTest::newRow("0") << "0" << false << 1;
+    QTest::newRow("vide") << "" << false << 1;
+    QTest::newRow("abc") << "abc" << false << 1;
+    QTest::newRow("13") << "13" << false << 1;
+    QTest::newRow("-3") << "-3" << false << 1;
+  }
+  void premierMoisNomme() {
+    QFETCH(QString, texte);
+    QFETCH(bool, nomme);
+    QFETCH(int, mois);
+    QCOMPARE(PremierMoisNomme(texte), nomme);
+    QCOMPARE(PremierMois(texte), mois);
+  }
+
   void periodes_data() {
     QTest::addColumn<QDate>("aujourdhui");
     QTest::addColumn<QString>("premierMois");
@@ -67,6 +91,10 @@ class TstTableauRegles : public QObject {
                                << "JUIL";
     QTest::newRow("mois abc") << QDate(2024, 6, 15) << "abc" << QDate(2024, 1, 1)
                               << QDate(2023, 7, 1) << "JUIL";
+    QTest::newRow("mois 3abc") << QDate(2024, 6, 15) << "3abc" << QDate(2024, 3, 1)
+                               << QDate(2023, 7, 1) << "JUIL";
+    QTest::newRow("mois 13") << QDate(2024, 6, 15) << "13" << QDate(2024, 1, 1) << QDate(2023, 7, 1)
+                             << "JUIL";
     QTest::newRow("mois 9 en juin")
         << QDate(2024, 6, 15) << "9" << QDate(2023, 9, 1) << QDate(2023, 7, 1) << "JUIL";
     QTest::newRow("mois courant") << QDate(2024, 6, 15) << "6" << QDate(2024, 6, 1)

@@ -14,6 +14,7 @@
 #include "agenda/formaction.h"
 #include "campaigns/arbredestinataires.h"
 #include "campaigns/formmailing.h"
+#include "candidates/formassistimport.h"
 #include "candidates/formcv.h"
 #include "candidates/formfiltrecv.h"
 #include "candidates/recherchemotscles.h"
@@ -568,7 +569,28 @@ class TstLiaisonsDemarrage : public QObject {
                                                      QStringLiteral("soudeur TIG chaudronnier")}}))
                 .ecrit());
     QVERIFY(avec("CHAUDRONNIER").contains(n));
+    // The import assistant, when shown, says how far the words of a CV are; the status line
+    // says which CV leaves the index, then is cleared.
+    auto *assistant =
+        qobject_cast<FormAssistImport *>(Ecrans::Devant(QStringLiteral("FormAssistImport")));
+    QVERIFY(assistant && QTest::qWaitForWindowExposed(assistant));
+    assistant->Label1->clear();
+    QStringList etats;
+    LiensFenetre::liens().afficherInfo = [&](const QString &t) { etats << t; };
+    const QString mots = QStringLiteral(
+        "soudeur TIG chaudronnier tuyauteur monteur régleur "
+        "usineur fraiseur tourneur ajusteur mécanicien");
+    QVERIFY(
+        Fiches::Candidats()
+            .modifier(num, Fiches::Depuis(
+                               Sql::ligne(QStringLiteral("SELECT * FROM CV WHERE Num = ?"), {num}),
+                               {{QStringLiteral("ContenuCV"), mots}}))
+            .ecrit());
+    QCOMPARE(assistant->Label1->text(), QStringLiteral("MAJ Lexique 100 %"));
     QVERIFY(Fiches::Candidats().supprimer(num).ecrit());
+    const qsizetype i = etats.indexOf(QStringLiteral("Suppression ") + n);
+    QVERIFY2(i >= 0 && i + 1 < etats.size() && etats.at(i + 1).isEmpty(),
+             qPrintable(etats.join(u'|')));
     QVERIFY(!avec("SOUDEUR").contains(n));
     QVERIFY(!avec("CHAUDRONNIER").contains(n));
   }

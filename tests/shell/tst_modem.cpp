@@ -17,8 +17,8 @@
 #include "data/sql.h"
 #include "shell/appels.h"
 #include "shell/modem.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/environnement.h"
 
 namespace {
 
@@ -385,6 +385,12 @@ class TstModem : public QObject {
     QVERIFY(attendrePopups(1));
     QCOMPARE(m_popups.size(), 1);
     QCOMPARE(m_popups[0].contenu, contenu);
+    // The same call again once the line fell silent: a second pop-up of the same text.
+    Horloge::avancer(Modem::kSilenceEntreAppelsMs + 1000);
+    ligne.modem.envoyer(recu);
+    QVERIFY(attendrePopups(2));
+    QCOMPARE(m_popups.size(), 2);
+    QCOMPARE(m_popups[1].contenu, contenu);
     QCOMPARE(compter(QStringLiteral("Messages")), 0);
     QCOMPARE(compter(QStringLiteral("Evenements")), 0);
     QVERIFY(m_processus.isEmpty());
