@@ -206,6 +206,12 @@ Test Tester(const Champs &c) {
     t.message = QStringLiteral("Adresse du serveur non accessible (ping)");
   }
   t.texte = ConstruireTexte(c);
+  // The server's certificate, when its check is asked, before the account is sent.
+  const Systeme::Avis verifie = Systeme::VerifierServeur(Systeme::LireParametresMySQL(t.texte));
+  if (!verifie) {
+    t.message = verifie.message;
+    return t;
+  }
   MySQLConnexionPropre connexion(t.texte);
   QSqlDatabase db = connexion.base();
   if (db.open()) {
@@ -390,6 +396,12 @@ Systeme::AvisValeur<IssueBascule> Basculer(const Test &test, const Ecrans &e, Co
   {
     MySQLConnexionPropre connexion(test.texte);
     QSqlDatabase cible = connexion.base();
+    const Systeme::Avis verifie =
+        Systeme::VerifierServeur(Systeme::LireParametresMySQL(test.texte));
+    if (!verifie) {
+      if (copie) *copie = c;
+      return {IssueBascule::Echec, verifie};
+    }
     if (!cible.open()) {
       // Reached by the test a moment ago, gone now: this computer stays on its base.
       Systeme::LogError(kMySQLProc, cible.lastError().nativeErrorCode().toInt(), cible.lastError().text());
