@@ -51,7 +51,7 @@ int g_delaiOccupe = 5000;  // SQLite busy timeout
 bool g_mysqlVerifie = false;
 QElapsedTimer g_derniereUtilisation;
 // A verified connection idle this long is tried before it is handed out.
-constexpr qint64 kInactiviteMs = 30000;
+qint64 g_inactiviteMs = 30000;
 const QString g_mdpBase = QStringLiteral("560284931570");
 const QString g_mdpConnexion = QStringLiteral("560284");
 std::atomic<int> g_compteurSepare{0};
@@ -176,7 +176,7 @@ bool ouvrirMySQL(Echec *echec) {
 // (a server restarted, or one that closed an idle connection, answers no).
 bool toujoursOuverte(QSqlDatabase &db) {
   const bool recente =
-      g_derniereUtilisation.isValid() && g_derniereUtilisation.elapsed() < kInactiviteMs;
+      g_derniereUtilisation.isValid() && g_derniereUtilisation.elapsed() < g_inactiviteMs;
   g_derniereUtilisation.start();
   if (recente) return true;
   QSqlQuery q(db);
@@ -452,6 +452,10 @@ void DefinirMotsDePasseBase(const QString &base, const QString &connexion) {
 
 void UtiliserConnexion(const QString &nomConnexion) {
   g_injecte = nomConnexion;
+}
+
+void DefinirInactiviteVerifiee(int ms) {
+  g_inactiviteMs = ms;
 }
 
 void DefinirDelais(int localMs, int mysqlMs) {

@@ -82,6 +82,9 @@ QString ChaineConnexionSeparee(const QString &texteConnexion);
 void UtiliserConnexion(const QString &nomConnexion);
 // Waits before the retries (2,000 ms local, 200 ms MySQL by default).
 void DefinirDelais(int localMs, int mysqlMs);
+// The idle time after which the verified MySQL connection is tried before it is handed out
+// (30,000 ms by default).
+void DefinirInactiviteVerifiee(int ms);
 
 }  // namespace Fonctionnel
 

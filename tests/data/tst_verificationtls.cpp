@@ -115,6 +115,11 @@ class ServeurTLS {
     return QSqlQuery(m_admin).exec(QStringLiteral("FLUSH SSL"));
   }
 
+  // Ends the connection `id` of the server, as a server restarted or an idle one closed does.
+  bool couper(qint64 id) {
+    return QSqlQuery(m_admin).exec(QStringLiteral("KILL CONNECTION %1").arg(id));
+  }
+
   // Connections the server has seen since it started (each check counts one).
   qint64 connexions() {
     QSqlQuery q(m_admin);
@@ -379,6 +384,44 @@ class TstVerificationTLS : public QObject {
     QCOMPARE(q.value(1).toString().isEmpty(), !avecTLS);
     if (!protocole.isEmpty()) QCOMPARE(q.value(1).toString(), protocole);
     QVERIFY(q.exec(QStringLiteral("SELECT 1")) && q.next());
+    Fonctionnel::FermerBase();
+  }
+
+  // A verified shared connection lost (its server ended it): the driver does not reconnect it
+  // by itself, unchecked; after a pause the program tries it, opens it again and checks the
+  // server first.
+  void connexionPerdue() {
+    QVERIFY2(m_tls, qPrintable(QStringLiteral("Serveur MariaDB TLS : ") + m_erreurTLS));
+    Support::Environnement env;
+    Systeme::RepondeurEnregistreur rep;
+    QVERIFY(m_tls->servir(QStringLiteral("bon")));
+    const QString texte =
+        QStringLiteral("ODBC;DRIVER=MySQL ODBC 5.1 Driver;SERVER=127.0.0.1;PORT=%1;DATABASE=tls;"
+                       "UID=tamsrow;PWD=%2;OPTION=3;SSLCA=%3;SSLMODE=VERIFY_IDENTITY")
+            .arg(m_tls->port)
+            .arg(m_tls->motDePasse, m_tls->chemin("autoriteA.pem"));
+    principale().ODBCconnexion = texte;
+    QVERIFY(Systeme::EcrireConnexionODBC(texte));
+    principale().Chemin = env.nouveauDossier(QStringLiteral("local"));
+    QSqlDatabase db = Fonctionnel::OuvrirBase();
+    QVERIFY(db.isOpen());
+    QSqlQuery q(db);
+    QVERIFY(q.exec(QStringLiteral("SELECT CONNECTION_ID()")) && q.next());
+    const qint64 id = q.value(0).toLongLong();
+    QVERIFY(m_tls->couper(id));
+    // Within the pause the handle is handed out as it is, and the driver does not reconnect.
+    QVERIFY(!QSqlQuery(Fonctionnel::OuvrirBase()).exec(QStringLiteral("SELECT 1")));
+    const qint64 avant = m_tls->connexions();
+    Fonctionnel::DefinirInactiviteVerifiee(0);
+    db = Fonctionnel::OuvrirBase();
+    Fonctionnel::DefinirInactiviteVerifiee(30000);
+    QVERIFY(db.isOpen());
+    QSqlQuery r(db);
+    QVERIFY(r.exec(QStringLiteral("SELECT CONNECTION_ID()")) && r.next());
+    QVERIFY(r.value(0).toLongLong() != id);
+    // The check's connection, then the driver's.
+    QCOMPARE(m_tls->connexions() - avant, 2);
+    QCOMPARE(rep.nombre(), 0);
     Fonctionnel::FermerBase();
   }
 };
