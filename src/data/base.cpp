@@ -163,6 +163,12 @@ bool ouvrirMySQL(Echec *echec) {
     return false;
   }
   if (db.open()) {
+    const Systeme::Avis chiffre = Systeme::ControlerChiffrement(db, p.tls);
+    if (!chiffre) {
+      echec->refusTLS = chiffre.message;
+      echec->description = chiffre.message;
+      return false;
+    }
     g_derniereUtilisation.start();
     return true;
   }
@@ -502,6 +508,13 @@ bool ConnexionSeparee::ouvrir() {
     }
   }
   if (db.open()) {
+    if (estMySQL()) {
+      const Systeme::Avis chiffre = Systeme::ControlerChiffrement(db, m_tls);
+      if (!chiffre) {
+        m_refusTLS = chiffre.message;
+        return false;
+      }
+    }
     if (!estMySQL()) {
       QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
       Collation::preparer(db,

@@ -315,8 +315,10 @@ ParametresMySQL LireParametresMySQL(const QString &texte) {
     options << QLatin1String(o.option) + QLatin1Char('=') + v;
     if (verifie && o.champ) tls.*(o.champ) = v;
   }
-  // Any SSL file makes the driver speak TLS, and refuse a server that offers none; with no
-  // authority named, the check takes the system's, and so does the driver.
+  // Any SSL file makes the driver speak TLS with a server that offers it (and, with an
+  // authority, refuse a certificate it did not issue); with no authority named, the check takes
+  // the system's, and so does the driver. A server that offers no TLS to the driver gets it in
+  // clear: ControlerChiffrement closes such a connection.
   if (verifie && tls.autorite.isEmpty() && tls.dossierAutorites.isEmpty())
     options << QStringLiteral("SSL_CAPATH=/etc/ssl/certs");
   if (verifie) {

@@ -64,9 +64,10 @@ struct ParametresMySQL {
   QStringList ignores;  // SSL items that are not applied, as "SSLMODE=REQUIRED"
   // The check of the server's certificate that the text asks for (SSLMODE=VERIFY_CA or
   // VERIFY_IDENTITY, SSLVERIFY=1, with the NO_TLS flags), made before the driver connects
-  // (VerifierServeur). When one is asked, the driver always speaks TLS (the system's authorities
-  // are given to it when the text names none) and does not reconnect by itself: a connection
-  // it would open again after a loss would not be checked.
+  // (VerifierServeur), then the driver's own connection must be encrypted (ControlerChiffrement).
+  // When one is asked, the driver always gets an authority (the system's when the text names
+  // none), so that it speaks TLS, and does not reconnect by itself: a connection it would open
+  // again after a loss would not be checked.
   VerificationTLS tls;
 };
 ParametresMySQL LireParametresMySQL(const QString &texteConnexion);

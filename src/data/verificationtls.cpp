@@ -9,6 +9,8 @@
 #include <QSslError>
 #include <QSslKey>
 #include <QSslSocket>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include "common/journal.h"
 
@@ -287,6 +289,23 @@ Avis VerifierServeurMySQL(const QString &hoteDonne, int portDonne, const Verific
   // Nothing more is said: the server drops a connection that sends no account.
   s.abort();
   return Avis::Reussite();
+}
+
+Avis ControlerChiffrement(QSqlDatabase &db, const VerificationTLS &v) {
+  if (!v.demandee() || !db.isOpen()) return Avis::Reussite();
+  {
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("SHOW SESSION STATUS LIKE 'Ssl_version'")) && q.next() &&
+        !q.value(1).toString().isEmpty())
+      return Avis::Reussite();
+  }
+  db.close();
+  const int port = db.port() > 0 ? db.port() : 3306;
+  return refuser(QStringLiteral("La connexion au serveur MySQL %1:%2 n'est pas chiffrée alors que "
+                                "la vérification de son certificat est demandée : connexion à la "
+                                "base refusée.")
+                     .arg(db.hostName().isEmpty() ? QStringLiteral("localhost") : db.hostName())
+                     .arg(port));
 }
 
 }  // namespace Systeme

@@ -8,6 +8,8 @@
 
 #include "common/avis.h"
 
+class QSqlDatabase;
+
 namespace Systeme {
 
 struct VerificationTLS {
@@ -39,5 +41,10 @@ struct ServeurVerifie {
 // authority file that cannot be read.
 Avis VerifierServeurMySQL(const QString &hote, int port, const VerificationTLS &v,
                           ServeurVerifie *vu = nullptr);
+
+// After the driver connected on a check that passed: whether its own connection is encrypted.
+// The driver goes on in clear with a server whose greeting offers no TLS, as one altered on the
+// way would: such a connection is closed at once, before any statement, and refused.
+Avis ControlerChiffrement(QSqlDatabase &db, const VerificationTLS &v);
 
 }  // namespace Systeme

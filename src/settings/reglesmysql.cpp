@@ -215,6 +215,12 @@ Test Tester(const Champs &c) {
   MySQLConnexionPropre connexion(t.texte);
   QSqlDatabase db = connexion.base();
   if (db.open()) {
+    const Systeme::Avis chiffre =
+        Systeme::ControlerChiffrement(db, Systeme::LireParametresMySQL(t.texte).tls);
+    if (!chiffre) {
+      t.message = chiffre.message;
+      return t;
+    }
     t.ok = true;
     t.message.clear();
     t.indic[2] = t.indic[3] = t.indic[4] = Etat::Valide;
@@ -402,7 +408,14 @@ Systeme::AvisValeur<IssueBascule> Basculer(const Test &test, const Ecrans &e, Co
       if (copie) *copie = c;
       return {IssueBascule::Echec, verifie};
     }
-    if (!cible.open()) {
+    const bool ouverte = cible.open();
+    const Systeme::Avis chiffre =
+        Systeme::ControlerChiffrement(cible, Systeme::LireParametresMySQL(test.texte).tls);
+    if (!chiffre) {
+      if (copie) *copie = c;
+      return {IssueBascule::Echec, chiffre};
+    }
+    if (!ouverte) {
       // Reached by the test a moment ago, gone now: this computer stays on its base.
       Systeme::LogError(kMySQLProc, cible.lastError().nativeErrorCode().toInt(), cible.lastError().text());
       if (copie) *copie = c;

@@ -25,6 +25,62 @@
 
 namespace {
 
+// A relay to the server given as argument that takes the TLS offer out of the server's greeting
+// on every second connection (the driver's, after the check's); it prints its port.
+const char kRelais[] = R"(import socket, sys, threading
+cible = int(sys.argv[1])
+srv = socket.socket()
+srv.bind(("127.0.0.1", 0))
+srv.listen(16)
+print(srv.getsockname()[1], flush=True)
+
+def lire(s, n):
+    d = b""
+    while len(d) < n:
+        x = s.recv(n - len(d))
+        if not x:
+            raise OSError("fin")
+        d += x
+    return d
+
+def pomper(a, b):
+    try:
+        while True:
+            d = a.recv(65536)
+            if not d:
+                break
+            b.sendall(d)
+    except OSError:
+        pass
+    for s in (a, b):
+        try:
+            s.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
+
+def servir(c, alterer):
+    s = socket.create_connection(("127.0.0.1", cible))
+    try:
+        if alterer:
+            h = lire(s, 4)
+            p = bytearray(lire(s, h[0] | h[1] << 8 | h[2] << 16))
+            pos = p.index(0, 1) + 1 + 4 + 8 + 1
+            p[pos + 1] &= 0xF7
+            c.sendall(h + bytes(p))
+    except OSError:
+        c.close()
+        s.close()
+        return
+    threading.Thread(target=pomper, args=(s, c), daemon=True).start()
+    pomper(c, s)
+
+n = 0
+while True:
+    c, _ = srv.accept()
+    n += 1
+    threading.Thread(target=servir, args=(c, n % 2 == 0), daemon=True).start()
+)";
+
 quint16 portLibre() {
   QTcpServer s;
   if (!s.listen(QHostAddress::LocalHost, 0)) return 0;
@@ -423,6 +479,54 @@ class TstVerificationTLS : public QObject {
     QCOMPARE(m_tls->connexions() - avant, 2);
     QCOMPARE(rep.nombre(), 0);
     Fonctionnel::FermerBase();
+  }
+
+  // A server whose greeting is altered on the way for the driver's connection alone (the TLS
+  // offer taken out, as someone between the two would): the check passed, the driver goes on
+  // in clear, and its connection is closed and refused before any statement.
+  void piloteSansTLS() {
+    QVERIFY2(m_tls, qPrintable(QStringLiteral("Serveur MariaDB TLS : ") + m_erreurTLS));
+    Support::Environnement env;
+    Systeme::RepondeurEnregistreur rep;
+    QVERIFY(m_tls->servir(QStringLiteral("bon")));
+    QFile script(m_tls->chemin("relais.py"));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write(kRelais);
+    script.close();
+    QProcess relais;
+    relais.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-B"), script.fileName(), QString::number(m_tls->port)});
+    QVERIFY(relais.waitForStarted(10000));
+    QVERIFY(relais.waitForReadyRead(10000));
+    const int port = relais.readLine().trimmed().toInt();
+    QVERIFY(port > 0);
+    const QString texte =
+        QStringLiteral("ODBC;DRIVER=MySQL ODBC 5.1 Driver;SERVER=127.0.0.1;PORT=%1;DATABASE=tls;"
+                       "UID=tamsrow;PWD=%2;OPTION=3;SSLCA=%3;SSLMODE=VERIFY_IDENTITY")
+            .arg(port)
+            .arg(m_tls->motDePasse, m_tls->chemin("autoriteA.pem"));
+    const QString refus = QStringLiteral(
+        "La connexion au serveur MySQL 127.0.0.1:%1 n'est pas chiffrée alors que la vérification "
+        "de son certificat est demandée : connexion à la base refusée.")
+                              .arg(port);
+    principale().ODBCconnexion = texte;
+    QVERIFY(Systeme::EcrireConnexionODBC(texte));
+    principale().Visible = false;
+    principale().Chemin = env.nouveauDossier(QStringLiteral("local"));
+    {
+      auto c = Fonctionnel::GetDbConnection();
+      QVERIFY(c);
+      QVERIFY(!c->ouvrir());
+      QCOMPARE(c->refusTLS(), refus);
+      QVERIFY(!c->base().isOpen());
+    }
+    const Systeme::AvisValeur<QSqlDatabase> r = Fonctionnel::DemarrerBase(
+        [](const QString &) { return false; }, [](const QString &) {});
+    QVERIFY(!r.valeur.isOpen());
+    QCOMPARE(r.avis.message, refus);
+    QCOMPARE(rep.nombre(), 0);
+    relais.kill();
+    relais.waitForFinished(5000);
   }
 };
 
