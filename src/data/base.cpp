@@ -1,6 +1,7 @@
 #include "data/base.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -45,6 +46,12 @@ bool g_avertiLectureSeule = false;
 int g_delaiLocal = 2000;
 int g_delaiMySQL = 200;
 int g_delaiOccupe = 5000;  // SQLite busy timeout
+// The shared MySQL connection was opened after a check of the server's certificate: the driver
+// does not reconnect it by itself, a connection lost is opened (and checked) again.
+bool g_mysqlVerifie = false;
+QElapsedTimer g_derniereUtilisation;
+// A verified connection idle this long is tried before it is handed out.
+qint64 g_inactiviteMs = 30000;
 const QString g_mdpBase = QStringLiteral("560284931570");
 const QString g_mdpConnexion = QStringLiteral("560284");
 std::atomic<int> g_compteurSepare{0};
@@ -74,6 +81,7 @@ QSqlDatabase preparer(const QString &pilote) {
 struct Echec {
   int code = 0;
   QString description;
+  QString refusTLS;  // the check of the server's certificate refused it: why, in French
 };
 
 // Opens the local file; read-write opens prove they can write (another copy holding the write
@@ -146,10 +154,42 @@ bool ouvrirMySQL(Echec *echec) {
                       QStringLiteral("Options SSL conservées mais non appliquées : ") +
                           cles.join(QStringLiteral(", ")));
   }
-  if (db.open()) return true;
+  // A verified connection: the driver connects only once the certificate passed.
+  const Systeme::Avis verifie = Systeme::VerifierServeur(p);
+  g_mysqlVerifie = p.tls.demandee();
+  if (!verifie) {
+    echec->refusTLS = verifie.message;
+    echec->description = verifie.message;
+    return false;
+  }
+  if (db.open()) {
+    const Systeme::Avis chiffre = Systeme::ControlerChiffrement(db, p.tls);
+    if (!chiffre) {
+      echec->refusTLS = chiffre.message;
+      echec->description = chiffre.message;
+      return false;
+    }
+    g_derniereUtilisation.start();
+    return true;
+  }
   const QSqlError e = db.lastError();
   echec->code = e.nativeErrorCode().toInt();
   echec->description = e.text();
+  return false;
+}
+
+// Whether the verified shared connection still reaches its server: tried after a pause only
+// (a server restarted, or one that closed an idle connection, answers no).
+bool toujoursOuverte(QSqlDatabase &db) {
+  const bool recente =
+      g_derniereUtilisation.isValid() && g_derniereUtilisation.elapsed() < g_inactiviteMs;
+  g_derniereUtilisation.start();
+  if (recente) return true;
+  QSqlQuery q(db);
+  if (q.exec(QStringLiteral("DO 1"))) return true;
+  Systeme::LogError(QStringLiteral("OuvrirBase"), q.lastError().nativeErrorCode().toInt(),
+                    QStringLiteral("Connexion MySQL perdue, ouverte à nouveau : ") +
+                        q.lastError().text());
   return false;
 }
 
@@ -289,6 +329,8 @@ QSqlDatabase ouvrirBaseInterne(RecitOuverture &recit) {
   if (ModeODBC()) {
     {
       QSqlDatabase db = QSqlDatabase::database(kNom, false);
+      if (db.isOpen() && db.driverName() == kMySQL && g_mysqlVerifie && !toujoursOuverte(db))
+        db.close();
       if (db.isOpen() && (db.driverName() == kMySQL || g_repliLocal)) {
         reecrireChemin();
         return db;
@@ -297,7 +339,8 @@ QSqlDatabase ouvrirBaseInterne(RecitOuverture &recit) {
     g_repliLocal = false;
     Echec echec;
     bool ouvert = ouvrirMySQL(&echec);
-    if (!ouvert) {
+    // A certificate refused now is refused in a moment too.
+    if (!ouvert && echec.refusTLS.isEmpty()) {
       QCoreApplication::processEvents();
       attendre(g_delaiMySQL);
       echec = Echec();
@@ -305,9 +348,11 @@ QSqlDatabase ouvrirBaseInterne(RecitOuverture &recit) {
     }
     if (!ouvert) {
       Systeme::LogError(QStringLiteral("OuvrirBase"), echec.code, echec.description);
-      recit.dire(false, QStringLiteral(" Problème de connexion à la base de données MySQL (%1). "
-                                       "Veuillez réessayer plus tard")
-                            .arg(echec.code));
+      recit.dire(false, !echec.refusTLS.isEmpty()
+                            ? echec.refusTLS
+                            : QStringLiteral(" Problème de connexion à la base de données MySQL "
+                                             "(%1). Veuillez réessayer plus tard")
+                                  .arg(echec.code));
       if (!p.Visible) {
         p.Terminer = true;
         return QSqlDatabase();
@@ -415,6 +460,10 @@ void UtiliserConnexion(const QString &nomConnexion) {
   g_injecte = nomConnexion;
 }
 
+void DefinirInactiviteVerifiee(int ms) {
+  g_inactiviteMs = ms;
+}
+
 void DefinirDelais(int localMs, int mysqlMs) {
   g_delaiLocal = localMs;
   g_delaiMySQL = mysqlMs;
@@ -450,7 +499,22 @@ bool ConnexionSeparee::ouvrir() {
                       QStringLiteral("Fichier base de données introuvable : ") + db.databaseName());
     return false;
   }
+  m_refusTLS.clear();
+  if (estMySQL()) {
+    const Systeme::Avis verifie = Systeme::VerifierServeurMySQL(db.hostName(), db.port(), m_tls);
+    if (!verifie) {
+      m_refusTLS = verifie.message;
+      return false;
+    }
+  }
   if (db.open()) {
+    if (estMySQL()) {
+      const Systeme::Avis chiffre = Systeme::ControlerChiffrement(db, m_tls);
+      if (!chiffre) {
+        m_refusTLS = chiffre.message;
+        return false;
+      }
+    }
     if (!estMySQL()) {
       QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
       Collation::preparer(db,
@@ -483,7 +547,9 @@ std::unique_ptr<ConnexionSeparee> GetDbConnection() {
     const Systeme::ParametresMySQL mp = Systeme::LireParametresMySQL(p.ODBCconnexion);
     QSqlDatabase db = QSqlDatabase::addDatabase(kMySQL, nom);
     Systeme::AppliquerParametresMySQL(db, mp);
-    return std::make_unique<ConnexionSeparee>(nom);
+    auto c = std::make_unique<ConnexionSeparee>(nom);
+    c->verifierServeur(mp.tls);
+    return c;
   }
   if (QFileInfo::exists(p.Chemin + QStringLiteral("/logoff.txt"))) {
     p.Terminer = true;

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+#include "data/verificationtls.h"
+
 namespace Fonctionnel {
 
 // The shared handle, open and usable, or an invalid QSqlDatabase when none can be had (quit
@@ -53,11 +55,18 @@ class ConnexionSeparee {
   ConnexionSeparee &operator=(const ConnexionSeparee &) = delete;
 
   QSqlDatabase base() const;
-  bool ouvrir();  // opens unless already open; false with the reason logged
+  // Opens unless already open; false with the reason logged. A MySQL connection given a check
+  // of its server's certificate (verifierServeur) opens only once the check passed.
+  bool ouvrir();
   bool estMySQL() const;
+  void verifierServeur(const Systeme::VerificationTLS &v) { m_tls = v; }
+  // Why the check of the server's certificate refused the last ouvrir(), in French; else empty.
+  QString refusTLS() const { return m_refusTLS; }
 
  private:
   QString m_nom;
+  Systeme::VerificationTLS m_tls;
+  QString m_refusTLS;
 };
 // A new, unopened connection to the base in use, or nullptr (quit flag ticked, logoff.txt in
 // local mode, a connection text that cannot be read: logged under "GetDbConnection").
@@ -73,6 +82,9 @@ QString ChaineConnexionSeparee(const QString &texteConnexion);
 void UtiliserConnexion(const QString &nomConnexion);
 // Waits before the retries (2,000 ms local, 200 ms MySQL by default).
 void DefinirDelais(int localMs, int mysqlMs);
+// The idle time after which the verified MySQL connection is tried before it is handed out
+// (30,000 ms by default).
+void DefinirInactiviteVerifiee(int ms);
 
 }  // namespace Fonctionnel
 

@@ -227,8 +227,8 @@ void SupprimerFichierDSNTemporaire() {
 }
 
 QStringList OptionsSSLNonPrisesEnCharge() {
-  return {QStringLiteral("RSAKEY"),     QStringLiteral("SSLMODE"),    QStringLiteral("SSLVERIFY"),
-          QStringLiteral("NO_TLS_1_0"), QStringLiteral("NO_TLS_1_1"), QStringLiteral("NO_TLS_1_2")};
+  return {QStringLiteral("RSAKEY"), QStringLiteral("SSLMODE"), QStringLiteral("NO_TLS_1_0"),
+          QStringLiteral("NO_TLS_1_1"), QStringLiteral("NO_TLS_1_2")};
 }
 
 void AppliquerParametresMySQL(QSqlDatabase &db, const ParametresMySQL &p) {
@@ -238,6 +238,33 @@ void AppliquerParametresMySQL(QSqlDatabase &db, const ParametresMySQL &p) {
   db.setUserName(p.utilisateur);
   db.setPassword(p.motDePasse);
   db.setConnectOptions(p.options);
+}
+
+Avis VerifierServeur(const ParametresMySQL &p) {
+  return VerifierServeurMySQL(p.hote, p.port, p.tls);
+}
+
+QString DescriptionSSL(const ParametresMySQL &p) {
+  QStringList lignes;
+  if (p.tls.demandee()) {
+    QString l = p.tls.niveau == VerificationTLS::Niveau::Identite
+                    ? QStringLiteral("Certificat du serveur vérifié avant chaque connexion "
+                                     "(autorité de certification et nom du serveur)")
+                    : QStringLiteral("Certificat du serveur vérifié avant chaque connexion "
+                                     "(autorité de certification)");
+    if (p.tls.refusTLS12) l += QStringLiteral(", en TLS 1.3");
+    lignes << l + QLatin1Char('.');
+  }
+  if (!p.ignores.isEmpty()) {
+    QStringList cles;
+    for (const QString &i : p.ignores) {
+      const QString cle = i.section(QLatin1Char('='), 0, 0);
+      cles << (cle == QLatin1String("SSLMODE") ? i : cle);
+    }
+    lignes << QStringLiteral("Options SSL conservées mais non appliquées : ") +
+                  cles.join(QStringLiteral(", "));
+  }
+  return lignes.join(QLatin1Char('\n'));
 }
 
 ParametresMySQL LireParametresMySQL(const QString &texte) {
@@ -256,34 +283,61 @@ ParametresMySQL LireParametresMySQL(const QString &texte) {
     const QString v = ValeurConnexion(texte, QString::fromLatin1(cle).chopped(1));
     return variable.isEmpty() ? v : variable;
   };
-  QStringList options{QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10"),
-                      QStringLiteral("MYSQL_OPT_RECONNECT=1")};
+  auto drapeau = [&](const char *cle, const QString &variable) {
+    return valeur(cle, variable) == QLatin1String("1");
+  };
+  // The check asked for: SSLVERIFY=1 is the older name of VERIFY_IDENTITY.
+  const QString modeDonne = valeur("SSLMODE=", pr.vMySQLSSLMode);
+  const QString mode = modeDonne.trimmed().toUpper();
+  VerificationTLS &tls = p.tls;
+  if (mode == QLatin1String("VERIFY_IDENTITY") || drapeau("SSLVERIFY=", pr.vMySQLSSLVerif))
+    tls.niveau = VerificationTLS::Niveau::Identite;
+  else if (mode == QLatin1String("VERIFY_CA"))
+    tls.niveau = VerificationTLS::Niveau::Autorite;
+  const bool verifie = tls.demandee();
+
+  QStringList options{QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10")};
+  if (!verifie) options << QStringLiteral("MYSQL_OPT_RECONNECT=1");
   const struct {
     const char *cle;
     const char *option;
     const QString &variable;
-  } pris[] = {{"SSLKEY=", "SSL_KEY", pr.vMySQLSSLKey},
-              {"SSLCERT=", "SSL_CERT", pr.vMySQLSSLCert},
-              {"SSLCA=", "SSL_CA", pr.vMySQLSSLCA},
-              {"SSLCAPATH=", "SSL_CAPATH", pr.vMySQLSSLCAPath},
-              {"SSLCIPHER=", "SSL_CIPHER", pr.vMySQLSSLCipher}};
+    QString VerificationTLS::*champ;
+  } pris[] = {{"SSLKEY=", "SSL_KEY", pr.vMySQLSSLKey, &VerificationTLS::cle},
+              {"SSLCERT=", "SSL_CERT", pr.vMySQLSSLCert, &VerificationTLS::certificat},
+              {"SSLCA=", "SSL_CA", pr.vMySQLSSLCA, &VerificationTLS::autorite},
+              {"SSLCAPATH=", "SSL_CAPATH", pr.vMySQLSSLCAPath, &VerificationTLS::dossierAutorites},
+              {"SSLCIPHER=", "SSL_CIPHER", pr.vMySQLSSLCipher, nullptr}};
   for (const auto &o : pris) {
     QString v = valeur(o.cle, o.variable);
     if (v.isEmpty()) continue;
     v.replace(QLatin1Char('\\'), QLatin1Char('/'));
     options << QLatin1String(o.option) + QLatin1Char('=') + v;
+    if (verifie && o.champ) tls.*(o.champ) = v;
   }
-  const struct {
-    const char *cle;
-    const QString &variable;
-    bool drapeau;
-  } ignores[] = {
-      {"RSAKEY=", pr.vMySQLSSLRSAKey, false},    {"SSLMODE=", pr.vMySQLSSLMode, false},
-      {"SSLVERIFY=", pr.vMySQLSSLVerif, true},   {"NO_TLS_1_0=", pr.vMySQLSSLNoTLS0, true},
-      {"NO_TLS_1_1=", pr.vMySQLSSLNoTLS1, true}, {"NO_TLS_1_2=", pr.vMySQLSSLNoTLS2, true}};
-  for (const auto &o : ignores) {
-    const QString v = valeur(o.cle, o.variable);
-    if (o.drapeau ? v == QLatin1String("1") : !v.isEmpty()) p.ignores << QLatin1String(o.cle) + v;
+  // Any SSL file makes the driver speak TLS with a server that offers it (and, with an
+  // authority, refuse a certificate it did not issue); with no authority named, the check takes
+  // the system's, and so does the driver. A server that offers no TLS to the driver gets it in
+  // clear: ControlerChiffrement closes such a connection.
+  if (verifie && tls.autorite.isEmpty() && tls.dossierAutorites.isEmpty())
+    options << QStringLiteral("SSL_CAPATH=/etc/ssl/certs");
+  if (verifie) {
+    tls.refusTLS10 = drapeau("NO_TLS_1_0=", pr.vMySQLSSLNoTLS0);
+    tls.refusTLS11 = drapeau("NO_TLS_1_1=", pr.vMySQLSSLNoTLS1);
+    tls.refusTLS12 = drapeau("NO_TLS_1_2=", pr.vMySQLSSLNoTLS2);
+  }
+  const QString rsa = valeur("RSAKEY=", pr.vMySQLSSLRSAKey);
+  if (!rsa.isEmpty()) p.ignores << QStringLiteral("RSAKEY=") + rsa;
+  if (!modeDonne.isEmpty() && !verifie) p.ignores << QStringLiteral("SSLMODE=") + modeDonne;
+  if (!verifie) {
+    const struct {
+      const char *cle;
+      const QString &variable;
+    } versions[] = {{"NO_TLS_1_0=", pr.vMySQLSSLNoTLS0},
+                    {"NO_TLS_1_1=", pr.vMySQLSSLNoTLS1},
+                    {"NO_TLS_1_2=", pr.vMySQLSSLNoTLS2}};
+    for (const auto &o : versions)
+      if (drapeau(o.cle, o.variable)) p.ignores << QLatin1String(o.cle) + QLatin1Char('1');
   }
   p.options = options.join(QLatin1Char(';'));
   return p;

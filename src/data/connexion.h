@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "common/avis.h"
+#include "data/verificationtls.h"
 
 class QSqlDatabase;
 
@@ -60,13 +61,26 @@ struct ParametresMySQL {
   int port = 0;  // 0: the default port
   QString base, utilisateur, motDePasse;
   QString options;      // QMYSQL connect options (SSL files, timeouts)
-  QStringList ignores;  // SSL items that QMYSQL cannot apply, as "SSLMODE=REQUIRED"
+  QStringList ignores;  // SSL items that are not applied, as "SSLMODE=REQUIRED"
+  // The check of the server's certificate that the text asks for (SSLMODE=VERIFY_CA or
+  // VERIFY_IDENTITY, SSLVERIFY=1, with the NO_TLS flags), made before the driver connects
+  // (VerifierServeur), then the driver's own connection must be encrypted (ControlerChiffrement).
+  // When one is asked, the driver always gets an authority (the system's when the text names
+  // none), so that it speaks TLS, and does not reconnect by itself: a connection it would open
+  // again after a loss would not be checked.
+  VerificationTLS tls;
 };
 ParametresMySQL LireParametresMySQL(const QString &texteConnexion);
 // Gives a QMYSQL connection its server, base, user, password and options.
 void AppliquerParametresMySQL(QSqlDatabase &db, const ParametresMySQL &p);
-// The SSL items that the MySQL driver here cannot apply.
+// The check that `p` asks for, on its server (VerifierServeurMySQL): a success when none.
+Avis VerifierServeur(const ParametresMySQL &p);
+// The SSL items that the MySQL driver here cannot apply (RSAKEY, an SSLMODE other than
+// VERIFY_CA and VERIFY_IDENTITY, the NO_TLS flags when no check is asked).
 QStringList OptionsSSLNonPrisesEnCharge();
+// The settings page's words for what `p` does with its SSL items: the check made before each
+// connection, and the items kept but not applied. Empty when neither.
+QString DescriptionSSL(const ParametresMySQL &p);
 
 // The start-up rules that choose the base folder (principale().Chemin) and the MySQL mode, run
 // before any base is opened. A failure when the start-up must stop (principale().Terminer is

@@ -128,10 +128,11 @@ FormODBCSSL::FormODBCSSL(QWidget *parent) : QDialog(parent) {
   grille->addWidget(SSLNoTLS2, ligne, 1);
   racine->addLayout(grille);
   auto *limites = new QLabel(
-      QStringLiteral("Les options RSA Key, SSL Mode, SSL Verify et NoTLS sont conservées mais ne "
-                     "peuvent pas être appliquées par le pilote MySQL de ce poste : seules la clé, "
-                     "le certificat, l'autorité de certification, son dossier et le chiffrement "
-                     "sont utilisés."),
+      QStringLiteral("Avec SSL Mode VERIFY_CA, VERIFY_IDENTITY ou SSL Verify, le certificat du "
+                     "serveur est vérifié avant chaque connexion (son autorité, et son nom sauf "
+                     "avec VERIFY_CA) ; les cases NoTLS s'appliquent à cette vérification. "
+                     "RSA Key et les autres modes sont conservés mais ne peuvent pas être "
+                     "appliqués par le pilote MySQL de ce poste."),
       this);
   limites->setObjectName(QStringLiteral("LabelLimites"));
   limites->setWordWrap(true);

@@ -393,7 +393,8 @@ ResultatLecture lireRequeteUtilisateur(const Filtre &requete, int maxLignes) {
     db.setConnectOptions(options + QStringLiteral("QSQLITE_OPEN_READONLY"));
   }
   if (!connexion->ouvrir()) {
-    r.erreur = compte.isEmpty() ? QStringLiteral("Base de données inaccessible.")
+    r.erreur = !connexion->refusTLS().isEmpty() ? connexion->refusTLS()
+               : compte.isEmpty()               ? QStringLiteral("Base de données inaccessible.")
                                 : QStringLiteral(
                                       "Le compte en lecture seule des requêtes (%1) ne peut pas se "
                                       "connecter : vérifiez son mot de passe dans les paramètres "

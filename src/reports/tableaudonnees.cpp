@@ -9,7 +9,9 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include "common/principale.h"
 #include "data/base.h"
+#include "data/connexion.h"
 #include "data/sql.h"
 
 namespace DonneesTableau {
@@ -24,6 +26,7 @@ struct tableauDonnees_Acces {
   QString pilote, base, hote, utilisateur, motDePasse, options;
   int port = -1;
   bool valide = false;
+  Systeme::VerificationTLS tls;  // the check of a MySQL server that the shared handle passed
 };
 
 tableauDonnees_Acces tableauDonnees_acces() {
@@ -37,6 +40,8 @@ tableauDonnees_Acces tableauDonnees_acces() {
   a.motDePasse = db.password();
   a.options = db.connectOptions();
   a.port = db.port();
+  if (a.pilote == QLatin1String("QMYSQL"))
+    a.tls = Systeme::LireParametresMySQL(principale().ODBCconnexion).tls;
   // An SQLite base held in memory cannot be shared with another connection.
   a.valide = !(a.pilote == QLatin1String("QSQLITE") &&
                (a.base.isEmpty() || a.base == QLatin1String(":memory:")));
@@ -107,7 +112,9 @@ void Lancer(QObject *contexte, const Arret &arret,
       db.setPassword(acces.motDePasse);
       db.setConnectOptions(acces.options);
       if (acces.port > 0) db.setPort(acces.port);
-      const bool ouverte = db.open();
+      // The refusal of the check is in the log; the work gets no rows.
+      const bool ouverte = Systeme::VerifierServeurMySQL(acces.hote, acces.port, acces.tls).ok &&
+                           db.open() && Systeme::ControlerChiffrement(db, acces.tls).ok;
       const Lecteur lecteur = [db, ouverte, arret](const Filtre &requete) {
         if (!ouverte) return Resultat{};
         return tableauDonnees_lire(db, requete, arret);

@@ -535,15 +535,11 @@ void PageMySQL(FormParametres &f, QWidget *cadre) {
     const QString texte = ReglesMySQL::ConstruireTexte(p.mysql);
     connexion->setText(Systeme::MasquerMotDePasse(texte));
     message->setText(p.MessageODBC);
-    const QStringList ignores = Systeme::LireParametresMySQL(texte).ignores;
-    QStringList cles;
-    for (const QString &x : ignores) cles << x.section(QLatin1Char('='), 0, 0);
-    nonAppliquees->setText(cles.isEmpty()
-                               ? QString()
-                               : QStringLiteral("Options SSL conservées mais non appliquées par le "
-                                                "pilote MySQL : ") +
-                                     cles.join(QStringLiteral(", ")));
-    nonAppliquees->setVisible(!cles.isEmpty());
+    // The check of the server's certificate made before each connection, and what stays kept
+    // but not applied.
+    const QString ssl = Systeme::DescriptionSSL(Systeme::LireParametresMySQL(texte));
+    nonAppliquees->setText(ssl);
+    nonAppliquees->setVisible(!ssl.isEmpty());
     const QString &couleur = p.couleurCheminPJ;
     chemin->setStyleSheet(couleur.isEmpty() ? QString()
                                             : QStringLiteral("color: %1;").arg(couleur));

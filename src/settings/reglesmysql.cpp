@@ -206,9 +206,21 @@ Test Tester(const Champs &c) {
     t.message = QStringLiteral("Adresse du serveur non accessible (ping)");
   }
   t.texte = ConstruireTexte(c);
+  // The server's certificate, when its check is asked, before the account is sent.
+  const Systeme::Avis verifie = Systeme::VerifierServeur(Systeme::LireParametresMySQL(t.texte));
+  if (!verifie) {
+    t.message = verifie.message;
+    return t;
+  }
   MySQLConnexionPropre connexion(t.texte);
   QSqlDatabase db = connexion.base();
   if (db.open()) {
+    const Systeme::Avis chiffre =
+        Systeme::ControlerChiffrement(db, Systeme::LireParametresMySQL(t.texte).tls);
+    if (!chiffre) {
+      t.message = chiffre.message;
+      return t;
+    }
     t.ok = true;
     t.message.clear();
     t.indic[2] = t.indic[3] = t.indic[4] = Etat::Valide;
@@ -390,7 +402,20 @@ Systeme::AvisValeur<IssueBascule> Basculer(const Test &test, const Ecrans &e, Co
   {
     MySQLConnexionPropre connexion(test.texte);
     QSqlDatabase cible = connexion.base();
-    if (!cible.open()) {
+    const Systeme::Avis verifie =
+        Systeme::VerifierServeur(Systeme::LireParametresMySQL(test.texte));
+    if (!verifie) {
+      if (copie) *copie = c;
+      return {IssueBascule::Echec, verifie};
+    }
+    const bool ouverte = cible.open();
+    const Systeme::Avis chiffre =
+        Systeme::ControlerChiffrement(cible, Systeme::LireParametresMySQL(test.texte).tls);
+    if (!chiffre) {
+      if (copie) *copie = c;
+      return {IssueBascule::Echec, chiffre};
+    }
+    if (!ouverte) {
       // Reached by the test a moment ago, gone now: this computer stays on its base.
       Systeme::LogError(kMySQLProc, cible.lastError().nativeErrorCode().toInt(), cible.lastError().text());
       if (copie) *copie = c;

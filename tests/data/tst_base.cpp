@@ -457,7 +457,7 @@ class TstBase : public QObject {
     QVERIFY(Schema::creerTables(maria.connexion()));
     const Support::ServeurMariaDB s = Support::serveurMariaDB();
     QVERIFY(Systeme::EcrireConnexionODBC(texteConnexion(s, maria.nomBase(), s.motDePasse) +
-                                         QStringLiteral(";DSN=ssl1;SSLVERIFY=1")));
+                                         QStringLiteral(";DSN=ssl1;NO_TLS_1_0=1")));
     Systeme::LireConnexionODBC();
     QCOMPARE(principale().vMySQLSSLDSN, QStringLiteral("ssl1"));
     QVERIFY(principale().ODBCconnexion.contains(QStringLiteral(";PORT=%1;").arg(s.port)));

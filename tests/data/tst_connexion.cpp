@@ -159,9 +159,11 @@ class TstConnexion : public QObject {
         QStringLiteral("ODBC;DRIVER=D;SERVER=h:3310;DATABASE=b;UID=u;PWD=p;OPTION=3"));
     QCOMPARE(m.hote, QStringLiteral("h"));
     QCOMPARE(m.port, 3310);
-    // SSL from the text and from the variables; what QMYSQL cannot apply is listed.
+    QCOMPARE(m.tls.niveau, Systeme::VerificationTLS::Niveau::Aucune);
+    QVERIFY(m.options.contains(QLatin1String("MYSQL_OPT_RECONNECT=1")));
+    // SSL from the text and from the variables; what is not applied is listed.
     p.vMySQLSSLCert = QStringLiteral("C:\\certs\\client.pem");
-    p.vMySQLSSLMode = QStringLiteral("VERIFY_CA");
+    p.vMySQLSSLMode = QStringLiteral("PREFERRED");
     p.vMySQLSSLNoTLS1 = QStringLiteral("1");
     p.vMySQLSSLVerif = QStringLiteral("0");
     m = Systeme::LireParametresMySQL(kTexte +
@@ -170,9 +172,77 @@ class TstConnexion : public QObject {
     QVERIFY(options.contains(QStringLiteral("SSL_CA=/ca.pem")));
     QVERIFY(options.contains(QStringLiteral("SSL_CERT=C:/certs/client.pem")));
     QVERIFY(options.contains(QStringLiteral("SSL_CIPHER=AES")));
-    QCOMPARE(m.ignores, QStringList({"RSAKEY=/r.pem", "SSLMODE=VERIFY_CA", "NO_TLS_1_1=1"}));
+    QCOMPARE(m.tls.niveau, Systeme::VerificationTLS::Niveau::Aucune);
+    QCOMPARE(m.ignores, QStringList({"RSAKEY=/r.pem", "SSLMODE=PREFERRED", "NO_TLS_1_1=1"}));
     for (const QString &i : m.ignores)
       QVERIFY(Systeme::OptionsSSLNonPrisesEnCharge().contains(i.section(QLatin1Char('='), 0, 0)));
+    QCOMPARE(Systeme::DescriptionSSL(m),
+             QStringLiteral("Options SSL conservées mais non appliquées : RSAKEY, "
+                            "SSLMODE=PREFERRED, NO_TLS_1_1"));
+  }
+
+  // A check of the server's certificate asked by the text or the variables: its level, its
+  // authorities and TLS versions, the driver always on TLS and never reconnecting by itself,
+  // and what stays not applied.
+  void verificationDemandee_data() {
+    QTest::addColumn<QString>("items");  // added to the connection text
+    QTest::addColumn<QString>("mode");   // principale().vMySQLSSLMode
+    QTest::addColumn<int>("niveau");
+    QTest::addColumn<QString>("autorite");
+    QTest::addColumn<QString>("dossier");
+    QTest::addColumn<bool>("refus12");
+    QTest::addColumn<QStringList>("ignores");
+    QTest::addColumn<QString>("description");
+    using N = Systeme::VerificationTLS::Niveau;
+    const QString identite = QStringLiteral(
+        "Certificat du serveur vérifié avant chaque connexion (autorité de certification et nom "
+        "du serveur).");
+    const QString autorite = QStringLiteral(
+        "Certificat du serveur vérifié avant chaque connexion (autorité de certification).");
+    QTest::newRow("VERIFY_IDENTITY") << "SSLCA=/ca.pem;SSLMODE=VERIFY_IDENTITY" << ""
+                                     << int(N::Identite) << "/ca.pem" << "" << false
+                                     << QStringList() << identite;
+    QTest::newRow("SSLVERIFY=1") << "SSLCAPATH=/autorites;SSLVERIFY=1" << "" << int(N::Identite)
+                                 << "" << "/autorites" << false << QStringList() << identite;
+    QTest::newRow("VERIFY_CA des variables")
+        << "SSLCA=/ca.pem;NO_TLS_1_0=1;NO_TLS_1_1=1;NO_TLS_1_2=1" << "verify_ca"
+        << int(N::Autorite) << "/ca.pem" << "" << true << QStringList()
+        << autorite.chopped(1) + QStringLiteral(", en TLS 1.3.");
+    QTest::newRow("VERIFY_CA sans autorité")
+        << "SSLMODE=VERIFY_CA;RSAKEY=/r.pem" << "" << int(N::Autorite) << "" << "" << false
+        << QStringList{"RSAKEY=/r.pem"}
+        << autorite + QStringLiteral("\nOptions SSL conservées mais non appliquées : RSAKEY");
+    QTest::newRow("REQUIRED") << "SSLCA=/ca.pem;SSLMODE=REQUIRED;NO_TLS_1_2=1" << ""
+                              << int(N::Aucune) << "" << "" << false
+                              << QStringList{"SSLMODE=REQUIRED", "NO_TLS_1_2=1"}
+                              << "Options SSL conservées mais non appliquées : SSLMODE=REQUIRED, "
+                                 "NO_TLS_1_2";
+  }
+  void verificationDemandee() {
+    QFETCH(QString, items);
+    QFETCH(QString, mode);
+    QFETCH(int, niveau);
+    QFETCH(QString, autorite);
+    QFETCH(QString, dossier);
+    QFETCH(bool, refus12);
+    QFETCH(QStringList, ignores);
+    QFETCH(QString, description);
+    Support::Environnement env;
+    principale().vMySQLSSLMode = mode;
+    const Systeme::ParametresMySQL m =
+        Systeme::LireParametresMySQL(kTexte + QLatin1Char(';') + items);
+    QCOMPARE(int(m.tls.niveau), niveau);
+    QCOMPARE(m.tls.autorite, autorite);
+    QCOMPARE(m.tls.dossierAutorites, dossier);
+    QCOMPARE(m.tls.refusTLS12, refus12);
+    QCOMPARE(m.ignores, ignores);
+    QCOMPARE(Systeme::DescriptionSSL(m), description);
+    const QStringList options = m.options.split(QLatin1Char(';'));
+    QCOMPARE(options.contains(QStringLiteral("MYSQL_OPT_RECONNECT=1")), !m.tls.demandee());
+    // A verified connection always reaches the driver with an authority: it then speaks TLS.
+    if (m.tls.demandee() && autorite.isEmpty() && dossier.isEmpty())
+      QVERIFY(options.contains(QStringLiteral("SSL_CAPATH=/etc/ssl/certs")));
+    if (!autorite.isEmpty()) QVERIFY(options.contains(QStringLiteral("SSL_CA=") + autorite));
   }
 
   void masquage() {

@@ -2,6 +2,7 @@
 // typed, tested and connected to a fresh database of the server ./test starts; the index
 // rebuild, the backup, the history and the unlocking from their labels; a base chosen through
 // the file picker.
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -151,6 +152,26 @@ class TstFormParametresBase : public QObject {
     QVERIFY(!fenetre->isVisible());
     QVERIFY2(connexion->text().contains(QLatin1String("SSLCERT=/etc/ssl/poste.pem")),
              qPrintable(connexion->text()));
+    // A verified server asked: the page says the check made before each connection, and what
+    // stays kept but not applied.
+    auto *ssl = controle<QLabel>(f, "SSLNonAppliquees");
+    QVERIFY(ssl);
+    QVERIFY(!ssl->isVisible());
+    QTest::mouseClick(bouton, Qt::LeftButton, {}, bouton->zoneLegende().center());
+    QTRY_VERIFY(fenetre->isVisible());
+    auto *mode = controle<QComboBox>(fenetre, "SSLMode");
+    QVERIFY(mode);
+    mode->setCurrentText(QStringLiteral("VERIFY_IDENTITY"));
+    taper(controle<QLineEdit>(fenetre, "RSAKey"), QStringLiteral("/etc/ssl/rsa.pem"));
+    Support::photo(fenetre, QStringLiteral("parametres-mysql-ssl-fenetre"));
+    QTest::mouseClick(controle<QWidget>(fenetre, "Valider"), Qt::LeftButton);
+    QVERIFY(connexion->text().contains(QLatin1String("SSLMODE=VERIFY_IDENTITY")));
+    QTRY_VERIFY(ssl->isVisible());
+    QCOMPARE(ssl->text(),
+             QStringLiteral("Certificat du serveur vérifié avant chaque connexion (autorité de "
+                            "certification et nom du serveur).\nOptions SSL conservées mais non "
+                            "appliquées : RSAKEY"));
+    Support::photo(f, QStringLiteral("parametres-mysql-ssl"));
   }
 
   // Sections 16, 8, 11, 12 and 18: the index rebuilt, a backup, the history shown and

@@ -199,6 +199,27 @@ class TstReglesMySQL : public QObject {
     QCOMPARE(AvecMotDePasse(sans), t.texte);
   }
 
+  // A verified connection asked of a server that speaks no TLS: the test refuses it with its
+  // reason before any account is sent, and the connection text stays as it was.
+  void testerVerifie() {
+    BancParametres banc(Support::Moteur::SQLite);
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    Serveur s;
+    QVERIFY2(s.preparer(false), s.base->erreur());
+    principale().vMySQLSSLMode = QStringLiteral("VERIFY_IDENTITY");
+    const Support::ServeurMariaDB m = Support::serveurMariaDB();
+    const Test t = Tester(s.champs());
+    QVERIFY(!t.ok);
+    QCOMPARE(t.message,
+             QStringLiteral("Le serveur MySQL %1:%2 n'accepte pas de connexion chiffrée (TLS) "
+                            "alors que la vérification de son certificat est demandée : "
+                            "connexion à la base refusée.")
+                 .arg(m.hote)
+                 .arg(m.port));
+    AppliquerTest(t);
+    QVERIFY(principale().ODBCconnexion.isEmpty());
+  }
+
   // The switch of a seeded local base to an empty server: users, templates, links and the
   // common terms copied (counter keys given by the server), the settings file written
   // owner-only, the program on the server with the user found there, the secrets kept.

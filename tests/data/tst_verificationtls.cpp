@@ -1,0 +1,534 @@
+// A verified MySQL connection: the server's certificate is checked before the driver connects,
+// and a failed check refuses the connection with its reason. Against a MariaDB server of its
+// own speaking TLS (a private authority A and its certificates, made here with openssl: of the
+// right name, of another name, and one of an unknown authority B) and the test server, which
+// speaks no TLS.
+#include <pwd.h>
+#include <unistd.h>
+
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <QtTest>
+
+#include "common/message.h"
+#include "common/principale.h"
+#include "data/base.h"
+#include "data/connexion.h"
+#include "data/ouverturebase.h"
+#include "data/verificationtls.h"
+#include "support/environnement.h"
+
+namespace {
+
+// A relay to the server given as argument that takes the TLS offer out of the server's greeting
+// on every second connection (the driver's, after the check's); it prints its port.
+const char kRelais[] = R"(import socket, sys, threading
+cible = int(sys.argv[1])
+srv = socket.socket()
+srv.bind(("127.0.0.1", 0))
+srv.listen(16)
+print(srv.getsockname()[1], flush=True)
+
+def lire(s, n):
+    d = b""
+    while len(d) < n:
+        x = s.recv(n - len(d))
+        if not x:
+            raise OSError("fin")
+        d += x
+    return d
+
+def pomper(a, b):
+    try:
+        while True:
+            d = a.recv(65536)
+            if not d:
+                break
+            b.sendall(d)
+    except OSError:
+        pass
+    for s in (a, b):
+        try:
+            s.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
+
+def servir(c, alterer):
+    s = socket.create_connection(("127.0.0.1", cible))
+    try:
+        if alterer:
+            h = lire(s, 4)
+            p = bytearray(lire(s, h[0] | h[1] << 8 | h[2] << 16))
+            pos = p.index(0, 1) + 1 + 4 + 8 + 1
+            p[pos + 1] &= 0xF7
+            c.sendall(h + bytes(p))
+    except OSError:
+        c.close()
+        s.close()
+        return
+    threading.Thread(target=pomper, args=(s, c), daemon=True).start()
+    pomper(c, s)
+
+n = 0
+while True:
+    c, _ = srv.accept()
+    n += 1
+    threading.Thread(target=servir, args=(c, n % 2 == 0), daemon=True).start()
+)";
+
+quint16 portLibre() {
+  QTcpServer s;
+  if (!s.listen(QHostAddress::LocalHost, 0)) return 0;
+  const quint16 port = s.serverPort();
+  s.close();
+  return port;
+}
+
+QString executable(const QString &nom) {
+  const QString trouve = QStandardPaths::findExecutable(nom);
+  if (!trouve.isEmpty()) return trouve;
+  return QStandardPaths::findExecutable(nom, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin"),
+                                              QStringLiteral("/usr/bin")});
+}
+
+// A private MariaDB server speaking TLS, stopped and removed with the object. Its certificate
+// is one of the files made at start (servir): the server reads it again on "FLUSH SSL".
+class ServeurTLS {
+ public:
+  ~ServeurTLS() {
+    if (m_admin.isValid()) {
+      m_admin.close();
+      m_admin = QSqlDatabase();
+      QSqlDatabase::removeDatabase(kAdmin);
+    }
+    if (m_serveur.state() != QProcess::NotRunning) {
+      m_serveur.terminate();
+      if (!m_serveur.waitForFinished(20000)) m_serveur.kill();
+      m_serveur.waitForFinished(5000);
+    }
+  }
+
+  bool demarrer(QString *erreur) {
+    if (!m_dossier.isValid()) return echec(erreur, QStringLiteral("dossier temporaire"));
+    if (!certificats(erreur)) return false;
+    const QString utilisateur = QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name);
+    QProcess installation;
+    installation.start(executable(QStringLiteral("mariadb-install-db")),
+                       {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + chemin("data"),
+                        QStringLiteral("--user=") + utilisateur,
+                        QStringLiteral("--auth-root-authentication-method=normal"),
+                        QStringLiteral("--skip-test-db"), QStringLiteral("--innodb-log-file-size=4M")});
+    if (!installation.waitForFinished(120000) || installation.exitCode() != 0)
+      return echec(erreur, QStringLiteral("mariadb-install-db : ") +
+                               QString::fromLocal8Bit(installation.readAllStandardError()));
+    port = portLibre();
+    m_socket = chemin("mysqld.sock");
+    if (!QFile::copy(chemin("bon.pem"), chemin("serveur.pem")))
+      return echec(erreur, QStringLiteral("copie du certificat"));
+    m_serveur.setProcessChannelMode(QProcess::MergedChannels);
+    m_serveur.setStandardOutputFile(chemin("server.log"));
+    m_serveur.start(
+        executable(QStringLiteral("mariadbd")),
+        {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + chemin("data"),
+         QStringLiteral("--socket=") + m_socket, QStringLiteral("--port=%1").arg(port),
+         QStringLiteral("--bind-address=127.0.0.1"), QStringLiteral("--user=") + utilisateur,
+         QStringLiteral("--pid-file=") + chemin("mysqld.pid"), QStringLiteral("--skip-name-resolve"),
+         QStringLiteral("--innodb-log-file-size=4M"), QStringLiteral("--innodb-buffer-pool-size=16M"),
+         QStringLiteral("--max-connections=50"), QStringLiteral("--ssl-cert=") + chemin("serveur.pem"),
+         QStringLiteral("--ssl-key=") + chemin("serveur.key")});
+    if (!m_serveur.waitForStarted(10000)) return echec(erreur, QStringLiteral("mariadbd absent"));
+    m_admin = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), kAdmin);
+    m_admin.setHostName(QStringLiteral("localhost"));
+    m_admin.setUserName(QStringLiteral("root"));
+    m_admin.setConnectOptions(QStringLiteral("UNIX_SOCKET=") + m_socket);
+    QElapsedTimer t;
+    t.start();
+    while (!m_admin.open()) {
+      if (t.elapsed() > 90000 || m_serveur.state() == QProcess::NotRunning)
+        return echec(erreur, QStringLiteral("le serveur ne démarre pas : ") + journal());
+      QThread::msleep(200);
+    }
+    motDePasse = QUuid::createUuid().toString(QUuid::Id128).left(24);
+    for (const QString &sql :
+         {QStringLiteral("CREATE USER 'tamsrow'@'127.0.0.1' IDENTIFIED BY '%1'").arg(motDePasse),
+          QStringLiteral("GRANT ALL PRIVILEGES ON *.* TO 'tamsrow'@'127.0.0.1'"),
+          QStringLiteral("CREATE DATABASE tls")}) {
+      QSqlQuery q(m_admin);
+      if (!q.exec(sql)) return echec(erreur, sql + QStringLiteral(" : ") + q.lastError().text());
+    }
+    return true;
+  }
+
+  // The server presents the certificate `nom` (bon, autre, inconnu) from now on.
+  bool servir(const QString &nom) {
+    QFile::remove(chemin("serveur.pem"));
+    if (!QFile::copy(chemin(nom + QStringLiteral(".pem")), chemin("serveur.pem"))) return false;
+    return QSqlQuery(m_admin).exec(QStringLiteral("FLUSH SSL"));
+  }
+
+  // Ends the connection `id` of the server, as a server restarted or an idle one closed does.
+  bool couper(qint64 id) {
+    return QSqlQuery(m_admin).exec(QStringLiteral("KILL CONNECTION %1").arg(id));
+  }
+
+  // Connections the server has seen since it started (each check counts one).
+  qint64 connexions() {
+    QSqlQuery q(m_admin);
+    if (!q.exec(QStringLiteral("SHOW GLOBAL STATUS LIKE 'Connections'")) || !q.next()) return -1;
+    return q.value(1).toLongLong();
+  }
+
+  QString chemin(const QString &nom) const { return m_dossier.filePath(nom); }
+  QString chemin(const char *nom) const { return chemin(QString::fromLatin1(nom)); }
+
+  int port = 0;
+  QString motDePasse;
+
+ private:
+  static constexpr const char *kAdmin = "tls_admin";
+
+  bool echec(QString *erreur, const QString &texte) {
+    *erreur = texte;
+    return false;
+  }
+
+  QString journal() const {
+    QFile f(chemin("server.log"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll().right(2000)) : QString();
+  }
+
+  bool openssl(const QStringList &arguments, QString *erreur) {
+    QProcess p;
+    p.setWorkingDirectory(m_dossier.path());
+    p.start(executable(QStringLiteral("openssl")), arguments);
+    if (p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+      return true;
+    return echec(erreur, QStringLiteral("openssl ") + arguments.join(u' ') + QStringLiteral(" : ") +
+                             QString::fromLocal8Bit(p.readAllStandardError()));
+  }
+
+  // Authorities A and B; the server's key; its certificates: "bon" (A, named 127.0.0.1 and
+  // localhost), "autre" (A, named autre.exemple.test), "inconnu" (B, the right names).
+  bool certificats(QString *erreur) {
+    const QStringList courbe{QStringLiteral("-newkey"), QStringLiteral("ec"),
+                             QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1")};
+    for (const char *a : {"A", "B"}) {
+      const QString nom = QStringLiteral("autorite") + QLatin1String(a);
+      if (!openssl(QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + courbe +
+                       QStringList{QStringLiteral("-nodes"), QStringLiteral("-days"),
+                                   QStringLiteral("7"), QStringLiteral("-subj"),
+                                   QStringLiteral("/CN=Autorite de test ") + QLatin1String(a),
+                                   QStringLiteral("-keyout"), nom + QStringLiteral(".key"),
+                                   QStringLiteral("-out"), nom + QStringLiteral(".pem")},
+                   erreur))
+        return false;
+    }
+    if (!openssl(QStringList{QStringLiteral("req"), QStringLiteral("-new")} + courbe +
+                     QStringList{QStringLiteral("-nodes"), QStringLiteral("-subj"),
+                                 QStringLiteral("/CN=localhost"), QStringLiteral("-keyout"),
+                                 QStringLiteral("serveur.key"), QStringLiteral("-out"),
+                                 QStringLiteral("localhost.csr")},
+                 erreur) ||
+        !openssl({QStringLiteral("req"), QStringLiteral("-new"), QStringLiteral("-key"),
+                  QStringLiteral("serveur.key"), QStringLiteral("-subj"),
+                  QStringLiteral("/CN=autre.exemple.test"), QStringLiteral("-out"),
+                  QStringLiteral("autre.csr")},
+                 erreur))
+      return false;
+    const struct {
+      const char *nom, *demande, *autorite, *noms;
+    } faits[] = {{"bon", "localhost", "A", "DNS:localhost,IP:127.0.0.1"},
+                 {"autre", "autre", "A", "DNS:autre.exemple.test"},
+                 {"inconnu", "localhost", "B", "DNS:localhost,IP:127.0.0.1"}};
+    int serie = 1;
+    for (const auto &f : faits) {
+      const QString extensions = QString::fromLatin1(f.nom) + QStringLiteral(".ext");
+      QFile ext(chemin(extensions));
+      if (!ext.open(QIODevice::WriteOnly)) return echec(erreur, extensions);
+      ext.write(QByteArray("subjectAltName=") + f.noms + '\n');
+      ext.close();
+      const QString autorite = QStringLiteral("autorite") + QLatin1String(f.autorite);
+      if (!openssl({QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
+                    QLatin1String(f.demande) + QStringLiteral(".csr"), QStringLiteral("-CA"),
+                    autorite + QStringLiteral(".pem"), QStringLiteral("-CAkey"),
+                    autorite + QStringLiteral(".key"), QStringLiteral("-set_serial"),
+                    QString::number(serie++), QStringLiteral("-days"), QStringLiteral("7"),
+                    QStringLiteral("-extfile"), extensions, QStringLiteral("-out"),
+                    QLatin1String(f.nom) + QStringLiteral(".pem")},
+                   erreur))
+        return false;
+    }
+    // Folders of authorities (SSLCAPATH) holding A alone: one as OpenSSL reads them (its
+    // certificates named after their hash), one not.
+    for (const char *d : {"autorites", "brut"}) {
+      QDir().mkpath(chemin(d));
+      if (!QFile::copy(chemin("autoriteA.pem"), chemin(d) + QStringLiteral("/autoriteA.pem")))
+        return echec(erreur, QStringLiteral("copie de l'autorité"));
+    }
+    return openssl({QStringLiteral("rehash"), QStringLiteral("autorites")}, erreur);
+  }
+
+  QTemporaryDir m_dossier;
+  QProcess m_serveur;
+  QString m_socket;
+  QSqlDatabase m_admin;
+};
+
+}  // namespace
+
+class TstVerificationTLS : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<ServeurTLS> m_tls;
+  QString m_erreurTLS;
+
+ private slots:
+  void initTestCase() {
+    m_tls = std::make_unique<ServeurTLS>();
+    if (!m_tls->demarrer(&m_erreurTLS)) m_tls.reset();
+  }
+  void cleanupTestCase() { m_tls.reset(); }
+
+  // Each case: the server (its certificate, or the test server without TLS), the SSL items of
+  // the connection text, and the refusal expected (empty: the connection opens). In the items
+  // %A, %B and %D stand for authority A's file, B's and the folder holding A (%R: the same
+  // without the names OpenSSL looks for); in the refusal
+  // %S stands for the server ("127.0.0.1:port").
+  void verification_data() {
+    QTest::addColumn<QString>("certificat");  // empty: the test server, which has no TLS
+    QTest::addColumn<QString>("items");
+    QTest::addColumn<QString>("refus");
+    QTest::addColumn<QString>("protocole");  // the TLS version the check agreed, when one runs
+    const QString autreNom = QStringLiteral(
+        "Le certificat du serveur MySQL %S est établi pour un autre nom (autre.exemple.test) : "
+        "connexion à la base refusée.");
+    const QString autreAutorite = QStringLiteral(
+        "Le certificat du serveur MySQL %S n'est pas délivré par l'autorité indiquée (SSLCA, "
+        "SSLCAPATH) : connexion à la base refusée.");
+    const QString sansTLS = QStringLiteral(
+        "Le serveur MySQL %S n'accepte pas de connexion chiffrée (TLS) alors que la vérification "
+        "de son certificat est demandée : connexion à la base refusée.");
+    QTest::newRow("bon nom, VERIFY_IDENTITY")
+        << "bon" << "SSLCA=%A;SSLMODE=VERIFY_IDENTITY" << "" << "TLSv1.3";
+    QTest::newRow("bon nom, SSLVERIFY=1") << "bon" << "SSLCA=%A;SSLVERIFY=1" << "" << "TLSv1.3";
+    QTest::newRow("bon nom, VERIFY_CA") << "bon" << "SSLCA=%A;SSLMODE=VERIFY_CA" << ""
+                                        << "TLSv1.3";
+    QTest::newRow("bon nom, SSLCAPATH") << "bon" << "SSLCAPATH=%D;SSLMODE=VERIFY_IDENTITY" << ""
+                                        << "TLSv1.3";
+    QTest::newRow("bon nom, NO_TLS_1_2")
+        << "bon" << "SSLCA=%A;SSLMODE=VERIFY_IDENTITY;NO_TLS_1_0=1;NO_TLS_1_1=1;NO_TLS_1_2=1"
+        << "" << "TLSv1.3";
+    QTest::newRow("autre nom, VERIFY_IDENTITY")
+        << "autre" << "SSLCA=%A;SSLMODE=VERIFY_IDENTITY" << autreNom << "";
+    QTest::newRow("autre nom, SSLVERIFY=1") << "autre" << "SSLCA=%A;SSLVERIFY=1" << autreNom << "";
+    QTest::newRow("autre nom, VERIFY_CA") << "autre" << "SSLCA=%A;SSLMODE=VERIFY_CA" << ""
+                                          << "TLSv1.3";
+    QTest::newRow("autorité inconnue, VERIFY_CA")
+        << "inconnu" << "SSLCA=%A;SSLMODE=VERIFY_CA" << autreAutorite << "";
+    QTest::newRow("autorité inconnue, VERIFY_IDENTITY")
+        << "inconnu" << "SSLCA=%A;SSLMODE=VERIFY_IDENTITY" << autreAutorite << "";
+    QTest::newRow("autorités du système, VERIFY_CA")
+        << "bon" << "SSLMODE=VERIFY_CA" << autreAutorite << "";
+    QTest::newRow("autorité B, VERIFY_CA") << "bon" << "SSLCA=%B;SSLMODE=VERIFY_CA"
+                                           << autreAutorite << "";
+    QTest::newRow("dossier d'autorités sans index")
+        << "bon" << "SSLCAPATH=%R;SSLMODE=VERIFY_CA"
+        << "Aucun certificat d'autorité ne peut être lu dans le dossier %R (SSLCAPATH, des "
+           "fichiers nommés par « openssl rehash ») : connexion à la base refusée."
+        << "";
+    QTest::newRow("autorité illisible")
+        << "bon" << "SSLCA=%A.absent;SSLMODE=VERIFY_CA"
+        << "Le certificat de l'autorité %A.absent (SSLCA) ne peut pas être lu : connexion à la "
+           "base refusée."
+        << "";
+    // Nothing asked: the driver connects as before, whatever the certificate.
+    QTest::newRow("autre nom, sans vérification") << "autre" << "SSLCA=%A" << "" << "";
+    QTest::newRow("autre nom, SSLMODE=REQUIRED") << "autre" << "SSLCA=%A;SSLMODE=REQUIRED" << ""
+                                                 << "";
+    QTest::newRow("sans TLS, VERIFY_CA") << "" << "SSLCA=%A;SSLMODE=VERIFY_CA" << sansTLS << "";
+    QTest::newRow("sans TLS, SSLVERIFY=1") << "" << "SSLVERIFY=1" << sansTLS << "";
+    QTest::newRow("sans TLS, sans vérification") << "" << "" << "" << "";
+  }
+
+  void verification() {
+    QFETCH(QString, certificat);
+    QFETCH(QString, items);
+    QFETCH(QString, refus);
+    QFETCH(QString, protocole);
+    QVERIFY2(m_tls, qPrintable(QStringLiteral("Serveur MariaDB TLS : ") + m_erreurTLS));
+    Support::Environnement env;
+    Systeme::RepondeurEnregistreur rep;
+    const bool avecTLS = !certificat.isEmpty();
+    const Support::ServeurMariaDB principal = Support::serveurMariaDB();
+    QVERIFY2(principal.disponible(), "serveur MariaDB de test absent");
+    std::unique_ptr<Support::BaseMariaDB> base;
+    QString texte = QStringLiteral("ODBC;DRIVER=MySQL ODBC 5.1 Driver;SERVER=127.0.0.1;PORT=%1;"
+                                   "DATABASE=%2;UID=%3;PWD=%4;OPTION=3");
+    int port = 0;
+    if (avecTLS) {
+      QVERIFY(m_tls->servir(certificat));
+      port = m_tls->port;
+      texte = texte.arg(port).arg(QStringLiteral("tls"), QStringLiteral("tamsrow"),
+                                  m_tls->motDePasse);
+    } else {
+      base = std::make_unique<Support::BaseMariaDB>();
+      QVERIFY2(base->ouverte(), base->erreur());
+      port = principal.port;
+      texte = texte.arg(port).arg(base->nomBase(), principal.utilisateur, principal.motDePasse);
+    }
+    auto remplir = [&](QString t) {
+      return t.replace(QStringLiteral("%A"), m_tls->chemin("autoriteA.pem"))
+          .replace(QStringLiteral("%B"), m_tls->chemin("autoriteB.pem"))
+          .replace(QStringLiteral("%D"), m_tls->chemin("autorites"))
+          .replace(QStringLiteral("%R"), m_tls->chemin("brut"))
+          .replace(QStringLiteral("%S"), QStringLiteral("127.0.0.1:%1").arg(port));
+    };
+    if (!items.isEmpty()) texte += QLatin1Char(';') + remplir(items);
+    refus = remplir(refus);
+
+    // The check alone.
+    const Systeme::ParametresMySQL p = Systeme::LireParametresMySQL(texte);
+    Systeme::ServeurVerifie vu;
+    const Systeme::Avis verifie = Systeme::VerifierServeurMySQL(p.hote, p.port, p.tls, &vu);
+    QCOMPARE(verifie.message, refus);
+    QCOMPARE(verifie.ok, refus.isEmpty());
+    if (!protocole.isEmpty()) QCOMPARE(vu.protocole, protocole);
+    if (!protocole.isEmpty()) QCOMPARE(vu.sujet, certificat == QLatin1String("autre")
+                                                    ? QStringLiteral("autre.exemple.test")
+                                                    : QStringLiteral("localhost"));
+
+    // The program's own openings: a connection of its own, then the shared handle of a hidden
+    // copy (which stops on a refusal rather than falling back to its local base).
+    principale().ODBCconnexion = texte;
+    QVERIFY(Systeme::EcrireConnexionODBC(texte));
+    principale().Visible = false;
+    principale().Chemin = env.nouveauDossier(QStringLiteral("local"));
+    const qint64 avant = avecTLS ? m_tls->connexions() : 0;
+    {
+      auto c = Fonctionnel::GetDbConnection();
+      QVERIFY(c);
+      const bool ouverte = c->ouvrir();
+      QVERIFY2(ouverte == refus.isEmpty(), qPrintable(c->base().lastError().text()));
+      QCOMPARE(c->refusTLS(), refus);
+    }
+    QStringList annonces;
+    const Systeme::AvisValeur<QSqlDatabase> r = Fonctionnel::DemarrerBase(
+        [](const QString &) { return false; }, [&](const QString &t) { annonces << t; });
+    QVERIFY(annonces.isEmpty());
+    QCOMPARE(r.valeur.isOpen(), refus.isEmpty());
+    QCOMPARE(rep.nombre(), 0);
+    if (!refus.isEmpty()) {
+      QCOMPARE(r.avis.message, refus);
+      QVERIFY(principale().Terminer);
+      // No login reached the server: each opening made its check's connection alone.
+      // (An authority file that cannot be read stops it before any connection.)
+      const bool lue = !refus.contains(QStringLiteral("ne peut pas être lu")) &&
+                       !refus.contains(QStringLiteral("ne peut être lu"));
+      if (avecTLS) QCOMPARE(m_tls->connexions() - avant, lue ? 2 : 0);
+      return;
+    }
+    QVERIFY2(r.avis.ok, qPrintable(r.avis.message));
+    QCOMPARE(r.valeur.driverName(), QStringLiteral("QMYSQL"));
+    QSqlQuery q(r.valeur);
+    QVERIFY(q.exec(QStringLiteral("SHOW SESSION STATUS LIKE 'Ssl_version'")) && q.next());
+    // On the TLS server the driver speaks TLS (an authority file is given in every case).
+    QCOMPARE(q.value(1).toString().isEmpty(), !avecTLS);
+    if (!protocole.isEmpty()) QCOMPARE(q.value(1).toString(), protocole);
+    QVERIFY(q.exec(QStringLiteral("SELECT 1")) && q.next());
+    Fonctionnel::FermerBase();
+  }
+
+  // A verified shared connection lost (its server ended it): the driver does not reconnect it
+  // by itself, unchecked; after a pause the program tries it, opens it again and checks the
+  // server first.
+  void connexionPerdue() {
+    QVERIFY2(m_tls, qPrintable(QStringLiteral("Serveur MariaDB TLS : ") + m_erreurTLS));
+    Support::Environnement env;
+    Systeme::RepondeurEnregistreur rep;
+    QVERIFY(m_tls->servir(QStringLiteral("bon")));
+    const QString texte =
+        QStringLiteral("ODBC;DRIVER=MySQL ODBC 5.1 Driver;SERVER=127.0.0.1;PORT=%1;DATABASE=tls;"
+                       "UID=tamsrow;PWD=%2;OPTION=3;SSLCA=%3;SSLMODE=VERIFY_IDENTITY")
+            .arg(m_tls->port)
+            .arg(m_tls->motDePasse, m_tls->chemin("autoriteA.pem"));
+    principale().ODBCconnexion = texte;
+    QVERIFY(Systeme::EcrireConnexionODBC(texte));
+    principale().Chemin = env.nouveauDossier(QStringLiteral("local"));
+    QSqlDatabase db = Fonctionnel::OuvrirBase();
+    QVERIFY(db.isOpen());
+    QSqlQuery q(db);
+    QVERIFY(q.exec(QStringLiteral("SELECT CONNECTION_ID()")) && q.next());
+    const qint64 id = q.value(0).toLongLong();
+    QVERIFY(m_tls->couper(id));
+    // Within the pause the handle is handed out as it is, and the driver does not reconnect.
+    QVERIFY(!QSqlQuery(Fonctionnel::OuvrirBase()).exec(QStringLiteral("SELECT 1")));
+    const qint64 avant = m_tls->connexions();
+    Fonctionnel::DefinirInactiviteVerifiee(0);
+    db = Fonctionnel::OuvrirBase();
+    Fonctionnel::DefinirInactiviteVerifiee(30000);
+    QVERIFY(db.isOpen());
+    QSqlQuery r(db);
+    QVERIFY(r.exec(QStringLiteral("SELECT CONNECTION_ID()")) && r.next());
+    QVERIFY(r.value(0).toLongLong() != id);
+    // The check's connection, then the driver's.
+    QCOMPARE(m_tls->connexions() - avant, 2);
+    QCOMPARE(rep.nombre(), 0);
+    Fonctionnel::FermerBase();
+  }
+
+  // A server whose greeting is altered on the way for the driver's connection alone (the TLS
+  // offer taken out, as someone between the two would): the check passed, the driver goes on
+  // in clear, and its connection is closed and refused before any statement.
+  void piloteSansTLS() {
+    QVERIFY2(m_tls, qPrintable(QStringLiteral("Serveur MariaDB TLS : ") + m_erreurTLS));
+    Support::Environnement env;
+    Systeme::RepondeurEnregistreur rep;
+    QVERIFY(m_tls->servir(QStringLiteral("bon")));
+    QFile script(m_tls->chemin("relais.py"));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write(kRelais);
+    script.close();
+    QProcess relais;
+    relais.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-B"), script.fileName(), QString::number(m_tls->port)});
+    QVERIFY(relais.waitForStarted(10000));
+    QVERIFY(relais.waitForReadyRead(10000));
+    const int port = relais.readLine().trimmed().toInt();
+    QVERIFY(port > 0);
+    const QString texte =
+        QStringLiteral("ODBC;DRIVER=MySQL ODBC 5.1 Driver;SERVER=127.0.0.1;PORT=%1;DATABASE=tls;"
+                       "UID=tamsrow;PWD=%2;OPTION=3;SSLCA=%3;SSLMODE=VERIFY_IDENTITY")
+            .arg(port)
+            .arg(m_tls->motDePasse, m_tls->chemin("autoriteA.pem"));
+    const QString refus = QStringLiteral(
+        "La connexion au serveur MySQL 127.0.0.1:%1 n'est pas chiffrée alors que la vérification "
+        "de son certificat est demandée : connexion à la base refusée.")
+                              .arg(port);
+    principale().ODBCconnexion = texte;
+    QVERIFY(Systeme::EcrireConnexionODBC(texte));
+    principale().Visible = false;
+    principale().Chemin = env.nouveauDossier(QStringLiteral("local"));
+    {
+      auto c = Fonctionnel::GetDbConnection();
+      QVERIFY(c);
+      QVERIFY(!c->ouvrir());
+      QCOMPARE(c->refusTLS(), refus);
+      QVERIFY(!c->base().isOpen());
+    }
+    const Systeme::AvisValeur<QSqlDatabase> r = Fonctionnel::DemarrerBase(
+        [](const QString &) { return false; }, [](const QString &) {});
+    QVERIFY(!r.valeur.isOpen());
+    QCOMPARE(r.avis.message, refus);
+    QCOMPARE(rep.nombre(), 0);
+    relais.kill();
+    relais.waitForFinished(5000);
+  }
+};
+
+QTEST_MAIN(TstVerificationTLS)
+#include "tst_verificationtls.moc"
