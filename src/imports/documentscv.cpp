@@ -8,6 +8,7 @@
 #include "common/fichiers.h"
 #include "common/journal.h"
 #include "cvimport/lecturefic.h"
+#include "data/echececriture.h"
 #include "data/piecesjointes.h"
 #include "imports/integration.h"
 
@@ -68,13 +69,20 @@ QString NomLibre(const QString &dossier, const QString &nom) {
 
 }  // namespace
 
-void CopierRejet(const Integration &in, const QString &dossier, const QString &prefixe) {
+bool CopierRejet(const Integration &in, const QString &dossier, const QString &prefixe) {
   QDir().mkpath(dossier);
-  if (in.nomFichier.isEmpty()) return;
+  if (in.nomFichier.isEmpty()) return false;
   QString erreur;
-  if (!Systeme::CopierGrosFichier(
+  if (Systeme::CopierGrosFichier(
           in.chemin, Plateforme::CheminDansDossier(dossier, prefixe + in.nomFichier), &erreur))
-    Systeme::LogDebug(u"AnalyseCV"_qs, u"Copie rejet"_qs, erreur);
+    return true;
+  Systeme::LogError(u"AnalyseCV"_qs, 0, u"Copie de rejet impossible : "_qs + erreur);
+  return false;
+}
+
+QString CauseRefus(const QSqlError &erreur) {
+  const QString raison = Sql::RaisonEchec(erreur);
+  return raison.isEmpty() ? u"erreur de la base de données"_qs : raison;
 }
 
 bool StockerApresMiseAJour(Integration &in) {
