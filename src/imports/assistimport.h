@@ -96,6 +96,9 @@ struct Resultat {
   // aside in, empty when its copy there failed (then it must not leave where it lies).
   bool Ecarte = false;
   QString MisDeCote;
+  // The candidate was created but its document could not be copied among its files (a full
+  // disk): a queue keeps the file, whose next run finds the candidate and stores it then.
+  bool DocumentNonStocke = false;
 };
 
 // FormAssistImport.AnalyseCV: integrates one document text. `rattrapage` forces the

@@ -270,7 +270,7 @@ void CreerCandidat(Integration &in) {
   // The word index took the CV text with the row (the candidate writer; the CV queue writes
   // it for a few CVs at once); the step keeps its caption.
   in.libelle(u"MAJ Lexique"_qs);
-  StockerApresCreation(in);
+  res.DocumentNonStocke = !StockerApresCreation(in);
   in.libelle(u"Intégration terminé"_qs);
   Systeme::Journaliser(u"Création "_qs + f.valeur(u"Prenom"_qs) + u' ' + f.valeur(u"Nom"_qs) +
                        in.entreParentheses());

@@ -122,14 +122,15 @@ bool StockerApresMiseAJour(Integration &in) {
   return true;
 }
 
-void StockerApresCreation(Integration &in) {
+bool StockerApresCreation(Integration &in) {
   FicheCV &f = in.fiche;
+  bool stocke = true;
   const qint64 numSoc = f.valeur(u"NumSoc"_qs).toLongLong();
   const QString dossier = PiecesJointes::DossierSociete(numSoc);
   const bool blob = ModFicODBC::EstModeMySQL();
   if (blob) {
     if (numSoc > 0 && !in.nomFichier.isEmpty())
-      in.annoncer(ModFicODBC::AjoutFicODBC(int(numSoc), in.chemin, false));
+      stocke = in.annoncer(ModFicODBC::AjoutFicODBC(int(numSoc), in.chemin, false)) >= 0;
   } else {
     if (QFileInfo(dossier).isDir())
       Systeme::LogDebug(u"AnalyseCV"_qs, u"mkdirexists"_qs, u"VRAI"_qs);
@@ -142,10 +143,14 @@ void StockerApresCreation(Integration &in) {
       const QString cible = Plateforme::CheminDansDossier(dossier, nom);
       Systeme::LogDebug(u"AnalyseCV"_qs, u"XCopy-source"_qs, in.chemin);
       Systeme::LogDebug(u"AnalyseCV"_qs, u"XCopy-DEST"_qs, cible);
-      if (Copier(in, in.chemin, cible)) f[u"NomFichier"_qs] = nom;
+      if (Copier(in, in.chemin, cible))
+        f[u"NomFichier"_qs] = nom;
+      else
+        stocke = false;
     }
   }
   if (numSoc > 0 && !in.nomFichier.isEmpty()) Photo(in, dossier, numSoc, blob);
+  return stocke;
 }
 
 }  // namespace AssistImport::Interne

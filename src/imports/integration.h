@@ -49,7 +49,8 @@ void CreerCandidat(Integration &in);
 // Documents of the candidate (file mode: PJ/S<n>; blob mode: rows of Documents).
 // After an update: true when a new file was stored (NomFichier then names it).
 bool StockerApresMiseAJour(Integration &in);
-void StockerApresCreation(Integration &in);
+// After a creation: false when the document could not be stored among the candidate's files.
+bool StockerApresCreation(Integration &in);
 // Copies the document into a reject folder of the temporary folder (created when missing)
 // under `prefixe` + its name (an earlier copy of that name is replaced). Nothing is copied
 // when there is no file. Whether the copy is there.

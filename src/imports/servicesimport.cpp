@@ -200,6 +200,17 @@ int IntegrationCVpourSynchro(const Systeme::Annonce &message) {
       if (refusees++ == 0) premiereCause = r.EcritureRefusee;
       continue;
     }
+    // The candidate is there, its document is not: the next run, finding the candidate, stores
+    // it among its files.
+    if (r.DocumentNonStocke) {
+      Systeme::LogError(u"IntegrationCVpourSynchro"_qs, 0,
+                        u"Document non copié parmi ceux du candidat, fichier laissé dans la file "
+                        "pour la prochaine intégration : "_qs +
+                            chemin);
+      if (refusees++ == 0)
+        premiereCause = u"le document n'a pas pu être copié parmi ceux du candidat"_qs;
+      continue;  // its words go to the index with the lot's
+    }
     // Turned down and set aside: it leaves the queue only once its copy is there.
     if (r.Ecarte) {
       if (r.MisDeCote.isEmpty()) {

@@ -299,6 +299,40 @@ class TstFileCVaIntegrer : public QObject {
     QCOMPARE(indexIncomplet(), QString());
   }
 
+  // The candidate written but its document not copied among its files (its folder cannot be
+  // made): the file stays in the queue, and the next run stores it with the candidate found.
+  void documentNonCopie_data() { Support::moteurs_data(); }
+  void documentNonCopie() {
+    QFETCH(Moteur, moteur);
+    BaseDeTest base(moteur);
+    QVERIFY2(base.ouverte(), base.erreur());
+    QVERIFY(deposerTexte(QStringLiteral("cv.rtf"), CorpusCV::generer(1, 55).at(0)));
+    const qint64 numSoc =
+        Sql::valeur(QStringLiteral("SELECT COALESCE(MAX(Num), 0) + 1 FROM Societes")).toLongLong();
+    const QString dossier = PiecesJointes::DossierSociete(numSoc);
+    QFile bouchon(dossier);  // a plain file where the candidate's folder goes
+    QVERIFY(bouchon.open(QIODevice::WriteOnly));
+    bouchon.close();
+    CompteRendu::Ouvrir();
+    QCOMPARE(AssistImport::IntegrationCVpourSynchro({}), 0);
+    QCOMPARE(fichiersEnFile(), QStringList{QStringLiteral("cv.rtf")});
+    QCOMPARE(nombreCV(), 1);
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT NumSoc FROM CV")).toLongLong(), numSoc);
+    const QString compte = CompteRendu::Lignes().join(u'\n');
+    QVERIFY2(compte.contains(QStringLiteral("1 CV laissé(s) dans PJ/CVaIntegrer pour la prochaine "
+                                            "intégration : le document n'a pas pu être copié "
+                                            "parmi ceux du candidat")),
+             qPrintable(compte));
+
+    QVERIFY(QFile::remove(dossier));
+    CompteRendu::Ouvrir();
+    QCOMPARE(AssistImport::IntegrationCVpourSynchro({}), 1);
+    QCOMPARE(CompteRendu::Echecs(), 0);
+    QCOMPARE(fichiersEnFile(), QStringList());
+    QCOMPARE(nombreCV(), 1);
+    QVERIFY(QFileInfo::exists(dossier + QStringLiteral("/cv.rtf")));
+  }
+
   // A file the program cannot read leaves the queue for the folder of unreadable files, and the
   // account says where; when it cannot be copied there, it stays in the queue.
   void illisibleMisDeCote_data() { Support::moteurs_data(); }
