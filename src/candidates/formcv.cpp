@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QRadioButton>
@@ -507,6 +508,17 @@ void FormCV::resizeEvent(QResizeEvent *e) {
 
 void FormCV::showEvent(QShowEvent *e) {
   QWidget::showEvent(e);
+  // Inside the main window, another screen brought in front by the top bar leaves this one
+  // shown under it: its frame losing the front is the leaving, which saves the card.
+  if (auto *cadre = qobject_cast<QMdiSubWindow *>(parentWidget());
+      cadre && !cadre->property("sortieCV").toBool()) {
+    cadre->setProperty("sortieCV", true);
+    connect(cadre, &QMdiSubWindow::windowStateChanged, this,
+            [](Qt::WindowStates avant, Qt::WindowStates apres) {
+              if ((avant & Qt::WindowActive) && !(apres & Qt::WindowActive))
+                VoletsCV::EnregistrerCarteSiModifiee();
+            });
+  }
   principale().EcranEnCours = QStringLiteral("5");
   disposer();
   if (!m_construit && m_interactif) {

@@ -127,7 +127,24 @@ double NombreEnTete(const QString &texte) {
   return std::strtod(n.c_str(), nullptr);
 }
 
-QString NormaliserChaine(const QString &texte) {
+namespace {
+
+// A letter the key's table does not fold, for a name kept whole: its plain letter when it has
+// one (Ä, Ø has none), else itself in upper case; ß as upper case writes it, SS.
+void plierLettre(std::u16string &plie, char16_t c) {
+  if (c == 0xDF) {
+    plie += u"SS";
+    return;
+  }
+  const QChar majuscule = QChar(c).toUpper();
+  const QString decomposee = majuscule.decomposition();
+  if (!decomposee.isEmpty() && decomposee.at(0) >= u'A' && decomposee.at(0) <= u'Z')
+    plie += decomposee.at(0).unicode();
+  else
+    plie += majuscule.unicode();
+}
+
+QString cleTexte(const QString &texte, bool garderLettres) {
   const qsizetype n = std::min<qsizetype>(texte.size(), 30000);
   const QChar *p = texte.constData();
   // Upper case, fold accents, punctuation that separates words.
@@ -191,7 +208,10 @@ QString NormaliserChaine(const QString &texte) {
         plie += u' ';
         break;
       default:
-        plie += c;
+        if (garderLettres && !dansCle(c) && QChar(c).isLetter())
+          plierLettre(plie, c);
+        else
+          plie += c;
     }
   }
   // Only the allowed characters (a line break of a long text keeps a " . " marker), runs
@@ -212,7 +232,7 @@ QString NormaliserChaine(const QString &texte) {
   for (const char16_t c : plie) {
     if (c == u' ') {
       ++blancs;
-    } else if (dansCle(c)) {
+    } else if (dansCle(c) || (garderLettres && QChar(c).isLetter())) {
       poser(c);
     } else if (marqueLignes && c == u'\r') {
       blancs += 2;
@@ -223,6 +243,16 @@ QString NormaliserChaine(const QString &texte) {
     }
   }
   return QString::fromStdU16String(cle);
+}
+
+}  // namespace
+
+QString NormaliserChaine(const QString &texte) {
+  return cleTexte(texte, false);
+}
+
+QString NormaliserNom(const QString &texte) {
+  return cleTexte(texte, true);
 }
 
 QString SansAccents(const QString &texte) {

@@ -10,6 +10,11 @@ namespace TraitementChaines {
 // The search key: upper case, usual accents folded, only A-Z 0-9 / + and single blanks
 // (plus " . " for line breaks of long texts), no blank at either end.
 QString NormaliserChaine(const QString &texte);
+// A name as an import stores it, in the key's form (upper case, folded, single blanks), but
+// with no letter lost: a letter the key would blank is folded to its plain letter when it has
+// one (Ä → A, Ú → U), else kept in upper case (Ø); ß becomes SS. "Straße Import" gives
+// "STRASSE IMPORT", where the key gives "STRA E IMPORT".
+QString NormaliserNom(const QString &texte);
 // Usual French accents removed, case kept, + - ' ( ) tab and backspace made blanks,
 // "&" written " et ", blanks trimmed.
 QString SansAccents(const QString &texte);

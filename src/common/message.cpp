@@ -23,6 +23,11 @@ int normaliser(int reponse) {
   return reponse == 1 ? 1 : 2;
 }
 
+// Someone looks at the screen: the main window is shown, or an interactive copy is starting.
+bool quelquUnRegarde() {
+  return principale().Visible || principale().AvantFenetre;
+}
+
 // A box nobody can see is written to the error log instead.
 void consigner(const QString &texte, bool bouton2) {
   const QString description =
@@ -73,7 +78,7 @@ int AfficherMessage(const QString &texte, bool bouton2) {
     e.reponse = normaliser(repondeur(libelle, bouton2));
     return e.reponse;
   }
-  if (!AfficheurMessage || !principale().Visible || !fenetresPossibles()) {
+  if (!AfficheurMessage || !quelquUnRegarde() || !fenetresPossibles()) {
     consigner(libelle, bouton2);
     return ReponseNeutre(bouton2);
   }
@@ -100,7 +105,7 @@ ChoixFermeture DemanderEnregistrement(const QString &texte) {
   if (e.repondeur) {
     const Repondeur repondeur = e.repondeur;
     r = repondeur(libelle, true);
-  } else if (AfficheurChoix && principale().Visible && fenetresPossibles()) {
+  } else if (AfficheurChoix && quelquUnRegarde() && fenetresPossibles()) {
     r = AfficheurChoix(libelle);
   } else {
     consigner(libelle, true);
@@ -124,7 +129,7 @@ int DemanderParmi(const QString &texte, const QStringList &boutons) {
   if (e.repondeur) {
     const Repondeur repondeur = e.repondeur;
     r = repondeur(libelle, true);
-  } else if (AfficheurBoutons && principale().Visible && fenetresPossibles()) {
+  } else if (AfficheurBoutons && quelquUnRegarde() && fenetresPossibles()) {
     r = AfficheurBoutons(libelle, boutons);
   } else {
     Systeme::LogError(QStringLiteral("AfficherMessage"), 0,

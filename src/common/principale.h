@@ -26,6 +26,9 @@ class Principale {
   QString Argument;          // command-line mode: "", "Auto", "Import", "Envoi" or a path
   bool Terminer = false;     // quit flag: the main timer ends the program on its next tick
   bool Visible = false;      // whether the main window is shown
+  // An interactive copy starting, its main window not shown yet: a message still reaches the
+  // screen, in a box of its own (a refusal at start-up would otherwise end the program unseen).
+  bool AvantFenetre = false;
   bool FormCVPremPlan = false;                 // candidate screen in front
   QString EcranEnCours = QStringLiteral("0");  // screen in front: 0 companies .. 5 candidates
   QString NbProcessus;  // number of process definitions (text), counted at start-up

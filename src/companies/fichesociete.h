@@ -202,7 +202,10 @@ class FicheSociete : public QWidget, public FenetreEdition {
   void construireSuivi();
   QLineEdit *nouveauChamp(QWidget *parent, const QString &colonne);
   void remettreAZero();
-  void remplirChamps(const QVariantMap &ligne);
+  // The fields from the row `ligne`. `enPlace` (another user's change): only the columns
+  // whose value differs from the one the card read, and never the field the user is in (it
+  // keeps the value read, for the save to compare); false when nothing changed.
+  bool remplirChamps(const QVariantMap &ligne, bool enPlace = false);
   void afficherResume();
   void poserCartes(const QList<ReglesFiche::Contact> &contacts);
   // The business cards and the contact list taken away, and laid again from `contacts`.

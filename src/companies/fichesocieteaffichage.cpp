@@ -233,11 +233,12 @@ void FicheSociete::Actualiser(bool societe, bool contacts) {
           QStringLiteral("Cette société a été supprimée par un autre utilisateur"));
       return;
     }
-    remplirChamps(ligne);
-    afficherResume();
-    const ReglesCarte::Region region = regionCarte();
-    CleRegion = region.cleRegion;
-    if (!AnimationEnCours()) placerCroix(region);
+    if (remplirChamps(ligne, true)) {
+      afficherResume();
+      const ReglesCarte::Region region = regionCarte();
+      CleRegion = region.cleRegion;
+      if (!AnimationEnCours()) placerCroix(region);
+    }
   }
   if (!contacts) return;
   bool lus = true;
@@ -298,8 +299,23 @@ void FicheSociete::remettreAZero() {
   Champ(QStringLiteral("DateCreation"))->clear();
 }
 
-void FicheSociete::remplirChamps(const QVariantMap &ligne) {
+bool FicheSociete::remplirChamps(const QVariantMap &lue, bool enPlace) {
+  QVariantMap ligne = lue;
+  bool change = !enPlace;
   for (const QString &colonne : ReglesFiche::ChampsFiche()) {
+    if (enPlace) {
+      // The card's own save coming back, or a column nobody changed: the field is left as
+      // it is, with its cursor where the user put it.
+      const QVariant avant = m_ecran->m_ficheLue.value(colonne);
+      if (Fiches::MemeValeur(QStringLiteral("Societes"), colonne, avant, lue.value(colonne)))
+        continue;
+      // Another user's value for the field the user is in: left as typed, compared at the save.
+      if (QLineEdit *e = m_champs.value(colonne); e && e->hasFocus()) {
+        ligne.insert(colonne, avant);
+        continue;
+      }
+      change = true;
+    }
     const QString texte = ReglesFiche::TexteChamp(colonne, ligne.value(colonne));
     if (colonne == QLatin1String("Num")) {
       m_ecran->m_num = texte.toLongLong();
@@ -310,6 +326,7 @@ void FicheSociete::remplirChamps(const QVariantMap &ligne) {
       e->setCursorPosition(0);
     }
   }
+  if (!change) return false;
   Resume[3]->setText(Texte(QStringLiteral("MaisonMere")));
   m_ecran->m_fiche = ligne;
   m_ecran->m_ficheLue = ligne;
@@ -321,6 +338,7 @@ void FicheSociete::remplirChamps(const QVariantMap &ligne) {
   CadreBleu1->hide();
   RaisonSocialeInitiale = ligne.value(QStringLiteral("RaisonSociale")).toString();
   m_champsAffiches = Champs();
+  return true;
 }
 
 void FicheSociete::afficherResume() {

@@ -171,9 +171,15 @@ QString CleGroupeRang(int mode, const QString &valeur, const QString &pays) {
     case 1:
       cle = TraitementChaines::Majuscules(valeur);
       break;
-    case 2:
-      cle = TraitementChaines::Majuscules(premierCaractere(valeur));
+    case 2: {
+      // An accented initial joins its plain letter, as the count pass keys it ("É" under
+      // "E", never a group of its own captioned alike); a letter with no plain form keeps its
+      // own group.
+      const QString initiale = premierCaractere(valeur);
+      cle = TraitementChaines::NormaliserChaine(initiale);
+      if (cle.isEmpty()) cle = TraitementChaines::Majuscules(initiale).trimmed();
       break;
+    }
     case 3:
       // Accented initials join the plain letter.
       cle = TraitementChaines::NormaliserChaine(premierCaractere(valeur));

@@ -1,5 +1,8 @@
 #include "data/echececriture.h"
 
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QStorageInfo>
 #include <initializer_list>
 
 #include "common/journal.h"
@@ -17,6 +20,21 @@ constexpr int kSqliteBusy = 5, kSqliteLocked = 6, kSqliteReadOnly = 8, kSqliteIo
 bool contientUn(const QString &texte, std::initializer_list<const char *> morceaux) {
   for (const char *m : morceaux)
     if (texte.contains(QLatin1String(m), Qt::CaseInsensitive)) return true;
+  return false;
+}
+
+// Whether the disk of an open local base has no room left: SQLite names an I/O error where the
+// system refused to write for want of space (its log growing at a commit), and the full disk
+// is the cause to tell.
+bool disqueLocalPlein() {
+  constexpr qint64 kPlaceMinimale = 1 << 20;
+  for (const QString &nom : QSqlDatabase::connectionNames()) {
+    const QSqlDatabase db = QSqlDatabase::database(nom, false);
+    if (!db.isValid() || !db.isOpen() || db.driverName() != QLatin1String("QSQLITE")) continue;
+    const QStorageInfo disque(QFileInfo(db.databaseName()).absolutePath());
+    if (disque.isValid() && disque.isReady() && disque.bytesAvailable() < kPlaceMinimale)
+      return true;
+  }
   return false;
 }
 
@@ -64,7 +82,7 @@ CauseEchec causeSQLite(int code) {
     case kSqliteFull:
       return CauseEchec::DisquePlein;
     case kSqliteIoErr:
-      return CauseEchec::EntreeSortie;
+      return disqueLocalPlein() ? CauseEchec::DisquePlein : CauseEchec::EntreeSortie;
     case kSqliteReadOnly:
       return CauseEchec::LectureSeule;
     default:
@@ -85,7 +103,8 @@ CauseEchec causeTexte(const QString &texte) {
     return CauseEchec::Connexion;
   if (contientUn(texte, {"Driver not loaded", "Pas de base ouverte", "Database not open"}))
     return CauseEchec::Fermee;
-  if (contientUn(texte, {"disk I/O error"})) return CauseEchec::EntreeSortie;
+  if (contientUn(texte, {"disk I/O error"}))
+    return disqueLocalPlein() ? CauseEchec::DisquePlein : CauseEchec::EntreeSortie;
   if (contientUn(texte, {"readonly database", "read-only", "read only"}))
     return CauseEchec::LectureSeule;
   return CauseEchec::Autre;

@@ -75,6 +75,9 @@ void TransactionExclusive::rendreVerrou() {
 
 bool TransactionExclusive::valider() {
   const bool ok = m_transaction && m_transaction->valider();
+  // The commit's own error (a full disk): the rollback after it may fail too, with a text of
+  // its own that names no cause.
+  if (!ok && m_transaction) m_erreur = RaisonEchec(m_transaction->erreur());
   m_transaction.reset();
   rendreVerrou();
   return ok;

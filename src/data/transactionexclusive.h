@@ -44,7 +44,8 @@ class TransactionExclusive {
   TransactionExclusive &operator=(const TransactionExclusive &) = delete;
 
   bool active() const { return m_transaction && m_transaction->active(); }
-  // Why the transaction could not start (French, for the user), empty otherwise.
+  // Why the transaction could not start, or could not be committed (French, for the user),
+  // empty otherwise.
   QString erreur() const { return m_erreur; }
   bool valider();
   void annuler();

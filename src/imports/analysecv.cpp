@@ -271,7 +271,8 @@ Resultat AnalyseCV(const QString &texte, bool rattrapage, const Contexte &contex
 
   // Acceptance.
   if (texte.size() <= 5 && !rattrapage) {
-    CopierRejet(in, DossierIllisibles(), u"(ILL)"_qs);
+    res.Ecarte = true;
+    if (CopierRejet(in, DossierIllisibles(), u"(ILL)"_qs)) res.MisDeCote = DossierIllisibles();
     Systeme::Journaliser(u"Ignoré, illisible "_qs + in.entreParentheses());
     res.Statut = u"Ignoré, contenu illisible"_qs;
     return res;
@@ -279,7 +280,8 @@ Resultat AnalyseCV(const QString &texte, bool rattrapage, const Contexte &contex
   const bool estCV = ModTamsrow::EstCV(texte, in.chemin);
   const bool estLettre = ModTamsrow::EstLettreMotivation(texte, in.chemin);
   if (!estCV && !estLettre && !rattrapage && contexte.SourceChoisie != 3 && !ArgumentFichier()) {
-    CopierRejet(in, DossierIllisibles(), u"(NCV)"_qs);
+    res.Ecarte = true;
+    if (CopierRejet(in, DossierIllisibles(), u"(NCV)"_qs)) res.MisDeCote = DossierIllisibles();
     Systeme::Journaliser(u"Ignoré, Ni CV ni lettre "_qs + in.entreParentheses());
     if (SansArgument()) in.libelle(u"Ni CV ni Lettre"_qs);
     res.Statut = u"Ni CV ni lettre"_qs;

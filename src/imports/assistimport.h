@@ -57,6 +57,9 @@ struct Contexte {
   // a CV already there, in the manual entry of an "Import" copy). Callers give the message
   // box; empty tells nothing.
   Systeme::Annonce Message;
+  // The document waits in a queue that tries it again: a write the base or the disk refused
+  // leaves it there, and no copy of it goes to the reject folder ErreurInt.
+  bool GarderEnFile = false;
 };
 
 struct Resultat {
@@ -85,6 +88,17 @@ struct Resultat {
   bool FichierStocke = false;
   // Why a document gave nothing to integrate (French), empty otherwise.
   QString Erreur;
+  // The base or the disk refused to write the candidate: its first cause in French ("le
+  // disque est plein : rien n'a été enregistré"); nothing of the document was kept. Empty
+  // otherwise.
+  QString EcritureRefusee;
+  // The document was turned down (unreadable, neither CV nor letter): the folder it was set
+  // aside in, empty when its copy there failed (then it must not leave where it lies).
+  bool Ecarte = false;
+  QString MisDeCote;
+  // The candidate was created but its document could not be copied among its files (a full
+  // disk): a queue keeps the file, whose next run finds the candidate and stores it then.
+  bool DocumentNonStocke = false;
 };
 
 // FormAssistImport.AnalyseCV: integrates one document text. `rattrapage` forces the

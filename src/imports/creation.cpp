@@ -11,6 +11,7 @@
 #include "common/telephone.h"
 #include "cvanalysis/cvhtml.h"
 #include "cvanalysis/modtamsrow.h"
+#include "data/echececriture.h"
 #include "data/ecriture.h"
 #include "data/sql.h"
 #include "imports/integration.h"
@@ -154,6 +155,7 @@ void CreerCandidat(Integration &in) {
   qint64 num = 0, numSoc = 0, numContact = 0;
   Echec echec = Echec::Aucun;
   QString erreurLien;
+  QSqlError cause;  // the base's error of the first write refused
   {
     Sql::Transaction tx;
     // The private company and its contact first: the CV row then takes its links with it,
@@ -169,14 +171,20 @@ void CreerCandidat(Integration &in) {
     Systeme::LogDebug(
         u"AnalyseCV"_qs, u"Soc"_qs,
         soc.value(u"RaisonSociale"_qs).toString() + u" Num: "_qs + QString::number(numSoc));
-    if (numSoc <= 0) echec = Echec::Societe;
+    if (numSoc <= 0) {
+      echec = Echec::Societe;
+      cause = Sql::DerniereErreur();
+    }
     if (echec == Echec::Aucun) {
       f[u"NumSoc"_qs] = QString::number(numSoc);
       principale().NumSoc = f.valeur(u"NumSoc"_qs);
       in.libelle(u"Création contact correspondant"_qs);
       numContact = std::max<qint64>(Fiches::Contacts().inserer(Contact(f, numSoc)).num, 0);
       Systeme::LogDebug(u"AnalyseCV"_qs, u"NumContact"_qs, QString::number(numContact));
-      if (numContact <= 0) echec = Echec::Contact;
+      if (numContact <= 0) {
+        echec = Echec::Contact;
+        cause = Sql::DerniereErreur();
+      }
     }
     if (echec == Echec::Aucun) {
       f[u"NumContact"_qs] = QString::number(numContact);
@@ -187,6 +195,7 @@ void CreerCandidat(Integration &in) {
         num = 0;
         echec = Echec::Lien;
         erreurLien = u"Ligne CV non créée"_qs;
+        cause = Sql::DerniereErreur();
       }
     }
     if (echec == Echec::Aucun) {
@@ -207,6 +216,7 @@ void CreerCandidat(Integration &in) {
       if (!tx.valider()) {
         echec = Echec::Lien;
         erreurLien = u"validation refusée"_qs;
+        cause = tx.erreur();
       }
     }
     if (echec != Echec::Aucun) tx.annuler();
@@ -246,7 +256,8 @@ void CreerCandidat(Integration &in) {
     principale().NumCV = ancienNumCV;
     principale().NumSoc = ancienNumSoc;
     res.CVCree = false;
-    CopierRejet(in, DossierErreurInt(), QString());
+    res.EcritureRefusee = CauseRefus(cause);
+    if (!in.ctx.GarderEnFile) CopierRejet(in, DossierErreurInt(), QString());
     if (SansArgument()) in.libelle(u"Erreur Intégration"_qs);
     res.Statut.clear();
     return;
@@ -259,7 +270,7 @@ void CreerCandidat(Integration &in) {
   // The word index took the CV text with the row (the candidate writer; the CV queue writes
   // it for a few CVs at once); the step keeps its caption.
   in.libelle(u"MAJ Lexique"_qs);
-  StockerApresCreation(in);
+  res.DocumentNonStocke = !StockerApresCreation(in);
   in.libelle(u"Intégration terminé"_qs);
   Systeme::Journaliser(u"Création "_qs + f.valeur(u"Prenom"_qs) + u' ' + f.valeur(u"Nom"_qs) +
                        in.entreParentheses());

@@ -8,6 +8,7 @@
 #include "common/fichiers.h"
 #include "common/journal.h"
 #include "cvimport/lecturefic.h"
+#include "data/echececriture.h"
 #include "data/piecesjointes.h"
 #include "imports/integration.h"
 
@@ -68,13 +69,20 @@ QString NomLibre(const QString &dossier, const QString &nom) {
 
 }  // namespace
 
-void CopierRejet(const Integration &in, const QString &dossier, const QString &prefixe) {
+bool CopierRejet(const Integration &in, const QString &dossier, const QString &prefixe) {
   QDir().mkpath(dossier);
-  if (in.nomFichier.isEmpty()) return;
+  if (in.nomFichier.isEmpty()) return false;
   QString erreur;
-  if (!Systeme::CopierGrosFichier(
+  if (Systeme::CopierGrosFichier(
           in.chemin, Plateforme::CheminDansDossier(dossier, prefixe + in.nomFichier), &erreur))
-    Systeme::LogDebug(u"AnalyseCV"_qs, u"Copie rejet"_qs, erreur);
+    return true;
+  Systeme::LogError(u"AnalyseCV"_qs, 0, u"Copie de rejet impossible : "_qs + erreur);
+  return false;
+}
+
+QString CauseRefus(const QSqlError &erreur) {
+  const QString raison = Sql::RaisonEchec(erreur);
+  return raison.isEmpty() ? u"erreur de la base de données"_qs : raison;
 }
 
 bool StockerApresMiseAJour(Integration &in) {
@@ -114,14 +122,15 @@ bool StockerApresMiseAJour(Integration &in) {
   return true;
 }
 
-void StockerApresCreation(Integration &in) {
+bool StockerApresCreation(Integration &in) {
   FicheCV &f = in.fiche;
+  bool stocke = true;
   const qint64 numSoc = f.valeur(u"NumSoc"_qs).toLongLong();
   const QString dossier = PiecesJointes::DossierSociete(numSoc);
   const bool blob = ModFicODBC::EstModeMySQL();
   if (blob) {
     if (numSoc > 0 && !in.nomFichier.isEmpty())
-      in.annoncer(ModFicODBC::AjoutFicODBC(int(numSoc), in.chemin, false));
+      stocke = in.annoncer(ModFicODBC::AjoutFicODBC(int(numSoc), in.chemin, false)) >= 0;
   } else {
     if (QFileInfo(dossier).isDir())
       Systeme::LogDebug(u"AnalyseCV"_qs, u"mkdirexists"_qs, u"VRAI"_qs);
@@ -134,10 +143,14 @@ void StockerApresCreation(Integration &in) {
       const QString cible = Plateforme::CheminDansDossier(dossier, nom);
       Systeme::LogDebug(u"AnalyseCV"_qs, u"XCopy-source"_qs, in.chemin);
       Systeme::LogDebug(u"AnalyseCV"_qs, u"XCopy-DEST"_qs, cible);
-      if (Copier(in, in.chemin, cible)) f[u"NomFichier"_qs] = nom;
+      if (Copier(in, in.chemin, cible))
+        f[u"NomFichier"_qs] = nom;
+      else
+        stocke = false;
     }
   }
   if (numSoc > 0 && !in.nomFichier.isEmpty()) Photo(in, dossier, numSoc, blob);
+  return stocke;
 }
 
 }  // namespace AssistImport::Interne

@@ -9,6 +9,7 @@
 #include "common/principale.h"
 #include "cvanalysis/modtamsrow.h"
 #include "data/conflit.h"
+#include "data/echececriture.h"
 #include "data/ecriture.h"
 #include "data/processus.h"
 #include "data/sql.h"
@@ -174,6 +175,18 @@ void TraiterCandidatExistant(Integration &in) {
                      : u"Ignoré, déjà présent"_qs;
     Systeme::Journaliser(u"Doublon : "_qs + f.valeur(u"Prenom"_qs) + u' ' + f.valeur(u"Nom"_qs) +
                          in.entreParentheses());
+    // The stored CV stays, but a document the candidate's files do not hold yet joins them,
+    // and the follow-up says so: the user finds the CV that came.
+    if (!lettre && StockerApresMiseAJour(in)) {
+      res.FichierStocke = true;
+      if (!InsererEvenement(numSoc, Horloge::maintenant(), u"Systeme"_qs,
+                            u"CV reçu, non intégré : ni plus récent ni plus complet que le CV "
+                            "enregistré. Fichier joint aux documents du candidat : "_qs +
+                                f.valeur(u"NomFichier"_qs)))
+        Systeme::LogError(
+            u"AnalyseCV"_qs, 0,
+            u"Événement du CV joint non enregistré pour le CV "_qs + QString::number(num));
+    }
     in.libelle(u"Doublon"_qs);
     if (principale().Argument == u"Import" && in.ctx.ModifCVVisible)
       Systeme::Annoncer(in.ctx.Message, u"CV déjà présent dans la base"_qs);
@@ -195,8 +208,10 @@ void TraiterCandidatExistant(Integration &in) {
       f[u"Num"_qs] = QString::number(num);
       if (!MettreAJourCV(in, num)) {
         // Nothing was written: say so instead of reporting an update.
-        Systeme::Journaliser(u"Erreur Intégration - Erreur MAJ CV"_qs + in.entreParentheses());
-        CopierRejet(in, DossierErreurInt(), QString());
+        res.EcritureRefusee = CauseRefus(Sql::DerniereErreur());
+        Systeme::Journaliser(u"Erreur Intégration - Erreur MAJ CV"_qs + in.entreParentheses() +
+                             u" : "_qs + res.EcritureRefusee);
+        if (!in.ctx.GarderEnFile) CopierRejet(in, DossierErreurInt(), QString());
         if (SansArgument()) in.libelle(u"Erreur Intégration"_qs);
         res.Statut.clear();
         return;

@@ -350,7 +350,7 @@ bool EcrireBloc(Memoire &memoire, Ecritures &ecritures, const std::function<bool
     return false;
   }
   if (!transaction.valider()) {
-    *erreur = raison(Fonctionnel::OuvrirBase().lastError());
+    *erreur = transaction.erreur().isEmpty() ? raison(Sql::DerniereErreur()) : transaction.erreur();
     return false;
   }
   return true;

@@ -3,6 +3,7 @@
 // documents). Private to imports/.
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QSqlError>
 #include <QVariantMap>
 
 #include "imports/assistimport.h"
@@ -48,11 +49,14 @@ void CreerCandidat(Integration &in);
 // Documents of the candidate (file mode: PJ/S<n>; blob mode: rows of Documents).
 // After an update: true when a new file was stored (NomFichier then names it).
 bool StockerApresMiseAJour(Integration &in);
-void StockerApresCreation(Integration &in);
+// After a creation: false when the document could not be stored among the candidate's files.
+bool StockerApresCreation(Integration &in);
 // Copies the document into a reject folder of the temporary folder (created when missing)
 // under `prefixe` + its name (an earlier copy of that name is replaced). Nothing is copied
-// when there is no file.
-void CopierRejet(const Integration &in, const QString &dossier, const QString &prefixe);
+// when there is no file. Whether the copy is there.
+bool CopierRejet(const Integration &in, const QString &dossier, const QString &prefixe);
+// The French first cause of the write the base just refused (data/echececriture.h).
+QString CauseRefus(const QSqlError &erreur);
 
 // The values a buffer gives the columns of `table`, converted by the columns' kinds: leading
 // number for numbers, text as it stands (Sql::inserer and Sql::modifier cut it to the

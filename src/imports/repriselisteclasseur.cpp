@@ -167,7 +167,7 @@ LigneFeuille RunClasseur::lire(int rang) const {
 
 QString RunClasseur::raisonDe(const QStringList &valeurs) const {
   const auto c = [&](int k) { return k >= 0 && k < valeurs.size() ? valeurs.at(k) : QString(); };
-  QString raison = NormaliserChaine(c(e.ColRaisonSociale)).left(50);
+  QString raison = TraitementChaines::NormaliserNom(c(e.ColRaisonSociale)).left(50);
   const QString email =
       e.ColEmail >= 0 && !e.ChampColonne.value(e.ColEmail).isEmpty() ? c(e.ColEmail) : QString();
   if (raison.isEmpty()) raison = TraitementChaines::SocieteDepuisEmail(email);
@@ -179,13 +179,15 @@ QString RunClasseur::raisonDe(const QStringList &valeurs) const {
   };
   if (e.ModeCandidats && !raison.contains(QLatin1String("Particulier ")) && e.ColNom >= 0 &&
       e.ColPrenom >= 0) {
-    const QString personne = particulier(NormaliserChaine(c(e.ColPrenom)) + QLatin1Char(' ') +
-                                         NormaliserChaine(c(e.ColNom)));
+    const QString personne =
+        particulier(TraitementChaines::NormaliserNom(c(e.ColPrenom)) + QLatin1Char(' ') +
+                    TraitementChaines::NormaliserNom(c(e.ColNom)));
     if (!personne.isEmpty()) raison = personne;
   }
   if (raison.isEmpty() && e.ColNomContact >= 0)
-    raison = particulier(NormaliserChaine(c(e.ColNomContact)));
-  if (raison.isEmpty() && e.ColNom >= 0) raison = particulier(NormaliserChaine(c(e.ColNom)));
+    raison = particulier(TraitementChaines::NormaliserNom(c(e.ColNomContact)));
+  if (raison.isEmpty() && e.ColNom >= 0)
+    raison = particulier(TraitementChaines::NormaliserNom(c(e.ColNom)));
   return raison;
 }
 

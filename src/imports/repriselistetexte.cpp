@@ -73,14 +73,14 @@ class RunTexte {
 Nomme RunTexte::nomme(const QStringList &valeurs) const {
   const auto c = [&](int i) { return i >= 0 && i < valeurs.size() ? valeurs.at(i) : QString(); };
   Nomme n;
-  n.raison = NormaliserChaine(c(e.ColRaisonSociale)).left(50);
+  n.raison = TraitementChaines::NormaliserNom(c(e.ColRaisonSociale)).left(50);
   n.email = c(e.ColEmail).trimmed();
   if (n.raison.isEmpty()) n.raison = TraitementChaines::SocieteDepuisEmail(n.email);
   if (n.raison.isEmpty() && n.email.indexOf(QLatin1Char('@')) >= 1)
     n.raison = NormaliserChaine(n.email.left(n.email.indexOf(QLatin1Char('@'))));
   if (n.raison.isEmpty() && e.ColNom >= 0) {
     // A person with no name gives no company either.
-    const QString nom = NormaliserChaine(c(e.ColNom));
+    const QString nom = TraitementChaines::NormaliserNom(c(e.ColNom));
     if (!nom.isEmpty()) n.raison = QStringLiteral("Particulier ") + nom;
   }
   if (e.AssistantCVVisible) {
@@ -88,9 +88,9 @@ Nomme RunTexte::nomme(const QStringList &valeurs) const {
       if (!n.raison.isEmpty() && !n.raison.contains(QLatin1String("Particulier")))
         n.raison = QStringLiteral("Particulier ") + n.raison;
     } else {
-      const QString personne =
-          (NormaliserChaine(c(e.ColPrenom)) + QLatin1Char(' ') + NormaliserChaine(c(e.ColNom)))
-              .trimmed();
+      const QString personne = (TraitementChaines::NormaliserNom(c(e.ColPrenom)) +
+                                QLatin1Char(' ') + TraitementChaines::NormaliserNom(c(e.ColNom)))
+                                   .trimmed();
       n.raison = personne.isEmpty() ? QString() : QStringLiteral("Particulier ") + personne;
     }
   }
@@ -108,9 +108,8 @@ bool RunTexte::bloc(const QList<Enregistrement> &enregistrements) {
     for (const Enregistrement &en : enregistrements) {
       const Nomme n = nomme(en.valeurs);
       emails << n.email;
-      const QString brut = e.ColEmail >= 0 && e.ColEmail < en.valeurs.size()
-                               ? en.valeurs.at(e.ColEmail)
-                               : QString();
+      const QString brut =
+          e.ColEmail >= 0 && e.ColEmail < en.valeurs.size() ? en.valeurs.at(e.ColEmail) : QString();
       if (brut != n.email) emails << brut;
       raisons << n.raison;
       // A contact is looked for by its name only when its row gives no e-mail

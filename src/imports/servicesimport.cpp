@@ -146,6 +146,10 @@ int IntegrationCVpourSynchro(const Systeme::Annonce &message) {
   };
   QList<Integre> enAttente;
   int laisses = 0;
+  // Files left because a write was refused (with the first cause), files set aside as
+  // unreadable (and where), files turned down whose copy could not be set aside.
+  int refusees = 0, ecartes = 0, nonMisDeCote = 0;
+  QString premiereCause, misDeCote;
   auto retirer = [](const QString &chemin) {
     if (!QFile::remove(chemin) && !QFile::rename(chemin, chemin + u".old"_qs))
       Systeme::LogError(u"IntegrationCVpourSynchro"_qs, 0,
@@ -185,7 +189,39 @@ int IntegrationCVpourSynchro(const Systeme::Annonce &message) {
     ctx.FichierCourant = chemin;
     ctx.NomFichierCourant = fichier.fileName();
     ctx.Message = message;
+    ctx.GarderEnFile = true;
     const Resultat r = AnalyseCV(ModLectureFic::LireDocument(chemin), false, ctx);
+    // A write the base or the disk refused: the file stays for the next run.
+    if (!r.EcritureRefusee.isEmpty()) {
+      Systeme::LogError(u"IntegrationCVpourSynchro"_qs, 0,
+                        u"Candidat non enregistré ("_qs + r.EcritureRefusee +
+                            u"), fichier laissé dans la file pour la prochaine intégration : "_qs +
+                            chemin);
+      if (refusees++ == 0) premiereCause = r.EcritureRefusee;
+      continue;
+    }
+    // The candidate is there, its document is not: the next run, finding the candidate, stores
+    // it among its files.
+    if (r.DocumentNonStocke) {
+      Systeme::LogError(u"IntegrationCVpourSynchro"_qs, 0,
+                        u"Document non copié parmi ceux du candidat, fichier laissé dans la file "
+                        "pour la prochaine intégration : "_qs +
+                            chemin);
+      if (refusees++ == 0)
+        premiereCause = u"le document n'a pas pu être copié parmi ceux du candidat"_qs;
+      continue;  // its words go to the index with the lot's
+    }
+    // Turned down and set aside: it leaves the queue only once its copy is there.
+    if (r.Ecarte) {
+      if (r.MisDeCote.isEmpty()) {
+        Systeme::LogError(u"IntegrationCVpourSynchro"_qs, 0,
+                          u"Fichier illisible non mis de côté, laissé dans la file : "_qs + chemin);
+        ++nonMisDeCote;
+        continue;
+      }
+      misDeCote = r.MisDeCote;
+      ++ecartes;
+    }
     Integre integre{chemin, r.NumCandidat > 0 ? QString::number(r.NumCandidat) : QString()};
     // A candidate already there, found again: the file may be one an earlier run left here
     // after its record and before its words, which go to the index now if they lack there.
@@ -207,6 +243,25 @@ int IntegrationCVpourSynchro(const Systeme::Annonce &message) {
   if (laisses > 0)
     CompteRendu::Echec(QString::number(laisses) +
                        u" CV laissé(s) dans PJ/CVaIntegrer : index des mots non enregistré"_qs);
+  if (refusees > 0) {
+    const QString texte = QString::number(refusees) +
+                          u" CV laissé(s) dans PJ/CVaIntegrer pour la prochaine intégration : "_qs +
+                          premiereCause;
+    CompteRendu::Echec(texte);
+    Systeme::Annoncer(message, texte + u'.');
+  }
+  if (nonMisDeCote > 0)
+    CompteRendu::Echec(QString::number(nonMisDeCote) +
+                       u" fichier(s) illisible(s) laissé(s) dans PJ/CVaIntegrer : copie vers "_qs +
+                       DossierIllisibles() + u" impossible"_qs);
+  if (ecartes > 0) {
+    const QString texte = QString::number(ecartes) +
+                          u" fichier(s) illisible(s) ou sans CV retiré(s) de PJ/CVaIntegrer, mis "
+                          "de côté dans "_qs +
+                          misDeCote;
+    CompteRendu::Noter(texte);
+    Systeme::Annoncer(message, texte + u'.');
+  }
   return integres;
 }
 

@@ -315,6 +315,7 @@ QString ImporterLectures(const QList<Lecture> &lectures, const Systeme::Annonce 
   int creees = 0, connues = 0;
   qint64 numSoc = 0;
   QStringList echecs;
+  bool plusieurs = false;  // a failed file held several cards
   for (const Lecture &lecture : lectures) {
     const QString &chemin = lecture.chemin;
     const Resultat r = Ecrire(lecture);
@@ -323,13 +324,17 @@ QString ImporterLectures(const QList<Lecture> &lectures, const Systeme::Annonce 
     if (r.numSoc > 0) numSoc = r.numSoc;
     // A write that failed says why and which cards are not in the base; a file that could
     // not be read is named.
-    if (!r.ok())
+    if (!r.ok()) {
       echecs << (r.echecs > 0 && !r.erreur.isEmpty() ? r.erreur : QDir::toNativeSeparators(chemin));
+      if (lecture.cartes.size() > 1) plusieurs = true;
+    }
   }
   if (!echecs.isEmpty())
-    Systeme::Annoncer(message,
-                      QStringLiteral("Erreur lors de l'import de cette carte de visite :\r\n") +
-                          echecs.join(QStringLiteral("\r\n")));
+    Systeme::Annoncer(
+        message,
+        (plusieurs ? QStringLiteral("Erreur lors de l'import des cartes de visite :")
+                   : QStringLiteral("Erreur lors de l'import de cette carte de visite :")) +
+            QStringLiteral("\r\n") + echecs.join(QStringLiteral("\r\n")));
   MontrerSociete(numSoc);
   AssistImportSoc::RechargerListeSocietes();
   return QStringLiteral("%1 carte(s) de visite intégrée(s), %2 déjà connue(s)")

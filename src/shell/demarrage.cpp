@@ -167,11 +167,15 @@ bool Demarrer(const QString &argument, const Interface &ui, const Ecran &ecran) 
 }
 
 void Executer(const QString &argument, const Interface &ui) {
+  // Until the main window shows, what the start-up says has a box of its own (a refusal that
+  // ends the program is seen before it ends).
+  principale().AvantFenetre = argument.isEmpty();
   if (!Demarrer(argument, ui)) return;
   traceDemarrage(QStringLiteral("command auto"));
   if (Modes::Executer(argument)) return;
   const auto &ouvrir = Modes::operations().OuvrirCopieInteractive;
   if (ouvrir) ouvrir();
+  principale().AvantFenetre = false;
 }
 
 void Reinitialiser() {

@@ -77,6 +77,32 @@ class TstChaines : public QObject {
     QVERIFY(!k.contains(QLatin1Char('.')));
   }
 
+  // A name kept whole: the key's form, but a letter the key would blank is folded when it
+  // has a plain letter, kept in upper case when not; ß as upper case writes it.
+  void nomSansLettrePerdue_data() {
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QString>("cle");
+    QTest::newRow("eszett") << QStringLiteral("Straße Import") << QStringLiteral("STRASSE IMPORT")
+                            << QStringLiteral("STRA E IMPORT");
+    QTest::newRow("tréma") << QStringLiteral("Bäckerei Müller") << QStringLiteral("BACKEREI MULLER")
+                           << QStringLiteral("B CKEREI MULLER");
+    QTest::newRow("sans forme simple") << QStringLiteral("Søren & Åse")
+                                       << QStringLiteral("SØREN ASE") << QStringLiteral("S REN SE");
+    QTest::newRow("accents du tableau")
+        << QStringLiteral("Électricité Générale") << QStringLiteral("ELECTRICITE GENERALE")
+        << QStringLiteral("ELECTRICITE GENERALE");
+    QTest::newRow("ponctuation") << QStringLiteral("  A.B-C (Ouest) ")
+                                 << QStringLiteral("A B C OUEST") << QStringLiteral("A B C OUEST");
+  }
+  void nomSansLettrePerdue() {
+    QFETCH(QString, texte);
+    QFETCH(QString, nom);
+    QFETCH(QString, cle);
+    QCOMPARE(TraitementChaines::NormaliserNom(texte), nom);
+    QCOMPARE(NormaliserChaine(texte), cle);  // the search key stays as it is
+  }
+
   void sansAccents_data() {
     QTest::addColumn<QString>("texte");
     QTest::addColumn<QString>("attendu");

@@ -294,11 +294,12 @@ class TstArbreSocietes : public QObject {
     societe(QStringLiteral("3M"));
     societe(QStringLiteral("Candidat"), QStringLiteral("CANDIDATS"));
 
+    // An accented initial joins its plain letter, as the count pass has it: one "E" group.
     Resultat r = construire(2);
-    QCOMPARE(racines(r), (QStringList{QStringLiteral("A"), QStringLiteral("E"),
-                                      QStringLiteral(" N.C."), QStringLiteral("É")}));
-    QCOMPARE(enfants(r, QStringLiteral("E")), QStringList{QStringLiteral("Editions Y")});
-    QCOMPARE(enfants(r, QStringLiteral("É")), QStringList{QStringLiteral("éditions X")});
+    QCOMPARE(racines(r),
+             (QStringList{QStringLiteral("A"), QStringLiteral("E"), QStringLiteral(" N.C.")}));
+    QCOMPARE(enfants(r, QStringLiteral("E")),
+             (QStringList{QStringLiteral("éditions X"), QStringLiteral("Editions Y")}));
     QCOMPARE(enfants(r, QStringLiteral(" N.C.")), QStringList{QStringLiteral("3M")});
     QVERIFY(!r.listeCategories.has_value());  // initials are no categories
     // The dump: a root, its children; the children of " N.C." are not written.

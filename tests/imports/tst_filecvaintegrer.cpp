@@ -4,6 +4,7 @@
 // which creates no second candidate and writes the words the index lacks, once.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QSqlError>
@@ -16,6 +17,7 @@
 #include "cvanalysis/corpuscv.h"
 #include "cvanalysis/modtamsrow.h"
 #include "data/ecriture.h"
+#include "data/piecesjointes.h"
 #include "data/sql.h"
 #include "imports/assistimport.h"
 #include "support/data/basedetest.h"
@@ -145,6 +147,30 @@ QString indexIncomplet(const QSet<QString> &repetables = {}) {
   return QString();
 }
 
+// The base as a full disk leaves it: each new company refused with the engine's own words for
+// a full disk (SQLite's text, the server's "table is full"). `plein` false gives the room back.
+bool remplirDisque(const BaseDeTest &base, bool plein) {
+  QSqlQuery q(base.connexion());
+  QString sql;
+  if (!plein)
+    sql = QStringLiteral("DROP TRIGGER disque_plein");
+  else if (base.estMariaDB())
+    sql = QStringLiteral(
+        "CREATE TRIGGER disque_plein BEFORE INSERT ON Societes FOR EACH ROW SIGNAL SQLSTATE "
+        "'HY000' SET MESSAGE_TEXT = 'The table ''Societes'' is full', MYSQL_ERRNO = 1114");
+  else
+    sql = QStringLiteral(
+        "CREATE TRIGGER disque_plein BEFORE INSERT ON Societes BEGIN SELECT RAISE(ABORT, "
+        "'database or disk is full'); END");
+  if (q.exec(sql)) return true;
+  qWarning() << q.lastError().text();
+  return false;
+}
+
+QStringList fichiersDe(const QString &dossier) {
+  return QDir(dossier).entryList(QDir::Files, QDir::Name);
+}
+
 }  // namespace
 
 class TstFileCVaIntegrer : public QObject {
@@ -238,6 +264,146 @@ class TstFileCVaIntegrer : public QObject {
     QCOMPARE(AssistImport::IntegrationCVpourSynchro({}), kFichiers);
     QCOMPARE(nombreCV(), kFichiers);
     QCOMPARE(indexIncomplet(), QString());
+  }
+
+  // A full disk while the queue runs: no candidate is written, every file stays in the queue
+  // (none goes to the reject folder), the account says why; once the disk has room, the next
+  // run takes them all, to the end.
+  void disquePlein_data() { Support::moteurs_data(); }
+  void disquePlein() {
+    QFETCH(Moteur, moteur);
+    BaseDeTest base(moteur);
+    QVERIFY2(base.ouverte(), base.erreur());
+    const QStringList noms = deposer();
+    QCOMPARE(noms.size(), kFichiers);
+    QVERIFY(remplirDisque(base, true));
+    CompteRendu::Ouvrir();
+    QCOMPARE(AssistImport::IntegrationCVpourSynchro({}), 0);
+    QCOMPARE(fichiersEnFile(), noms);
+    QCOMPARE(fichiersDe(AssistImport::DossierErreurInt()), QStringList());
+    QCOMPARE(nombreCV(), 0);
+    QCOMPARE(CompteRendu::Echecs(), 1);
+    const QString compte = CompteRendu::Lignes().join(u'\n');
+    QVERIFY2(compte.contains(QStringLiteral("%1 CV laissé(s) dans PJ/CVaIntegrer pour la prochaine "
+                                            "intégration : le disque est plein : rien n'a été "
+                                            "enregistré")
+                                 .arg(kFichiers)),
+             qPrintable(compte));
+
+    QVERIFY(remplirDisque(base, false));
+    CompteRendu::Ouvrir();
+    QCOMPARE(AssistImport::IntegrationCVpourSynchro({}), kFichiers);
+    QCOMPARE(CompteRendu::Echecs(), 0);
+    QCOMPARE(fichiersEnFile(), QStringList());
+    QCOMPARE(nombreCV(), kFichiers);
+    QCOMPARE(indexIncomplet(), QString());
+  }
+
+  // The candidate written but its document not copied among its files (its folder cannot be
+  // made): the file stays in the queue, and the next run stores it with the candidate found.
+  void documentNonCopie_data() { Support::moteurs_data(); }
+  void documentNonCopie() {
+    QFETCH(Moteur, moteur);
+    BaseDeTest base(moteur);
+    QVERIFY2(base.ouverte(), base.erreur());
+    QVERIFY(deposerTexte(QStringLiteral("cv.rtf"), CorpusCV::generer(1, 55).at(0)));
+    const qint64 numSoc =
+        Sql::valeur(QStringLiteral("SELECT COALESCE(MAX(Num), 0) + 1 FROM Societes")).toLongLong();
+    const QString dossier = PiecesJointes::DossierSociete(numSoc);
+    QFile bouchon(dossier);  // a plain file where the candidate's folder goes
+    QVERIFY(bouchon.open(QIODevice::WriteOnly));
+    bouchon.close();
+    CompteRendu::Ouvrir();
+    QCOMPARE(AssistImport::IntegrationCVpourSynchro({}), 0);
+    QCOMPARE(fichiersEnFile(), QStringList{QStringLiteral("cv.rtf")});
+    QCOMPARE(nombreCV(), 1);
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT NumSoc FROM CV")).toLongLong(), numSoc);
+    const QString compte = CompteRendu::Lignes().join(u'\n');
+    QVERIFY2(compte.contains(QStringLiteral("1 CV laissé(s) dans PJ/CVaIntegrer pour la prochaine "
+                                            "intégration : le document n'a pas pu être copié "
+                                            "parmi ceux du candidat")),
+             qPrintable(compte));
+
+    QVERIFY(QFile::remove(dossier));
+    CompteRendu::Ouvrir();
+    QCOMPARE(AssistImport::IntegrationCVpourSynchro({}), 1);
+    QCOMPARE(CompteRendu::Echecs(), 0);
+    QCOMPARE(fichiersEnFile(), QStringList());
+    QCOMPARE(nombreCV(), 1);
+    QVERIFY(QFileInfo::exists(dossier + QStringLiteral("/cv.rtf")));
+  }
+
+  // A file the program cannot read leaves the queue for the folder of unreadable files, and the
+  // account says where; when it cannot be copied there, it stays in the queue.
+  void illisibleMisDeCote_data() { Support::moteurs_data(); }
+  void illisibleMisDeCote() {
+    QFETCH(Moteur, moteur);
+    BaseDeTest base(moteur);
+    QVERIFY2(base.ouverte(), base.erreur());
+    const QString file = AssistImport::DossierCVaIntegrer();
+    QVERIFY(QDir().mkpath(file));
+    QFile illisible(file + QStringLiteral("/abime.rtf"));
+    QVERIFY(illisible.open(QIODevice::WriteOnly) && illisible.write("{\\rtf1\\ansi }") > 0);
+    illisible.close();
+    // The folder of unreadable files cannot be made: a plain file holds its name.
+    const QString dossier = AssistImport::DossierIllisibles();
+    QDir(dossier).removeRecursively();
+    QFile bouchon(dossier);
+    QVERIFY(bouchon.open(QIODevice::WriteOnly));
+    bouchon.close();
+    CompteRendu::Ouvrir();
+    QCOMPARE(AssistImport::IntegrationCVpourSynchro({}), 0);
+    QCOMPARE(fichiersEnFile(), QStringList{QStringLiteral("abime.rtf")});
+    QCOMPARE(CompteRendu::Echecs(), 1);
+
+    QVERIFY(QFile::remove(dossier));
+    CompteRendu::Ouvrir();
+    QCOMPARE(AssistImport::IntegrationCVpourSynchro({}), 1);
+    QCOMPARE(fichiersEnFile(), QStringList());
+    QCOMPARE(fichiersDe(dossier), QStringList{QStringLiteral("(ILL)abime.rtf")});
+    QCOMPARE(CompteRendu::Echecs(), 0);
+    const QString compte = CompteRendu::Lignes().join(u'\n');
+    QVERIFY2(compte.contains(QStringLiteral("1 fichier(s) illisible(s) ou sans CV retiré(s) de "
+                                            "PJ/CVaIntegrer, mis de côté dans ") +
+                             dossier),
+             qPrintable(compte));
+  }
+
+  // Another CV of a candidate already there, neither newer nor twice as long: the stored CV
+  // stays, but the file joins the candidate's documents and the follow-up says so; the same
+  // file again adds nothing.
+  void cvNonRetenuJoint_data() { Support::moteurs_data(); }
+  void cvNonRetenuJoint() {
+    QFETCH(Moteur, moteur);
+    BaseDeTest base(moteur);
+    QVERIFY2(base.ouverte(), base.erreur());
+    const QString texte = CorpusCV::generer(1, 77).at(0);
+    QVERIFY(deposerTexte(QStringLiteral("cv-janvier.rtf"), texte));
+    QCOMPARE(AssistImport::IntegrationCVpourSynchro({}), 1);
+    QCOMPARE(nombreCV(), 1);
+    const QString contenu = Sql::valeur(QStringLiteral("SELECT ContenuCV FROM CV")).toString();
+    const qint64 numSoc = Sql::valeur(QStringLiteral("SELECT NumSoc FROM CV")).toLongLong();
+    const QString detail = QStringLiteral(
+        "CV reçu, non intégré : ni plus récent ni plus complet que le CV enregistré. Fichier "
+        "joint aux documents du candidat : cv-mars.rtf");
+    const auto evenements = [&] {
+      return Sql::valeur(
+                 QStringLiteral("SELECT COUNT(*) FROM Evenements WHERE NumSoc = ? AND Detail = ?"),
+                 {numSoc, detail})
+          .toInt();
+    };
+
+    for (int fois = 0; fois < 2; ++fois) {
+      QVERIFY(deposerTexte(QStringLiteral("cv-mars.rtf"),
+                           texte + QStringLiteral("\r\nLoisirs : voile, escalade\r\n")));
+      QCOMPARE(AssistImport::IntegrationCVpourSynchro({}), 1);
+      QCOMPARE(fichiersEnFile(), QStringList());
+      QCOMPARE(nombreCV(), 1);
+      QCOMPARE(Sql::valeur(QStringLiteral("SELECT ContenuCV FROM CV")).toString(), contenu);
+      QVERIFY(QFileInfo::exists(PiecesJointes::DossierSociete(numSoc) +
+                                QStringLiteral("/cv-mars.rtf")));
+      QCOMPARE(evenements(), 1);
+    }
   }
 
   // One run takes a longer CV of a candidate already there (an update, whose new words wait

@@ -202,6 +202,26 @@ class TstIntegrationListe : public QObject {
              2);
   }
 
+  // A company name keeps every letter: folded where it has a plain form, kept where not,
+  // "ß" written as upper case writes it.
+  void lettresSansFormeSimple_data() { Support::moteurs_data(); }
+  void lettresSansFormeSimple() {
+    EtatReprise e =
+        analyser(ecrire(u"lettres.csv"_qs,
+                        "Soci\xC3\xA9t\xC3\xA9;Nom;Email\r\n"
+                        "Stra\xC3\x9F"
+                        "e Import;M\xC3\xBCller;m@strasse.de\r\n"
+                        "S\xC3\xB8ren & \xC3\x85se;Berg;b@soren.dk\r\n"
+                        "\xC3\x89lectricit\xC3\xA9 G\xC3\xA9n\xC3\xA9rale;Roux;r@eg.fr\r\n"));
+    const ResultatRun r = Integrer(e, {});
+    QCOMPARE(r.integres, 3);
+    QStringList noms;
+    for (const QVariantMap &l : Sql::lignes(u"SELECT RaisonSociale FROM Societes ORDER BY Num"_qs))
+      noms << l.value(u"RaisonSociale"_qs).toString();
+    QCOMPARE(noms,
+             (QStringList{u"STRASSE IMPORT"_qs, u"SØREN ASE"_qs, u"ELECTRICITE GENERALE"_qs}));
+  }
+
   // A known e-mail files the record's event on its company; a known company name takes the
   // new contacts.
   void fichesConnues_data() { Support::moteurs_data(); }

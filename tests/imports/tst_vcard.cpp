@@ -665,7 +665,7 @@ class TstVCard : public QObject {
              u"500 carte(s) de visite intégrée(s), 0 déjà connue(s)"_qs);
     QCOMPARE(repondeur.nombre(), 1);
     QVERIFY2(repondeur.dernier().endsWith(
-                 u"Erreur lors de l'import de cette carte de visite :\r\nLes cartes 501 à 1200 "
+                 u"Erreur lors de l'import des cartes de visite :\r\nLes cartes 501 à 1200 "
                  u"du fichier %1 n'ont pas été importées : le disque est plein : rien n'a été "
                  u"enregistré."_qs.arg(chemin)),
              qPrintable(repondeur.dernier()));
@@ -683,6 +683,75 @@ class TstVCard : public QObject {
              u"700 carte(s) de visite intégrée(s), 500 déjà connue(s)"_qs);
     QCOMPARE(repondeur.nombre(), 0);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts"_qs), 1200);
+  }
+
+  // A local base on a disk that fills up (a small file system of its own): the message names
+  // the full disk and the cards left out, never the rollback that follows the failed commit;
+  // once the disk has room again, the same file adds every card. (The server's disk is not
+  // the test's to fill: a full table on MariaDB is the case above.)
+  void disqueReellementPlein() {
+    const QString point = m_env->nouveauDossier(u"disque"_qs);
+    QProcess montage;
+    montage.start(u"mount"_qs,
+                  {u"-t"_qs, u"tmpfs"_qs, u"-o"_qs, u"size=16m"_qs, u"tmpfs"_qs, point});
+    if (!montage.waitForFinished(10000) || montage.exitStatus() != QProcess::NormalExit ||
+        montage.exitCode() != 0)
+      QSKIP(
+          qPrintable(u"Petit système de fichiers impossible à monter (tmpfs, réservé à "
+                     u"l'administrateur) : "_qs +
+                     QString::fromLocal8Bit(montage.readAllStandardError()).trimmed()));
+    struct Demontage {
+      QString point;
+      ~Demontage() { QProcess::execute(u"umount"_qs, {u"-l"_qs, point}); }
+    } demontage{point};
+    const QByteArray tmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", point.toLocal8Bit());
+    m_base = std::make_unique<Support::BaseDeTest>(Support::Moteur::SQLite);
+    qputenv("TMPDIR", tmp);
+    QVERIFY2(m_base->ouverte(), m_base->erreur());
+    QVERIFY(m_base->fichier().startsWith(point));
+    // The log mode of the program's own opening: pages reach the disk at the commit.
+    QVERIFY(QSqlQuery(m_base->connexion()).exec(u"PRAGMA journal_mode=WAL"_qs));
+
+    QByteArray contenu;
+    for (int i = 1; i <= 3000; ++i)
+      contenu += QStringLiteral(
+                     "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Nom%1;Jean\r\nORG:Société %1\r\n"
+                     "EMAIL:c%1@s%1.fr\r\nNOTE:%2\r\nEND:VCARD\r\n")
+                     .arg(i)
+                     .arg(QString(200, u'x'))
+                     .toUtf8();
+    const QString chemin = ecrire(u"carnet-3000.vcf"_qs, contenu);
+    // The rest of the disk taken by another file.
+    QFile remplissage(point + u"/remplissage"_qs);
+    QVERIFY(remplissage.open(QIODevice::WriteOnly));
+    const QByteArray bloc(4096, 'r');
+    while (remplissage.write(bloc) == bloc.size() && remplissage.flush()) {
+    }
+    remplissage.close();
+
+    Systeme::RepondeurEnregistreur repondeur;
+    ImportVCard::ImporterFichiers({chemin}, Systeme::AnnonceParMessage());
+    QCOMPARE(repondeur.nombre(), 1);
+    const QString texte = repondeur.dernier();
+    QVERIFY2(
+        texte.startsWith(u"Erreur lors de l'import des cartes de visite :\r\nLes cartes "_qs) &&
+            texte.contains(u"du fichier %1 n'ont pas été importées : le disque est plein : "
+                           u"rien n'a été enregistré."_qs.arg(chemin)),
+        qPrintable(texte));
+    QVERIFY2(!texte.contains(u"rollback"_qs), qPrintable(texte));
+    const qint64 avant = compte(u"SELECT COUNT(*) FROM Societes"_qs);
+    QVERIFY(avant < 3000);
+
+    // Room again: the cards left out come in.
+    QVERIFY(QFile::remove(remplissage.fileName()));
+    repondeur.vider();
+    QCOMPARE(
+        ImportVCard::ImporterFichiers({chemin}, Systeme::AnnonceParMessage()),
+        u"%1 carte(s) de visite intégrée(s), %2 déjà connue(s)"_qs.arg(3000 - avant).arg(avant));
+    QCOMPARE(repondeur.nombre(), 0);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts"_qs), 3000);
+    m_base.reset();
   }
 
   // A person without organisation gets a company of their own, named after them, never a

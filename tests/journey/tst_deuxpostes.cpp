@@ -19,6 +19,7 @@
 #include "companies/fichesociete.h"
 #include "companies/formsocietes.h"
 #include "data/base.h"
+#include "data/changements.h"
 #include "data/connexion.h"
 #include "data/ecriture.h"
 #include "data/sql.h"
@@ -147,6 +148,72 @@ class TstDeuxPostes : public QObject {
     QCOMPARE(l.value(QStringLiteral("Free2")).toString(), QStringLiteral("Salon C"));
     QCOMPARE(l.value(QStringLiteral("Telephone")).toString(), QStringLiteral("02 99 00 00 02"));
     photo(QStringLiteral("meme-champ"));
+  }
+
+  // A pause while typing: the card saves what was typed, the main timer's look at the journal
+  // brings that save back, and the next keys still go where the cursor was. Another station's
+  // change of the field the user is in leaves it as typed; its other fields follow.
+  void pauseEnTapant_data() { Support::moteurs_data(); }
+  void pauseEnTapant() {
+    Support::Environnement env;
+    Fonctionnel::DefinirIdentite(QStringLiteral("paul"), QStringLiteral("poste1"));
+    QString erreur;
+    const std::unique_ptr<Support::BaseMariaDB> maria = Parcours::BasePartagee(&erreur);
+    QVERIFY2(erreur.isEmpty(), qPrintable(erreur));
+    Programme programme;
+    QTRY_VERIFY(programme.fenetre->isVisible());
+    const qint64 num =
+        Fiches::Societes()
+            .inserer({{QStringLiteral("RaisonSociale"), QStringLiteral("Azur")},
+                      {QStringLiteral("Telephone"), QStringLiteral("01 40 00 00 01")},
+                      {QStringLiteral("NomContact"), QString()}})
+            .num;
+    QVERIFY(num > 0);
+    auto *societes = qobject_cast<FormProspect *>(
+        programme.fenetre->AmenerDevant(QStringLiteral("FormProspect")));
+    QVERIFY(societes);
+    QVERIFY(Ecrans::AppelerEcran(QStringLiteral("FormProspect"), "AfficherItem", {num}));
+    FicheSociete *c = societes->Carte;
+    c->FinirAnimation();
+    const auto enBase = [num](const char *colonne) {
+      return Sql::valeur(QStringLiteral("SELECT %1 FROM Societes WHERE Num = ?")
+                             .arg(QString::fromLatin1(colonne)),
+                         {num})
+          .toString();
+    };
+
+    programme.fenetre->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(programme.fenetre.get()));
+    QLineEdit *e = c->Champ(QStringLiteral("Free2"));
+    QVERIFY(e);
+    e->setFocus();
+    QTRY_VERIFY(e->hasFocus());
+    taper(e, QStringLiteral("ABC"));
+    QTRY_COMPARE_WITH_TIMEOUT(enBase("Free2"), QStringLiteral("ABC"), 5000);
+    // The save comes back through the journal within its period; the user still waits.
+    QTest::qWait((Changements::kPeriodeTicks + 1) * 1000);
+    QCOMPARE(e->text(), QStringLiteral("ABC"));
+    QCOMPARE(e->cursorPosition(), 3);
+    taper(e, QStringLiteral("DEF"));
+    QCOMPARE(e->text(), QStringLiteral("ABCDEF"));
+    QTRY_COMPARE_WITH_TIMEOUT(enBase("Free2"), QStringLiteral("ABCDEF"), 5000);
+    QTest::qWait((Changements::kPeriodeTicks + 1) * 1000);
+    QCOMPARE(e->text(), QStringLiteral("ABCDEF"));
+    QCOMPARE(e->cursorPosition(), 6);
+
+    // Another station writes the telephone and the field the user is in.
+    Support::AutrePoste b(Fonctionnel::OuvrirBase());
+    QVERIFY2(b.ouvert(), b.erreur());
+    QVERIFY(b.faire([&] {
+               return Fiches::Societes().ecrire(
+                   num, {{QStringLiteral("Telephone"), QStringLiteral("02 99 00 00 02")},
+                         {QStringLiteral("Free2"), QStringLiteral("Salon B")}});
+             }).ecrit());
+    QTRY_COMPARE_WITH_TIMEOUT(c->Texte(QStringLiteral("Telephone")),
+                              QStringLiteral("02 99 00 00 02"), 6000);
+    QCOMPARE(e->text(), QStringLiteral("ABCDEF"));
+    QCOMPARE(e->cursorPosition(), 6);
+    photo(QStringLiteral("pause"));
   }
 };
 
