@@ -277,6 +277,11 @@ Sauvegarde Enregistrer(Champs &c, const Origine &o) {
     s.numSoc = o.numSoc;
   }
 
+  // An invoice is stored with the state the window shows for it: one saved before the totals
+  // pass gave it one (an invoice made from a quote) is unpaid too, never blank in the lists.
+  if (type.left(4) == QLatin1String("Fact") && c.value(QStringLiteral("Etat")).trimmed().isEmpty())
+    c[QStringLiteral("Etat")] = QStringLiteral("Non réglé");
+
   Sql::Transaction t(db);
   if (!t.active()) return s;
   // The next invoice or credit note number is read under the numbering lock, the row written

@@ -191,14 +191,16 @@ void RattacherMail(const MessageRecu &m, EtatIntegration &e) {
     etapes_trace(QStringLiteral("SocContact"), raison);
     if (!raison.trimmed().isEmpty()) {
       e.NumContact = l.value(QStringLiteral("Num")).toLongLong();
-      // The user "System" closes a company's journal for a day with an event at 00:00.
+      // A company's journal is closed for a day by its own mark: an event of the user "System"
+      // at 00:00 that says "Clôture". Other events of "System" at 00:00 (a contact created by
+      // a list import today) close nothing.
       bool lu = false;
       const QDateTime jour(m.DateHeure.date(), QTime(0, 0));
       const QList<QVariantMap> fermeture = Sql::lignes(
           QStringLiteral("SELECT Num FROM Evenements WHERE NumSoc = ? AND DateEvenement = ? AND "
-                         "Utilisateur = 'System'") +
+                         "Utilisateur = ? AND Detail = ?") +
               Sql::limite(1),
-          {numSoc, jour}, &lu);
+          {numSoc, jour, QStringLiteral("System"), kMarqueCloture}, &lu);
       if (lu && fermeture.isEmpty() && !m.Contenu.isEmpty()) {
         etapes_trace(QStringLiteral("Enregsitrement Evt"), QString());
         etapes_trace(QStringLiteral("NumSoc"), QString::number(numSoc));
