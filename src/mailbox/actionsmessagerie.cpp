@@ -262,6 +262,9 @@ void FormMessagerie::PreparerReponse(bool transfert) {
   }
   Ecrans::ComposerCorps(corps);
   composeur->setProperty("NumSoc", numSoc);
+  // A mail or an event of no company (a sender who is no contact): the answer is filed with
+  // none, not with whatever company the card shows.
+  composeur->setProperty("SansSociete", numSoc <= 0);
   Ecrans::Devant(QStringLiteral("FormEnvoiMail"));
   composeur->setProperty(
       "Sujet", ReglesMessagerie::SujetReponse(composeur->property("Sujet").toString(), transfert));

@@ -27,6 +27,7 @@
 #include "mailbox/reglesmessagerie.h"
 #include "mailfolder/dossieroutlook.h"
 #include "support/data/photo.h"
+#include "support/serveurs.h"
 #include "ui/controles.h"
 #include "ui/pageweb.h"
 
@@ -375,6 +376,59 @@ class TstActionsMessagerie : public QObject {
     }
     QVERIFY2(corps.contains(u"Voici &lt;notre&gt; demande."_qs), qPrintable(corps));
     QVERIFY(corps.contains(u"jean@client.fr"_qs));
+  }
+
+  // The reply to a sender who is no contact, sent from the real composer while the company
+  // card shows another company: filed with no company; the reply to a contact's mail is filed
+  // with the contact's company.
+  void reponseSansSociete_data() { Support::moteurs_data(); }
+  void reponseSansSociete() {
+    QFETCH(Support::Moteur, moteur);
+    BancMessagerie banc(moteur);
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    Support::ServeurSmtp serveur;
+    QVERIFY2(serveur.disponible(), serveur.erreur());
+    Parametres::FixerValeur(u"TypeEnvoi"_qs, u"2"_qs);
+    Parametres::FixerValeur(u"SMTP"_qs, serveur.hote());
+    Parametres::FixerValeur(u"PorSMTP"_qs, QString::number(serveur.port()));
+    Parametres::FixerValeur(u"UseSSL"_qs, u"0"_qs);
+    Parametres::FixerValeur(u"CDOAuth"_qs, u"0"_qs);
+    Courrier::EnregistrerEcrans();
+    enregistrer<EcranTest>(u"FormProspect"_qs);
+    const qint64 ouverte = banc.societe(u"Société ouverte"_qs);
+    const qint64 client = banc.societe(u"Client"_qs);
+    auto *carte = qobject_cast<EcranTest *>(Ecrans::Obtenir(u"FormProspect"_qs));
+    QVERIFY(carte);
+    carte->num = ouverte;
+    const qint64 inconnu = banc.mail(u"Question"_qs, u"Bonjour, une question."_qs, {},
+                                     serveur.adresse(u"inconnu"_qs), -1);
+    const qint64 connu = banc.mail(u"Commande"_qs, u"Bonjour, notre commande."_qs, {},
+                                   serveur.adresse(u"jean"_qs), client);
+    FormMessagerie *f = banc.fenetre();
+    QVERIFY(f);
+    Systeme::RepondeurEnregistreur messages;
+    const auto repondre = [&](qint64 mail) {
+      montrer(f, mail);
+      cliquer(icone(f, 1));
+      auto *c = qobject_cast<FormEnvoiMail *>(Ecrans::SiCharge(u"FormEnvoiMail"_qs));
+      QVERIFY(c);
+      QTRY_VERIFY_WITH_TIMEOUT(!c->occupe(), 30000);
+      QTest::mouseClick(c->ImageBouton[0], Qt::LeftButton);
+      QTRY_VERIFY_WITH_TIMEOUT(!Ecrans::EstCharge(u"FormEnvoiMail"_qs), 30000);
+    };
+    const auto envois = [](qint64 soc) {
+      return compte(u"SELECT COUNT(*) FROM Evenements WHERE NumSoc = ? AND Detail LIKE ?"_qs,
+                    {soc, u"Envoi E-mail à %"_qs});
+    };
+    repondre(inconnu);
+    QVERIFY2(messages.textes().isEmpty(), qPrintable(messages.textes().join(u'|')));
+    QCOMPARE(serveur.messagesRecus().size(), 1);
+    QCOMPARE(envois(ouverte), 0);
+    QCOMPARE(envois(-1), 1);
+    repondre(connu);
+    QCOMPARE(serveur.messagesRecus().size(), 2);
+    QCOMPARE(envois(client), 1);
+    QCOMPARE(envois(ouverte), 0);
   }
 
   void imprimer_data() { Support::moteurs_data(); }
