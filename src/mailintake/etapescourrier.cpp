@@ -13,6 +13,7 @@
 #include "data/sql.h"
 #include "imports/signature.h"
 #include "imports/signaturesocietes.h"
+#include "mail/stockmails.h"
 #include "mailintake/integrationcourrier.h"
 #include "mailintake/liensintegration.h"
 #include "mailintake/mailbrut.h"
@@ -89,12 +90,7 @@ EtatIntegration DebuterEtat(const MessageRecu &m) {
 }
 
 QString TexteEvenementMail(const MessageRecu &m, const QString &entete) {
-  const QString premiere = entete.isEmpty()
-                               ? QStringLiteral("Réception E-mail de : ") + m.nomExpediteur +
-                                     QLatin1Char('<') + m.EmailExpediteur + QLatin1Char('>')
-                               : entete;
-  return premiere + QStringLiteral("\r\nSujet : ") + m.Sujet + QStringLiteral("\r\n ") +
-         QString(38, QLatin1Char('_')) + QStringLiteral("\r\n") + m.Contenu;
+  return StockMails::TexteReception(m.nomExpediteur, m.EmailExpediteur, m.Sujet, m.Contenu, entete);
 }
 
 bool EstTexteEchec(const QString &contenu) {

@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QInputDialog>
+#include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -161,7 +163,7 @@ class TstActionsMessagerie : public QObject {
       societes[s] = banc.societe(s);
     const qint64 m = banc.mail(u"Commande"_qs, u"corps"_qs);
     qint64 numSoc = 0;
-    const Association r = ActionsMessagerie::Associer(m, nom, u"Texte 'cité' du mail"_qs, &numSoc);
+    const Association r = ActionsMessagerie::Associer(m, nom, u"Paul"_qs, &numSoc);
     QCOMPARE(int(r), resultat);
     const QVariantMap ligne =
         Sql::ligne(u"SELECT NumSoc, ResultatMAJ FROM Messages WHERE Num = ?"_qs, {m});
@@ -173,10 +175,16 @@ class TstActionsMessagerie : public QObject {
           u"SELECT NumSoc, Utilisateur, Detail, DateEvenement, DateCreationEvt FROM Evenements"_qs);
       QCOMPARE(evts.size(), 1);
       QCOMPARE(evts.first().value(u"NumSoc"_qs).toLongLong(), societes.value(societe));
-      QCOMPARE(evts.first().value(u"Utilisateur"_qs).toString(), u"Systeme"_qs);
-      QCOMPARE(evts.first().value(u"Detail"_qs).toString(), u"Texte 'cité' du mail "_qs);
-      QCOMPARE(Sql::lireDate(evts.first().value(u"DateEvenement"_qs)), QDate(2026, 3, 16));
-      QCOMPARE(Sql::lireDate(evts.first().value(u"DateCreationEvt"_qs)), QDate(2026, 3, 16));
+      // The mail as the intake files a received one: sender, subject and body, dated when it
+      // was sent, owned by the user who linked it.
+      QCOMPARE(evts.first().value(u"Utilisateur"_qs).toString(), u"Paul"_qs);
+      QCOMPARE(evts.first().value(u"Detail"_qs).toString(),
+               u"Réception E-mail de : Jean Client<jean@client.fr>\r\nSujet : Commande\r\n "_qs +
+                   QString(38, u'_') + u"\r\ncorps"_qs);
+      QCOMPARE(Sql::lireDateHeure(evts.first().value(u"DateEvenement"_qs)),
+               QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
+      QCOMPARE(Sql::lireDateHeure(evts.first().value(u"DateCreationEvt"_qs)),
+               QDateTime(QDate(2026, 3, 16), QTime(10, 0)));
     } else {
       QCOMPARE(ligne.value(u"NumSoc"_qs).toLongLong(), 0);
       QCOMPARE(ligne.value(u"ResultatMAJ"_qs).toString(), u"Intégré"_qs);
@@ -190,11 +198,11 @@ class TstActionsMessagerie : public QObject {
     QVERIFY2(banc.ouvert(), banc.erreur());
     banc.societe(u"Seule"_qs);
     const qint64 m = banc.mail(u"Commande"_qs, u"corps"_qs);
-    QCOMPARE(int(ActionsMessagerie::Associer(m, QString(), u"t"_qs)), int(Association::Aucune));
+    QCOMPARE(int(ActionsMessagerie::Associer(m, QString(), u"Paul"_qs)), int(Association::Aucune));
     QCOMPARE(compte(u"SELECT NumSoc FROM Messages WHERE Num = ?"_qs, {m}), 0);
     // A mail gone meanwhile gets no event.
     QVERIFY(ActionsMessagerie::Effacer(m));
-    QCOMPARE(int(ActionsMessagerie::Associer(m, u"Seule"_qs, u"t"_qs)), int(Association::Aucune));
+    QCOMPARE(int(ActionsMessagerie::Associer(m, u"Seule"_qs, u"Paul"_qs)), int(Association::Aucune));
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Evenements"_qs), 0);
   }
 
@@ -275,19 +283,42 @@ class TstActionsMessagerie : public QObject {
     FormMessagerie *f = banc.fenetre();
     QVERIFY(f);
     Systeme::RepondeurEnregistreur messages;
-    QStringList reponses = {u"Durand"_qs, QString(), u"SA"_qs};
+    QStringList reponses = {u"Durand"_qs, QString(), u"Zzz"_qs, u"SA"_qs};
     FormMessagerie::saisirNomSociete() = [&](QWidget *) { return reponses.takeFirst(); };
     montrer(f, m);
     item(f, "MenuAssocier")->trigger();
     QCOMPARE(messages.dernier(), u"Plusieurs sociétés correspondent à Durand"_qs);
     item(f, "MenuAssocier")->trigger();  // cancelled
     QCOMPARE(messages.nombre(), 1);
+    // An unknown name is said, not dropped in silence.
+    item(f, "MenuAssocier")->trigger();
+    QCOMPARE(messages.nombre(), 2);
+    QCOMPARE(messages.dernier(), u"Aucune société ne correspond à Zzz"_qs);
     QCOMPARE(compte(u"SELECT NumSoc FROM Messages WHERE Num = ?"_qs, {m}), 0);
     item(f, "MenuAssocier")->trigger();
+    QCOMPARE(messages.dernier(), u"Message associé à la société Durand SA"_qs);
     QCOMPARE(compte(u"SELECT NumSoc FROM Messages WHERE Num = ?"_qs, {m}), s1);
-    QCOMPARE(Sql::valeur(u"SELECT Detail FROM Evenements WHERE NumSoc = ?"_qs, {s1}).toString(),
-             u"corps "_qs);
+    const QVariantMap evt = Sql::ligne(
+        u"SELECT Detail, Utilisateur, DateEvenement FROM Evenements WHERE NumSoc = ?"_qs, {s1});
+    QVERIFY2(evt.value(u"Detail"_qs).toString().startsWith(
+                 u"Réception E-mail de : Jean Client<jean@client.fr>\r\nSujet : Commande\r\n"_qs),
+             qPrintable(evt.value(u"Detail"_qs).toString()));
+    QVERIFY(evt.value(u"Detail"_qs).toString().endsWith(u"\r\ncorps"_qs));
+    QCOMPARE(evt.value(u"Utilisateur"_qs).toString(), u"Paul"_qs);
+    QCOMPARE(Sql::lireDateHeure(evt.value(u"DateEvenement"_qs)),
+             QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
     FormMessagerie::saisirNomSociete() = nullptr;
+    // The real question box and its prompt; cancelled, it says nothing.
+    QString invite;
+    QTimer::singleShot(0, [&invite] {
+      auto *d = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+      if (!d) return;
+      invite = d->labelText();
+      d->reject();
+    });
+    item(f, "MenuAssocier")->trigger();
+    QCOMPARE(invite, u"Nom de la société"_qs);
+    QCOMPARE(messages.nombre(), 3);
   }
 
   void repondreTransferer_data() { Support::moteurs_data(); }
