@@ -85,6 +85,9 @@ struct Resultat {
   bool FichierStocke = false;
   // Why a document gave nothing to integrate (French), empty otherwise.
   QString Erreur;
+  // What of the document the new candidate's row could not hold, each said (French: "date de
+  // naissance refusée : « 31/02/1990 »"); the candidate is created without it.
+  QStringList Refus;
 };
 
 // FormAssistImport.AnalyseCV: integrates one document text. `rattrapage` forces the
