@@ -531,7 +531,7 @@ class TstFormDetailFinance : public QObject {
     QCOMPARE(w->Champ("TypeDocument")->text(), QStringLiteral("Facture"));
     repondeur.repondre({1});
     w->MenuCreerAvoir->trigger();
-    QTRY_VERIFY(!Ecrans::EstCharge(kFenetre));
+    QTRY_VERIFY2(!Ecrans::EstCharge(kFenetre), qPrintable(repondeur.textes().join(u'|')));
     QCOMPARE(repondeur.nombre(), 2);
     QCOMPARE(avoirs(), 1);
   }
