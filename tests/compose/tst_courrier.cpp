@@ -484,8 +484,10 @@ class TstCourrier : public QObject {
     c->close();
     QVERIFY(!c->isVisible());
 
-    // The candidate's "Courrier".
+    // The candidate's "Courrier", the candidate screen in front.
+    principale().EcranEnCours = QStringLiteral("5");
     montrer(particulier, camille);
+    QCOMPARE(fiche->property("Num").toLongLong(), particulier);
     QCOMPARE(Ecrans::Devant(QStringLiteral("FormEnvoiCourrier")), c);
     QVERIFY(attendre([c] { return c->occupe(); }));
     QCOMPARE(c->Text1->text(), QStringLiteral("Lettre"));

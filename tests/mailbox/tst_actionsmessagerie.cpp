@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
+#include <QToolButton>
 #include <QtTest>
 
 #include "bancmessagerie.h"
