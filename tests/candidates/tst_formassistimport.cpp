@@ -115,7 +115,7 @@ class TstFormAssistImport : public Banc {
     QVERIFY(fin.count() || fin.wait(120000));
     const QStringList l = lignes(f->Resultat);
     QCOMPARE(l.size(), 1);
-    QVERIFY2(l[0].endsWith(u"Créé, date de naissance refusée : « 31/02/1990 »"_qs),
+    QVERIFY2(l[0].endsWith(u"Créé, date de naissance refusée : « 31/2/1990 »"_qs),
              qPrintable(l[0]));
     QCOMPARE(compte(u"CV"_qs), 1);
     QVERIFY(Sql::ligne(u"SELECT DateNaissance FROM CV"_qs).value(u"DateNaissance"_qs).isNull());
