@@ -96,6 +96,22 @@ bool ArbreDestinataires::ConstruireNouvelle(const Filtre &filtre, int typeModele
                                        societesNommees.contains(l.first.numSoc);
                               }),
                lignes.end());
+  // One mail per person and per address: the contact that upkeep adds under the company's
+  // contact name (that name as its surname, the company's address) is the company's contact of
+  // that name, reached once.
+  {
+    QList<LigneContact> contacts;
+    QStringList adresses;
+    contacts.reserve(qsizetype(lignes.size()));
+    for (const auto &[l, adresse] : lignes) {
+      contacts << l;
+      adresses << adresse;
+    }
+    std::vector<std::pair<LigneContact, QString>> gardees;
+    for (const int i : UnParDestinataire(contacts, adresses, typeModele))
+      gardees.push_back(std::move(lignes[size_t(i)]));
+    lignes = std::move(gardees);
+  }
 
   // A value no row holds, so that the first row opens its category and company.
   const QString rien = QStringLiteral("rien du tout\x01");

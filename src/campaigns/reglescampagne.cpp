@@ -1,6 +1,8 @@
 #include "campaigns/reglescampagne.h"
 
+#include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -192,6 +194,42 @@ Filtre FiltreDestinataires(const Filtre &filtre) {
 
 bool ContactNomme(const LigneContact &l) {
   return !l.nom.trimmed().isEmpty() || !l.prenom.trimmed().isEmpty();
+}
+
+QString ClePersonne(const LigneContact &l) {
+  if (!ContactNomme(l)) return {};
+  QStringList mots = TraitementChaines::NormaliserChaine(l.prenom + QLatin1Char(' ') + l.nom)
+                         .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  if (mots.isEmpty()) return {};
+  mots.sort();
+  return QString::number(l.numSoc) + QLatin1Char(':') + mots.join(QLatin1Char(' '));
+}
+
+QList<int> UnParDestinataire(const QList<LigneContact> &lignes, const QStringList &adresses,
+                             int typeModele) {
+  QHash<QString, int> personnes;  // the row kept for each person
+  for (int i = 0; i < lignes.size(); ++i) {
+    const QString cle = ClePersonne(lignes.at(i));
+    if (cle.isEmpty()) continue;
+    const auto it = personnes.find(cle);
+    if (it == personnes.end())
+      personnes.insert(cle, i);
+    else if (lignes.at(*it).prenom.trimmed().isEmpty() && !lignes.at(i).prenom.trimmed().isEmpty())
+      *it = i;
+  }
+  QList<int> gardees;
+  QSet<QString> vues;
+  for (int i = 0; i < lignes.size(); ++i) {
+    const QString cle = ClePersonne(lignes.at(i));
+    if (!cle.isEmpty() && personnes.value(cle) != i) continue;
+    if (typeModele == 0) {
+      const QString adresse = adresses.value(i).trimmed().toLower();
+      if (vues.contains(adresse)) continue;
+      vues.insert(adresse);
+    }
+    gardees << i;
+  }
+  return gardees;
 }
 
 // --- the journal ---------------------------------------------------------------------------

@@ -78,6 +78,17 @@ Filtre FiltreDestinataires(const Filtre &filtre);
 // Whether a recipient row names a person (a name or a first name). A company that has such a
 // recipient is never reached through its nameless contacts too.
 bool ContactNomme(const LigneContact &l);
+// The person a recipient row names, within its company: the words of its first name and name
+// in capitals, without accents, in order ("Jean Dupont" written as a surname alone names Jean
+// Dupont, as the contact that upkeep adds under the company's contact name does). Empty for a
+// row that names nobody.
+QString ClePersonne(const LigneContact &l);
+// The rows a campaign reaches, in their order: one row per person of a company (of two rows
+// naming one person, the one with a first name, else the first) and, for an e-mail campaign
+// (`typeModele` 0), one row per address (letter case and outer blanks aside) wherever it
+// comes. `adresses` holds each row's address (AdresseContact).
+QList<int> UnParDestinataire(const QList<LigneContact> &lignes, const QStringList &adresses,
+                             int typeModele);
 
 // --- the journal ---------------------------------------------------------------------------
 // "Campagne Mailing (CPG12)" CR LF line + "[345]" CR LF "Etat : Initialisé".

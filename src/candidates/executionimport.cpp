@@ -25,6 +25,11 @@ QString LigneResultat(const QString &chemin, const QString &nom, const QString &
   return l + Cadrer(nom + u' ' + prenom, 25) + statut;
 }
 
+QString StatutAffiche(const AssistImport::Resultat &r) {
+  if (r.Refus.isEmpty()) return r.Statut;
+  return r.Statut + u", "_qs + r.Refus.join(u", "_qs);
+}
+
 QString FiltreDialogue() {
   return u"Fichier de type CV (*.doc *.docx *.pdf *.rtf *.odt *.sxw *.txt *.png *.jpg *.jpeg "
          "*.tif)"_qs;
@@ -144,9 +149,9 @@ void ExecutionFichiers::analyser(int index, const QString &texte) {
   m_dernier = AssistImport::AnalyseCV(texte, false, ctx);
   if (m_dernier.CVCree) m_cvCree = true;
   ++m_traites;
-  emit documentTermine(index,
-                       LigneResultat(chemin, m_dernier.Fiche.valeur(u"Nom"_qs),
-                                     m_dernier.Fiche.valeur(u"Prenom"_qs), m_dernier.Statut));
+  emit documentTermine(index, LigneResultat(chemin, m_dernier.Fiche.valeur(u"Nom"_qs),
+                                            m_dernier.Fiche.valeur(u"Prenom"_qs),
+                                            StatutAffiche(m_dernier)));
   QMetaObject::invokeMethod(this, &ExecutionFichiers::suivant, Qt::QueuedConnection);
 }
 

@@ -19,6 +19,10 @@ QString Cadrer(const QString &texte, int largeur);
 QString LigneResultat(const QString &chemin, const QString &nom, const QString &prenom,
                       const QString &statut, bool blancApresFichier = true);
 
+// The status a result line shows: the engine's, followed by what the row could not hold
+// ("Créé, date de naissance refusée : « 31/02/1990 »").
+QString StatutAffiche(const AssistImport::Resultat &r);
+
 // The file filter of the open-file dialog and the patterns of a folder-tree listing.
 QString FiltreDialogue();
 const QStringList &MotifsDossier();

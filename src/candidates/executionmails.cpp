@@ -190,7 +190,7 @@ void ExecutionMails::analyser(const Piece &p, const QString &texte) {
     ctx.Libelle = [this](const QString &t) { emit libelle(t); };
     ctx.Message = Systeme::AnnonceParMessage();
     const AssistImport::Resultat r = AssistImport::AnalyseCV(texte, false, ctx);
-    statut = r.Statut;
+    statut = StatutAffiche(r);
     nom = r.Fiche.valeur(u"Nom"_qs);
     prenom = r.Fiche.valeur(u"Prenom"_qs);
     if (r.CVCree) m_cvCree = true;

@@ -693,7 +693,9 @@ void FormModifCV::remettreAuMoteur(const QString &texte) {
   if (res.NumCandidat <= 0 && sansArgument()) {
     // Nothing was created nor matched (a text without a name, a refused write): the window
     // stays open with the pasted text, and says why.
-    QString raison = res.Erreur.isEmpty() ? res.Libelle : res.Erreur;
+    QString raison = !res.EcritureRefusee.isEmpty() ? res.EcritureRefusee
+                     : res.Erreur.isEmpty()         ? res.Libelle
+                                                    : res.Erreur;
     if (raison.isEmpty()) raison = res.Statut;
     Systeme::AfficherMessage(u"Le CV n'a pas été enregistré"_qs +
                              (raison.isEmpty() ? QString() : u" : "_qs + raison) +

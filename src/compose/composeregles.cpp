@@ -327,9 +327,10 @@ QString TexteJournal(const QString &destinataire, const QString &sujet, const QS
   return t + kComposeTrait + kComposeSeparateur + texteCorps;
 }
 
-qint64 SocieteDeClassement(qint64 numSoc, qint64 numCarte) {
-  const bool aucune = numSoc == 0 || numSoc == -1;
-  if (aucune && numCarte != 0) return numCarte;
+qint64 SocieteDeClassement(qint64 numSoc, qint64 numCarte, bool aucune) {
+  if (aucune) return numSoc > 0 ? numSoc : -1;
+  const bool nonDonnee = numSoc == 0 || numSoc == -1;
+  if (nonDonnee && numCarte != 0) return numCarte;
   return numSoc;
 }
 

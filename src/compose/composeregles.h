@@ -121,8 +121,9 @@ QString DossierInitialPJ(qint64 numSoc);
 QString TexteJournal(const QString &destinataire, const QString &sujet, const QString &copie,
                      const QString &copieCachee, const QStringList &pj, const QString &texteCorps);
 // The company a sent mail is filed to: `numSoc`, or the card's company `numCarte` (0 when the
-// card shows none) when it is -1 or 0.
-qint64 SocieteDeClassement(qint64 numSoc, qint64 numCarte);
+// card shows none) when it is -1 or 0. A message about no company (`aucune`: the reply to a
+// sender who is no contact) is filed with none (-1), whatever the card shows.
+qint64 SocieteDeClassement(qint64 numSoc, qint64 numCarte, bool aucune = false);
 // Writes the event of the sent mail on company `numSoc` (0 writes nothing; -1 is filed as
 // -1). The new row's number, 0 when none written, -1 on a base failure.
 qint64 ClasserEnvoi(qint64 numSoc, const QString &utilisateur, const QString &detail,

@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QDateTime>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -191,6 +192,33 @@ void FormEnvoiCourrier::construire() {
   tout->addWidget(droite, 1);
 }
 
+bool FormEnvoiCourrier::event(QEvent *e) {
+  // Brought back (shown again after its closing, or activated) for the record the card shows
+  // now: the candidate's letter after a company contact's is the candidate's.
+  if (e->type() == QEvent::Show || e->type() == QEvent::WindowActivate) Actualiser();
+  return QWidget::event(e);
+}
+
+void FormEnvoiCourrier::Actualiser() {
+  if (!m_fusionne) return;
+  if (nombreFiche(QStringLiteral("Num")) == m_socFusion &&
+      nombreFiche(QStringLiteral("NumContact")) == m_contactFusion)
+    return;
+  if (modeleChoisi()) ListeModeles_Click();
+  // Nothing merged for the card's record (no template chosen, or refused for it): no letter
+  // of the earlier one stays to be printed in its name.
+  if (m_fusionne && (nombreFiche(QStringLiteral("Num")) != m_socFusion ||
+                     nombreFiche(QStringLiteral("NumContact")) != m_contactFusion))
+    vider();
+}
+
+void FormEnvoiCourrier::vider() {
+  m_fusionne = false;
+  m_socFusion = m_contactFusion = 0;
+  Text1->clear();
+  HTMLED->Charger(QStringLiteral("<html></html>"));
+}
+
 bool FormEnvoiCourrier::occupe() const {
   return m_attente > 0 || HTMLED->occupe();
 }
@@ -242,12 +270,16 @@ void FormEnvoiCourrier::ListeModeles_Click() {
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);
   Text1->setText(i->text());
+  const qint32 soc = nombreFiche(QStringLiteral("Num"));
+  const qint32 contact = nombreFiche(QStringLiteral("NumContact"));
   Fusion::Contexte contexte = Fusion::ContexteEcrans(
-      nombreFiche(QStringLiteral("Num")), nombreFiche(QStringLiteral("NumContact")), 0,
-      Systeme::QuestionParMessage(), Systeme::AnnonceParMessage());
+      soc, contact, 0, Systeme::QuestionParMessage(), Systeme::AnnonceParMessage());
   // A letter never shows a code as typed.
   contexte.viderCodesRestants = true;
   HTMLED->Charger(TraitementChaines::RemplacerTout(contenu, contexte));
+  m_fusionne = true;
+  m_socFusion = soc;
+  m_contactFusion = contact;
   QApplication::restoreOverrideCursor();
 }
 
@@ -257,6 +289,8 @@ bool FormEnvoiCourrier::ModeleFinancier(const QString &contenu) {
 }
 
 void FormEnvoiCourrier::PreparerImpression(std::function<void(const QString &)> suite) {
+  // The page is the letter of the record the action is recorded on.
+  Actualiser();
   ++m_attente;
   QPointer<FormEnvoiCourrier> moi(this);
   HTMLED->Lire([moi, suite](const QString &html) {

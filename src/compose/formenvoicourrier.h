@@ -2,7 +2,10 @@
 // The letter window (FormEnvoiCourrier): the letters and documents on the left with the
 // actions (print with preview, open in the word processor, keep as an attachment of the
 // company); on the right a small toolbar over the editing surface, which shows the chosen
-// template merged for the company and contact of the company card.
+// template merged for the company and contact of the company card. The window stays loaded
+// when closed: shown again, activated, or before an action, a letter merged for another
+// record than the card's now is merged again for the card's (the card is what the action
+// records the letter on).
 //
 // Reached by name: SelectModele(name), InitListeModeles(), PartieFusion() ("NomModele": the
 // selected template, read by the merge while this window is shown).
@@ -45,6 +48,9 @@ class FormEnvoiCourrier : public QWidget {
   static bool ModeleFinancier(const QString &contenu);
 
   bool occupe() const;
+  // The letter merged for another company or contact than the card's now: the chosen template
+  // merged again for the card's (or, refused for it, the letter emptied).
+  void Actualiser();
 
   // What opens a page in the word processor (tests put a recorder in its place).
   static std::function<bool(const QString &)> &ouvrirWord();
@@ -56,8 +62,13 @@ class FormEnvoiCourrier : public QWidget {
   EditeurHtml *HTMLED = nullptr;
 
  private:
+  bool event(QEvent *e) override;
   void construire();
+  void vider();
   // The template the user chose (selected, not merely current), or none.
   QListWidgetItem *modeleChoisi() const;
   int m_attente = 0;
+  // The company and contact of the card the letter shown was merged for (0: nothing merged).
+  qint32 m_socFusion = 0, m_contactFusion = 0;
+  bool m_fusionne = false;
 };

@@ -750,7 +750,7 @@ void FormEnvoiMail::poursuivreEnvoi(const QString &corpsLu, const QStringList &p
   const QString detail = ComposeMail::TexteJournal(Destinataire->text(), Sujet->text(),
                                                    Copie->text(), CopieI->text(), pj, texte);
   const qint64 numCarte = composeur_carte("Num");
-  m_numSoc = ComposeMail::SocieteDeClassement(m_numSoc, numCarte);
+  m_numSoc = ComposeMail::SocieteDeClassement(m_numSoc, numCarte, m_sansSociete);
   ComposeMail::ClasserEnvoi(m_numSoc, principale().Utilisateur, detail, Horloge::maintenant());
   hide();
   if (numCarte != 0 && m_numSoc == numCarte) ModEvenements::Vues::initSuivi();
@@ -816,7 +816,8 @@ bool FormEnvoiMail::EnregistrerEdition() {
   const QString detail = ComposeMail::TexteBrouillon(
       Emetteur->text(), Destinataire->text(), Sujet->text(), Copie->text(), CopieI->text(),
       ComposeMail::FichiersPJ(), Systeme::HtmlVersTexte(corps));
-  const qint64 numSoc = ComposeMail::SocieteDeClassement(m_numSoc, composeur_carte("Num"));
+  const qint64 numSoc =
+      ComposeMail::SocieteDeClassement(m_numSoc, composeur_carte("Num"), m_sansSociete);
   const qint64 num = ComposeMail::ClasserBrouillon(numSoc, principale().Utilisateur, detail,
                                                    Horloge::maintenant());
   if (num <= 0) {

@@ -37,6 +37,7 @@ class FormEnvoiMail : public QWidget, public FenetreEdition {
   Q_PROPERTY(QString CopieI READ copieI WRITE setCopieI)
   Q_PROPERTY(QString Sujet READ sujet WRITE setSujet)
   Q_PROPERTY(qint64 NumSoc MEMBER m_numSoc)
+  Q_PROPERTY(bool SansSociete MEMBER m_sansSociete)
   Q_PROPERTY(qint64 NumContact MEMBER m_numContact)
   Q_PROPERTY(QString Nom MEMBER m_nom)
   Q_PROPERTY(QString Prenom MEMBER m_prenom)
@@ -137,6 +138,9 @@ class FormEnvoiMail : public QWidget, public FenetreEdition {
   // The company and contact the message is about: -1 until written, then the company card's
   // when the window opens; 0 for none.
   qint64 m_numSoc = -1;
+  // The message answers or forwards what belongs to no company (a mail from a sender who is
+  // no contact): it is filed with none, never with the company shown on the card.
+  bool m_sansSociete = false;
   qint64 m_numContact = -1;
   qint64 m_numCV = 0;
   QString m_nom = QStringLiteral("nom");

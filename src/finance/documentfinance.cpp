@@ -277,6 +277,11 @@ Sauvegarde Enregistrer(Champs &c, const Origine &o) {
     s.numSoc = o.numSoc;
   }
 
+  // An invoice is stored with the state the window shows for it: one saved before the totals
+  // pass gave it one (an invoice made from a quote) is unpaid too, never blank in the lists.
+  if (type.left(4) == QLatin1String("Fact") && c.value(QStringLiteral("Etat")).trimmed().isEmpty())
+    c[QStringLiteral("Etat")] = QStringLiteral("Non réglé");
+
   Sql::Transaction t(db);
   if (!t.active()) return s;
   // The next invoice or credit note number is read under the numbering lock, the row written
@@ -312,14 +317,17 @@ Sauvegarde Enregistrer(Champs &c, const Origine &o) {
                            Filtre(QStringLiteral("Num = ?"), {num})) < 0) {
     return s;
   }
-  if (o.sourceAcceptee > 0 &&
-      Sql::modifier(kDocumentFinance_table, {{QStringLiteral("Etat"), QStringLiteral("Accepté")}},
-                    Filtre(QStringLiteral("Num = ?"), {o.sourceAcceptee})) != 1)
-    return s;
-  if (o.sourceAnnulee > 0 &&
-      Sql::modifier(kDocumentFinance_table, {{QStringLiteral("Etat"), QStringLiteral("Annulée")}},
-                    Filtre(QStringLiteral("Num = ?"), {o.sourceAnnulee})) != 1)
-    return s;
+  // The source document takes its new state; it must still be there. (MariaDB counts only the
+  // rows a statement changes: a source already in that state, a second credit note of a
+  // cancelled invoice, changes none and is still there.)
+  const auto marquerSource = [](qint64 source, const QString &etat) {
+    const int n = Sql::modifier(kDocumentFinance_table, {{QStringLiteral("Etat"), etat}},
+                                Filtre(QStringLiteral("Num = ?"), {source}));
+    return n == 1 ||
+           (n == 0 && Sql::existe(QStringLiteral("SELECT Num FROM Finance WHERE Num = ?"), {source}));
+  };
+  if (o.sourceAcceptee > 0 && !marquerSource(o.sourceAcceptee, QStringLiteral("Accepté"))) return s;
+  if (o.sourceAnnulee > 0 && !marquerSource(o.sourceAnnulee, QStringLiteral("Annulée"))) return s;
   if (s.nouveau) {
     const QDateTime quand(o.maintenant.date(),
                           QTime(o.maintenant.time().hour(), o.maintenant.time().minute(),

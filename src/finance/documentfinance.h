@@ -71,7 +71,8 @@ struct Sauvegarde {
 // document with an object, a number or of type "Facture" or "Avoir" asks the upgrade question first
 // (`question` of the origin). A date the base cannot hold (31/02/2026), or a typed quantity, price,
 // rate or amount with no number in front ("six mille"), refuses the save before anything is
-// written, `message` naming its field. On success `c` receives the new `Num` and `Numero`.
+// written, `message` naming its field. An invoice (a type beginning with "Fact") without state is
+// stored "Non réglé", `c` receiving it. On success `c` receives the new `Num` and `Numero`.
 Sauvegarde Enregistrer(Champs &c, const Origine &origine);
 
 // The question asked before the upgrade of an older base.

@@ -606,10 +606,12 @@ void FormDetailFinance::ChoisirMode(const QString &mode) {
 
 void FormDetailFinance::InitListeArticles() {
   ListeArticles->clear();
-  const QList<QVariantMap> lignes =
-      Sql::lignes(QStringLiteral("SELECT Article1, Montant1, COUNT(*) AS Nombre FROM Finance WHERE "
-                                 "DateCreation > ? GROUP BY Article1, Montant1 ORDER BY 3 DESC, 1"),
-                  {Sql::valeurDate(Horloge::maintenant().addDays(-100))});
+  // A credit note's lines carry the invoice's prices made negative: they are no price to offer.
+  const QList<QVariantMap> lignes = Sql::lignes(
+      QStringLiteral("SELECT Article1, Montant1, COUNT(*) AS Nombre FROM Finance WHERE "
+                     "DateCreation > ? AND (TypeDocument IS NULL OR TypeDocument <> ?) "
+                     "GROUP BY Article1, Montant1 ORDER BY 3 DESC, 1"),
+      {Sql::valeurDate(Horloge::maintenant().addDays(-100)), QStringLiteral("Avoir")});
   QList<QPair<QString, QVariant>> paires;
   for (const QVariantMap &l : lignes)
     paires << qMakePair(l.value(QStringLiteral("Article1")).toString(),
@@ -721,8 +723,8 @@ bool FormDetailFinance::EnregistrerElement() {
     Systeme::AfficherMessage(Sql::MessageEchec(kFormDetailFinance_echec));
     return false;
   }
-  // The stored document shows its number, its unique number and its reference.
-  for (const char *nom : {"Num", "NumSoc", "Numero"})
+  // The stored document shows its number, its unique number, its state and its reference.
+  for (const char *nom : {"Num", "NumSoc", "Numero", "Etat"})
     Champ(QString::fromLatin1(nom))->setText(c.value(QString::fromLatin1(nom)));
   Champ(QStringLiteral("Ref"))
       ->setText(DocumentFinance::ReferenceInterne(s.numSoc, QString::number(s.num)));
@@ -831,7 +833,7 @@ void FormDetailFinance::MenuCreerAvoir_Click() {
     Systeme::AfficherMessage(QStringLiteral("Enregistrez d'abord la facture"));
     return;
   }
-  if (Champ(QStringLiteral("Etat"))->text() == QLatin1String("Annulée") &&
+  if (Champ(QStringLiteral("Etat"))->text() == QStringLiteral("Annulée") &&
       Systeme::AfficherMessage(
           QStringLiteral("Cette facture est déjà annulée. Créer tout de même un autre avoir ?"),
           true) != 1)

@@ -152,6 +152,21 @@ QVariantMap ValeursColonnes(const QString &table, const FicheCV &fiche, bool vid
   return v;
 }
 
+QStringList DatesRefusees(const QString &table, const FicheCV &fiche) {
+  QStringList refus;
+  const Schema::Table *t = Schema::table(table);
+  if (!t) return refus;
+  for (const Schema::Colonne &c : t->colonnes) {
+    if (c.genre != Schema::Genre::Date && c.genre != Schema::Genre::DateHeure) continue;
+    const QString texte = fiche.valeur(c.nom).trimmed();
+    if (texte.isEmpty() || DateDeTexte(texte).isValid()) continue;
+    const QString nom = c.nom == QLatin1String("DateNaissance") ? u"date de naissance"_qs
+                                                                 : u"date "_qs + c.nom;
+    refus << nom + u" refusée : « "_qs + texte + u" »"_qs;
+  }
+  return refus;
+}
+
 bool InsererEvenement(qint64 numSoc, const QDateTime &date, const QString &utilisateur,
                       const QString &detail) {
   const qint64 n = Fiches::Evenements()

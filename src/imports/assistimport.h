@@ -99,6 +99,9 @@ struct Resultat {
   // The candidate was created but its document could not be copied among its files (a full
   // disk): a queue keeps the file, whose next run finds the candidate and stores it then.
   bool DocumentNonStocke = false;
+  // What of the document the new candidate's row could not hold, each said (French: "date de
+  // naissance refusée : « 31/02/1990 »"); the candidate is created without it.
+  QStringList Refus;
 };
 
 // FormAssistImport.AnalyseCV: integrates one document text. `rattrapage` forces the

@@ -264,6 +264,10 @@ void CreerCandidat(Integration &in) {
   }
 
   res.Statut = u"Créé"_qs;
+  // A date the row could not hold was left out of it: said, not dropped in silence.
+  res.Refus = DatesRefusees(u"CV"_qs, f);
+  for (const QString &r : std::as_const(res.Refus))
+    Systeme::Journaliser(u"Intégration"_qs + in.entreParentheses() + u" : "_qs + r);
   res.NumCandidat = num;
   res.NumSocCandidat = numSoc;
   res.NumCV = principale().NumCV;

@@ -67,6 +67,9 @@ QVariantMap ValeursColonnes(const QString &table, const FicheCV &fiche, bool vid
                             const QStringList &exclues);
 // The date (and time, when the text has one) of a French date text; invalid when none.
 QDateTime DateDeTexte(const QString &texte);
+// The dates of `fiche` that the row of `table` cannot hold ("31/02/1990"): each said in French
+// ("date de naissance refusée : « 31/02/1990 »"). The row is written without them.
+QStringList DatesRefusees(const QString &table, const FicheCV &fiche);
 
 // Country rules of a new company (its CP, Ville and Pays): without a country, a five-digit
 // postcode is French; four digits with a Swiss, Luxembourg or Belgian town take that

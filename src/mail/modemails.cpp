@@ -140,6 +140,10 @@ ReglagesEnvoi ReglagesEnCours() {
   return r;
 }
 
+QString InviteAdresse() {
+  return kInvite;
+}
+
 // --- the entry --------------------------------------------------------------------------
 
 Systeme::Avis EnvoyerMail(const Mail &mail, const Systeme::Annonce &annonce) {

@@ -97,6 +97,9 @@ QString DerniereErreur();
 // cancelled, nothing when no window can ask (the send is then given up, in the error log).
 // The shell binds the input box, which asks only while the main window is shown.
 extern Operation<std::optional<QString>(const QString &invite)> SaisieAdresse;
+// The question's text: "Afin que votre destinataire puisse vous répondre, merci de préciser
+// votre adresse E-mail".
+QString InviteAdresse();
 
 // --- helpers the paths share (tested on their own) ------------------------------------
 // The xdg-email arguments of a mail for the desktop mail client.

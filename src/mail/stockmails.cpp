@@ -339,4 +339,15 @@ Resultat AnalyserDonnees(const Releve::Email &email, const QString &origine, qin
   return r;
 }
 
+QString TexteReception(const QString &nomExpediteur, const QString &emailExpediteur,
+                       const QString &sujet, const QString &contenu,
+                       const QString &premiereLigne) {
+  const QString premiere = premiereLigne.isEmpty()
+                               ? QStringLiteral("Réception E-mail de : ") + nomExpediteur +
+                                     QLatin1Char('<') + emailExpediteur + QLatin1Char('>')
+                               : premiereLigne;
+  return premiere + QStringLiteral("\r\nSujet : ") + sujet + QStringLiteral("\r\n ") +
+         QString(38, QLatin1Char('_')) + QStringLiteral("\r\n") + contenu;
+}
+
 }  // namespace StockMails

@@ -89,6 +89,13 @@ QString DeterminerTypeMail(const Releve::Email &email, const QString &sujet,
 // The application score of step one (0 for a mail without attachments).
 int ScoreCandidature(const QStringList &nomsPieces, const QString &sujet, const QString &texteMail);
 
+// The follow-up text of a received mail: the line "Réception E-mail de : " with the sender's
+// name and "<address>" (or `premiereLigne` when given), the subject line "Sujet : ", a rule,
+// then the body.
+QString TexteReception(const QString &nomExpediteur, const QString &emailExpediteur,
+                       const QString &sujet, const QString &contenu,
+                       const QString &premiereLigne = QString());
+
 // The senders of the job-board notices recognised by the classification.
 extern const QString kExpediteurLinkedIn;
 extern const QString kExpediteurPoleEmploi;

@@ -22,6 +22,7 @@
 #include "common/principale.h"
 #include "cvimport/lecturefic.h"
 #include "data/base.h"
+#include "data/echececriture.h"
 #include "data/ecriture.h"
 #include "data/liensfenetre.h"
 #include "data/parametres.h"
@@ -32,6 +33,7 @@
 #include "imports/assistimportsoc.h"
 #include "imports/formassistimportsoc.h"
 #include "mail/relevemail.h"
+#include "mail/stockmails.h"
 #include "mailbox/formmessagerie.h"
 #include "mailbox/reglesmessagerie.h"
 #include "mailfolder/dossieroutlook.h"
@@ -123,13 +125,20 @@ Recherche ChercherSociete(const QString &nom) {
   return r;
 }
 
-Association Associer(qint64 num, const QString &nom, const QString &texte, qint64 *numSoc) {
+Association Associer(qint64 num, const QString &nom, const QString &utilisateur,
+                     qint64 *numSoc) {
   const Recherche r = ChercherSociete(nom);
   if (r.nombre > 1) return Association::Plusieurs;
   if (r.nombre != 1) return Association::Aucune;
   // A mail gone meanwhile gets no event of its own.
-  if (!Sql::existe(QStringLiteral("SELECT Num FROM Messages WHERE Num = ?"), {num}))
-    return Association::Aucune;
+  bool lu = false;
+  const QList<QVariantMap> mails = Sql::lignes(
+      QStringLiteral("SELECT nomExpediteur, EmailExpediteur, Sujet, DateHeure, Contenu FROM "
+                     "Messages WHERE Num = ?"),
+      {num}, &lu);
+  if (!lu) return Association::Echec;
+  if (mails.isEmpty()) return Association::Aucune;
+  const QVariantMap &mail = mails.first();
   if (numSoc) *numSoc = r.numSoc;
   Sql::Transaction t;
   const int n =
@@ -140,13 +149,23 @@ Association Associer(qint64 num, const QString &nom, const QString &texte, qint6
                                   QStringLiteral("Ajout manuel ") + nom)}},
                     Filtre(QStringLiteral("Num = ?"), {num}));
   if (n < 0) return Association::Echec;
-  const QDateTime aujourdhui(Horloge::aujourdhui(), QTime(0, 0));
+  const auto seconde = [](const QDateTime &d) {
+    return QDateTime(d.date(), QTime(d.time().hour(), d.time().minute(), d.time().second()));
+  };
+  const QDateTime maintenant = seconde(Horloge::maintenant());
+  QDateTime envoi = Sql::lireDateHeure(mail.value(QStringLiteral("DateHeure")));
+  envoi = envoi.isValid() ? seconde(envoi) : maintenant;
+  const QString detail = StockMails::TexteReception(
+      mail.value(QStringLiteral("nomExpediteur")).toString(),
+      mail.value(QStringLiteral("EmailExpediteur")).toString(),
+      mail.value(QStringLiteral("Sujet")).toString(),
+      mail.value(QStringLiteral("Contenu")).toString());
   const qint64 evt = Fiches::Evenements()
                          .inserer({{QStringLiteral("NumSoc"), r.numSoc},
-                                   {QStringLiteral("DateEvenement"), aujourdhui},
-                                   {QStringLiteral("DateCreationEvt"), aujourdhui},
-                                   {QStringLiteral("Utilisateur"), QStringLiteral("Systeme")},
-                                   {QStringLiteral("Detail"), texte + QStringLiteral(" ")}})
+                                   {QStringLiteral("DateEvenement"), envoi},
+                                   {QStringLiteral("DateCreationEvt"), maintenant},
+                                   {QStringLiteral("Utilisateur"), utilisateur},
+                                   {QStringLiteral("Detail"), detail}})
                          .num;
   if (evt < 0 || !t.valider()) return Association::Echec;
   return Association::Associee;
@@ -262,6 +281,9 @@ void FormMessagerie::PreparerReponse(bool transfert) {
   }
   Ecrans::ComposerCorps(corps);
   composeur->setProperty("NumSoc", numSoc);
+  // A mail or an event of no company (a sender who is no contact): the answer is filed with
+  // none, not with whatever company the card shows.
+  composeur->setProperty("SansSociete", numSoc <= 0);
   Ecrans::Devant(QStringLiteral("FormEnvoiMail"));
   composeur->setProperty(
       "Sujet", ReglesMessagerie::SujetReponse(composeur->property("Sujet").toString(), transfert));
@@ -419,21 +441,34 @@ void FormMessagerie::MenuAssocier_Click() {
   } else {
     bool ok = false;
     nom = QInputDialog::getText(this, QStringLiteral("Associer à une société"),
-                                QStringLiteral("Nom dela société"), QLineEdit::Normal, QString(),
+                                QStringLiteral("Nom de la société"), QLineEdit::Normal, QString(),
                                 &ok);
     if (!ok) nom.clear();
   }
-  switch (ActionsMessagerie::Associer(m_etat.NumMessageCourant, nom, m_etat.TexteCourant)) {
+  // Cancelled, or nothing typed: nothing to say.
+  if (nom.trimmed().isEmpty()) return;
+  qint64 numSoc = 0;
+  switch (ActionsMessagerie::Associer(m_etat.NumMessageCourant, nom, principale().Utilisateur,
+                                      &numSoc)) {
     case ActionsMessagerie::Association::Plusieurs:
       Systeme::AfficherMessage(QStringLiteral("Plusieurs sociétés correspondent à ") + nom);
+      break;
+    case ActionsMessagerie::Association::Aucune:
+      Systeme::AfficherMessage(QStringLiteral("Aucune société ne correspond à ") + nom);
       break;
     case ActionsMessagerie::Association::Echec:
       Systeme::LogError(QStringLiteral("FormMessagerie.MenuAssocier_Click"), 0,
                         QStringLiteral("Association du message ") +
                             QString::number(m_etat.NumMessageCourant) +
                             QStringLiteral(" impossible"));
+      Systeme::AfficherMessage(
+          Sql::MessageEchec(QStringLiteral("Le message n'a pas pu être associé à la société")));
       break;
-    default:
+    case ActionsMessagerie::Association::Associee:
+      Systeme::AfficherMessage(
+          QStringLiteral("Message associé à la société ") +
+          Sql::valeur(QStringLiteral("SELECT RaisonSociale FROM Societes WHERE Num = ?"), {numSoc})
+              .toString());
       break;
   }
 }

@@ -41,9 +41,10 @@ struct Recherche {
 Recherche ChercherSociete(const QString &nom);
 enum class Association { Aucune, Plusieurs, Associee, Echec };
 // Links mail `num` to the one company of `nom`: its NumSoc and ResultatMAJ ("Ajout manuel "
-// and the name), and a 'Systeme' event of today on that company holding `texte` and a blank.
-// Both writes stand or fall together.
-Association Associer(qint64 num, const QString &nom, const QString &texte,
+// and the name), and an event of that company as the mail intake writes it for a received mail
+// (sender, subject, body), dated when the mail was sent, owned by `utilisateur` (the user who
+// links it). Both writes stand or fall together.
+Association Associer(qint64 num, const QString &nom, const QString &utilisateur,
                      qint64 *numSoc = nullptr);
 
 // The company of mail `num` (0 when none or no such mail).

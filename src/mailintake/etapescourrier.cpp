@@ -13,6 +13,7 @@
 #include "data/sql.h"
 #include "imports/signature.h"
 #include "imports/signaturesocietes.h"
+#include "mail/stockmails.h"
 #include "mailintake/integrationcourrier.h"
 #include "mailintake/liensintegration.h"
 #include "mailintake/mailbrut.h"
@@ -89,12 +90,7 @@ EtatIntegration DebuterEtat(const MessageRecu &m) {
 }
 
 QString TexteEvenementMail(const MessageRecu &m, const QString &entete) {
-  const QString premiere = entete.isEmpty()
-                               ? QStringLiteral("Réception E-mail de : ") + m.nomExpediteur +
-                                     QLatin1Char('<') + m.EmailExpediteur + QLatin1Char('>')
-                               : entete;
-  return premiere + QStringLiteral("\r\nSujet : ") + m.Sujet + QStringLiteral("\r\n ") +
-         QString(38, QLatin1Char('_')) + QStringLiteral("\r\n") + m.Contenu;
+  return StockMails::TexteReception(m.nomExpediteur, m.EmailExpediteur, m.Sujet, m.Contenu, entete);
 }
 
 bool EstTexteEchec(const QString &contenu) {
@@ -191,14 +187,16 @@ void RattacherMail(const MessageRecu &m, EtatIntegration &e) {
     etapes_trace(QStringLiteral("SocContact"), raison);
     if (!raison.trimmed().isEmpty()) {
       e.NumContact = l.value(QStringLiteral("Num")).toLongLong();
-      // The user "System" closes a company's journal for a day with an event at 00:00.
+      // A company's journal is closed for a day by its own mark: an event of the user "System"
+      // at 00:00 that says "Clôture". Other events of "System" at 00:00 (a contact created by
+      // a list import today) close nothing.
       bool lu = false;
       const QDateTime jour(m.DateHeure.date(), QTime(0, 0));
       const QList<QVariantMap> fermeture = Sql::lignes(
           QStringLiteral("SELECT Num FROM Evenements WHERE NumSoc = ? AND DateEvenement = ? AND "
-                         "Utilisateur = 'System'") +
+                         "Utilisateur = ? AND Detail = ?") +
               Sql::limite(1),
-          {numSoc, jour}, &lu);
+          {numSoc, jour, QStringLiteral("System"), kMarqueCloture}, &lu);
       if (lu && fermeture.isEmpty() && !m.Contenu.isEmpty()) {
         etapes_trace(QStringLiteral("Enregsitrement Evt"), QString());
         etapes_trace(QStringLiteral("NumSoc"), QString::number(numSoc));

@@ -68,8 +68,12 @@ void TraiterAccuseReception(const MessageRecu &m, EtatIntegration &e);
 // Type "" or "CAND": a mail sent by a known source of the settings has the person's identity
 // read from its body; a body giving only a telephone number is settled here (e.Regle).
 void AnalyserSourceConnue(const MessageRecu &m, EtatIntegration &e);
+// The text of the event of the user "System" at 00:00 that closes a company's journal for that
+// day: a mail of that day is then not journalled on it.
+inline const QString kMarqueCloture = QStringLiteral("Clôture");
 // The contact with the sender's address (or a company bearing the guessed name) gets the mail
-// as an event; then the guess is completed with a private person's company name.
+// as an event, unless the company's journal is closed for the mail's day; then the guess is
+// completed with a private person's company name.
 void RattacherMail(const MessageRecu &m, EtatIntegration &e);
 // Nothing found: the sender becomes a contact of the company bearing the guessed name, or,
 // with the creation setting ticked and a sufficient identity, a new company "PROSPECTS AUTO".

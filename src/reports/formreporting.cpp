@@ -673,7 +673,7 @@ void FormReporting::TreeView1_NodeClick(QTreeWidgetItem *noeud) {
   for (int i = 0; i < c.tablesInaccessibles; ++i)
     Systeme::AfficherMessage(kMessageTableInaccessible);
   Requete->setPlainText(c.requete);
-  Param->setText(c.parametre);
+  ecrireParametre(c.parametre);
   m_executionAutorisee = true;
   LParam->setText(c.libelleParam);
   m_libCond = c.libelleParam;

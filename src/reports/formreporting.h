@@ -135,6 +135,8 @@ class FormReporting : public QWidget, public FenetreEdition {
   void showEvent(QShowEvent *e) override;
 
  private:
+  // Writes `texte` into the parameter box, a value selected so that typing replaces it.
+  void ecrireParametre(const QString &texte);
   // The query of the library as the window shows it, and the same after a load or a save.
   QString requeteAffichee() const;
   void marquerLu() { m_lue = requeteAffichee(); }

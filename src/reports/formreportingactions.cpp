@@ -31,6 +31,7 @@
 #include "reports/requetetelechargement.h"
 #include "reports/requetetraduction.h"
 #include "ui/pageweb.h"
+#include "ui/selectionfocus.h"
 
 using namespace Reporting;
 
@@ -69,6 +70,13 @@ QString FormReporting::runDemandee(bool essayer) const {
          Requete->toPlainText() + QChar(0x1F) + Param->text();
 }
 
+void FormReporting::ecrireParametre(const QString &texte) {
+  Param->setText(texte);
+  // A value the program puts in the box is replaced by typing, as a value is when the box
+  // takes the focus: the box usually holds the focus already, so no focus selects it.
+  if (SelectionAuFocus::EstValeur(texte)) Param->selectAll();
+}
+
 void FormReporting::LancerRapport() {
   if (!m_executionAutorisee) return;
   // The same report asked again while it runs (a second click): that run goes on alone.
@@ -78,7 +86,7 @@ void FormReporting::LancerRapport() {
     // The preparation reads the shared handle (categories, the user's service): short steps.
     formReportingActions_Sablier sablier;
     if (Param->text().isEmpty())
-      Param->setText(
+      ecrireParametre(
           ParametreParDefaut(LParam->text(), CategoriesSocietes(), Horloge::aujourdhui()));
     p = PreparerRapport(Requete->toPlainText(), Param->text());
   }
@@ -234,7 +242,7 @@ void FormReporting::Soumettre_Click() {
   }
   executer(true, c.essai, p, [this, libelle, parametre](Issue &issue) {
     LParam->setText(libelle);
-    Param->setText(parametre);
+    if (Param->text() != parametre) ecrireParametre(parametre);
     montrerResultat(std::move(issue.resultat));
   });
 }
@@ -257,7 +265,7 @@ void FormReporting::ImprimerRapport() {
 
 void FormReporting::Label6_Click() {
   if (Param->text().isEmpty())
-    Param->setText(ParametreParDefautExport(LParam->text(), CategoriesSocietes()));
+    ecrireParametre(ParametreParDefautExport(LParam->text(), CategoriesSocietes()));
   const Traduction t = TraduireRequete(Requete->toPlainText(), Param->text());
   if (!t.ok) {
     Systeme::AfficherMessage(t.erreur);

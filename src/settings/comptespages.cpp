@@ -188,6 +188,8 @@ void PageComptesMail(FormParametres &f, QWidget *cadre) {
                          afficher(QString());
                          ReglesComptes::TesterEnvoi(f.page(), afficher,
                                                     Systeme::AnnonceParMessage());
+                         // An address asked for the test shows in its box.
+                         f.Rafraichir();
                          *occupe = false;
                        }));
 }

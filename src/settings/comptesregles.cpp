@@ -223,7 +223,7 @@ ModEmails::ReglagesEnvoi ReglagesEnvoiDeLaPage(const ReglesParametres::Page &p) 
   return r;
 }
 
-QString TesterEnvoi(const ReglesParametres::Page &p,
+QString TesterEnvoi(ReglesParametres::Page &p,
                     const std::function<void(const QString &)> &trace,
                     const Systeme::Annonce &message) {
   QString texte;
@@ -233,7 +233,19 @@ QString TesterEnvoi(const ReglesParametres::Page &p,
   };
   ModEmails::TraceEnvoi t(afficher);
   t.vider();
-  const ModEmails::ReglagesEnvoi r = ReglagesEnvoiDeLaPage(p);
+  ModEmails::ReglagesEnvoi r = ReglagesEnvoiDeLaPage(p);
+  if (r.MonEmail.isEmpty()) {
+    // The test goes from and to the user's own address: asked once, it becomes the page's
+    // "Adresse Email personnelle", which the page's save keeps.
+    const std::optional<QString> reponse = ModEmails::SaisieAdresse(ModEmails::InviteAdresse());
+    const QString adresse = reponse ? reponse->trimmed() : QString();
+    if (adresse.isEmpty()) {
+      afficher(QStringLiteral("Aucune adresse d'expéditeur."));
+      return texte;
+    }
+    ReglesParametres::Changer(p, QStringLiteral("MonEmail"), adresse);
+    r.MonEmail = adresse;
+  }
   const Systeme::Avis envoi = ModEmails::EnvoyerMailTest(r.MonEmail, r, &t);
   if (Systeme::Annoncer(message, envoi)) afficher(texte + kComptesCRLF + QStringLiteral("CR = 0"));
   const QString avertissement = AvertissementEnvoiEnClair(p);

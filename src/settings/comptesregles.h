@@ -90,9 +90,11 @@ bool TesterLecture(const ReglesParametres::Page &p, QObject *contexte, SuiviLect
 ModEmails::ReglagesEnvoi ReglagesEnvoiDeLaPage(const ReglesParametres::Page &p);
 // "Tester les paramètres d'envoi": a test mail from and to MonEmail by the send mode of
 // section 9; the SMTP path writes its steps into the trace, and a success adds "CR = 0".
-// A failure the user is to see goes to `message` before the trace's last lines. Returns the
-// trace text.
-QString TesterEnvoi(const ReglesParametres::Page &p,
+// Without an address on the page, the address is asked (ModEmails::SaisieAdresse) and put on
+// the page as the user's own address (saved with the page); cancelled, nothing is sent and the
+// trace says so. A failure the user is to see goes to `message` before the trace's last lines.
+// Returns the trace text.
+QString TesterEnvoi(ReglesParametres::Page &p,
                     const std::function<void(const QString &)> &trace,
                     const Systeme::Annonce &message);
 

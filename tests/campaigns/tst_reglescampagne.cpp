@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QtTest>
 
+#include "maintenance/modmaintenance.h"
 #include "campaigns/arbredestinataires.h"
 #include "campaigns/executioncampagne.h"
 #include "campaigns/reglescampagne.h"
@@ -150,7 +151,8 @@ class TstReglesCampagne : public QObject {
     ArbreDestinataires arbre;
     QVERIFY(arbre.ConstruireNouvelle(Filtre(), 0));
     // "Clients" and "CLIENTS" share one node; the 7-character address and the private
-    // category in its own letter case give none; a repeated address only right after itself.
+    // category in its own letter case give none; an address already reached gives no second
+    // mail, wherever it comes again.
     QCOMPARE(plan(arbre),
              (QStringList{
                  QStringLiteral(" N.C."), QStringLiteral("  Sans"),
@@ -158,10 +160,9 @@ class TstReglesCampagne : public QObject {
                  QStringLiteral("  Alpha"), QStringLiteral("    Anne Roy, Directeur (a@bc.frx)"),
                  QStringLiteral("  Beta"), QStringLiteral("    Dan Nys, Directeur (dan@beta.fr)"),
                  QStringLiteral("    Eve O'Hara, Directeur (eve@beta.fr)"),
-                 QStringLiteral("    Fay Pol, Directeur (dan@beta.fr)"),
                  QStringLiteral("CONTACTS PRIVES"), QStringLiteral("  Perso2"),
                  QStringLiteral("    Hal Rio, Directeur (hal@perso.fr)")}));
-    QCOMPARE(arbre.NbNoeudsDestinataires(), 6);
+    QCOMPARE(arbre.NbNoeudsDestinataires(), 5);
     const int clients = arbre.indexDe(QStringLiteral("CLIENTS"));
     QCOMPARE(arbre.noeud(clients).couleur, 24797);
     QCOMPARE(arbre.noeud(arbre.indexDe(QStringLiteral("CONTACTS PRIVES"))).couleur, 40960);
@@ -172,7 +173,7 @@ class TstReglesCampagne : public QObject {
 
     // Ticks go down, never up, and count the ticked contacts.
     arbre.Cocher(clients, true);
-    QCOMPARE(arbre.NbCoches(), 4);
+    QCOMPARE(arbre.NbCoches(), 3);
     arbre.Cocher(arbre.indexDe(QStringLiteral("CLIENTSBeta")), false);
     QCOMPARE(arbre.NbCoches(), 1);
     QVERIFY(arbre.noeud(clients).coche);
@@ -192,6 +193,51 @@ class TstReglesCampagne : public QObject {
     // A condition that cannot run leaves the tree empty.
     QVERIFY(!arbre.ConstruireNouvelle(Filtre(QStringLiteral("ColonneInconnue = 1")), 0));
     QCOMPARE(arbre.taille(), 0);
+  }
+
+  // The contact that upkeep adds under the company's contact name, at the company's address,
+  // is the same person as the company's contact of that name: one mail to her (the contact
+  // with a first name), in an e-mail campaign as in a letter campaign; a company whose only
+  // contact is that one keeps it; an address written in another letter case is one address.
+  void unParPersonneEtParAdresse_data() { Support::moteurs_data(); }
+  void unParPersonneEtParAdresse() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const qint64 gamma = societe(QStringLiteral("Gamma"), QStringLiteral("Clients"),
+                                 {{QStringLiteral("NomContact"), QStringLiteral("Claire Durand")},
+                                  {QStringLiteral("Email"), QStringLiteral("commandes@gamma.fr")},
+                                  {QStringLiteral("Adresse1"), QStringLiteral("2 rue Basse")},
+                                  {QStringLiteral("CP"), QStringLiteral("69001")},
+                                  {QStringLiteral("Ville"), QStringLiteral("Lyon")}});
+    contact(gamma, QStringLiteral("Claire"), QStringLiteral("Durand"),
+            email(QStringLiteral("claire@gamma.fr")));
+    const qint64 delta = societe(QStringLiteral("Delta"), QStringLiteral("Clients"),
+                                 {{QStringLiteral("NomContact"), QStringLiteral("Marc Morel")},
+                                  {QStringLiteral("Email"), QStringLiteral("accueil@delta.fr")}});
+    contact(delta, QStringLiteral("Léa"), QStringLiteral("Petit"),
+            email(QStringLiteral("Lea@Delta.fr")));
+    contact(delta, QStringLiteral("Léo"), QStringLiteral("Petit"),
+            email(QStringLiteral("lea@delta.fr ")));
+    int crees = 0;
+    QVERIFY(ModMaintenance::CreerContactsPrincipaux(&crees));
+    QCOMPARE(crees, 2);
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?"), {gamma})
+                 .toInt(),
+             2);
+
+    ArbreDestinataires arbre;
+    QVERIFY(arbre.ConstruireNouvelle(Filtre(), 0));
+    QCOMPARE(plan(arbre),
+             (QStringList{QStringLiteral("CLIENTS"), QStringLiteral("  Delta"),
+                          QStringLiteral("    Léa Petit, Directeur (Lea@Delta.fr)"),
+                          QStringLiteral("     Marc Morel, Contact principal (accueil@delta.fr)"),
+                          QStringLiteral("  Gamma"),
+                          QStringLiteral("    Claire Durand, Directeur (claire@gamma.fr)")}));
+    QCOMPARE(arbre.NbNoeudsDestinataires(), 3);
+    // Letters: one to Claire Durand, not a second one to the same person.
+    QVERIFY(arbre.ConstruireNouvelle(Filtre(QStringLiteral("Societes.Num = ?"), {gamma}), 1));
+    QCOMPARE(arbre.NbNoeudsDestinataires(), 1);
+    QVERIFY2(plan(arbre).value(2).startsWith(QStringLiteral("    Claire Durand, Directeur (")),
+             qPrintable(plan(arbre).join(u'|')));
   }
 
   // The program's own categories read in French; their nodes keep the stored names as keys.

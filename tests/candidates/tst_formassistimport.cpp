@@ -15,6 +15,7 @@
 #include "candidates/formcv.h"
 #include "candidates/testcv.h"
 #include "common/ecrans.h"
+#include "common/fichiers.h"
 #include "common/horloge.h"
 #include "common/message.h"
 #include "common/principale.h"
@@ -118,6 +119,30 @@ class TstFormAssistImport : public Banc {
     principale().NbSoc = u"12"_qs;
     cv->CompterSocietesSiAucune();
     QCOMPARE(principale().NbSoc, u"12"_qs);
+  }
+
+  // A CV giving a birth date that does not exist ("31.02.1990"): the candidate is created
+  // without it, and its line says the date was refused, as the edit window refuses it.
+  void dateDeNaissanceRefusee_data() { Support::moteurs_data(); }
+  void dateDeNaissanceRefusee() {
+    const QString chemin = m_env->nouveauDossier(u"cv-date"_qs) + u"/marchenoir.txt"_qs;
+    QString texte = Systeme::LireTexte(Support::fixture(u"cv/cv03.txt"_qs));
+    QVERIFY(texte.contains(u"24.11.1978"_qs));
+    texte.replace(u"24.11.1978"_qs, u"31.02.1990"_qs);
+    QVERIFY(Systeme::EcrireTexte(chemin, texte));
+    m_cv = {chemin};
+    Systeme::RepondeurEnregistreur messages;
+    FormAssistImport *f = ouvrir();
+    QVERIFY(f);
+    QSignalSpy fin(f, &FormAssistImport::runTermine);
+    cliquer(f->BoutonZel2);
+    QVERIFY(fin.count() || fin.wait(120000));
+    const QStringList l = lignes(f->Resultat);
+    QCOMPARE(l.size(), 1);
+    QVERIFY2(l[0].endsWith(u"Créé, date de naissance refusée : « 31/2/1990 »"_qs),
+             qPrintable(l[0]));
+    QCOMPARE(compte(u"CV"_qs), 1);
+    QVERIFY(Sql::ligne(u"SELECT DateNaissance FROM CV"_qs).value(u"DateNaissance"_qs).isNull());
   }
 
   // "Interrompre" during the first document: it is finished, the others keep their paths;

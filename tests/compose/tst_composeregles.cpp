@@ -288,6 +288,10 @@ class TstComposeRegles : public QObject {
     QCOMPARE(SocieteDeClassement(0, 12), 12);
     QCOMPARE(SocieteDeClassement(-1, 0), -1);
     QCOMPARE(SocieteDeClassement(7, 12), 7);
+    // The reply to a sender who is no contact: filed with none, whatever the card shows.
+    QCOMPARE(SocieteDeClassement(-1, 12, true), -1);
+    QCOMPARE(SocieteDeClassement(0, 12, true), -1);
+    QCOMPARE(SocieteDeClassement(7, 12, true), 7);
   }
 
   // Attachments: added under their own name (a second copy replaces the first), emptied.

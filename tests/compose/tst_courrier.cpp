@@ -434,6 +434,96 @@ class TstCourrier : public QObject {
     QVERIFY(lire(f->HTMLED).contains(QStringLiteral("#raisonsociale#")));
   }
 
+  // A letter to a company's contact, the window closed; then a candidate's letter, as the
+  // candidate screen leaves the card (his own record and contact): the window shows, prints
+  // and records the candidate's letter, not the contact's. Left open while the card changes,
+  // the print is again the letter of the record it is recorded on.
+  void courrierDuCandidatApresUnContact_data() { Support::moteurs_data(); }
+  void courrierDuCandidatApresUnContact() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const qint64 societe =
+        Sql::inserer(QStringLiteral("Societes"),
+                     {{QStringLiteral("RaisonSociale"), QStringLiteral("Pelmatic")},
+                      {QStringLiteral("NomContact"), QStringLiteral("Claire Durand")}});
+    const qint64 claire = Sql::inserer(QStringLiteral("Contacts"),
+                                       {{QStringLiteral("NumSoc"), societe},
+                                        {QStringLiteral("Nom"), QStringLiteral("Durand")},
+                                        {QStringLiteral("Prenom"), QStringLiteral("Claire")}});
+    const qint64 particulier = Sql::inserer(
+        QStringLiteral("Societes"),
+        {{QStringLiteral("RaisonSociale"), QStringLiteral("PARTICULIER CAMILLE MOREAU")},
+         {QStringLiteral("Categorie"), QStringLiteral("CANDIDATS")}});
+    const qint64 camille = Sql::inserer(QStringLiteral("Contacts"),
+                                        {{QStringLiteral("NumSoc"), particulier},
+                                         {QStringLiteral("Nom"), QStringLiteral("Moreau")},
+                                         {QStringLiteral("Prenom"), QStringLiteral("Camille")}});
+    modele(QStringLiteral("Lettre"), QStringLiteral("2"),
+           QStringLiteral("<html><body><p>Pour #prenom# #nom#.</p></body></html>"));
+    Societes::EnregistrerEcrans();
+    auto *fiche = Ecrans::Ecran<FormProspect>(QStringLiteral("FormProspect"));
+    QVERIFY(fiche);
+    fiche->resize(1350, 700);
+    fiche->show();
+    fiche->Carte->Timer1->stop();
+    const auto montrer = [fiche](qint64 soc, qint64 contact) {
+      fiche->AfficherItem(soc);
+      fiche->Carte->FinirAnimation();
+      fiche->setProperty("NumContact", QString::number(contact));
+    };
+    montrer(societe, claire);
+
+    Systeme::RepondeurEnregistreur messages;
+    fiche->MenuContactCourrier_Click();
+    auto *c =
+        qobject_cast<FormEnvoiCourrier *>(Ecrans::SiCharge(QStringLiteral("FormEnvoiCourrier")));
+    QVERIFY(c);
+    c->show();
+    cliquerLigne(c->ListeModeles, 0);
+    QVERIFY(attendre([c] { return c->occupe(); }));
+    QVERIFY(lire(c->HTMLED).contains(QStringLiteral("Pour Claire Durand.")));
+    c->close();
+    QVERIFY(!c->isVisible());
+
+    // The candidate's "Courrier", the candidate screen in front.
+    principale().EcranEnCours = QStringLiteral("5");
+    montrer(particulier, camille);
+    QCOMPARE(fiche->property("Num").toLongLong(), particulier);
+    QCOMPARE(Ecrans::Devant(QStringLiteral("FormEnvoiCourrier")), c);
+    QVERIFY(attendre([c] { return c->occupe(); }));
+    QCOMPARE(c->Text1->text(), QStringLiteral("Lettre"));
+    QString lettre = lire(c->HTMLED);
+    QVERIFY2(lettre.contains(QStringLiteral("Pour Camille Moreau.")) &&
+                 !lettre.contains(QStringLiteral("Claire")),
+             qPrintable(lettre));
+    ModImpression::DefinirApercu([](PageWeb &) { return true; });
+    const auto impressions = [](qint64 soc) {
+      return Sql::lignes(QStringLiteral("SELECT Detail FROM Evenements WHERE NumSoc = ? AND "
+                                        "Detail LIKE ?"),
+                         {soc, QStringLiteral("Impression courrier postal%")});
+    };
+    QTest::mouseClick(c->Imprimer, Qt::LeftButton);
+    QVERIFY(attendre([c] { return c->occupe(); }));
+    QString page = Systeme::LireTexte(ModImpression::CheminPage());
+    QVERIFY2(page.contains(QStringLiteral("Pour Camille Moreau.")) &&
+                 !page.contains(QStringLiteral("Claire")),
+             qPrintable(page));
+    QCOMPARE(impressions(particulier).size(), 1);
+    QCOMPARE(impressions(societe).size(), 0);
+
+    // Left open, the card back on the company's contact: the print is hers, recorded on her
+    // company.
+    montrer(societe, claire);
+    QTest::mouseClick(c->Imprimer, Qt::LeftButton);
+    QVERIFY(attendre([c] { return c->occupe(); }));
+    page = Systeme::LireTexte(ModImpression::CheminPage());
+    QVERIFY2(page.contains(QStringLiteral("Pour Claire Durand.")) &&
+                 !page.contains(QStringLiteral("Camille")),
+             qPrintable(page));
+    QCOMPARE(impressions(societe).size(), 1);
+    QCOMPARE(impressions(particulier).size(), 1);
+    QVERIFY2(messages.textes().isEmpty(), qPrintable(messages.textes().join(u'|')));
+  }
+
   // The letter window merges only the template the user picks (the focus alone picks none);
   // a quote template is refused for a private person's card, and a letter never shows a code
   // that nothing filled.

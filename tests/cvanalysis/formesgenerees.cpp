@@ -240,7 +240,7 @@ QList<Tete> generer(int nombre, quint32 graine) {
         "Tél : ", "Tél. : ", "Téléphone : ", "Fixe : ", "Tél. fixe : ", "Tel. "};
     QString lm = forme(libMobile);
     if (pays == QLatin1String("CH") && chance(30)) lm = QStringLiteral("Natel : ");
-    if (!fixeEcrit.isEmpty() && lm == QLatin1String("Tél : ")) lm = QStringLiteral("Portable : ");
+    if (!fixeEcrit.isEmpty() && lm == QStringLiteral("Tél : ")) lm = QStringLiteral("Portable : ");
     const QString lf = forme(libFixe);
     QStringList telLignes;
     if (fixeEcrit.isEmpty()) {

@@ -410,7 +410,9 @@ class TstDocumentFinance : public QObject {
     const QVariantMap f = ligne(facture.value("Num").toLongLong());
     QCOMPARE(f.value("Numero").toInt(), 1);
     QCOMPARE(f.value("Conditions").toString(), QStringLiteral("A la commande"));
-    QCOMPARE(f.value("Etat").toString(), QString());
+    // Stored unpaid, as the window shows it once opened again, and the state handed back.
+    QCOMPARE(f.value("Etat").toString(), QStringLiteral("Non réglé"));
+    QCOMPARE(facture.value("Etat"), QStringLiteral("Non réglé"));
   }
 
   // Two workstations number invoices at the same moment: the second waits for the first and

@@ -499,6 +499,89 @@ class TstFormDetailFinance : public QObject {
     QVERIFY(ligneFinance(QStringLiteral("Num = ?"), {facture}).isEmpty());
   }
 
+  // An invoice already cancelled asks before a second credit note: "Annuler" makes none, "Ok"
+  // makes it.
+  void secondAvoirDemande_data() { Support::moteurs_data(); }
+  void secondAvoirDemande() {
+    const qint64 facture =
+        document(m_soc, QStringLiteral("Facture"), QDate(2026, 3, 9), QStringLiteral("Pose"), 200);
+    QVERIFY(Sql::modifier(QStringLiteral("Finance"),
+                          {{QStringLiteral("Etat"), QStringLiteral("Annulée")},
+                           {QStringLiteral("Numero"), 7}},
+                          Filtre(QStringLiteral("Num = ?"), {facture})) == 1);
+    const auto avoirs = [] {
+      return Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Finance WHERE TypeDocument = ?"),
+                         {QStringLiteral("Avoir")})
+          .toInt();
+    };
+    Systeme::RepondeurEnregistreur repondeur(2);
+    auto *w = Ecrans::Ecran<FormDetailFinance>(kFenetre);
+    w->setProperty("Num", facture);
+    w->show();
+    QCOMPARE(w->Champ("Etat")->text(), QStringLiteral("Annulée"));
+    w->PreparerMenu();
+    QVERIFY(w->MenuCreerAvoir->isEnabled());
+    w->MenuCreerAvoir->trigger();
+    QCOMPARE(repondeur.textes(),
+             QStringList{QStringLiteral(
+                 "Cette facture est déjà annulée. Créer tout de même un autre avoir ?")});
+    QCOMPARE(avoirs(), 0);
+    QVERIFY(Ecrans::EstCharge(kFenetre));
+    QCOMPARE(w->Champ("Num")->text(), QString::number(facture));
+    QCOMPARE(w->Champ("TypeDocument")->text(), QStringLiteral("Facture"));
+    repondeur.repondre({1});
+    w->MenuCreerAvoir->trigger();
+    QTRY_VERIFY2(!Ecrans::EstCharge(kFenetre), qPrintable(repondeur.textes().join(u'|')));
+    QCOMPARE(repondeur.nombre(), 2);
+    QCOMPARE(avoirs(), 1);
+  }
+
+  // A credit note's negative prices are not offered among the articles already entered: a new
+  // quote picking the article gets the invoiced price.
+  void articleSansPrixDAvoir_data() { Support::moteurs_data(); }
+  void articleSansPrixDAvoir() {
+    document(m_soc, QStringLiteral("Facture"), QDate(2026, 3, 2), QStringLiteral("Audit"), 1500);
+    for (const QDate &jour : {QDate(2026, 3, 5), QDate(2026, 3, 6)})
+      document(m_soc, QStringLiteral("Avoir"), jour, QStringLiteral("Audit"), -1500);
+    FormDetailFinance *w = ouvrirNouveau(m_soc);
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QCOMPARE(w->ListeArticles->count(), 1);
+    w->ChoisirType(QStringLiteral("Devis"));
+    taper(w->Champ("Article1"), QStringLiteral("aud"));
+    QVERIFY(w->ListeArticles->isVisible());
+    cliquerItem(w->ListeArticles, 0);
+    QCOMPARE(w->Champ("Article1")->text(), QStringLiteral("Audit"));
+    QCOMPARE(w->Champ("Montant1")->text(), QStringLiteral("1500"));
+    QTRY_COMPARE(w->Champ("TotalHT")->text(), QStringLiteral("1 500,00"));
+  }
+
+  // An invoice made from a quote is stored unpaid, as the window shows it: the lists and the
+  // reports read the state the user saw.
+  void factureDeriveeNonReglee_data() { Support::moteurs_data(); }
+  void factureDeriveeNonReglee() {
+    const qint64 devis =
+        document(m_soc, QStringLiteral("Devis"), QDate(2026, 3, 10), QStringLiteral("Étude"), 300);
+    auto *d = Ecrans::Ecran<FormDetailFinance>(kFenetre);
+    d->setProperty("Num", devis);
+    d->show();
+    d->PreparerMenu();
+    d->MenuCreerFacture->trigger();
+    QTRY_VERIFY(!Ecrans::EstCharge(kFenetre));
+    const QVariantMap f =
+        ligneFinance(QStringLiteral("TypeDocument = ?"), {QStringLiteral("Facture")});
+    QCOMPARE(f.value("Etat").toString(), QStringLiteral("Non réglé"));
+    QCOMPARE(ligneFinance(QStringLiteral("Num = ?"), {devis}).value("Etat").toString(),
+             QStringLiteral("Accepté"));
+    // Opened again, the window shows what is stored, before and after its totals pass.
+    auto *w = Ecrans::Ecran<FormDetailFinance>(kFenetre);
+    w->setProperty("Num", f.value("Num").toLongLong());
+    w->show();
+    QCOMPARE(w->Champ("Etat")->text(), QStringLiteral("Non réglé"));
+    w->CalculerTotaux();
+    QCOMPARE(w->Champ("Etat")->text(), QStringLiteral("Non réglé"));
+  }
+
   // The PDF of a stored document, merged for its own company, and the send items.
   void pdfEtEnvoi_data() { Support::moteurs_data(); }
   void pdfEtEnvoi() {

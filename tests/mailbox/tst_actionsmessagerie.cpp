@@ -7,9 +7,12 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QInputDialog>
+#include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
+#include <QToolButton>
 #include <QtTest>
 
 #include "bancmessagerie.h"
@@ -27,6 +30,7 @@
 #include "mailbox/reglesmessagerie.h"
 #include "mailfolder/dossieroutlook.h"
 #include "support/data/photo.h"
+#include "support/serveurs.h"
 #include "ui/controles.h"
 #include "ui/pageweb.h"
 
@@ -160,7 +164,7 @@ class TstActionsMessagerie : public QObject {
       societes[s] = banc.societe(s);
     const qint64 m = banc.mail(u"Commande"_qs, u"corps"_qs);
     qint64 numSoc = 0;
-    const Association r = ActionsMessagerie::Associer(m, nom, u"Texte 'cité' du mail"_qs, &numSoc);
+    const Association r = ActionsMessagerie::Associer(m, nom, u"Paul"_qs, &numSoc);
     QCOMPARE(int(r), resultat);
     const QVariantMap ligne =
         Sql::ligne(u"SELECT NumSoc, ResultatMAJ FROM Messages WHERE Num = ?"_qs, {m});
@@ -172,10 +176,16 @@ class TstActionsMessagerie : public QObject {
           u"SELECT NumSoc, Utilisateur, Detail, DateEvenement, DateCreationEvt FROM Evenements"_qs);
       QCOMPARE(evts.size(), 1);
       QCOMPARE(evts.first().value(u"NumSoc"_qs).toLongLong(), societes.value(societe));
-      QCOMPARE(evts.first().value(u"Utilisateur"_qs).toString(), u"Systeme"_qs);
-      QCOMPARE(evts.first().value(u"Detail"_qs).toString(), u"Texte 'cité' du mail "_qs);
-      QCOMPARE(Sql::lireDate(evts.first().value(u"DateEvenement"_qs)), QDate(2026, 3, 16));
-      QCOMPARE(Sql::lireDate(evts.first().value(u"DateCreationEvt"_qs)), QDate(2026, 3, 16));
+      // The mail as the intake files a received one: sender, subject and body, dated when it
+      // was sent, owned by the user who linked it.
+      QCOMPARE(evts.first().value(u"Utilisateur"_qs).toString(), u"Paul"_qs);
+      QCOMPARE(evts.first().value(u"Detail"_qs).toString(),
+               u"Réception E-mail de : Jean Client<jean@client.fr>\r\nSujet : Commande\r\n "_qs +
+                   QString(38, u'_') + u"\r\ncorps"_qs);
+      QCOMPARE(Sql::lireDateHeure(evts.first().value(u"DateEvenement"_qs)),
+               QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
+      QCOMPARE(Sql::lireDateHeure(evts.first().value(u"DateCreationEvt"_qs)),
+               QDateTime(QDate(2026, 3, 16), QTime(10, 0)));
     } else {
       QCOMPARE(ligne.value(u"NumSoc"_qs).toLongLong(), 0);
       QCOMPARE(ligne.value(u"ResultatMAJ"_qs).toString(), u"Intégré"_qs);
@@ -189,11 +199,11 @@ class TstActionsMessagerie : public QObject {
     QVERIFY2(banc.ouvert(), banc.erreur());
     banc.societe(u"Seule"_qs);
     const qint64 m = banc.mail(u"Commande"_qs, u"corps"_qs);
-    QCOMPARE(int(ActionsMessagerie::Associer(m, QString(), u"t"_qs)), int(Association::Aucune));
+    QCOMPARE(int(ActionsMessagerie::Associer(m, QString(), u"Paul"_qs)), int(Association::Aucune));
     QCOMPARE(compte(u"SELECT NumSoc FROM Messages WHERE Num = ?"_qs, {m}), 0);
     // A mail gone meanwhile gets no event.
     QVERIFY(ActionsMessagerie::Effacer(m));
-    QCOMPARE(int(ActionsMessagerie::Associer(m, u"Seule"_qs, u"t"_qs)), int(Association::Aucune));
+    QCOMPARE(int(ActionsMessagerie::Associer(m, u"Seule"_qs, u"Paul"_qs)), int(Association::Aucune));
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Evenements"_qs), 0);
   }
 
@@ -274,19 +284,42 @@ class TstActionsMessagerie : public QObject {
     FormMessagerie *f = banc.fenetre();
     QVERIFY(f);
     Systeme::RepondeurEnregistreur messages;
-    QStringList reponses = {u"Durand"_qs, QString(), u"SA"_qs};
+    QStringList reponses = {u"Durand"_qs, QString(), u"Zzz"_qs, u"SA"_qs};
     FormMessagerie::saisirNomSociete() = [&](QWidget *) { return reponses.takeFirst(); };
     montrer(f, m);
     item(f, "MenuAssocier")->trigger();
     QCOMPARE(messages.dernier(), u"Plusieurs sociétés correspondent à Durand"_qs);
     item(f, "MenuAssocier")->trigger();  // cancelled
     QCOMPARE(messages.nombre(), 1);
+    // An unknown name is said, not dropped in silence.
+    item(f, "MenuAssocier")->trigger();
+    QCOMPARE(messages.nombre(), 2);
+    QCOMPARE(messages.dernier(), u"Aucune société ne correspond à Zzz"_qs);
     QCOMPARE(compte(u"SELECT NumSoc FROM Messages WHERE Num = ?"_qs, {m}), 0);
     item(f, "MenuAssocier")->trigger();
+    QCOMPARE(messages.dernier(), u"Message associé à la société Durand SA"_qs);
     QCOMPARE(compte(u"SELECT NumSoc FROM Messages WHERE Num = ?"_qs, {m}), s1);
-    QCOMPARE(Sql::valeur(u"SELECT Detail FROM Evenements WHERE NumSoc = ?"_qs, {s1}).toString(),
-             u"corps "_qs);
+    const QVariantMap evt = Sql::ligne(
+        u"SELECT Detail, Utilisateur, DateEvenement FROM Evenements WHERE NumSoc = ?"_qs, {s1});
+    QVERIFY2(evt.value(u"Detail"_qs).toString().startsWith(
+                 u"Réception E-mail de : Jean Client<jean@client.fr>\r\nSujet : Commande\r\n"_qs),
+             qPrintable(evt.value(u"Detail"_qs).toString()));
+    QVERIFY(evt.value(u"Detail"_qs).toString().endsWith(u"\r\ncorps"_qs));
+    QCOMPARE(evt.value(u"Utilisateur"_qs).toString(), u"Paul"_qs);
+    QCOMPARE(Sql::lireDateHeure(evt.value(u"DateEvenement"_qs)),
+             QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
     FormMessagerie::saisirNomSociete() = nullptr;
+    // The real question box and its prompt; cancelled, it says nothing.
+    QString invite;
+    QTimer::singleShot(0, [&invite] {
+      auto *d = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+      if (!d) return;
+      invite = d->labelText();
+      d->reject();
+    });
+    item(f, "MenuAssocier")->trigger();
+    QCOMPARE(invite, u"Nom de la société"_qs);
+    QCOMPARE(messages.nombre(), 3);
   }
 
   void repondreTransferer_data() { Support::moteurs_data(); }
@@ -375,6 +408,59 @@ class TstActionsMessagerie : public QObject {
     }
     QVERIFY2(corps.contains(u"Voici &lt;notre&gt; demande."_qs), qPrintable(corps));
     QVERIFY(corps.contains(u"jean@client.fr"_qs));
+  }
+
+  // The reply to a sender who is no contact, sent from the real composer while the company
+  // card shows another company: filed with no company; the reply to a contact's mail is filed
+  // with the contact's company.
+  void reponseSansSociete_data() { Support::moteurs_data(); }
+  void reponseSansSociete() {
+    QFETCH(Support::Moteur, moteur);
+    BancMessagerie banc(moteur);
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    Support::ServeurSmtp serveur;
+    QVERIFY2(serveur.disponible(), serveur.erreur());
+    Parametres::FixerValeur(u"TypeEnvoi"_qs, u"2"_qs);
+    Parametres::FixerValeur(u"SMTP"_qs, serveur.hote());
+    Parametres::FixerValeur(u"PorSMTP"_qs, QString::number(serveur.port()));
+    Parametres::FixerValeur(u"UseSSL"_qs, u"0"_qs);
+    Parametres::FixerValeur(u"CDOAuth"_qs, u"0"_qs);
+    Courrier::EnregistrerEcrans();
+    enregistrer<EcranTest>(u"FormProspect"_qs);
+    const qint64 ouverte = banc.societe(u"Société ouverte"_qs);
+    const qint64 client = banc.societe(u"Client"_qs);
+    auto *carte = qobject_cast<EcranTest *>(Ecrans::Obtenir(u"FormProspect"_qs));
+    QVERIFY(carte);
+    carte->num = ouverte;
+    const qint64 inconnu = banc.mail(u"Question"_qs, u"Bonjour, une question."_qs, {},
+                                     serveur.adresse(u"inconnu"_qs), -1);
+    const qint64 connu = banc.mail(u"Commande"_qs, u"Bonjour, notre commande."_qs, {},
+                                   serveur.adresse(u"jean"_qs), client);
+    FormMessagerie *f = banc.fenetre();
+    QVERIFY(f);
+    Systeme::RepondeurEnregistreur messages;
+    const auto repondre = [&](qint64 mail) {
+      montrer(f, mail);
+      cliquer(icone(f, 1));
+      auto *c = qobject_cast<FormEnvoiMail *>(Ecrans::SiCharge(u"FormEnvoiMail"_qs));
+      QVERIFY(c);
+      QTRY_VERIFY_WITH_TIMEOUT(!c->occupe(), 30000);
+      QTest::mouseClick(c->ImageBouton[0], Qt::LeftButton);
+      QTRY_VERIFY_WITH_TIMEOUT(!Ecrans::EstCharge(u"FormEnvoiMail"_qs), 30000);
+    };
+    const auto envois = [](qint64 soc) {
+      return compte(u"SELECT COUNT(*) FROM Evenements WHERE NumSoc = ? AND Detail LIKE ?"_qs,
+                    {soc, u"Envoi E-mail à %"_qs});
+    };
+    repondre(inconnu);
+    QVERIFY2(messages.textes().isEmpty(), qPrintable(messages.textes().join(u'|')));
+    QCOMPARE(serveur.messagesRecus().size(), 1);
+    QCOMPARE(envois(ouverte), 0);
+    QCOMPARE(envois(-1), 1);
+    repondre(connu);
+    QCOMPARE(serveur.messagesRecus().size(), 2);
+    QCOMPARE(envois(client), 1);
+    QCOMPARE(envois(ouverte), 0);
   }
 
   void imprimer_data() { Support::moteurs_data(); }

@@ -10,6 +10,7 @@
 #include "mailintake/liensintegration.h"
 #include "data/processus.h"
 #include "processes/definitionsprocessus.h"
+#include "imports/repriseliste.h"
 
 using namespace CourrierRecu;
 using Recu = BancCourrier::Recu;
@@ -127,7 +128,7 @@ class TstIntegrationCourrier : public QObject {
           {{QStringLiteral("NumSoc"), soc},
            {QStringLiteral("DateEvenement"), QDateTime(BancCourrier::hier().date(), QTime(0, 0))},
            {QStringLiteral("Utilisateur"), QStringLiteral("System")},
-           {QStringLiteral("Detail"), QStringLiteral("Clôture")}});
+           {QStringLiteral("Detail"), CourrierRecu::kMarqueCloture}});
     Recu r = recu(QString(), QStringLiteral("Claire Vidal"),
                   QStringLiteral("c.vidal@garage-vidal.fr"), QString());
     r.sujet = QStringLiteral("Bonjour");
@@ -139,6 +140,74 @@ class TstIntegrationCourrier : public QObject {
     QCOMPARE(m.value(QStringLiteral("NumSoc")).toLongLong(), -1);
     QCOMPARE(m.value(QStringLiteral("ResultatMAJ")).toString(), QString());
     QCOMPARE(m.value(QStringLiteral("MAJBase")).toInt(), 1);
+  }
+
+  // Mails received today from the contacts of companies a list import made today are filed:
+  // the import's own events of "System" at 00:00 do not close the day; only the closing mark
+  // does.
+  void importDuJour_data() { Support::moteurs_data(); }
+  void importDuJour() {
+    BancCourrier b(Support::moteurCourant());
+    QVERIFY2(b.ouvert(), b.erreur());
+    const QString chemin = b.env->nouveauDossier(QStringLiteral("liste")) +
+                           QStringLiteral("/prospects.csv");
+    {
+      QFile f(chemin);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("Soci\xC3\xA9t\xC3\xA9;Nom;Pr\xC3\xA9nom;Email\r\n"
+              "Garage Vidal;Vidal;Claire;c.vidal@garage-vidal.fr\r\n"
+              "Atelier Roux;Roux;Marc;marc@atelier-roux.fr\r\n"
+              "Forges Lenoir;Lenoir;Anne;anne@forges-lenoir.fr\r\n");
+    }
+    RepriseListe::EtatReprise etat;
+    RepriseListe::Initialiser(etat, {});
+    etat.Fic = chemin;
+    RepriseListe::AnalyserFichier(etat);
+    RepriseListe::Integrer(etat, {});
+    const QList<QVariantMap> societes =
+        Sql::lignes(QStringLiteral("SELECT s.Num AS Num, c.Email AS Email FROM Societes s, "
+                                   "Contacts c WHERE c.NumSoc = s.Num ORDER BY s.Num"));
+    QCOMPARE(societes.size(), 3);
+    // The import's journal entries stand at 00:00 today, by "System".
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Evenements WHERE Utilisateur = ? "
+                                        "AND DateEvenement = ?"),
+                         {QStringLiteral("System"), Horloge::aujourdhui().startOfDay()})
+                 .toInt(),
+             3);
+    // The third company's day is closed by its mark.
+    const qint64 close = societes.at(2).value(QStringLiteral("Num")).toLongLong();
+    QVERIFY(Sql::inserer(QStringLiteral("Evenements"),
+                         {{QStringLiteral("NumSoc"), close},
+                          {QStringLiteral("DateEvenement"), Horloge::aujourdhui().startOfDay()},
+                          {QStringLiteral("Utilisateur"), QStringLiteral("System")},
+                          {QStringLiteral("Detail"), CourrierRecu::kMarqueCloture}}) > 0);
+    QList<qint64> mails;
+    for (const QVariantMap &l : societes) {
+      Recu r = recu(QString(), QStringLiteral("Client"), l.value(QStringLiteral("Email")).toString(),
+                    QString(), QDateTime(Horloge::aujourdhui(), QTime(9, 15)));
+      r.sujet = QStringLiteral("Commande");
+      r.contenu = QStringLiteral("Bonjour, voici notre commande.");
+      mails << b.stocker(r);
+    }
+    ExecuterIntegration();
+    for (int i = 0; i < 3; ++i) {
+      const qint64 soc = societes.at(i).value(QStringLiteral("Num")).toLongLong();
+      const QVariantMap m = b.message(mails.at(i));
+      const int recus =
+          Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Evenements WHERE NumSoc = ? AND "
+                                     "Detail LIKE ?"),
+                      {soc, QStringLiteral("Réception E-mail de : %")})
+              .toInt();
+      if (soc == close) {
+        QCOMPARE(m.value(QStringLiteral("NumSoc")).toLongLong(), -1);
+        QCOMPARE(recus, 0);
+      } else {
+        QCOMPARE(m.value(QStringLiteral("NumSoc")).toLongLong(), soc);
+        QVERIFY(m.value(QStringLiteral("ResultatMAJ")).toString().startsWith(
+            QStringLiteral("Ajout evt. ")));
+        QCOMPARE(recus, 1);
+      }
+    }
   }
 
   // A company bearing the guessed name gets the sender as a contact (the initial glued to the

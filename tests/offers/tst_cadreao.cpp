@@ -157,6 +157,38 @@ class TstCadreAO : public QObject {
     m_env.reset();
   }
 
+  // An offer created from the pane's "Nouveau poste" is in the list once "Création effectuée"
+  // is said, without a reset.
+  void nouveauPosteDansLaListe_data() { Support::moteurs_data(); }
+  void nouveauPosteDansLaListe() {
+    const QString utilisateur = QStringLiteral("Jeanne");
+    QVERIFY2(ouvrir(), m_base->erreur());
+    Systeme::RepondeurEnregistreur messages(1);
+    FormCV *f = ecranCV();
+    QVERIFY(f);
+    CadreAO *volet = CadreAO::instance();
+    QVERIFY(volet);
+    QCOMPARE(volet->NbAO->text(), QStringLiteral("2 postes"));
+    volet->NouveauPoste_Click();
+    auto *carte = qobject_cast<FormAO *>(Ecrans::SiCharge(QStringLiteral("FormAO")));
+    QVERIFY(carte);
+    QTRY_VERIFY(carte->isVisible());
+    carte->Fonction->setText(QStringLiteral("Magasinier"));
+    carte->BoutonZel1_Click();
+    QVERIFY2(messages.textes().contains(QStringLiteral("Création effectuée")),
+             qPrintable(messages.textes().join(u'|')));
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM AO")).toInt(), 4);
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT Utilisateur FROM AO WHERE Fonction = ?"),
+                         {QStringLiteral("Magasinier")})
+                 .toString(),
+             utilisateur);
+    QCOMPARE(volet->NbAO->text(), QStringLiteral("3 postes"));
+    QVERIFY(volet->noeud(QStringLiteral("s%1").arg(
+        Sql::valeur(QStringLiteral("SELECT Num FROM AO WHERE Fonction = ?"),
+                    {QStringLiteral("Magasinier")})
+            .toLongLong())));
+  }
+
   // A candidate of the list dropped on a category, confirmed; then one refused.
   void glisserDepuisListe_data() { Support::moteurs_data(); }
   void glisserDepuisListe() {

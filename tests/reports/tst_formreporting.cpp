@@ -226,6 +226,10 @@ class TstFormReporting : public QObject {
     ATTENDRE_RAPPORT(f);
     QCOMPARE(f->Param->text(), QStringLiteral("11/03/2026"));
     QCOMPARE(f->Resultat().tableau.lignes.size(), 0);
+    // Typed over at once (the box keeps the focus the click gave it): the date replaces the
+    // pre-filled one, not appended to it.
+    QTest::keyClicks(f->Param, QStringLiteral("01/03/2026"));
+    QCOMPARE(f->Param->text(), QStringLiteral("01/03/2026"));
     saisir(f->Param, QStringLiteral("01/03/2026"));
     cliquer(f->ValiderSaisie);
     ATTENDRE_RAPPORT(f);

@@ -19,6 +19,7 @@
 #include "common/message.h"
 #include "data/parametres.h"
 #include "data/sql.h"
+#include "mail/modemails.h"
 #include "mail/recupmails.h"
 #include "settings/comptespages.h"
 #include "settings/comptesregles.h"
@@ -199,6 +200,55 @@ class TstComptes : public QObject {
     // A click on the trace hides it.
     QTest::mouseClick(trace->viewport(), Qt::LeftButton);
     QVERIFY(!trace->isVisible());
+  }
+
+  // "Tester les paramètres d'envoi" with an empty "Adresse Email personnelle": the address is
+  // asked, the test mail sent from and to it, and the answer put in the box (the page keeps it
+  // for its save; the record is not written by the test). Cancelled, nothing is sent and the
+  // trace says why.
+  void testEnvoiSansAdresse_data() {
+    QTest::addColumn<bool>("repondu");
+    QTest::newRow("adresse donnée") << true;
+    QTest::newRow("question annulée") << false;
+  }
+  void testEnvoiSansAdresse() {
+    QFETCH(bool, repondu);
+    BancParametres banc(Support::Moteur::SQLite);
+    Support::ServeurSmtp serveur;
+    QVERIFY2(serveur.disponible(), serveur.erreur());
+    Systeme::RepondeurEnregistreur r;
+    Parametres::FixerValeur(QStringLiteral("TypeEnvoi"), QStringLiteral("2"));
+    Parametres::FixerValeur(QStringLiteral("MonEmail"), QString());
+    const QString adresse = serveur.adresse(QStringLiteral("moi"));
+    QStringList invites;
+    ModEmails::SaisieAdresse.Lier([&](const QString &invite) -> std::optional<QString> {
+      invites << invite;
+      return repondu ? adresse : QString();
+    });
+    FormParametres *f = comptes_ouvrir(4);
+    QVERIFY(f);
+    QCOMPARE(comptes_controle<QLineEdit>(f, "EmailExpediteurPerso")->text(), QString());
+    comptes_taper(f, "SMTP", serveur.hote());
+    comptes_taper(f, "PorSMTP", QString::number(serveur.port()));
+    comptes_taper(f, "CodeUtilisateurOut", serveur.compte());
+    comptes_taper(f, "MotDePasseOut", serveur.motDePasse());
+    comptes_cliquer(comptes_controle<QLabel>(f, "testerEnvoi"));
+    ModEmails::SaisieAdresse.Delier();
+    QCOMPARE(invites, QStringList{ModEmails::InviteAdresse()});
+    if (repondu) {
+      QVERIFY2(comptes_trace(f).contains(QLatin1String("CR = 0")), qPrintable(comptes_trace(f)));
+      QVERIFY(!comptes_trace(f).contains(QLatin1String("Email incorrect")));
+      QCOMPARE(serveur.messagesRecus().size(), 1);
+      QCOMPARE(serveur.messagesRecus().first().expediteur, adresse);
+      QCOMPARE(serveur.messagesRecus().first().destinataires, QStringList{adresse});
+      QCOMPARE(comptes_controle<QLineEdit>(f, "EmailExpediteurPerso")->text(), adresse);
+      QCOMPARE(f->page().valeur(QStringLiteral("MonEmail")), adresse);
+    } else {
+      QCOMPARE(comptes_trace(f), QStringLiteral("Aucune adresse d'expéditeur."));
+      QCOMPARE(serveur.messagesRecus().size(), 0);
+      QCOMPARE(comptes_controle<QLineEdit>(f, "EmailExpediteurPerso")->text(), QString());
+    }
+    QCOMPARE(Parametres::Valeur(QStringLiteral("MonEmail")), QString());
   }
 
   // "Tester les paramètres de lecture" with section 4 filled in against the local POP3 server:

@@ -357,9 +357,9 @@ bool dans(const QString &base, const QString &marque) {
 
 // The closing question's texts and the notices that report a success.
 bool estSucces(const QString &t) {
-  return t.startsWith(QLatin1String("Mise à jour effectuée")) ||
-         t.startsWith(QLatin1String("Création effectuée")) ||
-         t.startsWith(QLatin1String("Enregistrement effectué"));
+  return t.startsWith(QStringLiteral("Mise à jour effectuée")) ||
+         t.startsWith(QStringLiteral("Création effectuée")) ||
+         t.startsWith(QStringLiteral("Enregistrement effectué"));
 }
 
 // The program as it starts on a base of `moteur` holding the seeded rows: the start-up's
