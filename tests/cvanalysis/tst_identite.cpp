@@ -327,6 +327,44 @@ void TstIdentite::exemples_data() {
         {"DateNaissance=15/06/1975"});
   ligne("âgée de", {"Sophie MARTIN", "Âgée de 45 ans, mariée"}, {"DateNaissance=01/01/1981"});
   ligne("DDN", {"Paul DURAND", "DDN : 12-03-1985"}, {"DateNaissance=12/03/1985"});
+  // A birth date year first, as forms and exports write it; one cut by a line break in a
+  // narrow column; never a field that holds no date.
+  ligne("naissance année d'abord", {"Yasmine HADDAD", "Date de naissance : 1991-04-23"},
+        {"DateNaissance=23/04/1991"});
+  ligne("née le, année d'abord", {"Gwenaëlle LE BRIS", "Née le 1993-07-30 à Quimper"},
+        {"DateNaissance=30/07/1993", "LieuNaissance=QUIMPER"});
+  ligne("naissance coupée en colonne", {"Antoine GARNIER", "Né le 14", "janvier 1996", "Dijon"},
+        {"DateNaissance=14/1/1996"});
+  ligne("naissance coupée, libellé", {"Rémi FAVRE", "Date de naissance : 3", "mars 1990"},
+        {"DateNaissance=3/3/1990"});
+  ligne("naissance sans année", {"Rémi FAVRE", "Né le 14", "janvier"}, {"DateNaissance="});
+  // Iberian names: two first names, two family names joined by a particle.
+  ligne("deux prénoms, dos", {"Maria Fernanda dos Santos Oliveira", "Assistante"},
+        {"Prenom=Maria Fernanda", "Nom=DOS SANTOS OLIVEIRA"});
+  ligne("deux prénoms, nom composé avec da", {"Ana Luísa Gomes da Silva", "Aide-soignante"},
+        {"Prenom=Ana Luísa", "Nom=GOMES DA SILVA"});
+  ligne("deux prénoms, de", {"Carlos Alberto de Sousa Mendes", "Technicien"},
+        {"Prenom=Carlos Alberto", "Nom=DE SOUSA MENDES"});
+  // Two columns glued by the document reader: the candidate's number opens a career line,
+  // an employer's number follows its own career line.
+  ligne("mobile en tête d'une ligne de carrière",
+        {"Lucie FONTAINE", "Chargée de clientèle", "EXPÉRIENCE",
+         "12 rue Victor Hugo 2020 - 2026 : "
+         "Chargée de clientèle",
+         "37000 Tours Banque du Val de Loire",
+         "06 39 98 74 20 2016 - 2020 : Conseillère, Crédit Touraine, 02 47 00 11 22",
+         "lucie.fontaine@exemple.fr"},
+        {"Mobile=06 39 98 74 20", "Telephone=06 39 98 74 20", "CP=37000"});
+  ligne("SIRET d'un employeur à côté de la rue",
+        {"Olivier MASSON EXPÉRIENCE PROFESSIONNELLE",
+         "Technicien SAV Depuis 2018 : Technicien SAV, Froid Service Est",
+         "3 rue des Jardins SIRET 512 345 678 00034 – 03 83 00 44 55", "54000 Nancy",
+         "06 39 98 18 55 2012 - 2018 : Frigoriste, Lorraine Climatisation, Metz",
+         "olivier.masson@exemple.fr"},
+        {"Mobile=06 39 98 18 55", "Telephone=06 39 98 18 55", "CP=54000", "Ville=NANCY",
+         "Adresse1=3 Rue Des Jardins"});
+  ligne("nom français avec de", {"Pierre Dupont de Nemours", "Chimiste"},
+        {"Prenom=Pierre", "Nom=DUPONT DE NEMOURS"});
   ligne("libellé Nom, prénom en premier",
         {"Nom : Gilles Marchand", "Email : gilles.marchand@example.com"},
         {"Nom=MARCHAND", "Prenom=Gilles"});

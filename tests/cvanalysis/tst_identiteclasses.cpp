@@ -248,6 +248,30 @@ void TstIdentiteClasses::blocs_data() {
          "Référente : Mme Anne Klein, 03 53 01 62 18", "Contact : 06 39 98 24 19"},
         {3});
   ligne("référence d'une annonce", {"Référence : ALT-2026-0412", "Chloé DUMAS"}, {});
+  // The candidate's own lines stay: a personal site beside the address under the name, a
+  // sole trader's business line, an address marked as the home one.
+  ligne("site personnel sur la ligne d'adresse",
+        {"Julien PERROT", "Développeur web",
+         "12 rue des Lilas, 75011 Paris – www.julienperrot.example.com", "06 39 98 12 65",
+         "julien.perrot@exemple.fr", "EXPÉRIENCE",
+         "2019 - 2026 : Développeur web, Agence Pixel, 75010 Paris"},
+        {});
+  ligne("entrepreneur individuel sous le nom",
+        {"Julien MARCHETTI",
+         "Marchetti Conseil – Entrepreneur individuel – SIRET 812 345 678 00021 – TVA FR12 "
+         "812345678",
+         "8 rue des Tilleuls", "33000 Bordeaux", "06 39 98 66 10", "julien.marchetti@exemple.fr"},
+        {});
+  ligne("auto-entrepreneur et son site",
+        {"Karim SAIDI",
+         "Photographe – Auto-entrepreneur – SIREN 823 456 789 – www.karimsaidi-photo.example.com",
+         "29 rue de la Paix", "42000 Saint-Étienne", "06 39 98 92 77"},
+        {});
+  ligne("domicile après un en-tête d'agence",
+        {"Azur Intérim – www.azur-interim.example.com – 04 65 71 00 20",
+         "14 boulevard Gambetta, 06000 Nice", "", "Nicolas BLANC",
+         "Domicile : 27 avenue Jean Médecin, 06000 Nice", "06 39 98 70 58"},
+        {0, 1});
 }
 
 void TstIdentiteClasses::blocs() {
