@@ -430,6 +430,7 @@ class Tri {
   QString appliquer(const QString &texte, qsizetype *debutCV) {
     lireMail();
     lireLettre();
+    lireSignature();
     lireEntetes();
     lireNotes();
     lireReferents();
@@ -720,6 +721,41 @@ class Tri {
     m_debutCV = fin + 1;
   }
 
+  // A covering note without a mail head nor a letter's salutation ("Bonjour Marc, voici le
+  // CV..."), ending with its sign-off and its writer's name: the name is the writer's when
+  // another name or the CV's heading follows it ("Bien cordialement," / "Claire" / "CV
+  // FABIEN COLLET"); a name followed by an address is the candidate's signing the note.
+  void lireSignature() {
+    const qsizetype limite = std::min(n(), m_debutCV + 40);
+    bool proseVue = false;
+    for (qsizetype i = m_debutCV; i < limite; ++i) {
+      if (m_lignes.at(i).vide || m_etranger.at(i)) continue;
+      const LigneB &l = L(i);
+      if (!formuleFinale(l) || l.mots.size() > 6) {
+        proseVue = proseVue || prose(l);
+        continue;
+      }
+      if (!proseVue) return;
+      const qsizetype s = suivante(i);
+      if (s >= n()) return;
+      const LigneB &signe = L(s);
+      const bool nom = ligneDeNom(signe) || (signe.mots.size() == 1 && !signe.chiffre &&
+                                             TraitementChaines::EstPrenom(signe.texte));
+      if (!nom) return;
+      for (qsizetype k = suivante(s), vues = 0; k < n() && vues < 3; k = suivante(k), ++vues) {
+        const LigneB &apres = L(k);
+        if (ligneDeNom(apres) || apres.mots.contains(QLatin1String("CV")) ||
+            apres.mots.contains(QLatin1String("CURRICULUM"))) {
+          marquer(i, s);
+          m_debutCV = s + 1;
+          return;
+        }
+        if (apres.chiffre || apres.arobase) return;
+      }
+      return;
+    }
+  }
+
   // An organisation's letterhead or footer, with the contact lines of its paragraph.
   void lireEntetes() {
     for (qsizetype i = 0; i < n(); ++i) {
@@ -888,6 +924,9 @@ class Tri {
     if (m_lignes.at(i).colonnes && (L(i).carriere || motDans(L(i).mots, {"SIRET", "SIREN", "RCS"})))
       return true;
     if (!L(i).carriere) return false;
+    // A number opening a career line is the candidate's, from a column glued to it: the
+    // numbers after it are the career's, wherever the line stands.
+    if (!Lecture::telephoneEnTete(m_lignes.at(i).vue).isEmpty()) return true;
     if (m_premierTitre < 0) {
       for (qsizetype k = 0; k < n() && m_premierTitre < 0; ++k)
         if (!m_lignes.at(k).vide && Lecture::estTitre(L(k).texte)) m_premierTitre = k;

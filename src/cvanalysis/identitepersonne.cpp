@@ -74,7 +74,14 @@ bool estParticule(const QString &mot) {
 
 // Words that are never part of a name on a CV head: headings, jobs, documents, firms.
 bool motInterdit(const QString &plie) {
-  static const QStringList l = {QStringLiteral("CURRICULUM"),
+  static const QStringList l = {// A mail's or a letter's sign-off, right above the CV's name.
+                                QStringLiteral("CORDIALEMENT"),
+                                QStringLiteral("AMICALEMENT"),
+                                QStringLiteral("RESPECTUEUSEMENT"),
+                                QStringLiteral("SALUTATIONS"),
+                                QStringLiteral("REGARDS"),
+                                QStringLiteral("SINCERELY"),
+                                QStringLiteral("CURRICULUM"),
                                 QStringLiteral("VITAE"),
                                 QStringLiteral("CV"),
                                 QStringLiteral("RESUME"),

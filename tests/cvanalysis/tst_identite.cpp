@@ -355,6 +355,11 @@ void TstIdentite::exemples_data() {
          "06 39 98 74 20 2016 - 2020 : Conseillère, Crédit Touraine, 02 47 00 11 22",
          "lucie.fontaine@exemple.fr"},
         {"Mobile=06 39 98 74 20", "Telephone=06 39 98 74 20", "CP=37000"});
+  ligne("mobile en tête d'une ligne de carrière, sans titre au-dessus",
+        {"Pauline ROCHE EXPÉRIENCE", "Secrétaire médicale 2015 - 2026 : Secrétaire médicale",
+         "9 rue Thiers Centre médical Saint-Luc", "76600 Le Havre",
+         "06 39 98 40 72 2010 - 2015 : Standardiste, Clinique des Ormeaux, 02 35 00 66 77"},
+        {"Mobile=06 39 98 40 72", "Telephone=06 39 98 40 72", "CP=76600"});
   ligne("SIRET d'un employeur à côté de la rue",
         {"Olivier MASSON EXPÉRIENCE PROFESSIONNELLE",
          "Technicien SAV Depuis 2018 : Technicien SAV, Froid Service Est",
@@ -363,6 +368,39 @@ void TstIdentite::exemples_data() {
          "olivier.masson@exemple.fr"},
         {"Mobile=06 39 98 18 55", "Telephone=06 39 98 18 55", "CP=54000", "Ville=NANCY",
          "Adresse1=3 Rue Des Jardins"});
+  // A covering mail that ends with its sign-off and its sender's name, then the CV's own
+  // heading in capitals, blank lines lost.
+  ligne("formule finale puis titre du CV",
+        {"De : Paul Girard <paul.girard@exemple.fr>", "Objet : TR: candidature", "Bonjour,",
+         "Je vous transmets le CV de Mme Bouzid.", "Cordialement,", "Paul Girard",
+         "CURRICULUM VITAE", "NADIA BOUZID", "Assistante administrative", "31 rue Solférino",
+         "59000 Lille", "06 39 98 24 86"},
+        {"Prenom=Nadia", "Nom=BOUZID", "CP=59000"});
+  ligne("formule finale seule puis nom en capitales",
+        {"Objet : candidature", "Madame, Monsieur,", "Veuillez trouver mon CV ci-dessous.",
+         "Cordialement,", "Kevin Morel", "KEVIN MOREL", "TECHNICIEN DE MAINTENANCE",
+         "10 rue des Frères Lumière", "69008 Lyon", "06 39 98 51 90"},
+        {"Prenom=Kevin", "Nom=MOREL", "CP=69008"});
+  ligne("formule finale sans expéditeur",
+        {"Bonjour,", "Voici ma candidature au poste de comptable.", "Cordialement,",
+         "COMPTABLE CONFIRMÉE", "Sophie LAMBERT", "8 rue Nationale", "37000 Tours"},
+        {"Prenom=Sophie", "Nom=LAMBERT", "CP=37000"});
+  ligne("bien cordialement puis intitulé",
+        {"Bonjour Marc,", "Voici le CV dont je t'ai parlé.", "Bien cordialement,", "Claire",
+         "CV FABIEN COLLET", "Attaché commercial", "6 place du Martroi", "45000 Orléans"},
+        {"Prenom=Fabien", "Nom=COLLET", "CP=45000"});
+  ligne("formule sans virgule puis nom",
+        {"Bonjour,", "Ci-joint mon CV pour le poste d'assistante.", "Cordialement", "NADIA BOUZID",
+         "31 rue Solférino", "59000 Lille"},
+        {"Prenom=Nadia", "Nom=BOUZID", "CP=59000"});
+  ligne("formule et expéditeur sur une ligne",
+        {"Bonjour,", "Je vous transmets ce CV.", "Cordialement, Paul Girard", "NADIA BOUZID",
+         "31 rue Solférino", "59000 Lille"},
+        {"Prenom=Nadia", "Nom=BOUZID", "CP=59000"});
+  ligne("formule puis nom de l'expéditeur en capitales",
+        {"Bonjour,", "Je vous transmets ce CV.", "Cordialement,", "PAUL GIRARD",
+         "CV DE NADIA BOUZID", "Nadia BOUZID", "31 rue Solférino", "59000 Lille"},
+        {"Prenom=Nadia", "Nom=BOUZID", "CP=59000"});
   ligne("nom français avec de", {"Pierre Dupont de Nemours", "Chimiste"},
         {"Prenom=Pierre", "Nom=DUPONT DE NEMOURS"});
   ligne("libellé Nom, prénom en premier",
