@@ -367,11 +367,10 @@ QString analyser(const QString &texte, bool defauts, const QString *jourFiche = 
   if (!defauts) return QString();
 
   // "asap", "au plus vite", "ce soir": today, whatever day the card shows, and no undated
-  // task.
+  // task. ("Urgent" alone keeps the card's day: an urgent action may be planned ahead.)
   static const char16_t *const aujourdhuiMeme[] = {
-      u" ASAP ",           u" AU PLUS VITE ",  u" AU PLUS TOT ", u" DES QUE POSSIBLE ",
-      u" TOUT DE SUITE ",  u" IMMEDIATEMENT ", u" CE SOIR ",     u" CE MATIN ",
-      u" CET APRES MIDI ", u" URGENT ",        u" URGENCE "};
+      u" ASAP ",          u" AU PLUS VITE ", u" AU PLUS TOT ", u" DES QUE POSSIBLE ",
+      u" TOUT DE SUITE ", u" CE SOIR ",      u" CE MATIN ",    u" CET APRES MIDI "};
   for (const char16_t *a : aujourdhuiMeme)
     if (t.contains(QStringView(a))) return courte(aujourdhui);
 
