@@ -45,6 +45,19 @@ QString adresseSeule(QString email) {
   return email;
 }
 
+// A birth date as the stages write it: day, month (in figures or words) and a four-digit
+// year, apart by slashes, naming a day of the calendar.
+bool dateValide(const QString &date) {
+  const QStringList p = date.split(u'/');
+  if (p.size() != 3 || p.at(2).size() != 4) return false;
+  bool okJour = false, okAnnee = false, okMois = false;
+  const int jour = p.at(0).toInt(&okJour);
+  const int annee = p.at(2).toInt(&okAnnee);
+  int mois = p.at(1).toInt(&okMois);
+  if (!okMois) mois = TraitementChaines::NumeroMois(p.at(1));
+  return okJour && okAnnee && QDate(annee, mois, jour).isValid();
+}
+
 void preparer(Etat &e, const QString &texte) {
   e.brut = texte;
   e.brut.replace(u'|', u' ');
@@ -358,8 +371,10 @@ IdentiteCV AnalyserIdentite(const QString &texteDonne) {
   bool nomLu = false;
   appliquerLecture(e, lu, nomLu);
 
-  // 8. Clean-ups. No birth date is made up: a CV that gives none keeps the field empty.
+  // 8. Clean-ups. No birth date is made up: a CV that gives none keeps the field empty,
+  // and what the word pass took for one that is no date goes.
   IdentiteCV &r = e.r;
+  if (!dateValide(r.DateNaissance)) r.DateNaissance.clear();
   r.CP = sansBlancs(r.CP);
   r.CP.remove(u'-');
   etapePays(e);

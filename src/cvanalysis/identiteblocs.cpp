@@ -266,6 +266,25 @@ bool ligneEnTeteOrganisation(const LigneB &l, const Noms &nomsColles) {
   return marque && coordonnees(l);
 }
 
+// A sole trader's own words: "Entrepreneur individuel", "EI", "Auto-entrepreneur",
+// "Micro-entreprise", "Freelance", "Indépendant".
+bool motsEntrepreneur(const LigneB &l) {
+  if (motDans(l.mots, {"EI", "EIRL", "AUTO-ENTREPRENEUR", "AUTO-ENTREPRENEUSE", "AUTOENTREPRENEUR",
+                       "MICRO-ENTREPRENEUR", "MICRO-ENTREPRENEUSE", "MICRO-ENTREPRISE", "FREELANCE",
+                       "INDEPENDANT", "INDEPENDANTE"}))
+    return true;
+  return l.plie.contains(QLatin1String("ENTREPRENEUR INDIVIDUEL")) ||
+         l.plie.contains(QLatin1String("ENTREPRENEUSE INDIVIDUELLE")) ||
+         l.plie.contains(QLatin1String("AUTO ENTREPRENEUR")) ||
+         l.plie.contains(QLatin1String("MICRO ENTREPRISE"));
+}
+
+// "Domicile", "Adresse personnelle", "(perso)": the line says the address is the
+// candidate's own.
+bool marqueDomicile(const LigneB &l) {
+  return motDans(l.mots, {"DOMICILE", "PERSO", "PERSONNELLE"});
+}
+
 // Quick looks at a line as written, in any case and accents aside, that tell whether it is
 // worth reading closely for each kind of block: one pass over its characters, no copy.
 char bas(QChar c) {
@@ -333,13 +352,16 @@ bool lettrePossible(QStringView texte) {
   return false;
 }
 
-// A career line: it starts with a year or "depuis", or holds a range of years.
-bool ligneCarriere(const LigneB &l) {
-  if (!l.chiffre) return false;
+// A career text, folded: it starts with a year or "depuis", or holds a range of years.
+bool carriere(const QString &plie) {
   static const QRegularExpression re(QStringLiteral(
       "^(?:DEPUIS |DE |D')?(?:\\d{1,2}/)?(19[5-9]\\d|20\\d\\d)\\b|\\b(19[5-9]\\d|20\\d\\d)\\s*[-"
       "\u2013\u2014A]\\s*(?:\\d{1,2}/)?(19[5-9]\\d|20\\d\\d|AUJOURD|CE JOUR|PRESENT|MAINTENANT)"));
-  return re.match(l.plie).hasMatch();
+  return re.match(plie).hasMatch();
+}
+
+bool ligneCarriere(const LigneB &l) {
+  return l.chiffre && carriere(l.plie);
 }
 
 bool titreReferents(const LigneB &l) {
@@ -402,19 +424,22 @@ class Tri {
       debut = fin + 1;
     }
     m_etranger = QList<bool>(m_lignes.size(), false);
+    m_rendue = QList<bool>(m_lignes.size(), false);
   }
 
   QString appliquer(const QString &texte, qsizetype *debutCV) {
     lireMail();
     lireLettre();
+    lireSignature();
     lireEntetes();
     lireNotes();
     lireReferents();
+    garderDomicile();
     if (debutCV) *debutCV = m_debutCV;
     // Most CVs hold no one else's block: the text stays as it is, not copied.
     bool change = false;
     for (qsizetype i = 0; i < m_lignes.size() && !change; ++i)
-      change = m_etranger.at(i) || numeroEmployeur(i);
+      change = m_etranger.at(i) || m_rendue.at(i) || numeroEmployeur(i);
     if (!change) return texte;
     QString r;
     r.reserve(texte.size());
@@ -424,8 +449,10 @@ class Tri {
       r += QStringView(texte).mid(copie, debut - copie);
       if (m_etranger.at(i)) {
         if (i == m_ligneExpediteur) r += m_emailExpediteur;
+      } else if (m_rendue.at(i)) {
+        r += sansFixes(texte.mid(debut, fin - debut));
       } else if (numeroEmployeur(i)) {
-        r += sansChiffresDeTelephone(texte.mid(debut, fin - debut));
+        r += sansChiffresDeTelephone(texte.mid(debut, fin - debut), m_lignes.at(i).colonnes);
       } else {
         r += QStringView(texte).mid(debut, fin - debut);
       }
@@ -694,12 +721,47 @@ class Tri {
     m_debutCV = fin + 1;
   }
 
+  // A covering note without a mail head nor a letter's salutation ("Bonjour Marc, voici le
+  // CV..."), ending with its sign-off and its writer's name: the name is the writer's when
+  // another name or the CV's heading follows it ("Bien cordialement," / "Claire" / "CV
+  // FABIEN COLLET"); a name followed by an address is the candidate's signing the note.
+  void lireSignature() {
+    const qsizetype limite = std::min(n(), m_debutCV + 40);
+    bool proseVue = false;
+    for (qsizetype i = m_debutCV; i < limite; ++i) {
+      if (m_lignes.at(i).vide || m_etranger.at(i)) continue;
+      const LigneB &l = L(i);
+      if (!formuleFinale(l) || l.mots.size() > 6) {
+        proseVue = proseVue || prose(l);
+        continue;
+      }
+      if (!proseVue) return;
+      const qsizetype s = suivante(i);
+      if (s >= n()) return;
+      const LigneB &signe = L(s);
+      const bool nom = ligneDeNom(signe) || (signe.mots.size() == 1 && !signe.chiffre &&
+                                             TraitementChaines::EstPrenom(signe.texte));
+      if (!nom) return;
+      for (qsizetype k = suivante(s), vues = 0; k < n() && vues < 3; k = suivante(k), ++vues) {
+        const LigneB &apres = L(k);
+        if (ligneDeNom(apres) || apres.mots.contains(QLatin1String("CV")) ||
+            apres.mots.contains(QLatin1String("CURRICULUM"))) {
+          marquer(i, s);
+          m_debutCV = s + 1;
+          return;
+        }
+        if (apres.chiffre || apres.arobase) return;
+      }
+      return;
+    }
+  }
+
   // An organisation's letterhead or footer, with the contact lines of its paragraph.
   void lireEntetes() {
     for (qsizetype i = 0; i < n(); ++i) {
       const LigneB &l = m_lignes.at(i);
       if (l.vide || m_etranger.at(i) || (!l.arobase && !(l.indices & IndiceEnTete)) ||
-          L(i).carriere || !ligneEnTeteOrganisation(L(i), m_noms))
+          L(i).carriere || !ligneEnTeteOrganisation(L(i), m_noms) || activiteDuCandidat(i))
         continue;
       m_etranger[i] = true;
       auto annexe = [&](qsizetype j) {
@@ -711,6 +773,103 @@ class Tri {
       qsizetype j = i + 1;
       for (; j < n() && annexe(j); ++j) m_etranger[j] = true;
       i = j - 1;
+    }
+  }
+
+  // The first name line at or after `de` within a few lines, -1 when none.
+  qsizetype ligneDuNom(qsizetype de, int lignes) const {
+    for (qsizetype k = de, vues = 0; k < n() && vues < lignes; ++k) {
+      if (m_lignes.at(k).vide) continue;
+      ++vues;
+      if (!m_etranger.at(k) && ligneDeNom(L(k))) return k;
+    }
+    return -1;
+  }
+
+  // A sole trader's business line under the candidate's name ("Marchetti Conseil –
+  // Entrepreneur individuel – SIRET ... – TVA ..."): the candidate's own, not a letterhead.
+  // It says so by its words, or by the surname of the name line just above it.
+  bool activiteDuCandidat(qsizetype i) const {
+    qsizetype nom = -1;
+    for (qsizetype k = i - 1, vues = 0; k >= 0 && vues < 3; --k) {
+      if (m_lignes.at(k).vide) continue;
+      ++vues;
+      if (ligneDeNom(L(k))) {
+        nom = k;
+        break;
+      }
+    }
+    if (nom < 0) return false;
+    const LigneB &l = L(i);
+    if (motsEntrepreneur(l)) return true;
+    for (const QString &m : L(nom).mots)
+      if (m.size() >= 3 && !TraitementChaines::EstPrenom(m) && l.mots.contains(m)) return true;
+    return false;
+  }
+
+  void rendre(qsizetype i) {
+    m_etranger[i] = false;
+    m_rendue[i] = true;
+  }
+  // A line given back keeps its mobiles; the landlines that made it look a firm's go.
+  static QString sansFixes(QString ligne) {
+    for (const Lecture::Plage &p : Lecture::plagesTelephone(ligne)) {
+      if (Lecture::estMobile(p.numero)) continue;
+      for (qsizetype k = p.debut; k < p.debut + p.longueur && k < ligne.size(); ++k)
+        if (ligne.at(k).isDigit() || ligne.at(k) == u'+') ligne[k] = u' ';
+    }
+    return ligne;
+  }
+
+  // The candidate's own address is never someone else's block: the lines marked as the
+  // home address ("Domicile", "Adresse personnelle"), and the street and postcode lines
+  // right under the name at the head of the CV, stay whatever the rules above took them
+  // for.
+  void garderDomicile() {
+    auto adresse = [&](qsizetype k) {
+      const LigneB &l = L(k);
+      if (l.vide || l.carriere) return false;
+      static const QRegularExpression reCode(QStringLiteral("(?<!\\d)\\d{5}(?!\\d)"));
+      return ligneRue(l) || (l.chiffre && reCode.match(l.texte).hasMatch());
+    };
+    const qsizetype limite = std::min(n(), m_debutCV + kLignesEnTete);
+    for (qsizetype i = m_debutCV; i < limite; ++i) {
+      if (!m_etranger.at(i) || m_lignes.at(i).vide) continue;
+      const LigneB &l = L(i);
+      if (marqueDomicile(l) && adresse(i)) rendre(i);
+    }
+    // The head: the first name line of the CV, then its next lines up to a blank line or a
+    // heading.
+    const qsizetype nom = ligneDuNom(m_debutCV, 3);
+    if (nom < 0 || m_etranger.at(nom)) return;
+    // Its mobile and its personal e-mail stay too: a letterhead gives a switchboard's number.
+    auto contactPersonnel = [&](qsizetype k) {
+      const LigneB &l = L(k);
+      if (l.arobase) return emailPersonnel(l, m_noms) && !ligneEnTeteOrganisation(l, m_noms);
+      const QList<Lecture::Plage> numeros = Lecture::plagesTelephone(l.texte);
+      // A label at most beside the numbers ("Tél. :", "Portable").
+      int mots = 0;
+      for (const QString &m : l.mots) mots += m.at(0).isLetter() ? 1 : 0;
+      if (numeros.isEmpty() || mots > 3) return false;
+      for (const Lecture::Plage &p : numeros)
+        if (!Lecture::estMobile(p.numero)) return false;
+      return true;
+    };
+    for (qsizetype k = nom + 1, vues = 0; k < n() && vues < 6; ++k) {
+      if (m_lignes.at(k).vide) break;
+      ++vues;
+      if (Lecture::estTitre(L(k).texte)) break;
+      if (!m_etranger.at(k)) continue;
+      if (!adresse(k) && !contactPersonnel(k)) {
+        // A career glued beside the head by the document's text ("Technicien SAV Depuis
+        // 2018 : ...") is passed over; someone else's block under the head (an addressee,
+        // a letterhead) ends it.
+        static const QRegularExpression reCarriere(
+            QStringLiteral("\\bDEPUIS (?:19[5-9]\\d|20\\d\\d)\\b"));
+        if (carriere(L(k).plie) || reCarriere.match(L(k).plie).hasMatch()) continue;
+        break;
+      }
+      rendre(k);
     }
   }
 
@@ -759,7 +918,15 @@ class Tri {
   // candidate: its figures are made blanks.
   bool numeroEmployeur(qsizetype i) {
     // Two years and a number: twelve figures at least.
-    if (m_lignes.at(i).vide || m_lignes.at(i).chiffres < 12 || !L(i).carriere) return false;
+    if (m_lignes.at(i).vide || m_lignes.at(i).chiffres < 12) return false;
+    // Columns side by side: a column that tells a career or a firm's numbers beside the
+    // head is an employer's (see sansChiffresDeTelephone).
+    if (m_lignes.at(i).colonnes && (L(i).carriere || motDans(L(i).mots, {"SIRET", "SIREN", "RCS"})))
+      return true;
+    if (!L(i).carriere) return false;
+    // A number opening a career line is the candidate's, from a column glued to it: the
+    // numbers after it are the career's, wherever the line stands.
+    if (!Lecture::telephoneEnTete(m_lignes.at(i).vue).isEmpty()) return true;
     if (m_premierTitre < 0) {
       for (qsizetype k = 0; k < n() && m_premierTitre < 0; ++k)
         if (!m_lignes.at(k).vide && Lecture::estTitre(L(k).texte)) m_premierTitre = k;
@@ -767,16 +934,49 @@ class Tri {
     }
     return i > m_premierTitre;
   }
-  static QString sansChiffresDeTelephone(QString ligne) {
-    for (const Lecture::Plage &p : Lecture::plagesTelephone(ligne))
+  // `colonnes`: the line holds columns side by side (a tab or three blanks apart); only
+  // the numbers of a column that tells a career or a firm's legal numbers go ("06 39 98 74 20 2016
+  // - 2020 : Conseillère, Crédit Touraine, 02 47 00 11 22" keeps the candidate's mobile).
+  static QString sansChiffresDeTelephone(QString ligne, bool colonnes) {
+    // The bounds of the columns that tell a career.
+    QList<std::pair<qsizetype, qsizetype>> carrieres;
+    if (colonnes) {
+      qsizetype i = 0;
+      const qsizetype n = ligne.size();
+      while (i < n) {
+        while (i < n && ligne.at(i).isSpace()) ++i;
+        const qsizetype debut = i;
+        while (i < n && ligne.at(i) != u'\t' &&
+               !(ligne.at(i) == u' ' && i + 2 < n && ligne.at(i + 1) == u' ' &&
+                 ligne.at(i + 2) == u' '))
+          ++i;
+        const QString plie = i > debut ? plier(ligne.mid(debut, i - debut)) : QString();
+        if (i > debut &&
+            (carriere(plie) || motDans(Lecture::motsDuPlie(plie), {"SIRET", "SIREN", "RCS"})))
+          carrieres.append({debut, i});
+      }
+    }
+    for (const Lecture::Plage &p : Lecture::plagesTelephone(ligne)) {
+      // A number that opens the line is no employer's: a career line starts with its
+      // dates, and a number before them is the candidate's, from a column beside it that
+      // the document's text glued to the line ("06 39 98 74 20 2016 - 2020 : Conseillère").
+      if (sansBlancs(ligne.left(p.debut)).isEmpty()) continue;
+      bool employeur = !colonnes;
+      for (const auto &[debut, fin] : carrieres)
+        employeur = employeur || (p.debut >= debut && p.debut < fin);
+      if (!employeur) continue;
       for (qsizetype k = p.debut; k < p.debut + p.longueur && k < ligne.size(); ++k)
         if (ligne.at(k).isDigit() || ligne.at(k) == u'+') ligne[k] = u' ';
+    }
     return ligne;
   }
 
   mutable QList<LigneB> m_lignes;
   QList<std::pair<qsizetype, qsizetype>> m_bornes;
   QList<bool> m_etranger;
+  // Lines a rule took for someone else's that the head gives back to the candidate (see
+  // garderDomicile): their landlines stay the firm's.
+  QList<bool> m_rendue;
   mutable QSet<QString> m_nomsColles;
   mutable bool m_nomsFaits = false;
   const Noms m_noms = [this]() -> const QSet<QString> & { return nomsColles(); };

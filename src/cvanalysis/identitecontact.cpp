@@ -327,7 +327,12 @@ Rue rueDans(const QString &texte, qsizetype fin) {
       const bool annee = sans.size() == 4 && sans.toInt() >= 1940 && sans.toInt() <= 2040 &&
                          !(mots.at(j - 1).texte.at(0).isLetter() &&
                            TraitementChaines::NumeroMois(plier(mots.at(j - 1).texte)) > 0);
-      if ((w.size() > 3 && w == w.toUpper() && estMotTitre(plier(sans))) || annee) {
+      // A firm's legal numbers glued on are no part of it either ("3 rue des Jardins SIRET
+      // 512 345 678 00034").
+      const QString p = plier(sans);
+      const bool legal = p == QLatin1String("SIRET") || p == QLatin1String("SIREN") ||
+                         p == QLatin1String("RCS") || p == QLatin1String("TVA");
+      if ((w.size() > 3 && w == w.toUpper() && estMotTitre(plier(sans))) || annee || legal) {
         finRue = mots.at(j - 1).fin;
         break;
       }
@@ -381,6 +386,25 @@ bool codeValide(const QString &cp) {
     return n >= 1000 && (dep <= 95 || dep == 97 || dep == 98);
   }
   return cp.size() == 4 && n >= 1000;
+}
+
+// A career line: a range of years ("2017 - 2026", "2012-2018") or "Depuis 2019".
+bool ligneDeCarriere(const QString &texte) {
+  static const QRegularExpression re(QStringLiteral(
+      "(?:^|\\D)(?:19[5-9]\\d|20\\d\\d)\\s*[-\u2013\u2014]\\s*(?:19[5-9]\\d|20\\d\\d)(?!\\d)|"
+      "^\\s*DEPUIS\\s+(?:\\d{1,2}/)?(?:19[5-9]\\d|20\\d\\d)(?!\\d)"));
+  return re.match(plier(texte)).hasMatch();
+}
+
+// A heading of the contact block: "CONTACT", "Coordonnées", "Informations personnelles".
+bool titreDeContact(const QString &texte) {
+  const QStringList m = motsPlies(texte);
+  if (m.isEmpty() || m.size() > 3) return false;
+  const QString &w = m.first();
+  return w == QLatin1String("CONTACT") || w == QLatin1String("CONTACTS") ||
+         w == QLatin1String("COORDONNEES") ||
+         (w == QLatin1String("INFORMATIONS") && m.size() >= 2 &&
+          m.at(1) == QLatin1String("PERSONNELLES"));
 }
 
 bool ligneDatee(const QString &texte) {
@@ -742,6 +766,23 @@ void lireAdresse(const Texte &t, Lu &lu) {
     // named in another language ("Calle Mayor 12, 28013 Madrid" over "69006 Lyon" below).
     if (voieEtrangere(s.texte.left(c.position))) score -= 3;
     if (c.ligne < 12) score += 2;
+    // Under a contact heading ("CONTACT", "Coordonnées"), the candidate's; a few lines under
+    // a career line of its column ("2017 - 2026 : Acheteuse" then the firm and its address),
+    // an employer's.
+    for (int j = c.ligne - 1; j >= std::max(0, c.ligne - 4); --j) {
+      bool pris = false;
+      for (const Segment &x : L.at(j).segments) {
+        if (x.colonne != s.colonne && L.at(j).segments.size() > 1) continue;
+        if (titreDeContact(x.texte)) {
+          score += 3;
+          pris = true;
+        } else if (ligneDeCarriere(x.texte)) {
+          score -= 3;
+          pris = true;
+        }
+      }
+      if (pris) break;
+    }
     // An experience or training line: dates, or a code after a dash that follows a year.
     QString sansCode = s.texte;
     sansCode.replace(c.cp, QString());
@@ -828,7 +869,12 @@ void lireAdresse(const Texte &t, Lu &lu) {
     int ligneSansNumero = -1;
     for (int j = c.ligne - 1; j >= std::max(0, c.ligne - 3); --j) {
       const QList<Segment> &SJ = L.at(j).segments;
+      // Of two columns side by side, the street is the one over the code ("5 allée des
+      // Cèdres   Restaurant Le Carré, 18 rue Nationale" over "37000 Tours   37100 Tours").
+      bool memeColonne = false;
+      for (const Segment &x : SJ) memeColonne = memeColonne || x.colonne == s.colonne;
       for (int k = int(SJ.size()) - 1; k >= 0; --k) {
+        if (memeColonne && SJ.at(k).colonne != s.colonne) continue;
         const Rue r = rueDans(SJ.at(k).texte, SJ.at(k).texte.size());
         if (r.texte.isEmpty()) {
           if (SJ.at(k).libelle == Libelle::Adresse && !SJ.at(k).texte.isEmpty() &&
@@ -964,6 +1010,9 @@ QString dateEnTete(const QString &valeur, QString *lieu) {
                      "-]+(\\d{4}|\\d{2})(?!\\d)"));
   static const QRegularExpression reMJA(
       QStringLiteral("^\\s*([A-Z]{3,9})\\.?\\s+(\\d{1,2})(?:ST|ND|RD|TH)?,?\\s+(\\d{4})(?!\\d)"));
+  // Year first, as forms and exports write it: "1991-04-23", "1991/04/23", "1991.04.23".
+  static const QRegularExpression reAMJ(
+      QStringLiteral("^\\s*(?:LE\\s+)?(\\d{4})([-/.])(\\d{1,2})\\2(\\d{1,2})(?!\\d)"));
   static const QRegularExpression reA(QStringLiteral("^\\s*(?:EN\\s+|IN\\s+)?(\\d{4})(?!\\d)"));
   QString jour, mois, annee;
   qsizetype fin = 0;
@@ -972,6 +1021,11 @@ QString dateEnTete(const QString &valeur, QString *lieu) {
     jour = m.captured(1);
     mois = m.captured(2);
     annee = m.captured(3);
+    fin = m.capturedEnd(0);
+  } else if ((m = reAMJ.match(v)).hasMatch()) {
+    annee = m.captured(1);
+    mois = m.captured(3);
+    jour = m.captured(4);
     fin = m.capturedEnd(0);
   } else if ((m = reMJA.match(v)).hasMatch()) {
     mois = m.captured(1);
@@ -1048,7 +1102,10 @@ void lireNaissance(const Texte &t, Lu &lu) {
     for (const Segment &s : t.lignes.at(i).segments) {
       if (s.libelle == Libelle::Naissance) {
         QString lieu;
-        const QString d = dateEnTete(s.texte, &lieu);
+        QString d = dateEnTete(s.texte, &lieu);
+        // A date cut by a line break in a narrow column: "Né le 14", then "janvier 1996".
+        if (d.isEmpty() && &s == &t.lignes.at(i).segments.constLast() && i + 1 < fin)
+          d = dateEnTete(s.texte + u' ' + t.lignes.at(i + 1).texte, &lieu);
         if (!d.isEmpty()) {
           lu.naissance = d;
           lu.lieuNaissance = lieu.isEmpty() ? lieuLibelle : lieu;

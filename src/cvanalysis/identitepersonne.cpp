@@ -74,7 +74,14 @@ bool estParticule(const QString &mot) {
 
 // Words that are never part of a name on a CV head: headings, jobs, documents, firms.
 bool motInterdit(const QString &plie) {
-  static const QStringList l = {QStringLiteral("CURRICULUM"),
+  static const QStringList l = {// A mail's or a letter's sign-off, right above the CV's name.
+                                QStringLiteral("CORDIALEMENT"),
+                                QStringLiteral("AMICALEMENT"),
+                                QStringLiteral("RESPECTUEUSEMENT"),
+                                QStringLiteral("SALUTATIONS"),
+                                QStringLiteral("REGARDS"),
+                                QStringLiteral("SINCERELY"),
+                                QStringLiteral("CURRICULUM"),
                                 QStringLiteral("VITAE"),
                                 QStringLiteral("CV"),
                                 QStringLiteral("RESUME"),
@@ -427,11 +434,18 @@ Candidat lireMots(QStringList mots, const QString &cleMail, int ligne) {
           QStringLiteral("BEN"), QStringLiteral("BIN"), QStringLiteral("EL"),
           QStringLiteral("AL"),  QStringLiteral("DOS"), QStringLiteral("DAS"),
           QStringLiteral("DA"),  QStringLiteral("VAN"), QStringLiteral("VON")};
-      for (qsizetype k = debutNom + 1; k <= 3 && k < mots.size() - 1; ++k)
-        if (particulesApresPrenoms.contains(plier(mots.at(k)))) {
-          debutNom = k;
+      // Such a particle after a third word joins two family names ("Ana Luísa Gomes da
+      // Silva"): the surname starts at the third word. A Portuguese or Spanish "de" does
+      // so between two first names and two family names ("Carlos Alberto de Sousa Mendes").
+      for (qsizetype k = debutNom + 1; k <= 3 && k < mots.size() - 1; ++k) {
+        const QString p = plier(mots.at(k));
+        if (particulesApresPrenoms.contains(p) ||
+            (p == QLatin1String("DE") && k == 2 && mots.size() == 5 &&
+             f.at(k) == Forme::Particule)) {
+          debutNom = std::min<qsizetype>(k, 2);
           break;
         }
+      }
       c.prenoms = mots.mid(0, debutNom);
       c.noms = mots.mid(debutNom);
     }

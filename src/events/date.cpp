@@ -49,6 +49,15 @@ std::optional<Resultat> plusJours(const QDate &aujourdhui, qint64 jours) {
   return compte(d);
 }
 
+// A count of calendar months (the last day of a shorter month when the day has none);
+// nothing past the calendar.
+std::optional<Resultat> plusMois(const QDate &aujourdhui, qint64 mois) {
+  if (mois > 120000 || mois < -120000) return std::nullopt;
+  const QDate d = aujourdhui.addMonths(int(mois));
+  if (!d.isValid() || d.year() > 9999) return std::nullopt;
+  return compte(d);
+}
+
 // A year written after a day and month: four digits, within thirty years of today.
 std::optional<int> anneeEcrite(const QString &mot, const QDate &aujourdhui) {
   if (mot.size() != 4 || !estNombre(mot)) return std::nullopt;
@@ -125,11 +134,11 @@ std::optional<Resultat> regleDans(const QString &w1, const QString &w2, const QD
   const qint64 n = valeurEntiere(w1);
   if (n <= 0) return std::nullopt;
   if (w2 == QLatin1String("JOUR") || w2 == QLatin1String("JOURS")) return plusJours(aujourdhui, n);
-  if (w2 == QLatin1String("MOIS")) return plusJours(aujourdhui, 30 * n);
+  // Months and years are the calendar's: "dans 3 mois" on 16 March is 16 June.
+  if (w2 == QLatin1String("MOIS")) return plusMois(aujourdhui, n);
   if (w2 == QLatin1String("SEMAINE") || w2 == QLatin1String("SEMAINES"))
     return plusJours(aujourdhui, 7 * n);
-  if (w2 == QLatin1String("AN") || w2 == QLatin1String("ANS"))
-    return plusJours(aujourdhui, 365 * n);
+  if (w2 == QLatin1String("AN") || w2 == QLatin1String("ANS")) return plusMois(aujourdhui, 12 * n);
   return std::nullopt;
 }
 
@@ -361,6 +370,14 @@ QString analyser(const QString &texte, bool defauts, const QString *jourFiche = 
   }
 
   if (!defauts) return QString();
+
+  // "asap", "au plus vite", "ce soir": today, whatever day the card shows, and no undated
+  // task. ("Urgent" alone keeps the card's day: an urgent action may be planned ahead.)
+  static const char16_t *const aujourdhuiMeme[] = {
+      u" ASAP ",          u" AU PLUS VITE ", u" AU PLUS TOT ", u" DES QUE POSSIBLE ",
+      u" TOUT DE SUITE ", u" CE SOIR ",      u" CE MATIN ",    u" CET APRES MIDI "};
+  for (const char16_t *a : aujourdhuiMeme)
+    if (t.contains(QStringView(a))) return courte(aujourdhui);
 
   // 11. A text that begins with a task verb and names no hour is an undated task. Whether
   // it names one is asked of the hour analysis itself: an hour written that happens to be

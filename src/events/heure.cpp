@@ -31,9 +31,14 @@ QString analyserHeure(const QString &texte, bool &nommee) {
   if (coupe) couperCitation(t, phrase);
   const bool vide = coupe && t.trimmed().isEmpty();
 
-  // Words of the day, unless the text holds "à" (then they are not an hour). Each comes
-  // with its minutes, so that a number after it is not read as such ("midi 12 personnes").
-  if (!t.contains(QStringLiteral(" A "))) {
+  // Words of the day, unless the text holds "à" (then they are not an hour, unless no
+  // hour is written: see below). Each comes with its minutes, so that a number after it is
+  // not read as such ("midi 12 personnes").
+  const bool partieDuJour = !t.contains(QStringLiteral(" A "));
+  // "ce soir" is this evening even beside an "à" ("passer à l'agence ce soir"), when no
+  // hour is written; a morning already under way is now.
+  const bool ceSoir = !partieDuJour && t.contains(QStringLiteral(" CE SOIR "));
+  if (partieDuJour) {
     t.replace(QStringLiteral(" APRES MIDI"), QStringLiteral(" 14H00 "));
     t.replace(QStringLiteral(" SOIR "), QStringLiteral(" 17H00 "));
     t.replace(QStringLiteral(" MATIN DE"), QStringLiteral(" MATINDE "));
@@ -55,6 +60,8 @@ QString analyserHeure(const QString &texte, bool &nommee) {
   chiffrerNombresEcrits(t);
   t.replace(QStringLiteral("  "), QStringLiteral(" "));
   t.replace(QStringLiteral("  "), QStringLiteral(" "));
+  // "dans une demi-heure": thirty minutes from now.
+  t.replace(QStringLiteral(" DANS 1 DEMI H "), QStringLiteral(" DANS 30 MN "));
 
   const QStringList mots = (t + QLatin1Char(' ')).split(QLatin1Char(' '));
   QString r;
@@ -102,9 +109,13 @@ QString analyserHeure(const QString &texte, bool &nommee) {
   if (t.contains(QStringLiteral("PETIT DEJEUNER"))) r = QStringLiteral("08:30");
   if (t.contains(QStringLiteral("DINER"))) r = QStringLiteral("19:30");
   if (!r.isEmpty()) return r;
+  if (ceSoir) return QStringLiteral("17:00");
 
-  static const char16_t *const urgents[] = {u"IMMEDIATEMENT", u"AUJOURD H UI", u"MAINTENANT",
-                                            u"DANS LA JOURNEE", u"URGENT"};
+  static const char16_t *const urgents[] = {
+      u"IMMEDIATEMENT",   u"AUJOURD H UI",  u"MAINTENANT",
+      u"DANS LA JOURNEE", u"URGENT",        u" ASAP ",
+      u" AU PLUS VITE ",  u" AU PLUS TOT ", u" DES QUE POSSIBLE ",
+      u" TOUT DE SUITE "};
   for (const char16_t *u : urgents)
     if (t.contains(QStringView(u)))
       return apresMaintenant(maintenant, 1728, QStringLiteral("HH:mm"));

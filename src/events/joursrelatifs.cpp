@@ -22,7 +22,8 @@ std::optional<QDate> delai(const QString &n, const QString &unite, const QDate &
     return aujourdhui.addDays(v);
   if (unite == QLatin1String("SEMAINE") || unite == QLatin1String("SEMAINES"))
     return aujourdhui.addDays(7 * v);
-  if (unite == QLatin1String("MOIS")) return aujourdhui.addDays(30 * v);
+  // Calendar months: "d'ici trois mois" on 16 March is 16 June.
+  if (unite == QLatin1String("MOIS")) return aujourdhui.addMonths(int(v));
   return std::nullopt;
 }
 

@@ -111,6 +111,23 @@ bool suiteDeJour(const QString &mot) {
   return false;
 }
 
+// How many words an hour of the day takes at `i` ("14H", "14H30", "14 H", "14 H 30"), 0
+// when none.
+qsizetype motsDHeure(const QStringList &mots, qsizetype i) {
+  const QString m = mot(mots, i);
+  if (!commenceParChiffre(m) || valeurEntiere(m) > 23) return 0;
+  const qsizetype h = m.indexOf(u'H');
+  if (h > 0)
+    return estNombre(QStringView(m).left(h)) &&
+                   (h + 1 == m.size() ||
+                    (estNombre(QStringView(m).mid(h + 1)) && m.size() - h - 1 == 2))
+               ? 1
+               : 0;
+  if (!estNombre(m) || m.size() > 2 || mot(mots, i + 1) != QLatin1String("H")) return 0;
+  const QString minutes = mot(mots, i + 2);
+  return estNombre(minutes) && minutes.size() == 2 ? 3 : 2;
+}
+
 bool jourDuMois(const QString &mot) {
   return estNombre(mot) && mot.size() <= 2 && valeurEntiere(mot) >= 1 && valeurEntiere(mot) <= 31;
 }
@@ -155,6 +172,26 @@ void ReecrireMots(QString &t) {
     if (w == QLatin1String("APREM")) {
       r << QStringLiteral("APRES") << QStringLiteral("MIDI");
       continue;
+    }
+    // "un coup de fil" is a call.
+    if ((w == QLatin1String("COUP") || w == QLatin1String("COUPS")) &&
+        mot(mots, i + 1) == QLatin1String("DE") && mot(mots, i + 2) == QLatin1String("FIL")) {
+      r << QStringLiteral("APPEL");
+      i += 2;
+      continue;
+    }
+    // "entre 14h et 16h", "entre 9 h et 10 h 30": the range "de 14H à 16H", each hour
+    // in one word.
+    if (w == QLatin1String("ENTRE")) {
+      const qsizetype n1 = motsDHeure(mots, i + 1);
+      const qsizetype n2 =
+          n1 && mot(mots, i + 1 + n1) == QLatin1String("ET") ? motsDHeure(mots, i + 2 + n1) : 0;
+      if (n2) {
+        r << QStringLiteral("DE") << mots.mid(i + 1, n1).join(QString()) << QStringLiteral("A")
+          << mots.mid(i + 2 + n1, n2).join(QString());
+        i += 1 + n1 + n2;
+        continue;
+      }
     }
     // "mer. matin", "sam 9h", "ven": a weekday cut to three letters, not a month after a day
     // number ("le 12 mar").

@@ -177,6 +177,50 @@ void chiffrerNombresEcrits(QString &t) {
                                      {" TROIS ", " 3 "},
                                      {" SIX ", " 6 "}})
     t.replace(QLatin1String(mot), QLatin1String(chiffre));
+  // The other number words only before a unit of time: alone, "sept" is September cut
+  // short and "neuf" is new. "Huit jours" and "quinze jours" are a week and two weeks.
+  static const std::pair<QLatin1StringView, int> nombres[] = {
+      {QLatin1StringView("QUATRE"), 4},    {QLatin1StringView("CINQ"), 5},
+      {QLatin1StringView("SEPT"), 7},      {QLatin1StringView("HUIT"), 8},
+      {QLatin1StringView("NEUF"), 9},      {QLatin1StringView("DIX"), 10},
+      {QLatin1StringView("ONZE"), 11},     {QLatin1StringView("DOUZE"), 12},
+      {QLatin1StringView("QUINZE"), 15},   {QLatin1StringView("VINGT"), 20},
+      {QLatin1StringView("TRENTE"), 30},   {QLatin1StringView("QUARANTE"), 40},
+      {QLatin1StringView("CINQUANTE"), 50}};
+  static const QLatin1StringView unites[] = {
+      QLatin1StringView("JOUR"),     QLatin1StringView("JOURS"),  QLatin1StringView("SEMAINE"),
+      QLatin1StringView("SEMAINES"), QLatin1StringView("MOIS"),   QLatin1StringView("AN"),
+      QLatin1StringView("ANS"),      QLatin1StringView("ANNEES"), QLatin1StringView("H"),
+      QLatin1StringView("HEURE"),    QLatin1StringView("HEURES"), QLatin1StringView("MN"),
+      QLatin1StringView("MIN"),      QLatin1StringView("MINUTE"), QLatin1StringView("MINUTES")};
+  for (const auto &[nombre, valeur] : nombres) {
+    qsizetype p = 0;
+    while ((p = t.indexOf(nombre, p)) >= 0) {
+      const qsizetype fin = p + nombre.size();
+      if (p == 0 || t.at(p - 1) != QLatin1Char(' ') || fin >= t.size() ||
+          t.at(fin) != QLatin1Char(' ')) {
+        p = fin;
+        continue;
+      }
+      qsizetype f = fin + 1;
+      while (f < t.size() && t.at(f) != QLatin1Char(' ')) ++f;
+      const QStringView unite = QStringView(t).mid(fin + 1, f - fin - 1);
+      bool duTemps = false;
+      for (const QLatin1StringView u : unites) duTemps = duTemps || unite == u;
+      if (!duTemps) {
+        p = fin;
+        continue;
+      }
+      const bool jours = unite.startsWith(QLatin1String("JOUR"));
+      QString par;
+      if (jours && (valeur == 8 || valeur == 15))
+        par = QString::number(valeur / 7) + QStringLiteral(" SEMAINES");
+      else
+        par = QString::number(valeur) + QLatin1Char(' ') + unite.toString();
+      t.replace(p, f - p, par);
+      p += par.size();
+    }
+  }
 }
 
 int numeroJour(QStringView mot) {

@@ -53,7 +53,8 @@ bool motDActivite(QStringView mot);
 bool motDeDuree(QStringView mot);
 
 // The number words of delays and counts in a prepared text (" UN ", " UNE ", " ONE ",
-// " DEUX ", " TWO ", " TROIS ", " SIX ") written as figures.
+// " DEUX ", " TWO ", " TROIS ", " SIX "; the others, "quatre" to "cinquante", before a unit
+// of time only) written as figures; "huit jours" and "quinze jours" as one and two weeks.
 void chiffrerNombresEcrits(QString &t);
 
 // A French weekday name in capitals without accents (LUNDI to DIMANCHE), or 0.

@@ -327,6 +327,82 @@ void TstIdentite::exemples_data() {
         {"DateNaissance=15/06/1975"});
   ligne("âgée de", {"Sophie MARTIN", "Âgée de 45 ans, mariée"}, {"DateNaissance=01/01/1981"});
   ligne("DDN", {"Paul DURAND", "DDN : 12-03-1985"}, {"DateNaissance=12/03/1985"});
+  // A birth date year first, as forms and exports write it; one cut by a line break in a
+  // narrow column; never a field that holds no date.
+  ligne("naissance année d'abord", {"Yasmine HADDAD", "Date de naissance : 1991-04-23"},
+        {"DateNaissance=23/04/1991"});
+  ligne("née le, année d'abord", {"Gwenaëlle LE BRIS", "Née le 1993-07-30 à Quimper"},
+        {"DateNaissance=30/07/1993", "LieuNaissance=QUIMPER"});
+  ligne("naissance coupée en colonne", {"Antoine GARNIER", "Né le 14", "janvier 1996", "Dijon"},
+        {"DateNaissance=14/1/1996"});
+  ligne("naissance coupée, libellé", {"Rémi FAVRE", "Date de naissance : 3", "mars 1990"},
+        {"DateNaissance=3/3/1990"});
+  ligne("naissance sans année", {"Rémi FAVRE", "Né le 14", "janvier"}, {"DateNaissance="});
+  // Iberian names: two first names, two family names joined by a particle.
+  ligne("deux prénoms, dos", {"Maria Fernanda dos Santos Oliveira", "Assistante"},
+        {"Prenom=Maria Fernanda", "Nom=DOS SANTOS OLIVEIRA"});
+  ligne("deux prénoms, nom composé avec da", {"Ana Luísa Gomes da Silva", "Aide-soignante"},
+        {"Prenom=Ana Luísa", "Nom=GOMES DA SILVA"});
+  ligne("deux prénoms, de", {"Carlos Alberto de Sousa Mendes", "Technicien"},
+        {"Prenom=Carlos Alberto", "Nom=DE SOUSA MENDES"});
+  // Two columns glued by the document reader: the candidate's number opens a career line,
+  // an employer's number follows its own career line.
+  ligne("mobile en tête d'une ligne de carrière",
+        {"Lucie FONTAINE", "Chargée de clientèle", "EXPÉRIENCE",
+         "12 rue Victor Hugo 2020 - 2026 : "
+         "Chargée de clientèle",
+         "37000 Tours Banque du Val de Loire",
+         "06 39 98 74 20 2016 - 2020 : Conseillère, Crédit Touraine, 02 47 00 11 22",
+         "lucie.fontaine@exemple.fr"},
+        {"Mobile=06 39 98 74 20", "Telephone=06 39 98 74 20", "CP=37000"});
+  ligne("mobile en tête d'une ligne de carrière, sans titre au-dessus",
+        {"Pauline ROCHE EXPÉRIENCE", "Secrétaire médicale 2015 - 2026 : Secrétaire médicale",
+         "9 rue Thiers Centre médical Saint-Luc", "76600 Le Havre",
+         "06 39 98 40 72 2010 - 2015 : Standardiste, Clinique des Ormeaux, 02 35 00 66 77"},
+        {"Mobile=06 39 98 40 72", "Telephone=06 39 98 40 72", "CP=76600"});
+  ligne("SIRET d'un employeur à côté de la rue",
+        {"Olivier MASSON EXPÉRIENCE PROFESSIONNELLE",
+         "Technicien SAV Depuis 2018 : Technicien SAV, Froid Service Est",
+         "3 rue des Jardins SIRET 512 345 678 00034 – 03 83 00 44 55", "54000 Nancy",
+         "06 39 98 18 55 2012 - 2018 : Frigoriste, Lorraine Climatisation, Metz",
+         "olivier.masson@exemple.fr"},
+        {"Mobile=06 39 98 18 55", "Telephone=06 39 98 18 55", "CP=54000", "Ville=NANCY",
+         "Adresse1=3 Rue Des Jardins"});
+  // A covering mail that ends with its sign-off and its sender's name, then the CV's own
+  // heading in capitals, blank lines lost.
+  ligne("formule finale puis titre du CV",
+        {"De : Paul Girard <paul.girard@exemple.fr>", "Objet : TR: candidature", "Bonjour,",
+         "Je vous transmets le CV de Mme Bouzid.", "Cordialement,", "Paul Girard",
+         "CURRICULUM VITAE", "NADIA BOUZID", "Assistante administrative", "31 rue Solférino",
+         "59000 Lille", "06 39 98 24 86"},
+        {"Prenom=Nadia", "Nom=BOUZID", "CP=59000"});
+  ligne("formule finale seule puis nom en capitales",
+        {"Objet : candidature", "Madame, Monsieur,", "Veuillez trouver mon CV ci-dessous.",
+         "Cordialement,", "Kevin Morel", "KEVIN MOREL", "TECHNICIEN DE MAINTENANCE",
+         "10 rue des Frères Lumière", "69008 Lyon", "06 39 98 51 90"},
+        {"Prenom=Kevin", "Nom=MOREL", "CP=69008"});
+  ligne("formule finale sans expéditeur",
+        {"Bonjour,", "Voici ma candidature au poste de comptable.", "Cordialement,",
+         "COMPTABLE CONFIRMÉE", "Sophie LAMBERT", "8 rue Nationale", "37000 Tours"},
+        {"Prenom=Sophie", "Nom=LAMBERT", "CP=37000"});
+  ligne("bien cordialement puis intitulé",
+        {"Bonjour Marc,", "Voici le CV dont je t'ai parlé.", "Bien cordialement,", "Claire",
+         "CV FABIEN COLLET", "Attaché commercial", "6 place du Martroi", "45000 Orléans"},
+        {"Prenom=Fabien", "Nom=COLLET", "CP=45000"});
+  ligne("formule sans virgule puis nom",
+        {"Bonjour,", "Ci-joint mon CV pour le poste d'assistante.", "Cordialement", "NADIA BOUZID",
+         "31 rue Solférino", "59000 Lille"},
+        {"Prenom=Nadia", "Nom=BOUZID", "CP=59000"});
+  ligne("formule et expéditeur sur une ligne",
+        {"Bonjour,", "Je vous transmets ce CV.", "Cordialement, Paul Girard", "NADIA BOUZID",
+         "31 rue Solférino", "59000 Lille"},
+        {"Prenom=Nadia", "Nom=BOUZID", "CP=59000"});
+  ligne("formule puis nom de l'expéditeur en capitales",
+        {"Bonjour,", "Je vous transmets ce CV.", "Cordialement,", "PAUL GIRARD",
+         "CV DE NADIA BOUZID", "Nadia BOUZID", "31 rue Solférino", "59000 Lille"},
+        {"Prenom=Nadia", "Nom=BOUZID", "CP=59000"});
+  ligne("nom français avec de", {"Pierre Dupont de Nemours", "Chimiste"},
+        {"Prenom=Pierre", "Nom=DUPONT DE NEMOURS"});
   ligne("libellé Nom, prénom en premier",
         {"Nom : Gilles Marchand", "Email : gilles.marchand@example.com"},
         {"Nom=MARCHAND", "Prenom=Gilles"});

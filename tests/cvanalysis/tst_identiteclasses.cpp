@@ -3,7 +3,11 @@
 // a job board's letterhead, referees), a postcode at a line's end with its town on the next
 // line, e-mail addresses in brackets or after "mailto:", countries (Monaco, overseas
 // departments, one code form), and fields the CV does not give (birth date, civility,
-// years of experience, the experience section, the current job's title). Each text is read
+// years of experience, the experience section, the current job's title); the candidate's own
+// address beside employers' (one line with commas and "(Domicile)", two columns, a personal
+// site on the address line), birth dates year first or cut by a line break, Iberian names, a
+// sole trader's business line, a covering note's sign-off, a phone opening a line whose other
+// column is a career. Each text is read
 // as written and as .docx, .odt, .rtf, .pdf and .doc documents that the word processor
 // makes from it, and scored by class and by format, on the texts the reader was tuned on
 // and on the held-out ones (tests/fixtures/cv/classes).
@@ -248,6 +252,38 @@ void TstIdentiteClasses::blocs_data() {
          "Référente : Mme Anne Klein, 03 53 01 62 18", "Contact : 06 39 98 24 19"},
         {3});
   ligne("référence d'une annonce", {"Référence : ALT-2026-0412", "Chloé DUMAS"}, {});
+  // The candidate's own lines stay: a personal site beside the address under the name, a
+  // sole trader's business line, an address marked as the home one.
+  ligne("site personnel sur la ligne d'adresse",
+        {"Julien PERROT", "Développeur web",
+         "12 rue des Lilas, 75011 Paris – www.julienperrot.example.com", "06 39 98 12 65",
+         "julien.perrot@exemple.fr", "EXPÉRIENCE",
+         "2019 - 2026 : Développeur web, Agence Pixel, 75010 Paris"},
+        {});
+  ligne("entrepreneur individuel sous le nom",
+        {"Julien MARCHETTI",
+         "Marchetti Conseil – Entrepreneur individuel – SIRET 812 345 678 00021 – TVA FR12 "
+         "812345678",
+         "8 rue des Tilleuls", "33000 Bordeaux", "06 39 98 66 10", "julien.marchetti@exemple.fr"},
+        {});
+  ligne("auto-entrepreneur et son site",
+        {"Karim SAIDI",
+         "Photographe – Auto-entrepreneur – SIREN 823 456 789 – www.karimsaidi-photo.example.com",
+         "29 rue de la Paix", "42000 Saint-Étienne", "06 39 98 92 77"},
+        {});
+  ligne("mot d'accompagnement signé d'un tiers",
+        {"Bonjour Marc,", "Voici le CV dont je t'ai parlé hier.", "Bien cordialement,", "Claire",
+         "CV FABIEN COLLET", "Attaché commercial", "6 place du Martroi", "45000 Orléans"},
+        {2, 3});
+  ligne("mot d'accompagnement signé par le candidat",
+        {"Bonjour,", "Voici ma candidature au poste d'assistante.", "Cordialement,", "Nadia Bouzid",
+         "31 rue Solférino", "59000 Lille"},
+        {});
+  ligne("domicile après un en-tête d'agence",
+        {"Azur Intérim – www.azur-interim.example.com – 04 65 71 00 20",
+         "14 boulevard Gambetta, 06000 Nice", "", "Nicolas BLANC",
+         "Domicile : 27 avenue Jean Médecin, 06000 Nice", "06 39 98 70 58"},
+        {0, 1});
 }
 
 void TstIdentiteClasses::blocs() {
@@ -274,14 +310,14 @@ void TstIdentiteClasses::corpus_data() {
   // one fails here.
   QTest::addColumn<int>("reglage");
   QTest::addColumn<int>("reserve");
-  QTest::newRow("texte") << QString() << QString() << 488 << 374;
-  QTest::newRow("docx") << QStringLiteral("docx:MS Word 2007 XML") << QStringLiteral("docx") << 486
-                        << 374;
-  QTest::newRow("odt") << QStringLiteral("odt") << QStringLiteral("odt") << 486 << 374;
-  QTest::newRow("rtf") << QStringLiteral("rtf:Rich Text Format") << QStringLiteral("rtf") << 486
-                       << 374;
-  QTest::newRow("pdf") << QStringLiteral("pdf") << QStringLiteral("pdf") << 488 << 371;
-  QTest::newRow("doc") << QStringLiteral("doc:MS Word 97") << QStringLiteral("doc") << 486 << 374;
+  QTest::newRow("texte") << QString() << QString() << 678 << 464;
+  QTest::newRow("docx") << QStringLiteral("docx:MS Word 2007 XML") << QStringLiteral("docx") << 676
+                        << 462;
+  QTest::newRow("odt") << QStringLiteral("odt") << QStringLiteral("odt") << 676 << 464;
+  QTest::newRow("rtf") << QStringLiteral("rtf:Rich Text Format") << QStringLiteral("rtf") << 676
+                       << 464;
+  QTest::newRow("pdf") << QStringLiteral("pdf") << QStringLiteral("pdf") << 677 << 460;
+  QTest::newRow("doc") << QStringLiteral("doc:MS Word 97") << QStringLiteral("doc") << 671 << 462;
 }
 
 void TstIdentiteClasses::corpus() {

@@ -257,7 +257,9 @@ class TstAnalyseTexte : public QObject {
     l("dans 3 jours", v, false, "dans 3 jours", "17/03/2025");
     l("dans 15j", v, false, "dans 15j", "29/03/2025");
     l("dans une semaine", v, false, "dans une semaine", "21/03/2025");
-    l("dans 2 mois", v, false, "dans 2 mois", "13/05/2025");
+    // Mended: months are the calendar's, not thirty days.
+    l("dans 2 mois", v, false, "dans 2 mois", "14/05/2025");
+    l("dans un mois fin janvier", QDate(2025, 1, 31), false, "dans un mois", "28/02/2025");
     l("dans deux ans", v, false, "dans deux ans", "14/03/2027");
     l("dans 0 jours", v, false, "dans 0 jours", "14/03/2025");
     l("dans trop d'années", v, false, "dans 99999 ans", "14/03/2025");

@@ -255,6 +255,76 @@ const CasClasse kClasses[] = {
     {"faute",
      true,
      {"RAPPELER MME DUVAL JEUDI 10H", {2026, 3, 19}, "10:00", 15, "Contact téléphonique"}},
+
+    // Delays with their count in words ("quinze jours" is two weeks), months counted on the
+    // calendar.
+    {"délai en mots",
+     false,
+     {"rappeler M. Dubois dans quinze jours", {2026, 3, 30}, "", 15, "Contact téléphonique"}},
+    {"délai en mots",
+     false,
+     {"relancer le client d'ici trois mois", {2026, 6, 16}, "", 30, "Contact téléphonique"}},
+    {"délai en mots",
+     false,
+     {"envoyer le contrat dans huit jours", {2026, 3, 23}, "", 30, "Divers"}},
+    {"délai en mots", false, {"bilan de mission dans six mois", {2026, 9, 16}, "", 30, "Divers"}},
+    {"délai en mots", false, {"point avec Paul dans dix jours", {2026, 3, 26}, "", 30, "Divers"}},
+    {"délai en mots",
+     true,
+     {"relancer la candidature dans quatre semaines",
+      {2026, 4, 13},
+      "",
+      30,
+      "Contact téléphonique"}},
+    {"délai en mots", true, {"revoir le contrat d'ici un mois", {2026, 4, 16}, "", 30, "Divers"}},
+    {"délai en mots", true, {"audit qualité dans 2 mois", {2026, 5, 16}, "", 30, "Divers"}},
+    // A range of hours said with "entre ... et ...".
+    {"entre", false, {"réunion entre 14h et 16h", Lundi, "14:00", 120, "Réunion"}},
+    {"entre",
+     false,
+     {"rdv jeudi entre 9h et 10h30", {2026, 3, 19}, "9:00", 90, "Rendez-vous / Entretien"}},
+    {"entre",
+     true,
+     {"visio client entre 15 h et 17 h", Lundi, "15:00", 120, "Rendez-vous / Entretien"}},
+    // As soon as possible, this evening: today, soon or this evening.
+    {"au plus vite",
+     false,
+     {"rappeler Mme Leroy asap", Lundi, "10:28", 15, "Contact téléphonique"}},
+    {"au plus vite",
+     false,
+     {"envoyer le devis au plus vite", Lundi, "10:28", 15, "Bon de commande / Devis"}},
+    {"au plus vite", false, {"passer à l'agence ce soir", Lundi, "17:00", 30, "Divers"}},
+    {"au plus vite", true, {"répondre au candidat dès que possible", Lundi, "10:28", 30, "Divers"}},
+    {"au plus vite",
+     true,
+     {"relire le rapport à tête reposée ce soir", Lundi, "17:00", 30, "Divers"}},
+    // A call in everyday words; "dans une heure" says when, not how long.
+    {"appel",
+     false,
+     {"passer un coup de fil à M. Garnier demain", {2026, 3, 17}, "", 15, "Contact téléphonique"}},
+    {"appel",
+     false,
+     {"coup de fil fournisseur jeudi 11h", {2026, 3, 19}, "11:00", 15, "Contact téléphonique"}},
+    {"appel", false, {"réunion dans une heure", Lundi, "11:00", 90, "Réunion"}},
+    {"appel",
+     false,
+     {"rdv avec le candidat dans une heure", Lundi, "11:00", 60, "Rendez-vous / Entretien"}},
+    {"appel", true, {"point d'équipe dans une heure", Lundi, "11:00", 30, "Divers"}},
+    {"appel",
+     true,
+     {"point téléphonique dans une heure", Lundi, "11:00", 15, "Contact téléphonique"}},
+    {"appel",
+     true,
+     {"visio avec M. Roy dans 1 heure", Lundi, "11:00", 60, "Rendez-vous / Entretien"}},
+    {"appel",
+     true,
+     {"rappeler le client dans une demi-heure", Lundi, "10:30", 15, "Contact téléphonique"}},
+    {"appel",
+     true,
+     {"rdv dans une heure à l'agence de Lyon", Lundi, "11:00", 60, "Rendez-vous / Entretien"}},
+    {"appel",
+     true,
+     {"donner un coup de fil au cabinet lundi", {2026, 3, 23}, "", 15, "Contact téléphonique"}},
 };
 
 // What a case's analysis answers, field by field.
@@ -369,7 +439,7 @@ class TstTextesActions : public QObject {
     qInfo().noquote()
         << QStringLiteral("textes justes : %1/%2").arg(justes).arg(std::size(kClasses));
     // Texts read right when the table was last changed: a change that loses one fails here.
-    QVERIFY2(justes >= 82, qPrintable(QString::number(justes)));
+    QVERIFY2(justes >= 108, qPrintable(QString::number(justes)));
   }
 
   // A weekday followed by any of the words that may come after it names that weekday: the
