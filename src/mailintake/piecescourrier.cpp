@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
+#include <algorithm>
 
 #include "common/fichiers.h"
 #include "common/horloge.h"
@@ -41,12 +42,37 @@ bool pieces_ecrire(const QString &chemin, const QByteArray &contenu) {
 }
 
 // One attachment into the company folder under a name of its own; its path, "" on failure.
-QString pieces_deposer(const QString &dossier, const PieceRecue &piece) {
-  const QString chemin = ReserverFichier(dossier, piece.nom);
+// `suivants`: the numbers already taken by the mail's attachments before it.
+QString pieces_deposer(const QString &dossier, const PieceRecue &piece, NumerosPieces &suivants) {
+  const QString chemin = ReserverFichier(dossier, piece.nom, &suivants);
   if (chemin.isEmpty()) return {};
   if (pieces_ecrire(chemin, piece.contenu)) return chemin;
   QFile::remove(chemin);
   return {};
+}
+
+// The names of company `numSoc`'s documents, in lower case.
+QSet<QString> pieces_nomsDocuments(qint64 numSoc) {
+  QSet<QString> pris;
+  for (const QVariantMap &l :
+       Sql::lignes(QStringLiteral("SELECT NomDocument FROM Documents WHERE NumSoc = ?"), {numSoc}))
+    pris.insert(l.value(QStringLiteral("NomDocument")).toString().toLower());
+  return pris;
+}
+
+// The first name of the numbering of `nom` that is not in `pris` (lower case), from the number
+// `suivants` holds for it; the name is then taken.
+QString pieces_nomLibre(QSet<QString> &pris, NumerosPieces &suivants, const QString &nom) {
+  const QString propre = NomPieceNettoye(nom);
+  int &n = suivants[propre.toLower()];
+  for (n = std::max(n, 1);; ++n) {
+    const QString candidat = pieces_numeroter(propre, n);
+    if (!pris.contains(candidat.toLower())) {
+      pris.insert(candidat.toLower());
+      ++n;
+      return candidat;
+    }
+  }
 }
 
 // Blob mode: every attachment row of the mail copied by the server into a document of the
@@ -62,10 +88,13 @@ void pieces_copierPjMails(qint64 numSoc, qint64 numMsg) {
                       QStringLiteral("Lecture des pièces du mail %1 impossible").arg(numMsg));
     return;
   }
+  // The names the company's documents bear, read once for the whole mail.
+  QSet<QString> pris = pieces_nomsDocuments(numSoc);
+  NumerosPieces suivants;
   for (const QVariantMap &l : lignes) {
     const QString nom = l.value(QStringLiteral("NomDocument")).toString();
     if (nom.compare(brut, Qt::CaseInsensitive) == 0) continue;
-    const QString libre = NomDocumentLibre(numSoc, nom);
+    const QString libre = pieces_nomLibre(pris, suivants, nom);
     const QSqlQuery q = Sql::executer(
         QStringLiteral(
             "INSERT INTO Documents (NumSoc, DateCreation, NomDocument, Contenu, "
@@ -88,27 +117,27 @@ QString NomPieceNettoye(const QString &nom) {
   return Plateforme::NettoyerNomFichier(n, pieces_longueurNom);
 }
 
-QString ReserverFichier(const QString &dossier, const QString &nom) {
+QString ReserverFichier(const QString &dossier, const QString &nom, NumerosPieces *suivants) {
   const QString propre = NomPieceNettoye(nom);
-  for (int n = 1; n < 1000; ++n) {
+  NumerosPieces seul;
+  int &n = (suivants ? *suivants : seul)[propre.toLower()];
+  // Each try passes a file of the folder that bears the name: at most as many as it holds.
+  for (n = std::max(n, 1); n < kNumeroPieceMax; ++n) {
     const QString chemin = Plateforme::CheminDansDossier(dossier, pieces_numeroter(propre, n));
     QFile f(chemin);
-    if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return chemin;
+    if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+      ++n;
+      return chemin;
+    }
     if (!f.exists()) return {};  // not a name taken: the folder cannot be written
   }
   return {};
 }
 
 QString NomDocumentLibre(qint64 numSoc, const QString &nom) {
-  const QString propre = NomPieceNettoye(nom);
-  QSet<QString> pris;
-  for (const QVariantMap &l :
-       Sql::lignes(QStringLiteral("SELECT NomDocument FROM Documents WHERE NumSoc = ?"), {numSoc}))
-    pris.insert(l.value(QStringLiteral("NomDocument")).toString().toLower());
-  for (int n = 1;; ++n) {
-    const QString candidat = pieces_numeroter(propre, n);
-    if (!pris.contains(candidat.toLower())) return candidat;
-  }
+  QSet<QString> pris = pieces_nomsDocuments(numSoc);
+  NumerosPieces suivants;
+  return pieces_nomLibre(pris, suivants, nom);
 }
 
 void ClasserPiecesJointes(const MessageRecu &m, const EtatIntegration &e) {
@@ -133,11 +162,12 @@ void ClasserPiecesJointes(const MessageRecu &m, const EtatIntegration &e) {
   }
   bool reprise = false;
   QStringList noms;
+  NumerosPieces suivants;
   for (const PieceRecue &p : mail.pieces) {
     noms << NomPieceNettoye(p.nom);
-    if (!pieces_deposer(dossier, p).isEmpty()) continue;
+    if (!pieces_deposer(dossier, p, suivants).isEmpty()) continue;
     // Once more; when the second try files it, the stored mail takes the cleaned names.
-    if (!pieces_deposer(dossier, p).isEmpty()) {
+    if (!pieces_deposer(dossier, p, suivants).isEmpty()) {
       reprise = true;
       continue;
     }
@@ -168,11 +198,12 @@ void ExtractPJS(qint64 numSoc, qint64 numMsg) {
   }
   QStringList noms;
   bool renommee = false;
+  NumerosPieces suivants;
   for (const PieceRecue &p : mail.pieces) {
     const QString propre = NomPieceNettoye(p.nom);
     noms << propre;
     renommee = renommee || propre != p.nom;
-    if (pieces_deposer(dossier, p).isEmpty())
+    if (pieces_deposer(dossier, p, suivants).isEmpty())
       Systeme::LogError(pieces_lieu, 0,
                         QStringLiteral("Pièce jointe non enregistrée : ") + p.nom +
                             QStringLiteral(" -> ") + dossier);
