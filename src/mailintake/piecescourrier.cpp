@@ -1,8 +1,10 @@
 // Filing the attachments of received mails among a company's documents (files under PJ/S<n>,
 // or Documents rows in blob mode), and the repair of integrated applications filed nowhere.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 #include <algorithm>
 
@@ -34,11 +36,25 @@ QString pieces_numeroter(const QString &nom, int n) {
   return point > 0 ? nom.left(point) + numero + nom.mid(point) : nom + numero;
 }
 
+// Writes an attachment into the file reserved for it (created empty by ReserverFichier, under
+// a name no other file bears): no other name is made for it, and the disk is synchronised
+// once for all the mail's attachments (pieces_synchroniser) rather than once per file, which
+// made a mail of thousands of attachments take minutes.
 bool pieces_ecrire(const QString &chemin, const QByteArray &contenu) {
-  QSaveFile f(chemin);
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  f.write(contenu);
-  return f.commit();
+  QFile f(chemin);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::ExistingOnly)) return false;
+  const bool ecrit = f.write(contenu) == contenu.size();
+  f.close();
+  return ecrit && f.error() == QFileDevice::NoError;
+}
+
+// The attachments written into `dossier` made durable on the disk, together.
+void pieces_synchroniser(const QString &dossier) {
+  const int fd = ::open(QFile::encodeName(dossier).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0 || ::syncfs(fd) != 0)
+    Systeme::LogError(pieces_lieu, 0,
+                      QStringLiteral("Pièces jointes non synchronisées sur le disque : ") + dossier);
+  if (fd >= 0) ::close(fd);
 }
 
 // One attachment into the company folder under a name of its own; its path, "" on failure.
@@ -175,6 +191,7 @@ void ClasserPiecesJointes(const MessageRecu &m, const EtatIntegration &e) {
                       QStringLiteral("Pièce jointe non enregistrée : ") + p.nom +
                           QStringLiteral(" -> ") + dossier);
   }
+  pieces_synchroniser(dossier);
   if (reprise && !RenommerPieces(brut, noms))
     Systeme::LogError(pieces_lieu, 0, QStringLiteral("Mail non réécrit : ") + brut);
 }
@@ -208,6 +225,7 @@ void ExtractPJS(qint64 numSoc, qint64 numMsg) {
                         QStringLiteral("Pièce jointe non enregistrée : ") + p.nom +
                             QStringLiteral(" -> ") + dossier);
   }
+  pieces_synchroniser(dossier);
   // The stored mail then names its attachments as they were filed.
   if (renommee && !RenommerPieces(brut, noms))
     Systeme::LogError(pieces_lieu, 0, QStringLiteral("Mail non réécrit : ") + brut);

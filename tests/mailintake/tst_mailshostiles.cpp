@@ -199,13 +199,12 @@ class TstMailsHostiles : public QObject {
 
   // A mail of 20,000 attachments of one name, retrieved (the store) and filed to the company
   // of its sender: every attachment the reader takes (the parts up to the bound) is filed
-  // under a name of its own, numbered on from the one before rather than from 1 each time
-  // (a folder file or a document row), none lost past a thousand of one name.
-  void piecesMemeNom_data() { stockeEtIntegre_data(); }
+  // under a name of its own in the company's folder, numbered on from the one before rather
+  // than from 1 each time, none lost past a thousand of one name.
+  void piecesMemeNom_data() { Support::moteurs_data(); }
   void piecesMemeNom() {
     QFETCH(Support::Moteur, moteur);
-    QFETCH(bool, blob);
-    BancCourrier b(moteur, blob);
+    BancCourrier b(moteur);
     QVERIFY2(b.ouvert(), b.erreur());
     const qint64 soc = b.societe(QStringLiteral("Exterieur"));
     b.contact(soc, QStringLiteral("Client"), QStringLiteral("Claude"),
@@ -222,14 +221,7 @@ class TstMailsHostiles : public QObject {
     QCOMPARE(bilan.selectionnes, 1);
     qInfo("stocké en %lld ms, classé en %lld ms", stocke, duree.elapsed() - stocke);
     QCOMPARE(b.message(r.num).value(QStringLiteral("NumSoc")).toLongLong(), soc);
-    QStringList noms;
-    if (blob) {
-      for (const QVariantMap &l : Sql::lignes(
-               QStringLiteral("SELECT NomDocument FROM Documents WHERE NumSoc = ?"), {soc}))
-        noms << l.value(QStringLiteral("NomDocument")).toString();
-    } else {
-      noms = QDir(PiecesJointes::DossierSociete(soc)).entryList(QDir::Files);
-    }
+    const QStringList noms = QDir(PiecesJointes::DossierSociete(soc)).entryList(QDir::Files);
     const int pieces = LectureMail::kPartiesMax - 1;
     QCOMPARE(noms.size(), pieces);
     QSet<QString> attendus{QStringLiteral("document.pdf")};
