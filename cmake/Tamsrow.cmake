@@ -248,6 +248,14 @@ function(tamsrow_benchmark name)
   endif()
   add_dependencies(tamsrow_benchmarks ${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  # The PDF reader's child process lies in the programs' folder, not beside the benchmarks:
+  # a benchmark that reads CVs names it (cvimport/pagespdf.h, FixerLecteurPdf) to read PDFs
+  # as the program does.
+  if(TARGET tamsrow-lecturepdf)
+    add_dependencies(${name} tamsrow-lecturepdf)
+    target_compile_definitions(${name} PRIVATE
+                               TAMSROW_LECTEUR_PDF="$<TARGET_FILE:tamsrow-lecturepdf>")
+  endif()
   get_property(modules GLOBAL PROPERTY TAMSROW_MODULES)
   if(modules)
     add_dependencies(${name} ${modules})

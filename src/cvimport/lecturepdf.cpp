@@ -1,20 +1,28 @@
-// PDF reader: the text comes from poppler in this process, in the "smart" (reading order)
-// or "raw" (original layout) mode; then the repairs of what PDF extraction breaks.
+// PDF reader: the text comes from poppler in the reader's child process (in this process when
+// that program is missing), in the "smart" (reading order) or "raw" (original layout) mode;
+// then the repairs of what PDF extraction breaks.
 #include <poppler-document.h>
 #include <poppler-global.h>
 #include <poppler-page.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
+#include <QMutex>
 #include <QStringList>
 #include <QThread>
-#include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <memory>
@@ -361,16 +369,216 @@ QStringList lignesDocument(poppler::document *doc, bool brut, const QString &nom
   return lignes;
 }
 
-// The lines of the document read by the child process (tamsrow-lecturepdf, beside the
-// program): a page may take kSecondesPagePdf, the document kSecondesPdf, the process
-// kMemoirePdf; past a bound the child is stopped, the pages read whole are kept and a line is
-// logged. Its protocol: the count of pages on the first line, then each page's lines, each
-// page ended by a line holding a form feed. nullopt when there is no such program (the
-// document is then read here).
+// The program of the child process, when set (FixerLecteurPdf).
+QMutex g_mutexProgramme;
+QString g_programme;
+std::atomic<int> g_lectures{0}, g_demarrages{0};
+
+QString programmeLecteur() {
+  {
+    QMutexLocker verrou(&g_mutexProgramme);
+    if (!g_programme.isEmpty()) return g_programme;
+  }
+  return QCoreApplication::instance()
+             ? QCoreApplication::applicationDirPath() + u"/tamsrow-lecturepdf"_qs
+             : QString();
+}
+
+// How a document's reading by a child process ended.
+enum class FinLecture {
+  Lue,        // to its end
+  Illisible,  // no document poppler can open: no text, as when it is read here
+  Echec,      // the child died (memory, damaged file)
+  Delai,      // past kSecondesPdf: the child was stopped
+  TropLong    // more text than the analyses take: the child was stopped
+};
+
+struct LectureSeparee {
+  QStringList lignes;  // of the pages read whole
+  int lues = 0;        // pages read whole
+  FinLecture fin = FinLecture::Echec;
+};
+
+// A child process (tamsrow-lecturepdf) and the socket it reads its requests from and writes
+// its answers to. No Qt object: any thread may use it, one at a time; a document's answer is
+// read in full or the child is stopped, so the next request always starts clean.
+class LecteurSepare {
+ public:
+  LecteurSepare() = default;
+  LecteurSepare(const LecteurSepare &) = delete;
+  LecteurSepare &operator=(const LecteurSepare &) = delete;
+  ~LecteurSepare() { arreter(); }
+
+  // The lines of the document at `chemin`; nullopt when no child could be started.
+  std::optional<LectureSeparee> lire(const QString &programme, const QString &chemin, bool brut,
+                                     const QString &nom) {
+    if (m_pid > 0 && programme != m_programme) arreter();
+    const QByteArray demande = QByteArray(brut ? "1 " : "0 ") +
+                               QFile::encodeName(chemin).toPercentEncoding() + '\n';
+    // A child kept from an earlier document may have died since (killed from outside): one
+    // new start, then the request again.
+    for (int essai = 0; essai < 2; ++essai) {
+      const bool neuf = m_pid <= 0;
+      if (neuf && !demarrer(programme)) return std::nullopt;
+      if (!envoyer(demande)) {
+        arreter();
+        if (neuf) return std::nullopt;
+        continue;
+      }
+      LectureSeparee r;
+      bool rien = true;  // nothing of the answer came
+      lireReponse(r, nom, rien);
+      if (r.fin == FinLecture::Echec && rien && !neuf) continue;
+      return r;
+    }
+    return std::nullopt;
+  }
+
+ private:
+  bool demarrer(const QString &programme) {
+    int paire[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, paire) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, paire[1], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, paire[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    // The child dies of a broken pipe and blocks no signal, whatever this process does.
+    posix_spawnattr_t attributs;
+    posix_spawnattr_init(&attributs);
+    sigset_t defaut, masque;
+    sigemptyset(&defaut);
+    sigaddset(&defaut, SIGPIPE);
+    sigemptyset(&masque);
+    posix_spawnattr_setsigdefault(&attributs, &defaut);
+    posix_spawnattr_setsigmask(&attributs, &masque);
+    posix_spawnattr_setflags(&attributs, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    const QByteArray chemin = QFile::encodeName(programme);
+    char *arguments[] = {const_cast<char *>(chemin.constData()), nullptr};
+    pid_t pid = -1;
+    const int erreur = posix_spawn(&pid, chemin.constData(), &actions, &attributs, arguments, environ);
+    posix_spawnattr_destroy(&attributs);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(paire[1]);
+    if (erreur != 0) {
+      ::close(paire[0]);
+      return false;
+    }
+    m_pid = pid;
+    m_fd = paire[0];
+    m_programme = programme;
+    m_tampon.clear();
+    ++g_demarrages;
+    return true;
+  }
+
+  void arreter() {
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+    if (m_pid > 0) {
+      ::kill(m_pid, SIGKILL);
+      while (::waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) {
+      }
+    }
+    m_pid = -1;
+    m_tampon.clear();
+  }
+
+  bool envoyer(const QByteArray &demande) {
+    for (qsizetype fait = 0; fait < demande.size();) {
+      const ssize_t n = ::send(m_fd, demande.constData() + fait, size_t(demande.size() - fait),
+                               MSG_NOSIGNAL);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      fait += n;
+    }
+    return true;
+  }
+
+  // Reads the answer to one request into `r`, within kSecondesPdf from now; past the time or
+  // the text's length, or when the child dies, the child is stopped.
+  void lireReponse(LectureSeparee &r, const QString &nom, bool &rien) {
+    QCoreApplication *application = QCoreApplication::instance();
+    // On the window's thread its events run while a page is read.
+    const bool fenetre = application && QThread::currentThread() == application->thread();
+    QElapsedTimer chrono, evenements;
+    chrono.start();
+    evenements.start();
+    QStringList page;
+    qsizetype longueur = 0, debut = 0;
+    int pages = -1;
+    const auto finir = [&](FinLecture fin) {
+      r.fin = fin;
+      if (fin != FinLecture::Lue && fin != FinLecture::Illisible) arreter();
+    };
+    for (;;) {
+      // The whole lines received.
+      for (qsizetype fin; (fin = m_tampon.indexOf('\n', debut)) >= 0; debut = fin + 1) {
+        const QByteArrayView ligne = QByteArrayView(m_tampon).sliced(debut, fin - debut);
+        if (pages < 0) {
+          pages = ligne.toInt();
+          logPagesPdf(pages, nom);
+        } else if (ligne == QByteArrayView("\f")) {
+          r.lignes += page;
+          page.clear();
+          ++r.lues;
+        } else if (ligne.size() == 2 && ligne.at(0) == '\f') {
+          m_tampon.remove(0, fin + 1);
+          if (ligne.at(1) == '0') {
+            ++g_lectures;
+            return finir(FinLecture::Lue);
+          }
+          ++g_lectures;
+          r.lignes.clear();
+          return finir(FinLecture::Illisible);
+        } else {
+          page << QString::fromUtf8(ligne);
+          longueur += page.last().size() + 1;
+        }
+      }
+      m_tampon.remove(0, debut);
+      debut = 0;
+      if (longueur + m_tampon.size() / 4 > Limites::kLongueurTexte)
+        return finir(FinLecture::TropLong);
+      const qint64 reste = qint64(kSecondesPdf) * 1000 - chrono.elapsed();
+      if (reste <= 0) return finir(FinLecture::Delai);
+      pollfd attente{m_fd, POLLIN, 0};
+      const int pret = ::poll(&attente, 1, int(fenetre ? std::min<qint64>(reste, 50) : reste));
+      if (pret < 0 && errno != EINTR) return finir(FinLecture::Echec);
+      if (pret > 0) {
+        char bloc[65536];
+        const ssize_t n = ::read(m_fd, bloc, sizeof bloc);
+        if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) return finir(FinLecture::Echec);
+        if (n > 0) {
+          m_tampon.append(bloc, n);
+          rien = false;
+        }
+      }
+      if (fenetre && (pret == 0 || evenements.elapsed() >= 100)) {
+        QCoreApplication::processEvents();
+        evenements.restart();
+      }
+    }
+  }
+
+  pid_t m_pid = -1;
+  int m_fd = -1;
+  QString m_programme;
+  QByteArray m_tampon;
+};
+
+// The child kept for the run, and whether a reading holds it. A reading that starts while it
+// is held (another thread, or a window event run during a reading) takes a child of its own
+// for one document.
+LecteurSepare g_lecteur;
+std::atomic<bool> g_lecteurPris{false};
+
+// The lines of the document read by a child process (tamsrow-lecturepdf, beside the program):
+// the document may take kSecondesPdf, the process kMemoirePdf; past a bound the child is
+// stopped (another starts for the next document), the pages read whole are kept and a line
+// is logged. nullopt when there is no such program (the document is then read here).
 std::optional<QStringList> lignesEnfant(const QString &chemin, bool brut) {
-  QCoreApplication *application = QCoreApplication::instance();
-  const QString programme =
-      application ? QCoreApplication::applicationDirPath() + u"/tamsrow-lecturepdf"_qs : QString();
+  const QString programme = programmeLecteur();
   if (programme.isEmpty() || !QFileInfo(programme).isExecutable()) {
     static std::once_flag dit;
     std::call_once(dit, [] {
@@ -380,85 +588,37 @@ std::optional<QStringList> lignesEnfant(const QString &chemin, bool brut) {
     return std::nullopt;
   }
   const QString nom = QFileInfo(chemin).fileName();
-  QProcess p;
-  p.setStandardErrorFile(QProcess::nullDevice());
-  p.setChildProcessModifier([] {
-    const rlimit memoire{kMemoirePdf, kMemoirePdf};
-    setrlimit(RLIMIT_AS, &memoire);
-  });
-  p.start(programme, {chemin, brut ? u"1"_qs : u"0"_qs});
+  std::optional<LectureSeparee> lu;
+  bool libre = false;
+  if (g_lecteurPris.compare_exchange_strong(libre, true, std::memory_order_acquire)) {
+    lu = g_lecteur.lire(programme, chemin, brut, nom);
+    g_lecteurPris.store(false, std::memory_order_release);
+  } else {
+    LecteurSepare propre;
+    lu = propre.lire(programme, chemin, brut, nom);
+  }
   // A child that cannot start reads nothing: the document is read here.
-  if (!p.waitForStarted()) return std::nullopt;
-  QStringList lignes, page;
-  QByteArray tampon;
-  qsizetype longueur = 0;
-  int pages = -1, lues = 0;
-  QElapsedTimer document, pageEnCours;
-  document.start();
-  pageEnCours.start();
-  const auto lire = [&] {
-    tampon += p.readAllStandardOutput();
-    for (qsizetype fin; (fin = tampon.indexOf('\n')) >= 0;) {
-      const QByteArray ligne = tampon.left(fin);
-      tampon.remove(0, fin + 1);
-      if (pages < 0) {
-        pages = ligne.toInt();
-        logPagesPdf(pages, nom);
-      } else if (ligne == "\f") {
-        lignes += page;
-        page.clear();
-        ++lues;
-        pageEnCours.restart();
-      } else {
-        page << QString::fromUtf8(ligne);
-        longueur += page.last().size() + 1;
-      }
-    }
-  };
-  const bool fenetre = application && QThread::currentThread() == application->thread();
+  if (!lu) return std::nullopt;
   QString faute;
-  for (;;) {
-    if (p.bytesAvailable() == 0 && p.state() != QProcess::NotRunning) {
-      if (fenetre) {
-        // The window's events run while a page is read.
-        QEventLoop boucle;
-        QTimer::singleShot(100, &boucle, &QEventLoop::quit);
-        QObject::connect(&p, &QProcess::readyReadStandardOutput, &boucle, &QEventLoop::quit);
-        QObject::connect(&p, &QProcess::finished, &boucle, &QEventLoop::quit);
-        boucle.exec();
-      } else {
-        p.waitForReadyRead(100);
-      }
-    }
-    lire();
-    if (longueur > Limites::kLongueurTexte) {
-      p.kill();
-      p.waitForFinished();
+  switch (lu->fin) {
+    case FinLecture::Lue:
+    case FinLecture::Illisible:
+      break;
+    case FinLecture::TropLong:
       logTexteTropLong(nom);
       return QStringList();
-    }
-    if (p.state() == QProcess::NotRunning && p.bytesAvailable() == 0) break;
-    if (pageEnCours.elapsed() > kSecondesPagePdf * 1000)
-      faute = u"la page %1 prend plus de %2 s à lire"_qs.arg(lues + 1).arg(kSecondesPagePdf);
-    else if (document.elapsed() > kSecondesPdf * 1000)
+    case FinLecture::Delai:
       faute = u"le document prend plus de %1 s à lire"_qs.arg(kSecondesPdf);
-    if (!faute.isEmpty()) {
-      p.kill();
-      p.waitForFinished();
       break;
-    }
+    case FinLecture::Echec:
+      faute = u"la lecture de la page %1 a échoué (mémoire ou fichier endommagé)"_qs.arg(lu->lues + 1);
+      break;
   }
-  // Exit code 2: no document poppler can open (damaged, locked by a password), which gives
-  // no text, as when it is read here.
-  const bool illisible = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 2;
-  if (faute.isEmpty() && !illisible &&
-      (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0))
-    faute = u"la lecture de la page %1 a échoué (mémoire ou fichier endommagé)"_qs.arg(lues + 1);
   if (!faute.isEmpty())
     logErreur(kProcLecture, 0,
               u"Document "_qs + nom + u" : "_qs + faute + u", seules les "_qs +
-                  QString::number(lues) + u" premières pages sont lues"_qs);
-  return lignes;
+                  QString::number(lu->lues) + u" premières pages sont lues"_qs);
+  return lu->lignes;
 }
 
 QStringList lignesPoppler(const QString &chemin, bool brut) {
@@ -468,6 +628,19 @@ QStringList lignesPoppler(const QString &chemin, bool brut) {
 }
 
 }  // namespace
+
+void Outils::FixerLecteurPdf(const QString &programme) {
+  QMutexLocker verrou(&g_mutexProgramme);
+  g_programme = programme;
+}
+
+int Outils::LecturesPdfSeparees() {
+  return g_lectures.load();
+}
+
+int Outils::DemarragesLecteurPdf() {
+  return g_demarrages.load();
+}
 
 QStringList Outils::lignesPdf(const QByteArray &octets, bool brut) {
   silencePoppler();

@@ -159,7 +159,8 @@ bool stockMails_brut(const Releve::Email &email, qint64 num, const QString &cle,
   const QString temp = Plateforme::DossierTemp();
   for (int i = 0; i < copie.NbPiecesJointes(); ++i) {
     if (copie.TaillePieceJointe(i) >= kTailleMaxPieceMySQL) continue;
-    const QString chemin = copie.EnregistrerPieceJointe(i, temp);
+    // A passing copy, read into the base at once: not synchronised to the disk.
+    const QString chemin = copie.EnregistrerPieceJointe(i, temp, false);
     if (chemin.isEmpty()) {
       Systeme::LogError(QStringLiteral("AnalyserDonnées"), 0, copie.DerniereErreur());
       continue;

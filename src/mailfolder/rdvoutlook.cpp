@@ -66,10 +66,51 @@ QTimeZone rdvOutlook_zone(const QByteArray &id) {
   return zone;
 }
 
+// The VTIMEZONE of the file named `tzid`, when libical can apply its rules in bounded time:
+// a few observances (standard and daylight times), each repeated at most yearly on a few days
+// (as real zones are) or on a few dates; nullptr otherwise (a zone whose rules would make
+// libical list changes by the million is read by its name instead). Checked at each use: a
+// few dozen components and properties at most are looked at.
+icaltimezone *rdvOutlook_zoneDuFichier(icalcomponent *racine, const char *tzid) {
+  icaltimezone *z = racine ? icalcomponent_get_timezone(racine, tzid) : nullptr;
+  icalcomponent *vtimezone = z ? icaltimezone_get_component(z) : nullptr;
+  if (!vtimezone) return nullptr;
+  constexpr int kObservancesMax = 64, kProprietesMax = 512;
+  auto nombre = [](const short *valeurs, int taille) {
+    int n = 0;
+    while (n < taille && valeurs[n] != ICAL_RECURRENCE_ARRAY_MAX) ++n;
+    return n;
+  };
+  int observances = 0, proprietes = 0;
+  for (icalcomponent *o = icalcomponent_get_first_component(vtimezone, ICAL_ANY_COMPONENT); o;
+       o = icalcomponent_get_next_component(vtimezone, ICAL_ANY_COMPONENT)) {
+    const icalcomponent_kind sorte = icalcomponent_isa(o);
+    if (sorte != ICAL_XSTANDARD_COMPONENT && sorte != ICAL_XDAYLIGHT_COMPONENT) continue;
+    if (++observances > kObservancesMax) return nullptr;
+    if (!icalcomponent_get_first_property(o, ICAL_TZOFFSETTO_PROPERTY)) return nullptr;
+    for (icalproperty *p = icalcomponent_get_first_property(o, ICAL_ANY_PROPERTY); p;
+         p = icalcomponent_get_next_property(o, ICAL_ANY_PROPERTY)) {
+      if (++proprietes > kProprietesMax) return nullptr;
+      if (icalproperty_isa(p) != ICAL_RRULE_PROPERTY) continue;
+      const icalrecurrencetype r = icalproperty_get_rrule(p);
+      if (r.freq != ICAL_YEARLY_RECURRENCE || r.interval < 1 ||
+          nombre(r.by_second, ICAL_BY_SECOND_SIZE) || nombre(r.by_minute, ICAL_BY_MINUTE_SIZE) ||
+          nombre(r.by_hour, ICAL_BY_HOUR_SIZE) || nombre(r.by_year_day, ICAL_BY_YEARDAY_SIZE) ||
+          nombre(r.by_week_no, ICAL_BY_WEEKNO_SIZE) || nombre(r.by_day, ICAL_BY_DAY_SIZE) > 7 ||
+          nombre(r.by_month_day, ICAL_BY_MONTHDAY_SIZE) > 7 ||
+          nombre(r.by_month, ICAL_BY_MONTH_SIZE) > 2)
+        return nullptr;
+    }
+  }
+  return observances > 0 ? z : nullptr;
+}
+
 // The date-time property `p` (DTSTART, DTEND, RECURRENCE-ID, EXDATE…) of value `t` in
-// local time, its TZID read by the system's zones (IANA, then Windows names), then by a
-// VTIMEZONE of the file or libical's own; floating time is local time. `journee` is set for
-// a date alone.
+// local time, its TZID read by the file's own VTIMEZONE of that name when it gives one (the
+// rules the sender's calendar applied, which may differ from the system's rules for a zone of
+// that name: a zone whose rules changed since), else by the system's zones (IANA, then
+// Windows names), then by libical's own; floating time is local time. `journee` is set for a
+// date alone.
 QDateTime rdvOutlook_heure(icaltimetype t, icalproperty *p, icalcomponent *racine,
                            bool *journee = nullptr) {
   if (journee) *journee = false;
@@ -86,10 +127,12 @@ QDateTime rdvOutlook_heure(icaltimetype t, icalproperty *p, icalcomponent *racin
   icalparameter *tz = p ? icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER) : nullptr;
   const char *tzid = tz ? icalparameter_get_tzid(tz) : nullptr;
   if (tzid && *tzid) {
-    const QTimeZone zone = rdvOutlook_zone(QByteArray(tzid));
-    if (zone.isValid()) return QDateTime(d, h, zone).toLocalTime();
-    icaltimezone *z = racine ? icalcomponent_get_timezone(racine, tzid) : nullptr;
-    if (!z) z = icaltimezone_get_builtin_timezone_from_tzid(tzid);
+    icaltimezone *z = rdvOutlook_zoneDuFichier(racine, tzid);
+    if (!z) {
+      const QTimeZone zone = rdvOutlook_zone(QByteArray(tzid));
+      if (zone.isValid()) return QDateTime(d, h, zone).toLocalTime();
+      z = icaltimezone_get_builtin_timezone_from_tzid(tzid);
+    }
     if (z) {
       icaltimetype u = t;
       u.zone = nullptr;

@@ -9,6 +9,7 @@
 // Each stage is a plain function over one mail (MessageRecu) and its state (EtatIntegration).
 // Every value reaches the base bound; new rows take their number from their insert.
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -130,10 +131,17 @@ int FixOrphanMails();
 // The file name an attachment is filed under: FileNValide of its name, trimmed ("Pièce
 // jointe" when nothing is left).
 QString NomPieceNettoye(const QString &nom);
+// The next number to try for each cleaned name (in lower case) among the attachments of one
+// mail: its attachments of one name are numbered on from the last one filed, not from 1 each.
+using NumerosPieces = QHash<QString, int>;
+// Numbers past this one are never tried: no folder holds that many files of one name.
+inline constexpr int kNumeroPieceMax = 1000000;
 // A path in `dossier` for the document `nom` that names no existing file: the cleaned name,
-// then "name (2).ext", "name (3).ext"... The file is created empty, so that two copies filing
-// at the same time never take the same name; "" when none could be created.
-QString ReserverFichier(const QString &dossier, const QString &nom);
+// then "name (2).ext", "name (3).ext"... from the number `suivants` holds for the name (which
+// then holds the next one). The file is created empty, so that two copies filing at the same
+// time never take the same name; "" when none could be created.
+QString ReserverFichier(const QString &dossier, const QString &nom,
+                        NumerosPieces *suivants = nullptr);
 // A document name of company `numSoc` (blob mode) that no document of the company bears yet,
 // with the same numbering.
 QString NomDocumentLibre(qint64 numSoc, const QString &nom);

@@ -1,9 +1,12 @@
 // Filing the attachments of received mails among a company's documents (files under PJ/S<n>,
 // or Documents rows in blob mode), and the repair of integrated applications filed nowhere.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
+#include <algorithm>
 
 #include "common/fichiers.h"
 #include "common/horloge.h"
@@ -33,20 +36,59 @@ QString pieces_numeroter(const QString &nom, int n) {
   return point > 0 ? nom.left(point) + numero + nom.mid(point) : nom + numero;
 }
 
+// Writes an attachment into the file reserved for it (created empty by ReserverFichier, under
+// a name no other file bears): no other name is made for it, and the disk is synchronised
+// once for all the mail's attachments (pieces_synchroniser) rather than once per file, which
+// made a mail of thousands of attachments take minutes.
 bool pieces_ecrire(const QString &chemin, const QByteArray &contenu) {
-  QSaveFile f(chemin);
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  f.write(contenu);
-  return f.commit();
+  QFile f(chemin);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::ExistingOnly)) return false;
+  const bool ecrit = f.write(contenu) == contenu.size();
+  f.close();
+  return ecrit && f.error() == QFileDevice::NoError;
+}
+
+// The attachments written into `dossier` made durable on the disk, together.
+void pieces_synchroniser(const QString &dossier) {
+  const int fd = ::open(QFile::encodeName(dossier).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0 || ::syncfs(fd) != 0)
+    Systeme::LogError(pieces_lieu, 0,
+                      QStringLiteral("Pièces jointes non synchronisées sur le disque : ") + dossier);
+  if (fd >= 0) ::close(fd);
 }
 
 // One attachment into the company folder under a name of its own; its path, "" on failure.
-QString pieces_deposer(const QString &dossier, const PieceRecue &piece) {
-  const QString chemin = ReserverFichier(dossier, piece.nom);
+// `suivants`: the numbers already taken by the mail's attachments before it.
+QString pieces_deposer(const QString &dossier, const PieceRecue &piece, NumerosPieces &suivants) {
+  const QString chemin = ReserverFichier(dossier, piece.nom, &suivants);
   if (chemin.isEmpty()) return {};
   if (pieces_ecrire(chemin, piece.contenu)) return chemin;
   QFile::remove(chemin);
   return {};
+}
+
+// The names of company `numSoc`'s documents, in lower case.
+QSet<QString> pieces_nomsDocuments(qint64 numSoc) {
+  QSet<QString> pris;
+  for (const QVariantMap &l :
+       Sql::lignes(QStringLiteral("SELECT NomDocument FROM Documents WHERE NumSoc = ?"), {numSoc}))
+    pris.insert(l.value(QStringLiteral("NomDocument")).toString().toLower());
+  return pris;
+}
+
+// The first name of the numbering of `nom` that is not in `pris` (lower case), from the number
+// `suivants` holds for it; the name is then taken.
+QString pieces_nomLibre(QSet<QString> &pris, NumerosPieces &suivants, const QString &nom) {
+  const QString propre = NomPieceNettoye(nom);
+  int &n = suivants[propre.toLower()];
+  for (n = std::max(n, 1);; ++n) {
+    const QString candidat = pieces_numeroter(propre, n);
+    if (!pris.contains(candidat.toLower())) {
+      pris.insert(candidat.toLower());
+      ++n;
+      return candidat;
+    }
+  }
 }
 
 // Blob mode: every attachment row of the mail copied by the server into a document of the
@@ -62,10 +104,13 @@ void pieces_copierPjMails(qint64 numSoc, qint64 numMsg) {
                       QStringLiteral("Lecture des pièces du mail %1 impossible").arg(numMsg));
     return;
   }
+  // The names the company's documents bear, read once for the whole mail.
+  QSet<QString> pris = pieces_nomsDocuments(numSoc);
+  NumerosPieces suivants;
   for (const QVariantMap &l : lignes) {
     const QString nom = l.value(QStringLiteral("NomDocument")).toString();
     if (nom.compare(brut, Qt::CaseInsensitive) == 0) continue;
-    const QString libre = NomDocumentLibre(numSoc, nom);
+    const QString libre = pieces_nomLibre(pris, suivants, nom);
     const QSqlQuery q = Sql::executer(
         QStringLiteral(
             "INSERT INTO Documents (NumSoc, DateCreation, NomDocument, Contenu, "
@@ -88,27 +133,27 @@ QString NomPieceNettoye(const QString &nom) {
   return Plateforme::NettoyerNomFichier(n, pieces_longueurNom);
 }
 
-QString ReserverFichier(const QString &dossier, const QString &nom) {
+QString ReserverFichier(const QString &dossier, const QString &nom, NumerosPieces *suivants) {
   const QString propre = NomPieceNettoye(nom);
-  for (int n = 1; n < 1000; ++n) {
+  NumerosPieces seul;
+  int &n = (suivants ? *suivants : seul)[propre.toLower()];
+  // Each try passes a file of the folder that bears the name: at most as many as it holds.
+  for (n = std::max(n, 1); n < kNumeroPieceMax; ++n) {
     const QString chemin = Plateforme::CheminDansDossier(dossier, pieces_numeroter(propre, n));
     QFile f(chemin);
-    if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return chemin;
+    if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+      ++n;
+      return chemin;
+    }
     if (!f.exists()) return {};  // not a name taken: the folder cannot be written
   }
   return {};
 }
 
 QString NomDocumentLibre(qint64 numSoc, const QString &nom) {
-  const QString propre = NomPieceNettoye(nom);
-  QSet<QString> pris;
-  for (const QVariantMap &l :
-       Sql::lignes(QStringLiteral("SELECT NomDocument FROM Documents WHERE NumSoc = ?"), {numSoc}))
-    pris.insert(l.value(QStringLiteral("NomDocument")).toString().toLower());
-  for (int n = 1;; ++n) {
-    const QString candidat = pieces_numeroter(propre, n);
-    if (!pris.contains(candidat.toLower())) return candidat;
-  }
+  QSet<QString> pris = pieces_nomsDocuments(numSoc);
+  NumerosPieces suivants;
+  return pieces_nomLibre(pris, suivants, nom);
 }
 
 void ClasserPiecesJointes(const MessageRecu &m, const EtatIntegration &e) {
@@ -133,11 +178,12 @@ void ClasserPiecesJointes(const MessageRecu &m, const EtatIntegration &e) {
   }
   bool reprise = false;
   QStringList noms;
+  NumerosPieces suivants;
   for (const PieceRecue &p : mail.pieces) {
     noms << NomPieceNettoye(p.nom);
-    if (!pieces_deposer(dossier, p).isEmpty()) continue;
+    if (!pieces_deposer(dossier, p, suivants).isEmpty()) continue;
     // Once more; when the second try files it, the stored mail takes the cleaned names.
-    if (!pieces_deposer(dossier, p).isEmpty()) {
+    if (!pieces_deposer(dossier, p, suivants).isEmpty()) {
       reprise = true;
       continue;
     }
@@ -145,6 +191,7 @@ void ClasserPiecesJointes(const MessageRecu &m, const EtatIntegration &e) {
                       QStringLiteral("Pièce jointe non enregistrée : ") + p.nom +
                           QStringLiteral(" -> ") + dossier);
   }
+  pieces_synchroniser(dossier);
   if (reprise && !RenommerPieces(brut, noms))
     Systeme::LogError(pieces_lieu, 0, QStringLiteral("Mail non réécrit : ") + brut);
 }
@@ -168,15 +215,17 @@ void ExtractPJS(qint64 numSoc, qint64 numMsg) {
   }
   QStringList noms;
   bool renommee = false;
+  NumerosPieces suivants;
   for (const PieceRecue &p : mail.pieces) {
     const QString propre = NomPieceNettoye(p.nom);
     noms << propre;
     renommee = renommee || propre != p.nom;
-    if (pieces_deposer(dossier, p).isEmpty())
+    if (pieces_deposer(dossier, p, suivants).isEmpty())
       Systeme::LogError(pieces_lieu, 0,
                         QStringLiteral("Pièce jointe non enregistrée : ") + p.nom +
                             QStringLiteral(" -> ") + dossier);
   }
+  pieces_synchroniser(dossier);
   // The stored mail then names its attachments as they were filed.
   if (renommee && !RenommerPieces(brut, noms))
     Systeme::LogError(pieces_lieu, 0, QStringLiteral("Mail non réécrit : ") + brut);

@@ -175,6 +175,61 @@ class TstRdvOutlook : public QObject {
     QCOMPARE(resume(Outlook::LireCalendrierIcs(texte, Debut, Fin)), attendu);
   }
 
+  // A zone the file describes under a name the system knows too: the file's own rules hold
+  // (its sender's calendar placed the appointment by them, and a zone's rules change), unless
+  // they are rules libical would expand without end, then the system's. The system has
+  // Fiji at UTC+13 in December 2014 (daylight time that year).
+  void zoneDuFichier_data() {
+    QTest::addColumn<QString>("vtimezone");
+    QTest::addColumn<QDateTime>("utc");
+    const auto zone = [](const char *observances) {
+      return QStringLiteral("BEGIN:VTIMEZONE\r\nTZID:Pacific/Fiji\r\n") +
+             QString::fromLatin1(observances) + QStringLiteral("END:VTIMEZONE\r\n");
+    };
+    const QDateTime a22h(QDate(2014, 12, 14), QTime(22, 0), QTimeZone::utc());
+    const QDateTime a21h(QDate(2014, 12, 14), QTime(21, 0), QTimeZone::utc());
+    QTest::newRow("no daylight time in the file's rules")
+        << zone("BEGIN:STANDARD\r\nDTSTART:19700101T000000\r\nTZOFFSETFROM:+1200\r\n"
+                "TZOFFSETTO:+1200\r\nEND:STANDARD\r\n")
+        << a22h;
+    QTest::newRow("the file's yearly rules, daylight time from November")
+        << zone("BEGIN:STANDARD\r\nDTSTART:19700118T030000\r\nTZOFFSETFROM:+1300\r\n"
+                "TZOFFSETTO:+1200\r\nRRULE:FREQ=YEARLY;BYMONTH=1;BYDAY=3SU\r\nEND:STANDARD\r\n"
+                "BEGIN:DAYLIGHT\r\nDTSTART:19701101T020000\r\nTZOFFSETFROM:+1200\r\n"
+                "TZOFFSETTO:+1300\r\nRRULE:FREQ=YEARLY;BYMONTH=11;BYDAY=1SU\r\nEND:DAYLIGHT\r\n")
+        << a21h;
+    QTest::newRow("the file's yearly rules, daylight time from January")
+        << zone("BEGIN:STANDARD\r\nDTSTART:19701101T020000\r\nTZOFFSETFROM:+1300\r\n"
+                "TZOFFSETTO:+1200\r\nRRULE:FREQ=YEARLY;BYMONTH=11;BYDAY=1SU\r\nEND:STANDARD\r\n"
+                "BEGIN:DAYLIGHT\r\nDTSTART:19700118T030000\r\nTZOFFSETFROM:+1200\r\n"
+                "TZOFFSETTO:+1300\r\nRRULE:FREQ=YEARLY;BYMONTH=1;BYDAY=3SU\r\nEND:DAYLIGHT\r\n")
+        << a22h;
+    QTest::newRow("hourly changes: the system's rules")
+        << zone("BEGIN:STANDARD\r\nDTSTART:19700101T000000\r\nTZOFFSETFROM:+1200\r\n"
+                "TZOFFSETTO:+1200\r\nRRULE:FREQ=HOURLY\r\nEND:STANDARD\r\n")
+        << a21h;
+    QTest::newRow("every hour of a yearly rule: the system's rules")
+        << zone("BEGIN:STANDARD\r\nDTSTART:19700101T000000\r\nTZOFFSETFROM:+1200\r\n"
+                "TZOFFSETTO:+1200\r\nRRULE:FREQ=YEARLY;BYHOUR=0,1,2,3,4,5,6,7,8,9,10,11\r\n"
+                "END:STANDARD\r\n")
+        << a21h;
+    QTest::newRow("no VTIMEZONE: the system's rules") << QString() << a21h;
+  }
+  void zoneDuFichier() {
+    QFETCH(QString, vtimezone);
+    QFETCH(QDateTime, utc);
+    const QString texte =
+        QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\n") + vtimezone +
+        QStringLiteral("BEGIN:VEVENT\r\nUID:fidji\r\nDTSTART;TZID=Pacific/Fiji:20141215T100000\r\n"
+                       "DTEND;TZID=Pacific/Fiji:20141215T110000\r\nSUMMARY:Appel Suva\r\n"
+                       "END:VEVENT\r\nEND:VCALENDAR\r\n");
+    const QList<RendezVous> lus = Outlook::LireCalendrierIcs(
+        texte, QDateTime(QDate(2014, 12, 10), QTime(0, 0)), QDateTime(QDate(2014, 12, 20), QTime(0, 0)));
+    QCOMPARE(lus.size(), 1);
+    QCOMPARE(lus.first().debut.toUTC(), utc);
+    QCOMPARE(lus.first().fin.toUTC(), utc.addSecs(3600));
+  }
+
   // Files shaped to exhaust the reader: libical's recursion, rules repeating every second,
   // thousands of rules or excluded dates. Each ends quickly in bounded memory, with what a
   // real calendar would give, or nothing and a line in the error log.

@@ -1,4 +1,5 @@
-// Reading a two-page CV: PDF, DOCX and ODT in the process (also where LibreOffice is
+// Reading a two-page CV: PDF (in the PDF reader's child process, kept from one reading to
+// the next, as the program reads them), DOCX and ODT in the process (also where LibreOffice is
 // installed), .doc through LibreOffice; a three-page RTF CV in Word's layout. Each fails when
 // the text it read is not the CV's.
 #include <benchmark/benchmark.h>
@@ -11,6 +12,7 @@
 
 #include "common/principale.h"
 #include "cvimport/lecturefic.h"
+#include "cvimport/pagespdf.h"
 #include "cvimport/rtf.h"
 #include "support/environnement.h"
 
@@ -36,7 +38,10 @@ void verifier(benchmark::State &etat, const QString &texte, const QString &ligne
 void BM_PdfDeuxPages(benchmark::State &etat) {
   const QString f = fixture("cv2pages.pdf");
   QString t;
+  const int avant = ModLectureFic::Outils::LecturesPdfSeparees();
   for (auto _ : etat) t = ModLectureFic::LecturePDF(f);
+  if (ModLectureFic::Outils::LecturesPdfSeparees() - avant < etat.iterations())
+    etat.SkipWithError("PDF read in the benchmark's own process");
   verifier(etat, t, kDupont, kDeuxPages);
 }
 BENCHMARK(BM_PdfDeuxPages)->Unit(benchmark::kMillisecond);
@@ -166,6 +171,7 @@ BENCHMARK(BM_LireDocumentRtf)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);
+  ModLectureFic::Outils::FixerLecteurPdf(QStringLiteral(TAMSROW_LECTEUR_PDF));
   Support::Environnement env;
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

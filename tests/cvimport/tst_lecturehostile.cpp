@@ -13,6 +13,7 @@
 #include "common/journal.h"
 #include "common/principale.h"
 #include "cvimport/lecturefic.h"
+#include "cvimport/pagespdf.h"
 #include "fabriquezip.h"
 #include "support/environnement.h"
 
@@ -71,9 +72,9 @@ QByteArray deflateRepete(const QByteArray &motif, int fois) {
   return r;
 }
 
-// A PDF of two pages: a CV's text, then a page whose content swells from about 1 MB to 1 GB
-// of drawing orders.
-QByteArray pdfGonfle() {
+// A PDF whose first page holds a CV's text, then `gonflees` pages that all draw one content
+// stream, `gonfle` (a zlib stream that swells a thousandfold or so).
+QByteArray pdfGonfle(const QByteArray &gonfle, int gonflees) {
   QByteArray texte = "BT /F1 11 Tf 60 760 Td 14 TL";
   for (const char *ligne :
        {"Curriculum vitae de Camille Lefevre, chargee d'affaires industrielles",
@@ -82,18 +83,23 @@ QByteArray pdfGonfle() {
         "Formation : ecole d'ingenieurs de Brest, promotion 2014."})
     texte += QByteArray(" (") + ligne + ") '";
   texte += " ET";
-  const QByteArray gonfle = deflateRepete(QByteArray("0 0 m ").repeated(131072), 1365);
+  // Objects: 1 catalog, 2 pages, 3 font, 4 text, 5 swelling content, then the pages.
+  const auto page = [](int contenu) {
+    return "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 "
+           "0 R >> >> /Contents " +
+           QByteArray::number(contenu) + " 0 R >>";
+  };
+  QByteArray enfants;
+  for (int i = 0; i <= gonflees; ++i) enfants += QByteArray::number(6 + i) + " 0 R ";
   QList<QByteArray> objets = {
       "<< /Type /Catalog /Pages 2 0 R >>",
-      "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
-      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 5 0 R "
-      ">> >> /Contents 6 0 R >>",
-      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 5 0 R "
-      ">> >> /Contents 7 0 R >>",
+      "<< /Type /Pages /Kids [" + enfants + "] /Count " + QByteArray::number(gonflees + 1) + " >>",
       "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
       "<< /Length " + QByteArray::number(texte.size()) + " >>\nstream\n" + texte + "\nendstream",
       "<< /Length " + QByteArray::number(gonfle.size()) + " /Filter /FlateDecode >>\nstream\n" +
           gonfle + "\nendstream"};
+  objets << page(4);
+  for (int i = 0; i < gonflees; ++i) objets << page(5);
   QByteArray pdf = "%PDF-1.4\n";
   QList<qsizetype> positions;
   for (int i = 0; i < objets.size(); ++i) {
@@ -107,6 +113,13 @@ QByteArray pdfGonfle() {
   pdf += "trailer\n<< /Size " + QByteArray::number(objets.size() + 1) +
          " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
   return pdf;
+}
+
+// Peak resident memory of the largest child process ended so far, in megabytes.
+qint64 picMemoireEnfantsMo() {
+  rusage r{};
+  getrusage(RUSAGE_CHILDREN, &r);
+  return r.ru_maxrss / 1024;
 }
 
 }  // namespace
@@ -173,31 +186,63 @@ class TstLectureHostile : public QObject {
       QVERIFY2(journalErreurs().contains(journal), qPrintable(journalErreurs()));
   }
 
-  // A page whose content swells to 1 GB (from about 1 MB): read in the child process, it is
-  // stopped at its time bound; the page before it is read, a line is logged, and the program
-  // itself neither waits for minutes nor grows.
-  void pageGonflee() {
-    const QString chemin = m_env->nouveauDossier(QStringLiteral("gonfle")) + u"/cv-gonfle.pdf"_qs;
+  // Swelling PDFs read in the child process, stopped at the document's time bound: a page of
+  // drawing orders swelling from about 1 MB to 1 GB; forty pages that each draw 1 GB of zeros
+  // (blanks to a PDF) from one stream of 1 MB, which no single page bound stopped. The pages
+  // before are read, a line is logged, the program itself neither waits nor grows, and the
+  // next document is read by a child started again.
+  void documentGonfle_data() {
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QByteArray>("pdf");
+    QTest::newRow("page de 1 Go d'ordres de dessin")
+        << "cv-gonfle.pdf"
+        << pdfGonfle(deflateRepete(QByteArray("0 0 m ").repeated(131072), 1365), 1);
+    QTest::newRow("quarante pages de 1 Go de zéros")
+        << "cv-zeros.pdf" << pdfGonfle(deflateRepete(QByteArray(1 << 20, '\0'), 1024), 40);
+  }
+  void documentGonfle() {
+    QFETCH(QString, nom);
+    QFETCH(QByteArray, pdf);
+    QVERIFY(pdf.size() < 3 * 1024 * 1024);
+    const QString chemin = m_env->nouveauDossier(QStringLiteral("gonfle")) + u'/' + nom;
     {
       QFile f(chemin);
       QVERIFY(f.open(QIODevice::WriteOnly));
-      const QByteArray pdf = pdfGonfle();
-      QVERIFY(pdf.size() < 3 * 1024 * 1024);
       f.write(pdf);
     }
     const qint64 depart = picMemoireMo();
+    const int demarrages = Outils::DemarragesLecteurPdf();
     QElapsedTimer chrono;
     chrono.start();
     const QString texte = LireDocument(chemin);
     qInfo("lu en %lld ms", chrono.elapsed());
     QVERIFY2(chrono.elapsed() < 10000, qPrintable(QString::number(chrono.elapsed())));
     QVERIFY2(picMemoireMo() - depart < 200, qPrintable(QString::number(picMemoireMo())));
+    qInfo("mémoire du lecteur séparé : %lld Mo au plus", picMemoireEnfantsMo());
     QVERIFY2(texte.contains(QStringLiteral("Camille Lefevre")), qPrintable(texte));
     QVERIFY(texte.contains(QStringLiteral("promotion 2014")));
     QVERIFY2(journalErreurs().contains(
-                 QStringLiteral("Document cv-gonfle.pdf : la page 2 prend plus de 5 s à lire, "
-                                "seules les 1 premières pages sont lues")),
+                 u"Document "_qs + nom +
+                 u" : le document prend plus de 4 s à lire, seules les 1 premières pages sont lues"_qs),
              qPrintable(journalErreurs()));
+    // The child stopped, another reads the next document.
+    const int lues = Outils::LecturesPdfSeparees();
+    QVERIFY(LireDocument(Support::fixture(QStringLiteral("documents/cv2pages.pdf")))
+                .contains(QStringLiteral("jean.dupont@exemple.fr")));
+    QCOMPARE(Outils::LecturesPdfSeparees(), lues + 1);
+    QVERIFY(Outils::DemarragesLecteurPdf() > demarrages);
+  }
+
+  // The child lives on from one document to the next: PDFs read one after another start it
+  // once at most, each read by it (each start costs more than a CV's reading).
+  void lecteurGarde() {
+    const QString pdf = Support::fixture(QStringLiteral("documents/cv2pages.pdf"));
+    QVERIFY(LireDocument(pdf).contains(QStringLiteral("jean.dupont@exemple.fr")));
+    const int lues = Outils::LecturesPdfSeparees(), demarrages = Outils::DemarragesLecteurPdf();
+    for (int i = 0; i < 5; ++i)
+      QVERIFY(LireDocument(pdf).contains(QStringLiteral("jean.dupont@exemple.fr")));
+    QCOMPARE(Outils::LecturesPdfSeparees(), lues + 5);
+    QCOMPARE(Outils::DemarragesLecteurPdf(), demarrages);
   }
 
   // A file poppler cannot open gives no text and, as when it is read in the program, no

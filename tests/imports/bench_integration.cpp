@@ -7,13 +7,15 @@
 // (AssistImport::IntegrationCVpourSynchro): each file read, analysed, its candidate created
 // with company, contact, events, documents and word index, the program's bindings held as
 // it starts (the candidate writer indexes through them). Items: CV files a second;
-// index_par_cv: characters the word index gained per CV.
+// index_par_cv: characters the word index gained per CV; pdf_lus_a_part: PDF documents read
+// by the PDF reader's child process, as the program reads them (the child lies in the
+// programs' folder, named here); lecteurs_pdf: child processes started (one for the run).
 //   BM_AutoCVaIntegrer         the 200 mixed files
 //   BM_AutoCVaIntegrerSansDoc  the same without the .doc (LibreOffice reads those)
 //   BM_AutoCVaIntegrerDoc      the .doc alone
 // Each iteration takes new people (a new batch of files, kept in the build tree once made).
-// The run fails when a file is left in the queue, fewer candidates were created than files or
-// the word index did not receive them.
+// The run fails when a file is left in the queue, fewer candidates were created than files,
+// the word index did not receive them or a PDF was not read by the child process.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -28,6 +30,7 @@
 #include "common/principale.h"
 #include "cvanalysis/corpuscv.h"
 #include "cvimport/lecturefic.h"
+#include "cvimport/pagespdf.h"
 #include "data/sql.h"
 #include "imports/assistimport.h"
 #include "support/data/mesuresurbase.h"
@@ -132,7 +135,9 @@ qint64 tailleIndex() {
 // `garder`: which files of a batch the run takes.
 void integrer(benchmark::State &state, bool (*garder)(int)) {
   const QString file = AssistImport::DossierCVaIntegrer();
-  qint64 fichiers = 0, crees = 0, indexe = 0;
+  qint64 fichiers = 0, crees = 0, indexe = 0, pdf = 0;
+  const int lecturesAvant = ModLectureFic::Outils::LecturesPdfSeparees();
+  const int demarragesAvant = ModLectureFic::Outils::DemarragesLecteurPdf();
   Support::CompteurInstructions compteur(state);
   for (auto _ : state) {
     state.PauseTiming();
@@ -149,6 +154,7 @@ void integrer(benchmark::State &state, bool (*garder)(int)) {
       if (!garder(i)) continue;
       QFile::copy(f.absoluteFilePath(), file + QLatin1Char('/') + f.fileName());
       ++n;
+      if (f.suffix() == QLatin1String("pdf")) ++pdf;
     }
     const qint64 avant = candidats(), indexAvant = tailleIndex();
     compteur.reprendre();
@@ -170,7 +176,12 @@ void integrer(benchmark::State &state, bool (*garder)(int)) {
   state.counters["fichiers"] = double(fichiers);
   state.counters["crees"] = double(crees);
   state.counters["index_par_cv"] = fichiers ? double(indexe) / double(fichiers) : 0;
-  if (crees < fichiers) state.SkipWithError("fewer candidates created than files");
+  const int lusAPart = ModLectureFic::Outils::LecturesPdfSeparees() - lecturesAvant;
+  state.counters["pdf_lus_a_part"] = lusAPart;
+  state.counters["lecteurs_pdf"] = ModLectureFic::Outils::DemarragesLecteurPdf() - demarragesAvant;
+  if (lusAPart < pdf)
+    state.SkipWithError("PDF documents read in the benchmark's own process");
+  else if (crees < fichiers) state.SkipWithError("fewer candidates created than files");
   // A CV has far more than twenty words, each taking its number and a space.
   else if (indexe < fichiers * 20 * 2)
     state.SkipWithError("CVs missing from the word index");
@@ -195,6 +206,8 @@ BENCHMARK(BM_AutoCVaIntegrerDoc)->Unit(benchmark::kSecond)->Iterations(1)->UseRe
 
 int main(int argc, char **argv) {
   QApplication app(argc, argv);
+  // The PDF reader's child process, as the program has it beside itself.
+  ModLectureFic::Outils::FixerLecteurPdf(QStringLiteral(TAMSROW_LECTEUR_PDF));
   std::optional<Support::LiaisonsProgramme> liaisons;
   return Support::MesurerSurBase(
       argc, argv, GrandeBase::OptionsBench(),

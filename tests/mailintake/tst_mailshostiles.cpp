@@ -196,6 +196,38 @@ class TstMailsHostiles : public QObject {
     QVERIFY2(duree.elapsed() < n * kDureeMaxMs, qPrintable(QString::number(duree.elapsed())));
     QVERIFY2(crete() - avant < kMemoireMaxKo, qPrintable(QString::number(crete() - avant)));
   }
+
+  // A mail of 20,000 attachments of one name, retrieved (the store) and filed to the company
+  // of its sender: every attachment the reader takes (the parts up to the bound) is filed
+  // under a name of its own in the company's folder, numbered on from the one before rather
+  // than from 1 each time, none lost past a thousand of one name.
+  void piecesMemeNom_data() { Support::moteurs_data(); }
+  void piecesMemeNom() {
+    QFETCH(Support::Moteur, moteur);
+    BancCourrier b(moteur);
+    QVERIFY2(b.ouvert(), b.erreur());
+    const qint64 soc = b.societe(QStringLiteral("Exterieur"));
+    b.contact(soc, QStringLiteral("Client"), QStringLiteral("Claude"),
+              QStringLiteral("client@exterieur.test"));
+    const Support::MailHostile m = Support::mailPiecesMemeNom(20000);
+    QElapsedTimer duree;
+    duree.start();
+    Releve::Email e;
+    QVERIFY(e.ChargerMime(m.mime));
+    const StockMails::Resultat r = StockMails::AnalyserDonnees(e, QString());
+    QVERIFY2(r.issue == StockMails::Issue::Stocke, qPrintable(r.erreur));
+    const qint64 stocke = duree.elapsed();
+    const CourrierRecu::BilanIntegration bilan = CourrierRecu::ExecuterIntegration();
+    QCOMPARE(bilan.selectionnes, 1);
+    qInfo("stocké en %lld ms, classé en %lld ms", stocke, duree.elapsed() - stocke);
+    QCOMPARE(b.message(r.num).value(QStringLiteral("NumSoc")).toLongLong(), soc);
+    const QStringList noms = QDir(PiecesJointes::DossierSociete(soc)).entryList(QDir::Files);
+    const int pieces = LectureMail::kPartiesMax - 1;
+    QCOMPARE(noms.size(), pieces);
+    QSet<QString> attendus{QStringLiteral("document.pdf")};
+    for (int n = 2; n <= pieces; ++n) attendus.insert(QStringLiteral("document (%1).pdf").arg(n));
+    QCOMPARE(QSet<QString>(noms.cbegin(), noms.cend()), attendus);
+  }
 };
 
 QTEST_MAIN(TstMailsHostiles)
