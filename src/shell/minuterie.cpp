@@ -30,6 +30,7 @@ namespace {
 const QString kAssistant = QStringLiteral("FormAssistImport");
 const QString kBasDePage = QStringLiteral("FormBasDePage");
 const QString kSynchro = QStringLiteral("FormSynchronisation");
+const QString kSplash = QStringLiteral("Accueil");
 
 // A screen is shown when the registry or the top-level windows hold it shown, or when a
 // widget of that name is shown inside another window (the status strip is docked).
@@ -120,10 +121,15 @@ Minuterie::Resultat Minuterie::Tick() {
       } catch (...) {
       }
     }
-    // Watchdog: a copy whose status strip is not up (a start-up question left unanswered,
-    // the strip closed) ends.
-    if (m_compteur % 15 == 0 && !visible(kAssistant) && !visible(kBasDePage) &&
-        !visible(kSynchro)) {
+    // Watchdog: a copy whose status strip stays down for 15 ticks (the strip closed, a
+    // start-up that ended without showing it) ends. A copy still starting (its splash up) or
+    // waiting for the user's answer to a box is not ended: the ticks are counted again from
+    // the answer, so that a question answered "Ok" goes on with the start-up.
+    if (visible(kAssistant) || visible(kBasDePage) || visible(kSynchro) || visible(kSplash) ||
+        (m_a.questionOuverte && m_a.questionOuverte())) {
+      m_ticksSansBande = 0;
+    } else if (++m_ticksSansBande >= 15) {
+      m_ticksSansBande = 0;
       if (m_a.fermerMessage) m_a.fermerMessage();
       p.Terminer = true;
     }
@@ -206,6 +212,12 @@ Minuterie::Actions Minuterie::ActionsProgramme(QWidget *fenetre) {
   a.lireAppelEntrant = [] { ModTelephone::LireAppelEntrant(); };
   a.fermerMessage = [] {
     if (QWidget *w = Systeme::FeuilleChargee(QStringLiteral("FormMsgBox"))) w->close();
+  };
+  a.questionOuverte = [] {
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) return false;
+    if (QApplication::activeModalWidget()) return true;
+    const QWidget *box = Systeme::FeuilleChargee(QStringLiteral("FormMsgBox"));
+    return box && box->isVisible();
   };
   a.releverChangements = [] { Changements::Relever(); };
   a.fichierSignal = [] {

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -88,7 +89,7 @@ QStringList fenetresEmpilees() {
   return noms;
 }
 
-Programme::Programme() {
+Programme::Programme(QuestionEcran question) {
   pile();
   principale().CheminInitial = Plateforme::DossierProgramme();
   fenetre = std::make_unique<FenetrePrincipale>();
@@ -121,6 +122,25 @@ Programme::Programme() {
                      s->availableGeometry().height() - Systeme::TwipsEnPixels(500));
   };
   ui.laisserEvenements = [] { QCoreApplication::processEvents(); };
+  // The screen question (a screen narrower than the program asks) answered as the user does.
+  QElapsedTimer attente;
+  QTimer regard;
+  QObject::connect(&regard, &QTimer::timeout, &regard, [&] {
+    FormMsgBox *b = FormMsgBox::Instance();
+    if (!b || !b->isVisible() || !b->estRempli() ||
+        !b->Message->text().startsWith(QStringLiteral("Pour fonctionner correctement l'écran"))) {
+      attente.invalidate();
+      return;
+    }
+    if (!attente.isValid()) attente.start();
+    if (attente.elapsed() < question.attenteMs) return;
+    attente.invalidate();
+    questionsEcran << b->Message->text();
+    if (principale().Terminer) finPendantQuestion = true;
+    BoutonZel *bouton = question.reponse == 2 ? b->BoutonZel2 : b->BoutonZel1;
+    QTest::mouseClick(bouton, Qt::LeftButton, {}, bouton->zoneLegende().center());
+  });
+  regard.start(50);
   Demarrage::Executer(QString(), ui);
 }
 
