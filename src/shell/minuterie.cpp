@@ -110,6 +110,9 @@ Minuterie::Resultat Minuterie::Tick() {
     return Resultat::Commande;
   }
   Resultat r = Resultat::Normal;
+  // A start-up still under way (its splash up) or a box waiting for the user's answer: the
+  // start-up has not opened the base yet, or the user has not decided.
+  const bool enAttente = visible(kSplash) || (m_a.questionOuverte && m_a.questionOuverte());
   if (m_compteur > Seuil(int(p.ListeUtilisateurs.size()))) {
     scan();
     r = Resultat::Scan;
@@ -125,8 +128,7 @@ Minuterie::Resultat Minuterie::Tick() {
     // start-up that ended without showing it) ends. A copy still starting (its splash up) or
     // waiting for the user's answer to a box is not ended: the ticks are counted again from
     // the answer, so that a question answered "Ok" goes on with the start-up.
-    if (visible(kAssistant) || visible(kBasDePage) || visible(kSynchro) || visible(kSplash) ||
-        (m_a.questionOuverte && m_a.questionOuverte())) {
+    if (enAttente || visible(kAssistant) || visible(kBasDePage) || visible(kSynchro)) {
       m_ticksSansBande = 0;
     } else if (++m_ticksSansBande >= 15) {
       m_ticksSansBande = 0;
@@ -135,7 +137,10 @@ Minuterie::Resultat Minuterie::Tick() {
     }
   }
   rafraichirCV();
-  if (++m_ticksChangements >= Changements::kPeriodeTicks) {
+  // Other users' changes are looked at once the start-up has opened the base, between
+  // questions: a look during the start-up's question would open the base behind it, and what
+  // the opening refuses would go to the log only.
+  if (!enAttente && ++m_ticksChangements >= Changements::kPeriodeTicks) {
     m_ticksChangements = 0;
     if (m_a.releverChangements) m_a.releverChangements();
   }

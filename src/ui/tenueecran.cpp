@@ -9,12 +9,16 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "common/fenetres.h"
+
 namespace TenueEcran {
 
 namespace {
 
 bool concernee(const QWidget *w) {
-  if (!w->isWindow()) return false;
+  // The main window is placed by the start-up and lays itself out (a resize of it closes
+  // and places screens): it is left to them.
+  if (!w->isWindow() || w == Systeme::FenetrePrincipale()) return false;
   switch (w->windowType()) {
     case Qt::Popup:
     case Qt::ToolTip:

@@ -1,9 +1,10 @@
 #pragma once
 // Windows stay on the screen they open on: a window shown larger than the free part of its
 // screen (less the taskbars) is brought down to it, never below its own least size, and one
-// that stands out of it is moved back in. A window places itself as it opens (centred on the
-// main window, at its saved place): the check comes once more after that. One filter on the
-// application serves every window; pop-up menus, tooltips and the splash are left as they are.
+// that stands out of it is moved back in (the main window places itself). A window places
+// itself as it opens (centred on the main window, at its saved place): the check comes once
+// more after that. One filter on the application serves every window; pop-up menus, tooltips
+// and the splash are left as they are.
 #include <QRect>
 #include <QSize>
 

@@ -52,6 +52,9 @@ namespace Parcours {
 
 namespace {
 
+// The start of the question of a screen narrower than the program asks.
+const QString kQuestionEcran = QStringLiteral("Pour fonctionner correctement l'écran");
+
 // The offscreen platform has no stacking (raise() does nothing there; a screen grab paints the
 // windows in the order they were made): the pictures stack the windows as a window manager
 // does, the one shown or raised last on top.
@@ -128,7 +131,7 @@ Programme::Programme(QuestionEcran question) {
   QObject::connect(&regard, &QTimer::timeout, &regard, [&] {
     FormMsgBox *b = FormMsgBox::Instance();
     if (!b || !b->isVisible() || !b->estRempli() ||
-        !b->Message->text().startsWith(QStringLiteral("Pour fonctionner correctement l'écran"))) {
+        !b->Message->text().startsWith(kQuestionEcran)) {
       attente.invalidate();
       return;
     }
@@ -178,6 +181,8 @@ bool NommerBasePartagee(const Support::BaseMariaDB &base) {
 Repondeur::Repondeur() {
   QObject::connect(&regard, &QTimer::timeout, &regard, [this] {
     if (FormMsgBox *b = FormMsgBox::Instance(); b && b->isVisible() && b->estRempli()) {
+      // The screen question of a small screen is the start-up's (Programme answers it).
+      if (b->Message->text().startsWith(kQuestionEcran)) return;
       textes << b->Message->text();
       QTest::mouseClick(b->BoutonZel1, Qt::LeftButton, {}, b->BoutonZel1->zoneLegende().center());
     }

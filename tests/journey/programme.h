@@ -69,7 +69,8 @@ std::unique_ptr<Support::BaseMariaDB> BasePartagee(QString *erreur);
 // shown or raised last on top.
 QStringList fenetresEmpilees();
 
-// A message box that comes while it lives is answered "Ok" and its text kept.
+// A message box that comes while it lives is answered "Ok" and its text kept (the screen
+// question of a small screen is left to Programme).
 struct Repondeur {
   QStringList textes;
   QTimer regard;

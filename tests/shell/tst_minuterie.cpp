@@ -223,6 +223,9 @@ class TstMinuterie : public QObject {
     for (int i = 0; i < 100; ++i) m.Tick();
     QVERIFY(!principale().Terminer);
     QVERIFY(!b.journal.contains(QStringLiteral("fermerMessage")));
+    // Nor does the timer look at other users' changes: that would open the base behind the
+    // start-up's question.
+    QVERIFY(!b.journal.contains(QStringLiteral("changements")));
     // Answered "Ok" at tick 100 (a multiple of 15 a few ticks on): the start-up goes on.
     b.question = false;
     b.visibles.clear();
