@@ -232,6 +232,22 @@ function(tamsrow_test name)
   endif()
 endfunction()
 
+# tamsrow_test_ecran(name WxHxD): the DISPLAY test `name` run once more, as the test
+# `name_WxH`, on an X screen of that size (with its environment, folder, time limit and
+# labels); TAMSROW_TEST_ECRAN=WxH tells it apart, so that its pictures keep their own names.
+function(tamsrow_test_ecran name ecran)
+  string(REGEX REPLACE "x[0-9]+$" "" taille ${ecran})
+  set(variante ${name}_${taille})
+  add_test(NAME ${variante} COMMAND xvfb-run -a -s "-screen 0 ${ecran}" $<TARGET_FILE:${name}>)
+  foreach(propriete ENVIRONMENT WORKING_DIRECTORY TIMEOUT LABELS)
+    get_test_property(${name} ${propriete} valeur)
+    if(valeur)
+      set_tests_properties(${variante} PROPERTIES ${propriete} "${valeur}")
+    endif()
+  endforeach()
+  set_property(TEST ${variante} APPEND PROPERTY ENVIRONMENT TAMSROW_TEST_ECRAN=${taille})
+endfunction()
+
 # tamsrow_benchmark(name SOURCES ... [LIBS ...]): a Google Benchmark executable in
 # build/bench, not run by ctest. scripts/bench builds (target tamsrow_benchmarks) and runs
 # them; the default build leaves them out unless TAMSROW_BUILD_BENCHMARKS is on.

@@ -41,6 +41,9 @@ namespace {
 const QString kNomModifCV = u"FormModifCV"_qs;
 constexpr int kHautChamp = 285;  // twips of a one-line box
 
+constexpr int LargeurPleineModifCV = 15900;  // twips: the CV text at its full width
+constexpr int LargeurMinModifCV = 13500;
+
 void placerModifCV(QWidget *w, int gauche, int haut, int largeur, int hauteur = kHautChamp) {
   w->setGeometry(TwipsEnPixels(gauche), TwipsEnPixels(haut), TwipsEnPixels(largeur),
                  TwipsEnPixels(hauteur));
@@ -89,8 +92,9 @@ void ecrireSignal() {
 FormModifCV::FormModifCV(QWidget *parent) : QWidget(parent) {
   setObjectName(kNomModifCV);
   setWindowTitle(u" Modification du CV"_qs);
-  // Below this the panel no longer holds its fields beside the CV text.
-  setMinimumSize(TwipsEnPixels(15900), TwipsEnPixels(8400));
+  // Below the full width (15,900 twips) the CV text narrows and the panel keeps its width;
+  // below this the text would be too narrow to read. A 1024-pixel screen holds it.
+  setMinimumSize(TwipsEnPixels(LargeurMinModifCV), TwipsEnPixels(8400));
   construire();
   Timer1 = new QTimer(this);
   Timer1->setInterval(100);
@@ -280,6 +284,9 @@ void FormModifCV::construire() {
        {u"Nom"_qs, u"Prenom"_qs, u"Adresse1"_qs, u"CP"_qs, u"Ville"_qs, u"Email"_qs})
     m_champs.value(nom)->installEventFilter(this);
   Panneau->setWidget(Frame2);
+  // What stands above the panel moves with it.
+  for (QWidget *w : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+    if (w != Panneau && w->x() >= TwipsEnPixels(7000)) m_haut.append({w, w->x()});
 
   // The bottom row.
   BoutonZel1 = new BoutonZel(u"Déverrouiller"_qs, this);
@@ -348,16 +355,24 @@ void FormModifCV::resizeEvent(QResizeEvent *e) {
   QWidget::resizeEvent(e);
   const int largeur = Systeme::PixelsEnTwips(width()), hauteur = Systeme::PixelsEnTwips(height());
   if (largeur <= 10000) return;
-  const int panneau = largeur - 7020 - 400;
-  placerModifCV(Panneau, 7020, 1500, panneau, hauteur - 1500 - 1070);
+  // Narrower than the full width: the CV text gives up the difference, the panel and what
+  // stands above it move left by as much.
+  const int retrait = std::min(0, largeur - LargeurPleineModifCV);
+  for (const auto &[w, gauche] : m_haut) w->move(gauche + TwipsEnPixels(retrait), w->y());
+  const int panneau = largeur - 7020 - retrait - 400;
+  placerModifCV(Panneau, 7020 + retrait, 1500, panneau, hauteur - 1500 - 1070);
   Frame2->resize(Panneau->viewport()->width(), Frame2->height());
   const int bas = hauteur - 900;
   placerModifCV(BoutonZel1, 240, bas, 1700, 450);
   placerModifCV(Valider, largeur - 4200, bas, 1700, 450);
   placerModifCV(Annuler, largeur - 2300, bas, 1700, 450);
   const int cadre = hauteur - 600 - 1000;
-  placerModifCV(CadreBlanc1, 240, 600, 6480, cadre);
-  placerModifCV(Contenu[8], 360, 720, 6240, cadre - 450 + 210);
+  placerModifCV(CadreBlanc1, 240, 600, 6480 + retrait, cadre);
+  placerModifCV(Contenu[8], 360, 720, 6240 + retrait, cadre - 450 + 210);
+  // The paste hint stays in the middle of the text.
+  const int indication = std::min(4080, 6480 + retrait - 240);
+  placerModifCV(Frame1, 240 + (6480 + retrait - indication) / 2, 3000, indication, 900);
+  for (QLabel *l : {Label3, Label4}) l->resize(TwipsEnPixels(indication - 240), l->height());
   DisposerSections();
 }
 

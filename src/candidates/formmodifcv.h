@@ -120,6 +120,9 @@ class FormModifCV : public QWidget, public FenetreEdition {
   bool m_ecriture = false;  // the program writes the controls: no change handler
   bool m_place = false;
   bool m_fermeture = false;
+  // The analysis facts and dates above the panel, at their left for the full width (pixels):
+  // a narrower window moves them left with the panel.
+  QList<QPair<QWidget *, int>> m_haut;
   bool m_occupe = false;          // a save, a re-read or the closing is running
   bool m_enregistrement = false;  // a save is running
 };

@@ -208,7 +208,9 @@ void FormNewModeles::construire() {
 
 QWidget *FormNewModeles::construireGauche() {
   auto *gauche = new QWidget(this);
-  gauche->setFixedWidth(290);
+  // Narrower on a small screen (a 1024-pixel one holds the window), never wider.
+  gauche->setMinimumWidth(230);
+  gauche->setMaximumWidth(290);
   auto *v = new QVBoxLayout(gauche);
   v->setContentsMargins(0, 0, 0, 0);
   v->setSpacing(8);
@@ -292,7 +294,7 @@ QWidget *FormNewModeles::construireOutils() {
     if (o.index == 16) b->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     b->setToolTip(QString::fromUtf8(o.infobulle));
     b->setAutoRaise(true);
-    b->setMinimumSize(26, 24);
+    b->setMinimumSize(22, 24);  // their room on a small screen; wider where there is room
     b->setFixedHeight(24);
     if (o.index == 4) b->setStyleSheet(QStringLiteral("font-weight: bold;"));
     if (o.index == 5) b->setStyleSheet(QStringLiteral("font-style: italic;"));

@@ -157,6 +157,9 @@ BilanLecture Lecteur::executer() {
   m_etat.POP3 = Parametres::Valeur(QStringLiteral("POP3"));
   m_etat.PortPOP = Parametres::Valeur(QStringLiteral("PorPOP"));
 
+  // No server named: no session can start, and its failure would not say why.
+  if (m_etat.POP3.trimmed().isEmpty())
+    return echec(QStringLiteral("Vous devez renseigner les paramètres de messagerie"), false);
   // 3. Server: "127.0.0.1" means a local TLS tunnel, whose remote server is used instead.
   const ServeurLecture serveur = ServeurDeLecture(m_etat.POP3, m_etat.PortPOP);
   // Connecting to the tunnel's address itself would fail at the session start with a message

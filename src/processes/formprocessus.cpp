@@ -20,7 +20,11 @@ using namespace ModProcessus;
 
 namespace {
 
-constexpr int kLargeurFormProcessus = 1120;
+// Within a 1024-pixel screen, its frame included.
+constexpr int kLargeurFormProcessus = 1005;
+// The list of processes, and the left edge of the definition beside it.
+constexpr int kLargeurListeProcessus = 140;
+constexpr int kGaucheDefinition = 10 + kLargeurListeProcessus + 10;
 constexpr int kHauteurFormProcessus = 640;
 constexpr int kPasLigneFormProcessus = 32;
 
@@ -63,26 +67,27 @@ FormProcessus::FormProcessus(QWidget *parent) : QWidget(parent, Qt::Window) {
 FormProcessus::~FormProcessus() = default;
 
 void FormProcessus::construire() {
-  formProcessus_etiquette(QStringLiteral("Processus existants"), this, 10, 10, 250);
+  formProcessus_etiquette(QStringLiteral("Processus existants"), this, 10, 10,
+                          kLargeurListeProcessus);
   ListeProcessus = new QListWidget(this);
   ListeProcessus->setObjectName(QStringLiteral("ListeProcessus"));
-  ListeProcessus->setGeometry(10, 30, 250, 600);
+  ListeProcessus->setGeometry(10, 30, kLargeurListeProcessus, 600);
   connect(ListeProcessus, &QListWidget::itemClicked, this, [this] { ListeProcessus_Click(); });
   connect(ListeProcessus, &QListWidget::itemActivated, this, [this] { ListeProcessus_Click(); });
 
-  formProcessus_etiquette(QStringLiteral("Description du processus"), this, 275, 10);
+  formProcessus_etiquette(QStringLiteral("Description du processus"), this, kGaucheDefinition, 10);
   Description = new QLineEdit(this);
   Description->setObjectName(QStringLiteral("Description"));
-  Description->setGeometry(275, 30, 480, 24);
+  Description->setGeometry(kGaucheDefinition, 30, 480, 24);
   Actif = new QCheckBox(QStringLiteral("Actif"), this);
   Actif->setObjectName(QStringLiteral("Actif"));
-  Actif->setGeometry(780, 30, 70, 24);
+  Actif->setGeometry(kGaucheDefinition + 505, 30, 70, 24);
   Confirmation = new QCheckBox(QStringLiteral("Confirmation manuelle"), this);
   Confirmation->setObjectName(QStringLiteral("Confirmation"));
-  Confirmation->setGeometry(860, 30, 200, 24);
+  Confirmation->setGeometry(kGaucheDefinition + 585, 30, 200, 24);
 
   auto *declenche = new QGroupBox(QStringLiteral("Elément déclencheur"), this);
-  declenche->setGeometry(275, 64, 835, 80);
+  declenche->setGeometry(kGaucheDefinition, 64, 835, 80);
   formProcessus_etiquette(QStringLiteral("Type d'évènement jour J"), declenche, 10, 24);
   Declencheur = new QLineEdit(declenche);
   Declencheur->setObjectName(QStringLiteral("Declencheur"));
@@ -97,7 +102,7 @@ void FormProcessus::construire() {
   connect(Image4, &QToolButton::clicked, this, [this] { Image4_Click(); });
 
   auto *taches = new QGroupBox(QStringLiteral("Opérations subordonnées"), this);
-  taches->setGeometry(275, 152, 835, 438);
+  taches->setGeometry(kGaucheDefinition, 152, 835, 438);
   auto *note = formProcessus_etiquette(
       QStringLiteral("Les tâches subordonnées s'appliqueront sur la société concernée dès "
                      "l'apparition de cet évènement"),

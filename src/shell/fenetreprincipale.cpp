@@ -31,6 +31,7 @@
 #include "ui/formmsgbox.h"
 #include "ui/formvide.h"
 #include "ui/selectionfocus.h"
+#include "ui/tenueecran.h"
 
 namespace {
 
@@ -135,6 +136,7 @@ FenetrePrincipale::FenetrePrincipale(QWidget *parent) : QMainWindow(parent) {
   instanceCourantePrincipale() = this;
   // Every screen's pre-filled numbers and dates are replaced by what the user types.
   SelectionAuFocus::Installer();
+  TenueEcran::Installer();
 
   construireBarre();
 
@@ -148,6 +150,9 @@ FenetrePrincipale::FenetrePrincipale(QWidget *parent) : QMainWindow(parent) {
   // A screen that closes (the welcome window) gives the front back to the screen shown before
   // it, the one its icon marks, not to the first screen made.
   m_zone->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+  // The screens of the work area have their own least sizes: they must not make the window's
+  // (the status strip under the area would be pushed off the window on a small screen).
+  m_zone->setMinimumSize(TwipsEnPixels(3000), TwipsEnPixels(3000));
   m_disposition->addWidget(m_zone, 1);
   setCentralWidget(centre);
 
@@ -207,7 +212,7 @@ void FenetrePrincipale::construireBarre() {
   // The band stretches with the toolbar; a minimum below the window's own keeps it from
   // pushing the window wider.
   m_bande->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  m_bande->setMinimumWidth(TwipsEnPixels(LargeurMin) - 60);
+  m_bande->setMinimumWidth(TwipsEnPixels(LargeurMin) - 150);
   m_barre->addWidget(m_bande);
 
   auto *image = new LibelleCliquable(m_bande);
@@ -472,8 +477,10 @@ void FenetrePrincipale::Retailler() {
     fermer(QStringLiteral("FormContact"));
     return;
   }
+  const int dw = frameGeometry().width() - width(), dh = frameGeometry().height() - height();
+  // The least size is the outer one: the frame is known once the window manager framed it.
+  setMinimumSize(TwipsEnPixels(LargeurMin) - dw, TwipsEnPixels(HauteurMin) - dh);
   if (largeurTwips() < LargeurMin || hauteurTwips() < HauteurMin) {
-    const int dw = frameGeometry().width() - width(), dh = frameGeometry().height() - height();
     resize(std::max(width(), TwipsEnPixels(LargeurMin) - dw),
            std::max(height(), TwipsEnPixels(HauteurMin) - dh));
     QApplication::processEvents();
@@ -508,7 +515,10 @@ void FenetrePrincipale::Retailler() {
     dimensionner(QString::fromLatin1(nom), std::max(d.largeur, PixelsEnTwips(zone.width())),
                  std::max(d.hauteurEcrans, PixelsEnTwips(zone.height())));
 
+  // Where the supervision icon has no room, its caption goes with it: a caption alone would
+  // stand over nothing.
   m_icones[4]->setVisible(d.supervisionVisible);
+  m_libelles[4]->setVisible(d.supervisionVisible);
 }
 
 QStringList FenetrePrincipale::FenetresAAmener(int gauche, int largeur,

@@ -79,7 +79,9 @@ class FenetrePrincipale : public QMainWindow {
     bool supervisionVisible = false;
   };
   static Disposition Calculer(int largeur, int hauteur, int barre, int basDePage);
-  static constexpr int LargeurMin = 15400, HauteurMin = 11000, HauteurBande = 1035;
+  // The least outer size: a 1024 x 768 screen holds it whole, less its taskbar and the
+  // window's title bar.
+  static constexpr int LargeurMin = 15360, HauteurMin = 10200, HauteurBande = 1035;
 
   // A floating window that activation may bring back in front of the main window.
   struct Flottante {

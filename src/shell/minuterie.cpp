@@ -30,6 +30,7 @@ namespace {
 const QString kAssistant = QStringLiteral("FormAssistImport");
 const QString kBasDePage = QStringLiteral("FormBasDePage");
 const QString kSynchro = QStringLiteral("FormSynchronisation");
+const QString kSplash = QStringLiteral("Accueil");
 
 // A screen is shown when the registry or the top-level windows hold it shown, or when a
 // widget of that name is shown inside another window (the status strip is docked).
@@ -109,6 +110,9 @@ Minuterie::Resultat Minuterie::Tick() {
     return Resultat::Commande;
   }
   Resultat r = Resultat::Normal;
+  // A start-up still under way (its splash up) or a box waiting for the user's answer: the
+  // start-up has not opened the base yet, or the user has not decided.
+  const bool enAttente = visible(kSplash) || (m_a.questionOuverte && m_a.questionOuverte());
   if (m_compteur > Seuil(int(p.ListeUtilisateurs.size()))) {
     scan();
     r = Resultat::Scan;
@@ -120,16 +124,23 @@ Minuterie::Resultat Minuterie::Tick() {
       } catch (...) {
       }
     }
-    // Watchdog: a copy whose status strip is not up (a start-up question left unanswered,
-    // the strip closed) ends.
-    if (m_compteur % 15 == 0 && !visible(kAssistant) && !visible(kBasDePage) &&
-        !visible(kSynchro)) {
+    // Watchdog: a copy whose status strip stays down for 15 ticks (the strip closed, a
+    // start-up that ended without showing it) ends. A copy still starting (its splash up) or
+    // waiting for the user's answer to a box is not ended: the ticks are counted again from
+    // the answer, so that a question answered "Ok" goes on with the start-up.
+    if (enAttente || visible(kAssistant) || visible(kBasDePage) || visible(kSynchro)) {
+      m_ticksSansBande = 0;
+    } else if (++m_ticksSansBande >= 15) {
+      m_ticksSansBande = 0;
       if (m_a.fermerMessage) m_a.fermerMessage();
       p.Terminer = true;
     }
   }
   rafraichirCV();
-  if (++m_ticksChangements >= Changements::kPeriodeTicks) {
+  // Other users' changes are looked at once the start-up has opened the base, between
+  // questions: a look during the start-up's question would open the base behind it, and what
+  // the opening refuses would go to the log only.
+  if (!enAttente && ++m_ticksChangements >= Changements::kPeriodeTicks) {
     m_ticksChangements = 0;
     if (m_a.releverChangements) m_a.releverChangements();
   }
@@ -206,6 +217,12 @@ Minuterie::Actions Minuterie::ActionsProgramme(QWidget *fenetre) {
   a.lireAppelEntrant = [] { ModTelephone::LireAppelEntrant(); };
   a.fermerMessage = [] {
     if (QWidget *w = Systeme::FeuilleChargee(QStringLiteral("FormMsgBox"))) w->close();
+  };
+  a.questionOuverte = [] {
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) return false;
+    if (QApplication::activeModalWidget()) return true;
+    const QWidget *box = Systeme::FeuilleChargee(QStringLiteral("FormMsgBox"));
+    return box && box->isVisible();
   };
   a.releverChangements = [] { Changements::Relever(); };
   a.fichierSignal = [] {

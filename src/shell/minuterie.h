@@ -29,6 +29,8 @@ class Minuterie {
     std::function<bool()> lancerAuto;        // starts the hidden "Auto" copy
     std::function<void()> lireAppelEntrant;  // modem poll
     std::function<void()> fermerMessage;     // abandons a waiting question
+    // A box or dialog is waiting for the user's answer (a modal window is shown).
+    std::function<bool()> questionOuverte;
     std::function<QString()> fichierSignal;  // integrationZel5.txt
     std::function<void(const Filtre &filtre)> rechargerListeCV;
     // A look at the journal of other users' changes (data/changements.h), every
@@ -64,6 +66,7 @@ class Minuterie {
   Actions m_a;
   int m_compteur = 0;
   int m_ticksChangements = 0;
+  int m_ticksSansBande = 0;  // watchdog: ticks in a row without the status strip
 };
 
 namespace Sortie {

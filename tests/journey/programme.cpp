@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -51,6 +52,9 @@ namespace Parcours {
 
 namespace {
 
+// The start of the question of a screen narrower than the program asks.
+const QString kQuestionEcran = QStringLiteral("Pour fonctionner correctement l'écran");
+
 // The offscreen platform has no stacking (raise() does nothing there; a screen grab paints the
 // windows in the order they were made): the pictures stack the windows as a window manager
 // does, the one shown or raised last on top.
@@ -88,7 +92,7 @@ QStringList fenetresEmpilees() {
   return noms;
 }
 
-Programme::Programme() {
+Programme::Programme(QuestionEcran question) {
   pile();
   principale().CheminInitial = Plateforme::DossierProgramme();
   fenetre = std::make_unique<FenetrePrincipale>();
@@ -121,6 +125,25 @@ Programme::Programme() {
                      s->availableGeometry().height() - Systeme::TwipsEnPixels(500));
   };
   ui.laisserEvenements = [] { QCoreApplication::processEvents(); };
+  // The screen question (a screen narrower than the program asks) answered as the user does.
+  QElapsedTimer attente;
+  QTimer regard;
+  QObject::connect(&regard, &QTimer::timeout, &regard, [&] {
+    FormMsgBox *b = FormMsgBox::Instance();
+    if (!b || !b->isVisible() || !b->estRempli() ||
+        !b->Message->text().startsWith(kQuestionEcran)) {
+      attente.invalidate();
+      return;
+    }
+    if (!attente.isValid()) attente.start();
+    if (attente.elapsed() < question.attenteMs) return;
+    attente.invalidate();
+    questionsEcran << b->Message->text();
+    if (principale().Terminer) finPendantQuestion = true;
+    BoutonZel *bouton = question.reponse == 2 ? b->BoutonZel2 : b->BoutonZel1;
+    QTest::mouseClick(bouton, Qt::LeftButton, {}, bouton->zoneLegende().center());
+  });
+  regard.start(50);
   Demarrage::Executer(QString(), ui);
 }
 
@@ -158,6 +181,8 @@ bool NommerBasePartagee(const Support::BaseMariaDB &base) {
 Repondeur::Repondeur() {
   QObject::connect(&regard, &QTimer::timeout, &regard, [this] {
     if (FormMsgBox *b = FormMsgBox::Instance(); b && b->isVisible() && b->estRempli()) {
+      // The screen question of a small screen is the start-up's (Programme answers it).
+      if (b->Message->text().startsWith(kQuestionEcran)) return;
       textes << b->Message->text();
       QTest::mouseClick(b->BoutonZel1, Qt::LeftButton, {}, b->BoutonZel1->zoneLegende().center());
     }

@@ -26,9 +26,16 @@ namespace Parcours {
 // Binds the start-up operations, builds the main window and its timer, and runs the start-up
 // on the data folder already set up by the test; the destructor ends it as finir() does when
 // it asked to end, then unloads and unbinds it all.
+// The user's answer to the question of a screen narrower than the program asks: its button
+// (1 "Ok", 2 "Annuler"), clicked once the box has waited `attenteMs`.
+struct QuestionEcran {
+  int reponse = 1;
+  int attenteMs = 0;
+};
+
 class Programme {
  public:
-  Programme();
+  explicit Programme(QuestionEcran question = {});
   ~Programme();
   Programme(const Programme &) = delete;
   Programme &operator=(const Programme &) = delete;
@@ -39,6 +46,10 @@ class Programme {
   int finir(int delaiMs = 10000);
 
   Support::LiaisonsProgramme liaisons;  // first made, last undone
+  // The screen questions the start-up asked, as the user read them; whether the program had
+  // asked to end while one of them waited for the answer.
+  QStringList questionsEcran;
+  bool finPendantQuestion = false;
   std::unique_ptr<FenetrePrincipale> fenetre;
   std::unique_ptr<Minuterie> minuterie;
 
@@ -58,7 +69,8 @@ std::unique_ptr<Support::BaseMariaDB> BasePartagee(QString *erreur);
 // shown or raised last on top.
 QStringList fenetresEmpilees();
 
-// A message box that comes while it lives is answered "Ok" and its text kept.
+// A message box that comes while it lives is answered "Ok" and its text kept (the screen
+// question of a small screen is left to Programme).
 struct Repondeur {
   QStringList textes;
   QTimer regard;

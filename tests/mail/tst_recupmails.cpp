@@ -403,6 +403,29 @@ class TstRecupMails : public QObject {
     QCOMPARE(RecupMails::LireNbMails(m_etat), -1);
   }
 
+  // No POP3 server in the settings (a new user's first fetch, the "Supervision" caption
+  // clicked before any setting): the run names what is missing, before any session.
+  void sansServeur_data() {
+    QTest::addColumn<QString>("serveur");
+    QTest::newRow("vide") << QString();
+    QTest::newRow("blancs") << QStringLiteral("   ");
+  }
+  void sansServeur() {
+    QFETCH(QString, serveur);
+    Support::BaseDeTest base(Support::Moteur::SQLite);
+    QVERIFY2(base.ouverte(), base.erreur());
+    Parametres::FixerValeur(QStringLiteral("POP3"), serveur);
+    Parametres::FixerValeur(QStringLiteral("PorPOP"), QStringLiteral("110"));
+    Systeme::RepondeurEnregistreur messages;
+    const BilanLecture refus = lire();
+    QCOMPARE(int(refus.fin), int(FinLecture::Session));
+    QVERIFY(!refus.avis.ok);
+    QCOMPARE(refus.avis.message,
+             QStringLiteral("Vous devez renseigner les paramètres de messagerie"));
+    QCOMPARE(messages.nombre(), 0);  // the caller shows it
+    QCOMPARE(sujetsStockes(), QStringList());
+  }
+
   // The "Auto" copy: no status text, and a failure never waits for anyone (the message goes
   // to the error log).
   void copieAuto() {

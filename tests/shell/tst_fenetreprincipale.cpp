@@ -97,8 +97,9 @@ class TstFenetrePrincipale : public QObject {
     QTest::addColumn<int>("largeur");
     QTest::addColumn<int>("hauteur");
     QTest::addColumn<bool>("supervision");
-    QTest::newRow("trop petite") << 12000 << 9000 << 15400 << 11000 << false;
-    QTest::newRow("au minimum") << 15400 << 11000 << 15400 << 11000 << false;
+    QTest::newRow("trop petite") << 12000 << 9000 << 15360 << 10200 << false;
+    QTest::newRow("au minimum") << 15360 << 10200 << 15360 << 10200 << false;
+    QTest::newRow("1027 x 733") << 15400 << 11000 << 15400 << 11000 << false;
     QTest::newRow("16000") << 16000 << 12000 << 16000 << 12000 << false;
     QTest::newRow("16001") << 16001 << 12000 << 16001 << 12000 << true;
   }
@@ -285,15 +286,17 @@ class TstFenetrePrincipale : public QObject {
       QVERIFY2(!Ecrans::EstCharge(QString::fromLatin1(nom)), nom);
     QVERIFY(f.largeurTwips() >= FenetrePrincipale::LargeurMin - 15);
     QVERIFY(f.hauteurTwips() >= FenetrePrincipale::HauteurMin - 15);
-    // At the minimum width the supervision icon hides, its caption stays.
+    // At the minimum width the supervision icon hides, and its caption with it: a caption
+    // alone would stand over nothing.
     QVERIFY(f.icone(4)->isHidden());
-    QVERIFY(!f.libelle(4)->isHidden());
+    QVERIFY(f.libelle(4)->isHidden());
     QCOMPARE(f.icone(6)->x(), TwipsEnPixels(f.largeurTwips() - 1000));
     // The company screen spans the width it is given.
     QWidget *cadre = Ecrans::SiCharge(QStringLiteral("FormProspect"))->parentWidget();
     QCOMPARE(cadre->width(), TwipsEnPixels(f.largeurTwips()));
     dimensionner(f, 16500, 11000);
     QVERIFY(!f.icone(4)->isHidden());
+    QVERIFY(!f.libelle(4)->isHidden());
   }
 
   void retaillerApresLaFin() {
@@ -323,7 +326,7 @@ class TstFenetrePrincipale : public QObject {
     Modes::operations().MAJbaseCourrier = [&appels] {
       appels << QStringLiteral("MAJbaseCourrier");
     };
-    f.icone(4)->hide();  // narrow window: the caption still works
+    // The caption is shown with its icon (a wide window).
     f.MenuLibHaut_Click(0);
     QVERIFY(appels.isEmpty());
     f.MenuLibHaut_Click(4);

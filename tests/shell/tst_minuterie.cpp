@@ -27,6 +27,7 @@ struct Banc {
   QString info;
   bool local = true;
   int copies = 1;
+  bool question = false;  // a box waits for the user's answer
   QStringList journal;
   QString signal;
   QList<Filtre> rechargements;
@@ -51,6 +52,7 @@ struct Banc {
     };
     a.lireAppelEntrant = [this] { journal << QStringLiteral("modem"); };
     a.fermerMessage = [this] { journal << QStringLiteral("fermerMessage"); };
+    a.questionOuverte = [this] { return question; };
     a.fichierSignal = [this] { return signal; };
     a.rechargerListeCV = [this](const Filtre &f) { rechargements << f; };
     a.releverChangements = [this] { journal << QStringLiteral("changements"); };
@@ -199,6 +201,45 @@ class TstMinuterie : public QObject {
     QVERIFY(principale().Terminer);
     QVERIFY(b.journal.contains(QStringLiteral("fermerMessage")));
     QCOMPARE(m.Tick(), Minuterie::Resultat::Fin);
+  }
+
+  // A box waiting for the user (the start-up's screen question), or the splash of a start-up
+  // still running, is never abandoned by the watchdog; once the box is answered, the start-up
+  // has 15 ticks again to show the strip.
+  void chienDeGardeAttendLaReponse_data() {
+    QTest::addColumn<bool>("question");
+    QTest::addColumn<QString>("ecran");
+    QTest::newRow("question") << true << QString();
+    QTest::newRow("accueil") << false << QStringLiteral("Accueil");
+  }
+  void chienDeGardeAttendLaReponse() {
+    QFETCH(bool, question);
+    QFETCH(QString, ecran);
+    Banc b;
+    b.visibles.clear();
+    b.question = question;
+    if (!ecran.isEmpty()) b.visibles << ecran;
+    Minuterie m(b.actions());
+    for (int i = 0; i < 100; ++i) m.Tick();
+    QVERIFY(!principale().Terminer);
+    QVERIFY(!b.journal.contains(QStringLiteral("fermerMessage")));
+    // Nor does the timer look at other users' changes: that would open the base behind the
+    // start-up's question.
+    QVERIFY(!b.journal.contains(QStringLiteral("changements")));
+    // Answered "Ok" at tick 100 (a multiple of 15 a few ticks on): the start-up goes on.
+    b.question = false;
+    b.visibles.clear();
+    for (int i = 0; i < 14; ++i) m.Tick();
+    QVERIFY(!principale().Terminer);
+    b.visibles << QStringLiteral("FormBasDePage");
+    for (int i = 0; i < 100; ++i) m.Tick();
+    QVERIFY(!principale().Terminer);
+    // The strip closed later: the watchdog ends the copy 15 ticks on.
+    b.visibles.clear();
+    for (int i = 0; i < 14; ++i) m.Tick();
+    QVERIFY(!principale().Terminer);
+    m.Tick();
+    QVERIFY(principale().Terminer);
   }
 
   void chienDeGardeEpargneAssistant() {

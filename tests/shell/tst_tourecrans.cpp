@@ -1,5 +1,5 @@
-// The main screens in the real main window, with the start-up's bindings, at 1366 x 768 and
-// at the main window's least size: each is shown, a picture of it is kept, and no text of a
+// The main screens in the real main window, with the start-up's bindings, at 1366 x 768, at
+// 1024 x 768 and at the main window's least size: each is shown, a picture of it is kept, and no text of a
 // shown label, check box, option or picture button is cut by its control's width.
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -113,6 +113,7 @@ class TstTourEcrans : public QObject {
                                 QStringLiteral("FormAO")};
     for (const QString &e : ecrans) {
       QTest::addRow("%s 1366", qPrintable(e)) << QSize(1366, 735) << e;
+      QTest::addRow("%s 1024", qPrintable(e)) << QSize(1024, 735) << e;
       QTest::addRow("%s minimum", qPrintable(e)) << QSize(800, 600) << e;
     }
   }
@@ -154,6 +155,7 @@ class TstTourEcrans : public QObject {
   void carteCandidat_data() {
     QTest::addColumn<QSize>("taille");
     QTest::newRow("1366") << QSize(1366, 735);
+    QTest::newRow("1024") << QSize(1024, 735);
     QTest::newRow("minimum") << QSize(800, 600);
   }
   void carteCandidat() {
@@ -291,6 +293,7 @@ class TstTourEcrans : public QObject {
         {1, "agenda"}, {0, "sociétés"}, {2, "campagnes"}, {3, "prospects"}, {5, "candidats"}};
     for (const auto &[icone, nom] : icones) {
       QTest::addRow("%s 1366", nom) << QSize(1366, 735) << icone;
+      QTest::addRow("%s 1024", nom) << QSize(1024, 735) << icone;
       QTest::addRow("%s minimum", nom) << QSize(800, 600) << icone;
     }
   }
@@ -347,6 +350,7 @@ class TstTourEcrans : public QObject {
     QTest::addColumn<bool>("liste");
     QTest::newRow("1366") << QSize(1366, 735) << false;
     QTest::newRow("1366 liste") << QSize(1366, 735) << true;
+    QTest::newRow("1024") << QSize(1024, 735) << false;
     QTest::newRow("minimum") << QSize(800, 600) << false;
     QTest::newRow("minimum liste") << QSize(800, 600) << true;
   }

@@ -7,7 +7,11 @@
 namespace Support {
 
 QString suffixe(Moteur moteur) {
-  return moteur == Moteur::MariaDB ? QStringLiteral("-mariadb") : QString();
+  QString s = moteur == Moteur::MariaDB ? QStringLiteral("-mariadb") : QString();
+  // A test run once more on another screen size keeps its pictures apart.
+  const QString ecran = qEnvironmentVariable("TAMSROW_TEST_ECRAN");
+  if (!ecran.isEmpty()) s += QLatin1Char('-') + ecran;
+  return s;
 }
 
 void photo(QWidget *w, const QString &nom) {

@@ -9,7 +9,8 @@ class QWidget;
 
 namespace Support {
 
-// "-mariadb" on the MariaDB engine, so that both rows of a test keep their pictures.
+// "-mariadb" on the MariaDB engine, so that both rows of a test keep their pictures; then
+// "-WxH" when the test runs once more on a screen of that size (TAMSROW_TEST_ECRAN).
 QString suffixe(Moteur moteur = moteurCourant());
 
 // With TAMSROW_TEST_SHOTS set, the picture of `w` saved there as `nom`.png (the test fails
