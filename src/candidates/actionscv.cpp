@@ -1,6 +1,5 @@
 #include "candidates/actionscv.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -9,6 +8,7 @@
 #include "common/fichiers.h"
 #include "common/journal.h"
 #include "common/plateforme.h"
+#include "common/remise.h"
 #include "data/parametres.h"
 #include "ui/pageweb.h"
 
@@ -20,9 +20,11 @@ namespace {
 
 Lanceurs defauts() {
   Lanceurs l;
-  l.ouvrirDocument = [](const QString &chemin) { return Systeme::OuvrirDocument(chemin); };
-  l.ouvrirWord = [](const QString &chemin) { return Systeme::OuvrirWord(chemin); };
-  l.ouvrirAdresse = [](const QUrl &adresse) { return QDesktopServices::openUrl(adresse); };
+  l.ouvrirDocument = [](const QString &chemin) { return Remise::RemettreFichier(chemin).ouvert; };
+  l.ouvrirWord = [](const QString &chemin) {
+    return Remise::RemettreFichier(chemin, Remise::Programme::Traitement).ouvert;
+  };
+  l.ouvrirAdresse = [](const QUrl &adresse) { return Remise::RemettreAdresse(adresse); };
   l.choisirFichiers = [](const QString &titre, const QString &filtre) {
     return QFileDialog::getOpenFileNames(nullptr, titre, QString(), filtre);
   };

@@ -426,10 +426,12 @@ void CarteCV::ouvrirCVOriginal() {
     return;
   }
   const ActionsCV::Lanceurs &l = ActionsCV::lanceurs();
-  if (chemin.contains(QLatin1String(".doc")) && l.ouvrirWord(chemin)) return;
-  if (!l.ouvrirDocument(chemin))
-    Systeme::LogError(QStringLiteral("FormCV.ToolCV_Click"), 0,
-                      QStringLiteral("Ouverture impossible : ") + chemin);
+  // The word processor falls back on the desktop's program itself; each says when nothing
+  // opened the document.
+  if (chemin.contains(QLatin1String(".doc")))
+    l.ouvrirWord(chemin);
+  else
+    l.ouvrirDocument(chemin);
 }
 
 // --- documents view --------------------------------------------------------------------------

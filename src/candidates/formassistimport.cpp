@@ -27,6 +27,7 @@
 #include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
+#include "common/remise.h"
 #include "data/droits.h"
 #include "mailfolder/dossieroutlook.h"
 #include "ui/controles.h"
@@ -516,9 +517,7 @@ void FormAssistImport::BoutonZel1_Click() {
 
 void FormAssistImport::LibelleChamp_Click() {
   if (m_fichierCourant.isEmpty()) return;
-  if (!Systeme::OuvrirDocument(m_fichierCourant))
-    Systeme::LogError(kNomAssistImport, 0,
-                      QStringLiteral("Ouverture refusée : ") + m_fichierCourant);
+  Remise::RemettreFichier(m_fichierCourant);
 }
 
 void FormAssistImport::showEvent(QShowEvent *e) {

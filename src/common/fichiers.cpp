@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDesktopServices>
+#include <QEventLoop>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +15,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
@@ -78,6 +81,46 @@ QString premierProgramme(const QStringList &noms) {
 // An absolute path: a name beginning with "-" is never taken for an option.
 QString cheminAbsolu(const QString &document) {
   return QFileInfo(document).absoluteFilePath();
+}
+
+// How long the desktop's opener is given to say that nothing takes the file.
+constexpr int kDelaiOuvreurMs = 3000;
+
+// xdg-open answers at once when the desktop hands the target to a program, and with a
+// non-zero status when none takes it; in a bare session it runs the program itself and
+// stays: still running after the delay, a program took the target, and the opener is left to
+// end on its own. A local loop keeps the windows painted meanwhile (no input taken).
+bool ouvrirParLeBureau(const QString &cible) {
+  const QString xdg = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+  if (xdg.isEmpty() || !QCoreApplication::instance()) return false;
+  auto *p = new QProcess;
+  p->setProgram(xdg);
+  p->setArguments({cible});
+  p->setStandardInputFile(QProcess::nullDevice());
+  p->setStandardOutputFile(QProcess::nullDevice());
+  p->setStandardErrorFile(QProcess::nullDevice());
+  p->start();
+  if (!p->waitForStarted(5000)) {
+    delete p;
+    return false;
+  }
+  if (p->state() != QProcess::NotRunning) {
+    QEventLoop boucle;
+    QTimer delai;
+    delai.setSingleShot(true);
+    QObject::connect(&delai, &QTimer::timeout, &boucle, &QEventLoop::quit);
+    QObject::connect(p, &QProcess::finished, &boucle, &QEventLoop::quit);
+    delai.start(kDelaiOuvreurMs);
+    if (p->state() != QProcess::NotRunning) boucle.exec(QEventLoop::ExcludeUserInputEvents);
+  }
+  if (p->state() == QProcess::NotRunning) {
+    const bool ok = p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0;
+    delete p;
+    return ok;
+  }
+  QObject::connect(p, &QProcess::finished, p, &QObject::deleteLater);
+  p->setParent(QCoreApplication::instance());
+  return true;
 }
 
 bool ouvrirAvecBureautique(const QString &document, const QString &module) {
@@ -313,7 +356,16 @@ bool OuvrirExcel(const QString &document) {
 
 bool OuvrirDocument(const QString &document) {
   if (document.isEmpty() || Plateforme::EstTypeExecutable(document)) return false;
-  return Plateforme::LancerProgramme(QStringLiteral("xdg-open"), {cheminAbsolu(document)});
+  return ouvrirParLeBureau(cheminAbsolu(document));
+}
+
+bool OuvrirAdresse(const QUrl &adresse) {
+  if (!adresse.isValid() || adresse.isEmpty()) return false;
+  if (adresse.isLocalFile()) return OuvrirDocument(adresse.toLocalFile());
+  if (!QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
+    return ouvrirParLeBureau(adresse.toString(QUrl::FullyEncoded));
+  // Without xdg-open, Qt's own search ($BROWSER, the known browsers).
+  return QDesktopServices::openUrl(adresse);
 }
 
 QString FichierCacheSocietes(const QString &service, int numero) {

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 namespace Systeme {
 
@@ -60,8 +61,11 @@ QString ProgrammeAssocie(const QString &extension);
 // desktop's program for its type. False when nothing could be started.
 bool OuvrirWord(const QString &document);
 bool OuvrirExcel(const QString &document);
-// Opens a document with the desktop's program for its type; executable types are refused.
+// Opens a document with the desktop's program for its type (xdg-open): false when none took
+// it (the opener's status within a few seconds). Executable types are refused.
 bool OuvrirDocument(const QString &document);
+// Opens an address (web page, mail...) with the desktop's program, the same way.
+bool OuvrirAdresse(const QUrl &adresse);
 
 // List caches (deleted here, written by the lists).
 QString FichierCacheSocietes(const QString &service, int numero);

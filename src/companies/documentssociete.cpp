@@ -1,6 +1,5 @@
 #include "companies/documentssociete.h"
 
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QUrl>
@@ -9,6 +8,7 @@
 #include "common/journal.h"
 #include "common/message.h"
 #include "common/principale.h"
+#include "common/remise.h"
 #include "data/piecesjointes.h"
 
 namespace DocumentsSociete {
@@ -27,9 +27,9 @@ Lanceurs lanceursBureau() {
                                                    QStringLiteral("Tous les fichiers (*)"));
     return f.isEmpty() ? QStringList() : QStringList{f};
   };
-  l.ouvrir = [](const QString &chemin) { return Systeme::OuvrirDocument(chemin); };
+  l.ouvrir = [](const QString &chemin) { return Remise::RemettreFichier(chemin).ouvert; };
   l.ouvrirDossier = [](const QString &dossier) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(dossier));
+    return Remise::RemettreFichier(dossier).ouvert;
   };
   return l;
 }

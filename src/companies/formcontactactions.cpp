@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,6 +26,7 @@
 #include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
+#include "common/remise.h"
 #include "companies/arbresocietes.h"
 #include "companies/fichesociete.h"
 #include "companies/formcontact.h"
@@ -154,7 +154,7 @@ void FormContact::ListeLiens_Click() {
     principale().EcranEnCours = QStringLiteral("3");
     if (web && Ecrans::Appeler(web, "Naviguer", QVariant(adresse))) return;
   }
-  QDesktopServices::openUrl(QUrl(adresse));
+  Remise::RemettreAdresse(QUrl(adresse));
 }
 
 void FormContact::Label3_Click() {
@@ -364,7 +364,7 @@ void FormContact::MenuOuvrirVcard_Click() {
   if (faOuvreur())
     faOuvreur()(chemin);
   else
-    Systeme::OuvrirDocument(chemin);
+    Remise::RemettreFichier(chemin);
 }
 
 void FormContact::MenuEnvoyerVCard_Click() {

@@ -1,6 +1,5 @@
 #include "companies/liensfiche.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -10,6 +9,7 @@
 #include "common/journal.h"
 #include "common/listes.h"
 #include "common/principale.h"
+#include "common/remise.h"
 #include "data/sql.h"
 
 namespace LiensFiche {
@@ -93,11 +93,7 @@ bool OuvrirAdresse(const QUrl &adresse) {
     }
   }
   if (ouvreurCourant()) return ouvreurCourant()(adresse);
-  const bool ok = QDesktopServices::openUrl(adresse);
-  if (!ok)
-    Systeme::LogError(QStringLiteral("Fiche societe - OuvrirAdresse"), 0,
-                      QStringLiteral("Ouverture impossible : ") + texte);
-  return ok;
+  return Remise::RemettreAdresse(adresse);
 }
 
 // --- the value list ----------------------------------------------------------------------

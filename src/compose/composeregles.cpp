@@ -317,9 +317,14 @@ QString DossierInitialPJ(qint64 numSoc) {
 
 // --- sending and filing --------------------------------------------------------------------------
 
+const QString kRemisAuClient =
+    QStringLiteral(" remis au client de messagerie (envoi non confirmé)");
+
 QString TexteJournal(const QString &destinataire, const QString &sujet, const QString &copie,
-                     const QString &copieCachee, const QStringList &pj, const QString &texteCorps) {
-  QString t = QStringLiteral("Envoi E-mail à ") + destinataire + kComposeSeparateur + sujet +
+                     const QString &copieCachee, const QStringList &pj, const QString &texteCorps,
+                     bool remisAuClient) {
+  QString t = QStringLiteral("Envoi E-mail à ") + destinataire +
+              (remisAuClient ? kRemisAuClient : QString()) + kComposeSeparateur + sujet +
               kComposeSeparateur;
   if (!copie.isEmpty()) t += QStringLiteral("Copie : ") + copie + kComposeSeparateur;
   if (!copieCachee.isEmpty()) t += QStringLiteral("Cci : ") + copieCachee + kComposeSeparateur;

@@ -117,9 +117,13 @@ QString AjouterPJ(const QString &source);
 QString DossierInitialPJ(qint64 numSoc);
 
 // --- sending and filing --------------------------------------------------------------------------
-// The journal text of a sent mail (lines joined by CR LF).
+// The journal text of a sent mail (lines joined by CR LF). A mail only handed to the desktop
+// mail client (`remisAuClient`: the user sends it there, or not) says so on its first line,
+// which still begins with "Envoi E-mail à " (its type and the sent folder go by it).
 QString TexteJournal(const QString &destinataire, const QString &sujet, const QString &copie,
-                     const QString &copieCachee, const QStringList &pj, const QString &texteCorps);
+                     const QString &copieCachee, const QStringList &pj, const QString &texteCorps,
+                     bool remisAuClient = false);
+extern const QString kRemisAuClient;  // " remis au client de messagerie (envoi non confirmé)"
 // The company a sent mail is filed to: `numSoc`, or the card's company `numCarte` (0 when the
 // card shows none) when it is -1 or 0. A message about no company (`aucune`: the reply to a
 // sender who is no contact) is filed with none (-1), whatever the card shows.

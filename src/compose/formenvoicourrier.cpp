@@ -23,6 +23,7 @@
 #include "common/journal.h"
 #include "common/message.h"
 #include "common/plateforme.h"
+#include "common/remise.h"
 #include "compose/barreformat.h"
 #include "compose/formnewmodeles.h"
 #include "data/droits.h"
@@ -92,7 +93,7 @@ QPushButton *actionCourrier(QWidget *parent, const char *nom, const QString &tex
 
 std::function<bool(const QString &)> &FormEnvoiCourrier::ouvrirWord() {
   static std::function<bool(const QString &)> f = [](const QString &chemin) {
-    return Systeme::OuvrirWord(chemin);
+    return Remise::RemettreFichier(chemin, Remise::Programme::Traitement).ouvert;
   };
   return f;
 }

@@ -746,9 +746,11 @@ void FormEnvoiMail::poursuivreEnvoi(const QString &corpsLu, const QStringList &p
   }
   m_envoiEchoue = false;
 
-  // Sent: from here on every step passes over its failure and the composer closes.
-  const QString detail = ComposeMail::TexteJournal(Destinataire->text(), Sujet->text(),
-                                                   Copie->text(), CopieI->text(), pj, texte);
+  // Sent, or handed to the desktop mail client (filed as such): from here on every step passes
+  // over its failure and the composer closes.
+  const QString detail =
+      ComposeMail::TexteJournal(Destinataire->text(), Sujet->text(), Copie->text(), CopieI->text(),
+                                pj, texte, ModEmails::DernierEnvoiRemisAuClient());
   const qint64 numCarte = composeur_carte("Num");
   m_numSoc = ComposeMail::SocieteDeClassement(m_numSoc, numCarte, m_sansSociete);
   ComposeMail::ClasserEnvoi(m_numSoc, principale().Utilisateur, detail, Horloge::maintenant());

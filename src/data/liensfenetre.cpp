@@ -1,9 +1,9 @@
 #include "data/liensfenetre.h"
 
-#include <QDesktopServices>
 #include <QUrl>
 
 #include "common/principale.h"
+#include "common/remise.h"
 
 namespace LiensFenetre {
 
@@ -36,7 +36,9 @@ void InfoAccueil(const QString &texte) {
 
 bool OuvrirFichier(const QString &chemin) {
   if (liens().ouvrirFichier) return liens().ouvrirFichier(chemin);
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(chemin));
+  return Remise::OuvrirFichierBureau
+             ? Remise::OuvrirFichierBureau(chemin, Remise::Programme::Bureau)
+             : Remise::OuvrirAvecLeBureau(chemin, Remise::Programme::Bureau);
 }
 
 QString EnregistrerSous(const QString &nomPropose) {

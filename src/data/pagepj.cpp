@@ -10,6 +10,7 @@
 #include "common/journal.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
+#include "common/remise.h"
 #include "data/droits.h"
 #include "data/piecesjointes.h"
 #include "data/piecesjointes_p.h"
@@ -236,7 +237,8 @@ Systeme::Avis ouvrirDocument(const ContextePJ &ctx, const QString &chemin, const
     return Systeme::Avis::Echec(
         QStringLiteral("Ce document est un programme : il n'est pas ouvert, par sécurité.\r\n") +
         nom);
-  const bool ouvert = ctx.ouvrir ? ctx.ouvrir(chemin) : Systeme::OuvrirDocument(chemin);
+  // The desktop's hand-off says itself when nothing opened the document.
+  const bool ouvert = ctx.ouvrir ? ctx.ouvrir(chemin) : Remise::RemettreFichier(chemin).ouvert;
   if (!ouvert)
     Systeme::LogError(QStringLiteral("TraiterLienPJ"), 0,
                       QStringLiteral("Ouverture impossible : ") + chemin);

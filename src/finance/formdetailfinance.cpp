@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QEventLoop>
 #include <QFile>
 #include <QGridLayout>
@@ -38,6 +37,7 @@
 #include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
+#include "common/remise.h"
 #include "data/echececriture.h"
 #include "data/parametres.h"
 #include "data/processus.h"
@@ -994,12 +994,15 @@ void FormDetailFinance::MenuConvertirPDF_Click() {
         "Veuillez d'abord saisir les informations relatives à votre élément finacier"));
     return;
   }
+  // The PDF carries the firm's identity as the print does: asked for the same way.
+  if (!identiteComplete()) return;
   const QString pdf = ProduirePdf();
   if (pdf.isEmpty()) return;
+  // Made in the private temporary folder: kept where the user chooses when nothing opens it.
   if (formDetailFinance_visionneuse())
     formDetailFinance_visionneuse()(pdf);
   else
-    QDesktopServices::openUrl(QUrl::fromLocalFile(pdf));
+    Remise::RemettreFichier(pdf, Remise::Programme::Bureau, Remise::SiRienNeLOuvre::ProposerCopie);
 }
 
 void FormDetailFinance::EnvoyerPdf(int index) {

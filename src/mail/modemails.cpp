@@ -10,6 +10,7 @@
 #include "common/fichiers.h"
 #include "common/journal.h"
 #include "common/principale.h"
+#include "common/remise.h"
 #include "data/liensfenetre.h"
 #include "data/parametres.h"
 #include "data/utilisateurs.h"
@@ -30,6 +31,7 @@ const QString kInvite = QStringLiteral(
     "Afin que votre destinataire puisse vous répondre, merci de préciser votre adresse E-mail");
 
 QString g_derniereErreur;
+bool g_remisAuClient = false;
 
 bool interactif() {
   return principale().Argument.isEmpty();
@@ -120,6 +122,10 @@ QString DerniereErreur() {
   return g_derniereErreur;
 }
 
+bool DernierEnvoiRemisAuClient() {
+  return g_remisAuClient;
+}
+
 ReglagesEnvoi ReglagesEnCours() {
   using Parametres::Valeur;
   ReglagesEnvoi r;
@@ -173,6 +179,7 @@ Systeme::Avis EnvoyerMail(const QString &Expediteur, const QString &Destinataire
 Systeme::Avis EnvoyerMailAvec(const Mail &mail, const ReglagesEnvoi &reglages, TraceEnvoi *trace,
                               const Systeme::Annonce &annonce) {
   g_derniereErreur.clear();
+  g_remisAuClient = false;
   Mail m = mail;
 
   // The sender: the user's own address when none is given, asked once when unknown.
@@ -217,9 +224,11 @@ Systeme::Avis EnvoyerMailAvec(const Mail &mail, const ReglagesEnvoi &reglages, T
     envoi = echec(QStringLiteral("EnvoyerMail"),
                   QStringLiteral("Mode d'envoi des e-mails inconnu : %1").arg(reglages.TypeEnvoi));
 
+  g_remisAuClient = envoi.ok && type == 1;
   if (interactif())
-    LiensFenetre::AfficherInfo(envoi.ok ? QStringLiteral("Envoi message terminé")
-                                        : QStringLiteral("L'envoi du message a échoué"));
+    LiensFenetre::AfficherInfo(!envoi.ok        ? QStringLiteral("L'envoi du message a échoué")
+                               : g_remisAuClient ? QStringLiteral("Message remis au client de messagerie")
+                                                 : QStringLiteral("Envoi message terminé"));
   return envoi;
 }
 
@@ -272,10 +281,8 @@ Systeme::Avis EnvoyerParOutlook(const Mail &m, const ReglagesEnvoi &reglages) {
   QString erreur;
   const QString chemin = Outlook::DeposerEnvoi(r.donnees, &erreur);
   if (chemin.isEmpty()) return echecOutlook(75, erreur);
-  if (afficher && !Systeme::OuvrirDocument(chemin))
-    Systeme::LogError(
-        QStringLiteral("EnvoyerParOutlook"), 0,
-        QStringLiteral("Message déposé dans %1 mais aucun programme ne l'ouvre").arg(chemin));
+  // Shown: the user is told where the message waits when no program opened it.
+  if (afficher) Remise::RemettreFichier(chemin);
   return Systeme::Avis::Reussite();
 }
 

@@ -92,6 +92,10 @@ Systeme::Avis EnvoyerParSMTP(const Mail &mail, ReglagesEnvoi reglages, TraceEnvo
 
 // Why the last send of this copy failed, in French (empty after a success).
 QString DerniereErreur();
+// Whether the last send that succeeded was only handed to the desktop mail client: the client
+// shows the mail and the user sends it there, or gives it up, unknown to the program. What
+// files the send says so rather than "sent".
+bool DernierEnvoiRemisAuClient();
 
 // The question asked when no sender is known; answers the typed address, empty when
 // cancelled, nothing when no window can ask (the send is then given up, in the error log).

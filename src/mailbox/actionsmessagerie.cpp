@@ -20,6 +20,7 @@
 #include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
+#include "common/remise.h"
 #include "cvimport/lecturefic.h"
 #include "data/base.h"
 #include "data/echececriture.h"
@@ -430,7 +431,7 @@ void FormMessagerie::MenuDetailHTML_Click() {
     m_etat.CheminFichier = chemin;
   }
   if (!QFileInfo::exists(chemin) || Plateforme::EstTypeExecutable(chemin)) return;
-  LiensFenetre::OuvrirFichier(chemin);
+  Remise::RemettreFichier(chemin);
 }
 
 void FormMessagerie::MenuAssocier_Click() {

@@ -15,6 +15,7 @@
 #include "common/journal.h"
 #include "common/message.h"
 #include "common/plateforme.h"
+#include "common/remise.h"
 #include "data/piecesjointes.h"
 #include "data/sql.h"
 #include "events/analysetexte.h"
@@ -579,11 +580,7 @@ bool OuvrirPieceJointe(const LienPJ &lien) {
         lien.nom);
     return false;
   }
-  const bool ouvert = Systeme::OuvrirDocument(lien.chemin);
-  if (!ouvert)
-    Systeme::LogError(QStringLiteral("MessagerieOuvrirPJ"), 0,
-                      QStringLiteral("Ouverture impossible : ") + lien.chemin);
-  return ouvert;
+  return Remise::RemettreFichier(lien.chemin).ouvert;
 }
 
 }  // namespace VueMessagerie

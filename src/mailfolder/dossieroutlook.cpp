@@ -21,7 +21,11 @@ QString CleReglage() {
 }
 
 QString Dossier() {
-  QString d = Parametres::Valeur(CleReglage()).trimmed();
+  return CheminDossier(Parametres::Valeur(CleReglage()));
+}
+
+QString CheminDossier(const QString &texte) {
+  QString d = texte.trimmed();
   if (d.isEmpty()) return {};
   d.replace(QLatin1Char('\\'), QLatin1Char('/'));
   if (d == QLatin1String("~") || d.startsWith(QLatin1String("~/"))) d = QDir::homePath() + d.mid(1);
@@ -42,7 +46,11 @@ QString DossierCalendrier() {
 }
 
 QString RaisonIndisponible() {
-  const QString d = Dossier();
+  return RaisonIndisponible(Parametres::Valeur(CleReglage()));
+}
+
+QString RaisonIndisponible(const QString &texte) {
+  const QString d = CheminDossier(texte);
   if (d.isEmpty())
     return QStringLiteral("Aucun dossier de messagerie locale n'est choisi dans les paramètres.");
   const QFileInfo info(d);

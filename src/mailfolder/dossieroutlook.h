@@ -74,6 +74,10 @@ QString DossierCalendrier();  // Calendrier
 bool Disponible();
 // Why Disponible() is false, in French for a message or the log; empty when it is true.
 QString RaisonIndisponible();
+// The same for a folder typed but not yet kept (the settings window refuses what the runs
+// would refuse), and the path such a text names.
+QString RaisonIndisponible(const QString &texte);
+QString CheminDossier(const QString &texte);
 
 // Creates the missing sub-folders of the layout before a write. False (nothing created)
 // when the folder is not Disponible() or a sub-folder cannot be made.

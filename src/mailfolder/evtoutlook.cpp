@@ -176,9 +176,16 @@ QString CreerRendezVous(const NouveauRendezVous &r) {
 
 void MajEvtOutlook(qint64 numEvt, bool supprimer, bool garderBase) {
   (void)garderBase;  // the base stays open for every caller
+  // Why the folder could not be used, while it is told on the status line.
+  static bool raisonMontree = false;
   if (!Disponible()) {
     InfoOutlook(RaisonIndisponible());
+    raisonMontree = true;
     return;
+  }
+  if (raisonMontree) {
+    InfoOutlook(QString());
+    raisonMontree = false;
   }
   const QVariantMap evt = Sql::ligne(
       QStringLiteral("SELECT NumSoc, DateEvenement, Detail FROM Evenements WHERE Num = ?"),

@@ -28,7 +28,8 @@ namespace Outlook {
 extern Operation<QString(const QString &)> TitreEvtOutlook;  // one-line title
 extern Operation<QString(const QString &)> TypeEvtOutlook;   // action type
 extern Operation<int(const QString &)> DureeEvtOutlook;      // minutes (30 unbound)
-// The status line of the main window (nothing in the "Auto" copy).
+// The status line of the main window (nothing in the "Auto" copy). The empty text takes back
+// the reason told before, once the folder is there again (the line keeps any other text).
 extern Operation<void(const QString &)> InfoOutlook;
 
 // The identifier of the link mark of `detail`: the text after the first "(OTL" up to the

@@ -2,7 +2,6 @@
 // candidates onto offers and categories, and the pop-up menus of its nodes.
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QLineEdit>
@@ -17,6 +16,7 @@
 #include "common/fenetres.h"
 #include "common/message.h"
 #include "common/principale.h"
+#include "common/remise.h"
 #include "data/sql.h"
 #include "documents/impression.h"
 #include "offers/cadreao.h"
@@ -147,7 +147,7 @@ void CadreAO::ListeAO_NodeClick(QTreeWidgetItem *n) {
       const QUrl url(c, QUrl::StrictMode);
       const QString s = url.scheme().toLower();
       if (url.isValid() && (s == QLatin1String("http") || s == QLatin1String("https")))
-        QDesktopServices::openUrl(url);
+        Remise::RemettreAdresse(url);
       return;
     }
     m_pendant = QStringLiteral("-2");

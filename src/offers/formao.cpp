@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFrame>
 #include <QLabel>
@@ -25,6 +24,7 @@
 #include "common/horloge.h"
 #include "common/message.h"
 #include "common/principale.h"
+#include "common/remise.h"
 #include "cvanalysis/modtamsrow.h"
 #include "data/piecesjointes.h"
 #include "data/sql.h"
@@ -566,7 +566,7 @@ void FormAO::LienAdrUrl_Click() {
   const QUrl url(LienAdrUrl->text().trimmed(), QUrl::StrictMode);
   const QString s = url.scheme().toLower();
   if (!url.isValid() || (s != QLatin1String("http") && s != QLatin1String("https"))) return;
-  QDesktopServices::openUrl(url);
+  Remise::RemettreAdresse(url);
 }
 
 void FormAO::RaisonSociale_Click() {

@@ -146,7 +146,7 @@ Modele execution_modele(const QString &nom) {
   return m;
 }
 
-enum class Issue { Fait, Erreur, ModeleManquant, EnAttente, Interrompre };
+enum class Issue { Fait, Remis, Erreur, ModeleManquant, EnAttente, Interrompre };
 
 // The contact a task's mail is for: the company's contact of that address, else the one the
 // company names as its main contact, else its first named contact; -2 (none) when the company
@@ -228,7 +228,7 @@ Issue execution_mail(const LigneTache &l, const QString &detail, qsizetype pos,
   mail.html = fusion.corps;
   mail.texte = Systeme::HtmlVersTexte(fusion.corps);
 
-  bool envoye = false;
+  EnvoiTache envoi = EnvoiTache::Echec;
   if (!p.Visible &&
       TraitementChaines::NombreEnTete(Parametres::Valeur(QStringLiteral("TypeEnvoi"))) == 1) {
     // The desktop mail client only shows the mail to someone: nobody is there to send it.
@@ -237,9 +237,10 @@ Issue execution_mail(const LigneTache &l, const QString &detail, qsizetype pos,
                                      "(tâche %1)")
                           .arg(l.num));
   } else {
-    envoye = EnvoyerMailTache(mail);
+    envoi = EnvoyerMailTache(mail);
   }
-  if (envoye) return Issue::Fait;
+  if (envoi == EnvoiTache::Envoye) return Issue::Fait;
+  if (envoi == EnvoiTache::RemisAuClient) return Issue::Remis;
   if (p.Argument.isEmpty() && email.contains(QLatin1Char('@')) &&
       email.contains(QLatin1Char('.')) &&
       !Systeme::Demander(poursuivre, QStringLiteral("Poursuivre le processus ?")))
@@ -359,6 +360,11 @@ QString MarqueExecutee() {
   return Systeme::Libelle(QStringLiteral("Tâche exécutée le"));
 }
 
+QString MarqueRemiseClient() {
+  return Systeme::Libelle(QStringLiteral(
+      "Tâche exécutée : e-mail remis au client de messagerie, envoi non confirmé, le"));
+}
+
 QString MarqueErreur() {
   return Systeme::Libelle(QStringLiteral("Tâche exécutée avec erreur le"));
 }
@@ -438,6 +444,10 @@ BilanExecution ExecuterTaches(const Systeme::Question &poursuivre) {
         switch (issue) {
           case Issue::Fait:
             execution_marquer(l, MarqueExecutee());
+            ++bilan.executees;
+            break;
+          case Issue::Remis:
+            execution_marquer(l, MarqueRemiseClient());
             ++bilan.executees;
             break;
           case Issue::Erreur:

@@ -4,7 +4,7 @@ Operation<QString(const QString &, qint32, qint32, qint32)> ModProcessus::Fusion
     "ModProcessus::FusionnerModele");
 Operation<ModProcessus::MailFusionne(const QString &, const QString &, qint32, qint32)>
     ModProcessus::FusionnerMail("ModProcessus::FusionnerMail");
-Operation<bool(const ModProcessus::MailTache &)> ModProcessus::EnvoyerMailTache(
+Operation<ModProcessus::EnvoiTache(const ModProcessus::MailTache &)> ModProcessus::EnvoyerMailTache(
     "ModProcessus::EnvoyerMailTache");
 Operation<void(const QString &)> ModProcessus::EcrireLogUtilisateurs(
     "ModProcessus::EcrireLogUtilisateurs");

@@ -22,11 +22,13 @@ extern Operation<MailFusionne(const QString &sujet, const QString &corps, qint32
                               qint32 numContact)>
     FusionnerMail;
 
-// A mail of a task, handed to the program's one sending entry; true when it went out.
+// A mail of a task, handed to the program's one sending entry: whether it went out, or was
+// only handed to the desktop mail client (shown there: the user sends it, or not).
 struct MailTache {
   QString expediteur, destinataire, sujet, texte, html;
 };
-extern Operation<bool(const MailTache &mail)> EnvoyerMailTache;
+enum class EnvoiTache { Echec, Envoye, RemisAuClient };
+extern Operation<EnvoiTache(const MailTache &mail)> EnvoyerMailTache;
 
 // Appends a message to the users' message log (the status strip's log).
 extern Operation<void(const QString &texte)> EcrireLogUtilisateurs;

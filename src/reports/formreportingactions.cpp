@@ -23,6 +23,7 @@
 #include "common/journal.h"
 #include "common/message.h"
 #include "common/principale.h"
+#include "common/remise.h"
 #include "data/droits.h"
 #include "data/exportcsv.h"
 #include "events/vuesevenements.h"
@@ -288,7 +289,10 @@ void FormReporting::Label3_Click() {
 }
 
 void FormReporting::Label9_Click() {
-  Systeme::OuvrirExcel(ModImpression::CheminPage());
+  // The page lies in the private temporary folder: kept where the user chooses when nothing
+  // opens it.
+  Remise::RemettreFichier(ModImpression::CheminPage(), Remise::Programme::Tableur,
+                          Remise::SiRienNeLOuvre::ProposerCopie);
 }
 
 void FormReporting::MenuReportingEmail_Click() {

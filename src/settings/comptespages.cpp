@@ -164,9 +164,30 @@ void PageComptesMail(FormParametres &f, QWidget *cadre) {
           &ReglesComptes::AvertissementLectureEnClair);
   avertir(QStringLiteral("Envoi des E-mails"), "AvertissementEnvoi",
           &ReglesComptes::AvertissementEnvoiEnClair);
-  if (QFormLayout *reception = comptes_formulaire(cadre, QStringLiteral("Réception des E-mails")))
+  // The reading test answers in its own frame, under its link, lines wrapped: whole, and the
+  // sending frame does not move.
+  QPointer<QPlainTextEdit> lecture;
+  QFormLayout *reception = comptes_formulaire(cadre, QStringLiteral("Réception des E-mails"));
+  if (reception) {
+    lecture = new QPlainTextEdit(cadre);
+    lecture->setObjectName(QStringLiteral("TraceLecture"));
+    lecture->setReadOnly(true);
+    lecture->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    lecture->setFixedHeight(118);
+    lecture->hide();
+    QPointer<QPlainTextEdit> garde(lecture);
+    lecture->viewport()->installEventFilter(new ComptesClic(lecture->viewport(), [garde] {
+      if (garde) garde->hide();
+    }));
+  }
+  auto afficherLecture = [lecture](const QString &texte) {
+    if (!lecture) return;
+    lecture->show();
+    lecture->setPlainText(texte);
+  };
+  if (reception) {
     reception->addRow(Lien(QStringLiteral("Tester les paramètres de lecture"), cadre, "tester",
-                           [&f, cadre, occupe, afficher] {
+                           [&f, cadre, occupe, afficher = afficherLecture] {
                              if (*occupe) return;
                              afficher(QString());
                              *occupe = true;
@@ -180,6 +201,8 @@ void PageComptesMail(FormParametres &f, QWidget *cadre) {
                              suivi.message = [](const QString &m) { Systeme::AfficherMessage(m); };
                              if (!ReglesComptes::TesterLecture(f.page(), cadre, suivi, fin)) fin();
                            }));
+    reception->addRow(lecture);
+  }
   if (QFormLayout *envoi = comptes_formulaire(cadre, QStringLiteral("Envoi des E-mails")))
     envoi->addRow(Lien(QStringLiteral("Tester les paramètres d'envoi"), cadre, "testerEnvoi",
                        [&f, occupe, afficher] {

@@ -158,20 +158,11 @@ bool TesterLecture(const ReglesParametres::Page &p, QObject *contexte, SuiviLect
   const RecupMails::ServeurLecture serveur =
       RecupMails::ServeurDeLecture(compte.hote, compte.portSaisi);
   if (!serveur.ok) {
-    // The trace box does not wrap its lines: the reason is cut into lines it shows whole.
-    QString raison, ligne;
-    for (const QString &mot : serveur.refus.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-      if (!ligne.isEmpty() && ligne.size() + 1 + mot.size() > 42) {
-        raison += ligne + kComptesCRLF;
-        ligne.clear();
-      }
-      ligne += (ligne.isEmpty() ? QString() : QStringLiteral(" ")) + mot;
-    }
-    raison += ligne + kComptesCRLF;
+    // The reading test's box wraps its lines: the reason is shown whole.
     if (suivi.trace)
       suivi.trace(LigneFermeture() + kComptesCRLF + QStringLiteral("Serveur : ") + compte.hote +
                   kComptesCRLF + QStringLiteral("Connexion au serveur refusée") + kComptesCRLF +
-                  raison);
+                  serveur.refus + kComptesCRLF);
     return false;
   }
   if (serveur.parTunnel) {

@@ -6,7 +6,6 @@
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QInputDialog>
@@ -30,6 +29,7 @@
 #include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
+#include "common/remise.h"
 #include "data/parametres.h"
 #include "maintenance/modmaintenance.h"
 #include "settings/formreferentiels.h"
@@ -66,16 +66,14 @@ FormParametres::Dialogues formParam_dialoguesParDefaut() {
         FormParametres::Instance(), QStringLiteral("Sélection du fichier image"), QDir::homePath(),
         QStringLiteral("Fichier image (*.jpg *.png *.gif)"));
   };
-  d.ouvrir = [](const QString &fichier) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(fichier));
-  };
+  d.ouvrir = [](const QString &fichier) { return Remise::RemettreFichier(fichier).ouvert; };
   d.fichierBase = [] {
     return QFileDialog::getOpenFileName(
         FormParametres::Instance(), QStringLiteral("Sélection de la base de données"),
         QDir::homePath(), QStringLiteral("Base de données Quelvar et/ou Tamsrow (Quelvar.dat)"));
   };
   d.dossier = [](const QString &titre) { return Dialogues::ChoisirDossier(titre); };
-  d.adresse = [](const QUrl &adresse) { return QDesktopServices::openUrl(adresse); };
+  d.adresse = [](const QUrl &adresse) { return Remise::RemettreAdresse(adresse); };
   return d;
 }
 

@@ -17,6 +17,8 @@
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "data/utilisateurs.h"
+#include "mail/recupmails.h"
+#include "mailfolder/dossieroutlook.h"
 #include "settings/catalogueparametres.h"
 #include "settings/reglesbase.h"
 
@@ -497,6 +499,36 @@ QString NomCopieSynchro(const QString &baseActuelle) {
 
 // --- save ----------------------------------------------------------------------------------
 
+const QString kRefusEnregistrement = QStringLiteral("Les changements ne sont pas enregistrés.");
+
+QString RefusComptes(const Page &p) {
+  auto changee = [&p](const char *cle) {
+    const QString c = QString::fromLatin1(cle);
+    return p.valeurs.value(c) != p.lus.value(c);
+  };
+  // The mail server: what the test and the fetch refuse is not kept either.
+  if (changee("POP3") || changee("PorPOP")) {
+    const QString hote = p.valeur(QStringLiteral("POP3")).trimmed();
+    if (!hote.isEmpty()) {
+      const RecupMails::ServeurLecture s =
+          RecupMails::ServeurDeLecture(hote, p.valeur(QStringLiteral("PorPOP")));
+      if (!s.ok)
+        return kRefusEnregistrement + QStringLiteral("\r\nServeur POP3 ") + hote +
+               QStringLiteral(" : ") + s.refus;
+    }
+  }
+  // The local folder of the mail and of the calendar synchronisation: a folder the runs could
+  // not use is not kept, nor the synchronisation asked without one.
+  if (changee("DossierOutlook") || changee("MAJOutlook")) {
+    const QString dossier = p.valeur(QStringLiteral("DossierOutlook"));
+    if (!dossier.trimmed().isEmpty() || p.coche(QStringLiteral("MAJOutlook"))) {
+      const QString raison = Outlook::RaisonIndisponible(dossier);
+      if (!raison.isEmpty()) return kRefusEnregistrement + QStringLiteral("\r\n") + raison;
+    }
+  }
+  return {};
+}
+
 Systeme::AvisValeur<Fin> Enregistrer(Page &p, const Contexte &c) {
   Principale &pr = principale();
   const QString chemin = QStringLiteral("ODBCcheminPJ");
@@ -511,6 +543,8 @@ Systeme::AvisValeur<Fin> Enregistrer(Page &p, const Contexte &c) {
     return {Fin::Refusee,
             Systeme::Avis::Echec(QStringLiteral("Vous devez configurer le serveur SMTP."))};
   }
+  if (const QString refus = RefusComptes(p); !refus.isEmpty())
+    return {Fin::Refusee, Systeme::Avis::Echec(refus)};
   // Settings held in variables: those the page changed.
   auto changee = [&p](const QString &cle) { return p.valeurs.value(cle) != p.lus.value(cle); };
   for (const char *nom : {"EnvoiDirectOutlook", "Pop3SSL", "TousAO", "Pagination"}) {

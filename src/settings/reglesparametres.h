@@ -170,8 +170,15 @@ struct Contexte {
   Systeme::Annonce annonce;
 };
 
+// Why the page's mail server or local mail folder cannot be kept, as their test and their run
+// would refuse them (only when the page changed them): the POP3 address kept for the SSL
+// tunnel without a tunnel, a local folder missing or unreadable, the calendar synchronisation
+// ticked without a folder. Empty when they can be kept.
+QString RefusComptes(const Page &p);
+extern const QString kRefusEnregistrement;  // "Les changements ne sont pas enregistrés."
+
 enum class Fin {
-  Refusee,      // the SMTP check: nothing copied nor saved
+  Refusee,      // the SMTP, mail server or local folder check: nothing copied nor saved
   Notice,       // the status line shows a notice: saved, nothing else done
   Service,      // the edited user's service is a number: saved, no final message
   Redemarrage,  // synchronised mode chosen: saved, the program restarted and ends

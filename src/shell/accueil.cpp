@@ -1,7 +1,6 @@
 #include "shell/accueil.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -18,6 +17,7 @@
 #include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
+#include "common/remise.h"
 #include "shell/liaisons.h"
 #include "ui/controles.h"
 #include "ui/formvide.h"
@@ -238,7 +238,7 @@ void Accueil::verifierMiseAJour() {
       QStringLiteral("Une mise à jour de TamsrowV5 est disponible, Souhaitez-vous la télécharger "
                      "maintenant ?"),
       true);
-  if (r == 1) QDesktopServices::openUrl(PageTelechargement());
+  if (r == 1) Remise::RemettreAdresse(PageTelechargement());
 }
 
 bool Accueil::VersionPlusRecente(const QString &texteDistant, const QString &locale) {

@@ -32,8 +32,10 @@
 #include "common/ecranscomposeur.h"
 #include "common/ecransfiches.h"
 #include "common/fenetres.h"
+#include "common/fichiers.h"
 #include "common/message.h"
 #include "common/principale.h"
+#include "common/remise.h"
 #include "common/scriptjson.h"
 #include "common/telephone.h"
 #include "companies/arbresocietes.h"
@@ -269,6 +271,25 @@ void lierFenetre() {
                      [&choisi](const QString &f) { choisi = f; });
     return d.exec() == QDialog::Accepted ? choisi : QString();
   };
+  // Every hand-off of a file or an address to another program: the desktop's programs, and
+  // the dialog where a file none opened is kept (the user's documents by default).
+  Remise::OuvrirFichierBureau.Lier(&Remise::OuvrirAvecLeBureau);
+  Remise::OuvrirAdresseBureau.Lier([](const QUrl &adresse) { return Systeme::OuvrirAdresse(adresse); });
+  Remise::EmplacementCopie.Lier([](const QString &titre, const QString &nomPropose) {
+    // The unattended copies never ask.
+    if (!principale().Argument.isEmpty() ||
+        !qobject_cast<QApplication *>(QCoreApplication::instance()))
+      return QString();
+    QString dossier = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (dossier.isEmpty() || !QFileInfo(dossier).isDir()) dossier = QDir::homePath();
+    QFileDialog d(FenetrePrincipale::Instance(), titre, QDir(dossier).filePath(nomPropose));
+    d.setAcceptMode(QFileDialog::AcceptSave);
+    d.setOption(QFileDialog::DontUseNativeDialog);
+    QString choisi;
+    QObject::connect(&d, &QFileDialog::fileSelected, &d,
+                     [&choisi](const QString &f) { choisi = f; });
+    return d.exec() == QDialog::Accepted ? choisi : QString();
+  });
   // The rights and the base, at start-up and after a switch of base or user: the icon bar's
   // pictures and recruitment icon, and the company screen's menus that depend on the rights.
   l.icones = [](const Fonctionnel::IconesMenu &i) {

@@ -1,5 +1,7 @@
 #include "shell/liaisonsoutlook.h"
 
+#include <QLineEdit>
+
 #include "common/avis.h"
 #include "common/message.h"
 #include "data/base.h"
@@ -89,7 +91,20 @@ void LierOutlook() {
   Outlook::TitreEvtOutlook.Lier(&ModEvenements::ExtraireTitre);
   Outlook::TypeEvtOutlook.Lier(&ModEvenements::DeterminerTypeAction);
   Outlook::DureeEvtOutlook.Lier(&ModEvenements::AnalyserDuree);
-  Outlook::InfoOutlook.Lier([](const QString &t) { FormBasDePage::AfficherInfo(t); });
+  // The reason the folder could not be used is taken back once the folder is there again,
+  // unless another text has replaced it on the line meanwhile.
+  Outlook::InfoOutlook.Lier([](const QString &t) {
+    static QString raison;
+    FormBasDePage *bas = FormBasDePage::Instance();
+    if (t.isEmpty()) {
+      if (bas && bas->InfoSysteme && !raison.isEmpty() && bas->InfoSysteme->text() == raison)
+        FormBasDePage::AfficherInfo(QString());
+      raison.clear();
+      return;
+    }
+    FormBasDePage::AfficherInfo(t);
+    if (bas && bas->InfoSysteme) raison = bas->InfoSysteme->text();
+  });
   ModOutlook::MajEvtOutlook.Lier(&Outlook::MajEvtOutlook);
 }
 

@@ -46,7 +46,10 @@ void LierProcessus() {
     mail.Sujet = m.sujet;
     mail.TexteBrut = m.texte;
     mail.HTML = m.html;
-    return Systeme::Afficher(ModEmails::EnvoyerMail(mail, Systeme::AnnonceParMessage()));
+    if (!Systeme::Afficher(ModEmails::EnvoyerMail(mail, Systeme::AnnonceParMessage())))
+      return ModProcessus::EnvoiTache::Echec;
+    return ModEmails::DernierEnvoiRemisAuClient() ? ModProcessus::EnvoiTache::RemisAuClient
+                                                  : ModProcessus::EnvoiTache::Envoye;
   });
   ModProcessus::EcrireLogUtilisateurs.Lier(
       [](const QString &texte) { FormBasDePage::EcrireLog(texte); });

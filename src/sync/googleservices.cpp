@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QDesktopServices>
 #include <QDir>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -17,6 +16,7 @@
 #include "common/json.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
+#include "common/remise.h"
 #include "data/parametres.h"
 #include "sync/consentgoogle.h"
 #include "sync/gcalmodule.h"
@@ -283,7 +283,8 @@ void OuvrirNavigateur(const QUrl &adresse) {
     g_navigateur(adresse);
     return;
   }
-  if (!QDesktopServices::openUrl(adresse))
+  // No browser: the user is told the address, to open it himself.
+  if (!Remise::RemettreAdresse(adresse))
     Systeme::LogDebug(QStringLiteral("Form2"), QStringLiteral("navigateur"),
                       QStringLiteral("le navigateur n'a pas pu être ouvert"));
 }

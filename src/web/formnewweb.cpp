@@ -1,6 +1,5 @@
 #include "web/formnewweb.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -21,6 +20,7 @@
 #include "common/journal.h"
 #include "common/message.h"
 #include "common/plateforme.h"
+#include "common/remise.h"
 #include "data/droits.h"
 #include "data/sql.h"
 #include "ui/controles.h"
@@ -334,7 +334,7 @@ void FormNewWeb::Label1_Click(int index) {
     QString t = adresse + formNewWeb_crlf + texte;
     t.replace(QStringLiteral(" RC "), formNewWeb_crlf);
     const QString chemin = formNewWeb_ecrire(QStringLiteral("Contenu.txt"), t);
-    if (!chemin.isEmpty()) QDesktopServices::openUrl(QUrl::fromLocalFile(chemin));
+    if (!chemin.isEmpty()) Remise::RemettreFichier(chemin);
   });
 }
 

@@ -318,6 +318,54 @@ class TstFormEnvoiMail : public QObject {
     QCOMPARE(m_processus.first().valeur, QStringLiteral("Relance - Printemps"));
   }
 
+  // Sent through the desktop mail client, which only shows the mail (the user sends it there,
+  // or gives it up): the follow-up says the mail was handed to the client, not sent.
+  void envoiParLeClient() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    Support::ServeurSmtp serveur;  // its addresses only: nothing goes through it
+    QVERIFY2(serveur.disponible(), serveur.erreur());
+    modele(QStringLiteral("Relance"), QStringLiteral("Relance #raisonsociale#"),
+           QStringLiteral("<html><body><p>Bonjour #prenom#</p></body></html>"));
+    QVERIFY(semer(serveur));
+    Parametres::FixerValeur(QStringLiteral("TypeEnvoi"), QStringLiteral("1"));
+    const QString dossier = m_env->nouveauDossier(QStringLiteral("bin"));
+    const QString temoin = dossier + QStringLiteral("/appels");
+    {
+      QFile script(dossier + QStringLiteral("/xdg-email"));
+      QVERIFY(script.open(QIODevice::WriteOnly));
+      script.write("#!/bin/sh\necho \"$@\" >> '" + QFile::encodeName(temoin) + "'\n");
+    }
+    QFile::setPermissions(dossier + QStringLiteral("/xdg-email"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QByteArray chemin = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(dossier) + ':' + chemin);
+    Systeme::RepondeurEnregistreur messages;
+    const QString claire =
+        QStringLiteral("Claire Durand<%1>").arg(serveur.adresse(QStringLiteral("claire")));
+    FormEnvoiMail *m = ouvrirCommeLaCarte(claire, QStringLiteral("Claire Durand"));
+    QVERIFY(m);
+    QVERIFY(m->setProperty("NumContact", m_claire));
+    cliquerLigne(m->ListeModeles, 0);
+    QVERIFY(attendre([m] { return !m->occupe(); }));
+    QTest::mouseClick(m->ImageBouton[0], Qt::LeftButton);
+    const bool ferme = attendre([] { return !Ecrans::EstCharge(QStringLiteral("FormEnvoiMail")); });
+    qputenv("PATH", chemin);
+    QVERIFY(ferme);
+    QVERIFY2(messages.textes().isEmpty(), qPrintable(messages.textes().join(u'|')));
+    QTRY_VERIFY(QFile::exists(temoin));
+    QFile appels(temoin);
+    QVERIFY(appels.open(QIODevice::ReadOnly));
+    QVERIFY(appels.readAll().contains(serveur.adresse(QStringLiteral("claire")).toUtf8()));
+    QVERIFY(serveur.messagesRecus().isEmpty());
+    const QString detail =
+        Sql::valeur(QStringLiteral("SELECT Detail FROM Evenements WHERE NumSoc = ?"), {m_soc})
+            .toString();
+    QVERIFY2(detail.startsWith(QStringLiteral("Envoi E-mail à ") + claire +
+                               QStringLiteral(" remis au client de messagerie (envoi non "
+                                              "confirmé)\r\nRelance Pelmatic\r\n")),
+             qPrintable(detail));
+  }
+
   // A send the entry refuses: the composer stays as the user left it, nothing is written.
   void envoiRefuse_data() { Support::moteurs_data(); }
   void envoiRefuse() {

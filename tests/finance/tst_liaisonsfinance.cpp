@@ -2,16 +2,26 @@
 // (Shell::LierDemarrage, as main() makes them), on both engines: the users' message log
 // announces a new quote, and the processes bound to the creation of that document type plan
 // their tasks for the company. A type without announcement or process sets off neither.
+// "Convertir au format PDF" on a desktop where no program opens a PDF: the firm's identity
+// asked as "Imprimer" asks it, then the PDF kept where the user chooses, or its folder told.
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 
 #include "common/fichiers.h"
 #include "common/horloge.h"
+#include "common/message.h"
+#include "common/plateforme.h"
 #include "common/principale.h"
+#include "common/remise.h"
 #include "data/parametres.h"
 #include "data/processus.h"
 #include "data/sql.h"
 #include "finance/documentfinance.h"
+#include "finance/formdetailfinance.h"
 #include "finance/reglesfinance.h"
 #include "processes/definitionsprocessus.h"
 #include "shell/basdepage.h"
@@ -93,6 +103,90 @@ class TstLiaisonsFinance : public QObject {
     const QString log = Systeme::LireFichier(JournalUtilisateurs::Chemin());
     QCOMPARE(log.contains(QStringLiteral("Nouvelle proposition commerciale (Alpha SA)")), annonce);
     QCOMPARE(tachesPlanifiees(soc), taches);
+  }
+
+  void pdfSansProgramme_data() { Support::moteurs_data(); }
+  void pdfSansProgramme() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    principale().Utilisateur = QStringLiteral("Paul");
+    Parametres::FixerValeur(QStringLiteral("TVA"), QStringLiteral("20"));
+    Support::LiaisonsProgramme demarrage;
+    QVERIFY(Sql::inserer(QStringLiteral("Modeles"),
+                         {{QStringLiteral("NomModele"), QStringLiteral("Facture")},
+                          {QStringLiteral("TypeModele"), QStringLiteral("2")},
+                          {QStringLiteral("Contenu"),
+                           QStringLiteral("<html><body><h1>#raisonsociale#</h1>"
+                                          "<p>#Article1# : #TotalTTC#</p></body></html>")}}) > 0);
+    const qint64 soc =
+        Sql::inserer(QStringLiteral("Societes"),
+                     {{QStringLiteral("RaisonSociale"), QStringLiteral("Atelier Martin")}});
+    const qint64 num = Sql::inserer(QStringLiteral("Finance"),
+                                    {{QStringLiteral("NumSoc"), soc},
+                                     {QStringLiteral("TypeDocument"), QStringLiteral("Facture")},
+                                     {QStringLiteral("DateCreation"), QDate(2026, 3, 12)},
+                                     {QStringLiteral("Article1"), QStringLiteral("Toiture")},
+                                     {QStringLiteral("Quantite1"), 1},
+                                     {QStringLiteral("Montant1"), 100},
+                                     {QStringLiteral("TVA1"), 20},
+                                     {QStringLiteral("TotalHT"), 100},
+                                     {QStringLiteral("TotalTTC"), 120}});
+    QVERIFY(soc > 0 && num > 0);
+    // No program opens anything here: PATH holds no opener, no office suite.
+    const QByteArray chemin = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(env.nouveauDossier(QStringLiteral("bin"))));
+    auto *w = Ecrans::Ecran<FormDetailFinance>(QStringLiteral("FormDetailFinance"));
+    QVERIFY(w);
+    w->setProperty("Num", num);
+    w->show();
+    const QString pdf =
+        Plateforme::DossierTemp() + QStringLiteral("/FC-%1-%2.pdf").arg(soc).arg(num);
+
+    // The identity not typed: asked first; "Annuler" makes the PDF without it. The program's
+    // dialog then asks where to keep it: declined.
+    Systeme::RepondeurEnregistreur repondeur(2);
+    QString titre;
+    QTimer regard;
+    QObject::connect(&regard, &QTimer::timeout, [&] {
+      auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+      if (!d) return;
+      regard.stop();
+      titre = d->windowTitle();
+      QMetaObject::invokeMethod(d, "reject");
+    });
+    regard.start(20);
+    w->MenuConvertirPDF->trigger();
+    regard.stop();
+    QCOMPARE(titre, Remise::kTitreCopie);
+    QCOMPARE(repondeur.nombre(), 2);
+    QVERIFY2(repondeur.textes().at(0).startsWith(
+                 QStringLiteral("Afin que votre document soit complet")),
+             qPrintable(repondeur.textes().at(0)));
+    QVERIFY(QFileInfo(pdf).size() > 0);
+    // Where it is, told.
+    QCOMPARE(repondeur.textes().at(1),
+             QStringLiteral("Aucun programme n'a ouvert le fichier « FC-%1-%2.pdf ».\r\n"
+                            "Il se trouve dans le dossier : ")
+                     .arg(soc)
+                     .arg(num) +
+                 QDir::toNativeSeparators(Plateforme::DossierTemp()));
+
+    // The identity typed: no question; the copy goes where the user chooses.
+    Parametres::FixerValeur(QStringLiteral("Adresse1"), QStringLiteral("1 place du Marché"));
+    const QString copie = env.nouveauDossier(QStringLiteral("Documents")) +
+                          QStringLiteral("/Facture Martin.pdf");
+    QStringList proposes;
+    Remise::EmplacementCopie.Lier([&](const QString &, const QString &nom) {
+      proposes << nom;
+      return copie;
+    });
+    repondeur.vider();
+    w->MenuConvertirPDF->trigger();
+    qputenv("PATH", chemin);
+    QCOMPARE(proposes, QStringList{QStringLiteral("FC-%1-%2.pdf").arg(soc).arg(num)});
+    QCOMPARE(repondeur.textes(), QStringList{Remise::TexteCopieEnregistree(pdf, copie)});
+    QCOMPARE(QFileInfo(copie).size(), QFileInfo(pdf).size());
   }
 };
 

@@ -307,10 +307,15 @@ class TstEnvoiMail : public QObject {
     if (message.isEmpty() || message == QLatin1String("Email incorrect")) {
       if (message.isEmpty()) {
         QCOMPARE(m_infos.first(), QStringLiteral("Envoi Email : ") + destinataire);
-        QCOMPARE(m_infos.last(), envoye ? QStringLiteral("Envoi message terminé")
-                                        : QStringLiteral("L'envoi du message a échoué"));
+        // The desktop mail client only shows the mail: handed over, not sent.
+        QCOMPARE(m_infos.last(),
+                 !envoye                            ? QStringLiteral("L'envoi du message a échoué")
+                 : chemin == QLatin1String("client") ? QStringLiteral(
+                                                           "Message remis au client de messagerie")
+                                                     : QStringLiteral("Envoi message terminé"));
       }
     }
+    QCOMPARE(DernierEnvoiRemisAuClient(), envoye && chemin == QLatin1String("client"));
   }
 
   void copieCommandeSansLigneDeStatut() {

@@ -20,6 +20,7 @@
 #include "common/fichiers.h"
 #include "common/message.h"
 #include "common/plateforme.h"
+#include "common/remise.h"
 #include "compose/ecranscourrier.h"
 #include "compose/formenvoimail.h"
 #include "cvanalysis/corpuscv.h"
@@ -597,10 +598,10 @@ class TstActionsMessagerie : public QObject {
     FormMessagerie *f = banc.fenetre();
     QVERIFY(f);
     QStringList ouverts;
-    LiensFenetre::liens().ouvrirFichier = [&](const QString &c) {
+    Remise::OuvrirFichierBureau.Lier([&](const QString &c, Remise::Programme) {
       ouverts << c;
       return true;
-    };
+    });
     montrer(f, m);
     item(f, "MenuDetailHTML")->trigger();  // no raw mail: nothing
     QVERIFY(ouverts.isEmpty());
@@ -610,7 +611,7 @@ class TstActionsMessagerie : public QObject {
     item(f, "MenuDetailHTML")->trigger();
     QCOMPARE(ouverts, QStringList{eml});
     QCOMPARE(f->etat().CheminFichier, eml);
-    LiensFenetre::Delier();
+    Remise::OuvrirFichierBureau.Delier();
   }
 
   // Blob mode: the raw mail comes from its PjMails row, named after the row's source.
@@ -626,17 +627,17 @@ class TstActionsMessagerie : public QObject {
     f->show();
     QVERIFY(QTest::qWaitForWindowExposed(f));
     QStringList ouverts;
-    LiensFenetre::liens().ouvrirFichier = [&](const QString &c) {
+    Remise::OuvrirFichierBureau.Lier([&](const QString &c, Remise::Programme) {
       ouverts << c;
       return true;
-    };
+    });
     montrer(f, m);
     item(f, "MenuDetailHTML")->trigger();
     QCOMPARE(ouverts.size(), 1);
     QFile copie(ouverts.first());
     QVERIFY(copie.open(QIODevice::ReadOnly));
     QVERIFY(copie.readAll().contains("jean.dupont@exemple.fr"));
-    LiensFenetre::Delier();
+    Remise::OuvrirFichierBureau.Delier();
     Ecrans::DechargerTout();
   }
 

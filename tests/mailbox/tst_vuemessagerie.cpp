@@ -12,6 +12,7 @@
 #include "common/chaines.h"
 #include "common/message.h"
 #include "common/plateforme.h"
+#include "common/remise.h"
 #include "mailbox/vuemessagerie.h"
 #include "mail/stockmails.h"
 
@@ -293,6 +294,15 @@ class TstVueMessagerie : public QObject {
     QVERIFY(OuvrirPieceJointe(doc));
     QTRY_COMPARE(xdg.appels(), QStringList{doc.chemin});
     if (blob) QCOMPARE(BancVueMessagerie::fichiers(DossierPJ()), QStringList{u"cv Dupont.doc"_qs});
+    // No program takes the document: the user reads where it is.
+    Remise::OuvrirFichierBureau.Lier([](const QString &, Remise::Programme) { return false; });
+    const bool ouvert = OuvrirPieceJointe(doc);
+    Remise::OuvrirFichierBureau.Delier();
+    QVERIFY(!ouvert);
+    QCOMPARE(messages.textes(), QStringList{Remise::TexteAucunProgramme(doc.chemin)});
+    QVERIFY(messages.dernier().contains(
+        QDir::toNativeSeparators(QFileInfo(doc.chemin).absolutePath())));
+    messages.vider();
 
     // The program: refused with the message, never started.
     const LienPJ exe = ResoudreLienPJ(lien(s.pieces.at(1)), num, fichiers);

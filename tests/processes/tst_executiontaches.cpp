@@ -343,6 +343,47 @@ class TstExecutionTaches : public QObject {
     QVERIFY(!QFileInfo::exists(temoin));
   }
 
+  // With the window shown, the desktop mail client gets the mail and shows it: the task is
+  // marked as handed to the client, not as sent (the user may still give it up there); a run
+  // does not take it again.
+  void clientDeMessagerieAffiche() {
+    BancProcessus b(Support::Moteur::SQLite);
+    QVERIFY2(b.ouvert(), b.erreur());
+    const QString dossier = b.env->nouveauDossier(QStringLiteral("bin"));
+    const QString temoin = dossier + QStringLiteral("/appele");
+    {
+      QFile script(dossier + QStringLiteral("/xdg-email"));
+      QVERIFY(script.open(QIODevice::WriteOnly));
+      script.write("#!/bin/sh\necho \"$@\" >> '" + QFile::encodeName(temoin) + "'\n");
+    }
+    QFile::setPermissions(dossier + QStringLiteral("/xdg-email"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QByteArray chemin = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(dossier) + ':' + chemin);
+    BancProcessus::regler("TypeEnvoi", QStringLiteral("1"));
+    BancProcessus::regler("MonEmail", QStringLiteral("moi@exemple.fr"));
+    principale().Visible = true;
+    const qint64 a = b.societe(QStringLiteral("Durand SA"), QStringLiteral("Marie Durand"),
+                               QStringLiteral("marie@durand.fr"));
+    b.modele(QStringLiteral("Relance"), QStringLiteral("0"), QStringLiteral("S"),
+             QStringLiteral("<p>x</p>"));
+    const qint64 r = b.evenement(a, le(0, 9), tache(4, QStringLiteral("Relance")));
+    Systeme::RepondeurEnregistreur repondeur;
+    const BilanExecution bilan = executer();
+    QCOMPARE(bilan.executees, 1);
+    QCOMPARE(bilan.enErreur, 0);
+    QCOMPARE(b.detail(r),
+             tache(4, QStringLiteral("Relance")) +
+                 QStringLiteral("\r\nTâche exécutée : e-mail remis au client de messagerie, "
+                                "envoi non confirmé, le 16/03/2026 10:00:00"));
+    QTRY_VERIFY(Systeme::LireFichier(temoin).contains(QStringLiteral("marie@durand.fr")));
+    // Done for the runs that follow: the client is not opened again.
+    executer();
+    qputenv("PATH", chemin);
+    QCOMPARE(Systeme::LireFichier(temoin).count(QStringLiteral("marie@durand.fr")), 1);
+    QCOMPARE(repondeur.nombre(), 0);    principale().Visible = false;
+  }
+
   // The print task: the page merged for the company (and its own candidate, never another
   // one) goes to the printer without a dialog; no printer marks an error; a missing
   // template leaves the task pending.
@@ -424,7 +465,7 @@ class TstExecutionTaches : public QObject {
     EnvoyerMailTache.Lier([&](const MailTache &) {
       ++envois;
       pendant = executer().executees;
-      return true;
+      return EnvoiTache::Envoye;
     });
     executer();
     QCOMPARE(b.detail(r1), recente);

@@ -1,10 +1,12 @@
 // Sections 4, 9 and 10 of the settings window: the port defaults of the SSL boxes, the
 // incoming-mail boxes that take effect at once, the sending test against the local SMTP
 // server and the reading test against the local POP3 server (section 4 filled, the test run,
-// Text1 read), and the local Outlook folder chosen on sections 9 and 13.
+// its answer read in its own frame), the local Outlook folder chosen on sections 9 and 13, and
+// "Appliquer les changements" refusing the server or folder their runs would refuse.
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -71,6 +73,17 @@ int comptes_portFerme() {
 
 QString comptes_trace(FormParametres *f) {
   return comptes_controle<QPlainTextEdit>(f, "Text1")->toPlainText();
+}
+
+// The reading test's answer, in the reading frame.
+QString comptes_lecture(FormParametres *f) {
+  return comptes_controle<QPlainTextEdit>(f, "TraceLecture")->toPlainText();
+}
+
+// The title of the group a control stands in.
+QString comptes_groupe(QWidget *w) {
+  while (w && !qobject_cast<QGroupBox *>(w)) w = w->parentWidget();
+  return w ? static_cast<QGroupBox *>(w)->title() : QString();
 }
 
 }  // namespace
@@ -309,22 +322,29 @@ class TstComptes : public QObject {
     comptes_taper(f, "PorPOP", QString::number(port));
     comptes_taper(f, "CodeUtilisateur", boite.utilisateur());
     comptes_taper(f, "MotDePasse", cas == QLatin1String("refuse") ? mauvais : boite.motDePasse());
-    auto *trace = comptes_controle<QPlainTextEdit>(f, "Text1");
+    // The answer in the reading frame, its lines wrapped; the sending frame stays as it was.
+    auto *trace = comptes_controle<QPlainTextEdit>(f, "TraceLecture");
+    auto *testerEnvoi = comptes_controle<QLabel>(f, "testerEnvoi");
+    QVERIFY(trace && testerEnvoi);
+    QCOMPARE(comptes_groupe(trace), QStringLiteral("Réception des E-mails"));
+    QCOMPARE(trace->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    const QPoint avantEnvoi = testerEnvoi->mapTo(f, QPoint(0, 0));
     comptes_cliquer(comptes_controle<QLabel>(f, "tester"));
     QVERIFY(trace->isVisible());
+    QVERIFY(!comptes_controle<QPlainTextEdit>(f, "Text1")->isVisible());
     // Back from the click at once, the test running in the background.
     if (cas != QLatin1String("adressetunnel")) QVERIFY(QApplication::overrideCursor());
     QString attendu;
     if (cas == QLatin1String("adressetunnel")) {
-      // The reason, in lines the box shows whole.
-      QTRY_VERIFY_WITH_TIMEOUT(comptes_trace(f).contains(QStringLiteral("refusée")), 20000);
-      const QStringList lignes = comptes_trace(f).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+      // The reason whole, on its own line that the box wraps.
+      QTRY_VERIFY_WITH_TIMEOUT(comptes_lecture(f).contains(QStringLiteral("refusée")), 20000);
+      const QStringList lignes = comptes_lecture(f).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
       QCOMPARE(lignes.mid(0, 3),
                QStringList({ReglesComptes::LigneFermeture(), QStringLiteral("Serveur : 127.0.0.1"),
                             QStringLiteral("Connexion au serveur refusée")}));
-      for (const QString &l : lignes) QVERIFY2(l.size() <= 42, qPrintable(l));
-      QCOMPARE(QStringList(lignes.mid(3)).join(QLatin1Char(' ')), RecupMails::RefusAdresseTunnel());
-      attendu = comptes_trace(f);
+      QCOMPARE(QStringList(lignes.mid(3)), QStringList{RecupMails::RefusAdresseTunnel()});
+      Support::photo(f, QStringLiteral("parametres-comptes-refus-tunnel"));
+      attendu = comptes_lecture(f);
     } else if (cas == QLatin1String("tlsverifie") || tunnel)
       attendu = QStringLiteral(
           "Authentification réussie\nNombre d'e-mails dans la boîte : 2\n"
@@ -345,15 +365,17 @@ class TstComptes : public QObject {
       attendu = QStringLiteral(
           "Connexion au serveur en échec\nVeuillez vérifier l'adresse et le "
           "port de votre serveur POP\n");
-    QTRY_COMPARE_WITH_TIMEOUT(comptes_trace(f), attendu, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(comptes_lecture(f), attendu, 20000);
+    QCoreApplication::processEvents();
+    QCOMPARE(testerEnvoi->mapTo(f, QPoint(0, 0)), avantEnvoi);
     QCOMPARE(comptes_controle<QLabel>(f, "AvertissementLecture")->isVisible(),
              !tls && !adresseTunnel);
     // Nothing listens on port 110 here: the success came through the tunnel's server.
     qunsetenv("TAMSROW_CA_BUNDLE");
     QTRY_VERIFY(!QApplication::overrideCursor());
     QCOMPARE(r.nombre(), 0);
-    QVERIFY(!comptes_trace(f).contains(mauvais));
-    QVERIFY(!comptes_trace(f).contains(boite.motDePasse()));
+    QVERIFY(!comptes_lecture(f).contains(mauvais));
+    QVERIFY(!comptes_lecture(f).contains(boite.motDePasse()));
     // Nothing typed reached the settings record, and the mails are still in the box.
     QVERIFY(Parametres::Valeur(QStringLiteral("POP3")).isEmpty());
     QVERIFY(Parametres::Valeur(QStringLiteral("MotDePasse")).isEmpty());
@@ -367,7 +389,7 @@ class TstComptes : public QObject {
     QCOMPARE(r.textes(),
              QStringList{QStringLiteral("Vous devez renseigner les paramètres de messagerie")});
     QVERIFY(trace->isVisible());
-    QVERIFY(comptes_trace(f).isEmpty());
+    QVERIFY(comptes_lecture(f).isEmpty());
   }
 
   // The warning of a password in clear appears while the user types the server: the fields
@@ -407,6 +429,7 @@ class TstComptes : public QObject {
         f, QStringLiteral("parametres-messagerie") + Support::suffixe(Support::Moteur::SQLite));
     f->AfficherParam(13);
     QCOMPARE(comptes_controle<QLineEdit>(f, "DossierOutlook")->text(), dossier);
+    QVERIFY(QDir().mkpath(dossier + QStringLiteral("2")));
     comptes_taper(f, "DossierOutlook", dossier + QStringLiteral("2"));
     f->AfficherParam(9);
     QCOMPARE(comptes_controle<QLineEdit>(f, "DossierOutlook9")->text(),
@@ -415,6 +438,64 @@ class TstComptes : public QObject {
     comptes_cliquer(f->BoutonZel2);
     QCOMPARE(Parametres::Valeur(QStringLiteral("DossierOutlook")), dossier + QStringLiteral("2"));
     QCOMPARE(Parametres::Valeur(QStringLiteral("TypeEnvoi")), QStringLiteral("0"));
+  }
+
+  // "Appliquer les changements" refuses what the reading test, the mail fetch and the calendar
+  // synchronisation refuse, with the reason whole, and keeps nothing; what they take is kept.
+  void refusAppliquer_data() {
+    QTest::addColumn<int>("section");
+    QTest::addColumn<QString>("cas");
+    QTest::newRow("adresse du tunnel sans tunnel") << 4 << "tunnel";
+    QTest::newRow("dossier absent") << 13 << "absent";
+    QTest::newRow("synchronisation sans dossier") << 13 << "sansdossier";
+    QTest::newRow("dossier présent") << 13 << "present";
+    QTest::newRow("serveur ordinaire") << 4 << "serveur";
+  }
+  void refusAppliquer() {
+    QFETCH(int, section);
+    QFETCH(QString, cas);
+    BancParametres banc(Support::Moteur::SQLite);
+    Systeme::RepondeurEnregistreur r;
+    FormParametres *f = comptes_ouvrir(section);
+    QVERIFY(f);
+    const QString absent = banc.env->dossierDonnees() + QStringLiteral("/Outlook absent");
+    const QString present = banc.env->nouveauDossier(QStringLiteral("Outlook"));
+    QString refus, cle, valeur;
+    if (cas == QLatin1String("tunnel") || cas == QLatin1String("serveur")) {
+      cle = QStringLiteral("POP3");
+      valeur = cas == QLatin1String("tunnel") ? QStringLiteral("127.0.0.1")
+                                              : QStringLiteral("pop.exemple.fr");
+      comptes_taper(f, "POP3", valeur);
+      if (cas == QLatin1String("tunnel"))
+        refus = QStringLiteral("Les changements ne sont pas enregistrés.\r\nServeur POP3 "
+                               "127.0.0.1 : ") +
+                RecupMails::RefusAdresseTunnel();
+    } else {
+      cle = QStringLiteral("DossierOutlook");
+      valeur = cas == QLatin1String("absent")  ? absent
+               : cas == QLatin1String("present") ? present
+                                                 : QString();
+      if (!valeur.isEmpty()) comptes_taper(f, "DossierOutlook", valeur);
+      comptes_cliquer(comptes_controle<QCheckBox>(f, "MAJOutlook"));
+      if (cas == QLatin1String("absent"))
+        refus = QStringLiteral("Les changements ne sont pas enregistrés.\r\nLe dossier de "
+                               "messagerie locale %1 n'existe pas.")
+                    .arg(absent);
+      else if (cas == QLatin1String("sansdossier"))
+        refus = QStringLiteral("Les changements ne sont pas enregistrés.\r\nAucun dossier de "
+                               "messagerie locale n'est choisi dans les paramètres.");
+    }
+    comptes_cliquer(f->BoutonZel2);
+    if (!refus.isEmpty()) {
+      QCOMPARE(r.textes(), QStringList{refus});
+      QVERIFY(Parametres::Valeur(cle).isEmpty());
+      QVERIFY(!Parametres::Coche(QStringLiteral("MAJOutlook")));
+      // The typed value stays on the page, to be mended.
+      QCOMPARE(f->page().valeur(cle), valeur);
+    } else {
+      QCOMPARE(r.textes(), QStringList{QStringLiteral("Enregistrement effectué")});
+      QCOMPARE(Parametres::Valeur(cle), valeur);
+    }
   }
 
   // "Choisir un calendrier Outlook par défaut" runs the Outlook calendar synchronisation with

@@ -1,6 +1,7 @@
 // The status strip and the users' message log Marbec.dat: records, size limits, the
 // re-read with its messages to one user, the fade, the status line in the background copy,
 // and the statistics button's query on both engines.
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTextEdit>
@@ -13,10 +14,13 @@
 #include "common/message.h"
 #include "common/principale.h"
 #include "data/sql.h"
+#include "data/parametres.h"
+#include "mailfolder/evtoutlook.h"
 #include "shell/basdepage.h"
 #include "support/environnement.h"
 #include "support/data/basedetest.h"
 #include "support/data/photo.h"
+#include "support/shell/liaisonsprogramme.h"
 
 namespace {
 
@@ -258,6 +262,45 @@ class TstBasDePage : public QObject {
     QCOMPARE(l->toolTip().isEmpty(), tient);
     Support::photo(&strip, QStringLiteral("basdepage-") +
                                QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'-'));
+  }
+
+  // An event written while the local calendar folder is missing: the reason on the status
+  // line; once the folder is there, the next write
+  // takes the reason back, but never a text put on the line since.
+  void raisonDossierCalendrier() {
+    Support::BaseDeTest base(Support::Moteur::SQLite);
+    QVERIFY2(base.ouverte(), base.erreur());
+    Support::LiaisonsProgramme demarrage;
+    FormBasDePage strip;
+    strip.resize(1024, strip.height());
+    strip.show();
+    const QString dossier = m_env->dossierDonnees() + QStringLiteral("/Outlook");
+    Parametres::FixerValeur(QStringLiteral("DossierOutlook"), dossier);
+    const qint64 evt = Sql::inserer(
+        QStringLiteral("Evenements"),
+        {{QStringLiteral("NumSoc"), 0},
+         {QStringLiteral("DateEvenement"), QDateTime(Horloge::aujourdhui().addDays(1), QTime(14, 0))},
+         {QStringLiteral("DateCreationEvt"), Horloge::maintenant()},
+         {QStringLiteral("Utilisateur"), principale().Utilisateur},
+         {QStringLiteral("Detail"), QStringLiteral("Rendez-vous chez Durand")}});
+    QVERIFY(evt > 0);
+    const QString raison =
+        QStringLiteral("Le dossier de messagerie locale %1 n'existe pas.").arg(dossier);
+    Outlook::MajEvtOutlook(evt, false, false);
+    QCOMPARE(strip.InfoSysteme->text(), raison);
+    QVERIFY(QDir().mkpath(dossier));
+    Outlook::MajEvtOutlook(evt, false, false);
+    QCOMPARE(strip.InfoSysteme->text(), QString());
+    QCOMPARE(QDir(dossier + QStringLiteral("/Calendrier")).entryList({QStringLiteral("*.ics")}).size(),
+             1);
+    // Another text put on the line since the reason: it stays.
+    QVERIFY(QDir(dossier).removeRecursively());
+    Outlook::MajEvtOutlook(evt, false, false);
+    QCOMPARE(strip.InfoSysteme->text(), raison);
+    FormBasDePage::AfficherInfo(QStringLiteral("Chargement des sociétés"));
+    QVERIFY(QDir().mkpath(dossier));
+    Outlook::MajEvtOutlook(evt, false, false);
+    QCOMPARE(strip.InfoSysteme->text(), QStringLiteral("Chargement des sociétés"));
   }
 
   void copieAuto() {
