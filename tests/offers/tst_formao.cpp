@@ -466,6 +466,10 @@ class TstFormAO : public QObject {
     const QVariantMap ao = Sql::ligne(QStringLiteral("SELECT * FROM AO WHERE Num = ?"), {n});
     QCOMPARE(ao.value(QStringLiteral("Tarif")).toDouble(), 512.75);
     QCOMPARE(ao.value(QStringLiteral("Duree")).toDouble(), 1.5);
+    // Opened again: the stored values shown with their decimals.
+    Ecrans::DechargerTout();
+    f = carte();
+    QVERIFY(QTest::qWaitForWindowExposed(f));
     f->AfficherAO(int(n));
     QCOMPARE(f->champ(QStringLiteral("Tarif"))->text(), QStringLiteral("512,75"));
     QCOMPARE(f->champ(QStringLiteral("Duree"))->text(), QStringLiteral("1,5"));
