@@ -177,12 +177,16 @@ function(tamsrow_module dossier nom)
   set_property(GLOBAL APPEND PROPERTY TAMSROW_MODULES ${target})
 endfunction()
 
-# tamsrow_test(name SOURCES ... [LIBS ...] [DISPLAY [ECRAN WxHxD]] [MARIADB] [TIMEOUT s])
-# A Qt Test executable registered with ctest. It runs offscreen with the French
-# locale; DISPLAY runs it under xvfb-run instead; MARIADB marks it as needing the
-# private server that ./test starts (it fails, never skips, when the server is missing).
+# tamsrow_test(name SOURCES ... [LIBS ...] [DISPLAY [ECRAN WxHxD]] [MARIADB]
+#              [LOCALE_C [function ...]] [TIMEOUT s])
+# A Qt Test executable registered with ctest. It runs offscreen under the French locale of
+# the users' desktops (fr_FR.UTF-8: decimal comma, French names); DISPLAY runs it under
+# xvfb-run instead; MARIADB marks it as needing the private server that ./test starts (it
+# fails, never skips, when the server is missing). LOCALE_C runs it a second time under
+# C.UTF-8 (test <name>.C, label locale-c), whole or only the test functions named, for the
+# tests of numbers, dates and imports that must read and write the same under either.
 function(tamsrow_test name)
-  cmake_parse_arguments(A "DISPLAY;MARIADB" "TIMEOUT;ECRAN" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "DISPLAY;MARIADB" "TIMEOUT;ECRAN" "SOURCES;LIBS;LOCALE_C" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TAMSROW_BIN_DIR})
   target_compile_options(${name} PRIVATE ${TAMSROW_WARNINGS})
@@ -210,26 +214,43 @@ function(tamsrow_test name)
     if(NOT A_ECRAN)
       set(A_ECRAN 1600x1000x24)
     endif()
-    add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 ${A_ECRAN}" $<TARGET_FILE:${name}>)
-  else()
-    add_test(NAME ${name} COMMAND ${name})
-  endif()
-  # Pages drawn by the processor, as the program draws them (PageWeb::ChoisirRendu).
-  set(env "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QT_QUICK_BACKEND=software;LC_ALL=C.UTF-8;TZ=Europe/Paris")
-  if(A_DISPLAY)
+    set(commande xvfb-run -a -s "-screen 0 ${A_ECRAN}" $<TARGET_FILE:${name}>)
     # ./test exports the offscreen platform for the rest; these need the real X server.
-    set(env "QT_QPA_PLATFORM=xcb;QTWEBENGINE_DISABLE_SANDBOX=1;QT_QUICK_BACKEND=software;LC_ALL=C.UTF-8;TZ=Europe/Paris")
-  endif()
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}"
-                       WORKING_DIRECTORY ${TAMSROW_BIN_DIR})
-  if(A_TIMEOUT)
-    set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT})
+    set(plateforme xcb)
   else()
-    set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+    set(commande ${name})
+    set(plateforme offscreen)
   endif()
-  if(A_MARIADB)
-    set_tests_properties(${name} PROPERTIES LABELS mariadb)
+  if(A_TIMEOUT)
+    set(delai ${A_TIMEOUT})
+  else()
+    set(delai 300)
   endif()
+  set(noms ${name})
+  if(DEFINED A_LOCALE_C OR "LOCALE_C" IN_LIST A_KEYWORDS_MISSING_VALUES)
+    list(APPEND noms ${name}.C)
+  endif()
+  foreach(test IN LISTS noms)
+    set(locale fr_FR.UTF-8)
+    set(labels "")
+    if(test STREQUAL "${name}.C")
+      add_test(NAME ${test} COMMAND ${commande} ${A_LOCALE_C})
+      set(locale C.UTF-8)
+      list(APPEND labels locale-c)
+    else()
+      add_test(NAME ${test} COMMAND ${commande})
+    endif()
+    # Pages drawn by the processor, as the program draws them (PageWeb::ChoisirRendu).
+    set(env "QT_QPA_PLATFORM=${plateforme};QTWEBENGINE_DISABLE_SANDBOX=1;QT_QUICK_BACKEND=software;LC_ALL=${locale};TZ=Europe/Paris")
+    set_tests_properties(${test} PROPERTIES ENVIRONMENT "${env}"
+                         WORKING_DIRECTORY ${TAMSROW_BIN_DIR} TIMEOUT ${delai})
+    if(A_MARIADB)
+      list(APPEND labels mariadb)
+    endif()
+    if(labels)
+      set_tests_properties(${test} PROPERTIES LABELS "${labels}")
+    endif()
+  endforeach()
 endfunction()
 
 # tamsrow_test_ecran(name WxHxD): the DISPLAY test `name` run once more, as the test

@@ -103,7 +103,7 @@ QString blocJournal(const QList<Cible> &cibles) {
   QStringList lignes = lignesJournal(cibles);
   while (!lignes.isEmpty() && lignes.first().isEmpty()) lignes.removeFirst();
   if (lignes.isEmpty()) lignes << QString();
-  const QLocale loc;
+  const QLocale &loc = Horloge::localeFr();
   const QDateTime maintenant = Horloge::maintenant();
   lignes.first() = loc.toString(maintenant.date(), QLocale::ShortFormat) + u' ' +
                    loc.toString(maintenant.time(), QLocale::ShortFormat) +

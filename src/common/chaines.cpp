@@ -3,8 +3,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include "common/horloge.h"
@@ -90,6 +90,38 @@ QString CouperBlancs(const QString &texte) {
   return texte.mid(debut, fin - debut);
 }
 
+namespace {
+
+// What a number out of a double's range reads as: infinity when it is too large, zero when
+// too small, as the C library gives them. `chiffres` holds digits, at most one point and an
+// optional exponent "e" with its sign.
+double horsLimites(const char *chiffres) {
+  long long ordre = 0;  // the power of ten of the first significant digit, plus one
+  bool point = false, significatif = false;
+  const char *p = chiffres;
+  for (; *p && *p != 'e'; ++p) {
+    if (*p == '.') {
+      point = true;
+    } else if (*p != '0' || significatif) {
+      significatif = true;
+      if (!point) ++ordre;
+    } else if (point) {
+      --ordre;  // a zero between the point and the first significant digit
+    }
+  }
+  if (*p == 'e') {
+    ++p;
+    const bool moins = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    long long e = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) e = std::min(e * 10 + (*p - '0'), 1000000000LL);
+    ordre += moins ? -e : e;
+  }
+  return ordre > 0 ? HUGE_VAL : 0.0;
+}
+
+}  // namespace
+
 double NombreEnTete(const QString &texte) {
   std::string n;
   bool chiffres = false, point = false, exposant = false, chiffresExposant = false;
@@ -124,7 +156,15 @@ double NombreEnTete(const QString &texte) {
   if (!chiffres) return 0.0;
   // An exponent without digits does not count.
   if (exposant && !chiffresExposant) n.erase(n.find('e'));
-  return std::strtod(n.c_str(), nullptr);
+  // Read with a "." whatever the process's locale (a French desktop's would stop the C
+  // library's reading at the point: 750.50 read as 750). The sign is put back afterwards:
+  // the fixed-form reader takes none in front.
+  const bool negatif = n.front() == '-';
+  const char *debut = n.data() + (n.front() == '-' || n.front() == '+' ? 1 : 0);
+  double v = 0.0;
+  const auto [fin, erreur] = std::from_chars(debut, n.data() + n.size(), v);
+  if (erreur == std::errc::result_out_of_range) v = horsLimites(debut);
+  return negatif ? -v : v;
 }
 
 namespace {

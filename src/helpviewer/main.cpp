@@ -1,7 +1,9 @@
 // Kestrine, the help viewer: shows the help archive shipped beside the program.
+#include <clocale>
 #include <unistd.h>
 
 #include <QApplication>
+#include <QLocale>
 
 #include "kestrine.h"
 #include "traductions.h"
@@ -12,6 +14,10 @@ int main(int argc, char *argv[]) {
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
+  // Numbers with a point for the C library whatever the desktop's locale, and Qt's own
+  // texts and numbers in French, as in the program.
+  std::setlocale(LC_NUMERIC, "C");
+  QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
   QApplication::setApplicationName(QStringLiteral("Kestrine"));
   QApplication::setApplicationVersion(QStringLiteral("1.00"));
   QApplication::setOrganizationName(QStringLiteral("ProjetAideZel"));

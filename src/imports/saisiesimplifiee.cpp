@@ -106,12 +106,13 @@ Resultat Enregistrer(Saisie &s) {
   if (NormaliserChaine(s.RaisonSociale).trimmed().isEmpty())
     return echec(QStringLiteral("Veuillez saisir la raison sociale de la société"));
   // The figures typed are read as the entry always read them, from their leading number
-  // ("12 salariés"); a text that begins with none is refused.
+  // ("12 salariés"), its decimals after a comma as after a point ("1 250,75"); a text that
+  // begins with none is refused.
   ControleSaisie::Lecteurs lecteurs;
   lecteurs.nombre = [](const QString &t) -> std::optional<double> {
     static const QRegularExpression tete(QStringLiteral("^\\s*[-+]?\\d"));
     if (!tete.match(t).hasMatch()) return std::nullopt;
-    return TraitementChaines::NombreEnTete(t);
+    return TraitementChaines::NombreEnTete(QString(t).replace(u',', u'.'));
   };
   QVariant ca, effectif;
   const Schema::Table *societes = Schema::table(QStringLiteral("Societes"));

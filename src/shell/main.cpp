@@ -1,3 +1,4 @@
+#include <clocale>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -87,6 +88,10 @@ int main(int argc, char *argv[]) {
   // makes the engine's shared context then, before it loads the engine (ui/pageweb.cpp).
   PageWeb::ChoisirRendu();
   QApplication app(argc, argv);
+  // Qt has just taken the desktop's locale for the C library too: its number reading and
+  // writing go back to the point (the program's own readers and writers never follow it;
+  // this keeps any library beneath them from reading 750.50 as 750 on a French desktop).
+  std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName(QStringLiteral("Tamsrow"));
   QApplication::setQuitOnLastWindowClosed(false);  // only the quit flag ends the program
   QLocale::setDefault(QLocale(QLocale::French, QLocale::France));

@@ -123,9 +123,12 @@ class Suivi : public QObject {
     const qint64 ms = (maintenantNs() - m_debut) / 1000000;
     const qint64 cpu = (processeurNs() - m_debutProcesseur) / 1000000;
     const Memoire m = MemoireCourante();
-    if (m_horloge)
-      fprintf(stderr, "etape %s %.6f %.6f\n", qPrintable(m_nom), double(m_debutMonotone) / 1e9,
-              double(monotoneNs()) / 1e9);
+    if (m_horloge) {
+      // Seconds written with a point under any locale, as the other figures.
+      fprintf(stderr, "etape %s %s %s\n", qPrintable(m_nom),
+              QByteArray::number(double(m_debutMonotone) / 1e9, 'f', 6).constData(),
+              QByteArray::number(double(monotoneNs()) / 1e9, 'f', 6).constData());
+    }
     // A step that did not do its work gives no figure: a fast run that showed nothing is no
     // measure. The line names it in one word, which the table leaves aside.
     QString manque = TravailManquant(m_nom);

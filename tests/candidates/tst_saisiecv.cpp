@@ -52,6 +52,8 @@ class TstSaisieCV : public TestsCV::Banc {
     QTest::newRow("k minuscule") << "38k" << 38000.0;
     QTest::newRow("par jour") << "500 €/J" << 500.0;
     QTest::newRow("décimale point") << "12.5" << 12.5;
+    QTest::newRow("centimes") << "42 500.50" << 42500.5;
+    QTest::newRow("centimes par jour") << "450.75 €/J" << 450.75;
     QTest::newRow("virgule arrête") << "12,5" << 12.0;
     QTest::newRow("tabulation et saut") << "3\t5\n000" << 35000.0;
     QTest::newRow("signe seul") << "-" << 0.0;

@@ -389,6 +389,20 @@ class TstChaines : public QObject {
     QTest::newRow("deux points") << QStringLiteral("1.2.3") << 1.2;
     QTest::newRow("lettres") << QStringLiteral("abc") << 0.0;
     QTest::newRow("vide") << QString() << 0.0;
+    // Read with the point whatever the process's locale (the suite runs under fr_FR.UTF-8,
+    // whose decimal mark is a comma).
+    QTest::newRow("décimales") << QStringLiteral("750.50") << 750.5;
+    QTest::newRow("virgule") << QStringLiteral("750,50") << 750.0;
+    QTest::newRow("plus") << QStringLiteral("+2.25") << 2.25;
+    QTest::newRow("point final") << QStringLiteral("5.") << 5.0;
+    QTest::newRow("exposant négatif") << QStringLiteral("25e-2") << 0.25;
+    QTest::newRow("trop grand") << QStringLiteral("1e400") << qInf();
+    QTest::newRow("trop grand négatif") << QStringLiteral("-1.5e309") << -qInf();
+    QTest::newRow("grand par les chiffres")
+        << QString(QStringLiteral("9").repeated(400)) << qInf();
+    QTest::newRow("trop petit") << QStringLiteral("1e-400") << 0.0;
+    QTest::newRow("trop petit par les zéros")
+        << QStringLiteral("0.") + QStringLiteral("0").repeated(400) + QStringLiteral("1") << 0.0;
   }
   void nombreEnTete() {
     QFETCH(QString, texte);

@@ -215,6 +215,60 @@ class TstFormDetailFinance : public QObject {
              QStringLiteral("Saisie élément financier :\r\nFacture 702,00 EUR TTC"));
   }
 
+  // Prices typed with their cents as a French keyboard gives them, the decimal comma of the
+  // main keys or the point of the numeric keypad: the lines, the totals and the stored row
+  // keep the cents whatever the locale the program runs under (the suite runs this under
+  // fr_FR.UTF-8 and again under C.UTF-8).
+  void centimes_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<bool>("pave");  // the point of the numeric keypad rather than the comma
+    Support::lignesMoteurs("virgule", false);
+    Support::lignesMoteurs("pavé numérique", true);
+  }
+  void centimes() {
+    QFETCH(bool, pave);
+    FormDetailFinance *w = ouvrirNouveau(m_soc);
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    w->ChoisirType(QStringLiteral("Devis"));
+    QCOMPARE(w->Champ("TypeDocument")->text(), QStringLiteral("Devis"));
+    const auto prix = [pave](QLineEdit *e, const char *entier, const char *centimes) {
+      e->clear();
+      QTest::keyClicks(e, QString::fromLatin1(entier));
+      if (pave)
+        QTest::keyClick(e, Qt::Key_Period, Qt::KeypadModifier);
+      else
+        QTest::keyClick(e, Qt::Key_Comma);
+      QTest::keyClicks(e, QString::fromLatin1(centimes));
+    };
+    taper(w->Champ("Article1"), QStringLiteral("Conseil"));
+    taper(w->Champ("Quantite1"), QStringLiteral("2"));
+    prix(w->Champ("Montant1"), "750", "50");
+    QCOMPARE(w->Champ("Montant1")->text(), pave ? QStringLiteral("750.50") : QStringLiteral("750,50"));
+    taper(w->Champ("TVA1"), QStringLiteral("20"));
+    taper(w->Champ("Article2"), QStringLiteral("Fournitures"));
+    taper(w->Champ("Quantite2"), QStringLiteral("3"));
+    prix(w->Champ("Montant2"), "33", "33");
+    taper(w->Champ("TVA2"), QStringLiteral("20"));
+    QTRY_COMPARE(w->Champ("TotalHT")->text(), QStringLiteral("1 600,99"));
+    QCOMPARE(w->Champ("PUHT1")->text(), QStringLiteral("1 501,00"));
+    QCOMPARE(w->Champ("PUHT2")->text(), QStringLiteral("99,99"));
+    QCOMPARE(w->Champ("TotalTVA")->text(), QStringLiteral("320,20"));
+    QCOMPARE(w->Champ("TotalTTC")->text(), QStringLiteral("1 921,19"));
+
+    cliquer(w->Valider);
+    QTRY_VERIFY(!Ecrans::EstCharge(kFenetre));
+    const QVariantMap r = ligneFinance(QStringLiteral("TypeDocument = ?"), {QStringLiteral("Devis")});
+    QCOMPARE(r.value("Montant1").toDouble(), 750.5);
+    QCOMPARE(r.value("Montant2").toDouble(), 33.33);
+    QCOMPARE(r.value("Quantite2").toDouble(), 3.0);
+    QCOMPARE(r.value("TotalHT").toDouble(), 1600.99);
+    QCOMPARE(r.value("TotalTTC").toDouble(), 1921.19);
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT Detail FROM Evenements WHERE NumSoc = ?"), {m_soc})
+                 .toString(),
+             QStringLiteral("Saisie élément financier :\r\nDevis 1 921,19 EUR TTC"));
+  }
+
   // The line's pre-filled quantity "1" and price "0.00" are replaced by what is typed after a
   // click into them (not appended to); a creation date the base cannot hold is refused by
   // name and keeps the window and its lines.

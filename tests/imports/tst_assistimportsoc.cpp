@@ -293,6 +293,35 @@ class TstAssistImportSoc : public QObject {
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Evenements WHERE NumSoc = ?"_qs, {rb.numSoc}), 1);
   }
 
+  // The turnover and the staff typed with decimals keep them, after a comma (the French
+  // keyboard's main keys) as after a point (its numeric keypad), under any locale.
+  void decimales_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("ca");
+    QTest::addColumn<QString>("effectif");
+    QTest::addColumn<double>("caStocke");
+    QTest::addColumn<double>("effectifStocke");
+    Support::lignesMoteurs("virgule", u"1 250,75 k€"_qs, u"12,5 salariés"_qs, 1250.75, 12.5);
+    Support::lignesMoteurs("point", u"1250.75"_qs, u"12.5"_qs, 1250.75, 12.5);
+    Support::lignesMoteurs("entiers", u"980"_qs, u" 12 salariés"_qs, 980.0, 12.0);
+  }
+  void decimales() {
+    QFETCH(QString, ca);
+    QFETCH(QString, effectif);
+    QFETCH(double, caStocke);
+    QFETCH(double, effectifStocke);
+    QVERIFY2(ouvrirBase(), m_base->erreur());
+    SaisieSimplifiee::Saisie s;
+    s.RaisonSociale = u"Atelier Martin"_qs;
+    s.CA = ca;
+    s.Effectif = effectif;
+    const SaisieSimplifiee::Resultat r = SaisieSimplifiee::Enregistrer(s);
+    QVERIFY2(r.ok, qPrintable(r.message));
+    const QVariantMap soc = Sql::ligne(u"SELECT * FROM Societes WHERE Num = ?"_qs, {r.numSoc});
+    QCOMPARE(soc.value(u"CA"_qs).toDouble(), caStocke);
+    QCOMPARE(soc.value(u"Effectif"_qs).toDouble(), effectifStocke);
+  }
+
   // A company keeps a name, and its figures are numbers: a name of blanks (with a contact
   // typed beside it) or a turnover in words is refused with its message, nothing written.
   void refus_data() {

@@ -434,6 +434,47 @@ class TstFormAO : public QObject {
              QDate(2027, 1, 5));
   }
 
+  // The offer's rate and duration keep their decimals: shown with the French comma, typed
+  // back with the comma of the main keys or the point of the numeric keypad, stored and
+  // shown again whole, under any locale.
+  void valeursDecimales_data() { Support::moteurs_data(); }
+  void valeursDecimales() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const qint64 n = Sql::inserer(QStringLiteral("AO"),
+                                  {{QStringLiteral("Fonction"), QStringLiteral("Comptable")},
+                                   {QStringLiteral("NumSoc"), m_soc},
+                                   {QStringLiteral("DateCreation"), QDate(2026, 3, 2)},
+                                   {QStringLiteral("Tarif"), 450.5},
+                                   {QStringLiteral("Duree"), 2.5}});
+    Systeme::RepondeurEnregistreur messages(1);
+    FormAO *f = carte();
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    f->AfficherAO(int(n));
+    QLineEdit *tarif = f->champ(QStringLiteral("Tarif"));
+    QLineEdit *duree = f->champ(QStringLiteral("Duree"));
+    QCOMPARE(tarif->text(), QStringLiteral("450,5"));
+    QCOMPARE(duree->text(), QStringLiteral("2,5"));
+    tarif->clear();
+    QTest::keyClicks(tarif, QStringLiteral("512,75"));
+    duree->clear();
+    QTest::keyClick(duree, Qt::Key_1);
+    QTest::keyClick(duree, Qt::Key_Period, Qt::KeypadModifier);
+    QTest::keyClick(duree, Qt::Key_5);
+    QCOMPARE(duree->text(), QStringLiteral("1.5"));
+    cliquer(f->BoutonZel1);
+    QCOMPARE(messages.dernier(), QStringLiteral("Mise à jour effectuée"));
+    const QVariantMap ao = Sql::ligne(QStringLiteral("SELECT * FROM AO WHERE Num = ?"), {n});
+    QCOMPARE(ao.value(QStringLiteral("Tarif")).toDouble(), 512.75);
+    QCOMPARE(ao.value(QStringLiteral("Duree")).toDouble(), 1.5);
+    // Opened again: the stored values shown with their decimals.
+    Ecrans::DechargerTout();
+    f = carte();
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    f->AfficherAO(int(n));
+    QCOMPARE(f->champ(QStringLiteral("Tarif"))->text(), QStringLiteral("512,75"));
+    QCOMPARE(f->champ(QStringLiteral("Duree"))->text(), QStringLiteral("1,5"));
+  }
+
   void accesRefuse_data() { Support::moteurs_data(); }
   void accesRefuse() {
     QVERIFY2(ouvrir(), m_base->erreur());

@@ -1,5 +1,7 @@
 #include "support/environnement.h"
 
+#include <clocale>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QLocale>
@@ -97,9 +99,22 @@ void delierFichesParNom() {
   Ecrans::ComposerCorps.Delier();
 }
 
+// The locale the test was started under (LC_ALL: fr_FR.UTF-8, or C.UTF-8 for the second run
+// of the number, date and import tests) must be the one the C library took when Qt started:
+// a machine without it would silently run under "C" and hide what a French desktop breaks.
+void verifierLocale() {
+  const QByteArray demandee = qgetenv("LC_ALL");
+  if (demandee.isEmpty() || !QCoreApplication::instance()) return;
+  const char *enVigueur = std::setlocale(LC_NUMERIC, nullptr);
+  if (!enVigueur || demandee != enVigueur)
+    qFatal("La locale %s demandée n'est pas en vigueur (%s) : lancez scripts/install-deps",
+           demandee.constData(), enVigueur ? enVigueur : "?");
+}
+
 }  // namespace
 
 Environnement::Environnement() : m_racine(std::make_unique<QTemporaryDir>()) {
+  verifierLocale();
   QDir().mkpath(dossierDonnees());
   QDir().mkpath(dossierTemp());
   qputenv("TAMSROW_DATA", QFile::encodeName(dossierDonnees()));
