@@ -182,10 +182,14 @@ void FormEnvoiSMS::BoutonZel1_Click() {
     BoutonZel1->setEnabled(true);
   }
   if (parti) {
-    // The text left: it is filed even when the window was closed meanwhile.
+    // The text left (or went to the desktop mail client, which sends it or not, unknown to the
+    // program): it is filed as it went, even when the window was closed meanwhile.
+    const bool remis = ModEmails::DernierEnvoiRemisAuClient();
     QString erreur;
-    if (ReglesSMS::Classer(numSoc, message, &erreur) > 0)
-      Systeme::AfficherMessage(QStringLiteral("SMS envoyé"));
+    if (ReglesSMS::Classer(numSoc, message, &erreur, remis) > 0)
+      Systeme::AfficherMessage(
+          remis ? QStringLiteral("SMS remis au client de messagerie (envoi non confirmé)")
+                : QStringLiteral("SMS envoyé"));
     else
       Systeme::AfficherMessage(erreur);
   }

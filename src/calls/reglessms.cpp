@@ -73,11 +73,14 @@ QString Expediteur(const QString &utilisateur, const QString &monEmail,
          QLatin1Char('<') + adresse + QLatin1Char('>');
 }
 
-QString Detail(const QString &message) {
-  return QStringLiteral("Envoi SMS \r\n") + message;
+QString Detail(const QString &message, bool remisAuClient) {
+  return QStringLiteral("Envoi SMS ") +
+         (remisAuClient ? QStringLiteral("remis au client de messagerie (envoi non confirmé)")
+                        : QString()) +
+         QStringLiteral("\r\n") + message;
 }
 
-qint64 Classer(qint64 numSoc, const QString &message, QString *erreur) {
+qint64 Classer(qint64 numSoc, const QString &message, QString *erreur, bool remisAuClient) {
   QDateTime maintenant = Horloge::maintenant();
   maintenant.setTime(
       QTime(maintenant.time().hour(), maintenant.time().minute(), maintenant.time().second()));
@@ -86,7 +89,7 @@ qint64 Classer(qint64 numSoc, const QString &message, QString *erreur) {
                                    {QStringLiteral("DateEvenement"), maintenant},
                                    {QStringLiteral("DateCreationEvt"), maintenant},
                                    {QStringLiteral("Utilisateur"), principale().Utilisateur},
-                                   {QStringLiteral("Detail"), Detail(message)}})
+                                   {QStringLiteral("Detail"), Detail(message, remisAuClient)}})
                          .num;
   if (num <= 0) {
     if (erreur)

@@ -36,10 +36,12 @@ QString Compteur(const QString &message);
 QString Expediteur(const QString &utilisateur, const QString &monEmail,
                    const QString &emailSociete);
 
-// The event's text: "Envoi SMS ", CR LF, the message as typed.
-QString Detail(const QString &message);
+// The event's text: "Envoi SMS ", CR LF, the message as typed; a text only handed to the
+// desktop mail client (its user sends it there, or gives it up) says so on the first line.
+QString Detail(const QString &message, bool remisAuClient = false);
 // Files a sent text on company `numSoc` for the current user at the current time. The new
 // event's number; 0 with `erreur` filled when the base refused.
-qint64 Classer(qint64 numSoc, const QString &message, QString *erreur = nullptr);
+qint64 Classer(qint64 numSoc, const QString &message, QString *erreur = nullptr,
+               bool remisAuClient = false);
 
 }  // namespace ReglesSMS

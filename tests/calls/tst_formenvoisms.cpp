@@ -19,10 +19,10 @@
 #include "data/sql.h"
 #include "mail/modemails.h"
 #include "shell/liaisons.h"
-#include "support/environnement.h"
-#include "support/serveurs.h"
 #include "support/data/basedetest.h"
 #include "support/data/photo.h"
+#include "support/environnement.h"
+#include "support/serveurs.h"
 #include "ui/controles.h"
 
 namespace {
@@ -109,6 +109,41 @@ class TstFormEnvoiSMS : public QObject {
     Ecrans::DechargerTout();
     m_base.reset();
     m_env.reset();
+  }
+
+  // Sent through the desktop mail client (its stand-in records the call): the text was only
+  // handed over, and the window and the follow-up say so rather than "sent".
+  void envoiParLeClient_data() { Support::moteurs_data(); }
+  void envoiParLeClient() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    regler("TypeEnvoi", QStringLiteral("1"));
+    regler("EmailSMS", QStringLiteral("#mobileint2#@sms.exemple.fr"));
+    regler("MonEmail", QStringLiteral("paul@exemple.fr"));
+    const QString dossier = m_env->nouveauDossier(QStringLiteral("bin"));
+    const QString temoin = dossier + QStringLiteral("/appels");
+    {
+      QFile script(dossier + QStringLiteral("/xdg-email"));
+      QVERIFY(script.open(QIODevice::WriteOnly));
+      script.write("#!/bin/sh\necho \"$@\" >> '" + QFile::encodeName(temoin) + "'\n");
+    }
+    QFile::setPermissions(dossier + QStringLiteral("/xdg-email"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QByteArray chemin = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(dossier) + ':' + chemin);
+    const qint64 zoe = contact(m_soc, QStringLiteral("06 12 34 56 78"));
+    Systeme::RepondeurEnregistreur r;
+    FormEnvoiSMS *f = ouvrirSms(zoe);
+    QVERIFY(f);
+    const QString message = QStringLiteral("Rendez-vous confirmé");
+    taper(f->Text1, message);
+    cliquer(f->BoutonZel1);
+    qputenv("PATH", chemin);
+    QCOMPARE(r.textes(),
+             QStringList{QStringLiteral("SMS remis au client de messagerie (envoi non confirmé)")});
+    QVERIFY(QFile::exists(temoin));
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT Detail FROM Evenements")).toString(),
+             QStringLiteral("Envoi SMS remis au client de messagerie (envoi non confirmé)\r\n") +
+                 message);
   }
 
   void envoiParLaPasserelle_data() { Support::moteurs_data(); }
