@@ -156,12 +156,11 @@ class TstFormJourCalendrier : public QObject {
     QCOMPARE(f->DateJour->text(), QStringLiteral("vendredi 05 avril 2024"));
     QCOMPARE(f->LibUtilisateur->text(), QStringLiteral("Paul"));
     QCOMPARE(f->NbLignes(), 4);
-    QCOMPARE(f->ligne(0),
-             QStringList({"09:00:00", "Paul", "Garage Central", "Contact téléphonique", "+"}));
+    QCOMPARE(f->ligne(0), QStringList({"09:00:00", "Paul", "Garage Central",
+                                       "Contact téléphonique", "+"}));
     QCOMPARE(f->ligne(1).at(4), QStringLiteral("Ok"));
     QCOMPARE(f->ligne(2).mid(0, 3), QStringList({"11:30:00", "Paul", ""}));
-    QCOMPARE(f->ligne(3),
-             QStringList({"01/03/2024 08:00:00", "Paul", "Récurrent", "Point hebdo", ""}));
+    QCOMPARE(f->ligne(3), QStringList({"01/03/2024 08:00:00", "Paul", "Récurrent", "Point hebdo", ""}));
     QCOMPARE(f->cle(0), QString::number(m_garage) + QStringLiteral("n 1"));
     QCOMPARE(f->cle(2), QStringLiteral("-1n 3"));
     // Rows to do are bold; the important one red; the done one plain.
@@ -174,8 +173,7 @@ class TstFormJourCalendrier : public QObject {
     Support::photo(f, QStringLiteral("formjourcalendrier") + Support::suffixe());
 
     // Writing the same day again changes nothing; a refresh reads the base again.
-    m_banc->evenement(m_garage, a(Vendredi, 16), a(Vendredi.addDays(-1), 9),
-                      QStringLiteral("Visite"));
+    m_banc->evenement(m_garage, a(Vendredi, 16), a(Vendredi.addDays(-1), 9), QStringLiteral("Visite"));
     f->setProperty("Dt", QStringLiteral("05/04/2024"));
     QCOMPARE(f->NbLignes(), 4);
     QVERIFY(Ecrans::Appeler(f, "ActualiserActions"));
@@ -224,8 +222,7 @@ class TstFormJourCalendrier : public QObject {
     principale().Droits = droits.join(QLatin1Char(';'));
     for (int b : {1, 2}) {
       QTest::mouseClick(f->Util[size_t(b)], Qt::LeftButton);
-      QCOMPARE(m_banc->messages.dernier(),
-               QStringLiteral("Vous ne pouvez consulter que vos évènements"));
+      QCOMPARE(m_banc->messages.dernier(), QStringLiteral("Vous ne pouvez consulter que vos évènements"));
       QCOMPARE(f->LibUtilisateur->text(), QStringLiteral("Paul"));
     }
     QCOMPARE(m_banc->messages.nombre(), 2);
@@ -289,8 +286,7 @@ class TstFormJourCalendrier : public QObject {
     Agenda::EnregistrerEcrans();
     FormJourCalendrier *f = jour();
     QCOMPARE(f->utilisateurs().size(), qsizetype(17));
-    for (int i = 0; i < FormJourCalendrier::NbBoutons; ++i)
-      QVERIFY(f->Util[size_t(i)]->isVisible());
+    for (int i = 0; i < FormJourCalendrier::NbBoutons; ++i) QVERIFY(f->Util[size_t(i)]->isVisible());
     QCOMPARE(f->Util[14]->text(), QStringLiteral("AO"));
     QCOMPARE(f->utilisateurChoisi(), 16);
     f->setProperty("Dt", QStringLiteral("05/04/2024"));

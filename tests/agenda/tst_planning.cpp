@@ -12,8 +12,8 @@
 #include "common/principale.h"
 #include "data/parametres.h"
 #include "data/sql.h"
-#include "support/data/basedetest.h"
 #include "support/environnement.h"
+#include "support/data/basedetest.h"
 
 using namespace Planning;
 
@@ -27,7 +27,7 @@ QDateTime le(const QDate &jour, int h = 9, int m = 0) {
 
 // A planned row of company `soc` (its name `nom`), `jours` from the period's first day.
 EvenementAgenda ev(qint64 num, qint64 soc, const QString &nom, int jours, const QString &detail,
-                   const QString &utilisateur = QStringLiteral("Planning")) {
+                     const QString &utilisateur = QStringLiteral("Planning")) {
   EvenementAgenda e;
   e.Num = num;
   e.NumSoc = soc;
@@ -82,8 +82,8 @@ qint64 evenement(qint64 soc, const QDateTime &date, const QDateTime &creation,
 }
 
 void utilisateur(const QString &nom, const QString &parametres) {
-  Sql::inserer(QStringLiteral("Utilisateurs"),
-               {{QStringLiteral("Utilisateur"), nom}, {QStringLiteral("Parametres"), parametres}});
+  Sql::inserer(QStringLiteral("Utilisateurs"), {{QStringLiteral("Utilisateur"), nom},
+                                                {QStringLiteral("Parametres"), parametres}});
 }
 
 }  // namespace
@@ -173,10 +173,10 @@ class TstPlanning : public QObject {
   // inside it with the days drawn.
   void lignesImpression() {
     Support::Environnement env;
-    const Dessin d = Dessiner(
-        {ev(1, 10, QStringLiteral("PARTICULIER Alpha"), -3, QStringLiteral("pendant 5 jours")),
-         ev(2, 11, QStringLiteral("Beta"), 8, QStringLiteral("pendant 720 minutes"))},
-        parametres());
+    const Dessin d =
+        Dessiner({ev(1, 10, QStringLiteral("PARTICULIER Alpha"), -3, QStringLiteral("pendant 5 jours")),
+                  ev(2, 11, QStringLiteral("Beta"), 8, QStringLiteral("pendant 720 minutes"))},
+                 parametres());
     QCOMPARE(d.lignesImpression,
              QStringList({QStringLiteral("Alpha;28/12/2023 09:00:00;02/01/2024 09:00:00;5"),
                           QStringLiteral("Beta;08/01/2024 09:00:00;09/01/2024 09:00:00;1")}));
@@ -188,10 +188,9 @@ class TstPlanning : public QObject {
     Support::Environnement env;
     ParametresDessin p = parametres();
     p.geometrie.gaucheImage2 = 60 + LargeurListe + LargeurJour * 10;
-    const Dessin d =
-        Dessiner({ev(1, 10, QStringLiteral("A"), 8, QStringLiteral("pendant 5 jours")),
-                  ev(2, 11, QStringLiteral("B"), 12, QStringLiteral("pendant 1 jours"))},
-                 p);
+    const Dessin d = Dessiner({ev(1, 10, QStringLiteral("A"), 8, QStringLiteral("pendant 5 jours")),
+                               ev(2, 11, QStringLiteral("B"), 12, QStringLiteral("pendant 1 jours"))},
+                              p);
     QCOMPARE(d.cadres.size(), qsizetype(2));
     QCOMPARE(d.cadres.at(0).gauche + d.cadres.at(0).largeur, p.geometrie.gaucheImage2);
     QVERIFY(d.cadres.at(0).avantImage2);
@@ -203,17 +202,16 @@ class TstPlanning : public QObject {
   // one name share the first one's line.
   void lignes() {
     Support::Environnement env;
-    const Dessin d =
-        Dessiner({ev(1, 10, QStringLiteral("Alpha"), 2, QStringLiteral("pendant 1 jours")),
-                  ev(2, 10, QStringLiteral("Alpha"), 3, QStringLiteral("pendant 2 jours")),
-                  ev(3, 10, QStringLiteral("Alpha"), 4, QStringLiteral("pendant 1 jours")),
-                  ev(4, 10, QStringLiteral("Alpha"), 9, QStringLiteral("pendant 1 jours")),
-                  ev(5, 11, QStringLiteral("Beta"), 2, QStringLiteral("pendant 1 jours")),
-                  ev(6, 12, QStringLiteral("Beta"), 6, QStringLiteral("pendant 1 jours"))},
-                 parametres());
+    const Dessin d = Dessiner(
+        {ev(1, 10, QStringLiteral("Alpha"), 2, QStringLiteral("pendant 1 jours")),
+         ev(2, 10, QStringLiteral("Alpha"), 3, QStringLiteral("pendant 2 jours")),
+         ev(3, 10, QStringLiteral("Alpha"), 4, QStringLiteral("pendant 1 jours")),
+         ev(4, 10, QStringLiteral("Alpha"), 9, QStringLiteral("pendant 1 jours")),
+         ev(5, 11, QStringLiteral("Beta"), 2, QStringLiteral("pendant 1 jours")),
+         ev(6, 12, QStringLiteral("Beta"), 6, QStringLiteral("pendant 1 jours"))},
+        parametres());
     QStringList textes;
-    for (const LignePlanning &l : d.lignes)
-      textes << l.texte + QLatin1Char('/') + QString::number(l.numSoc);
+    for (const LignePlanning &l : d.lignes) textes << l.texte + QLatin1Char('/') + QString::number(l.numSoc);
     QCOMPARE(textes, QStringList({"Alpha/10", "Alpha/10", "Beta/11"}));
     QList<int> lignesCadres;
     for (const CadrePlanning &c : d.cadres) lignesCadres << c.ligne;
@@ -226,37 +224,27 @@ class TstPlanning : public QObject {
     Support::Environnement env;
     const QString saisie = QStringLiteral(
         "Le 02/01/2024 vous avez écrit :\r\nformation Excel\r\npendant 1 jours\r\nsuite");
-    const Dessin d =
-        Dessiner({ev(1, 10, QStringLiteral("A"), 2, QStringLiteral("Congés pendant 1 jours")),
-                  ev(2, 11, QStringLiteral("B"), 2, saisie)},
-                 parametres());
+    const Dessin d = Dessiner({ev(1, 10, QStringLiteral("A"), 2, QStringLiteral("Congés pendant 1 jours")),
+                               ev(2, 11, QStringLiteral("B"), 2, saisie)},
+                              parametres());
     QCOMPARE(d.cadres.at(0).texte, QStringLiteral("\r\nCongés pendant 1 jours"));
     QCOMPARE(d.cadres.at(1).texte, QStringLiteral("formation Excel\r\npendant 1 jours"));
     QCOMPARE(d.cadres.at(0).lettre, QStringLiteral("J"));
     QCOMPARE(d.cadres.at(1).lettre, QStringLiteral("V"));
-    QCOMPARE(TexteCadre(QStringLiteral("Le 02/01 vous avez écrit :\r\nappel")),
-             QStringLiteral("appel"));
+    QCOMPARE(TexteCadre(QStringLiteral("Le 02/01 vous avez écrit :\r\nappel")), QStringLiteral("appel"));
   }
 
   void lettres_data() {
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("lettre");
-    QTest::newRow("tel") << "Contact téléphonique"
-                         << "B";
-    QTest::newRow("devis") << "Bon de commande / Devis"
-                           << "B";
-    QTest::newRow("facture") << "Facturation / Règlement"
-                             << "R";
-    QTest::newRow("conges") << "Congés"
-                            << "J";
-    QTest::newRow("rdv") << "Rendez-vous / Entretien"
-                         << "V";
-    QTest::newRow("reunion") << "Réunion"
-                             << "V";
-    QTest::newRow("formation") << "Formation"
-                               << "V";
-    QTest::newRow("divers") << "Divers"
-                            << "";
+    QTest::newRow("tel") << "Contact téléphonique" << "B";
+    QTest::newRow("devis") << "Bon de commande / Devis" << "B";
+    QTest::newRow("facture") << "Facturation / Règlement" << "R";
+    QTest::newRow("conges") << "Congés" << "J";
+    QTest::newRow("rdv") << "Rendez-vous / Entretien" << "V";
+    QTest::newRow("reunion") << "Réunion" << "V";
+    QTest::newRow("formation") << "Formation" << "V";
+    QTest::newRow("divers") << "Divers" << "";
   }
   void lettres() {
     QFETCH(QString, type);
@@ -272,31 +260,17 @@ class TstPlanning : public QObject {
     QTest::addColumn<bool>("aFaire");
     QTest::addColumn<bool>("processus");
     QTest::addColumn<bool>("garde");
-    QTest::newRow("planning") << "Planning"
-                              << "Mission" << true << true << false << true;
-    QTest::newRow("privé d'un autre") << "Marie"
-                                      << "RDV\r\nEvènement privé" << true << true << false << false;
-    QTest::newRow("privé de Planning") << "Planning"
-                                       << "Evènement privé" << true << true << false << false;
-    QTest::newRow("privé à soi") << "Paul"
-                                 << "RDV\r\nEvènement privé" << true << true << false << true;
-    QTest::newRow("fait, filtre décoché")
-        << "Paul"
-        << "Appel\r\nTâche exécutée le" << false << true << false << false;
-    QTest::newRow("à faire, filtre décoché") << "Paul"
-                                             << "Appel" << true << false << false << false;
-    QTest::newRow("rien coché, Planning") << "Planning"
-                                          << "Mission" << false << false << false << true;
-    QTest::newRow("rien coché, Paul") << "Paul"
-                                      << "Appel" << false << false << false << false;
-    QTest::newRow("tâche PRC sans processus") << "Paul"
-                                              << "Tâche (PRC3)" << true << true << false << false;
-    QTest::newRow("processus, déclencheur")
-        << "Systeme"
-        << "(PRC3) Déclencheur : x Durée de 2 jours" << true << true << true << true;
-    QTest::newRow("processus, sans déclencheur")
-        << "Systeme"
-        << "(PRC3) Durée de 2 jours" << true << true << true << false;
+    QTest::newRow("planning") << "Planning" << "Mission" << true << true << false << true;
+    QTest::newRow("privé d'un autre") << "Marie" << "RDV\r\nEvènement privé" << true << true << false << false;
+    QTest::newRow("privé de Planning") << "Planning" << "Evènement privé" << true << true << false << false;
+    QTest::newRow("privé à soi") << "Paul" << "RDV\r\nEvènement privé" << true << true << false << true;
+    QTest::newRow("fait, filtre décoché") << "Paul" << "Appel\r\nTâche exécutée le" << false << true << false << false;
+    QTest::newRow("à faire, filtre décoché") << "Paul" << "Appel" << true << false << false << false;
+    QTest::newRow("rien coché, Planning") << "Planning" << "Mission" << false << false << false << true;
+    QTest::newRow("rien coché, Paul") << "Paul" << "Appel" << false << false << false << false;
+    QTest::newRow("tâche PRC sans processus") << "Paul" << "Tâche (PRC3)" << true << true << false << false;
+    QTest::newRow("processus, déclencheur") << "Systeme" << "(PRC3) Déclencheur : x Durée de 2 jours" << true << true << true << true;
+    QTest::newRow("processus, sans déclencheur") << "Systeme" << "(PRC3) Durée de 2 jours" << true << true << true << false;
   }
   void garder() {
     QFETCH(QString, utilisateur);
@@ -383,19 +357,15 @@ class TstPlanning : public QObject {
     const QDateTime tard = le(Debut.addDays(200));  // entered after: a history entry
     const QString P = QStringLiteral("Planning");
     const qint64 bordAvant = evenement(s, QDateTime(Debut.addDays(-60), QTime(0, 0)), tard, "a", P);
-    const qint64 dedansAvant =
-        evenement(s, QDateTime(Debut.addDays(-60), QTime(0, 1)), tard, "b", P);
+    const qint64 dedansAvant = evenement(s, QDateTime(Debut.addDays(-60), QTime(0, 1)), tard, "b", P);
     const qint64 bordApres = evenement(s, QDateTime(Debut.addDays(60), QTime(0, 0)), tard, "c", P);
     const qint64 dedansApres = evenement(s, le(Debut.addDays(59), 23, 59), tard, "d", P);
     const qint64 prevuLoin = evenement(s, le(Debut.addDays(90)), le(Debut), "e", P);
-    const qint64 paulPrevu =
-        evenement(s, le(Debut.addDays(2)), le(Debut), "f", QStringLiteral("Paul"));
-    const qint64 paulPasse =
-        evenement(s, le(Debut.addDays(-2)), le(Debut.addDays(-9)), "g", QStringLiteral("Paul"));
-    const qint64 marie =
-        evenement(s, le(Debut.addDays(3)), le(Debut), "h", QStringLiteral("Marie"));
-    const qint64 systeme =
-        evenement(s, le(Debut.addDays(-10)), tard, "i", QStringLiteral("Systeme"));
+    const qint64 paulPrevu = evenement(s, le(Debut.addDays(2)), le(Debut), "f", QStringLiteral("Paul"));
+    const qint64 paulPasse = evenement(s, le(Debut.addDays(-2)), le(Debut.addDays(-9)), "g",
+                                       QStringLiteral("Paul"));
+    const qint64 marie = evenement(s, le(Debut.addDays(3)), le(Debut), "h", QStringLiteral("Marie"));
+    const qint64 systeme = evenement(s, le(Debut.addDays(-10)), tard, "i", QStringLiteral("Systeme"));
     bool ok = false;
     QList<qint64> lus;
     for (const EvenementAgenda &e : LireEvenements(QStringLiteral("Paul"), Debut, false, &ok))
@@ -509,38 +479,26 @@ class TstPlanning : public QObject {
     QCOMPARE(r, QRect(qRound(3000 / rH), 920, qRound(1500 / rH), 460));
   }
 
-  // --- the day view's rows
-  // ------------------------------------------------------------------------
+  // --- the day view's rows ------------------------------------------------------------------------
   void marques_data() {
     QTest::addColumn<QDateTime>("date");
     QTest::addColumn<QDateTime>("creation");
     QTest::addColumn<QString>("detail");
     QTest::addColumn<QString>("marque");
     const QDateTime d(QDate(2024, 4, 5), QTime(14, 23));
-    QTest::newRow("à faire") << d << d.addDays(-3) << "Appel"
-                             << "";
-    QTest::newRow("important") << d << d.addDays(-3) << "Appel important"
-                               << "+";
-    QTest::newRow("fait") << d << d.addDays(-3) << "Appel\r\ntâche exécutée le"
-                          << "Ok";
-    QTest::newRow("fait et important") << d << d.addDays(-3) << "IMPORTANT\r\nTâche exécutée"
-                                       << "Ok";
-    QTest::newRow("saisi après") << d << d.addDays(1) << "Appel"
-                                 << "Ok";
-    QTest::newRow("saisi après, important") << d << d.addDays(1) << "IMPORTANT"
-                                            << "+";
-    QTest::newRow("même minute, important") << d << d << "IMPORTANT"
-                                            << "Ok";
-    QTest::newRow("même dizaine") << d << d.addSecs(-180) << "IMPORTANT"
-                                  << "Ok";
-    QTest::newRow("dizaine voisine") << d << d.addSecs(-240) << "Appel"
-                                     << "";
+    QTest::newRow("à faire") << d << d.addDays(-3) << "Appel" << "";
+    QTest::newRow("important") << d << d.addDays(-3) << "Appel important" << "+";
+    QTest::newRow("fait") << d << d.addDays(-3) << "Appel\r\ntâche exécutée le" << "Ok";
+    QTest::newRow("fait et important") << d << d.addDays(-3) << "IMPORTANT\r\nTâche exécutée" << "Ok";
+    QTest::newRow("saisi après") << d << d.addDays(1) << "Appel" << "Ok";
+    QTest::newRow("saisi après, important") << d << d.addDays(1) << "IMPORTANT" << "+";
+    QTest::newRow("même minute, important") << d << d << "IMPORTANT" << "Ok";
+    QTest::newRow("même dizaine") << d << d.addSecs(-180) << "IMPORTANT" << "Ok";
+    QTest::newRow("dizaine voisine") << d << d.addSecs(-240) << "Appel" << "";
     QTest::newRow("minuit et 00:05") << QDateTime(QDate(2024, 4, 5), QTime(0, 0))
-                                     << QDateTime(QDate(2024, 4, 4), QTime(0, 5)) << "Appel"
-                                     << "";
+                                     << QDateTime(QDate(2024, 4, 4), QTime(0, 5)) << "Appel" << "";
     QTest::newRow("minuit et minuit") << QDateTime(QDate(2024, 4, 5), QTime(0, 0))
-                                      << QDateTime(QDate(2024, 4, 5), QTime(0, 0)) << "IMPORTANT"
-                                      << "Ok";
+                                      << QDateTime(QDate(2024, 4, 5), QTime(0, 0)) << "IMPORTANT" << "Ok";
   }
   void marques() {
     QFETCH(QDateTime, date);
@@ -559,9 +517,8 @@ class TstPlanning : public QObject {
     QCOMPARE(Journee::HeureEvenement(QDateTime(QDate(2024, 4, 5), QTime(0, 0))), QString());
     QCOMPARE(Journee::HeureEvenement(QDateTime(QDate(2024, 4, 5), QTime(9, 5, 7))),
              QStringLiteral("09:05:07"));
-    QCOMPARE(
-        Journee::TexteRecurrent(QStringLiteral("Le 02/04/2024 vous avez écrit :\r\nPoint hebdo")),
-        QStringLiteral("Point hebdo"));
+    QCOMPARE(Journee::TexteRecurrent(QStringLiteral("Le 02/04/2024 vous avez écrit :\r\nPoint hebdo")),
+             QStringLiteral("Point hebdo"));
     QCOMPARE(Journee::TexteRecurrent(QStringLiteral("Point hebdo")), QStringLiteral("Point hebdo"));
     QCOMPARE(Journee::Genre(QStringLiteral("Processus automatique (PRC2)")).right(12),
              QStringLiteral(" (Processus)"));
@@ -580,8 +537,7 @@ class TstPlanning : public QObject {
     Sql::Transaction t;
     for (int i = 0; i < 350; ++i)
       evenement(i % 2 ? s : -1, QDateTime(vendredi, QTime(8, 0)).addSecs(60 * i),
-                le(vendredi.addDays(-2)), QStringLiteral("Appel %1").arg(i),
-                QStringLiteral("Paul"));
+                le(vendredi.addDays(-2)), QStringLiteral("Appel %1").arg(i), QStringLiteral("Paul"));
     evenement(s, le(vendredi, 10), le(vendredi.addDays(-2)), QStringLiteral("RDV"),
               QStringLiteral("Marie"));
     evenement(s, le(vendredi.addDays(1), 0), le(vendredi.addDays(-2)), QStringLiteral("Demain"),
@@ -619,10 +575,10 @@ class TstPlanning : public QObject {
     QCOMPARE(m.size(), qsizetype(1));
     QCOMPARE(m.at(0).Utilisateur, QStringLiteral("Marie"));
     // A day without events shows only its recurring rows.
-    QCOMPARE(
-        Journee::Charger(QStringLiteral("Paul"), vendredi.addDays(7), QStringLiteral("Paul"), recs)
-            .size(),
-        3);
+    QCOMPARE(Journee::Charger(QStringLiteral("Paul"), vendredi.addDays(7), QStringLiteral("Paul"),
+                              recs)
+                 .size(),
+             3);
   }
 };
 
