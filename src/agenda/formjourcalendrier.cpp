@@ -89,6 +89,7 @@ FormJourCalendrier::FormJourCalendrier(QWidget *parent) : QWidget(parent) {
   // Opening: today in words until the opener writes the day, the users and their buttons.
   DateJour->setText(
       Horloge::localeFr().toString(Horloge::aujourdhui(), QStringLiteral("dd MMMM yyyy")));
+  ajusterDateJour();
   chargerUtilisateurs();
   const QWidget *societes = Ecrans::SiCharge(ModEvenements::Vues::ecranSocietes());
   NouvelleAction->setText(QStringLiteral("Evènement ") +
@@ -269,6 +270,18 @@ void FormJourCalendrier::Dt_Change() {
       utilisateurAffiche(), m_jour, principale().Utilisateur, principale().Recurrents);
   for (const Journee::LigneJour &l : lignes) AjouterLigne(l);
   DateJour->setText(Horloge::localeFr().toString(m_jour, QStringLiteral("dddd dd MMMM yyyy")));
+  ajusterDateJour();
+}
+
+void FormJourCalendrier::ajusterDateJour() {
+  // The day's title stays whole ("mercredi 16 décembre 2026"): a smaller type for a long one.
+  QFont f = DateJour->font();
+  for (qreal taille = 14.25; taille >= 8; taille -= 0.75) {
+    f.setPointSizeF(taille);
+    DateJour->setFont(f);
+    if (DateJour->fontMetrics().horizontalAdvance(DateJour->text()) <= DateJour->width() - 2)
+      break;
+  }
 }
 
 void FormJourCalendrier::AjouterLigne(const Journee::LigneJour &l) {

@@ -73,6 +73,7 @@ class FormJourCalendrier : public QWidget {
   void Dt_Change();
   void AjouterLigne(const Journee::LigneJour &l);
   void ajusterColonnes();
+  void ajusterDateJour();  // the day's title in a type small enough to show it whole
 
   QString m_dt;
   QDate m_jour;

@@ -539,9 +539,14 @@ void FormNewCal::placerPlanning() {
   m_geo.gaucheImage2 = m_geo.gaucheCadre + PixelsEnTwips(Image2->x());
   // Every day of the period the title names (its first day and the 31 after) fits the chart:
   // on a short window the columns narrow rather than run past its edge.
-  const int jours = 32;
-  const int pas = std::min(TwipsEnPixels(Planning::LargeurJour), ImagePlanning->width() / jours);
-  m_geo.largeurJour = PixelsEnTwips(std::max(1, pas));
+  const int jours = Planning::JoursMinimum;
+  const int pas =
+      std::max(1, std::min(TwipsEnPixels(Planning::LargeurJour), ImagePlanning->width() / jours));
+  m_geo.largeurJour = PixelsEnTwips(pas);
+  // A wide chart shows more days: its title names the last whole column.
+  m_geo.joursVisibles = std::max(jours, ImagePlanning->width() / pas);
+  if (etat().ModeVue == EtatCalendrier::Planning && m_debutPeriode.isValid())
+    m_cal->LabelJour8()->setText(Planning::Legende(m_debutPeriode, m_geo.joursVisibles));
 }
 
 void FormNewCal::showEvent(QShowEvent *e) {

@@ -43,7 +43,7 @@ void FormNewCal::ChargerPlanning() {
   EtatCalendrier &e = etat();
   e.CalendrierModifie = false;
   m_debutPeriode = Planning::DebutPeriode(e.JourConsulte);
-  m_cal->LabelJour8()->setText(Planning::Legende(m_debutPeriode));
+  m_cal->LabelJour8()->setText(Planning::Legende(m_debutPeriode, m_geo.joursVisibles));
   bool limite = false;
   {
     const ncpSablier sablier;

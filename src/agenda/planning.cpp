@@ -23,10 +23,11 @@ QDate DebutPeriode(const QDate &jourConsulte) {
   return jourConsulte.addDays(-ReglesCalendrier::JourSemaine(jourConsulte) - 6);
 }
 
-QString Legende(const QDate &debut) {
+QString Legende(const QDate &debut, int jours) {
   const QLocale &fr = Horloge::localeFr();
+  const QDate fin = debut.addDays(std::max(jours, JoursMinimum) - 1);
   return QStringLiteral("Du ") + fr.toString(debut, QStringLiteral("dd MMM")) +
-         QStringLiteral(" au ") + fr.toString(debut.addDays(31), QStringLiteral("dd MMM yyyy"));
+         QStringLiteral(" au ") + fr.toString(fin, QStringLiteral("dd MMM yyyy"));
 }
 
 QString NumJours(const QDate &debut, const QDate &jourConsulte) {

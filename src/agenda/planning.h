@@ -26,8 +26,11 @@ constexpr int MaxCadres = 200;
 // The Sunday that begins the week before the consulted week: the day − its weekday number
 // (Sunday 1) − 6.
 QDate DebutPeriode(const QDate &jourConsulte);
-// "Du 31 déc. au 31 janv. 2024": the first day and the first day + 31 days.
-QString Legende(const QDate &debut);
+// The fewest days the chart shows: the first day and the 31 after.
+constexpr int JoursMinimum = 32;
+// "Du 31 déc. au 31 janv. 2024": the first day and the last of the `jours` days the chart
+// shows (a wide chart shows more than the fewest).
+QString Legende(const QDate &debut, int jours = JoursMinimum);
 // Each day from `debut` to `jourConsulte` + 56 days: its day of the month right-aligned in three
 // characters, all run together.
 QString NumJours(const QDate &debut, const QDate &jourConsulte);
@@ -69,6 +72,8 @@ struct Geometrie {
   // One day's column: narrower than LargeurJour when the chart is too short for every day
   // of the period its title names.
   int largeurJour = LargeurJour;
+  // The days whose columns the chart shows whole: the title names the last of them.
+  int joursVisibles = JoursMinimum;
 };
 
 // One line of the company list.

@@ -936,7 +936,10 @@ void FormStats::survolCarte(int colonne, int ligne, const QPoint &position) {
   etatSurvol();
   garderDansFenetre();
   Infobulle->setVisible(!z.texte.isEmpty());
-  if (!z.texte.isEmpty()) m_zoneCarte = z.texte;
+  if (!z.texte.isEmpty()) {
+    m_zoneCarte = z.texte;
+    m_codesCarte = z.codes;
+  }
   m_caseCarte = cle;
 }
 
@@ -948,7 +951,7 @@ void FormStats::clicCarte() {
     Texte->setText(m_zoneCarte);
     ListView3->setColumnWidth(0, 110);
     ListView3->setColumnWidth(1, 190);
-    remplirDetail(ReglesTableau::RequeteDetailCarte(m_zoneCarte), 4);
+    remplirDetail(ReglesTableau::RequeteDetailCarte(m_codesCarte), 4);
   } else {
     etatSurvol();
   }

@@ -142,5 +142,6 @@ class FormStats : public QWidget {
   int m_source = 0;  // 1 monthly chart, 3 actions chart, 4 map
   Filtre m_requeteDetail;
   QString m_caseCarte, m_zoneCarte;
+  QStringList m_codesCarte;  // the areas of m_zoneCarte
   qint64 m_numSocChoisie = 0;
 };

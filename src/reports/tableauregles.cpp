@@ -524,8 +524,9 @@ Filtre RequeteImpressionActions(const QString &utilisateur, int mois, int annee)
 Filtre RequeteCarte() {
   return Filtre(
       QStringLiteral("SELECT %1 AS cpbis, Categorie, COUNT(*) AS nb FROM Societes "
-                     "WHERE CP <> '' GROUP BY CP, Categorie")
-          .arg(Sql::concat({Sql::gauche(QStringLiteral("CP"), 3), QStringLiteral("'00'")})));
+                     "WHERE CP <> ''%2 GROUP BY CP, Categorie")
+          .arg(Sql::concat({Sql::gauche(QStringLiteral("CP"), 3), QStringLiteral("'00'")}),
+               tableauRegles_vraiesSocietes));
 }
 
 QList<Marqueur> PlacerMarqueurs(const QList<QVariantList> &lignes, QRandomGenerator &hasard) {
@@ -576,37 +577,56 @@ const QStringList &NomsDepartements() {
   return l;
 }
 
+namespace {
+// The name of one area: the département's entry, or the neighbouring country's name.
+QString tableauRegles_nomZone(const QString &code) {
+  if (code == QLatin1String("LU")) return QStringLiteral("Luxembourg");
+  if (code == QLatin1String("CH")) return QStringLiteral("Suisse");
+  if (code == QLatin1String("BE")) return QStringLiteral("Belgique");
+  for (const QString &nom : NomsDepartements())
+    if (nom.contains(QLatin1Char('(') + code + QLatin1Char(')'))) return nom;
+  return {};
+}
+}  // namespace
+
 Zone ZoneCase(int colonne, int ligne) {
   Zone z;
   const QString fin = QStringLiteral(";%1;%2").arg(colonne).arg(ligne);
-  for (const QString &item : ReglesCarte::ItemsDept()) {
-    if (!item.endsWith(fin)) continue;
-    const QString code = item.left(2);
-    z.texte = QStringLiteral("Département :") + code;
-    for (const QString &nom : NomsDepartements())
-      if (nom.contains(QLatin1Char('(') + code + QLatin1Char(')'))) z.periode = nom;
-    if (code == QLatin1String("95"))
-      z.periode = QStringLiteral("Ile de France");
-    else if (code == QLatin1String("LU"))
-      z.periode = QStringLiteral("Luxembourg");
-    else if (code == QLatin1String("CH"))
-      z.periode = QStringLiteral("Suisse");
-    else if (code == QLatin1String("BE"))
-      z.periode = QStringLiteral("Belgique");
+  for (const QString &item : ReglesCarte::ItemsDept())
+    if (item.endsWith(fin)) z.codes << item.left(2);
+  if (z.codes.isEmpty()) return z;
+  // The Paris cell holds most of the region's départements: it keeps the region's name.
+  if (z.codes.contains(QLatin1String("75"))) {
+    z.texte = z.periode = QStringLiteral("Ile de France");
+    return z;
   }
-  if (z.texte.endsWith(QLatin1String("95"))) z.texte = QStringLiteral("Ile de France");
+  z.texte =
+      (z.codes.size() == 1 ? QStringLiteral("Département :") : QStringLiteral("Départements :")) +
+      z.codes.join(QStringLiteral(", "));
+  QStringList noms;
+  for (const QString &code : z.codes) {
+    const QString nom = tableauRegles_nomZone(code);
+    if (!nom.isEmpty() && !noms.contains(nom)) noms << nom;
+  }
+  z.periode = noms.join(QStringLiteral(", "));
   return z;
 }
 
-Filtre RequeteDetailCarte(const QString &zone) {
-  const QString debut =
-      QStringLiteral("SELECT Num, Categorie, CP, Ville, RaisonSociale FROM Societes WHERE ");
-  const QString cp2 = Sql::gauche(QStringLiteral("CP"), 2);
-  if (zone == QLatin1String("Ile de France"))
-    return Filtre(debut + cp2 + QStringLiteral(" IN (?, ?, ?, ?, ?, ?) ORDER BY Ville"),
-                  {QStringLiteral("92"), QStringLiteral("75"), QStringLiteral("78"),
-                   QStringLiteral("95"), QStringLiteral("93"), QStringLiteral("77")});
-  return Filtre(debut + cp2 + QStringLiteral(" = ? ORDER BY Ville"), {zone.right(2)});
+Filtre RequeteDetailCarte(const QStringList &codes) {
+  if (codes.isEmpty())
+    return Filtre(QStringLiteral(
+        "SELECT Num, Categorie, CP, Ville, RaisonSociale FROM Societes WHERE 1 = 0"));
+  QStringList marques;
+  QVariantList valeurs;
+  for (const QString &code : codes) {
+    marques << QStringLiteral("?");
+    valeurs << code;
+  }
+  return Filtre(QStringLiteral("SELECT Num, Categorie, CP, Ville, RaisonSociale FROM Societes "
+                               "WHERE CP <> '' AND %1 IN (%2)%3 ORDER BY Ville")
+                    .arg(Sql::gauche(QStringLiteral("CP"), 2), marques.join(QStringLiteral(", ")),
+                         tableauRegles_vraiesSocietes),
+                valeurs);
 }
 
 }  // namespace ReglesTableau

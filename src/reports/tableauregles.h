@@ -149,7 +149,8 @@ Filtre RequeteImpressionActions(const QString &utilisateur, int mois, int annee)
 
 // --- companies by area ---------------------------------------------------------------------
 
-// One row per postcode and category: cpbis (three characters and "00"), Categorie.
+// One row per postcode and category: cpbis (three characters and "00"), Categorie. The map
+// reads the companies the key figures count (no candidate's own record, nothing in the trash).
 Filtre RequeteCarte();
 struct Marqueur {
   double x = 0;  // in grid cells from the map's top left corner
@@ -160,13 +161,17 @@ struct Marqueur {
 QList<Marqueur> PlacerMarqueurs(const QList<QVariantList> &lignes, QRandomGenerator &hasard);
 // The names of the départements ("Ain (01)" ...), in their order.
 const QStringList &NomsDepartements();
-// What hovering grid cell (colonne, ligne) shows.
+// What hovering grid cell (colonne, ligne) shows: every area whose markers sit in that cell,
+// so that the caption and the list a click opens name the markers' own areas.
 struct Zone {
-  QString texte;    // "Département :94", "Ile de France", or empty (no area there)
-  QString periode;  // the area's name; empty when none is known
+  QString texte;      // "Département :33", "Départements :59, 62", "Ile de France" (the cell of
+                      // Paris), or empty (no area there)
+  QString periode;    // the areas' names; empty when none is known
+  QStringList codes;  // the two-character codes of the cell's areas, in list order
 };
 Zone ZoneCase(int colonne, int ligne);
-// The companies of an area, by town: Num, Categorie, CP, Ville, RaisonSociale.
-Filtre RequeteDetailCarte(const QString &zone);
+// The companies of the areas `codes` that the map plots, by town: Num, Categorie, CP, Ville,
+// RaisonSociale.
+Filtre RequeteDetailCarte(const QStringList &codes);
 
 }  // namespace ReglesTableau

@@ -147,12 +147,18 @@ QString FormAccueil::FichierAstuces() {
 }
 
 qint64 FormAccueil::CompterActionsDuJour(const QString &utilisateur) {
+  // The planned actions still to come today: the day view the count opens shows them (the
+  // next 24 hours would count tomorrow's morning, which that view does not show).
   const QDateTime m = Horloge::maintenant();
   return compter(
       QStringLiteral("SELECT COUNT(*) AS nb FROM Evenements WHERE DateEvenement >= ? AND "
                      "DateEvenement < ? AND Utilisateur = ? AND DateCreationEvt < "
                      "DateEvenement"),
-      {m, m.addDays(1), utilisateur});
+      {m, QDateTime(m.date().addDays(1), QTime(0, 0)), utilisateur});
+}
+
+qint64 FormAccueil::CompterSocietes() {
+  return compter(QStringLiteral("SELECT COUNT(*) AS nb FROM Societes"), {});
 }
 
 qint64 FormAccueil::CompterCandidatures() {
@@ -321,7 +327,14 @@ void FormAccueil::Form_Load() {
   const int mode = p.EcranEnCours.toInt();
   QWidget *prospect = Ecrans::SiCharge(QStringLiteral("FormProspect"));
   const bool societe = prospect && !prospect->property("RaisonSociale").toString().isEmpty();
-  const Contenu c = ChoisirContenu(mode, qint64(p.NbSoc.trimmed().toDouble()), societe);
+  // The count read at login may be older than the companies added since (an import, another
+  // user): a base that read empty is counted again before the empty base's guide is shown.
+  qint64 nbSoc = qint64(p.NbSoc.trimmed().toDouble());
+  if (nbSoc == 0) {
+    nbSoc = std::max<qint64>(CompterSocietes(), 0);
+    if (nbSoc > 0) p.NbSoc = QString::number(nbSoc);
+  }
+  const Contenu c = ChoisirContenu(mode, nbSoc, societe);
   if (c.type == Contenu::Guide) {
     AfficherGuide(c.page, c.ancre);
   } else if (c.type == Contenu::Panneau) {

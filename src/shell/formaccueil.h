@@ -68,6 +68,8 @@ class FormAccueil : public QWidget {
   // The counts (on the shared base); -1 when the query failed.
   static qint64 CompterActionsDuJour(const QString &utilisateur);
   static qint64 CompterCandidatures();
+  // The companies of the base, as counted at login.
+  static qint64 CompterSocietes();
   static QList<qint64> ComptesHebdomadaires(const QString &utilisateur);
 
   // --- public operations ------------------------------------------------------------------

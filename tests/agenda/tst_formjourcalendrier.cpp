@@ -141,6 +141,17 @@ class TstFormJourCalendrier : public QObject {
     QCOMPARE(f->utilisateurChoisi(), 2);
     QCOMPARE(f->NouvelleAction->text(), QStringLiteral("Evènement Garage Central"));
 
+    // The longest titles show whole in the title's place.
+    for (const char *jour : {"16/12/2026", "20/09/2028"}) {
+      f->setProperty("Dt", QString::fromLatin1(jour));
+      const QString titre = f->DateJour->text();
+      QVERIFY(titre == QStringLiteral("mercredi 16 décembre 2026") ||
+              titre == QStringLiteral("mercredi 20 septembre 2028"));
+      QVERIFY2(f->DateJour->fontMetrics().horizontalAdvance(titre) <= f->DateJour->width(),
+               qPrintable(titre));
+      QVERIFY(f->DateJour->geometry().left() >= 0);
+    }
+    Support::photo(f, QStringLiteral("formjourcalendrier-titre") + Support::suffixe());
     f->setProperty("Dt", QStringLiteral("05/04/2024"));
     QCOMPARE(f->DateJour->text(), QStringLiteral("vendredi 05 avril 2024"));
     QCOMPARE(f->LibUtilisateur->text(), QStringLiteral("Paul"));

@@ -292,6 +292,16 @@ class TstFormNewCal : public QObject {
 
   // The day numbers over the chart, at any width of the strip: numbers drawn, and none cut
   // by its right edge (the period's text holds more days than a narrow window shows).
+  // "Du 08 mars au …": the planning's first day and the last day whose column fits whole in
+  // the chart (a column is one day wide, 315 twips, narrowed to fit 32 days on a short chart).
+  static QString titrePlanning(FormNewCal *f) {
+    const int largeur = f->GrillePlanning->width();
+    const int pas = std::max(1, std::min(Systeme::TwipsEnPixels(315), largeur / 32));
+    const int jours = std::max(32, largeur / pas);
+    return QStringLiteral("Du 08 mars au ") +
+           Horloge::localeFr().toString(Debut.addDays(jours - 1), QStringLiteral("dd MMM yyyy"));
+  }
+
   static void verifierBandeJours(FormNewCal *f) {
     const QRect place = f->NumJours->geometry();
     for (int l = 150; l <= place.width(); ++l) {
@@ -324,7 +334,9 @@ class TstFormNewCal : public QObject {
     QCOMPARE(f->etat().ModeVue, int(EtatCalendrier::Planning));
     QVERIFY(f->FramePlanning->isVisible());
     QCOMPARE(f->calendrier()->titre(), QStringLiteral("Planning"));
-    QCOMPARE(f->calendrier()->titrePeriode(), QStringLiteral("Du 08 mars au 08 avr. 2026"));
+    // The title names the last day whose column the chart shows whole.
+    QCOMPARE(f->calendrier()->titrePeriode(), titrePlanning(f));
+    QVERIFY(f->calendrier()->titrePeriode().startsWith(QStringLiteral("Du 08 mars au ")));
     QCOMPARE(f->DebutPeriode(), Debut);
     QCOMPARE(f->numJours().size(), qsizetype(3 * (int(Debut.daysTo(QDate(2026, 3, 16))) + 57)));
     QVERIFY(f->TypesActions[5]->isEnabled());

@@ -109,6 +109,9 @@ class TstPlanning : public QObject {
     QCOMPARE(n.size(), qsizetype(3 * nbJours));
     QVERIFY(n.startsWith(QStringLiteral(" 31  1  2")));
     QCOMPARE(Legende(Debut), QStringLiteral("Du 31 déc. au 31 janv. 2024"));
+    // A wide chart shows more days: the title names its last one, never fewer than 32.
+    QCOMPARE(Legende(Debut, 36), QStringLiteral("Du 31 déc. au 04 févr. 2024"));
+    QCOMPARE(Legende(Debut, 10), QStringLiteral("Du 31 déc. au 31 janv. 2024"));
   }
   void periodeFinit() {
     // Wednesday 10 January: the numbers run to 6 March 2024.

@@ -7,6 +7,8 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QtTest>
+#include <cmath>
+#include <tuple>
 
 #include "common/ecrans.h"
 #include "common/horloge.h"
@@ -95,10 +97,18 @@ class TstFormStats : public QObject {
     m_jeu = semer();
     semerActions(m_jeu);
     for (const auto &[nom, cp] : {std::pair{"Paris", "75011"}, std::pair{"Créteil", "94000"},
-                                  std::pair{"Bordeaux", "33000"}})
+                                  std::pair{"Bordeaux", "33000"}, std::pair{"Lille", "59000"}})
       societe(QString::fromUtf8(nom), {{QStringLiteral("CP"), QString::fromLatin1(cp)},
                                        {QStringLiteral("Ville"), QString::fromUtf8(nom)},
                                        {QStringLiteral("Categorie"), QStringLiteral("CLIENT")},
+                                       {QStringLiteral("DateCreation"), dh("2020-01-01 00:00")}});
+    // A deleted company and a candidate's own record: neither counted nor plotted.
+    for (const auto &[nom, cp, ville, categorie] :
+         {std::tuple{"Supprimée", "31000", "Toulouse", "Corbeille Trash"},
+          std::tuple{"PARTICULIER DUPONT Jean", "69003", "Lyon", "CANDIDATS"}})
+      societe(QString::fromUtf8(nom), {{QStringLiteral("CP"), QString::fromLatin1(cp)},
+                                       {QStringLiteral("Ville"), QString::fromUtf8(ville)},
+                                       {QStringLiteral("Categorie"), QString::fromUtf8(categorie)},
                                        {QStringLiteral("DateCreation"), dh("2020-01-01 00:00")}});
     return true;
   }
@@ -154,7 +164,9 @@ class TstFormStats : public QObject {
     QCOMPARE(textes(f->ListView2, 0), (QStringList{"Alpha", "Beta l'Ancienne"}));
     QVERIFY(f->ChoixProduit->findText(QStringLiteral("Chaise d'écolier")) > 0);
     QCOMPARE(f->ChoixProduit->findText(QStringLiteral("Chaise d''écolier")), -1);
-    QCOMPARE(f->Image1->marqueurs().size(), 3);
+    // Paris, Créteil, Bordeaux and Lille: the deleted company and the candidate's own record
+    // get no marker.
+    QCOMPARE(f->Image1->marqueurs().size(), 4);
     Support::photo(f, QStringLiteral("formstats-ouverture") + Support::suffixe());
     // The action types show whole in their list (no sideways scrolling), each named in full
     // in its tooltip.
@@ -259,16 +271,40 @@ class TstFormStats : public QObject {
     cliquer(f->CadreBleu3, juin);
     QVERIFY(!f->infobulleFigee());
 
-    // The map: the Paris region's cell names its last area and lists its companies.
+    // The map plots the companies the key figures count: no marker in the cells of Toulouse
+    // (the trash) and Lyon (a candidate's own record); Lille's marker is there.
+    const auto marqueursDans = [f](int colonne, int ligne) {
+      int n = 0;
+      for (const ReglesTableau::Marqueur &m : f->Image1->marqueurs())
+        n += int(std::floor(m.x)) == colonne && int(std::floor(m.y)) == ligne;
+      return n;
+    };
+    QCOMPARE(marqueursDans(8, 14), 0);
+    QCOMPARE(marqueursDans(11, 11), 0);
+    QCOMPARE(marqueursDans(9, 4), 1);
+    // The Paris region's cell names the region and lists the companies of all its départements.
     bouger(f, QPoint(f->width() / 2, 8));
     const QPoint paris = f->Image1->versEcran(9.5, 7.5).toPoint();
     bouger(f->Image1, paris);
     QVERIFY(f->Infobulle->isVisible());
-    QCOMPARE(f->Texte->text(), QStringLiteral("Département :94"));
-    QCOMPARE(f->PeriodeInfobulle->text(), QStringLiteral("Val-de-Marne (94)"));
+    QCOMPARE(f->Texte->text(), QStringLiteral("Ile de France"));
+    QCOMPARE(f->PeriodeInfobulle->text(), QStringLiteral("Ile de France"));
     cliquer(f->Image1, paris);
     QVERIFY(DonneesTableau::AttendreTout());
-    QCOMPARE(textes(f->ListView3, 0), QStringList{QStringLiteral("Créteil")});
+    QCOMPARE(textes(f->ListView3, 0),
+             (QStringList{QStringLiteral("Créteil"), QStringLiteral("Paris")}));
+    cliquer(f->Image9, QPoint(4, 4));
+    // Lille's marker shares its cell with Pas-de-Calais: the caption names both, the list
+    // holds Lille.
+    bouger(f, QPoint(f->width() / 2, 8));
+    const QPoint lille = f->Image1->versEcran(9.5, 4.5).toPoint();
+    bouger(f->Image1, lille);
+    QCOMPARE(f->Texte->text(), QStringLiteral("Départements :59, 62"));
+    QCOMPARE(f->PeriodeInfobulle->text(), QStringLiteral("Nord (59), Pas-de-Calais (62)"));
+    cliquer(f->Image1, lille);
+    QVERIFY(DonneesTableau::AttendreTout());
+    QCOMPARE(f->Texte->text(), QStringLiteral("Départements :59, 62"));
+    QCOMPARE(textes(f->ListView3, 0), QStringList{QStringLiteral("Lille")});
     Support::photo(f, QStringLiteral("formstats-carte") + Support::suffixe());
     cliquer(f->Image9, QPoint(4, 4));
 
@@ -355,7 +391,7 @@ class TstFormStats : public QObject {
     QCOMPARE(f->ChiffreCle[2]->text(), QStringLiteral("0"));
     cliquer(f->Rafraichir[3], QPoint(4, 4));
     QVERIFY(DonneesTableau::AttendreTout());
-    QCOMPARE(f->Image1->marqueurs().size(), 3);
+    QCOMPARE(f->Image1->marqueurs().size(), 4);
     // A work stopped before its end leaves its panel as it was.
     cliquer(f->Rafraichir[0], QPoint(4, 4));
     QVERIFY(f->BoutonArreter->isVisibleTo(f));

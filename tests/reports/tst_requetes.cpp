@@ -369,6 +369,62 @@ class TstRequetes : public QObject {
     QCOMPARE(ChargerBibliotheque().lignes, c.lignes);
   }
 
+  // The shipped queries count what the key figures count: "Sociétés par catégorie" leaves
+  // out the candidates' own records and the trash; the invoices above an amount name each
+  // invoice by its number and leave a cancelled one out.
+  void listeLivree_data() { Support::moteurs_data(); }
+  void listeLivree() {
+    BancRequetes b(Support::moteurCourant());
+    QVERIFY2(b.ouvert(), b.erreur());
+    const auto g = BancRequetes::semer();
+    BancRequetes::societe(QStringLiteral("PARTICULIER DUPONT Jean"), QStringLiteral("Lyon"),
+                          QStringLiteral("CANDIDATS"));
+    BancRequetes::societe(QStringLiteral("Ancienne SARL"), QStringLiteral("Toulouse"),
+                          QStringLiteral("Corbeille Trash"));
+    const qint64 sansCategorie =
+        Sql::inserer(QStringLiteral("Societes"),
+                     {{QStringLiteral("RaisonSociale"), QStringLiteral("Zeta sans catégorie")}});
+    QVERIFY(sansCategorie > 0);
+    QVERIFY(Sql::executer(QStringLiteral("UPDATE Finance SET Numero = ? WHERE NumSoc = ?"),
+                          {12, g.atelier})
+                .isActive());
+    QVERIFY(Sql::executer(QStringLiteral("UPDATE Finance SET Numero = ? WHERE NumSoc = ?"),
+                          {13, g.lyon})
+                .isActive());
+    const qint64 annulee = BancRequetes::finance(g.nord, QStringLiteral("Facture"), 9000);
+    QCOMPARE(Sql::modifier(QStringLiteral("Finance"),
+                           {{QStringLiteral("Etat"), QStringLiteral("Annulée")},
+                            {QStringLiteral("Numero"), 14}},
+                           Filtre(QStringLiteral("Num = ?"), {annulee})),
+             1);
+    Chargement c = ChargerBibliotheque();
+    QVERIFY(c.ok);
+    const auto requete = [&c](const QString &titre) {
+      for (const QString &l : c.lignes)
+        if (PorteTitre(l, titre)) return l.section(QLatin1Char(';'), 2);
+      return QString();
+    };
+
+    const QString categories = requete(QStringLiteral("Sociétés par catégorie"));
+    QVERIFY(!categories.isEmpty());
+    ResultatRapport r = ExecuterRapport(categories, QString());
+    QVERIFY2(r.erreur.isEmpty(), qPrintable(r.erreur));
+    QCOMPARE(trie(SocietesDuResultat(r)),
+             trie({g.atelier, g.dupont, g.lyon, g.nord, sansCategorie}));
+    QVERIFY(!colonne(r).contains(QStringLiteral("CANDIDATS")));
+    QVERIFY(!colonne(r).contains(QStringLiteral("Corbeille Trash")));
+    QVERIFY(PageRapport(QStringLiteral("Sociétés par catégorie"), r, 0)
+                .contains(QStringLiteral("Nombre d'occurrences : 5")));
+
+    const QString factures = requete(QStringLiteral("Factures au-delà d'un montant HT"));
+    QVERIFY(!factures.isEmpty());
+    r = ExecuterRapport(factures, QStringLiteral("500"));
+    QVERIFY2(r.erreur.isEmpty(), qPrintable(r.erreur));
+    QCOMPARE(colonne(r), (QStringList{QStringLiteral("L'Atelier <Bleu> & Co"),
+                                      QStringLiteral("Lyonnaise des Bois")}));
+    QCOMPARE(colonne(r, 1), (QStringList{QStringLiteral("12"), QStringLiteral("13")}));
+  }
+
   // The shared base keeping its documents as rows: the library is the row of company -3.
   void bibliothequeEnBase() {
     BancRequetes b(Support::Moteur::MariaDB);

@@ -407,34 +407,52 @@ class TstTableauRegles : public QObject {
     cp("Ajaccio", "20000", "Piste", "Ajaccio");
     cp("Bordeaux", "33000", "Piste", "Bordeaux");
     cp("Versailles", "78000", "CLIENT", "Versailles");
+    // Neither the trash nor a candidate's own record is plotted or listed, as the key figures
+    // leave them out.
+    cp("Supprimee", "31000", "Corbeille Trash", "Toulouse");
+    cp("PARTICULIER DUPONT Jean", "69003", "CANDIDATS", "Lyon");
+    cp("Lille Client", "59000", "CLIENT", "Lille");
     const DonneesTableau::Resultat r = lire(RequeteCarte());
     QVERIFY(r.ok);
-    QCOMPARE(r.lignes.size(), 7);
+    QCOMPARE(r.lignes.size(), 8);
+    for (const QVariantList &l : r.lignes) {
+      QVERIFY(!l.at(0).toString().startsWith(QLatin1String("31")));
+      QVERIFY(!l.at(0).toString().startsWith(QLatin1String("69")));
+    }
     QRandomGenerator g(42);
     const QList<Marqueur> m = PlacerMarqueurs(r.lignes, g);
-    QCOMPARE(m.size(), 6);  // no place for 20
+    QCOMPARE(m.size(), 7);  // no place for 20
     int clients = 0;
     for (const Marqueur &k : m) {
       clients += k.client;
-      QVERIFY(k.x >= 3 && k.x < 15 && k.y >= 5 && k.y < 14);
+      QVERIFY(k.x >= 3 && k.x < 15 && k.y >= 4 && k.y < 14);
     }
-    QCOMPARE(clients, 2);
+    QCOMPARE(clients, 3);
     // The same seed places the markers alike.
     QRandomGenerator g2(42);
     const QList<Marqueur> m2 = PlacerMarqueurs(r.lignes, g2);
     QCOMPARE(m2.first().x, m.first().x);
-    // Areas' detail: one département; the Ile de France's six codes, by town.
-    DonneesTableau::Resultat d = lire(RequeteDetailCarte(QStringLiteral("Département :94")));
+    // Areas' detail: the companies of every area of the cell, by town.
+    DonneesTableau::Resultat d = lire(RequeteDetailCarte({QStringLiteral("94")}));
     QVERIFY(d.ok);
     QCOMPARE(d.lignes.size(), 1);
     QCOMPARE(d.lignes.first().at(3).toString(), QStringLiteral("Creteil"));
-    d = lire(RequeteDetailCarte(QStringLiteral("Ile de France")));
+    d = lire(RequeteDetailCarte(ZoneCase(9, 7).codes));
     QVERIFY(d.ok);
-    QCOMPARE(d.lignes.size(), 3);
-    QCOMPARE(d.lignes.first().at(3).toString(), QStringLiteral("Paris"));
+    QCOMPARE(d.lignes.size(), 4);
+    QCOMPARE(d.lignes.first().at(3).toString(), QStringLiteral("Creteil"));
     QCOMPARE(d.lignes.last().at(3).toString(), QStringLiteral("Versailles"));
-    d = lire(RequeteDetailCarte(QStringLiteral("Département :LU")));
+    d = lire(RequeteDetailCarte(ZoneCase(13, 6).codes));
     QCOMPARE(d.lignes.size(), 1);
+    // The cell of Lille's marker lists Lille.
+    d = lire(RequeteDetailCarte(ZoneCase(9, 4).codes));
+    QVERIFY(d.ok);
+    QCOMPARE(d.lignes.size(), 1);
+    QCOMPARE(d.lignes.first().at(3).toString(), QStringLiteral("Lille"));
+    // The trash and the candidates' own records are not listed either.
+    d = lire(RequeteDetailCarte({QStringLiteral("31"), QStringLiteral("69")}));
+    QVERIFY(d.ok);
+    QCOMPARE(d.lignes.size(), 0);
   }
 
   void marqueursPlafond() {
@@ -452,27 +470,41 @@ class TstTableauRegles : public QObject {
     QTest::addColumn<int>("ligne");
     QTest::addColumn<QString>("texte");
     QTest::addColumn<QString>("periode");
-    QTest::newRow("Paris: le dernier de la case") << 9 << 7 << "Département :94"
-                                                  << "Val-de-Marne (94)";
-    QTest::newRow("60 et 95") << 9 << 6 << "Ile de France"
-                              << "Ile de France";
-    QTest::newRow("57 et LU") << 13 << 6 << "Département :LU"
-                              << "Luxembourg";
-    QTest::newRow("1S et CH") << 14 << 10 << "Département :CH"
-                              << "Suisse";
+    QTest::addColumn<QString>("codes");
+    // A cell shared by several areas names them all: each marker's area is among them.
+    QTest::newRow("Paris et sa région") << 9 << 7 << "Ile de France"
+                                        << "Ile de France"
+                                        << "75 77 78 91 92 93 94";
+    QTest::newRow("60 et 95") << 9 << 6 << "Départements :60, 95"
+                              << "Oise (60), Val-d’Oise (95)"
+                              << "60 95";
+    QTest::newRow("Lille: 59 et 62") << 9 << 4 << "Départements :59, 62"
+                                     << "Nord (59), Pas-de-Calais (62)"
+                                     << "59 62";
+    QTest::newRow("57 et LU") << 13 << 6 << "Départements :57, LU"
+                              << "Moselle (57), Luxembourg"
+                              << "57 LU";
+    QTest::newRow("1S et CH") << 14 << 10 << "Départements :1S, CH"
+                              << "Suisse"
+                              << "1S CH";
     QTest::newRow("04 sans nom") << 13 << 13 << "Département :04"
-                                 << "";
+                                 << ""
+                                 << "04";
     QTest::newRow("Gironde") << 6 << 12 << "Département :33"
-                             << "Gironde (33)";
+                             << "Gironde (33)"
+                             << "33";
     QTest::newRow("la mer") << 0 << 0 << ""
+                            << ""
                             << "";
   }
   void zones() {
     QFETCH(int, colonne);
     QFETCH(int, ligne);
+    QFETCH(QString, codes);
     const Zone z = ZoneCase(colonne, ligne);
     QTEST(z.texte, "texte");
     QTEST(z.periode, "periode");
+    QCOMPARE(z.codes.join(QLatin1Char(' ')), codes);
   }
 };
 

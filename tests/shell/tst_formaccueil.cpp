@@ -220,14 +220,15 @@ class TstFormAccueil : public QObject {
                                                          {"Utilisateur", qui},
                                                          {"Detail", QStringLiteral("x")}}) > 0;
     };
-    // Due in the next 24 hours, created before: 2 (another user's and a call written at its
-    // own time do not count).
+    // Due later today, created before: 2 (another user's, a call written at its own time and
+    // tomorrow's 6 o'clock, which today's day view does not show, do not count).
     QVERIFY(evt(m.addSecs(3600), m.addDays(-1), QStringLiteral("Jeanne")));
+    QVERIFY(evt(m.addSecs(10 * 3600), m.addDays(-1), QStringLiteral("Jeanne")));
     QVERIFY(evt(m.addSecs(20 * 3600), m.addDays(-3), QStringLiteral("Jeanne")));
     QVERIFY(evt(m.addSecs(7200), m.addDays(-1), QStringLiteral("Paul")));
     QVERIFY(evt(m.addSecs(600), m.addSecs(600), QStringLiteral("Jeanne")));
     QVERIFY(evt(m.addDays(2), m.addDays(-1), QStringLiteral("Jeanne")));
-    // Weekly counts: A holds the five above of Jeanne's plus 2 of this week; B 1; C 0; D 3.
+    // Weekly counts: A holds the four above of Jeanne's plus 2 of this week; B 1; C 0; D 3.
     QVERIFY(evt(m.addDays(-2), m.addDays(-2), QStringLiteral("Jeanne")));
     QVERIFY(evt(m.addDays(-6), m.addDays(-6), QStringLiteral("Jeanne")));
     QVERIFY(evt(m.addDays(-10), m.addDays(-10), QStringLiteral("Jeanne")));
@@ -235,7 +236,7 @@ class TstFormAccueil : public QObject {
       QVERIFY(evt(m.addDays(-25), m.addDays(-25), QStringLiteral("Jeanne")));
     QCOMPARE(FormAccueil::CompterActionsDuJour(QStringLiteral("Jeanne")), 2);
     QCOMPARE(FormAccueil::ComptesHebdomadaires(QStringLiteral("Jeanne")),
-             (QList<qint64>{5, 1, 0, 3}));
+             (QList<qint64>{6, 1, 0, 3}));
     for (int jours : {0, 3, 5, 8})
       QVERIFY(Sql::inserer(QStringLiteral("CV"),
                            {{"Nom", QStringLiteral("N%1").arg(jours)},
@@ -249,7 +250,7 @@ class TstFormAccueil : public QObject {
         accueil.Label2->text(),
         QStringLiteral("2 nouvelles candidatures reçues/intégrées durant les 5 derniers jours."));
     QVERIFY(!accueil.navigateurVisible());
-    // T = floor(200 * (10 + 1 - 0 - 6) / 36) = 27
+    // T = floor(200 * (12 + 1 - 0 - 6) / 40) = 35
     QCOMPARE(accueil.imageMeteoChargee(), QStringLiteral("Meteo1.jpg"));
     QVERIFY(!accueil.ImageMeteoLabel->pixmap().isNull());
     QCOMPARE(accueil.Label1Date->text(), QStringLiteral("Nous sommes le 16 mars 2026"));
@@ -257,6 +258,36 @@ class TstFormAccueil : public QObject {
     // At 10:00:00 the tip is slot 8.
     QCOMPARE(accueil.Astuce->text(), accueil.Astuces.value(8));
     QVERIFY(!accueil.Astuce->text().isEmpty());
+  }
+
+  // The company count read at login is older than the companies added since: the home screen
+  // counts an empty-looking base again, and shows the activity panel, not the empty base's
+  // guide ("Votre base ne contient encore aucune société"), once it holds companies.
+  void baseRemplieDepuisOuverture_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<int>("societes");
+    Support::lignesMoteurs("base vide", 0);
+    Support::lignesMoteurs("sept sociétés ajoutées", 7);
+  }
+  void baseRemplieDepuisOuverture() {
+    QFETCH(Support::Moteur, moteur);
+    QFETCH(int, societes);
+    Support::Environnement env;
+    Support::BaseDeTest base(moteur);
+    QVERIFY2(base.ouverte(), base.erreur());
+    Principale &p = principale();
+    p.Utilisateur = QStringLiteral("Jeanne");
+    p.NbSoc = QStringLiteral("0");  // read at login, before the companies came
+    p.EcranEnCours = QStringLiteral("0");
+    for (int i = 0; i < societes; ++i)
+      QVERIFY(Sql::inserer(QStringLiteral("Societes"),
+                           {{"RaisonSociale", QStringLiteral("Société %1").arg(i)}}) > 0);
+    FormAccueil accueil;
+    QCOMPARE(accueil.navigateurVisible(), societes == 0);
+    QCOMPARE(p.NbSoc, QString::number(societes));
+    if (societes > 0)
+      QCOMPARE(accueil.Label6->text(),
+               QStringLiteral("Vous n'avez aucune action programmée pour aujourd'hui"));
   }
 
   // At the sizes the main window takes (1366 x 768, and its least size), every shown control
