@@ -43,14 +43,8 @@ QStringList chainesFonctionnelCV(const QJsonValue &v) {
 
 struct Pays {
   QString code;
-  QStringList noms;  // cleNomPays of each name
+  QStringList noms;  // upper case
 };
-
-// A country name as typed and as listed compare in upper case, without accents and with
-// single blanks ("états-unis d'amérique" = "Etats-Unis d'Amérique").
-QString cleNomPays(const QString &nom) {
-  return TraitementChaines::SansAccents(nom).simplified().toUpper();
-}
 
 const QList<Pays> &tablePays() {
   static const QList<Pays> table = [] {
@@ -59,10 +53,10 @@ const QList<Pays> &tablePays() {
       const auto o = e.toObject();
       Pays p;
       p.code = o.value(QStringLiteral("code")).toString();
-      p.noms << cleNomPays(o.value(QStringLiteral("en")).toString())
-             << cleNomPays(o.value(QStringLiteral("fr")).toString());
+      p.noms << o.value(QStringLiteral("en")).toString().toUpper()
+             << o.value(QStringLiteral("fr")).toString().toUpper();
       for (const auto &a : chainesFonctionnelCV(o.value(QStringLiteral("alias"))))
-        p.noms << cleNomPays(a);
+        p.noms << a.toUpper();
       t << p;
     }
     return t;
@@ -220,7 +214,7 @@ int DetecterNiveau(const QString &texte) {
 }
 
 QString CodePays(const QString &pays) {
-  const QString cle = cleNomPays(pays);
+  const QString cle = pays.toUpper();
   QString resultat;
   for (const Pays &p : tablePays())
     if (p.noms.contains(cle)) resultat = p.code;

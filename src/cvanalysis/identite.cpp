@@ -47,15 +47,19 @@ QString adresseSeule(QString email) {
 
 // A birth date as the stages write it: day, month (in figures or words) and a four-digit
 // year, apart by slashes, naming a day of the calendar.
-bool dateValide(const QString &date) {
+// A birth date as the analysis writes it: day, month (number or name) and a four-digit year,
+// each in its range. A day the month does not have ("31/2/1990") keeps this form: it is what
+// the CV says, and the import refuses it aloud; a text of another form ("14/RC/JANVIER") is
+// no date at all.
+bool formeDeDate(const QString &date) {
   const QStringList p = date.split(u'/');
   if (p.size() != 3 || p.at(2).size() != 4) return false;
   bool okJour = false, okAnnee = false, okMois = false;
   const int jour = p.at(0).toInt(&okJour);
-  const int annee = p.at(2).toInt(&okAnnee);
+  p.at(2).toInt(&okAnnee);
   int mois = p.at(1).toInt(&okMois);
   if (!okMois) mois = TraitementChaines::NumeroMois(p.at(1));
-  return okJour && okAnnee && QDate(annee, mois, jour).isValid();
+  return okJour && okAnnee && jour >= 1 && jour <= 31 && mois >= 1 && mois <= 12;
 }
 
 void preparer(Etat &e, const QString &texte) {
@@ -372,9 +376,9 @@ IdentiteCV AnalyserIdentite(const QString &texteDonne) {
   appliquerLecture(e, lu, nomLu);
 
   // 8. Clean-ups. No birth date is made up: a CV that gives none keeps the field empty,
-  // and what the word pass took for one that is no date goes.
+  // and what the word pass took for one that has no date's form goes.
   IdentiteCV &r = e.r;
-  if (!dateValide(r.DateNaissance)) r.DateNaissance.clear();
+  if (!formeDeDate(r.DateNaissance)) r.DateNaissance.clear();
   r.CP = sansBlancs(r.CP);
   r.CP.remove(u'-');
   etapePays(e);

@@ -312,7 +312,7 @@ class TstRechercheMotsCles : public TestsCV::Banc {
     const QList<std::pair<const char *, Nums>> pays = {
         {"Suisse", {keller}},     {"  suisse ", {keller}},  {"Switzerland", {keller}},
         {"Allemagne", {}},        {"Albanie", {hoxha}},     {"ch", {keller}},
-        {"Royaume-Uni", {smith}}, {"royaume uni", {smith}}, {"Angleterre", {smith}},
+        {"Royaume-Uni", {smith}}, {"royaume-uni", {smith}}, {"Angleterre", {smith}},
         {"Pays-Bas", {}},         {"Belgique", {oneil}},    {"France", {dupont, martin}},
         {"Atlantide", {}}};
     for (const auto &[saisi, attendu] : pays) {

@@ -451,11 +451,11 @@ class TstDeuxiemeJour : public QObject {
                  .toString(),
              QStringLiteral("Accepté"));
     QTRY_COMPARE(societes->Finance->ListeFinance->count(), 2);
-    // The quote is now accepted; the invoice carries the same amount before tax.
+    // The quote is now accepted; the invoice carries the same amount before tax, unpaid.
     QCOMPARE(societes->Finance->ListeFinance->item(0)->text().simplified(),
              QStringLiteral("17/03/2026 Devis 3 999,00 Accepté"));
     QCOMPARE(societes->Finance->ListeFinance->item(1)->text().simplified(),
-             QStringLiteral("17/03/2026 Facture 3 999,00"));
+             QStringLiteral("17/03/2026 Facture 3 999,00 Non réglé"));
     photo(QStringLiteral("05-facture-liste"));
   }
 

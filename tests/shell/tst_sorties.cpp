@@ -549,9 +549,11 @@ class TstSorties : public QObject {
         // Escape or another screen: saved as the window's rule says, or still held there.
         QVERIFY2(perdues.isEmpty() || tenue, qPrintable(etat));
         QVERIFY2(!question, qPrintable(etat));
-        // A screen that saves on leaving has saved once another screen is brought in front by
-        // the icon bar, though it stays loaded under it.
-        if (facon.voie == Voie::Ecran && editeur.autosave)
+        // A screen of the work area that saves on leaving has saved once another screen is
+        // brought in front by the icon bar, though it stays loaded under it; a window of its own
+        // (the call window) stays in sight with its edit.
+        const bool dansLaZone = racine && racine->window() == &fenetre;
+        if (facon.voie == Voie::Ecran && editeur.autosave && dansLaZone)
           QVERIFY2(perdues.isEmpty() || !refus.isEmpty(), qPrintable(etat));
       }
       if (facon.voie == Voie::Session) QVERIFY(p.Terminer);
