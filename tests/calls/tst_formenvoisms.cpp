@@ -19,6 +19,7 @@
 #include "data/sql.h"
 #include "mail/modemails.h"
 #include "shell/liaisons.h"
+#include "support/clientmessagerie.h"
 #include "support/data/basedetest.h"
 #include "support/data/photo.h"
 #include "support/environnement.h"
@@ -119,17 +120,8 @@ class TstFormEnvoiSMS : public QObject {
     regler("TypeEnvoi", QStringLiteral("1"));
     regler("EmailSMS", QStringLiteral("#mobileint2#@sms.exemple.fr"));
     regler("MonEmail", QStringLiteral("paul@exemple.fr"));
-    const QString dossier = m_env->nouveauDossier(QStringLiteral("bin"));
-    const QString temoin = dossier + QStringLiteral("/appels");
-    {
-      QFile script(dossier + QStringLiteral("/xdg-email"));
-      QVERIFY(script.open(QIODevice::WriteOnly));
-      script.write("#!/bin/sh\necho \"$@\" >> '" + QFile::encodeName(temoin) + "'\n");
-    }
-    QFile::setPermissions(dossier + QStringLiteral("/xdg-email"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    const QByteArray chemin = qgetenv("PATH");
-    qputenv("PATH", QFile::encodeName(dossier) + ':' + chemin);
+    Support::ClientMessagerieTemoin client(m_env->nouveauDossier(QStringLiteral("bin")));
+    QVERIFY(client.pret());
     const qint64 zoe = contact(m_soc, QStringLiteral("06 12 34 56 78"));
     Systeme::RepondeurEnregistreur r;
     FormEnvoiSMS *f = ouvrirSms(zoe);
@@ -137,10 +129,10 @@ class TstFormEnvoiSMS : public QObject {
     const QString message = QStringLiteral("Rendez-vous confirmé");
     taper(f->Text1, message);
     cliquer(f->BoutonZel1);
-    qputenv("PATH", chemin);
+    client.retirer();
     QCOMPARE(r.textes(),
              QStringList{QStringLiteral("SMS remis au client de messagerie (envoi non confirmé)")});
-    QVERIFY(QFile::exists(temoin));
+    QVERIFY(client.appels().contains(QStringLiteral("@sms.exemple.fr")));
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT Detail FROM Evenements")).toString(),
              QStringLiteral("Envoi SMS remis au client de messagerie (envoi non confirmé)\r\n") +
                  message);

@@ -33,6 +33,7 @@
 #include "data/sql.h"
 #include "documents/editeurhtml.h"
 #include "events/vuesevenements.h"
+#include "support/clientmessagerie.h"
 #include "support/data/basedetest.h"
 #include "support/data/photo.h"
 #include "support/environnement.h"
@@ -328,17 +329,8 @@ class TstFormEnvoiMail : public QObject {
            QStringLiteral("<html><body><p>Bonjour #prenom#</p></body></html>"));
     QVERIFY(semer(serveur));
     Parametres::FixerValeur(QStringLiteral("TypeEnvoi"), QStringLiteral("1"));
-    const QString dossier = m_env->nouveauDossier(QStringLiteral("bin"));
-    const QString temoin = dossier + QStringLiteral("/appels");
-    {
-      QFile script(dossier + QStringLiteral("/xdg-email"));
-      QVERIFY(script.open(QIODevice::WriteOnly));
-      script.write("#!/bin/sh\necho \"$@\" >> '" + QFile::encodeName(temoin) + "'\n");
-    }
-    QFile::setPermissions(dossier + QStringLiteral("/xdg-email"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    const QByteArray chemin = qgetenv("PATH");
-    qputenv("PATH", QFile::encodeName(dossier) + ':' + chemin);
+    Support::ClientMessagerieTemoin client(m_env->nouveauDossier(QStringLiteral("bin")));
+    QVERIFY(client.pret());
     Systeme::RepondeurEnregistreur messages;
     const QString claire =
         QStringLiteral("Claire Durand<%1>").arg(serveur.adresse(QStringLiteral("claire")));
@@ -349,13 +341,11 @@ class TstFormEnvoiMail : public QObject {
     QVERIFY(attendre([m] { return !m->occupe(); }));
     QTest::mouseClick(m->ImageBouton[0], Qt::LeftButton);
     const bool ferme = attendre([] { return !Ecrans::EstCharge(QStringLiteral("FormEnvoiMail")); });
-    qputenv("PATH", chemin);
+    client.retirer();
     QVERIFY(ferme);
     QVERIFY2(messages.textes().isEmpty(), qPrintable(messages.textes().join(u'|')));
-    QTRY_VERIFY(QFile::exists(temoin));
-    QFile appels(temoin);
-    QVERIFY(appels.open(QIODevice::ReadOnly));
-    QVERIFY(appels.readAll().contains(serveur.adresse(QStringLiteral("claire")).toUtf8()));
+    QTRY_VERIFY(client.appele());
+    QVERIFY(client.appels().contains(serveur.adresse(QStringLiteral("claire"))));
     QVERIFY(serveur.messagesRecus().isEmpty());
     const QString detail =
         Sql::valeur(QStringLiteral("SELECT Detail FROM Evenements WHERE NumSoc = ?"), {m_soc})

@@ -21,6 +21,7 @@
 #include "processes/servicesprocessus.h"
 #include "shell/liaisons.h"
 #include "shell/modes.h"
+#include "support/clientmessagerie.h"
 #include "support/serveurs.h"
 
 using namespace ModProcessus;
@@ -319,17 +320,8 @@ class TstExecutionTaches : public QObject {
   void clientDeMessagerie() {
     BancProcessus b(Support::Moteur::SQLite);
     QVERIFY2(b.ouvert(), b.erreur());
-    const QString dossier = b.env->nouveauDossier(QStringLiteral("bin"));
-    const QString temoin = dossier + QStringLiteral("/appele");
-    {
-      QFile script(dossier + QStringLiteral("/xdg-email"));
-      QVERIFY(script.open(QIODevice::WriteOnly));
-      script.write("#!/bin/sh\ntouch '" + QFile::encodeName(temoin) + "'\n");
-    }
-    QFile::setPermissions(dossier + QStringLiteral("/xdg-email"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    const QByteArray chemin = qgetenv("PATH");
-    qputenv("PATH", QFile::encodeName(dossier) + ':' + chemin);
+    Support::ClientMessagerieTemoin client(b.env->nouveauDossier(QStringLiteral("bin")));
+    QVERIFY(client.pret());
     BancProcessus::regler("TypeEnvoi", QStringLiteral("1"));
     principale().Argument = QStringLiteral("Auto");
     const qint64 a = b.societe(QStringLiteral("Durand SA"), QStringLiteral("Marie Durand"),
@@ -338,9 +330,9 @@ class TstExecutionTaches : public QObject {
              QStringLiteral("<p>x</p>"));
     const qint64 r = b.evenement(a, le(0, 9), tache(4, QStringLiteral("Relance")));
     executer();
-    qputenv("PATH", chemin);
+    client.retirer();
     QCOMPARE(b.detail(r), tache(4, QStringLiteral("Relance")) + Erreur);
-    QVERIFY(!QFileInfo::exists(temoin));
+    QVERIFY(!client.appele());
   }
 
   // With the window shown, the desktop mail client gets the mail and shows it: the task is
@@ -349,17 +341,8 @@ class TstExecutionTaches : public QObject {
   void clientDeMessagerieAffiche() {
     BancProcessus b(Support::Moteur::SQLite);
     QVERIFY2(b.ouvert(), b.erreur());
-    const QString dossier = b.env->nouveauDossier(QStringLiteral("bin"));
-    const QString temoin = dossier + QStringLiteral("/appele");
-    {
-      QFile script(dossier + QStringLiteral("/xdg-email"));
-      QVERIFY(script.open(QIODevice::WriteOnly));
-      script.write("#!/bin/sh\necho \"$@\" >> '" + QFile::encodeName(temoin) + "'\n");
-    }
-    QFile::setPermissions(dossier + QStringLiteral("/xdg-email"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    const QByteArray chemin = qgetenv("PATH");
-    qputenv("PATH", QFile::encodeName(dossier) + ':' + chemin);
+    Support::ClientMessagerieTemoin client(b.env->nouveauDossier(QStringLiteral("bin")));
+    QVERIFY(client.pret());
     BancProcessus::regler("TypeEnvoi", QStringLiteral("1"));
     BancProcessus::regler("MonEmail", QStringLiteral("moi@exemple.fr"));
     principale().Visible = true;
@@ -376,12 +359,13 @@ class TstExecutionTaches : public QObject {
              tache(4, QStringLiteral("Relance")) +
                  QStringLiteral("\r\nTâche exécutée : e-mail remis au client de messagerie, "
                                 "envoi non confirmé, le 16/03/2026 10:00:00"));
-    QTRY_VERIFY(Systeme::LireFichier(temoin).contains(QStringLiteral("marie@durand.fr")));
+    QTRY_VERIFY(client.appels().contains(QStringLiteral("marie@durand.fr")));
     // Done for the runs that follow: the client is not opened again.
     executer();
-    qputenv("PATH", chemin);
-    QCOMPARE(Systeme::LireFichier(temoin).count(QStringLiteral("marie@durand.fr")), 1);
-    QCOMPARE(repondeur.nombre(), 0);    principale().Visible = false;
+    client.retirer();
+    QCOMPARE(client.appels().count(QStringLiteral("marie@durand.fr")), 1);
+    QCOMPARE(repondeur.nombre(), 0);
+    principale().Visible = false;
   }
 
   // The print task: the page merged for the company (and its own candidate, never another
