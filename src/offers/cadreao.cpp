@@ -515,6 +515,13 @@ void CadreAO::ChargerUtilisateursAO() {
   CocherTousUtilisateursAO();
 }
 
+void CadreAO::OffreEnregistree() {
+  const bool suitLeMenu = m_filtreAO == FiltreUtilisateursAO();
+  ChargerUtilisateursAO();
+  if (suitLeMenu) m_filtreAO = FiltreUtilisateursAO();
+  InitListeAO();
+}
+
 Filtre CadreAO::FiltreUtilisateursAO() const {
   QStringList noms;
   for (int i = 1; i < MenuAOUtilisateur.size(); ++i)

@@ -99,6 +99,10 @@ class CadreAO : public QWidget {
   bool EtatParDefautAO() const;
 
   // --- filters and search --------------------------------------------------------------
+  // After an offer was written from its card: the owners' menu read again (a new owner gets
+  // his entry, the user's own ticked), the filter that follows the menu made again from it, then
+  // the list; an offer of an owner the menu did not know yet is listed at once.
+  void OffreEnregistree();
   void ChargerUtilisateursAO();
   Filtre FiltreUtilisateursAO() const;
   void CocherTousUtilisateursAO();

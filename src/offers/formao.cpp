@@ -648,10 +648,7 @@ void FormAO::EnregistrerAO() {
   raise();
   if (!Remarques->toPlainText().startsWith(QLatin1String("http://")) &&
       !Remarques->toPlainText().startsWith(QLatin1String("https://"))) {
-    if (CadreAO *volet = CadreAO::instance()) {
-      volet->InitListeAO();
-      volet->ChargerUtilisateursAO();
-    }
+    if (CadreAO *volet = CadreAO::instance()) volet->OffreEnregistree();
     InitListeCandidats();
   }
   m_instantane = ModAO::Instantane(fiche());

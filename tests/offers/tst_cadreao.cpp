@@ -189,6 +189,36 @@ class TstCadreAO : public QObject {
             .toLongLong())));
   }
 
+  // A user who owns no offer yet, the pane set back to its default ("Réinitialiser": "Tous /
+  // Sans Resp." and the user's own entry, which he has none of): his first offer is listed once
+  // created, the owners' menu giving him his entry.
+  void premierPosteDUnResponsable_data() { Support::moteurs_data(); }
+  void premierPosteDUnResponsable() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    Systeme::RepondeurEnregistreur messages(1);
+    principale().Utilisateur = QStringLiteral("Zoé");
+    FormCV *f = ecranCV();
+    QVERIFY(f);
+    CadreAO *volet = CadreAO::instance();
+    QVERIFY(volet);
+    volet->ToutAfficherAO_Click();
+    QCOMPARE(volet->NbAO->text(), QStringLiteral("0 poste"));
+    volet->NouveauPoste_Click();
+    auto *carte = qobject_cast<FormAO *>(Ecrans::SiCharge(QStringLiteral("FormAO")));
+    QVERIFY(carte);
+    QTRY_VERIFY(carte->isVisible());
+    carte->Fonction->setText(QStringLiteral("Cariste"));
+    carte->BoutonZel1_Click();
+    QVERIFY2(messages.textes().contains(QStringLiteral("Création effectuée")),
+             qPrintable(messages.textes().join(u'|')));
+    const qint64 num = Sql::valeur(QStringLiteral("SELECT Num FROM AO WHERE Fonction = ?"),
+                                   {QStringLiteral("Cariste")})
+                           .toLongLong();
+    QVERIFY(num > 0);
+    QCOMPARE(volet->NbAO->text(), QStringLiteral("1 poste"));
+    QVERIFY(volet->noeud(QStringLiteral("s%1").arg(num)));
+  }
+
   // A candidate of the list dropped on a category, confirmed; then one refused.
   void glisserDepuisListe_data() { Support::moteurs_data(); }
   void glisserDepuisListe() {
