@@ -18,6 +18,7 @@
 #include "companies/categoriessocietes.h"
 #include "data/base.h"
 #include "data/droits.h"
+#include "data/echececriture.h"
 #include "data/ecriture.h"
 #include "data/lecteurrangs.h"
 #include "data/parametres.h"
@@ -455,7 +456,8 @@ void ConstructionArbreSoc::executer() {
     } else {
       QVariantList lourdes;
       if (m_filtre.estVide() && !passeComptage(&lourdes)) {
-        // No count, no tree: an empty tree and no occurrence.
+        // No count, no tree: an empty tree and no occurrence; the server lost, the tree kept.
+        m_r.serveurPerdu = Sql::ServeurPerdu();
         m_r.nbOccurrences = 0;
         m_r.categoriesLourdes.clear();
         m_arbre = Arbre();
@@ -515,7 +517,11 @@ void ConstructionArbreSoc::executer() {
   // Tens of thousands of rows: read cell by cell, not through a QVariant per cell.
   Sql::LecteurRangs q(requete);
   if (!q.actif()) {
-    if (critique) {
+    if (Sql::ServeurPerdu()) {
+      m_r.serveurPerdu = true;
+      m_arbre = Arbre();
+      m_illisible = true;
+    } else if (critique) {
       m_r.echec = QStringLiteral("Combinaison de recherche trop complexe");
     } else {
       m_r.nbOccurrences = 0;

@@ -83,6 +83,9 @@ struct Resultat {
   // the nodes are those made before it.
   QString echec;
   bool interrompu = false;  // a row without number ended the row pass
+  // The server could not be reached (Sql::ServeurPerdu): nothing was read, and the tree shown
+  // is to stay as it is.
+  bool serveurPerdu = false;
 };
 
 // The sort mode a build uses: 1 to 4, any other value taken as 1.

@@ -142,12 +142,23 @@ void FicheSociete::AfficherItem(qint64 num) {
       Ecrans::Decharger(QStringLiteral("FormContact"));
   }
   if (!moi || num <= 0) return;
+  // 7-8. The row, read before the card is emptied.
+  traceAffichage(QStringLiteral("Ouverture base"));
+  const QVariantMap ligne = ReglesFiche::LireSociete(num);
+  if (ligne.isEmpty()) {
+    if (const QSqlError e = Sql::DerniereErreur(); e.type() != QSqlError::NoError) {
+      // Not read (the server lost...): the card and the tree stay as they are, and a server
+      // lost is told once for the outage.
+      traceAffichage(QStringLiteral("soc illisible"));
+      if (Sql::ADire(e))
+        Systeme::AfficherMessage(
+            Sql::MessageEchec(QStringLiteral("La lecture de la société a échoué"), e));
+      return;
+    }
+  }
   // 6. The card is emptied.
   remettreAZero();
   if (!moi) return;
-  // 7-8. The row.
-  traceAffichage(QStringLiteral("Ouverture base"));
-  const QVariantMap ligne = ReglesFiche::LireSociete(num);
   if (ligne.isEmpty()) {
     traceAffichage(QStringLiteral("pas de soc à ouvrir"));
     Systeme::PurgerCache();
@@ -184,7 +195,8 @@ void FicheSociete::AfficherItem(qint64 num) {
   QString erreur;
   const QList<ReglesFiche::Contact> contacts = ReglesFiche::LireContacts(num, &lus, &erreur);
   if (!lus) {
-    Systeme::AfficherMessage(erreur);
+    // A server lost is told once for the outage.
+    if (Sql::ADire(Sql::DerniereErreur())) Systeme::AfficherMessage(erreur);
     if (!moi) return;
     Systeme::LogError(QStringLiteral("Formprospect afficheritem"), 0, erreur);
   }

@@ -351,10 +351,12 @@ void ListeSocietes::construire() {
   if (e.fonction.isEmpty()) e.fonction = FonctionFiltre();
   emit ConstructionCommencee();
 
+  // What is shown stays until the build has read the base (Afficher empties the tree): a base
+  // that cannot be reached leaves it as it was.
+  Resultat avant = std::move(m_resultat);
+  const Entrees entreesAvant = m_entreesConstruites;
+  const qint64 finAvant = m_finJournal;
   m_resultat = Resultat();
-  hide();
-  clear();
-  show();
   QWidget *fenetre = window();
   fenetre->setCursor(Qt::WaitCursor);
   QCoreApplication::processEvents();
@@ -380,8 +382,19 @@ void ListeSocietes::construire() {
   m_construite = true;
   // What the journal of changes holds now, this build reads.
   m_finJournal = Changements::Fin();
-  m_placees.clear();
   m_resultat = Construire(e);
+  if (m_resultat.serveurPerdu) {
+    // Nothing read: the tree, its count and what it was built from stay; the journal's first
+    // look once the server answers has it built again.
+    m_resultat = std::move(avant);
+    m_entreesConstruites = entreesAvant;
+    m_finJournal = finAvant;
+    show();
+    fenetre->unsetCursor();
+    emit NbContactsChange(legendeOccurrencesListe(m_resultat.nbOccurrences));
+    return;
+  }
+  m_placees.clear();
   QList<ArbreSocietes::Noeud> noeuds = std::move(m_resultat.noeuds);
   m_resultat.noeuds.clear();
   const qsizetype nbNoeuds = noeuds.size();

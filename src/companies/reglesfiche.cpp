@@ -12,6 +12,7 @@
 #include "common/telephone.h"
 #include "companies/reglessocietes.h"
 #include "data/controlesaisie.h"
+#include "data/echececriture.h"
 #include "data/schema.h"
 #include "data/sql.h"
 
@@ -119,7 +120,9 @@ QList<Contact> LireContacts(qint64 num, bool *ok, QString *erreur) {
   for (int essai = 0; essai < 2; ++essai) {
     QSqlQuery q = Sql::executer(sql, {num});
     if (!q.isActive()) {
-      if (erreur) *erreur = q.lastError().text();
+      if (erreur)
+        *erreur = Sql::MessageEchec(QStringLiteral("La lecture des contacts de la société a échoué"),
+                                    q.lastError());
       continue;
     }
     while (q.next()) {

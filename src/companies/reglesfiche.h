@@ -39,7 +39,8 @@ struct Contact {
 // The record a display reads: the company row (empty when missing or its query failed) and
 // its contacts in the order shown (by last name ascending, then first name, e-mail and
 // telephone descending). A failing contacts' query is run once more; `ok` false and `erreur`
-// when it fails again.
+// (its reason in French, Sql::MessageEchec) when it fails again, its error then the last one
+// recorded (Sql::DerniereErreur).
 QVariantMap LireSociete(qint64 num);
 QList<Contact> LireContacts(qint64 num, bool *ok, QString *erreur);
 

@@ -17,6 +17,7 @@
 #include "data/changements.h"
 #include "data/collation.h"
 #include "data/connexion.h"
+#include "data/echececriture.h"
 #include "data/ouverturebase.h"
 #include "data/postesbase.h"
 #include "data/schema.h"
@@ -348,7 +349,14 @@ QSqlDatabase ouvrirBaseInterne(RecitOuverture &recit) {
     }
     if (!ouvert) {
       Systeme::LogError(QStringLiteral("OuvrirBase"), echec.code, echec.description);
-      recit.dire(false, !echec.refusTLS.isEmpty()
+      // The server lost after the start: said once for the outage, as its failed statements.
+      bool dire = true;
+      if (!recit.annonce && echec.refusTLS.isEmpty()) {
+        Sql::NoterPerte();
+        dire = Sql::DirePerte();
+      }
+      if (dire)
+        recit.dire(false, !echec.refusTLS.isEmpty()
                             ? echec.refusTLS
                             : QStringLiteral(" Problème de connexion à la base de données MySQL "
                                              "(%1). Veuillez réessayer plus tard")

@@ -15,6 +15,7 @@
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "data/base.h"
+#include "data/echececriture.h"
 #include "data/insertiongroupee.h"
 #include "data/sql.h"
 
@@ -164,6 +165,9 @@ struct Etat {
   int lectures = 0;
   bool echecSignale = false;
   bool perte = false;  // the position could not be taken up again: the next lot says so
+  // The outages of the server (Sql::Pertes) the screens have been told of: after one, they
+  // read their lists again, since what failed meanwhile shows nothing new.
+  int pertesVues = 0;
   QList<Abonne> abonnes;
 };
 
@@ -452,6 +456,7 @@ void Reinitialiser() {
   e.lectures = 0;
   e.echecSignale = false;
   e.perte = false;
+  e.pertesVues = Sql::Pertes();
 }
 
 int Relever() {
@@ -480,6 +485,10 @@ int Relever() {
     return -1;
   }
   e.echecSignale = false;
+  if (const int pertes = Sql::Pertes(); pertes != e.pertesVues) {
+    e.pertesVues = pertes;
+    lot.toutRelire = true;
+  }
   const qint64 depart = e.position;
   bool premiere = true;
   while (q.next()) {

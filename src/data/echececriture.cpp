@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QStorageInfo>
+#include <atomic>
 #include <initializer_list>
 
 #include "common/journal.h"
@@ -12,6 +13,11 @@ namespace Sql {
 namespace {
 
 thread_local QSqlError t_derniereErreur;
+
+// The outage under way, whether it was told, and how many began (any thread may note them).
+std::atomic<bool> g_perte{false};
+std::atomic<bool> g_perteDite{false};
+std::atomic<int> g_pertes{0};
 
 // SQLite primary result codes (an extended code keeps its primary one in its low byte).
 constexpr int kSqliteBusy = 5, kSqliteLocked = 6, kSqliteReadOnly = 8, kSqliteIoErr = 10,
@@ -166,6 +172,7 @@ QSqlError DerniereErreur() {
 
 void NoterErreur(const QSqlError &erreur) {
   t_derniereErreur = erreur;
+  if (erreur.type() != QSqlError::NoError && Cause(erreur) == CauseEchec::Connexion) NoterPerte();
 }
 
 void JournaliserEchec(const QString &lieu, const QSqlError &erreur, const QString &sql) {
@@ -182,6 +189,43 @@ QString MessageEchec(const QString &debut, const QSqlError &erreur) {
   const QString raison = RaisonEchec(erreur);
   return raison.isEmpty() ? debut + QLatin1Char('.')
                           : debut + QStringLiteral(" : ") + raison + QLatin1Char('.');
+}
+
+bool ServeurPerdu() {
+  return g_perte.load();
+}
+
+void NoterPerte() {
+  if (g_perte.exchange(true)) return;
+  g_perteDite = false;
+  ++g_pertes;
+  Systeme::LogError(QStringLiteral("Sql.ServeurPerdu"), 0,
+                    QStringLiteral("Connexion au serveur perdue"));
+}
+
+void ServeurRepond() {
+  if (!g_perte.exchange(false)) return;
+  Systeme::LogError(QStringLiteral("Sql.ServeurPerdu"), 0,
+                    QStringLiteral("Le serveur répond de nouveau"));
+}
+
+int Pertes() {
+  return g_pertes.load();
+}
+
+bool ADire(const QSqlError &erreur) {
+  const CauseEchec c = Cause(erreur);
+  if (c == CauseEchec::Connexion) {
+    NoterPerte();
+    return DirePerte();
+  }
+  if (c == CauseEchec::Fermee && g_perte.load()) return DirePerte();
+  return true;
+}
+
+bool DirePerte() {
+  if (!g_perte.load()) return true;
+  return !g_perteDite.exchange(true);
 }
 
 }  // namespace Sql

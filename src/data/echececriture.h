@@ -52,4 +52,24 @@ QString MessageEchec(const QString &debut);
 // The same with the reason of `erreur`.
 QString MessageEchec(const QString &debut, const QSqlError &erreur);
 
+// --- the server lost ------------------------------------------------------------------------
+// A statement refused for a lost connection (CauseEchec::Connexion) starts an outage of the
+// server; the next statement the server answers ends it. The user hears of an outage once: the
+// first failure that asks (ADire) is told, the later ones of the same outage go to the log only.
+// The screens keep what they show while it lasts, and read again once it is over (the journal
+// of changes tells every screen to, at its first look after an outage: Pertes() moved).
+bool ServeurPerdu();
+// An outage begins (nothing when one is under way).
+void NoterPerte();
+// The server answered: the outage, if any, is over.
+void ServeurRepond();
+// How many outages began in this run.
+int Pertes();
+// Whether the failure `erreur` is to be told to the user: always for a cause other than the
+// server lost (or no base open during an outage); for those, true for the first failure of the
+// outage only, the outage then noted as told.
+bool ADire(const QSqlError &erreur);
+// The same for an outage known otherwise (an opening of the server that failed).
+bool DirePerte();
+
 }  // namespace Sql

@@ -129,7 +129,10 @@ QSqlQuery executerSur(QSqlDatabase db, const QString &sql, const QVariantList &v
     // the values may be private.
     const QString texte = instructionEnTexte(db, sql, lies);
     if (!texte.isEmpty()) {
-      if (!q.exec(texte)) JournaliserEchec(QStringLiteral("Sql.executer"), q.lastError(), sql);
+      if (!q.exec(texte))
+        JournaliserEchec(QStringLiteral("Sql.executer"), q.lastError(), sql);
+      else
+        ServeurRepond();
       return q;
     }
   }
@@ -138,7 +141,10 @@ QSqlQuery executerSur(QSqlDatabase db, const QString &sql, const QVariantList &v
     return q;
   }
   for (const QVariant &v : std::as_const(lies)) q.addBindValue(v);
-  if (!q.exec()) JournaliserEchec(QStringLiteral("Sql.executer"), q.lastError(), sql);
+  if (!q.exec())
+    JournaliserEchec(QStringLiteral("Sql.executer"), q.lastError(), sql);
+  else
+    ServeurRepond();
   return q;
 }
 

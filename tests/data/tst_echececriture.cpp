@@ -88,6 +88,65 @@ class TstEchecEcriture : public QObject {
                QStringLiteral("La mise à jour a échoué : ") + raison + QLatin1Char('.'));
   }
 
+  // The server lost: the first failure of an outage is told, the others of the same outage are
+  // not; a statement the server answers ends it. Events: "perdue" (a statement refused for a
+  // lost connection), "fermee" (no base open), "autre" (another cause), "ouverture" (the
+  // server could not be opened again), "repond" (a statement succeeded). `dites`: whether each
+  // failure is to be told, in order; `pertes`: the outages begun.
+  void unMessageParPanne_data() {
+    QTest::addColumn<QStringList>("evenements");
+    QTest::addColumn<QString>("dites");
+    QTest::addColumn<int>("pertes");
+    auto ligne = [](const char *nom, const char *evenements, const char *dites, int pertes) {
+      QTest::newRow(nom) << QString::fromLatin1(evenements).split(QLatin1Char(' '))
+                         << QString::fromLatin1(dites) << pertes;
+    };
+    ligne("une panne", "perdue perdue perdue", "100", 1);
+    ligne("deux pannes", "perdue perdue repond perdue", "101", 2);
+    ligne("base fermée hors panne", "fermee fermee", "11", 0);
+    ligne("base fermée pendant la panne", "perdue fermee", "10", 1);
+    ligne("autre cause pendant la panne", "perdue autre perdue", "110", 1);
+    ligne("ouverture impossible", "ouverture perdue ouverture", "100", 1);
+  }
+  void unMessageParPanne() {
+    QFETCH(QStringList, evenements);
+    QFETCH(QString, dites);
+    QFETCH(int, pertes);
+    Sql::ServeurRepond();
+    const int avant = Sql::Pertes();
+    const QString mysql = QStringLiteral("QMYSQL: Unable to execute query");
+    QString obtenues;
+    for (const QString &e : std::as_const(evenements)) {
+      if (e == QLatin1String("repond")) {
+        Sql::ServeurRepond();
+        QVERIFY(!Sql::ServeurPerdu());
+        continue;
+      }
+      bool dire = false;
+      if (e == QLatin1String("ouverture")) {
+        Sql::NoterPerte();
+        dire = Sql::DirePerte();
+      } else if (e == QLatin1String("perdue")) {
+        const QSqlError err(mysql,
+                            QStringLiteral("Can't connect to server on '127.0.0.1' (115)"),
+                            QSqlError::StatementError, QStringLiteral("2002"));
+        // The query layer notes the outage as it records the error.
+        Sql::NoterErreur(err);
+        QVERIFY(Sql::ServeurPerdu());
+        dire = Sql::ADire(err);
+      } else if (e == QLatin1String("fermee")) {
+        dire = Sql::ADire(Sql::ErreurBaseFermee());
+      } else {
+        dire = Sql::ADire(QSqlError(mysql, QStringLiteral("Duplicate entry '7' for key 'PRIMARY'"),
+                                    QSqlError::StatementError, QStringLiteral("1062")));
+      }
+      obtenues += dire ? QLatin1Char('1') : QLatin1Char('0');
+    }
+    QCOMPARE(obtenues, dites);
+    QCOMPARE(Sql::Pertes() - avant, pertes);
+    Sql::ServeurRepond();
+  }
+
   // A base that cannot grow (SQLite at its page limit): the insert fails as a full disk, the
   // reason is kept until the next statement, and no row was added.
   void disquePleinSqlite() {
