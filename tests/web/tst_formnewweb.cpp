@@ -237,7 +237,9 @@ class TstFormNewWeb : public QObject {
     QCOMPARE(web.requetes().last().chemin, QStringLiteral("/resultats?q=plombier"));
     QCOMPARE(f->List3->count(), 3);
     QCOMPARE(f->AdresseURL->text(), web.url(QStringLiteral("/resultats?q=plombier")));
-    // Back to the form and forward again.
+    // Back to the form and forward again, once no load is under way (on a loaded machine a
+    // second "Entrée" of the loop above may have sent the form again).
+    QTRY_VERIFY_WITH_TIMEOUT(!f->WebBrowser1->enChargement(), 30000);
     QVERIFY(attendrePage(f, [&] { cliquerBouton(f->Precedent); }));
     QCOMPARE(f->AdresseURL->text(), web.url(QStringLiteral("/formulaire")));
     QVERIFY(attendrePage(f, [&] { cliquerBouton(f->Suivant); }));
