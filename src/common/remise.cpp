@@ -36,8 +36,8 @@ QString natif(const QString &chemin) {
 QString premiereLigne(const QString &chemin) {
   const QFileInfo info(chemin);
   if (info.isDir())
-    return QStringLiteral("Aucun programme n'a ouvert le dossier ") + natif(info.absoluteFilePath()) +
-           QLatin1Char('.');
+    return QStringLiteral("Aucun programme n'a ouvert le dossier ") +
+           natif(info.absoluteFilePath()) + QLatin1Char('.');
   return QStringLiteral("Aucun programme n'a ouvert le fichier « ") + info.fileName() +
          QStringLiteral(" ».");
 }
@@ -105,9 +105,9 @@ Issue RemettreFichier(const QString &chemin, Programme programme, SiRienNeLOuvre
         Systeme::AfficherMessage(TexteAucunProgramme(chemin));
         return issue;
       }
-      // The dialog asked before replacing a file of that name.
-      if (QFileInfo::exists(choisi)) QFile::remove(choisi);
-      if (QFile::copy(chemin, choisi)) {
+      // The dialog asked before replacing a file of that name; a copy that fails (a full disk)
+      // leaves that file as it was.
+      if (Systeme::CopierGrosFichier(chemin, choisi)) {
         issue.chemin = choisi;
         Systeme::AfficherMessage(TexteCopieEnregistree(chemin, choisi));
       } else {

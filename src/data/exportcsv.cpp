@@ -12,6 +12,7 @@
 
 #include "common/avis.h"
 #include "common/chaines.h"
+#include "common/fichiers.h"
 #include "common/horloge.h"
 #include "common/journal.h"
 #include "common/plateforme.h"
@@ -229,8 +230,8 @@ Systeme::AvisValeur<QString> OuvrirOuEnregistrer(const QString &chemin) {
   Systeme::LogError(kLieuExportCsv, 0, QStringLiteral("Ouverture impossible : ") + chemin);
   const QString choisi = LiensFenetre::EnregistrerSous(QFileInfo(chemin).fileName());
   if (!choisi.isEmpty() && QFileInfo(choisi) != QFileInfo(chemin)) {
-    QFile::remove(choisi);
-    if (QFile::copy(chemin, choisi))
+    // A copy that fails leaves a file of that name as it was.
+    if (Systeme::CopierGrosFichier(chemin, choisi))
       return {choisi,
               Systeme::Avis::Reussite(QStringLiteral("Le fichier CSV est enregistré dans ") +
                                       QDir::toNativeSeparators(choisi))};
