@@ -19,6 +19,14 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "common/chaines.h"
 #include "common/encodage.h"
 #include "common/fenetres.h"
@@ -132,6 +140,47 @@ bool ouvrirAvecBureautique(const QString &document, const QString &module) {
   return Systeme::OuvrirDocument(document);
 }
 
+// The copy of CopierGrosFichier without its sync: written under a name of its own beside the
+// destination (created as any new file, so the other users reading the folder can read it),
+// then renamed over it once whole.
+bool copierSansSynchro(QFile &entree, const QString &destination, QString *erreur) {
+  static std::atomic<unsigned> compteur{0};
+  const QFileInfo info(destination);
+  QFile sortie(info.absolutePath() + QStringLiteral("/.") + info.fileName() + u'.' +
+               QString::number(QCoreApplication::applicationPid()) + u'-' +
+               QString::number(compteur++) + QStringLiteral(".part"));
+  if (!sortie.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    noterErreur(erreur, sortie.errorString());
+    return false;
+  }
+  auto abandonner = [&](const QString &texte) {
+    noterErreur(erreur, texte);
+    sortie.close();
+    sortie.remove();
+    return false;
+  };
+  QByteArray tampon(1 << 16, Qt::Uninitialized);
+  for (;;) {
+    const qint64 lus = entree.read(tampon.data(), tampon.size());
+    if (lus < 0) return abandonner(QStringLiteral("Lecture impossible : ") + entree.errorString());
+    if (lus == 0) break;
+    if (sortie.write(tampon.constData(), lus) != lus)
+      return abandonner(QStringLiteral("Écriture impossible : ") + sortie.errorString());
+    laisserPasserEvenements();
+  }
+  if (!sortie.flush())
+    return abandonner(QStringLiteral("Écriture impossible : ") + sortie.errorString());
+  sortie.close();
+  if (::rename(QFile::encodeName(sortie.fileName()).constData(),
+               QFile::encodeName(destination).constData()) != 0) {
+    const QString cause = QString::fromLocal8Bit(std::strerror(errno));
+    sortie.remove();
+    noterErreur(erreur, QStringLiteral("Écriture impossible : ") + cause);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 namespace Systeme {
@@ -228,7 +277,8 @@ QString TexteProgressionCopie(qint64 copies, qint64 total) {
          QStringLiteral(" Mo / ") + QString::number(total / 1000000) + QStringLiteral(" Mo )");
 }
 
-bool CopierGrosFichier(const QString &source, const QString &destination, QString *erreur) {
+bool CopierGrosFichier(const QString &source, const QString &destination, QString *erreur,
+                       Synchro synchro) {
   QFile entree(source);
   if (!QFileInfo(source).isFile()) {
     noterErreur(erreur, QStringLiteral("Fichier introuvable : ") + source);
@@ -238,6 +288,7 @@ bool CopierGrosFichier(const QString &source, const QString &destination, QStrin
     noterErreur(erreur, entree.errorString());
     return false;
   }
+  if (synchro == Synchro::Differee) return copierSansSynchro(entree, destination, erreur);
   QSaveFile sortie(destination);
   sortie.setDirectWriteFallback(true);
   if (!sortie.open(QIODevice::WriteOnly)) {
@@ -277,6 +328,17 @@ bool CopierGrosFichier(const QString &source, const QString &destination, QStrin
     return false;
   }
   return true;
+}
+
+bool SynchroniserDisque(const QString &dossier, QString *erreur) {
+  const int fd =
+      ::open(QFile::encodeName(dossier).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const bool ok = fd >= 0 && ::syncfs(fd) == 0;
+  if (!ok)
+    noterErreur(erreur, QStringLiteral("Écriture sur le disque impossible (") + dossier +
+                            QStringLiteral(") : ") + QString::fromLocal8Bit(std::strerror(errno)));
+  if (fd >= 0) ::close(fd);
+  return ok;
 }
 
 bool FichiersIdentiques(const QString &fichier1, const QString &fichier2, int octetParOctet) {

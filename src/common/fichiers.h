@@ -35,8 +35,15 @@ bool EcrireTexte(const QString &chemin, const QString &texte, QString *erreur = 
 // showing the progress on the splash screen. The destination is replaced only once the
 // whole copy is written: a failed copy leaves an existing destination as it was and
 // returns false, with the reason in `erreur`.
+// With `Synchro::Differee` the copy is not forced to the disk one file at a time: a caller
+// copying a series of files makes them durable together with SynchroniserDisque before it
+// relies on them (before removing their sources).
+enum class Synchro { Immediate, Differee };
 bool CopierGrosFichier(const QString &source, const QString &destination,
-                       QString *erreur = nullptr);
+                       QString *erreur = nullptr, Synchro synchro = Synchro::Immediate);
+// Forces what was written on the file system holding `dossier` to the disk, in one go. False,
+// with the reason, when the system refuses.
+bool SynchroniserDisque(const QString &dossier, QString *erreur = nullptr);
 // Progress text of the splash screen during a copy.
 QString TexteProgressionCopie(qint64 copies, qint64 total);
 

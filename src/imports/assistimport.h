@@ -58,7 +58,9 @@ struct Contexte {
   // box; empty tells nothing.
   Systeme::Annonce Message;
   // The document waits in a queue that tries it again: a write the base or the disk refused
-  // leaves it there, and no copy of it goes to the reject folder ErreurInt.
+  // leaves it there, and no copy of it goes to the reject folder ErreurInt. Its copy among
+  // the candidate's files is not forced to the disk on its own: the queue's run syncs the
+  // disk once for a series of files, before they leave the queue.
   bool GarderEnFile = false;
 };
 

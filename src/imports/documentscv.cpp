@@ -19,7 +19,9 @@ namespace {
 // Copies `source` to `cible`; a failure is journaled and the integration goes on.
 bool Copier(const Integration &in, const QString &source, const QString &cible) {
   QString erreur;
-  if (Systeme::CopierGrosFichier(source, cible, &erreur)) return true;
+  const auto synchro =
+      in.ctx.GarderEnFile ? Systeme::Synchro::Differee : Systeme::Synchro::Immediate;
+  if (Systeme::CopierGrosFichier(source, cible, &erreur, synchro)) return true;
   Systeme::Journaliser(u"Err copie fic. "_qs + in.chemin + u" Err = "_qs + erreur);
   return false;
 }

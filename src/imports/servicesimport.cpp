@@ -8,6 +8,7 @@
 #include "common/avis.h"
 #include "common/chaines.h"
 #include "common/compterendu.h"
+#include "common/fichiers.h"
 #include "common/horloge.h"
 #include "common/journal.h"
 #include "common/principale.h"
@@ -158,8 +159,19 @@ int IntegrationCVpourSynchro(const Systeme::Annonce &message) {
   auto ecrireIndex = [&] {
     QSet<QString> nonEcrits;
     index.ecrire(&nonEcrits);
+    // The lot's copies among the candidates' files (PJ/S<n>, beside the queue's folder) reach
+    // the disk before their sources leave.
+    QString causeSynchro;
+    if (!enAttente.isEmpty() && !Systeme::SynchroniserDisque(dossier.absolutePath(), &causeSynchro))
+      Systeme::LogError(u"IntegrationCVpourSynchro"_qs, 0, causeSynchro);
     for (const Integre &f : std::as_const(enAttente)) {
-      if (f.numCV.isEmpty() || !nonEcrits.contains(f.numCV)) {
+      if (!causeSynchro.isEmpty()) {
+        Systeme::LogError(u"IntegrationCVpourSynchro"_qs, 0,
+                          u"Documents non écrits sur le disque, fichier laissé dans la file pour "
+                          "la prochaine intégration : "_qs +
+                              f.chemin);
+        ++laisses;
+      } else if (f.numCV.isEmpty() || !nonEcrits.contains(f.numCV)) {
         retirer(f.chemin);
         ++integres;
       } else {

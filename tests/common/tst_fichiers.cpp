@@ -7,6 +7,8 @@
 #include <QUrl>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include "common/encodage.h"
 #include "common/fichiers.h"
 #include "common/plateforme.h"
@@ -160,41 +162,69 @@ class TstFichiers : public QObject {
 
   void copie_data() {
     QTest::addColumn<qint64>("taille");
-    QTest::newRow("20000") << qint64(20000);  // two blocks and 3,616 bytes
-    QTest::newRow("16384") << qint64(16384);  // two blocks exactly
-    QTest::newRow("vide") << qint64(0);
-    QTest::newRow("100") << qint64(100);
+    QTest::addColumn<Systeme::Synchro>("synchro");
+    for (const auto synchro : {Systeme::Synchro::Immediate, Systeme::Synchro::Differee}) {
+      const char *suffixe = synchro == Systeme::Synchro::Immediate ? "" : " différée";
+      // two blocks and 3,616 bytes; two blocks exactly; more than a read of the delayed copy
+      QTest::addRow("20000%s", suffixe) << qint64(20000) << synchro;
+      QTest::addRow("16384%s", suffixe) << qint64(16384) << synchro;
+      QTest::addRow("200000%s", suffixe) << qint64(200000) << synchro;
+      QTest::addRow("vide%s", suffixe) << qint64(0) << synchro;
+      QTest::addRow("100%s", suffixe) << qint64(100) << synchro;
+    }
   }
   void copie() {
     QFETCH(qint64, taille);
+    QFETCH(Systeme::Synchro, synchro);
     Support::Environnement env;
     const QString source = env.racine() + QStringLiteral("/source.bin");
     const QString destination = env.racine() + QStringLiteral("/dest.bin");
+    const QString neuve = env.racine() + QStringLiteral("/neuve.bin");
     ecrireOctets(source, motif(taille, 3));
     // An older, longer file in the way must end exactly as long as the source.
     ecrireOctets(destination, motif(taille + 50000, 9));
-    QVERIFY(Systeme::CopierGrosFichier(source, destination));
+    QVERIFY(Systeme::CopierGrosFichier(source, destination, nullptr, synchro));
     QCOMPARE(octets(destination), octets(source));
+    QVERIFY(Systeme::CopierGrosFichier(source, neuve, nullptr, synchro));
+    QCOMPARE(octets(neuve), octets(source));
+    // Readable by the others sharing the folder as any new file (the umask decides), and no
+    // piece of the copy left beside it.
+    const mode_t masque = ::umask(0);
+    ::umask(masque);
+    QCOMPARE(bool(QFile::permissions(neuve) & QFileDevice::ReadOther), !(masque & S_IROTH));
+    QCOMPARE(QDir(env.racine()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+    QVERIFY(Systeme::SynchroniserDisque(env.racine()));
   }
 
+  void copieEchoueeSignaleeEtDestinationIntacte_data() {
+    QTest::addColumn<Systeme::Synchro>("synchro");
+    QTest::newRow("immédiate") << Systeme::Synchro::Immediate;
+    QTest::newRow("différée") << Systeme::Synchro::Differee;
+  }
   void copieEchoueeSignaleeEtDestinationIntacte() {
+    QFETCH(Systeme::Synchro, synchro);
     Support::Environnement env;
     QString erreur;
     const QString destination = env.racine() + QStringLiteral("/dest.bin");
     ecrireOctets(destination, "ancien");
     QVERIFY(!Systeme::CopierGrosFichier(env.racine() + QStringLiteral("/absent.bin"), destination,
-                                        &erreur));
+                                        &erreur, synchro));
     QVERIFY(erreur.contains(QStringLiteral("absent.bin")));
     QCOMPARE(octets(destination), QByteArray("ancien"));
     const QString source = env.racine() + QStringLiteral("/source.bin");
     ecrireOctets(source, motif(20000, 1));
     erreur.clear();
-    QVERIFY(
-        !Systeme::CopierGrosFichier(source, destination + QStringLiteral("/sous/x.bin"), &erreur));
+    QVERIFY(!Systeme::CopierGrosFichier(source, destination + QStringLiteral("/sous/x.bin"),
+                                        &erreur, synchro));
     QVERIFY(!erreur.isEmpty());
-    // A source that cannot be read whole (a folder) fails too.
-    QVERIFY(!Systeme::CopierGrosFichier(env.racine(), destination));
+    // A source that cannot be read whole (a folder) fails too, leaving nothing beside.
+    QVERIFY(!Systeme::CopierGrosFichier(env.racine(), destination, nullptr, synchro));
     QCOMPARE(octets(destination), QByteArray("ancien"));
+    QCOMPARE(QDir(env.racine()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    // A folder that does not exist cannot be synced, and says why.
+    erreur.clear();
+    QVERIFY(!Systeme::SynchroniserDisque(env.racine() + QStringLiteral("/absent"), &erreur));
+    QVERIFY(erreur.contains(QStringLiteral("absent")));
   }
 
   void copieProgressionSurAccueil() {
