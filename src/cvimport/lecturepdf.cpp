@@ -409,12 +409,43 @@ class LecteurSepare {
   LecteurSepare &operator=(const LecteurSepare &) = delete;
   ~LecteurSepare() { arreter(); }
 
+  // Sends the request for the document at `chemin` without waiting: the child reads it while
+  // this process does something else, and the next lire() of that document takes its answer.
+  // One request ahead at most; false when none was sent.
+  bool annoncer(const QString &programme, const QString &chemin, bool brut) {
+    if (!m_annonce.isEmpty()) return false;
+    if (m_pid > 0 && programme != m_programme) arreter();
+    if (m_pid <= 0 && !demarrer(programme)) return false;
+    if (!envoyer(demande(chemin, brut))) {
+      arreter();
+      return false;
+    }
+    m_annonce = chemin;
+    m_annonceBrut = brut;
+    m_depuis.start();
+    return true;
+  }
+
   // The lines of the document at `chemin`; nullopt when no child could be started.
   std::optional<LectureSeparee> lire(const QString &programme, const QString &chemin, bool brut,
                                      const QString &nom) {
+    if (!m_annonce.isEmpty()) {
+      // The answer to the request sent ahead: this document's, or one no longer asked, read to
+      // its end all the same so that the next request starts clean. Its time counts from the
+      // request, yet leaves at least a second from now to take an answer already written.
+      const bool meme = m_annonce == chemin && m_annonceBrut == brut && programme == m_programme;
+      const QString annonce = QFileInfo(m_annonce).fileName();
+      m_annonce.clear();
+      LectureSeparee r;
+      bool rien = true;
+      const qint64 delai =
+          std::max<qint64>(qint64(kSecondesPdf) * 1000 - m_depuis.elapsed(), 1000);
+      lireReponse(r, meme ? nom : annonce, rien, delai);
+      // A child dead before its first word is started again below.
+      if (meme && !(r.fin == FinLecture::Echec && rien)) return r;
+    }
     if (m_pid > 0 && programme != m_programme) arreter();
-    const QByteArray demande = QByteArray(brut ? "1 " : "0 ") +
-                               QFile::encodeName(chemin).toPercentEncoding() + '\n';
+    const QByteArray demande = this->demande(chemin, brut);
     // A child kept from an earlier document may have died since (killed from outside): one
     // new start, then the request again.
     for (int essai = 0; essai < 2; ++essai) {
@@ -435,6 +466,10 @@ class LecteurSepare {
   }
 
  private:
+  static QByteArray demande(const QString &chemin, bool brut) {
+    return QByteArray(brut ? "1 " : "0 ") + QFile::encodeName(chemin).toPercentEncoding() + '\n';
+  }
+
   bool demarrer(const QString &programme) {
     int paire[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, paire) != 0) return false;
@@ -473,6 +508,7 @@ class LecteurSepare {
   }
 
   void arreter() {
+    m_annonce.clear();
     if (m_fd >= 0) ::close(m_fd);
     m_fd = -1;
     if (m_pid > 0) {
@@ -495,9 +531,10 @@ class LecteurSepare {
     return true;
   }
 
-  // Reads the answer to one request into `r`, within kSecondesPdf from now; past the time or
-  // the text's length, or when the child dies, the child is stopped.
-  void lireReponse(LectureSeparee &r, const QString &nom, bool &rien) {
+  // Reads the answer to one request into `r`, within `delai` milliseconds from now; past the
+  // time or the text's length, or when the child dies, the child is stopped.
+  void lireReponse(LectureSeparee &r, const QString &nom, bool &rien,
+                   qint64 delai = qint64(kSecondesPdf) * 1000) {
     QCoreApplication *application = QCoreApplication::instance();
     // On the window's thread its events run while a page is read.
     const bool fenetre = application && QThread::currentThread() == application->thread();
@@ -540,7 +577,7 @@ class LecteurSepare {
       debut = 0;
       if (longueur + m_tampon.size() / 4 > Limites::kLongueurTexte)
         return finir(FinLecture::TropLong);
-      const qint64 reste = qint64(kSecondesPdf) * 1000 - chrono.elapsed();
+      const qint64 reste = delai - chrono.elapsed();
       if (reste <= 0) return finir(FinLecture::Delai);
       pollfd attente{m_fd, POLLIN, 0};
       const int pret = ::poll(&attente, 1, int(fenetre ? std::min<qint64>(reste, 50) : reste));
@@ -565,6 +602,11 @@ class LecteurSepare {
   int m_fd = -1;
   QString m_programme;
   QByteArray m_tampon;
+  // The request sent ahead and not yet answered: its document ("" when none), its mode, and
+  // the time since it was sent.
+  QString m_annonce;
+  bool m_annonceBrut = false;
+  QElapsedTimer m_depuis;
 };
 
 // The child kept for the run, and whether a reading holds it. A reading that starts while it
@@ -621,6 +663,16 @@ std::optional<QStringList> lignesEnfant(const QString &chemin, bool brut) {
   return lu->lignes;
 }
 
+// The child kept for the run starts reading `chemin` now, if it is free.
+void annoncerEnfant(const QString &chemin, bool brut) {
+  const QString programme = programmeLecteur();
+  if (programme.isEmpty() || !QFileInfo(programme).isExecutable()) return;
+  bool libre = false;
+  if (!g_lecteurPris.compare_exchange_strong(libre, true, std::memory_order_acquire)) return;
+  g_lecteur.annoncer(programme, chemin, brut);
+  g_lecteurPris.store(false, std::memory_order_release);
+}
+
 QStringList lignesPoppler(const QString &chemin, bool brut) {
   if (const auto lues = lignesEnfant(chemin, brut)) return *lues;
   const std::unique_ptr<poppler::document> doc = Outils::ouvrirPdf(chemin);
@@ -632,6 +684,10 @@ QStringList lignesPoppler(const QString &chemin, bool brut) {
 void Outils::FixerLecteurPdf(const QString &programme) {
   QMutexLocker verrou(&g_mutexProgramme);
   g_programme = programme;
+}
+
+void AnnoncerPdf(const QString &chemin) {
+  annoncerEnfant(chemin, modeBrut());
 }
 
 int Outils::LecturesPdfSeparees() {

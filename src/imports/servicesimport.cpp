@@ -184,7 +184,8 @@ int IntegrationCVpourSynchro(const Systeme::Annonce &message) {
     }
     enAttente.clear();
   };
-  for (const QFileInfo &fichier : fichiers) {
+  for (qsizetype i = 0; i < fichiers.size(); ++i) {
+    const QFileInfo &fichier = fichiers.at(i);
     const QString chemin = fichier.absoluteFilePath();
     if (chemin.endsWith(u"old"_qs)) {
       QFile::remove(chemin);  // an earlier run's file that could not be deleted
@@ -202,7 +203,12 @@ int IntegrationCVpourSynchro(const Systeme::Annonce &message) {
     ctx.NomFichierCourant = fichier.fileName();
     ctx.Message = message;
     ctx.GarderEnFile = true;
-    const Resultat r = AnalyseCV(ModLectureFic::LireDocument(chemin), false, ctx);
+    const QString texte = ModLectureFic::LireDocument(chemin);
+    // The next file, when a PDF, is read by the reader's child while this one is analysed.
+    if (i + 1 < fichiers.size() &&
+        fichiers.at(i + 1).suffix().compare(u"pdf"_qs, Qt::CaseInsensitive) == 0)
+      ModLectureFic::AnnoncerPdf(fichiers.at(i + 1).absoluteFilePath());
+    const Resultat r = AnalyseCV(texte, false, ctx);
     // A write the base or the disk refused: the file stays for the next run.
     if (!r.EcritureRefusee.isEmpty()) {
       Systeme::LogError(u"IntegrationCVpourSynchro"_qs, 0,

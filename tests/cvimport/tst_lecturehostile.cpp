@@ -245,6 +245,47 @@ class TstLectureHostile : public QObject {
     QCOMPARE(Outils::DemarragesLecteurPdf(), demarrages);
   }
 
+  // A run announces the next PDF: the child reads it while the run does something else, and
+  // the reading of that document takes the text so read (one request, the same text as
+  // without). An announced document not read next is answered and dropped: the document read
+  // instead gets its own text, the child is kept, and an announced hostile document costs the
+  // reading after it one second at most.
+  void lectureAnnoncee() {
+    const QString a = Support::fixture(QStringLiteral("documents/cv2pages.pdf"));
+    const QString texteA = LireDocument(a);
+    QVERIFY(texteA.contains(QStringLiteral("jean.dupont@exemple.fr")));
+    const QString b = m_env->nouveauDossier(QStringLiteral("annonce")) + u"/cv-b.pdf"_qs;
+    {
+      QFile f(b);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(pdfGonfle(QByteArray(), 1));
+    }
+    const QString texteB = LireDocument(b);
+    QVERIFY(texteB.contains(QStringLiteral("Camille Lefevre")));
+    const int lues = Outils::LecturesPdfSeparees(), demarrages = Outils::DemarragesLecteurPdf();
+
+    AnnoncerPdf(a);
+    QCOMPARE(LireDocument(a), texteA);
+    QCOMPARE(Outils::LecturesPdfSeparees(), lues + 1);
+    AnnoncerPdf(a);
+    QCOMPARE(LireDocument(b), texteB);
+    QCOMPARE(LireDocument(a), texteA);
+    QCOMPARE(Outils::DemarragesLecteurPdf(), demarrages);
+
+    const QString gonfle = m_env->nouveauDossier(QStringLiteral("annonce")) + u"/cv-gonfle.pdf"_qs;
+    {
+      QFile f(gonfle);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(pdfGonfle(deflateRepete(QByteArray("0 0 m ").repeated(131072), 1365), 1));
+    }
+    AnnoncerPdf(gonfle);
+    QTest::qWait(3500);  // the run busy with another file meanwhile
+    QElapsedTimer chrono;
+    chrono.start();
+    QCOMPARE(LireDocument(a), texteA);
+    QVERIFY2(chrono.elapsed() < 3500, qPrintable(QString::number(chrono.elapsed())));
+  }
+
   // A file poppler cannot open gives no text and, as when it is read in the program, no
   // line about pages that failed.
   void pdfIllisible() {
