@@ -372,7 +372,7 @@ void classerColonnes(EtatReprise &e, const QList<QStringList> &cellules) {
     QString &champ = e.ChampColonne[i];
     champ = ClasserColonne(colonne);
     const QString entete = entetes.value(i);
-    e.Previsu += champ + QStringLiteral(" = ") + entete + crlf();
+    e.Previsu += LibelleChamp(e, champ) + QStringLiteral(" = ") + entete + crlf();
     const QString maj = champ.toUpper();
     if (maj == QLatin1String("RAISONSOCIALE")) {
       if (e.ColRaisonSociale == -1)
@@ -443,7 +443,8 @@ void reglesVoisines(EtatReprise &e) {
 void apercuDonnees(EtatReprise &e, const QList<QStringList> &lignes) {
   const int n = e.derniereColonne();
   QString p;
-  for (int i = 0; i <= n; ++i) p += Cadrer(e.ChampColonne.at(i), 12) + QLatin1Char('|');
+  for (int i = 0; i <= n; ++i)
+    p += Cadrer(LibelleChamp(e, e.ChampColonne.at(i)), 12) + QLatin1Char('|');
   p += crlf();
   for (const QStringList &v : lignes) {
     for (int i = 0; i <= n && i < v.size(); ++i)

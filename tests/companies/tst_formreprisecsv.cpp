@@ -337,7 +337,7 @@ class TstFormRepriseCSV : public QObject {
     RepriseListe::Initialiser(attendu, QStringList(6, QString()));
     attendu.Fic = gros;
     RepriseListe::AnalyserFichier(attendu);
-    QVERIFY2(w->Previsu->toPlainText().contains(u"RAISONSOCIALE = Société"_qs),
+    QVERIFY2(w->Previsu->toPlainText().contains(u"Raison sociale = Société"_qs),
              qPrintable(w->Previsu->toPlainText()));
     QCOMPARE(w->Etat().Previsu, attendu.Previsu);
     QCOMPARE(w->Etat().Mappage, attendu.Mappage);

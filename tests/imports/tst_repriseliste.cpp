@@ -169,6 +169,8 @@ class TstRepriseListe : public QObject {
     QCOMPARE(e.Mappage.at(0), u"Société"_qs.leftJustified(28) + u"RAISONSOCIALE"_qs);
     QCOMPARE(LigneMappageAffichee(e, 0), u"Société"_qs.leftJustified(28) + u"Raison sociale"_qs);
     QCOMPARE(LigneMappageAffichee(e, 1), u"Prénom"_qs.leftJustified(28) + u"Prénom"_qs);
+    // The data preview heads its columns with the same captions.
+    QVERIFY2(e.Previsu.startsWith(u"Raison socia|Prénom      |"_qs), qPrintable(e.Previsu));
   }
 
   // The two-line file of the window's simplest case.
