@@ -465,7 +465,8 @@ Systeme::AvisValeur<QString> ExporterTaches(const QString &utilisateur,
                      "e.DateEvenement >= ? AND e.DateCreationEvt > ? AND e.Detail NOT LIKE ? "
                      "ORDER BY 1, 2"),
       {utilisateur, laMinuit(Evenement::DateTacheNonDatee()), maintenant.addDays(-90),
-       QLatin1Char('%') + Evenement::TexteRealise() + QLatin1Char('%')});
+       QLatin1Char('%') + Evenement::TexteRealise() + QLatin1Char('%')},
+      QStringLiteral("Tâches à réaliser"));
 }
 
 Systeme::AvisValeur<QString> ExporterJour(const QString &utilisateur, const QDate &jour) {
@@ -475,7 +476,8 @@ Systeme::AvisValeur<QString> ExporterJour(const QString &utilisateur, const QDat
                      "e.DateEvenement >= ? AND e.DateEvenement < ? AND e.Utilisateur IN (?, ?) "
                      "AND e.DateEvenement > e.DateCreationEvt "
                      "ORDER BY e.DateEvenement, e.Utilisateur"),
-      {laMinuit(jour), laMinuit(jour.addDays(1)), utilisateur, Evenement::UtilisateurTous()});
+      {laMinuit(jour), laMinuit(jour.addDays(1)), utilisateur, Evenement::UtilisateurTous()},
+      QStringLiteral("Actions du ") + jour.toString(QStringLiteral("dd-MM-yyyy")));
 }
 
 }  // namespace ListeActions

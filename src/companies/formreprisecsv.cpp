@@ -249,12 +249,17 @@ void FormRepriseCSV::versEcran() {
   FormatCols->setText(m_etat.FormatCols);
   Previsu->setPlainText(m_etat.Previsu);
   const int ligne = Mappage->currentRow();
+  // The user reads French captions; the state keeps the target names the runs use, each
+  // item of the field list holding its own.
   Mappage->clear();
-  Mappage->addItems(m_etat.Mappage);
+  for (int i = 0; i < m_etat.Mappage.size(); ++i) Mappage->addItem(LigneMappageAffichee(m_etat, i));
   if (ligne >= 0 && ligne < Mappage->count()) Mappage->setCurrentRow(ligne);
   if (ListeChamps->count() != m_etat.ListeChamps.size()) {
     ListeChamps->clear();
-    ListeChamps->addItems(m_etat.ListeChamps);
+    for (const QString &champ : m_etat.ListeChamps) {
+      auto *item = new QListWidgetItem(LibelleChamp(m_etat, champ), ListeChamps);
+      item->setData(Qt::UserRole, champ);
+    }
   }
   CategorieTrouvee->setText(m_etat.CategorieTrouvee);
   Categorie->setText(m_etat.Categorie);
@@ -404,7 +409,7 @@ void FormRepriseCSV::ListeChamps_Click() {
   const int ligne = Mappage->currentRow();
   if (ligne < 0 || !ListeChamps->currentItem()) return;
   depuisEcran();
-  ChoisirChamp(m_etat, ligne, ListeChamps->currentItem()->text());
+  ChoisirChamp(m_etat, ligne, ListeChamps->currentItem()->data(Qt::UserRole).toString());
   ListeChamps->hide();
   versEcran();
   survoler(ligne);

@@ -152,6 +152,16 @@ QString EnteteColonne(const QString &nom) {
         {"niveaubac", "Niveau (bac +)"},
         {"datemodification", "Date de modification"},
         {"telcontact", "Téléphone du contact"},
+        {"num", "Numéro"},
+        {"numsoc", "Numéro de la société"},
+        {"numcontact", "Numéro du contact"},
+        {"numcv", "Numéro du candidat"},
+        {"numao", "Numéro de l'offre"},
+        {"maisonmere", "Maison mère"},
+        {"ca", "Chiffre d'affaires"},
+        {"datenaissance", "Date de naissance"},
+        {"lieunaissance", "Lieu de naissance"},
+        {"nbenfants", "Nombre d'enfants"},
     };
     QHash<QString, QString> h;
     for (const auto &p : paires) h.insert(QString::fromUtf8(p[0]), QString::fromUtf8(p[1]));
@@ -220,7 +230,32 @@ QString ValeurCSV(const QVariant &valeur, const QString &colonne) {
   return ChampCSV(texteValeur(valeur), estNombre(valeur));
 }
 
-Systeme::AvisValeur<QString> OuvrirOuEnregistrer(const QString &chemin) {
+QString LibelleTable(const QString &table) {
+  static const QHash<QString, QString> libelles = [] {
+    const char *const paires[][2] = {
+        {"societes", "Sociétés"},           {"contacts", "Contacts"}, {"evenements", "Événements"},
+        {"finance", "Éléments financiers"}, {"messages", "Messages"}, {"campagnes", "Campagnes"},
+        {"utilisateurs", "Utilisateurs"},   {"ao", "Offres"},         {"cv", "Candidats"},
+        {"cvao", "Candidats des offres"},
+    };
+    QHash<QString, QString> h;
+    for (const auto &p : paires) h.insert(QString::fromUtf8(p[0]), QString::fromUtf8(p[1]));
+    return h;
+  }();
+  return libelles.value(table.trimmed().toLower(), table);
+}
+
+QString NomExport(const QString &requete) {
+  static const QRegularExpression depuis(QStringLiteral("\\bfrom\\s+[`\"\\[]?(\\w+)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+  const QString table = depuis.match(requete).captured(1);
+  const QString libelle = table.isEmpty() ? QString() : LibelleTable(table);
+  // A table the program does not name keeps the generic name: no base name reaches the user.
+  if (libelle.isEmpty() || libelle == table) return QStringLiteral("Export.csv");
+  return libelle + QStringLiteral(".csv");
+}
+
+Systeme::AvisValeur<QString> OuvrirOuEnregistrer(const QString &chemin, const QString &nom) {
   if (LiensFenetre::OuvrirFichier(chemin)) {
     LiensFenetre::AfficherInfo(QStringLiteral("Export ouvert : ") +
                                QDir::toNativeSeparators(chemin));
@@ -228,7 +263,11 @@ Systeme::AvisValeur<QString> OuvrirOuEnregistrer(const QString &chemin) {
   }
   // No program took the file: the user keeps it where he chooses, and is told where it is.
   Systeme::LogError(kLieuExportCsv, 0, QStringLiteral("Ouverture impossible : ") + chemin);
-  const QString choisi = LiensFenetre::EnregistrerSous(QFileInfo(chemin).fileName());
+  QString propose = nom.trimmed().isEmpty() ? QFileInfo(chemin).fileName()
+                                            : Plateforme::NettoyerNomFichier(nom.trimmed());
+  if (!propose.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
+    propose += QStringLiteral(".csv");
+  const QString choisi = LiensFenetre::EnregistrerSous(propose);
   if (!choisi.isEmpty() && QFileInfo(choisi) != QFileInfo(chemin)) {
     // A copy that fails leaves a file of that name as it was.
     if (Systeme::CopierGrosFichier(chemin, choisi))
@@ -270,7 +309,8 @@ Export erreurRequete(QString e) {
 // row's values and asked for the next; it answers false at the end) into the first usable
 // file name, then opens the file. An empty path when nothing was opened.
 Export ecrireEtOuvrir(const QStringList &colonnes,
-                      const std::function<bool(QVariantList *, bool *erreur)> &suivante) {
+                      const std::function<bool(QVariantList *, bool *erreur)> &suivante,
+                      const QString &nom) {
   // The first name that can be replaced; a file another program holds is left alone.
   const QString dossier = Plateforme::DossierTemp();
   const QStringList noms = {QStringLiteral("Quelvar.csv"), QStringLiteral("Quelvar2.csv"),
@@ -312,12 +352,13 @@ Export ecrireEtOuvrir(const QStringList &colonnes,
                                                 "entier : ") +
                                  QDir::toNativeSeparators(chemin))};
   }
-  return OuvrirOuEnregistrer(chemin);
+  return OuvrirOuEnregistrer(chemin, nom);
 }
 
 }  // namespace
 
-Systeme::AvisValeur<QString> ExporterCSV(const QString &requete, const QVariantList &valeurs) {
+Systeme::AvisValeur<QString> ExporterCSV(const QString &requete, const QVariantList &valeurs,
+                                         const QString &nom) {
   if (!Droit(5)) return refus();
   QSqlQuery q = Sql::executer(requete, valeurs);
   if (!q.isActive()) return erreurRequete(q.lastError().text());
@@ -326,26 +367,31 @@ Systeme::AvisValeur<QString> ExporterCSV(const QString &requete, const QVariantL
   QStringList colonnes;
   for (int i = 0; i < r.count(); ++i) colonnes << r.fieldName(i);
   bool premiere = true;
-  return ecrireEtOuvrir(colonnes, [&](QVariantList *v, bool *erreur) {
-    if (!premiere && !q.next()) {
-      if (q.lastError().isValid()) {
-        Systeme::LogError(kLieuExportCsv, 0, q.lastError().text());
-        *erreur = true;
-      }
-      return false;
-    }
-    premiere = false;
-    v->clear();
-    for (int i = 0; i < r.count(); ++i) v->append(q.value(i));
-    return true;
-  });
+  return ecrireEtOuvrir(
+      colonnes,
+      [&](QVariantList *v, bool *erreur) {
+        if (!premiere && !q.next()) {
+          if (q.lastError().isValid()) {
+            Systeme::LogError(kLieuExportCsv, 0, q.lastError().text());
+            *erreur = true;
+          }
+          return false;
+        }
+        premiere = false;
+        v->clear();
+        for (int i = 0; i < r.count(); ++i) v->append(q.value(i));
+        return true;
+      },
+      nom.isEmpty() ? NomExport(requete) : nom);
 }
 
-Systeme::AvisValeur<QString> ExporterCSVRequeteUtilisateur(const QString &requete) {
-  return ExporterCSVRequeteUtilisateur(Filtre(requete));
+Systeme::AvisValeur<QString> ExporterCSVRequeteUtilisateur(const QString &requete,
+                                                           const QString &nom) {
+  return ExporterCSVRequeteUtilisateur(Filtre(requete), nom);
 }
 
-Systeme::AvisValeur<QString> ExporterCSVRequeteUtilisateur(const Filtre &requete) {
+Systeme::AvisValeur<QString> ExporterCSVRequeteUtilisateur(const Filtre &requete,
+                                                           const QString &nom) {
   if (!Droit(5)) return refus();
   const Sql::ResultatLecture res = Sql::lireRequeteUtilisateur(requete);
   if (!res.ok) return erreurRequete(res.erreur);
@@ -353,11 +399,14 @@ Systeme::AvisValeur<QString> ExporterCSVRequeteUtilisateur(const Filtre &requete
   if (res.tronque)
     Systeme::LogError(kLieuExportCsv, 0, QStringLiteral("Export limité aux premières lignes"));
   int n = 0;
-  return ecrireEtOuvrir(res.colonnes, [&](QVariantList *v, bool *) {
-    if (n >= res.lignes.size()) return false;
-    *v = res.lignes.at(n++);
-    return true;
-  });
+  return ecrireEtOuvrir(
+      res.colonnes,
+      [&](QVariantList *v, bool *) {
+        if (n >= res.lignes.size()) return false;
+        *v = res.lignes.at(n++);
+        return true;
+      },
+      nom.isEmpty() ? NomExport(requete.sql()) : nom);
 }
 
 }  // namespace Fonctionnel

@@ -23,13 +23,24 @@ namespace Fonctionnel {
 // right 5. The value is the path of the file written (where the user kept it when no program
 // could open it), empty when none was; the notice, for the window to show, says when the right
 // is missing, the query fails, gives no row or no file can be written, and where a file no
-// program opened is.
-Systeme::AvisValeur<QString> ExporterCSV(const QString &requete, const QVariantList &valeurs = {});
+// program opened is. When the user is asked where to keep it, the name proposed is `nom`
+// (a report's title, made safe as a file name) or, without one, NomExport(requete).
+Systeme::AvisValeur<QString> ExporterCSV(const QString &requete, const QVariantList &valeurs = {},
+                                         const QString &nom = {});
 // The same for a query typed by a user (the report window): it runs as one reading statement
 // on a connection that cannot write (Sql::lireRequeteUtilisateur).
-Systeme::AvisValeur<QString> ExporterCSVRequeteUtilisateur(const QString &requete);
+Systeme::AvisValeur<QString> ExporterCSVRequeteUtilisateur(const QString &requete,
+                                                           const QString &nom = {});
 // The same with values the code binds to the user's text (the report parameter).
-Systeme::AvisValeur<QString> ExporterCSVRequeteUtilisateur(const Filtre &requete);
+Systeme::AvisValeur<QString> ExporterCSVRequeteUtilisateur(const Filtre &requete,
+                                                           const QString &nom = {});
+
+// The name a reader gives a table of the base ("Societes" gives "Sociétés", "AO" "Offres",
+// "CVAO" "Candidats des offres"); any other name as it is.
+QString LibelleTable(const QString &table);
+// The file name proposed for an export of `requete`: what its first table holds, in French
+// ("SELECT ... FROM Societes" gives "Sociétés.csv"), else "Export.csv".
+QString NomExport(const QString &requete);
 
 // The heading of a column for its reader: a known column's French caption ("RaisonSociale"
 // gives "Raison sociale", "TotalHT" "Total HT"), else its name cut into words ("DateRelance"
@@ -50,7 +61,8 @@ QString ChampCSV(const QString &texte, bool nombre = false);
 // plain number ("-12", "+3,5") or `nombre` says the value is one.
 QString SansFormule(const QString &texte, bool nombre = false);
 // A written file handed to the desktop's program, or, when none takes it, kept where the user
-// chooses. The path where the file is, and the notice that tells the user where.
-Systeme::AvisValeur<QString> OuvrirOuEnregistrer(const QString &chemin);
+// chooses (the name proposed: `nom`, made safe, else the file's own). The path where the file
+// is, and the notice that tells the user where.
+Systeme::AvisValeur<QString> OuvrirOuEnregistrer(const QString &chemin, const QString &nom = {});
 
 }  // namespace Fonctionnel

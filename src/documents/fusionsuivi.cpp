@@ -9,6 +9,7 @@
 #include "data/sql.h"
 #include "documents/fusioninterne.h"
 #include "events/analysetexte.h"
+#include "events/evenement.h"
 
 namespace Fusion::Interne {
 
@@ -91,7 +92,9 @@ QString fragment(const Travail &w, qint64 numSoc) {
     if (texteDate.size() > 10)
       dateAff += QStringLiteral("<br><small>") + texteDate.mid(11, 5) + QStringLiteral("</small>");
     const QString typeMaj = w.v(TraitementChaines::Majuscules(type));
-    const QString auteur = w.v(q.value(QStringLiteral("Utilisateur")).toString());
+    // The program's own entries read "Système", not the name they are stored under.
+    const QString auteur =
+        w.v(Evenement::AuteurAffiche(q.value(QStringLiteral("Utilisateur")).toString()));
 
     if (formulaire || texte.contains(QLatin1String("<b>Compte rendu d entretien</b>"))) {
       // The row opens the report's own hidden block, written right after it.

@@ -13,6 +13,7 @@
 #include "documents/impression.h"
 #include "documents/impressioninterne.h"
 #include "events/analysetexte.h"
+#include "events/evenement.h"
 
 namespace ModImpression {
 
@@ -234,7 +235,8 @@ QString PageEvenement(qint32 numEvt, QString *message) {
   p << QStringLiteral("</td>");
   p << QStringLiteral("<td>");
   p << QStringLiteral("<FONT SIZE=2><b>Evènement affecté à :</b>") +
-           Html(evt.texte(QStringLiteral("Utilisateur"))) + QStringLiteral("</font><br><br>");
+           Html(Evenement::AuteurAffiche(evt.texte(QStringLiteral("Utilisateur")))) +
+           QStringLiteral("</font><br><br>");
   p << QStringLiteral("<FONT SIZE=2><b>Date de saisie :</b>") +
            Html(evt.texte(QStringLiteral("DateCreationEvt"))) + QStringLiteral("</font><br><br>");
   p << QStringLiteral("<FONT SIZE=2><b>Date de l'évènement :</b>") +
@@ -646,7 +648,7 @@ QString PageDossierSociete(qint32 numSoc, const QStringList &libellesFree) {
       p << QStringLiteral("<tr BGCOLOR=#FFFFFF><td valign=top><FONT SIZE=2>") +
                Html(e.texte(QStringLiteral("DateEvenement"))) +
                QStringLiteral("</td><td valign=top><FONT SIZE=2>") +
-               Html(e.texte(QStringLiteral("Utilisateur"))) +
+               Html(Evenement::AuteurAffiche(e.texte(QStringLiteral("Utilisateur")))) +
                QStringLiteral("</td><td><FONT SIZE=2><u>") +
                Html(ModEvenements::DeterminerTypeAction(detail)) + queue +
                QStringLiteral("</td></tr>");

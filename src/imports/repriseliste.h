@@ -48,7 +48,8 @@ struct EtatReprise {
   QString FormatCols;                      // "Dos" / "Windows"
   QString Previsu;                         // preview, then the analysis result
   QStringList Mappage;                     // one line per column: label (28 characters) + target
-  QStringList ListeChamps;                 // the target names offered to the user
+  QStringList ListeChamps;                 // the target names offered to the user (the window
+                                           // shows each one's caption, LibelleChamp)
   QString CategorieTrouvee;                // heading of the file's category column
   QString Categorie;                       // category given to companies without one
   bool MajI = false;                       // update mode (workbooks only)
@@ -72,6 +73,9 @@ struct EtatReprise {
   bool ModeCandidats = false;       // the CV import assistant asked for candidates
   bool AssistantCVVisible = false;  // the CV import assistant is shown (read at a run)
 
+  // The user's captions of the free fields FREE1 to FREE6 (six texts, some maybe empty).
+  QStringList LibellesLibres;
+
   // A message the analysis leaves for the user (an unreadable workbook); empty when none.
   QString Message;
 
@@ -92,6 +96,16 @@ struct EtatReprise {
 void Initialiser(EtatReprise &e, const QStringList &libellesLibres);
 // Whether `nom` is in the target list (case ignored).
 bool ChampPresent(const EtatReprise &e, const QString &nom);
+// A target as its reader names it, in French: "RAISONSOCIALE" gives "Raison sociale",
+// "EMAIL CONTACT" "E-mail du contact", "FREE1" "Champ libre 1", or with the user's caption
+// "Champ libre 1 (Domaine d'activité)" (an item "FREE1 (Domaine d'activité)" of the list
+// reads the same); a base column the list took from the contacts is named as the printed
+// reports head it (Fonctionnel::EnteteColonne). Empty for no target. The mapping and the runs
+// keep the target names; only the window shows these captions.
+QString LibelleChamp(const EtatReprise &e, const QString &champ);
+// Line `ligne` of the mapping as the window shows it: the column's label (28 characters, as
+// in Mappage), then the caption of its target.
+QString LigneMappageAffichee(const EtatReprise &e, int ligne);
 
 // --- analysis ----------------------------------------------------------------------------
 // Analyses the file named by Fic: preview, separator, header, columns, classification,

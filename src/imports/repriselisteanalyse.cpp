@@ -3,12 +3,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
 #include <utility>
 
 #include "common/chaines.h"
 #include "common/conversions.h"
 #include "common/encodage.h"
 #include "common/journal.h"
+#include "data/exportcsv.h"
 #include "data/schema.h"
 #include "imports/classeur.h"
 #include "imports/repriseliste.h"
@@ -369,7 +372,7 @@ void classerColonnes(EtatReprise &e, const QList<QStringList> &cellules) {
     QString &champ = e.ChampColonne[i];
     champ = ClasserColonne(colonne);
     const QString entete = entetes.value(i);
-    e.Previsu += champ + QStringLiteral(" = ") + entete + crlf();
+    e.Previsu += LibelleChamp(e, champ) + QStringLiteral(" = ") + entete + crlf();
     const QString maj = champ.toUpper();
     if (maj == QLatin1String("RAISONSOCIALE")) {
       if (e.ColRaisonSociale == -1)
@@ -440,7 +443,8 @@ void reglesVoisines(EtatReprise &e) {
 void apercuDonnees(EtatReprise &e, const QList<QStringList> &lignes) {
   const int n = e.derniereColonne();
   QString p;
-  for (int i = 0; i <= n; ++i) p += Cadrer(e.ChampColonne.at(i), 12) + QLatin1Char('|');
+  for (int i = 0; i <= n; ++i)
+    p += Cadrer(LibelleChamp(e, e.ChampColonne.at(i)), 12) + QLatin1Char('|');
   p += crlf();
   for (const QStringList &v : lignes) {
     for (int i = 0; i <= n && i < v.size(); ++i)
@@ -499,6 +503,7 @@ int EtatReprise::derniereColonne() const {
 
 void Initialiser(EtatReprise &e, const QStringList &libellesLibres) {
   e = EtatReprise();
+  e.LibellesLibres = libellesLibres;
   e.ListeChamps = QStringList{QString()} + champsFixes();
   for (QString &item : e.ListeChamps) {
     for (int k = 0; k < 6; ++k) {
@@ -527,6 +532,74 @@ bool ChampPresent(const EtatReprise &e, const QString &nom) {
   for (const QString &item : e.ListeChamps)
     if (item.toUpper() == n) return true;
   return false;
+}
+
+QString LibelleChamp(const EtatReprise &e, const QString &champ) {
+  // The target without the caption a free field's item carries ("FREE1 (Domaine d'activité)").
+  QString cible = champ.trimmed();
+  const qsizetype parenthese = cible.indexOf(QLatin1Char('('));
+  if (parenthese > 0) cible = cible.left(parenthese).trimmed();
+  if (cible.isEmpty()) return {};
+  const QString maj = cible.toUpper();
+  static const QRegularExpression libre(QStringLiteral("^FREE([1-6])$"));
+  if (const QRegularExpressionMatch m = libre.match(maj); m.hasMatch()) {
+    const int n = m.captured(1).toInt();
+    const QString legende = e.LibellesLibres.value(n - 1).trimmed();
+    const QString nom = QStringLiteral("Champ libre %1").arg(n);
+    return legende.isEmpty() ? nom : nom + QStringLiteral(" (") + legende + QLatin1Char(')');
+  }
+  // The import's own targets, and the columns whose caption here says more than the base's
+  // column name (TITRE is the contact's civility, NOMCONTACT the main contact's name...).
+  static const QHash<QString, QString> propres = [] {
+    const char *const paires[][2] = {
+        {"RAISONSOCIALE", "Raison sociale"},
+        {"STATUTJURIDIQUE", "Statut juridique"},
+        {"ADRESSE0", "Adresse (zone, immeuble)"},
+        {"ADRESSE1", "Adresse"},
+        {"ADRESSE2", "Complément d'adresse"},
+        {"CP", "Code postal"},
+        {"CP VILLE", "Code postal et ville"},
+        {"APE", "Code APE"},
+        {"SIRET", "SIRET"},
+        {"MAISONMERE", "Maison mère"},
+        {"EMAIL", "E-mail"},
+        {"EMAIL CONTACT", "E-mail du contact"},
+        {"LIGNE DIRECTE", "Ligne directe du contact"},
+        {"SITEWEB", "Site web"},
+        {"CA", "Chiffre d'affaires"},
+        {"DATECLIENT", "Client depuis"},
+        {"DATE EVENEMENT", "Date de l'évènement"},
+        {"DATEEVENEMENT", "Date de l'évènement"},
+        {"DETAIL", "Détail de l'évènement"},
+        {"NOMCONTACT", "Nom du contact"},
+        {"MOBILE", "Téléphone mobile"},
+        {"TITRE", "Civilité"},
+        {"IP", "Adresse IP"},
+        {"DATENAISSANCE", "Date de naissance"},
+        {"LIEUNAISSANCE", "Lieu de naissance"},
+        {"SITUATION", "Situation familiale"},
+        {"NBENFANTS", "Nombre d'enfants"},
+        {"STATUTCV", "Statut du candidat"},
+        {"ORIGINECV", "Origine du CV"},
+        {"CONTENUCV", "Contenu du CV"},
+        {"NUMSOC", "Numéro de la société"},
+        {"DATEFINANCE", "Date du document"},
+    };
+    QHash<QString, QString> h;
+    for (const auto &p : paires) h.insert(QString::fromUtf8(p[0]), QString::fromUtf8(p[1]));
+    return h;
+  }();
+  if (const auto it = propres.constFind(maj); it != propres.constEnd()) return *it;
+  // A column of the base: its name as the base spells it, captioned as the reports head it.
+  for (const char *table : {"Societes", "Contacts", "CV", "Finance"})
+    if (const Schema::Table *t = Schema::table(QString::fromLatin1(table)))
+      if (const Schema::Colonne *c = t->colonne(cible)) return Fonctionnel::EnteteColonne(c->nom);
+  return Fonctionnel::EnteteColonne(cible);
+}
+
+QString LigneMappageAffichee(const EtatReprise &e, int ligne) {
+  const QString l = e.Mappage.value(ligne);
+  return l.left(28) + LibelleChamp(e, l.mid(28));
 }
 
 void AnalyserFichier(EtatReprise &e) {
@@ -603,7 +676,7 @@ void ChoisirChamp(EtatReprise &e, int ligne, const QString &item) {
   e.ChampColonne[ligne] = champ;
   if (champ == QLatin1String("EMAIL CONTACT")) e.ColEmailContact = ligne;
   if (champ == QLatin1String("CATEGORIE")) {
-    e.CategorieTrouvee = item;
+    e.CategorieTrouvee = LibelleChamp(e, champ);
     e.Categorie.clear();
   }
   if (champ == QLatin1String("RAISONSOCIALE")) e.ColRaisonSociale = ligne;

@@ -25,6 +25,7 @@
 #include "data/parametres.h"
 #include "events/evenement.h"
 #include "mail/relevemail.h"
+#include "mailbox/actionsmessagerie.h"
 #include "mailbox/reglesmessagerie.h"
 #include "ui/controles.h"
 #include "ui/pageweb.h"
@@ -163,6 +164,7 @@ void FormMessagerie::construire() {
   groupe("Label3", QStringLiteral("Consultation"), 9240, 2400);
 
   m_icones.resize(ReglesMessagerie::NbIcones + 1);
+  m_legendes.resize(ReglesMessagerie::NbIcones + 1);
   static const char *const legendes[ReglesMessagerie::NbIcones] = {
       "Répondre", "Transférer", "Imprimer",   "Supprimer",
       "Relever",  "Affichage",  "Paramètres", "Outlook"};
@@ -183,6 +185,12 @@ void FormMessagerie::construire() {
                          std::max(0, ReglesMessagerie::GaucheIcone(i) - 300), 585, 1020, 210);
     legende->setObjectName(QStringLiteral("LegendeM%1").arg(i));
     legende->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // The word under an icon is part of its button: it answers the pointer as the icon does.
+    legende->setToolTip(ReglesMessagerie::BulleIcone(i));
+    legende->setCursor(Qt::PointingHandCursor);
+    legende->setMouseTracking(true);
+    legende->installEventFilter(this);
+    m_legendes[i] = legende;
   }
 
   // "Consultation": the company and contact links with their pictures.
@@ -196,6 +204,11 @@ void FormMessagerie::construire() {
   };
   m_consulterSoc = lien("ConsulterSoc", QStringLiteral("Consulter la société "), 240);
   m_consulterContact = lien("ConsulterContact", QStringLiteral("Consulter le contact "), 570);
+  // Greyed while the sender is no contact of the base (OffrirContact).
+  m_consulterContact->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; } "
+                                                   "QLabel:disabled { color: #9AA3B5; }")
+                                        .arg(formMessagerie_bleu));
+  OffrirContact(QString(), QString());
   auto image = [this](const char *nom, int haut, bool societe) {
     QPixmap p(14, 14);
     p.fill(Qt::transparent);
@@ -574,6 +587,18 @@ void FormMessagerie::SurvolLiens(int lien) {
   }
 }
 
+void FormMessagerie::OffrirContact(const QString &email, const QString &nom) {
+  const bool contact = !email.trimmed().isEmpty() && ActionsMessagerie::ContactParEmail(email) >= 0;
+  m_consulterContact->setText(contact ? QStringLiteral("Consulter le contact ") + nom
+                                      : QStringLiteral("Consulter le contact"));
+  m_consulterContact->setEnabled(contact);
+  m_consulterContact->setToolTip(
+      contact || email.trimmed().isEmpty()
+          ? QString()
+          : QStringLiteral("L'expéditeur n'est pas un contact de la base"));
+  if (!contact) SurvolLiens(0);
+}
+
 void FormMessagerie::ListeUtilisateurs_Click() {
   if (m_etat.UtilisateursCharges) ChargerListe(m_etat.DossierCourant);
 }
@@ -599,7 +624,7 @@ bool FormMessagerie::eventFilter(QObject *objet, QEvent *e) {
   const QEvent::Type type = e->type();
   if (type == QEvent::MouseMove) {
     for (int i = 1; i < m_icones.size(); ++i)
-      if (objet == m_icones.at(i)) {
+      if (objet == m_icones.at(i) || objet == m_legendes.at(i)) {
         MenuM_MouseMove(i);
         return false;
       }
@@ -631,7 +656,7 @@ bool FormMessagerie::eventFilter(QObject *objet, QEvent *e) {
     auto *cible = qobject_cast<QWidget *>(objet);
     if (!cible || !cible->rect().contains(souris->position().toPoint())) return false;
     for (int i = 1; i < m_icones.size(); ++i)
-      if (objet == m_icones.at(i)) {
+      if (objet == m_icones.at(i) || objet == m_legendes.at(i)) {
         MenuM_Click(i);
         return true;
       }

@@ -161,6 +161,9 @@ class FormMessagerie : public QWidget {
   void Label5_Click();
   void LoupeCV_Click();
   void SurvolLiens(int lien);  // 0 none, 1 ConsulterSoc, 2 ConsulterContact
+  // The contact link offered for the sender `email` (named `nom`) when a contact has that
+  // address; otherwise it reads "Consulter le contact", greyed, and says why.
+  void OffrirContact(const QString &email, const QString &nom);
   void RemplirUtilisateurs();
   void ChangerDisposition();      // icon 6
   void AfficherMenuParametres();  // icon 7
@@ -220,6 +223,7 @@ class FormMessagerie : public QWidget {
   QList<QLabel *> m_libDossiers;     // index = folder number, 0..18
   QList<QLabel *> m_imagesDossiers;  // Image1, same indexes
   QList<QLabel *> m_icones;          // MenuM, index 1..8 (0 unused)
+  QList<QLabel *> m_legendes;        // LegendeM, the words under the icons, same indexes
   QPointer<QFrame> m_shape3;         // marker behind the chosen folder
   QPointer<QFrame> m_shape5;         // band behind the icon bar
   QPointer<QLabel> m_loupeCV;

@@ -149,7 +149,7 @@ void FormMessagerie::ChargerListe(int dossier) {
   // 12, 13.
   raise();
   m_consulterSoc->setText(QStringLiteral("Consulter la société"));
-  m_consulterContact->setText(QStringLiteral("Consulter le contact"));
+  OffrirContact(QString(), QString());
 
   formMessagerieListe_enCours = false;
   if (formMessagerieListe_enAttente >= 0) {

@@ -100,7 +100,7 @@ bool FormMessagerie::ShocMessage(qint64 num) {
     m_etat.ContenuCourant = VueMessagerie::ContenuAffiche(l.contenu);
     m_etat.TexteCourant = l.contenu;
     m_etat.EmailExpediteurCourant = l.emailExpediteur;
-    m_consulterContact->setText(QStringLiteral("Consulter le contact ") + l.nomExpediteur);
+    OffrirContact(l.emailExpediteur, l.nomExpediteur);
     bool trouvee = false;
     const QString nom = VueMessagerie::RaisonSociale(l.numSoc, &trouvee);
     if (trouvee) m_consulterSoc->setText(QStringLiteral("Consulter la société ") + nom);
@@ -354,7 +354,7 @@ void FormMessagerie::AfficherEvenement(qint64 num) {
   bool trouvee = false;
   const QString nom = VueMessagerie::RaisonSociale(m_etat.NumSocCourant, &trouvee);
   if (trouvee) m_consulterSoc->setText(QStringLiteral("Consulter la société ") + nom);
-  m_consulterContact->setText(QStringLiteral("Consulter le contact"));
+  OffrirContact(QString(), QString());
   m_etat.NumContactCourant = -1;
   unsetCursor();
 }

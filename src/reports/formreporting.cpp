@@ -226,7 +226,10 @@ void FormReporting::construire() {
 
   // The two drop-downs float over the builder, under the box they serve.
   ListeTables = formReporting_listeFlottante(this, "ListeTables");
-  ListeTables->addItems(TablesConstructeur());
+  for (const QString &table : TablesConstructeur()) {
+    auto *item = new QListWidgetItem(LibelleTable(table), ListeTables);
+    item->setData(Qt::UserRole, table);
+  }
   connect(ListeTables, &QListWidget::itemClicked, this, [this] { ListeTables_Click(); });
   ListeChamps = formReporting_listeFlottante(this, "ListeChamps");
   connect(ListeChamps, &QListWidget::itemClicked, this, [this] { ListeChamps_Click(); });
@@ -497,22 +500,66 @@ void FormReporting::placerListe(QListWidget *liste, QWidget *sous) {
   liste->setFocus();
 }
 
+namespace {
+
+// The boxes show captions; the names of the base they stand for are kept beside them.
+const char *const kNomBase = "nomBase";
+
+// Column `i` of a column list: its name in the base.
+QString nomColonne(const QListWidget *l, int i) {
+  return l->item(i)->data(Qt::UserRole).toString();
+}
+
+QStringList nomsColonnes(std::initializer_list<const QListWidget *> listes) {
+  QStringList noms;
+  for (const QListWidget *l : listes)
+    for (int i = 0; i < l->count(); ++i) noms << nomColonne(l, i);
+  return noms;
+}
+
+// Shows `nom` in `boite` by its caption, the name kept for the statement.
+void montrer(QLineEdit *boite, const QString &nom, const QString &libelle) {
+  boite->setText(libelle);
+  boite->setProperty(kNomBase, nom);
+}
+
+// The name a box stands for: the one the window put there with its caption while the text is
+// still that caption, else what the text names (`lire`).
+QString nomDe(const QLineEdit *boite, const QString &libelle,
+              const std::function<QString(const QString &)> &lire) {
+  const QString nom = boite->property(kNomBase).toString();
+  if (!nom.isEmpty() && boite->text() == libelle) return nom;
+  return lire(boite->text());
+}
+
+}  // namespace
+
 EtatConstructeur FormReporting::Etat() const {
   EtatConstructeur e;
   e.titre = TitreReq->text();
-  e.table1 = Table1->text();
-  e.table2 = Table2->text();
+  const auto table = [](const QLineEdit *boite) {
+    const QString nom = boite->property(kNomBase).toString();
+    return nomDe(boite, LibelleTable(nom), &TableDuLibelle);
+  };
+  e.table1 = table(Table1);
+  e.table2 = table(Table2);
   const auto colonnes = [](const QListWidget *l) {
     QList<ColonneConstructeur> c;
     for (int i = 0; i < l->count(); ++i)
-      c.append({l->item(i)->text(), l->item(i)->checkState() == Qt::Checked});
+      c.append({nomColonne(l, i), l->item(i)->checkState() == Qt::Checked});
     return c;
   };
   e.colonnes1 = colonnes(ListeChampsT1);
   e.colonnes2 = colonnes(ListeChampsT2);
-  e.champCond1 = ChampCond1->text();
-  e.champCond2 = ChampCond2->text();
-  e.champRupture = ChampRupture->text();
+  const auto champ = [](const QLineEdit *boite, std::initializer_list<const QListWidget *> listes) {
+    const QString nom = boite->property(kNomBase).toString();
+    const QStringList noms = nomsColonnes(listes);
+    return nomDe(boite, LibelleColonne(nom),
+                 [&noms](const QString &texte) { return ColonneDuLibelle(texte, noms); });
+  };
+  e.champCond1 = champ(ChampCond1, {ListeChampsT1});
+  e.champCond2 = champ(ChampCond2, {ListeChampsT2});
+  e.champRupture = champ(ChampRupture, {ListeChampsT1, ListeChampsT2});
   e.libCond = m_libCond;
   for (int k = 0; k < 8; ++k)
     if (Condition[size_t(k)]->isChecked()) e.condition = k;
@@ -524,7 +571,9 @@ void FormReporting::remplirColonnes(QListWidget *liste, const QList<ColonneConst
   m_remplissage = true;
   liste->clear();
   for (const ColonneConstructeur &col : c) {
-    auto *item = new QListWidgetItem(col.nom, liste);
+    auto *item = new QListWidgetItem(LibelleColonne(col.nom), liste);
+    item->setData(Qt::UserRole, col.nom);
+    item->setToolTip(col.nom);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(col.cochee ? Qt::Checked : Qt::Unchecked);
   }
@@ -535,13 +584,13 @@ void FormReporting::afficherEtat(const EtatConstructeur &e) {
   const bool avant = m_remplissage;
   m_remplissage = true;
   TitreReq->setText(e.titre);
-  Table1->setText(e.table1);
-  Table2->setText(e.table2);
+  montrer(Table1, e.table1, LibelleTable(e.table1));
+  montrer(Table2, e.table2, LibelleTable(e.table2));
   remplirColonnes(ListeChampsT1, e.colonnes1);
   remplirColonnes(ListeChampsT2, e.colonnes2);
-  ChampCond1->setText(e.champCond1);
-  ChampCond2->setText(e.champCond2);
-  ChampRupture->setText(e.champRupture);
+  montrer(ChampCond1, e.champCond1, LibelleColonne(e.champCond1));
+  montrer(ChampCond2, e.champCond2, LibelleColonne(e.champCond2));
+  montrer(ChampRupture, e.champRupture, LibelleColonne(e.champRupture));
   m_libCond = e.libCond;
   Condition[size_t(std::clamp(e.condition, 0, 7))]->setChecked(true);
   m_remplissage = avant;
@@ -570,8 +619,10 @@ void FormReporting::ImageLD_Click(int index) {
       ListeChamps->clear();
       const auto ajouter = [this](const QListWidget *l, bool cocheesSeules) {
         for (int i = 0; i < l->count(); ++i)
-          if (!cocheesSeules || l->item(i)->checkState() == Qt::Checked)
-            ListeChamps->addItem(l->item(i)->text());
+          if (!cocheesSeules || l->item(i)->checkState() == Qt::Checked) {
+            auto *item = new QListWidgetItem(l->item(i)->text(), ListeChamps);
+            item->setData(Qt::UserRole, nomColonne(l, i));
+          }
       };
       if (index == 3) ajouter(ListeChampsT1, false);
       if (index == 4) ajouter(ListeChampsT2, false);
@@ -600,14 +651,17 @@ void FormReporting::choisirTable(int boite, const QString &table) {
 
 void FormReporting::ListeTables_Click() {
   QListWidgetItem *item = ListeTables->currentItem();
-  QLineEdit *boite = m_boiteTables == 1 ? Table1 : Table2;
-  choisirTable(m_boiteTables, item ? item->text() : boite->text());
+  const EtatConstructeur e = Etat();
+  choisirTable(m_boiteTables, item ? item->data(Qt::UserRole).toString()
+                                   : (m_boiteTables == 1 ? e.table1 : e.table2));
 }
 
 void FormReporting::ListeChamps_Click() {
   QListWidgetItem *item = ListeChamps->currentItem();
   if (!item || !m_boiteChamps) return;
-  m_boiteChamps->setText(item->text());
+  // The box shows the caption and keeps the column's name for the statement; the prompt of the
+  // parameter reads the caption.
+  montrer(m_boiteChamps, item->data(Qt::UserRole).toString(), item->text());
   m_libCond = item->text();
   LParam->setText(item->text());
   ListeChamps->hide();

@@ -272,7 +272,7 @@ void FormReporting::Label6_Click() {
     Systeme::AfficherMessage(t.erreur);
     return;
   }
-  Systeme::Afficher(Fonctionnel::ExporterCSVRequeteUtilisateur(t.requete).avis);
+  Systeme::Afficher(Fonctionnel::ExporterCSVRequeteUtilisateur(t.requete, TitreReq->text()).avis);
 }
 
 void FormReporting::Label3_Click() {
@@ -285,7 +285,7 @@ void FormReporting::Label3_Click() {
     Systeme::AfficherMessage(t.erreur);
     return;
   }
-  Systeme::Afficher(Fonctionnel::ExporterCSVRequeteUtilisateur(t.requete).avis);
+  Systeme::Afficher(Fonctionnel::ExporterCSVRequeteUtilisateur(t.requete, TitreReq->text()).avis);
 }
 
 void FormReporting::Label9_Click() {

@@ -1,9 +1,11 @@
 #include "reports/requeteconstruction.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 #include "common/chaines.h"
+#include "data/exportcsv.h"
 #include "data/schema.h"
 #include "data/sql.h"
 
@@ -19,6 +21,35 @@ const QStringList &TablesConstructeur() {
                                 QStringLiteral("Utilisateurs"), QStringLiteral("AO"),
                                 QStringLiteral("CV"),           QStringLiteral("CVAO")};
   return l;
+}
+
+QString LibelleTable(const QString &table) {
+  return Fonctionnel::LibelleTable(table);
+}
+
+QString TableDuLibelle(const QString &texte) {
+  const QString cle = TraitementChaines::NormaliserChaine(texte);
+  if (cle.isEmpty()) return texte;
+  for (const QString &t : TablesConstructeur())
+    if (cle == TraitementChaines::NormaliserChaine(t) ||
+        cle == TraitementChaines::NormaliserChaine(LibelleTable(t)))
+      return t;
+  return texte;
+}
+
+QString LibelleColonne(const QString &colonne) {
+  const QString l = Fonctionnel::EnteteColonne(colonne);
+  return l.isEmpty() ? colonne : l;
+}
+
+QString ColonneDuLibelle(const QString &texte, const QStringList &colonnes) {
+  const QString t = texte.trimmed();
+  if (t.isEmpty()) return texte;
+  for (const QString &c : colonnes)
+    if (c.compare(t, Qt::CaseInsensitive) == 0) return c;
+  for (const QString &c : colonnes)
+    if (LibelleColonne(c).compare(t, Qt::CaseInsensitive) == 0) return c;
+  return texte;
 }
 
 const QStringList &LegendesConditions() {

@@ -15,6 +15,20 @@ namespace Reporting {
 
 // The table drop-down, in its order.
 const QStringList &TablesConstructeur();
+// The builder shows tables and columns by their French captions and writes the statement
+// with their names in the base:
+// - a table of the drop-down by its caption ("Societes" gives "Sociétés", "CVAO" "Candidats
+//   des offres"), any other name as it is;
+QString LibelleTable(const QString &table);
+// - the table a box's text names: a caption or a name of the drop-down (case and accents
+//   ignored) gives the table's name, any other text is given back as typed;
+QString TableDuLibelle(const QString &texte);
+// - a column by the heading the printed reports give it ("Prenom" gives "Prénom",
+//   "DateCreation" "Date de création");
+QString LibelleColonne(const QString &colonne);
+// - the column of `colonnes` a box's text names, by its name first, then by its caption (case
+//   ignored); any other text is given back as typed.
+QString ColonneDuLibelle(const QString &texte, const QStringList &colonnes);
 // Captions of the eight operator buttons, and what each writes.
 const QStringList &LegendesConditions();
 const QStringList &OperateursConditions();  // " = ", " > ", " < ", " like ", " not like "...

@@ -214,8 +214,7 @@ ModEmails::ReglagesEnvoi ReglagesEnvoiDeLaPage(const ReglesParametres::Page &p) 
   return r;
 }
 
-QString TesterEnvoi(ReglesParametres::Page &p,
-                    const std::function<void(const QString &)> &trace,
+QString TesterEnvoi(ReglesParametres::Page &p, const std::function<void(const QString &)> &trace,
                     const Systeme::Annonce &message) {
   QString texte;
   auto afficher = [&texte, &trace](const QString &t) {
@@ -238,7 +237,21 @@ QString TesterEnvoi(ReglesParametres::Page &p,
     r.MonEmail = adresse;
   }
   const Systeme::Avis envoi = ModEmails::EnvoyerMailTest(r.MonEmail, r, &t);
-  if (Systeme::Annoncer(message, envoi)) afficher(texte + kComptesCRLF + QStringLiteral("CR = 0"));
+  if (Systeme::Annoncer(message, envoi)) {
+    // Only the SMTP path tells its steps: after another mode's, the trace says in words what
+    // happened before the result code.
+    if (texte.trimmed().isEmpty())
+      afficher(QStringLiteral("Message de test envoyé à ") + r.MonEmail + QLatin1Char('.'));
+    afficher(texte + kComptesCRLF + QStringLiteral("CR = 0"));
+  } else {
+    // A failure ends the trace with its cause, also when no message box told it (an address
+    // refused before any sending).
+    QString cause = envoi.message.trimmed();
+    if (cause.isEmpty()) cause = ModEmails::DerniereErreur().trimmed();
+    afficher(texte + (texte.isEmpty() ? QString() : kComptesCRLF) +
+             (cause.isEmpty() ? QStringLiteral("Échec de l'envoi du message de test.")
+                              : QStringLiteral("Échec de l'envoi du message de test : ") + cause));
+  }
   const QString avertissement = AvertissementEnvoiEnClair(p);
   if (!avertissement.isEmpty() && ReglesParametres::NombreEnTete(r.TypeEnvoi) == 2)
     afficher(texte + kComptesCRLF + avertissement);

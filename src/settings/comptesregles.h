@@ -89,13 +89,14 @@ bool TesterLecture(const ReglesParametres::Page &p, QObject *contexte, SuiviLect
 // The send settings typed on the page (the outgoing account falls back on the incoming one).
 ModEmails::ReglagesEnvoi ReglagesEnvoiDeLaPage(const ReglesParametres::Page &p);
 // "Tester les paramètres d'envoi": a test mail from and to MonEmail by the send mode of
-// section 9; the SMTP path writes its steps into the trace, and a success adds "CR = 0".
+// section 9; the SMTP path writes its steps into the trace, and a success adds "CR = 0" (after
+// "Message de test envoyé à <address>." when the mode wrote no step); a failure adds its cause
+// ("Échec de l'envoi du message de test : ...").
 // Without an address on the page, the address is asked (ModEmails::SaisieAdresse) and put on
 // the page as the user's own address (saved with the page); cancelled, nothing is sent and the
 // trace says so. A failure the user is to see goes to `message` before the trace's last lines.
 // Returns the trace text.
-QString TesterEnvoi(ReglesParametres::Page &p,
-                    const std::function<void(const QString &)> &trace,
+QString TesterEnvoi(ReglesParametres::Page &p, const std::function<void(const QString &)> &trace,
                     const Systeme::Annonce &message);
 
 }  // namespace ReglesComptes

@@ -11,9 +11,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTimer>
 #include <QToolButton>
-#include <QPointer>
 #include <QtTest>
 
 #include "common/ecrans.h"
@@ -154,15 +154,26 @@ class TstFormRepriseCSV : public QObject {
     QVERIFY(w->Frame1->isVisible());
     QTest::mouseClick(w->Image1, Qt::LeftButton);
     QVERIFY(w->ListeChamps->isVisible());
+    // The fields are offered by their French captions, none by a column name of the base.
+    for (int i = 0; i < w->ListeChamps->count(); ++i) {
+      const QString texte = w->ListeChamps->item(i)->text();
+      QVERIFY2(texte.isEmpty() || texte != texte.toUpper() || texte == u"SIRET"_qs,
+               qPrintable(texte));
+    }
+    for (const QString &legende : {u"Raison sociale"_qs, u"Complément d'adresse"_qs,
+                                   u"E-mail du contact"_qs, u"Champ libre 2"_qs})
+      QVERIFY2(!w->ListeChamps->findItems(legende, Qt::MatchStartsWith).isEmpty(),
+               qPrintable(legende));
     const QList<QListWidgetItem *> fonction =
-        w->ListeChamps->findItems(u"FONCTION"_qs, Qt::MatchExactly);
+        w->ListeChamps->findItems(u"Fonction"_qs, Qt::MatchExactly);
     QCOMPARE(fonction.size(), 1);
     w->ListeChamps->scrollToItem(fonction.first());
     photo(w, u"formreprisecsv-liste"_qs);
     QTest::mouseClick(w->ListeChamps->viewport(), Qt::LeftButton, {},
                       w->ListeChamps->visualItemRect(fonction.first()).center());
     QVERIFY(!w->ListeChamps->isVisible());
-    QCOMPARE(w->Mappage->item(3)->text(), u"Groupe"_qs.leftJustified(28) + u"FONCTION"_qs);
+    QCOMPARE(w->Mappage->item(3)->text(), u"Groupe"_qs.leftJustified(28) + u"Fonction"_qs);
+    QCOMPARE(w->Etat().ChampColonne.at(3), u"FONCTION"_qs);  // the run's name underneath
 
     // The categories of the base, then a category typed by the user.
     QTest::mouseClick(w->Image2, Qt::LeftButton);
@@ -260,8 +271,10 @@ class TstFormRepriseCSV : public QObject {
     cliquer(w->ValideSepa);
     QCOMPARE(w->NbCols->text(), u"6"_qs);
     QCOMPARE(w->EnteteCols->text(), u"Oui"_qs);
-    QCOMPARE(w->Mappage->item(0)->text(), u"Société"_qs.leftJustified(28) + u"RAISONSOCIALE"_qs);
-    QCOMPARE(w->Mappage->item(2)->text(), u"Prénom"_qs.leftJustified(28) + u"PRENOM"_qs);
+    QCOMPARE(w->Mappage->item(0)->text(), u"Société"_qs.leftJustified(28) + u"Raison sociale"_qs);
+    QCOMPARE(w->Mappage->item(2)->text(), u"Prénom"_qs.leftJustified(28) + u"Prénom"_qs);
+    QCOMPARE(w->Etat().ChampColonne.at(0), u"RAISONSOCIALE"_qs);
+    QCOMPARE(w->Etat().ChampColonne.at(2), u"PRENOM"_qs);
     QVERIFY(w->Previsu->toPlainText().contains(u"Nguyễn"_qs));
     photo(w, u"formreprisecsv-unicode"_qs);
     cliquer(w->Integrer);
@@ -324,7 +337,7 @@ class TstFormRepriseCSV : public QObject {
     RepriseListe::Initialiser(attendu, QStringList(6, QString()));
     attendu.Fic = gros;
     RepriseListe::AnalyserFichier(attendu);
-    QVERIFY2(w->Previsu->toPlainText().contains(u"RAISONSOCIALE = Société"_qs),
+    QVERIFY2(w->Previsu->toPlainText().contains(u"Raison sociale = Société"_qs),
              qPrintable(w->Previsu->toPlainText()));
     QCOMPARE(w->Etat().Previsu, attendu.Previsu);
     QCOMPARE(w->Etat().Mappage, attendu.Mappage);

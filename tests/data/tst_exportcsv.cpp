@@ -252,7 +252,8 @@ class TstExportCSV : public QObject {
     };
     const QString sql = QStringLiteral("SELECT RaisonSociale FROM Societes");
     QCOMPARE(exporter(sql), garde);
-    QCOMPARE(proposes, QStringList{QStringLiteral("Quelvar.csv")});
+    // The name proposed says what is exported, not the working file's name.
+    QCOMPARE(proposes, QStringList{QStringLiteral("Sociétés.csv")});
     QCOMPARE(contenu(garde), QStringLiteral("Raisonsociale;\r\nAlpha;\r\n"));
     QCOMPARE(repondeur.textes(), QStringList{QStringLiteral("Le fichier CSV est enregistré dans ") +
                                              QDir::toNativeSeparators(garde)});
@@ -266,6 +267,49 @@ class TstExportCSV : public QObject {
                                         "enregistré dans ") +
                          QDir::toNativeSeparators(temp)});
     QCOMPARE(contenu(temp), QStringLiteral("Raisonsociale;\r\nAlpha;\r\n"));
+    // A name given by the caller (a report's title), made safe as a file name.
+    proposes.clear();
+    LiensFenetre::liens().enregistrerSous = [&](const QString &nom) {
+      proposes << nom;
+      return QString();
+    };
+    QCOMPARE(Fonctionnel::ExporterCSV(sql, {}, QStringLiteral("Ventes 2026/Lyon")).valeur, temp);
+    QCOMPARE(Fonctionnel::ExporterCSVRequeteUtilisateur(sql, QStringLiteral("Sociétés d'une ville"))
+                 .valeur,
+             temp);
+    QCOMPARE(proposes.size(), 2);
+    QVERIFY2(proposes.at(0).startsWith(QStringLiteral("Ventes 2026")) &&
+                 proposes.at(0).endsWith(QStringLiteral("Lyon.csv")) &&
+                 !proposes.at(0).contains(QLatin1Char('/')),
+             qPrintable(proposes.at(0)));
+    QCOMPARE(proposes.at(1), QStringLiteral("Sociétés d'une ville.csv"));
+  }
+
+  // The name an export proposes, from the first table of its statement.
+  void nomExport_data() {
+    QTest::addColumn<QString>("requete");
+    QTest::addColumn<QString>("nom");
+    QTest::newRow("sociétés") << "SELECT RaisonSociale FROM Societes"
+                              << "Sociétés.csv";
+    QTest::newRow("alias") << "SELECT s.RaisonSociale, e.Detail FROM Evenements e, Societes s"
+                           << "Événements.csv";
+    QTest::newRow("candidats") << "select Nom from cv where Num > 0"
+                               << "Candidats.csv";
+    QTest::newRow("offres") << "SELECT * FROM AO"
+                            << "Offres.csv";
+    QTest::newRow("candidats des offres") << "SELECT * FROM CVAO"
+                                          << "Candidats des offres.csv";
+    QTest::newRow("finance") << "SELECT * FROM Finance"
+                             << "Éléments financiers.csv";
+    QTest::newRow("autre table") << "SELECT * FROM Parametres"
+                                 << "Export.csv";
+    QTest::newRow("sans table") << "SELECT 1"
+                                << "Export.csv";
+  }
+  void nomExport() {
+    QFETCH(QString, requete);
+    QFETCH(QString, nom);
+    QCOMPARE(Fonctionnel::NomExport(requete), nom);
   }
 
   void nomsOccupes_data() { Support::moteurs_data(); }

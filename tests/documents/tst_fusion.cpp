@@ -456,6 +456,21 @@ class TstFusion : public QObject {
              QStringLiteral("[][]"));
     QCOMPARE(TraitementChaines::RemplacerTout("#suivi#", contexte(0, -2, 0, "")),
              QStringLiteral("#suivi#"));
+
+    // An entry of the program itself reads "(Système)", not the name it is stored under.
+    const qint64 programme = Sql::inserer(
+        QStringLiteral("Evenements"),
+        {{QStringLiteral("NumSoc"), 3},
+         {QStringLiteral("DateEvenement"), QDateTime(QDate(2026, 3, 2), {})},
+         {QStringLiteral("DateCreationEvt"), QDateTime(QDate(2026, 3, 2), {})},
+         {QStringLiteral("Utilisateur"), QStringLiteral("System")},
+         {QStringLiteral("Detail"), QStringLiteral("Création du contact par import")}});
+    QVERIFY(programme > 0);
+    const QString h = TraitementChaines::RemplacerTout("#suivi#", contexte(0, -2, 1, ""));
+    QVERIFY2(h.contains(QStringLiteral(" (Système)")), qPrintable(h));
+    QVERIFY(!h.contains(QStringLiteral("(System)")));
+    QVERIFY(Sql::executer(QStringLiteral("DELETE FROM Evenements WHERE Num = ?"), {programme})
+                .isActive());
   }
 
   // A long journal stops growing once the fragment passes 50,000 characters.

@@ -225,6 +225,14 @@ class TstImpression : public QObject {
                              << "";
     QTest::newRow("compte") << "count(*)"
                             << "Count(*)";
+    QTest::newRow("prénom") << "Prenom"
+                            << "Prénom";
+    QTest::newRow("numéro de société") << "NumSoc"
+                                       << "Numéro de la société";
+    QTest::newRow("maison mère") << "MaisonMere"
+                                 << "Maison mère";
+    QTest::newRow("chiffre d'affaires") << "CA"
+                                        << "Chiffre d'affaires";
   }
   void entetesDeColonnes() {
     QFETCH(QString, nom);
@@ -486,6 +494,19 @@ class TstImpression : public QObject {
     QCOMPARE(message, QStringLiteral("Problème d'accès à cet évènement."));
     QVERIFY(PageEvenement(8, &message).isEmpty());
     QVERIFY(message.isEmpty());
+    // An entry of the program itself: signed "Système".
+    const qint64 programme =
+        Sql::inserer(QStringLiteral("Evenements"),
+                     {{QStringLiteral("NumSoc"), 1},
+                      {QStringLiteral("DateEvenement"), QDateTime(QDate(2026, 3, 2), {})},
+                      {QStringLiteral("Utilisateur"), QStringLiteral("System")},
+                      {QStringLiteral("Detail"), QStringLiteral("Création du contact")}});
+    QVERIFY(programme > 0);
+    p = PageEvenement(qint32(programme), &message);
+    QVERIFY2(p.contains(QStringLiteral("<b>Evènement affecté à :</b>Système</font>")),
+             qPrintable(p));
+    QVERIFY(Sql::executer(QStringLiteral("DELETE FROM Evenements WHERE Num = ?"), {programme})
+                .isActive());
     Systeme::RepondeurEnregistreur repondeur;
     QVERIFY(!Systeme::Afficher(ImprimerEvenement(999)));
     QCOMPARE(repondeur.textes(), QStringList{QStringLiteral("Problème d'accès à cet évènement.")});
@@ -659,13 +680,27 @@ class TstImpression : public QObject {
     p = PageDossierSociete(3, libelles);
     QCOMPARE(compter(p, QStringLiteral("...</td></tr>")), 21);
     QVERIFY(p.contains(QStringLiteral(" </u></br>Court...</td></tr>")));
-    QVERIFY(p.contains(QStringLiteral("DELETED")));
+    QVERIFY(p.contains(QStringLiteral("<FONT SIZE=2>Supprimé</td>")));
+    QVERIFY(!p.contains(QStringLiteral("DELETED")));
     QVERIFY(!p.contains(QString(70, u'é')));
     // No event: no follow-up section.
     p = PageDossierSociete(4, libelles);
     QVERIFY(!p.contains(QStringLiteral("Suivi et évènements")));
     QVERIFY(p.contains(QStringLiteral("Aucun élément financier")));
     QVERIFY(PageDossierSociete(999, libelles).isEmpty());
+    // The program's own entries (an import's, a vCard's) are signed "Système", not by the
+    // name they are stored under.
+    for (const char *programme : {"System", "Systeme"})
+      QVERIFY(Sql::inserer(QStringLiteral("Evenements"),
+                           {{QStringLiteral("NumSoc"), 4},
+                            {QStringLiteral("DateEvenement"), QDateTime(QDate(2026, 3, 2), {})},
+                            {QStringLiteral("Utilisateur"), QString::fromLatin1(programme)},
+                            {QStringLiteral("Detail"),
+                             QStringLiteral("Création du contact par intégration CSV.")}}) > 0);
+    p = PageDossierSociete(4, libelles);
+    QCOMPARE(compter(p, QStringLiteral("<td valign=top><FONT SIZE=2>Système</td>")), 2);
+    QVERIFY(!p.contains(QStringLiteral(">System<")));
+    QVERIFY(!p.contains(QStringLiteral(">Systeme<")));
   }
 };
 

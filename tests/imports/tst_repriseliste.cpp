@@ -111,6 +111,68 @@ class TstRepriseListe : public QObject {
     QVERIFY(!ChampPresent(e, u"NUM"_qs));
   }
 
+  // The captions the window shows for the targets, from the list and from the classifier.
+  void libelleChamp_data() {
+    QTest::addColumn<QString>("champ");
+    QTest::addColumn<QString>("libelle");
+    const auto ligne = [](const QString &champ, const QString &libelle) {
+      QTest::newRow(qPrintable(champ)) << champ << libelle;
+    };
+    ligne(QString(), QString());
+    ligne(u"RAISONSOCIALE"_qs, u"Raison sociale"_qs);
+    ligne(u"RaisonSociale"_qs, u"Raison sociale"_qs);
+    ligne(u"STATUTJURIDIQUE"_qs, u"Statut juridique"_qs);
+    ligne(u"ADRESSE1"_qs, u"Adresse"_qs);
+    ligne(u"ADRESSE2"_qs, u"Complément d'adresse"_qs);
+    ligne(u"CP"_qs, u"Code postal"_qs);
+    ligne(u"CP VILLE"_qs, u"Code postal et ville"_qs);
+    ligne(u"MAISONMERE"_qs, u"Maison mère"_qs);
+    ligne(u"TELEPHONE"_qs, u"Téléphone"_qs);
+    ligne(u"LIGNE DIRECTE"_qs, u"Ligne directe du contact"_qs);
+    ligne(u"EMAIL CONTACT"_qs, u"E-mail du contact"_qs);
+    ligne(u"CATEGORIE"_qs, u"Catégorie"_qs);
+    ligne(u"DATE EVENEMENT"_qs, u"Date de l'évènement"_qs);
+    ligne(u"DATEEVENEMENT"_qs, u"Date de l'évènement"_qs);
+    ligne(u"PRENOM"_qs, u"Prénom"_qs);
+    ligne(u"TITRE"_qs, u"Civilité"_qs);
+    ligne(u"NATIONALITE"_qs, u"Nationalité"_qs);
+    ligne(u"NBEXP"_qs, u"Années d'expérience"_qs);
+    ligne(u"DTMAJ"_qs, u"Mise à jour"_qs);
+    ligne(u"SERVICE"_qs, u"Service"_qs);
+    ligne(u"TotalTTC"_qs, u"Total TTC"_qs);
+    ligne(u"TYPEDOCUMENT"_qs, u"Type de document"_qs);
+    ligne(u"FREE1"_qs, u"Champ libre 1 (Domaine d'activité)"_qs);
+    ligne(u"FREE1 (Domaine d'activité)"_qs, u"Champ libre 1 (Domaine d'activité)"_qs);
+    ligne(u"FREE3"_qs, u"Champ libre 3"_qs);
+  }
+  void libelleChamp() {
+    QFETCH(QString, champ);
+    QFETCH(QString, libelle);
+    EtatReprise e;
+    Initialiser(e, {u"Domaine d'activité"_qs, u"Perso B"_qs});
+    QCOMPARE(LibelleChamp(e, champ), libelle);
+  }
+
+  // Every item of the list reads as French, and the mapping line as the window shows it.
+  void libellesAffiches() {
+    EtatReprise e;
+    Initialiser(e, {u"Domaine d'activité"_qs});
+    for (const QString &champ : e.ListeChamps) {
+      const QString l = LibelleChamp(e, champ);
+      QCOMPARE(l.isEmpty(), champ.isEmpty());
+      if (champ.isEmpty()) continue;
+      QVERIFY2(l != l.toUpper() || l == u"SIRET"_qs, qPrintable(champ + u" : "_qs + l));
+    }
+    e = analyser(ecrire(m_dossier, u"m.csv"_qs,
+                        "Soci\xC3\xA9t\xC3\xA9;Pr\xC3\xA9nom;Divers\r\n"
+                        "Alpha;Paul;x\r\n"));
+    QCOMPARE(e.Mappage.at(0), u"Société"_qs.leftJustified(28) + u"RAISONSOCIALE"_qs);
+    QCOMPARE(LigneMappageAffichee(e, 0), u"Société"_qs.leftJustified(28) + u"Raison sociale"_qs);
+    QCOMPARE(LigneMappageAffichee(e, 1), u"Prénom"_qs.leftJustified(28) + u"Prénom"_qs);
+    // The data preview heads its columns with the same captions.
+    QVERIFY2(e.Previsu.startsWith(u"Raison socia|Prénom      |"_qs), qPrintable(e.Previsu));
+  }
+
   // The two-line file of the window's simplest case.
   void fichierSimple() {
     const EtatReprise e = analyser(ecrire(m_dossier, u"a.csv"_qs, "a;b;c\r\n1;2;3\r\n"));
@@ -310,7 +372,8 @@ class TstRepriseListe : public QObject {
     QCOMPARE(e.ChampColonne.at(1), u"FREE1"_qs);
     QCOMPARE(e.Mappage.at(1), u"Secteur"_qs.leftJustified(28) + u"FREE1"_qs);
     ChoisirChamp(e, 2, u"CATEGORIE"_qs);
-    QCOMPARE(e.CategorieTrouvee, u"CATEGORIE"_qs);
+    QCOMPARE(e.ChampColonne.at(2), u"CATEGORIE"_qs);
+    QCOMPARE(e.CategorieTrouvee, u"Catégorie"_qs);  // the box shows the field's caption
     QCOMPARE(e.Categorie, QString());
     ChoisirChamp(e, 3, u"EMAIL CONTACT"_qs);
     QCOMPARE(e.ColEmailContact, 3);

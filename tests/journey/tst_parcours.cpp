@@ -455,6 +455,10 @@ class TstParcours : public QObject {
     w->choisirFichier = [fichier] { return fichier; };  // the file dialog
     cliquer(w->BoutonZel1);
     QCOMPARE(w->Fic->text(), fichier);
+    // The mapping names the fields of the base in French; the run keeps their names.
+    QCOMPARE(w->Mappage->item(0)->text(),
+             QStringLiteral("Société").leftJustified(28) + QStringLiteral("Raison sociale"));
+    QCOMPARE(w->Etat().ChampColonne.at(0), QStringLiteral("RAISONSOCIALE"));
     photo(QStringLiteral("07-liste-analyse"));
     const int avant = Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Societes")).toInt();
     repondre({{Reponse::Message, QStringLiteral("1")}}, [&] { cliquer(w->Integrer); });

@@ -4,11 +4,11 @@
 // and candidate button, with recording stand-ins for the composer, the company screen, the
 // contact card and the settings, and what reached the base.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QInputDialog>
-#include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -204,7 +204,8 @@ class TstActionsMessagerie : public QObject {
     QCOMPARE(compte(u"SELECT NumSoc FROM Messages WHERE Num = ?"_qs, {m}), 0);
     // A mail gone meanwhile gets no event.
     QVERIFY(ActionsMessagerie::Effacer(m));
-    QCOMPARE(int(ActionsMessagerie::Associer(m, u"Seule"_qs, u"Paul"_qs)), int(Association::Aucune));
+    QCOMPARE(int(ActionsMessagerie::Associer(m, u"Seule"_qs, u"Paul"_qs)),
+             int(Association::Aucune));
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Evenements"_qs), 0);
   }
 
@@ -302,9 +303,12 @@ class TstActionsMessagerie : public QObject {
     QCOMPARE(compte(u"SELECT NumSoc FROM Messages WHERE Num = ?"_qs, {m}), s1);
     const QVariantMap evt = Sql::ligne(
         u"SELECT Detail, Utilisateur, DateEvenement FROM Evenements WHERE NumSoc = ?"_qs, {s1});
-    QVERIFY2(evt.value(u"Detail"_qs).toString().startsWith(
-                 u"Réception E-mail de : Jean Client<jean@client.fr>\r\nSujet : Commande\r\n"_qs),
-             qPrintable(evt.value(u"Detail"_qs).toString()));
+    QVERIFY2(
+        evt.value(u"Detail"_qs)
+            .toString()
+            .startsWith(
+                u"Réception E-mail de : Jean Client<jean@client.fr>\r\nSujet : Commande\r\n"_qs),
+        qPrintable(evt.value(u"Detail"_qs).toString()));
     QVERIFY(evt.value(u"Detail"_qs).toString().endsWith(u"\r\ncorps"_qs));
     QCOMPARE(evt.value(u"Utilisateur"_qs).toString(), u"Paul"_qs);
     QCOMPARE(Sql::lireDateHeure(evt.value(u"DateEvenement"_qs)),
@@ -349,6 +353,16 @@ class TstActionsMessagerie : public QObject {
     cliquer(icone(f, 2));
     QCOMPARE(c->sujet, u"FW:RE: Devis <urgent>"_qs);
     QCOMPARE(c->destinataire, QString());
+    // The word under an icon is part of its button: "Répondre", then "Transférer".
+    QLabel *repondre = f->findChild<QLabel *>(u"LegendeM1"_qs);
+    QCOMPARE(repondre->text(), u"Répondre"_qs);
+    QCOMPARE(repondre->cursor().shape(), Qt::PointingHandCursor);
+    cliquer(repondre);
+    QCOMPARE(c->sujet, u"RE:RE: Devis <urgent>"_qs);
+    QCOMPARE(c->destinataire, u"jean@client.fr"_qs);
+    QCOMPARE(f->findChild<QLabel *>(u"LegendeM2"_qs)->text(), u"Transférer"_qs);
+    cliquer(f->findChild<QLabel *>(u"LegendeM2"_qs));
+    QCOMPARE(c->sujet, u"FW:RE: Devis <urgent>"_qs);
     // Folder 5: icons 1 and 2 do nothing; the row menu's reply works.
     Ecrans::Decharger(u"FormEnvoiMail"_qs);
     dossier(f, 5);
@@ -555,12 +569,22 @@ class TstActionsMessagerie : public QObject {
     cliquer(lienSoc);
     QCOMPARE(societes->affiches, (QList<qint64>{s, 0}));
     QCOMPARE(principale().EcranEnCours, u"0"_qs);
-    // The contact link: the sender's first contact, none opens no card.
+    // The contact link: offered only for a sender who is a contact, whose first contact it
+    // opens; for another sender it is greyed, says why, and a click opens no card.
     auto *lienContact = f->findChild<QLabel *>(u"ConsulterContact"_qs);
-    f->m_etat.EmailExpediteurCourant = u"inconnu@ailleurs.fr"_qs;
+    montrer(f, sansSoc);
+    QVERIFY(!lienContact->isEnabled());
+    QCOMPARE(lienContact->text(), u"Consulter le contact"_qs);
+    QCOMPARE(lienContact->toolTip(), u"L'expéditeur n'est pas un contact de la base"_qs);
     cliquer(lienContact);
     QVERIFY(!Ecrans::EstCharge(u"FormContact"_qs));
-    f->m_etat.EmailExpediteurCourant = u"jean@client.fr"_qs;
+    f->m_etat.EmailExpediteurCourant = u"inconnu@ailleurs.fr"_qs;
+    f->ConsulterContact_Click();
+    QVERIFY(!Ecrans::EstCharge(u"FormContact"_qs));
+    montrer(f, m);
+    QVERIFY(lienContact->isEnabled());
+    QCOMPARE(lienContact->text(), u"Consulter le contact Jean Client"_qs);
+    QVERIFY(lienContact->toolTip().isEmpty());
     cliquer(lienContact);
     auto *contact = qobject_cast<EcranTest *>(Ecrans::SiCharge(u"FormContact"_qs));
     QVERIFY(contact);

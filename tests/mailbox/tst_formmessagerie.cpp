@@ -193,6 +193,9 @@ class TstFormMessagerie : public QObject {
   void survols() {
     BancMessagerie banc(Support::Moteur::SQLite);
     QVERIFY2(banc.ouvert(), banc.erreur());
+    const qint64 s = banc.societe(u"Client"_qs);
+    banc.contact(s, u"Client"_qs, u"jean@client.fr"_qs);
+    const qint64 m = banc.mail(u"Devis"_qs, u"Bonjour"_qs, {}, u"jean@client.fr"_qs, s);
     FormMessagerie *f = banc.fenetre();
     QVERIFY(f);
     QLabel *i2 = etiquette(f, u"MenuM2"_qs);
@@ -206,6 +209,12 @@ class TstFormMessagerie : public QObject {
     QTest::mouseMove(i5);
     QTRY_COMPARE(f->etat().IconeSurvolee, 5);
     QCOMPARE(i2->pixmap().toImage(), repos2);
+    // The word under an icon lights it as the icon does.
+    QTest::mouseMove(etiquette(f, u"LegendeM2"_qs));
+    QTRY_COMPARE(f->etat().IconeSurvolee, 2);
+    QVERIFY(i2->pixmap().toImage() != repos2);
+    QTest::mouseMove(i5);
+    QTRY_COMPARE(f->etat().IconeSurvolee, 5);
     // The pictures are the shipped ones.
     QCOMPARE(repos2, QImage(Plateforme::DossierPartage() + u"/images/MenuMail2B.bmp"_qs)
                          .convertToFormat(repos2.format()));
@@ -223,6 +232,11 @@ class TstFormMessagerie : public QObject {
 
     QLabel *soc = etiquette(f, u"ConsulterSoc"_qs);
     QLabel *contact = etiquette(f, u"ConsulterContact"_qs);
+    // No mail shown: no contact to offer. A mail of a contact's: its link.
+    QVERIFY(!contact->isEnabled());
+    f->ListeMails_Marqueur(QString::number(m));
+    QVERIFY(contact->isEnabled());
+    QCOMPARE(contact->text(), u"Consulter le contact Jean Client"_qs);
     QTest::mouseMove(soc);
     QTRY_VERIFY(soc->font().underline());
     QVERIFY(!contact->font().underline());

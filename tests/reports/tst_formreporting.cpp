@@ -190,7 +190,9 @@ class TstFormReporting : public QObject {
     QVERIFY(cliquerNoeud(f->TreeView1, QStringLiteral("Sociétés d'une ville")));
     ATTENDRE_RAPPORT(f);
     QCOMPARE(f->TitreReq->text(), QStringLiteral("Sociétés d'une ville"));
-    QCOMPARE(f->Table1->text(), QStringLiteral("Societes"));
+    // Shown by its caption, the table keeps its name for the statement.
+    QCOMPARE(f->Table1->text(), QStringLiteral("Sociétés"));
+    QCOMPARE(f->Etat().table1, QStringLiteral("Societes"));
     QCOMPARE(f->ChampCond1->text(), QStringLiteral("Ville"));
     QCOMPARE(f->LParam->text(), QStringLiteral("Ville"));
     QVERIFY(f->Resultat().erreur.isEmpty());
@@ -216,7 +218,8 @@ class TstFormReporting : public QObject {
     // A text with an apostrophe, through "Ok".
     QVERIFY(cliquerNoeud(f->TreeView1, QStringLiteral("Liste des sociétés par responsable")));
     ATTENDRE_RAPPORT(f);
-    QCOMPARE(f->ChampCond1->text(), QStringLiteral("Proprietaire"));
+    QCOMPARE(f->ChampCond1->text(), QStringLiteral("Propriétaire"));
+    QCOMPARE(f->Etat().champCond1, QStringLiteral("Proprietaire"));
     saisir(f->Param, QStringLiteral("Cla"));
     cliquer(f->ValiderSaisie);
     ATTENDRE_RAPPORT(f);
@@ -357,14 +360,28 @@ class TstFormReporting : public QObject {
     f->ImageLD[1]->click();
     QVERIFY(f->ListeTables->isVisible());
     QCOMPARE(f->ListeTables->count(), TablesConstructeur().size());
-    QVERIFY(choisir(f->ListeTables, QStringLiteral("Societes")));
+    // The tables by their French names, none by its name in the base.
+    QStringList tables;
+    for (int i = 0; i < f->ListeTables->count(); ++i) tables << f->ListeTables->item(i)->text();
+    QCOMPARE(tables,
+             QStringList({QStringLiteral("Sociétés"), QStringLiteral("Contacts"),
+                          QStringLiteral("Événements"), QStringLiteral("Éléments financiers"),
+                          QStringLiteral("Messages"), QStringLiteral("Campagnes"),
+                          QStringLiteral("Utilisateurs"), QStringLiteral("Offres"),
+                          QStringLiteral("Candidats"), QStringLiteral("Candidats des offres")}));
+    QVERIFY(choisir(f->ListeTables, QStringLiteral("Sociétés")));
     QVERIFY(f->ListeTables->isHidden());
-    QCOMPARE(f->Table1->text(), QStringLiteral("Societes"));
+    QCOMPARE(f->Table1->text(), QStringLiteral("Sociétés"));
     QVERIFY(f->ListeChampsT1->count() > 20);
     f->ImageLD[2]->click();
     QVERIFY(choisir(f->ListeTables, QStringLiteral("Contacts")));
     QCOMPARE(f->Table2->text(), QStringLiteral("Contacts"));
-    QVERIFY(cocher(f->ListeChampsT1, QStringLiteral("RaisonSociale")));
+    // The columns by their captions too.
+    QVERIFY(!f->ListeChampsT2->findItems(QStringLiteral("Prénom"), Qt::MatchExactly).isEmpty());
+    QVERIFY(f->ListeChampsT2->findItems(QStringLiteral("Prenom"), Qt::MatchExactly).isEmpty());
+    QVERIFY(
+        f->ListeChampsT1->findItems(QStringLiteral("RaisonSociale"), Qt::MatchExactly).isEmpty());
+    QVERIFY(cocher(f->ListeChampsT1, QStringLiteral("Raison sociale")));
     QVERIFY(cocher(f->ListeChampsT2, QStringLiteral("Nom")));
     // The condition field from its drop-down, "Contient".
     f->ImageLD[3]->click();
@@ -426,6 +443,19 @@ class TstFormReporting : public QObject {
     QCOMPARE(
         f->ListeChampsT2->findItems(QStringLiteral("Nom"), Qt::MatchExactly).first()->checkState(),
         Qt::Checked);
+    // Read back from the captions shown, the builder writes the statement with the base's names.
+    QCOMPARE(f->Table1->text(), QStringLiteral("Sociétés"));
+    QCOMPARE(f->Etat().champCond1, QStringLiteral("Ville"));
+    {
+      const QString sauvee = f->Requete->toPlainText();
+      f->ConstruireRequete();
+      QVERIFY2(f->Requete->toPlainText().startsWith(
+                   QStringLiteral("Select Societes.RaisonSociale, Contacts.Nom from "
+                                  "Societes,Contacts where (Societes.num = Contacts.NumSoc)  and "
+                                  "Societes.Ville ")),
+               qPrintable(f->Requete->toPlainText()));
+      f->Requete->setPlainText(sauvee);
+    }
     QCOMPARE(f->Resultat().tableau.lignes.size(), 3);  // every town: "**" matches them all
     repondeur.repondre({2});
     f->ImageActions[2]->click();

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "bancrequetes.h"
+#include "common/chaines.h"
 #include "common/encodage.h"
 #include "common/plateforme.h"
 #include "data/piecesjointes.h"
@@ -526,6 +527,46 @@ class TstRequetes : public QObject {
     QCOMPARE(e.libCond, cond1.isEmpty() ? cond2 : cond1);
     // What the builder writes runs once translated (a value for each kind).
     QVERIFY(TraduireRequete(requete, QString(), true).ok);
+  }
+
+  // The builder's captions and the names they stand for.
+  void libelles_data() {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("libelle");
+    QTest::newRow("sociétés") << QStringLiteral("Societes") << QStringLiteral("Sociétés");
+    QTest::newRow("événements") << QStringLiteral("Evenements") << QStringLiteral("Événements");
+    QTest::newRow("finance") << QStringLiteral("Finance") << QStringLiteral("Éléments financiers");
+    QTest::newRow("offres") << QStringLiteral("AO") << QStringLiteral("Offres");
+    QTest::newRow("candidats") << QStringLiteral("CV") << QStringLiteral("Candidats");
+    QTest::newRow("candidats des offres")
+        << QStringLiteral("CVAO") << QStringLiteral("Candidats des offres");
+    QTest::newRow("contacts") << QStringLiteral("Contacts") << QStringLiteral("Contacts");
+  }
+  void libelles() {
+    QFETCH(QString, table);
+    QFETCH(QString, libelle);
+    QCOMPARE(LibelleTable(table), libelle);
+    // Back from the caption, typed in any case or without its accents, and from the name.
+    QCOMPARE(TableDuLibelle(libelle), table);
+    QCOMPARE(TableDuLibelle(libelle.toUpper()), table);
+    QCOMPARE(TableDuLibelle(TraitementChaines::SansAccents(libelle)), table);
+    QCOMPARE(TableDuLibelle(table.toLower()), table);
+  }
+  void libellesColonnes() {
+    QCOMPARE(LibelleColonne(QStringLiteral("Prenom")), QStringLiteral("Prénom"));
+    QCOMPARE(LibelleColonne(QStringLiteral("DateCreation")), QStringLiteral("Date de création"));
+    QCOMPARE(LibelleColonne(QStringLiteral("RaisonSociale")), QStringLiteral("Raison sociale"));
+    // A column the reports take for their group break keeps its name.
+    QCOMPARE(LibelleColonne(QStringLiteral("Rupture")), QStringLiteral("Rupture"));
+    const QStringList colonnes{QStringLiteral("Num"), QStringLiteral("Nom"),
+                               QStringLiteral("Prenom"), QStringLiteral("DateCreation")};
+    QCOMPARE(ColonneDuLibelle(QStringLiteral("Prénom"), colonnes), QStringLiteral("Prenom"));
+    QCOMPARE(ColonneDuLibelle(QStringLiteral("prenom"), colonnes), QStringLiteral("Prenom"));
+    QCOMPARE(ColonneDuLibelle(QStringLiteral("date de création"), colonnes),
+             QStringLiteral("DateCreation"));
+    QCOMPARE(ColonneDuLibelle(QStringLiteral("Ville"), colonnes), QStringLiteral("Ville"));
+    QCOMPARE(TableDuLibelle(QStringLiteral("Inconnue")), QStringLiteral("Inconnue"));
+    QCOMPARE(LibelleTable(QStringLiteral("Inconnue")), QStringLiteral("Inconnue"));
   }
 
   void chargement_data() { Support::moteurs_data(); }

@@ -5,6 +5,7 @@
 // "Appliquer les changements" refusing the server or folder their runs would refuse.
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -23,6 +24,7 @@
 #include "data/sql.h"
 #include "mail/modemails.h"
 #include "mail/recupmails.h"
+#include "mailfolder/dossieroutlook.h"
 #include "settings/comptespages.h"
 #include "settings/comptesregles.h"
 #include "settings/formparametres.h"
@@ -213,6 +215,35 @@ class TstComptes : public QObject {
     // A click on the trace hides it.
     QTest::mouseClick(trace->viewport(), Qt::LeftButton);
     QVERIFY(!trace->isVisible());
+  }
+
+  // The sending test says in words what happened: a mode that writes no step (the local mail
+  // folder) reads "Message de test envoyé à ..." before "CR = 0"; a failure ends the trace with
+  // its cause, also one no message box told (a sender address refused before any sending).
+  void testEnvoiEnClair() {
+    BancParametres banc(Support::Moteur::SQLite);
+    Systeme::RepondeurEnregistreur r;
+    const QString dossier = banc.env->nouveauDossier(QStringLiteral("Messagerie"));
+    Parametres::FixerValeur(Outlook::CleReglage(), dossier);
+    Parametres::FixerValeur(QStringLiteral("TypeEnvoi"), QStringLiteral("0"));
+    FormParametres *f = comptes_ouvrir(4);
+    QVERIFY(f);
+    ReglesParametres::Changer(f->page(), QStringLiteral("EnvoiDirectOutlook"), QStringLiteral("1"));
+    comptes_taper(f, "EmailExpediteurPerso", QStringLiteral("moi@exemple.fr"));
+    comptes_cliquer(comptes_controle<QLabel>(f, "testerEnvoi"));
+    QCOMPARE(comptes_trace(f), QStringLiteral("Message de test envoyé à moi@exemple.fr.\nCR = 0"));
+    QCOMPARE(QDir(dossier + QStringLiteral("/Outbox")).entryList({QStringLiteral("*.eml")}).size(),
+             1);
+    comptes_taper(f, "EmailExpediteurPerso", QStringLiteral("moi-sans-domaine"));
+    comptes_cliquer(comptes_controle<QLabel>(f, "testerEnvoi"));
+    QVERIFY2(comptes_trace(f).startsWith(QStringLiteral("Échec de l'envoi du message de test : ")),
+             qPrintable(comptes_trace(f)));
+    QVERIFY(!comptes_trace(f).contains(QLatin1String("CR = 0")));
+    QVERIFY2(comptes_trace(f).contains(ModEmails::DerniereErreur()) &&
+                 !ModEmails::DerniereErreur().isEmpty(),
+             qPrintable(comptes_trace(f)));
+    QCOMPARE(QDir(dossier + QStringLiteral("/Outbox")).entryList({QStringLiteral("*.eml")}).size(),
+             1);
   }
 
   // "Tester les paramètres d'envoi" with an empty "Adresse Email personnelle": the address is
@@ -467,23 +498,26 @@ class TstComptes : public QObject {
                                               : QStringLiteral("pop.exemple.fr");
       comptes_taper(f, "POP3", valeur);
       if (cas == QLatin1String("tunnel"))
-        refus = QStringLiteral("Les changements ne sont pas enregistrés.\r\nServeur POP3 "
-                               "127.0.0.1 : ") +
+        refus = QStringLiteral(
+                    "Les changements ne sont pas enregistrés.\r\nServeur POP3 "
+                    "127.0.0.1 : ") +
                 RecupMails::RefusAdresseTunnel();
     } else {
       cle = QStringLiteral("DossierOutlook");
-      valeur = cas == QLatin1String("absent")  ? absent
+      valeur = cas == QLatin1String("absent")    ? absent
                : cas == QLatin1String("present") ? present
                                                  : QString();
       if (!valeur.isEmpty()) comptes_taper(f, "DossierOutlook", valeur);
       comptes_cliquer(comptes_controle<QCheckBox>(f, "MAJOutlook"));
       if (cas == QLatin1String("absent"))
-        refus = QStringLiteral("Les changements ne sont pas enregistrés.\r\nLe dossier de "
-                               "messagerie locale %1 n'existe pas.")
+        refus = QStringLiteral(
+                    "Les changements ne sont pas enregistrés.\r\nLe dossier de "
+                    "messagerie locale %1 n'existe pas.")
                     .arg(absent);
       else if (cas == QLatin1String("sansdossier"))
-        refus = QStringLiteral("Les changements ne sont pas enregistrés.\r\nAucun dossier de "
-                               "messagerie locale n'est choisi dans les paramètres.");
+        refus = QStringLiteral(
+            "Les changements ne sont pas enregistrés.\r\nAucun dossier de "
+            "messagerie locale n'est choisi dans les paramètres.");
     }
     comptes_cliquer(f->BoutonZel2);
     if (!refus.isEmpty()) {

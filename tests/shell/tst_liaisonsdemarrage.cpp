@@ -199,7 +199,8 @@ class TstLiaisonsDemarrage : public QObject {
     Systeme::Afficher(r.avis);  // as the windows do
     const QString chemin = r.valeur;
     QCOMPARE(chemin, cible);
-    QVERIFY2(propose.endsWith(QStringLiteral("/Quelvar.csv")), qPrintable(propose));
+    // The name proposed says what is exported, not the working file's name.
+    QVERIFY2(propose.endsWith(QStringLiteral("/Sociétés.csv")), qPrintable(propose));
     QVERIFY(QFileInfo(cible).size() > 0);
     QCOMPARE(repondeur.textes(), QStringList{QStringLiteral("Le fichier CSV est enregistré dans ") +
                                              QDir::toNativeSeparators(cible)});
