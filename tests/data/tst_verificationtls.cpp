@@ -81,6 +81,49 @@ while True:
     threading.Thread(target=servir, args=(c, n % 2 == 0), daemon=True).start()
 )";
 
+// A relay to the server given as argument that makes the server present another certificate
+// to the driver's connections: before the connections it is told of (every second one, the
+// driver's after the check's, or all of them), it puts that certificate in the server's place
+// and has the server read it again; before the others, the right one ("bon"). Arguments: the
+// server's port, its socket, the folder of the certificates, the certificate of the driver's
+// connections, "pairs" or "toutes". It prints its port.
+const char kRelaisCertificat[] = R"(import shutil, socket, subprocess, sys, threading
+cible, prise, dossier, pilote, mode = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5]
+srv = socket.socket()
+srv.bind(("127.0.0.1", 0))
+srv.listen(16)
+print(srv.getsockname()[1], flush=True)
+
+def servir_certificat(nom):
+    shutil.copyfile(dossier + "/" + nom + ".pem", dossier + "/serveur.pem")
+    subprocess.run(["mariadb", "--no-defaults", "--socket=" + prise, "-uroot", "-e", "FLUSH SSL"],
+                   check=True)
+
+def pomper(a, b):
+    try:
+        while True:
+            d = a.recv(65536)
+            if not d:
+                break
+            b.sendall(d)
+    except OSError:
+        pass
+    for s in (a, b):
+        try:
+            s.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
+
+n = 0
+while True:
+    c, _ = srv.accept()
+    n += 1
+    servir_certificat(pilote if mode == "toutes" or n % 2 == 0 else "bon")
+    s = socket.create_connection(("127.0.0.1", cible))
+    threading.Thread(target=pomper, args=(s, c), daemon=True).start()
+    threading.Thread(target=pomper, args=(c, s), daemon=True).start()
+)";
+
 quint16 portLibre() {
   QTcpServer s;
   if (!s.listen(QHostAddress::LocalHost, 0)) return 0;
@@ -184,6 +227,7 @@ class ServeurTLS {
   }
 
   QString chemin(const QString &nom) const { return m_dossier.filePath(nom); }
+  QString socket() const { return m_socket; }
   QString chemin(const char *nom) const { return chemin(QString::fromLatin1(nom)); }
 
   int port = 0;
@@ -441,6 +485,100 @@ class TstVerificationTLS : public QObject {
     if (!protocole.isEmpty()) QCOMPARE(q.value(1).toString(), protocole);
     QVERIFY(q.exec(QStringLiteral("SELECT 1")) && q.next());
     Fonctionnel::FermerBase();
+  }
+
+  // The driver's own connection verified by its client library, not only the check before it:
+  // a relay makes the server present the certificate `pilote` to the driver's connections
+  // alone (the check meets the right one), as a server put in place between the check and the
+  // driver's connection would. The refusal expected is the driver's (empty: the connection
+  // opens); each opening goes once through the program's entry to the client library.
+  void verificationDuPilote_data() {
+    QTest::addColumn<QString>("items");
+    QTest::addColumn<QString>("pilote");
+    QTest::addColumn<bool>("refusee");
+    QTest::newRow("autre nom, VERIFY_IDENTITY")
+        << "SSLMODE=VERIFY_IDENTITY" << "autre" << true;
+    QTest::newRow("autre nom, SSLVERIFY=1") << "SSLVERIFY=1" << "autre" << true;
+    QTest::newRow("autorité inconnue, VERIFY_IDENTITY")
+        << "SSLMODE=VERIFY_IDENTITY" << "inconnu" << true;
+    QTest::newRow("autorité inconnue, VERIFY_CA") << "SSLMODE=VERIFY_CA" << "inconnu" << true;
+    // VERIFY_CA asks for the authority alone: a certificate of another name is accepted.
+    QTest::newRow("autre nom, VERIFY_CA") << "SSLMODE=VERIFY_CA" << "autre" << false;
+    QTest::newRow("bon nom, VERIFY_IDENTITY") << "SSLMODE=VERIFY_IDENTITY" << "bon" << false;
+    // Nothing asked: no check, the driver connects whatever the certificate's name.
+    QTest::newRow("autre nom, sans vérification") << "" << "autre" << false;
+  }
+
+  void verificationDuPilote() {
+    QFETCH(QString, items);
+    QFETCH(QString, pilote);
+    QFETCH(bool, refusee);
+    QVERIFY2(m_tls, qPrintable(QStringLiteral("Serveur MariaDB TLS : ") + m_erreurTLS));
+    Support::Environnement env;
+    Systeme::RepondeurEnregistreur rep;
+    QVERIFY(m_tls->servir(QStringLiteral("bon")));
+    QFile script(m_tls->chemin("relaiscertificat.py"));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write(kRelaisCertificat);
+    script.close();
+    QProcess relais;
+    relais.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    relais.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-B"), script.fileName(), QString::number(m_tls->port),
+                  m_tls->socket(), m_tls->chemin(QString()), pilote,
+                  items.isEmpty() ? QStringLiteral("toutes") : QStringLiteral("pairs")});
+    QVERIFY(relais.waitForStarted(10000));
+    QVERIFY(relais.waitForReadyRead(10000));
+    const int port = relais.readLine().trimmed().toInt();
+    QVERIFY(port > 0);
+    const QString texte =
+        QStringLiteral("ODBC;DRIVER=MySQL ODBC 5.1 Driver;SERVER=127.0.0.1;PORT=%1;DATABASE=tls;"
+                       "UID=tamsrow;PWD=%2;OPTION=3;SSLCA=%3")
+            .arg(port)
+            .arg(m_tls->motDePasse, m_tls->chemin("autoriteA.pem")) +
+        (items.isEmpty() ? QString() : QLatin1Char(';') + items);
+    const QString debut = QStringLiteral("Le certificat présenté par le serveur MySQL 127.0.0.1:%1 "
+                                         "à la connexion de la base est refusé (")
+                              .arg(port);
+    const QString fin = QStringLiteral(") : connexion à la base refusée.");
+    principale().ODBCconnexion = texte;
+    QVERIFY(Systeme::EcrireConnexionODBC(texte));
+    principale().Visible = false;
+    principale().Chemin = env.nouveauDossier(QStringLiteral("local"));
+    const int appels = Systeme::AppelsPiloteMySQL();
+    {
+      auto c = Fonctionnel::GetDbConnection();
+      QVERIFY(c);
+      const bool ouverte = c->ouvrir();
+      QVERIFY2(ouverte != refusee, qPrintable(c->refusTLS() + c->base().lastError().text()));
+      if (refusee) {
+        QVERIFY2(c->refusTLS().startsWith(debut) && c->refusTLS().endsWith(fin),
+                 qPrintable(c->refusTLS()));
+        QVERIFY(!c->base().isOpen());
+      } else {
+        QCOMPARE(c->refusTLS(), QString());
+      }
+    }
+    const Systeme::AvisValeur<QSqlDatabase> r = Fonctionnel::DemarrerBase(
+        [](const QString &) { return false; }, [](const QString &) {});
+    QCOMPARE(r.valeur.isOpen(), !refusee);
+    // The driver reached the client library through the program's entry, once an opening.
+    QCOMPARE(Systeme::AppelsPiloteMySQL() - appels, 2);
+    QCOMPARE(rep.nombre(), 0);
+    if (refusee) {
+      QVERIFY2(r.avis.message.startsWith(debut) && r.avis.message.endsWith(fin),
+               qPrintable(r.avis.message));
+      QVERIFY(principale().Terminer);
+    } else {
+      QVERIFY2(r.avis.ok, qPrintable(r.avis.message));
+      QSqlQuery q(r.valeur);
+      QVERIFY(q.exec(QStringLiteral("SHOW SESSION STATUS LIKE 'Ssl_version'")) && q.next());
+      QVERIFY(!q.value(1).toString().isEmpty());
+      Fonctionnel::FermerBase();
+    }
+    relais.kill();
+    relais.waitForFinished(5000);
+    QVERIFY(m_tls->servir(QStringLiteral("bon")));
   }
 
   // A verified shared connection lost (its server ended it): the driver does not reconnect it
