@@ -270,7 +270,7 @@ class TstVerificationTLS : public QObject {
     Systeme::RepondeurEnregistreur rep;
     QVERIFY(m_tls->servir(QStringLiteral("bon")));
     Support::RelaisCertificat relais;
-    const int port = relais.demarrer(*m_tls, pilote, items.isEmpty());
+    const int port = relais.demarrer(*m_tls, pilote, items.isEmpty() ? 1 : 2);
     QVERIFY(port > 0);
     const QString texte =
         QStringLiteral("ODBC;DRIVER=MySQL ODBC 5.1 Driver;SERVER=127.0.0.1;PORT=%1;DATABASE=tls;"

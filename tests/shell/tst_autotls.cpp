@@ -80,7 +80,7 @@ class TstAutoTLS : public QObject {
     QVERIFY2(m_serveur, qPrintable(QStringLiteral("Serveur MariaDB TLS : ") + m_erreur));
     QVERIFY(m_serveur->servir(QStringLiteral("bon")));
     Support::RelaisCertificat relais;
-    const int port = relais.demarrer(*m_serveur, pilote, false);
+    const int port = relais.demarrer(*m_serveur, pilote, 2);
     QVERIFY(port > 0);
 
     Support::Environnement env;

@@ -25,13 +25,14 @@ namespace Support {
 namespace serveurtls {
 
 // A relay to the server given as argument that makes the server present another certificate
-// to the driver's connections: before the connections it is told of (every second one, the
-// driver's after the check's, or all of them), it puts that certificate in the server's place
-// and has the server read it again; before the others, the right one ("bon"). Arguments: the
-// server's port, its socket, the folder of the certificates, the certificate of the driver's
-// connections, "pairs" or "toutes". It prints its port.
+// to the driver's connections: before every `periode`-th connection (the driver's: the
+// second when a check comes before it, the third after a reachability probe and a check, each
+// with 1 when nothing comes before), it puts that certificate in the server's place and has the
+// server read it again; before the others, the right one ("bon"). Arguments: the server's
+// port, its socket, the folder of the certificates, the certificate of the driver's
+// connections, the period. It prints its port.
 inline constexpr char kRelaisCertificat[] = R"(import shutil, socket, subprocess, sys, threading
-cible, prise, dossier, pilote, mode = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5]
+cible, prise, dossier, pilote, periode = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4], int(sys.argv[5])
 srv = socket.socket()
 srv.bind(("127.0.0.1", 0))
 srv.listen(16)
@@ -61,7 +62,7 @@ n = 0
 while True:
     c, _ = srv.accept()
     n += 1
-    servir_certificat(pilote if mode == "toutes" or n % 2 == 0 else "bon")
+    servir_certificat(pilote if n % periode == 0 else "bon")
     s = socket.create_connection(("127.0.0.1", cible))
     threading.Thread(target=pomper, args=(s, c), daemon=True).start()
     threading.Thread(target=pomper, args=(c, s), daemon=True).start()
@@ -269,9 +270,8 @@ class ServeurTLS {
 };
 
 // The relay of kRelaisCertificat in front of `serveur`, stopped with the object: the driver's
-// connections meet the certificate `pilote` ("autre", "inconnu", "bon"); the check's before
-// each of them the right one, unless `toutes` (no check runs: every connection is the
-// driver's).
+// connections, every `periode`-th, meet the certificate `pilote` ("autre", "inconnu", "bon"),
+// the others the right one.
 class RelaisCertificat {
  public:
   ~RelaisCertificat() {
@@ -281,7 +281,7 @@ class RelaisCertificat {
   }
 
   // The relay's port, 0 when it did not start.
-  int demarrer(const ServeurTLS &serveur, const QString &pilote, bool toutes) {
+  int demarrer(const ServeurTLS &serveur, const QString &pilote, int periode) {
     QFile script(serveur.chemin("relaiscertificat.py"));
     if (!script.open(QIODevice::WriteOnly)) return 0;
     script.write(serveurtls::kRelaisCertificat);
@@ -290,7 +290,7 @@ class RelaisCertificat {
     m_relais.start(QStringLiteral("/usr/bin/python3"),
                    {QStringLiteral("-B"), script.fileName(), QString::number(serveur.port),
                     serveur.socket(), serveur.chemin(QString()), pilote,
-                    toutes ? QStringLiteral("toutes") : QStringLiteral("pairs")});
+                    QString::number(periode)});
     if (!m_relais.waitForStarted(10000) || !m_relais.waitForReadyRead(10000)) return 0;
     return m_relais.readLine().trimmed().toInt();
   }
