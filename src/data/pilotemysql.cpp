@@ -29,8 +29,7 @@ thread_local SurveillancePilote *t_surveillancePilote = nullptr;
 std::atomic<int> g_appelsPilote{0};
 
 using ConnecterMySQL = MYSQL *(STDCALL *)(MYSQL *, const char *, const char *, const char *,
-                                          const char *, unsigned int, const char *,
-                                          unsigned long);
+                                          const char *, unsigned int, const char *, unsigned long);
 using OptionsMySQL = int (*)(MYSQL *, enum mysql_option, ...);
 using InfoMariaDB = my_bool (*)(MYSQL *, enum mariadb_value, void *, ...);
 using NumeroErreurMySQL = unsigned int(STDCALL *)(MYSQL *);
@@ -89,9 +88,8 @@ int AppelsPiloteMySQL() {
 }  // namespace Systeme
 
 extern "C" MYSQL *STDCALL mysql_real_connect(MYSQL *mysql, const char *host, const char *user,
-                                             const char *passwd, const char *db,
-                                             unsigned int port, const char *unix_socket,
-                                             unsigned long clientflag) {
+                                             const char *passwd, const char *db, unsigned int port,
+                                             const char *unix_socket, unsigned long clientflag) {
   using namespace Systeme;
   ++g_appelsPilote;
   const BibliothequeClient b =

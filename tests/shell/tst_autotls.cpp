@@ -69,9 +69,12 @@ class TstAutoTLS : public QObject {
   void piloteVerifie_data() {
     QTest::addColumn<QString>("items");
     QTest::addColumn<QString>("pilote");
-    QTest::newRow("autre nom, VERIFY_IDENTITY") << "SSLMODE=VERIFY_IDENTITY" << "autre";
-    QTest::newRow("autre nom, SSLVERIFY=1") << "SSLVERIFY=1" << "autre";
-    QTest::newRow("bon nom, VERIFY_IDENTITY") << "SSLMODE=VERIFY_IDENTITY" << "bon";
+    QTest::newRow("autre nom, VERIFY_IDENTITY") << "SSLMODE=VERIFY_IDENTITY"
+                                                << "autre";
+    QTest::newRow("autre nom, SSLVERIFY=1") << "SSLVERIFY=1"
+                                            << "autre";
+    QTest::newRow("bon nom, VERIFY_IDENTITY") << "SSLMODE=VERIFY_IDENTITY"
+                                              << "bon";
   }
 
   void piloteVerifie() {
@@ -105,12 +108,15 @@ class TstAutoTLS : public QObject {
     QVERIFY(p.waitForFinished(120000));
     const QString sortie = QString::fromLocal8Bit(p.readAll());
     const QString journal = journalDErreurs(env);
-    const QString refus = QStringLiteral("Le certificat présenté par le serveur MySQL 127.0.0.1:%1 "
-                                         "à la connexion de la base est refusé (")
+    const QString refus = QStringLiteral(
+                              "Le certificat présenté par le serveur MySQL 127.0.0.1:%1 "
+                              "à la connexion de la base est refusé (")
                               .arg(port);
     if (pilote == QLatin1String("bon")) {
-      QVERIFY2(!journal.contains(QStringLiteral("connexion à la base refusée")), qPrintable(journal));
-      QVERIFY2(sortie.contains(QStringLiteral("Tamsrow Auto : base ")), qPrintable(sortie + journal));
+      QVERIFY2(!journal.contains(QStringLiteral("connexion à la base refusée")),
+               qPrintable(journal));
+      QVERIFY2(sortie.contains(QStringLiteral("Tamsrow Auto : base ")),
+               qPrintable(sortie + journal));
     } else {
       // Told where a hidden copy tells: its error log, from the opening of the base.
       QVERIFY2(journal.contains(QStringLiteral("Error in OuvrirBase")) && journal.contains(refus),
