@@ -320,6 +320,43 @@ class TstVerificationTLS : public QObject {
     QVERIFY(m_tls->servir(QStringLiteral("bon")));
   }
 
+  // A verified connection whose driver did not go through the program's entry to the client
+  // library (here a driver without one) is closed and refused: it could not be verified.
+  void piloteSansEntree_data() {
+    QTest::addColumn<int>("niveau");
+    QTest::newRow("VERIFY_CA") << int(Systeme::VerificationTLS::Niveau::Autorite);
+    QTest::newRow("VERIFY_IDENTITY") << int(Systeme::VerificationTLS::Niveau::Identite);
+  }
+
+  void piloteSansEntree() {
+    QFETCH(int, niveau);
+    Support::Environnement env;
+    Systeme::RepondeurEnregistreur rep;
+    const QString nom = QStringLiteral("sans_entree");
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nom);
+      db.setDatabaseName(env.nouveauDossier(QStringLiteral("local")) +
+                         QStringLiteral("/base.dat"));
+      Systeme::VerificationTLS v;
+      v.niveau = Systeme::VerificationTLS::Niveau(niveau);
+      const int appels = Systeme::AppelsPiloteMySQL();
+      QString refus;
+      QVERIFY(!Systeme::OuvrirPiloteVerifie(db, v, &refus));
+      QCOMPARE(refus, QStringLiteral("Le pilote MySQL de cet ordinateur ne peut pas vérifier le "
+                                     "certificat du serveur MySQL localhost:3306 sur sa propre "
+                                     "connexion (la bibliothèque cliente de MariaDB est "
+                                     "attendue) : connexion à la base refusée."));
+      QVERIFY(!db.isOpen());
+      QCOMPARE(Systeme::AppelsPiloteMySQL(), appels);
+      // Nothing asked: the same driver opens.
+      QVERIFY(Systeme::OuvrirPiloteVerifie(db, Systeme::VerificationTLS{}, &refus));
+      QCOMPARE(refus, QString());
+      db.close();
+    }
+    QSqlDatabase::removeDatabase(nom);
+    QCOMPARE(rep.nombre(), 0);
+  }
+
   // A verified shared connection lost (its server ended it): the driver does not reconnect it
   // by itself, unchecked; after a pause the program tries it, opens it again and checks the
   // server first.
