@@ -163,15 +163,15 @@ bool ouvrirMySQL(Echec *echec) {
     echec->description = verifie.message;
     return false;
   }
-  if (db.open()) {
-    const Systeme::Avis chiffre = Systeme::ControlerChiffrement(db, p.tls);
-    if (!chiffre) {
-      echec->refusTLS = chiffre.message;
-      echec->description = chiffre.message;
-      return false;
-    }
+  QString refus;
+  if (Systeme::OuvrirPiloteVerifie(db, p.tls, &refus)) {
     g_derniereUtilisation.start();
     return true;
+  }
+  if (!refus.isEmpty()) {
+    echec->refusTLS = refus;
+    echec->description = refus;
+    return false;
   }
   const QSqlError e = db.lastError();
   echec->code = e.nativeErrorCode().toInt();
@@ -515,14 +515,7 @@ bool ConnexionSeparee::ouvrir() {
       return false;
     }
   }
-  if (db.open()) {
-    if (estMySQL()) {
-      const Systeme::Avis chiffre = Systeme::ControlerChiffrement(db, m_tls);
-      if (!chiffre) {
-        m_refusTLS = chiffre.message;
-        return false;
-      }
-    }
+  if (Systeme::OuvrirPiloteVerifie(db, m_tls, &m_refusTLS)) {
     if (!estMySQL()) {
       QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
       Collation::preparer(db,
@@ -530,6 +523,7 @@ bool ConnexionSeparee::ouvrir() {
     }
     return true;
   }
+  if (!m_refusTLS.isEmpty()) return false;
   const QSqlError e = db.lastError();
   Systeme::LogError(QStringLiteral("GetDbConnection"), e.nativeErrorCode().toInt(),
                     e.nativeErrorCode() + QLatin1Char(':') + e.text());

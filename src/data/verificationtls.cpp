@@ -10,9 +10,11 @@
 #include <QSslKey>
 #include <QSslSocket>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include "common/journal.h"
+#include "data/pilotemysql.h"
 
 namespace Systeme {
 
@@ -180,6 +182,20 @@ void ajouterCertificatLocal(QSslConfiguration *c, const VerificationTLS &v) {
   }
 }
 
+// "host:port" of the connection `db`, as the refusals name it.
+QString verificationtls_serveur(const QSqlDatabase &db) {
+  return QStringLiteral("%1:%2")
+      .arg(db.hostName().isEmpty() ? QStringLiteral("localhost") : db.hostName())
+      .arg(db.port() > 0 ? db.port() : 3306);
+}
+
+QString verificationtls_nonChiffree(const QSqlDatabase &db) {
+  return QStringLiteral("La connexion au serveur MySQL %1 n'est pas chiffrée alors que la "
+                        "vérification de son certificat est demandée : connexion à la base "
+                        "refusée.")
+      .arg(verificationtls_serveur(db));
+}
+
 Avis refuser(const QString &message) {
   LogError(QStringLiteral("VerificationTLS"), 0, message);
   return Avis::Echec(message);
@@ -300,12 +316,49 @@ Avis ControlerChiffrement(QSqlDatabase &db, const VerificationTLS &v) {
       return Avis::Reussite();
   }
   db.close();
-  const int port = db.port() > 0 ? db.port() : 3306;
-  return refuser(QStringLiteral("La connexion au serveur MySQL %1:%2 n'est pas chiffrée alors que "
-                                "la vérification de son certificat est demandée : connexion à la "
-                                "base refusée.")
-                     .arg(db.hostName().isEmpty() ? QStringLiteral("localhost") : db.hostName())
-                     .arg(port));
+  return refuser(verificationtls_nonChiffree(db));
+}
+
+bool OuvrirPiloteVerifie(QSqlDatabase &db, const VerificationTLS &v, QString *refus) {
+  refus->clear();
+  if (!v.demandee()) return db.open();
+  SurveillancePilote surveillance(v.niveau);
+  const bool ouverte = db.open();
+  const ConnexionPilote &vu = surveillance.vu();
+  const QString serveur = verificationtls_serveur(db);
+  const QString fin = QStringLiteral(" : connexion à la base refusée.");
+  // Never a verified connection left unverified: an entry the driver did not go through, or a
+  // client library that could not be told to verify, refuses it.
+  if (vu.impossible || (ouverte && vu.appels == 0)) {
+    db.close();
+    *refus = refuser(QStringLiteral("Le pilote MySQL de cet ordinateur ne peut pas vérifier le "
+                                    "certificat du serveur MySQL %1 sur sa propre connexion (la "
+                                    "bibliothèque cliente de MariaDB est attendue)")
+                         .arg(serveur) +
+                     fin)
+                 .message;
+    return false;
+  }
+  if (!ouverte) {
+    if (vu.sansTLS) {
+      *refus = refuser(verificationtls_nonChiffree(db)).message;
+    } else if (vu.appels > 0 && db.lastError().nativeErrorCode() == QLatin1String("2026")) {
+      // CR_SSL_CONNECTION_ERROR: the library refused the certificate (or the TLS exchange) on
+      // the driver's connection, after the check had accepted the server's.
+      *refus = refuser(QStringLiteral("Le certificat présenté par le serveur MySQL %1 à la "
+                                      "connexion de la base est refusé (%2)")
+                           .arg(serveur, db.lastError().databaseText().trimmed()) +
+                       fin)
+                   .message;
+    }
+    return false;
+  }
+  const Avis chiffre = ControlerChiffrement(db, v);
+  if (!chiffre) {
+    *refus = chiffre.message;
+    return false;
+  }
+  return true;
 }
 
 }  // namespace Systeme

@@ -1,9 +1,10 @@
 #pragma once
 // The check of a MySQL server's certificate made before the driver connects. The MySQL driver
 // of this platform takes the authority files (SSL_CA, SSL_CAPATH) and then speaks TLS, but it
-// checks neither the certificate nor the server's name, and cannot refuse a TLS version: when
-// the connection text asks for a verified server, this check runs first, over a connection of
-// its own that never carries an account, and the driver connects only when it passed.
+// has no setting for the check of the server's name and cannot refuse a TLS version: when the
+// connection text asks for a verified server, this check runs first, over a connection of its
+// own that never carries an account, and the driver connects only when it passed; its own
+// connection is then verified again by its client library (OuvrirPiloteVerifie).
 #include <QString>
 
 #include "common/avis.h"
@@ -41,6 +42,21 @@ struct ServeurVerifie {
 // authority file that cannot be read.
 Avis VerifierServeurMySQL(const QString &hote, int port, const VerificationTLS &v,
                           ServeurVerifie *vu = nullptr);
+
+// Opens `db` (a connection of the MySQL driver) for the check `v`, once VerifierServeurMySQL
+// passed: the driver's own connection is made with its client library verifying the server's
+// certificate again on that very connection (the authority given; for Identite the name too),
+// so that a server put in place between the check and that connection is refused as well;
+// then its encryption is controlled (ControlerChiffrement). Nothing asked: db.open() alone.
+// True when the connection is open. False with `*refus` in French when a verification refused
+// it (a verified connection is never opened unverified: a client library that cannot be asked
+// to verify refuses it too); false with `*refus` empty when the driver failed otherwise
+// (db.lastError()).
+bool OuvrirPiloteVerifie(QSqlDatabase &db, const VerificationTLS &v, QString *refus);
+
+// How many times the MySQL driver asked its client library for a connection through this
+// program's own entry (verified or not): what tells that the entry is the one the driver calls.
+int AppelsPiloteMySQL();
 
 // After the driver connected on a check that passed: whether its own connection is encrypted.
 // The driver goes on in clear with a server whose greeting offers no TLS, as one altered on the

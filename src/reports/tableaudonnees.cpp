@@ -113,8 +113,9 @@ void Lancer(QObject *contexte, const Arret &arret,
       db.setConnectOptions(acces.options);
       if (acces.port > 0) db.setPort(acces.port);
       // The refusal of the check is in the log; the work gets no rows.
+      QString refus;
       const bool ouverte = Systeme::VerifierServeurMySQL(acces.hote, acces.port, acces.tls).ok &&
-                           db.open() && Systeme::ControlerChiffrement(db, acces.tls).ok;
+                           Systeme::OuvrirPiloteVerifie(db, acces.tls, &refus);
       const Lecteur lecteur = [db, ouverte, arret](const Filtre &requete) {
         if (!ouverte) return Resultat{};
         return tableauDonnees_lire(db, requete, arret);

@@ -214,16 +214,15 @@ Test Tester(const Champs &c) {
   }
   MySQLConnexionPropre connexion(t.texte);
   QSqlDatabase db = connexion.base();
-  if (db.open()) {
-    const Systeme::Avis chiffre =
-        Systeme::ControlerChiffrement(db, Systeme::LireParametresMySQL(t.texte).tls);
-    if (!chiffre) {
-      t.message = chiffre.message;
-      return t;
-    }
+  QString refus;
+  if (Systeme::OuvrirPiloteVerifie(db, Systeme::LireParametresMySQL(t.texte).tls, &refus)) {
     t.ok = true;
     t.message.clear();
     t.indic[2] = t.indic[3] = t.indic[4] = Etat::Valide;
+    return t;
+  }
+  if (!refus.isEmpty()) {
+    t.message = refus;
     return t;
   }
   const QSqlError e = db.lastError();
@@ -408,12 +407,12 @@ Systeme::AvisValeur<IssueBascule> Basculer(const Test &test, const Ecrans &e, Co
       if (copie) *copie = c;
       return {IssueBascule::Echec, verifie};
     }
-    const bool ouverte = cible.open();
-    const Systeme::Avis chiffre =
-        Systeme::ControlerChiffrement(cible, Systeme::LireParametresMySQL(test.texte).tls);
-    if (!chiffre) {
+    QString refus;
+    const bool ouverte =
+        Systeme::OuvrirPiloteVerifie(cible, Systeme::LireParametresMySQL(test.texte).tls, &refus);
+    if (!refus.isEmpty()) {
       if (copie) *copie = c;
-      return {IssueBascule::Echec, chiffre};
+      return {IssueBascule::Echec, Systeme::Avis::Echec(refus)};
     }
     if (!ouverte) {
       // Reached by the test a moment ago, gone now: this computer stays on its base.

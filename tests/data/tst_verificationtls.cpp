@@ -1,18 +1,11 @@
 // A verified MySQL connection: the server's certificate is checked before the driver connects,
-// and a failed check refuses the connection with its reason. Against a MariaDB server of its
-// own speaking TLS (a private authority A and its certificates, made here with openssl: of the
-// right name, of another name, and one of an unknown authority B) and the test server, which
-// speaks no TLS.
-#include <pwd.h>
-#include <unistd.h>
-
+// and again by the driver's client library on its own connection; a failed check refuses the
+// connection with its reason. Against a MariaDB server of its own speaking TLS (a private
+// authority A and its certificates, made with openssl: of the right name, of another name, and
+// one of an unknown authority B; support/serveurtls.h) and the test server, which speaks no TLS.
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStandardPaths>
-#include <QTcpServer>
-#include <QTemporaryDir>
-#include <QUuid>
 #include <QtTest>
 
 #include "common/message.h"
@@ -22,6 +15,7 @@
 #include "data/ouverturebase.h"
 #include "data/verificationtls.h"
 #include "support/environnement.h"
+#include "support/serveurtls.h"
 
 namespace {
 
@@ -81,215 +75,17 @@ while True:
     threading.Thread(target=servir, args=(c, n % 2 == 0), daemon=True).start()
 )";
 
-quint16 portLibre() {
-  QTcpServer s;
-  if (!s.listen(QHostAddress::LocalHost, 0)) return 0;
-  const quint16 port = s.serverPort();
-  s.close();
-  return port;
-}
-
-QString executable(const QString &nom) {
-  const QString trouve = QStandardPaths::findExecutable(nom);
-  if (!trouve.isEmpty()) return trouve;
-  return QStandardPaths::findExecutable(nom, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin"),
-                                              QStringLiteral("/usr/bin")});
-}
-
-// A private MariaDB server speaking TLS, stopped and removed with the object. Its certificate
-// is one of the files made at start (servir): the server reads it again on "FLUSH SSL".
-class ServeurTLS {
- public:
-  ~ServeurTLS() {
-    if (m_admin.isValid()) {
-      m_admin.close();
-      m_admin = QSqlDatabase();
-      QSqlDatabase::removeDatabase(kAdmin);
-    }
-    if (m_serveur.state() != QProcess::NotRunning) {
-      m_serveur.terminate();
-      if (!m_serveur.waitForFinished(20000)) m_serveur.kill();
-      m_serveur.waitForFinished(5000);
-    }
-  }
-
-  bool demarrer(QString *erreur) {
-    if (!m_dossier.isValid()) return echec(erreur, QStringLiteral("dossier temporaire"));
-    if (!certificats(erreur)) return false;
-    const QString utilisateur = QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name);
-    QProcess installation;
-    installation.start(executable(QStringLiteral("mariadb-install-db")),
-                       {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + chemin("data"),
-                        QStringLiteral("--user=") + utilisateur,
-                        QStringLiteral("--auth-root-authentication-method=normal"),
-                        QStringLiteral("--skip-test-db"), QStringLiteral("--innodb-log-file-size=4M")});
-    if (!installation.waitForFinished(120000) || installation.exitCode() != 0)
-      return echec(erreur, QStringLiteral("mariadb-install-db : ") +
-                               QString::fromLocal8Bit(installation.readAllStandardError()));
-    port = portLibre();
-    m_socket = chemin("mysqld.sock");
-    if (!QFile::copy(chemin("bon.pem"), chemin("serveur.pem")))
-      return echec(erreur, QStringLiteral("copie du certificat"));
-    m_serveur.setProcessChannelMode(QProcess::MergedChannels);
-    m_serveur.setStandardOutputFile(chemin("server.log"));
-    m_serveur.start(
-        executable(QStringLiteral("mariadbd")),
-        {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + chemin("data"),
-         QStringLiteral("--socket=") + m_socket, QStringLiteral("--port=%1").arg(port),
-         QStringLiteral("--bind-address=127.0.0.1"), QStringLiteral("--user=") + utilisateur,
-         QStringLiteral("--pid-file=") + chemin("mysqld.pid"), QStringLiteral("--skip-name-resolve"),
-         QStringLiteral("--innodb-log-file-size=4M"), QStringLiteral("--innodb-buffer-pool-size=16M"),
-         QStringLiteral("--max-connections=50"), QStringLiteral("--ssl-cert=") + chemin("serveur.pem"),
-         QStringLiteral("--ssl-key=") + chemin("serveur.key")});
-    if (!m_serveur.waitForStarted(10000)) return echec(erreur, QStringLiteral("mariadbd absent"));
-    m_admin = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), kAdmin);
-    m_admin.setHostName(QStringLiteral("localhost"));
-    m_admin.setUserName(QStringLiteral("root"));
-    m_admin.setConnectOptions(QStringLiteral("UNIX_SOCKET=") + m_socket);
-    QElapsedTimer t;
-    t.start();
-    while (!m_admin.open()) {
-      if (t.elapsed() > 90000 || m_serveur.state() == QProcess::NotRunning)
-        return echec(erreur, QStringLiteral("le serveur ne démarre pas : ") + journal());
-      QThread::msleep(200);
-    }
-    motDePasse = QUuid::createUuid().toString(QUuid::Id128).left(24);
-    for (const QString &sql :
-         {QStringLiteral("CREATE USER 'tamsrow'@'127.0.0.1' IDENTIFIED BY '%1'").arg(motDePasse),
-          QStringLiteral("GRANT ALL PRIVILEGES ON *.* TO 'tamsrow'@'127.0.0.1'"),
-          QStringLiteral("CREATE DATABASE tls")}) {
-      QSqlQuery q(m_admin);
-      if (!q.exec(sql)) return echec(erreur, sql + QStringLiteral(" : ") + q.lastError().text());
-    }
-    return true;
-  }
-
-  // The server presents the certificate `nom` (bon, autre, inconnu) from now on.
-  bool servir(const QString &nom) {
-    QFile::remove(chemin("serveur.pem"));
-    if (!QFile::copy(chemin(nom + QStringLiteral(".pem")), chemin("serveur.pem"))) return false;
-    return QSqlQuery(m_admin).exec(QStringLiteral("FLUSH SSL"));
-  }
-
-  // Ends the connection `id` of the server, as a server restarted or an idle one closed does.
-  bool couper(qint64 id) {
-    return QSqlQuery(m_admin).exec(QStringLiteral("KILL CONNECTION %1").arg(id));
-  }
-
-  // Connections the server has seen since it started (each check counts one).
-  qint64 connexions() {
-    QSqlQuery q(m_admin);
-    if (!q.exec(QStringLiteral("SHOW GLOBAL STATUS LIKE 'Connections'")) || !q.next()) return -1;
-    return q.value(1).toLongLong();
-  }
-
-  QString chemin(const QString &nom) const { return m_dossier.filePath(nom); }
-  QString chemin(const char *nom) const { return chemin(QString::fromLatin1(nom)); }
-
-  int port = 0;
-  QString motDePasse;
-
- private:
-  static constexpr const char *kAdmin = "tls_admin";
-
-  bool echec(QString *erreur, const QString &texte) {
-    *erreur = texte;
-    return false;
-  }
-
-  QString journal() const {
-    QFile f(chemin("server.log"));
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll().right(2000)) : QString();
-  }
-
-  bool openssl(const QStringList &arguments, QString *erreur) {
-    QProcess p;
-    p.setWorkingDirectory(m_dossier.path());
-    p.start(executable(QStringLiteral("openssl")), arguments);
-    if (p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
-      return true;
-    return echec(erreur, QStringLiteral("openssl ") + arguments.join(u' ') + QStringLiteral(" : ") +
-                             QString::fromLocal8Bit(p.readAllStandardError()));
-  }
-
-  // Authorities A and B; the server's key; its certificates: "bon" (A, named 127.0.0.1 and
-  // localhost), "autre" (A, named autre.exemple.test), "inconnu" (B, the right names).
-  bool certificats(QString *erreur) {
-    const QStringList courbe{QStringLiteral("-newkey"), QStringLiteral("ec"),
-                             QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1")};
-    for (const char *a : {"A", "B"}) {
-      const QString nom = QStringLiteral("autorite") + QLatin1String(a);
-      if (!openssl(QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + courbe +
-                       QStringList{QStringLiteral("-nodes"), QStringLiteral("-days"),
-                                   QStringLiteral("7"), QStringLiteral("-subj"),
-                                   QStringLiteral("/CN=Autorite de test ") + QLatin1String(a),
-                                   QStringLiteral("-keyout"), nom + QStringLiteral(".key"),
-                                   QStringLiteral("-out"), nom + QStringLiteral(".pem")},
-                   erreur))
-        return false;
-    }
-    if (!openssl(QStringList{QStringLiteral("req"), QStringLiteral("-new")} + courbe +
-                     QStringList{QStringLiteral("-nodes"), QStringLiteral("-subj"),
-                                 QStringLiteral("/CN=localhost"), QStringLiteral("-keyout"),
-                                 QStringLiteral("serveur.key"), QStringLiteral("-out"),
-                                 QStringLiteral("localhost.csr")},
-                 erreur) ||
-        !openssl({QStringLiteral("req"), QStringLiteral("-new"), QStringLiteral("-key"),
-                  QStringLiteral("serveur.key"), QStringLiteral("-subj"),
-                  QStringLiteral("/CN=autre.exemple.test"), QStringLiteral("-out"),
-                  QStringLiteral("autre.csr")},
-                 erreur))
-      return false;
-    const struct {
-      const char *nom, *demande, *autorite, *noms;
-    } faits[] = {{"bon", "localhost", "A", "DNS:localhost,IP:127.0.0.1"},
-                 {"autre", "autre", "A", "DNS:autre.exemple.test"},
-                 {"inconnu", "localhost", "B", "DNS:localhost,IP:127.0.0.1"}};
-    int serie = 1;
-    for (const auto &f : faits) {
-      const QString extensions = QString::fromLatin1(f.nom) + QStringLiteral(".ext");
-      QFile ext(chemin(extensions));
-      if (!ext.open(QIODevice::WriteOnly)) return echec(erreur, extensions);
-      ext.write(QByteArray("subjectAltName=") + f.noms + '\n');
-      ext.close();
-      const QString autorite = QStringLiteral("autorite") + QLatin1String(f.autorite);
-      if (!openssl({QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
-                    QLatin1String(f.demande) + QStringLiteral(".csr"), QStringLiteral("-CA"),
-                    autorite + QStringLiteral(".pem"), QStringLiteral("-CAkey"),
-                    autorite + QStringLiteral(".key"), QStringLiteral("-set_serial"),
-                    QString::number(serie++), QStringLiteral("-days"), QStringLiteral("7"),
-                    QStringLiteral("-extfile"), extensions, QStringLiteral("-out"),
-                    QLatin1String(f.nom) + QStringLiteral(".pem")},
-                   erreur))
-        return false;
-    }
-    // Folders of authorities (SSLCAPATH) holding A alone: one as OpenSSL reads them (its
-    // certificates named after their hash), one not.
-    for (const char *d : {"autorites", "brut"}) {
-      QDir().mkpath(chemin(d));
-      if (!QFile::copy(chemin("autoriteA.pem"), chemin(d) + QStringLiteral("/autoriteA.pem")))
-        return echec(erreur, QStringLiteral("copie de l'autorité"));
-    }
-    return openssl({QStringLiteral("rehash"), QStringLiteral("autorites")}, erreur);
-  }
-
-  QTemporaryDir m_dossier;
-  QProcess m_serveur;
-  QString m_socket;
-  QSqlDatabase m_admin;
-};
-
 }  // namespace
 
 class TstVerificationTLS : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<ServeurTLS> m_tls;
+  std::unique_ptr<Support::ServeurTLS> m_tls;
   QString m_erreurTLS;
 
  private slots:
   void initTestCase() {
-    m_tls = std::make_unique<ServeurTLS>();
+    m_tls = std::make_unique<Support::ServeurTLS>();
     if (!m_tls->demarrer(&m_erreurTLS)) m_tls.reset();
   }
   void cleanupTestCase() { m_tls.reset(); }
@@ -441,6 +237,124 @@ class TstVerificationTLS : public QObject {
     if (!protocole.isEmpty()) QCOMPARE(q.value(1).toString(), protocole);
     QVERIFY(q.exec(QStringLiteral("SELECT 1")) && q.next());
     Fonctionnel::FermerBase();
+  }
+
+  // The driver's own connection verified by its client library, not only the check before it:
+  // a relay makes the server present the certificate `pilote` to the driver's connections
+  // alone (the check meets the right one), as a server put in place between the check and the
+  // driver's connection would. The refusal expected is the driver's (empty: the connection
+  // opens); each opening goes once through the program's entry to the client library.
+  void verificationDuPilote_data() {
+    QTest::addColumn<QString>("items");
+    QTest::addColumn<QString>("pilote");
+    QTest::addColumn<bool>("refusee");
+    QTest::newRow("autre nom, VERIFY_IDENTITY")
+        << "SSLMODE=VERIFY_IDENTITY" << "autre" << true;
+    QTest::newRow("autre nom, SSLVERIFY=1") << "SSLVERIFY=1" << "autre" << true;
+    QTest::newRow("autorité inconnue, VERIFY_IDENTITY")
+        << "SSLMODE=VERIFY_IDENTITY" << "inconnu" << true;
+    QTest::newRow("autorité inconnue, VERIFY_CA") << "SSLMODE=VERIFY_CA" << "inconnu" << true;
+    // VERIFY_CA asks for the authority alone: a certificate of another name is accepted.
+    QTest::newRow("autre nom, VERIFY_CA") << "SSLMODE=VERIFY_CA" << "autre" << false;
+    QTest::newRow("bon nom, VERIFY_IDENTITY") << "SSLMODE=VERIFY_IDENTITY" << "bon" << false;
+    // Nothing asked: no check, the driver connects whatever the certificate's name.
+    QTest::newRow("autre nom, sans vérification") << "" << "autre" << false;
+  }
+
+  void verificationDuPilote() {
+    QFETCH(QString, items);
+    QFETCH(QString, pilote);
+    QFETCH(bool, refusee);
+    QVERIFY2(m_tls, qPrintable(QStringLiteral("Serveur MariaDB TLS : ") + m_erreurTLS));
+    Support::Environnement env;
+    Systeme::RepondeurEnregistreur rep;
+    QVERIFY(m_tls->servir(QStringLiteral("bon")));
+    Support::RelaisCertificat relais;
+    const int port = relais.demarrer(*m_tls, pilote, items.isEmpty() ? 1 : 2);
+    QVERIFY(port > 0);
+    const QString texte =
+        QStringLiteral("ODBC;DRIVER=MySQL ODBC 5.1 Driver;SERVER=127.0.0.1;PORT=%1;DATABASE=tls;"
+                       "UID=tamsrow;PWD=%2;OPTION=3;SSLCA=%3")
+            .arg(port)
+            .arg(m_tls->motDePasse, m_tls->chemin("autoriteA.pem")) +
+        (items.isEmpty() ? QString() : QLatin1Char(';') + items);
+    const QString debut = QStringLiteral("Le certificat présenté par le serveur MySQL 127.0.0.1:%1 "
+                                         "à la connexion de la base est refusé (")
+                              .arg(port);
+    const QString fin = QStringLiteral(") : connexion à la base refusée.");
+    principale().ODBCconnexion = texte;
+    QVERIFY(Systeme::EcrireConnexionODBC(texte));
+    principale().Visible = false;
+    principale().Chemin = env.nouveauDossier(QStringLiteral("local"));
+    const int appels = Systeme::AppelsPiloteMySQL();
+    {
+      auto c = Fonctionnel::GetDbConnection();
+      QVERIFY(c);
+      const bool ouverte = c->ouvrir();
+      QVERIFY2(ouverte != refusee, qPrintable(c->refusTLS() + c->base().lastError().text()));
+      if (refusee) {
+        QVERIFY2(c->refusTLS().startsWith(debut) && c->refusTLS().endsWith(fin),
+                 qPrintable(c->refusTLS()));
+        QVERIFY(!c->base().isOpen());
+      } else {
+        QCOMPARE(c->refusTLS(), QString());
+      }
+    }
+    const Systeme::AvisValeur<QSqlDatabase> r = Fonctionnel::DemarrerBase(
+        [](const QString &) { return false; }, [](const QString &) {});
+    QCOMPARE(r.valeur.isOpen(), !refusee);
+    // The driver reached the client library through the program's entry, once an opening.
+    QCOMPARE(Systeme::AppelsPiloteMySQL() - appels, 2);
+    QCOMPARE(rep.nombre(), 0);
+    if (refusee) {
+      QVERIFY2(r.avis.message.startsWith(debut) && r.avis.message.endsWith(fin),
+               qPrintable(r.avis.message));
+      QVERIFY(principale().Terminer);
+    } else {
+      QVERIFY2(r.avis.ok, qPrintable(r.avis.message));
+      QSqlQuery q(r.valeur);
+      QVERIFY(q.exec(QStringLiteral("SHOW SESSION STATUS LIKE 'Ssl_version'")) && q.next());
+      QVERIFY(!q.value(1).toString().isEmpty());
+      Fonctionnel::FermerBase();
+    }
+    QVERIFY(m_tls->servir(QStringLiteral("bon")));
+  }
+
+  // A verified connection whose driver did not go through the program's entry to the client
+  // library (here a driver without one) is closed and refused: it could not be verified.
+  void piloteSansEntree_data() {
+    QTest::addColumn<int>("niveau");
+    QTest::newRow("VERIFY_CA") << int(Systeme::VerificationTLS::Niveau::Autorite);
+    QTest::newRow("VERIFY_IDENTITY") << int(Systeme::VerificationTLS::Niveau::Identite);
+  }
+
+  void piloteSansEntree() {
+    QFETCH(int, niveau);
+    Support::Environnement env;
+    Systeme::RepondeurEnregistreur rep;
+    const QString nom = QStringLiteral("sans_entree");
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nom);
+      db.setDatabaseName(env.nouveauDossier(QStringLiteral("local")) +
+                         QStringLiteral("/base.dat"));
+      Systeme::VerificationTLS v;
+      v.niveau = Systeme::VerificationTLS::Niveau(niveau);
+      const int appels = Systeme::AppelsPiloteMySQL();
+      QString refus;
+      QVERIFY(!Systeme::OuvrirPiloteVerifie(db, v, &refus));
+      QCOMPARE(refus, QStringLiteral("Le pilote MySQL de cet ordinateur ne peut pas vérifier le "
+                                     "certificat du serveur MySQL localhost:3306 sur sa propre "
+                                     "connexion (la bibliothèque cliente de MariaDB est "
+                                     "attendue) : connexion à la base refusée."));
+      QVERIFY(!db.isOpen());
+      QCOMPARE(Systeme::AppelsPiloteMySQL(), appels);
+      // Nothing asked: the same driver opens.
+      QVERIFY(Systeme::OuvrirPiloteVerifie(db, Systeme::VerificationTLS{}, &refus));
+      QCOMPARE(refus, QString());
+      db.close();
+    }
+    QSqlDatabase::removeDatabase(nom);
+    QCOMPARE(rep.nombre(), 0);
   }
 
   // A verified shared connection lost (its server ended it): the driver does not reconnect it

@@ -22,6 +22,7 @@
 #include "data/sql.h"
 #include "settings/reglesmysql.h"
 #include "support/environnement.h"
+#include "support/serveurtls.h"
 
 using namespace ReglesMySQL;
 
@@ -87,6 +88,8 @@ void semer() {
 
 class TstReglesMySQL : public QObject {
   Q_OBJECT
+
+  std::unique_ptr<Support::ServeurTLS> m_tls;  // started by the first test that needs it
 
  private slots:
   void cleanup() {
@@ -156,6 +159,57 @@ class TstReglesMySQL : public QObject {
     QCOMPARE(ChampManquant(vide, &message), QStringLiteral("ODBCserveur"));
     QCOMPARE(message, QStringLiteral("ODBCserveur, Information obligatoire"));
   }
+
+  // The test of a connection that asks for the server's certificate to be verified: a server
+  // that shows the check the right certificate and the driver's connection one of another name
+  // (a relay in front of a TLS server of its own) fails on the driver's refusal, told whole;
+  // the right certificate on both passes.
+  void testerServeurVerifie_data() {
+    QTest::addColumn<QString>("pilote");
+    QTest::newRow("autre nom") << "autre";
+    QTest::newRow("bon nom") << "bon";
+  }
+
+  void testerServeurVerifie() {
+    QFETCH(QString, pilote);
+    BancParametres banc(Support::Moteur::SQLite);
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    if (!m_tls) {
+      m_tls = std::make_unique<Support::ServeurTLS>();
+      QString erreur;
+      if (!m_tls->demarrer(&erreur)) m_tls.reset();
+      QVERIFY2(m_tls, qPrintable(QStringLiteral("Serveur MariaDB TLS : ") + erreur));
+    }
+    QVERIFY(m_tls->servir(QStringLiteral("bon")));
+    Support::RelaisCertificat relais;
+    // The test probes the server, checks it, then the driver connects.
+    const int port = relais.demarrer(*m_tls, pilote, 3);
+    QVERIFY(port > 0);
+    principale().vMySQLSSLCA = m_tls->chemin("autoriteA.pem");
+    principale().vMySQLSSLMode = QStringLiteral("VERIFY_IDENTITY");
+    Champs c;
+    c.serveur = QStringLiteral("127.0.0.1:%1").arg(port);
+    c.base = QStringLiteral("tls");
+    c.identifiant = QStringLiteral("tamsrow");
+    c.motDePasse = m_tls->motDePasse;
+    const Test t = Tester(c);
+    principale().vMySQLSSLCA.clear();
+    principale().vMySQLSSLMode.clear();
+    QVERIFY(m_tls->servir(QStringLiteral("bon")));
+    if (pilote == QLatin1String("bon")) {
+      QVERIFY2(t.ok, qPrintable(t.message));
+      return;
+    }
+    QVERIFY(!t.ok);
+    QVERIFY2(t.message.startsWith(QStringLiteral("Le certificat présenté par le serveur MySQL "
+                                                 "127.0.0.1:%1 à la connexion de la base est "
+                                                 "refusé (")
+                                      .arg(port)) &&
+                 t.message.endsWith(QStringLiteral(") : connexion à la base refusée.")),
+             qPrintable(t.message));
+  }
+
+  void cleanupTestCase() { m_tls.reset(); }
 
   // The test: a wrong password fails and changes nothing; the right one passes on a connection
   // of its own, and only then does the connection text change (its password to the Secrets
