@@ -125,11 +125,13 @@ QString capitaleInitiale(const QString &mot) {
 // are words, not acronyms.
 bool motDeLiaison(const QString &mot) {
   static const QSet<QString> mots = {
-      QStringLiteral("A"),   QStringLiteral("AU"),   QStringLiteral("AUX"),  QStringLiteral("D"),
-      QStringLiteral("DE"),  QStringLiteral("DES"),  QStringLiteral("DU"),   QStringLiteral("EN"),
-      QStringLiteral("ET"),  QStringLiteral("L"),    QStringLiteral("LA"),   QStringLiteral("LE"),
-      QStringLiteral("LES"), QStringLiteral("OU"),   QStringLiteral("PAR"),  QStringLiteral("POUR"),
-      QStringLiteral("SUR"), QStringLiteral("SOUS"), QStringLiteral("CHEZ"), QStringLiteral("AVEC")};
+      QStringLiteral("A"),    QStringLiteral("AU"),  QStringLiteral("AUX"),
+      QStringLiteral("D"),    QStringLiteral("DE"),  QStringLiteral("DES"),
+      QStringLiteral("DU"),   QStringLiteral("EN"),  QStringLiteral("ET"),
+      QStringLiteral("L"),    QStringLiteral("LA"),  QStringLiteral("LE"),
+      QStringLiteral("LES"),  QStringLiteral("OU"),  QStringLiteral("PAR"),
+      QStringLiteral("POUR"), QStringLiteral("SUR"), QStringLiteral("SOUS"),
+      QStringLiteral("CHEZ"), QStringLiteral("AVEC")};
   return mots.contains(TraitementChaines::NormaliserChaine(mot));
 }
 

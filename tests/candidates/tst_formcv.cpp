@@ -121,13 +121,13 @@ class TstFormCV : public TestsCV::Banc {
     QVERIFY2(ouvrirBase(), m_base->erreur());
     QCOMPARE(Support::SemerCandidats({3, 11, {}}), 3);
     const qint64 numCV = Sql::valeur(QStringLiteral("SELECT MIN(Num) FROM CV")).toLongLong();
-    QCOMPARE(Sql::modifier(
-                 QStringLiteral("CV"),
-                 {{QStringLiteral("Nom"), QStringLiteral("RIOU")},
-                  {QStringLiteral("Prenom"), QStringLiteral("Gaëlle")},
-                  {QStringLiteral("StatutCV"), QStringLiteral("Brouillon")},
-                  {QStringLiteral("Fonction"), QStringLiteral("TECHNICIEN DE MAINTENANCE INDUSTRIELLE")}},
-                 Filtre(QStringLiteral("Num = ?"), {numCV})),
+    QCOMPARE(Sql::modifier(QStringLiteral("CV"),
+                           {{QStringLiteral("Nom"), QStringLiteral("RIOU")},
+                            {QStringLiteral("Prenom"), QStringLiteral("Gaëlle")},
+                            {QStringLiteral("StatutCV"), QStringLiteral("Brouillon")},
+                            {QStringLiteral("Fonction"),
+                             QStringLiteral("TECHNICIEN DE MAINTENANCE INDUSTRIELLE")}},
+                           Filtre(QStringLiteral("Num = ?"), {numCV})),
              1);
     Candidats::EnregistrerEcrans();
     auto *f = qobject_cast<FormCV *>(Ecrans::Obtenir(QStringLiteral("FormCV")));

@@ -15,9 +15,9 @@
 #include "documents/modeles.h"
 #include "documents/modelesimages.h"
 #include "documents/variablesmodele.h"
+#include "support/data/basedetest.h"
 #include "support/environnement.h"
 #include "support/serveurs.h"
-#include "support/data/basedetest.h"
 
 using Support::Moteur;
 

@@ -485,15 +485,18 @@ class TstFormAO : public QObject {
   void refusGardeLaSaisie_data() { Support::moteurs_data(); }
   void refusGardeLaSaisie() {
     QVERIFY2(ouvrir(), m_base->erreur());
-    const qint64 societes = Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Societes")).toLongLong();
+    const qint64 societes =
+        Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Societes")).toLongLong();
     {
       QSqlQuery q(m_base->connexion());
       const QString sql =
           m_base->estMariaDB()
-              ? QStringLiteral("CREATE TRIGGER refus_AO BEFORE INSERT ON AO FOR EACH ROW SIGNAL "
-                               "SQLSTATE '45000' SET MESSAGE_TEXT = 'refus'")
-              : QStringLiteral("CREATE TRIGGER refus_AO BEFORE INSERT ON AO BEGIN SELECT "
-                               "RAISE(ABORT, 'refus'); END");
+              ? QStringLiteral(
+                    "CREATE TRIGGER refus_AO BEFORE INSERT ON AO FOR EACH ROW SIGNAL "
+                    "SQLSTATE '45000' SET MESSAGE_TEXT = 'refus'")
+              : QStringLiteral(
+                    "CREATE TRIGGER refus_AO BEFORE INSERT ON AO BEGIN SELECT "
+                    "RAISE(ABORT, 'refus'); END");
       QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
     }
     Systeme::RepondeurEnregistreur messages(1);
@@ -504,8 +507,9 @@ class TstFormAO : public QObject {
     QTest::keyClicks(f->Fonction, QStringLiteral("Comptable H/F"));
     f->champ(QStringLiteral("Lieu"))->setText(QStringLiteral("Rennes"));
     cliquer(f->BoutonZel1);
-    QVERIFY2(messages.dernier().startsWith(QStringLiteral("Le poste n'a pas pu être enregistré : ")),
-             qPrintable(messages.dernier()));
+    QVERIFY2(
+        messages.dernier().startsWith(QStringLiteral("Le poste n'a pas pu être enregistré : ")),
+        qPrintable(messages.dernier()));
     QVERIFY(!messages.textes().contains(QStringLiteral("Création effectuée")));
     QCOMPARE(f->Fonction->text(), QStringLiteral("Comptable H/F"));
     QCOMPARE(f->champ(QStringLiteral("Duree"))->text(), QString());
@@ -560,17 +564,18 @@ class TstFormAO : public QObject {
     QFETCH(QString, tape);
     QFETCH(QStringList, societes);
     QVERIFY2(ouvrir(), m_base->erreur());
-    const qint64 berthon = Sql::inserer(
-        QStringLiteral("Societes"), {{QStringLiteral("RaisonSociale"), QStringLiteral("Ateliers Berthon")}});
+    const qint64 berthon =
+        Sql::inserer(QStringLiteral("Societes"),
+                     {{QStringLiteral("RaisonSociale"), QStringLiteral("Ateliers Berthon")}});
     const qint64 claire = Sql::inserer(
         QStringLiteral("Contacts"),
         {{QStringLiteral("NumSoc"), berthon},
          {QStringLiteral("Nom"), QStringLiteral("Lefèvre")},
          {QStringLiteral("Prenom"), QStringLiteral("Claire")},
          {QStringLiteral("Fonction"), QStringLiteral("Directeur administratif et financier")}});
-    const qint64 transports =
-        Sql::inserer(QStringLiteral("Societes"),
-                     {{QStringLiteral("RaisonSociale"), QStringLiteral("Transports Ille-Vilaine")}});
+    const qint64 transports = Sql::inserer(
+        QStringLiteral("Societes"),
+        {{QStringLiteral("RaisonSociale"), QStringLiteral("Transports Ille-Vilaine")}});
     Sql::inserer(QStringLiteral("Contacts"), {{QStringLiteral("NumSoc"), transports},
                                               {QStringLiteral("Nom"), QStringLiteral("Morvan")}});
     Systeme::RepondeurEnregistreur messages(1);
