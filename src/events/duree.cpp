@@ -1,5 +1,6 @@
-// Duration in minutes of an action text (AnalyserDuree): the kind of action gives a length, a
-// length or a range written in the text replaces it.
+// Duration in minutes of an action text (AnalyserDuree): the kind of action gives a length (30
+// minutes when none is known); a length or a range of hours or days written in the text
+// replaces it.
 #include <climits>
 #include <cmath>
 #include <initializer_list>
