@@ -2,9 +2,13 @@
 // Alert marks of the company tree: the companies with a due planned action and those with a
 // recently received e-mail, read from Evenements, and the pictures they give the tree's nodes.
 //
-// The two sets are plain state of the program, not of a window: the hidden "Auto" copy files
-// mails (AjoutAlerte) and completes actions (SupprAlerte) without the company screen, and the
-// screen's next paint reads what they left. FormProspect offers the same operations by name.
+// The two sets are state of the running copy of the program, not of a window: the mail
+// integration marks a company (AjoutAlerte) even while the company screen is not loaded, and a
+// completed action is unmarked (SupprAlerte) through the loaded screen, which offers the same
+// operations by name. The hidden "Auto" copy is another process with sets of its own that no
+// tree shows: what it files reaches the user's tree through Evenements, when the screen reads
+// the sets again (ARelire: both empty, or fewer than SeuilRelecture listed entries; the
+// display menus and another base empty them).
 //
 // Pictures (the tree's image list): 2 company or contact, 5 due action, 6 group, 7 group
 // holding a due action, 8 received mail, 9 group holding a received mail, 10 both.

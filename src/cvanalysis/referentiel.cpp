@@ -1,5 +1,6 @@
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 
 #include "common/chaines.h"
 #include "common/horloge.h"
@@ -120,10 +121,25 @@ QString capitaleInitiale(const QString &mot) {
   return r;
 }
 
+// The small French words of a title ("DE", "DES", "ET"...): in a title typed in capitals they
+// are words, not acronyms.
+bool motDeLiaison(const QString &mot) {
+  static const QSet<QString> mots = {
+      QStringLiteral("A"),    QStringLiteral("AU"),  QStringLiteral("AUX"),
+      QStringLiteral("D"),    QStringLiteral("DE"),  QStringLiteral("DES"),
+      QStringLiteral("DU"),   QStringLiteral("EN"),  QStringLiteral("ET"),
+      QStringLiteral("L"),    QStringLiteral("LA"),  QStringLiteral("LE"),
+      QStringLiteral("LES"),  QStringLiteral("OU"),  QStringLiteral("PAR"),
+      QStringLiteral("POUR"), QStringLiteral("SUR"), QStringLiteral("SOUS"),
+      QStringLiteral("CHEZ"), QStringLiteral("AVEC")};
+  return mots.contains(TraitementChaines::NormaliserChaine(mot));
+}
+
 // A word of the title as the user wrote it: an acronym ("RH", "H/F", "SAGE") and the user's
 // own capitals ("McKinsey", "iOS") as they are, any other word with a capital initial and its
-// accents ("pâtissière", "COMPTABLE").
+// accents ("pâtissière", "COMPTABLE", "DE").
 QString formeEcrite(const QString &mot) {
+  if (motDeLiaison(mot)) return capitaleInitiale(mot);
   bool minuscule = false, majusculeApres = false, chiffre = false;
   int lettres = 0;
   for (qsizetype i = 0; i < mot.size(); ++i) {

@@ -130,7 +130,7 @@ Resultat Enregistrer(Saisie saisie) {
     r.message = kMessageErreur + detail;
     return r;
   };
-  if (!ok) return echec(QStringLiteral("Lecture de la table Modeles impossible."));
+  if (!ok) return echec(QStringLiteral("Lecture de la table des modèles impossible."));
   // Texts are cut to the column widths by the query layer, on update as on insert.
   QVariantMap colonnes{{QStringLiteral("TypeModele"), r.type},
                        {QStringLiteral("Sujet"), r.sujet},

@@ -1,4 +1,6 @@
-// Duration of an action text.
+// Duration in minutes of an action text (AnalyserDuree): the kind of action gives a length (30
+// minutes when none is known); a length or a range of hours or days written in the text
+// replaces it.
 #include <climits>
 #include <cmath>
 #include <initializer_list>
@@ -13,6 +15,8 @@ namespace {
 
 using namespace Outils;
 
+// A number of minutes rounded half to even; a value too large to count (or NaN) gives a bound
+// that the sums below cannot overflow.
 qint64 minutes(double v) {
   if (!(v < 4e18)) return LLONG_MAX / 2;  // also catches NaN
   return arrondiBancaire(v);
@@ -37,7 +41,8 @@ std::optional<qint64> joursPlage(const QString &t) {
   return debut.daysTo(fin) + 1;
 }
 
-// "9H30" is 9.5, "14H15" 14.25, "10H" 10: the minutes after "H" count as such.
+// Hours as a decimal number: "9H30" is 9.5, "14H15" 14.25, "10H" 10; the figures after "H"
+// are minutes, 60 or more are left out ("9H75" is 9).
 double heureDecimale(const QString &mot) {
   const qsizetype h = mot.indexOf(QLatin1Char('H'));
   if (h < 0) return valeurDecimale(mot);
@@ -128,8 +133,9 @@ int AnalyserDuree(const QString &texte) {
         if (!jours) jours = joursPlage(t);
         if (*jours) d = 1440 * **jours;
       }
-      // c. Range of hours; minutes other than 30 are dropped.
-      // Both ends are hours: "de service fin de semaine à 14h" holds none.
+      // c. Range of hours with their minutes ("de 9h15 à 10h" lasts 45 minutes); a range
+      // that goes back or lasts more than 500 minutes counts as an hour. Both ends are hours:
+      // "de service fin de semaine à 14h" holds none.
       if (wi == QLatin1String("DE") && mot(w, i + 2) == QLatin1String("A") &&
           commenceParChiffre(mot(w, i + 1)) && commenceParChiffre(mot(w, i + 3))) {
         const double debut = heureDecimale(mot(w, i + 1));

@@ -187,6 +187,9 @@ FormAO::FormAO(QWidget *parent) : QWidget(parent, Qt::Window) {
     }
     hc += 250;
   }
+  // A name longer than its place (a long company name, an interlocutor with his function) is
+  // cut with "…" and shown whole in the tooltip.
+  for (QLabel *l : std::as_const(m_libelles)) Shell::Abregeable(l);
   libelle(QStringLiteral("RaisonSociale"))
       ->setStyleSheet(QStringLiteral("color:%1;font-weight:bold;").arg(kBleu));
   libelle(QStringLiteral("RaisonSociale"))->setCursor(Qt::PointingHandCursor);
@@ -403,12 +406,17 @@ void FormAO::showEvent(QShowEvent *e) {
     });
 }
 
+QString FormAO::texteLibelle(const QString &nom) const {
+  const QLabel *l = libelle(nom);
+  return l ? Shell::TexteComplet(l) : QString();
+}
+
 ModAO::Fiche FormAO::fiche() const {
   ModAO::Fiche f;
   for (auto it = m_champs.cbegin(); it != m_champs.cend(); ++it)
     f.insert(it.key(), it.value()->text());
   for (auto it = m_libelles.cbegin(); it != m_libelles.cend(); ++it)
-    f.insert(it.key(), it.value()->text());
+    f.insert(it.key(), Shell::TexteComplet(it.value()));
   f.insert(QStringLiteral("Remarques"), Remarques->toPlainText());
   f.insert(QStringLiteral("TexteOriginal"), TexteOriginal->toPlainText());
   return f;
@@ -570,7 +578,7 @@ void FormAO::LienAdrUrl_Click() {
 }
 
 void FormAO::RaisonSociale_Click() {
-  const QString nom = libelle(QStringLiteral("RaisonSociale"))->text();
+  const QString nom = texteLibelle(QStringLiteral("RaisonSociale"));
   if (nom.isEmpty()) return;
   const QVariant n = Sql::valeur(
       QStringLiteral("SELECT Num FROM Societes WHERE RaisonSociale = ? ORDER BY Num"), {nom});

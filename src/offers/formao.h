@@ -73,6 +73,9 @@ class FormAO : public QWidget, public FenetreEdition {
   QString ListeOutils() const { return m_listeOutils; }
   QLineEdit *champ(const QString &nom) const { return m_champs.value(nom); }
   QLabel *libelle(const QString &nom) const { return m_libelles.value(nom); }
+  // The whole text of a company or interlocutor label (a narrow card cuts what it shows, with
+  // "…", and gives it whole in the tooltip).
+  QString texteLibelle(const QString &nom) const;
 
   // --- controls --------------------------------------------------------------------------
   QLineEdit *Fonction = nullptr;

@@ -376,9 +376,8 @@ void FormAO::MenuAOEnvoiCV_Click() {
   mail->setProperty("NumContact", qint64(-1));
   mail->setProperty("Destinataire", QString());
   Ecrans::ComposerModele(ServicesAO::ModelePropositionCV());
-  mail->setProperty("Destinataire",
-                    libelle(QStringLiteral("NomContact"))->text() + QLatin1Char('<') +
-                        libelle(QStringLiteral("Email"))->text() + QLatin1Char('>'));
+  mail->setProperty("Destinataire", texteLibelle(QStringLiteral("NomContact")) + QLatin1Char('<') +
+                                        texteLibelle(QStringLiteral("Email")) + QLatin1Char('>'));
 }
 
 void FormAO::MenuLAOParametre_Click() {
@@ -437,9 +436,8 @@ void FormAO::Repondre_Click() {
   mail->setProperty("NumSoc", champ(QStringLiteral("NumSoc"))->text().trimmed().toLongLong());
   mail->setProperty("NumContact",
                     champ(QStringLiteral("NumContact"))->text().trimmed().toLongLong());
-  mail->setProperty("Destinataire",
-                    libelle(QStringLiteral("NomContact"))->text() + QLatin1Char('<') +
-                        libelle(QStringLiteral("Email"))->text() + QLatin1Char('>'));
+  mail->setProperty("Destinataire", texteLibelle(QStringLiteral("NomContact")) + QLatin1Char('<') +
+                                        texteLibelle(QStringLiteral("Email")) + QLatin1Char('>'));
   Ecrans::ComposerModele(ServicesAO::ModelePropositionCV());
 }
 

@@ -97,14 +97,19 @@ void FormSelectSoc::Timer1_Timer() {
 void FormSelectSoc::liste_Click(int ligne) {
   if (ligne < 0 || ligne >= m_lignes.size()) return;
   const SelectionSociete::Ligne &l = m_lignes.at(ligne);
+  m_choisie = l;
   Libelle->setText(SelectionSociete::LibelleLigne(l));
   NumSoc->setText(QString::number(l.numSoc));
   NumContact->setText(QString::number(l.numContact));
 }
 
 void FormSelectSoc::Valider_Click() {
-  const SelectionSociete::Validation v =
+  SelectionSociete::Validation v =
       SelectionSociete::Valider(Libelle->text(), NumSoc->text(), NumContact->text());
+  // The box still shows the clicked row: the card takes its names whole.
+  if (v.ok && v.numSoc == m_choisie.numSoc && v.numContact == m_choisie.numContact &&
+      Libelle->text() == SelectionSociete::LibelleLigne(m_choisie))
+    v.ligne = m_choisie.texte;
   if (!v.ok) {
     NumSoc->clear();
     Systeme::AfficherMessage(v.message);

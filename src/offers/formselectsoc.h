@@ -41,6 +41,7 @@ class FormSelectSoc : public QWidget {
   void Libelle_Change();
 
   QList<SelectionSociete::Ligne> m_lignes;
+  SelectionSociete::Ligne m_choisie;  // the row clicked last
   QString m_derniereRecherche;
   int m_compteur = 0;
 };

@@ -428,7 +428,14 @@ ResultatEnregistrement EnregistrerAO(Fiche &f, const std::function<void(Fiche &)
     r.avertissements = v.avertissements;
     return modifierAO(f, v.colonnes, depart, question, *tAO, libelles, r);
   }
+  // A save that does not end written leaves the card as the user typed it: the company found
+  // or created, the defaults of the analysis and its title clean-up go back with the
+  // transaction.
   const Fiche avant = f;
+  auto rendre = [&f, &avant, &r]() -> ResultatEnregistrement & {
+    f = avant;
+    return r;
+  };
   Sql::Transaction tr;
 
   if (r.nouveau) {
@@ -502,8 +509,7 @@ ResultatEnregistrement EnregistrerAO(Fiche &f, const std::function<void(Fiche &)
     r.erreur = v.message;
     r.champ = v.champ;
     r.refuse = true;
-    f = avant;  // the company written meanwhile goes with the transaction
-    return r;
+    return rendre();
   }
   const QVariantMap &colonnes = v.colonnes;
   r.avertissements = v.avertissements;
@@ -515,7 +521,7 @@ ResultatEnregistrement EnregistrerAO(Fiche &f, const std::function<void(Fiche &)
     if (num <= 0) {
       r.erreur = ecrite.issue == Fiches::Issue::Supprime ? ecrite.supprime : erreurBase(ecrite.erreur);
       Systeme::LogError(lieu, 0, r.erreur);
-      return r;
+      return rendre();
     }
     f.insert(cleOffre("Num"), QString::number(num));
     if (f.value(cleOffre("ReferenceAO")).isEmpty()) {
@@ -525,7 +531,7 @@ ResultatEnregistrement EnregistrerAO(Fiche &f, const std::function<void(Fiche &)
                                         Filtre(QStringLiteral("Num = ?"), {num}), &erreur) < 0) {
         r.erreur = erreurBase(erreur.isValid() ? erreur : Sql::DerniereErreur());
         Systeme::LogError(lieu, 0, r.erreur);
-        return r;
+        return rendre();
       }
       f.insert(cleOffre("ReferenceAO"), ref);
     }
@@ -543,8 +549,7 @@ ResultatEnregistrement EnregistrerAO(Fiche &f, const std::function<void(Fiche &)
   if (!tr.valider()) {
     r.erreur = erreurBase(tr.erreur().isValid() ? tr.erreur() : Sql::DerniereErreur());
     Systeme::LogError(lieu, 0, r.erreur);
-    if (r.nouveau) f.insert(cleOffre("Num"), QString());
-    return r;
+    return rendre();
   }
   r.ecrit = true;
   return r;

@@ -16,11 +16,27 @@ bool DoitChercher(const QString &texte, const QString &derniereRecherche) {
   return texte != derniereRecherche && texte.size() > 2 && texte.size() < 10;
 }
 
+namespace {
+
+// `colonne` has a word that begins with `debut`: its first word (served by its index), or one
+// that follows a blank, a hyphen, an apostrophe, "(" or "/".
+QString motCommencant(const QString &colonne, const QString &debut, QVariantList *valeurs) {
+  QStringList ou{Sql::likeDebut(colonne, debut, valeurs)};
+  const QString motif = Sql::echapperLike(debut) + QLatin1Char('%');
+  for (const char *avant : {" ", "-", "'", "(", "/"}) {
+    ou << colonne + QStringLiteral(" LIKE ?") + Sql::clauseEchappement();
+    valeurs->append(QLatin1Char('%') + QLatin1String(avant) + motif);
+  }
+  return ou.join(QStringLiteral(" OR "));
+}
+
+}  // namespace
+
 QList<Ligne> Rechercher(const QString &texte, bool *ok) {
   QList<Ligne> l;
   QVariantList valeurs;
-  const QString parNom = Sql::likeDebut(QStringLiteral("Societes.RaisonSociale"), texte, &valeurs);
-  const QString parContact = Sql::likeDebut(QStringLiteral("Contacts.Nom"), texte, &valeurs);
+  const QString parNom = motCommencant(QStringLiteral("Societes.RaisonSociale"), texte, &valeurs);
+  const QString parContact = motCommencant(QStringLiteral("Contacts.Nom"), texte, &valeurs);
   valeurs << QStringLiteral("PARTICULIER%");
   QSqlQuery q = Sql::executer(
       QStringLiteral("SELECT Societes.RaisonSociale, Contacts.Nom, Contacts.Prenom, "
@@ -114,7 +130,9 @@ Validation Valider(const QString &libelle, const QString &numSoc, const QString 
 void AppliquerACarte(const Validation &v, ModAO::Fiche &f) {
   f.insert(QStringLiteral("NumSoc"), QString::number(v.numSoc));
   f.insert(QStringLiteral("NumContact"), QString::number(v.numContact));
-  const QString tete = v.libelle.left(50).trimmed();
+  // The box shows the row's first 50 characters; the card's labels take the names whole
+  // ("Directeur administratif et financier", not "Directeur administ").
+  const QString tete = v.ligne.isEmpty() ? v.libelle.left(50).trimmed() : v.ligne.trimmed();
   const qsizetype p = tete.indexOf(QStringLiteral(" - "));
   if (p >= 0) {
     f.insert(QStringLiteral("RaisonSociale"), tete.left(p));

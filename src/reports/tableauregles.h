@@ -32,8 +32,8 @@ QDate DebutExercice(const QDate &aujourdhui, int premierMois);
 // First day of the twelve rolling months: day 1 of the month eleven months back, the month of
 // the chart's first bar.
 QDate Debut12Mois(const QDate &aujourdhui);
-// The twelve column captions from the first bar to the current month ("JAN" ... "DEC", June
-// and July both "JUI").
+// The twelve column captions from the first bar to the current month: "JAN", "FÉV", "MAR",
+// "AVR", "MAI", "JUIN", "JUIL", "AOÛT", "SEP", "OCT", "NOV", "DÉC".
 QStringList LibellesMois(const QDate &aujourdhui);
 // Position 1 to 12 of month number `mois` (1 to 12) seen from the current month: 12 is the
 // current month, 1 the month after it one year back.

@@ -237,7 +237,7 @@ bool EnvoiFtp::demarrer(const Demande &d) {
         message = TransfertFtp::MessageTlsRefuse();
         break;
       default:
-        message = QStringLiteral("Echec du transfert FTP");
+        message = QStringLiteral("Échec du transfert FTP");
         break;
     }
     finir(false, publicationFtp_sansSecret(message + QStringLiteral(" : ") + detail, secret));

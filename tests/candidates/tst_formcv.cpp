@@ -114,6 +114,37 @@ class TstFormCV : public TestsCV::Banc {
     QCOMPARE(Ecrans::Obtenir(QStringLiteral("FormCV")), f);
   }
 
+  // A job title typed in capitals shows in the tree shortened, with its small words in small
+  // letters ("Tech de Maint Industrielle", not "Tech DE Maint Ind...").
+  void fonctionEnCapitales_data() { Support::moteurs_data(); }
+  void fonctionEnCapitales() {
+    QVERIFY2(ouvrirBase(), m_base->erreur());
+    QCOMPARE(Support::SemerCandidats({3, 11, {}}), 3);
+    const qint64 numCV = Sql::valeur(QStringLiteral("SELECT MIN(Num) FROM CV")).toLongLong();
+    QCOMPARE(Sql::modifier(QStringLiteral("CV"),
+                           {{QStringLiteral("Nom"), QStringLiteral("RIOU")},
+                            {QStringLiteral("Prenom"), QStringLiteral("Gaëlle")},
+                            {QStringLiteral("StatutCV"), QStringLiteral("Brouillon")},
+                            {QStringLiteral("Fonction"),
+                             QStringLiteral("TECHNICIEN DE MAINTENANCE INDUSTRIELLE")}},
+                           Filtre(QStringLiteral("Num = ?"), {numCV})),
+             1);
+    Candidats::EnregistrerEcrans();
+    auto *f = qobject_cast<FormCV *>(Ecrans::Obtenir(QStringLiteral("FormCV")));
+    QVERIFY(f);
+    f->resize(1000, 700);
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    QTRY_VERIFY(f->ListeCV->isVisible());
+    QVERIFY(TestsCV::cliquerCandidat(*f, numCV));
+    const ArbreCV::Noeud *n = f->arbre().noeud(QLatin1Char('s') + QString::number(numCV));
+    QVERIFY(n);
+    const QString attendu = QStringLiteral("RIOU Gaëlle - Tech de Maint Industrielle");
+    QCOMPARE(n->texte, attendu);
+    QCOMPARE(f->modele()->indexDe(n).data().toString(), attendu);
+    photo(f, QStringLiteral("formcv-fonction-capitales") + suffixe());
+  }
+
   // A candidate's mail quotes an open offer: the link is written and the candidate screen,
   // loaded, counts him among the pre-selected ones, also when the number of another
   // pre-selected candidate holds his number's digits.

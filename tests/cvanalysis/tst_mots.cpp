@@ -249,6 +249,13 @@ class TstMots : public QObject {
     QTest::newRow("capitales de l'auteur")
         << "Consultant SharePoint" << 2 << "Consultant SharePoint";
     QTest::newRow("R&D") << "Ingénieur R&D produit" << 2 << "Ingénieur R et D Produit";
+    // A title typed in capitals: its small words are words, not acronyms.
+    QTest::newRow("capitales: de")
+        << "TECHNICIEN DE MAINTENANCE INDUSTRIELLE" << 0 << "Tech de Maint Industrielle";
+    QTest::newRow("capitales: et")
+        << "DIRECTEUR ADMINISTRATIF ET FINANCIER" << 2 << "Directeur Administratif et Financier";
+    QTest::newRow("capitales: sigle gardé")
+        << "CHARGE DE RECRUTEMENT RH" << 2 << "Charge de Recrutement RH";
   }
   void abreger() {
     QFETCH(QString, texte);

@@ -2,6 +2,8 @@
 // tree, deletion), the local pictures put on the FTP test server or kept as data: addresses,
 // and the list of merge codes the editor offers.
 #include <QScopeGuard>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include "common/horloge.h"
@@ -13,9 +15,9 @@
 #include "documents/modeles.h"
 #include "documents/modelesimages.h"
 #include "documents/variablesmodele.h"
+#include "support/data/basedetest.h"
 #include "support/environnement.h"
 #include "support/serveurs.h"
-#include "support/data/basedetest.h"
 
 using Support::Moteur;
 
@@ -146,6 +148,25 @@ class TstModeles : public QObject {
     QVERIFY(Modeles::Supprimer(QStringLiteral("Relance \"vive\"")));
     QVERIFY(!Modeles::Lire(QStringLiteral("Relance \"vive\"")));
     QVERIFY(Modeles::Lire(longNom));
+  }
+
+  // The table of templates cannot be read: the save writes nothing and says why in French.
+  void tableIllisible_data() { Support::moteurs_data(); }
+  void tableIllisible() {
+    QFETCH(Moteur, moteur);
+    utiliser(moteur);
+    Support::BaseDeTest &b = moteur == Moteur::SQLite ? *m_sqlite : *m_maria;
+    QSqlQuery q(b.connexion());
+    QVERIFY2(q.exec(QStringLiteral("ALTER TABLE Modeles RENAME TO ModelesAilleurs")),
+             qPrintable(q.lastError().text()));
+    const Modeles::Resultat r =
+        Modeles::Enregistrer(saisie(QStringLiteral("Relance"), {}, QStringLiteral("Objet")));
+    QVERIFY2(q.exec(QStringLiteral("ALTER TABLE ModelesAilleurs RENAME TO Modeles")),
+             qPrintable(q.lastError().text()));
+    QCOMPARE(int(r.issue), int(Modeles::Issue::Erreur));
+    QCOMPARE(r.message, QStringLiteral("Problème lors de l'enregistrement du modèle. Lecture de la "
+                                       "table des modèles impossible."));
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Modeles")).toInt(), 0);
   }
 
   void arbre_data() { Support::moteurs_data(); }

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -23,6 +25,7 @@
 #include "data/sql.h"
 #include "offers/formao.h"
 #include "offers/formselectsoc.h"
+#include "offers/selectionsociete.h"
 #include "support/data/basedetest.h"
 #include "support/data/photo.h"
 #include "support/environnement.h"
@@ -473,6 +476,157 @@ class TstFormAO : public QObject {
     f->AfficherAO(int(n));
     QCOMPARE(f->champ(QStringLiteral("Tarif"))->text(), QStringLiteral("512,75"));
     QCOMPARE(f->champ(QStringLiteral("Duree"))->text(), QStringLiteral("1,5"));
+  }
+
+  // A new offer typed by hand (no company, no pasted text) whose row the base refuses: the
+  // card keeps what the user typed (the title with its "H/F", the empty duration and study
+  // level, the empty text) and nothing is left written; once the base takes it, the save runs
+  // the analysis of a blank text as before.
+  void refusGardeLaSaisie_data() { Support::moteurs_data(); }
+  void refusGardeLaSaisie() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const qint64 societes =
+        Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Societes")).toLongLong();
+    {
+      QSqlQuery q(m_base->connexion());
+      const QString sql =
+          m_base->estMariaDB()
+              ? QStringLiteral(
+                    "CREATE TRIGGER refus_AO BEFORE INSERT ON AO FOR EACH ROW SIGNAL "
+                    "SQLSTATE '45000' SET MESSAGE_TEXT = 'refus'")
+              : QStringLiteral(
+                    "CREATE TRIGGER refus_AO BEFORE INSERT ON AO BEGIN SELECT "
+                    "RAISE(ABORT, 'refus'); END");
+      QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+    }
+    Systeme::RepondeurEnregistreur messages(1);
+    FormAO *f = carte();
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    f->activateWindow();
+    f->Fonction->setFocus();
+    QTest::keyClicks(f->Fonction, QStringLiteral("Comptable H/F"));
+    f->champ(QStringLiteral("Lieu"))->setText(QStringLiteral("Rennes"));
+    cliquer(f->BoutonZel1);
+    QVERIFY2(
+        messages.dernier().startsWith(QStringLiteral("Le poste n'a pas pu être enregistré : ")),
+        qPrintable(messages.dernier()));
+    QVERIFY(!messages.textes().contains(QStringLiteral("Création effectuée")));
+    QCOMPARE(f->Fonction->text(), QStringLiteral("Comptable H/F"));
+    QCOMPARE(f->champ(QStringLiteral("Duree"))->text(), QString());
+    QCOMPARE(f->champ(QStringLiteral("NiveauEtude"))->text(), QString());
+    QCOMPARE(f->champ(QStringLiteral("Tarif"))->text(), QString());
+    QCOMPARE(f->champ(QStringLiteral("Lieu"))->text(), QStringLiteral("Rennes"));
+    QCOMPARE(f->champ(QStringLiteral("Num"))->text(), QString());
+    QCOMPARE(f->champ(QStringLiteral("NumSoc"))->text(), QString());
+    QCOMPARE(f->TexteOriginal->toPlainText(), QString());
+    QCOMPARE(f->texteLibelle(QStringLiteral("RaisonSociale")), QString());
+    QVERIFY(f->DetecterModifications());  // still to save
+    // The company "INDETERMINE" went back with the refused offer.
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Societes")).toLongLong(), societes);
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM AO")).toInt(), 0);
+    photo(f, QStringLiteral("formao-ecriture-refusee"));
+
+    // The base takes it: created, with the defaults of a blank text's analysis.
+    {
+      QSqlQuery q(m_base->connexion());
+      QVERIFY2(q.exec(QStringLiteral("DROP TRIGGER refus_AO")), qPrintable(q.lastError().text()));
+    }
+    messages.vider();
+    cliquer(f->BoutonZel1);
+    QCOMPARE(messages.dernier(), QStringLiteral("Création effectuée"));
+    const QVariantMap ao = Sql::ligne(QStringLiteral("SELECT * FROM AO"));
+    QCOMPARE(ao.value(QStringLiteral("Fonction")).toString(), QStringLiteral("Comptable"));
+    QCOMPARE(ao.value(QStringLiteral("Lieu")).toString(), QStringLiteral("Rennes"));
+    QCOMPARE(f->texteLibelle(QStringLiteral("RaisonSociale")), QStringLiteral("INDETERMINE"));
+  }
+
+  // The company picker finds a word inside a company's name ("berthon" in "Ateliers
+  // Berthon", "études" after the apostrophe of "d'Études") as well as its beginning; a
+  // piece inside a word finds nothing. The chosen interlocutor and his function reach the
+  // card whole, cut with "…" only where the label is too narrow, the whole in the tooltip.
+  void selectionParMot_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("tape");
+    QTest::addColumn<QStringList>("societes");
+    const QStringList berthon{QStringLiteral("Ateliers Berthon")};
+    Support::lignesMoteurs("début du nom", QStringLiteral("ateliers"), berthon);
+    Support::lignesMoteurs("mot dans le nom", QStringLiteral("berthon"), berthon);
+    Support::lignesMoteurs("mot en capitales", QStringLiteral("BERTH"), berthon);
+    Support::lignesMoteurs("après un trait d'union", QStringLiteral("Vilaine"),
+                           QStringList{QStringLiteral("Transports Ille-Vilaine")});
+    Support::lignesMoteurs("après une apostrophe", QStringLiteral("Études"),
+                           QStringList{QStringLiteral("Société Générale d'Études")});
+    Support::lignesMoteurs("nom du contact", QStringLiteral("Lefèvre"), berthon);
+    Support::lignesMoteurs("milieu d'un mot", QStringLiteral("rthon"), QStringList());
+    Support::lignesMoteurs("joker tapé", QStringLiteral("%thon"), QStringList());
+  }
+  void selectionParMot() {
+    QFETCH(QString, tape);
+    QFETCH(QStringList, societes);
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const qint64 berthon =
+        Sql::inserer(QStringLiteral("Societes"),
+                     {{QStringLiteral("RaisonSociale"), QStringLiteral("Ateliers Berthon")}});
+    const qint64 claire = Sql::inserer(
+        QStringLiteral("Contacts"),
+        {{QStringLiteral("NumSoc"), berthon},
+         {QStringLiteral("Nom"), QStringLiteral("Lefèvre")},
+         {QStringLiteral("Prenom"), QStringLiteral("Claire")},
+         {QStringLiteral("Fonction"), QStringLiteral("Directeur administratif et financier")}});
+    const qint64 transports = Sql::inserer(
+        QStringLiteral("Societes"),
+        {{QStringLiteral("RaisonSociale"), QStringLiteral("Transports Ille-Vilaine")}});
+    Sql::inserer(QStringLiteral("Contacts"), {{QStringLiteral("NumSoc"), transports},
+                                              {QStringLiteral("Nom"), QStringLiteral("Morvan")}});
+    Systeme::RepondeurEnregistreur messages(1);
+    FormAO *f = carte();
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    cliquer(f->Image4);
+    auto *s = qobject_cast<FormSelectSoc *>(Ecrans::SiCharge(QStringLiteral("FormSelectSoc")));
+    QVERIFY(s);
+    s->Timer1->stop();
+    s->Libelle->setText(tape);  // as typed (keyClicks sends no accented letters)
+    for (int i = 0; i < 11; ++i) s->Timer1_Timer();
+    QStringList trouvees;
+    for (const SelectionSociete::Ligne &l : s->lignes())
+      trouvees << l.texte.section(QStringLiteral(" - "), 0, 0);
+    trouvees.removeDuplicates();
+    QCOMPARE(trouvees, societes);
+    if (!societes.contains(QStringLiteral("Ateliers Berthon"))) return;
+
+    // The interlocutor chosen and validated: his whole line on the card.
+    QCOMPARE(s->liste->count(), 1);
+    const QRect r = s->liste->visualItemRect(s->liste->item(0));
+    QTest::mouseClick(s->liste->viewport(), Qt::LeftButton, {}, r.center());
+    QCOMPARE(s->NumContact->text(), QString::number(claire));
+    QCOMPARE(s->Libelle->text().size(), 50);  // the box shows the row's first 50 characters
+    cliquer(s->Valider);
+    const QString contact = QStringLiteral("Lefèvre Claire, Directeur administratif et financier");
+    QCOMPARE(f->texteLibelle(QStringLiteral("NomContact")), contact);
+    QCOMPARE(f->fiche().value(QStringLiteral("NomContact")), contact);
+    QCOMPARE(f->texteLibelle(QStringLiteral("RaisonSociale")), QStringLiteral("Ateliers Berthon"));
+    QApplication::processEvents();
+    for (QSize taille : {QSize(1366, 768), QSize(1024, 768)}) {
+      f->resize(std::min(f->width(), taille.width()), std::min(f->height(), taille.height() - 40));
+      QApplication::processEvents();
+      QLabel *l = f->libelle(QStringLiteral("NomContact"));
+      const QString montre = l->text();
+      QVERIFY2(l->fontMetrics().horizontalAdvance(montre) <= l->contentsRect().width(),
+               qPrintable(montre));
+      if (montre != contact) {
+        QVERIFY2(montre.endsWith(QChar(0x2026)), qPrintable(montre));
+        QVERIFY2(contact.startsWith(montre.chopped(1)), qPrintable(montre));
+        QCOMPARE(l->toolTip(), contact);
+      }
+      QVERIFY2(!montre.endsWith(QStringLiteral("administ")), qPrintable(montre));
+      photo(f, QStringLiteral("formao-interlocuteur-%1").arg(taille.width()));
+    }
+    // Saved: the offer keeps the chosen company and contact.
+    f->Fonction->setText(QStringLiteral("Comptable"));
+    cliquer(f->BoutonZel1);
+    QCOMPARE(messages.dernier(), QStringLiteral("Création effectuée"));
+    const QVariantMap ao = Sql::ligne(QStringLiteral("SELECT NumSoc, NumContact FROM AO"));
+    QCOMPARE(ao.value(QStringLiteral("NumContact")).toLongLong(), claire);
   }
 
   void accesRefuse_data() { Support::moteurs_data(); }

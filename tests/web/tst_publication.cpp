@@ -328,6 +328,37 @@ class TstPublication : public QObject {
                                                 .replace(QLatin1Char(' '), QLatin1Char('-')));
   }
 
+  // A transfer the server refuses for another reason (the file's name is a folder there)
+  // is told in French, with the server's answer.
+  void transfertRefuse() {
+    QVERIFY2(preparer(Support::Moteur::SQLite), m_base->erreur());
+    Support::CompteFtp ftp;
+    QVERIFY2(ftp.disponible(), ftp.erreur());
+    qputenv("TAMSROW_CA_BUNDLE", QFile::encodeName(ftp.certificat()));
+    const auto finCertificat = qScopeGuard([] { qunsetenv("TAMSROW_CA_BUNDLE"); });
+    QVERIFY(ftp.deposer(QStringLiteral("www/offres.htm/lisez-moi.txt"), "x"));
+    const qint64 a = offre(QStringLiteral("Soudeur"), 5, QStringLiteral("Ouvert"));
+    Parametres::FixerValeur(QStringLiteral("AOPublic"), QString::number(a));
+    Systeme::RepondeurEnregistreur messages;
+    auto *f = qobject_cast<FormPublicationAO *>(
+        (Publication::EnregistrerEcran(), Ecrans::Devant(QStringLiteral("FormPublicationAO"))));
+    QVERIFY(f);
+    f->envoi()->setIntervalle(20);
+    f->AdresseFTP->setText(QStringLiteral("127.0.0.1:%1").arg(ftp.port()));
+    f->LoginFTP->setText(ftp.utilisateur());
+    f->PasswordFTP->setText(ftp.motDePasse());
+    f->RepFTP->setText(QStringLiteral("www/offres.htm"));
+    QSignalSpy fin(f, &FormPublicationAO::PublicationTerminee);
+    cliquer(f->BoutonPublier);
+    QVERIFY(fin.wait(30000));
+    QCOMPARE(fin.first().first().toBool(), false);
+    const QString reponse = f->ReponseFTP->toPlainText();
+    QVERIFY2(reponse.contains(QStringLiteral("Échec du transfert FTP : ")), qPrintable(reponse));
+    QVERIFY2(!reponse.contains(f->PasswordFTP->text()), qPrintable(reponse));
+    QCOMPARE(ftp.fichiers(), QStringList{QStringLiteral("www/offres.htm/lisez-moi.txt")});
+    Support::photo(f, QStringLiteral("publication-transfert-refuse"));
+  }
+
   // What "Publier" does not send: missing settings, an address that looks like a program;
   // the user's own command; "Enregistrer" keeping the password in the secrets store.
   void reglages() {
