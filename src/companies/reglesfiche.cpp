@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "common/chaines.h"
+#include "common/conversions.h"
 #include "common/dates.h"
 #include "common/horloge.h"
 #include "common/journal.h"
@@ -102,7 +103,22 @@ QString TexteChamp(const QString &colonne, const QVariant &valeur) {
   if (estNombre(colonne)) {
     bool ok = false;
     const double v = valeur.toDouble(&ok);
+    // A headcount or turnover of 0 is the mark of an empty box (companies made from a mail, a
+    // CV or an older entry stored it so): the field shows it empty, and leaves it as stored
+    // unless the user types a figure.
+    if (ok && v == 0 &&
+        (colonne == QLatin1String("Effectif") || colonne == QLatin1String("CA")))
+      return QString();
+    // The turnover is an amount, in the program's one form ("1 234,50").
+    if (ok && colonne == QLatin1String("CA")) return Systeme::TexteMontant(v);
     return ok ? texteNombre(v) : valeur.toString();
+  }
+  // Telephone and fax as the card's summary shows them ("+33(0)2 99 11 22 33"), not in the
+  // stored international form; a text too short to be a number stays as stored.
+  if (colonne == QLatin1String("Telephone") || colonne == QLatin1String("Fax")) {
+    const QString t = valeur.toString();
+    const QString affiche = ModTelephone::NormaliserTelephone(t, ModTelephone::Affichage);
+    return affiche.isEmpty() ? t : affiche;
   }
   if (colonne == QLatin1String("Num")) return QString::number(valeur.toLongLong());
   return valeur.toString();
