@@ -113,10 +113,12 @@ QString TexteChamp(const QString &colonne, const QVariant &valeur) {
     if (ok && colonne == QLatin1String("CA")) return Systeme::TexteMontant(v);
     return ok ? texteNombre(v) : valeur.toString();
   }
-  // Telephone and fax as the card's summary shows them ("+33(0)2 99 11 22 33"), not in the
-  // stored international form; a text too short to be a number stays as stored.
+  // A telephone or fax stored in the program's international form ("0033299112233") shows as
+  // the card's summary shows it ("+33(0)2 99 11 22 33"); a number as the user typed it stays.
   if (colonne == QLatin1String("Telephone") || colonne == QLatin1String("Fax")) {
     const QString t = valeur.toString();
+    static const QRegularExpression international(QStringLiteral("^00[1-9]\\d{6,}$"));
+    if (!international.match(t).hasMatch()) return t;
     const QString affiche = ModTelephone::NormaliserTelephone(t, ModTelephone::Affichage);
     return affiche.isEmpty() ? t : affiche;
   }
