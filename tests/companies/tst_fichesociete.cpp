@@ -499,6 +499,8 @@ class TstFicheSociete : public QObject {
     QCOMPARE(c->Texte(QStringLiteral("Telephone")), QStringLiteral("+33(0)2 99 11 22 33"));
     QCOMPARE(c->Texte(QStringLiteral("Effectif")), QString());
     QCOMPARE(c->Texte(QStringLiteral("CA")), QString());
+    QTest::mouseClick(c->Resume[0], Qt::LeftButton);
+    photo(f, QStringLiteral("chiffres"));
     Systeme::RepondeurEnregistreur r;
     taper(c, "Ville", QStringLiteral("Rennes"));
     c->Valider_Click();

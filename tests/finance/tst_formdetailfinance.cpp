@@ -725,6 +725,7 @@ class TstFormDetailFinance : public QObject {
     QTest::mouseClick(w->Imprimer, Qt::LeftButton);
     QCOMPARE(repondeur.nombre(), 0);
     QCOMPARE(w->Champ("Montant1")->text(), QStringLiteral("4 500,00"));
+    Support::photo(w, QStringLiteral("formdetailfinance-montants") + Support::suffixe());
     imprime.replace(QChar(0xA0), QLatin1Char(' '));
     QVERIFY2(imprime.contains(QStringLiteral("PU [4 500,00] HT [4 500,00] TTC [5 400,00] (EUR)")),
              qPrintable(imprime));
