@@ -480,6 +480,15 @@ Systeme::Avis ImprimerActions(int periode, const QString &dateTexte, const QStri
 
 // --- company file --------------------------------------------------------------------------
 
+namespace {
+
+// An amount of a print: the program's one form, its groups kept on one line ("4&nbsp;800,00").
+QString montantImprime(double v) {
+  return Systeme::TexteMontant(v).replace(QStringLiteral(" "), QStringLiteral("&nbsp;"));
+}
+
+}  // namespace
+
 QString PageDossierSociete(qint32 numSoc, const QStringList &libellesFree) {
   const Ligne soc = LireLigne(QStringLiteral("Societes"),
                               QStringLiteral("SELECT * FROM Societes WHERE Num = ?"), {numSoc});
@@ -563,7 +572,7 @@ QString PageDossierSociete(qint32 numSoc, const QStringList &libellesFree) {
     const double d = v.toDouble(&ok);
     if (!ok) return s(colonne);  // words typed in a text column
     if (d == 0) return {};
-    return montant ? Html(Systeme::TexteMontant(d)) : s(colonne);
+    return montant ? montantImprime(d) : s(colonne);
   };
   p << QStringLiteral("<font face='Arial' size=2>Chiffre d'affaire : ") + chiffre("CA", true) +
            QStringLiteral("<br>");
@@ -629,15 +638,15 @@ QString PageDossierSociete(qint32 numSoc, const QStringList &libellesFree) {
       const QVariant v = f.valeur(QString::fromLatin1(colonne));
       bool ok = false;
       const double d = v.toDouble(&ok);
-      if (v.isNull() || !ok) return zeroSiVide ? Systeme::TexteMontant(0) : QString();
-      return Systeme::TexteMontant(d);
+      if (v.isNull() || !ok) return zeroSiVide ? montantImprime(0) : QString();
+      return montantImprime(d);
     };
     for (const Ligne &f : finances)
       p << rangee({Html(f.texte(QStringLiteral("DateCreation"))),
                    Html(f.texte(QStringLiteral("TypeDocument"))),
                    Html(f.texte(QStringLiteral("Article1"))),
-                   Html(montant(f, "TotalHT", false)), Html(montant(f, "TotalTTC", false)),
-                   Html(montant(f, "MontantRegle", true))});
+                   montant(f, "TotalHT", false), montant(f, "TotalTTC", false),
+                   montant(f, "MontantRegle", true)});
     p << QStringLiteral("</table><br>");
   }
   p << QStringLiteral("<br><br>");

@@ -612,8 +612,8 @@ class TstImpression : public QObject {
     QVERIFY(p.contains(QStringLiteral(
         "<b>L&lt;5&gt;</b></font><br>\r\n<font face='Arial' size=2>6,5</font>\r\n")));
     QVERIFY(p.contains(QStringLiteral("<font face='Arial' size=2>Mécanique<br>")));
-    // The turnover in the one form of amounts.
-    QVERIFY(p.contains(QStringLiteral("Chiffre d'affaire : 1 250 000,00<br>")));
+    // The turnover in the one form of amounts, kept on one line.
+    QVERIFY(p.contains(QStringLiteral("Chiffre d'affaire : 1&nbsp;250&nbsp;000,00<br>")));
     QVERIFY(
         p.contains(QStringLiteral("<td><FONT SIZE=2>Lefèvre</td><td><FONT SIZE=2>Jérôme</td>")));
     QVERIFY(p.contains(QStringLiteral("Contact principal : </b>Claire Durand</font><br>")));
@@ -695,8 +695,8 @@ class TstImpression : public QObject {
     QVERIFY2(p.contains(QStringLiteral("Chiffre d'affaire : <br>")), qPrintable(p));
     QVERIFY(p.contains(QStringLiteral("Effectif : <br>")));
     QVERIFY(p.contains(QStringLiteral(" :\r\nAucun<br>\r\n")));
-    QVERIFY2(p.contains(QStringLiteral("<td><FONT SIZE=2>Charpente</td><td><FONT SIZE=2>4 800,00</td>"
-                                       "<td><FONT SIZE=2>5 760,00</td><td><FONT SIZE=2>0,00</td>")),
+    QVERIFY2(p.contains(QStringLiteral("<td><FONT SIZE=2>Charpente</td><td><FONT SIZE=2>4&nbsp;800,00</td>"
+                                       "<td><FONT SIZE=2>5&nbsp;760,00</td><td><FONT SIZE=2>0,00</td>")),
              qPrintable(p));
     QVERIFY(p.contains(QStringLiteral("<td valign=top><FONT SIZE=2>Système</td>")));
     QVERIFY(!p.contains(QStringLiteral(">System<")));
