@@ -642,9 +642,12 @@ bool FormAccueil::eventFilter(QObject *objet, QEvent *e) {
 }
 
 void FormAccueil::Label6_Click() {
-  if (QWidget *jour = Shell::Devant(QStringLiteral("FormJourCalendrier")))
-    jour->setProperty(
-        "Dt", Horloge::localeFr().toString(Horloge::aujourdhui(), QStringLiteral("dd/MM/yyyy")));
+  QWidget *jour = Shell::Devant(QStringLiteral("FormJourCalendrier"));
+  if (!jour) return;
+  jour->setProperty(
+      "Dt", Horloge::localeFr().toString(Horloge::aujourdhui(), QStringLiteral("dd/MM/yyyy")));
+  // The day opens on the first action the count counted.
+  Ecrans::Appeler(jour, "MontrerAFaire");
 }
 
 void FormAccueil::Label2_Click() {

@@ -584,6 +584,10 @@ class TstFormAccueil : public QObject {
       if (Journee::EnGras(jour->ligne(i).value(4))) aFaire << jour->ligne(i).value(0);
     QCOMPARE(aFaire, QStringList({QStringLiteral("08:00:00"), QStringLiteral("11:00:00"),
                                   QStringLiteral("14:00:00")}));
+    // It opens on the first of them, selected: this morning's action still to do.
+    QCOMPARE(jour->ligne(jour->ligneCourante()).value(0), QStringLiteral("08:00:00"));
+    jour->show();
+    Support::photo(jour, QStringLiteral("accueil-journee") + Support::suffixe());
   }
 };
 
