@@ -258,6 +258,21 @@ void FormJourCalendrier::ActualiserActions() {
   Dt_Change();
 }
 
+void FormJourCalendrier::MontrerAFaire() {
+  for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
+    QTreeWidgetItem *item = ListView1->topLevelItem(i);
+    if (!Journee::EnGras(item->data(0, Qt::UserRole + 1).toString())) continue;
+    ListView1->setCurrentItem(item);
+    ListView1->scrollToItem(item, QAbstractItemView::PositionAtTop);
+    return;
+  }
+}
+
+int FormJourCalendrier::ligneCourante() const {
+  QTreeWidgetItem *item = ListView1->currentItem();
+  return item ? ListView1->indexOfTopLevelItem(item) : -1;
+}
+
 void FormJourCalendrier::Dt_Change() {
   m_nbLignes = 0;
   ListView1->clear();

@@ -35,6 +35,11 @@ class FormJourCalendrier : public QWidget {
 
   // --- public operation ------------------------------------------------------------------
   Q_INVOKABLE void ActualiserActions();
+  // Brings the day's first row still to do into view, selected (the home screen's count of
+  // today's actions opens the day there); nothing to do: the list stays at its top.
+  Q_INVOKABLE void MontrerAFaire();
+  // The selected row, -1 for none.
+  int ligneCourante() const;
 
   // --- handlers ---------------------------------------------------------------------------
   Q_INVOKABLE void BoutonZel1_Click();  // "Suivant"

@@ -1,5 +1,7 @@
 #include "agenda/journee.h"
 
+#include <algorithm>
+
 #include <QSqlQuery>
 
 #include "agenda/calendrierregles.h"
@@ -91,6 +93,11 @@ bool EnGras(const QString &marque) {
 
 bool EnRouge(const QString &marque) {
   return marque == MarqueImportante();
+}
+
+int AFaire(const QList<LigneJour> &lignes) {
+  return int(std::count_if(lignes.cbegin(), lignes.cend(),
+                           [](const LigneJour &l) { return EnGras(l.Marque); }));
 }
 
 QList<LigneJour> Charger(const QString &utilisateur, const QDate &jour, const QString &courant,

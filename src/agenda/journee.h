@@ -51,6 +51,10 @@ qint64 SocieteDeCle(const QString &cle);
 bool EnGras(const QString &marque);
 bool EnRouge(const QString &marque);
 
+// The rows still to do among `lignes` (those shown in bold): what "n action(s) programmée(s)
+// pour aujourd'hui" counts of today's rows, so that the count and the day it opens agree.
+int AFaire(const QList<LigneJour> &lignes);
+
 // The rows of `jour` for the user `utilisateur`: his own events of that day in date order, at
 // most MaxLignes of them, then, only when he is the current user `courant`, one row per
 // recurring record of his that falls on that day. `ok` false when the events could not be

@@ -248,6 +248,17 @@ double ValeurMontant(const QString &texte) {
   return std::nearbyint(v * 100.0) / 100.0;  // halves to the even hundredth
 }
 
+QString TexteMontant(double valeur) {
+  if (!std::isfinite(valeur)) return QString();
+  QString t = QString::number(valeur, 'f', 2);
+  const bool negatif = t.startsWith(QLatin1Char('-'));
+  if (negatif) t.remove(0, 1);
+  const qsizetype point = t.indexOf(QLatin1Char('.'));
+  t[point] = QLatin1Char(',');
+  for (qsizetype i = point - 3; i > 0; i -= 3) t.insert(i, QLatin1Char(' '));
+  return negatif && t != QLatin1String("0,00") ? QLatin1Char('-') + t : t;
+}
+
 QString DateDuJour() {
   return Horloge::aujourdhui().toString(QStringLiteral("dd/MM/yyyy"));
 }

@@ -17,6 +17,11 @@ QString TexteVersHtml(const QString &texte);
 // An amount or a rate typed with a decimal comma or point, to the nearest hundredth
 // (halves to the even hundredth); 0 when the text does not start with a number.
 double ValeurMontant(const QString &texte);
+// An amount as every screen, print, merge code and export writes it: two decimals (the
+// nearest hundredth), a decimal comma and a blank between each group of three integer
+// digits ("4 500,00", "1 234 567,89", "-12,50", "0,00", never "-0,00"). Every amount reading
+// of the program skips the blanks, so the text reads back whole.
+QString TexteMontant(double valeur);
 // Today as "dd/MM/yyyy".
 QString DateDuJour();
 // How many times the one character `caractere` occurs in `texte` (0 when `caractere` is

@@ -20,6 +20,7 @@
 #include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
+#include "common/telephone.h"
 #include "companies/cartesvisite.h"
 #include "companies/commandessocietes.h"
 #include "companies/fichesociete.h"
@@ -428,8 +429,13 @@ void FicheSociete::montrerCarte(int i) {
 }
 
 ReglesCarte::Region FicheSociete::regionCarte() const {
+  // A number in display form ("+33(0)1 45…") is read in the stored international form, which
+  // the placement's prefixes name.
+  QString telephone = Texte(QStringLiteral("Telephone"));
+  if (telephone.startsWith(QLatin1Char('+')))
+    telephone = ModTelephone::NormaliserTelephone(telephone, ModTelephone::International);
   ReglesCarte::Region region =
-      ReglesCarte::DeduireRegion(Texte(QStringLiteral("CP")), Texte(QStringLiteral("Telephone")),
+      ReglesCarte::DeduireRegion(Texte(QStringLiteral("CP")), telephone,
                                  Texte(QStringLiteral("Email")), Texte(QStringLiteral("SiteWeb")),
                                  Texte(QStringLiteral("Ville")));
   // The grid places the cross and the ring on the Europe picture only.

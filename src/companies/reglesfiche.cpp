@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "common/chaines.h"
+#include "common/conversions.h"
 #include "common/dates.h"
 #include "common/horloge.h"
 #include "common/journal.h"
@@ -102,7 +103,24 @@ QString TexteChamp(const QString &colonne, const QVariant &valeur) {
   if (estNombre(colonne)) {
     bool ok = false;
     const double v = valeur.toDouble(&ok);
+    // A headcount or turnover of 0 is the mark of an empty box (companies made from a mail, a
+    // CV or an older entry stored it so): the field shows it empty, and leaves it as stored
+    // unless the user types a figure.
+    if (ok && v == 0 &&
+        (colonne == QLatin1String("Effectif") || colonne == QLatin1String("CA")))
+      return QString();
+    // The turnover is an amount, in the program's one form ("1 234,50").
+    if (ok && colonne == QLatin1String("CA")) return Systeme::TexteMontant(v);
     return ok ? texteNombre(v) : valeur.toString();
+  }
+  // A telephone or fax stored in the program's international form ("0033299112233") shows as
+  // the card's summary shows it ("+33(0)2 99 11 22 33"); a number as the user typed it stays.
+  if (colonne == QLatin1String("Telephone") || colonne == QLatin1String("Fax")) {
+    const QString t = valeur.toString();
+    static const QRegularExpression international(QStringLiteral("^00[1-9]\\d{6,}$"));
+    if (!international.match(t).hasMatch()) return t;
+    const QString affiche = ModTelephone::NormaliserTelephone(t, ModTelephone::Affichage);
+    return affiche.isEmpty() ? t : affiche;
   }
   if (colonne == QLatin1String("Num")) return QString::number(valeur.toLongLong());
   return valeur.toString();

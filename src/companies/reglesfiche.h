@@ -27,7 +27,9 @@ extern Operation<void(const QString &texte)> EcrireLog;
 const QStringList &ChampsFiche();
 
 // The text a field shows for a column's value: empty for Null and for a zero date, dates as
-// "dd/MM/yyyy" (with the time when it is not midnight), numbers in French form.
+// "dd/MM/yyyy" (with the time when it is not midnight), numbers in French form (empty for a
+// headcount or turnover of 0), a telephone or fax stored in the international form
+// ("0033299112233") in the display form the summary shows.
 QString TexteChamp(const QString &colonne, const QVariant &valeur);
 
 // One contact of the company as the business cards and lists read it.

@@ -16,6 +16,7 @@
 #include "data/sql.h"
 #include "documents/fusion.h"
 #include "documents/modeles.h"
+#include "events/evenement.h"
 
 namespace ComposeMail {
 
@@ -362,7 +363,7 @@ QString TexteBrouillon(const QString &emetteur, const QString &destinataire, con
                        const QString &copie, const QString &copieCachee, const QStringList &pj,
                        const QString &texteCorps) {
   QString t = TexteJournal(destinataire, sujet, copie, copieCachee, pj, texteCorps);
-  t.replace(0, QStringLiteral("Envoi E-mail à ").size(), QStringLiteral("Brouillon d'E-mail à "));
+  t.replace(0, QStringLiteral("Envoi E-mail à ").size(), ::Evenement::DebutBrouillonEmail());
   if (!emetteur.trimmed().isEmpty()) {
     const qsizetype trait = t.indexOf(kComposeTrait);
     t.insert(trait < 0 ? t.size() : trait,
@@ -372,7 +373,7 @@ QString TexteBrouillon(const QString &emetteur, const QString &destinataire, con
 }
 
 std::optional<Brouillon> LireBrouillon(const QString &detail) {
-  static const QString debut = QStringLiteral("Brouillon d'E-mail à ");
+  const QString debut = ::Evenement::DebutBrouillonEmail();
   if (!detail.startsWith(debut)) return std::nullopt;
   const QString trait = kComposeSeparateur + kComposeTrait + kComposeSeparateur;
   const qsizetype fin = detail.indexOf(trait);

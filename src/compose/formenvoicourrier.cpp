@@ -321,7 +321,7 @@ void FormEnvoiCourrier::Imprimer_Click() {
     QWidget *fiche = Ecrans::Obtenir(QStringLiteral("FormProspect"));
     if (!fiche) return;
     fiche->setProperty("TexteSaisi", QStringLiteral("Impression courrier postal à ") +
-                                         destinataire + QStringLiteral("\r\nModele : ") +
+                                         destinataire + QStringLiteral("\r\nModèle : ") +
                                          NomModele());
     Ecrans::Appeler(fiche, "ValiderSaisie_Click");
   });

@@ -756,6 +756,7 @@ void FormEnvoiMail::poursuivreEnvoi(const QString &corpsLu, const QStringList &p
   ComposeMail::ClasserEnvoi(m_numSoc, principale().Utilisateur, detail, Horloge::maintenant());
   hide();
   if (numCarte != 0 && m_numSoc == numCarte) ModEvenements::Vues::initSuivi();
+  ModEvenements::Vues::candidat(m_numSoc);
   ComposeMail::CopierPJSociete(m_numSoc, pj, Systeme::AnnonceParMessage());
   qint64 contact = 0;
   if (Systeme::FeuilleVisible(QStringLiteral("FormContact")))
@@ -830,5 +831,7 @@ bool FormEnvoiMail::EnregistrerEdition() {
   m_brouillon = num;
   const qint64 carte = composeur_carte("Num");
   if (carte != 0 && numSoc == carte) ModEvenements::Vues::initSuivi();
+  // The candidate card of that company lists the draft at once too.
+  ModEvenements::Vues::candidat(numSoc);
   return true;
 }

@@ -19,7 +19,10 @@ void formeFenetre(Travail &w) {
         QStringLiteral("#Pourcentage#"),
         w.v(ValeurControle(controles, QStringLiteral("Pourcentage")) + QStringLiteral(" %")));
   for (const Controle &c : controles)
-    w.remplacer(u'#' + c.nom + u'#', QStringLiteral("&nbsp;") + w.vBr(c.texte));
+    // An empty field keeps its table cell open; a filled one is written as shown ("(EUR)", not
+    // "( EUR)").
+    w.remplacer(u'#' + c.nom + u'#',
+                c.texte.isEmpty() ? QStringLiteral("&nbsp;") : w.vBr(c.texte));
   // No discount: the template's discount label is blanked.
   if (remise == 0 &&
       (w.contientExact(QStringLiteral("TotalHT")) || w.contientExact(QStringLiteral("TTC")))) {

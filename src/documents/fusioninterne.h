@@ -47,7 +47,8 @@ QString TexteDateHeure(const QDateTime &dt);
 QString TexteDateHeure(const Sql::JourHeure &jh);
 // A number in plain decimal with the decimal comma ("12,5", "3").
 QString TexteNombre(double v);
-// Rounded to two decimals, at least one integer digit, decimal comma ("1234,50").
+// An amount rounded to two decimals in the program's one form (Systeme::TexteMontant):
+// "1 234,50".
 QString DeuxDecimales(double v);
 // "05 mars 2024".
 QString DateLongue(const QDate &d);

@@ -6,6 +6,7 @@
 
 #include "common/chaines.h"
 #include "common/dates.h"
+#include "common/conversions.h"
 #include "common/horloge.h"
 #include "data/schema.h"
 #include "data/sql.h"
@@ -128,9 +129,7 @@ QString TexteNombre(double v) {
 }
 
 QString DeuxDecimales(double v) {
-  const double arrondi = std::round(v * 100.0) / 100.0;
-  QString s = QString::number(arrondi == 0 ? 0.0 : arrondi, 'f', 2);
-  return s.replace(u'.', Horloge::localeFr().decimalPoint());
+  return Systeme::TexteMontant(std::round(v * 100.0) / 100.0);
 }
 
 QString TexteDateHeure(const QDateTime &dt) {

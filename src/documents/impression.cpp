@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "common/chaines.h"
+#include "common/conversions.h"
 #include "common/dates.h"
 #include "common/horloge.h"
 #include "common/journal.h"
@@ -416,13 +417,10 @@ QString groupesDeTrois(const QString &chiffres) {
   return g;
 }
 
-// "4 500,00", "-1 500,00": two decimals, a decimal comma, grouped thousands.
+// "4 500,00", "-1 500,00": the program's one form of amount (Systeme::TexteMontant), its
+// groups kept on one line by no-break blanks.
 QString montantFrancais(double v) {
-  const double arrondi = std::round(v * 100.0) / 100.0;
-  const QString t = QString::number(std::abs(arrondi), 'f', 2);
-  const qsizetype point = t.indexOf(u'.');
-  return (arrondi < 0 ? QStringLiteral("-") : QString()) + groupesDeTrois(t.left(point)) + u',' +
-         t.mid(point + 1);
+  return Systeme::TexteMontant(std::round(v * 100.0) / 100.0).replace(u' ', QChar(0x00A0));
 }
 
 // "12 345", "-3".

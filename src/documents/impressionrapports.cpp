@@ -2,6 +2,7 @@
 #include <QSet>
 
 #include "common/chaines.h"
+#include "common/conversions.h"
 #include "common/dates.h"
 #include "common/horloge.h"
 #include "common/message.h"
@@ -480,6 +481,15 @@ Systeme::Avis ImprimerActions(int periode, const QString &dateTexte, const QStri
 
 // --- company file --------------------------------------------------------------------------
 
+namespace {
+
+// An amount of a print: the program's one form, its groups kept on one line ("4&nbsp;800,00").
+QString montantImprime(double v) {
+  return Systeme::TexteMontant(v).replace(QStringLiteral(" "), QStringLiteral("&nbsp;"));
+}
+
+}  // namespace
+
 QString PageDossierSociete(qint32 numSoc, const QStringList &libellesFree) {
   const Ligne soc = LireLigne(QStringLiteral("Societes"),
                               QStringLiteral("SELECT * FROM Societes WHERE Num = ?"), {numSoc});
@@ -504,13 +514,11 @@ QString PageDossierSociete(qint32 numSoc, const QStringList &libellesFree) {
   p << QStringLiteral("<font face='Arial' size=3><b>Intervenants</b></font><br><br>");
   p << QStringLiteral("<font face='Arial' size=2>-   Contact principal désigné ") +
            Html(Parametres::Valeur(QStringLiteral("RaisonSociale"))) + QStringLiteral(" :");
-  const QVariant proprietaire = soc.valeur(QStringLiteral("Proprietaire"));
-  if (proprietaire.isNull())
-    p << QStringLiteral("<br>");
-  else
-    p << (proprietaire.toString().isEmpty() ? QStringLiteral("Aucun")
-                                            : Html(proprietaire.toString())) +
-             QStringLiteral("<br>");
+  // No owner, whether the row holds none or an empty one, reads "Aucun".
+  const QString proprietaire = soc.valeur(QStringLiteral("Proprietaire")).toString().trimmed();
+  p << (proprietaire.isEmpty() ? QStringLiteral("Aucun")
+                               : Html(::Evenement::AuteurAffiche(proprietaire))) +
+           QStringLiteral("<br>");
   p << QStringLiteral("<font face='Arial' size=2>-   Contact principal désigné ") + raison +
            QStringLiteral(" : ");
   const QString nomContact = s("NomContact");
@@ -557,9 +565,19 @@ QString PageDossierSociete(qint32 numSoc, const QStringList &libellesFree) {
   p << QStringLiteral("<font face='Arial' size=2>Code activité : ") + s("APE") +
            QStringLiteral("<br>");
   p << QStringLiteral("<font face='Arial' size=2>") + s("Free1") + QStringLiteral("<br>");
-  p << QStringLiteral("<font face='Arial' size=2>Chiffre d'affaire : ") + s("CA") +
+  // The turnover is an amount; nothing stored (or the 0 of an empty field) prints nothing.
+  const auto chiffre = [&](const char *colonne, bool montant) -> QString {
+    const QVariant v = soc.valeur(QString::fromLatin1(colonne));
+    if (v.isNull()) return {};
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok) return s(colonne);  // words typed in a text column
+    if (d == 0) return {};
+    return montant ? montantImprime(d) : s(colonne);
+  };
+  p << QStringLiteral("<font face='Arial' size=2>Chiffre d'affaire : ") + chiffre("CA", true) +
            QStringLiteral("<br>");
-  p << QStringLiteral("<font face='Arial' size=2>Effectif : ") + s("Effectif") +
+  p << QStringLiteral("<font face='Arial' size=2>Effectif : ") + chiffre("Effectif", false) +
            QStringLiteral("<br>");
   p << QStringLiteral("<font face='Arial' size=2>Maison mère : ") + s("MaisonMere") +
            QStringLiteral("<br>");
@@ -615,14 +633,21 @@ QString PageDossierSociete(qint32 numSoc, const QStringList &libellesFree) {
     p << entete({QStringLiteral("Date"), QStringLiteral("Elément"),
                  QStringLiteral("Premier article"), QStringLiteral("Total HT"),
                  QStringLiteral("Total TTC"), QStringLiteral("Total réglé")});
+    // Amounts in the program's one form ("4 800,00"); nothing paid reads 0,00, whether stored
+    // as no amount or as 0.
+    const auto montant = [](const Ligne &f, const char *colonne, bool zeroSiVide) {
+      const QVariant v = f.valeur(QString::fromLatin1(colonne));
+      bool ok = false;
+      const double d = v.toDouble(&ok);
+      if (v.isNull() || !ok) return zeroSiVide ? montantImprime(0) : QString();
+      return montantImprime(d);
+    };
     for (const Ligne &f : finances)
-      p << rangee(
-          {Html(f.texte(QStringLiteral("DateCreation"))),
-           Html(f.texte(QStringLiteral("TypeDocument"))), Html(f.texte(QStringLiteral("Article1"))),
-           Html(f.texte(QStringLiteral("TotalHT"))), Html(f.texte(QStringLiteral("TotalTTC"))),
-           // Nothing paid reads 0, whether stored as no amount or as 0.
-           Html(f.nul(QStringLiteral("MontantRegle")) ? Fusion::Interne::TexteNombre(0)
-                                                      : f.texte(QStringLiteral("MontantRegle")))});
+      p << rangee({Html(f.texte(QStringLiteral("DateCreation"))),
+                   Html(f.texte(QStringLiteral("TypeDocument"))),
+                   Html(f.texte(QStringLiteral("Article1"))),
+                   montant(f, "TotalHT", false), montant(f, "TotalTTC", false),
+                   montant(f, "MontantRegle", true)});
     p << QStringLiteral("</table><br>");
   }
   p << QStringLiteral("<br><br>");
@@ -648,7 +673,7 @@ QString PageDossierSociete(qint32 numSoc, const QStringList &libellesFree) {
       p << QStringLiteral("<tr BGCOLOR=#FFFFFF><td valign=top><FONT SIZE=2>") +
                Html(e.texte(QStringLiteral("DateEvenement"))) +
                QStringLiteral("</td><td valign=top><FONT SIZE=2>") +
-               Html(Evenement::AuteurAffiche(e.texte(QStringLiteral("Utilisateur")))) +
+               Html(::Evenement::AuteurAffiche(e.texte(QStringLiteral("Utilisateur")))) +
                QStringLiteral("</td><td><FONT SIZE=2><u>") +
                Html(ModEvenements::DeterminerTypeAction(detail)) + queue +
                QStringLiteral("</td></tr>");

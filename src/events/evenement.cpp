@@ -65,6 +65,10 @@ QString TypesActTexte() {
       "Rendez-vous / Entretien,Abonnement,Livraison,Mailing,Avis positif,Avis négatif,Divers");
 }
 
+QString DebutBrouillonEmail() {
+  return QStringLiteral("Brouillon d'E-mail à ");
+}
+
 QString FinDeLigne() {
   return QStringLiteral("\r\n");
 }

@@ -55,6 +55,9 @@ QString MarqueRealise(const QDate &jour, const QString &utilisateur);
 QString TexteRealise();  // "Tâche exécutée"
 // A text holding "Tâche exécutée" anywhere is done, whoever typed it.
 bool EstRealise(const QString &detail);
+// "Brouillon d'E-mail à ": the head of a mail the composer kept unsent. Such an event is no
+// contact made: its action type is "Divers", never "Contact E-mail".
+QString DebutBrouillonEmail();
 
 // The Outlook link in a text: "(OTL" + identifier + ")", written at its end. `marque`
 // receives the mark up to its first ")", `texte` the detail without it: what followed the

@@ -68,6 +68,9 @@ QString typeAvecContexte(const QString &texte, const ContexteType &c) {
   for (qsizetype i = 0; i < c.marques.size(); ++i)
     if (texte.contains(c.marques.at(i))) return c.types.at(i);
 
+  // A draft the composer kept is no mail exchanged (its text holds "E-mail" all the same).
+  if (texte.startsWith(::Evenement::DebutBrouillonEmail())) return QStringLiteral("Divers");
+
   // 2. Search key of the first 200 characters, framed so that edge blanks mark words.
   QString t = Outils::preparer(texte.left(200));
   // 3. What follows "pour" is the purpose, not the action ("rdv pour ..." is kept whole).

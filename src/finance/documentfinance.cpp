@@ -48,11 +48,8 @@ QString documentFinance_texte(const QString &colonne, const QVariant &v) {
     const double d = v.toDouble();
     if (d == 0) return {};
     if (g != Schema::Genre::Montant) return Nombre(d);
-    // The totals read as the window writes them when it works them out ("4 798,80"); the
-    // amounts the user types keep their plain form.
-    return colonne == QLatin1String("TotalHT") || colonne == QLatin1String("TotalTTC")
-               ? Montant(d)
-               : MontantSimple(d);
+    // Every amount in the one form the window writes ("4 798,80"), unit prices included.
+    return Montant(d);
   }
   if (g == Schema::Genre::Date || g == Schema::Genre::DateHeure) {
     const QDateTime dt = Sql::lireDateHeure(v);
@@ -379,12 +376,13 @@ bool Supprimer(qint64 num) {
 }
 
 qint64 JournaliserImpression(qint64 numSoc, qint64 num, const QString &numero,
-                             const QString &utilisateur, const QDate &aujourdhui) {
-  const QDateTime minuit = aujourdhui.startOfDay();
+                             const QString &utilisateur, const QDateTime &instant) {
+  QDateTime moment = instant;
+  moment.setTime(QTime(instant.time().hour(), instant.time().minute(), instant.time().second()));
   return Fiches::Evenements()
       .inserer({{QStringLiteral("NumSoc"), numSoc},
-                {QStringLiteral("DateEvenement"), minuit},
-                {QStringLiteral("DateCreationEvt"), minuit},
+                {QStringLiteral("DateEvenement"), moment},
+                {QStringLiteral("DateCreationEvt"), moment},
                 {QStringLiteral("Utilisateur"), utilisateur},
                 {QStringLiteral("Detail"), QStringLiteral("Impression élément financier No ") +
                                                QString::number(num) + u' ' + numero}})

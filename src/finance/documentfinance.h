@@ -87,10 +87,11 @@ qint64 ProchainNumero(QSqlDatabase db, bool avoir = false);
 // --- deletion and print -----------------------------------------------------------------------
 // Deletes document `num`; true when a row went.
 bool Supprimer(qint64 num);
-// The journal row of a print: company `numSoc`, dated today at midnight, "Impression élément
-// financier No " + num + " " + numero. Its number, -1 on failure.
+// The journal row of a print: company `numSoc`, dated and created at `instant` (the moment of
+// the print, to the second, so that it takes its place among the day's events),
+// "Impression élément financier No " + num + " " + numero. Its number, -1 on failure.
 qint64 JournaliserImpression(qint64 numSoc, qint64 num, const QString &numero,
-                             const QString &utilisateur, const QDate &aujourdhui);
+                             const QString &utilisateur, const QDateTime &instant);
 
 // The invoices ("Facture" exactly) dated from `debut` to `fin` (both included), by date:
 // their numbers.

@@ -698,7 +698,14 @@ void FormDetailFinance::mousePressEvent(QMouseEvent *e) {
 
 // --- save -------------------------------------------------------------------------------------
 
+void FormDetailFinance::MettreMontantsEnForme() {
+  ReglesFinance::Champs c = Champs();
+  ReglesFinance::MontantsEnForme(c);
+  Appliquer(c);
+}
+
 bool FormDetailFinance::EnregistrerElement() {
+  MettreMontantsEnForme();
   ReglesFinance::Champs c = Champs();
   DocumentFinance::Origine o;
   // A new document belongs to the company the window was opened for; one derived from a stored
@@ -913,6 +920,8 @@ bool FormDetailFinance::genererDocument() {
       Systeme::OuvrirModeles(QString());
     return false;
   }
+  // The merge codes take the unit prices in the form of the other amounts.
+  MettreMontantsEnForme();
   const QString texte =
       PageFinance::Fusionner(*modele, NumSoc(), Fusion::LireControles(Fusion::ControlesDe(this)));
   QString message;
@@ -973,7 +982,7 @@ void FormDetailFinance::Imprimer_Click() {
     return;
   }
   DocumentFinance::JournaliserImpression(NumSoc(), num(), Champ(QStringLiteral("Numero"))->text(),
-                                         principale().Utilisateur, Horloge::aujourdhui());
+                                         principale().Utilisateur, Horloge::maintenant());
 }
 
 QString FormDetailFinance::ProduirePdf() {

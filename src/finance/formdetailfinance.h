@@ -160,6 +160,8 @@ class FormDetailFinance : public QWidget, public FenetreEdition {
   void Pourcentage_KeyUp();
   void apresEnregistrement(bool nouveau, qint64 numSoc);
   bool genererDocument();
+  // The typed unit prices in the form of the other amounts (ReglesFinance::MontantsEnForme).
+  void MettreMontantsEnForme();
   bool identiteComplete();
   bool deriver(const std::function<void()> &changer, qint64 sourceAcceptee,
                qint64 sourceAnnulee = 0);

@@ -74,18 +74,7 @@ bool LectureLocale(const QString &texte, double *valeur) {
 }
 
 QString Montant(double valeur) {
-  QString t = QString::number(valeur, 'f', 2);
-  QString signe;
-  if (t.startsWith(u'-')) {
-    signe = QStringLiteral("-");
-    t.remove(0, 1);
-  }
-  if (t == QLatin1String("0.00")) signe.clear();
-  const qsizetype point = t.indexOf(u'.');
-  QString entier = t.left(point);
-  const QString decimales = t.mid(point + 1);
-  if (entier.size() > 3) entier.insert(entier.size() - 3, u' ');
-  return signe + entier + u',' + decimales;
+  return Systeme::TexteMontant(valeur);
 }
 
 QString MontantSimple(double valeur) {
@@ -97,6 +86,14 @@ QString MontantSimple(double valeur) {
 QString Nombre(double valeur) {
   if (valeur == 0) return QStringLiteral("0");
   return reglesFinance_virgule(QString::number(valeur, 'g', 15));
+}
+
+void MontantsEnForme(Champs &c) {
+  for (int n = 1; n <= kLignes; ++n) {
+    QString &prix = c[Champ("Montant", n)];
+    double v = 0;
+    if (!prix.trimmed().isEmpty() && LectureLocale(prix, &v)) prix = Montant(v);
+  }
 }
 
 // --- the totals pass ----------------------------------------------------------------------
@@ -256,7 +253,7 @@ Champs ChampsAvoir(const Champs &facture, const QDate &aujourdhui, const QString
     QString &v = c[nom];
     if (v.trimmed().isEmpty()) return;
     const double d = ValeurMontant(v);
-    v = MontantSimple(d == 0 ? 0.0 : -d);
+    v = Montant(d == 0 ? 0.0 : -d);
   };
   for (int n = 1; n <= kLignes; ++n)
     if (!c.value(Champ("Article", n)).isEmpty()) oppose(Champ("Montant", n));

@@ -5,10 +5,10 @@
 // the payment state that follows the paid amount, the choice of a type or a payment mode,
 // and the article suggestions.
 //
-// Amounts are written in the French form: a decimal comma and, before the last three integer
-// digits of an amount of four digits or more, an ordinary blank ("1 234,50"). The amount
-// readings skip blanks, so such an amount reads back whole; they stop at any other character,
-// the no-break group separator of the French locale included. Quantities and rates (the
+// Amounts are written in the program's one French form (Systeme::TexteMontant): a decimal
+// comma and an ordinary blank between each group of three integer digits ("1 234,50"). The
+// amount readings skip blanks, so such an amount reads back whole; they stop at any other
+// character, the no-break group separator of the French locale included. Quantities and rates (the
 // discount percentage in every rule) are read as French numbers, unrounded (ValeurNombre).
 #include <QDate>
 #include <QHash>
@@ -41,9 +41,13 @@ double ValeurNombre(const QString &texte);
 // The number written in the French form ("1 234,5", "-3,25"), blanks and group separators
 // ignored; false when the text is no such number.
 bool LectureLocale(const QString &texte, double *valeur);
-// Two decimals, a decimal comma and a blank before the last three integer digits when there
-// are more than three ("1234567.891" -> "1234 567,89"); no leading blank.
+// Two decimals, a decimal comma and a blank between each group of three integer digits
+// ("1234567.891" -> "1 234 567,89"); no leading blank (Systeme::TexteMontant).
 QString Montant(double valeur);
+// The unit prices of the lines written in that form ("4500" -> "4 500,00"), once the user has
+// done typing (before a save or a print), so that a document shows one form of amount; a price
+// that is no French number stays as typed.
+void MontantsEnForme(Champs &c);
 // Two decimals and a decimal comma, without grouping ("1234,50"): the load's amounts.
 QString MontantSimple(double valeur);
 // Up to 15 significant digits, a decimal comma, no grouping ("9,6", "230,4", "12").

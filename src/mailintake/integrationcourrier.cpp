@@ -3,6 +3,7 @@
 #include "mailintake/integrationcourrier.h"
 
 #include "common/avis.h"
+#include "common/compterendu.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
 #include "common/journal.h"
@@ -92,6 +93,13 @@ void TraiterMessage(const MessageRecu &m, EtatIntegration &e) {
   AjoutAlerte(e.NumSoc);
 }
 
+QString TexteBilan(const BilanIntegration &bilan) {
+  if (bilan.integres == 0) return QStringLiteral("aucun e-mail à intégrer");
+  return QStringLiteral("%1 e-mail(s) intégré(s), dont %2 classé(s) sur une fiche société")
+      .arg(bilan.integres)
+      .arg(bilan.classes);
+}
+
 BilanIntegration ExecuterIntegration() {
   BilanIntegration bilan;
   integration_suivi(QStringLiteral(" : MAJ LIST"));
@@ -120,11 +128,14 @@ BilanIntegration ExecuterIntegration() {
       EtatIntegration e = DebuterEtat(m);
       TraiterMessage(m, e);
       ++bilan.integres;
+      if (e.NumSoc > 0) ++bilan.classes;
       if (m.DateHeure.date() > avantHier)
         bilan.processus.append({e.NumSoc, e.NumContact, integration_sujetProcessus(m.Sujet)});
     }
     LiensFenetre::AfficherInfo(QStringLiteral(" - Fin de MAJ Emails (n)"));
   }
+
+  CompteRendu::Noter(TexteBilan(bilan));
 
   // End steps: the candidates' mails, then the processes of received mail.
   LiensFenetre::AfficherInfo(QString());

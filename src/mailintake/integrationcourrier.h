@@ -100,14 +100,20 @@ struct MailProcessus {
 struct BilanIntegration {
   int selectionnes = 0;  // rows the selection gave
   int integres = 0;      // rows this run took (claimed) and wrote back
+  int classes = 0;       // of those, the mails filed on a company
   QList<MailProcessus> processus;
 };
+
+// What an unattended run's account says of the integration: "aucun e-mail à intégrer", or
+// "3 e-mail(s) intégré(s), dont 2 classé(s) sur une fiche société".
+QString TexteBilan(const BilanIntegration &bilan);
 
 // FormRecupMails.MAJbaseCourrier. Each row is first claimed (MAJBase from false to true for
 // that row alone): a row another copy or another run has taken is left to it. A call made
 // while a run of this copy is under way returns at once.
 void MAJbaseCourrier();
-// The run itself, without the guard against a second run of this copy (tests).
+// The run itself, without the guard against a second run of this copy (tests). The account of
+// an unattended run gets TexteBilan.
 BilanIntegration ExecuterIntegration();
 
 // Takes row `num` for this run: MAJBase from false to true for that row alone. False when

@@ -306,12 +306,20 @@ QList<Changement> MaintenanceLourde() {
   }
   Annoncer(QString());
   // An unattended run tells what it changed.
-  CompteRendu::Noter(
-      TexteChangements(changements).replace(QStringLiteral("\r\n"), QStringLiteral(" ; ")));
+  CompteRendu::Noter(LigneChangements(changements));
   for (const Changement &c : changements)
     if (c.echec)
       CompteRendu::Echec(QStringLiteral("étape de maintenance interrompue : ") + c.texte);
   return changements;
+}
+
+QString LigneChangements(const QList<Changement> &changements) {
+  QStringList faits;
+  for (const Changement &c : changements)
+    if (c.nombre > 0) faits << c.texte;
+  return faits.isEmpty() ? QStringLiteral("aucune donnée n'avait besoin d'être modifiée")
+                         : QStringLiteral("données modifiées : ") +
+                               faits.join(QStringLiteral(" ; "));
 }
 
 QString TexteChangements(const QList<Changement> &changements) {

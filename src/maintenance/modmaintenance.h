@@ -28,6 +28,9 @@ QList<Changement> MaintenanceLourde();
 // The changes told to the user: "Données modifiées :" and one line each, or that nothing
 // needed a change; a failed step adds a line.
 QString TexteChangements(const QList<Changement> &changements);
+// The same on one line for an unattended run's account ("données modifiées : 3 site(s)… ;
+// 1 tâche(s)…", or that nothing needed a change); the failures are noted apart.
+QString LigneChangements(const QList<Changement> &changements);
 
 // Each step answers false when one of its statements failed (it stopped there; what it
 // changed before stays), and adds the rows it changed to `*n` when given. Only

@@ -541,7 +541,7 @@ ResultatEnregistrement EnregistrerAO(Fiche &f, const std::function<void(Fiche &)
          {cleOffre("DateEvenement"), maintenant},
          {cleOffre("DateCreationEvt"), maintenant},
          {cleOffre("Utilisateur"), principale().Utilisateur},
-         {cleOffre("Detail"), QStringLiteral("Appel d offre référence : ") +
+         {cleOffre("Detail"), QStringLiteral("Appel d'offre référence : ") +
                                   f.value(cleOffre("ReferenceAO")) + QStringLiteral(" - ") +
                                   f.value(cleOffre("Fonction")) + kCRLFOffre +
                                   marqueurInterne(num)}});

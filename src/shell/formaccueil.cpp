@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <cmath>
 
+#include "agenda/journee.h"
 #include "common/ecrans.h"
 #include "common/fenetres.h"
 #include "common/horloge.h"
@@ -147,14 +148,14 @@ QString FormAccueil::FichierAstuces() {
 }
 
 qint64 FormAccueil::CompterActionsDuJour(const QString &utilisateur) {
-  // The planned actions still to come today: the day view the count opens shows them (the
-  // next 24 hours would count tomorrow's morning, which that view does not show).
-  const QDateTime m = Horloge::maintenant();
-  return compter(
-      QStringLiteral("SELECT COUNT(*) AS nb FROM Evenements WHERE DateEvenement >= ? AND "
-                     "DateEvenement < ? AND Utilisateur = ? AND DateCreationEvt < "
-                     "DateEvenement"),
-      {m, QDateTime(m.date().addDays(1), QTime(0, 0)), utilisateur});
+  // The rows still to do of today's day view, the one the count's click opens: the same
+  // records (the actions planned for earlier today and not yet done among them).
+  bool ok = false;
+  const QList<Journee::LigneJour> lignes =
+      Journee::Charger(utilisateur, Horloge::aujourdhui(), principale().Utilisateur,
+                       principale().Recurrents, &ok);
+  if (!ok) return -1;
+  return Journee::AFaire(lignes);
 }
 
 qint64 FormAccueil::CompterSocietes() {
@@ -641,9 +642,12 @@ bool FormAccueil::eventFilter(QObject *objet, QEvent *e) {
 }
 
 void FormAccueil::Label6_Click() {
-  if (QWidget *jour = Shell::Devant(QStringLiteral("FormJourCalendrier")))
-    jour->setProperty(
-        "Dt", Horloge::localeFr().toString(Horloge::aujourdhui(), QStringLiteral("dd/MM/yyyy")));
+  QWidget *jour = Shell::Devant(QStringLiteral("FormJourCalendrier"));
+  if (!jour) return;
+  jour->setProperty(
+      "Dt", Horloge::localeFr().toString(Horloge::aujourdhui(), QStringLiteral("dd/MM/yyyy")));
+  // The day opens on the first action the count counted.
+  Ecrans::Appeler(jour, "MontrerAFaire");
 }
 
 void FormAccueil::Label2_Click() {

@@ -65,7 +65,8 @@ class FormAccueil : public QWidget {
   static QString CheminGuide(const QString &page);
   static QString FichierAstuces();
 
-  // The counts (on the shared base); -1 when the query failed.
+  // The counts (on the shared base); -1 when the query failed. The actions of the day: the rows
+  // still to do of the day view of `utilisateur` for today (Journee::AFaire).
   static qint64 CompterActionsDuJour(const QString &utilisateur);
   static qint64 CompterCandidatures();
   // The companies of the base, as counted at login.

@@ -135,6 +135,26 @@ class TstConversions : public QObject {
     QCOMPARE(ValeurMontant(texte), attendu);
   }
 
+  // The one written form of an amount, read back whole by the amount reading.
+  void texteMontant_data() {
+    QTest::addColumn<double>("valeur");
+    QTest::addColumn<QString>("attendu");
+    QTest::newRow("zéro") << 0.0 << QStringLiteral("0,00");
+    QTest::newRow("moins zéro") << -0.001 << QStringLiteral("0,00");
+    QTest::newRow("centaines") << 450.5 << QStringLiteral("450,50");
+    QTest::newRow("milliers") << 4500.0 << QStringLiteral("4 500,00");
+    QTest::newRow("dizaines de milliers") << 57600.0 << QStringLiteral("57 600,00");
+    QTest::newRow("millions") << 1234567.891 << QStringLiteral("1 234 567,89");
+    QTest::newRow("avoir") << -5760.0 << QStringLiteral("-5 760,00");
+    QTest::newRow("centimes") << 0.5 << QStringLiteral("0,50");
+  }
+  void texteMontant() {
+    QFETCH(double, valeur);
+    QFETCH(QString, attendu);
+    QCOMPARE(TexteMontant(valeur), attendu);
+    QCOMPARE(ValeurMontant(TexteMontant(valeur)), ValeurMontant(attendu));
+  }
+
   void dateDuJourEtCompte() {
     Support::Environnement env;
     QCOMPARE(DateDuJour(), QStringLiteral("16/03/2026"));

@@ -478,6 +478,53 @@ class TstFicheSociete : public QObject {
     photo(f, QStringLiteral("fichesociete-renommee"));
   }
 
+  // Figures as the user reads them: a telephone stored in the international form shows as the
+  // summary shows it, the 0 an entry stored for an empty headcount or turnover shows empty, a
+  // turnover as an amount; saving another field writes none of them back (an empty one stays
+  // empty, a stored 0 stays as stored).
+  void chiffresAffiches_data() { Support::moteurs_data(); }
+  void chiffresAffiches() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const qint64 vidal = societe({{QStringLiteral("RaisonSociale"), QStringLiteral("Vidal")},
+                                  {QStringLiteral("Categorie"), QStringLiteral("Pistes")},
+                                  {QStringLiteral("Telephone"), QStringLiteral("0033299112233")},
+                                  {QStringLiteral("Effectif"), 0},
+                                  {QStringLiteral("CA"), 0}});
+    const qint64 morel = societe({{QStringLiteral("RaisonSociale"), QStringLiteral("Morel")},
+                                  {QStringLiteral("Categorie"), QStringLiteral("Pistes")},
+                                  {QStringLiteral("CA"), 48000}});
+    FormProspect *f = ecran();
+    FicheSociete *c = f->Carte;
+    montrer(f, vidal);
+    QCOMPARE(c->Texte(QStringLiteral("Telephone")), QStringLiteral("+33(0)2 99 11 22 33"));
+    QCOMPARE(c->Texte(QStringLiteral("Effectif")), QString());
+    QCOMPARE(c->Texte(QStringLiteral("CA")), QString());
+    QTest::mouseClick(c->Resume[0], Qt::LeftButton);
+    photo(f, QStringLiteral("chiffres"));
+    Systeme::RepondeurEnregistreur r;
+    taper(c, "Ville", QStringLiteral("Rennes"));
+    c->Valider_Click();
+    QCOMPARE(r.nombre(), 0);
+    QCOMPARE(colonne(vidal, "Ville").toString(), QStringLiteral("Rennes"));
+    QCOMPARE(colonne(vidal, "Telephone").toString(), QStringLiteral("0033299112233"));
+    QCOMPARE(colonne(vidal, "Effectif").toDouble(), 0.0);
+    QCOMPARE(colonne(vidal, "CA").toDouble(), 0.0);
+
+    montrer(f, morel);
+    QCOMPARE(c->Texte(QStringLiteral("CA")), QStringLiteral("48 000,00"));
+    QCOMPARE(c->Texte(QStringLiteral("Effectif")), QString());
+    taper(c, "Ville", QStringLiteral("Brest"));
+    c->Valider_Click();
+    QCOMPARE(r.nombre(), 0);
+    QCOMPARE(colonne(morel, "Ville").toString(), QStringLiteral("Brest"));
+    QVERIFY(colonne(morel, "Effectif").isNull());  // empty stays empty, not 0
+    QCOMPARE(colonne(morel, "CA").toDouble(), 48000.0);
+    // A turnover typed in the amount form is read whole.
+    taper(c, "CA", QStringLiteral("52 500,00"));
+    c->Valider_Click();
+    QCOMPARE(colonne(morel, "CA").toDouble(), 52500.0);
+  }
+
   // A number or a date that is not one: refused by name, nothing written, the typed card kept.
   void refusNombre_data() { Support::moteurs_data(); }
   void refusNombre() {

@@ -6,6 +6,7 @@
 #include "common/horloge.h"
 #include "companies/deduireregion.h"
 #include "companies/dispositionfiche.h"
+#include "common/telephone.h"
 #include "companies/reglesfiche.h"
 #include "data/sql.h"
 #include "support/environnement.h"
@@ -365,8 +366,20 @@ class TstReglesFiche : public QObject {
     QCOMPARE(TexteChamp(QStringLiteral("DateCreation"), QStringLiteral("2024-03-05 14:30:00")),
              QStringLiteral("05/03/2024 14:30:00"));
     QCOMPARE(TexteChamp(QStringLiteral("Free5"), QVariant()), QString());
-    QCOMPARE(TexteChamp(QStringLiteral("CA"), 1234.5), QStringLiteral("1234,5"));
+    QCOMPARE(TexteChamp(QStringLiteral("CA"), 1234.5), QStringLiteral("1 234,50"));
     QCOMPARE(TexteChamp(QStringLiteral("Effectif"), 25.0), QStringLiteral("25"));
+    // The 0 that entries stored for an empty headcount or turnover shows empty; a custom
+    // number field keeps its 0.
+    QCOMPARE(TexteChamp(QStringLiteral("CA"), 0.0), QString());
+    QCOMPARE(TexteChamp(QStringLiteral("Effectif"), 0), QString());
+    QCOMPARE(TexteChamp(QStringLiteral("Free5"), 0.0), QStringLiteral("0"));
+    // Telephone and fax as the summary shows them, not in the stored international form.
+    QCOMPARE(TexteChamp(QStringLiteral("Telephone"), QStringLiteral("0033299112233")),
+             ModTelephone::NormaliserTelephone(QStringLiteral("0033299112233"),
+                                               ModTelephone::Affichage));
+    QCOMPARE(TexteChamp(QStringLiteral("Telephone"), QStringLiteral("0033299112233")),
+             QStringLiteral("+33(0)2 99 11 22 33"));
+    QCOMPARE(TexteChamp(QStringLiteral("Fax"), QStringLiteral("123")), QStringLiteral("123"));
     QCOMPARE(TexteChamp(QStringLiteral("Num"), qint64(12)), QStringLiteral("12"));
     QCOMPARE(TexteChamp(QStringLiteral("Ville"), QStringLiteral("Lyon")), QStringLiteral("Lyon"));
   }

@@ -366,7 +366,7 @@ class TstCourrier : public QObject {
     const QString detail =
         Sql::valeur(QStringLiteral("SELECT Detail FROM Evenements WHERE NumSoc = ?"), {soc})
             .toString();
-    QVERIFY2(detail.contains(QStringLiteral("Modele : Lettre")), qPrintable(detail));
+    QVERIFY2(detail.contains(QStringLiteral("Modèle : Lettre")), qPrintable(detail));
     QVERIFY2(detail.contains(QStringLiteral("Claire Durand")), qPrintable(detail));
 
     // Opened in the word processor: the print page; a page that cannot be written stops the

@@ -32,6 +32,7 @@
 #include "data/processus.h"
 #include "data/sql.h"
 #include "documents/editeurhtml.h"
+#include "events/analysetexte.h"
 #include "events/vuesevenements.h"
 #include "support/clientmessagerie.h"
 #include "support/data/basedetest.h"
@@ -107,6 +108,18 @@ struct Appel {
 };
 
 }  // namespace
+
+// The candidate screen as the follow-up refresh sees it: the company of the candidate shown
+// and the refresh of its follow-up, counted.
+class CandidatTemoin : public QWidget {
+  Q_OBJECT
+  Q_PROPERTY(qint64 NumSoc MEMBER numSoc)
+
+ public:
+  qint64 numSoc = 0;
+  int suivis = 0;
+  Q_INVOKABLE void AfficherSuiviCV() { ++suivis; }
+};
 
 class TstFormEnvoiMail : public QObject {
   Q_OBJECT
@@ -400,14 +413,23 @@ class TstFormEnvoiMail : public QObject {
                                     "brouillon ?")});
     QVERIFY(m->isVisible());
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Evenements")).toInt(), 0);
+    // The candidate of that company shown: its follow-up lists the draft at once.
+    Ecrans::Enregistrer(QStringLiteral("FormCV"), [] { return new CandidatTemoin; });
+    auto *candidat = qobject_cast<CandidatTemoin *>(Ecrans::Devant(QStringLiteral("FormCV")));
+    QVERIFY(candidat);
+    candidat->numSoc = m_soc;
+    candidat->show();
     messages.repondre({1});
     fermerParLeCadre();
     QVERIFY(attendre([] { return !Ecrans::EstCharge(QStringLiteral("FormEnvoiMail")); }));
+    QCOMPARE(candidat->suivis, 1);
     const QList<QVariantMap> brouillons =
         Sql::lignes(QStringLiteral("SELECT NumSoc, Detail FROM Evenements"));
     QCOMPARE(brouillons.size(), 1);
     QCOMPARE(brouillons.first().value(QStringLiteral("NumSoc")).toLongLong(), m_soc);
     const QString detail = brouillons.first().value(QStringLiteral("Detail")).toString();
+    // A draft is no contact made: not a "Contact E-mail" of the follow-ups.
+    QCOMPARE(ModEvenements::DeterminerTypeAction(detail), QStringLiteral("Divers"));
     QVERIFY2(detail.startsWith(QStringLiteral("Brouillon d'E-mail à Claire<pas-une-adresse>\r\n"
                                               "Essai\r\nCopie : ")),
              qPrintable(detail));

@@ -498,14 +498,17 @@ class TstFusion : public QObject {
     QVERIFY(Sql::supprimer("Evenements", Filtre("NumSoc = ?", {societe})) == 300);
   }
 
+  // Amounts in the program's one form ("1 000,00") from the stored document; the window's
+  // fields as shown, an empty one keeping its cell open ("&nbsp;"), a filled one without a
+  // blank before it.
   void finance_data() {
     tableau({
         {"dernier document",
          "#TypeDocument# #TotalHT# #TotalTTC# #Montant1# #Quantite1# #Remise# #Objet# #Reference# "
          "#DateCreation#",
-         1, -2, 0, "", "Devis 1000,00 1200,00 500,00 2 0 Audit réseau D-1 01/03/2026"},
+         1, -2, 0, "", "Devis 1 000,00 1 200,00 500,00 2 0 Audit réseau D-1 01/03/2026"},
         {"montants des lignes", "TotalHT #PUHT1#|#TTC1#|#TVA#|#PUHT2#", 1, -2, 0, "",
-         "TotalHT 1000,00|1200,00|200,00|0,00"},
+         "TotalHT 1 000,00|1 200,00|200,00|0,00"},
         {"cellules nulles", "TotalHT <td>#Quantite2#</td><td>#Montant2#</td>", 1, -2, 0, "",
          "TotalHT <td>&nbsp;</td><td>&nbsp;</td>"},
         {"sans remise", "TotalTTC Remise exceptionnelle #Pourcentage#", 1, -2, 0, "",
@@ -536,9 +539,9 @@ class TstFusion : public QObject {
          "fiche", "TotalHT Facture 2-3"},
         {"fenêtre : remise décimale",
          "#Pourcentage# #pourcentage# | TTC | Remise exceptionnelle | #Adresse#", 0, -2, 0,
-         "finance=0,5", "&nbsp;3 &nbsp;3 | TTC | &nbsp; | &nbsp;a<br>b"},
+         "finance=0,5", "3 3 | TTC | &nbsp; | a<br>b"},
         {"fenêtre : remise", "#Pourcentage# #pourcentage# #typedocument# Remise", 0, -2, 0,
-         "finance=10", "3 % &nbsp;3 &nbsp;Facture Remise"},
+         "finance=10", "3 % 3 Facture Remise"},
         {"fenêtre : libellés seuls", "TotalHT Remise exceptionnelle", 0, -2, 0, "finance=0",
          "TotalHT &nbsp;"},
     });

@@ -633,7 +633,8 @@ class TstImpression : public QObject {
     QVERIFY(p.contains(QStringLiteral(
         "<b>L&lt;5&gt;</b></font><br>\r\n<font face='Arial' size=2>6,5</font>\r\n")));
     QVERIFY(p.contains(QStringLiteral("<font face='Arial' size=2>Mécanique<br>")));
-    QVERIFY(p.contains(QStringLiteral("Chiffre d'affaire : 1250000<br>")));
+    // The turnover in the one form of amounts, kept on one line.
+    QVERIFY(p.contains(QStringLiteral("Chiffre d'affaire : 1&nbsp;250&nbsp;000,00<br>")));
     QVERIFY(
         p.contains(QStringLiteral("<td><FONT SIZE=2>Lefèvre</td><td><FONT SIZE=2>Jérôme</td>")));
     QVERIFY(p.contains(QStringLiteral("Contact principal : </b>Claire Durand</font><br>")));
@@ -657,8 +658,8 @@ class TstImpression : public QObject {
                           {QStringLiteral("TotalTTC"), 12.6}}) > 0);
     p = PageDossierSociete(1, libelles);
     for (const char *article : {"Audit &lt;sécurité&gt;", "Saisie rapide"})
-      QVERIFY2(p.contains(QStringLiteral("<td><FONT SIZE=2>%1</td><td><FONT SIZE=2>10,5</td><td>"
-                                         "<FONT SIZE=2>12,6</td><td><FONT SIZE=2>0</td></tr>")
+      QVERIFY2(p.contains(QStringLiteral("<td><FONT SIZE=2>%1</td><td><FONT SIZE=2>10,50</td><td>"
+                                         "<FONT SIZE=2>12,60</td><td><FONT SIZE=2>0,00</td></tr>")
                               .arg(QString::fromUtf8(article))),
                article);
 
@@ -676,7 +677,8 @@ class TstImpression : public QObject {
     QCOMPARE(compter(p, QStringLiteral("PAGE-BREAK-BEFORE")), 2);
     QVERIFY(p.contains(QStringLiteral("Réunion générale")));  // every user's events
 
-    // 21 events: every text cut to 70 characters, the short one too; DELETED ones listed.
+    // 21 events: every text cut to 70 characters, the short one too; a deleted user's listed
+    // under the name the screens give it.
     p = PageDossierSociete(3, libelles);
     QCOMPARE(compter(p, QStringLiteral("...</td></tr>")), 21);
     QVERIFY(p.contains(QStringLiteral(" </u></br>Court...</td></tr>")));
@@ -701,6 +703,37 @@ class TstImpression : public QObject {
     QCOMPARE(compter(p, QStringLiteral("<td valign=top><FONT SIZE=2>Système</td>")), 2);
     QVERIFY(!p.contains(QStringLiteral(">System<")));
     QVERIFY(!p.contains(QStringLiteral(">Systeme<")));
+
+    // A company whose empty turnover and headcount were stored as 0, without owner (Null), a
+    // quote of thousands and an event of the unattended copy: nothing printed for the empty
+    // figures, "Aucun" for the owner, the amounts in the French form, "Système".
+    QVERIFY(Sql::modifier(QStringLiteral("Societes"),
+                          {{QStringLiteral("CA"), 0},
+                           {QStringLiteral("Effectif"), 0},
+                           {QStringLiteral("Proprietaire"), QVariant()}},
+                          Filtre(QStringLiteral("Num = ?"), {5})) == 1);
+    QVERIFY(Sql::inserer(QStringLiteral("Finance"),
+                         {{QStringLiteral("NumSoc"), 5},
+                          {QStringLiteral("TypeDocument"), QStringLiteral("Devis")},
+                          {QStringLiteral("DateCreation"), QDateTime(QDate(2026, 3, 5), QTime())},
+                          {QStringLiteral("Article1"), QStringLiteral("Charpente")},
+                          {QStringLiteral("TotalHT"), 4800},
+                          {QStringLiteral("TotalTTC"), 5760}}) > 0);
+    QVERIFY(Sql::inserer(QStringLiteral("Evenements"),
+                         {{QStringLiteral("NumSoc"), 5},
+                          {QStringLiteral("DateEvenement"), QDateTime(QDate(2026, 3, 5), QTime(9, 0))},
+                          {QStringLiteral("DateCreationEvt"), QDateTime(QDate(2026, 3, 5), QTime(9, 0))},
+                          {QStringLiteral("Utilisateur"), QStringLiteral("System")},
+                          {QStringLiteral("Detail"), QStringLiteral("Réception E-mail de : x")}}) > 0);
+    p = PageDossierSociete(5, libelles);
+    QVERIFY2(p.contains(QStringLiteral("Chiffre d'affaire : <br>")), qPrintable(p));
+    QVERIFY(p.contains(QStringLiteral("Effectif : <br>")));
+    QVERIFY(p.contains(QStringLiteral(" :\r\nAucun<br>\r\n")));
+    QVERIFY2(p.contains(QStringLiteral("<td><FONT SIZE=2>Charpente</td><td><FONT SIZE=2>4&nbsp;800,00</td>"
+                                       "<td><FONT SIZE=2>5&nbsp;760,00</td><td><FONT SIZE=2>0,00</td>")),
+             qPrintable(p));
+    QVERIFY(p.contains(QStringLiteral("<td valign=top><FONT SIZE=2>Système</td>")));
+    QVERIFY(!p.contains(QStringLiteral(">System<")));
   }
 };
 

@@ -117,6 +117,10 @@ class TstAnalyseTexte : public QObject {
     ligne("campagne", "Envoi (CPG12)", false, "Campagne de communication");
     ligne("courrier", "Courrier recommandé envoyé", false, "Courrier postal");
     ligne("affectation", "Référence interne : AO12", false, "Affectation candidat");
+    // A draft the composer kept is not a mail exchanged.
+    ligne("brouillon", "Brouillon d'E-mail à Claire<c@azur.fr>\r\nRelance\r\n", false, "Divers");
+    ligne("envoi", "Envoi E-mail à Claire<c@azur.fr>\r\nRelance\r\n", false, "Contact E-mail");
+    ligne("offre déposée", "Appel d'offre référence : AO-12 - Soudeur", false, "Appel d'offre");
   }
   void type() {
     QFETCH(QString, texte);

@@ -262,7 +262,8 @@ class TstDocumentFinance : public QObject {
     const Chargement d = Charger(num, QDate(2026, 3, 16));
     QVERIFY(d.trouve);
     QCOMPARE(d.numSoc, soc);
-    QCOMPARE(d.champs.value("Montant1"), QStringLiteral("1234,50"));
+    // The unit price in the form of the totals.
+    QCOMPARE(d.champs.value("Montant1"), QStringLiteral("1 234,50"));
     QCOMPARE(d.champs.value("TotalHT"), QStringLiteral("3 703,50"));
     QCOMPARE(d.champs.value("TotalTTC"), QStringLiteral("3 703,50"));
     QCOMPARE(d.champs.value("Quantite1"), QStringLiteral("3"));
@@ -464,13 +465,17 @@ class TstDocumentFinance : public QObject {
     ouvrir();
     const qint64 soc = societe(QStringLiteral("Eta"));
     const qint64 ev =
-        JournaliserImpression(soc, 12, QString(), QStringLiteral("Pa'ul"), QDate(2026, 3, 16));
+        JournaliserImpression(soc, 12, QString(), QStringLiteral("Pa'ul"),
+                              QDateTime(QDate(2026, 3, 16), QTime(14, 37, 21, 480)));
     QVERIFY(ev > 0);
     const QVariantMap e =
         Sql::ligne(QStringLiteral("SELECT * FROM Evenements WHERE Num = ?"), {ev});
     QCOMPARE(e.value("Detail").toString(), QStringLiteral("Impression élément financier No 12 "));
     QCOMPARE(e.value("Utilisateur").toString(), QStringLiteral("Pa'ul"));
-    QCOMPARE(Sql::lireDateHeure(e.value("DateEvenement")), QDate(2026, 3, 16).startOfDay());
+    // Dated at the moment of the print (not midnight, which sorted it before the day's events).
+    const QDateTime moment(QDate(2026, 3, 16), QTime(14, 37, 21));
+    QCOMPARE(Sql::lireDateHeure(e.value("DateEvenement")), moment);
+    QCOMPARE(Sql::lireDateHeure(e.value("DateCreationEvt")), moment);
 
     auto document = [&](const char *type, const QDate &jour) {
       return Sql::inserer(QStringLiteral("Finance"),

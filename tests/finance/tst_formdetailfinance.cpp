@@ -699,6 +699,51 @@ class TstFormDetailFinance : public QObject {
     QCOMPARE(composeur->File1->item(0)->text(), nomJoint);
   }
 
+  // One form of amount on the window and the print: a typed unit price is written as the
+  // totals are once the document is printed ("4500" shows "4 500,00", the merge code too), a
+  // stored document loads it so, and the currency code merges without a blank before it.
+  void montantsUneForme_data() { Support::moteurs_data(); }
+  void montantsUneForme() {
+    modele(QStringLiteral("devis"),
+           QStringLiteral("<p>PU [#Montant1#] HT [#TotalHT#] TTC [#TotalTTC#] (#Devise#)</p>"));
+    QString imprime;
+    ModImpression::DefinirApercu([&](PageWeb &page) {
+      const QString fichier = m_env->racine() + QStringLiteral("/apercu.pdf");
+      QSignalSpy fini(&page, &PageWeb::ImprimeEnPdf);
+      page.EnregistrerPdf(fichier);
+      if (!fini.wait(30000)) return false;
+      imprime = Support::textePdf(fichier);
+      return true;
+    });
+    Systeme::RepondeurEnregistreur repondeur(1);
+    FormDetailFinance *w = ouvrirNouveau(m_soc);
+    w->ChoisirType(QStringLiteral("Devis"));
+    taper(w->Champ("Article1"), QStringLiteral("Charpente"));
+    taper(w->Champ("Montant1"), QStringLiteral("4500"));
+    w->CalculerTotaux();
+    QCOMPARE(w->Champ("TotalHT")->text(), QStringLiteral("4 500,00"));
+    QTest::mouseClick(w->Imprimer, Qt::LeftButton);
+    QCOMPARE(repondeur.nombre(), 0);
+    QCOMPARE(w->Champ("Montant1")->text(), QStringLiteral("4 500,00"));
+    Support::photo(w, QStringLiteral("formdetailfinance-montants") + Support::suffixe());
+    imprime.replace(QChar(0xA0), QLatin1Char(' '));
+    QVERIFY2(imprime.contains(QStringLiteral("PU [4 500,00] HT [4 500,00] TTC [5 400,00] (EUR)")),
+             qPrintable(imprime));
+    const QString num = w->Champ("Num")->text();
+    QVERIFY(!num.isEmpty());
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT Montant1 FROM Finance WHERE Num = ?"), {num})
+                 .toDouble(),
+             4500.0);
+    // Loaded again: the unit price in the same form as the totals.
+    w->close();
+    Ecrans::DechargerTout();
+    FormDetailFinance *relu = ouvrirNouveau(m_soc);
+    QVERIFY(relu);
+    relu->setProperty("Num", num.toLongLong());
+    QCOMPARE(relu->Champ("Montant1")->text(), QStringLiteral("4 500,00"));
+    QCOMPARE(relu->Champ("TotalTTC")->text(), QStringLiteral("5 400,00"));
+  }
+
   // A new document printed: saved first, then its journal row carries its number.
   void impressionDuNouveau_data() { Support::moteurs_data(); }
   void impressionDuNouveau() {
@@ -729,6 +774,11 @@ class TstFormDetailFinance : public QObject {
                          {QStringLiteral("Impression élément financier No ") + num + u' '})
                  .toInt(),
              1);
+    // The print is journalled at the moment it was made (the clock of the test: 10:00).
+    QCOMPARE(Sql::lireDateHeure(Sql::valeur(
+                 QStringLiteral("SELECT DateEvenement FROM Evenements WHERE Detail = ?"),
+                 {QStringLiteral("Impression élément financier No ") + num + u' '})),
+             Horloge::maintenant());
 
     // The user's company identity empty: "Ok" opens the settings; once the identity is typed
     // and the settings closed, the print goes on.

@@ -70,7 +70,7 @@ class TstReglesFinance : public QObject {
                               << "1234,5";
     QTest::newRow("centaines") << 200.0 << "200,00"
                                << "200";
-    QTest::newRow("un seul blanc") << 1234567.891 << "1234 567,89"
+    QTest::newRow("millions") << 1234567.891 << "1 234 567,89"
                                    << "1234567,891";
     QTest::newRow("négatif") << -1234.5 << "-1 234,50"
                              << "-1234,5";
@@ -79,6 +79,21 @@ class TstReglesFinance : public QObject {
     QTest::newRow("taux") << 9.6 << "9,60"
                           << "9,6";
   }
+  // Unit prices as typed, written in the form of the totals; what is no number stays.
+  void montantsEnForme() {
+    Champs c{{QStringLiteral("Montant1"), QStringLiteral("4500")},
+             {QStringLiteral("Montant2"), QStringLiteral("12,5")},
+             {QStringLiteral("Montant3"), QStringLiteral("1 234,567")},
+             {QStringLiteral("Montant4"), QStringLiteral("six mille")},
+             {QStringLiteral("Montant5"), QString()}};
+    MontantsEnForme(c);
+    QCOMPARE(c.value("Montant1"), QStringLiteral("4 500,00"));
+    QCOMPARE(c.value("Montant2"), QStringLiteral("12,50"));
+    QCOMPARE(c.value("Montant3"), QStringLiteral("1 234,57"));
+    QCOMPARE(c.value("Montant4"), QStringLiteral("six mille"));
+    QCOMPARE(c.value("Montant5"), QString());
+  }
+
   void ecritures() {
     QFETCH(double, valeur);
     QFETCH(QString, montant);
@@ -403,7 +418,7 @@ class TstReglesFinance : public QObject {
     for (const char *vide :
          {"Num", "Numero", "Etat", "MontantRegle", "DateReglement", "Conditions"})
       QVERIFY2(a.value(QString::fromLatin1(vide)).isEmpty(), vide);
-    QCOMPARE(a.value("Montant1"), QStringLiteral("-1000,00"));
+    QCOMPARE(a.value("Montant1"), QStringLiteral("-1 000,00"));
     QCOMPARE(a.value("Quantite2"), QStringLiteral("2"));
     QCOMPARE(a.value("TotalHT"), QFETCH_VALUE(totalHT));
     QCOMPARE(a.value("TotalTTC"), QFETCH_VALUE(totalTTC));

@@ -6,6 +6,7 @@
 
 #include "alerts/affichagealertes.h"
 #include "banccourrier.h"
+#include "common/compterendu.h"
 #include "companies/alertessocietes.h"
 #include "mailintake/liensintegration.h"
 #include "data/processus.h"
@@ -39,8 +40,14 @@ class TstIntegrationCourrier : public QObject {
     QStringList infos;
     LiensFenetre::liens().afficherInfo = [&infos](const QString &t) { infos << t; };
 
+    // An unattended run's account says how many mails were integrated and filed.
+    CompteRendu::Ouvrir();
     const BilanIntegration bilan = ExecuterIntegration();
     QCOMPARE(bilan.integres, 1);
+    QCOMPARE(bilan.classes, 1);
+    QVERIFY2(CompteRendu::Lignes().contains(
+                 QStringLiteral("  1 e-mail(s) intégré(s), dont 1 classé(s) sur une fiche société")),
+             qPrintable(CompteRendu::Lignes().join(u'|')));
     const QVariantMap m = b.message(num);
     QCOMPARE(m.value(QStringLiteral("MAJBase")).toInt(), 1);
     QCOMPARE(m.value(QStringLiteral("NumSoc")).toLongLong(), soc);
@@ -79,6 +86,9 @@ class TstIntegrationCourrier : public QObject {
     const QString avant = b.instantane();
     QCOMPARE(ExecuterIntegration().integres, 0);
     QCOMPARE(b.instantane(), avant);
+    QVERIFY2(CompteRendu::Lignes().contains(QStringLiteral("  aucun e-mail à intégrer")),
+             qPrintable(CompteRendu::Lignes().join(u'|')));
+    CompteRendu::Fermer();
   }
 
   // Apostrophes in addresses, names and bodies reach the base as they are.

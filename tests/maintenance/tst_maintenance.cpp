@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "common/avis.h"
+#include "common/compterendu.h"
 #include "common/horloge.h"
 #include "common/message.h"
 #include "common/principale.h"
@@ -192,7 +193,16 @@ class TstMaintenance : public QObject {
     // A second run makes no company again, and takes the second leading blank (and gives a
     // contact to the company made for Pasteur, whose own contact kept its company): that is
     // all it says.
+    CompteRendu::Ouvrir();
     const QList<ModMaintenance::Changement> second = ModMaintenance::MaintenanceLourde();
+    // An unattended run's account: the changes on one line, no empty item.
+    QCOMPARE(CompteRendu::Lignes(),
+             QStringList({QStringLiteral("  données modifiées : 1 contact(s) créé(s) d'après le "
+                                         "nom de contact de sa société ; 1 nom(s) ou date(s) de "
+                                         "mise à jour corrigé(s)")}));
+    CompteRendu::Fermer();
+    QCOMPARE(ModMaintenance::LigneChangements({}),
+             QStringLiteral("aucune donnée n'avait besoin d'être modifiée"));
     QStringList secondes;
     for (const ModMaintenance::Changement &ch : second) secondes << ch.texte;
     QCOMPARE(secondes,

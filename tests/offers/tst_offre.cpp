@@ -172,7 +172,7 @@ class TstOffre : public QObject {
     }();
     QCOMPARE(details,
              (QStringList{QStringLiteral("Systeme|Création société par analyse AO"),
-                          QStringLiteral("Jeanne Durand|Appel d offre référence : AO-%1 - Chef de "
+                          QStringLiteral("Jeanne Durand|Appel d'offre référence : AO-%1 - Chef de "
                                          "projet d'étude\r\nRéférence interne : %1")
                               .arg(num)}));
     // Read back as the card shows it.

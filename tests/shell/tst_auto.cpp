@@ -112,6 +112,12 @@ class TstAuto : public QObject {
         "POP3 » des paramètres)")));
     QVERIFY(sortie.contains(QStringLiteral("Processus automatiques\n  aucune tâche due")));
     QVERIFY(sortie.contains(QStringLiteral("Maintenance de la base\n")));
+    // The mail integration says what it did; the upkeep's changes have no empty item.
+    QVERIFY2(sortie.contains(
+                 QStringLiteral("Intégration des e-mails reçus\n  aucun e-mail à intégrer\n")),
+             qPrintable(sortie));
+    QVERIFY(!sortie.contains(QStringLiteral(": ;")));
+    QVERIFY(!sortie.contains(QStringLiteral("Intégration des e-mails reçus\n  terminé")));
     QVERIFY(sortie.contains(QStringLiteral("Fin : toutes les étapes ont abouti")));
     const QString dossier = env.dossierDonnees() + QStringLiteral("/TamsrowV5");
     QVERIFY(

@@ -6,6 +6,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "agenda/formjourcalendrier.h"
+#include "agenda/journee.h"
 #include "common/ecrans.h"
 #include "common/fenetres.h"
 #include "common/horloge.h"
@@ -18,6 +20,7 @@
 #include "support/data/basedetest.h"
 #include "support/data/photo.h"
 #include "support/environnement.h"
+#include "support/shell/liaisonsprogramme.h"
 #include "ui/pageweb.h"
 
 Q_DECLARE_METATYPE(Filtre)
@@ -531,6 +534,60 @@ class TstFormAccueil : public QObject {
     QCOMPARE(synchronise, synchro);
     QCOMPARE(messages, message.isEmpty() ? QStringList() : QStringList{message});
     QTRY_VERIFY(!Ecrans::EstCharge(QStringLiteral("FormAccueil")));
+  }
+
+  // "n actions programmées pour aujourd'hui" and the day view its click opens read the same
+  // records: the count is the day's rows still to do (shown in bold), this morning's planned
+  // action not yet done among them; the done ones, another user's and tomorrow's are not.
+  void actionsDuJourCommeLaJournee_data() { Support::moteurs_data(); }
+  void actionsDuJourCommeLaJournee() {
+    QFETCH(Support::Moteur, moteur);
+    Support::Environnement env;
+    Support::BaseDeTest base(moteur);
+    QVERIFY2(base.ouverte(), base.erreur());
+    Support::LiaisonsProgramme liaisons;
+    Principale &p = principale();
+    p.Utilisateur = QStringLiteral("Jeanne");
+    p.NbSoc = QStringLiteral("12");
+    p.EcranEnCours = QStringLiteral("1");
+    const QDateTime m = Horloge::maintenant();  // 16/03/2026 10:00
+    auto evt = [](const QDateTime &quand, const QDateTime &cree, const QString &qui,
+                  const QString &detail) {
+      return Sql::inserer(QStringLiteral("Evenements"), {{"DateEvenement", quand},
+                                                         {"DateCreationEvt", cree},
+                                                         {"Utilisateur", qui},
+                                                         {"Detail", detail}}) > 0;
+    };
+    const QDateTime hier = m.addDays(-1);
+    QVERIFY(evt(m.addSecs(-2 * 3600), hier, QStringLiteral("Jeanne"),
+                QStringLiteral("Rappeler le garage")));  // 08:00, planned, not done
+    QVERIFY(evt(m.addSecs(-3 * 3600), m.addSecs(-3 * 3600), QStringLiteral("Jeanne"),
+                QStringLiteral("Appel téléphonique")));  // 07:00, written when made
+    QVERIFY(evt(m.addSecs(3600), hier, QStringLiteral("Jeanne"),
+                QStringLiteral("Rendez-vous IMPORTANT")));  // 11:00
+    QVERIFY(evt(m.addSecs(4 * 3600), hier, QStringLiteral("Jeanne"),
+                QStringLiteral("Envoyer le devis")));  // 14:00
+    QVERIFY(evt(m.addSecs(3600), hier, QStringLiteral("Paul"), QStringLiteral("Visite")));
+    QVERIFY(evt(m.addSecs(16 * 3600), hier, QStringLiteral("Jeanne"),
+                QStringLiteral("Visite")));  // tomorrow 02:00
+
+    FormAccueil accueil;
+    QCOMPARE(accueil.Label6->text(),
+             QStringLiteral("Vous avez 3 actions programmées pour aujourd'hui"));
+    QTest::mouseClick(accueil.Label6, Qt::LeftButton);
+    auto *jour = qobject_cast<FormJourCalendrier *>(
+        Ecrans::SiCharge(QStringLiteral("FormJourCalendrier")));
+    QVERIFY(jour);
+    QCOMPARE(jour->NbLignes(), 4);
+    QStringList aFaire;
+    for (int i = 0; i < jour->NbLignes(); ++i)
+      if (Journee::EnGras(jour->ligne(i).value(4))) aFaire << jour->ligne(i).value(0);
+    QCOMPARE(aFaire, QStringList({QStringLiteral("08:00:00"), QStringLiteral("11:00:00"),
+                                  QStringLiteral("14:00:00")}));
+    // It opens on the first of them, selected: this morning's action still to do.
+    QCOMPARE(jour->ligne(jour->ligneCourante()).value(0), QStringLiteral("08:00:00"));
+    jour->show();
+    Support::photo(jour, QStringLiteral("accueil-journee") + Support::suffixe());
   }
 };
 
