@@ -466,7 +466,12 @@ void FenetrePrincipale::Retailler() {
   const auto fin = qScopeGuard([this] { m_enDisposition = false; });
 
   if (!isVisible() || principale().Terminer) {
-    if (FormMsgBox *box = FormMsgBox::Instance()) box->close();
+    // A box holding a message waits for the user's answer (the refusal that ends the
+    // start-up): it stays, and so does the window under it; the program ends once it is
+    // answered. A box loaded and never filled goes.
+    FormMsgBox *box = FormMsgBox::Instance();
+    if (box && box->isVisible() && box->estRempli()) return;
+    if (box) box->close();
     hide();
     return;
   }

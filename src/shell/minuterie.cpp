@@ -101,6 +101,9 @@ bool Minuterie::visible(const QString &nom) const {
 Minuterie::Resultat Minuterie::Tick() {
   Principale &p = principale();
   if (p.Terminer) {
+    // A box still waiting for the user's answer (the refusal that ended the start-up) is read
+    // first: the program ends at the first tick after the answer.
+    if (m_a.questionOuverte && m_a.questionOuverte()) return Resultat::Attente;
     if (m_a.masquerFenetre) m_a.masquerFenetre();
     if (m_a.quitter) m_a.quitter();
     return Resultat::Fin;

@@ -42,8 +42,9 @@ class Minuterie {
 
   explicit Minuterie(Actions actions);
 
-  // What the last tick did (tests).
-  enum class Resultat { Fin, Commande, Scan, Normal };
+  // What the last tick did (tests). Attente: the program is to end, once the box that waits
+  // for the user's answer is answered.
+  enum class Resultat { Fin, Commande, Scan, Normal, Attente };
   Resultat Tick();
 
   int compteur() const { return m_compteur; }

@@ -93,6 +93,21 @@ class TstMinuterie : public QObject {
     QCOMPARE(b.journal, QStringList({QStringLiteral("masquer"), QStringLiteral("quitter")}));
   }
 
+  // The quit flag ticked while a box waits for the user's answer (the refusal of a base at
+  // start-up): the box is read first, whatever the ticks; the first tick after the answer ends
+  // the program.
+  void finApresLaReponse() {
+    Banc b;
+    b.question = true;
+    Minuterie m(b.actions());
+    principale().Terminer = true;
+    for (int i = 0; i < 30; ++i) QCOMPARE(m.Tick(), Minuterie::Resultat::Attente);
+    QVERIFY2(b.journal.isEmpty(), qPrintable(b.journal.join(u' ')));
+    b.question = false;
+    QCOMPARE(m.Tick(), Minuterie::Resultat::Fin);
+    QCOMPARE(b.journal, QStringList({QStringLiteral("masquer"), QStringLiteral("quitter")}));
+  }
+
   void copieCommandeNeFaitQueMasquer() {
     Banc b;
     b.commande = true;
