@@ -24,8 +24,8 @@ namespace {
 
 // How long one knock waits for the server's greeting.
 constexpr int kDelaiAccueilMs = 5000;
-// The pause after a server whose certificate the check refused.
-constexpr int kPauseRefusMs = 30000;
+// The pause after a server whose certificate the check refused (30,000 ms by default).
+std::atomic<int> g_pauseRefusMs{30000};
 // A knocking nobody asked about for this long ends (the screens closed, the program ending).
 constexpr qint64 kSansDemandeMs = 30000;
 
@@ -89,7 +89,7 @@ void guetter(const std::shared_ptr<Guet> &g, const QString &hote, quint16 port,
         g->refus = verifie.message;
       }
       g->refusNouveau = true;
-      pause = kPauseRefusMs;
+      pause = g_pauseRefusMs;
     }
     attendre(*g, pause);
   }
@@ -157,8 +157,9 @@ bool BaseJoignable() {
   return RouvrirBase().isOpen();
 }
 
-void DefinirPauseRetour(int ms) {
+void DefinirPauseRetour(int ms, int apresRefusMs) {
   g_pauseMs = ms;
+  g_pauseRefusMs = apresRefusMs;
 }
 
 bool RetourGuette() {

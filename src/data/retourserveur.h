@@ -17,8 +17,9 @@ namespace Fonctionnel {
 // knocked at again every 30 seconds.
 bool BaseJoignable();
 
-// For tests: the pause between two knocks (1,000 ms by default), and whether a knocking runs.
-void DefinirPauseRetour(int ms);
+// For tests: the pause between two knocks (1,000 ms by default) and after a refused certificate
+// (30,000 ms), and whether a knocking runs.
+void DefinirPauseRetour(int ms, int apresRefusMs = 30000);
 bool RetourGuette();
 
 }  // namespace Fonctionnel

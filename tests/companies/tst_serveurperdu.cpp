@@ -7,6 +7,7 @@
 // looks on the main timer's rhythm have the screens read the base again, without a click.
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -34,6 +35,7 @@
 #include "data/changements.h"
 #include "data/connexion.h"
 #include "data/echececriture.h"
+#include "data/ouverturebase.h"
 #include "data/parametres.h"
 #include "data/retourserveur.h"
 #include "data/sql.h"
@@ -138,6 +140,17 @@ class ServeurPrive {
     return true;
   }
 
+  // The server presents the certificate `nom` ("bon", "autre") from now on.
+  bool servir(const char *nom) {
+    QFile::remove(chemin("serveur.pem"));
+    return QFile::copy(chemin(nom) + QStringLiteral(".pem"), chemin("serveur.pem")) &&
+           QSqlQuery(m_admin).exec(QStringLiteral("FLUSH SSL"));
+  }
+  // Ends the connection `id`, as a server restarted does.
+  bool couper(qint64 id) {
+    return QSqlQuery(m_admin).exec(QStringLiteral("KILL CONNECTION %1").arg(id));
+  }
+
   quint16 port = 0;
   QString motDePasse;
   QString chemin(const char *nom) const { return m_dossier.filePath(QString::fromLatin1(nom)); }
@@ -152,34 +165,46 @@ class ServeurPrive {
     return echec(erreur, QStringLiteral("openssl ") + arguments.join(u' ') + QStringLiteral(" : ") +
                              QString::fromLocal8Bit(p.readAllStandardError()));
   }
-  // The authority, the server's key and its certificate for 127.0.0.1 and localhost.
+  // The authority, the server's key and its certificates: "bon" for 127.0.0.1 and localhost,
+  // "autre" for another name; the server starts with "bon".
   bool certificats(QString *erreur) {
     const QStringList courbe{QStringLiteral("-newkey"), QStringLiteral("ec"),
                              QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"),
                              QStringLiteral("-nodes")};
-    QFile ext(chemin("serveur.ext"));
-    if (!ext.open(QIODevice::WriteOnly)) return echec(erreur, QStringLiteral("serveur.ext"));
-    ext.write("subjectAltName=DNS:localhost,IP:127.0.0.1\n");
-    ext.close();
-    return openssl(QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + courbe +
-                       QStringList{QStringLiteral("-days"), QStringLiteral("7"),
-                                   QStringLiteral("-subj"), QStringLiteral("/CN=Autorite de test"),
-                                   QStringLiteral("-keyout"), QStringLiteral("autorite.key"),
-                                   QStringLiteral("-out"), QStringLiteral("autorite.pem")},
-                   erreur) &&
-           openssl(QStringList{QStringLiteral("req"), QStringLiteral("-new")} + courbe +
-                       QStringList{QStringLiteral("-subj"), QStringLiteral("/CN=localhost"),
-                                   QStringLiteral("-keyout"), QStringLiteral("serveur.key"),
-                                   QStringLiteral("-out"), QStringLiteral("serveur.csr")},
-                   erreur) &&
-           openssl({QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
+    if (!openssl(QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + courbe +
+                     QStringList{QStringLiteral("-days"), QStringLiteral("7"),
+                                 QStringLiteral("-subj"), QStringLiteral("/CN=Autorite de test"),
+                                 QStringLiteral("-keyout"), QStringLiteral("autorite.key"),
+                                 QStringLiteral("-out"), QStringLiteral("autorite.pem")},
+                 erreur) ||
+        !openssl(QStringList{QStringLiteral("req"), QStringLiteral("-new")} + courbe +
+                     QStringList{QStringLiteral("-subj"), QStringLiteral("/CN=localhost"),
+                                 QStringLiteral("-keyout"), QStringLiteral("serveur.key"),
+                                 QStringLiteral("-out"), QStringLiteral("serveur.csr")},
+                 erreur))
+      return false;
+    const struct {
+      const char *nom, *noms;
+    } faits[] = {{"bon", "DNS:localhost,IP:127.0.0.1"}, {"autre", "DNS:autre.exemple.test"}};
+    int serie = 1;
+    for (const auto &f : faits) {
+      const QString extensions = QString::fromLatin1(f.nom) + QStringLiteral(".ext");
+      QFile ext(m_dossier.filePath(extensions));
+      if (!ext.open(QIODevice::WriteOnly)) return echec(erreur, extensions);
+      ext.write(QByteArray("subjectAltName=") + f.noms + '\n');
+      ext.close();
+      if (!openssl({QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
                     QStringLiteral("serveur.csr"), QStringLiteral("-CA"),
                     QStringLiteral("autorite.pem"), QStringLiteral("-CAkey"),
                     QStringLiteral("autorite.key"), QStringLiteral("-set_serial"),
-                    QStringLiteral("1"), QStringLiteral("-days"), QStringLiteral("7"),
-                    QStringLiteral("-extfile"), QStringLiteral("serveur.ext"),
-                    QStringLiteral("-out"), QStringLiteral("serveur.pem")},
-                   erreur);
+                    QString::number(serie++), QStringLiteral("-days"), QStringLiteral("7"),
+                    QStringLiteral("-extfile"), extensions, QStringLiteral("-out"),
+                    QLatin1String(f.nom) + QStringLiteral(".pem")},
+                   erreur))
+        return false;
+    }
+    return QFile::copy(chemin("bon.pem"), chemin("serveur.pem")) ||
+           echec(erreur, QStringLiteral("copie du certificat"));
   }
   static bool echec(QString *erreur, const QString &texte) {
     if (erreur) *erreur = texte;
@@ -360,6 +385,89 @@ class TstServeurPerdu : public QObject {
     Support::photo(f, QStringLiteral("serveur-revenu"));
 
     Ecrans::DechargerTout();
+    Fonctionnel::FermerBase();
+    base.reset();
+  }
+
+  // A verified connection whose server comes back with a certificate of another name: the base
+  // is not read through it, the refusal is told once for the outage, and the knocking goes on;
+  // once the server presents its own certificate again, the connection is opened, and checked,
+  // again.
+  void certificatRefuseAuRetour() {
+    ServeurPrive serveur;
+    QString erreur;
+    QVERIFY2(serveur.installer(true, &erreur), qPrintable(erreur));
+    qputenv("TAMSROW_TEST_MYSQL_HOST", "127.0.0.1");
+    qputenv("TAMSROW_TEST_MYSQL_PORT", QByteArray::number(serveur.port));
+    qputenv("TAMSROW_TEST_MYSQL_USER", "tamsrow");
+    qputenv("TAMSROW_TEST_MYSQL_PASSWORD", serveur.motDePasse.toUtf8());
+    qunsetenv("TAMSROW_TEST_MYSQL_SOCKET");
+    Support::Environnement env;
+    auto base = std::make_unique<Support::BaseDeTest>(Support::Moteur::MariaDB);
+    QVERIFY2(base->ouverte(), base->erreur());
+    const QString texte =
+        QStringLiteral("ODBC;DRIVER=MySQL ODBC 5.1 Driver;SERVER=127.0.0.1;PORT=%1;DATABASE=%2;"
+                       "UID=tamsrow;PWD=%3;OPTION=3;SSLCA=%4;SSLMODE=VERIFY_IDENTITY")
+            .arg(serveur.port)
+            .arg(base->designation().section(u':', 1), serveur.motDePasse,
+                 serveur.chemin("autorite.pem"));
+    QDir().mkpath(QFileInfo(Systeme::FichierConnexionODBC()).absolutePath());
+    QVERIFY(Systeme::EcrireConnexionODBC(texte));
+    principale().ODBCconnexion = texte;
+    Fonctionnel::UtiliserConnexion(QString());
+    QStringList annonces;
+    Fonctionnel::AnnonceOuvertureTardive.Lier([&](const QString &t) { annonces << t; });
+    const auto delier = qScopeGuard([] {
+      Fonctionnel::AnnonceOuvertureTardive.Delier();
+      Fonctionnel::DefinirPauseRetour(1000);
+    });
+    Fonctionnel::DefinirPauseRetour(100, 300);
+    const auto idConnexion = [] {
+      QSqlQuery q = Sql::executer(QStringLiteral("SELECT CONNECTION_ID()"));
+      return q.next() ? q.value(0).toLongLong() : -1;
+    };
+    const qint64 id = idConnexion();
+    QVERIFY(id > 0);
+
+    // The connection ends and the server presents another name's certificate.
+    QVERIFY(serveur.couper(id));
+    QVERIFY(serveur.servir("autre"));
+    QCOMPARE(idConnexion(), -1);
+    QVERIFY(Sql::ServeurPerdu());
+    QElapsedTimer t;
+    t.start();
+    while (annonces.isEmpty() && t.elapsed() < 20000) {
+      QVERIFY(!Fonctionnel::BaseJoignable());
+      QTest::qWait(100);
+    }
+    QCOMPARE(annonces.size(), 1);
+    QVERIFY2(annonces.first().contains(QStringLiteral("est établi pour un autre nom")) &&
+                 annonces.first().endsWith(QStringLiteral("connexion à la base refusée.")),
+             qPrintable(annonces.first()));
+    // Knocked at again, refused again, told no more.
+    for (int i = 0; i < 15; ++i) {
+      QVERIFY(!Fonctionnel::BaseJoignable());
+      QTest::qWait(100);
+    }
+    QCOMPARE(annonces.size(), 1);
+    QVERIFY(Sql::ServeurPerdu());
+
+    // Its own certificate again: the connection is opened and checked again.
+    QVERIFY(serveur.servir("bon"));
+    t.restart();
+    bool joignable = false;
+    while (!joignable && t.elapsed() < 20000) {
+      joignable = Fonctionnel::BaseJoignable();
+      if (!joignable) QTest::qWait(100);
+    }
+    QVERIFY(joignable);
+    const qint64 nouvel = idConnexion();
+    QVERIFY(nouvel > 0 && nouvel != id);
+    QVERIFY(!Sql::ServeurPerdu());
+    QSqlQuery q(Fonctionnel::BaseOuverte());
+    QVERIFY(q.exec(QStringLiteral("SHOW SESSION STATUS LIKE 'Ssl_version'")) && q.next());
+    QVERIFY(!q.value(1).toString().isEmpty());
+    QCOMPARE(annonces.size(), 1);
     Fonctionnel::FermerBase();
     base.reset();
   }
