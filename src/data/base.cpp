@@ -447,7 +447,8 @@ bool ServeurDistant(QString *hote, int *port, Systeme::VerificationTLS *tls) {
   if (g_injecte.isEmpty() && g_mysqlVerifie)
     v = Systeme::LireParametresMySQL(principale().ODBCconnexion).tls;
   const QString h = db.hostName();
-  const bool socketLocal = h.isEmpty() || h.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
+  const bool socketLocal = h.isEmpty() ||
+                           h.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
                            db.connectOptions().contains(QLatin1String("UNIX_SOCKET"));
   // The check speaks TCP to the server whatever the driver does.
   if (socketLocal && !v.demandee()) return false;

@@ -35,7 +35,7 @@ std::atomic<int> g_pauseMs{1000};
 struct Guet {
   std::atomic<bool> arret{false};
   std::atomic<bool> repond{false};
-  std::atomic<bool> fini{false};  // the worker ended (answered, stopped, or left alone)
+  std::atomic<bool> fini{false};   // the worker ended (answered, stopped, or left alone)
   std::atomic<qint64> demande{0};  // when BaseJoignable last asked (QDateTime ms)
   std::atomic<bool> refusNouveau{false};
   QMutex mutex;

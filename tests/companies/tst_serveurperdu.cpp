@@ -5,23 +5,24 @@
 // another company says the cause once, in French, and the tree keeps its companies; while its
 // address does not answer at all, the window keeps running; once it answers again, the journal's
 // looks on the main timer's rhythm have the screens read the base again, without a click.
+#include <pwd.h>
+#include <unistd.h>
+
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
-#include <QDir>
-#include <QFileInfo>
 #include <QTcpServer>
-#include <QTimer>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QUuid>
 #include <QtTest>
-#include <pwd.h>
-#include <unistd.h>
 
 #include "common/ecrans.h"
 #include "common/message.h"
@@ -58,8 +59,8 @@ quint16 portLibre() {
 QString executable(const QString &nom) {
   const QString trouve = QStandardPaths::findExecutable(nom);
   if (!trouve.isEmpty()) return trouve;
-  return QStandardPaths::findExecutable(nom, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin"),
-                                              QStringLiteral("/usr/bin")});
+  return QStandardPaths::findExecutable(
+      nom, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin"), QStringLiteral("/usr/bin")});
 }
 
 // A private MariaDB server on 127.0.0.1, stopped (arreter) and started again (demarrer) on the
@@ -79,11 +80,12 @@ class ServeurPrive {
     if (tls && !certificats(erreur)) return false;
     m_utilisateur = QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name);
     QProcess installation;
-    installation.start(executable(QStringLiteral("mariadb-install-db")),
-                       {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + chemin("data"),
-                        QStringLiteral("--user=") + m_utilisateur,
-                        QStringLiteral("--auth-root-authentication-method=normal"),
-                        QStringLiteral("--skip-test-db"), QStringLiteral("--innodb-log-file-size=4M")});
+    installation.start(
+        executable(QStringLiteral("mariadb-install-db")),
+        {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + chemin("data"),
+         QStringLiteral("--user=") + m_utilisateur,
+         QStringLiteral("--auth-root-authentication-method=normal"),
+         QStringLiteral("--skip-test-db"), QStringLiteral("--innodb-log-file-size=4M")});
     if (!installation.waitForFinished(120000) || installation.exitCode() != 0)
       return echec(erreur, QStringLiteral("mariadb-install-db : ") +
                                QString::fromLocal8Bit(installation.readAllStandardError()));
@@ -102,12 +104,17 @@ class ServeurPrive {
   bool demarrer(QString *erreur) {
     m_serveur.setProcessChannelMode(QProcess::MergedChannels);
     m_serveur.setStandardOutputFile(chemin("server.log"), QIODevice::Append);
-    QStringList arguments{QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + chemin("data"),
-         QStringLiteral("--socket=") + chemin("mysqld.sock"), QStringLiteral("--port=%1").arg(port),
-         QStringLiteral("--bind-address=127.0.0.1"), QStringLiteral("--user=") + m_utilisateur,
-         QStringLiteral("--pid-file=") + chemin("mysqld.pid"), QStringLiteral("--skip-name-resolve"),
-         QStringLiteral("--innodb-log-file-size=4M"), QStringLiteral("--innodb-buffer-pool-size=16M"),
-         QStringLiteral("--max-connections=50")};
+    QStringList arguments{QStringLiteral("--no-defaults"),
+                          QStringLiteral("--datadir=") + chemin("data"),
+                          QStringLiteral("--socket=") + chemin("mysqld.sock"),
+                          QStringLiteral("--port=%1").arg(port),
+                          QStringLiteral("--bind-address=127.0.0.1"),
+                          QStringLiteral("--user=") + m_utilisateur,
+                          QStringLiteral("--pid-file=") + chemin("mysqld.pid"),
+                          QStringLiteral("--skip-name-resolve"),
+                          QStringLiteral("--innodb-log-file-size=4M"),
+                          QStringLiteral("--innodb-buffer-pool-size=16M"),
+                          QStringLiteral("--max-connections=50")};
     if (m_tls)
       arguments << QStringLiteral("--ssl-cert=") + chemin("serveur.pem")
                 << QStringLiteral("--ssl-key=") + chemin("serveur.key");
@@ -168,9 +175,9 @@ class ServeurPrive {
   // The authority, the server's key and its certificates: "bon" for 127.0.0.1 and localhost,
   // "autre" for another name; the server starts with "bon".
   bool certificats(QString *erreur) {
-    const QStringList courbe{QStringLiteral("-newkey"), QStringLiteral("ec"),
-                             QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"),
-                             QStringLiteral("-nodes")};
+    const QStringList courbe{
+        QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+        QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes")};
     if (!openssl(QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + courbe +
                      QStringList{QStringLiteral("-days"), QStringLiteral("7"),
                                  QStringLiteral("-subj"), QStringLiteral("/CN=Autorite de test"),
@@ -193,14 +200,14 @@ class ServeurPrive {
       if (!ext.open(QIODevice::WriteOnly)) return echec(erreur, extensions);
       ext.write(QByteArray("subjectAltName=") + f.noms + '\n');
       ext.close();
-      if (!openssl({QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
-                    QStringLiteral("serveur.csr"), QStringLiteral("-CA"),
-                    QStringLiteral("autorite.pem"), QStringLiteral("-CAkey"),
-                    QStringLiteral("autorite.key"), QStringLiteral("-set_serial"),
-                    QString::number(serie++), QStringLiteral("-days"), QStringLiteral("7"),
-                    QStringLiteral("-extfile"), extensions, QStringLiteral("-out"),
-                    QLatin1String(f.nom) + QStringLiteral(".pem")},
-                   erreur))
+      if (!openssl(
+              {QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
+               QStringLiteral("serveur.csr"), QStringLiteral("-CA"), QStringLiteral("autorite.pem"),
+               QStringLiteral("-CAkey"), QStringLiteral("autorite.key"),
+               QStringLiteral("-set_serial"), QString::number(serie++), QStringLiteral("-days"),
+               QStringLiteral("7"), QStringLiteral("-extfile"), extensions, QStringLiteral("-out"),
+               QLatin1String(f.nom) + QStringLiteral(".pem")},
+              erreur))
         return false;
     }
     return QFile::copy(chemin("bon.pem"), chemin("serveur.pem")) ||
@@ -264,12 +271,14 @@ class TstServeurPerdu : public QObject {
     // Then opened as the program opens it, from its connection text: the driver reconnects
     // by itself, or the server's certificate is checked against the authority given.
     {
-      QString texte = QStringLiteral("ODBC;DRIVER=MySQL ODBC 5.1 Driver;SERVER=127.0.0.1;PORT=%1;"
-                                     "DATABASE=%2;UID=tamsrow;PWD=%3;OPTION=3")
+      QString texte = QStringLiteral(
+                          "ODBC;DRIVER=MySQL ODBC 5.1 Driver;SERVER=127.0.0.1;PORT=%1;"
+                          "DATABASE=%2;UID=tamsrow;PWD=%3;OPTION=3")
                           .arg(serveur.port)
                           .arg(base->designation().section(u':', 1), serveur.motDePasse);
       if (verifie)
-        texte += QStringLiteral(";SSLCA=%1;SSLMODE=VERIFY_IDENTITY").arg(serveur.chemin("autorite.pem"));
+        texte +=
+            QStringLiteral(";SSLCA=%1;SSLMODE=VERIFY_IDENTITY").arg(serveur.chemin("autorite.pem"));
       QDir().mkpath(QFileInfo(Systeme::FichierConnexionODBC()).absolutePath());
       QVERIFY(Systeme::EcrireConnexionODBC(texte));
       principale().ODBCconnexion = texte;
@@ -315,7 +324,8 @@ class TstServeurPerdu : public QObject {
     QVERIFY2(messages.nombre() == 1, qPrintable(messages.textes().join(u'\n')));
     QVERIFY2(messages.dernier().contains(QStringLiteral("la connexion au serveur est perdue")),
              qPrintable(messages.dernier()));
-    QVERIFY2(!messages.dernier().contains(QStringLiteral("QMYSQL")), qPrintable(messages.dernier()));
+    QVERIFY2(!messages.dernier().contains(QStringLiteral("QMYSQL")),
+             qPrintable(messages.dernier()));
     // The tree keeps its companies and its count.
     for (qint64 n : {azur, bleu, delta}) QVERIFY2(noeud(n), qPrintable(QString::number(n)));
     QCOMPARE(f->NbContacts->text(), compte);
@@ -406,8 +416,9 @@ class TstServeurPerdu : public QObject {
     auto base = std::make_unique<Support::BaseDeTest>(Support::Moteur::MariaDB);
     QVERIFY2(base->ouverte(), base->erreur());
     const QString texte =
-        QStringLiteral("ODBC;DRIVER=MySQL ODBC 5.1 Driver;SERVER=127.0.0.1;PORT=%1;DATABASE=%2;"
-                       "UID=tamsrow;PWD=%3;OPTION=3;SSLCA=%4;SSLMODE=VERIFY_IDENTITY")
+        QStringLiteral(
+            "ODBC;DRIVER=MySQL ODBC 5.1 Driver;SERVER=127.0.0.1;PORT=%1;DATABASE=%2;"
+            "UID=tamsrow;PWD=%3;OPTION=3;SSLCA=%4;SSLMODE=VERIFY_IDENTITY")
             .arg(serveur.port)
             .arg(base->designation().section(u':', 1), serveur.motDePasse,
                  serveur.chemin("autorite.pem"));

@@ -693,15 +693,15 @@ class TstVCard : public QObject {
                            QStringList{carte(1, autre)});
     Support::lignesMoteurs("au milieu d'un bloc", u"NEW.Nom = 'Nom37'"_qs, false, 1199,
                            QStringList{carte(37, autre)});
-    Support::lignesMoteurs("deux cartes de deux blocs", u"NEW.Nom IN ('Nom3', 'Nom1100')"_qs,
-                           true, 1198, QStringList{carte(3, plein), carte(1100, plein)});
+    Support::lignesMoteurs("deux cartes de deux blocs", u"NEW.Nom IN ('Nom3', 'Nom1100')"_qs, true,
+                           1198, QStringList{carte(3, plein), carte(1100, plein)});
     Support::lignesMoteurs("derniere carte", u"NEW.Nom = 'Nom1200'"_qs, true, 1199,
                            QStringList{carte(1200, plein)});
     Support::lignesMoteurs(
         "la suite du fichier", u"(SELECT COUNT(*) FROM Contacts) >= 700"_qs, true, 700,
-        QStringList{carte(701, plein),
-                    u"Les cartes 702 à 1200 du fichier %f n'ont pas été importées : %1."_qs.arg(
-                        plein)});
+        QStringList{
+            carte(701, plein),
+            u"Les cartes 702 à 1200 du fichier %f n'ont pas été importées : %1."_qs.arg(plein)});
   }
   void cartesRefusees() {
     QFETCH(QString, condition);
