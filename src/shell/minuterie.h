@@ -42,8 +42,8 @@ class Minuterie {
 
   explicit Minuterie(Actions actions);
 
-  // What the last tick did (tests). Attente: the program is to end, once the box that waits
-  // for the user's answer is answered.
+  // What the last tick did (tests). Attente: the start-up ended the program on a box that
+  // waits for the user's answer; the program ends once it is answered.
   enum class Resultat { Fin, Commande, Scan, Normal, Attente };
   Resultat Tick();
 
