@@ -439,6 +439,31 @@ bool TableExiste(const QString &table) {
   return false;
 }
 
+bool ServeurDistant(QString *hote, int *port, Systeme::VerificationTLS *tls) {
+  if (!ModeODBC()) return false;
+  const QSqlDatabase db = QSqlDatabase::database(g_injecte.isEmpty() ? kNom : g_injecte, false);
+  if (!db.isValid() || db.driverName() != kMySQL) return false;
+  Systeme::VerificationTLS v;
+  if (g_injecte.isEmpty() && g_mysqlVerifie)
+    v = Systeme::LireParametresMySQL(principale().ODBCconnexion).tls;
+  const QString h = db.hostName();
+  const bool socketLocal = h.isEmpty() ||
+                           h.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
+                           db.connectOptions().contains(QLatin1String("UNIX_SOCKET"));
+  // The check speaks TCP to the server whatever the driver does.
+  if (socketLocal && !v.demandee()) return false;
+  *hote = h.isEmpty() ? QStringLiteral("localhost") : h;
+  *port = db.port() > 0 ? db.port() : 3306;
+  *tls = v;
+  return true;
+}
+
+QSqlDatabase RouvrirBase() {
+  // The idle pause forgotten: the verified connection is tried before it is handed out.
+  g_derniereUtilisation.invalidate();
+  return OuvrirBase();
+}
+
 void FermerBase() {
   if (QSqlDatabase::contains(kNom)) QSqlDatabase::database(kNom, false).close();
   PostesBase::Retirer();

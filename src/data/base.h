@@ -32,6 +32,15 @@ qint64 MaxNum(const QString &table);
 // Whether the base holds a table of that name (case-insensitive).
 bool TableExiste(const QString &table);
 
+// The MySQL server the shared handle reaches across the network (`hote`, `port`) and the check
+// of its certificate that its opening makes. False for the local base, and for a server reached
+// through this computer's own socket (lost, it refuses a connection at once).
+bool ServeurDistant(QString *hote, int *port, Systeme::VerificationTLS *tls);
+// The shared handle once its lost server answers again: a verified connection, which the driver
+// never reconnects by itself, is tried at once and, lost, opened (and checked) again; any other is
+// handed out as it is, the driver reconnecting it at its next statement.
+QSqlDatabase RouvrirBase();
+
 // Closes the shared handle (exit, switching bases); the next OuvrirBase() opens a new one.
 void FermerBase();
 // True while the shared handle is the read-only fallback of the local base.

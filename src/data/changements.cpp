@@ -17,6 +17,7 @@
 #include "data/base.h"
 #include "data/echececriture.h"
 #include "data/insertiongroupee.h"
+#include "data/retourserveur.h"
 #include "data/sql.h"
 
 namespace Changements {
@@ -464,6 +465,11 @@ int Relever() {
   if (e.enCours) return 0;
   e.abonnes.removeIf([](const Abonne &a) { return a.contexte.isNull(); });
   if (e.abonnes.isEmpty()) return 0;
+  // A server lost is not looked at from here until it answers again (data/retourserveur.h).
+  e.enCours = true;
+  const bool joignable = Fonctionnel::BaseJoignable();
+  e.enCours = false;
+  if (!joignable) return -1;
   QSqlDatabase db = Fonctionnel::BaseOuverte();
   if (!db.isValid() || Preparer(db) == Mode::Aucun) return -1;
   e.enCours = true;

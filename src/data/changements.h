@@ -110,7 +110,9 @@ void Abonner(QObject *contexte, Abonnement f);
 // from where this user's last run on this base stopped, when the journal still holds it (the
 // month marks the action list keeps in files between runs follow what changed meanwhile), else
 // from the journal's end. Returns the number of entries handed on; -1 when the journal cannot
-// be read. A look is never made inside another one.
+// be read. A look is never made inside another one. While the server is lost the base is not
+// touched: the look waits for the server's answer in the background (Fonctionnel::BaseJoignable),
+// and the first look once it answered tells every screen to read its lists again.
 int Relever();
 // The shared handle just opened on `db`: an older base gets the journal (Preparer), and the
 // interactive copy's position is taken there, so that what others write while its screens are

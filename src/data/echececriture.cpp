@@ -104,8 +104,10 @@ CauseEchec causeTexte(const QString &texte) {
   if (contientUn(texte, {"database or disk is full", "disk full", "No space left", "table is full",
                          "Errcode: 28"}))
     return CauseEchec::DisquePlein;
+  // Over TLS a connection whose server went away ends in an error of the TLS layer.
   if (contientUn(texte, {"server has gone away", "Lost connection", "connection was killed",
-                         "Can't connect", "server shutdown"}))
+                         "Can't connect", "server shutdown", "unexpected eof",
+                         "Connection reset by peer", "Broken pipe"}))
     return CauseEchec::Connexion;
   if (contientUn(texte, {"Driver not loaded", "Pas de base ouverte", "Database not open"}))
     return CauseEchec::Fermee;

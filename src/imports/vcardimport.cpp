@@ -91,6 +91,9 @@ class BlocCartes {
   bool ecrire(const QList<LectureVCard::Carte> &cartes);
   QList<IssueCarte> issues;
   QString erreur;
+  // The block failed before its cards were looked at (the import lock, the lookups): the
+  // cause is the base's, not one card's.
+  bool echecAvantCartes = false;
   qint64 numSociete(const IssueCarte &i) const {
     return i.societe.existe() ? ecritures.num(QStringLiteral("Societes"), i.societe) : 0;
   }
@@ -121,10 +124,24 @@ bool BlocCartes::ecrire(const QList<LectureVCard::Carte> &cartes) {
                      QStringLiteral("RaisonSociale"), organisations) &&
            m.charger(QStringLiteral("Contacts"), colonnesContact, QStringLiteral("Nom"), noms);
   };
+  bool decide = false;
   const auto decider = [&] {
+    decide = true;
     for (const LectureVCard::Carte &c : cartes) issues << carte(c);
   };
-  return ImportGroupe::EcrireBloc(memoire, ecritures, lire, decider, &erreur);
+  const bool ok = ImportGroupe::EcrireBloc(memoire, ecritures, lire, decider, &erreur);
+  echecAvantCartes = !ok && !decide;
+  return ok;
+}
+
+// How a card is named to the user: its person, else its organisation.
+QString nomCarte(const LectureVCard::Carte &c) {
+  QString nom, prenom;
+  c.NomPrenom(&nom, &prenom);
+  const QString personne = (prenom + QLatin1Char(' ') + nom).simplified();
+  if (!personne.isEmpty()) return personne;
+  const QString affiche = c.NomLu().simplified();
+  return affiche.isEmpty() ? c.Organisation.simplified() : affiche;
 }
 
 IssueCarte BlocCartes::carte(const LectureVCard::Carte &c) {
@@ -262,19 +279,9 @@ Resultat Ecrire(const Lecture &l) {
   }
   const QString &chemin = l.chemin;
   const QList<LectureVCard::Carte> &cartes = l.cartes;
-  for (qsizetype debut = 0; debut < cartes.size(); debut += ImportGroupe::kLignesParBloc) {
-    const QList<LectureVCard::Carte> lot = cartes.mid(debut, ImportGroupe::kLignesParBloc);
-    BlocCartes bloc;
-    if (!bloc.ecrire(lot)) {
-      // The block is undone whole; the cards after it are not tried: the base refuses writes.
-      r.echecs += int(cartes.size() - debut);
-      r.erreur = QStringLiteral("Les cartes %1 à %2 du fichier %3 n'ont pas été importées : %4.")
-                     .arg(debut + 1)
-                     .arg(cartes.size())
-                     .arg(chemin, bloc.erreur);
-      Systeme::LogError(kLieuVCardImport, 0, r.erreur);
-      break;
-    }
+  const qsizetype n = cartes.size();
+  QStringList echecs;
+  const auto compter = [&r](const BlocCartes &bloc) {
     for (const IssueCarte &i : std::as_const(bloc.issues)) {
       switch (i.issue) {
         case Issue::SansNom:
@@ -294,6 +301,89 @@ Resultat Ecrire(const Lecture &l) {
       const qint64 num = bloc.numSociete(i);
       if (num > 0) r.numSoc = num;
     }
+  };
+  // Cards [debut, debut + taille) written as one block; false, the block undone whole, when
+  // the base refused it (`bloc` says why).
+  const auto ecrireCartes = [&](qsizetype debut, qsizetype taille, BlocCartes *bloc) {
+    if (!bloc->ecrire(cartes.mid(debut, taille))) return false;
+    compter(*bloc);
+    return true;
+  };
+  // The card at `i` (its place in the file and its name) and why the base refused it.
+  const auto carteRefusee = [&](qsizetype i, const QString &raison) {
+    const QString nom = nomCarte(cartes.at(i));
+    return QStringLiteral("La carte %1 du fichier %2%3 n'a pas été importée : %4.")
+        .arg(i + 1)
+        .arg(chemin, nom.isEmpty() ? QString() : QStringLiteral(" (") + nom + QLatin1Char(')'),
+             raison);
+  };
+  // The cards from `debut` to the end are not tried: the base refuses every write.
+  const auto arreter = [&](qsizetype debut, const QString &raison) {
+    r.echecs += int(n - debut);
+    echecs << (n - debut == 1
+                   ? carteRefusee(debut, raison)
+                   : QStringLiteral("Les cartes %1 à %2 du fichier %3 n'ont pas été importées : "
+                                    "%4.")
+                         .arg(debut + 1)
+                         .arg(n)
+                         .arg(chemin, raison));
+  };
+  qsizetype debut = 0;
+  while (debut < n) {
+    qsizetype taille = std::min<qsizetype>(ImportGroupe::kLignesParBloc, n - debut);
+    BlocCartes bloc;
+    if (ecrireCartes(debut, taille, &bloc)) {
+      debut += taille;
+      continue;
+    }
+    if (bloc.echecAvantCartes) {
+      arreter(debut, bloc.erreur);
+      break;
+    }
+    // The base refused the block's writes: it is written again in halves, the first half
+    // first, so that the cards before the one refused are written (each once) and that card is
+    // found; the cards after it go on in blocks.
+    QString raison = bloc.erreur;
+    bool refusee = true;
+    while (taille > 1) {
+      const qsizetype moitie = taille / 2;
+      BlocCartes premiere;
+      if (ecrireCartes(debut, moitie, &premiere)) {
+        debut += moitie;
+        taille -= moitie;
+      } else {
+        raison = premiere.erreur;
+        taille = moitie;
+      }
+    }
+    {
+      BlocCartes seule;
+      if (ecrireCartes(debut, 1, &seule))
+        refusee = false;  // refused with others only: written now
+      else
+        raison = seule.erreur;
+    }
+    if (!refusee) {
+      ++debut;
+      continue;
+    }
+    ++r.echecs;
+    echecs << carteRefusee(debut, raison);
+    ++debut;
+    // The next card alone: refused too, the base refuses every write (a full disk, the server
+    // gone): the rest of the file is not tried.
+    if (debut < n) {
+      BlocCartes suivante;
+      if (!ecrireCartes(debut, 1, &suivante)) {
+        arreter(debut, suivante.erreur);
+        break;
+      }
+      ++debut;
+    }
+  }
+  if (!echecs.isEmpty()) {
+    r.erreur = echecs.join(QStringLiteral("\r\n"));
+    for (const QString &e : std::as_const(echecs)) Systeme::LogError(kLieuVCardImport, 0, e);
   }
   return r;
 }

@@ -6,7 +6,11 @@
 // e-mail address a contact already holds is known and writes nothing; so is a card without
 // address whose company already has a contact of that name. Cards go by blocks of a few
 // hundred (imports/importgroupe.h): looked up together, written together, each block whole or
-// not at all; two copies importing the same cards at once create each of them once.
+// not at all; two copies importing the same cards at once create each of them once. A block
+// whose writes the base refuses is written again in halves: the cards it takes are written,
+// each once, and the card it refuses is named (its place in the file, its name, the cause);
+// the file goes on after it, unless the next card is refused too (a full disk, the server
+// gone), when the rest of the file is named as not imported.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -35,7 +39,9 @@ struct Resultat {
   int creees = 0, connues = 0, sansNom = 0, echecs = 0;
   int societesCreees = 0;
   qint64 numSoc = 0;  // the company of the last card created or known (0: none)
-  QString erreur;     // French reason when the file cannot be read or holds no card
+  // French reason when the file cannot be read or holds no card; the cards the base refused
+  // (one line each, a line for the rest of the file when the import stopped).
+  QString erreur;
   bool ok() const { return lu && cartes > 0 && echecs == 0; }
 };
 

@@ -466,7 +466,12 @@ void FenetrePrincipale::Retailler() {
   const auto fin = qScopeGuard([this] { m_enDisposition = false; });
 
   if (!isVisible() || principale().Terminer) {
-    if (FormMsgBox *box = FormMsgBox::Instance()) box->close();
+    // A box shown waits for the user's answer (the refusal that ends the start-up, shown and
+    // then filled): it stays, and so does the window under it; the program ends once it is
+    // answered (the box closes itself when it is never filled).
+    FormMsgBox *box = FormMsgBox::Instance();
+    if (box && box->isVisible()) return;
+    if (box) box->close();
     hide();
     return;
   }

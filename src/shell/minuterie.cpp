@@ -101,6 +101,10 @@ bool Minuterie::visible(const QString &nom) const {
 Minuterie::Resultat Minuterie::Tick() {
   Principale &p = principale();
   if (p.Terminer) {
+    // A start-up that ends on a box (the refusal of the base) lets the user read it: the
+    // program ends at the first tick after the answer. Later (the main window's close, the
+    // session's end, a stop signal) nobody is waited for.
+    if (p.AvantFenetre && m_a.questionOuverte && m_a.questionOuverte()) return Resultat::Attente;
     if (m_a.masquerFenetre) m_a.masquerFenetre();
     if (m_a.quitter) m_a.quitter();
     return Resultat::Fin;

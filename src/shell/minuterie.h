@@ -42,8 +42,9 @@ class Minuterie {
 
   explicit Minuterie(Actions actions);
 
-  // What the last tick did (tests).
-  enum class Resultat { Fin, Commande, Scan, Normal };
+  // What the last tick did (tests). Attente: the start-up ended the program on a box that
+  // waits for the user's answer; the program ends once it is answered.
+  enum class Resultat { Fin, Commande, Scan, Normal, Attente };
   Resultat Tick();
 
   int compteur() const { return m_compteur; }

@@ -1,11 +1,18 @@
 // The company screen on a MariaDB server that stops and starts again: the server is one of the
 // test's own (the services' server is shared by the suite), its base opened as the program opens
-// a base it reaches without certificate check (the driver reconnects by itself). While it is
-// stopped, a click on another company says the cause once, in French, and the tree keeps its
-// companies; once it answers again, the next looks at the journal of changes have the screens
-// read the base again, without the refresh button.
+// it, without certificate check (the driver reconnects by itself) and with its certificate
+// checked (the connection is opened, and checked, again). While it is stopped, a click on
+// another company says the cause once, in French, and the tree keeps its companies; while its
+// address does not answer at all, the window keeps running; once it answers again, the journal's
+// looks on the main timer's rhythm have the screens read the base again, without a click.
+#include <pwd.h>
+#include <unistd.h>
+
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -13,10 +20,9 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QUuid>
 #include <QtTest>
-#include <pwd.h>
-#include <unistd.h>
 
 #include "common/ecrans.h"
 #include "common/message.h"
@@ -26,9 +32,13 @@
 #include "companies/formsocietes.h"
 #include "companies/listesocietes.h"
 #include "companies/reglessocietes.h"
+#include "data/base.h"
 #include "data/changements.h"
+#include "data/connexion.h"
 #include "data/echececriture.h"
+#include "data/ouverturebase.h"
 #include "data/parametres.h"
+#include "data/retourserveur.h"
 #include "data/sql.h"
 #include "support/data/basedetest.h"
 #include "support/data/photo.h"
@@ -49,8 +59,8 @@ quint16 portLibre() {
 QString executable(const QString &nom) {
   const QString trouve = QStandardPaths::findExecutable(nom);
   if (!trouve.isEmpty()) return trouve;
-  return QStandardPaths::findExecutable(nom, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin"),
-                                              QStringLiteral("/usr/bin")});
+  return QStandardPaths::findExecutable(
+      nom, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin"), QStringLiteral("/usr/bin")});
 }
 
 // A private MariaDB server on 127.0.0.1, stopped (arreter) and started again (demarrer) on the
@@ -62,15 +72,20 @@ class ServeurPrive {
     arreter();
   }
 
-  bool installer(QString *erreur) {
+  // `tls`: the server speaks TLS with a certificate of the test's own authority
+  // (autorite.pem), made for 127.0.0.1 and localhost.
+  bool installer(bool tls, QString *erreur) {
     if (!m_dossier.isValid()) return echec(erreur, QStringLiteral("dossier temporaire"));
+    m_tls = tls;
+    if (tls && !certificats(erreur)) return false;
     m_utilisateur = QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name);
     QProcess installation;
-    installation.start(executable(QStringLiteral("mariadb-install-db")),
-                       {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + chemin("data"),
-                        QStringLiteral("--user=") + m_utilisateur,
-                        QStringLiteral("--auth-root-authentication-method=normal"),
-                        QStringLiteral("--skip-test-db"), QStringLiteral("--innodb-log-file-size=4M")});
+    installation.start(
+        executable(QStringLiteral("mariadb-install-db")),
+        {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + chemin("data"),
+         QStringLiteral("--user=") + m_utilisateur,
+         QStringLiteral("--auth-root-authentication-method=normal"),
+         QStringLiteral("--skip-test-db"), QStringLiteral("--innodb-log-file-size=4M")});
     if (!installation.waitForFinished(120000) || installation.exitCode() != 0)
       return echec(erreur, QStringLiteral("mariadb-install-db : ") +
                                QString::fromLocal8Bit(installation.readAllStandardError()));
@@ -89,14 +104,21 @@ class ServeurPrive {
   bool demarrer(QString *erreur) {
     m_serveur.setProcessChannelMode(QProcess::MergedChannels);
     m_serveur.setStandardOutputFile(chemin("server.log"), QIODevice::Append);
-    m_serveur.start(
-        executable(QStringLiteral("mariadbd")),
-        {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + chemin("data"),
-         QStringLiteral("--socket=") + chemin("mysqld.sock"), QStringLiteral("--port=%1").arg(port),
-         QStringLiteral("--bind-address=127.0.0.1"), QStringLiteral("--user=") + m_utilisateur,
-         QStringLiteral("--pid-file=") + chemin("mysqld.pid"), QStringLiteral("--skip-name-resolve"),
-         QStringLiteral("--innodb-log-file-size=4M"), QStringLiteral("--innodb-buffer-pool-size=16M"),
-         QStringLiteral("--max-connections=50")});
+    QStringList arguments{QStringLiteral("--no-defaults"),
+                          QStringLiteral("--datadir=") + chemin("data"),
+                          QStringLiteral("--socket=") + chemin("mysqld.sock"),
+                          QStringLiteral("--port=%1").arg(port),
+                          QStringLiteral("--bind-address=127.0.0.1"),
+                          QStringLiteral("--user=") + m_utilisateur,
+                          QStringLiteral("--pid-file=") + chemin("mysqld.pid"),
+                          QStringLiteral("--skip-name-resolve"),
+                          QStringLiteral("--innodb-log-file-size=4M"),
+                          QStringLiteral("--innodb-buffer-pool-size=16M"),
+                          QStringLiteral("--max-connections=50")};
+    if (m_tls)
+      arguments << QStringLiteral("--ssl-cert=") + chemin("serveur.pem")
+                << QStringLiteral("--ssl-key=") + chemin("serveur.key");
+    m_serveur.start(executable(QStringLiteral("mariadbd")), arguments);
     if (!m_serveur.waitForStarted(10000)) return echec(erreur, QStringLiteral("mariadbd absent"));
     fermerAdmin();
     m_admin = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), kAdmin);
@@ -125,11 +147,72 @@ class ServeurPrive {
     return true;
   }
 
+  // The server presents the certificate `nom` ("bon", "autre") from now on.
+  bool servir(const char *nom) {
+    QFile::remove(chemin("serveur.pem"));
+    return QFile::copy(chemin(nom) + QStringLiteral(".pem"), chemin("serveur.pem")) &&
+           QSqlQuery(m_admin).exec(QStringLiteral("FLUSH SSL"));
+  }
+  // Ends the connection `id`, as a server restarted does.
+  bool couper(qint64 id) {
+    return QSqlQuery(m_admin).exec(QStringLiteral("KILL CONNECTION %1").arg(id));
+  }
+
   quint16 port = 0;
   QString motDePasse;
+  QString chemin(const char *nom) const { return m_dossier.filePath(QString::fromLatin1(nom)); }
 
  private:
-  QString chemin(const char *nom) const { return m_dossier.filePath(QString::fromLatin1(nom)); }
+  bool openssl(const QStringList &arguments, QString *erreur) {
+    QProcess p;
+    p.setWorkingDirectory(m_dossier.path());
+    p.start(executable(QStringLiteral("openssl")), arguments);
+    if (p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+      return true;
+    return echec(erreur, QStringLiteral("openssl ") + arguments.join(u' ') + QStringLiteral(" : ") +
+                             QString::fromLocal8Bit(p.readAllStandardError()));
+  }
+  // The authority, the server's key and its certificates: "bon" for 127.0.0.1 and localhost,
+  // "autre" for another name; the server starts with "bon".
+  bool certificats(QString *erreur) {
+    const QStringList courbe{
+        QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+        QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes")};
+    if (!openssl(QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + courbe +
+                     QStringList{QStringLiteral("-days"), QStringLiteral("7"),
+                                 QStringLiteral("-subj"), QStringLiteral("/CN=Autorite de test"),
+                                 QStringLiteral("-keyout"), QStringLiteral("autorite.key"),
+                                 QStringLiteral("-out"), QStringLiteral("autorite.pem")},
+                 erreur) ||
+        !openssl(QStringList{QStringLiteral("req"), QStringLiteral("-new")} + courbe +
+                     QStringList{QStringLiteral("-subj"), QStringLiteral("/CN=localhost"),
+                                 QStringLiteral("-keyout"), QStringLiteral("serveur.key"),
+                                 QStringLiteral("-out"), QStringLiteral("serveur.csr")},
+                 erreur))
+      return false;
+    const struct {
+      const char *nom, *noms;
+    } faits[] = {{"bon", "DNS:localhost,IP:127.0.0.1"}, {"autre", "DNS:autre.exemple.test"}};
+    int serie = 1;
+    for (const auto &f : faits) {
+      const QString extensions = QString::fromLatin1(f.nom) + QStringLiteral(".ext");
+      QFile ext(m_dossier.filePath(extensions));
+      if (!ext.open(QIODevice::WriteOnly)) return echec(erreur, extensions);
+      ext.write(QByteArray("subjectAltName=") + f.noms + '\n');
+      ext.close();
+      if (!openssl(
+              {QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
+               QStringLiteral("serveur.csr"), QStringLiteral("-CA"), QStringLiteral("autorite.pem"),
+               QStringLiteral("-CAkey"), QStringLiteral("autorite.key"),
+               QStringLiteral("-set_serial"), QString::number(serie++), QStringLiteral("-days"),
+               QStringLiteral("7"), QStringLiteral("-extfile"), extensions, QStringLiteral("-out"),
+               QLatin1String(f.nom) + QStringLiteral(".pem")},
+              erreur))
+        return false;
+    }
+    return QFile::copy(chemin("bon.pem"), chemin("serveur.pem")) ||
+           echec(erreur, QStringLiteral("copie du certificat"));
+  }
   static bool echec(QString *erreur, const QString &texte) {
     if (erreur) *erreur = texte;
     return false;
@@ -142,6 +225,7 @@ class ServeurPrive {
   }
 
   QTemporaryDir m_dossier;
+  bool m_tls = false;
   QString m_utilisateur;
   QProcess m_serveur;
   QSqlDatabase m_admin;
@@ -165,10 +249,16 @@ class TstServeurPerdu : public QObject {
   Q_OBJECT
 
  private slots:
+  void arretEtRetour_data() {
+    QTest::addColumn<bool>("verifie");
+    QTest::newRow("sans verification") << false;
+    QTest::newRow("certificat verifie") << true;
+  }
   void arretEtRetour() {
+    QFETCH(bool, verifie);
     ServeurPrive serveur;
     QString erreur;
-    QVERIFY2(serveur.installer(&erreur), qPrintable(erreur));
+    QVERIFY2(serveur.installer(verifie, &erreur), qPrintable(erreur));
     // The base of the test is made on this server.
     qputenv("TAMSROW_TEST_MYSQL_HOST", "127.0.0.1");
     qputenv("TAMSROW_TEST_MYSQL_PORT", QByteArray::number(serveur.port));
@@ -178,12 +268,26 @@ class TstServeurPerdu : public QObject {
     Support::Environnement env;
     auto base = std::make_unique<Support::BaseDeTest>(Support::Moteur::MariaDB);
     QVERIFY2(base->ouverte(), base->erreur());
+    // Then opened as the program opens it, from its connection text: the driver reconnects
+    // by itself, or the server's certificate is checked against the authority given.
     {
-      // The program's own options for a server it does not check: the driver reconnects.
-      QSqlDatabase db = base->connexion();
-      db.close();
-      db.setConnectOptions(QStringLiteral("MYSQL_OPT_RECONNECT=1"));
-      QVERIFY2(db.open(), qPrintable(db.lastError().text()));
+      QString texte = QStringLiteral(
+                          "ODBC;DRIVER=MySQL ODBC 5.1 Driver;SERVER=127.0.0.1;PORT=%1;"
+                          "DATABASE=%2;UID=tamsrow;PWD=%3;OPTION=3")
+                          .arg(serveur.port)
+                          .arg(base->designation().section(u':', 1), serveur.motDePasse);
+      if (verifie)
+        texte +=
+            QStringLiteral(";SSLCA=%1;SSLMODE=VERIFY_IDENTITY").arg(serveur.chemin("autorite.pem"));
+      QDir().mkpath(QFileInfo(Systeme::FichierConnexionODBC()).absolutePath());
+      QVERIFY(Systeme::EcrireConnexionODBC(texte));
+      principale().ODBCconnexion = texte;
+      Fonctionnel::UtiliserConnexion(QString());
+      QSqlDatabase db = Fonctionnel::OuvrirBase();
+      QVERIFY2(db.isOpen(), qPrintable(db.lastError().text()));
+      QSqlQuery q(db);
+      QVERIFY(q.exec(QStringLiteral("SHOW SESSION STATUS LIKE 'Ssl_version'")) && q.next());
+      QCOMPARE(q.value(1).toString().isEmpty(), !verifie);
     }
     Parametres::InitialiserDefauts();
     AlertesSocietes::ReinitAlertes();
@@ -217,10 +321,11 @@ class TstServeurPerdu : public QObject {
     Support::photo(f, QStringLiteral("serveur-perdu"));
     QVERIFY(Sql::ServeurPerdu());
     // One message for the outage, its cause in French, no text of the driver.
-    QCOMPARE(messages.nombre(), 1);
+    QVERIFY2(messages.nombre() == 1, qPrintable(messages.textes().join(u'\n')));
     QVERIFY2(messages.dernier().contains(QStringLiteral("la connexion au serveur est perdue")),
              qPrintable(messages.dernier()));
-    QVERIFY2(!messages.dernier().contains(QStringLiteral("QMYSQL")), qPrintable(messages.dernier()));
+    QVERIFY2(!messages.dernier().contains(QStringLiteral("QMYSQL")),
+             qPrintable(messages.dernier()));
     // The tree keeps its companies and its count.
     for (qint64 n : {azur, bleu, delta}) QVERIFY2(noeud(n), qPrintable(QString::number(n)));
     QCOMPARE(f->NbContacts->text(), compte);
@@ -229,21 +334,152 @@ class TstServeurPerdu : public QObject {
     QCOMPARE(f->RaisonSociale(), QStringLiteral("Azur"));
     QCOMPARE(f->Carte->Resume[0]->text(), resume);
 
-    // The server is back: the screens read the base again at the timer's next looks.
+    // The main timer's looks at the journal (every three ticks: here every 300 ms) and a timer
+    // of the window's thread that must keep its pace.
+    QTimer releve;
+    int releves = 0;
+    QObject::connect(&releve, &QTimer::timeout, &releve, [&] {
+      ++releves;
+      Changements::Relever();
+    });
+    QElapsedTimer horloge;
+    qint64 dernierTic = 0, plusLongueAttente = 0;
+    QTimer tic;
+    QObject::connect(&tic, &QTimer::timeout, &tic, [&] {
+      const qint64 t = horloge.elapsed();
+      plusLongueAttente = std::max(plusLongueAttente, t - dernierTic);
+      dernierTic = t;
+    });
+    // The server's address now takes connections and never answers (a server hung, a network
+    // that drops its packets): the window goes on.
+    auto muet = std::make_unique<QTcpServer>();
+    QVERIFY2(muet->listen(QHostAddress(QStringLiteral("127.0.0.1")), serveur.port),
+             qPrintable(muet->errorString()));
+    horloge.start();
+    releve.start(300);
+    tic.start(50);
+    QTest::qWait(6000);
+    QVERIFY2(plusLongueAttente < 2000,
+             qPrintable(QStringLiteral("la fenêtre s'est arrêtée %1 ms").arg(plusLongueAttente)));
+    QVERIFY(releves >= 10);
+    QVERIFY(Sql::ServeurPerdu());
+    QVERIFY2(messages.nombre() == 1, qPrintable(messages.textes().join(u'\n')));
+    for (qint64 n : {azur, bleu, delta}) QVERIFY2(noeud(n), qPrintable(QString::number(n)));
+    QCOMPARE(f->Num(), azur);
+
+    // The server is back: the screens read the base again at the timer's next looks, with no
+    // click.
+    releve.stop();
+    muet.reset();
     QString erreurDemarrage;
     QVERIFY2(serveur.demarrer(&erreurDemarrage), qPrintable(erreurDemarrage));
     QSignalSpy construite(f->liste, &ListeSocietes::Construite);
-    for (int i = 0; i < 3 && construite.isEmpty(); ++i) Changements::Relever();
+    releve.start(300);
+    QTRY_VERIFY_WITH_TIMEOUT(!construite.isEmpty(), 20000);
+    releve.stop();
+    tic.stop();
     QVERIFY(!Sql::ServeurPerdu());
     QCOMPARE(construite.size(), 1);
     for (qint64 n : {azur, bleu, delta}) QVERIFY2(noeud(n), qPrintable(QString::number(n)));
     QCOMPARE(f->NbContacts->text(), compte);
     QCOMPARE(f->Num(), azur);
     QCOMPARE(f->RaisonSociale(), QStringLiteral("Azur"));
-    QCOMPARE(messages.nombre(), 1);
+    QVERIFY2(messages.nombre() == 1, qPrintable(messages.textes().join(u'\n')));
+    // The connection the screens read through checks its server as before.
+    {
+      QSqlQuery q(Fonctionnel::BaseOuverte());
+      QVERIFY(q.exec(QStringLiteral("SHOW SESSION STATUS LIKE 'Ssl_version'")) && q.next());
+      QCOMPARE(q.value(1).toString().isEmpty(), !verifie);
+    }
+    QVERIFY(!Fonctionnel::RetourGuette());
     Support::photo(f, QStringLiteral("serveur-revenu"));
 
     Ecrans::DechargerTout();
+    Fonctionnel::FermerBase();
+    base.reset();
+  }
+
+  // A verified connection whose server comes back with a certificate of another name: the base
+  // is not read through it, the refusal is told once for the outage, and the knocking goes on;
+  // once the server presents its own certificate again, the connection is opened, and checked,
+  // again.
+  void certificatRefuseAuRetour() {
+    ServeurPrive serveur;
+    QString erreur;
+    QVERIFY2(serveur.installer(true, &erreur), qPrintable(erreur));
+    qputenv("TAMSROW_TEST_MYSQL_HOST", "127.0.0.1");
+    qputenv("TAMSROW_TEST_MYSQL_PORT", QByteArray::number(serveur.port));
+    qputenv("TAMSROW_TEST_MYSQL_USER", "tamsrow");
+    qputenv("TAMSROW_TEST_MYSQL_PASSWORD", serveur.motDePasse.toUtf8());
+    qunsetenv("TAMSROW_TEST_MYSQL_SOCKET");
+    Support::Environnement env;
+    auto base = std::make_unique<Support::BaseDeTest>(Support::Moteur::MariaDB);
+    QVERIFY2(base->ouverte(), base->erreur());
+    const QString texte =
+        QStringLiteral(
+            "ODBC;DRIVER=MySQL ODBC 5.1 Driver;SERVER=127.0.0.1;PORT=%1;DATABASE=%2;"
+            "UID=tamsrow;PWD=%3;OPTION=3;SSLCA=%4;SSLMODE=VERIFY_IDENTITY")
+            .arg(serveur.port)
+            .arg(base->designation().section(u':', 1), serveur.motDePasse,
+                 serveur.chemin("autorite.pem"));
+    QDir().mkpath(QFileInfo(Systeme::FichierConnexionODBC()).absolutePath());
+    QVERIFY(Systeme::EcrireConnexionODBC(texte));
+    principale().ODBCconnexion = texte;
+    Fonctionnel::UtiliserConnexion(QString());
+    QStringList annonces;
+    Fonctionnel::AnnonceOuvertureTardive.Lier([&](const QString &t) { annonces << t; });
+    const auto delier = qScopeGuard([] {
+      Fonctionnel::AnnonceOuvertureTardive.Delier();
+      Fonctionnel::DefinirPauseRetour(1000);
+    });
+    Fonctionnel::DefinirPauseRetour(100, 300);
+    const auto idConnexion = [] {
+      QSqlQuery q = Sql::executer(QStringLiteral("SELECT CONNECTION_ID()"));
+      return q.next() ? q.value(0).toLongLong() : -1;
+    };
+    const qint64 id = idConnexion();
+    QVERIFY(id > 0);
+
+    // The connection ends and the server presents another name's certificate.
+    QVERIFY(serveur.couper(id));
+    QVERIFY(serveur.servir("autre"));
+    QCOMPARE(idConnexion(), -1);
+    QVERIFY(Sql::ServeurPerdu());
+    QElapsedTimer t;
+    t.start();
+    while (annonces.isEmpty() && t.elapsed() < 20000) {
+      QVERIFY(!Fonctionnel::BaseJoignable());
+      QTest::qWait(100);
+    }
+    QCOMPARE(annonces.size(), 1);
+    QVERIFY2(annonces.first().contains(QStringLiteral("est établi pour un autre nom")) &&
+                 annonces.first().endsWith(QStringLiteral("connexion à la base refusée.")),
+             qPrintable(annonces.first()));
+    // Knocked at again, refused again, told no more.
+    for (int i = 0; i < 15; ++i) {
+      QVERIFY(!Fonctionnel::BaseJoignable());
+      QTest::qWait(100);
+    }
+    QCOMPARE(annonces.size(), 1);
+    QVERIFY(Sql::ServeurPerdu());
+
+    // Its own certificate again: the connection is opened and checked again.
+    QVERIFY(serveur.servir("bon"));
+    t.restart();
+    bool joignable = false;
+    while (!joignable && t.elapsed() < 20000) {
+      joignable = Fonctionnel::BaseJoignable();
+      if (!joignable) QTest::qWait(100);
+    }
+    QVERIFY(joignable);
+    const qint64 nouvel = idConnexion();
+    QVERIFY(nouvel > 0 && nouvel != id);
+    QVERIFY(!Sql::ServeurPerdu());
+    QSqlQuery q(Fonctionnel::BaseOuverte());
+    QVERIFY(q.exec(QStringLiteral("SHOW SESSION STATUS LIKE 'Ssl_version'")) && q.next());
+    QVERIFY(!q.value(1).toString().isEmpty());
+    QCOMPARE(annonces.size(), 1);
+    Fonctionnel::FermerBase();
     base.reset();
   }
 };

@@ -66,6 +66,11 @@ class TstEchecEcriture : public QObject {
     ligne("mysql perdue", mysql, "Lost connection to MySQL server during query", "2013",
           kConnexion);
     ligne("mysql tuée", mysql, "Connection was killed", "1927", kConnexion);
+    // A connection over TLS whose server stopped: the driver names the TLS layer's end of file.
+    ligne("mysql tls coupée", mysql, "TLS/SSL error: unexpected eof while reading", "2026",
+          kConnexion);
+    ligne("mysql connexion réinitialisée", mysql, "TLS/SSL error: Connection reset by peer",
+          "2026", kConnexion);
     ligne("pilote absent", QStringLiteral("Driver not loaded"), "", "",
           QStringLiteral("la base n'est pas ouverte"));
     ligne("autre", mysql, "Duplicate entry '7' for key 'PRIMARY'", "1062",

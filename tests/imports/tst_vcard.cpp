@@ -636,53 +636,103 @@ class TstVCard : public QObject {
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 2);
   }
 
-  // A write that fails part-way (here a full disk, injected at the card 700) stops the file:
-  // the blocks before it stay, the failed block leaves nothing (no contact or event without
-  // its company), the message says why and which cards are not in the base, the count shown
-  // is the cards the base holds.
+  // A write the base refuses part-way (here a full table, injected at the card 700): the
+  // block is written again in halves, so that the card refused is found and named (its place
+  // in the file, its name, the cause in French); every other card is written, once; the count
+  // shown is the cards the base holds.
   void echecEnCours_data() { Support::moteurs_data(); }
   void echecEnCours() {
     QVERIFY2(ouvrirBase(), m_base->erreur());
-    QByteArray contenu;
-    for (int i = 1; i <= 1200; ++i)
-      contenu += QStringLiteral(
-                     "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Nom%1;Jean\r\n"
-                     "ORG:Société %1\r\nEMAIL:c%1@s%1.fr\r\nEND:VCARD\r\n")
-                     .arg(i)
-                     .toUtf8();
-    const QString chemin = ecrire(u"panne.vcf"_qs, contenu);
+    const QString chemin = ecrire(u"panne.vcf"_qs, carnet(1200));
     QSqlQuery q(m_base->connexion());
-    QVERIFY2(
-        q.exec(m_base->estMariaDB()
-                   ? u"CREATE TRIGGER plein BEFORE INSERT ON Contacts FOR EACH ROW BEGIN IF "
-                     u"NEW.Nom = 'Nom700' THEN SIGNAL SQLSTATE 'HY000' SET MESSAGE_TEXT = "
-                     u"'The table ''Contacts'' is full', MYSQL_ERRNO = 1114; END IF; END"_qs
-                   : u"CREATE TRIGGER plein BEFORE INSERT ON Contacts WHEN NEW.Nom = "
-                     u"'Nom700' BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"_qs),
-        qPrintable(q.lastError().text()));
+    QVERIFY2(q.exec(declencheur(u"NEW.Nom = 'Nom700'"_qs, true)), qPrintable(q.lastError().text()));
     Systeme::RepondeurEnregistreur repondeur;
     QCOMPARE(ImportVCard::ImporterFichiers({chemin}, Systeme::AnnonceParMessage()),
-             u"500 carte(s) de visite intégrée(s), 0 déjà connue(s)"_qs);
+             u"1199 carte(s) de visite intégrée(s), 0 déjà connue(s)"_qs);
     QCOMPARE(repondeur.nombre(), 1);
     QVERIFY2(repondeur.dernier().endsWith(
-                 u"Erreur lors de l'import des cartes de visite :\r\nLes cartes 501 à 1200 "
-                 u"du fichier %1 n'ont pas été importées : le disque est plein : rien n'a été "
+                 u"Erreur lors de l'import des cartes de visite :\r\nLa carte 700 du fichier %1 "
+                 u"(Jean Nom700) n'a pas été importée : le disque est plein : rien n'a été "
                  u"enregistré."_qs.arg(chemin)),
              qPrintable(repondeur.dernier()));
-    QVERIFY(QSqlQuery(m_base->connexion()).exec(u"DROP TRIGGER plein"_qs));
-    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 500);
-    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts"_qs), 500);
-    QCOMPARE(compte(u"SELECT COUNT(*) FROM Evenements"_qs), 500);
-    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts WHERE Nom = 'Nom501'"_qs), 0);
+    QVERIFY(QSqlQuery(m_base->connexion()).exec(u"DROP TRIGGER refus"_qs));
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 1199);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts"_qs), 1199);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Evenements"_qs), 1199);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts WHERE Nom = 'Nom700'"_qs), 0);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Evenements e LEFT JOIN Societes s ON s.Num = "
                     u"e.NumSoc WHERE s.Num IS NULL"_qs),
              0);
-    // Tried again once the disk has room, the file adds the cards that were missing.
+    // Tried again once the base takes it, the file adds the card that was missing.
     repondeur.vider();
     QCOMPARE(ImportVCard::ImporterFichiers({chemin}, Systeme::AnnonceParMessage()),
-             u"700 carte(s) de visite intégrée(s), 500 déjà connue(s)"_qs);
+             u"1 carte(s) de visite intégrée(s), 1199 déjà connue(s)"_qs);
     QCOMPARE(repondeur.nombre(), 0);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts"_qs), 1200);
+  }
+
+  // Cards the base refuses (a trigger on their contact's write), in a file of 1,200 cards
+  // (three blocks): each refused card named with its place, its name and the first cause;
+  // when the card after a refused one is refused too (the base refusing every write from some
+  // point on, as a disk that fills up), the rest of the file is named as not imported. Every
+  // card the base takes is written, once; the same file imported again adds exactly the cards
+  // that were missing.
+  void cartesRefusees_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<bool>("plein");
+    QTest::addColumn<int>("importees");
+    QTest::addColumn<QStringList>("lignes");
+    const QString autre = u"erreur de la base de données (carte refusée)"_qs;
+    const QString plein = u"le disque est plein : rien n'a été enregistré"_qs;
+    const auto carte = [](int i, const QString &raison) {
+      return u"La carte %1 du fichier %f (Jean Nom%1) n'a pas été importée : %2."_qs.arg(i).arg(
+          raison);
+    };
+    Support::lignesMoteurs("premiere carte", u"NEW.Nom = 'Nom1'"_qs, false, 1199,
+                           QStringList{carte(1, autre)});
+    Support::lignesMoteurs("au milieu d'un bloc", u"NEW.Nom = 'Nom37'"_qs, false, 1199,
+                           QStringList{carte(37, autre)});
+    Support::lignesMoteurs("deux cartes de deux blocs", u"NEW.Nom IN ('Nom3', 'Nom1100')"_qs, true,
+                           1198, QStringList{carte(3, plein), carte(1100, plein)});
+    Support::lignesMoteurs("derniere carte", u"NEW.Nom = 'Nom1200'"_qs, true, 1199,
+                           QStringList{carte(1200, plein)});
+    Support::lignesMoteurs(
+        "la suite du fichier", u"(SELECT COUNT(*) FROM Contacts) >= 700"_qs, true, 700,
+        QStringList{
+            carte(701, plein),
+            u"Les cartes 702 à 1200 du fichier %f n'ont pas été importées : %1."_qs.arg(plein)});
+  }
+  void cartesRefusees() {
+    QFETCH(QString, condition);
+    QFETCH(bool, plein);
+    QFETCH(int, importees);
+    QFETCH(QStringList, lignes);
+    QVERIFY2(ouvrirBase(), m_base->erreur());
+    const QString chemin = ecrire(u"refus.vcf"_qs, carnet(1200));
+    QSqlQuery q(m_base->connexion());
+    QVERIFY2(q.exec(declencheur(condition, plein)), qPrintable(q.lastError().text()));
+    Systeme::RepondeurEnregistreur repondeur;
+    QCOMPARE(ImportVCard::ImporterFichiers({chemin}, Systeme::AnnonceParMessage()),
+             u"%1 carte(s) de visite intégrée(s), 0 déjà connue(s)"_qs.arg(importees));
+    QCOMPARE(repondeur.nombre(), 1);
+    QCOMPARE(repondeur.dernier(), u"Erreur lors de l'import des cartes de visite :\r\n"_qs +
+                                      lignes.join(u"\r\n"_qs).replace(u"%f"_qs, chemin));
+    QVERIFY(QSqlQuery(m_base->connexion()).exec(u"DROP TRIGGER refus"_qs));
+    // Each card the base took is there once, whole (its company, its event, its contact).
+    for (const char *table : {"Societes", "Contacts", "Evenements"})
+      QCOMPARE(compte(u"SELECT COUNT(*) FROM "_qs + QLatin1String(table)), importees);
+    QCOMPARE(compte(u"SELECT COUNT(DISTINCT Email) FROM Contacts"_qs), importees);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Evenements e LEFT JOIN Societes s ON s.Num = "
+                    u"e.NumSoc WHERE s.Num IS NULL"_qs),
+             0);
+    repondeur.vider();
+    QCOMPARE(ImportVCard::ImporterFichiers({chemin}, Systeme::AnnonceParMessage()),
+             u"%1 carte(s) de visite intégrée(s), %2 déjà connue(s)"_qs.arg(1200 - importees)
+                 .arg(importees));
+    QCOMPARE(repondeur.nombre(), 0);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts"_qs), 1200);
+    QCOMPARE(compte(u"SELECT COUNT(DISTINCT Email) FROM Contacts"_qs), 1200);
   }
 
   // A local base on a disk that fills up (a small file system of its own): the message names
@@ -734,11 +784,15 @@ class TstVCard : public QObject {
     ImportVCard::ImporterFichiers({chemin}, Systeme::AnnonceParMessage());
     QCOMPARE(repondeur.nombre(), 1);
     const QString texte = repondeur.dernier();
-    QVERIFY2(
-        texte.startsWith(u"Erreur lors de l'import des cartes de visite :\r\nLes cartes "_qs) &&
-            texte.contains(u"du fichier %1 n'ont pas été importées : le disque est plein : "
-                           u"rien n'a été enregistré."_qs.arg(chemin)),
-        qPrintable(texte));
+    // Each line names the full disk; the last one the rest of the file, which it refuses.
+    const QStringList lignes = texte.split(u"\r\n"_qs);
+    QCOMPARE(lignes.first(), u"Erreur lors de l'import des cartes de visite :"_qs);
+    QVERIFY2(lignes.size() >= 2, qPrintable(texte));
+    for (const QString &l : lignes.mid(1))
+      QVERIFY2(l.endsWith(u" : le disque est plein : rien n'a été enregistré."_qs), qPrintable(l));
+    QVERIFY2(lignes.last().startsWith(u"Les cartes "_qs) &&
+                 lignes.last().contains(u" du fichier %1 n'ont pas été importées"_qs.arg(chemin)),
+             qPrintable(texte));
     QVERIFY2(!texte.contains(u"rollback"_qs), qPrintable(texte));
     const qint64 avant = compte(u"SELECT COUNT(*) FROM Societes"_qs);
     QVERIFY(avant < 3000);
@@ -845,6 +899,31 @@ class TstVCard : public QObject {
     QFile::remove(chemin);
     QFile::copy(Support::fixture(u"vcard/"_qs + nom), chemin);
     return chemin;
+  }
+  // `n` cards: "Jean Nom<i>" of "Société <i>", address c<i>@s<i>.fr.
+  static QByteArray carnet(int n) {
+    QByteArray contenu;
+    for (int i = 1; i <= n; ++i)
+      contenu += QStringLiteral(
+                     "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Nom%1;Jean\r\n"
+                     "ORG:Société %1\r\nEMAIL:c%1@s%1.fr\r\nEND:VCARD\r\n")
+                     .arg(i)
+                     .toUtf8();
+    return contenu;
+  }
+  // A trigger "refus" that refuses the contact rows meeting `condition`: as a full table (a
+  // full disk) when `plein`, else with a message of its own.
+  QString declencheur(const QString &condition, bool plein) const {
+    if (m_base->estMariaDB())
+      return u"CREATE TRIGGER refus BEFORE INSERT ON Contacts FOR EACH ROW BEGIN IF "_qs +
+             condition +
+             (plein ? u" THEN SIGNAL SQLSTATE 'HY000' SET MESSAGE_TEXT = 'The table ''Contacts'' "
+                      u"is full', MYSQL_ERRNO = 1114; END IF; END"_qs
+                    : u" THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'carte refusée'; END IF; "
+                      u"END"_qs);
+    return u"CREATE TRIGGER refus BEFORE INSERT ON Contacts WHEN "_qs + condition +
+           (plein ? u" BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"_qs
+                  : u" BEGIN SELECT RAISE(ABORT, 'carte refusée'); END"_qs);
   }
   QString ecrire(const QString &nom, const QByteArray &octets) {
     const QString chemin = m_dossier + u"/"_qs + nom;

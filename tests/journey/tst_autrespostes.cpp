@@ -6,6 +6,7 @@
 // gives), the company card (unless it holds an edit), the action list's month marks whether
 // the list is open or not, the candidate tree and card, the offer pane.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
@@ -24,6 +25,7 @@
 #include "candidates/cartecv.h"
 #include "candidates/formcv.h"
 #include "common/ecrans.h"
+#include "common/fenetres.h"
 #include "common/fichiers.h"
 #include "common/journal.h"
 #include "common/plateforme.h"
@@ -471,12 +473,39 @@ class TstAutresPostes : public QObject {
     QCOMPARE(nombre(), avant + 1);
     QVERIFY2(journalDesCopies().contains(PostesBase::MessageRefus(QStringLiteral("autre-poste"))),
              qPrintable(journalDesCopies().right(400)));
-    // The same, started as the user starts it: the message says so and the program ends.
+    // The same, started as the user starts it: the message says so and stays on the screen
+    // while the main timer ticks and the main window lays itself out, until the user answers;
+    // then the program ends.
     m_programme.reset();
+    m_repondeur->regard.stop();
+    QStringList lus;
+    int dispositions = 0;
+    QElapsedTimer vu;
+    QTimer lecteur;
+    QObject::connect(&lecteur, &QTimer::timeout, &lecteur, [&] {
+      FormMsgBox *b = FormMsgBox::Instance();
+      if (!b || !b->isVisible() || !b->estRempli() ||
+          b->Message->text().startsWith(QStringLiteral("Pour fonctionner correctement l'écran")))
+        return;
+      if (!vu.isValid()) vu.start();
+      if (auto *f = qobject_cast<FenetrePrincipale *>(Systeme::FenetrePrincipale())) {
+        f->Retailler();
+        ++dispositions;
+      }
+      // Read for more than three ticks of the main timer.
+      if (vu.elapsed() < 3500) return;
+      lus << b->Message->text();
+      QTest::mouseClick(b->BoutonZel1, Qt::LeftButton, {}, b->BoutonZel1->zoneLegende().center());
+    });
+    lecteur.start(100);
     m_programme = std::make_unique<Programme>();
+    lecteur.stop();
+    m_repondeur->regard.start(50);
     QVERIFY(principale().Terminer);
-    QCOMPARE(m_repondeur->textes,
-             QStringList(PostesBase::MessageRefus(QStringLiteral("autre-poste"))));
+    QCOMPARE(lus, QStringList(PostesBase::MessageRefus(QStringLiteral("autre-poste"))));
+    QVERIFY(dispositions > 10);
+    QVERIFY2(m_repondeur->textes.isEmpty(), qPrintable(m_repondeur->textes.join(u'\n')));
+    QVERIFY(m_programme->finir() >= 0);
     m_programme.reset();
     principale().Terminer = false;
 

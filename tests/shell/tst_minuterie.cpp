@@ -93,6 +93,32 @@ class TstMinuterie : public QObject {
     QCOMPARE(b.journal, QStringList({QStringLiteral("masquer"), QStringLiteral("quitter")}));
   }
 
+  // The quit flag ticked by a start-up that ends on a box waiting for the user's answer (the
+  // refusal of the base): the box is read first, whatever the ticks; the first tick after the
+  // answer ends the program. Once the start-up is over (the session's end, a stop signal while
+  // a box is open) the flag ends the program at the next tick.
+  void finApresLaReponse_data() {
+    QTest::addColumn<bool>("demarrage");
+    QTest::addColumn<int>("ticksEnAttente");
+    QTest::newRow("au démarrage") << true << 30;
+    QTest::newRow("en cours") << false << 0;
+  }
+  void finApresLaReponse() {
+    QFETCH(bool, demarrage);
+    QFETCH(int, ticksEnAttente);
+    Banc b;
+    b.question = true;
+    Minuterie m(b.actions());
+    principale().AvantFenetre = demarrage;
+    principale().Terminer = true;
+    for (int i = 0; i < ticksEnAttente; ++i) QCOMPARE(m.Tick(), Minuterie::Resultat::Attente);
+    QVERIFY2(b.journal.isEmpty(), qPrintable(b.journal.join(u' ')));
+    if (demarrage) b.question = false;
+    QCOMPARE(m.Tick(), Minuterie::Resultat::Fin);
+    QCOMPARE(b.journal, QStringList({QStringLiteral("masquer"), QStringLiteral("quitter")}));
+    principale().AvantFenetre = false;
+  }
+
   void copieCommandeNeFaitQueMasquer() {
     Banc b;
     b.commande = true;
