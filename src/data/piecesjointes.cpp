@@ -412,7 +412,8 @@ Systeme::AvisValeur<int> AjoutPiecesMailODBC(int numMsg, const QList<PieceMail> 
   };
   if (pieces.isEmpty()) return 0;
   Connexion c = ouvrirConnexion();
-  if (!c) return echec(QStringLiteral("Pièces du mail %1 : pas de connexion à la base").arg(numMsg));
+  if (!c)
+    return echec(QStringLiteral("Pièces du mail %1 : pas de connexion à la base").arg(numMsg));
   QSqlDatabase db = c->base();
   QElapsedTimer chrono;
   chrono.start();

@@ -6,8 +6,8 @@
 // The blob operations do not test the mode: callers test EstModeMySQL() first. Every name taken
 // from a stored row is cleaned before it becomes a path, and every copy stays in its folder.
 #include <QByteArray>
-#include <QList>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>

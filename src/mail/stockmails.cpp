@@ -152,9 +152,9 @@ bool stockMails_brut(const Releve::Email &email, qint64 num, const QString &cle,
     const QByteArray octets = email.Mime();
     QSaveFile f(chemin);
     if (!f.open(QIODevice::WriteOnly) || f.write(octets) != octets.size() || !f.commit()) {
-      Systeme::LogError(
-          QStringLiteral("AnalyserDonnées - Save EML"), 0,
-          QStringLiteral("L'e-mail ne peut pas être écrit dans %1 : %2").arg(chemin, f.errorString()));
+      Systeme::LogError(QStringLiteral("AnalyserDonnées - Save EML"), 0,
+                        QStringLiteral("L'e-mail ne peut pas être écrit dans %1 : %2")
+                            .arg(chemin, f.errorString()));
       stockMails_debug(QStringLiteral("Erreur enreg eml"), QStringLiteral("erreur création eml"));
       return false;
     }
@@ -170,9 +170,8 @@ bool stockMails_brut(const Releve::Email &email, qint64 num, const QString &cle,
   for (int i = 0; i < copie.NbPiecesJointes(); ++i) {
     QByteArray contenu = copie.ContenuPieceJointe(i);
     if (contenu.size() >= kTailleMaxPieceMySQL) continue;
-    pieces.append(
-        {QFileInfo(NomsFichiers::CheminPropre(temp, copie.NomPieceJointe(i))).fileName(),
-         std::move(contenu)});
+    pieces.append({QFileInfo(NomsFichiers::CheminPropre(temp, copie.NomPieceJointe(i))).fileName(),
+                   std::move(contenu)});
   }
   const Systeme::AvisValeur<int> ecrites = ModFicODBC::AjoutPiecesMailODBC(int(num), pieces);
   Systeme::AnnoncerOuJournaliser(annonce, QStringLiteral("AnalyserDonnées"), ecrites.avis);

@@ -98,10 +98,9 @@ void pieces_copierPjMails(qint64 numSoc, qint64 numMsg) {
   // together (one commit each made a mail of thousands of parts take a minute).
   Sql::Transaction tr;
   if (!tr.active()) {
-    Systeme::LogError(QStringLiteral("MajBaseCourrier"), 0,
-                      QStringLiteral("Pièces du mail %1 non copiées : %2")
-                          .arg(numMsg)
-                          .arg(tr.erreur().text()));
+    Systeme::LogError(
+        QStringLiteral("MajBaseCourrier"), 0,
+        QStringLiteral("Pièces du mail %1 non copiées : %2").arg(numMsg).arg(tr.erreur().text()));
     return;
   }
   QSet<QString> pris = pieces_nomsDocuments(numSoc);
@@ -120,10 +119,9 @@ void pieces_copierPjMails(qint64 numSoc, qint64 numMsg) {
                         QStringLiteral("Copie de la pièce ") + nom + QStringLiteral(" impossible"));
   }
   if (!tr.valider())
-    Systeme::LogError(QStringLiteral("MajBaseCourrier"), 0,
-                      QStringLiteral("Pièces du mail %1 non copiées : %2")
-                          .arg(numMsg)
-                          .arg(tr.erreur().text()));
+    Systeme::LogError(
+        QStringLiteral("MajBaseCourrier"), 0,
+        QStringLiteral("Pièces du mail %1 non copiées : %2").arg(numMsg).arg(tr.erreur().text()));
 }
 
 }  // namespace
