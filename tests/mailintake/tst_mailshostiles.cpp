@@ -249,6 +249,20 @@ class TstMailsHostiles : public QObject {
     QSet<QString> attendus{QStringLiteral("document.pdf")};
     for (int n = 2; n <= pieces; ++n) attendus.insert(QStringLiteral("document (%1).pdf").arg(n));
     QCOMPARE(QSet<QString>(noms.cbegin(), noms.cend()), attendus);
+    // The last one holds its part's content, decoded.
+    const QString dernier = QStringLiteral("document (%1).pdf").arg(pieces);
+    QByteArray contenu;
+    if (blob) {
+      contenu = Sql::valeur(QStringLiteral("SELECT Contenu FROM Documents WHERE NumSoc = ? AND "
+                                           "NomDocument = ?"),
+                            {soc, dernier})
+                    .toByteArray();
+    } else {
+      QFile f(QDir(PiecesJointes::DossierSociete(soc)).filePath(dernier));
+      QVERIFY(f.open(QIODevice::ReadOnly));
+      contenu = f.readAll();
+    }
+    QCOMPARE(contenu, QByteArray("%PDF-1.4\n"));
   }
 };
 
