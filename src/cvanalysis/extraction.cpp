@@ -186,8 +186,21 @@ QString RetablirColonnes(const QString &texte) {
     lignes = jointes;
   }
   if (serrees >= 3) {
-    for (QString &l : lignes)
-      for (qsizetype i = ecartSerre(l, 0); i >= 0; i = ecartSerre(l, i + 3)) l.insert(i, u' ');
+    // Each line copied once, a blank added at each squeezed gap: linear in its length.
+    for (QString &l : lignes) {
+      qsizetype i = ecartSerre(l, 0);
+      if (i < 0) continue;
+      QString large;
+      large.reserve(l.size() + l.size() / 2);
+      qsizetype copie = 0;
+      for (; i >= 0; i = ecartSerre(l, i + 2)) {
+        large += QStringView(l).mid(copie, i - copie);
+        large += u' ';
+        copie = i;
+      }
+      large += QStringView(l).mid(copie);
+      l = large;
+    }
   }
   return lignes.join(kFin);
 }
