@@ -137,6 +137,74 @@ qsizetype finDomaine(const QString &t, qsizetype i, QString &domaine) {
 
 namespace Identite {
 
+QString RetablirColonnes(const QString &texte) {
+  static const QString kFin = QStringLiteral("\r\n");
+  static const QString kEcart = QStringLiteral("   ");
+  // A gap of exactly two blanks between two signs of a line (not after a full stop, where
+  // typists put two), its position or -1 from `depuis`.
+  const auto ecartSerre = [](const QString &l, qsizetype depuis) -> qsizetype {
+    for (qsizetype i = std::max<qsizetype>(depuis, 1); i + 2 < l.size(); ++i) {
+      if (l.at(i) != u' ' || l.at(i + 1) != u' ') continue;
+      const QChar avant = l.at(i - 1), apres = l.at(i + 2);
+      if (avant != u' ' && avant != u'.' && avant != u'!' && avant != u'?' && apres != u' ')
+        return i;
+      while (i + 1 < l.size() && l.at(i + 1) == u' ') ++i;
+    }
+    return -1;
+  };
+  // The rest of a line cut by a wide gap: it opens with a blank, then a sign that is no
+  // bullet's dash.
+  const auto suite = [](const QString &l) {
+    qsizetype i = 0;
+    while (i < l.size() && l.at(i) == u' ') ++i;
+    return i > 0 && i < l.size() && l.at(i) != u'-' && l.at(i) != QChar(0x2013) &&
+           l.at(i) != QChar(0x2022);
+  };
+  const auto coupee = [](const QString &l) {
+    return !l.isEmpty() && l.at(0) != u' ' && l.at(0) != u'\t';
+  };
+  // One look at the text first: most have neither shape.
+  if (!texte.contains(QLatin1String("  ")) && !texte.contains(QLatin1String("\r\n "))) return texte;
+  QStringList lignes = texte.split(kFin);
+  int serrees = 0, coupees = 0;
+  for (qsizetype i = 0; i < lignes.size(); ++i) {
+    if (ecartSerre(lignes.at(i), 0) >= 0) ++serrees;
+    if (i > 0 && suite(lignes.at(i)) && coupee(lignes.at(i - 1))) ++coupees;
+  }
+  if (serrees < 3 && coupees < 2) return texte;
+  if (coupees >= 2) {
+    QStringList jointes;
+    jointes.reserve(lignes.size());
+    for (qsizetype i = 0; i < lignes.size(); ++i) {
+      if (i + 1 < lignes.size() && coupee(lignes.at(i)) && suite(lignes.at(i + 1))) {
+        jointes << lignes.at(i) + kEcart + lignes.at(i + 1).trimmed();
+        ++i;
+      } else {
+        jointes << lignes.at(i);
+      }
+    }
+    lignes = jointes;
+  }
+  if (serrees >= 3) {
+    // Each line copied once, a blank added at each squeezed gap: linear in its length.
+    for (QString &l : lignes) {
+      qsizetype i = ecartSerre(l, 0);
+      if (i < 0) continue;
+      QString large;
+      large.reserve(l.size() + l.size() / 2);
+      qsizetype copie = 0;
+      for (; i >= 0; i = ecartSerre(l, i + 2)) {
+        large += QStringView(l).mid(copie, i - copie);
+        large += u' ';
+        copie = i;
+      }
+      large += QStringView(l).mid(copie);
+      l = large;
+    }
+  }
+  return lignes.join(kFin);
+}
+
 QString RetablirEmails(const QString &t) {
   // Most texts hold no such marker: one look at each "at" word and at each at sign in
   // brackets ("[@]", "( @ )") settles it.

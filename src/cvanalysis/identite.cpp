@@ -332,7 +332,7 @@ IdentiteCV AnalyserIdentite(const QString &texteDonne) {
                           .arg(kLongueurMaxIdentite));
     texte.truncate(kLongueurMaxIdentite);
   }
-  texte = SansBlocsEtrangers(RetablirEmails(texte));
+  texte = SansBlocsEtrangers(RetablirEmails(RetablirColonnes(texte)));
   Etat e;
   e.anneeCourante = Horloge::aujourdhui().year();
 

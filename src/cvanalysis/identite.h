@@ -57,6 +57,12 @@ void DecouperCPVille(const QString &reponse, QString &cp, QString &ville);
 // "claire(at)example(dot)org", "lucas.moreau at exemple dot fr" give the addresses. Only an
 // "at" or "dot" between the pieces of an address is read so; one pass over the text.
 QString RetablirEmails(const QString &texte);
+// Columns side by side made columns again where a document's reader squeezed them: gaps of
+// two blanks inside the lines (the readers halve runs of blanks) become column gaps when at
+// least three lines show one, and a line that a wide gap had cut in two (its rest on the next
+// line, that line opening with a blank) is joined again with a column gap, when at least two
+// lines were so cut. Texts without either shape come back as they are.
+QString RetablirColonnes(const QString &texte);
 // HTML entities (&eacute; &#233; &#xE9;) and UTF-8 read as Windows-1252 ("Ã©") decoded.
 QString DecoderTexte(const QString &texte);
 // The text with the lines that tell of someone else than the candidate made blank (each

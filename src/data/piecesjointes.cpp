@@ -405,6 +405,53 @@ Systeme::AvisValeur<qint64> AjoutPjMailODBC(int numMsg, const QString &chemin, b
   return r;
 }
 
+Systeme::AvisValeur<int> AjoutPiecesMailODBC(int numMsg, const QList<PieceMail> &pieces) {
+  const auto echec = [](const QString &cause) {
+    Systeme::LogError(QStringLiteral("AjoutPiecesMailODBC"), 0, cause);
+    return Systeme::AvisValeur<int>(-1, Systeme::Avis::Echec(QString()));
+  };
+  if (pieces.isEmpty()) return 0;
+  Connexion c = ouvrirConnexion();
+  if (!c)
+    return echec(QStringLiteral("Pièces du mail %1 : pas de connexion à la base").arg(numMsg));
+  QSqlDatabase db = c->base();
+  QElapsedTimer chrono;
+  chrono.start();
+  Sql::Transaction tr(db);
+  if (!tr.active())
+    return echec(QStringLiteral("Pièces du mail %1 : transaction impossible : %2")
+                     .arg(numMsg)
+                     .arg(tr.erreur().text()));
+  // One statement prepared once for every row: a mail may carry thousands of parts.
+  QSqlQuery q(db);
+  if (!q.prepare(QStringLiteral("INSERT INTO PjMails (NumMsg, DateCreation, NomDocument, Contenu, "
+                                "Utilisateur) VALUES (?, ?, ?, ?, ?)")))
+    return echec(QStringLiteral("Pièces du mail %1 : %2").arg(numMsg).arg(q.lastError().text()));
+  // DateCreation and Utilisateur are NOT NULL columns: the moment and an empty name.
+  const QVariant date = Sql::valeurLiee(Horloge::maintenant(), db);
+  const QVariant vide = Sql::valeurLiee(QString(QLatin1String("")), db);
+  for (const PieceMail &p : pieces) {
+    q.bindValue(0, numMsg);
+    q.bindValue(1, date);
+    q.bindValue(2, p.nom.left(kLongueurNom));
+    q.bindValue(3, p.contenu);
+    q.bindValue(4, vide);
+    if (!q.exec()) {
+      Systeme::logAdoError(QStringLiteral("AjoutPiecesMailODBC"), erreursDe(q));
+      return echec(QStringLiteral("Pièce %1 du mail %2 non enregistrée").arg(p.nom).arg(numMsg));
+    }
+  }
+  if (!tr.valider())
+    return echec(QStringLiteral("Pièces du mail %1 non enregistrées : %2")
+                     .arg(numMsg)
+                     .arg(tr.erreur().text()));
+  tracerTemps(QStringLiteral("Ajout de %1 pièces du mail %2 sur MySQL : %3 ms")
+                  .arg(pieces.size())
+                  .arg(numMsg)
+                  .arg(chrono.elapsed()));
+  return int(pieces.size());
+}
+
 // --- fetching -------------------------------------------------------------------------------
 
 Systeme::AvisValeur<QString> RecupFicOdbc(const QString &sql, const QVariantList &valeurs,

@@ -7,6 +7,7 @@
 // from a stored row is cleaned before it becomes a path, and every copy stays in its folder.
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -59,6 +60,15 @@ Systeme::AvisValeur<qint64> AjoutFicAoODBC(int numAO, const QString &chemin,
 Systeme::AvisValeur<qint64> AjoutPjMailODBC(int numMsg, const QString &chemin,
                                             bool silencieux = true, bool remplacer = true,
                                             const Systeme::Question &question = {});
+
+// The attachments of received mail `numMsg`, each a PjMails row of its own (parts of one name
+// all kept, told apart by their Num), written on one connection in one transaction: all of
+// them or none. The number of rows written, or -1 with the first cause logged.
+struct PieceMail {
+  QString nom;
+  QByteArray contenu;
+};
+Systeme::AvisValeur<int> AjoutPiecesMailODBC(int numMsg, const QList<PieceMail> &pieces);
 
 // --- fetching (blob mode) ---------------------------------------------------------------
 // A copy of a stored document written to the temporary folder (or `dossier`) under its cleaned

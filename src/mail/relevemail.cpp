@@ -233,6 +233,11 @@ qint64 Email::TaillePieceJointe(int i) const {
   return LectureMail::ContenuPiece(d->collecte.pieces.at(i)).size();
 }
 
+QByteArray Email::ContenuPieceJointe(int i) const {
+  if (i < 0 || i >= NbPiecesJointes()) return {};
+  return LectureMail::ContenuPiece(d->collecte.pieces.at(i));
+}
+
 bool Email::FixerNomPieceJointe(int i, const QString &nom) {
   if (i < 0 || i >= NbPiecesJointes()) return false;
   LectureMail::FixerNomPiece(d->collecte.pieces[i], nom);

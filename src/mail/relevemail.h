@@ -83,6 +83,8 @@ class Email {
   // As the sender named it (decoded); a forwarded mail "<its name or subject>.eml".
   QString NomPieceJointe(int i) const;
   qint64 TaillePieceJointe(int i) const;
+  // Its decoded content; empty when there is no such attachment.
+  QByteArray ContenuPieceJointe(int i) const;
   bool FixerNomPieceJointe(int i, const QString &nom);
   // Writes attachment i into `dossier` under its name made safe (NomsFichiers::CheminPropre),
   // replacing a file of that name; the path written, empty on failure (DerniereErreur says

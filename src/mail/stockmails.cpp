@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include "common/fichiers.h"
 #include "common/horloge.h"
@@ -146,28 +147,37 @@ bool stockMails_brut(const Releve::Email &email, qint64 num, const QString &cle,
     const QString chemin = FichierEml(num);
     stockMails_debug(QStringLiteral("Enreg eml"), chemin);
     QDir().mkpath(QFileInfo(chemin).absolutePath());
-    Releve::Email copie;  // the store reads the mail, never changes it
-    const bool ok = copie.ChargerMime(email.Mime()) && copie.EnregistrerEml(chemin);
-    if (!ok) {
-      Systeme::LogError(QStringLiteral("AnalyserDonnées - Save EML"), 0, copie.DerniereErreur());
+    // The bytes received, as they came (the mail read once: reading it again to write it
+    // back cost as much as the whole store for a mail of thousands of parts).
+    const QByteArray octets = email.Mime();
+    QSaveFile f(chemin);
+    if (!f.open(QIODevice::WriteOnly) || f.write(octets) != octets.size() || !f.commit()) {
+      Systeme::LogError(QStringLiteral("AnalyserDonnées - Save EML"), 0,
+                        QStringLiteral("L'e-mail ne peut pas être écrit dans %1 : %2")
+                            .arg(chemin, f.errorString()));
       stockMails_debug(QStringLiteral("Erreur enreg eml"), QStringLiteral("erreur création eml"));
+      return false;
     }
-    return ok;
+    return true;
   }
   Releve::Email copie;
   if (!copie.ChargerMime(email.Mime())) return false;
   const QString temp = Plateforme::DossierTemp();
+  // Each attachment a row of its own, under the name its file would bear; all written in one
+  // transaction (a row and a connection each made a mail of thousands of parts take minutes,
+  // and parts of one name replaced one another).
+  QList<ModFicODBC::PieceMail> pieces;
   for (int i = 0; i < copie.NbPiecesJointes(); ++i) {
-    if (copie.TaillePieceJointe(i) >= kTailleMaxPieceMySQL) continue;
-    // A passing copy, read into the base at once: not synchronised to the disk.
-    const QString chemin = copie.EnregistrerPieceJointe(i, temp, false);
-    if (chemin.isEmpty()) {
-      Systeme::LogError(QStringLiteral("AnalyserDonnées"), 0, copie.DerniereErreur());
-      continue;
-    }
-    stockMails_piece(num, chemin, annonce);
+    QByteArray contenu = copie.ContenuPieceJointe(i);
+    if (contenu.size() >= kTailleMaxPieceMySQL) continue;
+    pieces.append({QFileInfo(NomsFichiers::CheminPropre(temp, copie.NomPieceJointe(i))).fileName(),
+                   std::move(contenu)});
   }
-  copie.SupprimerPiecesJointes();
+  const Systeme::AvisValeur<int> ecrites = ModFicODBC::AjoutPiecesMailODBC(int(num), pieces);
+  Systeme::AnnoncerOuJournaliser(annonce, QStringLiteral("AnalyserDonnées"), ecrites.avis);
+  pieces.clear();
+  // Attachments the base did not take stay in the raw mail: none is lost.
+  if (ecrites.valeur >= 0) copie.SupprimerPiecesJointes();
   const QString chemin = temp + QLatin1Char('/') + NomPieceBrute(cle);
   if (!copie.EnregistrerEml(chemin)) {
     Systeme::LogError(QStringLiteral("AnalyserDonnées"), 0, copie.DerniereErreur());

@@ -9,10 +9,12 @@
 // Each stage is a plain function over one mail (MessageRecu) and its state (EtatIntegration).
 // Every value reaches the base bound; new rows take their number from their insert.
 #include <QDateTime>
+#include <QFile>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace CourrierRecu {
 
@@ -145,9 +147,12 @@ inline constexpr int kNumeroPieceMax = 1000000;
 // A path in `dossier` for the document `nom` that names no existing file: the cleaned name,
 // then "name (2).ext", "name (3).ext"... from the number `suivants` holds for the name (which
 // then holds the next one). The file is created empty, so that two copies filing at the same
-// time never take the same name; "" when none could be created.
+// time never take the same name; "" when none could be created. `remplir`, when given, writes
+// the content into the new file while it is still open (false when it could not: the file is
+// then removed and "" returned).
 QString ReserverFichier(const QString &dossier, const QString &nom,
-                        NumerosPieces *suivants = nullptr);
+                        NumerosPieces *suivants = nullptr,
+                        const std::function<bool(QFile &)> &remplir = {});
 // A document name of company `numSoc` (blob mode) that no document of the company bears yet,
 // with the same numbering.
 QString NomDocumentLibre(qint64 numSoc, const QString &nom);

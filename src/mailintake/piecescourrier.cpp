@@ -36,18 +36,6 @@ QString pieces_numeroter(const QString &nom, int n) {
   return point > 0 ? nom.left(point) + numero + nom.mid(point) : nom + numero;
 }
 
-// Writes an attachment into the file reserved for it (created empty by ReserverFichier, under
-// a name no other file bears): no other name is made for it, and the disk is synchronised
-// once for all the mail's attachments (pieces_synchroniser) rather than once per file, which
-// made a mail of thousands of attachments take minutes.
-bool pieces_ecrire(const QString &chemin, const QByteArray &contenu) {
-  QFile f(chemin);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::ExistingOnly)) return false;
-  const bool ecrit = f.write(contenu) == contenu.size();
-  f.close();
-  return ecrit && f.error() == QFileDevice::NoError;
-}
-
 // The attachments written into `dossier` made durable on the disk, together.
 void pieces_synchroniser(const QString &dossier) {
   const int fd = ::open(QFile::encodeName(dossier).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -58,13 +46,15 @@ void pieces_synchroniser(const QString &dossier) {
 }
 
 // One attachment into the company folder under a name of its own; its path, "" on failure.
-// `suivants`: the numbers already taken by the mail's attachments before it.
+// `suivants`: the numbers already taken by the mail's attachments before it. The content goes
+// into the file that reserved the name, while it is still open: reopening it to write would
+// truncate it, and the file system then writes the file out at its closing, which made a mail
+// of thousands of attachments twice as slow. The disk is synchronised once for all the mail's
+// attachments (pieces_synchroniser) rather than once per file.
 QString pieces_deposer(const QString &dossier, const PieceRecue &piece, NumerosPieces &suivants) {
-  const QString chemin = ReserverFichier(dossier, piece.nom, &suivants);
-  if (chemin.isEmpty()) return {};
-  if (pieces_ecrire(chemin, piece.contenu)) return chemin;
-  QFile::remove(chemin);
-  return {};
+  return ReserverFichier(dossier, piece.nom, &suivants, [&piece](QFile &f) {
+    return f.write(piece.contenu) == piece.contenu.size();
+  });
 }
 
 // The names of company `numSoc`'s documents, in lower case.
@@ -104,7 +94,15 @@ void pieces_copierPjMails(qint64 numSoc, qint64 numMsg) {
                       QStringLiteral("Lecture des pièces du mail %1 impossible").arg(numMsg));
     return;
   }
-  // The names the company's documents bear, read once for the whole mail.
+  // The names the company's documents bear, read once for the whole mail; the copies written
+  // together (one commit each made a mail of thousands of parts take a minute).
+  Sql::Transaction tr;
+  if (!tr.active()) {
+    Systeme::LogError(
+        QStringLiteral("MajBaseCourrier"), 0,
+        QStringLiteral("Pièces du mail %1 non copiées : %2").arg(numMsg).arg(tr.erreur().text()));
+    return;
+  }
   QSet<QString> pris = pieces_nomsDocuments(numSoc);
   NumerosPieces suivants;
   for (const QVariantMap &l : lignes) {
@@ -120,6 +118,10 @@ void pieces_copierPjMails(qint64 numSoc, qint64 numMsg) {
       Systeme::LogError(QStringLiteral("MajBaseCourrier"), 0,
                         QStringLiteral("Copie de la pièce ") + nom + QStringLiteral(" impossible"));
   }
+  if (!tr.valider())
+    Systeme::LogError(
+        QStringLiteral("MajBaseCourrier"), 0,
+        QStringLiteral("Pièces du mail %1 non copiées : %2").arg(numMsg).arg(tr.erreur().text()));
 }
 
 }  // namespace
@@ -133,7 +135,8 @@ QString NomPieceNettoye(const QString &nom) {
   return Plateforme::NettoyerNomFichier(n, pieces_longueurNom);
 }
 
-QString ReserverFichier(const QString &dossier, const QString &nom, NumerosPieces *suivants) {
+QString ReserverFichier(const QString &dossier, const QString &nom, NumerosPieces *suivants,
+                        const std::function<bool(QFile &)> &remplir) {
   const QString propre = NomPieceNettoye(nom);
   NumerosPieces seul;
   int &n = (suivants ? *suivants : seul)[propre.toLower()];
@@ -143,7 +146,12 @@ QString ReserverFichier(const QString &dossier, const QString &nom, NumerosPiece
     QFile f(chemin);
     if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
       ++n;
-      return chemin;
+      if (!remplir) return chemin;
+      const bool ecrit = remplir(f);
+      f.close();
+      if (ecrit && f.error() == QFileDevice::NoError) return chemin;
+      f.remove();
+      return {};
     }
     if (!f.exists()) return {};  // not a name taken: the folder cannot be written
   }

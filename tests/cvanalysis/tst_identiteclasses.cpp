@@ -176,6 +176,11 @@ class TstIdentiteClasses : public QObject {
   void blocs_data();
   void blocs();
 
+  void colonnes_data();
+  void colonnes();
+  void colonnesLues_data();
+  void colonnesLues();
+
   void corpus_data();
   void corpus();
 };
@@ -301,6 +306,144 @@ void TstIdentiteClasses::blocs() {
   }
 }
 
+// Columns side by side as the document readers give them back: the gaps squeezed to two
+// blanks, or a wide gap turned into a line break (the rest of the line on the next line, after
+// a blank). Each row gives the lines read and the lines the identity reader then works on.
+void TstIdentiteClasses::colonnes_data() {
+  QTest::addColumn<QStringList>("lues");
+  QTest::addColumn<QStringList>("attendues");
+  const QStringList serrees = {"Hugo BRUNET   EXPÉRIENCE",
+                               "Cuisinier   2019 - 2026 : Chef de partie",
+                               "5 allée des Cèdres  Restaurant Le Carré, 18 rue Nationale",
+                               "37000 Tours   37100 Tours",
+                               "06 39 98 61 25  2014 - 2019 : Commis de cuisine",
+                               "hugo.brunet@exemple.fr  Hôtel de l'Univers, 37000 Tours",
+                               "FORMATION"};
+  QTest::newRow("écarts serrés") << serrees
+                                 << QStringList{
+                                        "Hugo BRUNET   EXPÉRIENCE",
+                                        "Cuisinier   2019 - 2026 : Chef de partie",
+                                        "5 allée des Cèdres   Restaurant Le Carré, 18 rue "
+                                        "Nationale",
+                                        "37000 Tours   37100 Tours",
+                                        "06 39 98 61 25   2014 - 2019 : Commis de cuisine",
+                                        "hugo.brunet@exemple.fr   Hôtel de l'Univers, 37000 "
+                                        "Tours",
+                                        "FORMATION"};
+  const QStringList coupees = {"Pauline ROCHE",
+                               "EXPÉRIENCE",
+                               "Secrétaire médicale",
+                               " 2015 - 2026 : Secrétaire médicale",
+                               "9 rue Thiers",
+                               " Centre médical Saint-Luc, 4 rue Foch, 76600 Le Havre",
+                               "76600 Le Havre",
+                               "06 39 98 40 72",
+                               "  2010 - 2015 : Standardiste, Clinique des Ormeaux",
+                               "  Hôpital Jacques Monod",
+                               "FORMATION"};
+  QTest::newRow("lignes coupées") << coupees
+                                  << QStringList{"Pauline ROCHE",
+                                                 "EXPÉRIENCE",
+                                                 "Secrétaire médicale   2015 - 2026 : Secrétaire "
+                                                 "médicale",
+                                                 "9 rue Thiers   Centre médical Saint-Luc, 4 rue "
+                                                 "Foch, 76600 Le Havre",
+                                                 "76600 Le Havre",
+                                                 "06 39 98 40 72   2010 - 2015 : Standardiste, "
+                                                 "Clinique des Ormeaux",
+                                                 "  Hôpital Jacques Monod",
+                                                 "FORMATION"};
+  // Left as they are: two blanks after a full stop, two lines alone with a squeezed gap, one
+  // line alone cut in two, a bullet list after a heading.
+  const QStringList phrases = {"Julie MARCHAL", "Rigoureuse.  Autonome.  Curieuse.",
+                               "Sérieuse.  Disponible.", "Mobile.  Permis B.", "5 rue des Vosges"};
+  QTest::newRow("deux blancs après un point") << phrases << phrases;
+  const QStringList deux = {"Julie MARCHAL", "5 rue des Vosges  67200 Strasbourg",
+                            "06 39 98 31 57  julie.marchal@exemple.fr", "EXPÉRIENCE"};
+  QTest::newRow("deux lignes serrées") << deux << deux;
+  const QStringList une = {"Julie MARCHAL", "5 rue des Vosges", " 67200 Strasbourg", "EXPÉRIENCE"};
+  QTest::newRow("une ligne coupée") << une << une;
+  const QStringList puces = {"Julie MARCHAL", "COMPÉTENCES", " - Excel",   " - Word",
+                             "LANGUES",       " - Anglais",  " • Allemand"};
+  QTest::newRow("puces") << puces << puces;
+}
+
+void TstIdentiteClasses::colonnes() {
+  QFETCH(QStringList, lues);
+  QFETCH(QStringList, attendues);
+  const QString fin = QStringLiteral("\r\n");
+  QCOMPARE(Identite::RetablirColonnes(lues.join(fin)).split(fin), attendues);
+}
+
+// The candidate's own address and phone read from such texts, as the .docx and .doc readers
+// give them: the employer's street and landline in the wide column are not the candidate's.
+void TstIdentiteClasses::colonnesLues_data() {
+  QTest::addColumn<QStringList>("lignes");
+  QTest::addColumn<QStringList>("attendus");  // street, postcode, town, mobile
+  QTest::newRow("écarts serrés")
+      << QStringList{"Hugo BRUNET   EXPÉRIENCE",
+                     "Cuisinier   2019 - 2026 : Chef de partie",
+                     "5 allée des Cèdres  Restaurant Le Carré, 18 rue Nationale",
+                     "37000 Tours   37100 Tours",
+                     "06 39 98 61 25  2014 - 2019 : Commis de cuisine",
+                     "hugo.brunet@exemple.fr  Hôtel de l'Univers, 5 boulevard Heurteloup, 37000 "
+                     "Tours",
+                     "FORMATION",
+                     "2014 : CAP Cuisine, CFA de Joué-lès-Tours"}
+      << QStringList{"5 allée des Cèdres", "37000", "Tours", "06 39 98 61 25"};
+  QTest::newRow("écarts serrés, adresse de l'employeur entière")
+      << QStringList{"Pauline ROCHE  EXPÉRIENCE",
+                     "Secrétaire médicale  2015 - 2026 : Secrétaire médicale",
+                     "9 rue Thiers   Centre médical Saint-Luc, 4 rue Foch, 76600 Le Havre",
+                     "76600 Le Havre",
+                     "06 39 98 40 72  2010 - 2015 : Standardiste, Clinique des Ormeaux, 02 35 00 "
+                     "66 77",
+                     "pauline.roche@exemple.fr",
+                     "FORMATION",
+                     "2010 : Titre de secrétaire médicale, Le Havre"}
+      << QStringList{"9 rue Thiers", "76600", "Le Havre", "06 39 98 40 72"};
+  QTest::newRow("lignes coupées")
+      << QStringList{"Olivier MASSON",
+                     "  EXPÉRIENCE PROFESSIONNELLE",
+                     "Technicien SAV",
+                     "  Depuis 2018 : Technicien SAV, Froid Service Est",
+                     "3 rue des Jardins",
+                     " SIRET 512 345 678 00034 – 03 83 00 44 55",
+                     "54000 Nancy",
+                     "06 39 98 18 55",
+                     "  2012 - 2018 : Frigoriste, Lorraine Climatisation, Metz",
+                     "olivier.masson@exemple.fr",
+                     "FORMATION",
+                     "2012 : BTS Fluides énergies, Lycée Loritz, Nancy"}
+      << QStringList{"3 rue des Jardins", "54000", "Nancy", "06 39 98 18 55"};
+  QTest::newRow("lignes coupées, adresse de l'employeur entière")
+      << QStringList{"Hugo BRUNET",
+                     " EXPÉRIENCE",
+                     "Cuisinier",
+                     " 2019 - 2026 : Chef de partie",
+                     "5 allée des Cèdres",
+                     " Restaurant Le Carré, 18 rue Nationale",
+                     "37000 Tours",
+                     " 37100 Tours",
+                     "06 39 98 61 25",
+                     "  2014 - 2019 : Commis de cuisine",
+                     "hugo.brunet@exemple.fr",
+                     "  Hôtel de l'Univers, 5 boulevard Heurteloup, 37000 Tours",
+                     "FORMATION",
+                     "2014 : CAP Cuisine, CFA de Joué-lès-Tours"}
+      << QStringList{"5 allée des Cèdres", "37000", "Tours", "06 39 98 61 25"};
+}
+
+void TstIdentiteClasses::colonnesLues() {
+  QFETCH(QStringList, lignes);
+  QFETCH(QStringList, attendus);
+  const IdentiteCV r = AnalyserIdentite(lignes.join(QStringLiteral("\r\n")));
+  QCOMPARE(NotesCV::cle(r.Adresse1), NotesCV::cle(attendus.at(0)));
+  QCOMPARE(r.CP, attendus.at(1));
+  QCOMPARE(NotesCV::cle(r.Ville), NotesCV::cle(attendus.at(2)));
+  QCOMPARE(NotesCV::cleTel(r.Mobile), NotesCV::cleTel(attendus.at(3)));
+}
+
 // The corpus as written and as each document format gives it back through the document
 // reader: each format keeps the right fields it reached, on both parts.
 void TstIdentiteClasses::corpus_data() {
@@ -312,12 +455,12 @@ void TstIdentiteClasses::corpus_data() {
   QTest::addColumn<int>("reserve");
   QTest::newRow("texte") << QString() << QString() << 678 << 464;
   QTest::newRow("docx") << QStringLiteral("docx:MS Word 2007 XML") << QStringLiteral("docx") << 676
-                        << 462;
+                        << 464;
   QTest::newRow("odt") << QStringLiteral("odt") << QStringLiteral("odt") << 676 << 464;
   QTest::newRow("rtf") << QStringLiteral("rtf:Rich Text Format") << QStringLiteral("rtf") << 676
                        << 464;
   QTest::newRow("pdf") << QStringLiteral("pdf") << QStringLiteral("pdf") << 677 << 460;
-  QTest::newRow("doc") << QStringLiteral("doc:MS Word 97") << QStringLiteral("doc") << 671 << 462;
+  QTest::newRow("doc") << QStringLiteral("doc:MS Word 97") << QStringLiteral("doc") << 676 << 464;
 }
 
 void TstIdentiteClasses::corpus() {

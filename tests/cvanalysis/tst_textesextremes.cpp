@@ -70,6 +70,12 @@ class TstTextesExtremes : public QObject {
     QTest::newRow("références") << repete("Références\r\nM. Blanc 06 12 34 56 78\r\n", 20000);
     QTest::newRow("carrières et numéros")
         << repete("2015 - 2020 : Chef, tél. 04 65 71 52 52\r\n", 15000);
+    // Columns squeezed to two blanks on every line, three long lines of them, and lines cut by a
+    // wide gap: the columns are made again in one pass.
+    QTest::newRow("écarts serrés") << repete("Rue  Paris  06\r\n", 12000);
+    QTest::newRow("écarts serrés sur trois lignes") << repete(
+        (QStringLiteral("a  ").repeated(22000) + QStringLiteral("\r\n")).toUtf8().constData(), 3);
+    QTest::newRow("lignes coupées") << repete("12 rue X\r\n 75001 Paris\r\n", 8000);
     QTest::newRow("lignes d'arobases")
         << repete((QString(299, u'@') + QStringLiteral("\r\n")).toUtf8().constData(), 1300);
   }

@@ -461,6 +461,36 @@ class TstStockMails : public QObject {
              QStringList());
   }
 
+  // The same when the base refuses one attachment: none of them is written as a row (they go
+  // together), and the raw mail keeps them all, so that none is lost.
+  void piecesMySQLRefusees() {
+    Support::BaseDeTest base(Support::Moteur::MariaDB);
+    QVERIFY2(base.ouverte(), base.erreur());
+    principale().ODBCcheminPJ = QStringLiteral("(MySQL)");
+    QVERIFY(Sql::executer(
+                QStringLiteral("CREATE TRIGGER refusPieces BEFORE INSERT ON PjMails FOR EACH ROW "
+                               "BEGIN IF NEW.NomDocument LIKE '%.doc' THEN SIGNAL SQLSTATE '45000' "
+                               "SET MESSAGE_TEXT = 'pièce refusée'; END IF; END"))
+                .isActive());
+    QFile f(Support::fixture(QStringLiteral("email/piecesjointes.eml")));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const Email e = charge(f.readAll());
+    const StockMails::Resultat r = StockMails::AnalyserDonnees(e, QString(), 0);
+    QCOMPARE(int(r.issue), int(Issue::Stocke));
+    QVERIFY(r.emlEcrit);
+    const QList<QVariantMap> rangs = Sql::lignes(
+        QStringLiteral("SELECT NomDocument, Contenu FROM PjMails WHERE NumMsg = ? ORDER BY Num"),
+        {r.num});
+    QCOMPARE(rangs.size(), 1);
+    QCOMPARE(rangs.at(0).value(QStringLiteral("NomDocument")).toString(),
+             e.CleGlobale() + QStringLiteral(".eml"));
+    Email brut;
+    QVERIFY(brut.ChargerMime(rangs.at(0).value(QStringLiteral("Contenu")).toByteArray()));
+    QCOMPARE(brut.NbPiecesJointes(), 3);
+    QCOMPARE(brut.NomPieceJointe(0), e.NomPieceJointe(0));
+    QVERIFY(brut.ContenuPieceJointe(0).startsWith("%PDF-1.4"));
+  }
+
   // --- classification ------------------------------------------------------------------------
   void classement_data() {
     QTest::addColumn<QString>("expediteur");

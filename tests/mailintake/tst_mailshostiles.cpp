@@ -199,13 +199,22 @@ class TstMailsHostiles : public QObject {
 
   // A mail of 20,000 attachments of one name, retrieved (the store) and filed to the company
   // of its sender: every attachment the reader takes (the parts up to the bound) is filed
-  // under a name of its own in the company's folder, numbered on from the one before rather
-  // than from 1 each time, none lost past a thousand of one name.
-  void piecesMemeNom_data() { Support::moteurs_data(); }
+  // under a name of its own among the company's documents (files of its folder, or rows in
+  // blob mode, where the store keeps each part as a row of its own), numbered on from the one
+  // before rather than from 1 each time, none lost past a thousand of one name.
+  void piecesMemeNom_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<bool>("blob");
+    QTest::newRow("sqlite") << Support::Moteur::SQLite << false;
+    QTest::newRow("mariadb") << Support::Moteur::MariaDB << false;
+    QTest::newRow("mariadb blob") << Support::Moteur::MariaDB << true;
+  }
   void piecesMemeNom() {
     QFETCH(Support::Moteur, moteur);
-    BancCourrier b(moteur);
+    QFETCH(bool, blob);
+    BancCourrier b(moteur, blob);
     QVERIFY2(b.ouvert(), b.erreur());
+    QCOMPARE(ModFicODBC::EstModeMySQL(), blob);
     const qint64 soc = b.societe(QStringLiteral("Exterieur"));
     b.contact(soc, QStringLiteral("Client"), QStringLiteral("Claude"),
               QStringLiteral("client@exterieur.test"));
@@ -216,17 +225,44 @@ class TstMailsHostiles : public QObject {
     QVERIFY(e.ChargerMime(m.mime));
     const StockMails::Resultat r = StockMails::AnalyserDonnees(e, QString());
     QVERIFY2(r.issue == StockMails::Issue::Stocke, qPrintable(r.erreur));
+    QVERIFY(r.emlEcrit);
     const qint64 stocke = duree.elapsed();
     const CourrierRecu::BilanIntegration bilan = CourrierRecu::ExecuterIntegration();
     QCOMPARE(bilan.selectionnes, 1);
     qInfo("stocké en %lld ms, classé en %lld ms", stocke, duree.elapsed() - stocke);
     QCOMPARE(b.message(r.num).value(QStringLiteral("NumSoc")).toLongLong(), soc);
-    const QStringList noms = QDir(PiecesJointes::DossierSociete(soc)).entryList(QDir::Files);
     const int pieces = LectureMail::kPartiesMax - 1;
+    QStringList noms;
+    if (blob) {
+      // The mail's parts and its raw text, then the company's documents.
+      QCOMPARE(BancCourrier::compte(QStringLiteral("SELECT COUNT(*) FROM PjMails WHERE NumMsg = ?"),
+                                    {r.num}),
+               pieces + 1);
+      for (const QVariantMap &l :
+           Sql::lignes(QStringLiteral("SELECT NomDocument FROM Documents WHERE NumSoc = ?"), {soc}))
+        noms << l.value(QStringLiteral("NomDocument")).toString();
+      QVERIFY(!QDir(PiecesJointes::DossierSociete(soc)).exists());
+    } else {
+      noms = QDir(PiecesJointes::DossierSociete(soc)).entryList(QDir::Files);
+    }
     QCOMPARE(noms.size(), pieces);
     QSet<QString> attendus{QStringLiteral("document.pdf")};
     for (int n = 2; n <= pieces; ++n) attendus.insert(QStringLiteral("document (%1).pdf").arg(n));
     QCOMPARE(QSet<QString>(noms.cbegin(), noms.cend()), attendus);
+    // The last one holds its part's content, decoded.
+    const QString dernier = QStringLiteral("document (%1).pdf").arg(pieces);
+    QByteArray contenu;
+    if (blob) {
+      contenu = Sql::valeur(QStringLiteral("SELECT Contenu FROM Documents WHERE NumSoc = ? AND "
+                                           "NomDocument = ?"),
+                            {soc, dernier})
+                    .toByteArray();
+    } else {
+      QFile f(QDir(PiecesJointes::DossierSociete(soc)).filePath(dernier));
+      QVERIFY(f.open(QIODevice::ReadOnly));
+      contenu = f.readAll();
+    }
+    QCOMPARE(contenu, QByteArray("%PDF-1.4\n"));
   }
 };
 
