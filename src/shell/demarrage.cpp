@@ -1,9 +1,11 @@
 #include "shell/demarrage.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <cstdio>
 
 #include "common/avis.h"
 #include "common/fenetres.h"
@@ -170,7 +172,21 @@ void Executer(const QString &argument, const Interface &ui) {
   // Until the main window shows, what the start-up says has a box of its own (a refusal that
   // ends the program is seen before it ends).
   principale().AvantFenetre = argument.isEmpty();
-  if (!Demarrer(argument, ui)) return;
+  if (!Demarrer(argument, ui)) {
+    // A copy started for a command ("Auto", a script's request) that could not start says so
+    // to whoever started it: a status other than 0, and where the cause was written.
+    if (Modes::EstModeCommande(Modes::ModeDe(argument))) {
+      Modes::FixerCodeSortie(1);
+      const QByteArray ligne =
+          (QStringLiteral("Tamsrow ") + argument +
+           QStringLiteral(" : démarrage impossible, la cause est écrite dans ") +
+           QDir::toNativeSeparators(Systeme::FichierLogErreurs(QDate::currentDate())) +
+           QLatin1Char('\n'))
+              .toUtf8();
+      std::fwrite(ligne.constData(), 1, size_t(ligne.size()), stderr);
+    }
+    return;
+  }
   traceDemarrage(QStringLiteral("command auto"));
   if (Modes::Executer(argument)) return;
   const auto &ouvrir = Modes::operations().OuvrirCopieInteractive;

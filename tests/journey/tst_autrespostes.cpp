@@ -465,11 +465,12 @@ class TstAutresPostes : public QObject {
              "le candidat de l'autre copie n'est pas dans l'arbre");
     QVERIFY2(m_repondeur->textes.isEmpty(), qPrintable(m_repondeur->textes.join(u'\n')));
 
-    // Another computer's copy holds the base: the other copy refuses it, writes nothing.
+    // Another computer's copy holds the base: the other copy refuses it, writes nothing, and
+    // tells whoever started it that it did not start.
     const QString marques = PostesBase::DossierMarques(Plateforme::DossierTamsrowV5());
     const QString marque = marques + QStringLiteral("/autre-poste@4242");
     QVERIFY(Systeme::EcrireFichier(marque, QStringLiteral("autre-poste\n4242")));
-    QCOMPARE(lancerCopie(QStringLiteral("Guillemin")), 0);
+    QCOMPARE(lancerCopie(QStringLiteral("Guillemin")), 1);
     QCOMPARE(nombre(), avant + 1);
     QVERIFY2(journalDesCopies().contains(PostesBase::MessageRefus(QStringLiteral("autre-poste"))),
              qPrintable(journalDesCopies().right(400)));

@@ -122,6 +122,12 @@ class TstAutoTLS : public QObject {
       QVERIFY2(journal.contains(QStringLiteral("Error in OuvrirBase")) && journal.contains(refus),
                qPrintable(journal));
       QVERIFY2(!sortie.contains(QStringLiteral("Tamsrow Auto : base ")), qPrintable(sortie));
+      // Whoever started it is told it did not start.
+      QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+      QCOMPARE(p.exitCode(), 1);
+      QVERIFY2(sortie.contains(QStringLiteral("Tamsrow Auto : démarrage impossible, la cause est "
+                                              "écrite dans ")),
+               qPrintable(sortie));
     }
     QVERIFY(m_serveur->servir(QStringLiteral("bon")));
   }
