@@ -170,7 +170,10 @@ bool copierSansSynchro(QFile &entree, const QString &destination, QString *erreu
   }
   if (!sortie.flush())
     return abandonner(QStringLiteral("Écriture impossible : ") + sortie.errorString());
+  // A network share may tell of a full disk or quota only when the file closes.
   sortie.close();
+  if (sortie.error() != QFileDevice::NoError)
+    return abandonner(QStringLiteral("Écriture impossible : ") + sortie.errorString());
   if (::rename(QFile::encodeName(sortie.fileName()).constData(),
                QFile::encodeName(destination).constData()) != 0) {
     const QString cause = QString::fromLocal8Bit(std::strerror(errno));

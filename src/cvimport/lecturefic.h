@@ -30,8 +30,8 @@ QString LireDocWord(const QString &chemin);
 QString LecturePDF(const QString &chemin);
 // The PDF reader's child process starts reading the PDF at `chemin` now, while the caller
 // does something else (a run reading a series of files announces the next one); the next
-// LecturePDF of that document takes the text so read. Nothing when the child is busy or
-// missing.
+// LecturePDF of that document takes the text so read (another document read first stops
+// that child, and a new one reads it). Nothing when the child is busy or missing.
 void AnnoncerPdf(const QString &chemin);
 // The repairs of the PDF reader, applied to the lines that the PDF library laid out.
 QString ReparerTextePDF(const QStringList &lignes);

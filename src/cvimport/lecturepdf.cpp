@@ -422,7 +422,6 @@ class LecteurSepare {
     }
     m_annonce = chemin;
     m_annonceBrut = brut;
-    m_depuis.start();
     return true;
   }
 
@@ -430,19 +429,21 @@ class LecteurSepare {
   std::optional<LectureSeparee> lire(const QString &programme, const QString &chemin, bool brut,
                                      const QString &nom) {
     if (!m_annonce.isEmpty()) {
-      // The answer to the request sent ahead: this document's, or one no longer asked, read to
-      // its end all the same so that the next request starts clean. Its time counts from the
-      // request, yet leaves at least a second from now to take an answer already written.
+      // The request sent ahead. For this document, its answer: the child may have waited
+      // meanwhile with its pages unread in the socket, so the document's time counts from now
+      // and the request sent ahead only saves time. For another one, nobody waits for it: the
+      // child is stopped and the next request starts with a new one.
       const bool meme = m_annonce == chemin && m_annonceBrut == brut && programme == m_programme;
-      const QString annonce = QFileInfo(m_annonce).fileName();
       m_annonce.clear();
-      LectureSeparee r;
-      bool rien = true;
-      const qint64 delai =
-          std::max<qint64>(qint64(kSecondesPdf) * 1000 - m_depuis.elapsed(), 1000);
-      lireReponse(r, meme ? nom : annonce, rien, delai);
-      // A child dead before its first word is started again below.
-      if (meme && !(r.fin == FinLecture::Echec && rien)) return r;
+      if (!meme) {
+        arreter();
+      } else {
+        LectureSeparee r;
+        bool rien = true;
+        lireReponse(r, nom, rien);
+        // A child dead before its first word is started again below.
+        if (!(r.fin == FinLecture::Echec && rien)) return r;
+      }
     }
     if (m_pid > 0 && programme != m_programme) arreter();
     const QByteArray demande = this->demande(chemin, brut);
@@ -531,10 +532,9 @@ class LecteurSepare {
     return true;
   }
 
-  // Reads the answer to one request into `r`, within `delai` milliseconds from now; past the
-  // time or the text's length, or when the child dies, the child is stopped.
-  void lireReponse(LectureSeparee &r, const QString &nom, bool &rien,
-                   qint64 delai = qint64(kSecondesPdf) * 1000) {
+  // Reads the answer to one request into `r`, within kSecondesPdf from now; past the time or
+  // the text's length, or when the child dies, the child is stopped.
+  void lireReponse(LectureSeparee &r, const QString &nom, bool &rien) {
     QCoreApplication *application = QCoreApplication::instance();
     // On the window's thread its events run while a page is read.
     const bool fenetre = application && QThread::currentThread() == application->thread();
@@ -577,7 +577,7 @@ class LecteurSepare {
       debut = 0;
       if (longueur + m_tampon.size() / 4 > Limites::kLongueurTexte)
         return finir(FinLecture::TropLong);
-      const qint64 reste = delai - chrono.elapsed();
+      const qint64 reste = qint64(kSecondesPdf) * 1000 - chrono.elapsed();
       if (reste <= 0) return finir(FinLecture::Delai);
       pollfd attente{m_fd, POLLIN, 0};
       const int pret = ::poll(&attente, 1, int(fenetre ? std::min<qint64>(reste, 50) : reste));
@@ -602,11 +602,9 @@ class LecteurSepare {
   int m_fd = -1;
   QString m_programme;
   QByteArray m_tampon;
-  // The request sent ahead and not yet answered: its document ("" when none), its mode, and
-  // the time since it was sent.
+  // The request sent ahead and not yet answered: its document ("" when none) and its mode.
   QString m_annonce;
   bool m_annonceBrut = false;
-  QElapsedTimer m_depuis;
 };
 
 // The child kept for the run, and whether a reading holds it. A reading that starts while it

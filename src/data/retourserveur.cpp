@@ -49,16 +49,24 @@ std::shared_ptr<Guet> g_guet;
 // Whether a MySQL server answers at `hote`:`port`: the first packet of its greeting (protocol 10)
 // within the delay. An error packet (a server still starting, too many connections) is no
 // answer yet.
-bool accueilRecu(const QString &hote, quint16 port) {
+// The waits go by slices, so that a program on its way out is not held by a silent server.
+bool accueilRecu(const Guet &g, const QString &hote, quint16 port) {
+  constexpr int kTranche = 200;
   QTcpSocket s;
   s.connectToHost(hote, port);
   QElapsedTimer t;
   t.start();
-  if (!s.waitForConnected(kDelaiAccueilMs)) return false;
+  while (!s.waitForConnected(kTranche))
+    if (g.arret || t.elapsed() >= kDelaiAccueilMs || s.state() == QAbstractSocket::UnconnectedState)
+      return false;
   QByteArray lu;
   while (lu.size() < 5) {
-    const int reste = int(kDelaiAccueilMs - t.elapsed());
-    if (s.bytesAvailable() == 0 && (reste <= 0 || !s.waitForReadyRead(reste))) return false;
+    if (s.bytesAvailable() == 0 && !s.waitForReadyRead(kTranche)) {
+      if (g.arret || t.elapsed() >= kDelaiAccueilMs ||
+          s.state() != QAbstractSocket::ConnectedState)
+        return false;
+      continue;
+    }
     lu += s.read(5 - lu.size());
   }
   s.abort();
@@ -78,7 +86,7 @@ void guetter(const std::shared_ptr<Guet> &g, const QString &hote, quint16 port,
   const auto fin = qScopeGuard([&g] { g->fini = true; });
   while (!g->arret && QDateTime::currentMSecsSinceEpoch() - g->demande < kSansDemandeMs) {
     int pause = g_pauseMs;
-    if (accueilRecu(hote, port)) {
+    if (accueilRecu(*g, hote, port)) {
       const Systeme::Avis verifie = Systeme::VerifierServeurMySQL(hote, port, tls);
       if (verifie) {
         g->repond = true;

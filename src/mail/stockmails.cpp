@@ -169,14 +169,24 @@ bool stockMails_brut(const Releve::Email &email, qint64 num, const QString &cle,
   QList<ModFicODBC::PieceMail> pieces;
   for (int i = 0; i < copie.NbPiecesJointes(); ++i) {
     QByteArray contenu = copie.ContenuPieceJointe(i);
-    if (contenu.size() >= kTailleMaxPieceMySQL) continue;
+    if (contenu.size() >= kTailleMaxPieceMySQL) {
+      Systeme::LogError(QStringLiteral("AnalyserDonnées"), 0,
+                        QStringLiteral("Pièce %1 du mail %2 non enregistrée : %3 octets, plus que "
+                                       "la base n'en accepte (%4)")
+                            .arg(copie.NomPieceJointe(i))
+                            .arg(num)
+                            .arg(contenu.size())
+                            .arg(kTailleMaxPieceMySQL));
+      continue;
+    }
     pieces.append({QFileInfo(NomsFichiers::CheminPropre(temp, copie.NomPieceJointe(i))).fileName(),
                    std::move(contenu)});
   }
   const Systeme::AvisValeur<int> ecrites = ModFicODBC::AjoutPiecesMailODBC(int(num), pieces);
   Systeme::AnnoncerOuJournaliser(annonce, QStringLiteral("AnalyserDonnées"), ecrites.avis);
   pieces.clear();
-  // Attachments the base did not take stay in the raw mail: none is lost.
+  // Attachments stay in the raw mail when the base refused their rows; one too large for the
+  // base was named in the error log above.
   if (ecrites.valeur >= 0) copie.SupprimerPiecesJointes();
   const QString chemin = temp + QLatin1Char('/') + NomPieceBrute(cle);
   if (!copie.EnregistrerEml(chemin)) {

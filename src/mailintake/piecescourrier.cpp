@@ -114,9 +114,17 @@ void pieces_copierPjMails(qint64 numSoc, qint64 numMsg) {
             "INSERT INTO Documents (NumSoc, DateCreation, NomDocument, Contenu, "
             "Utilisateur) SELECT ?, ?, ?, Contenu, 'Systeme' FROM PjMails WHERE Num = ?"),
         {numSoc, Horloge::maintenant(), libre, l.value(QStringLiteral("Num"))});
-    if (!q.isActive())
+    // One copy refused: none is kept (the server may already have undone the others with
+    // the transaction), and the next integration copies them all again.
+    if (!q.isActive()) {
+      tr.annuler();
       Systeme::LogError(QStringLiteral("MajBaseCourrier"), 0,
-                        QStringLiteral("Copie de la pièce ") + nom + QStringLiteral(" impossible"));
+                        QStringLiteral("Pièces du mail %1 non copiées : copie de la pièce %2 "
+                                       "impossible : %3")
+                            .arg(numMsg)
+                            .arg(nom, q.lastError().text()));
+      return;
+    }
   }
   if (!tr.valider())
     Systeme::LogError(

@@ -1,6 +1,5 @@
 #include "shell/demarrage.h"
 
-#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -9,6 +8,7 @@
 
 #include "common/avis.h"
 #include "common/fenetres.h"
+#include "common/horloge.h"
 #include "common/instances.h"
 #include "common/journal.h"
 #include "common/message.h"
@@ -180,7 +180,7 @@ void Executer(const QString &argument, const Interface &ui) {
       const QByteArray ligne =
           (QStringLiteral("Tamsrow ") + argument +
            QStringLiteral(" : démarrage impossible, la cause est écrite dans ") +
-           QDir::toNativeSeparators(Systeme::FichierLogErreurs(QDate::currentDate())) +
+           QDir::toNativeSeparators(Systeme::FichierLogErreurs(Horloge::aujourdhui())) +
            QLatin1Char('\n'))
               .toUtf8();
       std::fwrite(ligne.constData(), 1, size_t(ligne.size()), stderr);

@@ -247,9 +247,9 @@ class TstLectureHostile : public QObject {
 
   // A run announces the next PDF: the child reads it while the run does something else, and
   // the reading of that document takes the text so read (one request, the same text as
-  // without). An announced document not read next is answered and dropped: the document read
-  // instead gets its own text, the child is kept, and an announced hostile document costs the
-  // reading after it one second at most.
+  // without, the same child). Another document read instead gets its own text from a new
+  // child, without waiting for the one announced, hostile or not; the announced one is read
+  // whole later.
   void lectureAnnoncee() {
     const QString a = Support::fixture(QStringLiteral("documents/cv2pages.pdf"));
     const QString texteA = LireDocument(a);
@@ -267,10 +267,11 @@ class TstLectureHostile : public QObject {
     AnnoncerPdf(a);
     QCOMPARE(LireDocument(a), texteA);
     QCOMPARE(Outils::LecturesPdfSeparees(), lues + 1);
+    QCOMPARE(Outils::DemarragesLecteurPdf(), demarrages);
     AnnoncerPdf(a);
     QCOMPARE(LireDocument(b), texteB);
     QCOMPARE(LireDocument(a), texteA);
-    QCOMPARE(Outils::DemarragesLecteurPdf(), demarrages);
+    QCOMPARE(Outils::DemarragesLecteurPdf(), demarrages + 1);
 
     const QString gonfle = m_env->nouveauDossier(QStringLiteral("annonce")) + u"/cv-gonfle.pdf"_qs;
     {
@@ -279,11 +280,11 @@ class TstLectureHostile : public QObject {
       f.write(pdfGonfle(deflateRepete(QByteArray("0 0 m ").repeated(131072), 1365), 1));
     }
     AnnoncerPdf(gonfle);
-    QTest::qWait(3500);  // the run busy with another file meanwhile
+    QTest::qWait(500);  // the run busy with another file meanwhile
     QElapsedTimer chrono;
     chrono.start();
     QCOMPARE(LireDocument(a), texteA);
-    QVERIFY2(chrono.elapsed() < 3500, qPrintable(QString::number(chrono.elapsed())));
+    QVERIFY2(chrono.elapsed() < 3000, qPrintable(QString::number(chrono.elapsed())));
   }
 
   // A file poppler cannot open gives no text and, as when it is read in the program, no
