@@ -83,6 +83,7 @@ struct Echec {
   int code = 0;
   QString description;
   QString refusTLS;  // the check of the server's certificate refused it: why, in French
+  QString injoignable;  // the check found no server answering: why, in French
 };
 
 // Opens the local file; read-write opens prove they can write (another copy holding the write
@@ -156,10 +157,13 @@ bool ouvrirMySQL(Echec *echec) {
                           cles.join(QStringLiteral(", ")));
   }
   // A verified connection: the driver connects only once the certificate passed.
-  const Systeme::Avis verifie = Systeme::VerifierServeur(p);
+  Systeme::ServeurVerifie vu;
+  const Systeme::Avis verifie = Systeme::VerifierServeur(p, &vu);
   g_mysqlVerifie = p.tls.demandee();
   if (!verifie) {
-    echec->refusTLS = verifie.message;
+    // A server that does not answer is lost, as for the driver; one that answers with a
+    // certificate the check refuses is refused.
+    (vu.injoignable ? echec->injoignable : echec->refusTLS) = verifie.message;
     echec->description = verifie.message;
     return false;
   }
@@ -356,8 +360,8 @@ QSqlDatabase ouvrirBaseInterne(RecitOuverture &recit) {
         dire = Sql::DirePerte();
       }
       if (dire)
-        recit.dire(false, !echec.refusTLS.isEmpty()
-                            ? echec.refusTLS
+        recit.dire(false, !echec.refusTLS.isEmpty()     ? echec.refusTLS
+                          : !echec.injoignable.isEmpty() ? echec.injoignable
                             : QStringLiteral(" Problème de connexion à la base de données MySQL "
                                              "(%1). Veuillez réessayer plus tard")
                                   .arg(echec.code));

@@ -240,8 +240,8 @@ void AppliquerParametresMySQL(QSqlDatabase &db, const ParametresMySQL &p) {
   db.setConnectOptions(p.options);
 }
 
-Avis VerifierServeur(const ParametresMySQL &p) {
-  return VerifierServeurMySQL(p.hote, p.port, p.tls);
+Avis VerifierServeur(const ParametresMySQL &p, ServeurVerifie *vu) {
+  return VerifierServeurMySQL(p.hote, p.port, p.tls, vu);
 }
 
 QString DescriptionSSL(const ParametresMySQL &p) {

@@ -74,7 +74,7 @@ ParametresMySQL LireParametresMySQL(const QString &texteConnexion);
 // Gives a QMYSQL connection its server, base, user, password and options.
 void AppliquerParametresMySQL(QSqlDatabase &db, const ParametresMySQL &p);
 // The check that `p` asks for, on its server (VerifierServeurMySQL): a success when none.
-Avis VerifierServeur(const ParametresMySQL &p);
+Avis VerifierServeur(const ParametresMySQL &p, ServeurVerifie *vu = nullptr);
 // The SSL items that the MySQL driver here cannot apply (RSAKEY, an SSLMODE other than
 // VERIFY_CA and VERIFY_IDENTITY, the NO_TLS flags when no check is asked).
 QStringList OptionsSSLNonPrisesEnCharge();

@@ -87,10 +87,16 @@ void guetter(const std::shared_ptr<Guet> &g, const QString &hote, quint16 port,
   while (!g->arret && QDateTime::currentMSecsSinceEpoch() - g->demande < kSansDemandeMs) {
     int pause = g_pauseMs;
     if (accueilRecu(*g, hote, port)) {
-      const Systeme::Avis verifie = Systeme::VerifierServeurMySQL(hote, port, tls);
+      Systeme::ServeurVerifie vu;
+      const Systeme::Avis verifie = Systeme::VerifierServeurMySQL(hote, port, tls, &vu);
       if (verifie) {
         g->repond = true;
         return;
+      }
+      // Greeted, then silent or full (a server still starting): knocked again as before.
+      if (vu.injoignable) {
+        attendre(*g, pause);
+        continue;
       }
       {
         QMutexLocker verrou(&g->mutex);

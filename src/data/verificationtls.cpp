@@ -255,16 +255,20 @@ Avis VerifierServeurMySQL(const QString &hoteDonne, int portDonne, const Verific
   s.setSslConfiguration(config);
   s.setPeerVerifyName(hote);
   s.connectToHost(hote, port);
+  const auto injoignable = [vu](const QString &message) {
+    if (vu) vu->injoignable = true;
+    return refuser(message);
+  };
   if (!s.waitForConnected(delai.restant()))
-    return refuser(QStringLiteral("Le serveur MySQL %1 ne répond pas (%2)")
+    return injoignable(QStringLiteral("Le serveur MySQL %1 ne répond pas (%2)")
                        .arg(serveur, s.errorString()) +
                    refus);
   QByteArray accueil;
   if (!lirePaquet(s, delai, &accueil))
-    return refuser(
+    return injoignable(
         QStringLiteral("Le serveur MySQL %1 n'a pas envoyé son accueil").arg(serveur) + refus);
   if (uchar(accueil.at(0)) == 0xFF)
-    return refuser(QStringLiteral("Le serveur MySQL %1 refuse la connexion (%2)")
+    return injoignable(QStringLiteral("Le serveur MySQL %1 refuse la connexion (%2)")
                        .arg(serveur, texteErreur(accueil)) +
                    refus);
   quint32 capacites = 0;

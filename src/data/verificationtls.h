@@ -32,6 +32,10 @@ struct VerificationTLS {
 struct ServeurVerifie {
   QString protocole;  // the TLS version agreed, as "TLSv1.3"
   QString sujet;      // the common name of the server's certificate
+  // The refusal is the server's silence, not its certificate: no connection, no greeting, or a
+  // greeting that refuses connections (a server starting or full). A lost server, not a
+  // refused one.
+  bool injoignable = false;
 };
 
 // Connects to `hote`:`port` (3306 when 0), reads the server's greeting, asks it for TLS with no
