@@ -162,7 +162,8 @@ int IntegrationCVpourSynchro(const Systeme::Annonce &message) {
     // The lot's copies among the candidates' files (PJ/S<n>, beside the queue's folder) reach
     // the disk before their sources leave.
     QString causeSynchro;
-    if (!enAttente.isEmpty() && !Systeme::SynchroniserDisque(dossier.absolutePath(), &causeSynchro))
+    if (!enAttente.isEmpty() && !ModFicODBC::EstModeMySQL() &&
+        !Systeme::SynchroniserDisque(dossier.absolutePath(), &causeSynchro))
       Systeme::LogError(u"IntegrationCVpourSynchro"_qs, 0, causeSynchro);
     for (const Integre &f : std::as_const(enAttente)) {
       if (!causeSynchro.isEmpty()) {
@@ -170,7 +171,7 @@ int IntegrationCVpourSynchro(const Systeme::Annonce &message) {
                           u"Documents non écrits sur le disque, fichier laissé dans la file pour "
                           "la prochaine intégration : "_qs +
                               f.chemin);
-        ++laisses;
+        if (refusees++ == 0) premiereCause = causeSynchro;
       } else if (f.numCV.isEmpty() || !nonEcrits.contains(f.numCV)) {
         retirer(f.chemin);
         ++integres;
