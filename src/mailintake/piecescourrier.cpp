@@ -1,7 +1,5 @@
 // Filing the attachments of received mails among a company's documents (files under PJ/S<n>,
 // or Documents rows in blob mode), and the repair of integrated applications filed nowhere.
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -38,11 +36,10 @@ QString pieces_numeroter(const QString &nom, int n) {
 
 // The attachments written into `dossier` made durable on the disk, together.
 void pieces_synchroniser(const QString &dossier) {
-  const int fd = ::open(QFile::encodeName(dossier).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0 || ::syncfs(fd) != 0)
+  QString cause;
+  if (!Systeme::SynchroniserDisque(dossier, &cause))
     Systeme::LogError(pieces_lieu, 0,
-                      QStringLiteral("Pièces jointes non synchronisées sur le disque : ") + dossier);
-  if (fd >= 0) ::close(fd);
+                      QStringLiteral("Pièces jointes non synchronisées sur le disque : ") + cause);
 }
 
 // One attachment into the company folder under a name of its own; its path, "" on failure.
@@ -96,40 +93,41 @@ void pieces_copierPjMails(qint64 numSoc, qint64 numMsg) {
   }
   // The names the company's documents bear, read once for the whole mail; the copies written
   // together (one commit each made a mail of thousands of parts take a minute).
-  Sql::Transaction tr;
-  if (!tr.active()) {
-    Systeme::LogError(
-        QStringLiteral("MajBaseCourrier"), 0,
-        QStringLiteral("Pièces du mail %1 non copiées : %2").arg(numMsg).arg(tr.erreur().text()));
-    return;
-  }
-  QSet<QString> pris = pieces_nomsDocuments(numSoc);
-  NumerosPieces suivants;
-  for (const QVariantMap &l : lignes) {
-    const QString nom = l.value(QStringLiteral("NomDocument")).toString();
-    if (nom.compare(brut, Qt::CaseInsensitive) == 0) continue;
-    const QString libre = pieces_nomLibre(pris, suivants, nom);
-    const QSqlQuery q = Sql::executer(
-        QStringLiteral(
-            "INSERT INTO Documents (NumSoc, DateCreation, NomDocument, Contenu, "
-            "Utilisateur) SELECT ?, ?, ?, Contenu, 'Systeme' FROM PjMails WHERE Num = ?"),
-        {numSoc, Horloge::maintenant(), libre, l.value(QStringLiteral("Num"))});
-    // One copy refused: none is kept (the server may already have undone the others with
-    // the transaction), and the next integration copies them all again.
-    if (!q.isActive()) {
-      tr.annuler();
+  // `uneAUne`: each copy its own write, a refused one named and the others kept; otherwise all
+  // in the transaction, false at the first refusal.
+  const auto copier = [&](bool uneAUne) {
+    QSet<QString> pris = pieces_nomsDocuments(numSoc);
+    NumerosPieces suivants;
+    for (const QVariantMap &l : lignes) {
+      const QString nom = l.value(QStringLiteral("NomDocument")).toString();
+      if (nom.compare(brut, Qt::CaseInsensitive) == 0) continue;
+      const QString libre = pieces_nomLibre(pris, suivants, nom);
+      const QSqlQuery q = Sql::executer(
+          QStringLiteral(
+              "INSERT INTO Documents (NumSoc, DateCreation, NomDocument, Contenu, "
+              "Utilisateur) SELECT ?, ?, ?, Contenu, 'Systeme' FROM PjMails WHERE Num = ?"),
+          {numSoc, Horloge::maintenant(), libre, l.value(QStringLiteral("Num"))});
+      if (q.isActive()) continue;
       Systeme::LogError(QStringLiteral("MajBaseCourrier"), 0,
-                        QStringLiteral("Pièces du mail %1 non copiées : copie de la pièce %2 "
-                                       "impossible : %3")
+                        QStringLiteral("Pièce %1 du mail %2 non copiée : %3")
+                            .arg(nom)
                             .arg(numMsg)
-                            .arg(nom, q.lastError().text()));
-      return;
+                            .arg(q.lastError().text()));
+      if (!uneAUne) return false;
     }
+    return true;
+  };
+  {
+    Sql::Transaction tr;
+    if (tr.active() && copier(false) && tr.valider()) return;
+    // A refused copy may have undone the others with the transaction (the server's rollback of
+    // a deadlock), and the mail is already marked as filed: the copies are made again one by
+    // one, so that the refused part alone is missing.
+    if (tr.active()) tr.annuler();
   }
-  if (!tr.valider())
-    Systeme::LogError(
-        QStringLiteral("MajBaseCourrier"), 0,
-        QStringLiteral("Pièces du mail %1 non copiées : %2").arg(numMsg).arg(tr.erreur().text()));
+  Systeme::LogError(QStringLiteral("MajBaseCourrier"), 0,
+                    QStringLiteral("Pièces du mail %1 copiées une à une").arg(numMsg));
+  copier(true);
 }
 
 }  // namespace
