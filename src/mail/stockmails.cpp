@@ -170,13 +170,15 @@ bool stockMails_brut(const Releve::Email &email, qint64 num, const QString &cle,
   for (int i = 0; i < copie.NbPiecesJointes(); ++i) {
     QByteArray contenu = copie.ContenuPieceJointe(i);
     if (contenu.size() >= kTailleMaxPieceMySQL) {
-      Systeme::LogError(QStringLiteral("AnalyserDonnées"), 0,
-                        QStringLiteral("Pièce %1 du mail %2 non enregistrée : %3 octets, plus que "
-                                       "la base n'en accepte (%4)")
-                            .arg(copie.NomPieceJointe(i))
-                            .arg(num)
-                            .arg(contenu.size())
-                            .arg(kTailleMaxPieceMySQL));
+      Systeme::AnnoncerOuJournaliser(
+          annonce, QStringLiteral("AnalyserDonnées"),
+          Systeme::Avis::Echec(QStringLiteral("La pièce jointe %1 du mail %2 n'est pas "
+                                              "enregistrée : %3 octets, plus que la base n'en "
+                                              "accepte (%4).")
+                                   .arg(copie.NomPieceJointe(i))
+                                   .arg(num)
+                                   .arg(contenu.size())
+                                   .arg(kTailleMaxPieceMySQL)));
       continue;
     }
     pieces.append({QFileInfo(NomsFichiers::CheminPropre(temp, copie.NomPieceJointe(i))).fileName(),
@@ -186,7 +188,7 @@ bool stockMails_brut(const Releve::Email &email, qint64 num, const QString &cle,
   Systeme::AnnoncerOuJournaliser(annonce, QStringLiteral("AnalyserDonnées"), ecrites.avis);
   pieces.clear();
   // Attachments stay in the raw mail when the base refused their rows; one too large for the
-  // base was named in the error log above.
+  // base was said above.
   if (ecrites.valeur >= 0) copie.SupprimerPiecesJointes();
   const QString chemin = temp + QLatin1Char('/') + NomPieceBrute(cle);
   if (!copie.EnregistrerEml(chemin)) {
