@@ -176,7 +176,10 @@ void FormEnvoiSMS::BoutonZel1_Click() {
   mail.Sujet = sujet;
   mail.TexteBrut = message;
   mail.HTML = message;
-  const bool parti = Systeme::Afficher(ModEmails::EnvoyerMail(mail, Systeme::AnnonceParMessage()));
+  const Systeme::Avis envoi = ModEmails::EnvoyerMail(mail, Systeme::AnnonceParMessage());
+  // Read before any box of the notice lets another send change it.
+  const bool remis = ModEmails::DernierEnvoiRemisAuClient();
+  const bool parti = Systeme::Afficher(envoi);
   if (moi) {
     m_envoi = false;
     BoutonZel1->setEnabled(true);
@@ -184,7 +187,6 @@ void FormEnvoiSMS::BoutonZel1_Click() {
   if (parti) {
     // The text left (or went to the desktop mail client, which sends it or not, unknown to the
     // program): it is filed as it went, even when the window was closed meanwhile.
-    const bool remis = ModEmails::DernierEnvoiRemisAuClient();
     QString erreur;
     if (ReglesSMS::Classer(numSoc, message, &erreur, remis) > 0)
       Systeme::AfficherMessage(

@@ -46,10 +46,11 @@ void LierProcessus() {
     mail.Sujet = m.sujet;
     mail.TexteBrut = m.texte;
     mail.HTML = m.html;
-    if (!Systeme::Afficher(ModEmails::EnvoyerMail(mail, Systeme::AnnonceParMessage())))
-      return ModProcessus::EnvoiTache::Echec;
-    return ModEmails::DernierEnvoiRemisAuClient() ? ModProcessus::EnvoiTache::RemisAuClient
-                                                  : ModProcessus::EnvoiTache::Envoye;
+    const Systeme::Avis envoi = ModEmails::EnvoyerMail(mail, Systeme::AnnonceParMessage());
+    // Read before any box of the notice lets another send change it.
+    const bool remis = ModEmails::DernierEnvoiRemisAuClient();
+    if (!Systeme::Afficher(envoi)) return ModProcessus::EnvoiTache::Echec;
+    return remis ? ModProcessus::EnvoiTache::RemisAuClient : ModProcessus::EnvoiTache::Envoye;
   });
   ModProcessus::EcrireLogUtilisateurs.Lier(
       [](const QString &texte) { FormBasDePage::EcrireLog(texte); });
