@@ -274,7 +274,7 @@ Systeme::AvisValeur<QString> OuvrirOuEnregistrer(const QString &chemin, const QS
       return {choisi,
               Systeme::Avis::Reussite(QStringLiteral("Le fichier CSV est enregistré dans ") +
                                       QDir::toNativeSeparators(choisi))};
-    return {chemin, Systeme::Avis::Reussite(
+    return {chemin, Systeme::Avis::Echec(
                         QStringLiteral("Le fichier CSV n'a pas pu être enregistré dans ") +
                         QDir::toNativeSeparators(choisi) + QStringLiteral(" ; il reste dans ") +
                         QDir::toNativeSeparators(chemin))};
