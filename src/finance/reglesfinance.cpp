@@ -77,11 +77,6 @@ QString Montant(double valeur) {
   return Systeme::TexteMontant(valeur);
 }
 
-QString MontantSimple(double valeur) {
-  QString t = QString::number(valeur, 'f', 2);
-  if (t == QLatin1String("-0.00")) t = QStringLiteral("0.00");
-  return reglesFinance_virgule(t);
-}
 
 QString Nombre(double valeur) {
   if (valeur == 0) return QStringLiteral("0");

@@ -48,8 +48,6 @@ QString Montant(double valeur);
 // done typing (before a save or a print), so that a document shows one form of amount; a price
 // that is no French number stays as typed.
 void MontantsEnForme(Champs &c);
-// Two decimals and a decimal comma, without grouping ("1234,50"): the load's amounts.
-QString MontantSimple(double valeur);
 // Up to 15 significant digits, a decimal comma, no grouping ("9,6", "230,4", "12").
 QString Nombre(double valeur);
 
