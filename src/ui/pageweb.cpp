@@ -356,6 +356,7 @@ bool PageWeb::AfficherFichier(const QString &chemin, Contenu contenu) {
 }
 
 void PageWeb::AfficherTexte(const QString &html, Contenu contenu, const QUrl &base) {
+  m_texteDemande = html;
   preparer(contenu);
   MoteurPageWeb *m = moteur();
   if (!m) {

@@ -44,6 +44,8 @@ class PageWeb : public QWidget {
   // file). Large texts go through a file of the temporary folder.
   void AfficherTexte(const QString &html, Contenu contenu = Contenu::Programme,
                      const QUrl &base = {});
+  // The last text given to AfficherTexte, as given (the page may not have drawn it yet).
+  const QString &TexteDemande() const { return m_texteDemande; }
   // Shows an address (web browsing).
   void AfficherAdresse(const QUrl &adresse, Contenu contenu = Contenu::Web);
   // Shows a web address asked with these request headers (a User-Agent among them).
@@ -146,6 +148,7 @@ class PageWeb : public QWidget {
   int m_hauteurVue = -1;
   Contenu m_contenu = Contenu::Programme;
   QString m_fichierTemporaire;
+  QString m_texteDemande;
   bool m_enChargement = false;
 };
 

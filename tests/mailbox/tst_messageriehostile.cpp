@@ -206,7 +206,8 @@ class TstMessagerieHostile : public QObject {
     emit liste->Marqueur(QString::number(leger));  // before the first one is read
     QCOMPARE(f->etat().NumMessageCourant, leger);
     QVERIFY(f->ChargementEnCours());
-    QVERIFY(attendreTexte(vue, u"Chargement en cours"_qs).contains(u"Chargement en cours"_qs));
+    // Said at once; the page may never draw it when the mail clicked last is ready first.
+    QVERIFY(vue->TexteDemande().contains(u"Chargement en cours"_qs));
     Support::photo(f, u"messagerie-chargement"_qs + Support::suffixe());
     QTRY_VERIFY_WITH_TIMEOUT(!f->ChargementEnCours(), kDureeMaxMs);
 
