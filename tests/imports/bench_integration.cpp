@@ -181,6 +181,8 @@ void integrer(benchmark::State &state, bool (*garder)(int)) {
   state.counters["lecteurs_pdf"] = ModLectureFic::Outils::DemarragesLecteurPdf() - demarragesAvant;
   if (lusAPart < pdf)
     state.SkipWithError("PDF documents read in the benchmark's own process");
+  else if (pdf > 0 && state.counters["lecteurs_pdf"] > 1)
+    state.SkipWithError("the PDF reader's child started again during the run");
   else if (crees < fichiers) state.SkipWithError("fewer candidates created than files");
   // A CV has far more than twenty words, each taking its number and a space.
   else if (indexe < fichiers * 20 * 2)

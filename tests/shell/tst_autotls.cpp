@@ -117,6 +117,8 @@ class TstAutoTLS : public QObject {
                qPrintable(journal));
       QVERIFY2(sortie.contains(QStringLiteral("Tamsrow Auto : base ")),
                qPrintable(sortie + journal));
+      QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+      QCOMPARE(p.exitCode(), 0);
     } else {
       // Told where a hidden copy tells: its error log, from the opening of the base.
       QVERIFY2(journal.contains(QStringLiteral("Error in OuvrirBase")) && journal.contains(refus),

@@ -102,23 +102,10 @@ class ServeurTLS {
     }
   }
 
-  bool demarrer(QString *erreur) {
-    if (!m_dossier.isValid()) return echec(erreur, QStringLiteral("dossier temporaire"));
-    if (!certificats(erreur)) return false;
+  // Starts the server on a free port; true once its administrator connection opens.
+  bool lancer(QString *erreur) {
     const QString utilisateur = QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name);
-    QProcess installation;
-    installation.start(serveurtls::executable(QStringLiteral("mariadb-install-db")),
-                       {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + chemin("data"),
-                        QStringLiteral("--user=") + utilisateur,
-                        QStringLiteral("--auth-root-authentication-method=normal"),
-                        QStringLiteral("--skip-test-db"), QStringLiteral("--innodb-log-file-size=4M")});
-    if (!installation.waitForFinished(120000) || installation.exitCode() != 0)
-      return echec(erreur, QStringLiteral("mariadb-install-db : ") +
-                               QString::fromLocal8Bit(installation.readAllStandardError()));
     port = serveurtls::portLibre();
-    m_socket = chemin("mysqld.sock");
-    if (!QFile::copy(chemin("bon.pem"), chemin("serveur.pem")))
-      return echec(erreur, QStringLiteral("copie du certificat"));
     m_serveur.setProcessChannelMode(QProcess::MergedChannels);
     m_serveur.setStandardOutputFile(chemin("server.log"));
     m_serveur.start(
@@ -141,6 +128,31 @@ class ServeurTLS {
       if (t.elapsed() > 90000 || m_serveur.state() == QProcess::NotRunning)
         return echec(erreur, QStringLiteral("le serveur ne démarre pas : ") + journal());
       QThread::msleep(200);
+    }
+    return true;
+  }
+
+  bool demarrer(QString *erreur) {
+    if (!m_dossier.isValid()) return echec(erreur, QStringLiteral("dossier temporaire"));
+    if (!certificats(erreur)) return false;
+    const QString utilisateur = QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name);
+    QProcess installation;
+    installation.start(serveurtls::executable(QStringLiteral("mariadb-install-db")),
+                       {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + chemin("data"),
+                        QStringLiteral("--user=") + utilisateur,
+                        QStringLiteral("--auth-root-authentication-method=normal"),
+                        QStringLiteral("--skip-test-db"), QStringLiteral("--innodb-log-file-size=4M")});
+    if (!installation.waitForFinished(120000) || installation.exitCode() != 0)
+      return echec(erreur, QStringLiteral("mariadb-install-db : ") +
+                               QString::fromLocal8Bit(installation.readAllStandardError()));
+    m_socket = chemin("mysqld.sock");
+    if (!QFile::copy(chemin("bon.pem"), chemin("serveur.pem")))
+      return echec(erreur, QStringLiteral("copie du certificat"));
+    // The free port found may be taken by another test's server before this one binds it:
+    // another port then, a few times.
+    for (int essai = 0;; ++essai) {
+      if (lancer(erreur)) break;
+      if (essai == 4 || !journal().contains(QStringLiteral("Bind on TCP/IP port"))) return false;
     }
     motDePasse = QUuid::createUuid().toString(QUuid::Id128).left(24);
     for (const QString &sql :
