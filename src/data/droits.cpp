@@ -62,6 +62,18 @@ bool Droit(int n) {
   return valeurs.at(n) == QLatin1String("1");
 }
 
+const QString &TexteSansDroits() {
+  static const QString texte =
+      QStringLiteral("Vous n'avez pas les droits suffisants pour effectuer cette action");
+  return texte;
+}
+
+bool ExigerDroit(int n, QString *erreur) {
+  if (principale().Argument == QLatin1String("Auto") || Droit(n)) return true;
+  if (erreur) *erreur = TexteSansDroits();
+  return false;
+}
+
 bool PeutVoir(const QString &a, bool *ok) {
   bool okLocal = true;
   bool &reussi = ok ? *ok : okLocal;

@@ -16,6 +16,15 @@ namespace Fonctionnel {
 // replaced by 21 values "1" (no trailing ";"), which then stay for the rest of the run.
 bool Droit(int n);
 
+// The one text said when the user's rights do not allow an operation.
+const QString &TexteSansDroits();
+
+// The check made where an operation is carried out (the writer or rule every path goes
+// through, not only the window that offers it): true when right `n` is granted; otherwise
+// `erreur` (if given) receives TexteSansDroits() and the caller writes nothing. The hidden
+// "Auto" copy does its unattended work as its user's settings say, whatever the rights.
+bool ExigerDroit(int n, QString *erreur = nullptr);
+
 // Whether the current user may see a company (its number as text) or the records of a user
 // (a user's name). "", "-1" and "Tous" are seen by all. Up to two queries. When a query fails,
 // `ok` (if given) is set to false and the answer is false.
