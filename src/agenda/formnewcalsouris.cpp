@@ -174,7 +174,7 @@ void FormNewCal::CadreEvt1_MouseDown(int i, int bouton, float x, float y) {
     // Re-planning needs the right to create and update events; a box without event (an
     // appointment of the calendar folder) has nothing to re-plan.
     if (!InteractionAgenda::Deplacable(c->Text(), etat().ModeVue) || c->Data() <= 0 ||
-        !Fonctionnel::Droit(2)) {
+        !ModEvenements::ExigerDroitEvenements()) {
       m_glisse = -1;
       c->setCursor(Qt::ForbiddenCursor);
       return;
@@ -283,7 +283,7 @@ void FormNewCal::CadreEvt1_MouseUp(int i, int bouton) {
       InteractionAgenda::Replanifier(num, nouvelle, !semaine, utilisateur);
   if (!rep.trouve || !rep.ok) {
     // Nothing was written: the user is told and the box goes back.
-    Systeme::AfficherMessage(ncsMessageEchec);
+    Systeme::AfficherMessage(rep.refus.isEmpty() ? ncsMessageEchec : rep.refus);
     finirDepot(i, true, rep.numSoc);
     return;
   }

@@ -6,6 +6,7 @@
 #include "data/ecriture.h"
 #include "data/sql.h"
 #include "events/analysetexte.h"
+#include "events/modevenements.h"
 #include "mailfolder/rdvoutlook.h"
 
 namespace InteractionAgenda {
@@ -119,6 +120,7 @@ void Chevauchements(QList<QRect> &places, int i) {
 Replanification Replanifier(qint64 num, const QDateTime &nouvelle, bool garderHeure,
                             const QString &utilisateur) {
   Replanification r;
+  if (!ModEvenements::ExigerDroitEvenements(&r.refus)) return r;
   const QVariantMap ligne = Sql::ligne(
       QStringLiteral("SELECT NumSoc, DateEvenement, Detail FROM Evenements WHERE Num = ?"), {num});
   if (ligne.isEmpty()) return r;

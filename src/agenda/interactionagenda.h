@@ -64,12 +64,14 @@ void Chevauchements(QList<QRect> &places, int i);
 // The re-plan of event `num` to `nouvelle`. In the month view (`garderHeure`) the event keeps
 // its time of day. Its text gets once, at its head, the line "Planification modifiée par " +
 // `utilisateur`, unless the stored text already holds "Planification modifiée". One UPDATE;
-// the row is read first for its company and its text.
+// the row is read first for its company and its text. Needs the right to change events
+// (ModEvenements::ExigerDroitEvenements).
 struct Replanification {
   bool trouve = false;  // the row exists
   bool ok = false;      // the update ran
   qint64 numSoc = -1;
   QDateTime date;  // the date written
+  QString refus;   // without the right to change events: the refusal text, nothing written
 };
 Replanification Replanifier(qint64 num, const QDateTime &nouvelle, bool garderHeure,
                             const QString &utilisateur);

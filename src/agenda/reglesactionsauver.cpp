@@ -146,7 +146,11 @@ Systeme::AvisValeur<Suite> Valider(FicheAction &f, const Fiches::QuestionConflit
     return {Suite::Fermer, cree.avis};
   }
 
-  // 3. A stored event: the columns the user changed since the card read it.
+  // 3. A stored event: the columns the user changed since the card read it. Every way out of
+  // the card (Valider, its context menu, the close question) saves here: without the right to
+  // change events nothing is written and the card keeps its text.
+  if (QString refus; !ModEvenements::ExigerDroitEvenements(&refus))
+    return {Suite::ResteOuverte, Systeme::Avis::Echec(refus)};
   const qint64 num = nombreSauver(f.Num, 0);
   const qint64 numSoc = nombreSauver(f.NumSoc, -1);
   const QDate aujourdhui = Horloge::aujourdhui();

@@ -33,6 +33,7 @@
 #include "common/principale.h"
 #include "cvanalysis/fonctionnelcv.h"
 #include "cvanalysis/modtamsrow.h"
+#include "data/droits.h"
 #include "data/parametres.h"
 #include "documents/fusion.h"
 #include "ui/pageweb.h"
@@ -152,6 +153,7 @@ void CarteCV::construire() {
     auto *e = new QLineEdit(parent);
     e->setObjectName(nom);
     e->setReadOnly(lectureSeule);
+    e->setProperty("lectureSeuleCarte", lectureSeule);
     e->setFrame(!lectureSeule);
     if (lectureSeule) e->setStyleSheet(QStringLiteral("background: transparent;"));
     Champs.insert(nom, e);
@@ -588,6 +590,10 @@ bool CarteCV::AfficherItem(qint64 num) {
     return false;
   }
   tracerCarteCV(QStringLiteral("Cas Count 1+"), QStringLiteral("Peut Voir OK"));
+  // Seen but not changed without the right to update candidates, whichever screen opened it.
+  const bool sansDroit = !Fonctionnel::ExigerDroit(13);
+  for (QLineEdit *e : std::as_const(Champs))
+    e->setReadOnly(sansDroit || e->property("lectureSeuleCarte").toBool());
   afficherLecture(l);
   afficherContenu();
   return true;

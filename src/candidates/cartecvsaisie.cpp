@@ -16,6 +16,7 @@
 #include "common/ecrans.h"
 #include "common/fenetres.h"
 #include "common/message.h"
+#include "data/droits.h"
 #include "data/echececriture.h"
 
 using Systeme::PixelsEnTwips;
@@ -199,6 +200,12 @@ void CarteCV::EnregistrerFicheCV() {
       m_affichage.pretentionsStockees =
           SaisieCV::ValeursAutosave(t, m_affichage).value(QStringLiteral("Pretentions"));
       m_affichage.pretentionsAffichees = pretentions;
+    } else if (issue == SaisieCV::Issue::SansDroit) {
+      // Nothing was written; the card opens read-only for such a user, so this is told once.
+      m_empreinte = FicheCV::Empreinte(t);
+      QPointer<CarteCV> moi(this);
+      Systeme::AfficherMessage(Fonctionnel::TexteSansDroits());
+      if (!moi) return;
     } else if (issue == SaisieCV::Issue::Echec) {
       colorerCadre(Frame2, kCouleurErreur);
       // The base's own failure (a full disk, a lock, a lost server) is said as such; a value

@@ -141,6 +141,8 @@ struct Issue {
   QString erreur;  // the base's description of a failure, or the deleted record's sentence
   bool rouvrir = false;
 };
+// Both roads need the right to see and update candidates (right 13): without it, Echec with
+// the refusal text in `erreur` and nothing written.
 // Manual creation: duplicate check, then company, contact, CV and creation event in one
 // transaction; Num, NumSoc and NumContactCV receive the new keys. `secteurs` holds the
 // sectors and shares worked out for the content.

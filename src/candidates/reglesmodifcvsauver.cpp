@@ -14,6 +14,7 @@
 #include "cvanalysis/fonctionnelcv.h"
 #include "cvanalysis/modtamsrow.h"
 #include "data/conflit.h"
+#include "data/droits.h"
 #include "data/echececriture.h"
 #include "data/ecriture.h"
 #include "data/processus.h"
@@ -127,6 +128,7 @@ bool evenementModifSauver(qint64 numSoc, const QString &detail, QString &erreur)
 
 Issue Creer(Fiche &f, const AssistImport::FicheCV &secteurs) {
   Issue issue;
+  if (!Fonctionnel::ExigerDroit(13, &issue.erreur)) return issue;
   f.champs[u"ContenuCV"_qs] = Assembler(f);
   const QString raison = nomSociete(f);
   Sql::Transaction tx;
@@ -306,6 +308,7 @@ QString LibelleColonne(const QString &colonne) {
 Issue MettreAJour(Fiche &f, const Fiches::QuestionConflit &question,
                   const Systeme::Annonce &annonce) {
   Issue issue;
+  if (!Fonctionnel::ExigerDroit(13, &issue.erreur)) return issue;
   bool ok = false;
   const qint64 num = f.valeur(u"Num"_qs).toLongLong(&ok);
   if (!ok || num <= 0) {

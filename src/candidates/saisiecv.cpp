@@ -10,6 +10,7 @@
 #include "common/listes.h"
 #include "common/principale.h"
 #include "data/controlesaisie.h"
+#include "data/droits.h"
 #include "data/ecriture.h"
 #include "data/processus.h"
 #include "data/sql.h"
@@ -86,6 +87,9 @@ QString RefusSaisie(const QMap<QString, QString> &textes, const FicheCV::Afficha
 Issue Enregistrer(const QString &num, const QMap<QString, QString> &textes,
                   const FicheCV::Affichage &a, const Systeme::Annonce &annonce) {
   if (FicheCV::Empreinte(textes).isEmpty()) return Issue::Rien;
+  // Every way to the card (the candidate list, the offer pane, an offer's list, a company's
+  // "Consulter son CV", the planning) saves here.
+  if (!Fonctionnel::ExigerDroit(13)) return Issue::SansDroit;
   const qint64 n = numero(num);
   if (n <= 0) {
     Systeme::LogError(QStringLiteral("FormCV.EnregistrerFicheCV"), 0,
@@ -172,7 +176,7 @@ const QStringList &Secteurs() {
 
 bool ChoisirSecteur(const QString &num, const QString &secteur) {
   const qint64 n = numero(num);
-  if (n <= 0) return false;
+  if (n <= 0 || !Fonctionnel::ExigerDroit(13)) return false;
   return Fiches::Candidats().modifierTous({{QStringLiteral("Secteur1"), secteur},
                                            {QStringLiteral("Secteur2"), QString()},
                                            {QStringLiteral("Pourcent1"), 50},
@@ -201,7 +205,7 @@ int NiveauCurseur(int haut) {
 
 bool EnregistrerNiveau(const QString &num, int niveau) {
   const qint64 n = numero(num);
-  if (n <= 0) return false;
+  if (n <= 0 || !Fonctionnel::ExigerDroit(13)) return false;
   return Fiches::Candidats().modifierTous({{QStringLiteral("NiveauBac"), qBound(0, niveau, 5)}},
                                           Filtre(QStringLiteral("Num = ?"), {n})) >= 0;
 }

@@ -33,7 +33,9 @@ QVariantMap ValeursAutosave(const QMap<QString, QString> &textes, const FicheCV:
 QString RefusSaisie(const QMap<QString, QString> &textes, const FicheCV::Affichage &a,
                     QString *champ = nullptr);
 
-enum class Issue { Rien, Enregistre, Echec };
+// SansDroit: the user may not update candidates (right 13): nothing is written; the card
+// shows Fonctionnel::TexteSansDroits().
+enum class Issue { Rien, Enregistre, Echec, SansDroit };
 // Writes the values of candidate `num` (a text, as the card holds it) in one statement, then
 // appends the deferred-write journal line. Nothing for an empty change key (no candidate).
 // Echec when `num` is not a candidate's number or the statement fails: nothing is written and
@@ -61,7 +63,8 @@ int HauteurListe(int nombre);
 
 // --- sectors -------------------------------------------------------------------------------
 const QStringList &Secteurs();
-// Makes `secteur` the candidate's only sector (50 %, the second emptied). False on failure.
+// Makes `secteur` the candidate's only sector (50 %, the second emptied). False on failure or
+// without right 13.
 bool ChoisirSecteur(const QString &num, const QString &secteur);
 // The synonyms of a sector as words to highlight (search keys), none when the referential
 // has no row for it.
@@ -74,7 +77,7 @@ inline QString CouleurSecteur(int index) {
 // --- study level ---------------------------------------------------------------------------
 // The level the knob's top (twips) stands for, halves to even, held to 0..5.
 int NiveauCurseur(int haut);
-// Writes the level of candidate `num`. False on failure.
+// Writes the level of candidate `num`. False on failure or without right 13.
 bool EnregistrerNiveau(const QString &num, int niveau);
 
 }  // namespace SaisieCV

@@ -163,7 +163,7 @@ QString EcrireMontant(double valeur) {
 Etat Preparer(Saisie &s) {
   if (Presence(s.totalHT) == 0 && Presence(s.totalTTC) == 0) return Etat::SansMontant;
   if (s.numSoc <= 0 || s.typeDocument.isEmpty()) return Etat::Ignoree;
-  if (!Fonctionnel::Droit(2)) return Etat::SansDroit;
+  if (!Fonctionnel::ExigerDroit(2)) return Etat::SansDroit;
   const double taux = Systeme::ValeurMontant(s.tva) / 100.0 + 1.0;
   double ht = 0, ttc = 0;
   const bool avecHT = !s.totalHT.trimmed().isEmpty(), avecTTC = !s.totalTTC.trimmed().isEmpty();
@@ -191,6 +191,8 @@ bool AnnonceProposition(const QString &typeDocument) {
 Ecriture Enregistrer(const Saisie &s, const QDateTime &maintenant,
                      const Systeme::Annonce &annonce) {
   Ecriture e;
+  // The right is the writer's to check too: a caller that skipped Preparer writes nothing.
+  if (!Fonctionnel::ExigerDroit(2, &e.erreur)) return e;
   const double ht = Systeme::ValeurMontant(s.totalHT);
   const double ttc = Systeme::ValeurMontant(s.totalTTC);
   QSqlDatabase db = Fonctionnel::OuvrirBase();

@@ -300,6 +300,11 @@ void FormProspect::liste_OLEDragDrop(const QList<QUrl> &fichiers) {
     Systeme::AfficherMessage(ReglesProspect::MessageVCard(), false);
     return;
   }
+  // The import refuses on its own too; this spares the reading.
+  if (QString refus; !Fonctionnel::ExigerDroit(0, &refus)) {
+    Systeme::AfficherMessage(refus);
+    return;
+  }
   // The file is read on a worker (a card may carry a photo of megabytes); its cards are
   // written and the list rebuilt here once it is read.
   Fonctionnel::ImporterVCard(chemin, this, [this](bool ok) {

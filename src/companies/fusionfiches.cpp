@@ -8,6 +8,7 @@
 
 #include "common/dates.h"
 #include "common/fichiers.h"
+#include "data/droits.h"
 #include "data/ecriture.h"
 #include "data/piecesjointes.h"
 #include "data/sql.h"
@@ -136,6 +137,8 @@ QStringList DeplacerDocuments(const QString &depuis, const QString &vers) {
 Resultat Fusionner(qint64 num1, qint64 num2, const QString &tableOri, bool option2) {
   Resultat r;
   const bool cv = EstCV(tableOri);
+  // A merge deletes one of the two records: the right to delete, whichever screen asks.
+  if (!Fonctionnel::ExigerDroit(1, &r.message)) return r;
   if (!num1 || !num2) {
     r.message = QStringLiteral("Il faut deux entités de sélectionnées pour réaliser une fusion");
     return r;

@@ -30,7 +30,8 @@ struct Resultat {
   QStringList restes;
 };
 // Merges record num1 into num2 (`option2` false: the second survives) or num2 into num1; 0
-// is no record.
+// is no record. The merge deletes a record: without the right to delete (right 1) nothing is
+// written and `message` is the refusal text.
 Resultat Fusionner(qint64 num1, qint64 num2, const QString &tableOri, bool option2);
 
 // Folder mode: moves the documents of folder `depuis` into `vers`. A name found in both keeps

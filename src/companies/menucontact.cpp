@@ -43,7 +43,8 @@ qint64 SocieteDeNom(const QString &saisie) {
   return 0;
 }
 
-bool Rattacher(qint64 numContact, qint64 numSoc) {
+bool Rattacher(qint64 numContact, qint64 numSoc, QString *erreur) {
+  if (!Fonctionnel::ExigerDroit(1, erreur)) return false;
   if (numContact <= 0 || numSoc <= 0) return false;
   return Fiches::Contacts().modifierTous({{QStringLiteral("NumSoc"), numSoc}},
                                          Filtre(QStringLiteral("Num = ?"), {numContact})) >= 0;
@@ -102,8 +103,7 @@ MenuContact::Saisie &mcSaisie() {
   return s;
 }
 
-const QString kMcPasDeDroit =
-    QStringLiteral("Vous n'avez pas les droits suffisants pour effectuer cette action");
+const QString &kMcPasDeDroit = Fonctionnel::TexteSansDroits();
 
 void mcEcrire(QWidget *ecran, const char *nom, const QVariant &valeur) {
   if (ecran) ecran->setProperty(nom, valeur);
@@ -246,7 +246,7 @@ void MenuContact::MenuContacterSkype_Click() {
 
 void MenuContact::MenuContactRappacher_Click() {
   const Cible c = m_cible;
-  if (!Fonctionnel::Droit(0)) {
+  if (!Fonctionnel::ExigerDroit(1)) {
     Systeme::AfficherMessage(kMcPasDeDroit);
     return;
   }
@@ -269,8 +269,9 @@ void MenuContact::MenuContactRappacher_Click() {
     Systeme::AfficherMessage(QStringLiteral("Cette societe n'existe pas. "));
     return;
   }
-  if (!ReglesMenuContact::Rattacher(c.numContact, societe)) {
-    Systeme::AfficherMessage(QStringLiteral("Ce contact n'a pas pu être rattaché"));
+  if (QString refus; !ReglesMenuContact::Rattacher(c.numContact, societe, &refus)) {
+    Systeme::AfficherMessage(refus.isEmpty() ? QStringLiteral("Ce contact n'a pas pu être rattaché")
+                                             : refus);
     return;
   }
   m_cible = c;

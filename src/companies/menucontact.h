@@ -31,8 +31,10 @@ extern Operation<bool(const QString &numero)> ComposerNumero;
 // The company whose stored name has the same search key as the typed `saisie` (keys compared
 // on both sides); the first by number when several do, 0 when none.
 qint64 SocieteDeNom(const QString &saisie);
-// Moves contact `numContact` to company `numSoc`. False when the base refused.
-bool Rattacher(qint64 numContact, qint64 numSoc);
+// Moves contact `numContact` to company `numSoc`. False when the base refused, or without the
+// right the re-attachment needs (right 1, the right to delete contacts: the contact leaves its
+// company), `erreur` (if given) then receiving the refusal text.
+bool Rattacher(qint64 numContact, qint64 numSoc, QString *erreur = nullptr);
 
 // The deletion journal's block of a contact: line 1 (date, time, user, the company's name),
 // then "Contact supprimé :" and the row when there is one; every line CR LF ended.

@@ -33,7 +33,7 @@ namespace {
 const QString kFenetreFinance = QStringLiteral("FormDetailFinance");
 
 QString refusDroitsFinance() {
-  return QStringLiteral("Vous n'avez pas les droits suffisants pour effectuer cette action");
+  return Fonctionnel::TexteSansDroits();
 }
 
 }  // namespace
@@ -181,7 +181,7 @@ void PanneauFinance::NouvelElementFinancier_Click() {
     Systeme::AfficherMessage(QStringLiteral("Veuillez sélectionner une société"));
     return;
   }
-  if (!Fonctionnel::Droit(2)) {
+  if (!Fonctionnel::ExigerDroit(2)) {
     Systeme::AfficherMessage(refusDroitsFinance());
     return;
   }

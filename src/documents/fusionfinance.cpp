@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/chaines.h"
+#include "data/droits.h"
 #include "data/sql.h"
 #include "documents/fusioninterne.h"
 
@@ -184,6 +185,8 @@ bool PhaseFinance(Travail &w) {
   }
   // From the letter window, the user may create the document and the merge starts again.
   if (!w.ctx.courrier || !w.ctx.demander || !w.ctx.creerDocumentFinance) return false;
+  // Only a user who may create finance documents is offered one (the window would refuse it).
+  if (!Fonctionnel::ExigerDroit(2)) return false;
   if (!Systeme::Demander(w.ctx.demander,
                          QStringLiteral("Ce modèle fait référence à un élément financier. "
                                         "Souhaitez-vous en créer un pour ce contact ?")))

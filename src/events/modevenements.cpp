@@ -66,11 +66,13 @@ QString NoteFree4(const QString &libelle, const QString &free4, const QString &t
   return Evenement::TexteDate(aujourdhui) + QStringLiteral(" : ") + texte;
 }
 
+bool ExigerDroitEvenements(QString *erreur) {
+  return Fonctionnel::ExigerDroit(2, erreur);
+}
+
 Systeme::AvisValeur<qint64> CreerEvenementAction(const QString &texte, qint64 numSoc,
                                                  const QString &dateTexte) {
-  if (!Fonctionnel::Droit(2))
-    return {0, Systeme::Avis::Echec(QStringLiteral(
-                   "Vous n'avez pas les droits suffisants pour effectuer cette action"))};
+  if (QString refus; !ExigerDroitEvenements(&refus)) return {0, Systeme::Avis::Echec(refus)};
   if (numSoc == 0) numSoc = TrouverSocieteTexte(texte);
 
   // The moment of entry, to the second as the base keeps it.

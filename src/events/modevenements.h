@@ -27,6 +27,13 @@ class QTreeWidgetItem;
 
 namespace ModEvenements {
 
+// --- the right -------------------------------------------------------------------------
+// Whether the current user may create and change events (right 2; the hidden "Auto" copy
+// may): checked by every save of an event the user edits or marks done (the quick entry, the
+// card's save, MarquerRealise, a move on the agenda), whichever screen offers it. Without it
+// `erreur` (if given) receives the refusal text and the caller writes nothing.
+bool ExigerDroitEvenements(QString *erreur = nullptr);
+
 // --- quick entry ------------------------------------------------------------------------
 // Stores the event a sentence describes and refreshes the views. `numSoc`: the company, 0 to
 // find it in the text, -1 for none. `dateTexte`: the day (dd/MM/yyyy) to use when the
@@ -69,7 +76,8 @@ Systeme::Avis SupprimerEvenement(qint64 num, qint64 numSoc, const QString &dateT
 // and, when given, the Outlook mark the card kept aside; otherwise the line is appended to
 // the stored text. Without a company, a `dateTexte` that is a date also requires the event to
 // be on that day. An undated task ("01/01/2030") is dated to the moment of marking.
-// Fails, with the message to show, when the base refused the update.
+// Fails, with the message to show, without the right (ExigerDroitEvenements) or when the base
+// refused the update.
 Systeme::Avis MarquerRealise(qint64 num, qint64 numSoc, const QString &dateTexte,
                              const QString &texte, const QString &marqueOutlook = QString());
 

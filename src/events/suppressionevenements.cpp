@@ -79,6 +79,7 @@ Systeme::Avis SupprimerEvenement(qint64 num, qint64 numSoc, const QString &dateT
 
 Systeme::Avis MarquerRealise(qint64 num, qint64 numSoc, const QString &dateTexte,
                              const QString &texte, const QString &marqueOutlook) {
+  if (QString refus; !ExigerDroitEvenements(&refus)) return Systeme::Avis::Echec(refus);
   const QString jour = dateTexte.left(10);
   const QDateTime maintenant = Horloge::maintenant();
   const QString ligne = Evenement::MarqueRealise(maintenant.date(), principale().Utilisateur);

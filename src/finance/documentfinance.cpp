@@ -11,6 +11,7 @@
 #include "common/message.h"
 #include "data/base.h"
 #include "data/controlesaisie.h"
+#include "data/droits.h"
 #include "data/ecriture.h"
 #include "data/processus.h"
 #include "data/schema.h"
@@ -189,12 +190,22 @@ qint64 ProchainNumero(QSqlDatabase db, bool avoir) {
 
 // --- save ---------------------------------------------------------------------------------------
 
+bool Modifiable(QString *erreur) {
+  return Fonctionnel::ExigerDroit(2, erreur);
+}
+
 Sauvegarde Enregistrer(Champs &c, const Origine &o) {
   static const QString lieu = QStringLiteral("FormDetailFinance - EnregistrerElement");
   Sauvegarde s;
+  s.nouveau = c.value(QStringLiteral("Num")).trimmed().isEmpty();
+  // Every way to a save (Valider, the derived invoice or credit note, the cancellation, the
+  // question on closing) ends here: no right, nothing written.
+  if (!Modifiable(&s.message)) {
+    s.issue = Issue::Refuse;
+    return s;
+  }
   QSqlDatabase db = Fonctionnel::OuvrirBase();
   if (!db.isOpen()) return s;
-  s.nouveau = c.value(QStringLiteral("Num")).trimmed().isEmpty();
   const QString type = c.value(QStringLiteral("TypeDocument"));
   // A typed amount or quantity without any number in front (the program reads the number a
   // text begins with) is refused, named, before anything is written.
@@ -371,7 +382,8 @@ Sauvegarde Enregistrer(Champs &c, const Origine &o) {
 // --- deletion, print, period
 // ----------------------------------------------------------------------
 
-bool Supprimer(qint64 num) {
+bool Supprimer(qint64 num, QString *erreur) {
+  if (!Modifiable(erreur)) return false;
   return Sql::supprimer(kDocumentFinance_table, Filtre(QStringLiteral("Num = ?"), {num})) > 0;
 }
 

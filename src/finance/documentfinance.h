@@ -37,10 +37,17 @@ QString ReferenceInterne(qint64 numSoc, const QString &num);
 // The company's name.
 QString RaisonSociale(qint64 numSoc);
 
+// --- rights -----------------------------------------------------------------------------------
+// Whether the current user may create, change and delete finance documents (right 2, as for
+// events; the hidden "Auto" copy may). Without it, `erreur` (if given) receives the refusal
+// text. The save and the deletion below check it themselves; the window opens read-only.
+bool Modifiable(QString *erreur = nullptr);
+
 // --- the save ---------------------------------------------------------------------------------
 enum class Issue {
   Ecrit,   // the row is stored (and for a new one its event)
-  Refuse,  // the user refused the upgrade of the base: nothing written
+  Refuse,  // the user lacks the right, refused the upgrade of the base, or typed a value the
+           // row cannot hold (`message` says which): nothing written
   Echec    // the base refused: nothing written
 };
 struct Origine {
@@ -73,6 +80,7 @@ struct Sauvegarde {
 // rate or amount with no number in front ("six mille"), refuses the save before anything is
 // written, `message` naming its field. An invoice (a type beginning with "Fact") without state is
 // stored "Non réglé", `c` receiving it. On success `c` receives the new `Num` and `Numero`.
+// Without right 2 (Modifiable) nothing is written: Refuse with the refusal text.
 Sauvegarde Enregistrer(Champs &c, const Origine &origine);
 
 // The question asked before the upgrade of an older base.
@@ -85,8 +93,9 @@ extern const QString kQuestionMiseANiveau;
 qint64 ProchainNumero(QSqlDatabase db, bool avoir = false);
 
 // --- deletion and print -----------------------------------------------------------------------
-// Deletes document `num`; true when a row went.
-bool Supprimer(qint64 num);
+// Deletes document `num`; true when a row went. Without right 2 (Modifiable) nothing is
+// deleted and `erreur` (if given) receives the refusal text.
+bool Supprimer(qint64 num, QString *erreur = nullptr);
 // The journal row of a print: company `numSoc`, dated and created at `instant` (the moment of
 // the print, to the second, so that it takes its place among the day's events),
 // "Impression élément financier No " + num + " " + numero. Its number, -1 on failure.

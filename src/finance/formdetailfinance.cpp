@@ -429,8 +429,23 @@ void FormDetailFinance::resizeEvent(QResizeEvent *e) {
   QTimer::singleShot(0, this, &FormDetailFinance::placerBoutonListe);
 }
 
+void FormDetailFinance::appliquerDroits() {
+  if (m_lectureSeule || DocumentFinance::Modifiable()) return;
+  m_lectureSeule = true;
+  for (QLineEdit *e : std::as_const(m_champs)) e->setReadOnly(true);
+  Soc->setReadOnly(true);
+  for (QWidget *w : {static_cast<QWidget *>(BoutonListe), static_cast<QWidget *>(Image1),
+                     static_cast<QWidget *>(Image2), static_cast<QWidget *>(Image3)})
+    if (w) w->setEnabled(false);
+  for (QListWidget *l : {ListeArticles, ListeTypeDoc, ListeDevises, ListeModes}) l->hide();
+  Valider->setVisible(false);
+  for (QAction *a : {MenuCreerFacture, MenuCreerAvoir, MenuAnnulerElement, MenuSupprimerFinance})
+    a->setEnabled(false);
+}
+
 void FormDetailFinance::showEvent(QShowEvent *e) {
   QWidget::showEvent(e);
+  appliquerDroits();
   QTimer::singleShot(0, this, &FormDetailFinance::placerBoutonListe);
   if (m_centree) return;
   m_centree = true;
@@ -517,6 +532,7 @@ void FormDetailFinance::setNum(qint64 num) {
   MenuImprimerToutesFactures->setEnabled(d.champs.value(QStringLiteral("TypeDocument")) ==
                                          QLatin1String("Facture"));
   marquerEnregistre();
+  appliquerDroits();
 }
 
 QString FormDetailFinance::soc() const {
@@ -857,13 +873,20 @@ void FormDetailFinance::MenuAnnulerElement_Click() {
 void FormDetailFinance::MenuSupprimerFinance_Click() {
   const qint64 n = num();
   if (n <= 0) return;
+  // No question the answer to which would be refused.
+  if (QString refus; !DocumentFinance::Modifiable(&refus)) {
+    Systeme::AfficherMessage(refus);
+    return;
+  }
   if (Systeme::AfficherMessage(
           QStringLiteral("Confirmez-vous la suppression de cet élément financier ?"), true) != 1)
     return;
   const qint64 societe = NumSoc();
-  if (!DocumentFinance::Supprimer(n)) {
+  QString refus;
+  if (!DocumentFinance::Supprimer(n, &refus)) {
     Systeme::AfficherMessage(
-        QStringLiteral("Problème lors de la suppression de l'élément financier"));
+        refus.isEmpty() ? QStringLiteral("Problème lors de la suppression de l'élément financier")
+                        : refus);
     return;
   }
   hide();
@@ -903,6 +926,8 @@ void FormDetailFinance::PreparerMenu() {
   MenuCreerFacture->setToolTip(!num() ? QStringLiteral("Enregistrez d'abord l'élément financier")
                                       : QString());
   MenuCreerAvoir->setEnabled(type == QLatin1String("Facture"));
+  if (m_lectureSeule)
+    for (QAction *a : {MenuCreerFacture, MenuCreerAvoir}) a->setEnabled(false);
 }
 
 void FormDetailFinance::EnvoyerPJ_Click() {

@@ -79,6 +79,9 @@ class FormDetailFinance : public QWidget, public FenetreEdition {
   void Fermer_Click();
   // Whether the user changed the document since it was opened, loaded or saved.
   bool Modifie() const;
+  // Shown read-only: the user may see finance documents but not change them (right 2). The
+  // save and the deletion refuse on their own (DocumentFinance); this spares the typing.
+  bool LectureSeule() const { return m_lectureSeule; }
 
   // --- the way out (common/editions.h) -----------------------------------------------------
   bool EditionEnCours() const override { return Modifie(); }
@@ -148,6 +151,9 @@ class FormDetailFinance : public QWidget, public FenetreEdition {
 
  private:
   void marquerEnregistre();
+  // Read-only when the user may not change finance documents: every field, the lists and
+  // the commands that write.
+  void appliquerDroits();
   void construire();
   QLineEdit *nouveauChamp(const QString &nom, QWidget *parent = nullptr);
   void placerBoutonListe();
@@ -175,4 +181,5 @@ class FormDetailFinance : public QWidget, public FenetreEdition {
   bool m_impressionEnCours = false;
   bool m_enApplication = false;  // Appliquer() writing the fields
   bool m_modifie = false;        // an edit or a pick of the user since the last save or load
+  bool m_lectureSeule = false;
 };

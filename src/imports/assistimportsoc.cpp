@@ -8,6 +8,7 @@
 #include "common/ecransfiches.h"
 #include "common/fenetres.h"
 #include "common/fichiers.h"
+#include "data/droits.h"
 #include "data/parametres.h"
 #include "data/piecesjointes.h"
 #include "data/sql.h"
@@ -62,8 +63,9 @@ bool LireNbJours(const QString &texte, int *jours, QString *message) {
   return true;
 }
 
-void AnalyserMailsOutlook(int jours, const QString &dossier, const SuiviOutlook &suivi,
-                          const std::function<void()> &apresLecture) {
+Systeme::Avis AnalyserMailsOutlook(int jours, const QString &dossier, const SuiviOutlook &suivi,
+                                   const std::function<void()> &apresLecture) {
+  if (QString refus; !Fonctionnel::ExigerDroit(0, &refus)) return Systeme::Avis::Echec(refus);
   {
     RestaurerCreation restaurer;
     if (!Systeme::FeuilleVisible(messagerie()))
@@ -81,6 +83,7 @@ void AnalyserMailsOutlook(int jours, const QString &dossier, const SuiviOutlook 
     }
     if (QWidget *m = Ecrans::SiCharge(messagerie())) Ecrans::Appeler(m, "InitListe");
   }
+  return Systeme::Avis::Reussite();
 }
 
 void RechargerListeSocietes(bool saufGrandeListe, qint64 nouvelle) {

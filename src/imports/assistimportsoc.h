@@ -47,9 +47,11 @@ bool LireNbJours(const QString &texte, int *jours, QString *message);
 // forced on unless the mailbox is shown, the mails read and integrated, the setting put back
 // whatever happened, then the candidates of received mail when the setting asks for them,
 // and the mailbox list reloaded.
-// `apresLecture` runs once the mails are read, before their integration.
-void AnalyserMailsOutlook(int jours, const QString &dossier, const SuiviOutlook &suivi,
-                          const std::function<void()> &apresLecture = {});
+// `apresLecture` runs once the mails are read, before their integration. The analysis creates
+// companies and contacts: without the right to (right 0) nothing runs and the refusal text
+// comes back for the window to show; otherwise a success.
+Systeme::Avis AnalyserMailsOutlook(int jours, const QString &dossier, const SuiviOutlook &suivi,
+                                   const std::function<void()> &apresLecture = {});
 
 // Drops the company-list caches and rebuilds the company screen's list when that screen is
 // loaded; with `saufGrandeListe`, not when it lists 1000 entries or more: company

@@ -13,6 +13,7 @@
 #include "common/message.h"
 #include "common/principale.h"
 #include "common/telephone.h"
+#include "data/droits.h"
 #include "data/ecriture.h"
 #include "data/schema.h"
 #include "data/sql.h"
@@ -507,6 +508,11 @@ bool contactsOutlook_contactsNotes(qint64 num, const QString &notes, QString *de
 
 Resultat ImporterOutlook(QString &dossier, const AssistImportSoc::SuiviOutlook &suivi) {
   Resultat r;
+  // The import creates companies and contacts: the right to create them.
+  if (QString refus; !Fonctionnel::ExigerDroit(0, &refus)) {
+    r.avis = Systeme::Avis::Echec(refus);
+    return r;
+  }
   const QString chemin = contactsOutlook_dossier(dossier);
   if (chemin.isEmpty()) {
     dossier.clear();

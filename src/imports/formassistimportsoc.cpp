@@ -692,7 +692,7 @@ void FormAssistImportSoc::importerListeEmails() {
   Systeme::Afficher(r.avis);
   if (!moi) return;
   m_runEnCours = false;
-  if (r.vide) return;
+  if (r.vide || r.refuse) return;
   setCategorie(r.categorie);
   if (r.numSocSaisie > 0) m_numSocSaisie = r.numSocSaisie;
   Receptacle->clear();
@@ -751,7 +751,13 @@ void FormAssistImportSoc::analyserMailsOutlook() {
     if (moi && moi->isVisible() && Systeme::FeuilleVisible(QStringLiteral("FormMessagerie")))
       moi->hide();
   };
-  AssistImportSoc::AnalyserMailsOutlook(jours, Dossier->text(), suivi, apresLecture);
+  if (const Systeme::Avis avis =
+          AssistImportSoc::AnalyserMailsOutlook(jours, Dossier->text(), suivi, apresLecture);
+      !avis) {
+    if (moi) m_runEnCours = false;
+    Systeme::Afficher(avis);
+    return;
+  }
   if (moi) {
     m_runEnCours = false;
     Info->setText(QStringLiteral("Intégration terminée"));

@@ -9,6 +9,7 @@
 #include "common/journal.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
+#include "data/droits.h"
 #include "data/ecriture.h"
 #include "data/sql.h"
 #include "imports/assistimportsoc.h"
@@ -117,6 +118,12 @@ Resultat ImporterListeEmails(const QString &texte, const QString &categorie, con
   if (texte.isEmpty()) {
     r.vide = true;
     r.avis = Systeme::Avis::Echec(MessageVide());
+    return r;
+  }
+  // Companies and contacts are created here: the right to create them, whichever entry ran it.
+  if (QString refus; !Fonctionnel::ExigerDroit(0, &refus)) {
+    r.refuse = true;
+    r.avis = Systeme::Avis::Echec(refus);
     return r;
   }
   r.tropLong = texte.size() > TailleMax;

@@ -26,6 +26,7 @@ struct Suivi {
 
 struct Resultat {
   bool vide = false;        // nothing pasted: nothing ran, `avis` says so
+  bool refuse = false;      // the user may not create contacts: nothing ran, `avis` says so
   bool interrompu = false;  // stopped by the user
   int nombre = 0;           // addresses integrated
   bool tropLong = false;

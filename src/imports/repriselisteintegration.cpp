@@ -9,6 +9,7 @@
 #include "common/journal.h"
 #include "common/principale.h"
 #include "common/telephone.h"
+#include "data/droits.h"
 #include "imports/repriseliste.h"
 #include "imports/repriselistecsv.h"
 #include "imports/repriselisteinterne.h"
@@ -129,6 +130,8 @@ QString MessageClasseurIllisible() {
 }
 
 bool DebuterRun(EtatReprise &e, ResultatRun &r) {
+  // Both runs (text file, workbook) create and update companies and contacts.
+  if (!Fonctionnel::ExigerDroit(0, &r.message)) return false;
   if (e.Categorie.isEmpty() && e.CategorieTrouvee.isEmpty()) {
     r.message = MessageCategorie();
     e.ListeCategoriesVisible = true;

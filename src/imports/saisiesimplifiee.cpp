@@ -10,9 +10,10 @@
 #include "common/message.h"
 #include "cvanalysis/analysedescontenus.h"
 #include "data/controlesaisie.h"
+#include "data/droits.h"
 #include "data/echececriture.h"
-#include "data/schema.h"
 #include "data/ecriture.h"
+#include "data/schema.h"
 #include "data/sql.h"
 
 using TraitementChaines::NormaliserChaine;
@@ -102,6 +103,9 @@ void PaysDepuisCP(QString *cp, const QString &ville, QString *pays) {
 }
 
 Resultat Enregistrer(Saisie &s) {
+  // Every entry of a company by hand (the assistant, the quick paste, the home guide's links)
+  // writes here: the right to create and update companies and contacts.
+  if (QString refus; !Fonctionnel::ExigerDroit(0, &refus)) return echec(refus);
   // A company keeps a name: one of blanks only is refused before anything is written.
   if (NormaliserChaine(s.RaisonSociale).trimmed().isEmpty())
     return echec(QStringLiteral("Veuillez saisir la raison sociale de la société"));

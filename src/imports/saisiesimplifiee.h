@@ -33,7 +33,9 @@ struct Resultat {
 };
 
 // EnregistrerSaisie: `s.Nom` is put in capitals and `s.Prenom` in proper case first (the boxes
-// show them so). `s.RaisonSociale` must not be empty (the caller checks).
+// show them so). `s.RaisonSociale` must not be empty (the caller checks). Without the right to
+// create and update companies and contacts (right 0) nothing is written: `message` is the
+// refusal text.
 Resultat Enregistrer(Saisie &s);
 
 }  // namespace SaisieSimplifiee

@@ -15,6 +15,7 @@
 #include "common/horloge.h"
 #include "common/journal.h"
 #include "common/principale.h"
+#include "data/droits.h"
 #include "data/sql.h"
 #include "imports/assistimportsoc.h"
 #include "imports/importgroupe.h"
@@ -230,6 +231,7 @@ IssueCarte BlocCartes::carte(const LectureVCard::Carte &c) {
 Issue ImporterCarte(const LectureVCard::Carte &carte, qint64 *numSoc, bool *societeCreee) {
   *numSoc = 0;
   *societeCreee = false;
+  if (!Fonctionnel::ExigerDroit(0)) return Issue::Echec;
   BlocCartes bloc;
   if (!bloc.ecrire({carte})) return Issue::Echec;
   const IssueCarte &i = bloc.issues.first();
@@ -280,6 +282,14 @@ Resultat Ecrire(const Lecture &l) {
   const QString &chemin = l.chemin;
   const QList<LectureVCard::Carte> &cartes = l.cartes;
   const qsizetype n = cartes.size();
+  // Every way a card comes in (the assistant, a file dropped on the company tree, a file given
+  // to the program) writes here: without the right to create contacts, no card is written.
+  if (QString refus; n > 0 && !Fonctionnel::ExigerDroit(0, &refus)) {
+    r.echecs = int(n);
+    r.erreur = refus;
+    Systeme::LogError(kLieuVCardImport, 0, refus + QStringLiteral(" : ") + chemin);
+    return r;
+  }
   QStringList echecs;
   const auto compter = [&r](const BlocCartes &bloc) {
     for (const IssueCarte &i : std::as_const(bloc.issues)) {

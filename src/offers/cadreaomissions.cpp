@@ -20,6 +20,7 @@
 #include "common/message.h"
 #include "common/principale.h"
 #include "cvanalysis/fonctionnelcv.h"
+#include "data/droits.h"
 #include "data/sql.h"
 #include "documents/impression.h"
 #include "offers/cadreao.h"
@@ -386,16 +387,23 @@ void CadreAO::MenuCloreAO_Click() {
 }
 
 void CadreAO::MenuSupprimerAO_Click() {
+  // No question the answer to which would be refused.
+  if (QString refus; !Fonctionnel::ExigerDroit(1, &refus)) {
+    Systeme::AfficherMessage(refus);
+    return;
+  }
   if (Systeme::AfficherMessage(
           QStringLiteral("Confirmez-vous la suppression de ce poste et de tout "
                          "l'historique des affectations correspondantes ?"),
           true) != 1)
     return;
   setCursor(Qt::WaitCursor);
-  const bool ok = OperationsAO::Supprimer(m_numNoeudAO);
+  QString refus;
+  const bool ok = OperationsAO::Supprimer(m_numNoeudAO, &refus);
   unsetCursor();
   if (!ok) {
-    Systeme::AfficherMessage(QStringLiteral("La suppression du poste a échoué"));
+    Systeme::AfficherMessage(refus.isEmpty() ? QStringLiteral("La suppression du poste a échoué")
+                                             : refus);
     return;
   }
   InitListeAO();

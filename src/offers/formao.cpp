@@ -26,6 +26,7 @@
 #include "common/principale.h"
 #include "common/remise.h"
 #include "cvanalysis/modtamsrow.h"
+#include "data/droits.h"
 #include "data/piecesjointes.h"
 #include "data/sql.h"
 #include "documents/impression.h"
@@ -744,15 +745,22 @@ void FormAO::Supprimer_Click() {
     Systeme::AfficherMessage(QStringLiteral("Ce poste n'est pas encore créé"));
     return;
   }
+  // No question the answer to which would be refused.
+  QString refus;
+  if (!Fonctionnel::ExigerDroit(1, &refus)) {
+    Systeme::AfficherMessage(refus);
+    return;
+  }
   if (Systeme::AfficherMessage(QStringLiteral("Confirmez-vous la suppression de ce poste ?"),
                                true) != 1)
     return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const bool ok =
-      ModAO::SupprimerAO(num.toLongLong(), champ(QStringLiteral("DateCreation"))->text());
+      ModAO::SupprimerAO(num.toLongLong(), champ(QStringLiteral("DateCreation"))->text(), &refus);
   QApplication::restoreOverrideCursor();
   if (!ok) {
-    Systeme::AfficherMessage(QStringLiteral("La suppression du poste a échoué"));
+    Systeme::AfficherMessage(refus.isEmpty() ? QStringLiteral("La suppression du poste a échoué")
+                                             : refus);
     return;
   }
   if (CadreAO *volet = CadreAO::instance()) {

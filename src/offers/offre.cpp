@@ -555,16 +555,21 @@ ResultatEnregistrement EnregistrerAO(Fiche &f, const std::function<void(Fiche &)
   return r;
 }
 
-bool SupprimerAO(qint64 num, const QString &dateCreation) {
-  if (num <= 0) return false;
+int SupprimerOffre(qint64 num, const std::optional<QDate> &journalDepuis, QString *erreur) {
+  if (!Fonctionnel::ExigerDroit(1, erreur)) return -1;
   Sql::Transaction tr;
   const int n = Fiches::Offres().supprimerTous(Filtre(QStringLiteral("Num = ?"), {num}));
-  if (n < 0) return false;
-  if (!ModLiensAO::SupprimerLiensOffre(num)) return false;
+  if (n < 0) return -1;
+  if (!ModLiensAO::SupprimerLiensOffre(num)) return -1;
   // The link events of the offer made since the day before its creation.
+  if (journalDepuis && ModLiensAO::EffacerJournalOffre(num, *journalDepuis) < 0) return -1;
+  return tr.valider() ? n : -1;
+}
+
+bool SupprimerAO(qint64 num, const QString &dateCreation, QString *erreur) {
+  if (num <= 0) return false;
   const auto d = LireDate(dateCreation);
-  if (ModLiensAO::EffacerJournalOffre(num, d ? d->date() : Horloge::aujourdhui()) < 0) return false;
-  return tr.valider() && n > 0;
+  return SupprimerOffre(num, d ? d->date() : Horloge::aujourdhui(), erreur) > 0;
 }
 
 }  // namespace ModAO

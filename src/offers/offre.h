@@ -128,8 +128,15 @@ ResultatEnregistrement EnregistrerAO(Fiche &f, const std::function<void(Fiche &)
                                      const QMap<QString, QString> &libelles = {},
                                      const Depart &depart = {},
                                      const Fiches::QuestionConflit &question = {});
-// Deletes offer `num` with its candidate links and the link journal events made since the
-// day before `dateCreation`, in one transaction. False when nothing was deleted.
-bool SupprimerAO(qint64 num, const QString &dateCreation);
+// The one deletion of an offer (the card's and the offer tree's): offer `num` and its
+// candidate links in one transaction, and with `journalDepuis` the link journal events made
+// since the day before that date. Needs the right to delete (right 1; the hidden "Auto" copy
+// may): without it `erreur` (if given) receives the refusal text and nothing is deleted. The
+// rows of AO deleted, -1 when nothing was written.
+int SupprimerOffre(qint64 num, const std::optional<QDate> &journalDepuis,
+                   QString *erreur = nullptr);
+// The card's: SupprimerOffre with the link journal from `dateCreation` (today when it is no
+// date). False when nothing was deleted.
+bool SupprimerAO(qint64 num, const QString &dateCreation, QString *erreur = nullptr);
 
 }  // namespace ModAO

@@ -7,6 +7,7 @@
 #include "data/ecriture.h"
 #include "data/sql.h"
 #include "offers/liens.h"
+#include "offers/offre.h"
 
 namespace OperationsAO {
 
@@ -39,11 +40,8 @@ bool Clore(qint64 num) {
              Filtre(QStringLiteral("Num = ?"), {num})) >= 0;
 }
 
-bool Supprimer(qint64 num) {
-  Sql::Transaction tr;
-  if (Fiches::Offres().supprimerTous(Filtre(QStringLiteral("Num = ?"), {num})) < 0) return false;
-  if (!ModLiensAO::SupprimerLiensOffre(num)) return false;
-  return tr.valider();
+bool Supprimer(qint64 num, QString *erreur) {
+  return ModAO::SupprimerOffre(num, std::nullopt, erreur) >= 0;
 }
 
 Filtre RequeteListe(const QList<qint64> &numeros) {

@@ -16,8 +16,10 @@ qint64 Dupliquer(qint64 num, bool avecLiens);
 QString RemarqueCloture();
 // Sets the offer "Clos" and appends the remark (to a null remark as to an empty one).
 bool Clore(qint64 num);
-// Deletes the offer and its links in one transaction (journal events and documents stay).
-bool Supprimer(qint64 num);
+// Deletes the offer and its links in one transaction (journal events and documents stay),
+// through the one deletion of an offer (ModAO::SupprimerOffre, which checks the right to
+// delete: without it `erreur` receives the refusal text and nothing is deleted).
+bool Supprimer(qint64 num, QString *erreur = nullptr);
 // "Liste synthétique des postes": the offers listed in the tree, newest first; empty when none.
 Filtre RequeteListe(const QList<qint64> &numeros);
 // Number of offers per owner.

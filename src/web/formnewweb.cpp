@@ -421,9 +421,8 @@ void FormNewWeb::IntegrerTout_Click() {
     Systeme::AfficherMessage(QStringLiteral("Pas de contact identifié."));
     return;
   }
-  if (!Fonctionnel::Droit(0)) {
-    Systeme::AfficherMessage(
-        QStringLiteral("Vous n'avez pas les droits suffisants pour effectuer cette action"));
+  if (QString refus; !Fonctionnel::ExigerDroit(0, &refus)) {
+    Systeme::AfficherMessage(refus);
     return;
   }
   for (int i = 0; i < List3->count(); ++i) {

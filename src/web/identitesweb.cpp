@@ -6,6 +6,7 @@
 #include "common/horloge.h"
 #include "common/principale.h"
 #include "cvanalysis/analysedescontenus.h"
+#include "data/droits.h"
 #include "data/ecriture.h"
 #include "data/parametres.h"
 #include "data/sql.h"
@@ -156,6 +157,12 @@ Capture IntegrerIdentite(const QString &ligne) {
                 site = identitesWeb_champ(c, SiteWeb);
   r.raisonSociale = societe;
   if (societe.isEmpty()) return r;
+  // Every way an identity is captured (the list's double-click, "Intégrer tout") writes here.
+  if (QString refus; !Fonctionnel::ExigerDroit(0, &refus)) {
+    r.issue = Capture::Issue::Echec;
+    r.erreur = refus;
+    return r;
+  }
 
   auto echec = [&r](const QString &quoi) {
     r.issue = Capture::Issue::Echec;
