@@ -597,6 +597,7 @@ void FormDetailFinance::Pourcentage_KeyUp() {
 }
 
 void FormDetailFinance::ChoisirType(const QString &type) {
+  if (m_lectureSeule) return;  // a pick is an edit
   m_modifie = true;
   ListeTypeDoc->hide();
   ReglesFinance::Champs c = Champs();
@@ -605,12 +606,14 @@ void FormDetailFinance::ChoisirType(const QString &type) {
 }
 
 void FormDetailFinance::ChoisirDevise(const QString &devise) {
+  if (m_lectureSeule) return;  // a pick is an edit
   m_modifie = true;
   ListeDevises->hide();
   Champ(QStringLiteral("Devise"))->setText(devise);
 }
 
 void FormDetailFinance::ChoisirMode(const QString &mode) {
+  if (m_lectureSeule) return;  // a pick is an edit
   m_modifie = true;
   ListeModes->hide();
   ReglesFinance::Champs c = Champs();
@@ -648,6 +651,7 @@ void FormDetailFinance::RechercherArticle(const QString &texte) {
 }
 
 void FormDetailFinance::ChoisirArticle(int rang) {
+  if (m_lectureSeule) return;  // a pick is an edit
   m_modifie = true;
   QListWidgetItem *item = ListeArticles->item(rang);
   if (!item) return;
