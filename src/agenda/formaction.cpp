@@ -465,7 +465,8 @@ void FormAction::montrer() {
   if (auto *pile = qobject_cast<QStackedLayout *>(Frame1->parentWidget()->layout()))
     pile->setCurrentWidget(m_fiche.Frame1Visible ? static_cast<QWidget *>(Frame1)
                                                  : JourJ->parentWidget());
-  Valider->setVisible(m_fiche.ValiderVisible);
+  Valider->setVisible(m_fiche.ValiderVisible && !m_fiche.LectureSeule);
+  TexteAction->setReadOnly(m_fiche.LectureSeule);
   Image2->setVisible(m_fiche.Image2Visible);
   Realise->setVisible(m_fiche.RealiseVisible);
   Supprimer->setVisible(m_fiche.SupprimerVisible);
@@ -630,9 +631,10 @@ void FormAction::flecheCalendrier(int index) {
 bool FormAction::eventFilter(QObject *objet, QEvent *e) {
   const QEvent::Type t = e->type();
   if (objet == TexteAction && t == QEvent::KeyPress) {
-    m_fiche.Modifie = true;
+    if (!m_fiche.LectureSeule) m_fiche.Modifie = true;  // a read-only text takes no key
   } else if (objet == TexteAction->viewport() && t == QEvent::MouseButtonPress) {
-    if (static_cast<QMouseEvent *>(e)->button() == Qt::RightButton) m_fiche.ValiderVisible = true;
+    if (static_cast<QMouseEvent *>(e)->button() == Qt::RightButton && !m_fiche.LectureSeule)
+      m_fiche.ValiderVisible = true;
     m_fiche.Frame1Visible = false;
     for (QListWidget *l : {ListeUtilisateurs, ListeActions, ListeSoc}) l->hide();
     montrer();

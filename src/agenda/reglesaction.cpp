@@ -15,6 +15,7 @@
 #include "data/sql.h"
 #include "events/analysetexte.h"
 #include "events/evenement.h"
+#include "events/modevenements.h"
 #include "events/recurrents.h"
 
 namespace ReglesAction {
@@ -157,6 +158,8 @@ Affichage AfficherItem(FicheAction &f, Effets &e, qint64 num, qint64 numFicheSoc
   f.ColonnesLues = ColonnesEvenement(f);
   f.Modifie = false;
   f.RealiseVisible = !Evenement::EstRealise(f.TexteAction);
+  f.LectureSeule = !ModEvenements::ExigerDroitEvenements();
+  if (f.LectureSeule) f.RealiseVisible = false;
   // The confirmation mail follows the stored day, not the day the analysis saw before it.
   if (date.isValid()) f.Image2Visible = date.date() > Horloge::aujourdhui();
   principale().NumEvt = f.Num;
@@ -189,7 +192,7 @@ void EcrireHeure(FicheAction &f, const QString &heure) {
 
 void ToucheJourJ(FicheAction &f) {
   f.Modifie = true;
-  f.ValiderVisible = Fonctionnel::Droit(2);
+  f.ValiderVisible = Fonctionnel::Droit(2) && !f.LectureSeule;
 }
 
 void JourJChange(FicheAction &f, Effets &e) {

@@ -48,6 +48,9 @@ struct FicheAction {
   bool Image2Visible = false;  // confirmation mail
   bool RealiseVisible = false, SupprimerVisible = false, BoutonImprimerVisible = false;
   bool AnalyseActive = true;  // Image7 shown (on) or Image6 (off)
+  // A stored event shown to a user who may not change events (right 2): its text cannot be
+  // typed in, no save nor "done" is offered (the save refuses on its own).
+  bool LectureSeule = false;
 
   // --- state ---
   bool Modifie = false;

@@ -15,10 +15,12 @@
 #include "agenda/ecransagenda.h"
 #include "agenda/formaction.h"
 #include "common/ecrans.h"
+#include "common/editions.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
 #include "common/message.h"
 #include "common/principale.h"
+#include "data/droits.h"
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "events/modevenements.h"
@@ -463,6 +465,44 @@ class TstFormAction : public QObject {
     QVERIFY(!f->JourJ->isReadOnly());
     QCOMPARE(couleursLegendes().values(), (QStringList{bleu, bleu, bleu}));
     Ecrans::DechargerTout();
+  }
+  // A stored event shown to a user without the right to change events: its text takes no
+  // typing, neither a right-click nor a key brings "Valider", "Marquer comme effectué" is not
+  // offered; the save reached anyway (the title bar's question answered "Oui") is refused with
+  // the refusal text and the row stays.
+  void evenementEnLecture_data() { Support::moteurs_data(); }
+  void evenementEnLecture() {
+    QVERIFY2(ouvrir(), m_banc->erreur());
+    const QDateTime creation(QDate(2026, 3, 10), QTime(9, 0));
+    const qint64 n = m_banc->evenement(-1, QDateTime(QDate(2026, 3, 20), QTime(10, 0)), creation,
+                                       QStringLiteral("Visite atelier"), QStringLiteral("Marie"));
+    principale().Droits = QStringLiteral("1;1;0;1;1;1;1;1;1;1;1;1;1;1;1;0;0;0;0;0;0");
+    Ecrans::Decharger(QStringLiteral("FormAction"));
+    auto *f = qobject_cast<FormAction *>(Ecrans::Devant(QStringLiteral("FormAction")));
+    QVERIFY(f);
+    f->AfficherItem(n);
+    QVERIFY(f->TexteAction->isReadOnly());
+    QVERIFY(!f->Realise->isVisible());
+    QTest::mouseClick(f->TexteAction->viewport(), Qt::RightButton, {}, QPoint(10, 10));
+    QVERIFY(!f->Valider->isVisible());
+    f->TexteAction->setFocus();
+    QTest::keyClicks(f->TexteAction, QStringLiteral("fait"));
+    QCOMPARE(f->TexteAction->toPlainText(), QStringLiteral("Visite atelier"));
+    photo(f, QStringLiteral("formaction-lecture"));
+
+    const QVariantMap avant = m_banc->ligne(n);
+    Systeme::RepondeurEnregistreur messages;
+    // Keys in the text are no edit: the title bar's close asks nothing.
+    QVERIFY(!f->EditionEnCours());
+    // An owner picked all the same, then the title bar's close answered "Oui".
+    QTest::mouseClick(f->Utilisateur, Qt::LeftButton);
+    QVERIFY(f->EditionEnCours());
+    messages.repondre({1});
+    QVERIFY(!Editions::Conclure(f));
+    QVERIFY(Ecrans::EstCharge(QStringLiteral("FormAction")));
+    QCOMPARE(messages.dernier(), Fonctionnel::TexteSansDroits());
+    QCOMPARE(m_banc->ligne(n), avant);
+    principale().Droits.clear();
   }
 };
 
