@@ -19,11 +19,12 @@
 #include "common/horloge.h"
 #include "common/message.h"
 #include "common/principale.h"
+#include "data/droits.h"
 #include "data/parametres.h"
 #include "data/sql.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
 #include "support/data/candidats.h"
+#include "support/environnement.h"
 #include "ui/pageweb.h"
 
 using TestsCV::cliquerCandidat;
@@ -287,6 +288,49 @@ class TstCarteCV : public TestsCV::Banc {
     // A right click on the page reaches the card as its marker: the menu pops up.
     emit c->WebBrowser1->Marqueur(QStringLiteral("contextmenu"));
     QCOMPARE(m_menus.size(), 2);
+  }
+  // A candidate shown to a user without right 13 (whichever screen asked: the offer pane, an
+  // offer's list, a company's "Consulter son CV", the planning): its fields take no typing, and
+  // a save reached anyway writes nothing and says the refusal text. With the right, typed.
+  void carteSansDroitEnLecture_data() { Support::moteurs_data(); }
+  void carteSansDroitEnLecture() {
+    QVERIFY2(ouvrirBase(), m_base->erreur());
+    const qint64 num =
+        Support::AjouterCandidat({{QStringLiteral("Nom"), QStringLiteral("DURAND")},
+                                  {QStringLiteral("Prenom"), QStringLiteral("Léa")},
+                                  {QStringLiteral("Mobilite"), QStringLiteral("Bretagne")},
+                                  {QStringLiteral("Utilisateur"), QStringLiteral("Paul")}});
+    QVERIFY(num > 0);
+    principale().Droits = QStringLiteral("1;1;1;1;1;1;1;1;1;1;1;1;1;0;1;0;0;0;0;0;0");
+    Candidats::EnregistrerEcrans();
+    auto *f = qobject_cast<FormCV *>(Ecrans::Obtenir(QStringLiteral("FormCV")));
+    QVERIFY(f);
+    auto *c = qobject_cast<CarteCV *>(f->carte());
+    QVERIFY(c);
+    QVERIFY(c->AfficherItem(num));
+    QCOMPARE(c->Champ(QStringLiteral("Mobilite")), QStringLiteral("Bretagne"));
+    for (const char *nom :
+         {"Nom", "Prenom", "Fonction", "Mobilite", "Pretentions", "Free1", "Free4"})
+      QVERIFY2(c->Champs.value(QString::fromLatin1(nom))->isReadOnly(), nom);
+
+    const auto ligne = [num] {
+      return Sql::ligne(QStringLiteral("SELECT * FROM CV WHERE Num = ?"), {num});
+    };
+    const QVariantMap avant = ligne();
+    Systeme::RepondeurEnregistreur messages;
+    c->definirChamp(QStringLiteral("Mobilite"), QStringLiteral("Nationale"));
+    c->EnregistrerFicheCV();
+    QCOMPARE(messages.dernier(), Fonctionnel::TexteSansDroits());
+    QCOMPARE(ligne(), avant);
+    // Told once: the next trigger does not ask again.
+    c->EnregistrerSiModifiee();
+    QCOMPARE(messages.nombre(), 1);
+
+    principale().Droits.clear();
+    QVERIFY(c->AfficherItem(num));
+    QVERIFY(!c->Champs.value(QStringLiteral("Mobilite"))->isReadOnly());
+    QVERIFY(c->Champs.value(QStringLiteral("Nom"))->isReadOnly() ==
+            c->Champs.value(QStringLiteral("Nom"))->property("lectureSeuleCarte").toBool());
   }
 };
 
