@@ -114,8 +114,7 @@ void cvEcrire(QWidget *ecran, const char *nom, const QVariant &valeur) {
 const char *const kCvImages[] = {"Bt01.png", "BT02.png", "BT4.png", "Boutons.png"};
 constexpr int kCvPauses[] = {60, 50, 40};
 
-const QString kCvPasDeDroit =
-    QStringLiteral("Vous n'avez pas les droits suffisants pour effectuer cette action");
+const QString &kCvPasDeDroit = Fonctionnel::TexteSansDroits();
 
 }  // namespace
 

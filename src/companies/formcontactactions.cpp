@@ -47,8 +47,7 @@ namespace {
 
 constexpr int kFaRoleCouleur = Qt::UserRole + 1;
 
-const QString kFaPasDeDroit =
-    QStringLiteral("Vous n'avez pas les droits suffisants pour effectuer cette action");
+const QString &kFaPasDeDroit = Fonctionnel::TexteSansDroits();
 
 FormContact::Ouvreur &faOuvreur() {
   static FormContact::Ouvreur o;

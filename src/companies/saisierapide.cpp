@@ -26,9 +26,8 @@ QString TexteCollectifCourt(const QString &texte) {
 
 Inscription InscrireCollectif(qint64 numContact, qint64 numEvt, qint64 numSoc,
                               const QString &raisonSociale) {
-  if (!Fonctionnel::Droit(2)) {
-    Systeme::AfficherMessage(
-        QStringLiteral("Vous n'avez pas les droits suffisants pour effectuer cette action"));
+  if (!Fonctionnel::ExigerDroit(2)) {
+    Systeme::AfficherMessage(Fonctionnel::TexteSansDroits());
     return Inscription::SansDroit;
   }
   const QVariantMap collectif = Sql::ligne(

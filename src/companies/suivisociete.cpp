@@ -57,7 +57,7 @@ void traceSuivi(const QString &etape, const QString &valeur = QString()) {
 }
 
 QString refusDroits() {
-  return QStringLiteral("Vous n'avez pas les droits suffisants pour effectuer cette action");
+  return Fonctionnel::TexteSansDroits();
 }
 
 ArbreSuivi::Genre genre(const QTreeWidgetItem *n) {

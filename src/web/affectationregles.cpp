@@ -67,7 +67,7 @@ const QList<affectation_Libelle> &affectation_libelles() {
 }  // namespace
 
 QString MessageDroits() {
-  return QStringLiteral("Vous n'avez pas les droits suffisants pour effectuer cette action");
+  return Fonctionnel::TexteSansDroits();
 }
 
 QDate LireDate(const QString &texte) {
