@@ -412,6 +412,11 @@ QString ImporterFichiers(const QStringList &chemins, const Systeme::Annonce &mes
 }
 
 QString ImporterLectures(const QList<Lecture> &lectures, const Systeme::Annonce &message) {
+  // Refused whole: the user is told why once, not file by file.
+  if (QString refus; !lectures.isEmpty() && !Fonctionnel::ExigerDroit(0, &refus)) {
+    Systeme::Annoncer(message, refus);
+    return refus;
+  }
   int creees = 0, connues = 0;
   qint64 numSoc = 0;
   QStringList echecs;

@@ -70,7 +70,9 @@ void MontrerSociete(qint64 numSoc);
 // The files chosen in the open-file dialog (the company import assistant, the system menu),
 // one after the other: the files that failed named in one `message`, then the company of the
 // last card created or known shown (MontrerSociete) and the company list reloaded. Returns the
-// counts as the user reads them: "N carte(s) de visite intégrée(s), M déjà connue(s)".
+// counts as the user reads them: "N carte(s) de visite intégrée(s), M déjà connue(s)". Without
+// the right to create contacts (right 0) nothing is written: the refusal text is told through
+// `message` and returned.
 QString ImporterFichiers(const QStringList &chemins, const Systeme::Annonce &message);
 // The same on files already read.
 QString ImporterLectures(const QList<Lecture> &lectures, const Systeme::Annonce &message);

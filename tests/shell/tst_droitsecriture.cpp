@@ -314,6 +314,18 @@ const QMap<QString, OperationDroit> &operations() {
               ImportVCard::Importer(Support::fixture(QStringLiteral("vcard/version-40.vcf")));
           return Issue{r.ok() && r.creees == 1, r.erreur};
         }}},
+      {QStringLiteral("vcard-assistant"),
+       {0,
+        [](const Graine &) {
+          // The files chosen in the assistant or the system menu: the refusal told once.
+          QStringList annonces;
+          const QString bilan = ImportVCard::ImporterFichiers(
+              {Support::fixture(QStringLiteral("vcard/version-40.vcf"))},
+              [&annonces](const QString &t) { annonces << t; });
+          const bool ecrit = bilan.startsWith(QStringLiteral("1 carte(s) de visite intégrée(s)"));
+          if (!ecrit && annonces != QStringList{bilan}) return Issue{false, QStringLiteral("?")};
+          return Issue{ecrit, ecrit ? QString() : bilan};
+        }}},
       {QStringLiteral("identite-web"),
        {0,
         [](const Graine &) {
