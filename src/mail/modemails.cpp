@@ -237,9 +237,9 @@ Systeme::Avis EnvoyerMailTest(const QString &adresse, const ReglagesEnvoi &regla
   Mail m;
   m.Expediteur = adresse;
   m.Destinataire = adresse;
-  m.Sujet = QStringLiteral("Email de test Zel5");
-  m.TexteBrut = QStringLiteral("Contenu email test Zel5");
-  m.HTML = QStringLiteral("<html>Contenu email test Zel5</html>");
+  m.Sujet = QStringLiteral("Email de test Tamsrow");
+  m.TexteBrut = QStringLiteral("Contenu email test Tamsrow");
+  m.HTML = QStringLiteral("<html>Contenu email test Tamsrow</html>");
   ReglagesEnvoi r = reglages;
   r.DuRecord = false;  // the typed values stay the window's
   return EnvoyerMailAvec(m, r, trace);

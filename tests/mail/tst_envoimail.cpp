@@ -580,7 +580,7 @@ class TstEnvoiMail : public QObject {
     const QList<Support::MessageRecu> recus = serveur.messagesRecus();
     QCOMPARE(recus.size(), 1);
     Recu recu(recus.first().donnees);
-    QCOMPARE(recu.sujet(), QStringLiteral("Email de test Zel5"));
+    QCOMPARE(recu.sujet(), QStringLiteral("Email de test Tamsrow"));
 
     r.MotDePasse = QStringLiteral("faux");
     QVERIFY(!EnvoyerMailTest(serveur.adresse(QStringLiteral("moi")), r, &trace));
