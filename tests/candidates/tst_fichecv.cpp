@@ -405,7 +405,8 @@ class TstFicheCV : public TestsCV::Banc {
     e.couleurRecherche = QStringLiteral("#FFD0A0");
     e.competencesFiltre = QStringLiteral("sage");
     const QString marque = QStringLiteral("background-color:#FFAA44\">");
-    QVERIFY(PageCV::Construire(e, {}).html.contains(marque + QStringLiteral("ANGLAIS")));
+    // The word as the CV writes it, not as the search had it.
+    QVERIFY(PageCV::Construire(e, {}).html.contains(marque + QStringLiteral("anglais</font>")));
     Ecrans::Enregistrer(QStringLiteral("FormFiltreCV"), [] {
       auto *w = new QWidget;
       w->setObjectName(QStringLiteral("FormFiltreCV"));
@@ -415,7 +416,7 @@ class TstFicheCV : public TestsCV::Banc {
     QVERIFY(w && w->isVisible());
     const QString html = PageCV::Construire(e, {}).html;
     QVERIFY2(html.contains(marque + QStringLiteral("SAGE")), qPrintable(html));
-    QVERIFY(!html.contains(marque + QStringLiteral("ANGLAIS")));
+    QVERIFY(!html.contains(marque + QStringLiteral("anglais")));
     Ecrans::DechargerTout();
   }
 

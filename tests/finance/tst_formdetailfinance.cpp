@@ -826,7 +826,9 @@ class TstFormDetailFinance : public QObject {
     document(autre, QStringLiteral("Facture"), QDate(2026, 4, 4), QStringLiteral("E"), 3);
 
     QStringList reponses;
-    FormDetailFinance::DefinirSaisie([&](const QString &, const QString &propose) {
+    QStringList invites;
+    FormDetailFinance::DefinirSaisie([&](const QString &invite, const QString &propose) {
+      invites << invite;
       if (propose != QStringLiteral("16/03/2026")) return QStringLiteral("?");
       return reponses.isEmpty() ? QString() : reponses.takeFirst();
     });
@@ -846,6 +848,8 @@ class TstFormDetailFinance : public QObject {
     reponses = {QStringLiteral("12/13"), QStringLiteral("31/03/2026")};
     w->MenuImprimerToutesFactures->trigger();
     QCOMPARE(repondeur.dernier(), QStringLiteral("Date saisie incorrecte"));
+    // Both questions written alike.
+    QCOMPARE(invites, (QStringList{QStringLiteral("Date de début"), QStringLiteral("Date de fin")}));
     reponses = {QStringLiteral("01/03/2026")};  // the second box cancelled
     repondeur.vider();
     w->MenuImprimerToutesFactures->trigger();
