@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "common/avis.h"
+#include "common/conversions.h"
 #include "common/dates.h"
 #include "common/journal.h"
 #include "common/message.h"
@@ -13,6 +14,7 @@
 #include "data/controlesaisie.h"
 #include "data/ecriture.h"
 #include "data/processus.h"
+#include "data/saisiefinance.h"
 #include "data/schema.h"
 #include "data/sql.h"
 #include "processes/servicesprocessus.h"
@@ -336,9 +338,9 @@ Sauvegarde Enregistrer(Champs &c, const Origine &o) {
                       {QStringLiteral("DateCreationEvt"), quand},
                       {QStringLiteral("Utilisateur"), o.utilisateur},
                       {QStringLiteral("Detail"),
-                       QStringLiteral("Saisie élément financier :\r\n") + type + u' ' +
-                           c.value(QStringLiteral("TotalTTC")) + u' ' +
-                           c.value(QStringLiteral("Devise")) + QStringLiteral(" TTC")}})
+                       SaisieFinance::Detail(type,
+                                             Systeme::ValeurMontant(c.value(QStringLiteral("TotalTTC"))),
+                                             c.value(QStringLiteral("Devise")))}})
             .num;
     if (s.numEvenement <= 0) return s;
   }

@@ -212,7 +212,7 @@ class TstFormDetailFinance : public QObject {
     QCOMPARE(r.value("Etat").toString(), QStringLiteral("Non réglé"));
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT Detail FROM Evenements WHERE NumSoc = ?"), {m_soc})
                  .toString(),
-             QStringLiteral("Saisie élément financier :\r\nFacture 702,00 EUR TTC"));
+             QStringLiteral("Saisie élément financier :\r\nFacture 702,00 € TTC"));
   }
 
   // Prices typed with their cents as a French keyboard gives them, the decimal comma of the
@@ -266,7 +266,7 @@ class TstFormDetailFinance : public QObject {
     QCOMPARE(r.value("TotalTTC").toDouble(), 1921.19);
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT Detail FROM Evenements WHERE NumSoc = ?"), {m_soc})
                  .toString(),
-             QStringLiteral("Saisie élément financier :\r\nDevis 1 921,19 EUR TTC"));
+             QStringLiteral("Saisie élément financier :\r\nDevis 1 921,19 € TTC"));
   }
 
   // The line's pre-filled quantity "1" and price "0.00" are replaced by what is typed after a
@@ -502,7 +502,7 @@ class TstFormDetailFinance : public QObject {
     QCOMPARE(Sql::lireDate(avoir.value("DateCreation")), QDate(2026, 3, 16));
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT Detail FROM Evenements WHERE NumSoc = ?"), {m_soc})
                  .toString(),
-             QStringLiteral("Saisie élément financier :\r\nAvoir -240,00 EUR TTC"));
+             QStringLiteral("Saisie élément financier :\r\nAvoir -240,00 € TTC"));
     QCOMPARE(ligneFinance(QStringLiteral("Num = ?"), {facture}).value("Etat").toString(),
              QStringLiteral("Annulée"));
     // The credit note opened again shows its number and its deduction, not paid.
