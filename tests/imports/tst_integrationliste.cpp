@@ -154,6 +154,54 @@ class TstIntegrationListe : public QObject {
     QTEST(r.message, "message");
   }
 
+  // A civility column holds words or abbreviations ("Monsieur", "Madame", "M.", "MLLE"):
+  // each contact keeps the program's civility ("M.", "Mme"...), whole, with no line in the
+  // error log; a text file and a workbook alike.
+  void civilites_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("fichier");
+    for (const auto &[nom, moteur] : {std::pair{"sqlite", Support::Moteur::SQLite},
+                                      std::pair{"mariadb", Support::Moteur::MariaDB}}) {
+      QTest::newRow(qPrintable(QString::fromLatin1(nom) + u" texte"_qs))
+          << moteur << u"civilites.csv"_qs;
+      QTest::newRow(qPrintable(QString::fromLatin1(nom) + u" classeur"_qs))
+          << moteur << u"civilites.xlsx"_qs;
+    }
+  }
+  void civilites() {
+    QFETCH(QString, fichier);
+    QString chemin = m_dossier + u"/"_qs + fichier;
+    if (fichier.endsWith(u".csv"_qs))
+      chemin = ecrire(fichier, "Soci\xC3\xA9t\xC3\xA9;Civilit\xC3\xA9;Nom;Email\r\n"
+                               "Alpha;Monsieur;Martin;m@alpha.fr\r\n"
+                               "Beta;Madame;Durand;d@beta.fr\r\n"
+                               "Gamma;M.;Petit;p@gamma.fr\r\n"
+                               "Delta;MLLE;Roux;r@delta.fr\r\n"
+                               "Epsilon;Docteur;Blanc;b@epsilon.fr\r\n");
+    else
+      QVERIFY(QFile::copy(Support::fixture(u"listimport/"_qs + fichier), chemin));
+    EtatReprise e = analyser(chemin);
+    QCOMPARE(e.ChampColonne.value(1), u"TITRE"_qs);
+    const ResultatRun r = Integrer(e, {});
+    QVERIFY2(r.message.startsWith(u"Traitement terminé.\r\n5 occurrences lues"_qs),
+             qPrintable(r.message));
+    const QList<std::pair<QString, QString>> attendus = {{u"Martin"_qs, u"M."_qs},
+                                                         {u"Durand"_qs, u"Mme"_qs},
+                                                         {u"Petit"_qs, u"M."_qs},
+                                                         {u"Roux"_qs, u"Mlle"_qs},
+                                                         {u"Blanc"_qs, u"Dr"_qs}};
+    for (const auto &[nom, titre] : attendus) {
+      const QVariantMap c =
+          Sql::ligne(u"SELECT Titre, Remarques FROM Contacts WHERE Nom = ?"_qs, {nom});
+      QCOMPARE(c.value(u"Titre"_qs).toString(), titre);
+      QCOMPARE(c.value(u"Remarques"_qs).toString(), titre + u';');
+    }
+    QFile journal(Systeme::FichierLogErreurs(Horloge::aujourdhui()));
+    const QString lu = journal.open(QIODevice::ReadOnly) ? QString::fromUtf8(journal.readAll())
+                                                         : QString();
+    QVERIFY2(!lu.contains(u"Contacts.Titre"_qs), qPrintable(lu));
+  }
+
   // Bad cells are told, and nothing read is lost in silence: a value longer than its column
   // is cut to it with a line in the error log; a quote never closed ends its record at its
   // line's end, with a line in the error log, and the next line is a record of its own.
