@@ -154,8 +154,8 @@ void FormAssistImport::construire() {
   Frame2 = new QFrame(this);
   Frame2->setObjectName(QStringLiteral("Frame2"));
   Frame2->setGeometry(gauche, 40, largeurPage, 250);
-  libelleAssistImport(QStringLiteral("Intégration des CV reçus dans la messagerie locale"), Frame2, 0, 0,
-                      largeurPage, 22);
+  libelleAssistImport(QStringLiteral("Intégration des CV reçus dans la messagerie locale"), Frame2,
+                      0, 0, largeurPage, 22);
   libelleAssistImport(QStringLiteral("Dossier"), Frame2, 0, 34, 80, 22);
   DossierOutlook = new QLineEdit(QStringLiteral("Boîte de réception"), Frame2);
   DossierOutlook->setObjectName(QStringLiteral("DossierOutlook"));

@@ -115,7 +115,8 @@ QString SurlignerLigne(const QString &ligne, int i, const QStringList &mots,
 namespace {
 
 // Marks every occurrence of `mot` (any case, kept as the text has it) in the text between tags,
-// leaving tags and character entities whole, so that a word such as FONT or AMP cannot break the page.
+// leaving tags and character entities whole, so that a word such as FONT or AMP cannot break the
+// page.
 QString marquer(const QString &html, const QString &mot) {
   if (mot.isEmpty()) return html;
   const QString cherche = mot.toHtmlEscaped();

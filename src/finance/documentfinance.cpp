@@ -338,9 +338,9 @@ Sauvegarde Enregistrer(Champs &c, const Origine &o) {
                       {QStringLiteral("DateCreationEvt"), quand},
                       {QStringLiteral("Utilisateur"), o.utilisateur},
                       {QStringLiteral("Detail"),
-                       SaisieFinance::Detail(type,
-                                             Systeme::ValeurMontant(c.value(QStringLiteral("TotalTTC"))),
-                                             c.value(QStringLiteral("Devise")))}})
+                       SaisieFinance::Detail(
+                           type, Systeme::ValeurMontant(c.value(QStringLiteral("TotalTTC"))),
+                           c.value(QStringLiteral("Devise")))}})
             .num;
     if (s.numEvenement <= 0) return s;
   }

@@ -241,8 +241,8 @@ void FormAssistImportSoc::construireOutlook() {
   Frame2 = page(this, "Frame2", width() - TwipsEnPixels(GaucheOutlook) - 10);
   QWidget *c = interieur(Frame2);
   const int l = c->width();
-  libelle(QStringLiteral("              Reprise des données depuis la messagerie locale"), c, 0, 0, l, 20,
-          true);
+  libelle(QStringLiteral("              Reprise des données depuis la messagerie locale"), c, 0, 0,
+          l, 20, true);
   libelle(QStringLiteral("Importation des contacts présents dans le dossier"), c, 20, 34, l - 20,
           18);
   libelle(QStringLiteral("Dossier de contacts"), c, 20, 64, 130, 22);
@@ -714,9 +714,10 @@ void FormAssistImportSoc::importerOutlook() {
   suivi.Arret = [moi] { return !moi || moi->Arret->text() == QLatin1String("1"); };
   QString dossier = DossierContacts->text();
   if (!AssistImportSoc::ImporterOutlook.EstLiee())
-    Systeme::AfficherMessage(QStringLiteral("L'import des contacts de la messagerie locale n'est pas "
-                                            "disponible sur ce poste."),
-                             false);
+    Systeme::AfficherMessage(
+        QStringLiteral("L'import des contacts de la messagerie locale n'est pas "
+                       "disponible sur ce poste."),
+        false);
   Systeme::Afficher(AssistImportSoc::ImporterOutlook(dossier, suivi));
   if (!moi) return;
   m_runEnCours = false;
@@ -732,10 +733,11 @@ void FormAssistImportSoc::analyserMailsOutlook() {
     return;
   }
   if (!AssistImportSoc::LireMailsOutlook.EstLiee())
-    Systeme::AfficherMessage(QStringLiteral("La lecture des emails de la messagerie locale n'est pas "
-                                            "disponible sur ce poste : seuls les emails déjà "
-                                            "reçus seront intégrés."),
-                             false);
+    Systeme::AfficherMessage(
+        QStringLiteral("La lecture des emails de la messagerie locale n'est pas "
+                       "disponible sur ce poste : seuls les emails déjà "
+                       "reçus seront intégrés."),
+        false);
   QPointer<FormAssistImportSoc> moi(this);
   m_runEnCours = true;
   Arret->clear();

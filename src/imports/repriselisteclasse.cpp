@@ -197,8 +197,7 @@ QString CiviliteContact(const QString &titre) {
   if (k == QLatin1String("MONSIEUR") || k == QLatin1String("M") || k == QLatin1String("MR"))
     return QStringLiteral("M.");
   if (k == QLatin1String("MADAME") || k == QLatin1String("MME")) return QStringLiteral("Mme");
-  if (k == QLatin1String("MADEMOISELLE") || k == QLatin1String("MLLE") ||
-      k == QLatin1String("MLE"))
+  if (k == QLatin1String("MADEMOISELLE") || k == QLatin1String("MLLE") || k == QLatin1String("MLE"))
     return QStringLiteral("Mlle");
   return TraitementChaines::CiviliteCourte(titre.trimmed());
 }

@@ -165,8 +165,9 @@ void EchouerRun(EtatReprise &e, ResultatRun &r, const QString &raison, qint64 pr
       : r.ecrites == 1
           ? QStringLiteral("La première occurrence a été intégrée (%1 créations ou mises à jour)")
                 .arg(fr.toString(r.integres))
-          : QStringLiteral("Les %1 premières occurrences ont été intégrées (%2 créations ou mises "
-                           "à jour)")
+          : QStringLiteral(
+                "Les %1 premières occurrences ont été intégrées (%2 créations ou mises "
+                "à jour)")
                 .arg(fr.toString(r.ecrites), fr.toString(r.integres));
   const QString nonEcrites =
       premiereLigne == derniereLigne

@@ -115,13 +115,15 @@ Recherche ChercherSociete(const QString &nom) {
   Recherche r;
   // A cancelled box or a blank name would match every company through the partial lookup.
   if (nom.trimmed().isEmpty()) return r;
-  QList<QVariantMap> l = Sql::lignes(
-      QStringLiteral("SELECT Num, RaisonSociale FROM Societes WHERE RaisonSociale = ? "
-                     "ORDER BY Num"), {nom});
+  QList<QVariantMap> l =
+      Sql::lignes(QStringLiteral("SELECT Num, RaisonSociale FROM Societes WHERE RaisonSociale = ? "
+                                 "ORDER BY Num"),
+                  {nom});
   if (l.isEmpty())
-    l = Sql::lignes(QStringLiteral("SELECT Num, RaisonSociale FROM Societes WHERE RaisonSociale LIKE ?") +
-                        Sql::clauseEchappement() + QStringLiteral(" ORDER BY Num"),
-                    {QStringLiteral("%") + Sql::echapperLike(nom) + QStringLiteral("%")});
+    l = Sql::lignes(
+        QStringLiteral("SELECT Num, RaisonSociale FROM Societes WHERE RaisonSociale LIKE ?") +
+            Sql::clauseEchappement() + QStringLiteral(" ORDER BY Num"),
+        {QStringLiteral("%") + Sql::echapperLike(nom) + QStringLiteral("%")});
   r.nombre = int(l.size());
   if (r.nombre == 1) {
     r.numSoc = l.first().value(QStringLiteral("Num")).toLongLong();

@@ -127,7 +127,8 @@ QList<Reglage> catalogue_construire() {
       QStringLiteral("Alerte invasive"));
   }
   // 13 "Mise à jour autres agendas"
-  r(13, "MAJOutlook", G::Case, S::Perso, QStringLiteral("Mettre à jour le calendrier de la messagerie locale"));
+  r(13, "MAJOutlook", G::Case, S::Perso,
+    QStringLiteral("Mettre à jour le calendrier de la messagerie locale"));
   r(13, "UseGoogleAccount", G::Case, S::Perso,
     QStringLiteral("Mettre à jour le calendrier Google (Google Agenda)"));
   r(13, "GoogleAccount", G::Texte, S::Perso, QStringLiteral("Compte Google"));

@@ -14,15 +14,25 @@ class TstDestinataires : public QObject {
     QTest::addColumn<QString>("nom");
     QTest::addColumn<QString>("email");
     QTest::addColumn<QString>("attendu");
-    QTest::newRow("complet") << "Luc" << "Bernard" << "b@x.fr"
+    QTest::newRow("complet") << "Luc"
+                             << "Bernard"
+                             << "b@x.fr"
                              << "Luc Bernard<b@x.fr>";
-    QTest::newRow("accents et blancs") << " Léa " << "Durand  " << " l@x.fr"
+    QTest::newRow("accents et blancs") << " Léa "
+                                       << "Durand  "
+                                       << " l@x.fr"
                                        << "Léa Durand<l@x.fr>";
-    QTest::newRow("sans prénom") << "" << "Bernard" << "b@x.fr"
+    QTest::newRow("sans prénom") << ""
+                                 << "Bernard"
+                                 << "b@x.fr"
                                  << "Bernard<b@x.fr>";
-    QTest::newRow("sans nom") << "Luc" << "" << "b@x.fr"
+    QTest::newRow("sans nom") << "Luc"
+                              << ""
+                              << "b@x.fr"
                               << "Luc<b@x.fr>";
-    QTest::newRow("sans adresse") << "Luc" << "Bernard" << ""
+    QTest::newRow("sans adresse") << "Luc"
+                                  << "Bernard"
+                                  << ""
                                   << "Luc Bernard<>";
   }
   void entree() {

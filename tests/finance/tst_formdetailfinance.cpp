@@ -849,7 +849,8 @@ class TstFormDetailFinance : public QObject {
     w->MenuImprimerToutesFactures->trigger();
     QCOMPARE(repondeur.dernier(), QStringLiteral("Date saisie incorrecte"));
     // Both questions written alike.
-    QCOMPARE(invites, (QStringList{QStringLiteral("Date de début"), QStringLiteral("Date de fin")}));
+    QCOMPARE(invites,
+             (QStringList{QStringLiteral("Date de début"), QStringLiteral("Date de fin")}));
     reponses = {QStringLiteral("01/03/2026")};  // the second box cancelled
     repondeur.vider();
     w->MenuImprimerToutesFactures->trigger();

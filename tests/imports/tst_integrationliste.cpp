@@ -172,12 +172,13 @@ class TstIntegrationListe : public QObject {
     QFETCH(QString, fichier);
     QString chemin = m_dossier + u"/"_qs + fichier;
     if (fichier.endsWith(u".csv"_qs))
-      chemin = ecrire(fichier, "Soci\xC3\xA9t\xC3\xA9;Civilit\xC3\xA9;Nom;Email\r\n"
-                               "Alpha;Monsieur;Martin;m@alpha.fr\r\n"
-                               "Beta;Madame;Durand;d@beta.fr\r\n"
-                               "Gamma;M.;Petit;p@gamma.fr\r\n"
-                               "Delta;MLLE;Roux;r@delta.fr\r\n"
-                               "Epsilon;Docteur;Blanc;b@epsilon.fr\r\n");
+      chemin = ecrire(fichier,
+                      "Soci\xC3\xA9t\xC3\xA9;Civilit\xC3\xA9;Nom;Email\r\n"
+                      "Alpha;Monsieur;Martin;m@alpha.fr\r\n"
+                      "Beta;Madame;Durand;d@beta.fr\r\n"
+                      "Gamma;M.;Petit;p@gamma.fr\r\n"
+                      "Delta;MLLE;Roux;r@delta.fr\r\n"
+                      "Epsilon;Docteur;Blanc;b@epsilon.fr\r\n");
     else
       QVERIFY(QFile::copy(Support::fixture(u"listimport/"_qs + fichier), chemin));
     EtatReprise e = analyser(chemin);
@@ -197,8 +198,8 @@ class TstIntegrationListe : public QObject {
       QCOMPARE(c.value(u"Remarques"_qs).toString(), titre + u';');
     }
     QFile journal(Systeme::FichierLogErreurs(Horloge::aujourdhui()));
-    const QString lu = journal.open(QIODevice::ReadOnly) ? QString::fromUtf8(journal.readAll())
-                                                         : QString();
+    const QString lu =
+        journal.open(QIODevice::ReadOnly) ? QString::fromUtf8(journal.readAll()) : QString();
     QVERIFY2(!lu.contains(u"Contacts.Titre"_qs), qPrintable(lu));
   }
 

@@ -142,8 +142,7 @@ class TstActionsMessagerie : public QObject {
       };
       ligne("exact parmi plusieurs", u"Durand"_qs, Association::Associee, u"Durand"_qs);
       ligne("partiel unique", u"Frères"_qs, Association::Associee, u"Durand Frères"_qs);
-      ligne("casse de la saisie", u"durand frères"_qs, Association::Associee,
-            u"Durand Frères"_qs);
+      ligne("casse de la saisie", u"durand frères"_qs, Association::Associee, u"Durand Frères"_qs);
       ligne("partiel multiple", u"Duran"_qs, Association::Plusieurs, QString());
       ligne("joker échappé", u"50%"_qs, Association::Associee, u"Remise 50% SARL"_qs);
       ligne("souligné échappé", u"a_b"_qs, Association::Aucune, QString());

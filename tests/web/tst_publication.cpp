@@ -246,9 +246,9 @@ class TstPublication : public QObject {
       QVERIFY2(page.contains(QStringLiteral("en rappelant la r&eacute;f&eacute;rence REF-5")),
                qPrintable(page));
     } else {
-      QVERIFY2(page.contains(QStringLiteral("<A href='mailto:") + adresse +
-                             QStringLiteral("?subject=")),
-               qPrintable(page));
+      QVERIFY2(
+          page.contains(QStringLiteral("<A href='mailto:") + adresse + QStringLiteral("?subject=")),
+          qPrintable(page));
     }
   }
 
@@ -369,8 +369,8 @@ class TstPublication : public QObject {
       QVERIFY2(reponse.contains(erreur), qPrintable(reponse));
       QVERIFY(reponse.contains(QStringLiteral(" octets envoyés")));
       // The user reads French only: neither the library's nor the server's English words.
-      for (const char *anglais : {"bytes", "Access denied", "Login denied", "Couldn't", "Failed",
-                                  "server", "denied"})
+      for (const char *anglais :
+           {"bytes", "Access denied", "Login denied", "Couldn't", "Failed", "server", "denied"})
         QVERIFY2(!reponse.contains(QLatin1String(anglais), Qt::CaseInsensitive),
                  qPrintable(reponse));
       QCOMPARE(ftp.fichiers(), QStringList{QStringLiteral("www/emplois/lisez-moi.txt")});
