@@ -133,7 +133,7 @@ QString Page(const Vue &v) {
   l << QStringLiteral("</table>");
   l << QStringLiteral("<hr><font face='Arial' size=1>Édité le ") +
            v.aujourdhui.toString(QStringLiteral("dd/MM/yyyy")) +
-           QStringLiteral(" depuis Quelvar par ") + v.utilisateur.toHtmlEscaped() +
+           QStringLiteral(" depuis Tamsrow par ") + v.utilisateur.toHtmlEscaped() +
            QStringLiteral("</FONT></html>");
   return l.join(QLatin1Char('\n'));
 }

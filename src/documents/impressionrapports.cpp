@@ -181,7 +181,7 @@ QString PagePostes(qint32 numAO, bool tous, const QString &utilisateur) {
       p << QStringLiteral("<p style='page-break-before: always'></p>");
     } else {
       p << QStringLiteral("</font><hr>") + QStringLiteral("<font size=1> ") + L("Édité le ") +
-               QLatin1Char(' ') + Aujourdhui() + QLatin1Char(' ') + L(" depuis Quelvar par ") +
+               QLatin1Char(' ') + Aujourdhui() + QLatin1Char(' ') + L(" depuis Tamsrow par ") +
                QLatin1Char(' ') + Html(principale().Utilisateur) +
                QStringLiteral("</FONT></FONT></html>");
     }
@@ -423,7 +423,7 @@ QString PageActions(int periode, const QString &dateTexte, const QString &utilis
       p << QStringLiteral("<br>Nombre de propositions commerciales : %1").arg(propositions);
     }
     p << QStringLiteral("<hr>") + QStringLiteral("<font face='Arial' size=1> ") + L("Édité le ") +
-             QLatin1Char(' ') + Aujourdhui() + QLatin1Char(' ') + L(" depuis Quelvar par ") +
+             QLatin1Char(' ') + Aujourdhui() + QLatin1Char(' ') + L(" depuis Tamsrow par ") +
              QLatin1Char(' ') + Html(moi) + QStringLiteral("</FONT></font></html>");
   }
 

@@ -24,7 +24,7 @@ namespace DocumentFinance {
 using namespace ReglesFinance;
 
 const QString kQuestionMiseANiveau = QStringLiteral(
-    "Afin de prendre en compte L'objet de la facture et/ou le numéro unique, Quelvar doit mettre "
+    "Afin de prendre en compte L'objet de la facture et/ou le numéro unique, Tamsrow doit mettre "
     "à niveau votre base. Souhaitez-vous le faire maintenant ?");
 
 namespace {

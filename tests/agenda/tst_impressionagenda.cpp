@@ -201,7 +201,7 @@ class TstImpressionAgenda : public QObject {
                                     "&lt;b&gt;</b><hr>\n<table")));
     QVERIFY(
         p.endsWith(QStringLiteral("</table>\n<hr><font face='Arial' size=1>Édité le 15/12/2010 "
-                                  "depuis Quelvar par Paul &lt;admin&gt;</FONT></html>")));
+                                  "depuis Tamsrow par Paul &lt;admin&gt;</FONT></html>")));
   }
 
   // The file: Quelvar.html, or the next name when the previous one cannot be removed.

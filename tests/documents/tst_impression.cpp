@@ -425,7 +425,7 @@ class TstImpression : public QObject {
     QVERIFY(p.contains(QStringLiteral("<font size=1>Ligne 1<br>Ligne &lt;2&gt;</font></div><br>")));
     QVERIFY(p.contains(QStringLiteral("<FONT SIZE=1>Urgent<br>à voir<br>")));
     QVERIFY(p.contains(QStringLiteral("<b>Téléphone : </b>+33(0)1 45 67 89 01</font>")));
-    QVERIFY(p.contains(QStringLiteral("Édité le  16/03/2026  depuis Quelvar par  Paul")));
+    QVERIFY(p.contains(QStringLiteral("Édité le  16/03/2026  depuis Tamsrow par  Paul")));
     // No candidate.
     p = PagePostes(2, false, QStringLiteral("Paul"));
     QVERIFY(p.contains(QStringLiteral("<FONT SIZE=2><i>aucun</i><br>")));
@@ -564,7 +564,7 @@ class TstImpression : public QObject {
     QVERIFY(p.contains(QStringLiteral("<b>Tél: </b>+33(0)1 45 67 89 01</font></td>")));
     QVERIFY(!p.contains(QStringLiteral("Réunion générale")));  // "Tous"
     QVERIFY(!p.contains(QStringLiteral("Appel de Zoé")));
-    QVERIFY(p.contains(QStringLiteral("Édité le  16/03/2026  depuis Quelvar par  Paul")));
+    QVERIFY(p.contains(QStringLiteral("Édité le  16/03/2026  depuis Tamsrow par  Paul")));
     // The undated tasks: the one not done, with its lines.
     QVERIFY(p.contains(QStringLiteral("Liste des tâches à réaliser sans date précise")));
     QVERIFY(p.contains(QStringLiteral("Relancer Pelmatic<br>sans date")));

@@ -114,7 +114,7 @@ class TstMotsEcrans : public QObject {
     QTest::newRow("Societes") << "\\bSocietes\\b";
     // Internal names of the program.
     QTest::newRow("Zel5") << "Zel5";
-    QTest::newRow("CRM Quelvar") << "CRM Quelvar";
+    QTest::newRow("Quelvar") << "Quelvar(?!\\.dat)";
     // A product the program does not drive: its local mail folder stands in for it.
     QTest::newRow("MS Outlook") << "MS Outlook";
     // Typos and abbreviations.
