@@ -71,7 +71,7 @@ const struct {
     {"Siret", "RCS - SIRET", 0, 6},
     {"Text2", "Maison mère", 0, 7},
     {"Nom", "Nom", 1, 0},
-    {"Prenom", "Prenom", 1, 1},
+    {"Prenom", "Prénom", 1, 1},
     {"Fonction", "Fonction", 1, 2},
     {"Telephone", "Tel", 1, 3},
     {"Fax", "Fax", 1, 4},
