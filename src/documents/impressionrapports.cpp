@@ -517,7 +517,7 @@ QString PageDossierSociete(qint32 numSoc, const QStringList &libellesFree) {
   const QString maSociete = Html(Parametres::Valeur(QStringLiteral("RaisonSociale")).trimmed());
   p << QStringLiteral("<font face='Arial' size=2>-   Responsable du dossier") +
            (maSociete.isEmpty() ? QString() : QStringLiteral(" chez ") + maSociete) +
-           QStringLiteral(" : ");
+           QStringLiteral(" :");
   // No owner, whether the row holds none or an empty one, reads "Aucun".
   const QString proprietaire = soc.valeur(QStringLiteral("Proprietaire")).toString().trimmed();
   p << (proprietaire.isEmpty() ? QStringLiteral("Aucun")

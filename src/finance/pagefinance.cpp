@@ -65,12 +65,15 @@ bool pageFinance_charger(PageWeb *page, const QString &chemin) {
 
 std::optional<QString> Modele(const QString &typeDocument) {
   if (auto m = pageFinance_modeleNomme(typeDocument)) return m;
+  std::optional<QString> facture = ModeleFacture();
+  // No template at all: nothing to print with.
+  if (!facture) return facture;
   // A base made before a template of this type was shipped (a credit note printed with the
   // invoice's terms and penalties): the shipped template of that type, else the invoice's.
   for (const ModelesParDefaut::Modele &d : ModelesParDefaut::Liste())
     if (d.type == QLatin1String("2") && d.nom.compare(typeDocument, Qt::CaseInsensitive) == 0)
       return d.contenu;
-  return ModeleFacture();
+  return facture;
 }
 
 std::optional<QString> ModeleFacture() {

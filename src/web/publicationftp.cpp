@@ -261,6 +261,9 @@ void EnvoiFtp::relever() {
     return;
   }
   m_releve->stop();
+  // The end is told once: a reading due meanwhile (while the window shows its message) finds
+  // nothing left to tell.
+  m_etat.reset();
   QString erreur;
   {
     QMutexLocker l(&etat->verrou);

@@ -405,8 +405,9 @@ class TstFicheCV : public TestsCV::Banc {
     e.couleurRecherche = QStringLiteral("#FFD0A0");
     e.competencesFiltre = QStringLiteral("sage");
     const QString marque = QStringLiteral("background-color:#FFAA44\">");
-    // The word as the CV writes it, not as the search had it.
-    QVERIFY(PageCV::Construire(e, {}).html.contains(marque + QStringLiteral("anglais</font>")));
+    // The word as the page writes it (this one line is a title, in capitals).
+    const QString recherche = PageCV::Construire(e, {}).html;
+    QVERIFY2(recherche.contains(marque + QStringLiteral("ANGLAIS</font>")), qPrintable(recherche));
     Ecrans::Enregistrer(QStringLiteral("FormFiltreCV"), [] {
       auto *w = new QWidget;
       w->setObjectName(QStringLiteral("FormFiltreCV"));
@@ -416,7 +417,7 @@ class TstFicheCV : public TestsCV::Banc {
     QVERIFY(w && w->isVisible());
     const QString html = PageCV::Construire(e, {}).html;
     QVERIFY2(html.contains(marque + QStringLiteral("SAGE")), qPrintable(html));
-    QVERIFY(!html.contains(marque + QStringLiteral("anglais")));
+    QVERIFY(!html.contains(marque + QStringLiteral("ANGLAIS")));
     Ecrans::DechargerTout();
   }
 

@@ -732,7 +732,7 @@ class TstImpression : public QObject {
                           {QStringLiteral("Utilisateur"), QStringLiteral("System")},
                           {QStringLiteral("Detail"), QStringLiteral("Réception E-mail de : x")}}) > 0);
     p = PageDossierSociete(5, libelles);
-    QVERIFY2(p.contains(QStringLiteral("Chiffre d'affaire : <br>")), qPrintable(p));
+    QVERIFY2(p.contains(QStringLiteral("Chiffre d'affaires : <br>")), qPrintable(p));
     QVERIFY(p.contains(QStringLiteral("Effectif : <br>")));
     QVERIFY(p.contains(QStringLiteral(" :\r\nAucun<br>\r\n")));
     QVERIFY2(p.contains(QStringLiteral("<td><FONT SIZE=2>Charpente</td><td><FONT SIZE=2>4&nbsp;800,00</td>"
