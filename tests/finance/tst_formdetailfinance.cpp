@@ -29,6 +29,7 @@
 #include "common/principale.h"
 #include "compose/ecranscourrier.h"
 #include "compose/formenvoimail.h"
+#include "data/modelesdefaut.h"
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "documents/impression.h"
@@ -745,6 +746,48 @@ class TstFormDetailFinance : public QObject {
   }
 
   // A new document printed: saved first, then its journal row carries its number.
+  // The shipped templates printed from the window: an invoice tells what is already paid
+  // (0,00 when nothing is) and the late-payment terms; a credit note, on a base made before
+  // its own template was shipped, owes nothing and says so, without those terms.
+  void impressionFactureEtAvoir_data() { Support::moteurs_data(); }
+  void impressionFactureEtAvoir() {
+    QVERIFY(ModelesParDefaut::Installer() > 0);
+    QVERIFY(Sql::executer(QStringLiteral("DELETE FROM Modeles WHERE NomModele = 'Avoir'"))
+                .isActive());
+    QString imprime;
+    ModImpression::DefinirApercu([&](PageWeb &page) {
+      const QString fichier = m_env->racine() + QStringLiteral("/apercu.pdf");
+      QSignalSpy fini(&page, &PageWeb::ImprimeEnPdf);
+      page.EnregistrerPdf(fichier);
+      if (!fini.wait(30000)) return false;
+      imprime = Support::textePdf(fichier);
+      return true;
+    });
+    Systeme::RepondeurEnregistreur repondeur(1);
+    for (const QString &type : {QStringLiteral("Facture"), QStringLiteral("Avoir")}) {
+      imprime.clear();
+      FormDetailFinance *w = ouvrirNouveau(m_soc);
+      QVERIFY(w);
+      w->ChoisirType(type);
+      taper(w->Champ("Article1"), QStringLiteral("Charpente"));
+      taper(w->Champ("Montant1"), QStringLiteral("50"));
+      w->CalculerTotaux();
+      QTest::mouseClick(w->Imprimer, Qt::LeftButton);
+      QVERIFY2(imprime.contains(QStringLiteral("Charpente")), qPrintable(imprime));
+      const QString texte = imprime.simplified();
+      if (type == QLatin1String("Facture")) {
+        QVERIFY2(texte.contains(QStringLiteral("Déjà réglé : 0,00")), qPrintable(texte));
+        QVERIFY2(texte.contains(QStringLiteral("pénalités de retard")), qPrintable(texte));
+      } else {
+        QVERIFY2(!texte.contains(QStringLiteral("pénalités")), qPrintable(texte));
+        QVERIFY2(!texte.contains(QStringLiteral("Déjà réglé")), qPrintable(texte));
+        QVERIFY2(texte.contains(QStringLiteral("en déduction de vos prochaines")),
+                 qPrintable(texte));
+      }
+      Ecrans::DechargerTout();
+    }
+  }
+
   void impressionDuNouveau_data() { Support::moteurs_data(); }
   void impressionDuNouveau() {
     modele(QStringLiteral("devis"), QStringLiteral("<p>DEVIS #Article1# #TotalTTC#</p>"));
