@@ -182,8 +182,9 @@ Systeme::Avis EnvoyerMailAvec(const Mail &mail, const ReglagesEnvoi &reglages, T
   g_remisAuClient = false;
   Mail m = mail;
 
-  // The sender: the user's own address when none is given, asked once when unknown.
-  if (m.Expediteur.size() < 5) {
+  // The sender: the user's own address when none is given, asked once when unknown. A name
+  // without an address ("Paul<>", a composer opened before the address was set) gives none.
+  if (m.Expediteur.size() < 5 || LireAdresse(m.Expediteur).adresse.trimmed().isEmpty()) {
     if (!reglages.MonEmail.isEmpty()) {
       m.Expediteur = reglages.MonEmail;
     } else {
@@ -200,7 +201,7 @@ Systeme::Avis EnvoyerMailAvec(const Mail &mail, const ReglagesEnvoi &reglages, T
     }
   }
   if (!m.Expediteur.contains(QLatin1Char('@'))) {
-    g_derniereErreur = QStringLiteral("Adresse Email éxpéditeur non valide");
+    g_derniereErreur = QStringLiteral("Adresse e-mail de l'expéditeur non valide");
     return Systeme::Avis::Echec(g_derniereErreur);
   }
   if (interactif()) LiensFenetre::AfficherInfo(QStringLiteral("Envoi Email : ") + m.Destinataire);
@@ -496,7 +497,7 @@ Systeme::Avis EnvoyerParSMTP(const Mail &m, ReglagesEnvoi reglages, TraceEnvoi *
     return echec(proc, QStringLiteral("Adresse de destinataire non valide : %1").arg(fautive));
   const QString de = LireAdresse(m.Expediteur).adresse;
   if (!AdresseValide(de))
-    return echec(proc, QStringLiteral("Adresse Email éxpéditeur non valide : %1").arg(de));
+    return echec(proc, QStringLiteral("Adresse e-mail de l'expéditeur non valide : %1").arg(de));
 
   const ResultatMime r = ConstruireMime(mime);
   if (r.donnees.isEmpty()) {

@@ -752,8 +752,8 @@ class TstFormDetailFinance : public QObject {
   void impressionFactureEtAvoir_data() { Support::moteurs_data(); }
   void impressionFactureEtAvoir() {
     QVERIFY(ModelesParDefaut::Installer() > 0);
-    QVERIFY(Sql::executer(QStringLiteral("DELETE FROM Modeles WHERE NomModele = 'Avoir'"))
-                .isActive());
+    QVERIFY(
+        Sql::executer(QStringLiteral("DELETE FROM Modeles WHERE NomModele = 'Avoir'")).isActive());
     QString imprime;
     ModImpression::DefinirApercu([&](PageWeb &page) {
       const QString fichier = m_env->racine() + QStringLiteral("/apercu.pdf");
