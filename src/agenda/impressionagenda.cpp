@@ -131,9 +131,9 @@ QString Page(const Vue &v) {
            QStringLiteral("</b><hr>");
   l << (v.modeVue == 1 ? TableMois(v) : v.modeVue == 2 ? TablePlanning(v) : TableSemaine(v));
   l << QStringLiteral("</table>");
-  l << QStringLiteral("<hr><font face='Arial' size=1>Edité le ") +
+  l << QStringLiteral("<hr><font face='Arial' size=1>Édité le ") +
            v.aujourdhui.toString(QStringLiteral("dd/MM/yyyy")) +
-           QStringLiteral(" depuis Quelvar par ") + v.utilisateur.toHtmlEscaped() +
+           QStringLiteral(" depuis Tamsrow par ") + v.utilisateur.toHtmlEscaped() +
            QStringLiteral("</FONT></html>");
   return l.join(QLatin1Char('\n'));
 }

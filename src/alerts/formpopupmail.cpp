@@ -47,7 +47,7 @@ FormPopupMail::FormPopupMail(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName(Nom());
-  setWindowTitle(QStringLiteral("CRM Quelvar - Alerte"));
+  setWindowTitle(QStringLiteral("Tamsrow - Alerte"));
   setAttribute(Qt::WA_ShowWithoutActivating);
   setFixedSize(pxPopup(5355), pxPopup(4680));
   QFont police(QStringLiteral("Arial"));

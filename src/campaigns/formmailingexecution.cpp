@@ -178,7 +178,16 @@ void FormMailing::executionCourrier() {
     Systeme::AfficherMessage(ModImpression::kMessageFichier);
     return;
   }
-  Systeme::Afficher(ModImpression::ImprimerPage(ModImpression::CheminPage()).avis);
+  const Systeme::AvisValeur<ModImpression::Issue> impression =
+      ModImpression::ImprimerPage(ModImpression::CheminPage());
+  Systeme::Afficher(impression.avis);
+  if (impression.valeur != ModImpression::Issue::Imprime) return;
+  // The letters printed are what the campaign has done: its count, and the state that follows
+  // from it, are kept as a mail run keeps them. A reprint of the same letters counts them once.
+  fixerNbRealise(QString::number(entrees.size()));
+  if (!EnregistrerRealise(ValeurNombre(NumCampagne->text()), entrees.size()))
+    Systeme::LogError(QStringLiteral("FormMailing.courrier"), 0,
+                      QStringLiteral("Nombre réalisé non enregistré"));
 }
 
 // --- the phoning follow-up -----------------------------------------------------------------

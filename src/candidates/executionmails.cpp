@@ -110,7 +110,7 @@ void ExecutionMails::demarrer(const bool *arret) {
       m_reglages.dossier.isEmpty() ? Outlook::DossierReception() : m_reglages.dossier;
   const QFileInfo info(dossier);
   if (!info.isDir() || !info.isReadable()) {
-    emit message(u"Impossible d'accèder à MS Outlook"_qs);
+    emit message(u"Impossible d'accéder à la messagerie locale"_qs);
     m_allerEnFin = false;
     return finir(false);
   }

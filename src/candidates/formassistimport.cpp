@@ -47,7 +47,7 @@ const struct {
 } kSources[] = {
     {0, "Importer des CV à partir de fichiers (sélection unitaire ou multiple)"},
     {7, "Importer des CV à partir d'un dossier et tous ses sous-dossiers"},
-    {1, "Importer des candidatures depuis MS Outlook"},
+    {1, "Importer des candidatures depuis la messagerie locale"},
     {3, "Saisie manuelle ou copier/coller"},
     {4, "Reprise de données depuis une base Tamsrow V4"},
     {5, "Reprise de données depuis une autre base de Tamsrow V5"},
@@ -154,8 +154,8 @@ void FormAssistImport::construire() {
   Frame2 = new QFrame(this);
   Frame2->setObjectName(QStringLiteral("Frame2"));
   Frame2->setGeometry(gauche, 40, largeurPage, 250);
-  libelleAssistImport(QStringLiteral("Intégration des CV reçu dans MS Outlook"), Frame2, 0, 0,
-                      largeurPage, 22);
+  libelleAssistImport(QStringLiteral("Intégration des CV reçus dans la messagerie locale"), Frame2,
+                      0, 0, largeurPage, 22);
   libelleAssistImport(QStringLiteral("Dossier"), Frame2, 0, 34, 80, 22);
   DossierOutlook = new QLineEdit(QStringLiteral("Boîte de réception"), Frame2);
   DossierOutlook->setObjectName(QStringLiteral("DossierOutlook"));

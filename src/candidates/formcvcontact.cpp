@@ -66,7 +66,7 @@ void FormCV::brancherContacts() {
   connect(MenuPnAjoutPanier, &QAction::triggered, this, &FormCV::MenuPnAjoutPanier_Click);
   connect(MenuFusionCand, &QAction::triggered, this, &FormCV::MenuFusionCand_Click);
   LibPanier->setCursor(Qt::PointingHandCursor);
-  LibPanier->setToolTip(QStringLiteral("Afficher les candidats du post it"));
+  LibPanier->setToolTip(QStringLiteral("Afficher les candidats du post-it"));
   LibPanier->installEventFilter(new ClicContactCV(LibPanier, [this] { LibPanier_Click(); }));
 }
 

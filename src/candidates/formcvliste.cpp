@@ -172,10 +172,10 @@ void FormCV::construireVoletListe() {
       QStringLiteral("QFrame#FramePanier { background: #FFF3C4; border: 1px solid #E0C060; }"));
   auto *panier = new QHBoxLayout(FramePanier);
   panier->setContentsMargins(4, 1, 2, 1);
-  auto *titrePanier = new QLabel(QStringLiteral("Post it :"), FramePanier);
+  auto *titrePanier = new QLabel(QStringLiteral("Post-it :"), FramePanier);
   LibPanier = new QLabel(FramePanier);
   LibPanier->setObjectName(QStringLiteral("LibPanier"));
-  Image7 = outil(FramePanier, "Image7", {}, QStringLiteral("Vider le post it"),
+  Image7 = outil(FramePanier, "Image7", {}, QStringLiteral("Vider le post-it"),
                  QStyle::SP_DialogDiscardButton);
   connect(Image7, &QToolButton::clicked, this, &FormCV::Image7_Click);
   panier->addWidget(titrePanier);
@@ -375,7 +375,7 @@ void FormCV::construireMenus() {
   MenuDetacherMission = Shell::ActionNommee(missions, QStringLiteral("Détacher de la mission"),
                                             "MenuDetacherMission");
   MenuAjoutPanier =
-      Shell::ActionNommee(MenuCandidat, QStringLiteral("Ajouter au post it"), "MenuAjoutPanier");
+      Shell::ActionNommee(MenuCandidat, QStringLiteral("Ajouter au post-it"), "MenuAjoutPanier");
   MenuCVEnvoyerCV =
       Shell::ActionNommee(MenuCandidat, QStringLiteral("Envoyer son CV"), "MenuCVEnvoyerCV");
   MenuCandidat->setDefaultAction(MenuModifierCand);

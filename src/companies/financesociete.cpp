@@ -14,6 +14,7 @@
 #include "data/echececriture.h"
 #include "data/ecriture.h"
 #include "data/processus.h"
+#include "data/saisiefinance.h"
 #include "data/schema.h"
 #include "data/sql.h"
 
@@ -178,8 +179,7 @@ Etat Preparer(Saisie &s) {
 }
 
 QString DetailEvenement(const Saisie &s) {
-  return QStringLiteral("Saisie élément financier :\r\n") + s.typeDocument + kBlancFinance +
-         s.totalTTC + kBlancFinance + s.devise;
+  return SaisieFinance::Detail(s.typeDocument, Systeme::ValeurMontant(s.totalTTC), s.devise);
 }
 
 bool AnnonceProposition(const QString &typeDocument) {

@@ -329,8 +329,10 @@ void FormProspect::construireMenus() {
   MenuProspect->addSeparator();
   MenuCategorieSoc = MenuProspect->addMenu(QStringLiteral("Catégorie"));
   MenuCategorieSoc->setObjectName(QStringLiteral("MenuCategorieSoc"));
-  MenuCatItem << Shell::ActionNommee(MenuCategorieSoc, QStringLiteral("Categorie"), "MenuCatItem0");
-  MenuCatItem.last()->setData(QStringLiteral("Categorie"));
+  // The first category item waits, hidden, for the base's first category: a base without
+  // any offers none (never a placeholder the user could give a company).
+  MenuCatItem << Shell::ActionNommee(MenuCategorieSoc, QString(), "MenuCatItem0");
+  MenuCatItem.last()->setVisible(false);
   m_separateurCategories = MenuCategorieSoc->addSeparator();
   MenuNewCat =
       Shell::ActionNommee(MenuCategorieSoc, QStringLiteral("Nouvelle catégorie"), "MenuNewCat");
@@ -516,6 +518,7 @@ void FormProspect::nommerCategorie(QAction *a, const QString &categorie) {
   // The item carries the stored category; it reads as the tree shows it.
   a->setText(Categories::TexteCategorie(categorie));
   a->setData(categorie);
+  a->setVisible(true);
 }
 
 void FormProspect::remplirMenuCategories() {
@@ -531,6 +534,9 @@ void FormProspect::remplirMenuCategories() {
     MenuCategorieSoc->insertAction(m_separateurCategories, a);
     MenuCatItem << a;
   }
+  // Items of categories gone since stay out of sight.
+  for (qsizetype i = m_listeCategories.size(); i < MenuCatItem.size(); ++i)
+    MenuCatItem[i]->setVisible(false);
 }
 
 void FormProspect::Form_Activate() {

@@ -139,7 +139,7 @@ void FormProspect::MenuModifier_Click() {
 }
 
 void FormProspect::MenuCatItem_Click(int index) {
-  if (index < 0 || index >= MenuCatItem.size()) return;
+  if (index < 0 || index >= MenuCatItem.size() || !MenuCatItem.at(index)->isVisible()) return;
   if (!Fonctionnel::Droit(0)) {
     Systeme::AfficherMessage(RefusModification());
     return;

@@ -8,6 +8,7 @@
 #include "common/ecranscomposeur.h"
 #include "common/ecransfiches.h"
 #include "common/principale.h"
+#include "data/destinataires.h"
 #include "data/parametres.h"
 #include "data/sql.h"
 
@@ -67,10 +68,7 @@ void ProposerCourrierGroupe(qint64 numCV, const QString &categorie) {
       if (!contact.isEmpty()) {
         composeur->setProperty("NumSoc", contact.value(QStringLiteral("NumSoc")).toLongLong());
         composeur->setProperty("NumContact", contact.value(QStringLiteral("Num")).toLongLong());
-        composeur->setProperty("Destinataire",
-                               contact.value(QStringLiteral("Nom")).toString() + QLatin1Char('<') +
-                                   contact.value(QStringLiteral("Email")).toString() +
-                                   QLatin1Char('>'));
+        composeur->setProperty("Destinataire", Destinataires::DuContact(contact));
       }
     }
     Ecrans::ComposerModele(c.modele);

@@ -42,6 +42,11 @@ QString Adresse(const QString &nom, const QString &adresse) {
 }
 
 QString EmetteurOuverture() {
+  // A user without an address of their own writes from the company's, when it has one,
+  // rather than from an empty address.
+  if (compose_parametre("MonEmail").trimmed().isEmpty() &&
+      !compose_parametre("EmailSociete").trimmed().isEmpty())
+    return EmetteurSociete();
   return Adresse(principale().Utilisateur, compose_parametre("MonEmail"));
 }
 

@@ -144,7 +144,8 @@ void FormEnvoiCourrier::construire() {
     va->addSpacing(8);
   };
   Imprimer = actionCourrier(cadreAction, "Imprimer", QStringLiteral("Imprimer"));
-  Envoyer = actionCourrier(cadreAction, "Envoyer", QStringLiteral("Ouvrir ds Word"));
+  Envoyer =
+      actionCourrier(cadreAction, "Envoyer", QStringLiteral("Ouvrir dans le traitement de texte"));
   ConvertirPDF = actionCourrier(cadreAction, "ConvertirPDF", QStringLiteral("Associer en PJ"));
   ajouter(Imprimer, QStringLiteral("Impression locale avec aperçu"));
   ajouter(Envoyer, QStringLiteral("Modifier dans votre traitement de texte"));

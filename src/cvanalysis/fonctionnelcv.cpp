@@ -101,7 +101,8 @@ QString LibelleCP(const QString &cpTape, const QString &codePays) {
   const QString cherche = codePays + QStringLiteral(" - ");
   for (const QString &item : Listes::LibPays()) {
     if (contient(item, cherche))
-      resultat = codePays + QStringLiteral(" (") + item.mid(5).toUpper() + QStringLiteral(")");
+      resultat =
+          codePays + QStringLiteral(" (") + item.mid(5).trimmed().toUpper() + QStringLiteral(")");
   }
   return resultat;
 }

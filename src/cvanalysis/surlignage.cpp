@@ -114,13 +114,13 @@ QString SurlignerLigne(const QString &ligne, int i, const QStringList &mots,
 
 namespace {
 
-// Marks every occurrence of `mot` (any case) in the text between tags, leaving tags and
-// character entities whole, so that a word such as FONT or AMP cannot break the page.
+// Marks every occurrence of `mot` (any case, kept as the text has it) in the text between tags,
+// leaving tags and character entities whole, so that a word such as FONT or AMP cannot break the
+// page.
 QString marquer(const QString &html, const QString &mot) {
   if (mot.isEmpty()) return html;
   const QString cherche = mot.toHtmlEscaped();
-  const QString ouverture = QStringLiteral("<font style=\"background-color:#FFAA44\">") + cherche +
-                            QStringLiteral("</font>");
+  const QString ouverture = QStringLiteral("<font style=\"background-color:#FFAA44\">");
   static const QRegularExpression entite(QStringLiteral("&#?[A-Za-z0-9]+;"));
   QString sortie;
   sortie.reserve(html.size());
@@ -159,7 +159,10 @@ QString marquer(const QString &html, const QString &mot) {
         continue;
       }
       sortie += QStringView(texte).mid(debut, k - debut);
+      // The word as the CV writes it, not as the search typed it.
       sortie += ouverture;
+      sortie += QStringView(texte).mid(k, e - k);
+      sortie += QStringLiteral("</font>");
       debut = e;
       k = texte.indexOf(cherche, e, Qt::CaseInsensitive);
     }

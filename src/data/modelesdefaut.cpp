@@ -84,9 +84,13 @@ const char *const kLettre =
     "<p style=\"margin-top: 24pt;\">#monnom#<br>#masociete#</p>"
     "</body></html>";
 
+enum class GenreFinancier { Facture, Devis, Avoir };
+
 // A finance document: the sender and the addressee, the document's identity, its seven lines,
-// the totals and the terms. The codes are the finance window's fields.
-QString financier(bool facture) {
+// the totals and the terms. The codes are the finance window's fields. A credit note owes
+// nothing: no payment terms, no late-payment penalties.
+QString financier(GenreFinancier genre) {
+  const bool facture = genre != GenreFinancier::Devis;
   QString t = QStringLiteral(
       "<html><body style=\"font-family: Arial, sans-serif; font-size: 10pt;\">"
       "<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\"><tr>"
@@ -125,7 +129,11 @@ QString financier(bool facture) {
       "<tr><td>TVA</td><td align=\"right\">#TotalTVA#</td></tr>"
       "<tr><td><b>Total TTC (#Devise#)</b></td><td align=\"right\"><b>#TotalTTC#</b></td></tr>"
       "</table><br clear=\"all\">");
-  if (facture)
+  if (genre == GenreFinancier::Avoir)
+    t += QStringLiteral(
+        "<p style=\"margin-top: 18pt;\">Ce montant vient en déduction de vos prochaines "
+        "factures, ou vous est remboursé à votre demande.</p>");
+  else if (facture)
     t += QStringLiteral(
         "<p style=\"margin-top: 18pt;\">Conditions de règlement : #Conditions#<br>"
         "Déjà réglé : #MontantRegle#</p>"
@@ -153,8 +161,12 @@ const QList<Modele> &Liste() {
        QStringLiteral("Proposition d'entretien"), courriel(kConvocation)},
       {QStringLiteral("Prospect - Proposition de CV"), QStringLiteral("0"),
        QStringLiteral("Proposition de candidature"), courriel(kProposition)},
-      {QStringLiteral("Facture"), QStringLiteral("2"), QStringLiteral("Facture"), financier(true)},
-      {QStringLiteral("Devis"), QStringLiteral("2"), QStringLiteral("Devis"), financier(false)},
+      {QStringLiteral("Facture"), QStringLiteral("2"), QStringLiteral("Facture"),
+       financier(GenreFinancier::Facture)},
+      {QStringLiteral("Devis"), QStringLiteral("2"), QStringLiteral("Devis"),
+       financier(GenreFinancier::Devis)},
+      {QStringLiteral("Avoir"), QStringLiteral("2"), QStringLiteral("Avoir"),
+       financier(GenreFinancier::Avoir)},
       {QStringLiteral("Lettre - Présentation de nos services"), QStringLiteral("2"),
        QStringLiteral("Présentation de nos services"), QString::fromUtf8(kLettre)},
   };

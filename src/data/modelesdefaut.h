@@ -1,7 +1,8 @@
 #pragma once
 // The document templates a new base starts with: the four e-mail templates that the default
 // candidate groups name ("Cand - Rejet", "Cand - Mise en réserve", "Cand - Convocation",
-// "Prospect - Proposition de CV"), the finance templates "Facture" and "Devis" and one letter.
+// "Prospect - Proposition de CV"), the finance templates "Facture", "Devis" and "Avoir" and one
+// letter.
 //
 // They are written once, at the first start on a base (when its shared settings row is
 // created): a base that already has a template of the same name keeps its own, and a default

@@ -91,6 +91,9 @@ QString DatePJ(const QDateTime &date) {
 QString LignePJ(qint64 num, const QDateTime &date, const QString &nom) {
   const QString code = TraitementChaines::EncoderURL(nom);
   const QString cible = QString::number(num) + QLatin1Char(';') + code;
+  // The extension after the last dot, whole (DOCX, not its last three letters).
+  const int point = nom.lastIndexOf(QLatin1Char('.'));
+  const QString extension = point >= 0 ? nom.mid(point + 1).toUpper() : QString();
   QString type;
   if (nom.contains(QLatin1String(".pdf")))
     type = QStringLiteral(
@@ -110,7 +113,7 @@ QString LignePJ(qint64 num, const QDateTime &date, const QString &nom) {
          type + QStringLiteral("<td><A href='#pj") + cible +
          QStringLiteral("'><font face=\"arial\" size=3 color=green>") + nom.toHtmlEscaped() +
          QStringLiteral("</font></a><br><font face=\"arial\" size=1 color=grey>") + DatePJ(date) +
-         QStringLiteral(" Type de document : ") + nom.right(3).toUpper().toHtmlEscaped() +
+         QStringLiteral(" Type de document : ") + extension.toHtmlEscaped() +
          QStringLiteral("</font></td>") +
          QStringLiteral("<td bgcolor=#C0C0C0 width='10'><A href='#pj") + cible +
          QStringLiteral(

@@ -19,11 +19,19 @@ void formeFenetre(Travail &w) {
     w.remplacerExact(
         QStringLiteral("#Pourcentage#"),
         w.v(ValeurControle(controles, QStringLiteral("Pourcentage")) + QStringLiteral(" %")));
-  for (const Controle &c : controles)
+  for (const Controle &c : controles) {
+    // Nothing paid reads 0,00, as a stored document merges it ("Déjà réglé : 0,00", never
+    // an empty amount).
+    if (c.texte.trimmed().isEmpty() &&
+        c.nom.compare(QLatin1String("MontantRegle"), Qt::CaseInsensitive) == 0) {
+      w.remplacer(u'#' + c.nom + u'#', DeuxDecimales(0.0));
+      continue;
+    }
     // An empty field keeps its table cell open; a filled one is written as shown ("(EUR)", not
     // "( EUR)").
     w.remplacer(u'#' + c.nom + u'#',
                 c.texte.isEmpty() ? QStringLiteral("&nbsp;") : w.vBr(c.texte));
+  }
   // No discount: the template's discount label is blanked.
   if (remise == 0 &&
       (w.contientExact(QStringLiteral("TotalHT")) || w.contientExact(QStringLiteral("TTC")))) {

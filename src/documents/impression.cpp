@@ -699,7 +699,7 @@ QString PageRequete(const QString &titre, const Tableau &tableau, const QStringL
 
   // Footer and error line.
   p += QStringLiteral("<font face='Arial' size=1> ") +
-       Systeme::Libelle(QStringLiteral("Edité le ")) + QLatin1Char(' ') + Aujourdhui() +
+       Systeme::Libelle(QStringLiteral("Édité le ")) + QLatin1Char(' ') + Aujourdhui() +
        QLatin1Char(' ') + Systeme::Libelle(QStringLiteral(" depuis")) + QLatin1Char(' ') +
        Html(principale().Caption) + QLatin1Char(' ') + Systeme::Libelle(QStringLiteral("par ")) +
        QLatin1Char(' ') + Html(principale().Utilisateur) + QStringLiteral("</FONT></html>") + CRLF;

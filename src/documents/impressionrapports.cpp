@@ -180,8 +180,8 @@ QString PagePostes(qint32 numAO, bool tous, const QString &utilisateur) {
     if (k + 1 < offres.size()) {
       p << QStringLiteral("<p style='page-break-before: always'></p>");
     } else {
-      p << QStringLiteral("</font><hr>") + QStringLiteral("<font size=1> ") + L("Edité le ") +
-               QLatin1Char(' ') + Aujourdhui() + QLatin1Char(' ') + L(" depuis Quelvar par ") +
+      p << QStringLiteral("</font><hr>") + QStringLiteral("<font size=1> ") + L("Édité le ") +
+               QLatin1Char(' ') + Aujourdhui() + QLatin1Char(' ') + L(" depuis Tamsrow par ") +
                QLatin1Char(' ') + Html(principale().Utilisateur) +
                QStringLiteral("</FONT></FONT></html>");
     }
@@ -246,7 +246,7 @@ QString PageEvenement(qint32 numEvt, QString *message) {
            .arg(ModEvenements::AnalyserDuree(detail));
   p << QStringLiteral("</td></tr></table>");
   p << QStringLiteral("<hr><FONT SIZE=3><br>") + HtmlBr(detail) + QStringLiteral("</font><br><br>");
-  p << QStringLiteral("<hr>") + QStringLiteral("<font face='Arial' size=1> ") + L("Edité le ") +
+  p << QStringLiteral("<hr>") + QStringLiteral("<font face='Arial' size=1> ") + L("Édité le ") +
            QLatin1Char(' ') + Aujourdhui() + QLatin1Char(' ') + L(" depuis ") +
            Html(principale().Caption) + QStringLiteral("  par ") + Html(principale().Utilisateur) +
            QStringLiteral("</FONT></html>");
@@ -422,8 +422,8 @@ QString PageActions(int periode, const QString &dateTexte, const QString &utilis
       p << QStringLiteral("<br>Nombre de rendez-vous et entretiens : %1").arg(rendezVous);
       p << QStringLiteral("<br>Nombre de propositions commerciales : %1").arg(propositions);
     }
-    p << QStringLiteral("<hr>") + QStringLiteral("<font face='Arial' size=1> ") + L("Edité le ") +
-             QLatin1Char(' ') + Aujourdhui() + QLatin1Char(' ') + L(" depuis Quelvar par ") +
+    p << QStringLiteral("<hr>") + QStringLiteral("<font face='Arial' size=1> ") + L("Édité le ") +
+             QLatin1Char(' ') + Aujourdhui() + QLatin1Char(' ') + L(" depuis Tamsrow par ") +
              QLatin1Char(' ') + Html(moi) + QStringLiteral("</FONT></font></html>");
   }
 
@@ -512,14 +512,18 @@ QString PageDossierSociete(qint32 numSoc, const QStringList &libellesFree) {
       "société</b></p></p></font></font>");
   p << QStringLiteral("<br>").repeated(9);
   p << QStringLiteral("<font face='Arial' size=3><b>Intervenants</b></font><br><br>");
-  p << QStringLiteral("<font face='Arial' size=2>-   Contact principal désigné ") +
-           Html(Parametres::Valeur(QStringLiteral("RaisonSociale"))) + QStringLiteral(" :");
+  // Two different people: who follows the file here, and whom the company named as its
+  // main contact.
+  const QString maSociete = Html(Parametres::Valeur(QStringLiteral("RaisonSociale")).trimmed());
+  p << QStringLiteral("<font face='Arial' size=2>-   Responsable du dossier") +
+           (maSociete.isEmpty() ? QString() : QStringLiteral(" chez ") + maSociete) +
+           QStringLiteral(" :");
   // No owner, whether the row holds none or an empty one, reads "Aucun".
   const QString proprietaire = soc.valeur(QStringLiteral("Proprietaire")).toString().trimmed();
   p << (proprietaire.isEmpty() ? QStringLiteral("Aucun")
                                : Html(::Evenement::AuteurAffiche(proprietaire))) +
            QStringLiteral("<br>");
-  p << QStringLiteral("<font face='Arial' size=2>-   Contact principal désigné ") + raison +
+  p << QStringLiteral("<font face='Arial' size=2>-   Contact principal chez ") + raison +
            QStringLiteral(" : ");
   const QString nomContact = s("NomContact");
   p << (nomContact.isEmpty() ? QStringLiteral("Aucun") : nomContact);
@@ -575,7 +579,7 @@ QString PageDossierSociete(qint32 numSoc, const QStringList &libellesFree) {
     if (d == 0) return {};
     return montant ? montantImprime(d) : s(colonne);
   };
-  p << QStringLiteral("<font face='Arial' size=2>Chiffre d'affaire : ") + chiffre("CA", true) +
+  p << QStringLiteral("<font face='Arial' size=2>Chiffre d'affaires : ") + chiffre("CA", true) +
            QStringLiteral("<br>");
   p << QStringLiteral("<font face='Arial' size=2>Effectif : ") + chiffre("Effectif", false) +
            QStringLiteral("<br>");
@@ -622,7 +626,7 @@ QString PageDossierSociete(qint32 numSoc, const QStringList &libellesFree) {
   p << QStringLiteral("<br><br><br><br>");
 
   // Finance documents.
-  p << QString() << QStringLiteral("<font face='Arial' size=4><b>Eléments financiers </b><hr>");
+  p << QString() << QStringLiteral("<font face='Arial' size=4><b>Éléments financiers</b><hr>");
   const QList<Ligne> finances =
       LireLignes(QStringLiteral("Finance"),
                  QStringLiteral("SELECT * FROM Finance WHERE NumSoc = ? ORDER BY Num"), {numSoc});
@@ -630,7 +634,7 @@ QString PageDossierSociete(qint32 numSoc, const QStringList &libellesFree) {
     p << QStringLiteral("Aucun élément financier");
   } else {
     p << QStringLiteral("<table>");
-    p << entete({QStringLiteral("Date"), QStringLiteral("Elément"),
+    p << entete({QStringLiteral("Date"), QStringLiteral("Élément"),
                  QStringLiteral("Premier article"), QStringLiteral("Total HT"),
                  QStringLiteral("Total TTC"), QStringLiteral("Total réglé")});
     // Amounts in the program's one form ("4 800,00"); nothing paid reads 0,00, whether stored
@@ -680,7 +684,7 @@ QString PageDossierSociete(qint32 numSoc, const QStringList &libellesFree) {
     }
     p << QStringLiteral("</table>");
   }
-  p << QStringLiteral("<hr>") + QStringLiteral("<font face='Arial' size=1> ") + L("Edité le ") +
+  p << QStringLiteral("<hr>") + QStringLiteral("<font face='Arial' size=1> ") + L("Édité le ") +
            QLatin1Char(' ') + Aujourdhui() + QLatin1Char(' ') + L(" depuis ") + caption +
            L(" par ") + QLatin1Char(' ') + moi + QStringLiteral("</FONT></html>");
   return p.t;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "common/avis.h"
+#include "common/conversions.h"
 #include "common/dates.h"
 #include "common/journal.h"
 #include "common/message.h"
@@ -14,6 +15,7 @@
 #include "data/droits.h"
 #include "data/ecriture.h"
 #include "data/processus.h"
+#include "data/saisiefinance.h"
 #include "data/schema.h"
 #include "data/sql.h"
 #include "processes/servicesprocessus.h"
@@ -23,7 +25,7 @@ namespace DocumentFinance {
 using namespace ReglesFinance;
 
 const QString kQuestionMiseANiveau = QStringLiteral(
-    "Afin de prendre en compte L'objet de la facture et/ou le numéro unique, Quelvar doit mettre "
+    "Afin de prendre en compte L'objet de la facture et/ou le numéro unique, Tamsrow doit mettre "
     "à niveau votre base. Souhaitez-vous le faire maintenant ?");
 
 namespace {
@@ -347,9 +349,9 @@ Sauvegarde Enregistrer(Champs &c, const Origine &o) {
                       {QStringLiteral("DateCreationEvt"), quand},
                       {QStringLiteral("Utilisateur"), o.utilisateur},
                       {QStringLiteral("Detail"),
-                       QStringLiteral("Saisie élément financier :\r\n") + type + u' ' +
-                           c.value(QStringLiteral("TotalTTC")) + u' ' +
-                           c.value(QStringLiteral("Devise")) + QStringLiteral(" TTC")}})
+                       SaisieFinance::Detail(
+                           type, Systeme::ValeurMontant(c.value(QStringLiteral("TotalTTC"))),
+                           c.value(QStringLiteral("Devise")))}})
             .num;
     if (s.numEvenement <= 0) return s;
   }

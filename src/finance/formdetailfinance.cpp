@@ -1091,7 +1091,7 @@ void FormDetailFinance::MenuImprimerToutesFactures_Click() {
   };
   const QString debut = demander(QStringLiteral("Date de début"));
   if (debut.isEmpty()) return;
-  const QString fin = demander(QStringLiteral("date de fin"));
+  const QString fin = demander(QStringLiteral("Date de fin"));
   if (fin.isEmpty()) return;
   const QDate jourDebut = Systeme::LireTexteDate(debut).date();
   const QDate jourFin = Systeme::LireTexteDate(fin).date();

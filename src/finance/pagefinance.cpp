@@ -12,6 +12,7 @@
 #include "common/fichiers.h"
 #include "common/journal.h"
 #include "common/plateforme.h"
+#include "data/modelesdefaut.h"
 #include "data/sql.h"
 #include "documents/impression.h"
 #include "ui/pageweb.h"
@@ -64,7 +65,15 @@ bool pageFinance_charger(PageWeb *page, const QString &chemin) {
 
 std::optional<QString> Modele(const QString &typeDocument) {
   if (auto m = pageFinance_modeleNomme(typeDocument)) return m;
-  return ModeleFacture();
+  std::optional<QString> facture = ModeleFacture();
+  // No template at all: nothing to print with.
+  if (!facture) return facture;
+  // A base made before a template of this type was shipped (a credit note printed with the
+  // invoice's terms and penalties): the shipped template of that type, else the invoice's.
+  for (const ModelesParDefaut::Modele &d : ModelesParDefaut::Liste())
+    if (d.type == QLatin1String("2") && d.nom.compare(typeDocument, Qt::CaseInsensitive) == 0)
+      return d.contenu;
+  return facture;
 }
 
 std::optional<QString> ModeleFacture() {

@@ -11,8 +11,9 @@ class QPrinter;
 
 namespace PageFinance {
 
-// The template of a document type: the one named like the type (case ignored), else the one
-// named "Facture"; nothing when neither exists.
+// The template of a document type: the one named like the type (case ignored); else, when the
+// base holds one named "Facture", the shipped template of that type ("Avoir" on a base made
+// before it was shipped), else that invoice template; nothing without either.
 std::optional<QString> Modele(const QString &typeDocument);
 // The template named "Facture" alone (the printing of all invoices).
 std::optional<QString> ModeleFacture();

@@ -48,8 +48,8 @@ const struct {
 } kSources[] = {
     {0, "Importer depuis un fichier Excel ou CSV (texte avec séparateur point-virgule)"},
     {7, "Importer par copier-coller d'une liste d'emails"},
-    {3, "Importer le dossier Contacts de MS Outlook"},
-    {2, "Créer les contacts par analyse des emails reçus dans MS Outlook (épisodique)"},
+    {3, "Importer le dossier Contacts de la messagerie locale"},
+    {2, "Créer les contacts par analyse des emails reçus dans la messagerie locale (épisodique)"},
     {4, "Créer les contacts par analyse des emails reçus (permanent)"},
     {1, "Saisie manuelle simplifiée d'une société ou d'un contact"},
     {5, "Importer depuis un fichier VCF (V-Card)"},
@@ -71,7 +71,7 @@ const struct {
     {"Siret", "RCS - SIRET", 0, 6},
     {"Text2", "Maison mère", 0, 7},
     {"Nom", "Nom", 1, 0},
-    {"Prenom", "Prenom", 1, 1},
+    {"Prenom", "Prénom", 1, 1},
     {"Fonction", "Fonction", 1, 2},
     {"Telephone", "Tel", 1, 3},
     {"Fax", "Fax", 1, 4},
@@ -241,11 +241,11 @@ void FormAssistImportSoc::construireOutlook() {
   Frame2 = page(this, "Frame2", width() - TwipsEnPixels(GaucheOutlook) - 10);
   QWidget *c = interieur(Frame2);
   const int l = c->width();
-  libelle(QStringLiteral("              Reprise des données depuis MS Outlook"), c, 0, 0, l, 20,
-          true);
+  libelle(QStringLiteral("              Reprise des données depuis la messagerie locale"), c, 0, 0,
+          l, 20, true);
   libelle(QStringLiteral("Importation des contacts présents dans le dossier"), c, 20, 34, l - 20,
           18);
-  libelle(QStringLiteral("Dossier MS Outlook"), c, 20, 64, 130, 22);
+  libelle(QStringLiteral("Dossier de contacts"), c, 20, 64, 130, 22);
   DossierContacts = new QLineEdit(QStringLiteral("Contacts"), Frame2);
   DossierContacts->setObjectName(QStringLiteral("DossierContacts"));
   DossierContacts->setGeometry(150, 64, 220, 22);
@@ -257,7 +257,7 @@ void FormAssistImportSoc::construireOutlook() {
   BoutonZel6->setGeometry(150, 100, 180, 26);
   auto *note =
       libelle(QStringLiteral("Ce bouton permet de choisir un dossier de contacts autre que "
-                             "le dossier Contacts par défaut de MS Outlook."),
+                             "le dossier Contacts par défaut de la messagerie locale."),
               c, 20, 134, l - 40, 34);
   note->setWordWrap(true);
   libelle(QStringLiteral("Progression"), c, 20, 190, 100, 20);
@@ -714,9 +714,10 @@ void FormAssistImportSoc::importerOutlook() {
   suivi.Arret = [moi] { return !moi || moi->Arret->text() == QLatin1String("1"); };
   QString dossier = DossierContacts->text();
   if (!AssistImportSoc::ImporterOutlook.EstLiee())
-    Systeme::AfficherMessage(QStringLiteral("L'import des contacts de MS Outlook n'est pas "
-                                            "disponible sur ce poste."),
-                             false);
+    Systeme::AfficherMessage(
+        QStringLiteral("L'import des contacts de la messagerie locale n'est pas "
+                       "disponible sur ce poste."),
+        false);
   Systeme::Afficher(AssistImportSoc::ImporterOutlook(dossier, suivi));
   if (!moi) return;
   m_runEnCours = false;
@@ -732,10 +733,11 @@ void FormAssistImportSoc::analyserMailsOutlook() {
     return;
   }
   if (!AssistImportSoc::LireMailsOutlook.EstLiee())
-    Systeme::AfficherMessage(QStringLiteral("La lecture des emails de MS Outlook n'est pas "
-                                            "disponible sur ce poste : seuls les emails déjà "
-                                            "reçus seront intégrés."),
-                             false);
+    Systeme::AfficherMessage(
+        QStringLiteral("La lecture des emails de la messagerie locale n'est pas "
+                       "disponible sur ce poste : seuls les emails déjà "
+                       "reçus seront intégrés."),
+        false);
   QPointer<FormAssistImportSoc> moi(this);
   m_runEnCours = true;
   Arret->clear();

@@ -3,6 +3,7 @@
 #include "common/chaines.h"
 #include "common/conversions.h"
 #include "imports/repriseliste.h"
+#include "imports/repriselisteinterne.h"
 
 namespace RepriseListe {
 
@@ -188,3 +189,17 @@ QString ClasserColonne(const QString &colonne) {
 }
 
 }  // namespace RepriseListe
+
+namespace RepriseListe::Interne {
+
+QString CiviliteContact(const QString &titre) {
+  const QString k = TraitementChaines::NormaliserChaine(titre).trimmed();
+  if (k == QLatin1String("MONSIEUR") || k == QLatin1String("M") || k == QLatin1String("MR"))
+    return QStringLiteral("M.");
+  if (k == QLatin1String("MADAME") || k == QLatin1String("MME")) return QStringLiteral("Mme");
+  if (k == QLatin1String("MADEMOISELLE") || k == QLatin1String("MLLE") || k == QLatin1String("MLE"))
+    return QStringLiteral("Mlle");
+  return TraitementChaines::CiviliteCourte(titre.trimmed());
+}
+
+}  // namespace RepriseListe::Interne

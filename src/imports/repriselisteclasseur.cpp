@@ -380,6 +380,7 @@ bool RunClasseur::contact(Ref societe, const QString &n, const QString &email,
     const QString cible = e.ChampColonne.at(k);
     if (cible.isEmpty()) continue;
     if (estTelephone(cible)) vals[k] = tel(vals.at(k));
+    if (cible == QLatin1String("TITRE")) vals[k] = CiviliteContact(vals.at(k));
     const QString &val = vals.at(k);
     // Names take capitals; an address keeps its own case.
     const Schema::Colonne *col = ColonneCible(u"Contacts"_qs, cible);
@@ -475,6 +476,7 @@ void RunClasseur::societeConnue(Ref societe, const QString &prenom) {
       if (cible == QLatin1String("LIGNE DIRECTE") || cible == QLatin1String("MOBILE") ||
           cible == QLatin1String("FAX"))
         vals[k] = tel(vals.at(k));
+      if (cible == QLatin1String("TITRE")) vals[k] = CiviliteContact(vals.at(k));
       const QString &val = vals.at(k);
       c.remplirCible(cible, val, false);
       if (cible == QLatin1String("TITRE")) titre = val;

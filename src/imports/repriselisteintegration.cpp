@@ -151,9 +151,9 @@ void InterrompreRun(ResultatRun &r) {
 
 void TerminerRun(EtatReprise &e, ResultatRun &r, int lus) {
   r.lus = lus;
-  r.message = QStringLiteral("traitement terminé. ") + crlf() + QString::number(r.lus) +
-              QStringLiteral(" occurrences lues,") + QString::number(r.integres) +
-              QStringLiteral(" création ou mises à jour") + MessageSansNom(r.sansNom);
+  r.message = QStringLiteral("Traitement terminé.") + crlf() + QString::number(r.lus) +
+              QStringLiteral(" occurrences lues, ") + QString::number(r.integres) +
+              QStringLiteral(" créations ou mises à jour") + MessageSansNom(r.sansNom);
   e.IntegrerVisible = false;
   e.Fic.clear();
 }
@@ -166,10 +166,11 @@ void EchouerRun(EtatReprise &e, ResultatRun &r, const QString &raison, qint64 pr
   const QString integrees =
       r.ecrites == 0 ? QStringLiteral("Aucune occurrence n'a été intégrée")
       : r.ecrites == 1
-          ? QStringLiteral("La première occurrence a été intégrée (%1 création ou mises à jour)")
+          ? QStringLiteral("La première occurrence a été intégrée (%1 créations ou mises à jour)")
                 .arg(fr.toString(r.integres))
-          : QStringLiteral("Les %1 premières occurrences ont été intégrées (%2 création ou mises "
-                           "à jour)")
+          : QStringLiteral(
+                "Les %1 premières occurrences ont été intégrées (%2 créations ou mises "
+                "à jour)")
                 .arg(fr.toString(r.ecrites), fr.toString(r.integres));
   const QString nonEcrites =
       premiereLigne == derniereLigne

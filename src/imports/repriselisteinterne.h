@@ -80,6 +80,10 @@ class Instructions {
 
 // A phone number in the stored international form.
 QString tel(const QString &v);
+// A contact's civility as the program keeps it ("M.", "Mme", "Mlle", "Me", "Dr"), from the
+// word or abbreviation a list holds ("Monsieur", "MR", "Madame", "MLLE"...); any other text
+// as it stands.
+QString CiviliteContact(const QString &titre);
 // TELEPHONE, MOBILE, FAX.
 bool estTelephone(const QString &cible);
 // Generic fill: the column of `table` named by the target receives the value when it is

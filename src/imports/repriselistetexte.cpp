@@ -285,6 +285,7 @@ void RunTexte::remplirContact(QVariantMap &c, QString &titre) {
     const QString cible = e.ChampColonne.at(j);
     if (cible.isEmpty()) continue;
     if (estTelephone(cible)) vals[j] = tel(vals.at(j));
+    if (cible == QLatin1String("TITRE")) vals[j] = CiviliteContact(vals.at(j));
     const QString &val = vals.at(j);
     remplir(c, u"Contacts"_qs, cible, val);
     if (cible == QLatin1String("TITRE")) titre = val;

@@ -182,8 +182,9 @@ Systeme::Avis EnvoyerMailAvec(const Mail &mail, const ReglagesEnvoi &reglages, T
   g_remisAuClient = false;
   Mail m = mail;
 
-  // The sender: the user's own address when none is given, asked once when unknown.
-  if (m.Expediteur.size() < 5) {
+  // The sender: the user's own address when none is given, asked once when unknown. A name
+  // without an address ("Paul<>", a composer opened before the address was set) gives none.
+  if (m.Expediteur.size() < 5 || LireAdresse(m.Expediteur).adresse.trimmed().isEmpty()) {
     if (!reglages.MonEmail.isEmpty()) {
       m.Expediteur = reglages.MonEmail;
     } else {
@@ -200,7 +201,7 @@ Systeme::Avis EnvoyerMailAvec(const Mail &mail, const ReglagesEnvoi &reglages, T
     }
   }
   if (!m.Expediteur.contains(QLatin1Char('@'))) {
-    g_derniereErreur = QStringLiteral("Adresse Email éxpéditeur non valide");
+    g_derniereErreur = QStringLiteral("Adresse e-mail de l'expéditeur non valide");
     return Systeme::Avis::Echec(g_derniereErreur);
   }
   if (interactif()) LiensFenetre::AfficherInfo(QStringLiteral("Envoi Email : ") + m.Destinataire);
@@ -237,9 +238,9 @@ Systeme::Avis EnvoyerMailTest(const QString &adresse, const ReglagesEnvoi &regla
   Mail m;
   m.Expediteur = adresse;
   m.Destinataire = adresse;
-  m.Sujet = QStringLiteral("Email de test Zel5");
-  m.TexteBrut = QStringLiteral("Contenu email test Zel5");
-  m.HTML = QStringLiteral("<html>Contenu email test Zel5</html>");
+  m.Sujet = QStringLiteral("Email de test Tamsrow");
+  m.TexteBrut = QStringLiteral("Contenu email test Tamsrow");
+  m.HTML = QStringLiteral("<html>Contenu email test Tamsrow</html>");
   ReglagesEnvoi r = reglages;
   r.DuRecord = false;  // the typed values stay the window's
   return EnvoyerMailAvec(m, r, trace);
@@ -496,7 +497,7 @@ Systeme::Avis EnvoyerParSMTP(const Mail &m, ReglagesEnvoi reglages, TraceEnvoi *
     return echec(proc, QStringLiteral("Adresse de destinataire non valide : %1").arg(fautive));
   const QString de = LireAdresse(m.Expediteur).adresse;
   if (!AdresseValide(de))
-    return echec(proc, QStringLiteral("Adresse Email éxpéditeur non valide : %1").arg(de));
+    return echec(proc, QStringLiteral("Adresse e-mail de l'expéditeur non valide : %1").arg(de));
 
   const ResultatMime r = ConstruireMime(mime);
   if (r.donnees.isEmpty()) {

@@ -115,14 +115,20 @@ Recherche ChercherSociete(const QString &nom) {
   Recherche r;
   // A cancelled box or a blank name would match every company through the partial lookup.
   if (nom.trimmed().isEmpty()) return r;
-  QList<QVariantMap> l = Sql::lignes(
-      QStringLiteral("SELECT Num FROM Societes WHERE RaisonSociale = ? ORDER BY Num"), {nom});
+  QList<QVariantMap> l =
+      Sql::lignes(QStringLiteral("SELECT Num, RaisonSociale FROM Societes WHERE RaisonSociale = ? "
+                                 "ORDER BY Num"),
+                  {nom});
   if (l.isEmpty())
-    l = Sql::lignes(QStringLiteral("SELECT Num FROM Societes WHERE RaisonSociale LIKE ?") +
-                        Sql::clauseEchappement() + QStringLiteral(" ORDER BY Num"),
-                    {QStringLiteral("%") + Sql::echapperLike(nom) + QStringLiteral("%")});
+    l = Sql::lignes(
+        QStringLiteral("SELECT Num, RaisonSociale FROM Societes WHERE RaisonSociale LIKE ?") +
+            Sql::clauseEchappement() + QStringLiteral(" ORDER BY Num"),
+        {QStringLiteral("%") + Sql::echapperLike(nom) + QStringLiteral("%")});
   r.nombre = int(l.size());
-  if (r.nombre == 1) r.numSoc = l.first().value(QStringLiteral("Num")).toLongLong();
+  if (r.nombre == 1) {
+    r.numSoc = l.first().value(QStringLiteral("Num")).toLongLong();
+    r.raisonSociale = l.first().value(QStringLiteral("RaisonSociale")).toString();
+  }
   return r;
 }
 
@@ -147,7 +153,7 @@ Association Associer(qint64 num, const QString &nom, const QString &utilisateur,
                     {{QStringLiteral("NumSoc"), r.numSoc},
                      {QStringLiteral("ResultatMAJ"),
                       Sql::couper(QStringLiteral("Messages"), QStringLiteral("ResultatMAJ"),
-                                  QStringLiteral("Ajout manuel ") + nom)}},
+                                  QStringLiteral("Ajout manuel ") + r.raisonSociale)}},
                     Filtre(QStringLiteral("Num = ?"), {num}));
   if (n < 0) return Association::Echec;
   const auto seconde = [](const QDateTime &d) {

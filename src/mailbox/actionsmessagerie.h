@@ -37,13 +37,14 @@ bool Effacer(qint64 num);
 struct Recherche {
   int nombre = 0;     // companies found by the lookup that decided
   qint64 numSoc = 0;  // the one company when nombre is 1
+  QString raisonSociale;  // its name as stored
 };
 Recherche ChercherSociete(const QString &nom);
 enum class Association { Aucune, Plusieurs, Associee, Echec };
 // Links mail `num` to the one company of `nom`: its NumSoc and ResultatMAJ ("Ajout manuel "
-// and the name), and an event of that company as the mail intake writes it for a received mail
-// (sender, subject, body), dated when the mail was sent, owned by `utilisateur` (the user who
-// links it). Both writes stand or fall together.
+// and the company's name as stored, not the text typed), and an event of that company as the mail
+// intake writes it for a received mail (sender, subject, body), dated when the mail was sent, owned
+// by `utilisateur` (the user who links it). Both writes stand or fall together.
 Association Associer(qint64 num, const QString &nom, const QString &utilisateur,
                      qint64 *numSoc = nullptr);
 

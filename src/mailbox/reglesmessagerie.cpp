@@ -113,7 +113,7 @@ QString BulleIcone(int icone) {
       QStringLiteral("Relever et intégrer les Emails"),
       QStringLiteral("Changer la disposition"),
       QStringLiteral("Paramètres"),
-      QStringLiteral("Importer les sociétés des Emails reçus dans MS Outlook"),
+      QStringLiteral("Importer les sociétés des Emails reçus dans la messagerie locale"),
   };
   return icone >= 1 && icone <= NbIcones ? bulles.at(icone - 1) : QString();
 }

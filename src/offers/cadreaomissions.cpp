@@ -20,6 +20,7 @@
 #include "common/message.h"
 #include "common/principale.h"
 #include "cvanalysis/fonctionnelcv.h"
+#include "data/destinataires.h"
 #include "data/droits.h"
 #include "data/sql.h"
 #include "documents/impression.h"
@@ -301,8 +302,7 @@ void CadreAO::MenuMission2_Click(int index) {
     if (!mail) return;
     mail->setProperty("NumSoc", c.numSoc);
     mail->setProperty("NumContact", c.numContact);
-    mail->setProperty("Destinataire", c.prenom + QLatin1Char(' ') + c.nom + QLatin1Char('<') +
-                                          c.email + QLatin1Char('>'));
+    mail->setProperty("Destinataire", Destinataires::Entree(c.prenom, c.nom, c.email));
     Ecrans::ComposerModele(QStringLiteral("Cand - Proposition de poste"));
     return;
   }

@@ -20,6 +20,7 @@
 #include "common/message.h"
 #include "common/principale.h"
 #include "cvanalysis/modtamsrow.h"
+#include "data/destinataires.h"
 #include "data/sql.h"
 #include "documents/impression.h"
 #include "offers/cadreao.h"
@@ -362,9 +363,7 @@ void FormAO::MenuAOEnvoiEmail_Click() {
   if (!mail || contact.isEmpty()) return;
   mail->setProperty("NumSoc", contact.value(QStringLiteral("NumSoc")).toLongLong());
   mail->setProperty("NumContact", contact.value(QStringLiteral("Num")).toLongLong());
-  mail->setProperty("Destinataire",
-                    contact.value(QStringLiteral("Nom")).toString() + QLatin1Char('<') +
-                        contact.value(QStringLiteral("Email")).toString() + QLatin1Char('>'));
+  mail->setProperty("Destinataire", Destinataires::DuContact(contact));
 }
 
 void FormAO::MenuAOEnvoiCV_Click() {

@@ -110,7 +110,7 @@ QList<Reglage> catalogue_construire() {
   r(10, "InterroPOP3", G::Case, S::Perso,
     QStringLiteral("Interrogation du compte de messagerie POP3"));
   r(10, "InterroMSO", G::Case, S::Perso,
-    QStringLiteral("Interrogation du dossier \"Boîte de réception\" de MS Outlook"));
+    QStringLiteral("Interrogation du dossier \"Boîte de réception\" de la messagerie locale"));
   r(10, "checkmailstart", G::Case, S::Variable, QStringLiteral("Vérifier les mails au démarrage"));
   r(10, "MAJsuivi", G::Case, S::Perso, QStringLiteral("Mise à jour du suivi"));
   r(10, "CreactionProspect", G::Case, S::Perso, QStringLiteral("Création contacts et sociétés"));
@@ -127,7 +127,8 @@ QList<Reglage> catalogue_construire() {
       QStringLiteral("Alerte invasive"));
   }
   // 13 "Mise à jour autres agendas"
-  r(13, "MAJOutlook", G::Case, S::Perso, QStringLiteral("Mettre à jour le calendrier MS Outlook"));
+  r(13, "MAJOutlook", G::Case, S::Perso,
+    QStringLiteral("Mettre à jour le calendrier de la messagerie locale"));
   r(13, "UseGoogleAccount", G::Case, S::Perso,
     QStringLiteral("Mettre à jour le calendrier Google (Google Agenda)"));
   r(13, "GoogleAccount", G::Texte, S::Perso, QStringLiteral("Compte Google"));

@@ -219,7 +219,7 @@ void PageAgendas(FormParametres &f, QWidget *cadre) {
   auto *controleur = new PageGoogleControleur(f, cadre);
 
   // --- Outlook ---
-  a.groupe(QStringLiteral("MS Outlook"));
+  a.groupe(QStringLiteral("Messagerie locale"));
   a.coche(QStringLiteral("MAJOutlook"));
   auto *dossier = new QWidget(cadre);
   auto *hd = new QHBoxLayout(dossier);

@@ -146,7 +146,7 @@ bool TesterNumeroteur(QObject *contexte, std::function<void(QString)> fin,
   QPointer<QObject> garde(contexte);
   QTimer::singleShot(PauseNumeroteurMs(), [garde, fin, annonce] {
     g_pageTelEnCours = false;
-    const QString m = QStringLiteral("Quelvar n'arrive pas à lancer le numéroteur");
+    const QString m = QStringLiteral("Tamsrow n'arrive pas à lancer le numéroteur");
     Systeme::Annoncer(annonce, m);
     if (garde && fin) fin(m);
   });

@@ -241,8 +241,8 @@ Systeme::Avis Sauvegarder(const Systeme::Question &question) {
     QFile::remove(provisoire);
     Systeme::LogError(QStringLiteral("FormParametres.Sauvegarde"), 0, erreur);
     return Systeme::Avis::Echec(
-        QStringLiteral("La sauvegarde a échouée, Vérifier que personne n'est connnecté sur la base "
-                       "via Quelvar avec de lancer l'opération"));
+        QStringLiteral("La sauvegarde a échoué. Vérifiez que personne n'est connecté à la base "
+                       "via Tamsrow avant de lancer l'opération"));
   }
   return Systeme::Avis::Reussite(QStringLiteral("Sauvegarde effectuée"));
 }

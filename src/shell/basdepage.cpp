@@ -469,9 +469,7 @@ Filtre FormBasDePage::RequeteStatistiques() {
 
 void FormBasDePage::ouvrirTchat(bool depuisLog) {
   if (Fonctionnel::ModeODBC()) {
-    // Both texts kept as the users know them.
-    Systeme::AfficherMessage(depuisLog ? QStringLiteral("Fonction indisponible en mode MySQL")
-                                       : QStringLiteral("Fonction indsponible en mode MySQL"));
+    Systeme::AfficherMessage(QStringLiteral("Fonction indisponible en mode MySQL"));
     return;
   }
   Systeme::LogDebug(QStringLiteral("FormBasDePAge"),

@@ -269,7 +269,7 @@ void MenuSysteme::Action(int index) {
       if (!QFile::exists(ProgrammeAide())) {
         Systeme::AfficherMessage(
             QStringLiteral("Impossible de lancer l'aide. Exécuter à nouveau le fichier "
-                           "d'installation de Quelvar"));
+                           "d'installation de Tamsrow"));
         break;
       }
       lancerOuSignaler(ProgrammeAide(), {});

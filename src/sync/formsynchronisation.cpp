@@ -71,7 +71,7 @@ FormSynchronisation::FormSynchronisation(QWidget *parent) : QWidget(parent) {
 
   etiquette(this, QStringLiteral("Base actuelle"), 300, 600, 4875, 315, 11.25);
   QLabel *l10 =
-      etiquette(this, QStringLiteral("Base sur laquelle Quelvar est actuellement connecté"), 300,
+      etiquette(this, QStringLiteral("Base sur laquelle Tamsrow est actuellement connecté"), 300,
                 915, 5055, 195);
   l10->setStyleSheet(QStringLiteral("color: %1; background: white;").arg(kVert));
   BaseActuelle = new QLineEdit(this);

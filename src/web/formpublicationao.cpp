@@ -158,7 +158,7 @@ FormPublicationAO::FormPublicationAO(QWidget *parent) : QWidget(parent) {
               ajouter(QLocale(QLocale::French, QLocale::France).toString(debit / 1024.0, 'f', 2) +
                       QStringLiteral(" Ko/sec"));
               emit PublicationTerminee(true);
-              Systeme::AfficherMessage(QStringLiteral("Le fichier des annonces est en ligne :") +
+              Systeme::AfficherMessage(QStringLiteral("Le fichier des annonces est en ligne : ") +
                                        m_nomDistant);
             } else {
               ajouter(erreur);

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <thread>
 
+#include "common/journal.h"
 #include "documents/transfertftp.h"
 
 namespace Publication {
@@ -40,8 +41,7 @@ QString publicationFtp_segments(const QString &chemin) {
 
 Cible AnalyserRepFTP(const QString &repFTP, Format format) {
   Cible c;
-  c.nom = format == Format::Html ? QStringLiteral("annonces-zel.html")
-                                 : QStringLiteral("annonces-zel.csv");
+  c.nom = format == Format::Html ? QStringLiteral("annonces.html") : QStringLiteral("annonces.csv");
   if (repFTP.isEmpty()) return c;
   static const QRegularExpression fichier(QStringLiteral("/[^/\\s]{3,20}\\.(html|htm|csv)"),
                                           QRegularExpression::CaseInsensitiveOption);
@@ -240,7 +240,11 @@ bool EnvoiFtp::demarrer(const Demande &d) {
         message = QStringLiteral("Échec du transfert FTP");
         break;
     }
-    finir(false, publicationFtp_sansSecret(message + QStringLiteral(" : ") + detail, secret));
+    // The user reads the French reason; the library's and the server's own words (English)
+    // go to the error log for whoever looks into it.
+    Systeme::LogError(QStringLiteral("Publication.EnvoiFtp"), int(code),
+                      publicationFtp_sansSecret(message + QStringLiteral(" : ") + detail, secret));
+    finir(false, message);
   }).detach();
 
   m_releve->start();
@@ -251,12 +255,15 @@ void EnvoiFtp::relever() {
   const std::shared_ptr<Etat> etat = m_etat;
   if (!etat) return;
   if (!etat->fini) {
-    emit Progression(QString::number(etat->octets.load()) + QStringLiteral(" bytes envoyés"));
+    emit Progression(QString::number(etat->octets.load()) + QStringLiteral(" octets envoyés"));
     emit Progression(QString::number(qint64(etat->debit.load())) +
-                     QStringLiteral(" bytes par seconde"));
+                     QStringLiteral(" octets par seconde"));
     return;
   }
   m_releve->stop();
+  // The end is told once: a reading due meanwhile (while the window shows its message) finds
+  // nothing left to tell.
+  m_etat.reset();
   QString erreur;
   {
     QMutexLocker l(&etat->verrou);

@@ -15,7 +15,7 @@ namespace Publication {
 // Where the page goes: the directory to change to (empty: the login directory) and the
 // remote file name. "www/emplois/offres.htm" names both; a text without one single file
 // name of 3 to 20 characters ending in .html, .htm or .csv is a directory alone, and the
-// name is "annonces-zel.html" or "annonces-zel.csv" after the format.
+// name is "annonces.html" or "annonces.csv" after the format.
 struct Cible {
   QString repertoire, nom;
 };
@@ -52,9 +52,10 @@ class EnvoiFtp : public QObject {
   void setIntervalle(int ms);
 
  signals:
-  // A progress line ("1234 bytes envoyés", "5678 bytes par seconde").
+  // A progress line ("1234 octets envoyés", "5678 octets par seconde").
   void Progression(const QString &ligne);
-  // The end: success with bytes sent and mean rate (bytes per second), or the error text.
+  // The end: success with bytes sent and mean rate (bytes per second), or the error text
+  // (French; the library's own words are in the error log).
   void Termine(bool ok, qint64 octets, double debit, const QString &erreur);
 
  private:

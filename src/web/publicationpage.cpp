@@ -258,25 +258,30 @@ QByteArray GenererContenu(const QList<qint64> &offres, const Options &o,
           b += QStringLiteral("<br>") + crlf;
           break;
       }
-      // Who answers: the typed contact, else the user in charge of the offer.
-      QString contact = o.nomContact, email = o.emailReponse;
-      if (contact.isEmpty()) {
-        const QString responsable = texte("Utilisateur");
-        for (const Responsable &r : responsables)
-          if (r.nom.compare(responsable, Qt::CaseInsensitive) == 0) {
-            contact = r.nom;
-            email = r.email;
-          }
-      }
+      // Who answers: the typed name and address, each left blank taken from the user in charge
+      // of the offer. A line or a link with nothing to show is left out, never written empty.
+      QString contact = o.nomContact.trimmed(), email = o.emailReponse.trimmed();
+      const QString responsable = texte("Utilisateur");
+      for (const Responsable &r : responsables)
+        if (r.nom.compare(responsable, Qt::CaseInsensitive) == 0) {
+          if (contact.isEmpty()) contact = r.nom;
+          if (email.isEmpty()) email = r.email.trimmed();
+        }
       const QString sujet = QStringLiteral("Candidature poste de ") + fonction +
                             QStringLiteral(", reference ") + reference;
-      b += QStringLiteral("Votre contact : ") + publicationPage_html(o.nomContact) +
-           QStringLiteral("<br>") + crlf;
-      b += QStringLiteral("<br>Pour postuler à cette offre, envoyer votre candidature à ") +
-           publicationPage_html(contact) + QStringLiteral(" par Email à <A href='mailto:") +
-           publicationPage_html(QString::fromLatin1(QUrl::toPercentEncoding(email, "@.+-_"))) +
-           QStringLiteral("?subject=") + QString::fromLatin1(QUrl::toPercentEncoding(sujet)) +
-           QStringLiteral("'>") + publicationPage_html(email) + QStringLiteral("</a><br>") + crlf;
+      if (!contact.isEmpty())
+        b += QStringLiteral("Votre contact : ") + publicationPage_html(contact) +
+             QStringLiteral("<br>") + crlf;
+      b += QStringLiteral("<br>Pour postuler à cette offre, envoyer votre candidature");
+      if (!contact.isEmpty()) b += QStringLiteral(" à ") + publicationPage_html(contact);
+      if (!email.isEmpty())
+        b += QStringLiteral(" par Email à <A href='mailto:") +
+             publicationPage_html(QString::fromLatin1(QUrl::toPercentEncoding(email, "@.+-_"))) +
+             QStringLiteral("?subject=") + QString::fromLatin1(QUrl::toPercentEncoding(sujet)) +
+             QStringLiteral("'>") + publicationPage_html(email) + QStringLiteral("</a>");
+      else
+        b += QStringLiteral(" en rappelant la référence ") + publicationPage_html(reference);
+      b += QStringLiteral("<br>") + crlf;
       b += QStringLiteral("<br><br>");
       blocs << b;
 

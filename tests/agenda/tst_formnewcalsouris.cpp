@@ -635,7 +635,7 @@ class TstFormNewCalSouris : public QObject {
     const QString html = QString::fromUtf8(page.readAll());
     QVERIFY(html.contains(QStringLiteral("Calendrier - Semaine du 16 mars au 22 mars 2026")));
     QVERIFY(html.contains(QStringLiteral("DUPONT<br>Rendez-vous / Entretien")));
-    QVERIFY(html.contains(QStringLiteral("depuis Quelvar par Paul")));
+    QVERIFY(html.contains(QStringLiteral("depuis Tamsrow par Paul")));
     QVERIFY(QFileInfo(pdf).size() > 1000);
   }
 };

@@ -200,8 +200,8 @@ class TstImpressionAgenda : public QObject {
                                     "<font face='Arial' size=5><b>Calendrier - Semaine "
                                     "&lt;b&gt;</b><hr>\n<table")));
     QVERIFY(
-        p.endsWith(QStringLiteral("</table>\n<hr><font face='Arial' size=1>Edité le 15/12/2010 "
-                                  "depuis Quelvar par Paul &lt;admin&gt;</FONT></html>")));
+        p.endsWith(QStringLiteral("</table>\n<hr><font face='Arial' size=1>Édité le 15/12/2010 "
+                                  "depuis Tamsrow par Paul &lt;admin&gt;</FONT></html>")));
   }
 
   // The file: Quelvar.html, or the next name when the previous one cannot be removed.
@@ -213,7 +213,7 @@ class TstImpressionAgenda : public QObject {
     QCOMPARE(chemin, dossier + QStringLiteral("/Quelvar.html"));
     QFile f(chemin);
     QVERIFY(f.open(QIODevice::ReadOnly));
-    QVERIFY(QString::fromUtf8(f.readAll()).contains(QStringLiteral("Edité le 15/12/2010")));
+    QVERIFY(QString::fromUtf8(f.readAll()).contains(QStringLiteral("Édité le 15/12/2010")));
     f.close();
     // An existing page is replaced.
     QCOMPARE(ChoisirFichier(dossier), dossier + QStringLiteral("/Quelvar.html"));

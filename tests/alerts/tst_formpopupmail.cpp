@@ -120,7 +120,7 @@ class TstFormPopupMail : public QObject {
     QVERIFY(f && f->isVisible());
     QVERIFY(f->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QCOMPARE(f->windowType(), Qt::Tool);
-    QCOMPARE(f->windowTitle(), QStringLiteral("CRM Quelvar - Alerte"));
+    QCOMPARE(f->windowTitle(), QStringLiteral("Tamsrow - Alerte"));
     const QRect ecran = f->screen()->availableGeometry();
     QCOMPARE(f->frameGeometry().top(), ecran.top() + 33);
     QCOMPARE(f->frameGeometry().right(), ecran.right() - 33);

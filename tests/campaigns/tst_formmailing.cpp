@@ -778,9 +778,10 @@ class TstFormMailing : public QObject {
     modele(QStringLiteral("Offre"), QStringLiteral("0"), QStringLiteral("Offre"),
            QStringLiteral("<p>x</p>"));
     int apercus = 0;
+    bool imprime = false;
     ModImpression::DefinirApercu([&](PageWeb &) {
       ++apercus;
-      return true;
+      return imprime;
     });
     Systeme::RepondeurEnregistreur messages;
     principale().FiltreCourant = Filtre();
@@ -801,16 +802,27 @@ class TstFormMailing : public QObject {
     PageWeb *imprimante = ModImpression::Navigateur();
     imprimante->AfficherTexte(QStringLiteral("<p>prêt</p>"));
     QVERIFY(attendre([imprimante] { return imprimante->enChargement(); }));
+    // The preview closed without printing: nothing is done yet.
     QTest::mouseClick(f->ImageStart, Qt::LeftButton);
     QCOMPARE(apercus, 1);
+    QCOMPARE(f->NbRealise->text(), QStringLiteral("0"));
+    QCOMPARE(f->EtatCampagne->text(), QStringLiteral("En création"));
+    imprime = true;
+    QTest::mouseClick(f->ImageStart, Qt::LeftButton);
+    QCOMPARE(apercus, 2);
     QFile page(ModImpression::CheminPage());
     QVERIFY(page.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(page.readAll());
     QVERIFY2(html.contains(QStringLiteral("<p>Cher Paul Roy, Paris</p>")), qPrintable(html));
     QVERIFY2(html.contains(QStringLiteral("<p>Cher Marie Lin, Paris</p>")), qPrintable(html));
     QCOMPARE(html.count(QStringLiteral("page-break-before")), 1);
-    // The letter run writes no journal line and no count.
-    QCOMPARE(f->NbRealise->text(), QStringLiteral("0"));
+    // The letters printed: the campaign is done, on the screen and in the base.
+    QCOMPARE(f->NbRealise->text(), QStringLiteral("2"));
+    QCOMPARE(f->EtatCampagne->text(), QStringLiteral("Réalisée"));
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT NbRealise FROM Campagnes WHERE Num = ?"),
+                         {f->Num->text().toLongLong()})
+                 .toLongLong(),
+             2);
   }
 };
 

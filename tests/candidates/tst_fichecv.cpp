@@ -405,7 +405,9 @@ class TstFicheCV : public TestsCV::Banc {
     e.couleurRecherche = QStringLiteral("#FFD0A0");
     e.competencesFiltre = QStringLiteral("sage");
     const QString marque = QStringLiteral("background-color:#FFAA44\">");
-    QVERIFY(PageCV::Construire(e, {}).html.contains(marque + QStringLiteral("ANGLAIS")));
+    // The word as the page writes it (this one line is a title, in capitals).
+    const QString recherche = PageCV::Construire(e, {}).html;
+    QVERIFY2(recherche.contains(marque + QStringLiteral("ANGLAIS</font>")), qPrintable(recherche));
     Ecrans::Enregistrer(QStringLiteral("FormFiltreCV"), [] {
       auto *w = new QWidget;
       w->setObjectName(QStringLiteral("FormFiltreCV"));

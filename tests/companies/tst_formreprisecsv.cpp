@@ -187,7 +187,7 @@ class TstFormRepriseCSV : public QObject {
     cliquer(w->Integrer);
     QCOMPARE(
         m_messages,
-        QStringList{u"traitement terminé. \r\n3 occurrences lues,3 création ou mises à jour"_qs});
+        QStringList{u"Traitement terminé.\r\n3 occurrences lues, 3 créations ou mises à jour"_qs});
     QCOMPARE(
         compter(u"SELECT COUNT(*) FROM Societes WHERE Categorie = ?"_qs, {u"SALON D AUTOMNE"_qs}),
         3);
@@ -215,7 +215,7 @@ class TstFormRepriseCSV : public QObject {
     m_messages.clear();
     cliquer(w->Integrer);
     QCOMPARE(m_messages.size(), 1);
-    QVERIFY2(m_messages.first().startsWith(u"traitement terminé."_qs),
+    QVERIFY2(m_messages.first().startsWith(u"Traitement terminé."_qs),
              qPrintable(m_messages.first()));
     QCOMPARE(compter(u"SELECT COUNT(*) FROM Societes WHERE RaisonSociale = ?"_qs, {u"DELTA"_qs}),
              1);
@@ -280,7 +280,7 @@ class TstFormRepriseCSV : public QObject {
     cliquer(w->Integrer);
     QCOMPARE(
         m_messages,
-        QStringList{u"traitement terminé. \r\n4 occurrences lues,4 création ou mises à jour"_qs});
+        QStringList{u"Traitement terminé.\r\n4 occurrences lues, 4 créations ou mises à jour"_qs});
     QCOMPARE(compter(u"SELECT COUNT(*) FROM Societes WHERE Categorie = ?"_qs, {u"PROSPECTS"_qs}),
              4);
     QCOMPARE(
@@ -384,7 +384,7 @@ class TstFormRepriseCSV : public QObject {
     QCOMPARE(w->Categorie->text(), u"SALON BREST"_qs);
     cliquer(w->Integrer);
     QCOMPARE(m_messages.size(), 1);
-    QVERIFY2(m_messages.first().startsWith(u"traitement terminé."_qs),
+    QVERIFY2(m_messages.first().startsWith(u"Traitement terminé."_qs),
              qPrintable(m_messages.first()));
     QCOMPARE(compter(u"SELECT COUNT(*) FROM Societes WHERE Categorie = ?"_qs, {u"SALON BREST"_qs}),
              3);

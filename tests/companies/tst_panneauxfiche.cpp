@@ -567,7 +567,7 @@ class TstPanneauxFiche : public QObject {
         Sql::lignes(QStringLiteral("SELECT * FROM Evenements WHERE NumSoc = ?"), {azur});
     QCOMPARE(evts.size(), 1);
     QCOMPARE(evts.first().value(QStringLiteral("Detail")).toString(),
-             QStringLiteral("Saisie élément financier :\r\nDevis 119,6 Eur"));
+             QStringLiteral("Saisie élément financier :\r\nDevis 119,60 € TTC"));
     QCOMPARE(Sql::lireDateHeure(evts.first().value(QStringLiteral("DateEvenement"))),
              Horloge::maintenant());
     const qint64 numEvt = evts.first().value(QStringLiteral("Num")).toLongLong();

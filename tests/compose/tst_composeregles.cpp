@@ -281,6 +281,12 @@ class TstComposeRegles : public QObject {
     Parametres::FixerValeur(QStringLiteral("MonEmail"), QStringLiteral("p@cabinet.fr"));
     QCOMPARE(EmetteurUtilisateur(), QStringLiteral("Paul Martin<p@cabinet.fr>"));
     QCOMPARE(EmetteurOuverture(), QStringLiteral("paul MARTIN<p@cabinet.fr>"));
+    // No address of the user's own: the company's sender, not an empty address.
+    Parametres::FixerValeur(QStringLiteral("MonEmail"), QString());
+    Parametres::FixerValeur(QStringLiteral("RaisonSociale"), QStringLiteral("Cabinet Martin"));
+    Parametres::FixerValeur(QStringLiteral("EmailSociete"), QStringLiteral("contact@cabinet.fr"));
+    QCOMPARE(EmetteurOuverture(), QStringLiteral("Cabinet Martin<contact@cabinet.fr>"));
+    Parametres::FixerValeur(QStringLiteral("EmailSociete"), QString());
   }
 
   void societeDeClassement() {

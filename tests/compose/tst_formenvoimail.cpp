@@ -604,6 +604,7 @@ class TstFormEnvoiMail : public QObject {
     const qint64 contact = Sql::inserer(QStringLiteral("Contacts"),
                                         {{QStringLiteral("NumSoc"), soc},
                                          {QStringLiteral("Nom"), QStringLiteral("Bernard")},
+                                         {QStringLiteral("Prenom"), QStringLiteral("Luc")},
                                          {QStringLiteral("Email"), QStringLiteral("b@x.fr")}});
     const qint64 cv =
         Sql::inserer(QStringLiteral("CV"), {{QStringLiteral("NumSoc"), soc},
@@ -623,7 +624,8 @@ class TstFormEnvoiMail : public QObject {
     auto *m = Ecrans::Ecran<FormEnvoiMail>(QStringLiteral("FormEnvoiMail"));
     QVERIFY(m);
     QVERIFY(m->isVisible());
-    QCOMPARE(m->Destinataire->text(), QStringLiteral("Bernard<b@x.fr>"));
+    // The candidate by first name and name, as every window addresses a contact.
+    QCOMPARE(m->Destinataire->text(), QStringLiteral("Luc Bernard<b@x.fr>"));
     QCOMPARE(m->property("NumSoc").toLongLong(), soc);
     QCOMPARE(m->property("NumContact").toLongLong(), contact);
     QCOMPARE(m->Sujet->text(), QStringLiteral("Convocation"));

@@ -268,8 +268,9 @@ class TstCvHtml : public QObject {
         QStringLiteral("<font face='Arial'>Comptable et comptable R&amp;D ab</font>");
     const QString r = SurlignerMots(page, ctx);
     const QString o = QStringLiteral("<font style=\"background-color:#FFAA44\">");
-    QCOMPARE(r, QStringLiteral("<font face='Arial'>") + o + QStringLiteral("COMPTABLE</font> et ") +
-                    o + QStringLiteral("COMPTABLE</font> R&amp;D ab</font>"));
+    // Each word kept as the CV writes it.
+    QCOMPARE(r, QStringLiteral("<font face='Arial'>") + o + QStringLiteral("Comptable</font> et ") +
+                    o + QStringLiteral("comptable</font> R&amp;D ab</font>"));
     // Another colour, or the editing window shown: nothing.
     ContexteCV autre = ctx;
     autre.couleurRecherche = QStringLiteral("#FFA0A0");
@@ -298,7 +299,7 @@ class TstCvHtml : public QObject {
     filtre.filtreCVVisible = true;
     filtre.competencesFiltre = QStringLiteral("Java");
     QCOMPARE(SurlignerMots(QStringLiteral("java comptable"), filtre),
-             o + QStringLiteral("JAVA</font> comptable"));
+             o + QStringLiteral("java</font> comptable"));
     // A phrase typed with markup is inserted as text.
     phrase.motsEnGras = QStringLiteral("\"<b>gras\"");
     QCOMPARE(SurlignerMots(QStringLiteral("x &lt;b&gt;gras y"), phrase),

@@ -47,13 +47,23 @@ class TstLibelles : public QObject {
                                   << "";
     QTest::newRow("belgium") << "1000"
                              << "BE"
-                             << "BE (BELGIUM )";
+                             << "BE (BELGIQUE)";
+    // Names in French, as the rest of the card.
+    QTest::newRow("great britain") << ""
+                                   << "GB"
+                                   << "GB (ROYAUME-UNI)";
+    QTest::newRow("germany") << "10115"
+                             << "DE"
+                             << "DE (ALLEMAGNE)";
+    QTest::newRow("old code") << ""
+                              << "UK"
+                              << "UK (ROYAUME-UNI)";
     QTest::newRow("zimbabwe last item") << ""
                                         << "ZW"
                                         << "ZW (ZIMBABWE)";
     QTest::newRow("burkina") << "x"
                              << "BF"
-                             << "BF (BURKINA FASO )";
+                             << "BF (BURKINA FASO)";
     QTest::newRow("lower-case code") << "75001"
                                      << "fr"
                                      << "";
@@ -62,7 +72,7 @@ class TstLibelles : public QObject {
                                   << "";
     QTest::newRow("lower-case letter in list") << ""
                                                << "Av"
-                                               << "Av (ANGUILLA )";
+                                               << "Av (ANGUILLA)";
   }
   void libelleCP() {
     QFETCH(QString, cp);

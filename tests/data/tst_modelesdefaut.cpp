@@ -148,8 +148,13 @@ class TstModelesDefaut : public QObject {
                QStringLiteral("Agence Lumen")}},
              {"Facture",
               {QStringLiteral("7 200,00"), QStringLiteral("Audit de recrutement"),
-               QStringLiteral("F-2026-0001")}},
-             {"Devis", {QStringLiteral("7 200,00"), QStringLiteral("Bon pour accord")}}})
+               QStringLiteral("F-2026-0001"),
+               // Nothing paid yet reads as an amount, not an empty one.
+               QStringLiteral("Déjà réglé : 0,00"), QStringLiteral("pénalités de retard")}},
+             {"Devis", {QStringLiteral("7 200,00"), QStringLiteral("Bon pour accord")}},
+             {"Avoir",
+              {QStringLiteral("7 200,00"), QStringLiteral("F-2026-0001"),
+               QStringLiteral("en déduction de vos prochaines factures")}}})
       Support::lignesMoteurs(QByteArray(nom).constData(), QString::fromUtf8(nom), attendus);
   }
   void fusion() {
@@ -203,7 +208,8 @@ class TstModelesDefaut : public QObject {
     const std::optional<Modeles::Modele> m = Modeles::Lire(nom);
     QVERIFY(m);
     QString fusionne;
-    if (nom == QLatin1String("Facture") || nom == QLatin1String("Devis")) {
+    if (nom == QLatin1String("Facture") || nom == QLatin1String("Devis") ||
+        nom == QLatin1String("Avoir")) {
       // The finance window's fields, as it shows a computed document.
       Fusion::Controles champs{
           {QStringLiteral("TypeDocument"), nom},
@@ -249,6 +255,29 @@ class TstModelesDefaut : public QObject {
     QVERIFY2(codesRestants(fusionne).isEmpty(), qPrintable(codesRestants(fusionne).join(u' ')));
     for (const QString &a : attendus)
       QVERIFY2(fusionne.contains(a), qPrintable(a + QStringLiteral("\n") + fusionne));
+    // A credit note owes nothing: neither payment terms nor late-payment penalties.
+    if (nom == QLatin1String("Avoir"))
+      for (const char *absent : {"pénalités", "retard de paiement", "Déjà réglé", "Conditions de "})
+        QVERIFY2(!fusionne.contains(QString::fromUtf8(absent)), qPrintable(fusionne));
+  }
+
+  // A base made before the credit note's template was shipped prints its credit notes with
+  // that template, not with the invoice's terms and penalties; its own invoice template stays.
+  void avoirSurAncienneBase_data() { Support::moteurs_data(); }
+  void avoirSurAncienneBase() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Fonctionnel::OuvrirUtilisateur();
+    QVERIFY(Modeles::Supprimer(QStringLiteral("Avoir")));
+    const std::optional<QString> avoir = PageFinance::Modele(QStringLiteral("avoir"));
+    QVERIFY(avoir);
+    QVERIFY(!avoir->contains(QStringLiteral("pénalités")));
+    QVERIFY(avoir->contains(QStringLiteral("en déduction")));
+    QVERIFY(PageFinance::Modele(QStringLiteral("Facture"))->contains(QStringLiteral("pénalités")));
+    // A type with no template of its own nor a shipped one takes the invoice's.
+    QCOMPARE(*PageFinance::Modele(QStringLiteral("Bon de commande")),
+             *PageFinance::Modele(QStringLiteral("Facture")));
   }
 };
 

@@ -58,7 +58,7 @@ class TstPagePJ : public QObject {
                          << "PDF";
     QTest::newRow("docx") << "lettre.docx"
                           << "&nbsp;W&nbsp;"
-                          << "OCX";
+                          << "DOCX";
     QTest::newRow("txt") << "note.txt"
                          << "&nbsp;FIC&nbsp;"
                          << "TXT";
@@ -68,6 +68,12 @@ class TstPagePJ : public QObject {
     QTest::newRow("doc et pdf") << "a.doc.pdf"
                                 << "&nbsp;PDF&nbsp;"
                                 << "PDF";
+    QTest::newRow("jpeg") << "photo.jpeg"
+                          << "&nbsp;FIC&nbsp;"
+                          << "JPEG";
+    QTest::newRow("sans extension") << "notes"
+                                    << "&nbsp;FIC&nbsp;"
+                                    << "";
   }
   void ligne() {
     QFETCH(QString, nom);

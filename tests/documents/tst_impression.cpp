@@ -33,7 +33,7 @@ Tableau tableau(const QList<Colonne> &colonnes, const QList<QVariantList> &ligne
   return Tableau{colonnes, lignes, QString()};
 }
 
-const QString kFooterJour = QStringLiteral("Edité le  16/03/2026");
+const QString kFooterJour = QStringLiteral("Édité le  16/03/2026");
 
 }  // namespace
 
@@ -259,7 +259,7 @@ class TstImpression : public QObject {
     QVERIFY(p.contains(QStringLiteral("&nbsp;(30%)")));
     QVERIFY(p.contains(QStringLiteral("&nbsp;(10%)")));
     QVERIFY(
-        p.contains(QStringLiteral("<font face='Arial' size=1> Edité le  16/03/2026  depuis "
+        p.contains(QStringLiteral("<font face='Arial' size=1> Édité le  16/03/2026  depuis "
                                   "Tamsrow V5 par  Paul</FONT></html>")));
     // One record, fifty records: no chart.
     QVERIFY(!PageRequete(QStringLiteral("x"), tableau(t.colonnes, {{"A", 1}}))
@@ -425,7 +425,7 @@ class TstImpression : public QObject {
     QVERIFY(p.contains(QStringLiteral("<font size=1>Ligne 1<br>Ligne &lt;2&gt;</font></div><br>")));
     QVERIFY(p.contains(QStringLiteral("<FONT SIZE=1>Urgent<br>à voir<br>")));
     QVERIFY(p.contains(QStringLiteral("<b>Téléphone : </b>+33(0)1 45 67 89 01</font>")));
-    QVERIFY(p.contains(QStringLiteral("Edité le  16/03/2026  depuis Quelvar par  Paul")));
+    QVERIFY(p.contains(QStringLiteral("Édité le  16/03/2026  depuis Tamsrow par  Paul")));
     // No candidate.
     p = PagePostes(2, false, QStringLiteral("Paul"));
     QVERIFY(p.contains(QStringLiteral("<FONT SIZE=2><i>aucun</i><br>")));
@@ -438,7 +438,7 @@ class TstImpression : public QObject {
     // No such offer: the heading alone, no footer.
     p = PagePostes(999, false, QStringLiteral("Paul"));
     QVERIFY(p.contains(QStringLiteral("Situation au 16/03/2026</font><hr>")));
-    QVERIFY(!p.contains(QStringLiteral("Edité le")));
+    QVERIFY(!p.contains(QStringLiteral("Édité le")));
   }
 
   void postesOuverts_data() { Support::moteurs_data(); }
@@ -452,7 +452,7 @@ class TstImpression : public QObject {
     for (const char *ref : {"AO-2", "AO-4", "AO-5", "AO-6"})
       QVERIFY2(!p.contains(QStringLiteral("(ref %1)").arg(QLatin1String(ref))), ref);
     QCOMPARE(compter(p, QStringLiteral("page-break-before: always")), 2);
-    QCOMPARE(compter(p, QStringLiteral("Edité le")), 1);
+    QCOMPARE(compter(p, QStringLiteral("Édité le")), 1);
     // Texts cut at 1,000 characters, " [...]" also after a short one.
     QVERIFY(p.contains(QString(1000, u'x') + QStringLiteral(" [...]</font></div>")));
     QVERIFY(!p.contains(QString(1001, u'x')));
@@ -564,7 +564,7 @@ class TstImpression : public QObject {
     QVERIFY(p.contains(QStringLiteral("<b>Tél: </b>+33(0)1 45 67 89 01</font></td>")));
     QVERIFY(!p.contains(QStringLiteral("Réunion générale")));  // "Tous"
     QVERIFY(!p.contains(QStringLiteral("Appel de Zoé")));
-    QVERIFY(p.contains(QStringLiteral("Edité le  16/03/2026  depuis Quelvar par  Paul")));
+    QVERIFY(p.contains(QStringLiteral("Édité le  16/03/2026  depuis Tamsrow par  Paul")));
     // The undated tasks: the one not done, with its lines.
     QVERIFY(p.contains(QStringLiteral("Liste des tâches à réaliser sans date précise")));
     QVERIFY(p.contains(QStringLiteral("Relancer Pelmatic<br>sans date")));
@@ -573,7 +573,7 @@ class TstImpression : public QObject {
     p = PageActions(0, QStringLiteral("21/03/2026"), QString());
     QVERIFY(p.contains(QStringLiteral("journée du 21/03/2026")));
     QVERIFY(p.contains(QStringLiteral("Aucune action enregistrée")));
-    QVERIFY(!p.contains(QStringLiteral("Edité le")));
+    QVERIFY(!p.contains(QStringLiteral("Édité le")));
     QVERIFY(p.contains(QStringLiteral("Relancer Pelmatic")));
     // Another user's day: that user's events, the current user's footer and tasks.
     p = PageActions(0, QString(), QStringLiteral("Zoé"));
@@ -624,6 +624,12 @@ class TstImpression : public QObject {
     QVERIFY(p.contains(QStringLiteral("<b>Pelmatic &amp; fils</b><hr>")));
     QVERIFY(p.contains(QStringLiteral("Paul<br>\r\n")));
     QVERIFY(p.contains(QStringLiteral("Pelmatic &amp; fils : \r\nClaire Durand\r\n")));
+    // The two people of the cover are told apart: who follows the file here, and the
+    // company's own main contact.
+    QVERIFY2(p.contains(QStringLiteral("-   Responsable du dossier")), qPrintable(p));
+    QVERIFY(p.contains(QStringLiteral("-   Contact principal chez Pelmatic &amp; fils : ")));
+    QCOMPARE(compter(p, QStringLiteral("Contact principal désigné")), 0);
+    QVERIFY(p.contains(QStringLiteral("<b>Éléments financiers</b>")));
     QVERIFY(p.contains(QStringLiteral("<BLOCKQUOTE")));
     QVERIFY(
         p.contains(QStringLiteral("12 rue des Lilas<br><br>75011 Paris<br><br>Pays : France<br>")));
@@ -634,7 +640,7 @@ class TstImpression : public QObject {
         "<b>L&lt;5&gt;</b></font><br>\r\n<font face='Arial' size=2>6,5</font>\r\n")));
     QVERIFY(p.contains(QStringLiteral("<font face='Arial' size=2>Mécanique<br>")));
     // The turnover in the one form of amounts, kept on one line.
-    QVERIFY(p.contains(QStringLiteral("Chiffre d'affaire : 1&nbsp;250&nbsp;000,00<br>")));
+    QVERIFY(p.contains(QStringLiteral("Chiffre d'affaires : 1&nbsp;250&nbsp;000,00<br>")));
     QVERIFY(
         p.contains(QStringLiteral("<td><FONT SIZE=2>Lefèvre</td><td><FONT SIZE=2>Jérôme</td>")));
     QVERIFY(p.contains(QStringLiteral("Contact principal : </b>Claire Durand</font><br>")));
@@ -726,7 +732,7 @@ class TstImpression : public QObject {
                           {QStringLiteral("Utilisateur"), QStringLiteral("System")},
                           {QStringLiteral("Detail"), QStringLiteral("Réception E-mail de : x")}}) > 0);
     p = PageDossierSociete(5, libelles);
-    QVERIFY2(p.contains(QStringLiteral("Chiffre d'affaire : <br>")), qPrintable(p));
+    QVERIFY2(p.contains(QStringLiteral("Chiffre d'affaires : <br>")), qPrintable(p));
     QVERIFY(p.contains(QStringLiteral("Effectif : <br>")));
     QVERIFY(p.contains(QStringLiteral(" :\r\nAucun<br>\r\n")));
     QVERIFY2(p.contains(QStringLiteral("<td><FONT SIZE=2>Charpente</td><td><FONT SIZE=2>4&nbsp;800,00</td>"

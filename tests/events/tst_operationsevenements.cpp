@@ -23,7 +23,7 @@ const QString Fait = QStringLiteral("Tâche exécutée le 16/03/2026 par Paul");
 const QString Cr = QStringLiteral("\r\n");
 
 QString refus() {
-  return QStringLiteral("Vous n'avez les autorisations pour effectuer cette action.");
+  return QStringLiteral("Vous n'avez pas les autorisations pour effectuer cette action.");
 }
 QString question() {
   return QStringLiteral("Confirmez-vous la suppression de cet évènement ?");

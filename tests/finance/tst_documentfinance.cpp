@@ -151,7 +151,7 @@ class TstDocumentFinance : public QObject {
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT Detail FROM Evenements WHERE Num = ?"),
                          {s1.numEvenement})
                  .toString(),
-             QStringLiteral("Saisie élément financier :\r\nFacture 240,00 EUR TTC"));
+             QStringLiteral("Saisie élément financier :\r\nFacture 240,00 € TTC"));
     QCOMPARE(m_declenchements.first(), qMakePair(soc, QStringLiteral("Facture")));
     QVERIFY(m_logs.isEmpty());  // an invoice is no proposal
     QVERIFY(journal().contains(QStringLiteral("Finance;%1;C").arg(s1.num)));

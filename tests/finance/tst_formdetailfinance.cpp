@@ -29,6 +29,7 @@
 #include "common/principale.h"
 #include "compose/ecranscourrier.h"
 #include "compose/formenvoimail.h"
+#include "data/modelesdefaut.h"
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "documents/impression.h"
@@ -212,7 +213,7 @@ class TstFormDetailFinance : public QObject {
     QCOMPARE(r.value("Etat").toString(), QStringLiteral("Non réglé"));
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT Detail FROM Evenements WHERE NumSoc = ?"), {m_soc})
                  .toString(),
-             QStringLiteral("Saisie élément financier :\r\nFacture 702,00 EUR TTC"));
+             QStringLiteral("Saisie élément financier :\r\nFacture 702,00 € TTC"));
   }
 
   // Prices typed with their cents as a French keyboard gives them, the decimal comma of the
@@ -266,7 +267,7 @@ class TstFormDetailFinance : public QObject {
     QCOMPARE(r.value("TotalTTC").toDouble(), 1921.19);
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT Detail FROM Evenements WHERE NumSoc = ?"), {m_soc})
                  .toString(),
-             QStringLiteral("Saisie élément financier :\r\nDevis 1 921,19 EUR TTC"));
+             QStringLiteral("Saisie élément financier :\r\nDevis 1 921,19 € TTC"));
   }
 
   // The line's pre-filled quantity "1" and price "0.00" are replaced by what is typed after a
@@ -502,7 +503,7 @@ class TstFormDetailFinance : public QObject {
     QCOMPARE(Sql::lireDate(avoir.value("DateCreation")), QDate(2026, 3, 16));
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT Detail FROM Evenements WHERE NumSoc = ?"), {m_soc})
                  .toString(),
-             QStringLiteral("Saisie élément financier :\r\nAvoir -240,00 EUR TTC"));
+             QStringLiteral("Saisie élément financier :\r\nAvoir -240,00 € TTC"));
     QCOMPARE(ligneFinance(QStringLiteral("Num = ?"), {facture}).value("Etat").toString(),
              QStringLiteral("Annulée"));
     // The credit note opened again shows its number and its deduction, not paid.
@@ -745,6 +746,48 @@ class TstFormDetailFinance : public QObject {
   }
 
   // A new document printed: saved first, then its journal row carries its number.
+  // The shipped templates printed from the window: an invoice tells what is already paid
+  // (0,00 when nothing is) and the late-payment terms; a credit note, on a base made before
+  // its own template was shipped, owes nothing and says so, without those terms.
+  void impressionFactureEtAvoir_data() { Support::moteurs_data(); }
+  void impressionFactureEtAvoir() {
+    QVERIFY(ModelesParDefaut::Installer() > 0);
+    QVERIFY(
+        Sql::executer(QStringLiteral("DELETE FROM Modeles WHERE NomModele = 'Avoir'")).isActive());
+    QString imprime;
+    ModImpression::DefinirApercu([&](PageWeb &page) {
+      const QString fichier = m_env->racine() + QStringLiteral("/apercu.pdf");
+      QSignalSpy fini(&page, &PageWeb::ImprimeEnPdf);
+      page.EnregistrerPdf(fichier);
+      if (!fini.wait(30000)) return false;
+      imprime = Support::textePdf(fichier);
+      return true;
+    });
+    Systeme::RepondeurEnregistreur repondeur(1);
+    for (const QString &type : {QStringLiteral("Facture"), QStringLiteral("Avoir")}) {
+      imprime.clear();
+      FormDetailFinance *w = ouvrirNouveau(m_soc);
+      QVERIFY(w);
+      w->ChoisirType(type);
+      taper(w->Champ("Article1"), QStringLiteral("Charpente"));
+      taper(w->Champ("Montant1"), QStringLiteral("50"));
+      w->CalculerTotaux();
+      QTest::mouseClick(w->Imprimer, Qt::LeftButton);
+      QVERIFY2(imprime.contains(QStringLiteral("Charpente")), qPrintable(imprime));
+      const QString texte = imprime.simplified();
+      if (type == QLatin1String("Facture")) {
+        QVERIFY2(texte.contains(QStringLiteral("Déjà réglé : 0,00")), qPrintable(texte));
+        QVERIFY2(texte.contains(QStringLiteral("pénalités de retard")), qPrintable(texte));
+      } else {
+        QVERIFY2(!texte.contains(QStringLiteral("pénalités")), qPrintable(texte));
+        QVERIFY2(!texte.contains(QStringLiteral("Déjà réglé")), qPrintable(texte));
+        QVERIFY2(texte.contains(QStringLiteral("en déduction de vos prochaines")),
+                 qPrintable(texte));
+      }
+      Ecrans::DechargerTout();
+    }
+  }
+
   void impressionDuNouveau_data() { Support::moteurs_data(); }
   void impressionDuNouveau() {
     modele(QStringLiteral("devis"), QStringLiteral("<p>DEVIS #Article1# #TotalTTC#</p>"));
@@ -826,7 +869,9 @@ class TstFormDetailFinance : public QObject {
     document(autre, QStringLiteral("Facture"), QDate(2026, 4, 4), QStringLiteral("E"), 3);
 
     QStringList reponses;
-    FormDetailFinance::DefinirSaisie([&](const QString &, const QString &propose) {
+    QStringList invites;
+    FormDetailFinance::DefinirSaisie([&](const QString &invite, const QString &propose) {
+      invites << invite;
       if (propose != QStringLiteral("16/03/2026")) return QStringLiteral("?");
       return reponses.isEmpty() ? QString() : reponses.takeFirst();
     });
@@ -846,6 +891,9 @@ class TstFormDetailFinance : public QObject {
     reponses = {QStringLiteral("12/13"), QStringLiteral("31/03/2026")};
     w->MenuImprimerToutesFactures->trigger();
     QCOMPARE(repondeur.dernier(), QStringLiteral("Date saisie incorrecte"));
+    // Both questions written alike.
+    QCOMPARE(invites,
+             (QStringList{QStringLiteral("Date de début"), QStringLiteral("Date de fin")}));
     reponses = {QStringLiteral("01/03/2026")};  // the second box cancelled
     repondeur.vider();
     w->MenuImprimerToutesFactures->trigger();

@@ -580,7 +580,7 @@ class TstClasseur : public QObject {
     QCOMPARE(e.LigneEnteteExcel, 1);
     const RepriseListe::ResultatRun r = RepriseListe::Integrer(e, {});
     QCOMPARE(r.message,
-             u"traitement terminé. \r\n3 occurrences lues,3 création ou mises à jour"_qs);
+             u"Traitement terminé.\r\n3 occurrences lues, 3 créations ou mises à jour"_qs);
     const QVariantMap alpha =
         Sql::ligne(u"SELECT * FROM Societes WHERE RaisonSociale = 'ALPHA BOIS'"_qs);
     QCOMPARE(alpha.value(u"CA"_qs).toDouble(), 1500.0);

@@ -75,7 +75,7 @@ class TstIntegrationListe : public QObject {
     Messages m;
     const ResultatRun r = Integrer(e, m.suivi());
     QCOMPARE(r.message,
-             u"traitement terminé. \r\n3 occurrences lues,6 création ou mises à jour"_qs);
+             u"Traitement terminé.\r\n3 occurrences lues, 6 créations ou mises à jour"_qs);
     QVERIFY(e.Fic.isEmpty());
     QVERIFY(!e.IntegrerVisible);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 3);
@@ -131,10 +131,10 @@ class TstIntegrationListe : public QObject {
                                       std::pair{"mariadb", Support::Moteur::MariaDB}}) {
       QTest::newRow(qPrintable(QString::fromLatin1(nom) + u" texte"_qs))
           << moteur << u"vingt.csv"_qs
-          << u"traitement terminé. \r\n20 occurrences lues,20 création ou mises à jour"_qs;
+          << u"Traitement terminé.\r\n20 occurrences lues, 20 créations ou mises à jour"_qs;
       QTest::newRow(qPrintable(QString::fromLatin1(nom) + u" classeur"_qs))
           << moteur << u"entete3.xlsx"_qs
-          << u"traitement terminé. \r\n1 occurrences lues,1 création ou mises à jour"_qs;
+          << u"Traitement terminé.\r\n1 occurrences lues, 1 créations ou mises à jour"_qs;
     }
   }
   void occurrencesLues() {
@@ -152,6 +152,55 @@ class TstIntegrationListe : public QObject {
     QCOMPARE(e.EnteteCols, u"Oui"_qs);
     const ResultatRun r = Integrer(e, {});
     QTEST(r.message, "message");
+  }
+
+  // A civility column holds words or abbreviations ("Monsieur", "Madame", "M.", "MLLE"):
+  // each contact keeps the program's civility ("M.", "Mme"...), whole, with no line in the
+  // error log; a text file and a workbook alike.
+  void civilites_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("fichier");
+    for (const auto &[nom, moteur] : {std::pair{"sqlite", Support::Moteur::SQLite},
+                                      std::pair{"mariadb", Support::Moteur::MariaDB}}) {
+      QTest::newRow(qPrintable(QString::fromLatin1(nom) + u" texte"_qs))
+          << moteur << u"civilites.csv"_qs;
+      QTest::newRow(qPrintable(QString::fromLatin1(nom) + u" classeur"_qs))
+          << moteur << u"civilites.xlsx"_qs;
+    }
+  }
+  void civilites() {
+    QFETCH(QString, fichier);
+    QString chemin = m_dossier + u"/"_qs + fichier;
+    if (fichier.endsWith(u".csv"_qs))
+      chemin = ecrire(fichier,
+                      "Soci\xC3\xA9t\xC3\xA9;Civilit\xC3\xA9;Nom;Email\r\n"
+                      "Alpha;Monsieur;Martin;m@alpha.fr\r\n"
+                      "Beta;Madame;Durand;d@beta.fr\r\n"
+                      "Gamma;M.;Petit;p@gamma.fr\r\n"
+                      "Delta;MLLE;Roux;r@delta.fr\r\n"
+                      "Epsilon;Docteur;Blanc;b@epsilon.fr\r\n");
+    else
+      QVERIFY(QFile::copy(Support::fixture(u"listimport/"_qs + fichier), chemin));
+    EtatReprise e = analyser(chemin);
+    QCOMPARE(e.ChampColonne.value(1), u"TITRE"_qs);
+    const ResultatRun r = Integrer(e, {});
+    QVERIFY2(r.message.startsWith(u"Traitement terminé.\r\n5 occurrences lues"_qs),
+             qPrintable(r.message));
+    const QList<std::pair<QString, QString>> attendus = {{u"Martin"_qs, u"M."_qs},
+                                                         {u"Durand"_qs, u"Mme"_qs},
+                                                         {u"Petit"_qs, u"M."_qs},
+                                                         {u"Roux"_qs, u"Mlle"_qs},
+                                                         {u"Blanc"_qs, u"Dr"_qs}};
+    for (const auto &[nom, titre] : attendus) {
+      const QVariantMap c =
+          Sql::ligne(u"SELECT Titre, Remarques FROM Contacts WHERE Nom = ?"_qs, {nom});
+      QCOMPARE(c.value(u"Titre"_qs).toString(), titre);
+      QCOMPARE(c.value(u"Remarques"_qs).toString(), titre + u';');
+    }
+    QFile journal(Systeme::FichierLogErreurs(Horloge::aujourdhui()));
+    const QString lu =
+        journal.open(QIODevice::ReadOnly) ? QString::fromUtf8(journal.readAll()) : QString();
+    QVERIFY2(!lu.contains(u"Contacts.Titre"_qs), qPrintable(lu));
   }
 
   // Bad cells are told, and nothing read is lost in silence: a value longer than its column
@@ -172,7 +221,7 @@ class TstIntegrationListe : public QObject {
     const ResultatRun r = Integrer(e, m.suivi());
     QCOMPARE(m.recus, QStringList());
     QCOMPARE(r.message,
-             u"traitement terminé. \r\n3 occurrences lues,3 création ou mises à jour"_qs);
+             u"Traitement terminé.\r\n3 occurrences lues, 3 créations ou mises à jour"_qs);
     QCOMPARE(texte(u"SELECT Ville FROM Societes WHERE RaisonSociale = 'ALPHA'"_qs), ville.left(40));
     QFile journal(Systeme::FichierLogErreurs(Horloge::aujourdhui()));
     QVERIFY(journal.open(QIODevice::ReadOnly));
@@ -441,7 +490,7 @@ class TstIntegrationListe : public QObject {
     Messages m;
     ResultatRun r = Integrer(e, m.suivi());
     QCOMPARE(r.message,
-             u"traitement terminé. \r\n3 occurrences lues,3 création ou mises à jour"_qs);
+             u"Traitement terminé.\r\n3 occurrences lues, 3 créations ou mises à jour"_qs);
     QCOMPARE(m.recus.size(), 1);
     QVERIFY(m.recus.first().contains(u"pas une date"_qs));
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes WHERE Num = ?"_qs, {vide}), 1);
@@ -508,7 +557,7 @@ class TstIntegrationListe : public QObject {
     EtatReprise e = analyser(chemin);
     ResultatRun r = Integrer(e, {});
     QCOMPARE(r.message,
-             u"traitement terminé. \r\n2 occurrences lues,2 création ou mises à jour"_qs);
+             u"Traitement terminé.\r\n2 occurrences lues, 2 créations ou mises à jour"_qs);
     const QString alpha = u"SELECT Ville FROM Societes WHERE RaisonSociale = 'ALPHA BOIS'"_qs;
     QCOMPARE(texte(alpha), ville.left(40));
     QCOMPARE(signalees(), 1);
@@ -706,7 +755,7 @@ class TstIntegrationListe : public QObject {
     QCOMPARE(r.integres, 1000);
     const QLocale fr(QLocale::French, QLocale::France);
     QCOMPARE(r.message, u"Le traitement s'est arrêté à la ligne 502 du fichier ("_qs + raison +
-                            u").\r\nLes 500 premières occurrences ont été intégrées (%1 création "
+                            u").\r\nLes 500 premières occurrences ont été intégrées (%1 créations "
                             u"ou mises à jour) ; les lignes 502 à %2 du fichier n'ont pas été "
                             u"enregistrées."_qs.arg(fr.toString(1000), fr.toString(1201)));
     // The file stays chosen for another try.
@@ -788,7 +837,7 @@ class TstIntegrationListe : public QObject {
     const ResultatRun r = Integrer(e, {});
     QCOMPARE(r.sansNom, (QList<qint64>{3, 4}));
     QCOMPARE(r.message,
-             u"traitement terminé. \r\n4 occurrences lues,2 création ou mises à jour\r\n"
+             u"Traitement terminé.\r\n4 occurrences lues, 2 créations ou mises à jour\r\n"
              u"2 lignes ne nomment aucune société et n'ont pas été intégrées (lignes 3, 4)."_qs);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 2);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes WHERE RaisonSociale = 'PARTICULIER DURAND'"_qs),
@@ -888,7 +937,7 @@ class TstIntegrationListe : public QObject {
     Fonctionnel::UtiliserConnexion(m_base->nomConnexion());
     QSqlDatabase::removeDatabase(u"relais"_qs);
     QCOMPARE(r.message,
-             u"traitement terminé. \r\n1200 occurrences lues,2400 création ou mises à jour"_qs);
+             u"Traitement terminé.\r\n1200 occurrences lues, 2400 créations ou mises à jour"_qs);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 1200);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts"_qs), 1200);
     // Per block: the lock taken and given back, the transaction's two ends, three lookups,

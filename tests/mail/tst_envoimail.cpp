@@ -242,7 +242,13 @@ class TstEnvoiMail : public QObject {
     QTest::newRow("expéditeur sans @ refusé") << "1"
                                               << "moi-meme"
                                               << "perso@exemple.fr" << a << ""
-                                              << "Adresse Email éxpéditeur non valide";
+                                              << "Adresse e-mail de l'expéditeur non valide";
+    // A name without an address (a composer opened before the user's address was set): the
+    // user's address, not a refusal.
+    QTest::newRow("expéditeur sans adresse remplacé") << ""
+                                                      << "Paul<>"
+                                                      << "perso@exemple.fr" << a << "outlook"
+                                                      << "";
     QTest::newRow("destinataire sans point") << "1"
                                              << "moi@exemple.fr"
                                              << ""
@@ -294,7 +300,8 @@ class TstEnvoiMail : public QObject {
       QFile f(Outlook::DossierEnvoi() + QLatin1Char('/') + eml.first());
       QVERIFY(f.open(QIODevice::ReadOnly));
       Recu r(f.readAll());
-      const QString attendu = expediteur.size() < 5 ? monEmail : expediteur;
+      const QString attendu =
+          expediteur.size() < 5 || expediteur.endsWith(QLatin1String("<>")) ? monEmail : expediteur;
       QCOMPARE(r.adresses(GMIME_ADDRESS_TYPE_FROM), QStringList{attendu});
     }
     if (message == QLatin1String("Email incorrect")) {
@@ -580,7 +587,7 @@ class TstEnvoiMail : public QObject {
     const QList<Support::MessageRecu> recus = serveur.messagesRecus();
     QCOMPARE(recus.size(), 1);
     Recu recu(recus.first().donnees);
-    QCOMPARE(recu.sujet(), QStringLiteral("Email de test Zel5"));
+    QCOMPARE(recu.sujet(), QStringLiteral("Email de test Tamsrow"));
 
     r.MotDePasse = QStringLiteral("faux");
     QVERIFY(!EnvoyerMailTest(serveur.adresse(QStringLiteral("moi")), r, &trace));

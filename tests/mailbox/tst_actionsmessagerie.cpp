@@ -142,6 +142,7 @@ class TstActionsMessagerie : public QObject {
       };
       ligne("exact parmi plusieurs", u"Durand"_qs, Association::Associee, u"Durand"_qs);
       ligne("partiel unique", u"Frères"_qs, Association::Associee, u"Durand Frères"_qs);
+      ligne("casse de la saisie", u"durand frères"_qs, Association::Associee, u"Durand Frères"_qs);
       ligne("partiel multiple", u"Duran"_qs, Association::Plusieurs, QString());
       ligne("joker échappé", u"50%"_qs, Association::Associee, u"Remise 50% SARL"_qs);
       ligne("souligné échappé", u"a_b"_qs, Association::Aucune, QString());
@@ -172,7 +173,8 @@ class TstActionsMessagerie : public QObject {
     if (r == Association::Associee) {
       QCOMPARE(numSoc, societes.value(societe));
       QCOMPARE(ligne.value(u"NumSoc"_qs).toLongLong(), societes.value(societe));
-      QCOMPARE(ligne.value(u"ResultatMAJ"_qs).toString(), u"Ajout manuel "_qs + nom);
+      // The company's name as stored, whatever was typed to find it.
+      QCOMPARE(ligne.value(u"ResultatMAJ"_qs).toString(), u"Ajout manuel "_qs + societe);
       const QList<QVariantMap> evts = Sql::lignes(
           u"SELECT NumSoc, Utilisateur, Detail, DateEvenement, DateCreationEvt FROM Evenements"_qs);
       QCOMPARE(evts.size(), 1);

@@ -265,7 +265,7 @@ class TstPageTelephonie : public QObject {
     pageTel_cliquer(pageTel_controle<QLabel>(f, "ParamNumeroteur"));
     QVERIFY(!Modem::instance().estOuvert());
     QTRY_COMPARE(r.textes(),
-                 QStringList{QStringLiteral("Quelvar n'arrive pas à lancer le numéroteur")});
+                 QStringList{QStringLiteral("Tamsrow n'arrive pas à lancer le numéroteur")});
   }
 };
 

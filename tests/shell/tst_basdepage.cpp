@@ -392,7 +392,7 @@ class TstBasDePage : public QObject {
     strip.Log_Click();
     if (moteur == Support::Moteur::MariaDB) {
       QCOMPARE(m_repondeur->textes(),
-               (QStringList{QStringLiteral("Fonction indsponible en mode MySQL"),
+               (QStringList{QStringLiteral("Fonction indisponible en mode MySQL"),
                             QStringLiteral("Fonction indisponible en mode MySQL")}));
       QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormTchat")));
     } else {

@@ -233,7 +233,7 @@ class TstMenuSysteme : public QObject {
     menu.Action(14);
     QCOMPARE(m_messages, QStringList{QStringLiteral(
                              "Impossible de lancer l'aide. Exécuter à nouveau le fichier "
-                             "d'installation de Quelvar")});
+                             "d'installation de Tamsrow")});
     QVERIFY(m_lances.isEmpty());
     QFile aide(MenuSysteme::ProgrammeAide());
     QVERIFY(aide.open(QIODevice::WriteOnly));

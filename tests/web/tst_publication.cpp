@@ -131,7 +131,8 @@ class TstPublication : public QObject {
                                      "<A href='mailto:paul@cabinet.fr?subject=Candidature%20poste"
                                      "%20de%20Comptable%2C%20reference%20REF-20'>paul@cabinet.fr"
                                      "</a><br>")));
-    QVERIFY(page.contains(QStringLiteral("Votre contact : <br>")));
+    // The reply fields left blank: the user in charge of the offer answers.
+    QVERIFY(page.contains(QStringLiteral("Votre contact : Paul<br>")));
     // The summary, in the selection's order; the cancelled offer is published as open.
     const QString jourA = Horloge::aujourdhui().addDays(-10).toString(QStringLiteral("dd MM yyyy"));
     QVERIFY(
@@ -187,6 +188,70 @@ class TstPublication : public QObject {
              (QList<qint64>{12, 18}));
   }
 
+  // Who answers the candidates, for each way of filling the two reply fields: a field left
+  // blank is taken from the user in charge of the offer; what nobody gives is left out, never
+  // shown as an empty contact or an empty mailto: link.
+  void reponse_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("utilisateur");  // the offer's user
+    QTest::addColumn<QString>("contact");      // the "Votre contact" shown, empty: no line
+    QTest::addColumn<QString>("adresse");      // the mailto: address, empty: no link
+    const QString paul = QStringLiteral("paul"), rh = QStringLiteral("rh@cabinet.fr"),
+                  mel = QStringLiteral("paul@cabinet.fr"), lea = QStringLiteral("Léa"),
+                  leaHtml = QStringLiteral("L&eacute;a"), Paul = QStringLiteral("Paul");
+    Support::lignesMoteurs("champs vides", QString(), QString(), paul, Paul, mel);
+    Support::lignesMoteurs("champs tapés", lea, rh, paul, leaHtml, rh);
+    Support::lignesMoteurs("adresse seule", QString(), rh, paul, Paul, rh);
+    Support::lignesMoteurs("nom seul", lea, QString(), paul, leaHtml, mel);
+    Support::lignesMoteurs("blancs", QStringLiteral("  "), QStringLiteral(" "), paul, Paul, mel);
+    Support::lignesMoteurs("responsable inconnu", QString(), QString(), QStringLiteral("Tous"),
+                           QString(), QString());
+  }
+  void reponse() {
+    QFETCH(Support::Moteur, moteur);
+    QFETCH(QString, nom);
+    QFETCH(QString, email);
+    QFETCH(QString, utilisateur);
+    QFETCH(QString, contact);
+    QFETCH(QString, adresse);
+    QVERIFY2(preparer(moteur), m_base->erreur());
+    Sql::inserer(QStringLiteral("Utilisateurs"),
+                 {{QStringLiteral("UserName"), QStringLiteral("paul")},
+                  {QStringLiteral("Utilisateur"), QStringLiteral("Paul")},
+                  {QStringLiteral("Parametres"),
+                   QStringLiteral("Utilisateur=Paul\r\nMonEmail=paul@cabinet.fr\r\n")}});
+    const qint64 a = offre(QStringLiteral("Soudeur"), 5, QStringLiteral("Ouvert"),
+                           {{QStringLiteral("Utilisateur"), utilisateur}});
+    Publication::Options o;
+    o.raisonSociale = QStringLiteral("Cabinet Alpha");
+    o.nomContact = nom;
+    o.emailReponse = email;
+    const QString page = Systeme::DepuisCp1252(
+        Publication::GenererContenu({a}, o, Publication::ChargerResponsables()));
+    QVERIFY2(!page.contains(QStringLiteral("Votre contact : <br>")), qPrintable(page));
+    QVERIFY2(!page.contains(QStringLiteral("mailto:?")), qPrintable(page));
+    QVERIFY2(!page.contains(QStringLiteral("&agrave;  par")), qPrintable(page));
+    if (contact.isEmpty()) {
+      QVERIFY2(!page.contains(QStringLiteral("Votre contact")), qPrintable(page));
+    } else {
+      QVERIFY2(page.contains(QStringLiteral("Votre contact : ") + contact + QStringLiteral("<br>")),
+               qPrintable(page));
+      QVERIFY2(page.contains(QStringLiteral("envoyer votre candidature &agrave; ") + contact),
+               qPrintable(page));
+    }
+    if (adresse.isEmpty()) {
+      QVERIFY2(!page.contains(QStringLiteral("mailto:")), qPrintable(page));
+      QVERIFY2(page.contains(QStringLiteral("en rappelant la r&eacute;f&eacute;rence REF-5")),
+               qPrintable(page));
+    } else {
+      QVERIFY2(
+          page.contains(QStringLiteral("<A href='mailto:") + adresse + QStringLiteral("?subject=")),
+          qPrintable(page));
+    }
+  }
+
   void cibles_data() {
     QTest::addColumn<QString>("rep");
     QTest::addColumn<int>("format");
@@ -199,13 +264,13 @@ class TstPublication : public QObject {
     QTest::newRow("majuscules") << "www/OFFRES.HTML" << 0 << "www/"
                                 << "OFFRES.HTML";
     QTest::newRow("sans barre") << "offres.html" << 0 << "offres.html"
-                                << "annonces-zel.html";
+                                << "annonces.html";
     QTest::newRow("nom court") << "www/ab.html" << 0 << "www/ab.html"
-                               << "annonces-zel.html";
+                               << "annonces.html";
     QTest::newRow("deux fichiers") << "www/aaa.html/bbb.csv" << 1 << "www/aaa.html/bbb.csv"
-                                   << "annonces-zel.csv";
+                                   << "annonces.csv";
     QTest::newRow("vide") << "" << 1 << ""
-                          << "annonces-zel.csv";
+                          << "annonces.csv";
   }
   void cibles() {
     QFETCH(QString, rep);
@@ -237,11 +302,11 @@ class TstPublication : public QObject {
                             << "" << false << false;
     QTest::newRow("dossier") << "www"
                              << ""
-                             << "www/annonces-zel.html"
+                             << "www/annonces.html"
                              << "" << false << false;
     QTest::newRow("vide") << ""
                           << ""
-                          << "annonces-zel.html"
+                          << "annonces.html"
                           << "" << false << false;
     QTest::newRow("sans barre") << "offres.html"
                                 << ""
@@ -262,7 +327,7 @@ class TstPublication : public QObject {
                                       << "n'accepte pas de connexion chiffrée" << true << false;
     QTest::newRow("serveur sans TLS, FTP en clair permis") << "www"
                                                            << ""
-                                                           << "www/annonces-zel.html"
+                                                           << "www/annonces.html"
                                                            << "" << true << true;
   }
   void publier() {
@@ -302,7 +367,12 @@ class TstPublication : public QObject {
     if (fichier.isEmpty()) {
       QCOMPARE(fin.first().first().toBool(), false);
       QVERIFY2(reponse.contains(erreur), qPrintable(reponse));
-      QVERIFY(reponse.contains(QStringLiteral(" bytes envoyés")));
+      QVERIFY(reponse.contains(QStringLiteral(" octets envoyés")));
+      // The user reads French only: neither the library's nor the server's English words.
+      for (const char *anglais :
+           {"bytes", "Access denied", "Login denied", "Couldn't", "Failed", "server", "denied"})
+        QVERIFY2(!reponse.contains(QLatin1String(anglais), Qt::CaseInsensitive),
+                 qPrintable(reponse));
       QCOMPARE(ftp.fichiers(), QStringList{QStringLiteral("www/emplois/lisez-moi.txt")});
       QCOMPARE(messages.nombre(), 0);
     } else {
@@ -320,8 +390,10 @@ class TstPublication : public QObject {
       const auto *avertissement = f->findChild<QLabel *>(QStringLiteral("AvertissementFtpEnClair"));
       QVERIFY(avertissement);
       QCOMPARE(avertissement->isVisibleTo(f), enClair);
-      QCOMPARE(messages.dernier(), QStringLiteral("Le fichier des annonces est en ligne :") +
-                                       fichier.section(QLatin1Char('/'), -1));
+      // One box, naming the page as it stands on the server.
+      QCOMPARE(messages.textes(), QStringList{QStringLiteral("Le fichier des annonces est en "
+                                                             "ligne : ") +
+                                              fichier.section(QLatin1Char('/'), -1)});
     }
     Support::photo(
         f, QStringLiteral("publication-") + QString::fromLatin1(QTest::currentDataTag())
@@ -329,7 +401,7 @@ class TstPublication : public QObject {
   }
 
   // A transfer the server refuses for another reason (the file's name is a folder there)
-  // is told in French, with the server's answer.
+  // is told in French; the server's answer goes to the error log.
   void transfertRefuse() {
     QVERIFY2(preparer(Support::Moteur::SQLite), m_base->erreur());
     Support::CompteFtp ftp;
@@ -353,7 +425,9 @@ class TstPublication : public QObject {
     QVERIFY(fin.wait(30000));
     QCOMPARE(fin.first().first().toBool(), false);
     const QString reponse = f->ReponseFTP->toPlainText();
-    QVERIFY2(reponse.contains(QStringLiteral("Échec du transfert FTP : ")), qPrintable(reponse));
+    QVERIFY2(reponse.contains(QStringLiteral("Échec du transfert FTP")), qPrintable(reponse));
+    // The server's own answer (English) is kept for the error log, not shown.
+    QVERIFY2(!reponse.contains(QStringLiteral(" : ")), qPrintable(reponse));
     QVERIFY2(!reponse.contains(f->PasswordFTP->text()), qPrintable(reponse));
     QCOMPARE(ftp.fichiers(), QStringList{QStringLiteral("www/offres.htm/lisez-moi.txt")});
     Support::photo(f, QStringLiteral("publication-transfert-refuse"));
