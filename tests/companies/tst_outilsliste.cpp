@@ -424,8 +424,8 @@ class TstOutilsListe : public QObject {
     const QString cacheCV = Systeme::FichierCacheCV(3, false, true);
     QVERIFY(Systeme::EcrireFichier(cacheSoc, QStringLiteral("x")));
     QVERIFY(Systeme::EcrireFichier(cacheCV, QStringLiteral("x")));
-    QString erreur;
-    QVERIFY2(CategoriesSocietes::PurgerBase(&erreur), qPrintable(erreur));
+    const Systeme::Avis purge = CategoriesSocietes::PurgerBase();
+    QVERIFY2(purge.ok, qPrintable(purge.message));
     for (const char *t : {"Societes", "Contacts", "Evenements", "CV"})
       QCOMPARE(compter(QString::fromLatin1(t)), 0);
     QCOMPARE(compter(QStringLiteral("Modeles")), 1);
