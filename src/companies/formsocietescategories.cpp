@@ -185,7 +185,12 @@ void FormProspect::MenuSupprimerCat_Click() {
 void FormProspect::MenuExportGSM_Click() {
   if (m_nodeSel.isEmpty()) return;
   int nombre = 0;
-  const QString texte = VCard::TexteCategorie(m_nodeSel, &nombre);
+  QString refus;
+  const QString texte = VCard::TexteCategorie(m_nodeSel, &nombre, &refus);
+  if (!refus.isEmpty()) {
+    Systeme::AfficherMessage(refus);
+    return;
+  }
   if (nombre == 0) return;
   const QString propose = VCard::NomFichierCategorie(m_nodeSel);
   const QString chemin =

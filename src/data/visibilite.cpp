@@ -71,6 +71,12 @@ bool ReglesSocietes::visible(const QString &proprietaire, const QString &categor
          (dansService || proprietaire.isEmpty() || estUtilisateur || droit12);
 }
 
+bool ReglesSocietes::priveeDAutrui(const QString &proprietaire, const QString &categorie) const {
+  if (categorie != QLatin1String("Contacts PRIVES") || proprietaire.isEmpty()) return false;
+  if (proprietaire.compare(utilisateur, Qt::CaseInsensitive) == 0) return false;
+  return service.isEmpty() || !proprietaire.startsWith(service);
+}
+
 Filtre ReglesSocietes::condition(const QString &colonne) const {
   if (!restreint()) return Filtre();
   QVariantList valeurs{utilisateur};

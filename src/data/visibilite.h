@@ -44,6 +44,9 @@ struct ReglesSocietes {
   bool visible(const QString &proprietaire, const QString &categorie) const;
   // The condition on the owner column `colonne` while restricted; no condition otherwise.
   Filtre condition(const QString &colonne) const;
+  // Whether a company is another user's private contact ("Contacts PRIVES" owned by someone
+  // who is neither the user nor of his service): never exported, whatever the rights.
+  bool priveeDAutrui(const QString &proprietaire, const QString &categorie) const;
 };
 
 // Mail: whether a stored mail addressed to `destinataire` and retrieved by `retirePar`
