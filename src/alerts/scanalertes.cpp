@@ -5,6 +5,7 @@
 #include "data/droits.h"
 #include "data/parametres.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "events/evenement.h"
 
 namespace Alertes {
@@ -54,10 +55,12 @@ bool EstAdresse(const ReglagesScan &r, const QString &destinataire) {
   return memeAdresse(r.MonEmail, destinataire) || memeAdresse(r.EmailSociete, destinataire);
 }
 
-bool MessageAlerte(const ReglagesScan &r, const QString &destinataire, const QString &expediteur,
-                   const QString &contenu) {
+bool MessageAlerte(const ReglagesScan &r, const QString &destinataire, const QString &retirePar,
+                   const QString &expediteur, const QString &contenu) {
   if (!EstAdresse(r, destinataire) || contenu.trimmed().isEmpty()) return false;
-  if (r.Droit12 || memeAdresse(r.MonEmail, destinataire)) return true;
+  if (r.Droit12 ||
+      Visibilite::MailPersonnel(destinataire, retirePar, r.MonEmail, QString(), r.Utilisateur))
+    return true;
   for (int i = 0; i < 4; ++i)
     if (r.Alerte[i] && memeAdresse(r.EmailConnu[i], expediteur)) return true;
   return false;
@@ -69,7 +72,7 @@ ResultatEmails PasseEmails(const ReglagesScan &r, const QDateTime &maintenant, c
   const QString sql =
       QStringLiteral(
           "SELECT Num, NumSoc, nomExpediteur, EmailExpediteur, emaildestinataire, Sujet, "
-          "Contenu FROM Messages WHERE DateHeure > ? AND vu IS NOT NULL AND ") +
+          "Contenu, Utilisateur FROM Messages WHERE DateHeure > ? AND vu IS NOT NULL AND ") +
       sansMarque(r.Utilisateur, &valeurs) + QStringLiteral(" AND Type = '' ORDER BY Num");
   bool ok = false;
   const QList<QVariantMap> lignes = Sql::lignes(sql, valeurs, &ok);
@@ -81,6 +84,7 @@ ResultatEmails PasseEmails(const ReglagesScan &r, const QDateTime &maintenant, c
   for (const QVariantMap &l : lignes) {
     const QString contenu = l.value(QStringLiteral("Contenu")).toString();
     if (!MessageAlerte(r, l.value(QStringLiteral("emaildestinataire")).toString(),
+                       l.value(QStringLiteral("Utilisateur")).toString(),
                        l.value(QStringLiteral("EmailExpediteur")).toString(), contenu))
       continue;
     const qint64 num = l.value(QStringLiteral("Num")).toLongLong();

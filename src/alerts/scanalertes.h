@@ -36,10 +36,11 @@ QString MarqueVu(const QString &utilisateur);
 // company's, case ignored; an empty setting matches nothing.
 bool EstAdresse(const ReglagesScan &r, const QString &destinataire);
 // Whether a message alerts the user: addressed to the user, and either the user may see
-// others' information (right 12) or it was sent to the user's own address, or its sender is a
-// watched known sender; and its content is not blank.
-bool MessageAlerte(const ReglagesScan &r, const QString &destinataire, const QString &expediteur,
-                   const QString &contenu);
+// others' information (right 12) or it was sent to the user's own address and retrieved by him
+// (`retirePar`, Visibilite::MailPersonnel: an address typed in his settings proves nothing), or
+// its sender is a watched known sender; and its content is not blank.
+bool MessageAlerte(const ReglagesScan &r, const QString &destinataire, const QString &retirePar,
+                   const QString &expediteur, const QString &contenu);
 
 struct ResultatEmails {
   bool ok = true;  // false when a query failed (what was raised and marked stays)

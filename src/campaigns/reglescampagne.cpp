@@ -161,13 +161,14 @@ qint32 CouleurCategorie(const QString &cleCategorie) {
   return couleur;
 }
 
-Filtre RequeteContacts(const Filtre &filtre) {
+Filtre RequeteContacts(const Filtre &filtre, const Visibilite::ReglesSocietes &regles) {
   Filtre condition(QStringLiteral("Contacts.NumSoc = Societes.Num"));
-  condition = condition.et(filtre);
+  condition = condition.et(filtre).et(regles.condition(QStringLiteral("Societes.Proprietaire")));
   return Sql::avecCondition(
       QStringLiteral("SELECT Categorie, RaisonSociale, Nom, Prenom, Fonction, Service, "
                      "Contacts.Email, Contacts.Telephone, Mobile, Adresse1, Adresse2, CP, Ville, "
-                     "Contacts.NumSoc, Contacts.Num FROM Societes, Contacts"),
+                     "Contacts.NumSoc, Contacts.Num, Societes.Proprietaire FROM Societes, "
+                     "Contacts"),
       condition, QStringLiteral("ORDER BY Categorie, RaisonSociale, Contacts.Num"));
 }
 

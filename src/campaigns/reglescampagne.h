@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "common/filtre.h"
+#include "data/visibilite.h"
 
 namespace ReglesCampagne {
 
@@ -70,8 +71,10 @@ QString CleCategorie(const QString &categorie);
 // Windows colour of a category or company node of that category key.
 qint32 CouleurCategorie(const QString &cleCategorie);
 
-// The query of the recipients: companies joined to their contacts, with `filtre`.
-Filtre RequeteContacts(const Filtre &filtre);
+// The query of the recipients: companies joined to their contacts, with `filtre`, and only the
+// companies the user's rights restrict him to (`regles`; the rows still pass regles.visible on
+// the owner read last).
+Filtre RequeteContacts(const Filtre &filtre, const Visibilite::ReglesSocietes &regles);
 // The selection a new campaign's recipients come from: `filtre`, or without one every
 // company but candidates' private ones (category "CANDIDATS"), as the company list shows them.
 Filtre FiltreDestinataires(const Filtre &filtre);

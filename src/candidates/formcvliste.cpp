@@ -32,6 +32,7 @@
 #include "data/droits.h"
 #include "data/exportcsv.h"
 #include "data/parametres.h"
+#include "data/visibilite.h"
 #include "documents/impression.h"
 #include "ui/controles.h"
 
@@ -444,11 +445,7 @@ void FormCV::ExportCSV_Click() {
     return;
   const QStringList noms =
       ReglesCV::NomsChampsLibres(Parametres::Valeur(QStringLiteral("LibelleFree")));
-  const ::Filtre proprietaire =
-      ReglesCV::ListeRestreinte()
-          ? ReglesCV::ConditionProprietaire(principale().Utilisateur,
-                                            Parametres::Valeur(QStringLiteral("MonService")))
-          : ::Filtre();
+  const ::Filtre proprietaire = Visibilite::CandidatsVisibles();
   const ::Filtre requete = ReglesCV::RequeteExport(m_etat.filtre, noms, proprietaire);
   sablier(true);
   Systeme::Afficher(Fonctionnel::ExporterCSV(requete.sql(), requete.valeurs()).avis);
@@ -461,11 +458,7 @@ void FormCV::ImprimerListeCV_Click() {
                                                    texteNbContacts() + QStringLiteral(" ?"),
                                                true) != 1)
     return;
-  const ::Filtre proprietaire =
-      ReglesCV::ListeRestreinte()
-          ? ReglesCV::ConditionProprietaire(principale().Utilisateur,
-                                            Parametres::Valeur(QStringLiteral("MonService")))
-          : ::Filtre();
+  const ::Filtre proprietaire = Visibilite::CandidatsVisibles();
   sablier(true);
   Systeme::Afficher(
       ModImpression::ImprimerRequete(QStringLiteral("Liste des candidats"),

@@ -16,6 +16,7 @@
 #include "data/parametres.h"
 #include "data/processus.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "documents/impression.h"
 
 namespace {
@@ -177,9 +178,7 @@ void FormCV::MenuPnChangerCat_Click() {
   if (!m_etat.affichage.cvSupprimes)
     condition = condition.et(::Filtre(QStringLiteral("(StatutCV IS NULL OR StatutCV <> ?)"),
                                       {ArbreCV::StatutSupprime()}));
-  if (ReglesCV::ListeRestreinte())
-    condition = condition.et(ReglesCV::ConditionProprietaire(
-        principale().Utilisateur, Parametres::Valeur(QStringLiteral("MonService"))));
+  condition = condition.et(Visibilite::CandidatsVisibles());
   sablier(true);
   const StatutsCV::Bilan b = StatutsCV::DonnerSelon(condition, nom);
   Systeme::PurgerCacheCV();

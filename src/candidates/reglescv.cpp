@@ -9,6 +9,7 @@
 #include "data/droits.h"
 #include "data/parametres.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 namespace ReglesCV {
 
@@ -99,32 +100,11 @@ Filtre FiltreFonction(const QString &texte) {
 }
 
 bool ListeRestreinte() {
-  return !Parametres::Valeur(QStringLiteral("MonService")).isEmpty() && Fonctionnel::Droit(16);
+  return Visibilite::CandidatsRestreints();
 }
 
 Filtre ConditionProprietaire(const QString &utilisateur, const QString &service) {
-  const QString proprietaire = utilisateur.contains(service) ? utilisateur : service;
-  QVariantList v{QString(), QStringLiteral("Tous")};
-  // A candidate without owner is everyone's.
-  QString sql =
-      QStringLiteral("(CV.Utilisateur IS NULL OR CV.Utilisateur = ? OR CV.Utilisateur = ? OR ") +
-      Sql::likeDebut(QStringLiteral("CV.Utilisateur"), proprietaire, &v);
-  QSqlQuery q =
-      Sql::executer(QStringLiteral("SELECT Utilisateur FROM Utilisateurs WHERE Utilisateur <> ? "
-                                   "ORDER BY Utilisateur"),
-                    {QStringLiteral("systeme")});
-  QStringList visibles;
-  while (q.next()) {
-    const QString nom = q.value(0).toString();
-    if (Fonctionnel::PeutVoir(nom) && !visibles.contains(nom)) visibles << nom;
-  }
-  if (!visibles.isEmpty()) {
-    sql += QStringLiteral(" OR CV.Utilisateur IN (") +
-           QStringList(visibles.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
-           QLatin1Char(')');
-    for (const QString &n : visibles) v << n;
-  }
-  return Filtre(sql + QLatin1Char(')'), v);
+  return Visibilite::ConditionProprietaires(QStringLiteral("CV.Utilisateur"), utilisateur, service);
 }
 
 QStringList NomsChampsLibres(const QString &libelleFree) {

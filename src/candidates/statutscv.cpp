@@ -9,6 +9,7 @@
 #include "data/droits.h"
 #include "data/ecriture.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 namespace StatutsCV {
 
@@ -146,10 +147,11 @@ QString ListeStatuts() {
 }
 
 Filtre RequeteExtraire(const Filtre &condition) {
+  // Only the candidates the user may see, whatever the group's condition holds.
   return Sql::avecCondition(
       QStringLiteral("SELECT StatutCV, Nom, Prenom, Fonction, CP, CPays, NiveauBac, Secteur1 "
                      "FROM CV"),
-      condition, QStringLiteral("ORDER BY Nom, Prenom, Num"));
+      condition.et(Visibilite::CandidatsVisibles()), QStringLiteral("ORDER BY Nom, Prenom, Num"));
 }
 
 Filtre ConditionGroupe(const QList<qint64> &nums, const QString &statut, bool groupeStatut) {

@@ -45,7 +45,8 @@ qint64 NumSocCandidat(qint64 num);
 // the statement fails).
 QString ListeStatuts();
 
-// The print of a group: the candidates `condition` selects.
+// The print of a group: the candidates `condition` selects that the user may see
+// (Visibilite::CandidatsVisibles).
 Filtre RequeteExtraire(const Filtre &condition);
 // The candidates of a group the tree cannot name by a condition: its loaded candidates
 // `nums`, or, with none loaded (a deferred group) in the status grouping, every candidate

@@ -10,6 +10,8 @@
 
 #include "common/ecranscomposeur.h"
 #include "common/ecransfiches.h"
+#include "common/gardesecrans.h"
+#include "common/message.h"
 
 namespace {
 
@@ -65,6 +67,11 @@ bool EstCharge(const QString &nom) {
 QWidget *Obtenir(const QString &nom) {
   Registre &r = registre();
   if (QWidget *w = SiCharge(nom)) return w;
+  // A screen its right guards is not created for a user without that right.
+  if (const QString refus = Refus(nom); !refus.isEmpty()) {
+    Systeme::AfficherMessage(refus);
+    return nullptr;
+  }
   const auto f = r.fabriques.constFind(nom);
   QWidget *w = f != r.fabriques.constEnd() ? (*f)() : creerSubstitut(nom);
   if (w->objectName().isEmpty()) w->setObjectName(nom);

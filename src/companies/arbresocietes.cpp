@@ -24,6 +24,7 @@
 #include "data/parametres.h"
 #include "data/schema.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 namespace ArbreSocietes {
 
@@ -38,41 +39,11 @@ const QString kIndexRegionsArbreSoc = QStringLiteral("IX_Societes_Regions_Societ
 // A count query that takes longer than this (5/100,000 of a day) ticks the fast mode.
 constexpr qint64 kDureeModeRapide = 4320;
 
-QString monService() {
-  return Parametres::Valeur(QStringLiteral("MonService"));
-}
-
 // What the visibility rule needs, read once per build.
-struct Regles {
-  bool droit15 = false;
-  bool droit12 = false;
-  QString service;
-  QString utilisateur;
-
-  static Regles courantes() {
-    Regles r;
-    r.droit15 = Fonctionnel::Droit(15);
-    r.droit12 = Fonctionnel::Droit(12);
-    r.service = monService();
-    r.utilisateur = principale().Utilisateur;
-    return r;
-  }
-  bool restreint() const { return droit15 && !service.isEmpty(); }
-  bool visible(const QString &proprietaire, const QString &categorie) const {
-    if (!droit15) return true;
-    const bool dansService = proprietaire.startsWith(service);
-    const bool estUtilisateur = proprietaire == utilisateur;
-    return (dansService || estUtilisateur || categorie != QLatin1String("Contacts PRIVES")) &&
-           (dansService || proprietaire.isEmpty() || estUtilisateur || droit12);
-  }
-};
+using Regles = Visibilite::ReglesSocietes;
 
 Filtre conditionService(const Regles &regles, const QString &colonne) {
-  if (!regles.restreint()) return Filtre();
-  QVariantList valeurs{regles.utilisateur};
-  const QString debut = Sql::likeDebut(colonne, regles.service, &valeurs);
-  return Filtre(QStringLiteral("(%1 IS NULL OR %1 = '' OR %1 = ? OR %2)").arg(colonne, debut),
-                valeurs);
+  return regles.condition(colonne);
 }
 
 // The rows whose `expression` (of `colonne`) is none of `valeurs`, compared exactly; a null

@@ -11,6 +11,7 @@
 #include "companies/journalsuppression.h"
 #include "data/ecriture.h"
 #include "data/sql.h"
+#include "maintenance/commandesbase.h"
 
 namespace CategoriesSocietes {
 
@@ -204,23 +205,17 @@ bool Journaliser(const QString &noeud, const ResultatSuppression &r, QString *er
   return ecrit;
 }
 
-bool PurgerBase(QString *erreur) {
-  Sql::Transaction t;
-  for (const char *table : {"Societes", "Contacts", "Evenements", "Messages", "Campagnes",
-                            "Finance", "CV", "AO", "Lexique", "CVAO"}) {
-    const QSqlQuery q = Sql::executer(QStringLiteral("DELETE FROM ") + QLatin1String(table));
-    if (!q.isActive()) {
-      if (erreur) *erreur = q.lastError().text();
-      return false;
-    }
-  }
-  if (!t.valider()) {
-    if (erreur) *erreur = QStringLiteral("validation refusée par la base");
-    return false;
-  }
+Systeme::Avis PurgerBase() {
+  const Systeme::AvisValeur<qint64> r = CommandesBase::Purger(
+      QStringLiteral("Purge de toutes les données (écran des sociétés)"),
+      {QStringLiteral("Societes"), QStringLiteral("Contacts"), QStringLiteral("Evenements"),
+       QStringLiteral("Messages"), QStringLiteral("Campagnes"), QStringLiteral("Finance"),
+       QStringLiteral("CV"), QStringLiteral("AO"), QStringLiteral("Lexique"),
+       QStringLiteral("CVAO")});
+  if (!r.avis) return r.avis;
   Systeme::PurgerCache();
   Systeme::PurgerCacheCV();
-  return true;
+  return r.avis;
 }
 
 }  // namespace CategoriesSocietes

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 
+#include "common/avis.h"
 #include "common/filtre.h"
 #include "data/categories.h"
 
@@ -59,8 +60,10 @@ ResultatSuppression Supprimer(const QString &noeud, const Filtre &conditionListe
 bool Journaliser(const QString &noeud, const ResultatSuppression &r, QString *erreur = nullptr);
 
 // The purge of the whole base: companies, contacts, events, messages, campaigns, finance
-// lines, candidates, offers, vocabulary and offer links, in one transaction; the company and
-// candidate list caches dropped after it. False, with the reason, when nothing was removed.
-bool PurgerBase(QString *erreur = nullptr);
+// lines, candidates, offers, vocabulary and offer links, in one transaction, through the one
+// purge of the whole base (CommandesBase::Purger: right 11, the journal line); the company and
+// candidate list caches dropped after it. Its message tells the rows deleted; a failure names
+// its cause and nothing was removed.
+Systeme::Avis PurgerBase();
 
 }  // namespace CategoriesSocietes

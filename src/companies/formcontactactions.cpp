@@ -22,6 +22,7 @@
 #include "common/ecransfiches.h"
 #include "common/fenetres.h"
 #include "common/fichiers.h"
+#include "common/gardesecrans.h"
 #include "common/journal.h"
 #include "common/message.h"
 #include "common/plateforme.h"
@@ -149,6 +150,11 @@ void FormContact::ListeLiens_Click() {
     return;
   }
   if (Ecrans::EstEnregistre(QStringLiteral("FormNewWeb"))) {
+    // The prospect browser refused (right 10): told by the registry, and no other way round.
+    if (!Ecrans::Refus(QStringLiteral("FormNewWeb")).isEmpty()) {
+      Ecrans::Devant(QStringLiteral("FormNewWeb"));
+      return;
+    }
     QWidget *web = Ecrans::Devant(QStringLiteral("FormNewWeb"));
     principale().EcranEnCours = QStringLiteral("3");
     if (web && Ecrans::Appeler(web, "Naviguer", QVariant(adresse))) return;

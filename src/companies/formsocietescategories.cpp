@@ -20,6 +20,7 @@
 #include "data/droits.h"
 #include "data/exportcsv.h"
 #include "documents/impression.h"
+#include "maintenance/commandesbase.h"
 #include "ui/controles.h"
 
 namespace {
@@ -184,7 +185,12 @@ void FormProspect::MenuSupprimerCat_Click() {
 void FormProspect::MenuExportGSM_Click() {
   if (m_nodeSel.isEmpty()) return;
   int nombre = 0;
-  const QString texte = VCard::TexteCategorie(m_nodeSel, &nombre);
+  QString refus;
+  const QString texte = VCard::TexteCategorie(m_nodeSel, &nombre, &refus);
+  if (!refus.isEmpty()) {
+    Systeme::AfficherMessage(refus);
+    return;
+  }
   if (nombre == 0) return;
   const QString propose = VCard::NomFichierCategorie(m_nodeSel);
   const QString chemin =
@@ -230,7 +236,8 @@ void FormProspect::MenuFiltrePerso_Click() {
 }
 
 void FormProspect::Purge_DblClick() {
-  if (!Fonctionnel::Droit(11)) return;
+  // Silent without the right, as the strip shows nothing; the purge checks it again.
+  if (!CommandesBase::Permises()) return;
   if (Systeme::AfficherMessage(
           QStringLiteral("Confirmez-vous la suppression de toutes les données ?"), true) != 1)
     return;
@@ -239,16 +246,12 @@ void FormProspect::Purge_DblClick() {
                          "Confirmez-vous la suppression de toutes les données ?"),
           true) != 1)
     return;
-  QString erreur;
-  bool ok = false;
+  Systeme::Avis avis;
   {
     Occupe occupe;
-    ok = CategoriesSocietes::PurgerBase(&erreur);
+    avis = CategoriesSocietes::PurgerBase();
   }
-  if (!ok) {
-    Systeme::AfficherMessage(QStringLiteral("La suppression des données a échoué : ") + erreur);
-    return;
-  }
+  if (!Systeme::Afficher(avis)) return;
   for (const char *nom : {"FormRecupMails", "FormCV", "FormAO"})
     if (Ecrans::EstCharge(QString::fromLatin1(nom))) Ecrans::Decharger(QString::fromLatin1(nom));
   // The card shows nothing any more; the tree is built again, empty.

@@ -6,6 +6,7 @@
 #include "common/chaines.h"
 #include "common/ecrans.h"
 #include "common/fichiers.h"
+#include "common/gardesecrans.h"
 #include "common/journal.h"
 #include "common/listes.h"
 #include "common/principale.h"
@@ -86,6 +87,11 @@ bool OuvrirAdresse(const QUrl &adresse) {
   if (!adresse.isValid()) return false;
   const QString texte = adresse.toString(QUrl::FullyEncoded);
   if (Ecrans::EstEnregistre(QStringLiteral("FormNewWeb"))) {
+    // The prospect browser refused (right 10): told by the registry, and no other way round.
+    if (!Ecrans::Refus(QStringLiteral("FormNewWeb")).isEmpty()) {
+      Ecrans::Devant(QStringLiteral("FormNewWeb"));
+      return false;
+    }
     QWidget *web = Ecrans::Devant(QStringLiteral("FormNewWeb"));
     if (web && Ecrans::Appeler(web, "Naviguer", QVariant(texte))) {
       principale().EcranEnCours = QStringLiteral("3");

@@ -5,7 +5,9 @@
 #include "common/telephone.h"
 #include "companies/arbresocietes.h"
 #include "companies/categoriessocietes.h"
+#include "data/droits.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 namespace VCard {
 
@@ -94,12 +96,17 @@ Filtre RequeteCategorie(const QString &noeud) {
       QStringLiteral(" ORDER BY S.Num, C.Num"));
 }
 
-QString TexteCategorie(const QString &noeud, int *nombre) {
+QString TexteCategorie(const QString &noeud, int *nombre, QString *erreur) {
   QString texte;
   int n = 0;
-  for (const QVariantMap &l :
-       Sql::lignes(RequeteCategorie(noeud).sql(), RequeteCategorie(noeud).valeurs())) {
-    if (!ArbreSocietes::Visible(champVCard(l, "Proprietaire"), champVCard(l, "Categorie")))
+  if (nombre) *nombre = 0;
+  if (!Fonctionnel::ExigerDroit(5, erreur)) return texte;
+  const Visibilite::ReglesSocietes regles = Visibilite::ReglesSocietes::courantes();
+  const Filtre requete = RequeteCategorie(noeud);
+  for (const QVariantMap &l : Sql::lignes(requete.sql(), requete.valeurs())) {
+    const QString proprietaire = champVCard(l, "Proprietaire");
+    const QString categorie = champVCard(l, "Categorie");
+    if (!regles.visible(proprietaire, categorie) || regles.priveeDAutrui(proprietaire, categorie))
       continue;
     texte += Carte(l, true);
     ++n;

@@ -27,8 +27,10 @@ QString Carte(const QVariantMap &ligne, bool categorie);
 // The contacts of a category node (" N.C.": no category) with a name and a telephone or a
 // mobile number, of the companies the user may see, in a stable order.
 Filtre RequeteCategorie(const QString &noeud);
-// Their cards, one after the other; `nombre` receives how many.
-QString TexteCategorie(const QString &noeud, int *nombre = nullptr);
+// Their cards, one after the other; `nombre` receives how many. An export: right 5 ("Export des
+// données"), refused with nothing written and the refusal text in `erreur` (if given). Other
+// users' private companies ("Contacts PRIVES") are left out whatever the restriction rights.
+QString TexteCategorie(const QString &noeud, int *nombre = nullptr, QString *erreur = nullptr);
 // The file name offered for a category: its blanks made "-", ".vcf", cleaned as a file name.
 QString NomFichierCategorie(const QString &noeud);
 

@@ -10,6 +10,7 @@
 #include "data/liensfenetre.h"
 #include "data/parametres.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "documents/fusioninterne.h"
 #include "documents/impression.h"
 #include "documents/impressioninterne.h"
@@ -68,6 +69,10 @@ QString PagePostes(qint32 numAO, bool tous, const QString &utilisateur) {
     }
     offres = LireLignes(QStringLiteral("AO"), sql + QStringLiteral(" ORDER BY Num"), v);
   }
+  // "Tous" is every owner the offer tree lists: never an offer the user may not see.
+  offres.removeIf([](const Ligne &ao) {
+    return !Visibilite::OffreVisible(ao.texte(QStringLiteral("Utilisateur")));
+  });
   if (offres.isEmpty()) return p.t;
 
   for (qsizetype k = 0; k < offres.size(); ++k) {

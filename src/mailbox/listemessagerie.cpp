@@ -10,6 +10,7 @@
 #include "data/parametres.h"
 #include "data/schema.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "events/analysetexte.h"
 #include "events/evenement.h"
 #include "mailbox/reglesmessagerie.h"
@@ -113,7 +114,8 @@ Resultat listeMessagerie_mails(const Reglages &r, const Demande &d, const QDate 
   // The mails addressed to the user's address, the firm's or the mailbox login, newest
   // first; their contents are read afterwards, for the rows that pass the other tests.
   const QString sql = QStringLiteral(
-                          "SELECT Num, DateHeure, emaildestinataire, Type FROM Messages WHERE "
+                          "SELECT Num, DateHeure, emaildestinataire, Type, Utilisateur FROM "
+                          "Messages WHERE "
                           "emaildestinataire IN (?, ?, ?)") +
                       listeMessagerie_typesSql(d.dossier) +
                       QStringLiteral(" ORDER BY DateHeure DESC, Num DESC");
@@ -133,13 +135,7 @@ Resultat listeMessagerie_mails(const Reglages &r, const Demande &d, const QDate 
     c.type = q.value(3).toString();
     // The users' test and the Type part of the folder's rule need no content.
     if (!listeMessagerie_typeAdmis(d.dossier, c.type)) continue;
-    const QString destinataire = q.value(2).toString();
-    const bool utilisateur =
-        d.choixUtilisateurs ? UtilisateurSelectionne(r, d.coches, destinataire)
-                            : (destinataire.compare(r.MonEmail, Qt::CaseInsensitive) == 0 ||
-                               destinataire.compare(r.EmailSociete, Qt::CaseInsensitive) == 0 ||
-                               destinataire.compare(r.CodeUtilisateur, Qt::CaseInsensitive) == 0);
-    if (!utilisateur) continue;
+    if (!MailVisible(r, d, q.value(2).toString(), q.value(4).toString())) continue;
     c.date = Sql::lireJourHeure(q.value(1));
     candidats.append(c);
   }
@@ -318,6 +314,22 @@ Reglages Reglages::DuProgramme() {
   r.Droit12 = Fonctionnel::Droit(12);
   r.ModeODBC = Sql::estMySQL();
   return r;
+}
+
+bool MailVisible(const Reglages &r, const Demande &d, const QString &destinataire,
+                 const QString &retirePar) {
+  const bool choisi = d.choixUtilisateurs
+                          ? UtilisateurSelectionne(r, d.coches, destinataire)
+                          : (destinataire.compare(r.MonEmail, Qt::CaseInsensitive) == 0 ||
+                             destinataire.compare(r.EmailSociete, Qt::CaseInsensitive) == 0 ||
+                             destinataire.compare(r.CodeUtilisateur, Qt::CaseInsensitive) == 0);
+  if (!choisi) return false;
+  // The firm's box is everyone's; other users' mail needs both rights.
+  if (!r.EmailSociete.isEmpty() && destinataire.compare(r.EmailSociete, Qt::CaseInsensitive) == 0)
+    return true;
+  if (r.Droit11 && r.Droit12) return true;
+  return Visibilite::MailPersonnel(destinataire, retirePar, r.MonEmail, r.CodeUtilisateur,
+                                   r.Utilisateur);
 }
 
 bool AdressesRenseignees(const Reglages &r) {

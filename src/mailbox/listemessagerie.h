@@ -60,6 +60,13 @@ bool AdressesRenseignees(const Reglages &r);
 bool UtilisateurSelectionne(const Reglages &r, const QStringList &coches, const QString &texte);
 
 // --- the list -------------------------------------------------------------------------------
+struct Demande;
+// Whether a mail addressed to `destinataire`, retrieved by `retirePar` (Messages.Utilisateur),
+// is listed: the users' choice (UtilisateurSelectionne) or the user's and the firm's addresses
+// and the login; then the firm's address, or both rights 11 and 12, or the user's own mail
+// (Visibilite::MailPersonnel: his address or login and retrieved by him).
+bool MailVisible(const Reglages &r, const Demande &d, const QString &destinataire,
+                 const QString &retirePar);
 struct Demande {
   int dossier = 1;
   QString recherche;               // the search box (mail folders only)

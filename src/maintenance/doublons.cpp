@@ -97,7 +97,10 @@ Systeme::Avis echecSuppression(const QString &quoi, const QSqlError &erreur) {
 
 }  // namespace
 
-Systeme::Avis SupprimerDoublons(const Systeme::Question &etendre) {
+Systeme::Avis SupprimerDoublons(const Systeme::Question &etendre, qint64 *supprimes) {
+  qint64 ignore = 0;
+  qint64 &total = supprimes ? *supprimes : ignore;
+  total = 0;
   const bool interactif = principale().Argument.isEmpty();
   if (interactif) LiensFenetre::InfoSysteme(QStringLiteral("Suppression dbl Contacts"));
   qint64 lignes = 0;
@@ -117,6 +120,7 @@ Systeme::Avis SupprimerDoublons(const Systeme::Question &etendre) {
   if (lignes > 0 &&
       !supprimerMarques(QStringLiteral("Contacts"), QStringLiteral("Remarques"), contacts, &erreur))
     return echecSuppression(QStringLiteral("contacts"), erreur);
+  if (lignes > 0) total += contacts.size();
 
   if (interactif) LiensFenetre::InfoSysteme(QStringLiteral("Suppression dbl evt"));
   // Events of the last 30 days (future ones and undated tasks included): day and hour, text,
@@ -136,6 +140,7 @@ Systeme::Avis SupprimerDoublons(const Systeme::Question &etendre) {
     if (!supprimerMarques(QStringLiteral("Evenements"), QStringLiteral("Utilisateur"), recents,
                           &erreur))
       return echecSuppression(QStringLiteral("évènements"), erreur);
+    total += recents.size();
     return Systeme::Avis::Reussite(compte(recents.size()));
   }
   if (!Systeme::Demander(
@@ -164,6 +169,7 @@ Systeme::Avis SupprimerDoublons(const Systeme::Question &etendre) {
         supprimerMarques(QStringLiteral("Evenements"), QStringLiteral("Utilisateur"), tous, &erreur)
             ? Systeme::Avis::Reussite(compte(tous.size()))
             : echecSuppression(QStringLiteral("évènements"), erreur);
+    if (resultat.ok) total += tous.size();
   }
   if (fenetre) QGuiApplication::restoreOverrideCursor();
   return resultat;

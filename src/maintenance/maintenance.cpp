@@ -16,6 +16,7 @@
 #include "data/liensfenetre.h"
 #include "data/schema.h"
 #include "data/sql.h"
+#include "maintenance/commandesbase.h"
 #include "maintenance/modmaintenance.h"
 
 namespace ModMaintenance {
@@ -356,27 +357,50 @@ class Sablier {
 
 }  // namespace
 
-Systeme::Avis CommandeMaintenance(const Systeme::Question &confirmer) {
-  if (!Systeme::Demander(
-          confirmer,
-          QStringLiteral("Cette opération effectue des opérations de maintenance sur la base de "
-                         "données, elle peut prendre plusieurs minutes. Confirmez-vous ?")))
-    return Systeme::Avis::Echec();
+namespace {
+
+int totalChangements(const QList<Changement> &changements) {
+  int n = 0;
+  for (const Changement &c : changements) n += c.nombre;
+  return n;
+}
+
+// The clean-up run for a user, under the hourglass, and its journal line.
+QList<Changement> maintenanceCommandee() {
   QList<Changement> changements;
   {
     Sablier s;
     changements = MaintenanceLourde();
   }
+  CommandesBase::Journaliser(
+      QStringLiteral("Maintenance sur les données de la base"),
+      CommandesBase::Lignes(totalChangements(changements), QStringLiteral("modifiée")) +
+          QStringLiteral(" ; ") + LigneChangements(changements));
+  return changements;
+}
+
+}  // namespace
+
+Systeme::Avis CommandeMaintenance(const Systeme::Question &confirmer) {
+  if (!CommandesBase::Permises()) return CommandesBase::Refus();
+  if (!Systeme::Demander(
+          confirmer,
+          QStringLiteral("Cette opération effectue des opérations de maintenance sur la base de "
+                         "données, elle peut prendre plusieurs minutes. Confirmez-vous ?")))
+    return Systeme::Avis::Echec();
+  const QList<Changement> changements = maintenanceCommandee();
   return Systeme::Avis::Reussite(QStringLiteral("Opérations de maintenance terminées.\r\n") +
                                  TexteChangements(changements));
 }
 
-void CommandeMaintenanceDirecte() {
-  Sablier s;
-  MaintenanceLourde();
+bool CommandeMaintenanceDirecte() {
+  if (!CommandesBase::Permises()) return false;
+  maintenanceCommandee();
+  return true;
 }
 
-bool CommandeRattrapagePJ(bool boutonDroit, const Systeme::Question &confirmer) {
+Systeme::Avis CommandeRattrapagePJ(bool boutonDroit, const Systeme::Question &confirmer) {
+  if (!CommandesBase::Permises()) return CommandesBase::Refus();
   const QString question = boutonDroit
                                ? QStringLiteral(
                                      "Cette opération effectue un réafectation des documents aux "
@@ -384,19 +408,47 @@ bool CommandeRattrapagePJ(bool boutonDroit, const Systeme::Question &confirmer) 
                                : QStringLiteral(
                                      "Cette opération effectue un réafectation des documents aux "
                                      "candidats");
-  if (!Systeme::Demander(confirmer, question)) return false;
-  Sablier s;
-  RattrapagePJ(!boutonDroit);
-  return true;
+  if (!Systeme::Demander(confirmer, question)) return Systeme::Avis::Echec();
+  int n = 0;
+  {
+    Sablier s;
+    n = RattrapagePJ(!boutonDroit);
+  }
+  const QString commande =
+      boutonDroit ? QStringLiteral("Rattrapage PJ (mode rapide)") : QStringLiteral("Rattrapage PJ");
+  if (n < 0) {
+    CommandesBase::Journaliser(commande, QStringLiteral("échec (lecture de la base impossible)"));
+    return Systeme::Avis::Echec(
+        QStringLiteral("Le rattrapage des documents n'a pas pu être mené : la base n'a pas pu "
+                       "être lue."));
+  }
+  CommandesBase::Journaliser(commande,
+                             QString::number(n) + QStringLiteral(" document(s) réaffecté(s)"));
+  return Systeme::Avis::Reussite(QStringLiteral("Rattrapage des documents terminé : ") +
+                                 QString::number(n) +
+                                 QStringLiteral(" document(s) réaffecté(s) à leur candidat."));
 }
 
 Systeme::Avis CommandeDoublons(const Systeme::Question &confirmer) {
+  if (!CommandesBase::Permises()) return CommandesBase::Refus();
   if (!Systeme::Demander(
           confirmer,
           QStringLiteral("Cette opération supprime tous les évènements présents en double dans "
                          "le suivi des sociétés. Confirmez-vous son lancement ?")))
     return Systeme::Avis::Echec();
-  return SupprimerDoublons(confirmer);
+  qint64 supprimes = 0;
+  Systeme::Avis a = SupprimerDoublons(confirmer, &supprimes);
+  const QString commande = QStringLiteral("Dédoublonner les évènements");
+  if (!a) {
+    CommandesBase::Journaliser(commande, QStringLiteral("échec : ") + a.message);
+    return a;
+  }
+  CommandesBase::Journaliser(commande,
+                             CommandesBase::Lignes(supprimes, QStringLiteral("supprimée")));
+  // A run that found nothing says so rather than an empty box.
+  if (a.message.isEmpty())
+    a.message = QStringLiteral("Aucun doublon trouvé : rien n'a été supprimé.");
+  return a;
 }
 
 }  // namespace ModMaintenance

@@ -57,7 +57,8 @@ void EpurationMails();
 // setting is empty or holds "(MySQL)") that name another company's candidate's CV file are
 // dropped, unless a candidate of their own company names it too. Files are copied to that
 // candidate's folder; the original goes only when the destination holds the same bytes.
-void RattrapagePJ(bool normal);
+// The documents put back (files copied, rows dropped), -1 when the base could not be read.
+int RattrapagePJ(bool normal);
 
 // --- duplicates ------------------------------------------------------------------------------
 // Duplicate contacts, then duplicate events of the last 30 days; when there are none of those,
@@ -65,18 +66,22 @@ void RattrapagePJ(bool normal);
 // text to show (none when there is nothing to tell), such as "3 enregistrement(s)
 // supprimé(s)"; a failure (a read or a deletion the base refused, then rolled back) names its
 // cause and stops there.
-Systeme::Avis SupprimerDoublons(const Systeme::Question &etendre);
+// `supprimes` (if given) receives the rows deleted, contacts and events together.
+Systeme::Avis SupprimerDoublons(const Systeme::Question &etendre, qint64 *supprimes = nullptr);
 
 // --- what the settings window calls -----------------------------------------------------------
-// Each asks its confirmation through `confirmer` and does nothing without it.
+// Commands on the whole base: each needs right 11 (CommandesBase::Permises; refused, nothing is
+// asked or changed and the answer is the refusal text), asks its confirmation through
+// `confirmer` and does nothing without it, and writes one line in the activity journal.
 // "Maintenance sur les données de la base": runs the clean-up; a success whose message tells
 // what it changed, a failure without message when not confirmed.
 Systeme::Avis CommandeMaintenance(const Systeme::Question &confirmer);
-// The click on the settings window's title: the clean-up at once, nothing asked or told.
-void CommandeMaintenanceDirecte();
+// The click on the settings window's title: the clean-up at once, nothing asked or told (a user
+// without the right: nothing done). True when it ran.
+bool CommandeMaintenanceDirecte();
 // "Rattrapage PJ": the right button asks for the fast mode, any other for the normal one.
-// True when it ran.
-bool CommandeRattrapagePJ(bool boutonDroit, const Systeme::Question &confirmer);
+// Ok when it ran, its message telling how many documents were put back.
+Systeme::Avis CommandeRattrapagePJ(bool boutonDroit, const Systeme::Question &confirmer);
 // "Dédoublonner les évènements": runs (the same question may extend it to every event); a
 // success whose message is the result text, which the window shows even when empty; a
 // failure when not confirmed.

@@ -46,7 +46,7 @@ bool memesOctetsRattrapage(const QString &a, const QString &b) {
   return !ea.isEmpty() && ea == empreinte(b);
 }
 
-void rattrapageBase() {
+int rattrapageBase() {
   bool ok = true;
   QList<QVariantMap> documents;
   {
@@ -63,7 +63,7 @@ void rattrapageBase() {
   }
   if (!ok) {
     AnnoncerFin(kProgres, QStringLiteral("Traitement terminé"));
-    return;
+    return -1;
   }
   // The marking and the deletion stand or fall together.
   Sql::Transaction t;
@@ -84,12 +84,14 @@ void rattrapageBase() {
     }
     progres(numSoc);
   }
-  Sql::executer(QStringLiteral("DELETE FROM Documents WHERE NomDocument = 'DELETED'"));
-  t.valider();
+  const int supprimes = Sql::lignesModifiees(
+      Sql::executer(QStringLiteral("DELETE FROM Documents WHERE NomDocument = 'DELETED'")));
+  const bool valide = supprimes >= 0 && t.valider();
   AnnoncerFin(kProgres, QStringLiteral("Traitement terminé"));
+  return valide ? supprimes : -1;
 }
 
-void rattrapageDossiers(bool normal) {
+int rattrapageDossiers(bool normal) {
   bool ok = false;
   QList<QVariantMap> societes;
   {
@@ -103,8 +105,9 @@ void rattrapageDossiers(bool normal) {
   }
   if (!ok) {
     AnnoncerFin(kProgres, QStringLiteral("Traitement terminé"));
-    return;
+    return -1;
   }
+  int recopies = 0;
   for (const QVariantMap &s : societes) {
     const qint64 num = s.value(QStringLiteral("Num")).toLongLong();
     const QString dossier = PiecesJointes::DossierSociete(num);
@@ -151,6 +154,7 @@ void rattrapageDossiers(bool normal) {
         } else {
           const QString copie = PiecesJointes::CopierDansDossier(source, cible);
           enPlace = !copie.isEmpty() && memesOctetsRattrapage(source, copie);
+          if (enPlace) ++recopies;
           if (enPlace)
             Systeme::Journaliser(
                 QStringLiteral("Recopie PJ ") + fichier + QStringLiteral("(vers ") +
@@ -168,15 +172,13 @@ void rattrapageDossiers(bool normal) {
     progres(num);
   }
   AnnoncerFin(kProgres, QStringLiteral("Traitement terminé"));
+  return recopies;
 }
 
 }  // namespace
 
-void RattrapagePJ(bool normal) {
-  if (modeBase())
-    rattrapageBase();
-  else
-    rattrapageDossiers(normal);
+int RattrapagePJ(bool normal) {
+  return modeBase() ? rattrapageBase() : rattrapageDossiers(normal);
 }
 
 }  // namespace ModMaintenance

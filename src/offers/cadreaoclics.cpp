@@ -23,6 +23,7 @@
 #include "offers/depotao.h"
 #include "offers/formao.h"
 #include "offers/liens.h"
+#include "offers/operationsao.h"
 #include "offers/servicesao.h"
 
 // --- the tree widget -------------------------------------------------------------------------
@@ -335,11 +336,7 @@ void CadreAO::clicSimple(QTreeWidgetItem *n) {
             Filtre(QStringLiteral("Societes.Num IN (SELECT NumSoc FROM CV WHERE Num IN (") + liens +
                        QStringLiteral("))"),
                    {offre, categorie});
-        m_requeteGroupeAO = Filtre(
-            QStringLiteral("SELECT Nom, Prenom, Fonction, CP, NiveauBac, StatutCV FROM CV WHERE "
-                           "Num IN (") +
-                liens + QLatin1Char(')'),
-            {offre, categorie});
+        m_requeteGroupeAO = OperationsAO::RequeteCandidatsCategorie(offre, categorie);
         m_filtreGroupeAO =
             Filtre(QStringLiteral("Num IN (") + liens + QLatin1Char(')'), {offre, categorie});
         MenuListeAOCont->setDefaultAction(nullptr);

@@ -6,6 +6,7 @@
 #include "common/principale.h"
 #include "data/ecriture.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "offers/liens.h"
 #include "offers/offre.h"
 
@@ -51,6 +52,15 @@ Filtre RequeteListe(const QList<qint64> &numeros) {
   return Filtre(QStringLiteral("SELECT DateCreation, ReferenceAO, TypeAO, EtatAO, Fonction, Lieu, "
                                "Utilisateur FROM AO WHERE Num IN (") +
                 liste.join(QLatin1Char(',')) + QStringLiteral(") ORDER BY DateCreation DESC"));
+}
+
+Filtre RequeteCandidatsCategorie(qint64 numAO, const QString &categorie) {
+  const Filtre lies(
+      QStringLiteral("CV.Num IN (SELECT NumCV FROM CVAO WHERE NumAO = ? AND Categorie = ?)"),
+      {numAO, categorie});
+  return Sql::avecCondition(
+      QStringLiteral("SELECT Nom, Prenom, Fonction, CP, NiveauBac, StatutCV FROM CV"),
+      lies.et(Visibilite::CandidatsVisibles()), QStringLiteral("ORDER BY Nom, Prenom, Num"));
 }
 
 Filtre RequeteNombreParUtilisateur() {

@@ -22,6 +22,9 @@ bool Clore(qint64 num);
 bool Supprimer(qint64 num, QString *erreur = nullptr);
 // "Liste synthétique des postes": the offers listed in the tree, newest first; empty when none.
 Filtre RequeteListe(const QList<qint64> &numeros);
+// "Imprimer la liste" of an offer's category of candidates: those linked to offer `numAO`
+// under `categorie` that the user may see (Visibilite::CandidatsVisibles), by name.
+Filtre RequeteCandidatsCategorie(qint64 numAO, const QString &categorie);
 // Number of offers per owner.
 Filtre RequeteNombreParUtilisateur();
 

@@ -267,25 +267,16 @@ void FormReporting::ImprimerRapport() {
 void FormReporting::Label6_Click() {
   if (Param->text().isEmpty())
     ecrireParametre(ParametreParDefautExport(LParam->text(), CategoriesSocietes()));
-  const Traduction t = TraduireRequete(Requete->toPlainText(), Param->text());
-  if (!t.ok) {
-    Systeme::AfficherMessage(t.erreur);
-    return;
-  }
-  Systeme::Afficher(Fonctionnel::ExporterCSVRequeteUtilisateur(t.requete, TitreReq->text()).avis);
+  Systeme::Afficher(ExporterRapport(Requete->toPlainText(), Param->text(), TitreReq->text()).avis);
 }
 
 void FormReporting::Label3_Click() {
   // The rows the report shows: the value typed for its parameter; without one, the statement
   // as it stands, its placeholders keeping their trial values.
   const QString parametre = Param->text();
-  const Traduction t =
-      TraduireRequete(Requete->toPlainText(), parametre, parametre.trimmed().isEmpty());
-  if (!t.ok) {
-    Systeme::AfficherMessage(t.erreur);
-    return;
-  }
-  Systeme::Afficher(Fonctionnel::ExporterCSVRequeteUtilisateur(t.requete, TitreReq->text()).avis);
+  Systeme::Afficher(ExporterRapport(Requete->toPlainText(), parametre, TitreReq->text(),
+                                    parametre.trimmed().isEmpty())
+                        .avis);
 }
 
 void FormReporting::Label9_Click() {

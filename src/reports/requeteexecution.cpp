@@ -9,6 +9,7 @@
 #include "common/journal.h"
 #include "common/principale.h"
 #include "data/droits.h"
+#include "data/exportcsv.h"
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "reports/requetetraduction.h"
@@ -137,7 +138,7 @@ int ResultatRapport::pages() const {
   return n == 0 ? 1 : (n + kLignesParPage - 1) / kLignesParPage;
 }
 
-PreparationRapport PreparerRapport(const QString &requete, const QString &parametre) {
+PreparationRapport PreparerRapport(const QString &requete, const QString &parametre, bool essai) {
   PreparationRapport p;
   ResultatRapport &r = p.echec;
   if (!Fonctionnel::Droit(kDroitExport)) {
@@ -145,7 +146,7 @@ PreparationRapport PreparerRapport(const QString &requete, const QString &parame
     r.erreur = kMessageHabilitations;
     return p;
   }
-  const Traduction t = TraduireRequete(requete, parametre);
+  const Traduction t = TraduireRequete(requete, parametre, essai);
   if (!t.ok) {
     r.erreur = t.erreur;
     r.tableau.erreur = t.erreur;
@@ -174,6 +175,14 @@ ResultatRapport LireRapport(const Filtre &f) {
     r.parNoms = !r.tableau.lignes.isEmpty() &&
                 requeteExecution_colonne(r.tableau, QStringLiteral("RaisonSociale")) >= 0;
   return r;
+}
+
+Systeme::AvisValeur<QString> ExporterRapport(const QString &requete, const QString &parametre,
+                                             const QString &titre, bool essai) {
+  // The same preparation as the screen's run: its right, its translation, its restriction.
+  const PreparationRapport p = PreparerRapport(requete, parametre, essai);
+  if (!p.ok) return {QString(), Systeme::Avis::Echec(p.echec.erreur)};
+  return Fonctionnel::ExporterCSVRequeteUtilisateur(p.requete, titre);
 }
 
 ResultatRapport ExecuterRapport(const QString &requete, const QString &parametre) {

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "common/avis.h"
 #include "common/filtre.h"
 #include "documents/impression.h"
 
@@ -78,7 +79,15 @@ struct PreparationRapport {
   ResultatRapport echec;  // !ok: what the run gives (refused or untranslatable)
   Filtre requete;         // ok: the statement to read, its values bound
 };
-PreparationRapport PreparerRapport(const QString &requete, const QString &parametre);
+// `essai`: an empty parameter leaves the placeholders their trial values (TraduireRequete).
+PreparationRapport PreparerRapport(const QString &requete, const QString &parametre,
+                                   bool essai = false);
+// "Exporter" and "Export vers un tableur": the rows the screen shows for the same statement and
+// parameter, restricted the same way (PreparerRapport), written by Fonctionnel::
+// ExporterCSVRequeteUtilisateur under the name `titre`. Refused without the right; a statement
+// that does not translate gives its error.
+Systeme::AvisValeur<QString> ExporterRapport(const QString &requete, const QString &parametre,
+                                             const QString &titre, bool essai = false);
 // ...then the read-only run on a connection of its own, made in the calling thread (a worker
 // may call it).
 ResultatRapport LireRapport(const Filtre &requete);

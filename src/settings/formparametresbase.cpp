@@ -197,9 +197,12 @@ void FormParametres::ToutPurger_Click() {
 }
 
 void FormParametres::Label15_Click() {
-  ReglesMaintenance::Reindexer(
+  qint64 lus = 0;
+  const ReglesMaintenance::IssueIndex issue = ReglesMaintenance::Reindexer(
       formBase_progression(this, QStringLiteral("Recalcul de l'index des CV")),
-      Systeme::QuestionParMessage());
+      Systeme::QuestionParMessage(), &lus);
+  const QString texte = ReglesMaintenance::TexteIndex(issue, lus);
+  if (!texte.isEmpty()) Systeme::AfficherMessage(texte);
 }
 
 void FormParametres::Label26_Click() {
@@ -219,7 +222,8 @@ void FormParametres::Label8_Click() {
 }
 
 void FormParametres::Label10_MouseDown(bool boutonDroit) {
-  ModMaintenance::CommandeRattrapagePJ(boutonDroit, Systeme::QuestionParMessage());
+  Systeme::Afficher(
+      ModMaintenance::CommandeRattrapagePJ(boutonDroit, Systeme::QuestionParMessage()));
 }
 
 void FormParametres::Label23_Click() {
@@ -385,6 +389,7 @@ void FormParametres::Option1_Click(int index) {
 
 void FormParametres::Label27_Click() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  ReglesMaintenance::CorrigerPJMySQL();
+  const Systeme::Avis avis = ReglesMaintenance::CorrigerPJMySQL();
   QApplication::restoreOverrideCursor();
+  Systeme::Afficher(avis);
 }

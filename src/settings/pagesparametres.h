@@ -89,5 +89,10 @@ QLabel *Etiquette(const QString &texte, QWidget *parent, const char *nom = nullp
 QLabel *Commande(const QString &texte, QWidget *parent, const char *nom,
                  std::function<void(Qt::MouseButton)> action);
 void Cliquable(QLabel *l, std::function<void(Qt::MouseButton)> action);
+// A command on the whole base: greyed, and deaf to clicks, for a user without its right
+// (CommandesBase::Permises), with the refusal text as its tip.
+QLabel *CommandeBase(const QString &texte, QWidget *parent, const char *nom,
+                     std::function<void(Qt::MouseButton)> action);
+void ReserverCommandeBase(QLabel *l);
 
 }  // namespace PagesParametres

@@ -26,6 +26,8 @@
 #include "common/fenetres.h"
 #include "common/principale.h"
 #include "data/connexion.h"
+#include "data/droits.h"
+#include "maintenance/commandesbase.h"
 #include "settings/formparametres.h"
 #include "settings/pagesparametres.h"
 #include "settings/reglesbase.h"
@@ -125,6 +127,20 @@ QLabel *Commande(const QString &texte, QWidget *parent, const char *nom,
       QStringLiteral("QLabel { color: #0055A0; text-decoration: underline; } "
                      "QLabel:disabled { color: #A0A0A0; }"));
   Cliquable(l, std::move(action));
+  return l;
+}
+
+void ReserverCommandeBase(QLabel *l) {
+  if (CommandesBase::Permises()) return;
+  l->setEnabled(false);
+  l->setCursor(Qt::ArrowCursor);
+  l->setToolTip(Fonctionnel::TexteSansDroits());
+}
+
+QLabel *CommandeBase(const QString &texte, QWidget *parent, const char *nom,
+                     std::function<void(Qt::MouseButton)> action) {
+  QLabel *l = Commande(texte, parent, nom, std::move(action));
+  ReserverCommandeBase(l);
   return l;
 }
 
@@ -237,8 +253,8 @@ void PageReseau(FormParametres &f, QWidget *cadre) {
   a.note(
       QStringLiteral("Pour partager votre base avec d'autres postes, suivez ces quatre étapes."));
   a.groupe(QStringLiteral("1. Déverrouiller la base"));
-  a.ajouter(Commande(QStringLiteral("Cliquer ici pour déverrouiller la base"), cadre, "Label7",
-                     [&f](Qt::MouseButton) { f.Label7_Click(); }));
+  a.ajouter(CommandeBase(QStringLiteral("Cliquer ici pour déverrouiller la base"), cadre, "Label7",
+                         [&f](Qt::MouseButton) { f.Label7_Click(); }));
   a.note(QStringLiteral(
       "Les nouveaux utilisateurs sont reconnus pendant la journée du déverrouillage."));
   a.groupe(QStringLiteral("2. Copier la base dans un dossier partagé du réseau"));
@@ -393,29 +409,31 @@ void PageSysteme(FormParametres &f, QWidget *cadre) {
       d,
       {Commande(QStringLiteral("Effectuer une sauvegarde"), d, "Label5_50",
                 [&f](Qt::MouseButton) { f.Label5_Click(50); }),
-       Commande(QStringLiteral("Gérer et compacter la base de données"), d, "Compacter",
-                clic(&FormParametres::Compacter_Click)),
-       Commande(QStringLiteral("Recalcul de l'index des CV"), d, "Label15",
-                clic(&FormParametres::Label15_Click)),
-       Commande(QStringLiteral("CV : Remplacement caractères"), d, "Label26",
-                clic(&FormParametres::Label26_Click)),
-       Commande(QStringLiteral("Dédoublonner les évènements"), d, "Label12",
-                clic(&FormParametres::Label12_Click)),
-       Commande(QStringLiteral("Maintenance sur les données de la base"), d, "Label8",
-                clic(&FormParametres::Label8_Click)),
-       Commande(QStringLiteral("Rattrapage PJ"), d, "Label10",
-                [&f](Qt::MouseButton b) { f.Label10_MouseDown(b == Qt::RightButton); }),
-       Commande(QStringLiteral("Recopie fichiers joints sur MySQL"), d, "Label23",
-                clic(&FormParametres::Label23_Click)),
+       CommandeBase(QStringLiteral("Gérer et compacter la base de données"), d, "Compacter",
+                    clic(&FormParametres::Compacter_Click)),
+       CommandeBase(QStringLiteral("Recalcul de l'index des CV"), d, "Label15",
+                    clic(&FormParametres::Label15_Click)),
+       CommandeBase(QStringLiteral("CV : Remplacement caractères"), d, "Label26",
+                    clic(&FormParametres::Label26_Click)),
+       CommandeBase(QStringLiteral("Dédoublonner les évènements"), d, "Label12",
+                    clic(&FormParametres::Label12_Click)),
+       CommandeBase(QStringLiteral("Maintenance sur les données de la base"), d, "Label8",
+                    clic(&FormParametres::Label8_Click)),
+       CommandeBase(QStringLiteral("Rattrapage PJ"), d, "Label10",
+                    [&f](Qt::MouseButton b) { f.Label10_MouseDown(b == Qt::RightButton); }),
+       CommandeBase(QStringLiteral("Recopie fichiers joints sur MySQL"), d, "Label23",
+                    clic(&FormParametres::Label23_Click)),
        Commande(QStringLiteral("Ouvrir le journal d'activité"), d, "Label14",
                 clic(&FormParametres::Label14_Click)),
-       Commande(QStringLiteral("Réinitialiser cache"), d, "Label18",
-                clic(&FormParametres::Label18_Click))},
+       CommandeBase(QStringLiteral("Réinitialiser cache"), d, "Label18",
+                    clic(&FormParametres::Label18_Click))},
       1));
   b.groupe(QStringLiteral("Attention"));
-  QLabel *purge = Commande(QStringLiteral("Purger toute la base"), d, "ToutPurger",
-                           clic(&FormParametres::ToutPurger_Click));
-  purge->setStyleSheet(QStringLiteral("QLabel { color: #C00000; text-decoration: underline; }"));
+  QLabel *purge = CommandeBase(QStringLiteral("Purger toute la base"), d, "ToutPurger",
+                               clic(&FormParametres::ToutPurger_Click));
+  purge->setStyleSheet(
+      QStringLiteral("QLabel { color: #C00000; text-decoration: underline; } "
+                     "QLabel:disabled { color: #A0A0A0; }"));
   b.ajouter(purge);
   b.fin();
 }
@@ -514,8 +532,8 @@ void PageMySQL(FormParametres &f, QWidget *cadre) {
   QLineEdit *chemin = b.texte(QStringLiteral("ODBCcheminPJ"), QStringLiteral(""));
   BoutonZel *parcourir = b.bouton("ParcourirPJ", QStringLiteral("Parcourir..."));
   QObject::connect(parcourir, &BoutonZel::Click, &f, [&f] { f.ParcourirPJ_Click(); });
-  b.ajouter(Commande(QStringLiteral("Corriger les fichiers joints sur MySQL"), d, "Label27",
-                     [&f](Qt::MouseButton) { f.Label27_Click(); }));
+  b.ajouter(CommandeBase(QStringLiteral("Corriger les fichiers joints sur MySQL"), d, "Label27",
+                         [&f](Qt::MouseButton) { f.Label27_Click(); }));
   b.groupe(QStringLiteral("Requêtes des utilisateurs"));
   b.note(
       QStringLiteral("Les requêtes saisies par les utilisateurs s'exécutent sous ce compte, "

@@ -55,6 +55,7 @@ void PageUtilisateurs(FormParametres &f, QWidget *cadre) {
   QLabel *deverrouiller = Etiquette(QStringLiteral("Déverrouiller la base"), gauche, "Label20");
   deverrouiller->setStyleSheet(QStringLiteral("text-decoration: underline;"));
   Cliquable(deverrouiller, [&f](Qt::MouseButton) { f.Label20_Click(); });
+  ReserverCommandeBase(deverrouiller);
   vg->addWidget(deverrouiller);
   h->addWidget(gauche, 4);
 

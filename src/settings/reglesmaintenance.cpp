@@ -21,6 +21,7 @@
 #include "cvanalysis/modtamsrow.h"
 #include "cvimport/lecturefic.h"
 #include "data/base.h"
+#include "data/droits.h"
 #include "data/ecriture.h"
 #include "data/insertiongroupee.h"
 #include "data/liensfenetre.h"
@@ -31,6 +32,7 @@
 #include "data/sql.h"
 #include "data/transactionexclusive.h"
 #include "data/utilisateurs.h"
+#include "maintenance/commandesbase.h"
 
 namespace ReglesMaintenance {
 
@@ -71,6 +73,13 @@ Systeme::Avis maint_fixerVerrou() {
   return avis;
 }
 
+// The journal's account of an unlocking: the shared settings' row written.
+QString maint_verrouJournal() {
+  return QStringLiteral("déverrouillée pour le ") + maint_aujourdhui() + QStringLiteral(", ") +
+         CommandesBase::Lignes(1, QStringLiteral("modifiée")) +
+         QStringLiteral(" (paramètres partagés)");
+}
+
 }  // namespace
 
 // --- purge ---------------------------------------------------------------------------------------
@@ -86,6 +95,8 @@ QStringList TablesPurgees(bool mysql) {
 }
 
 Systeme::Avis Purger(const Systeme::Question &question, const std::function<void()> &rafraichir) {
+  // Refused before anything is asked or touched, caches included.
+  if (!CommandesBase::Permises()) return CommandesBase::Refus();
   if (!Systeme::Demander(question,
                          QStringLiteral("Souhaitez-vous supprimer de manière définitive la "
                                         "totalité des données de votre base de données ?")))
@@ -112,35 +123,28 @@ Systeme::Avis Purger(const Systeme::Question &question, const std::function<void
       {QStringLiteral("CVAO"), QStringLiteral("Suppression CVA")},
       {QStringLiteral("Processus"), QStringLiteral("Suppression Pro")},
       {QStringLiteral("Documents"), QStringLiteral("Suppression PJ")}};
-  QSqlDatabase db = Fonctionnel::OuvrirBase();
-  bool ok = db.isOpen();
-  {
-    // Half done, a purge would leave events without their companies: all or nothing.
-    Sql::Transaction t(db);
-    for (const QString &table : TablesPurgees(Fonctionnel::ModeODBC())) {
-      if (!ok) break;
-      LiensFenetre::AfficherInfo(statuts.value(table));
-      ok = Sql::executerSur(db, QStringLiteral("DELETE FROM ") + table).isActive();
-    }
-    ok = ok && t.valider();
-  }
-  if (!ok) {
+  const Systeme::AvisValeur<qint64> r = CommandesBase::Purger(
+      QStringLiteral("Purger toute la base"), TablesPurgees(Fonctionnel::ModeODBC()),
+      [](const QString &table) { LiensFenetre::AfficherInfo(statuts.value(table)); });
+  if (!r.avis) {
     LiensFenetre::AfficherInfo(QString());
-    return Systeme::Avis::Echec(QStringLiteral(
-        "La purge n'a pas pu être menée à son terme : aucune donnée n'a été supprimée."));
+    return r.avis;
   }
   LiensFenetre::AfficherInfo(QStringLiteral("Terminé"));
   if (rafraichir) rafraichir();
   QDir illisibles(Plateforme::DossierTemp() + QStringLiteral("/Illisibles"));
   for (const QString &f : illisibles.entryList(QDir::Files | QDir::Hidden)) illisibles.remove(f);
-  return Systeme::Avis::Reussite();
+  return r.avis;
 }
 
 // --- word index
 // ------------------------------------------------------------------------------------
 
-IssueIndex Reindexer(const Progression &progression, const Systeme::Question &question,
-                     qint64 *nbCV) {
+namespace {
+
+// The rebuild itself: the user's command (Reindexer) and the one-time build of a server base.
+IssueIndex maint_reindexer(const Progression &progression, const Systeme::Question &question,
+                           qint64 *nbCV) {
   if (nbCV) *nbCV = 0;
   if (question && !question(QStringLiteral(
                       "Cette opération peut prendre plusieurs heures et effectue un recalcul de "
@@ -264,18 +268,62 @@ IssueIndex Reindexer(const Progression &progression, const Systeme::Question &qu
   return IssueIndex::Terminee;
 }
 
+}  // namespace
+
+IssueIndex Reindexer(const Progression &progression, const Systeme::Question &question,
+                     qint64 *nbCV) {
+  if (nbCV) *nbCV = 0;
+  if (!CommandesBase::Permises()) return IssueIndex::Refusee;
+  qint64 lus = 0;
+  const IssueIndex issue = maint_reindexer(progression, question, &lus);
+  if (nbCV) *nbCV = lus;
+  if (issue != IssueIndex::Declinee) {
+    QString fait = TexteIndex(issue, lus);
+    if (issue == IssueIndex::Terminee)
+      fait = QString::number(lus) +
+             (lus > 1 ? QStringLiteral(" CV lus, ") : QStringLiteral(" CV lu, ")) +
+             CommandesBase::Lignes(
+                 Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Lexique")).toLongLong(),
+                 QStringLiteral("écrite")) +
+             QStringLiteral(" dans l'index");
+    CommandesBase::Journaliser(QStringLiteral("Recalcul de l'index des CV"), fait);
+  }
+  return issue;
+}
+
+QString TexteIndex(IssueIndex issue, qint64 nbCV) {
+  switch (issue) {
+    case IssueIndex::Declinee:
+      return QString();
+    case IssueIndex::Refusee:
+      return Fonctionnel::TexteSansDroits();
+    case IssueIndex::Vide:
+      return QStringLiteral("Aucun CV à indexer : l'index des CV est vide.");
+    case IssueIndex::Annulee:
+      return QStringLiteral("Réindexation annulée : l'index des CV est resté tel qu'il était.");
+    case IssueIndex::Echec:
+      return QStringLiteral(
+          "La réindexation a échoué (voir le journal des erreurs) : l'index des CV est resté tel "
+          "qu'il était.");
+    case IssueIndex::Terminee:
+      break;
+  }
+  return QStringLiteral("Réindexation terminée : ") + Horloge::localeFr().toString(nbCV) +
+         QStringLiteral(" CV indexé") + (nbCV > 1 ? QStringLiteral("s.") : QStringLiteral("."));
+}
+
 bool ConstruireIndexServeur(const std::function<void(const QString &)> &info) {
   if (ModTamsrow::IndexTenu()) return true;
   if (!Fonctionnel::OuvrirBase().isOpen()) return false;
   const QLocale fr(QLocale::French, QLocale::France);
-  const IssueIndex issue = Reindexer(
+  const IssueIndex issue = maint_reindexer(
       [&](qint64 fait, qint64 total, const QString &) {
         if (info && (fait % 500 == 0 || fait == total))
           info(QStringLiteral("Construction de l'index des CV : ") + fr.toString(fait) +
                QStringLiteral(" / ") + fr.toString(total));
         return true;
       },
-      {});
+      {}, nullptr);
   if (issue != IssueIndex::Terminee && issue != IssueIndex::Vide)
     Systeme::LogError(QStringLiteral("ReglesMaintenance.ConstruireIndexServeur"), 0,
                       QStringLiteral("Index des mots des CV non construit"));
@@ -286,6 +334,7 @@ bool ConstruireIndexServeur(const std::function<void(const QString &)> &info) {
 
 Systeme::AvisValeur<int> NettoyerCV(const Progression &progression,
                                     const Systeme::Question &question) {
+  if (!CommandesBase::Permises()) return {-1, CommandesBase::Refus()};
   if (!Systeme::Demander(
           question,
           QStringLiteral("Il est recommandé de faire une sauvegarde de la base avant "
@@ -338,16 +387,26 @@ Systeme::AvisValeur<int> NettoyerCV(const Progression &progression,
     }
     if (page.size() < kMaintPage) break;
   }
+  const QString commande = QStringLiteral("CV : Remplacement caractères");
+  const QString compteRendu = CommandesBase::Lignes(changes, QStringLiteral("modifiée"));
   // A base that could not be read is no finished treatment.
-  if (illisible)
+  if (illisible) {
+    CommandesBase::Journaliser(commande,
+                               QStringLiteral("interrompu (base illisible), ") + compteRendu);
     return {changes, Systeme::Avis::Echec(QStringLiteral(
                          "Le traitement a été interrompu : la base n'a pas pu être lue."))};
-  return {changes, Systeme::Avis::Reussite(QStringLiteral("Traitement terminé"))};
+  }
+  CommandesBase::Journaliser(commande,
+                             compteRendu + (arret ? QStringLiteral(" (arrêté)") : QString()));
+  return {changes, Systeme::Avis::Reussite(
+                       QStringLiteral("Traitement terminé : ") + compteRendu +
+                       (arret ? QStringLiteral(" avant l'arrêt.") : QStringLiteral(".")))};
 }
 
 // --- compaction ---------------------------------------------------------------------------------
 
 Systeme::Avis Compacter() {
+  if (!CommandesBase::Permises()) return CommandesBase::Refus();
   if (Fonctionnel::ModeODBC())
     return Systeme::Avis::Echec(
         QStringLiteral("Le compactage ne concerne que la base locale : le serveur MySQL gère "
@@ -359,6 +418,9 @@ Systeme::Avis Compacter() {
   QSqlDatabase db = Fonctionnel::OuvrirBase();
   // VACUUM rewrites the file in one transaction of its own: a failure leaves it as it was.
   const bool ok = db.isOpen() && Sql::executerSur(db, QStringLiteral("VACUUM")).isActive();
+  CommandesBase::Journaliser(QStringLiteral("Gérer et compacter la base de données"),
+                             ok ? QStringLiteral("base compactée, aucune ligne modifiée")
+                                : QStringLiteral("échec, base inchangée"));
   return {ok, ok ? QStringLiteral("Compactage de la base terminé")
                  : QStringLiteral("Le compactage de la base a échoué, elle est restée "
                                   "inchangée.")};
@@ -368,17 +430,22 @@ Systeme::Avis Compacter() {
 // -------------------------------------------------------------------------------------
 
 Systeme::Avis DeverrouillerBase() {
+  if (!CommandesBase::Permises()) return CommandesBase::Refus();
   const QString chemin = principale().Chemin;
   if (Parametres::Valeur(QStringLiteral("DateVerrou")) == maint_aujourdhui())
     return Systeme::Avis::Echec(QStringLiteral("La base de données est déjà déverrouillée (") +
                                 chemin + QLatin1Char(')'));
   if (Systeme::Avis refus = maint_fixerVerrou(); !refus) return refus;
+  CommandesBase::Journaliser(QStringLiteral("Déverrouiller la base"), maint_verrouJournal());
   return Systeme::Avis::Reussite(QStringLiteral("La base est déverrouillée pour la journée. (") +
                                  chemin + QLatin1Char(')'));
 }
 
 Systeme::Avis DeverrouillageSimple() {
+  if (!CommandesBase::Permises()) return CommandesBase::Refus();
   if (Systeme::Avis refus = maint_fixerVerrou(); !refus) return refus;
+  CommandesBase::Journaliser(QStringLiteral("Mise en réseau : déverrouiller la base"),
+                             maint_verrouJournal());
   return Systeme::Avis::Reussite(QStringLiteral("La base est déverrouillée pour la journée."));
 }
 
@@ -406,6 +473,7 @@ Systeme::Avis MettreAJour(const Systeme::Question &question,
 Systeme::Avis ReinitialiserCache(
     bool modeSynchroCoche, const Systeme::Question &question, const Systeme::Annonce &annonce,
     const std::function<bool(const QString &, const QStringList &)> &lancer) {
+  if (!CommandesBase::Permises()) return CommandesBase::Refus();
   Principale &pr = principale();
   const QString copie = pr.BaseSynchro;
   if (copie.isEmpty() || !QFileInfo(copie).isFile() || !modeSynchroCoche)
@@ -421,6 +489,9 @@ Systeme::Avis ReinitialiserCache(
         QStringLiteral("Problème de suppression du cache. Il est probablement "
                        "actuellement utilisé. Veuillez réessayer plus tard"));
   for (const char *suffixe : {"-wal", "-shm"}) QFile::remove(copie + QLatin1String(suffixe));
+  CommandesBase::Journaliser(QStringLiteral("Réinitialiser cache"),
+                             QStringLiteral("copie de travail ") + copie +
+                                 QStringLiteral(" supprimée, aucune ligne de la base modifiée"));
   // Told before the new copy starts.
   Systeme::Annoncer(annonce,
                     QStringLiteral("Tamsrow va maintenant redémarrer puis initialiser la base de "
@@ -446,6 +517,7 @@ Systeme::Avis OuvrirJournal(const std::function<bool(const QString &)> &ouvrir) 
 // ----------------------------------------------------------------------------
 
 Systeme::Avis RecopiePJMySQL(const Systeme::Question &question, const Systeme::Annonce &annonce) {
+  if (!CommandesBase::Permises()) return CommandesBase::Refus();
   if (!Fonctionnel::ModeODBC())
     return Systeme::Avis::Echec(QStringLiteral(
         "Vous ne pouvez pas lancer cette opération dans votre configuration actuelle"));
@@ -454,15 +526,40 @@ Systeme::Avis RecopiePJMySQL(const Systeme::Question &question, const Systeme::A
                                         "tous les documents joints dans la base MySQL. "
                                         "Confirmez-vous ?")))
     return Systeme::Avis::Echec();
+  const QString compte = QStringLiteral("SELECT COUNT(*) FROM Documents");
+  const qint64 avant = Sql::valeur(compte).toLongLong();
   ModFicODBC::RepriseFichiersODBC(annonce);
-  return Systeme::Avis::Reussite();
+  const qint64 ecrites = qMax<qint64>(0, Sql::valeur(compte).toLongLong() - avant);
+  const QString fait = CommandesBase::Lignes(ecrites, QStringLiteral("ajoutée"));
+  CommandesBase::Journaliser(QStringLiteral("Recopie fichiers joints sur MySQL"),
+                             fait + QStringLiteral(" dans Documents"));
+  return Systeme::Avis::Reussite(QStringLiteral("Recopie des fichiers joints terminée : ") + fait +
+                                 QStringLiteral(" dans la base MySQL."));
 }
 
-void CorrigerPJMySQL() {
+Systeme::Avis CorrigerPJMySQL() {
+  if (!CommandesBase::Permises()) return CommandesBase::Refus();
+  // A local base keeps its attachments in folders: there is nothing to repair.
+  if (!Fonctionnel::ModeODBC())
+    return Systeme::Avis::Echec(QStringLiteral(
+        "Vous ne pouvez pas lancer cette opération dans votre configuration actuelle"));
+  // The rows of the older scheme: those before the first marker row.
+  const auto anciennes = [] {
+    return Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Documents WHERE Num < (SELECT "
+                                      "MIN(Num) FROM Documents WHERE NumSoc = ?)"),
+                       {ModFicODBC::NumSocMarqueur})
+        .toLongLong();
+  };
+  const qint64 avant = anciennes();
   maint_statut(QStringLiteral("Correction PJ MySQL"));
   ModFicODBC::ProcesFixFicMysql();
   maint_statut(QStringLiteral("Fini !"));
   maint_statut(QString());
+  const QString fait =
+      CommandesBase::Lignes(qMax<qint64>(0, avant - anciennes()), QStringLiteral("corrigée"));
+  CommandesBase::Journaliser(QStringLiteral("Corriger les fichiers joints sur MySQL"), fait);
+  return Systeme::Avis::Reussite(QStringLiteral("Correction des fichiers joints terminée : ") +
+                                 fait + QLatin1Char('.'));
 }
 
 }  // namespace ReglesMaintenance

@@ -5,7 +5,9 @@
 // the synchronised mode and the activity journal. Each asks its questions through the callback
 // its window gives and returns what to tell as a value (Systeme::Avis), shown by the window; the
 // long ones report their progress and stop when the progress callback answers false, leaving
-// the base as it was.
+// the base as it was. Every command that changes the base or the installation needs right 11
+// (CommandesBase::Permises, checked here before anything is asked or changed; refused, the
+// answer is the refusal text) and writes one line in the activity journal.
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -28,7 +30,7 @@ Systeme::Avis Purger(const Systeme::Question &question,
                      const std::function<void()> &rafraichir = {});
 
 // --- word index --------------------------------------------------------------------------------
-enum class IssueIndex { Declinee, Annulee, Vide, Terminee, Echec };
+enum class IssueIndex { Declinee, Annulee, Vide, Terminee, Echec, Refusee };
 // "Recalcul de l'index des CV": asks `question` (none: the unattended build, no question), then
 // rebuilds Lexique from every CV, read by pages of their numbers, in one transaction: cancelled or
 // failed, the old index stays whole. The rows of fewer than 7 characters are dropped at the end. A
@@ -36,6 +38,8 @@ enum class IssueIndex { Declinee, Annulee, Vide, Terminee, Echec };
 // then on (ModTamsrow::IndexTenu): that is its one-time build. `nbCV` receives the CVs read.
 IssueIndex Reindexer(const Progression &progression, const Systeme::Question &question = {},
                      qint64 *nbCV = nullptr);
+// What the window tells at the end of a rebuild (empty when declined).
+QString TexteIndex(IssueIndex issue, qint64 nbCV);
 
 // The one-time build of the word index of a server base that has none (a base of an older
 // version): Reindexer without its question, its progress handed to `info` as "Construction
@@ -83,11 +87,11 @@ Systeme::Avis ReinitialiserCache(
 // vide".
 Systeme::Avis OuvrirJournal(const std::function<bool(const QString &)> &ouvrir);
 
-// --- attachments in MySQL ----------------------------------------------------------------------------
+// --- attachments in MySQL ----------------------------------------------------------------------
 // "Recopie fichiers joints sur MySQL" (asks; MySQL only) and "Corriger les fichiers joints sur
-// MySQL" (its status texts).
+// MySQL" (its status texts); each tells how many rows of Documents it wrote.
 Systeme::Avis RecopiePJMySQL(const Systeme::Question &question,
                              const Systeme::Annonce &annonce = {});
-void CorrigerPJMySQL();
+Systeme::Avis CorrigerPJMySQL();
 
 }  // namespace ReglesMaintenance

@@ -33,6 +33,7 @@
 #include "common/ecransfiches.h"
 #include "common/fenetres.h"
 #include "common/fichiers.h"
+#include "common/journal.h"
 #include "common/message.h"
 #include "common/principale.h"
 #include "common/remise.h"
@@ -90,6 +91,7 @@
 #include "shell/basdepage.h"
 #include "shell/fenetreprincipale.h"
 #include "shell/formaccueil.h"
+#include "shell/gardesdroits.h"
 #include "shell/liaisonscomptes.h"
 #include "shell/liaisonsoutlook.h"
 #include "shell/liaisonsweb.h"
@@ -190,6 +192,8 @@ void enregistrerEcrans() {
   Reporting::EnregistrerEcrans();
   RecupMails::EnregistrerEcrans();
   Tableau::EnregistrerEcrans();
+  // The screens a right guards, whatever the way in.
+  GarderEcrans();
 }
 
 // The candidate hover card routine over the shell's card window.

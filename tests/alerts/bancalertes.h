@@ -48,9 +48,12 @@ class BancAlertes {
                  const QString &contenu, const QVariant &vu = QString(""),
                  const QString &type = QString(""),
                  const QString &nom = QStringLiteral("Jean Dupont"),
-                 const QString &sujet = QStringLiteral("Devis"), qint64 numSoc = 0) {
+                 const QString &sujet = QStringLiteral("Devis"), qint64 numSoc = 0,
+                 const QString &retirePar = QStringLiteral("Paul")) {
+    // Utilisateur: the user whose retrieval stored the message.
     return Sql::inserer(QStringLiteral("Messages"),
                         {{QStringLiteral("DateHeure"), recu},
+                         {QStringLiteral("Utilisateur"), retirePar},
                          {QStringLiteral("emaildestinataire"), destinataire},
                          {QStringLiteral("EmailExpediteur"), expediteur},
                          {QStringLiteral("nomExpediteur"), nom},

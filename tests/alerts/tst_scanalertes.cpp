@@ -100,36 +100,50 @@ class TstScanAlertes : public QObject {
   void messageAlerte_data() {
     QTest::addColumn<bool>("droit12");
     QTest::addColumn<QString>("destinataire");
+    QTest::addColumn<QString>("retirePar");
     QTest::addColumn<QString>("expediteur");
     QTest::addColumn<QString>("contenu");
     QTest::addColumn<bool>("attendu");
     const QString moi = QStringLiteral("paul@societe.fr"),
                   soc = QStringLiteral("contact@societe.fr"), texte = QStringLiteral("Bonjour");
-    QTest::newRow("own address") << false << moi << "x@y.fr" << texte << true;
+    QTest::newRow("own address") << false << moi << "Paul"
+                                 << "x@y.fr" << texte << true;
     QTest::newRow("own address, other case") << false << "Paul@Societe.FR"
+                                             << "Paul"
                                              << "x@y.fr" << texte << true;
-    QTest::newRow("company, right 12") << true << soc << "x@y.fr" << texte << true;
-    QTest::newRow("company, no right 12") << false << soc << "x@y.fr" << texte << false;
-    QTest::newRow("company, ticked known sender")
-        << false << soc << "Client@ACME.fr" << texte << true;
-    QTest::newRow("company, unticked known sender")
-        << false << soc << "fournisseur@bois.fr" << texte << false;
+    QTest::newRow("company, right 12") << true << soc << "Anne"
+                                       << "x@y.fr" << texte << true;
+    QTest::newRow("company, no right 12") << false << soc << "Paul"
+                                          << "x@y.fr" << texte << false;
+    QTest::newRow("company, ticked known sender") << false << soc << "Paul"
+                                                  << "Client@ACME.fr" << texte << true;
+    QTest::newRow("company, unticked known sender") << false << soc << "Paul"
+                                                    << "fournisseur@bois.fr" << texte << false;
     QTest::newRow("other recipient, known sender") << true << "autre@societe.fr"
+                                                   << "Paul"
                                                    << "client@acme.fr" << texte << false;
-    QTest::newRow("blank content") << true << moi << "x@y.fr"
+    QTest::newRow("blank content") << true << moi << "Paul"
+                                   << "x@y.fr"
                                    << " \r\n\t " << false;
+    // The user's address as he typed it, but the mail another user retrieved: another's mail.
+    QTest::newRow("own address, retrieved by another") << false << moi << "Anne"
+                                                       << "x@y.fr" << texte << false;
+    QTest::newRow("own address, retrieved by another, right 12") << true << moi << "Anne"
+                                                                 << "x@y.fr" << texte << true;
     QTest::newRow("empty recipient") << true << ""
+                                     << "Paul"
                                      << "x@y.fr" << texte << false;
   }
   void messageAlerte() {
     QFETCH(bool, droit12);
     QFETCH(QString, destinataire);
+    QFETCH(QString, retirePar);
     QFETCH(QString, expediteur);
     QFETCH(QString, contenu);
     QFETCH(bool, attendu);
     ReglagesScan r = reglages();
     r.Droit12 = droit12;
-    QCOMPARE(MessageAlerte(r, destinataire, expediteur, contenu), attendu);
+    QCOMPARE(MessageAlerte(r, destinataire, retirePar, expediteur, contenu), attendu);
   }
 
   // An empty setting matches nothing, not even an empty recipient or sender.
@@ -137,11 +151,11 @@ class TstScanAlertes : public QObject {
     ReglagesScan r = reglages();
     r.MonEmail.clear();
     r.EmailSociete.clear();
-    QVERIFY(!MessageAlerte(r, QString(), QString(), QStringLiteral("x")));
+    QVERIFY(!MessageAlerte(r, QString(), QString(), QString(), QStringLiteral("x")));
     r = reglages();
     r.Droit12 = false;
     r.Alerte = {true, true, true, true};
-    QVERIFY(!MessageAlerte(r, r.EmailSociete, QString(), QStringLiteral("x")));
+    QVERIFY(!MessageAlerte(r, r.EmailSociete, r.Utilisateur, QString(), QStringLiteral("x")));
   }
 
   // --- reminder windows ------------------------------------------------------------------------

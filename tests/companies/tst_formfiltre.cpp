@@ -13,10 +13,12 @@
 #include "common/message.h"
 #include "common/principale.h"
 #include "companies/alertessocietes.h"
+#include "companies/categoriessocietes.h"
 #include "companies/formfiltre.h"
 #include "companies/formfusion.h"
 #include "companies/formsocietes.h"
 #include "companies/journalsuppression.h"
+#include "data/droits.h"
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "support/data/basedetest.h"
@@ -321,15 +323,33 @@ class TstFormFiltre : public QObject {
     p->MenuCreerCat->trigger();
     QVERIFY(messages.dernier().startsWith(QStringLiteral("Pour créer une nouvelle catégorie")));
 
-    // The purge: two questions, "Annuler" to the second changes nothing.
+    // The purge without right 11: nothing asked, nothing removed; its rule refuses too.
+    d = QStringList(21, QStringLiteral("1"));
+    d[11] = QStringLiteral("0");
+    principale().Droits = d.join(QLatin1Char(';'));
+    const qsizetype avantPurge = messages.textes().size();
+    QTest::mouseDClick(p->Purge, Qt::LeftButton);
+    QCOMPARE(messages.textes().size(), avantPurge);
+    QCOMPARE(CategoriesSocietes::PurgerBase().message, Fonctionnel::TexteSansDroits());
+    QCOMPARE(compter(QStringLiteral("SELECT COUNT(*) FROM Societes")), 1);
+    // With it: two questions, "Annuler" to the second changes nothing; "Ok" to both empties
+    // the base and says how many rows went.
     principale().Droits.clear();
     messages.repondre({1, 2});
     p->Purge_DblClick();
     QCOMPARE(compter(QStringLiteral("SELECT COUNT(*) FROM Societes")), 1);
+    int lignes = 0;
+    for (const char *t : {"Societes", "Contacts", "Evenements", "Messages", "Campagnes", "Finance",
+                          "CV", "AO", "Lexique", "CVAO"})
+      lignes += compter(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(t));
     messages.repondre({1, 1});
     QTest::mouseDClick(p->Purge, Qt::LeftButton);
     QCOMPARE(compter(QStringLiteral("SELECT COUNT(*) FROM Societes")), 0);
     QCOMPARE(noeudsSocietes(p), QStringList());
+    QVERIFY2(messages.dernier().startsWith(QStringLiteral("Purge de la base terminée : ")),
+             qPrintable(messages.dernier()));
+    QVERIFY2(messages.dernier().contains(QString::number(lignes) + QStringLiteral(" ligne")),
+             qPrintable(messages.dernier()));
   }
 };
 

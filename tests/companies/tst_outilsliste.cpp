@@ -15,6 +15,7 @@
 #include "companies/journalsuppression.h"
 #include "companies/reglesfiltre.h"
 #include "companies/vcard.h"
+#include "data/droits.h"
 #include "data/parametres.h"
 #include "data/piecesjointes.h"
 #include "data/sql.h"
@@ -424,8 +425,8 @@ class TstOutilsListe : public QObject {
     const QString cacheCV = Systeme::FichierCacheCV(3, false, true);
     QVERIFY(Systeme::EcrireFichier(cacheSoc, QStringLiteral("x")));
     QVERIFY(Systeme::EcrireFichier(cacheCV, QStringLiteral("x")));
-    QString erreur;
-    QVERIFY2(CategoriesSocietes::PurgerBase(&erreur), qPrintable(erreur));
+    const Systeme::Avis purge = CategoriesSocietes::PurgerBase();
+    QVERIFY2(purge.ok, qPrintable(purge.message));
     for (const char *t : {"Societes", "Contacts", "Evenements", "CV"})
       QCOMPARE(compter(QString::fromLatin1(t)), 0);
     QCOMPARE(compter(QStringLiteral("Modeles")), 1);
@@ -491,6 +492,59 @@ class TstOutilsListe : public QObject {
     QString erreur;
     QVERIFY(!VCard::Ecrire(m_env->dossierTemp() + QStringLiteral("/absent/c.vcf"), texte, &erreur));
     QVERIFY(!erreur.isEmpty());
+  }
+
+  // A category's vCard export is an export (right 5): refused, nothing is read or written and
+  // the refusal is said. Allowed, another user's private company is left out whatever the
+  // restriction rights; the user's own and his service's stay.
+  void vcardDroits_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("droits");
+    QTest::addColumn<QStringList>("attendus");
+    const QStringList siens = {QStringLiteral("ANNE"), QStringLiteral("PAUL"),
+                               QStringLiteral("SERVICE")};
+    Support::lignesMoteurs("sans droit 5", QStringLiteral("1;1;1;1;1;0;1;1;1;1;1;1;1;1;1;0;0;0"),
+                           QStringList());
+    Support::lignesMoteurs("droit 5, sans restriction",
+                           QStringLiteral("1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;0;0;0"), siens);
+    // Restricted, the list's own rule also hides a private company without owner.
+    Support::lignesMoteurs("droit 5, restreint",
+                           QStringLiteral("1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;0;0"),
+                           QStringList{QStringLiteral("PAUL"), QStringLiteral("SERVICE")});
+  }
+  void vcardDroits() {
+    QFETCH(QString, droits);
+    QFETCH(QStringList, attendus);
+    QVERIFY2(ouvrir(), m_base->erreur());
+    Parametres::FixerValeur(QStringLiteral("MonService"), QStringLiteral("NORD"));
+    const QList<QPair<QString, QString>> societes = {
+        {QStringLiteral("Paul"), QStringLiteral("Paul")},
+        {QStringLiteral("Service"), QStringLiteral("NORD-EST")},
+        {QStringLiteral("Jacques"), QStringLiteral("Jacques")},
+        {QStringLiteral("Anne"), QString()}};
+    for (const auto &[nom, proprietaire] : societes) {
+      const qint64 s = societe({{QStringLiteral("RaisonSociale"), QStringLiteral("Soc ") + nom},
+                                {QStringLiteral("Categorie"), QStringLiteral("Contacts PRIVES")},
+                                {QStringLiteral("Proprietaire"), proprietaire}});
+      contact(s, {{QStringLiteral("Nom"), nom},
+                  {QStringLiteral("Mobile"), QStringLiteral("0612345678")}});
+    }
+    principale().Droits = droits;
+    const auto retablir = qScopeGuard([] {
+      principale().Droits.clear();
+      Parametres::FixerValeur(QStringLiteral("MonService"), QString());
+    });
+    int n = -1;
+    QString refus;
+    const QString texte = VCard::TexteCategorie(QStringLiteral("Contacts PRIVES"), &n, &refus);
+    QStringList noms;
+    for (const QString &ligne : texte.split(QStringLiteral("\r\n")))
+      if (ligne.startsWith(QStringLiteral("N:")))
+        noms << ligne.mid(2).section(QLatin1Char(';'), 0, 0);
+    noms.sort();
+    QCOMPARE(noms, attendus);
+    QCOMPARE(n, int(attendus.size()));
+    QCOMPARE(refus, attendus.isEmpty() ? Fonctionnel::TexteSansDroits() : QString());
   }
 
   // Two companies: the second survives by default; its documents folder takes the other's,

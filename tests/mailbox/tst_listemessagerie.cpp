@@ -61,9 +61,12 @@ class Banc {
               const QString &contenu = QStringLiteral("Bonjour"),
               const QString &destinataire = kMoi,
               const QString &nom = QStringLiteral("Jean Dupont"),
-              const QString &resultat = QStringLiteral("Evènement créé")) {
+              const QString &resultat = QStringLiteral("Evènement créé"),
+              const QString &retirePar = QStringLiteral("Paul")) {
+    // Utilisateur: the user whose retrieval stored the mail.
     return Sql::inserer(QStringLiteral("Messages"),
                         {{QStringLiteral("DateHeure"), date},
+                         {QStringLiteral("Utilisateur"), retirePar},
                          {QStringLiteral("emaildestinataire"), destinataire},
                          {QStringLiteral("nomExpediteur"), nom},
                          {QStringLiteral("Sujet"), sujet},
@@ -419,6 +422,12 @@ class TstListeMessagerie : public QObject {
     m("spam", jour(-3, 11, 0), QStringLiteral("Gagnez"), QStringLiteral("SPAM"));
     m("ar", jour(-3, 10, 0), QStringLiteral("Lu"), QStringLiteral("A/R"));
     m("demain", jour(1, 9, 0), QStringLiteral("Demain"));
+    // Addressed to Paul's address but retrieved by Anne (who typed it as hers): never listed
+    // for Paul without rights 11 and 12, nor Paul's own mail for her.
+    noms.insert(b.mail(jour(0, 10, 0), QStringLiteral("Devis d'Anne"), {},
+                       QStringLiteral("Bonjour"), kMoi, QStringLiteral("Jean Dupont"),
+                       QStringLiteral("Evènement créé"), QStringLiteral("Anne")),
+                QStringLiteral("anne"));
     // "meme2" and "meme1" share their second: both are listed, the newer number first.
     const Resultat r = lister(dossier, recherche, choix, coches);
     QVERIFY(r.ok);

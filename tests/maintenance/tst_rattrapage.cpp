@@ -384,7 +384,8 @@ class TstRattrapage : public QObject {
     oui = true;
     const Systeme::Avis fait = ModMaintenance::CommandeDoublons(confirmer);
     QVERIFY(fait.ok);
-    QCOMPARE(fait.message, QString());
+    // Nothing found: said so, never an empty box.
+    QCOMPARE(fait.message, QStringLiteral("Aucun doublon trouvé : rien n'a été supprimé."));
     QCOMPARE(questions.size(), 2);
     QCOMPARE(rep.nombre(), 0);
   }

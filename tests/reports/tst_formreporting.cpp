@@ -340,6 +340,45 @@ class TstFormReporting : public QObject {
     FormReporting::Apercu() = [](PageWeb &p) { return p.ApercuAvantImpression(); };
   }
 
+  // A user of a service sees on screen only the companies of his service; "Exporter" and
+  // "Export vers un tableur" write those same rows, never the others'.
+  void exportRestreint_data() { Support::moteurs_data(); }
+  void exportRestreint() {
+    BancRequetes b(Support::moteurCourant());
+    QVERIFY2(b.ouvert(), b.erreur());
+    BancRequetes::semer();  // Claire owns "Dupont SA", the user Paul the others
+    Parametres::FixerValeur(QStringLiteral("MonService"), QStringLiteral("VENTES"));
+    const auto retablir =
+        qScopeGuard([] { Parametres::FixerValeur(QStringLiteral("MonService"), QString()); });
+    ecrireBibliotheque(
+        {QStringLiteral("Sociétés d'une ville;Ville;Select RaisonSociale, Ville "
+                        "from societes where Ville <> 'parametre' order by "
+                        "RaisonSociale")});
+    Systeme::RepondeurEnregistreur repondeur(1);
+    auto *f = Ecrans::Ecran<FormReporting>(FormReporting::Nom());
+    QVERIFY(f);
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    QVERIFY(cliquerNoeud(f->TreeView1, QStringLiteral("Sociétés d'une ville")));
+    ATTENDRE_RAPPORT(f);
+    saisir(f->Param, QStringLiteral("Nulle part"));
+    cliquer(f->ValiderSaisie);
+    ATTENDRE_RAPPORT(f);
+    const QStringList ecran = premiereColonne(*f);
+    QCOMPARE(ecran, QStringList({QStringLiteral("L'Atelier <Bleu> & Co"),
+                                 QStringLiteral("Lyonnaise des Bois"),
+                                 QStringLiteral("Nord Transports")}));
+    const QString fichier = QDir(Plateforme::DossierTemp()).filePath(QStringLiteral("Quelvar.csv"));
+    for (QToolButton *l : {f->Label6, f->Label3}) {
+      QFile::remove(fichier);
+      l->click();
+      const QString csv = Systeme::LireTexte(fichier);
+      for (const QString &nom : ecran)
+        QVERIFY2(csv.contains(nom + QLatin1Char(';')), qPrintable(csv));
+      QVERIFY2(!csv.contains(QStringLiteral("Dupont SA")), qPrintable(csv));
+    }
+  }
+
   void construction_data() { Support::moteurs_data(); }
   void construction() {
     BancRequetes b(Support::moteurCourant());

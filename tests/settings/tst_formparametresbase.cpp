@@ -14,17 +14,20 @@
 #include "bancparametres.h"
 #include "common/ecrans.h"
 #include "common/fichiers.h"
+#include "common/journal.h"
 #include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "data/base.h"
 #include "data/connexion.h"
+#include "data/droits.h"
 #include "data/formodbcssl.h"
 #include "data/parametres.h"
 #include "data/schema.h"
 #include "data/sql.h"
 #include "settings/formparametres.h"
 #include "settings/reglesbase.h"
+#include "settings/reglesmaintenance.h"
 #include "support/data/photo.h"
 #include "ui/controles.h"
 
@@ -197,7 +200,7 @@ class TstFormParametresBase : public QObject {
     QVERIFY(QFileInfo::exists(ReglesBase::FichierSauvegarde()));
     QVERIFY(!controle<QWidget>(f, "ModeSynchro")->isEnabled());  // a base of this computer's disks
     // The maintenance commands ask first: "Annuler" leaves it there; "Ok" runs and tells, the
-    // duplicates' result even when it is empty (no event at all here).
+    // duplicates' result even when nothing was found (no event at all here).
     r.vider();
     r.repondre({2});
     cliquer(controle<QLabel>(f, "Label12"));
@@ -206,7 +209,7 @@ class TstFormParametresBase : public QObject {
     r.repondre({1});
     cliquer(controle<QLabel>(f, "Label12"));
     QCOMPARE(r.nombre(), 3);
-    QCOMPARE(r.dernier(), QString());
+    QCOMPARE(r.dernier(), QStringLiteral("Aucun doublon trouvé : rien n'a été supprimé."));
     r.vider();
     r.repondre({2});
     cliquer(controle<QLabel>(f, "Label8"));
@@ -249,6 +252,81 @@ class TstFormParametresBase : public QObject {
     ouvrir(18);
     cliquer(controle<QLabel>(f, "Label20"));
     QVERIFY(r.dernier().startsWith(QStringLiteral("La base de données est déjà déverrouillée (")));
+  }
+
+  // A user without right 11: every command on the whole base (sections 12, 16, 18 and 19) is
+  // greyed with the refusal as its tip, a click asks nothing and the purge's rule refuses too.
+  // With the right, the purge from its label asks twice, empties the base, tells how many rows
+  // went and writes its line in the activity journal.
+  void commandesBaseDroit11_data() { Support::moteurs_data(); }
+  void commandesBaseDroit11() {
+    BancParametres banc(Support::moteurCourant());
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    Systeme::RepondeurEnregistreur r;
+    QVERIFY(QDir().mkpath(principale().Chemin + QStringLiteral("/PJ")));
+    Sql::inserer(QStringLiteral("Societes"),
+                 {{QStringLiteral("RaisonSociale"), QStringLiteral("Acme")}});
+    Sql::inserer(QStringLiteral("CV"),
+                 {{QStringLiteral("ContenuCV"), QStringLiteral("Ingénieur Java")}});
+    const auto compte = [](const char *table) {
+      return Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)).toInt();
+    };
+    const char *commandes[] = {"ToutPurger", "Label15", "Label26", "Label12",
+                               "Label8",     "Label10", "Label23", "Label18",
+                               "Compacter",  "Label7",  "Label20", "Label27"};
+
+    BancParametres::droit11(false);
+    FormParametres *f = ouvrir(16);
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    for (const char *nom : commandes) {
+      auto *l = controle<QLabel>(f, nom);
+      QVERIFY(l);
+      QVERIFY2(!l->isEnabled(), nom);
+      QCOMPARE(l->toolTip(), Fonctionnel::TexteSansDroits());
+    }
+    // The other commands of the page stay.
+    QVERIFY(controle<QLabel>(f, "Label5_50")->isEnabled());
+    Support::photo(f, QStringLiteral("parametres-systeme-sans-droit11") + Support::suffixe());
+    r.vider();
+    for (const char *nom : {"ToutPurger", "Label15", "Label12", "Label8"})
+      cliquer(controle<QLabel>(f, nom));
+    QCOMPARE(r.nombre(), 0);
+    QCOMPARE(compte("Societes"), 1);
+    QCOMPARE(compte("CV"), 1);
+    const Systeme::Avis refus = ReglesMaintenance::Purger(Systeme::QuestionParMessage());
+    QCOMPARE(refus.message, Fonctionnel::TexteSansDroits());
+    QCOMPARE(r.nombre(), 0);
+    QCOMPARE(compte("Societes"), 1);
+    Ecrans::DechargerTout();
+
+    BancParametres::droit11(true);
+    f = ouvrir(16);
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    auto *purge = controle<QLabel>(f, "ToutPurger");
+    QVERIFY(purge->isEnabled());
+    const int lignes = Systeme::LireFichier(Systeme::FichierJournal())
+                           .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)
+                           .size();
+    r.repondre({1, 1});
+    cliquer(purge);
+    QCOMPARE(r.nombre(), 3);
+    QCOMPARE(r.dernier(), QStringLiteral("Purge de la base terminée : 2 lignes supprimées."));
+    QCOMPARE(compte("Societes"), 0);
+    QCOMPARE(compte("CV"), 0);
+    const QStringList journal = Systeme::LireFichier(Systeme::FichierJournal())
+                                    .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(journal.size(), lignes + 1);
+    QCOMPARE(journal.last(), QStringLiteral("16/03/2026 10:00:00 ") + principale().Utilisateur +
+                                 QStringLiteral(" : Purger toute la base : 2 lignes supprimées"));
+    // The index rebuilt from its label tells what it did.
+    Sql::inserer(QStringLiteral("CV"),
+                 {{QStringLiteral("ContenuCV"), QStringLiteral("Ingénieur Java")}});
+    r.vider();
+    r.repondre({1});
+    cliquer(controle<QLabel>(f, "Label15"));
+    QCOMPARE(r.dernier(), QStringLiteral("Réindexation terminée : 1 CV indexé."));
+    QVERIFY(Systeme::LireFichier(Systeme::FichierJournal())
+                .contains(QStringLiteral(" : Recalcul de l'index des CV : 1 CV lu, ")));
   }
 
   // "Se connecter à une base collaborative": the file picked becomes the base; the window goes.

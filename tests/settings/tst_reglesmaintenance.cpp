@@ -13,15 +13,20 @@
 #include "bancparametres.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
+#include "common/journal.h"
 #include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
+#include "companies/categoriessocietes.h"
 #include "cvanalysis/modtamsrow.h"
 #include "data/base.h"
 #include "data/connexion.h"
+#include "data/droits.h"
 #include "data/parametres.h"
 #include "data/schema.h"
 #include "data/sql.h"
+#include "maintenance/commandesbase.h"
+#include "maintenance/modmaintenance.h"
 #include "settings/reglesbase.h"
 #include "settings/reglesmaintenance.h"
 
@@ -55,6 +60,31 @@ QString nouvelleBase(const Support::Environnement &env, const QString &nom) {
   QString erreur;
   if (!Schema::creerFichierBase(fichier, &erreur)) qWarning("%s", qPrintable(erreur));
   return fichier;
+}
+
+// The lines of the activity journal.
+QStringList lignesJournal() {
+  return Systeme::LireFichier(Systeme::FichierJournal())
+      .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+}
+
+// What a whole-base command may change: the rows of the tables it touches, the shared settings
+// (the unlocking) and the working copy of the synchronised mode.
+QString etatBase(const QString &copie) {
+  QStringList t;
+  for (const char *table : {"Societes", "Contacts", "Evenements", "CV", "Lexique", "AO"})
+    t << QString::fromLatin1(table) + QLatin1Char('=') +
+             QString::number(compte(QString::fromLatin1(table)));
+  for (const QVariantMap &r :
+       Sql::lignes(QStringLiteral("SELECT Num, ContenuCV FROM CV ORDER BY Num")))
+    t << r.value(QStringLiteral("ContenuCV")).toString();
+  for (const QVariantMap &r :
+       Sql::lignes(QStringLiteral("SELECT Num, Detail, Utilisateur FROM Evenements ORDER BY Num")))
+    t << r.value(QStringLiteral("Detail")).toString() +
+             r.value(QStringLiteral("Utilisateur")).toString();
+  t << BancParametres::texteSysteme();
+  t << QString::number(QFileInfo::exists(copie));
+  return t.join(QLatin1Char('|'));
 }
 
 }  // namespace
@@ -208,6 +238,138 @@ class TstReglesMaintenance : public QObject {
     QCOMPARE(r.nombre(), 0);  // asked through the window's callback, no box of its own
   }
 
+  // Every command on the whole base, through the rule each window calls: without right 11 it asks
+  // nothing, changes nothing, writes no journal line and answers the refusal text; with it, it
+  // runs, tells what it did and writes one journal line naming the command.
+  void commandesBaseDroit11_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("commande");
+    QTest::addColumn<bool>("accorde");
+    for (const char *c :
+         {"Purger toute la base", "Purge de toutes les données (écran des sociétés)",
+          "Recalcul de l'index des CV", "CV : Remplacement caractères",
+          "Dédoublonner les évènements", "Maintenance sur les données de la base",
+          "Maintenance directe", "Rattrapage PJ", "Gérer et compacter la base de données",
+          "Recopie fichiers joints sur MySQL", "Corriger les fichiers joints sur MySQL",
+          "Réinitialiser cache", "Déverrouiller la base", "Mise en réseau : déverrouiller la base"})
+      for (bool accorde : {false, true}) {
+        const QByteArray nom = QByteArray(c) + (accorde ? " (droit 11)" : " (sans droit 11)");
+        Support::lignesMoteurs(nom.constData(), QString::fromUtf8(c), accorde);
+      }
+  }
+  void commandesBaseDroit11() {
+    QFETCH(QString, commande);
+    QFETCH(bool, accorde);
+    BancParametres banc(Support::moteurCourant());
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    Systeme::RepondeurEnregistreur r;
+    QVERIFY(QDir().mkpath(principale().Chemin + QStringLiteral("/PJ")));
+    // Something for each command to act on: companies, two events recorded twice, CVs to index
+    // and to clean, and a working copy of the synchronised mode.
+    const qint64 s = societe(QStringLiteral("Acme"));
+    for (int i = 0; i < 2; ++i)
+      Sql::inserer(QStringLiteral("Evenements"),
+                   {{QStringLiteral("NumSoc"), s},
+                    {QStringLiteral("DateEvenement"), Horloge::maintenant().addDays(-1)},
+                    {QStringLiteral("Detail"), QStringLiteral("Appel")},
+                    {QStringLiteral("Utilisateur"), QStringLiteral("jean")}});
+    cv(QStringLiteral("Compétences :\r\n-\u00F0Java"));
+    cv(QStringLiteral("Développeur Java et SQL"));
+    const QString copie = Plateforme::DossierTemp() + QStringLiteral("/copie.dat");
+    QVERIFY(Systeme::EcrireFichier(copie, QStringLiteral("x")));
+    principale().BaseSynchro = copie;
+    const auto retablir = qScopeGuard([] {
+      principale().Terminer = false;
+      principale().BaseSynchro.clear();
+    });
+    BancParametres::droit11(accorde);
+    QCOMPARE(CommandesBase::Permises(), accorde);
+
+    const QString avant = etatBase(copie);
+    const QStringList journalAvant = lignesJournal();
+    Questions q;
+    q.repondre(QList<bool>(6, true));
+    Systeme::Avis avis;
+    if (commande == QStringLiteral("Purger toute la base")) {
+      avis = ReglesMaintenance::Purger(q.question());
+    } else if (commande.startsWith(QStringLiteral("Purge de toutes"))) {
+      avis = CategoriesSocietes::PurgerBase();
+    } else if (commande == QStringLiteral("Recalcul de l'index des CV")) {
+      qint64 lus = 0;
+      const ReglesMaintenance::IssueIndex issue =
+          ReglesMaintenance::Reindexer({}, q.question(), &lus);
+      avis = {issue == ReglesMaintenance::IssueIndex::Terminee,
+              ReglesMaintenance::TexteIndex(issue, lus)};
+    } else if (commande == QStringLiteral("CV : Remplacement caractères")) {
+      avis = ReglesMaintenance::NettoyerCV({}, q.question()).avis;
+    } else if (commande == QStringLiteral("Dédoublonner les évènements")) {
+      avis = ModMaintenance::CommandeDoublons(q.question());
+    } else if (commande == QStringLiteral("Maintenance sur les données de la base")) {
+      avis = ModMaintenance::CommandeMaintenance(q.question());
+    } else if (commande == QStringLiteral("Maintenance directe")) {
+      avis = ModMaintenance::CommandeMaintenanceDirecte()
+                 ? Systeme::Avis::Reussite(QStringLiteral("-"))
+                 : CommandesBase::Refus();
+      commande = QStringLiteral("Maintenance sur les données de la base");
+    } else if (commande == QStringLiteral("Rattrapage PJ")) {
+      avis = ModMaintenance::CommandeRattrapagePJ(false, q.question());
+    } else if (commande == QStringLiteral("Gérer et compacter la base de données")) {
+      avis = ReglesMaintenance::Compacter();
+    } else if (commande == QStringLiteral("Recopie fichiers joints sur MySQL")) {
+      avis = ReglesMaintenance::RecopiePJMySQL(q.question());
+    } else if (commande == QStringLiteral("Corriger les fichiers joints sur MySQL")) {
+      avis = ReglesMaintenance::CorrigerPJMySQL();
+    } else if (commande == QStringLiteral("Réinitialiser cache")) {
+      avis = ReglesMaintenance::ReinitialiserCache(
+          true, q.question(), q.annonce(),
+          [](const QString &, const QStringList &) { return true; });
+      if (accorde) Fonctionnel::OuvrirBase();  // the reset lets the handle go
+    } else if (commande == QStringLiteral("Déverrouiller la base")) {
+      avis = ReglesMaintenance::DeverrouillerBase();
+    } else {
+      avis = ReglesMaintenance::DeverrouillageSimple();
+    }
+    const QStringList journal = lignesJournal();
+    if (!accorde) {
+      QVERIFY(!avis.ok);
+      QCOMPARE(avis.message, Fonctionnel::TexteSansDroits());
+      QCOMPARE(q.textes(), QStringList());
+      QCOMPARE(etatBase(copie), avant);
+      QCOMPARE(journal, journalAvant);
+      QCOMPARE(r.nombre(), 0);
+      return;
+    }
+    QVERIFY(avis.message != Fonctionnel::TexteSansDroits());
+    QVERIFY2(!avis.message.isEmpty() || commande == QStringLiteral("Réinitialiser cache"),
+             qPrintable(commande));
+    // A command this base cannot run (the compaction of a server base, the attachments of a
+    // local one) says why and writes nothing.
+    if (!avis.ok) {
+      QCOMPARE(journal, journalAvant);
+      QCOMPARE(etatBase(copie), avant);
+      return;
+    }
+    QCOMPARE(journal.size(), journalAvant.size() + 1);
+    const QString ligne = journal.last();
+    QVERIFY2(ligne.startsWith(QStringLiteral("16/03/2026 10:00:00 ") + principale().Utilisateur +
+                              QStringLiteral(" : ") + commande + QStringLiteral(" : ")),
+             qPrintable(ligne));
+    if (commande.startsWith(QStringLiteral("Purge"))) {
+      // Companies, events and CVs: five rows, told to the user and in the journal.
+      QVERIFY2(ligne.endsWith(QStringLiteral(" : 5 lignes supprimées")), qPrintable(ligne));
+      QCOMPARE(avis.message, QStringLiteral("Purge de la base terminée : 5 lignes supprimées."));
+      QCOMPARE(compte(QStringLiteral("Societes")), 0);
+    }
+    if (commande == QStringLiteral("Dédoublonner les évènements")) {
+      QVERIFY2(ligne.endsWith(QStringLiteral(" : 1 ligne supprimée")), qPrintable(ligne));
+      QCOMPARE(compte(QStringLiteral("Evenements")), 1);
+    }
+    if (commande == QStringLiteral("Recalcul de l'index des CV"))
+      QCOMPARE(avis.message, QStringLiteral("Réindexation terminée : 2 CV indexés."));
+    if (commande == QStringLiteral("CV : Remplacement caractères"))
+      QCOMPARE(avis.message, QStringLiteral("Traitement terminé : 1 ligne modifiée."));
+  }
+
   // The rebuild gives the rows the CV-by-CV upkeep gives (less those under 7 characters),
   // and a cancelled rebuild leaves the old index whole.
   void reindexer_data() { Support::moteurs_data(); }
@@ -351,7 +513,7 @@ class TstReglesMaintenance : public QObject {
     q.repondre({true});
     const Systeme::AvisValeur<int> nettoyes = ReglesMaintenance::NettoyerCV({}, q.question());
     QCOMPARE(nettoyes.valeur, 1);
-    QCOMPARE(nettoyes.avis.message, QStringLiteral("Traitement terminé"));
+    QCOMPARE(nettoyes.avis.message, QStringLiteral("Traitement terminé : 1 ligne modifiée."));
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT ContenuCV FROM CV WHERE Num = ?"), {a}).toString(),
              QStringLiteral("Compétences :\r\n- Java"));
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT ContenuCV FROM CV WHERE Num = ?"), {b}).toString(),
@@ -428,6 +590,10 @@ class TstReglesMaintenance : public QObject {
     QVERIFY2(banc.ouvert(), banc.erreur());
     Systeme::RepondeurEnregistreur r;
     societe(QStringLiteral("Acme"));
+    // No journal yet: the commands below write their lines in it.
+    Systeme::Avis avis = ReglesMaintenance::OuvrirJournal([](const QString &) { return true; });
+    QVERIFY(!avis.ok);
+    QCOMPARE(avis.message, QStringLiteral("Votre fichier log est vide"));
     QCOMPARE(ReglesMaintenance::Compacter().ok, !banc.base->estMariaDB());
     QCOMPARE(compte(QStringLiteral("Societes")), 1);
     QUrl ouverte;
@@ -438,14 +604,11 @@ class TstReglesMaintenance : public QObject {
               return true;
             }).ok);
     QCOMPARE(ouverte, ReglesMaintenance::AdresseTelechargement());
-    Systeme::Avis avis = ReglesMaintenance::ReinitialiserCache(true, q.question(), q.annonce(), {});
+    avis = ReglesMaintenance::ReinitialiserCache(true, q.question(), q.annonce(), {});
     QVERIFY(!avis.ok);
     QCOMPARE(avis.message,
              QStringLiteral("Pas de fichier cache ou bien le mode synchro n'est pas activé"));
     QVERIFY(!principale().Terminer);
-    avis = ReglesMaintenance::OuvrirJournal([](const QString &) { return true; });
-    QVERIFY(!avis.ok);
-    QCOMPARE(avis.message, QStringLiteral("Votre fichier log est vide"));
     if (banc.base->estMariaDB()) q.repondre({false});
     avis = ReglesMaintenance::RecopiePJMySQL(q.question());
     QCOMPARE(avis.ok, false);
