@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -44,6 +43,7 @@
 #include "data/sql.h"
 #include "documents/impression.h"
 #include "ui/controles.h"
+#include "ui/dialogues.h"
 
 using Systeme::PixelsEnTwips;
 
@@ -629,9 +629,7 @@ void FormCV::montrerMenu(QMenu *menu, const QPoint &position) {
 
 QString FormCV::demanderTexte(const QString &invite, const QString &titre) {
   if (saisieFormCV()) return saisieFormCV()(invite, titre);
-  bool ok = false;
-  const QString t = QInputDialog::getText(this, titre, invite, QLineEdit::Normal, {}, &ok);
-  return ok ? t : QString();
+  return Dialogues::SaisirTexte(this, titre, invite);
 }
 
 void FormCV::NbContactsFiltre_DblClick() {
