@@ -496,6 +496,14 @@ void FormCV::disposer() {
   const bool docke = ReglesCV::VoletAOAffiche(PixelsEnTwips(width()));
   CadreAO->setVisible(docke || m_voletAOForce);
   Frame7->setVisible(!docke);
+  // Brought in on a narrow window, the offer pane takes the list pane's room: beside both,
+  // the card would be squeezed until its captions and links ran into each other.
+  CadreCV->setVisible(docke || !m_voletAOForce);
+  if (auto *fleche = Frame7->findChild<QToolButton *>(QStringLiteral("Image2_6"))) {
+    fleche->setText(m_voletAOForce ? QStringLiteral("»") : QStringLiteral("«"));
+    fleche->setToolTip(m_voletAOForce ? QStringLiteral("Afficher la liste des candidats")
+                                      : QStringLiteral("Afficher les postes"));
+  }
   // The basket sits at the bottom of the tree's area.
   if (ListeTermes->isVisible()) ListeTermes->raise();
   if (Frame6->isVisible()) Frame6->raise();

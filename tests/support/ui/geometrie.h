@@ -73,10 +73,21 @@ inline QStringList textesCoupes(QWidget *racine) {
       place = z->zoneLegende().width() - 1;
       police = z->policeLegende();
     } else if (auto *l = qobject_cast<QLabel *>(w)) {
-      if (l->wordWrap() || l->textFormat() == Qt::RichText || !l->pixmap().isNull()) continue;
+      if (l->wordWrap() || !l->pixmap().isNull()) continue;
       texte = l->text();
-      if (Qt::mightBeRichText(texte)) continue;
       place = l->contentsRect().width() - 2 * l->margin() - 2 * std::max(0, l->indent());
+      if (l->textFormat() == Qt::RichText ||
+          (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(texte))) {
+        // A link or a formatted caption: its text as the label lays it out, on one line.
+        QTextDocument doc;
+        doc.setDefaultFont(l->font());
+        doc.setDocumentMargin(0);
+        doc.setHtml(texte);
+        texte = doc.toPlainText();
+        if (texte.contains(QChar::LineSeparator) || texte.contains(QChar::ParagraphSeparator))
+          continue;
+        police = l->font();
+      }
     } else if (auto *b = qobject_cast<QAbstractButton *>(w)) {
       const bool radio = w->inherits("QRadioButton");
       if (!w->inherits("QCheckBox") && !radio) continue;
@@ -91,8 +102,11 @@ inline QStringList textesCoupes(QWidget *racine) {
     } else {
       continue;
     }
-    // Clipped by a parent too small for it, the control loses the same text.
-    place -= w->width() - partVisible(w, racine).width();
+    // Clipped by a parent too small for it, the control loses the same text; wholly out of
+    // sight (a folded panel), it shows none.
+    const QRect visible = partVisible(w, racine);
+    if (visible.isEmpty()) continue;
+    place -= w->width() - visible.width();
     texte.remove(QLatin1Char('&'));
     if (texte.trimmed().isEmpty() || texte.contains(QLatin1Char('\n'))) continue;
     const int besoin = QFontMetrics(police).horizontalAdvance(texte.trimmed());
@@ -151,7 +165,7 @@ inline QRect partDessinee(const QWidget *w) {
   if (auto *l = qobject_cast<const QLabel *>(w)) {
     const QRect zone =
         l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
-    if (!l->pixmap().isNull()) return {};  // a picture lies under texts on purpose
+    if (!l->pixmap().isNull()) return l->rect();
     const QString texte = l->text();
     if (texte.trimmed().isEmpty()) return {};
     QSize taille;
@@ -192,9 +206,30 @@ inline QRect partDessinee(const QWidget *w) {
   return {};
 }
 
-// The shown controls of `racine` that overlap (by two pixels or more each way), each pair
-// once. A control's own parts (a combo box's editor, a list's scroll bars) and what a list or
-// editor holds are left to that control.
+// Whether `a` is painted over `b`: of the two children of their nearest common parent that
+// hold them, `a`'s comes later.
+inline bool peintDessus(const QWidget *a, const QWidget *b) {
+  for (const QWidget *p = a; p; p = p->parentWidget()) {
+    const QWidget *pa = p->parentWidget();
+    if (!pa || !pa->isAncestorOf(b)) continue;
+    const QWidget *cb = b;
+    while (cb->parentWidget() != pa) cb = cb->parentWidget();
+    const QObjectList &enfants = pa->children();
+    return enfants.indexOf(const_cast<QWidget *>(p)) > enfants.indexOf(const_cast<QWidget *>(cb));
+  }
+  return false;
+}
+
+inline bool estImage(const QWidget *w) {
+  auto *l = qobject_cast<const QLabel *>(w);
+  return l && !l->pixmap().isNull();
+}
+
+// The shown controls of `racine` that overlap (by three pixels or more each way: a pixel or
+// two of a picture's margin over a caption hides nothing), each pair once. A control's own parts (a
+// combo box's editor, a list's scroll bars) and what a list or editor holds are left to that
+// control; a picture painted under a control is its background, one painted over it covers it; a
+// caption doubled a pixel or two aside is its shadow.
 inline QStringList chevauchements(QWidget *racine) {
   struct Place {
     QWidget *w;
@@ -217,7 +252,14 @@ inline QStringList chevauchements(QWidget *racine) {
   for (qsizetype i = 0; i < places.size(); ++i)
     for (qsizetype j = i + 1; j < places.size(); ++j) {
       const QRect commun = places[i].r & places[j].r;
-      if (commun.width() < 2 || commun.height() < 2) continue;
+      if (commun.width() < 3 || commun.height() < 3) continue;
+      QWidget *a = places[i].w, *b = places[j].w;
+      if ((estImage(a) && !peintDessus(a, b)) || (estImage(b) && !peintDessus(b, a))) continue;
+      if (estImage(a) && estImage(b)) continue;
+      auto *la = qobject_cast<QLabel *>(a), *lb = qobject_cast<QLabel *>(b);
+      if (la && lb && la->text() == lb->text() &&
+          (a->mapTo(racine, QPoint(0, 0)) - b->mapTo(racine, QPoint(0, 0))).manhattanLength() <= 4)
+        continue;
       fautes << QStringLiteral("%1 et %2 se chevauchent (%3 x %4 en %5, %6)")
                     .arg(nomControle(places[i].w), nomControle(places[j].w))
                     .arg(commun.width())
