@@ -238,6 +238,66 @@ class TstTourEcrans : public QObject {
     QVERIFY2(coupes.isEmpty(), qPrintable(coupes.join(QStringLiteral("\n"))));
   }
 
+  // The card's title (first name and name, in their large type) and its status badge hold their
+  // whole texts, on the first candidate shown as on the next.
+  void titreEtStatutCandidat_data() {
+    QTest::addColumn<QSize>("taille");
+    QTest::newRow("1366") << QSize(1366, 735);
+    QTest::newRow("1024") << QSize(1024, 735);
+    QTest::newRow("minimum") << QSize(800, 600);
+  }
+  void titreEtStatutCandidat() {
+    QFETCH(QSize, taille);
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::Moteur::SQLite);
+    QVERIFY2(base.ouverte(), base.erreur());
+    principale().Utilisateur = QStringLiteral("Paul");
+    Support::LiaisonsProgramme demarrage;
+    Systeme::RepondeurEnregistreur messages(1);
+    QList<qint64> nums;
+    for (const auto &[prenom, nom, statut] :
+         {std::tuple{"Marie-Christine", "LEFEBVRE-DUMONTIER", "EN MISSION"},
+          std::tuple{"Wolfgang", "WAWRZYNIAK", "MMMMMMMMWW"}}) {
+      nums << Fiches::Candidats()
+                  .inserer({{QStringLiteral("Nom"), QString::fromUtf8(nom)},
+                            {QStringLiteral("Prenom"), QString::fromUtf8(prenom)},
+                            {QStringLiteral("StatutCV"), QString::fromUtf8(statut)}})
+                  .num;
+      QVERIFY(nums.last() > 0);
+    }
+    FenetrePrincipale fenetre;
+    fenetre.setObjectName(QStringLiteral("Principale"));
+    fenetre.resize(taille);
+    fenetre.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
+    auto *cv = qobject_cast<FormCV *>(fenetre.AmenerDevant(QStringLiteral("FormCV")));
+    QVERIFY(cv);
+    auto *carte = qobject_cast<CarteCV *>(cv->carte());
+    QVERIFY(carte);
+    for (const qint64 num : nums) {
+      cv->AfficherItem(num);
+      QTRY_COMPARE(carte->Num(), num);
+      QTest::qWait(50);
+      QStringList coupes;
+      for (const char *nom : {"Prenom", "Nom", "StatutCV"}) {
+        QLineEdit *e = carte->Champs.value(QLatin1String(nom));
+        QVERIFY2(e && e->isVisibleTo(carte), nom);
+        // A line edit draws its text two pixels inside its contents, each side.
+        const int besoin = e->fontMetrics().horizontalAdvance(e->text());
+        const int place = e->contentsRect().width() - 4;
+        if (besoin > place)
+          coupes << QStringLiteral("%1 « %2 » (%3 > %4)")
+                        .arg(QLatin1String(nom), e->text())
+                        .arg(besoin)
+                        .arg(place);
+      }
+      Support::photo(&fenetre, QStringLiteral("titre-candidat-%1-%2")
+                                   .arg(QString::fromUtf8(QTest::currentDataTag()))
+                                   .arg(nums.indexOf(num)));
+      QVERIFY2(coupes.isEmpty(), qPrintable(coupes.join(QStringLiteral("\n"))));
+    }
+  }
+
   // An offer's card shows the start of a value longer than its box, where it is read from.
   void ficheOffre() {
     Support::Environnement env;
