@@ -449,11 +449,11 @@ void FormMailing::resizeEvent(QResizeEvent *e) {
   // The campaign list and the campaign's column give up some width on a narrow window, so
   // that the template and phoning column beside them keeps its least width: squeezed below
   // it, the columns would run over each other.
-  if (TreeView1) TreeView1->setFixedWidth(large ? 220 : 180);
+  if (TreeView1) TreeView1->setFixedWidth(large ? 220 : 156);
   for (const char *nom : {"NouveauCadre2", "CadreDestinataire"})
     if (auto *cadre = findChild<QWidget *>(QLatin1String(nom)))
-      cadre->setFixedWidth(large ? 545 : 500);
-  if (DateCampagne) DateCampagne->setMinimumWidth(large ? 138 : 110);
+      cadre->setFixedWidth(large ? 545 : 522);
+  if (DateCampagne) DateCampagne->setMinimumWidth(large ? 138 : 134);
 }
 
 // Activated while the filter window is shown: the filter now applies to the recipients.

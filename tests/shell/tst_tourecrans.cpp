@@ -1,6 +1,7 @@
 // The main screens in the real main window, with the start-up's bindings, at 1366 x 768, at
-// 1024 x 768 and at the main window's least size: each is shown, a picture of it is kept, and no text of a
-// shown label, check box, option or picture button is cut by its control's width.
+// 1024 x 768 and at the main window's least size: each is shown, a picture of it is kept, no text
+// of a shown label, check box, option or picture button is cut by its control's width and no
+// control lies over another (tests/support/ui/geometrie.h).
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QLabel>
@@ -84,7 +85,8 @@ class TstTourEcrans : public QObject {
     Support::photo(
         w->isWindow() ? w : static_cast<QWidget *>(&fenetre),
         QStringLiteral("tour-") + QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'-'));
-    const QStringList coupes = textesCoupes(w);
+    // No text cut, and no control over another.
+    const QStringList coupes = textesCoupes(w) + Support::chevauchements(w);
     QVERIFY2(coupes.isEmpty(), qPrintable(coupes.join(QStringLiteral("\n"))));
   }
 
