@@ -42,9 +42,6 @@ const Entree Entrees[] = {
     {2072, 8, "Analyse des E-mails reçus", false},
     {2375, 15, "Export et rapport des données", true},
     {2660, 16, "Edition de rapports et export des données", false},
-    // The dashboard: its icon has no room on a narrow window. The entries under it move down
-    // by one line (kLigneAjoutee).
-    {2950, 26, "Statistiques graphiques", false},
     {2945, 9, "Paramètrage fonctionnel", true},
     {3245, 18, "Processus automatiques", false},
     {3530, 7, "Personnalisation des modèles de documents", false},
@@ -57,6 +54,9 @@ const Entree Entrees[] = {
     {5615, 20, "A propos", true},
     {5900, 14, "Aide en ligne", false},
     {6200, 19, "A propos de Tamsrow", false},
+    // The dashboard, under "Export et rapport des données" (its icon has no room on a narrow
+    // window); the entries below it move down by one line (kLigneAjoutee).
+    {2950, 26, "Statistiques graphiques", false},
 };
 constexpr int kLigneAjoutee = 290;
 constexpr int Largeur = 4245, Hauteur = 6515 + kLigneAjoutee;
