@@ -5,7 +5,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QStandardPaths>
+#include <QStyle>
 #include <algorithm>
 
 #include "common/fenetres.h"
@@ -45,8 +47,11 @@ QString SaisirTexte(QWidget *parent, const QString &titre, const QString &invite
   d.setLabelText(invite);
   d.setTextValue(defaut);
   if (secret) d.setTextEchoMode(QLineEdit::Password);
-  // The window manager cuts a title wider than the box ("Assoc... société").
-  d.setMinimumWidth(std::max(d.minimumSizeHint().width(), LargeurPourTitre(&d, titre)));
+  // The window manager cuts a title wider than the box ("Assoc... société"). The box's layout
+  // sets its least size from its contents: the typing field is made wide enough.
+  if (auto *saisie = d.findChild<QLineEdit *>())
+    saisie->setMinimumWidth(LargeurPourTitre(&d, titre) -
+                            2 * d.style()->pixelMetric(QStyle::PM_LayoutLeftMargin));
   if (d.exec() != QDialog::Accepted) return {};
   const QString texte = d.textValue();
   return texte.isNull() ? QStringLiteral("") : texte;

@@ -256,6 +256,13 @@ inline QStringList chevauchements(QWidget *racine) {
       QWidget *a = places[i].w, *b = places[j].w;
       if ((estImage(a) && !peintDessus(a, b)) || (estImage(b) && !peintDessus(b, a))) continue;
       if (estImage(a) && estImage(b)) continue;
+      // A caption kept wholly under a list or an editor painted over it waits there for another
+      // mode of the window (the editor moves away): hidden, not overlapped.
+      const auto cache = [](const Place &dessous, const Place &dessus) {
+        return qobject_cast<QAbstractScrollArea *>(dessus.w) && dessus.r.contains(dessous.r) &&
+               peintDessus(dessus.w, dessous.w);
+      };
+      if (cache(places[i], places[j]) || cache(places[j], places[i])) continue;
       auto *la = qobject_cast<QLabel *>(a), *lb = qobject_cast<QLabel *>(b);
       if (la && lb && la->text() == lb->text() &&
           (a->mapTo(racine, QPoint(0, 0)) - b->mapTo(racine, QPoint(0, 0))).manhattanLength() <= 4)
