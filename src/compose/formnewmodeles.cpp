@@ -105,7 +105,7 @@ FormNewModeles::Dialogues &FormNewModeles::dialogues() {
                      },
                      [] {
                        return QFileDialog::getOpenFileName(
-                           QApplication::activeWindow(), QStringLiteral("Sélection d'une image"),
+                           Systeme::FenetreDemandeuse(), QStringLiteral("Sélection d'une image"),
                            QString(), QStringLiteral("Images (*.jpg *.png)"));
                      },
                      [](const QString &prompt, const QString &titre, QString *reponse) {
