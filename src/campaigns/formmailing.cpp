@@ -345,11 +345,13 @@ void FormMailing::construire() {
   Societe->setAlignment(Qt::AlignTop | Qt::AlignLeft);
   Societe->setMinimumWidth(160);
   Societe->setWordWrap(true);
-  lp->addWidget(Societe, 0, 0, 3, 1);
+  // One column: the company over its notes, then the results and commands, so that the panel
+  // fits beside the campaign on a 1024-pixel screen.
+  lp->addWidget(Societe, 0, 0, 1, 2);
   Detail = new QPlainTextEdit(CadrePhoning);
   Detail->setObjectName(QStringLiteral("Detail"));
   Detail->setFixedHeight(74);
-  lp->addWidget(Detail, 0, 1, 1, 2);
+  lp->addWidget(Detail, 1, 0, 1, 2);
   NumEvt = formMailing_champ(CadrePhoning, "NumEvt");
   NumEvt->setText(QStringLiteral("-1"));
   NumEvt->hide();
@@ -363,7 +365,7 @@ void FormMailing::construire() {
     resultats->addWidget(BoutonResultat[i], 1 + i / 3, i % 3);
     connect(BoutonResultat[i], &BoutonZel::Click, this, [this, i] { BoutonResultat_Click(i); });
   }
-  lp->addLayout(resultats, 1, 1, 1, 2);
+  lp->addLayout(resultats, 2, 0, 1, 2);
   auto *nav = new QHBoxLayout;
   Precedent = formMailing_bouton(CadrePhoning, QStringLiteral("Prec."), "Precedent");
   Suivant = formMailing_bouton(CadrePhoning, QStringLiteral("Suiv"), "Suivant");
@@ -373,15 +375,15 @@ void FormMailing::construire() {
     nav->addWidget(b);
   }
   nav->addStretch(1);
-  lp->addLayout(nav, 2, 1, 1, 2);
+  lp->addLayout(nav, 3, 0, 1, 2);
   auto *saisie = new QHBoxLayout;
   saisie->addWidget(new QLabel(QStringLiteral("Saisie rapide"), CadrePhoning));
   TexteSaisi = formMailing_champ(CadrePhoning, "TexteSaisi", false);
   saisie->addWidget(TexteSaisi, 1);
-  lp->addLayout(saisie, 3, 1, 1, 2);
+  lp->addLayout(saisie, 4, 0, 1, 2);
   ConsulterFiche = formMailing_lien(CadrePhoning, QStringLiteral("Consulter la fiche société"),
                                     "ConsulterFiche");
-  lp->addWidget(ConsulterFiche, 3, 0);
+  lp->addWidget(ConsulterFiche, 5, 0, 1, 2);
   lp->setColumnStretch(1, 1);
   connect(Precedent, &BoutonZel::Click, this, &FormMailing::Precedent_Click);
   connect(Suivant, &BoutonZel::Click, this, &FormMailing::Suivant_Click);
@@ -440,9 +442,18 @@ void FormMailing::construire() {
 // stay in their tooltips), so that the action bar keeps its links and title whole.
 void FormMailing::resizeEvent(QResizeEvent *e) {
   QWidget::resizeEvent(e);
-  const auto style = width() >= 1200 ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly;
+  const bool large = width() >= 1200;
+  const auto style = large ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly;
   for (QToolButton *b : {ImageSave, ImageStart, ImageStop})
     if (b) b->setToolButtonStyle(style);
+  // The campaign list and the campaign's column give up some width on a narrow window, so
+  // that the template and phoning column beside them keeps its least width: squeezed below
+  // it, the columns would run over each other.
+  if (TreeView1) TreeView1->setFixedWidth(large ? 220 : 156);
+  for (const char *nom : {"NouveauCadre2", "CadreDestinataire"})
+    if (auto *cadre = findChild<QWidget *>(QLatin1String(nom)))
+      cadre->setFixedWidth(large ? 545 : 522);
+  if (DateCampagne) DateCampagne->setMinimumWidth(large ? 138 : 134);
 }
 
 // Activated while the filter window is shown: the filter now applies to the recipients.

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 
 #include "common/chaines.h"
+#include "common/fenetres.h"
 #include "common/fichiers.h"
 #include "common/journal.h"
 #include "common/plateforme.h"
@@ -26,10 +27,10 @@ Lanceurs defauts() {
   };
   l.ouvrirAdresse = [](const QUrl &adresse) { return Remise::RemettreAdresse(adresse); };
   l.choisirFichiers = [](const QString &titre, const QString &filtre) {
-    return QFileDialog::getOpenFileNames(nullptr, titre, QString(), filtre);
+    return QFileDialog::getOpenFileNames(Systeme::FenetreDemandeuse(), titre, QString(), filtre);
   };
   l.choisirFichier = [](const QString &titre, const QString &filtre, const QString &dossier) {
-    return QFileDialog::getOpenFileName(nullptr, titre, dossier, filtre);
+    return QFileDialog::getOpenFileName(Systeme::FenetreDemandeuse(), titre, dossier, filtre);
   };
   l.apercu = [](PageWeb *page) {
     if (page) page->ApercuAvantImpression();

@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "candidates/drapeaux.h"
 #include "candidates/fichiersnonintegres.h"
@@ -469,9 +470,12 @@ void CarteCV::definirChamp(const QString &nom, const QString &texte) {
   if (QLineEdit *e = Champs.value(nom)) {
     e->setText(texte);
     e->setCursorPosition(0);
-    // The names read as one title.
-    if (nom == QLatin1String("Nom") || nom == QLatin1String("Prenom"))
+    // The names read as one title, measured in their own type (its style sheet's, known once
+    // polished: measured before, in the default type, the title was cut).
+    if (nom == QLatin1String("Nom") || nom == QLatin1String("Prenom")) {
+      e->ensurePolished();
       e->setFixedWidth(qMax(20, e->fontMetrics().horizontalAdvance(texte) + 12));
+    }
   }
 }
 
@@ -623,7 +627,12 @@ void CarteCV::afficherLecture(const FicheCV::Lecture &l) {
   if (!fonction.isNull()) Identite[1]->setText(ModTamsrow::AbregerFonction(fonction.toString(), 1));
   for (const auto &c : l.colonnes) definirChamp(c.first, c.second);
   QLineEdit *statut = Champs.value(QStringLiteral("StatutCV"));
-  statut->setFixedWidth(TwipsEnPixels(80 * int(statut->text().size()) + 50) + 12);
+  // The status badge holds its whole text: 80 twips a letter is too little for capitals and
+  // wide letters.
+  statut->ensurePolished();
+  statut->setFixedWidth(std::max(TwipsEnPixels(80 * int(statut->text().size()) + 50),
+                                 statut->fontMetrics().horizontalAdvance(statut->text()) + 8) +
+                        12);
   statut->setVisible(!statut->text().isEmpty());
 
   m_affichage = FicheCV::Affichage();

@@ -68,20 +68,20 @@ Operation<RepriseBase::Fin(const RepriseBase::Parametres &, const RepriseBase::S
 
 std::function<QString(const QString &)> FormAssistImport::ChoisirBaseZel =
     [](const QString &depart) {
-      return QFileDialog::getOpenFileName(nullptr,
+      return QFileDialog::getOpenFileName(Systeme::FenetreDemandeuse(),
                                           QStringLiteral("Sélection d'une base de Tamsrow"), depart,
                                           QStringLiteral("Fichier de type Tamsrow (Tamsrow.mde)"));
     };
 
 std::function<QStringList()> FormAssistImport::ChoisirFichiers = [] {
-  return QFileDialog::getOpenFileNames(nullptr,
+  return QFileDialog::getOpenFileNames(Systeme::FenetreDemandeuse(),
                                        QStringLiteral("Sélection d'un ou plusieurs CV à intégrer"),
                                        QString(), AssistantImport::FiltreDialogue());
 };
 
 std::function<QString()> FormAssistImport::ChoisirDossierMails = [] {
-  return QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Dossier de messagerie"),
-                                           Outlook::Dossier());
+  return QFileDialog::getExistingDirectory(
+      Systeme::FenetreDemandeuse(), QStringLiteral("Dossier de messagerie"), Outlook::Dossier());
 };
 
 std::function<QString()> FormAssistImport::ChoisirDossierCV = [] {

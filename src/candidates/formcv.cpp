@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -44,6 +43,7 @@
 #include "data/sql.h"
 #include "documents/impression.h"
 #include "ui/controles.h"
+#include "ui/dialogues.h"
 
 using Systeme::PixelsEnTwips;
 
@@ -496,6 +496,14 @@ void FormCV::disposer() {
   const bool docke = ReglesCV::VoletAOAffiche(PixelsEnTwips(width()));
   CadreAO->setVisible(docke || m_voletAOForce);
   Frame7->setVisible(!docke);
+  // Brought in on a narrow window, the offer pane takes the list pane's room: beside both,
+  // the card would be squeezed until its captions and links ran into each other.
+  CadreCV->setVisible(docke || !m_voletAOForce);
+  if (auto *fleche = Frame7->findChild<QToolButton *>(QStringLiteral("Image2_6"))) {
+    fleche->setText(m_voletAOForce ? QStringLiteral("»") : QStringLiteral("«"));
+    fleche->setToolTip(m_voletAOForce ? QStringLiteral("Afficher la liste des candidats")
+                                      : QStringLiteral("Afficher les postes"));
+  }
   // The basket sits at the bottom of the tree's area.
   if (ListeTermes->isVisible()) ListeTermes->raise();
   if (Frame6->isVisible()) Frame6->raise();
@@ -629,9 +637,7 @@ void FormCV::montrerMenu(QMenu *menu, const QPoint &position) {
 
 QString FormCV::demanderTexte(const QString &invite, const QString &titre) {
   if (saisieFormCV()) return saisieFormCV()(invite, titre);
-  bool ok = false;
-  const QString t = QInputDialog::getText(this, titre, invite, QLineEdit::Normal, {}, &ok);
-  return ok ? t : QString();
+  return Dialogues::SaisirTexte(this, titre, invite);
 }
 
 void FormCV::NbContactsFiltre_DblClick() {

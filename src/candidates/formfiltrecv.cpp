@@ -9,7 +9,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +31,7 @@
 #include "data/droits.h"
 #include "data/parametres.h"
 #include "ui/controles.h"
+#include "ui/dialogues.h"
 
 namespace {
 
@@ -631,10 +631,8 @@ void FormFiltreCV::BoutonZel3_Click() {
     nom = saisieFiltreCV()(QStringLiteral("Nom du filtre"), QStringLiteral("Enregistrer le filtre"),
                            propose);
   } else {
-    bool ok = false;
-    nom = QInputDialog::getText(this, QStringLiteral("Enregistrer le filtre"),
-                                QStringLiteral("Nom du filtre"), QLineEdit::Normal, propose, &ok);
-    if (!ok) nom.clear();
+    nom = Dialogues::SaisirTexte(this, QStringLiteral("Enregistrer le filtre"),
+                                 QStringLiteral("Nom du filtre"), propose);
   }
   if (nom.trimmed().isEmpty()) return;
   const RecherchesEnregistrees::Enregistrement e = RecherchesEnregistrees::Enregistrer(

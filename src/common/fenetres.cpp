@@ -132,4 +132,15 @@ QWidget *FenetrePrincipale() {
   return nullptr;
 }
 
+QWidget *FenetreDemandeuse() {
+  if (QWidget *modale = QApplication::activeModalWidget()) return modale;
+  QWidget *active = QApplication::activeWindow();
+  // The message box itself, a drop-down or a tip are no owners: they close with the answer.
+  if (active && active->isVisible() && active->objectName() != QLatin1String("FormMsgBox")) {
+    const Qt::WindowType type = active->windowType();
+    if (type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen) return active;
+  }
+  return FenetrePrincipale();
+}
+
 }  // namespace Systeme

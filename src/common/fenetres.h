@@ -46,6 +46,11 @@ int NbFenetres(const QString &titre);
 // else the first shown top-level main window; nullptr when there is none.
 QWidget *FenetrePrincipale();
 
+// The window a box or a dialog belongs to: the modal dialog in front, else the program's
+// active window (the settings, a finance document...), else the main window. Owned by the
+// main window, a box would bring the main window up over the window that asked.
+QWidget *FenetreDemandeuse();
+
 // Lets events run for `ms` milliseconds (fades, short waits), without sleeping.
 void Patienter(int ms);
 

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include "common/fenetres.h"
 #include "common/fichiers.h"
 #include "common/journal.h"
 #include "common/message.h"
@@ -21,9 +22,9 @@ Lanceurs lanceursBureau() {
   Lanceurs l;
   l.choisirFichiers = [](const QString &titre, bool plusieurs) {
     if (plusieurs)
-      return QFileDialog::getOpenFileNames(nullptr, titre, QString(),
+      return QFileDialog::getOpenFileNames(Systeme::FenetreDemandeuse(), titre, QString(),
                                            QStringLiteral("Tous les fichiers (*)"));
-    const QString f = QFileDialog::getOpenFileName(nullptr, titre, QString(),
+    const QString f = QFileDialog::getOpenFileName(Systeme::FenetreDemandeuse(), titre, QString(),
                                                    QStringLiteral("Tous les fichiers (*)"));
     return f.isEmpty() ? QStringList() : QStringList{f};
   };

@@ -2,7 +2,6 @@
 // the merge dialog and of the filter window, and the purge of the base.
 #include <QApplication>
 #include <QFileDialog>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
 
@@ -22,6 +21,7 @@
 #include "documents/impression.h"
 #include "maintenance/commandesbase.h"
 #include "ui/controles.h"
+#include "ui/dialogues.h"
 
 namespace {
 
@@ -56,9 +56,7 @@ void FormProspect::DefinirChoixFichier(ChoixFichier c) {
 
 QString FormProspect::saisir(const QString &invite, const QString &titre, const QString &propose) {
   if (saisieInstallee()) return saisieInstallee()(invite, titre, propose);
-  bool ok = false;
-  const QString t = QInputDialog::getText(this, titre, invite, QLineEdit::Normal, propose, &ok);
-  return ok ? t : QString();
+  return Dialogues::SaisirTexte(this, titre, invite, propose);
 }
 
 void FormProspect::brancherMenuCategorie() {

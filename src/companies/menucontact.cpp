@@ -1,7 +1,6 @@
 #include "companies/menucontact.h"
 
 #include <QAction>
-#include <QInputDialog>
 #include <QMenu>
 #include <QPointer>
 #include <QWidget>
@@ -21,6 +20,7 @@
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "ui/controles.h"
+#include "ui/dialogues.h"
 
 namespace ReglesMenuContact {
 
@@ -259,8 +259,8 @@ void MenuContact::MenuContactRappacher_Click() {
     saisie = mcSaisie()(invite);
   } else {
     QPointer<MenuContact> moi(this);
-    saisie =
-        QInputDialog::getText(qobject_cast<QWidget *>(parent()), QStringLiteral("Tamsrow"), invite);
+    saisie = Dialogues::SaisirTexte(qobject_cast<QWidget *>(parent()), QStringLiteral("Tamsrow"),
+                                    invite);
     if (!moi) return;
   }
   if (saisie.trimmed().isEmpty()) return;

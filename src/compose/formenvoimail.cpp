@@ -95,7 +95,7 @@ QStringList composeur_fichiersMime(const QMimeData *donnees) {
 
 std::function<QStringList(const QString &)> &FormEnvoiMail::choisirFichiers() {
   static std::function<QStringList(const QString &)> f = [](const QString &dossier) {
-    return QFileDialog::getOpenFileNames(Systeme::FenetrePrincipale(),
+    return QFileDialog::getOpenFileNames(Systeme::FenetreDemandeuse(),
                                          QStringLiteral("Sélection d'une pièce jointe"), dossier,
                                          QStringLiteral("Fichiers (*.*)"));
   };

@@ -10,7 +10,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -38,6 +37,7 @@
 #include "documents/modelesimages.h"
 #include "documents/variablesmodele.h"
 #include "ui/controles.h"
+#include "ui/dialogues.h"
 
 namespace {
 
@@ -105,14 +105,14 @@ FormNewModeles::Dialogues &FormNewModeles::dialogues() {
                      },
                      [] {
                        return QFileDialog::getOpenFileName(
-                           QApplication::activeWindow(), QStringLiteral("Sélection d'une image"),
+                           Systeme::FenetreDemandeuse(), QStringLiteral("Sélection d'une image"),
                            QString(), QStringLiteral("Images (*.jpg *.png)"));
                      },
                      [](const QString &prompt, const QString &titre, QString *reponse) {
-                       bool ok = false;
-                       *reponse = QInputDialog::getText(QApplication::activeWindow(), titre, prompt,
-                                                        QLineEdit::Normal, *reponse, &ok);
-                       return ok;
+                       const QString t = ::Dialogues::SaisirTexte(nullptr, titre, prompt, *reponse);
+                       if (t.isNull()) return false;
+                       *reponse = t;
+                       return true;
                      }};
   return d;
 }

@@ -8,7 +8,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,6 +46,7 @@
 #include "finance/documentfinance.h"
 #include "finance/pagefinance.h"
 #include "ui/controles.h"
+#include "ui/dialogues.h"
 
 using ReglesFinance::kLignes;
 
@@ -1084,10 +1084,8 @@ void FormDetailFinance::MenuImprimerToutesFactures_Click() {
   auto demander = [this](const QString &invite) {
     const QString propose = formDetailFinance_aujourdhui();
     if (formDetailFinance_saisie()) return formDetailFinance_saisie()(invite, propose);
-    bool ok = false;
-    const QString t = QInputDialog::getText(this, QStringLiteral("Imprimer toutes les factures"),
-                                            invite, QLineEdit::Normal, propose, &ok);
-    return ok ? t : QString();
+    return Dialogues::SaisirTexte(this, QStringLiteral("Imprimer toutes les factures"), invite,
+                                  propose);
   };
   const QString debut = demander(QStringLiteral("Date de début"));
   if (debut.isEmpty()) return;

@@ -113,7 +113,8 @@ QFrame *page(QWidget *parent, const char *nom, int largeur) {
 }  // namespace
 
 std::function<QStringList()> FormAssistImportSoc::ChoisirVCards = [] {
-  return QFileDialog::getOpenFileNames(nullptr, QStringLiteral("Sélection d'un fichier à intégrer"),
+  return QFileDialog::getOpenFileNames(Systeme::FenetreDemandeuse(),
+                                       QStringLiteral("Sélection d'un fichier à intégrer"),
                                        QDir::homePath(), QStringLiteral("Carte de visite (*.vcf)"));
 };
 

@@ -21,7 +21,7 @@ FormRecupMails::ChoixFichier g_formRecupMailsChoix;
 
 QString formRecupMails_choixParDefaut() {
   if (!principale().Visible) return {};
-  return QFileDialog::getOpenFileName(Systeme::FenetrePrincipale(), QString(), QString(),
+  return QFileDialog::getOpenFileName(Systeme::FenetreDemandeuse(), QString(), QString(),
                                       QStringLiteral("E-mails (*.eml);;Tous les fichiers (*)"));
 }
 

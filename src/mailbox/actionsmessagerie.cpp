@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -38,6 +37,7 @@
 #include "mailbox/formmessagerie.h"
 #include "mailbox/reglesmessagerie.h"
 #include "mailfolder/dossieroutlook.h"
+#include "ui/dialogues.h"
 #include "ui/pageweb.h"
 
 namespace ActionsMessagerie {
@@ -446,11 +446,8 @@ void FormMessagerie::MenuAssocier_Click() {
   if (saisirNomSociete()) {
     nom = saisirNomSociete()(this);
   } else {
-    bool ok = false;
-    nom = QInputDialog::getText(this, QStringLiteral("Associer à une société"),
-                                QStringLiteral("Nom de la société"), QLineEdit::Normal, QString(),
-                                &ok);
-    if (!ok) nom.clear();
+    nom = Dialogues::SaisirTexte(this, QStringLiteral("Associer à une société"),
+                                 QStringLiteral("Nom de la société"));
   }
   // Cancelled, or nothing typed: nothing to say.
   if (nom.trimmed().isEmpty()) return;

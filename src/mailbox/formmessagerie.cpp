@@ -506,6 +506,10 @@ void FormMessagerie::Form_Resize() {
   const int gauche = std::min(14040, Systeme::PixelsEnTwips(width()) - 2535 - 60);
   m_boutonZel1->setGeometry(formMessagerie_pixels(QRect(gauche, 0, 2535, 300)));
   m_boutonZel2->setGeometry(formMessagerie_pixels(QRect(gauche, 360, 2535, 300)));
+  // The consultation links end before them: a long name is cut, never covered.
+  const int largeurLiens = std::max(0, std::min(4300, gauche - 60 - 9615));
+  for (QLabel *lien : {m_consulterSoc, m_consulterContact})
+    lien->resize(TwipsEnPixels(largeurLiens), lien->height());
 }
 
 void FormMessagerie::ChangerDisposition() {

@@ -162,7 +162,11 @@ Disposition Disposer(const Mesures &m) {
 }
 
 QRect PlacementInitial(const QRect &principale) {
-  const int largeur = std::min(principale.width() - 2000, 20000);
+  // Narrower than its design width and the margin, the window would cover its consultation
+  // links with the candidate buttons: it takes the main window's width, less a border.
+  const int largeur = principale.width() < LargeurConception + 2000
+                          ? principale.width() - 300
+                          : std::min(principale.width() - 2000, 20000);
   const int hauteur = std::min(principale.height() - 1000, 13000);
   const int gauche = principale.left() + principale.width() / 2 - largeur / 2;
   const int haut = std::min(principale.top() + principale.height() / 2 - hauteur / 2, 500);

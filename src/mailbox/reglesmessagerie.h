@@ -87,7 +87,8 @@ struct Disposition {
 Disposition Disposer(const Mesures &m);
 
 // The window placed over the main window `principale` at load (outer measures in twips):
-// 2000 narrower (at most 20000), 1000 lower (at most 13000), centred, its top at most 500.
+// 2000 narrower (at most 20000; 300 narrower on a main window under 18290, the design width
+// and that margin), 1000 lower (at most 13000), centred, its top at most 500.
 QRect PlacementInitial(const QRect &principale);
 
 // --- users list ----------------------------------------------------------------------------

@@ -8,7 +8,6 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -53,10 +52,8 @@ Operation<bool(const QString &, const QStringList &)> g_formParamLanceur("FormPa
 FormParametres::Dialogues formParam_dialoguesParDefaut() {
   FormParametres::Dialogues d;
   d.saisie = [](const QString &invite) {
-    bool ok = false;
-    const QString t = QInputDialog::getText(FormParametres::Instance(), QStringLiteral("Tamsrow"),
-                                            invite, QLineEdit::Password, QString(), &ok);
-    return ok ? t : QString();
+    return Dialogues::SaisirTexte(FormParametres::Instance(), QStringLiteral("Tamsrow"), invite,
+                                  QString(), true);
   };
   d.couleur = [](const QColor &initiale) {
     return QColorDialog::getColor(initiale, FormParametres::Instance());

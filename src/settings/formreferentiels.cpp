@@ -6,7 +6,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +21,7 @@
 #include "common/message.h"
 #include "settings/reglesreferentiels.h"
 #include "ui/controles.h"
+#include "ui/dialogues.h"
 
 namespace {
 
@@ -63,10 +63,7 @@ QLabel *formRef_legende(const QString &texte, QWidget *parent) {
 
 FormReferentiels::Saisie &FormReferentiels::saisieMot() {
   static Saisie s = [](const QString &invite) {
-    bool ok = false;
-    const QString t = QInputDialog::getText(FormReferentiels::Instance(), QString(), invite,
-                                            QLineEdit::Normal, QString(), &ok);
-    return ok ? t : QString();
+    return Dialogues::SaisirTexte(FormReferentiels::Instance(), QString(), invite);
   };
   return s;
 }

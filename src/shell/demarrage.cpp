@@ -125,7 +125,6 @@ QString CheminZel() {
 bool Demarrer(const QString &argument, const Interface &ui, const Ecran &ecran) {
   Principale &p = principale();
   p.Argument = argument;
-  if (!VerifierEcran(ecran, argument, ui)) return false;
 
   appelerDemarrage(ui.laisserEvenements);
   if (argument.isEmpty()) appelerDemarrage(ui.montrerAccueil);
@@ -158,6 +157,9 @@ bool Demarrer(const QString &argument, const Interface &ui, const Ecran &ecran) 
   if (QFileInfo::exists(Systeme::FichierConnexionODBC())) Systeme::LireConnexionODBC();
   traceDemarrage(QStringLiteral("finconnect odbc"));
   if (p.Terminer) return false;
+  // The screen questions come once the base is open: a base the program refuses (another
+  // computer holds it) is said first, with no question about a screen it will not use.
+  if (!VerifierEcran(ecran, argument, ui)) return false;
 
   traceDemarrage(QStringLiteral("set principale chemin zel"));
   remplirCheminZel();

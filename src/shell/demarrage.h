@@ -45,8 +45,9 @@ bool InstallerBase();
 // The previous version's data location (kept for the imports), filled at start-up.
 QString CheminZel();
 
-// Steps of the common start, from the screen checks to the word-processor check. True when
-// the copy may go on; false when it stopped (quit flag ticked).
+// Steps of the common start, from the program folder to the word-processor check; the screen
+// checks come once the base is open (a refused base is said without them). True when the copy
+// may go on; false when it stopped (quit flag ticked).
 bool Demarrer(const QString &argument, const Interface &ui = {},
               const Ecran &ecran = EcranCourant());
 

@@ -329,8 +329,10 @@ void FenetrePrincipale::DefinirEcranEnCours(const QString &numero) {
   bool ok = false;
   const int n = numero.toInt(&ok);
   if (!ok || n < 0 || n >= m_icones.size() || !m_souligne) return;
-  // The underline goes to the left edge of that icon.
+  // The underline goes to the left edge of that icon; under an icon hidden for want of room
+  // it would underline its neighbour.
   m_souligne->move(m_icones[n]->x(), m_souligne->y());
+  m_souligne->setVisible(!m_icones[n]->isHidden());
 }
 
 // --- icon bar --------------------------------------------------------------------------------
@@ -392,6 +394,12 @@ void FenetrePrincipale::IconeMenu_Click(int index) {
 
   QApplication::processEvents();
   FormVide::Decharger();
+}
+
+void FenetrePrincipale::OuvrirEcranIcone(int index) {
+  if (index < 0 || index > 5) return;
+  m_basIcone = false;
+  IconeMenu_Click(index);
 }
 
 void FenetrePrincipale::MenuLibHaut_Click(int index) {
@@ -524,6 +532,7 @@ void FenetrePrincipale::Retailler() {
   // stand over nothing.
   m_icones[4]->setVisible(d.supervisionVisible);
   m_libelles[4]->setVisible(d.supervisionVisible);
+  DefinirEcranEnCours(principale().EcranEnCours);
 }
 
 QStringList FenetrePrincipale::FenetresAAmener(int gauche, int largeur,

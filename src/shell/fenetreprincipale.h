@@ -114,6 +114,9 @@ class FenetrePrincipale : public QMainWindow {
   // The icon bar's handlers (also driven by tests and the drop-down menus).
   void IconeMenu_MouseMove(int index, int yTwips);
   void IconeMenu_Click(int index);
+  // The screen of icon `index` as a click on the icon's upper part opens it, from elsewhere
+  // (the system menu reaches the dashboard where its icon has no room).
+  void OuvrirEcranIcone(int index);
   void MenuLibHaut_Click(int index);
   void ImageMenu_Click();
   void TestCommand_Click();

@@ -227,7 +227,8 @@ FormAccueil::FormAccueil(QWidget *parent) : QWidget(parent) {
   const QString blanc = QStringLiteral("color: white;");
   const QString bleu = QStringLiteral("color: #224477;");
   libelle(Frame1, QStringLiteral("Météo de votre activité"), 420, 180, 3435, 1215,
-          blanc + QStringLiteral(" font: 24pt 'Century Gothic';"));
+          blanc + QStringLiteral(" font: 24pt 'Century Gothic';"))
+      ->setObjectName(QStringLiteral("TitreMeteo"));
   ImageMeteoLabel = new QLabel(Frame1);
   ImageMeteoLabel->setScaledContents(true);
   placerFormAccueil(ImageMeteoLabel, 4140, 180, 2370, 1380);
@@ -480,6 +481,32 @@ void FormAccueil::ajusterComptes() {
   }
 }
 
+void FormAccueil::ajusterTitreMeteo() {
+  // The title keeps left of the weather picture, which the panel's right edge pushes over it
+  // on a narrow window: its width ends before the picture, and its type gets smaller until
+  // each word fits a line and the lines fit its height.
+  auto *titre = Frame1->findChild<QLabel *>(QStringLiteral("TitreMeteo"));
+  if (!titre) return;
+  const int largeur = std::max(
+      0, std::min(TwipsEnPixels(3435), ImageMeteoLabel->x() - titre->x() - TwipsEnPixels(60)));
+  titre->resize(largeur, titre->height());
+  const QStringList mots = titre->text().split(u' ', Qt::SkipEmptyParts);
+  qreal taille = 24;
+  for (; taille > 12; taille -= 1.5) {
+    QFont f(QStringLiteral("Century Gothic"));
+    f.setPointSizeF(taille);
+    const QFontMetrics fm(f);
+    bool motsEntiers = true;
+    for (const QString &m : mots) motsEntiers = motsEntiers && fm.horizontalAdvance(m) < largeur;
+    const int hauteur =
+        fm.boundingRect(QRect(0, 0, largeur, 1 << 16), Qt::TextWordWrap, titre->text()).height();
+    if (motsEntiers && hauteur <= titre->height()) break;
+  }
+  titre->setStyleSheet(
+      QStringLiteral("color: white; font: %1pt 'Century Gothic'; background: transparent;")
+          .arg(taille));
+}
+
 void FormAccueil::ajusterAstuce() {
   // The tip keeps inside its label: a smaller type for a long one.
   QFont f(QStringLiteral("Arial"));
@@ -527,6 +554,7 @@ void FormAccueil::resizeEvent(QResizeEvent *e) {
   ajusterComptes();
   ImageMeteoLabel->move(Frame1->width() - ImageMeteoLabel->width() - TwipsEnPixels(200),
                         ImageMeteoLabel->y());
+  ajusterTitreMeteo();
   WebBrowser1->setGeometry(-2, -2, Frame1->width() + 4, Frame1->height() + 4);
   Fermer->move(width() - Fermer->width() - TwipsEnPixels(400), TwipsEnPixels(h - 700));
   Precedent->move(Precedent->x(), Fermer->y());

@@ -122,6 +122,7 @@ class FormAccueil : public QWidget {
   // The right-hand corner picture beside the panel, cut where it would cover it.
   void placerImageDroite();
   void ajusterAstuce();
+  void ajusterTitreMeteo();
   void ajusterComptes();
   void Form_Load();
   void lireAstuces();

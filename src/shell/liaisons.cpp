@@ -258,13 +258,13 @@ void lierFenetre() {
   ModEmails::SaisieAdresse.Lier([](const QString &invite) -> std::optional<QString> {
     if (!principale().Visible || !qobject_cast<QApplication *>(QCoreApplication::instance()))
       return std::nullopt;
-    return Dialogues::SaisirTexte(Systeme::FenetrePrincipale(), principale().Caption, invite);
+    return Dialogues::SaisirTexte(nullptr, principale().Caption, invite);
   });
   // Where to keep an exported file no program could open: the user's documents by default.
   l.enregistrerSous = [](const QString &nomPropose) {
     QString dossier = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (dossier.isEmpty() || !QFileInfo(dossier).isDir()) dossier = QDir::homePath();
-    QFileDialog d(FenetrePrincipale::Instance(), QStringLiteral("Enregistrer le fichier exporté"),
+    QFileDialog d(Systeme::FenetreDemandeuse(), QStringLiteral("Enregistrer le fichier exporté"),
                   QDir(dossier).filePath(nomPropose), QStringLiteral("Fichiers CSV (*.csv)"));
     d.setAcceptMode(QFileDialog::AcceptSave);
     d.setOption(QFileDialog::DontUseNativeDialog);
@@ -286,7 +286,7 @@ void lierFenetre() {
       return QString();
     QString dossier = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (dossier.isEmpty() || !QFileInfo(dossier).isDir()) dossier = QDir::homePath();
-    QFileDialog d(FenetrePrincipale::Instance(), titre, QDir(dossier).filePath(nomPropose));
+    QFileDialog d(Systeme::FenetreDemandeuse(), titre, QDir(dossier).filePath(nomPropose));
     d.setAcceptMode(QFileDialog::AcceptSave);
     d.setOption(QFileDialog::DontUseNativeDialog);
     QString choisi;

@@ -54,8 +54,16 @@ const Entree Entrees[] = {
     {5615, 20, "A propos", true},
     {5900, 14, "Aide en ligne", false},
     {6200, 19, "A propos de Tamsrow", false},
+    // The dashboard, under "Export et rapport des données" (its icon has no room on a narrow
+    // window); the entries below it move down by one line (kLigneAjoutee).
+    {2950, 26, "Statistiques graphiques", false},
 };
-constexpr int Largeur = 4245, Hauteur = 6515;
+constexpr int kLigneAjoutee = 290;
+constexpr int Largeur = 4245, Hauteur = 6515 + kLigneAjoutee;
+
+int hautEntree(const Entree &e) {
+  return e.haut > 2660 && e.index != 26 ? e.haut + kLigneAjoutee : e.haut;
+}
 
 QString commandeAccesDistant() {
   return Modes::Reglage(MenuSysteme::CleAccesDistant()).trimmed();
@@ -99,7 +107,7 @@ MenuSysteme::MenuSysteme(QWidget *parent) : QWidget(parent) {
       l->setFont(titre);
       l->setCursor(Qt::ArrowCursor);
     }
-    l->setGeometry(TwipsEnPixels(e.titre ? 480 : 750), TwipsEnPixels(e.haut),
+    l->setGeometry(TwipsEnPixels(e.titre ? 480 : 750), TwipsEnPixels(hautEntree(e)),
                    TwipsEnPixels(Largeur - (e.titre ? 600 : 870)), TwipsEnPixels(240));
     connect(l, &Shell::LibelleIndexe::Clic, this, &MenuSysteme::TexteMenu_Click);
     connect(l, &Shell::LibelleIndexe::Survol, this, &MenuSysteme::TexteMenu_MouseMove);
@@ -153,6 +161,8 @@ QSet<int> MenuSysteme::Grises(const Etat &etat) {
                   {4, 0},  {8, 0}, {0, 13},  {21, 13}, {23, 13}};
   for (const auto &d : parDroit)
     if (!droit(d.droit)) g.insert(d.index);
+  // The dashboard's entry asks the right of its icon ("Statistiques").
+  if (!droit(7)) g.insert(26);
   if (!etat.cvVisible) g += QSet<int>{23, 21, 4};
   if (!etat.modeRapide && !etat.baseAvecCV) g += QSet<int>{23, 21, 4};
   if (etat.modeSynchro) g += QSet<int>{1, 24, 21, 0, 12, 4, 8};
@@ -233,6 +243,11 @@ void MenuSysteme::Action(int index) {
       break;
     case 16:
       Shell::Devant(QStringLiteral("FormReporting"));
+      break;
+    case 26:
+      // The dashboard, as its icon opens it (with the check of the right to it), also where
+      // the icon bar has no room for that icon.
+      if (FenetrePrincipale *f = FenetrePrincipale::Instance()) f->OuvrirEcranIcone(4);
       break;
     case 18:
       Shell::Devant(QStringLiteral("FormProcessus"));

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMenu>
@@ -230,6 +231,30 @@ void BoutonZel::mousePressEvent(QMouseEvent *e) {
 void BoutonZel::mouseReleaseEvent(QMouseEvent *) {
   if (!m_appui) return;
   m_appui = false;
+  Cliquer();
+}
+
+void BoutonZel::keyPressEvent(QKeyEvent *e) {
+  if (e->key() == Qt::Key_Space && !e->isAutoRepeat()) {
+    allumer();
+    Cliquer();
+    return;
+  }
+  QWidget::keyPressEvent(e);
+}
+
+void BoutonZel::focusInEvent(QFocusEvent *e) {
+  update();
+  QWidget::focusInEvent(e);
+}
+
+void BoutonZel::focusOutEvent(QFocusEvent *e) {
+  update();
+  QWidget::focusOutEvent(e);
+}
+
+void BoutonZel::Cliquer() {
+  if (!isEnabled()) return;
   m_fondu->start(200);
   if (m_hautLegende == 60) m_hautLegende = 45;
   setCursor(Qt::WaitCursor);
@@ -288,6 +313,12 @@ void BoutonZel::paintEvent(QPaintEvent *) {
     QRect r = zoneLegende();
     r.setLeft(r.left() + 1);
     p.drawText(r, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, m_libelle);
+  }
+  // The focus, for the keyboard: a dotted frame inside the caps.
+  if (hasFocus()) {
+    p.setPen(QPen(kLegende, 1, Qt::DotLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRect(cap, 2, qMax(0, w - 2 * cap - 1), qMax(0, h - 5)));
   }
 }
 

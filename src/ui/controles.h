@@ -66,6 +66,10 @@ class BoutonZel : public QWidget {
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 
+  // A press as the mouse gives it (the fade, then Click): the keyboard's way in. A button
+  // given the focus (Qt::NoFocus by default) answers Space with it and shows its focus.
+  void Cliquer();
+
  public slots:
   // One tick of the fade: Bleuo -> Bleu, BleuOO -> Bleuo, Orange -> BleuOO.
   void avancerFondu();
@@ -80,6 +84,9 @@ class BoutonZel : public QWidget {
   void mouseMoveEvent(QMouseEvent *) override;
   void mousePressEvent(QMouseEvent *) override;
   void mouseReleaseEvent(QMouseEvent *) override;
+  void keyPressEvent(QKeyEvent *) override;
+  void focusInEvent(QFocusEvent *) override;
+  void focusOutEvent(QFocusEvent *) override;
 
  private:
   int hauteurMode() const;  // pixels

@@ -13,9 +13,14 @@ QString ChoisirDossier(const QString &titre = QString());
 // The plain folder dialog titled `titre`, opening on `depart`: the folder as a clean path, ""
 // when cancelled.
 QString ChoisirDossierDepuis(const QString &titre, const QString &depart);
-// The input box titled `titre` asking `invite`, `defaut` proposed; the typed text, or the null
-// text when cancelled.
+// The input box titled `titre` asking `invite`, `defaut` proposed, over `parent` (null: the
+// window that asks, Systeme::FenetreDemandeuse), wide enough for its whole title; the typed
+// text (empty, not null, when nothing was typed), or the null text when cancelled. `secret`
+// hides what is typed.
 QString SaisirTexte(QWidget *parent, const QString &titre, const QString &invite,
-                    const QString &defaut = QString());
+                    const QString &defaut = QString(), bool secret = false);
+
+// The least width of a dialog whose title bar shows `titre` whole beside its buttons.
+int LargeurPourTitre(const QWidget *dialogue, const QString &titre);
 
 }  // namespace Dialogues

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -121,6 +122,8 @@ FormMsgBox::FormMsgBox(QWidget *parent)
   m_zoneMessage->setFrameShape(QFrame::NoFrame);
   m_zoneMessage->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   m_zoneMessage->setWidgetResizable(true);
+  // The keys go to the buttons: Tab goes from one to the other, never into the text.
+  m_zoneMessage->setFocusPolicy(Qt::NoFocus);
   m_zoneMessage->setBackgroundRole(QPalette::Window);
   m_zoneMessage->viewport()->setBackgroundRole(QPalette::Window);
   m_zoneMessage->viewport()->setAutoFillBackground(true);
@@ -143,6 +146,9 @@ FormMsgBox::FormMsgBox(QWidget *parent)
   BoutonZel1->setObjectName(QStringLiteral("BoutonZel1"));
   BoutonZel2 = new BoutonZel(QStringLiteral("Annuler"), this);
   BoutonZel2->setObjectName(QStringLiteral("BoutonZel2"));
+  BoutonZel1->setFocusPolicy(Qt::StrongFocus);
+  BoutonZel2->setFocusPolicy(Qt::StrongFocus);
+  setTabOrder(BoutonZel1, BoutonZel2);
   connect(BoutonZel1, &BoutonZel::Click, this, [this] {
     Systeme::DefinirReponseMessage(1);
     Decharger();
@@ -196,8 +202,9 @@ FormMsgBox *FormMsgBox::Instance() {
 
 FormMsgBox *FormMsgBox::Charger() {
   if (FormMsgBox *f = Instance()) return f;
-  // Owned by the main window so that it stays above it and off the taskbar.
-  auto *f = new FormMsgBox(Systeme::FenetrePrincipale());
+  // Owned by the window that asks (the main window, the settings...), so that it stays above
+  // it and off the taskbar without bringing another window up over it.
+  auto *f = new FormMsgBox(Systeme::FenetreDemandeuse());
   instanceCouranteMsgBox() = f;
   f->centrer();
   f->show();
@@ -272,6 +279,22 @@ void FormMsgBox::Decharger() {
   deleteLater();
 }
 
+void FormMsgBox::keyPressEvent(QKeyEvent *e) {
+  // Return answers with the first button, Escape with the one that cancels ("Ok" when it
+  // is alone); Space reaches the focused button itself.
+  switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      BoutonZel1->Cliquer();
+      return;
+    case Qt::Key_Escape:
+      (BoutonZel2->isVisibleTo(this) ? BoutonZel2 : BoutonZel1)->Cliquer();
+      return;
+    default:
+      QWidget::keyPressEvent(e);
+  }
+}
+
 void FormMsgBox::closeEvent(QCloseEvent *e) {
   // Closed by its title bar: unloaded without setting an answer.
   e->accept();
@@ -288,6 +311,8 @@ int FormMsgBox::Afficher(const QString &texte, bool bouton2) {
   f->raise();
   f->activateWindow();
   f->remplir(texte, bouton2);
+  // The keyboard answers at once: the first button holds the focus.
+  if (!f->BoutonZel1->hasFocus() && !f->BoutonZel2->hasFocus()) f->BoutonZel1->setFocus();
 
   QEventLoop boucle;
   QTimer tic;

@@ -46,6 +46,7 @@ class FormMsgBox : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent *e) override;
+  void keyPressEvent(QKeyEvent *e) override;
   void paintEvent(QPaintEvent *e) override;
 
  private:

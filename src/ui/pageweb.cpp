@@ -18,8 +18,11 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QScreen>
 #include <QSettings>
 #include <QTimer>
+#include <QToolBar>
+#include <algorithm>
 #include <memory>
 #include <thread>
 
@@ -530,6 +533,32 @@ QString fichierReglagesImpression() {
   return QDir(Plateforme::DossierTamsrowV5()).filePath(QStringLiteral("Impression.ini"));
 }
 
+// The preview opens wide enough for its whole tool bar ("Imprimer" is its last button: a
+// narrower bar folds its last buttons behind a "»"), and as large as the free part of the
+// screen allows for the pages.
+void dimensionnerApercu(QPrintPreviewDialog &apercu) {
+  const QWidget *parent = apercu.parentWidget();
+  const QScreen *ecran =
+      parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+  if (!ecran) return;
+  const QRect libre = ecran->availableGeometry();
+  apercu.ensurePolished();
+  int barre = 0;
+  for (const QToolBar *b : apercu.findChildren<QToolBar *>())
+    barre = std::max(barre, b->sizeHint().width());
+  const QMargins marges = apercu.layout() ? apercu.layout()->contentsMargins() : QMargins();
+  // The window frame the window manager adds.
+  const int cadre = 16;
+  const int largeurBarre = barre + marges.left() + marges.right();
+  apercu.setMinimumWidth(std::min(largeurBarre, libre.width() - cadre));
+  const int largeur =
+      std::min(std::max(largeurBarre, libre.width() * 3 / 4), libre.width() - cadre);
+  const int hauteur = libre.height() * 9 / 10;
+  apercu.resize(largeur, hauteur);
+  apercu.move(libre.left() + (libre.width() - largeur) / 2,
+              libre.top() + (libre.height() - hauteur) / 2);
+}
+
 QString cleDernierPdf() {
   return QStringLiteral("DernierPdf/") + Plateforme::NomUtilisateur();
 }
@@ -561,6 +590,7 @@ bool PageWeb::ApercuAvantImpression() {
   // the dialog stands over the window the user works in.
   QWidget *parent = isVisible() ? window() : QApplication::activeWindow();
   QPrintPreviewDialog apercu(&imprimante, parent);
+  dimensionnerApercu(apercu);
   connect(&apercu, &QPrintPreviewDialog::paintRequested, this, [this, &travail](QPrinter *p) {
     // Drawn again (a zoom, another paper): the busy pointer for that time too.
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "common/fenetres.h"
+
 namespace QuestionBoutons {
 
 namespace {
@@ -17,8 +19,7 @@ QPointer<QMessageBox> &boiteBoutons() {
 }  // namespace
 
 int Afficher(const QString &texte, const QStringList &boutons) {
-  QWidget *parent = QApplication::activeModalWidget();
-  if (!parent) parent = QApplication::activeWindow();
+  QWidget *parent = Systeme::FenetreDemandeuse();
   QMessageBox boite(parent);
   boite.setObjectName(QStringLiteral("QuestionBoutons"));
   boite.setIcon(QMessageBox::Warning);

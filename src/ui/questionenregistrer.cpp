@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "common/fenetres.h"
+
 namespace QuestionEnregistrer {
 
 namespace {
@@ -17,8 +19,7 @@ QPointer<QMessageBox> &boiteCourante() {
 }  // namespace
 
 int Afficher(const QString &texte) {
-  QWidget *parent = QApplication::activeModalWidget();
-  if (!parent) parent = QApplication::activeWindow();
+  QWidget *parent = Systeme::FenetreDemandeuse();
   QMessageBox boite(parent);
   boite.setObjectName(QStringLiteral("QuestionEnregistrer"));
   boite.setIcon(QMessageBox::Question);

@@ -117,7 +117,11 @@ class TstReglesMessagerie : public QObject {
     QTest::addColumn<QRect>("attendu");
     QTest::newRow("large") << QRect(0, 0, 30000, 16000) << QRect(5000, 500, 20000, 13000);
     QTest::newRow("1366x738") << QRect(0, 0, 20490, 11070) << QRect(1000, 500, 18490, 10070);
-    QTest::newRow("petit décalé") << QRect(1500, 300, 9000, 6000) << QRect(2500, 500, 7000, 5000);
+    // Under the design width and its margin: the main window's width less a border.
+    QTest::newRow("petit décalé") << QRect(1500, 300, 9000, 6000) << QRect(1650, 500, 8700, 5000);
+    QTest::newRow("1024x735") << QRect(0, 0, 15360, 11025) << QRect(150, 500, 15060, 10025);
+    QTest::newRow("juste assez large")
+        << QRect(0, 0, 18290, 11025) << QRect(1000, 500, 16290, 10025);
   }
   void placement() {
     QFETCH(QRect, principale);

@@ -11,6 +11,7 @@
 #include "common/principale.h"
 #include "data/base.h"
 #include "data/connexion.h"
+#include "data/postesbase.h"
 #include "data/sql.h"
 #include "data/utilisateurs.h"
 #include "shell/demarrage.h"
@@ -82,6 +83,35 @@ class TstDemarrage : public QObject {
       QCOMPARE(montree, 1);  // the window is shown before the question
     }
     if (!suite && question.contains(QStringLiteral("1200"))) QCOMPARE(masquee, 1);
+  }
+
+  // A narrow screen and a local base another computer holds: the refusal is the one thing said,
+  // with no question about the screen; a free base gets the screen question once it is open.
+  void refusAvantLaQuestionDEcran_data() {
+    QTest::addColumn<bool>("tenueAilleurs");
+    QTest::newRow("base tenue par un autre ordinateur") << true;
+    QTest::newRow("base libre") << false;
+  }
+  void refusAvantLaQuestionDEcran() {
+    QFETCH(bool, tenueAilleurs);
+    QVERIFY(Demarrage::InstallerBase());
+    if (tenueAilleurs) {
+      const QString marques = PostesBase::DossierMarques(Plateforme::DossierTamsrowV5());
+      QVERIFY(QDir().mkpath(marques));
+      QVERIFY(Systeme::EcrireFichier(marques + QStringLiteral("/poste-b@4242"),
+                                     QStringLiteral("poste-b\n4242\n")));
+    }
+    Systeme::RepondeurEnregistreur repondeur(1);
+    const QString question = QStringLiteral(
+        "Pour fonctionner correctement l'écran nécessite une définition de 1200*700 pixels. "
+        "Souhaitez-vous poursuivre ?");
+    QCOMPARE(Demarrage::Demarrer(QString(), {}, Demarrage::Ecran{96, 1024, true}), !tenueAilleurs);
+    QCOMPARE(principale().Terminer, tenueAilleurs);
+    if (tenueAilleurs)
+      QCOMPARE(repondeur.textes(),
+               QStringList{PostesBase::MessageRefus(QStringLiteral("poste-b"))});
+    else
+      QCOMPARE(repondeur.textes(), QStringList{question});
   }
 
   void premierLancement() {

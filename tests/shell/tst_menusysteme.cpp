@@ -77,6 +77,7 @@ class TstMenuSysteme : public QObject {
     QTest::newRow("sans table CV, mode rapide") << 5 << QList<int>{};
     QTest::newRow("sans commande d'accès distant") << 6 << QList<int>{2};
     QTest::newRow("sans droits 5 8 11 12 0") << 7 << QList<int>{1, 2, 4, 7, 8, 12, 16, 24};
+    QTest::newRow("sans droit 7 (statistiques)") << 8 << QList<int>{26};
   }
   void grisage() {
     QFETCH(int, cas);
@@ -104,6 +105,9 @@ class TstMenuSysteme : public QObject {
         break;
       case 7:
         e.droit = [](int n) { return !QList<int>{0, 5, 8, 11, 12}.contains(n); };
+        break;
+      case 8:
+        e.droit = [](int n) { return n != 7; };
         break;
       default:
         break;

@@ -19,50 +19,8 @@
 #include "support/data/photo.h"
 #include "support/environnement.h"
 #include "support/shell/liaisonsprogramme.h"
+#include "support/ui/geometrie.h"
 #include "ui/controles.h"
-
-namespace {
-
-QRect dansLaFenetre(const QWidget *w) {
-  return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size());
-}
-
-// Why the shown button `b` of `fenetre` cannot be clicked, or an empty text: its middle is cut
-// by a parent and no scroll bar of that parent brings it in sight, or it is off the screen.
-QString horsDePortee(QWidget *b, QWidget *fenetre, const QRect &ecran) {
-  const QRect r = dansLaFenetre(b);
-  const QPoint milieu = r.center();
-  // A page parked beside the window (a step of an assistant not yet reached) is out of
-  // sight on purpose, as a hidden one.
-  for (QWidget *p = b; p && p != fenetre; p = p->parentWidget())
-    if (!dansLaFenetre(p).intersects(fenetre->rect())) return {};
-  for (QWidget *p = b->parentWidget(); p && p != fenetre; p = p->parentWidget()) {
-    if (dansLaFenetre(p).contains(milieu)) continue;
-    // A list, an editor or the work area that scrolls: the user brings the button in sight.
-    for (QWidget *a = p; a && a != fenetre; a = a->parentWidget())
-      if (auto *zone = qobject_cast<QAbstractScrollArea *>(a))
-        if (zone->verticalScrollBar()->isVisible() || zone->horizontalScrollBar()->isVisible())
-          return {};
-    return QStringLiteral("coupé par %1").arg(p->objectName().isEmpty()
-                                                  ? QString::fromLatin1(p->metaObject()->className())
-                                                  : p->objectName());
-  }
-  if (!fenetre->rect().contains(milieu)) return QStringLiteral("hors de sa fenêtre");
-  if (!ecran.contains(fenetre->mapToGlobal(milieu))) return QStringLiteral("hors de l'écran");
-  return {};
-}
-
-QString nomDe(const QWidget *w) {
-  QString nom = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
-                                          : w->objectName();
-  if (auto *z = qobject_cast<const BoutonZel *>(w))
-    nom += QStringLiteral(" « %1 »").arg(z->Libelle());
-  else if (auto *b = qobject_cast<const QAbstractButton *>(w); b && !b->text().isEmpty())
-    nom += QStringLiteral(" « %1 »").arg(b->text());
-  return nom;
-}
-
-}  // namespace
 
 class TstPetitEcran : public QObject {
   Q_OBJECT
@@ -119,13 +77,8 @@ class TstPetitEcran : public QObject {
                         .arg(plusPetite.width())
                         .arg(plusPetite.height());
       }
-      for (QWidget *b : w->findChildren<QWidget *>()) {
-        if (!qobject_cast<QAbstractButton *>(b) && !qobject_cast<BoutonZel *>(b)) continue;
-        if (!b->isVisibleTo(f) || b->width() < 4 || b->height() < 4) continue;
-        const QString raison = horsDePortee(b, f, ecran);
-        if (!raison.isEmpty())
-          fautes << QStringLiteral("%1 : %2 %3").arg(nom, nomDe(b), raison);
-      }
+      for (const QString &faute : Support::boutonsHorsDePortee(w, ecran))
+        fautes << QStringLiteral("%1 : %2").arg(nom, faute);
       Support::photo(f, QStringLiteral("petitecran-") + nom);
       Ecrans::DechargerTout();
       QTest::qWait(50);

@@ -1,6 +1,7 @@
 // The main screens in the real main window, with the start-up's bindings, at 1366 x 768, at
-// 1024 x 768 and at the main window's least size: each is shown, a picture of it is kept, and no text of a
-// shown label, check box, option or picture button is cut by its control's width.
+// 1024 x 768 and at the main window's least size: each is shown, a picture of it is kept, no text
+// of a shown label, check box, option or picture button is cut by its control's width and no
+// control lies over another (tests/support/ui/geometrie.h).
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QLabel>
@@ -26,72 +27,10 @@
 #include "support/data/photo.h"
 #include "support/environnement.h"
 #include "support/shell/liaisonsprogramme.h"
+#include "support/ui/geometrie.h"
 #include "ui/controles.h"
 
-namespace {
-
-bool dansUneListe(const QWidget *w, const QWidget *racine) {
-  for (const QWidget *p = w->parentWidget(); p && p != racine; p = p->parentWidget())
-    if (qobject_cast<const QAbstractScrollArea *>(p)) return true;
-  return false;
-}
-
-// The shown labels and buttons of `racine` whose one-line text is wider than their room.
-QStringList textesCoupes(QWidget *racine) {
-  QStringList coupes;
-  for (QWidget *w : racine->findChildren<QWidget *>()) {
-    if (!w->isVisibleTo(racine) || w->width() < 8 || dansUneListe(w, racine)) continue;
-    QString texte;
-    int place = 0;
-    QFont police = w->font();
-    if (auto *z = qobject_cast<BoutonZel *>(w)) {
-      if (z->modeGlyphe()) continue;
-      texte = z->Libelle();
-      place = z->zoneLegende().width() - 1;
-      police = z->policeLegende();
-    } else if (auto *l = qobject_cast<QLabel *>(w)) {
-      if (l->wordWrap() || l->textFormat() == Qt::RichText || !l->pixmap().isNull()) continue;
-      texte = l->text();
-      if (Qt::mightBeRichText(texte)) continue;
-      place = l->contentsRect().width() - 2 * l->margin() - 2 * std::max(0, l->indent());
-    } else if (auto *b = qobject_cast<QAbstractButton *>(w)) {
-      const bool radio = w->inherits("QRadioButton");
-      if (!w->inherits("QCheckBox") && !radio) continue;
-      texte = b->text();
-      QStyleOptionButton o;
-      o.initFrom(b);
-      o.text = texte;
-      place = b->style()
-                  ->subElementRect(
-                      radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &o, b)
-                  .width();
-    } else {
-      continue;
-    }
-    // Clipped by a parent too small for it, the control loses the same text.
-    QRect visible(QPoint(0, 0), w->size());
-    QPoint decalage(0, 0);
-    for (QWidget *p = w; p != racine && p->parentWidget(); p = p->parentWidget()) {
-      decalage += p->pos();
-      visible &= p->parentWidget()->rect().translated(-decalage);
-    }
-    place -= w->width() - visible.width();
-    texte.remove(QLatin1Char('&'));
-    if (texte.trimmed().isEmpty() || texte.contains(QLatin1Char('\n'))) continue;
-    const int besoin = QFontMetrics(police).horizontalAdvance(texte.trimmed());
-    if (besoin > place + 1)
-      coupes << QStringLiteral("%1 « %2 » (%3 > %4)")
-                    .arg(w->objectName().isEmpty()
-                             ? QString::fromLatin1(w->metaObject()->className())
-                             : w->objectName())
-                    .arg(texte.trimmed())
-                    .arg(besoin)
-                    .arg(place);
-  }
-  return coupes;
-}
-
-}  // namespace
+using Support::textesCoupes;
 
 class TstTourEcrans : public QObject {
   Q_OBJECT
@@ -146,8 +85,70 @@ class TstTourEcrans : public QObject {
     Support::photo(
         w->isWindow() ? w : static_cast<QWidget *>(&fenetre),
         QStringLiteral("tour-") + QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'-'));
-    const QStringList coupes = textesCoupes(w);
+    // No text cut, and no control over another.
+    const QStringList coupes = textesCoupes(w) + Support::chevauchements(w);
     QVERIFY2(coupes.isEmpty(), qPrintable(coupes.join(QStringLiteral("\n"))));
+  }
+
+  // The dashboard in the tour as a user reaches it: by its icon where the bar has room for
+  // it, else (the icon hidden below its width) by the system menu's entry, which is there at
+  // every size; the entry opens the dashboard in the main window.
+  void tableauDeBord_data() {
+    QTest::addColumn<QSize>("taille");
+    QTest::addColumn<bool>("iconeVisible");
+    QTest::newRow("1366") << QSize(1366, 735) << true;
+    QTest::newRow("1024") << QSize(1024, 735) << false;
+    QTest::newRow("minimum") << QSize(800, 600) << false;
+  }
+  void tableauDeBord() {
+    QFETCH(QSize, taille);
+    QFETCH(bool, iconeVisible);
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::Moteur::SQLite);
+    QVERIFY2(base.ouverte(), base.erreur());
+    principale().Utilisateur = QStringLiteral("Paul");
+    Support::LiaisonsProgramme demarrage;
+    Systeme::RepondeurEnregistreur messages(1);
+    FenetrePrincipale fenetre;
+    fenetre.setObjectName(QStringLiteral("Principale"));
+    fenetre.resize(taille);
+    fenetre.show();
+    principale().Visible = true;
+    QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
+    QTest::qWait(100);
+    // The icon bar keeps its rule: the supervision icon only where it has room.
+    QCOMPARE(fenetre.icone(4)->isVisible(), iconeVisible);
+    // The system menu, by its icon.
+    fenetre.IconeMenu_Click(6);
+    QWidget *menu = Ecrans::SiCharge(QStringLiteral("MenuSysteme"));
+    QVERIFY(menu);
+    QTRY_VERIFY(menu->isVisible());
+    auto *entree = menu->findChild<QLabel *>(QStringLiteral("TexteMenu26"));
+    QVERIFY(entree);
+    QVERIFY(entree->isVisible() && entree->isEnabled());
+    QCOMPARE(entree->text(), QStringLiteral("Statistiques graphiques"));
+    // Whole inside the menu, and the menu inside the main window.
+    QVERIFY(menu->rect().contains(QRect(entree->pos(), entree->size())));
+    QVERIFY2(fenetre.frameGeometry().contains(menu->frameGeometry()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4")
+                            .arg(menu->x())
+                            .arg(menu->y())
+                            .arg(menu->width())
+                            .arg(menu->height())));
+    Support::photo(
+        menu, QStringLiteral("tour-menu-systeme-") + QString::fromUtf8(QTest::currentDataTag()));
+    QTest::mouseClick(entree, Qt::LeftButton, {}, entree->rect().center());
+    QWidget *stats = Ecrans::SiCharge(QStringLiteral("FormStats"));
+    QVERIFY(stats);
+    QTRY_VERIFY(stats->isVisible());
+    QVERIFY(fenetre.isAncestorOf(stats));
+    QCOMPARE(principale().EcranEnCours, QStringLiteral("4"));
+    // No underline stands under another icon for the hidden one.
+    QCOMPARE(fenetre.souligne()->isVisible(), iconeVisible);
+    QTest::qWait(100);
+    Support::photo(&fenetre, QStringLiteral("tour-tableau-de-bord-") +
+                                 QString::fromUtf8(QTest::currentDataTag()));
+    QVERIFY(messages.textes().isEmpty());
   }
 
   // A candidate's card shows her details and languages whole, in both columns, down to the
@@ -237,6 +238,66 @@ class TstTourEcrans : public QObject {
             l->heightForWidth(l->width()), l->height());
     }
     QVERIFY2(coupes.isEmpty(), qPrintable(coupes.join(QStringLiteral("\n"))));
+  }
+
+  // The card's title (first name and name, in their large type) and its status badge hold their
+  // whole texts, on the first candidate shown as on the next.
+  void titreEtStatutCandidat_data() {
+    QTest::addColumn<QSize>("taille");
+    QTest::newRow("1366") << QSize(1366, 735);
+    QTest::newRow("1024") << QSize(1024, 735);
+    QTest::newRow("minimum") << QSize(800, 600);
+  }
+  void titreEtStatutCandidat() {
+    QFETCH(QSize, taille);
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::Moteur::SQLite);
+    QVERIFY2(base.ouverte(), base.erreur());
+    principale().Utilisateur = QStringLiteral("Paul");
+    Support::LiaisonsProgramme demarrage;
+    Systeme::RepondeurEnregistreur messages(1);
+    QList<qint64> nums;
+    for (const auto &[prenom, nom, statut] :
+         {std::tuple{"Marie-Christine", "LEFEBVRE-DUMONTIER", "EN MISSION"},
+          std::tuple{"Wolfgang", "WAWRZYNIAK", "MMMMMMMMWW"}}) {
+      nums << Fiches::Candidats()
+                  .inserer({{QStringLiteral("Nom"), QString::fromUtf8(nom)},
+                            {QStringLiteral("Prenom"), QString::fromUtf8(prenom)},
+                            {QStringLiteral("StatutCV"), QString::fromUtf8(statut)}})
+                  .num;
+      QVERIFY(nums.last() > 0);
+    }
+    FenetrePrincipale fenetre;
+    fenetre.setObjectName(QStringLiteral("Principale"));
+    fenetre.resize(taille);
+    fenetre.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
+    auto *cv = qobject_cast<FormCV *>(fenetre.AmenerDevant(QStringLiteral("FormCV")));
+    QVERIFY(cv);
+    auto *carte = qobject_cast<CarteCV *>(cv->carte());
+    QVERIFY(carte);
+    for (const qint64 num : nums) {
+      cv->AfficherItem(num);
+      QTRY_COMPARE(carte->Num(), num);
+      QTest::qWait(50);
+      QStringList coupes;
+      for (const char *nom : {"Prenom", "Nom", "StatutCV"}) {
+        QLineEdit *e = carte->Champs.value(QLatin1String(nom));
+        QVERIFY2(e && e->isVisibleTo(carte), nom);
+        // A line edit draws its text two pixels inside its contents, each side.
+        const int besoin = e->fontMetrics().horizontalAdvance(e->text());
+        const int place = e->contentsRect().width() - 4;
+        if (besoin > place)
+          coupes << QStringLiteral("%1 « %2 » (%3 > %4)")
+                        .arg(QLatin1String(nom), e->text())
+                        .arg(besoin)
+                        .arg(place);
+      }
+      Support::photo(&fenetre, QStringLiteral("titre-candidat-%1-%2")
+                                   .arg(QString::fromUtf8(QTest::currentDataTag()))
+                                   .arg(nums.indexOf(num)));
+      QVERIFY2(coupes.isEmpty(), qPrintable(coupes.join(QStringLiteral("\n"))));
+    }
   }
 
   // An offer's card shows the start of a value longer than its box, where it is read from.

@@ -86,6 +86,41 @@ class TstDialogues : public QObject {
     QCOMPARE(inviteVue, QStringLiteral("Votre nom ?"));
     QCOMPARE(proposition, QStringLiteral("X"));
   }
+
+  // The box is wide enough for its whole title beside the title bar's buttons: the window
+  // manager cuts a wider one ("Assoc... société", "Imprim... tures").
+  void saisirTexteTitreEntier_data() {
+    QTest::addColumn<QString>("titre");
+    QTest::newRow("associer") << QStringLiteral("Associer à une société");
+    QTest::newRow("factures") << QStringLiteral("Imprimer toutes les factures");
+    QTest::newRow("court") << QStringLiteral("Tamsrow");
+  }
+  void saisirTexteTitreEntier() {
+    QFETCH(QString, titre);
+    int largeur = 0;
+    QFont police;
+    repondreAuDialogue<QInputDialog>([&](QInputDialog *dlg) {
+      largeur = dlg->width();
+      police = dlg->font();
+      dlg->reject();
+    });
+    QVERIFY(Dialogues::SaisirTexte(nullptr, titre, QStringLiteral("Nom")).isNull());
+    police.setBold(true);
+    // The title in a bold type, and room for an icon and three buttons of about 24 pixels.
+    const int besoin = QFontMetrics(police).horizontalAdvance(titre) + 4 * 24;
+    QVERIFY2(largeur >= besoin, qPrintable(QStringLiteral("%1 < %2").arg(largeur).arg(besoin)));
+  }
+
+  // A text typed empty and accepted is an empty answer, not the null one of a cancel.
+  void saisirTexteVideAccepte() {
+    repondreAuDialogue<QInputDialog>([](QInputDialog *dlg) {
+      dlg->setTextValue(QString());
+      dlg->accept();
+    });
+    const QString r = Dialogues::SaisirTexte(nullptr, QStringLiteral("Nom"), QStringLiteral("?"));
+    QVERIFY(r.isEmpty());
+    QVERIFY(!r.isNull());
+  }
 };
 
 QTEST_MAIN(TstDialogues)

@@ -284,17 +284,49 @@ class TstFormMsgBox : public QObject {
     QCOMPARE(Systeme::ReponseMessage(), 2);
   }
 
-  // Enter and Escape do not answer the box.
-  void lesTouchesNeRepondentPas() {
-    bool encoreLa = false;
+  // The keyboard answers the box as the buttons do: Return the first button ("Ok"), Escape the
+  // one that cancels ("Annuler", or "Ok" alone on a notice), Space the focused button; Tab goes
+  // from one button to the other. The keys reach the focused button first, as a user's do.
+  void clavier_data() {
+    QTest::addColumn<bool>("bouton2");
+    QTest::addColumn<QList<int>>("touches");
+    QTest::addColumn<int>("reponse");
+    using L = QList<int>;
+    QTest::newRow("Entrée") << true << L{Qt::Key_Return} << 1;
+    QTest::newRow("Entrée du pavé") << true << L{Qt::Key_Enter} << 1;
+    QTest::newRow("Échap") << true << L{Qt::Key_Escape} << 2;
+    QTest::newRow("Espace") << true << L{Qt::Key_Space} << 1;
+    QTest::newRow("Tab puis Espace") << true << L{Qt::Key_Tab, Qt::Key_Space} << 2;
+    QTest::newRow("Tab, Tab puis Espace")
+        << true << L{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Space} << 1;
+    QTest::newRow("Tab puis Entrée") << true << L{Qt::Key_Tab, Qt::Key_Return} << 1;
+    QTest::newRow("avis, Entrée") << false << L{Qt::Key_Return} << 1;
+    QTest::newRow("avis, Échap") << false << L{Qt::Key_Escape} << 1;
+    QTest::newRow("avis, Espace") << false << L{Qt::Key_Space} << 1;
+  }
+  void clavier() {
+    QFETCH(bool, bouton2);
+    QFETCH(QList<int>, touches);
+    QFETCH(int, reponse);
+    QString focusInitial;
+    bool resteOuverte = false;
     quandPrete([&](FormMsgBox *f) {
-      QTest::keyClick(f, Qt::Key_Escape);
-      QTest::keyClick(f, Qt::Key_Return);
-      encoreLa = FormMsgBox::Instance() == f && f->isVisible();
-      cliquer(f->BoutonZel1);
+      QWidget *focus = f->focusWidget();
+      focusInitial = focus ? focus->objectName() : QString();
+      for (int touche : touches) {
+        QWidget *cible = f->focusWidget() ? f->focusWidget() : f;
+        QTest::keyClick(cible, Qt::Key(touche));
+        if (!FormMsgBox::Instance()) return;
+      }
+      // Still open: a key that should have answered did not.
+      if (FormMsgBox::Instance() == f) {
+        resteOuverte = true;
+        f->close();
+      }
     });
-    QCOMPARE(Systeme::AfficherMessage(QStringLiteral("Touche ?"), true), 1);
-    QVERIFY(encoreLa);
+    QCOMPARE(Systeme::AfficherMessage(QStringLiteral("Touche ?"), bouton2), reponse);
+    QVERIFY2(!resteOuverte, "la boîte attend encore après les touches");
+    QCOMPARE(focusInitial, QStringLiteral("BoutonZel1"));
   }
 
   // A box asked for while another waits fills the same window (growing further); its
