@@ -50,6 +50,9 @@ struct Contexte {
   // series of attachments needs no flag: the base's handle always stays open.)
   bool vmailTexte = false;
   QString nomficTxt;
+  // The display name of the mail the document came with ("Hélène Dupré"): a first name or
+  // surname the document writes without its accents takes the mail's spelling.
+  QString NomExpediteur;
   // Progress captions ("Verification existence", "Création CV", ...) as the window's label
   // would show them; called on the interface thread. May be empty.
   std::function<void(const QString &)> Libelle;
