@@ -68,9 +68,10 @@ QString etapes_particulier(const QString &nom) {
 }
 
 // The company a sender's mail is filed on: the one its domain names, else one bearing the
-// guessed name (the same key: "L'Atelier d'Anne" for "L ATELIER D ANNE").
-QVariantMap etapes_societeConnue(const EtatIntegration &e) {
-  qint64 num = Fonctionnel::SocieteDuDomaine(e.AdresseExpediteur);
+// guessed name (the same key: "L'Atelier d'Anne" for "L ATELIER D ANNE"). An application is
+// never filed on the company the candidate writes from (her employer, perhaps).
+QVariantMap etapes_societeConnue(const MessageRecu &m, const EtatIntegration &e) {
+  qint64 num = m.Type.isEmpty() ? Fonctionnel::SocieteDuDomaine(e.AdresseExpediteur) : 0;
   if (num <= 0) {
     bool lu = false;
     const QList<qint64> memeCle = Fonctionnel::SocietesDeCle(e.SocieteDevinee.left(50), &lu);
@@ -241,7 +242,7 @@ void RattacherMail(const MessageRecu &m, EtatIntegration &e) {
 
 void CreerDepuisMail(const MessageRecu &m, EtatIntegration &e) {
   if (e.ContactTrouve || e.SocieteDevinee.isEmpty() || e.LigneTrouvee) return;
-  const QVariantMap existante = etapes_societeConnue(e);
+  const QVariantMap existante = etapes_societeConnue(m, e);
 
   if (!existante.isEmpty()) {
     // The sender joins the company its domain or the guessed name names (a private person's

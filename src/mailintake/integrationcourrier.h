@@ -81,7 +81,8 @@ inline const QString kMarqueCloture = QStringLiteral("Clôture");
 // completed with a private person's company name.
 void RattacherMail(const MessageRecu &m, EtatIntegration &e);
 // Nothing found: the sender becomes a contact of the company its address's domain names (its
-// web site on that domain, or its contacts writing from it; never a mail provider's domain),
+// web site on that domain, or its contacts writing from it; never a mail provider's domain;
+// not for an application, which is never filed on the candidate's employer),
 // else of one bearing the guessed name, the person's name and accents taken from the mail's
 // display name; or, with the creation setting ticked and a sufficient identity, a new company
 // "PROSPECTS AUTO".

@@ -297,16 +297,21 @@ class TstIntegrationCourrier : public QObject {
     const qint64 m3 =
         mail(QStringLiteral("Élodie Lefèvre"), QStringLiteral("elodie.lefevre@outlook.fr"));
     const qint64 m4 = mail(QStringLiteral("Benoît Carré"), QStringLiteral("bcarre@icloud.com"));
+    // An application written from a known customer's domain is not filed on that customer.
+    const qint64 m5 = b.stocker(recu(
+        QString(), QStringLiteral("Anne Roux"), QStringLiteral("a.roux@boulangerie-lemaitre.fr"),
+        QStringLiteral("CAND"), BancCourrier::hier(), QStringLiteral("Candidature"), corps));
 
     CompteRendu::Ouvrir();
     const BilanIntegration bilan = ExecuterIntegration();
-    QCOMPARE(bilan.integres, 4);
+    QCOMPARE(bilan.integres, 5);
     QCOMPARE(bilan.classes, 2);
     QCOMPARE(bilan.creees, 2);
     QVERIFY2(CompteRendu::Lignes().contains(QStringLiteral(
-                 "  4 e-mail(s) intégré(s), dont 2 classé(s) sur une fiche société, 2 société(s) "
+                 "  5 e-mail(s) intégré(s), dont 2 classé(s) sur une fiche société, 2 société(s) "
                  "créée(s)")),
              qPrintable(CompteRendu::Lignes().join(u'|')));
+    QVERIFY(b.message(m5).value(QStringLiteral("NumSoc")).toLongLong() != boulangerie);
 
     auto contactDe = [](qint64 soc) {
       return Sql::lignes(
