@@ -144,6 +144,7 @@ int IntegrationCVpourSynchro(const Systeme::Annonce &message) {
     int nonPris = 0;
     for (const QFileInfo &f : autres.entryInfoList()) {
       if (QDir::match(liste.nameFilters(), f.fileName()) ||
+          f.fileName().endsWith(u".part"_qs, Qt::CaseInsensitive) ||
           f.fileName().endsWith(u".partiel"_qs, Qt::CaseInsensitive))
         continue;
       ++nonPris;

@@ -215,7 +215,8 @@ class TstFileCVaIntegrer : public QObject {
 
   // The queue takes the formats the import assistant takes (a plain-text CV too); a file of
   // another format stays, and the run's account says how many and which formats. A copy still
-  // being written is neither taken nor counted.
+  // being written (".partiel" of the assistant, ".part" of a large copy) is neither taken nor
+  // counted.
   void formats_data() { Support::moteurs_data(); }
   void formats() {
     QFETCH(Moteur, moteur);
@@ -233,12 +234,14 @@ class TstFileCVaIntegrer : public QObject {
     QVERIFY(ecrire(QStringLiteral("liste.xls"), "xls"));
     QVERIFY(ecrire(QStringLiteral("autre.xls"), "xls"));
     QVERIFY(ecrire(QStringLiteral("cv.rtf.partiel"), rtf(textes.at(1))));
+    QVERIFY(ecrire(QStringLiteral("cv2.pdf.part"), "%PDF"));
     CompteRendu::Ouvrir();
     QCOMPARE(AssistImport::IntegrationCVpourSynchro({}), 1);
     QCOMPARE(nombreCV(), 1);
     QCOMPARE(fichiersEnFile(),
              (QStringList{QStringLiteral("autre.xls"), QStringLiteral("cv.rtf.partiel"),
-                          QStringLiteral("liste.xls"), QStringLiteral("photo.png")}));
+                          QStringLiteral("cv2.pdf.part"), QStringLiteral("liste.xls"),
+                          QStringLiteral("photo.png")}));
     QCOMPARE(CompteRendu::Echecs(), 0);
     const QString compte = CompteRendu::Lignes().join(u'\n');
     QVERIFY2(compte.contains(QStringLiteral("3 fichier(s) non pris dans PJ/CVaIntegrer : format "
