@@ -135,11 +135,11 @@ void FormEnvoiSMS::BoutonZel1_Click() {
   QPointer<FormEnvoiSMS> moi(this);
   const QString gabarit = Parametres::Valeur(QStringLiteral("EmailSMS"));
   if (gabarit.isEmpty()) {
+    // The window stays with the text typed: it is sent once the gateway is set.
     if (Systeme::AfficherMessage(QStringLiteral("Vous n'avez pas configuré l'envoi des SMS. "
                                                 "Souhaitez vous le faire maintenant ?"),
                                  true) == 1)
       Ecrans::AfficherParam(6);
-    if (moi) fermer();
     return;
   }
   const QString message = Text1->toPlainText();

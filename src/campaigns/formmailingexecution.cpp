@@ -277,7 +277,7 @@ void FormMailing::BoutonResultat_Click(int index) {
   detail.replace(QLatin1Char('\n'), formMailingExecution_crlf);
   detail = DetailApresResultat(detail, Horloge::maintenant(), principale().Utilisateur,
                                kResultats.at(index));
-  if (!EnregistrerDetail(evt, detail)) {
+  if (!EnregistrerDetail(evt, detail, principale().Utilisateur)) {
     Systeme::AfficherMessage(QStringLiteral("Le résultat de l'appel n'a pas pu être enregistré."));
     return;
   }

@@ -278,6 +278,9 @@ ResultatEnregistrement Enregistrer(const Campagne &campagne, const QString &type
                                    {QStringLiteral("Modele"), campagne.modele},
                                    {QStringLiteral("Stats"), campagne.stats}});
   if (num <= 0) return r;
+  // The campaign's mails and calls are its user's: the user's sent mail and calls list them.
+  const QString auteur =
+      campagne.utilisateur.trimmed().isEmpty() ? QStringLiteral("Systeme") : campagne.utilisateur;
   int ecrits = 0;
   for (const Destinataire &d : destinataires) {
     if (AdresseDeLigne(d.ligne).isEmpty()) continue;
@@ -285,7 +288,7 @@ ResultatEnregistrement Enregistrer(const Campagne &campagne, const QString &type
                            .inserer({{QStringLiteral("NumSoc"), d.numSoc},
                                      {QStringLiteral("DateEvenement"), campagne.date},
                                      {QStringLiteral("DateCreationEvt"), campagne.date},
-                                     {QStringLiteral("Utilisateur"), QStringLiteral("Systeme")},
+                                     {QStringLiteral("Utilisateur"), auteur},
                                      {QStringLiteral("Detail"),
                                       DetailInitial(typeCampagne, num, d.ligne, d.numContact)}})
                            .num;
@@ -459,9 +462,11 @@ QString DetailApresResultat(QString detail, const QDateTime &instant, const QStr
   return detail;
 }
 
-bool EnregistrerDetail(qint64 numEvt, const QString &detail) {
-  return Fiches::Evenements().modifierTous({{QStringLiteral("Detail"), detail}},
-                                           Filtre(QStringLiteral("Num = ?"), {numEvt})) > 0;
+bool EnregistrerDetail(qint64 numEvt, const QString &detail, const QString &utilisateur) {
+  QVariantMap valeurs{{QStringLiteral("Detail"), detail}};
+  if (!utilisateur.trimmed().isEmpty()) valeurs.insert(QStringLiteral("Utilisateur"), utilisateur);
+  return Fiches::Evenements().modifierTous(valeurs, Filtre(QStringLiteral("Num = ?"), {numEvt})) >
+         0;
 }
 
 qint64 SaisieRapide(qint64 numSoc, const QString &texte, const QDateTime &quand,

@@ -119,7 +119,8 @@ struct ResultatEnregistrement {
   int evenements = 0;  // journal events written
 };
 // Writes the campaign row and one journal event per recipient whose address is not empty,
-// all dated `instant`, in one transaction: everything or nothing.
+// all dated `instant` and filed under the campaign's user ("Systeme" when it names none), in
+// one transaction: everything or nothing.
 ResultatEnregistrement Enregistrer(const Campagne &campagne, const QString &typeCampagne,
                                    const QList<Destinataire> &destinataires);
 extern const QString kEchecEnregistrement;
@@ -167,8 +168,9 @@ QString BlocSociete(qint64 numSoc, const QString &ligneDestinataire);
 QString DetailApresResultat(QString detail, const QDateTime &instant, const QString &utilisateur,
                             const QString &resultat);
 extern const QStringList kResultats;  // the six outcome captions
-// Saves `detail` into event `numEvt`; false when the event does not exist or on failure.
-bool EnregistrerDetail(qint64 numEvt, const QString &detail);
+// Saves `detail` into event `numEvt`, filed under `utilisateur` when given (who made the
+// call); false when the event does not exist or on failure.
+bool EnregistrerDetail(qint64 numEvt, const QString &detail, const QString &utilisateur = {});
 // The quick-entry event on company `numSoc`: returns its number, -1 on failure.
 qint64 SaisieRapide(qint64 numSoc, const QString &texte, const QDateTime &quand,
                     const QDateTime &maintenant, const QString &utilisateur);

@@ -36,9 +36,7 @@ QString FiltreDialogue() {
 }
 
 const QStringList &MotifsDossier() {
-  static const QStringList m{u"*.doc"_qs, u"*.pdf"_qs, u"*.docx"_qs,
-                             u"*.odt"_qs, u"*.rtf"_qs, u"*.txt"_qs};
-  return m;
+  return AssistImport::MotifsDocumentsCV();
 }
 
 QStringList ListerArbre(QStringList &dossiers, const QString &racine) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "common/adressesmail.h"
 #include "common/horloge.h"
 #include "common/listes.h"
 
@@ -431,10 +432,9 @@ QString SocieteDepuisEmail(const QString &adresse) {
   QString d = adresse.mid(adresse.indexOf(QLatin1Char('@')) + 1);
   const qsizetype point = d.lastIndexOf(QLatin1Char('.'));
   if (point < 0) return {};
+  if (EstDomaineFournisseur(d)) return {};
   d.truncate(point);  // the top-level label goes with its dot
-  const QString k = NormaliserChaine(d);
-  if (MotsFAI().contains(kBlanc + k + kBlanc)) return {};
-  return k;
+  return NormaliserChaine(d);
 }
 
 int NumeroMois(const QString &texte) {

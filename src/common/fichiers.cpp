@@ -94,16 +94,16 @@ QString cheminAbsolu(const QString &document) {
 // How long the desktop's opener is given to say that nothing takes the file.
 constexpr int kDelaiOuvreurMs = 3000;
 
-// xdg-open answers at once when the desktop hands the target to a program, and with a
-// non-zero status when none takes it; in a bare session it runs the program itself and
-// stays: still running after the delay, a program took the target, and the opener is left to
-// end on its own. A local loop keeps the windows painted meanwhile (no input taken).
-bool ouvrirParLeBureau(const QString &cible) {
-  const QString xdg = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-  if (xdg.isEmpty() || !QCoreApplication::instance()) return false;
+// A program given a file or an address: it answers at once when it hands the target on (the
+// desktop's opener to a program, the office suite to its running instance), and with a
+// non-zero status when it cannot take it (no program for the type, a file it cannot read);
+// or it stays: still running after the delay, it took the target, and it is left to end on
+// its own. A local loop keeps the windows painted meanwhile (no input taken).
+bool lancerEtSurveiller(const QString &programme, const QStringList &arguments) {
+  if (programme.isEmpty() || !QCoreApplication::instance()) return false;
   auto *p = new QProcess;
-  p->setProgram(xdg);
-  p->setArguments({cible});
+  p->setProgram(programme);
+  p->setArguments(arguments);
   p->setStandardInputFile(QProcess::nullDevice());
   p->setStandardOutputFile(QProcess::nullDevice());
   p->setStandardErrorFile(QProcess::nullDevice());
@@ -131,11 +131,17 @@ bool ouvrirParLeBureau(const QString &cible) {
   return true;
 }
 
+bool ouvrirParLeBureau(const QString &cible) {
+  return lancerEtSurveiller(QStandardPaths::findExecutable(QStringLiteral("xdg-open")), {cible});
+}
+
+// The office suite, watched as the desktop's opener is: one that ends at once with an error
+// took nothing, and the desktop's program for the type is tried next.
 bool ouvrirAvecBureautique(const QString &document, const QString &module) {
   if (document.isEmpty()) return false;
   const QString soffice =
       premierProgramme({QStringLiteral("soffice"), QStringLiteral("libreoffice")});
-  if (!soffice.isEmpty() && Plateforme::LancerProgramme(soffice, {module, cheminAbsolu(document)}))
+  if (!soffice.isEmpty() && lancerEtSurveiller(soffice, {module, cheminAbsolu(document)}))
     return true;
   return Systeme::OuvrirDocument(document);
 }

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <cmath>
 
+#include "common/adressesmail.h"
 #include "common/chaines.h"
 #include "common/horloge.h"
 #include "common/journal.h"
@@ -314,6 +315,10 @@ Resultat AnalyseCV(const QString &texte, bool rattrapage, const Contexte &contex
   const QString indice = f.valeur(u"NomFichier"_qs);
   ModTamsrow::DefinirSourceNomFichierImport([indice] { return indice; });
   Identite(in);
+  if (!contexte.NomExpediteur.isEmpty()) {
+    for (const QString &champ : {u"Prenom"_qs, u"Nom"_qs})
+      f[champ] = TraitementChaines::AccentsDepuis(f.valeur(champ), contexte.NomExpediteur);
+  }
   ModTamsrow::DefinirSourceNomFichierImport({});
 
   f[u"DateIntegration"_qs] = Horloge::aujourdhui().toString(u"dd/MM/yyyy"_qs);

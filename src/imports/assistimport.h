@@ -50,6 +50,9 @@ struct Contexte {
   // series of attachments needs no flag: the base's handle always stays open.)
   bool vmailTexte = false;
   QString nomficTxt;
+  // The display name of the mail the document came with ("Hélène Dupré"): a first name or
+  // surname the document writes without its accents takes the mail's spelling.
+  QString NomExpediteur;
   // Progress captions ("Verification existence", "Création CV", ...) as the window's label
   // would show them; called on the interface thread. May be empty.
   std::function<void(const QString &)> Libelle;
@@ -125,8 +128,13 @@ void CalculSecteurs(const QString &texte, FicheCV &fiche);
 // The sector list: name first, then its words, joined by ",".
 const QStringList &ListeSecteurs();
 
+// The document formats the CV integration reads, as folder patterns ("*.doc"...): .doc
+// .docx .pdf .rtf .odt .sxw .txt. The import assistant's folder walk and the queue below
+// take these.
+const QStringList &MotifsDocumentsCV();
 // FormAssistImport.IntegrationCVpourSynchro: integrates each complete file of
-// PJ/CVaIntegrer (.doc .docx .pdf .rtf .odt; ".old" files are only deleted again), then
+// PJ/CVaIntegrer (MotifsDocumentsCV; ".old" files are only deleted again; the files of other
+// formats are counted, with their formats, in the run's account and the error log), then
 // deletes it, or appends ".old" to its name when it cannot be deleted. The candidates' words
 // go to the index a few CVs at a time (ModTamsrow::LotIndexCV), and a file leaves the folder
 // only once the words of its CV are written: when that write fails the file stays for the

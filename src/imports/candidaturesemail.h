@@ -29,9 +29,16 @@ QList<qint64> LierOffresCitees(qint64 numCV, qint64 numSoc, const QString &reche
 // The mail's search text: the search key of the subject, a blank and the first 500
 // characters of the body.
 QString TexteRechercheMail(const QString &sujet, const QString &contenu);
-// One processing line of a mail (ended by CR LF).
+// One processing line of a mail (ended by CR LF): "CANDIDATURE TRAITEE -  <date> <time>
+// <result> <file> (<user>)".
 QString LigneTraitement(const QString &resultat, const QString &nomPiece,
                         const QString &utilisateur);
+// Where the processing lines begin in a mail's stored text (the first "CANDIDATURE TRAITEE",
+// case ignored); -1 when there are none.
+qsizetype DebutTraitement(const QString &contenu);
+// The stored text without the processing lines: what the sender wrote, as the mail viewer
+// shows it and a reply quotes it (the lines are the program's own notes, never sent).
+QString TexteSansTraitement(const QString &contenu);
 
 // FormAssistImport.IntegrationCVparEmail: every "CAND" mail, its attachments taken from its
 // stored .eml file. FormAssistImport.IntegrationCVparEmailAdo: the same with the attachments

@@ -14,6 +14,7 @@
 #include "data/sql.h"
 #include "imports/assistimportsoc.h"
 #include "imports/repriselisteinterne.h"
+#include "imports/signaturesocietes.h"
 
 using TraitementChaines::NomPropre;
 using TraitementChaines::NormaliserChaine;
@@ -167,10 +168,15 @@ Resultat ImporterListeEmails(const QString &texte, const QString &categorie, con
       break;
     }
 
-    const QVariant trouvee = Sql::valeur(
-        QStringLiteral("SELECT Num FROM Societes WHERE RaisonSociale = ? ORDER BY Num") +
-            Sql::limite(1),
-        {societe});
+    // A known customer's new person joins it: its domain first, then its name.
+    const qint64 parDomaine = Fonctionnel::SocieteDuDomaine(adresse);
+    const QVariant trouvee =
+        parDomaine > 0
+            ? QVariant(parDomaine)
+            : Sql::valeur(
+                  QStringLiteral("SELECT Num FROM Societes WHERE RaisonSociale = ? ORDER BY Num") +
+                      Sql::limite(1),
+                  {societe});
     QString prenom, nom;
     PrenomNom(nomPartie, &prenom, &nom);
     auto contact = [&](qint64 numSoc) {

@@ -39,7 +39,7 @@ bool pieceCV(const QString &nom) {
 
 struct Mail {
   qint64 num = 0;
-  QString sujet, contenu;
+  QString sujet, contenu, nomExpediteur;
   QDateTime dateHeure;
   QString recherche;
   QString lignes;  // processing lines
@@ -57,6 +57,7 @@ void traiterPiece(Mail &m, const QString &chemin, const QString &nom,
     Contexte ctx;
     ctx.FichierCourant = chemin;
     ctx.Message = message;
+    ctx.NomExpediteur = m.nomExpediteur;
     r = AnalyseCV(texte, false, ctx);
     resultat = r.Statut;
   }
@@ -92,12 +93,14 @@ void traiterPiece(Mail &m, const QString &chemin, const QString &nom,
 QList<Mail> mailsCandidatures() {
   QList<Mail> mails;
   const QList<QVariantMap> lignes = Sql::lignes(
-      u"SELECT Num, Sujet, Contenu, DateHeure FROM Messages WHERE Type = 'CAND' ORDER BY Num"_qs);
+      u"SELECT Num, Sujet, Contenu, DateHeure, nomExpediteur FROM Messages WHERE Type = 'CAND' "
+      u"ORDER BY Num"_qs);
   for (const QVariantMap &l : lignes) {
     Mail m;
     m.num = l.value(u"Num"_qs).toLongLong();
     m.sujet = l.value(u"Sujet"_qs).toString();
     m.contenu = l.value(u"Contenu"_qs).toString();
+    m.nomExpediteur = l.value(u"nomExpediteur"_qs).toString();
     m.dateHeure = l.value(u"DateHeure"_qs).toDateTime();
     m.recherche = TexteRechercheMail(m.sujet, m.contenu);
     mails << m;
@@ -137,6 +140,18 @@ QString LigneTraitement(const QString &resultat, const QString &nomPiece,
   return u"CANDIDATURE TRAITEE -  "_qs + t.toString(u"dd/MM/yyyy"_qs) + u' ' +
          t.toString(u"HH:mm:ss"_qs) + u' ' + resultat + u' ' + nomPiece + u" ("_qs + utilisateur +
          u')' + CRLF;
+}
+
+qsizetype DebutTraitement(const QString &contenu) {
+  return contenu.indexOf(u"CANDIDATURE TRAITEE"_qs, 0, Qt::CaseInsensitive);
+}
+
+QString TexteSansTraitement(const QString &contenu) {
+  const qsizetype debut = DebutTraitement(contenu);
+  if (debut < 0) return contenu;
+  QString t = contenu.left(debut);
+  while (t.endsWith(u'\n') || t.endsWith(u'\r')) t.chop(1);
+  return t;
 }
 
 QList<qint64> LierOffresCitees(qint64 numCV, qint64 numSoc, const QString &recherche, int jours,

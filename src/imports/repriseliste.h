@@ -142,6 +142,8 @@ struct ResultatRun {
   int ecrites = 0;   // rows of the file whose writes were committed
   // Lines of the file (their first line) left out because they name no company.
   QList<qint64> sansNom;
+  // Lines whose company name was longer than its column: cut, and said at the end.
+  QList<qint64> raisonsCoupees;
   QString message;  // the message that ends the run (category request, end, stop, failure)
 };
 

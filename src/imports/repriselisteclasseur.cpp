@@ -111,7 +111,7 @@ class RunClasseur {
   ImportGroupe::Ecritures ecritures;
   QStringList vals;
   int integres = 0;
-  QList<qint64> sansNom;
+  QList<qint64> sansNom, raisonsCoupees;
   QString m_avertissement;  // the run's one message, shown once its block is committed
   bool averti = false;
   QString m_erreur;
@@ -167,7 +167,7 @@ LigneFeuille RunClasseur::lire(int rang) const {
 
 QString RunClasseur::raisonDe(const QStringList &valeurs) const {
   const auto c = [&](int k) { return k >= 0 && k < valeurs.size() ? valeurs.at(k) : QString(); };
-  QString raison = TraitementChaines::NormaliserNom(c(e.ColRaisonSociale)).left(50);
+  QString raison = TraitementChaines::NormaliserNom(c(e.ColRaisonSociale)).left(kLongueurRaison);
   const QString email =
       e.ColEmail >= 0 && !e.ChampColonne.value(e.ColEmail).isEmpty() ? c(e.ColEmail) : QString();
   if (raison.isEmpty()) raison = TraitementChaines::SocieteDepuisEmail(email);
@@ -195,6 +195,7 @@ bool RunClasseur::bloc(const QList<LigneFeuille> &lignes, QFile &journal) {
   if (lignes.isEmpty()) return true;
   integres = 0;
   sansNom.clear();
+  raisonsCoupees.clear();
   // What the block's rows may find in the base, read at once: the contacts of their
   // addresses and names, the companies of their names and of those contacts, the candidates
   // of their names.
@@ -235,6 +236,7 @@ bool RunClasseur::bloc(const QList<LigneFeuille> &lignes, QFile &journal) {
   r.integres += integres;
   r.ecrites += int(lignes.size());
   r.sansNom += sansNom;
+  r.raisonsCoupees += raisonsCoupees;
   if (journal.isOpen())
     for (const QString &t : std::as_const(journaux)) journal.write((t + crlf()).toUtf8());
   if (!m_avertissement.isEmpty() && suivi.message) suivi.message(m_avertissement);
@@ -269,6 +271,10 @@ Memoire::Ligne *RunClasseur::trouverSociete(const QString &raison, const QString
 bool RunClasseur::ligne(const LigneFeuille &l) {
   vals = l.vals;
   const QString raison = raisonDe(vals);
+  // A name longer than its column is cut: the end message says which lines.
+  if (e.ColRaisonSociale >= 0 && e.ColRaisonSociale < vals.size())
+    RaisonCoupee(TraitementChaines::NormaliserNom(vals.at(e.ColRaisonSociale)), l.rang,
+                 raisonsCoupees);
   const QString email =
       e.ColEmail >= 0 && !e.ChampColonne.value(e.ColEmail).isEmpty() ? v(e.ColEmail) : QString();
   const QString emailContact = v(e.ColEmailContact);

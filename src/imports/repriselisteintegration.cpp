@@ -153,7 +153,8 @@ void TerminerRun(EtatReprise &e, ResultatRun &r, int lus) {
   r.lus = lus;
   r.message = QStringLiteral("Traitement terminé.") + crlf() + QString::number(r.lus) +
               QStringLiteral(" occurrences lues, ") + QString::number(r.integres) +
-              QStringLiteral(" créations ou mises à jour") + MessageSansNom(r.sansNom);
+              QStringLiteral(" créations ou mises à jour") + MessageSansNom(r.sansNom) +
+              MessageRaisonsCoupees(r.raisonsCoupees);
   e.IntegrerVisible = false;
   e.Fic.clear();
 }
@@ -181,7 +182,8 @@ void EchouerRun(EtatReprise &e, ResultatRun &r, const QString &raison, qint64 pr
   r.message = QStringLiteral("Le traitement s'est arrêté à la ligne %1 du fichier (")
                   .arg(fr.toString(premiereLigne)) +
               raison + QStringLiteral(").") + crlf() + integrees + QStringLiteral(" ; ") +
-              nonEcrites + u'.' + MessageSansNom(r.sansNom);
+              nonEcrites + u'.' + MessageSansNom(r.sansNom) +
+              MessageRaisonsCoupees(r.raisonsCoupees);
   Systeme::LogError(QStringLiteral("RepriseListe - Integrer"), 0, r.message);
   e.InterrompreVisible = false;
 }
@@ -206,6 +208,36 @@ void AjouterEvenementContactCree(ImportGroupe::Ecritures &w, ImportGroupe::Ref s
                                 QStringLiteral(". (") + principale().Utilisateur +
                                 QStringLiteral(")\r\nDonnées brutes :\r\n") + ligneLue.left(300)}},
             societe);
+}
+
+QString RaisonCoupee(const QString &raison, qint64 ligne, QList<qint64> &coupees) {
+  if (raison.size() <= kLongueurRaison) return raison;
+  if (!coupees.contains(ligne)) coupees << ligne;
+  Systeme::LogError(QStringLiteral("RepriseListe - Integrer"), 0,
+                    QStringLiteral("Ligne %1 : raison sociale tronquée à %2 caractères : ")
+                            .arg(ligne)
+                            .arg(kLongueurRaison) +
+                        raison);
+  return raison.left(kLongueurRaison);
+}
+
+QString MessageRaisonsCoupees(const QList<qint64> &lignes) {
+  if (lignes.isEmpty()) return QString();
+  const QLocale fr(QLocale::French, QLocale::France);
+  QStringList l;
+  for (qsizetype i = 0; i < lignes.size() && i < 20; ++i) l << fr.toString(lignes.at(i));
+  if (lignes.size() > 20) l << QStringLiteral("…");
+  return crlf() +
+         (lignes.size() == 1
+              ? QStringLiteral("La raison sociale de la ligne %1 dépassait %2 caractères : elle "
+                               "a été tronquée.")
+                    .arg(l.first())
+                    .arg(kLongueurRaison)
+              : QStringLiteral("%1 raisons sociales dépassaient %2 caractères et ont été "
+                               "tronquées (lignes %3).")
+                    .arg(fr.toString(lignes.size()))
+                    .arg(kLongueurRaison)
+                    .arg(l.join(QStringLiteral(", "))));
 }
 
 QString MessageSansNom(const QList<qint64> &lignes) {

@@ -114,6 +114,13 @@ void AjouterEvenementContactCree(ImportGroupe::Ecritures &w, ImportGroupe::Ref s
                                  const QString &source, const QString &ligneLue);
 // The lines of rows left out for want of a company name, for the end message ("" when none).
 QString MessageSansNom(const QList<qint64> &lignes);
+// The width of a company's name (Societes.RaisonSociale).
+constexpr int kLongueurRaison = 50;
+// A row's company name as the run stores it: cut to kLongueurRaison, the cut noted for line
+// `ligne` in `coupees` with a line in the log.
+QString RaisonCoupee(const QString &raison, qint64 ligne, QList<qint64> &coupees);
+// The lines whose company name was cut, for the end message ("" when none).
+QString MessageRaisonsCoupees(const QList<qint64> &lignes);
 
 // The message asked when no category is given.
 QString MessageCategorie();

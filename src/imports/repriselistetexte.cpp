@@ -64,7 +64,7 @@ class RunTexte {
   ImportGroupe::Memoire memoire;
   ImportGroupe::Ecritures ecritures;
   int integres = 0;  // of the block under way
-  QList<qint64> sansNom;
+  QList<qint64> sansNom, raisonsCoupees;
   QString texte;
   QStringList vals;
   QString m_erreur;
@@ -73,7 +73,7 @@ class RunTexte {
 Nomme RunTexte::nomme(const QStringList &valeurs) const {
   const auto c = [&](int i) { return i >= 0 && i < valeurs.size() ? valeurs.at(i) : QString(); };
   Nomme n;
-  n.raison = TraitementChaines::NormaliserNom(c(e.ColRaisonSociale)).left(50);
+  n.raison = TraitementChaines::NormaliserNom(c(e.ColRaisonSociale)).left(kLongueurRaison);
   n.email = c(e.ColEmail).trimmed();
   if (n.raison.isEmpty()) n.raison = TraitementChaines::SocieteDepuisEmail(n.email);
   if (n.raison.isEmpty() && n.email.indexOf(QLatin1Char('@')) >= 1)
@@ -102,6 +102,7 @@ bool RunTexte::bloc(const QList<Enregistrement> &enregistrements) {
   if (enregistrements.isEmpty()) return true;
   integres = 0;
   sansNom.clear();
+  raisonsCoupees.clear();
   // What the block's records may find in the base, read at once.
   const auto lire = [&](ImportGroupe::Memoire &m) {
     QStringList emails, raisons, noms;
@@ -131,6 +132,7 @@ bool RunTexte::bloc(const QList<Enregistrement> &enregistrements) {
   r.integres += integres;
   r.ecrites += int(enregistrements.size());
   r.sansNom += sansNom;
+  r.raisonsCoupees += raisonsCoupees;
   return true;
 }
 
@@ -142,6 +144,10 @@ void RunTexte::record(const Enregistrement &enregistrement) {
   const Nomme n = nomme(vals);
   const QString &raison = n.raison;
   const QString &email = n.email;
+  // A name longer than its column is cut: the end message says which lines.
+  if (e.ColRaisonSociale >= 0 && e.ColRaisonSociale < vals.size())
+    RaisonCoupee(TraitementChaines::NormaliserNom(vals.at(e.ColRaisonSociale)),
+                 enregistrement.ligne, raisonsCoupees);
 
   Ref societe;
   bool contactConnu = false;

@@ -118,18 +118,50 @@ Resultat IntegrerFichierCV(const QString &chemin, Contexte contexte) {
   return r;
 }
 
+const QStringList &MotifsDocumentsCV() {
+  static const QStringList motifs{u"*.doc"_qs, u"*.docx"_qs, u"*.pdf"_qs, u"*.rtf"_qs,
+                                  u"*.odt"_qs, u"*.sxw"_qs,  u"*.txt"_qs};
+  return motifs;
+}
+
 int IntegrationCVpourSynchro(const Systeme::Annonce &message) {
   const QDir dossier(DossierCVaIntegrer());
   if (principale().Chemin.isEmpty() || !dossier.exists()) return 0;
   // Only complete files: the assistant writes a queued file under another name first and
   // renames it once whole, so a file still being written matches none of these patterns.
   QDir liste(dossier);
-  liste.setNameFilters(
-      {u"*.doc"_qs, u"*.docx"_qs, u"*.pdf"_qs, u"*.rtf"_qs, u"*.odt"_qs, u"*.old"_qs});
+  liste.setNameFilters(MotifsDocumentsCV() + QStringList{u"*.old"_qs});
   liste.setFilter(QDir::Files);  // patterns without case, as the original folder listing
   liste.setSorting(QDir::Name | QDir::IgnoreCase);
   int integres = 0;
   const QFileInfoList fichiers = liste.entryInfoList();
+  // The files of other formats are never taken: the run's account says how many and which
+  // formats, so that they are not thought integrated (a copy still being written is not one).
+  {
+    QDir autres(dossier);
+    autres.setFilter(QDir::Files);
+    QStringList formats;
+    int nonPris = 0;
+    for (const QFileInfo &f : autres.entryInfoList()) {
+      if (QDir::match(liste.nameFilters(), f.fileName()) ||
+          f.fileName().endsWith(u".part"_qs, Qt::CaseInsensitive) ||
+          f.fileName().endsWith(u".partiel"_qs, Qt::CaseInsensitive))
+        continue;
+      ++nonPris;
+      const QString format =
+          f.suffix().isEmpty() ? u"sans extension"_qs : u'.' + f.suffix().toLower();
+      if (!formats.contains(format)) formats << format;
+    }
+    if (nonPris > 0) {
+      formats.sort();
+      const QString texte = QString::number(nonPris) +
+                            u" fichier(s) non pris dans PJ/CVaIntegrer : format que "
+                            "l'intégration des CV ne lit pas ("_qs +
+                            formats.join(u", "_qs) + u')';
+      CompteRendu::Noter(texte);
+      Systeme::LogError(u"IntegrationCVpourSynchro"_qs, 0, texte);
+    }
+  }
   // The .doc go through the word processor: converted a few at a time in one of its runs
   // rather than one run each.
   QStringList docs;

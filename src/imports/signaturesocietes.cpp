@@ -1,5 +1,6 @@
 #include "imports/signaturesocietes.h"
 
+#include "common/adressesmail.h"
 #include "common/chaines.h"
 #include "data/sql.h"
 
@@ -47,6 +48,35 @@ QList<qint64> SocietesDeCle(const QString &nom, bool *ok) {
         cle)
       nums << l.value(QStringLiteral("Num")).toLongLong();
   return nums;
+}
+
+qint64 SocieteDuDomaine(const QString &adresse) {
+  const QString domaine = adresse.section(QLatin1Char('@'), -1).trimmed().toLower();
+  if (!adresse.contains(QLatin1Char('@')) || !domaine.contains(QLatin1Char('.')) ||
+      TraitementChaines::EstDomaineFournisseur(domaine))
+    return 0;
+  // LIKE finds the candidates, the host of each site then decides ("www.x.fr/contact" is on
+  // x.fr, "www.ax.fr" is not).
+  QString motif = domaine;
+  for (const QChar c : {QLatin1Char('!'), QLatin1Char('%'), QLatin1Char('_')})
+    motif.replace(c, QStringLiteral("!") + c);
+  const QList<QVariantMap> sites =
+      Sql::lignes(QStringLiteral("SELECT Num, SiteWeb FROM Societes WHERE LOWER(SiteWeb) LIKE ? "
+                                 "ESCAPE '!' ORDER BY Num"),
+                  {QStringLiteral("%") + motif + QStringLiteral("%")});
+  for (const QVariantMap &l : sites) {
+    QString hote = l.value(QStringLiteral("SiteWeb")).toString().trimmed().toLower();
+    hote = hote.section(QStringLiteral("://"), -1).section(QLatin1Char('/'), 0, 0);
+    hote = hote.section(QLatin1Char(':'), 0, 0);
+    if (hote == domaine || hote.endsWith(QLatin1Char('.') + domaine))
+      return l.value(QStringLiteral("Num")).toLongLong();
+  }
+  const QVariant parContact = Sql::valeur(
+      QStringLiteral("SELECT c.NumSoc FROM Contacts c, Societes s WHERE s.Num = c.NumSoc AND "
+                     "LOWER(c.Email) LIKE ? ESCAPE '!' ORDER BY c.Num") +
+          Sql::limite(1),
+      {QStringLiteral("%@") + motif});
+  return parContact.isValid() ? parContact.toLongLong() : 0;
 }
 
 }  // namespace Fonctionnel

@@ -1,7 +1,8 @@
 #pragma once
 // The companies a signature names. The analysis gives a company as its key (capitals, accents
 // folded, punctuation as blanks: "L ATELIER D ANNE"), while a company typed on its card keeps
-// its own writing ("L'Atelier d'Anne"); the look-up compares the keys of both sides.
+// its own writing ("L'Atelier d'Anne"); the look-up compares the keys of both sides. A sender's
+// domain names a company too, through its web site or its contacts' addresses.
 #include <QList>
 #include <QString>
 
@@ -16,5 +17,11 @@ constexpr int MaxSocietesCle = 5000;
 // The LIKE pattern that every name of key `cle` matches (a blank of the key stands for any run
 // of characters the key drops, a letter an accent may fold to for any one character).
 QString MotifCle(const QString &cle);
+
+// The company the domain of a sender's address names: one whose web site is on that domain
+// (lowest number first), else the company of the first contact writing from it. 0 for a mail
+// provider's domain (gmail.com, outlook.fr: TraitementChaines::EstDomaineFournisseur), for an
+// address without domain, or when none is found.
+qint64 SocieteDuDomaine(const QString &adresse);
 
 }  // namespace Fonctionnel

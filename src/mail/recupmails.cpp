@@ -114,20 +114,25 @@ class Lecteur {
                            m_gestionnaire->Transcription() + QStringLiteral("\r\n\r\n"), 0);
   }
   // Runs a task made by `faire` and waits for it; on failure, the message of the step that
-  // failed ("", "(1)" or "(2)" of the table) is shown and false returned.
+  // failed ("", "(1)" or "(2)" of the table), followed by the cause the server or the
+  // connection gave, is shown and false returned.
   bool tache(std::unique_ptr<Releve::Tache> &t, const QString &ajout, const QString &execution,
              const QString &execution2, const std::function<void(int)> &progression = {}) {
     if (!t) {
       m_message = ajout;
       return false;
     }
+    auto avecCause = [&t](const QString &message) {
+      const QString cause = t->Erreur().trimmed();
+      return cause.isEmpty() ? message : message + QLatin1Char(' ') + cause;
+    };
     if (!t->Lancer()) {
-      m_message = execution;
+      m_message = avecCause(execution);
       return false;
     }
     if (!t->Attendre(progression)) {
       if (!t->Erreur().isEmpty()) Systeme::LogError(recupMails_lieu, 0, t->Erreur());
-      m_message = execution2;
+      m_message = avecCause(execution2);
       return false;
     }
     return true;

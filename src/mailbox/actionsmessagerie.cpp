@@ -538,9 +538,8 @@ void FormMessagerie::BoutonZel2_Click() {
     else if (m_mailCourant->ATexte())
       texte = m_mailCourant->Texte();
   }
-  if (texte.trimmed().isEmpty()) {
-    if (const auto m = ActionsMessagerie::LireMail(n)) texte = m->Contenu;
-  }
+  const std::optional<ActionsMessagerie::Mail> ligne = ActionsMessagerie::LireMail(n);
+  if (texte.trimmed().isEmpty() && ligne) texte = ligne->Contenu;
   nomficTxt = ActionsMessagerie::FichierTexteMail(n);
   QFile::remove(nomficTxt);
   Systeme::EcrireFichier(nomficTxt, texte, 0);
@@ -548,6 +547,7 @@ void FormMessagerie::BoutonZel2_Click() {
   AssistImport::Contexte contexte;
   contexte.vmailTexte = true;
   contexte.nomficTxt = nomficTxt;
+  if (ligne) contexte.NomExpediteur = ligne->nomExpediteur;
   contexte.Message = Systeme::AnnonceParMessage();
   const AssistImport::Resultat r =
       AssistImport::AnalyseCV(ModLectureFic::LireDocument(nomficTxt), false, contexte);

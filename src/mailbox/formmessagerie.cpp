@@ -204,11 +204,14 @@ void FormMessagerie::construire() {
   };
   m_consulterSoc = lien("ConsulterSoc", QStringLiteral("Consulter la société "), 240);
   m_consulterContact = lien("ConsulterContact", QStringLiteral("Consulter le contact "), 570);
-  // Greyed while the sender is no contact of the base (OffrirContact).
-  m_consulterContact->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; } "
-                                                   "QLabel:disabled { color: #9AA3B5; }")
-                                        .arg(formMessagerie_bleu));
+  // Greyed while the sender is no contact of the base (OffrirContact), and while the mail is
+  // filed on no company (OffrirSociete).
+  for (QLabel *l : {m_consulterContact.data(), m_consulterSoc.data()})
+    l->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; } "
+                                    "QLabel:disabled { color: #9AA3B5; }")
+                         .arg(formMessagerie_bleu));
   OffrirContact(QString(), QString());
+  OffrirSociete(-1);
   auto image = [this](const char *nom, int haut, bool societe) {
     QPixmap p(14, 14);
     p.fill(Qt::transparent);
@@ -589,6 +592,20 @@ void FormMessagerie::SurvolLiens(int lien) {
       l->setFont(f);
     }
   }
+}
+
+void FormMessagerie::OffrirSociete(qint64 numSoc) {
+  bool trouvee = false;
+  const QString nom = numSoc > 0 ? VueMessagerie::RaisonSociale(numSoc, &trouvee) : QString();
+  if (!trouvee) m_etat.NumSocCourant = -1;
+  m_consulterSoc->setText(trouvee ? QStringLiteral("Consulter la société ") + nom
+                                  : QStringLiteral("Consulter la société"));
+  m_consulterSoc->setEnabled(trouvee);
+  m_consulterSoc->setToolTip(
+      trouvee || m_etat.NumMessageCourant <= 0
+          ? QString()
+          : QStringLiteral("Ce message n'est rattaché à aucune société de la base"));
+  if (!trouvee) SurvolLiens(0);
 }
 
 void FormMessagerie::OffrirContact(const QString &email, const QString &nom) {

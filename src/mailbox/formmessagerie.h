@@ -164,6 +164,10 @@ class FormMessagerie : public QWidget {
   // The contact link offered for the sender `email` (named `nom`) when a contact has that
   // address; otherwise it reads "Consulter le contact", greyed, and says why.
   void OffrirContact(const QString &email, const QString &nom);
+  // The company link for the mail or event shown, filed on company `numSoc`: "Consulter la
+  // société <name>" when it exists; otherwise "Consulter la société", greyed, saying why, and
+  // NumSocCourant reset so that no earlier mail's company stays behind it.
+  void OffrirSociete(qint64 numSoc);
   void RemplirUtilisateurs();
   void ChangerDisposition();      // icon 6
   void AfficherMenuParametres();  // icon 7

@@ -148,7 +148,7 @@ void FormMessagerie::ChargerListe(int dossier) {
 
   // 12, 13.
   raise();
-  m_consulterSoc->setText(QStringLiteral("Consulter la société"));
+  OffrirSociete(-1);
   OffrirContact(QString(), QString());
 
   formMessagerieListe_enCours = false;

@@ -101,9 +101,7 @@ bool FormMessagerie::ShocMessage(qint64 num) {
     m_etat.TexteCourant = l.contenu;
     m_etat.EmailExpediteurCourant = l.emailExpediteur;
     OffrirContact(l.emailExpediteur, l.nomExpediteur);
-    bool trouvee = false;
-    const QString nom = VueMessagerie::RaisonSociale(l.numSoc, &trouvee);
-    if (trouvee) m_consulterSoc->setText(QStringLiteral("Consulter la société ") + nom);
+    OffrirSociete(l.numSoc);
     // What the base holds of the raw mail is read here; the mail itself on a worker.
     d.source = VueMessagerie::LireSource(num, l.source);
     d.entete = l.entete;
@@ -350,10 +348,10 @@ void FormMessagerie::AfficherEvenement(qint64 num) {
     m_vue->AfficherFichier(page);
     QCoreApplication::processEvents();
     m_etat.NumSocCourant = e.numSoc;
+  } else {
+    m_etat.NumSocCourant = -1;  // a deleted event names no company
   }
-  bool trouvee = false;
-  const QString nom = VueMessagerie::RaisonSociale(m_etat.NumSocCourant, &trouvee);
-  if (trouvee) m_consulterSoc->setText(QStringLiteral("Consulter la société ") + nom);
+  OffrirSociete(m_etat.NumSocCourant);
   OffrirContact(QString(), QString());
   m_etat.NumContactCourant = -1;
   unsetCursor();

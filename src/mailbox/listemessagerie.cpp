@@ -262,9 +262,13 @@ bool AdmetEvenement(int dossier, const QString &detail, const QString &utilisate
   auto a = [&t](const char *motif) { return t.contains(QString::fromUtf8(motif)); };
   switch (dossier) {
     case 2:
-      return a("envoi e-mail") || (a("envoi auto") && a("exécuté"));
+      // A campaign's mail once sent ("(CPG<n>)" ... "Envoi réussi").
+      return a("envoi e-mail") || (a("envoi auto") && a("exécuté")) ||
+             (a("(cpg") && a("envoi réussi"));
     case 6:
-      return (a("appel vers") || a("appel télé")) && utilisateur != QLatin1String("Systeme");
+      // A phoning campaign's call once made ("(CPG<n>)" ... "Etat : Appelé").
+      return (a("appel vers") || a("appel télé") || (a("(cpg") && a("etat : appelé"))) &&
+             utilisateur != QLatin1String("Systeme");
     case 7:
       return (a("sms") || a("texto")) && a("envo");
     case 8:

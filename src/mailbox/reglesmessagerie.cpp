@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "events/evenement.h"
+#include "imports/candidaturesemail.h"
 
 namespace ReglesMessagerie {
 
@@ -215,8 +216,8 @@ QString CorpsReponse(const QString &emailExpediteur, const QString &emailDestina
   return QStringLiteral("<html><font size=2 face='arial'><br><br><hr><b>De : </b>") +
          emailExpediteur.toHtmlEscaped() + QStringLiteral("<br><b>A : </b>") +
          emailDestinataire.toHtmlEscaped() + QStringLiteral("<br><b>Objet : </b>") +
-         sujet.toHtmlEscaped() + QStringLiteral("<br><br>") + TexteEnHtml(contenu) +
-         QStringLiteral("</font></html>");
+         sujet.toHtmlEscaped() + QStringLiteral("<br><br>") +
+         TexteEnHtml(AssistImport::TexteSansTraitement(contenu)) + QStringLiteral("</font></html>");
 }
 
 QString CorpsTransfertEvenement(const QString &utilisateur, const QString &typeAction,

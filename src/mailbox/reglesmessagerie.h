@@ -108,7 +108,8 @@ QList<EntreeUtilisateur> ListeUtilisateurs(const QStringList &utilisateurs,
 QString SujetReponse(const QString &sujet, bool transfert);
 // HTML text of a stored text: escaped, each line break written as "<br>".
 QString TexteEnHtml(const QString &texte);
-// The composer's body page for a reply or forward of a received mail.
+// The composer's body page for a reply or forward of a received mail; the CV integration's
+// processing lines stored after the text are the program's own and are never quoted.
 QString CorpsReponse(const QString &emailExpediteur, const QString &emailDestinataire,
                      const QString &sujet, const QString &contenu);
 // The composer's body page for the forward of a sent mail (an event).

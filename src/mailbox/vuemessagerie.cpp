@@ -20,6 +20,7 @@
 #include "data/sql.h"
 #include "events/analysetexte.h"
 #include "events/evenement.h"
+#include "imports/candidaturesemail.h"
 #include "mail/nomsfichiers.h"
 #include "mail/relevemail.h"
 #include "mail/stockmails.h"
@@ -29,7 +30,6 @@ namespace VueMessagerie {
 namespace {
 
 const QString vueMessagerie_CRLF = QStringLiteral("\r\n");
-const QString vueMessagerie_Marque = QStringLiteral("CANDIDATURE TRAITEE");
 // Pages are written in UTF-8 (Systeme::EcrireFichier): they say so, since a local page that
 // declares nothing is read in the browser's default charset.
 const QString vueMessagerie_Tete = QStringLiteral("<html><head><meta charset=\"utf-8\"></head>");
@@ -204,11 +204,11 @@ bool ChargerEmail(Releve::Email &mail, qint64 num, const QString &source, QStrin
 }
 
 QString ContenuAffiche(const QString &contenu) {
-  return contenu.toHtmlEscaped();
+  return AssistImport::TexteSansTraitement(contenu).toHtmlEscaped();
 }
 
 QStringList LignesIntegration(const QString &contenu) {
-  const qsizetype i = contenu.indexOf(vueMessagerie_Marque, 0, Qt::CaseInsensitive);
+  const qsizetype i = AssistImport::DebutTraitement(contenu);
   if (i < 0) return {};
   return contenu.mid(i).split(vueMessagerie_CRLF);
 }
@@ -539,7 +539,9 @@ LienPJ ResoudreLienPJ(const QString &marqueur, qint64 numMessage, const QStringL
       l.motif = QStringLiteral("pièce %1 étrangère au mail %2").arg(numPj).arg(numMessage);
       return l;
     }
-    ViderDossierPJ();
+    // The attachments opened before stay: a program may still have one open, and the user was
+    // told which folder holds it. The folder is emptied when another mail is shown.
+    QDir().mkpath(DossierPJ());
     const QString chemin =
         Systeme::AfficherValeur(ModFicODBC::RecupPjMail(int(numPj), nom, DossierPJ()));
     if (chemin.isEmpty() || !QFileInfo(chemin).isFile()) {

@@ -87,7 +87,8 @@ SourceEmail LireSource(qint64 num, const QString &source);
 bool ChargerSource(Releve::Email &mail, const SourceEmail &source);
 
 // --- the header block -------------------------------------------------------------------
-// The stored text as the text-mode page shows it (ContenuCourant): every character HTML
+// The stored text as the text-mode page shows it (ContenuCourant): without the CV
+// integration's processing lines (shown under the attachments instead), every character HTML
 // reads as markup escaped.
 QString ContenuAffiche(const QString &contenu);
 
@@ -192,7 +193,8 @@ struct LienPJ {
 };
 // A "pj..." marker of the view (the text after '#') resolved for mail `numMessage`: in file
 // mode a file of the attachment folder among `fichiers` (those the view listed); in blob mode
-// a PjMails row of that mail, not a raw mail, fetched into the emptied attachment folder.
+// a PjMails row of that mail, not a raw mail, fetched into the attachment folder beside those
+// opened before (kept until another mail is shown).
 LienPJ ResoudreLienPJ(const QString &marqueur, qint64 numMessage, const QStringList &fichiers);
 // Opens an accepted link with the desktop's program for its type. A program (by its type or
 // its content) is refused with the system's message. True when a program was started.

@@ -1,6 +1,7 @@
 // The stages of one mail: bounces, known sources, matching, creation.
 #include <QRegularExpression>
 
+#include "common/adressesmail.h"
 #include "common/chaines.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
@@ -54,18 +55,6 @@ MailBrut etapes_mailBrut(const MessageRecu &m) {
   return LireFichierMail(PiecesJointes::FichierEMail(m.Num));
 }
 
-// Algorithm of a person's name from an address: its part before "@" as a name, an initial
-// glued to the surname written "J. Dupont".
-QString etapes_nomDepuisAdresse(const QString &adresse) {
-  const qsizetype arobase = adresse.indexOf(QLatin1Char('@'));
-  const QString avant = arobase < 0 ? QString() : adresse.left(arobase + 1);
-  QString n = TraitementChaines::NomPropre(TraitementChaines::NormaliserChaine(avant));
-  if (n.size() >= 2 && !QStringLiteral("AEIOUY").contains(n.at(0)) &&
-      !QStringLiteral("aeiouyhrl").contains(n.at(1)))
-    n = n.left(1) + QStringLiteral(". ") + TraitementChaines::NomPropre(n.mid(1).trimmed());
-  return n;
-}
-
 QString etapes_proprietaire() {
   const QString service = Parametres::Valeur(QStringLiteral("MonService"));
   return (principale().vServicepourCV == 1 && !service.isEmpty()) ? service
@@ -76,6 +65,20 @@ QString etapes_proprietaire() {
 QString etapes_particulier(const QString &nom) {
   const QString n = nom.simplified();
   return n.isEmpty() ? QString() : QStringLiteral("PARTICULIER ") + n;
+}
+
+// The company a sender's mail is filed on: the one its domain names, else one bearing the
+// guessed name (the same key: "L'Atelier d'Anne" for "L ATELIER D ANNE"). An application is
+// never filed on the company the candidate writes from (her employer, perhaps).
+QVariantMap etapes_societeConnue(const MessageRecu &m, const EtatIntegration &e) {
+  qint64 num = m.Type.isEmpty() ? Fonctionnel::SocieteDuDomaine(e.AdresseExpediteur) : 0;
+  if (num <= 0) {
+    bool lu = false;
+    const QList<qint64> memeCle = Fonctionnel::SocietesDeCle(e.SocieteDevinee.left(50), &lu);
+    if (lu && !memeCle.isEmpty()) num = memeCle.first();
+  }
+  if (num <= 0) return {};
+  return Sql::ligne(QStringLiteral("SELECT Num, RaisonSociale FROM Societes WHERE Num = ?"), {num});
 }
 
 }  // namespace
@@ -239,22 +242,17 @@ void RattacherMail(const MessageRecu &m, EtatIntegration &e) {
 
 void CreerDepuisMail(const MessageRecu &m, EtatIntegration &e) {
   if (e.ContactTrouve || e.SocieteDevinee.isEmpty() || e.LigneTrouvee) return;
-  const QVariantMap existante = Sql::ligne(
-      QStringLiteral("SELECT Num, RaisonSociale FROM Societes WHERE RaisonSociale = ? ORDER BY "
-                     "Num") +
-          Sql::limite(1),
-      {e.SocieteDevinee.left(50)});
+  const QVariantMap existante = etapes_societeConnue(m, e);
 
   if (!existante.isEmpty()) {
-    // The sender joins the company bearing the guessed name (a private person's company too).
+    // The sender joins the company its domain or the guessed name names (a private person's
+    // company too).
     const qint64 numSoc = existante.value(QStringLiteral("Num")).toLongLong();
     const QString raison = existante.value(QStringLiteral("RaisonSociale")).toString();
-    const QString n = etapes_nomDepuisAdresse(e.AdresseExpediteur);
-    QString nom = n, prenom;
-    if (n.contains(QLatin1Char(' '))) {
-      prenom = TraitementChaines::NomPropre(n.section(QLatin1Char(' '), 0, 0));
-      nom = n.section(QLatin1Char(' '), 1).trimmed();
-    }
+    const TraitementChaines::PersonneMail personne =
+        TraitementChaines::PersonneDepuisExpediteur(m.nomExpediteur, e.AdresseExpediteur);
+    const QString prenom = personne.prenom.left(30), nom = personne.nom.left(30);
+    const QString n = personne.complet();
     Sql::Transaction tx;
     const qint64 contact = Fiches::Contacts()
                                .inserer({{QStringLiteral("NumSoc"), numSoc},
@@ -292,10 +290,11 @@ void CreerDepuisMail(const MessageRecu &m, EtatIntegration &e) {
     const QString nomExp = m.nomExpediteur;
     const qsizetype blanc = nomExp.indexOf(QLatin1Char(' '));
     if (blanc >= 0) {
-      const QString h = nomExp.left(blanc);
-      if (e.Fiche[FicheNom].isEmpty() || TraitementChaines::EstPrenom(h)) {
-        e.Fiche[FichePrenom] = h;
-        e.Fiche[FicheNom] = nomExp.mid(blanc + 1);
+      const TraitementChaines::PersonneMail p =
+          TraitementChaines::PersonneDepuisExpediteur(nomExp, e.AdresseExpediteur);
+      if (e.Fiche[FicheNom].isEmpty() || TraitementChaines::EstPrenom(p.prenom)) {
+        e.Fiche[FichePrenom] = p.prenom;
+        e.Fiche[FicheNom] = p.nom;
       }
     } else if (e.Fiche[FicheNom].isEmpty()) {
       const qsizetype arobase = nomExp.indexOf(QLatin1Char('@'));
@@ -371,6 +370,7 @@ void CreerDepuisMail(const MessageRecu &m, EtatIntegration &e) {
     return;
   e.NumSoc = numSoc;
   e.NumContact = contact;
+  e.SocieteCreee = true;
   e.ResultatMAJ = QStringLiteral("Creation ") + societe;
   principale().NumContactProcessus = contact;
   Systeme::PurgerCache();

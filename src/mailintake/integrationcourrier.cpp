@@ -95,9 +95,11 @@ void TraiterMessage(const MessageRecu &m, EtatIntegration &e) {
 
 QString TexteBilan(const BilanIntegration &bilan) {
   if (bilan.integres == 0) return QStringLiteral("aucun e-mail à intégrer");
-  return QStringLiteral("%1 e-mail(s) intégré(s), dont %2 classé(s) sur une fiche société")
-      .arg(bilan.integres)
-      .arg(bilan.classes);
+  QString t = QStringLiteral("%1 e-mail(s) intégré(s), dont %2 classé(s) sur une fiche société")
+                  .arg(bilan.integres)
+                  .arg(bilan.classes);
+  if (bilan.creees > 0) t += QStringLiteral(", %1 société(s) créée(s)").arg(bilan.creees);
+  return t;
 }
 
 BilanIntegration ExecuterIntegration() {
@@ -128,7 +130,10 @@ BilanIntegration ExecuterIntegration() {
       EtatIntegration e = DebuterEtat(m);
       TraiterMessage(m, e);
       ++bilan.integres;
-      if (e.NumSoc > 0) ++bilan.classes;
+      if (e.SocieteCreee)
+        ++bilan.creees;
+      else if (e.NumSoc > 0)
+        ++bilan.classes;
       if (m.DateHeure.date() > avantHier)
         bilan.processus.append({e.NumSoc, e.NumContact, integration_sujetProcessus(m.Sujet)});
     }

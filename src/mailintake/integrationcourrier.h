@@ -55,6 +55,8 @@ struct EtatIntegration {
   QString ResultatMAJ;
   // The telephone path of a known source settled the mail: straight to the write-back.
   bool Regle = false;
+  // The mail made a new company (CreerDepuisMail), rather than being filed on a known one.
+  bool SocieteCreee = false;
 
   QString champ(ChampFiche c) const { return c < Fiche.size() ? Fiche.at(c) : QString(); }
 };
@@ -78,8 +80,12 @@ inline const QString kMarqueCloture = QStringLiteral("Clôture");
 // as an event, unless the company's journal is closed for the mail's day; then the guess is
 // completed with a private person's company name.
 void RattacherMail(const MessageRecu &m, EtatIntegration &e);
-// Nothing found: the sender becomes a contact of the company bearing the guessed name, or,
-// with the creation setting ticked and a sufficient identity, a new company "PROSPECTS AUTO".
+// Nothing found: the sender becomes a contact of the company its address's domain names (its
+// web site on that domain, or its contacts writing from it; never a mail provider's domain;
+// not for an application, which is never filed on the candidate's employer),
+// else of one bearing the guessed name, the person's name and accents taken from the mail's
+// display name; or, with the creation setting ticked and a sufficient identity, a new company
+// "PROSPECTS AUTO".
 void CreerDepuisMail(const MessageRecu &m, EtatIntegration &e);
 // The attachments of a mail filed to a company become documents of that company (with the
 // setting "Analyse des CV et création des candidatures" ticked).
@@ -102,12 +108,14 @@ struct MailProcessus {
 struct BilanIntegration {
   int selectionnes = 0;  // rows the selection gave
   int integres = 0;      // rows this run took (claimed) and wrote back
-  int classes = 0;       // of those, the mails filed on a company
+  int classes = 0;       // of those, the mails filed on a company that was already there
+  int creees = 0;        // and the mails that made a new company
   QList<MailProcessus> processus;
 };
 
-// What an unattended run's account says of the integration: "aucun e-mail à intégrer", or
-// "3 e-mail(s) intégré(s), dont 2 classé(s) sur une fiche société".
+// What an unattended run's account says of the integration: "aucun e-mail à intégrer",
+// "3 e-mail(s) intégré(s), dont 2 classé(s) sur une fiche société", or with companies made,
+// "3 e-mail(s) intégré(s), dont 1 classé(s) sur une fiche société, 2 société(s) créée(s)".
 QString TexteBilan(const BilanIntegration &bilan);
 
 // FormRecupMails.MAJbaseCourrier. Each row is first claimed (MAJBase from false to true for

@@ -670,7 +670,7 @@ void FormAO::EnregistrerAO() {
 }
 
 void FormAO::BoutonZel1_Click() {
-  Fonction->setText(Fonction->text().left(50));
+  // A title longer than its column is cut by the save's check, which says so.
   if (Fonction->text().isEmpty()) {
     Systeme::AfficherMessage(QStringLiteral("Veuillez saisir une fonction"));
     Fonction->setFocus();

@@ -102,8 +102,11 @@ bool execution_reserver(LigneTache &l) {
 }
 
 // The done mark in place of the claim.
-void execution_marquer(const LigneTache &l, const QString &marque) {
-  const QString suffixe = kCrLfExecution + marque + QLatin1Char(' ') + execution_horodatage();
+void execution_marquer(const LigneTache &l, const QString &marque,
+                       const QString &cause = QString()) {
+  // A task in error says why on its own row, where the user reads the company's journal.
+  const QString suffixe = kCrLfExecution + marque + QLatin1Char(' ') + execution_horodatage() +
+                          (cause.isEmpty() ? QString() : QStringLiteral(" : ") + cause);
   if (execution_remplacer(l.num, l.reservee, execution_sansReservation(l.reservee) + suffixe))
     return;
   // Someone changed the row meanwhile (the event card): the mark goes after their text.
@@ -270,15 +273,26 @@ QString execution_cheminPage() {
 
 // Loads the page into a hidden page component and prints it on the printer without a
 // dialog, each step within the time limit.
-bool execution_imprimer(const QString &html, qint64 num) {
+// On failure `cause` says why (in French), and the error log has it with the task's number.
+bool execution_imprimer(const QString &html, qint64 num, QString *cause) {
+  const auto echec = [num, cause](const QString &raison) {
+    *cause = raison;
+    Systeme::LogError(kLieuExecution, 0,
+                      QStringLiteral("Impression de la tâche %1 impossible : ").arg(num) + raison);
+    return false;
+  };
   const QString chemin = execution_cheminPage();
   QFile::remove(chemin);
   QSaveFile f(chemin);
-  if (!f.open(QIODevice::WriteOnly)) return false;
+  if (!f.open(QIODevice::WriteOnly))
+    return echec(QStringLiteral("la page à imprimer n'a pas pu être écrite (") + f.errorString() +
+                 QLatin1Char(')'));
   f.write("<meta charset=\"utf-8\">\r\n");
   f.write(html.toUtf8());
   f.write("\r\n");
-  if (!f.commit()) return false;
+  if (!f.commit())
+    return echec(QStringLiteral("la page à imprimer n'a pas pu être écrite (") + f.errorString() +
+                 QLatin1Char(')'));
 
   std::unique_ptr<QPrinter> imprimante;
   if (execution_fabrique()) {
@@ -287,11 +301,8 @@ bool execution_imprimer(const QString &html, qint64 num) {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (!info.isNull()) imprimante = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
   }
-  if (!imprimante) {
-    Systeme::LogError(kLieuExecution, 0,
-                      QStringLiteral("Aucune imprimante pour la tâche %1").arg(num));
-    return false;
-  }
+  if (!imprimante) return echec(QStringLiteral("aucune imprimante n'est installée sur ce poste"));
+  const QString nomImprimante = imprimante->printerName();
 
   // Loaded and printed hidden: never shown, so that no window of its own appears.
   auto *page = new PageWeb;
@@ -308,9 +319,7 @@ bool execution_imprimer(const QString &html, qint64 num) {
   }
   if (!charge) {
     delete page;
-    Systeme::LogError(kLieuExecution, 0,
-                      QStringLiteral("Page de la tâche %1 non chargée").arg(num));
-    return false;
+    return echec(QStringLiteral("la page à imprimer n'a pas pu être préparée"));
   }
   // The printer lives until the print ends, even after the time limit.
   QPrinter *p = imprimante.release();
@@ -329,15 +338,17 @@ bool execution_imprimer(const QString &html, qint64 num) {
   QTimer::singleShot(execution_delai(), &boucle, &QEventLoop::quit);
   page->Imprimer(p);
   if (!fini) boucle.exec();
-  if (!fini) {
-    Systeme::LogError(kLieuExecution, 0,
-                      QStringLiteral("Impression de la tâche %1 non terminée").arg(num));
-    return false;
-  }
-  return ok;
+  if (!fini) return echec(QStringLiteral("l'impression n'a pas abouti dans le délai"));
+  if (!ok)
+    return echec(
+        nomImprimante.isEmpty()
+            ? QStringLiteral("l'imprimante a refusé l'impression")
+            : QStringLiteral("l'imprimante « %1 » a refusé l'impression").arg(nomImprimante));
+  return true;
 }
 
-Issue execution_impression(const LigneTache &l, const QString &detail, qsizetype pos) {
+Issue execution_impression(const LigneTache &l, const QString &detail, qsizetype pos,
+                           QString *cause) {
   QString nom = detail.mid(pos + LibelleTache(6).size() + 1);
   nom.remove(kCrLfExecution);
   const Modele m = execution_modele(nom);
@@ -351,7 +362,7 @@ Issue execution_impression(const LigneTache &l, const QString &detail, qsizetype
     if (n.isValid() && n.toLongLong() > 0) numCV = qint32(n.toLongLong());
   }
   const QString html = FusionnerModele(m.contenu, qint32(l.numSoc), -1, numCV);
-  return execution_imprimer(html, l.num) ? Issue::Fait : Issue::Erreur;
+  return execution_imprimer(html, l.num, cause) ? Issue::Fait : Issue::Erreur;
 }
 
 }  // namespace
@@ -435,12 +446,13 @@ BilanExecution ExecuterTaches(const Systeme::Question &poursuivre) {
       if (genre == 4 && l.numSoc <= -1) genre = -1;
       if (genre > 0 && execution_reserver(l)) {
         Issue issue = Issue::Erreur;
+        QString cause;
         if (genre == 4)
           issue = execution_mail(l, detail, pos, poursuivre);
         else if (genre == 5)
           issue = execution_categorie(l, detail, pos, &categories);
         else
-          issue = execution_impression(l, detail, pos);
+          issue = execution_impression(l, detail, pos, &cause);
         switch (issue) {
           case Issue::Fait:
             execution_marquer(l, MarqueExecutee());
@@ -451,9 +463,10 @@ BilanExecution ExecuterTaches(const Systeme::Question &poursuivre) {
             ++bilan.executees;
             break;
           case Issue::Erreur:
-            execution_marquer(l, MarqueErreur());
+            execution_marquer(l, MarqueErreur(), cause);
             ++bilan.executees;
             ++bilan.enErreur;
+            if (bilan.premiereCause.isEmpty()) bilan.premiereCause = cause;
             break;
           case Issue::ModeleManquant:
             execution_marquer(l, MarqueModeleManquant());
@@ -492,7 +505,9 @@ void ExecuterTachesProcessus(const Systeme::Question &poursuivre) {
                            .arg(b.executees)
                            .arg(b.enErreur));
   if (b.enErreur > 0)
-    CompteRendu::Echec(QStringLiteral("%1 tâche(s) de processus en erreur").arg(b.enErreur));
+    CompteRendu::Echec(
+        QStringLiteral("%1 tâche(s) de processus en erreur").arg(b.enErreur) +
+        (b.premiereCause.isEmpty() ? QString() : QStringLiteral(" : ") + b.premiereCause));
 }
 
 }  // namespace ModProcessus

@@ -23,6 +23,9 @@ struct BilanExecution {
   int executees = 0;        // tasks marked done (with or without error)
   int enErreur = 0;         // of which marked with error
   bool interrompu = false;  // "Annuler" to "Poursuivre le processus ?"
+  // Why the first task in error failed, when known ("aucune imprimante n'est installée sur ce
+  // poste"); the task's row says it after its mark, and the run's account after its count.
+  QString premiereCause;
 };
 
 // When a mail task fails in the interactive copy, `poursuivre` is asked "Poursuivre le
@@ -48,7 +51,7 @@ QString DebutReservation();  // "Tâche en cours d'exécution le"
 int DelaiReservationMinutes();
 
 // The printer of the print task: by default the system's default printer (none: the task is
-// marked with error). Tests give a PDF printer.
+// marked with error, and its reason). Tests give a PDF printer.
 using FabriqueImprimante = std::function<std::unique_ptr<QPrinter>()>;
 void DefinirImprimante(FabriqueImprimante fabrique);
 // How long a page may take to load, then to print: 30 s each by default.

@@ -250,30 +250,40 @@ void PageAPropos(FormParametres &f, QWidget *cadre) {
 void PageReseau(FormParametres &f, QWidget *cadre) {
   Disposition a(f, cadre);
   a.groupe(QString());
-  a.note(
-      QStringLiteral("Pour partager votre base avec d'autres postes, suivez ces quatre étapes."));
+  // A local base file serves the copies of one computer only: a second computer refuses it,
+  // even in a shared folder. Working from several computers takes a shared MariaDB base.
+  a.note(QStringLiteral(
+      "Une base locale (Quelvar.dat) se partage entre les copies de Tamsrow d'un même "
+      "ordinateur, jamais entre deux ordinateurs : posée dans un dossier partagé du réseau, elle "
+      "est refusée par le second. Pour travailler à plusieurs postes, passez à une base MariaDB "
+      "(ou MySQL) partagée en suivant ces quatre étapes."));
   a.groupe(QStringLiteral("1. Déverrouiller la base"));
   a.ajouter(CommandeBase(QStringLiteral("Cliquer ici pour déverrouiller la base"), cadre, "Label7",
                          [&f](Qt::MouseButton) { f.Label7_Click(); }));
   a.note(QStringLiteral(
       "Les nouveaux utilisateurs sont reconnus pendant la journée du déverrouillage."));
-  a.groupe(QStringLiteral("2. Copier la base dans un dossier partagé du réseau"));
+  a.groupe(QStringLiteral("2. Garder une copie de la base locale"));
   QLabel *partage = Commande(
-      QStringLiteral("Copier le dossier de la base (Quelvar.dat et le dossier PJ) dans un dossier "
-                     "partagé du réseau, accessible en lecture et en écriture à tous les postes"),
+      QStringLiteral("Copier le dossier de la base (Quelvar.dat et le dossier PJ) en lieu sûr : "
+                     "il reste la base de ce poste jusqu'au passage sur le serveur"),
       cadre, "Label5_72", [&f](Qt::MouseButton) { f.Label5_Click(72); });
   partage->setWordWrap(true);
   a.ajouter(partage);
   a.ajouter(Commande(QStringLiteral("Cliquer ici pour ouvrir l'emplacement actuel de la base"),
                      cadre, "OuvrirEmplacement",
                      [&f](Qt::MouseButton) { f.OuvrirEmplacement_Click(); }));
-  a.groupe(QStringLiteral("3. Désigner le nouvel emplacement de la base"));
+  a.groupe(QStringLiteral("3. Installer la base partagée sur un serveur MariaDB"));
+  a.note(QStringLiteral(
+      "Installer un serveur MariaDB (ou MySQL) joignable par tous les postes et y charger le "
+      "fichier de structure livré avec Tamsrow (StructureMySQL.sql). Le bouton ci-dessous ne "
+      "déplace que la base de ce poste."));
   a.ajouter(Commande(QStringLiteral("Cliquer ici pour désigner le nouvel emplacement"), cadre,
                      "Label6", [&f](Qt::MouseButton) { f.ChoisirBase(); }));
   a.groupe(QStringLiteral("4. Connecter les autres postes"));
   a.note(QStringLiteral(
-      "Sur chaque poste, dans « Connexion base de données », choisir « Se connecter à "
-      "une base collaborative » et désigner le fichier Quelvar.dat du dossier partagé."));
+      "Sur chaque poste, dans « Connexion base de données », choisir « Se connecter à une base "
+      "MySQL » et renseigner le même serveur MariaDB. Un fichier Quelvar.dat d'un dossier "
+      "partagé ne sert qu'à un seul ordinateur à la fois."));
   a.fin();
 }
 

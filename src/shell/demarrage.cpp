@@ -1,6 +1,7 @@
 #include "shell/demarrage.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -170,21 +171,43 @@ bool Demarrer(const QString &argument, const Interface &ui, const Ecran &ecran) 
   return true;
 }
 
+QString CauseDansJournal(const QString &texte) {
+  const qsizetype debut = texte.lastIndexOf(QStringLiteral("Error in "));
+  if (debut < 0) return {};
+  // "Error in <proc>", "  <n>, <description>" (on one or more lines), "  <date heure>", "".
+  QStringList lignes = texte.mid(debut).split(QStringLiteral("\r\n"));
+  while (!lignes.isEmpty() && lignes.last().trimmed().isEmpty()) lignes.removeLast();
+  if (lignes.size() < 3) return {};
+  lignes = lignes.mid(1, lignes.size() - 2);  // the description's lines
+  QString cause = lignes.join(QLatin1Char(' ')).trimmed();
+  const qsizetype virgule = cause.indexOf(QStringLiteral(", "));
+  bool nombre = false;
+  if (virgule > 0) cause.left(virgule).toInt(&nombre);
+  if (nombre) cause = cause.mid(virgule + 2).trimmed();
+  return cause;
+}
+
 void Executer(const QString &argument, const Interface &ui) {
   // Until the main window shows, what the start-up says has a box of its own (a refusal that
   // ends the program is seen before it ends).
   principale().AvantFenetre = argument.isEmpty();
+  // Where today's error log stands: the cause of a failed start is what it writes from here.
+  const QString journal = Systeme::FichierLogErreurs(Horloge::aujourdhui());
+  const qint64 tailleJournal = QFileInfo(journal).size();
   if (!Demarrer(argument, ui)) {
     // A copy started for a command ("Auto", a script's request) that could not start says so
-    // to whoever started it: a status other than 0, and where the cause was written.
+    // to whoever started it: a status other than 0, the cause, and where it was written.
     if (Modes::EstModeCommande(Modes::ModeDe(argument))) {
       Modes::FixerCodeSortie(1);
-      const QByteArray ligne =
-          (QStringLiteral("Tamsrow ") + argument +
-           QStringLiteral(" : démarrage impossible, la cause est écrite dans ") +
-           QDir::toNativeSeparators(Systeme::FichierLogErreurs(Horloge::aujourdhui())) +
-           QLatin1Char('\n'))
-              .toUtf8();
+      QString cause;
+      QFile f(journal);
+      if (f.open(QIODevice::ReadOnly) && f.seek(qMin(tailleJournal, f.size())))
+        cause = CauseDansJournal(QString::fromUtf8(f.readAll()));
+      QString texte = QStringLiteral("Tamsrow ") + argument +
+                      QStringLiteral(" : démarrage impossible, la cause est écrite dans ") +
+                      QDir::toNativeSeparators(journal) + QLatin1Char('\n');
+      if (!cause.isEmpty()) texte += QStringLiteral("Cause : ") + cause + QLatin1Char('\n');
+      const QByteArray ligne = texte.toUtf8();
       std::fwrite(ligne.constData(), 1, size_t(ligne.size()), stderr);
     }
     return;

@@ -52,8 +52,12 @@ bool Demarrer(const QString &argument, const Interface &ui = {},
               const Ecran &ecran = EcranCourant());
 
 // The whole start: Demarrer, then the command-line mode or the opening of the interactive
-// copy. Returns once done; the quit flag tells whether the program ends.
+// copy. Returns once done; the quit flag tells whether the program ends. A command copy that
+// could not start prints where its cause is written and the cause itself ("Cause : ...").
 void Executer(const QString &argument, const Interface &ui = {});
+// The description of the last entry of an error-log text ("Error in <proc>", "  <n>,
+// <description>", "  <date>"); "" when it holds none.
+QString CauseDansJournal(const QString &texte);
 
 // --- for tests ---------------------------------------------------------------------------
 void Reinitialiser();

@@ -208,7 +208,8 @@ class TstFormEnvoiSMS : public QObject {
     QCOMPARE(evenements(), 1);
   }
 
-  // Every failing path closes the window without a mail or an event.
+  // Every failing path sends no mail and files no event; the window closes, but for a
+  // gateway not set yet, where it keeps the text typed.
   void sansEnvoi_data() { Support::moteurs_data(); }
   void sansEnvoi() {
     QVERIFY2(ouvrir(), m_base->erreur());
@@ -233,13 +234,20 @@ class TstFormEnvoiSMS : public QObject {
     QCOMPARE(ouvrirSms(parFixe)->Mobile(), QStringLiteral("0699887766"));
     Ecrans::Decharger(QStringLiteral("FormEnvoiSMS"));
 
-    // No gateway: the question ("Annuler"), the window closes.
+    // No gateway: the question ("Annuler"); the window stays with the text typed, nothing
+    // sent, and closes by its own "Annuler".
     r.vider();
     FormEnvoiSMS *f = ouvrirSms(zoe);
     taper(f->Text1, QStringLiteral("Bonjour"));
     cliquer(f->BoutonZel1);
     QCOMPARE(r.textes(), QStringList{QStringLiteral("Vous n'avez pas configuré l'envoi des SMS. "
                                                     "Souhaitez vous le faire maintenant ?")});
+    QTest::qWait(100);
+    QVERIFY(!ferme());
+    QVERIFY(f->isVisible());
+    QCOMPARE(f->Text1->toPlainText(), QStringLiteral("Bonjour"));
+    QCOMPARE(serveur.messagesRecus().size(), 0);
+    cliquer(f->BoutonZel2);
     QTRY_VERIFY(ferme());
 
     // An empty message: closed without a word.

@@ -388,6 +388,11 @@ class TstFormMailing : public QObject {
         0);
     const qint64 evAnne = evenementDe(QStringLiteral("Anne Roy"));
     QVERIFY(detail(evAnne).endsWith(QStringLiteral("10:00:00 : Envoi réussi")));
+    // The campaign's mail is the user's who ran it, not the program's.
+    QCOMPARE(
+        Sql::valeur(QStringLiteral("SELECT Utilisateur FROM Evenements WHERE Num = ?"), {evAnne})
+            .toString(),
+        QStringLiteral("Paul"));
 
     // Resumed: the two left; the refused one is recorded as a failure and not counted.
     messages.vider();
@@ -648,6 +653,10 @@ class TstFormMailing : public QObject {
     cliquerZel(f->BoutonResultat[4]);
     QVERIFY(detail(e1).contains(
         QStringLiteral("Etat : Appelé\r\n16/03/2026 10:00:00 Paul : Intéressé")));
+    // The call is the user's who made it.
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT Utilisateur FROM Evenements WHERE Num = ?"), {e1})
+                 .toString(),
+             QStringLiteral("Paul"));
 
     // Next, a quick entry, an outcome; then back.
     cliquerZel(f->Suivant);

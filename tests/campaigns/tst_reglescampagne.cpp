@@ -301,7 +301,8 @@ class TstReglesCampagne : public QObject {
     for (const QVariantMap &e : evts) {
       QCOMPARE(Sql::lireDateHeure(e.value(QStringLiteral("DateEvenement"))), instant);
       QCOMPARE(Sql::lireDateHeure(e.value(QStringLiteral("DateCreationEvt"))), instant);
-      QCOMPARE(e.value(QStringLiteral("Utilisateur")).toString(), QStringLiteral("Systeme"));
+      // Filed under the user who ran the campaign, so that his sent mail lists it.
+      QCOMPARE(e.value(QStringLiteral("Utilisateur")).toString(), QStringLiteral("Jean Dupont"));
       QCOMPARE(e.value(QStringLiteral("NumSoc")).toLongLong(), s);
     }
     QCOMPARE(
@@ -419,8 +420,16 @@ class TstReglesCampagne : public QObject {
     QString d = Voisin(r.num, jour, -1, true)->detail;
     d = DetailApresResultat(d, t, QStringLiteral("Paul"), kResultats.at(4));
     d = DetailApresResultat(d, t.addSecs(60), QStringLiteral("Paul"), kResultats.at(3));
-    QVERIFY(EnregistrerDetail(e1, d));
+    // A campaign without a user's name keeps the program's; the call is then filed under the
+    // user who made it.
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT Utilisateur FROM Evenements WHERE Num = ?"), {e1})
+                 .toString(),
+             QStringLiteral("Systeme"));
+    QVERIFY(EnregistrerDetail(e1, d, QStringLiteral("Paul")));
     QVERIFY(!EnregistrerDetail(999999, d));
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT Utilisateur FROM Evenements WHERE Num = ?"), {e1})
+                 .toString(),
+             QStringLiteral("Paul"));
     const QString lu =
         Sql::valeur(QStringLiteral("SELECT Detail FROM Evenements WHERE Num = ?"), {e1}).toString();
     QCOMPARE(lu.count(QStringLiteral("Etat : ")), 1);

@@ -1,6 +1,7 @@
 // The search key and the word tests, against the worked examples and their edge cases.
 #include <QtTest>
 
+#include "common/adressesmail.h"
 #include "common/chaines.h"
 #include "support/environnement.h"
 
@@ -280,7 +281,7 @@ class TstChaines : public QObject {
     // Every plain entry (a key can equal it) is found.
     for (const QString &p : l)
       if (NormaliserChaine(p) == p) QVERIFY2(EstPrenom(p), qPrintable(p));
-    QCOMPARE(MotsFAI().size(), 210);
+    QCOMPARE(MotsFAI().size(), 681);
     QVERIFY(MotsFAI().contains(QStringLiteral(" ORANGE ")));
     QVERIFY(MotsFAI().startsWith(QStringLiteral(" YAHOO ")));
   }
@@ -299,8 +300,8 @@ class TstChaines : public QObject {
         << QStringLiteral("j@orange-business.com") << QStringLiteral("ORANGE BUSINESS");
     QTest::newRow("sans point") << QStringLiteral("j.d@localhost") << QString();
     QTest::newRow("point final") << QStringLiteral("j@societe.fr.") << QStringLiteral("SOCIETE FR");
-    QTest::newRow("mail.yahoo") << QStringLiteral("j@mail.yahoo.fr")
-                                << QStringLiteral("MAIL YAHOO");
+    // A provider's own sub-domain is the provider's.
+    QTest::newRow("mail.yahoo") << QStringLiteral("j@mail.yahoo.fr") << QString();
     QTest::newRow("sans arobase") << QStringLiteral("societe.fr") << QString();
     QTest::newRow("vide") << QString() << QString();
   }
@@ -308,6 +309,95 @@ class TstChaines : public QObject {
     QFETCH(QString, adresse);
     QFETCH(QString, attendu);
     QCOMPARE(SocieteDepuisEmail(adresse), attendu);
+  }
+
+  // A provider's domain names no company, whatever its country suffix; a firm's domain that
+  // merely holds a provider's word does.
+  void domaineFournisseur_data() {
+    QTest::addColumn<QString>("domaine");
+    QTest::addColumn<bool>("fournisseur");
+    for (const char *d : {"outlook.fr",    "outlook.com",    "hotmail.co.uk", "hotmail.com.br",
+                          "live.be",       "msn.com",        "icloud.com",    "me.com",
+                          "mac.com",       "yahoo.fr",       "yahoo.co.jp",   "ymail.com",
+                          "gmx.de",        "gmx.net",        "proton.me",     "protonmail.ch",
+                          "pm.me",         "aol.fr",         "sfr.fr",        "neuf.fr",
+                          "bbox.fr",       "numericable.fr", "wanadoo.fr",    "orange.fr",
+                          "free.fr",       "laposte.net",    "gmail.com",     "googlemail.com",
+                          "web.de",        "t-online.de",    "libero.it",     "club-internet.fr",
+                          "skynet.be",     "bluewin.ch",     "videotron.ca",  "OUTLOOK.FR",
+                          "j.d@Outlook.Fr"})
+      QTest::newRow(d) << QString::fromLatin1(d) << true;
+    for (const char *d :
+         {"boulangerie-lemaitre.fr", "orange-business.com", "acme.co.uk", "mail.societe.fr",
+          "outlook-conseil.fr", "free-mobile-pro.fr", "localhost", ""})
+      QTest::newRow(*d ? d : "vide") << QString::fromLatin1(d) << false;
+  }
+  void domaineFournisseur() {
+    QFETCH(QString, domaine);
+    QFETCH(bool, fournisseur);
+    QCOMPARE(EstDomaineFournisseur(domaine), fournisseur);
+    if (!domaine.contains(u'@') && domaine.contains(u'.'))
+      QCOMPARE(SocieteDepuisEmail(QStringLiteral("j@") + domaine).isEmpty(), fournisseur);
+  }
+
+  // The person a mail's sender names: the display name with its accents (first name first,
+  // or the surname first in capitals, or "Nom, Prénom"), else the address.
+  void personneExpediteur_data() {
+    QTest::addColumn<QString>("affiche");
+    QTest::addColumn<QString>("adresse");
+    QTest::addColumn<QString>("prenom");
+    QTest::addColumn<QString>("nom");
+    auto l = [](const char *row, const char16_t *affiche, const char *adresse,
+                const char16_t *prenom, const char16_t *nom) {
+      QTest::newRow(row) << QString::fromUtf16(affiche) << QString::fromLatin1(adresse)
+                         << QString::fromUtf16(prenom) << QString::fromUtf16(nom);
+    };
+    l("prénom nom", u"Hélène Dupré", "hdupre@outlook.fr", u"Hélène", u"Dupré");
+    l("guillemets", u"\"Élodie Lefèvre\"", "e.lefevre@icloud.com", u"Élodie", u"Lefèvre");
+    l("nom virgule prénom", u"Dupré, Hélène", "x@y.fr", u"Hélène", u"Dupré");
+    l("nom en capitales", u"DUPRÉ Hélène", "x@y.fr", u"Hélène", u"DUPRÉ");
+    l("prénom connu à la fin", u"Lemaître Pierre", "x@y.fr", u"Pierre", u"Lemaître");
+    l("minuscules", u"jérôme lemaître", "x@y.fr", u"Jérôme", u"Lemaître");
+    l("prénom composé", u"Jean-François Müller", "x@y.fr", u"Jean-François", u"Müller");
+    l("un mot, accents", u"Dupré", "p.dupre@y.fr", u"P.", u"Dupré");
+    l("un mot autre", u"Durand", "marie.lenoir@y.fr", u"Marie", u"Lenoir");
+    l("adresse en nom", u"pdurand@dupont-freres.fr", "pdurand@dupont-freres.fr", u"P.", u"Durand");
+    l("sans nom", u"", "marie.lenoir@y.fr", u"Marie", u"Lenoir");
+    l("sans rien", u"", "", u"", u"");
+  }
+  void personneExpediteur() {
+    QFETCH(QString, affiche);
+    QFETCH(QString, adresse);
+    QFETCH(QString, prenom);
+    QFETCH(QString, nom);
+    const PersonneMail p = PersonneDepuisExpediteur(affiche, adresse);
+    QCOMPARE(p.prenom, prenom);
+    QCOMPARE(p.nom, nom);
+  }
+
+  void accentsDepuis_data() {
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QString>("modele");
+    QTest::addColumn<QString>("attendu");
+    auto l = [](const char *row, const char16_t *nom, const char16_t *modele,
+                const char16_t *attendu) {
+      QTest::newRow(row) << QString::fromUtf16(nom) << QString::fromUtf16(modele)
+                         << QString::fromUtf16(attendu);
+    };
+    l("prénom", u"Helene", u"Hélène Dupré", u"Hélène");
+    l("nom en capitales", u"DUPRE", u"Hélène Dupré", u"DUPRÉ");
+    l("composé", u"Marie-Helene", u"Marie-Hélène Dupré", u"Marie-Hélène");
+    l("deux mots", u"Jean Edouard", u"Jean Édouard Lenoir", u"Jean Édouard");
+    l("virgule", u"Helene", u"Dupré, Hélène", u"Hélène");
+    l("autre personne", u"Paul", u"Hélène Dupré", u"Paul");
+    l("déjà juste", u"Hélène", u"Hélène Dupré", u"Hélène");
+    l("vide", u"", u"Hélène Dupré", u"");
+  }
+  void accentsDepuis() {
+    QFETCH(QString, nom);
+    QFETCH(QString, modele);
+    QFETCH(QString, attendu);
+    QCOMPARE(AccentsDepuis(nom, modele), attendu);
   }
 
   void numeroMois_data() {

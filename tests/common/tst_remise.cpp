@@ -224,6 +224,56 @@ class TstRemise : public QObject {
     if (!script.isEmpty())
       QCOMPARE(Systeme::OuvrirAdresse(QUrl(QStringLiteral("https://exemple.fr/"))), ouvert);
   }
+
+  // The office suite watched as the desktop's opener is: one that ends at once with an error
+  // took nothing (the desktop's program is tried next, and the hand-off then offers the file);
+  // one that hands the file on at once, or stays, took it.
+  void bureautique_data() {
+    QTest::addColumn<QByteArray>("soffice");
+    QTest::addColumn<QByteArray>("xdg");
+    QTest::addColumn<bool>("ouvert");
+    const QByteArray refus("echo \"Error: source file could not be loaded\" >&2\nexit 1");
+    QTest::newRow("erreur, aucun autre") << refus << QByteArray("exit 3") << false;
+    QTest::newRow("erreur, le bureau l'ouvre")
+        << refus << QByteArray("/usr/bin/touch \"$1.vu\"\nexit 0") << true;
+    QTest::newRow("passé à l'instance ouverte")
+        << QByteArray("/usr/bin/touch \"$2.calc\"\nexit 0") << QByteArray("exit 3") << true;
+    QTest::newRow("reste ouvert") << QByteArray("/usr/bin/touch \"$2.calc\"\nexec /bin/sleep 30")
+                                  << QByteArray("exit 3") << true;
+  }
+  void bureautique() {
+    QFETCH(QByteArray, soffice);
+    QFETCH(QByteArray, xdg);
+    QFETCH(bool, ouvert);
+    Support::Environnement env;
+    const QString doc = ecrire(env.dossierTemp() + QStringLiteral("/rapport.html"), "<p>x</p>");
+    OuvreurDeTest ouvreur(env, xdg);
+    const QString script = ouvreur.dossier() + QStringLiteral("/soffice");
+    ecrire(script, "#!/bin/sh\n" + soffice + "\n");
+    QFile::setPermissions(script,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QCOMPARE(Systeme::OuvrirExcel(doc), ouvert);
+
+    // Through the hand-off: nothing took it, so the copy is offered and the user told.
+    Systeme::RepondeurEnregistreur repondeur;
+    const QString choisi = env.dossierTemp() + QStringLiteral("/gardé.html");
+    QStringList proposes;
+    Remise::EmplacementCopie.Lier([&](const QString &, const QString &nom) {
+      proposes << nom;
+      return choisi;
+    });
+    const Remise::Issue issue = Remise::RemettreFichier(doc, Remise::Programme::Tableur,
+                                                        Remise::SiRienNeLOuvre::ProposerCopie);
+    QCOMPARE(issue.ouvert, ouvert);
+    if (ouvert) {
+      QCOMPARE(repondeur.nombre(), 0);
+      QVERIFY(proposes.isEmpty());
+    } else {
+      QCOMPARE(proposes, QStringList{QStringLiteral("rapport.html")});
+      QCOMPARE(repondeur.textes(), QStringList{Remise::TexteCopieEnregistree(doc, choisi)});
+      QVERIFY(QFileInfo::exists(choisi));
+    }
+  }
 };
 
 QTEST_MAIN(TstRemise)

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "common/avis.h"
+#include "common/compterendu.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
 #include "common/journal.h"
@@ -836,8 +837,8 @@ class TstAssistImport : public QObject {
     QCOMPARE(compte(u"CV"_qs), 1);
   }
 
-  // The deferred queue: complete documents are integrated and removed; other files, and a
-  // file still being written under its temporary name, stay; ".old" files are only deleted.
+  // The deferred queue: complete documents (a plain-text CV too) are integrated and removed; a
+  // file still being written under its temporary name stays; ".old" files are only deleted.
   void fileDifferee_data() { Support::moteurs_data(); }
   void fileDifferee() {
     QFETCH(Moteur, moteur);
@@ -854,11 +855,16 @@ class TstAssistImport : public QObject {
     // A .doc read by the word processor, as the copy does where it is installed.
     principale().vIsWordInstalled = ModLectureFic::VerifierWord() ? 1 : 0;
     QVERIFY(QFile::copy(fixture(u"documents/cv.doc"_qs), file + u"/f.doc"_qs));
-    QCOMPARE(AssistImport::IntegrationCVpourSynchro({}), 3);
+    // The plain-text CV is taken too, as the import assistant takes it; the copy still being
+    // written stays and is not counted as a file of another format.
+    CompteRendu::Ouvrir();
+    QCOMPARE(AssistImport::IntegrationCVpourSynchro({}), 4);
     principale().vIsWordInstalled = 0;
-    QCOMPARE(QDir(file).entryList(QDir::Files, QDir::Name),
-             (QStringList{u"c.txt"_qs, u"d.pdf.part"_qs}));
-    QCOMPARE(compte(u"CV"_qs), 3);
+    QCOMPARE(QDir(file).entryList(QDir::Files, QDir::Name), (QStringList{u"d.pdf.part"_qs}));
+    QVERIFY2(!CompteRendu::Lignes().join(u'|').contains(u"non pris"_qs),
+             qPrintable(CompteRendu::Lignes().join(u'|')));
+    CompteRendu::Fermer();
+    QCOMPARE(compte(u"CV"_qs), 4);
     QCOMPARE(
         compte(u"CV"_qs, u"Nom IN (?, ?, ?)"_qs, {u"BERTHEVIN"_qs, u"QUINTARD"_qs, u"DUPONT"_qs}),
         3);

@@ -156,6 +156,29 @@ class TstAssistImportSoc : public QObject {
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 4);
   }
 
+  // A pasted address of a known customer's domain (its site, or its contacts' addresses)
+  // joins that customer, never a new company named after the domain.
+  void listeDomaineConnu_data() { Support::moteurs_data(); }
+  void listeDomaineConnu() {
+    QVERIFY2(ouvrirBase(), m_base->erreur());
+    const qint64 boulangerie =
+        Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"BOULANGERIE LEMAITRE SARL"_qs},
+                                      {u"SiteWeb"_qs, u"www.boulangerie-lemaitre.fr"_qs}});
+    const qint64 garage = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"Vidal Auto"_qs}});
+    Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, garage},
+                                  {u"Nom"_qs, u"Vidal"_qs},
+                                  {u"Email"_qs, u"claire@garage-vidal.fr"_qs}});
+    const ListeEmails::Resultat r = ListeEmails::ImporterListeEmails(
+        u"h.dupre@boulangerie-lemaitre.fr jl@garage-vidal.fr"_qs, QString());
+    QCOMPARE(r.nombre, 2);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 2);
+    QCOMPARE(compte(u"SELECT NumSoc FROM Contacts WHERE Email = ?"_qs,
+                    {u"h.dupre@boulangerie-lemaitre.fr"_qs}),
+             boulangerie);
+    QCOMPARE(compte(u"SELECT NumSoc FROM Contacts WHERE Email = ?"_qs, {u"jl@garage-vidal.fr"_qs}),
+             garage);
+  }
+
   void listeLimites_data() { Support::moteurs_data(); }
   void listeLimites() {
     QVERIFY2(ouvrirBase(), m_base->erreur());

@@ -213,6 +213,42 @@ class TstFileCVaIntegrer : public QObject {
     QCOMPARE(indexIncomplet(), QString());
   }
 
+  // The queue takes the formats the import assistant takes (a plain-text CV too); a file of
+  // another format stays, and the run's account says how many and which formats. A copy still
+  // being written (".partiel" of the assistant, ".part" of a large copy) is neither taken nor
+  // counted.
+  void formats_data() { Support::moteurs_data(); }
+  void formats() {
+    QFETCH(Moteur, moteur);
+    BaseDeTest base(moteur);
+    QVERIFY2(base.ouverte(), base.erreur());
+    const QString file = AssistImport::DossierCVaIntegrer();
+    QVERIFY(QDir().mkpath(file));
+    const QStringList textes = CorpusCV::generer(2, 77);
+    auto ecrire = [&](const QString &nom, const QByteArray &octets) {
+      QFile f(file + u'/' + nom);
+      return f.open(QIODevice::WriteOnly) && f.write(octets) == octets.size();
+    };
+    QVERIFY(ecrire(QStringLiteral("cv texte.TXT"), textes.at(0).toUtf8()));
+    QVERIFY(ecrire(QStringLiteral("photo.png"), "\x89PNG"));
+    QVERIFY(ecrire(QStringLiteral("liste.xls"), "xls"));
+    QVERIFY(ecrire(QStringLiteral("autre.xls"), "xls"));
+    QVERIFY(ecrire(QStringLiteral("cv.rtf.partiel"), rtf(textes.at(1))));
+    QVERIFY(ecrire(QStringLiteral("cv2.pdf.part"), "%PDF"));
+    CompteRendu::Ouvrir();
+    QCOMPARE(AssistImport::IntegrationCVpourSynchro({}), 1);
+    QCOMPARE(nombreCV(), 1);
+    QCOMPARE(fichiersEnFile(),
+             (QStringList{QStringLiteral("autre.xls"), QStringLiteral("cv.rtf.partiel"),
+                          QStringLiteral("cv2.pdf.part"), QStringLiteral("liste.xls"),
+                          QStringLiteral("photo.png")}));
+    QCOMPARE(CompteRendu::Echecs(), 0);
+    const QString compte = CompteRendu::Lignes().join(u'\n');
+    QVERIFY2(compte.contains(QStringLiteral("3 fichier(s) non pris dans PJ/CVaIntegrer : format "
+                                            "que l'intégration des CV ne lit pas (.png, .xls)")),
+             qPrintable(compte));
+  }
+
   // The index refuses the words (all of them, or one word that two CVs carry): the files of
   // the CVs left without their words stay in the queue, are not counted as integrated, and the
   // run's account tells the failure; the next run, the index accepting again, creates no

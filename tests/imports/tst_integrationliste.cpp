@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+#include "common/chaines.h"
 #include "common/horloge.h"
 #include "common/journal.h"
 #include "common/plateforme.h"
@@ -845,6 +846,29 @@ class TstIntegrationListe : public QObject {
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes WHERE TRIM(RaisonSociale) IN ('', "
                     u"'Particulier')"_qs),
              0);
+  }
+
+  // A company name longer than its column is cut, and the end message says which lines.
+  void raisonTropLongue_data() { Support::moteurs_data(); }
+  void raisonTropLongue() {
+    const QString longue =
+        u"Transports et Logistique du Grand Sud-Ouest Atlantique SA"_qs;  // 58 characters
+    QVERIFY(longue.size() > 50);
+    EtatReprise e =
+        analyser(ecrire(u"longue.csv"_qs, "Soci\xC3\xA9t\xC3\xA9;Nom;Email\r\n" + longue.toUtf8() +
+                                              ";Martin;j@tlgso.fr\r\n"
+                                              "Alpha;Durand;d@alpha.fr\r\n" +
+                                              QByteArray(50, 'B') + ";Petit;p@b.fr\r\n"));
+    const ResultatRun r = Integrer(e, {});
+    QVERIFY2(!r.echec, qPrintable(r.message));
+    QCOMPARE(r.raisonsCoupees, QList<qint64>{2});
+    QVERIFY2(r.message.endsWith(u"\r\nLa raison sociale de la ligne 2 dépassait 50 caractères : "
+                                u"elle a été tronquée."_qs),
+             qPrintable(r.message));
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes WHERE RaisonSociale = ?"_qs,
+                    {TraitementChaines::NormaliserNom(longue).left(50)}),
+             1);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 3);
   }
 
   // The rows a run writes do not depend on the engine nor on where the blocks of 500 rows

@@ -387,8 +387,11 @@ class TstRecupMails : public QObject {
     const BilanLecture refus = lire();
     QCOMPARE(int(refus.fin), int(FinLecture::Session));
     QVERIFY(!refus.avis.ok);
+    // The step that failed, then the server's cause.
     QCOMPARE(refus.avis.message,
-             QStringLiteral("Erreur de l'exécution de la tâche : Ouverture session POP3 (2)."));
+             QStringLiteral("Erreur de l'exécution de la tâche : Ouverture session POP3 (2). Le "
+                            "serveur POP3 a refusé le nom d'utilisateur ou le mot de passe."));
+    QVERIFY(!refus.avis.message.contains(mauvais));
     QCOMPARE(messages.nombre(), 0);  // the caller shows it
     QVERIFY(!QFileInfo::exists(RecupMails::FichierSession(cle(boite))));
     QCOMPARE(sujetsStockes(), QStringList());
@@ -444,7 +447,9 @@ class TstRecupMails : public QObject {
     QVERIFY(boite.deposer(mail(QStringLiteral("Autre"), ilYa(0, QTime(9, 30)))));
     const BilanLecture refus = lire();
     QCOMPARE(int(refus.fin), int(FinLecture::Session));
-    QVERIFY(refus.avis.message.endsWith(QStringLiteral("Ouverture session POP3 (2).")));
+    QVERIFY(refus.avis.message.endsWith(
+        QStringLiteral("Ouverture session POP3 (2). Le serveur POP3 a refusé le nom "
+                       "d'utilisateur ou le mot de passe.")));
     // Shown as the "Auto" copy's binding shows it: to the error log, waiting for nobody.
     QVERIFY(!Systeme::Afficher(refus.avis));
     QVERIFY(contenu(Systeme::FichierLogErreurs(Horloge::aujourdhui()))
@@ -701,7 +706,8 @@ class TstRecupMails : public QObject {
     QVERIFY(QMetaObject::invokeMethod(w, "LireMails"));
     QCOMPARE(messages.textes(),
              QStringList{QStringLiteral(
-                 "Erreur de l'exécution de la tâche : Ouverture session POP3 (2).")});
+                 "Erreur de l'exécution de la tâche : Ouverture session POP3 (2). Le serveur "
+                 "POP3 a refusé le nom d'utilisateur ou le mot de passe.")});
   }
 };
 

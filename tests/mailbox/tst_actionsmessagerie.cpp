@@ -562,8 +562,21 @@ class TstActionsMessagerie : public QObject {
     montrer(f, sansSoc);
     item(f, "MenuFIcheSoc")->trigger();
     QCOMPARE(societes->affiches.size(), 1);
-    // The company link: none shown (-1) does nothing; 0 still asks for company 0.
+    // The company link follows the mail shown: a mail filed on no company after one that is
+    // keeps no company behind its link, which is greyed and says why.
     auto *lienSoc = f->findChild<QLabel *>(u"ConsulterSoc"_qs);
+    montrer(f, m);
+    QVERIFY(lienSoc->isEnabled());
+    QCOMPARE(lienSoc->text(), u"Consulter la société Client"_qs);
+    QCOMPARE(f->etat().NumSocCourant, s);
+    montrer(f, sansSoc);
+    QCOMPARE(lienSoc->text(), u"Consulter la société"_qs);
+    QVERIFY(!lienSoc->isEnabled());
+    QCOMPARE(lienSoc->toolTip(), u"Ce message n'est rattaché à aucune société de la base"_qs);
+    QCOMPARE(f->etat().NumSocCourant, -1);
+    f->ConsulterSoc_Click();
+    QCOMPARE(societes->affiches.size(), 1);
+    // None shown (-1) does nothing; 0 still asks for company 0.
     f->m_etat.NumSocCourant = -1;
     cliquer(lienSoc);
     QCOMPARE(societes->affiches.size(), 1);

@@ -255,9 +255,10 @@ class TstFormMessagerieVue : public QObject {
     t = attendreTexte(m_vue, u"Hélène"_qs);
     QVERIFY2(t.contains(u"Objet : Réunion de Noël"_qs), qPrintable(t));
     QVERIFY(t.contains(u"De : Hélène Léger <helene@exemple.fr>"_qs));
-    // Its company does not exist: the caption stays.
-    QCOMPARE(m_f->findChild<QLabel *>(u"ConsulterSoc"_qs)->text(),
-             u"Consulter la société Dupont & Associés"_qs);
+    // Its company does not exist: no earlier mail's company stays behind the link.
+    QCOMPARE(m_f->findChild<QLabel *>(u"ConsulterSoc"_qs)->text(), u"Consulter la société"_qs);
+    QVERIFY(!m_f->findChild<QLabel *>(u"ConsulterSoc"_qs)->isEnabled());
+    QCOMPARE(m_f->etat().NumSocCourant, -1);
 
     // A call without raw mail: shown from its stored text, the box unticked and disabled.
     cliquerLigne(QString::number(appel));

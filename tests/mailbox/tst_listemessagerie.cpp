@@ -168,6 +168,24 @@ class TstListeMessagerie : public QObject {
                                              << "Systeme" << false;
     QTest::newRow("appels émis: 'systeme' is a user") << 6 << "Appel vers 0601"
                                                       << "systeme" << true;
+    // A campaign's mails and calls, filed under the user who ran it, once done.
+    QTest::newRow("envoyés: campaign mail sent")
+        << 2
+        << "Campagne Mailing (CPG12)\r\nA B (a@b.fr)[3]\r\nEtat : Initialisé\r\n10:00:00 : "
+           "Envoi réussi"
+        << paul << true;
+    QTest::newRow("envoyés: campaign mail failed")
+        << 2 << "Campagne Mailing (CPG12)\r\nEtat : Initialisé\r\n10:00:00 : Echec d envoi" << paul
+        << false;
+    QTest::newRow("envoyés: campaign mail not sent")
+        << 2 << "Campagne Mailing (CPG12)\r\nEtat : Initialisé" << paul << false;
+    QTest::newRow("appels émis: campaign call made")
+        << 6
+        << "Campagne Phoning (CPG4)\r\nA B (01)[3]\r\nEtat : Appelé\r\n16/03/2026 10:05:00 "
+           "Paul : Intéressé"
+        << paul << true;
+    QTest::newRow("appels émis: campaign call not made")
+        << 6 << "Campagne Phoning (CPG4)\r\nEtat : Initialisé" << paul << false;
     QTest::newRow("texto émis") << 7 << "SMS envoyé au 06" << paul << true;
     QTest::newRow("texto émis: texto") << 7 << "Texto : envoi groupé" << paul << true;
     QTest::newRow("texto émis: received") << 7 << "SMS reçu" << paul << false;

@@ -4,6 +4,7 @@
 // and print pages (escaped), and the last step of the progress file.
 #include <QtTest>
 
+#include "imports/candidaturesemail.h"
 #include "mailbox/reglesmessagerie.h"
 
 using namespace ReglesMessagerie;
@@ -173,6 +174,21 @@ class TstReglesMessagerie : public QObject {
     QVERIFY(corps.contains(u"Bonjour,<br>&lt;script&gt;alert(1)&lt;/script&gt;<br>Jean"_qs));
     QVERIFY(!corps.contains(u"<script"_qs));
     QVERIFY(corps.endsWith(u"</font></html>"_qs));
+    // A candidate's mail marked by the CV integration: the program's own lines stay out of the
+    // quoted text that would be sent to her.
+    const QString candidate = u"Madame,\r\nVoici mon CV.\r\nLéa"_qs;
+    const QString marque =
+        candidate + u"\r\n"_qs +
+        AssistImport::LigneTraitement(u"Créé"_qs, u"cv.doc"_qs, u"root"_qs) +
+        AssistImport::LigneTraitement(u"Ni CV ni Lettre"_qs, u"photo.pdf"_qs, u"root"_qs);
+    const QString reponse =
+        CorpsReponse(u"lea@exemple.fr"_qs, u"rh@societe.fr"_qs, u"Candidature"_qs, marque);
+    QVERIFY2(reponse.contains(u"Madame,<br>Voici mon CV.<br>Léa</font></html>"_qs),
+             qPrintable(reponse));
+    QVERIFY(!reponse.contains(u"CANDIDATURE"_qs));
+    QVERIFY(!reponse.contains(u"(root)"_qs));
+    QCOMPARE(CorpsReponse(u"lea@exemple.fr"_qs, u"rh@societe.fr"_qs, u"Candidature"_qs, marque),
+             CorpsReponse(u"lea@exemple.fr"_qs, u"rh@societe.fr"_qs, u"Candidature"_qs, candidate));
     const QString evt = CorpsTransfertEvenement(u"Paul"_qs, u"Divers"_qs, u"Envoi <x>\nligne 2"_qs);
     QVERIFY(
         evt.contains(u"<b>Affectation : </b>Paul<br><b>Type action : </b>Divers<br><br>"

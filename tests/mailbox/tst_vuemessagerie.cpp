@@ -13,8 +13,9 @@
 #include "common/message.h"
 #include "common/plateforme.h"
 #include "common/remise.h"
-#include "mailbox/vuemessagerie.h"
+#include "imports/candidaturesemail.h"
 #include "mail/stockmails.h"
+#include "mailbox/vuemessagerie.h"
 
 using namespace VueMessagerie;
 
@@ -110,6 +111,14 @@ class TstVueMessagerie : public QObject {
         page.contains(u"BLOC<font size=2 face='arial' color=#103060>a &lt;x&gt; &amp; "
                       "b<br>ligne 2</font></font></body></html>"_qs));
     QVERIFY(page.contains(u"charset=\"utf-8\""_qs));
+    // The CV integration's lines are the program's notes: shown under the attachments, never
+    // as part of the sender's text.
+    const QString marque = u"Bonjour,\r\nmon CV\r\n"_qs +
+                           AssistImport::LigneTraitement(u"Créé"_qs, u"cv.doc"_qs, u"root"_qs);
+    QCOMPARE(ContenuAffiche(marque), u"Bonjour,\r\nmon CV"_qs);
+    QCOMPARE(LignesIntegration(marque).size(), 2);
+    QVERIFY(LignesIntegration(marque).first().startsWith(u"CANDIDATURE TRAITEE -  "_qs));
+    QCOMPARE(ContenuAffiche(u"sans marque\r\n"_qs), u"sans marque\r\n"_qs);
   }
 
   void resultats_data() {
@@ -307,6 +316,9 @@ class TstVueMessagerie : public QObject {
     // The program: refused with the message, never started.
     const LienPJ exe = ResoudreLienPJ(lien(s.pieces.at(1)), num, fichiers);
     QVERIFY2(exe.accepte, qPrintable(exe.motif));
+    // Opening another attachment keeps the one opened before where the user was told it is.
+    QVERIFY(QFileInfo(doc.chemin).isFile());
+    QCOMPARE(QFileInfo(doc.chemin).size(), 2500);
     QVERIFY(!OuvrirPieceJointe(exe));
     QCOMPARE(messages.nombre(), 1);
     QVERIFY(messages.dernier().contains(u"programme"_qs));

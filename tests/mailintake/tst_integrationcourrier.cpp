@@ -3,15 +3,16 @@
 // several mail servers, the known sources (telephone path, company name, a private person),
 // an application with its CV, the processes of received mail, and two runs started together.
 #include <QTimeZone>
+#include <tuple>
 
 #include "alerts/affichagealertes.h"
 #include "banccourrier.h"
 #include "common/compterendu.h"
 #include "companies/alertessocietes.h"
-#include "mailintake/liensintegration.h"
 #include "data/processus.h"
-#include "processes/definitionsprocessus.h"
 #include "imports/repriseliste.h"
+#include "mailintake/liensintegration.h"
+#include "processes/definitionsprocessus.h"
 
 using namespace CourrierRecu;
 using Recu = BancCourrier::Recu;
@@ -260,6 +261,103 @@ class TstIntegrationCourrier : public QObject {
                  QStringLiteral(" dans la société DUPONT FRERES"));
     QCOMPARE(b.evenements(soc).size(), 1);
     QCOMPARE(BancCourrier::compte(QStringLiteral("SELECT COUNT(*) FROM Societes")), 1);
+  }
+
+  // A new person at a known customer joins it, found by the sender's domain: its web site
+  // (another site that merely ends with the same words is not it) or its contacts' addresses.
+  // A provider's domain (outlook.fr, icloud.com) names no company: each sender gets a private
+  // company of their own. The contact's first name and accents come from the display name. The
+  // account counts the mails filed on a known company apart from those that made one.
+  void domaineExpediteur_data() { Support::moteurs_data(); }
+  void domaineExpediteur() {
+    BancCourrier b(Support::moteurCourant());
+    QVERIFY2(b.ouvert(), b.erreur());
+    BancCourrier::regler("CreactionProspect", QStringLiteral("1"));
+    auto societe = [](const QString &nom, const QString &site) {
+      return Sql::inserer(QStringLiteral("Societes"),
+                          {{QStringLiteral("RaisonSociale"), nom},
+                           {QStringLiteral("Categorie"), QStringLiteral("Clients")},
+                           {QStringLiteral("SiteWeb"), site}});
+    };
+    const qint64 voisine =
+        societe(QStringLiteral("AX BOULANGERIE"), QStringLiteral("www.ax-boulangerie-lemaitre.fr"));
+    const qint64 boulangerie = societe(QStringLiteral("BOULANGERIE LEMAITRE SARL"),
+                                       QStringLiteral("http://www.Boulangerie-Lemaitre.fr/"));
+    const qint64 garage = societe(QStringLiteral("Vidal Automobiles"), QString());
+    b.contact(garage, QStringLiteral("Vidal"), QStringLiteral("Claire"),
+              QStringLiteral("Claire.Vidal@Garage-Vidal.fr"));
+    const QString corps = QStringLiteral("Bonjour,\r\nPouvez-vous me rappeler ?\r\n");
+    auto mail = [&](const QString &nom, const QString &adresse) {
+      return b.stocker(recu(QString(), nom, adresse, QString(), BancCourrier::hier(),
+                            QStringLiteral("Demande"), corps));
+    };
+    const qint64 m1 =
+        mail(QStringLiteral("Hélène Dupré"), QStringLiteral("h.dupre@boulangerie-lemaitre.fr"));
+    const qint64 m2 = mail(QStringLiteral("LEMAÎTRE Jérôme"), QStringLiteral("jl@garage-vidal.fr"));
+    const qint64 m3 =
+        mail(QStringLiteral("Élodie Lefèvre"), QStringLiteral("elodie.lefevre@outlook.fr"));
+    const qint64 m4 = mail(QStringLiteral("Benoît Carré"), QStringLiteral("bcarre@icloud.com"));
+    // An application written from a known customer's domain is not filed on that customer.
+    const qint64 m5 = b.stocker(recu(
+        QString(), QStringLiteral("Anne Roux"), QStringLiteral("a.roux@boulangerie-lemaitre.fr"),
+        QStringLiteral("CAND"), BancCourrier::hier(), QStringLiteral("Candidature"), corps));
+
+    CompteRendu::Ouvrir();
+    const BilanIntegration bilan = ExecuterIntegration();
+    QCOMPARE(bilan.integres, 5);
+    QCOMPARE(bilan.classes, 2);
+    QCOMPARE(bilan.creees, 2);
+    QVERIFY2(CompteRendu::Lignes().contains(QStringLiteral(
+                 "  5 e-mail(s) intégré(s), dont 2 classé(s) sur une fiche société, 2 société(s) "
+                 "créée(s)")),
+             qPrintable(CompteRendu::Lignes().join(u'|')));
+    QVERIFY(b.message(m5).value(QStringLiteral("NumSoc")).toLongLong() != boulangerie);
+
+    auto contactDe = [](qint64 soc) {
+      return Sql::lignes(
+          QStringLiteral("SELECT Prenom, Nom, Email FROM Contacts WHERE NumSoc = ? ORDER BY Num"),
+          {soc});
+    };
+    QCOMPARE(b.message(m1).value(QStringLiteral("NumSoc")).toLongLong(), boulangerie);
+    QCOMPARE(
+        b.message(m1).value(QStringLiteral("ResultatMAJ")).toString(),
+        QStringLiteral("Ajout contact Hélène Dupré dans la société BOULANGERIE LEMAITRE SARL"));
+    const QList<QVariantMap> cb = contactDe(boulangerie);
+    QCOMPARE(cb.size(), 1);
+    QCOMPARE(cb.first().value(QStringLiteral("Prenom")).toString(), QStringLiteral("Hélène"));
+    QCOMPARE(cb.first().value(QStringLiteral("Nom")).toString(), QStringLiteral("Dupré"));
+    QCOMPARE(b.evenements(boulangerie).size(), 1);
+    QVERIFY(contactDe(voisine).isEmpty());
+
+    QCOMPARE(b.message(m2).value(QStringLiteral("NumSoc")).toLongLong(), garage);
+    const QList<QVariantMap> cg = contactDe(garage);
+    QCOMPARE(cg.size(), 2);
+    QCOMPARE(cg.last().value(QStringLiteral("Prenom")).toString(), QStringLiteral("Jérôme"));
+    QCOMPARE(cg.last().value(QStringLiteral("Nom")).toString(), QStringLiteral("LEMAÎTRE"));
+
+    // No company of a provider's name; each sender on a private company of their own.
+    QCOMPARE(BancCourrier::compte(QStringLiteral(
+                 "SELECT COUNT(*) FROM Societes WHERE RaisonSociale IN ('OUTLOOK', 'ICLOUD')")),
+             0);
+    const qint64 s3 = b.message(m3).value(QStringLiteral("NumSoc")).toLongLong();
+    const qint64 s4 = b.message(m4).value(QStringLiteral("NumSoc")).toLongLong();
+    QVERIFY(s3 > garage && s4 > garage && s3 != s4);
+    for (const auto &[soc, prenom, nom] :
+         {std::tuple{s3, QStringLiteral("Élodie"), QStringLiteral("Lefèvre")},
+          std::tuple{s4, QStringLiteral("Benoît"), QStringLiteral("Carré")}}) {
+      const QVariantMap s = Sql::ligne(
+          QStringLiteral("SELECT RaisonSociale, SiteWeb FROM Societes WHERE Num = ?"), {soc});
+      QVERIFY2(s.value(QStringLiteral("RaisonSociale"))
+                   .toString()
+                   .startsWith(QStringLiteral("PARTICULIER ")),
+               qPrintable(s.value(QStringLiteral("RaisonSociale")).toString()));
+      QCOMPARE(s.value(QStringLiteral("SiteWeb")).toString(), QString());
+      const QList<QVariantMap> c = contactDe(soc);
+      QCOMPARE(c.size(), 1);
+      QCOMPARE(c.first().value(QStringLiteral("Prenom")).toString(), prenom);
+      QCOMPARE(c.first().value(QStringLiteral("Nom")).toString(), nom);
+    }
+    QCOMPARE(BancCourrier::compte(QStringLiteral("SELECT COUNT(*) FROM Societes")), 5);
   }
 
   // An unknown sender with a signature becomes a new company with its contact and event when the
@@ -737,6 +835,25 @@ class TstIntegrationCourrier : public QObject {
         QStringLiteral("Ajout contact Marc Quintard dans la société PARTICULIER QUINTARD MARC"));
     QVERIFY(QFileInfo::exists(PiecesJointes::DossierSociete(prive) +
                               QStringLiteral("/CV Quintard.docx")));
+  }
+
+  // A candidate made from a mail whose CV writes the name without its accents keeps the
+  // sender's display name's spelling ("Bénédicte Carré" for "CARRE Benedicte").
+  void candidatureAccents_data() { Support::moteurs_data(); }
+  void candidatureAccents() {
+    BancCourrier b(Support::moteurCourant());
+    QVERIFY2(b.ouvert(), b.erreur());
+    const qint64 num = b.stocker(recu(QStringLiteral("candidature_accents.eml"), QString(),
+                                      QString(), QStringLiteral("CAND")));
+    QVERIFY(num > 0);
+    ExecuterIntegration();
+    QVERIFY(b.message(num)
+                .value(QStringLiteral("Contenu"))
+                .toString()
+                .contains(QStringLiteral("CANDIDATURE TRAITEE")));
+    const QVariantMap cv = Sql::ligne(QStringLiteral("SELECT Nom, Prenom FROM CV"));
+    QCOMPARE(cv.value(QStringLiteral("Prenom")).toString(), QStringLiteral("Bénédicte"));
+    QCOMPARE(cv.value(QStringLiteral("Nom")).toString(), QStringLiteral("CARRÉ"));
   }
 
   // The processes of received mail start for the mails of yesterday and later, each with its

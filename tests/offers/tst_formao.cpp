@@ -540,6 +540,29 @@ class TstFormAO : public QObject {
     QCOMPARE(f->texteLibelle(QStringLiteral("RaisonSociale")), QStringLiteral("INDETERMINE"));
   }
 
+  // A title longer than its column (50) is not cut in silence: the save says so, and the
+  // base holds its first 50 characters.
+  void titreTropLong_data() { Support::moteurs_data(); }
+  void titreTropLong() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    Systeme::RepondeurEnregistreur messages(1);
+    FormAO *f = carte();
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    const QString titre =
+        QStringLiteral("Responsable administratif et financier filiale lyonnaise");  // 56
+    QVERIFY(titre.size() > 50);
+    f->Fonction->setText(titre);
+    f->champ(QStringLiteral("Lieu"))->setText(QStringLiteral("Lyon"));
+    cliquer(f->BoutonZel1);
+    QVERIFY2(messages.textes().contains(
+                 QStringLiteral("La zone « Intitulé du poste » a été tronquée à 50 caractères")),
+             qPrintable(messages.textes().join(u'|')));
+    QCOMPARE(messages.dernier(), QStringLiteral("Création effectuée"));
+    const QString stocke = Sql::valeur(QStringLiteral("SELECT Fonction FROM AO")).toString();
+    QCOMPARE(stocke.size(), 50);
+    QVERIFY2(titre.startsWith(stocke, Qt::CaseInsensitive), qPrintable(stocke));
+  }
+
   // The company picker finds a word inside a company's name ("berthon" in "Ateliers
   // Berthon", "études" after the apostrophe of "d'Études") as well as its beginning; a
   // piece inside a word finds nothing. The chosen interlocutor and his function reach the

@@ -9,8 +9,11 @@
 
 #include "bancprocessus.h"
 #include "common/avis.h"
+#include "common/compterendu.h"
 #include "common/ecrans.h"
 #include "common/fichiers.h"
+#include "common/horloge.h"
+#include "common/journal.h"
 #include "common/message.h"
 #include "common/plateforme.h"
 #include "data/liensfenetre.h"
@@ -416,11 +419,22 @@ class TstExecutionTaches : public QObject {
     QVERIFY(!page2.contains(QStringLiteral("Soudeuse")));
     QVERIFY(!page2.contains(QStringLiteral("Pilote")));
 
-    // No printer: error, not done.
+    // No printer: error, not done, and the reason said on the task's row, in the error log and
+    // in the run's account.
     DefinirImprimante([] { return std::unique_ptr<QPrinter>(); });
     const qint64 r4 = b.evenement(c, le(0, 9), tache(6, QStringLiteral("Lettre")));
-    executer();
-    QCOMPARE(b.detail(r4), tache(6, QStringLiteral("Lettre")) + Erreur);
+    CompteRendu::Ouvrir();
+    ExecuterTachesProcessus(Systeme::QuestionParMessage());
+    const QString raison = QStringLiteral("aucune imprimante n'est installée sur ce poste");
+    QCOMPARE(b.detail(r4),
+             tache(6, QStringLiteral("Lettre")) + Erreur + QStringLiteral(" : ") + raison);
+    QVERIFY2(CompteRendu::Lignes().join(u'|').contains(
+                 QStringLiteral("1 tâche(s) de processus en erreur : ") + raison),
+             qPrintable(CompteRendu::Lignes().join(u'|')));
+    CompteRendu::Fermer();
+    QVERIFY(
+        Systeme::LireTexte(Systeme::FichierLogErreurs(Horloge::aujourdhui()))
+            .contains(QStringLiteral("Impression de la tâche %1 impossible : ").arg(r4) + raison));
   }
 
   // A row another copy claimed a moment ago is left to it; a claim left long ago is taken

@@ -23,6 +23,7 @@
 #include "common/fichiers.h"
 #include "common/message.h"
 #include "common/plateforme.h"
+#include "common/remise.h"
 #include "data/parametres.h"
 #include "documents/impression.h"
 #include "events/vuesevenements.h"
@@ -377,6 +378,60 @@ class TstFormReporting : public QObject {
         QVERIFY2(csv.contains(nom + QLatin1Char(';')), qPrintable(csv));
       QVERIFY2(!csv.contains(QStringLiteral("Dupont SA")), qPrintable(csv));
     }
+  }
+
+  // "Ouvrir dans Excel" when the spreadsheet ends at once with an error (and the desktop has
+  // no other program for the page): the page is not counted as opened; the user is offered to
+  // keep it and told where it went.
+  void ouvrirDansExcel_data() { Support::moteurs_data(); }
+  void ouvrirDansExcel() {
+    BancRequetes b(Support::moteurCourant());
+    QVERIFY2(b.ouvert(), b.erreur());
+    BancRequetes::semer();
+    ecrireBibliotheque(
+        {QStringLiteral("Sociétés d'une ville;Ville;Select RaisonSociale, Ville "
+                        "from societes where Ville = 'parametre' order by "
+                        "RaisonSociale")});
+    Systeme::RepondeurEnregistreur repondeur;
+    auto *f = Ecrans::Ecran<FormReporting>(FormReporting::Nom());
+    QVERIFY(f);
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    QVERIFY(cliquerNoeud(f->TreeView1, QStringLiteral("Sociétés d'une ville")));
+    ATTENDRE_RAPPORT(f);
+    saisir(f->Param, QStringLiteral("Lyon"));
+    cliquer(f->ValiderSaisie);
+    ATTENDRE_RAPPORT(f);
+    QVERIFY(pageEcrite().contains(QStringLiteral("Lyonnaise des Bois")));
+
+    // A spreadsheet that refuses the file at once, a desktop opener that finds nothing else.
+    const QString bin = QDir(Plateforme::DossierTemp()).filePath(QStringLiteral("bin"));
+    QVERIFY(QDir().mkpath(bin));
+    const QByteArray scripts[][2] = {
+        {"soffice", "#!/bin/sh\necho \"Error: source file could not be loaded\" >&2\nexit 1\n"},
+        {"xdg-open", "#!/bin/sh\nexit 3\n"}};
+    for (const auto &[nom, corps] : scripts) {
+      QFile script(bin + u'/' + QString::fromLatin1(nom));
+      QVERIFY(script.open(QIODevice::WriteOnly) && script.write(corps) == corps.size());
+      script.close();
+      QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                    QFileDevice::ExeOwner));
+    }
+    const QByteArray ancien = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin));
+    const QString choisi = QDir(Plateforme::DossierTemp()).filePath(QStringLiteral("rapport.html"));
+    QStringList titres;
+    Remise::EmplacementCopie.Lier([&](const QString &titre, const QString &) {
+      titres << titre;
+      return choisi;
+    });
+    f->Label9->click();
+    qputenv("PATH", ancien);
+    Remise::EmplacementCopie.Delier();
+    QCOMPARE(titres, QStringList{Remise::kTitreCopie});
+    QCOMPARE(repondeur.textes(),
+             QStringList{Remise::TexteCopieEnregistree(ModImpression::CheminPage(), choisi)});
+    QVERIFY(Systeme::LireTexte(choisi).contains(QStringLiteral("Lyonnaise des Bois")));
   }
 
   void construction_data() { Support::moteurs_data(); }

@@ -246,6 +246,25 @@ class TstFormParametresBase : public QObject {
 
     ouvrir(12);
     QCOMPARE(f->TitreParam->text(), QStringLiteral("Mise en réseau de l'application"));
+    // The advice: a local base is refused by a second computer; several computers share a
+    // MariaDB base, never the local file in a network folder.
+    {
+      // The page: the first parent of the unlocking command that holds the whole procedure.
+      QWidget *cadre = controle<QLabel>(f, "Label7")->parentWidget();
+      while (cadre && !cadre->findChild<QLabel *>(QStringLiteral("Label6")))
+        cadre = cadre->parentWidget();
+      QVERIFY(cadre);
+      QStringList textes;
+      for (const QLabel *l : cadre->findChildren<QLabel *>())
+        if (l->isVisibleTo(f)) textes << l->text();
+      const QString page = textes.join(u'\n');
+      QVERIFY2(page.contains(QStringLiteral("passez à une base MariaDB (ou MySQL) partagée")),
+               qPrintable(page));
+      QVERIFY(page.contains(QStringLiteral("« Se connecter à une base MySQL »")));
+      QVERIFY(
+          !page.contains(QStringLiteral("accessible en lecture et en écriture à tous les postes")));
+      QVERIFY(!page.contains(QStringLiteral("désigner le fichier Quelvar.dat du dossier partagé")));
+    }
     Support::photo(f, QStringLiteral("parametres-reseau"));
     cliquer(controle<QLabel>(f, "Label7"));
     QCOMPARE(r.dernier(), QStringLiteral("La base est déverrouillée pour la journée."));

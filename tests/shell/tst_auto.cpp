@@ -142,6 +142,75 @@ class TstAuto : public QObject {
     QVERIFY(sortie.contains(QStringLiteral("Fin : 1 étape(s) en échec")));
   }
 
+  // What a run could not do is said with its cause, where the copy's starter reads: the POP3
+  // server's refusal, not only the step that failed; the files of the CV queue it did not take,
+  // how many and which formats (a plain-text CV is taken, as the import assistant takes it);
+  // and a copy that cannot start prints the cause beside the log that holds it.
+  void autoDitSesCauses() {
+    Support::Environnement env;
+    QCOMPARE(lancer(env, QStringLiteral("Auto")), 0);
+    const QString dossier = env.dossierDonnees() + QStringLiteral("/TamsrowV5");
+    Support::BoitePop3 boite;
+    QVERIFY2(boite.disponible(), boite.erreur());
+    {
+      QSqlDatabase base =
+          Support::ouvrirSqlite(dossier + QStringLiteral("/Quelvar.dat"), QStringLiteral("auto"));
+      QSqlQuery q(base);
+      // No password is stored for this account: the server refuses the login.
+      QVERIFY(
+          q.prepare(QStringLiteral("UPDATE Utilisateurs SET Parametres = Parametres || ? "
+                                   "WHERE UserName <> 'Systeme'")));
+      q.addBindValue(QStringLiteral("\r\nInterroPOP3=1\r\nPOP3=localhost\r\nPorPOP=%1\r\n"
+                                    "CodeUtilisateur=%2\r\n")
+                         .arg(boite.port())
+                         .arg(boite.utilisateur()));
+      QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+      QVERIFY(q.numRowsAffected() > 0);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("auto"));
+    const QString file = dossier + QStringLiteral("/PJ/CVaIntegrer");
+    QVERIFY(QDir().mkpath(file));
+    const QByteArray cv =
+        "MARCHAND Sylvie\n14 rue des Acacias - 44000 Nantes\nPortable : 06 12 34 56 78 - Email "
+        ": sylvie.marchand@exemple.fr\n\nCOMPTABLE\n\nExpérience professionnelle\n2018 - "
+        "2024 : Comptable, Cabinet Ravel\n- Tenue de la comptabilité générale\n\nFormation\n"
+        "2016 : BTS Comptabilité et gestion, Nantes\n\nCompétences\nSage, Excel\n";
+    for (const auto &[nom, octets] :
+         {std::pair{"cv marchand.txt", cv}, std::pair{"photo.png", QByteArray("\x89PNG")}}) {
+      QFile f(file + u'/' + QString::fromLatin1(nom));
+      QVERIFY(f.open(QIODevice::WriteOnly) && f.write(octets) == octets.size());
+    }
+
+    QString sortie;
+    QCOMPARE(lancer(env, QStringLiteral("Auto"), &sortie), 1);
+    QVERIFY2(sortie.contains(QStringLiteral(
+                 "Relève des e-mails POP3\n  Échec : Erreur de l'exécution de la tâche : "
+                 "Ouverture session POP3 (2). Le serveur POP3 a refusé le nom d'utilisateur ou le "
+                 "mot de passe.")),
+             qPrintable(sortie));
+    QVERIFY2(sortie.contains(QStringLiteral(
+                 "CV déposés dans PJ/CVaIntegrer\n  1 fichier(s) non pris dans PJ/CVaIntegrer : "
+                 "format que l'intégration des CV ne lit pas (.png)")),
+             qPrintable(sortie));
+    QCOMPARE(QDir(file).entryList(QDir::Files), QStringList{QStringLiteral("photo.png")});
+    QVERIFY(sortie.contains(QStringLiteral("Fin : 1 étape(s) en échec")));
+
+    // A base file the program cannot read: the copy does not start, and says why.
+    QFile base(dossier + QStringLiteral("/Quelvar.dat"));
+    QVERIFY(base.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QVERIFY(base.write(QByteArray(4096, 'x')) == 4096);
+    base.close();
+    QCOMPARE(lancer(env, QStringLiteral("Auto"), &sortie), 1);
+    const QString journal = QStringLiteral("%1/ZelLog/").arg(env.dossierTemp());
+    QVERIFY2(sortie.contains(QStringLiteral("Tamsrow Auto : démarrage impossible, la cause est "
+                                            "écrite dans ")),
+             qPrintable(sortie));
+    QVERIFY(sortie.contains(journal));
+    QVERIFY2(sortie.contains(QStringLiteral("\nCause : ")) &&
+                 sortie.contains(QStringLiteral("lire le fichier de base de données")),
+             qPrintable(sortie));
+  }
+
   // "Envoi" from request to answer: the mail leaves through the user's SMTP server with its
   // attachment, and the answer says so.
   void envoiParSmtp() {

@@ -26,6 +26,31 @@ class TstDemarrage : public QObject {
   const Demarrage::Ecran m_ecranOk{96, 1920, true};
 
  private slots:
+  // The cause a command copy prints when it cannot start: the last error-log entry's text.
+  void causeDansJournal_data() {
+    QTest::addColumn<QString>("journal");
+    QTest::addColumn<QString>("cause");
+    const QString e1 =
+        QStringLiteral("Error in Ancienne\r\n  0, plus tôt\r\n  16/03/2026 09:00:00\r\n\r\n");
+    QTest::newRow("une entrée")
+        << QStringLiteral(
+               "Error in OuvrirBase\r\n  0, Le certificat est refusé (x)\r\n"
+               "  16/03/2026 10:00:00\r\n\r\n")
+        << QStringLiteral("Le certificat est refusé (x)");
+    QTest::newRow("la dernière") << e1 +
+                                        QStringLiteral(
+                                            "Error in B\r\n  -2147, deux\r\nlignes\r\n  16/03/2026 "
+                                            "10:00:00\r\n\r\n")
+                                 << QStringLiteral("deux lignes");
+    QTest::newRow("vide") << QString() << QString();
+    QTest::newRow("tronquée") << QStringLiteral("Error in X\r\n") << QString();
+  }
+  void causeDansJournal() {
+    QFETCH(QString, journal);
+    QFETCH(QString, cause);
+    QCOMPARE(Demarrage::CauseDansJournal(journal), cause);
+  }
+
   void init() {
     m_env = std::make_unique<Support::Environnement>();
     Modes::ReinitialiserOperations();
