@@ -86,7 +86,7 @@ QSqlDatabase preparer(const QString &pilote) {
 struct Echec {
   int code = 0;
   QString description;
-  QString refusTLS;     // the check of the server's certificate refused it: why, in French
+  QString refusTLS;  // the check of the server's certificate refused it: why, in French
   QString injoignable;  // the check found no server answering: why, in French
 };
 
@@ -198,9 +198,9 @@ bool toujoursOuverte(QSqlDatabase &db) {
   if (recente) return true;
   QSqlQuery q(db);
   if (q.exec(QStringLiteral("DO 1"))) return true;
-  Systeme::LogError(
-      QStringLiteral("OuvrirBase"), q.lastError().nativeErrorCode().toInt(),
-      QStringLiteral("Connexion MySQL perdue, ouverte à nouveau : ") + q.lastError().text());
+  Systeme::LogError(QStringLiteral("OuvrirBase"), q.lastError().nativeErrorCode().toInt(),
+                    QStringLiteral("Connexion MySQL perdue, ouverte à nouveau : ") +
+                        q.lastError().text());
   return false;
 }
 
@@ -366,12 +366,11 @@ QSqlDatabase ouvrirBaseInterne(RecitOuverture &recit) {
         dire = Sql::DirePerte();
       }
       if (dire)
-        recit.dire(false, !echec.refusTLS.isEmpty() ? echec.refusTLS
-                          : !echec.injoignable.isEmpty()
-                              ? echec.injoignable
-                              : QStringLiteral(" Problème de connexion à la base de données MySQL "
-                                               "(%1). Veuillez réessayer plus tard")
-                                    .arg(echec.code));
+        recit.dire(false, !echec.refusTLS.isEmpty()     ? echec.refusTLS
+                          : !echec.injoignable.isEmpty() ? echec.injoignable
+                            : QStringLiteral(" Problème de connexion à la base de données MySQL "
+                                             "(%1). Veuillez réessayer plus tard")
+                                  .arg(echec.code));
       if (!p.Visible) {
         p.Terminer = true;
         return QSqlDatabase();

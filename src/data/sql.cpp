@@ -403,13 +403,12 @@ ResultatLecture lireRequeteUtilisateur(const Filtre &requete, int maxLignes) {
   }
   if (!connexion->ouvrir()) {
     r.erreur = !connexion->refusTLS().isEmpty() ? connexion->refusTLS()
-               : compte.isEmpty()
-                   ? QStringLiteral("Base de données inaccessible.")
-                   : QStringLiteral(
-                         "Le compte en lecture seule des requêtes (%1) ne peut pas se "
-                         "connecter : vérifiez son mot de passe dans les paramètres "
-                         "(page MySQL).")
-                         .arg(compte);
+               : compte.isEmpty()               ? QStringLiteral("Base de données inaccessible.")
+                                : QStringLiteral(
+                                      "Le compte en lecture seule des requêtes (%1) ne peut pas se "
+                                      "connecter : vérifiez son mot de passe dans les paramètres "
+                                      "(page MySQL).")
+                                      .arg(compte);
     return r;
   }
   QSqlQuery q(db);
