@@ -602,7 +602,8 @@ bool FicheSociete::EnregistrerSociete() {
         Systeme::LogError(
             QStringLiteral("FormProspect - EnregistrerSociete"), 0,
             texte + QStringLiteral(" (société ") + QString::number(num) + QLatin1Char(')'));
-      Systeme::AfficherMessage(texte);
+      // A server outage is told once, whatever reads and saves meet it.
+      if (r.issue != Fiches::Issue::Echec || Sql::ADire(r.erreur)) Systeme::AfficherMessage(texte);
       return false;
     }
     const QVariantMap ancienne = m_ecran->m_ficheLue;
@@ -778,7 +779,8 @@ void FicheSociete::ListeCategories_Click(const QString &categorie) {
                              &ReglesFiche::TexteChamp));
   if (!moi) return;
   if (!r.ecrit()) {
-    if (r.issue != Fiches::Issue::Conflit)
+    if (r.issue == Fiches::Issue::Supprime ||
+        (r.issue == Fiches::Issue::Echec && Sql::ADire(r.erreur)))
       Systeme::AfficherMessage(
           r.message(QStringLiteral("L'enregistrement de la société a échoué")));
     else if (choix == Fiches::Choix::Rouvrir)
