@@ -108,6 +108,7 @@ QList<qint64> FicheSociete::NumerosListe() const {
 void FicheSociete::AfficherItem(qint64 num) {
   // A display in progress is superseded: its cards and ring stop where they are.
   m_animation->stop();
+  if (m_supprimeeAilleurs) figerSupprimee(false);
   m_cartesAMontrer.clear();
   m_largeurRond = -1;
   if (m_ecran->m_clicEnCours) AffichageAnime = true;
@@ -244,6 +245,8 @@ void FicheSociete::Actualiser(bool societe, bool contacts) {
       Resume[0]->setText(QStringLiteral("Supprimée par un autre utilisateur"));
       Resume[0]->setToolTip(
           QStringLiteral("Cette société a été supprimée par un autre utilisateur"));
+      // Nothing typed on it could be kept: the card takes no typing.
+      figerSupprimee(true);
       return;
     }
     if (remplirChamps(ligne, true)) {
@@ -282,8 +285,26 @@ void FicheSociete::reposerCartes(const QList<ReglesFiche::Contact> &contacts) {
   FrameCarte->setVisible(n < ReglesFiche::MaxCartes);
 }
 
+void FicheSociete::figerSupprimee(bool supprimee) {
+  if (supprimee == m_supprimeeAilleurs) return;
+  m_supprimeeAilleurs = supprimee;
+  QList<QLineEdit *> champs = m_champs.values();
+  champs << TexteSaisi;
+  for (QLineEdit *e : std::as_const(champs)) {
+    if (supprimee) {
+      m_lectureSeuleAvant.insert(e, e->isReadOnly());
+      e->setReadOnly(true);
+    } else {
+      e->setReadOnly(m_lectureSeuleAvant.value(e, false));
+    }
+  }
+  if (!supprimee) m_lectureSeuleAvant.clear();
+  ValiderSaisie->setEnabled(!supprimee);
+}
+
 void FicheSociete::Vider() {
   m_animation->stop();
+  if (m_supprimeeAilleurs) figerSupprimee(false);
   m_cartesAMontrer.clear();
   remettreAZero();
   Croix->hide();
