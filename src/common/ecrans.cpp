@@ -43,7 +43,10 @@ QWidget *creerSubstitut(const QString &nom) {
 void detruireDifferes() {
   Registre &r = registre();
   const QList<QPointer<QWidget>> l = std::exchange(r.differes, {});
-  for (const QPointer<QWidget> &w : l) delete w.data();
+  for (const QPointer<QWidget> &w : l) {
+    if (w) w->hide();
+    delete w.data();
+  }
 }
 
 // A box's wait runs events under the handler that showed it: the screen it belongs to is
@@ -111,6 +114,10 @@ void Decharger(const QString &nom) {
     armerDestruction();
     return;
   }
+  // Hidden first, while the whole screen still exists: the focus leaves its field there
+  // (an editing-finished handler runs on it), not inside QWidget's destructor, after the
+  // screen's own members are gone.
+  w->hide();
   delete w.data();
 }
 
