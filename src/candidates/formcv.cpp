@@ -372,6 +372,7 @@ void FormCV::InitListeCV() {
     if (const ArbreCV::Noeud *n = m_arbre.noeud(QLatin1Char('s') + QString::number(m_num)))
       m_inter.IndexNoeudAffiche = n->index;
   afficherEtat();
+  suivreCarteDansArbre();
 }
 
 void FormCV::afficherEtat() {
@@ -407,6 +408,7 @@ void FormCV::AfficherItem(qint64 num) {
   m_cvConsultes = FicheCV::AjouterDerniersCV(m_cvConsultes, num);
   principale().NumCV = QString::number(num);
   VoletsCV::MarquerOffresCV(num);
+  suivreCarteDansArbre();
 }
 
 void FormCV::SuivreChangements(const Changements::Lot &lot) {
@@ -414,12 +416,13 @@ void FormCV::SuivreChangements(const Changements::Lot &lot) {
   // The shared file of the unfiltered tree no longer says what the base holds.
   Systeme::PurgerCacheCV();
   const QSet<qint64> cvs = lot.fiches(QStringLiteral("CV"));
-  if (m_arbre.nombre() > 0) {
-    if (lot.toutRelire || cvs.size() > kSeuilReconstruction) {
-      if (!m_constructeur.enCours()) InitListeCV();
-    } else {
-      for (qint64 num : cvs) m_constructeur.PlacerCandidat(num);
-    }
+  // An empty tree (the first import into an empty base) has no group to place them in: it
+  // is built.
+  if (m_arbre.nombre() == 0 || lot.toutRelire || cvs.size() > kSeuilReconstruction) {
+    if (!m_constructeur.enCours()) InitListeCV();
+  } else {
+    for (qint64 num : cvs) m_constructeur.PlacerCandidat(num);
+    suivreCarteDansArbre();
   }
   if (m_num > 0 && (lot.toutRelire || cvs.contains(m_num)))
     if (auto *c = qobject_cast<CarteCV *>(m_carte)) c->Actualiser();

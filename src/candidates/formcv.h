@@ -319,6 +319,10 @@ class FormCV : public QWidget {
   bool eventFilter(QObject *o, QEvent *e) override;
 
  private:
+  // The tree's highlight on the candidate the card shows (after a move, a build, a display).
+  void suivreCarteDansArbre();
+  // The card on the candidate the keyboard moved the highlight to.
+  void carteSurLeCourant();
   void construireVoletListe();
   void construireMenus();
   // Ties the status, contact, basket, file and merge entries to their handlers.

@@ -55,6 +55,13 @@ bool FormCV::eventFilter(QObject *o, QEvent *e) {
     InitListeCV();
     return true;
   }
+  if (ListeCV && o == ListeCV && e->type() == QEvent::KeyPress) {
+    // Once the tree has moved its highlight, the card follows it.
+    const auto *k = static_cast<QKeyEvent *>(e);
+    if (k->modifiers() == Qt::NoModifier || k->modifiers() == Qt::KeypadModifier)
+      QMetaObject::invokeMethod(this, [this] { carteSurLeCourant(); }, Qt::QueuedConnection);
+    return QWidget::eventFilter(o, e);
+  }
   if (!ListeCV || o != ListeCV->viewport()) return QWidget::eventFilter(o, e);
   switch (e->type()) {
     case QEvent::MouseButtonPress: {
@@ -95,6 +102,27 @@ bool FormCV::eventFilter(QObject *o, QEvent *e) {
       break;
   }
   return QWidget::eventFilter(o, e);
+}
+
+void FormCV::suivreCarteDansArbre() {
+  if (!ListeCV || !m_modele || m_num <= 0) return;
+  const Noeud *n = m_arbre.noeud(QLatin1Char('s') + QString::number(m_num));
+  if (!n) return;
+  const QModelIndex i = m_modele->indexDe(n);
+  if (i.isValid() && ListeCV->currentIndex() != i) ListeCV->setCurrentIndex(i);
+}
+
+void FormCV::carteSurLeCourant() {
+  if (!ListeCV || !m_modele) return;
+  Noeud *n = m_modele->noeud(ListeCV->currentIndex());
+  if (!n || InteractionCV::GenreNoeud(n) != Genre::Candidat) return;
+  const qint64 num = InteractionCV::NumeroNoeud(n);
+  if (num <= 0 || num == m_num) return;
+  m_inter.IndexNoeudAffiche = n->index;
+  m_inter.NumCVClique = num;
+  AfficherItem(num);
+  // A card that could not change (its edits refused) keeps the highlight on it.
+  suivreCarteDansArbre();
 }
 
 void FormCV::ListeCV_MouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers touches,

@@ -164,6 +164,7 @@ void FormCV::construireVoletListe() {
   ListeCV->setMouseTracking(true);
   ListeCV->viewport()->setMouseTracking(true);
   ListeCV->viewport()->installEventFilter(this);
+  ListeCV->installEventFilter(this);  // the keys that move the highlight
   colonne->addWidget(ListeCV, 1);
 
   // Basket.

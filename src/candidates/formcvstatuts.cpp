@@ -68,6 +68,8 @@ void FormCV::MenuStatut_Click(const QString &statut) {
     if (m_etat.ModeTri != ArbreCV::TriStatut ||
         !InteractionCV::DeplacerNoeudCV(m_arbre, m_num, statut))
       InitListeCV();
+    // Its node moved: the highlight goes with it, not onto the candidate now in its place.
+    suivreCarteDansArbre();
     tracerStatut(QStringLiteral("transfert noeud"), QStringLiteral("ok"));
     m_statutCVec = statut;
     ModProcessus::LancerProcessus(ModProcessus::PassageStatutCandidat,

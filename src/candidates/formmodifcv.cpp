@@ -705,8 +705,8 @@ void FormModifCV::remettreAuMoteur(const QString &texte) {
   AssistImport::Contexte ctx = ModifCV::ContexteRemise(m_fiche);
   ctx.Message = Systeme::AnnonceParMessage();
   const AssistImport::Resultat res = AssistImport::AnalyseCV(texte, false, ctx);
-  if (res.NumCandidat <= 0 && sansArgument()) {
-    // Nothing was created nor matched (a text without a name, a refused write): the window
+  if ((res.NumCandidat <= 0 || !res.EcritureRefusee.isEmpty()) && sansArgument()) {
+    // Nothing was created nor updated (a text without a name, a refused write): the window
     // stays open with the pasted text, and says why.
     QString raison = !res.EcritureRefusee.isEmpty() ? res.EcritureRefusee
                      : res.Erreur.isEmpty()         ? res.Libelle

@@ -1,5 +1,6 @@
 #include "common/ecrans.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QLabel>
 #include <QMetaMethod>
@@ -8,6 +9,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/attentemessage.h"
 #include "common/ecranscomposeur.h"
 #include "common/ecransfiches.h"
 #include "common/gardesecrans.h"
@@ -19,6 +21,9 @@ struct Registre {
   QHash<QString, Ecrans::Fabrique> fabriques;
   QHash<QString, QPointer<QWidget>> instances;
   QStringList ordre;
+  // Unloaded while a message box waited: destroyed once no box waits.
+  QList<QPointer<QWidget>> differes;
+  bool detruireArme = false;
 };
 
 Registre &registre() {
@@ -35,6 +40,30 @@ QWidget *creerSubstitut(const QString &nom) {
       new QLabel(QStringLiteral("%1 : écran non disponible dans cette version.").arg(nom), w));
   w->setProperty("substitut", true);
   return w;
+}
+
+void detruireDifferes() {
+  Registre &r = registre();
+  const QList<QPointer<QWidget>> l = std::exchange(r.differes, {});
+  for (const QPointer<QWidget> &w : l) {
+    if (w) w->hide();
+    delete w.data();
+  }
+}
+
+// A box's wait runs events under the handler that showed it: the screen it belongs to is
+// destroyed only once every box has its answer and the handler has returned.
+void armerDestruction() {
+  Registre &r = registre();
+  if (r.detruireArme || !QCoreApplication::instance()) return;
+  r.detruireArme = true;
+  QTimer::singleShot(50, QCoreApplication::instance(), [] {
+    registre().detruireArme = false;
+    if (Systeme::MessagesEnAttente() > 0)
+      armerDestruction();
+    else
+      detruireDifferes();
+  });
 }
 
 }  // namespace
@@ -85,6 +114,17 @@ void Decharger(const QString &nom) {
   Registre &r = registre();
   QPointer<QWidget> w = r.instances.take(nom);
   r.ordre.removeAll(nom);
+  if (!w) return;
+  if (Systeme::MessagesEnAttente() > 0) {
+    w->hide();
+    r.differes << w;
+    armerDestruction();
+    return;
+  }
+  // Hidden first, while the whole screen still exists: the focus leaves its field there
+  // (an editing-finished handler runs on it), not inside QWidget's destructor, after the
+  // screen's own members are gone.
+  w->hide();
   delete w.data();
 }
 
@@ -92,6 +132,7 @@ void DechargerTout() {
   const QStringList noms = registre().ordre;
   for (auto it = noms.crbegin(); it != noms.crend(); ++it) Decharger(*it);
   registre().instances.clear();
+  if (Systeme::MessagesEnAttente() == 0) detruireDifferes();
 }
 
 QStringList Charges() {

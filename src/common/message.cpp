@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QThread>
 
+#include "common/attentemessage.h"
 #include "common/editions.h"
 #include "common/journal.h"
 #include "common/principale.h"
@@ -18,6 +19,16 @@ EtatMessage &etat() {
   static EtatMessage e;
   return e;
 }
+
+int g_attente = 0;
+
+// One box waiting for its answer while it lives (the test answerer stands in for the box).
+struct Attente {
+  Attente() { ++g_attente; }
+  ~Attente() { --g_attente; }
+  Attente(const Attente &) = delete;
+  Attente &operator=(const Attente &) = delete;
+};
 
 int normaliser(int reponse) {
   return reponse == 1 ? 1 : 2;
@@ -44,6 +55,10 @@ bool fenetresPossibles() {
 }  // namespace
 
 namespace Systeme {
+
+int MessagesEnAttente() {
+  return g_attente;
+}
 
 int ReponseNeutre(bool bouton2) {
   return bouton2 ? 2 : 1;
@@ -72,6 +87,7 @@ bool RepondeurDefini() {
 int AfficherMessage(const QString &texte, bool bouton2) {
   const QString libelle = Libelle(texte);
   EtatMessage &e = etat();
+  const Attente attente;
   if (e.repondeur) {
     // Copy: the answerer may replace itself while it runs.
     const Repondeur repondeur = e.repondeur;
@@ -101,6 +117,7 @@ ChoixFermeture DemanderEnregistrement() {
 ChoixFermeture DemanderEnregistrement(const QString &texte) {
   const QString libelle = Libelle(texte);
   EtatMessage &e = etat();
+  const Attente attente;
   int r = 3;
   if (e.repondeur) {
     const Repondeur repondeur = e.repondeur;
@@ -125,6 +142,7 @@ Operation<int(const QString &, const QStringList &)> AfficheurBoutons("Systeme::
 int DemanderParmi(const QString &texte, const QStringList &boutons) {
   const QString libelle = Libelle(texte);
   EtatMessage &e = etat();
+  const Attente attente;
   int r = 0;
   if (e.repondeur) {
     const Repondeur repondeur = e.repondeur;

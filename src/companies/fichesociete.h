@@ -127,6 +127,9 @@ class FicheSociete : public QWidget, public FenetreEdition {
   void FinirAnimation();
 
   // --- state ------------------------------------------------------------------------------
+  // The company shown was deleted by another user: the card reads so and takes no typing
+  // (its fields and the quick entry are read-only) until another company is shown.
+  bool SupprimeeAilleurs() const { return m_supprimeeAilleurs; }
   QLineEdit *Champ(const QString &colonne) const { return m_champs.value(colonne); }
   QString Texte(const QString &colonne) const;
   ReglesFiche::Champs Champs() const;
@@ -233,6 +236,11 @@ class FicheSociete : public QWidget, public FenetreEdition {
   // The user chose to reopen the card after another user's change: it shows `ligne`.
   void rouvrir(const QVariantMap &ligne);
   ReglesFiche::Champs m_champsAffiches;  // the field texts as the display filled them
+
+  // Read-only, or back to what each field was.
+  void figerSupprimee(bool supprimee);
+  bool m_supprimeeAilleurs = false;
+  QHash<QLineEdit *, bool> m_lectureSeuleAvant;
 
   FormProspect *m_ecran;
   QHash<QString, QLineEdit *> m_champs;

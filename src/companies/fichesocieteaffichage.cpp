@@ -108,6 +108,7 @@ QList<qint64> FicheSociete::NumerosListe() const {
 void FicheSociete::AfficherItem(qint64 num) {
   // A display in progress is superseded: its cards and ring stop where they are.
   m_animation->stop();
+  if (m_supprimeeAilleurs) figerSupprimee(false);
   m_cartesAMontrer.clear();
   m_largeurRond = -1;
   if (m_ecran->m_clicEnCours) AffichageAnime = true;
@@ -244,6 +245,8 @@ void FicheSociete::Actualiser(bool societe, bool contacts) {
       Resume[0]->setText(QStringLiteral("Supprimée par un autre utilisateur"));
       Resume[0]->setToolTip(
           QStringLiteral("Cette société a été supprimée par un autre utilisateur"));
+      // Nothing typed on it could be kept: the card takes no typing.
+      figerSupprimee(true);
       return;
     }
     if (remplirChamps(ligne, true)) {
@@ -282,8 +285,26 @@ void FicheSociete::reposerCartes(const QList<ReglesFiche::Contact> &contacts) {
   FrameCarte->setVisible(n < ReglesFiche::MaxCartes);
 }
 
+void FicheSociete::figerSupprimee(bool supprimee) {
+  if (supprimee == m_supprimeeAilleurs) return;
+  m_supprimeeAilleurs = supprimee;
+  QList<QLineEdit *> champs = m_champs.values();
+  champs << TexteSaisi;
+  for (QLineEdit *e : std::as_const(champs)) {
+    if (supprimee) {
+      m_lectureSeuleAvant.insert(e, e->isReadOnly());
+      e->setReadOnly(true);
+    } else {
+      e->setReadOnly(m_lectureSeuleAvant.value(e, false));
+    }
+  }
+  if (!supprimee) m_lectureSeuleAvant.clear();
+  ValiderSaisie->setEnabled(!supprimee);
+}
+
 void FicheSociete::Vider() {
   m_animation->stop();
+  if (m_supprimeeAilleurs) figerSupprimee(false);
   m_cartesAMontrer.clear();
   remettreAZero();
   Croix->hide();
@@ -602,7 +623,8 @@ bool FicheSociete::EnregistrerSociete() {
         Systeme::LogError(
             QStringLiteral("FormProspect - EnregistrerSociete"), 0,
             texte + QStringLiteral(" (société ") + QString::number(num) + QLatin1Char(')'));
-      Systeme::AfficherMessage(texte);
+      // A server outage is told once, whatever reads and saves meet it.
+      if (r.issue != Fiches::Issue::Echec || Sql::ADire(r.erreur)) Systeme::AfficherMessage(texte);
       return false;
     }
     const QVariantMap ancienne = m_ecran->m_ficheLue;
@@ -778,7 +800,8 @@ void FicheSociete::ListeCategories_Click(const QString &categorie) {
                              &ReglesFiche::TexteChamp));
   if (!moi) return;
   if (!r.ecrit()) {
-    if (r.issue != Fiches::Issue::Conflit)
+    if (r.issue == Fiches::Issue::Supprime ||
+        (r.issue == Fiches::Issue::Echec && Sql::ADire(r.erreur)))
       Systeme::AfficherMessage(
           r.message(QStringLiteral("L'enregistrement de la société a échoué")));
     else if (choix == Fiches::Choix::Rouvrir)

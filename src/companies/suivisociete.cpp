@@ -517,6 +517,12 @@ void SuiviSociete::ValiderSaisie_Click() {
   QLineEdit *saisie = m_carte->TexteSaisi;
   const QString texte = saisie->text();
   QPointer<SuiviSociete> moi(this);
+  if (m_carte->SupprimeeAilleurs()) {
+    // The text stays in the box: the user may copy it onto another company.
+    Systeme::AfficherMessage(QStringLiteral("Cette société a été supprimée par un autre "
+                                            "utilisateur : le texte saisi n'est pas enregistré."));
+    return;
+  }
   if (m_ecran->Num() != 0 && !texte.isEmpty()) {
     // A text that could not be stored stays in the box to be tried again.
     const Systeme::AvisValeur<qint64> cree =

@@ -18,9 +18,11 @@
 #include "data/collation.h"
 #include "data/connexion.h"
 #include "data/echececriture.h"
+#include "data/journalbase.h"
 #include "data/ouverturebase.h"
 #include "data/postesbase.h"
 #include "data/schema.h"
+#include "data/transactionexclusive.h"
 
 namespace Fonctionnel {
 
@@ -39,6 +41,8 @@ constexpr int kSqliteLocked = 6;
 constexpr int kSqliteCantOpen = 14;
 // Pages of the write-ahead log before it is copied into the base (see ouvrirSQLite).
 constexpr int kPagesDuJournal = 10000;
+constexpr qint64 kOctetsJournalGardes = 4 << 20;
+bool g_journalAReduire = false;  // a write failed for lack of space
 
 QString g_injecte;          // tests: connection used as the shared handle
 bool g_repliLocal = false;  // the MySQL road fell back to the local base
@@ -135,6 +139,8 @@ bool ouvrirSqlite(const QString &fichier, bool lectureSeule, Echec *echec) {
     // imported with its word index pay that copy; at 40 MB a page changed by many commits is
     // copied once.
     q.exec(QStringLiteral("PRAGMA wal_autocheckpoint=%1").arg(kPagesDuJournal));
+    // Once copied into the base, the log keeps no more than this on the disk.
+    q.exec(QStringLiteral("PRAGMA journal_size_limit=%1").arg(kOctetsJournalGardes));
   }
   q.finish();
   // Indexes ordered by an older comparison of texts are rebuilt (or read as they are).
@@ -468,7 +474,37 @@ QSqlDatabase RouvrirBase() {
   return OuvrirBase();
 }
 
+bool ReduireJournal() {
+  auto *app = QCoreApplication::instance();
+  if (!app || QThread::currentThread() != app->thread()) return false;
+  QSqlDatabase db = QSqlDatabase::database(g_injecte.isEmpty() ? kNom : g_injecte, false);
+  if (!db.isValid() || !db.isOpen() || db.driverName() != QLatin1String("QSQLITE")) return false;
+  if (g_lectureSeule || Sql::EnTransaction(db)) return false;
+  QSqlQuery q(db);
+  // Its row: busy (another copy reading), pages in the log, pages copied.
+  if (!q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) || !q.next()) {
+    Systeme::LogError(QStringLiteral("ReduireJournal"), q.lastError().nativeErrorCode().toInt(),
+                      q.lastError().text());
+    return false;
+  }
+  const bool vide = q.value(0).toInt() == 0;
+  q.finish();
+  if (vide) g_journalAReduire = false;
+  return vide;
+}
+
+void ReduireJournalApresDisquePlein() {
+  g_journalAReduire = true;
+  ReduireJournal();
+}
+
+void ReduireJournalSiDemande() {
+  if (g_journalAReduire) ReduireJournal();
+}
+
 void FermerBase() {
+  // The other copies that keep the base open would keep the log as large as it grew.
+  ReduireJournal();
   if (QSqlDatabase::contains(kNom)) QSqlDatabase::database(kNom, false).close();
   PostesBase::Retirer();
   g_repliLocal = false;

@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "common/journal.h"
+#include "data/journalbase.h"
 
 namespace Sql {
 
@@ -174,7 +175,11 @@ QSqlError DerniereErreur() {
 
 void NoterErreur(const QSqlError &erreur) {
   t_derniereErreur = erreur;
-  if (erreur.type() != QSqlError::NoError && Cause(erreur) == CauseEchec::Connexion) NoterPerte();
+  if (erreur.type() == QSqlError::NoError) return;
+  const CauseEchec c = Cause(erreur);
+  if (c == CauseEchec::Connexion) NoterPerte();
+  // The local base's log may be what fills the disk: emptied, a later write finds room.
+  if (c == CauseEchec::DisquePlein) Fonctionnel::ReduireJournalApresDisquePlein();
 }
 
 void JournaliserEchec(const QString &lieu, const QSqlError &erreur, const QString &sql) {

@@ -15,6 +15,7 @@
 #include "data/collation.h"
 #include "data/echececriture.h"
 #include "data/instructiontexte.h"
+#include "data/journalbase.h"
 #include "data/parametres.h"
 #include "data/schema.h"
 #include "data/transactionexclusive.h"
@@ -42,6 +43,8 @@ void transactionFinie(const QSqlDatabase &db, bool validee) {
   std::vector<std::function<void()>> apres, apresValidation;
   apres.swap(etatDe(db).apres);
   apresValidation.swap(etatDe(db).apresValidation);
+  // A write refused for lack of space inside it: the base's log is emptied now.
+  if (!validee) Fonctionnel::ReduireJournalSiDemande();
   if (validee)
     for (const auto &f : apresValidation) f();
   for (const auto &f : apres) f();

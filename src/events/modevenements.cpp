@@ -7,6 +7,7 @@
 #include "common/horloge.h"
 #include "common/principale.h"
 #include "data/droits.h"
+#include "data/echececriture.h"
 #include "data/ecriture.h"
 #include "data/parametres.h"
 #include "data/processus.h"
@@ -118,7 +119,8 @@ Systeme::AvisValeur<qint64> CreerEvenementAction(const QString &texte, qint64 nu
   const qint64 num = r.num;
   if (num <= 0) {
     // The caller keeps the sentence; nothing else runs on an event that does not exist.
-    // The deleted company's sentence, or the base's reason.
+    // The deleted company's sentence, or the base's reason (a server outage told once).
+    if (r.issue == Fiches::Issue::Echec && !Sql::ADire(r.erreur)) return {0, Systeme::Avis::Echec()};
     return {0, Systeme::Avis::Echec(
                    r.message(QStringLiteral("Cet évènement n'a pas pu être enregistré")))};
   }

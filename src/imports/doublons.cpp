@@ -214,6 +214,10 @@ void TraiterCandidatExistant(Integration &in) {
         if (!in.ctx.GarderEnFile) CopierRejet(in, DossierErreurInt(), QString());
         if (SansArgument()) in.libelle(u"Erreur Intégration"_qs);
         res.Statut.clear();
+        // Nothing of the document was kept: no caller counts it as the candidate's.
+        res.NumCandidat = 0;
+        res.NumSocCandidat = 0;
+        res.NumCV = u"-1"_qs;
         return;
       }
       in.annoncer(ModProcessus::JournaliserEcritureDifferee(u"CV"_qs, num, u"M"_qs));

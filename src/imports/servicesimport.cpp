@@ -15,6 +15,7 @@
 #include "cvanalysis/modtamsrow.h"
 #include "cvimport/lecturefic.h"
 #include "data/base.h"
+#include "data/journalbase.h"
 #include "data/ecriture.h"
 #include "data/liensfenetre.h"
 #include "data/piecesjointes.h"
@@ -313,6 +314,8 @@ int IntegrationCVpourSynchro(const Systeme::Annonce &message) {
     CompteRendu::Noter(texte);
     Systeme::Annoncer(message, texte + u'.');
   }
+  // A queue of many CVs grows the base's log: emptied for the next run.
+  Fonctionnel::ReduireJournal();
   return integres;
 }
 

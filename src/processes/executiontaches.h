@@ -2,7 +2,8 @@
 // Running the due process tasks: ModProcessus::ExecuterTachesProcessus.
 //
 // The task rows of yesterday and today that the planner wrote and that bear no done mark:
-// a mail from a template (task 4), a category change (task 5), a template printed (task 6).
+// a mail from a template (task 4), a category change (task 5), a template printed (task 6),
+// an alert of a later day (tasks 0 and 1) written to the users' message log.
 // Reminders are left to people. Each task is carried out once, whatever the number of copies
 // running at the same time on the base: a copy first claims the row by a conditional update
 // (the text it read gets a claim line), acts, then writes the done mark in place of its
@@ -34,6 +35,10 @@ struct BilanExecution {
 BilanExecution ExecuterTaches(const Systeme::Question &poursuivre);
 // The entry the "Auto" copy and the planner call; it notes what it did in the run's account.
 void ExecuterTachesProcessus(const Systeme::Question &poursuivre);
+
+// The line of an alert's task row (tasks 0 and 1 of a later day) that holds the message the
+// runner writes to the users' log on its day: "Message : ".
+QString MarqueMessageAlerte();
 
 // The done marks.
 QString MarqueExecutee();        // "Tâche exécutée le"

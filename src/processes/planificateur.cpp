@@ -110,21 +110,28 @@ Ecriture planificateur_ecrire(const Definition &d, int declencheur, qint64 numSo
       if (aujourdhui.addDays(y).dayOfWeek() == Qt::Saturday) y += 2;
     }
     if (declencheur == DateAnniversaireClient) y = 365 - NombreEnTete(d.param) + t.jours();
-    if (y == 0 && k == 0)
-      e.messages << TraitementChaines::Initiales(t.param1) + QStringLiteral(", ") + libelle +
-                        QLatin1Char(' ') + valeurLigne;
-    if (y == 0 && k == 1) e.messages << libelle + QLatin1Char(' ') + valeurLigne;
-    if (k < 2 || k > 6) continue;
-    const QString utilisateur = k == 2   ? t.param1
-                                : k == 3 ? p.Utilisateur
-                                         : QStringLiteral("Systeme");
+    QString alerte;
+    if (k == 0)
+      alerte = TraitementChaines::Initiales(t.param1) + QStringLiteral(", ") + libelle +
+               QLatin1Char(' ') + valeurLigne;
+    if (k == 1) alerte = libelle + QLatin1Char(' ') + valeurLigne;
+    if (y == 0 && !alerte.isEmpty()) e.messages << alerte;
+    // An alert of a later day is a task row like the others: the runner writes its message
+    // to the users' log on its day.
+    const bool alerteDifferee = !alerte.isEmpty() && y > 0;
+    if ((k < 2 || k > 6) && !alerteDifferee) continue;
+    const QString utilisateur = k == 0 || k == 2 ? t.param1
+                                : k == 3         ? p.Utilisateur
+                                                 : QStringLiteral("Systeme");
     const QDateTime date(aujourdhui.addDays(y), maintenant.time());
+    QString detail = planificateur_texteTache(e.entete, k, t);
+    if (alerteDifferee) detail += kCrLf + MarqueMessageAlerte() + alerte;
     if (Fiches::Evenements()
             .inserer({{QStringLiteral("NumSoc"), numSoc},
                       {QStringLiteral("DateEvenement"), date},
                       {QStringLiteral("DateCreationEvt"), maintenant},
                       {QStringLiteral("Utilisateur"), utilisateur},
-                      {QStringLiteral("Detail"), planificateur_texteTache(e.entete, k, t)}})
+                      {QStringLiteral("Detail"), detail}})
             .num <= 0)
       return e;
     if (k >= 4 && y == 0) e.executer = true;

@@ -214,7 +214,8 @@ void FormParametres::Label26_Click() {
 
 void FormParametres::Label12_Click() {
   const Systeme::Avis a = ModMaintenance::CommandeDoublons(Systeme::QuestionParMessage());
-  if (a.ok) Systeme::AfficherMessage(a.message);  // its result, shown even when empty
+  // Its result, shown even when empty; a failure with its cause (declined: nothing to say).
+  if (a.ok || !a.message.isEmpty()) Systeme::AfficherMessage(a.message);
 }
 
 void FormParametres::Label8_Click() {

@@ -19,9 +19,11 @@
 #include "cvanalysis/modtamsrow.h"
 #include "data/base.h"
 #include "data/connexion.h"
+#include "data/copiebase.h"
 #include "data/droits.h"
 #include "data/ouverturebase.h"
 #include "data/parametres.h"
+#include "data/piecesjointes.h"
 #include "data/utilisateurs.h"
 #include "events/recurrents.h"
 #include "settings/reglesparametres.h"
@@ -207,18 +209,55 @@ QString FichierSauvegarde() {
   return principale().Chemin + QStringLiteral("/Quelvar-") + date + QStringLiteral(".dat");
 }
 
+namespace {
+
+// What a backup holds beside the base: the attachments are in it only when the server base
+// stores them itself.
+QString documentsDeLaSauvegarde(bool serveur) {
+  if (serveur && ModFicODBC::EstModeMySQL())
+    return QStringLiteral("Les documents joints (CV, pièces jointes), stockés dans la base, y "
+                          "sont aussi.");
+  return QStringLiteral("Les documents joints (fichiers des CV, pièces jointes) n'y sont pas : "
+                        "sauvegardez aussi le dossier ") +
+         QDir::toNativeSeparators(principale().Chemin + QStringLiteral("/PJ")) +
+         QLatin1Char('.');
+}
+
+}  // namespace
+
 Systeme::Avis Sauvegarder(const Systeme::Question &question) {
   if (!Systeme::Demander(question,
                          QStringLiteral("La sauvegarde de la base (copie physique) la rend "
                                         "inaccessible pendant l'opération. Confirmez-vous ?")))
     return Systeme::Avis::Echec();
+  const bool serveur = Fonctionnel::ModeODBC();
   const QString source = principale().Chemin + QLatin1Char('/') + kBaseNomFichier;
   const QString destination = FichierSauvegarde();
   const QString provisoire = destination + QStringLiteral(".en-cours");
   QFile::remove(provisoire);
   bool ok = false;
-  QString erreur;
-  if (QFileInfo(source).isFile()) {
+  QString erreur, contenu;
+  if (serveur) {
+    // The base in use is the server's (the local file beside is not): every table of it
+    // copied into a local base file, read in one snapshot while others write.
+    QSqlDatabase db = Fonctionnel::OuvrirBase();
+    if (!db.isOpen()) {
+      erreur = QStringLiteral("la base du serveur n'est pas joignable");
+    } else {
+      QSqlQuery(db).exec(QStringLiteral("START TRANSACTION WITH CONSISTENT SNAPSHOT"));
+      const CopieBase::Resultat r = CopieBase::VersFichier(db, provisoire);
+      QSqlQuery(db).exec(QStringLiteral("COMMIT"));
+      ok = r.ok;
+      erreur = r.erreur;
+      contenu = QStringLiteral("Elle contient la base du serveur, copiée en base locale : %1 "
+                               "tables, %2 lignes.")
+                    .arg(r.tables)
+                    .arg(r.lignes);
+      if (!r.ignorees.isEmpty())
+        contenu += QStringLiteral(" Tables non copiées (inconnues du programme) : ") +
+                   r.ignorees.join(QStringLiteral(", ")) + QLatin1Char('.');
+    }
+  } else if (QFileInfo(source).isFile()) {
     // One consistent copy, what the journal of the base holds included, even while another
     // copy of the program writes to it; the older backup is replaced only once it is whole.
     BaseConnexionPropre c(source, true);
@@ -229,22 +268,34 @@ Systeme::Avis Sauvegarder(const Systeme::Question &question) {
       q.addBindValue(provisoire);
       ok = ok && q.exec();
       if (!ok) erreur = q.lastError().text();
+      contenu = QStringLiteral("Elle contient la base entière (toutes ses tables).");
     } else {
       erreur = db.lastError().text();
     }
   } else {
     erreur = QStringLiteral("Base introuvable : ") + source;
   }
-  if (ok) ok = std::rename(QFile::encodeName(provisoire).constData(),
-                           QFile::encodeName(destination).constData()) == 0;
+  if (ok && std::rename(QFile::encodeName(provisoire).constData(),
+                        QFile::encodeName(destination).constData()) != 0) {
+    ok = false;
+    erreur = QStringLiteral("le fichier ") + QDir::toNativeSeparators(destination) +
+             QStringLiteral(" n'a pas pu être écrit");
+  }
   if (!ok) {
     QFile::remove(provisoire);
     Systeme::LogError(QStringLiteral("FormParametres.Sauvegarde"), 0, erreur);
+    if (serveur)
+      return Systeme::Avis::Echec(
+          QStringLiteral("La sauvegarde de la base du serveur a échoué : ") + erreur);
     return Systeme::Avis::Echec(
         QStringLiteral("La sauvegarde a échoué. Vérifiez que personne n'est connecté à la base "
-                       "via Tamsrow avant de lancer l'opération"));
+                       "via Tamsrow avant de lancer l'opération\r\nCause : ") +
+        erreur);
   }
-  return Systeme::Avis::Reussite(QStringLiteral("Sauvegarde effectuée"));
+  return Systeme::Avis::Reussite(QStringLiteral("Sauvegarde effectuée dans ") +
+                                 QDir::toNativeSeparators(destination) +
+                                 QStringLiteral("\r\n") + contenu + QStringLiteral("\r\n") +
+                                 documentsDeLaSauvegarde(serveur));
 }
 
 QString CheminPJChoisi(const QString &dossier) {

@@ -11,6 +11,7 @@
 #include <csignal>
 
 #include "common/editions.h"
+#include "common/fenetres.h"
 #include "common/journal.h"
 #include "common/principale.h"
 #include "shell/minuterie.h"
@@ -33,7 +34,12 @@ extern "C" void signalFinSession(int) {
 }  // namespace
 
 bool Terminer(QWidget *fenetre, bool interaction) {
-  if (principale().Terminer) return true;
+  if (principale().Terminer) {
+    // Ending already, held by a box the user has not answered (a start-up that ends on the
+    // refusal of the base): the stop request does not wait for him.
+    if (QWidget *boite = Systeme::FeuilleChargee(QStringLiteral("FormMsgBox"))) boite->close();
+    return true;
+  }
   if (!Editions::ConclureToutes(interaction ? Editions::Facon::Utilisateur
                                             : Editions::Facon::SansQuestion))
     return false;

@@ -18,6 +18,7 @@
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "data/base.h"
+#include "data/journalbase.h"
 
 namespace Modes {
 
@@ -284,6 +285,8 @@ void ExecuterAuto() {
                        lignes.mid(1).join(QStringLiteral(" ; ")).simplified());
   CompteRendu::Fermer();
   FixerCodeSortie(echecs == 0 ? 0 : 1);
+  // The run's writes leave the base's log empty for the copies that go on.
+  Fonctionnel::ReduireJournal();
   p.Terminer = true;
 }
 

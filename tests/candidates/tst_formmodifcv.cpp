@@ -252,6 +252,42 @@ class TstFormModifCV : public Banc {
     QCOMPARE(compte(u"CV"_qs), 0);
   }
 
+  // A pasted CV that matches a candidate of the base, whose update the base refuses: the
+  // window stays with the pasted text and names the cause, the stored CV is unchanged.
+  void miseAJourRefusee_data() { Support::moteurs_data(); }
+  void miseAJourRefusee() {
+    Systeme::RepondeurEnregistreur messages;
+    const QString colle = fixture(u"cv/cv01.txt"_qs);
+    FormModifCV *f = ouvrir();
+    QVERIFY(f);
+    f->Contenu[8]->setPlainText(colle);
+    f->champ(u"Nom"_qs)->setText(u"Rousselot"_qs);
+    cliquer(f->Valider);
+    QCOMPARE(compte(u"CV"_qs), 1);
+    Ecrans::DechargerTout();
+    // The stored CV is short: the same CV pasted again brings more, an update.
+    QCOMPARE(Sql::modifier(u"CV"_qs, {{u"ContenuCV"_qs, u"Comptable"_qs}}, Filtre(u"1=1"_qs)), 1);
+    principale().vCVMAJOK = 1;
+    const QString refus =
+        m_base->estMariaDB()
+            ? u"CREATE TRIGGER refus BEFORE UPDATE ON CV FOR EACH ROW "
+              u"SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refus'"_qs
+            : u"CREATE TRIGGER refus BEFORE UPDATE ON CV BEGIN SELECT RAISE(ABORT, 'refus'); END"_qs;
+    QVERIFY(Sql::executer(refus).isActive());
+    messages.vider();
+    f = ouvrir();
+    QVERIFY(f);
+    f->Contenu[8]->setPlainText(colle);
+    f->champ(u"Nom"_qs)->setText(u"Rousselot"_qs);
+    cliquer(f->Valider);
+    QVERIFY(f->isVisible());
+    QVERIFY2(messages.dernier().startsWith(u"Le CV n'a pas été enregistré : "_qs),
+             qPrintable(messages.textes().join(u" | "_qs)));
+    QVERIFY(messages.dernier().endsWith(u"Le texte reste dans la fenêtre."_qs));
+    QCOMPARE(texte(f->Contenu[8]), colle);
+    QCOMPARE(Sql::valeur(u"SELECT ContenuCV FROM CV"_qs).toString(), u"Comptable"_qs);
+  }
+
   // Without right 13 nothing is written and the window stays.
   void sansDroit_data() { Support::moteurs_data(); }
   void sansDroit() {

@@ -4,18 +4,27 @@
 //   the user types it finds the candidate whose contact row holds it, however it was written
 //   there; a number nobody holds finds nobody;
 // - a status given on the candidate screen plans the tasks of the process bound to that
-//   status for the candidate's company; another status plans none.
+//   status for the candidate's company; another status plans none;
+// - in the real main window: the first candidates an "Auto" import writes into an empty base
+//   reach the open tree at the journal's next look; after a status change and with the End
+//   key, the tree's highlight and the open card show the same candidate.
 #include <QtTest>
 
 #include "candidates/criterescv.h"
 #include "candidates/formcv.h"
+#include "candidates/modelelistecv.h"
+#include "candidates/interactioncv.h"
 #include "candidates/testcv.h"
 #include "common/ecrans.h"
+#include "common/message.h"
 #include "common/principale.h"
+#include "data/changements.h"
 #include "data/processus.h"
 #include "data/sql.h"
 #include "processes/definitionsprocessus.h"
 #include "support/data/candidats.h"
+#include "shell/fenetreprincipale.h"
+#include "support/data/photo.h"
 #include "support/shell/liaisonsprogramme.h"
 
 using Nums = QList<qint64>;
@@ -109,6 +118,79 @@ class TstLiaisonsCV : public TestsCV::Banc {
                          {soc})
                  .toInt(),
              taches);
+  }
+
+  void premierImport_data() { Support::moteurs_data(); }
+  void premierImport() {
+    QFETCH(Support::Moteur, moteur);
+    m_base = std::make_unique<Support::BaseDeTest>(moteur);
+    QVERIFY2(m_base->ouverte(), m_base->erreur());
+    Support::LiaisonsProgramme demarrage;
+    Systeme::RepondeurEnregistreur messages(1);
+    FenetrePrincipale fenetre;
+    fenetre.setObjectName(QStringLiteral("Principale"));
+    fenetre.resize(1366, 735);
+    fenetre.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
+    auto *f = qobject_cast<FormCV *>(fenetre.AmenerDevant(QStringLiteral("FormCV")));
+    QVERIFY(f);
+    QCoreApplication::processEvents();
+    QCOMPARE(f->arbre().nombre(), 0);
+    QVERIFY(Changements::Relever() >= 0);
+    // The hidden copy's first import.
+    const qint64 a = Support::AjouterCandidat({{"Nom", "Alpha"}, {"StatutCV", "Vivier"}});
+    const qint64 b = Support::AjouterCandidat({{"Nom", "Bravo"}, {"StatutCV", "Vivier"}});
+    // The main timer's next look at the journal.
+    QVERIFY(Changements::Relever() > 0);
+    QTRY_VERIFY(f->arbre().noeud(QStringLiteral("s%1").arg(a)));
+    QVERIFY(f->arbre().noeud(QStringLiteral("s%1").arg(b)));
+    Support::photo(&fenetre, QStringLiteral("liaisonscv-premier-import") + Support::suffixe());
+  }
+
+  void surbrillanceEtCarte_data() { Support::moteurs_data(); }
+  void surbrillanceEtCarte() {
+    QFETCH(Support::Moteur, moteur);
+    m_base = std::make_unique<Support::BaseDeTest>(moteur);
+    QVERIFY2(m_base->ouverte(), m_base->erreur());
+    QList<qint64> vivier;
+    for (const char *nom : {"Alpha", "Bravo", "Charlie", "Delta"})
+      vivier << Support::AjouterCandidat({{"Nom", nom}, {"StatutCV", "Vivier"}});
+    Support::AjouterCandidat({{"Nom", "Papa"}, {"StatutCV", "Placé"}});
+    Support::LiaisonsProgramme demarrage;
+    Systeme::RepondeurEnregistreur messages(1);
+    FenetrePrincipale fenetre;
+    fenetre.setObjectName(QStringLiteral("Principale"));
+    fenetre.resize(1366, 735);
+    fenetre.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
+    auto *f = qobject_cast<FormCV *>(fenetre.AmenerDevant(QStringLiteral("FormCV")));
+    QVERIFY(f);
+    QTRY_VERIFY(f->arbre().noeud(QStringLiteral("s%1").arg(vivier.at(1))));
+    f->ListeCV->expandAll();
+    const auto surligne = [f]() -> qint64 {
+      const ArbreCV::Noeud *n = f->modele()->noeud(f->ListeCV->currentIndex());
+      return n && InteractionCV::GenreNoeud(n) == InteractionCV::Genre::Candidat
+                 ? InteractionCV::NumeroNoeud(n)
+                 : -1;
+    };
+    // Bravo clicked, then placed: the highlight goes with her, not onto Charlie.
+    QVERIFY(TestsCV::cliquerCandidat(*f, vivier.at(1)));
+    QTRY_COMPARE(f->Num(), vivier.at(1));
+    QCOMPARE(surligne(), vivier.at(1));
+    f->MenuStatut_Click(QStringLiteral("Placé"));
+    QCOMPARE(f->arbre().noeud(QStringLiteral("s%1").arg(vivier.at(1)))->parent->texte,
+             QStringLiteral("Placé"));
+    QCOMPARE(f->Num(), vivier.at(1));
+    QCOMPARE(surligne(), f->Num());
+    // The End key: the card follows the highlight to the last candidate.
+    f->ListeCV->expandAll();
+    f->ListeCV->setFocus();
+    QTest::keyClick(f->ListeCV, Qt::Key_End);
+    QTRY_COMPARE(f->Num(), surligne());
+    QVERIFY(f->Num() != vivier.at(1));
+    QTest::keyClick(f->ListeCV, Qt::Key_Up);
+    QTRY_COMPARE(f->Num(), surligne());
+    Support::photo(&fenetre, QStringLiteral("liaisonscv-surbrillance") + Support::suffixe());
   }
 };
 

@@ -1,10 +1,16 @@
 // The screen registry creates each screen once, on demand, and stands in a placeholder
-// for a screen whose factory is not registered.
+// for a screen whose factory is not registered. A screen unloaded while a message box waits
+// (the box lets events run under the handler that asked) lives on, hidden, until no box
+// waits; a screen unloaded with the focus in one of its fields loses it while it is whole.
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
 #include <QtTest>
 
 #include "common/ecrans.h"
 #include "common/horloge.h"
 #include "common/journal.h"
+#include "common/message.h"
 #include "common/operation.h"
 #include "support/environnement.h"
 
@@ -47,6 +53,52 @@ class TstEcrans : public QObject {
     Ecrans::Obtenir(QStringLiteral("FormEssai"));
     QCOMPARE(creations, 2);
     Ecrans::DechargerTout();
+  }
+
+  void dechargeSousUnMessage() {
+    Ecrans::Enregistrer(QStringLiteral("FormEssai"), [] { return new EcranEssai; });
+    QPointer<QWidget> ecran = Ecrans::Obtenir(QStringLiteral("FormEssai"));
+    ecran->show();
+    bool vivantSousLaBoite = false;
+    // The user closes the screen while its box waits: the answerer stands in for the box.
+    Systeme::DefinirRepondeur([&](const QString &, bool) {
+      Ecrans::Decharger(QStringLiteral("FormEssai"));
+      QCoreApplication::processEvents();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      vivantSousLaBoite = ecran && !ecran->isVisible();
+      return 1;
+    });
+    const auto fin = qScopeGuard([] { Systeme::DefinirRepondeur({}); });
+    QCOMPARE(Systeme::AfficherMessage(QStringLiteral("Création effectuée")), 1);
+    QVERIFY(vivantSousLaBoite);
+    QVERIFY(ecran);  // the handler under the box goes on with its screen
+    QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormEssai")));
+    QTRY_VERIFY(!ecran);  // then it goes
+  }
+
+  void focusQuitteUnEcranEntier() {
+    Ecrans::Enregistrer(QStringLiteral("FormEssai"), [] {
+      auto *e = new EcranEssai;
+      auto *champ = new QLineEdit(e);
+      champ->setObjectName(QStringLiteral("Champ"));
+      return e;
+    });
+    auto *ecran = qobject_cast<EcranEssai *>(Ecrans::Obtenir(QStringLiteral("FormEssai")));
+    QVERIFY(ecran);
+    auto *champ = ecran->findChild<QLineEdit *>(QStringLiteral("Champ"));
+    QStringList vus;
+    connect(champ, &QLineEdit::editingFinished, this, [&vus, champ] {
+      vus << (qobject_cast<EcranEssai *>(champ->parentWidget()) ? QStringLiteral("entier")
+                                                                : QStringLiteral("détruit"));
+    });
+    ecran->show();
+    QApplication::setActiveWindow(ecran);
+    champ->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), champ);
+    QTest::keyClicks(champ, QStringLiteral("16/03/2026"));
+    Ecrans::Decharger(QStringLiteral("FormEssai"));
+    QVERIFY(!vus.isEmpty());
+    QCOMPARE(vus, QStringList{QStringLiteral("entier")});
   }
 
   void substitutPourUnEcranNonConstruit() {

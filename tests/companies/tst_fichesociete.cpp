@@ -21,6 +21,7 @@
 #include "companies/alertessocietes.h"
 #include "companies/fichesociete.h"
 #include "companies/formsocietes.h"
+#include "companies/suivisociete.h"
 #include "data/ecriture.h"
 #include "data/parametres.h"
 #include "data/processus.h"
@@ -307,6 +308,54 @@ class TstFicheSociete : public QObject {
     QCOMPARE(c->Champ(QStringLiteral("Telephone"))->text(), QStringLiteral("+1 212 555 0100"));
     QVERIFY(!c->CarteEuropeAffichee());
     QVERIFY(!c->Croix->isVisible());
+  }
+
+  // The company shown is deleted by another user: the card says so and takes no typing, the
+  // quick entry says why its text is not kept and leaves it in the box; another company
+  // shown, the card is editable again.
+  void supprimeeParUnAutre_data() { Support::moteurs_data(); }
+  void supprimeeParUnAutre() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const Semis s;
+    Systeme::RepondeurEnregistreur messages;
+    FormProspect *f = ecran();
+    FicheSociete *c = f->Carte;
+    montrer(f, s.azur);
+    QCOMPARE(f->Num(), s.azur);
+    QCOMPARE(Sql::supprimer(QStringLiteral("Societes"), Filtre(QStringLiteral("Num = ?"), {s.azur})),
+             1);
+    c->Actualiser(true, false);
+    QCOMPARE(c->Resume[0]->text(), QStringLiteral("Supprimée par un autre utilisateur"));
+    QVERIFY(c->SupprimeeAilleurs());
+    for (const char *nom : {"RaisonSociale", "Ville", "Telephone", "Free1"}) {
+      QLineEdit *e = c->Champ(QString::fromLatin1(nom));
+      QVERIFY(e);
+      QVERIFY2(e->isReadOnly(), nom);
+    }
+    QLineEdit *ville = c->Champ(QStringLiteral("Ville"));
+    ville->setFocus();
+    QTest::keyClicks(ville, QStringLiteral("Nice"));
+    QCOMPARE(ville->text(), QString());
+    QVERIFY(c->TexteSaisi->isReadOnly());
+    QVERIFY(!c->ValiderSaisie->isEnabled());
+    c->TexteSaisi->setText(QStringLiteral("rappeler lundi"));
+    f->Suivi->ValiderSaisie_Click();
+    QCOMPARE(messages.dernier(), QStringLiteral("Cette société a été supprimée par un autre "
+                                                "utilisateur : le texte saisi n'est pas "
+                                                "enregistré."));
+    QCOMPARE(c->TexteSaisi->text(), QStringLiteral("rappeler lundi"));
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Evenements WHERE Detail LIKE ?"),
+                         {QStringLiteral("%rappeler lundi%")})
+                 .toInt(),
+             0);
+    Support::photo(f, QStringLiteral("fiche-supprimee") + Support::suffixe());
+
+    montrer(f, s.bleu);
+    QCOMPARE(f->Num(), s.bleu);
+    QVERIFY(!c->SupprimeeAilleurs());
+    QVERIFY(!ville->isReadOnly());
+    QVERIFY(!c->TexteSaisi->isReadOnly());
+    QVERIFY(c->ValiderSaisie->isEnabled());
   }
 
   // A display started while another still lays its cards supersedes it: no card of the

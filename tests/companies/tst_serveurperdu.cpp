@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -32,6 +33,7 @@
 #include "companies/formsocietes.h"
 #include "companies/listesocietes.h"
 #include "companies/reglessocietes.h"
+#include "companies/suivisociete.h"
 #include "data/base.h"
 #include "data/changements.h"
 #include "data/connexion.h"
@@ -393,6 +395,69 @@ class TstServeurPerdu : public QObject {
     }
     QVERIFY(!Fonctionnel::RetourGuette());
     Support::photo(f, QStringLiteral("serveur-revenu"));
+
+    Ecrans::DechargerTout();
+    Fonctionnel::FermerBase();
+    base.reset();
+  }
+
+  // Saves while the server is stopped: the card's saves of a typed change (each autosave
+  // tick), the quick entry, then a click on another company with the change unsaved. One
+  // message for the outage, as the reads have; what was typed stays on the card.
+  void enregistrementsPendantLaPanne() {
+    ServeurPrive serveur;
+    QString erreur;
+    QVERIFY2(serveur.installer(false, &erreur), qPrintable(erreur));
+    qputenv("TAMSROW_TEST_MYSQL_HOST", "127.0.0.1");
+    qputenv("TAMSROW_TEST_MYSQL_PORT", QByteArray::number(serveur.port));
+    qputenv("TAMSROW_TEST_MYSQL_USER", "tamsrow");
+    qputenv("TAMSROW_TEST_MYSQL_PASSWORD", serveur.motDePasse.toUtf8());
+    qunsetenv("TAMSROW_TEST_MYSQL_SOCKET");
+    Support::Environnement env;
+    auto base = std::make_unique<Support::BaseDeTest>(Support::Moteur::MariaDB);
+    QVERIFY2(base->ouverte(), base->erreur());
+    {
+      const QString texte = QStringLiteral(
+                                "ODBC;DRIVER=MySQL ODBC 5.1 Driver;SERVER=127.0.0.1;PORT=%1;"
+                                "DATABASE=%2;UID=tamsrow;PWD=%3;OPTION=3")
+                                .arg(serveur.port)
+                                .arg(base->designation().section(u':', 1), serveur.motDePasse);
+      QDir().mkpath(QFileInfo(Systeme::FichierConnexionODBC()).absolutePath());
+      QVERIFY(Systeme::EcrireConnexionODBC(texte));
+      principale().ODBCconnexion = texte;
+      Fonctionnel::UtiliserConnexion(QString());
+      QVERIFY(Fonctionnel::OuvrirBase().isOpen());
+    }
+    Parametres::InitialiserDefauts();
+    AlertesSocietes::ReinitAlertes();
+    const qint64 azur = societe(QStringLiteral("Azur"), QStringLiteral("Clients"));
+    const qint64 bleu = societe(QStringLiteral("Bleu"), QStringLiteral("Clients"));
+    Societes::EnregistrerEcrans();
+    auto *f = qobject_cast<FormProspect *>(Ecrans::Obtenir(QStringLiteral("FormProspect")));
+    QVERIFY(f);
+    f->resize(1300, 700);
+    f->show();
+    QVERIFY(f->Charge());
+    const auto noeud = [&](qint64 n) { return f->liste->Noeud(QStringLiteral("s%1").arg(n)); };
+    cliquer(f, noeud(azur));
+    QCOMPARE(f->Num(), azur);
+
+    Systeme::RepondeurEnregistreur messages;
+    QLineEdit *ville = f->Carte->Champ(QStringLiteral("Free1"));
+    QVERIFY(ville);
+    QTest::keyClicks(ville, QStringLiteral("Nice"));
+    QVERIFY(serveur.arreter());
+    for (int i = 0; i < 3; ++i) QVERIFY(!f->Carte->EnregistrerSociete());
+    f->Carte->TexteSaisi->setText(QStringLiteral("rappeler lundi"));
+    f->Suivi->ValiderSaisie_Click();
+    cliquer(f, noeud(bleu));
+    QVERIFY(Sql::ServeurPerdu());
+    QVERIFY2(messages.nombre() == 1, qPrintable(messages.textes().join(u'\n')));
+    QVERIFY2(messages.dernier().contains(QStringLiteral("la connexion au serveur est perdue")),
+             qPrintable(messages.dernier()));
+    QCOMPARE(f->Num(), azur);
+    QVERIFY(ville->text().contains(QStringLiteral("Nice")));
+    QCOMPARE(f->Carte->TexteSaisi->text(), QStringLiteral("rappeler lundi"));
 
     Ecrans::DechargerTout();
     Fonctionnel::FermerBase();

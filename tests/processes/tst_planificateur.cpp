@@ -275,7 +275,8 @@ class TstPlanificateur : public QObject {
     QVERIFY(!bilan.tachesLancees);
   }
 
-  // Alerts due at once go to the users' message log and leave no row; later ones do nothing.
+  // Alerts due at once go to the users' message log and leave no row; a later one is a task
+  // row of its day.
   void alertes() {
     BancProcessus b(Support::Moteur::SQLite);
     QVERIFY2(b.ouvert(), b.erreur());
@@ -284,12 +285,57 @@ class TstPlanificateur : public QObject {
         QStringLiteral("Appel"), AppelIdentifie, QString(),
         {QStringLiteral("0;0;Claire Martin;"), QStringLiteral("0;1;;"), QStringLiteral("3;1;;")});
     LancerProcessus(AppelIdentifie, soc, 5, QString());
-    QCOMPARE(b.evenements(soc).size(), 1);
+    QCOMPARE(b.evenements(soc).size(), 2);
     const QString log = Systeme::LireFichier(JournalUtilisateurs::Chemin());
     QVERIFY2(log.contains(QStringLiteral("10:00 PA : CM, Réception d'un appel téléphonique "
                                          "identifié")),
              qPrintable(log));
     QCOMPARE(log.count(QStringLiteral("Réception d'un appel téléphonique identifié")), 2);
+  }
+
+  // An alert set at J+2 (to one user, to all): planned as task rows of that day, silent
+  // before it, fired once by the hidden copy's run on its day, the clock moved.
+  void alerteDifferee_data() { Support::moteurs_data(); }
+  void alerteDifferee() {
+    BancProcessus b(Support::moteurCourant());
+    QVERIFY2(b.ouvert(), b.erreur());
+    const qint64 soc = b.societe(QStringLiteral("Durand SA"));
+    b.processus(QStringLiteral("Relance"), AppelIdentifie, QString(),
+                {QStringLiteral("2;0;Claire Martin;"), QStringLiteral("2;1;;")});
+    const QString appel = QStringLiteral("Réception d'un appel téléphonique identifié");
+    LancerProcessus(AppelIdentifie, soc, 5, QString());
+    const QList<QVariantMap> rangees = b.evenements(soc);
+    QCOMPARE(rangees.size(), 3);
+    QVERIFY(rangees.at(0).value(QStringLiteral("Detail")).toString().contains(
+        QStringLiteral("Durée de 3 jours")));
+    QCOMPARE(jour(rangees.at(1).value(QStringLiteral("DateEvenement"))),
+             QStringLiteral("2026-03-18 10:00"));
+    QCOMPARE(rangees.at(1).value(QStringLiteral("Utilisateur")).toString(),
+             QStringLiteral("Claire Martin"));
+    QCOMPARE(jour(rangees.at(2).value(QStringLiteral("DateEvenement"))),
+             QStringLiteral("2026-03-18 10:00"));
+    QCOMPARE(Systeme::LireFichier(JournalUtilisateurs::Chemin()).count(appel), 0);
+
+    principale().Argument = QStringLiteral("Auto");
+    // The next day: not due yet.
+    Horloge::avancer(24LL * 3600 * 1000);
+    QCOMPARE(ExecuterTaches({}).executees, 0);
+    QCOMPARE(Systeme::LireFichier(JournalUtilisateurs::Chemin()).count(appel), 0);
+    // Its day: both alerts written, the rows marked done.
+    Horloge::avancer(24LL * 3600 * 1000);
+    const BilanExecution fait = ExecuterTaches({});
+    QCOMPARE(fait.executees, 2);
+    QCOMPARE(fait.enErreur, 0);
+    const QString log = Systeme::LireFichier(JournalUtilisateurs::Chemin());
+    QCOMPARE(log.count(appel), 2);
+    QVERIFY2(log.contains(QStringLiteral("CM, ") + appel), qPrintable(log));
+    for (int i = 1; i < 3; ++i)
+      QVERIFY(b.evenements(soc).at(i).value(QStringLiteral("Detail")).toString().contains(
+          MarqueExecutee()));
+    // Run again: nothing more.
+    QCOMPARE(ExecuterTaches({}).executees, 0);
+    QCOMPARE(Systeme::LireFichier(JournalUtilisateurs::Chemin()).count(appel), 2);
+    principale().Argument.clear();
   }
 
   // The repeat test binds the description: an apostrophe works, and the wildcards of one

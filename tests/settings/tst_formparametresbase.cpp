@@ -177,6 +177,39 @@ class TstFormParametresBase : public QObject {
     Support::photo(f, QStringLiteral("parametres-mysql-ssl"));
   }
 
+  // "Dédoublonner" whose deletion the base refuses: the window says it failed and why,
+  // instead of showing nothing.
+  void doublonsRefuses_data() { Support::moteurs_data(); }
+  void doublonsRefuses() {
+    BancParametres banc(Support::moteurCourant());
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    Systeme::RepondeurEnregistreur r;
+    const qint64 soc = Sql::inserer(QStringLiteral("Societes"),
+                                    {{QStringLiteral("RaisonSociale"), QStringLiteral("DUPRE")}});
+    for (int i = 0; i < 2; ++i)
+      Sql::inserer(QStringLiteral("Contacts"), {{QStringLiteral("NumSoc"), soc},
+                                                {QStringLiteral("Nom"), QStringLiteral("Martin")},
+                                                {QStringLiteral("Email"), QStringLiteral("m@d.fr")}});
+    const QString refus =
+        banc.base->estMariaDB()
+            ? QStringLiteral("CREATE TRIGGER refus BEFORE DELETE ON Contacts FOR EACH ROW "
+                             "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'suppression interdite'")
+            : QStringLiteral("CREATE TRIGGER refus BEFORE DELETE ON Contacts BEGIN SELECT "
+                             "RAISE(ABORT, 'suppression interdite'); END");
+    QVERIFY(Sql::executer(refus).isActive());
+    FormParametres *f = ouvrir(16);
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    r.repondre({1, 2});
+    cliquer(controle<QLabel>(f, "Label12"));
+    QVERIFY2(r.dernier().startsWith(
+                 QStringLiteral("La suppression des contacts en double a échoué")),
+             qPrintable(r.textes().join(QStringLiteral(" | "))));
+    QVERIFY2(r.dernier().contains(QStringLiteral("suppression interdite")), qPrintable(r.dernier()));
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?"), {soc})
+                 .toInt(),
+             2);
+  }
+
   // Sections 16, 8, 11, 12 and 18: the index rebuilt, a backup, the history shown and
   // forgotten, the update page, the unlocking.
   void commandes() {
@@ -196,7 +229,9 @@ class TstFormParametresBase : public QObject {
              QStringLiteral("1 2 3 4"));
     r.repondre({1});
     cliquer(controle<QLabel>(f, "Label5_50"));
-    QCOMPARE(r.dernier(), QStringLiteral("Sauvegarde effectuée"));
+    QVERIFY2(r.dernier().startsWith(QStringLiteral("Sauvegarde effectuée dans ") +
+                                    QDir::toNativeSeparators(ReglesBase::FichierSauvegarde())),
+             qPrintable(r.dernier()));
     QVERIFY(QFileInfo::exists(ReglesBase::FichierSauvegarde()));
     QVERIFY(!controle<QWidget>(f, "ModeSynchro")->isEnabled());  // a base of this computer's disks
     // The maintenance commands ask first: "Annuler" leaves it there; "Ok" runs and tells, the

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -170,15 +171,37 @@ class TstReglesMaintenance : public QObject {
     QCOMPARE(r.nombre(), 0);
   }
 
-  // The backup holds what the base's journal holds while it is being written, replaces the
-  // day's earlier backup, and leaves the base alone.
+  // The backup of the base in use, on both engines: the local base copied whole (with what its
+  // journal holds while it is written), the server's base copied table by table into a local
+  // base file, never the unused local file beside it. Read back as a base, every table has its
+  // rows; the message says where the copy is and that the documents' folder is not in it.
+  void sauvegarde_data() { Support::moteurs_data(); }
   void sauvegarde() {
-    BancParametres banc(Support::Moteur::SQLite);
+    const Support::Moteur moteur = Support::moteurCourant();
+    BancParametres banc(moteur);
     QVERIFY2(banc.ouvert(), banc.erreur());
     Systeme::RepondeurEnregistreur r(2);
-    Fonctionnel::UtiliserConnexion(QString());
-    QVERIFY(Fonctionnel::OuvrirBase().isOpen());  // the program's own handle, in WAL mode
-    societe(QStringLiteral("Première"));
+    if (moteur == Support::Moteur::SQLite) {
+      Fonctionnel::UtiliserConnexion(QString());
+      QVERIFY(Fonctionnel::OuvrirBase().isOpen());  // the program's own handle, in WAL mode
+    } else {
+      // The local file a server base leaves unused: empty, never the backup.
+      QString erreur;
+      QVERIFY2(Schema::creerFichierBase(principale().Chemin + QStringLiteral("/Quelvar.dat"),
+                                        &erreur),
+               qPrintable(erreur));
+    }
+    const qint64 soc = societe(QStringLiteral("Première Société d'Études"));
+    Sql::inserer(QStringLiteral("Contacts"),
+                 {{QStringLiteral("NumSoc"), soc}, {QStringLiteral("Nom"), QStringLiteral("Léa")}});
+    Sql::inserer(QStringLiteral("Evenements"),
+                 {{QStringLiteral("NumSoc"), soc},
+                  {QStringLiteral("DateEvenement"), QDateTime(QDate(2026, 3, 16), QTime(9, 30))},
+                  {QStringLiteral("Detail"), QStringLiteral("Appel à rappeler")}});
+    cv(QStringLiteral("Ingénieur Java"));
+    cv(QStringLiteral("Comptable"));
+    Sql::inserer(QStringLiteral("AO"), {{QStringLiteral("NumSoc"), soc},
+                                        {QStringLiteral("Fonction"), QStringLiteral("Magasinier")}});
     const QString copie = ReglesBase::FichierSauvegarde();
     QCOMPARE(QFileInfo(copie).fileName(), QStringLiteral("Quelvar-16-03-2026.dat"));
     Questions q;
@@ -186,20 +209,54 @@ class TstReglesMaintenance : public QObject {
     QVERIFY(!QFileInfo::exists(copie));
     q.repondre({true});
     const Systeme::Avis faite = ReglesBase::Sauvegarder(q.question());
-    QVERIFY(faite.ok);
-    QCOMPARE(faite.message, QStringLiteral("Sauvegarde effectuée"));
+    QVERIFY2(faite.ok, qPrintable(faite.message));
+    const QStringList lignesMessage = faite.message.split(QStringLiteral("\r\n"));
+    QCOMPARE(lignesMessage.first(),
+             QStringLiteral("Sauvegarde effectuée dans ") + QDir::toNativeSeparators(copie));
+    QVERIFY2(faite.message.contains(QStringLiteral("n'y sont pas : sauvegardez aussi le dossier ") +
+                                    QDir::toNativeSeparators(principale().Chemin +
+                                                             QStringLiteral("/PJ"))),
+             qPrintable(faite.message));
     societe(QStringLiteral("Seconde"));
     q.repondre({true});
-    QVERIFY(ReglesBase::Sauvegarder(q.question()).ok);
+    QVERIFY(ReglesBase::Sauvegarder(q.question()).ok);  // the day's backup replaced
     QCOMPARE(QDir(principale().Chemin).entryList({QStringLiteral("Quelvar-*")}),
              QStringList{QFileInfo(copie).fileName()});
+
+    // Restored: the copy, named as a base in a folder of its own, is a base of this program
+    // and holds every table's rows.
+    const QString restauree =
+        banc.env->nouveauDossier(QStringLiteral("Restauree")) + QStringLiteral("/Quelvar.dat");
+    QVERIFY(QFile::copy(copie, restauree));
+    const Systeme::Avis verifiee = ReglesBase::VerifierBase(restauree);
+    QVERIFY2(verifiee.ok, qPrintable(verifiee.message));
+    QStringList tables = Fonctionnel::OuvrirBase().tables(QSql::Tables);
+    for (const char *t : {"Societes", "Contacts", "Evenements", "CV", "AO", "Utilisateurs"})
+      QVERIFY2(tables.contains(QString::fromLatin1(t), Qt::CaseInsensitive), t);
     {
-      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("lecture_copie"));
-      db.setDatabaseName(copie);
+      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
+                                                  QStringLiteral("lecture_copie"));
+      db.setDatabaseName(restauree);
       QVERIFY(db.open());
-      QSqlQuery q(db);
-      QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM Societes")) && q.next());
-      QCOMPARE(q.value(0).toInt(), 2);
+      QSqlQuery lu(db);
+      for (const QString &t : std::as_const(tables)) {
+        if (t.compare(QStringLiteral("Changements"), Qt::CaseInsensitive) == 0) continue;
+        QVERIFY2(lu.exec(QStringLiteral("SELECT COUNT(*) FROM ") + t) && lu.next(),
+                 qPrintable(t + QStringLiteral(" : ") + lu.lastError().text()));
+        QCOMPARE(QString::number(lu.value(0).toInt()) + QLatin1Char(' ') + t,
+                 QString::number(compte(t)) + QLatin1Char(' ') + t);
+      }
+      QVERIFY(lu.exec(QStringLiteral("SELECT COUNT(*) FROM Societes")) && lu.next());
+      QCOMPARE(lu.value(0).toInt(), 2);
+      QVERIFY(lu.exec(QStringLiteral("SELECT RaisonSociale FROM Societes WHERE Num = ") +
+                      QString::number(soc)) &&
+              lu.next());
+      QCOMPARE(lu.value(0).toString(), QStringLiteral("Première Société d'Études"));
+      QVERIFY(lu.exec(QStringLiteral("SELECT DateEvenement, Detail FROM Evenements")) && lu.next());
+      QCOMPARE(lu.value(0).toString().left(16), QStringLiteral("2026-03-16 09:30"));
+      QCOMPARE(lu.value(1).toString(), QStringLiteral("Appel à rappeler"));
+      QVERIFY(lu.exec(QStringLiteral("SELECT COUNT(*) FROM CV")) && lu.next());
+      QCOMPARE(lu.value(0).toInt(), 2);
     }
     QSqlDatabase::removeDatabase(QStringLiteral("lecture_copie"));
     QCOMPARE(compte(QStringLiteral("Societes")), 2);

@@ -1,7 +1,8 @@
 // The real program started twice on one local base, as two computers start it (each copy with
 // a host name of its own, in a namespace of its own): the second copy refuses the base, and the
 // user sees why, in a box on the screen, before the program ends; it is not only written to
-// the error log while the program starts and vanishes.
+// the error log while the program starts and vanishes; one stop signal ends it while the box
+// waits.
 #include <sched.h>
 #include <unistd.h>
 
@@ -137,12 +138,19 @@ class TstDeuxOrdinateurs : public QObject {
     }
     const bool fini = b->state() == QProcess::NotRunning;
     const QString texteB = QString::fromLocal8Bit(b->readAll());
+    // One stop signal while the box waits ends the copy: nobody has to answer it first.
+    bool arretee = false;
+    if (!fini) {
+      b->terminate();
+      arretee = b->waitForFinished(15000);
+    }
     arreter(b.get());
     arreter(a.get());
     QVERIFY2(
         !fini,
         qPrintable(QStringLiteral("la seconde copie s'est arrêtée sans rien montrer : ") + texteB));
     QVERIFY2(titres.contains(QStringLiteral(" Tamsrow")), qPrintable(titres.join(u'|')));
+    QVERIFY2(arretee, "la seconde copie a ignoré le signal d'arrêt pendant que sa boîte attendait");
   }
 };
 

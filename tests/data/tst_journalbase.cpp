@@ -1,0 +1,121 @@
+// The local base's write-ahead journal on a small data disk (a file system of 4 MB mounted for
+// the test), while another copy keeps the base open: a run of CV updates grows the journal;
+// the end of the run empties it, so that a later run finds the room instead of failing
+// "disque plein".
+#include <unistd.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QtTest>
+
+#include "common/principale.h"
+#include "data/base.h"
+#include "data/echececriture.h"
+#include "data/journalbase.h"
+#include "data/schema.h"
+#include "data/sql.h"
+#include "support/environnement.h"
+
+namespace {
+
+qint64 tailleJournal(const QString &base) {
+  const QFileInfo f(base + QStringLiteral("-wal"));
+  return f.exists() ? f.size() : 0;
+}
+
+// A CV text of about 150 kB that differs from one pass to the next.
+QString texteCV(int passe) {
+  QString t;
+  t.reserve(160000);
+  for (int i = 0; t.size() < 150000; ++i)
+    t += QStringLiteral("Passe %1 ligne %2 : comptable confirmé, budgets et reporting.\n")
+             .arg(passe)
+             .arg(i);
+  return t;
+}
+
+}  // namespace
+
+class TstJournalBase : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void disquePlein() {
+    if (::geteuid() != 0)
+      QSKIP("Le montage d'un petit système de fichiers est réservé à l'administrateur");
+    Support::Environnement env;
+    const QString disque = env.nouveauDossier(QStringLiteral("PetitDisque"));
+    QProcess montage;
+    montage.start(QStringLiteral("mount"),
+                  {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                   QStringLiteral("size=4m"), QStringLiteral("tmpfs"), disque});
+    QVERIFY(montage.waitForFinished(10000));
+    QVERIFY2(montage.exitCode() == 0, montage.readAllStandardError().constData());
+    const auto demonter = qScopeGuard([&disque] {
+      Fonctionnel::FermerBase();
+      QSqlDatabase::removeDatabase(QStringLiteral("autre_copie"));
+      QProcess::execute(QStringLiteral("umount"), {disque});
+    });
+
+    const QString base = disque + QStringLiteral("/Quelvar.dat");
+    QString erreur;
+    QVERIFY2(Schema::creerFichierBase(base, &erreur), qPrintable(erreur));
+    principale().Chemin = disque;
+    Fonctionnel::UtiliserConnexion(QString());
+    QVERIFY(Fonctionnel::OuvrirBase().isOpen());
+    const qint64 num = Sql::inserer(QStringLiteral("CV"),
+                                    {{QStringLiteral("Nom"), QStringLiteral("ROUSSELOT")},
+                                     {QStringLiteral("ContenuCV"), QStringLiteral("Comptable")}});
+    QVERIFY(num > 0);
+    // The base as an earlier run left it: its CV written in full, the log folded in.
+    for (int i = 0; i < 2; ++i)
+      QCOMPARE(
+          Sql::modifier(QStringLiteral("CV"), {{QStringLiteral("ContenuCV"), texteCV(500 + i)}},
+                        Filtre(QStringLiteral("Num = ?"), {num})),
+          1);
+    QVERIFY(Fonctionnel::ReduireJournal());
+    QCOMPARE(tailleJournal(base), 0);
+    {
+      // Another copy of the program keeps the base open: the log outlives this copy's
+      // connection.
+      QSqlDatabase autre =
+          QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("autre_copie"));
+      autre.setDatabaseName(base);
+      QVERIFY(autre.open());
+      QSqlQuery q(autre);
+      QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM CV")) && q.next());
+    }
+
+    // A run of CV updates: 2.5 MB through the log, which another copy keeps on the disk.
+    const auto run = [num](int debut) {
+      for (int passe = debut; passe < debut + 16; ++passe)
+        if (Sql::modifier(QStringLiteral("CV"), {{QStringLiteral("ContenuCV"), texteCV(passe)}},
+                          Filtre(QStringLiteral("Num = ?"), {num})) != 1)
+          return passe - debut;
+      return 16;
+    };
+    QCOMPARE(run(0), 16);
+    QVERIFY(tailleJournal(base) > 2 * 1024 * 1024);
+    // The copy's exit (as the hidden copy's run and the CV queue end) empties the log.
+    Fonctionnel::FermerBase();
+    QCOMPARE(tailleJournal(base), 0);
+    QVERIFY(Sql::valeur(QStringLiteral("SELECT ContenuCV FROM CV WHERE Num = ?"), {num})
+                .toString()
+                .startsWith(QStringLiteral("Passe 15 ")));
+
+    // A later run finds the room: without the log emptied it would fail "disque plein".
+    QVERIFY(Fonctionnel::OuvrirBase().isOpen());
+    QCOMPARE(run(100), 16);
+    QVERIFY2(Sql::DerniereErreur().type() == QSqlError::NoError,
+             qPrintable(Sql::RaisonEchec(Sql::DerniereErreur())));
+    QVERIFY(Fonctionnel::ReduireJournal());
+    QCOMPARE(tailleJournal(base), 0);
+  }
+};
+
+QTEST_MAIN(TstJournalBase)
+#include "tst_journalbase.moc"
