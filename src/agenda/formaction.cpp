@@ -465,8 +465,18 @@ void FormAction::montrer() {
   if (auto *pile = qobject_cast<QStackedLayout *>(Frame1->parentWidget()->layout()))
     pile->setCurrentWidget(m_fiche.Frame1Visible ? static_cast<QWidget *>(Frame1)
                                                  : JourJ->parentWidget());
-  Valider->setVisible(m_fiche.ValiderVisible && !m_fiche.LectureSeule);
-  TexteAction->setReadOnly(m_fiche.LectureSeule);
+  // A stored event the user may not change: neither its text nor anything else on the card
+  // (owner, company, the pickers, the natures, the calendar, the analysis switch) edits it.
+  const bool lecture = m_fiche.LectureSeule;
+  Valider->setVisible(m_fiche.ValiderVisible && !lecture);
+  TexteAction->setReadOnly(lecture);
+  for (QLineEdit *c : {Utilisateur, Societe}) c->setReadOnly(lecture);
+  for (QWidget *w : std::initializer_list<QWidget *>{Image1[0], Image1[1], Image1[2], Image5,
+                                                      Image6, Image7, Calendrier})
+    w->setEnabled(!lecture);
+  for (QRadioButton *r : NatureEvenement) r->setEnabled(!lecture);
+  if (lecture)
+    for (QListWidget *l : {ListeSoc, ListeUtilisateurs, ListeActions, ListeDuree}) l->hide();
   Image2->setVisible(m_fiche.Image2Visible);
   Realise->setVisible(m_fiche.RealiseVisible);
   Supprimer->setVisible(m_fiche.SupprimerVisible);
@@ -475,6 +485,7 @@ void FormAction::montrer() {
   // The analysis switch: while it is on, the deduced boxes take no typing. Restyled only when
   // it changes (this runs at every keystroke).
   const bool active = m_fiche.AnalyseActive;
+  for (QLineEdit *e : {JourJ, Heure, Duree, DateFin}) e->setReadOnly(active || lecture);
   if (m_analyseMontree == active) {
     m_ecriture = false;
     return;
@@ -482,7 +493,6 @@ void FormAction::montrer() {
   m_analyseMontree = active;
   Image7->setVisible(active);
   Image6->setVisible(!active);
-  for (QLineEdit *e : {JourJ, Heure, Duree, DateFin}) e->setReadOnly(active);
   for (QLineEdit *e : {Heure, DateFin}) {
     QPalette p = e->palette();
     p.setColor(QPalette::Text, active ? grisAnalyse() : QColor(Qt::black));
@@ -641,6 +651,11 @@ bool FormAction::eventFilter(QObject *objet, QEvent *e) {
   } else if (objet == JourJ && t == QEvent::KeyPress && !JourJ->isReadOnly()) {
     ToucheJourJ(m_fiche);
     Valider->setVisible(m_fiche.ValiderVisible);
+  } else if (m_fiche.LectureSeule &&
+             ((t == QEvent::MouseButtonPress && (objet == Duree || objet == Utilisateur)) ||
+              (t == QEvent::KeyRelease && objet == Societe))) {
+    // A read-only card opens no list and counts no edit (the company still shows on a click).
+    return QWidget::eventFilter(objet, e);
   } else if (objet == Duree && t == QEvent::MouseButtonPress) {
     // The list takes the focus (the box must not: the list hides when it loses it).
     montrerListe(ListeDuree, Duree);

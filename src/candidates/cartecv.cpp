@@ -661,6 +661,7 @@ void CarteCV::afficherLecture(const FicheCV::Lecture &l) {
 }
 
 void CarteCV::placerNiveau(double niveau) {
+  m_niveau = niveau;
   Image6->move(0, TwipsEnPixels(FicheCV::HautMarqueurNiveau(niveau) - 2265));
   CadreEtude->setFixedWidth(TwipsEnPixels(FicheCV::LargeurEtude(niveau)));
 }

@@ -216,4 +216,5 @@ class CarteCV : public QWidget, public FenetreEdition {
   QString m_nomChampListe;
   bool m_enregistrement = false;  // a save runs (its message lets events run)
   int m_yCurseur = 0;             // the knob's press, in pixels
+  double m_niveau = 0;            // the study level stored, where a refused knob goes back
 };

@@ -41,6 +41,13 @@ const char *const kChampsListe[] = {"StatutJuridique", "Mobilite", "Disponibilit
 constexpr int kHautOrigine = 2265;
 constexpr int kHautMax = 3380;
 
+// What a write made at once by the card (a sector picked, the level let go) says when it
+// was not made: the user's rights first, else the base's failure.
+QString echecEcritureImmediate() {
+  if (QString refus; !Fonctionnel::ExigerDroit(13, &refus)) return refus;
+  return Sql::MessageEchec(QStringLiteral("La mise à jour du candidat a échoué"));
+}
+
 }  // namespace
 
 void CarteCV::construireSaisie() {
@@ -131,6 +138,10 @@ bool CarteCV::filtreSaisie(QObject *o, QEvent *e) {
       }
   }
   if (o == Image6) {
+    // The knob writes the level as it is let go: on a card the user may not update it stays.
+    const bool souris =
+        t == QEvent::MouseButtonPress || t == QEvent::MouseMove || t == QEvent::MouseButtonRelease;
+    if (souris && !Fonctionnel::ExigerDroit(13)) return true;
     auto *m = static_cast<QMouseEvent *>(e);
     if (t == QEvent::MouseButtonPress) {
       m_yCurseur = int(m->position().y());
@@ -269,6 +280,8 @@ void CarteCV::ListeValeurs_Click(QListWidgetItem *item) {
 
 void CarteCV::LibSecteur_Click(int index) {
   if (index != 0 || Num() == 0) return;
+  // A pick writes at once: a card the user may not update offers none.
+  if (!Fonctionnel::ExigerDroit(13)) return;
   ListeSecteurs->setVisible(!ListeSecteurs->isVisible());
   if (!ListeSecteurs->isVisible()) return;
   const QPoint p = LibSecteur[1]->mapTo(this, QPoint(0, LibSecteur[1]->height()));
@@ -281,14 +294,18 @@ void CarteCV::LibSecteur_Click(int index) {
 void CarteCV::ListeSecteurs_Click(QListWidgetItem *item) {
   const QString secteur = item ? item->text() : QString();
   if (secteur.isEmpty()) return;
+  ListeSecteurs->hide();
+  // Shown once written: a refused or failed write leaves the card as stored, and says why.
+  if (!SaisieCV::ChoisirSecteur(Champ(QStringLiteral("Num")), secteur)) {
+    Systeme::AfficherMessage(echecEcritureImmediate());
+    return;
+  }
   definirChamp(QStringLiteral("Secteur1"), secteur);
   LibSecteur[0]->setText(secteur);
   definirChamp(QStringLiteral("Secteur2"), QString());
   definirChamp(QStringLiteral("Pourcent2"), QStringLiteral("0"));
   BarreSecteur[0]->setFixedWidth(TwipsEnPixels(2000));
   BarreSecteur[1]->setFixedWidth(TwipsEnPixels(15));
-  ListeSecteurs->hide();
-  SaisieCV::ChoisirSecteur(Champ(QStringLiteral("Num")), secteur);
 }
 
 void CarteCV::BarreSecteur_Click(int index) {
@@ -321,5 +338,12 @@ void CarteCV::deplacerCurseur(int dy) {
 
 void CarteCV::Image6_MouseUp(int haut) {
   if (Num() == 0) return;
-  SaisieCV::EnregistrerNiveau(Champ(QStringLiteral("Num")), SaisieCV::NiveauCurseur(haut));
+  const int niveau = SaisieCV::NiveauCurseur(haut);
+  if (!SaisieCV::EnregistrerNiveau(Champ(QStringLiteral("Num")), niveau)) {
+    // The knob goes back to the stored level, and the user is told why.
+    placerNiveau(m_niveau);
+    Systeme::AfficherMessage(echecEcritureImmediate());
+    return;
+  }
+  m_niveau = niveau;
 }

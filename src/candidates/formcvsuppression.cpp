@@ -6,11 +6,17 @@
 #include "common/fichiers.h"
 #include "common/journal.h"
 #include "common/message.h"
+#include "data/droits.h"
 
 void FormCV::MenuSupprimerCand_Click() {
   if (m_num <= 0) {
     Systeme::PurgerCacheCV();
     Systeme::AfficherMessage(QStringLiteral("Erreur sur ce candidat"));
+    return;
+  }
+  // No question the answer to which would be refused (the deletion refuses on its own too).
+  if (QString refus; !Fonctionnel::ExigerDroit(1, &refus)) {
+    Systeme::AfficherMessage(refus);
     return;
   }
   QList<qint64> nums = SuppressionCV::NumerosSelection(m_etat.SelectionCV);
@@ -40,6 +46,10 @@ void FormCV::MenuSupprimerCat_Click() {
   // A group name is a status only in the status grouping.
   const QString groupe = m_inter.CleNoeudClique;
   if (m_etat.ModeTri != ArbreCV::TriStatut || groupe.isEmpty()) return;
+  if (QString refus; !Fonctionnel::ExigerDroit(1, &refus)) {
+    Systeme::AfficherMessage(refus);
+    return;
+  }
   if (Systeme::AfficherMessage(
           QStringLiteral("Confirmez-vous la suppression de tous les CV de ce groupe ?"), true) != 1)
     return;

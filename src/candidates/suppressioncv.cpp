@@ -13,6 +13,7 @@
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "cvanalysis/modtamsrow.h"
+#include "data/droits.h"
 #include "data/ecriture.h"
 #include "data/piecesjointes.h"
 #include "data/sql.h"
@@ -193,9 +194,20 @@ QList<qint64> NumerosSelection(const QString &selection) {
   return nums;
 }
 
+namespace {
+
+// Every deletion of candidates needs the right to delete (the hidden "Auto" copy may).
+bool suppressionCV_permise(Bilan &b) {
+  if (Fonctionnel::ExigerDroit(1, &b.erreur)) return true;
+  b.ok = false;
+  return false;
+}
+
+}  // namespace
+
 Bilan Supprimer(const QList<qint64> &nums) {
   Bilan b;
-  if (nums.isEmpty()) return b;
+  if (nums.isEmpty() || !suppressionCV_permise(b)) return b;
   bool lu = false;
   const QList<Cible> cibles =
       lireCibles(u"Num IN ("_qs + marquesSuppressionCV(nums.size()) + u')', valeurs(nums), &lu);
@@ -229,6 +241,7 @@ Bilan Supprimer(const QList<qint64> &nums) {
 
 Bilan SupprimerGroupe(const QString &statut) {
   Bilan b;
+  if (!suppressionCV_permise(b)) return b;
   bool lu = false;
   const QList<Cible> cibles = lireCibles(u"StatutCV = ?"_qs, {statut}, &lu);
   if (!lu) {

@@ -21,6 +21,8 @@ struct Bilan {
 // The deletion log of the temporary folder.
 QString FichierJournal();
 
+// Both deletions need the right to delete (right 1): without it nothing changes, `ok` is false
+// and `erreur` the refusal text.
 // Deletes the candidates `nums`, each by its own status. Nothing changes when a step fails.
 // The candidates removed for good leave the word index (the candidate writer).
 Bilan Supprimer(const QList<qint64> &nums);

@@ -9,6 +9,7 @@
 #include "common/journal.h"
 #include "companies/arbresocietes.h"
 #include "companies/journalsuppression.h"
+#include "data/droits.h"
 #include "data/ecriture.h"
 #include "data/sql.h"
 #include "maintenance/commandesbase.h"
@@ -115,6 +116,7 @@ ResultatSuppression Supprimer(const QString &noeud, const Filtre &liste,
                               const QString &utilisateur) {
   ResultatSuppression r;
   r.definitive = EstCorbeille(noeud);
+  if (!Fonctionnel::ExigerDroit(1, &r.erreur)) return r;
   const Filtre condition =
       (r.definitive ? Filtre(QStringLiteral("Categorie = ?"), {noeud}) : ConditionCategorie(noeud))
           .et(ConditionListe(liste))

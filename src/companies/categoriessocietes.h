@@ -52,7 +52,8 @@ struct ResultatSuppression {
 };
 // The companies of the category that the list's condition selects and the user may see:
 // moved to the trash, or, for the trash itself, deleted with their contacts, finance lines and
-// events. One transaction: all or nothing. Nothing is journaled here (see Journaliser).
+// events. One transaction: all or nothing. Nothing is journaled here (see Journaliser). Needs
+// the right to delete (right 1): without it nothing changes and `erreur` is the refusal text.
 ResultatSuppression Supprimer(const QString &noeud, const Filtre &conditionListe,
                               const QString &utilisateur);
 // After a committed deletion: the journal block of a definitive one, the list caches dropped,

@@ -64,6 +64,7 @@ QString BlocSuppression(const QVariantMap &contact, const QString &raisonSociale
 }
 
 bool Supprimer(qint64 num, QString *erreur) {
+  if (!Fonctionnel::ExigerDroit(1, erreur)) return false;
   const QVariantMap contact =
       Sql::ligne(QStringLiteral("SELECT * FROM Contacts WHERE Num = ?"), {num});
   const qint64 numSoc = contact.value(QStringLiteral("NumSoc")).toLongLong();

@@ -42,7 +42,8 @@ QString BlocSuppression(const QVariantMap &contact, const QString &raisonSociale
                         const QString &utilisateur);
 // Deletes contact `num`: the row goes, then its block is appended to the deletion journal and
 // the activity journal notes it. False, with the reason, when the row could not be deleted
-// (nothing is journalled then).
+// (nothing is journalled then), or without the right to delete (right 1), `erreur` then
+// receiving the refusal text.
 bool Supprimer(qint64 num, QString *erreur = nullptr);
 
 // The Skype call of a card's name: a name that is not a number and is longer than 5

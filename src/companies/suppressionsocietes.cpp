@@ -10,6 +10,7 @@
 #include "companies/categoriessocietes.h"
 #include "companies/commandessocietes.h"
 #include "companies/journalsuppression.h"
+#include "data/droits.h"
 #include "data/ecriture.h"
 #include "data/liensfenetre.h"
 #include "data/sql.h"
@@ -192,6 +193,7 @@ Resultat Executer(const Demande &d) {
   Resultat r;
   const Voie voie = Choisir(d);
   if (voie == Voie::Aucune) return r;
+  if (!Fonctionnel::ExigerDroit(1, &r.refus)) return r;
   const QList<qint64> selection = CommandesSocietes::Numeros(d.selection);
   const QList<qint64> cibles = CommandesSocietes::Cibles(d.selection, d.num);
   if (voie == Voie::Corbeille) {
@@ -211,6 +213,7 @@ Resultat Executer(const Demande &d) {
 }
 
 QString Resultat::message() const {
+  if (!refus.isEmpty()) return refus;
   QStringList parties;
   if (!echecs.isEmpty()) {
     QStringList lignes = echecs.mid(0, kEchecsMontres);

@@ -41,13 +41,15 @@ struct Resultat {
   QList<qint64> absentes;     // no row any more (deleted meanwhile)
   QStringList echecs;         // one French line per company that could not be handled
   QStringList journalEchecs;  // deletion journal blocks that could not be written
-  bool ok() const { return echecs.isEmpty() && journalEchecs.isEmpty(); }
+  QString refus;              // the user may not delete (right 1): nothing was touched
+  bool ok() const { return refus.isEmpty() && echecs.isEmpty() && journalEchecs.isEmpty(); }
   // What to tell the user when something failed (empty when all went well).
   QString message() const;
 };
 
 // Runs the command once its question was answered "Ok". Writes the activity journal, the
-// status line and the deletion journal as it goes.
+// status line and the deletion journal as it goes. Without the right to delete (right 1)
+// nothing is touched and `refus` holds the refusal text.
 Resultat Executer(const Demande &d);
 
 // One company's block of the deletion journal, without its final line end: its line, an empty

@@ -494,15 +494,46 @@ class TstFormAction : public QObject {
     Systeme::RepondeurEnregistreur messages;
     // Keys in the text are no edit: the title bar's close asks nothing.
     QVERIFY(!f->EditionEnCours());
-    // An owner picked all the same, then the title bar's close answered "Oui".
+    // Nothing else on the card edits it either: no owner, company or duration typed or
+    // picked, no picker, nature, day or analysis switch offered.
     QTest::mouseClick(f->Utilisateur, Qt::LeftButton);
-    QVERIFY(f->EditionEnCours());
-    messages.repondre({1});
-    QVERIFY(!Editions::Conclure(f));
-    QVERIFY(Ecrans::EstCharge(QStringLiteral("FormAction")));
-    QCOMPARE(messages.dernier(), Fonctionnel::TexteSansDroits());
+    QTest::mouseClick(f->Duree, Qt::LeftButton);
+    for (QLineEdit *c : {f->Utilisateur, f->Societe, f->JourJ, f->Heure, f->Duree, f->DateFin})
+      QVERIFY2(c->isReadOnly(), qPrintable(c->objectName()));
+    for (QWidget *w : std::initializer_list<QWidget *>{f->Image1[0], f->Image1[1], f->Image1[2],
+                                                        f->Image5, f->Image6, f->Image7,
+                                                        f->Calendrier, f->NatureEvenement[0]})
+      QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+    for (QListWidget *l : {f->ListeSoc, f->ListeUtilisateurs, f->ListeActions, f->ListeDuree})
+      QVERIFY2(!l->isVisible(), qPrintable(l->objectName()));
+    QVERIFY(!f->EditionEnCours());
+    // The title bar's close asks nothing and the row stays.
+    QVERIFY(Editions::Conclure(f));
+    QCOMPARE(messages.nombre(), 0);
     QCOMPARE(m_banc->ligne(n), avant);
     principale().Droits.clear();
+  }
+  // With the right the same card takes its edits (the read-only state is the rights' alone).
+  void evenementModifiable_data() { Support::moteurs_data(); }
+  void evenementModifiable() {
+    QVERIFY2(ouvrir(), m_banc->erreur());
+    const QDateTime creation(QDate(2026, 3, 10), QTime(9, 0));
+    const qint64 n = m_banc->evenement(-1, QDateTime(QDate(2026, 3, 20), QTime(10, 0)), creation,
+                                       QStringLiteral("Visite atelier"), QStringLiteral("Marie"));
+    principale().Droits.clear();
+    Ecrans::Decharger(QStringLiteral("FormAction"));
+    auto *f = qobject_cast<FormAction *>(Ecrans::Devant(QStringLiteral("FormAction")));
+    QVERIFY(f);
+    f->AfficherItem(n);
+    QVERIFY(!f->TexteAction->isReadOnly());
+    for (QLineEdit *c : {f->Utilisateur, f->Societe})
+      QVERIFY2(!c->isReadOnly(), qPrintable(c->objectName()));
+    for (QWidget *w : std::initializer_list<QWidget *>{f->Image1[0], f->Image5, f->Calendrier,
+                                                        f->NatureEvenement[0]})
+      QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
+    QTest::mouseClick(f->Utilisateur, Qt::LeftButton);
+    QVERIFY(f->EditionEnCours());
+    f->AbandonnerEdition();
   }
 };
 

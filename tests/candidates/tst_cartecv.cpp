@@ -5,7 +5,9 @@
 // saved there.
 #include <QAction>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QToolButton>
 #include <QtTest>
 
@@ -331,6 +333,74 @@ class TstCarteCV : public TestsCV::Banc {
     QVERIFY(!c->Champs.value(QStringLiteral("Mobilite"))->isReadOnly());
     QVERIFY(c->Champs.value(QStringLiteral("Nom"))->isReadOnly() ==
             c->Champs.value(QStringLiteral("Nom"))->property("lectureSeuleCarte").toBool());
+  }
+  // The sector pick and the study-level knob write at once. On a candidate shown to a user
+  // without right 13 the list does not open and the knob does not move; a pick reached anyway
+  // is refused, said, and the card keeps the stored sector. With the right both are written.
+  void secteurEtNiveauSansDroit_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<bool>("droit");
+    for (bool droit : {false, true})
+      Support::lignesMoteurs(droit ? "avec droit" : "sans droit", droit);
+  }
+  void secteurEtNiveauSansDroit() {
+    QFETCH(bool, droit);
+    QVERIFY2(ouvrirBase(), m_base->erreur());
+    const qint64 num =
+        Support::AjouterCandidat({{QStringLiteral("Nom"), QStringLiteral("DURAND")},
+                                  {QStringLiteral("Prenom"), QStringLiteral("Léa")},
+                                  {QStringLiteral("Secteur1"), QStringLiteral("Comptabilité")},
+                                  {QStringLiteral("Pourcent1"), 60},
+                                  {QStringLiteral("NiveauBac"), 2}});
+    QVERIFY(num > 0);
+    principale().Droits =
+        droit ? QString() : QStringLiteral("1;1;1;1;1;1;1;1;1;1;1;1;1;0;1;0;0;0;0;0;0");
+    Candidats::EnregistrerEcrans();
+    auto *f = qobject_cast<FormCV *>(Ecrans::Obtenir(QStringLiteral("FormCV")));
+    QVERIFY(f);
+    auto *c = qobject_cast<CarteCV *>(f->carte());
+    QVERIFY(c);
+    f->resize(1366, 700);
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    QVERIFY(c->AfficherItem(num));
+    const auto ligne = [num] {
+      return Sql::ligne(QStringLiteral("SELECT * FROM CV WHERE Num = ?"), {num});
+    };
+    const QVariantMap avant = ligne();
+    const auto souris = [](QWidget *w, QEvent::Type type, int y, Qt::MouseButtons boutons) {
+      QMouseEvent e(type, QPointF(3, y), w->mapToGlobal(QPointF(3, y)), Qt::LeftButton, boutons,
+                    Qt::NoModifier);
+      QCoreApplication::sendEvent(w, &e);
+    };
+    Systeme::RepondeurEnregistreur messages;
+
+    // The knob pulled down two levels' worth and let go.
+    const QPoint bouton = c->Image6->pos();
+    souris(c->Image6, QEvent::MouseButtonPress, 2, Qt::LeftButton);
+    souris(c->Image6, QEvent::MouseMove, 40, Qt::LeftButton);
+    souris(c->Image6, QEvent::MouseButtonRelease, 40, Qt::NoButton);
+    QCOMPARE(c->Image6->pos() == bouton, !droit);
+    QCOMPARE(ligne().value(QStringLiteral("NiveauBac")) == avant.value(QStringLiteral("NiveauBac")),
+             !droit);
+
+    // The sector caption clicked: the list opens only for a user who may update.
+    souris(c->LibSecteur[0], QEvent::MouseButtonRelease, 2, Qt::NoButton);
+    QCOMPARE(c->ListeSecteurs->isVisible(), droit);
+    QListWidgetItem *pris = c->ListeSecteurs->item(0);
+    QVERIFY(pris);
+    const QString attendu = droit ? pris->text() : QStringLiteral("Comptabilité");
+    c->ListeSecteurs_Click(pris);
+    QCOMPARE(c->LibSecteur[0]->text(), attendu);
+    QCOMPARE(ligne().value(QStringLiteral("Secteur1")).toString(), attendu);
+    if (droit) {
+      QCOMPARE(messages.nombre(), 0);
+    } else {
+      QCOMPARE(messages.nombre(), 1);
+      QCOMPARE(messages.dernier(), Fonctionnel::TexteSansDroits());
+      QCOMPARE(ligne(), avant);
+    }
+    principale().Droits.clear();
   }
 };
 

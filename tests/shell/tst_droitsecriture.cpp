@@ -12,13 +12,16 @@
 #include "agenda/reglesaction.h"
 #include "candidates/fichecv.h"
 #include "candidates/saisiecv.h"
+#include "candidates/suppressioncv.h"
 #include "common/horloge.h"
 #include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
+#include "companies/categoriessocietes.h"
 #include "companies/financesociete.h"
 #include "companies/fusionfiches.h"
 #include "companies/menucontact.h"
+#include "companies/suppressionsocietes.h"
 #include "data/droits.h"
 #include "data/parametres.h"
 #include "data/sql.h"
@@ -132,6 +135,7 @@ Graine semer() {
                                           {QStringLiteral("Utilisateur"), QStringLiteral("root")}});
   g.cv1 = Support::AjouterCandidat({{QStringLiteral("Nom"), QStringLiteral("MARTIN")},
                                     {QStringLiteral("Prenom"), QStringLiteral("Anne")},
+                                    {QStringLiteral("StatutCV"), QStringLiteral("Vivier")},
                                     {QStringLiteral("Utilisateur"), QStringLiteral("root")}});
   g.cv2 = Support::AjouterCandidat({{QStringLiteral("Nom"), QStringLiteral("MARTIN")},
                                     {QStringLiteral("Prenom"), QStringLiteral("A.")},
@@ -275,6 +279,45 @@ const QMap<QString, OperationDroit> &operations() {
           i.message = QStringLiteral("");
           i.ecrit = ReglesMenuContact::Rattacher(g.contact, g.cerise, &i.message);
           return i;
+        }}},
+      // Right 1: deletions of companies, contacts, categories and candidates.
+      {QStringLiteral("societe-supprimer"),
+       {1,
+        [](const Graine &g) {
+          SuppressionSocietes::Demande d;
+          d.num = g.boreal;
+          d.categorieFiche = QStringLiteral("PROSPECTS");
+          d.raisonSociale = QStringLiteral("BOREAL");
+          d.utilisateur = principale().Utilisateur;
+          const SuppressionSocietes::Resultat r = SuppressionSocietes::Executer(d);
+          return Issue{r.ok() && !r.corbeille.isEmpty(), r.message()};
+        }}},
+      {QStringLiteral("contact-supprimer"),
+       {1,
+        [](const Graine &g) {
+          Issue i;
+          i.message = QStringLiteral("");
+          i.ecrit = ReglesMenuContact::Supprimer(g.contact, &i.message);
+          return i;
+        }}},
+      {QStringLiteral("categorie-supprimer"),
+       {1,
+        [](const Graine &) {
+          const CategoriesSocietes::ResultatSuppression r = CategoriesSocietes::Supprimer(
+              QStringLiteral("PROSPECTS"), Filtre(), principale().Utilisateur);
+          return Issue{r.ok && !r.societes.isEmpty(), r.erreur};
+        }}},
+      {QStringLiteral("candidats-supprimer"),
+       {1,
+        [](const Graine &g) {
+          const SuppressionCV::Bilan b = SuppressionCV::Supprimer({g.cv1});
+          return Issue{b.ok && !b.douces.isEmpty(), b.erreur};
+        }}},
+      {QStringLiteral("candidats-groupe"),
+       {1,
+        [](const Graine &) {
+          const SuppressionCV::Bilan b = SuppressionCV::SupprimerGroupe(QStringLiteral("Vivier"));
+          return Issue{b.ok, b.erreur};
         }}},
       // Right 0: companies and contacts created or completed.
       {QStringLiteral("saisie-simplifiee"),
