@@ -1,6 +1,7 @@
 // Days an action text names the way people say them: "mardi en quinze", "sous huitaine",
 // "d'ici deux semaines", "fin du mois", "semaine 22", "le dernier vendredi de mai".
 #include "common/chaines.h"
+#include "common/horloge.h"
 #include "events/outilstexte.h"
 
 namespace ModEvenements::Outils {
@@ -16,6 +17,12 @@ QDate prochain(const QDate &aujourdhui, int jour) {
 
 // A count of days, weeks or months after "sous" or "d'ici": "8 JOURS", "2 SEMAINES".
 std::optional<QDate> delai(const QString &n, const QString &unite, const QDate &aujourdhui) {
+  // "sous 72 heures", "d'ici 48h": the day the delay from now reaches.
+  if (const qint64 secondes = SecondesDeDelai(n, unite);
+      secondes > 0 && secondes <= 3650LL * 86400) {
+    const QDateTime fin = Horloge::maintenant().addSecs(secondes);
+    if (fin.isValid()) return fin.date();
+  }
   const qint64 v = valeurEntiere(n);
   if (v <= 0 || v > 3650) return std::nullopt;
   if (unite == QLatin1String("JOUR") || unite == QLatin1String("JOURS"))
