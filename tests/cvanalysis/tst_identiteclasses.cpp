@@ -39,9 +39,9 @@ struct Attendu {
   QString valeurs[kNbChamps];
 };
 
-QList<Attendu> lireAttendus() {
+QList<Attendu> lireAttendus(const QString &reponses = QStringLiteral("cv/classes/classes.tsv")) {
   QList<Attendu> l;
-  QFile f(Support::fixture(QStringLiteral("cv/classes/classes.tsv")));
+  QFile f(Support::fixture(reponses));
   if (!f.open(QIODevice::ReadOnly)) return l;
   const QStringList lignes = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
   for (qsizetype k = 1; k < lignes.size(); ++k) {
@@ -183,6 +183,12 @@ class TstIdentiteClasses : public QObject {
 
   void corpus_data();
   void corpus();
+  void mecanismes_data();
+  void mecanismes();
+
+ private:
+  void lireCorpus(const QString &reponses, int textesAttendus, const QString &filtre,
+                  const QString &extension, int reglage, int reserve);
 };
 
 // Which lines tell of someone else: each row gives a text, the lines that must go and the
@@ -466,9 +472,46 @@ void TstIdentiteClasses::corpus_data() {
 void TstIdentiteClasses::corpus() {
   QFETCH(QString, filtre);
   QFETCH(QString, extension);
+  QFETCH(int, reglage);
+  QFETCH(int, reserve);
+  lireCorpus(QStringLiteral("cv/classes/classes.tsv"), 48, filtre, extension, reglage, reserve);
+}
+
+// The corpus of the shapes that the general steps of the reader meet (tests/fixtures/cv/
+// mechanisms): compatibility characters and invisible ones, the grammar and the choice of
+// e-mail addresses, values cut across lines, names with a nickname, a particle, an initial,
+// several first names or a birth and a usage name, other people's address blocks, labels and
+// values in separate cells, abbreviated labels, Paris arrondissements, British and German
+// addresses; as written and in each document format.
+void TstIdentiteClasses::mecanismes_data() {
+  QTest::addColumn<QString>("filtre");
+  QTest::addColumn<QString>("extension");
+  QTest::addColumn<int>("reglage");
+  QTest::addColumn<int>("reserve");
+  QTest::newRow("texte") << QString() << QString() << 0 << 0;
+  QTest::newRow("docx") << QStringLiteral("docx:MS Word 2007 XML") << QStringLiteral("docx") << 0
+                        << 0;
+  QTest::newRow("odt") << QStringLiteral("odt") << QStringLiteral("odt") << 0 << 0;
+  QTest::newRow("rtf") << QStringLiteral("rtf:Rich Text Format") << QStringLiteral("rtf") << 0 << 0;
+  QTest::newRow("pdf") << QStringLiteral("pdf") << QStringLiteral("pdf") << 0 << 0;
+  QTest::newRow("doc") << QStringLiteral("doc:MS Word 97") << QStringLiteral("doc") << 0 << 0;
+}
+
+void TstIdentiteClasses::mecanismes() {
+  QFETCH(QString, filtre);
+  QFETCH(QString, extension);
+  QFETCH(int, reglage);
+  QFETCH(int, reserve);
+  lireCorpus(QStringLiteral("cv/mechanisms/mecanismes.tsv"), 39, filtre, extension, reglage,
+             reserve);
+}
+
+void TstIdentiteClasses::lireCorpus(const QString &reponses, int textesAttendus,
+                                    const QString &filtre, const QString &extension, int reglage,
+                                    int reserve) {
   const QString format = QString::fromLatin1(QTest::currentDataTag());
-  const QList<Attendu> attendus = lireAttendus();
-  QVERIFY(attendus.size() >= 48);
+  const QList<Attendu> attendus = lireAttendus(reponses);
+  QVERIFY(attendus.size() >= textesAttendus);
   QStringList sources, textes;
   for (const Attendu &a : attendus) {
     sources << Support::fixture(QStringLiteral("cv/") + a.fichier);
@@ -483,8 +526,6 @@ void TstIdentiteClasses::corpus() {
     textes.clear();
     for (const QString &d : documents) textes << ModLectureFic::LireDocument(d);
   }
-  QFETCH(int, reglage);
-  QFETCH(int, reserve);
   Compte parChamp[kNbChamps];
   const auto [reglageLu, reserveLue] = noter(attendus, textes, format, parChamp);
   for (int k = 0; k < kNbChamps; ++k)
