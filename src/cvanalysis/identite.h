@@ -63,6 +63,35 @@ QString RetablirEmails(const QString &texte);
 // line, that line opening with a blank) is joined again with a column gap, when at least two
 // lines were so cut. Texts without either shape come back as they are.
 QString RetablirColonnes(const QString &texte);
+// The first step of every text: compatibility characters made plain ("ﬁ" is "fi", a
+// full-width "＠" an at sign), blanks of every kind made blanks, zero-width and other
+// invisible characters left out, a soft hyphen at a line's end joining the word again. One
+// pass; UTF-8 read as Windows-1252 ("Ã©") is left for DecoderTexte.
+QString TexteUniforme(const QString &texte);
+// Values that a narrow column cut across lines made whole again: a word cut after its
+// hyphen ("Boulogne-" / "Billancourt", "FAURE-" / "DELAGE"), an e-mail address cut around
+// its at sign or a dot. Lines of columns side by side are left alone. Linear.
+QString RejoindreCoupures(const QString &texte);
+// A nickname in quotes between a first name and a surname ("Jean-Baptiste « JB » LEMOINE",
+// "Alexandre "Alex" COSTA") left out, on the head's lines.
+QString OterSurnoms(const QString &texte);
+// A birth name beside the name in use on a name line ("Isabelle MARCHAND épouse LECLERC",
+// "Nathalie BERGER née COLIN"): the name in use alone is left, or the birth name when the
+// e-mail address holds it and not the other.
+QString NomDUsage(const QString &texte);
+// Labels and values that a table parts, as the document readers give them, written back
+// as "label : value" lines: a row of labels and the row of their values parted by tabs,
+// labels alone on their lines followed by as many values, a label and its value on the next
+// line. Only the head's lines are looked at.
+QString RapprocherCellules(const QString &texte);
+// Every e-mail address of a text, in order: a local part of the characters an address
+// allows ("+", "=", "_", "'", dots, figures...), an at sign, a domain of at least two labels
+// whose last is letters. Linear.
+QStringList AdressesEmail(const QString &texte);
+// The candidate's own address among those of a text: an address whose domain is an
+// organisation the text names (its words glued, or a web site it gives) or that a "pro"
+// label announces is an employer's, passed over while another is left.
+QString ChoisirEmail(const QStringList &adresses, const QString &texte);
 // HTML entities (&eacute; &#233; &#xE9;) and UTF-8 read as Windows-1252 ("Ã©") decoded.
 QString DecoderTexte(const QString &texte);
 // The text with the lines that tell of someone else than the candidate made blank (each

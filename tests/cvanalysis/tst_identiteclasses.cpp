@@ -185,6 +185,8 @@ class TstIdentiteClasses : public QObject {
   void corpus();
   void mecanismes_data();
   void mecanismes();
+  void cellulesDocuments_data();
+  void cellulesDocuments();
 
  private:
   void lireCorpus(const QString &reponses, int textesAttendus, const QString &filtre,
@@ -502,8 +504,44 @@ void TstIdentiteClasses::mecanismes() {
   QFETCH(QString, extension);
   QFETCH(int, reglage);
   QFETCH(int, reserve);
-  lireCorpus(QStringLiteral("cv/mechanisms/mecanismes.tsv"), 39, filtre, extension, reglage,
+  lireCorpus(QStringLiteral("cv/mechanisms/mecanismes.tsv"), 40, filtre, extension, reglage,
              reserve);
+}
+
+// Tables of labels and values made real tables of each document format by the word
+// processor (from HTML pages): a table of two columns (one cell a line in the .docx, .odt
+// and .doc readers, label and value joined by a tab in the PDF reader) and a table whose
+// rows of labels lie over rows of values.
+void TstIdentiteClasses::cellulesDocuments_data() {
+  QTest::addColumn<QString>("filtre");
+  QTest::addColumn<QString>("extension");
+  QTest::newRow("docx") << QStringLiteral("docx:MS Word 2007 XML") << QStringLiteral("docx");
+  QTest::newRow("odt") << QStringLiteral("odt") << QStringLiteral("odt");
+  QTest::newRow("rtf") << QStringLiteral("rtf:Rich Text Format") << QStringLiteral("rtf");
+  QTest::newRow("pdf") << QStringLiteral("pdf") << QStringLiteral("pdf");
+  QTest::newRow("doc") << QStringLiteral("doc:MS Word 97") << QStringLiteral("doc");
+}
+
+void TstIdentiteClasses::cellulesDocuments() {
+  QFETCH(QString, filtre);
+  QFETCH(QString, extension);
+  const QStringList sources = {Support::fixture(QStringLiteral("cv/mechanisms/tableau-01.html")),
+                               Support::fixture(QStringLiteral("cv/mechanisms/tableau-02.html"))};
+  QTemporaryDir dossier;
+  QVERIFY(dossier.isValid());
+  const QStringList documents = NotesCV::convertir(sources, dossier.path(), filtre, extension,
+                                                   QStringLiteral("HTML (StarWriter)"));
+  QCOMPARE(documents.size(), sources.size());
+  const QStringList attendus[] = {
+      {"Nom=RIVIÈRE", "Prenom=Gaëlle", "Adresse1=16 Rue Des Carmes", "CP=45000", "Ville=ORLEANS",
+       "Mobile=06 39 98 33 48", "Email=gaelle.riviere@exemple.fr", "DateNaissance=08/02/1989"},
+      {"Nom=TOURNIER", "Prenom=Mathis", "Adresse1=3 Place Bellecour", "CP=69002", "Ville=LYON",
+       "Mobile=06 39 98 34 59", "DateNaissance=27/09/1992"}};
+  for (qsizetype k = 0; k < documents.size(); ++k) {
+    const QString texte = ModLectureFic::LireDocument(documents.at(k));
+    QVERIFY2(!texte.isEmpty(), qPrintable(documents.at(k)));
+    NotesCV::verifierChamps(AnalyserIdentite(texte), attendus[k]);
+  }
 }
 
 void TstIdentiteClasses::lireCorpus(const QString &reponses, int textesAttendus,
