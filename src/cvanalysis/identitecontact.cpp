@@ -59,7 +59,23 @@ QString paysNomme(const QString &texte) {
                                                                 {"LUXEMBOURG", "LU"},
                                                                 {"GRAND-DUCHE DE LUXEMBOURG", "LU"},
                                                                 {"GRAND DUCHE DE LUXEMBOURG", "LU"},
-                                                                {"CANADA", "CA"}};
+                                                                {"CANADA", "CA"},
+                                                                {"ALLEMAGNE", "DE"},
+                                                                {"DEUTSCHLAND", "DE"},
+                                                                {"GERMANY", "DE"},
+                                                                {"ROYAUME-UNI", "GB"},
+                                                                {"ROYAUME UNI", "GB"},
+                                                                {"UNITED KINGDOM", "GB"},
+                                                                {"GREAT BRITAIN", "GB"},
+                                                                {"ENGLAND", "GB"},
+                                                                {"ESPAGNE", "ES"},
+                                                                {"ESPANA", "ES"},
+                                                                {"ITALIE", "IT"},
+                                                                {"ITALIA", "IT"},
+                                                                {"PAYS-BAS", "NL"},
+                                                                {"PAYS BAS", "NL"},
+                                                                {"NEDERLAND", "NL"},
+                                                                {"PORTUGAL", "PT"}};
   for (const auto &[nom, code] : table)
     if (k == QLatin1String(nom)) return QLatin1String(code);
   return {};
@@ -234,7 +250,10 @@ bool motVoieSur(const QString &m) {
       QStringLiteral("CARRER"),      QStringLiteral("VIA"),       QStringLiteral("VIALE"),
       QStringLiteral("RUA"),         QStringLiteral("CITE"),      QStringLiteral("ZA"),
       QStringLiteral("ZI"),          QStringLiteral("ZAC"),       QStringLiteral("KAAI"),
-      QStringLiteral("STEENWEG")};
+      QStringLiteral("STEENWEG"),
+      // German street words written apart from the street's name ("Berliner Str. 27").
+      QStringLiteral("STR"),         QStringLiteral("STRASSE"),   QStringLiteral("GASSE"),
+      QStringLiteral("WEG"),         QStringLiteral("PLATZ")};
   return l.contains(m);
 }
 

@@ -882,6 +882,22 @@ Libelle libelleSeul(const QString &texte) {
   return sansBlancs(plie.mid(t.fin)).isEmpty() ? t.libelle : Libelle::Aucun;
 }
 
+QStringList libellesSeuls(const QString &texte) {
+  const QString source = espaces(texte);
+  const QString plie = plier(source);
+  QStringList r;
+  qsizetype p = 0;
+  while (p < plie.size() && plie.at(p) == u' ') ++p;
+  while (p < plie.size()) {
+    Trouve t;
+    if (!estLettre(plie.at(p)) || !libelleA(plie, p, t) || t.fin == p) return {};
+    r << sansBlancs(source.mid(p, t.fin - p));
+    p = t.fin;
+    while (p < plie.size() && plie.at(p) == u' ') ++p;
+  }
+  return r;
+}
+
 QString premierEmail(const QString &texte) {
   return AdressesEmail(texte).value(0);
 }

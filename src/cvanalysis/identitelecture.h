@@ -76,6 +76,9 @@ Texte decouper(const QString &texte);
 // The label a text is made of alone ("Code postal", "Né(e) le :", "E-mail"); Aucun when
 // the text holds anything more.
 Libelle libelleSeul(const QString &texte);
+// The labels a text is made of, one after the other ("Né le E-mail", "Code postal Ville");
+// empty when anything else stands in it.
+QStringList libellesSeuls(const QString &texte);
 // The first well-formed e-mail address of a text ("@pseudo" and "x@y" are none).
 QString premierEmail(const QString &texte);
 Lu lire(const QString &texte, const QString &email);

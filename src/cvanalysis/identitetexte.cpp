@@ -272,7 +272,30 @@ QString TexteUniforme(const QString &t) {
   return r;
 }
 
-QString RejoindreCoupures(const QString &t) {
+// "melanie.perret@ exemple.fr": a blank that a reader put after the at sign of an address,
+// in place of the line break that cut it, left out.
+QString sansBlancApresArobase(const QString &t) {
+  if (!t.contains(QLatin1String("@ "))) return t;
+  QString r;
+  r.reserve(t.size());
+  for (qsizetype i = 0; i < t.size(); ++i) {
+    r += t.at(i);
+    if (t.at(i) != u'@' || i < 2 || i + 2 >= t.size() || t.at(i + 1) != u' ' ||
+        !caractereLocalEmail(t.at(i - 1)) || !caractereLocalEmail(t.at(i - 2)))
+      continue;
+    qsizetype f = i + 2;
+    while (f < t.size() && f - i < 80 && caractereDomaineEmail(t.at(f))) ++f;
+    const QStringView domaine = QStringView(t).mid(i + 2, f - i - 2);
+    const qsizetype point = domaine.lastIndexOf(u'.');
+    if (point > 0 && point + 2 < domaine.size() && domaine.at(point + 1).isLetter() &&
+        domaine.front().isLetterOrNumber())
+      ++i;  // the blank
+  }
+  return r;
+}
+
+QString RejoindreCoupures(const QString &texte) {
+  const QString t = sansBlancApresArobase(texte);
   const QList<LigneT> lignes = lignesDe(t);
   QString r;
   r.reserve(t.size());
@@ -397,9 +420,30 @@ QString RapprocherCellules(const QString &t) {
         continue;
       }
     }
-    // A row of labels, then the row of their values, parted by tabs.
-    if (v.contains(u'\t') && k + 1 < n) {
-      const QStringList a = cellules(v), b = cellules(texteLigne(k + 1));
+    // A postcode alone in its cell and the town in the next ("87000<tab>Limoges"): one
+    // value that a wide gap parted.
+    if (v.contains(u'\t')) {
+      QStringList a = cellules(v);
+      const QString &cp = a.first();
+      bool code = (cp.size() == 4 || cp.size() == 5) && a.size() >= 2 && !a.at(1).isEmpty() &&
+                  a.at(1).front().isUpper() && a.at(1).split(u' ').size() <= 4 &&
+                  !Lecture::estTitre(a.at(1));
+      for (const QChar c : cp) code = code && c.isDigit();
+      if (code) {
+        a[1] = cp + u' ' + a.at(1);
+        a.removeFirst();
+        sortie << a.join(u'\t');
+        change = true;
+        ++k;
+        continue;
+      }
+    }
+    // A row of labels, then the row of their values, parted by tabs (the labels' row may
+    // have lost its tabs: "Né le E-mail" over "03/11/1987<tab>florian@...").
+    if (v.contains(u'\t') || k + 1 < n) {
+      QStringList a = cellules(v);
+      if (a.size() == 1) a = Lecture::libellesSeuls(v.toString());
+      const QStringList b = k + 1 < n ? cellules(texteLigne(k + 1)) : QStringList();
       bool libelles = a.size() >= 2 && a.size() == b.size();
       for (qsizetype c = 0; c < a.size() && libelles; ++c)
         libelles = libelleDeCellule(a.at(c)) && !b.at(c).isEmpty() && !libelleDeCellule(b.at(c));

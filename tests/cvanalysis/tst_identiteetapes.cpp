@@ -81,7 +81,10 @@ class TstIdentiteEtapes : public QObject {
     l("adresse coupée au point", {"jean.", "dupont@exemple.fr"}, {"jean.dupont@exemple.fr"});
     l("domaine coupé", {"Courriel : paul@exem", "ple.fr"}, {"Courriel : paul@exemple.fr"});
     l("domaine coupé au point", {"paul@exemple.", "fr"}, {"paul@exemple.fr"});
-    // Left as they are: a dash apart, a whole address, a year, columns side by side.
+    l("blanc après l'arobase", {"melanie.perret@ exemple.fr"}, {"melanie.perret@exemple.fr"});
+    // Left as they are: a dash apart, a whole address, a year, columns side by side, an at
+    // sign between blanks.
+    l("arobase entre blancs", {"rdv @ 10h, x@ y"}, {"rdv @ 10h, x@ y"});
     l("tiret détaché", {"Anglais -", "Espagnol"}, {"Anglais -", "Espagnol"});
     l("adresse entière", {"paul@exemple.fr", "06 39 98 12 14"},
       {"paul@exemple.fr", "06 39 98 12 14"});
@@ -158,6 +161,10 @@ class TstIdentiteEtapes : public QObject {
     l("libellé et valeur sur une ligne", {"Adresse\t16 rue des Carmes", "Ville\tOrléans"},
       {"Adresse : 16 rue des Carmes", "Ville : Orléans"});
     l("deux paires sur une ligne", {"Nom\tROY\tPrénom\tMarc"}, {"Nom : ROY", "Prénom : Marc"});
+    l("ligne de libellés sans tabulation", {"Né le E-mail", "03/11/1987\tf.barbier@exemple.fr"},
+      {"Né le : 03/11/1987", "E-mail : f.barbier@exemple.fr"});
+    l("code postal et ville écartés", {"18 rue de l'Office", "87000\tLimoges"},
+      {"18 rue de l'Office", "87000 Limoges"});
     // Left as they are: a heading and its paragraph, labels with their values, two columns.
     l("rubrique", {"Références", "M. Roger Blanc, 06 98 76 54 32"},
       {"Références", "M. Roger Blanc, 06 98 76 54 32"});
@@ -267,6 +274,9 @@ class TstIdentiteEtapes : public QObject {
       {"Laura NGUYEN", "06 39 98 23 26", "EXPÉRIENCE", "2019 - 2026 : Assistante",
        "Profil publié par TalentoJob SAS, 40 avenue de l'Europe, 67000 Strasbourg"},
       {"CP=", "Ville=", "Adresse1="});
+    l("rue allemande abrégée",
+      {"Anna WEBER", "Berliner Str. 27", "60311 Frankfurt am Main", "Deutschland"},
+      {"Adresse1=Berliner Str. 27", "CP=60311", "Pays=DE"});
     l("date de naissance abrégée", {"Sébastien MALLET", "DDN : 12/06/1990"},
       {"DateNaissance=12/06/1990"});
     l("date de naissance abrégée avec point", {"Virginie CARON", "Date de naiss. : 15/09/1979"},
