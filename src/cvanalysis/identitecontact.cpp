@@ -232,6 +232,7 @@ QString villeAvant(const QString &texte, qsizetype pos) {
 // --- streets ---
 
 bool motVoieSur(const QString &m) {
+  // German street words written apart from the street's name too ("Berliner Str. 27").
   static const QStringList l = {
       QStringLiteral("RUE"),         QStringLiteral("AVENUE"),    QStringLiteral("AV"),
       QStringLiteral("AVE"),         QStringLiteral("BOULEVARD"), QStringLiteral("BD"),
@@ -250,10 +251,8 @@ bool motVoieSur(const QString &m) {
       QStringLiteral("CARRER"),      QStringLiteral("VIA"),       QStringLiteral("VIALE"),
       QStringLiteral("RUA"),         QStringLiteral("CITE"),      QStringLiteral("ZA"),
       QStringLiteral("ZI"),          QStringLiteral("ZAC"),       QStringLiteral("KAAI"),
-      QStringLiteral("STEENWEG"),
-      // German street words written apart from the street's name ("Berliner Str. 27").
-      QStringLiteral("STR"),         QStringLiteral("STRASSE"),   QStringLiteral("GASSE"),
-      QStringLiteral("WEG"),         QStringLiteral("PLATZ")};
+      QStringLiteral("STEENWEG"),    QStringLiteral("STR"),       QStringLiteral("STRASSE"),
+      QStringLiteral("GASSE"),       QStringLiteral("WEG"),       QStringLiteral("PLATZ")};
   return l.contains(m);
 }
 
@@ -637,9 +636,11 @@ void villeSeule(const Texte &t, const QList<bool> &contact, Lu &lu) {
 
 }  // namespace
 
+namespace {
+
 // A British postcode and its town on a line of the head ("London NW1 6XE", "M14 5RT
 // Manchester"), with the street of the line above: the address when no other code is read.
-bool codeBritannique(const Texte &t, Lu &lu) {
+bool codePostalBritanniqueLu(const Texte &t, Lu &lu) {
   static const QRegularExpression reCode(
       QStringLiteral("(?<![A-Za-z0-9])([A-Z]{1,2}[0-9][A-Z0-9]?) ([0-9][A-Z]{2})(?![A-Za-z0-9])"));
   const QList<Ligne> &L = t.lignes;
@@ -670,6 +671,8 @@ bool codeBritannique(const Texte &t, Lu &lu) {
     }
   return false;
 }
+
+}  // namespace
 
 void lireAdresse(const Texte &t, Lu &lu) {
   const QList<Ligne> &L = t.lignes;
@@ -930,7 +933,7 @@ void lireAdresse(const Texte &t, Lu &lu) {
     return;
   }
   if (!meilleur) {
-    if (codeBritannique(t, lu)) return;
+    if (codePostalBritanniqueLu(t, lu)) return;
     villeSeule(t, contact, lu);
     return;
   }

@@ -216,6 +216,7 @@ const QList<DefLibelle> &libelles() {
         {"DT NAISSANCE", Libelle::Naissance},
         {"DT DE NAISSANCE", Libelle::Naissance},
         {"D N", Libelle::Naissance},
+        {"D D N", Libelle::Naissance},
         {"BORN ON", Libelle::Naissance},
         {"NE E LE", Libelle::Naissance},
         {"NE LE", Libelle::Naissance},

@@ -122,6 +122,8 @@ QChar guillemetFermant(QChar c) {
       return QChar(0x2019);
     case u'"':
       return u'"';
+    case u'(':
+      return u')';
     default:
       return QChar();
   }
@@ -143,7 +145,7 @@ QStringView motVoisin(const QString &l, qsizetype i, bool gauche) {
   return QStringView(l).mid(d, f - d);
 }
 
-bool motDeNom(QStringView m) {
+bool motCapitalise(QStringView m) {
   return m.size() > 1 && m.front().isLetter() && m.front().isUpper();
 }
 
@@ -155,8 +157,8 @@ QString sansSurnom(const QString &ligne) {
     const qsizetype f = QStringView(l).mid(i + 1, 26).indexOf(fermant);
     if (f < 0) continue;
     const qsizetype fin = i + 1 + f;
-    if (!surnom(QStringView(l).mid(i + 1, fin - i - 1)) || !motDeNom(motVoisin(l, i, true)) ||
-        !motDeNom(motVoisin(l, fin + 1, false)))
+    if (!surnom(QStringView(l).mid(i + 1, fin - i - 1)) || !motCapitalise(motVoisin(l, i, true)) ||
+        !motCapitalise(motVoisin(l, fin + 1, false)))
       continue;
     qsizetype apres = fin + 1;
     while (apres < l.size() && l.at(apres) == u' ') ++apres;
@@ -529,8 +531,11 @@ QStringList AdressesEmail(const QString &t) {
   return r;
 }
 
-QString ChoisirEmail(const QStringList &adresses, const QString &texte) {
-  if (adresses.size() <= 1) return adresses.value(0);
+QString ChoisirEmail(const QStringList &toutes, const QString &texte) {
+  if (toutes.size() <= 1) return toutes.value(0);
+  // A CV gives one or two addresses, three or four with its referees': the first few only
+  // are weighed, so that a text of thousands of addresses is read in linear time.
+  const QStringList adresses = toutes.mid(0, 6);
   // Names of organisations the text writes: two or three words glued, none of them a first
   // name (the candidate's own name glued is a personal domain), and the sites it gives.
   const QString plie = Lecture::plier(texte.left(20000));

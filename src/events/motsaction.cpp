@@ -249,6 +249,22 @@ void ReecrireMots(QString &t) {
         continue;
       }
     }
+    // "rdv du 18 mars déplacé au 20 mars": the old day before the word goes too.
+    if (motDeDeplacement(w) && mot(mots, i + 1) == QLatin1String("AU")) {
+      for (qsizetype k = r.size() - 1; k >= 0 && k >= r.size() - 6; --k) {
+        if (r.at(k) != QLatin1String("DU") && r.at(k) != QLatin1String("LE")) continue;
+        // The day's words after "du": a weekday, figures, a month.
+        qsizetype f = k + 1;
+        while (f < r.size() && (commenceParChiffre(r.at(f)) || numeroJour(r.at(f)) > 0 ||
+                                (r.at(f).size() > 2 && TraitementChaines::NumeroMois(r.at(f)) > 0)))
+          ++f;
+        if (f > k + 1) r.remove(k, f - k);
+        break;
+      }
+      r << w << QStringLiteral("LE");
+      ++i;
+      continue;
+    }
     if (w == QLatin1String("DEJ")) {
       r << QStringLiteral("DEJEUNER");
       continue;

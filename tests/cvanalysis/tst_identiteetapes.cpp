@@ -107,6 +107,8 @@ class TstIdentiteEtapes : public QObject {
         << QStringLiteral("Alexandre \"Alex\" COSTA") << QStringLiteral("Alexandre COSTA");
     QTest::newRow("guillemets anglais")
         << QStringLiteral("Robert “Bob” MARTIN") << QStringLiteral("Robert MARTIN");
+    QTest::newRow("parenthèses") << QStringLiteral("Jean-Baptiste (JB) LEMOINE")
+                                 << QStringLiteral("Jean-Baptiste LEMOINE");
     QTest::newRow("titre cité gardé") << QStringLiteral("Prix « Innovation 2020 » remporté")
                                       << QStringLiteral("Prix « Innovation 2020 » remporté");
     QTest::newRow("citation en minuscules gardée") << QStringLiteral("projet « zéro papier » mené")
@@ -279,6 +281,7 @@ class TstIdentiteEtapes : public QObject {
       {"Adresse1=Berliner Str. 27", "CP=60311", "Pays=DE"});
     l("date de naissance abrégée", {"Sébastien MALLET", "DDN : 12/06/1990"},
       {"DateNaissance=12/06/1990"});
+    l("DDN avec points", {"Paul ROUX", "D.D.N. : 04/04/1984"}, {"DateNaissance=04/04/1984"});
     l("date de naissance abrégée avec point", {"Virginie CARON", "Date de naiss. : 15/09/1979"},
       {"DateNaissance=15/09/1979"});
   }

@@ -548,6 +548,13 @@ const CasClasse kFormes[] = {
     {"type",
      true,
      {"envoyer un SMS de rappel au candidat mardi", {2026, 3, 17}, "", 15, "Contact SMS"}},
+    {"déplacé",
+     false,
+     {"rdv du 18 mars avec M. Petit déplacé au 25 mars",
+      {2026, 3, 25},
+      "",
+      60,
+      "Rendez-vous / Entretien"}},
     {"type",
      true,
      {"téléphoner au client concernant le devis de mars", Taches, "", 15, "Contact téléphonique"}},
@@ -723,7 +730,7 @@ class TstTextesActions : public QObject {
   void scoreFormes() {
     const int justes = noterClasses(kFormes, std::size(kFormes));
     // Texts read right when the table was last changed: a change that loses one fails here.
-    QVERIFY2(justes >= 60, qPrintable(QString::number(justes)));
+    QVERIFY2(justes >= 61, qPrintable(QString::number(justes)));
   }
 
   // A weekday followed by any of the words that may come after it names that weekday: the
