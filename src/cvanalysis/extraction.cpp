@@ -255,9 +255,6 @@ QString RetablirEmails(const QString &t) {
 QString ExtraireEmail(const QString &texte) {
   qsizetype pos = texte.indexOf(u'@');
   if (pos < 0) return QString();
-  // A well-formed address first; else the characters around the first at sign.
-  if (const QString adresse = Identite::AdressesEmail(texte).value(0); !adresse.isEmpty())
-    return adresse;
   // "rendez-vous @ 10h": an at sign followed by a blank is not an address.
   if (pos + 1 < texte.size() && texte.at(pos + 1) == u' ') {
     const qsizetype suivant = texte.indexOf(u'@', pos + 1);

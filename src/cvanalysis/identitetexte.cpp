@@ -101,7 +101,7 @@ bool coupureRejointe(QStringView ligne, QStringView suite) {
 // A lone-quoted nickname: one to three words of letters between quotes.
 bool surnom(QStringView dedans) {
   const QStringView d = dedans.trimmed();
-  if (d.isEmpty() || d.size() > 24) return false;
+  if (d.size() < 2 || d.size() > 24) return false;
   int mots = 1;
   for (const QChar c : d) {
     if (c == u' ')
@@ -153,7 +153,8 @@ QString sansSurnom(const QString &ligne) {
   QString l = ligne;
   for (qsizetype i = 0; i < l.size(); ++i) {
     const QChar fermant = guillemetFermant(l.at(i));
-    if (fermant.isNull()) continue;
+    // The nickname stands apart, between blanks: "Nom(s)" is a label's plural.
+    if (fermant.isNull() || i == 0 || l.at(i - 1) != u' ') continue;
     const qsizetype f = QStringView(l).mid(i + 1, 26).indexOf(fermant);
     if (f < 0) continue;
     const qsizetype fin = i + 1 + f;

@@ -109,6 +109,9 @@ class TstIdentiteEtapes : public QObject {
         << QStringLiteral("Robert “Bob” MARTIN") << QStringLiteral("Robert MARTIN");
     QTest::newRow("parenthèses") << QStringLiteral("Jean-Baptiste (JB) LEMOINE")
                                  << QStringLiteral("Jean-Baptiste LEMOINE");
+    QTest::newRow("pluriel d'un libellé gardé")
+        << QStringLiteral("Nom(s) / Prénom(s) O'CONNOR Siobhan")
+        << QStringLiteral("Nom(s) / Prénom(s) O'CONNOR Siobhan");
     QTest::newRow("titre cité gardé") << QStringLiteral("Prix « Innovation 2020 » remporté")
                                       << QStringLiteral("Prix « Innovation 2020 » remporté");
     QTest::newRow("citation en minuscules gardée") << QStringLiteral("projet « zéro papier » mené")
