@@ -32,9 +32,11 @@ bool compatibilite(QChar::Decomposition d) {
 
 // What a local part of an address is made of (the printable characters a mail address
 // allows before its at sign, the slash and the bar aside, which part words in CV texts).
+// Letters of any script are allowed too, as internationalised addresses have them.
 bool caractereLocalEmail(QChar c) {
   const char16_t u = c.unicode();
   if ((u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z')) return true;
+  if (u >= 0x80) return c.isLetter();
   return QStringView(u".!#$%&'*+=?^_`{}~-").contains(c);
 }
 
@@ -87,6 +89,19 @@ bool coupureRejointe(QStringView ligne, QStringView suite) {
     for (const QChar c : fin)
       if (!caractereLocalEmail(c)) return false;
     return true;
+  }
+  // An address alone in a narrow column, cut anywhere in its local part: two lines of one
+  // word each, the first in small letters with a dot, a dash, an underscore or a figure
+  // ("melanie.pe" / "rret@exemple.fr"); a surname in capitals over an address stays apart.
+  if (!l.contains(u' ') && !s.contains(u' ') && debut.contains(u'@') && fin.size() > 1) {
+    bool local = true, marque = false;
+    int lettres = 0;  // a phone number alone on its line has none
+    for (const QChar c : fin) {
+      local = local && caractereLocalEmail(c) && !c.isUpper();
+      marque = marque || c == u'.' || c == u'-' || c == u'_' || c.isDigit();
+      lettres += c.isLetter();
+    }
+    if (local && marque && lettres >= 2 && s.front().isLetterOrNumber()) return true;
   }
   const QChar d = l.back();
   if ((d == u'.' || d == u'_') && debut.contains(u'@') && fin.size() > 1) {
@@ -151,6 +166,15 @@ bool motCapitalise(QStringView m) {
 
 QString sansSurnom(const QString &ligne) {
   QString l = ligne;
+  // "Jean-Pierre DUVAL dit Pierrot", "Marie ROY, dite Mimi": the name given after.
+  for (const QLatin1StringView dit : {QLatin1StringView(" dit "), QLatin1StringView(" dite "),
+                                      QLatin1StringView(", dit "), QLatin1StringView(", dite ")}) {
+    const qsizetype p = l.indexOf(dit);
+    if (p <= 0) continue;
+    const QStringView apres = QStringView(l).mid(p + dit.size()).trimmed();
+    if (surnom(apres) && motCapitalise(apres) && motCapitalise(motVoisin(l, p, true)))
+      return l.left(p);
+  }
   for (qsizetype i = 0; i < l.size(); ++i) {
     const QChar fermant = guillemetFermant(l.at(i));
     // The nickname stands apart, between blanks: "Nom(s)" is a label's plural.
@@ -331,7 +355,7 @@ QString OterSurnoms(const QString &t) {
     const LigneT &l = lignes.at(k);
     const QStringView ligne = QStringView(t).mid(l.debut, l.fin - l.debut);
     if (ligne.size() > 80) continue;
-    bool guillemet = false;
+    bool guillemet = ligne.contains(QLatin1String(" dit"));
     for (const QChar c : ligne) guillemet = guillemet || !guillemetFermant(c).isNull();
     if (!guillemet) continue;
     const QString sans = sansSurnom(ligne.toString());

@@ -81,6 +81,12 @@ class TstIdentiteEtapes : public QObject {
     l("adresse coupée au point", {"jean.", "dupont@exemple.fr"}, {"jean.dupont@exemple.fr"});
     l("domaine coupé", {"Courriel : paul@exem", "ple.fr"}, {"Courriel : paul@exemple.fr"});
     l("domaine coupé au point", {"paul@exemple.", "fr"}, {"paul@exemple.fr"});
+    l("adresse seule coupée n'importe où", {"melanie.pe", "rret@exemple.fr"},
+      {"melanie.perret@exemple.fr"});
+    l("nom en capitales au-dessus de l'adresse", {"PERRET", "mel@exemple.fr"},
+      {"PERRET", "mel@exemple.fr"});
+    l("numéro au-dessus de l'adresse", {"06.39.98.11.77", "mel@exemple.fr"},
+      {"06.39.98.11.77", "mel@exemple.fr"});
     l("blanc après l'arobase", {"melanie.perret@ exemple.fr"}, {"melanie.perret@exemple.fr"});
     // Left as they are: a dash apart, a whole address, a year, columns side by side, an at
     // sign between blanks.
@@ -112,6 +118,8 @@ class TstIdentiteEtapes : public QObject {
     QTest::newRow("pluriel d'un libellé gardé")
         << QStringLiteral("Nom(s) / Prénom(s) O'CONNOR Siobhan")
         << QStringLiteral("Nom(s) / Prénom(s) O'CONNOR Siobhan");
+    QTest::newRow("dit") << QStringLiteral("Jean-Pierre DUVAL dit Pierrot")
+                         << QStringLiteral("Jean-Pierre DUVAL");
     QTest::newRow("titre cité gardé") << QStringLiteral("Prix « Innovation 2020 » remporté")
                                       << QStringLiteral("Prix « Innovation 2020 » remporté");
     QTest::newRow("citation en minuscules gardée") << QStringLiteral("projet « zéro papier » mené")
@@ -193,6 +201,8 @@ class TstIdentiteEtapes : public QObject {
       {"jl_moreau+emploi@exemple.fr"});
     l("égal et chiffres", QStringLiteral("Courriel : ch.roux=2024@example.net"),
       {"ch.roux=2024@example.net"});
+    l("lettres accentuées", QStringLiteral("Courriel : andré.müller@exemple.fr"),
+      {"andré.müller@exemple.fr"});
     l("apostrophe", QStringLiteral("e-mail: o'brien.k@example.org."), {"o'brien.k@example.org"});
     l("signes du RFC", QStringLiteral("a!b#c$d%e&f*g/h?i^j`k{l}m~n@x.fr"), {"h?i^j`k{l}m~n@x.fr"});
     l("entre chevrons", QStringLiteral("<paul@exemple.fr>"), {"paul@exemple.fr"});
