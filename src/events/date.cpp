@@ -131,9 +131,13 @@ std::optional<Resultat> regleJour(const QString &w1, const QString &w2, const QS
 
 // "dans 3 jours", "ds 2 semaines", "dans 2 mois", "dans 1 an"; "dans 48h", "dans 30 min":
 // the day that the delay from now reaches.
-std::optional<Resultat> regleDans(const QString &w1, const QString &w2, const QDate &aujourdhui) {
+std::optional<Resultat> regleDans(const QString &w1, const QString &w2, const QString &w3,
+                                  const QDate &aujourdhui) {
   const qint64 n = valeurEntiere(w1);
   if (n <= 0) return std::nullopt;
+  // "dans 5 jours ouvrés": Monday to Friday only.
+  if (w2 == QLatin1String("JOUR") || w2 == QLatin1String("JOURS"))
+    if (const QDate d = JoursOuvres(aujourdhui, n, w3); d.isValid()) return compte(d);
   if (const qint64 secondes = SecondesDeDelai(w1, w2); secondes > 0) {
     const QDateTime fin = Horloge::maintenant().addSecs(secondes);
     if (!fin.isValid() || fin.date().year() > 9999) return std::nullopt;
@@ -232,7 +236,7 @@ std::optional<Resultat> scanner(const QStringList &mots, const QDate &aujourdhui
           !(valeurEntiere(w2) > 0 && valeurEntiere(w2) < 13) && r->jour.dayOfWeek() != jourNomme)
         r.reset();
     } else if (w0 == QLatin1String("DANS") || w0 == QLatin1String("DS")) {
-      r = regleDans(w1, w2, aujourdhui);
+      r = regleDans(w1, w2, w3, aujourdhui);
     } else if (w0 == QLatin1String("EN") || w0 == QLatin1String("MI") ||
                w0 == QLatin1String("DEBUT") || w0 == QLatin1String("FIN")) {
       r = reglePartieMois(w0, w1, w2, aujourdhui);

@@ -353,6 +353,18 @@ qint64 SecondesDeDelai(const QString &nombre, const QString &unite) {
   return n * 3600 + valeurEntiere(minutes) * 60;
 }
 
+QDate JoursOuvres(const QDate &depuis, qint64 n, const QString &suite) {
+  if ((suite != QLatin1String("OUVRES") && suite != QLatin1String("OUVRABLES")) || n <= 0 ||
+      n > 2600)
+    return {};
+  QDate d = depuis;
+  for (qint64 k = 0; k < n;) {
+    d = d.addDays(1);
+    if (d.dayOfWeek() <= 5) ++k;
+  }
+  return d;
+}
+
 bool InfinitifDeTache(const QString &m) {
   if (m.size() < 4 || !m.at(0).isLetter()) return false;
   // Nouns and other words with a verb's ending that may open an action text.

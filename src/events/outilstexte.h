@@ -67,6 +67,10 @@ void chiffrerNombresEcrits(QString &t);
 // delay.
 qint64 SecondesDeDelai(const QString &nombre, const QString &unite);
 
+// The day `n` working days (Monday to Friday) after `depuis`, when `suite`, the word after
+// "JOURS", says "OUVRES" or "OUVRABLES" ("sous 10 jours ouvrés"); an invalid date otherwise.
+QDate JoursOuvres(const QDate &depuis, qint64 n, const QString &suite);
+
 // Whether a word of a prepared text reads as the infinitive that opens a task ("PREPARER",
 // "ORGANISER", "COMMANDER", "REMPLIR", "RELIRE", "TRANSMETTRE"...): a verb's ending, not one
 // of the nouns that end so ("DEJEUNER", "MANAGER", "SOIR", "LETTRE", "SALAIRE").

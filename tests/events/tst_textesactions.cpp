@@ -555,6 +555,14 @@ const CasClasse kFormes[] = {
       "",
       60,
       "Rendez-vous / Entretien"}},
+    {"jour", false, {"livraison prévue sous 10 jours ouvrés", {2026, 3, 30}, "", 30, "Livraison"}},
+    {"jour",
+     false,
+     {"relancer le fournisseur dans 5 jours ouvrables",
+      {2026, 3, 23},
+      "",
+      30,
+      "Contact téléphonique"}},
     {"type",
      true,
      {"téléphoner au client concernant le devis de mars", Taches, "", 15, "Contact téléphonique"}},
@@ -730,7 +738,7 @@ class TstTextesActions : public QObject {
   void scoreFormes() {
     const int justes = noterClasses(kFormes, std::size(kFormes));
     // Texts read right when the table was last changed: a change that loses one fails here.
-    QVERIFY2(justes >= 61, qPrintable(QString::number(justes)));
+    QVERIFY2(justes >= 63, qPrintable(QString::number(justes)));
   }
 
   // A weekday followed by any of the words that may come after it names that weekday: the
