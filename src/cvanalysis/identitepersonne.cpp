@@ -573,6 +573,15 @@ bool marqueUsuel(const QString &texte) {
 QString prenomMarque(const QString &texte) {
   const QString p = plier(texte);
   const qsizetype u = p.indexOf(QLatin1String("USUEL"));
+  // "(usuel : Sophie)": the name after the mark.
+  qsizetype apres = u + 5;
+  while (apres < p.size() && p.at(apres).isLetter()) ++apres;  // "USUELLE"
+  while (apres < p.size() && (p.at(apres) == u' ' || p.at(apres) == u':' || p.at(apres) == u'='))
+    ++apres;
+  if (apres < p.size() && p.at(apres - 1) != p.at(u + 4) && texte.at(apres).isUpper()) {
+    const QStringList nomme = motsDuSegment(texte.mid(apres).section(u')', 0, 0));
+    if (!nomme.isEmpty()) return nomme.first();
+  }
   qsizetype f = p.lastIndexOf(u'(', u);
   if (f < 0) f = u;
   const QStringList avant = motsDuSegment(texte.left(f).section(u',', -1).trimmed());

@@ -274,6 +274,8 @@ class TstIdentiteEtapes : public QObject {
       {"Nom=GARNIER", "Prenom=Marie"});
     l("prénom usuel marqué", {"Nom : GARNIER", "Prénoms : Louise, Marie (usuel), Hélène"},
       {"Nom=GARNIER", "Prenom=Marie"});
+    l("prénom usuel nommé", {"Prénom(s) : Anne Sophie Marie (usuel : Sophie)", "Nom : LEROY"},
+      {"Nom=LEROY", "Prenom=Sophie"});
     l("nom d'usage", {"Nom de naissance : PICARD", "Nom d'usage : VASSEUR", "Prénom : Hélène"},
       {"Nom=VASSEUR", "Prenom=Hélène"});
     l("arrondissement en chiffres romains",
