@@ -296,6 +296,9 @@ class TstIdentiteEtapes : public QObject {
       {"Adresse1=Berliner Str. 27", "CP=60311", "Pays=DE"});
     l("date de naissance abrégée", {"Sébastien MALLET", "DDN : 12/06/1990"},
       {"DateNaissance=12/06/1990"});
+    l("libellés abrégés",
+      {"Paul ROUX", "Adr. : 4 rue Haute", "C.P. : 21000 Dijon", "Naiss. : 02/02/1982"},
+      {"Adresse1=4 Rue Haute", "CP=21000", "Ville=DIJON", "DateNaissance=02/02/1982"});
     l("DDN avec points", {"Paul ROUX", "D.D.N. : 04/04/1984"}, {"DateNaissance=04/04/1984"});
     l("date de naissance abrégée avec point", {"Virginie CARON", "Date de naiss. : 15/09/1979"},
       {"DateNaissance=15/09/1979"});
