@@ -97,7 +97,9 @@ QString DecoderTexte(const QString &texte);
 // The text with the lines that tell of someone else than the candidate made blank (each
 // keeps its place): the head of a forwarded mail and the note of whoever sent it on (the
 // sender's address is kept when the CV below bears the sender's name), the addressee of a
-// cover letter, an agency's or a job board's letterhead and footer, the referees; the
+// cover letter, an agency's or a job board's letterhead and footer ("publié par", "déposé
+// sur"...), an employer's address block (postcode and landline or organisation's name, no
+// mobile nor personal address) above the candidate's name, the referees; the
 // figures of an employer's number on a career line are made blanks too. `debutCV`, when
 // given, receives the index of the first line of the CV after a covering letter or mail (0
 // when there is none). Linear in the text's length.

@@ -250,6 +250,51 @@ class TstIdentiteEtapes : public QObject {
     QCOMPARE(Identite::ChoisirEmail(Identite::AdressesEmail(texte), texte), attendu);
   }
 
+  // Whose block is it: the lines made blank (every other line stays as it is).
+  void blocs_data() {
+    QTest::addColumn<QStringList>("lignes");
+    QTest::addColumn<QList<int>>("parties");
+    QTest::newRow("employeur au-dessus du nom") << QStringList{"Clinique du Parc",
+                                                               "45 boulevard Carnot",
+                                                               "31000 Toulouse",
+                                                               "05 61 00 22 33",
+                                                               "",
+                                                               "Élodie CHAUVIN",
+                                                               "7 impasse des Roses",
+                                                               "31500 Toulouse",
+                                                               "06 39 98 21 04"}
+                                                << QList<int>{0, 1, 2, 3};
+    QTest::newRow("employeur sans numéro de rue")
+        << QStringList{"Garage Moderne SARL", "Route de Nantes",   "85000 La Roche-sur-Yon",
+                       "Julien PETIT",        "23 rue des Sables", "85000 La Roche-sur-Yon"}
+        << QList<int>{0, 1, 2};
+    QTest::newRow("site d'emploi en pied de page")
+        << QStringList{"Laura NGUYEN", "06 39 98 23 26", "EXPÉRIENCE",
+                       "Profil publié par TalentoJob SAS, 40 avenue de l'Europe, 67000 Strasbourg"}
+        << QList<int>{3};
+    QTest::newRow("adresse du candidat au-dessus de son nom")
+        << QStringList{"12 rue des Lilas", "75011 Paris", "06 39 98 40 11", "Paul ROY",
+                       "Comptable",        "3 rue Haute", "75012 Paris"}
+        << QList<int>{};
+    QTest::newRow("deux colonnes")
+        << QStringList{"Hôtel Bellevue   EXPÉRIENCE", "3 quai Est   75001 Paris",
+                       "Marc ROY   2019 - 2026", "8 rue Basse", "75002 Paris"}
+        << QList<int>{};
+  }
+  void blocs() {
+    QFETCH(QStringList, lignes);
+    QFETCH(QList<int>, parties);
+    const QStringList lu = Identite::SansBlocsEtrangers(lignes.join(QStringLiteral("\r\n")))
+                               .split(QStringLiteral("\r\n"));
+    QCOMPARE(lu.size(), lignes.size());
+    for (int i = 0; i < lignes.size(); ++i) {
+      if (parties.contains(i))
+        QVERIFY2(lu.at(i).trimmed().isEmpty(), qPrintable(lignes.at(i)));
+      else
+        QCOMPARE(lu.at(i), lignes.at(i));
+    }
+  }
+
   // The identity read from whole texts of such shapes, through the one reader.
   void lecture_data() {
     QTest::addColumn<QString>("texte");
