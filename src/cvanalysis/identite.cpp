@@ -69,8 +69,9 @@ void preparer(Etat &e, const QString &texte) {
   e.madame = contient(e.brutMin, u"madame");
   QString t = texte;
 
-  // 1. E-mail.
-  e.r.Email = adresseSeule(ExtraireEmail(e.brut));
+  // 1. E-mail: the candidate's own among the well-formed ones, else what looks like one.
+  e.r.Email = ChoisirEmail(AdressesEmail(e.brut), e.brut);
+  if (e.r.Email.isEmpty()) e.r.Email = adresseSeule(ExtraireEmail(e.brut));
 
   // 2. English labels (a text without the word leaves them nothing to do).
   if (contient(e.brutMin, u"name")) {
@@ -332,7 +333,9 @@ IdentiteCV AnalyserIdentite(const QString &texteDonne) {
                           .arg(kLongueurMaxIdentite));
     texte.truncate(kLongueurMaxIdentite);
   }
-  texte = SansBlocsEtrangers(RetablirEmails(RetablirColonnes(texte)));
+  // The steps every reader's text goes through, characters made plain first.
+  texte = SansBlocsEtrangers(RetablirEmails(RetablirColonnes(
+      RapprocherCellules(NomDUsage(OterSurnoms(RejoindreCoupures(TexteUniforme(texte))))))));
   Etat e;
   e.anneeCourante = Horloge::aujourdhui().year();
 

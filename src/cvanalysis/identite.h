@@ -63,12 +63,43 @@ QString RetablirEmails(const QString &texte);
 // line, that line opening with a blank) is joined again with a column gap, when at least two
 // lines were so cut. Texts without either shape come back as they are.
 QString RetablirColonnes(const QString &texte);
+// The first step of every text: compatibility characters made plain ("ﬁ" is "fi", a
+// full-width "＠" an at sign), blanks of every kind made blanks, zero-width and other
+// invisible characters left out, a soft hyphen at a line's end joining the word again. One
+// pass; UTF-8 read as Windows-1252 ("Ã©") is left for DecoderTexte.
+QString TexteUniforme(const QString &texte);
+// Values that a narrow column cut across lines made whole again: a word cut after its
+// hyphen ("Boulogne-" / "Billancourt", "FAURE-" / "DELAGE"), an e-mail address cut around
+// its at sign or a dot. Lines of columns side by side are left alone. Linear.
+QString RejoindreCoupures(const QString &texte);
+// A nickname in quotes between a first name and a surname ("Jean-Baptiste « JB » LEMOINE",
+// "Alexandre "Alex" COSTA") left out, on the head's lines.
+QString OterSurnoms(const QString &texte);
+// A birth name beside the name in use on a name line ("Isabelle MARCHAND épouse LECLERC",
+// "Nathalie BERGER née COLIN"): the name in use alone is left, or the birth name when the
+// e-mail address holds it and not the other.
+QString NomDUsage(const QString &texte);
+// Labels and values that a table parts, as the document readers give them, written back
+// as "label : value" lines: a row of labels and the row of their values parted by tabs,
+// labels alone on their lines followed by as many values, a label and its value on the next
+// line. Only the head's lines are looked at.
+QString RapprocherCellules(const QString &texte);
+// Every e-mail address of a text, in order: a local part of the characters an address
+// allows ("+", "=", "_", "'", dots, figures...), an at sign, a domain of at least two labels
+// whose last is letters. Linear.
+QStringList AdressesEmail(const QString &texte);
+// The candidate's own address among those of a text: an address whose domain is an
+// organisation the text names (its words glued, or a web site it gives) or that a "pro"
+// label announces is an employer's, passed over while another is left.
+QString ChoisirEmail(const QStringList &adresses, const QString &texte);
 // HTML entities (&eacute; &#233; &#xE9;) and UTF-8 read as Windows-1252 ("Ã©") decoded.
 QString DecoderTexte(const QString &texte);
 // The text with the lines that tell of someone else than the candidate made blank (each
 // keeps its place): the head of a forwarded mail and the note of whoever sent it on (the
 // sender's address is kept when the CV below bears the sender's name), the addressee of a
-// cover letter, an agency's or a job board's letterhead and footer, the referees; the
+// cover letter, an agency's or a job board's letterhead and footer ("publié par", "déposé
+// sur"...), an employer's address block (postcode and landline or organisation's name, no
+// mobile nor personal address) above the candidate's name, the referees; the
 // figures of an employer's number on a career line are made blanks too. `debutCV`, when
 // given, receives the index of the first line of the CV after a covering letter or mail (0
 // when there is none). Linear in the text's length.

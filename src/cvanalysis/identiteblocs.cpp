@@ -232,11 +232,15 @@ bool ligneDeNom(const LigneB &l) {
 bool ligneEnTeteOrganisation(const LigneB &l, const Noms &nomsColles) {
   if (l.vide) return false;
   // Most lines hold none of the words below: one look at each word tells.
-  static const QSet<QString> indices = {QStringLiteral("PRESENTE"),    QStringLiteral("DEPOSE"),
-                                        QStringLiteral("RECUE"),       QStringLiteral("RCS"),
-                                        QStringLiteral("SIRET"),       QStringLiteral("SIREN"),
-                                        QStringLiteral("CAPITAL"),     QStringLiteral("INTERIM"),
-                                        QStringLiteral("RECRUTEMENT"), QStringLiteral("WWW")};
+  static const QSet<QString> indices = {
+      QStringLiteral("PRESENTE"),  QStringLiteral("DEPOSE"),      QStringLiteral("PUBLIE"),
+      QStringLiteral("DIFFUSE"),   QStringLiteral("TRANSMIS"),    QStringLiteral("TELECHARGE"),
+      QStringLiteral("GENERE"),    QStringLiteral("EXPORTE"),     QStringLiteral("PUBLIEE"),
+      QStringLiteral("DIFFUSEE"),  QStringLiteral("TRANSMISE"),   QStringLiteral("DEPOSEE"),
+      QStringLiteral("PRESENTEE"), QStringLiteral("GENEREE"),     QStringLiteral("TELECHARGEE"),
+      QStringLiteral("EXPORTEE"),  QStringLiteral("RECUE"),       QStringLiteral("RCS"),
+      QStringLiteral("SIRET"),     QStringLiteral("SIREN"),       QStringLiteral("CAPITAL"),
+      QStringLiteral("INTERIM"),   QStringLiteral("RECRUTEMENT"), QStringLiteral("WWW")};
   bool indice = l.arobase;
   for (qsizetype k = 0; k < l.mots.size() && !indice; ++k) indice = indices.contains(l.mots.at(k));
   if (!indice) return false;
@@ -251,6 +255,20 @@ bool ligneEnTeteOrganisation(const LigneB &l, const Noms &nomsColles) {
   // Two columns side by side tell two stories: an employer beside the candidate's street.
   if (l.colonnes) return false;
   const QString &p = l.plie;
+  // Who put the CV there: an agency, a job board ("publié par", "diffusé sur", "téléchargé
+  // depuis", "généré par"), in the text's head or its footer.
+  static const char *const passeurs[] = {"PRESENTE", "DEPOSE",     "RECUE",  "PUBLIE", "DIFFUSE",
+                                         "TRANSMIS", "TELECHARGE", "GENERE", "EXPORTE"};
+  static const char *const liens[] = {"PAR", "SUR", "VIA", "DEPUIS", "DE"};
+  for (qsizetype k = 0; k + 1 < l.mots.size(); ++k) {
+    const QString &m = l.mots.at(k);
+    bool passeur = false;
+    for (const char *v : passeurs)
+      passeur = passeur || m == QLatin1String(v) || m == QLatin1String(v) + u'E';
+    if (!passeur) continue;
+    for (const char *x : liens)
+      if (l.mots.at(k + 1) == QLatin1String(x)) return true;
+  }
   if (p.contains(QLatin1String("PRESENTE PAR")) || p.contains(QLatin1String("DEPOSE SUR")) ||
       p.contains(QLatin1String("RECUE VIA")))
     return true;
@@ -300,19 +318,23 @@ char bas(QChar c) {
 enum Indice : quint8 { IndiceMail = 1, IndiceEnTete = 2, IndiceReferent = 4, IndiceNote = 8 };
 quint8 indices(QStringView texte) {
   static const std::pair<const char *, quint8> mots[] = {
-      {"message", IndiceMail},      {"mail", IndiceMail},      {"forward", IndiceMail},
-      {"sent", IndiceEnTete},       {"pos", IndiceEnTete},     {"recu", IndiceEnTete},
-      {"rcs", IndiceEnTete},        {"siret", IndiceEnTete},   {"siren", IndiceEnTete},
-      {"capital", IndiceEnTete},    {"rim", IndiceEnTete},     {"recrut", IndiceEnTete},
-      {"www", IndiceEnTete},        {"refer", IndiceReferent}, {"recomm", IndiceReferent},
-      {"contacts", IndiceReferent}, {"consult", IndiceNote},   {"recrut", IndiceNote},
+      {"message", IndiceMail},      {"mail", IndiceMail},        {"forward", IndiceMail},
+      {"sent", IndiceEnTete},       {"pos", IndiceEnTete},       {"recu", IndiceEnTete},
+      {"rcs", IndiceEnTete},        {"siret", IndiceEnTete},     {"siren", IndiceEnTete},
+      {"capital", IndiceEnTete},    {"rim", IndiceEnTete},       {"recrut", IndiceEnTete},
+      {"www", IndiceEnTete},        {"publi", IndiceEnTete},     {"diffus", IndiceEnTete},
+      {"transmis", IndiceEnTete},   {"telecharg", IndiceEnTete}, {"gener", IndiceEnTete},
+      {"export", IndiceEnTete},     {"refer", IndiceReferent},   {"recomm", IndiceReferent},
+      {"contacts", IndiceReferent}, {"consult", IndiceNote},     {"recrut", IndiceNote},
       {"cabinet", IndiceNote}};
   quint8 r = 0;
   const qsizetype n = texte.size();
   for (qsizetype i = 0; i < n; ++i) {
     const char c = bas(texte.at(i));
     // The first letters of the words above.
-    if (c != 'm' && c != 'f' && c != 's' && c != 'p' && c != 'r' && c != 'c' && c != 'w') continue;
+    if (c != 'm' && c != 'f' && c != 's' && c != 'p' && c != 'r' && c != 'c' && c != 'w' &&
+        c != 'd' && c != 't' && c != 'g' && c != 'e')
+      continue;
     for (const auto &[m, indice] : mots) {
       if (m[0] != c || (r & indice)) continue;
       qsizetype k = 1;
@@ -432,6 +454,7 @@ class Tri {
     lireLettre();
     lireSignature();
     lireEntetes();
+    lireBlocAvantNom();
     lireNotes();
     lireReferents();
     garderDomicile();
@@ -773,6 +796,52 @@ class Tri {
       qsizetype j = i + 1;
       for (; j < n() && annexe(j); ++j) m_etranger[j] = true;
       i = j - 1;
+    }
+  }
+
+  // An address block that opens the text above the candidate's name, with neither a
+  // mobile nor a personal e-mail address (an employer's or a school's: street, postcode,
+  // town, landline), when the candidate's own address follows the name.
+  void lireBlocAvantNom() {
+    static const QRegularExpression reCode(QStringLiteral("(?<!\\d)\\d{5}(?!\\d)"));
+    auto adresse = [&](const LigneB &l) {
+      return ligneRue(l) || (l.chiffre && reCode.match(l.texte).hasMatch());
+    };
+    auto personnel = [&](const LigneB &l) {
+      if (emailPersonnel(l, m_noms)) return true;
+      for (const Lecture::Plage &p : Lecture::plagesTelephone(l.texte))
+        if (Lecture::estMobile(p.numero)) return true;
+      return false;
+    };
+    qsizetype nom = -1;
+    bool code = false, organisation = false;
+    qsizetype debut = -1;
+    for (qsizetype i = 0, vues = 0; i < n() && vues < 7; ++i) {
+      if (m_lignes.at(i).vide) continue;
+      ++vues;
+      if (debut < 0) debut = i;
+      const LigneB &l = L(i);
+      // Columns side by side are another layout, read elsewhere.
+      if (m_etranger.at(i) || l.colonnes || personnel(l)) return;
+      if (ligneDeNom(l)) {
+        for (const QString &m : l.mots)
+          if (Lecture::estMotTitre(m)) return;
+        nom = i;
+        break;
+      }
+      code = code || (l.chiffre && reCode.match(l.texte).hasMatch());
+      // A landline or an organisation's name.
+      organisation = organisation || motsOrganisation(l) ||
+                     (!Lecture::plagesTelephone(l.texte).isEmpty() && !ligneRue(l));
+    }
+    if (nom < 0 || !code || !organisation) return;
+    for (qsizetype k = nom + 1, vues = 0; k < n() && vues < 8; ++k) {
+      if (m_lignes.at(k).vide) continue;
+      ++vues;
+      if (!m_etranger.at(k) && !L(k).carriere && adresse(L(k))) {
+        marquer(debut, nom - 1);
+        return;
+      }
     }
   }
 

@@ -59,7 +59,23 @@ QString paysNomme(const QString &texte) {
                                                                 {"LUXEMBOURG", "LU"},
                                                                 {"GRAND-DUCHE DE LUXEMBOURG", "LU"},
                                                                 {"GRAND DUCHE DE LUXEMBOURG", "LU"},
-                                                                {"CANADA", "CA"}};
+                                                                {"CANADA", "CA"},
+                                                                {"ALLEMAGNE", "DE"},
+                                                                {"DEUTSCHLAND", "DE"},
+                                                                {"GERMANY", "DE"},
+                                                                {"ROYAUME-UNI", "GB"},
+                                                                {"ROYAUME UNI", "GB"},
+                                                                {"UNITED KINGDOM", "GB"},
+                                                                {"GREAT BRITAIN", "GB"},
+                                                                {"ENGLAND", "GB"},
+                                                                {"ESPAGNE", "ES"},
+                                                                {"ESPANA", "ES"},
+                                                                {"ITALIE", "IT"},
+                                                                {"ITALIA", "IT"},
+                                                                {"PAYS-BAS", "NL"},
+                                                                {"PAYS BAS", "NL"},
+                                                                {"NEDERLAND", "NL"},
+                                                                {"PORTUGAL", "PT"}};
   for (const auto &[nom, code] : table)
     if (k == QLatin1String(nom)) return QLatin1String(code);
   return {};
@@ -101,6 +117,25 @@ QString sansPonctuationFin(QString m) {
   return m;
 }
 
+// An arrondissement in Roman figures after a town ("Paris XIe", "PARIS IX", "Lyon IIIème").
+bool arrondissementRomain(const QString &mot) {
+  QString p = plier(mot);
+  for (const char *fin : {"EME", "ER", "E"})
+    if (p.size() > qsizetype(qstrlen(fin)) && p.endsWith(QLatin1String(fin))) {
+      p.chop(qstrlen(fin));
+      break;
+    }
+  static const QStringList romains = {
+      QStringLiteral("I"),    QStringLiteral("II"),   QStringLiteral("III"),
+      QStringLiteral("IV"),   QStringLiteral("V"),    QStringLiteral("VI"),
+      QStringLiteral("VII"),  QStringLiteral("VIII"), QStringLiteral("IX"),
+      QStringLiteral("X"),    QStringLiteral("XI"),   QStringLiteral("XII"),
+      QStringLiteral("XIII"), QStringLiteral("XIV"),  QStringLiteral("XV"),
+      QStringLiteral("XVI"),  QStringLiteral("XVII"), QStringLiteral("XVIII"),
+      QStringLiteral("XIX"),  QStringLiteral("XX")};
+  return romains.contains(p);
+}
+
 // Town written from `pos` on: one to six words, stopping at figures, punctuation,
 // labels and a country (given in `pays`).
 QString villeApres(const QString &texte, qsizetype pos, QString *pays) {
@@ -130,6 +165,13 @@ QString villeApres(const QString &texte, qsizetype pos, QString *pays) {
       break;
     }
     if (finDeVille(p)) break;
+    // "75011 Paris XIe": the arrondissement is no part of the town's name.
+    if (!pris.isEmpty() && arrondissementRomain(m) && m.at(0).isUpper()) {
+      const QString premier = plier(pris.first());
+      if (premier == QLatin1String("PARIS") || premier == QLatin1String("LYON") ||
+          premier == QLatin1String("MARSEILLE"))
+        break;
+    }
     if (pris.isEmpty()) {
       // "2012 BTS Gestion", "2015 Assistante": a year before a diploma or a job.
       if (!m.at(0).isLetter() || (motHorsNom(p) && paysNomme(m).isEmpty())) break;
@@ -190,6 +232,7 @@ QString villeAvant(const QString &texte, qsizetype pos) {
 // --- streets ---
 
 bool motVoieSur(const QString &m) {
+  // German street words written apart from the street's name too ("Berliner Str. 27").
   static const QStringList l = {
       QStringLiteral("RUE"),         QStringLiteral("AVENUE"),    QStringLiteral("AV"),
       QStringLiteral("AVE"),         QStringLiteral("BOULEVARD"), QStringLiteral("BD"),
@@ -208,7 +251,8 @@ bool motVoieSur(const QString &m) {
       QStringLiteral("CARRER"),      QStringLiteral("VIA"),       QStringLiteral("VIALE"),
       QStringLiteral("RUA"),         QStringLiteral("CITE"),      QStringLiteral("ZA"),
       QStringLiteral("ZI"),          QStringLiteral("ZAC"),       QStringLiteral("KAAI"),
-      QStringLiteral("STEENWEG")};
+      QStringLiteral("STEENWEG"),    QStringLiteral("STR"),       QStringLiteral("STRASSE"),
+      QStringLiteral("GASSE"),       QStringLiteral("WEG"),       QStringLiteral("PLATZ")};
   return l.contains(m);
 }
 
@@ -592,6 +636,44 @@ void villeSeule(const Texte &t, const QList<bool> &contact, Lu &lu) {
 
 }  // namespace
 
+namespace {
+
+// A British postcode and its town on a line of the head ("London NW1 6XE", "M14 5RT
+// Manchester"), with the street of the line above: the address when no other code is read.
+bool codePostalBritanniqueLu(const Texte &t, Lu &lu) {
+  static const QRegularExpression reCode(
+      QStringLiteral("(?<![A-Za-z0-9])([A-Z]{1,2}[0-9][A-Z0-9]?) ([0-9][A-Z]{2})(?![A-Za-z0-9])"));
+  const QList<Ligne> &L = t.lignes;
+  const int fin = std::min<int>(int(L.size()), t.titre >= 0 ? t.titre : 40);
+  for (int i = 0; i < fin; ++i)
+    for (const Segment &s : L.at(i).segments) {
+      if (s.libelle != Libelle::Aucun && s.libelle != Libelle::Adresse &&
+          s.libelle != Libelle::CPVille)
+        continue;
+      const QRegularExpressionMatch m = reCode.match(s.texte);
+      if (!m.hasMatch()) continue;
+      // The town on the code's own segment (a code alone on its line is the passes' own).
+      QString ville = villeAvant(s.texte, m.capturedStart(0));
+      if (ville.isEmpty()) ville = villeApres(s.texte, m.capturedEnd(0), nullptr);
+      if (ville.isEmpty()) continue;
+      lu.cp = m.captured(1) + u' ' + m.captured(2);
+      lu.ville = ville;
+      lu.pays = QStringLiteral("GB");
+      lu.ligneCP = i;
+      if (i > 0 && i - 1 != lu.ligneNom) {
+        const QString &dessus = L.at(i - 1).texte;
+        bool chiffre = false;
+        for (const QChar c : dessus) chiffre = chiffre || c.isDigit();
+        if (chiffre && !dessus.contains(u'@') && plagesTelephone(dessus).isEmpty())
+          lu.adresse1 = dessus;
+      }
+      return true;
+    }
+  return false;
+}
+
+}  // namespace
+
 void lireAdresse(const Texte &t, Lu &lu) {
   const QList<Ligne> &L = t.lignes;
   const int n = int(L.size());
@@ -816,6 +898,27 @@ void lireAdresse(const Texte &t, Lu &lu) {
     }
     c.score = score;
   }
+  // A whole address block above the candidate's name, with neither a mobile nor an e-mail
+  // address of its own, is someone else's (an employer's, a school's) when an address
+  // follows the name.
+  if (lu.ligneNom >= 0) {
+    bool apresLeNom = false;
+    for (const CandidatCP &c : candidats)
+      apresLeNom =
+          apresLeNom || (c.score >= 0 && c.ligne > lu.ligneNom && c.ligne <= lu.ligneNom + 8);
+    auto personnel = [&](int de) {
+      for (int i = std::max(0, de - 3); i < lu.ligneNom; ++i)
+        for (const Segment &s : L.at(i).segments) {
+          if (s.texte.contains(u'@') || s.libelle == Libelle::Mobile) return true;
+          for (const Plage &p : plagesTelephone(s.texte))
+            if (estMobile(p.numero)) return true;
+        }
+      return false;
+    };
+    if (apresLeNom)
+      for (CandidatCP &c : candidats)
+        if (c.score >= 0 && c.ligne < lu.ligneNom && !personnel(c.ligne)) c.score = -1;
+  }
   const CandidatCP *meilleur = nullptr;
   for (const CandidatCP &c : candidats)
     if (c.score >= 0 && (!meilleur || c.score > meilleur->score)) meilleur = &c;
@@ -830,6 +933,7 @@ void lireAdresse(const Texte &t, Lu &lu) {
     return;
   }
   if (!meilleur) {
+    if (codePostalBritanniqueLu(t, lu)) return;
     villeSeule(t, contact, lu);
     return;
   }

@@ -179,6 +179,13 @@ const QList<DefLibelle> &libelles() {
         {"ADRESSE PERSONNELLE", Libelle::Adresse},
         {"CODE POSTAL VILLE", Libelle::CPVille},
         {"NOM DE FAMILLE", Libelle::Nom},
+        {"PRENOM USUEL", Libelle::PrenomUsuel},
+        {"PRENOMS USUELS", Libelle::PrenomUsuel},
+        // A birth name beside the name in use: the latter is the candidate's.
+        {"NOM DE NAISSANCE", Libelle::Autre},
+        {"NOM PATRONYMIQUE", Libelle::Autre},
+        {"NOM MARITAL", Libelle::Nom},
+        {"NOM D EPOUSE", Libelle::Nom},
         // The married name, written beside it, is the one in use.
         {"NOM DE JEUNE FILLE", Libelle::Autre},
         {"NOM D USAGE", Libelle::Nom},
@@ -204,6 +211,15 @@ const QList<DefLibelle> &libelles() {
         {"DATE OF BIRTH", Libelle::Naissance},
         {"BIRTH DATE", Libelle::Naissance},
         {"DATE NAISSANCE", Libelle::Naissance},
+        {"DATE DE NAISS", Libelle::Naissance},
+        {"DATE NAISS", Libelle::Naissance},
+        {"DT NAISSANCE", Libelle::Naissance},
+        {"DT DE NAISSANCE", Libelle::Naissance},
+        {"D N", Libelle::Naissance},
+        {"D D N", Libelle::Naissance},
+        {"NAISS", Libelle::Naissance},
+        {"ADR", Libelle::Adresse},
+        {"C P", Libelle::CPVille},
         {"BORN ON", Libelle::Naissance},
         {"NE E LE", Libelle::Naissance},
         {"NE LE", Libelle::Naissance},
@@ -327,8 +343,8 @@ bool estTelephoneLibelle(Libelle l) {
 }
 
 bool estNomLibelle(Libelle l) {
-  return l == Libelle::Nom || l == Libelle::Prenom || l == Libelle::NomPrenom ||
-         l == Libelle::PrenomNom;
+  return l == Libelle::Nom || l == Libelle::Prenom || l == Libelle::PrenomUsuel ||
+         l == Libelle::NomPrenom || l == Libelle::PrenomNom;
 }
 
 // Whether a value fits what its label announces.
@@ -348,6 +364,7 @@ bool valeurConvient(Libelle l, const QString &valeur) {
       return c.isDigit();
     case Libelle::Nom:
     case Libelle::Prenom:
+    case Libelle::PrenomUsuel:
     case Libelle::NomPrenom:
     case Libelle::PrenomNom: {
       for (const QChar ch : v)
@@ -862,18 +879,37 @@ Texte decouper(const QString &source) {
   return t;
 }
 
+Libelle libelleSeul(const QString &texte) {
+  const QString plie = plier(sansBlancs(espaces(texte)));
+  Trouve t;
+  if (plie.isEmpty() || !estLettre(plie.at(0)) || !libelleA(plie, 0, t)) return Libelle::Aucun;
+  return sansBlancs(plie.mid(t.fin)).isEmpty() ? t.libelle : Libelle::Aucun;
+}
+
+QStringList libellesSeuls(const QString &texte) {
+  const QString source = espaces(texte);
+  const QString plie = plier(source);
+  QStringList r;
+  qsizetype p = 0;
+  while (p < plie.size() && plie.at(p) == u' ') ++p;
+  while (p < plie.size()) {
+    Trouve t;
+    if (!estLettre(plie.at(p)) || !libelleA(plie, p, t) || t.fin == p) return {};
+    r << sansBlancs(source.mid(p, t.fin - p));
+    p = t.fin;
+    while (p < plie.size() && plie.at(p) == u' ') ++p;
+  }
+  return r;
+}
+
 QString premierEmail(const QString &texte) {
-  static const QRegularExpression re(
-      QStringLiteral("[A-Za-z0-9][A-Za-z0-9._%+'-]*@[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?(?:\\.["
-                     "A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?)*\\.[A-Za-z]{2,}"));
-  const QRegularExpressionMatch m = re.match(texte);
-  return m.hasMatch() ? m.captured(0) : QString();
+  return AdressesEmail(texte).value(0);
 }
 
 Lu lire(const QString &texte, const QString &emailDonne) {
   const Texte t = decouper(texte);
   Lu lu;
-  lu.email = premierEmail(texte);
+  lu.email = ChoisirEmail(AdressesEmail(texte), texte);
   const QString email = emailDonne.isEmpty() ? lu.email : emailDonne;
   lireNom(t, email, lu);
   lireTelephones(t, lu);

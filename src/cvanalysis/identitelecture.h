@@ -14,9 +14,10 @@ enum class Libelle {
   Aucun,
   Nom,
   Prenom,
-  NomPrenom,  // "Nom et prénom": the surname usually first
-  PrenomNom,  // "Prénom et nom"
-  Telephone,  // a landline unless the number says otherwise
+  PrenomUsuel,  // the first name in use, among several
+  NomPrenom,    // "Nom et prénom": the surname usually first
+  PrenomNom,    // "Prénom et nom"
+  Telephone,    // a landline unless the number says otherwise
   Mobile,
   Fax,
   Email,
@@ -72,6 +73,12 @@ struct Lu {
 };
 
 Texte decouper(const QString &texte);
+// The label a text is made of alone ("Code postal", "Né(e) le :", "E-mail"); Aucun when
+// the text holds anything more.
+Libelle libelleSeul(const QString &texte);
+// The labels a text is made of, one after the other ("Né le E-mail", "Code postal Ville");
+// empty when anything else stands in it.
+QStringList libellesSeuls(const QString &texte);
 // The first well-formed e-mail address of a text ("@pseudo" and "x@y" are none).
 QString premierEmail(const QString &texte);
 Lu lire(const QString &texte, const QString &email);

@@ -271,7 +271,10 @@ bool motInterdit(const QString &plie) {
 enum class Forme { Capitales, Nom, Particule, Initiale, Autre };
 
 Forme formeDe(const QString &mot) {
-  if (mot.size() == 2 && mot.at(0).isUpper() && mot.at(1) == u'.') return Forme::Initiale;
+  // "J." or a capital alone: a middle initial ("Paul J. ROBERT", "Claire M FONTAINE").
+  if ((mot.size() == 2 && mot.at(0).isUpper() && mot.at(1) == u'.') ||
+      (mot.size() == 1 && mot.at(0).isLetter() && mot.at(0).isUpper()))
+    return Forme::Initiale;
   bool lettres = false;
   for (const QChar c : mot) {
     if (c.isLetter()) {
@@ -361,6 +364,8 @@ Candidat lireMots(QStringList mots, const QString &cleMail, int ligne) {
       QStringLiteral("MISS")};
   while (!mots.isEmpty() && titres.contains(plier(mots.first()).remove(u'.'))) mots.removeFirst();
   if (mots.size() < 2 || mots.size() > 5) return {};
+  // A letter alone is a middle initial, between a first name and a surname only.
+  if (mots.first().size() == 1 || mots.last().size() == 1) return {};
   QList<Forme> f;
   for (const QString &m : mots) {
     const Forme x = formeDe(m);
@@ -393,8 +398,11 @@ Candidat lireMots(QStringList mots, const QString &cleMail, int ligne) {
     c.noms = mots.mid(debutNom, dernierCap - debutNom + 1);
     c.prenoms = avant.isEmpty() ? apres : avant;
     if (c.prenoms.isEmpty()) return {};
-    for (const QString &p : c.prenoms)
-      if (formeDe(p) == Forme::Particule) return {};
+    // A particle inside the first names belongs to them ("Jean de Dieu", "Maria da
+    // Conceição"); at either end it is no first name.
+    if (formeDe(c.prenoms.first()) == Forme::Particule ||
+        formeDe(c.prenoms.last()) == Forme::Particule)
+      return {};
     c.score = 30;
   } else {
     // One case throughout: the known first names and the e-mail address decide which
@@ -556,6 +564,31 @@ void separer(const QString &valeur, bool nomDAbord, Lu &lu) {
   }
 }
 
+// "Louise, Marie (usuel), Hélène", "Louise, Marie (prénom usuel)": a first name marked as
+// the one in use.
+bool marqueUsuel(const QString &texte) {
+  return plier(texte).contains(QLatin1String("USUEL"));
+}
+
+QString prenomMarque(const QString &texte) {
+  const QString p = plier(texte);
+  const qsizetype u = p.indexOf(QLatin1String("USUEL"));
+  // "(usuel : Sophie)": the name after the mark.
+  qsizetype apres = u + 5;
+  while (apres < p.size() && p.at(apres).isLetter()) ++apres;  // "USUELLE"
+  while (apres < p.size() && (p.at(apres) == u' ' || p.at(apres) == u':' || p.at(apres) == u'='))
+    ++apres;
+  if (apres < p.size() && p.at(apres - 1) != p.at(u + 4) && texte.at(apres).isUpper()) {
+    const QStringList nomme = motsDuSegment(texte.mid(apres).section(u')', 0, 0));
+    if (!nomme.isEmpty()) return nomme.first();
+  }
+  qsizetype f = p.lastIndexOf(u'(', u);
+  if (f < 0) f = u;
+  const QStringList avant = motsDuSegment(texte.left(f).section(u',', -1).trimmed());
+  if (!avant.isEmpty()) return avant.last();
+  return joindre(motsDeValeur(texte));
+}
+
 }  // namespace
 
 bool motHorsNom(const QString &plie) {
@@ -567,6 +600,7 @@ void lireNom(const Texte &t, const QString &email, Lu &lu) {
   const QString cleMail = cleEmail(email);
   // Labelled forms.
   QString nom, prenom;
+  bool usuel = false;
   int ligneNom = -1;
   for (int i = 0; i < fin; ++i) {
     for (const Segment &s : t.lignes.at(i).segments) {
@@ -575,8 +609,15 @@ void lireNom(const Texte &t, const QString &email, Lu &lu) {
       if (s.libelle == Libelle::Nom && nom.isEmpty()) {
         nom = v;
         ligneNom = i;
-      } else if (s.libelle == Libelle::Prenom && prenom.isEmpty()) {
+      } else if (s.libelle == Libelle::PrenomUsuel && !usuel) {
+        // "Prénom usuel : Marie" over "Prénoms : Louise, Marie, Hélène".
         prenom = v;
+        usuel = true;
+        if (ligneNom < 0) ligneNom = i;
+      } else if (s.libelle == Libelle::Prenom &&
+                 (prenom.isEmpty() || (!usuel && marqueUsuel(s.texte)))) {
+        // "Prénoms : Louise, Marie (usuel), Hélène": the one marked.
+        prenom = marqueUsuel(s.texte) ? prenomMarque(s.texte) : v;
         if (ligneNom < 0) ligneNom = i;
       } else if ((s.libelle == Libelle::NomPrenom || s.libelle == Libelle::PrenomNom) &&
                  nom.isEmpty()) {

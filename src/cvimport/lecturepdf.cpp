@@ -123,6 +123,22 @@ bool capitalise(const QString &mot) {
   return mot.size() >= 2 && mot.at(0).isUpper() && mot.at(1).isLower();
 }
 
+// Two halves that no hyphenation cuts: words in capitals (a surname "FAURE-" / "DELAGE") or
+// pieces of an e-mail or web address ("antoine.faure-" / "delage@exemple.fr"). Their hyphen
+// is the name's or the address's own.
+bool coupureGardee(const QString &avant, const QString &mot) {
+  auto capitales = [](const QString &m) {
+    int lettres = 0;
+    for (const QChar c : m) {
+      if (c.isLower()) return false;
+      lettres += c.isLetter();
+    }
+    return lettres >= 2;
+  };
+  if (capitales(avant.section(u' ', -1)) && capitales(mot)) return true;
+  return avant.contains(u'@') || mot.contains(u'@') || avant.section(u' ', -1).contains(u'.');
+}
+
 bool estSautLigne(QChar c) {
   return c == u'\n' || c == u'\r' || c == u'\f';
 }
@@ -244,7 +260,8 @@ QString selonBoites(const poppler::page &page, const QString &texte) {
         marquerColonnes(ligne.texte, mots);
         mots.clear();
         ligne.deuxRangs = true;
-        if (separation.isEmpty() && (avant.contains(u'-') || mot.contains(u'-') || capitalise(mot)))
+        if (separation.isEmpty() && (avant.contains(u'-') || mot.contains(u'-') ||
+                                     capitalise(mot) || coupureGardee(avant, mot)))
           ligne.texte += u'-';
       }
       ligne.texte += separation;

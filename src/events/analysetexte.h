@@ -24,6 +24,8 @@ QStringList DeterminerTypesAction(const QStringList &textes);
 // One-line title of an event text (calendar boxes, lists, Outlook subjects).
 QString ExtraireTitre(const QString &detail);
 
+// A moved appointment ("déplacé du 18 au 20 mars") names its new day; "J+3", "dans 48h",
+// "la veille du 9 avril", "jeudi de la semaine prochaine" are read.
 // The day a text speaks of, as a day-first date text ("dd/MM/yyyy", or "d/m/yyyy" for a
 // day named with its month); "01/01/2030" for an undated task; else the event card's day,
 // else today. Never empty. Read it back with LireDate().
@@ -41,7 +43,9 @@ QString TexteJourChome(const QDate &chome, const QDate &jour);
 // The hour a text speaks of: "H:MM" when written ("9:30", "14:00"), "HH:MM:SS" for a delay
 // ("dans 2h"), "12:30"/"08:30"/"19:30" for a meal; the current time "HH:MM" (plus 28.8 min
 // when urgent) when it names none; "" for a text that ends with the quick-entry heading.
-// A delay past midnight gives "23:59:59", an urgent offset past midnight "23:59".
+// "et quart", "et demie", "moins le quart", "14.30", "5h du matin", "8h du soir" are read; a
+// part of the day in words ("en fin de matinée") stands for its hour. A delay past midnight
+// gives its time of day (AnalyserDate gives its day); an urgent offset past midnight "23:59".
 QString AnalyserHeure(const QString &texte);
 
 // The duration in minutes of a text; 30 by default; never negative.

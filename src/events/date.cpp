@@ -129,10 +129,20 @@ std::optional<Resultat> regleJour(const QString &w1, const QString &w2, const QS
   return std::nullopt;
 }
 
-// "dans 3 jours", "ds 2 semaines", "dans 2 mois", "dans 1 an".
-std::optional<Resultat> regleDans(const QString &w1, const QString &w2, const QDate &aujourdhui) {
+// "dans 3 jours", "ds 2 semaines", "dans 2 mois", "dans 1 an"; "dans 48h", "dans 30 min":
+// the day that the delay from now reaches.
+std::optional<Resultat> regleDans(const QString &w1, const QString &w2, const QString &w3,
+                                  const QDate &aujourdhui) {
   const qint64 n = valeurEntiere(w1);
   if (n <= 0) return std::nullopt;
+  // "dans 5 jours ouvrés": Monday to Friday only.
+  if (w2 == QLatin1String("JOUR") || w2 == QLatin1String("JOURS"))
+    if (const QDate d = JoursOuvres(aujourdhui, n, w3); d.isValid()) return compte(d);
+  if (const qint64 secondes = SecondesDeDelai(w1, w2); secondes > 0) {
+    const QDateTime fin = Horloge::maintenant().addSecs(secondes);
+    if (!fin.isValid() || fin.date().year() > 9999) return std::nullopt;
+    return compte(fin.date());
+  }
   if (w2 == QLatin1String("JOUR") || w2 == QLatin1String("JOURS")) return plusJours(aujourdhui, n);
   // Months and years are the calendar's: "dans 3 mois" on 16 March is 16 June.
   if (w2 == QLatin1String("MOIS")) return plusMois(aujourdhui, n);
@@ -226,7 +236,7 @@ std::optional<Resultat> scanner(const QStringList &mots, const QDate &aujourdhui
           !(valeurEntiere(w2) > 0 && valeurEntiere(w2) < 13) && r->jour.dayOfWeek() != jourNomme)
         r.reset();
     } else if (w0 == QLatin1String("DANS") || w0 == QLatin1String("DS")) {
-      r = regleDans(w1, w2, aujourdhui);
+      r = regleDans(w1, w2, w3, aujourdhui);
     } else if (w0 == QLatin1String("EN") || w0 == QLatin1String("MI") ||
                w0 == QLatin1String("DEBUT") || w0 == QLatin1String("FIN")) {
       r = reglePartieMois(w0, w1, w2, aujourdhui);
@@ -269,6 +279,43 @@ QString jourEtMoisDates(const QString &t) {
     mots[k] = QStringLiteral("LE ") + m;
   }
   return mots.join(QLatin1Char(' '));
+}
+
+// "la veille du 9 avril", "l'avant-veille du 3", "le lendemain de la réunion du 30 mars", "le
+// surlendemain du 12 mai": the day named after the word (read as "le 9 avril" is), moved by
+// one or two days. Nothing when no day follows within a few words.
+std::optional<Resultat> jourVoisin(const QString &t, const QDate &aujourdhui) {
+  static const std::pair<QLatin1StringView, int> voisins[] = {
+      {QLatin1StringView(" AVANT VEILLE "), -2},
+      {QLatin1StringView(" VEILLE "), -1},
+      {QLatin1StringView(" LENDEMAIN "), 1},
+      {QLatin1StringView(" SURLENDEMAIN "), 2}};
+  for (const auto &[voisin, ecart] : voisins) {
+    const qsizetype p = t.indexOf(voisin);
+    if (p < 0) continue;
+    QStringList mots = t.mid(p + voisin.size()).split(QLatin1Char(' '));
+    if (mots.size() > 12) mots.resize(12);
+    mots << QString() << QString() << QString();
+    // The day itself: "du 9 avril", "de la réunion du 30 mars", "de lundi".
+    for (qsizetype k = 0; k + 3 < mots.size() && k < 6; ++k) {
+      const QString &w = mots.at(k);
+      if (w != QLatin1String("DU") && w != QLatin1String("LE") && w != QLatin1String("AU") &&
+          w != QLatin1String("DE") && w != QLatin1String("D"))
+        continue;
+      if (const int j = numeroJour(mot(mots, k + 1)); j > 0) {
+        int e = j - aujourdhui.dayOfWeek();
+        if (e <= 0) e += 7;
+        return compte(aujourdhui.addDays(e + ecart));
+      }
+      if (valeurEntiere(mots.at(k + 1)) <= 0) continue;
+      if (const auto r = regleJour(mots.at(k + 1), mots.at(k + 2), mots.at(k + 3), aujourdhui);
+          r && r->jour.isValid())
+        return compte(r->jour.addDays(ecart));
+    }
+    // "la veille", "le surlendemain" alone are read with the relative phrases.
+    if (ecart == -2) break;
+  }
+  return std::nullopt;
 }
 
 // `chome`, when given, receives the weekend day moved (left as it is when none was).
@@ -321,6 +368,9 @@ QString analyser(const QString &texte, bool defauts, const QString *jourFiche = 
   const qsizetype jusqu = t.indexOf(QStringLiteral("JUSQU"));
   if (jusqu >= 0) t.truncate(jusqu + 1);
 
+  // "la veille du 9 avril", "le lendemain du salon du 30 mars": a day named after it, moved.
+  if (const auto r = jourVoisin(t, aujourdhui)) return deplacerWeekEnd(*r, chome).texte;
+
   // 6. Relative phrases; the last of the table that occurs wins.
   static const struct {
     const char16_t *phrase;
@@ -332,10 +382,23 @@ QString analyser(const QString &texte, bool defauts, const QString *jourFiche = 
                    {u" MOIS DERNIER ", -30},
                    {u" APRES DEMAIN ", 2},
                    {u" LE MOIS PROCHAIN ", 30},
+                   {u" LENDEMAIN ", 1},
+                   {u" SURLENDEMAIN ", 2},
                    {u" SEMAINE PROCHAINE ", 7}};
   std::optional<int> decalage;
+  bool semaineProchaine = false;
   for (const auto &r : relatives)
-    if (t.contains(QStringView(r.phrase))) decalage = r.jours;
+    if (t.contains(QStringView(r.phrase))) {
+      decalage = r.jours;
+      semaineProchaine = r.jours == 7;
+    }
+  // "mardi de la semaine prochaine", "la semaine prochaine, jeudi": that day of next week.
+  if (semaineProchaine)
+    for (const QString &m : t.split(QLatin1Char(' ')))
+      if (const int j = numeroJour(m); j > 0) {
+        decalage = 7 - aujourdhui.dayOfWeek() + j;
+        break;
+      }
   if (decalage) return deplacerWeekEnd(compte(aujourdhui.addDays(*decalage)), chome).texte;
 
   // 7. Words; a telephone number written in pairs is no date. Three empty words close the
@@ -401,7 +464,8 @@ QString analyser(const QString &texte, bool defauts, const QString *jourFiche = 
                          m.endsWith(QLatin1String("DRE")) || m.endsWith(QLatin1String("QUER")) ||
                          m.endsWith(QLatin1String("VOIR")) || m == QLatin1String("REDIGER") ||
                          m == QLatin1String("FAIRE") ||
-                         (m.endsWith(QLatin1String("IER")) && !nomsEnIer.contains(m));
+                         (m.endsWith(QLatin1String("IER")) && !nomsEnIer.contains(m)) ||
+                         InfinitifDeTache(m);
       if (!verbe) continue;
       const QString avant = mot(mots, p - 1);
       if (avant != QLatin1String("PAS") && avant != QLatin1String("JAMAIS") &&

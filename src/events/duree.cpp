@@ -79,7 +79,7 @@ int AnalyserDuree(const QString &texte) {
   if (contientUnDuree(t, {u"FACTURE", u"COMMANDE", u"DEVIS", u"PROPAL", u" TEL "})) d = 15;
   if (t.contains(QStringLiteral(" FERIE "))) d = 620;
   if (t.contains(QStringLiteral(" DEMO "))) d = 45;
-  if (contientUnDuree(t, {u" MAIL ", u" CREATION SOCIETE "})) d = 15;
+  if (contientUnDuree(t, {u" MAIL ", u" CREATION SOCIETE ", u" SMS ", u" TEXTO"})) d = 15;
   if (contientUnDuree(t, {u"RDV", u"RENDEZ VOUS", u"VISIO"})) d = 60;
 
   // A length written without a word before it: minutes ("entretien 45 min", not "dans 20
@@ -109,7 +109,7 @@ int AnalyserDuree(const QString &texte) {
   const bool avecAu = t.contains(QStringLiteral(" AU "));
   const bool motsDuree =
       contientUnDuree(t, {u"TOUTE L", u"PENDANT ", u" DURANT ", u" DURER ", u" DUREE ", u" JUSQU ",
-                          u" COMPTER ", u" PREVOIR ", u" ENVIRON "}) ||
+                          u" COMPTER ", u" PREVOIR ", u" ENVIRON ", u" ESTIME", u" ESTIMATION "}) ||
       (t.contains(QStringLiteral(" A ")) && t.contains(QStringLiteral(" DE "))) ||
       (avecAu && t.contains(QStringLiteral(" DU ")));
   if (motsDuree) {
@@ -144,11 +144,15 @@ int AnalyserDuree(const QString &texte) {
         const qint64 plage = minutes((fin - debut) * 60);
         if (plage != 0) d = plage < 0 || plage > 500 ? 60 : plage;
       }
-      // d. Stated duration.
+      // d. Stated duration, a few filler words after its word aside ("durée estimée à 2h").
       if (motDeDuree(wi)) {
-        QString &n = w[i + 1];
-        QString &u = w[i + 2];
-        const QString suivant = mot(w, i + 3);
+        qsizetype k = i + 1;
+        while (k < i + 5 && k + 1 < l && motEntreDureeEtLongueur(w.at(k)) &&
+               !commenceParChiffre(w.at(k)))
+          ++k;
+        QString &n = w[k];
+        QString &u = w[k + 1];
+        const QString suivant = mot(w, k + 2);
         if (n == QLatin1String("UN") || n == QLatin1String("UNE")) n = QStringLiteral("1");
         if (n == QLatin1String("1") && u == QLatin1String("DEMI") &&
             suivant.startsWith(QLatin1Char('H'))) {

@@ -1,6 +1,7 @@
 // Days an action text names the way people say them: "mardi en quinze", "sous huitaine",
 // "d'ici deux semaines", "fin du mois", "semaine 22", "le dernier vendredi de mai".
 #include "common/chaines.h"
+#include "common/horloge.h"
 #include "events/outilstexte.h"
 
 namespace ModEvenements::Outils {
@@ -15,7 +16,17 @@ QDate prochain(const QDate &aujourdhui, int jour) {
 }
 
 // A count of days, weeks or months after "sous" or "d'ici": "8 JOURS", "2 SEMAINES".
-std::optional<QDate> delai(const QString &n, const QString &unite, const QDate &aujourdhui) {
+std::optional<QDate> delai(const QString &n, const QString &unite, const QString &suite,
+                           const QDate &aujourdhui) {
+  // "sous 10 jours ouvrés": Monday to Friday only.
+  if (unite.startsWith(QLatin1String("JOUR")))
+    if (const QDate d = JoursOuvres(aujourdhui, valeurEntiere(n), suite); d.isValid()) return d;
+  // "sous 72 heures", "d'ici 48h": the day the delay from now reaches.
+  if (const qint64 secondes = SecondesDeDelai(n, unite);
+      secondes > 0 && secondes <= 3650LL * 86400) {
+    const QDateTime fin = Horloge::maintenant().addSecs(secondes);
+    if (fin.isValid()) return fin.date();
+  }
   const qint64 v = valeurEntiere(n);
   if (v <= 0 || v > 3650) return std::nullopt;
   if (unite == QLatin1String("JOUR") || unite == QLatin1String("JOURS"))
@@ -92,7 +103,7 @@ std::optional<QDate> JourRelatif(const QStringList &mots, const QDate &aujourdhu
         (w0 == QLatin1String("ICI") && p > 0 && mots.at(p - 1) == QLatin1String("D"))) {
       if (w1 == QLatin1String("HUITAINE")) return aujourdhui.addDays(7);
       if (w1 == QLatin1String("QUINZAINE")) return aujourdhui.addDays(14);
-      if (const auto d = delai(w1, w2, aujourdhui)) return d;
+      if (const auto d = delai(w1, w2, w3, aujourdhui)) return d;
     }
     // "fin du mois", "fin du mois prochain", "début du mois prochain".
     if ((w0 == QLatin1String("FIN") || w0 == QLatin1String("DEBUT")) &&

@@ -132,6 +132,42 @@ bool jourDuMois(const QString &mot) {
   return estNombre(mot) && mot.size() <= 2 && valeurEntiere(mot) >= 1 && valeurEntiere(mot) <= 31;
 }
 
+// A word telling that an appointment moves ("déplacé", "reportée", "décaler"...): after it,
+// "du X au Y" names the new day Y, not a span.
+bool motDeDeplacement(const QString &mot) {
+  static const char *const racines[] = {"DEPLAC", "REPORT", "DECAL", "REPOUSS", "AVANC"};
+  for (const char *r : racines) {
+    const QLatin1StringView racine(r);
+    if (!mot.startsWith(racine)) continue;
+    const QStringView fin = QStringView(mot).mid(racine.size());
+    static const char *const finales[] = {"E", "EE", "ES", "EES", "ER"};
+    for (const char *f : finales)
+      if (fin == QLatin1String(f)) return true;
+  }
+  return false;
+}
+
+// The count of days of "J+3" (one word, or "J" "+3", or "J" "+" "3") at `i`, and how many
+// words it takes; 0 when there is none.
+qsizetype jourPlus(const QStringList &mots, qsizetype i, QString *nombre) {
+  const QString &w = mots.at(i);
+  if (w.startsWith(QLatin1String("J+")) && estNombre(QStringView(w).mid(2))) {
+    *nombre = w.mid(2);
+    return 1;
+  }
+  if (w != QLatin1String("J")) return 0;
+  const QString suivant = mot(mots, i + 1);
+  if (suivant.startsWith(QLatin1Char('+')) && estNombre(QStringView(suivant).mid(1))) {
+    *nombre = suivant.mid(1);
+    return 2;
+  }
+  if (suivant == QLatin1String("+") && estNombre(mot(mots, i + 2))) {
+    *nombre = mot(mots, i + 2);
+    return 3;
+  }
+  return 0;
+}
+
 }  // namespace
 
 bool motDActivite(QStringView mot) {
@@ -145,8 +181,36 @@ bool motDActivite(QStringView mot) {
 }
 
 bool motDeDuree(QStringView mot) {
-  static const char *const mots[] = {"PENDANT", "DURANT",  "DUREE",  "DURER",
-                                     "COMPTER", "PREVOIR", "ENVIRON"};
+  static const char *const mots[] = {"PENDANT", "DURANT",  "DUREE",  "DURER",   "COMPTER",
+                                     "PREVOIR", "ENVIRON", "ESTIME", "ESTIMEE", "ESTIMATION"};
+  for (const char *m : mots)
+    if (mot == QLatin1String(m)) return true;
+  return false;
+}
+
+bool motEntreDureeEtLongueur(QStringView mot) {
+  static const char *const mots[] = {"A",
+                                     "DE",
+                                     "D",
+                                     "L",
+                                     "DU",
+                                     "ENVIRON",
+                                     "ENV",
+                                     "CA",
+                                     "ESTIME",
+                                     "ESTIMEE",
+                                     "PREVU",
+                                     "PREVUE",
+                                     "TOTAL",
+                                     "TOTALE",
+                                     "MAX",
+                                     "MAXIMUM",
+                                     "APPROX",
+                                     "APPROXIMATIVE",
+                                     "APPROXIMATIVEMENT",
+                                     "ORDRE",
+                                     "EST",
+                                     "SERA"};
   for (const char *m : mots)
     if (mot == QLatin1String(m)) return true;
   return false;
@@ -163,6 +227,42 @@ void ReecrireMots(QString &t) {
         mot(mots, i + 2) == QLatin1String("V")) {
       r << QStringLiteral("RDV");
       i += 2;
+      continue;
+    }
+    // "J+3": three days from today, as "dans 3 jours" reads.
+    {
+      QString n;
+      if (const qsizetype l = jourPlus(mots, i, &n); l > 0 && n.size() <= 4) {
+        r << QStringLiteral("DANS") << n << QStringLiteral("JOURS");
+        i += l - 1;
+        continue;
+      }
+    }
+    // "déplacé du 18 au 20 mars", "reportée du jeudi au vendredi": the new day alone, as
+    // "le 20 mars" reads; the old one is neither the day nor the start of a span.
+    if (motDeDeplacement(w) && mot(mots, i + 1) == QLatin1String("DU")) {
+      qsizetype au = i + 2;
+      while (au < mots.size() && au < i + 10 && mots.at(au) != QLatin1String("AU")) ++au;
+      if (au < mots.size() && mots.at(au) == QLatin1String("AU") && au > i + 2) {
+        r << w << QStringLiteral("LE");
+        i = au;
+        continue;
+      }
+    }
+    // "rdv du 18 mars déplacé au 20 mars": the old day before the word goes too.
+    if (motDeDeplacement(w) && mot(mots, i + 1) == QLatin1String("AU")) {
+      for (qsizetype k = r.size() - 1; k >= 0 && k >= r.size() - 6; --k) {
+        if (r.at(k) != QLatin1String("DU") && r.at(k) != QLatin1String("LE")) continue;
+        // The day's words after "du": a weekday, figures, a month.
+        qsizetype f = k + 1;
+        while (f < r.size() && (commenceParChiffre(r.at(f)) || numeroJour(r.at(f)) > 0 ||
+                                (r.at(f).size() > 2 && TraitementChaines::NumeroMois(r.at(f)) > 0)))
+          ++f;
+        if (f > k + 1) r.remove(k, f - k);
+        break;
+      }
+      r << w << QStringLiteral("LE");
+      ++i;
       continue;
     }
     if (w == QLatin1String("DEJ")) {

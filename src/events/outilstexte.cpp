@@ -99,32 +99,136 @@ bool moisA(const QString &t, qsizetype i) {
   return TraitementChaines::NumeroMois(TraitementChaines::NormaliserChaine(t.mid(i, f - i))) > 0;
 }
 
+// The word that ends right before `i` (blanks skipped), lower case.
+QString motAvant(const QString &t, qsizetype i) {
+  qsizetype f = i;
+  while (f > 0 && t.at(f - 1) == QLatin1Char(' ')) --f;
+  qsizetype d = f;
+  while (d > 0 && f - d < 12 && t.at(d - 1).isLetter()) --d;
+  return t.mid(d, f - d).toLower();
+}
+
+// Whether `i` (a colon or a dot between figures) splits an hour and its minutes: one or two
+// figures of 0 to 23 before, two of 0 to 59 after, nothing glued to either side (a date
+// "12.05.2026" or a time "10:15:30" is no such hour). `debut` receives where the hour starts.
+bool separateurDHeure(const QString &t, qsizetype i, qsizetype *debut) {
+  if (i < 1 || i + 2 >= t.size() || !chiffre(t.at(i - 1)) || !chiffre(t.at(i + 1)) ||
+      !chiffre(t.at(i + 2)))
+    return false;
+  const QChar signe = t.at(i);
+  qsizetype a = i - 1;
+  if (a > 0 && chiffre(t.at(a - 1))) --a;
+  auto colle = [&](QChar c) { return lettreOuChiffre(c) || c == signe; };
+  if ((a > 0 && colle(t.at(a - 1))) || (i + 3 < t.size() && colle(t.at(i + 3)))) return false;
+  if (signe == QLatin1Char('.') && i + 4 < t.size() && t.at(i + 3) == QLatin1Char('.') &&
+      chiffre(t.at(i + 4)))
+    return false;
+  if (valeurEntiere(QStringView(t).mid(a, i - a)) > 23 ||
+      valeurEntiere(QStringView(t).mid(i + 1, 2)) > 59)
+    return false;
+  *debut = a;
+  return true;
+}
+
+// Whether the text inside brackets is a length alone: "2h", "1h30", "45 min", "env. 2 h",
+// "3 jours", "durée 1h30". `annonce` tells whether it starts with a word of length.
+bool longueurSeule(QStringView dedans, bool *annonce) {
+  const QString cle = TraitementChaines::NormaliserChaine(dedans.toString());
+  const QStringList mots = cle.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  static const char *const unites[] = {"H",     "HEURE",   "HEURES",  "MIN", "MINS",
+                                       "MN",    "MINUTE",  "MINUTES", "J",   "JOUR",
+                                       "JOURS", "SEMAINE", "SEMAINES"};
+  auto unite = [](const QString &m) {
+    for (const char *u : unites)
+      if (m == QLatin1String(u)) return true;
+    return false;
+  };
+  *annonce = false;
+  qsizetype k = 0;
+  while (k < mots.size() && k < 3 &&
+         (motDeDuree(mots.at(k)) || mots.at(k) == QLatin1String("ENV") ||
+          mots.at(k) == QLatin1String("CA") || mots.at(k) == QLatin1String("APPROX"))) {
+    *annonce = *annonce || motDeDuree(mots.at(k));
+    ++k;
+  }
+  if (k >= mots.size() || !commenceParChiffre(mots.at(k))) return false;
+  const QString &n = mots.at(k);
+  qsizetype c = 0;
+  while (c < n.size() && chiffre(n.at(c))) ++c;
+  const QString reste = n.mid(c);
+  // "2H", "1H30", "45MIN" in one word, or the figures then their unit.
+  if (!reste.isEmpty()) {
+    const qsizetype h = reste.indexOf(QLatin1Char('H'));
+    const bool heure = h == 0 && estNombre(QStringView(reste).mid(1)) && reste.size() <= 3;
+    return (heure || reste == QLatin1String("H") || unite(reste)) && k + 1 == mots.size();
+  }
+  return k + 2 == mots.size() && unite(mots.at(k + 1));
+}
+
 }  // namespace
 
 QString ReecrireFormes(const QString &source) {
-  // Most texts hold neither a colon nor a dash: nothing to rewrite.
+  // Most texts hold no colon, dash, dot nor bracket: nothing to rewrite.
   bool signe = false;
   for (const QChar c : source)
-    if (c == QLatin1Char(':') || tiret(c)) {
+    if (c == QLatin1Char(':') || c == QLatin1Char('.') || c == QLatin1Char('(') ||
+        c == QLatin1Char('[') || tiret(c)) {
       signe = true;
       break;
     }
   if (!signe) return source;
-  // Hours with a colon: "16:45" (the hour 0 to 23, two digits of minutes, standing alone).
+  // Hours with a colon: "16:45" (the hour 0 to 23, two digits of minutes, standing alone);
+  // with a dot ("14.30") after a word that announces an hour ("à", "vers", "dès"...) or
+  // with minutes that no month has ("9.15"), not a date "12.05".
   QString t = source;
   for (qsizetype i = 1; i + 2 < t.size(); ++i) {
-    if (t.at(i) != QLatin1Char(':') || !chiffre(t.at(i - 1)) || !chiffre(t.at(i + 1)) ||
-        !chiffre(t.at(i + 2)))
-      continue;
-    qsizetype a = i - 1;
-    if (a > 0 && chiffre(t.at(a - 1))) --a;
-    if ((a > 0 && (lettreOuChiffre(t.at(a - 1)) || t.at(a - 1) == QLatin1Char(':'))) ||
-        (i + 3 < t.size() && (lettreOuChiffre(t.at(i + 3)) || t.at(i + 3) == QLatin1Char(':'))))
-      continue;
-    if (valeurEntiere(QStringView(t).mid(a, i - a)) > 23 ||
-        valeurEntiere(QStringView(t).mid(i + 1, 2)) > 59)
-      continue;
+    const QChar c = t.at(i);
+    if (c != QLatin1Char(':') && c != QLatin1Char('.')) continue;
+    qsizetype a = 0;
+    if (!separateurDHeure(t, i, &a)) continue;
+    if (c == QLatin1Char('.')) {
+      static const QStringList annonces = {QStringLiteral("à"),     QStringLiteral("a"),
+                                           QStringLiteral("vers"),  QStringLiteral("dès"),
+                                           QStringLiteral("des"),   QStringLiteral("avant"),
+                                           QStringLiteral("après"), QStringLiteral("de"),
+                                           QStringLiteral("et"),    QStringLiteral("entre")};
+      const bool annoncee = annonces.contains(motAvant(t, a));
+      if (!annoncee && valeurEntiere(QStringView(t).mid(i + 1, 2)) <= 12) continue;
+      // A price ("14.30 €") is no hour.
+      qsizetype f = i + 3;
+      while (f < t.size() && t.at(f) == QLatin1Char(' ')) ++f;
+      if (f < t.size() &&
+          (t.at(f) == QChar(0x20AC) ||
+           QStringView(t).mid(f, 3).compare(QLatin1String("eur"), Qt::CaseInsensitive) == 0))
+        continue;
+    }
     t[i] = QLatin1Char('h');
+  }
+  // A length alone in brackets ("atelier 14h (2h)", "(45 min)", "(durée 1h30)") is that
+  // length, not an hour: "pendant 2h". The bracket closes within a few characters.
+  {
+    QString b;
+    qsizetype copie = 0;  // what of t is already in b
+    for (qsizetype i = 0; i < t.size(); ++i) {
+      const QChar o = t.at(i);
+      if (o != QLatin1Char('(') && o != QLatin1Char('[')) continue;
+      const QChar f = o == QLatin1Char('(') ? QLatin1Char(')') : QLatin1Char(']');
+      const qsizetype dans = QStringView(t).mid(i + 1, 24).indexOf(f);
+      if (dans < 0) continue;
+      const qsizetype fin = i + 1 + dans;
+      bool annonce = false;
+      if (!longueurSeule(QStringView(t).mid(i + 1, fin - i - 1), &annonce)) continue;
+      b += QStringView(t).mid(copie, i - copie);
+      b += annonce ? QStringLiteral(" ") : QStringLiteral(" pendant ");
+      b += QStringView(t).mid(i + 1, fin - i - 1);
+      b += QLatin1Char(' ');
+      copie = fin + 1;
+      i = fin;
+    }
+    if (copie > 0) {
+      b += QStringView(t).mid(copie);
+      t = b;
+    }
   }
   // Ranges: an hour or a day number, a dash (blanks around it or not), an hour or a day
   // number followed by a month.
@@ -221,6 +325,78 @@ void chiffrerNombresEcrits(QString &t) {
       p += par.size();
     }
   }
+}
+
+qint64 SecondesDeDelai(const QString &nombre, const QString &unite) {
+  qsizetype c = 0;
+  while (c < nombre.size() && chiffre(nombre.at(c))) ++c;
+  if (c == 0 || c > 6) return 0;
+  const qint64 n = valeurEntiere(nombre);
+  const QStringView reste = QStringView(nombre).mid(c);
+  auto enMinutes = [](QStringView u) {
+    return u == QLatin1String("MN") || u == QLatin1String("MIN") || u == QLatin1String("MINS") ||
+           u == QLatin1String("MINUTE") || u == QLatin1String("MINUTES");
+  };
+  auto enHeures = [](QStringView u) {
+    return u == QLatin1String("H") || u == QLatin1String("HEURE") || u == QLatin1String("HEURES");
+  };
+  if (reste.isEmpty()) {
+    if (enHeures(unite)) return n * 3600;
+    if (enMinutes(unite)) return n * 60;
+    return 0;
+  }
+  if (enMinutes(reste)) return n * 60;
+  if (reste.front() != QLatin1Char('H')) return 0;
+  const QStringView minutes = reste.mid(1);
+  if (minutes.isEmpty()) return n * 3600;
+  if (!estNombre(minutes) || minutes.size() > 2 || valeurEntiere(minutes) > 59) return 0;
+  return n * 3600 + valeurEntiere(minutes) * 60;
+}
+
+QDate JoursOuvres(const QDate &depuis, qint64 n, const QString &suite) {
+  if ((suite != QLatin1String("OUVRES") && suite != QLatin1String("OUVRABLES")) || n <= 0 ||
+      n > 2600)
+    return {};
+  QDate d = depuis;
+  for (qint64 k = 0; k < n;) {
+    d = d.addDays(1);
+    if (d.dayOfWeek() <= 5) ++k;
+  }
+  return d;
+}
+
+bool InfinitifDeTache(const QString &m) {
+  if (m.size() < 4 || !m.at(0).isLetter()) return false;
+  // Nouns and other words with a verb's ending that may open an action text.
+  static const QStringList noms = {
+      QStringLiteral("DEJEUNER"), QStringLiteral("DINER"),       QStringLiteral("SOUPER"),
+      QStringLiteral("DANGER"),   QStringLiteral("MANAGER"),     QStringLiteral("BOULANGER"),
+      QStringLiteral("ETRANGER"), QStringLiteral("BERGER"),      QStringLiteral("VERGER"),
+      QStringLiteral("LEGER"),    QStringLiteral("LEADER"),      QStringLiteral("TRADER"),
+      QStringLiteral("HIVER"),    QStringLiteral("ENFER"),       QStringLiteral("AMER"),
+      QStringLiteral("CHER"),     QStringLiteral("SUPER"),       QStringLiteral("PAPER"),
+      QStringLiteral("TONER"),    QStringLiteral("LASER"),       QStringLiteral("ROCHER"),
+      QStringLiteral("CLOCHER"),  QStringLiteral("ARCHER"),      QStringLiteral("PLANNER"),
+      QStringLiteral("SPEAKER"),  QStringLiteral("DOCKER"),      QStringLiteral("POKER"),
+      QStringLiteral("JOKER"),    QStringLiteral("ROGER"),       QStringLiteral("TEASER"),
+      QStringLiteral("REMINDER"), QStringLiteral("FOLDER"),      QStringLiteral("SCANNER"),
+      QStringLiteral("BANNER"),   QStringLiteral("CORNER"),      QStringLiteral("PARTNER"),
+      QStringLiteral("DESIGNER"), QStringLiteral("TRAINER"),     QStringLiteral("HOLDER"),
+      QStringLiteral("POWER"),    QStringLiteral("USER"),        QStringLiteral("DINNER"),
+      QStringLiteral("NUMBER"),   QStringLiteral("MEMBER"),      QStringLiteral("OCTOBER"),
+      QStringLiteral("NOVEMBER"), QStringLiteral("DECEMBER"),    QStringLiteral("SEPTEMBER"),
+      QStringLiteral("DESIR"),    QStringLiteral("PLAISIR"),     QStringLiteral("LOISIR"),
+      QStringLiteral("AVENIR"),   QStringLiteral("ELIXIR"),      QStringLiteral("NAVIRE"),
+      QStringLiteral("EMPIRE"),   QStringLiteral("SOURIRE"),     QStringLiteral("DELIRE"),
+      QStringLiteral("VAMPIRE"),  QStringLiteral("SATIRE"),      QStringLiteral("LETTRE"),
+      QStringLiteral("MAITRE"),   QStringLiteral("CONTREMAITRE")};
+  auto fin = [&m](const char *f) { return m.endsWith(QLatin1String(f)); };
+  // Words in -IER are judged by the callers' own list of nouns (DOSSIER, COURRIER...).
+  const bool forme = (fin("ER") && !fin("IER") && m.size() >= 5) ||
+                     (fin("IR") && !fin("OIR") && m.size() >= 5) ||
+                     (fin("IRE") && !fin("AIRE") && !fin("OIRE")) || fin("TTRE") || fin("FAIRE") ||
+                     fin("TRAIRE") || fin("CLURE") || fin("AITRE") || fin("UIVRE");
+  return forme && !noms.contains(m);
 }
 
 int numeroJour(QStringView mot) {

@@ -21,15 +21,17 @@ bool estNombre(QStringView mot);  // only digits, at least one
 QString preparer(const QString &texte);
 
 // The forms whose punctuation the search key turns into blanks, written in words the rules
-// read: an hour "16:45" becomes "16h45", a range of hours "9h-10h30" becomes
-// "de 9h à 10h30", a range of days "3-5 juin" becomes "du 3 au 5 juin". One pass.
+// read: an hour "16:45" becomes "16h45" (and "à 14.30" "à 14h30"), a length alone in brackets
+// "(2h)" becomes "pendant 2h", a range of hours "9h-10h30" becomes "de 9h à 10h30", a range
+// of days "3-5 juin" becomes "du 3 au 5 juin". Linear passes.
 QString ReecrireFormes(const QString &texte);
 
 // The words of a prepared text as a hurried user types them, written back as the analyses
 // read them: a typo of a known word ("RAPELLER", "RELANCR", "MECREDI", "DEMIAN"), the
 // letters "R D V", "DEJ" for "déjeuner", "APREM" for "après-midi", a weekday cut to three
 // letters before an hour, a part of the day or a day number ("MER MATIN", "SAM 9H"), two
-// days joined by "et" read as their range ("LES 12 ET 13 JUIN" as "DU 12 AU 13 JUIN").
+// days joined by "et" read as their range ("LES 12 ET 13 JUIN" as "DU 12 AU 13 JUIN"), "J+3"
+// as "DANS 3 JOURS", a moved appointment "DEPLACE DU 18 AU 20 MARS" as "DEPLACE LE 20 MARS".
 // One pass over the words.
 void ReecrireMots(QString &t);
 
@@ -49,13 +51,30 @@ bool HeureNommee(const QString &texte);
 // ("réunion 1h30"), not an hour of the afternoon.
 bool motDActivite(QStringView mot);
 // A word after which a number of hours or minutes is a length: "PENDANT", "DURANT",
-// "DUREE", "DURER", "COMPTER", "PREVOIR", "ENVIRON".
+// "DUREE", "DURER", "COMPTER", "PREVOIR", "ENVIRON", "ESTIME(E)", "ESTIMATION".
 bool motDeDuree(QStringView mot);
+// A word that may stand between a word of length and the length itself ("durée estimée à
+// 2h", "compter environ 1h30", "de l'ordre de 3h").
+bool motEntreDureeEtLongueur(QStringView mot);
 
 // The number words of delays and counts in a prepared text (" UN ", " UNE ", " ONE ",
 // " DEUX ", " TWO ", " TROIS ", " SIX "; the others, "quatre" to "cinquante", before a unit
 // of time only) written as figures; "huit jours" and "quinze jours" as one and two weeks.
 void chiffrerNombresEcrits(QString &t);
+
+// The seconds of a delay in hours or minutes written as one or two words of a prepared text:
+// "48H", "2H30", "48" "H", "3" "HEURES", "20" "MIN", "20MN"; 0 when the words are no such
+// delay.
+qint64 SecondesDeDelai(const QString &nombre, const QString &unite);
+
+// The day `n` working days (Monday to Friday) after `depuis`, when `suite`, the word after
+// "JOURS", says "OUVRES" or "OUVRABLES" ("sous 10 jours ouvrés"); an invalid date otherwise.
+QDate JoursOuvres(const QDate &depuis, qint64 n, const QString &suite);
+
+// Whether a word of a prepared text reads as the infinitive that opens a task ("PREPARER",
+// "ORGANISER", "COMMANDER", "REMPLIR", "RELIRE", "TRANSMETTRE"...): a verb's ending, not one
+// of the nouns that end so ("DEJEUNER", "MANAGER", "SOIR", "LETTRE", "SALAIRE").
+bool InfinitifDeTache(const QString &mot);
 
 // A French weekday name in capitals without accents (LUNDI to DIMANCHE), or 0.
 int numeroJour(QStringView mot);

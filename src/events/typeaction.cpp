@@ -63,6 +63,56 @@ ContexteType contexteType() {
   return c;
 }
 
+// The type of the verb that opens a prepared text (after "penser à", "il faut", "ne pas
+// oublier de"), "" when that verb says no type of its own ("envoyer", "relancer", "préparer"
+// leave it to what they act on).
+QString typeDuVerbe(const QString &t) {
+  static const std::pair<QLatin1StringView, const char16_t *> verbes[] = {
+      {QLatin1StringView("APPELER"), u"Contact téléphonique"},
+      {QLatin1StringView("RAPPELER"), u"Contact téléphonique"},
+      {QLatin1StringView("TELEPHONER"), u"Contact téléphonique"},
+      {QLatin1StringView("RETELEPHONER"), u"Contact téléphonique"},
+      {QLatin1StringView("JOINDRE"), u"Contact téléphonique"},
+      {QLatin1StringView("CONTACTER"), u"Contact téléphonique"},
+      {QLatin1StringView("MAILER"), u"Contact E-mail"},
+      {QLatin1StringView("EMAILER"), u"Contact E-mail"},
+      {QLatin1StringView("TEXTER"), u"Contact SMS"},
+      {QLatin1StringView("SMS"), u"Contact SMS"},
+      {QLatin1StringView("TEXTO"), u"Contact SMS"},
+      {QLatin1StringView("FACTURER"), u"Facturation / Règlement"},
+      {QLatin1StringView("REFACTURER"), u"Facturation / Règlement"},
+      {QLatin1StringView("LIVRER"), u"Livraison"},
+      {QLatin1StringView("RENCONTRER"), u"Rendez-vous / Entretien"}};
+  QStringView v = QStringView(t).trimmed();
+  for (const QLatin1StringView avant :
+       {QLatin1StringView("PENSER A "), QLatin1StringView("IL FAUT "),
+        QLatin1StringView("NE PAS OUBLIER DE "), QLatin1StringView("NE PAS OUBLIER D ")})
+    if (v.startsWith(avant)) v = v.mid(avant.size());
+  const qsizetype blanc = v.indexOf(QLatin1Char(' '));
+  const QStringView premier = blanc < 0 ? v : v.left(blanc);
+  for (const auto &[verbe, type] : verbes)
+    if (premier == verbe) return QString::fromUtf16(type);
+  return {};
+}
+
+// The channel a prepared text names with "par": "par SMS", "par mail", "par téléphone",
+// "par courrier"; "" when none.
+QString typeDuCanal(const QString &t) {
+  static const std::pair<const char16_t *, const char16_t *> canaux[] = {
+      {u" PAR SMS ", u"Contact SMS"},
+      {u" PAR TEXTO ", u"Contact SMS"},
+      {u" PAR MAIL ", u"Contact E-mail"},
+      {u" PAR E MAIL ", u"Contact E-mail"},
+      {u" PAR EMAIL ", u"Contact E-mail"},
+      {u" PAR COURRIEL ", u"Contact E-mail"},
+      {u" PAR TELEPHONE ", u"Contact téléphonique"},
+      {u" PAR TEL ", u"Contact téléphonique"},
+      {u" PAR COURRIER ", u"Courrier postal"}};
+  for (const auto &[canal, type] : canaux)
+    if (t.contains(QStringView(canal))) return QString::fromUtf16(type);
+  return {};
+}
+
 QString typeAvecContexte(const QString &texte, const ContexteType &c) {
   // 1. A type chosen in the card's list is written "(item)"; the first item of the list wins.
   for (qsizetype i = 0; i < c.marques.size(); ++i)
@@ -122,7 +172,7 @@ QString typeAvecContexte(const QString &texte, const ContexteType &c) {
         u"CONTACTER"},
        u"Contact téléphonique"},
       {false, {u"MAIL"}, u"Contact E-mail"},
-      {false, {u"ENVOI SMS"}, u"Contact SMS"},
+      {false, {u"ENVOI SMS", u" SMS ", u" TEXTO ", u" TEXTOS "}, u"Contact SMS"},
       {false,
        {u"BDC", u"PROPAL", u"COMMANDE", u"PROPOSITION", u"DEVIS"},
        u"Bon de commande / Devis"},
@@ -147,6 +197,12 @@ QString typeAvecContexte(const QString &texte, const ContexteType &c) {
       {true, {u" FAVORABLE ", u" POSITIF "}, u"Avis positif"},
   };
   for (const Regle &r : fin) appliquer(r);
+
+  // The verb that opens the text says the action, whatever the words after it name
+  // ("appeler le client au sujet de la facture" is a call); then the channel said with "par"
+  // ("rappel par SMS", "répondre par mail") says how it is done.
+  if (const QString v = typeDuVerbe(t); !v.isEmpty()) type = v;
+  if (const QString v = typeDuCanal(t); !v.isEmpty()) type = v;
 
   // 6. The custom type of the settings overrides every keyword rule.
   for (const QString &cle : c.clesPerso)

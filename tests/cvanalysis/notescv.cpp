@@ -138,11 +138,11 @@ void verifierChamps(const ModTamsrow::IdentiteCV &r, const QStringList &attendus
 }
 
 QStringList convertir(const QStringList &fichiers, const QString &dossier, const QString &filtre,
-                      const QString &extension) {
+                      const QString &extension, const QString &entree) {
   QStringList args = {QStringLiteral("-env:UserInstallation=") +
                           QUrl::fromLocalFile(dossier + QStringLiteral("/profil")).toString(),
                       QStringLiteral("--headless"),
-                      QStringLiteral("--infilter=Text (encoded):UTF8,LF,,,"),
+                      QStringLiteral("--infilter=") + entree,
                       QStringLiteral("--convert-to"),
                       filtre,
                       QStringLiteral("--outdir"),

@@ -58,7 +58,10 @@ void verifierChamps(const ModTamsrow::IdentiteCV &r, const QStringList &attendus
 // Converts plain-text files with the word processor, run headless with a profile of its
 // own (`filtre`: "docx:MS Word 2007 XML", "pdf"...); the converted files' paths in the
 // order of `fichiers`, empty when one is missing.
+// `entree` names the filter that reads the files (plain text by default; "HTML (StarWriter)"
+// for pages whose tables become the document's tables).
 QStringList convertir(const QStringList &fichiers, const QString &dossier, const QString &filtre,
-                      const QString &extension);
+                      const QString &extension,
+                      const QString &entree = QStringLiteral("Text (encoded):UTF8,LF,,,"));
 
 }  // namespace NotesCV

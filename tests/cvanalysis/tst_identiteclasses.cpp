@@ -39,9 +39,9 @@ struct Attendu {
   QString valeurs[kNbChamps];
 };
 
-QList<Attendu> lireAttendus() {
+QList<Attendu> lireAttendus(const QString &reponses = QStringLiteral("cv/classes/classes.tsv")) {
   QList<Attendu> l;
-  QFile f(Support::fixture(QStringLiteral("cv/classes/classes.tsv")));
+  QFile f(Support::fixture(reponses));
   if (!f.open(QIODevice::ReadOnly)) return l;
   const QStringList lignes = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
   for (qsizetype k = 1; k < lignes.size(); ++k) {
@@ -183,6 +183,14 @@ class TstIdentiteClasses : public QObject {
 
   void corpus_data();
   void corpus();
+  void mecanismes_data();
+  void mecanismes();
+  void cellulesDocuments_data();
+  void cellulesDocuments();
+
+ private:
+  void lireCorpus(const QString &reponses, int textesAttendus, const QString &filtre,
+                  const QString &extension, int reglage, int reserve);
 };
 
 // Which lines tell of someone else: each row gives a text, the lines that must go and the
@@ -466,9 +474,86 @@ void TstIdentiteClasses::corpus_data() {
 void TstIdentiteClasses::corpus() {
   QFETCH(QString, filtre);
   QFETCH(QString, extension);
+  QFETCH(int, reglage);
+  QFETCH(int, reserve);
+  lireCorpus(QStringLiteral("cv/classes/classes.tsv"), 48, filtre, extension, reglage, reserve);
+}
+
+// The corpus of the shapes that the general steps of the reader meet (tests/fixtures/cv/
+// mechanisms): compatibility characters and invisible ones, the grammar and the choice of
+// e-mail addresses, values cut across lines, names with a nickname, a particle, an initial,
+// several first names or a birth and a usage name, other people's address blocks, labels and
+// values in separate cells, abbreviated labels, Paris arrondissements, British and German
+// addresses; as written and in each document format.
+void TstIdentiteClasses::mecanismes_data() {
+  QTest::addColumn<QString>("filtre");
+  QTest::addColumn<QString>("extension");
+  QTest::addColumn<int>("reglage");
+  QTest::addColumn<int>("reserve");
+  // Right fields reached on the tuned part and on the held-out part: a change that loses
+  // one fails here. The RTF reader gives the cells of a row as one line parted by blanks,
+  // which no step can cut again.
+  QTest::newRow("texte") << QString() << QString() << 250 << 107;
+  QTest::newRow("docx") << QStringLiteral("docx:MS Word 2007 XML") << QStringLiteral("docx") << 250
+                        << 107;
+  QTest::newRow("odt") << QStringLiteral("odt") << QStringLiteral("odt") << 250 << 107;
+  QTest::newRow("rtf") << QStringLiteral("rtf:Rich Text Format") << QStringLiteral("rtf") << 248
+                       << 104;
+  QTest::newRow("pdf") << QStringLiteral("pdf") << QStringLiteral("pdf") << 250 << 107;
+  QTest::newRow("doc") << QStringLiteral("doc:MS Word 97") << QStringLiteral("doc") << 250 << 107;
+}
+
+void TstIdentiteClasses::mecanismes() {
+  QFETCH(QString, filtre);
+  QFETCH(QString, extension);
+  QFETCH(int, reglage);
+  QFETCH(int, reserve);
+  lireCorpus(QStringLiteral("cv/mechanisms/mecanismes.tsv"), 40, filtre, extension, reglage,
+             reserve);
+}
+
+// Tables of labels and values made real tables of each document format by the word
+// processor (from HTML pages): a table of two columns (one cell a line in the .docx, .odt
+// and .doc readers, label and value joined by a tab in the PDF reader) and a table whose
+// rows of labels lie over rows of values.
+void TstIdentiteClasses::cellulesDocuments_data() {
+  QTest::addColumn<QString>("filtre");
+  QTest::addColumn<QString>("extension");
+  QTest::newRow("docx") << QStringLiteral("docx:MS Word 2007 XML") << QStringLiteral("docx");
+  QTest::newRow("odt") << QStringLiteral("odt") << QStringLiteral("odt");
+  // (The RTF reader gives a row's cells as one line parted by blanks: not among these.)
+  QTest::newRow("pdf") << QStringLiteral("pdf") << QStringLiteral("pdf");
+  QTest::newRow("doc") << QStringLiteral("doc:MS Word 97") << QStringLiteral("doc");
+}
+
+void TstIdentiteClasses::cellulesDocuments() {
+  QFETCH(QString, filtre);
+  QFETCH(QString, extension);
+  const QStringList sources = {Support::fixture(QStringLiteral("cv/mechanisms/tableau-01.html")),
+                               Support::fixture(QStringLiteral("cv/mechanisms/tableau-02.html"))};
+  QTemporaryDir dossier;
+  QVERIFY(dossier.isValid());
+  const QStringList documents = NotesCV::convertir(sources, dossier.path(), filtre, extension,
+                                                   QStringLiteral("HTML (StarWriter)"));
+  QCOMPARE(documents.size(), sources.size());
+  const QStringList attendus[] = {
+      {"Nom=RIVIÈRE", "Prenom=Gaëlle", "Adresse1=16 Rue Des Carmes", "CP=45000", "Ville=ORLEANS",
+       "Mobile=06 39 98 33 48", "Email=gaelle.riviere@exemple.fr", "DateNaissance=08/02/1989"},
+      {"Nom=TOURNIER", "Prenom=Mathis", "Adresse1=3 Place Bellecour", "CP=69002", "Ville=LYON",
+       "Mobile=06 39 98 34 59", "DateNaissance=27/09/1992"}};
+  for (qsizetype k = 0; k < documents.size(); ++k) {
+    const QString texte = ModLectureFic::LireDocument(documents.at(k));
+    QVERIFY2(!texte.isEmpty(), qPrintable(documents.at(k)));
+    NotesCV::verifierChamps(AnalyserIdentite(texte), attendus[k]);
+  }
+}
+
+void TstIdentiteClasses::lireCorpus(const QString &reponses, int textesAttendus,
+                                    const QString &filtre, const QString &extension, int reglage,
+                                    int reserve) {
   const QString format = QString::fromLatin1(QTest::currentDataTag());
-  const QList<Attendu> attendus = lireAttendus();
-  QVERIFY(attendus.size() >= 48);
+  const QList<Attendu> attendus = lireAttendus(reponses);
+  QVERIFY(attendus.size() >= textesAttendus);
   QStringList sources, textes;
   for (const Attendu &a : attendus) {
     sources << Support::fixture(QStringLiteral("cv/") + a.fichier);
@@ -483,8 +568,6 @@ void TstIdentiteClasses::corpus() {
     textes.clear();
     for (const QString &d : documents) textes << ModLectureFic::LireDocument(d);
   }
-  QFETCH(int, reglage);
-  QFETCH(int, reserve);
   Compte parChamp[kNbChamps];
   const auto [reglageLu, reserveLue] = noter(attendus, textes, format, parChamp);
   for (int k = 0; k < kNbChamps; ++k)

@@ -78,6 +78,22 @@ class TstTextesExtremes : public QObject {
     QTest::newRow("lignes coupées") << repete("12 rue X\r\n 75001 Paris\r\n", 8000);
     QTest::newRow("lignes d'arobases")
         << repete((QString(299, u'@') + QStringLiteral("\r\n")).toUtf8().constData(), 1300);
+    // The steps every text goes through first: invisible and compatibility characters,
+    // values cut across lines, nicknames, names in use, cells of tables, e-mail addresses.
+    QTest::newRow("largeurs nulles") << QString(200000, QChar(0x200B));
+    QTest::newRow("largeurs nulles dans une adresse")
+        << repete("jean\u200b.dupont\u200d@exemple\u2060.fr\u00ad ", 15000);
+    QTest::newRow("ligatures") << repete("\ufb01\ufb02\ufb00\uff20", 50000);
+    QTest::newRow("césures sans fin") << repete("Saint-\r\n", 60000);
+    QTest::newRow("césures douces en fin de ligne") << repete("ab\u00ad\r\n", 60000);
+    QTest::newRow("adresse coupée sans fin") << repete("jean.dupont@\r\n", 30000);
+    QTest::newRow("arobases en tête de ligne") << repete("jean\r\n@x\r\n", 40000);
+    QTest::newRow("surnoms") << repete("Jean « JB » DUPONT \"Al\" MARTIN\r\n", 10000);
+    QTest::newRow("épouses") << repete("Marie DUPONT épouse MARTIN née ROY\r\n", 8000);
+    QTest::newRow("libellés seuls") << repete("Nom\r\nPrénom\r\nVille\r\n", 30000);
+    QTest::newRow("cellules") << repete("Nom\tPrénom\r\nDUPONT\tJean\r\n", 20000);
+    QTest::newRow("adresses longues") << repete("a.b+c=d_e@f-g.h.example.com x@y.fr ", 6000);
+    QTest::newRow("guillemets ouverts") << repete("« \" “ ", 60000);
   }
   void identite() {
     QFETCH(QString, texte);

@@ -513,7 +513,10 @@ class TstAnalyseTexte : public QObject {
 
   void heureApresMinuit() {
     fixerJour(Vendredi, QTime(23, 40, 0));
-    QCOMPARE(AnalyserHeure(QStringLiteral("rappeler dans 2h")), QStringLiteral("23:59:59"));
+    // A delay past midnight reaches its hour on the next day, which the date gives.
+    QCOMPARE(AnalyserHeure(QStringLiteral("rappeler dans 2h")), QStringLiteral("01:40:00"));
+    QCOMPARE(LireDate(AnalyserDate(QStringLiteral("rappeler dans 2h"))), Vendredi.addDays(1));
+    QCOMPARE(LireDate(AnalyserDate(QStringLiteral("rappeler dans 48h"))), Vendredi.addDays(2));
     QCOMPARE(AnalyserHeure(QStringLiteral("urgent")), QStringLiteral("23:59"));
     QCOMPARE(AnalyserHeure(QStringLiteral("rappeler dans 10 mn")), QStringLiteral("23:50:00"));
   }

@@ -327,6 +327,251 @@ const CasClasse kClasses[] = {
      {"donner un coup de fil au cabinet lundi", {2026, 3, 23}, "", 15, "Contact téléphonique"}},
 };
 
+// Texts written for the forms of hours, parts of the day, days, lengths, moved appointments
+// and types that the earlier tables hold none of, on the same clock. The held-out ones
+// ("réserve") were written once the reading was built and scored on their first run.
+const CasClasse kFormes[] = {
+    {"heure",
+     false,
+     {"rappeler Mme Caron jeudi à 11h et quart",
+      {2026, 3, 19},
+      "11:15",
+      15,
+      "Contact téléphonique"}},
+    {"heure",
+     false,
+     {"point téléphonique vendredi 9 heures et demie",
+      {2026, 3, 20},
+      "9:30",
+      15,
+      "Contact téléphonique"}},
+    {"heure",
+     false,
+     {"visite du dépôt mardi à 8h moins le quart",
+      {2026, 3, 17},
+      "7:45",
+      30,
+      "Rendez-vous / Entretien"}},
+    {"heure",
+     false,
+     {"rdv chez le notaire à 14.30 mercredi",
+      {2026, 3, 18},
+      "14:30",
+      60,
+      "Rendez-vous / Entretien"}},
+    {"heure",
+     false,
+     {"réunion fournisseurs demain vers 9.15", {2026, 3, 17}, "9:15", 90, "Réunion"}},
+    {"heure",
+     false,
+     {"appeler le transporteur demain à 5h du matin",
+      {2026, 3, 17},
+      "5:00",
+      15,
+      "Contact téléphonique"}},
+    {"heure",
+     false,
+     {"rdv client jeudi midi et demi", {2026, 3, 19}, "12:30", 60, "Rendez-vous / Entretien"}},
+    {"heure",
+     false,
+     {"dîner d'affaires vendredi à 8h du soir", {2026, 3, 20}, "20:00", 90, "Divers"}},
+    {"partie du jour",
+     false,
+     {"rdv banque mercredi en matinée", {2026, 3, 18}, "9:30", 60, "Rendez-vous / Entretien"}},
+    {"partie du jour",
+     false,
+     {"appeler le comptable en fin de matinée", Lundi, "11:30", 15, "Contact téléphonique"}},
+    {"partie du jour",
+     false,
+     {"point avec l'équipe vendredi en début d'après-midi", {2026, 3, 20}, "14:00", 30, "Divers"}},
+    {"partie du jour",
+     false,
+     {"visio partenaire jeudi en fin d'après-midi",
+      {2026, 3, 19},
+      "17:00",
+      60,
+      "Rendez-vous / Entretien"}},
+    {"partie du jour",
+     false,
+     {"passer à la poste demain en milieu de matinée", {2026, 3, 17}, "10:30", 30, "Divers"}},
+    {"partie du jour",
+     false,
+     {"réunion de chantier mardi en début de matinée", {2026, 3, 17}, "9:00", 90, "Réunion"}},
+    {"jour",
+     false,
+     {"relancer le devis le surlendemain", {2026, 3, 18}, "", 15, "Bon de commande / Devis"}},
+    {"jour",
+     false,
+     {"entretien candidat J+3 à 10h", {2026, 3, 19}, "10:00", 30, "Rendez-vous / Entretien"}},
+    {"jour", false, {"livraison prévue à J+10", {2026, 3, 26}, "", 30, "Livraison"}},
+    {"jour",
+     false,
+     {"rappeler le prospect dans 48h", {2026, 3, 18}, "10:00", 15, "Contact téléphonique"}},
+    {"jour",
+     false,
+     {"confirmer la commande sous 72 heures", {2026, 3, 19}, "", 15, "Bon de commande / Devis"}},
+    {"jour", false, {"préparer le dossier la veille du 9 avril", {2026, 4, 8}, "", 30, "Divers"}},
+    {"jour",
+     false,
+     {"rdv la semaine prochaine mardi 15h", {2026, 3, 24}, "15:00", 60, "Rendez-vous / Entretien"}},
+    {"jour",
+     false,
+     {"réunion commerciale jeudi de la semaine prochaine", {2026, 3, 26}, "", 90, "Réunion"}},
+    {"jour",
+     false,
+     {"appeler M. Noël le lendemain du 30 mars", {2026, 3, 31}, "", 15, "Contact téléphonique"}},
+    {"durée",
+     false,
+     {"formation Excel pendant deux jours le 20 avril", {2026, 4, 20}, "", 2880, "Formation"}},
+    {"durée", false, {"audit interne, durée estimée 3h, mardi", {2026, 3, 17}, "", 180, "Divers"}},
+    {"durée", false, {"atelier RH jeudi 14h (2h)", {2026, 3, 19}, "14:00", 120, "Divers"}},
+    {"durée",
+     false,
+     {"inventaire du stock samedi, temps estimé 4h", {2026, 3, 21}, "", 240, "Divers"}},
+    {"durée",
+     false,
+     {"bilan de compétences mardi 10h (durée 1h30)", {2026, 3, 17}, "10:00", 90, "Divers"}},
+    {"durée",
+     false,
+     {"séminaire à Annecy pendant 3 jours à partir du 8 avril",
+      {2026, 4, 8},
+      "",
+      4320,
+      "Evènement"}},
+    {"déplacé",
+     false,
+     {"rdv avec Mme Hardy déplacé du 18 au 20 mars",
+      {2026, 3, 20},
+      "",
+      60,
+      "Rendez-vous / Entretien"}},
+    {"déplacé",
+     false,
+     {"réunion de lancement reportée du 2 avril au 9 avril à 10h",
+      {2026, 4, 9},
+      "10:00",
+      90,
+      "Réunion"}},
+    {"déplacé",
+     false,
+     {"visio décalée du jeudi au vendredi 16h",
+      {2026, 3, 20},
+      "16:00",
+      60,
+      "Rendez-vous / Entretien"}},
+    {"type",
+     false,
+     {"rappel par SMS au candidat demain 9h", {2026, 3, 17}, "9:00", 15, "Contact SMS"}},
+    {"type",
+     false,
+     {"envoyer un texto de confirmation à M. Faure jeudi", {2026, 3, 19}, "", 15, "Contact SMS"}},
+    {"type",
+     false,
+     {"appeler le client au sujet de la facture impayée", Taches, "", 15, "Contact téléphonique"}},
+    {"type",
+     false,
+     {"téléphoner à l'agence concernant la livraison jeudi",
+      {2026, 3, 19},
+      "",
+      15,
+      "Contact téléphonique"}},
+    {"type",
+     false,
+     {"répondre par mail au client sur sa facture vendredi",
+      {2026, 3, 20},
+      "",
+      15,
+      "Contact E-mail"}},
+    {"non datée", false, {"organiser la formation des nouveaux", Taches, "", 180, "Formation"}},
+    {"non datée",
+     false,
+     {"commander des cartouches d'encre", Taches, "", 15, "Bon de commande / Devis"}},
+    {"non datée", false, {"préparer la présentation client", Taches, "", 30, "Divers"}},
+    {"non datée", false, {"finaliser le planning des astreintes", Taches, "", 30, "Divers"}},
+    {"non datée", false, {"signer les contrats des intérimaires", Taches, "", 30, "Divers"}},
+    {"non datée", false, {"remplir le dossier de subvention", Taches, "", 30, "Divers"}},
+    {"non datée", false, {"relire le mémoire technique", Taches, "", 30, "Divers"}},
+    {"heure",
+     true,
+     {"rappeler Mme Lenoir mercredi vers 10 heures et quart",
+      {2026, 3, 18},
+      "10:15",
+      15,
+      "Contact téléphonique"}},
+    {"heure",
+     true,
+     {"rdv expert-comptable jeudi 17.45", {2026, 3, 19}, "17:45", 60, "Rendez-vous / Entretien"}},
+    {"heure",
+     true,
+     {"conférence téléphonique vendredi à 7h du matin",
+      {2026, 3, 20},
+      "7:00",
+      15,
+      "Contact téléphonique"}},
+    {"heure",
+     true,
+     {"déjeuner avec le DRH mardi midi et quart", {2026, 3, 17}, "12:15", 60, "Divers"}},
+    {"partie du jour",
+     true,
+     {"visite de l'entrepôt demain en fin de matinée",
+      {2026, 3, 17},
+      "11:30",
+      30,
+      "Rendez-vous / Entretien"}},
+    {"partie du jour",
+     true,
+     {"appeler l'avocat mercredi en milieu d'après-midi",
+      {2026, 3, 18},
+      "15:30",
+      15,
+      "Contact téléphonique"}},
+    {"jour", true, {"relancer le prospect à J+5", {2026, 3, 21}, "", 30, "Contact téléphonique"}},
+    {"jour",
+     true,
+     {"envoyer le compte rendu l'avant-veille du 10 avril", {2026, 4, 8}, "", 30, "Divers"}},
+    {"jour",
+     true,
+     {"point projet lundi de la semaine prochaine à 11h", {2026, 3, 23}, "11:00", 30, "Divers"}},
+    {"déplacé",
+     true,
+     {"réunion du CSE reportée du mardi 24 au jeudi 26 mars", {2026, 3, 26}, "", 90, "Réunion"}},
+    {"durée",
+     true,
+     {"formation sécurité (3 jours) à partir du 13 avril", {2026, 4, 13}, "", 4320, "Formation"}},
+    {"durée",
+     true,
+     {"entretien de recrutement mercredi 14h, durée prévue 1h15",
+      {2026, 3, 18},
+      "14:00",
+      75,
+      "Rendez-vous / Entretien"}},
+    {"type",
+     true,
+     {"envoyer un SMS de rappel au candidat mardi", {2026, 3, 17}, "", 15, "Contact SMS"}},
+    {"déplacé",
+     false,
+     {"rdv du 18 mars avec M. Petit déplacé au 25 mars",
+      {2026, 3, 25},
+      "",
+      60,
+      "Rendez-vous / Entretien"}},
+    {"jour", false, {"livraison prévue sous 10 jours ouvrés", {2026, 3, 30}, "", 30, "Livraison"}},
+    {"jour",
+     false,
+     {"relancer le fournisseur dans 5 jours ouvrables",
+      {2026, 3, 23},
+      "",
+      30,
+      "Contact téléphonique"}},
+    {"type",
+     true,
+     {"téléphoner au client concernant le devis de mars", Taches, "", 15, "Contact téléphonique"}},
+    {"non datée", true, {"mettre à jour le fichier clients", Taches, "", 30, "Divers"}},
+    {"non datée",
+     true,
+     {"classer les factures fournisseurs", Taches, "", 15, "Facturation / Règlement"}},
+};
+
 // What a case's analysis answers, field by field.
 struct Reponse {
   QDate jour;
@@ -343,6 +588,39 @@ Reponse analyser(const Cas &c) {
 
 QTime heureAttendue(const Cas &c) {
   return *c.heure ? LireHeure(QString::fromLatin1(c.heure)) : QTime(10, 0);
+}
+
+// Prints the figures of a table by class, on the tuned texts and on the held-out ones, and
+// the texts read wrong with what was read; answers the texts right.
+int noterClasses(const CasClasse *cas, qsizetype n) {
+  QMap<QString, std::pair<int, int>> reglage, reserve;  // texts right, texts
+  int justes = 0;
+  for (qsizetype i = 0; i < n; ++i) {
+    const CasClasse &k = cas[i];
+    const Reponse r = analyser(k.cas);
+    const bool juste = r.jour == k.cas.jour && r.heure == heureAttendue(k.cas) &&
+                       r.duree == k.cas.duree && r.type == QString::fromUtf8(k.cas.type);
+    auto &compte = (k.reserve ? reserve : reglage)[QString::fromUtf8(k.classe)];
+    compte.first += juste;
+    ++compte.second;
+    justes += juste;
+    if (!juste)
+      qInfo().noquote() << QStringLiteral("faux : %1 → %2 %3 %4 %5")
+                               .arg(QString::fromUtf8(k.cas.texte), r.jour.toString(Qt::ISODate),
+                                    r.heure.toString(), QString::number(r.duree), r.type);
+  }
+  QStringList classes = reglage.keys();
+  for (const QString &c : reserve.keys())
+    if (!classes.contains(c)) classes << c;
+  for (const QString &c : classes)
+    qInfo().noquote() << QStringLiteral("%1 : réglage %2/%3, réserve %4/%5")
+                             .arg(c)
+                             .arg(reglage.value(c).first)
+                             .arg(reglage.value(c).second)
+                             .arg(reserve.value(c).first)
+                             .arg(reserve.value(c).second);
+  qInfo().noquote() << QStringLiteral("textes justes : %1/%2").arg(justes).arg(n);
+  return justes;
 }
 
 }  // namespace
@@ -442,6 +720,27 @@ class TstTextesActions : public QObject {
     QVERIFY2(justes >= 108, qPrintable(QString::number(justes)));
   }
 
+  // The forms of hours, parts of the day, days, lengths, moved appointments and types, each
+  // one as the writer means it.
+  void formes_data() {
+    QTest::addColumn<int>("cas");
+    for (int k = 0; k < int(std::size(kFormes)); ++k) QTest::newRow(kFormes[k].cas.texte) << k;
+  }
+  void formes() {
+    QFETCH(int, cas);
+    const Cas &c = kFormes[cas].cas;
+    const Reponse r = analyser(c);
+    QCOMPARE(r.jour, c.jour);
+    QCOMPARE(r.heure, heureAttendue(c));
+    QCOMPARE(r.duree, c.duree);
+    QCOMPARE(r.type, QString::fromUtf8(c.type));
+  }
+  void scoreFormes() {
+    const int justes = noterClasses(kFormes, std::size(kFormes));
+    // Texts read right when the table was last changed: a change that loses one fails here.
+    QVERIFY2(justes >= 63, qPrintable(QString::number(justes)));
+  }
+
   // A weekday followed by any of the words that may come after it names that weekday: the
   // next one after today (today's weekday: a week ahead). Only a day number that falls on
   // that weekday ("vendredi 3" in March 2026 is 3 April) or a month would name another day.
@@ -510,6 +809,16 @@ class TstTextesActions : public QObject {
         << QStringLiteral("mardi en quinze sous huitaine semaine 22 ").repeated(6000);
     QTest::newRow("deux jours") << QStringLiteral("les 12 et 13 juin ").repeated(15000);
     QTest::newRow("tirets") << QString(300000, QLatin1Char('-'));
+    // Hours with a dot, brackets, days counted from J, moved appointments, days around
+    // another, parts of the day and the morning or evening after an hour.
+    QTest::newRow("heures à point") << QStringLiteral("à 14.30 ").repeated(30000);
+    QTest::newRow("parenthèses ouvertes") << QString(300000, QLatin1Char('('));
+    QTest::newRow("durées entre parenthèses") << QStringLiteral("(2h) ").repeated(50000);
+    QTest::newRow("J plus") << QStringLiteral("J+3 J + 4 ").repeated(20000);
+    QTest::newRow("déplacés") << QStringLiteral("déplacé du 3 ").repeated(20000);
+    QTest::newRow("veilles") << QStringLiteral("la veille du ").repeated(20000);
+    QTest::newRow("quarts") << QStringLiteral("8h moins le quart du matin ").repeated(10000);
+    QTest::newRow("matinées") << QStringLiteral("en fin de matinée ").repeated(15000);
   }
   void textesExtremes() {
     QFETCH(QString, texte);
