@@ -13,8 +13,11 @@
 #include "common/gardesecrans.h"
 #include "common/message.h"
 #include "common/principale.h"
+#include "companies/formsocietes.h"
 #include "companies/liensfiche.h"
+#include "companies/reglessocietes.h"
 #include "data/droits.h"
+#include "data/sql.h"
 #include "shell/basdepage.h"
 #include "shell/fenetreprincipale.h"
 #include "shell/formaccueil.h"
@@ -87,6 +90,31 @@ class TstGardesDroits : public QObject {
     QVERIFY(Ecrans::Obtenir(ecran) != nullptr);
     QVERIFY(Ecrans::EstCharge(ecran));
     QVERIFY(!m_repondeur->textes().contains(Fonctionnel::TexteSansDroits()));
+  }
+
+  // A campaign refused (right 6) from a selection of companies leaves the current screen and
+  // the recipients' condition as they were.
+  void campagneRefusee() {
+    m_liaisons = std::make_unique<Support::LiaisonsProgramme>();
+    principale().Droits = droitsGardes({6});
+    QString selection;
+    for (const char *nom : {"Acme", "Bolt"})
+      selection = ReglesProspect::AjouterSelection(
+          selection, Sql::inserer(QStringLiteral("Societes"),
+                                  {{QStringLiteral("RaisonSociale"), QString::fromLatin1(nom)}}));
+    auto *societes = qobject_cast<FormProspect *>(Ecrans::Obtenir(QStringLiteral("FormProspect")));
+    QVERIFY(societes);
+    societes->setSelectionMultiple(selection);
+    principale().EcranEnCours = QStringLiteral("0");
+    const Filtre avant(QStringLiteral("NumSoc = ?"), {7});
+    principale().FiltreCourant = avant;
+    m_repondeur->vider();
+    societes->MenuProspectTel_Click();
+    QCOMPARE(m_repondeur->dernier(), Fonctionnel::TexteSansDroits());
+    QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormMailing")));
+    QCOMPARE(principale().EcranEnCours, QStringLiteral("0"));
+    QCOMPARE(principale().FiltreCourant.sql(), avant.sql());
+    QCOMPARE(principale().FiltreCourant.valeurs(), avant.valeurs());
   }
 
   // The ways round the icons, without rights 6, 8, 9 and 10, on the real main window.
