@@ -31,6 +31,7 @@
 #include "common/ecransfiches.h"
 #include "common/fenetres.h"
 #include "common/fichiers.h"
+#include "common/gardesecrans.h"
 #include "common/horloge.h"
 #include "common/journal.h"
 #include "common/message.h"
@@ -364,8 +365,9 @@ void CarteCV::ToolCV_Click(int index) {
       }
       const QUrl carte = ActionsCV::AdresseCarte(adresse1, s.value(QStringLiteral("CP")).toString(),
                                                  s.value(QStringLiteral("Ville")).toString());
-      // The web window shows it when the program has one; the desktop's browser otherwise.
-      if (Ecrans::EstEnregistre(QStringLiteral("FormNewWeb"))) {
+      // The web window shows it when the program has one and the user may use it (right
+      // 10); the desktop's browser otherwise.
+      if (Ecrans::Ouvrable(QStringLiteral("FormNewWeb"))) {
         QWidget *w = Ecrans::Devant(QStringLiteral("FormNewWeb"));
         if (w && Ecrans::Appeler(w, "Naviguer", QVariant(carte.toString(QUrl::FullyEncoded))))
           break;

@@ -71,8 +71,11 @@ void FormCV::brancherContacts() {
 }
 
 QWidget *FormCV::campagne(const ::Filtre &condition, const char *type) {
+  // Set before the screen is made, which reads it; refused (right 6), put back.
+  const ::Filtre avant = principale().FiltreCourant;
   principale().FiltreCourant = condition;
   QWidget *m = Ecrans::Devant(QStringLiteral("FormMailing"));
+  if (!m) principale().FiltreCourant = avant;
   if (m && !Ecrans::Appeler(m, type)) {
     // The campaign screen is not there yet: the kind asked for stays on it.
     m->setProperty("TypeCampagne", QString::fromLatin1(type));
@@ -88,8 +91,8 @@ void FormCV::contacterSelection(const char *type, int bouton) {
     Bouton_Click(bouton);
     return;
   }
-  campagne(ContactCV::SocietesDesCandidats(selection), type);
-  principale().EcranEnCours = QStringLiteral("2");
+  if (campagne(ContactCV::SocietesDesCandidats(selection), type))
+    principale().EcranEnCours = QStringLiteral("2");
 }
 
 void FormCV::MenuTelCand_Click() {

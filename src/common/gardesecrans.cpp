@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QStringList>
 
+#include "common/ecrans.h"
+
 namespace Ecrans {
 
 namespace {
@@ -30,6 +32,10 @@ QStringList Gardes() {
   QStringList noms = gardesEcrans().keys();
   noms.sort();
   return noms;
+}
+
+bool Ouvrable(const QString &nom) {
+  return EstEnregistre(nom) && Refus(nom).isEmpty();
 }
 
 }  // namespace Ecrans

@@ -18,5 +18,9 @@ void Garder(const QString &nom, Garde garde);
 QString Refus(const QString &nom);
 // The names of the guarded screens, sorted.
 QStringList Gardes();
+// Whether screen `nom` is registered and the current user may open it, asked without telling
+// anything: for a caller that has a way of its own when not (a web page opens in the desktop's
+// browser when the prospect browser is refused).
+bool Ouvrable(const QString &nom);
 
 }  // namespace Ecrans

@@ -149,12 +149,8 @@ void FormContact::ListeLiens_Click() {
     Systeme::AfficherMessage(QStringLiteral("Ce lien n'est pas une adresse internet valide"));
     return;
   }
-  if (Ecrans::EstEnregistre(QStringLiteral("FormNewWeb"))) {
-    // The prospect browser refused (right 10): told by the registry, and no other way round.
-    if (!Ecrans::Refus(QStringLiteral("FormNewWeb")).isEmpty()) {
-      Ecrans::Devant(QStringLiteral("FormNewWeb"));
-      return;
-    }
+  // Without right 10 (the prospect browser) the link opens in the desktop's browser.
+  if (Ecrans::Ouvrable(QStringLiteral("FormNewWeb"))) {
     QWidget *web = Ecrans::Devant(QStringLiteral("FormNewWeb"));
     principale().EcranEnCours = QStringLiteral("3");
     if (web && Ecrans::Appeler(web, "Naviguer", QVariant(adresse))) return;

@@ -77,9 +77,16 @@ void focaliser(QWidget *ecran, const char *nom) {
 // The campaign screen in front, starting a campaign of `type` ("TypeMail", "TypePhone",
 // "TypeAdr") on the companies of `selection`.
 void campagne(const QString &selection, const char *type) {
+  // The recipients are set before the screen is made, which reads them; refused (right 6),
+  // nothing is left changed.
+  const Filtre avant = principale().FiltreCourant;
   principale().FiltreCourant = FiltreSelection(selection);
   QWidget *m = Ecrans::Devant(QStringLiteral("FormMailing"));
-  if (m && !Ecrans::Appeler(m, type)) m->setProperty("TypeCampagne", QString::fromLatin1(type));
+  if (!m) {
+    principale().FiltreCourant = avant;
+    return;
+  }
+  if (!Ecrans::Appeler(m, type)) m->setProperty("TypeCampagne", QString::fromLatin1(type));
   principale().EcranEnCours = QStringLiteral("2");
 }
 

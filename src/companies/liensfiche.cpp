@@ -86,12 +86,9 @@ void DefinirOuvreur(Ouvreur o) {
 bool OuvrirAdresse(const QUrl &adresse) {
   if (!adresse.isValid()) return false;
   const QString texte = adresse.toString(QUrl::FullyEncoded);
-  if (Ecrans::EstEnregistre(QStringLiteral("FormNewWeb"))) {
-    // The prospect browser refused (right 10): told by the registry, and no other way round.
-    if (!Ecrans::Refus(QStringLiteral("FormNewWeb")).isEmpty()) {
-      Ecrans::Devant(QStringLiteral("FormNewWeb"));
-      return false;
-    }
+  // Right 10 governs the prospect browser, not a company's own page: without it the page
+  // opens in the desktop's browser.
+  if (Ecrans::Ouvrable(QStringLiteral("FormNewWeb"))) {
     QWidget *web = Ecrans::Devant(QStringLiteral("FormNewWeb"));
     if (web && Ecrans::Appeler(web, "Naviguer", QVariant(texte))) {
       principale().EcranEnCours = QStringLiteral("3");

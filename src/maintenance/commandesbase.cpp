@@ -2,6 +2,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 
 #include "common/horloge.h"
 #include "common/journal.h"
@@ -44,15 +45,14 @@ Systeme::AvisValeur<qint64> Purger(const QString &commande, const QStringList &t
     for (const QString &table : tables) {
       if (!cause.isEmpty()) break;
       if (avant) avant(table);
-      // Counted first: a DELETE without condition may not report its rows on every engine.
-      QSqlQuery n = Sql::executerSur(db, QStringLiteral("SELECT COUNT(*) FROM ") + table);
-      if (!n.isActive() || !n.next()) {
-        cause = table + QStringLiteral(" : ") + n.lastError().text();
+      // The rows the DELETE itself reports: a count read before it would come from the
+      // transaction's snapshot on MariaDB and miss the rows other users add meanwhile.
+      QSqlQuery q = Sql::executerSur(db, QStringLiteral("DELETE FROM ") + table);
+      if (!q.isActive()) {
+        cause = table + QStringLiteral(" : ") + q.lastError().text();
         break;
       }
-      total += n.value(0).toLongLong();
-      QSqlQuery q = Sql::executerSur(db, QStringLiteral("DELETE FROM ") + table);
-      if (!q.isActive()) cause = table + QStringLiteral(" : ") + q.lastError().text();
+      total += std::max(0, q.numRowsAffected());
     }
     if (cause.isEmpty() && !t.valider()) cause = QStringLiteral("validation refusée par la base");
   }

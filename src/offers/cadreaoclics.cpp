@@ -388,6 +388,7 @@ void CadreAO::menuCandidatDepuisArbre(QTreeWidgetItem *candidat) {
 
 void CadreAO::MenuListeAOEmail_Click() {
   QWidget *m = Ecrans::Devant(QStringLiteral("FormMailing"));
+  if (!m) return;  // refused (right 6): nothing changed
   principale().EcranEnCours = QStringLiteral("2");
   Ecrans::Appeler(m, "TypeMailCV");
 }

@@ -310,6 +310,7 @@ void CadreAO::MenuMission2_Click(int index) {
   for (const QString &t : selection.split(QLatin1Char(' '), Qt::SkipEmptyParts))
     if (t.toLongLong() > 0) numeros << QString::number(t.toLongLong());
   QWidget *campagne = Ecrans::Devant(QStringLiteral("FormMailing"));
+  if (!campagne) return;  // refused (right 6): nothing changed
   p.FiltreCourant = Filtre(QStringLiteral("NumSoc IN (SELECT NumSoc FROM CV WHERE Num IN (") +
                            numeros.join(QLatin1Char(',')) + QStringLiteral("))"));
   Ecrans::Appeler(campagne, "TypeMailCV");

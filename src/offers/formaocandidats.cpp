@@ -401,6 +401,7 @@ void FormAO::MenuCatAOGroupeEmail_Click() {
   if (groupe.isEmpty()) return;
   seRanger(true);
   QWidget *campagne = Ecrans::Devant(QStringLiteral("FormMailing"));
+  if (!campagne) return;  // refused (right 6): nothing changed
   principale().EcranEnCours = QStringLiteral("2");
   principale().FiltreCourant = CandidatsAO::FiltreSocietesGroupe(groupe);
   Ecrans::Appeler(campagne, "TypeMail");

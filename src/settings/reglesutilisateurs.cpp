@@ -219,6 +219,13 @@ Systeme::AvisValeur<FinFiche> Enregistrer(const Fiche &fiche, QString *ancienNom
         reaffecterA(Fiches::Candidats(), QStringLiteral("Utilisateur"));
       reaffecterA(Fiches::Societes(), QStringLiteral("Proprietaire"));
     }
+    // The mailbox lists a user's own mail by who retrieved it: his mail follows his name,
+    // whatever the answer, unless another row (the same person on another computer) still
+    // bears the old one.
+    executer(QStringLiteral("UPDATE Messages SET Utilisateur = ? WHERE Utilisateur = ? AND NOT "
+                            "EXISTS (SELECT 1 FROM Utilisateurs WHERE Utilisateur = ? AND NOT "
+                            "(UserName = ? AND ComputerName = ?))"),
+             QVariantList{nouveau, ancien, ancien} + ligne);
     executer(QStringLiteral("UPDATE Utilisateurs SET Utilisateur = ? WHERE UserName = ? AND "
                             "ComputerName = ?"),
              QVariantList{nouveau} + ligne);

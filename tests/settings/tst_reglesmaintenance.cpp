@@ -30,6 +30,7 @@
 #include "maintenance/modmaintenance.h"
 #include "settings/reglesbase.h"
 #include "settings/reglesmaintenance.h"
+#include "support/data/autreposte.h"
 
 namespace {
 
@@ -293,6 +294,38 @@ class TstReglesMaintenance : public QObject {
     QVERIFY(QDir(Plateforme::DossierTemp() + QStringLiteral("/Illisibles")).isEmpty());
     QCOMPARE(ReglesMaintenance::TablesPurgees(true).last(), QStringLiteral("Documents"));
     QCOMPARE(r.nombre(), 0);  // asked through the window's callback, no box of its own
+  }
+
+  // What the purge tells and journals is what it deleted, rows another user adds while it runs
+  // included: on MariaDB a count read first would come from the transaction's snapshot.
+  void purgeCompteExact() {
+    BancParametres banc(Support::Moteur::MariaDB);
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    Systeme::RepondeurEnregistreur r;
+    BancParametres::droit11(true);
+    QVERIFY(QDir().mkpath(principale().Chemin + QStringLiteral("/PJ")));
+    const qint64 s = societe(QStringLiteral("Acme"));
+    const QVariantMap evenement{{QStringLiteral("NumSoc"), s},
+                                {QStringLiteral("Detail"), QStringLiteral("Appel")}};
+    QVERIFY(Sql::inserer(QStringLiteral("Evenements"), evenement) > 0);
+    Support::AutrePoste autre(*banc.base);
+    QVERIFY2(autre.ouvert(), autre.erreur());
+    qint64 ajoute = 0;
+    const Systeme::AvisValeur<qint64> purge = CommandesBase::Purger(
+        QStringLiteral("Purger toute la base"),
+        {QStringLiteral("Societes"), QStringLiteral("Evenements")}, [&](const QString &table) {
+          if (table == QLatin1String("Evenements"))
+            ajoute =
+                autre.faire([&] { return Sql::inserer(QStringLiteral("Evenements"), evenement); });
+        });
+    QVERIFY(ajoute > 0);
+    QVERIFY2(purge.avis.ok, qPrintable(purge.avis.message));
+    QCOMPARE(compte(QStringLiteral("Evenements")), 0);
+    QCOMPARE(purge.valeur, 3);
+    QCOMPARE(purge.avis.message,
+             QStringLiteral("Purge de la base terminée : 3 lignes supprimées."));
+    QVERIFY2(lignesJournal().last().endsWith(QStringLiteral(" : 3 lignes supprimées")),
+             qPrintable(lignesJournal().last()));
   }
 
   // Every command on the whole base, through the rule each window calls: without right 11 it asks

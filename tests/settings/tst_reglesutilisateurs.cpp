@@ -187,25 +187,40 @@ class TstReglesUtilisateurs : public QObject {
   // --- save of the edited user ------------------------------------------------------------
 
   // Renamed everywhere (Ok) or only the row (Annuler), in one go; a name holding a double
-  // quote or an apostrophe is written as it is.
+  // quote or an apostrophe is written as it is. The mail he retrieved follows his name either
+  // way (his mailbox lists his mail by who retrieved it), unless his row on another computer
+  // still bears the old name.
   void renommer_data() {
     QTest::addColumn<Support::Moteur>("moteur");
     QTest::addColumn<int>("reponse");
     QTest::addColumn<QString>("nouveau");
-    Support::lignesMoteurs("ok", 1, QStringLiteral("Paul \"Le Grand\" d'Arc"));
-    Support::lignesMoteurs("annuler", 2, QStringLiteral("Paulo"));
+    QTest::addColumn<bool>("autrePoste");
+    Support::lignesMoteurs("ok", 1, QStringLiteral("Paul \"Le Grand\" d'Arc"), false);
+    Support::lignesMoteurs("annuler", 2, QStringLiteral("Paulo"), false);
+    Support::lignesMoteurs("annuler, autre poste", 2, QStringLiteral("Paulo"), true);
   }
   void renommer() {
     QFETCH(Support::Moteur, moteur);
     QFETCH(int, reponse);
     QFETCH(QString, nouveau);
+    QFETCH(bool, autrePoste);
     BancParametres banc(moteur);
     QVERIFY2(banc.ouvert(), banc.erreur());
     Systeme::RepondeurEnregistreur r;
     const qint64 paul = BancParametres::utilisateur(QStringLiteral("paul"), QStringLiteral("PC-1"),
                                                     QStringLiteral("Paul"), QStringLiteral("1;1;"),
                                                     QStringLiteral("WE=1\r\n"));
+    if (autrePoste)
+      BancParametres::utilisateur(QStringLiteral("paul"), QStringLiteral("PC-2"),
+                                  QStringLiteral("Paul"));
     const QString p = QStringLiteral("Paul");
+    QVERIFY(Sql::inserer(QStringLiteral("Messages"), {{QStringLiteral("Utilisateur"), p},
+                                                      {QStringLiteral("emaildestinataire"),
+                                                       QStringLiteral("paul@exemple.fr")}}) > 0);
+    QVERIFY(Sql::inserer(
+                QStringLiteral("Messages"),
+                {{QStringLiteral("Utilisateur"), QStringLiteral("Pierre")},
+                 {QStringLiteral("emaildestinataire"), QStringLiteral("pierre@exemple.fr")}}) > 0);
     QVERIFY(Sql::inserer(QStringLiteral("Evenements"), {{QStringLiteral("Utilisateur"), p}}) > 0);
     QVERIFY(Sql::inserer(QStringLiteral("AO"), {{QStringLiteral("Utilisateur"), p}}) > 0);
     QVERIFY(Sql::inserer(QStringLiteral("CV"), {{QStringLiteral("Utilisateur"), p}}) > 0);
@@ -230,6 +245,12 @@ class TstReglesUtilisateurs : public QObject {
     QCOMPARE(compter(QStringLiteral("AO"), QStringLiteral("Utilisateur"), reste), 1);
     QCOMPARE(compter(QStringLiteral("CV"), QStringLiteral("Utilisateur"), reste), 1);
     QCOMPARE(compter(QStringLiteral("Societes"), QStringLiteral("Proprietaire"), reste), 1);
+    QCOMPARE(compter(QStringLiteral("Messages"), QStringLiteral("Utilisateur"),
+                     autrePoste ? p : nouveau),
+             1);
+    QCOMPARE(compter(QStringLiteral("Messages"), QStringLiteral("Utilisateur"),
+                     QStringLiteral("Pierre")),
+             1);
     // A second save asks nothing again; the key present is written in upper case.
     r.vider();
     f = Lire(paul);

@@ -3,7 +3,8 @@
 // the registry is refused without the right, creates nothing and tells the refusal text; with
 // the right the screen opens. Then the entries that went round the icons, on the real main
 // window: the status strip's day agenda, the home guide's prospect browser, the icon menu's
-// template editor and day agenda, a card's link.
+// template editor and day agenda; and a card's link, which without right 10 opens in the
+// desktop's browser instead of the prospect browser.
 #include <QUrl>
 #include <QtTest>
 #include <memory>
@@ -12,8 +13,11 @@
 #include "common/gardesecrans.h"
 #include "common/message.h"
 #include "common/principale.h"
+#include "companies/formsocietes.h"
 #include "companies/liensfiche.h"
+#include "companies/reglessocietes.h"
 #include "data/droits.h"
+#include "data/sql.h"
 #include "shell/basdepage.h"
 #include "shell/fenetreprincipale.h"
 #include "shell/formaccueil.h"
@@ -72,6 +76,9 @@ class TstGardesDroits : public QObject {
     QCOMPARE(Ecrans::Gardes().contains(ecran), true);
     principale().Droits = accorde ? droitsGardes({}) : droitsGardes({droit});
     if (!accorde) {
+      // Asked silently by a caller with a way of its own.
+      QVERIFY(!Ecrans::Ouvrable(ecran));
+      QVERIFY(m_repondeur->textes().isEmpty());
       QCOMPARE(Ecrans::Devant(ecran), nullptr);
       QCOMPARE(Ecrans::Obtenir(ecran), nullptr);
       QVERIFY(!Ecrans::AppelerEcran(ecran, "show"));
@@ -83,6 +90,31 @@ class TstGardesDroits : public QObject {
     QVERIFY(Ecrans::Obtenir(ecran) != nullptr);
     QVERIFY(Ecrans::EstCharge(ecran));
     QVERIFY(!m_repondeur->textes().contains(Fonctionnel::TexteSansDroits()));
+  }
+
+  // A campaign refused (right 6) from a selection of companies leaves the current screen and
+  // the recipients' condition as they were.
+  void campagneRefusee() {
+    m_liaisons = std::make_unique<Support::LiaisonsProgramme>();
+    principale().Droits = droitsGardes({6});
+    QString selection;
+    for (const char *nom : {"Acme", "Bolt"})
+      selection = ReglesProspect::AjouterSelection(
+          selection, Sql::inserer(QStringLiteral("Societes"),
+                                  {{QStringLiteral("RaisonSociale"), QString::fromLatin1(nom)}}));
+    auto *societes = qobject_cast<FormProspect *>(Ecrans::Obtenir(QStringLiteral("FormProspect")));
+    QVERIFY(societes);
+    societes->setSelectionMultiple(selection);
+    principale().EcranEnCours = QStringLiteral("0");
+    const Filtre avant(QStringLiteral("NumSoc = ?"), {7});
+    principale().FiltreCourant = avant;
+    m_repondeur->vider();
+    societes->MenuProspectTel_Click();
+    QCOMPARE(m_repondeur->dernier(), Fonctionnel::TexteSansDroits());
+    QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormMailing")));
+    QCOMPARE(principale().EcranEnCours, QStringLiteral("0"));
+    QCOMPARE(principale().FiltreCourant.sql(), avant.sql());
+    QCOMPARE(principale().FiltreCourant.valeurs(), avant.valeurs());
   }
 
   // The ways round the icons, without rights 6, 8, 9 and 10, on the real main window.
@@ -112,19 +144,32 @@ class TstGardesDroits : public QObject {
     refuse(QStringLiteral("FormNewModeles"));
     menu.Menu_Click(15);
     refuse(QStringLiteral("FormJourCalendrier"));
-    // A card's link: refused, and not opened elsewhere either.
-    bool ailleurs = false;
-    LiensFiche::DefinirOuvreur([&ailleurs](const QUrl &) { return ailleurs = true; });
-    QVERIFY(!LiensFiche::OuvrirAdresse(QUrl(QStringLiteral("https://www.exemple.fr"))));
+    // A card's link: right 10 governs the prospect browser, not a company's own page, which
+    // opens in the desktop's browser, nothing refused.
+    QUrl bureau;
+    LiensFiche::DefinirOuvreur([&bureau](const QUrl &a) {
+      bureau = a;
+      return true;
+    });
+    QVERIFY(LiensFiche::OuvrirAdresse(QUrl(QStringLiteral("https://www.exemple.fr"))));
     LiensFiche::DefinirOuvreur({});
-    QVERIFY(!ailleurs);
-    refuse(QStringLiteral("FormNewWeb"));
+    QCOMPARE(bureau, QUrl(QStringLiteral("https://www.exemple.fr")));
+    QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormNewWeb")));
+    QVERIFY(m_repondeur->textes().isEmpty());
     // The campaign window from any selection's "Contacter".
     QCOMPARE(Ecrans::Devant(QStringLiteral("FormMailing")), nullptr);
     refuse(QStringLiteral("FormMailing"));
 
-    // With the rights, the same ways open them.
+    // With the rights, the same ways open them; a card's link in the prospect browser.
     principale().Droits = droitsGardes({});
+    bureau.clear();
+    LiensFiche::DefinirOuvreur([&bureau](const QUrl &a) {
+      bureau = a;
+      return true;
+    });
+    LiensFiche::OuvrirAdresse(QUrl(QStringLiteral("https://www.exemple.fr")));
+    LiensFiche::DefinirOuvreur({});
+    QVERIFY(Ecrans::EstCharge(QStringLiteral("FormNewWeb")));
     menu.Menu_Click(20);
     QVERIFY(Ecrans::EstCharge(QStringLiteral("FormNewModeles")));
     strip.ImageBDP_Click(2);
