@@ -70,13 +70,14 @@ const struct {
     {"SiteWeb", "Site Internet", 0, 5},
     {"Siret", "RCS - SIRET", 0, 6},
     {"Text2", "Maison mère", 0, 7},
+    {"Pays", "Pays", 0, 8},
     {"Nom", "Nom", 1, 0},
     {"Prenom", "Prenom", 1, 1},
     {"Fonction", "Fonction", 1, 2},
     {"Telephone", "Tel", 1, 3},
     {"Fax", "Fax", 1, 4},
     {"Naf", "APE", 1, 5},
-    {"CA", "C.A.", 1, 6},
+    {"CA", "C.A. (k€)", 1, 6},
     {"Effectif", "Effectif", 1, 7},
 };
 
@@ -579,6 +580,7 @@ SaisieSimplifiee::Saisie FormAssistImportSoc::lireSaisie() const {
   s.Adresse2 = texteBoite("Adresse2");
   s.CP = texteBoite("CP");
   s.Ville = texteBoite("Ville");
+  s.Pays = texteBoite("Pays");
   s.Telephone = texteBoite("Telephone");
   s.Fax = texteBoite("Fax");
   s.Email = texteBoite("Email");

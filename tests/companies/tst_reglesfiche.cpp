@@ -212,7 +212,7 @@ class TstReglesFiche : public QObject {
     QTest::addColumn<QString>("texte");
     QTest::addColumn<QString>("attendu");
     QTest::newRow("DRH service") << "DRH;"
-                                 << "Directeur Des Ressources Humaines";
+                                 << "Directeur des Ressources Humaines";
     QTest::newRow("DRH fonction sous service") << "Direction;DRH"
                                                << "DRH";
     QTest::newRow("DAF") << ";DAF"
@@ -281,7 +281,7 @@ class TstReglesFiche : public QObject {
     c.email = QStringLiteral("rh@acme.fr");
     const QStringList lignes = DetailCarte(c).split(u'\n');
     QCOMPARE(lignes.size(), 4);
-    QCOMPARE(lignes.at(0), QStringLiteral("Directeur Des Ressources Humaines"));
+    QCOMPARE(lignes.at(0), QStringLiteral("Directeur des Ressources Humaines"));
     QVERIFY(lignes.at(1).contains(QLatin1String("45 67 89 00")));
     QVERIFY(lignes.at(2).isEmpty());
     QCOMPARE(lignes.at(3), QStringLiteral("rh@acme.fr"));
