@@ -6,6 +6,7 @@
 
 #include "common/horloge.h"
 #include "common/lieuxcarte.h"
+#include "data/categories.h"
 #include "data/chiffreaffaires.h"
 #include "data/sql.h"
 #include "events/analysetexte.h"
@@ -23,7 +24,7 @@ qint64 tableauRegles_arrondi(double v) {
 
 // The companies a manager counts: neither a candidate's own record nor one in the trash.
 const QString tableauRegles_vraiesSocietes =
-    QStringLiteral(" AND (Categorie IS NULL OR Categorie NOT IN ('CANDIDATS', 'Corbeille Trash'))");
+    QStringLiteral(" AND ") + Categories::ConditionSocietesComptees();
 
 // The first instant after the current month: a client dated later (typed ahead) belongs to
 // no column of the chart yet.
