@@ -53,10 +53,11 @@ std::optional<NombreEcrit> lireNombreEcrit(const QString &texte) {
   NombreEcrit r;
   QString t;
   t.reserve(texte.size());
-  // Blanks of every kind (plain, no-break, thin, tab) and apostrophes group the digits.
+  // Blanks of every kind (plain, no-break, thin, tab, line ends) and apostrophes group the
+  // digits.
   for (const QChar c : texte)
-    if (c != u' ' && c != u'\t' && c != QChar(0xA0) && c != QChar(0x202F) && c != QChar(0x2009) &&
-        c != u'\'' && c != QChar(0x2019))
+    if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r' && c != QChar(0xA0) &&
+        c != QChar(0x202F) && c != QChar(0x2009) && c != u'\'' && c != QChar(0x2019))
       t += c;
   // The currency, after or before the figure: "€", "EUR", "euros", "$", "£".
   static const QRegularExpression monnaieFin(QStringLiteral("(€|eur|euros?|\\$|£)$"),
