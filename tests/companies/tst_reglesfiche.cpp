@@ -510,6 +510,20 @@ class TstReglesFiche : public QObject {
     QTest::newRow("CA point") << "CA"
                               << "99.5"
                               << "CA" << QVariant(99.5) << "";
+    // The turnover in thousands of euros, its unit read as the list import reads it.
+    QTest::newRow("CA en K€") << "CA"
+                              << "45,5 K€"
+                              << "CA" << QVariant(45.5) << "";
+    QTest::newRow("CA en euros") << "CA"
+                                 << "12 500 €"
+                                 << "CA" << QVariant(12.5) << "";
+    QTest::newRow("CA insécable") << "CA"
+                                  << "1\u00A0234,5"
+                                  << "CA" << QVariant(1234.5) << "";
+    QTest::newRow("CA texte") << "CA"
+                              << "beaucoup"
+                              << "" << QVariant()
+                              << "« Chiffre d'affaires (k€) » doit contenir un nombre";
     QTest::newRow("effectif texte") << "Effectif"
                                     << "beaucoup"
                                     << "" << QVariant() << "« Effectif » doit contenir un nombre";
