@@ -905,6 +905,12 @@ class TstAssistImport : public QObject {
     QCOMPARE(fiche.valeur(u"Pourcent1"_qs), pourcent1);
     QCOMPARE(fiche.valeur(u"Secteur2"_qs), secteur2);
     QCOMPARE(fiche.valeur(u"Pourcent2"_qs), pourcent2);
+    // The shares are stored with their decimals, as the analysis wrote them ("45,45").
+    const QVariantMap v = AssistImport::Interne::ValeursColonnes(u"CV"_qs, fiche, false, {});
+    QCOMPARE(v.value(u"Pourcent1"_qs).toDouble(),
+             QString(pourcent1).replace(u',', u'.').toDouble());
+    QCOMPARE(v.value(u"Pourcent2"_qs).toDouble(),
+             QString(pourcent2).replace(u',', u'.').toDouble());
   }
 
   void viderFiche() {
