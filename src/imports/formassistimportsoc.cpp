@@ -286,7 +286,7 @@ void FormAssistImportSoc::construireSaisie() {
   const int demi = l / 2;
   for (const auto &b : kBoites) {
     const int x = b.colonne * (demi + 4);
-    const int y = 68 + b.rang * 23;
+    const int y = 64 + b.rang * 21;  // nine rows, the country last, within the page
     const int largeurLibelle = b.colonne == 0 ? 82 : 62;
     if (*b.libelle) libelle(QString::fromUtf8(b.libelle), c, x, y, largeurLibelle, 20);
     auto *e = new QLineEdit(c);
