@@ -257,6 +257,24 @@ class TstAssistImport : public QObject {
   // What the new candidate's company, contact and CV row take from the text, the source and
   // the settings: country rules of four-digit postcodes, web site from a company address,
   // the title of a woman, the status of a folder-tree import, the service as user.
+  // The candidate's own company is named as every name is stored: folded, no letter lost
+  // (TraitementChaines::NormaliserNom), as the list import and the manual entry store theirs.
+  void nomParticulierPlie_data() { Support::moteurs_data(); }
+  void nomParticulierPlie() {
+    QFETCH(Moteur, moteur);
+    BaseDeTest base(moteur);
+    QVERIFY2(base.ouverte(), base.erreur());
+    QString texte = CorpusCV::lire(u"cv03.txt"_qs);
+    texte.replace(u"Marchenoir"_qs, u"Müller"_qs);
+    texte.replace(u"marchenoir"_qs, u"muller"_qs);
+    const QString chemin = m_arrivee + u"/muller.txt"_qs;
+    QVERIFY(Systeme::EcrireTexte(chemin, texte));
+    const Resultat r = integrerFichier(chemin, 0);
+    QCOMPARE(r.Statut, u"Créé"_qs);
+    QCOMPARE(Sql::valeur(u"SELECT RaisonSociale FROM Societes"_qs).toString(),
+             u"PARTICULIER SOPHIE MULLER"_qs);
+  }
+
   void champsCreation_data() {
     QTest::addColumn<Moteur>("moteur");
     QTest::addColumn<QString>("adresse");  // postcode and town line
