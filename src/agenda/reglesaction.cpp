@@ -14,6 +14,7 @@
 #include "data/droits.h"
 #include "data/sql.h"
 #include "events/analysetexte.h"
+#include "events/controlejour.h"
 #include "events/evenement.h"
 #include "events/modevenements.h"
 #include "events/recurrents.h"
@@ -321,8 +322,7 @@ void TexteChange(FicheAction &f, Effets &e) {
   if (!t.contains(QStringLiteral("Planification modifiée"))) {
     QDate chome;
     const QString d = ModEvenements::AnalyserDate(t, &f.JourJ, &chome);
-    f.NoteJour = chome.isValid() ? ModEvenements::TexteJourChome(chome, ModEvenements::LireDate(d))
-                                 : QString();
+    f.NoteJour = ModEvenements::RemarqueJour(chome, ModEvenements::LireDate(d));
     f.JourNote = d;
     if (d != f.JourJ) {
       e.flasher(QStringLiteral("JourJ"));

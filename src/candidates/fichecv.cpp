@@ -11,6 +11,7 @@
 #include "common/horloge.h"
 #include "common/telephone.h"
 #include "cvanalysis/modtamsrow.h"
+#include "data/controlesaisie.h"
 #include "data/droits.h"
 #include "data/sql.h"
 
@@ -121,12 +122,14 @@ QString AffichagePretentions(const QString &texte) {
 }
 
 QVariant MontantPretentions(const QString &texte) {
-  double v = 0;
-  qsizetype fin = 0;
-  if (!nombreEnTete(texte, &v, &fin)) return QVariant();
-  const QString reste = texte.trimmed().mid(fin).trimmed();
-  if (reste.startsWith(u'K', Qt::CaseInsensitive)) v *= 1000;
-  return v;
+  // The one reader of typed numbers ("42 500,50", "45,5 K€", "45 000 €"); "/J" after a daily
+  // rate, as the card shows one ("450 €/J"), is no part of the amount.
+  static const QRegularExpression parJour(QStringLiteral("\\s*/\\s*(j|jour)\\s*$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+  QString t = texte.trimmed();
+  t.remove(parJour);
+  const std::optional<double> n = ControleSaisie::LireNombre(t);
+  return n ? QVariant(*n) : QVariant();
 }
 
 const QStringList &ChampsEmpreinte() {

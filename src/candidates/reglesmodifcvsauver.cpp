@@ -104,10 +104,11 @@ bool inserer(const QString &table, const QVariantMap &v, qint64 &cle, QString &e
 }
 
 QString nomSociete(const Fiche &f) {
-  // One key for the check and the row, so that a candidate without first name is found too.
+  // One key for the check and the row, so that a candidate without first name is found too;
+  // folded as every name is stored, no letter lost.
   return Sql::couper(u"Societes"_qs, u"RaisonSociale"_qs,
-                     TraitementChaines::NormaliserChaine(
-                         u"PARTICULIER "_qs + f.valeur(u"Prenom"_qs) + u' ' + f.valeur(u"Nom"_qs)));
+                     TraitementChaines::NormaliserNom(u"PARTICULIER "_qs + f.valeur(u"Prenom"_qs) +
+                                                      u' ' + f.valeur(u"Nom"_qs)));
 }
 
 bool evenementModifSauver(qint64 numSoc, const QString &detail, QString &erreur) {

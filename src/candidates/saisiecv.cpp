@@ -36,31 +36,9 @@ QString NettoyerFree4(const QString &texte) {
 }
 
 double MontantSaisi(const QString &texte) {
-  QString t;
-  t.reserve(texte.size());
-  for (const QChar c : texte)
-    if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r' && c != QChar(0xA0)) t += c;
-  qsizetype i = 0;
-  if (i < t.size() && (t.at(i) == u'-' || t.at(i) == u'+')) ++i;
-  const qsizetype debutChiffres = i;
-  bool point = false;
-  for (; i < t.size(); ++i) {
-    const QChar c = t.at(i);
-    if (c.isDigit() && c.unicode() < 128) continue;
-    if (c == u'.' && !point) {
-      point = true;
-      continue;
-    }
-    break;
-  }
-  const QString nombre = t.left(i);
-  if (i == debutChiffres || nombre.endsWith(u'+') || nombre.endsWith(u'-')) return 0;
-  bool ok = false;
-  double v = nombre.toDouble(&ok);
-  if (!ok) return 0;
-  // "40 K€" is how the card shows 40,000: a "K" right after the number means thousands.
-  if (i < t.size() && (t.at(i) == u'K' || t.at(i) == u'k')) v *= 1000;
-  return v;
+  // Read as the card's check reads it (FicheCV::MontantPretentions); a text it refuses was
+  // refused before the save, and stands for no amount.
+  return FicheCV::MontantPretentions(texte).toDouble();
 }
 
 QVariantMap ValeursAutosave(const QMap<QString, QString> &textes, const FicheCV::Affichage &a) {

@@ -17,10 +17,10 @@ namespace SaisieCV {
 // --- autosave ------------------------------------------------------------------------------
 // Free4 as it is saved: double quotes made blanks, at most 250 characters.
 QString NettoyerFree4(const QString &texte);
-// The amount a salary text typed by the user stands for: blanks, tabs and line feeds ignored
-// wherever they stand, the number it begins with ("." decimal point), 0 when it begins with
-// none; "K" right after the number (as in "40 K€", the form the card shows) stands for
-// thousands.
+// The amount a salary text typed by the user stands for, read by the one reader of typed
+// numbers (ControleSaisie::LireNombre: "42 500,50", "45,5 K€", "45 000 €"; "K" stands for
+// thousands, as in "40 K€", the form the card shows); 0 for a text that reader refuses (the
+// card refuses it before any save: RefusSaisie).
 double MontantSaisi(const QString &texte);
 // The ten columns the autosave writes (DateIntegration is only part of the change key), from
 // the fields' texts: texts as typed, Free4 cleaned, Pretentions the stored amount while the

@@ -316,11 +316,99 @@ QString NomPropre(const QString &texte) {
         i == 0 || texte.at(i - 1) == kBlanc || texte.at(i - 1) == QLatin1Char('-');
     r[i] = debutMot ? Majuscule(texte.at(i)) : Minuscule(texte.at(i));
   }
+  // Linking words inside a name, a street or a title stay in lower case ("12 Rue des Écoles",
+  // "Directrice des Ressources Humaines"); a replaced word is not examined again, so each
+  // list runs twice for "rue des des".
   static const std::pair<const char *, const char *> remplacements[] = {
       {" D ", " d "}, {" De ", " de "},      {" D'", " d'"},
       {" L'", " l'"}, {" R d ", " R et D "}, {" Et ", " et "}};
   for (const auto &[de, vers] : remplacements) r.replace(QLatin1String(de), QLatin1String(vers));
+  static const std::pair<const char *, const char *> liaisons[] = {
+      {" Des ", " des "}, {" Du ", " du "}, {" Aux ", " aux "}};
+  for (int passe = 0; passe < 2; ++passe)
+    for (const auto &[de, vers] : liaisons) r.replace(QLatin1String(de), QLatin1String(vers));
   return r;
+}
+
+QString MotifNom(const QString &texte) {
+  // Letters only: every other character (wildcards, separators, "%", digits) stays as typed.
+  QString r;
+  r.reserve(texte.size() + 8);
+  for (const QChar c : texte) {
+    if (c.isLetter()) {
+      const QString plie = NormaliserNom(QString(c));
+      r += plie.isEmpty() ? QString(c) : plie;
+    } else {
+      r += c;
+    }
+  }
+  return r;
+}
+
+namespace {
+
+// A particle of a surname typed in lower case, kept so: "de", "du", "des", "van", "von", "der",
+// "den", "di", "da", "del" (the elided "d'" and "l'" are seen apart).
+bool estParticule(const QString &mot, const QString &precedent) {
+  static const QStringList particules = {
+      QStringLiteral("de"),  QStringLiteral("du"),  QStringLiteral("des"), QStringLiteral("van"),
+      QStringLiteral("von"), QStringLiteral("der"), QStringLiteral("den"), QStringLiteral("di"),
+      QStringLiteral("da"),  QStringLiteral("del")};
+  // "la", "le", "les" only after "de" ("de la Tour"): "Le Goff" is a name of its own.
+  if (precedent == QLatin1String("de") &&
+      (mot == QLatin1String("la") || mot == QLatin1String("le") || mot == QLatin1String("les")))
+    return true;
+  return particules.contains(mot);
+}
+
+bool toutEnMinuscules(const QString &t) {
+  for (const QChar c : t)
+    if (c.isUpper()) return false;
+  return true;
+}
+
+bool toutEnMajuscules(const QString &t) {
+  for (const QChar c : t)
+    if (c.isLower() && c.unicode() != 0xDF) return false;
+  return true;
+}
+
+}  // namespace
+
+QString CasseNom(const QString &texte) {
+  const QString t = texte.simplified();
+  const QStringList mots = t.split(kBlanc, Qt::SkipEmptyParts);
+  QStringList r;
+  // Only particles before the name proper keep their lower case ("de la TOUR").
+  bool debut = true;
+  QString precedent;
+  for (const QString &mot : mots) {
+    if (debut && mots.size() > 1 && estParticule(mot, precedent)) {
+      r << mot;
+      precedent = mot;
+      continue;
+    }
+    // "d'Arvieux", "l'Hermite": the elided particle as typed, the rest in capitals.
+    if (debut && mot.size() > 2 && (mot.at(0) == u'd' || mot.at(0) == u'l') &&
+        (mot.at(1) == u'\'' || mot.at(1) == QChar(0x2019))) {
+      r << mot.left(2) + Majuscules(mot.mid(2));
+      debut = false;
+      continue;
+    }
+    debut = false;
+    r << Majuscules(mot);
+  }
+  return r.join(kBlanc);
+}
+
+QString CassePrenom(const QString &texte) {
+  const QString t = texte.simplified();
+  if (toutEnMinuscules(t) || toutEnMajuscules(t)) return NomPropre(t);
+  return t;
+}
+
+QString CasseLibelle(const QString &texte) {
+  return texte.simplified();
 }
 
 QString Initiales(const QString &texte) {

@@ -15,10 +15,26 @@ QString NormaliserChaine(const QString &texte);
 // one (Ä → A, Ú → U), else kept in upper case (Ø); ß becomes SS. "Straße Import" gives
 // "STRASSE IMPORT", where the key gives "STRA E IMPORT".
 QString NormaliserNom(const QString &texte);
+// The pattern a search box looks names up with, folded as NormaliserNom folds the names it
+// stores ("goethestraße" finds "GOETHESTRASSE"): each letter folded, every other character
+// (the wildcards "*" and "?", separators, digits) kept as typed.
+QString MotifNom(const QString &texte);
+// The one re-casing of names typed by hand, for every card and entry:
+// - a surname is written in capitals, a particle typed in lower case kept as typed
+//   ("d'Arvieux" gives "d'ARVIEUX", "de la Tour" gives "de la TOUR");
+// - a first name typed all in lower or all in upper case gets an initial capital to each part
+//   ("élodie" gives "Élodie", "JEAN-ÉRIC" "Jean-Éric"); one typed with both cases is kept;
+// - a job title, a street or an offer's title is kept as typed (blanks trimmed): no word of
+//   "Directrice des ressources humaines" or "Comptable confirmé(e)" is re-cased.
+QString CasseNom(const QString &texte);
+QString CassePrenom(const QString &texte);
+QString CasseLibelle(const QString &texte);
 // Usual French accents removed, case kept, + - ' ( ) tab and backspace made blanks,
 // "&" written " et ", blanks trimmed.
 QString SansAccents(const QString &texte);
-// Capitalisation of a name: "jean-pierre DE LA FONTAINE" -> "Jean-Pierre de La Fontaine".
+// Capitalisation of a name: "jean-pierre DE LA FONTAINE" -> "Jean-Pierre de La Fontaine";
+// the linking words de, des, du, d', l', aux and et stay in lower case inside a text
+// ("12 Rue des Écoles", "Directrice des Ressources Humaines").
 QString NomPropre(const QString &texte);
 // Two initials of a name: "Paul Martin" -> "PM", "martin" -> "MA".
 QString Initiales(const QString &texte);

@@ -224,6 +224,19 @@ QString PaysCourant() {
   return codePays();
 }
 
+QString CodePays(const QString &nom) {
+  const QString haut = nom.trimmed().toUpper();
+  if (haut.isEmpty()) return QString();
+  for (const Pays &pays : tablePays()) {
+    if (haut == QLatin1String(pays.code)) return haut;
+    for (const char *n : pays.noms) {
+      if (!n) break;
+      if (haut == QLatin1String(n)) return QString::fromLatin1(pays.code);
+    }
+  }
+  return QString();
+}
+
 QString PrefixePays(const QString &code) {
   const Pays *p = trouverPays(code);
   return p ? QString::fromLatin1(p->prefixe) : QString();

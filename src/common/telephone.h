@@ -41,6 +41,10 @@ QString PaysDepuisLangue(const QLocale &langue);
 // The country code the normaliser uses right now (one of the fourteen codes).
 QString PaysCourant();
 
+// The two-letter code of a country named in French or English ("ALLEMAGNE", "Germany", "DE"
+// give "DE"); empty for a country the program does not know.
+QString CodePays(const QString &nom);
+
 // The international prefix put in front of a national number of `code` ("0033"...),
 // empty for an unknown code.
 QString PrefixePays(const QString &code);

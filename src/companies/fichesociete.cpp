@@ -223,7 +223,7 @@ void FicheSociete::construireIdentite() {
                           {"APE", "Code APE"},
                           {"Siret", "Siret"},
                           {"Effectif", "Effectif"},
-                          {"CA", "Chiffre d'affaires"}};
+                          {"CA", "Chiffre d'affaires (k€)"}};
   const auto ligne = [&](const Ligne &l, int rang, int colonne, QWidget *bouton) {
     auto *libelle = new QLabel(QString::fromUtf8(l.libelle), CadreBleu1);
     libelle->setStyleSheet(QStringLiteral("color: #1F3A78;"));

@@ -5,6 +5,7 @@
 
 #include "common/chaines.h"
 #include "common/horloge.h"
+#include "data/chiffreaffaires.h"
 #include "data/sql.h"
 
 namespace FiltresPredefinis {
@@ -90,10 +91,10 @@ Filtre Condition(int index, const QDateTime &maintenant) {
                      QStringLiteral("%CLIENT%")});
     }
     case ClientsEnCreance:
-      return nonCandidats.et(
-          parmi(QStringLiteral("SELECT NumSoc FROM Finance WHERE TypeDocument = 'Facture' AND "
-                               "COALESCE(MontantRegle, 0) < TotalTTC"),
-                {}));
+      return nonCandidats.et(parmi(QStringLiteral("SELECT NumSoc FROM Finance WHERE ") +
+                                       ChiffreAffaires::ConditionFactures() +
+                                       QStringLiteral(" AND COALESCE(MontantRegle, 0) < TotalTTC"),
+                                   {}));
     case MessagesRecus:
       return nonCandidats.et(
           parmi(QStringLiteral("SELECT NumSoc FROM Messages WHERE DateHeure > ?"),

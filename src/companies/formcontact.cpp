@@ -502,8 +502,8 @@ bool FormContact::enregistrer() {
     if (!moi) return false;
   }
   // 2. The names as they are written.
-  PrenomChamp->setText(TraitementChaines::NomPropre(PrenomChamp->text()));
-  NomChamp->setText(TraitementChaines::Majuscules(NomChamp->text()));
+  PrenomChamp->setText(TraitementChaines::CassePrenom(PrenomChamp->text()));
+  NomChamp->setText(TraitementChaines::CasseNom(NomChamp->text()));
 
   FormProspect *societes = fcEcranSocietes();
   ReglesContact::Contexte contexte;

@@ -111,11 +111,11 @@ Chargement Charger(qint64 num) {
 // --- field rules --------------------------------------------------------------------------------
 
 QString NomSaisi(const QString &nom) {
-  return nom == nom.toLower() ? TraitementChaines::Majuscules(nom) : nom;
+  return nom == nom.toLower() ? TraitementChaines::CasseNom(nom) : nom;
 }
 
 QString PrenomSaisi(const QString &prenom) {
-  return prenom == prenom.toLower() ? TraitementChaines::NomPropre(prenom) : prenom;
+  return TraitementChaines::CassePrenom(prenom);
 }
 
 QString FonctionSaisie(const QString &fonction) {
@@ -201,8 +201,8 @@ QVariantMap ColonnesContact(const Fiche &fiche, Fiche *ecrite, QStringList *aver
       *avertissements << ControleSaisie::MessageCoupe(QString::fromUtf8(libelle), taille);
     return texte.left(taille);
   };
-  e.Nom = couper(TraitementChaines::Majuscules(fiche.Nom), 30, "Nom");
-  e.Prenom = couper(TraitementChaines::NomPropre(fiche.Prenom), 30, "Prénom");
+  e.Nom = couper(TraitementChaines::CasseNom(fiche.Nom), 30, "Nom");
+  e.Prenom = couper(TraitementChaines::CassePrenom(fiche.Prenom), 30, "Prénom");
   e.Telephone = couper(fiche.Telephone, 20, "Téléphone");
   e.Mobile = couper(fiche.Mobile, 20, "Mobile");
   e.Email = couper(fiche.Email, 50, "E-mail");

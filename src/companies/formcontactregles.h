@@ -45,10 +45,11 @@ QString CiviliteDesRemarques(const QString &remarques, QString *reste);
 bool TelephoneEstMobile(const QString &telephone);
 
 // --- field rules ------------------------------------------------------------------------------
-// The name on leaving its field: a name typed all in lower case goes upper case.
+// The name on leaving its field: a name typed all in lower case goes upper case, a particle
+// before it kept (TraitementChaines::CasseNom).
 QString NomSaisi(const QString &nom);
 // The first name on leaving its field (when no civility is set and it has more than 2
-// characters): all lower case becomes proper case.
+// characters): all lower or all upper case becomes proper case (TraitementChaines::CassePrenom).
 QString PrenomSaisi(const QString &prenom);
 // The job title on leaving its field: the abbreviations of the table expanded (any case), any
 // other text unchanged.

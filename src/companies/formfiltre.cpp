@@ -143,7 +143,7 @@ FormFiltre::FormFiltre(QWidget *parent) : QWidget(parent) {
     ga->addWidget(b, ligne++, 3);
   };
   plage(QStringLiteral("Effectif   de"), QStringLiteral("à"), Effectif0, Effectif1);
-  plage(QStringLiteral("C.A.  de"), QStringLiteral("à"), CA0, CA1);
+  plage(QStringLiteral("C.A. (k€) de"), QStringLiteral("à"), CA0, CA1);
   for (int i = 0; i < 6; ++i) {
     LabelFree[size_t(i)] = new QLabel(activite);
     LabelFree[size_t(i)]->setObjectName(QStringLiteral("LabelFree%1").arg(i));

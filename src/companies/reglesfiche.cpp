@@ -322,15 +322,9 @@ int LargeurChamp(const QString &colonne) {
 }
 
 bool LireNombre(const QString &texte, double *valeur) {
-  QString t = texte.trimmed();
-  t.remove(QLatin1Char(' ')).remove(QChar(0xA0)).remove(QChar(0x202F));
-  t.replace(QLatin1Char(','), QLatin1Char('.'));
-  static const QRegularExpression forme(QStringLiteral("^[-+]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
-  if (!forme.match(t).hasMatch()) return false;
-  bool ok = false;
-  const double v = t.toDouble(&ok);
-  if (ok && valeur) *valeur = v;
-  return ok;
+  const std::optional<double> n = ControleSaisie::LireNombre(texte);
+  if (n && valeur) *valeur = *n;
+  return n.has_value();
 }
 
 bool LireDateSaisie(const QString &texte, QDateTime *valeur) {
@@ -364,7 +358,8 @@ QString LibelleChamp(const QString &colonne) {
       {QStringLiteral("SiteWeb"), QStringLiteral("Site Internet")},
       {QStringLiteral("APE"), QStringLiteral("Code APE")},
       {QStringLiteral("DateCreation"), QStringLiteral("Date de création")},
-      {QStringLiteral("DateClient"), QStringLiteral("Client depuis")}};
+      {QStringLiteral("DateClient"), QStringLiteral("Client depuis")},
+      {QStringLiteral("CA"), QStringLiteral("Chiffre d'affaires (k€)")}};
   return libelles.value(colonne, colonne);
 }
 
@@ -407,8 +402,14 @@ QVariantMap ColonnesEnregistrement(const Champs &c, const QString &utilisateur,
                                                  : Schema::Genre::Texte,
                                   LargeurChamp(col),
                                   {}};
-    const ControleSaisie::Valeur r =
-        ControleSaisie::Convertir(colonne, texte, libelle(col), lecteurs);
+    // The turnover is kept in thousands of euros, as its caption says, read as every path
+    // reads it ("45 K€" is 45, "12 500 €" 12.5, a plain figure already in thousands).
+    ControleSaisie::Lecteurs lecteursCA = lecteurs;
+    lecteursCA.nombre = [](const QString &t) {
+      return ControleSaisie::LireMilliersEuros(t, false);
+    };
+    const ControleSaisie::Valeur r = ControleSaisie::Convertir(
+        colonne, texte, libelle(col), col == QLatin1String("CA") ? lecteursCA : lecteurs);
     if (!r.refus.isEmpty()) {
       if (erreur) *erreur = r.refus;
       return {};

@@ -49,7 +49,7 @@ QString Echapper(const QString &valeur) {
 }
 
 QString Carte(const QVariantMap &l, bool categorie) {
-  const QString nom = TraitementChaines::NormaliserChaine(champVCard(l, "Nom"));
+  const QString nom = TraitementChaines::NormaliserNom(champVCard(l, "Nom"));
   const QString prenom = propre(champVCard(l, "Prenom"));
   QString c = QStringLiteral("BEGIN:VCARD") + kFin + QStringLiteral("VERSION:3.0") + kFin;
   c += QStringLiteral("N:") + Echapper(nom) + QLatin1Char(';') + Echapper(prenom) +

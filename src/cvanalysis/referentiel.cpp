@@ -159,7 +159,8 @@ QString formeEcrite(const QString &mot) {
 // held takes its written form, an acronym the shortening brought stays in capitals, any other
 // word gets a capital initial; small linking words stay small.
 QString recaserFonction(const QString &cle, const QString &titre) {
-  static const QRegularExpression coupe(QStringLiteral("[\\s\\-']+"));
+  // Words as the key cuts them: at blanks, hyphens, apostrophes and signs ("confirmé(e)").
+  static const QRegularExpression coupe(QStringLiteral("[^\\p{L}\\p{N}/+]+"));
   static const QStringList sigles = {
       QStringLiteral("CP"),  QStringLiteral("DP"),  QStringLiteral("AMO"), QStringLiteral("AMOA"),
       QStringLiteral("MOA"), QStringLiteral("MOE"), QStringLiteral("IED"), QStringLiteral("RH"),
@@ -199,6 +200,17 @@ QString AbregerFonction(const QString &texte, int developper) {
     for (const auto &[quoi, par] : listes().developpements) t.replace(quoi, par);
   }
   t = sansEspacesBords(t);
+  // A title nothing shortened or expanded, typed in the user's own letters (both cases), is
+  // the title as typed ("Comptable confirmé(e)"): the key's form would lose its signs and
+  // re-case its words. The one re-casing rule of typed titles (TraitementChaines::CasseLibelle).
+  bool minuscule = false, majuscule = false;
+  for (const QChar c : texte) {
+    minuscule = minuscule || c.isLower();
+    majuscule = majuscule || c.isUpper();
+  }
+  if (minuscule && majuscule &&
+      t == sansEspacesBords(u' ' + TraitementChaines::NormaliserChaine(texte) + u' '))
+    return TraitementChaines::CasseLibelle(texte);
   if (t.size() > 5) t = recaserFonction(t, texte);
   return t;
 }

@@ -14,6 +14,13 @@ inline QString Corbeille() {
 inline QString CartesDeposees() {
   return QStringLiteral("DRAG AND DROP VCARD");
 }
+// The companies a report, a figure or a map may count: neither the trash nor the candidates'
+// private records (category "CANDIDATS"); a company without a category is counted. An SQL
+// condition on Societes, its columns qualified by `prefixe` ("Societes." or empty).
+inline QString ConditionSocietesComptees(const QString &prefixe = {}) {
+  return QStringLiteral("(%1Categorie IS NULL OR %1Categorie NOT IN ('CANDIDATS', '%2'))")
+      .arg(prefixe, Corbeille());
+}
 // A category as the user reads it: the program's own categories (whatever their case) in
 // French; any other as stored.
 inline QString TexteCategorie(const QString &categorie) {

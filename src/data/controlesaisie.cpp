@@ -39,17 +39,88 @@ QString MessageCoupe(const QString &libelle, int taille) {
   return QStringLiteral("La zone « %1 » a été tronquée à %2 caractères").arg(libelle).arg(taille);
 }
 
-std::optional<double> LireNombre(const QString &texte) {
-  QString t = texte.trimmed();
-  // Blanks (plain, non-breaking, thin) separate thousands; a comma or a point marks decimals.
-  t.remove(QLatin1Char(' ')).remove(QChar(0xA0)).remove(QChar(0x202F));
-  t.replace(QLatin1Char(','), QLatin1Char('.'));
+namespace {
+
+// A typed number taken apart: its figure, the thousands an "K" after it asks for, whether a
+// currency was written.
+struct NombreEcrit {
+  double valeur = 0;
+  bool milliers = false;
+  bool monnaie = false;
+};
+
+std::optional<NombreEcrit> lireNombreEcrit(const QString &texte) {
+  NombreEcrit r;
+  QString t;
+  t.reserve(texte.size());
+  // Blanks of every kind (plain, no-break, thin, tab, line ends) and apostrophes group the
+  // digits.
+  for (const QChar c : texte)
+    if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r' && c != QChar(0xA0) &&
+        c != QChar(0x202F) && c != QChar(0x2009) && c != u'\'' && c != QChar(0x2019))
+      t += c;
+  // The currency, after or before the figure: "€", "EUR", "euros", "$", "£".
+  static const QRegularExpression monnaieFin(QStringLiteral("(€|eur|euros?|\\$|£)$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression monnaieDebut(QStringLiteral("^(€|\\$|£)"));
+  if (const auto m = monnaieFin.match(t); m.hasMatch()) {
+    r.monnaie = true;
+    t.chop(m.capturedLength());
+  } else if (const auto d = monnaieDebut.match(t); d.hasMatch()) {
+    r.monnaie = true;
+    t.remove(0, d.capturedLength());
+  }
+  if (t.endsWith(u'K') || t.endsWith(u'k')) {
+    r.milliers = true;
+    t.chop(1);
+  }
+  // A comma or a point marks the decimals; with both, the last one does and the other groups
+  // ("1.234,56", "1,234.56"); the same mark written more than once groups ("1.234.567").
+  const qsizetype virgule = t.lastIndexOf(u','), point = t.lastIndexOf(u'.');
+  QChar decimal, groupe;
+  if (virgule >= 0 && point >= 0) {
+    decimal = virgule > point ? QChar(u',') : QChar(u'.');
+    groupe = virgule > point ? QChar(u'.') : QChar(u',');
+  } else if (virgule >= 0) {
+    (t.count(u',') > 1 ? groupe : decimal) = QChar(u',');
+  } else if (point >= 0) {
+    (t.count(u'.') > 1 ? groupe : decimal) = QChar(u'.');
+  }
+  if (!groupe.isNull()) {
+    // A grouping mark stands between groups of three digits ("1,2,3" is no number).
+    const QString g = QRegularExpression::escape(QString(groupe));
+    const QString d = decimal.isNull() ? QString() : QRegularExpression::escape(QString(decimal));
+    const QRegularExpression groupes(
+        QStringLiteral("^[-+]?\\d{1,3}(%1\\d{3})+%2$")
+            .arg(g, d.isEmpty() ? QString() : QStringLiteral("(%1\\d*)?").arg(d)));
+    if (!groupes.match(t).hasMatch()) return std::nullopt;
+    t.remove(groupe);
+  }
+  if (!decimal.isNull()) t.replace(decimal, QLatin1Char('.'));
   static const QRegularExpression forme(QStringLiteral("^[-+]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
   if (!forme.match(t).hasMatch()) return std::nullopt;
   bool ok = false;
-  const double d = t.toDouble(&ok);
-  if (!ok || !std::isfinite(d)) return std::nullopt;
-  return d;
+  r.valeur = t.toDouble(&ok);
+  if (!ok || !std::isfinite(r.valeur)) return std::nullopt;
+  return r;
+}
+
+}  // namespace
+
+std::optional<double> LireNombre(const QString &texte) {
+  const auto n = lireNombreEcrit(texte);
+  if (!n) return std::nullopt;
+  const double v = n->milliers ? n->valeur * 1000 : n->valeur;
+  if (!std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+std::optional<double> LireMilliersEuros(const QString &texte, bool sansUniteEnEuros) {
+  const auto n = lireNombreEcrit(texte);
+  if (!n) return std::nullopt;
+  if (n->milliers) return n->valeur;
+  if (n->monnaie || sansUniteEnEuros) return n->valeur / 1000;
+  return n->valeur;
 }
 
 std::optional<QDateTime> LireDate(const QString &texte) {

@@ -28,7 +28,16 @@ struct Lecteurs {
   std::function<std::optional<double>(const QString &)> nombre;
   std::function<std::optional<QDateTime>(const QString &)> date;
 };
+// The one reader of a typed number, for every card, entry and import: a decimal comma or point
+// ("42 500,50", "1250.75"; with both, the last marks the decimals: "1.234,56", "1,234.56"),
+// blanks of every kind (plain, no-break, thin) and apostrophes grouping the digits, a currency
+// before or after ("€", "EUR", "euros", "$", "£"), and "K" for thousands ("45,5 K€" is 45500).
+// Nothing when the text cannot be read whole: the caller refuses it with MessageNombre.
 std::optional<double> LireNombre(const QString &texte);
+// A turnover in thousands of euros, the unit the base keeps it in: "45 K€" is 45, "12 500 €"
+// is 12.5; a figure written without a unit is in euros when `sansUniteEnEuros` (a column of a
+// list), else already in thousands (a box labelled "k€").
+std::optional<double> LireMilliersEuros(const QString &texte, bool sansUniteEnEuros);
 std::optional<QDateTime> LireDate(const QString &texte);
 
 // The value of one text for column `c`: an empty text is no value (Null); a text the column

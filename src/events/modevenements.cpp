@@ -13,6 +13,7 @@
 #include "data/processus.h"
 #include "data/sql.h"
 #include "events/analysetexte.h"
+#include "events/controlejour.h"
 #include "events/evenement.h"
 #include "events/recurrents.h"
 #include "events/vuesevenements.h"
@@ -97,6 +98,14 @@ Systeme::AvisValeur<qint64> CreerEvenementAction(const QString &texte, qint64 nu
     d = AnalyserDate(texte, nullptr, &chome) + QLatin1Char(' ') + heure;
   }
 
+  // A day the sentence names that does not exist ("31 novembre") is refused before anything
+  // is written: the analysis reads no day in it, and the action would land today unsaid. A
+  // day given by the caller (the event card's) is the one kept.
+  if (!jourDonne) {
+    const QString refus = RefusJourInexistant(texte, aujourdhui);
+    if (!refus.isEmpty()) return {0, Systeme::Avis::Echec(refus)};
+  }
+
   // A sentence about today without an hour is a note of the moment.
   QDateTime dateEvenement = lireJourHeure(d, aujourdhui);
   if (dateEvenement == QDateTime(aujourdhui, QTime(0, 0))) dateEvenement = maintenant;
@@ -148,10 +157,12 @@ Systeme::AvisValeur<qint64> CreerEvenementAction(const QString &texte, qint64 nu
   Vues::agenda(num);
   Vues::candidat(numSoc, texte);
   ModProcessus::LancerProcessus(ModProcessus::SaisieRapide, numSoc, 0, texte);
-  // The user named a Saturday or a Sunday: he is told where the action went (the event card,
-  // which gives its day, said it already).
-  if (chome.isValid() && !jourDonne)
-    return {num, Systeme::Avis::Reussite(TexteJourChome(chome, dateEvenement.date()))};
+  // The remark the event card shows for the same text (a weekend day moved to the Monday, an
+  // action placed on a Sunday): the card, which gives its day, said it already.
+  if (!jourDonne && d != Evenement::TexteTacheNonDatee()) {
+    const QString remarque = RemarqueJour(chome, dateEvenement.date());
+    if (!remarque.isEmpty()) return {num, Systeme::Avis::Reussite(remarque)};
+  }
   return num;
 }
 

@@ -125,7 +125,7 @@ void CalculerTotaux(Champs &c, const QString &tvaDefaut) {
     QString &tva = c[Champ("TVA", n)];
     if (tva.isEmpty()) tva = tvaDefaut;
     QString &prix = c[Champ("Montant", n)];
-    if (prix.isEmpty()) prix = QStringLiteral("0.00");
+    if (prix.isEmpty()) prix = Montant(0.0);  // "0,00", as every other amount reads
     const QString puht = Montant(ValeurNombre(quantite) * ValeurMontant(prix));
     c[Champ("PUHT", n)] = puht;
     c[Champ("TTC", n)] = Montant((ValeurMontant(tva) / 100.0 + 1.0) * ValeurMontant(puht));

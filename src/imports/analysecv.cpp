@@ -15,6 +15,7 @@
 #include "cvanalysis/identite.h"
 #include "cvanalysis/modtamsrow.h"
 #include "data/base.h"
+#include "data/controlesaisie.h"
 #include "data/ecriture.h"
 #include "data/schema.h"
 #include "data/sql.h"
@@ -130,7 +131,11 @@ QVariantMap ValeursColonnes(const QString &table, const FicheCV &fiche, bool vid
         v.insert(c.nom, TraitementChaines::NombreEnTete(texte) != 0);
         break;
       case Schema::Genre::Nombre:
-        v.insert(c.nom, TraitementChaines::NombreEnTete(texte));
+        // The one reader of numbers first: a share the analysis wrote in French ("45,45")
+        // keeps its decimals; a text it refuses gives its leading number, as the analysis
+        // always read it.
+        v.insert(c.nom, ControleSaisie::LireNombre(texte).value_or(
+                            TraitementChaines::NombreEnTete(texte)));
         break;
       case Schema::Genre::Texte:  // the query layer cuts it to the column's width
       case Schema::Genre::TexteLong:

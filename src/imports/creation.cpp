@@ -59,8 +59,9 @@ QVariantMap Societe(const FicheCV &f) {
   if (!TraitementChaines::SocieteDepuisEmail(email).isEmpty())
     site = u"www."_qs + email.section(u'@', 1);
   QVariantMap s{
-      {u"RaisonSociale"_qs, u"PARTICULIER "_qs + TraitementChaines::NormaliserChaine(prenom) +
-                                u' ' + TraitementChaines::NormaliserChaine(nom)},
+      // Folded as every name is stored, no letter lost (NormaliserNom).
+      {u"RaisonSociale"_qs, u"PARTICULIER "_qs + TraitementChaines::NormaliserNom(prenom) + u' ' +
+                                TraitementChaines::NormaliserNom(nom)},
       {u"Adresse1"_qs, f.valeur(u"Adresse1"_qs).left(50)},
       {u"Adresse2"_qs, f.valeur(u"Adresse2"_qs).left(50)},
       {u"Telephone"_qs, ModTelephone::NormaliserTelephone(f.valeur(u"Telephone"_qs), 1)},

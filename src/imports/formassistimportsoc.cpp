@@ -70,13 +70,14 @@ const struct {
     {"SiteWeb", "Site Internet", 0, 5},
     {"Siret", "RCS - SIRET", 0, 6},
     {"Text2", "Maison mère", 0, 7},
+    {"Pays", "Pays", 0, 8},
     {"Nom", "Nom", 1, 0},
     {"Prenom", "Prénom", 1, 1},
     {"Fonction", "Fonction", 1, 2},
     {"Telephone", "Tel", 1, 3},
     {"Fax", "Fax", 1, 4},
     {"Naf", "APE", 1, 5},
-    {"CA", "C.A.", 1, 6},
+    {"CA", "C.A. (k€)", 1, 6},
     {"Effectif", "Effectif", 1, 7},
 };
 
@@ -286,7 +287,7 @@ void FormAssistImportSoc::construireSaisie() {
   const int demi = l / 2;
   for (const auto &b : kBoites) {
     const int x = b.colonne * (demi + 4);
-    const int y = 68 + b.rang * 23;
+    const int y = 64 + b.rang * 21;  // nine rows, the country last, within the page
     const int largeurLibelle = b.colonne == 0 ? 82 : 62;
     if (*b.libelle) libelle(QString::fromUtf8(b.libelle), c, x, y, largeurLibelle, 20);
     auto *e = new QLineEdit(c);
@@ -580,6 +581,7 @@ SaisieSimplifiee::Saisie FormAssistImportSoc::lireSaisie() const {
   s.Adresse2 = texteBoite("Adresse2");
   s.CP = texteBoite("CP");
   s.Ville = texteBoite("Ville");
+  s.Pays = texteBoite("Pays");
   s.Telephone = texteBoite("Telephone");
   s.Fax = texteBoite("Fax");
   s.Email = texteBoite("Email");

@@ -256,8 +256,9 @@ void RepriseCandidats(Execution &e) {
 
     if (numCV > 0) {
       // 4. The private company.
-      QString raison = TraitementChaines::NormaliserChaine(u"PARTICULIER "_qs + a.tPrenom +
-                                                           QLatin1Char(' ') + a.tNom)
+      // Folded as every name is stored, no letter lost (NormaliserNom).
+      QString raison = TraitementChaines::NormaliserNom(u"PARTICULIER "_qs + a.tPrenom +
+                                                        QLatin1Char(' ') + a.tNom)
                            .left(50);
       if (doublon) raison = raison.left(46) + u" DBL"_qs;
       const QString telephone =

@@ -353,13 +353,16 @@ void RunClasseur::valeursSociete(Ecriture &s) {
     s.remplirCible(cible, sansGuillemets, maj);
     // An empty cell of a numeric field is no 0: the field stays empty (or as it was).
     if (val.trimmed().isEmpty()) continue;
-    if (cible == QLatin1String("FREE5") || cible == QLatin1String("FREE6"))
-      s.fixer(cible == QLatin1String("FREE5") ? u"Free5"_qs : u"Free6"_qs,
-              TraitementChaines::NombreEnTete(NormaliserChaine(val)));
+    if (cible == QLatin1String("FREE5") || cible == QLatin1String("FREE6")) {
+      if (const std::optional<double> n = ControleSaisie::LireNombre(val))
+        s.fixer(cible == QLatin1String("FREE5") ? u"Free5"_qs : u"Free6"_qs, *n);
+      else
+        NombreIllisible(cible, val);
+    }
     if (cible == QLatin1String("EFFECTIF"))
       s.fixer(u"Effectif"_qs, TraitementChaines::NombreEnTete(val));
     if (cible == QLatin1String("CA"))
-      s.fixer(u"CA"_qs, TraitementChaines::NombreEnTete(NormaliserChaine(val)) / 1000);
+      if (const std::optional<double> ca = LireChiffreAffaires(val)) s.fixer(u"CA"_qs, *ca);
   }
 }
 

@@ -35,6 +35,20 @@ const Schema::Colonne *ColonneCible(const QString &table, const QString &cible) 
   return c;
 }
 
+void NombreIllisible(const QString &colonne, const QString &valeur) {
+  Systeme::LogError(QStringLiteral("RepriseListe - Integrer"), 0,
+                    QStringLiteral("La valeur « %1 » de la colonne « %2 » n'est pas un nombre : "
+                                   "elle n'a pas été reprise.")
+                        .arg(valeur, colonne));
+}
+
+std::optional<double> LireChiffreAffaires(const QString &valeur) {
+  // A column of a list holds euros unless it says "K€": the base keeps thousands of euros.
+  const std::optional<double> n = ControleSaisie::LireMilliersEuros(valeur, true);
+  if (!n) NombreIllisible(QStringLiteral("CA"), valeur);
+  return n;
+}
+
 bool ValeurPour(const Schema::Colonne &c, const QString &valeur, QVariant *sortie) {
   switch (c.genre) {
     case Schema::Genre::Texte:
@@ -45,11 +59,14 @@ bool ValeurPour(const Schema::Colonne &c, const QString &valeur, QVariant *sorti
     case Schema::Genre::Entier16:
     case Schema::Genre::Nombre:
     case Schema::Genre::Montant: {
-      QString t = valeur.trimmed();
-      t.replace(QLatin1Char(','), QLatin1Char('.'));
-      bool ok = false;
-      const double d = t.toDouble(&ok);
-      if (!ok) return false;
+      if (valeur.trimmed().isEmpty()) return false;
+      // The one reader of typed numbers: "12 500,75 €", "1.250,5", blanks of every kind.
+      const std::optional<double> n = ControleSaisie::LireNombre(valeur);
+      if (!n) {
+        NombreIllisible(c.nom, valeur);
+        return false;
+      }
+      const double d = *n;
       if (c.genre == Schema::Genre::Long || c.genre == Schema::Genre::Entier16)
         *sortie = qint64(d);
       else
@@ -289,8 +306,7 @@ void EcrireFinance(Instructions &sql, ImportGroupe::Ecritures &w, const EtatRepr
     if (cible == QLatin1String("ARTICLE")) article = val;
     if (cible == QLatin1String("TYPEDOCUMENT")) type = val;
     if ((cible == QLatin1String("TOTALTTC") || cible == QLatin1String("TOTALHT")) && montant == 0)
-      montant = TraitementChaines::NombreEnTete(
-          QString(val).replace(QLatin1Char(','), QLatin1Char('.')).remove(QLatin1Char(' ')));
+      montant = val.trimmed().isEmpty() ? 0.0 : ControleSaisie::LireNombre(val).value_or(0.0);
     if (cible == QLatin1String("PROPRIETAIRE")) proprietaire = val;
     if (cible == QLatin1String("DATEFINANCE")) {
       const QDate d = LireDate(val);

@@ -9,7 +9,9 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <memory>
+#include <optional>
 
+#include "data/controlesaisie.h"
 #include "data/schema.h"
 #include "data/sql.h"
 #include "imports/importgroupe.h"
@@ -43,6 +45,11 @@ const Schema::Colonne *ColonneCible(const QString &table, const QString &cible);
 // A file value in the form column `c` takes: text, number or date. False when it does not
 // convert (the value is then not written).
 bool ValeurPour(const Schema::Colonne &c, const QString &valeur, QVariant *sortie);
+// A number a cell holds that the one reader refuses: said in the error log, the cell left out.
+void NombreIllisible(const QString &colonne, const QString &valeur);
+// A turnover cell in thousands of euros, the base's unit ("12 500,75 €" is 12.50075, "45 K€"
+// is 45); nothing, and a line in the error log, when it holds no number.
+std::optional<double> LireChiffreAffaires(const QString &valeur);
 // A new row of `table` cleared: text columns empty, number columns 0, from its column
 // `premiere` on (dates stay empty).
 QVariantMap LigneVide(const QString &table, int premiere = 1);

@@ -252,10 +252,13 @@ Ref RunTexte::creerSociete(const QString &raison, QString &nomContact) {
     if (cible == QLatin1String("EFFECTIF"))
       s[u"Effectif"_qs] = TraitementChaines::NombreEnTete(val.at(j));
     if (cible == QLatin1String("CA"))
-      s[u"CA"_qs] = TraitementChaines::NombreEnTete(NormaliserChaine(val.at(j))) / 1000;
-    if (cible == QLatin1String("FREE5") || cible == QLatin1String("FREE6"))
-      s[cible == QLatin1String("FREE5") ? u"Free5"_qs : u"Free6"_qs] =
-          TraitementChaines::NombreEnTete(val.at(j));
+      if (const std::optional<double> ca = LireChiffreAffaires(val.at(j))) s[u"CA"_qs] = *ca;
+    if (cible == QLatin1String("FREE5") || cible == QLatin1String("FREE6")) {
+      if (const std::optional<double> n = ControleSaisie::LireNombre(val.at(j)))
+        s[cible == QLatin1String("FREE5") ? u"Free5"_qs : u"Free6"_qs] = *n;
+      else
+        NombreIllisible(cible, val.at(j));
+    }
   }
   if (!e.Categorie.isEmpty()) s[u"Categorie"_qs] = e.Categorie;
   if (TraitementChaines::NombreEnTete(s.value(u"Categorie"_qs).toString()) > 0)

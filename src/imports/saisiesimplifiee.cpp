@@ -8,6 +8,7 @@
 #include "common/horloge.h"
 #include "common/journal.h"
 #include "common/message.h"
+#include "common/telephone.h"
 #include "cvanalysis/analysedescontenus.h"
 #include "data/controlesaisie.h"
 #include "data/droits.h"
@@ -86,6 +87,16 @@ bool AnalyserTexte(const QString &texte, Saisie *s) {
 }
 
 void PaysDepuisCP(QString *cp, const QString &ville, QString *pays) {
+  const QString paysSaisi = NormaliserChaine(*pays);
+  if (!paysSaisi.isEmpty() && paysSaisi != QLatin1String("FRANCE") &&
+      paysSaisi != QLatin1String("FR")) {
+    *pays = paysSaisi;
+    // A code of that country with no prefix yet takes it: it is then never read as French.
+    const QString code = ModTelephone::CodePays(paysSaisi);
+    if (!code.isEmpty() && !cp->isEmpty() && cp->at(0).isDigit()) *cp = code + *cp;
+    return;
+  }
+  if (!paysSaisi.isEmpty()) *pays = QStringLiteral("FRANCE");
   if (cp->size() == 5) {
     *pays = QStringLiteral("FRANCE");
   } else if (cp->size() == 4) {
@@ -109,28 +120,34 @@ Resultat Enregistrer(Saisie &s) {
   // A company keeps a name: one of blanks only is refused before anything is written.
   if (NormaliserChaine(s.RaisonSociale).trimmed().isEmpty())
     return echec(QStringLiteral("Veuillez saisir la raison sociale de la société"));
-  // The figures typed are read as the entry always read them, from their leading number
-  // ("12 salariés"), its decimals after a comma as after a point ("1 250,75"); a text that
-  // begins with none is refused.
-  ControleSaisie::Lecteurs lecteurs;
-  lecteurs.nombre = [](const QString &t) -> std::optional<double> {
+  // The turnover is read as every path reads it, in thousands of euros (the box says "k€");
+  // the staff from its leading number ("12 salariés"), its decimals after a comma as after a
+  // point. A text that cannot be read is refused before anything is written.
+  ControleSaisie::Lecteurs lecteursCA;
+  lecteursCA.nombre = [](const QString &t) { return ControleSaisie::LireMilliersEuros(t, false); };
+  ControleSaisie::Lecteurs lecteursEffectif;
+  lecteursEffectif.nombre = [](const QString &t) -> std::optional<double> {
     static const QRegularExpression tete(QStringLiteral("^\\s*[-+]?\\d"));
     if (!tete.match(t).hasMatch()) return std::nullopt;
     return TraitementChaines::NombreEnTete(QString(t).replace(u',', u'.'));
   };
   QVariant ca, effectif;
   const Schema::Table *societes = Schema::table(QStringLiteral("Societes"));
-  for (const auto &[colonne, texte, libelle, valeur] :
-       {std::tuple{"CA", s.CA, "C.A.", &ca}, {"Effectif", s.Effectif, "Effectif", &effectif}}) {
+  for (const auto &[colonne, texte, libelle, valeur, lecteurs] :
+       {std::tuple{"CA", s.CA, "C.A.", &ca, &lecteursCA},
+        {"Effectif", s.Effectif, "Effectif", &effectif, &lecteursEffectif}}) {
     const Schema::Colonne *c = societes ? societes->colonne(QString::fromLatin1(colonne)) : nullptr;
     if (!c) continue;
     const ControleSaisie::Valeur v =
-        ControleSaisie::Convertir(*c, texte.trimmed(), QString::fromUtf8(libelle), lecteurs);
+        ControleSaisie::Convertir(*c, texte.trimmed(), QString::fromUtf8(libelle), *lecteurs);
     if (!v.refus.isEmpty()) return echec(v.refus);
     *valeur = v.valeur.isValid() ? v.valeur : QVariant(0);
   }
-  s.Nom = s.Nom.toUpper();
-  s.Prenom = TraitementChaines::NomPropre(s.Prenom);
+  s.Nom = TraitementChaines::CasseNom(s.Nom);
+  s.Prenom = TraitementChaines::CassePrenom(s.Prenom);
+  s.Fonction = TraitementChaines::CasseLibelle(s.Fonction);
+  // The name as every path stores it: folded, no letter lost ("STRASSE" for "Straße").
+  const QString raisonStockee = TraitementChaines::NormaliserNom(s.RaisonSociale).left(50);
 
   // The name as typed, or its search key (the form companies are stored in).
   bool ok = true;
@@ -138,17 +155,18 @@ Resultat Enregistrer(Saisie &s) {
       Sql::lignes(QStringLiteral("SELECT Num, Adresse1, Telephone, CP, Ville FROM Societes WHERE "
                                  "RaisonSociale = ? OR RaisonSociale = ? ORDER BY Num") +
                       Sql::limite(1),
-                  {s.RaisonSociale, NormaliserChaine(s.RaisonSociale).left(50)}, &ok);
+                  {s.RaisonSociale, raisonStockee}, &ok);
   if (!ok)
     return echec(
         QStringLiteral("La recherche de la société n'a pas pu aboutir : rien n'a été enregistré."));
 
   Resultat r;
   if (trouvees.isEmpty()) {
-    QString cp = s.CP.left(7), pays;
+    QString cp = s.CP.trimmed(), pays = s.Pays.trimmed();
     PaysDepuisCP(&cp, s.Ville, &pays);
+    cp = cp.left(7);
     const QVariantMap societe = {
-        {QStringLiteral("RaisonSociale"), NormaliserChaine(s.RaisonSociale).left(50)},
+        {QStringLiteral("RaisonSociale"), raisonStockee},
         {QStringLiteral("Adresse1"), s.Adresse1.left(50)},
         {QStringLiteral("Adresse2"), s.Adresse2.left(50)},
         {QStringLiteral("Telephone"), s.Telephone.left(15)},
@@ -171,8 +189,9 @@ Resultat Enregistrer(Saisie &s) {
         {QStringLiteral("Free2"), QString()},
         {QStringLiteral("Free3"), QString()},
         {QStringLiteral("Free4"), QString()},
-        {QStringLiteral("Remarques"), NormaliserChaine(s.RaisonSociale + QLatin1Char(' ') + s.Nom +
-                                                       QLatin1Char(' ') + s.Prenom)}};
+        {QStringLiteral("Remarques"),
+         TraitementChaines::NormaliserNom(s.RaisonSociale + QLatin1Char(' ') + s.Nom +
+                                          QLatin1Char(' ') + s.Prenom)}};
     // The company, its contact and its event stand or fall together.
     Sql::Transaction t;
     const Fiches::Resultat societeEcrite = Fiches::Societes().inserer(societe);
@@ -209,7 +228,7 @@ Resultat Enregistrer(Saisie &s) {
       if (texte.size() > taille)
         coupes << ControleSaisie::MessageCoupe(QString::fromUtf8(libelle), taille);
     };
-    coupe(NormaliserChaine(s.RaisonSociale), 50, "Raison sociale");
+    coupe(TraitementChaines::NormaliserNom(s.RaisonSociale), 50, "Raison sociale");
     coupe(s.Adresse1, 50, "Adresse");
     coupe(s.Adresse2, 50, "Adresse (suite)");
     coupe(s.Telephone, 15, "Tel");

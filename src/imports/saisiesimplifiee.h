@@ -8,8 +8,8 @@ namespace SaisieSimplifiee {
 
 // The boxes of the entry page, by their names on the page.
 struct Saisie {
-  QString RaisonSociale, Adresse1, Adresse2, CP, Ville, Telephone, Fax, Email, SiteWeb, Naf, Siret,
-      CA, Effectif, Text2, Nom, Prenom, Fonction, TexteAction;
+  QString RaisonSociale, Adresse1, Adresse2, CP, Ville, Pays, Telephone, Fax, Email, SiteWeb, Naf,
+      Siret, CA, Effectif, Text2, Nom, Prenom, Fonction, TexteAction;
   QString Categorie;  // the assistant's category box (outside the page)
 };
 
@@ -19,8 +19,11 @@ struct Saisie {
 // the text is too short, holds no identity, or the analysis fails.
 bool AnalyserTexte(const QString &texte, Saisie *s);
 
-// The country rule on a new company's postal code and town: a 5-character code is French;
-// a 4-character code with a Swiss, Luxembourg or Belgian town takes the country's prefix.
+// The country rule on a new company's postal code and town. A country typed in the box wins:
+// a code of another country than France takes that country's two-letter prefix when it has
+// none ("80331" in ALLEMAGNE gives "DE80331"), so that no code of another country is read as
+// French. Without a country, a 5-character code is French; a 4-character code with a Swiss,
+// Luxembourg or Belgian town takes the country's prefix.
 void PaysDepuisCP(QString *cp, const QString &ville, QString *pays);
 
 struct Resultat {
@@ -32,10 +35,11 @@ struct Resultat {
   QString message;
 };
 
-// EnregistrerSaisie: `s.Nom` is put in capitals and `s.Prenom` in proper case first (the boxes
-// show them so). `s.RaisonSociale` must not be empty (the caller checks). Without the right to
-// create and update companies and contacts (right 0) nothing is written: `message` is the
-// refusal text.
+// EnregistrerSaisie: the names are re-cased first as every card does it (CasseNom, CassePrenom,
+// CasseLibelle of common/chaines.h; the boxes show them so), the company name folded as every
+// path stores it (NormaliserNom). `s.RaisonSociale` must not be empty (the caller checks).
+// Without the right to create and update companies and contacts (right 0) nothing is written:
+// `message` is the refusal text.
 Resultat Enregistrer(Saisie &s);
 
 }  // namespace SaisieSimplifiee

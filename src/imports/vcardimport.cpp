@@ -56,7 +56,7 @@ QVariantMap colonnesSociete(const LectureVCard::Carte &c, const QString &organis
   // A person's own company reads as the list import names it: "Particulier" and the name.
   const bool personne = TraitementChaines::NormaliserChaine(c.Organisation).isEmpty();
   s[QStringLiteral("RaisonSociale")] =
-      personne ? organisation.left(50) : TraitementChaines::NormaliserChaine(organisation);
+      personne ? organisation.left(50) : TraitementChaines::NormaliserNom(organisation).left(50);
   s[QStringLiteral("Adresse1")] = rue.value(0);
   s[QStringLiteral("Adresse2")] = adresse2.simplified();
   s[QStringLiteral("CP")] = a.value(5);
@@ -112,7 +112,7 @@ bool BlocCartes::ecrire(const QList<LectureVCard::Carte> &cartes) {
     for (const LectureVCard::Carte &c : cartes) {
       emails << c.Email;
       const QString organisation = organisationDe(c);
-      organisations << organisation << TraitementChaines::NormaliserChaine(organisation).left(50);
+      organisations << organisation << TraitementChaines::NormaliserNom(organisation).left(50);
       QString nom, prenom;
       c.NomPrenom(&nom, &prenom);
       noms << nom;
@@ -162,9 +162,9 @@ IssueCarte BlocCartes::carte(const LectureVCard::Carte &c) {
       return r;
     }
   }
-  // The company whose name is the organisation as read or its search key.
+  // The company whose name is the organisation as read or as names are stored.
   const QString organisation = organisationDe(c);
-  const QString cle = TraitementChaines::NormaliserChaine(organisation).left(50);
+  const QString cle = TraitementChaines::NormaliserNom(organisation).left(50);
   if (cle.isEmpty()) return r;
   // The first of them as the base numbers them (the block's new ones after the others).
   const auto avant = [](const Memoire::Ligne *a, const Memoire::Ligne *b) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "data/base.h"
+#include "data/chiffreaffaires.h"
 #include "data/sql.h"
 
 namespace StatCampagne {
@@ -85,13 +86,15 @@ Requetes Construire(const Campagne &c) {
       Filtre(QStringLiteral("SELECT Categorie, COUNT(*) AS nb FROM Societes WHERE Num IN (") +
                  sous + QStringLiteral(") GROUP BY Categorie ORDER BY Categorie"),
              valeursSous);
+  // Invoices and proposals as every figure counts them (data/chiffreaffaires.h).
   const auto finance = [&](const char *agregat, bool factures) {
-    return Filtre(QStringLiteral("SELECT %1 AS nb FROM Finance WHERE DateCreation >= ? AND "
-                                 "TypeDocument %2 ? AND NumSoc IN (")
-                          .arg(QLatin1String(agregat),
-                               factures ? QStringLiteral("LIKE") : QStringLiteral("NOT LIKE")) +
-                      sous + QLatin1Char(')'),
-                  QVariantList{lendemain, QStringLiteral("fact%")} + valeursSous);
+    return Filtre(
+        QStringLiteral("SELECT %1 AS nb FROM Finance WHERE DateCreation >= ? AND %2 AND "
+                       "NumSoc IN (")
+                .arg(QLatin1String(agregat), factures ? ChiffreAffaires::ConditionFactures()
+                                                      : ChiffreAffaires::ConditionPropositions()) +
+            sous + QLatin1Char(')'),
+        QVariantList{lendemain} + valeursSous);
   };
   r.nbDevis = finance("COUNT(*)", false);
   r.montantDevis = finance("SUM(TotalTTC)", false);

@@ -6,6 +6,8 @@
 
 #include "common/horloge.h"
 #include "common/lieuxcarte.h"
+#include "data/categories.h"
+#include "data/chiffreaffaires.h"
 #include "data/sql.h"
 #include "events/analysetexte.h"
 
@@ -22,7 +24,7 @@ qint64 tableauRegles_arrondi(double v) {
 
 // The companies a manager counts: neither a candidate's own record nor one in the trash.
 const QString tableauRegles_vraiesSocietes =
-    QStringLiteral(" AND (Categorie IS NULL OR Categorie NOT IN ('CANDIDATS', 'Corbeille Trash'))");
+    QStringLiteral(" AND ") + Categories::ConditionSocietesComptees();
 
 // The first instant after the current month: a client dated later (typed ahead) belongs to
 // no column of the chart yet.
@@ -52,8 +54,9 @@ struct tableauRegles_Option {
 };
 
 tableauRegles_Option tableauRegles_option(int option) {
-  const QString facture = QStringLiteral(" AND TypeDocument = 'Facture'");
-  const QString autres = QStringLiteral(" AND TypeDocument NOT LIKE 'Fact%'");
+  // What each figure sums is the one rule of data/chiffreaffaires.h.
+  const QString facture = QStringLiteral(" AND ") + ChiffreAffaires::ConditionFactures();
+  const QString autres = QStringLiteral(" AND ") + ChiffreAffaires::ConditionPropositions();
   switch (option) {
     case 0:
       return {QStringLiteral("DateClient"), QStringLiteral("COUNT(*)"), QStringLiteral("Societes"),
@@ -69,7 +72,7 @@ tableauRegles_Option tableauRegles_option(int option) {
               QStringLiteral("Finance"), facture, false};
     case 3:
       return {QStringLiteral("DateCreation"), QStringLiteral("COUNT(*)"), QStringLiteral("Finance"),
-              facture + QStringLiteral(" AND COALESCE(Etat, '') <> 'Annulée'"), false};
+              facture, false};
     case 4:
       return {QStringLiteral("DateCreation"), QStringLiteral("SUM(TotalTTC)"),
               QStringLiteral("Finance"), autres, false};
@@ -269,9 +272,10 @@ Filtre RequeteDetailIndicateur(int option, int mois, const Critere &critere, con
   sql = QStringLiteral(
             "SELECT Finance.NumSoc, Finance.DateCreation, TypeDocument, RaisonSociale, Article1, "
             "TotalTTC, MontantRegle FROM Finance, Societes WHERE Societes.Num = Finance.NumSoc AND "
-            "Finance.DateCreation >= ? AND %1 = ? AND TypeDocument %2")
+            "Finance.DateCreation >= ? AND %1 = ? AND %2")
             .arg(Sql::mois(QStringLiteral("Finance.DateCreation")),
-                 facture ? QStringLiteral("= 'Facture'") : QStringLiteral("NOT LIKE 'Fact%'"));
+                 facture ? ChiffreAffaires::ConditionFactures(QStringLiteral("Finance."))
+                         : ChiffreAffaires::ConditionPropositions(QStringLiteral("Finance.")));
   v << mois;
   tableauRegles_critere(option, critere, QStringLiteral("Finance."), &sql, &v);
   sql += QStringLiteral(" ORDER BY Finance.DateCreation");
@@ -319,15 +323,17 @@ QString TexteIndicateur(int option, qint64 valeur) {
 
 QList<Filtre> RequetesChiffresCles(const QDate &debut12, const QDate &debutExercice) {
   QList<Filtre> l;
-  const QString creances = QStringLiteral(
-      "SELECT SUM(TotalTTC) AS nb FROM Finance WHERE COALESCE(MontantRegle, 0) < TotalTTC AND "
-      "TypeDocument = 'Facture' AND COALESCE(Etat, '') <> 'Annulée' AND DateCreation >= ?");
+  const QString creances =
+      QStringLiteral(
+          "SELECT SUM(TotalTTC) AS nb FROM Finance WHERE COALESCE(MontantRegle, 0) < "
+          "TotalTTC AND ") +
+      ChiffreAffaires::ConditionFactures() + QStringLiteral(" AND DateCreation >= ?");
   // Each period from its first day on, that day included.
   for (const QString &sql :
        {QStringLiteral("SELECT COUNT(*) AS nb FROM Societes WHERE DateCreation >= ?") +
             tableauRegles_vraiesSocietes,
-        QStringLiteral("SELECT SUM(TotalTTC) AS nb FROM Finance WHERE DateCreation >= ? AND "
-                       "TypeDocument = 'Facture'"),
+        QStringLiteral("SELECT SUM(TotalTTC) AS nb FROM Finance WHERE DateCreation >= ? AND ") +
+            ChiffreAffaires::ConditionFactures(),
         creances}) {
     l << Filtre(sql, {QDateTime(debut12, QTime(0, 0))})
       << Filtre(sql, {QDateTime(debutExercice, QTime(0, 0))});
@@ -355,8 +361,9 @@ QString TexteEntier(qint64 n) {
 }
 
 Impression ImpressionChiffre(int index, const QDateTime &maintenant) {
-  QString sql = tableauRegles_factures() +
-                QStringLiteral(" AND TypeDocument LIKE 'Fact%' AND Finance.DateCreation > ?");
+  QString sql = tableauRegles_factures() + QStringLiteral(" AND ") +
+                ChiffreAffaires::ConditionFactures(QStringLiteral("Finance.")) +
+                QStringLiteral(" AND Finance.DateCreation > ?");
   if (index == 0 || index == 1)
     return {QStringLiteral("Chiffre d affaire 365 jours glissants"),
             Filtre(sql + QStringLiteral(" ORDER BY TypeDocument, Finance.DateCreation"),
@@ -379,8 +386,8 @@ Filtre RequeteTopProduits() {
   for (int i = 1; i <= 3; ++i)
     parties << QStringLiteral(
                    "SELECT Article%1 AS Article1, SUM(Montant%1 * Quantite%1) AS tot FROM Finance "
-                   "WHERE TypeDocument LIKE 'Fact%' GROUP BY Article%1")
-                   .arg(i);
+                   "WHERE %2 GROUP BY Article%1")
+                   .arg(QString::number(i), ChiffreAffaires::ConditionFactures());
   // Every line's groups are kept (a plain UNION would drop a line's row equal to another's).
   return Filtre(parties.join(QStringLiteral(" UNION ALL ")));
 }
@@ -388,9 +395,10 @@ Filtre RequeteTopProduits() {
 Filtre RequeteTopClients(const QDateTime &maintenant) {
   return Filtre(
       QStringLiteral("SELECT Finance.NumSoc, RaisonSociale, SUM(TotalTTC) AS tot FROM Finance, "
-                     "Societes WHERE TypeDocument LIKE 'Fact%' AND Finance.DateCreation > ? AND "
-                     "Finance.NumSoc = Societes.Num GROUP BY Finance.NumSoc, RaisonSociale "
-                     "ORDER BY 3 DESC"),
+                     "Societes WHERE ") +
+          ChiffreAffaires::ConditionFactures(QStringLiteral("Finance.")) +
+          QStringLiteral(" AND Finance.DateCreation > ? AND Finance.NumSoc = Societes.Num GROUP "
+                         "BY Finance.NumSoc, RaisonSociale ORDER BY 3 DESC"),
       {maintenant.addDays(-365)});
 }
 

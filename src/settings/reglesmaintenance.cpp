@@ -42,7 +42,6 @@ constexpr int kMaintPage = 500;
 // A list of CV numbers takes no more numbers once it reaches this length.
 constexpr int kMaintLongueurLigne = 250;
 // Rows of the index shorter than this are dropped after a rebuild.
-constexpr int kMaintLongueurMin = 7;
 
 void maint_statut(const QString &t) {
   LiensFenetre::InfoSysteme(t);
@@ -249,9 +248,12 @@ IssueIndex maint_reindexer(const Progression &progression, const Systeme::Questi
     }
     if (n < kMaintPage) break;
   }
+  // Every word keeps its row, however few CVs hold it: a word found in one CV numbered 12
+  // is as much a search result as a word of every CV, and the CV-by-CV upkeep keeps it too.
+  // Only a row without any number would be an orphan, and none is made.
   maint_statut(QStringLiteral("Suppression des orphelins"));
   for (const Ligne &l : lignes) {
-    if (l.numeros.size() < kMaintLongueurMin) continue;
+    if (l.numeros.isEmpty()) continue;
     if (!ecrire(l.mot, l.numeros)) return IssueIndex::Echec;
   }
   if (!ecriture.ecrire()) return IssueIndex::Echec;

@@ -19,6 +19,7 @@
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "data/base.h"
+#include "data/categories.h"
 #include "data/droits.h"
 #include "data/sql.h"
 #include "shell/fenetreprincipale.h"
@@ -455,16 +456,18 @@ Operation<void(const QString &, const Filtre &)> FormBasDePage::Impression(
     "FormBasDePage::Impression");
 
 Filtre FormBasDePage::RequeteStatistiques() {
-  // Actions of the last 60 days per company, clients and candidates left out.
+  // Actions of the last 60 days per company: the companies every report counts
+  // (data/categories.h: no trash, no candidate's own record, those without a category
+  // included), clients left out.
   return Filtre(
-      QStringLiteral(
-          "SELECT Societes.Categorie, Societes.RaisonSociale, Societes.Proprietaire, "
-          "COUNT(*) AS NbActions FROM Evenements, Societes WHERE Societes.Num = "
-          "Evenements.NumSoc AND Societes.Categorie <> ? AND Evenements.DateEvenement > ? "
-          "AND Societes.Categorie NOT LIKE ? GROUP BY Societes.Categorie, "
-          "Societes.RaisonSociale, Societes.Proprietaire ORDER BY 4 DESC"),
-      {QStringLiteral("CANDIDATS"), Horloge::maintenant().addDays(-60),
-       QStringLiteral("%CLIENT%")});
+      QStringLiteral("SELECT Societes.Categorie, Societes.RaisonSociale, Societes.Proprietaire, "
+                     "COUNT(*) AS NbActions FROM Evenements, Societes WHERE Societes.Num = "
+                     "Evenements.NumSoc AND ") +
+          Categories::ConditionSocietesComptees(QStringLiteral("Societes.")) +
+          QStringLiteral(" AND Evenements.DateEvenement > ? AND (Societes.Categorie IS NULL OR "
+                         "Societes.Categorie NOT LIKE ?) GROUP BY Societes.Categorie, "
+                         "Societes.RaisonSociale, Societes.Proprietaire ORDER BY 4 DESC"),
+      {Horloge::maintenant().addDays(-60), QStringLiteral("%CLIENT%")});
 }
 
 void FormBasDePage::ouvrirTchat(bool depuisLog) {

@@ -185,6 +185,22 @@ class TstFormAction : public QObject {
     QCOMPARE(r.value("Utilisateur").toString(), QStringLiteral("Paul"));
   }
 
+  // Weekends worked: a Sunday typed stays a Sunday and the card says so, with the remark the
+  // quick entries give for the same sentence (ModEvenements::RemarqueJour).
+  void dimancheTravaille_data() { Support::moteurs_data(); }
+  void dimancheTravaille() {
+    QVERIFY2(ouvrir(), m_banc->erreur());
+    QVERIFY(Parametres::FixerValeur(QStringLiteral("WE"), QStringLiteral("0")));
+    FormAction *f = ouvrirCarte(QString());
+    QVERIFY(f);
+    QTest::keyClicks(f->TexteAction, QStringLiteral("RDV Legrand le 5 a 14h"));
+    QCOMPARE(f->JourJ->text(), QStringLiteral("05/04/2026"));
+    QVERIFY(f->NoteJour->isVisible());
+    QCOMPARE(f->NoteJour->text(),
+             QStringLiteral("L'action est placée un dimanche, le 5 avril 2026."));
+    photo(f, QStringLiteral("formaction-dimanche"));
+  }
+
   // Weekends not worked (the box as the settings window stores it): a Sunday typed lands on
   // the Monday and the card says so while that Monday stands; another day chosen drops the
   // note; the save keeps the Monday without a second word.

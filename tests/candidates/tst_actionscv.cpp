@@ -248,6 +248,17 @@ class TstActionsCV : public TestsCV::Banc {
     champ("Pretentions")->setText(QStringLiteral("45 000 €"));
     m_c->EnregistrerSiModifiee();
     QCOMPARE(colonne("Pretentions").toDouble(), 45000.0);
+    // French forms keep their decimals: "42 500,50", "45,5 K€".
+    champ("Pretentions")->setText(QStringLiteral("42 500,50"));
+    m_c->EnregistrerSiModifiee();
+    QCOMPARE(colonne("Pretentions").toDouble(), 42500.5);
+    champ("Pretentions")->setText(QStringLiteral("45,5 K€"));
+    m_c->EnregistrerSiModifiee();
+    QCOMPARE(colonne("Pretentions").toDouble(), 45500.0);
+    QVERIFY(r.textes().isEmpty() || !r.textes().last().contains(QLatin1String("Prétentions")));
+    champ("Pretentions")->setText(QStringLiteral("45 000 €"));
+    m_c->EnregistrerSiModifiee();
+    QCOMPARE(colonne("Pretentions").toDouble(), 45000.0);
     // An amount in words is refused by name (it was stored as nothing); the card keeps it.
     r.vider();
     champ("Pretentions")->setText(QStringLiteral("à voir"));

@@ -10,10 +10,12 @@
 #include "candidates/recherchemotscles.h"
 #include "candidates/testcv.h"
 #include "common/horloge.h"
+#include "common/message.h"
 #include "common/principale.h"
 #include "cvanalysis/modtamsrow.h"
 #include "data/insertiongroupee.h"
 #include "data/sql.h"
+#include "settings/reglesmaintenance.h"
 #include "support/data/basedetest.h"
 #include "support/data/candidats.h"
 #include "support/environnement.h"
@@ -752,6 +754,55 @@ class TstRechercheMotsCles : public TestsCV::Banc {
     const RemiseRecherche u = m.Soumettre(c);
     QCOMPARE(lignes(u.filtre), attendus);
     QCOMPARE(u.nbContactsFiltre, QStringLiteral("Pages"));
+  }
+
+  // "Recalcul de l'index des CV" leaves every search as it was: the index the CVs kept as they
+  // were written and the rebuilt one find the same candidates, for words of one CV, of two
+  // and of all, alone and together; the rebuilt index holds the same rows.
+  void reindexationMemesResultats_data() { Support::moteurs_data(); }
+  void reindexationMemesResultats() {
+    QVERIFY2(ouvrirBase(), m_base->erreur());
+    for (int i = 0; i < 12; ++i)
+      cvTexte(QStringLiteral("Candidat %1").arg(i),
+              QStringLiteral("Comptable confirmé, Sage et Excel. %1")
+                  .arg(i == 3   ? QStringLiteral("Consolidation IFRS")
+                       : i == 7 ? QStringLiteral("Paie et SIRH, Kubernetes")
+                       : i == 8 ? QStringLiteral("Kubernetes")
+                                : QStringLiteral("Anglais")));
+    const QStringList recherches{QStringLiteral("ifrs"),       QStringLiteral("consolidation"),
+                                 QStringLiteral("kubernetes"), QStringLiteral("paie sage"),
+                                 QStringLiteral("comptable"),  QStringLiteral("excel anglais")};
+    const auto chercher = [&recherches] {
+      QList<Nums> r;
+      for (const QString &mots : recherches) {
+        MoteurRechercheCV m;
+        CriteresCV c;
+        c.Competences = mots;
+        c.PageUnique = true;
+        m.NouvelleRecherche(true);
+        r << lignes(m.Soumettre(c).filtre);
+      }
+      return r;
+    };
+    const auto index = [] {
+      QStringList l;
+      for (const QVariantMap &v : Sql::lignes(QStringLiteral("SELECT Mot, NumCV FROM Lexique")))
+        l << v.value(QStringLiteral("Mot")).toString() + u'=' +
+                 v.value(QStringLiteral("NumCV")).toString();
+      l.sort();
+      return l;
+    };
+    const QList<Nums> avant = chercher();
+    const QStringList indexAvant = index();
+    QCOMPARE(avant.at(0).size(), 1);  // a word of one CV is found before
+    QCOMPARE(avant.at(2).size(), 2);
+    QCOMPARE(avant.at(4).size(), 12);
+    Systeme::RepondeurEnregistreur reponses;
+    QCOMPARE(ReglesMaintenance::Reindexer({}), ReglesMaintenance::IssueIndex::Terminee);
+    QCOMPARE(index(), indexAvant);
+    const QList<Nums> apres = chercher();
+    for (qsizetype i = 0; i < recherches.size(); ++i)
+      QVERIFY2(apres.at(i) == avant.at(i), qPrintable(recherches.at(i)));
   }
 
   // A list of the index longer than what one statement names is scanned in parts: the same

@@ -54,7 +54,12 @@ class TstSaisieCV : public TestsCV::Banc {
     QTest::newRow("décimale point") << "12.5" << 12.5;
     QTest::newRow("centimes") << "42 500.50" << 42500.5;
     QTest::newRow("centimes par jour") << "450.75 €/J" << 450.75;
-    QTest::newRow("virgule arrête") << "12,5" << 12.0;
+    // The French forms: decimal comma, blanks of every kind between thousands, "K€".
+    QTest::newRow("virgule décimale") << "12,5" << 12.5;
+    QTest::newRow("centimes à la française") << "42 500,50" << 42500.5;
+    QTest::newRow("insécable") << "42\u00A0500,50\u00A0€" << 42500.5;
+    QTest::newRow("K€ décimal") << "45,5 K€" << 45500.0;
+    QTest::newRow("centimes par jour virgule") << "450,75 €/J" << 450.75;
     QTest::newRow("tabulation et saut") << "3\t5\n000" << 35000.0;
     QTest::newRow("signe seul") << "-" << 0.0;
   }

@@ -132,6 +132,68 @@ class TstChaines : public QObject {
     QTest::newRow("rd") << QStringLiteral("service r d ") << QStringLiteral("Service R et D ");
     QTest::newRow("apostrophe") << QStringLiteral("o'neil") << QStringLiteral("O'neil");
     QTest::newRow("accents") << QStringLiteral("ÉMILE ÇA ŒIL") << QStringLiteral("Émile Ça Œil");
+    // Linking words stay in lower case inside a street or a job title.
+    QTest::newRow("rue des") << QStringLiteral("12 rue des écoles")
+                             << QStringLiteral("12 Rue des Écoles");
+    QTest::newRow("fonction") << QStringLiteral("DIRECTRICE DES RESSOURCES HUMAINES")
+                              << QStringLiteral("Directrice des Ressources Humaines");
+    QTest::newRow("du aux") << QStringLiteral("place du marché aux fleurs")
+                            << QStringLiteral("Place du Marché aux Fleurs");
+  }
+
+  // The one re-casing of typed names (every card and entry calls it): particles typed in
+  // lower case kept, É kept in upper case, job titles and streets kept as typed.
+  void casseSaisie_data() {
+    QTest::addColumn<int>("genre");  // 0 surname, 1 first name, 2 title or street
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QString>("attendu");
+    auto l = [](const char *nom, int g, const char16_t *t, const char16_t *a) {
+      QTest::newRow(nom) << g << QString::fromUtf16(t) << QString::fromUtf16(a);
+    };
+    l("nom", 0, u"martin", u"MARTIN");
+    l("nom particule élidée", 0, u"d'Arvieux", u"d'ARVIEUX");
+    l("nom particules", 0, u"de la Tour", u"de la TOUR");
+    l("nom particule en capitales", 0, u"DE LA TOUR", u"DE LA TOUR");
+    l("nom composé", 0, u"le  Goff-Éluard", u"LE GOFF-ÉLUARD");
+    l("nom von", 0, u"von Bülow", u"von BÜLOW");
+    l("nom seul mot particule", 0, u"le", u"LE");
+    l("prénom minuscules", 1, u"élodie", u"Élodie");
+    l("prénom É gardé", 1, u"Élodie", u"Élodie");
+    l("prénom capitales", 1, u"JEAN-ÉRIC", u"Jean-Éric");
+    l("prénom mixte gardé", 1, u"McKenzie", u"McKenzie");
+    l("fonction gardée", 2, u"Directrice des ressources humaines",
+      u"Directrice des ressources humaines");
+    l("offre gardée", 2, u"Comptable confirmé(e)", u"Comptable confirmé(e)");
+    l("rue gardée", 2, u" 12 rue des Écoles ", u"12 rue des Écoles");
+  }
+  void casseSaisie() {
+    QFETCH(int, genre);
+    QFETCH(QString, texte);
+    const QString r = genre == 0   ? TraitementChaines::CasseNom(texte)
+                      : genre == 1 ? TraitementChaines::CassePrenom(texte)
+                                   : TraitementChaines::CasseLibelle(texte);
+    QTEST(r, "attendu");
+  }
+
+  // A search box looks names up folded as they are stored: "goethestraße" finds GOETHESTRASSE.
+  void motifNom_data() {
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QString>("motif");
+    QTest::newRow("eszett") << QStringLiteral("goethestraße") << QStringLiteral("GOETHESTRASSE");
+    QTest::newRow("jokers gardés")
+        << QStringLiteral("müller*bau?") << QStringLiteral("MULLER*BAU?");
+    QTest::newRow("séparateurs") << QStringLiteral("o'neil-søn") << QStringLiteral("O'NEIL-SØN");
+    QTest::newRow("stocké pareil")
+        << QStringLiteral("Müller Straßenbau GmbH") << QStringLiteral("MULLER STRASSENBAU GMBH");
+    QTest::newRow("signes gardés") << QStringLiteral("remise 50%") << QStringLiteral("REMISE 50%");
+  }
+  void motifNom() {
+    QFETCH(QString, texte);
+    QTEST(TraitementChaines::MotifNom(texte), "motif");
+    // Without wildcards the pattern is the stored name itself.
+    if (!texte.contains(u'*') && !texte.contains(u'\'') && !texte.contains(u'-') &&
+        !texte.contains(u'%'))
+      QCOMPARE(TraitementChaines::MotifNom(texte), TraitementChaines::NormaliserNom(texte));
   }
   void nomPropre() {
     QFETCH(QString, texte);

@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+#include "common/chaines.h"
 #include "common/principale.h"
 #include "companies/arbresocietes.h"
 #include "data/base.h"
@@ -713,6 +714,54 @@ class TstArbreSocietes : public QObject {
     ChercherContactParTel.Delier();
     QCOMPARE(demande, QStringLiteral("0123456789"));
     QCOMPARE(r.numeros, QList<qint64>{numero});
+  }
+
+  // The search box finds a name however its letters were typed: the names are stored folded
+  // (TraitementChaines::NormaliserNom: the manual entry, the list import, the vCard import), and
+  // the typed text is looked up folded the same way (MotifNom), as well as typed for the names
+  // stored before.
+  void rechercheNomPlie_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("recherche");
+    QTest::addColumn<int>(
+        "trouve");  // 1 the folded company, 2 the one stored as typed, 3 the contact's
+    for (const Support::Moteur m : {Support::Moteur::SQLite, Support::Moteur::MariaDB}) {
+      const QString e =
+          m == Support::Moteur::SQLite ? QStringLiteral("sqlite ") : QStringLiteral("mariadb ");
+      auto l = [&](const char *nom, const QString &r, int t) {
+        QTest::newRow(qPrintable(e + QString::fromUtf8(nom))) << m << r << t;
+      };
+      l("eszett", QStringLiteral("goethestraße"), 1);
+      l("plié", QStringLiteral("goethestrasse"), 1);
+      l("tréma et joker", QStringLiteral("müller*bau"), 1);
+      l("stocké tel que tapé", QStringLiteral("Ørsted"), 2);
+      l("nom de contact", QStringLiteral("strauß"), 3);
+      l("nom de contact plié", QStringLiteral("lœwe"), 3);
+    }
+  }
+  void rechercheNomPlie() {
+    QFETCH(Support::Moteur, moteur);
+    QFETCH(QString, recherche);
+    QFETCH(int, trouve);
+    Support::Environnement env;
+    Support::BaseDeTest base(moteur);
+    QVERIFY2(base.ouverte(), base.erreur());
+    const qint64 plie = Sql::inserer(
+        QStringLiteral("Societes"),
+        {{QStringLiteral("RaisonSociale"),
+          TraitementChaines::NormaliserNom(QStringLiteral("Müller Goethestraße Bau"))}});
+    const qint64 tape = Sql::inserer(QStringLiteral("Societes"),
+                                     {{QStringLiteral("RaisonSociale"), QStringLiteral("Ørsted")}});
+    const qint64 autre = Sql::inserer(QStringLiteral("Societes"),
+                                      {{QStringLiteral("RaisonSociale"), QStringLiteral("HOLZ")}});
+    Sql::inserer(QStringLiteral("Contacts"),
+                 {{QStringLiteral("NumSoc"), autre},
+                  {QStringLiteral("Nom"), TraitementChaines::CasseNom(QStringLiteral("Strauß"))}});
+    Sql::inserer(QStringLiteral("Contacts"), {{QStringLiteral("NumSoc"), autre},
+                                              {QStringLiteral("Nom"), QStringLiteral("LOEWE")}});
+    QVERIFY(plie > 0 && tape > 0 && autre > 0);
+    const QList<qint64> attendu{trouve == 1 ? plie : trouve == 2 ? tape : autre};
+    QCOMPARE(Rechercher(recherche).numeros, attendu);
   }
 
   // A search that finds more companies than SQLite binds values still builds.

@@ -248,7 +248,7 @@ class TstFicheSociete : public QObject {
     QCOMPARE(c->NumerosListe(), (QList<qint64>{s.zoe, s.paul, s.parti}));
     QCOMPARE(c->NomVcard.at(1)->text(), QStringLiteral("Paul DURAND"));
     QVERIFY(c->DetailVCard.at(1)->text().startsWith(
-        QStringLiteral("Directeur Des Ressources Humaines\n")));
+        QStringLiteral("Directeur des Ressources Humaines\n")));
     QVERIFY(c->NomVcard.at(2)->styleSheet().contains(QLatin1String("#C0C0C0")));
     QVERIFY(c->NomVcard.at(0)->styleSheet().contains(QLatin1String("#808080")));
     for (QLabel *l : c->ImageVCard) QVERIFY(l->isVisible());

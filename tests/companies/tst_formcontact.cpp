@@ -291,7 +291,7 @@ class TstFormContact : public QObject {
     QCOMPARE(c->Num(), s.paul);
     taper(c->NomChamp, QStringLiteral("d'artagnan de la tour du pinxxy"));  // 31 characters
     sortir(c->NomChamp);
-    QCOMPARE(c->Nom(), QStringLiteral("D'ARTAGNAN DE LA TOUR DU PINXXY"));
+    QCOMPARE(c->Nom(), QStringLiteral("d'ARTAGNAN DE LA TOUR DU PINXXY"));
     taper(c->PrenomChamp, QStringLiteral("jean-françois"));
     taper(c->Titre, QStringLiteral("Dr"));
     taper(c->Fonction, QStringLiteral("drh"));
@@ -306,7 +306,7 @@ class TstFormContact : public QObject {
              QStringList{QStringLiteral("La zone « Nom » a été tronquée à 30 caractères")});
     const QVariantMap p = rangee("Contacts", s.paul);
     QCOMPARE(p.value(QStringLiteral("Nom")).toString(),
-             QStringLiteral("D'ARTAGNAN DE LA TOUR DU PINXXY").left(30));
+             QStringLiteral("d'ARTAGNAN DE LA TOUR DU PINXXY").left(30));
     QCOMPARE(p.value(QStringLiteral("Prenom")).toString(), QStringLiteral("Jean-François"));
     QCOMPARE(p.value(QStringLiteral("Fonction")).toString(),
              QStringLiteral("Directeur des Ressources Humaines"));
@@ -317,8 +317,8 @@ class TstFormContact : public QObject {
     QCOMPARE(rangee("Contacts", s.marc).value(QStringLiteral("Nom")).toString(),
              QStringLiteral("Roux"));
     QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormContact")));
-    // The card shows the saved contact.
-    QVERIFY(f->Carte->NomVcard.at(0)->text().contains(QLatin1String("D'ARTAG")));
+    // The card shows the saved contact, its name as stored (the particle as typed).
+    QVERIFY(f->Carte->NomVcard.at(0)->text().contains(QLatin1String("d'ARTAG")));
   }
 
   // "Nouveau contact...": no civility field, a new row of the company, the window closes.
@@ -723,7 +723,7 @@ class TstFormContact : public QObject {
                               QStringLiteral("TITLE:Comptable"),
                               QStringLiteral("TEL;HOME:"),
                               QStringLiteral("TEL;WORK:0145678900"),
-                              QStringLiteral("ADR:;;12 Rue Des Lilas ;Paris;;75011;France"),
+                              QStringLiteral("ADR:;;12 Rue des Lilas ;Paris;;75011;France"),
                               QStringLiteral("EMAIL:paul@azur.fr"),
                               QStringLiteral("END:VCARD"),
                               QString()};

@@ -538,6 +538,26 @@ class TstFormSuivi : public QObject {
     QCOMPARE(Sql::lireDateHeure(l.value(QStringLiteral("DateEvenement"))),
              QDateTime(QDate(2026, 3, 17), QTime(14, 0)));
     QVERIFY(f->Suivi->Noeud(QStringLiteral("s") + l.value(QStringLiteral("Num")).toString()));
+    // A day that does not exist is refused by name, nothing written, the sentence kept; a day
+    // that is a Sunday is said once the action is stored.
+    const qint64 avant =
+        Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Evenements")).toLongLong();
+    messages.vider();
+    saisie->setText(QStringLiteral("Entretien avec Paul le 31 novembre à 10h"));
+    QTest::mouseClick(f->ValiderSaisie, Qt::LeftButton);
+    QCOMPARE(messages.textes(),
+             QStringList{QStringLiteral(
+                 "La date « 31 novembre » n'existe pas : l'action n'a pas été enregistrée.")});
+    QCOMPARE(saisie->text(), QStringLiteral("Entretien avec Paul le 31 novembre à 10h"));
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Evenements")).toLongLong(), avant);
+    messages.vider();
+    saisie->setText(QStringLiteral("RDV le 3 mai à 10h30"));
+    QTest::mouseClick(f->ValiderSaisie, Qt::LeftButton);
+    QCOMPARE(messages.textes(),
+             QStringList{QStringLiteral("L'action est placée un dimanche, le 3 mai 2026.")});
+    QVERIFY(saisie->text().isEmpty());
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Evenements")).toLongLong(),
+             avant + 1);
     // Without right 2 the sentence is refused and kept.
     principale().Droits = QStringLiteral("1;1;0;1");
     messages.vider();

@@ -212,7 +212,7 @@ class TstReglesFiche : public QObject {
     QTest::addColumn<QString>("texte");
     QTest::addColumn<QString>("attendu");
     QTest::newRow("DRH service") << "DRH;"
-                                 << "Directeur Des Ressources Humaines";
+                                 << "Directeur des Ressources Humaines";
     QTest::newRow("DRH fonction sous service") << "Direction;DRH"
                                                << "DRH";
     QTest::newRow("DAF") << ";DAF"
@@ -281,7 +281,7 @@ class TstReglesFiche : public QObject {
     c.email = QStringLiteral("rh@acme.fr");
     const QStringList lignes = DetailCarte(c).split(u'\n');
     QCOMPARE(lignes.size(), 4);
-    QCOMPARE(lignes.at(0), QStringLiteral("Directeur Des Ressources Humaines"));
+    QCOMPARE(lignes.at(0), QStringLiteral("Directeur des Ressources Humaines"));
     QVERIFY(lignes.at(1).contains(QLatin1String("45 67 89 00")));
     QVERIFY(lignes.at(2).isEmpty());
     QCOMPARE(lignes.at(3), QStringLiteral("rh@acme.fr"));
@@ -510,6 +510,20 @@ class TstReglesFiche : public QObject {
     QTest::newRow("CA point") << "CA"
                               << "99.5"
                               << "CA" << QVariant(99.5) << "";
+    // The turnover in thousands of euros, its unit read as the list import reads it.
+    QTest::newRow("CA en K€") << "CA"
+                              << "45,5 K€"
+                              << "CA" << QVariant(45.5) << "";
+    QTest::newRow("CA en euros") << "CA"
+                                 << "12 500 €"
+                                 << "CA" << QVariant(12.5) << "";
+    QTest::newRow("CA insécable") << "CA"
+                                  << "1\u00A0234,5"
+                                  << "CA" << QVariant(1234.5) << "";
+    QTest::newRow("CA texte") << "CA"
+                              << "beaucoup"
+                              << "" << QVariant()
+                              << "« Chiffre d'affaires (k€) » doit contenir un nombre";
     QTest::newRow("effectif texte") << "Effectif"
                                     << "beaucoup"
                                     << "" << QVariant() << "« Effectif » doit contenir un nombre";

@@ -153,7 +153,7 @@ void TstIdentite::exemples_data() {
 
   // --- address, country, phones ---
   ligne("rue et ville", {"Paul DURAND", "12 rue des Lilas", "75015 Paris", "paul@exemple.com"},
-        {"Adresse1=12 Rue Des Lilas", "CP=75015", "Ville=PARIS", "Pays=FR"});
+        {"Adresse1=12 Rue des Lilas", "CP=75015", "Ville=PARIS", "Pays=FR"});
   ligne("code en fin de ligne", {"Paul DURAND", "8 rue Royale", "Paris 75008"},
         {"Adresse1=8 Rue Royale", "CP=75008", "Ville=PARIS"});
   ligne("code belge", {"Paul DURAND", "12 rue Saint-Gilles", "4000 Liège", "paul@exemple.be"},
@@ -257,7 +257,7 @@ void TstIdentite::exemples_data() {
         {"CURRICULUM VITAE", "", "Nom : MOREL", "Prénom : Jean-Pierre",
          "Adresse : 14 rue des Acacias", "45000 ORLEANS", "Tél : 02 61 91 14 56",
          "Portable : 06 39 98 14 56"},
-        {"Nom=MOREL", "Prenom=Jean-Pierre", "Adresse1=14 Rue Des Acacias", "CP=45000",
+        {"Nom=MOREL", "Prenom=Jean-Pierre", "Adresse1=14 Rue des Acacias", "CP=45000",
          "Ville=ORLEANS", "Telephone=02 61 91 14 56", "Mobile=06 39 98 14 56"});
   ligne("prénom et nom composés", {"Anne-Sophie LEROY-MARTIN", "Assistante de direction"},
         {"Nom=LEROY-MARTIN", "Prenom=Anne-Sophie", "Sexe=F"});
@@ -279,7 +279,7 @@ void TstIdentite::exemples_data() {
         {"Telephone=03 53 01 12 48", "Mobile=06 39 98 12 48"});
   ligne("numéro seul sans libellé",
         {"Claire DUMAS", "4 place du Marché", "26000 Valence", "06.39.98.13.55"},
-        {"Mobile=06 39 98 13 55", "Adresse1=4 Place Du Marché", "Ville=VALENCE"});
+        {"Mobile=06 39 98 13 55", "Adresse1=4 Place du Marché", "Ville=VALENCE"});
   ligne("ville (code) sur la ligne de contact",
         {"Thomas GUÉGUEN", "Rennes (35000) – 06 39 98 07 61 – t.gueguen@example.com", "35 ans"},
         {"CP=35000", "Ville=RENNES", "Mobile=06 39 98 07 61", "DateNaissance=01/01/1991",
@@ -293,7 +293,7 @@ void TstIdentite::exemples_data() {
         {"CP=1003", "Ville=LAUSANNE", "Pays=CH", "Telephone=+41 21 999 06 34",
          "Mobile=079 999 06 34"});
   ligne("code luxembourgeois", {"Anne WAGNER", "7, rue du Fort Wallis", "L-2449 Luxembourg"},
-        {"CP=2449", "Ville=LUXEMBOURG", "Pays=LU", "Adresse1=7, Rue Du Fort Wallis"});
+        {"CP=2449", "Ville=LUXEMBOURG", "Pays=LU", "Adresse1=7, Rue du Fort Wallis"});
   // A year is no postcode, even under a street.
   ligne("année sous la rue", {"Paul DURAND", "12 rue des Lilas", "2015 Master de gestion"},
         {"CP=", "Ville="});
@@ -316,7 +316,7 @@ void TstIdentite::exemples_data() {
   ligne("bâtiment après la rue",
         {"Anne LEFEVRE", "Adresse : 7 allée des Roses, Bât. 2, 59000 Lille",
          "Lieu de naissance : Lille", "Date de naissance : 04/07/1979"},
-        {"Adresse1=7 Allée Des Roses", "Adresse2=BÂT. 2", "CP=59000", "LieuNaissance=LILLE",
+        {"Adresse1=7 Allée des Roses", "Adresse2=BÂT. 2", "CP=59000", "LieuNaissance=LILLE",
          "DateNaissance=04/07/1979"});
   ligne("libellés allemands",
         {"Nom: Keller", "Vorname: Hans", "Adresse: Seestrasse 45, 8002 Zürich"},
@@ -367,7 +367,7 @@ void TstIdentite::exemples_data() {
          "06 39 98 18 55 2012 - 2018 : Frigoriste, Lorraine Climatisation, Metz",
          "olivier.masson@exemple.fr"},
         {"Mobile=06 39 98 18 55", "Telephone=06 39 98 18 55", "CP=54000", "Ville=NANCY",
-         "Adresse1=3 Rue Des Jardins"});
+         "Adresse1=3 Rue des Jardins"});
   // A covering mail that ends with its sign-off and its sender's name, then the CV's own
   // heading in capitals, blank lines lost.
   ligne("formule finale puis titre du CV",
@@ -412,10 +412,10 @@ void TstIdentite::exemples_data() {
         {"Nom=ROUX", "Prenom=Anne Sophie"});
   ligne("ville avant le code entre parenthèses",
         {"Léo MORIN", "4 rue des Fleurs à Poitiers (86000)", "06 39 98 18 18"},
-        {"Adresse1=4 Rue Des Fleurs", "CP=86000", "Ville=POITIERS"});
+        {"Adresse1=4 Rue des Fleurs", "CP=86000", "Ville=POITIERS"});
   ligne("ville et code entre parenthèses après une virgule",
         {"Léo MORIN", "4 rue des Fleurs, Poitiers (86000)"},
-        {"Adresse1=4 Rue Des Fleurs", "CP=86000", "Ville=POITIERS"});
+        {"Adresse1=4 Rue des Fleurs", "CP=86000", "Ville=POITIERS"});
   ligne("initiale après le prénom", {"Jean M. Dupont", "06 39 98 20 05"},
         {"Nom=DUPONT", "Prenom=Jean M."});
   ligne("deux prénoms avant une particule", {"Mohamed Amine Ben Ali", "mamine.benali@example.com"},
@@ -424,9 +424,9 @@ void TstIdentite::exemples_data() {
         {"Nom=DUPONT DE NEMOURS", "Prenom=Jean"});
   ligne("numéro collé à la rue par une virgule",
         {"Jean LEFRANC", "12,rue des Lilas", "75015 Paris", "Tel:0639981234"},
-        {"Adresse1=12, Rue Des Lilas", "CP=75015", "Ville=PARIS", "Mobile=0639981234"});
+        {"Adresse1=12, Rue des Lilas", "CP=75015", "Ville=PARIS", "Mobile=0639981234"});
   ligne("virgule entre code et ville", {"Jean LEFRANC", "12 rue des Lilas, 75015, Paris"},
-        {"Adresse1=12 Rue Des Lilas", "CP=75015", "Ville=PARIS"});
+        {"Adresse1=12 Rue des Lilas", "CP=75015", "Ville=PARIS"});
   // Numbers and words that are no phone, postcode or town.
   ligne("adresse LinkedIn", {"Jean DUPONT", "linkedin.com/in/jean-dupont-123456", "06 39 98 12 34"},
         {"CP=", "Ville=", "Mobile=06 39 98 12 34"});
@@ -450,7 +450,7 @@ void TstIdentite::exemples_data() {
         {"Hervé LE FLOCH", "12 rue de Brest", "29000 Quimper", "herve.lefloch@example.bzh"},
         {"Pays=FR", "CP=29000"});
   ligne("rue datée", {"Séverine PETIT", "7 rue du 8 Mai 1945", "59300 Valenciennes"},
-        {"Adresse1=7 Rue Du 8 Mai 1945", "CP=59300"});
+        {"Adresse1=7 Rue du 8 Mai 1945", "CP=59300"});
   ligne("tableau aplati colonne par colonne",
         {"Nom :", "Prénom :", "BERTRAND", "Julie", "Adresse :", "8 rue Thiers 38000 Grenoble"},
         {"Nom=BERTRAND", "Prenom=Julie", "CP=38000"});
@@ -471,7 +471,7 @@ void TstIdentite::exemples_data() {
         {"Telephone=01 99 00 12 37", "Mobile=06 39 98 12 37"});
   ligne("article de ville sans apostrophe",
         {"René CHAR", "5 place du Marché 84800 L Isle-sur-la-Sorgue"},
-        {"Adresse1=5 Place Du Marché", "CP=84800", "Ville=L ISLE SUR LA SORGUE"});
+        {"Adresse1=5 Place du Marché", "CP=84800", "Ville=L ISLE SUR LA SORGUE"});
   // A four-digit code is no year: neither a birth year nor the CV's date.
   ligne("code belge qui se lit comme une année",
         {"Luc PEETERS", "Kerkstraat 5", "2000 Antwerpen", "GSM 0496 99 12 34"},

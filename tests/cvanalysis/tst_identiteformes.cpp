@@ -183,7 +183,7 @@ void TstIdentiteFormes::formes_data() {
   // A foreign street line above the French address keeps the French one.
   ligne("rue portugaise au-dessus",
         {"Inês CARVALHO", "Rua Augusta 20", "4 rue du Port 44000 Nantes", "06 39 98 40 66"},
-        {"Adresse1=4 Rue Du Port", "CP=44000", "Ville=NANTES"});
+        {"Adresse1=4 Rue du Port", "CP=44000", "Ville=NANTES"});
   ligne("rue italienne au-dessus",
         {"Giulia ROSSI", "Via Roma 5", "8 place Bellecour", "69002 Lyon"},
         {"Adresse1=8 Place Bellecour", "CP=69002", "Ville=LYON"});
@@ -212,7 +212,7 @@ void TstIdentiteFormes::formes_data() {
          "8 allée des Pins                              Sogeti Aquitaine, 33700 Mérignac",
          "33600 Pessac                                  Assistante commerciale (2019-2024)",
          "06 39 98 72 15"},
-        {"CP=33600", "Ville=PESSAC", "Adresse1=8 Allée Des Pins"});
+        {"CP=33600", "Ville=PESSAC", "Adresse1=8 Allée des Pins"});
   ligne("deux colonnes tabulation",
         {"Romain LEBLANC\tEXPÉRIENCE", "5 rue des Écoles\tTransports Girard, 38000 Grenoble",
          "38400 Saint-Martin-d'Hères\tChauffeur poids lourd (2016-2025)"},

@@ -248,7 +248,12 @@ class TstMots : public QObject {
     QTest::newRow("accents en capitales") << "PÂTISSIÈRE" << 0 << "Pâtissière";
     QTest::newRow("capitales de l'auteur")
         << "Consultant SharePoint" << 2 << "Consultant SharePoint";
-    QTest::newRow("R&D") << "Ingénieur R&D produit" << 2 << "Ingénieur R et D Produit";
+    // Nothing shortened: the title as typed, signs and small letters kept.
+    QTest::newRow("R&D") << "Ingénieur R&D produit" << 2 << "Ingénieur R&D produit";
+    QTest::newRow("confirmé(e)") << "Comptable confirmé(e)" << 0 << "Comptable confirmé(e)";
+    QTest::newRow("confirmé(e) en entier")
+        << "Comptable confirmé(e)" << 2 << "Comptable confirmé(e)";
+    QTest::newRow("raccourci recasé") << "Chef de projet confirmé(e)" << 0 << "CP Confirmé E";
     // A title typed in capitals: its small words are words, not acronyms.
     QTest::newRow("capitales: de")
         << "TECHNICIEN DE MAINTENANCE INDUSTRIELLE" << 0 << "Tech de Maint Industrielle";

@@ -80,6 +80,55 @@ class TstControleSaisie : public QObject {
           QStringLiteral("La zone « Tarif » a été tronquée à 5 caractères"));
     ligne("texte long", Genre::TexteLong, 0, QString(5000, u'é'), QVariant(QString(5000, u'é')));
   }
+  // The one reader of typed numbers: French and point forms, blanks of every kind grouping the
+  // digits, a currency, "K" for thousands; what it cannot read whole gives nothing.
+  void lireNombre_data() {
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<bool>("lu");
+    QTest::addColumn<double>("valeur");
+    QTest::addColumn<double>("milliersEuros");  // LireMilliersEuros, a column of a list
+    auto l = [](const char *nom, const QString &t, bool lu, double v = 0, double k = 0) {
+      QTest::newRow(nom) << t << lu << v << k;
+    };
+    l("français", u"42 500,50"_qs, true, 42500.5, 42.5005);
+    l("insécable", u"42\u00A0500,50"_qs, true, 42500.5, 42.5005);
+    l("fine insécable", u"42\u202F500,50"_qs, true, 42500.5, 42.5005);
+    l("point", u"42500.50"_qs, true, 42500.5, 42.5005);
+    l("euros", u"12 500,75 €"_qs, true, 12500.75, 12.50075);
+    l("euros devant", u"€ 99,90"_qs, true, 99.9, 0.0999);
+    l("EUR", u"1 000 EUR"_qs, true, 1000, 1);
+    l("K€", u"45,5 K€"_qs, true, 45500, 45.5);
+    l("k seul", u"40k"_qs, true, 40000, 40);
+    l("groupes à l'anglaise", u"1,234.56"_qs, true, 1234.56, 1.23456);
+    l("groupes à l'allemande", u"1.234,56"_qs, true, 1234.56, 1.23456);
+    l("points de milliers", u"1.234.567"_qs, true, 1234567, 1234.567);
+    l("négatif", u"-12,5"_qs, true, -12.5, -0.0125);
+    l("zéro", u"0,00"_qs, true, 0, 0);
+    l("mot", u"un million"_qs, false);
+    l("texte autour", u"45 000 € brut annuel"_qs, false);
+    l("groupes faux", u"1,2,3"_qs, false);
+    l("vide", u""_qs, false);
+  }
+  void lireNombre() {
+    QFETCH(QString, texte);
+    QFETCH(bool, lu);
+    const std::optional<double> n = ControleSaisie::LireNombre(texte);
+    const std::optional<double> k = ControleSaisie::LireMilliersEuros(texte, true);
+    QCOMPARE(n.has_value(), lu);
+    QCOMPARE(k.has_value(), lu);
+    if (!lu) return;
+    QTEST(*n, "valeur");
+    QTEST(*k, "milliersEuros");
+  }
+
+  // A turnover typed in a box that says "k€" is already in thousands, unless its unit says
+  // otherwise.
+  void milliersEurosDansUneBoite() {
+    QCOMPARE(*ControleSaisie::LireMilliersEuros(u"980"_qs, false), 980.0);
+    QCOMPARE(*ControleSaisie::LireMilliersEuros(u"1 250,75 k€"_qs, false), 1250.75);
+    QCOMPARE(*ControleSaisie::LireMilliersEuros(u"12 500 €"_qs, false), 12.5);
+  }
+
   void convertir() {
     QFETCH(int, genre);
     QFETCH(int, taille);

@@ -177,9 +177,14 @@ class TstOperationsEvenements : public QObject {
                            QDateTime(QDate(2026, 4, 6), QTime(14, 0)), dimanche);
     Support::lignesMoteurs("dimanche sans heure", s("Relancer Durand le 5"), QString(), true,
                            QDateTime(QDate(2026, 4, 6), QTime(0, 0)), dimanche);
+    // Worked weekends: the Sunday is kept, and said, as the event card says it.
     QTest::newRow("week-ends travaillés")
         << Support::Moteur::SQLite << s("RDV avec M. Durand le 5 à 14h") << QString() << false
-        << QDateTime(QDate(2026, 4, 5), QTime(14, 0)) << QString();
+        << QDateTime(QDate(2026, 4, 5), QTime(14, 0))
+        << s("L'action est placée un dimanche, le 5 avril 2026.");
+    QTest::newRow("samedi travaillé")
+        << Support::Moteur::SQLite << s("RDV avec M. Durand le 4 à 14h") << QString() << false
+        << QDateTime(QDate(2026, 4, 4), QTime(14, 0)) << QString();
     QTest::newRow("jour de la fiche")
         << Support::Moteur::SQLite << s("Relancer Durand le 5") << s("06/04/2026") << true
         << QDateTime(QDate(2026, 4, 6), QTime(0, 0)) << QString();
@@ -202,6 +207,57 @@ class TstOperationsEvenements : public QObject {
     QCOMPARE(b.messages.nombre(), 0);
     Systeme::Afficher(r.avis);
     QCOMPARE(b.messages.textes(), message.isEmpty() ? QStringList() : QStringList{message});
+  }
+
+  // A day the sentence names that does not exist is refused by name before anything is
+  // written (the analysis would read no day and place the action today); a day given by the
+  // event card is the one kept.
+  void saisieJourInexistant_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QString>("dateTexte");
+    QTest::addColumn<QString>("refus");  // empty: stored
+    auto s = [](const char *t) { return QString::fromUtf8(t); };
+    Support::lignesMoteurs("31 novembre", s("Entretien avec Durand le 31 novembre à 10h"),
+                           QString(),
+                           s("La date « 31 novembre » n'existe pas : l'action n'a pas été "
+                             "enregistrée."));
+    Support::lignesMoteurs("30 février", s("Relancer le 30 février"), QString(),
+                           s("La date « 30 février » n'existe pas : l'action n'a pas été "
+                             "enregistrée."));
+    Support::lignesMoteurs("en chiffres", s("RDV le 31/04 à 9h"), QString(),
+                           s("La date « 31/04 » n'existe pas : l'action n'a pas été "
+                             "enregistrée."));
+    Support::lignesMoteurs("29 février non bissextile", s("Relancer le 29 février 2027"), QString(),
+                           s("La date « 29 février 2027 » n'existe pas : l'action n'a pas été "
+                             "enregistrée."));
+    Support::lignesMoteurs("30 novembre", s("Entretien avec Durand le 30 novembre à 10h"),
+                           QString(), QString());
+    Support::lignesMoteurs("heure en chiffres", s("Appeler à 10/30 minutes"), QString(), QString());
+    Support::lignesMoteurs("jour de la fiche", s("Entretien le 31 novembre"), s("30/11/2026"),
+                           QString());
+  }
+  void saisieJourInexistant() {
+    QFETCH(Support::Moteur, moteur);
+    QFETCH(QString, texte);
+    QFETCH(QString, dateTexte);
+    QFETCH(QString, refus);
+    Banc b(moteur);
+    QVERIFY2(b.ouvert(), b.erreur());
+    const qint64 avant =
+        Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Evenements")).toLongLong();
+    const Systeme::AvisValeur<qint64> r = CreerEvenementAction(texte, 5, dateTexte);
+    const qint64 apres =
+        Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Evenements")).toLongLong();
+    if (refus.isEmpty()) {
+      QVERIFY(r.valeur > 0);
+      QCOMPARE(apres, avant + 1);
+      return;
+    }
+    QCOMPARE(r.valeur, qint64(0));
+    QVERIFY(!r.avis.ok);
+    QCOMPARE(r.avis.message, refus);
+    QCOMPARE(apres, avant);
   }
 
   // The views shown and concerned are brought up to date, in order; hidden or unconcerned

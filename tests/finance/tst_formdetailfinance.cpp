@@ -270,7 +270,7 @@ class TstFormDetailFinance : public QObject {
              QStringLiteral("Saisie élément financier :\r\nDevis 1 921,19 € TTC"));
   }
 
-  // The line's pre-filled quantity "1" and price "0.00" are replaced by what is typed after a
+  // The line's pre-filled quantity "1" and price "0,00" are replaced by what is typed after a
   // click into them (not appended to); a creation date the base cannot hold is refused by
   // name and keeps the window and its lines.
   void saisieSurPreRempli_data() { Support::moteurs_data(); }
@@ -279,7 +279,7 @@ class TstFormDetailFinance : public QObject {
     QVERIFY(w);
     taper(w->Champ("Article1"), QStringLiteral("Audit de recrutement"));
     QTRY_COMPARE(w->Champ("Quantite1")->text(), QStringLiteral("1"));
-    QCOMPARE(w->Champ("Montant1")->text(), QStringLiteral("0.00"));
+    QCOMPARE(w->Champ("Montant1")->text(), QStringLiteral("0,00"));
     for (const auto &[champ, tape] : {std::pair{"Quantite1", "1"}, std::pair{"Montant1", "6000"}}) {
       QLineEdit *e = w->Champ(QString::fromLatin1(champ));
       QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(e->width() - 3, e->height() / 2));
@@ -303,7 +303,7 @@ class TstFormDetailFinance : public QObject {
   }
 
   // Typed at a user's pace: the article, then at once a click in the still-empty quantity or
-  // price; the line's "1" and "0.00" come with the next totals pass, while the field has the
+  // price; the line's "1" and "0,00" come with the next totals pass, while the field has the
   // focus. What is typed then replaces them, and the document stores what the fields show.
   void saisieAvantLesValeursDeLigne_data() {
     QTest::addColumn<Support::Moteur>("moteur");
@@ -313,7 +313,7 @@ class TstFormDetailFinance : public QObject {
     QTest::addColumn<QString>("totalHT");
     Support::lignesMoteurs("quantité", QStringLiteral("Quantite1"), QStringLiteral("1"),
                            QStringLiteral("2"), QStringLiteral("0,00"));
-    Support::lignesMoteurs("prix", QStringLiteral("Montant1"), QStringLiteral("0.00"),
+    Support::lignesMoteurs("prix", QStringLiteral("Montant1"), QStringLiteral("0,00"),
                            QStringLiteral("100,50"), QStringLiteral("100,50"));
   }
   void saisieAvantLesValeursDeLigne() {

@@ -258,7 +258,7 @@ class TstReglesFinance : public QObject {
     QCOMPARE(c.value("Devise"), QStringLiteral("EUR"));
     QCOMPARE(c.value("Quantite1"), QStringLiteral("1"));
     QCOMPARE(c.value("TVA1"), QStringLiteral("19.6"));
-    QCOMPARE(c.value("Montant1"), QStringLiteral("0.00"));
+    QCOMPARE(c.value("Montant1"), QStringLiteral("0,00"));
     QCOMPARE(c.value("PUHT1"), QStringLiteral("0,00"));
     QCOMPARE(c.value("TTC1"), QStringLiteral("0,00"));
 

@@ -258,6 +258,24 @@ class TstAssistImport : public QObject {
   // What the new candidate's company, contact and CV row take from the text, the source and
   // the settings: country rules of four-digit postcodes, web site from a company address,
   // the title of a woman, the status of a folder-tree import, the service as user.
+  // The candidate's own company is named as every name is stored: folded, no letter lost
+  // (TraitementChaines::NormaliserNom), as the list import and the manual entry store theirs.
+  void nomParticulierPlie_data() { Support::moteurs_data(); }
+  void nomParticulierPlie() {
+    QFETCH(Moteur, moteur);
+    BaseDeTest base(moteur);
+    QVERIFY2(base.ouverte(), base.erreur());
+    QString texte = CorpusCV::lire(u"cv03.txt"_qs);
+    texte.replace(u"Marchenoir"_qs, u"Müller"_qs);
+    texte.replace(u"marchenoir"_qs, u"muller"_qs);
+    const QString chemin = m_arrivee + u"/muller.txt"_qs;
+    QVERIFY(Systeme::EcrireTexte(chemin, texte));
+    const Resultat r = integrerFichier(chemin, 0);
+    QCOMPARE(r.Statut, u"Créé"_qs);
+    QCOMPARE(Sql::valeur(u"SELECT RaisonSociale FROM Societes"_qs).toString(),
+             u"PARTICULIER SOPHIE MULLER"_qs);
+  }
+
   void champsCreation_data() {
     QTest::addColumn<Moteur>("moteur");
     QTest::addColumn<QString>("adresse");  // postcode and town line
@@ -911,6 +929,12 @@ class TstAssistImport : public QObject {
     QCOMPARE(fiche.valeur(u"Pourcent1"_qs), pourcent1);
     QCOMPARE(fiche.valeur(u"Secteur2"_qs), secteur2);
     QCOMPARE(fiche.valeur(u"Pourcent2"_qs), pourcent2);
+    // The shares are stored with their decimals, as the analysis wrote them ("45,45").
+    const QVariantMap v = AssistImport::Interne::ValeursColonnes(u"CV"_qs, fiche, false, {});
+    QCOMPARE(v.value(u"Pourcent1"_qs).toDouble(),
+             QString(pourcent1).replace(u',', u'.').toDouble());
+    QCOMPARE(v.value(u"Pourcent2"_qs).toDouble(),
+             QString(pourcent2).replace(u',', u'.').toDouble());
   }
 
   void viderFiche() {

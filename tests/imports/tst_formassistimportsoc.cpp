@@ -246,6 +246,43 @@ class TstFormAssistImportSoc : public QObject {
     QVERIFY(!Ecrans::EstCharge(u"FormAssistImportSoc"_qs));
   }
 
+  // Names typed by hand are stored as every other path stores them: the company name folded
+  // with no letter lost, the surname's particle and the first name's "É" kept, the job title
+  // as typed; a country typed keeps a foreign postal code from being read as French; the
+  // turnover is read in the unit its box says.
+  void saisieNomsEtPays_data() { Support::moteurs_data(); }
+  void saisieNomsEtPays() {
+    FormAssistImportSoc *f = ouvrir();
+    QVERIFY(f);
+    f->setProperty("SourceCV", 1);
+    cliquer(f->BoutonZel2);
+    QCOMPARE(f->CadreOuvert(), 1);
+    QLineEdit *pays = f->boite(u"Pays"_qs);
+    QVERIFY(pays && pays->isVisible());
+    // Letters beyond ASCII are put as an input method would put them.
+    f->boite(u"RaisonSociale"_qs)->setText(u"Müller Straßenbau GmbH"_qs);
+    QTest::keyClicks(f->boite(u"CP"_qs), u"80331"_qs);
+    f->boite(u"Ville"_qs)->setText(u"München"_qs);
+    QTest::keyClicks(pays, u"Allemagne"_qs);
+    QTest::keyClicks(f->boite(u"Nom"_qs), u"d'Arvieux"_qs);
+    f->boite(u"Prenom"_qs)->setText(u"Élodie"_qs);
+    QTest::keyClicks(f->boite(u"Fonction"_qs), u"Directrice des ressources humaines"_qs);
+    QTest::keyClicks(f->boite(u"CA"_qs), u"1 250,75"_qs);
+    photo(f, u"assistimportsoc-saisie-pays"_qs + suffixe());
+    Systeme::RepondeurEnregistreur messages;
+    cliquer(f->BoutonZel2);
+    QCOMPARE(messages.nombre(), 0);
+    const QVariantMap soc = Sql::ligne(u"SELECT * FROM Societes"_qs);
+    QCOMPARE(soc.value(u"RaisonSociale"_qs).toString(), u"MULLER STRASSENBAU GMBH"_qs);
+    QCOMPARE(soc.value(u"CP"_qs).toString(), u"DE80331"_qs);
+    QCOMPARE(soc.value(u"Pays"_qs).toString(), u"ALLEMAGNE"_qs);
+    QCOMPARE(soc.value(u"CA"_qs).toDouble(), 1250.75);
+    const QVariantMap k = Sql::ligne(u"SELECT * FROM Contacts"_qs);
+    QCOMPARE(k.value(u"Nom"_qs).toString(), u"d'ARVIEUX"_qs);
+    QCOMPARE(k.value(u"Prenom"_qs).toString(), u"Élodie"_qs);
+    QCOMPARE(k.value(u"Fonction"_qs).toString(), u"Directrice des ressources humaines"_qs);
+  }
+
   // A company name of blanks typed beside a contact creates nothing ("Contenu insuffisant");
   // closing then asks about the contact typed, "Non" empties the page.
   void nomDeBlancs_data() { Support::moteurs_data(); }

@@ -318,6 +318,46 @@ class TstIntegrationListe : public QObject {
     QCOMPARE(s.value(u"CA"_qs).toDouble(), 1500.0);
   }
 
+  // The cells of numbers are read by the one reader of typed numbers: the turnover in
+  // thousands of euros with its decimals, a numeric column with blanks or a "€" read whole;
+  // a cell that holds no number is left out and said in the error log.
+  void nombresLus_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("ca");
+    QTest::addColumn<QString>("free5");
+    QTest::addColumn<QVariant>("caStocke");
+    QTest::addColumn<QVariant>("free5Stocke");
+    Support::lignesMoteurs("euros à la française", u"12 500,75 €"_qs, u"1 234,5"_qs,
+                           QVariant(12.50075), QVariant(1234.5));
+    Support::lignesMoteurs("insécables", u"12\u00A0500,75\u00A0€"_qs, u"1\u00A0234 €"_qs,
+                           QVariant(12.50075), QVariant(1234.0));
+    Support::lignesMoteurs("K€", u"45,5 K€"_qs, u"12.5"_qs, QVariant(45.5), QVariant(12.5));
+    Support::lignesMoteurs("illisible", u"beaucoup"_qs, u"n/c"_qs, QVariant(), QVariant());
+  }
+  void nombresLus() {
+    QFETCH(QString, ca);
+    QFETCH(QString, free5);
+    QFETCH(QVariant, caStocke);
+    QFETCH(QVariant, free5Stocke);
+    const QString contenu = u"Société;CA;Free5\r\nAlpha;"_qs + ca + u";"_qs + free5 + u"\r\n"_qs;
+    EtatReprise e = analyser(ecrire(u"nombres.csv"_qs, contenu.toUtf8()));
+    e.EnteteCols = u"Oui"_qs;  // as the user says it: one row of data under the heading
+    const ResultatRun r = Integrer(e, {});
+    QCOMPARE(r.integres, 1);
+    const QVariantMap s =
+        Sql::ligne(u"SELECT CA, Free5 FROM Societes WHERE RaisonSociale = ?"_qs, {u"ALPHA"_qs});
+    const auto lu = [](const QVariant &v) { return v.isNull() ? 0.0 : v.toDouble(); };
+    QCOMPARE(lu(s.value(u"CA"_qs)), lu(caStocke));
+    QCOMPARE(lu(s.value(u"Free5"_qs)), lu(free5Stocke));
+    if (caStocke.isNull()) {
+      QFile journal(Systeme::FichierLogErreurs(Horloge::aujourdhui()));
+      QVERIFY(journal.open(QIODevice::ReadOnly));
+      const QString t = QString::fromUtf8(journal.readAll());
+      QVERIFY2(t.contains(u"La valeur « beaucoup » de la colonne « CA » n'est pas un nombre"_qs),
+               qPrintable(t.right(400)));
+    }
+  }
+
   // Files of three columns or fewer update the second column's field, only when the schema
   // has a column of that name.
   void fichiersEtroits_data() { Support::moteurs_data(); }

@@ -495,6 +495,25 @@ class TstVCard : public QObject {
 
   // --- import -----------------------------------------------------------------------------
 
+  // The card's organisation is stored as every name is (NormaliserNom: no letter lost), and a
+  // second card of the same organisation finds it.
+  void importNomPlie_data() { Support::moteurs_data(); }
+  void importNomPlie() {
+    QVERIFY2(ouvrirBase(), m_base->erreur());
+    const QString chemin =
+        ecrire(u"strasse.vcf"_qs,
+               u"BEGIN:VCARD\r\nVERSION:3.0\r\nN:Weber;Jan\r\nORG:Müller Straßenbau GmbH\r\n"
+               u"EMAIL:jan@mueller-bau.de\r\nEND:VCARD\r\nBEGIN:VCARD\r\nVERSION:3.0\r\n"
+               u"N:Kraus;Eva\r\nORG:MULLER STRASSENBAU GMBH\r\nEMAIL:eva@mueller-bau.de\r\n"
+               u"END:VCARD\r\n"_qs.toUtf8());
+    const ImportVCard::Resultat r = ImportVCard::Importer(chemin);
+    QVERIFY(r.ok());
+    QCOMPARE(r.societesCreees, 1);
+    QCOMPARE(Sql::valeur(u"SELECT RaisonSociale FROM Societes"_qs).toString(),
+             u"MULLER STRASSENBAU GMBH"_qs);
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Contacts"_qs).toInt(), 2);
+  }
+
   void importCarnet_data() { Support::moteurs_data(); }
   void importCarnet() {
     QVERIFY2(ouvrirBase(), m_base->erreur());

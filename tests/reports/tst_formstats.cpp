@@ -147,7 +147,7 @@ class TstFormStats : public QObject {
     for (QLabel *l : f->ChiffreCle) chiffres << l->text();
     // A company created or made client on the first day of a period at midnight counts in it.
     // Thousands apart, as French figures are written.
-    QCOMPARE(chiffres, (QStringList{"2\u00A0100", "5", "5", "1\u00A0300", "0", "1\u00A0600", "4",
+    QCOMPARE(chiffres, (QStringList{"1\u00A0600", "5", "5", "1\u00A0300", "0", "1\u00A0600", "4",
                                     "2", "1\u00A0300", "0"}));
     QCOMPARE(f->Total1an->text(), QStringLiteral("5"));
     QCOMPARE(f->TotalEx->text(), QStringLiteral("2"));
@@ -160,7 +160,7 @@ class TstFormStats : public QObject {
     QVERIFY(!f->ChoixProduit->isEnabled());
     // Ranking lists and the articles as stored.
     QCOMPARE(textes(f->ListView1, 0), (QStringList{"Chaise d'écolier", "Table"}));
-    QCOMPARE(textes(f->ListView1, 1), (QStringList{"1\u00A0100,00", "300,50"}));
+    QCOMPARE(textes(f->ListView1, 1), (QStringList{"1\u00A0000,00", "300,50"}));
     QCOMPARE(textes(f->ListView2, 0), (QStringList{"Alpha", "Beta l'Ancienne"}));
     QVERIFY(f->ChoixProduit->findText(QStringLiteral("Chaise d'écolier")) > 0);
     QCOMPARE(f->ChoixProduit->findText(QStringLiteral("Chaise d''écolier")), -1);
@@ -186,7 +186,7 @@ class TstFormStats : public QObject {
     QVERIFY(DonneesTableau::AttendreTout());
     QCOMPARE(f->optionChoisie(), 2);
     QVERIFY(f->ChoixProduit->isEnabled());
-    QCOMPARE(f->Total1an->text(), QStringLiteral("2\u00A0100"));
+    QCOMPARE(f->Total1an->text(), QStringLiteral("1\u00A0600"));
     QCOMPARE(f->TotalEx->text(), QStringLiteral("1\u00A0600"));
     QCOMPARE(f->ChiffreCle[2]->text(), QStringLiteral("5"));  // only the opening copies them
     // The product with an apostrophe.
@@ -194,7 +194,7 @@ class TstFormStats : public QObject {
     f->ChoixProduit->setCurrentIndex(chaise);
     emit f->ChoixProduit->activated(chaise);
     QVERIFY(DonneesTableau::AttendreTout());
-    QCOMPARE(f->Total1an->text(), QStringLiteral("1\u00A0700"));
+    QCOMPARE(f->Total1an->text(), QStringLiteral("1\u00A0200"));
     f->ChoixProduit->setCurrentIndex(0);
     emit f->ChoixProduit->activated(0);
     QVERIFY(DonneesTableau::AttendreTout());
@@ -203,7 +203,7 @@ class TstFormStats : public QObject {
     QVERIFY(DonneesTableau::AttendreTout());
     QCOMPARE(f->Util1->text(), QStringLiteral("O'Brien"));
     QCOMPARE(f->Util2->text(), QStringLiteral("Tous"));
-    QCOMPARE(f->Total1an->text(), QStringLiteral("2\u00A0400"));
+    QCOMPARE(f->Total1an->text(), QStringLiteral("1\u00A0900"));
     QVERIFY(f->CadreBleu1->serieVisible(1));
     QCOMPARE(f->CadreBleu1->hauteurs(0)[7], 1.0);
 

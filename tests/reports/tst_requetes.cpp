@@ -98,6 +98,57 @@ class TstRequetes : public QObject {
     QCOMPARE(colonne(r), premiereColonne);
   }
 
+  // The shipped reports count the companies every report counts (no trash, no candidate's
+  // own record) and list every received mail, the first one of a sender the mail created too.
+  void rapportsLivres_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("titre");
+    QTest::addColumn<QStringList>("premiereColonne");
+    Support::lignesMoteurs("sociétés créées", QStringLiteral("Sociétés créées depuis le"),
+                           QStringList{QStringLiteral("NOUVELLE"), QStringLiteral("SANS CATEGORIE"),
+                                       QStringLiteral("VRAIE")});
+    Support::lignesMoteurs("emails reçus", QStringLiteral("Emails reçus depuis le"),
+                           QStringList{QStringLiteral("NOUVELLE"), QStringLiteral("VRAIE")});
+  }
+  void rapportsLivres() {
+    QFETCH(Support::Moteur, moteur);
+    QFETCH(QString, titre);
+    BancRequetes b(moteur);
+    QVERIFY2(b.ouvert(), b.erreur());
+    QFile f(FichierParDefaut());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QString requete;
+    for (const QString &l : LireLignes(f.readAll()))
+      if (PorteTitre(l, titre)) requete = l.section(u';', 2);
+    QVERIFY2(!requete.isEmpty(), qPrintable(titre));
+    const QDateTime jour(QDate(2026, 3, 10), QTime(9, 0));
+    const auto societe = [&](const char *nom, const QVariant &categorie) {
+      return Sql::inserer(QStringLiteral("Societes"),
+                          {{QStringLiteral("RaisonSociale"), QString::fromUtf8(nom)},
+                           {QStringLiteral("Categorie"), categorie},
+                           {QStringLiteral("DateCreation"), jour}});
+    };
+    const qint64 vraie = societe("VRAIE", QStringLiteral("PROSPECTS"));
+    societe("SANS CATEGORIE", QVariant());
+    const qint64 corbeille = societe("JETEE", QStringLiteral("Corbeille Trash"));
+    societe("PARTICULIER MOREAU", QStringLiteral("CANDIDATS"));
+    const qint64 nouvelle = societe("NOUVELLE", QStringLiteral("PROSPECTS AUTO"));
+    const auto evenement = [&](qint64 soc, const QString &detail, int minutes) {
+      QVERIFY(Sql::inserer(QStringLiteral("Evenements"),
+                           {{QStringLiteral("NumSoc"), soc},
+                            {QStringLiteral("DateEvenement"), jour.addSecs(60 * minutes)},
+                            {QStringLiteral("Detail"), detail}}) > 0);
+    };
+    evenement(vraie, QStringLiteral("Réception E-mail de : Paul<paul@vraie.fr>"), 2);
+    evenement(nouvelle, QStringLiteral("Creation auto par E-mail de : Anne<anne@nouvelle.fr>"), 3);
+    evenement(corbeille, QStringLiteral("Appel"), 1);
+    const ResultatRapport r = ExecuterRapport(requete, QStringLiteral("01/03/2026"));
+    QVERIFY2(r.erreur.isEmpty(), qPrintable(r.erreur));
+    QStringList premiere = colonne(r);
+    premiere.sort();
+    QTEST(premiere, "premiereColonne");
+  }
+
   void page_data() { Support::moteurs_data(); }
   void page() {
     BancRequetes b(Support::moteurCourant());

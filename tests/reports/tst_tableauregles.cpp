@@ -6,7 +6,9 @@
 
 #include "common/horloge.h"
 #include "common/principale.h"
+#include "companies/filtrespredefinis.h"
 #include "data/sql.h"
+#include "reports/statcampagne.h"
 #include "reports/tableaudonnees.h"
 #include "reports/tableauregles.h"
 #include "support/data/basedetest.h"
@@ -172,23 +174,24 @@ class TstTableauRegles : public QObject {
                            qint64(2));
     Support::lignesMoteurs("1 CV d'un utilisateur", 1, QStringLiteral("Anne"), tous,
                            L{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0}, qint64(1), qint64(1));
+    // The invoice of November is cancelled: it counts in no amount (data/chiffreaffaires.h).
     Support::lignesMoteurs("2 montant factures", 2, tous, tous,
-                           L{0, 0, 0, 0, 500, 0, 0, 1500, 0, 0, 100, 0}, qint64(2100),
-                           qint64(1600));
+                           L{0, 0, 0, 0, 0, 0, 0, 1500, 0, 0, 100, 0}, qint64(1600), qint64(1600));
     Support::lignesMoteurs("2 produit à apostrophe", 2, tous, QStringLiteral("Chaise d'écolier"),
-                           L{0, 0, 0, 0, 500, 0, 0, 1200, 0, 0, 0, 0}, qint64(1700), qint64(1200));
+                           L{0, 0, 0, 0, 0, 0, 0, 1200, 0, 0, 0, 0}, qint64(1200), qint64(1200));
     Support::lignesMoteurs("2 utilisateur à apostrophe", 2, QStringLiteral("O'Brien"), tous,
                            L{0, 0, 0, 0, 0, 0, 0, 300, 0, 0, 0, 0}, qint64(300), qint64(300));
     Support::lignesMoteurs("3 nombre factures", 3, tous, tous,
                            L{0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 1, 0}, qint64(3), qint64(3));
+    // A credit note is no proposal.
     Support::lignesMoteurs("4 montant propositions", 4, tous, tous,
-                           L{0, 0, 0, 0, 0, 0, 0, 0, 1501, 0, 0, -2}, qint64(1499), qint64(1499));
+                           L{0, 0, 0, 0, 0, 0, 0, 0, 1501, 0, 0, 0}, qint64(1501), qint64(1501));
     Support::lignesMoteurs("5 nombre propositions", 5, tous, tous,
-                           L{0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 1}, qint64(3), qint64(3));
+                           L{0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0}, qint64(2), qint64(2));
     Support::lignesMoteurs("6 moyenne factures", 6, tous, tous,
-                           L{0, 0, 0, 0, 500, 0, 0, 750, 0, 0, 100, 0}, qint64(1350), qint64(850));
+                           L{0, 0, 0, 0, 0, 0, 0, 750, 0, 0, 100, 0}, qint64(850), qint64(850));
     Support::lignesMoteurs("7 moyenne propositions", 7, tous, tous,
-                           L{0, 0, 0, 0, 0, 0, 0, 0, 750, 0, 0, -2}, qint64(748), qint64(748));
+                           L{0, 0, 0, 0, 0, 0, 0, 0, 750, 0, 0, 0}, qint64(750), qint64(750));
     Support::lignesMoteurs("8 durée moyenne", 8, tous, tous,
                            L{106, 0, 0, 30, 0, 0, 20, 0, 0, 0, 0, 29}, qint64(185), qint64(49));
   }
@@ -226,7 +229,7 @@ class TstTableauRegles : public QObject {
         const DonneesTableau::Resultat d = lire(RequeteDetailIndicateur(
             option, m, {utilisateur, produit}, Debut12Mois(kMaintenant.date()), kMaintenant));
         QVERIFY(d.ok);
-        if (option == 3) continue;  // the detail keeps the cancelled invoices
+        // The detail lists what the bar counts: no cancelled invoice.
         QCOMPARE(qint64(d.lignes.size()), valeurs.at(p - 1));
       }
     }
@@ -282,10 +285,10 @@ class TstTableauRegles : public QObject {
       textes << TexteChiffre(r.lignes.first().first()).value_or(QStringLiteral("?"));
     }
     // New companies (12 months, year: the one created on 1 January at midnight counts),
-    // turnover, receivables (the whole total of an invoice paid in part; one never paid counts
-    // too).
+    // turnover (the cancelled invoice left out), receivables (the whole total of an invoice
+    // paid in part; one never paid counts too).
     QCOMPARE(textes,
-             (QStringList{"5", "4", "2\u00A0100", "1\u00A0600", "1\u00A0300", "1\u00A0300"}));
+             (QStringList{"5", "4", "1\u00A0600", "1\u00A0600", "1\u00A0300", "1\u00A0300"}));
     QCOMPARE(CiblesChiffresCles()[0], 1);
     QCOMPARE(CiblesChiffresCles()[5], 8);
     // A sum over no invoice keeps the previous caption.
@@ -300,13 +303,13 @@ class TstTableauRegles : public QObject {
     QCOMPARE(ca.titre, QStringLiteral("Chiffre d affaire 365 jours glissants"));
     DonneesTableau::Resultat r = lire(ca.requete);
     QVERIFY(r.ok);
-    QCOMPARE(r.lignes.size(), 5);  // F1, F2, F3, F7 (30 June 2023), F8
+    QCOMPARE(r.lignes.size(), 4);  // F1, F2, F7 (30 June 2023), F8: not the cancelled F3
     const Impression cr = ImpressionChiffre(8, kMaintenant);
     QCOMPARE(cr.titre, QStringLiteral("Créances clients"));
     r = lire(cr.requete);
     QVERIFY(r.ok);
-    QCOMPARE(r.lignes.size(), 3);  // F1, F8 and the cancelled one: the print keeps them all
-    // Nothing paid prints 0, stored as 0 (the cancelled one) or as no amount (F8).
+    QCOMPARE(r.lignes.size(), 2);  // F1 and F8, as the figure counts them
+    // Nothing paid prints 0, stored as no amount (F8).
     for (const QVariantList &l : std::as_const(r.lignes)) {
       QVERIFY(!l.at(6).isNull());
       QCOMPARE(l.at(6).toDouble(), l.at(4).toDouble() == 1200.5 ? 400.0 : 0.0);
@@ -316,6 +319,120 @@ class TstTableauRegles : public QObject {
     QCOMPARE(lire(RequeteElementsFinanciers()).lignes.size(), 8);
   }
 
+  // What counts as turnover, on every path that sums finance documents: a quote made an
+  // invoice of 1 921,19 then credited (the credit note cancels the invoice), and an invoice of
+  // 3 196,62. Each figure gives 3 197 (or its rows the second invoice only), none the
+  // credited company nor the cancelled lines.
+  void chiffreAffairesChaqueChemin_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("chemin");
+    for (const char *c :
+         {"chiffre 12 mois", "chiffre exercice", "créances", "série montant", "série moyenne",
+          "série nombre", "détail du mois", "top clients", "top produits", "impression chiffre",
+          "impression créances", "propositions", "campagne factures", "campagne devis",
+          "filtre clients en créance"})
+      Support::lignesMoteurs(c, QString::fromUtf8(c));
+  }
+  void chiffreAffairesChaqueChemin() {
+    QFETCH(QString, chemin);
+    m_base.reset();
+    m_env.reset();
+    m_env = std::make_unique<Support::Environnement>();
+    m_base = std::make_unique<Support::BaseDeTest>(Support::moteurCourant());
+    QVERIFY2(m_base->ouverte(), m_base->erreur());
+    Horloge::fixer(kMaintenant);
+    const auto client = QVariantMap{{QStringLiteral("DateCreation"), dh("2024-01-01 00:00")},
+                                    {QStringLiteral("Categorie"), QStringLiteral("CLIENT")}};
+    const qint64 credite = societe(QStringLiteral("CREDITEE"), client);
+    const qint64 payeur = societe(QStringLiteral("PAYEUR"), client);
+    const auto ligne = [](const char *article, double montant) {
+      return QVariantMap{{QStringLiteral("Article1"), QString::fromLatin1(article)},
+                         {QStringLiteral("Montant1"), montant},
+                         {QStringLiteral("Quantite1"), 1}};
+    };
+    QVariantMap devis = ligne("Audit", 1921.19);
+    devis.insert(QStringLiteral("Etat"), QStringLiteral("Accepté"));
+    finance(credite, QStringLiteral("Devis"), "2024-05-02 09:00", 1921.19, devis);
+    QVariantMap annulee = ligne("Audit", 1921.19);
+    annulee.insert(QStringLiteral("Etat"), QStringLiteral("Annulée"));
+    finance(credite, QStringLiteral("Facture"), "2024-05-03 09:00", 1921.19, annulee);
+    finance(credite, QStringLiteral("Avoir"), "2024-05-04 09:00", -1921.19,
+            ligne("Audit", -1921.19));
+    QVariantMap bonne = ligne("Conseil", 3196.62);
+    bonne.insert(QStringLiteral("Etat"), QStringLiteral("Non réglé"));
+    finance(payeur, QStringLiteral("Facture"), "2024-05-05 09:00", 3196.62, bonne);
+    // The campaign reached both companies the day before.
+    for (const qint64 soc : {credite, payeur})
+      evenement(soc, QStringLiteral("Paul"), "2024-05-01 09:00",
+                QStringLiteral("(CPG7) Envoi réussi"));
+
+    const QDate d12 = Debut12Mois(kMaintenant.date());
+    const auto premier = [](const Filtre &f) {
+      const DonneesTableau::Resultat r = lire(f);
+      return r.ok && !r.lignes.isEmpty() ? r.lignes.first().value(0) : QVariant(u"?"_qs);
+    };
+    const auto serie = [&](int option) {
+      return LireSerie(lire(RequeteIndicateur(option, {}, d12, kMaintenant)).lignes, 6,
+                       PositionExercice(1, 6))
+          .total1an;
+    };
+    const auto societes = [](const DonneesTableau::Resultat &r, int colonne) {
+      QSet<qint64> s;
+      for (const QVariantList &l : r.lignes) s << l.value(colonne).toLongLong();
+      return s;
+    };
+    const QSet<qint64> seul{payeur};
+    StatCampagne::Campagne campagne{QStringLiteral("7"), QStringLiteral("01/05/2024 08:00:00"),
+                                    QStringLiteral("Mailing"), QStringLiteral("2")};
+    const StatCampagne::Requetes rc = StatCampagne::Construire(campagne);
+    const QList<Filtre> cles = RequetesChiffresCles(d12, DebutExercice(kMaintenant.date(), 1));
+    if (chemin == u"chiffre 12 mois"_qs) {
+      QCOMPARE(TexteChiffre(premier(cles.at(2))).value_or(u"?"_qs), u"3\u00A0197"_qs);
+    } else if (chemin == u"chiffre exercice"_qs) {
+      QCOMPARE(TexteChiffre(premier(cles.at(3))).value_or(u"?"_qs), u"3\u00A0197"_qs);
+    } else if (chemin == u"créances"_qs) {
+      QCOMPARE(TexteChiffre(premier(cles.at(4))).value_or(u"?"_qs), u"3\u00A0197"_qs);
+    } else if (chemin == u"série montant"_qs) {
+      QCOMPARE(serie(2), qint64(3197));
+    } else if (chemin == u"série moyenne"_qs) {
+      QCOMPARE(serie(6), qint64(3197));
+    } else if (chemin == u"série nombre"_qs) {
+      QCOMPARE(serie(3), qint64(1));
+    } else if (chemin == u"détail du mois"_qs) {
+      QCOMPARE(societes(lire(RequeteDetailIndicateur(2, 5, {}, d12, kMaintenant)), 0), seul);
+    } else if (chemin == u"top clients"_qs) {
+      const QList<LigneTop> t = TopClients(lire(RequeteTopClients(kMaintenant)).lignes);
+      QCOMPARE(t.size(), 1);
+      QCOMPARE(t.first().texte, u"PAYEUR"_qs);
+      QCOMPARE(t.first().montant, u"3\u00A0196,62"_qs);
+    } else if (chemin == u"top produits"_qs) {
+      const QList<LigneTop> t = TopProduits(lire(RequeteTopProduits()).lignes);
+      QCOMPARE(t.size(), 1);
+      QCOMPARE(t.first().texte, u"Conseil"_qs);
+    } else if (chemin == u"impression chiffre"_qs) {
+      QCOMPARE(lire(ImpressionChiffre(0, kMaintenant).requete).lignes.size(), 1);
+    } else if (chemin == u"impression créances"_qs) {
+      QCOMPARE(lire(ImpressionChiffre(3, kMaintenant).requete).lignes.size(), 1);
+    } else if (chemin == u"propositions"_qs) {
+      QCOMPARE(serie(4), qint64(1921));  // the quote alone: a credit note is no proposal
+    } else if (chemin == u"campagne factures"_qs) {
+      QCOMPARE(premier(rc.montantFactures).toDouble(), 3196.62);
+      QCOMPARE(premier(rc.nbFactures).toLongLong(), 1);
+    } else if (chemin == u"campagne devis"_qs) {
+      QCOMPARE(premier(rc.montantDevis).toDouble(), 1921.19);
+      QCOMPARE(premier(rc.nbDevis).toLongLong(), 1);
+    } else if (chemin == u"filtre clients en créance"_qs) {
+      const Filtre f =
+          FiltresPredefinis::Condition(FiltresPredefinis::ClientsEnCreance, kMaintenant);
+      QSqlQuery q = Sql::executerFiltre(QStringLiteral("SELECT Num FROM Societes"), f, {});
+      QSet<qint64> trouvees;
+      while (q.next()) trouvees << q.value(0).toLongLong();
+      QCOMPARE(trouvees, seul);
+    } else {
+      QFAIL("chemin inconnu");
+    }
+  }
+
   void tops_data() { Support::moteurs_data(); }
   void tops() {
     QVERIFY2(ouvrir(), m_base->erreur());
@@ -323,9 +440,9 @@ class TstTableauRegles : public QObject {
     QVERIFY(r.ok);
     const QList<LigneTop> produits = TopProduits(r.lignes);
     QCOMPARE(produits.size(), 2);
-    // The article as stored (one apostrophe), lines 1 and 2 merged.
+    // The article as stored (one apostrophe); the cancelled invoice's line left out.
     QCOMPARE(produits.at(0).texte, QStringLiteral("Chaise d'écolier"));
-    QCOMPARE(produits.at(0).montant, QStringLiteral("1\u00A0100,00"));
+    QCOMPARE(produits.at(0).montant, QStringLiteral("1\u00A0000,00"));
     QCOMPARE(produits.at(1).texte, QStringLiteral("Table"));
     QCOMPARE(produits.at(1).montant, QStringLiteral("300,50"));
     r = lire(RequeteTopClients(kMaintenant));
@@ -333,7 +450,7 @@ class TstTableauRegles : public QObject {
     const QList<LigneTop> clients = TopClients(r.lignes);
     QCOMPARE(clients.size(), 2);
     QCOMPARE(clients.at(0).texte, QStringLiteral("Alpha"));
-    QCOMPARE(clients.at(0).montant, QStringLiteral("2\u00A0699,50"));
+    QCOMPARE(clients.at(0).montant, QStringLiteral("2\u00A0199,50"));
     QCOMPARE(NumSocDeCle(clients.at(0).cle), m_jeu.a);
     QCOMPARE(clients.at(1).texte, QStringLiteral("Beta l'Ancienne"));
     QCOMPARE(clients.at(1).montant, QStringLiteral("400,00"));

@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
+#include <algorithm>
 
 #include "bancparametres.h"
 #include "common/fichiers.h"
@@ -460,7 +461,7 @@ class TstReglesMaintenance : public QObject {
       QCOMPARE(avis.message, QStringLiteral("Traitement terminé : 1 ligne modifiée."));
   }
 
-  // The rebuild gives the rows the CV-by-CV upkeep gives (less those under 7 characters),
+  // The rebuild gives the rows the CV-by-CV upkeep gives, every word kept,
   // and a cancelled rebuild leaves the old index whole.
   void reindexer_data() { Support::moteurs_data(); }
   void reindexer() {
@@ -472,11 +473,12 @@ class TstReglesMaintenance : public QObject {
       nums << cv(QStringLiteral("Développeur Java %1 ans, SQL et Linux. %2")
                      .arg(i % 7)
                      .arg(i % 3 == 0 ? QStringLiteral("Anglais courant, Kubernetes") : QStringLiteral("Python")));
+    nums << cv(QStringLiteral("Consolidation IFRS"));  // words of one CV only
     for (qint64 n : std::as_const(nums)) ModTamsrow::MAJLexiqueCV(QString(), n, QString());
-    QVERIFY(Sql::executer(QStringLiteral("DELETE FROM Lexique WHERE ") +
-                          Sql::longueur(QStringLiteral("NumCV")) + QStringLiteral(" < 7"))
-                .isActive());
     const QStringList attendu = lexique();
+    // Words of one CV with a small number are in it, and stay after the rebuild.
+    QVERIFY(std::any_of(attendu.cbegin(), attendu.cend(),
+                        [](const QString &l) { return l.section(u'=', 1).size() < 7; }));
     QVERIFY(attendu.size() >= 5);
     QVERIFY(Sql::executer(QStringLiteral("DELETE FROM Lexique")).isActive());
     Sql::inserer(QStringLiteral("Lexique"), {{QStringLiteral("Mot"), QStringLiteral("ANCIEN")},
@@ -506,8 +508,8 @@ class TstReglesMaintenance : public QObject {
                  },
                  {}, &lus),
              ReglesMaintenance::IssueIndex::Terminee);
-    QCOMPARE(lus, 60);
-    QCOMPARE(textes.last(), QStringLiteral("60 / 60"));
+    QCOMPARE(lus, 61);
+    QCOMPARE(textes.last(), QStringLiteral("61 / 61"));
     QCOMPARE(lexique(), attendu);
     QVERIFY(indexLecture());
     // No CV: nothing to do.

@@ -374,12 +374,20 @@ class TstBasDePage : public QObject {
     QVERIFY(evt(a, maintenant.addDays(-90)) > 0);  // too old
     QVERIFY(evt(b, maintenant.addDays(-1)) > 0);   // a client
     QVERIFY(evt(c, maintenant.addDays(-1)) > 0);   // candidates
+    // The trash is counted by no report; a company without a category is.
+    const qint64 d = societe(QStringLiteral("Delta"), QStringLiteral("Corbeille Trash"));
+    const qint64 e = Sql::inserer(QStringLiteral("Societes"),
+                                  {{QStringLiteral("RaisonSociale"), QStringLiteral("Epsilon")}});
+    QVERIFY(evt(d, maintenant.addDays(-1)) > 0);
+    QVERIFY(evt(e, maintenant.addDays(-1)) > 0);
     const auto lignes = Sql::lignes(FormBasDePage::RequeteStatistiques().sql(),
                                     FormBasDePage::RequeteStatistiques().valeurs());
-    QCOMPARE(lignes.size(), 1);
+    QCOMPARE(lignes.size(), 2);
     QCOMPARE(lignes.first().value(QStringLiteral("RaisonSociale")).toString(),
              QStringLiteral("Alpha"));
     QCOMPARE(lignes.first().value(QStringLiteral("NbActions")).toInt(), 2);
+    QCOMPARE(lignes.last().value(QStringLiteral("RaisonSociale")).toString(),
+             QStringLiteral("Epsilon"));
   }
 
   void tchat_data() { Support::moteurs_data(); }

@@ -1,0 +1,77 @@
+#include "events/controlejour.h"
+
+#include <QRegularExpression>
+
+#include "common/chaines.h"
+#include "common/horloge.h"
+#include "events/analysetexte.h"
+
+namespace ModEvenements {
+
+namespace {
+
+// A day written without its year exists when it does this year or next (29 February).
+bool controleJour_existe(int jour, int mois, int annee, const QDate &aujourdhui) {
+  if (annee > 0) return QDate(annee, mois, jour).isValid();
+  return QDate(aujourdhui.year(), mois, jour).isValid() ||
+         QDate(aujourdhui.year() + 1, mois, jour).isValid();
+}
+
+int controleJour_annee(const QString &t) {
+  if (t.isEmpty()) return 0;
+  const int a = t.toInt();
+  return t.size() == 2 ? 2000 + a : a;
+}
+
+}  // namespace
+
+QString RefusJourInexistant(const QString &texte, const QDate &aujourdhui) {
+  // The key: upper case, accents folded ("février" is FEVRIER), "/" kept.
+  const QString cle = TraitementChaines::NormaliserChaine(texte);
+  static const QStringList mois = {
+      QStringLiteral("JANVIER"), QStringLiteral("FEVRIER"),  QStringLiteral("MARS"),
+      QStringLiteral("AVRIL"),   QStringLiteral("MAI"),      QStringLiteral("JUIN"),
+      QStringLiteral("JUILLET"), QStringLiteral("AOUT"),     QStringLiteral("SEPTEMBRE"),
+      QStringLiteral("OCTOBRE"), QStringLiteral("NOVEMBRE"), QStringLiteral("DECEMBRE")};
+  static const QRegularExpression enLettres(QStringLiteral("(?:^| )(\\d{1,2})(?:ER)? (") +
+                                            mois.join(u'|') +
+                                            QStringLiteral(")(?: (\\d{4}))?(?= |$)"));
+  static const QRegularExpression enChiffres(
+      QStringLiteral("(?:^| )(\\d{1,2})/(\\d{1,2})(?:/(\\d{4}|\\d{2}))?(?= |$)"));
+  const auto refus = [](const QString &ecrit) {
+    return QStringLiteral("La date « %1 » n'existe pas : l'action n'a pas été enregistrée.")
+        .arg(ecrit);
+  };
+  static const QStringList noms = {
+      QStringLiteral("janvier"), QStringLiteral("février"),  QStringLiteral("mars"),
+      QStringLiteral("avril"),   QStringLiteral("mai"),      QStringLiteral("juin"),
+      QStringLiteral("juillet"), QStringLiteral("août"),     QStringLiteral("septembre"),
+      QStringLiteral("octobre"), QStringLiteral("novembre"), QStringLiteral("décembre")};
+  for (auto it = enLettres.globalMatch(cle); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    const int jour = m.captured(1).toInt();
+    const int numMois = int(mois.indexOf(m.captured(2))) + 1;
+    if (jour < 1 || jour > 31) continue;  // no day of a month: another figure
+    if (!controleJour_existe(jour, numMois, controleJour_annee(m.captured(3)), aujourdhui))
+      return refus(QString::number(jour) + u' ' + noms.at(numMois - 1) +
+                   (m.captured(3).isEmpty() ? QString() : u' ' + m.captured(3)));
+  }
+  for (auto it = enChiffres.globalMatch(cle); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    const int jour = m.captured(1).toInt(), numMois = m.captured(2).toInt();
+    if (jour < 1 || jour > 31 || numMois < 1 || numMois > 12) continue;
+    if (!controleJour_existe(jour, numMois, controleJour_annee(m.captured(3)), aujourdhui))
+      return refus(m.captured(0).trimmed());
+  }
+  return QString();
+}
+
+QString RemarqueJour(const QDate &chome, const QDate &jour) {
+  if (chome.isValid() && jour.isValid()) return TexteJourChome(chome, jour);
+  if (jour.isValid() && jour.dayOfWeek() == 7)
+    return QStringLiteral("L'action est placée un dimanche, le %1.")
+        .arg(Horloge::localeFr().toString(jour, QStringLiteral("d MMMM yyyy")));
+  return QString();
+}
+
+}  // namespace ModEvenements
