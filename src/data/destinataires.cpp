@@ -8,7 +8,8 @@ namespace {
 
 // A display name that cannot end early: the quote, the backslash and the angle brackets a
 // reader of the list takes for the end of a name or the start of an address become blanks,
-// and a name holding a list separator, an "@" or another special of a mail header is quoted.
+// and a name holding a list separator or an "@" is quoted (the mail's header is written by the
+// MIME builder, which quotes and encodes the name as a header needs).
 QString nomAffiche(const QString &nom) {
   QString propre;
   propre.reserve(nom.size());
@@ -18,7 +19,7 @@ QString nomAffiche(const QString &nom) {
     propre += coupe ? QLatin1Char(' ') : c;
   }
   propre = propre.simplified();
-  static const QString speciaux = QStringLiteral(",;@()[]:.");
+  static const QString speciaux = QStringLiteral(",;@");
   for (const QChar c : std::as_const(propre))
     if (speciaux.contains(c)) return QLatin1Char('"') + propre + QLatin1Char('"');
   return propre;
