@@ -424,6 +424,31 @@ class TstFormMsgBox : public QObject {
     QVERIFY(!accueil.isVisible());
   }
 
+  // A box of the start-up, before the main window shows, over the splash screen the user last
+  // had in front: it shows, belongs to no hidden window, and answers.
+  void avantLaFenetrePrincipale() {
+    m_principale->hide();
+    principale().Visible = false;
+    principale().AvantFenetre = true;
+    QWidget accueil(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    accueil.setObjectName(QStringLiteral("Accueil"));
+    accueil.show();
+    QApplication::setActiveWindow(&accueil);
+    bool visible = false;
+    QWidget *proprietaire = &accueil;
+    quandPrete([&](FormMsgBox *f) {
+      visible = f->isVisible();
+      proprietaire = f->parentWidget();
+      QTest::keyClick(f->focusWidget() ? f->focusWidget() : f, Qt::Key_Return);
+    });
+    const int r = Systeme::AfficherMessage(QStringLiteral("Base refusée"));
+    principale().AvantFenetre = false;
+    QCOMPARE(r, 1);
+    QVERIFY(visible);
+    QVERIFY(proprietaire != &accueil);
+    QVERIFY(!proprietaire || proprietaire == m_principale.get());
+  }
+
   void couvertureRetireeAvantLeMessage() {
     qputenv("SSH_CONNECTION", "10.0.0.1 22 10.0.0.2 22");  // no fade: quicker
     QVERIFY(FormVide::Charger());
