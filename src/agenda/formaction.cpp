@@ -26,6 +26,7 @@
 #include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
+#include "data/destinataires.h"
 #include "data/sql.h"
 #include "events/evenement.h"
 #include "events/modevenements.h"
@@ -853,9 +854,9 @@ void FormAction::Image2_Click() {
   const QVariantMap s =
       Sql::ligne(QStringLiteral("SELECT NomContact, Email FROM Societes WHERE Num = ?"), {numSoc});
   if (s.isEmpty()) return;
-  mail->setProperty("Destinataire",
-                    s.value(QStringLiteral("NomContact")).toString().trimmed() + QLatin1Char('<') +
-                        s.value(QStringLiteral("Email")).toString().trimmed() + QLatin1Char('>'));
+  mail->setProperty("Destinataire", Destinataires::Entree(
+                                        QString(), s.value(QStringLiteral("NomContact")).toString(),
+                                        s.value(QStringLiteral("Email")).toString()));
 }
 
 void FormAction::Image3_Click() {

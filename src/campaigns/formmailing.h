@@ -131,6 +131,9 @@ class FormMailing : public QWidget {
   void executionEmail();
   void executionCourrier();
   void finExecution(bool arrete, const QString &message);
+  // The count done written to the stored campaign; a write that fails is told to the user
+  // (the window shows a count the base does not hold).
+  void enregistrerRealise(qint64 nbRealise, const QString &lieu);
   void verrouiller(bool enCours);
   void afficherPreview(const QString &html);
   void viderPreview();

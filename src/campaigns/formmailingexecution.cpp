@@ -145,10 +145,8 @@ void FormMailing::finExecution(bool arrete, const QString &message) {
   verrouiller(false);
   if (m_execution) m_execution->deleteLater();
   if (!arrete) {
-    if (!EnregistrerRealise(ValeurNombre(NumCampagne->text()),
-                            qint64(TraitementChaines::NombreEnTete(NbRealise->text()))))
-      Systeme::LogError(QStringLiteral("FormMailing.mailing"), 0,
-                        QStringLiteral("Nombre réalisé non enregistré"));
+    enregistrerRealise(qint64(TraitementChaines::NombreEnTete(NbRealise->text())),
+                       QStringLiteral("FormMailing.mailing"));
     InitListeCampagnes();
   }
   if (!message.isEmpty()) Systeme::AfficherMessage(message);
@@ -185,9 +183,14 @@ void FormMailing::executionCourrier() {
   // The letters printed are what the campaign has done: its count, and the state that follows
   // from it, are kept as a mail run keeps them. A reprint of the same letters counts them once.
   fixerNbRealise(QString::number(entrees.size()));
-  if (!EnregistrerRealise(ValeurNombre(NumCampagne->text()), entrees.size()))
-    Systeme::LogError(QStringLiteral("FormMailing.courrier"), 0,
-                      QStringLiteral("Nombre réalisé non enregistré"));
+  enregistrerRealise(entrees.size(), QStringLiteral("FormMailing.courrier"));
+}
+
+void FormMailing::enregistrerRealise(qint64 nbRealise, const QString &lieu) {
+  if (EnregistrerRealise(ValeurNombre(NumCampagne->text()), nbRealise)) return;
+  Systeme::LogError(lieu, 0, QStringLiteral("Nombre réalisé non enregistré"));
+  Systeme::AfficherMessage(
+      QStringLiteral("Le nombre réalisé de la campagne n'a pas pu être enregistré."));
 }
 
 // --- the phoning follow-up -----------------------------------------------------------------

@@ -37,6 +37,7 @@
 #include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
+#include "data/destinataires.h"
 #include "data/droits.h"
 #include "data/parametres.h"
 #include "data/piecesjointes.h"
@@ -255,9 +256,7 @@ void CarteCV::Bouton_Click(int index) {
       QWidget *m = Ecrans::Devant(QStringLiteral("FormEnvoiMail"));
       ecrire(m, "NumContact", NumContact());
       ecrire(m, "NumSoc", NumSoc());
-      ecrire(m, "Destinataire",
-             (prenom + QLatin1Char(' ') + nom).trimmed() + QLatin1Char('<') + email +
-                 QLatin1Char('>'));
+      ecrire(m, "Destinataire", Destinataires::Entree(prenom, nom, email));
       break;
     }
     case 2: {
@@ -622,9 +621,8 @@ void CarteCV::MenuEnvoyerCVPJ_Click() {
       Systeme::AfficherMessage(QStringLiteral("Ce contact ne possède pas d'adresse Email"));
     else
       ecrire(m, "Destinataire",
-             (Champ(QStringLiteral("Prenom")) + QLatin1Char(' ') + Champ(QStringLiteral("Nom")))
-                     .trimmed() +
-                 QLatin1Char('<') + email + QLatin1Char('>'));
+             Destinataires::Entree(Champ(QStringLiteral("Prenom")), Champ(QStringLiteral("Nom")),
+                                   email));
     ecrire(m, "NumSoc", NumSoc());
   }
   if (ActionsCV::CopierPagePourEnvoi(PageCV::FichierPage(), Champ(QStringLiteral("Nom")),

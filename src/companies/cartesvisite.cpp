@@ -22,6 +22,7 @@
 #include "companies/fichesociete.h"
 #include "companies/formsocietes.h"
 #include "companies/menucontact.h"
+#include "data/destinataires.h"
 #include "data/droits.h"
 #include "data/parametres.h"
 #include "data/sql.h"
@@ -301,7 +302,7 @@ void CartesVisite::Boutons_MouseDown(int y) {
         if (l.contains(QLatin1Char('@'))) adresse = l.trimmed();
       QPointer<QWidget> composeur = Ecrans::Devant(QStringLiteral("FormEnvoiMail"));
       if (composeur) Ecrans::ComposerNouveau();
-      cvEcrire(composeur, "Destinataire", nomCarte + QLatin1Char('<') + adresse + QLatin1Char('>'));
+      cvEcrire(composeur, "Destinataire", Destinataires::Entree(QString(), nomCarte, adresse));
       cvEcrire(composeur, "Nom", nomCarte);
       cvEcrire(composeur, "NumSoc", numSoc);
       break;

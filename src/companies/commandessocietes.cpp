@@ -9,6 +9,7 @@
 #include "companies/arbresocietes.h"
 #include "companies/categoriessocietes.h"
 #include "companies/reglessocietes.h"
+#include "data/destinataires.h"
 #include "data/ecriture.h"
 #include "data/parametres.h"
 #include "data/sql.h"
@@ -114,7 +115,7 @@ QString CleNouvelleCategorie(const QString &saisie) {
 }
 
 QString Destinataire(const QString &nomContact, const QString &email) {
-  return nomContact + QLatin1Char('<') + email + QLatin1Char('>');
+  return Destinataires::Entree(QString(), nomContact, email);
 }
 
 QString AdresseFax(const QString &mailFax, const QString &fax) {

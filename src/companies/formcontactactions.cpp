@@ -34,6 +34,7 @@
 #include "companies/formsocietes.h"
 #include "companies/menucontact.h"
 #include "companies/vcard.h"
+#include "data/destinataires.h"
 #include "data/droits.h"
 #include "data/parametres.h"
 #include "data/processus.h"
@@ -95,8 +96,7 @@ void FormContact::BoutonZel4_Click() {
 
 void FormContact::ImageMenu_Click(int index) {
   if (index == 0) {
-    const QString destinataire = (Prenom() + QLatin1Char(' ') + Nom()).trimmed() +
-                                 QLatin1Char('<') + Email() + QLatin1Char('>');
+    const QString destinataire = Destinataires::Entree(Prenom(), Nom(), Email());
     QWidget *composeur = Ecrans::Devant(QStringLiteral("FormEnvoiMail"));
     faEcrire(composeur, "NumContact", m_num);
     faEcrire(composeur, "NumSoc", m_numSoc);

@@ -15,6 +15,7 @@
 #include "common/principale.h"
 #include "companies/commandessocietes.h"
 #include "companies/journalsuppression.h"
+#include "data/destinataires.h"
 #include "data/droits.h"
 #include "data/ecriture.h"
 #include "data/parametres.h"
@@ -215,13 +216,12 @@ void MenuContact::MenuContactEmail_Click() {
       Systeme::AfficherMessage(pasDAdresse);
       return;
     }
-    destinataire =
-        c.prenom + QLatin1Char(' ') + c.nom + QLatin1Char('<') + c.email + QLatin1Char('>');
+    destinataire = Destinataires::Entree(c.prenom, c.nom, c.email);
   } else {
     // The last line holding an address is the one that remains.
     for (const QString &ligne : c.detailCarte.split(QLatin1Char('\n')))
       if (ligne.contains(QLatin1Char('@')))
-        destinataire = c.nomCarte + QLatin1Char('<') + ligne.trimmed().toLower() + QLatin1Char('>');
+        destinataire = Destinataires::Entree(QString(), c.nomCarte, ligne.trimmed().toLower());
   }
   if (composeur) Ecrans::ComposerNouveau();
   mcEcrire(composeur, "Destinataire", destinataire);

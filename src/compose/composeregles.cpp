@@ -10,6 +10,7 @@
 #include "common/journal.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
+#include "data/destinataires.h"
 #include "data/ecriture.h"
 #include "data/parametres.h"
 #include "data/piecesjointes.h"
@@ -65,7 +66,8 @@ QString EmetteurSociete() {
 // --- recipients --------------------------------------------------------------------------------
 
 QString ContactMail::entree() const {
-  return Adresse(nom + QLatin1Char(' ') + prenom, email);
+  // "Nom Prénom", one display name whatever the names hold (never a second recipient).
+  return Destinataires::Entree(QString(), nom + QLatin1Char(' ') + prenom, email);
 }
 
 QList<ContactMail> ContactsSociete(qint64 numSoc) {

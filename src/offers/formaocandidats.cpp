@@ -375,8 +375,9 @@ void FormAO::MenuAOEnvoiCV_Click() {
   mail->setProperty("NumContact", qint64(-1));
   mail->setProperty("Destinataire", QString());
   Ecrans::ComposerModele(ServicesAO::ModelePropositionCV());
-  mail->setProperty("Destinataire", texteLibelle(QStringLiteral("NomContact")) + QLatin1Char('<') +
-                                        texteLibelle(QStringLiteral("Email")) + QLatin1Char('>'));
+  mail->setProperty("Destinataire",
+                    Destinataires::Entree(QString(), texteLibelle(QStringLiteral("NomContact")),
+                                          texteLibelle(QStringLiteral("Email"))));
 }
 
 void FormAO::MenuLAOParametre_Click() {
@@ -436,8 +437,9 @@ void FormAO::Repondre_Click() {
   mail->setProperty("NumSoc", champ(QStringLiteral("NumSoc"))->text().trimmed().toLongLong());
   mail->setProperty("NumContact",
                     champ(QStringLiteral("NumContact"))->text().trimmed().toLongLong());
-  mail->setProperty("Destinataire", texteLibelle(QStringLiteral("NomContact")) + QLatin1Char('<') +
-                                        texteLibelle(QStringLiteral("Email")) + QLatin1Char('>'));
+  mail->setProperty("Destinataire",
+                    Destinataires::Entree(QString(), texteLibelle(QStringLiteral("NomContact")),
+                                          texteLibelle(QStringLiteral("Email"))));
   Ecrans::ComposerModele(ServicesAO::ModelePropositionCV());
 }
 

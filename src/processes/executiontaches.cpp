@@ -19,6 +19,7 @@
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "data/base.h"
+#include "data/destinataires.h"
 #include "data/ecriture.h"
 #include "data/liensfenetre.h"
 #include "data/parametres.h"
@@ -210,9 +211,8 @@ Issue execution_mail(const LigneTache &l, const QString &detail, qsizetype pos,
                               emailSociete + QLatin1Char('>')
                         : p.Utilisateur + QLatin1Char('<') +
                               Parametres::Valeur(QStringLiteral("MonEmail")) + QLatin1Char('>');
-  mail.destinataire = destinataire.isEmpty()
-                          ? nomContact + QLatin1Char('<') + email + QLatin1Char('>')
-                          : destinataire;
+  mail.destinataire =
+      destinataire.isEmpty() ? Destinataires::Entree(QString(), nomContact, email) : destinataire;
   // Subject and body are merged as a campaign merges them, for the contact the mail goes to:
   // its own civility and names. A company without any contact keeps its main contact's name
   // and the civility that name gives.

@@ -238,6 +238,19 @@ void lierInfobulle() {
       [](const QString &cp) { return Fonctionnel::LibelleCP(cp, QString()); });
 }
 
+// The save dialog `d` (made on the heap) run: the file the user accepted, taken when it is
+// accepted; "" when cancelled, or when the window it belongs to went while it waited and took
+// the dialog with it.
+QString enregistrerDans(const QPointer<QFileDialog> &d) {
+  d->setAcceptMode(QFileDialog::AcceptSave);
+  d->setOption(QFileDialog::DontUseNativeDialog);
+  QString choisi;
+  QObject::connect(d, &QFileDialog::fileSelected, d, [&choisi](const QString &f) { choisi = f; });
+  const int issue = d->exec();
+  delete d.data();
+  return issue == QDialog::Accepted ? choisi : QString();
+}
+
 // What the data layer shows through the window: the status line and the splash label.
 void lierFenetre() {
   LiensFenetre::Liens &l = LiensFenetre::liens();
@@ -264,16 +277,12 @@ void lierFenetre() {
   l.enregistrerSous = [](const QString &nomPropose) {
     QString dossier = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (dossier.isEmpty() || !QFileInfo(dossier).isDir()) dossier = QDir::homePath();
-    QFileDialog d(Systeme::FenetreDemandeuse(), QStringLiteral("Enregistrer le fichier exporté"),
-                  QDir(dossier).filePath(nomPropose), QStringLiteral("Fichiers CSV (*.csv)"));
-    d.setAcceptMode(QFileDialog::AcceptSave);
-    d.setOption(QFileDialog::DontUseNativeDialog);
+    const QPointer<QFileDialog> d = new QFileDialog(
+        Systeme::FenetreDemandeuse(), QStringLiteral("Enregistrer le fichier exporté"),
+        QDir(dossier).filePath(nomPropose), QStringLiteral("Fichiers CSV (*.csv)"));
     // The file the user accepted, taken when it is accepted: the dialog's background read of
     // its folder may still put its first proposal back in the name box afterwards.
-    QString choisi;
-    QObject::connect(&d, &QFileDialog::fileSelected, &d,
-                     [&choisi](const QString &f) { choisi = f; });
-    return d.exec() == QDialog::Accepted ? choisi : QString();
+    return enregistrerDans(d);
   };
   // Every hand-off of a file or an address to another program: the desktop's programs, and
   // the dialog where a file none opened is kept (the user's documents by default).
@@ -286,13 +295,8 @@ void lierFenetre() {
       return QString();
     QString dossier = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (dossier.isEmpty() || !QFileInfo(dossier).isDir()) dossier = QDir::homePath();
-    QFileDialog d(Systeme::FenetreDemandeuse(), titre, QDir(dossier).filePath(nomPropose));
-    d.setAcceptMode(QFileDialog::AcceptSave);
-    d.setOption(QFileDialog::DontUseNativeDialog);
-    QString choisi;
-    QObject::connect(&d, &QFileDialog::fileSelected, &d,
-                     [&choisi](const QString &f) { choisi = f; });
-    return d.exec() == QDialog::Accepted ? choisi : QString();
+    return enregistrerDans(
+        new QFileDialog(Systeme::FenetreDemandeuse(), titre, QDir(dossier).filePath(nomPropose)));
   });
   // The rights and the base, at start-up and after a switch of base or user: the icon bar's
   // pictures and recruitment icon, and the company screen's menus that depend on the rights.

@@ -6,9 +6,11 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QStyle>
 #include <algorithm>
+#include <memory>
 
 #include "common/fenetres.h"
 
@@ -40,20 +42,25 @@ QString ChoisirDossierDepuis(const QString &titre, const QString &depart) {
 QString SaisirTexte(QWidget *parent, const QString &titre, const QString &invite,
                     const QString &defaut, bool secret) {
   if (!qobject_cast<QApplication *>(QCoreApplication::instance())) return {};
-  QInputDialog d(parent ? parent : Systeme::FenetreDemandeuse());
-  d.setObjectName(QStringLiteral("SaisieTexte"));
-  d.setWindowTitle(titre);
-  d.setInputMode(QInputDialog::TextInput);
-  d.setLabelText(invite);
-  d.setTextValue(defaut);
-  if (secret) d.setTextEchoMode(QLineEdit::Password);
+  // On the heap, watched: the window it belongs to may go while it waits (a screen unloaded,
+  // the session ending) and takes the box with it; that is a cancel, never a second delete.
+  const QPointer<QInputDialog> d = new QInputDialog(parent ? parent : Systeme::FenetreDemandeuse());
+  d->setObjectName(QStringLiteral("SaisieTexte"));
+  d->setWindowTitle(titre);
+  d->setInputMode(QInputDialog::TextInput);
+  d->setLabelText(invite);
+  d->setTextValue(defaut);
+  if (secret) d->setTextEchoMode(QLineEdit::Password);
   // The window manager cuts a title wider than the box ("Assoc... société"). The box's layout
   // sets its least size from its contents: the typing field is made wide enough.
-  if (auto *saisie = d.findChild<QLineEdit *>())
-    saisie->setMinimumWidth(LargeurPourTitre(&d, titre) -
-                            2 * d.style()->pixelMetric(QStyle::PM_LayoutLeftMargin));
-  if (d.exec() != QDialog::Accepted) return {};
-  const QString texte = d.textValue();
+  if (auto *saisie = d->findChild<QLineEdit *>())
+    saisie->setMinimumWidth(LargeurPourTitre(d, titre) -
+                            2 * d->style()->pixelMetric(QStyle::PM_LayoutLeftMargin));
+  const int issue = d->exec();
+  if (!d) return {};
+  const std::unique_ptr<QInputDialog> fin(d.data());
+  if (issue != QDialog::Accepted) return {};
+  const QString texte = d->textValue();
   return texte.isNull() ? QStringLiteral("") : texte;
 }
 

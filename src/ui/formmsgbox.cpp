@@ -280,15 +280,22 @@ void FormMsgBox::Decharger() {
 }
 
 void FormMsgBox::keyPressEvent(QKeyEvent *e) {
-  // Return answers with the first button, Escape with the one that cancels ("Ok" when it
-  // is alone); Space reaches the focused button itself.
-  switch (e->key()) {
+  // Return answers with the button that holds the focus (the first one until Tab moves it):
+  // a user who tabbed to "Annuler" never confirms with Return. Escape answers with the one
+  // that cancels ("Ok" when it is alone); Space reaches the focused button itself. A key held
+  // down since before the box showed (its repeats) answers nothing unread.
+  const int touche = e->key();
+  const bool reponse =
+      touche == Qt::Key_Return || touche == Qt::Key_Enter || touche == Qt::Key_Escape;
+  if (reponse && e->isAutoRepeat()) return;
+  const bool deuxieme = BoutonZel2->isVisibleTo(this);
+  switch (touche) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      BoutonZel1->Cliquer();
+      (deuxieme && BoutonZel2->hasFocus() ? BoutonZel2 : BoutonZel1)->Cliquer();
       return;
     case Qt::Key_Escape:
-      (BoutonZel2->isVisibleTo(this) ? BoutonZel2 : BoutonZel1)->Cliquer();
+      (deuxieme ? BoutonZel2 : BoutonZel1)->Cliquer();
       return;
     default:
       QWidget::keyPressEvent(e);

@@ -832,6 +832,17 @@ class TstFormMailing : public QObject {
                          {f->Num->text().toLongLong()})
                  .toLongLong(),
              2);
+    // The count cannot be written (its column gone): the user is told, not left with a count
+    // the base does not hold.
+    QVERIFY(Sql::executer(QStringLiteral(
+                              "ALTER TABLE Campagnes RENAME COLUMN NbRealise TO NbRealiseAilleurs"))
+                .isActive());
+    messages.vider();
+    QTest::mouseClick(f->ImageStart, Qt::LeftButton);
+    QCOMPARE(apercus, 3);
+    QVERIFY2(messages.textes().contains(
+                 QStringLiteral("Le nombre réalisé de la campagne n'a pas pu être enregistré.")),
+             qPrintable(messages.textes().join(QLatin1Char('|'))));
   }
 };
 

@@ -14,6 +14,7 @@
 #include "data/parametres.h"
 #include "data/piecesjointes.h"
 #include "data/sql.h"
+#include "mail/adresses.h"
 #include "support/data/basedetest.h"
 #include "support/environnement.h"
 
@@ -58,6 +59,16 @@ class TstComposeRegles : public QObject {
     principale().Utilisateur = QStringLiteral("paul MARTIN");
   }
   void cleanup() { m_env.reset(); }
+
+  // A proposed contact is one recipient whatever its names hold (a name taken from a received
+  // mail's sender is anybody's).
+  void entreeUnSeulDestinataire() {
+    const QString e = contact(1, "pirate@exemple.fr;Durand", "Claire", "claire@azur.fr").entree();
+    const QList<ModEmails::Adresse> lues = ModEmails::LireAdresses(e);
+    QCOMPARE(lues.size(), 1);
+    QCOMPARE(lues.first().adresse, QStringLiteral("claire@azur.fr"));
+    QCOMPARE(lues.first().nom, QStringLiteral("pirate@exemple.fr;Durand Claire"));
+  }
 
   // Two contacts, one already in Copie: "Tous", both, that one ticked, "Tous" not; ticking
   // the other ticks "Tous" and writes both; unticking one clears "Tous".

@@ -195,6 +195,30 @@ class TstExecutionTaches : public QObject {
     QCOMPARE(b.detail(r4), tache(4, QStringLiteral("Relance")));
   }
 
+  // The company's contact name is anybody's (a received mail's sender names it): whatever it
+  // holds, the unattended mail goes to the company's address alone.
+  void nomContactHostile_data() { Support::moteurs_data(); }
+  void nomContactHostile() {
+    BancProcessus b(Support::moteurCourant());
+    QVERIFY2(b.ouvert(), b.erreur());
+    Support::ServeurSmtp smtp;
+    QVERIFY2(smtp.disponible(), smtp.erreur());
+    reglerSmtp(smtp);
+    const QString marie = smtp.adresse(QStringLiteral("marie"));
+    const QString pirate = smtp.adresse(QStringLiteral("pirate"));
+    const qint64 a =
+        b.societe(QStringLiteral("Durand SA"), pirate + QStringLiteral(";Marie"), marie);
+    b.modele(QStringLiteral("Relance"), QStringLiteral("0"), QStringLiteral("Votre projet"),
+             QStringLiteral("<p>Bonjour</p>"));
+    const qint64 r = b.evenement(a, le(0, 9), tache(4, QStringLiteral("Relance")));
+
+    executer();
+    const QList<Support::MessageRecu> recus = smtp.messagesRecus();
+    QCOMPARE(recus.size(), 1);
+    QCOMPARE(recus.at(0).destinataires, QStringList{marie});
+    QCOMPARE(b.detail(r), tache(4, QStringLiteral("Relance")) + Fait);
+  }
+
   // The process mail is merged as a campaign merges the same template: the subject's codes
   // too, and the civility and names of the contact record the mail goes to (the company's
   // address, else its main contact's name, else its first named contact); a company without

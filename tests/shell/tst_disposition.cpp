@@ -6,6 +6,7 @@
 // tests/support/ui/geometrie.h). With TAMSROW_TEST_SHOTS set, a picture of each is kept.
 #include <QApplication>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QScreen>
 #include <QToolBar>
@@ -278,6 +279,58 @@ class TstDisposition : public QObject {
                                    QStringLiteral("Date de début"))
                 .isNull());
     QCOMPARE(proprietaireQuestion, demandeuse);
+  }
+
+  // The window a box or a dialog belongs to goes while it waits (a screen unloaded, the
+  // session ending): the box goes with it and the answer is the one that changes nothing,
+  // never a crash.
+  void fenetreQuiDemandeDisparue_data() {
+    QTest::addColumn<QString>("genre");
+    QTest::newRow("choix") << QStringLiteral("choix");
+    QTest::newRow("enregistrer") << QStringLiteral("enregistrer");
+    QTest::newRow("copie") << QStringLiteral("copie");
+    QTest::newRow("saisie") << QStringLiteral("saisie");
+  }
+  void fenetreQuiDemandeDisparue() {
+    QFETCH(QString, genre);
+    Programme prog;
+    QVERIFY2(prog.demarrer(), prog.base.erreur());
+    prog.messages.reset();  // the real boxes
+    QPointer<QWidget> demandeuse = new QWidget;
+    demandeuse->setWindowTitle(QStringLiteral("Fenêtre qui demande"));
+    demandeuse->resize(400, 300);
+    demandeuse->show();
+    QVERIFY(QTest::qWaitForWindowExposed(demandeuse));
+    for (int essai = 0; essai < 40 && QApplication::activeWindow() != demandeuse; ++essai) {
+      demandeuse->activateWindow();
+      if (essai > 0) QApplication::setActiveWindow(demandeuse);  // no window manager here
+      QTest::qWait(50);
+    }
+    QCOMPARE(QApplication::activeWindow(), demandeuse.data());
+    bool vue = false;
+    QTimer regard;
+    QObject::connect(&regard, &QTimer::timeout, &regard, [&] {
+      QWidget *m = QApplication::activeModalWidget();
+      if (!m || m == demandeuse || !m->isVisible()) return;
+      regard.stop();
+      vue = m->parentWidget() == demandeuse;
+      delete demandeuse.data();
+    });
+    regard.start(20);
+    if (genre == QLatin1String("choix"))
+      QCOMPARE(Systeme::DemanderParmi(QStringLiteral("Que faire ?"),
+                                      {QStringLiteral("Garder"), QStringLiteral("Remplacer")}),
+               0);
+    else if (genre == QLatin1String("enregistrer"))
+      QCOMPARE(Systeme::DemanderEnregistrement(), Systeme::ChoixFermeture::Annuler);
+    else if (genre == QLatin1String("copie"))
+      QVERIFY(Remise::EmplacementCopie(QStringLiteral("Enregistrer la facture"),
+                                       QStringLiteral("F1.pdf"))
+                  .isEmpty());
+    else
+      QVERIFY(Dialogues::SaisirTexte(nullptr, QStringLiteral("Nom"), QStringLiteral("?")).isNull());
+    QVERIFY(vue);
+    QVERIFY(!demandeuse);
   }
 };
 

@@ -111,6 +111,18 @@ class TstDialogues : public QObject {
     QVERIFY2(largeur >= besoin, qPrintable(QStringLiteral("%1 < %2").arg(largeur).arg(besoin)));
   }
 
+  // The window the box belongs to goes while the box waits (a screen unloaded, the session
+  // ending): the box goes with it, and the answer is a cancel, without a crash.
+  void saisirTexteProprietaireDetruit() {
+    QPointer<QWidget> proprietaire = new QWidget;
+    proprietaire->show();
+    repondreAuDialogue<QInputDialog>([&](QInputDialog *) { delete proprietaire.data(); });
+    const QString r =
+        Dialogues::SaisirTexte(proprietaire, QStringLiteral("Nom"), QStringLiteral("?"));
+    QVERIFY(!proprietaire);
+    QVERIFY(r.isNull());
+  }
+
   // A text typed empty and accepted is an empty answer, not the null one of a cancel.
   void saisirTexteVideAccepte() {
     repondreAuDialogue<QInputDialog>([](QInputDialog *dlg) {

@@ -284,9 +284,10 @@ class TstFormMsgBox : public QObject {
     QCOMPARE(Systeme::ReponseMessage(), 2);
   }
 
-  // The keyboard answers the box as the buttons do: Return the first button ("Ok"), Escape the
-  // one that cancels ("Annuler", or "Ok" alone on a notice), Space the focused button; Tab goes
-  // from one button to the other. The keys reach the focused button first, as a user's do.
+  // The keyboard answers the box as the buttons do: Return the focused button ("Ok" at first),
+  // Escape the one that cancels ("Annuler", or "Ok" alone on a notice), Space the focused
+  // button; Tab goes from one button to the other. The keys reach the focused button first, as
+  // a user's do.
   void clavier_data() {
     QTest::addColumn<bool>("bouton2");
     QTest::addColumn<QList<int>>("touches");
@@ -299,7 +300,11 @@ class TstFormMsgBox : public QObject {
     QTest::newRow("Tab puis Espace") << true << L{Qt::Key_Tab, Qt::Key_Space} << 2;
     QTest::newRow("Tab, Tab puis Espace")
         << true << L{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Space} << 1;
-    QTest::newRow("Tab puis Entrée") << true << L{Qt::Key_Tab, Qt::Key_Return} << 1;
+    // Tabbed to "Annuler", Return answers "Annuler", never the confirmation.
+    QTest::newRow("Tab puis Entrée") << true << L{Qt::Key_Tab, Qt::Key_Return} << 2;
+    QTest::newRow("Tab puis Entrée du pavé") << true << L{Qt::Key_Tab, Qt::Key_Enter} << 2;
+    QTest::newRow("Tab, Tab puis Entrée")
+        << true << L{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return} << 1;
     QTest::newRow("avis, Entrée") << false << L{Qt::Key_Return} << 1;
     QTest::newRow("avis, Échap") << false << L{Qt::Key_Escape} << 1;
     QTest::newRow("avis, Espace") << false << L{Qt::Key_Space} << 1;
@@ -327,6 +332,30 @@ class TstFormMsgBox : public QObject {
     QCOMPARE(Systeme::AfficherMessage(QStringLiteral("Touche ?"), bouton2), reponse);
     QVERIFY2(!resteOuverte, "la boîte attend encore après les touches");
     QCOMPARE(focusInitial, QStringLiteral("BoutonZel1"));
+  }
+
+  // A Return or an Escape held down since before the box showed (the key's repeats) answers
+  // nothing: the question stays until a fresh key press or a click.
+  void toucheRepeteeNeRepondPas_data() {
+    QTest::addColumn<int>("touche");
+    QTest::newRow("Entrée") << int(Qt::Key_Return);
+    QTest::newRow("Entrée du pavé") << int(Qt::Key_Enter);
+    QTest::newRow("Échap") << int(Qt::Key_Escape);
+  }
+  void toucheRepeteeNeRepondPas() {
+    QFETCH(int, touche);
+    bool encoreLa = false;
+    quandPrete([&](FormMsgBox *f) {
+      QWidget *cible = f->focusWidget() ? f->focusWidget() : f;
+      for (int i = 0; i < 3; ++i) {
+        QKeyEvent repetition(QEvent::KeyPress, touche, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(cible, &repetition);
+      }
+      encoreLa = FormMsgBox::Instance() == f && f->isVisible();
+      cliquer(f->BoutonZel2);
+    });
+    QCOMPARE(Systeme::AfficherMessage(QStringLiteral("Supprimer ?"), true), 2);
+    QVERIFY2(encoreLa, "une touche répétée a répondu à la boîte");
   }
 
   // A box asked for while another waits fills the same window (growing further); its
@@ -393,6 +422,31 @@ class TstFormMsgBox : public QObject {
     Systeme::AfficherMessage(QStringLiteral("Démarrage"));
     QVERIFY(!accueilVisible);
     QVERIFY(!accueil.isVisible());
+  }
+
+  // A box of the start-up, before the main window shows, over the splash screen the user last
+  // had in front: it shows, belongs to no hidden window, and answers.
+  void avantLaFenetrePrincipale() {
+    m_principale->hide();
+    principale().Visible = false;
+    principale().AvantFenetre = true;
+    QWidget accueil(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    accueil.setObjectName(QStringLiteral("Accueil"));
+    accueil.show();
+    QApplication::setActiveWindow(&accueil);
+    bool visible = false;
+    QWidget *proprietaire = &accueil;
+    quandPrete([&](FormMsgBox *f) {
+      visible = f->isVisible();
+      proprietaire = f->parentWidget();
+      QTest::keyClick(f->focusWidget() ? f->focusWidget() : f, Qt::Key_Return);
+    });
+    const int r = Systeme::AfficherMessage(QStringLiteral("Base refusée"));
+    principale().AvantFenetre = false;
+    QCOMPARE(r, 1);
+    QVERIFY(visible);
+    QVERIFY(proprietaire != &accueil);
+    QVERIFY(!proprietaire || proprietaire == m_principale.get());
   }
 
   void couvertureRetireeAvantLeMessage() {
