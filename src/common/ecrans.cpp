@@ -135,6 +135,13 @@ void DechargerTout() {
   if (Systeme::MessagesEnAttente() == 0) detruireDifferes();
 }
 
+bool EnDestruction(const QWidget *w) {
+  if (!w) return false;
+  for (const QPointer<QWidget> &d : std::as_const(registre().differes))
+    if (d.data() == w) return true;
+  return false;
+}
+
 QStringList Charges() {
   QStringList noms;
   for (const QString &n : registre().ordre)

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "common/ecrans.h"
+#include "common/fenetres.h"
 #include "common/horloge.h"
 #include "common/journal.h"
 #include "common/message.h"
@@ -74,6 +75,33 @@ class TstEcrans : public QObject {
     QVERIFY(ecran);  // the handler under the box goes on with its screen
     QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormEssai")));
     QTRY_VERIFY(!ecran);  // then it goes
+  }
+
+  // The screen asked for again while its unloaded instance waits to go: a new one, never the
+  // one going, through the registry or by name; once the box closes the old one goes and the
+  // new one stays, destroyed once when unloaded in turn.
+  void redemandeSousUnMessage() {
+    Ecrans::Enregistrer(QStringLiteral("FormEssai"), [] { return new EcranEssai; });
+    QPointer<QWidget> ancien = Ecrans::Obtenir(QStringLiteral("FormEssai"));
+    ancien->show();
+    QPointer<QWidget> nouveau, parNom;
+    Systeme::DefinirRepondeur([&](const QString &, bool) {
+      Ecrans::Decharger(QStringLiteral("FormEssai"));
+      parNom = Systeme::FeuilleChargee(QStringLiteral("FormEssai"));
+      nouveau = Ecrans::Devant(QStringLiteral("FormEssai"));
+      return 1;
+    });
+    const auto fin = qScopeGuard([] { Systeme::DefinirRepondeur({}); });
+    Systeme::AfficherMessage(QStringLiteral("Création effectuée"));
+    QVERIFY(ancien);
+    QVERIFY(!parNom);
+    QVERIFY(nouveau && nouveau != ancien);
+    QCOMPARE(Systeme::FeuilleChargee(QStringLiteral("FormEssai")), nouveau.data());
+    QTRY_VERIFY(!ancien);
+    QVERIFY(nouveau && nouveau->isVisible());
+    QCOMPARE(Ecrans::SiCharge(QStringLiteral("FormEssai")), nouveau.data());
+    Ecrans::Decharger(QStringLiteral("FormEssai"));
+    QVERIFY(!nouveau);
   }
 
   void focusQuitteUnEcranEntier() {
