@@ -61,8 +61,11 @@ bool copierTable(QSqlDatabase source, QSqlDatabase dest, const QString &table,
     return false;
   }
   while (lecture.next()) {
-    for (int i = 0; i < ecrites.size(); ++i)
-      ecriture.bindValue(i, Sql::valeurLiee(lecture.value(i), dest));
+    for (int i = 0; i < ecrites.size(); ++i) {
+      // A field left empty stays NULL in the copy (the program's binding writes texts as "").
+      const QVariant v = lecture.value(i);
+      ecriture.bindValue(i, v.isNull() ? QVariant(v.metaType()) : Sql::valeurLiee(v, dest));
+    }
     if (!ecriture.exec()) {
       *erreur =
           QStringLiteral("écriture dans la table %1 : %2").arg(table, ecriture.lastError().text());

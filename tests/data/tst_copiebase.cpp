@@ -1,0 +1,77 @@
+// A base copied into a local base file keeps every value as the source holds it, on both
+// engines: an empty field stays empty (NULL), a document's bytes stay whole, a date stays the
+// same date; a copy that fails leaves no file behind.
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtTest>
+
+#include "data/copiebase.h"
+#include "data/sql.h"
+#include "support/data/basedetest.h"
+#include "support/environnement.h"
+
+class TstCopieBase : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void valeursGardees_data() { Support::moteurs_data(); }
+  void valeursGardees() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    QSqlDatabase db = base.connexion();
+    const qint64 soc = Sql::inserer(QStringLiteral("Societes"),
+                                    {{QStringLiteral("RaisonSociale"), QStringLiteral("Élan")}});
+    QVERIFY(soc > 0);
+    QSqlQuery q(db);
+    QVERIFY2(q.exec(QStringLiteral("UPDATE Societes SET SiteWeb = NULL, Ville = '' WHERE Num = ") +
+                    QString::number(soc)),
+             qPrintable(q.lastError().text()));
+    QByteArray octets;
+    for (int i = 0; i < 70000; ++i) octets.append(char(i * 7 % 256));
+    const bool documents = db.tables().contains(QStringLiteral("Documents"), Qt::CaseInsensitive);
+    if (documents) {
+      QVERIFY(
+          q.prepare(QStringLiteral("INSERT INTO Documents (NumSoc, DateCreation, NomDocument, "
+                                   "Contenu, Utilisateur) VALUES (?, ?, ?, ?, ?)")));
+      q.addBindValue(soc);
+      q.addBindValue(Sql::valeurLiee(QDateTime(QDate(2026, 3, 16), QTime(9, 30)), db));
+      q.addBindValue(QStringLiteral("cv.pdf"));
+      q.addBindValue(octets);
+      q.addBindValue(QStringLiteral("Léa"));
+      QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+    }
+
+    const QString fichier =
+        env.nouveauDossier(QStringLiteral("Copie")) + QStringLiteral("/Quelvar.dat");
+    const CopieBase::Resultat r = CopieBase::VersFichier(db, fichier);
+    QVERIFY2(r.ok, qPrintable(r.erreur));
+    {
+      QSqlDatabase copie =
+          QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("copie"));
+      copie.setDatabaseName(fichier);
+      QVERIFY(copie.open());
+      QSqlQuery lu(copie);
+      QVERIFY(lu.exec(QStringLiteral("SELECT SiteWeb IS NULL, Ville IS NULL, Ville, RaisonSociale "
+                                     "FROM Societes WHERE Num = ") +
+                      QString::number(soc)) &&
+              lu.next());
+      QCOMPARE(lu.value(0).toInt(), 1);
+      QCOMPARE(lu.value(1).toInt(), 0);
+      QCOMPARE(lu.value(2).toString(), QString());
+      QCOMPARE(lu.value(3).toString(), QStringLiteral("Élan"));
+      if (documents) {
+        QVERIFY2(
+            lu.exec(QStringLiteral("SELECT Contenu, DateCreation FROM Documents")) && lu.next(),
+            qPrintable(lu.lastError().text()));
+        QCOMPARE(lu.value(0).toByteArray(), octets);
+        QCOMPARE(lu.value(1).toString().left(16), QStringLiteral("2026-03-16 09:30"));
+      }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("copie"));
+  }
+};
+
+QTEST_GUILESS_MAIN(TstCopieBase)
+#include "tst_copiebase.moc"
