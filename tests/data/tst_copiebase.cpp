@@ -1,7 +1,12 @@
 // A base copied into a local base file keeps every value as the source holds it, on both
 // engines: an empty field stays empty (NULL), a document's bytes stay whole, a date stays the
 // same date; a copy that fails leaves no file behind.
+#include <unistd.h>
+
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
@@ -68,6 +73,58 @@ class TstCopieBase : public QObject {
         QCOMPARE(lu.value(0).toByteArray(), octets);
         QCOMPARE(lu.value(1).toString().left(16), QStringLiteral("2026-03-16 09:30"));
       }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("copie"));
+  }
+
+  // A copy needs the room of the base it copies, not twice that: its rows go straight into the
+  // file (no log holding them all until the end). A disk of 6 MB takes a copy of 3.5 MB.
+  void petitDisque_data() { Support::moteurs_data(); }
+  void petitDisque() {
+    if (::geteuid() != 0)
+      QSKIP("Le montage d'un petit système de fichiers est réservé à l'administrateur");
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    const QString disque = env.nouveauDossier(QStringLiteral("PetitDisque"));
+    QProcess montage;
+    montage.start(QStringLiteral("mount"),
+                  {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                   QStringLiteral("size=6m"), QStringLiteral("tmpfs"), disque});
+    QVERIFY(montage.waitForFinished(10000));
+    QVERIFY2(montage.exitCode() == 0, montage.readAllStandardError().constData());
+    const auto demonter =
+        qScopeGuard([&disque] { QProcess::execute(QStringLiteral("umount"), {disque}); });
+    // 3.5 MB of CV texts, each different.
+    for (int i = 0; i < 35; ++i) {
+      QString texte;
+      for (int k = 0; texte.size() < 100000; ++k)
+        texte += QStringLiteral("CV %1 ligne %2 : comptable confirmé.\n").arg(i).arg(k);
+      QVERIFY(
+          Sql::inserer(QStringLiteral("CV"), {{QStringLiteral("Nom"), QStringLiteral("N%1").arg(i)},
+                                              {QStringLiteral("ContenuCV"), texte}}) > 0);
+    }
+    const QString fichier = disque + QStringLiteral("/Quelvar.dat");
+    const CopieBase::Resultat r = CopieBase::VersFichier(base.connexion(), fichier);
+    QVERIFY2(r.ok, qPrintable(r.erreur));
+    QVERIFY(!QFileInfo::exists(fichier + QStringLiteral("-wal")) ||
+            QFileInfo(fichier + QStringLiteral("-wal")).size() == 0);
+    // The file alone (as the backup moves it) holds every row.
+    const QString seul =
+        env.nouveauDossier(QStringLiteral("Seul")) + QStringLiteral("/Quelvar.dat");
+    QVERIFY(QFile::copy(fichier, seul));
+    {
+      QSqlDatabase copie =
+          QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("copie"));
+      copie.setDatabaseName(seul);
+      QVERIFY(copie.open());
+      QSqlQuery lu(copie);
+      QVERIFY(lu.exec(QStringLiteral("SELECT COUNT(*), SUM(LENGTH(ContenuCV)) FROM CV")) &&
+              lu.next());
+      QCOMPARE(lu.value(0).toInt(), 35);
+      QVERIFY(lu.value(1).toLongLong() >= 35 * 100000);
+      QVERIFY(lu.exec(QStringLiteral("PRAGMA journal_mode")) && lu.next());
+      QCOMPARE(lu.value(0).toString(), QStringLiteral("wal"));  // opens as the program's bases
     }
     QSqlDatabase::removeDatabase(QStringLiteral("copie"));
   }
