@@ -3,8 +3,10 @@
 // (the box lets events run under the handler that asked) lives on, hidden, until no box
 // waits; a screen unloaded with the focus in one of its fields loses it while it is whole.
 #include <QApplication>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTimer>
 #include <QtTest>
 
 #include "common/ecrans.h"
@@ -102,6 +104,33 @@ class TstEcrans : public QObject {
     QCOMPARE(Ecrans::SiCharge(QStringLiteral("FormEssai")), nouveau.data());
     Ecrans::Decharger(QStringLiteral("FormEssai"));
     QVERIFY(!nouveau);
+  }
+
+  // The same under any wait that runs events (a dialog, a transfer's wait): the screen
+  // unloaded inside it lives, hidden, until that wait is over, then goes.
+  void dechargeSousUneAttente() {
+    Ecrans::Enregistrer(QStringLiteral("FormEssai"), [] { return new EcranEssai; });
+    QPointer<QWidget> ecran = Ecrans::Obtenir(QStringLiteral("FormEssai"));
+    ecran->show();
+    bool vivantPendantAttente = false, vivantApresAttente = false;
+    QEventLoop programme;  // the program's own loop
+    QTimer::singleShot(0, &programme, [&] {
+      QEventLoop attente;  // a dialog's or a transfer's wait, under a handler of the screen
+      QTimer::singleShot(0, &attente, [&] {
+        Ecrans::Decharger(QStringLiteral("FormEssai"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        vivantPendantAttente = ecran && !ecran->isVisible();
+        attente.quit();
+      });
+      attente.exec();
+      vivantApresAttente = !ecran.isNull();  // the handler goes on with its screen
+      QTimer::singleShot(200, &programme, &QEventLoop::quit);
+    });
+    programme.exec();
+    QVERIFY(vivantPendantAttente);
+    QVERIFY(vivantApresAttente);
+    QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormEssai")));
+    QTRY_VERIFY(!ecran);
   }
 
   void focusQuitteUnEcranEntier() {
