@@ -72,6 +72,22 @@ bool EstDomaineFournisseur(const QString &domaine) {
   return adressesMail_motFournisseur(NormaliserChaine(labels.last()));
 }
 
+QStringList DomaineEtParents(const QString &domaine) {
+  QString d = domaine.trimmed().toLower();
+  if (d.contains(u'@')) d = d.section(u'@', -1);
+  while (d.endsWith(u'.')) d.chop(1);
+  QStringList labels = d.split(u'.');
+  if (labels.size() < 2 || labels.contains(QString())) return {};
+  // Labels a registered name keeps: its own, a generic second level under a country's domain
+  // ("co" in x.co.uk), the top-level one.
+  const qsizetype garde =
+      labels.size() >= 3 && adressesMail_niveauGenerique(labels.at(labels.size() - 2)) ? 3 : 2;
+  QStringList r;
+  for (qsizetype debut = 0; labels.size() - debut >= garde; ++debut)
+    r << labels.mid(debut).join(u'.');
+  return r;
+}
+
 PersonneMail PersonneDepuisExpediteur(const QString &nomAffiche, const QString &adresse) {
   const PersonneMail parAdresse = adressesMail_depuisAdresse(adresse);
   QString n = nomAffiche;

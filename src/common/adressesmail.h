@@ -5,6 +5,7 @@
 // the display name ("Hélène Dupré", "Dupré, Hélène", "DUPRÉ Hélène") with its accents, else from
 // the address ("p.durand@" gives "P." and "Durand").
 #include <QString>
+#include <QStringList>
 
 namespace TraitementChaines {
 
@@ -12,6 +13,9 @@ namespace TraitementChaines {
 // share/lists/fai.txt: its own name (the label before the top-level one and before a generic
 // second level such as "co" or "com") or its whole key is one of the list's words.
 bool EstDomaineFournisseur(const QString &domaine);
+// The domain (lower case) then each parent domain down to the one its owner registered:
+// "mail.x.co.uk" gives "mail.x.co.uk", "x.co.uk"; never "co.uk" nor "uk". Empty without a dot.
+QStringList DomaineEtParents(const QString &domaine);
 
 struct PersonneMail {
   QString prenom, nom;

@@ -6,6 +6,7 @@
 #include <QMetaMethod>
 #include <QMetaObject>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -51,6 +52,12 @@ void detruireDifferes() {
   }
 }
 
+// Whether a handler waits under the events now run: a box waiting for its answer, or any
+// wait that runs events (a dialog, a transfer's wait) nested in the program's own loop.
+bool attenteEnCours() {
+  return Systeme::MessagesEnAttente() > 0 || QThread::currentThread()->loopLevel() > 1;
+}
+
 // A box's wait runs events under the handler that showed it: the screen it belongs to is
 // destroyed only once every box has its answer and the handler has returned.
 void armerDestruction() {
@@ -59,7 +66,7 @@ void armerDestruction() {
   r.detruireArme = true;
   QTimer::singleShot(50, QCoreApplication::instance(), [] {
     registre().detruireArme = false;
-    if (Systeme::MessagesEnAttente() > 0)
+    if (attenteEnCours())
       armerDestruction();
     else
       detruireDifferes();
@@ -115,7 +122,7 @@ void Decharger(const QString &nom) {
   QPointer<QWidget> w = r.instances.take(nom);
   r.ordre.removeAll(nom);
   if (!w) return;
-  if (Systeme::MessagesEnAttente() > 0) {
+  if (attenteEnCours()) {
     w->hide();
     r.differes << w;
     armerDestruction();
@@ -132,7 +139,14 @@ void DechargerTout() {
   const QStringList noms = registre().ordre;
   for (auto it = noms.crbegin(); it != noms.crend(); ++it) Decharger(*it);
   registre().instances.clear();
-  if (Systeme::MessagesEnAttente() == 0) detruireDifferes();
+  if (!attenteEnCours()) detruireDifferes();
+}
+
+bool EnDestruction(const QWidget *w) {
+  if (!w) return false;
+  for (const QPointer<QWidget> &d : std::as_const(registre().differes))
+    if (d.data() == w) return true;
+  return false;
 }
 
 QStringList Charges() {

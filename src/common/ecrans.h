@@ -36,6 +36,9 @@ QWidget *SiCharge(const QString &nom);
 void Decharger(const QString &nom);
 // Destroys every loaded screen (program end, tests).
 void DechargerTout();
+// Whether `w` is a screen unloaded while a message box waited: hidden, destroyed once no box
+// waits. No look-up by name may hand it out again.
+bool EnDestruction(const QWidget *w);
 
 // Names of the loaded screens, in order of creation.
 QStringList Charges();

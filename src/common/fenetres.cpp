@@ -55,7 +55,7 @@ QWidget *FeuilleChargee(const QString &nom) {
   // of that object name; a visible one wins.
   QWidget *trouve = nullptr;
   for (QWidget *w : QApplication::topLevelWidgets()) {
-    if (w->objectName() != nom) continue;
+    if (w->objectName() != nom || Ecrans::EnDestruction(w)) continue;
     if (w->isVisible()) return w;
     if (!trouve) trouve = w;
   }

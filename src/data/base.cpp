@@ -481,14 +481,21 @@ bool ReduireJournal() {
   if (!db.isValid() || !db.isOpen() || db.driverName() != QLatin1String("QSQLITE")) return false;
   if (g_lectureSeule || Sql::EnTransaction(db)) return false;
   QSqlQuery q(db);
+  // No wait for another copy still reading: while this checkpoint waited, every other copy's
+  // writes would wait behind it and fail after their own delay. Its pages are copied all the
+  // same; the log is cut next time (or by journal_size_limit).
+  q.exec(QStringLiteral("PRAGMA busy_timeout=0"));
   // Its row: busy (another copy reading), pages in the log, pages copied.
-  if (!q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) || !q.next()) {
-    Systeme::LogError(QStringLiteral("ReduireJournal"), q.lastError().nativeErrorCode().toInt(),
-                      q.lastError().text());
+  const bool lu = q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) && q.next();
+  const QSqlError echec = q.lastError();
+  const bool vide = lu && q.value(0).toInt() == 0;
+  q.finish();
+  q.exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(g_delaiOccupe));
+  if (!lu) {
+    Systeme::LogError(QStringLiteral("ReduireJournal"), echec.nativeErrorCode().toInt(),
+                      echec.text());
     return false;
   }
-  const bool vide = q.value(0).toInt() == 0;
-  q.finish();
   if (vide) g_journalAReduire = false;
   return vide;
 }

@@ -61,8 +61,11 @@ bool copierTable(QSqlDatabase source, QSqlDatabase dest, const QString &table,
     return false;
   }
   while (lecture.next()) {
-    for (int i = 0; i < ecrites.size(); ++i)
-      ecriture.bindValue(i, Sql::valeurLiee(lecture.value(i), dest));
+    for (int i = 0; i < ecrites.size(); ++i) {
+      // A field left empty stays NULL in the copy (the program's binding writes texts as "").
+      const QVariant v = lecture.value(i);
+      ecriture.bindValue(i, v.isNull() ? QVariant(v.metaType()) : Sql::valeurLiee(v, dest));
+    }
     if (!ecriture.exec()) {
       *erreur =
           QStringLiteral("écriture dans la table %1 : %2").arg(table, ecriture.lastError().text());
@@ -100,6 +103,13 @@ Resultat VersFichier(QSqlDatabase source, const QString &fichier) {
     bool ok = dest.open();
     if (!ok) erreur = dest.lastError().text();
     QSqlQuery q(dest);
+    // Rows written straight into the file: in the write-ahead mode the whole copy would sit in
+    // the log until the end, and need twice its room on the disk.
+    if (ok && !(q.exec(QStringLiteral("PRAGMA journal_mode=DELETE")) && q.next())) {
+      erreur = q.lastError().text();
+      ok = false;
+    }
+    q.finish();
     // The journal's triggers would fill the copy's journal with every row copied: it is
     // copied as it stands instead, then the triggers come back.
     if (ok && !Changements::SupprimerDeclencheurs(dest, &erreur)) ok = false;
@@ -141,9 +151,15 @@ Resultat VersFichier(QSqlDatabase source, const QString &fichier) {
       ok = false;
     }
     if (ok && !Changements::CreerDeclencheurs(dest, &erreur)) ok = false;
-    // The copy is one file: its write-ahead journal folded in.
-    if (ok) q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     if (!ok) q.exec(QStringLiteral("ROLLBACK"));
+    // The copy is one file, in the mode the program's bases are in.
+    if (ok && !(q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) && q.next() &&
+                q.value(0).toString().compare(QStringLiteral("wal"), Qt::CaseInsensitive) == 0)) {
+      erreur = q.lastError().isValid() ? q.lastError().text()
+                                       : QStringLiteral("mode du journal non rétabli");
+      ok = false;
+    }
+    q.finish();
     q = QSqlQuery();
     dest.close();
     r.ok = ok;

@@ -50,11 +50,11 @@ QList<qint64> SocietesDeCle(const QString &nom, bool *ok) {
   return nums;
 }
 
-qint64 SocieteDuDomaine(const QString &adresse) {
-  const QString domaine = adresse.section(QLatin1Char('@'), -1).trimmed().toLower();
-  if (!adresse.contains(QLatin1Char('@')) || !domaine.contains(QLatin1Char('.')) ||
-      TraitementChaines::EstDomaineFournisseur(domaine))
-    return 0;
+namespace {
+
+// A company whose web site is on `domaine` or one of its hosts (lowest number), else the company
+// of the first contact writing from it; 0 when none.
+qint64 societesSignature_surDomaine(const QString &domaine) {
   // LIKE finds the candidates, the host of each site then decides ("www.x.fr/contact" is on
   // x.fr, "www.ax.fr" is not).
   QString motif = domaine;
@@ -77,6 +77,19 @@ qint64 SocieteDuDomaine(const QString &adresse) {
           Sql::limite(1),
       {QStringLiteral("%@") + motif});
   return parContact.isValid() ? parContact.toLongLong() : 0;
+}
+
+}  // namespace
+
+qint64 SocieteDuDomaine(const QString &adresse) {
+  const QString domaine = adresse.section(QLatin1Char('@'), -1).trimmed().toLower();
+  if (!adresse.contains(QLatin1Char('@')) || !domaine.contains(QLatin1Char('.')) ||
+      TraitementChaines::EstDomaineFournisseur(domaine))
+    return 0;
+  // A mail server's host ("mail.x.fr") is its company's domain: the nearest domain first.
+  for (const QString &d : TraitementChaines::DomaineEtParents(domaine))
+    if (const qint64 num = societesSignature_surDomaine(d); num > 0) return num;
+  return 0;
 }
 
 }  // namespace Fonctionnel

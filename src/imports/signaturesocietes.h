@@ -19,7 +19,8 @@ constexpr int MaxSocietesCle = 5000;
 QString MotifCle(const QString &cle);
 
 // The company the domain of a sender's address names: one whose web site is on that domain
-// (lowest number first), else the company of the first contact writing from it. 0 for a mail
+// (lowest number first), else the company of the first contact writing from it; a sub-domain
+// ("mail.x.fr") tried first, then its parents down to the registered one. 0 for a mail
 // provider's domain (gmail.com, outlook.fr: TraitementChaines::EstDomaineFournisseur), for an
 // address without domain, or when none is found.
 qint64 SocieteDuDomaine(const QString &adresse);

@@ -48,7 +48,7 @@ QWidget *trouverWidget(const QString &nom) {
   if (!qobject_cast<QApplication *>(QCoreApplication::instance())) return nullptr;
   const auto widgets = QApplication::allWidgets();
   for (QWidget *w : widgets)
-    if (w->objectName() == nom) return w;
+    if (w->objectName() == nom && !Ecrans::EnDestruction(w)) return w;
   return nullptr;
 }
 

@@ -3,11 +3,14 @@
 // (the box lets events run under the handler that asked) lives on, hidden, until no box
 // waits; a screen unloaded with the focus in one of its fields loses it while it is whole.
 #include <QApplication>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTimer>
 #include <QtTest>
 
 #include "common/ecrans.h"
+#include "common/fenetres.h"
 #include "common/horloge.h"
 #include "common/journal.h"
 #include "common/message.h"
@@ -74,6 +77,60 @@ class TstEcrans : public QObject {
     QVERIFY(ecran);  // the handler under the box goes on with its screen
     QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormEssai")));
     QTRY_VERIFY(!ecran);  // then it goes
+  }
+
+  // The screen asked for again while its unloaded instance waits to go: a new one, never the
+  // one going, through the registry or by name; once the box closes the old one goes and the
+  // new one stays, destroyed once when unloaded in turn.
+  void redemandeSousUnMessage() {
+    Ecrans::Enregistrer(QStringLiteral("FormEssai"), [] { return new EcranEssai; });
+    QPointer<QWidget> ancien = Ecrans::Obtenir(QStringLiteral("FormEssai"));
+    ancien->show();
+    QPointer<QWidget> nouveau, parNom;
+    Systeme::DefinirRepondeur([&](const QString &, bool) {
+      Ecrans::Decharger(QStringLiteral("FormEssai"));
+      parNom = Systeme::FeuilleChargee(QStringLiteral("FormEssai"));
+      nouveau = Ecrans::Devant(QStringLiteral("FormEssai"));
+      return 1;
+    });
+    const auto fin = qScopeGuard([] { Systeme::DefinirRepondeur({}); });
+    Systeme::AfficherMessage(QStringLiteral("Création effectuée"));
+    QVERIFY(ancien);
+    QVERIFY(!parNom);
+    QVERIFY(nouveau && nouveau != ancien);
+    QCOMPARE(Systeme::FeuilleChargee(QStringLiteral("FormEssai")), nouveau.data());
+    QTRY_VERIFY(!ancien);
+    QVERIFY(nouveau && nouveau->isVisible());
+    QCOMPARE(Ecrans::SiCharge(QStringLiteral("FormEssai")), nouveau.data());
+    Ecrans::Decharger(QStringLiteral("FormEssai"));
+    QVERIFY(!nouveau);
+  }
+
+  // The same under any wait that runs events (a dialog, a transfer's wait): the screen
+  // unloaded inside it lives, hidden, until that wait is over, then goes.
+  void dechargeSousUneAttente() {
+    Ecrans::Enregistrer(QStringLiteral("FormEssai"), [] { return new EcranEssai; });
+    QPointer<QWidget> ecran = Ecrans::Obtenir(QStringLiteral("FormEssai"));
+    ecran->show();
+    bool vivantPendantAttente = false, vivantApresAttente = false;
+    QEventLoop programme;  // the program's own loop
+    QTimer::singleShot(0, &programme, [&] {
+      QEventLoop attente;  // a dialog's or a transfer's wait, under a handler of the screen
+      QTimer::singleShot(0, &attente, [&] {
+        Ecrans::Decharger(QStringLiteral("FormEssai"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        vivantPendantAttente = ecran && !ecran->isVisible();
+        attente.quit();
+      });
+      attente.exec();
+      vivantApresAttente = !ecran.isNull();  // the handler goes on with its screen
+      QTimer::singleShot(200, &programme, &QEventLoop::quit);
+    });
+    programme.exec();
+    QVERIFY(vivantPendantAttente);
+    QVERIFY(vivantApresAttente);
+    QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormEssai")));
+    QTRY_VERIFY(!ecran);
   }
 
   void focusQuitteUnEcranEntier() {

@@ -9,8 +9,11 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QtTest>
+#include <thread>
 
 #include "common/principale.h"
 #include "data/base.h"
@@ -114,6 +117,63 @@ class TstJournalBase : public QObject {
              qPrintable(Sql::RaisonEchec(Sql::DerniereErreur())));
     QVERIFY(Fonctionnel::ReduireJournal());
     QCOMPARE(tailleJournal(base), 0);
+  }
+
+  // Another copy reading at that moment keeps the log: emptying it does not wait for that
+  // reader, as every other copy's writes would wait behind it and fail after their own delay.
+  void autreCopieQuiLit() {
+    Support::Environnement env;
+    const QString dossier = env.nouveauDossier(QStringLiteral("Base"));
+    const QString base = dossier + QStringLiteral("/Quelvar.dat");
+    QString erreur;
+    QVERIFY2(Schema::creerFichierBase(base, &erreur), qPrintable(erreur));
+    principale().Chemin = dossier;
+    Fonctionnel::UtiliserConnexion(QString());
+    QVERIFY(Fonctionnel::OuvrirBase().isOpen());
+    const auto fermer = qScopeGuard([] {
+      Fonctionnel::FermerBase();
+      QSqlDatabase::removeDatabase(QStringLiteral("lectrice"));
+    });
+    QVERIFY(Sql::inserer(QStringLiteral("CV"), {{QStringLiteral("Nom"), QStringLiteral("A")}}) > 0);
+    {
+      QSqlDatabase lectrice =
+          QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("lectrice"));
+      lectrice.setDatabaseName(base);
+      QVERIFY(lectrice.open());
+    }
+    // A reader in the middle of its reading: its statement still open.
+    QSqlQuery lecture(QSqlDatabase::database(QStringLiteral("lectrice")));
+    QVERIFY(lecture.exec(QStringLiteral("SELECT Num FROM CV")) && lecture.next());
+    QVERIFY(Sql::inserer(QStringLiteral("CV"), {{QStringLiteral("Nom"), QStringLiteral("B")}}) > 0);
+
+    // A third copy writes while the log is emptied; it waits a second at most.
+    QString resultat;
+    std::thread ecrivain([&base, &resultat] {
+      {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("ecrivain"));
+        db.setDatabaseName(base);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=1000"));
+        if (!db.open()) {
+          resultat = db.lastError().text();
+        } else {
+          QThread::msleep(300);
+          QSqlQuery q(db);
+          resultat = q.exec(QStringLiteral("INSERT INTO CV (Nom) VALUES ('C')"))
+                         ? QStringLiteral("écrit")
+                         : q.lastError().text();
+        }
+      }
+      QSqlDatabase::removeDatabase(QStringLiteral("ecrivain"));
+    });
+    const bool vide = Fonctionnel::ReduireJournal();
+    ecrivain.join();
+    QVERIFY(!vide);  // the reader holds it
+    QCOMPARE(resultat, QStringLiteral("écrit"));
+    lecture.finish();
+    QVERIFY(Fonctionnel::ReduireJournal());
+    QCOMPARE(tailleJournal(base), 0);
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM CV")).toInt(), 3);
   }
 };
 

@@ -6,8 +6,8 @@
 #include "data/sql.h"
 #include "imports/signature.h"
 #include "imports/signaturesocietes.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/environnement.h"
 
 using namespace Fonctionnel;
 
@@ -59,6 +59,60 @@ class TstSignatureSocietes : public QObject {
     for (qint64 n : SocietesDeCle(cherche, &ok)) obtenues << noms.value(n);
     QVERIFY(ok);
     QCOMPARE(obtenues, trouvees);
+  }
+
+  // The company a sender's domain names: its web site's host (a site that merely ends with the
+  // same letters is not it), else its contacts' addresses; a mail server's sub-domain is its
+  // company's; several companies on one domain give the lowest number; never a provider's, never
+  // a generic country level (co.uk).
+  void societeDuDomaine_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("adresse");
+    QTest::addColumn<QString>("societe");
+    Support::lignesMoteurs("site", QStringLiteral("h@boulangerie-lemaitre.fr"),
+                           QStringLiteral("BOULANGERIE LEMAITRE SARL"));
+    Support::lignesMoteurs("sous-domaine du site", QStringLiteral("h@mail.boulangerie-lemaitre.fr"),
+                           QStringLiteral("BOULANGERIE LEMAITRE SARL"));
+    Support::lignesMoteurs("suffixe d'un autre", QStringLiteral("h@lemaitre.fr"),
+                           QStringLiteral("LEMAITRE"));
+    Support::lignesMoteurs("sous-domaine du suffixe", QStringLiteral("h@smtp.lemaitre.fr"),
+                           QStringLiteral("LEMAITRE"));
+    Support::lignesMoteurs("contacts", QStringLiteral("h@garage-vidal.fr"),
+                           QStringLiteral("GARAGE VIDAL"));
+    Support::lignesMoteurs("sous-domaine des contacts", QStringLiteral("h@atelier.garage-vidal.fr"),
+                           QStringLiteral("GARAGE VIDAL"));
+    Support::lignesMoteurs("pays à deux niveaux", QStringLiteral("h@ventes.acme.co.uk"),
+                           QStringLiteral("ACME UK"));
+    Support::lignesMoteurs("niveau générique", QStringLiteral("h@autre.co.uk"), QString());
+    Support::lignesMoteurs("inconnu", QStringLiteral("h@vidal.fr"), QString());
+    Support::lignesMoteurs("fournisseur", QStringLiteral("h@orange.fr"), QString());
+  }
+  void societeDuDomaine() {
+    QFETCH(Support::Moteur, moteur);
+    QFETCH(QString, adresse);
+    QFETCH(QString, societe);
+    Support::Environnement env;
+    Support::BaseDeTest base(moteur);
+    QVERIFY2(base.ouverte(), base.erreur());
+    QHash<qint64, QString> noms;
+    for (const auto &[nom, site] :
+         {std::pair{"AX BOULANGERIE", "www.ax-boulangerie-lemaitre.fr"},
+          std::pair{"BOULANGERIE LEMAITRE SARL", "http://www.Boulangerie-Lemaitre.fr/contact"},
+          std::pair{"BOULANGERIE LEMAITRE (doublon)", "boulangerie-lemaitre.fr"},
+          std::pair{"LEMAITRE", "https://lemaitre.fr"}, std::pair{"GARAGE VIDAL", ""},
+          std::pair{"ACME UK", "www.acme.co.uk"}, std::pair{"ORANGE BLEUE", "www.orange.fr"}}) {
+      const qint64 n = Sql::inserer(QStringLiteral("Societes"),
+                                    {{QStringLiteral("RaisonSociale"), QString::fromUtf8(nom)},
+                                     {QStringLiteral("SiteWeb"), QString::fromUtf8(site)}});
+      QVERIFY(n > 0);
+      noms.insert(n, QString::fromUtf8(nom));
+    }
+    QVERIFY(Sql::inserer(
+                QStringLiteral("Contacts"),
+                {{QStringLiteral("NumSoc"), noms.key(QStringLiteral("GARAGE VIDAL"))},
+                 {QStringLiteral("Nom"), QStringLiteral("Vidal")},
+                 {QStringLiteral("Email"), QStringLiteral("Claire.Vidal@Garage-Vidal.fr")}}) > 0);
+    QCOMPARE(noms.value(SocieteDuDomaine(adresse)), societe);
   }
 
   // The company the analysis reads in a signature finds the company typed on its card.
