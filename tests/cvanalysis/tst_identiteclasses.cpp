@@ -537,7 +537,7 @@ void TstIdentiteClasses::cellulesDocuments() {
                                                    QStringLiteral("HTML (StarWriter)"));
   QCOMPARE(documents.size(), sources.size());
   const QStringList attendus[] = {
-      {"Nom=RIVIÈRE", "Prenom=Gaëlle", "Adresse1=16 Rue Des Carmes", "CP=45000", "Ville=ORLEANS",
+      {"Nom=RIVIÈRE", "Prenom=Gaëlle", "Adresse1=16 Rue des Carmes", "CP=45000", "Ville=ORLEANS",
        "Mobile=06 39 98 33 48", "Email=gaelle.riviere@exemple.fr", "DateNaissance=08/02/1989"},
       {"Nom=TOURNIER", "Prenom=Mathis", "Adresse1=3 Place Bellecour", "CP=69002", "Ville=LYON",
        "Mobile=06 39 98 34 59", "DateNaissance=27/09/1992"}};

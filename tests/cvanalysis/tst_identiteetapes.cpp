@@ -331,7 +331,7 @@ class TstIdentiteEtapes : public QObject {
     l("bloc de l'employeur au-dessus du nom",
       {"Clinique du Parc", "45 boulevard Carnot", "31000 Toulouse", "05 61 00 22 33", "",
        "Élodie CHAUVIN", "7 impasse des Roses", "31500 Toulouse", "06 39 98 21 04"},
-      {"Adresse1=7 Impasse Des Roses", "CP=31500", "Telephone=06 39 98 21 04"});
+      {"Adresse1=7 Impasse des Roses", "CP=31500", "Telephone=06 39 98 21 04"});
     l("adresse d'un site d'emploi en pied de page",
       {"Laura NGUYEN", "06 39 98 23 26", "EXPÉRIENCE", "2019 - 2026 : Assistante",
        "Profil publié par TalentoJob SAS, 40 avenue de l'Europe, 67000 Strasbourg"},
