@@ -193,7 +193,7 @@ Condition Construire(const CriteresCV &c, Version version, const QDate &jour) {
     n.replace(u'\'', u'?');
     r.nomEcrit = n;
     QVariantList v;
-    const QString debut = Sql::likeMotifUtilisateur(QStringLiteral("CV.Nom"), n + u'*', &v);
+    const QString debut = Sql::likeNomUtilisateur(QStringLiteral("CV.Nom"), n + u'*', &v);
     if (c.ModeRapide) {
       r.criteres = Filtre(debut, v);
     } else if (n.contains(u' ')) {

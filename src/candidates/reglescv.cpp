@@ -55,7 +55,7 @@ Filtre FiltreNom(const QString &texte, bool modeRapide) {
   t.replace(QLatin1Char('\''), QLatin1Char('?'));
   t = t.trimmed();
   QVariantList v;
-  const QString nom = Sql::likeMotifUtilisateur(QStringLiteral("CV.Nom"), t + QLatin1Char('*'), &v);
+  const QString nom = Sql::likeNomUtilisateur(QStringLiteral("CV.Nom"), t + QLatin1Char('*'), &v);
   if (modeRapide) return Filtre(nom, v);
 
   QStringList ou{nom};
@@ -65,7 +65,7 @@ Filtre FiltreNom(const QString &texte, bool modeRapide) {
        << QStringLiteral("(CV.Nom = ? AND CV.Prenom = ?)");
     v << mots.at(0) << mots.at(1) << mots.at(1) << mots.at(0);
   } else {
-    ou << Sql::likeMotifUtilisateur(QStringLiteral("CV.Prenom"), t, &v);
+    ou << Sql::likeNomUtilisateur(QStringLiteral("CV.Prenom"), t, &v);
   }
   // The text run together, raw and in the written forms of a number (display and national
   // with blanks); an empty form would match every contact without a number: left out.

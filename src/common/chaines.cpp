@@ -345,6 +345,14 @@ QString MotifNom(const QString &texte) {
   return r;
 }
 
+QStringList FormesRecherche(const QString &texte) {
+  QStringList l{texte};
+  const QString plie = MotifNom(texte);
+  // LIKE ignores case already: a form that differs only by it finds nothing more.
+  if (plie != Majuscules(texte)) l << plie;
+  return l;
+}
+
 namespace {
 
 // A particle of a surname typed in lower case, kept so: "de", "du", "des", "van", "von", "der",
@@ -376,6 +384,11 @@ bool toutEnMajuscules(const QString &t) {
 }  // namespace
 
 QString CasseNom(const QString &texte) {
+  // ß has no single capital: written SS, as the folded names and every search box write it
+  // ("strauß" and "strauss" both find "STRAUSS").
+  const auto capitales = [](const QString &mot) {
+    return Majuscules(mot).replace(QChar(0x00DF), QLatin1String("SS"));
+  };
   const QString t = texte.simplified();
   const QStringList mots = t.split(kBlanc, Qt::SkipEmptyParts);
   QStringList r;
@@ -391,12 +404,12 @@ QString CasseNom(const QString &texte) {
     // "d'Arvieux", "l'Hermite": the elided particle as typed, the rest in capitals.
     if (debut && mot.size() > 2 && (mot.at(0) == u'd' || mot.at(0) == u'l') &&
         (mot.at(1) == u'\'' || mot.at(1) == QChar(0x2019))) {
-      r << mot.left(2) + Majuscules(mot.mid(2));
+      r << mot.left(2) + capitales(mot.mid(2));
       debut = false;
       continue;
     }
     debut = false;
-    r << Majuscules(mot);
+    r << capitales(mot);
   }
   return r.join(kBlanc);
 }

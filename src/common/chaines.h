@@ -19,9 +19,13 @@ QString NormaliserNom(const QString &texte);
 // stores ("goethestraße" finds "GOETHESTRASSE"): each letter folded, every other character
 // (the wildcards "*" and "?", separators, digits) kept as typed.
 QString MotifNom(const QString &texte);
+// The forms a name typed in a search box is looked up in: as typed (names stored before the
+// folding, names kept as typed) and, when it differs, folded by MotifNom. Every search box
+// over names compares each form.
+QStringList FormesRecherche(const QString &texte);
 // The one re-casing of names typed by hand, for every card and entry:
 // - a surname is written in capitals, a particle typed in lower case kept as typed
-//   ("d'Arvieux" gives "d'ARVIEUX", "de la Tour" gives "de la TOUR");
+//   ("d'Arvieux" gives "d'ARVIEUX", "de la Tour" gives "de la TOUR"), ß as SS ("STRAUSS");
 // - a first name typed all in lower or all in upper case gets an initial capital to each part
 //   ("élodie" gives "Élodie", "JEAN-ÉRIC" "Jean-Éric"); one typed with both cases is kept;
 // - a job title, a street or an offer's title is kept as typed (blanks trimmed): no word of

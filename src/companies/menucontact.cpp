@@ -30,17 +30,29 @@ Operation<bool(const QString &numero)> ComposerNumero("ReglesMenuContact::Compos
 qint64 SocieteDeNom(const QString &saisie) {
   const QString cle = TraitementChaines::NormaliserChaine(saisie);
   if (cle.isEmpty()) return 0;
-  // The words of the key in order narrow the rows; the keys then decide.
-  QString motif = QStringLiteral("%");
-  for (const QString &mot : cle.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-    motif += Sql::echapperLike(mot) + QLatin1Char('%');
-  QSqlQuery q = Sql::executer(QStringLiteral("SELECT Num, RaisonSociale FROM Societes WHERE "
-                                             "RaisonSociale LIKE ?") +
-                                  Sql::clauseEchappement() + QStringLiteral(" ORDER BY Num"),
-                              {motif});
-  while (q.next())
-    if (TraitementChaines::NormaliserChaine(q.value(1).toString()) == cle)
+  // The name as typed and folded as names are stored ("Straße" and "STRASSE" alike): the words
+  // of each key in order narrow the rows; the keys then decide.
+  const auto plie = [](const QString &t) {
+    return TraitementChaines::NormaliserChaine(TraitementChaines::NormaliserNom(t));
+  };
+  const QString clePliee = plie(saisie);
+  QStringList ou;
+  QVariantList valeurs;
+  for (const QString &k : {cle, clePliee}) {
+    QString motif = QStringLiteral("%");
+    for (const QString &mot : k.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+      motif += Sql::echapperLike(mot) + QLatin1Char('%');
+    ou << QStringLiteral("RaisonSociale LIKE ?") + Sql::clauseEchappement();
+    valeurs << motif;
+  }
+  QSqlQuery q = Sql::executer(QStringLiteral("SELECT Num, RaisonSociale FROM Societes WHERE ") +
+                                  ou.join(QStringLiteral(" OR ")) + QStringLiteral(" ORDER BY Num"),
+                              valeurs);
+  while (q.next()) {
+    const QString raison = q.value(1).toString();
+    if (TraitementChaines::NormaliserChaine(raison) == cle || plie(raison) == clePliee)
       return q.value(0).toLongLong();
+  }
   return 0;
 }
 

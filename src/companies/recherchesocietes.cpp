@@ -59,23 +59,13 @@ ResultatRecherche Rechercher(const QString &recherche) {
     } else {
       // Names are stored folded ("STRASSE" for "Straße"), and LIKE compares character by
       // character: the typed text is looked up folded the same way, and as typed for the
-      // names written before.
+      // names written before. Each condition binds its values in the order the statement
+      // names them.
       QVariantList valeurs;
-      const QString plie = TraitementChaines::MotifNom(motif);
-      const bool autreForme = plie != TraitementChaines::Majuscules(motif);
-      // Each condition binds its values in the order the statement names them.
-      QString raison = Sql::likeMotifUtilisateur(
+      const QString raison = Sql::likeNomUtilisateur(
           QStringLiteral("RaisonSociale"), QLatin1Char('*') + motif + QLatin1Char('*'), &valeurs);
-      if (autreForme)
-        raison += QStringLiteral(" OR ") +
-                  Sql::likeMotifUtilisateur(QStringLiteral("RaisonSociale"),
-                                            QLatin1Char('*') + plie + QLatin1Char('*'), &valeurs);
-      QString mere = Sql::likeMotifUtilisateur(QStringLiteral("MaisonMere"),
-                                               motif + QLatin1Char('*'), &valeurs);
-      if (autreForme)
-        mere +=
-            QStringLiteral(" OR ") + Sql::likeMotifUtilisateur(QStringLiteral("MaisonMere"),
-                                                               plie + QLatin1Char('*'), &valeurs);
+      const QString mere =
+          Sql::likeNomUtilisateur(QStringLiteral("MaisonMere"), motif + QLatin1Char('*'), &valeurs);
       QSqlQuery q = Sql::executer(QStringLiteral("SELECT Num FROM Societes WHERE (") + raison +
                                       QStringLiteral(" OR ") + mere +
                                       QStringLiteral(") AND (Categorie IS NULL OR "
@@ -85,15 +75,10 @@ ResultatRecherche Rechercher(const QString &recherche) {
     }
     if (r.numeros.isEmpty()) {
       QVariantList valeurs;
-      const QString plie = TraitementChaines::MotifNom(motif);
       const QString nom =
-          Sql::likeMotifUtilisateur(QStringLiteral("Nom"), motif + QLatin1Char('*'), &valeurs);
-      QString prenom =
-          Sql::likeMotifUtilisateur(QStringLiteral("Prenom"), motif + QLatin1Char('*'), &valeurs);
-      if (plie != TraitementChaines::Majuscules(motif))
-        prenom +=
-            QStringLiteral(" OR ") +
-            Sql::likeMotifUtilisateur(QStringLiteral("Nom"), plie + QLatin1Char('*'), &valeurs);
+          Sql::likeNomUtilisateur(QStringLiteral("Nom"), motif + QLatin1Char('*'), &valeurs);
+      const QString prenom =
+          Sql::likeNomUtilisateur(QStringLiteral("Prenom"), motif + QLatin1Char('*'), &valeurs);
       QSqlQuery q = Sql::executer(QStringLiteral("SELECT DISTINCT NumSoc FROM Contacts WHERE ") +
                                       nom + QStringLiteral(" OR ") + prenom,
                                   valeurs);

@@ -8,6 +8,7 @@
 #include <QTimeZone>
 #include <vector>
 
+#include "common/chaines.h"
 #include "common/journal.h"
 #include "common/principale.h"
 #include "data/base.h"
@@ -728,6 +729,27 @@ QString likeMotifUtilisateur(const QString &colonne, const QString &motif, QVari
 
 QString likeDebut(const QString &colonne, const QString &debut, QVariantList *valeurs) {
   return likeAvecDebut(colonne, debut, echapperLike(debut) + QLatin1Char('%'), valeurs);
+}
+
+namespace {
+
+template <class Condition>
+QString sql_chaqueForme(const QString &saisie, Condition condition) {
+  QStringList ou;
+  for (const QString &forme : TraitementChaines::FormesRecherche(saisie)) ou << condition(forme);
+  return ou.size() == 1 ? ou.first()
+                        : QLatin1Char('(') + ou.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
+}  // namespace
+
+QString likeNomUtilisateur(const QString &colonne, const QString &motif, QVariantList *valeurs) {
+  return sql_chaqueForme(
+      motif, [&](const QString &f) { return likeMotifUtilisateur(colonne, f, valeurs); });
+}
+
+QString likeNomDebut(const QString &colonne, const QString &debut, QVariantList *valeurs) {
+  return sql_chaqueForme(debut, [&](const QString &f) { return likeDebut(colonne, f, valeurs); });
 }
 
 QString limite(int n, int decalage) {

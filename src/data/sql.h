@@ -165,6 +165,10 @@ QString likeMotifUtilisateur(const QString &colonne, const QString &motif, QVari
 // column's index on both engines (a bare "LIKE ?" with "debut%" reads every row on SQLite).
 // Returns the SQL and appends its bound values to `valeurs`.
 QString likeDebut(const QString &colonne, const QString &debut, QVariantList *valeurs);
+// The same for a name typed in a search box: each of its forms (TraitementChaines::
+// FormesRecherche: as typed, and folded as names are stored), joined by OR in parentheses.
+QString likeNomUtilisateur(const QString &colonne, const QString &motif, QVariantList *valeurs);
+QString likeNomDebut(const QString &colonne, const QString &debut, QVariantList *valeurs);
 // What goes before a statement that names a long list of values ("Num IN (1, 5, 8, ...)" of
 // hundreds or thousands): MariaDB turns such a list into a subquery, which reads a whole table
 // where the list names few rows; the prefix keeps it a list on MariaDB ("SET STATEMENT ... FOR

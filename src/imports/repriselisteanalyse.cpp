@@ -566,7 +566,7 @@ QString LibelleChamp(const EtatReprise &e, const QString &champ) {
         {"EMAIL CONTACT", "E-mail du contact"},
         {"LIGNE DIRECTE", "Ligne directe du contact"},
         {"SITEWEB", "Site web"},
-        {"CA", "Chiffre d'affaires"},
+        {"CA", "Chiffre d'affaires (k€)"},  // the unit the card says
         {"DATECLIENT", "Client depuis"},
         {"DATE EVENEMENT", "Date de l'évènement"},
         {"DATEEVENEMENT", "Date de l'évènement"},

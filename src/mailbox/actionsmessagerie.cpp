@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "common/avis.h"
+#include "common/chaines.h"
 #include "common/ecrans.h"
 #include "common/ecranscomposeur.h"
 #include "common/ecransfiches.h"
@@ -115,15 +116,21 @@ Recherche ChercherSociete(const QString &nom) {
   Recherche r;
   // A cancelled box or a blank name would match every company through the partial lookup.
   if (nom.trimmed().isEmpty()) return r;
-  QList<QVariantMap> l =
-      Sql::lignes(QStringLiteral("SELECT Num, RaisonSociale FROM Societes WHERE RaisonSociale = ? "
-                                 "ORDER BY Num"),
-                  {nom});
-  if (l.isEmpty())
-    l = Sql::lignes(
-        QStringLiteral("SELECT Num, RaisonSociale FROM Societes WHERE RaisonSociale LIKE ?") +
-            Sql::clauseEchappement() + QStringLiteral(" ORDER BY Num"),
-        {QStringLiteral("%") + Sql::echapperLike(nom) + QStringLiteral("%")});
+  QList<QVariantMap> l = Sql::lignes(
+      QStringLiteral("SELECT Num, RaisonSociale FROM Societes WHERE RaisonSociale = ? ORDER BY Num"),
+      {nom});
+  if (l.isEmpty()) {
+    // Each form of the typed name (as typed, and folded as names are stored).
+    QStringList ou;
+    QVariantList valeurs;
+    for (const QString &forme : TraitementChaines::FormesRecherche(nom)) {
+      ou << QStringLiteral("RaisonSociale LIKE ?") + Sql::clauseEchappement();
+      valeurs << QStringLiteral("%") + Sql::echapperLike(forme) + QStringLiteral("%");
+    }
+    l = Sql::lignes(QStringLiteral("SELECT Num, RaisonSociale FROM Societes WHERE ") +
+                        ou.join(QStringLiteral(" OR ")) + QStringLiteral(" ORDER BY Num"),
+                    valeurs);
+  }
   r.nombre = int(l.size());
   if (r.nombre == 1) {
     r.numSoc = l.first().value(QStringLiteral("Num")).toLongLong();

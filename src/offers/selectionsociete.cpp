@@ -20,12 +20,16 @@ namespace {
 
 // `colonne` has a word that begins with `debut`: its first word (served by its index), or one
 // that follows a blank, a hyphen, an apostrophe, "(" or "/".
+// Each form of the typed name is looked up (as typed, and folded as names are stored).
 QString motCommencant(const QString &colonne, const QString &debut, QVariantList *valeurs) {
-  QStringList ou{Sql::likeDebut(colonne, debut, valeurs)};
-  const QString motif = Sql::echapperLike(debut) + QLatin1Char('%');
-  for (const char *avant : {" ", "-", "'", "(", "/"}) {
-    ou << colonne + QStringLiteral(" LIKE ?") + Sql::clauseEchappement();
-    valeurs->append(QLatin1Char('%') + QLatin1String(avant) + motif);
+  QStringList ou;
+  for (const QString &forme : TraitementChaines::FormesRecherche(debut)) {
+    ou << Sql::likeDebut(colonne, forme, valeurs);
+    const QString motif = Sql::echapperLike(forme) + QLatin1Char('%');
+    for (const char *avant : {" ", "-", "'", "(", "/"}) {
+      ou << colonne + QStringLiteral(" LIKE ?") + Sql::clauseEchappement();
+      valeurs->append(QLatin1Char('%') + QLatin1String(avant) + motif);
+    }
   }
   return ou.join(QStringLiteral(" OR "));
 }
@@ -79,7 +83,8 @@ Validation Valider(const QString &libelle, const QString &numSoc, const QString 
     v.ok = true;
     return v;
   }
-  const QString nom = TraitementChaines::NormaliserChaine(libelle);
+  // Stored as every company name is, no letter lost ("Straße" gives "STRASSE").
+  const QString nom = TraitementChaines::NormaliserNom(libelle);
   v.libelle = nom;
   if (nom.isEmpty()) {
     v.message = QStringLiteral("Veuillez saisir le début du nom d'une société");

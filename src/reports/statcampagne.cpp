@@ -87,19 +87,18 @@ Requetes Construire(const Campagne &c) {
                  sous + QStringLiteral(") GROUP BY Categorie ORDER BY Categorie"),
              valeursSous);
   // Invoices and proposals as every figure counts them (data/chiffreaffaires.h).
-  const auto finance = [&](const char *agregat, bool factures) {
-    return Filtre(
-        QStringLiteral("SELECT %1 AS nb FROM Finance WHERE DateCreation >= ? AND %2 AND "
-                       "NumSoc IN (")
-                .arg(QLatin1String(agregat), factures ? ChiffreAffaires::ConditionFactures()
-                                                      : ChiffreAffaires::ConditionPropositions()) +
-            sous + QLatin1Char(')'),
-        QVariantList{lendemain} + valeursSous);
+  // The invoices' amount is the turnover: credit notes typed by hand subtract from it.
+  const auto finance = [&](const char *agregat, const QString &condition) {
+    return Filtre(QStringLiteral("SELECT %1 AS nb FROM Finance WHERE DateCreation >= ? AND %2 AND "
+                                 "NumSoc IN (")
+                          .arg(QLatin1String(agregat), condition) +
+                      sous + QLatin1Char(')'),
+                  QVariantList{lendemain} + valeursSous);
   };
-  r.nbDevis = finance("COUNT(*)", false);
-  r.montantDevis = finance("SUM(TotalTTC)", false);
-  r.nbFactures = finance("COUNT(*)", true);
-  r.montantFactures = finance("SUM(TotalTTC)", true);
+  r.nbDevis = finance("COUNT(*)", ChiffreAffaires::ConditionPropositions());
+  r.montantDevis = finance("SUM(TotalTTC)", ChiffreAffaires::ConditionPropositions());
+  r.nbFactures = finance("COUNT(*)", ChiffreAffaires::ConditionFactures());
+  r.montantFactures = finance("SUM(TotalTTC)", ChiffreAffaires::ConditionChiffreAffaires());
   return r;
 }
 

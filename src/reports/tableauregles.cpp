@@ -25,6 +25,10 @@ qint64 tableauRegles_arrondi(double v) {
 // The companies a manager counts: neither a candidate's own record nor one in the trash.
 const QString tableauRegles_vraiesSocietes =
     QStringLiteral(" AND ") + Categories::ConditionSocietesComptees();
+// The companies the client figures count: a company whose every invoice is cancelled is none.
+const QString tableauRegles_clients =
+    tableauRegles_vraiesSocietes + QStringLiteral(" AND ") +
+    ChiffreAffaires::ConditionClient(QStringLiteral("Societes.Num"));
 
 // The first instant after the current month: a client dated later (typed ahead) belongs to
 // no column of the chart yet.
@@ -56,11 +60,12 @@ struct tableauRegles_Option {
 tableauRegles_Option tableauRegles_option(int option) {
   // What each figure sums is the one rule of data/chiffreaffaires.h.
   const QString facture = QStringLiteral(" AND ") + ChiffreAffaires::ConditionFactures();
+  const QString chiffre = QStringLiteral(" AND ") + ChiffreAffaires::ConditionChiffreAffaires();
   const QString autres = QStringLiteral(" AND ") + ChiffreAffaires::ConditionPropositions();
   switch (option) {
     case 0:
       return {QStringLiteral("DateClient"), QStringLiteral("COUNT(*)"), QStringLiteral("Societes"),
-              tableauRegles_vraiesSocietes, true};
+              tableauRegles_clients, true};
     case 1:
       return {QStringLiteral("DateIntegration"),
               QStringLiteral("COUNT(*)"),
@@ -69,7 +74,7 @@ tableauRegles_Option tableauRegles_option(int option) {
               false};
     case 2:
       return {QStringLiteral("DateCreation"), QStringLiteral("SUM(TotalTTC)"),
-              QStringLiteral("Finance"), facture, false};
+              QStringLiteral("Finance"), chiffre, false};
     case 3:
       return {QStringLiteral("DateCreation"), QStringLiteral("COUNT(*)"), QStringLiteral("Finance"),
               facture, false};
@@ -91,7 +96,7 @@ tableauRegles_Option tableauRegles_option(int option) {
                   tableauRegles_ecartJours(QStringLiteral("DateClient"),
                                            QStringLiteral("DateCreation")) +
                   QLatin1Char(')'),
-              QStringLiteral("Societes"), tableauRegles_vraiesSocietes, true};
+              QStringLiteral("Societes"), tableauRegles_clients, true};
   }
 }
 
@@ -263,19 +268,22 @@ Filtre RequeteDetailIndicateur(int option, int mois, const Critere &critere, con
               "SELECT Num, DateClient, RaisonSociale, NomContact, CP, Ville FROM Societes WHERE "
               "DateClient >= ? AND DateClient < ? AND %1 = ?")
               .arg(Sql::mois(QStringLiteral("DateClient")));
-    sql += tableauRegles_vraiesSocietes;
+    sql += tableauRegles_clients;
     v << tableauRegles_finMois(maintenant) << mois;
     tableauRegles_critere(0, critere, QString(), &sql, &v);
     return Filtre(sql, v);
   }
   const bool facture = option == 2 || option == 3 || option == 6;
+  // The amount's detail lists what the turnover sums, credit notes typed by hand included.
+  const QString condition =
+      option == 2 ? ChiffreAffaires::ConditionChiffreAffaires(QStringLiteral("Finance."))
+      : facture   ? ChiffreAffaires::ConditionFactures(QStringLiteral("Finance."))
+                  : ChiffreAffaires::ConditionPropositions(QStringLiteral("Finance."));
   sql = QStringLiteral(
             "SELECT Finance.NumSoc, Finance.DateCreation, TypeDocument, RaisonSociale, Article1, "
             "TotalTTC, MontantRegle FROM Finance, Societes WHERE Societes.Num = Finance.NumSoc AND "
             "Finance.DateCreation >= ? AND %1 = ? AND %2")
-            .arg(Sql::mois(QStringLiteral("Finance.DateCreation")),
-                 facture ? ChiffreAffaires::ConditionFactures(QStringLiteral("Finance."))
-                         : ChiffreAffaires::ConditionPropositions(QStringLiteral("Finance.")));
+            .arg(Sql::mois(QStringLiteral("Finance.DateCreation")), condition);
   v << mois;
   tableauRegles_critere(option, critere, QStringLiteral("Finance."), &sql, &v);
   sql += QStringLiteral(" ORDER BY Finance.DateCreation");
@@ -333,7 +341,7 @@ QList<Filtre> RequetesChiffresCles(const QDate &debut12, const QDate &debutExerc
        {QStringLiteral("SELECT COUNT(*) AS nb FROM Societes WHERE DateCreation >= ?") +
             tableauRegles_vraiesSocietes,
         QStringLiteral("SELECT SUM(TotalTTC) AS nb FROM Finance WHERE DateCreation >= ? AND ") +
-            ChiffreAffaires::ConditionFactures(),
+            ChiffreAffaires::ConditionChiffreAffaires(),
         creances}) {
     l << Filtre(sql, {QDateTime(debut12, QTime(0, 0))})
       << Filtre(sql, {QDateTime(debutExercice, QTime(0, 0))});
@@ -361,17 +369,20 @@ QString TexteEntier(qint64 n) {
 }
 
 Impression ImpressionChiffre(int index, const QDateTime &maintenant) {
-  QString sql = tableauRegles_factures() + QStringLiteral(" AND ") +
-                ChiffreAffaires::ConditionFactures(QStringLiteral("Finance.")) +
-                QStringLiteral(" AND Finance.DateCreation > ?");
+  const auto requete = [](const QString &condition) {
+    return tableauRegles_factures() + QStringLiteral(" AND ") + condition +
+           QStringLiteral(" AND Finance.DateCreation > ?");
+  };
   if (index == 0 || index == 1)
     return {QStringLiteral("Chiffre d affaire 365 jours glissants"),
-            Filtre(sql + QStringLiteral(" ORDER BY TypeDocument, Finance.DateCreation"),
+            Filtre(requete(ChiffreAffaires::ConditionChiffreAffaires(QStringLiteral("Finance."))) +
+                       QStringLiteral(" ORDER BY TypeDocument, Finance.DateCreation"),
                    {maintenant.addDays(-365)})};
   if (index == 3 || index == 8)
     return {QStringLiteral("Créances clients"),
-            Filtre(sql + QStringLiteral(" AND COALESCE(MontantRegle, 0) < TotalTTC ORDER BY "
-                                        "TypeDocument, Finance.DateCreation"),
+            Filtre(requete(ChiffreAffaires::ConditionFactures(QStringLiteral("Finance."))) +
+                       QStringLiteral(" AND COALESCE(MontantRegle, 0) < TotalTTC ORDER BY "
+                                      "TypeDocument, Finance.DateCreation"),
                    {maintenant.addDays(-365)})};
   return {};
 }
@@ -387,7 +398,7 @@ Filtre RequeteTopProduits() {
     parties << QStringLiteral(
                    "SELECT Article%1 AS Article1, SUM(Montant%1 * Quantite%1) AS tot FROM Finance "
                    "WHERE %2 GROUP BY Article%1")
-                   .arg(QString::number(i), ChiffreAffaires::ConditionFactures());
+                   .arg(QString::number(i), ChiffreAffaires::ConditionChiffreAffaires());
   // Every line's groups are kept (a plain UNION would drop a line's row equal to another's).
   return Filtre(parties.join(QStringLiteral(" UNION ALL ")));
 }
@@ -396,7 +407,7 @@ Filtre RequeteTopClients(const QDateTime &maintenant) {
   return Filtre(
       QStringLiteral("SELECT Finance.NumSoc, RaisonSociale, SUM(TotalTTC) AS tot FROM Finance, "
                      "Societes WHERE ") +
-          ChiffreAffaires::ConditionFactures(QStringLiteral("Finance.")) +
+          ChiffreAffaires::ConditionChiffreAffaires(QStringLiteral("Finance.")) +
           QStringLiteral(" AND Finance.DateCreation > ? AND Finance.NumSoc = Societes.Num GROUP "
                          "BY Finance.NumSoc, RaisonSociale ORDER BY 3 DESC"),
       {maintenant.addDays(-365)});

@@ -156,6 +156,7 @@ class TstChaines : public QObject {
     l("nom particule en capitales", 0, u"DE LA TOUR", u"DE LA TOUR");
     l("nom composé", 0, u"le  Goff-Éluard", u"LE GOFF-ÉLUARD");
     l("nom von", 0, u"von Bülow", u"von BÜLOW");
+    l("nom eszett", 0, u"Weißmüller", u"WEISSMÜLLER");
     l("nom seul mot particule", 0, u"le", u"LE");
     l("prénom minuscules", 1, u"élodie", u"Élodie");
     l("prénom É gardé", 1, u"Élodie", u"Élodie");

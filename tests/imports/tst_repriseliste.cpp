@@ -126,6 +126,7 @@ class TstRepriseListe : public QObject {
     ligne(u"ADRESSE2"_qs, u"Complément d'adresse"_qs);
     ligne(u"CP"_qs, u"Code postal"_qs);
     ligne(u"CP VILLE"_qs, u"Code postal et ville"_qs);
+    ligne(u"CA"_qs, u"Chiffre d'affaires (k€)"_qs);
     ligne(u"MAISONMERE"_qs, u"Maison mère"_qs);
     ligne(u"TELEPHONE"_qs, u"Téléphone"_qs);
     ligne(u"LIGNE DIRECTE"_qs, u"Ligne directe du contact"_qs);

@@ -147,7 +147,8 @@ class TstFormStats : public QObject {
     for (QLabel *l : f->ChiffreCle) chiffres << l->text();
     // A company created or made client on the first day of a period at midnight counts in it.
     // Thousands apart, as French figures are written.
-    QCOMPARE(chiffres, (QStringList{"1\u00A0600", "5", "5", "1\u00A0300", "0", "1\u00A0600", "4",
+    // The turnover less the credit note of 2,50 that cancels no invoice.
+    QCOMPARE(chiffres, (QStringList{"1\u00A0598", "5", "5", "1\u00A0300", "0", "1\u00A0598", "4",
                                     "2", "1\u00A0300", "0"}));
     QCOMPARE(f->Total1an->text(), QStringLiteral("5"));
     QCOMPARE(f->TotalEx->text(), QStringLiteral("2"));
@@ -186,8 +187,8 @@ class TstFormStats : public QObject {
     QVERIFY(DonneesTableau::AttendreTout());
     QCOMPARE(f->optionChoisie(), 2);
     QVERIFY(f->ChoixProduit->isEnabled());
-    QCOMPARE(f->Total1an->text(), QStringLiteral("1\u00A0600"));
-    QCOMPARE(f->TotalEx->text(), QStringLiteral("1\u00A0600"));
+    QCOMPARE(f->Total1an->text(), QStringLiteral("1\u00A0598"));
+    QCOMPARE(f->TotalEx->text(), QStringLiteral("1\u00A0598"));
     QCOMPARE(f->ChiffreCle[2]->text(), QStringLiteral("5"));  // only the opening copies them
     // The product with an apostrophe.
     const int chaise = f->ChoixProduit->findText(QStringLiteral("Chaise d'écolier"));
@@ -203,7 +204,7 @@ class TstFormStats : public QObject {
     QVERIFY(DonneesTableau::AttendreTout());
     QCOMPARE(f->Util1->text(), QStringLiteral("O'Brien"));
     QCOMPARE(f->Util2->text(), QStringLiteral("Tous"));
-    QCOMPARE(f->Total1an->text(), QStringLiteral("1\u00A0900"));
+    QCOMPARE(f->Total1an->text(), QStringLiteral("1\u00A0898"));  // 300 and 1 598
     QVERIFY(f->CadreBleu1->serieVisible(1));
     QCOMPARE(f->CadreBleu1->hauteurs(0)[7], 1.0);
 

@@ -99,7 +99,8 @@ class TstRequetes : public QObject {
   }
 
   // The shipped reports count the companies every report counts (no trash, no candidate's
-  // own record) and list every received mail, the first one of a sender the mail created too.
+  // own record) and list every received mail, the first one of a sender the mail created too
+  // and a candidate's mail in the journal of the candidate's own record.
   void rapportsLivres_data() {
     QTest::addColumn<Support::Moteur>("moteur");
     QTest::addColumn<QString>("titre");
@@ -107,8 +108,10 @@ class TstRequetes : public QObject {
     Support::lignesMoteurs("sociétés créées", QStringLiteral("Sociétés créées depuis le"),
                            QStringList{QStringLiteral("NOUVELLE"), QStringLiteral("SANS CATEGORIE"),
                                        QStringLiteral("VRAIE")});
-    Support::lignesMoteurs("emails reçus", QStringLiteral("Emails reçus depuis le"),
-                           QStringList{QStringLiteral("NOUVELLE"), QStringLiteral("VRAIE")});
+    Support::lignesMoteurs(
+        "emails reçus", QStringLiteral("Emails reçus depuis le"),
+        QStringList{QStringLiteral("NOUVELLE"), QStringLiteral("PARTICULIER MOREAU"),
+                    QStringLiteral("VRAIE")});
   }
   void rapportsLivres() {
     QFETCH(Support::Moteur, moteur);
@@ -131,7 +134,7 @@ class TstRequetes : public QObject {
     const qint64 vraie = societe("VRAIE", QStringLiteral("PROSPECTS"));
     societe("SANS CATEGORIE", QVariant());
     const qint64 corbeille = societe("JETEE", QStringLiteral("Corbeille Trash"));
-    societe("PARTICULIER MOREAU", QStringLiteral("CANDIDATS"));
+    const qint64 candidat = societe("PARTICULIER MOREAU", QStringLiteral("CANDIDATS"));
     const qint64 nouvelle = societe("NOUVELLE", QStringLiteral("PROSPECTS AUTO"));
     const auto evenement = [&](qint64 soc, const QString &detail, int minutes) {
       QVERIFY(Sql::inserer(QStringLiteral("Evenements"),
@@ -142,6 +145,8 @@ class TstRequetes : public QObject {
     evenement(vraie, QStringLiteral("Réception E-mail de : Paul<paul@vraie.fr>"), 2);
     evenement(nouvelle, QStringLiteral("Creation auto par E-mail de : Anne<anne@nouvelle.fr>"), 3);
     evenement(corbeille, QStringLiteral("Appel"), 1);
+    // A candidate's application mail, as the CV integration journals it.
+    evenement(candidat, QStringLiteral("Réception Email : \r\nBonjour, voici mon CV."), 4);
     const ResultatRapport r = ExecuterRapport(requete, QStringLiteral("01/03/2026"));
     QVERIFY2(r.erreur.isEmpty(), qPrintable(r.erreur));
     QStringList premiere = colonne(r);

@@ -174,9 +174,10 @@ class TstTableauRegles : public QObject {
                            qint64(2));
     Support::lignesMoteurs("1 CV d'un utilisateur", 1, QStringLiteral("Anne"), tous,
                            L{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0}, qint64(1), qint64(1));
-    // The invoice of November is cancelled: it counts in no amount (data/chiffreaffaires.h).
+    // The invoice of November is cancelled: it counts in no amount (data/chiffreaffaires.h);
+    // June's credit note of 2,50, which cancels no invoice, is subtracted.
     Support::lignesMoteurs("2 montant factures", 2, tous, tous,
-                           L{0, 0, 0, 0, 0, 0, 0, 1500, 0, 0, 100, 0}, qint64(1600), qint64(1600));
+                           L{0, 0, 0, 0, 0, 0, 0, 1500, 0, 0, 100, -2}, qint64(1598), qint64(1598));
     Support::lignesMoteurs("2 produit à apostrophe", 2, tous, QStringLiteral("Chaise d'écolier"),
                            L{0, 0, 0, 0, 0, 0, 0, 1200, 0, 0, 0, 0}, qint64(1200), qint64(1200));
     Support::lignesMoteurs("2 utilisateur à apostrophe", 2, QStringLiteral("O'Brien"), tous,
@@ -285,10 +286,11 @@ class TstTableauRegles : public QObject {
       textes << TexteChiffre(r.lignes.first().first()).value_or(QStringLiteral("?"));
     }
     // New companies (12 months, year: the one created on 1 January at midnight counts),
-    // turnover (the cancelled invoice left out), receivables (the whole total of an invoice
-    // paid in part; one never paid counts too).
+    // turnover (the cancelled invoice left out, the credit note of 2,50 that cancels none
+    // subtracted), receivables (the whole total of an invoice paid in part; one never paid
+    // counts too).
     QCOMPARE(textes,
-             (QStringList{"5", "4", "1\u00A0600", "1\u00A0600", "1\u00A0300", "1\u00A0300"}));
+             (QStringList{"5", "4", "1\u00A0598", "1\u00A0598", "1\u00A0300", "1\u00A0300"}));
     QCOMPARE(CiblesChiffresCles()[0], 1);
     QCOMPARE(CiblesChiffresCles()[5], 8);
     // A sum over no invoice keeps the previous caption.
@@ -303,7 +305,8 @@ class TstTableauRegles : public QObject {
     QCOMPARE(ca.titre, QStringLiteral("Chiffre d affaire 365 jours glissants"));
     DonneesTableau::Resultat r = lire(ca.requete);
     QVERIFY(r.ok);
-    QCOMPARE(r.lignes.size(), 4);  // F1, F2, F7 (30 June 2023), F8: not the cancelled F3
+    // F1, F2, F7 (30 June 2023), F8 and the credit note that cancels none: not the cancelled F3
+    QCOMPARE(r.lignes.size(), 5);
     const Impression cr = ImpressionChiffre(8, kMaintenant);
     QCOMPARE(cr.titre, QStringLiteral("Créances clients"));
     r = lire(cr.requete);
@@ -322,19 +325,26 @@ class TstTableauRegles : public QObject {
   // What counts as turnover, on every path that sums finance documents: a quote made an
   // invoice of 1 921,19 then credited (the credit note cancels the invoice), and an invoice of
   // 3 196,62. Each figure gives 3 197 (or its rows the second invoice only), none the
-  // credited company nor the cancelled lines.
+  // credited company nor the cancelled lines; the credited company is no client. With a
+  // credit note of 196,62 typed by hand (no invoice cancelled) the sums give 3 000: it is
+  // subtracted once, the linked one never.
   void chiffreAffairesChaqueChemin_data() {
     QTest::addColumn<Support::Moteur>("moteur");
     QTest::addColumn<QString>("chemin");
+    QTest::addColumn<bool>("avoirLibre");
     for (const char *c :
          {"chiffre 12 mois", "chiffre exercice", "créances", "série montant", "série moyenne",
           "série nombre", "détail du mois", "top clients", "top produits", "impression chiffre",
           "impression créances", "propositions", "campagne factures", "campagne devis",
-          "filtre clients en créance"})
-      Support::lignesMoteurs(c, QString::fromUtf8(c));
+          "filtre clients en créance", "nouveaux clients"})
+      for (const bool libre : {false, true})
+        Support::lignesMoteurs(
+            (QByteArray(c) + (libre ? " avoir libre" : " avoir lié")).constData(),
+            QString::fromUtf8(c), libre);
   }
   void chiffreAffairesChaqueChemin() {
     QFETCH(QString, chemin);
+    QFETCH(bool, avoirLibre);
     m_base.reset();
     m_env.reset();
     m_env = std::make_unique<Support::Environnement>();
@@ -342,6 +352,7 @@ class TstTableauRegles : public QObject {
     QVERIFY2(m_base->ouverte(), m_base->erreur());
     Horloge::fixer(kMaintenant);
     const auto client = QVariantMap{{QStringLiteral("DateCreation"), dh("2024-01-01 00:00")},
+                                    {QStringLiteral("DateClient"), dh("2024-05-03 09:00")},
                                     {QStringLiteral("Categorie"), QStringLiteral("CLIENT")}};
     const qint64 credite = societe(QStringLiteral("CREDITEE"), client);
     const qint64 payeur = societe(QStringLiteral("PAYEUR"), client);
@@ -361,6 +372,11 @@ class TstTableauRegles : public QObject {
     QVariantMap bonne = ligne("Conseil", 3196.62);
     bonne.insert(QStringLiteral("Etat"), QStringLiteral("Non réglé"));
     finance(payeur, QStringLiteral("Facture"), "2024-05-05 09:00", 3196.62, bonne);
+    if (avoirLibre) {
+      QVariantMap geste = ligne("Conseil", -196.62);
+      geste.insert(QStringLiteral("Objet"), QStringLiteral("Geste commercial"));
+      finance(payeur, QStringLiteral("Avoir"), "2024-05-06 09:00", -196.62, geste);
+    }
     // The campaign reached both companies the day before.
     for (const qint64 soc : {credite, payeur})
       evenement(soc, QStringLiteral("Paul"), "2024-05-01 09:00",
@@ -382,41 +398,49 @@ class TstTableauRegles : public QObject {
       return s;
     };
     const QSet<qint64> seul{payeur};
+    // The turnover, as the key figures, the bars and the tops show it.
+    const QString chiffre = avoirLibre ? u"3\u00A0000"_qs : u"3\u00A0197"_qs;
+    const qint64 entier = avoirLibre ? 3000 : 3197;
+    const QString montant = avoirLibre ? u"3\u00A0000,00"_qs : u"3\u00A0196,62"_qs;
     StatCampagne::Campagne campagne{QStringLiteral("7"), QStringLiteral("01/05/2024 08:00:00"),
                                     QStringLiteral("Mailing"), QStringLiteral("2")};
     const StatCampagne::Requetes rc = StatCampagne::Construire(campagne);
     const QList<Filtre> cles = RequetesChiffresCles(d12, DebutExercice(kMaintenant.date(), 1));
     if (chemin == u"chiffre 12 mois"_qs) {
-      QCOMPARE(TexteChiffre(premier(cles.at(2))).value_or(u"?"_qs), u"3\u00A0197"_qs);
+      QCOMPARE(TexteChiffre(premier(cles.at(2))).value_or(u"?"_qs), chiffre);
     } else if (chemin == u"chiffre exercice"_qs) {
-      QCOMPARE(TexteChiffre(premier(cles.at(3))).value_or(u"?"_qs), u"3\u00A0197"_qs);
+      QCOMPARE(TexteChiffre(premier(cles.at(3))).value_or(u"?"_qs), chiffre);
     } else if (chemin == u"créances"_qs) {
+      // What clients owe is the unpaid invoices.
       QCOMPARE(TexteChiffre(premier(cles.at(4))).value_or(u"?"_qs), u"3\u00A0197"_qs);
     } else if (chemin == u"série montant"_qs) {
-      QCOMPARE(serie(2), qint64(3197));
+      QCOMPARE(serie(2), entier);
     } else if (chemin == u"série moyenne"_qs) {
-      QCOMPARE(serie(6), qint64(3197));
+      QCOMPARE(serie(6), qint64(3197));  // the average invoice: a credit note is no invoice
     } else if (chemin == u"série nombre"_qs) {
       QCOMPARE(serie(3), qint64(1));
     } else if (chemin == u"détail du mois"_qs) {
-      QCOMPARE(societes(lire(RequeteDetailIndicateur(2, 5, {}, d12, kMaintenant)), 0), seul);
+      const DonneesTableau::Resultat r = lire(RequeteDetailIndicateur(2, 5, {}, d12, kMaintenant));
+      QCOMPARE(societes(r, 0), seul);
+      QCOMPARE(r.lignes.size(), avoirLibre ? 2 : 1);
     } else if (chemin == u"top clients"_qs) {
       const QList<LigneTop> t = TopClients(lire(RequeteTopClients(kMaintenant)).lignes);
       QCOMPARE(t.size(), 1);
       QCOMPARE(t.first().texte, u"PAYEUR"_qs);
-      QCOMPARE(t.first().montant, u"3\u00A0196,62"_qs);
+      QCOMPARE(t.first().montant, montant);
     } else if (chemin == u"top produits"_qs) {
       const QList<LigneTop> t = TopProduits(lire(RequeteTopProduits()).lignes);
       QCOMPARE(t.size(), 1);
       QCOMPARE(t.first().texte, u"Conseil"_qs);
+      QCOMPARE(t.first().montant, montant);
     } else if (chemin == u"impression chiffre"_qs) {
-      QCOMPARE(lire(ImpressionChiffre(0, kMaintenant).requete).lignes.size(), 1);
+      QCOMPARE(lire(ImpressionChiffre(0, kMaintenant).requete).lignes.size(), avoirLibre ? 2 : 1);
     } else if (chemin == u"impression créances"_qs) {
       QCOMPARE(lire(ImpressionChiffre(3, kMaintenant).requete).lignes.size(), 1);
     } else if (chemin == u"propositions"_qs) {
       QCOMPARE(serie(4), qint64(1921));  // the quote alone: a credit note is no proposal
     } else if (chemin == u"campagne factures"_qs) {
-      QCOMPARE(premier(rc.montantFactures).toDouble(), 3196.62);
+      QCOMPARE(premier(rc.montantFactures).toDouble(), avoirLibre ? 3000.0 : 3196.62);
       QCOMPARE(premier(rc.nbFactures).toLongLong(), 1);
     } else if (chemin == u"campagne devis"_qs) {
       QCOMPARE(premier(rc.montantDevis).toDouble(), 1921.19);
@@ -428,6 +452,10 @@ class TstTableauRegles : public QObject {
       QSet<qint64> trouvees;
       while (q.next()) trouvees << q.value(0).toLongLong();
       QCOMPARE(trouvees, seul);
+    } else if (chemin == u"nouveaux clients"_qs) {
+      // "Clients": the company whose only invoice was credited is none.
+      QCOMPARE(serie(0), qint64(1));
+      QCOMPARE(societes(lire(RequeteDetailIndicateur(0, 5, {}, d12, kMaintenant)), 0), seul);
     } else {
       QFAIL("chemin inconnu");
     }
@@ -453,7 +481,7 @@ class TstTableauRegles : public QObject {
     QCOMPARE(clients.at(0).montant, QStringLiteral("2\u00A0199,50"));
     QCOMPARE(NumSocDeCle(clients.at(0).cle), m_jeu.a);
     QCOMPARE(clients.at(1).texte, QStringLiteral("Beta l'Ancienne"));
-    QCOMPARE(clients.at(1).montant, QStringLiteral("400,00"));
+    QCOMPARE(clients.at(1).montant, QStringLiteral("397,50"));  // less its credit note
     // A line whose article and total equal another line's still counts.
     finance(m_jeu.c, QStringLiteral("Facture"), "2022-01-10 09:00", 200,
             {{QStringLiteral("Article2"), QStringLiteral("Table")},

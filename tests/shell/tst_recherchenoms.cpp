@@ -1,0 +1,132 @@
+// Every search box over names finds a name typed with "ß" or folded ("goethestraße" and
+// "goethestrasse"), as names are stored ("GOETHESTRASSE"): the company search, the mailbox's
+// company search, the offer card's company picker and its validation, the contact card's
+// company, the candidates' name filter and the CV search's name.
+#include <QSqlQuery>
+#include <QtTest>
+
+#include "candidates/criterescv.h"
+#include "candidates/reglescv.h"
+#include "common/chaines.h"
+#include "companies/arbresocietes.h"
+#include "companies/menucontact.h"
+#include "data/sql.h"
+#include "mailbox/actionsmessagerie.h"
+#include "offers/selectionsociete.h"
+#include "support/data/basedetest.h"
+#include "support/environnement.h"
+
+namespace {
+
+QList<qint64> numeros(const Filtre &f, const char *table) {
+  QList<qint64> l;
+  QSqlQuery q = Sql::executerFiltre(QStringLiteral("SELECT Num FROM ") + QLatin1String(table), f);
+  while (q.next()) l << q.value(0).toLongLong();
+  return l;
+}
+
+}  // namespace
+
+class TstRechercheNoms : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void chaqueBoite_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("boite");
+    QTest::addColumn<QString>("saisie");
+    for (const char *boite : {"sociétés", "messagerie", "offre liste", "offre validation",
+                              "fiche contact", "candidats", "candidats rapide", "critères CV"}) {
+      const bool candidat = QByteArray(boite).startsWith("candidats") ||
+                            QByteArray(boite) == QByteArray("critères CV");
+      const QString eszett =
+          candidat ? QStringLiteral("weißmüller") : QStringLiteral("müller goethestraße bau");
+      const QString plie =
+          candidat ? QStringLiteral("weissmuller") : QStringLiteral("muller goethestrasse bau");
+      Support::lignesMoteurs((QByteArray(boite) + " eszett").constData(), QString::fromUtf8(boite),
+                             eszett);
+      Support::lignesMoteurs((QByteArray(boite) + " plié").constData(), QString::fromUtf8(boite),
+                             plie);
+    }
+  }
+  void chaqueBoite() {
+    QFETCH(QString, boite);
+    QFETCH(QString, saisie);
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    // Stored as the imports and cards store them.
+    const qint64 soc = Sql::inserer(
+        QStringLiteral("Societes"),
+        {{QStringLiteral("RaisonSociale"),
+          TraitementChaines::NormaliserNom(QStringLiteral("Müller Goethestraße Bau"))},
+         {QStringLiteral("Categorie"), QStringLiteral("PROSPECTS")}});
+    const qint64 autre =
+        Sql::inserer(QStringLiteral("Societes"), {{QStringLiteral("RaisonSociale"), u"HOLZ"_qs},
+                                                  {QStringLiteral("Categorie"), u"PROSPECTS"_qs}});
+    QVERIFY(soc > 0 && autre > 0);
+    for (const qint64 s : {soc, autre})
+      QVERIFY(Sql::inserer(QStringLiteral("Contacts"), {{QStringLiteral("NumSoc"), s},
+                                                        {QStringLiteral("Nom"), u"BERG"_qs},
+                                                        {QStringLiteral("Prenom"), u"Anna"_qs}}) >
+              0);
+    const qint64 cv = Sql::inserer(
+        QStringLiteral("CV"),
+        {{QStringLiteral("Nom"), TraitementChaines::CasseNom(QStringLiteral("Weißmüller"))},
+         {QStringLiteral("Prenom"), QStringLiteral("Jörg")}});
+    QVERIFY(Sql::inserer(QStringLiteral("CV"), {{QStringLiteral("Nom"), u"WEBER"_qs},
+                                                {QStringLiteral("Prenom"), u"Lena"_qs}}) > 0);
+    QVERIFY(cv > 0);
+    const QList<qint64> seule{soc}, seul{cv};
+
+    if (boite == u"sociétés"_qs) {
+      QCOMPARE(ArbreSocietes::Rechercher(saisie).numeros, seule);
+    } else if (boite == u"messagerie"_qs) {
+      const ActionsMessagerie::Recherche r = ActionsMessagerie::ChercherSociete(saisie);
+      QCOMPARE(r.nombre, 1);
+      QCOMPARE(r.numSoc, soc);
+    } else if (boite == u"offre liste"_qs) {
+      bool ok = false;
+      const QList<SelectionSociete::Ligne> l = SelectionSociete::Rechercher(saisie, &ok);
+      QVERIFY(ok);
+      QCOMPARE(l.size(), 1);
+      QCOMPARE(l.first().numSoc, soc);
+    } else if (boite == u"offre validation"_qs) {
+      const SelectionSociete::Validation v = SelectionSociete::Valider(saisie, {}, {});
+      QVERIFY2(v.ok, qPrintable(v.message));
+      QVERIFY(!v.cree);
+      QCOMPARE(v.numSoc, soc);
+    } else if (boite == u"fiche contact"_qs) {
+      QCOMPARE(ReglesMenuContact::SocieteDeNom(saisie), soc);
+    } else if (boite == u"candidats"_qs) {
+      QCOMPARE(numeros(ReglesCV::FiltreNom(saisie, false), "CV"), seul);
+    } else if (boite == u"candidats rapide"_qs) {
+      QCOMPARE(numeros(ReglesCV::FiltreNom(saisie, true), "CV"), seul);
+    } else if (boite == u"critères CV"_qs) {
+      CriteresCV c;
+      c.Nom = saisie;
+      c.ModeRapide = true;
+      QCOMPARE(numeros(CriteresRechercheCV::Construire(c).criteres, "CV"), seul);
+    } else {
+      QFAIL("boîte inconnue");
+    }
+  }
+
+  // A company the offer card creates from a typed name is stored as names are, no letter lost.
+  void offreCreeeNomPlie() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::Moteur::SQLite);
+    QVERIFY2(base.ouverte(), base.erreur());
+    const SelectionSociete::Validation v =
+        SelectionSociete::Valider(QStringLiteral("Straßenbau Köln"), {}, {});
+    QVERIFY2(v.ok, qPrintable(v.message));
+    QVERIFY(v.cree);
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT RaisonSociale FROM Societes WHERE Num = ?"),
+                         {v.numSoc})
+                 .toString(),
+             QStringLiteral("STRASSENBAU KOLN"));
+  }
+};
+
+QTEST_MAIN(TstRechercheNoms)
+#include "tst_recherchenoms.moc"
