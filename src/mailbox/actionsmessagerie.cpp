@@ -116,9 +116,10 @@ Recherche ChercherSociete(const QString &nom) {
   Recherche r;
   // A cancelled box or a blank name would match every company through the partial lookup.
   if (nom.trimmed().isEmpty()) return r;
-  QList<QVariantMap> l = Sql::lignes(
-      QStringLiteral("SELECT Num, RaisonSociale FROM Societes WHERE RaisonSociale = ? ORDER BY Num"),
-      {nom});
+  QList<QVariantMap> l =
+      Sql::lignes(QStringLiteral("SELECT Num, RaisonSociale FROM Societes WHERE RaisonSociale = ? "
+                                 "ORDER BY Num"),
+                  {nom});
   if (l.isEmpty()) {
     // Each form of the typed name (as typed, and folded as names are stored).
     QStringList ou;
@@ -139,8 +140,7 @@ Recherche ChercherSociete(const QString &nom) {
   return r;
 }
 
-Association Associer(qint64 num, const QString &nom, const QString &utilisateur,
-                     qint64 *numSoc) {
+Association Associer(qint64 num, const QString &nom, const QString &utilisateur, qint64 *numSoc) {
   const Recherche r = ChercherSociete(nom);
   if (r.nombre > 1) return Association::Plusieurs;
   if (r.nombre != 1) return Association::Aucune;
@@ -169,11 +169,11 @@ Association Associer(qint64 num, const QString &nom, const QString &utilisateur,
   const QDateTime maintenant = seconde(Horloge::maintenant());
   QDateTime envoi = Sql::lireDateHeure(mail.value(QStringLiteral("DateHeure")));
   envoi = envoi.isValid() ? seconde(envoi) : maintenant;
-  const QString detail = StockMails::TexteReception(
-      mail.value(QStringLiteral("nomExpediteur")).toString(),
-      mail.value(QStringLiteral("EmailExpediteur")).toString(),
-      mail.value(QStringLiteral("Sujet")).toString(),
-      mail.value(QStringLiteral("Contenu")).toString());
+  const QString detail =
+      StockMails::TexteReception(mail.value(QStringLiteral("nomExpediteur")).toString(),
+                                 mail.value(QStringLiteral("EmailExpediteur")).toString(),
+                                 mail.value(QStringLiteral("Sujet")).toString(),
+                                 mail.value(QStringLiteral("Contenu")).toString());
   const qint64 evt = Fiches::Evenements()
                          .inserer({{QStringLiteral("NumSoc"), r.numSoc},
                                    {QStringLiteral("DateEvenement"), envoi},
