@@ -30,6 +30,7 @@
 #include "agenda/formaction.h"
 #include "candidates/cartecv.h"
 #include "candidates/formcv.h"
+#include "candidates/formmodifcv.h"
 #include "common/ecrans.h"
 #include "common/editions.h"
 #include "common/message.h"
@@ -504,7 +505,8 @@ class TstServeurPerdu : public QObject {
   // reads have, with its cause; the window keeps what was typed.
   void fenetresPendantLaPanne_data() {
     QTest::addColumn<QString>("fenetre");
-    for (const char *f : {"FormContact", "FormCV", "FormAO", "FormAction", "FormDetailFinance"})
+    for (const char *f :
+         {"FormContact", "FormCV", "FormModifCV", "FormAO", "FormAction", "FormDetailFinance"})
       QTest::newRow(f) << QString::fromLatin1(f);
   }
   void fenetresPendantLaPanne() {
@@ -559,6 +561,18 @@ class TstServeurPerdu : public QObject {
       QVERIFY(mobilite);
       QTest::keyClicks(mobilite, QStringLiteral("Bretagne"));
       edition = c;
+    } else if (fenetre == QLatin1String("FormModifCV")) {
+      const qint64 paul =
+          Support::AjouterCandidat({{QStringLiteral("Nom"), QStringLiteral("DURAND")},
+                                    {QStringLiteral("Prenom"), QStringLiteral("Paul")}});
+      ModifCV::EnregistrerEcrans();
+      QWidget *w = Ecrans::Obtenir(fenetre);
+      w->setProperty("Num", paul);
+      auto *f = qobject_cast<FormModifCV *>(w);
+      QVERIFY(f);
+      f->Timer1->stop();
+      QTest::keyClicks(f->champ(QStringLiteral("Ville")), QStringLiteral("Lyon"));
+      edition = f;
     } else if (fenetre == QLatin1String("FormAO")) {
       const qint64 ao = Sql::inserer(QStringLiteral("AO"),
                                      {{QStringLiteral("NumSoc"), soc},
