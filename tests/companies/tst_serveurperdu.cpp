@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QUuid>
 #include <QtTest>
+#include <functional>
 
 #include "agenda/ecransagenda.h"
 #include "agenda/formaction.h"
@@ -40,6 +41,7 @@
 #include "companies/formcontact.h"
 #include "companies/formsocietes.h"
 #include "companies/listesocietes.h"
+#include "companies/panneaufinance.h"
 #include "companies/reglessocietes.h"
 #include "companies/suivisociete.h"
 #include "data/base.h"
@@ -57,6 +59,7 @@
 #include "support/data/candidats.h"
 #include "support/data/photo.h"
 #include "support/environnement.h"
+#include "ui/controles.h"
 
 namespace {
 
@@ -505,8 +508,8 @@ class TstServeurPerdu : public QObject {
   // reads have, with its cause; the window keeps what was typed.
   void fenetresPendantLaPanne_data() {
     QTest::addColumn<QString>("fenetre");
-    for (const char *f :
-         {"FormContact", "FormCV", "FormModifCV", "FormAO", "FormAction", "FormDetailFinance"})
+    for (const char *f : {"FormContact", "FormCV", "FormModifCV", "FormAO", "FormAction",
+                          "FormDetailFinance", "PanneauFinance"})
       QTest::newRow(f) << QString::fromLatin1(f);
   }
   void fenetresPendantLaPanne() {
@@ -528,9 +531,30 @@ class TstServeurPerdu : public QObject {
     principale().Utilisateur = QStringLiteral("Paul");
     const qint64 soc = societe(QStringLiteral("Azur"), QStringLiteral("Clients"));
 
-    // The window on a stored record (a new one for the finance document), with a change typed.
+    // The window on a stored record (a new one for the finance document), with a change typed;
+    // the company card's finance panel saves an amount typed and Enter.
     FenetreEdition *edition = nullptr;
-    if (fenetre == QLatin1String("FormContact")) {
+    std::function<bool()> enregistrer = [&] { return edition->EnregistrerEdition(); };
+    std::function<bool()> enCours = [&] { return edition->EditionEnCours(); };
+    if (fenetre == QLatin1String("PanneauFinance")) {
+      Societes::EnregistrerEcrans();
+      auto *f = qobject_cast<FormProspect *>(Ecrans::Obtenir(QStringLiteral("FormProspect")));
+      QVERIFY(f);
+      f->resize(1300, 700);
+      f->show();
+      QVERIFY(f->Charge());
+      f->AfficherItem(soc);
+      QCOMPARE(f->Num(), soc);
+      PanneauFinance *p = f->Finance;
+      emit f->Carte->BoutonFinance->Click();
+      p->TypeDocument->setText(QStringLiteral("Devis"));
+      QTest::keyClicks(p->TotalHT, QStringLiteral("100"));
+      enregistrer = [p] {
+        p->ValiderFinance_Click();
+        return false;
+      };
+      enCours = [p] { return p->TotalHT->text() == QLatin1String("100"); };
+    } else if (fenetre == QLatin1String("FormContact")) {
       const qint64 contact = Sql::inserer(QStringLiteral("Contacts"),
                                           {{QStringLiteral("NumSoc"), soc},
                                            {QStringLiteral("Nom"), QStringLiteral("ROUX")},
@@ -620,16 +644,16 @@ class TstServeurPerdu : public QObject {
         QTest::keyClicks(f->Champ(QString::fromLatin1(champ)), QString::fromLatin1(texte));
       edition = f;
     }
-    QVERIFY(edition->EditionEnCours());
+    QVERIFY(enCours());
 
     Systeme::RepondeurEnregistreur messages;
     QVERIFY(serveur.arreter());
-    for (int i = 0; i < 3; ++i) QVERIFY(!edition->EnregistrerEdition());
+    for (int i = 0; i < 3; ++i) QVERIFY(!enregistrer());
     QVERIFY(Sql::ServeurPerdu());
     QVERIFY2(messages.nombre() == 1, qPrintable(messages.textes().join(u'\n')));
     QVERIFY2(messages.dernier().contains(QStringLiteral("la connexion au serveur est perdue")),
              qPrintable(messages.dernier()));
-    QVERIFY(edition->EditionEnCours());
+    QVERIFY(enCours());
   }
 
   // A verified connection whose server comes back with a certificate of another name: the base
