@@ -175,8 +175,8 @@ Systeme::AvisValeur<Suite> Valider(FicheAction &f, const Fiches::QuestionConflit
   if (r.issue == Fiches::Issue::Conflit)
     return choix == Fiches::Choix::Rouvrir ? Suite::Rouvrir : Suite::ResteOuverte;
   if (!r.ecrit()) {
-    // The deleted record's sentence, or the base's reason.
-    return {Suite::ResteOuverte, Systeme::Avis::Echec(r.message(
+    // The deleted record's sentence, or the base's reason (a server outage told once).
+    return {Suite::ResteOuverte, Systeme::Avis::Echec(r.messageADire(
                                      QStringLiteral("Cet évènement n'a pas pu être enregistré")))};
   }
   f.TexteAction = texte;

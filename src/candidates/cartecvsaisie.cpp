@@ -13,6 +13,7 @@
 #include "candidates/cartecv.h"
 #include "candidates/formcv.h"
 #include "candidates/saisiecv.h"
+#include "common/avis.h"
 #include "common/ecrans.h"
 #include "common/fenetres.h"
 #include "common/message.h"
@@ -42,10 +43,12 @@ constexpr int kHautOrigine = 2265;
 constexpr int kHautMax = 3380;
 
 // What a write made at once by the card (a sector picked, the level let go) says when it
-// was not made: the user's rights first, else the base's failure.
-QString echecEcritureImmediate() {
-  if (QString refus; !Fonctionnel::ExigerDroit(13, &refus)) return refus;
-  return Sql::MessageEchec(QStringLiteral("La mise à jour du candidat a échoué"));
+// was not made: the user's rights first, else the base's failure (nothing for a server outage
+// already told).
+Systeme::Avis echecEcritureImmediate() {
+  if (QString refus; !Fonctionnel::ExigerDroit(13, &refus)) return Systeme::Avis::Echec(refus);
+  return Systeme::Avis::Echec(
+      Sql::MessageADire(QStringLiteral("La mise à jour du candidat a échoué")));
 }
 
 }  // namespace
@@ -221,11 +224,12 @@ void CarteCV::EnregistrerFicheCV() {
       colorerCadre(Frame2, kCouleurErreur);
       // The base's own failure (a full disk, a lock, a lost server) is said as such; a value
       // it refused keeps the message about the data typed.
+      // A server outage is told once, whatever saves meet it.
       const Sql::CauseEchec cause = Sql::Cause(Sql::DerniereErreur());
-      Systeme::AfficherMessage(
+      Systeme::Afficher(Systeme::Avis::Echec(
           cause == Sql::CauseEchec::Aucune || cause == Sql::CauseEchec::Autre
               ? SaisieCV::MessageEchec()
-              : Sql::MessageEchec(QStringLiteral("La mise à jour du candidat a échoué")));
+              : Sql::MessageADire(QStringLiteral("La mise à jour du candidat a échoué"))));
       colorerCadre(Frame2, kCouleurCadre);
     }
   }
@@ -297,7 +301,7 @@ void CarteCV::ListeSecteurs_Click(QListWidgetItem *item) {
   ListeSecteurs->hide();
   // Shown once written: a refused or failed write leaves the card as stored, and says why.
   if (!SaisieCV::ChoisirSecteur(Champ(QStringLiteral("Num")), secteur)) {
-    Systeme::AfficherMessage(echecEcritureImmediate());
+    Systeme::Afficher(echecEcritureImmediate());
     return;
   }
   definirChamp(QStringLiteral("Secteur1"), secteur);
@@ -342,7 +346,7 @@ void CarteCV::Image6_MouseUp(int haut) {
   if (!SaisieCV::EnregistrerNiveau(Champ(QStringLiteral("Num")), niveau)) {
     // The knob goes back to the stored level, and the user is told why.
     placerNiveau(m_niveau);
-    Systeme::AfficherMessage(echecEcritureImmediate());
+    Systeme::Afficher(echecEcritureImmediate());
     return;
   }
   m_niveau = niveau;

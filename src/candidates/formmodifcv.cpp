@@ -30,6 +30,7 @@
 #include "common/principale.h"
 #include "cvimport/lecturefic.h"
 #include "data/droits.h"
+#include "data/echececriture.h"
 #include "data/piecesjointes.h"
 #include "ui/boiteconflit.h"
 #include "ui/controles.h"
@@ -677,7 +678,9 @@ void FormModifCV::mettreAJour() {
   }
   if (issue.etat != ModifCV::Issue::MisAJour) {
     Systeme::LogError(u"FormModifCV valider"_qs, 0, issue.erreur);
-    Systeme::AfficherMessage(u"Erreur lors de l'enregistrement ("_qs + issue.erreur + u')');
+    // A server outage is told once, whatever saves meet it.
+    if (Sql::DirePerte())
+      Systeme::AfficherMessage(u"Erreur lors de l'enregistrement ("_qs + issue.erreur + u')');
     // Nothing was written: the window stays with what was typed.
     if (!sansArgument()) hide();
     return;
@@ -774,7 +777,7 @@ void FormModifCV::creerManuellement() {
       break;
     default:
       Systeme::LogError(u"FormModifCV valider"_qs, 0, issue.erreur);
-      if (sansArgument() || principale().Argument == u"Import")
+      if ((sansArgument() || principale().Argument == u"Import") && Sql::DirePerte())
         Systeme::AfficherMessage(u"Problème de création du CV : "_qs + issue.erreur);
       // Nothing was written: the user keeps what he typed.
       if (sansArgument()) return;

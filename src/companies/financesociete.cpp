@@ -201,6 +201,7 @@ Ecriture Enregistrer(const Saisie &s, const QDateTime &maintenant,
     // Nothing is written outside the transaction: the row and its event both, or neither.
     e.erreur = Sql::MessageEchec(
         QStringLiteral("Problème lors de l'enregistrement de l'élément financier"), t.erreur());
+    e.dire = Sql::ADire(t.erreur());
     Systeme::LogError(QStringLiteral("Fiche societe - ValiderFinance"), 0, e.erreur);
     return e;
   }
@@ -252,9 +253,11 @@ Ecriture Enregistrer(const Saisie &s, const QDateTime &maintenant,
   if (e.numFinance <= 0 || e.numEvenement <= 0 || !t.valider()) {
     t.annuler();
     e.numFinance = e.numEvenement = 0;
-    if (e.erreur.isEmpty())
+    if (e.erreur.isEmpty()) {
       e.erreur = Sql::MessageEchec(
           QStringLiteral("Problème lors de l'enregistrement de l'élément financier"));
+      e.dire = Sql::ADire(Sql::DerniereErreur());
+    }
     Systeme::LogError(QStringLiteral("Fiche societe - ValiderFinance"), 0, e.erreur);
     return e;
   }

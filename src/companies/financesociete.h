@@ -92,6 +92,7 @@ struct Ecriture {
   bool ok = false;
   qint64 numFinance = 0, numEvenement = 0;
   QString erreur;
+  bool dire = true;  // false: a server outage already told, `erreur` is logged only
 };
 // Writes the Finance row and its follow-up event in one transaction (both or neither), with
 // the keys the base gives, then journals both for a synchronised base. An invoice or a credit

@@ -533,7 +533,8 @@ bool FormContact::enregistrer() {
       if (r.rouvrir) setNum(m_num);
       return false;
     }
-    Systeme::AfficherMessage(r.message);
+    // Empty for a server outage already told.
+    if (!r.message.isEmpty()) Systeme::AfficherMessage(r.message);
     return false;
   }
   if (!r.avertissements.isEmpty()) {

@@ -272,7 +272,7 @@ Enregistrement Enregistrer(const Fiche &fiche, const Contexte &contexte, const C
   for (int essai = 0;; ++essai) {
     Sql::Transaction transaction;
     if (!transaction.active()) {
-      r.message = Sql::MessageEchec(echec, transaction.erreur());
+      r.message = Sql::MessageADire(echec, transaction.erreur());
       return r;
     }
     const Fiches::Resultat ecrit = nouveau ? Fiches::Contacts().inserer(colonnes)
@@ -290,7 +290,7 @@ Enregistrement Enregistrer(const Fiche &fiche, const Contexte &contexte, const C
     }
     if (!ecrit.ecrit()) {
       r.issue = ecrit.issue == Fiches::Issue::Supprime ? Issue::Supprime : Issue::Echec;
-      r.message = ecrit.message(echec);
+      r.message = ecrit.messageADire(echec);
       return r;
     }
     if (nouveau) num = ecrit.num;
@@ -312,7 +312,7 @@ Enregistrement Enregistrer(const Fiche &fiche, const Contexte &contexte, const C
                    {QStringLiteral("Email"), e.Email}});
       if (!s.ecrit()) {
         r.issue = s.issue == Fiches::Issue::Supprime ? Issue::Supprime : Issue::Echec;
-        r.message = s.message(echec);
+        r.message = s.messageADire(echec);
         return r;
       }
       r.societeRenommee = true;
@@ -327,13 +327,13 @@ Enregistrement Enregistrer(const Fiche &fiche, const Contexte &contexte, const C
                                                       {QStringLiteral("Fonction"), e.Fonction}});
       // A candidate deleted meanwhile has no card to follow.
       if (!c.ecrit() && c.issue != Fiches::Issue::Supprime) {
-        r.message = c.message(echec);
+        r.message = c.messageADire(echec);
         return r;
       }
       r.cvModifie = c.ecrit();
     }
     if (!transaction.valider()) {
-      r.message = Sql::MessageEchec(echec, transaction.erreur());
+      r.message = Sql::MessageADire(echec, transaction.erreur());
       r.societeRenommee = r.cvModifie = false;
       return r;
     }

@@ -77,7 +77,7 @@ enum class Issue { Enregistre, Refuse, Supprime, Echec, Conflit };
 struct Enregistrement {
   Issue issue = Issue::Echec;
   qint64 num = 0;     // the contact's number (the new one for a creation)
-  QString message;    // what to tell the user when not saved
+  QString message;    // what to tell the user when not saved (empty: an outage already told)
   QVariantMap ligne;  // the contact's row as it stands after the save (another user's changes too)
   bool rouvrir = false;
   Fiche ecrite;  // the values written (name upper case, first name proper...)

@@ -242,7 +242,7 @@ void PanneauFinance::ValiderFinance_Click() {
   const FinanceSociete::Ecriture e =
       FinanceSociete::Enregistrer(s, Horloge::maintenant(), Systeme::AnnonceParMessage());
   if (!e.ok) {
-    Systeme::AfficherMessage(e.erreur);
+    if (e.dire) Systeme::AfficherMessage(e.erreur);
     return;
   }
   InitFinance();

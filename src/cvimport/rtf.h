@@ -10,10 +10,11 @@ namespace ModLectureFic {
 inline constexpr qint64 kTailleMaxRTF = 64 * 1024 * 1024;
 
 // The text a reader of the document sees, in the order of the file, every line followed
-// by CR LF: body with its tables, text boxes and list marks, headers where they stand,
-// footers and notes at the end. Hidden and deleted text, pictures, field instructions and
-// the document's tables of fonts, colours and styles give nothing. The empty string when
-// the bytes hold no "{\rtf" in their first kilobyte.
+// by CR LF: body with its tables (a row's short cells on one line, parted by tabs), text
+// boxes and list marks, headers where they stand, footers and notes at the end. Hidden and
+// deleted text, pictures, field instructions and the document's tables of fonts, colours and
+// styles give nothing. The empty string when the bytes hold no "{\rtf" in their first
+// kilobyte.
 QString TexteRTF(const QByteArray &octets);
 
 }  // namespace ModLectureFic

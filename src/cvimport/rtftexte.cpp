@@ -199,6 +199,7 @@ class Lecteur {
   void ecrire(char32_t c);
   void ajouter(QChar c) { sortie().append(c); }
   void separateur();
+  void finCellule();
   void finLigne();
   void finLigneSiTexte();
   void terminerLigne(int sortie);
@@ -466,8 +467,25 @@ void Lecteur::ecrire(char32_t c) {
 void Lecteur::separateur() {
   if (!visible()) return;
   QString &s = sortie();
-  if (s.isEmpty() || s.endsWith(u' ') || s.endsWith(u'\n')) return;
+  if (s.isEmpty() || s.endsWith(u' ') || s.endsWith(u'\t') || s.endsWith(u'\n')) return;
   s.append(u' ');
+  m_sortieSep = etat().sortie;
+  m_posSep = s.size() - 1;
+}
+
+// The end of a short cell: a tab, as the other document readers part the cells of a row, so
+// that a label and its value in two cells stay apart from the words around them. The cell's
+// trailing blanks give way to it; an empty cell adds none.
+void Lecteur::finCellule() {
+  if (!visible()) return;
+  QString &s = sortie();
+  const bool sep = m_sortieSep == etat().sortie;
+  while (s.endsWith(u' ')) s.chop(1);
+  if (s.isEmpty() || s.endsWith(u'\t') || s.endsWith(u'\n')) {
+    if (!sep || m_posSep != s.size() - 1) m_sortieSep = -1;
+    return;
+  }
+  s.append(u'\t');
   m_sortieSep = etat().sortie;
   m_posSep = s.size() - 1;
 }
@@ -475,7 +493,7 @@ void Lecteur::separateur() {
 void Lecteur::finLigne() {
   if (!visible()) return;
   QString &s = sortie();
-  // A blank that only separated cells or tab stops does not end a line.
+  // A blank or a tab that only separated cells or tab stops does not end a line.
   if (m_sortieSep == etat().sortie && m_posSep == s.size() - 1) s.chop(1);
   m_sortieSep = -1;
   s.append(u"\r\n");
@@ -651,7 +669,7 @@ void Lecteur::motCle(std::string_view nom, bool avecParametre, int p, qsizetype 
       if (m_parDansCellule)
         finLigneSiTexte();
       else
-        separateur();
+        finCellule();
       m_parDansCellule = false;
       return;
     case Code::Caractere:

@@ -235,4 +235,13 @@ bool DirePerte() {
   return !g_perteDite.exchange(true);
 }
 
+QString MessageADire(const QString &debut, const QSqlError &erreur) {
+  return ADire(erreur) ? MessageEchec(debut, erreur) : QString();
+}
+
+QString MessageADire(const QString &debut) {
+  const QSqlError erreur = t_derniereErreur;
+  return MessageADire(debut, erreur);
+}
+
 }  // namespace Sql

@@ -71,5 +71,10 @@ int Pertes();
 bool ADire(const QSqlError &erreur);
 // The same for an outage known otherwise (an opening of the server that failed).
 bool DirePerte();
+// What a window shows for a write that failed with `erreur`: MessageEchec(debut, erreur), or
+// nothing when ADire says the outage behind it was already told (the failure is in the log).
+QString MessageADire(const QString &debut, const QSqlError &erreur);
+// The same with the last error (DerniereErreur).
+QString MessageADire(const QString &debut);
 
 }  // namespace Sql

@@ -259,6 +259,11 @@ Changements Depuis(const QVariantMap &lue, const QVariantMap &colonnes) {
   return ch;
 }
 
+QString Resultat::messageADire(const QString &texteEchec) const {
+  if (issue == Issue::Echec && !Sql::ADire(erreur)) return QString();
+  return message(texteEchec);
+}
+
 QString Resultat::message(const QString &texteEchec) const {
   switch (issue) {
     case Issue::Ecrit:

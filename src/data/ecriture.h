@@ -85,6 +85,8 @@ struct Resultat {
   // base est occupée par un autre poste, réessayez."; the reason alone when `echec` is
   // empty), or the conflict's text (conflit.h gives the full question).
   QString message(const QString &echec) const;
+  // The same, empty for a base failure of a server outage already told (Sql::ADire).
+  QString messageADire(const QString &echec) const;
 };
 
 // Whether two values of `table`.`colonne` are the same once stored: NULL, invalid and ""

@@ -747,7 +747,8 @@ bool FormDetailFinance::EnregistrerElement() {
     return false;
   }
   if (s.issue == DocumentFinance::Issue::Echec) {
-    Systeme::AfficherMessage(Sql::MessageEchec(kFormDetailFinance_echec));
+    // A server outage is told once, whatever saves meet it.
+    Systeme::Afficher(Systeme::Avis::Echec(Sql::MessageADire(kFormDetailFinance_echec)));
     return false;
   }
   // The stored document shows its number, its unique number, its state and its reference.

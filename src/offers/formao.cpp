@@ -647,8 +647,9 @@ void FormAO::EnregistrerAO() {
     return;
   }
   if (!r.ecrit) {
-    Systeme::AfficherMessage(QStringLiteral("Le poste n'a pas pu être enregistré : ") + r.erreur +
-                             QLatin1Char('.'));
+    if (r.dire)
+      Systeme::AfficherMessage(QStringLiteral("Le poste n'a pas pu être enregistré : ") + r.erreur +
+                               QLatin1Char('.'));
     return;
   }
   if (!r.avertissements.isEmpty())

@@ -89,6 +89,21 @@ QString erreurBase(const QSqlError &erreur = Sql::DerniereErreur()) {
   return e.isEmpty() ? QStringLiteral("la base a refusé l'écriture") : e;
 }
 
+// A save the base refused: its reason, and whether the card tells it (a server outage is told
+// once, whatever saves meet it).
+void echecBase(ResultatEnregistrement &r, const QSqlError &erreur) {
+  r.erreur = erreurBase(erreur);
+  r.dire = Sql::ADire(erreur);
+}
+
+// The same for a writer's result: a deleted record's sentence is always told.
+void echecEcriture(ResultatEnregistrement &r, const Fiches::Resultat &e) {
+  if (e.issue == Fiches::Issue::Supprime)
+    r.erreur = e.supprime;
+  else
+    echecBase(r, e.erreur);
+}
+
 }  // namespace
 
 const QStringList &ColonnesAO() {
@@ -384,7 +399,7 @@ ResultatEnregistrement modifierAO(Fiche &f, const QVariantMap &colonnes, const D
     return r;
   }
   if (!e.ecrit()) {
-    r.erreur = e.issue == Fiches::Issue::Supprime ? e.supprime : erreurBase(e.erreur);
+    echecEcriture(r, e);
     Systeme::LogError(lieu, 0, r.erreur + QStringLiteral(" (") + QString::number(num) + ')');
     return r;
   }
@@ -519,7 +534,7 @@ ResultatEnregistrement EnregistrerAO(Fiche &f, const std::function<void(Fiche &)
     const Fiches::Resultat ecrite = Fiches::Offres().inserer(colonnes);
     num = ecrite.num;
     if (num <= 0) {
-      r.erreur = ecrite.issue == Fiches::Issue::Supprime ? ecrite.supprime : erreurBase(ecrite.erreur);
+      echecEcriture(r, ecrite);
       Systeme::LogError(lieu, 0, r.erreur);
       return rendre();
     }
@@ -529,7 +544,7 @@ ResultatEnregistrement EnregistrerAO(Fiche &f, const std::function<void(Fiche &)
       QSqlError erreur;
       if (Fiches::Offres().modifierTous({{cleOffre("ReferenceAO"), ref}},
                                         Filtre(QStringLiteral("Num = ?"), {num}), &erreur) < 0) {
-        r.erreur = erreurBase(erreur.isValid() ? erreur : Sql::DerniereErreur());
+        echecBase(r, erreur.isValid() ? erreur : Sql::DerniereErreur());
         Systeme::LogError(lieu, 0, r.erreur);
         return rendre();
       }
@@ -547,7 +562,7 @@ ResultatEnregistrement EnregistrerAO(Fiche &f, const std::function<void(Fiche &)
                                   marqueurInterne(num)}});
   }
   if (!tr.valider()) {
-    r.erreur = erreurBase(tr.erreur().isValid() ? tr.erreur() : Sql::DerniereErreur());
+    echecBase(r, tr.erreur().isValid() ? tr.erreur() : Sql::DerniereErreur());
     Systeme::LogError(lieu, 0, r.erreur);
     return rendre();
   }

@@ -93,6 +93,7 @@ struct ResultatEnregistrement {
   bool ecrit = false;          // the offer row was written
   bool nouveau = false;        // a new offer was created
   QString erreur;              // why the row was not written (French, for the user)
+  bool dire = true;            // false: a server outage already told, `erreur` is logged only
   bool refuse = false;         // a typed value the row cannot hold: `erreur` names its field
   QString champ;               // the column of that value
   // Texts cut to their column's width, and a deferred-write journal that could not be

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -24,14 +25,23 @@
 #include <QTimer>
 #include <QUuid>
 #include <QtTest>
+#include <functional>
 
+#include "agenda/ecransagenda.h"
+#include "agenda/formaction.h"
+#include "candidates/cartecv.h"
+#include "candidates/formcv.h"
+#include "candidates/formmodifcv.h"
 #include "common/ecrans.h"
+#include "common/editions.h"
 #include "common/message.h"
 #include "common/principale.h"
 #include "companies/alertessocietes.h"
 #include "companies/fichesociete.h"
+#include "companies/formcontact.h"
 #include "companies/formsocietes.h"
 #include "companies/listesocietes.h"
+#include "companies/panneaufinance.h"
 #include "companies/reglessocietes.h"
 #include "companies/suivisociete.h"
 #include "data/base.h"
@@ -42,9 +52,14 @@
 #include "data/parametres.h"
 #include "data/retourserveur.h"
 #include "data/sql.h"
+#include "finance/ecransfinance.h"
+#include "finance/formdetailfinance.h"
+#include "offers/formao.h"
 #include "support/data/basedetest.h"
+#include "support/data/candidats.h"
 #include "support/data/photo.h"
 #include "support/environnement.h"
+#include "ui/controles.h"
 
 namespace {
 
@@ -87,7 +102,9 @@ class ServeurPrive {
         {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + chemin("data"),
          QStringLiteral("--user=") + m_utilisateur,
          QStringLiteral("--auth-root-authentication-method=normal"),
-         QStringLiteral("--skip-test-db"), QStringLiteral("--innodb-log-file-size=4M")});
+         QStringLiteral("--skip-test-db"), QStringLiteral("--innodb-log-file-size=4M"),
+         // Its own temporary folder: servers of other tests share /tmp.
+         QStringLiteral("--tmpdir=") + m_dossier.path()});
     if (!installation.waitForFinished(120000) || installation.exitCode() != 0)
       return echec(erreur, QStringLiteral("mariadb-install-db : ") +
                                QString::fromLocal8Bit(installation.readAllStandardError()));
@@ -114,6 +131,7 @@ class ServeurPrive {
                           QStringLiteral("--user=") + m_utilisateur,
                           QStringLiteral("--pid-file=") + chemin("mysqld.pid"),
                           QStringLiteral("--skip-name-resolve"),
+                          QStringLiteral("--tmpdir=") + m_dossier.path(),
                           QStringLiteral("--innodb-log-file-size=4M"),
                           QStringLiteral("--innodb-buffer-pool-size=16M"),
                           QStringLiteral("--max-connections=50")};
@@ -249,6 +267,27 @@ void cliquer(FormProspect *f, QTreeWidgetItem *n) {
 
 class TstServeurPerdu : public QObject {
   Q_OBJECT
+
+  // The private server's base, opened as the program opens a shared base.
+  static void ouvrirPrive(const ServeurPrive &serveur, std::unique_ptr<Support::BaseDeTest> &base) {
+    qputenv("TAMSROW_TEST_MYSQL_HOST", "127.0.0.1");
+    qputenv("TAMSROW_TEST_MYSQL_PORT", QByteArray::number(serveur.port));
+    qputenv("TAMSROW_TEST_MYSQL_USER", "tamsrow");
+    qputenv("TAMSROW_TEST_MYSQL_PASSWORD", serveur.motDePasse.toUtf8());
+    qunsetenv("TAMSROW_TEST_MYSQL_SOCKET");
+    base = std::make_unique<Support::BaseDeTest>(Support::Moteur::MariaDB);
+    QVERIFY2(base->ouverte(), base->erreur());
+    const QString texte = QStringLiteral(
+                              "ODBC;DRIVER=MySQL ODBC 5.1 Driver;SERVER=127.0.0.1;PORT=%1;"
+                              "DATABASE=%2;UID=tamsrow;PWD=%3;OPTION=3")
+                              .arg(serveur.port)
+                              .arg(base->designation().section(u':', 1), serveur.motDePasse);
+    QDir().mkpath(QFileInfo(Systeme::FichierConnexionODBC()).absolutePath());
+    QVERIFY(Systeme::EcrireConnexionODBC(texte));
+    principale().ODBCconnexion = texte;
+    Fonctionnel::UtiliserConnexion(QString());
+    QVERIFY(Fonctionnel::OuvrirBase().isOpen());
+  }
 
  private slots:
   void arretEtRetour_data() {
@@ -462,6 +501,159 @@ class TstServeurPerdu : public QObject {
     Ecrans::DechargerTout();
     Fonctionnel::FermerBase();
     base.reset();
+  }
+
+  // Each window that writes a record, saved three times while the server is stopped (a click
+  // on Valider, the autosave, a close with unsaved text): one message for the outage, as the
+  // reads have, with its cause; the window keeps what was typed.
+  void fenetresPendantLaPanne_data() {
+    QTest::addColumn<QString>("fenetre");
+    for (const char *f : {"FormContact", "FormCV", "FormModifCV", "FormAO", "FormAction",
+                          "FormDetailFinance", "PanneauFinance"})
+      QTest::newRow(f) << QString::fromLatin1(f);
+  }
+  void fenetresPendantLaPanne() {
+    QFETCH(QString, fenetre);
+    ServeurPrive serveur;
+    QString erreur;
+    QVERIFY2(serveur.installer(false, &erreur), qPrintable(erreur));
+    Support::Environnement env;
+    std::unique_ptr<Support::BaseDeTest> base;
+    ouvrirPrive(serveur, base);
+    if (QTest::currentTestFailed()) return;
+    auto fin = qScopeGuard([&] {
+      Ecrans::DechargerTout();
+      CarteCV::DelierVolets();
+      Fonctionnel::FermerBase();
+      base.reset();
+    });
+    Parametres::InitialiserDefauts();
+    principale().Utilisateur = QStringLiteral("Paul");
+    const qint64 soc = societe(QStringLiteral("Azur"), QStringLiteral("Clients"));
+
+    // The window on a stored record (a new one for the finance document), with a change typed;
+    // the company card's finance panel saves an amount typed and Enter.
+    FenetreEdition *edition = nullptr;
+    std::function<bool()> enregistrer = [&] { return edition->EnregistrerEdition(); };
+    std::function<bool()> enCours = [&] { return edition->EditionEnCours(); };
+    if (fenetre == QLatin1String("PanneauFinance")) {
+      Societes::EnregistrerEcrans();
+      auto *f = qobject_cast<FormProspect *>(Ecrans::Obtenir(QStringLiteral("FormProspect")));
+      QVERIFY(f);
+      f->resize(1300, 700);
+      f->show();
+      QVERIFY(f->Charge());
+      f->AfficherItem(soc);
+      QCOMPARE(f->Num(), soc);
+      PanneauFinance *p = f->Finance;
+      emit f->Carte->BoutonFinance->Click();
+      p->TypeDocument->setText(QStringLiteral("Devis"));
+      QTest::keyClicks(p->TotalHT, QStringLiteral("100"));
+      enregistrer = [p] {
+        p->ValiderFinance_Click();
+        return false;
+      };
+      enCours = [p] { return p->TotalHT->text() == QLatin1String("100"); };
+    } else if (fenetre == QLatin1String("FormContact")) {
+      const qint64 contact = Sql::inserer(QStringLiteral("Contacts"),
+                                          {{QStringLiteral("NumSoc"), soc},
+                                           {QStringLiteral("Nom"), QStringLiteral("ROUX")},
+                                           {QStringLiteral("Prenom"), QStringLiteral("Marc")}});
+      Societes::EnregistrerEcrans();
+      Ecrans::Devant(fenetre)->setProperty("Num", contact);
+      auto *c = qobject_cast<FormContact *>(Ecrans::SiCharge(fenetre));
+      QVERIFY(c);
+      c->NomChamp->clear();
+      QTest::keyClicks(c->NomChamp, QStringLiteral("AUTRE"));
+      edition = c;
+    } else if (fenetre == QLatin1String("FormCV")) {
+      const qint64 lea =
+          Support::AjouterCandidat({{QStringLiteral("Nom"), QStringLiteral("DURAND")},
+                                    {QStringLiteral("Prenom"), QStringLiteral("Lea")},
+                                    {QStringLiteral("StatutCV"), QStringLiteral("Vivier")}});
+      CarteCV::LierVolets();
+      Candidats::EnregistrerEcrans();
+      auto *f = qobject_cast<FormCV *>(Ecrans::Obtenir(fenetre));
+      QVERIFY(f);
+      f->resize(1300, 700);
+      f->show();
+      f->AfficherItem(lea);
+      auto *c = qobject_cast<CarteCV *>(f->carte());
+      QVERIFY(c);
+      QCOMPARE(c->Num(), lea);
+      QLineEdit *mobilite = c->Champs.value(QStringLiteral("Mobilite"));
+      QVERIFY(mobilite);
+      QTest::keyClicks(mobilite, QStringLiteral("Bretagne"));
+      edition = c;
+    } else if (fenetre == QLatin1String("FormModifCV")) {
+      const qint64 paul =
+          Support::AjouterCandidat({{QStringLiteral("Nom"), QStringLiteral("DURAND")},
+                                    {QStringLiteral("Prenom"), QStringLiteral("Paul")}});
+      ModifCV::EnregistrerEcrans();
+      QWidget *w = Ecrans::Obtenir(fenetre);
+      w->setProperty("Num", paul);
+      auto *f = qobject_cast<FormModifCV *>(w);
+      QVERIFY(f);
+      f->Timer1->stop();
+      QTest::keyClicks(f->champ(QStringLiteral("Ville")), QStringLiteral("Lyon"));
+      edition = f;
+    } else if (fenetre == QLatin1String("FormAO")) {
+      const qint64 ao = Sql::inserer(QStringLiteral("AO"),
+                                     {{QStringLiteral("NumSoc"), soc},
+                                      {QStringLiteral("Fonction"), QStringLiteral("Comptable")},
+                                      {QStringLiteral("ReferenceAO"), QStringLiteral("AO-1")}});
+      Offres::EnregistrerEcrans();
+      auto *f = qobject_cast<FormAO *>(Ecrans::Obtenir(fenetre));
+      QVERIFY(f);
+      f->show();
+      f->AfficherAO(int(ao));
+      QCOMPARE(f->champ(QStringLiteral("Fonction"))->text(), QStringLiteral("Comptable"));
+      QTest::keyClicks(f->champ(QStringLiteral("Fonction")), QStringLiteral(" senior"));
+      edition = f;
+    } else if (fenetre == QLatin1String("FormAction")) {
+      const QDateTime quand(QDate(2026, 3, 24), QTime(14, 30));
+      const qint64 evt = Sql::inserer(QStringLiteral("Evenements"),
+                                      {{QStringLiteral("NumSoc"), soc},
+                                       {QStringLiteral("DateEvenement"), quand},
+                                       {QStringLiteral("DateCreationEvt"), quand},
+                                       {QStringLiteral("Utilisateur"), QStringLiteral("Paul")},
+                                       {QStringLiteral("Detail"), QStringLiteral("Visite")}});
+      Agenda::EnregistrerEcrans();
+      QWidget *w = Ecrans::Devant(fenetre);
+      QVERIFY(Ecrans::Appeler(w, "AfficherItem", QVariantList{evt, QString()}));
+      auto *f = qobject_cast<FormAction *>(w);
+      QVERIFY(f);
+      QCOMPARE(f->TexteAction->toPlainText(), QStringLiteral("Visite"));
+      f->TexteAction->moveCursor(QTextCursor::End);
+      QTest::keyClicks(f->TexteAction, QStringLiteral(" atelier"));
+      edition = f;
+    } else {
+      Finance::EnregistrerEcrans();
+      auto *f = Ecrans::Ecran<FormDetailFinance>(fenetre);
+      QVERIFY(f);
+      f->setProperty("NumSoc", soc);
+      f->setProperty("Soc", QStringLiteral("Azur"));
+      f->setProperty("Utilisateur", principale().Utilisateur);
+      f->setProperty("DateCreation", QStringLiteral("16/03/2026"));
+      f->show();
+      f->ChoisirType(QStringLiteral("Devis"));
+      for (const auto &[champ, texte] : {std::pair{"Article1", "Conseil"},
+                                         {"Quantite1", "2"},
+                                         {"Montant1", "100"},
+                                         {"TVA1", "20"}})
+        QTest::keyClicks(f->Champ(QString::fromLatin1(champ)), QString::fromLatin1(texte));
+      edition = f;
+    }
+    QVERIFY(enCours());
+
+    Systeme::RepondeurEnregistreur messages;
+    QVERIFY(serveur.arreter());
+    for (int i = 0; i < 3; ++i) QVERIFY(!enregistrer());
+    QVERIFY(Sql::ServeurPerdu());
+    QVERIFY2(messages.nombre() == 1, qPrintable(messages.textes().join(u'\n')));
+    QVERIFY2(messages.dernier().contains(QStringLiteral("la connexion au serveur est perdue")),
+             qPrintable(messages.dernier()));
+    QVERIFY(enCours());
   }
 
   // A verified connection whose server comes back with a certificate of another name: the base

@@ -491,8 +491,8 @@ void TstIdentiteClasses::mecanismes_data() {
   QTest::addColumn<int>("reglage");
   QTest::addColumn<int>("reserve");
   // Right fields reached on the tuned part and on the held-out part: a change that loses
-  // one fails here. The RTF reader gives the cells of a row as one line parted by blanks,
-  // which no step can cut again.
+  // one fails here. The word processor writes the columns of these texts as tab stops, not
+  // table cells, and the RTF reader gives a tab stop as a blank, which no step can cut again.
   QTest::newRow("texte") << QString() << QString() << 250 << 107;
   QTest::newRow("docx") << QStringLiteral("docx:MS Word 2007 XML") << QStringLiteral("docx") << 250
                         << 107;
@@ -514,14 +514,14 @@ void TstIdentiteClasses::mecanismes() {
 
 // Tables of labels and values made real tables of each document format by the word
 // processor (from HTML pages): a table of two columns (one cell a line in the .docx, .odt
-// and .doc readers, label and value joined by a tab in the PDF reader) and a table whose
-// rows of labels lie over rows of values.
+// and .doc readers, label and value joined by a tab in the PDF and RTF readers) and a table
+// whose rows of labels lie over rows of values.
 void TstIdentiteClasses::cellulesDocuments_data() {
   QTest::addColumn<QString>("filtre");
   QTest::addColumn<QString>("extension");
   QTest::newRow("docx") << QStringLiteral("docx:MS Word 2007 XML") << QStringLiteral("docx");
   QTest::newRow("odt") << QStringLiteral("odt") << QStringLiteral("odt");
-  // (The RTF reader gives a row's cells as one line parted by blanks: not among these.)
+  QTest::newRow("rtf") << QStringLiteral("rtf:Rich Text Format") << QStringLiteral("rtf");
   QTest::newRow("pdf") << QStringLiteral("pdf") << QStringLiteral("pdf");
   QTest::newRow("doc") << QStringLiteral("doc:MS Word 97") << QStringLiteral("doc");
 }

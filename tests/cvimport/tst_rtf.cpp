@@ -162,14 +162,19 @@ class TstRtf : public QObject {
     row("backslash before a line end", "a\\\nb\\\r\nc", u"a\r\nb\r\nc"_qs);
     row("file line ends are not text", "a\r\nb\nc", u"abc"_qs);
     row("table of one-line cells",
-        "\\trowd\\cellx1000\\cellx2000\\pard\\intbl 2015\\cell D\\'e9v\\cell\\row", u"2015 Dév"_qs);
+        "\\trowd\\cellx1000\\cellx2000\\pard\\intbl 2015\\cell D\\'e9v\\cell\\row",
+        u"2015\tDév"_qs);
     row("table of paragraphs", "\\trowd\\pard\\intbl A\\par B\\cell C\\par D\\cell\\row\\pard E",
         u"A\r\nB\r\nC\r\nD\r\nE"_qs);
     row("empty cells", "\\trowd\\pard\\intbl\\cell X\\cell\\cell\\row", u"X"_qs);
+    row("label and value cells, trailing blanks and an empty cell",
+        "\\trowd\\pard\\intbl Nom \\cell RIVI\\'c8RE\\cell\\row"
+        "\\trowd\\pard\\intbl Ville\\cell\\cell LYON \\cell\\row",
+        u"Nom\tRIVIÈRE\r\nVille\tLYON"_qs);
     row("nested table",
         "\\trowd\\pard\\intbl\\itap2 X\\nestcell Y\\nestcell{\\*\\nesttableprops\\trowd\\nestrow}"
         "{\\nonesttables\\par}\\pard\\intbl\\itap1\\cell\\row",
-        u"X Y"_qs);
+        u"X\tY"_qs);
     // Groups whose text is not shown
     row("tables and properties",
         "{\\*\\unknown zzz}{\\stylesheet{\\s1 Heading;}}{\\info{\\title T}{\\author A}}"
@@ -365,7 +370,7 @@ class TstRtf : public QObject {
         r += hasard() % 3 ? QByteArray(morceaux[hasard() % 16])
                           : QByteArray(1, char(hasard() % 256));
       const QString t = TexteRTF(r);
-      for (QChar c : t) QVERIFY(c.unicode() >= 0x20 || c == u'\r' || c == u'\n');
+      for (QChar c : t) QVERIFY(c.unicode() >= 0x20 || c == u'\r' || c == u'\n' || c == u'\t');
     }
   }
 
