@@ -485,6 +485,8 @@ const QStringList &ListePrenoms() {
   // (display order would hide names that follow an accented or hyphenated one).
   static const QStringList liste = [] {
     QStringList l = Listes::Section(QStringLiteral("prenoms.txt"), QString());
+    // Folded as the looked-up word is ("JERÔME" is found from "Jérôme" and "JEROME").
+    for (QString &p : l) p = NormaliserChaine(p);
     std::sort(l.begin(), l.end());
     return l;
   }();

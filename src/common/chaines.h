@@ -86,7 +86,7 @@ QString Majuscules(const QString &texte);
 // Blanks (U+0020) only trimmed at both ends, not tabs or line ends.
 QString CouperBlancs(const QString &texte);
 // The fixed lists the word tests read (shipped under share/lists/).
-const QStringList &ListePrenoms();  // sorted by character code
+const QStringList &ListePrenoms();  // folded, sorted by character code
 const QString &MotsFAI();           // blank first and last
 
 }  // namespace TraitementChaines

@@ -1,6 +1,7 @@
 // Company identity from free text: preparing the text into lines, deciding between one
 // company and a listing, and reading the single identity.
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QThread>
 
 #include "common/chaines.h"
@@ -105,6 +106,37 @@ QString PreparerTexte(const QString &texte) {
   return resultat + QStringLiteral(" RIEN");
 }
 
+namespace {
+
+// A person's line as typed ("Élodie MARTIN") split into first name and surname, re-cased by the
+// rules of manual entry; the analysed line has lost its accents and case, so the typed line
+// that folds to it is used when there is one.
+void DecouperPersonne(const QString &texte, const QString &analysee, QString *prenom,
+                      QString *nom) {
+  const QString cle = TraitementChaines::NormaliserChaine(analysee);
+  QString tapee = analysee;
+  static const QRegularExpression finDeLigne(QStringLiteral("[\\r\\n\\t]"));
+  for (const QString &brute : texte.split(finDeLigne, Qt::SkipEmptyParts)) {
+    if (TraitementChaines::NormaliserChaine(brute) == cle) {
+      tapee = brute;
+      break;
+    }
+  }
+  tapee.remove(u';');
+  QStringList mots = tapee.simplified().split(u' ', Qt::SkipEmptyParts);
+  if (mots.size() < 2) return;
+  qsizetype i = -1;
+  if (TraitementChaines::EstPrenom(mots.first()))
+    i = 0;
+  else if (TraitementChaines::EstPrenom(mots.last()))
+    i = mots.size() - 1;
+  if (i < 0) return;
+  *prenom = TraitementChaines::CassePrenom(mots.takeAt(i));
+  *nom = TraitementChaines::CasseNom(mots.join(u' '));
+}
+
+}  // namespace
+
 QString IdentiteContenu(const QString &texte) {
   Systeme::LogDebug(QStringLiteral("IdentiteContenu"), QStringLiteral("texte"), texte);
   if (texte.isEmpty()) return {};
@@ -174,7 +206,8 @@ QString IdentiteContenu(const QString &texte) {
   }
   if (liste) return IdentitesAnnuaire(lignes, annuaire);
 
-  QString raison, nom, fonction, adresse, cp, ville, telephone, email, site;
+  QString raison, nom, prenom, fonction, adresse, cp, ville, telephone, email, site;
+  qsizetype ligneNom = -1;
   if (cadre.contains(QStringLiteral("//WWW."))) {
     const qsizetype p = cadre.indexOf(QStringLiteral("WWW."));
     qsizetype f = cadre.indexOf(u' ', p);
@@ -200,19 +233,23 @@ QString IdentiteContenu(const QString &texte) {
     if (telephone.isEmpty()) telephone = LigneTelephone(l);
     if (adresse.isEmpty()) adresse = LigneAdresse(l);
     if (fonction.isEmpty()) fonction = LigneFonction(l);
-    if (nom.isEmpty()) nom = LigneNomPersonne(l);
+    if (nom.isEmpty()) {
+      nom = LigneNomPersonne(l);
+      if (!nom.isEmpty()) ligneNom = k;
+    }
     if (cp.isEmpty() && !LigneCPVille(l).isEmpty()) {
       cp = l.left(5);
       ville = l.mid(5);
     }
   }
+  if (ligneNom >= 0) DecouperPersonne(texte, lignes.at(ligneNom), &prenom, &nom);
   if (email.isEmpty() && !site.isEmpty())
     email = QStringLiteral("webmaster@") + site.mid(site.indexOf(u'.') + 1);
   if (email.contains(u'/')) email = email.left(email.indexOf(u'/'));
   raison = TraitementChaines::SocieteDepuisEmail(email);
   if (raison.isEmpty() && !LigneAdresse(ligne(3)).isEmpty()) raison = ligne(2);
   if (sansEspacesBords(raison).isEmpty()) return {};
-  return QStringList{raison,    nom,       QString(), fonction, adresse, cp,       ville,
+  return QStringList{raison,    nom,       prenom,    fonction, adresse, cp,       ville,
                      telephone, QString(), QString(), email,    site,    QString()}
              .join(u';') +
          CRLFContenus;

@@ -212,7 +212,7 @@ void RattacherMail(const MessageRecu &m, EtatIntegration &e) {
               Fiches::Contacts()
                   .inserer({{QStringLiteral("NumSoc"), numSoc},
                             {QStringLiteral("Prenom"),
-                             TraitementChaines::NomPropre(e.champ(FichePrenom))},
+                             TraitementChaines::CassePrenom(e.champ(FichePrenom))},
                             {QStringLiteral("Nom"), QStringLiteral("Non précisé")},
                             {QStringLiteral("Telephone"),
                              ModTelephone::NormaliserTelephone(e.champ(FicheTelephone), 1)},
@@ -356,7 +356,7 @@ void CreerDepuisMail(const MessageRecu &m, EtatIntegration &e) {
     contact = Fiches::Contacts()
                   .inserer({{QStringLiteral("NumSoc"), numSoc},
                             {QStringLiteral("Prenom"),
-                             TraitementChaines::NomPropre(e.champ(FichePrenom))},
+                             TraitementChaines::CassePrenom(e.champ(FichePrenom))},
                             {QStringLiteral("Nom"), e.champ(FicheNom).left(30)},
                             {QStringLiteral("Telephone"), e.champ(FicheTelephone).left(50)},
                             {QStringLiteral("Mobile"), e.champ(FicheMobile)},

@@ -226,6 +226,28 @@ class TstAssistImportSoc : public QObject {
     QCOMPARE(s.Naf, u"4711D"_qs);
   }
 
+  // A person's line keeps its typed accents and is split as the manual entry would write it.
+  void analysePersonne_data() {
+    QTest::addColumn<QString>("ligne");
+    QTest::addColumn<QString>("prenom");
+    QTest::addColumn<QString>("nom");
+    QTest::newRow("accented first name, surname in capitals")
+        << u"Élodie MARTIN"_qs << u"Élodie"_qs << u"MARTIN"_qs;
+    QTest::newRow("all in lower case") << u"élodie martin"_qs << u"Élodie"_qs << u"MARTIN"_qs;
+    QTest::newRow("particle as typed") << u"Jérôme d'ARVIEUX"_qs << u"Jérôme"_qs << u"d'ARVIEUX"_qs;
+  }
+  void analysePersonne() {
+    QFETCH(QString, ligne);
+    SaisieSimplifiee::Saisie s;
+    const QString texte =
+        ligne +
+        u"\r\nDirectrice commerciale\r\nSARL Dupont et Fils\r\n12 rue des Lilas\r\n"
+        u"75011 Paris\r\ncontact@dupont-fils.fr"_qs;
+    QVERIFY(SaisieSimplifiee::AnalyserTexte(texte, &s));
+    QTEST(s.Prenom, "prenom");
+    QTEST(s.Nom, "nom");
+  }
+
   void pays_data() {
     QTest::addColumn<QString>("cp");
     QTest::addColumn<QString>("ville");

@@ -754,6 +754,10 @@ class TstIntegrationCourrier : public QObject {
     Support::lignesMoteurs("prénom seul", QString(), QStringLiteral("Gérard"),
                            QStringLiteral("PARTICULIER Gérard"));
     Support::lignesMoteurs("aucun nom", QString(), QString(), QString());
+    // A first name typed with both cases is kept as typed.
+    Support::lignesMoteurs("prénom à capitale interne", QStringLiteral("Kenzie"),
+                           QStringLiteral("McKenzie"),
+                           QStringLiteral("PARTICULIER Kenzie McKenzie"));
   }
   void sourceSansSociete() {
     QFETCH(Support::Moteur, moteur);
@@ -793,6 +797,10 @@ class TstIntegrationCourrier : public QObject {
         raison);
     QCOMPARE(e.ResultatMAJ, QStringLiteral("Creation ") + raison);
     QVERIFY(e.NumContact > 0);
+    QCOMPARE(
+        Sql::valeur(QStringLiteral("SELECT Prenom FROM Contacts WHERE Num = ?"), {e.NumContact})
+            .toString(),
+        prenom);
   }
 
   // An application: never a company created; a private company bearing the sender's name gets
