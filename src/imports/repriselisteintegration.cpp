@@ -238,12 +238,19 @@ QString RaisonCoupee(const QString &raison, qint64 ligne, QList<qint64> &coupees
   return raison.left(kLongueurRaison);
 }
 
-QString MessageRaisonsCoupees(const QList<qint64> &lignes) {
-  if (lignes.isEmpty()) return QString();
+// The first 20 line numbers of a list, in the French form, "…" standing for the rest.
+static QStringList repriseListe_lignesCitees(const QList<qint64> &lignes) {
   const QLocale fr(QLocale::French, QLocale::France);
   QStringList l;
   for (qsizetype i = 0; i < lignes.size() && i < 20; ++i) l << fr.toString(lignes.at(i));
   if (lignes.size() > 20) l << QStringLiteral("…");
+  return l;
+}
+
+QString MessageRaisonsCoupees(const QList<qint64> &lignes) {
+  if (lignes.isEmpty()) return QString();
+  const QLocale fr(QLocale::French, QLocale::France);
+  const QStringList l = repriseListe_lignesCitees(lignes);
   return crlf() +
          (lignes.size() == 1
               ? QStringLiteral("La raison sociale de la ligne %1 dépassait %2 caractères : elle "
@@ -260,9 +267,7 @@ QString MessageRaisonsCoupees(const QList<qint64> &lignes) {
 QString MessageSansNom(const QList<qint64> &lignes) {
   if (lignes.isEmpty()) return QString();
   const QLocale fr(QLocale::French, QLocale::France);
-  QStringList l;
-  for (qsizetype i = 0; i < lignes.size() && i < 20; ++i) l << fr.toString(lignes.at(i));
-  if (lignes.size() > 20) l << QStringLiteral("…");
+  const QStringList l = repriseListe_lignesCitees(lignes);
   return crlf() +
          (lignes.size() == 1
               ? QStringLiteral("La ligne %1 ne nomme aucune société : elle n'a pas été intégrée.")
