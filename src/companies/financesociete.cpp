@@ -10,6 +10,8 @@
 #include "common/horloge.h"
 #include "common/journal.h"
 #include "data/base.h"
+#include "data/chiffreaffaires.h"
+#include "data/controlesaisie.h"
 #include "data/droits.h"
 #include "data/echececriture.h"
 #include "data/ecriture.h"
@@ -87,17 +89,26 @@ QString Ligne(const QVariantMap &l, bool large) {
   const auto texte = [&l](const char *colonne) {
     return l.value(QString::fromLatin1(colonne)).toString();
   };
+  // A total with its type's sign: a credit note an older version stored positive shows
+  // deducted, as the figures count it.
+  const auto total = [&](const char *colonne) {
+    const QVariant v = l.value(QString::fromLatin1(colonne));
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (v.isNull() || !ok) return v;
+    return QVariant(ChiffreAffaires::MontantSigne(texte("TypeDocument"), d));
+  };
   QString s = TexteDate(l.value(QStringLiteral("DateCreation"))) + kBlancFinance +
               AGauche(texte("TypeDocument"), 15) + kBlancFinance +
-              colonneMontant(l.value(QStringLiteral("TotalHT"))) + kBlancFinance;
+              colonneMontant(total("TotalHT")) + kBlancFinance;
   // The narrow line ends on the state: padded to 8 but never cut ("Non réglé" lost its "é").
   if (!large) return s + texte("Etat").leftJustified(8, kBlancFinance);
   // Nothing paid reads as nothing, whether the row holds no amount (the quick entry, the
   // finance window) or 0 (older finance windows wrote their empty box so).
   QVariant regle = l.value(QStringLiteral("MontantRegle"));
   if (regle.toDouble() == 0) regle = QVariant();
-  return s + colonneMontant(l.value(QStringLiteral("TotalTTC"))) + kBlancFinance +
-         AGauche(texte("Etat"), 12) + kBlancFinance + colonneMontant(regle) + kBlancFinance +
+  return s + colonneMontant(total("TotalTTC")) + kBlancFinance + AGauche(texte("Etat"), 12) +
+         kBlancFinance + colonneMontant(regle) + kBlancFinance +
          TexteDate(l.value(QStringLiteral("DateReglement")));
 }
 
@@ -134,24 +145,17 @@ QList<Element> Lire(qint64 numSoc, bool large, bool *ok) {
 // --- quick entry ---------------------------------------------------------------------------
 
 double Presence(const QString &texte) {
+  if (const std::optional<double> n = ControleSaisie::LireNombre(texte)) return *n;
   QString t = texte;
   t.replace(QLatin1Char(','), QLatin1Char('.'));
   return TraitementChaines::NombreEnTete(t);
 }
 
 bool LireMontant(const QString &texte, double *valeur) {
-  QString t = texte.trimmed();
-  if (t.endsWith(QChar(0x20AC))) t.chop(1);
-  // Blanks of any kind are thousands separators.
-  static const QRegularExpression blancs(QStringLiteral("[\\s\\x{00A0}\\x{202F}]"));
-  t.remove(blancs);
-  if (!t.contains(QLatin1Char(','))) t.replace(QLatin1Char('.'), QLatin1Char(','));
-  static const QRegularExpression forme(QStringLiteral("^[-+]?(\\d+(,\\d*)?|,\\d+)$"));
-  if (!forme.match(t).hasMatch()) return false;
-  bool ok = false;
-  const double v = Horloge::localeFr().toDouble(t, &ok);
-  if (!ok) return false;
-  if (valeur) *valeur = v;
+  // The program's one reader of typed numbers ("1 200,50 €", "1.234,56", "1 200 EUR").
+  const std::optional<double> n = ControleSaisie::LireNombre(texte);
+  if (!n) return false;
+  if (valeur) *valeur = *n;
   return true;
 }
 
@@ -170,11 +174,12 @@ Etat Preparer(Saisie &s) {
   const bool avecHT = !s.totalHT.trimmed().isEmpty(), avecTTC = !s.totalTTC.trimmed().isEmpty();
   if ((avecHT && !LireMontant(s.totalHT, &ht)) || (avecTTC && !LireMontant(s.totalTTC, &ttc)))
     return Etat::MontantIncorrect;
-  if (!avecTTC && avecHT) {
-    s.totalTTC = EcrireMontant(ht * taux);
-  } else if (!avecHT && avecTTC) {
-    s.totalHT = EcrireMontant(ttc / taux);
-  }
+  if (!avecTTC && avecHT) ttc = ht * taux;
+  if (!avecHT && avecTTC) ht = ttc / taux;
+  // Written back in the one stored form, with the sign the document's type gives them (a
+  // credit note typed positive is deducted).
+  s.totalHT = EcrireMontant(ChiffreAffaires::MontantSigne(s.typeDocument, ht));
+  s.totalTTC = EcrireMontant(ChiffreAffaires::MontantSigne(s.typeDocument, ttc));
   return Etat::Prete;
 }
 
@@ -193,8 +198,11 @@ Ecriture Enregistrer(const Saisie &s, const QDateTime &maintenant,
   Ecriture e;
   // The right is the writer's to check too: a caller that skipped Preparer writes nothing.
   if (!Fonctionnel::ExigerDroit(2, &e.erreur)) return e;
-  const double ht = Systeme::ValeurMontant(s.totalHT);
-  const double ttc = Systeme::ValeurMontant(s.totalTTC);
+  // The document's type gives the amounts their sign, whatever the caller prepared.
+  const double ht =
+      ChiffreAffaires::MontantSigne(s.typeDocument, Systeme::ValeurMontant(s.totalHT));
+  const double ttc =
+      ChiffreAffaires::MontantSigne(s.typeDocument, Systeme::ValeurMontant(s.totalTTC));
   QSqlDatabase db = Fonctionnel::OuvrirBase();
   Sql::Transaction t(db);
   if (!t.active()) {

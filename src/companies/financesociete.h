@@ -58,11 +58,12 @@ struct Element {
 QList<Element> Lire(qint64 numSoc, bool large, bool *ok = nullptr);
 
 // --- quick entry -------------------------------------------------------------------------
-// The number a typed amount begins with, decimal comma or point ("0,5" is 0.5; letters alone
-// give 0): tells whether an amount was typed at all.
+// The typed amount, else the number it begins with, decimal comma or point ("0,5" is 0.5;
+// letters alone give 0): tells whether an amount was typed at all.
 double Presence(const QString &texte);
-// A typed amount read whole in the French form ("1 234,5"; a point is taken as the decimal
-// separator too, a final "€" is allowed). False when the text is no amount.
+// A typed amount read whole by the program's one reader of typed numbers
+// (ControleSaisie::LireNombre: "1 234,5", "1.234,56", "1 200 EUR", "450 €"). False when the
+// text is no amount.
 bool LireMontant(const QString &texte, double *valeur);
 // An amount written back in the French form, unrounded, no thousands separator ("119,6",
 // "39,86268").
@@ -84,8 +85,9 @@ enum class Etat {
   SansDroit,        // right 2 refused
   MontantIncorrect  // "Montant saisi incorrect"
 };
-// Checks the entry in order (presence, company and type, right 2, each amount readable) and
-// completes the empty amount from the other one and the rate.
+// Checks the entry in order (presence, company and type, right 2, each amount readable),
+// completes the empty amount from the other one and the rate, and writes both back in the
+// stored form with the sign the type gives them (a credit note's negative, however typed).
 Etat Preparer(Saisie &s);
 
 struct Ecriture {

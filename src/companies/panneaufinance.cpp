@@ -21,6 +21,7 @@
 #include "companies/formsocietes.h"
 #include "companies/panneauxfiche.h"
 #include "companies/reglesfiche.h"
+#include "data/chiffreaffaires.h"
 #include "data/droits.h"
 #include "data/parametres.h"
 #include "data/processus.h"
@@ -113,6 +114,16 @@ void PanneauFinance::construire() {
   ligne2->addWidget(ValiderFinance);
   colonne->addLayout(ligne2);
   for (QLineEdit *e : {TotalHT, TotalTTC}) e->installEventFilter(this);
+  // A credit note's amount is deducted whatever its sign: the boxes say so.
+  connect(TypeDocument, &QLineEdit::textChanged, this, [this](const QString &type) {
+    const bool avoir = ChiffreAffaires::EstDeduit(type);
+    for (QLineEdit *e : {TotalHT, TotalTTC}) {
+      e->setPlaceholderText(avoir ? QStringLiteral("à déduire") : QString());
+      e->setToolTip(avoir ? QStringLiteral("Avoir : montant déduit du chiffre d'affaires, saisi "
+                                           "avec ou sans signe « - », enregistré en négatif")
+                          : QString());
+    }
+  });
 
   ListeTypeDoc = new QListWidget(CadreFinance);
   ListeTypeDoc->setObjectName(QStringLiteral("ListeTypeDoc"));

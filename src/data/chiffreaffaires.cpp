@@ -1,5 +1,7 @@
 #include "data/chiffreaffaires.h"
 
+#include <cmath>
+
 namespace ChiffreAffaires {
 
 QString ConditionFactures(const QString &prefixe) {
@@ -13,8 +15,8 @@ QString ConditionChiffreAffaires(const QString &prefixe) {
   return QStringLiteral(
              "(%1 OR (%2TypeDocument = 'Avoir' AND NOT EXISTS (SELECT 1 FROM Finance "
              "ca_annulee WHERE ca_annulee.NumSoc = %2NumSoc AND ca_annulee.TypeDocument = "
-             "'Facture' AND ca_annulee.Etat = 'Annulée' AND ABS(ca_annulee.TotalTTC + "
-             "%2TotalTTC) < 0.005)))")
+             "'Facture' AND ca_annulee.Etat = 'Annulée' AND ABS(ABS(ca_annulee.TotalTTC) - "
+             "ABS(%2TotalTTC)) < 0.005)))")
       .arg(ConditionFactures(prefixe), p);
 }
 
@@ -29,6 +31,34 @@ QString ConditionClient(const QString &num) {
 QString ConditionPropositions(const QString &prefixe) {
   return QStringLiteral("(%1TypeDocument NOT LIKE 'Fact%' AND %1TypeDocument <> 'Avoir')")
       .arg(prefixe);
+}
+
+bool EstDeduit(const QString &typeDocument) {
+  return typeDocument.trimmed() == QLatin1String("Avoir");
+}
+
+double MontantSigne(const QString &typeDocument, double montant) {
+  if (!EstDeduit(typeDocument)) return montant;
+  return montant == 0 ? 0.0 : -std::abs(montant);
+}
+
+bool SigneAInverser(const QString &typeDocument, double totalTTC) {
+  return EstDeduit(typeDocument) && totalTTC > 0;
+}
+
+const QStringList &ColonnesMontants() {
+  static const QStringList l = [] {
+    QStringList c;
+    for (int i = 1; i <= 7; ++i) c << QStringLiteral("Montant%1").arg(i);
+    c << QStringLiteral("Remise") << QStringLiteral("TotalHT") << QStringLiteral("TotalTTC");
+    return c;
+  }();
+  return l;
+}
+
+QString MontantSigneSql(const QString &expression, const QString &prefixe) {
+  return QStringLiteral("(CASE WHEN %1TypeDocument = 'Avoir' THEN -ABS(%2) ELSE %2 END)")
+      .arg(prefixe, expression);
 }
 
 }  // namespace ChiffreAffaires

@@ -6,11 +6,18 @@
 // A credit note made from an invoice marks that invoice "Annulée" in the same writing: the
 // cancelled invoice leaves the turnover, and the credit note, which stands for that
 // cancellation, never enters it (counting both would take the amount off twice). A credit
-// note stored without an invoice cancelled (a commercial gesture typed by hand) is subtracted:
-// its amounts are negative. A credit note stands for a cancelled invoice when that company has
-// a cancelled invoice of the opposite total; the documents keep no other link. Quotes, orders
-// and proposals are the documents that are neither invoices nor credit notes.
+// note stored without an invoice cancelled (a commercial gesture typed by hand) is subtracted.
+// A credit note stands for a cancelled invoice when that company has a cancelled invoice of the
+// same total in size; the documents keep no other link. Quotes, orders and proposals are the
+// documents that are neither invoices nor credit notes.
+//
+// The document's type decides the sign of its amounts: a credit note's are deducted, stored
+// negative whatever sign they were typed with (the finance window, the card's quick entry, the
+// list import write them through MontantSigne), and every sum and print reads them through
+// MontantSigneSql or MontantSigne, so that a credit note an older version stored positive is
+// deducted too.
 #include <QString>
+#include <QStringList>
 
 namespace ChiffreAffaires {
 
@@ -28,5 +35,21 @@ QString ConditionChiffreAffaires(const QString &prefixe = {});
 QString ConditionClient(const QString &num);
 // A proposal: a document that is neither an invoice nor a credit note.
 QString ConditionPropositions(const QString &prefixe = {});
+
+// Whether a document of that type is deducted from the sales (a credit note, "Avoir").
+bool EstDeduit(const QString &typeDocument);
+// An amount of a document of that type with the type's sign: a credit note's is negative
+// (-|montant|), any other document's as given.
+double MontantSigne(const QString &typeDocument, double montant);
+// Whether the amounts of a document must be turned to take its type's sign: a credit note
+// whose total with VAT is positive (typed so, or stored so by an older version). Its amount
+// columns (ColonnesMontants) are then all turned together, so that lines of both signs keep
+// their relation.
+bool SigneAInverser(const QString &typeDocument, double totalTTC);
+// The amount columns of a Finance row: the seven unit prices, the discount and the two totals.
+const QStringList &ColonnesMontants();
+// The SQL expression of an amount of a Finance row (`expression`: "TotalTTC", "Montant1 *
+// Quantite1") with its type's sign; `prefixe` qualifies TypeDocument as in the conditions.
+QString MontantSigneSql(const QString &expression, const QString &prefixe = {});
 
 }  // namespace ChiffreAffaires

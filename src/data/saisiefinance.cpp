@@ -1,6 +1,7 @@
 #include "data/saisiefinance.h"
 
 #include "common/conversions.h"
+#include "data/chiffreaffaires.h"
 
 namespace SaisieFinance {
 
@@ -14,8 +15,10 @@ QString Devise(const QString &devise) {
 }
 
 QString Detail(const QString &typeDocument, double totalTTC, const QString &devise) {
+  // The total with the sign the type gives it: a credit note reads deducted.
   QString t = QStringLiteral("Saisie élément financier :\r\n") + typeDocument.trimmed() +
-              QLatin1Char(' ') + Systeme::TexteMontant(totalTTC);
+              QLatin1Char(' ') +
+              Systeme::TexteMontant(ChiffreAffaires::MontantSigne(typeDocument, totalTTC));
   const QString d = Devise(devise);
   if (!d.isEmpty()) t += QLatin1Char(' ') + d;
   return t + QStringLiteral(" TTC");

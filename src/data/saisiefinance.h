@@ -10,7 +10,8 @@ namespace SaisieFinance {
 QString Devise(const QString &devise);
 
 // "Saisie élément financier :", CR LF, the document type, its total with VAT written as every
-// amount is ("4 800,00"), the currency and "TTC".
+// amount is ("4 800,00") with the sign the type gives it (a credit note's is negative), the
+// currency and "TTC".
 QString Detail(const QString &typeDocument, double totalTTC, const QString &devise);
 
 }  // namespace SaisieFinance

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/chaines.h"
+#include "data/chiffreaffaires.h"
 #include "data/droits.h"
 #include "data/sql.h"
 #include "documents/fusioninterne.h"
@@ -29,8 +30,7 @@ void formeFenetre(Travail &w) {
     }
     // An empty field keeps its table cell open; a filled one is written as shown ("(EUR)", not
     // "( EUR)").
-    w.remplacer(u'#' + c.nom + u'#',
-                c.texte.isEmpty() ? QStringLiteral("&nbsp;") : w.vBr(c.texte));
+    w.remplacer(u'#' + c.nom + u'#', c.texte.isEmpty() ? QStringLiteral("&nbsp;") : w.vBr(c.texte));
   }
   // No discount: the template's discount label is blanked.
   if (remise == 0 &&
@@ -97,7 +97,24 @@ Ligne documentFinance(const Travail &w, qint32 societe) {
   return LireLigne(table, debut + ordre, {societe});
 }
 
-void formeStockee(Travail &w, const Ligne &d, qint32 societe) {
+// The row with its type's sign: a credit note an older version stored positive merges deducted.
+Ligne ligneSignee(const Ligne &d) {
+  if (!ChiffreAffaires::SigneAInverser(d.texte(QStringLiteral("TypeDocument")),
+                                       d.valeur(QStringLiteral("TotalTTC")).toDouble()))
+    return d;
+  Ligne r = d;
+  for (const QString &colonne : ChiffreAffaires::ColonnesMontants()) {
+    const qsizetype i = r.index(colonne);
+    if (i < 0 || r.valeurs.at(i).isNull()) continue;
+    bool ok = false;
+    const double v = r.valeurs.at(i).toDouble(&ok);
+    if (ok) r.valeurs[i] = -v;
+  }
+  return r;
+}
+
+void formeStockee(Travail &w, const Ligne &lue, qint32 societe) {
+  const Ligne d = ligneSignee(lue);
   for (qsizetype i = 2; i < d.noms.size(); ++i) {
     const QString &nom = d.noms.at(i);
     // Nothing paid merges as 0, whether the row holds no amount or 0.

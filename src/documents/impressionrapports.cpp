@@ -7,6 +7,7 @@
 #include "common/horloge.h"
 #include "common/message.h"
 #include "common/principale.h"
+#include "data/chiffreaffaires.h"
 #include "data/liensfenetre.h"
 #include "data/parametres.h"
 #include "data/sql.h"
@@ -644,19 +645,20 @@ QString PageDossierSociete(qint32 numSoc, const QStringList &libellesFree) {
                  QStringLiteral("Total TTC"), QStringLiteral("Total réglé")});
     // Amounts in the program's one form ("4 800,00"); nothing paid reads 0,00, whether stored
     // as no amount or as 0.
-    const auto montant = [](const Ligne &f, const char *colonne, bool zeroSiVide) {
+    // The totals with their type's sign: a credit note prints deducted, as the figures count it.
+    const auto montant = [](const Ligne &f, const char *colonne, bool zeroSiVide, bool signe) {
       const QVariant v = f.valeur(QString::fromLatin1(colonne));
       bool ok = false;
       const double d = v.toDouble(&ok);
       if (v.isNull() || !ok) return zeroSiVide ? montantImprime(0) : QString();
-      return montantImprime(d);
+      return montantImprime(
+          signe ? ChiffreAffaires::MontantSigne(f.texte(QStringLiteral("TypeDocument")), d) : d);
     };
     for (const Ligne &f : finances)
       p << rangee({Html(f.texte(QStringLiteral("DateCreation"))),
                    Html(f.texte(QStringLiteral("TypeDocument"))),
-                   Html(f.texte(QStringLiteral("Article1"))),
-                   montant(f, "TotalHT", false), montant(f, "TotalTTC", false),
-                   montant(f, "MontantRegle", true)});
+                   Html(f.texte(QStringLiteral("Article1"))), montant(f, "TotalHT", false, true),
+                   montant(f, "TotalTTC", false, true), montant(f, "MontantRegle", true, false)});
     p << QStringLiteral("</table><br>");
   }
   p << QStringLiteral("<br><br>");

@@ -14,6 +14,7 @@
 #include "data/controlesaisie.h"
 #include "data/droits.h"
 #include "data/ecriture.h"
+#include "data/parametres.h"
 #include "data/processus.h"
 #include "data/saisiefinance.h"
 #include "data/schema.h"
@@ -287,6 +288,11 @@ Sauvegarde Enregistrer(Champs &c, const Origine &o) {
     s.numSoc = o.numSoc;
   }
 
+  // What is written is the one totals pass's result with the sign the type gives the amounts,
+  // whatever the window showed when the save came (a quantity typed a moment before, a pass that
+  // never ran in a copy whose rights changed while it was open).
+  Arreter(c, Parametres::Valeur(QStringLiteral("TVA")));
+
   // An invoice is stored with the state the window shows for it: one saved before the totals
   // pass gave it one (an invoice made from a quote) is unpaid too, never blank in the lists.
   if (type.left(4) == QLatin1String("Fact") && c.value(QStringLiteral("Etat")).trimmed().isEmpty())
@@ -333,8 +339,8 @@ Sauvegarde Enregistrer(Champs &c, const Origine &o) {
   const auto marquerSource = [](qint64 source, const QString &etat) {
     const int n = Sql::modifier(kDocumentFinance_table, {{QStringLiteral("Etat"), etat}},
                                 Filtre(QStringLiteral("Num = ?"), {source}));
-    return n == 1 ||
-           (n == 0 && Sql::existe(QStringLiteral("SELECT Num FROM Finance WHERE Num = ?"), {source}));
+    return n == 1 || (n == 0 && Sql::existe(QStringLiteral("SELECT Num FROM Finance WHERE Num = ?"),
+                                            {source}));
   };
   if (o.sourceAcceptee > 0 && !marquerSource(o.sourceAcceptee, QStringLiteral("Accepté"))) return s;
   if (o.sourceAnnulee > 0 && !marquerSource(o.sourceAnnulee, QStringLiteral("Annulée"))) return s;

@@ -37,6 +37,7 @@
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "common/remise.h"
+#include "data/chiffreaffaires.h"
 #include "data/echececriture.h"
 #include "data/parametres.h"
 #include "data/processus.h"
@@ -294,6 +295,18 @@ void FormDetailFinance::construire() {
     e->setStyleSheet(QStringLiteral("font-weight: bold;"));
     totaux->addWidget(e, r++, 1);
   }
+  // A credit note's amounts are deducted: typed with or without their minus sign, they are
+  // stored negative, as the figures count them.
+  NoteAvoir = etiquette(QStringLiteral(
+      "Avoir : montants déduits du chiffre d'affaires, saisis avec ou sans signe « - », "
+      "enregistrés en négatif."));
+  NoteAvoir->setObjectName(QStringLiteral("NoteAvoir"));
+  NoteAvoir->setWordWrap(true);
+  NoteAvoir->setStyleSheet(QStringLiteral("color: #1F3A78;"));
+  NoteAvoir->hide();
+  totaux->addWidget(NoteAvoir, r++, 0, 1, 3);
+  connect(Champ(QStringLiteral("TypeDocument")), &QLineEdit::textChanged, NoteAvoir,
+          [this](const QString &type) { NoteAvoir->setVisible(ChiffreAffaires::EstDeduit(type)); });
   totaux->setRowStretch(r, 1);
   bas->addLayout(totaux, 2);
   colonne->addLayout(bas);
@@ -626,11 +639,11 @@ void FormDetailFinance::ChoisirMode(const QString &mode) {
 void FormDetailFinance::InitListeArticles() {
   ListeArticles->clear();
   // A credit note's lines carry the invoice's prices made negative: they are no price to offer.
-  const QList<QVariantMap> lignes = Sql::lignes(
-      QStringLiteral("SELECT Article1, Montant1, COUNT(*) AS Nombre FROM Finance WHERE "
-                     "DateCreation > ? AND (TypeDocument IS NULL OR TypeDocument <> ?) "
-                     "GROUP BY Article1, Montant1 ORDER BY 3 DESC, 1"),
-      {Sql::valeurDate(Horloge::maintenant().addDays(-100)), QStringLiteral("Avoir")});
+  const QList<QVariantMap> lignes =
+      Sql::lignes(QStringLiteral("SELECT Article1, Montant1, COUNT(*) AS Nombre FROM Finance WHERE "
+                                 "DateCreation > ? AND (TypeDocument IS NULL OR TypeDocument <> ?) "
+                                 "GROUP BY Article1, Montant1 ORDER BY 3 DESC, 1"),
+                  {Sql::valeurDate(Horloge::maintenant().addDays(-100)), QStringLiteral("Avoir")});
   QList<QPair<QString, QVariant>> paires;
   for (const QVariantMap &l : lignes)
     paires << qMakePair(l.value(QStringLiteral("Article1")).toString(),
@@ -751,7 +764,9 @@ bool FormDetailFinance::EnregistrerElement() {
     Systeme::Afficher(Systeme::Avis::Echec(Sql::MessageADire(kFormDetailFinance_echec)));
     return false;
   }
-  // The stored document shows its number, its unique number, its state and its reference.
+  // The stored document shows what was written: its number, its unique number, its state, its
+  // totals and signs as the save worked them out, and its reference.
+  Appliquer(c);
   for (const char *nom : {"Num", "NumSoc", "Numero", "Etat"})
     Champ(QString::fromLatin1(nom))->setText(c.value(QString::fromLatin1(nom)));
   Champ(QStringLiteral("Ref"))
@@ -771,6 +786,8 @@ void FormDetailFinance::apresEnregistrement(bool nouveau, qint64 numSoc) {
 }
 
 bool FormDetailFinance::Valider_Click() {
+  // A close asked while a message of the save waits is kept for its end (Editions).
+  const Editions::Enregistrement enregistrement(this);
   if (!EnregistrerElement()) return false;
   // A first invoice makes the company a client today; the card saves it and shows its
   // finance panel.

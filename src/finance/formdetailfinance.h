@@ -138,6 +138,8 @@ class FormDetailFinance : public QWidget, public FenetreEdition {
           *MenuImprimerToutesFactures = nullptr;
   QTimer *Timer2 = nullptr;
   QLabel *LabelDevise = nullptr;
+  // Under the totals of a credit note: which sign its amounts take.
+  QLabel *NoteAvoir = nullptr;
   int ligneListe() const { return m_ligneListe; }
   QList<qint64> NumContactsEnvoi;
   QStringList AdressesEnvoi;

@@ -6,16 +6,12 @@
 
 #include "common/chaines.h"
 #include "common/conversions.h"
+#include "data/chiffreaffaires.h"
 #include "data/controlesaisie.h"
 
 namespace ReglesFinance {
 
 namespace {
-
-const QLocale &reglesFinance_locale() {
-  static const QLocale l(QLocale::French, QLocale::France);
-  return l;
-}
 
 QString reglesFinance_virgule(QString t) {
   t.replace(QLatin1Char('.'), QLatin1Char(','));
@@ -63,20 +59,15 @@ double ValeurNombre(const QString &texte) {
 }
 
 bool LectureLocale(const QString &texte, double *valeur) {
-  QString t;
-  t.reserve(texte.size());
-  for (const QChar c : texte)
-    if (c != u' ' && c != u'\t' && c != QChar(0x00A0) && c != QChar(0x202F)) t += c;
-  bool ok = false;
-  const double v = reglesFinance_locale().toDouble(t, &ok);
-  if (ok && valeur) *valeur = v;
-  return ok;
+  // The program's one reader of typed numbers.
+  const std::optional<double> n = ControleSaisie::LireNombre(texte);
+  if (n && valeur) *valeur = *n;
+  return n.has_value();
 }
 
 QString Montant(double valeur) {
   return Systeme::TexteMontant(valeur);
 }
-
 
 QString Nombre(double valeur) {
   if (valeur == 0) return QStringLiteral("0");
@@ -176,6 +167,25 @@ void CalculerTotaux(Champs &c, const QString &tvaDefaut) {
   }
 }
 
+void Arreter(Champs &c, const QString &tvaDefaut) {
+  CalculerTotaux(c, tvaDefaut);
+  if (!ChiffreAffaires::SigneAInverser(c.value(QStringLiteral("TypeDocument")),
+                                       ValeurMontant(c.value(QStringLiteral("TotalTTC")))))
+    return;
+  // A credit note typed with positive amounts: its prices and discount turn together, so that
+  // lines of both signs keep their relation, and the totals follow.
+  const auto oppose = [&c](const QString &nom) {
+    QString &v = c[nom];
+    if (v.trimmed().isEmpty()) return;
+    const double d = ValeurNombre(v);
+    v = Montant(d == 0 ? 0.0 : -d);
+  };
+  for (int n = 1; n <= kLignes; ++n)
+    if (!c.value(Champ("Article", n)).isEmpty()) oppose(Champ("Montant", n));
+  oppose(QStringLiteral("Remise"));
+  CalculerTotaux(c, tvaDefaut);
+}
+
 void RemiseDuPourcentage(Champs &c) {
   double s = 0;
   for (int n = 1; n <= kLignes; ++n) s += ValeurMontant(c.value(Champ("TTC", n)));
@@ -244,17 +254,8 @@ Champs ChampsAvoir(const Champs &facture, const QDate &aujourdhui, const QString
   c[QStringLiteral("TypeDocument")] = QStringLiteral("Avoir");
   c[QStringLiteral("DateCreation")] = aujourdhui.toString(QStringLiteral("dd/MM/yyyy"));
   c[QStringLiteral("Objet")] = objet;
-  const auto oppose = [&c](const QString &nom) {
-    QString &v = c[nom];
-    if (v.trimmed().isEmpty()) return;
-    const double d = ValeurMontant(v);
-    v = Montant(d == 0 ? 0.0 : -d);
-  };
-  for (int n = 1; n <= kLignes; ++n)
-    if (!c.value(Champ("Article", n)).isEmpty()) oppose(Champ("Montant", n));
-  // The discount keeps its percentage; its amount follows the lines' sign.
-  oppose(QStringLiteral("Remise"));
-  CalculerTotaux(c, tvaDefaut);
+  // The invoice's amounts, deducted: the one rule of a credit note's sign.
+  Arreter(c, tvaDefaut);
   return c;
 }
 

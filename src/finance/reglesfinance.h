@@ -38,8 +38,9 @@ double ValeurMontant(const QString &texte);
 // "1 234,50", "2.5"), else the number it begins with, a comma read as the decimal mark
 // ("2,5 h" gives 2.5); not rounded; 0 without a number.
 double ValeurNombre(const QString &texte);
-// The number written in the French form ("1 234,5", "-3,25"), blanks and group separators
-// ignored; false when the text is no such number.
+// The number a text is, read whole by the program's one reader of typed numbers
+// (ControleSaisie::LireNombre: "1 234,5", "-3,25", "1.234,56", "450 €"); false when the text is
+// no such number.
 bool LectureLocale(const QString &texte, double *valeur);
 // Two decimals, a decimal comma and a blank between each group of three integer digits
 // ("1234567.891" -> "1 234 567,89"); no leading blank (Systeme::TexteMontant).
@@ -56,6 +57,12 @@ QString Nombre(double valeur);
 // texts. `tvaDefaut` is the default VAT rate of the settings ("19.6"). A document whose type
 // and first article are both empty is left unchanged.
 void CalculerTotaux(Champs &c, const QString &tvaDefaut);
+// The document as it is written: the totals pass, then the sign its type gives its amounts
+// (ChiffreAffaires::SigneAInverser): a credit note typed with positive prices has its prices
+// and discount turned negative and its totals worked out again. The save and the credit note
+// of an invoice both end here, so that a stored line's totals are always its quantity times its
+// price and a credit note is always deducted.
+void Arreter(Champs &c, const QString &tvaDefaut);
 // A key released in the discount percentage: the discount amount of that percentage.
 void RemiseDuPourcentage(Champs &c);
 // The paid amount changed: the payment date (today when empty and something is paid) and
@@ -74,9 +81,9 @@ void ChoisirMode(Champs &c, const QString &mode, const QDate &aujourdhui);
 // reference.
 QString ObjetAvoir(const QString &numero, const QString &date, const QString &reference);
 // The credit note of invoice `facture` (its fields as the window shows them): the same lines
-// with their unit prices, discount and totals made negative (a credit note is deducted from
-// the sales), dated `aujourdhui`, without number (the save gives it the next credit note
-// number), state, payment, payment terms or the invoice's own object, its object naming the
+// with their unit prices, discount and totals made negative by Arreter (a credit note is
+// deducted from the sales), dated `aujourdhui`, without number (the save gives it the next credit
+// note number), state, payment, payment terms or the invoice's own object, its object naming the
 // invoice. `tvaDefaut` as for CalculerTotaux.
 Champs ChampsAvoir(const Champs &facture, const QDate &aujourdhui, const QString &tvaDefaut);
 

@@ -96,9 +96,11 @@ Requetes Construire(const Campagne &c) {
                   QVariantList{lendemain} + valeursSous);
   };
   r.nbDevis = finance("COUNT(*)", ChiffreAffaires::ConditionPropositions());
-  r.montantDevis = finance("SUM(TotalTTC)", ChiffreAffaires::ConditionPropositions());
+  const QByteArray somme =
+      ("SUM(" + ChiffreAffaires::MontantSigneSql(QStringLiteral("TotalTTC")) + u')').toLatin1();
+  r.montantDevis = finance(somme.constData(), ChiffreAffaires::ConditionPropositions());
   r.nbFactures = finance("COUNT(*)", ChiffreAffaires::ConditionFactures());
-  r.montantFactures = finance("SUM(TotalTTC)", ChiffreAffaires::ConditionChiffreAffaires());
+  r.montantFactures = finance(somme.constData(), ChiffreAffaires::ConditionChiffreAffaires());
   return r;
 }
 

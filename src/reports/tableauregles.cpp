@@ -62,6 +62,9 @@ tableauRegles_Option tableauRegles_option(int option) {
   const QString facture = QStringLiteral(" AND ") + ChiffreAffaires::ConditionFactures();
   const QString chiffre = QStringLiteral(" AND ") + ChiffreAffaires::ConditionChiffreAffaires();
   const QString autres = QStringLiteral(" AND ") + ChiffreAffaires::ConditionPropositions();
+  // Amounts are summed with their type's sign: a credit note deducts, however it was stored.
+  const QString somme =
+      QStringLiteral("SUM(") + ChiffreAffaires::MontantSigneSql(QStringLiteral("TotalTTC")) + u')';
   switch (option) {
     case 0:
       return {QStringLiteral("DateClient"), QStringLiteral("COUNT(*)"), QStringLiteral("Societes"),
@@ -73,22 +76,20 @@ tableauRegles_Option tableauRegles_option(int option) {
               {},
               false};
     case 2:
-      return {QStringLiteral("DateCreation"), QStringLiteral("SUM(TotalTTC)"),
-              QStringLiteral("Finance"), chiffre, false};
+      return {QStringLiteral("DateCreation"), somme, QStringLiteral("Finance"), chiffre, false};
     case 3:
       return {QStringLiteral("DateCreation"), QStringLiteral("COUNT(*)"), QStringLiteral("Finance"),
               facture, false};
     case 4:
-      return {QStringLiteral("DateCreation"), QStringLiteral("SUM(TotalTTC)"),
-              QStringLiteral("Finance"), autres, false};
+      return {QStringLiteral("DateCreation"), somme, QStringLiteral("Finance"), autres, false};
     case 5:
       return {QStringLiteral("DateCreation"), QStringLiteral("COUNT(*)"), QStringLiteral("Finance"),
               autres, false};
     case 6:
-      return {QStringLiteral("DateCreation"), QStringLiteral("SUM(TotalTTC) / COUNT(*)"),
+      return {QStringLiteral("DateCreation"), somme + QStringLiteral(" / COUNT(*)"),
               QStringLiteral("Finance"), facture, false};
     case 7:
-      return {QStringLiteral("DateCreation"), QStringLiteral("SUM(TotalTTC) / COUNT(*)"),
+      return {QStringLiteral("DateCreation"), somme + QStringLiteral(" / COUNT(*)"),
               QStringLiteral("Finance"), autres, false};
     default:
       return {QStringLiteral("DateClient"),
@@ -123,11 +124,14 @@ const QStringList &tableauRegles_abreviations() {
   return l;
 }
 
+// The rows of the finance prints, their totals with their type's sign.
 QString tableauRegles_factures() {
   return QStringLiteral(
-      "SELECT TypeDocument, RaisonSociale, Finance.DateCreation, TotalHT, TotalTTC, Etat, "
-      "COALESCE(MontantRegle, 0) AS MontantRegle, DateReglement FROM Finance, Societes WHERE "
-      "Societes.Num = Finance.NumSoc");
+             "SELECT TypeDocument, RaisonSociale, Finance.DateCreation, %1 AS TotalHT, %2 AS "
+             "TotalTTC, Etat, COALESCE(MontantRegle, 0) AS MontantRegle, DateReglement FROM "
+             "Finance, Societes WHERE Societes.Num = Finance.NumSoc")
+      .arg(ChiffreAffaires::MontantSigneSql(QStringLiteral("TotalHT")),
+           ChiffreAffaires::MontantSigneSql(QStringLiteral("TotalTTC")));
 }
 
 }  // namespace
@@ -281,9 +285,10 @@ Filtre RequeteDetailIndicateur(int option, int mois, const Critere &critere, con
                   : ChiffreAffaires::ConditionPropositions(QStringLiteral("Finance."));
   sql = QStringLiteral(
             "SELECT Finance.NumSoc, Finance.DateCreation, TypeDocument, RaisonSociale, Article1, "
-            "TotalTTC, MontantRegle FROM Finance, Societes WHERE Societes.Num = Finance.NumSoc AND "
-            "Finance.DateCreation >= ? AND %1 = ? AND %2")
-            .arg(Sql::mois(QStringLiteral("Finance.DateCreation")), condition);
+            "%3 AS TotalTTC, MontantRegle FROM Finance, Societes WHERE Societes.Num = "
+            "Finance.NumSoc AND Finance.DateCreation >= ? AND %1 = ? AND %2")
+            .arg(Sql::mois(QStringLiteral("Finance.DateCreation")), condition,
+                 ChiffreAffaires::MontantSigneSql(QStringLiteral("TotalTTC")));
   v << mois;
   tableauRegles_critere(option, critere, QStringLiteral("Finance."), &sql, &v);
   sql += QStringLiteral(" ORDER BY Finance.DateCreation");
@@ -340,7 +345,9 @@ QList<Filtre> RequetesChiffresCles(const QDate &debut12, const QDate &debutExerc
   for (const QString &sql :
        {QStringLiteral("SELECT COUNT(*) AS nb FROM Societes WHERE DateCreation >= ?") +
             tableauRegles_vraiesSocietes,
-        QStringLiteral("SELECT SUM(TotalTTC) AS nb FROM Finance WHERE DateCreation >= ? AND ") +
+        QStringLiteral("SELECT SUM(") +
+            ChiffreAffaires::MontantSigneSql(QStringLiteral("TotalTTC")) +
+            QStringLiteral(") AS nb FROM Finance WHERE DateCreation >= ? AND ") +
             ChiffreAffaires::ConditionChiffreAffaires(),
         creances}) {
     l << Filtre(sql, {QDateTime(debut12, QTime(0, 0))})
@@ -396,17 +403,20 @@ Filtre RequeteTopProduits() {
   QStringList parties;
   for (int i = 1; i <= 3; ++i)
     parties << QStringLiteral(
-                   "SELECT Article%1 AS Article1, SUM(Montant%1 * Quantite%1) AS tot FROM Finance "
-                   "WHERE %2 GROUP BY Article%1")
-                   .arg(QString::number(i), ChiffreAffaires::ConditionChiffreAffaires());
+                   "SELECT Article%1 AS Article1, SUM(%3) AS tot FROM Finance WHERE %2 GROUP BY "
+                   "Article%1")
+                   .arg(QString::number(i), ChiffreAffaires::ConditionChiffreAffaires(),
+                        ChiffreAffaires::MontantSigneSql(
+                            QStringLiteral("Montant%1 * Quantite%1").arg(i)));
   // Every line's groups are kept (a plain UNION would drop a line's row equal to another's).
   return Filtre(parties.join(QStringLiteral(" UNION ALL ")));
 }
 
 Filtre RequeteTopClients(const QDateTime &maintenant) {
   return Filtre(
-      QStringLiteral("SELECT Finance.NumSoc, RaisonSociale, SUM(TotalTTC) AS tot FROM Finance, "
-                     "Societes WHERE ") +
+      QStringLiteral("SELECT Finance.NumSoc, RaisonSociale, SUM(") +
+          ChiffreAffaires::MontantSigneSql(QStringLiteral("TotalTTC")) +
+          QStringLiteral(") AS tot FROM Finance, Societes WHERE ") +
           ChiffreAffaires::ConditionChiffreAffaires(QStringLiteral("Finance.")) +
           QStringLiteral(" AND Finance.DateCreation > ? AND Finance.NumSoc = Societes.Num GROUP "
                          "BY Finance.NumSoc, RaisonSociale ORDER BY 3 DESC"),

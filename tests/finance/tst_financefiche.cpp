@@ -3,26 +3,37 @@
 // card's list, makes the company a client today and shows the finance panel; a stored
 // document opened while the card shows another company keeps its own company, addressee and
 // reference. A user without the right to change finance documents opens another user's quote
-// read-only, and whatever is called anyway writes nothing.
+// read-only, and whatever is called anyway writes nothing. Credit notes typed with positive
+// amounts on the card's quick entry and in the window, then an invoice's own credit note: the
+// dashboard, its ranking lists and prints, and the company's printed file deduct them.
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include "common/ecrans.h"
 #include "common/editions.h"
+#include "common/horloge.h"
 #include "common/message.h"
 #include "common/principale.h"
 #include "companies/fichesociete.h"
+#include "companies/financesociete.h"
 #include "companies/formsocietes.h"
 #include "companies/panneaufinance.h"
 #include "data/droits.h"
 #include "data/parametres.h"
 #include "data/processus.h"
 #include "data/sql.h"
+#include "documents/impression.h"
+#include "finance/documentfinance.h"
 #include "finance/ecransfinance.h"
 #include "finance/formdetailfinance.h"
+#include "reports/ecranstableau.h"
+#include "reports/formstats.h"
+#include "reports/tableaudonnees.h"
+#include "reports/tableauregles.h"
 #include "support/data/basedetest.h"
 #include "support/data/photo.h"
 #include "support/environnement.h"
@@ -45,6 +56,19 @@ qint64 societe(const QString &nom, const QString &ville) {
 void taper(QLineEdit *e, const QString &texte) {
   e->clear();
   QTest::keyClicks(e, texte);
+}
+
+QStringList colonne(QTreeWidget *t, int c) {
+  QStringList l;
+  for (int i = 0; i < t->topLevelItemCount(); ++i) l << t->topLevelItem(i)->text(c);
+  return l;
+}
+
+// The text of the ranking list's row named `nom` in column `c`, "" when none.
+QString rangee(QTreeWidget *t, const QString &nom, int c) {
+  for (int i = 0; i < t->topLevelItemCount(); ++i)
+    if (t->topLevelItem(i)->text(0) == nom) return t->topLevelItem(i)->text(c);
+  return QString();
 }
 
 }  // namespace
@@ -90,6 +114,7 @@ class TstFinanceFiche : public QObject {
     Finance::EnregistrerEcrans();
   }
   void cleanup() {
+    FinanceSociete::ProchainNumero.Delier();
     Ecrans::DechargerTout();
     m_base.reset();
     m_env.reset();
@@ -154,6 +179,144 @@ class TstFinanceFiche : public QObject {
   // "Valider" and with the commands that write greyed; each of them called anyway (and the
   // question of the title bar's close answered "Oui") is refused with the refusal text, and
   // the quote stays as root wrote it.
+  // Invoices of 1 200 (Azur) and 600 (Boréal) with VAT; a credit note of 120 typed positive on
+  // Azur's card ("Avoir" in the quick entry, the amount with VAT), one of 60 typed with a
+  // positive price in Boréal's finance window: both are stored deducted and every figure gives
+  // 1 080 + 540. Then "Créer l'avoir correspondant" of Azur's invoice: the invoice leaves the
+  // turnover with no amount of it left behind (what remains of Azur is the credit note of 120
+  // typed by hand: -120), each figure, list, print and the printed file alike.
+  void avoirTapePositif_data() { Support::moteurs_data(); }
+  void avoirTapePositif() {
+    qputenv("TAMSROW_SHARE", (Support::dossierSources() + QStringLiteral("/share")).toUtf8());
+    Tableau::EnregistrerEcrans();
+    FormStats::DefinirGraineCarte(7);
+    const qint64 azur = societe(QStringLiteral("Azur"), QStringLiteral("Marseille"));
+    const qint64 boreal = societe(QStringLiteral("Boréal"), QStringLiteral("Lille"));
+    QVERIFY(ouvrirEcran(azur));
+    Systeme::RepondeurEnregistreur messages;
+    // An invoice per company, typed in the window.
+    const auto facture = [&](const QString &article, const QString &prix) {
+      m_finance->NouvelElementFinancier_Click();
+      auto *d = qobject_cast<FormDetailFinance *>(Ecrans::SiCharge(kFenetre));
+      if (!d) return false;
+      d->ChoisirType(QStringLiteral("Facture"));
+      taper(d->Champ("Article1"), article);
+      taper(d->Champ("Montant1"), prix);
+      if (!d->Valider_Click()) return false;
+      return QTest::qWaitFor([] { return !Ecrans::EstCharge(kFenetre); });
+    };
+    QVERIFY(facture(QStringLiteral("Installation"), QStringLiteral("1000")));
+    // The quick entry: a credit note of 120 with VAT, typed positive as the box offers it. Its
+    // number comes from the finance documents' numbering, as the program binds it.
+    FinanceSociete::ProchainNumero.Lier(&DocumentFinance::ProchainNumero);
+    m_finance->BoutonFinance_Click();
+    m_finance->ListeTypeDoc_Click(QStringLiteral("Avoir"));
+    QCOMPARE(m_finance->TotalTTC->placeholderText(), QStringLiteral("à déduire"));
+    QVERIFY(m_finance->TotalTTC->toolTip().contains(QStringLiteral("enregistré en négatif")));
+    taper(m_finance->TotalTTC, QStringLiteral("120"));
+    m_finance->ValiderFinance_Click();
+    QVERIFY2(messages.nombre() == 0, qPrintable(messages.dernier()));
+    const QVariantMap geste =
+        Sql::ligne(QStringLiteral("SELECT * FROM Finance WHERE NumSoc = ? AND TypeDocument = ?"),
+                   {azur, QStringLiteral("Avoir")});
+    QCOMPARE(geste.value("TotalTTC").toDouble(), -120.0);
+    QCOMPARE(geste.value("TotalHT").toDouble(), -100.0);
+    QVERIFY(
+        Sql::existe(QStringLiteral("SELECT 1 FROM Evenements WHERE NumSoc = ? AND Detail = ?"),
+                    {azur, QStringLiteral("Saisie élément financier :\r\nAvoir -120,00 € TTC")}));
+
+    // Boréal: an invoice of 500 + VAT, then a credit note typed in the window with a positive
+    // price; the window says which sign the amounts take.
+    montrer(boreal);
+    QVERIFY(facture(QStringLiteral("Conseil"), QStringLiteral("500")));
+    m_finance->NouvelElementFinancier_Click();
+    auto *w = qobject_cast<FormDetailFinance *>(Ecrans::SiCharge(kFenetre));
+    QVERIFY(w);
+    QVERIFY(!w->NoteAvoir->isVisible());
+    w->ChoisirType(QStringLiteral("Avoir"));
+    QVERIFY(w->NoteAvoir->isVisible());
+    taper(w->Champ("Article1"), QStringLiteral("Conseil"));
+    taper(w->Champ("Montant1"), QStringLiteral("50"));
+    Support::photo(w, QStringLiteral("financefiche-avoir") + Support::suffixe());
+    QVERIFY(w->Valider_Click());
+    QTRY_VERIFY(!Ecrans::EstCharge(kFenetre));
+    const QVariantMap avoirBoreal =
+        Sql::ligne(QStringLiteral("SELECT * FROM Finance WHERE NumSoc = ? AND TypeDocument = ?"),
+                   {boreal, QStringLiteral("Avoir")});
+    QCOMPARE(avoirBoreal.value("Montant1").toDouble(), -50.0);
+    QCOMPARE(avoirBoreal.value("TotalHT").toDouble(), -50.0);
+    QCOMPARE(avoirBoreal.value("TotalTTC").toDouble(), -60.0);
+
+    // The dashboard: turnover, the invoiced amounts' series, the ranking lists.
+    const auto tableau = [] {
+      Ecrans::Decharger(QStringLiteral("FormStats"));
+      auto *f = qobject_cast<FormStats *>(Ecrans::Devant(QStringLiteral("FormStats")));
+      if (!f) return f;
+      f->resize(1366, 700);
+      f->show();
+      DonneesTableau::AttendreTout();
+      return f;
+    };
+    FormStats *f = tableau();
+    QVERIFY(f);
+    QCOMPARE(f->ChiffreCle[0]->text(), QStringLiteral("1\u00A0620"));  // 1 080 + 540
+    QCOMPARE(f->ChiffreCle[5]->text(), QStringLiteral("1\u00A0620"));
+    QCOMPARE(rangee(f->ListView2, QStringLiteral("Azur"), 1), QStringLiteral("1\u00A0080,00"));
+    QCOMPARE(rangee(f->ListView2, QStringLiteral("Boréal"), 1), QStringLiteral("540,00"));
+    QCOMPARE(rangee(f->ListView1, QStringLiteral("Conseil"), 1), QStringLiteral("450,00"));
+    QTest::mouseClick(f->DonneeGraph[2], Qt::LeftButton, {},
+                      QPoint(8, f->DonneeGraph[2]->height() / 2));
+    QVERIFY(DonneesTableau::AttendreTout());
+    QCOMPARE(f->Total1an->text(), QStringLiteral("1\u00A0620"));
+    Support::photo(f, QStringLiteral("financefiche-avoirs-tableau") + Support::suffixe());
+
+    // "Créer l'avoir correspondant" of Azur's invoice, as the window's menu gives it.
+    montrer(azur);
+    const qint64 numFacture =
+        Sql::valeur(QStringLiteral("SELECT Num FROM Finance WHERE NumSoc = ? AND TypeDocument = ?"),
+                    {azur, QStringLiteral("Facture")})
+            .toLongLong();
+    w = qobject_cast<FormDetailFinance *>(Ecrans::Obtenir(kFenetre));
+    QVERIFY(w);
+    w->setProperty("Num", numFacture);
+    w->show();
+    w->PreparerMenu();
+    QVERIFY(w->MenuCreerAvoir->isEnabled());
+    w->MenuCreerAvoir->trigger();
+    QTRY_VERIFY(!Ecrans::EstCharge(kFenetre));
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT Etat FROM Finance WHERE Num = ?"), {numFacture})
+                 .toString(),
+             QStringLiteral("Annulée"));
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Finance WHERE NumSoc = ? AND "
+                                        "TypeDocument = ? AND TotalTTC = ?"),
+                         {azur, QStringLiteral("Avoir"), -1200.0})
+                 .toInt(),
+             1);
+    f = tableau();
+    QVERIFY(f);
+    // 540 for Boréal, -120 for Azur: nothing of the credited invoice is left.
+    QCOMPARE(f->ChiffreCle[0]->text(), QStringLiteral("420"));
+    QCOMPARE(rangee(f->ListView2, QStringLiteral("Azur"), 1), QStringLiteral("-120,00"));
+    QCOMPARE(rangee(f->ListView1, QStringLiteral("Installation"), 1), QString());
+    QCOMPARE(colonne(f->ListView2, 0).value(0), QStringLiteral("Boréal"));
+    QTest::mouseClick(f->DonneeGraph[2], Qt::LeftButton, {},
+                      QPoint(8, f->DonneeGraph[2]->height() / 2));
+    QVERIFY(DonneesTableau::AttendreTout());
+    QCOMPARE(f->Total1an->text(), QStringLiteral("420"));
+    // The key figure's print lists what it sums, each credit note deducted.
+    const DonneesTableau::Resultat imprime = DonneesTableau::LecteurCommun()(
+        ReglesTableau::ImpressionChiffre(0, Horloge::maintenant()).requete);
+    QVERIFY(imprime.ok);
+    double somme = 0;
+    for (const QVariantList &l : imprime.lignes) somme += l.at(4).toDouble();
+    QCOMPARE(somme, 420.0);
+    // Azur's printed file: its credit notes deducted.
+    const QString dossier = ModImpression::PageDossierSociete(qint32(azur), {});
+    QVERIFY(dossier.contains(QStringLiteral("-120,00")));
+    QVERIFY(dossier.contains(QStringLiteral("-1&nbsp;200,00")));
+    FormStats::DefinirGraineCarte(std::nullopt);
+  }
+
   void documentDAutruiEnLecture_data() { Support::moteurs_data(); }
   void documentDAutruiEnLecture() {
     const qint64 azur = societe(QStringLiteral("Azur"), QStringLiteral("Marseille"));

@@ -245,7 +245,8 @@ class TstFormDetailFinance : public QObject {
     taper(w->Champ("Article1"), QStringLiteral("Conseil"));
     taper(w->Champ("Quantite1"), QStringLiteral("2"));
     prix(w->Champ("Montant1"), "750", "50");
-    QCOMPARE(w->Champ("Montant1")->text(), pave ? QStringLiteral("750.50") : QStringLiteral("750,50"));
+    QCOMPARE(w->Champ("Montant1")->text(),
+             pave ? QStringLiteral("750.50") : QStringLiteral("750,50"));
     taper(w->Champ("TVA1"), QStringLiteral("20"));
     taper(w->Champ("Article2"), QStringLiteral("Fournitures"));
     taper(w->Champ("Quantite2"), QStringLiteral("3"));
@@ -259,7 +260,8 @@ class TstFormDetailFinance : public QObject {
 
     cliquer(w->Valider);
     QTRY_VERIFY(!Ecrans::EstCharge(kFenetre));
-    const QVariantMap r = ligneFinance(QStringLiteral("TypeDocument = ?"), {QStringLiteral("Devis")});
+    const QVariantMap r =
+        ligneFinance(QStringLiteral("TypeDocument = ?"), {QStringLiteral("Devis")});
     QCOMPARE(r.value("Montant1").toDouble(), 750.5);
     QCOMPARE(r.value("Montant2").toDouble(), 33.33);
     QCOMPARE(r.value("Quantite2").toDouble(), 3.0);
@@ -453,6 +455,35 @@ class TstFormDetailFinance : public QObject {
     QCOMPARE(f.value("Numero").toInt(), 1);
     QCOMPARE(f.value("Conditions").toString(), QStringLiteral("A la commande"));
     QCOMPARE(f.value("NumSoc").toLongLong(), m_soc);
+  }
+
+  // A quantity typed just before "Valider", while the window's totals pass has not run (its
+  // one-second timer held, as in a copy whose rights changed while it was open, or a click in
+  // the second after typing): the document is written with the totals the one pass gives its
+  // lines (20 × 50 = 1 000 HT), never the ones shown a moment before (none, or 2 × 50), and
+  // the window shows what was written.
+  void totauxDuPassageAuMomentDEnregistrer_data() { Support::moteurs_data(); }
+  void totauxDuPassageAuMomentDEnregistrer() {
+    FormDetailFinance *w = ouvrirNouveau(m_soc);
+    QVERIFY(w);
+    w->Timer2->stop();
+    w->ChoisirType(QStringLiteral("Devis"));
+    taper(w->Champ("Article1"), QStringLiteral("Audit"));
+    taper(w->Champ("Quantite1"), QStringLiteral("2"));
+    taper(w->Champ("Montant1"), QStringLiteral("50"));
+    w->CalculerTotaux();
+    QCOMPARE(w->Champ("TotalHT")->text(), QStringLiteral("100,00"));
+    taper(w->Champ("Quantite1"), QStringLiteral("20"));
+    QCOMPARE(w->Champ("TotalHT")->text(), QStringLiteral("100,00"));  // the pass has not run
+    QVERIFY(w->Valider_Click());
+    const QVariantMap r =
+        ligneFinance(QStringLiteral("TypeDocument = ?"), {QStringLiteral("Devis")});
+    QCOMPARE(r.value("Quantite1").toDouble(), 20.0);
+    QCOMPARE(r.value("TotalHT").toDouble(), 1000.0);
+    QCOMPARE(r.value("TotalTTC").toDouble(), 1200.0);
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT Detail FROM Evenements WHERE NumSoc = ?"), {m_soc})
+                 .toString(),
+             QStringLiteral("Saisie élément financier :\r\nDevis 1 200,00 € TTC"));
   }
 
   // The credit note of an invoice paid in part, the cancellation of a stored invoice, the
@@ -732,9 +763,9 @@ class TstFormDetailFinance : public QObject {
              qPrintable(imprime));
     const QString num = w->Champ("Num")->text();
     QVERIFY(!num.isEmpty());
-    QCOMPARE(Sql::valeur(QStringLiteral("SELECT Montant1 FROM Finance WHERE Num = ?"), {num})
-                 .toDouble(),
-             4500.0);
+    QCOMPARE(
+        Sql::valeur(QStringLiteral("SELECT Montant1 FROM Finance WHERE Num = ?"), {num}).toDouble(),
+        4500.0);
     // Loaded again: the unit price in the same form as the totals.
     w->close();
     Ecrans::DechargerTout();

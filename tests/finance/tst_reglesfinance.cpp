@@ -71,7 +71,7 @@ class TstReglesFinance : public QObject {
     QTest::newRow("centaines") << 200.0 << "200,00"
                                << "200";
     QTest::newRow("millions") << 1234567.891 << "1 234 567,89"
-                                   << "1234567,891";
+                              << "1234567,891";
     QTest::newRow("négatif") << -1234.5 << "-1 234,50"
                              << "-1234,5";
     QTest::newRow("zéro") << 0.0 << "0,00"
@@ -426,6 +426,62 @@ class TstReglesFinance : public QObject {
     Champs encore = a;
     CalculerTotaux(encore, QStringLiteral("20"));
     QCOMPARE(encore.value("TotalTTC"), a.value("TotalTTC"));
+  }
+
+  // What a save writes: the totals pass, then the sign the type gives the amounts. A credit
+  // note is deducted however it was typed (a price turned is written in the amounts' form);
+  // its lines of both signs keep their relation; other documents keep the prices as typed.
+  void arreter_data() {
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QStringList>("lignes");
+    QTest::addColumn<QString>("remise");
+    QTest::addColumn<QString>("montant1");
+    QTest::addColumn<QString>("totalHT");
+    QTest::addColumn<QString>("totalTTC");
+    const QStringList positives{QStringLiteral("Geste|1|100|20")};
+    QTest::newRow("avoir tapé positif") << "Avoir" << positives << ""
+                                        << "-100,00"
+                                        << "-100,00"
+                                        << "-120,00";
+    QTest::newRow("avoir tapé négatif")
+        << "Avoir" << QStringList{QStringLiteral("Geste|1|-100|20")} << ""
+        << "-100"
+        << "-100,00"
+        << "-120,00";
+    QTest::newRow("avoir de deux lignes de signes contraires")
+        << "Avoir"
+        << QStringList{QStringLiteral("Retour|1|150|20"), QStringLiteral("Frais|1|-50|20")} << ""
+        << "-150,00"
+        << "-100,00"
+        << "-120,00";
+    QTest::newRow("avoir tapé positif avec remise") << "Avoir" << positives << "12"
+                                                    << "-100,00"
+                                                    << "-90,00"
+                                                    << "-108,00";
+    QTest::newRow("facture tapée positive") << "Facture" << positives << ""
+                                            << "100"
+                                            << "100,00"
+                                            << "120,00";
+    QTest::newRow("devis d'une remise commerciale négative")
+        << "Devis" << QStringList{QStringLiteral("Remise|1|-100|20")} << ""
+        << "-100"
+        << "-100,00"
+        << "-120,00";
+  }
+  void arreter() {
+    QFETCH(QString, type);
+    QFETCH(QStringList, lignes);
+    QFETCH(QString, remise);
+    Champs c = document(lignes, {}, remise);
+    c[QStringLiteral("TypeDocument")] = type;
+    Arreter(c, QStringLiteral("20"));
+    QTEST(c.value(QStringLiteral("Montant1")), "montant1");
+    QTEST(c.value(QStringLiteral("TotalHT")), "totalHT");
+    QTEST(c.value(QStringLiteral("TotalTTC")), "totalTTC");
+    // Arrêter again changes nothing: what is written reads back the same.
+    Champs encore = c;
+    Arreter(encore, QStringLiteral("20"));
+    QCOMPARE(encore, c);
   }
 
   void choixDuType() {

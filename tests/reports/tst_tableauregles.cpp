@@ -327,24 +327,30 @@ class TstTableauRegles : public QObject {
   // 3 196,62. Each figure gives 3 197 (or its rows the second invoice only), none the
   // credited company nor the cancelled lines; the credited company is no client. With a
   // credit note of 196,62 typed by hand (no invoice cancelled) the sums give 3 000: it is
-  // subtracted once, the linked one never.
+  // subtracted once, the linked one never; the same when that credit note was stored with
+  // positive amounts (typed so before the type decided the sign): the type decides it in every
+  // sum, every detail row and every print row.
   void chiffreAffairesChaqueChemin_data() {
     QTest::addColumn<Support::Moteur>("moteur");
     QTest::addColumn<QString>("chemin");
     QTest::addColumn<bool>("avoirLibre");
+    QTest::addColumn<bool>("avoirPositif");
     for (const char *c :
          {"chiffre 12 mois", "chiffre exercice", "créances", "série montant", "série moyenne",
           "série nombre", "détail du mois", "top clients", "top produits", "impression chiffre",
           "impression créances", "propositions", "campagne factures", "campagne devis",
           "filtre clients en créance", "nouveaux clients"})
-      for (const bool libre : {false, true})
-        Support::lignesMoteurs(
-            (QByteArray(c) + (libre ? " avoir libre" : " avoir lié")).constData(),
-            QString::fromUtf8(c), libre);
+      for (const int cas : {0, 1, 2})
+        Support::lignesMoteurs((QByteArray(c) + (cas == 0   ? " avoir lié"
+                                                 : cas == 1 ? " avoir libre"
+                                                            : " avoir libre positif"))
+                                   .constData(),
+                               QString::fromUtf8(c), cas > 0, cas == 2);
   }
   void chiffreAffairesChaqueChemin() {
     QFETCH(QString, chemin);
     QFETCH(bool, avoirLibre);
+    QFETCH(bool, avoirPositif);
     m_base.reset();
     m_env.reset();
     m_env = std::make_unique<Support::Environnement>();
@@ -373,9 +379,10 @@ class TstTableauRegles : public QObject {
     bonne.insert(QStringLiteral("Etat"), QStringLiteral("Non réglé"));
     finance(payeur, QStringLiteral("Facture"), "2024-05-05 09:00", 3196.62, bonne);
     if (avoirLibre) {
-      QVariantMap geste = ligne("Conseil", -196.62);
+      const double signe = avoirPositif ? 1 : -1;
+      QVariantMap geste = ligne("Conseil", signe * 196.62);
       geste.insert(QStringLiteral("Objet"), QStringLiteral("Geste commercial"));
-      finance(payeur, QStringLiteral("Avoir"), "2024-05-06 09:00", -196.62, geste);
+      finance(payeur, QStringLiteral("Avoir"), "2024-05-06 09:00", signe * 196.62, geste);
     }
     // The campaign reached both companies the day before.
     for (const qint64 soc : {credite, payeur})
@@ -423,6 +430,8 @@ class TstTableauRegles : public QObject {
       const DonneesTableau::Resultat r = lire(RequeteDetailIndicateur(2, 5, {}, d12, kMaintenant));
       QCOMPARE(societes(r, 0), seul);
       QCOMPARE(r.lignes.size(), avoirLibre ? 2 : 1);
+      // The credit note's row shows it deducted, as the sum counts it.
+      if (avoirLibre) QCOMPARE(r.lignes.last().at(5).toDouble(), -196.62);
     } else if (chemin == u"top clients"_qs) {
       const QList<LigneTop> t = TopClients(lire(RequeteTopClients(kMaintenant)).lignes);
       QCOMPARE(t.size(), 1);
@@ -434,7 +443,12 @@ class TstTableauRegles : public QObject {
       QCOMPARE(t.first().texte, u"Conseil"_qs);
       QCOMPARE(t.first().montant, montant);
     } else if (chemin == u"impression chiffre"_qs) {
-      QCOMPARE(lire(ImpressionChiffre(0, kMaintenant).requete).lignes.size(), avoirLibre ? 2 : 1);
+      const DonneesTableau::Resultat r = lire(ImpressionChiffre(0, kMaintenant).requete);
+      QCOMPARE(r.lignes.size(), avoirLibre ? 2 : 1);
+      // The printed rows' totals with their type's sign: the sheet adds up to the figure.
+      double somme = 0;
+      for (const QVariantList &l : r.lignes) somme += l.at(4).toDouble();
+      QCOMPARE(somme, avoirLibre ? 3000.0 : 3196.62);
     } else if (chemin == u"impression créances"_qs) {
       QCOMPARE(lire(ImpressionChiffre(3, kMaintenant).requete).lignes.size(), 1);
     } else if (chemin == u"propositions"_qs) {
