@@ -4,6 +4,7 @@
 
 #include "common/chaines.h"
 #include "common/horloge.h"
+#include "data/controlesaisie.h"
 #include "data/sql.h"
 
 namespace ReglesFiltre {
@@ -90,14 +91,10 @@ Filtre avance(const QString &champSaisi, const QString &condSaisie, const QStrin
     if (d.isValid()) return Filtre(champ + op, {Sql::valeurDate(QDateTime(d, QTime(0, 0)))});
     return Filtre(champ + op, {valeur});
   }
-  if (champNumerique(champ)) {
-    static const QRegularExpression nombre(QStringLiteral("^\\s*-?\\d+([.,]\\d+)?\\s*$"));
-    if (nombre.match(valeur).hasMatch())
-      return Filtre(
-          champ + op,
-          {valeurNombre(
-              QString(valeur).replace(QLatin1Char(','), QLatin1Char('.')).trimmed().toDouble())});
-  }
+  // A number read by the program's one reader of typed numbers ("1 200", "1.234,56").
+  if (champNumerique(champ))
+    if (const std::optional<double> n = ControleSaisie::LireNombre(valeur))
+      return Filtre(champ + op, {valeurNombre(*n)});
   return Filtre(champ + op, {valeur});
 }
 
@@ -196,10 +193,12 @@ QStringList CodesRegion(const QString &item) {
 }
 
 double NombreSaisi(const QString &texte) {
-  static const QRegularExpression nombre(QStringLiteral("^\\s*(-?\\d+(?:[.,]\\d+)?)"));
-  const auto m = nombre.match(texte);
-  if (!m.hasMatch()) return 0;
-  return m.captured(1).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+  return ControleSaisie::LireNombreEnTete(texte).value_or(0.0);
+}
+
+double MilliersSaisis(const QString &texte) {
+  return ControleSaisie::LireMilliersEuros(ControleSaisie::PartieNombre(texte), false)
+      .value_or(0.0);
 }
 
 QString TelephoneRaccourci(const QString &texte) {
@@ -218,7 +217,8 @@ Resultat Construire(const Criteres &c) {
     if (!t.isEmpty()) f = f.et(Filtre(colonne + QStringLiteral(" = ?"), {t}));
   };
   const auto borne = [&](const QString &colonne, const char *op, const QString &t) {
-    const double n = NombreSaisi(t);
+    // The turnover is kept in thousands of euros: "45 K€" and "45 000 €" are both 45.
+    const double n = colonne == QLatin1String("CA") ? MilliersSaisis(t) : NombreSaisi(t);
     if (n > 0)
       f = f.et(Filtre(colonne + QLatin1Char(' ') + QLatin1String(op) + QStringLiteral(" ?"),
                       {valeurNombre(n)}));

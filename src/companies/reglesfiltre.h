@@ -37,9 +37,14 @@ struct Criteres {
   QStringList Regions;  // the selected items, in list order
 };
 
-// The number a field's text begins with, the decimal comma accepted ("12,5 k" gives 12.5);
+// The number a field's text begins with, read by the program's one reader of typed numbers
+// (ControleSaisie::LireNombreEnTete: "12 salariés" gives 12, "1 200" 1200, "12,5 k" 12500);
 // 0 when it begins with none.
 double NombreSaisi(const QString &texte);
+// A turnover bound in thousands of euros, the base's unit, read by the same reader
+// (ControleSaisie::LireMilliersEuros: "45 K€" and "45 000 €" give 45, "12,5" 12.5); 0 when
+// the text begins with no figure.
+double MilliersSaisis(const QString &texte);
 // The telephone text shortened as the window shows it: while longer than 7 characters and
 // beginning with "0", the leading "0" goes, at most twice.
 QString TelephoneRaccourci(const QString &texte);

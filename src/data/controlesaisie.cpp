@@ -41,11 +41,11 @@ QString MessageCoupe(const QString &libelle, int taille) {
 
 namespace {
 
-// A typed number taken apart: its figure, the thousands an "K" after it asks for, whether a
-// currency was written.
+// A typed number taken apart: its figure, the power of ten a "K" (3) or "M" (6) after it asks
+// for, whether a currency was written.
 struct NombreEcrit {
   double valeur = 0;
-  bool milliers = false;
+  int puissance = 0;
   bool monnaie = false;
 };
 
@@ -70,8 +70,12 @@ std::optional<NombreEcrit> lireNombreEcrit(const QString &texte) {
     r.monnaie = true;
     t.remove(0, d.capturedLength());
   }
+  // Thousands ("45 K€", "45 k€") or millions ("1,5 M€"); a lower-case "m" is no unit of money.
   if (t.endsWith(u'K') || t.endsWith(u'k')) {
-    r.milliers = true;
+    r.puissance = 3;
+    t.chop(1);
+  } else if (t.endsWith(u'M')) {
+    r.puissance = 6;
     t.chop(1);
   }
   // A comma or a point marks the decimals; with both, the last one does and the other groups
@@ -110,7 +114,7 @@ std::optional<NombreEcrit> lireNombreEcrit(const QString &texte) {
 std::optional<double> LireNombre(const QString &texte) {
   const auto n = lireNombreEcrit(texte);
   if (!n) return std::nullopt;
-  const double v = n->milliers ? n->valeur * 1000 : n->valeur;
+  const double v = n->valeur * std::pow(10.0, n->puissance);
   if (!std::isfinite(v)) return std::nullopt;
   return v;
 }
@@ -118,9 +122,39 @@ std::optional<double> LireNombre(const QString &texte) {
 std::optional<double> LireMilliersEuros(const QString &texte, bool sansUniteEnEuros) {
   const auto n = lireNombreEcrit(texte);
   if (!n) return std::nullopt;
-  if (n->milliers) return n->valeur;
+  if (n->puissance > 0) return n->valeur * std::pow(10.0, n->puissance - 3);
   if (n->monnaie || sansUniteEnEuros) return n->valeur / 1000;
   return n->valeur;
+}
+
+QString PartieNombre(const QString &texte) {
+  if (LireNombre(texte)) return texte;
+  // The leading figure with its separators, then a unit of thousands or millions and a
+  // currency written right after it ("45 K€ environ", "12 salariés").
+  static const QRegularExpression tete(
+      QStringLiteral("^\\s*[-+]?\\s*\\d[\\d \\x{00A0}\\x{202F}\\x{2009}'.,]*"
+                     "(?:[kKM](?![\\p{L}]))?\\s*(?:€|(?i:eur(?:os?)?)(?![\\p{L}])|\\$|£)?"));
+  const QRegularExpressionMatch m = tete.match(texte);
+  if (!m.hasMatch()) return QString();
+  QString t = m.captured(0);
+  // A separator the figure ends on ("12, 13") is no decimal mark: the figure before it.
+  while (!t.isEmpty() && !LireNombre(t)) {
+    const QChar c = t.back();
+    t.chop(1);
+    if (c.isDigit()) {
+      // Cut inside the figure: only its whole part before the first separator is left.
+      static const QRegularExpression entier(QStringLiteral("^\\s*[-+]?\\s*\\d+"));
+      const QRegularExpressionMatch e = entier.match(m.captured(0));
+      return e.hasMatch() ? e.captured(0) : QString();
+    }
+  }
+  return t;
+}
+
+std::optional<double> LireNombreEnTete(const QString &texte) {
+  const QString t = PartieNombre(texte);
+  if (t.isEmpty()) return std::nullopt;
+  return LireNombre(t);
 }
 
 std::optional<QDateTime> LireDate(const QString &texte) {

@@ -31,9 +31,18 @@ struct Lecteurs {
 // The one reader of a typed number, for every card, entry and import: a decimal comma or point
 // ("42 500,50", "1250.75"; with both, the last marks the decimals: "1.234,56", "1,234.56"),
 // blanks of every kind (plain, no-break, thin) and apostrophes grouping the digits, a currency
-// before or after ("€", "EUR", "euros", "$", "£"), and "K" for thousands ("45,5 K€" is 45500).
-// Nothing when the text cannot be read whole: the caller refuses it with MessageNombre.
+// before or after ("€", "EUR", "euros", "$", "£"), "K" for thousands ("45,5 K€" is 45500) and
+// "M" for millions ("1,5 M€" is 1500000). Nothing when the text cannot be read whole: the
+// caller refuses it with MessageNombre.
 std::optional<double> LireNombre(const QString &texte);
+// The part of a text a box reads its number from: the text whole when LireNombre reads it,
+// else its leading figure with the unit and currency written right after it ("12 salariés"
+// gives "12 ", "45 K€ environ" "45 K€"); empty when it begins with no figure. A box that takes
+// a number followed by words (a filter's bounds) reads this part with LireNombre or
+// LireMilliersEuros.
+QString PartieNombre(const QString &texte);
+// LireNombre of PartieNombre: "12 salariés" is 12, "1 200 EUR" 1200; nothing without a figure.
+std::optional<double> LireNombreEnTete(const QString &texte);
 // A turnover in thousands of euros, the unit the base keeps it in: "45 K€" is 45, "12 500 €"
 // is 12.5; a figure written without a unit is in euros when `sansUniteEnEuros` (a column of a
 // list), else already in thousands (a box labelled "k€").

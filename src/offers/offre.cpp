@@ -277,14 +277,8 @@ std::optional<QDateTime> LireDate(const QString &texte) {
 }
 
 std::optional<double> LireNombre(const QString &texte) {
-  QString t = texte.trimmed();
-  t.remove(QLatin1Char(' ')).remove(QChar(0xA0)).remove(QChar(0x202F));
-  t.replace(QLatin1Char(','), QLatin1Char('.'));
-  if (t.isEmpty()) return std::nullopt;
-  bool ok = false;
-  const double d = t.toDouble(&ok);
-  if (!ok || !std::isfinite(d)) return std::nullopt;
-  return d;
+  // The program's one reader of typed numbers: "450 €", "1 200,50 €", "1.234,56".
+  return ControleSaisie::LireNombre(texte);
 }
 
 QString CalculerDateFin(const QString &debut, const QString &duree) {
@@ -461,13 +455,13 @@ ResultatEnregistrement EnregistrerAO(Fiche &f, const std::function<void(Fiche &)
       numSoc = 0;
     if (numSoc <= 0) {
       f.insert(cleOffre("RaisonSociale"),
-               TraitementChaines::NormaliserChaine(f.value(cleOffre("RaisonSociale"))));
+               TraitementChaines::NormaliserNom(f.value(cleOffre("RaisonSociale"))));
       if (f.value(cleOffre("RaisonSociale")).isEmpty() &&
           f.value(cleOffre("TexteOriginal")).size() < 5) {
         f.insert(cleOffre("TexteOriginal"), QString(6, QLatin1Char(' ')));
         if (analyser) analyser(f);
         f.insert(cleOffre("RaisonSociale"),
-                 TraitementChaines::NormaliserChaine(f.value(cleOffre("RaisonSociale"))));
+                 TraitementChaines::NormaliserNom(f.value(cleOffre("RaisonSociale"))));
       }
       // A company keeps a name: none found, it is the analysis's "INDETERMINE".
       if (f.value(cleOffre("RaisonSociale")).trimmed().isEmpty())

@@ -59,7 +59,8 @@ void EcrireJournal(Journal quoi, const QString &reference, const QString &foncti
 // --- field routines ---------------------------------------------------------------------------
 // A date typed or shown on the card (the formats EstDate accepts); nothing when it is none.
 std::optional<QDateTime> LireDate(const QString &texte);
-// A number typed on the card (decimal comma or point); nothing when it is none.
+// A number typed on the card, read by the program's one reader of typed numbers
+// (ControleSaisie::LireNombre: "450 €", "1 200,50 €", "1.234,56"); nothing when it is none.
 std::optional<double> LireNombre(const QString &texte);
 // The end of a mission of `duree` months (30.4 days each) from `debut`: "dd/MM/yyyy", with
 // " HH:mm:ss" when a time of day results; "" when the duration is not above 0, the start is no
@@ -90,12 +91,12 @@ void DefinirOffreCourante(const Fiche &f);
 
 // --- save and delete ----------------------------------------------------------------------------
 struct ResultatEnregistrement {
-  bool ecrit = false;          // the offer row was written
-  bool nouveau = false;        // a new offer was created
-  QString erreur;              // why the row was not written (French, for the user)
-  bool dire = true;            // false: a server outage already told, `erreur` is logged only
-  bool refuse = false;         // a typed value the row cannot hold: `erreur` names its field
-  QString champ;               // the column of that value
+  bool ecrit = false;    // the offer row was written
+  bool nouveau = false;  // a new offer was created
+  QString erreur;        // why the row was not written (French, for the user)
+  bool dire = true;      // false: a server outage already told, `erreur` is logged only
+  bool refuse = false;   // a typed value the row cannot hold: `erreur` names its field
+  QString champ;         // the column of that value
   // Texts cut to their column's width, and a deferred-write journal that could not be
   // written: to tell the user, the save stands.
   QStringList avertissements;

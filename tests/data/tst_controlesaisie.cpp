@@ -6,8 +6,8 @@
 #include "data/controlesaisie.h"
 #include "data/schema.h"
 #include "data/sql.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/environnement.h"
 
 using Schema::Genre;
 
@@ -81,7 +81,8 @@ class TstControleSaisie : public QObject {
     ligne("texte long", Genre::TexteLong, 0, QString(5000, u'é'), QVariant(QString(5000, u'é')));
   }
   // The one reader of typed numbers: French and point forms, blanks of every kind grouping the
-  // digits, a currency, "K" for thousands; what it cannot read whole gives nothing.
+  // digits, a currency, "K" for thousands and "M" for millions; what it cannot read whole gives
+  // nothing.
   void lireNombre_data() {
     QTest::addColumn<QString>("texte");
     QTest::addColumn<bool>("lu");
@@ -99,6 +100,9 @@ class TstControleSaisie : public QObject {
     l("EUR", u"1 000 EUR"_qs, true, 1000, 1);
     l("K€", u"45,5 K€"_qs, true, 45500, 45.5);
     l("k seul", u"40k"_qs, true, 40000, 40);
+    l("M€", u"1,5 M€"_qs, true, 1500000, 1500);
+    l("KEUR", u"60 KEUR"_qs, true, 60000, 60);
+    l("m minuscule", u"1,5 m€"_qs, false);
     l("groupes à l'anglaise", u"1,234.56"_qs, true, 1234.56, 1.23456);
     l("groupes à l'allemande", u"1.234,56"_qs, true, 1234.56, 1.23456);
     l("points de milliers", u"1.234.567"_qs, true, 1234567, 1234.567);
@@ -119,6 +123,27 @@ class TstControleSaisie : public QObject {
     if (!lu) return;
     QTEST(*n, "valeur");
     QTEST(*k, "milliersEuros");
+  }
+
+  // The number a box reads from a text that goes on after it (a filter's bound): the text whole
+  // when it is a number, else its leading figure with the unit written right after it.
+  void nombreEnTete_data() {
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QString>("partie");
+    QTest::addColumn<double>("valeur");  // 0 for none
+    QTest::newRow("entier") << u"1 200"_qs << u"1 200"_qs << 1200.0;
+    QTest::newRow("devise") << u"1 200 EUR"_qs << u"1 200 EUR"_qs << 1200.0;
+    QTest::newRow("à l'allemande") << u"1.234,56"_qs << u"1.234,56"_qs << 1234.56;
+    QTest::newRow("mots après") << u"12 salariés"_qs << u"12 "_qs << 12.0;
+    QTest::newRow("k€ et mots") << u"45 K€ environ"_qs << u"45 K€"_qs << 45000.0;
+    QTest::newRow("virgule et k") << u"12,5 k"_qs << u"12,5 k"_qs << 12500.0;
+    QTest::newRow("sans chiffre") << u"beaucoup"_qs << u""_qs << 0.0;
+    QTest::newRow("groupes faux et mot") << u"1,2,3 x"_qs << u"1"_qs << 1.0;
+  }
+  void nombreEnTete() {
+    QFETCH(QString, texte);
+    QTEST(ControleSaisie::PartieNombre(texte), "partie");
+    QTEST(ControleSaisie::LireNombreEnTete(texte).value_or(0.0), "valeur");
   }
 
   // A turnover typed in a box that says "k€" is already in thousands, unless its unit says
