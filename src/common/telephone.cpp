@@ -248,8 +248,42 @@ bool EstMobile(const QString &numero) {
          (n.at(4) == QLatin1Char('6') || n.at(4) == QLatin1Char('7'));
 }
 
+namespace {
+QString normaliserDans(const QString &numero, int format, const QString &code);
+}  // namespace
+
 QString NormaliserTelephone(const QString &numero, int format, const QString &pays) {
   Q_UNUSED(pays);
+  return normaliserDans(numero, format, codePays());
+}
+
+QString PaysDeLigne(const QString &pays, const QString &cp) {
+  if (const QString code = CodePays(pays); !code.isEmpty()) return code;
+  // A postcode that begins with a country's letters ("CH1204", "D-10115", "LU 1611").
+  const QString c = cp.trimmed().toUpper();
+  qsizetype lettres = 0;
+  while (lettres < c.size() && c.at(lettres).isLetter() && c.at(lettres).unicode() < 128) ++lettres;
+  if (lettres >= 1 && lettres <= 2 && lettres < c.size()) {
+    const QString tete = c.left(lettres);
+    const QString code = tete == QLatin1String("D")   ? QStringLiteral("DE")
+                         : tete == QLatin1String("L") ? QStringLiteral("LU")
+                         : tete == QLatin1String("B") ? QStringLiteral("BE")
+                                                      : CodePays(tete);
+    if (!code.isEmpty() &&
+        (c.at(lettres).isDigit() || c.at(lettres) == u'-' || c.at(lettres) == u' '))
+      return code;
+  }
+  return QStringLiteral("FR");
+}
+
+QString NormaliserTelephoneLigne(const QString &numero, int format, const QString &pays,
+                                 const QString &cp) {
+  return normaliserDans(numero, format, PaysDeLigne(pays, cp));
+}
+
+namespace {
+
+QString normaliserDans(const QString &numero, int format, const QString &codeLigne) {
   if (numero.size() <= 5) return numero;
 
   QString n = traiterParentheses(numero);
@@ -296,8 +330,7 @@ QString NormaliserTelephone(const QString &numero, int format, const QString &pa
 
   if (n.size() > 10 && !n.startsWith(QLatin1Char('0'))) n = QLatin1String("00") + n;
 
-  const QString code = codePays();
-  const Pays *ligne = trouverPays(code);
+  const Pays *ligne = trouverPays(codeLigne);
 
   if (n.startsWith(QLatin1Char('0')) && (n.size() < 2 || n.at(1) != QLatin1Char('0')))
     n.remove(0, 1);
@@ -338,5 +371,7 @@ QString NormaliserTelephone(const QString &numero, int format, const QString &pa
       return QString();
   }
 }
+
+}  // namespace
 
 }  // namespace ModTelephone

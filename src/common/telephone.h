@@ -1,8 +1,10 @@
 #pragma once
 // Telephone numbers: the one place that knows countries and their prefixes.
 // Every number the program stores, compares, dials or shows goes through
-// ModTelephone::NormaliserTelephone. The country is the one of the card in front
-// (candidate or company), never an argument.
+// ModTelephone::NormaliserTelephone (a number typed on or read from the card in front, in
+// that card's country) or NormaliserTelephoneLigne (a number that comes with its own row: a
+// list import, a vCard, a pasted signature, a received mail, a CV, a contact of the mail
+// folder, in that row's country whatever card is open).
 #include <QLocale>
 #include <QString>
 #include <functional>
@@ -26,6 +28,16 @@ enum Format : qint16 {
 // front decides). Any other format gives an empty text; 5 characters or fewer are
 // returned unchanged.
 QString NormaliserTelephone(const QString &numero, int format, const QString &pays = QString());
+
+// The country a row's numbers belong to: the row's own country (a name or a code the program
+// knows: "ALLEMAGNE", "Germany", "DE"), else the country its postcode names ("CH1204",
+// "LU-1611", "D-10115"; a French five-digit postcode is France), else France. Never the card
+// in front. One of the fourteen codes.
+QString PaysDeLigne(const QString &pays, const QString &cp = QString());
+// `numero` of a row of country `pays` and postcode `cp` (PaysDeLigne) in the form `format`,
+// by the same rules as NormaliserTelephone.
+QString NormaliserTelephoneLigne(const QString &numero, int format, const QString &pays,
+                                 const QString &cp = QString());
 
 // Whether `numero` is a French mobile number (06 or 07 after the trunk zero), in any form
 // NormaliserTelephone reads: "06 12 34 56 78", "+33 6 12…", "+33(0)7…", "0033 6…". A

@@ -44,8 +44,10 @@ bool EstMotVoie(const QString &mot);
 QString ExtraireLigneAdresse(const QString &ligne);
 // The line, starting with its postcode, when it reads as a postcode and a town; "".
 QString ExtraireCPVille(const QString &ligne);
-// The telephone number of a line (at most 20 characters), or "".
-QString ExtraireTelephone(const QString &ligne);
+// The telephone number of a line (at most 20 characters), or "": a national number in the
+// country of the CV's own `pays` and `cp` (ModTelephone::PaysDeLigne, France by default).
+QString ExtraireTelephone(const QString &ligne, const QString &pays = QString(),
+                          const QString &cp = QString());
 // Only digits and "+", not empty.
 bool EstNumeroTel(const QString &texte);
 

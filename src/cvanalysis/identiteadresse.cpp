@@ -10,7 +10,7 @@ namespace ModTamsrow::Identite {
 
 namespace {
 
-using ModTelephone::NormaliserTelephone;
+using ModTelephone::NormaliserTelephoneLigne;
 
 bool commeMobile(const QString &mot) {
   if (mot.startsWith(QLatin1String("06")) || mot.startsWith(QLatin1String("07")) ||
@@ -139,8 +139,9 @@ void etapeTelephoneLigne(Etat &e, qsizetype i) {
   IdentiteCV &r = e.r;
   const QString ligne = sansBlancs(e.lignes.at(i));
   if (!(r.Telephone.isEmpty() || (ligne.size() > 5 && r.Mobile.isEmpty()))) return;
-  QString p = NormaliserTelephone(ExtraireTelephone(ligne), 1, QString());
-  if (N(p) > 0) p = r.CP.size() != 4 ? ligne : NormaliserTelephone(p, 0, QString());
+  // The CV's numbers are in the CV's own country (its address's), never the open card's.
+  QString p = NormaliserTelephoneLigne(ExtraireTelephone(ligne, r.Pays, r.CP), 1, r.Pays, r.CP);
+  if (N(p) > 0) p = r.CP.size() != 4 ? ligne : NormaliserTelephoneLigne(p, 0, r.Pays, r.CP);
   if (r.Mobile.isEmpty() && formeMobile(p)) r.Mobile = p;
   if (r.Telephone.isEmpty() && !p.startsWith(QLatin1String("00336")) &&
       !p.startsWith(QLatin1String("00337")))
@@ -154,9 +155,9 @@ void etapeTelephoneMot(Etat &e, qsizetype i) {
   if (N(w) > 9999999 && (r.Telephone.isEmpty() || r.Mobile.isEmpty()) && !w.contains(u'D') &&
       !w.contains(u'C') && !w.contains(u'B') && !w.contains(u'A') && !w.contains(u'E')) {
     if (commeMobile(w)) {
-      if (r.Mobile.isEmpty()) r.Mobile = NormaliserTelephone(w, 0, QString());
+      if (r.Mobile.isEmpty()) r.Mobile = NormaliserTelephoneLigne(w, 0, r.Pays, r.CP);
     } else if (r.Telephone.isEmpty()) {
-      r.Telephone = NormaliserTelephone(w, 0, QString());
+      r.Telephone = NormaliserTelephoneLigne(w, 0, r.Pays, r.CP);
     }
   }
   if (w.startsWith(u'+') && existe(W, i + 1) && N(W.at(i + 1)) > 0 &&
@@ -164,9 +165,9 @@ void etapeTelephoneMot(Etat &e, qsizetype i) {
     QString n = w;
     for (qsizetype k = 1; k <= 5 && existe(W, i + k) && N(W.at(i + k)) != 0; ++k) n += W.at(i + k);
     if (commeMobile(w)) {
-      if (r.Mobile.isEmpty()) r.Mobile = NormaliserTelephone(n, 0, QString());
+      if (r.Mobile.isEmpty()) r.Mobile = NormaliserTelephoneLigne(n, 0, r.Pays, r.CP);
     } else if (r.Telephone.isEmpty()) {
-      r.Telephone = NormaliserTelephone(n, 0, QString());
+      r.Telephone = NormaliserTelephoneLigne(n, 0, r.Pays, r.CP);
     }
   }
 }

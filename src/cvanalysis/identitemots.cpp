@@ -385,7 +385,7 @@ QString ExtraireCPVille(const QString &ligneDonnee) {
   return {};
 }
 
-QString ExtraireTelephone(const QString &ligneDonnee) {
+QString ExtraireTelephone(const QString &ligneDonnee, const QString &pays, const QString &cp) {
   QString ligne = ligneDonnee;
   const double fin = N(ligne.right(4));
   if (fin > 1950 && fin <= Horloge::aujourdhui().year()) return {};
@@ -406,7 +406,7 @@ QString ExtraireTelephone(const QString &ligneDonnee) {
     QString colle = ligne;
     colle.remove(u' ');
     if (N(TraitementChaines::NormaliserChaine(colle)) > 100000)
-      reponse = ModTelephone::NormaliserTelephone(ligne, 0, QString());
+      reponse = ModTelephone::NormaliserTelephoneLigne(ligne, 0, pays, cp);
   } else {
     const bool groupes = EstNumeroTel(m.at(0)) && EstNumeroTel(m.at(1)) && EstNumeroTel(m.at(2)) &&
                          EstNumeroTel(m.at(3));

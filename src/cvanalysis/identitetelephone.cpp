@@ -190,7 +190,7 @@ QString telephoneEnTete(QStringView texte, qsizetype *longueur) {
   const QString ecrit = presenter(pris, n.international, n.international && n.zeroEntreParentheses);
   // French numbers with their calling code take the program's display form.
   if (n.international && pris.first().startsWith(QLatin1String("33")))
-    return ModTelephone::NormaliserTelephone(ecrit, 0);
+    return ModTelephone::NormaliserTelephoneLigne(ecrit, 0, QStringLiteral("FR"));
   return ecrit;
 }
 

@@ -61,7 +61,8 @@ bool texte_sansEchappement(const QString &s) {
 
 // The literal of one value, empty when it is of a kind sent only as a bound value.
 QString texte_litteral(const QSqlDriver *pilote, QSqlField &champ, const QVariant &v) {
-  if (!v.isValid()) return QStringLiteral("NULL");
+  // A null of any kind (a number left empty) is NULL, as a bound null is: never its kind's 0.
+  if (!v.isValid() || v.isNull()) return QStringLiteral("NULL");
   switch (v.typeId()) {
     case QMetaType::QString: {
       const QString s = v.toString();

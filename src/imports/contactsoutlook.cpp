@@ -348,7 +348,9 @@ QVariantMap contactsOutlook_societe(const Contact &c, const QString &cle, QStrin
   }
   s[QStringLiteral("Adresse1")] = adresse1;
   if (telSoc->isEmpty()) *telSoc = c.AssistantTelephone.left(25);
-  s[QStringLiteral("Telephone")] = ModTelephone::NormaliserTelephone(*telSoc, 1, QString());
+  // The contact's own country (its address's), never the open card's.
+  s[QStringLiteral("Telephone")] =
+      ModTelephone::NormaliserTelephoneLigne(*telSoc, 1, c.BusinessCountry, cp);
   s[QStringLiteral("CP")] = cp;
   s[QStringLiteral("Ville")] = *villeSoc;
   s[QStringLiteral("Pays")] = c.BusinessCountry;
@@ -596,15 +598,18 @@ Resultat ImporterOutlook(QString &dossier, const AssistImportSoc::SuiviOutlook &
       }
       bool contactCree = false;
       if (connus.isEmpty()) {
-        const QString pays = villeSoc + QLatin1Char(' ');
+        // The contact's numbers are in its own country, never the open card's.
+        const QString pays = c.BusinessCountry;
+        const QString cp = c.BusinessPostalCode.isEmpty() ? c.HomePostalCode : c.BusinessPostalCode;
         QVariantMap k = RepriseListe::Interne::LigneVide(QStringLiteral("Contacts"), 2);
         k[QStringLiteral("NumSoc")] = num;
         k[QStringLiteral("Prenom")] = prenom;
         k[QStringLiteral("Nom")] = nom;
-        QString tel = ModTelephone::NormaliserTelephone(c.BusinessTelephone, 1, pays);
+        QString tel = ModTelephone::NormaliserTelephoneLigne(c.BusinessTelephone, 1, pays, cp);
         if (tel.isEmpty()) tel = telSoc;
         k[QStringLiteral("Telephone")] = tel;
-        k[QStringLiteral("Mobile")] = ModTelephone::NormaliserTelephone(c.MobileTelephone, 1, pays);
+        k[QStringLiteral("Mobile")] =
+            ModTelephone::NormaliserTelephoneLigne(c.MobileTelephone, 1, pays, cp);
         k[QStringLiteral("Email")] = contactsOutlook_premierCourriel(c, 50);
         k[QStringLiteral("Fonction")] = c.JobTitle;
         k[QStringLiteral("Remarques")] = c.Title.isEmpty() ? QString() : c.Title + QLatin1Char(';');

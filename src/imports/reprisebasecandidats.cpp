@@ -261,8 +261,9 @@ void RepriseCandidats(Execution &e) {
                                                         QLatin1Char(' ') + a.tNom)
                            .left(50);
       if (doublon) raison = raison.left(46) + u" DBL"_qs;
-      const QString telephone =
-          ModTelephone::NormaliserTelephone(a.tTelephone, ModTelephone::Export).left(20);
+      const QString telephone = ModTelephone::NormaliserTelephoneLigne(
+                                    a.tTelephone, ModTelephone::Export, texte(a.pays), texte(a.cp))
+                                    .left(20);
       const QVariantMap societe = ligneVide(
           u"Societes"_qs, {{u"RaisonSociale"_qs, raison},
                            {u"Adresse1"_qs, texte(a.adresse1).left(50)},

@@ -394,7 +394,7 @@ void RepriseAncienneBase(const Mdb::Base &ancienne) {
   const QDateTime creation(Horloge::aujourdhui(), QTime(0, 0));
   for (int i = 0; i < soc.lignes.size(); ++i) {
     const QString nomSociete = texte(champ(soc, i, u"nomsociete"_qs));
-    const QString raison = TraitementChaines::NormaliserChaine(nomSociete);
+    const QString raison = TraitementChaines::NormaliserNom(nomSociete);
     // An empty key would match other nameless rows: such a company is always new.
     if (!raison.isEmpty() && societe(raison) > 0) continue;
     QString categorie =
@@ -418,8 +418,9 @@ void RepriseAncienneBase(const Mdb::Base &ancienne) {
         {u"RaisonSociale"_qs, raison},
         {u"Adresse1"_qs, couper(champ(soc, i, u"Adresse"_qs), 50)},
         {u"Adresse2"_qs, QString(u""_qs)},
-        {u"Telephone"_qs, ModTelephone::NormaliserTelephone(texte(champ(soc, i, u"Telephone"_qs)),
-                                                            ModTelephone::International)},
+        {u"Telephone"_qs, ModTelephone::NormaliserTelephoneLigne(
+                              texte(champ(soc, i, u"Telephone"_qs)), ModTelephone::International,
+                              QString(), texte(champ(soc, i, u"CP"_qs)))},
         {u"CP"_qs, couper(champ(soc, i, u"CP"_qs), 7)},
         {u"Ville"_qs, couper(champ(soc, i, u"Ville"_qs), 30)},
         {u"Pays"_qs, QString(u""_qs)},

@@ -144,6 +144,9 @@ struct ResultatRun {
   QList<qint64> sansNom;
   // Lines whose company name was longer than its column: cut, and said at the end.
   QList<qint64> raisonsCoupees;
+  // Lines with a number the one reader could not read ("1,5 Md€", "beaucoup"): the cell was not
+  // taken (no 0 stored in its place), and said at the end.
+  QList<qint64> illisibles;
   QString message;  // the message that ends the run (category request, end, stop, failure)
 };
 

@@ -41,7 +41,10 @@ struct Ecriture {
     const Schema::Colonne *c = ColonneCible(table, cible);
     if (!c || (!ecraser && !EstVide(ligne, c->nom))) return;
     QVariant val;
-    if (ValeurPour(*c, v, &val)) fixer(c->nom, val);
+    if (ValeurPour(*c, v, &val))
+      fixer(c->nom, val);
+    else if (!ref.existe() && val.isNull() && val.metaType().isValid())
+      fixer(c->nom, val);  // a number it could not read: a new row's column stays empty
   }
 };
 
@@ -111,7 +114,7 @@ class RunClasseur {
   ImportGroupe::Ecritures ecritures;
   QStringList vals;
   int integres = 0;
-  QList<qint64> sansNom, raisonsCoupees;
+  QList<qint64> sansNom, raisonsCoupees, illisibles;
   QString m_avertissement;  // the run's one message, shown once its block is committed
   bool averti = false;
   QString m_erreur;
@@ -196,6 +199,7 @@ bool RunClasseur::bloc(const QList<LigneFeuille> &lignes, QFile &journal) {
   integres = 0;
   sansNom.clear();
   raisonsCoupees.clear();
+  illisibles.clear();
   // What the block's rows may find in the base, read at once: the contacts of their
   // addresses and names, the companies of their names and of those contacts, the candidates
   // of their names.
@@ -237,6 +241,7 @@ bool RunClasseur::bloc(const QList<LigneFeuille> &lignes, QFile &journal) {
   r.ecrites += int(lignes.size());
   r.sansNom += sansNom;
   r.raisonsCoupees += raisonsCoupees;
+  r.illisibles += illisibles;
   if (journal.isOpen())
     for (const QString &t : std::as_const(journaux)) journal.write((t + crlf()).toUtf8());
   if (!m_avertissement.isEmpty() && suivi.message) suivi.message(m_avertissement);
@@ -269,6 +274,8 @@ Memoire::Ligne *RunClasseur::trouverSociete(const QString &raison, const QString
 }
 
 bool RunClasseur::ligne(const LigneFeuille &l) {
+  // A number of the row the reader refuses is not taken: the end message names the line.
+  const SuiviIllisibles suiviIllisibles(illisibles, l.rang);
   vals = l.vals;
   const QString raison = raisonDe(vals);
   // A name longer than its column is cut: the end message says which lines.
@@ -340,7 +347,7 @@ void RunClasseur::valeursSociete(Ecriture &s) {
   for (int k = 0; k <= e.derniereColonne() && k < vals.size(); ++k) {
     const QString cible = e.ChampColonne.at(k);
     if (cible.isEmpty()) continue;
-    if (estTelephone(cible)) vals[k] = tel(vals.at(k));
+    if (estTelephone(cible)) vals[k] = tel(vals.at(k), e, vals);
     QString val = vals.at(k);
     if (cible == QLatin1String("CP VILLE")) {
       s.fixer(u"CP"_qs, val.left(5));
@@ -361,8 +368,12 @@ void RunClasseur::valeursSociete(Ecriture &s) {
     }
     if (cible == QLatin1String("EFFECTIF"))
       s.fixer(u"Effectif"_qs, TraitementChaines::NombreEnTete(val));
-    if (cible == QLatin1String("CA"))
-      if (const std::optional<double> ca = LireChiffreAffaires(val)) s.fixer(u"CA"_qs, *ca);
+    if (cible == QLatin1String("CA")) {
+      if (const std::optional<double> ca = LireChiffreAffaires(val))
+        s.fixer(u"CA"_qs, *ca);
+      else if (!s.ref.existe())
+        s.fixer(u"CA"_qs, ValeurIllisible());  // not the cleared 0 of a new row
+    }
   }
 }
 
@@ -388,7 +399,7 @@ bool RunClasseur::contact(Ref societe, const QString &n, const QString &email,
   for (int k = 0; k <= e.derniereColonne() && k < vals.size(); ++k) {
     const QString cible = e.ChampColonne.at(k);
     if (cible.isEmpty()) continue;
-    if (estTelephone(cible)) vals[k] = tel(vals.at(k));
+    if (estTelephone(cible)) vals[k] = tel(vals.at(k), e, vals);
     if (cible == QLatin1String("TITRE")) vals[k] = CiviliteContact(vals.at(k));
     const QString &val = vals.at(k);
     // Names take capitals; an address keeps its own case.
@@ -397,7 +408,7 @@ bool RunClasseur::contact(Ref societe, const QString &n, const QString &email,
     c.remplirCible(cible, adresse ? val : NomPropre(val), maj);
     if (cible == QLatin1String("TITRE")) titre = val;
     if (cible == QLatin1String("EMAIL CONTACT")) c.fixer(u"Email"_qs, val);
-    if (cible == QLatin1String("LIGNE DIRECTE")) c.fixer(u"Telephone"_qs, tel(val));
+    if (cible == QLatin1String("LIGNE DIRECTE")) c.fixer(u"Telephone"_qs, tel(val, e, vals));
   }
   if (!titre.isEmpty())
     c.fixer(u"Remarques"_qs, TraitementChaines::CiviliteCourte(titre) + QLatin1Char(';'));
@@ -433,7 +444,7 @@ void RunClasseur::candidat(Ref societe, Ref contact, const QString &n, const QSt
   for (int k = 0; k <= e.derniereColonne() && k < vals.size(); ++k) {
     const QString cible = e.ChampColonne.at(k);
     if (cible.isEmpty()) continue;
-    if (estTelephone(cible)) vals[k] = tel(vals.at(k));
+    if (estTelephone(cible)) vals[k] = tel(vals.at(k), e, vals);
     cv.remplirCible(cible, NomPropre(vals.at(k)), maj);
   }
   cv.fixer(u"ContenuCV"_qs,
@@ -484,7 +495,7 @@ void RunClasseur::societeConnue(Ref societe, const QString &prenom) {
       if (cible.isEmpty()) continue;
       if (cible == QLatin1String("LIGNE DIRECTE") || cible == QLatin1String("MOBILE") ||
           cible == QLatin1String("FAX"))
-        vals[k] = tel(vals.at(k));
+        vals[k] = tel(vals.at(k), e, vals);
       if (cible == QLatin1String("TITRE")) vals[k] = CiviliteContact(vals.at(k));
       const QString &val = vals.at(k);
       c.remplirCible(cible, val, false);

@@ -9,6 +9,7 @@
 #include "common/journal.h"
 #include "common/principale.h"
 #include "common/telephone.h"
+#include "data/chiffreaffaires.h"
 #include "data/droits.h"
 #include "imports/repriseliste.h"
 #include "imports/repriselistecsv.h"
@@ -35,7 +36,23 @@ const Schema::Colonne *ColonneCible(const QString &table, const QString &cible) 
   return c;
 }
 
+namespace {
+// The numbers of the row under way that the one reader refused (NombreIllisible counts them).
+thread_local int repriseListe_illisibles = 0;
+}  // namespace
+
+int PrendreIllisibles() {
+  const int n = repriseListe_illisibles;
+  repriseListe_illisibles = 0;
+  return n;
+}
+
+QVariant ValeurIllisible() {
+  return QVariant(QMetaType::fromType<double>());
+}
+
 void NombreIllisible(const QString &colonne, const QString &valeur) {
+  ++repriseListe_illisibles;
   Systeme::LogError(QStringLiteral("RepriseListe - Integrer"), 0,
                     QStringLiteral("La valeur « %1 » de la colonne « %2 » n'est pas un nombre : "
                                    "elle n'a pas été reprise.")
@@ -64,6 +81,8 @@ bool ValeurPour(const Schema::Colonne &c, const QString &valeur, QVariant *sorti
       const std::optional<double> n = ControleSaisie::LireNombre(valeur);
       if (!n) {
         NombreIllisible(c.nom, valeur);
+        // Not a 0 in its place: the column of a new row stays empty.
+        *sortie = ValeurIllisible();
         return false;
       }
       const double d = *n;
@@ -171,7 +190,7 @@ void TerminerRun(EtatReprise &e, ResultatRun &r, int lus) {
   r.message = QStringLiteral("Traitement terminé.") + crlf() + QString::number(r.lus) +
               QStringLiteral(" occurrences lues, ") + QString::number(r.integres) +
               QStringLiteral(" créations ou mises à jour") + MessageSansNom(r.sansNom) +
-              MessageRaisonsCoupees(r.raisonsCoupees);
+              MessageRaisonsCoupees(r.raisonsCoupees) + MessageValeursIllisibles(r.illisibles);
   e.IntegrerVisible = false;
   e.Fic.clear();
 }
@@ -200,7 +219,7 @@ void EchouerRun(EtatReprise &e, ResultatRun &r, const QString &raison, qint64 pr
                   .arg(fr.toString(premiereLigne)) +
               raison + QStringLiteral(").") + crlf() + integrees + QStringLiteral(" ; ") +
               nonEcrites + u'.' + MessageSansNom(r.sansNom) +
-              MessageRaisonsCoupees(r.raisonsCoupees);
+              MessageRaisonsCoupees(r.raisonsCoupees) + MessageValeursIllisibles(r.illisibles);
   Systeme::LogError(QStringLiteral("RepriseListe - Integrer"), 0, r.message);
   e.InterrompreVisible = false;
 }
@@ -264,6 +283,21 @@ QString MessageRaisonsCoupees(const QList<qint64> &lignes) {
                     .arg(l.join(QStringLiteral(", "))));
 }
 
+QString MessageValeursIllisibles(const QList<qint64> &lignes) {
+  if (lignes.isEmpty()) return QString();
+  const QLocale fr(QLocale::French, QLocale::France);
+  const QStringList l = repriseListe_lignesCitees(lignes);
+  return crlf() +
+         (lignes.size() == 1
+              ? QStringLiteral("La ligne %1 contient un nombre illisible : il n'a pas été repris "
+                               "(voir le journal des erreurs).")
+                    .arg(l.first())
+              : QStringLiteral("%1 lignes contiennent un nombre illisible, qui n'a pas été repris "
+                               "(lignes %2 ; voir le journal des erreurs).")
+                    .arg(fr.toString(lignes.size()))
+                    .arg(l.join(QStringLiteral(", "))));
+}
+
 QString MessageSansNom(const QList<qint64> &lignes) {
   if (lignes.isEmpty()) return QString();
   const QLocale fr(QLocale::French, QLocale::France);
@@ -277,8 +311,16 @@ QString MessageSansNom(const QList<qint64> &lignes) {
                     .arg(fr.toString(lignes.size()), l.join(QStringLiteral(", "))));
 }
 
-QString tel(const QString &v) {
-  return ModTelephone::NormaliserTelephone(v, 1, QString());
+QString tel(const QString &v, const EtatReprise &e, const QStringList &vals) {
+  // The row's own country and postcode: the card open on the screen has nothing to do with it.
+  QString pays, cp;
+  for (int j = 0; j <= e.derniereColonne() && j < vals.size(); ++j) {
+    const QString &cible = e.ChampColonne.at(j);
+    if (cible == QLatin1String("PAYS")) pays = vals.at(j);
+    if (cible == QLatin1String("CP") || (cible == QLatin1String("CP VILLE") && cp.isEmpty()))
+      cp = cible == QLatin1String("CP") ? vals.at(j) : vals.at(j).left(5);
+  }
+  return ModTelephone::NormaliserTelephoneLigne(v, 1, pays, cp);
 }
 
 bool estTelephone(const QString &cible) {
@@ -295,6 +337,8 @@ void remplir(QVariantMap &ligne, const QString &table, const QString &cible, con
   QVariant val;
   if (ValeurPour(*c, nomPropre ? TraitementChaines::NomPropre(v) : v, &val))
     ligne.insert(c->nom, val);
+  else if (val.isNull() && val.metaType().isValid())
+    ligne.insert(c->nom, val);  // a number it could not read: empty, not the cleared 0
 }
 
 // One finance line from the row's finance columns (none without an amount, none twice).
@@ -310,8 +354,14 @@ void EcrireFinance(Instructions &sql, ImportGroupe::Ecritures &w, const EtatRepr
     const QString val = v(j);
     if (cible == QLatin1String("ARTICLE")) article = val;
     if (cible == QLatin1String("TYPEDOCUMENT")) type = val;
-    if ((cible == QLatin1String("TOTALTTC") || cible == QLatin1String("TOTALHT")) && montant == 0)
-      montant = val.trimmed().isEmpty() ? 0.0 : ControleSaisie::LireNombre(val).value_or(0.0);
+    if ((cible == QLatin1String("TOTALTTC") || cible == QLatin1String("TOTALHT")) && montant == 0 &&
+        !val.trimmed().isEmpty()) {
+      // The one reader of typed numbers; an amount it cannot read is said, not taken as 0.
+      if (const std::optional<double> n = ControleSaisie::LireNombre(val))
+        montant = *n;
+      else
+        NombreIllisible(e.ChampColonne.at(j), val);
+    }
     if (cible == QLatin1String("PROPRIETAIRE")) proprietaire = val;
     if (cible == QLatin1String("DATEFINANCE")) {
       const QDate d = LireDate(val);
@@ -321,6 +371,8 @@ void EcrireFinance(Instructions &sql, ImportGroupe::Ecritures &w, const EtatRepr
   if (type.isEmpty()) type = QStringLiteral("Divers");
   if (article.isEmpty()) article = QStringLiteral("Mvmt");
   if (montant == 0) return;
+  // The document's type gives the amount its sign: a credit note is deducted.
+  montant = ChiffreAffaires::MontantSigne(type, montant);
   if (sql.existe(u"SELECT Num FROM Finance WHERE TotalTTC = ? AND "_qs +
                      Sql::partieDate(u"DateCreation"_qs) + u" = ? AND Article1 = ?"_qs,
                  {montant, Sql::valeurDate(date), article}))

@@ -43,10 +43,36 @@ QString Cadrer(const QString &texte, int n);
 // names none); nullptr when none.
 const Schema::Colonne *ColonneCible(const QString &table, const QString &cible);
 // A file value in the form column `c` takes: text, number or date. False when it does not
-// convert (the value is then not written).
+// convert (the value is then not written; a number the reader refuses gives ValeurIllisible in
+// `sortie`, for a new row's column).
 bool ValeurPour(const Schema::Colonne &c, const QString &valeur, QVariant *sortie);
-// A number a cell holds that the one reader refuses: said in the error log, the cell left out.
+// A number a cell holds that the one reader refuses: said in the error log, the cell left out,
+// and counted for the row under way (PrendreIllisibles).
 void NombreIllisible(const QString &colonne, const QString &valeur);
+// How many numbers the row under way could not give since the last call, and starts again
+// from 0: a run asks before a row and after it, and names the row's line at the end.
+int PrendreIllisibles();
+// What a new row's numeric column holds for a cell the reader refused: empty (a null number),
+// never the cleared 0 that would pass for a value.
+QVariant ValeurIllisible();
+// Names the line of a row that held an unreadable number, once the row is done.
+class SuiviIllisibles {
+ public:
+  SuiviIllisibles(QList<qint64> &lignes, qint64 ligne) : m_lignes(lignes), m_ligne(ligne) {
+    PrendreIllisibles();
+  }
+  ~SuiviIllisibles() {
+    if (PrendreIllisibles() > 0 && !m_lignes.contains(m_ligne)) m_lignes << m_ligne;
+  }
+  SuiviIllisibles(const SuiviIllisibles &) = delete;
+  SuiviIllisibles &operator=(const SuiviIllisibles &) = delete;
+
+ private:
+  QList<qint64> &m_lignes;
+  qint64 m_ligne;
+};
+// The lines whose numbers could not be read, for the end message ("" when none).
+QString MessageValeursIllisibles(const QList<qint64> &lignes);
 // A turnover cell in thousands of euros, the base's unit ("12 500,75 €" is 12.50075, "45 K€"
 // is 45); nothing, and a line in the error log, when it holds no number.
 std::optional<double> LireChiffreAffaires(const QString &valeur);
@@ -85,8 +111,10 @@ class Instructions {
   int m_coupees = 0;  // text values cut to their column's width
 };
 
-// A phone number in the stored international form.
-QString tel(const QString &v);
+// A phone number of a row (`vals`, its columns' targets in `e`) in the stored international
+// form, in the row's own country: its "PAYS" column, else its postcode, else France
+// (ModTelephone::PaysDeLigne); never the country of the card open on the screen.
+QString tel(const QString &v, const EtatReprise &e, const QStringList &vals);
 // A contact's civility as the program keeps it ("M.", "Mme", "Mlle", "Me", "Dr"), from the
 // word or abbreviation a list holds ("Monsieur", "MR", "Madame", "MLLE"...); any other text
 // as it stands.

@@ -64,7 +64,7 @@ class RunTexte {
   ImportGroupe::Memoire memoire;
   ImportGroupe::Ecritures ecritures;
   int integres = 0;  // of the block under way
-  QList<qint64> sansNom, raisonsCoupees;
+  QList<qint64> sansNom, raisonsCoupees, illisibles;
   QString texte;
   QStringList vals;
   QString m_erreur;
@@ -103,6 +103,7 @@ bool RunTexte::bloc(const QList<Enregistrement> &enregistrements) {
   integres = 0;
   sansNom.clear();
   raisonsCoupees.clear();
+  illisibles.clear();
   // What the block's records may find in the base, read at once.
   const auto lire = [&](ImportGroupe::Memoire &m) {
     QStringList emails, raisons, noms;
@@ -133,10 +134,13 @@ bool RunTexte::bloc(const QList<Enregistrement> &enregistrements) {
   r.ecrites += int(enregistrements.size());
   r.sansNom += sansNom;
   r.raisonsCoupees += raisonsCoupees;
+  r.illisibles += illisibles;
   return true;
 }
 
 void RunTexte::record(const Enregistrement &enregistrement) {
+  // A number of the row the reader refuses is not taken: the end message names the line.
+  const SuiviIllisibles suiviIllisibles(illisibles, enregistrement.ligne);
   // The record as the file writes it goes into the creation event; its cells keep every
   // character (quoted separators, doubled quotes, line breaks, runs of blanks).
   texte = enregistrement.brut;
@@ -241,7 +245,7 @@ Ref RunTexte::creerSociete(const QString &raison, QString &nomContact) {
     const QString cible = e.ChampColonne.at(j);
     if (cible.isEmpty()) continue;
     if (cible == QLatin1String("CP")) val[j] = val.at(j).left(5);
-    if (estTelephone(cible)) val[j] = tel(val.at(j));
+    if (estTelephone(cible)) val[j] = tel(val.at(j), e, vals);
     if (cible == QLatin1String("CP VILLE")) {
       s[u"CP"_qs] = val.at(j).left(5);
       s[u"Ville"_qs] = val.at(j).mid(5);
@@ -251,8 +255,10 @@ Ref RunTexte::creerSociete(const QString &raison, QString &nomContact) {
     if (val.at(j).trimmed().isEmpty()) continue;
     if (cible == QLatin1String("EFFECTIF"))
       s[u"Effectif"_qs] = TraitementChaines::NombreEnTete(val.at(j));
-    if (cible == QLatin1String("CA"))
-      if (const std::optional<double> ca = LireChiffreAffaires(val.at(j))) s[u"CA"_qs] = *ca;
+    if (cible == QLatin1String("CA")) {
+      const std::optional<double> ca = LireChiffreAffaires(val.at(j));
+      s[u"CA"_qs] = ca ? QVariant(*ca) : ValeurIllisible();
+    }
     if (cible == QLatin1String("FREE5") || cible == QLatin1String("FREE6")) {
       if (const std::optional<double> n = ControleSaisie::LireNombre(val.at(j)))
         s[cible == QLatin1String("FREE5") ? u"Free5"_qs : u"Free6"_qs] = *n;
@@ -293,13 +299,13 @@ void RunTexte::remplirContact(QVariantMap &c, QString &titre) {
   for (int j = 0; j <= derniere() && j < vals.size(); ++j) {
     const QString cible = e.ChampColonne.at(j);
     if (cible.isEmpty()) continue;
-    if (estTelephone(cible)) vals[j] = tel(vals.at(j));
+    if (estTelephone(cible)) vals[j] = tel(vals.at(j), e, vals);
     if (cible == QLatin1String("TITRE")) vals[j] = CiviliteContact(vals.at(j));
     const QString &val = vals.at(j);
     remplir(c, u"Contacts"_qs, cible, val);
     if (cible == QLatin1String("TITRE")) titre = val;
     if (cible == QLatin1String("EMAIL CONTACT")) c[u"Email"_qs] = val;
-    if (cible == QLatin1String("LIGNE DIRECTE")) c[u"Telephone"_qs] = tel(val);
+    if (cible == QLatin1String("LIGNE DIRECTE")) c[u"Telephone"_qs] = tel(val, e, vals);
   }
 }
 
@@ -308,7 +314,7 @@ void RunTexte::creerCandidat(Ref societe, Ref contact) {
   for (int j = 0; j <= derniere() && j < vals.size(); ++j) {
     const QString cible = e.ChampColonne.at(j);
     if (cible.isEmpty() || vals.at(j).isEmpty()) continue;
-    if (estTelephone(cible)) vals[j] = tel(vals.at(j));
+    if (estTelephone(cible)) vals[j] = tel(vals.at(j), e, vals);
     remplir(cv, u"CV"_qs, cible, vals.at(j), true, true);
   }
   if (cv.value(u"ContenuCV"_qs).toString().size() < 5)

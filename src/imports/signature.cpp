@@ -325,10 +325,12 @@ QString AnalyserSignature(const QString &texte) {
   if (!SocieteDepuisEmail(email).isEmpty() && site.isEmpty())
     site = QStringLiteral("www.") + email.mid(email.indexOf(QLatin1Char('@')) + 1);
   if (site.size() > 50) site.clear();
-  soc = CouperBlancs(NormaliserChaine(soc).remove(QStringLiteral("SOCIETE")));
+  // Folded as names are stored, no letter lost ("Müller & Söhne" gives "MULLER SOHNE").
+  soc = CouperBlancs(TraitementChaines::NormaliserNom(soc).remove(QStringLiteral("SOCIETE")));
   if (soc.isEmpty()) soc = SocieteDepuisEmail(email);
-  l.tel() = ModTelephone::NormaliserTelephone(l.tel(), 1, l.c[SigVille]);
-  l.mobile() = ModTelephone::NormaliserTelephone(l.mobile(), 1, l.c[SigVille]);
+  // The signature's numbers are in its own country (its postcode's), never the open card's.
+  l.tel() = ModTelephone::NormaliserTelephoneLigne(l.tel(), 1, QString(), l.c[SigCP]);
+  l.mobile() = ModTelephone::NormaliserTelephoneLigne(l.mobile(), 1, QString(), l.c[SigCP]);
   if (soc.isEmpty()) {
     const QString premiere = NormaliserChaine(l.lignes.value(0));
     if (!premiere.contains(QLatin1String("BONJOUR")) &&

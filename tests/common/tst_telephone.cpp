@@ -1,4 +1,5 @@
-// Phone numbers in every form, by the country of the card in front.
+// Phone numbers in every form, by the country of the card in front, and those of an imported
+// row by the row's own country.
 #include <QtTest>
 
 #include "common/principale.h"
@@ -109,6 +110,75 @@ class TstTelephone : public QObject {
     QCOMPARE(NormaliserTelephone(tape, 6), QString());
     // Every form reads back to the same international digits.
     for (const QString &forme : {f0, f1, f5}) QCOMPARE(NormaliserTelephone(forme, 1), f1);
+    // The same number of an imported row of that country, whatever card is in front.
+    m_paysSociete = QStringLiteral("Chine");
+    QCOMPARE(ModTelephone::NormaliserTelephoneLigne(tape, 0, pays), f0);
+    QCOMPARE(ModTelephone::NormaliserTelephoneLigne(tape, 1, pays), f1);
+    QCOMPARE(ModTelephone::NormaliserTelephoneLigne(tape, 4, pays), f4);
+    QCOMPARE(ModTelephone::NormaliserTelephoneLigne(tape, 5, pays), f5);
+  }
+
+  // A row's country: its own country field, else its postcode's, else France; never the card
+  // in front (a Chinese one here).
+  void paysDeLigne_data() {
+    QTest::addColumn<QString>("pays");
+    QTest::addColumn<QString>("cp");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("international");  // of "01 45 22 33 44"
+    QTest::newRow("code postal français") << ""
+                                          << "75011"
+                                          << "FR"
+                                          << "0033145223344";
+    QTest::newRow("code postal suisse") << ""
+                                        << "CH1204"
+                                        << "CH"
+                                        << "0041145223344";
+    QTest::newRow("code postal allemand") << ""
+                                          << "D-10115"
+                                          << "DE"
+                                          << "0049145223344";
+    QTest::newRow("code postal luxembourgeois") << ""
+                                                << "LU-1611"
+                                                << "LU"
+                                                << "00352145223344";
+    QTest::newRow("code postal belge") << ""
+                                       << "B-1000"
+                                       << "BE"
+                                       << "0032145223344";
+    QTest::newRow("pays avant code postal") << "Allemagne"
+                                            << "75011"
+                                            << "DE"
+                                            << "0049145223344";
+    QTest::newRow("pays par son code") << "es"
+                                       << ""
+                                       << "ES"
+                                       << "0034145223344";
+    QTest::newRow("rien") << ""
+                          << ""
+                          << "FR"
+                          << "0033145223344";
+    QTest::newRow("pays inconnu") << "Italie"
+                                  << ""
+                                  << "FR"
+                                  << "0033145223344";
+    QTest::newRow("Corse") << ""
+                           << "2A004"
+                           << "FR"
+                           << "0033145223344";
+    QTest::newRow("F devant le code") << ""
+                                      << "F-75001"
+                                      << "FR"
+                                      << "0033145223344";
+  }
+  void paysDeLigne() {
+    QFETCH(QString, pays);
+    QFETCH(QString, cp);
+    Support::Environnement env;
+    m_paysSociete = QStringLiteral("Chine");
+    QCOMPARE(ModTelephone::PaysCourant(), QStringLiteral("CN"));
+    QTEST(ModTelephone::PaysDeLigne(pays, cp), "code");
+    QTEST(ModTelephone::NormaliserTelephoneLigne(QStringLiteral("01 45 22 33 44"), 1, pays, cp),
+          "international");
   }
 
   void courtsEtFormatInconnu() {

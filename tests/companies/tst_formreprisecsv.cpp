@@ -19,7 +19,9 @@
 #include "common/ecrans.h"
 #include "common/message.h"
 #include "common/principale.h"
+#include "common/telephone.h"
 #include "companies/formreprisecsv.h"
+#include "companies/formsocietes.h"
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "support/data/basedetest.h"
@@ -223,6 +225,65 @@ class TstFormRepriseCSV : public QObject {
     const QVariantMap delta =
         Sql::ligne(u"SELECT Free5, Free6 FROM Societes WHERE RaisonSociale = ?"_qs, {u"DELTA"_qs});
     QVERIFY(delta.value(u"Free5"_qs).isNull() && delta.value(u"Free6"_qs).isNull());
+  }
+
+  // A list of French, Swiss and German prospects imported while the company card shows a
+  // German company: each number takes its own row's country (its "Pays" column, else its
+  // postcode, else France), never the card's; "1,5 M€" is read by the one reader of typed
+  // numbers (1 500 k€); a turnover it cannot read is not stored as 0 and the end message
+  // names its line.
+  void valeursDeChaqueLigne_data() { Support::moteurs_data(); }
+  void valeursDeChaqueLigne() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const qint64 krause = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"KRAUSE GMBH"_qs},
+                                                        {u"CP"_qs, u"10115"_qs},
+                                                        {u"Ville"_qs, u"Berlin"_qs},
+                                                        {u"Pays"_qs, u"ALLEMAGNE"_qs}});
+    Societes::EnregistrerEcrans();
+    QWidget *ecran = Ecrans::Obtenir(u"FormProspect"_qs);
+    QVERIFY(ecran);
+    ecran->show();
+    Ecrans::Appeler(ecran, "AfficherItem", QVariant(krause));
+    QCOMPARE(ModTelephone::PaysCourant(), u"DE"_qs);  // the card in front is German
+    const QString fichier =
+        ecrire(u"Salon Genève.csv"_qs,
+               "Soci\xC3\xA9t\xC3\xA9;Nom;T\xC3\xA9l\xC3\xA9phone;CP;Pays;CA\r\n"
+               "Lut\xC3\xA8"
+               "ce;Martin;01 45 22 33 44;75011;;1,5 M\xE2\x82\xAC\r\n"
+               "L\xC3\xA9man SA;Favre;022 123 45 67;CH1204;;\r\n"
+               "Spree GmbH;Weber;030 1234567;10115;Allemagne;\r\n"
+               "Sans Chiffre;Petit;01 02 03 04 05;;;beaucoup\r\n");
+    FormRepriseCSV *w = fenetre(fichier);
+    QVERIFY(w);
+    cliquer(w->BoutonZel1);
+    QCOMPARE(w->Etat().ChampColonne.mid(0, 6),
+             (QStringList{u"RAISONSOCIALE"_qs, u"NOM"_qs, u"TELEPHONE"_qs, u"CP"_qs, u"PAYS"_qs,
+                          u"CA"_qs}));
+    cliquer(w->Integrer);
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY2(m_messages.first().endsWith(
+                 u"\r\nLa ligne 5 contient un nombre illisible : il n'a pas été repris (voir le "
+                 "journal des erreurs)."_qs),
+             qPrintable(m_messages.first()));
+    const auto telephone = [](const QString &raison) {
+      return Sql::valeur(u"SELECT Telephone FROM Societes WHERE RaisonSociale = ?"_qs, {raison})
+          .toString();
+    };
+    QCOMPARE(telephone(u"LUTECE"_qs), u"0033145223344"_qs);
+    QCOMPARE(telephone(u"LEMAN SA"_qs), u"0041221234567"_qs);
+    QCOMPARE(telephone(u"SPREE GMBH"_qs), u"0049301234567"_qs);
+    QCOMPARE(telephone(u"SANS CHIFFRE"_qs), u"0033102030405"_qs);
+    // The contact's number too.
+    QCOMPARE(
+        Sql::valeur(u"SELECT Telephone FROM Contacts WHERE Nom = ?"_qs, {u"Martin"_qs}).toString(),
+        u"0033145223344"_qs);
+    QCOMPARE(Sql::valeur(u"SELECT CA FROM Societes WHERE RaisonSociale = ?"_qs, {u"LUTECE"_qs})
+                 .toDouble(),
+             1500.0);
+    QVERIFY(Sql::valeur(u"SELECT CA FROM Societes WHERE RaisonSociale = ?"_qs, {u"SANS CHIFFRE"_qs})
+                .isNull());
+    // The card in front kept its own country.
+    QCOMPARE(ModTelephone::PaysCourant(), u"DE"_qs);
   }
 
   // A spreadsheet's "Unicode text" (UTF-16 with its mark, tabs, line breaks and quotes in

@@ -112,6 +112,15 @@ class TstInstructionTexte : public QObject {
                          {num})
                  .toInt(),
              1);
+    // A null of a kind (a number an import could not read) is NULL too, never that kind's 0.
+    QVERIFY(Sql::executer(u"INSERT INTO essai (Num, d, n) VALUES (?, ?, ?)"_qs,
+                          {++num, QVariant(QMetaType::fromType<double>()),
+                           QVariant(QMetaType::fromType<qlonglong>())})
+                .isActive());
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM essai WHERE Num = ? AND d IS NULL AND n IS NULL"_qs,
+                         {num})
+                 .toInt(),
+             1);
     // Binary data keeps its bytes (sent bound).
     const QByteArray octets("\x00\xff\x80'\\\"", 6);
     QVERIFY(
