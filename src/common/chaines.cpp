@@ -296,6 +296,10 @@ QString NormaliserNom(const QString &texte) {
   return cleTexte(texte, true);
 }
 
+QString CleNom(const QString &texte) {
+  return cleTexte(cleTexte(texte, true), false);
+}
+
 QString SansAccents(const QString &texte) {
   static const std::pair<const char16_t *, const char *> remplacements[] = {
       {u"é", "e"}, {u"œ", "oe"}, {u"è", "e"}, {u"ê", "e"},  {u"ë", "e"},  {u"à", "a"},

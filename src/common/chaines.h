@@ -15,6 +15,12 @@ QString NormaliserChaine(const QString &texte);
 // one (Ä → A, Ú → U), else kept in upper case (Ø); ß becomes SS. "Straße Import" gives
 // "STRASSE IMPORT", where the key gives "STRA E IMPORT".
 QString NormaliserNom(const QString &texte);
+// The one key two names (of companies, of people) are compared by, however each was written
+// or stored: folded as NormaliserNom stores names (no letter lost, ß as SS), then as the search
+// key. "Müller & Söhne", "MULLER SOHNE" and "Muller  Sohne" share the key "MULLER SOHNE";
+// "Straße" and "STRASSE" share "STRASSE". Every look-up of a name by another name compares
+// these keys.
+QString CleNom(const QString &texte);
 // The pattern a search box looks names up with, folded as NormaliserNom folds the names it
 // stores ("goethestraße" finds "GOETHESTRASSE"): each letter folded, every other character
 // (the wildcards "*" and "?", separators, digits) kept as typed.

@@ -32,10 +32,7 @@ qint64 SocieteDeNom(const QString &saisie) {
   if (cle.isEmpty()) return 0;
   // The name as typed and folded as names are stored ("Straße" and "STRASSE" alike): the words
   // of each key in order narrow the rows; the keys then decide.
-  const auto plie = [](const QString &t) {
-    return TraitementChaines::NormaliserChaine(TraitementChaines::NormaliserNom(t));
-  };
-  const QString clePliee = plie(saisie);
+  const QString clePliee = TraitementChaines::CleNom(saisie);
   QStringList ou;
   QVariantList valeurs;
   for (const QString &k : {cle, clePliee}) {
@@ -50,8 +47,7 @@ qint64 SocieteDeNom(const QString &saisie) {
                               valeurs);
   while (q.next()) {
     const QString raison = q.value(1).toString();
-    if (TraitementChaines::NormaliserChaine(raison) == cle || plie(raison) == clePliee)
-      return q.value(0).toLongLong();
+    if (TraitementChaines::CleNom(raison) == clePliee) return q.value(0).toLongLong();
   }
   return 0;
 }

@@ -148,8 +148,9 @@ Resultat ImporterListeEmails(const QString &texte, const QString &categorie, con
     }
     if (!adresse.contains(QLatin1Char('@'))) continue;
     const QString domaine = TraitementChaines::SocieteDepuisEmail(adresse);
-    QString societe = NormaliserChaine(domaine);
-    if (societe.isEmpty()) societe = NormaliserChaine(nomPartie);
+    // Folded as names are stored, no letter lost.
+    QString societe = TraitementChaines::NormaliserNom(domaine);
+    if (societe.isEmpty()) societe = TraitementChaines::NormaliserNom(nomPartie);
     if (societe.isEmpty()) continue;
     societe = societe.left(50);
 

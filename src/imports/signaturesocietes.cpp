@@ -13,8 +13,9 @@ QString MotifCle(const QString &cle) {
     const QChar c = cle.at(i);
     if (c == QLatin1Char(' ')) {
       if (!motif.endsWith(QLatin1Char('%'))) motif += QLatin1Char('%');
-    } else if (c == QLatin1Char('O') && i + 1 < cle.size() && cle.at(i + 1) == QLatin1Char('E')) {
-      // "OE" may be one "Œ".
+    } else if ((c == QLatin1Char('O') && i + 1 < cle.size() && cle.at(i + 1) == QLatin1Char('E')) ||
+               (c == QLatin1Char('S') && i + 1 < cle.size() && cle.at(i + 1) == QLatin1Char('S'))) {
+      // "OE" may be one "Œ", "SS" one "ß".
       if (!motif.endsWith(QLatin1Char('%'))) motif += QLatin1Char('%');
       ++i;
     } else if (QStringLiteral("AEIOUCN").contains(c)) {
@@ -30,7 +31,9 @@ QString MotifCle(const QString &cle) {
 
 QList<qint64> SocietesDeCle(const QString &nom, bool *ok) {
   if (ok) *ok = true;
-  const QString cle = TraitementChaines::NormaliserChaine(nom);
+  // The one name key (TraitementChaines::CleNom): a name stored by an import ("MULLER SOHNE")
+  // and the same name as a mail or a signature writes it ("Müller & Söhne") share it.
+  const QString cle = TraitementChaines::CleNom(nom);
   if (cle.isEmpty()) return {};
   bool lu = false;
   const QList<QVariantMap> lignes = Sql::lignes(
@@ -44,8 +47,7 @@ QList<qint64> SocietesDeCle(const QString &nom, bool *ok) {
   }
   QList<qint64> nums;
   for (const QVariantMap &l : lignes)
-    if (TraitementChaines::NormaliserChaine(l.value(QStringLiteral("RaisonSociale")).toString()) ==
-        cle)
+    if (TraitementChaines::CleNom(l.value(QStringLiteral("RaisonSociale")).toString()) == cle)
       nums << l.value(QStringLiteral("Num")).toLongLong();
   return nums;
 }

@@ -8,14 +8,16 @@
 
 namespace Fonctionnel {
 
-// The companies whose name has the key of `nom` (a key from AnalyserSignature, or any name),
-// lowest number first. `ok` (when given) is false when the query failed. At most
-// MaxSocietesCle rows are read: a key that short matches too many names to pick one from.
+// The companies whose name has the key of `nom` (TraitementChaines::CleNom; a name from
+// AnalyserSignature, a mail, or any name), lowest number first. `ok` (when given) is false when the
+// query failed. At most MaxSocietesCle rows are read: a key that short matches too many names to
+// pick one from.
 QList<qint64> SocietesDeCle(const QString &nom, bool *ok = nullptr);
 constexpr int MaxSocietesCle = 5000;
 
 // The LIKE pattern that every name of key `cle` matches (a blank of the key stands for any run
-// of characters the key drops, a letter an accent may fold to for any one character).
+// of characters the key drops, a letter an accent may fold to for any one character, "OE" and
+// "SS" for any run: one "Œ", one "ß").
 QString MotifCle(const QString &cle);
 
 // The company the domain of a sender's address names: one whose web site is on that domain

@@ -149,7 +149,8 @@ Capture IntegrerIdentite(const QString &ligne) {
   Capture r;
   const QStringList c = ligne.split(QLatin1Char(';'));
   if (c.size() < 11 || c.at(RaisonSociale).isEmpty()) return r;
-  const QString societe = TraitementChaines::NormaliserChaine(c.at(RaisonSociale));
+  // Folded as names are stored, no letter lost.
+  const QString societe = TraitementChaines::NormaliserNom(c.at(RaisonSociale));
   const QString nom = TraitementChaines::Majuscules(c.at(Nom));
   const QString prenom = TraitementChaines::NomPropre(c.at(Prenom));
   const QString fonction = c.at(Fonction), rue = c.at(Rue), cp = c.at(CP), ville = c.at(Ville),

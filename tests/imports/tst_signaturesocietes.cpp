@@ -35,6 +35,16 @@ class TstSignatureSocietes : public QObject {
     Support::lignesMoteurs("nom plus long", QStringLiteral("L ATELIER D ANN"), aucune);
     Support::lignesMoteurs("sans l'article", QStringLiteral("ATELIER D ANNE"),
                            QStringList{QStringLiteral("Atelier d'Anne")});
+    // The one name key: a name an import stored folded ("Müller & Söhne" as MULLER SOHNE) is
+    // found by the name as a mail or a signature writes it, and "ß" by "SS" both ways.
+    Support::lignesMoteurs("trémas d'un nom importé", QStringLiteral("Müller & Söhne"),
+                           QStringList{QStringLiteral("MULLER SOHNE")});
+    Support::lignesMoteurs("trémas en capitales", QStringLiteral("MÜLLER & SÖHNE"),
+                           QStringList{QStringLiteral("MULLER SOHNE")});
+    Support::lignesMoteurs("eszett en SS", QStringLiteral("STRASSE BAU"),
+                           QStringList{QStringLiteral("Straße Bau")});
+    Support::lignesMoteurs("eszett tapé", QStringLiteral("Straße Bau"),
+                           QStringList{QStringLiteral("Straße Bau")});
     Support::lignesMoteurs("vide", QString(), aucune);
     Support::lignesMoteurs("jokers", QStringLiteral("%"), aucune);
   }
@@ -46,9 +56,9 @@ class TstSignatureSocietes : public QObject {
     Support::BaseDeTest base(moteur);
     QVERIFY2(base.ouverte(), base.erreur());
     QHash<qint64, QString> noms;
-    for (const char *nom :
-         {"L'Atelier d'Anne", "L'Atelier d'Annecy", "Atelier d'Anne", "Société Générale",
-          "Cœur de Bois", "Dupont S.A.", "Alpha-Beta", "ALPHA BETA", "Alphabet"}) {
+    for (const char *nom : {"L'Atelier d'Anne", "L'Atelier d'Annecy", "Atelier d'Anne",
+                            "Société Générale", "Cœur de Bois", "Dupont S.A.", "Alpha-Beta",
+                            "ALPHA BETA", "Alphabet", "MULLER SOHNE", "Straße Bau"}) {
       const qint64 n = Sql::inserer(QStringLiteral("Societes"),
                                     {{QStringLiteral("RaisonSociale"), QString::fromUtf8(nom)}});
       QVERIFY(n > 0);
@@ -129,6 +139,17 @@ class TstSignatureSocietes : public QObject {
             .at(SigSociete);
     QCOMPARE(societe, u"L ATELIER D ANNE SARL"_qs);
     QCOMPARE(SocietesDeCle(societe), QList<qint64>{n});
+    // A name with letters the search key would blank keeps them, and finds the name an import
+    // stored.
+    const qint64 m = Sql::inserer(QStringLiteral("Societes"),
+                                  {{QStringLiteral("RaisonSociale"), u"MULLER SOHNE CONSEIL"_qs}});
+    const QString allemande =
+        ChampsSignature(
+            AnalyserSignature(
+                u"Guten Tag,\r\nKlaus Weber\r\nMüller & Söhne Conseil\r\nD-10115 Berlin\r\n"_qs))
+            .at(SigSociete);
+    QCOMPARE(allemande, u"MULLER SOHNE CONSEIL"_qs);
+    QCOMPARE(SocietesDeCle(allemande), QList<qint64>{m});
   }
 
   void motif_data() {
@@ -137,6 +158,7 @@ class TstSignatureSocietes : public QObject {
     QTest::newRow("blancs") << u"L ATELIER D ANNE"_qs << u"L%_T_L__R%D%____%"_qs;
     QTest::newRow("ligature") << u"COEUR"_qs << u"_%_R%"_qs;
     QTest::newRow("chiffres et signes") << u"3D/TEK+"_qs << u"3D/T_K+%"_qs;
+    QTest::newRow("eszett") << u"STRASSE"_qs << u"STR_%_%"_qs;
   }
   void motif() {
     QFETCH(QString, cle);

@@ -46,8 +46,8 @@ class TstIntegrationCourrier : public QObject {
     const BilanIntegration bilan = ExecuterIntegration();
     QCOMPARE(bilan.integres, 1);
     QCOMPARE(bilan.classes, 1);
-    QVERIFY2(CompteRendu::Lignes().contains(
-                 QStringLiteral("  1 e-mail(s) intégré(s), dont 1 classé(s) sur une fiche société")),
+    QVERIFY2(CompteRendu::Lignes().contains(QStringLiteral(
+                 "  1 e-mail(s) intégré(s), dont 1 classé(s) sur une fiche société")),
              qPrintable(CompteRendu::Lignes().join(u'|')));
     const QVariantMap m = b.message(num);
     QCOMPARE(m.value(QStringLiteral("MAJBase")).toInt(), 1);
@@ -160,15 +160,16 @@ class TstIntegrationCourrier : public QObject {
   void importDuJour() {
     BancCourrier b(Support::moteurCourant());
     QVERIFY2(b.ouvert(), b.erreur());
-    const QString chemin = b.env->nouveauDossier(QStringLiteral("liste")) +
-                           QStringLiteral("/prospects.csv");
+    const QString chemin =
+        b.env->nouveauDossier(QStringLiteral("liste")) + QStringLiteral("/prospects.csv");
     {
       QFile f(chemin);
       QVERIFY(f.open(QIODevice::WriteOnly));
-      f.write("Soci\xC3\xA9t\xC3\xA9;Nom;Pr\xC3\xA9nom;Email\r\n"
-              "Garage Vidal;Vidal;Claire;c.vidal@garage-vidal.fr\r\n"
-              "Atelier Roux;Roux;Marc;marc@atelier-roux.fr\r\n"
-              "Forges Lenoir;Lenoir;Anne;anne@forges-lenoir.fr\r\n");
+      f.write(
+          "Soci\xC3\xA9t\xC3\xA9;Nom;Pr\xC3\xA9nom;Email\r\n"
+          "Garage Vidal;Vidal;Claire;c.vidal@garage-vidal.fr\r\n"
+          "Atelier Roux;Roux;Marc;marc@atelier-roux.fr\r\n"
+          "Forges Lenoir;Lenoir;Anne;anne@forges-lenoir.fr\r\n");
     }
     RepriseListe::EtatReprise etat;
     RepriseListe::Initialiser(etat, {});
@@ -194,8 +195,9 @@ class TstIntegrationCourrier : public QObject {
                           {QStringLiteral("Detail"), CourrierRecu::kMarqueCloture}}) > 0);
     QList<qint64> mails;
     for (const QVariantMap &l : societes) {
-      Recu r = recu(QString(), QStringLiteral("Client"), l.value(QStringLiteral("Email")).toString(),
-                    QString(), QDateTime(Horloge::aujourdhui(), QTime(9, 15)));
+      Recu r =
+          recu(QString(), QStringLiteral("Client"), l.value(QStringLiteral("Email")).toString(),
+               QString(), QDateTime(Horloge::aujourdhui(), QTime(9, 15)));
       r.sujet = QStringLiteral("Commande");
       r.contenu = QStringLiteral("Bonjour, voici notre commande.");
       mails << b.stocker(r);
@@ -214,8 +216,9 @@ class TstIntegrationCourrier : public QObject {
         QCOMPARE(recus, 0);
       } else {
         QCOMPARE(m.value(QStringLiteral("NumSoc")).toLongLong(), soc);
-        QVERIFY(m.value(QStringLiteral("ResultatMAJ")).toString().startsWith(
-            QStringLiteral("Ajout evt. ")));
+        QVERIFY(m.value(QStringLiteral("ResultatMAJ"))
+                    .toString()
+                    .startsWith(QStringLiteral("Ajout evt. ")));
         QCOMPARE(recus, 1);
       }
     }
@@ -801,6 +804,37 @@ class TstIntegrationCourrier : public QObject {
         Sql::valeur(QStringLiteral("SELECT Prenom FROM Contacts WHERE Num = ?"), {e.NumContact})
             .toString(),
         prenom);
+  }
+
+  // A known source's mail names a company a list import stored folded ("Müller & Söhne" as
+  // MULLER SOHNE): the mail finds it by the one name key and no second company is made.
+  void societeImporteeRetrouvee_data() { Support::moteurs_data(); }
+  void societeImporteeRetrouvee() {
+    QFETCH(Support::Moteur, moteur);
+    BancCourrier b(moteur);
+    QVERIFY2(b.ouvert(), b.erreur());
+    BancCourrier::regler("CreactionProspect", QStringLiteral("1"));
+    const qint64 muller = b.societe(QStringLiteral("MULLER SOHNE"));
+    MessageRecu m;
+    m.Num = b.stocker(recu(QString(), QStringLiteral("Formulaire du site"),
+                           QStringLiteral("formulaire@societe.fr"), QString(), BancCourrier::hier(),
+                           QStringLiteral("Demande"), QStringLiteral("Rappeler")));
+    m.EmailExpediteur = QStringLiteral("formulaire@societe.fr");
+    m.nomExpediteur = QStringLiteral("Formulaire du site");
+    m.DateHeure = BancCourrier::hier();
+    m.Contenu = QStringLiteral("Rappeler");
+    EtatIntegration e = DebuterEtat(m);
+    e.SourceConnue = true;
+    e.Fiche = QStringList(FicheNombre, QString());
+    e.Fiche[FicheNom] = QStringLiteral("Weber");
+    e.Fiche[FicheSociete] = QStringLiteral("Müller & Söhne");
+    e.Fiche[FicheAdresse] = QStringLiteral("Hauptstraße 1");
+    e.AdresseExpediteur.clear();
+    e.SocieteDevinee = e.Fiche[FicheSociete];
+    RattacherMail(m, e);
+    CreerDepuisMail(m, e);
+    QCOMPARE(BancCourrier::compte(QStringLiteral("SELECT COUNT(*) FROM Societes")), 1);
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT Num FROM Societes")).toLongLong(), muller);
   }
 
   // An application: never a company created; a private company bearing the sender's name gets
