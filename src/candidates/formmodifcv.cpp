@@ -40,6 +40,8 @@ using Systeme::TwipsEnPixels;
 namespace {
 
 const QString kNomModifCV = u"FormModifCV"_qs;
+// Said wherever a save leaves the window open: nothing typed or pasted is lost.
+const QString kTexteGardeModifCV = u" Le texte reste dans la fenêtre."_qs;
 constexpr int kHautChamp = 285;  // twips of a one-line box
 
 constexpr int LargeurPleineModifCV = 15900;  // twips: the CV text at its full width
@@ -634,6 +636,8 @@ void FormModifCV::Valider_Click() {
   if (m_enregistrement) return;
   const QScopedValueRollback enregistrement(m_enregistrement, true);
   const QScopedValueRollback occupe(m_occupe, true);
+  // A close asked while a message of the save waits is kept for its end (Editions).
+  const Editions::Enregistrement enCours(this);
   if (!Fonctionnel::Droit(13)) {
     Systeme::AfficherMessage(u"Vous n'avez pas le droit de créer/modifier un CV"_qs);
     return;
@@ -672,8 +676,8 @@ void FormModifCV::mettreAJour() {
     return;
   }
   if (issue.etat == ModifCV::Issue::Supprime) {
-    Systeme::AfficherMessage(issue.erreur);
-    hide();
+    // Nothing was written: the window stays with what was typed, which the user may copy.
+    Systeme::AfficherMessage(issue.erreur + kTexteGardeModifCV);
     return;
   }
   if (issue.etat != ModifCV::Issue::MisAJour) {
@@ -708,16 +712,12 @@ void FormModifCV::remettreAuMoteur(const QString &texte) {
   AssistImport::Contexte ctx = ModifCV::ContexteRemise(m_fiche);
   ctx.Message = Systeme::AnnonceParMessage();
   const AssistImport::Resultat res = AssistImport::AnalyseCV(texte, false, ctx);
-  if ((res.NumCandidat <= 0 || !res.EcritureRefusee.isEmpty()) && sansArgument()) {
-    // Nothing was created nor updated (a text without a name, a refused write): the window
-    // stays open with the pasted text, and says why.
-    QString raison = !res.EcritureRefusee.isEmpty() ? res.EcritureRefusee
-                     : res.Erreur.isEmpty()         ? res.Libelle
-                                                    : res.Erreur;
-    if (raison.isEmpty()) raison = res.Statut;
-    Systeme::AfficherMessage(u"Le CV n'a pas été enregistré"_qs +
-                             (raison.isEmpty() ? QString() : u" : "_qs + raison) +
-                             u". Le texte reste dans la fenêtre."_qs);
+  // The text was not kept (no name, a refused write, the duplicate rule, another user's
+  // change kept over it): the window stays open with the pasted text, and says why.
+  const QString raison = AssistImport::RaisonNonRetenue(res, &ModifCV::LibelleColonne);
+  if (!raison.isEmpty() && sansArgument()) {
+    Systeme::AfficherMessage(u"Le CV n'a pas été enregistré : "_qs + raison + u'.' +
+                             kTexteGardeModifCV);
     m_enregistre = false;
     return;
   }
@@ -755,11 +755,17 @@ void FormModifCV::creerManuellement() {
   montrerFiche();
   switch (issue.etat) {
     case ModifCV::Issue::Doublon:
+      if (sansArgument()) {
+        // Nothing was written: the window stays with what was typed.
+        Systeme::AfficherMessage(
+            u"Ce candidat existe déjà dans la base : rien n'a été "
+            "enregistré."_qs +
+            kTexteGardeModifCV);
+        m_enregistre = false;
+        return;
+      }
       m_enregistre = true;
-      if (sansArgument())
-        Systeme::AfficherMessage(u"Ce candidat existe déjà dans la base"_qs);
-      else
-        assistantNormal(u"Non intégré : Doublon"_qs);
+      assistantNormal(u"Non intégré : Doublon"_qs);
       break;
     case ModifCV::Issue::Cree:
       m_enregistre = true;

@@ -5,10 +5,12 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QHash>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScopedValueRollback>
+#include <QSet>
 #include <QTextEdit>
 #include <QWidget>
 
@@ -27,6 +29,16 @@ namespace Editions {
 namespace {
 
 bool g_conclusion = false;
+
+// The windows whose save is under way (how deep), and those asked to close meanwhile.
+QHash<const FenetreEdition *, int> &editions_enregistrements() {
+  static QHash<const FenetreEdition *, int> h;
+  return h;
+}
+QSet<const FenetreEdition *> &editions_fermeturesDifferees() {
+  static QSet<const FenetreEdition *> s;
+  return s;
+}
 
 QString nomFenetre(FenetreEdition *e) {
   const auto *w = dynamic_cast<const QWidget *>(e);
@@ -72,7 +84,15 @@ QList<Trouvee> trouver() {
 }
 
 bool conclure(FenetreEdition *e, Facon facon, const QString &ecran) {
-  if (!e || !e->EditionEnCours()) return true;
+  if (!e) return true;
+  // A save under way tells its own outcome: no question behind its message, the close waits
+  // for its end.
+  if (EnregistrementEnCours(e)) {
+    if (facon == Facon::SansQuestion) return true;
+    editions_fermeturesDifferees().insert(e);
+    return false;
+  }
+  if (!e->EditionEnCours()) return true;
   if (facon == Facon::SansQuestion) {
     if (e->EnregistrerEdition()) return true;
     Systeme::LogError(QStringLiteral("Editions - fin de session"), 0,
@@ -97,6 +117,34 @@ bool conclure(FenetreEdition *e, Facon facon, const QString &ecran) {
 }
 
 }  // namespace
+
+Enregistrement::Enregistrement(FenetreEdition *edition) : m_edition(edition) {
+  if (m_edition) ++editions_enregistrements()[m_edition];
+}
+
+Enregistrement::~Enregistrement() {
+  if (!m_edition) return;
+  auto &h = editions_enregistrements();
+  if (--h[m_edition] > 0) return;
+  h.remove(m_edition);
+  if (!editions_fermeturesDifferees().remove(m_edition)) return;
+  // The close asked during the save: done now that nothing is left to ask about; a failed
+  // save keeps the window with what was typed (it said why).
+  if (m_edition->EditionEnCours()) return;
+  if (auto *w = dynamic_cast<QWidget *>(m_edition)) {
+    const QPointer<QWidget> fenetre = w->window();
+    QMetaObject::invokeMethod(
+        fenetre,
+        [fenetre] {
+          if (fenetre) fenetre->close();
+        },
+        Qt::QueuedConnection);
+  }
+}
+
+bool EnregistrementEnCours(const FenetreEdition *edition) {
+  return editions_enregistrements().value(edition) > 0;
+}
 
 bool Conclure(FenetreEdition *edition, Facon facon) {
   if (g_conclusion && facon == Facon::Utilisateur) return false;

@@ -59,6 +59,25 @@ enum class Facon {
 // written and a failure is logged; the answer is then true.
 bool Conclure(FenetreEdition *edition, Facon facon = Facon::Utilisateur);
 
+// A save of `edition` under way (its Valider, a derived save), declared for as long as it runs:
+// a message it shows waits in an event loop, where the user may close the window or the main
+// window. Such a way out asks nothing then (the save has begun and tells its own outcome; a
+// question about "unsaved" edits would be answered behind it): Conclure answers false and the
+// close is kept for the save's end, when the window closes if nothing is left pending. A save
+// that failed keeps the window, with what was typed.
+class Enregistrement {
+ public:
+  explicit Enregistrement(FenetreEdition *edition);
+  ~Enregistrement();
+  Enregistrement(const Enregistrement &) = delete;
+  Enregistrement &operator=(const Enregistrement &) = delete;
+
+ private:
+  FenetreEdition *m_edition;
+};
+// Whether a save of `edition` is under way.
+bool EnregistrementEnCours(const FenetreEdition *edition);
+
 // The close event of an editing window (its title bar): settles its edit as Conclure does,
 // accepts the event and answers true when the window may go, else ignores it (false).
 bool Fermeture(FenetreEdition *edition, QCloseEvent *evenement);

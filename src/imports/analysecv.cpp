@@ -76,11 +76,54 @@ void ViderFicheCV(FicheCV &fiche) {
   for (const QString &champ : FicheCV::Champs()) fiche[champ].clear();
 }
 
+void BilanIntegration::compter(const Resultat &r) {
+  if (r.CVCree)
+    ++crees;
+  else if (r.Statut.startsWith(u"Mis à jour"))
+    ++misAJour;
+  else if (r.NumCandidat > 0)
+    ++dejaPresents;
+}
+
+QString BilanIntegration::texte(const QString &source) const {
+  QString t = QStringLiteral("%1 CV intégré(s) depuis %2 : %3 candidat(s) créé(s), %4 mis à jour")
+                  .arg(crees + misAJour)
+                  .arg(source)
+                  .arg(crees)
+                  .arg(misAJour);
+  if (dejaPresents > 0) t += QStringLiteral(", %1 déjà présent(s)").arg(dejaPresents);
+  return t;
+}
+
+QString RaisonNonRetenue(const Resultat &r,
+                         const std::function<QString(const QString &)> &libelle) {
+  if (!r.EcritureRefusee.isEmpty()) return r.EcritureRefusee;
+  if (r.NumCandidat <= 0) {
+    if (!r.Erreur.isEmpty()) return r.Erreur;
+    if (!r.Libelle.isEmpty()) return r.Libelle;
+    return r.Statut.isEmpty() ? u"aucun nom de candidat n'a été trouvé"_qs : r.Statut;
+  }
+  if (r.Statut == u"Ignoré, déjà présent")
+    return u"ce candidat est déjà dans la base et son CV enregistré est gardé (ni plus "
+           "récent ni plus complet que le texte, ou mise à jour des CV non autorisée)"_qs;
+  if (r.Statut == u"Ignoré, CV supprimé")
+    return u"ce candidat est dans la base, son CV a été supprimé"_qs;
+  if (r.Statut == u"Lettre déjà présente")
+    return u"la lettre de motivation de ce candidat est déjà enregistrée"_qs;
+  if (!r.ChampsGardes.isEmpty()) {
+    QStringList champs;
+    for (const QString &c : r.ChampsGardes) champs << (libelle ? libelle(c) : c);
+    return u"un autre utilisateur a modifié ce candidat entre-temps ("_qs + champs.join(u", "_qs) +
+           u" gardé(s) tel(s) qu'il l'a enregistré)"_qs;
+  }
+  return QString();
+}
+
 QString DossierIllisibles() {
-  return Plateforme::DossierTemp() + u"/Illisibles"_qs;
+  return Plateforme::DossierCVMisDeCote(u"Illisibles"_qs);
 }
 QString DossierErreurInt() {
-  return Plateforme::DossierTemp() + u"/ErreurInt"_qs;
+  return Plateforme::DossierCVMisDeCote(u"ErreurInt"_qs);
 }
 
 namespace Interne {
@@ -166,8 +209,8 @@ QStringList DatesRefusees(const QString &table, const FicheCV &fiche) {
     if (c.genre != Schema::Genre::Date && c.genre != Schema::Genre::DateHeure) continue;
     const QString texte = fiche.valeur(c.nom).trimmed();
     if (texte.isEmpty() || DateDeTexte(texte).isValid()) continue;
-    const QString nom = c.nom == QLatin1String("DateNaissance") ? u"date de naissance"_qs
-                                                                 : u"date "_qs + c.nom;
+    const QString nom =
+        c.nom == QLatin1String("DateNaissance") ? u"date de naissance"_qs : u"date "_qs + c.nom;
     refus << nom + u" refusée : « "_qs + texte + u" »"_qs;
   }
   return refus;

@@ -107,7 +107,31 @@ struct Resultat {
   // What of the document the new candidate's row could not hold, each said (French: "date de
   // naissance refusée : « 31/02/1990 »"); the candidate is created without it.
   QStringList Refus;
+  // After an update: the fields another user changed since the candidate was read, kept as
+  // that user saved them (the document's values for them were not written), as the card names
+  // them.
+  QStringList ChampsGardes;
 };
+
+// What a run of the engine over several documents did, for the account of an unattended run:
+// the candidates it created, those whose CV it updated, the documents of candidates already
+// there that changed nothing (duplicates, letters already filed).
+struct BilanIntegration {
+  int crees = 0, misAJour = 0, dejaPresents = 0;
+  void compter(const Resultat &r);
+  // "3 CV intégré(s) depuis <source> : 2 candidat(s) créé(s), 1 mis à jour, 4 déjà
+  // présent(s)".
+  QString texte(const QString &source) const;
+};
+
+// Why the engine did not keep a text given to it (pasted or typed in the CV window), in French
+// after "Le CV n'a pas été enregistré : ": no name found, a write the base refused, the
+// duplicate rule (the stored CV is as complete and recent, or was deleted), a letter already
+// there, another user's change kept over the text's. Empty when the text is the candidate's
+// now (created, or the stored CV updated with it, or joined to his documents).
+// `libelle` names a field as the caller's window shows it (the column's name otherwise).
+QString RaisonNonRetenue(const Resultat &r,
+                         const std::function<QString(const QString &)> &libelle = {});
 
 // FormAssistImport.AnalyseCV: integrates one document text. `rattrapage` forces the
 // integration of a text the tests would reject (forced creation, web import).
@@ -153,7 +177,7 @@ QString DossierCVaIntegrer();  // <base>/PJ/CVaIntegrer
 int SupprInconsistantsODBC();
 
 // Reject folders of the temporary folder.
-QString DossierIllisibles();  // <temp>/Illisibles
-QString DossierErreurInt();   // <temp>/ErreurInt
+QString DossierIllisibles();  // <base>/PJ/Illisibles (Plateforme::DossierCVMisDeCote)
+QString DossierErreurInt();   // <base>/PJ/ErreurInt
 
 }  // namespace AssistImport

@@ -106,10 +106,13 @@ bool MettreAJourCV(Integration &in, qint64 num) {
   Sql::Transaction tx;
   Fiches::Resultat r = Fiches::Candidats().modifier(num, changements);
   if (r.issue == Fiches::Issue::Conflit) {
-    for (const Fiches::Divergence &d : r.conflits)
+    for (const Fiches::Divergence &d : r.conflits) {
       Systeme::Journaliser(u"MAJ CV : "_qs + d.colonne +
                            u" gardé tel qu'un utilisateur l'a enregistré"_qs +
                            in.entreParentheses());
+      // The caller that gave the text says it too (the CV window keeps its text).
+      if (!in.res.ChampsGardes.contains(d.colonne)) in.res.ChampsGardes << d.colonne;
+    }
     Fiches::Appliquer(Fiches::Choix::PrendreLesSiennes, r.conflits, changements);
     r = Fiches::Candidats().modifier(num, changements);
   }

@@ -86,6 +86,9 @@ QString AnalyserTexteAO(ModAO::Fiche &f, const Contexte &ctx) {
   if (texte.size() < 5) return {};
   auto vide = [&f](const char *champ) { return f.value(cleAnalyseAO(champ)).isEmpty(); };
   auto mettre = [&f](const char *champ, const QString &v) { f.insert(cleAnalyseAO(champ), v); };
+  // A title the user typed is his: the clean-up of step 17 ("H/F", "RC " markers) is for the
+  // title the analysis takes from the text.
+  const bool titreTape = !vide("Fonction");
 
   // 2. E-mail, from the text as pasted.
   if (vide("Email")) mettre("Email", ModTamsrow::ExtraireEmail(texte));
@@ -282,11 +285,12 @@ QString AnalyserTexteAO(ModAO::Fiche &f, const Contexte &ctx) {
   if (vide("RaisonSociale")) mettre("RaisonSociale", QStringLiteral("INDETERMINE"));
 
   // 17. Title clean-up and languages.
+  mettre("Langues", ModTamsrow::ExtraireTermesReferentiel(QStringLiteral("Langues"), QString(), n));
+  if (titreTape) return n;
   QString fonction = f.value(cleAnalyseAO("Fonction"));
   fonction.remove(QStringLiteral("RC "));
   fonction.remove(QStringLiteral("H/F"));
   fonction = fonction.trimmed();
-  mettre("Langues", ModTamsrow::ExtraireTermesReferentiel(QStringLiteral("Langues"), QString(), n));
   fonction.replace(QStringLiteral(" E "), QStringLiteral(" "));
   fonction.replace(QStringLiteral(" d "), QStringLiteral(" d'"));
   fonction.remove(QStringLiteral("Rc"));

@@ -26,7 +26,8 @@ Contexte ContexteCourant(const QString &listeOutils, const QString &lienAdrUrl);
 QString NormaliserTexteAO(const QString &texte);
 
 // Fills the empty fields of `f` from its TexteOriginal (a text under 5 characters changes
-// nothing). Returns the normalised text.
+// nothing). A title taken from the text loses its markers ("H/F", "RC "); a title the user typed
+// stays as typed, "H/F" included. Returns the normalised text.
 QString AnalyserTexteAO(ModAO::Fiche &f, const Contexte &contexte);
 
 // The diploma rule: an empty level becomes "5" when the diploma names an engineer or a

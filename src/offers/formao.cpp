@@ -671,6 +671,8 @@ void FormAO::EnregistrerAO() {
 }
 
 void FormAO::BoutonZel1_Click() {
+  // A close asked while a message of the save waits is kept for its end (Editions).
+  const Editions::Enregistrement enregistrement(this);
   // A title longer than its column is cut by the save's check, which says so.
   if (Fonction->text().isEmpty()) {
     Systeme::AfficherMessage(QStringLiteral("Veuillez saisir une fonction"));

@@ -156,7 +156,8 @@ class TstFormModifCV : public Banc {
   }
 
   // A short entry typed field by field is created by the window: the three rows, the
-  // message, the candidate shown; the same entry again is a duplicate.
+  // message, the candidate shown; the same entry again is a duplicate, refused with the window
+  // and its fields kept.
   void saisieManuelle_data() { Support::moteurs_data(); }
   void saisieManuelle() {
     Systeme::RepondeurEnregistreur messages;
@@ -206,9 +207,13 @@ class TstFormModifCV : public Banc {
     f->champ(u"Prenom"_qs)->setText(u"Elodie"_qs);
     f->champ(u"CP"_qs)->setText(u"69001"_qs);
     cliquer(f->Valider);
-    QCOMPARE(messages.textes(), QStringList{u"Ce candidat existe déjà dans la base"_qs});
+    // Nothing written: the window stays with what was typed, and says why.
+    QCOMPARE(messages.textes(),
+             QStringList{u"Ce candidat existe déjà dans la base : rien n'a été enregistré. Le "
+                         u"texte reste dans la fenêtre."_qs});
     QCOMPARE(compte(u"CV"_qs), 1);
-    QVERIFY(!f->isVisible());
+    QVERIFY(f->isVisible());
+    QCOMPARE(f->champ(u"Nom"_qs)->text(), u"O'Neil"_qs);
   }
 
   // A text of 150 characters goes to the integration engine: the window writes no candidate
@@ -286,6 +291,93 @@ class TstFormModifCV : public Banc {
     QVERIFY(messages.dernier().endsWith(u"Le texte reste dans la fenêtre."_qs));
     QCOMPARE(texte(f->Contenu[8]), colle);
     QCOMPARE(Sql::valeur(u"SELECT ContenuCV FROM CV"_qs).toString(), u"Comptable"_qs);
+  }
+
+  // Each refusal of a pasted CV keeps the window, its text, and says why: the duplicate rule
+  // (a shorter CV of a candidate already in the base, the stored one kept), the candidate
+  // deleted by another user since the window loaded him, another user's change to the same
+  // field (the question closed without a choice).
+  void refusGardeLeTexteColle_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("cas");
+    for (const char *cas : {"doublon plus court", "supprimé par un autre", "changé par un autre"})
+      Support::lignesMoteurs(cas, QString::fromUtf8(cas));
+  }
+  void refusGardeLeTexteColle() {
+    QFETCH(QString, cas);
+    Systeme::RepondeurEnregistreur messages;
+    const QString complet = fixture(u"cv/cv01.txt"_qs);
+    FormModifCV *f = nullptr;
+    QString colle;
+    if (cas == u"doublon plus court"_qs) {
+      // The candidate is in the base with his whole CV.
+      f = ouvrir();
+      QVERIFY(f);
+      f->Contenu[8]->setPlainText(complet);
+      f->champ(u"Nom"_qs)->setText(u"Rousselot"_qs);
+      cliquer(f->Valider);
+      QCOMPARE(compte(u"CV"_qs), 1);
+      Ecrans::DechargerTout();
+      messages.vider();
+      f = ouvrir();
+      QVERIFY(f);
+      colle = complet.left(complet.size() * 2 / 5);
+      QVERIFY(colle.size() >= 150);
+      QApplication::clipboard()->setText(colle);
+      QTest::mouseClick(f->Label3, Qt::LeftButton);
+      f->champ(u"Nom"_qs)->setText(u"Rousselot"_qs);
+    } else {
+      const qint64 a = Support::AjouterCandidat({{u"Nom"_qs, u"ROUSSELOT"_qs},
+                                                 {u"Prenom"_qs, u"Camille"_qs},
+                                                 {u"ContenuCV"_qs, u"Comptable||||||||"_qs}});
+      QVERIFY(a > 0);
+      f = ouvrir();
+      QVERIFY(f);
+      f->setNum(a);
+      // Another user, meanwhile.
+      if (cas == u"supprimé par un autre"_qs)
+        QVERIFY(Sql::executer(u"DELETE FROM CV WHERE Num = ?"_qs, {a}).isActive());
+      else
+        QCOMPARE(Sql::modifier(u"CV"_qs, {{u"ContenuCV"_qs, u"Contrôleur de gestion||||||||"_qs}},
+                               Filtre(u"Num = ?"_qs, {a})),
+                 1);
+      colle = complet;
+      // Pasted over the text in the box, as a user does (Ctrl+V where the caret is).
+      f->activateWindow();
+      f->Contenu[8]->setFocus();
+      QTRY_VERIFY(f->Contenu[8]->hasFocus());
+      f->Contenu[8]->selectAll();
+      QApplication::clipboard()->setText(colle);
+      f->Contenu[8]->paste();
+      messages.repondre({4});  // the question of another user's change: closed, no choice
+    }
+    const QString avant = Sql::valeur(u"SELECT ContenuCV FROM CV"_qs).toString();
+    const QString montre = texte(f->Contenu[8]);
+    QVERIFY(montre.size() >= 150);
+    cliquer(f->Valider);
+    QVERIFY(f->isVisible());
+    QVERIFY(!messages.textes().isEmpty());
+    if (cas == u"doublon plus court"_qs)
+      QVERIFY2(messages.dernier().startsWith(
+                   u"Le CV n'a pas été enregistré : ce candidat est déjà dans la base"_qs),
+               qPrintable(messages.dernier()));
+    if (cas != u"changé par un autre"_qs)
+      QVERIFY2(messages.dernier().endsWith(u"Le texte reste dans la fenêtre."_qs),
+               qPrintable(messages.dernier()));
+    else
+      QVERIFY2(messages.dernier().contains(u"Contrôleur de gestion"_qs),
+               qPrintable(messages.dernier()));
+    QCOMPARE(texte(f->Contenu[8]), montre);
+    QVERIFY(f->EditionEnCours());
+    // Nothing of the text was written over what the base holds.
+    QCOMPARE(Sql::valeur(u"SELECT ContenuCV FROM CV"_qs).toString(), avant);
+    // Leaving it asks about the text.
+    messages.repondre({3});
+    cliquer(f->Annuler);
+    QCOMPARE(messages.dernier(),
+             u"Des modifications ont été apportées aux données. Souhaitez-vous les "
+             u"enregistrer ?"_qs);
+    QVERIFY(f->isVisible());
   }
 
   // Without right 13 nothing is written and the window stays.

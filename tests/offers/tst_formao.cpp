@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTreeWidget>
@@ -158,23 +159,25 @@ class TstFormAO : public QObject {
     QCOMPARE(f->champ(QStringLiteral("Tarif"))->text(), QStringLiteral("60 KEUR"));
     photo(f, QStringLiteral("formao-analyse"));
 
-    // Save: "60 KEUR" is no number the offer can hold: refused, named, nothing written, the
-    // rate field takes the focus and keeps its text.
+    // Save: "selon profil" is no number the offer can hold: refused, named, nothing written,
+    // the rate field takes the focus and keeps its text.
+    f->champ(QStringLiteral("Tarif"))->setText(QStringLiteral("selon profil"));
     f->activateWindow();
     cliquer(f->BoutonZel1);
-    QCOMPARE(messages.dernier(),
-             QStringLiteral("La zone « Tarif ou salaire » doit contenir un nombre : « 60 KEUR »"));
+    QCOMPARE(
+        messages.dernier(),
+        QStringLiteral("La zone « Tarif ou salaire » doit contenir un nombre : « selon profil »"));
     QVERIFY(!messages.textes().contains(QStringLiteral("Création effectuée")));
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM AO")).toInt(), 0);
     QCOMPARE(f->champ(QStringLiteral("Num"))->text(), QString());
     QCOMPARE(lignesJournal(), QStringList());  // nothing written, nothing journaled
-    QCOMPARE(f->champ(QStringLiteral("Tarif"))->text(), QStringLiteral("60 KEUR"));
+    QCOMPARE(f->champ(QStringLiteral("Tarif"))->text(), QStringLiteral("selon profil"));
     QTRY_COMPARE(QApplication::focusWidget(), f->champ(QStringLiteral("Tarif")));
     photo(f, QStringLiteral("formao-refus"));
 
-    // Created once the rate is a number, with its number, reference and the company found in
-    // the e-mail.
-    f->champ(QStringLiteral("Tarif"))->setText(QStringLiteral("60 000"));
+    // Created once the rate is a number (the program's one reader takes "60 KEUR" as the
+    // analysis writes it), with its number, reference and the company found in the e-mail.
+    f->champ(QStringLiteral("Tarif"))->setText(QStringLiteral("60 KEUR"));
     cliquer(f->BoutonZel1);
     QCOMPARE(messages.dernier(), QStringLiteral("Création effectuée"));
     const QString num = f->champ(QStringLiteral("Num"))->text();
@@ -526,7 +529,8 @@ class TstFormAO : public QObject {
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM AO")).toInt(), 0);
     photo(f, QStringLiteral("formao-ecriture-refusee"));
 
-    // The base takes it: created, with the defaults of a blank text's analysis.
+    // The base takes it: created, with the defaults of a blank text's analysis; the title typed
+    // keeps its "H/F" (the analysis cleans only the title it takes from a text).
     {
       QSqlQuery q(m_base->connexion());
       QVERIFY2(q.exec(QStringLiteral("DROP TRIGGER refus_AO")), qPrintable(q.lastError().text()));
@@ -535,9 +539,71 @@ class TstFormAO : public QObject {
     cliquer(f->BoutonZel1);
     QCOMPARE(messages.dernier(), QStringLiteral("Création effectuée"));
     const QVariantMap ao = Sql::ligne(QStringLiteral("SELECT * FROM AO"));
-    QCOMPARE(ao.value(QStringLiteral("Fonction")).toString(), QStringLiteral("Comptable"));
+    QCOMPARE(ao.value(QStringLiteral("Fonction")).toString(), QStringLiteral("Comptable H/F"));
     QCOMPARE(ao.value(QStringLiteral("Lieu")).toString(), QStringLiteral("Rennes"));
     QCOMPARE(f->texteLibelle(QStringLiteral("RaisonSociale")), QStringLiteral("INDETERMINE"));
+  }
+
+  // The rate typed as users write amounts: read by the program's one reader of typed numbers,
+  // stored whole.
+  void tarifTape_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<double>("stocke");
+    Support::lignesMoteurs("euros", QStringLiteral("450 €"), 450.0);
+    Support::lignesMoteurs("milliers et centimes", QStringLiteral("1 200,50 €"), 1200.5);
+    Support::lignesMoteurs("milliers à l'anglaise", QStringLiteral("1,234.5"), 1234.5);
+    Support::lignesMoteurs("k€", QStringLiteral("45 K€"), 45000.0);
+  }
+  void tarifTape() {
+    QFETCH(QString, texte);
+    QVERIFY2(ouvrir(), m_base->erreur());
+    Systeme::RepondeurEnregistreur messages(1);
+    FormAO *f = carte();
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    f->activateWindow();
+    f->Fonction->setFocus();
+    QTest::keyClicks(f->Fonction, QStringLiteral("Comptable"));
+    f->champ(QStringLiteral("Tarif"))->setFocus();
+    // Typed key by key, "€" and the no-break blank as the keyboard gives them.
+    for (const QChar c : texte)
+      QTest::sendKeyEvent(
+          QTest::Click, f->champ(QStringLiteral("Tarif")),
+          c.unicode() < 128 ? Qt::Key(QChar(c).toUpper().unicode()) : Qt::Key_unknown, QString(c),
+          Qt::NoModifier);
+    cliquer(f->BoutonZel1);
+    QCOMPARE(messages.dernier(), QStringLiteral("Création effectuée"));
+    QTEST(Sql::valeur(QStringLiteral("SELECT Tarif FROM AO")).toDouble(), "stocke");
+  }
+
+  // The card closed while the save's message about a cut title waits for its answer: the
+  // save has written, so no question about unsaved changes is asked behind the message (a
+  // "Non" there would contradict the "Création effectuée" that follows); the card closes once
+  // the save is done.
+  void fermeturePendantEnregistrement_data() { Support::moteurs_data(); }
+  void fermeturePendantEnregistrement() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    FormAO *f = carte();
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    QStringList textes;
+    const QPointer<FormAO> garde(f);
+    Systeme::DefinirRepondeur([&](const QString &texte, bool) {
+      textes << texte;
+      // The user closes the card while this message waits; any question is answered "Non".
+      if (texte.contains(QStringLiteral("tronquée")) && garde) garde->close();
+      return texte.startsWith(QStringLiteral("Des modifications")) ? 2 : 1;
+    });
+    f->Fonction->setText(
+        QStringLiteral("Responsable administratif et financier filiale lyonnaise"));
+    f->champ(QStringLiteral("Lieu"))->setText(QStringLiteral("Lyon"));
+    cliquer(f->BoutonZel1);
+    QVERIFY2(textes.size() == 2, qPrintable(textes.join(u'|')));
+    QCOMPARE(textes.first(),
+             QStringLiteral("La zone « Intitulé du poste » a été tronquée à 50 caractères"));
+    QCOMPARE(textes.last(), QStringLiteral("Création effectuée"));
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM AO")).toInt(), 1);
+    QTRY_VERIFY(!Ecrans::EstCharge(QStringLiteral("FormAO")));
+    Systeme::DefinirRepondeur({});
   }
 
   // A title longer than its column (50) is not cut in silence: the save says so, and the
