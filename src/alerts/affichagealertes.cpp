@@ -181,6 +181,8 @@ void AfficherAlerte() {
   const ReglagesScan r = ReglagesScan::DuProgramme();
   const QDateTime maintenant = Horloge::maintenant();
   const int attente = r.ModeAuto ? DelaiAuto() : -1;
+  // The processes' alerts to this user first: whatever the mail and reminder settings.
+  PasseAlertesProcessus(r, maintenant, &LeverAlerte);
   bool ok = true;
   if (r.AlerteTousMails) {
     const ResultatEmails e = PasseEmails(r, maintenant, &LeverAlerte);

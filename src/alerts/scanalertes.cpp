@@ -4,6 +4,7 @@
 #include "common/principale.h"
 #include "data/droits.h"
 #include "data/parametres.h"
+#include "data/processus.h"
 #include "data/sql.h"
 #include "data/visibilite.h"
 #include "events/evenement.h"
@@ -156,6 +157,29 @@ MarquesRappel &Marques() {
   return m;
 }
 
+Alerte AlerteDeProcessus(const QString &societe, const QString &message) {
+  Alerte a = AlerteProcessus(false, societe.trimmed().isEmpty()
+                                        ? message
+                                        : societe.trimmed() + QStringLiteral("\r\n\r\n") + message);
+  return a;
+}
+
+ResultatAlertesProcessus PasseAlertesProcessus(const ReglagesScan &r, const QDateTime &maintenant,
+                                               const Lever &lever) {
+  ResultatAlertesProcessus res;
+  if (r.ModeAuto || r.Utilisateur.trimmed().isEmpty()) return res;
+  bool ok = false;
+  const QList<ModProcessus::AlerteEnAttente> alertes =
+      ModProcessus::AlertesEnAttente(r.Utilisateur, maintenant, &ok);
+  res.ok = ok;
+  for (const ModProcessus::AlerteEnAttente &a : alertes) {
+    if (!ModProcessus::MarquerAlerteRemise(a, r.Utilisateur, maintenant)) continue;
+    ++res.alertes;
+    if (lever) lever(AlerteDeProcessus(a.societe, a.message));
+  }
+  return res;
+}
+
 ResultatRappels PasseRappels(const ReglagesScan &r, const QDateTime &maintenant,
                              MarquesRappel &marques, const Lever &lever) {
   ResultatRappels res;
@@ -176,6 +200,10 @@ ResultatRappels PasseRappels(const ReglagesScan &r, const QDateTime &maintenant,
     const QString detail = l.value(QStringLiteral("Detail")).toString();
     const QDateTime date = Sql::lireDateHeure(l.value(QStringLiteral("DateEvenement")));
     if (!date.isValid() || Evenement::EstRealise(detail) || date >= finDuJour) continue;
+    // A process's alert is shown by its own pass, once.
+    if (detail.startsWith(QStringLiteral("Processus (PRC")) &&
+        detail.contains(QStringLiteral("\r\n") + ModProcessus::MarqueMessageAlerte()))
+      continue;
     // A row at midnight names no time of day: it is due at once.
     const QTime heure = date.time() == QTime(0, 0) ? maintenant.time() : date.time();
     const FenetreRappel f = FenetreDe(EcartMinutes(maintenant.time(), heure));

@@ -78,9 +78,25 @@ struct ResultatRappels {
   bool ok = true;
   int alertes = 0;
 };
+// --- alerts of the automatic processes ------------------------------------------------------
+struct ResultatAlertesProcessus {
+  bool ok = true;
+  int alertes = 0;
+};
+// The process alerts due for the user and not yet shown to him (data/processus.h:
+// AlertesEnAttente), each marked shown for him first (so that two of his copies never show it
+// twice), then raised in front: the heading "Processus automatique", the company's name and the
+// process's message. The interactive copy only: the hidden "Auto" copy has nobody to show them
+// to, and leaves them for the user's own copy.
+ResultatAlertesProcessus PasseAlertesProcessus(const ReglagesScan &r, const QDateTime &maintenant,
+                                               const Lever &lever);
+// The alert raised for one of them.
+Alerte AlerteDeProcessus(const QString &societe, const QString &message);
+
 // The reminder pass: the user's planned actions of the 24 hours before `maintenant` up to the
 // end of today, not done, whose time of day falls in a window not yet reminded for that event
-// (a row at midnight counts as due now). Raised in date order.
+// (a row at midnight counts as due now). Raised in date order. A process's alert row is left to
+// PasseAlertesProcessus.
 ResultatRappels PasseRappels(const ReglagesScan &r, const QDateTime &maintenant,
                              MarquesRappel &marques, const Lever &lever);
 

@@ -11,7 +11,10 @@
 #include "common/avis.h"
 #include "common/horloge.h"
 #include "common/journal.h"
+#include "common/message.h"
 #include "common/principale.h"
+#include "data/ecriture.h"
+#include "data/sql.h"
 
 Operation<void(int, qint64, qint64, const QString &)> ModProcessus::LancerProcessus(
     "ModProcessus::LancerProcessus");
@@ -69,6 +72,71 @@ int NumeroDeclencheur(const QString &libelle) {
 
 int NumeroTache(const QString &libelle) {
   return int(ListeTaches().indexOf(libelle));
+}
+
+QString MarqueMessageAlerte() {
+  return QStringLiteral("Message : ");
+}
+
+QString MarqueAlerteRemise(const QString &utilisateur) {
+  return QStringLiteral("Alerte remise à ") + utilisateur + QStringLiteral(" le");
+}
+
+QList<AlerteEnAttente> AlertesEnAttente(const QString &utilisateur, const QDateTime &maintenant,
+                                        bool *ok) {
+  QList<AlerteEnAttente> r;
+  bool lu = false;
+  // The user's own rows (task 0) and the rows to every user (task 1, owned by "Systeme"), of
+  // the last days up to now, through the index on (Utilisateur, DateEvenement).
+  const QList<QVariantMap> lignes = Sql::lignes(
+      QStringLiteral("SELECT e.Num, e.NumSoc, e.Detail, s.RaisonSociale FROM Evenements e "
+                     "LEFT JOIN Societes s ON s.Num = e.NumSoc WHERE e.Utilisateur IN (?, ?) AND "
+                     "e.DateEvenement >= ? AND e.DateEvenement <= ? AND (e.Detail LIKE ? OR "
+                     "e.Detail LIKE ?) ORDER BY e.DateEvenement, e.Num"),
+      {utilisateur, QStringLiteral("Systeme"), maintenant.addDays(-kJoursAlertesEnAttente),
+       maintenant, QStringLiteral("%(TRC0)%"), QStringLiteral("%(TRC1)%")},
+      &lu);
+  if (ok) *ok = lu;
+  const QString crlf = QStringLiteral("\r\n");
+  for (const QVariantMap &l : lignes) {
+    AlerteEnAttente a;
+    a.detail = l.value(QStringLiteral("Detail")).toString();
+    const qsizetype entete = a.detail.indexOf(crlf);
+    const QString premiere = a.detail.left(entete < 0 ? a.detail.size() : entete);
+    a.tous = premiere.contains(QStringLiteral("(TRC1)"));
+    if (!a.tous && !premiere.contains(QStringLiteral("(TRC0)"))) continue;
+    if (!premiere.startsWith(QStringLiteral("Processus (PRC"))) continue;
+    const qsizetype pos = a.detail.indexOf(crlf + MarqueMessageAlerte());
+    if (pos < 0) continue;  // an alert of an older version, or of today only: the log had it
+    // Shown to this user already, or done by a copy of an older version.
+    if (a.detail.contains(crlf + MarqueAlerteRemise(utilisateur) + QLatin1Char(' '))) continue;
+    if (!a.tous && a.detail.contains(crlf + QStringLiteral("Tâche exécutée"))) continue;
+    a.message = a.detail.mid(pos + crlf.size() + MarqueMessageAlerte().size());
+    a.message = a.message.left(a.message.indexOf(crlf)).trimmed();
+    if (a.message.isEmpty()) continue;
+    a.num = l.value(QStringLiteral("Num")).toLongLong();
+    a.numSoc = l.value(QStringLiteral("NumSoc")).toLongLong();
+    a.societe = l.value(QStringLiteral("RaisonSociale")).toString();
+    r << a;
+  }
+  return r;
+}
+
+bool MarquerAlerteRemise(const AlerteEnAttente &alerte, const QString &utilisateur,
+                         const QDateTime &maintenant) {
+  const QString quand =
+      Horloge::localeFr().toString(maintenant, QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+  QString texte = alerte.detail + QStringLiteral("\r\n") + MarqueAlerteRemise(utilisateur) +
+                  QLatin1Char(' ') + quand;
+  if (!alerte.tous)
+    texte += QStringLiteral("\r\n") + Systeme::Libelle(QStringLiteral("Tâche exécutée le")) +
+             QLatin1Char(' ') + quand;
+  // Written only over the text read: two copies of one user never show it twice.
+  return Fiches::Evenements().modifierTous(
+             {{QStringLiteral("Detail"), texte}},
+             Filtre(QStringLiteral("Num = ? AND ") + Sql::binaire(QStringLiteral("Detail")) +
+                        QStringLiteral(" = ?"),
+                    {alerte.num, alerte.detail})) == 1;
 }
 
 QString FichierEcritureDifferee() {

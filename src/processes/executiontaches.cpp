@@ -365,22 +365,7 @@ Issue execution_impression(const LigneTache &l, const QString &detail, qsizetype
   return execution_imprimer(html, l.num, cause) ? Issue::Fait : Issue::Erreur;
 }
 
-// An alert planned for a later day: its message to the users' log.
-Issue execution_alerte(const QString &detail) {
-  const qsizetype pos = detail.indexOf(MarqueMessageAlerte());
-  if (pos < 0) return Issue::Erreur;
-  QString message = detail.mid(pos + MarqueMessageAlerte().size());
-  message = message.left(message.indexOf(QStringLiteral("\r\n")));
-  if (message.trimmed().isEmpty()) return Issue::Erreur;
-  EcrireLogUtilisateurs(message);
-  return Issue::Fait;
-}
-
 }  // namespace
-
-QString MarqueMessageAlerte() {
-  return QStringLiteral("Message : ");
-}
 
 QString MarqueExecutee() {
   return Systeme::Libelle(QStringLiteral("Tâche exécutée le"));
@@ -439,8 +424,9 @@ BilanExecution ExecuterTaches(const Systeme::Question &poursuivre) {
        QDateTime(aujourdhui.addDays(1), QTime(0, 0))});
   if (rangees.isEmpty()) return bilan;
 
+  // Alerts (tasks 0 and 1) are not the runner's: the interactive copy of each user they name
+  // shows them in front and marks them (data/processus.h), whatever copy runs the tasks.
   const QString libelles[3] = {LibelleTache(4), LibelleTache(5), LibelleTache(6)};
-  const QString alertes[2] = {LibelleTache(0), LibelleTache(1)};
   bool categories = false;
   for (const QVariantMap &r : rangees) {
     LigneTache l;
@@ -458,18 +444,12 @@ BilanExecution ExecuterTaches(const Systeme::Question &poursuivre) {
         pos = detail.indexOf(libelles[i]);
         if (pos >= 0) genre = 4 + i;
       }
-      for (int i = 0; i < 2 && genre < 0; ++i) {
-        pos = detail.indexOf(alertes[i]);
-        if (pos >= 0) genre = i;
-      }
       // A mail without a company stays pending.
       if (genre == 4 && l.numSoc <= -1) genre = -1;
       if (genre >= 0 && execution_reserver(l)) {
         Issue issue = Issue::Erreur;
         QString cause;
-        if (genre < 2)
-          issue = execution_alerte(detail);
-        else if (genre == 4)
+        if (genre == 4)
           issue = execution_mail(l, detail, pos, poursuivre);
         else if (genre == 5)
           issue = execution_categorie(l, detail, pos, &categories);

@@ -2,12 +2,12 @@
 // Running the due process tasks: ModProcessus::ExecuterTachesProcessus.
 //
 // The task rows of yesterday and today that the planner wrote and that bear no done mark:
-// a mail from a template (task 4), a category change (task 5), a template printed (task 6),
-// an alert of a later day (tasks 0 and 1) written to the users' message log.
-// Reminders are left to people. Each task is carried out once, whatever the number of copies
-// running at the same time on the base: a copy first claims the row by a conditional update
-// (the text it read gets a claim line), acts, then writes the done mark in place of its
-// claim. A claim left by a copy that stopped on the way is taken over after
+// a mail from a template (task 4), a category change (task 5), a template printed (task 6).
+// Reminders are left to people, alerts (tasks 0 and 1) to the interactive copy of each user they
+// name, which shows them in front (data/processus.h: AlertesEnAttente). Each task is carried out
+// once, whatever the number of copies running at the same time on the base: a copy first claims the
+// row by a conditional update (the text it read gets a claim line), acts, then writes the done mark
+// in place of its claim. A claim left by a copy that stopped on the way is taken over after
 // DelaiReservationMinutes().
 #include <QPrinter>
 #include <QString>
@@ -36,15 +36,14 @@ BilanExecution ExecuterTaches(const Systeme::Question &poursuivre);
 // The entry the "Auto" copy and the planner call; it notes what it did in the run's account.
 void ExecuterTachesProcessus(const Systeme::Question &poursuivre);
 
-// The line of an alert's task row (tasks 0 and 1 of a later day) that holds the message the
-// runner writes to the users' log on its day: "Message : ".
-QString MarqueMessageAlerte();
+// The line of an alert's task row that holds its message: MarqueMessageAlerte(), in
+// data/processus.h.
 
 // The done marks.
-QString MarqueExecutee();        // "Tâche exécutée le"
+QString MarqueExecutee();  // "Tâche exécutée le"
 // A mail task whose mail was handed to the desktop mail client: done (not taken again), its
 // send left to the user.
-QString MarqueRemiseClient();  // "Tâche exécutée : e-mail remis au client de messagerie, ..."
+QString MarqueRemiseClient();    // "Tâche exécutée : e-mail remis au client de messagerie, ..."
 QString MarqueErreur();          // "Tâche exécutée avec erreur le"
 QString MarqueModeleManquant();  // "Tâche exécutée avec erreur (Modele manquant) le"
 // The civility a company's main contact name gives: "Madame", "Monsieur", or empty when the

@@ -110,22 +110,20 @@ Ecriture planificateur_ecrire(const Definition &d, int declencheur, qint64 numSo
       if (aujourdhui.addDays(y).dayOfWeek() == Qt::Saturday) y += 2;
     }
     if (declencheur == DateAnniversaireClient) y = 365 - NombreEnTete(d.param) + t.jours();
-    QString alerte;
-    if (k == 0)
-      alerte = TraitementChaines::Initiales(t.param1) + QStringLiteral(", ") + libelle +
-               QLatin1Char(' ') + valeurLigne;
-    if (k == 1) alerte = libelle + QLatin1Char(' ') + valeurLigne;
+    // An alert says the message typed in the process (parameter 2), with what fired it.
+    const QString alerte = k == 0 || k == 1 ? TexteAlerte(t, libelle, valeurLigne) : QString();
     if (y == 0 && !alerte.isEmpty()) e.messages << alerte;
-    // An alert of a later day is a task row like the others: the runner writes its message
-    // to the users' log on its day.
-    const bool alerteDifferee = !alerte.isEmpty() && y > 0;
-    if ((k < 2 || k > 6) && !alerteDifferee) continue;
+    // An alert, at once or on a later day, is a task row of its own: the interactive copy of
+    // the user it names (of every user, for task 1) shows it in front when it falls due, or at
+    // that user's next start, whichever copy runs the process.
+    const bool alerteStockee = !alerte.isEmpty();
+    if ((k < 2 || k > 6) && !alerteStockee) continue;
     const QString utilisateur = k == 0 || k == 2 ? t.param1
                                 : k == 3         ? p.Utilisateur
                                                  : QStringLiteral("Systeme");
     const QDateTime date(aujourdhui.addDays(y), maintenant.time());
     QString detail = planificateur_texteTache(e.entete, k, t);
-    if (alerteDifferee) detail += kCrLf + MarqueMessageAlerte() + alerte;
+    if (alerteStockee) detail += kCrLf + MarqueMessageAlerte() + alerte;
     if (Fiches::Evenements()
             .inserer({{QStringLiteral("NumSoc"), numSoc},
                       {QStringLiteral("DateEvenement"), date},
@@ -208,6 +206,19 @@ BilanPlanification planificateur_un(const AppelPlanificateur &a) {
 }
 
 }  // namespace
+
+QString TexteAlerte(const Tache &t, const QString &libelleDeclencheur, const QString &valeur) {
+  const int k = t.tache();
+  if (k != 0 && k != 1) return QString();
+  QString texte = (libelleDeclencheur + QLatin1Char(' ') + valeur).trimmed();
+  QString message = t.param2;
+  message.replace(kCrLf, QStringLiteral(" "));
+  message = message.simplified();
+  if (!message.isEmpty()) texte = message + QStringLiteral(" (") + texte + QLatin1Char(')');
+  // The log line of an alert to one user begins with his initials.
+  if (k == 0) texte = TraitementChaines::Initiales(t.param1) + QStringLiteral(", ") + texte;
+  return texte;
+}
 
 bool Correspond(int declencheur, const QString &param, const QString &valeur) {
   using TraitementChaines::NormaliserChaine;

@@ -1,5 +1,6 @@
 // The start-up binding list ties the alerts to their callers: the main timer's and the "Auto"
-// run's scan step, the processes' way into the window, and the window in the registry.
+// run's scan step, the processes' way into the window, and the window in the registry; a
+// process's alert to a user reaches that user's copy, with its clock moved to the alert's day.
 #include <QtTest>
 
 #include "alerts/affichagealertes.h"
@@ -8,6 +9,11 @@
 #include "bancalertes.h"
 #include "common/ecrans.h"
 #include "data/alerteprocessus.h"
+#include "data/processus.h"
+#include "processes/definitionsprocessus.h"
+#include "processes/executiontaches.h"
+#include "processes/planificateur.h"
+#include "processes/servicesprocessus.h"
 #include "shell/liaisons.h"
 #include "shell/modes.h"
 
@@ -55,6 +61,91 @@ class TstLiaisonsAlertes : public QObject {
     QTimer::singleShot(0, this, [] { FormPopupMail::Instance()->Annuler_Click(); });
     QCOMPARE(ModProcessus::AttendreReponseProcess(), QStringLiteral("N"));
     QCOMPARE(FormPopupMail::Instance()->De(), QStringLiteral("Rappel : Action programmée"));
+  }
+
+  // A process's "Alerte invasive à l'utilisateur >" two days after its trigger, planned and run
+  // by the hidden "Auto" copy: on its day the runner leaves it (not marked done, nothing to its
+  // own status line); another user's copy never shows it; before its day the user's copy shows
+  // nothing; the user away on its day gets it at his next start, in front, with the process's
+  // message and the company, once.
+  void alerteDUnProcessus_data() { Support::moteurs_data(); }
+  void alerteDUnProcessus() {
+    BancAlertes b(Support::moteurCourant());
+    QVERIFY2(b.ouvert(), b.erreur());
+    Shell::LierOperations();
+    QStringList journal;
+    ModProcessus::EcrireLogUtilisateurs.Lier([&journal](const QString &t) { journal << t; });
+    const QDateTime depart(QDate(2026, 3, 16), QTime(10, 0));
+    Horloge::fixer(depart);
+    const qint64 soc = b.societe(QStringLiteral("Atelier Martin"));
+    ModProcessus::Definition d;
+    d.description = QStringLiteral("Relance des devis");
+    d.declencheur = ModProcessus::SaisieRapide;
+    d.param = QStringLiteral("devis");
+    ModProcessus::Tache t;
+    t.jPlus = QStringLiteral("2");
+    t.numero = QStringLiteral("0");
+    t.param1 = QStringLiteral("Paul");
+    t.param2 = QStringLiteral("Rappeler le client pour son devis");
+    d.subordonne = ModProcessus::EcrireTaches({t});
+    QVERIFY(ModProcessus::EnregistrerDefinition(d));
+
+    // The hidden copy plans it on a quick entry's trigger, then runs the due tasks two days on.
+    principale().Argument = QStringLiteral("Auto");
+    principale().Visible = false;
+    const ModProcessus::BilanPlanification plan = ModProcessus::PlanifierProcessus(
+        ModProcessus::SaisieRapide, soc, 0, QStringLiteral("devis envoyé"), {});
+    QCOMPARE(plan.entetes.size(), 1);
+    Ecrans::DechargerTout();
+    const auto ligneAlerte = [] {
+      return Sql::valeur(QStringLiteral("SELECT Detail FROM Evenements WHERE Detail LIKE ?"),
+                         {QStringLiteral("%(TRC0)%")})
+          .toString();
+    };
+    QVERIFY2(ligneAlerte().contains(QStringLiteral("\r\nMessage : PA, ")),
+             qPrintable(ligneAlerte()));
+    Horloge::fixer(depart.addDays(2).addSecs(1800));
+    const ModProcessus::BilanExecution bilan = ModProcessus::ExecuterTaches({});
+    QCOMPARE(bilan.executees, 0);
+    QVERIFY(!ligneAlerte().contains(QStringLiteral("Tâche exécutée")));
+    QCOMPARE(journal, QStringList());
+
+    // The interactive copies: each scan shows what falls to its user, the user closes it.
+    principale().Argument.clear();
+    principale().Visible = true;
+    const auto scan = [this] {
+      QStringList vues;
+      QTimer regard;
+      regard.setInterval(5);
+      connect(&regard, &QTimer::timeout, this, [&vues] {
+        if (!FormPopupMail::Visible()) return;
+        FormPopupMail *f = FormPopupMail::Instance();
+        vues << f->De() + u'|' + f->Contenu();
+        f->Fermer_Click();
+      });
+      regard.start();
+      Fonctionnel::AfficherAlerte();
+      return vues;
+    };
+    principale().Utilisateur = QStringLiteral("Anne");
+    QCOMPARE(scan(), QStringList());
+    principale().Utilisateur = QStringLiteral("Paul");
+    Horloge::fixer(depart.addDays(1));
+    QCOMPARE(scan(), QStringList());
+    // Paul was away on its day: his copy started on the fifth day shows it.
+    Horloge::fixer(depart.addDays(5));
+    const QStringList vues = scan();
+    QCOMPARE(vues.size(), 1);
+    QVERIFY2(vues.first().startsWith(ModProcessus::EnteteAlerteProcessus(false) + u'|'),
+             qPrintable(vues.first()));
+    QVERIFY2(vues.first().contains(QStringLiteral("Atelier Martin")), qPrintable(vues.first()));
+    QVERIFY2(vues.first().contains(QStringLiteral("Rappeler le client pour son devis")),
+             qPrintable(vues.first()));
+    QVERIFY(ligneAlerte().contains(QStringLiteral("\r\nAlerte remise à Paul le 21/03/2026")));
+    QVERIFY(ligneAlerte().contains(QStringLiteral("\r\nTâche exécutée le 21/03/2026")));
+    // Shown once.
+    QCOMPARE(scan(), QStringList());
+    ModProcessus::EcrireLogUtilisateurs.Delier();
   }
 
   // The interactive copy's main timer goes on ticking while the scan it started waits for

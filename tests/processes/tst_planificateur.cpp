@@ -275,8 +275,8 @@ class TstPlanificateur : public QObject {
     QVERIFY(!bilan.tachesLancees);
   }
 
-  // Alerts due at once go to the users' message log and leave no row; a later one is a task
-  // row of its day.
+  // Alerts due at once go to the users' message log; every alert, at once or later, is also a
+  // task row of its day, which the copy of each user it names shows in front.
   void alertes() {
     BancProcessus b(Support::Moteur::SQLite);
     QVERIFY2(b.ouvert(), b.erreur());
@@ -285,33 +285,46 @@ class TstPlanificateur : public QObject {
         QStringLiteral("Appel"), AppelIdentifie, QString(),
         {QStringLiteral("0;0;Claire Martin;"), QStringLiteral("0;1;;"), QStringLiteral("3;1;;")});
     LancerProcessus(AppelIdentifie, soc, 5, QString());
-    QCOMPARE(b.evenements(soc).size(), 2);
+    QCOMPARE(b.evenements(soc).size(), 4);  // the header and the three alerts
     const QString log = Systeme::LireFichier(JournalUtilisateurs::Chemin());
     QVERIFY2(log.contains(QStringLiteral("10:00 PA : CM, Réception d'un appel téléphonique "
                                          "identifié")),
              qPrintable(log));
     QCOMPARE(log.count(QStringLiteral("Réception d'un appel téléphonique identifié")), 2);
+    // Claire's copy has her own alert and the one to every user due now; the later one waits.
+    QCOMPARE(AlertesEnAttente(QStringLiteral("Claire Martin"), Horloge::maintenant()).size(), 2);
   }
 
-  // An alert set at J+2 (to one user, to all): planned as task rows of that day, silent
-  // before it, fired once by the hidden copy's run on its day, the clock moved.
+  // An alert set at J+2 (to one user, to all) with the message typed in the process: planned as
+  // task rows of that day, silent before it; the hidden copy's run on its day leaves them (not
+  // its to show); each user's copy then finds what falls to its user, the clock moved, and once
+  // marked shown for a user it is not shown to him again (the one-user alert is then done).
   void alerteDifferee_data() { Support::moteurs_data(); }
   void alerteDifferee() {
     BancProcessus b(Support::moteurCourant());
     QVERIFY2(b.ouvert(), b.erreur());
     const qint64 soc = b.societe(QStringLiteral("Durand SA"));
     b.processus(QStringLiteral("Relance"), AppelIdentifie, QString(),
-                {QStringLiteral("2;0;Claire Martin;"), QStringLiteral("2;1;;")});
+                {QStringLiteral("2;0;Claire Martin;Rappeler Durand pour le devis"),
+                 QStringLiteral("2;1;;")});
     const QString appel = QStringLiteral("Réception d'un appel téléphonique identifié");
     LancerProcessus(AppelIdentifie, soc, 5, QString());
     const QList<QVariantMap> rangees = b.evenements(soc);
     QCOMPARE(rangees.size(), 3);
-    QVERIFY(rangees.at(0).value(QStringLiteral("Detail")).toString().contains(
-        QStringLiteral("Durée de 3 jours")));
+    QVERIFY(rangees.at(0)
+                .value(QStringLiteral("Detail"))
+                .toString()
+                .contains(QStringLiteral("Durée de 3 jours")));
     QCOMPARE(jour(rangees.at(1).value(QStringLiteral("DateEvenement"))),
              QStringLiteral("2026-03-18 10:00"));
     QCOMPARE(rangees.at(1).value(QStringLiteral("Utilisateur")).toString(),
              QStringLiteral("Claire Martin"));
+    QVERIFY2(
+        rangees.at(1)
+            .value(QStringLiteral("Detail"))
+            .toString()
+            .contains(QStringLiteral("\r\nMessage : CM, Rappeler Durand pour le devis (") + appel),
+        qPrintable(rangees.at(1).value(QStringLiteral("Detail")).toString()));
     QCOMPARE(jour(rangees.at(2).value(QStringLiteral("DateEvenement"))),
              QStringLiteral("2026-03-18 10:00"));
     QCOMPARE(Systeme::LireFichier(JournalUtilisateurs::Chemin()).count(appel), 0);
@@ -320,22 +333,40 @@ class TstPlanificateur : public QObject {
     // The next day: not due yet.
     Horloge::avancer(24LL * 3600 * 1000);
     QCOMPARE(ExecuterTaches({}).executees, 0);
-    QCOMPARE(Systeme::LireFichier(JournalUtilisateurs::Chemin()).count(appel), 0);
-    // Its day: both alerts written, the rows marked done.
+    QCOMPARE(AlertesEnAttente(QStringLiteral("Claire Martin"), Horloge::maintenant()).size(), 0);
+    // Its day: the hidden copy's run leaves them; nothing to its log.
     Horloge::avancer(24LL * 3600 * 1000);
-    const BilanExecution fait = ExecuterTaches({});
-    QCOMPARE(fait.executees, 2);
-    QCOMPARE(fait.enErreur, 0);
-    const QString log = Systeme::LireFichier(JournalUtilisateurs::Chemin());
-    QCOMPARE(log.count(appel), 2);
-    QVERIFY2(log.contains(QStringLiteral("CM, ") + appel), qPrintable(log));
-    for (int i = 1; i < 3; ++i)
-      QVERIFY(b.evenements(soc).at(i).value(QStringLiteral("Detail")).toString().contains(
-          MarqueExecutee()));
-    // Run again: nothing more.
     QCOMPARE(ExecuterTaches({}).executees, 0);
-    QCOMPARE(Systeme::LireFichier(JournalUtilisateurs::Chemin()).count(appel), 2);
+    QCOMPARE(Systeme::LireFichier(JournalUtilisateurs::Chemin()).count(appel), 0);
     principale().Argument.clear();
+    for (int i = 1; i < 3; ++i)
+      QVERIFY(!b.evenements(soc)
+                   .at(i)
+                   .value(QStringLiteral("Detail"))
+                   .toString()
+                   .contains(MarqueExecutee()));
+    // Claire's copy: both; Paul's: the one to every user.
+    const QList<AlerteEnAttente> claire =
+        AlertesEnAttente(QStringLiteral("Claire Martin"), Horloge::maintenant());
+    QCOMPARE(claire.size(), 2);
+    QCOMPARE(claire.first().message,
+             QStringLiteral("CM, Rappeler Durand pour le devis (") + appel + QStringLiteral(")"));
+    QCOMPARE(claire.first().societe, QStringLiteral("Durand SA"));
+    QVERIFY(!claire.first().tous && claire.last().tous);
+    QCOMPARE(AlertesEnAttente(QStringLiteral("Paul"), Horloge::maintenant()).size(), 1);
+    for (const AlerteEnAttente &a : claire)
+      QVERIFY(MarquerAlerteRemise(a, QStringLiteral("Claire Martin"), Horloge::maintenant()));
+    // A second copy of Claire's, holding the rows as read before: shows nothing twice.
+    for (const AlerteEnAttente &a : claire)
+      QVERIFY(!MarquerAlerteRemise(a, QStringLiteral("Claire Martin"), Horloge::maintenant()));
+    QCOMPARE(AlertesEnAttente(QStringLiteral("Claire Martin"), Horloge::maintenant()).size(), 0);
+    QVERIFY(b.evenements(soc)
+                .at(1)
+                .value(QStringLiteral("Detail"))
+                .toString()
+                .contains(MarqueExecutee()));
+    // The alert to every user still waits for Paul.
+    QCOMPARE(AlertesEnAttente(QStringLiteral("Paul"), Horloge::maintenant()).size(), 1);
   }
 
   // The repeat test binds the description: an apostrophe works, and the wildcards of one
