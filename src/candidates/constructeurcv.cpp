@@ -729,11 +729,11 @@ Constructeur::Issue Constructeur::fin(bool depuisCacheAvecGroupe) {
 }
 
 void Constructeur::racinesFichiers() {
-  const QString temp = Plateforme::DossierTemp();
   auto racine = [&](const QString &dossier, const QString &cle, const QString &texte,
                     qint64 couleur, const QString &prefixe) {
+    // The folders the integration sets documents aside in (beside the queue, under PJ).
     const QStringList fichiers =
-        QDir(temp + QLatin1Char('/') + dossier).entryList(QDir::Files, QDir::Name);
+        QDir(Plateforme::DossierCVMisDeCote(dossier)).entryList(QDir::Files, QDir::Name);
     if (fichiers.isEmpty()) return;
     Noeud *r = m_arbre.ajouter(nullptr, cle, texte, ImageDossier);
     if (!r) return;

@@ -10,6 +10,8 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 
+#include "common/principale.h"
+
 namespace {
 
 QString variable(const char *nom) {
@@ -45,6 +47,12 @@ QString DossierTemp() {
     }
   }
   return assurerDossier(chemin, true);
+}
+
+QString DossierCVMisDeCote(const QString &nom) {
+  const QString base = principale().Chemin;
+  if (base.trimmed().isEmpty()) return DossierTemp() + QLatin1Char('/') + nom;
+  return base + QStringLiteral("/PJ/") + nom;
 }
 
 QString DossierDonnees() {

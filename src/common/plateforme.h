@@ -9,6 +9,13 @@ namespace Plateforme {
 // copies of one user (progress file, signal files, send requests) live here.
 QString DossierTemp();
 
+// The folder a CV document that was not integrated is set aside in: `nom` ("Illisibles": no
+// readable text, neither CV nor letter, a duplicate; "ErreurInt": a write the base refused)
+// under PJ of the base folder, beside the queue PJ/CVaIntegrer, where every user of the base
+// and every later run find it (a restart keeps it). The private temporary folder only while no
+// base folder is known.
+QString DossierCVMisDeCote(const QString &nom);
+
 // The common application-data folder: $TAMSROW_DATA when set, else the generic data
 // location. The program's own folder is TamsrowV5 under it (DossierTamsrowV5).
 QString DossierDonnees();

@@ -7,6 +7,7 @@
 
 #include "common/avis.h"
 #include "common/chaines.h"
+#include "common/compterendu.h"
 #include "common/ecrans.h"
 #include "common/ecransfiches.h"
 #include "common/fichiers.h"
@@ -47,7 +48,7 @@ struct Mail {
 
 // One saved attachment: read, tested, analysed; the follow-up for what left a candidate.
 void traiterPiece(Mail &m, const QString &chemin, const QString &nom,
-                  const Systeme::Annonce &message) {
+                  const Systeme::Annonce &message, BilanIntegration &bilan) {
   const QString texte = ModLectureFic::LireDocument(chemin);
   QString resultat;
   Resultat r;
@@ -60,6 +61,7 @@ void traiterPiece(Mail &m, const QString &chemin, const QString &nom,
     ctx.NomExpediteur = m.nomExpediteur;
     r = AnalyseCV(texte, false, ctx);
     resultat = r.Statut;
+    if (r.EcritureRefusee.isEmpty()) bilan.compter(r);
   }
   LiensFenetre::AfficherInfo(nom + u" : "_qs + resultat);
   if (principale().Argument == u"Auto")
@@ -216,6 +218,7 @@ QList<qint64> LierOffresCitees(qint64 numCV, qint64 numSoc, const QString &reche
 
 int IntegrationCVparEmail(const Systeme::Annonce &message) {
   int marques = 0;
+  BilanIntegration bilan;
   const QString tempfic = dossierTempfic();
   for (Mail m : mailsCandidatures()) {
     const QString eml = PiecesJointes::FichierEMail(m.num);
@@ -238,7 +241,7 @@ int IntegrationCVparEmail(const Systeme::Annonce &message) {
           Systeme::LogError(u"IntegrationCVparEmail-SavePJ"_qs, 0, chemin);
           continue;
         }
-        traiterPiece(m, chemin, nom, message);
+        traiterPiece(m, chemin, nom, message, bilan);
         if (QFile::exists(chemin) && !QFile::remove(chemin))
           Systeme::LogError(u"IntegrationCVparEmail-InsEvtAO"_qs, 0, chemin);
       }
@@ -246,11 +249,14 @@ int IntegrationCVparEmail(const Systeme::Annonce &message) {
     if (marquer(m)) ++marques;
   }
   terminer();
+  // How many CVs the run brought in, in the account of an unattended run.
+  CompteRendu::Noter(bilan.texte(u"les candidatures reçues par e-mail"_qs));
   return marques;
 }
 
 int IntegrationCVparEmailAdo(const Systeme::Annonce &message) {
   int marques = 0;
+  BilanIntegration bilan;
   for (Mail m : mailsCandidatures()) {
     if (!m.contenu.contains(u"CANDIDATURE TRAITEE"_qs)) {
       const QList<QVariantMap> pieces = Sql::lignes(
@@ -262,12 +268,14 @@ int IntegrationCVparEmailAdo(const Systeme::Annonce &message) {
             ModFicODBC::RecupPjMail(p.value(u"Num"_qs).toInt(), nom, dossierTempfic());
         Systeme::Annoncer(message, piece.avis);
         const QString chemin = piece.valeur;
-        traiterPiece(m, chemin, nom, message);
+        traiterPiece(m, chemin, nom, message, bilan);
       }
     }
     if (marquer(m)) ++marques;
   }
   terminer();
+  // How many CVs the run brought in, in the account of an unattended run.
+  CompteRendu::Noter(bilan.texte(u"les candidatures reçues par e-mail"_qs));
   return marques;
 }
 

@@ -15,8 +15,8 @@
 #include "cvanalysis/modtamsrow.h"
 #include "cvimport/lecturefic.h"
 #include "data/base.h"
-#include "data/journalbase.h"
 #include "data/ecriture.h"
+#include "data/journalbase.h"
 #include "data/liensfenetre.h"
 #include "data/piecesjointes.h"
 #include "data/sql.h"
@@ -184,6 +184,8 @@ int IntegrationCVpourSynchro(const Systeme::Annonce &message) {
   // unreadable (and where), files turned down whose copy could not be set aside.
   int refusees = 0, ecartes = 0, nonMisDeCote = 0;
   QString premiereCause, misDeCote;
+  // How many CVs the run brought in: said in its account, as what it left is.
+  BilanIntegration bilan;
   auto retirer = [](const QString &chemin) {
     if (!QFile::remove(chemin) && !QFile::rename(chemin, chemin + u".old"_qs))
       Systeme::LogError(u"IntegrationCVpourSynchro"_qs, 0,
@@ -243,6 +245,7 @@ int IntegrationCVpourSynchro(const Systeme::Annonce &message) {
         fichiers.at(i + 1).suffix().compare(u"pdf"_qs, Qt::CaseInsensitive) == 0)
       ModLectureFic::AnnoncerPdf(fichiers.at(i + 1).absoluteFilePath());
     const Resultat r = AnalyseCV(texte, false, ctx);
+    if (r.EcritureRefusee.isEmpty()) bilan.compter(r);
     // A write the base or the disk refused: the file stays for the next run.
     if (!r.EcritureRefusee.isEmpty()) {
       Systeme::LogError(u"IntegrationCVpourSynchro"_qs, 0,
@@ -292,6 +295,7 @@ int IntegrationCVpourSynchro(const Systeme::Annonce &message) {
   }
   ecrireIndex();
   ModLectureFic::OublierLot();
+  CompteRendu::Noter(bilan.texte(u"PJ/CVaIntegrer"_qs));
   if (laisses > 0)
     CompteRendu::Echec(QString::number(laisses) +
                        u" CV laissé(s) dans PJ/CVaIntegrer : index des mots non enregistré"_qs);

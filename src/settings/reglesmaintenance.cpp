@@ -131,7 +131,7 @@ Systeme::Avis Purger(const Systeme::Question &question, const std::function<void
   }
   LiensFenetre::AfficherInfo(QStringLiteral("Terminé"));
   if (rafraichir) rafraichir();
-  QDir illisibles(Plateforme::DossierTemp() + QStringLiteral("/Illisibles"));
+  QDir illisibles(Plateforme::DossierCVMisDeCote(QStringLiteral("Illisibles")));
   for (const QString &f : illisibles.entryList(QDir::Files | QDir::Hidden)) illisibles.remove(f);
   return r.avis;
 }
