@@ -620,13 +620,15 @@ class TstArbreCV : public TestsCV::Banc {
   void racinesFichiers() {
     QVERIFY2(ouvrirBase(), m_base->erreur());
     QVERIFY(inserer(groupe("Actif", 2, "A")));
-    const QString temp = Plateforme::DossierTemp();
-    QDir().mkpath(temp + QStringLiteral("/Illisibles"));
-    QDir().mkpath(temp + QStringLiteral("/ErreurInt"));
+    // The folders the integration sets documents aside in, under PJ beside its queue.
+    const QString illisibles = Plateforme::DossierCVMisDeCote(QStringLiteral("Illisibles"));
+    const QString erreurs = Plateforme::DossierCVMisDeCote(QStringLiteral("ErreurInt"));
+    QDir().mkpath(illisibles);
+    QDir().mkpath(erreurs);
     for (const QString &f :
-         {QStringLiteral("/Illisibles/(NCV)b.pdf"), QStringLiteral("/Illisibles/(DBL)a.doc"),
-          QStringLiteral("/ErreurInt/c.docx")})
-      QVERIFY(Systeme::EcrireFichier(temp + f, QStringLiteral("x")));
+         {illisibles + QStringLiteral("/(NCV)b.pdf"), illisibles + QStringLiteral("/(DBL)a.doc"),
+          erreurs + QStringLiteral("/c.docx")})
+      QVERIFY(Systeme::EcrireFichier(f, QStringLiteral("x")));
 
     m_etat.filtre = Filtre(QStringLiteral("DateIntegration >= ?"), {QDate(2000, 1, 1)});
     m_c->InitListeCV();

@@ -455,10 +455,29 @@ class TstPanneauxFiche : public QObject {
                                       << ""
                                       << "" << int(E::Prete) << "0,5"
                                       << "0,598";
+    // Amounts as users type them, read by the one number reader and written back in the
+    // stored form.
     QTest::newRow("point et milliers") << d << "1 000.5"
                                        << ""
-                                       << "" << int(E::Prete) << "1 000.5"
+                                       << "" << int(E::Prete) << "1000,5"
                                        << "1196,598";
+    QTest::newRow("milliers à l'allemande") << d << "1.234,56"
+                                            << ""
+                                            << "" << int(E::Prete) << "1234,56"
+                                            << "1476,53376";
+    QTest::newRow("code de la devise") << d << "1 200 EUR"
+                                       << ""
+                                       << "" << int(E::Prete) << "1200"
+                                       << "1435,2";
+    // A credit note is deducted, typed with or without its minus sign.
+    QTest::newRow("avoir tapé positif") << QStringLiteral("Avoir") << "100"
+                                        << ""
+                                        << "" << int(E::Prete) << "-100"
+                                        << "-119,6";
+    QTest::newRow("avoir tapé négatif") << QStringLiteral("Avoir") << ""
+                                        << "-119,6"
+                                        << "" << int(E::Prete) << "-100"
+                                        << "-119,6";
     QTest::newRow("les deux, gardés") << d << "10"
                                       << "50"
                                       << "" << int(E::Prete) << "10"
@@ -597,7 +616,8 @@ class TstPanneauxFiche : public QObject {
     QVERIFY(f->Suivi->Noeud(QStringLiteral("s%1").arg(numEvt)));
     photoPanneau(f, QStringLiteral("finance"));
 
-    // A credit note typed with its TTC: HT completed, no log line; Enter in TTC.
+    // A credit note typed with its TTC, positive as the box offers it: deducted (stored
+    // negative), HT completed, no log line; Enter in TTC.
     m_log.clear();
     p->TypeDocument->setText(QStringLiteral("Avoir"));
     p->TotalTTC->setFocus();
@@ -607,7 +627,7 @@ class TstPanneauxFiche : public QObject {
     QCOMPARE(ligneFinance(p->ListeFinance->item(1)->data(Qt::UserRole).toLongLong())
                  .value(QStringLiteral("TotalHT"))
                  .toDouble(),
-             50.0);
+             -50.0);
     // Numbered in the credit notes' sequence; the quote before took no number.
     QCOMPARE(ligneFinance(p->ListeFinance->item(1)->data(Qt::UserRole).toLongLong())
                  .value(QStringLiteral("Numero"))

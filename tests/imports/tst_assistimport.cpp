@@ -120,7 +120,7 @@ class TstAssistImport : public QObject {
     QTest::addColumn<QString>("document");
     QTest::addColumn<QString>("statut");
     QTest::addColumn<QString>("nom");
-    QTest::addColumn<QString>("rejet");  // copy expected in the temporary folder
+    QTest::addColumn<QString>("rejet");  // copy expected under PJ of the base folder
     const struct {
       const char *document, *statut, *nom, *rejet;
     } cas[] = {
@@ -151,7 +151,8 @@ class TstAssistImport : public QObject {
     if (nom.isEmpty()) {
       QCOMPARE(compte(u"CV"_qs), 0);
       QCOMPARE(compte(u"Societes"_qs), 0);
-      QVERIFY(QFileInfo::exists(Plateforme::DossierTemp() + u'/' + rejet));
+      // Set aside under PJ, beside the queue, where every user of the base finds it.
+      QVERIFY(QFileInfo::exists(principale().Chemin + u"/PJ/"_qs + rejet));
       QVERIFY(r.Fiche.valeur(u"Num"_qs).isEmpty());
       return;
     }

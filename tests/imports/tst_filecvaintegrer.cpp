@@ -211,6 +211,12 @@ class TstFileCVaIntegrer : public QObject {
     QCOMPARE(fichiersEnFile(), QStringList());
     QCOMPARE(nombreCV(), kFichiers);
     QCOMPARE(indexIncomplet(), QString());
+    // The run's account says how many CVs it brought in, not only what it left.
+    const QString n = QString::number(kFichiers);
+    QVERIFY2(CompteRendu::Lignes().join(u'\n').contains(
+                 n + QStringLiteral(" CV intégré(s) depuis PJ/CVaIntegrer : ") + n +
+                 QStringLiteral(" candidat(s) créé(s), 0 mis à jour")),
+             qPrintable(CompteRendu::Lignes().join(u'\n')));
   }
 
   // The queue takes the formats the import assistant takes (a plain-text CV too); a file of
@@ -369,8 +375,9 @@ class TstFileCVaIntegrer : public QObject {
     QVERIFY(QFileInfo::exists(dossier + QStringLiteral("/cv.rtf")));
   }
 
-  // A file the program cannot read leaves the queue for the folder of unreadable files, and the
-  // account says where; when it cannot be copied there, it stays in the queue.
+  // A file the program cannot read leaves the queue for the folder of unreadable files, under
+  // PJ beside the queue (every user of the base sees it, a restart keeps it), and the account
+  // says where; when it cannot be copied there, it stays in the queue.
   void illisibleMisDeCote_data() { Support::moteurs_data(); }
   void illisibleMisDeCote() {
     QFETCH(Moteur, moteur);
@@ -383,6 +390,8 @@ class TstFileCVaIntegrer : public QObject {
     illisible.close();
     // The folder of unreadable files cannot be made: a plain file holds its name.
     const QString dossier = AssistImport::DossierIllisibles();
+    QCOMPARE(dossier, principale().Chemin + QStringLiteral("/PJ/Illisibles"));
+    QCOMPARE(QFileInfo(dossier).absolutePath(), QFileInfo(file).absolutePath());
     QDir(dossier).removeRecursively();
     QFile bouchon(dossier);
     QVERIFY(bouchon.open(QIODevice::WriteOnly));

@@ -46,8 +46,8 @@ class TstIntegrationCourrier : public QObject {
     const BilanIntegration bilan = ExecuterIntegration();
     QCOMPARE(bilan.integres, 1);
     QCOMPARE(bilan.classes, 1);
-    QVERIFY2(CompteRendu::Lignes().contains(QStringLiteral(
-                 "  1 e-mail(s) intégré(s), dont 1 classé(s) sur une fiche société")),
+    QVERIFY2(CompteRendu::Lignes().contains(
+                 QStringLiteral("  1 e-mail(s) intégré(s), dont 1 classé(s) sur une fiche société")),
              qPrintable(CompteRendu::Lignes().join(u'|')));
     const QVariantMap m = b.message(num);
     QCOMPARE(m.value(QStringLiteral("MAJBase")).toInt(), 1);
@@ -160,16 +160,15 @@ class TstIntegrationCourrier : public QObject {
   void importDuJour() {
     BancCourrier b(Support::moteurCourant());
     QVERIFY2(b.ouvert(), b.erreur());
-    const QString chemin =
-        b.env->nouveauDossier(QStringLiteral("liste")) + QStringLiteral("/prospects.csv");
+    const QString chemin = b.env->nouveauDossier(QStringLiteral("liste")) +
+                           QStringLiteral("/prospects.csv");
     {
       QFile f(chemin);
       QVERIFY(f.open(QIODevice::WriteOnly));
-      f.write(
-          "Soci\xC3\xA9t\xC3\xA9;Nom;Pr\xC3\xA9nom;Email\r\n"
-          "Garage Vidal;Vidal;Claire;c.vidal@garage-vidal.fr\r\n"
-          "Atelier Roux;Roux;Marc;marc@atelier-roux.fr\r\n"
-          "Forges Lenoir;Lenoir;Anne;anne@forges-lenoir.fr\r\n");
+      f.write("Soci\xC3\xA9t\xC3\xA9;Nom;Pr\xC3\xA9nom;Email\r\n"
+              "Garage Vidal;Vidal;Claire;c.vidal@garage-vidal.fr\r\n"
+              "Atelier Roux;Roux;Marc;marc@atelier-roux.fr\r\n"
+              "Forges Lenoir;Lenoir;Anne;anne@forges-lenoir.fr\r\n");
     }
     RepriseListe::EtatReprise etat;
     RepriseListe::Initialiser(etat, {});
@@ -195,9 +194,8 @@ class TstIntegrationCourrier : public QObject {
                           {QStringLiteral("Detail"), CourrierRecu::kMarqueCloture}}) > 0);
     QList<qint64> mails;
     for (const QVariantMap &l : societes) {
-      Recu r =
-          recu(QString(), QStringLiteral("Client"), l.value(QStringLiteral("Email")).toString(),
-               QString(), QDateTime(Horloge::aujourdhui(), QTime(9, 15)));
+      Recu r = recu(QString(), QStringLiteral("Client"), l.value(QStringLiteral("Email")).toString(),
+                    QString(), QDateTime(Horloge::aujourdhui(), QTime(9, 15)));
       r.sujet = QStringLiteral("Commande");
       r.contenu = QStringLiteral("Bonjour, voici notre commande.");
       mails << b.stocker(r);
@@ -216,9 +214,8 @@ class TstIntegrationCourrier : public QObject {
         QCOMPARE(recus, 0);
       } else {
         QCOMPARE(m.value(QStringLiteral("NumSoc")).toLongLong(), soc);
-        QVERIFY(m.value(QStringLiteral("ResultatMAJ"))
-                    .toString()
-                    .startsWith(QStringLiteral("Ajout evt. ")));
+        QVERIFY(m.value(QStringLiteral("ResultatMAJ")).toString().startsWith(
+            QStringLiteral("Ajout evt. ")));
         QCOMPARE(recus, 1);
       }
     }

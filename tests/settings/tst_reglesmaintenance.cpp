@@ -283,8 +283,9 @@ class TstReglesMaintenance : public QObject {
     QVERIFY(!ReglesMaintenance::Purger(q.question()));
     QCOMPARE(q.textes().size(), 2);
     QCOMPARE(compte(QStringLiteral("Societes")), 1);
-    QDir().mkpath(Plateforme::DossierTemp() + QStringLiteral("/Illisibles"));
-    QVERIFY(Systeme::EcrireFichier(Plateforme::DossierTemp() + QStringLiteral("/Illisibles/a.doc"), QStringLiteral("x")));
+    const QString illisibles = Plateforme::DossierCVMisDeCote(QStringLiteral("Illisibles"));
+    QDir().mkpath(illisibles);
+    QVERIFY(Systeme::EcrireFichier(illisibles + QStringLiteral("/a.doc"), QStringLiteral("x")));
     bool rafraichi = false;
     q.repondre({true, true});
     QVERIFY(ReglesMaintenance::Purger(q.question(), [&rafraichi] { rafraichi = true; }));
@@ -292,7 +293,7 @@ class TstReglesMaintenance : public QObject {
     for (const QString &t : ReglesMaintenance::TablesPurgees(banc.base->estMariaDB())) QCOMPARE(compte(t), 0);
     QCOMPARE(compte(QStringLiteral("Modeles")), modeles);
     QVERIFY(compte(QStringLiteral("Utilisateurs")) > 0);
-    QVERIFY(QDir(Plateforme::DossierTemp() + QStringLiteral("/Illisibles")).isEmpty());
+    QVERIFY(QDir(illisibles).isEmpty());
     QCOMPARE(ReglesMaintenance::TablesPurgees(true).last(), QStringLiteral("Documents"));
     QCOMPARE(r.nombre(), 0);  // asked through the window's callback, no box of its own
   }
