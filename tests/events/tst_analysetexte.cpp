@@ -496,7 +496,8 @@ class TstAnalyseTexte : public QObject {
     l("urgent : rappeler", "10:46");
     l("à faire aujourd'hui", "10:46");
     l("rappeler", "10:17");
-    l("3 hôtels", "15:00");
+    // Mended: a number before a word that begins with "h" is no hour.
+    l("3 hôtels", "10:17");
     // Mended: a number of hours past 23 is no hour of the day.
     l("lundi 84h", "10:17");
     l("35h par semaine puis à 9h", "9:00");
@@ -587,7 +588,8 @@ class TstAnalyseTexte : public QObject {
     l("pendant 1/4 h", 15);
     l("pendant 3/4h", 45);
     l("pendant deux jours", 2880);
-    l("pendant quatre jours", 30);
+    // Mended: every number word up to fifty counts.
+    l("pendant quatre jours", 5760);
     l("pendant 2 semaines", 20160);
     l("pendant 3 mois", 129600);
     l("pendant 1 an", 525600);

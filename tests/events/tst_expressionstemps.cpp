@@ -286,7 +286,7 @@ struct Jonction {
 const Jonction kJonctions[] = {
     {"de %1 à %2", true}, {"%1-%2", true},          {"%1 - %2", true},
     {"%1/%2", false},     {"entre %1 et %2", true}, {"de %1 jusqu'à %2", true},
-    {"%1 – %2", true},
+    {"%1 – %2", true},    {"%1 à %2", false},
 };
 
 struct Jour {
@@ -316,6 +316,9 @@ const Longueur kLongueurs[] = {
     {"pour une durée de 2 heures", 120},
     {"pendant une demi-heure", 30},
     {"[1 h 15]", 75},
+    {"pendant 1 heure 30 minutes", 90},
+    {"durée 1,5 h", 90},
+    {"(1h30mn)", 90},
 };
 
 struct Activite {
@@ -396,7 +399,7 @@ const Delai kDelais[] = {
     {"dans trois heures", 180, {}},
     {"dans une heure et demie", 90, {}},
     {"dans 3 jours", 0, {2026, 3, 19}},
-    {"dans les 15 jours", 0, {2026, 3, 30}},
+    {"dans les 15 jours", 0, {2026, 3, 31}},
     {"dans 2 semaines", 0, {2026, 3, 30}},
     {"sous huitaine", 0, {2026, 3, 23}},
     {"d'ici 10 jours", 0, {2026, 3, 26}},
@@ -514,6 +517,23 @@ class TstExpressionsTemps : public QObject {
     QFETCH(QString, texte);
     QCOMPARE(LireDate(AnalyserDate(texte)), Taches);
     QCOMPARE(AnalyserHeure(texte), QStringLiteral("10:00"));
+  }
+
+  // Accents written as combining marks (text from some systems) read as composed ones: every
+  // typed text the same, and a day that does not exist still refused.
+  void decompose_data() { lignesCas(kCorpus, std::size(kCorpus)); }
+  void decompose() {
+    QFETCH(QString, texte);
+    const QString nfd = texte.normalized(QString::NormalizationForm_D);
+    const Reponse r = analyser(nfd);
+    QTEST(r.jour, "jour");
+    QTEST(r.heure, "heure");
+    QTEST(r.duree, "duree");
+    QTEST(r.type, "type");
+    for (const char *j : kJoursInexistants) {
+      const QString jour = QString::fromUtf8(j).normalized(QString::NormalizationForm_D);
+      QVERIFY2(!RefusJourInexistant(nfd + u' ' + jour, Lundi).isEmpty(), qPrintable(jour));
+    }
   }
 
   // A day that does not exist is refused by the day check, with every hour and range; the
