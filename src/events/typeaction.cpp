@@ -203,6 +203,34 @@ qsizetype debutDuSujet(const QString &t) {
   return r;
 }
 
+// The text without its remarks in brackets ("réunion vendredi (visio)", "Dupont (tél)"): a
+// bracket that closes within a few words goes with what it holds.
+QString sansApartes(const QString &texte) {
+  QString r;
+  r.reserve(texte.size());
+  for (qsizetype i = 0; i < texte.size(); ++i) {
+    const QChar o = texte.at(i);
+    if (o == QLatin1Char('(') || o == QLatin1Char('[')) {
+      const QChar f = o == QLatin1Char('(') ? QLatin1Char(')') : QLatin1Char(']');
+      if (const qsizetype dans = QStringView(texte).mid(i + 1, 60).indexOf(f); dans >= 0) {
+        r += QLatin1Char(' ');
+        i += dans + 1;
+        continue;
+      }
+    }
+    r += o;
+  }
+  return r;
+}
+
+// The prepared text cut at its purpose: what follows "pour" is the purpose, not the action
+// ("rdv pour ..." is kept whole).
+QString sansBut(QString t) {
+  const qsizetype pour = t.indexOf(QStringLiteral(" POUR "));
+  if (pour >= 5) t.truncate(pour + 1);
+  return t;
+}
+
 QString typeAvecContexte(const QString &texte, const ContexteType &c) {
   // 1. A type chosen in the card's list is written "(item)"; the first item of the list wins.
   for (qsizetype i = 0; i < c.marques.size(); ++i)
@@ -212,16 +240,21 @@ QString typeAvecContexte(const QString &texte, const ContexteType &c) {
   if (texte.startsWith(::Evenement::DebutBrouillonEmail())) return QStringLiteral("Divers");
 
   // 2. Search key of the first 200 characters, framed so that edge blanks mark words.
-  QString t = Outils::preparer(texte.left(200));
-  // 3. What follows "pour" is the purpose, not the action ("rdv pour ..." is kept whole).
-  const qsizetype pour = t.indexOf(QStringLiteral(" POUR "));
-  if (pour >= 5) t.truncate(pour + 1);
+  // 3. What follows "pour" is the purpose.
+  const QString debut = texte.left(200);
+  const QString t = sansBut(Outils::preparer(debut));
 
-  // The subject of the action names no type when the words before it name one: "répondre
-  // au mail du comptable sur le règlement" is a mail, "réunion sur le règlement intérieur"
-  // a meeting; "point sur le paiement" takes the type of its subject.
+  // The asides name no type when the main words name one: the subject ("répondre au mail du
+  // comptable sur le règlement" is a mail, "réunion sur le règlement intérieur" a meeting) and
+  // the remarks in brackets ("réunion vendredi (visio)" is a meeting). "Point sur le
+  // paiement", "Envoi (CPG12)" take the type of their aside.
   QString type;
-  if (const qsizetype sujet = debutDuSujet(t); sujet > 0) type = typeDesMots(t.left(sujet + 1), c);
+  const bool apartes = debut.contains(QLatin1Char('(')) || debut.contains(QLatin1Char('['));
+  const QString principal = apartes ? sansBut(Outils::preparer(sansApartes(debut))) : t;
+  if (const qsizetype sujet = debutDuSujet(principal); sujet > 0)
+    type = typeDesMots(principal.left(sujet + 1), c);
+  else if (apartes)
+    type = typeDesMots(principal, c);
   if (type.isEmpty() || type == QLatin1String("Divers")) type = typeDesMots(t, c);
 
   // 6. The custom type of the settings overrides every keyword rule.

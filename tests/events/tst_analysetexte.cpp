@@ -121,6 +121,15 @@ class TstAnalyseTexte : public QObject {
     ligne("brouillon", "Brouillon d'E-mail à Claire<c@azur.fr>\r\nRelance\r\n", false, "Divers");
     ligne("envoi", "Envoi E-mail à Claire<c@azur.fr>\r\nRelance\r\n", false, "Contact E-mail");
     ligne("offre déposée", "Appel d'offre référence : AO-12 - Soudeur", false, "Appel d'offre");
+    // The asides (the subject, a remark in brackets) type the action only when its main
+    // words name no type.
+    ligne("sujet après l'action", "répondre au mail du comptable sur le règlement", false,
+          "Contact E-mail");
+    ligne("sujet seul typé", "point concernant la facture", false, "Facturation / Règlement");
+    ligne("à propos", "réunion à propos du devis", false, "Réunion");
+    ligne("remarque entre crochets", "appel client [devis]", false, "Contact téléphonique");
+    ligne("remarque seule typée", "Dupont (tél)", false, "Contact téléphonique");
+    ligne("mode entre parenthèses", "réunion vendredi (visio)", false, "Réunion");
   }
   void type() {
     QFETCH(QString, texte);
