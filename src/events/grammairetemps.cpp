@@ -1,8 +1,9 @@
 // The grammar of the French time expressions of an action text.
 #include "events/grammairetemps.h"
 
+#include <QSet>
 #include <climits>
-#include <initializer_list>
+#include <cstddef>
 
 #include "events/outilstexte.h"
 
@@ -12,10 +13,10 @@ namespace {
 
 using Mots = QStringList;
 
-bool parmi(const QString &m, std::initializer_list<const char *> l) {
-  for (const char *a : l)
-    if (m == QLatin1String(a)) return true;
-  return false;
+// Whether `m` is one of the words given (string literals: their length is known).
+template <std::size_t... N>
+bool parmi(const QString &m, const char (&...mots)[N]) {
+  return ((m == QLatin1StringView(mots, qsizetype(N - 1))) || ...);
 }
 
 // --- Numbers ---------------------------------------------------------------------------------
@@ -79,10 +80,10 @@ qsizetype nombre(const Mots &m, qsizetype i, qint64 *v, bool *chiffres = nullptr
 // --- Units -------------------------------------------------------------------------------
 
 bool uniteHeure(const QString &m) {
-  return parmi(m, {"H", "HEURE", "HEURES", "HR", "HRS"});
+  return parmi(m, "H", "HEURE", "HEURES", "HR", "HRS");
 }
 bool uniteMinute(const QString &m) {
-  return parmi(m, {"MIN", "MINS", "MN", "MINUTE", "MINUTES"});
+  return parmi(m, "MIN", "MINS", "MN", "MINUTE", "MINUTES");
 }
 
 // The unit a word names after a number, if any.
@@ -91,15 +92,15 @@ bool unite(const QString &m, Unite *u) {
     *u = Unite::Heure;
   else if (uniteMinute(m))
     *u = Unite::Minute;
-  else if (parmi(m, {"S", "SEC", "SECONDE", "SECONDES"}))
+  else if (parmi(m, "S", "SEC", "SECONDE", "SECONDES"))
     *u = Unite::Seconde;
-  else if (parmi(m, {"J", "JR", "JRS", "JOUR", "JOURS", "JOURNEE", "JOURNEES"}))
+  else if (parmi(m, "J", "JR", "JRS", "JOUR", "JOURS", "JOURNEE", "JOURNEES"))
     *u = Unite::Jour;
-  else if (parmi(m, {"SEMAINE", "SEMAINES", "SEM"}))
+  else if (parmi(m, "SEMAINE", "SEMAINES", "SEM"))
     *u = Unite::Semaine;
   else if (m == QLatin1String("MOIS"))
     *u = Unite::Mois;
-  else if (parmi(m, {"AN", "ANS", "ANNEE", "ANNEES"}))
+  else if (parmi(m, "AN", "ANS", "ANNEE", "ANNEES"))
     *u = Unite::An;
   else
     return false;
@@ -108,7 +109,7 @@ bool unite(const QString &m, Unite *u) {
 
 bool motDUnite(const QString &m) {
   Unite u;
-  return unite(m, &u) || parmi(m, {"QUART", "QUARTS", "DEMI", "DEMIE"});
+  return unite(m, &u) || parmi(m, "QUART", "QUARTS", "DEMI", "DEMIE");
 }
 
 // Minutes written after an hour: figures (one or two) or words ("TRENTE", "QUARANTE CINQ"),
@@ -292,7 +293,7 @@ qsizetype quantite(const Mots &m, qsizetype i, Quantite *q, bool *longueurSure) 
   };
   // "D HEURE", "DE H", "HEURE" after a fraction.
   auto dHeure = [&](qsizetype k) -> qsizetype {
-    const qsizetype d = parmi(mot(m, k), {"D", "DE"}) ? 1 : 0;
+    const qsizetype d = parmi(mot(m, k), "D", "DE") ? 1 : 0;
     return uniteHeure(mot(m, k + d)) ? d + 1 : 0;
   };
   // Fractions in figures: "1/2H", "3/4 H", "1/4 D HEURE", "1/2 JOURNEE".
@@ -384,30 +385,29 @@ qsizetype quantite(const Mots &m, qsizetype i, Quantite *q, bool *longueurSure) 
 
 // A word after which a quantity is the action's length.
 bool introducteur(const QString &m) {
-  return motDeDuree(m) || parmi(m, {"POUR", "ENV", "APPROX"});
+  return motDeDuree(m) || parmi(m, "POUR", "ENV", "APPROX");
 }
 
 // A word that announces an hour of the day ("à 14h de réunion" is an hour).
 bool annonceDHeure(const QString &m) {
-  return parmi(m, {"A", "VERS", "DES", "AVANT", "APRES"});
+  return parmi(m, "A", "VERS", "DES", "AVANT", "APRES");
 }
 
 // A noun of what fills a length ("1h30 d'entretien", "2 jours de formation").
 bool activiteOuTache(const QString &m) {
   return motDActivite(m) ||
-         parmi(m, {"TRAVAIL",     "TRAVAUX",    "ROUTE",      "TRAJET",         "ECHANGE",
-                   "ECHANGES",    "DISCUSSION", "PAUSE",      "DEPLACEMENT",    "TEST",
-                   "TESTS",       "EXAMEN",     "VOL",        "TRAIN",          "PREPARATION",
-                   "REDACTION",   "LECTURE",    "COACHING",   "ACCOMPAGNEMENT", "INTERVENTION",
-                   "MISSION",     "REUNIONS",   "ENTRETIENS", "COURS",          "STAGE",
-                   "NEGOCIATION", "ANIMATION",  "INVENTAIRE", "AUDIT",          "BILAN"});
+         parmi(m, "TRAVAIL", "TRAVAUX", "ROUTE", "TRAJET", "ECHANGE", "ECHANGES", "DISCUSSION",
+               "PAUSE", "DEPLACEMENT", "TEST", "TESTS", "EXAMEN", "VOL", "TRAIN", "PREPARATION",
+               "REDACTION", "LECTURE", "COACHING", "ACCOMPAGNEMENT", "INTERVENTION", "MISSION",
+               "REUNIONS", "ENTRETIENS", "COURS", "STAGE", "NEGOCIATION", "ANIMATION", "INVENTAIRE",
+               "AUDIT", "BILAN");
 }
 
 qsizetype longueur(const Mots &m, qsizetype i, qint64 *duree) {
   const QString w = mot(m, i);
   // The whole of a part of the day: "TOUTE LA JOURNEE", "TOUTE L APRES MIDI".
   if ((w == QLatin1String("TOUTE") || w == QLatin1String("TOUT")) &&
-      parmi(mot(m, i + 1), {"L", "LA"})) {
+      parmi(mot(m, i + 1), "L", "LA")) {
     const QString quoi = mot(m, i + 2);
     if (quoi == QLatin1String("JOURNEE")) {
       *duree = 620;
@@ -442,19 +442,19 @@ qsizetype longueur(const Mots &m, qsizetype i, qint64 *duree) {
   const QString avant = mot(m, i - 1), apres = mot(m, i + n), apres2 = mot(m, i + n + 1);
   const bool heures = q.unite == Unite::Heure;
   // "2 jours après", "une heure plus tard": a day or an hour counted from another, no length.
-  if (parmi(apres, {"APRES", "AVANT", "PLUS", "AUPARAVANT"})) return 0;
+  if (parmi(apres, "APRES", "AVANT", "PLUS", "AUPARAVANT")) return 0;
   // Minutes, fractions of an hour and half days are never an hour of the day.
   bool lue = longueurSure || q.unite == Unite::Minute || q.unite == Unite::Seconde ||
              q.unite == Unite::DemiJournee;
   // Before what fills it: "1H30 D ENTRETIEN", "2 JOURS DE FORMATION".
-  lue = lue || (parmi(apres, {"D", "DE"}) && activiteOuTache(apres2) && !annonceDHeure(avant));
+  lue = lue || (parmi(apres, "D", "DE") && activiteOuTache(apres2) && !annonceDHeure(avant));
   // After an activity, or "de" and an activity: any number of days, a few hours with their
   // minutes ("REUNION 1H30", "REUNION D 1H30"; "réunion 14h30" is an hour), hours in words
   // after "de", a few hours after "de" ("REUNION D UNE HEURE", "REUNION DE 2H"; "la réunion de
   // 9h" is an hour).
   const bool peuDHeures = q.valeur <= 3 && q.minutes > 0;
   lue = lue || (motDActivite(avant) && (!heures || peuDHeures));
-  lue = lue || (parmi(avant, {"D", "DE"}) && motDActivite(mot(m, i - 2)) &&
+  lue = lue || (parmi(avant, "D", "DE") && motDActivite(mot(m, i - 2)) &&
                 (!heures || q.valeur <= 4 || q.enLettres));
   // Before the day it starts: "3 JOURS A PARTIR DU 13 AVRIL".
   lue = lue || (apres == QLatin1String("A") && apres2 == QLatin1String("PARTIR"));
@@ -488,7 +488,7 @@ qsizetype plage(const Mots &m, qsizetype i, Expression *e) {
     nj = j == QLatin1String("ET") ? 1 : 0;
   else if (j == QLatin1String("A"))
     nj = 1;
-  else if (j == QLatin1String("JUSQU") && parmi(mot(m, k + 1), {"A", "AU"}))
+  else if (j == QLatin1String("JUSQU") && parmi(mot(m, k + 1), "A", "AU"))
     nj = 2;
   if (!nj || (nu && !de && !entre && j != QLatin1String("/"))) return 0;
   k += nj;
@@ -517,7 +517,8 @@ qsizetype plage(const Mots &m, qsizetype i, Expression *e) {
 qsizetype delai(const Mots &m, qsizetype i, Expression *e) {
   const QString w = mot(m, i);
   // "UNE HEURE PLUS TARD", "2 JOURS PLUS TARD": from now.
-  {
+  if (mot(m, i + 2) == QLatin1String("PLUS") || mot(m, i + 3) == QLatin1String("PLUS") ||
+      mot(m, i + 4) == QLatin1String("PLUS")) {
     bool longueurSure = false;
     const qsizetype n = quantite(m, i, &e->quantite, &longueurSure);
     if (n && e->quantite.unite != Unite::DemiJournee && mot(m, i + n) == QLatin1String("PLUS") &&
@@ -526,7 +527,7 @@ qsizetype delai(const Mots &m, qsizetype i, Expression *e) {
     e->quantite = Quantite();
   }
   qsizetype k;
-  if (parmi(w, {"DANS", "DS", "SOUS"}))
+  if (parmi(w, "DANS", "DS", "SOUS"))
     k = i + 1;
   else if (w == QLatin1String("D") && mot(m, i + 1) == QLatin1String("ICI"))
     k = i + 2;
@@ -548,13 +549,13 @@ qsizetype delai(const Mots &m, qsizetype i, Expression *e) {
   if (mot(m, k) == QLatin1String("LES"))
     ++k;
   else if (mot(m, k) == QLatin1String("UN") && mot(m, k + 1) == QLatin1String("DELAI") &&
-           parmi(mot(m, k + 2), {"DE", "D"}))
+           parmi(mot(m, k + 2), "DE", "D"))
     k += 3;
   bool longueurSure = false;
   const qsizetype n = quantite(m, k, &e->quantite, &longueurSure);
   if (!n || e->quantite.valeur <= 0 || e->quantite.unite == Unite::DemiJournee) return 0;
   k += n;
-  if (e->quantite.unite == Unite::Jour && parmi(mot(m, k), {"OUVRES", "OUVRABLES"})) {
+  if (e->quantite.unite == Unite::Jour && parmi(mot(m, k), "OUVRES", "OUVRABLES")) {
     e->ouvres = true;
     ++k;
   }
@@ -587,11 +588,11 @@ qsizetype moment(const Mots &m, qsizetype i, Expression *e, bool texteAvecA) {
   }
   qsizetype k = i;
   int position = 0;  // 1 "DEBUT", 2 "MILIEU" or "MI", 3 "FIN"
-  if (parmi(w, {"DEBUT", "MILIEU", "MI", "FIN"})) {
+  if (parmi(w, "DEBUT", "MILIEU", "MI", "FIN")) {
     position = w == QLatin1String("DEBUT") ? 1 : w == QLatin1String("FIN") ? 3 : 2;
     ++k;
-    if (parmi(mot(m, k), {"DE", "D"})) ++k;
-    if (parmi(mot(m, k), {"LA", "L"})) ++k;
+    if (parmi(mot(m, k), "DE", "D")) ++k;
+    if (parmi(mot(m, k), "LA", "L")) ++k;
   }
   const QString p = mot(m, k);
   for (const PartieDuJour &partie : kParties) {
@@ -613,7 +614,7 @@ qsizetype moment(const Mots &m, qsizetype i, Expression *e, bool texteAvecA) {
     // ("matin de bonne heure").
     const QString avant = mot(m, i - 1);
     const bool phrase = position > 0 || !partie.nue || avant == QLatin1String("EN") ||
-                        (parmi(avant, {"L", "LA"}) && mot(m, i - 2) == QLatin1String("DANS"));
+                        (parmi(avant, "L", "LA") && mot(m, i - 2) == QLatin1String("DANS"));
     if (!phrase) {
       if (p == QLatin1String("MATIN") && mot(m, fin) == QLatin1String("DE")) return 0;
       if (texteAvecA) {
@@ -638,9 +639,9 @@ qsizetype semaine(const Mots &m, qsizetype i, Expression *e) {
       estNombre(QStringView(w).mid(1))) {
     n = valeurEntiere(QStringView(w).mid(1));
     k = i + 1;
-  } else if (parmi(w, {"S", "SEMAINE", "SEM"})) {
+  } else if (parmi(w, "S", "SEMAINE", "SEM")) {
     k = i + 1;
-    if (w != QLatin1String("S") && parmi(mot(m, k), {"N", "NO", "NUM", "NUMERO"})) ++k;
+    if (w != QLatin1String("S") && parmi(mot(m, k), "N", "NO", "NUM", "NUMERO")) ++k;
     const QString numero = mot(m, k);
     if (!estNombre(numero) || numero.size() > 2) return 0;
     n = valeurEntiere(numero);
@@ -656,7 +657,7 @@ qsizetype semaine(const Mots &m, qsizetype i, Expression *e) {
       e->jourSemaine = jour;
       break;
     }
-    if (!parmi(mot(m, j), {"DE", "LA", "L", "D", "LE", "EN"})) break;
+    if (!parmi(mot(m, j), "DE", "LA", "L", "D", "LE", "EN")) break;
   }
   if (!e->jourSemaine) {
     const qsizetype j = mot(m, k) == QLatin1String("LE") ? k + 1 : k;
@@ -667,9 +668,9 @@ qsizetype semaine(const Mots &m, qsizetype i, Expression *e) {
 
 // A word that leaves the date open: "A DEFINIR", "ULTERIEURE".
 bool indetermine(const QString &m) {
-  return parmi(m, {"ULTERIEURE", "ULTERIEURES", "INDETERMINEE", "INCONNUE", "DEFINIR", "DETERMINER",
-                   "FIXER", "CONVENIR", "CONFIRMER", "PRECISER", "CALER", "PLANIFIER", "PROGRAMMER",
-                   "DEFINIE", "FIXEE", "CONNUE", "PRECISEE", "VOIR"});
+  return parmi(m, "ULTERIEURE", "ULTERIEURES", "INDETERMINEE", "INCONNUE", "DEFINIR", "DETERMINER",
+               "FIXER", "CONVENIR", "CONFIRMER", "PRECISER", "CALER", "PLANIFIER", "PROGRAMMER",
+               "DEFINIE", "FIXEE", "CONNUE", "PRECISEE", "VOIR");
 }
 
 qsizetype sansDate(const Mots &m, qsizetype i) {
@@ -677,18 +678,18 @@ qsizetype sansDate(const Mots &m, qsizetype i) {
   if (w == QLatin1String("ULTERIEUREMENT")) return 1;
   if (w == QLatin1String("SINE") && s == QLatin1String("DIE")) return 2;
   // "DATE ULTERIEURE", "DATE A DEFINIR", "DATE NON FIXEE", "JOUR A CONVENIR".
-  if (parmi(w, {"DATE", "DATES", "JOUR"})) {
-    const qsizetype k = parmi(s, {"A", "NON", "ENCORE"}) ? i + 2 : i + 1;
+  if (parmi(w, "DATE", "DATES", "JOUR")) {
+    const qsizetype k = parmi(s, "A", "NON", "ENCORE") ? i + 2 : i + 1;
     return indetermine(mot(m, k)) ? k + 1 - i : 0;
   }
-  if (parmi(w, {"SANS", "AUCUNE"}) && s == QLatin1String("DATE")) return 2;
+  if (parmi(w, "SANS", "AUCUNE") && s == QLatin1String("DATE")) return 2;
   if (w == QLatin1String("PAS") && s == QLatin1String("DE") &&
       mot(m, i + 2) == QLatin1String("DATE"))
     return 3;
   // "A PLANIFIER", "A DEFINIR", "A REPROGRAMMER", "A PLUS TARD".
   if (w == QLatin1String("A")) {
-    if (parmi(s, {"PLANIFIER", "PROGRAMMER", "REPLANIFIER", "REPROGRAMMER", "RECALER", "CALER",
-                  "DEFINIR", "DETERMINER", "FIXER", "CONVENIR", "CONFIRMER", "PRECISER"}))
+    if (parmi(s, "PLANIFIER", "PROGRAMMER", "REPLANIFIER", "REPROGRAMMER", "RECALER", "CALER",
+              "DEFINIR", "DETERMINER", "FIXER", "CONVENIR", "CONFIRMER", "PRECISER"))
       return mot(m, i + 2) == QLatin1String("ULTERIEUREMENT") ? 3 : 2;
     if (s == QLatin1String("PLUS") && mot(m, i + 2) == QLatin1String("TARD")) return 3;
   }
@@ -704,13 +705,38 @@ QDate lundiDeSemaine(int annee, int n) {
   return anneeDeSemaine == annee ? d : QDate();
 }
 
+// Whether an expression may start with the word: figures, a number word, or one of the
+// words that open an expression above. Most words of a text are none: they cost one look-up.
+bool debutPossible(const QString &w) {
+  static const QSet<QString> mots = [] {
+    QSet<QString> r;
+    for (const char *m :
+         {// numbers and fractions
+          "UN", "UNE", "DEUX", "TROIS", "QUATRE", "CINQ", "SIX", "SEPT", "HUIT", "NEUF", "DIX",
+          "ONZE", "DOUZE", "TREIZE", "QUATORZE", "QUINZE", "SEIZE", "VINGT", "TRENTE", "QUARANTE",
+          "CINQUANTE", "DEMI", "DEMIE", "QUART",
+          // days left open, delays, week numbers, ranges, hours
+          "ULTERIEUREMENT", "SINE", "DATE", "DATES", "JOUR", "SANS", "AUCUNE", "PAS", "A", "DANS",
+          "DS", "SOUS", "D", "SEMAINE", "SEM", "DE", "ENTRE", "MIDI", "MINUIT",
+          // lengths
+          "TOUTE", "TOUT", "POUR", "ENV", "APPROX",
+          // parts of the day
+          "PREMIERE", "DEBUT", "MILIEU", "MI", "FIN"})
+      r.insert(QLatin1String(m));
+    for (const PartieDuJour &p : kParties) r.insert(QLatin1String(p.mot));
+    return r;
+  }();
+  return !w.isEmpty() && (w.front().isDigit() || (w.front() == QLatin1Char('S') && w.size() <= 3) ||
+                          mots.contains(w) || motDeDuree(w));
+}
+
 }  // namespace
 
 QList<Expression> Lire(const QStringList &m) {
   QList<Expression> r;
   const bool avecA = m.contains(QStringLiteral("A"));
   for (qsizetype i = 0; i < m.size();) {
-    if (m.at(i).isEmpty()) {
+    if (!debutPossible(m.at(i))) {
       ++i;
       continue;
     }
