@@ -48,6 +48,12 @@ QString TexteJourChome(const QDate &chome, const QDate &jour);
 // gives its time of day (AnalyserDate gives its day); an urgent offset past midnight "23:59".
 QString AnalyserHeure(const QString &texte);
 
+// Whether a text names an hour (written, a delay, a meal, a part of the day, an urgency), that
+// is whether AnalyserHeure read its answer in the text rather than falling back on the current
+// time. An hour written that is the current minute ("à 10h" typed at ten) is one: callers ask
+// this rather than compare the answer with the clock.
+bool HeureNommee(const QString &texte);
+
 // The duration in minutes of a text; 30 by default; never negative.
 int AnalyserDuree(const QString &texte);
 

@@ -86,12 +86,10 @@ QString AnalyserHeure(const QString &texte) {
   return analyserHeure(texte, nommee);
 }
 
-namespace Outils {
 bool HeureNommee(const QString &texte) {
   bool nommee = false;
   analyserHeure(texte, nommee);
   return nommee;
 }
-}  // namespace Outils
 
 }  // namespace ModEvenements

@@ -43,10 +43,6 @@ void ReecrireMots(QString &t);
 // (grammairetemps.h).
 std::optional<QDate> JourRelatif(const QStringList &mots, const QDate &aujourdhui, bool *compte);
 
-// Whether a text names an hour: written, a delay, a meal, a part of the day or an urgency
-// (what AnalyserHeure answers when it does not fall back on the current time).
-bool HeureNommee(const QString &texte);
-
 // A word of a prepared text that names an activity with a length ("REUNION", "RDV",
 // "ATELIER", "VISIO"...): a small number of hours with minutes right after it is that length
 // ("réunion 1h30"), not an hour of the afternoon.
