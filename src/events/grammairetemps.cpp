@@ -634,22 +634,24 @@ qsizetype moment(const Mots &m, qsizetype i, Expression *e, bool texteAvecA) {
 qsizetype semaine(const Mots &m, qsizetype i, Expression *e) {
   const QString w = mot(m, i);
   qsizetype k;
-  qint64 n;
+  QString numero;
   if (w.size() >= 2 && w.size() <= 3 && w.front() == QLatin1Char('S') &&
       estNombre(QStringView(w).mid(1))) {
-    n = valeurEntiere(QStringView(w).mid(1));
+    numero = w.mid(1);
     k = i + 1;
   } else if (parmi(w, "S", "SEMAINE", "SEM")) {
     k = i + 1;
     if (w != QLatin1String("S") && parmi(mot(m, k), "N", "NO", "NUM", "NUMERO")) ++k;
-    const QString numero = mot(m, k);
+    numero = mot(m, k);
     if (!estNombre(numero) || numero.size() > 2) return 0;
-    n = valeurEntiere(numero);
     ++k;
   } else {
     return 0;
   }
+  const qint64 n = valeurEntiere(numero);
   if (n < 1 || n > 53 || motDUnite(mot(m, k))) return 0;
+  // "S1", "S2" are the halves of a year; "S01", "S3", "semaine 2" weeks.
+  if (w.front() == QLatin1Char('S') && w.size() <= 2 && numero.size() == 1 && n < 3) return 0;
   e->semaine = int(n);
   // The weekday beside it: "JEUDI DE LA SEMAINE 15", "S15 JEUDI", "VENDREDI S15".
   for (qsizetype j = i - 1; j >= 0 && j >= i - 4; --j) {

@@ -497,6 +497,12 @@ class TstExpressionsTemps : public QObject {
           << joindre({QStringLiteral("relancer"), QStringLiteral("vendredi"), semaine})
           << QDate(2026, 4, 10);
     }
+    // "S1", "S2" are the halves of a year, not weeks; a week already past is next year's.
+    QTest::newRow("S2 jeudi") << QStringLiteral("bilan S2 jeudi") << QDate(2026, 3, 19);
+    QTest::newRow("S1 lundi") << QStringLiteral("objectifs S1 lundi") << QDate(2026, 3, 23);
+    QTest::newRow("semaine 2 jeudi")
+        << QStringLiteral("bilan semaine 2 jeudi") << QDate(2027, 1, 14);
+    QTest::newRow("S02") << QStringLiteral("inventaire S02") << QDate(2027, 1, 11);
   }
   void semaines() {
     QFETCH(QString, texte);
