@@ -328,8 +328,9 @@ void TexteChange(FicheAction &f, Effets &e) {
       e.flasher(QStringLiteral("JourJ"));
       EcrireJourJ(f, e, d);
     }
+    // An hour the text names, also when it is the current minute.
     const QString h = ModEvenements::AnalyserHeure(t);
-    if (h != heureCourante() && h != f.Heure) {
+    if (ModEvenements::HeureNommee(t) && h != f.Heure) {
       e.flasher(QStringLiteral("Heure"));
       EcrireHeure(f, h);
     }

@@ -25,7 +25,9 @@ QStringList DeterminerTypesAction(const QStringList &textes);
 QString ExtraireTitre(const QString &detail);
 
 // A moved appointment ("déplacé du 18 au 20 mars") names its new day; "J+3", "dans 48h",
-// "la veille du 9 avril", "jeudi de la semaine prochaine" are read.
+// "la veille du 9 avril", "jeudi de la semaine prochaine", "S15 jeudi" are read; "à une date
+// ultérieure", "date à définir" leave the task undated. The time expressions are read by one
+// grammar (grammairetemps.h), shared with the hour and the duration.
 // The day a text speaks of, as a day-first date text ("dd/MM/yyyy", or "d/m/yyyy" for a
 // day named with its month); "01/01/2030" for an undated task; else the event card's day,
 // else today. Never empty. Read it back with LireDate().
@@ -43,12 +45,24 @@ QString TexteJourChome(const QDate &chome, const QDate &jour);
 // The hour a text speaks of: "H:MM" when written ("9:30", "14:00"), "HH:MM:SS" for a delay
 // ("dans 2h"), "12:30"/"08:30"/"19:30" for a meal; the current time "HH:MM" (plus 28.8 min
 // when urgent) when it names none; "" for a text that ends with the quick-entry heading.
-// "et quart", "et demie", "moins le quart", "14.30", "5h du matin", "8h du soir" are read; a
-// part of the day in words ("en fin de matinée") stands for its hour. A delay past midnight
-// gives its time of day (AnalyserDate gives its day); an urgent offset past midnight "23:59".
+// Hours in figures or words with their fractions ("à onze heures moins dix", "midi et quart",
+// "14.30", "8h du soir") are read; a range gives its first hour ("de 10 à 12h", "15-16h",
+// "10h30/11h15", "entre 14h et 15h30"); a length is no hour ("jeudi 11h (45')" is 11:00); a
+// part of the day in words ("en fin de matinée", "à la première heure") stands for its hour.
+// A delay past midnight gives its time of day (AnalyserDate gives its day); an urgent offset
+// past midnight "23:59".
 QString AnalyserHeure(const QString &texte);
 
-// The duration in minutes of a text; 30 by default; never negative.
+// Whether a text names an hour (written, a delay, a meal, a part of the day, an urgency), that
+// is whether AnalyserHeure read its answer in the text rather than falling back on the current
+// time. An hour written that is the current minute ("à 10h" typed at ten) is one: callers ask
+// this rather than compare the answer with the clock.
+bool HeureNommee(const QString &texte);
+
+// The duration in minutes of a text: a length written ("pendant 2h", "(45')", "1h30
+// d'entretien", "pour une durée de 2 heures", "trois quarts d'heure"), a range of hours or a
+// span of days, the last in the text; else the kind of action's; 30 by default; never
+// negative.
 int AnalyserDuree(const QString &texte);
 
 // First free half-hour of `jour` from 09:00, as "HH:MM:SS"; "09:00:00" on any error.

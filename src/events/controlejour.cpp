@@ -26,8 +26,10 @@ int controleJour_annee(const QString &t) {
 }  // namespace
 
 QString RefusJourInexistant(const QString &texte, const QDate &aujourdhui) {
-  // The key: upper case, accents folded ("février" is FEVRIER), "/" kept.
-  const QString cle = TraitementChaines::NormaliserChaine(texte);
+  // The key: upper case, accents folded ("février" is FEVRIER, also when its accent is
+  // written as a combining mark), "/" kept.
+  const QString cle =
+      TraitementChaines::NormaliserChaine(texte.normalized(QString::NormalizationForm_C));
   static const QStringList mois = {
       QStringLiteral("JANVIER"), QStringLiteral("FEVRIER"),  QStringLiteral("MARS"),
       QStringLiteral("AVRIL"),   QStringLiteral("MAI"),      QStringLiteral("JUIN"),

@@ -7,6 +7,7 @@
 #include "data/parametres.h"
 #include "events/analysetexte.h"
 #include "events/evenement.h"
+#include "events/grammairetemps.h"
 #include "events/outilstexte.h"
 
 namespace ModEvenements {
@@ -39,23 +40,6 @@ QString simple(int j, int m, int a) {
 // "Samedi et dimanche chômés", read as the settings window and the process planner read it.
 bool semaineChomee() {
   return Parametres::Coche(QStringLiteral("WE"));
-}
-
-// A day count that leaves the calendar gives nothing.
-std::optional<Resultat> plusJours(const QDate &aujourdhui, qint64 jours) {
-  if (jours > 3660000 || jours < -3660000) return std::nullopt;
-  const QDate d = aujourdhui.addDays(jours);
-  if (!d.isValid() || d.year() > 9999) return std::nullopt;
-  return compte(d);
-}
-
-// A count of calendar months (the last day of a shorter month when the day has none);
-// nothing past the calendar.
-std::optional<Resultat> plusMois(const QDate &aujourdhui, qint64 mois) {
-  if (mois > 120000 || mois < -120000) return std::nullopt;
-  const QDate d = aujourdhui.addMonths(int(mois));
-  if (!d.isValid() || d.year() > 9999) return std::nullopt;
-  return compte(d);
 }
 
 // A year written after a day and month: four digits, within thirty years of today.
@@ -126,29 +110,6 @@ std::optional<Resultat> regleJour(const QString &w1, const QString &w2, const QS
     if (!j.isValid()) return std::nullopt;
     return compte(j);
   }
-  return std::nullopt;
-}
-
-// "dans 3 jours", "ds 2 semaines", "dans 2 mois", "dans 1 an"; "dans 48h", "dans 30 min":
-// the day that the delay from now reaches.
-std::optional<Resultat> regleDans(const QString &w1, const QString &w2, const QString &w3,
-                                  const QDate &aujourdhui) {
-  const qint64 n = valeurEntiere(w1);
-  if (n <= 0) return std::nullopt;
-  // "dans 5 jours ouvrés": Monday to Friday only.
-  if (w2 == QLatin1String("JOUR") || w2 == QLatin1String("JOURS"))
-    if (const QDate d = JoursOuvres(aujourdhui, n, w3); d.isValid()) return compte(d);
-  if (const qint64 secondes = SecondesDeDelai(w1, w2); secondes > 0) {
-    const QDateTime fin = Horloge::maintenant().addSecs(secondes);
-    if (!fin.isValid() || fin.date().year() > 9999) return std::nullopt;
-    return compte(fin.date());
-  }
-  if (w2 == QLatin1String("JOUR") || w2 == QLatin1String("JOURS")) return plusJours(aujourdhui, n);
-  // Months and years are the calendar's: "dans 3 mois" on 16 March is 16 June.
-  if (w2 == QLatin1String("MOIS")) return plusMois(aujourdhui, n);
-  if (w2 == QLatin1String("SEMAINE") || w2 == QLatin1String("SEMAINES"))
-    return plusJours(aujourdhui, 7 * n);
-  if (w2 == QLatin1String("AN") || w2 == QLatin1String("ANS")) return plusMois(aujourdhui, 12 * n);
   return std::nullopt;
 }
 
@@ -235,8 +196,6 @@ std::optional<Resultat> scanner(const QStringList &mots, const QDate &aujourdhui
       if (r && jourNomme > 0 && TraitementChaines::NumeroMois(w2) <= 0 &&
           !(valeurEntiere(w2) > 0 && valeurEntiere(w2) < 13) && r->jour.dayOfWeek() != jourNomme)
         r.reset();
-    } else if (w0 == QLatin1String("DANS") || w0 == QLatin1String("DS")) {
-      r = regleDans(w1, w2, w3, aujourdhui);
     } else if (w0 == QLatin1String("EN") || w0 == QLatin1String("MI") ||
                w0 == QLatin1String("DEBUT") || w0 == QLatin1String("FIN")) {
       r = reglePartieMois(w0, w1, w2, aujourdhui);
@@ -354,6 +313,43 @@ QString analyser(const QString &texte, bool defauts, const QString *jourFiche = 
   QString t = preparer(source);
   couperCitation(t, QStringLiteral("VOUS AVEZ ECRIT"));
   couperCitation(t, QStringLiteral("YOU HAVE WROTE"));
+  const QString prepare = t;
+
+  // The time expressions: the day a delay or a week number names, the words that leave the
+  // day open; their words, and those of hours and lengths, go from what the day rules read
+  // ("mercredi 15 heures" names no 15th, "3 jours à partir du 13 avril" the 13th).
+  std::optional<Resultat> jourExprime;
+  bool sansDate = false;
+  {
+    const QStringList mots = t.split(QLatin1Char(' '));
+    const QList<Temps::Expression> expressions = Temps::Lire(mots);
+    // An end date ("jusqu'au 30 juin", see below), not the end of a range of hours.
+    qsizetype fin = -1;
+    for (qsizetype i = 0, e = 0; i < mots.size() && fin < 0; ++i) {
+      while (e < expressions.size() && expressions.at(e).fin <= i) ++e;
+      const bool dedans = e < expressions.size() && expressions.at(e).debut <= i;
+      if (mots.at(i) == QLatin1String("JUSQU") && !dedans) fin = i;
+    }
+    QStringList reste;
+    qsizetype k = 0;
+    for (const Temps::Expression &e : expressions) {
+      if (fin >= 0 && e.debut >= fin) break;
+      if (e.sorte == Temps::Sorte::SansDate) sansDate = true;
+      if (!jourExprime && e.sorte == Temps::Sorte::Delai)
+        if (const QDate d = Temps::JourDeDelai(e, Horloge::maintenant()); d.isValid())
+          jourExprime = compte(d);
+      if (!jourExprime && e.sorte == Temps::Sorte::Semaine)
+        if (const QDate d = Temps::JourDeSemaine(e, aujourdhui); d.isValid())
+          jourExprime = Resultat{QString(), d};  // named, not counted: no weekend move
+      if (e.sorte == Temps::Sorte::Moment || e.sorte == Temps::Sorte::SansDate) continue;
+      for (; k < e.debut; ++k) reste << mots.at(k);
+      k = e.fin;
+    }
+    if (k > 0) {
+      reste += mots.mid(k);
+      t = reste.join(QLatin1Char(' '));
+    }
+  }
 
   // 4. Number words and short forms.
   // Today's date goes in as figures and slashes, which no number word can touch.
@@ -361,8 +357,6 @@ QString analyser(const QString &texte, bool defauts, const QString *jourFiche = 
   chiffrerNombresEcrits(t);
   t = jourEtMoisDates(t);
   t.replace(QLatin1Char('/'), QLatin1Char(' '));
-  t.replace(QStringLiteral("0J "), QStringLiteral("0 JOURS "));
-  t.replace(QStringLiteral("5J "), QStringLiteral("5 JOURS "));
 
   // 5. An end date ("jusqu'au 30 juin") never dates the action itself.
   const qsizetype jusqu = t.indexOf(QStringLiteral("JUSQU"));
@@ -413,6 +407,11 @@ QString analyser(const QString &texte, bool defauts, const QString *jourFiche = 
       for (qsizetype k = p; k <= p + 4; ++k) mots[k].clear();
   }
 
+  // A delay ("dans 2 semaines", "sous huitaine", "dans les 24h") or a week number ("S15").
+  if (jourExprime)
+    return jourExprime->texte.isEmpty() ? courte(jourExprime->jour)
+                                        : deplacerWeekEnd(*jourExprime, chome).texte;
+
   // The ways people name a day that the word rules below would misread ("le premier mardi
   // d'avril" as the 1st) or not read at all.
   bool compteDeJours = false;
@@ -433,6 +432,8 @@ QString analyser(const QString &texte, bool defauts, const QString *jourFiche = 
   }
 
   if (!defauts) return QString();
+  // "reporté à une date ultérieure", "date à définir": an undated task.
+  if (sansDate) return Evenement::TexteTacheNonDatee();
 
   // "asap", "au plus vite", "ce soir": today, whatever day the card shows, and no undated
   // task. ("Urgent" alone keeps the card's day: an urgent action may be planned ahead.)
@@ -445,7 +446,7 @@ QString analyser(const QString &texte, bool defauts, const QString *jourFiche = 
   // 11. A text that begins with a task verb and names no hour is an undated task. Whether
   // it names one is asked of the hour analysis itself: an hour written that happens to be
   // the current minute ("à 10h" at ten) or a part of the day ("ce soir") is one.
-  if (!HeureNommee(t)) {
+  if (!HeureNommee(prepare)) {
     for (qsizetype p = 0; p <= 4 && p < mots.size(); ++p) {
       const QString &m = mots.at(p);
       // Verbs in -ier ("planifier", "vérifier") too, but not the nouns so ending.

@@ -1,5 +1,5 @@
-// Days an action text names the way people say them: "mardi en quinze", "sous huitaine",
-// "d'ici deux semaines", "fin du mois", "semaine 22", "le dernier vendredi de mai".
+// Days an action text names the way people say them: "mardi en quinze", "fin du mois", "fin
+// de semaine", "le dernier vendredi de mai". Delays and week numbers are the grammar's.
 #include "common/chaines.h"
 #include "common/horloge.h"
 #include "events/outilstexte.h"
@@ -13,29 +13,6 @@ QDate prochain(const QDate &aujourdhui, int jour) {
   int ecart = jour - aujourdhui.dayOfWeek();
   if (ecart <= 0) ecart += 7;
   return aujourdhui.addDays(ecart);
-}
-
-// A count of days, weeks or months after "sous" or "d'ici": "8 JOURS", "2 SEMAINES".
-std::optional<QDate> delai(const QString &n, const QString &unite, const QString &suite,
-                           const QDate &aujourdhui) {
-  // "sous 10 jours ouvrés": Monday to Friday only.
-  if (unite.startsWith(QLatin1String("JOUR")))
-    if (const QDate d = JoursOuvres(aujourdhui, valeurEntiere(n), suite); d.isValid()) return d;
-  // "sous 72 heures", "d'ici 48h": the day the delay from now reaches.
-  if (const qint64 secondes = SecondesDeDelai(n, unite);
-      secondes > 0 && secondes <= 3650LL * 86400) {
-    const QDateTime fin = Horloge::maintenant().addSecs(secondes);
-    if (fin.isValid()) return fin.date();
-  }
-  const qint64 v = valeurEntiere(n);
-  if (v <= 0 || v > 3650) return std::nullopt;
-  if (unite == QLatin1String("JOUR") || unite == QLatin1String("JOURS"))
-    return aujourdhui.addDays(v);
-  if (unite == QLatin1String("SEMAINE") || unite == QLatin1String("SEMAINES"))
-    return aujourdhui.addDays(7 * v);
-  // Calendar months: "d'ici trois mois" on 16 March is 16 June.
-  if (unite == QLatin1String("MOIS")) return aujourdhui.addMonths(int(v));
-  return std::nullopt;
 }
 
 // The 25th of the month, as "fin mars" reads; the month's last day once the 25th is past.
@@ -71,16 +48,6 @@ QDate jourDeRang(int annee, int mois, int jour, int r) {
   return dernier.addDays(-ecart);
 }
 
-// Monday of ISO week `n` of `annee`.
-QDate lundiDeSemaine(int annee, int n) {
-  const QDate quatre(annee, 1, 4);  // week 1 holds the 4th of January
-  const QDate lundi1 = quatre.addDays(1 - quatre.dayOfWeek());
-  const QDate d = lundi1.addDays(7 * (n - 1));
-  int semaineAnnee = 0;
-  d.weekNumber(&semaineAnnee);
-  return semaineAnnee == annee ? d : QDate();
-}
-
 }  // namespace
 
 std::optional<QDate> JourRelatif(const QStringList &mots, const QDate &aujourdhui, bool *compte) {
@@ -97,13 +64,6 @@ std::optional<QDate> JourRelatif(const QStringList &mots, const QDate &aujourdhu
       *compte = false;
       const bool quinze = w2 == QLatin1String("QUINZE") || w2 == QLatin1String("15");
       return prochain(aujourdhui, j).addDays(quinze ? 14 : 7);
-    }
-    // "sous huitaine", "sous quinzaine", "sous 8 jours", "d'ici deux semaines".
-    if (w0 == QLatin1String("SOUS") ||
-        (w0 == QLatin1String("ICI") && p > 0 && mots.at(p - 1) == QLatin1String("D"))) {
-      if (w1 == QLatin1String("HUITAINE")) return aujourdhui.addDays(7);
-      if (w1 == QLatin1String("QUINZAINE")) return aujourdhui.addDays(14);
-      if (const auto d = delai(w1, w2, w3, aujourdhui)) return d;
     }
     // "fin du mois", "fin du mois prochain", "début du mois prochain".
     if ((w0 == QLatin1String("FIN") || w0 == QLatin1String("DEBUT")) &&
@@ -125,16 +85,6 @@ std::optional<QDate> JourRelatif(const QStringList &mots, const QDate &aujourdhu
       *compte = false;
       return aujourdhui.dayOfWeek() <= 5 ? aujourdhui.addDays(5 - aujourdhui.dayOfWeek())
                                          : prochain(aujourdhui, 5);
-    }
-    // "semaine 22", "sem 22": the Monday of that week, this year or the next once past.
-    if ((w0 == QLatin1String("SEMAINE") || w0 == QLatin1String("SEM")) && estNombre(w1) &&
-        valeurEntiere(w1) >= 1 && valeurEntiere(w1) <= 53) {
-      *compte = false;
-      const int n = int(valeurEntiere(w1));
-      QDate d = lundiDeSemaine(aujourdhui.year(), n);
-      const QDate lundiCourant = aujourdhui.addDays(1 - aujourdhui.dayOfWeek());
-      if (!d.isValid() || d < lundiCourant) d = lundiDeSemaine(aujourdhui.year() + 1, n);
-      if (d.isValid()) return d;
     }
     // "le dernier vendredi de mai", "le premier lundi d'avril", "le 2e mardi du mois de juin".
     if (const int r = rang(w0); r != 0) {

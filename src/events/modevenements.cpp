@@ -83,12 +83,13 @@ Systeme::AvisValeur<qint64> CreerEvenementAction(const QString &texte, qint64 nu
       QTime(maintenant.time().hour(), maintenant.time().minute(), maintenant.time().second()));
   const QDate aujourdhui = maintenant.date();
 
-  // The date text D: the analyser answers the current time when the sentence names no hour.
+  // The date text D. Whether the sentence names an hour is asked of the hour analysis itself:
+  // an hour written that is the current minute ("réunion à 10h" typed at ten) is an hour.
   const QString heure = AnalyserHeure(texte);
   QString d;
   QDate chome;  // a weekend day the text names, moved to the Monday
   const bool jourDonne = TraitementChaines::EstDate(dateTexte) && LireDate(dateTexte).isValid();
-  if (heure == maintenant.time().toString(QStringLiteral("HH:mm"))) {
+  if (!HeureNommee(texte)) {
     d = jourDonne ? dateTexte : AnalyserDate(texte, nullptr, &chome);
     const QDate jour = LireDate(d);
     if (Parametres::Coche(QStringLiteral("UseGoogleAccount")) && jour.isValid() &&
@@ -129,7 +130,8 @@ Systeme::AvisValeur<qint64> CreerEvenementAction(const QString &texte, qint64 nu
   if (num <= 0) {
     // The caller keeps the sentence; nothing else runs on an event that does not exist.
     // The deleted company's sentence, or the base's reason (a server outage told once).
-    if (r.issue == Fiches::Issue::Echec && !Sql::ADire(r.erreur)) return {0, Systeme::Avis::Echec()};
+    if (r.issue == Fiches::Issue::Echec && !Sql::ADire(r.erreur))
+      return {0, Systeme::Avis::Echec()};
     return {0, Systeme::Avis::Echec(
                    r.message(QStringLiteral("Cet évènement n'a pas pu être enregistré")))};
   }

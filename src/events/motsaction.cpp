@@ -111,23 +111,6 @@ bool suiteDeJour(const QString &mot) {
   return false;
 }
 
-// How many words an hour of the day takes at `i` ("14H", "14H30", "14 H", "14 H 30"), 0
-// when none.
-qsizetype motsDHeure(const QStringList &mots, qsizetype i) {
-  const QString m = mot(mots, i);
-  if (!commenceParChiffre(m) || valeurEntiere(m) > 23) return 0;
-  const qsizetype h = m.indexOf(u'H');
-  if (h > 0)
-    return estNombre(QStringView(m).left(h)) &&
-                   (h + 1 == m.size() ||
-                    (estNombre(QStringView(m).mid(h + 1)) && m.size() - h - 1 == 2))
-               ? 1
-               : 0;
-  if (!estNombre(m) || m.size() > 2 || mot(mots, i + 1) != QLatin1String("H")) return 0;
-  const QString minutes = mot(mots, i + 2);
-  return estNombre(minutes) && minutes.size() == 2 ? 3 : 2;
-}
-
 bool jourDuMois(const QString &mot) {
   return estNombre(mot) && mot.size() <= 2 && valeurEntiere(mot) >= 1 && valeurEntiere(mot) <= 31;
 }
@@ -147,23 +130,31 @@ bool motDeDeplacement(const QString &mot) {
   return false;
 }
 
-// The count of days of "J+3" (one word, or "J" "+3", or "J" "+" "3") at `i`, and how many
-// words it takes; 0 when there is none.
-qsizetype jourPlus(const QStringList &mots, qsizetype i, QString *nombre) {
+// A count from today written "J+3", "S+2", "M+1" (one word, or "J" "+3", or "J" "+" "3") at
+// `i`: the count, its unit ("JOURS", "SEMAINES", "MOIS") and how many words it takes; 0 when
+// there is none.
+qsizetype comptePlus(const QStringList &mots, qsizetype i, QString *nombre, QString *unite) {
   const QString &w = mots.at(i);
-  if (w.startsWith(QLatin1String("J+")) && estNombre(QStringView(w).mid(2))) {
-    *nombre = w.mid(2);
-    return 1;
-  }
-  if (w != QLatin1String("J")) return 0;
-  const QString suivant = mot(mots, i + 1);
-  if (suivant.startsWith(QLatin1Char('+')) && estNombre(QStringView(suivant).mid(1))) {
-    *nombre = suivant.mid(1);
-    return 2;
-  }
-  if (suivant == QLatin1String("+") && estNombre(mot(mots, i + 2))) {
-    *nombre = mot(mots, i + 2);
-    return 3;
+  static const std::pair<QChar, const char *> lettres[] = {
+      {QLatin1Char('J'), "JOURS"}, {QLatin1Char('S'), "SEMAINES"}, {QLatin1Char('M'), "MOIS"}};
+  for (const auto &[lettre, nom] : lettres) {
+    if (w.isEmpty() || w.front() != lettre) continue;
+    *unite = QLatin1String(nom);
+    if (w.size() > 2 && w.at(1) == QLatin1Char('+') && estNombre(QStringView(w).mid(2))) {
+      *nombre = w.mid(2);
+      return 1;
+    }
+    if (w.size() != 1) return 0;
+    const QString suivant = mot(mots, i + 1);
+    if (suivant.startsWith(QLatin1Char('+')) && estNombre(QStringView(suivant).mid(1))) {
+      *nombre = suivant.mid(1);
+      return 2;
+    }
+    if (suivant == QLatin1String("+") && estNombre(mot(mots, i + 2))) {
+      *nombre = mot(mots, i + 2);
+      return 3;
+    }
+    return 0;
   }
   return 0;
 }
@@ -171,10 +162,31 @@ qsizetype jourPlus(const QStringList &mots, qsizetype i, QString *nombre) {
 }  // namespace
 
 bool motDActivite(QStringView mot) {
-  static const char *const activites[] = {
-      "REUNION", "RDV",       "ENTRETIEN",  "ATELIER",      "FORMATION", "VISIO", "VISIOCONFERENCE",
-      "APPEL",   "POINT",     "VISITE",     "DEMO",         "CALL",      "COURS", "SEANCE",
-      "SESSION", "WEBINAIRE", "CONFERENCE", "PRESENTATION", "AUDIT",     "COMITE"};
+  static const char *const activites[] = {"REUNION",
+                                          "RDV",
+                                          "ENTRETIEN",
+                                          "ATELIER",
+                                          "FORMATION",
+                                          "VISIO",
+                                          "VISIOCONFERENCE",
+                                          "APPEL",
+                                          "POINT",
+                                          "VISITE",
+                                          "DEMO",
+                                          "CALL",
+                                          "COURS",
+                                          "SEANCE",
+                                          "SESSION",
+                                          "WEBINAIRE",
+                                          "CONFERENCE",
+                                          "PRESENTATION",
+                                          "AUDIT",
+                                          "COMITE",
+                                          "SEMINAIRE",
+                                          "CONGRES",
+                                          "STAGE",
+                                          "SALON",
+                                          "FORUM"};
   for (const char *a : activites)
     if (mot == QLatin1String(a)) return true;
   return false;
@@ -229,11 +241,11 @@ void ReecrireMots(QString &t) {
       i += 2;
       continue;
     }
-    // "J+3": three days from today, as "dans 3 jours" reads.
+    // "J+3", "S+2": three days, two weeks from today, as "dans 3 jours" reads.
     {
-      QString n;
-      if (const qsizetype l = jourPlus(mots, i, &n); l > 0 && n.size() <= 4) {
-        r << QStringLiteral("DANS") << n << QStringLiteral("JOURS");
+      QString n, unite;
+      if (const qsizetype l = comptePlus(mots, i, &n, &unite); l > 0 && n.size() <= 4) {
+        r << QStringLiteral("DANS") << n << unite;
         i += l - 1;
         continue;
       }
@@ -279,19 +291,6 @@ void ReecrireMots(QString &t) {
       r << QStringLiteral("APPEL");
       i += 2;
       continue;
-    }
-    // "entre 14h et 16h", "entre 9 h et 10 h 30": the range "de 14H à 16H", each hour
-    // in one word.
-    if (w == QLatin1String("ENTRE")) {
-      const qsizetype n1 = motsDHeure(mots, i + 1);
-      const qsizetype n2 =
-          n1 && mot(mots, i + 1 + n1) == QLatin1String("ET") ? motsDHeure(mots, i + 2 + n1) : 0;
-      if (n2) {
-        r << QStringLiteral("DE") << mots.mid(i + 1, n1).join(QString()) << QStringLiteral("A")
-          << mots.mid(i + 2 + n1, n2).join(QString());
-        i += 1 + n1 + n2;
-        continue;
-      }
     }
     // "mer. matin", "sam 9h", "ven": a weekday cut to three letters, not a month after a day
     // number ("le 12 mar").

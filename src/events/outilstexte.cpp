@@ -1,9 +1,11 @@
 #include "events/outilstexte.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/chaines.h"
 #include "events/analysetexte.h"
+#include "events/grammairetemps.h"
 
 namespace ModEvenements::Outils {
 
@@ -32,27 +34,6 @@ qint64 valeurEntiere(QStringView mot) {
   return v;
 }
 
-double valeurDecimale(QStringView mot) {
-  double v = 0;
-  qsizetype i = 0;
-  for (; i < mot.size(); ++i) {
-    const QChar c = mot.at(i);
-    if (c < QLatin1Char('0') || c > QLatin1Char('9')) break;
-    v = v * 10 + (c.unicode() - '0');
-    if (v > ValeurMax) return ValeurMax;
-  }
-  if (i < mot.size() && mot.at(i) == QLatin1Char('.')) {
-    double echelle = 0.1;
-    for (++i; i < mot.size(); ++i) {
-      const QChar c = mot.at(i);
-      if (c < QLatin1Char('0') || c > QLatin1Char('9')) break;
-      v += (c.unicode() - '0') * echelle;
-      echelle /= 10;
-    }
-  }
-  return v;
-}
-
 namespace {
 
 bool chiffre(QChar c) {
@@ -63,22 +44,12 @@ bool lettreOuChiffre(QChar c) {
   return c.isLetterOrNumber();
 }
 
-bool tiret(QChar c) {
-  return c == QLatin1Char('-') || c == QChar(0x2013) || c == QChar(0x2014);
+bool prime(QChar c) {
+  return c == QLatin1Char('\'') || c == QChar(0x2019) || c == QChar(0x2032);
 }
 
-// Length of an hour written at `i` ("9h", "10h30", "14H"), 0 when none: one or two digits,
-// "h", then no digit or two digits, and no letter or digit right after.
-qsizetype heureEcriteA(const QString &t, qsizetype i) {
-  qsizetype p = i;
-  while (p < t.size() && p - i < 2 && chiffre(t.at(p))) ++p;
-  if (p == i || p >= t.size() || (t.at(p) != QLatin1Char('h') && t.at(p) != QLatin1Char('H')))
-    return 0;
-  if (valeurEntiere(QStringView(t).mid(i, p - i)) > 23) return 0;
-  ++p;
-  if (p + 1 < t.size() && chiffre(t.at(p)) && chiffre(t.at(p + 1))) p += 2;
-  if (p < t.size() && lettreOuChiffre(t.at(p))) return 0;
-  return p - i;
+bool tiret(QChar c) {
+  return c == QLatin1Char('-') || c == QChar(0x2013) || c == QChar(0x2014);
 }
 
 // Length of a day number written at `i` (one or two digits, 1 to 31, alone), 0 when none.
@@ -130,57 +101,112 @@ bool separateurDHeure(const QString &t, qsizetype i, qsizetype *debut) {
   return true;
 }
 
-// Whether the text inside brackets is a length alone: "2h", "1h30", "45 min", "env. 2 h",
+// Whether the text inside brackets is a length alone: "2h", "1 h 15", "45 min", "env. 2 h",
 // "3 jours", "durée 1h30". `annonce` tells whether it starts with a word of length.
 bool longueurSeule(QStringView dedans, bool *annonce) {
   const QString cle = TraitementChaines::NormaliserChaine(dedans.toString());
-  const QStringList mots = cle.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-  static const char *const unites[] = {"H",     "HEURE",   "HEURES",  "MIN", "MINS",
-                                       "MN",    "MINUTE",  "MINUTES", "J",   "JOUR",
-                                       "JOURS", "SEMAINE", "SEMAINES"};
-  auto unite = [](const QString &m) {
-    for (const char *u : unites)
-      if (m == QLatin1String(u)) return true;
-    return false;
+  return Temps::LongueurSeule(cle.split(QLatin1Char(' '), Qt::SkipEmptyParts), annonce);
+}
+
+bool estH(QChar c) {
+  return c == QLatin1Char('h') || c == QLatin1Char('H');
+}
+
+// Whether an hour ends right before `i` (blanks skipped): "15h", "15 h", "10h30", "15 h 30",
+// "heures", "midi"; or, with `nu` set, a bare number of 0 to 23 standing alone ("15" of
+// "15-16h"). Only the end is looked at: a few characters back.
+bool heureFinitAvant(const QString &t, qsizetype i, bool *nu) {
+  *nu = false;
+  qsizetype p = i;
+  while (p > 0 && t.at(p - 1) == QLatin1Char(' ')) --p;
+  if (p == 0) return false;
+  // Figures right before a blank or two and an "h".
+  auto hApresChiffres = [&t](qsizetype h) {
+    qsizetype q = h;
+    while (q > 0 && h - q < 2 && t.at(q - 1) == QLatin1Char(' ')) --q;
+    return q > 0 && chiffre(t.at(q - 1));
   };
-  *annonce = false;
-  qsizetype k = 0;
-  while (k < mots.size() && k < 3 &&
-         (motDeDuree(mots.at(k)) || mots.at(k) == QLatin1String("ENV") ||
-          mots.at(k) == QLatin1String("CA") || mots.at(k) == QLatin1String("APPROX"))) {
-    *annonce = *annonce || motDeDuree(mots.at(k));
-    ++k;
+  if (t.at(p - 1).isLetter()) {
+    qsizetype d = p;
+    while (d > 0 && p - d < 7 && t.at(d - 1).isLetter()) --d;
+    if (d > 0 && t.at(d - 1).isLetter()) return false;
+    const QString w = t.mid(d, p - d).toLower();
+    if (w == QLatin1String("heure") || w == QLatin1String("heures") || w == QLatin1String("midi") ||
+        w == QLatin1String("minuit"))
+      return true;
+    return p - d == 1 && estH(t.at(d)) && hApresChiffres(d);
   }
-  if (k >= mots.size() || !commenceParChiffre(mots.at(k))) return false;
-  const QString &n = mots.at(k);
-  qsizetype c = 0;
-  while (c < n.size() && chiffre(n.at(c))) ++c;
-  const QString reste = n.mid(c);
-  // "2H", "1H30", "45MIN" in one word, or the figures then their unit.
-  if (!reste.isEmpty()) {
-    const qsizetype h = reste.indexOf(QLatin1Char('H'));
-    const bool heure = h == 0 && estNombre(QStringView(reste).mid(1)) && reste.size() <= 3;
-    return (heure || reste == QLatin1String("H") || unite(reste)) && k + 1 == mots.size();
-  }
-  return k + 2 == mots.size() && unite(mots.at(k + 1));
+  if (!chiffre(t.at(p - 1))) return false;
+  qsizetype c = p;
+  while (c > 0 && p - c < 3 && chiffre(t.at(c - 1))) --c;
+  if (p - c > 2) return false;
+  // Minutes after an "h": "10h30", "15 h 30".
+  qsizetype q = c;
+  while (q > 0 && c - q < 2 && t.at(q - 1) == QLatin1Char(' ')) --q;
+  if (q > 0 && estH(t.at(q - 1))) return hApresChiffres(q - 1);
+  if (c > 0 && (lettreOuChiffre(t.at(c - 1)) || t.at(c - 1) == QLatin1Char('/') ||
+                t.at(c - 1) == QLatin1Char('.') || t.at(c - 1) == QLatin1Char(':')))
+    return false;
+  if (valeurEntiere(QStringView(t).mid(c, p - c)) > 23) return false;
+  *nu = true;
+  return true;
+}
+
+// Whether an hour starts at `i` (blanks skipped): figures and an "h" ("16h", "16 h 30",
+// "16heures"); unless `avecUnite`, also bare figures of 0 to 23 ("14h-16") or a word ("seize
+// heures", "midi": the grammar judges it).
+bool heureCommenceA(const QString &t, qsizetype i, bool avecUnite) {
+  qsizetype p = i;
+  while (p < t.size() && t.at(p) == QLatin1Char(' ')) ++p;
+  if (p >= t.size()) return false;
+  if (!chiffre(t.at(p))) return !avecUnite && t.at(p).isLetter();
+  qsizetype c = p;
+  while (c < t.size() && c - p < 3 && chiffre(t.at(c))) ++c;
+  if (c - p > 2 || valeurEntiere(QStringView(t).mid(p, c - p)) > 23) return false;
+  qsizetype q = c;
+  while (q < t.size() && q - c < 1 && t.at(q) == QLatin1Char(' ')) ++q;
+  if (q < t.size() && estH(t.at(q)) &&
+      (q + 1 >= t.size() || !t.at(q + 1).isLetter() ||
+       QStringView(t).mid(q, 5).compare(QLatin1String("heure"), Qt::CaseInsensitive) == 0))
+    return true;
+  return !avecUnite &&
+         (c >= t.size() || (!lettreOuChiffre(t.at(c)) && t.at(c) != QLatin1Char('/') &&
+                            t.at(c) != QLatin1Char('.')));
 }
 
 }  // namespace
 
 QString ReecrireFormes(const QString &source) {
-  // Most texts hold no colon, dash, dot nor bracket: nothing to rewrite.
+  // Most texts hold no colon, dash, dot, comma, bracket, slash nor apostrophe: nothing to
+  // rewrite.
   bool signe = false;
   for (const QChar c : source)
-    if (c == QLatin1Char(':') || c == QLatin1Char('.') || c == QLatin1Char('(') ||
-        c == QLatin1Char('[') || tiret(c)) {
+    if (c == QLatin1Char(':') || c == QLatin1Char('.') || c == QLatin1Char(',') ||
+        c == QLatin1Char('(') || c == QLatin1Char('[') || c == QLatin1Char('/') || prime(c) ||
+        tiret(c)) {
       signe = true;
       break;
     }
   if (!signe) return source;
+  QString t = source;
+  // Minutes marked with a prime: "45'", "30’" are "45 min", "30 min" ("jeudi 11h (45')" is
+  // eleven o'clock for 45 minutes).
+  if (std::any_of(t.cbegin(), t.cend(), prime)) {
+    QString r;
+    r.reserve(t.size() + 16);
+    for (qsizetype i = 0; i < t.size(); ++i) {
+      const QChar c = t.at(i);
+      if (prime(c) && i > 0 && chiffre(t.at(i - 1)) &&
+          (i + 1 >= t.size() || !lettreOuChiffre(t.at(i + 1))))
+        r += QStringLiteral(" min");
+      else
+        r += c;
+    }
+    t = r;
+  }
   // Hours with a colon: "16:45" (the hour 0 to 23, two digits of minutes, standing alone);
   // with a dot ("14.30") after a word that announces an hour ("à", "vers", "dès"...) or
   // with minutes that no month has ("9.15"), not a date "12.05".
-  QString t = source;
   for (qsizetype i = 1; i + 2 < t.size(); ++i) {
     const QChar c = t.at(i);
     if (c != QLatin1Char(':') && c != QLatin1Char('.')) continue;
@@ -203,6 +229,27 @@ QString ReecrireFormes(const QString &source) {
         continue;
     }
     t[i] = QLatin1Char('h');
+  }
+  // Hours with a decimal fraction: "1,5 h", "2.5 heures" are the length "1h30mn", "2h30mn"
+  // (one figure after the sign; "9.30h" is half past nine, read above).
+  for (qsizetype i = 1; i + 1 < t.size(); ++i) {
+    const QChar c = t.at(i);
+    if ((c != QLatin1Char(',') && c != QLatin1Char('.')) || !chiffre(t.at(i - 1)) ||
+        !chiffre(t.at(i + 1)) || (i + 2 < t.size() && chiffre(t.at(i + 2))))
+      continue;
+    qsizetype h = i + 2;
+    while (h < t.size() && h - i < 3 && t.at(h) == QLatin1Char(' ')) ++h;
+    if (h >= t.size() || !estH(t.at(h))) continue;
+    qsizetype f = h + 1;
+    while (f < t.size() && f - h < 6 && t.at(f).isLetter()) ++f;
+    const QStringView unite = QStringView(t).mid(h, f - h);
+    if (unite.size() > 1 && unite.compare(QLatin1String("heure"), Qt::CaseInsensitive) != 0 &&
+        unite.compare(QLatin1String("heures"), Qt::CaseInsensitive) != 0)
+      continue;
+    const int minutes = (t.at(i + 1).unicode() - '0') * 6;
+    t.replace(
+        i, f - i,
+        QLatin1Char('h') + QString::number(minutes).rightJustified(2, u'0') + QStringLiteral("mn"));
   }
   // A length alone in brackets ("atelier 14h (2h)", "(45 min)", "(durée 1h30)") is that
   // length, not an hour: "pendant 2h". The bracket closes within a few characters.
@@ -230,8 +277,30 @@ QString ReecrireFormes(const QString &source) {
       t = b;
     }
   }
-  // Ranges: an hour or a day number, a dash (blanks around it or not), an hour or a day
-  // number followed by a month.
+  // The sign that joins two hours ("15h-16h", "10h30/11h15", "15-16h", "14 h – 15 h 30",
+  // "quatorze heures-seize heures") becomes a word of its own, " / ", which the search key
+  // keeps and the grammar reads as the joint of a range. A date "12/05" or a span of days
+  // "3-5 juin" has no hour on either side.
+  {
+    QString r;
+    r.reserve(t.size() + 16);
+    for (qsizetype i = 0; i < t.size(); ++i) {
+      const QChar c = t.at(i);
+      bool nu = false;
+      // A bare number glued to a slash is a fraction ("1/4 h", "3/4h"), not a range.
+      if ((tiret(c) || c == QLatin1Char('/')) && heureFinitAvant(t, i, &nu) &&
+          !(nu && c == QLatin1Char('/') && chiffre(t.at(i - 1))) && heureCommenceA(t, i + 1, nu)) {
+        while (r.endsWith(QLatin1Char(' '))) r.chop(1);
+        r += QStringLiteral(" / ");
+        while (i + 1 < t.size() && t.at(i + 1) == QLatin1Char(' ')) ++i;
+        continue;
+      }
+      r += c;
+    }
+    t = r;
+  }
+  // Spans of days: a day number, a dash (blanks around it or not), a day number followed by
+  // a month: "3-5 juin" is "du 3 au 5 juin".
   QString r;
   r.reserve(t.size() + 16);
   qsizetype copie = 0;  // what of t is already in r
@@ -240,9 +309,7 @@ QString ReecrireFormes(const QString &source) {
         (i > 0 && (lettreOuChiffre(t.at(i - 1)) || t.at(i - 1) == QLatin1Char('/') ||
                    t.at(i - 1) == QLatin1Char('.'))))
       continue;
-    const qsizetype h1 = heureEcriteA(t, i);
-    const qsizetype j1 = h1 ? 0 : jourEcritA(t, i);
-    const qsizetype l1 = h1 ? h1 : j1;
+    const qsizetype l1 = jourEcritA(t, i);
     if (!l1) continue;
     qsizetype p = i + l1;
     while (p < t.size() && t.at(p) == QLatin1Char(' ')) ++p;
@@ -250,13 +317,12 @@ QString ReecrireFormes(const QString &source) {
     ++p;
     while (p < t.size() && t.at(p) == QLatin1Char(' ')) ++p;
     if (p >= t.size()) continue;
-    // "de 9h à 10h30", "du 3 au 5 juin".
-    const qsizetype l2 = h1 ? heureEcriteA(t, p) : jourEcritA(t, p);
-    if (!l2 || (!h1 && !moisA(t, p + l2))) continue;
+    const qsizetype l2 = jourEcritA(t, p);
+    if (!l2 || !moisA(t, p + l2)) continue;
     r += QStringView(t).mid(copie, i - copie);
-    r += h1 ? QStringLiteral("de ") : QStringLiteral("du ");
+    r += QStringLiteral("du ");
     r += QStringView(t).mid(i, l1);
-    r += h1 ? QStringLiteral(" à ") : QStringLiteral(" au ");
+    r += QStringLiteral(" au ");
     r += QStringView(t).mid(p, l2);
     copie = p + l2;
     i = copie - 1;
@@ -266,7 +332,10 @@ QString ReecrireFormes(const QString &source) {
 }
 
 QString preparer(const QString &texte) {
-  QString t = QLatin1Char(' ') + TraitementChaines::NormaliserChaine(ReecrireFormes(texte)) +
+  // Accents written as combining marks (text from some systems) are composed first: the
+  // search key folds composed letters.
+  const QString compose = texte.normalized(QString::NormalizationForm_C);
+  QString t = QLatin1Char(' ') + TraitementChaines::NormaliserChaine(ReecrireFormes(compose)) +
               QLatin1Char(' ');
   ReecrireMots(t);
   return t;
@@ -325,32 +394,6 @@ void chiffrerNombresEcrits(QString &t) {
       p += par.size();
     }
   }
-}
-
-qint64 SecondesDeDelai(const QString &nombre, const QString &unite) {
-  qsizetype c = 0;
-  while (c < nombre.size() && chiffre(nombre.at(c))) ++c;
-  if (c == 0 || c > 6) return 0;
-  const qint64 n = valeurEntiere(nombre);
-  const QStringView reste = QStringView(nombre).mid(c);
-  auto enMinutes = [](QStringView u) {
-    return u == QLatin1String("MN") || u == QLatin1String("MIN") || u == QLatin1String("MINS") ||
-           u == QLatin1String("MINUTE") || u == QLatin1String("MINUTES");
-  };
-  auto enHeures = [](QStringView u) {
-    return u == QLatin1String("H") || u == QLatin1String("HEURE") || u == QLatin1String("HEURES");
-  };
-  if (reste.isEmpty()) {
-    if (enHeures(unite)) return n * 3600;
-    if (enMinutes(unite)) return n * 60;
-    return 0;
-  }
-  if (enMinutes(reste)) return n * 60;
-  if (reste.front() != QLatin1Char('H')) return 0;
-  const QStringView minutes = reste.mid(1);
-  if (minutes.isEmpty()) return n * 3600;
-  if (!estNombre(minutes) || minutes.size() > 2 || valeurEntiere(minutes) > 59) return 0;
-  return n * 3600 + valeurEntiere(minutes) * 60;
 }
 
 QDate JoursOuvres(const QDate &depuis, qint64 n, const QString &suite) {

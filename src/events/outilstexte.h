@@ -11,19 +11,19 @@ namespace ModEvenements::Outils {
 // The number a word begins with, from its leading digits; 0 when it does not begin with a
 // digit. Capped far below overflow.
 qint64 valeurEntiere(QStringView mot);
-// The same, with a decimal point and further digits when present ("2.5H" reads 2.5).
-double valeurDecimale(QStringView mot);
 bool commenceParChiffre(QStringView mot);
 bool estNombre(QStringView mot);  // only digits, at least one
 
-// " " + search key of `texte` + " ", after the written forms that the key would break
-// are rewritten (ReecrireFormes).
+// " " + search key of `texte` + " ", after its accents written as combining marks are
+// composed (NFC) and the written forms that the key would break are rewritten
+// (ReecrireFormes).
 QString preparer(const QString &texte);
 
 // The forms whose punctuation the search key turns into blanks, written in words the rules
-// read: an hour "16:45" becomes "16h45" (and "à 14.30" "à 14h30"), a length alone in brackets
-// "(2h)" becomes "pendant 2h", a range of hours "9h-10h30" becomes "de 9h à 10h30", a range
-// of days "3-5 juin" becomes "du 3 au 5 juin". Linear passes.
+// read: minutes marked with a prime "45'" become "45 min", an hour "16:45" becomes "16h45"
+// (and "à 14.30" "à 14h30"), a length alone in brackets "(2h)" becomes "pendant 2h", the sign
+// joining two hours ("9h-10h30", "10h30/11h15", "15-16h") becomes the word " / " that the
+// search key keeps, a range of days "3-5 juin" becomes "du 3 au 5 juin". Linear passes.
 QString ReecrireFormes(const QString &texte);
 
 // The words of a prepared text as a hurried user types them, written back as the analyses
@@ -31,20 +31,17 @@ QString ReecrireFormes(const QString &texte);
 // letters "R D V", "DEJ" for "déjeuner", "APREM" for "après-midi", a weekday cut to three
 // letters before an hour, a part of the day or a day number ("MER MATIN", "SAM 9H"), two
 // days joined by "et" read as their range ("LES 12 ET 13 JUIN" as "DU 12 AU 13 JUIN"), "J+3"
-// as "DANS 3 JOURS", a moved appointment "DEPLACE DU 18 AU 20 MARS" as "DEPLACE LE 20 MARS".
-// One pass over the words.
+// as "DANS 3 JOURS" ("S+2", "M+1" in weeks and months), a moved appointment "DEPLACE DU 18 AU 20
+// MARS" as "DEPLACE LE 20 MARS". One pass over the words.
 void ReecrireMots(QString &t);
 
 // A day named the way people say it, in the words of a prepared text: "MARDI EN QUINZE" (two
-// weeks after the next Tuesday), "SOUS HUITAINE", "SOUS 8 JOURS", "D ICI 2 SEMAINES", "FIN
-// DU MOIS" (the 25th, or the last day once past), "FIN DU MOIS PROCHAIN", "FIN DE SEMAINE"
-// (Friday), "SEMAINE 22" (its Monday), "LE DERNIER VENDREDI DE MAI". `compte` tells whether
-// the day was counted from today (a weekend may move it) rather than named.
+// weeks after the next Tuesday), "FIN DU MOIS" (the 25th, or the last day once past), "FIN
+// DU MOIS PROCHAIN", "FIN DE SEMAINE" (Friday), "LE DERNIER VENDREDI DE MAI". `compte` tells
+// whether the day was counted from today (a weekend may move it) rather than named. Delays
+// ("SOUS HUITAINE", "D ICI 2 SEMAINES") and week numbers are read by the grammar
+// (grammairetemps.h).
 std::optional<QDate> JourRelatif(const QStringList &mots, const QDate &aujourdhui, bool *compte);
-
-// Whether a text names an hour: written, a delay, a meal, a part of the day or an urgency
-// (what AnalyserHeure answers when it does not fall back on the current time).
-bool HeureNommee(const QString &texte);
 
 // A word of a prepared text that names an activity with a length ("REUNION", "RDV",
 // "ATELIER", "VISIO"...): a small number of hours with minutes right after it is that length
@@ -61,11 +58,6 @@ bool motEntreDureeEtLongueur(QStringView mot);
 // " DEUX ", " TWO ", " TROIS ", " SIX "; the others, "quatre" to "cinquante", before a unit
 // of time only) written as figures; "huit jours" and "quinze jours" as one and two weeks.
 void chiffrerNombresEcrits(QString &t);
-
-// The seconds of a delay in hours or minutes written as one or two words of a prepared text:
-// "48H", "2H30", "48" "H", "3" "HEURES", "20" "MIN", "20MN"; 0 when the words are no such
-// delay.
-qint64 SecondesDeDelai(const QString &nombre, const QString &unite);
 
 // The day `n` working days (Monday to Friday) after `depuis`, when `suite`, the word after
 // "JOURS", says "OUVRES" or "OUVRABLES" ("sous 10 jours ouvrés"); an invalid date otherwise.

@@ -113,20 +113,8 @@ QString typeDuCanal(const QString &t) {
   return {};
 }
 
-QString typeAvecContexte(const QString &texte, const ContexteType &c) {
-  // 1. A type chosen in the card's list is written "(item)"; the first item of the list wins.
-  for (qsizetype i = 0; i < c.marques.size(); ++i)
-    if (texte.contains(c.marques.at(i))) return c.types.at(i);
-
-  // A draft the composer kept is no mail exchanged (its text holds "E-mail" all the same).
-  if (texte.startsWith(::Evenement::DebutBrouillonEmail())) return QStringLiteral("Divers");
-
-  // 2. Search key of the first 200 characters, framed so that edge blanks mark words.
-  QString t = Outils::preparer(texte.left(200));
-  // 3. What follows "pour" is the purpose, not the action ("rdv pour ..." is kept whole).
-  const qsizetype pour = t.indexOf(QStringLiteral(" POUR "));
-  if (pour >= 5) t.truncate(pour + 1);
-
+// The keyword rules, the opening verb and the channel, on a prepared text.
+QString typeDesMots(const QString &t, const ContexteType &c) {
   const bool cv = c.candidatsVisibles;
   static const Regle regles[] = {
       {false, {u"COLLOQUE"}, u"Evènement"},
@@ -203,6 +191,71 @@ QString typeAvecContexte(const QString &texte, const ContexteType &c) {
   // ("rappel par SMS", "répondre par mail") says how it is done.
   if (const QString v = typeDuVerbe(t); !v.isEmpty()) type = v;
   if (const QString v = typeDuCanal(t); !v.isEmpty()) type = v;
+  return type;
+}
+
+// Where the subject of a prepared text begins: the words that say what the action is about
+// ("sur le règlement", "concernant la livraison", "au sujet de", "à propos de"); -1 when none.
+qsizetype debutDuSujet(const QString &t) {
+  qsizetype r = -1;
+  for (const char16_t *mot : {u" SUR ", u" CONCERNANT ", u" AU SUJET D", u" A PROPOS D"})
+    if (const qsizetype p = t.indexOf(QStringView(mot)); p > 0 && (r < 0 || p < r)) r = p;
+  return r;
+}
+
+// The text without its remarks in brackets ("réunion vendredi (visio)", "Dupont (tél)"): a
+// bracket that closes within a few words goes with what it holds.
+QString sansApartes(const QString &texte) {
+  QString r;
+  r.reserve(texte.size());
+  for (qsizetype i = 0; i < texte.size(); ++i) {
+    const QChar o = texte.at(i);
+    if (o == QLatin1Char('(') || o == QLatin1Char('[')) {
+      const QChar f = o == QLatin1Char('(') ? QLatin1Char(')') : QLatin1Char(']');
+      if (const qsizetype dans = QStringView(texte).mid(i + 1, 60).indexOf(f); dans >= 0) {
+        r += QLatin1Char(' ');
+        i += dans + 1;
+        continue;
+      }
+    }
+    r += o;
+  }
+  return r;
+}
+
+// The prepared text cut at its purpose: what follows "pour" is the purpose, not the action
+// ("rdv pour ..." is kept whole).
+QString sansBut(QString t) {
+  const qsizetype pour = t.indexOf(QStringLiteral(" POUR "));
+  if (pour >= 5) t.truncate(pour + 1);
+  return t;
+}
+
+QString typeAvecContexte(const QString &texte, const ContexteType &c) {
+  // 1. A type chosen in the card's list is written "(item)"; the first item of the list wins.
+  for (qsizetype i = 0; i < c.marques.size(); ++i)
+    if (texte.contains(c.marques.at(i))) return c.types.at(i);
+
+  // A draft the composer kept is no mail exchanged (its text holds "E-mail" all the same).
+  if (texte.startsWith(::Evenement::DebutBrouillonEmail())) return QStringLiteral("Divers");
+
+  // 2. Search key of the first 200 characters, framed so that edge blanks mark words.
+  // 3. What follows "pour" is the purpose.
+  const QString debut = texte.left(200);
+  const QString t = sansBut(Outils::preparer(debut));
+
+  // The asides name no type when the main words name one: the subject ("répondre au mail du
+  // comptable sur le règlement" is a mail, "réunion sur le règlement intérieur" a meeting) and
+  // the remarks in brackets ("réunion vendredi (visio)" is a meeting). "Point sur le
+  // paiement", "Envoi (CPG12)" take the type of their aside.
+  QString type;
+  const bool apartes = debut.contains(QLatin1Char('(')) || debut.contains(QLatin1Char('['));
+  const QString principal = apartes ? sansBut(Outils::preparer(sansApartes(debut))) : t;
+  if (const qsizetype sujet = debutDuSujet(principal); sujet > 0)
+    type = typeDesMots(principal.left(sujet + 1), c);
+  else if (apartes)
+    type = typeDesMots(principal, c);
+  if (type.isEmpty() || type == QLatin1String("Divers")) type = typeDesMots(t, c);
 
   // 6. The custom type of the settings overrides every keyword rule.
   for (const QString &cle : c.clesPerso)

@@ -216,6 +216,9 @@ class TstReglesAction : public QObject {
       {{"JourJ", "01/01/2030"}, {"Nature", int(Tache)}, {"JourJVisible", false}});
     r("réunion collective", QStringLiteral("Réunion demain à 15h"), sans, sans, sans,
       {{"TypedAction", "Réunion"}, {"Nature", int(Collectif)}});
+    // An hour written that is the current minute is an hour; a range gives its first one.
+    r("heure de la minute courante", QStringLiteral("Réunion demain de 10 à 12h"), sans, sans, sans,
+      {{"JourJ", "17/03/2026"}, {"Heure", "10:00"}, {"Duree", "120 mn"}});
     r("jour du calendrier gardé", QStringLiteral("Point sur le dossier"), sans,
       QStringLiteral("24/03/2026"), sans,
       {{"JourJ", "24/03/2026"}, {"Nature", int(ActionIndividuelle)}});

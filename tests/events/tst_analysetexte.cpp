@@ -121,6 +121,15 @@ class TstAnalyseTexte : public QObject {
     ligne("brouillon", "Brouillon d'E-mail à Claire<c@azur.fr>\r\nRelance\r\n", false, "Divers");
     ligne("envoi", "Envoi E-mail à Claire<c@azur.fr>\r\nRelance\r\n", false, "Contact E-mail");
     ligne("offre déposée", "Appel d'offre référence : AO-12 - Soudeur", false, "Appel d'offre");
+    // The asides (the subject, a remark in brackets) type the action only when its main
+    // words name no type.
+    ligne("sujet après l'action", "répondre au mail du comptable sur le règlement", false,
+          "Contact E-mail");
+    ligne("sujet seul typé", "point concernant la facture", false, "Facturation / Règlement");
+    ligne("à propos", "réunion à propos du devis", false, "Réunion");
+    ligne("remarque entre crochets", "appel client [devis]", false, "Contact téléphonique");
+    ligne("remarque seule typée", "Dupont (tél)", false, "Contact téléphonique");
+    ligne("mode entre parenthèses", "réunion vendredi (visio)", false, "Réunion");
   }
   void type() {
     QFETCH(QString, texte);
@@ -496,7 +505,8 @@ class TstAnalyseTexte : public QObject {
     l("urgent : rappeler", "10:46");
     l("à faire aujourd'hui", "10:46");
     l("rappeler", "10:17");
-    l("3 hôtels", "15:00");
+    // Mended: a number before a word that begins with "h" is no hour.
+    l("3 hôtels", "10:17");
     // Mended: a number of hours past 23 is no hour of the day.
     l("lundi 84h", "10:17");
     l("35h par semaine puis à 9h", "9:00");
@@ -587,7 +597,8 @@ class TstAnalyseTexte : public QObject {
     l("pendant 1/4 h", 15);
     l("pendant 3/4h", 45);
     l("pendant deux jours", 2880);
-    l("pendant quatre jours", 30);
+    // Mended: every number word up to fifty counts.
+    l("pendant quatre jours", 5760);
     l("pendant 2 semaines", 20160);
     l("pendant 3 mois", 129600);
     l("pendant 1 an", 525600);

@@ -122,6 +122,17 @@ class TstOperationsEvenements : public QObject {
                            false, aujourdhui15h, s("Paul"), true);
     Support::lignesMoteurs("jour de la fiche invalide", s("Réunion client"), s("32/03/2026"), false,
                            Maintenant, s("Paul"), false);
+    // The time expressions of the text: a range at its start (an hour written that is the
+    // current minute is an hour all the same), a length after the hour that does not move it,
+    // a delay in hours, the words of a day left open.
+    Support::lignesMoteurs("plage", s("Réunion de 10 à 12h jeudi"), QString(), false,
+                           QDateTime(QDate(2026, 3, 19), QTime(10, 0)), s("Paul"), true);
+    Support::lignesMoteurs("durée après l'heure", s("Entretien jeudi 11h (45')"), QString(), false,
+                           QDateTime(QDate(2026, 3, 19), QTime(11, 0)), s("Paul"), true);
+    Support::lignesMoteurs("délai en heures", s("Rappeler le client dans les 24h"), QString(),
+                           false, Maintenant.addDays(1), s("Paul"), true);
+    Support::lignesMoteurs("date ultérieure", s("Réunion reportée à une date ultérieure"),
+                           QString(), false, tache, s("Paul"), false);
   }
   void saisie() {
     QFETCH(Support::Moteur, moteur);

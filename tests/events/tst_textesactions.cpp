@@ -819,6 +819,18 @@ class TstTextesActions : public QObject {
     QTest::newRow("veilles") << QStringLiteral("la veille du ").repeated(20000);
     QTest::newRow("quarts") << QStringLiteral("8h moins le quart du matin ").repeated(10000);
     QTest::newRow("matinées") << QStringLiteral("en fin de matinée ").repeated(15000);
+    // Time expressions: hours in words, ranges joined by a sign, delays, lengths, week
+    // numbers, days left open, subjects and remarks in brackets.
+    QTest::newRow("heures en mots")
+        << QStringLiteral("à onze heures moins dix vingt et une heures ").repeated(8000);
+    QTest::newRow("plages jointes") << QStringLiteral("15-16h 10h30/11h15 ").repeated(15000);
+    QTest::newRow("plages entre") << QStringLiteral("entre 10 et 11h30 de ").repeated(15000);
+    QTest::newRow("délais") << QStringLiteral("dans les 24h sous 3 jours ").repeated(12000);
+    QTest::newRow("longueurs") << QStringLiteral("(45') 1,5 h 1h30 d'entretien ").repeated(10000);
+    QTest::newRow("semaines") << QStringLiteral("S15 jeudi semaine n°16 ").repeated(12000);
+    QTest::newRow("dates ouvertes") << QStringLiteral("date à définir ").repeated(20000);
+    QTest::newRow("sujets et apartés") << QStringLiteral("mail sur (visio) ").repeated(20000);
+    QTest::newRow("deux heures") << QStringLiteral("rdv 2 heures 14h ").repeated(15000);
   }
   void textesExtremes() {
     QFETCH(QString, texte);
