@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QStorageInfo>
 #include <QThread>
+#include <QTimer>
 #include <atomic>
 
 #include "common/chaines.h"
@@ -494,6 +495,15 @@ bool ReduireJournal() {
   }
   if (vide) g_journalAReduire = false;
   return vide;
+}
+
+void ReduireJournalPlusTard() {
+  auto *app = QCoreApplication::instance();
+  if (!app || QThread::currentThread() != app->thread()) {
+    ReduireJournal();
+    return;
+  }
+  QTimer::singleShot(0, app, [] { ReduireJournal(); });
 }
 
 void ReduireJournalApresDisquePlein() {

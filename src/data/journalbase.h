@@ -27,6 +27,9 @@ void InstallerBorneJournal();
 // the transaction ends, if asked by a full disk). False when it did not run or could not
 // empty the journal (another copy reading at that moment).
 bool ReduireJournal();
+// The same once the events waiting are handled (the end box of the work shown first, the fold
+// made while the user reads it); at once without an event loop.
+void ReduireJournalPlusTard();
 // A write failed for lack of space: the journal is emptied now, or when the transaction
 // under way ends.
 void ReduireJournalApresDisquePlein();
