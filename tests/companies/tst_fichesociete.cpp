@@ -1019,6 +1019,34 @@ class TstFicheSociete : public QObject {
     QVERIFY2(r.textes().isEmpty(), qPrintable(r.textes().join(u'|')));
   }
 
+  // The program left while the card holds text for a company another user deleted meanwhile
+  // (the card has not seen it yet): the way out says the deletion once and lets the program
+  // end; nothing is tried once the base is closed ("la base n'est pas ouverte").
+  void quitterApresSuppression_data() { Support::moteurs_data(); }
+  void quitterApresSuppression() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const Semis s;
+    Support::AutrePoste b(*m_base);
+    QVERIFY2(b.ouvert(), b.erreur());
+    FormProspect *f = ecran();
+    FicheSociete *c = f->Carte;
+    montrer(f, s.azur);
+    taper(c, "Free2", QStringLiteral("Salon de printemps"));
+    QVERIFY(b.faire([&] { return Fiches::Societes().supprimer(s.azur); }).ecrit());
+    Systeme::RepondeurEnregistreur r;
+    QVERIFY(Editions::ConclureToutes());
+    QCOMPARE(r.textes(),
+             QStringList{QStringLiteral("Cette société a été supprimée par un autre utilisateur")});
+    // The end: the flag ticked, the base closed, the screens unloaded.
+    principale().Terminer = true;
+    QSqlDatabase db = m_base->connexion();
+    db.close();
+    Ecrans::DechargerTout();
+    principale().Terminer = false;
+    QVERIFY(db.open());
+    QCOMPARE(r.textes().size(), 1);
+  }
+
   // Owner refusal without right 12; a candidate's private company opens the candidate.
   void refus_data() { Support::moteurs_data(); }
   void refus() {
