@@ -229,7 +229,7 @@ class TstPetitDisque : public QObject {
 
   // A disk another file fills while the queue runs: the run says the disk is full and leaves
   // every CV it could not write in the queue, the journal holding no more of the disk than
-  // its bound; once the room is back, the next run imports them all.
+  // its bound; once the room is back, the next "Auto" copy imports them all.
   void disqueRempliParAilleurs() {
     PetitDisque disque(*m_env, 20);
     QVERIFY2(disque.monte(), disque.erreur());
@@ -247,11 +247,13 @@ class TstPetitDisque : public QObject {
     QCOMPARE(enFile(), kCV - integres);
     QVERIFY(journal.plusGrande() <= disque.taille() / 3);
 
+    // The room back, the next "Auto" copy imports what was left.
     QVERIFY(disque.liberer());
-    CompteRendu::Ouvrir();
-    QCOMPARE(AssistImport::IntegrationCVpourSynchro({}), kCV - integres);
-    QCOMPARE(CompteRendu::Echecs(), 0);
+    Fonctionnel::FermerBase();
+    QString sortie;
+    QVERIFY2(copieAuto(*m_env, disque.dossier(), &sortie) == 0, qPrintable(sortie));
     QCOMPARE(enFile(), 0);
+    QVERIFY(Fonctionnel::OuvrirBase().isOpen());
     QVERIFY(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM CV")).toInt() > 0);
     QCOMPARE(tailleJournal(base), 0);
   }
