@@ -35,6 +35,7 @@
 #include "cvanalysis/fonctionnelcv.h"
 #include "cvanalysis/modtamsrow.h"
 #include "data/droits.h"
+#include "data/echececriture.h"
 #include "data/parametres.h"
 #include "documents/fusion.h"
 #include "ui/pageweb.h"
@@ -571,6 +572,14 @@ bool CarteCV::AfficherItem(qint64 num) {
   tracerCarteCV(QStringLiteral("reset loading"), QStringLiteral("OK"));
 
   const FicheCV::Lecture l = FicheCV::Lire(num);
+  if (l.issue == FicheCV::Issue::Illisible) {
+    // Not read (the server lost...): the card stays as it is, a server lost told once.
+    const QSqlError e = Sql::DerniereErreur();
+    if (Sql::ADire(e))
+      Systeme::AfficherMessage(
+          Sql::MessageEchec(QStringLiteral("La lecture du candidat a échoué"), e));
+    return false;
+  }
   if (l.issue == FicheCV::Issue::Absent) {
     tracerCarteCV(QStringLiteral("Cas Count 0"), QStringLiteral("début"));
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -607,6 +616,8 @@ void CarteCV::Actualiser() {
   const qint64 num = Num();
   if (num <= 0 || FicheModifiee()) return;
   const FicheCV::Lecture l = FicheCV::Lire(num);
+  // A read that failed tells nothing: the card stays as it is.
+  if (l.issue == FicheCV::Issue::Illisible) return;
   if (l.issue == FicheCV::Issue::Absent) {
     EffacerPageCV();
     AfficherFichier(QString());

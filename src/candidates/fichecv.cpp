@@ -57,7 +57,11 @@ QString Lecture::texte(const QString &colonne) const {
 Lecture Lire(qint64 num) {
   Lecture l;
   QSqlQuery q = Sql::executer(QStringLiteral("SELECT * FROM CV WHERE Num = ?"), {num});
-  if (!q.isActive() || !q.next()) return l;
+  if (!q.isActive()) {
+    l.issue = Issue::Illisible;
+    return l;
+  }
+  if (!q.next()) return l;
   const QSqlRecord r = q.record();
   for (int i = 0; i < r.count(); ++i) {
     l.valeurs.insert(r.fieldName(i), q.value(i));

@@ -15,7 +15,9 @@
 
 namespace FicheCV {
 
-enum class Issue { Affiche, Refuse, Absent };
+// Absent only when a read that succeeded found no row (the candidate is gone); Illisible when
+// the read failed (the server lost...): nothing is known then.
+enum class Issue { Affiche, Refuse, Absent, Illisible };
 
 // The candidate's row as the card receives it.
 struct Lecture {
@@ -25,8 +27,8 @@ struct Lecture {
   QVariantMap valeurs;                      // the raw row
   QString texte(const QString &colonne) const;
 };
-// Reads candidate `num`: absent when no row (or the query failed), refused when the user
-// may not see its owner's records under right 16.
+// Reads candidate `num`: absent when no row, unreadable when the query failed, refused when
+// the user may not see its owner's records under right 16.
 Lecture Lire(qint64 num);
 
 // A column value as a field shows it: empty for Null, dates as dd/MM/yyyy (with the time

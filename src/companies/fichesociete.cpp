@@ -15,6 +15,7 @@
 
 #include "common/fenetres.h"
 #include "common/fichiers.h"
+#include "common/message.h"
 #include "common/plateforme.h"
 #include "common/telephone.h"
 #include "companies/cartesvisite.h"
@@ -153,6 +154,15 @@ void FicheSociete::construire() {
   placer(Resume[2], QStringLiteral("Resume2"));
   placer(Resume[3], QStringLiteral("ResumeMere"));
   placer(Resume3, QStringLiteral("Resume3"));
+  // Said while the card holds what the base refused (the server lost, a full disk): the box
+  // that told why is said once, this stays until the text is written or dropped.
+  NonEnregistre = new QLabel(QStringLiteral("Modifications non enregistrées"), this);
+  NonEnregistre->setObjectName(QStringLiteral("NonEnregistre"));
+  NonEnregistre->setStyleSheet(QStringLiteral("color: #C00000; font-weight: bold;"));
+  NonEnregistre->setToolTip(QStringLiteral(
+      "Ce que vous avez saisi n'est pas encore dans la base : Valider pour réessayer"));
+  NonEnregistre->hide();
+  placer(NonEnregistre, QStringLiteral("NonEnregistre"));
 
   Image2 = new QLabel(this);
   Image2->setObjectName(QStringLiteral("Image2"));
@@ -583,7 +593,16 @@ bool FicheSociete::eventFilter(QObject *objet, QEvent *e) {
     return false;
   }
   auto *champ = qobject_cast<QLineEdit *>(objet);
-  if (!champ) return QWidget::eventFilter(objet, e);
+  if (champ && m_supprimeeAilleurs && e->type() == QEvent::KeyPress &&
+      !static_cast<QKeyEvent *>(e)->text().trimmed().isEmpty() && !m_disparitionDite) {
+    // Typing on a card whose company another user deleted or put in the trash: said once.
+    m_disparitionDite = true;
+    Systeme::AfficherMessage(m_phraseDisparue +
+                             QStringLiteral(" : le texte saisi n'est pas enregistré."));
+    return true;
+  }
+  // A field that takes no typing (the company gone) changes nothing.
+  if (!champ || champ->isReadOnly()) return QWidget::eventFilter(objet, e);
   const QString nom = champ->objectName();
   if (e->type() == QEvent::KeyPress) {
     auto *k = static_cast<QKeyEvent *>(e);

@@ -127,9 +127,15 @@ class FicheSociete : public QWidget, public FenetreEdition {
   void FinirAnimation();
 
   // --- state ------------------------------------------------------------------------------
-  // The company shown was deleted by another user: the card reads so and takes no typing
-  // (its fields and the quick entry are read-only) until another company is shown.
+  // The company shown was deleted, or put in the trash, by another user: the card reads so
+  // and takes no typing (its fields and the quick entry are read-only) until another company
+  // is shown (or, for the trash, until it is taken out of it). PhraseDisparue() says which.
   bool SupprimeeAilleurs() const { return m_supprimeeAilleurs; }
+  QString PhraseDisparue() const { return m_phraseDisparue; }
+  // Reads the company shown afresh, whatever the card holds: true, the card then saying so,
+  // when another user deleted it or put it in the trash since the card read it (before a
+  // quick entry is written for it).
+  bool Disparue();
   QLineEdit *Champ(const QString &colonne) const { return m_champs.value(colonne); }
   QString Texte(const QString &colonne) const;
   ReglesFiche::Champs Champs() const;
@@ -148,6 +154,7 @@ class FicheSociete : public QWidget, public FenetreEdition {
   // --- controls -----------------------------------------------------------------------------
   std::array<EtiquetteFiche *, 4> Resume{};  // name, main contact, address block, parent
   EtiquetteFiche *Resume3 = nullptr;         // web address
+  QLabel *NonEnregistre = nullptr;           // shown while a refused save's text waits
   QLabel *Image2 = nullptr, *Croix = nullptr;
   RondFiche *Rond = nullptr;
   CadreBleu *CadreBleu1 = nullptr;  // identity panel
@@ -239,7 +246,18 @@ class FicheSociete : public QWidget, public FenetreEdition {
 
   // Read-only, or back to what each field was.
   void figerSupprimee(bool supprimee);
+  // The company shown is gone for this card (a save or a read answered Supprime): the card
+  // says `r.supprime`, no longer holds anything to write, takes no typing, and the tree no
+  // longer shows it. A deletion forgets the company (what was typed stays to be copied); the
+  // trash keeps it shown as it stands.
+  // `dite`: the user was just told (the box of a refused save); else the first key the user
+  // types on the card tells it.
+  void marquerDisparue(const Fiches::Resultat &r, bool dite);
+  // Whether the card holds what a save the base refused left unsaved: said beside the summary.
+  void signalerNonEnregistre(bool attente);
   bool m_supprimeeAilleurs = false;
+  QString m_phraseDisparue;
+  bool m_disparitionDite = false;
   QHash<QLineEdit *, bool> m_lectureSeuleAvant;
 
   FormProspect *m_ecran;

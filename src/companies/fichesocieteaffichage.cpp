@@ -109,6 +109,7 @@ void FicheSociete::AfficherItem(qint64 num) {
   // A display in progress is superseded: its cards and ring stop where they are.
   m_animation->stop();
   if (m_supprimeeAilleurs) figerSupprimee(false);
+  m_phraseDisparue.clear();
   m_cartesAMontrer.clear();
   m_largeurRond = -1;
   if (m_ecran->m_clicEnCours) AffichageAnime = true;
@@ -188,6 +189,7 @@ void FicheSociete::AfficherItem(qint64 num) {
   // 11-18. The fields, the map picture and the summary.
   principale().NumSoc = QString::number(num);
   traceAffichage(QStringLiteral("Chargement champ"));
+  signalerNonEnregistre(false);
   remplirChamps(ligne);
   afficherResume();
   traceAffichage(QStringLiteral("préparation info financière"));
@@ -237,19 +239,38 @@ void FicheSociete::Actualiser(bool societe, bool contacts) {
   if (num <= 0) return;
   const bool enAttente = ModificationsEnAttente();
   if (societe && !enAttente) {
-    const QVariantMap ligne = ReglesFiche::LireSociete(num);
-    if (ligne.isEmpty()) {
-      // Gone: the card follows as for a deletion made here, and tells why it is empty.
-      m_ecran->oublierSociete();
-      // Where the name stood, short enough for the line; the whole sentence on the pointer.
-      Resume[0]->setText(QStringLiteral("Supprimée par un autre utilisateur"));
-      Resume[0]->setToolTip(
-          QStringLiteral("Cette société a été supprimée par un autre utilisateur"));
-      // Nothing typed on it could be kept: the card takes no typing.
-      figerSupprimee(true);
+    const Fiches::Ecrivain &societes = Fiches::Societes();
+    const Fiches::Resultat lu = societes.lire(num);
+    if (lu.issue == Fiches::Issue::Echec) {
+      // Not read (the server lost...): nothing is known, the card stays as it is.
+      Systeme::LogError(QStringLiteral("FicheSociete.Actualiser"), 0,
+                        lu.message(QStringLiteral("La lecture de la société a échoué")));
       return;
     }
-    if (remplirChamps(ligne, true)) {
+    if (lu.issue == Fiches::Issue::Supprime) {
+      // Gone: the card follows as for a deletion made here, and tells why it is empty.
+      m_ecran->oublierSociete();
+      marquerDisparue(lu, false);
+      return;
+    }
+    const bool corbeille = societes.enCorbeille(lu.ligne);
+    const bool sortie = m_supprimeeAilleurs;
+    if (sortie) {
+      // Put in the trash under this card: so until another user takes it out.
+      if (corbeille) return;
+      figerSupprimee(false);
+      m_phraseDisparue.clear();
+    } else if (corbeille && !societes.enCorbeille(m_ecran->m_ficheLue)) {
+      // Another user put it in the trash: shown as it stands, the card says so and takes no
+      // typing, as for a deletion.
+      remplirChamps(lu.ligne, true);
+      Fiches::Resultat d = lu;
+      d.issue = Fiches::Issue::Supprime;
+      d.supprime = societes.corbeille().phrase;
+      marquerDisparue(d, false);
+      return;
+    }
+    if (remplirChamps(lu.ligne, true) || sortie) {
       afficherResume();
       const ReglesCarte::Region region = regionCarte();
       CleRegion = region.cleRegion;
@@ -300,6 +321,56 @@ void FicheSociete::figerSupprimee(bool supprimee) {
   }
   if (!supprimee) m_lectureSeuleAvant.clear();
   ValiderSaisie->setEnabled(!supprimee);
+}
+
+void FicheSociete::marquerDisparue(const Fiches::Resultat &r, bool dite) {
+  const qint64 num = m_ecran->m_num;
+  const QVariantMap ancienne = m_ecran->m_ficheLue;
+  const bool corbeille = !r.ligne.isEmpty();
+  // What was typed can no longer be written: it stays on the card, to be copied.
+  m_champsAffiches = Champs();
+  m_ecran->m_ficheModifiee = false;
+  Autosave.FicheModifiee = false;
+  signalerNonEnregistre(false);
+  if (corbeille) {
+    m_ecran->m_ficheLue = r.ligne;
+  } else {
+    m_ecran->m_num = 0;
+    m_ecran->m_fiche.clear();
+    m_ecran->m_ficheLue.clear();
+  }
+  // Where the name stood, short enough for the line; the whole sentence on the pointer.
+  Resume[0]->setText(corbeille ? QStringLiteral("Mise à la corbeille par un autre utilisateur")
+                               : QStringLiteral("Supprimée par un autre utilisateur"));
+  Resume[0]->setToolTip(r.supprime);
+  m_phraseDisparue = r.supprime;
+  m_disparitionDite = dite;
+  figerSupprimee(true);
+  // The tree follows: the company leaves it (or the hidden trash takes it), and no other
+  // company is highlighted in its place.
+  if (num > 0 && !ancienne.isEmpty()) m_ecran->liste->PlacerSociete(num, ancienne);
+}
+
+void FicheSociete::signalerNonEnregistre(bool attente) {
+  NonEnregistre->setVisible(attente);
+}
+
+bool FicheSociete::Disparue() {
+  if (m_supprimeeAilleurs) return true;
+  const qint64 num = m_ecran->m_num;
+  if (num <= 0) return false;
+  const Fiches::Ecrivain &societes = Fiches::Societes();
+  Fiches::Resultat lu = societes.lire(num);
+  if (lu.issue == Fiches::Issue::Ecrit && societes.enCorbeille(lu.ligne) &&
+      !societes.enCorbeille(m_ecran->m_ficheLue)) {
+    lu.issue = Fiches::Issue::Supprime;
+    lu.supprime = societes.corbeille().phrase;
+  }
+  // A read that failed tells nothing: the write's own check decides.
+  if (lu.issue != Fiches::Issue::Supprime) return false;
+  // The quick entry that asked says it.
+  marquerDisparue(lu, true);
+  return true;
 }
 
 void FicheSociete::Vider() {
@@ -573,6 +644,11 @@ bool FicheSociete::EnregistrerSociete() {
         QStringLiteral("Vous n'avez pas les autorisations de modifier les informations"));
     return false;
   }
+  // A company gone for this card (said when it was found) has nothing left to write.
+  if (m_supprimeeAilleurs) {
+    m_ecran->m_ficheModifiee = false;
+    return false;
+  }
   const qint64 num = m_ecran->m_num;
   QPointer<FicheSociete> moi(this);
   if (m_ecran->m_ficheModifiee && num != 0) {
@@ -608,10 +684,12 @@ bool FicheSociete::EnregistrerSociete() {
       return false;
     }
     Fiches::Choix choix = Fiches::Choix::Aucun;
+    // The row the card read: a company another user put in the trash since is gone for it.
     const Fiches::Resultat r = Fiches::EnregistrerAvecQuestion(
         Fiches::Societes(), num, changements, &choix,
         BoiteConflit::Question([this](const QString &c) { return libelleChamp(c); },
-                               &ReglesFiche::TexteChamp));
+                               &ReglesFiche::TexteChamp),
+        m_ecran->m_ficheLue);
     if (!moi) return false;
     if (r.issue == Fiches::Issue::Conflit) {
       if (choix == Fiches::Choix::Rouvrir) rouvrir(r.ligne);
@@ -623,10 +701,17 @@ bool FicheSociete::EnregistrerSociete() {
         Systeme::LogError(
             QStringLiteral("FormProspect - EnregistrerSociete"), 0,
             texte + QStringLiteral(" (société ") + QString::number(num) + QLatin1Char(')'));
-      // A server outage is told once, whatever reads and saves meet it.
+      // A server outage is told once, whatever reads and saves meet it; the card then shows
+      // that it still holds the text.
       if (r.issue != Fiches::Issue::Echec || Sql::ADire(r.erreur)) Systeme::AfficherMessage(texte);
+      if (!moi) return false;
+      if (r.issue == Fiches::Issue::Supprime)
+        marquerDisparue(r, true);
+      else
+        signalerNonEnregistre(true);
       return false;
     }
+    signalerNonEnregistre(false);
     const QVariantMap ancienne = m_ecran->m_ficheLue;
     montrerEcrit(ancienne, r.ligne, changements);
     // 11. A new name (or contact, postcode, country) moves the company's node to its place
@@ -709,6 +794,7 @@ void FicheSociete::rouvrir(const QVariantMap &ligne) {
   const QVariantMap ancienne = m_ecran->m_ficheLue;
   m_ecran->m_ficheModifiee = false;
   Autosave.FicheModifiee = false;
+  signalerNonEnregistre(false);
   remplirChamps(ligne);
   afficherResume();
   const qint64 num = ligne.value(QStringLiteral("Num")).toLongLong();
@@ -729,13 +815,16 @@ void FicheSociete::Timer1_Timer() {
 
 bool FicheSociete::EnregistrerEdition() {
   m_ecran->m_ficheModifiee = true;
-  return EnregistrerSociete();
+  if (EnregistrerSociete()) return true;
+  // A company gone meanwhile was said: nothing is left that could be written.
+  return m_supprimeeAilleurs;
 }
 
 void FicheSociete::AbandonnerEdition() {
   // The card keeps its text on screen, but nothing of it is written any more.
   m_champsAffiches = Champs();
   m_ecran->m_ficheModifiee = false;
+  signalerNonEnregistre(false);
 }
 
 void FicheSociete::Form_Deactivate() {
@@ -806,6 +895,7 @@ void FicheSociete::ListeCategories_Click(const QString &categorie) {
           r.message(QStringLiteral("L'enregistrement de la société a échoué")));
     else if (choix == Fiches::Choix::Rouvrir)
       rouvrir(r.ligne);
+    if (moi && r.issue == Fiches::Issue::Supprime) marquerDisparue(r, true);
     return;
   }
   // The picked columns show what the row now holds (the other user's, when the user took it);

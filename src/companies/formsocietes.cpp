@@ -149,9 +149,10 @@ void FormProspect::SuivreChangements(const Changements::Lot &lot) {
 
 FormProspect::~FormProspect() {
   if (!m_decharge) {
-    // Unloaded without a close (program end): the pending edits and the tree state still go.
+    // Unloaded without a close: the pending edits and the tree state still go (at the
+    // program's end the editing windows were settled before the base closed).
     m_decharge = true;
-    Carte->Form_Deactivate();
+    if (!principale().Terminer) Carte->Form_Deactivate();
     liste->ToutDevelopper();  // the state file lists every node
     Fonctionnel::SauverArbre(liste, QStringLiteral("ListeSoc.txt"),
                              QStringLiteral("Recherche:") + Recherche->text());
@@ -559,7 +560,10 @@ void FormProspect::closeEvent(QCloseEvent *e) {
 
 void FormProspect::Form_Unload() {
   if (m_decharge) return;
-  if (m_ficheModifiee || Carte->ModificationsEnAttente()) Valider_Click();
+  // At the program's end the card was settled while the base was open (Editions): written,
+  // dropped by the user, or gone with its company; the base is closed by now.
+  if (!principale().Terminer && (m_ficheModifiee || Carte->ModificationsEnAttente()))
+    Valider_Click();
   m_decharge = true;
   QString erreur;
   liste->ToutDevelopper();  // the state file lists every node

@@ -535,6 +535,7 @@ void ListeSocietes::placer(qint64 num, const QVariantMap &ancienne,
   const qint64 carte = (m_source ? m_source() : m_entrees).num;
   const bool surligne = carte != 0 && carte == num;
   QTreeWidgetItem *courant = currentItem();
+  const QString cleCourant = courant ? Cle(courant) : QString();
   QList<QTreeWidgetItem *> quittes;  // groups a node left
   int ajoutes = 0;                   // rows read now less rows read before
   bool racinesChangees = false;
@@ -729,6 +730,13 @@ void ListeSocietes::placer(qint64 num, const QVariantMap &ancienne,
   if (ajoutes) {
     m_resultat.nbOccurrences = std::max(0, m_resultat.nbOccurrences + ajoutes);
     emit NbContactsChange(legendeOccurrencesListe(m_resultat.nbOccurrences));
+  }
+  // The highlighted node gone (the company deleted, or hidden in the trash): the view would
+  // highlight its neighbour, another company than the one the card shows or says is gone.
+  if (QTreeWidgetItem *maintenant = currentItem();
+      !cleCourant.isEmpty() && maintenant && Cle(maintenant) != cleCourant) {
+    setCurrentItem(nullptr);
+    clearSelection();
   }
   m_placees.insert(num, LigneArbre(num, Changements::Colonnes(QStringLiteral("Societes"))));
   if (racinesChangees && m_resultat.listeCategories) {

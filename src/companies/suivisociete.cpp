@@ -517,10 +517,12 @@ void SuiviSociete::ValiderSaisie_Click() {
   QLineEdit *saisie = m_carte->TexteSaisi;
   const QString texte = saisie->text();
   QPointer<SuiviSociete> moi(this);
-  if (m_carte->SupprimeeAilleurs()) {
+  // Read afresh first: a company another user deleted or put in the trash takes no text.
+  if (m_carte->SupprimeeAilleurs() ||
+      (m_ecran->Num() != 0 && !texte.isEmpty() && m_carte->Disparue())) {
     // The text stays in the box: the user may copy it onto another company.
-    Systeme::AfficherMessage(QStringLiteral("Cette société a été supprimée par un autre "
-                                            "utilisateur : le texte saisi n'est pas enregistré."));
+    Systeme::AfficherMessage(m_carte->PhraseDisparue() +
+                             QStringLiteral(" : le texte saisi n'est pas enregistré."));
     return;
   }
   if (m_ecran->Num() != 0 && !texte.isEmpty()) {

@@ -6,7 +6,9 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStorageInfo>
 #include <QThread>
+#include <QTimer>
 #include <atomic>
 
 #include "common/chaines.h"
@@ -39,9 +41,6 @@ const QString kMySQL = QStringLiteral("QMYSQL");
 constexpr int kSqliteBusy = 5;
 constexpr int kSqliteLocked = 6;
 constexpr int kSqliteCantOpen = 14;
-// Pages of the write-ahead log before it is copied into the base (see ouvrirSQLite).
-constexpr int kPagesDuJournal = 10000;
-constexpr qint64 kOctetsJournalGardes = 4 << 20;
 bool g_journalAReduire = false;  // a write failed for lack of space
 
 QString g_injecte;          // tests: connection used as the shared handle
@@ -134,13 +133,11 @@ bool ouvrirSqlite(const QString &fichier, bool lectureSeule, Echec *echec) {
     q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     // With WAL, NORMAL keeps the base sound and spares a disk flush on every statement.
     q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
-    // The log is copied back into the base, and the disk flushed twice, once it holds this
-    // many pages. SQLite's 1,000 (4 MB) made every block of an import and nearly every CV
-    // imported with its word index pay that copy; at 40 MB a page changed by many commits is
-    // copied once.
-    q.exec(QStringLiteral("PRAGMA wal_autocheckpoint=%1").arg(kPagesDuJournal));
-    // Once copied into the base, the log keeps no more than this on the disk.
-    q.exec(QStringLiteral("PRAGMA journal_size_limit=%1").arg(kOctetsJournalGardes));
+    // When the log is copied back into the base follows the room left on its disk (every
+    // connection's, journalbase.h); once copied back, it keeps no more than this disk spares.
+    const QStorageInfo disque(info.absolutePath());
+    q.exec(QStringLiteral("PRAGMA journal_size_limit=%1")
+               .arg(BornePour(disque.isValid() ? disque.bytesAvailable() : -1).octetsGardes));
   }
   q.finish();
   // Indexes ordered by an older comparison of texts are rebuilt (or read as they are).
@@ -498,6 +495,15 @@ bool ReduireJournal() {
   }
   if (vide) g_journalAReduire = false;
   return vide;
+}
+
+void ReduireJournalPlusTard() {
+  auto *app = QCoreApplication::instance();
+  if (!app || QThread::currentThread() != app->thread()) {
+    ReduireJournal();
+    return;
+  }
+  QTimer::singleShot(0, app, [] { ReduireJournal(); });
 }
 
 void ReduireJournalApresDisquePlein() {

@@ -96,12 +96,13 @@ bool Appliquer(Choix choix, const QList<Divergence> &conflits, Changements &chan
 }
 
 Resultat EnregistrerAvecQuestion(const Ecrivain &ecrivain, qint64 num, Changements &changements,
-                                 Choix *choix, const QuestionConflit &question) {
+                                 Choix *choix, const QuestionConflit &question,
+                                 const QVariantMap &lue) {
   Choix c = Choix::Aucun;
   Resultat r;
   // Each answer settles the fields asked about; another user may still be changing others.
   for (int essai = 0; essai < 10; ++essai) {
-    r = ecrivain.modifier(num, changements);
+    r = ecrivain.modifier(num, changements, lue);
     if (r.issue != Issue::Conflit) break;
     c = question ? question(r.conflits) : Choix::Aucun;
     if (!Appliquer(c, r.conflits, changements)) break;

@@ -55,8 +55,10 @@ bool Appliquer(Choix choix, const QList<Divergence> &conflits, Changements &chan
 // `ecrivain`, asks `question` at each conflict and tries again as the user chose. `changements`
 // ends as last tried (a field whose other value the user took is no longer in it). An issue Conflit
 // comes back when the user chose to reopen (`choix` Rouvrir: the window shows r.ligne) or made
-// no choice (Aucun: the window stays as it is); nothing was written then.
+// no choice (Aucun: the window stays as it is); nothing was written then. `lue`: the row as
+// the window read it (Ecrivain::modifier).
 Resultat EnregistrerAvecQuestion(const Ecrivain &ecrivain, qint64 num, Changements &changements,
-                                 Choix *choix, const QuestionConflit &question);
+                                 Choix *choix, const QuestionConflit &question,
+                                 const QVariantMap &lue = {});
 
 }  // namespace Fiches

@@ -34,13 +34,10 @@ bool contientUn(const QString &texte, std::initializer_list<const char *> morcea
 // system refused to write for want of space (its log growing at a commit), and the full disk
 // is the cause to tell.
 bool disqueLocalPlein() {
-  constexpr qint64 kPlaceMinimale = 1 << 20;
   for (const QString &nom : QSqlDatabase::connectionNames()) {
     const QSqlDatabase db = QSqlDatabase::database(nom, false);
     if (!db.isValid() || !db.isOpen() || db.driverName() != QLatin1String("QSQLITE")) continue;
-    const QStorageInfo disque(QFileInfo(db.databaseName()).absolutePath());
-    if (disque.isValid() && disque.isReady() && disque.bytesAvailable() < kPlaceMinimale)
-      return true;
+    if (DisquePlein(db.databaseName())) return true;
   }
   return false;
 }
@@ -137,8 +134,10 @@ CauseEchec Cause(const QSqlError &erreur) {
   return c == CauseEchec::Autre ? causeTexte(texte) : c;
 }
 
-QString RaisonEchec(const QSqlError &erreur) {
-  switch (Cause(erreur)) {
+namespace {
+
+QString raisonDe(CauseEchec cause, const QSqlError &erreur) {
+  switch (cause) {
     case CauseEchec::Aucune:
       return QString();
     case CauseEchec::Occupee:
@@ -163,6 +162,29 @@ QString RaisonEchec(const QSqlError &erreur) {
                              : erreur.databaseText().trimmed();
   return detail.isEmpty() ? QStringLiteral("erreur de la base de données")
                           : QStringLiteral("erreur de la base de données (%1)").arg(detail);
+}
+
+}  // namespace
+
+QString RaisonEchec(const QSqlError &erreur) {
+  return raisonDe(Cause(erreur), erreur);
+}
+
+bool DisquePlein(const QString &chemin) {
+  constexpr qint64 kPlaceMinimale = 1 << 20;
+  // The nearest folder that exists stands on the same disk as what is not made yet.
+  QFileInfo f(chemin);
+  while (!f.exists() && !f.isRoot() && f.absolutePath() != f.absoluteFilePath())
+    f = QFileInfo(f.absolutePath());
+  const QStorageInfo disque(f.isDir() ? f.absoluteFilePath() : f.absolutePath());
+  return disque.isValid() && disque.isReady() && disque.bytesAvailable() < kPlaceMinimale;
+}
+
+QString RaisonEchecFichier(const QSqlError &erreur, const QString &dossier) {
+  const CauseEchec cause = Cause(erreur);
+  return raisonDe(
+      cause != CauseEchec::DisquePlein && DisquePlein(dossier) ? CauseEchec::DisquePlein : cause,
+      erreur);
 }
 
 QSqlError ErreurBaseFermee() {

@@ -34,6 +34,13 @@ CauseEchec Cause(const QSqlError &erreur);
 // enregistré", "la connexion au serveur est perdue"... Empty for no error.
 QString RaisonEchec(const QSqlError &erreur);
 
+// Whether the disk that holds `chemin` (a file or a folder, made or not yet) has no room left.
+bool DisquePlein(const QString &chemin);
+// The reason a file of a local base could not be made or written in folder `dossier`: the full
+// disk when that disk has no room left, whatever the system called the failure (a folder that
+// could not be made, a file that could not be opened), else the reason of `erreur`.
+QString RaisonEchecFichier(const QSqlError &erreur, const QString &dossier);
+
 // The error of a write that found no base open (its cause: Fermee).
 QSqlError ErreurBaseFermee();
 

@@ -9,6 +9,7 @@
 #include "common/journal.h"
 #include "common/principale.h"
 #include "data/base.h"
+#include "data/categories.h"
 #include "data/changements.h"
 #include "data/echececriture.h"
 #include "data/insertiongroupee.h"
@@ -284,8 +285,25 @@ QString Resultat::message(const QString &texteEchec) const {
 
 // --- the writer -------------------------------------------------------------------------------
 
-Ecrivain::Ecrivain(QString table, QString supprime, QList<Parent> parents)
-    : m_table(std::move(table)), m_supprime(std::move(supprime)), m_parents(std::move(parents)) {}
+Ecrivain::Ecrivain(QString table, QString supprime, QList<Parent> parents, Corbeille corbeille)
+    : m_table(std::move(table)),
+      m_supprime(std::move(supprime)),
+      m_parents(std::move(parents)),
+      m_corbeille(std::move(corbeille)) {}
+
+namespace {
+
+bool dansCorbeille(const Corbeille &c, const QVariantMap &ligne) {
+  if (c.colonne.isEmpty() || ligne.isEmpty()) return false;
+  return valeurDans(ligne, c.colonne).toString().trimmed().compare(c.valeur, Qt::CaseInsensitive) ==
+         0;
+}
+
+}  // namespace
+
+bool Ecrivain::enCorbeille(const QVariantMap &ligne) const {
+  return dansCorbeille(m_corbeille, ligne);
+}
 
 namespace {
 
@@ -470,7 +488,8 @@ namespace {
 // `indexer`: the candidate's words go to the word index (the writer is on the shared handle).
 Resultat ecrireLigne(QSqlDatabase db, bool indexer, const QString &table,
                      const QString &phraseSupprime, const QList<Parent> &listeParents, qint64 num,
-                     const Changements &ch, bool comparer) {
+                     const Changements &ch, bool comparer, const Corbeille &corbeille = {},
+                     const QVariantMap &lue = {}, int essai = 0) {
   if (!db.isValid() || !db.isOpen()) return resultatEchec(Sql::ErreurBaseFermee());
   const Schema::Table *t = Schema::table(table);
   if (!t) return resultatEchec(erreurInterne(QStringLiteral("table inconnue : ") + table));
@@ -494,7 +513,31 @@ Resultat ecrireLigne(QSqlDatabase db, bool indexer, const QString &table,
   }
   if (!trouve) {
     tx.relacher();
-    return resultatSupprime(phraseSupprime, num);
+    // Inside a caller's transaction the locked read is the base as it stands. Outside, the
+    // record is said gone only when a plain read, made afresh, finds no row either; one it
+    // finds was missed (logged) and is written after all, its locked read made once more.
+    if (Sql::EnTransaction(db)) return resultatSupprime(phraseSupprime, num);
+    bool revue = false;
+    if (!lireLigne(db, t->nom, num, Verrou::Aucun, false, nullptr, &revue, &e))
+      return resultatEchec(e);
+    if (!revue) return resultatSupprime(phraseSupprime, num);
+    Systeme::LogError(kProc, 0,
+                      QStringLiteral("Lecture verrouillée sans la ligne, relue ensuite : ") +
+                          t->nom + QLatin1Char(' ') + QString::number(num));
+    if (essai == 0)
+      return ecrireLigne(db, indexer, table, phraseSupprime, listeParents, num, ch, comparer,
+                         corbeille, lue, 1);
+    return resultatEchec(
+        erreurInterne(QStringLiteral("la fiche n'a pas pu être relue, réessayez")));
+  }
+  // Put in the trash by another user since the window read it: gone for this edit, unless the
+  // edit itself takes it out.
+  if (dansCorbeille(corbeille, ligne) && !lue.isEmpty() && !dansCorbeille(corbeille, lue) &&
+      !changements.contains(corbeille.colonne)) {
+    tx.relacher();
+    Resultat r = resultatSupprime(corbeille.phrase, num);
+    r.ligne = ligne;
+    return r;
   }
   Resultat r;
   r.num = num;
@@ -535,9 +578,10 @@ Resultat ecrireLigne(QSqlDatabase db, bool indexer, const QString &table,
 
 }  // namespace
 
-Resultat Ecrivain::modifier(qint64 num, const Changements &changements) const {
+Resultat Ecrivain::modifier(qint64 num, const Changements &changements,
+                            const QVariantMap &lue) const {
   return ecrireLigne(base(), !m_db.isValid(), m_table, m_supprime, m_parents, num, changements,
-                     true);
+                     true, m_corbeille, lue);
 }
 
 Resultat Ecrivain::ecrire(qint64 num, const QVariantMap &colonnes) const {
@@ -575,6 +619,20 @@ Resultat Ecrivain::supprimer(qint64 num) const {
   if (!tx.valider()) return resultatEchec(tx.erreur());
   if (m_table == QLatin1String("CV") && !m_db.isValid()) RetirerCVIndex(QString::number(num));
   Resultat r;
+  r.issue = Issue::Ecrit;
+  r.num = num;
+  return r;
+}
+
+Resultat Ecrivain::lire(qint64 num) const {
+  QSqlDatabase db = base();
+  if (!db.isValid() || !db.isOpen()) return resultatEchec(Sql::ErreurBaseFermee());
+  Resultat r;
+  bool trouve = false;
+  QSqlError e;
+  if (!lireLigne(db, m_table, num, Verrou::Aucun, true, &r.ligne, &trouve, &e))
+    return resultatEchec(e);
+  if (!trouve) return resultatSupprime(m_supprime, num);
   r.issue = Issue::Ecrit;
   r.num = num;
   return r;
@@ -723,7 +781,10 @@ Parent contactParent() {
 }  // namespace
 
 const Ecrivain &Societes() {
-  static const Ecrivain e(QStringLiteral("Societes"), kSocieteSupprimee, {});
+  static const Ecrivain e(
+      QStringLiteral("Societes"), kSocieteSupprimee, {},
+      {QStringLiteral("Categorie"), Categories::Corbeille(),
+       QStringLiteral("Cette société a été mise à la corbeille par un autre utilisateur")});
   return e;
 }
 const Ecrivain &Contacts() {

@@ -67,7 +67,8 @@ struct Divergence {
 enum class Issue {
   Ecrit,     // written (or nothing needed writing)
   Conflit,   // another user changed some of these fields meanwhile: nothing written
-  Supprime,  // the record, or one it names, was deleted by another user: nothing written
+  Supprime,  // the record, or one it names, was deleted (or put in the trash under an edit)
+             // by another user: nothing written
   Echec      // the base refused: nothing written
 };
 
@@ -103,9 +104,17 @@ struct Parent {
   QString supprime;  // the sentence when that record is gone
 };
 
+// The value of a column that puts a record in the trash (a company's category "Corbeille
+// Trash", whatever its case), with the sentence when another user put it there.
+struct Corbeille {
+  QString colonne;
+  QString valeur;
+  QString phrase;
+};
+
 class Ecrivain {
  public:
-  Ecrivain(QString table, QString supprime, QList<Parent> parents);
+  Ecrivain(QString table, QString supprime, QList<Parent> parents, Corbeille corbeille = {});
   // The same writer on connection `db` in place of the shared handle. The candidates it writes
   // there go to no word index: the index kept is the base in use's.
   Ecrivain sur(QSqlDatabase db) const;
@@ -114,6 +123,9 @@ class Ecrivain {
   // "Cette société a été supprimée par un autre utilisateur" (the kind's own words).
   const QString &phraseSupprime() const { return m_supprime; }
   const QList<Parent> &parents() const { return m_parents; }
+  const Corbeille &corbeille() const { return m_corbeille; }
+  // Whether `ligne` (a row of this writer's table) is in the trash.
+  bool enCorbeille(const QVariantMap &ligne) const;
 
   // A new row of `colonnes` (checked against the schema, texts cut to their widths). The
   // records it names (a positive NumSoc, NumContact...) must exist: else Supprime and nothing
@@ -128,13 +140,23 @@ class Ecrivain {
 
   // The changed fields of record `num`, each written only if the base still holds the value
   // it started from, or already the new one; otherwise Conflit and nothing is written. One
-  // locked read and at most one UPDATE. A record that is gone gives Supprime.
-  Resultat modifier(qint64 num, const Changements &changements) const;
+  // locked read and at most one UPDATE. A record that is gone gives Supprime: outside a
+  // caller's transaction, a row the locked read did not find is read again afresh before it
+  // is said gone, and written after all when it is there. `lue`, the row as the window read it,
+  // when given: a record another user put in the trash since (the writer's Corbeille) is gone
+  // for this edit too, unless the edit takes it out (Supprime with the trash's sentence, r.ligne
+  // the row as it stands).
+  Resultat modifier(qint64 num, const Changements &changements, const QVariantMap &lue = {}) const;
   // A command's write of `colonnes` on record `num` whatever they hold now (a pick from a
   // list, a rule of the program, a move to the trash): refused only when the record is gone.
   Resultat ecrire(qint64 num, const QVariantMap &colonnes) const;
   // Deletes record `num`; Supprime when it was already gone.
   Resultat supprimer(qint64 num) const;
+
+  // Record `num` as it stands, for a window that shows it: Ecrit with r.ligne; Supprime only
+  // when a read that succeeded found no row (the record is gone); Echec when the read failed
+  // (the server lost, the base busy): nothing is known, and nothing is to be said gone.
+  Resultat lire(qint64 num) const;
 
   // Inside a caller's transaction, before a step of several statements on record `num` (a
   // deletion with its dependants, a merge): locks its row for writing and gives it in
@@ -163,6 +185,7 @@ class Ecrivain {
   QString m_table;
   QString m_supprime;
   QList<Parent> m_parents;
+  Corbeille m_corbeille;
   QSqlDatabase m_db;  // invalid: the shared handle
 };
 

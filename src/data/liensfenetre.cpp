@@ -4,6 +4,7 @@
 
 #include "common/principale.h"
 #include "common/remise.h"
+#include "data/journalbase.h"
 
 namespace LiensFenetre {
 
@@ -45,6 +46,24 @@ QString EnregistrerSous(const QString &nomPropose) {
   // The unattended copies never ask.
   if (!principale().Argument.isEmpty()) return QString();
   return liens().enregistrerSous ? liens().enregistrerSous(nomPropose) : QString();
+}
+
+LigneEtat::LigneEtat(const QString &texte) {
+  if (!texte.isEmpty()) AfficherInfo(texte);
+}
+
+LigneEtat::~LigneEtat() {
+  if (!m_finie) AfficherInfo(QString());
+  Fonctionnel::ReduireJournalPlusTard();
+}
+
+void LigneEtat::changer(const QString &texte) {
+  AfficherInfo(texte);
+}
+
+void LigneEtat::finir(const QString &texte) {
+  m_finie = true;
+  AfficherInfo(texte);
 }
 
 }  // namespace LiensFenetre

@@ -47,4 +47,29 @@ void InfoAccueil(const QString &texte);
 bool OuvrirFichier(const QString &chemin);
 QString EnregistrerSous(const QString &nomPropose);
 
+// A long work's line on the status strip: shown when the work starts, changed as it goes, and
+// on every way the work ends (its end, a refusal, a failure, an exception, a callback that
+// never comes) cleared, unless the work left its own last words there (finir). The end of a
+// long work also folds the local base's journal in (Fonctionnel::ReduireJournalPlusTard): the
+// copies that go on find it empty.
+//
+//   LiensFenetre::LigneEtat ligne(QStringLiteral("Lecture des cartes de visite en cours..."));
+//   if (!ok) return;                       // the line is cleared
+//   ligne.finir(QStringLiteral("3 carte(s) de visite intégrée(s)"));
+class LigneEtat {
+ public:
+  // `texte` shown at once, unless empty (a work whose first words come later).
+  explicit LigneEtat(const QString &texte);
+  ~LigneEtat();
+  LigneEtat(const LigneEtat &) = delete;
+  LigneEtat &operator=(const LigneEtat &) = delete;
+
+  void changer(const QString &texte);
+  // The work's last words stay on the line (the next status text replaces them).
+  void finir(const QString &texte);
+
+ private:
+  bool m_finie = false;
+};
+
 }  // namespace LiensFenetre

@@ -14,6 +14,7 @@
 #include "data/base.h"
 #include "data/changements.h"
 #include "data/collation.h"
+#include "data/echececriture.h"
 
 namespace Schema {
 
@@ -624,23 +625,38 @@ bool creerFichierBase(const QString &fichier, QString *erreur) {
     if (erreur) *erreur = QStringLiteral("Le fichier existe déjà : ") + fichier;
     return false;
   }
-  QDir().mkpath(QFileInfo(fichier).absolutePath());
+  const QString dossier = QFileInfo(fichier).absolutePath();
   static int compteur = 0;
   const QString nom = QStringLiteral("tamsrow_creation_%1").arg(++compteur);
   bool ok = false;
-  {
+  QString detail;  // the system's or the engine's words, for the log
+  QString raison;  // the user's
+  if (!QDir().mkpath(dossier)) {
+    detail = QStringLiteral("dossier non créé : ") + dossier;
+    raison = Sql::DisquePlein(dossier)
+                 ? Sql::RaisonEchecFichier(QSqlError(), dossier)
+                 : QStringLiteral("le dossier « %1 » ne peut pas être créé").arg(dossier);
+  } else {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nom);
     db.setDatabaseName(fichier);
     if (!db.open()) {
-      if (erreur) *erreur = db.lastError().text();
+      detail = db.lastError().text();
+      raison = Sql::RaisonEchecFichier(db.lastError(), dossier);
     } else {
-      ok = creerTables(db, erreur);
+      ok = creerTables(db, &detail);
+      // Its reason read while the file is open: a full disk is the cause of an I/O error.
+      if (!ok) raison = Sql::RaisonEchecFichier(QSqlError(QString(), detail), dossier);
       if (ok) QSqlQuery(db).exec(QStringLiteral("PRAGMA journal_mode=WAL"));
       db.close();
     }
   }
   QSqlDatabase::removeDatabase(nom);
-  if (!ok) QFile::remove(fichier);
+  if (!ok) {
+    QFile::remove(fichier);
+    Systeme::LogError(QStringLiteral("Schema.creerFichierBase"), 0,
+                      fichier + QStringLiteral(" : ") + detail);
+    if (erreur) *erreur = raison;
+  }
   return ok;
 }
 

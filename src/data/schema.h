@@ -99,7 +99,9 @@ Moteur moteurDe(const QSqlDatabase &db);
 // of that comparison its indexes follow.
 bool creerTables(QSqlDatabase db, QString *erreur = nullptr);
 // Creates a new local base file `fichier` holding every table (the empty base of a first start).
-// Refuses to touch an existing file. False with `erreur` filled on failure (no file is left).
+// Refuses to touch an existing file. False on failure (no file is left), `erreur` then telling
+// why in the user's words ("le disque est plein : ...", Sql::RaisonEchecFichier), the
+// engine's own words going to the error log.
 bool creerFichierBase(const QString &fichier, QString *erreur = nullptr);
 // Creates SyncGCal in the dialect of `db`; true when the table exists afterwards.
 bool creerSyncGCal(QSqlDatabase db, QString *erreur = nullptr);

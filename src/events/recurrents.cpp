@@ -2,6 +2,7 @@
 #include "events/recurrents.h"
 
 #include <QSqlQuery>
+#include <optional>
 
 #include "common/chaines.h"
 #include "common/fenetres.h"
@@ -79,7 +80,8 @@ void ChargerRecurrents() {
   if (!Parametres::Coche(QStringLiteral("GererReccurrents")) ||
       Parametres::Coche(QStringLiteral("ModeRapide")))
     return;
-  LiensFenetre::AfficherInfo(QStringLiteral("Chargement récurrents"));
+  // Cleared on every way out, a failed load too (logged by the query layer).
+  LiensFenetre::LigneEtat ligne(QStringLiteral("Chargement récurrents"));
   Principale &p = principale();
   p.Recurrents.clear();
   const QDateTime depuis = Horloge::maintenant().addDays(-90);
@@ -91,7 +93,7 @@ void ChargerRecurrents() {
                      "DateCreationEvt > ? AND DateEvenement > DateCreationEvt AND "
                      "(Detail LIKE ? OR Detail LIKE ?) ORDER BY Num"),
       {p.Utilisateur, depuis, depuis, QStringLiteral("%tous les%"), QStringLiteral("%chaque%")});
-  if (!q.isActive()) return;  // the status line keeps its text: the load failed
+  if (!q.isActive()) return;
   while (q.next()) {
     const QString detail = q.value(5).toString();
     if (estInscription(detail)) continue;
@@ -110,13 +112,13 @@ void ChargerRecurrents() {
       p.Recurrents << r;
     }
   }
-  LiensFenetre::AfficherInfo(QString());
 }
 
 void ChargerEvtCollectifs() {
   if (Parametres::Coche(QStringLiteral("ModeRapide"))) return;
   const bool barre = Systeme::FeuilleVisible(QStringLiteral("FormBasDePage"));
-  if (barre) LiensFenetre::AfficherInfo(QStringLiteral("Chargement evt collectilfs"));
+  std::optional<LiensFenetre::LigneEtat> ligne;
+  if (barre) ligne.emplace(QStringLiteral("Chargement evt collectilfs"));
   Principale &p = principale();
   p.Collectifs.clear();
   p.MenuEvenementCollectif = {QStringLiteral("Evt")};
@@ -132,7 +134,6 @@ void ChargerEvtCollectifs() {
     if (!ModEvenements::EstTypeCollectif(type) || estInscription(detail)) continue;
     ModEvenements::AjouterCollectif(q.value(0).toLongLong(), Sql::lireDateHeure(q.value(1)), type);
   }
-  if (barre) LiensFenetre::AfficherInfo(QString());
 }
 
 }  // namespace Fonctionnel

@@ -3,11 +3,14 @@
 // Records go by blocks (importgroupe.h): the block's companies and contacts are read from the
 // base at once, each record decides in memory what it adds, the new rows are written together.
 // Every value is bound; a target names a column only after the schema has it.
+#include <QScopeGuard>
+
 #include "common/chaines.h"
 #include "common/horloge.h"
 #include "common/journal.h"
 #include "common/principale.h"
 #include "data/base.h"
+#include "data/journalbase.h"
 #include "imports/repriseliste.h"
 #include "imports/repriselistecsv.h"
 #include "imports/repriselisteinterne.h"
@@ -385,6 +388,8 @@ void RunTexte::evenement(Ref societe) {
 }  // namespace
 
 ResultatRun Integrer(EtatReprise &e, const Suivi &suivi) {
+  // However the run ends, the local base's journal is folded in once its end is shown.
+  const auto replier = qScopeGuard([] { Fonctionnel::ReduireJournalPlusTard(); });
   if (e.estClasseur()) return ImporterClasseur(e, suivi);
   ResultatRun r;
   if (!DebuterRun(e, r)) return r;

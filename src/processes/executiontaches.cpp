@@ -7,6 +7,7 @@
 #include <QPrinterInfo>
 #include <QSaveFile>
 #include <QTimer>
+#include <optional>
 
 #include "common/avis.h"
 #include "common/chaines.h"
@@ -428,6 +429,9 @@ BilanExecution ExecuterTaches(const Systeme::Question &poursuivre) {
   // shows them in front and marks them (data/processus.h), whatever copy runs the tasks.
   const QString libelles[3] = {LibelleTache(4), LibelleTache(5), LibelleTache(6)};
   bool categories = false;
+  // The run's progress on the status line, cleared however the run ends (an interruption).
+  std::optional<LiensFenetre::LigneEtat> ligne;
+  if (interactif) ligne.emplace(QString());
   for (const QVariantMap &r : rangees) {
     LigneTache l;
     l.num = r.value(QStringLiteral("Num")).toLongLong();
@@ -486,13 +490,11 @@ BilanExecution ExecuterTaches(const Systeme::Question &poursuivre) {
       }
     }
     ++bilan.lignes;
-    if (interactif)
-      LiensFenetre::AfficherInfo(QStringLiteral("Processus auto  ") +
-                                 QString::number(bilan.lignes));
+    if (ligne) ligne->changer(QStringLiteral("Processus auto  ") + QString::number(bilan.lignes));
   }
-  if (interactif) {
-    LiensFenetre::AfficherInfo(QStringLiteral(" - Fin d'exécution des processus"));
-    LiensFenetre::AfficherInfo(QString());
+  if (ligne) {
+    ligne->changer(QStringLiteral(" - Fin d'exécution des processus"));
+    ligne.reset();
     if (categories) ActualiserListeCategories();
   }
   return bilan;

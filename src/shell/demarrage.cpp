@@ -108,8 +108,13 @@ bool InstallerBase() {
     d.mkpath(dossier + QStringLiteral("/PJ/Photos"));
     d.mkpath(dossier + QStringLiteral("/PJ/Emails"));
     QString erreur;
-    if (!Schema::creerFichierBase(base, &erreur))
-      Systeme::LogError(QStringLiteral("InstallerBase"), 0, erreur);
+    if (!Schema::creerFichierBase(base, &erreur)) {
+      // Why, in the message the copy shows or prints: a full disk says so.
+      Systeme::AfficherMessage(QStringLiteral("Problème lors de l'installation : ") + erreur +
+                               QLatin1Char('.'));
+      principale().Terminer = true;
+      return false;
+    }
   }
   if (!QFileInfo::exists(base)) {
     Systeme::AfficherMessage(QStringLiteral("Problème lors de l'installation"));

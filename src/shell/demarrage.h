@@ -38,8 +38,9 @@ bool VerifierEcran(const Ecran &ecran, const QString &argument, const Interface 
 QString BaseInstallee();
 // First run: when the installed base is missing, creates the folder TamsrowV5 with its PJ,
 // PJ/Photos and PJ/Emails, and a new empty base made from the schema. False, after the
-// message "Problème lors de l'installation" and with the quit flag ticked, when the base
-// still does not exist. A second run creates nothing.
+// message "Problème lors de l'installation : " and why (the disk is full, the folder cannot
+// be made...) and with the quit flag ticked, when the base still does not exist. A second run
+// creates nothing.
 bool InstallerBase();
 
 // The previous version's data location (kept for the imports), filled at start-up.

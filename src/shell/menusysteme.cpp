@@ -14,6 +14,7 @@
 #include "common/principale.h"
 #include "data/base.h"
 #include "data/droits.h"
+#include "data/liensfenetre.h"
 #include "imports/formassistimportsoc.h"
 #include "imports/vcardimport.h"
 #include "shell/basdepage.h"
@@ -300,10 +301,11 @@ void MenuSysteme::Action(int index) {
 void MenuSysteme::ImporterCartesVisite() {
   const QStringList chemins = FormAssistImportSoc::ChoisirVCards();
   if (chemins.isEmpty()) return;
-  // The files are read on a worker; the cards are written here once they are read.
-  FormBasDePage::AfficherInfo(QStringLiteral("Lecture des cartes de visite en cours..."));
-  ImportVCard::LireEnFond(chemins, qApp, [](const QList<ImportVCard::Lecture> &lectures) {
-    FormBasDePage::AfficherInfo(
-        ImportVCard::ImporterLectures(lectures, Systeme::AnnonceParMessage()));
+  // The files are read on a worker; the cards are written here once they are read. The line
+  // goes with the work, whichever way it ends.
+  auto ligne = std::make_shared<LiensFenetre::LigneEtat>(
+      QStringLiteral("Lecture des cartes de visite en cours..."));
+  ImportVCard::LireEnFond(chemins, qApp, [ligne](const QList<ImportVCard::Lecture> &lectures) {
+    ligne->finir(ImportVCard::ImporterLectures(lectures, Systeme::AnnonceParMessage()));
   });
 }

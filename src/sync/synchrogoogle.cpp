@@ -417,7 +417,7 @@ bool SynchroAgendaGoogle() {
   } fin;
 
   if (!GoogleServices::JetonValide()) GoogleServices::getAuthToken(true);
-  LiensFenetre::AfficherInfo(QStringLiteral("Synchro agenda Google"));
+  LiensFenetre::LigneEtat ligne(QStringLiteral("Synchro agenda Google"));
   ContexteSynchro c;
   c.AgendaId = p.AgendaId;
   c.Debut = tampon();
@@ -517,7 +517,6 @@ bool SynchroAgendaGoogle() {
                              m.toString(QStringLiteral("HH:mm:ss")) +
                              QStringLiteral(" : Synchronisation Agenda Google"),
                          1);
-  LiensFenetre::AfficherInfo(QString());
   return true;
 }
 

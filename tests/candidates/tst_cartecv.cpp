@@ -259,6 +259,16 @@ class TstCarteCV : public TestsCV::Banc {
     QVERIFY(!c->Bouton[0]->isVisible());
     photo(f, QStringLiteral("cartecv-vide") + suffixe());
 
+    // A read that fails (the base out of reach a moment) is no deletion: the card stays.
+    {
+      QSqlDatabase db = m_base->connexion();
+      db.close();
+      c->Actualiser();
+      QVERIFY(db.open());
+    }
+    QCOMPARE(c->Champ(QStringLiteral("Nom")), QStringLiteral("VIDE"));
+    QVERIFY(!c->Identite[0]->text().contains(QStringLiteral("supprimé")));
+
     // Missing: the lists are rebuilt, nothing remembered.
     QVERIFY(Sql::supprimer(QStringLiteral("CV"), Filtre(QStringLiteral("Num = ?"), {parti})) == 1);
     const QString avant = f->property("DerniersCV").toString();

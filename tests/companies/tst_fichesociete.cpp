@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "common/ecrans.h"
+#include "common/editions.h"
 #include "common/horloge.h"
 #include "common/message.h"
 #include "common/principale.h"
@@ -22,6 +23,9 @@
 #include "companies/fichesociete.h"
 #include "companies/formsocietes.h"
 #include "companies/suivisociete.h"
+#include "data/base.h"
+#include "data/changements.h"
+#include "data/conflit.h"
 #include "data/ecriture.h"
 #include "data/parametres.h"
 #include "data/processus.h"
@@ -312,7 +316,7 @@ class TstFicheSociete : public QObject {
 
   // The company shown is deleted by another user: the card says so and takes no typing, the
   // quick entry says why its text is not kept and leaves it in the box; another company
-  // shown, the card is editable again.
+  // shown, the card is editable again. A read that failed before says nothing of it.
   void supprimeeParUnAutre_data() { Support::moteurs_data(); }
   void supprimeeParUnAutre() {
     QVERIFY2(ouvrir(), m_base->erreur());
@@ -322,6 +326,18 @@ class TstFicheSociete : public QObject {
     FicheSociete *c = f->Carte;
     montrer(f, s.azur);
     QCOMPARE(f->Num(), s.azur);
+    // A read that fails (the base out of reach a moment) says nothing of a deletion: the card
+    // stays as it is.
+    {
+      QSqlDatabase db = m_base->connexion();
+      db.close();
+      c->Actualiser(true, false);
+      QVERIFY(db.open());
+    }
+    QVERIFY(!c->SupprimeeAilleurs());
+    QCOMPARE(c->Resume[0]->text(), QStringLiteral("Azur"));
+    QCOMPARE(f->Num(), s.azur);
+    QVERIFY(messages.textes().isEmpty());
     QCOMPARE(Sql::supprimer(QStringLiteral("Societes"), Filtre(QStringLiteral("Num = ?"), {s.azur})),
              1);
     c->Actualiser(true, false);
@@ -700,11 +716,15 @@ class TstFicheSociete : public QObject {
     QCOMPARE(colonne(s.azur, "Free2").toString(), QString());
     QCOMPARE(c->Texte(QStringLiteral("Free2")), QStringLiteral("Salon d'automne"));
     QVERIFY(c->EditionEnCours());
+    // Once the box is gone, the card still says that it holds what was not written.
+    QVERIFY(c->NonEnregistre->isVisible());
+    photo(f, QStringLiteral("nonenregistre"));
     r.vider();
     c->Valider_Click();
     QVERIFY2(r.textes().isEmpty(), qPrintable(r.textes().join(u'|')));
     QCOMPARE(colonne(s.azur, "Free2").toString(), QStringLiteral("Salon d'automne"));
     QVERIFY(!c->EditionEnCours());
+    QVERIFY(!c->NonEnregistre->isVisible());
   }
 
   // Another station writes the company under the open card, then the card saves: a field
@@ -754,9 +774,11 @@ class TstFicheSociete : public QObject {
     Support::lignesMoteurs("suppression puis enregistrement", QVariantMap(),
                            QStringLiteral("Free2"), QStringLiteral("Salon A"), 0,
                            QStringList{supprimee}, QVariantMap(), QVariantMap());
-    Support::lignesMoteurs("suppression puis saisie rapide", QVariantMap(), QString(),
-                           QStringLiteral("Appeler demain"), 0, QStringList{supprimee},
-                           QVariantMap(), QVariantMap());
+    Support::lignesMoteurs(
+        "suppression puis saisie rapide", QVariantMap(), QString(),
+        QStringLiteral("Appeler demain"), 0,
+        QStringList{supprimee + QStringLiteral(" : le texte saisi n'est pas enregistré.")},
+        QVariantMap(), QVariantMap());
   }
   void deuxPostes() {
     QFETCH(QVariantMap, parB);
@@ -813,6 +835,216 @@ class TstFicheSociete : public QObject {
     QTreeWidgetItem *n = f->liste->Noeud(QStringLiteral("s%1").arg(s.azur));
     QVERIFY(n);
     QVERIFY(n->text(0).startsWith(l.value(QStringLiteral("RaisonSociale")).toString()));
+  }
+
+  // Two users save the same field of one company in turn, many times: this card (its
+  // autosave) and the other station's card, each from what it read. A save that meets the
+  // other's change asks the question, never says that the company is gone, and whatever the
+  // answer nothing is lost: the row holds the value kept, this card shows it. This card types
+  // before the other's save (a question), or after its journal look brought it (none).
+  void enAlternance_data() { Support::moteurs_data(); }
+  void enAlternance() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const Semis s;
+    Support::AutrePoste b(*m_base);
+    QVERIFY2(b.ouvert(), b.erreur());
+    FormProspect *f = ecran();
+    FicheSociete *c = f->Carte;
+    montrer(f, s.azur);
+    const QString question = QStringLiteral(
+        "Cette fiche a été modifiée par un autre poste pendant que vous la modifiiez");
+    // What the other station's card read, and its answers.
+    QVariantMap lueB = b.faire([&] {
+      return Sql::ligne(QStringLiteral("SELECT * FROM Societes WHERE Num = ?"), {s.azur});
+    });
+    QVERIFY(!lueB.isEmpty());
+    int questionsB = 0, questionsAttenduesB = 0;
+    bool valeurDeA = false;  // the row holds this user's last value
+    for (int i = 0; i < 12; ++i) {
+      const QString valeurA = QStringLiteral("A%1").arg(i), valeurB = QStringLiteral("B%1").arg(i);
+      const bool avant = i % 2 == 0;  // this card types before the other's save
+      if (avant) taper(c, "Free2", valeurA);
+      if (valeurDeA) ++questionsAttenduesB;
+      Fiches::Changements chB = Fiches::Depuis(lueB, {{QStringLiteral("Free2"), valeurB}});
+      Fiches::Choix choixB = Fiches::Choix::Aucun;
+      const Fiches::Resultat rb = b.faire([&] {
+        return Fiches::EnregistrerAvecQuestion(Fiches::Societes(), s.azur, chB, &choixB,
+                                               [&](const QList<Fiches::Divergence> &) {
+                                                 ++questionsB;
+                                                 return Fiches::Choix::GarderLesMiennes;
+                                               });
+      });
+      QVERIFY2(rb.ecrit(), qPrintable(rb.message(QStringLiteral("B"))));
+      lueB = rb.ligne;
+      // The main timer's look at the journal.
+      Changements::Relever();
+      if (!avant) {
+        QCOMPARE(c->Texte(QStringLiteral("Free2")), valeurB);
+        taper(c, "Free2", valeurA);
+      }
+      // Kept in turn: this user's value, the other's.
+      const int reponse = i % 4 < 2 ? 1 : 2;
+      Systeme::RepondeurEnregistreur r;
+      if (avant) r.repondre({reponse});
+      for (int t = 0; t < 11; ++t) c->Timer1_Timer();
+      const QString attendu = avant && reponse == 2 ? valeurB : valeurA;
+      valeurDeA = attendu == valeurA;
+      if (avant) {
+        QCOMPARE(r.textes().size(), 1);
+        QVERIFY2(r.dernier().startsWith(question), qPrintable(r.dernier()));
+      } else {
+        QVERIFY2(r.textes().isEmpty(), qPrintable(r.textes().join(u'|')));
+      }
+      QCOMPARE(colonne(s.azur, "Free2").toString(), attendu);
+      QCOMPARE(c->Texte(QStringLiteral("Free2")), attendu);
+      QVERIFY(!c->ModificationsEnAttente());
+      QVERIFY(!c->SupprimeeAilleurs());
+      QCOMPARE(f->Num(), s.azur);
+      Changements::Relever();
+    }
+    // Each save of the other station that met this user's value asked its question too.
+    QCOMPARE(questionsB, questionsAttenduesB);
+    QVERIFY(questionsB > 0);
+  }
+
+  // The company shown is deleted, or put in the trash, by another user while this user types
+  // on its card: typed before the other's change, or after it but before the journal's look
+  // brought it, the save says so; after the look, the card says so, and the first key typed
+  // on it says it once. Then on both engines: nothing is written into the company, the card
+  // takes no more typing, keeps the text to be copied and holds nothing to write, the tree
+  // highlights no other company, the quick entry says why it keeps its text, and leaving
+  // the program says nothing more. A company taken out of the trash is editable again.
+  void disparueSousLaCarte_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("geste");
+    QTest::addColumn<QString>("moment");  // this user types: avant, entre (the look), apres
+    for (const char *g : {"suppression", "corbeille"})
+      for (const char *m : {"avant", "entre", "apres"})
+        Support::lignesMoteurs(
+            qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(g), QLatin1String(m))),
+            QString::fromLatin1(g), QString::fromLatin1(m));
+  }
+  void disparueSousLaCarte() {
+    QFETCH(QString, geste);
+    QFETCH(QString, moment);
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const Semis s;
+    Support::AutrePoste b(*m_base);
+    QVERIFY2(b.ouvert(), b.erreur());
+    FormProspect *f = ecran();
+    FicheSociete *c = f->Carte;
+    montrer(f, s.azur);
+    Changements::Relever();  // the journal's first look takes its place
+    const bool corbeille = geste == QLatin1String("corbeille");
+    const QString phrase =
+        corbeille
+            ? QStringLiteral("Cette société a été mise à la corbeille par un autre utilisateur")
+            : QStringLiteral("Cette société a été supprimée par un autre utilisateur");
+    const QString nonEnregistre =
+        phrase + QStringLiteral(" : le texte saisi n'est pas enregistré.");
+    const QString tape = QStringLiteral("Salon ") + moment;
+
+    Systeme::RepondeurEnregistreur r;
+    if (moment == QLatin1String("avant")) taper(c, "Free2", tape);
+    QVERIFY(b.faire([&] {
+               return corbeille
+                          ? Fiches::Societes().ecrire(s.azur, {{QStringLiteral("Categorie"),
+                                                                QStringLiteral("Corbeille Trash")}})
+                          : Fiches::Societes().supprimer(s.azur);
+             }).ecrit());
+    if (moment == QLatin1String("entre")) taper(c, "Free2", tape);
+    Changements::Relever();
+    if (moment == QLatin1String("apres")) {
+      QVERIFY(r.textes().isEmpty());
+      taper(c, "Free2", tape);
+      // Said at the first key; the field keeps what it showed.
+      QCOMPARE(r.textes(), QStringList{nonEnregistre});
+      QCOMPARE(c->Texte(QStringLiteral("Free2")), QString());
+    }
+    for (int t = 0; t < 11; ++t) c->Timer1_Timer();
+    QCOMPARE(r.textes(),
+             moment == QLatin1String("apres") ? QStringList{nonEnregistre} : QStringList{phrase});
+    // Nothing went into the company; the card says why and keeps the text, holding nothing
+    // more to write.
+    const QVariantMap ligne =
+        Sql::ligne(QStringLiteral("SELECT Free2, Categorie FROM Societes WHERE Num = ?"), {s.azur});
+    QCOMPARE(ligne.isEmpty(), !corbeille);
+    QVERIFY(ligne.value(QStringLiteral("Free2")).toString().isEmpty());
+    QVERIFY(c->SupprimeeAilleurs());
+    QCOMPARE(c->Resume[0]->text(),
+             corbeille ? QStringLiteral("Mise à la corbeille par un autre utilisateur")
+                       : QStringLiteral("Supprimée par un autre utilisateur"));
+    QCOMPARE(c->Resume[0]->toolTip(), phrase);
+    if (moment != QLatin1String("apres")) QCOMPARE(c->Texte(QStringLiteral("Free2")), tape);
+    QVERIFY(!c->ModificationsEnAttente());
+    QCOMPARE(f->Num(), corbeille ? s.azur : 0);
+    QVERIFY(!f->liste->currentItem());
+    QVERIFY(!f->liste->Noeud(QStringLiteral("s%1").arg(s.azur)));
+    photo(f, QStringLiteral("disparue-") + geste + u'-' + moment);
+    // More typing goes nowhere, and is not said again.
+    r.vider();
+    taper(c, "Free3", QStringLiteral("encore"));
+    for (int t = 0; t < 11; ++t) c->Timer1_Timer();
+    QVERIFY2(r.textes().isEmpty(), qPrintable(r.textes().join(u'|')));
+    QCOMPARE(c->Texte(QStringLiteral("Free3")), QString());
+    // The quick entry keeps its text and says why.
+    c->TexteSaisi->setText(QStringLiteral("rappeler lundi"));
+    f->Suivi->ValiderSaisie_Click();
+    QCOMPARE(r.textes(), QStringList{nonEnregistre});
+    QCOMPARE(c->TexteSaisi->text(), QStringLiteral("rappeler lundi"));
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Evenements WHERE Detail LIKE ?"),
+                         {QStringLiteral("%rappeler lundi%")})
+                 .toInt(),
+             0);
+    if (corbeille) {
+      // Taken out of the trash by the other user: the card follows and takes typing again.
+      QVERIFY(b.faire([&] {
+                 return Fiches::Societes().ecrire(
+                     s.azur, {{QStringLiteral("Categorie"), QStringLiteral("Pistes")}});
+               }).ecrit());
+      Changements::Relever();
+      QVERIFY(!c->SupprimeeAilleurs());
+      QCOMPARE(c->Resume[0]->text(), QStringLiteral("Azur"));
+      c->TexteSaisi->clear();
+      taper(c, "Free3", QStringLiteral("de retour"));
+      for (int t = 0; t < 11; ++t) c->Timer1_Timer();
+      QCOMPARE(colonne(s.azur, "Free3").toString(), QStringLiteral("de retour"));
+    }
+    // Leaving the program: nothing to ask, nothing more to say, the base closed or not.
+    r.vider();
+    QVERIFY(Editions::ConclureToutes());
+    principale().Terminer = true;
+    Ecrans::DechargerTout();
+    principale().Terminer = false;
+    QVERIFY2(r.textes().isEmpty(), qPrintable(r.textes().join(u'|')));
+  }
+
+  // The program left while the card holds text for a company another user deleted meanwhile
+  // (the card has not seen it yet): the way out says the deletion once and lets the program
+  // end; nothing is tried once the base is closed ("la base n'est pas ouverte").
+  void quitterApresSuppression_data() { Support::moteurs_data(); }
+  void quitterApresSuppression() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const Semis s;
+    Support::AutrePoste b(*m_base);
+    QVERIFY2(b.ouvert(), b.erreur());
+    FormProspect *f = ecran();
+    FicheSociete *c = f->Carte;
+    montrer(f, s.azur);
+    taper(c, "Free2", QStringLiteral("Salon de printemps"));
+    QVERIFY(b.faire([&] { return Fiches::Societes().supprimer(s.azur); }).ecrit());
+    Systeme::RepondeurEnregistreur r;
+    QVERIFY(Editions::ConclureToutes());
+    QCOMPARE(r.textes(),
+             QStringList{QStringLiteral("Cette société a été supprimée par un autre utilisateur")});
+    // The end: the flag ticked, the base closed, the screens unloaded.
+    principale().Terminer = true;
+    QSqlDatabase db = m_base->connexion();
+    db.close();
+    Ecrans::DechargerTout();
+    principale().Terminer = false;
+    QVERIFY(db.open());
+    QCOMPARE(r.textes().size(), 1);
   }
 
   // Owner refusal without right 12; a candidate's private company opens the candidate.

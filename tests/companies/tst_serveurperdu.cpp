@@ -497,6 +497,8 @@ class TstServeurPerdu : public QObject {
     QCOMPARE(f->Num(), azur);
     QVERIFY(ville->text().contains(QStringLiteral("Nice")));
     QCOMPARE(f->Carte->TexteSaisi->text(), QStringLiteral("rappeler lundi"));
+    // Told once, the unsaved text stays said on the card.
+    QVERIFY(f->Carte->NonEnregistre->isVisible());
 
     Ecrans::DechargerTout();
     Fonctionnel::FermerBase();

@@ -1,7 +1,7 @@
 // The local base's write-ahead journal on a small data disk (a file system of 4 MB mounted for
-// the test), while another copy keeps the base open: a run of CV updates grows the journal;
-// the end of the run empties it, so that a later run finds the room instead of failing
-// "disque plein".
+// the test), while another copy keeps the base open: a run of CV updates that writes more
+// than half the disk through the journal never lets it hold more than a quarter of the disk;
+// the end of the run empties it, and a later run finds the room.
 #include <unistd.h>
 
 #include <QDir>
@@ -11,8 +11,8 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QThread>
 #include <QtTest>
+#include <atomic>
 #include <thread>
 
 #include "common/principale.h"
@@ -21,6 +21,7 @@
 #include "data/journalbase.h"
 #include "data/schema.h"
 #include "data/sql.h"
+#include "support/data/requetes.h"
 #include "support/environnement.h"
 
 namespace {
@@ -93,7 +94,9 @@ class TstJournalBase : public QObject {
       QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM CV")) && q.next());
     }
 
-    // A run of CV updates: 2.5 MB through the log, which another copy keeps on the disk.
+    // A run of CV updates: 2.5 MB through the log, which another copy keeps on the disk. The
+    // log is copied back often enough: looked at before each statement, it never holds more
+    // than a quarter of the disk.
     const auto run = [num](int debut) {
       for (int passe = debut; passe < debut + 16; ++passe)
         if (Sql::modifier(QStringLiteral("CV"), {{QStringLiteral("ContenuCV"), texteCV(passe)}},
@@ -101,8 +104,15 @@ class TstJournalBase : public QObject {
           return passe - debut;
       return 16;
     };
-    QCOMPARE(run(0), 16);
-    QVERIFY(tailleJournal(base) > 2 * 1024 * 1024);
+    {
+      Support::TailleJournal journal;
+      QVERIFY(journal.active());
+      QCOMPARE(run(0), 16);
+      QVERIFY(journal.regards() >= 16);
+      QVERIFY2(journal.plusGrande() <= 1024 * 1024,
+               qPrintable(QStringLiteral("journal de %1 octets").arg(journal.plusGrande())));
+    }
+    QVERIFY(tailleJournal(base) > 0);
     // The copy's exit (as the hidden copy's run and the CV queue end) empties the log.
     Fonctionnel::FermerBase();
     QCOMPARE(tailleJournal(base), 0);
@@ -146,9 +156,12 @@ class TstJournalBase : public QObject {
     QVERIFY(lecture.exec(QStringLiteral("SELECT Num FROM CV")) && lecture.next());
     QVERIFY(Sql::inserer(QStringLiteral("CV"), {{QStringLiteral("Nom"), QStringLiteral("B")}}) > 0);
 
-    // A third copy writes while the log is emptied; it waits a second at most.
+    // A third copy writes while the log is emptied, at the moment the emptying holds the base
+    // (its own attempt to take the write lock, without waiting, finds it taken), or once the
+    // emptying is over; it waits a second at most.
+    std::atomic<bool> videFini{false};
     QString resultat;
-    std::thread ecrivain([&base, &resultat] {
+    std::thread ecrivain([&base, &resultat, &videFini] {
       {
         QSqlDatabase db =
             QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("ecrivain"));
@@ -157,8 +170,13 @@ class TstJournalBase : public QObject {
         if (!db.open()) {
           resultat = db.lastError().text();
         } else {
-          QThread::msleep(300);
           QSqlQuery q(db);
+          q.exec(QStringLiteral("PRAGMA busy_timeout=0"));
+          while (!videFini) {
+            if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) break;
+            q.exec(QStringLiteral("ROLLBACK"));
+          }
+          q.exec(QStringLiteral("PRAGMA busy_timeout=1000"));
           resultat = q.exec(QStringLiteral("INSERT INTO CV (Nom) VALUES ('C')"))
                          ? QStringLiteral("écrit")
                          : q.lastError().text();
@@ -167,6 +185,7 @@ class TstJournalBase : public QObject {
       QSqlDatabase::removeDatabase(QStringLiteral("ecrivain"));
     });
     const bool vide = Fonctionnel::ReduireJournal();
+    videFini = true;
     ecrivain.join();
     QVERIFY(!vide);  // the reader holds it
     QCOMPARE(resultat, QStringLiteral("écrit"));

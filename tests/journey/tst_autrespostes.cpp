@@ -287,6 +287,8 @@ class TstAutresPostes : public QObject {
     QCOMPARE(s->Carte->Resume[0]->text(), QStringLiteral("Supprimée par un autre utilisateur"));
     QVERIFY(s->Carte->Champ(QStringLiteral("RaisonSociale"))->text().isEmpty());
     QVERIFY(!s->liste->Noeud(QStringLiteral("s%1").arg(num)));
+    // No other company takes the highlight of the one gone.
+    QVERIFY(!s->liste->currentItem());
     Support::photo(m_programme->fenetre.get(),
                    QStringLiteral("autrespostes-supprimee") + Support::suffixe());
     verifierCommeReconstruit(s, "fiche supprimée");

@@ -174,7 +174,10 @@ class TstDemarrage : public QObject {
                                    QStringLiteral("x")));
     Systeme::RepondeurEnregistreur repondeur;
     QVERIFY(!Demarrage::InstallerBase());
-    QCOMPARE(repondeur.dernier(), QStringLiteral("Problème lors de l'installation"));
+    QCOMPARE(repondeur.dernier(),
+             QStringLiteral("Problème lors de l'installation : le dossier « %1 » ne peut pas être "
+                            "créé.")
+                 .arg(Plateforme::DossierTamsrowV5()));
     QVERIFY(principale().Terminer);
   }
 

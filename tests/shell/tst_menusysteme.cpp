@@ -2,6 +2,7 @@
 // the "Import" copy and the assistant in this copy, the help viewer and remote access.
 #include <QFile>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include "common/chaines.h"
@@ -9,14 +10,16 @@
 #include "common/fenetres.h"
 #include "common/message.h"
 #include "common/principale.h"
+#include "data/liensfenetre.h"
 #include "data/sql.h"
 #include "imports/formassistimportsoc.h"
+#include "shell/basdepage.h"
 #include "shell/menusysteme.h"
 #include "shell/modes.h"
 #include "shell/navigation.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
 #include "support/data/photo.h"
+#include "support/environnement.h"
 
 namespace {
 
@@ -180,6 +183,52 @@ class TstMenuSysteme : public QObject {
     QVERIFY(
         m_messages.first().startsWith(QStringLiteral("Erreur lors de l'import de cette carte")));
     QVERIFY(m_messages.first().contains(QStringLiteral("absente.vcf")));
+  }
+
+  // The same import on a full disk: the box says why, and the status line no longer says
+  // that the cards are being read once the import has ended.
+  void cartesDeVisiteDisquePlein_data() { Support::moteurs_data(); }
+  void cartesDeVisiteDisquePlein() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    principale().Utilisateur = QStringLiteral("Jeanne");
+    // The base as a full disk leaves it: every new company refused with the engine's words.
+    QVERIFY(Sql::executer(base.estMariaDB()
+                              ? QStringLiteral("CREATE TRIGGER disque_plein BEFORE INSERT ON "
+                                               "Societes FOR EACH ROW SIGNAL SQLSTATE 'HY000' SET "
+                                               "MESSAGE_TEXT = 'The table ''Societes'' is full', "
+                                               "MYSQL_ERRNO = 1114")
+                              : QStringLiteral("CREATE TRIGGER disque_plein BEFORE INSERT ON "
+                                               "Societes BEGIN SELECT RAISE(ABORT, 'database or "
+                                               "disk is full'); END"))
+                .isActive());
+    const QString dossier = env.nouveauDossier(QStringLiteral("cartes"));
+    QFile carte(dossier + QStringLiteral("/lea.vcf"));
+    QVERIFY(carte.open(QIODevice::WriteOnly));
+    carte.write(
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Roux;Lea\r\nORG:Atelier Anne\r\n"
+        "EMAIL:lea@atelier-anne.fr\r\nEND:VCARD\r\n");
+    carte.close();
+    FormBasDePage bande;
+    bande.show();
+    // The status line as the program binds it.
+    LiensFenetre::liens().afficherInfo.Lier(
+        [](const QString &t) { FormBasDePage::AfficherInfo(t); });
+    const auto delier = qScopeGuard([] { LiensFenetre::liens().afficherInfo.Delier(); });
+    const auto choix = FormAssistImportSoc::ChoisirVCards;
+    FormAssistImportSoc::ChoisirVCards = [&] { return QStringList{carte.fileName()}; };
+    MenuSysteme menu;
+    menu.Action(24);
+    FormAssistImportSoc::ChoisirVCards = choix;
+    QCOMPARE(bande.InfoSysteme->text(), QStringLiteral("Lecture des cartes de visite en cours..."));
+    QTRY_COMPARE(m_messages.size(), 1);
+    QVERIFY2(m_messages.first().contains(QStringLiteral("le disque est plein")),
+             qPrintable(m_messages.first()));
+    QVERIFY(!Sql::existe(QStringLiteral("SELECT 1 FROM Contacts WHERE Email = ?"),
+                         {QStringLiteral("lea@atelier-anne.fr")}));
+    QVERIFY2(!bande.InfoSysteme->text().contains(QStringLiteral("en cours")),
+             qPrintable(bande.InfoSysteme->text()));
   }
 
   void copieImport_data() {

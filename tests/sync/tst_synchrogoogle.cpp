@@ -388,11 +388,11 @@ class TstSynchroGoogle : public QObject {
   void refus() {
     Banc b(Support::moteurCourant());
     QVERIFY2(b.ouvert(), b.base.erreur());
-    // No link table: the run stops after the status line; nothing sent, nothing written.
+    // No link table: the run stops, its status line cleared; nothing sent, nothing written.
     b.evenement(-1, Horloge::maintenant().addDays(1), u"Appeler Durand"_qs,
                 Horloge::maintenant().addSecs(-60));
     QVERIFY(!GCalModule::SynchroAgendaGoogle());
-    QCOMPARE(b.statut, QStringList{u"Synchro agenda Google"_qs});
+    QCOMPARE(b.statut, (QStringList{u"Synchro agenda Google"_qs, QString()}));
     QVERIFY(!QFile::exists(GCalModule::FichierSuivi()));
     QCOMPARE(b.ecritures(), 0);
     // Never in the hidden copy.

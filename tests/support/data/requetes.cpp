@@ -1,10 +1,12 @@
 #include "support/data/requetes.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlQuery>
+#include <algorithm>
 
 #include "data/base.h"
 #include "data/sql.h"
@@ -33,6 +35,38 @@ int RequetesSQLite::trace(unsigned genre, void *moi, void *instruction, void *) 
 
 QStringList RequetesSQLite::contenant(const QString &morceau) const {
   return m_requetes.filter(morceau);
+}
+
+TailleJournal::TailleJournal() {
+  const QSqlDatabase db = Fonctionnel::OuvrirBase();
+  if (!db.isOpen() || Sql::estMySQL(db) || !db.driver()) return;
+  const QVariant v = db.driver()->handle();
+  if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return;
+  m_poignee = *static_cast<sqlite3 *const *>(v.constData());
+  m_fichier = QByteArray(sqlite3_db_filename(m_poignee, "main")) + "-wal";
+  sqlite3_trace_v2(m_poignee, SQLITE_TRACE_STMT, &TailleJournal::trace, this);
+  regarder();
+}
+
+TailleJournal::~TailleJournal() {
+  if (m_poignee) sqlite3_trace_v2(m_poignee, 0, nullptr, nullptr);
+}
+
+int TailleJournal::trace(unsigned genre, void *moi, void *, void *) {
+  if (genre == SQLITE_TRACE_STMT) static_cast<TailleJournal *>(moi)->regarder();
+  return 0;
+}
+
+void TailleJournal::regarder() {
+  ++m_regards;
+  struct stat s {};
+  if (::stat(m_fichier.constData(), &s) == 0)
+    m_plusGrande = std::max(m_plusGrande, qint64(s.st_size));
+}
+
+qint64 TailleJournal::plusGrande() {
+  if (m_poignee) regarder();
+  return m_plusGrande;
 }
 
 QString PlanSQLite(const QString &sql) {
