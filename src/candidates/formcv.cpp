@@ -41,6 +41,7 @@
 #include "data/droits.h"
 #include "data/parametres.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "documents/impression.h"
 #include "ui/controles.h"
 #include "ui/dialogues.h"
@@ -625,9 +626,10 @@ void FormCV::Timer1_Timer() {
 
 void FormCV::NbContacts_Click() {
   sablier(true);
-  Systeme::Afficher(ModImpression::ImprimerRequete(QStringLiteral("Nombre de CV par statut"),
-                                                   ReglesCV::RequeteParStatut())
-                        .avis);
+  Systeme::Afficher(
+      ModImpression::ImprimerRequete(QStringLiteral("Nombre de CV par statut"),
+                                     ReglesCV::RequeteParStatut(Visibilite::Candidats()))
+          .avis);
   sablier(false);
 }
 

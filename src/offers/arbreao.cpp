@@ -10,6 +10,7 @@
 #include "common/principale.h"
 #include "cvanalysis/modtamsrow.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 namespace ArbreAO {
 
@@ -272,11 +273,12 @@ Construction Construire(const Entrees &e, const QList<LigneAO> &lignes) {
 }
 
 QList<Lien> LiensOffre(qint64 numAO, bool *ok) {
-  QSqlQuery q = Sql::executer(
-      QStringLiteral("SELECT CVAO.Categorie, CV.Num, CV.Nom, CV.Prenom, CV.Fonction FROM CV, CVAO "
-                     "WHERE CV.Num = CVAO.NumCV AND CVAO.NumAO = ? ORDER BY CV.Nom, "
-                     "CVAO.DateLien DESC"),
-      {numAO});
+  // The candidates the user may see.
+  QSqlQuery q = Sql::executer(Sql::avecCondition(
+      QStringLiteral("SELECT CVAO.Categorie, CV.Num, CV.Nom, CV.Prenom, CV.Fonction FROM CV, CVAO"),
+      Filtre(QStringLiteral("CV.Num = CVAO.NumCV AND CVAO.NumAO = ?"), {numAO})
+          .et(Visibilite::Candidats()),
+      QStringLiteral("ORDER BY CV.Nom, CVAO.DateLien DESC")));
   QList<Lien> l;
   if (ok) *ok = q.isActive();
   while (q.next()) {

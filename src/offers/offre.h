@@ -39,11 +39,8 @@ Fiche FicheDepuisLigne(const QVariantMap &ao);
 void CompleterSociete(Fiche &f);
 
 // --- access rule ----------------------------------------------------------------------------
-// Whether the user may see an offer owned by `proprietaire` on the card: right 12, no owner,
-// "Tous", the user's service or the user's name, compared exactly.
-bool PeutConsulter(const QString &proprietaire, bool droit12, const QString &monService,
-                   const QString &utilisateur);
-// The same for the current user.
+// Whether the current user may see the offer `ao` (a row of AO) on the card: the rule of every
+// list (Visibilite::Regle::offre, rights 12 and 17). An empty row (no such offer) is refused.
 bool PeutConsulter(const QVariantMap &ao);
 // The user's service (empty when none).
 QString MonService();
@@ -90,12 +87,12 @@ void DefinirOffreCourante(const Fiche &f);
 
 // --- save and delete ----------------------------------------------------------------------------
 struct ResultatEnregistrement {
-  bool ecrit = false;          // the offer row was written
-  bool nouveau = false;        // a new offer was created
-  QString erreur;              // why the row was not written (French, for the user)
-  bool dire = true;            // false: a server outage already told, `erreur` is logged only
-  bool refuse = false;         // a typed value the row cannot hold: `erreur` names its field
-  QString champ;               // the column of that value
+  bool ecrit = false;    // the offer row was written
+  bool nouveau = false;  // a new offer was created
+  QString erreur;        // why the row was not written (French, for the user)
+  bool dire = true;      // false: a server outage already told, `erreur` is logged only
+  bool refuse = false;   // a typed value the row cannot hold: `erreur` names its field
+  QString champ;         // the column of that value
   // Texts cut to their column's width, and a deferred-write journal that could not be
   // written: to tell the user, the save stands.
   QStringList avertissements;

@@ -12,6 +12,7 @@
 #include "data/exportcsv.h"
 #include "data/parametres.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "reports/requetetraduction.h"
 
 namespace Reporting {
@@ -152,8 +153,7 @@ PreparationRapport PreparerRapport(const QString &requete, const QString &parame
     r.tableau.erreur = t.erreur;
     return p;
   }
-  p.requete = ModImpression::RestreindreService(t.requete, principale().Utilisateur,
-                                                Parametres::Valeur(QStringLiteral("MonService")));
+  p.requete = ModImpression::RestreindreService(t.requete, Visibilite::Regle::courante());
   p.ok = true;
   return p;
 }

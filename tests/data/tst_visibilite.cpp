@@ -129,7 +129,8 @@ class TstVisibilite : public QObject {
     // The recruitment situation of every owner ("Tout cocher").
     const QString situation = ModImpression::PagePostes(-1, true, QStringLiteral("Jean"));
     QVERIFY(situation.contains(QStringLiteral("Poste de Jean")));
-    QVERIFY(situation.contains(QStringLiteral("Poste de Lea")));
+    // Without right 12 another user's offer is hidden, as the offer card refuses it.
+    QCOMPARE(situation.contains(QStringLiteral("Poste de Lea")), !restreint);
     QCOMPARE(situation.contains(QStringLiteral("Poste de Marc")), !restreint);
     // The same offer printed alone.
     QCOMPARE(ModImpression::PagePostes(qint32(offres.at(1)), false, QStringLiteral("Jean"))
