@@ -130,6 +130,12 @@ Filtre Requete(Tri tri, bool recherche, const Filtre &filtreAO) {
     sql += QStringLiteral(" AND (") + filtreAO.sql() + QLatin1Char(')');
     valeurs = filtreAO.valeurs();
   }
+  // The offers the user may see, searched or not.
+  const Filtre vues = Visibilite::Offres();
+  if (!vues.estVide()) {
+    sql += QStringLiteral(" AND ") + vues.sql();
+    valeurs += vues.valeurs();
+  }
   switch (tri) {
     case Tri::Societe:
       sql += QStringLiteral(" ORDER BY Societes.RaisonSociale, AO.DateCreation, AO.Num");
@@ -200,8 +206,6 @@ Construction Construire(const Entrees &e, const QList<LigneAO> &lignes) {
   bool premier = true;
 
   for (const LigneAO &a : lignes) {
-    if (e.visible && !a.sansUtilisateur && !a.utilisateur.isEmpty() && !e.visible(a.utilisateur))
-      continue;
     int trouves = 0;
     if (!mots.isEmpty()) {
       const QString forme = TraitementChaines::NormaliserChaine(

@@ -25,7 +25,6 @@
 #include "data/droits.h"
 #include "data/exportcsv.h"
 #include "data/sql.h"
-#include "data/visibilite.h"
 #include "offers/liens.h"
 #include "offers/offre.h"
 #include "ui/controles.h"
@@ -404,10 +403,6 @@ void CadreAO::InitListeAO() {
   e.listeGroupes = ModLiensAO::ListeGroupes();
   e.utilisateur = principale().Utilisateur;
   e.aujourdhui = Horloge::aujourdhui();
-  // The offers the user may see (Visibilite), the rule read once for the build.
-  const Visibilite::Regle regle = Visibilite::Regle::courante();
-  if (!regle.offresLibres())
-    e.visible = [regle](const QString &proprietaire) { return regle.offre(proprietaire); };
   bool ok = false;
   const QList<ArbreAO::LigneAO> lignes =
       ArbreAO::LireOffres(ArbreAO::Requete(e.tri, !e.recherche.isEmpty(), m_filtreAO), &ok);
