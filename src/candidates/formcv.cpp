@@ -653,6 +653,10 @@ void FormCV::NbContactsFiltre_DblClick() {
         QStringLiteral("Vous n'avez pas les habilitations pour exécuter une requête"));
     return;
   }
+  if (const QString refus = Visibilite::RefusRequeteUtilisateur(sql); !refus.isEmpty()) {
+    Systeme::AfficherMessage(refus);
+    return;
+  }
   const Sql::ResultatLecture r = Sql::lireRequeteUtilisateur(sql);
   if (!r.ok) {
     Systeme::AfficherMessage(r.erreur);

@@ -1,11 +1,13 @@
 #include "data/visibilite.h"
 
+#include <QSet>
 #include <QSqlQuery>
 
 #include "common/principale.h"
 #include "data/collation.h"
 #include "data/droits.h"
 #include "data/parametres.h"
+#include "data/schema.h"
 #include "data/sql.h"
 
 namespace Visibilite {
@@ -240,6 +242,91 @@ bool OffreVisible(qint64 numAO) {
   QSqlQuery q = Sql::executer(QStringLiteral("SELECT Utilisateur FROM AO WHERE Num = ?"), {numAO});
   if (!q.isActive()) return false;
   return !q.next() || r.offre(q.value(0).toString());
+}
+
+namespace {
+
+// The names a statement holds outside its quoted texts ('...'), in capitals: in comments and
+// in double or back quotes too (a name there is a name to some engine). `echappement`: a
+// backslash in a text takes the next character with it (MariaDB), or not (SQLite).
+void nomsRequete(const QString &sql, bool echappement, QSet<QString> *noms) {
+  enum class Etat { Normal, Texte, Guillemets, Ligne, Bloc } etat = Etat::Normal;
+  QChar fermeture;
+  QString nom;
+  const auto finNom = [&] {
+    if (!nom.isEmpty()) noms->insert(nom.toUpper());
+    nom.clear();
+  };
+  for (qsizetype i = 0; i < sql.size(); ++i) {
+    const QChar c = sql.at(i);
+    const QChar suivant = i + 1 < sql.size() ? sql.at(i + 1) : QChar();
+    if (etat == Etat::Texte) {
+      if (echappement && c == u'\\')
+        ++i;
+      else if (c == u'\'')
+        etat = Etat::Normal;  // a doubled quote opens the text again at once
+      continue;
+    }
+    if (c.isLetterOrNumber() || c == u'_') {
+      nom += c;
+      continue;
+    }
+    finNom();
+    switch (etat) {
+      case Etat::Normal:
+        if (c == u'\'') {
+          etat = Etat::Texte;
+        } else if (c == u'"' || c == u'`') {
+          etat = Etat::Guillemets;
+          fermeture = c;
+        } else if (c == u'#' || (c == u'-' && suivant == u'-')) {
+          etat = Etat::Ligne;
+        } else if (c == u'/' && suivant == u'*') {
+          etat = Etat::Bloc;
+          ++i;
+        }
+        break;
+      case Etat::Guillemets:
+        if (c == fermeture) etat = Etat::Normal;
+        break;
+      case Etat::Ligne:
+        if (c == u'\n' || c == u'\r') etat = Etat::Normal;
+        break;
+      case Etat::Bloc:
+        if (c == u'*' && suivant == u'/') {
+          etat = Etat::Normal;
+          ++i;
+        }
+        break;
+      case Etat::Texte:
+        break;
+    }
+  }
+  finNom();
+}
+
+}  // namespace
+
+QString RefusRequeteUtilisateur(const QString &sql, const Regle &regle) {
+  if (regle.libre()) return QString();
+  QSet<QString> noms;
+  nomsRequete(sql, true, &noms);
+  nomsRequete(sql, false, &noms);
+  const auto nomme = [&noms](const QString &table) { return noms.contains(table.toUpper()); };
+  bool refus = (!regle.candidatsLibres() &&
+                (nomme(QStringLiteral("CV")) || nomme(QStringLiteral("CVAO")))) ||
+               (!regle.offresLibres() &&
+                (nomme(QStringLiteral("AO")) || nomme(QStringLiteral("CVAO"))));
+  if (!regle.societesLibres())
+    for (const Schema::Table &t : Schema::tables())
+      if (t.nom != QLatin1String("Societes") && nomme(t.nom))
+        for (const Schema::Colonne &c : t.colonnes)
+          if (c.nom == QLatin1String("NumSoc")) refus = true;
+  return refus ? Fonctionnel::TexteSansDroits() : QString();
+}
+
+QString RefusRequeteUtilisateur(const QString &sql) {
+  return RefusRequeteUtilisateur(sql, Regle::courante());
 }
 
 bool PriveeDAutrui(const QString &proprietaire, const QString &categorie) {

@@ -88,6 +88,17 @@ bool SocieteVisible(qint64 numSoc);
 bool CandidatVisible(qint64 numCV);
 bool OffreVisible(qint64 numAO);
 
+// A statement typed by a user (the reporting library, the candidate list's query box, their
+// prints and exports) reads the tables as they stand: the condition cannot be put into every
+// statement one may write. While the rule hides records of a kind, such a statement is refused
+// (TexteSansDroits) when it names a table of that kind: CV or CVAO for candidates, AO or CVAO
+// for offers, any table holding a company number (Contacts, Evenements, Finance...) for
+// companies. Societes itself is left to the callers, which put the companies' condition into
+// the statement (ModImpression::RestreindreService). Empty when the statement may run.
+// Names are read outside quoted texts, whatever their case.
+QString RefusRequeteUtilisateur(const QString &sql, const Regle &regle);
+QString RefusRequeteUtilisateur(const QString &sql);
+
 // Whether a company is another user's private contact ("Contacts PRIVES" owned by someone who is
 // neither the user nor of his service): never exported as a card, whatever the rights.
 bool PriveeDAutrui(const QString &proprietaire, const QString &categorie);

@@ -32,6 +32,7 @@
 #include "data/parametres.h"
 #include "data/schema.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "documents/fusion.h"
 #include "documents/fusioninterne.h"
 #include "documents/impressioninterne.h"
@@ -729,7 +730,10 @@ Systeme::AvisValeur<QString> ImprimerRequete(const QString &titre, const Filtre 
 
 Systeme::AvisValeur<QString> ImprimerRequeteUtilisateur(const QString &titre,
                                                         const QString &requete) {
-  const Filtre r = RestreindreService(Filtre(requete), Visibilite::Regle::courante());
+  const Visibilite::Regle regle = Visibilite::Regle::courante();
+  if (const QString refus = Visibilite::RefusRequeteUtilisateur(requete, regle); !refus.isEmpty())
+    return {QString(), Systeme::Avis::Echec(refus)};
+  const Filtre r = RestreindreService(Filtre(requete), regle);
   return imprimerTableau(titre, LireRequeteUtilisateur(r), {});
 }
 

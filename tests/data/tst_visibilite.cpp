@@ -28,6 +28,7 @@
 #include "companies/categoriessocietes.h"
 #include "companies/commandessocietes.h"
 #include "companies/vcard.h"
+#include "data/droits.h"
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "data/visibilite.h"
@@ -40,6 +41,7 @@
 #include "offers/offre.h"
 #include "offers/operationsao.h"
 #include "offers/selectionsociete.h"
+#include "reports/requeteexecution.h"
 #include "reports/statcampagne.h"
 #include "reports/tableauregles.h"
 #include "shell/formaccueil.h"
@@ -94,6 +96,15 @@ QSet<qint64> numerosVisi(const QString &debut, const Filtre &condition) {
   QSqlQuery q = Sql::executer(Sql::avecCondition(debut, condition));
   while (q.next()) r.insert(q.value(0).toLongLong());
   return r;
+}
+
+// A report of the library run as its window runs it: its rows, or why it did not run.
+QString texteRapport(const QString &requete) {
+  const Reporting::ResultatRapport r = Reporting::ExecuterRapport(requete, QString());
+  if (!r.erreur.isEmpty()) return r.erreur;
+  QStringList t;
+  for (const QVariantList &l : r.tableau.lignes) t << l.value(0).toString();
+  return t.join(QLatin1Char('\n'));
 }
 
 // A figure as the paths below write it: "[n]".
@@ -694,6 +705,23 @@ class TstVisibilite : public QObject {
          {},
          nombreVisi(0),
          nombreVisi(1)},
+        {"rapport sur les sociétés",
+         [] {
+           return texteRapport(QStringLiteral("SELECT RaisonSociale FROM Societes ORDER BY 1"));
+         },
+         voitSoc, cachesSoc},
+        {"rapport sur les candidats",
+         [] { return texteRapport(QStringLiteral("SELECT Nom FROM CV ORDER BY 1")); },
+         {},
+         cachesCV,
+         Fonctionnel::TexteSansDroits(),
+         QStringLiteral("Alpha")},
+        {"rapport sur les contacts",
+         [] { return texteRapport(QStringLiteral("SELECT Nom FROM Contacts ORDER BY 1")); },
+         {},
+         {QStringLiteral("ContactMarc")},
+         Fonctionnel::TexteSansDroits(),
+         QStringLiteral("ContactJean")},
         {"choix de la société d'un poste",
          [] {
            QStringList t;
@@ -722,6 +750,41 @@ class TstVisibilite : public QObject {
                       texte.left(600).replace(QLatin1Char('\n'), QStringLiteral(" | "));
     }
     QVERIFY2(fautes.isEmpty(), qPrintable(fautes.join(QLatin1Char('\n'))));
+  }
+
+  // A statement typed by a user is read for the tables it names, whatever hides them (texts,
+  // comments, quotes, backslashes read both ways), while the rule hides their records.
+  void requeteUtilisateur_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("societes");  // companies restricted too (else candidates only)
+    QTest::addColumn<bool>("refusee");
+    QTest::newRow("candidats") << "SELECT Nom FROM CV" << false << true;
+    QTest::newRow("minuscules") << "select nom from cv c" << false << true;
+    QTest::newRow("liens") << "SELECT NumAO FROM CVAO" << false << true;
+    QTest::newRow("nom dans un texte") << "SELECT 'CV' FROM Societes" << false << false;
+    QTest::newRow("nom en colonne") << "SELECT NumCV FROM Utilisateurs" << false << false;
+    QTest::newRow("texte échappé") << "SELECT '\\'' , x FROM CV" << false << true;
+    QTest::newRow("barre à la fin d'un texte") << "SELECT 'a\\' , x FROM CV" << false << true;
+    QTest::newRow("apostrophes en commentaire")
+        << "SELECT /* ' */ Nom FROM CV /* ' */" << false << true;
+    QTest::newRow("apostrophe en fin de ligne") << "SELECT Nom -- '\nFROM CV" << false << true;
+    QTest::newRow("apostrophe entre guillemets") << "SELECT \"'\" , Nom FROM CV" << false << true;
+    QTest::newRow("nom entre accents graves") << "SELECT Nom FROM `CV`" << false << true;
+    QTest::newRow("sociétés seules") << "SELECT RaisonSociale FROM Societes" << true << false;
+    QTest::newRow("contacts") << "SELECT Nom FROM Contacts" << true << true;
+    QTest::newRow("évènements joints") << "SELECT * FROM Societes s, Evenements e" << true << true;
+    QTest::newRow("contacts, candidats restreints") << "SELECT Nom FROM Contacts" << false << true;
+  }
+  void requeteUtilisateur() {
+    QFETCH(QString, sql);
+    QFETCH(bool, societes);
+    QFETCH(bool, refusee);
+    const Visibilite::Regle regle = Visibilite::Regle::avec(
+        QStringLiteral("Jean"), QStringLiteral("VENTES"), {true, societes, true, false});
+    QCOMPARE(Visibilite::RefusRequeteUtilisateur(sql, regle),
+             refusee ? Fonctionnel::TexteSansDroits() : QString());
+    // A free user's statement is never refused.
+    QCOMPARE(Visibilite::RefusRequeteUtilisateur(sql, Visibilite::Regle()), QString());
   }
 
   void chemins_data() {
