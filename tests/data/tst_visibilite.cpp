@@ -47,6 +47,7 @@
 #include "shell/formaccueil.h"
 #include "support/data/basedetest.h"
 #include "support/environnement.h"
+#include "web/publicationpage.h"
 
 namespace {
 
@@ -722,6 +723,15 @@ class TstVisibilite : public QObject {
          {QStringLiteral("ContactMarc")},
          Fonctionnel::TexteSansDroits(),
          QStringLiteral("ContactJean")},
+        {"postes à publier",
+         [] {
+           QStringList t;
+           for (const Publication::EntreeOffre &e : Publication::ListeOffres(false, QString()))
+             t << e.texte;
+           return t.join(QLatin1Char('\n'));
+         },
+         {QStringLiteral("Poste Jean")},
+         {QStringLiteral("Poste Marc")}},
         {"choix de la société d'un poste",
          [] {
            QStringList t;
