@@ -13,6 +13,7 @@
 #include "common/principale.h"
 #include "data/droits.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "events/analysetexte.h"
 #include "events/controlejour.h"
 #include "events/evenement.h"
@@ -395,9 +396,13 @@ namespace {
 // At most this many companies in a pick list: a short prefix must not load the whole base.
 constexpr int MaxSocietesListe = 500;
 
-QList<LigneListe> lireSocietes(const QString &sql, const QVariantList &valeurs) {
+// The companies of `condition` that the user may see, by name, at most MaxSocietesListe.
+QList<LigneListe> lireSocietes(const Filtre &condition) {
   QList<LigneListe> r;
-  QSqlQuery q = Sql::executer(sql, valeurs);
+  QSqlQuery q = Sql::executer(Sql::avecCondition(
+      QStringLiteral("SELECT Num, RaisonSociale FROM Societes"),
+      condition.et(Visibilite::Societes()),
+      QStringLiteral("ORDER BY RaisonSociale") + Sql::limite(MaxSocietesListe)));
   while (q.next()) r.append({q.value(1).toString(), q.value(0).toLongLong()});
   return r;
 }
@@ -414,11 +419,9 @@ QList<LigneListe> RemplirListeSoc(const FicheAction &f, qint64 numFicheSociete,
     QVariantList valeurs;
     const QString contact = Sql::likeDebut(QStringLiteral("NomContact"), f.NomRecherche, &valeurs);
     const QString nom = Sql::likeDebut(QStringLiteral("RaisonSociale"), f.NomRecherche, &valeurs);
-    const QList<LigneListe> trouvees =
-        lireSocietes(QStringLiteral("SELECT Num, RaisonSociale FROM Societes WHERE ") + contact +
-                         QStringLiteral(" OR ") + nom + QStringLiteral(" ORDER BY RaisonSociale") +
-                         Sql::limite(MaxSocietesListe),
-                     valeurs);
+    const QList<LigneListe> trouvees = lireSocietes(
+        Filtre(QLatin1Char('(') + contact + QStringLiteral(" OR ") + nom + QLatin1Char(')'),
+               valeurs));
     if (!trouvees.isEmpty()) {
       if (!liste.isEmpty()) liste.append({Separateur(), -1});
       liste += trouvees;
@@ -448,9 +451,7 @@ std::optional<QList<LigneListe>> ListeSocTapee(const QString &saisie) {
   if (nom.size() < 2) return std::nullopt;
   QVariantList valeurs;
   const QString condition = Sql::likeDebut(QStringLiteral("RaisonSociale"), nom, &valeurs);
-  return lireSocietes(QStringLiteral("SELECT Num, RaisonSociale FROM Societes WHERE ") + condition +
-                          QStringLiteral(" ORDER BY RaisonSociale") + Sql::limite(MaxSocietesListe),
-                      valeurs);
+  return lireSocietes(Filtre(condition, valeurs));
 }
 
 QStringList ListeUtilisateurs() {

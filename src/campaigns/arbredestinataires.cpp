@@ -63,9 +63,9 @@ int ArbreDestinataires::ajouter(const QString &cle, const QString &texte, int pa
 bool ArbreDestinataires::ConstruireNouvelle(const Filtre &filtre, int typeModele) {
   beginResetModel();
   effacer();
-  // Only the companies the company list shows this user (rights 15 and 12).
-  const Visibilite::ReglesSocietes regles = Visibilite::ReglesSocietes::courantes();
-  QSqlQuery q = Sql::executer(RequeteContacts(FiltreDestinataires(filtre), regles));
+  // Only the companies the user may see.
+  QSqlQuery q =
+      Sql::executer(RequeteContacts(FiltreDestinataires(filtre), Visibilite::Regle::courante()));
   const bool ok = q.isActive();
   // The rows first: whether a company has a named recipient is known only once all its
   // contacts are read.
@@ -87,7 +87,6 @@ bool ArbreDestinataires::ConstruireNouvelle(const Filtre &filtre, int typeModele
     l.ville = arbreDestinataires_texte(q, 12);
     l.numSoc = q.value(13).toLongLong();
     l.num = q.value(14).toLongLong();
-    if (!regles.visible(arbreDestinataires_texte(q, 15), l.categorie)) continue;
     QString adresse = AdresseContact(l, typeModele);
     if (l.categorie == QLatin1String("Contacts PRIVES") || adresse.isEmpty()) continue;
     if (ContactNomme(l)) societesNommees.insert(l.numSoc);

@@ -161,9 +161,9 @@ qint32 CouleurCategorie(const QString &cleCategorie) {
   return couleur;
 }
 
-Filtre RequeteContacts(const Filtre &filtre, const Visibilite::ReglesSocietes &regles) {
+Filtre RequeteContacts(const Filtre &filtre, const Visibilite::Regle &regle) {
   Filtre condition(QStringLiteral("Contacts.NumSoc = Societes.Num"));
-  condition = condition.et(filtre).et(regles.condition(QStringLiteral("Societes.Proprietaire")));
+  condition = condition.et(filtre).et(regle.societes(QStringLiteral("Societes")));
   return Sql::avecCondition(
       QStringLiteral("SELECT Categorie, RaisonSociale, Nom, Prenom, Fonction, Service, "
                      "Contacts.Email, Contacts.Telephone, Mobile, Adresse1, Adresse2, CP, Ville, "

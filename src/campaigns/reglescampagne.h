@@ -72,9 +72,8 @@ QString CleCategorie(const QString &categorie);
 qint32 CouleurCategorie(const QString &cleCategorie);
 
 // The query of the recipients: companies joined to their contacts, with `filtre`, and only the
-// companies the user's rights restrict him to (`regles`; the rows still pass regles.visible on
-// the owner read last).
-Filtre RequeteContacts(const Filtre &filtre, const Visibilite::ReglesSocietes &regles);
+// companies the user may see (`regle`).
+Filtre RequeteContacts(const Filtre &filtre, const Visibilite::Regle &regle);
 // The selection a new campaign's recipients come from: `filtre`, or without one every
 // company but candidates' private ones (category "CANDIDATS"), as the company list shows them.
 Filtre FiltreDestinataires(const Filtre &filtre);

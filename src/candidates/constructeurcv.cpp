@@ -15,6 +15,7 @@
 #include "data/droits.h"
 #include "data/schema.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 namespace ArbreCV {
 
@@ -85,6 +86,7 @@ Constructeur::Issue Constructeur::construire() {
   // The context of this build, kept for the pages read later.
   m_filtre = m_etat.filtre;
   m_filtreActif = !m_filtre.estVide();
+  m_visibles = Visibilite::Candidats();
   m_regroupement = Regroupement(m_etat.ModeTri, m_filtreActif, m_etat.LegendeTri0);
   m_affichage = m_etat.affichage;
   m_aujourdhui = Horloge::aujourdhui();
@@ -105,10 +107,10 @@ Constructeur::Issue Constructeur::construire() {
   // 6. Cache.
   const QString chemin = CheminCache(m_etat.ModeTri);
   trace(QStringLiteral("Debut"), QStringLiteral("Start"));
-  // The file, shared by every user, holds the tree with deleted candidates hidden: one who
-  // shows them builds his own.
+  // The file, shared by every user, holds the tree with deleted candidates hidden and every
+  // candidate seen: one who shows them, or whose candidates are restricted, builds his own.
   if (m_etat.RechercheCV.isEmpty() && !m_filtreActif && m_etat.ModeTri != TriChamp &&
-      !m_affichage.cvSupprimes && QFileInfo::exists(chemin))
+      !m_affichage.cvSupprimes && m_visibles.estVide() && QFileInfo::exists(chemin))
     return depuisCache(chemin);
   trace(QStringLiteral("Après chargement cache, trie"), QStringLiteral("Start"));
   return depuisBase();
@@ -170,7 +172,8 @@ bool Constructeur::lireComptes(const Filtre &condition, bool caches) {
   // theirs is a group of its own; otherwise each group's share comes with the counts.
   caches = caches && !m_affichage.cvSupprimes;
   const bool parStatut = m_regroupement.mode() == TriStatut;
-  const Filtre requete = m_regroupement.requeteComptes(condition, caches && !parStatut);
+  const Filtre requete =
+      m_regroupement.requeteComptes(condition.et(m_visibles), caches && !parStatut);
   trace(QStringLiteral("sqlQuery"), requete.sql());
   QSqlQuery q = executer(requete);
   if (!q.isActive()) {
@@ -297,7 +300,7 @@ Filtre Constructeur::requeteCandidats(const Filtre &condition, int limite, qint6
                         QStringLiteral(" FROM CV");
   QString finRequete = QStringLiteral("ORDER BY ") + m_regroupement.ordreCandidats();
   if (limite >= 0) finRequete += Sql::limite(limite, int(decalage));
-  return Sql::avecCondition(debut, condition, finRequete);
+  return Sql::avecCondition(debut, condition.et(m_visibles), finRequete);
 }
 
 bool Constructeur::PlacerCandidat(qint64 num) {
@@ -535,7 +538,7 @@ bool Constructeur::ConditionGroupe(const Noeud *groupe, Filtre *condition) const
   if (g.noeud != groupe) return false;
   Filtre c = m_regroupement.conditionValeurs(g.valeurs);
   if (m_filtreActif) c = c.et(m_filtre);
-  if (condition) *condition = c;
+  if (condition) *condition = c.et(m_visibles);
   return true;
 }
 
@@ -545,6 +548,7 @@ int Constructeur::ChargerSuite(Noeud *groupe, int maximum) {
   const int ig = m_parNoeud.value(groupe);
   Filtre condition = m_regroupement.conditionValeurs(m_groupes.at(ig).valeurs);
   if (m_filtreActif) condition = condition.et(m_filtre);
+  condition = condition.et(m_visibles);
   // The numbers of the page first: skipping the rows already read walks the sort keys only
   // (the index alone in the status and sector groupings), then the page's rows by number.
   QSqlQuery q =
@@ -703,7 +707,7 @@ Constructeur::Issue Constructeur::fin(bool depuisCacheAvecGroupe) {
   // 17.
   if (ouvrir.isEmpty() && m_etat.RechercheCV.isEmpty() && !m_filtreActif &&
       !depuisCacheAvecGroupe) {
-    if (m_etat.ModeTri != TriChamp && !m_affichage.cvSupprimes) {
+    if (m_etat.ModeTri != TriChamp && !m_affichage.cvSupprimes && m_visibles.estVide()) {
       QString erreur;
       m_cacheEcrit = EcrireCache(CheminCache(m_etat.ModeTri), m_arbre, &erreur);
       if (!m_cacheEcrit && !erreur.isEmpty())

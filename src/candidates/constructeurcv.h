@@ -5,6 +5,9 @@
 // The condition handed by the other screens (FormCV.Filtre) is a Filtre: a bare condition on
 // table CV with its bound values, which each query of the build composes with its own.
 //
+// Every statement of a build keeps to the candidates the user may see (Visibilite::Candidats);
+// a user whose candidates are restricted neither reads nor writes the shared cache file.
+//
 // Without a condition or a search, the build counts the candidates of every group, loads the
 // groups whose count fits their share of 1,000 nodes and leaves the larger ones behind a
 // placeholder ("s" + label, " 412 Contacts") until a click on it asks for that group
@@ -184,6 +187,7 @@ class Constructeur {
   Regroupement m_regroupement{TriStatut, false, QString()};
   Filtre m_filtre;
   bool m_filtreActif = false;
+  Filtre m_visibles;  // the candidates the user may see (Visibilite), taken by every statement
   Affichage m_affichage;
   QDate m_aujourdhui;
   QStringList m_mots;

@@ -14,6 +14,7 @@
 #include "data/controlesaisie.h"
 #include "data/droits.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 namespace FicheCV {
 
@@ -68,8 +69,8 @@ Lecture Lire(qint64 num) {
     l.colonnes.append({r.fieldName(i), TexteValeur(q.value(i))});
   }
   const QString proprietaire = l.texte(QStringLiteral("Utilisateur"));
-  // A candidate without owner is seen by all.
-  if (!proprietaire.isEmpty() && !Fonctionnel::PeutVoir(proprietaire) && Fonctionnel::Droit(16)) {
+  // The rule of every list (a candidate without owner is seen by all).
+  if (!Visibilite::Regle::courante().candidat(proprietaire)) {
     l.issue = Issue::Refuse;
     l.proprietaire = proprietaire;
     return l;

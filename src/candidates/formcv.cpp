@@ -41,6 +41,7 @@
 #include "data/droits.h"
 #include "data/parametres.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "documents/impression.h"
 #include "ui/controles.h"
 #include "ui/dialogues.h"
@@ -625,9 +626,10 @@ void FormCV::Timer1_Timer() {
 
 void FormCV::NbContacts_Click() {
   sablier(true);
-  Systeme::Afficher(ModImpression::ImprimerRequete(QStringLiteral("Nombre de CV par statut"),
-                                                   ReglesCV::RequeteParStatut())
-                        .avis);
+  Systeme::Afficher(
+      ModImpression::ImprimerRequete(QStringLiteral("Nombre de CV par statut"),
+                                     ReglesCV::RequeteParStatut(Visibilite::Candidats()))
+          .avis);
   sablier(false);
 }
 
@@ -649,6 +651,10 @@ void FormCV::NbContactsFiltre_DblClick() {
   if (!Fonctionnel::Droit(11)) {
     Systeme::AfficherMessage(
         QStringLiteral("Vous n'avez pas les habilitations pour exécuter une requête"));
+    return;
+  }
+  if (const QString refus = Visibilite::RefusRequeteUtilisateur(sql); !refus.isEmpty()) {
+    Systeme::AfficherMessage(refus);
     return;
   }
   const Sql::ResultatLecture r = Sql::lireRequeteUtilisateur(sql);

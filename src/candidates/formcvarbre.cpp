@@ -21,6 +21,7 @@
 #include "common/principale.h"
 #include "data/droits.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 using ArbreCV::Noeud;
 using InteractionCV::Genre;
@@ -59,7 +60,8 @@ bool FormCV::eventFilter(QObject *o, QEvent *e) {
     // Once the tree has moved its highlight, the card follows it.
     const auto *k = static_cast<QKeyEvent *>(e);
     if (k->modifiers() == Qt::NoModifier || k->modifiers() == Qt::KeypadModifier)
-      QMetaObject::invokeMethod(this, [this] { carteSurLeCourant(); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this, [this] { carteSurLeCourant(); }, Qt::QueuedConnection);
     return QWidget::eventFilter(o, e);
   }
   if (!ListeCV || o != ListeCV->viewport()) return QWidget::eventFilter(o, e);
@@ -142,8 +144,7 @@ void FormCV::ListeCV_MouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers tou
         Sql::ligne(QStringLiteral("SELECT Utilisateur, NomFichier FROM CV WHERE Num = ?"),
                    {m_inter.NumCVGlisse});
     if (!cv.isEmpty() &&
-        !Fonctionnel::PeutVoir(cv.value(QStringLiteral("Utilisateur")).toString()) &&
-        Fonctionnel::Droit(16))
+        !Visibilite::Regle::courante().candidat(cv.value(QStringLiteral("Utilisateur")).toString()))
       return;
     const QString fichier = cv.value(QStringLiteral("NomFichier")).toString();
     const qsizetype point = fichier.lastIndexOf(QLatin1Char('.'));

@@ -446,7 +446,7 @@ void FormCV::ExportCSV_Click() {
     return;
   const QStringList noms =
       ReglesCV::NomsChampsLibres(Parametres::Valeur(QStringLiteral("LibelleFree")));
-  const ::Filtre proprietaire = Visibilite::CandidatsVisibles();
+  const ::Filtre proprietaire = Visibilite::Candidats();
   const ::Filtre requete = ReglesCV::RequeteExport(m_etat.filtre, noms, proprietaire);
   sablier(true);
   Systeme::Afficher(Fonctionnel::ExporterCSV(requete.sql(), requete.valeurs()).avis);
@@ -459,7 +459,7 @@ void FormCV::ImprimerListeCV_Click() {
                                                    texteNbContacts() + QStringLiteral(" ?"),
                                                true) != 1)
     return;
-  const ::Filtre proprietaire = Visibilite::CandidatsVisibles();
+  const ::Filtre proprietaire = Visibilite::Candidats();
   sablier(true);
   Systeme::Afficher(
       ModImpression::ImprimerRequete(QStringLiteral("Liste des candidats"),
@@ -601,9 +601,7 @@ void FormCV::MenuCVJour5_Click() {
     const QSignalBlocker b(RechercheCV);
     RechercheCV->clear();
   }
-  m_etat.filtre = ReglesCV::FiltreDernieresCandidatures(
-      principale().Utilisateur, Parametres::Valeur(QStringLiteral("MonService")),
-      Fonctionnel::Droit(16), Horloge::aujourdhui());
+  m_etat.filtre = ReglesCV::FiltreDernieresCandidatures(Horloge::aujourdhui());
   if (m_etat.ModeTri != ArbreCV::TriDate)
     setTri(ArbreCV::TriDate);
   else

@@ -180,7 +180,7 @@ void FormCV::MenuPnChangerCat_Click() {
   if (!m_etat.affichage.cvSupprimes)
     condition = condition.et(::Filtre(QStringLiteral("(StatutCV IS NULL OR StatutCV <> ?)"),
                                       {ArbreCV::StatutSupprime()}));
-  condition = condition.et(Visibilite::CandidatsVisibles());
+  condition = condition.et(Visibilite::Candidats());
   sablier(true);
   const StatutsCV::Bilan b = StatutsCV::DonnerSelon(condition, nom);
   Systeme::PurgerCacheCV();

@@ -4,6 +4,7 @@
 
 #include "common/listes.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 namespace ReglesFiltreCV {
 
@@ -171,9 +172,17 @@ QStringList ListeCat(const QString &listeGroupes) {
 
 QList<QPair<QString, qint64>> ListeSoc(bool *ok) {
   QList<QPair<QString, qint64>> l;
-  QSqlQuery q =
-      Sql::executer(QStringLiteral("SELECT RaisonSociale, Num FROM Societes WHERE Num IN "
-                                   "(SELECT DISTINCT NumSoc FROM AO) ORDER BY RaisonSociale"));
+  // The companies the user may see that have an offer he may see.
+  const Visibilite::Regle regle = Visibilite::Regle::courante();
+  const Filtre offres = regle.offres();
+  QSqlQuery q = Sql::executer(Sql::avecCondition(
+      QStringLiteral("SELECT RaisonSociale, Num FROM Societes"),
+      Filtre(QStringLiteral("Num IN (SELECT DISTINCT NumSoc FROM AO") +
+                 (offres.estVide() ? QString() : QStringLiteral(" WHERE ") + offres.sql()) +
+                 QLatin1Char(')'),
+             offres.valeurs())
+          .et(regle.societes()),
+      QStringLiteral("ORDER BY RaisonSociale")));
   if (ok) *ok = q.isActive();
   while (q.next()) {
     const QString nom = q.value(0).toString();

@@ -12,6 +12,7 @@
 #include "common/plateforme.h"
 #include "cvanalysis/cvhtml.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "documents/fusion.h"
 
 namespace PageCV {
@@ -54,12 +55,15 @@ bool CadreVoulu(const Entree &e) {
 }
 
 QString CadreAffectations(qint64 numCV) {
-  QSqlQuery q = Sql::executer(
+  // The offers the user may see.
+  QSqlQuery q = Sql::executer(Sql::avecCondition(
       QStringLiteral("SELECT DISTINCT Societes.RaisonSociale, CVAO.Categorie, CVAO.DateLien "
-                     "FROM Societes, AO, CVAO WHERE CVAO.NumCV = ? AND CVAO.NumAO = AO.Num "
-                     "AND Societes.Num = AO.NumSoc AND CVAO.Categorie <> ? "
-                     "ORDER BY CVAO.DateLien DESC"),
-      {numCV, QStringLiteral("Pressentis")});
+                     "FROM Societes, AO, CVAO"),
+      Filtre(QStringLiteral("CVAO.NumCV = ? AND CVAO.NumAO = AO.Num AND Societes.Num = AO.NumSoc "
+                            "AND CVAO.Categorie <> ?"),
+             {numCV, QStringLiteral("Pressentis")})
+          .et(Visibilite::Offres()),
+      QStringLiteral("ORDER BY CVAO.DateLien DESC")));
   QString lignes;
   QString derniere;
   bool premiere = true;

@@ -1,7 +1,9 @@
 #include "candidates/projectioncv.h"
 
 #include <QDir>
+#include <QSet>
 #include <QSqlQuery>
+#include <optional>
 #include <cmath>
 
 #include "candidates/motsclescv.h"
@@ -11,6 +13,7 @@
 #include "data/exportcsv.h"
 #include "data/liensfenetre.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 namespace ProjectionCV {
 
@@ -74,7 +77,8 @@ Projection CalculerProjection(const Filtre &selection, const QDate &aujourdhui) 
   for (int n = 0; n < NbNiveaux; ++n)
     sql += QStringLiteral(", SUM(CASE WHEN NiveauBac = %1 THEN 1 ELSE 0 END)").arg(n);
   sql += QStringLiteral(" FROM CV");
-  QSqlQuery q = Sql::executerFiltre(sql, selection, {}, valeurs);
+  // Only the candidates the user may see are counted.
+  QSqlQuery q = Sql::executerFiltre(sql, selection.et(Visibilite::Candidats()), {}, valeurs);
   if (!q.isActive() || !q.next()) return p;
   int c = 0;
   p.total = entierProjection(q.value(c++));
@@ -139,6 +143,15 @@ ProjectionTermes ProjeterReferentiel(const QString &activite, const QString &fam
   if (!q.isActive()) return p;
   QList<std::pair<QString, QString>> termes;
   while (q.next()) termes.append({q.value(0).toString(), q.value(1).toString()});
+  // The word index knows every candidate: only those the user may see are counted.
+  const Filtre vus = Visibilite::Candidats();
+  std::optional<QSet<qint64>> visibles;
+  if (!vus.estVide()) {
+    QSqlQuery v = Sql::executer(Sql::avecCondition(QStringLiteral("SELECT Num FROM CV"), vus));
+    if (!v.isActive()) return p;
+    visibles.emplace();
+    while (v.next()) visibles->insert(v.value(0).toLongLong());
+  }
   QHash<QString, QList<qint64>> parCle;
   for (const auto &[terme, synonymes] : std::as_const(termes)) {
     const QString cle = CleTerme(terme, synonymes);
@@ -147,7 +160,10 @@ ProjectionTermes ProjeterReferentiel(const QString &activite, const QString &fam
     if (it == parCle.cend()) {
       const MotsClesCV::ListeIndex l = MotsClesCV::ChercherMot(cle);
       if (!l.ok) return p;
-      it = parCle.insert(cle, l.numeros);
+      QList<qint64> numeros = l.numeros;
+      if (visibles)
+        numeros.removeIf([&visibles](qint64 n) { return !visibles->contains(n); });
+      it = parCle.insert(cle, numeros);
     }
     if (it->isEmpty()) continue;
     p.termes.append({terme, *it});

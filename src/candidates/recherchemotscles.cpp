@@ -15,6 +15,7 @@
 #include "common/message.h"
 #include "cvanalysis/modtamsrow.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 namespace {
 
@@ -154,7 +155,8 @@ RemiseRecherche MoteurRechercheCV::Soumettre(const CriteresCV &c) {
   // What a failure from here on hands over: the criteria without the Bac levels.
   r.filtre = cond.criteres;
   if (cond.raccourci != CriteresRechercheCV::Raccourci::Aucun) return r;
-  const Filtre criteres = cond.complete();
+  // Only the candidates the user may see are searched, counted and paged.
+  const Filtre criteres = cond.complete().et(Visibilite::Candidats());
 
   // --- keyword text ----------------------------------------------------------------------
   const MotsClesCV::Decoupage d = MotsClesCV::Decouper(c.Competences);

@@ -99,14 +99,6 @@ Filtre FiltreFonction(const QString &texte) {
   return Filtre(sql, v);
 }
 
-bool ListeRestreinte() {
-  return Visibilite::CandidatsRestreints();
-}
-
-Filtre ConditionProprietaire(const QString &utilisateur, const QString &service) {
-  return Visibilite::ConditionProprietaires(QStringLiteral("CV.Utilisateur"), utilisateur, service);
-}
-
 QStringList NomsChampsLibres(const QString &libelleFree) {
   QString tout = libelleFree + QStringLiteral("|1|2|3|4|5|");
   const QStringList parties = tout.remove(kBlancReglesCV).split(QLatin1Char('|'));
@@ -157,8 +149,9 @@ Filtre RequeteImpression(const Filtre &filtre, const Filtre &proprietaire) {
       condition, QStringLiteral("ORDER BY Nom, Prenom"));
 }
 
-Filtre RequeteParStatut() {
-  return Filtre(QStringLiteral("SELECT StatutCV, COUNT(Num) AS Total FROM CV GROUP BY StatutCV"));
+Filtre RequeteParStatut(const Filtre &proprietaire) {
+  return Sql::avecCondition(QStringLiteral("SELECT StatutCV, COUNT(Num) AS Total FROM CV"),
+                            proprietaire, QStringLiteral("GROUP BY StatutCV"));
 }
 
 Filtre FiltreIntegresAujourdhui(const QString &utilisateur, const QString &service,
@@ -180,20 +173,14 @@ Filtre FiltreIntegresAujourdhui(const QString &utilisateur, const QString &servi
                 v);
 }
 
-Filtre FiltreDernieresCandidatures(const QString &utilisateur, const QString &service,
-                                   bool restreint, const QDate &aujourdhui) {
+Filtre FiltreDernieresCandidatures(const QDate &aujourdhui) {
   const QDate depuis = aujourdhui.addDays(-5);
   const Filtre maj = miseAJourDepuis(depuis);
   QVariantList v{depuis, depuis};
   v += maj.valeurs();
-  Filtre f(QStringLiteral("(DateIntegration >= ? OR DateModification >= ? OR ") + maj.sql() +
-               QLatin1Char(')'),
-           v);
-  if (!restreint || service.isEmpty()) return f;
-  QVariantList vt{utilisateur, QStringLiteral("System"), QString()};
-  const QString t = QStringLiteral("Utilisateur = ? OR Utilisateur = ? OR Utilisateur = ? OR ") +
-                    Sql::likeDebut(QStringLiteral("Utilisateur"), service, &vt);
-  return f.et(Filtre(t, vt));
+  return Filtre(QStringLiteral("(DateIntegration >= ? OR DateModification >= ? OR ") + maj.sql() +
+                    QLatin1Char(')'),
+                v);
 }
 
 Filtre FiltreDerniersConsultes(const QString &consultes) {

@@ -27,25 +27,18 @@ Filtre FiltreNom(const QString &texte, bool modeRapide);
 // any one character).
 Filtre FiltreFonction(const QString &texte);
 
-// --- owner restriction --------------------------------------------------------------------
-// Whether the list is restricted to the owners the user may see: a service and right 16.
-bool ListeRestreinte();
-// The owners the user may see: no owner, "Tous", an owner beginning with the user's name
-// (when it holds the service name) or the service name, and every user the rights let
-// the user see.
-Filtre ConditionProprietaire(const QString &utilisateur, const QString &service);
-
 // --- export and print ---------------------------------------------------------------------
 // Column names of the four free fields from their captions joined by "|": "F", the field's
 // number, "_" and the caption's search key without blanks; only letters, digits and "_".
 QStringList NomsChampsLibres(const QString &libelleFree);
 // The export statement: the listed candidates with their contact's numbers, ordered by name.
+// `proprietaire` is the condition of the candidates the user may see (Visibilite::Candidats).
 Filtre RequeteExport(const Filtre &filtre, const QStringList &nomsLibres,
                      const Filtre &proprietaire);
 // The print statement of the list ("Liste des candidats").
 Filtre RequeteImpression(const Filtre &filtre, const Filtre &proprietaire);
-// The count by status over the whole table.
-Filtre RequeteParStatut();
+// The count by status over the candidates `proprietaire` lets through.
+Filtre RequeteParStatut(const Filtre &proprietaire);
 
 // --- predefined filters -------------------------------------------------------------------
 // "Mes CV Intégrés aujourd'hui": the candidates of the user (or of the service) integrated
@@ -54,9 +47,8 @@ Filtre RequeteParStatut();
 Filtre FiltreIntegresAujourdhui(const QString &utilisateur, const QString &service,
                                 const QDate &aujourdhui);
 // "Dernières candidatures reçues": integrated, modified or updated by a CV in the last five
-// days; restricted to the user's, "System"'s, nobody's and the service's when `restreint`.
-Filtre FiltreDernieresCandidatures(const QString &utilisateur, const QString &service,
-                                   bool restreint, const QDate &aujourdhui);
+// days (the list keeps to the candidates the user may see, as every list does).
+Filtre FiltreDernieresCandidatures(const QDate &aujourdhui);
 // "Derniers CV consultés": the numbers of `consultes` ("12,15,"); no candidate when empty.
 Filtre FiltreDerniersConsultes(const QString &consultes);
 // "Anciens CV de plus de ...": not modified in the last `jours` days.

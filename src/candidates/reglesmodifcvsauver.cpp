@@ -158,6 +158,9 @@ Issue Creer(Fiche &f, const AssistImport::FicheCV &secteurs) {
   soc.insert(u"RaisonSociale"_qs, raison);
   soc.insert(u"Categorie"_qs, u"CANDIDATS"_qs);
   soc.insert(u"DateCreation"_qs, Horloge::aujourdhui());
+  // Owned as the candidate is (his Utilisateur below): seen by whoever sees him.
+  const QString proprietaire = principale().Utilisateur;
+  soc.insert(u"Proprietaire"_qs, Sql::couper(u"Societes"_qs, u"Proprietaire"_qs, proprietaire));
   qint64 numSoc = 0, numContact = 0, num = 0;
   if (!inserer(u"Societes"_qs, soc, numSoc, issue.erreur)) return issue;
 
@@ -173,7 +176,7 @@ Issue Creer(Fiche &f, const AssistImport::FicheCV &secteurs) {
           u"CPays"_qs, u"Nationalite"_qs, u"Situation"_qs, u"NbEnfants"_qs, u"NbExp"_qs,
           u"OrigineCV"_qs, u"DateIntegration"_qs, u"DateModification"_qs, u"NomFichier"_qs,
           u"ContenuCV"_qs});
-  cv.insert(u"Utilisateur"_qs, Sql::couper(u"CV"_qs, u"Utilisateur"_qs, principale().Utilisateur));
+  cv.insert(u"Utilisateur"_qs, Sql::couper(u"CV"_qs, u"Utilisateur"_qs, proprietaire));
   cv.insert(u"NumSoc"_qs, numSoc);
   cv.insert(u"NumContact"_qs, numContact);
   cv.insert(u"StatutCV"_qs, u"Saisie manuelle"_qs);

@@ -9,6 +9,7 @@
 #include "candidates/recherchemotscles.h"
 #include "common/journal.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 namespace {
 
@@ -179,7 +180,8 @@ RemiseRecherche MoteurRechercheCV::Soumettrenew(const CriteresCV &c) {
   r.statut = cond.statut;
   r.filtre = cond.criteres;
   if (cond.raccourci != CriteresRechercheCV::Raccourci::Aucun) return r;
-  const Filtre criteres = cond.complete();
+  // Only the candidates the user may see are searched, counted and paged.
+  const Filtre criteres = cond.complete().et(Visibilite::Candidats());
 
   PhraseExacte.clear();
   ExpressionMotsCles.clear();

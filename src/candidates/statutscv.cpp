@@ -151,7 +151,7 @@ Filtre RequeteExtraire(const Filtre &condition) {
   return Sql::avecCondition(
       QStringLiteral("SELECT StatutCV, Nom, Prenom, Fonction, CP, CPays, NiveauBac, Secteur1 "
                      "FROM CV"),
-      condition.et(Visibilite::CandidatsVisibles()), QStringLiteral("ORDER BY Nom, Prenom, Num"));
+      condition.et(Visibilite::Candidats()), QStringLiteral("ORDER BY Nom, Prenom, Num"));
 }
 
 Filtre ConditionGroupe(const QList<qint64> &nums, const QString &statut, bool groupeStatut) {

@@ -46,7 +46,7 @@ qint64 NumSocCandidat(qint64 num);
 QString ListeStatuts();
 
 // The print of a group: the candidates `condition` selects that the user may see
-// (Visibilite::CandidatsVisibles).
+// (Visibilite::Candidats).
 Filtre RequeteExtraire(const Filtre &condition);
 // The candidates of a group the tree cannot name by a condition: its loaded candidates
 // `nums`, or, with none loaded (a deferred group) in the status grouping, every candidate

@@ -39,13 +39,6 @@ const QString kIndexRegionsArbreSoc = QStringLiteral("IX_Societes_Regions_Societ
 // A count query that takes longer than this (5/100,000 of a day) ticks the fast mode.
 constexpr qint64 kDureeModeRapide = 4320;
 
-// What the visibility rule needs, read once per build.
-using Regles = Visibilite::ReglesSocietes;
-
-Filtre conditionService(const Regles &regles, const QString &colonne) {
-  return regles.condition(colonne);
-}
-
 // The rows whose `expression` (of `colonne`) is none of `valeurs`, compared exactly; a null
 // value among them stands for the rows where `colonne` is null.
 Filtre exclusion(const QString &colonne, const QString &expression, const QVariantList &valeurs) {
@@ -101,7 +94,7 @@ struct Groupe {
 class ConstructionArbreSoc {
  public:
   ConstructionArbreSoc(const Entrees &e, Resultat &r)
-      : m_e(e), m_r(r), m_regles(Regles::courantes()), m_mode(ModeValide(e.mode)) {
+      : m_e(e), m_r(r), m_visibilite(Visibilite::Regle::courante()), m_mode(ModeValide(e.mode)) {
     m_filtre = e.filtre;
   }
 
@@ -115,13 +108,12 @@ class ConstructionArbreSoc {
   int creerGroupe(const QString &cle, bool regles, const QString &pays = {});
   void passeRangs(Sql::LecteurRangs &q);
   QString colonnesSocietes() const;
-  Filtre service(const QString &colonne = QStringLiteral("Proprietaire")) const {
-    return conditionService(m_regles, colonne);
-  }
+  // The companies the user may see, on the columns of `table` (none: bare names).
+  Filtre service(const QString &table = QString()) const { return m_visibilite.societes(table); }
 
   const Entrees &m_e;
   Resultat &m_r;
-  Regles m_regles;
+  Visibilite::Regle m_visibilite;  // read once per build
   int m_mode;
   Filtre m_filtre;
   Arbre m_arbre;
@@ -151,9 +143,9 @@ int ConstructionArbreSoc::creerGroupe(const QString &cle, bool regles, const QSt
 // The count pass: a root per group, large groups with their placeholder. False when the
 // count could not be read.
 bool ConstructionArbreSoc::passeComptage(QVariantList *valeursLourdes) {
-  const bool restreint3 = m_mode == 3 && m_regles.restreint();
+  const Filtre svc = service();
   Filtre condition;
-  const Filtre conditionCategories = Filtre(kNonCandidatsArbreSoc).et(service());
+  const Filtre conditionCategories = Filtre(kNonCandidatsArbreSoc).et(svc);
   if (m_mode == 1) {
     // Grouped as the column compares, in the order of its index (no sort); the stored values
     // of a group are told apart below, where it holds several.
@@ -167,23 +159,18 @@ bool ConstructionArbreSoc::passeComptage(QVariantList *valeursLourdes) {
     const QString rc = Sql::binaire(Sql::gauche(QStringLiteral("RaisonSociale"), 1));
     condition =
         Sql::avecCondition(QStringLiteral("SELECT %1 AS rc, COUNT(*) AS nb FROM Societes").arg(rc),
-                           Filtre(kNonCandidatsArbreSoc), QStringLiteral("GROUP BY ") + rc);
-  } else if (!restreint3) {
+                           Filtre(kNonCandidatsArbreSoc).et(svc), QStringLiteral("GROUP BY ") + rc);
+  } else if (svc.estVide()) {
     const QString rc = Sql::binaire(Sql::gauche(QStringLiteral("Nom"), 1));
     condition =
         Filtre(QStringLiteral("SELECT %1 AS rc, COUNT(*) AS nb FROM Contacts GROUP BY %1").arg(rc));
   } else {
-    // Contacts the user may see: his service's companies, and the visibility rule applied
-    // below to each owner and category.
+    // The contacts of the companies the user may see (and those of no company).
     const QString rc = Sql::binaire(Sql::gauche(QStringLiteral("C.Nom"), 1));
-    const QString p = Sql::binaire(QStringLiteral("S.Proprietaire"));
-    const QString c = Sql::binaire(QStringLiteral("S.Categorie"));
-    condition = Sql::avecCondition(
-        QStringLiteral("SELECT %1 AS rc, COUNT(*) AS nb, %2 AS p, %3 AS c FROM Contacts C "
-                       "LEFT JOIN Societes S ON S.Num = C.NumSoc")
-            .arg(rc, p, c),
-        service(QStringLiteral("S.Proprietaire")),
-        QStringLiteral("GROUP BY %1, %2, %3").arg(rc, p, c));
+    condition = Sql::avecCondition(QStringLiteral("SELECT %1 AS rc, COUNT(*) AS nb FROM Contacts C "
+                                                  "LEFT JOIN Societes S ON S.Num = C.NumSoc")
+                                       .arg(rc),
+                                   service(QStringLiteral("S")), QStringLiteral("GROUP BY ") + rc);
   }
 
   QElapsedTimer chrono;
@@ -200,7 +187,6 @@ bool ConstructionArbreSoc::passeComptage(QVariantList *valeursLourdes) {
   QList<Ligne> lignes;
   QVariantList melanges;  // categories stored in several ways that the base compares alike
   while (q.next()) {
-    if (restreint3 && !m_regles.visible(q.value(2).toString(), q.value(3).toString())) continue;
     if (m_mode == 1 && !q.value(2).isNull() && q.value(2).toString() != q.value(3).toString()) {
       melanges << q.value(2);
       continue;
@@ -278,7 +264,6 @@ void ConstructionArbreSoc::passeRangs(Sql::LecteurRangs &q) {
   if (!q.suivant()) return;
   Systeme::LogDebug(kLieuArbreSoc, QStringLiteral("restitution liste"), QStringLiteral("Start"));
   const bool contacts = m_mode == 3;
-  const int cProprietaire = contacts ? 5 : 4;
   const int cCategorie = contacts ? 6 : 3;
   // Column of the group value: category, name, surname, postcode.
   const int cGroupe = m_mode == 1 ? 3 : m_mode == 2 ? 1 : m_mode == 3 ? 2 : 5;
@@ -302,8 +287,6 @@ void ConstructionArbreSoc::passeRangs(Sql::LecteurRangs &q) {
     categorieLue = categorie;
     // With the trash hidden, its companies and their contacts are nowhere, not even counted.
     if (!m_e.afficherCorbeille && CategoriesSocietes::EstCorbeille(categorie)) continue;
-    // The owner matters only under right 15: not read otherwise.
-    montre = montre && (!m_regles.droit15 || m_regles.visible(q.texte(cProprietaire), categorie));
     if (montre) {
       const QString valeur = m_mode == 1   ? categorie
                              : m_mode == 4 ? q.texte(cGroupe, valeurLue)
@@ -341,8 +324,7 @@ void ConstructionArbreSoc::passeRangs(Sql::LecteurRangs &q) {
             q.entier(0, &num) ? cleSocieteArbre(num) : QLatin1Char('s') + q.texte(0);
         feuille = m_arbre.ajouterEnfant(groupe, cle, TexteSociete(m_mode, q.texte(1), q.texte(2)),
                                         ImageSociete);
-        if (feuille >= 0 && m_e.num > 0 && num == m_e.num)
-          m_arbre.noeud(feuille).surligne = true;
+        if (feuille >= 0 && m_e.num > 0 && num == m_e.num) m_arbre.noeud(feuille).surligne = true;
       }
     }
     ++m_r.nbOccurrences;
@@ -410,7 +392,7 @@ void ConstructionArbreSoc::executer() {
       requete =
           Sql::avecCondition(selectContacts.arg(QStringLiteral("JOIN")),
                              Filtre(QStringLiteral("C.NumSoc IN (") + liste + QLatin1Char(')'))
-                                 .et(service(QStringLiteral("S.Proprietaire"))),
+                                 .et(service(QStringLiteral("S"))),
                              ordreContacts);
     else
       requete = Sql::avecCondition(selectSocietes,
@@ -459,7 +441,7 @@ void ConstructionArbreSoc::executer() {
           requete = Sql::avecCondition(
               selectContacts.arg(QStringLiteral("LEFT JOIN")),
               exclusion(QStringLiteral("C.Nom"), Sql::gauche(QStringLiteral("C.Nom"), 1), lourdes)
-                  .et(service(QStringLiteral("S.Proprietaire"))),
+                  .et(service(QStringLiteral("S"))),
               ordreContacts);
           etapeDebug = QStringLiteral("req5");
         }
@@ -472,7 +454,7 @@ void ConstructionArbreSoc::executer() {
             selectContacts.arg(QStringLiteral("LEFT JOIN")),
             Filtre(QStringLiteral("C.NumSoc IN (") + societes.sql() + QLatin1Char(')'),
                    societes.valeurs())
-                .et(service(QStringLiteral("S.Proprietaire"))),
+                .et(service(QStringLiteral("S"))),
             ordreContacts);
         etapeDebug = QStringLiteral("req6");
       } else {
@@ -599,18 +581,6 @@ void Tracer(const QString &ligne, int mode) {
   Systeme::EcrireFichier(
       Plateforme::CheminDansDossier(Plateforme::DossierTemp(), QStringLiteral("squery.txt")), ligne,
       mode);
-}
-
-bool ServiceRestreint() {
-  return Regles::courantes().restreint();
-}
-
-Filtre ConditionService(const QString &colonne) {
-  return conditionService(Regles::courantes(), colonne);
-}
-
-bool Visible(const QString &proprietaire, const QString &categorie) {
-  return Regles::courantes().visible(proprietaire, categorie);
 }
 
 QString FonctionFiltre() {

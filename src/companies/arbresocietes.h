@@ -12,11 +12,10 @@
 // Group keys are computed here, not by the base, so both engines give the same tree: the
 // counts are grouped by the stored values exactly as written, then merged by key.
 //
-// Who sees what: with a service set and right 15, every query keeps the companies of the
-// user's service (owner empty, the user, or beginning with the service); the contacts mode
-// reads each contact's company owner and category and applies the same. Each row read then
-// passes Visible() (private contacts, right 12). A null category counts as an empty one
-// (" N.C."). Every build reads the base: no cache file is written or read.
+// Who sees what: every query, counts included, keeps the companies the user may see
+// (Visibilite::Regle::societes); the contacts mode keeps the contacts of those companies and
+// of none. A null category counts as an empty one (" N.C."). Every build reads the base: no
+// cache file is written or read.
 //
 // Use: fill an Entrees, call Construire(), show Resultat::noeuds (ListeSocietes does all of
 // it for the company screen). The search numbers (ListeNumRecherche) are integers, written
@@ -111,15 +110,6 @@ struct ResultatRecherche {
   QList<qint64> numeros;
 };
 ResultatRecherche Rechercher(const QString &recherche);
-
-// Whether the user's rights restrict the companies to his service: a service is set and
-// right 15 is held.
-bool ServiceRestreint();
-// The companies of the user's service (owner empty, the user, or beginning with the service);
-// empty when ServiceRestreint() is false. `colonne` names the owner column.
-Filtre ConditionService(const QString &colonne = QStringLiteral("Proprietaire"));
-// Whether the user may see a row of this owner and category (after the service condition).
-bool Visible(const QString &proprietaire, const QString &categorie);
 
 // The region (or country) of a two-character department code, from the shipped region list
 // (Fonctionnel::Listes::Regions); " N.C." when none.

@@ -12,6 +12,7 @@
 #include "data/droits.h"
 #include "data/ecriture.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "maintenance/commandesbase.h"
 
 namespace CategoriesSocietes {
@@ -78,21 +79,21 @@ Filtre ConditionCategorie(const QString &noeud) {
 
 Filtre RequeteExport(const QString &noeud) {
   return Sql::avecCondition(QStringLiteral("SELECT * FROM Societes"),
-                            ConditionCategorie(noeud).et(ArbreSocietes::ConditionService()));
+                            ConditionCategorie(noeud).et(Visibilite::Societes(QString())));
 }
 
 Filtre RequeteImpression(const QString &noeud) {
   return Sql::avecCondition(
       QStringLiteral("SELECT RaisonSociale, Adresse1, Adresse2, CP, Ville, NomContact, Email, "
                      "Telephone, SiteWeb, Effectif FROM Societes"),
-      ConditionCategorie(noeud));
+      ConditionCategorie(noeud).et(Visibilite::Societes(QString())));
 }
 
 Filtre RequeteImpressionToutes(const Filtre &liste) {
   return Sql::avecCondition(
       QStringLiteral("SELECT Categorie, RaisonSociale, Adresse1, Adresse2, CP, Ville, NomContact, "
                      "Email, Telephone, SiteWeb, Effectif FROM Societes"),
-      ConditionListe(liste));
+      ConditionListe(liste).et(Visibilite::Societes(QString())));
 }
 
 QString TitreImpression(const QString &noeud) {
@@ -109,7 +110,7 @@ int AffecterService(const QString &noeud, const QString &reference) {
   if (reference.isEmpty()) return 0;
   return Fiches::Societes().modifierTous(
       {{QStringLiteral("Proprietaire"), reference.toUpper()}},
-      ConditionCategorie(noeud).et(ArbreSocietes::ConditionService()));
+      ConditionCategorie(noeud).et(Visibilite::Societes(QString())));
 }
 
 ResultatSuppression Supprimer(const QString &noeud, const Filtre &liste,
@@ -120,7 +121,7 @@ ResultatSuppression Supprimer(const QString &noeud, const Filtre &liste,
   const Filtre condition =
       (r.definitive ? Filtre(QStringLiteral("Categorie = ?"), {noeud}) : ConditionCategorie(noeud))
           .et(ConditionListe(liste))
-          .et(ArbreSocietes::ConditionService());
+          .et(Visibilite::Societes(QString()));
   Sql::Transaction t;
   // The companies are read first: the deletes below remove the events a list condition may
   // look at, and MariaDB refuses a change of Societes selected from Societes.

@@ -4,8 +4,8 @@
 // trash, or for good from the trash) and the purge of the whole base.
 //
 // A category is the text of a node of the company tree: " N.C." stands for the companies
-// without category (empty or null), "N C" for the category "N.C.". Deletion, export and the
-// service assignment keep to the companies the user may see (the service condition); deletion
+// without category (empty or null), "N C" for the category "N.C.". Deletion, export, prints and
+// the service assignment keep to the companies the user may see (Visibilite); deletion
 // and the print of the listed companies also keep to the list's condition
 // (Principale.Filtre). Every value is bound.
 #include <QList>

@@ -71,23 +71,24 @@ Filtre ConditionListe(const QList<qint64> &recherche, const Filtre &filtre) {
 }
 
 Filtre RequeteExport(const QList<qint64> &recherche, const Filtre &filtre,
-                     const QString &utilisateur, const QString &service) {
-  return ModImpression::RestreindreService(
-      Sql::avecCondition(QStringLiteral("SELECT * FROM Societes"),
-                         ConditionListe(recherche, filtre), kOrdre),
-      utilisateur, service);
+                     const Visibilite::Regle &regle) {
+  return Sql::avecCondition(QStringLiteral("SELECT * FROM Societes"),
+                            ConditionListe(recherche, filtre).et(regle.societes(QString())),
+                            kOrdre);
 }
 
-Filtre RequeteImpression(const QList<qint64> &recherche, const Filtre &filtre) {
+Filtre RequeteImpression(const QList<qint64> &recherche, const Filtre &filtre,
+                         const Visibilite::Regle &regle) {
   return Sql::avecCondition(
       QStringLiteral("SELECT Categorie AS Rupture, RaisonSociale, Adresse1, Adresse2, CP, Ville, "
                      "NomContact, Telephone FROM Societes"),
-      ConditionListe(recherche, filtre), kOrdre);
+      ConditionListe(recherche, filtre).et(regle.societes(QString())), kOrdre);
 }
 
-QString RequeteComptage() {
-  return QStringLiteral(
-      "SELECT Categorie, COUNT(Num) AS Total FROM Societes GROUP BY Categorie ORDER BY Categorie");
+Filtre RequeteComptage(const Visibilite::Regle &regle) {
+  return Sql::avecCondition(QStringLiteral("SELECT Categorie, COUNT(Num) AS Total FROM Societes"),
+                            regle.societes(QString()),
+                            QStringLiteral("GROUP BY Categorie ORDER BY Categorie"));
 }
 
 int ChangerCategorie(const QString &categorie, const QString &selection, qint64 num,

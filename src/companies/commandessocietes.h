@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "common/filtre.h"
+#include "data/visibilite.h"
 
 namespace CommandesSocietes {
 
@@ -39,18 +40,18 @@ int NombreListe(const QString &legende);
 // search is active, else the list's condition, else every company but candidates' private
 // ones.
 Filtre ConditionListe(const QList<qint64> &recherche, const Filtre &filtre);
-// The export: every column of the listed companies, restricted to the user's service
-// companies when he has a service (owner empty, his own, or beginning with the service).
+// The export: every column of the listed companies that `regle` lets the user see.
 Filtre RequeteExport(const QList<qint64> &recherche, const Filtre &filtre,
-                     const QString &utilisateur, const QString &service);
-// The print (the print service adds the service restriction itself); its first column,
-// Rupture, is the category the printed rows are grouped on.
-Filtre RequeteImpression(const QList<qint64> &recherche, const Filtre &filtre);
+                     const Visibilite::Regle &regle);
+// The print of the same companies; its first column, Rupture, is the category the printed
+// rows are grouped on.
+Filtre RequeteImpression(const QList<qint64> &recherche, const Filtre &filtre,
+                         const Visibilite::Regle &regle);
 inline QString TitreImpression() {
   return QStringLiteral("Liste des sociétés");
 }
-// The count of companies per category (every company of the base).
-QString RequeteComptage();
+// The count per category of the companies `regle` lets the user see.
+Filtre RequeteComptage(const Visibilite::Regle &regle);
 inline QString TitreComptage() {
   return QStringLiteral("Nombre de Contacts pas catégories");
 }

@@ -34,6 +34,7 @@
 #include "data/parametres.h"
 #include "data/processus.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "ui/boiteconflit.h"
 #include "ui/controles.h"
 
@@ -124,11 +125,14 @@ void FicheSociete::AfficherItem(qint64 num) {
     EnregistrerSociete();
     if (!moi) return;
   }
-  // 2. Visibility by service.
-  if (Fonctionnel::Droit(15) && !Fonctionnel::PeutVoir(QString::number(num))) {
+  // 2. Visibility: the rule of every list (service, right 12).
+  if (num > 0 && !Visibilite::SocieteVisible(num)) {
     Systeme::AfficherMessage(
-        QStringLiteral("Vous ne pouvez consulter/créer ou modifier cette société car elle ne fait "
-                       "pas partie de votre direction/service"));
+        Fonctionnel::Droit(15)
+            ? QStringLiteral("Vous ne pouvez consulter/créer ou modifier cette société car elle "
+                             "ne fait pas partie de votre direction/service")
+            : QStringLiteral("Vous ne pouvez pas consulter cette société"));
+    traceAffichage(QStringLiteral("pas le droit d'ouvrir"));
     return;
   }
   // 3. Follow-up search.
@@ -166,14 +170,6 @@ void FicheSociete::AfficherItem(qint64 num) {
     traceAffichage(QStringLiteral("pas de soc à ouvrir"));
     Systeme::PurgerCache();
     m_ecran->InitListe();
-    return;
-  }
-  // 9. Owner check.
-  if (ReglesFiche::ProprietaireRefuse(
-          ligne.value(QStringLiteral("Proprietaire")).toString(), principale().Utilisateur,
-          Parametres::Valeur(QStringLiteral("MonService")), Fonctionnel::Droit(12))) {
-    Systeme::AfficherMessage(QStringLiteral("Vous ne pouvez pas consulter cette société"));
-    traceAffichage(QStringLiteral("pas le droit d'ouvrir"));
     return;
   }
   // 10. A candidate's private company opens the candidate.
@@ -526,10 +522,9 @@ ReglesCarte::Region FicheSociete::regionCarte() const {
   QString telephone = Texte(QStringLiteral("Telephone"));
   if (telephone.startsWith(QLatin1Char('+')))
     telephone = ModTelephone::NormaliserTelephone(telephone, ModTelephone::International);
-  ReglesCarte::Region region =
-      ReglesCarte::DeduireRegion(Texte(QStringLiteral("CP")), telephone,
-                                 Texte(QStringLiteral("Email")), Texte(QStringLiteral("SiteWeb")),
-                                 Texte(QStringLiteral("Ville")));
+  ReglesCarte::Region region = ReglesCarte::DeduireRegion(
+      Texte(QStringLiteral("CP")), telephone, Texte(QStringLiteral("Email")),
+      Texte(QStringLiteral("SiteWeb")), Texte(QStringLiteral("Ville")));
   // The grid places the cross and the ring on the Europe picture only.
   if (!m_europe) region.croix = false;
   return region;

@@ -39,6 +39,7 @@
 #include "data/parametres.h"
 #include "data/processus.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "events/modevenements.h"
 #include "ui/controles.h"
 
@@ -339,8 +340,8 @@ QString FormContact::ExporterVCard() {
                                     "WHERE C.Num = ?"),
                  {num});
   if (ligne.isEmpty()) return QString();
-  if (!ArbreSocietes::Visible(ligne.value(QStringLiteral("Proprietaire")).toString(),
-                              ligne.value(QStringLiteral("Categorie")).toString()))
+  if (!Visibilite::Regle::courante().societe(ligne.value(QStringLiteral("Proprietaire")).toString(),
+                                             ligne.value(QStringLiteral("Categorie")).toString()))
     return QString();
   QString erreur;
   if (!VCard::Ecrire(chemin, VCard::Carte(ligne, false), &erreur)) {

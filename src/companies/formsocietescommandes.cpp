@@ -406,7 +406,7 @@ void FormProspect::Image14_Click() {
           true) != 1)
     return;
   const Filtre requete = RequeteExport(liste->ListeNumRecherche(), principale().FiltreCourant,
-                                       principale().Utilisateur, parametre("MonService"));
+                                       Visibilite::Regle::courante());
   Systeme::Afficher(Fonctionnel::ExporterCSV(requete.sql(), requete.valeurs()).avis);
 }
 
@@ -422,10 +422,11 @@ void FormProspect::Image20_Click() {
                                true) != 1)
     return;
   impressions().imprimerRequete(
-      TitreImpression(), RequeteImpression(liste->ListeNumRecherche(), principale().FiltreCourant));
+      TitreImpression(), RequeteImpression(liste->ListeNumRecherche(), principale().FiltreCourant,
+                                           Visibilite::Regle::courante()));
 }
 
 void FormProspect::NbContacts_Click() {
   Sablier sablier;
-  impressions().imprimerRequete(TitreComptage(), Filtre(RequeteComptage()));
+  impressions().imprimerRequete(TitreComptage(), RequeteComptage(Visibilite::Regle::courante()));
 }

@@ -15,6 +15,7 @@
 #include "data/categories.h"
 #include "data/changements.h"
 #include "data/liensfenetre.h"
+#include "data/visibilite.h"
 
 namespace {
 
@@ -543,8 +544,8 @@ void ListeSocietes::placer(qint64 num, const QVariantMap &ancienne,
   // read, it had a node or was counted in a large group; with neither, it was not read.
   const auto montreeAvant = [&](const Rang &r) {
     const QString categorie = ancienne.value(QStringLiteral("Categorie")).toString();
-    if (!r.fonction ||
-        !Visible(ancienne.value(QStringLiteral("Proprietaire")).toString(), categorie))
+    if (!r.fonction || !Visibilite::Regle::courante().societe(
+                           ancienne.value(QStringLiteral("Proprietaire")).toString(), categorie))
       return false;
     if (mode == 3) return true;  // its contacts' groups do not change with it
     const QString pays = mode == 4 ? ancienne.value(QStringLiteral("Pays")).toString() : QString();

@@ -6,6 +6,7 @@
 #include "companies/categoriessocietes.h"
 #include "data/collation.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 namespace ArbreSocietes {
 
@@ -82,10 +83,9 @@ QList<Rang> RangsSociete(const Entrees &e, bool filtreEfface, qint64 num) {
     // The company passes the search, the filter (a condition on Societes) and the service.
     const bool societe =
         trouvee &&
-        satisfait(
-            num,
-            (recherche ? Filtre() : filtre).et(ConditionService(QStringLiteral("S.Proprietaire"))),
-            QStringLiteral("S"));
+        satisfait(num,
+                  (recherche ? Filtre() : filtre).et(Visibilite::Societes(QStringLiteral("S"))),
+                  QStringLiteral("S"));
     const QString fonction = TraitementChaines::NormaliserChaine(e.fonction);
     while (q.next()) {
       Rang r;
@@ -101,7 +101,7 @@ QList<Rang> RangsSociete(const Entrees &e, bool filtreEfface, qint64 num) {
               (e.afficherCorbeille || !CategoriesSocietes::EstCorbeille(q.value(6).toString()));
       r.fonction = fonction.isEmpty() ||
                    TraitementChaines::NormaliserChaine(q.value(4).toString()).contains(fonction);
-      r.visible = societe && Visible(q.value(5).toString(), q.value(6).toString()) && r.fonction;
+      r.visible = societe && r.fonction;
       rangs << r;
     }
     return rangs;
@@ -121,12 +121,12 @@ QList<Rang> RangsSociete(const Entrees &e, bool filtreEfface, qint64 num) {
   r.cleGroupe = CleGroupeSociete(mode, ligne);
   if (comptage) r.cleCompte = CleCompteSociete(mode, ligne);
   for (const QString &c : ColonnesTri(mode)) r.tri << ligne.value(c);
-  // The conditions of the build's row query, then the rule on owners and private contacts.
+  // The conditions of the build's row query, the companies the user may see among them.
   const Filtre condition =
-      (recherche || filtre.estVide() ? NonCandidats() : filtre).et(ConditionService());
+      (recherche || filtre.estVide() ? NonCandidats() : filtre).et(Visibilite::Societes(QString()));
   r.lue = trouvee && (e.afficherCorbeille || !CategoriesSocietes::EstCorbeille(categorie)) &&
           satisfait(num, condition);
-  r.visible = r.lue && Visible(ligne.value(QStringLiteral("Proprietaire")).toString(), categorie);
+  r.visible = r.lue;
   rangs << r;
   return rangs;
 }
@@ -136,9 +136,11 @@ QString LibelleCategorie(const QString &cle) {
   // The base finds every spelling it compares alike; the tree joins only those whose keys
   // match, as the count pass does.
   const QString bin = Sql::binaire(QStringLiteral("Categorie"));
-  QSqlQuery q = Sql::executer(Sql::avecCondition(
-      QStringLiteral("SELECT DISTINCT %1 FROM Societes").arg(bin),
-      Filtre(QStringLiteral("Categorie = ?"), {cle}).et(NonCandidats()).et(ConditionService())));
+  QSqlQuery q =
+      Sql::executer(Sql::avecCondition(QStringLiteral("SELECT DISTINCT %1 FROM Societes").arg(bin),
+                                       Filtre(QStringLiteral("Categorie = ?"), {cle})
+                                           .et(NonCandidats())
+                                           .et(Visibilite::Societes(QString()))));
   QString libelle;
   const QString comparee = CleComparee(cle);
   while (q.next()) {

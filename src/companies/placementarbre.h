@@ -21,8 +21,8 @@ struct Rang {
   QString cleCompte;     // the group key of the count pass; empty when it makes none
   QString pays;          // the region mode's country
   QVariantList tri;      // the values the build sorts the rows by, in order
-  bool lue = false;      // read by such a build (its search, filter and service): counted
-  bool visible = false;  // and shown (the rule on owners and private contacts, the function)
+  bool lue = false;      // read by such a build (its search, filter, visibility): counted
+  bool visible = false;  // and shown (the function filter of the contacts mode)
   bool fonction = true;  // the contact's function matches the tree's (mode 3)
 };
 

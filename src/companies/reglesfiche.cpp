@@ -106,8 +106,7 @@ QString TexteChamp(const QString &colonne, const QVariant &valeur) {
     // A headcount or turnover of 0 is the mark of an empty box (companies made from a mail, a
     // CV or an older entry stored it so): the field shows it empty, and leaves it as stored
     // unless the user types a figure.
-    if (ok && v == 0 &&
-        (colonne == QLatin1String("Effectif") || colonne == QLatin1String("CA")))
+    if (ok && v == 0 && (colonne == QLatin1String("Effectif") || colonne == QLatin1String("CA")))
       return QString();
     // The turnover is an amount, in the program's one form ("1 234,50").
     if (ok && colonne == QLatin1String("CA")) return Systeme::TexteMontant(v);
@@ -139,8 +138,8 @@ QList<Contact> LireContacts(qint64 num, bool *ok, QString *erreur) {
     QSqlQuery q = Sql::executer(sql, {num});
     if (!q.isActive()) {
       if (erreur)
-        *erreur = Sql::MessageEchec(QStringLiteral("La lecture des contacts de la société a échoué"),
-                                    q.lastError());
+        *erreur = Sql::MessageEchec(
+            QStringLiteral("La lecture des contacts de la société a échoué"), q.lastError());
       continue;
     }
     while (q.next()) {
@@ -162,13 +161,6 @@ QList<Contact> LireContacts(qint64 num, bool *ok, QString *erreur) {
   }
   if (ok) *ok = false;
   return contacts;
-}
-
-bool ProprietaireRefuse(const QString &proprietaire, const QString &utilisateur,
-                        const QString &service, bool droit12) {
-  if (proprietaire.isEmpty() || proprietaire == utilisateur) return false;
-  if (proprietaire.left(service.size()) == service) return false;
-  return !droit12;
 }
 
 bool CarteEurope(const QVariant &pays, const QString &cp) {

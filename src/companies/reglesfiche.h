@@ -46,11 +46,6 @@ struct Contact {
 QVariantMap LireSociete(qint64 num);
 QList<Contact> LireContacts(qint64 num, bool *ok, QString *erreur);
 
-// Whether the owner check refuses the company: an owner that is neither empty, nor the user,
-// nor begins with the user's service (exact comparisons), for a user without right 12.
-bool ProprietaireRefuse(const QString &proprietaire, const QString &utilisateur,
-                        const QString &service, bool droit12);
-
 // Whether the card shows the Europe map (else the world map) for the row's country (Null or
 // empty: none typed, the Europe map) and the card's postal code.
 bool CarteEurope(const QVariant &pays, const QString &cp);

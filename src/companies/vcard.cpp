@@ -92,7 +92,7 @@ Filtre RequeteCategorie(const QString &noeud) {
           QStringLiteral(" FROM Societes S JOIN Contacts C ON C.NumSoc = S.Num"),
       Filtre(QStringLiteral("(C.Telephone <> '' OR C.Mobile <> '') AND C.Nom <> ''"))
           .et(categorie)
-          .et(ArbreSocietes::ConditionService(QStringLiteral("S.Proprietaire"))),
+          .et(Visibilite::Societes(QStringLiteral("S"))),
       QStringLiteral(" ORDER BY S.Num, C.Num"));
 }
 
@@ -101,13 +101,11 @@ QString TexteCategorie(const QString &noeud, int *nombre, QString *erreur) {
   int n = 0;
   if (nombre) *nombre = 0;
   if (!Fonctionnel::ExigerDroit(5, erreur)) return texte;
-  const Visibilite::ReglesSocietes regles = Visibilite::ReglesSocietes::courantes();
   const Filtre requete = RequeteCategorie(noeud);
   for (const QVariantMap &l : Sql::lignes(requete.sql(), requete.valeurs())) {
     const QString proprietaire = champVCard(l, "Proprietaire");
     const QString categorie = champVCard(l, "Categorie");
-    if (!regles.visible(proprietaire, categorie) || regles.priveeDAutrui(proprietaire, categorie))
-      continue;
+    if (Visibilite::PriveeDAutrui(proprietaire, categorie)) continue;
     texte += Carte(l, true);
     ++n;
   }

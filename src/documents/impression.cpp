@@ -32,6 +32,7 @@
 #include "data/parametres.h"
 #include "data/schema.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "documents/fusion.h"
 #include "documents/fusioninterne.h"
 #include "documents/impressioninterne.h"
@@ -449,17 +450,15 @@ QString texteCellule(const Colonne &c, const QVariant &v) {
 
 }  // namespace
 
-Filtre RestreindreService(const Filtre &requete, const QString &utilisateur,
-                          const QString &service) {
-  if (service.isEmpty() || !requete.sql().contains(QLatin1String("societes"), Qt::CaseInsensitive))
+Filtre RestreindreService(const Filtre &requete, const Visibilite::Regle &regle) {
+  const Filtre vus = regle.societes(QString());
+  if (vus.estVide() || !requete.sql().contains(QLatin1String("societes"), Qt::CaseInsensitive))
     return requete;
   // A final ";" is dropped: the condition may go at the very end.
   QString sql = requete.sql().trimmed();
   while (sql.endsWith(u';')) sql = sql.chopped(1).trimmed();
-  QVariantList valeursCondition{QString(), utilisateur};
-  const QString condition =
-      QStringLiteral("(Proprietaire = ? or Proprietaire = ? or ") +
-      Sql::likeDebut(QStringLiteral("Proprietaire"), service, &valeursCondition) + QLatin1Char(')');
+  const QVariantList valeursCondition = vus.valeurs();
+  const QString condition = vus.sql();
   const Clauses c = lireClauses(sql);
   QString resultat;
   qsizetype position;
@@ -721,21 +720,20 @@ Systeme::AvisValeur<QString> imprimerTableau(const QString &titre, const Tableau
   return {chemin, impression.avis};
 }
 
-QString serviceCourant() {
-  return Parametres::Valeur(QStringLiteral("MonService"));
-}
-
 }  // namespace
 
 Systeme::AvisValeur<QString> ImprimerRequete(const QString &titre, const Filtre &requete,
                                              const QStringList &typesActions) {
-  const Filtre r = RestreindreService(requete, principale().Utilisateur, serviceCourant());
+  const Filtre r = RestreindreService(requete, Visibilite::Regle::courante());
   return imprimerTableau(titre, LireRequete(r), typesActions);
 }
 
 Systeme::AvisValeur<QString> ImprimerRequeteUtilisateur(const QString &titre,
                                                         const QString &requete) {
-  const Filtre r = RestreindreService(Filtre(requete), principale().Utilisateur, serviceCourant());
+  const Visibilite::Regle regle = Visibilite::Regle::courante();
+  if (const QString refus = Visibilite::RefusRequeteUtilisateur(requete, regle); !refus.isEmpty())
+    return {QString(), Systeme::Avis::Echec(refus)};
+  const Filtre r = RestreindreService(Filtre(requete), regle);
   return imprimerTableau(titre, LireRequeteUtilisateur(r), {});
 }
 

@@ -18,6 +18,7 @@
 
 #include "common/avis.h"
 #include "common/filtre.h"
+#include "data/visibilite.h"
 
 class PageWeb;
 
@@ -76,13 +77,12 @@ struct Tableau {
   QString erreur;
 };
 
-// The owner and service restriction of a query naming the companies table, for a user with
-// a service: the companies without owner, of the user, or whose owner begins with the
-// service. Inserted inside the WHERE clause (or as a new one) before any GROUP BY, HAVING,
-// ORDER BY or LIMIT, with its values bound in their place. Unchanged without service or when
-// the query does not name Societes.
-Filtre RestreindreService(const Filtre &requete, const QString &utilisateur,
-                          const QString &service);
+// The companies `regle` lets the user see (Visibilite::Regle::societes, on the bare columns
+// Proprietaire and Categorie), for a query naming the companies table. Inserted inside the
+// WHERE clause (or as a new one) before any GROUP BY, HAVING, ORDER BY or LIMIT, with its
+// values bound in their place. Unchanged when the rule hides no company or the query does not
+// name Societes.
+Filtre RestreindreService(const Filtre &requete, const Visibilite::Regle &regle);
 
 // Reads a statement written by code; its column kinds come from the schema (integer and money
 // columns) or from the values of computed columns.

@@ -70,10 +70,12 @@ QString PagePostes(qint32 numAO, bool tous, const QString &utilisateur) {
     }
     offres = LireLignes(QStringLiteral("AO"), sql + QStringLiteral(" ORDER BY Num"), v);
   }
-  // "Tous" is every owner the offer tree lists: never an offer the user may not see.
-  offres.removeIf([](const Ligne &ao) {
-    return !Visibilite::OffreVisible(ao.texte(QStringLiteral("Utilisateur")));
-  });
+  // "Tous" is every owner the offer tree lists: never an offer the user may not see, nor
+  // a candidate.
+  const Visibilite::Regle regle = Visibilite::Regle::courante();
+  offres.removeIf(
+      [&regle](const Ligne &ao) { return !regle.offre(ao.texte(QStringLiteral("Utilisateur"))); });
+  const Filtre candidatsVus = regle.candidats(QStringLiteral("CV"));
   if (offres.isEmpty()) return p.t;
 
   for (qsizetype k = 0; k < offres.size(); ++k) {
@@ -144,12 +146,16 @@ QString PagePostes(qint32 numAO, bool tous, const QString &utilisateur) {
     LiensFenetre::InfoSysteme(soc.texte(QStringLiteral("RaisonSociale")).left(10) +
                               QLatin1Char(' ') + ao.texte(QStringLiteral("Fonction")));
 
+    const Filtre lies = Filtre(QStringLiteral("CVAO.NumAO = ? AND CV.Num = CVAO.NumCV"),
+                               {ao.valeur(QStringLiteral("Num"))})
+                            .et(candidatsVus);
     const QList<Ligne> candidats = LireLignes(
         QStringLiteral("CV"),
-        QStringLiteral("SELECT CVAO.NumCV, CVAO.Categorie, CV.Nom, CV.Prenom, CV.Fonction, "
-                       "CV.Pretentions, CV.Free4 FROM CVAO, CV WHERE CVAO.NumAO = ? AND "
-                       "CV.Num = CVAO.NumCV ORDER BY CVAO.DateLien DESC, CVAO.NumCV"),
-        {ao.valeur(QStringLiteral("Num"))});
+        Sql::avecCondition(QStringLiteral("SELECT CVAO.NumCV, CVAO.Categorie, CV.Nom, CV.Prenom, "
+                                          "CV.Fonction, CV.Pretentions, CV.Free4 FROM CVAO, CV"),
+                           lies, QStringLiteral("ORDER BY CVAO.DateLien DESC, CVAO.NumCV"))
+            .sql(),
+        lies.valeurs());
     if (candidats.isEmpty()) {
       p << QStringLiteral("<FONT SIZE=2><i>aucun</i><br>");
     } else {

@@ -76,9 +76,11 @@ QVariantMap Societe(const FicheCV &f) {
       {u"NomContact"_qs, prenom + u' ' + nom},
       {u"DateCreation"_qs, Horloge::aujourdhui()},
       {u"Effectif"_qs, 0},
-      {u"CA"_qs, 0}};
-  for (const char *vide : {"Free1", "Free2", "Free3", "Free4", "Remarques", "Fax", "APE", "Siret",
-                           "MaisonMere", "Proprietaire"})
+      {u"CA"_qs, 0},
+      // The candidate's own company is owned as the candidate is: seen by whoever sees him.
+      {u"Proprietaire"_qs, f.valeur(u"Utilisateur"_qs)}};
+  for (const char *vide :
+       {"Free1", "Free2", "Free3", "Free4", "Remarques", "Fax", "APE", "Siret", "MaisonMere"})
     s.insert(QString::fromLatin1(vide), QString());
   ReglesPays(s);
   return s;

@@ -275,7 +275,9 @@ void RepriseCandidats(Execution &e) {
                            {u"Categorie"_qs, u"CANDIDATS"_qs},
                            {u"NomContact"_qs, a.tPrenom + QLatin1Char(' ') + a.tNom},
                            {u"DateCreation"_qs, integ.isValid() ? QVariant(integ) : QVariant()},
-                           {u"Pays"_qs, texte(a.pays)}});
+                           {u"Pays"_qs, texte(a.pays)},
+                           // Owned as the candidate is: seen by whoever sees him.
+                           {u"Proprietaire"_qs, utilisateur}});
       const qint64 numSoc = Fiches::Societes().inserer(societe).num;
       if (numSoc <= 0) {
         echec(u"(Erreur)"_qs);

@@ -29,6 +29,7 @@
 #include "data/parametres.h"
 #include "data/piecesjointes.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "events/analysetexte.h"
 #include "imports/assistimport.h"
 #include "imports/assistimportsoc.h"
@@ -116,10 +117,14 @@ Recherche ChercherSociete(const QString &nom) {
   Recherche r;
   // A cancelled box or a blank name would match every company through the partial lookup.
   if (nom.trimmed().isEmpty()) return r;
-  QList<QVariantMap> l =
-      Sql::lignes(QStringLiteral("SELECT Num, RaisonSociale FROM Societes WHERE RaisonSociale = ? "
-                                 "ORDER BY Num"),
-                  {nom});
+  // Among the companies the user may see only.
+  const Filtre vues = Visibilite::Societes();
+  const auto lire = [&vues](const Filtre &condition) {
+    const Filtre f = Sql::avecCondition(QStringLiteral("SELECT Num, RaisonSociale FROM Societes"),
+                                        condition.et(vues), QStringLiteral("ORDER BY Num"));
+    return Sql::lignes(f.sql(), f.valeurs());
+  };
+  QList<QVariantMap> l = lire(Filtre(QStringLiteral("RaisonSociale = ?"), {nom}));
   if (l.isEmpty()) {
     // Each form of the typed name (as typed, and folded as names are stored).
     QStringList ou;
@@ -128,9 +133,8 @@ Recherche ChercherSociete(const QString &nom) {
       ou << QStringLiteral("RaisonSociale LIKE ?") + Sql::clauseEchappement();
       valeurs << QStringLiteral("%") + Sql::echapperLike(forme) + QStringLiteral("%");
     }
-    l = Sql::lignes(QStringLiteral("SELECT Num, RaisonSociale FROM Societes WHERE ") +
-                        ou.join(QStringLiteral(" OR ")) + QStringLiteral(" ORDER BY Num"),
-                    valeurs);
+    l = lire(
+        Filtre(QLatin1Char('(') + ou.join(QStringLiteral(" OR ")) + QLatin1Char(')'), valeurs));
   }
   r.nombre = int(l.size());
   if (r.nombre == 1) {

@@ -198,13 +198,16 @@ Resultat listeMessagerie_evenements(const Reglages &r, const Demande &d,
                                     const QDateTime &maintenant) {
   Resultat res;
   const auto [depuis, jusqua] = FenetreEvenements(maintenant, r.ModeODBC);
-  // The company's name comes with its event: one read for the whole folder.
-  const QString sql = QStringLiteral(
-      "SELECT e.Num, e.DateEvenement, e.Detail, e.Utilisateur, s.RaisonSociale "
-      "FROM Evenements e LEFT JOIN Societes s ON s.Num = e.NumSoc "
-      "WHERE e.DateEvenement > ? AND e.DateEvenement < ? "
-      "ORDER BY e.DateEvenement DESC, e.Num DESC");
-  const QVariantList valeurs{depuis, jusqua};
+  // The company's name comes with its event: one read for the whole folder. Only the events
+  // of the companies the user may see (and of none).
+  const Filtre requete = Sql::avecCondition(
+      QStringLiteral("SELECT e.Num, e.DateEvenement, e.Detail, e.Utilisateur, s.RaisonSociale "
+                     "FROM Evenements e LEFT JOIN Societes s ON s.Num = e.NumSoc"),
+      Filtre(QStringLiteral("e.DateEvenement > ? AND e.DateEvenement < ?"), {depuis, jusqua})
+          .et(Visibilite::Regle::courante().parSociete(QStringLiteral("e.NumSoc"))),
+      QStringLiteral("ORDER BY e.DateEvenement DESC, e.Num DESC"));
+  const QString &sql = requete.sql();
+  const QVariantList &valeurs = requete.valeurs();
   Systeme::LogDebug(listeMessagerie_lieu, QStringLiteral("mailRSQuery 2"),
                     listeMessagerie_trace(sql, valeurs));
   QSqlQuery q = Sql::executer(sql, valeurs);

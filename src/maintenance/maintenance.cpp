@@ -193,7 +193,7 @@ bool CreerContactsManquants(int *n) {
   // The candidates whose contact or company row is missing (the others have nothing to do).
   const QList<QVariantMap> candidats =
       Sql::lignes(QStringLiteral("SELECT cv.Num, cv.NumSoc, cv.Nom, cv.Prenom, cv.Fonction, "
-                                 "c.Num AS NumC, s.Num AS NumS FROM CV cv "
+                                 "cv.Utilisateur, c.Num AS NumC, s.Num AS NumS FROM CV cv "
                                  "LEFT JOIN Contacts c ON c.Num = cv.NumContact "
                                  "LEFT JOIN Societes s ON s.Num = cv.NumSoc "
                                  "WHERE c.Num IS NULL OR s.Num IS NULL ORDER BY cv.Num"),
@@ -235,6 +235,9 @@ bool CreerContactsManquants(int *n) {
                      QStringLiteral("PARTICULIER ") + prenom + QLatin1Char(' ') + nom);
       societe.insert(QStringLiteral("NomContact"), prenom + QLatin1Char(' ') + nom);
       societe.insert(QStringLiteral("Categorie"), QStringLiteral("CANDIDATS"));
+      // Owned as the candidate is: seen by whoever sees him.
+      societe.insert(QStringLiteral("Proprietaire"),
+                     texteMaintenance(cv.value(QStringLiteral("Utilisateur"))));
       const qint64 soc = Fiches::Societes().inserer(societe).num;
       reussi =
           soc > 0 && Fiches::Candidats().modifierTous({{QStringLiteral("NumSoc"), soc}}, ceCV) >= 0;
@@ -252,6 +255,29 @@ bool CreerContactsManquants(int *n) {
   }
   AnnoncerFin(QStringLiteral("Maintenance : Contacts"), QStringLiteral("Traitement terminé"));
   return toutOk;
+}
+
+bool ProprietairesSocietesCandidats(int *n) {
+  // The candidate's (the first of its candidates that has an owner).
+  const QString proprietaire =
+      QStringLiteral(
+          "(SELECT cv.Utilisateur FROM CV cv WHERE cv.NumSoc = s.Num AND "
+          "cv.Utilisateur IS NOT NULL AND cv.Utilisateur <> '' ORDER BY cv.Num") +
+      Sql::limite(1) + QLatin1Char(')');
+  return PourChaqueLigne(
+      QStringLiteral("SELECT s.Num, %1 AS Utilisateur FROM Societes s WHERE s.Categorie = ? AND "
+                     "(s.Proprietaire IS NULL OR s.Proprietaire = '') ORDER BY s.Num")
+          .arg(proprietaire),
+      {QStringLiteral("CANDIDATS")},
+      [](const QVariantMap &s) {
+        const QString u = texteMaintenance(s.value(QStringLiteral("Utilisateur")));
+        if (u.isEmpty()) return Fait::Rien;
+        return faitSi(Fiches::Societes().modifierTous(
+                          {{QStringLiteral("Proprietaire"), u}},
+                          Filtre(QStringLiteral("Num = ?"), {s.value(QStringLiteral("Num"))})) >=
+                      0);
+      },
+      n);
 }
 
 bool CreerContactsPrincipaux(int *n) {
@@ -292,6 +318,8 @@ QList<Changement> MaintenanceLourde() {
        "%1 nom(s) ou date(s) de mise à jour corrigé(s)"},
       {"Maintenance : Création contacts manquants", &CreerContactsManquants,
        "%1 candidat(s) complété(s) d'un contact ou d'une fiche « PARTICULIER »"},
+      {"Maintenance : Propriétaire des fiches candidats", &ProprietairesSocietesCandidats,
+       "%1 fiche(s) « PARTICULIER » sans propriétaire données au propriétaire de leur candidat"},
       {"Maintenance : Création contacts principaux", &CreerContactsPrincipaux,
        "%1 contact(s) « Contact principal » créé(s) pour l'adresse e-mail de sa société"},
   };
@@ -318,9 +346,9 @@ QString LigneChangements(const QList<Changement> &changements) {
   QStringList faits;
   for (const Changement &c : changements)
     if (c.nombre > 0) faits << c.texte;
-  return faits.isEmpty() ? QStringLiteral("aucune donnée n'avait besoin d'être modifiée")
-                         : QStringLiteral("données modifiées : ") +
-                               faits.join(QStringLiteral(" ; "));
+  return faits.isEmpty()
+             ? QStringLiteral("aucune donnée n'avait besoin d'être modifiée")
+             : QStringLiteral("données modifiées : ") + faits.join(QStringLiteral(" ; "));
 }
 
 QString TexteChangements(const QList<Changement> &changements) {

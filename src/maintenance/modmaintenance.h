@@ -21,7 +21,7 @@ struct Changement {
   int nombre = 0;
   bool echec = false;
 };
-// The eight steps below, in this order, whatever happens in any of them; the text of each
+// The nine steps below, in this order, whatever happens in any of them; the text of each
 // step is shown before it runs and cleared after the last. The steps that changed rows or
 // failed, in order; an unattended run's account gets the same.
 QList<Changement> MaintenanceLourde();
@@ -35,13 +35,16 @@ QString LigneChangements(const QList<Changement> &changements);
 // Each step answers false when one of its statements failed (it stopped there; what it
 // changed before stays), and adds the rows it changed to `*n` when given. Only
 // MaintenanceLourde and the tests call them.
-bool SupprimerHTTP(int *n = nullptr);            // web sites: "http://" removed, lower case
-bool CreerContactsSoc(int *n = nullptr);         // a contact for a company's contact name
-bool SupprimerLiensInutiles(int *n = nullptr);   // candidate-offer links without a category
-bool CreerURL(int *n = nullptr);                 // web site from a company's e-mail domain
-bool DaterTachesAnciennes(int *n = nullptr);     // undated tasks over 90 days get their date
-bool SupprimerEspacesNom(int *n = nullptr);      // a leading blank off names; future dates
-bool CreerContactsManquants(int *n = nullptr);   // a contact and a private company per candidate
+bool SupprimerHTTP(int *n = nullptr);           // web sites: "http://" removed, lower case
+bool CreerContactsSoc(int *n = nullptr);        // a contact for a company's contact name
+bool SupprimerLiensInutiles(int *n = nullptr);  // candidate-offer links without a category
+bool CreerURL(int *n = nullptr);                // web site from a company's e-mail domain
+bool DaterTachesAnciennes(int *n = nullptr);    // undated tasks over 90 days get their date
+bool SupprimerEspacesNom(int *n = nullptr);     // a leading blank off names; future dates
+bool CreerContactsManquants(int *n = nullptr);  // a contact and a private company per candidate
+// A candidate's own company ("CANDIDATS") without owner takes its candidate's, so that it is
+// seen by whoever sees the candidate (Visibilite).
+bool ProprietairesSocietesCandidats(int *n = nullptr);
 bool CreerContactsPrincipaux(int *n = nullptr);  // a main contact for a company's own address
 
 // --- mail purge ------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "common/principale.h"
 #include "cvanalysis/modtamsrow.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 namespace ArbreAO {
 
@@ -129,6 +130,12 @@ Filtre Requete(Tri tri, bool recherche, const Filtre &filtreAO) {
     sql += QStringLiteral(" AND (") + filtreAO.sql() + QLatin1Char(')');
     valeurs = filtreAO.valeurs();
   }
+  // The offers the user may see, searched or not.
+  const Filtre vues = Visibilite::Offres();
+  if (!vues.estVide()) {
+    sql += QStringLiteral(" AND ") + vues.sql();
+    valeurs += vues.valeurs();
+  }
   switch (tri) {
     case Tri::Societe:
       sql += QStringLiteral(" ORDER BY Societes.RaisonSociale, AO.DateCreation, AO.Num");
@@ -199,8 +206,6 @@ Construction Construire(const Entrees &e, const QList<LigneAO> &lignes) {
   bool premier = true;
 
   for (const LigneAO &a : lignes) {
-    if (e.visible && !a.sansUtilisateur && !a.utilisateur.isEmpty() && !e.visible(a.utilisateur))
-      continue;
     int trouves = 0;
     if (!mots.isEmpty()) {
       const QString forme = TraitementChaines::NormaliserChaine(
@@ -272,11 +277,12 @@ Construction Construire(const Entrees &e, const QList<LigneAO> &lignes) {
 }
 
 QList<Lien> LiensOffre(qint64 numAO, bool *ok) {
-  QSqlQuery q = Sql::executer(
-      QStringLiteral("SELECT CVAO.Categorie, CV.Num, CV.Nom, CV.Prenom, CV.Fonction FROM CV, CVAO "
-                     "WHERE CV.Num = CVAO.NumCV AND CVAO.NumAO = ? ORDER BY CV.Nom, "
-                     "CVAO.DateLien DESC"),
-      {numAO});
+  // The candidates the user may see.
+  QSqlQuery q = Sql::executer(Sql::avecCondition(
+      QStringLiteral("SELECT CVAO.Categorie, CV.Num, CV.Nom, CV.Prenom, CV.Fonction FROM CV, CVAO"),
+      Filtre(QStringLiteral("CV.Num = CVAO.NumCV AND CVAO.NumAO = ?"), {numAO})
+          .et(Visibilite::Candidats()),
+      QStringLiteral("ORDER BY CV.Nom, CVAO.DateLien DESC")));
   QList<Lien> l;
   if (ok) *ok = q.isActive();
   while (q.next()) {

@@ -66,8 +66,9 @@ struct LigneAO {
   bool sansFonction = false, sansEtat = false, sansUtilisateur = false;
   QDateTime dateCreation, dateLimite;
 };
-// The query of a rebuild: the offers joined with their company, sorted by the group, under
-// `filtreAO` when no search text is given (with one, every offer is read with its text).
+// The query of a rebuild: the offers the user may see (Visibilite) joined with their company,
+// sorted by the group, under `filtreAO` when no search text is given (with one, every such
+// offer is read with its text).
 Filtre Requete(Tri tri, bool recherche, const Filtre &filtreAO);
 // Reads the offers; `ok` false when the query failed.
 QList<LigneAO> LireOffres(const Filtre &requete, bool *ok);
@@ -90,8 +91,6 @@ struct Entrees {
   QString listeGroupes;
   QString utilisateur;
   QDate aujourdhui;
-  // Whether the user may see an owner's offers (right 17 and the service rule); unset: all.
-  std::function<bool(const QString &proprietaire)> visible;
 };
 struct Construction {
   QList<Noeud> noeuds;

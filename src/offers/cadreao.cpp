@@ -403,14 +403,6 @@ void CadreAO::InitListeAO() {
   e.listeGroupes = ModLiensAO::ListeGroupes();
   e.utilisateur = principale().Utilisateur;
   e.aujourdhui = Horloge::aujourdhui();
-  m_visibles.clear();
-  if (Fonctionnel::Droit(17))
-    e.visible = [this](const QString &proprietaire) {
-      auto it = m_visibles.find(proprietaire);
-      if (it == m_visibles.end())
-        it = m_visibles.insert(proprietaire, Fonctionnel::PeutVoir(proprietaire));
-      return it.value();
-    };
   bool ok = false;
   const QList<ArbreAO::LigneAO> lignes =
       ArbreAO::LireOffres(ArbreAO::Requete(e.tri, !e.recherche.isEmpty(), m_filtreAO), &ok);

@@ -222,6 +222,5 @@ class CadreAO : public QWidget {
   QString m_categorieOrigine;
   QPointer<QWidget> m_cv;
   QPointer<QMenu> m_menuCategories, m_menuProposer;
-  QMap<QString, bool> m_visibles;  // owners the user may see (right 17), read once per rebuild
-  QHash<int, QIcon> m_icones;      // by standard pixmap
+  QHash<int, QIcon> m_icones;  // by standard pixmap
 };

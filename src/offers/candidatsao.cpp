@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "offers/liens.h"
 
 namespace CandidatsAO {
@@ -18,11 +19,13 @@ Arbre Construire(qint64 numAO, const QString &listeGroupes) {
     a.categories.append({g.categorie, true, {}});
   }
   if (numAO <= 0) return a;
-  QSqlQuery q = Sql::executer(
+  // The candidates the user may see.
+  QSqlQuery q = Sql::executer(Sql::avecCondition(
       QStringLiteral("SELECT CVAO.NumCV, CVAO.Categorie, CV.Nom, CV.Prenom, CV.Fonction FROM "
-                     "CVAO, CV WHERE CVAO.NumAO = ? AND CV.Num = CVAO.NumCV ORDER BY CV.Nom, "
-                     "CVAO.DateLien DESC"),
-      {numAO});
+                     "CVAO, CV"),
+      Filtre(QStringLiteral("CVAO.NumAO = ? AND CV.Num = CVAO.NumCV"), {numAO})
+          .et(Visibilite::Candidats()),
+      QStringLiteral("ORDER BY CV.Nom, CVAO.DateLien DESC")));
   QSet<qint64> places;
   while (q.next()) {
     if (q.value(1).isNull()) continue;

@@ -8,6 +8,7 @@
 #include "common/principale.h"
 #include "data/droits.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 namespace FiltresAO {
 
@@ -85,14 +86,14 @@ QStringList Proprietaires(bool *ok) {
                       QStringLiteral("Lecture des utilisateurs des postes impossible"));
     return {};
   }
-  const bool restreint = Fonctionnel::Droit(17);
+  const Visibilite::Regle regle = Visibilite::Regle::courante();
   QStringList noms;
   for (const QVariantMap &l : lignes) {
     const QString nom = l.value(QStringLiteral("Utilisateur")).toString();
     if (principale().ModeDebug == 1)
       Systeme::LogDebug(QStringLiteral("ChargerUtilisateursAO"),
                         QStringLiteral("Utilisateur %1 : ").arg(noms.size() + 1), nom);
-    if (restreint && !Fonctionnel::PeutVoir(nom)) continue;
+    if (!regle.offre(nom)) continue;
     if (nom.size() < 2) continue;
     noms << TraitementChaines::NomPropre(nom);
   }
@@ -102,9 +103,12 @@ QStringList Proprietaires(bool *ok) {
 Filtre RequeteExport(const QString &utilisateur, const QString &service) {
   QVariantList valeurs{QStringLiteral("Tous"), utilisateur};
   const QString debut = Sql::likeDebut(QStringLiteral("Utilisateur"), service, &valeurs);
-  return Filtre(
-      QStringLiteral("SELECT * FROM AO WHERE Utilisateur = ? OR Utilisateur = ? OR ") + debut,
-      valeurs);
+  // Of those, the offers the user may see.
+  return Sql::avecCondition(
+      QStringLiteral("SELECT * FROM AO"),
+      Filtre(QStringLiteral("(Utilisateur = ? OR Utilisateur = ? OR ") + debut + QLatin1Char(')'),
+             valeurs)
+          .et(Visibilite::Offres()));
 }
 
 }  // namespace FiltresAO

@@ -29,13 +29,13 @@ Filtre FiltreUtilisateurs(bool tousSansResp, const QStringList &noms);
 // when he has no service, or of the owners whose name begins with his service.
 Filtre FiltreInitial(const QString &utilisateur, const QString &service);
 
-// The owners of the filter menu: distinct AO owners but "Tous" and none, those the user may
-// see (when right 17 restricts him), two characters or more, as proper names, in the order
+// The owners of the filter menu: distinct AO owners but "Tous" and none, those whose offers
+// the user may see (Visibilite), two characters or more, as proper names, in the order
 // read. `ok` is false when the read failed (logged under "Charger utilisateurs AO").
 QStringList Proprietaires(bool *ok = nullptr);
 
 // The export of the offers of "Tous", of the user and of the owners beginning with his
-// service (every owner when he has none).
+// service (every owner when he has none), those he may see.
 Filtre RequeteExport(const QString &utilisateur, const QString &service);
 
 }  // namespace FiltresAO

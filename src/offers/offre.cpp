@@ -21,6 +21,7 @@
 #include "data/processus.h"
 #include "data/schema.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "offers/liens.h"
 
 namespace ModAO {
@@ -209,13 +210,6 @@ void CompleterSociete(Fiche &f) {
   f.insert(cleOffre("Email"), c.value(cleOffre("Email")).toString());
 }
 
-bool PeutConsulter(const QString &proprietaire, bool droit12, const QString &monService,
-                   const QString &utilisateur) {
-  return droit12 || proprietaire.isEmpty() || proprietaire == QLatin1String("Tous") ||
-         (!monService.isEmpty() && proprietaire == monService) ||
-         (!utilisateur.isEmpty() && proprietaire == utilisateur);
-}
-
 QString MonService() {
   return Parametres::Valeur(QStringLiteral("MonService"));
 }
@@ -226,8 +220,7 @@ bool PeutConsulter(const QVariantMap &ao) {
   for (auto it = ao.cbegin(); it != ao.cend(); ++it)
     if (it.key().compare(QLatin1String("Utilisateur"), Qt::CaseInsensitive) == 0)
       proprietaire = it.value().toString();
-  return PeutConsulter(proprietaire, Fonctionnel::Droit(12), MonService(),
-                       principale().Utilisateur);
+  return Visibilite::Regle::courante().offre(proprietaire);
 }
 
 QString LigneJournal(Journal quoi, const QString &reference, const QString &fonction,

@@ -39,11 +39,8 @@ Fiche FicheDepuisLigne(const QVariantMap &ao);
 void CompleterSociete(Fiche &f);
 
 // --- access rule ----------------------------------------------------------------------------
-// Whether the user may see an offer owned by `proprietaire` on the card: right 12, no owner,
-// "Tous", the user's service or the user's name, compared exactly.
-bool PeutConsulter(const QString &proprietaire, bool droit12, const QString &monService,
-                   const QString &utilisateur);
-// The same for the current user.
+// Whether the current user may see the offer `ao` (a row of AO) on the card: the rule of every
+// list (Visibilite::Regle::offre, rights 12 and 17). An empty row (no such offer) is refused.
 bool PeutConsulter(const QVariantMap &ao);
 // The user's service (empty when none).
 QString MonService();

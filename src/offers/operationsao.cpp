@@ -49,9 +49,12 @@ Filtre RequeteListe(const QList<qint64> &numeros) {
   if (numeros.isEmpty()) return {};
   QStringList liste;
   for (qint64 n : numeros) liste << QString::number(n);
-  return Filtre(QStringLiteral("SELECT DateCreation, ReferenceAO, TypeAO, EtatAO, Fonction, Lieu, "
-                               "Utilisateur FROM AO WHERE Num IN (") +
-                liste.join(QLatin1Char(',')) + QStringLiteral(") ORDER BY DateCreation DESC"));
+  return Sql::avecCondition(
+      QStringLiteral("SELECT DateCreation, ReferenceAO, TypeAO, EtatAO, Fonction, Lieu, "
+                     "Utilisateur FROM AO"),
+      Filtre(QStringLiteral("Num IN (") + liste.join(QLatin1Char(',')) + QLatin1Char(')'))
+          .et(Visibilite::Offres()),
+      QStringLiteral("ORDER BY DateCreation DESC"));
 }
 
 Filtre RequeteCandidatsCategorie(qint64 numAO, const QString &categorie) {
@@ -60,12 +63,12 @@ Filtre RequeteCandidatsCategorie(qint64 numAO, const QString &categorie) {
       {numAO, categorie});
   return Sql::avecCondition(
       QStringLiteral("SELECT Nom, Prenom, Fonction, CP, NiveauBac, StatutCV FROM CV"),
-      lies.et(Visibilite::CandidatsVisibles()), QStringLiteral("ORDER BY Nom, Prenom, Num"));
+      lies.et(Visibilite::Candidats()), QStringLiteral("ORDER BY Nom, Prenom, Num"));
 }
 
 Filtre RequeteNombreParUtilisateur() {
-  return Filtre(
-      QStringLiteral("SELECT Utilisateur, COUNT(*) AS Total FROM AO GROUP BY Utilisateur"));
+  return Sql::avecCondition(QStringLiteral("SELECT Utilisateur, COUNT(*) AS Total FROM AO"),
+                            Visibilite::Offres(), QStringLiteral("GROUP BY Utilisateur"));
 }
 
 }  // namespace OperationsAO

@@ -20,12 +20,13 @@ bool Clore(qint64 num);
 // through the one deletion of an offer (ModAO::SupprimerOffre, which checks the right to
 // delete: without it `erreur` receives the refusal text and nothing is deleted).
 bool Supprimer(qint64 num, QString *erreur = nullptr);
-// "Liste synthétique des postes": the offers listed in the tree, newest first; empty when none.
+// "Liste synthétique des postes": the offers listed in the tree that the user may see, newest
+// first; empty when none.
 Filtre RequeteListe(const QList<qint64> &numeros);
 // "Imprimer la liste" of an offer's category of candidates: those linked to offer `numAO`
-// under `categorie` that the user may see (Visibilite::CandidatsVisibles), by name.
+// under `categorie` that the user may see (Visibilite::Candidats), by name.
 Filtre RequeteCandidatsCategorie(qint64 numAO, const QString &categorie);
-// Number of offers per owner.
+// Number of offers per owner, of the offers the user may see.
 Filtre RequeteNombreParUtilisateur();
 
 }  // namespace OperationsAO

@@ -9,6 +9,7 @@
 #include "data/ecriture.h"
 #include "data/schema.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 namespace SelectionSociete {
 
@@ -42,14 +43,17 @@ QList<Ligne> Rechercher(const QString &texte, bool *ok) {
   const QString parNom = motCommencant(QStringLiteral("Societes.RaisonSociale"), texte, &valeurs);
   const QString parContact = motCommencant(QStringLiteral("Contacts.Nom"), texte, &valeurs);
   valeurs << QStringLiteral("PARTICULIER%");
+  // Among the companies the user may see.
+  const Filtre vues = Visibilite::Societes();
+  valeurs += vues.valeurs();
   QSqlQuery q = Sql::executer(
       QStringLiteral("SELECT Societes.RaisonSociale, Contacts.Nom, Contacts.Prenom, "
                      "Contacts.Fonction, Contacts.NumSoc, Contacts.Num FROM Contacts, Societes "
                      "WHERE Contacts.NumSoc = Societes.Num AND ((") +
           parNom + QStringLiteral(") OR (") + parContact +
-          QStringLiteral(
-              ")) AND Societes.RaisonSociale NOT LIKE ? ORDER BY Societes.RaisonSociale, "
-              "Contacts.Nom, Contacts.Num") +
+          QStringLiteral(")) AND Societes.RaisonSociale NOT LIKE ?") +
+          (vues.estVide() ? QString() : QStringLiteral(" AND ") + vues.sql()) +
+          QStringLiteral(" ORDER BY Societes.RaisonSociale, Contacts.Nom, Contacts.Num") +
           Sql::limite(500),
       valeurs);
   if (ok) *ok = q.isActive();
@@ -91,10 +95,10 @@ Validation Valider(const QString &libelle, const QString &numSoc, const QString 
     return v;
   }
   QVariantList valeurs;
-  const QString cond = Sql::likeDebut(QStringLiteral("RaisonSociale"), nom, &valeurs);
-  QSqlQuery q = Sql::executer(QStringLiteral("SELECT Num FROM Societes WHERE ") + cond +
-                                  QStringLiteral(" ORDER BY Num") + Sql::limite(1),
-                              valeurs);
+  const QString debut = Sql::likeDebut(QStringLiteral("RaisonSociale"), nom, &valeurs);
+  const Filtre cond = Filtre(debut, valeurs).et(Visibilite::Societes());
+  QSqlQuery q = Sql::executer(Sql::avecCondition(QStringLiteral("SELECT Num FROM Societes"), cond,
+                                                 QStringLiteral("ORDER BY Num") + Sql::limite(1)));
   if (!q.isActive()) {
     v.message =
         QStringLiteral("Erreur création société ") + Fonctionnel::OuvrirBase().lastError().text();

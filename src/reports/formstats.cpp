@@ -20,6 +20,7 @@
 #include "data/exportcsv.h"
 #include "data/parametres.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "documents/impression.h"
 #include "events/analysetexte.h"
 #include "events/evenement.h"
@@ -517,10 +518,11 @@ void FormStats::ouvrir() {
   CadreBleu1->definirLibelles(mois);
   CadreBleu3->definirLibelles(mois);
 
-  // The articles of the last 385 days, as stored.
-  const Filtre produits(
-      QStringLiteral("SELECT DISTINCT Article1 FROM Finance WHERE DateCreation > ?"),
-      {m_maintenant.addDays(-385)});
+  // The articles of the last 385 days, as stored, on the companies the user may see.
+  const Filtre produits = Sql::avecCondition(
+      QStringLiteral("SELECT DISTINCT Article1 FROM Finance"),
+      Filtre(QStringLiteral("DateCreation > ?"), {m_maintenant.addDays(-385)})
+          .et(Visibilite::Regle::courante().parSociete(QStringLiteral("Finance.NumSoc"))));
   lancer([this, produits](const DonneesTableau::Lecteur &lire) {
     const DonneesTableau::Resultat r = lire(produits);
     return [this, r] {

@@ -12,6 +12,7 @@
 #include "data/exportcsv.h"
 #include "data/parametres.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "reports/requetetraduction.h"
 
 namespace Reporting {
@@ -111,6 +112,11 @@ PreparationControle PreparerControle(const QString &requete, const QDate &aujour
                     : QStringLiteral("Erreur de syntaxe dans la requête : ") + t.erreur;
     return p;
   }
+  if (const QString refus = Visibilite::RefusRequeteUtilisateur(t.requete.sql());
+      !refus.isEmpty()) {
+    c.message = refus;
+    return p;
+  }
   c.ok = true;
   p.essai = t.requete;
   return p;
@@ -152,8 +158,15 @@ PreparationRapport PreparerRapport(const QString &requete, const QString &parame
     r.tableau.erreur = t.erreur;
     return p;
   }
-  p.requete = ModImpression::RestreindreService(t.requete, principale().Utilisateur,
-                                                Parametres::Valeur(QStringLiteral("MonService")));
+  const Visibilite::Regle regle = Visibilite::Regle::courante();
+  if (const QString refus = Visibilite::RefusRequeteUtilisateur(t.requete.sql(), regle);
+      !refus.isEmpty()) {
+    r.refuse = true;
+    r.erreur = refus;
+    r.tableau.erreur = refus;
+    return p;
+  }
+  p.requete = ModImpression::RestreindreService(t.requete, regle);
   p.ok = true;
   return p;
 }

@@ -5,6 +5,7 @@
 #include "data/base.h"
 #include "data/chiffreaffaires.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 namespace StatCampagne {
 
@@ -57,21 +58,24 @@ Requetes Construire(const Campagne &c) {
                        Sql::echapperLike(QStringLiteral("(CPG") + c.num + QLatin1Char(')')) +
                        QLatin1Char('%');
   const QString like = QStringLiteral(" LIKE ?") + Sql::clauseEchappement();
+  // Only the companies the user may see are counted (Visibilite).
+  const Filtre vus = Visibilite::Regle::courante().parSociete(QStringLiteral("NumSoc"));
   const QString duJour = QStringLiteral(
                              "FROM Evenements WHERE DateCreationEvt >= ? AND DateCreationEvt < ? "
                              "AND Detail") +
-                         like;
+                         like + (vus.estVide() ? QString() : QStringLiteral(" AND ") + vus.sql());
+  const QVariantList duJourValeurs = QVariantList{debut, lendemain, code} + vus.valeurs();
   const QString atteint =
       EstEmailing(c.type) ? QStringLiteral("%Envoi réussi%") : QStringLiteral("%Appelé%");
   r.realises = Filtre(
       QStringLiteral("SELECT COUNT(*) AS nb ") + duJour + QStringLiteral(" AND Detail LIKE ?"),
-      {debut, lendemain, code, atteint});
+      duJourValeurs + QVariantList{atteint});
   r.echecs = Filtre(
       QStringLiteral("SELECT COUNT(*) AS nb ") + duJour + QStringLiteral(" AND Detail LIKE ?"),
-      {debut, lendemain, code, QStringLiteral("%Echec%")});
+      duJourValeurs + QVariantList{QStringLiteral("%Echec%")});
   // The companies the campaign reached: every later statement reads them from this subquery.
   const QString sous = QStringLiteral("SELECT NumSoc ") + duJour;
-  const QVariantList valeursSous{debut, lendemain, code};
+  const QVariantList valeursSous = duJourValeurs;
   r.societes = Filtre(QStringLiteral("SELECT COUNT(DISTINCT NumSoc) AS nb ") + duJour, valeursSous);
   r.reponses = Filtre(QStringLiteral("SELECT COUNT(DISTINCT NumSoc) AS nb FROM Evenements WHERE "
                                      "DateCreationEvt >= ? AND Detail LIKE ? AND NumSoc IN (") +

@@ -9,6 +9,7 @@
 #include "data/categories.h"
 #include "data/chiffreaffaires.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "events/analysetexte.h"
 
 namespace ReglesTableau {
@@ -124,6 +125,23 @@ const QStringList &tableauRegles_abreviations() {
   return l;
 }
 
+// What the user may see of a table the dashboard counts (Visibilite): companies, candidates,
+// and the finance documents and events of the companies he may see. Every figure, chart,
+// list and print counts only those.
+Filtre tableauRegles_vus(const QString &table, const QString &numSoc = QString()) {
+  const Visibilite::Regle r = Visibilite::Regle::courante();
+  if (table == QLatin1String("Societes")) return r.societes(table);
+  if (table == QLatin1String("CV")) return r.candidats(table);
+  return r.parSociete(numSoc.isEmpty() ? table + QStringLiteral(".NumSoc") : numSoc);
+}
+
+// " AND " and the condition, its values appended to `valeurs`; nothing when it is empty.
+QString tableauRegles_et(const Filtre &f, QVariantList *valeurs) {
+  if (f.estVide()) return QString();
+  *valeurs += f.valeurs();
+  return QStringLiteral(" AND ") + f.sql();
+}
+
 // The rows of the finance prints, their totals with their type's sign.
 QString tableauRegles_factures() {
   return QStringLiteral(
@@ -236,6 +254,7 @@ Filtre RequeteIndicateur(int option, const Critere &critere, const QDate &debut1
     v << tableauRegles_finMois(maintenant);
   }
   sql += o.condition;
+  sql += tableauRegles_et(tableauRegles_vus(o.table), &v);
   Critere c = critere;
   // The candidates' owner is their integrating user.
   if (option == 1 && tableauRegles_filtre(c.utilisateur)) {
@@ -260,6 +279,7 @@ Filtre RequeteDetailIndicateur(int option, int mois, const Critere &critere, con
               "DateIntegration >= ? AND %1 = ?")
               .arg(Sql::mois(QStringLiteral("DateIntegration")));
     v << mois;
+    sql += tableauRegles_et(tableauRegles_vus(QStringLiteral("CV")), &v);
     if (tableauRegles_filtre(critere.utilisateur)) {
       sql += QStringLiteral(" AND Utilisateur = ?");
       v << critere.utilisateur;
@@ -274,6 +294,7 @@ Filtre RequeteDetailIndicateur(int option, int mois, const Critere &critere, con
               .arg(Sql::mois(QStringLiteral("DateClient")));
     sql += tableauRegles_clients;
     v << tableauRegles_finMois(maintenant) << mois;
+    sql += tableauRegles_et(tableauRegles_vus(QStringLiteral("Societes")), &v);
     tableauRegles_critere(0, critere, QString(), &sql, &v);
     return Filtre(sql, v);
   }
@@ -290,6 +311,7 @@ Filtre RequeteDetailIndicateur(int option, int mois, const Critere &critere, con
             .arg(Sql::mois(QStringLiteral("Finance.DateCreation")), condition,
                  ChiffreAffaires::MontantSigneSql(QStringLiteral("TotalTTC")));
   v << mois;
+  sql += tableauRegles_et(tableauRegles_vus(QStringLiteral("Societes")), &v);
   tableauRegles_critere(option, critere, QStringLiteral("Finance."), &sql, &v);
   sql += QStringLiteral(" ORDER BY Finance.DateCreation");
   return Filtre(sql, v);
@@ -342,16 +364,21 @@ QList<Filtre> RequetesChiffresCles(const QDate &debut12, const QDate &debutExerc
           "TotalTTC AND ") +
       ChiffreAffaires::ConditionFactures() + QStringLiteral(" AND DateCreation >= ?");
   // Each period from its first day on, that day included.
-  for (const QString &sql :
-       {QStringLiteral("SELECT COUNT(*) AS nb FROM Societes WHERE DateCreation >= ?") +
-            tableauRegles_vraiesSocietes,
-        QStringLiteral("SELECT SUM(") +
-            ChiffreAffaires::MontantSigneSql(QStringLiteral("TotalTTC")) +
-            QStringLiteral(") AS nb FROM Finance WHERE DateCreation >= ? AND ") +
-            ChiffreAffaires::ConditionChiffreAffaires(),
-        creances}) {
-    l << Filtre(sql, {QDateTime(debut12, QTime(0, 0))})
-      << Filtre(sql, {QDateTime(debutExercice, QTime(0, 0))});
+  const std::pair<QString, QString> chiffres[] = {
+      {QStringLiteral("SELECT COUNT(*) AS nb FROM Societes WHERE DateCreation >= ?") +
+           tableauRegles_vraiesSocietes,
+       QStringLiteral("Societes")},
+      {QStringLiteral("SELECT SUM(") + ChiffreAffaires::MontantSigneSql(QStringLiteral("TotalTTC")) +
+           QStringLiteral(") AS nb FROM Finance WHERE DateCreation >= ? AND ") +
+           ChiffreAffaires::ConditionChiffreAffaires(),
+       QStringLiteral("Finance")},
+      {creances, QStringLiteral("Finance")}};
+  for (const auto &[debut, table] : chiffres) {
+    for (const QDate &d : {debut12, debutExercice}) {
+      QVariantList v{QDateTime(d, QTime(0, 0))};
+      const QString sql = debut + tableauRegles_et(tableauRegles_vus(table), &v);
+      l << Filtre(sql, v);
+    }
   }
   return l;
 }
@@ -376,51 +403,62 @@ QString TexteEntier(qint64 n) {
 }
 
 Impression ImpressionChiffre(int index, const QDateTime &maintenant) {
-  const auto requete = [](const QString &condition) {
+  // The companies' own condition comes after the date's value.
+  QVariantList v{maintenant.addDays(-365)};
+  const QString vus = tableauRegles_et(tableauRegles_vus(QStringLiteral("Societes")), &v);
+  const auto requete = [&vus](const QString &condition) {
     return tableauRegles_factures() + QStringLiteral(" AND ") + condition +
-           QStringLiteral(" AND Finance.DateCreation > ?");
+           QStringLiteral(" AND Finance.DateCreation > ?") + vus;
   };
   if (index == 0 || index == 1)
     return {QStringLiteral("Chiffre d affaire 365 jours glissants"),
             Filtre(requete(ChiffreAffaires::ConditionChiffreAffaires(QStringLiteral("Finance."))) +
                        QStringLiteral(" ORDER BY TypeDocument, Finance.DateCreation"),
-                   {maintenant.addDays(-365)})};
+                   v)};
   if (index == 3 || index == 8)
     return {QStringLiteral("Créances clients"),
             Filtre(requete(ChiffreAffaires::ConditionFactures(QStringLiteral("Finance."))) +
                        QStringLiteral(" AND COALESCE(MontantRegle, 0) < TotalTTC ORDER BY "
                                       "TypeDocument, Finance.DateCreation"),
-                   {maintenant.addDays(-365)})};
+                   v)};
   return {};
 }
 
 Filtre RequeteElementsFinanciers() {
-  return Filtre(tableauRegles_factures() +
-                QStringLiteral(" ORDER BY TypeDocument, Finance.DateCreation"));
+  QVariantList v;
+  const QString vus = tableauRegles_et(tableauRegles_vus(QStringLiteral("Societes")), &v);
+  return Filtre(tableauRegles_factures() + vus +
+                    QStringLiteral(" ORDER BY TypeDocument, Finance.DateCreation"),
+                v);
 }
 
 Filtre RequeteTopProduits() {
+  const Filtre vus = tableauRegles_vus(QStringLiteral("Finance"));
   QStringList parties;
+  QVariantList v;
   for (int i = 1; i <= 3; ++i)
     parties << QStringLiteral(
-                   "SELECT Article%1 AS Article1, SUM(%3) AS tot FROM Finance WHERE %2 GROUP BY "
+                   "SELECT Article%1 AS Article1, SUM(%3) AS tot FROM Finance WHERE %2%4 GROUP BY "
                    "Article%1")
                    .arg(QString::number(i), ChiffreAffaires::ConditionChiffreAffaires(),
                         ChiffreAffaires::MontantSigneSql(
-                            QStringLiteral("Montant%1 * Quantite%1").arg(i)));
+                            QStringLiteral("Montant%1 * Quantite%1").arg(i)),
+                        tableauRegles_et(vus, &v));
   // Every line's groups are kept (a plain UNION would drop a line's row equal to another's).
-  return Filtre(parties.join(QStringLiteral(" UNION ALL ")));
+  return Filtre(parties.join(QStringLiteral(" UNION ALL ")), v);
 }
 
 Filtre RequeteTopClients(const QDateTime &maintenant) {
+  QVariantList v{maintenant.addDays(-365)};
+  const QString vus = tableauRegles_et(tableauRegles_vus(QStringLiteral("Societes")), &v);
   return Filtre(
       QStringLiteral("SELECT Finance.NumSoc, RaisonSociale, SUM(") +
           ChiffreAffaires::MontantSigneSql(QStringLiteral("TotalTTC")) +
           QStringLiteral(") AS tot FROM Finance, Societes WHERE ") +
           ChiffreAffaires::ConditionChiffreAffaires(QStringLiteral("Finance.")) +
-          QStringLiteral(" AND Finance.DateCreation > ? AND Finance.NumSoc = Societes.Num GROUP "
-                         "BY Finance.NumSoc, RaisonSociale ORDER BY 3 DESC"),
-      {maintenant.addDays(-365)});
+          QStringLiteral(" AND Finance.DateCreation > ? AND Finance.NumSoc = Societes.Num") + vus +
+          QStringLiteral(" GROUP BY Finance.NumSoc, RaisonSociale ORDER BY 3 DESC"),
+      v);
 }
 
 QString Montant(double v) {
@@ -498,9 +536,13 @@ qint64 NumSocDeCle(const QString &cle) {
 // --- actions per user --------------------------------------------------------------------
 
 Filtre RequeteActions(const QString &utilisateur, const QDateTime &maintenant) {
+  QVariantList v{utilisateur, maintenant.addDays(-365)};
+  const QString vus = tableauRegles_et(
+      tableauRegles_vus(QStringLiteral("Evenements"), QStringLiteral("NumSoc")), &v);
   return Filtre(QStringLiteral("SELECT DateEvenement, Detail FROM Evenements WHERE Utilisateur = ? "
-                               "AND DateEvenement > ?"),
-                {utilisateur, maintenant.addDays(-365)});
+                               "AND DateEvenement > ?") +
+                    vus,
+                v);
 }
 
 std::array<int, 13> CompterActions(const QList<QVariantList> &lignes, const QStringList &types,
@@ -531,31 +573,37 @@ QVariantList tableauRegles_moisBornes(int mois, int annee) {
 Filtre RequeteDetailActions(const QString &utilisateur, int mois, int annee) {
   QVariantList v{utilisateur};
   v += tableauRegles_moisBornes(mois, annee);
+  const QString vus = tableauRegles_et(
+      tableauRegles_vus(QStringLiteral("Evenements"), QStringLiteral("NumSoc")), &v);
   return Filtre(QStringLiteral("SELECT NumSoc, DateEvenement, Detail FROM Evenements WHERE "
-                               "Utilisateur = ? AND DateEvenement >= ? AND DateEvenement < ? "
-                               "ORDER BY DateEvenement"),
+                               "Utilisateur = ? AND DateEvenement >= ? AND DateEvenement < ?") +
+                    vus + QStringLiteral(" ORDER BY DateEvenement"),
                 v);
 }
 
 Filtre RequeteImpressionActions(const QString &utilisateur, int mois, int annee) {
   QVariantList v{utilisateur};
   v += tableauRegles_moisBornes(mois, annee);
+  const QString vus = tableauRegles_et(tableauRegles_vus(QStringLiteral("Societes")), &v);
   return Filtre(
       QStringLiteral("SELECT RaisonSociale, DateEvenement, Evenements.Utilisateur, Detail FROM "
                      "Societes, Evenements WHERE Societes.Num = Evenements.NumSoc AND "
-                     "Evenements.Utilisateur = ? AND DateEvenement >= ? AND DateEvenement < ? "
-                     "ORDER BY DateEvenement"),
+                     "Evenements.Utilisateur = ? AND DateEvenement >= ? AND DateEvenement < ?") +
+          vus + QStringLiteral(" ORDER BY DateEvenement"),
       v);
 }
 
 // --- companies by area ---------------------------------------------------------------------
 
 Filtre RequeteCarte() {
+  QVariantList v;
+  const QString vus = tableauRegles_et(tableauRegles_vus(QStringLiteral("Societes")), &v);
   return Filtre(
       QStringLiteral("SELECT %1 AS cpbis, Categorie, COUNT(*) AS nb FROM Societes "
-                     "WHERE CP <> ''%2 GROUP BY CP, Categorie")
+                     "WHERE CP <> ''%2%3 GROUP BY CP, Categorie")
           .arg(Sql::concat({Sql::gauche(QStringLiteral("CP"), 3), QStringLiteral("'00'")}),
-               tableauRegles_vraiesSocietes));
+               tableauRegles_vraiesSocietes, vus),
+      v);
 }
 
 QList<Marqueur> PlacerMarqueurs(const QList<QVariantList> &lignes, QRandomGenerator &hasard) {
@@ -651,10 +699,11 @@ Filtre RequeteDetailCarte(const QStringList &codes) {
     marques << QStringLiteral("?");
     valeurs << code;
   }
+  const QString vus = tableauRegles_et(tableauRegles_vus(QStringLiteral("Societes")), &valeurs);
   return Filtre(QStringLiteral("SELECT Num, Categorie, CP, Ville, RaisonSociale FROM Societes "
-                               "WHERE CP <> '' AND %1 IN (%2)%3 ORDER BY Ville")
+                               "WHERE CP <> '' AND %1 IN (%2)%3%4 ORDER BY Ville")
                     .arg(Sql::gauche(QStringLiteral("CP"), 2), marques.join(QStringLiteral(", ")),
-                         tableauRegles_vraiesSocietes),
+                         tableauRegles_vraiesSocietes, vus),
                 valeurs);
 }
 

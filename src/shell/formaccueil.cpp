@@ -21,6 +21,7 @@
 #include "common/principale.h"
 #include "data/base.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "shell/fenetreprincipale.h"
 #include "shell/modes.h"
 #include "shell/navigation.h"
@@ -159,12 +160,18 @@ qint64 FormAccueil::CompterActionsDuJour(const QString &utilisateur) {
 }
 
 qint64 FormAccueil::CompterSocietes() {
-  return compter(QStringLiteral("SELECT COUNT(*) AS nb FROM Societes"), {});
+  // The companies the user may see.
+  const Filtre f =
+      Sql::avecCondition(QStringLiteral("SELECT COUNT(*) AS nb FROM Societes"), Visibilite::Societes());
+  return compter(f.sql(), f.valeurs());
 }
 
 qint64 FormAccueil::CompterCandidatures() {
-  return compter(QStringLiteral("SELECT COUNT(*) AS nb FROM CV WHERE DateIntegration >= ?"),
-                 {Horloge::maintenant().addDays(-5)});
+  const Filtre f = Sql::avecCondition(
+      QStringLiteral("SELECT COUNT(*) AS nb FROM CV"),
+      Filtre(QStringLiteral("DateIntegration >= ?"), {Horloge::maintenant().addDays(-5)})
+          .et(Visibilite::Candidats()));
+  return compter(f.sql(), f.valeurs());
 }
 
 QList<qint64> FormAccueil::ComptesHebdomadaires(const QString &utilisateur) {

@@ -14,6 +14,7 @@
 #include "common/plateforme.h"
 #include "data/exportcsv.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 namespace Publication {
 
@@ -108,10 +109,14 @@ QList<EntreeOffre> ListeOffres(bool troisMois, const QString &aoPublic) {
   const QDateTime maintenant = Horloge::maintenant();
   const QDate limite3 = Horloge::aujourdhui().addDays(-90);
   const QString selection = QLatin1Char(' ') + aoPublic + QLatin1Char(' ');
-  const QList<QVariantMap> lignes =
-      Sql::lignes(QStringLiteral("SELECT Num, DateCreation, Fonction, Utilisateur FROM AO "
-                                 "WHERE DateCreation > ? ORDER BY DateCreation DESC, Num DESC"),
-                  {QDateTime(maintenant.date().addDays(-360), maintenant.time())});
+  // The offers the user may see: only they can be chosen, shown and published.
+  const Filtre requete =
+      Sql::avecCondition(QStringLiteral("SELECT Num, DateCreation, Fonction, Utilisateur FROM AO"),
+                         Filtre(QStringLiteral("DateCreation > ?"),
+                                {QDateTime(maintenant.date().addDays(-360), maintenant.time())})
+                             .et(Visibilite::Offres()),
+                         QStringLiteral("ORDER BY DateCreation DESC, Num DESC"));
+  const QList<QVariantMap> lignes = Sql::lignes(requete.sql(), requete.valeurs());
   for (const QVariantMap &r : lignes) {
     const QVariant creation = r.value(QStringLiteral("DateCreation"));
     if (troisMois && !(Sql::lireDate(creation) > limite3)) continue;

@@ -17,7 +17,8 @@ struct EntreeOffre {
   bool coche = false;
 };
 
-// The offers created in the last 360 days (the last 90 with `troisMois`), newest first.
+// The offers created in the last 360 days (the last 90 with `troisMois`) that the user may see
+// (Visibilite), newest first.
 QList<EntreeOffre> ListeOffres(bool troisMois, const QString &aoPublic);
 
 // The selection text ("12 15 18") read into numbers; anything else than numbers is dropped.

@@ -240,10 +240,12 @@ class TstCarteCV : public TestsCV::Banc {
       QTRY_COMPARE(c->Frame2->height(), bas);
     }
 
-    // Refused: the message, the previous candidate's fields stay, page hidden.
+    // Refused: not in the list, and opened from elsewhere (a follow-up line, another screen)
+    // the message, the previous candidate's fields stay, page hidden.
     Systeme::RepondeurEnregistreur r;
     const QString derniers = f->property("DerniersCV").toString();
-    QVERIFY(cliquerCandidat(*f, refuse));
+    QVERIFY(!cliquerCandidat(*f, refuse));
+    f->AfficherItem(refuse);
     QCOMPARE(r.dernier(), QStringLiteral("Vous ne pouvez pas consulter ce CV géré par Paul"));
     QCOMPARE(c->Champ(QStringLiteral("Nom")), QStringLiteral("DURAND"));
     QVERIFY(!c->WebBrowser1->isVisible());

@@ -407,8 +407,7 @@ class TstEcranCV : public TestsCV::Banc {
     // Five days back: grouped by date.
     f->MenuCVJour5->trigger();
     QCOMPARE(f->Tri(), int(TriDate));
-    const qint64 recus = compte(ReglesCV::FiltreDernieresCandidatures(
-        QStringLiteral("Jeanne"), QString(), false, QDate(2026, 3, 3)));
+    const qint64 recus = compte(ReglesCV::FiltreDernieresCandidatures(QDate(2026, 3, 3)));
     QVERIFY(recus > 0);
     QCOMPARE(ReglesCV::NombreLegende(f->NbContacts->text()), recus);
     photo(f.get(), QStringLiteral("ecrancv-jour5") + suffixe());

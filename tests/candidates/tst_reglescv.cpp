@@ -14,9 +14,10 @@
 #include "common/principale.h"
 #include "data/parametres.h"
 #include "data/sql.h"
-#include "support/environnement.h"
+#include "data/visibilite.h"
 #include "support/data/basedetest.h"
 #include "support/data/candidats.h"
+#include "support/environnement.h"
 
 using namespace ArbreCV;
 
@@ -485,14 +486,16 @@ class TstReglesCV : public TestsCV::Banc {
     // (its modification is old, and nothing else makes it recent).
     Sql::modifier(QStringLiteral("CV"), {{QStringLiteral("DateModification"), QDate(2025, 6, 1)}},
                   Filtre(QStringLiteral("1=1")));
-    const QList<qint64> recus = lignes(
-        ReglesCV::FiltreDernieresCandidatures(QStringLiteral("Jeanne"), QString(), false, j));
+    const QList<qint64> recus = lignes(ReglesCV::FiltreDernieresCandidatures(j));
     QVERIFY(recus.contains(il4));
     QVERIFY(!recus.contains(il6));
     QVERIFY(recus.contains(majCV));
     QVERIFY(!recus.contains(vieux));
-    const QList<qint64> restreints = lignes(ReglesCV::FiltreDernieresCandidatures(
-        QStringLiteral("Jeanne"), QStringLiteral("VENTES"), true, j));
+    // Jeanne of VENTES, her candidates restricted (right 16): the list keeps to those she sees.
+    const Visibilite::Regle jeanne = Visibilite::Regle::avec(
+        QStringLiteral("Jeanne"), QStringLiteral("VENTES"), {true, false, true, false});
+    const QList<qint64> restreints =
+        lignes(ReglesCV::FiltreDernieresCandidatures(j).et(jeanne.candidats()));
     QVERIFY(restreints.contains(aujourdhui));
     QVERIFY(!restreints.contains(autre));
 
@@ -550,7 +553,9 @@ class TstReglesCV : public TestsCV::Banc {
     // Restricted to the owners the user may see (no user row: the candidates without owner).
     QSqlQuery r = Sql::executer(ReglesCV::RequeteExport(
         Filtre(), noms,
-        ReglesCV::ConditionProprietaire(QStringLiteral("Jeanne"), QStringLiteral("VENTES"))));
+        Visibilite::Regle::avec(QStringLiteral("Jeanne"), QStringLiteral("VENTES"),
+                                {true, false, true, false})
+            .candidats()));
     QStringList restreints;
     while (r.next()) restreints << r.value(0).toString();
     QCOMPARE(restreints, (QStringList{"Alpha", "Gamma"}));
@@ -559,7 +564,7 @@ class TstReglesCV : public TestsCV::Banc {
     QVERIFY(imp.next());
     QCOMPARE(imp.value(1).toString(), QStringLiteral("Beta"));
     QVERIFY(!imp.next());
-    QSqlQuery statuts = Sql::executer(ReglesCV::RequeteParStatut());
+    QSqlQuery statuts = Sql::executer(ReglesCV::RequeteParStatut(Filtre()));
     QVERIFY(statuts.next());
     QCOMPARE(statuts.value(1).toInt(), 3);
   }
@@ -580,8 +585,9 @@ class TstReglesCV : public TestsCV::Banc {
     owner(autre, QStringLiteral("ACHATS"));
     const qint64 joker = candidat(cv("Joker"));
     owner(joker, QStringLiteral("V_NTES"));
-    const Filtre o =
-        ReglesCV::ConditionProprietaire(QStringLiteral("Jeanne"), QStringLiteral("VENTES"));
+    const Filtre o = Visibilite::Regle::avec(QStringLiteral("Jeanne"), QStringLiteral("VENTES"),
+                                             {true, false, true, false})
+                         .candidats();
     QString sql = o.sql();
     QCOMPARE(lignes(Filtre(sql.replace(QStringLiteral("CV."), QString()), o.valeurs())),
              (QList<qint64>{vide, service, tous}));

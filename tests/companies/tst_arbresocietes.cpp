@@ -10,6 +10,7 @@
 #include "data/parametres.h"
 #include "data/schema.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "support/data/basedetest.h"
 #include "support/data/requetes.h"
 #include "support/environnement.h"
@@ -396,9 +397,9 @@ class TstArbreSocietes : public QObject {
     principale().Droits = droitsSauf({});
     Resultat r = construire(3);
     QCOMPARE(enfants(r, QStringLiteral("M")), QStringList{QStringLiteral(" 301 Contacts")});
-    // The private company's contact is read but hidden; the other service's is not read.
+    // Neither the contact of a private company without owner nor the other service's is read.
     QCOMPARE(enfants(r, QStringLiteral("D")), QStringList{QStringLiteral("Dupont")});
-    QCOMPARE(r.nbOccurrences, 301 + 2);
+    QCOMPARE(r.nbOccurrences, 301 + 1);
     r = construire(3, [&](Entrees &e) { e.filtre = Filtre(QStringLiteral("1 = 1")); });
     QCOMPARE(enfants(r, QStringLiteral("M")).size(), 301);
     QCOMPARE(enfants(r, QStringLiteral("D")), QStringList{QStringLiteral("Dupont")});
@@ -549,16 +550,15 @@ class TstArbreSocietes : public QObject {
     Parametres::FixerValeur(QStringLiteral("MonService"), QStringLiteral("VENTES"));
     principale().Utilisateur = QStringLiteral("Paul");
     principale().Droits = droitsSauf({12});
-    QVERIFY(ServiceRestreint());
+    QVERIFY(!Visibilite::Regle::courante().societesLibres());
 
     Resultat r = construire(1);
     QCOMPARE(enfants(r, QStringLiteral("Clients")),
              (QStringList{QStringLiteral("Ancienne"), QStringLiteral("Libre"),
                           QStringLiteral("Nord"), QStringLiteral("Paul SA")}));
-    // Read (its owner is empty) but hidden, and counted.
-    QVERIFY(racines(r).contains(QStringLiteral("Contacts PRIVES")));
-    QVERIFY(enfants(r, QStringLiteral("Contacts PRIVES")).isEmpty());
-    QCOMPARE(r.nbOccurrences, 5);
+    // A private contact without owner is no one's of the service: neither shown nor counted.
+    QVERIFY(!racines(r).contains(QStringLiteral("Contacts PRIVES")));
+    QCOMPARE(r.nbOccurrences, 4);
     // A filter whose terms are joined by "or" stays inside the service.
     r = construire(1, [](Entrees &e) {
       e.filtre = Filtre(QStringLiteral("RaisonSociale = ? or RaisonSociale = ?"),
@@ -569,7 +569,7 @@ class TstArbreSocietes : public QObject {
 
     // Without a service, nothing is restricted.
     Parametres::FixerValeur(QStringLiteral("MonService"), QString());
-    QVERIFY(!ServiceRestreint());
+    QVERIFY(Visibilite::Regle::courante().societesLibres());
     r = construire(1);
     QCOMPARE(r.nbOccurrences, 6);
     QCOMPARE(enfants(r, QStringLiteral("Contacts PRIVES")), QStringList{QStringLiteral("Privée")});

@@ -543,23 +543,29 @@ class TstCommandesSocietes : public QObject {
       return r.join(QLatin1Char(' '));
     };
     const Filtre tous(QStringLiteral("Num > ?"), {0});
-    QCOMPARE(lire(RequeteExport({3, 2}, tous, QStringLiteral("Paul"), QString())),
-             QStringLiteral("Beta Gamma"));
-    QCOMPARE(lire(RequeteExport({-1}, tous, QStringLiteral("Paul"), QString())), QString());
-    QCOMPARE(lire(RequeteExport({}, Filtre(), QStringLiteral("Paul"), QString())),
-             QStringLiteral("Delta Alpha Gamma"));
-    QCOMPARE(lire(RequeteExport({}, tous, QStringLiteral("Paul"), QString())),
-             QStringLiteral("Delta Beta Alpha Gamma"));
-    QCOMPARE(lire(RequeteExport({}, tous, QStringLiteral("Paul"), QStringLiteral("NORD"))),
-             QStringLiteral("Delta Beta Alpha"));
-    const Filtre impression = RequeteImpression({}, Filtre());
+    const Visibilite::Regle libre;
+    // Paul of the service NORD, his companies restricted to it (right 15).
+    const Visibilite::Regle nord =
+        Visibilite::Regle::avec(QStringLiteral("Paul"), QStringLiteral("NORD"), {true, true});
+    QCOMPARE(lire(RequeteExport({3, 2}, tous, libre)), QStringLiteral("Beta Gamma"));
+    QCOMPARE(lire(RequeteExport({-1}, tous, libre)), QString());
+    QCOMPARE(lire(RequeteExport({}, Filtre(), libre)), QStringLiteral("Delta Alpha Gamma"));
+    QCOMPARE(lire(RequeteExport({}, tous, libre)), QStringLiteral("Delta Beta Alpha Gamma"));
+    QCOMPARE(lire(RequeteExport({}, tous, nord)), QStringLiteral("Delta Beta Alpha"));
+    const Filtre impression = RequeteImpression({}, Filtre(), libre);
     QVERIFY(impression.sql().startsWith(QStringLiteral("SELECT Categorie AS Rupture, ")));
     QCOMPARE(lire(impression), QStringLiteral("Delta Alpha Gamma"));
-    QCOMPARE(lire(RequeteImpression({1}, tous)), QStringLiteral("Alpha"));
+    QCOMPARE(lire(RequeteImpression({1}, tous, libre)), QStringLiteral("Alpha"));
+    QCOMPARE(lire(RequeteImpression({}, tous, nord)), QStringLiteral("Delta Beta Alpha"));
     QCOMPARE(NombreListe(QStringLiteral(" 501 occurrences")), 501);
-    QCOMPARE(compter(QStringLiteral("SELECT COUNT(*) FROM (") + RequeteComptage() +
+    QCOMPARE(compter(QStringLiteral("SELECT COUNT(*) FROM (") + RequeteComptage(libre).sql() +
                      QStringLiteral(") t")),
              4);
+    const Filtre comptage = RequeteComptage(nord);
+    QCOMPARE(
+        compter(QStringLiteral("SELECT SUM(Total) FROM (") + comptage.sql() + QStringLiteral(") t"),
+                comptage.valeurs()),
+        3);
   }
 };
 

@@ -338,14 +338,18 @@ class TstOutilsListe : public QObject {
             .toString(),
         QStringLiteral("NORD-EST"));
 
-    // The print of the listed companies follows the list's condition.
+    // The print of the listed companies follows the list's condition, among the companies the
+    // user of NORD may see (not the one of SUD).
     ReglesFiltre::Criteres c;
     c.Ville = QStringLiteral("haÿ");
     const Filtre toutes =
         CategoriesSocietes::RequeteImpressionToutes(ReglesFiltre::Construire(c).filtre);
     QCOMPARE(Sql::lignes(toutes.sql(), toutes.valeurs()).size(), 1);
     const Filtre base = CategoriesSocietes::RequeteImpressionToutes(Filtre());
-    QCOMPARE(Sql::lignes(base.sql(), base.valeurs()).size(), 6);
+    QCOMPARE(Sql::lignes(base.sql(), base.valeurs()).size(), 5);
+    Parametres::FixerValeur(QStringLiteral("MonService"), QString());
+    const Filtre libre = CategoriesSocietes::RequeteImpressionToutes(Filtre());
+    QCOMPARE(Sql::lignes(libre.sql(), libre.valeurs()).size(), 6);
   }
 
   // A category to the trash, restricted by the list's condition; then the trash deleted for

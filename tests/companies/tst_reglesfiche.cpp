@@ -4,13 +4,14 @@
 #include <QtTest>
 
 #include "common/horloge.h"
+#include "common/telephone.h"
 #include "companies/deduireregion.h"
 #include "companies/dispositionfiche.h"
-#include "common/telephone.h"
 #include "companies/reglesfiche.h"
 #include "data/sql.h"
-#include "support/environnement.h"
+#include "data/visibilite.h"
 #include "support/data/basedetest.h"
+#include "support/environnement.h"
 
 using namespace ReglesFiche;
 
@@ -331,7 +332,10 @@ class TstReglesFiche : public QObject {
     QFETCH(QString, proprietaire);
     QFETCH(QString, service);
     QFETCH(bool, droit12);
-    QTEST(ProprietaireRefuse(proprietaire, QStringLiteral("paul"), service, droit12), "refuse");
+    // The card's owner check is the rule of every list (right 12, exact comparisons).
+    const Visibilite::Regle regle =
+        Visibilite::Regle::avec(QStringLiteral("paul"), service, {droit12});
+    QTEST(!regle.societe(proprietaire, QString()), "refuse");
   }
 
   void carteEurope_data() {
@@ -472,8 +476,8 @@ class TstReglesFiche : public QObject {
     QCOMPARE(c.value(QStringLiteral("Free1")).size(), 60);
     QString erreur;
     QStringList coupes;
-    const QVariantMap colonnes = ColonnesEnregistrement(c, QStringLiteral("Paul"), {}, &erreur,
-                                                        &coupes);
+    const QVariantMap colonnes =
+        ColonnesEnregistrement(c, QStringLiteral("Paul"), {}, &erreur, &coupes);
     QVERIFY2(erreur.isEmpty(), qPrintable(erreur));
     QCOMPARE(colonnes.value(QStringLiteral("Free1")).toString(), QString(50, u'a'));
     QCOMPARE(coupes.size(), 1);

@@ -1,23 +1,53 @@
-// The visibility rights on every way records leave the screen, on both engines: a user of the
-// service VENTES, restricted (rights 15 to 17, without right 12) or not, extracts a candidate
-// group, prints an offer's candidate list and the recruitment situation of every owner, builds
-// a campaign's recipients and lists his mailbox after typing a colleague's address as his own.
-// Restricted, he gets only what the lists show him; free, everything.
+// The one visibility condition (data/visibilite.h) and every way records leave the screen, on
+// both engines.
+// - regle: the condition a statement takes and the answer for one record agree, row for row,
+//   for companies, candidates, offers and the rows tied to them by number, whatever the rights.
+// - familles: a user of the service VENTES, his records restricted (rights 15 to 17) or not,
+//   goes through every family of statements that shows, prints, exports, counts or sends
+//   companies, candidates or offers, seeded with the records of two services: restricted, each
+//   holds only what he may see; free, everything.
+// - chemins: restricted without right 12 he extracts a candidate group, prints an offer's
+//   candidate list and the recruitment situation, builds a campaign's recipients and lists his
+//   mailbox after typing a colleague's address as his own.
 #include <QSqlQuery>
 #include <QtTest>
+#include <functional>
 
+#include "agenda/reglesaction.h"
 #include "campaigns/arbredestinataires.h"
+#include "candidates/constructeurcv.h"
+#include "candidates/fichecv.h"
+#include "candidates/formfiltrecvregles.h"
+#include "candidates/pagecv.h"
+#include "candidates/projectioncv.h"
+#include "candidates/reglescv.h"
 #include "candidates/statutscv.h"
 #include "common/horloge.h"
 #include "common/principale.h"
+#include "companies/arbresocietes.h"
+#include "companies/categoriessocietes.h"
+#include "companies/commandessocietes.h"
+#include "companies/vcard.h"
+#include "data/droits.h"
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "data/visibilite.h"
 #include "documents/impression.h"
+#include "mailbox/actionsmessagerie.h"
 #include "mailbox/listemessagerie.h"
+#include "offers/arbreao.h"
+#include "offers/candidatsao.h"
+#include "offers/filtresao.h"
+#include "offers/offre.h"
 #include "offers/operationsao.h"
+#include "offers/selectionsociete.h"
+#include "reports/requeteexecution.h"
+#include "reports/statcampagne.h"
+#include "reports/tableauregles.h"
+#include "shell/formaccueil.h"
 #include "support/data/basedetest.h"
 #include "support/environnement.h"
+#include "web/publicationpage.h"
 
 namespace {
 
@@ -48,12 +78,725 @@ QString droitsVisi(bool restreint) {
   return d.join(QLatin1Char(';')) + QLatin1Char(';');
 }
 
+// Every column of every row of a statement, a row a line, its columns joined by "=".
+QString texteVisi(const Filtre &f) {
+  QStringList lignes;
+  QSqlQuery q = Sql::executer(f);
+  if (!q.isActive()) return QStringLiteral("ÉCHEC ") + f.sql();
+  while (q.next()) {
+    QStringList c;
+    for (int i = 0; i < q.record().count(); ++i) c << q.value(i).toString();
+    lignes << c.join(QLatin1Char('='));
+  }
+  return lignes.join(QLatin1Char('\n'));
+}
+
+// The numbers a statement's first column gives.
+QSet<qint64> numerosVisi(const QString &debut, const Filtre &condition) {
+  QSet<qint64> r;
+  QSqlQuery q = Sql::executer(Sql::avecCondition(debut, condition));
+  while (q.next()) r.insert(q.value(0).toLongLong());
+  return r;
+}
+
+// A report of the library run as its window runs it: its rows, or why it did not run.
+QString texteRapport(const QString &requete) {
+  const Reporting::ResultatRapport r = Reporting::ExecuterRapport(requete, QString());
+  if (!r.erreur.isEmpty()) return r.erreur;
+  QStringList t;
+  for (const QVariantList &l : r.tableau.lignes) t << l.value(0).toString();
+  return t.join(QLatin1Char('\n'));
+}
+
+// A figure as the paths below write it: "[n]".
+QString nombreVisi(qint64 n) {
+  return QLatin1Char('[') + QString::number(n) + QLatin1Char(']');
+}
+
+// The owners met in the base, and the categories, for the rule's agreement.
+const QVariantList &proprietairesVisi() {
+  static const QVariantList l = {QString(),
+                                 QVariant(),
+                                 QStringLiteral("Tous"),
+                                 QStringLiteral("tous"),
+                                 QStringLiteral("Jean"),
+                                 QStringLiteral("jean"),
+                                 QStringLiteral("Lea"),
+                                 QStringLiteral("LEA"),
+                                 QStringLiteral("Marc"),
+                                 QStringLiteral("VENTES"),
+                                 QStringLiteral("VENTES_NORD"),
+                                 QStringLiteral("ventes_nord"),
+                                 QStringLiteral("VENT"),
+                                 QStringLiteral("V_NTES"),
+                                 QStringLiteral("VENTES%"),
+                                 QStringLiteral("Zoé")};
+  return l;
+}
+
 }  // namespace
 
 class TstVisibilite : public QObject {
   Q_OBJECT
 
  private slots:
+  // The condition and the answer for one record agree on every owner, category and link, on
+  // each engine; the answer by number (cards) too.
+  void regle_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("service");
+    QTest::addColumn<bool>("autrui");
+    QTest::addColumn<bool>("societes");
+    QTest::addColumn<bool>("candidats");
+    QTest::addColumn<bool>("offres");
+    Support::lignesMoteurs("restreint, droit 12", QStringLiteral("VENTES"), true, true, true, true);
+    Support::lignesMoteurs("restreint, sans droit 12", QStringLiteral("VENTES"), false, true, true,
+                           true);
+    Support::lignesMoteurs("sans droit 12 seul", QStringLiteral("VENTES"), false, false, false,
+                           false);
+    Support::lignesMoteurs("candidats seuls", QStringLiteral("VENTES"), true, false, true, false);
+    Support::lignesMoteurs("sans service", QString(), false, true, true, true);
+    Support::lignesMoteurs("libre", QStringLiteral("VENTES"), true, false, false, false);
+  }
+  void regle() {
+    QFETCH(QString, service);
+    QFETCH(bool, autrui);
+    QFETCH(bool, societes);
+    QFETCH(bool, candidats);
+    QFETCH(bool, offres);
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    // The current user's rule, as his rights, service and the users' rows give it.
+    principale().Utilisateur = QStringLiteral("Jean");
+    QStringList d;
+    for (int i = 0; i < 18; ++i)
+      d << ((i == 12   ? autrui
+             : i == 15 ? societes
+             : i == 16 ? candidats
+             : i == 17 ? offres
+                       : true)
+                ? QStringLiteral("1")
+                : QStringLiteral("0"));
+    principale().Droits = d.join(QLatin1Char(';')) + QLatin1Char(';');
+    Parametres::FixerValeur(QStringLiteral("MonService"), service);
+    const auto retablir = qScopeGuard([] {
+      Parametres::FixerValeur(QStringLiteral("MonService"), QString());
+      principale().Droits.clear();
+    });
+    utilisateurVisi(QStringLiteral("Jean"), QStringLiteral("VENTES"));
+    utilisateurVisi(QStringLiteral("Lea"), QStringLiteral("VENTES_OUEST"));
+    utilisateurVisi(QStringLiteral("Marc"), QStringLiteral("ACHATS"));
+    const Visibilite::Regle regle = Visibilite::Regle::courante();
+    // The same rule from its values: the users the service sees are Jean and Lea.
+    const Visibilite::Regle valeurs = Visibilite::Regle::avec(
+        QStringLiteral("Jean"), service, {autrui, societes, candidats, offres},
+        {QStringLiteral("Jean"), QStringLiteral("Lea")});
+
+    QHash<qint64, QPair<QString, QString>> societesLues;
+    QHash<qint64, QString> cvs, aos;
+    const QVariantList categories = {QStringLiteral("Clients"), QStringLiteral("Contacts PRIVES"),
+                                     QStringLiteral("contacts prives"), QStringLiteral("CANDIDATS"),
+                                     QVariant()};
+    for (const QVariant &o : proprietairesVisi()) {
+      for (const QVariant &c : categories) {
+        const qint64 n = Sql::inserer(QStringLiteral("Societes"),
+                                      {{QStringLiteral("RaisonSociale"), QStringLiteral("S")},
+                                       {QStringLiteral("Proprietaire"), o},
+                                       {QStringLiteral("Categorie"), c}});
+        QVERIFY(n > 0);
+        societesLues.insert(n, {o.toString(), c.toString()});
+        Sql::inserer(
+            QStringLiteral("Evenements"),
+            {{QStringLiteral("NumSoc"), n}, {QStringLiteral("Detail"), QStringLiteral("E")}});
+      }
+      const qint64 cv = Sql::inserer(
+          QStringLiteral("CV"),
+          {{QStringLiteral("Nom"), QStringLiteral("C")}, {QStringLiteral("Utilisateur"), o}});
+      const qint64 ao = Sql::inserer(
+          QStringLiteral("AO"),
+          {{QStringLiteral("Fonction"), QStringLiteral("A")}, {QStringLiteral("Utilisateur"), o}});
+      QVERIFY(cv > 0 && ao > 0);
+      cvs.insert(cv, o.toString());
+      aos.insert(ao, o.toString());
+      Sql::inserer(QStringLiteral("CVAO"),
+                   {{QStringLiteral("NumCV"), cv}, {QStringLiteral("NumAO"), ao}});
+    }
+    // Events of no company, and of a company that is no more.
+    for (const qint64 sans : {qint64(0), qint64(-1), qint64(987654)})
+      Sql::inserer(QStringLiteral("Evenements"), {{QStringLiteral("NumSoc"), sans},
+                                                  {QStringLiteral("Detail"), QStringLiteral("E")}});
+
+    for (const Visibilite::Regle &r : {regle, valeurs}) {
+      QSet<qint64> attendues, evenements, liensCV, liensAO;
+      for (auto it = societesLues.cbegin(); it != societesLues.cend(); ++it) {
+        const bool vue = r.societe(it.value().first, it.value().second);
+        if (vue) attendues.insert(it.key());
+        QCOMPARE(Visibilite::SocieteVisible(it.key()),
+                 regle.societe(it.value().first, it.value().second));
+      }
+      QCOMPARE(numerosVisi(QStringLiteral("SELECT Num FROM Societes"), r.societes()), attendues);
+      // The same through an alias, as the joins name it.
+      QCOMPARE(numerosVisi(QStringLiteral("SELECT S.Num FROM Societes S"),
+                           r.societes(QStringLiteral("S"))),
+               attendues);
+      QSqlQuery e = Sql::executer(QStringLiteral("SELECT Num, NumSoc FROM Evenements"));
+      while (e.next()) {
+        const qint64 soc = e.value(1).toLongLong();
+        // A company that is no more is hidden while the rule hides companies.
+        if (soc <= 0 || attendues.contains(soc) ||
+            (r.societesLibres() && !societesLues.contains(soc)))
+          evenements.insert(e.value(0).toLongLong());
+      }
+      QCOMPARE(numerosVisi(QStringLiteral("SELECT Num FROM Evenements"),
+                           r.parSociete(QStringLiteral("NumSoc"))),
+               evenements);
+      QSet<qint64> cvVus, aoVus;
+      for (auto it = cvs.cbegin(); it != cvs.cend(); ++it) {
+        if (r.candidat(it.value())) cvVus.insert(it.key());
+        QCOMPARE(Visibilite::CandidatVisible(it.key()), regle.candidat(it.value()));
+      }
+      for (auto it = aos.cbegin(); it != aos.cend(); ++it) {
+        if (r.offre(it.value())) aoVus.insert(it.key());
+        QCOMPARE(Visibilite::OffreVisible(it.key()), regle.offre(it.value()));
+      }
+      QCOMPARE(numerosVisi(QStringLiteral("SELECT Num FROM CV"), r.candidats()), cvVus);
+      QCOMPARE(numerosVisi(QStringLiteral("SELECT Num FROM AO"), r.offres()), aoVus);
+      QSqlQuery l = Sql::executer(QStringLiteral("SELECT NumCV, NumAO FROM CVAO"));
+      while (l.next()) {
+        if (cvVus.contains(l.value(0).toLongLong())) liensCV.insert(l.value(0).toLongLong());
+        if (aoVus.contains(l.value(1).toLongLong())) liensAO.insert(l.value(1).toLongLong());
+      }
+      QCOMPARE(numerosVisi(QStringLiteral("SELECT NumCV FROM CVAO"),
+                           r.parCandidat(QStringLiteral("NumCV"))),
+               liensCV);
+      QCOMPARE(numerosVisi(QStringLiteral("SELECT NumAO FROM CVAO"),
+                           r.parOffre(QStringLiteral("NumAO"))),
+               liensAO);
+    }
+    // What the rights ask for, on owners the rule must tell apart.
+    QCOMPARE(regle.candidat(QStringLiteral("Marc")), !(candidats && !service.isEmpty()));
+    QCOMPARE(regle.candidat(QStringLiteral("Lea")), true);
+    QCOMPARE(regle.offre(QStringLiteral("Lea")), autrui);
+    QCOMPARE(regle.societe(QStringLiteral("VENTES_NORD"), QStringLiteral("Clients")), true);
+    QCOMPARE(regle.societe(QStringLiteral("Marc"), QStringLiteral("Clients")),
+             service.isEmpty() || (autrui && !societes));
+    QCOMPARE(regle.societe(QString(), QStringLiteral("Contacts PRIVES")),
+             !(societes && !service.isEmpty()));
+    QCOMPARE(regle.societe(QStringLiteral("Marc"), QStringLiteral("CANDIDATS")),
+             service.isEmpty() || (autrui && !societes && !candidats));
+  }
+
+  // Every family of statements that shows, prints, exports, counts or sends companies,
+  // candidates or offers, over the records of two services: what the user of VENTES sees,
+  // restricted (rights 15 to 17, right 12 held) or free.
+  void familles_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<bool>("restreint");
+    Support::lignesMoteurs("restreint", true);
+    Support::lignesMoteurs("libre", false);
+  }
+  void familles() {
+    QFETCH(bool, restreint);
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    principale().Utilisateur = QStringLiteral("Jean");
+    QStringList d;
+    for (int i = 0; i < 18; ++i)
+      d << (i >= 15 && !restreint ? QStringLiteral("0") : QStringLiteral("1"));
+    principale().Droits = d.join(QLatin1Char(';')) + QLatin1Char(';');
+    Parametres::FixerValeur(QStringLiteral("MonService"), QStringLiteral("VENTES"));
+    const auto retablir = qScopeGuard([] {
+      Parametres::FixerValeur(QStringLiteral("MonService"), QString());
+      principale().Droits.clear();
+    });
+    utilisateurVisi(QStringLiteral("Jean"), QStringLiteral("VENTES"));
+    utilisateurVisi(QStringLiteral("Lea"), QStringLiteral("VENTES_OUEST"));
+    utilisateurVisi(QStringLiteral("Marc"), QStringLiteral("ACHATS"));
+    const QDateTime maintenant = Horloge::maintenant();
+    const QDate aujourdhui = Horloge::aujourdhui();
+
+    // The two services' records. What Jean may not see, restricted, bears "Marc", "Achats" or
+    // "Bravo" in its name.
+    QHash<QString, qint64> soc;
+    const auto societe = [&](const QString &nom, const QString &categorie,
+                             const QString &proprietaire, bool facture) {
+      const qint64 n = Sql::inserer(QStringLiteral("Societes"),
+                                    {{QStringLiteral("RaisonSociale"), nom},
+                                     {QStringLiteral("Categorie"), categorie},
+                                     {QStringLiteral("Proprietaire"), proprietaire},
+                                     {QStringLiteral("CP"), QStringLiteral("75001")},
+                                     {QStringLiteral("DateCreation"), maintenant.addDays(-2)}});
+      soc.insert(nom, n);
+      const QString suffixe = nom.section(QLatin1Char(' '), 1);
+      const qint64 c =
+          Sql::inserer(QStringLiteral("Contacts"),
+                       {{QStringLiteral("NumSoc"), n},
+                        {QStringLiteral("Nom"), QStringLiteral("Contact") + suffixe},
+                        {QStringLiteral("Telephone"), QStringLiteral("0102030405")},
+                        {QStringLiteral("Email"), QStringLiteral("c%1@client.fr").arg(n)}});
+      if (facture)
+        Sql::inserer(QStringLiteral("Finance"),
+                     {{QStringLiteral("NumSoc"), n},
+                      {QStringLiteral("TypeDocument"), QStringLiteral("Facture")},
+                      {QStringLiteral("DateCreation"), maintenant.addDays(-10)},
+                      {QStringLiteral("TotalTTC"), 100}});
+      // A call of campaign 7 today, in the mailbox's calls.
+      Sql::inserer(QStringLiteral("Evenements"),
+                   {{QStringLiteral("NumSoc"), n},
+                    {QStringLiteral("Utilisateur"), QStringLiteral("Jean")},
+                    {QStringLiteral("DateEvenement"), maintenant.addSecs(-3600)},
+                    {QStringLiteral("DateCreationEvt"), maintenant.addSecs(-3600)},
+                    {QStringLiteral("Detail"), QStringLiteral("Appel vers ") + nom +
+                                                   QStringLiteral(" (CPG7) Etat : Appelé")}});
+      return c;
+    };
+    societe(QStringLiteral("Soc Jean"), QStringLiteral("Clients"), QStringLiteral("Jean"), true);
+    societe(QStringLiteral("Soc Lea"), QStringLiteral("Clients"), QStringLiteral("Lea"), true);
+    societe(QStringLiteral("Soc Ventes"), QStringLiteral("Prospects"),
+            QStringLiteral("VENTES_NORD"), true);
+    societe(QStringLiteral("Soc Libre"), QStringLiteral("Prospects"), QString(), true);
+    societe(QStringLiteral("Soc Marc"), QStringLiteral("Clients"), QStringLiteral("Marc"), true);
+    societe(QStringLiteral("Soc Achats"), QStringLiteral("Prospects"), QStringLiteral("ACHATS"),
+            true);
+    societe(QStringLiteral("Privee Marc"), QStringLiteral("Contacts PRIVES"),
+            QStringLiteral("Marc"), true);
+    // The candidates, each with his own company owned as he is.
+    QHash<QString, qint64> cv;
+    for (const auto &[nom, proprietaire] :
+         {std::pair{QStringLiteral("Alpha"), QStringLiteral("Jean")},
+          std::pair{QStringLiteral("Bravo"), QStringLiteral("Marc")},
+          std::pair{QStringLiteral("Charlie"), QStringLiteral("Lea")},
+          std::pair{QStringLiteral("Delta"), QString()}}) {
+      const QString particulier = QStringLiteral("PARTICULIER ") + nom;
+      const qint64 contact = societe(particulier, QStringLiteral("CANDIDATS"), proprietaire, false);
+      cv.insert(nom, Sql::inserer(QStringLiteral("CV"),
+                                  {{QStringLiteral("Nom"), nom},
+                                   {QStringLiteral("Prenom"), QStringLiteral("P")},
+                                   {QStringLiteral("StatutCV"), QStringLiteral("Groupe A")},
+                                   {QStringLiteral("Utilisateur"), proprietaire},
+                                   {QStringLiteral("NumSoc"), soc.value(particulier)},
+                                   {QStringLiteral("NumContact"), contact},
+                                   {QStringLiteral("DateIntegration"), maintenant.addDays(-1)},
+                                   {QStringLiteral("DateModification"), maintenant.addDays(-1)}}));
+    }
+    QHash<QString, qint64> ao;
+    for (const QString &u : {QStringLiteral("Jean"), QStringLiteral("Lea"), QStringLiteral("Marc")})
+      ao.insert(u, Sql::inserer(QStringLiteral("AO"),
+                                {{QStringLiteral("Fonction"), QStringLiteral("Poste ") + u},
+                                 {QStringLiteral("ReferenceAO"), QStringLiteral("REF-") + u},
+                                 {QStringLiteral("EtatAO"), QStringLiteral("ouvert")},
+                                 {QStringLiteral("Utilisateur"), u},
+                                 {QStringLiteral("NumSoc"), soc.value(QStringLiteral("Soc ") + u)},
+                                 {QStringLiteral("DateCreation"), maintenant.addDays(-3)}}));
+    for (auto it = cv.cbegin(); it != cv.cend(); ++it)
+      Sql::inserer(QStringLiteral("CVAO"),
+                   {{QStringLiteral("NumCV"), it.value()},
+                    {QStringLiteral("NumAO"), ao.value(QStringLiteral("Jean"))},
+                    {QStringLiteral("Categorie"), QStringLiteral("Pressentis")}});
+    for (const QString &u : {QStringLiteral("Jean"), QStringLiteral("Marc")})
+      Sql::inserer(QStringLiteral("CVAO"),
+                   {{QStringLiteral("NumCV"), cv.value(QStringLiteral("Alpha"))},
+                    {QStringLiteral("NumAO"), ao.value(u)},
+                    {QStringLiteral("Categorie"), QStringLiteral("Proposé")}});
+
+    // The candidate list as the candidate screen builds it.
+    const auto arbreCV = [](int tri, const Filtre &filtre) {
+      ArbreCV::Etat etat;
+      etat.ModeTri = tri;
+      etat.filtre = filtre;
+      ArbreCV::Arbre arbre;
+      ArbreCV::Constructeur c(etat, arbre);
+      c.InitListeCV();
+      QStringList t;
+      for (int i = 1; i <= arbre.nombre(); ++i) t << arbre.parIndex(i)->texte;
+      return t.join(QLatin1Char('\n')) + QLatin1Char('\n') + etat.NbContacts;
+    };
+    const auto arbreSocietes = [](int mode, const QString &recherche) {
+      ArbreSocietes::Entrees e;
+      e.mode = mode;
+      e.recherche = recherche;
+      QStringList t;
+      for (const ArbreSocietes::Noeud &n : ArbreSocietes::Construire(e).noeuds) t << n.texte;
+      return t.join(QLatin1Char('\n'));
+    };
+    const auto parNumero = [](const QHash<QString, qint64> &numeros,
+                              const std::function<bool(qint64)> &vu) {
+      QStringList t;
+      for (auto it = numeros.cbegin(); it != numeros.cend(); ++it)
+        if (vu(it.value())) t << it.key();
+      t.sort();
+      return t.join(QLatin1Char('\n'));
+    };
+    const QStringList cachesSoc = {QStringLiteral("Marc"), QStringLiteral("Achats")};
+    const QStringList cachesCV = {QStringLiteral("Bravo")};
+    const QStringList voitSoc = {QStringLiteral("Soc Jean"), QStringLiteral("Soc Lea"),
+                                 QStringLiteral("Soc Ventes"), QStringLiteral("Soc Libre")};
+    const QStringList voitCV = {QStringLiteral("Alpha"), QStringLiteral("Charlie"),
+                                QStringLiteral("Delta")};
+    const QStringList noms = ReglesCV::NomsChampsLibres(QString());
+    const QDate debut12 = ReglesTableau::Debut12Mois(aujourdhui);
+
+    struct Chemin {
+      const char *nom;
+      std::function<QString()> lire;
+      QStringList vus;                     // held in both cases
+      QStringList caches;                  // held when free, never when restricted
+      QString restreint = {}, libre = {};  // a figure held in each case
+    };
+    const QList<Chemin> chemins = {
+        {"arbre des sociétés, catégories", [&] { return arbreSocietes(1, QString()); }, voitSoc,
+         cachesSoc + QStringList{QStringLiteral("Privee")}},
+        {"arbre des sociétés, contacts",
+         [&] { return arbreSocietes(3, QString()); },
+         {QStringLiteral("ContactJean"), QStringLiteral("ContactAlpha")},
+         {QStringLiteral("ContactMarc"), QStringLiteral("ContactAchats"),
+          QStringLiteral("ContactBravo")}},
+        {"recherche de sociétés", [&] { return arbreSocietes(1, QStringLiteral("Soc")); }, voitSoc,
+         cachesSoc},
+        {"export de la liste des sociétés",
+         [] {
+           return texteVisi(
+               CommandesSocietes::RequeteExport({}, Filtre(), Visibilite::Regle::courante()));
+         },
+         voitSoc, cachesSoc},
+        {"impression de la liste des sociétés",
+         [] {
+           return texteVisi(
+               CommandesSocietes::RequeteImpression({}, Filtre(), Visibilite::Regle::courante()));
+         },
+         voitSoc, cachesSoc},
+        {"nombre de sociétés par catégorie",
+         [] {
+           return texteVisi(CommandesSocietes::RequeteComptage(Visibilite::Regle::courante()));
+         },
+         {},
+         {QStringLiteral("Contacts PRIVES")},
+         QStringLiteral("Clients=2"),
+         QStringLiteral("Clients=3")},
+        {"impression d'une catégorie",
+         [] { return texteVisi(CategoriesSocietes::RequeteImpression(QStringLiteral("Clients"))); },
+         {QStringLiteral("Soc Jean"), QStringLiteral("Soc Lea")},
+         {QStringLiteral("Soc Marc")}},
+        {"impression de toutes les catégories",
+         [] { return texteVisi(CategoriesSocietes::RequeteImpressionToutes(Filtre())); },
+         voitSoc + QStringList{QStringLiteral("PARTICULIER Alpha")},
+         cachesSoc + QStringList{QStringLiteral("PARTICULIER Bravo")}},
+        {"export d'une catégorie",
+         [] { return texteVisi(CategoriesSocietes::RequeteExport(QStringLiteral("Clients"))); },
+         {QStringLiteral("Soc Jean")},
+         {QStringLiteral("Soc Marc")}},
+        {"cartes de visite d'une catégorie",
+         [] { return VCard::TexteCategorie(QStringLiteral("Clients")); },
+         {QStringLiteral("ORG:Soc Jean")},
+         {QStringLiteral("ORG:Soc Marc")}},
+        {"fiche société", [&] { return parNumero(soc, Visibilite::SocieteVisible); },
+         voitSoc + QStringList{QStringLiteral("PARTICULIER Alpha")},
+         cachesSoc + QStringList{QStringLiteral("PARTICULIER Bravo")}},
+        {"service d'impression",
+         [] {
+           return texteVisi(ModImpression::RestreindreService(
+               Filtre(QStringLiteral("SELECT RaisonSociale FROM Societes ORDER BY 1")),
+               Visibilite::Regle::courante()));
+         },
+         voitSoc, cachesSoc + QStringList{QStringLiteral("Bravo")}},
+        {"liste des candidats par statut", [&] { return arbreCV(ArbreCV::TriStatut, Filtre()); },
+         voitCV, cachesCV, QStringLiteral("3 CV"), QStringLiteral("4 CV")},
+        {"liste des candidats par date", [&] { return arbreCV(ArbreCV::TriDate, Filtre()); },
+         voitCV, cachesCV},
+        {"dernières candidatures reçues",
+         [&] {
+           return arbreCV(ArbreCV::TriDate, ReglesCV::FiltreDernieresCandidatures(aujourdhui));
+         },
+         voitCV, cachesCV},
+        {"recherche d'un candidat",
+         [&] {
+           return arbreCV(ArbreCV::TriStatut, ReglesCV::FiltreNom(QStringLiteral("Bravo"), false));
+         },
+         {},
+         cachesCV},
+        {"export des candidats",
+         [&] {
+           return texteVisi(ReglesCV::RequeteExport(Filtre(), noms, Visibilite::Candidats()));
+         },
+         voitCV, cachesCV},
+        {"impression des candidats",
+         [] { return texteVisi(ReglesCV::RequeteImpression(Filtre(), Visibilite::Candidats())); },
+         voitCV, cachesCV},
+        {"nombre de CV par statut",
+         [] { return texteVisi(ReglesCV::RequeteParStatut(Visibilite::Candidats())); },
+         {},
+         {},
+         QStringLiteral("Groupe A=3"),
+         QStringLiteral("Groupe A=4")},
+        {"fiche candidat",
+         [&] {
+           return parNumero(
+               cv, [](qint64 n) { return FicheCV::Lire(n).issue == FicheCV::Issue::Affiche; });
+         },
+         voitCV, cachesCV},
+        {"graphique des candidats",
+         [&] { return nombreVisi(ProjectionCV::CalculerProjection(Filtre(), aujourdhui).total); },
+         {},
+         {},
+         nombreVisi(3),
+         nombreVisi(4)},
+        {"extraction d'un groupe de candidats",
+         [] {
+           return texteVisi(StatutsCV::RequeteExtraire(
+               Filtre(QStringLiteral("StatutCV = ?"), {QStringLiteral("Groupe A")})));
+         },
+         voitCV, cachesCV},
+        {"arbre des postes",
+         [&] {
+           ArbreAO::Entrees e;
+           e.utilisateur = QStringLiteral("Jean");
+           e.aujourdhui = aujourdhui;
+           bool ok = false;
+           const QList<ArbreAO::LigneAO> l =
+               ArbreAO::LireOffres(ArbreAO::Requete(ArbreAO::Tri::Societe, false, Filtre()), &ok);
+           QStringList t;
+           for (const ArbreAO::Noeud &n : ArbreAO::Construire(e, l).noeuds) t << n.texte;
+           return t.join(QLatin1Char('\n'));
+         },
+         {QStringLiteral("Poste Jean"), QStringLiteral("Poste Lea")},
+         {QStringLiteral("Marc")}},
+        {"candidats d'un poste dans l'arbre",
+         [&] {
+           QStringList t;
+           for (const ArbreAO::Lien &l :
+                ArbreAO::LiensOffre(ao.value(QStringLiteral("Jean")), nullptr))
+             t << l.nom;
+           return t.join(QLatin1Char('\n'));
+         },
+         voitCV, cachesCV},
+        {"candidats d'un poste sur sa fiche",
+         [&] {
+           QStringList t;
+           for (const CandidatsAO::Categorie &c :
+                CandidatsAO::Construire(ao.value(QStringLiteral("Jean")), QString()).categories)
+             for (const CandidatsAO::Candidat &x : c.candidats) t << x.texte;
+           return t.join(QLatin1Char('\n'));
+         },
+         voitCV, cachesCV},
+        {"impression des candidats d'un poste",
+         [&] {
+           return texteVisi(OperationsAO::RequeteCandidatsCategorie(
+               ao.value(QStringLiteral("Jean")), QStringLiteral("Pressentis")));
+         },
+         voitCV, cachesCV},
+        {"utilisateurs des postes",
+         [] { return FiltresAO::Proprietaires().join(QLatin1Char('\n')); },
+         {QStringLiteral("Jean"), QStringLiteral("Lea")},
+         {QStringLiteral("Marc")}},
+        {"liste synthétique des postes",
+         [&] { return texteVisi(OperationsAO::RequeteListe(ao.values())); },
+         {QStringLiteral("Poste Jean")},
+         {QStringLiteral("Poste Marc")}},
+        {"nombre de postes par utilisateur",
+         [] { return texteVisi(OperationsAO::RequeteNombreParUtilisateur()); },
+         {QStringLiteral("Jean=1")},
+         {QStringLiteral("Marc=1")}},
+        {"situation des recrutements",
+         [] { return ModImpression::PagePostes(-1, true, QStringLiteral("Jean")); },
+         {QStringLiteral("Poste Jean"), QStringLiteral("Alpha")},
+         {QStringLiteral("Poste Marc"), QStringLiteral("Bravo")}},
+        {"fiche poste",
+         [&] {
+           return parNumero(ao, [](qint64 n) { return ModAO::PeutConsulter(ModAO::LireAO(n)); });
+         },
+         {QStringLiteral("Jean"), QStringLiteral("Lea")},
+         {QStringLiteral("Marc")}},
+        {"affectations d'un candidat",
+         [&] { return PageCV::CadreAffectations(cv.value(QStringLiteral("Alpha"))); },
+         {QStringLiteral("Soc Jean")},
+         {QStringLiteral("Soc Marc")}},
+        {"sociétés des postes du filtre des candidats",
+         [] {
+           QStringList t;
+           for (const auto &[nom, num] : ReglesFiltreCV::ListeSoc()) t << nom;
+           return t.join(QLatin1Char('\n'));
+         },
+         {QStringLiteral("Soc Jean")},
+         {QStringLiteral("Soc Marc")}},
+        {"tableau de bord, chiffres clés",
+         [&] {
+           const QList<Filtre> f = ReglesTableau::RequetesChiffresCles(debut12, debut12);
+           return QStringLiteral("sociétés ") + texteVisi(f.at(0)) + QStringLiteral(" CA ") +
+                  texteVisi(f.at(2));
+         },
+         {},
+         {},
+         QStringLiteral("sociétés 4 CA 400"),
+         QStringLiteral("sociétés 7 CA 700")},
+        {"tableau de bord, meilleurs clients",
+         [&] { return texteVisi(ReglesTableau::RequeteTopClients(maintenant)); }, voitSoc,
+         cachesSoc},
+        {"tableau de bord, carte",
+         [] { return texteVisi(ReglesTableau::RequeteDetailCarte({QStringLiteral("75")})); },
+         voitSoc, cachesSoc},
+        {"tableau de bord, CV intégrés",
+         [&] {
+           qint64 n = 0;
+           QSqlQuery q =
+               Sql::executer(ReglesTableau::RequeteIndicateur(1, {}, debut12, maintenant));
+           while (q.next()) n += q.value(1).toLongLong();
+           return nombreVisi(n);
+         },
+         {},
+         {},
+         nombreVisi(3),
+         nombreVisi(4)},
+        {"statistiques de campagne",
+         [] {
+           StatCampagne::Campagne c{QStringLiteral("7"), QStringLiteral("16/03/2026 08:00:00"),
+                                    QStringLiteral("Phoning"), QStringLiteral("11")};
+           return texteVisi(StatCampagne::Construire(c).categories);
+         },
+         {},
+         {QStringLiteral("Contacts PRIVES")},
+         QStringLiteral("Clients=2"),
+         QStringLiteral("Clients=3")},
+        {"destinataires d'une campagne",
+         [] {
+           ArbreDestinataires arbre;
+           arbre.ConstruireNouvelle(Filtre(), 0);
+           QStringList t;
+           for (int i = 0; i < arbre.taille(); ++i) t << arbre.noeud(i).texte;
+           return t.join(QLatin1Char('\n'));
+         },
+         {QStringLiteral("Soc Jean")},
+         cachesSoc},
+        {"messagerie, appels",
+         [&] {
+           ListeMessagerie::Demande dm;
+           dm.dossier = 6;
+           dm.coches = {QStringLiteral("Jean")};
+           return ListeMessagerie::Construire(ListeMessagerie::Reglages::DuProgramme(), dm,
+                                              maintenant)
+               .page;
+         },
+         {QStringLiteral("Soc Jean")},
+         cachesSoc + cachesCV},
+        {"compteurs de l'accueil",
+         [] {
+           return nombreVisi(FormAccueil::CompterSocietes()) +
+                  nombreVisi(FormAccueil::CompterCandidatures());
+         },
+         {},
+         {},
+         QStringLiteral("[7][3]"),
+         QStringLiteral("[11][4]")},
+        {"recherche de société de la fiche évènement",
+         [] {
+           QStringList t;
+           for (const ReglesAction::LigneListe &l :
+                ReglesAction::ListeSocTapee(QStringLiteral("Soc"))
+                    .value_or(QList<ReglesAction::LigneListe>()))
+             t << l.texte;
+           return t.join(QLatin1Char('\n'));
+         },
+         voitSoc, cachesSoc},
+        {"association d'un message à une société",
+         [] {
+           return nombreVisi(ActionsMessagerie::ChercherSociete(QStringLiteral("Soc Marc")).nombre);
+         },
+         {},
+         {},
+         nombreVisi(0),
+         nombreVisi(1)},
+        {"rapport sur les sociétés",
+         [] {
+           return texteRapport(QStringLiteral("SELECT RaisonSociale FROM Societes ORDER BY 1"));
+         },
+         voitSoc, cachesSoc},
+        {"rapport sur les candidats",
+         [] { return texteRapport(QStringLiteral("SELECT Nom FROM CV ORDER BY 1")); },
+         {},
+         cachesCV,
+         Fonctionnel::TexteSansDroits(),
+         QStringLiteral("Alpha")},
+        {"rapport sur les contacts",
+         [] { return texteRapport(QStringLiteral("SELECT Nom FROM Contacts ORDER BY 1")); },
+         {},
+         {QStringLiteral("ContactMarc")},
+         Fonctionnel::TexteSansDroits(),
+         QStringLiteral("ContactJean")},
+        {"postes à publier",
+         [] {
+           QStringList t;
+           for (const Publication::EntreeOffre &e : Publication::ListeOffres(false, QString()))
+             t << e.texte;
+           return t.join(QLatin1Char('\n'));
+         },
+         {QStringLiteral("Poste Jean")},
+         {QStringLiteral("Poste Marc")}},
+        {"choix de la société d'un poste",
+         [] {
+           QStringList t;
+           for (const SelectionSociete::Ligne &l :
+                SelectionSociete::Rechercher(QStringLiteral("Soc")))
+             t << l.texte;
+           return t.join(QLatin1Char('\n'));
+         },
+         voitSoc, cachesSoc},
+    };
+
+    QStringList fautes;
+    for (const Chemin &c : chemins) {
+      const QString texte = c.lire();
+      QStringList manque;
+      for (const QString &v : c.vus)
+        if (!texte.contains(v)) manque << v;
+      for (const QString &v : c.caches)
+        if (texte.contains(v) == restreint)
+          manque << (restreint ? QStringLiteral("caché ") : QString()) + v;
+      const QString chiffre = restreint ? c.restreint : c.libre;
+      if (!chiffre.isEmpty() && !texte.contains(chiffre)) manque << chiffre;
+      if (!manque.isEmpty())
+        fautes << QString::fromUtf8(c.nom) + QStringLiteral(" : ") +
+                      manque.join(QStringLiteral(", ")) + QStringLiteral("\n  ") +
+                      texte.left(600).replace(QLatin1Char('\n'), QStringLiteral(" | "));
+    }
+    QVERIFY2(fautes.isEmpty(), qPrintable(fautes.join(QLatin1Char('\n'))));
+  }
+
+  // A statement typed by a user is read for the tables it names, whatever hides them (texts,
+  // comments, quotes, backslashes read both ways), while the rule hides their records.
+  void requeteUtilisateur_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("societes");  // companies restricted too (else candidates only)
+    QTest::addColumn<bool>("refusee");
+    QTest::newRow("candidats") << "SELECT Nom FROM CV" << false << true;
+    QTest::newRow("minuscules") << "select nom from cv c" << false << true;
+    QTest::newRow("liens") << "SELECT NumAO FROM CVAO" << false << true;
+    QTest::newRow("nom dans un texte") << "SELECT 'CV' FROM Societes" << false << false;
+    QTest::newRow("nom en colonne") << "SELECT NumCV FROM Utilisateurs" << false << false;
+    QTest::newRow("texte échappé") << "SELECT '\\'' , x FROM CV" << false << true;
+    QTest::newRow("barre à la fin d'un texte") << "SELECT 'a\\' , x FROM CV" << false << true;
+    QTest::newRow("apostrophes en commentaire")
+        << "SELECT /* ' */ Nom FROM CV /* ' */" << false << true;
+    QTest::newRow("apostrophe en fin de ligne") << "SELECT Nom -- '\nFROM CV" << false << true;
+    QTest::newRow("apostrophe entre guillemets") << "SELECT \"'\" , Nom FROM CV" << false << true;
+    QTest::newRow("nom entre accents graves") << "SELECT Nom FROM `CV`" << false << true;
+    QTest::newRow("sociétés seules") << "SELECT RaisonSociale FROM Societes" << true << false;
+    QTest::newRow("contacts") << "SELECT Nom FROM Contacts" << true << true;
+    QTest::newRow("évènements joints") << "SELECT * FROM Societes s, Evenements e" << true << true;
+    QTest::newRow("contacts, candidats restreints") << "SELECT Nom FROM Contacts" << false << true;
+  }
+  void requeteUtilisateur() {
+    QFETCH(QString, sql);
+    QFETCH(bool, societes);
+    QFETCH(bool, refusee);
+    const Visibilite::Regle regle = Visibilite::Regle::avec(
+        QStringLiteral("Jean"), QStringLiteral("VENTES"), {true, societes, true, false});
+    QCOMPARE(Visibilite::RefusRequeteUtilisateur(sql, regle),
+             refusee ? Fonctionnel::TexteSansDroits() : QString());
+    // A free user's statement is never refused.
+    QCOMPARE(Visibilite::RefusRequeteUtilisateur(sql, Visibilite::Regle()), QString());
+  }
+
   void chemins_data() {
     QTest::addColumn<Support::Moteur>("moteur");
     QTest::addColumn<bool>("restreint");
@@ -129,7 +872,8 @@ class TstVisibilite : public QObject {
     // The recruitment situation of every owner ("Tout cocher").
     const QString situation = ModImpression::PagePostes(-1, true, QStringLiteral("Jean"));
     QVERIFY(situation.contains(QStringLiteral("Poste de Jean")));
-    QVERIFY(situation.contains(QStringLiteral("Poste de Lea")));
+    // Without right 12 another user's offer is hidden, as the offer card refuses it.
+    QCOMPARE(situation.contains(QStringLiteral("Poste de Lea")), !restreint);
     QCOMPARE(situation.contains(QStringLiteral("Poste de Marc")), !restreint);
     // The same offer printed alone.
     QCOMPARE(ModImpression::PagePostes(qint32(offres.at(1)), false, QStringLiteral("Jean"))

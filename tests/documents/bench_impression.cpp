@@ -64,7 +64,8 @@ void BM_ListeSocietesService(benchmark::State &etat) {
   qsizetype lignes = 0;
   for (auto _ : etat) {
     const ModImpression::Tableau t = ModImpression::LireRequete(ModImpression::RestreindreService(
-        kRequete, QStringLiteral("Paul"), QStringLiteral("VENTE")));
+        kRequete,
+        Visibilite::Regle::avec(QStringLiteral("Paul"), QStringLiteral("VENTE"), {true, true})));
     benchmark::DoNotOptimize(ModImpression::PageRequete(QStringLiteral("Liste des sociétés"), t));
     lignes = t.lignes.size();
   }

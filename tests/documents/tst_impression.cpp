@@ -83,11 +83,12 @@ class TstImpression : public QObject {
       QStringList attendu;
     };
     const QList<Cas> cas = {
+        // A company without owner (null) is everyone's, as in every list.
         {"where",
          "SELECT RaisonSociale FROM Societes WHERE Categorie = ? ORDER BY RaisonSociale",
          {"CLIENT"},
          "VENTE",
-         {"Pelmatic & fils"}},
+         {"Pelmatic & fils", "Sans rien"}},
         {"where sans service",
          "SELECT RaisonSociale FROM Societes WHERE Categorie = ? ORDER BY RaisonSociale",
          {"CLIENT"},
@@ -97,12 +98,12 @@ class TstImpression : public QObject {
          "SELECT RaisonSociale FROM Societes ORDER BY RaisonSociale",
          {},
          "VENTE",
-         {"Azurine <SA>", "Écluse", "Pelmatic & fils"}},
+         {"Azurine <SA>", "Écluse", "Pelmatic & fils", "Sans rien"}},
         {"sans where, point-virgule",
          "SELECT RaisonSociale FROM Societes ORDER BY 1;",
          {},
          "VENTE",
-         {"Azurine <SA>", "Écluse", "Pelmatic & fils"}},
+         {"Azurine <SA>", "Écluse", "Pelmatic & fils", "Sans rien"}},
         {"group by",
          "SELECT Categorie FROM Societes GROUP BY Categorie ORDER BY Categorie",
          {},
@@ -112,17 +113,17 @@ class TstImpression : public QObject {
          "SELECT RaisonSociale FROM Societes WHERE Categorie = ? OR Categorie = ? ORDER BY 1",
          {"CLIENT", "PROSPECT"},
          "VENTE",
-         {"Azurine <SA>", "Écluse", "Pelmatic & fils"}},
+         {"Azurine <SA>", "Écluse", "Pelmatic & fils", "Sans rien"}},
         {"valeur avant where",
          "SELECT RaisonSociale, ? AS Marque FROM Societes WHERE Categorie = ? ORDER BY 1",
          {"x", "CLIENT"},
          "VENTE",
-         {"Pelmatic & fils"}},
+         {"Pelmatic & fils", "Sans rien"}},
         {"where, point-virgule",
-         "SELECT RaisonSociale FROM Societes WHERE Categorie = ?;",
+         "SELECT RaisonSociale FROM Societes WHERE Categorie = ? ORDER BY 1;",
          {"CLIENT"},
          "VENTE",
-         {"Pelmatic & fils"}},
+         {"Pelmatic & fils", "Sans rien"}},
         {"sous-requête",
          "SELECT RaisonSociale FROM Societes WHERE Num IN (SELECT NumSoc FROM Contacts WHERE "
          "Nom <> ?) ORDER BY 1",
@@ -133,7 +134,7 @@ class TstImpression : public QObject {
          "SELECT RaisonSociale FROM Societes ORDER BY 1",
          {},
          "Nord",
-         {"Azurine <SA>", "Pelmatic & fils"}},
+         {"Azurine <SA>", "Pelmatic & fils", "Sans rien"}},
     };
     for (Moteur m : {Moteur::SQLite, Moteur::MariaDB})
       for (const Cas &c : cas)
@@ -150,7 +151,10 @@ class TstImpression : public QObject {
     QFETCH(QString, service);
     QFETCH(QStringList, attendu);
     utiliser(moteur);
-    const Filtre r = RestreindreService(Filtre(sql, valeurs), QStringLiteral("Paul"), service);
+    // Paul of `service`, his companies restricted to it (right 15).
+    const Filtre r =
+        RestreindreService(Filtre(sql, valeurs),
+                           Visibilite::Regle::avec(QStringLiteral("Paul"), service, {true, true}));
     const Tableau code = LireRequete(r);
     QVERIFY2(code.erreur.isEmpty(), qPrintable(code.erreur + " / " + r.sql()));
     QCOMPARE(premiereColonne(code), attendu);
@@ -164,7 +168,9 @@ class TstImpression : public QObject {
 
   void restrictionAutresTables() {
     const Filtre ao(QStringLiteral("SELECT Fonction FROM AO WHERE Num = ?"), {1});
-    QCOMPARE(RestreindreService(ao, QStringLiteral("Paul"), QStringLiteral("VENTE")), ao);
+    QCOMPARE(RestreindreService(ao, Visibilite::Regle::avec(QStringLiteral("Paul"),
+                                                            QStringLiteral("VENTE"), {true, true})),
+             ao);
   }
 
   // --- list print ------------------------------------------------------------------------
@@ -725,18 +731,20 @@ class TstImpression : public QObject {
                           {QStringLiteral("Article1"), QStringLiteral("Charpente")},
                           {QStringLiteral("TotalHT"), 4800},
                           {QStringLiteral("TotalTTC"), 5760}}) > 0);
-    QVERIFY(Sql::inserer(QStringLiteral("Evenements"),
-                         {{QStringLiteral("NumSoc"), 5},
-                          {QStringLiteral("DateEvenement"), QDateTime(QDate(2026, 3, 5), QTime(9, 0))},
-                          {QStringLiteral("DateCreationEvt"), QDateTime(QDate(2026, 3, 5), QTime(9, 0))},
-                          {QStringLiteral("Utilisateur"), QStringLiteral("System")},
-                          {QStringLiteral("Detail"), QStringLiteral("Réception E-mail de : x")}}) > 0);
+    QVERIFY(Sql::inserer(
+                QStringLiteral("Evenements"),
+                {{QStringLiteral("NumSoc"), 5},
+                 {QStringLiteral("DateEvenement"), QDateTime(QDate(2026, 3, 5), QTime(9, 0))},
+                 {QStringLiteral("DateCreationEvt"), QDateTime(QDate(2026, 3, 5), QTime(9, 0))},
+                 {QStringLiteral("Utilisateur"), QStringLiteral("System")},
+                 {QStringLiteral("Detail"), QStringLiteral("Réception E-mail de : x")}}) > 0);
     p = PageDossierSociete(5, libelles);
     QVERIFY2(p.contains(QStringLiteral("Chiffre d'affaires : <br>")), qPrintable(p));
     QVERIFY(p.contains(QStringLiteral("Effectif : <br>")));
     QVERIFY(p.contains(QStringLiteral(" :\r\nAucun<br>\r\n")));
-    QVERIFY2(p.contains(QStringLiteral("<td><FONT SIZE=2>Charpente</td><td><FONT SIZE=2>4&nbsp;800,00</td>"
-                                       "<td><FONT SIZE=2>5&nbsp;760,00</td><td><FONT SIZE=2>0,00</td>")),
+    QVERIFY2(p.contains(
+                 QStringLiteral("<td><FONT SIZE=2>Charpente</td><td><FONT SIZE=2>4&nbsp;800,00</td>"
+                                "<td><FONT SIZE=2>5&nbsp;760,00</td><td><FONT SIZE=2>0,00</td>")),
              qPrintable(p));
     QVERIFY(p.contains(QStringLiteral("<td valign=top><FONT SIZE=2>Système</td>")));
     QVERIFY(!p.contains(QStringLiteral(">System<")));

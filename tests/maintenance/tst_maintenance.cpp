@@ -1,4 +1,4 @@
-// The heavy clean-up's eight steps and the mail purge, on a seeded base of each engine with the
+// The heavy clean-up's nine steps and the mail purge, on a seeded base of each engine with the
 // clock fixed; the settings window's maintenance command.
 #include <QFile>
 #include <QSqlQuery>
@@ -88,6 +88,7 @@ class TstMaintenance : public QObject {
                             {"Nom", "Curie"},
                             {"Prenom", " Marie"},
                             {"Fonction", "Chimiste"},
+                            {"Utilisateur", "Marc"},
                             {"DateIntegration", QDate(2026, 1, 5)},
                             {"DateModification", Horloge::maintenant().addDays(61)}});
     const qint64 contactGarde = Sql::inserer("Contacts", {{"NumSoc", 7777}, {"Nom", "Pasteur"}});
@@ -96,6 +97,25 @@ class TstMaintenance : public QObject {
                                                    {"Nom", "Pasteur"},
                                                    {"Prenom", "Louis"},
                                                    {"DateModification", QDate(2026, 3, 1)}});
+    // 8: candidates' own companies made earlier without owner take their candidate's; one
+    // already owned keeps its owner, one whose candidate has none stays without.
+    const auto particulier = [](const char *nom, const QVariant &proprietaire,
+                                const QVariant &utilisateur) {
+      const qint64 soc = societe({{"RaisonSociale", QStringLiteral("PARTICULIER ") + nom},
+                                  {"Categorie", "CANDIDATS"},
+                                  {"Proprietaire", proprietaire}});
+      const qint64 ct = Sql::inserer("Contacts", {{"NumSoc", soc}, {"Nom", nom}});
+      Sql::inserer("CV", {{"NumSoc", soc},
+                          {"NumContact", ct},
+                          {"Nom", nom},
+                          {"Utilisateur", utilisateur},
+                          {"DateModification", QDate(2026, 3, 1)}});
+      return soc;
+    };
+    const qint64 sansProprietaire = particulier("Valjean", QVariant(), "Lea");
+    const qint64 proprietaireVide = particulier("Javert", "", "Lea");
+    const qint64 dejaProprietaire = particulier("Cosette", "Zoé", "Lea");
+    const qint64 candidatSansProprietaire = particulier("Marius", "", QVariant());
     const int societesAvant = compter("SELECT COUNT(*) FROM Societes");
 
     Systeme::RepondeurEnregistreur rep;
@@ -118,6 +138,8 @@ class TstMaintenance : public QObject {
                           QStringLiteral("4 nom(s) ou date(s) de mise à jour corrigé(s)"),
                           QStringLiteral("2 candidat(s) complété(s) d'un contact ou d'une fiche "
                                          "« PARTICULIER »"),
+                          QStringLiteral("2 fiche(s) « PARTICULIER » sans propriétaire données au "
+                                         "propriétaire de leur candidat"),
                           QStringLiteral("3 contact(s) « Contact principal » créé(s) pour "
                                          "l'adresse e-mail de sa société")}));
 
@@ -169,6 +191,15 @@ class TstMaintenance : public QObject {
     QCOMPARE(prive.value("NomContact").toString(), QStringLiteral("Marie Curie"));
     QCOMPARE(prive.value("Ville").toString(), QString());
     QVERIFY(!prive.value("Ville").isNull());
+    // Owned as its candidate is, so that only those who see him see it.
+    QCOMPARE(prive.value("Proprietaire").toString(), QStringLiteral("Marc"));
+    const auto proprietaire = [](qint64 soc) {
+      return valeur("SELECT Proprietaire FROM Societes WHERE Num = ?", {soc}).toString();
+    };
+    QCOMPARE(proprietaire(sansProprietaire), QStringLiteral("Lea"));
+    QCOMPARE(proprietaire(proprietaireVide), QStringLiteral("Lea"));
+    QCOMPARE(proprietaire(dejaProprietaire), QStringLiteral("Zoé"));
+    QCOMPARE(proprietaire(candidatSansProprietaire), QString());
 
     const QVariantMap cv2 = Sql::ligne("SELECT * FROM CV WHERE Num = ?", {sansSociete});
     QCOMPARE(cv2.value("NumContact").toLongLong(), contactGarde);

@@ -13,6 +13,7 @@
 #include "data/ecriture.h"
 #include "data/parametres.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "offers/analyseao.h"
 #include "offers/offre.h"
 #include "support/data/autreposte.h"
@@ -108,8 +109,10 @@ class TstOffre : public QObject {
     QFETCH(bool, droit12);
     QFETCH(QString, service);
     QFETCH(bool, voit);
-    QCOMPARE(ModAO::PeutConsulter(proprietaire, droit12, service, QStringLiteral("Jeanne Durand")),
-             voit);
+    // The card's rule is the rule of every list (right 12, exact comparisons).
+    const Visibilite::Regle regle =
+        Visibilite::Regle::avec(QStringLiteral("Jeanne Durand"), service, {droit12});
+    QCOMPARE(regle.offre(proprietaire), voit);
   }
 
   // The rule on stored rows, with the rights text of the user.
