@@ -166,6 +166,14 @@ FormCV::FormCV(QWidget *parent) : QWidget(parent), m_constructeur(m_etat, m_arbr
   etapes.trace = [](const QString &etape, const QString &valeur) {
     Systeme::LogDebug(QStringLiteral("LoupeCV_Click"), etape, valeur);
   };
+  // The search says what it looked at, under the box, with the wider stages to choose.
+  etapes.annoncer = [this](RechercheCV::Etape montree, RechercheCV::Etape depuis,
+                           const QString &texte) {
+    const QString legende = RechercheCV::Legende(montree, depuis, texte);
+    m_texteLegende = legende.isEmpty() ? QString() : texte;
+    LibRecherche->setText(legende);
+    LibRecherche->setVisible(!legende.isEmpty());
+  };
   m_cascade = std::make_unique<RechercheCV::Cascade>(std::move(etapes));
 
   construireVoletListe();
@@ -671,6 +679,7 @@ void FormCV::ToutAfficher_Click() {
   m_etat.filtre = ::Filtre();
   m_etat.MotsEnGras.clear();
   m_cascade->reinitialiser();
+  oublierLegendeRecherche();
   if (m_etat.ModeTri == ArbreCV::TriStatut)
     InitListeCV();
   else

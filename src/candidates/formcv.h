@@ -161,7 +161,8 @@ class FormCV : public QWidget {
   QString NomFichier() const { return m_nomFichier; }
   // The candidate on the card; 0 for none.
   qint64 Num() const { return m_num > 0 ? m_num : 0; }
-  int EtapeRecherche() const { return m_cascade->etape(); }
+  // The stage the last quick search showed (0 none, 1 names, 2 job titles, 3 CV texts).
+  int EtapeRecherche() const { return int(m_cascade->etape()); }
   QString nbContactsFiltre() const;
   QString texteNbContacts() const;
   void setNbContactsFiltre(const QString &t);
@@ -213,6 +214,11 @@ class FormCV : public QWidget {
   void Image7_Click();
   // --- quick search --------------------------------------------------------------------
   void LoupeCV_Click();
+  // A link of the caption under the search box: the same text searched from a wider stage
+  // ("#fonctions", "#texte").
+  void LibRecherche_Lien(const QString &lien);
+  // The caption goes once the list shows something else than the search it tells of.
+  void oublierLegendeRecherche();
   void ListeTermes_Click(int index);
   // --- paging and counters -------------------------------------------------------------
   void LPage_Click(int index);
@@ -268,6 +274,7 @@ class FormCV : public QWidget {
   std::array<EtiquetteCV *, 3> LPage{};
   QLineEdit *RechercheCV = nullptr;
   QToolButton *LoupeCV = nullptr;
+  QLabel *LibRecherche = nullptr;  // what the quick search looked at
   QListWidget *ListeTermes = nullptr;
   QFrame *Frame6 = nullptr;
   EtiquetteCV *Label14 = nullptr;
@@ -358,6 +365,7 @@ class FormCV : public QWidget {
   ArbreCV::Constructeur m_constructeur;
   InteractionCV::Etat m_inter;
   std::unique_ptr<RechercheCV::Cascade> m_cascade;
+  QString m_texteLegende;  // the text the caption under the search box tells of
   ModeleListeCV *m_modele = nullptr;
   ArbreCV::Constructeur::Issue m_issue = ArbreCV::Constructeur::Issue::Construit;
   bool m_construit = false;

@@ -139,6 +139,15 @@ void FormCV::construireVoletListe() {
   recherche->addWidget(RechercheCV, 1);
   recherche->addWidget(LoupeCV);
   colonne->addLayout(recherche);
+  LibRecherche = new QLabel(CadreCV);
+  LibRecherche->setObjectName(QStringLiteral("LibRecherche"));
+  LibRecherche->setWordWrap(true);
+  LibRecherche->setTextFormat(Qt::RichText);
+  LibRecherche->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+  LibRecherche->setStyleSheet(QStringLiteral("color: #404040;"));
+  connect(LibRecherche, &QLabel::linkActivated, this, &FormCV::LibRecherche_Lien);
+  LibRecherche->hide();
+  colonne->addWidget(LibRecherche);
 
   // Grouping options.
   auto *options = new QHBoxLayout;
@@ -469,6 +478,7 @@ void FormCV::ImprimerListeCV_Click() {
 }
 
 void FormCV::reinitialiserRecherche() {
+  oublierLegendeRecherche();
   // The CV search window's criteria (loaded hidden when needed), and what they feed here.
   Ecrans::ReinitialiserFiltreCandidats();
   m_etat.filtre = ::Filtre();
@@ -512,6 +522,8 @@ void FormCV::Label14_Click() {
 
 void FormCV::RechercheCV_Change() {
   const QString texte = RechercheCV->text();
+  // A text typed since: the caption told of another one.
+  if (LibRecherche->isVisible() && texte != m_texteLegende) oublierLegendeRecherche();
   const int i = RechercheCV::Suggestion(texte);
   const QPoint sous = RechercheCV->mapTo(CadreCV, QPoint(0, RechercheCV->height()));
   if (i >= 0) {
@@ -571,6 +583,28 @@ void FormCV::LoupeCV_Click() {
   m_cascade->Lancer(RechercheCV->text());
 }
 
+void FormCV::LibRecherche_Lien(const QString &lien) {
+  const RechercheCV::Etape depuis =
+      lien == QLatin1String("#texte") ? RechercheCV::Etape::Texte : RechercheCV::Etape::Fonctions;
+  const QString texte = m_texteLegende;
+  if (texte.isEmpty()) return;
+  {
+    const QSignalBlocker b(RechercheCV);
+    RechercheCV->setText(texte);
+  }
+  sablier(true);
+  QCoreApplication::processEvents();
+  m_cascade->Lancer(texte, depuis);
+  sablier(false);
+}
+
+void FormCV::oublierLegendeRecherche() {
+  if (!LibRecherche) return;
+  LibRecherche->clear();
+  LibRecherche->hide();
+  m_texteLegende.clear();
+}
+
 bool FormCV::arbreTrouve() const {
   const ArbreCV::Noeud *premier = m_arbre.parIndex(1);
   if (!premier || premier->texte == QStringLiteral("Problème integration")) return false;
@@ -581,6 +615,7 @@ bool FormCV::arbreTrouve() const {
 // --- predefined filters ------------------------------------------------------------------
 
 void FormCV::appliquerFiltre(const ::Filtre &f, bool viderRecherche) {
+  oublierLegendeRecherche();
   if (viderRecherche) {
     const QSignalBlocker b(RechercheCV);
     RechercheCV->clear();

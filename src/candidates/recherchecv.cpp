@@ -51,42 +51,74 @@ Affinage AffinageDe(const QString &texte) {
   return a;
 }
 
-void Cascade::Lancer(const QString &texte) {
+void Cascade::Lancer(const QString &texte, Etape depuis) {
   auto tracer = [this](const char *etape, const QString &valeur) {
     if (m_e.trace) m_e.trace(QString::fromLatin1(etape), valeur);
   };
+  m_etape = Etape::Aucune;
   if (texte.isEmpty()) {
-    reinitialiser();
     if (m_e.texteVide) m_e.texteVide();
     return;
   }
-  if (texte != m_derniere) {
-    m_etape = 0;
-    m_derniere = texte;
-  }
-  tracer("Cpteur-0", QString::number(m_etape));
-  tracer("OldRech-0", m_derniere);
   tracer("RechercheCV-0", texte);
-
-  if (m_e.noms) m_e.noms();
-  if (m_e.arbreVide && m_e.arbreVide()) return;
-  if (m_etape == 0 && m_e.trouve && m_e.trouve()) {
-    m_etape = 1;
-    if (m_e.critereNom) m_e.critereNom(texte);
-    return;
+  auto montrer = [&](Etape e) {
+    m_etape = e;
+    if (m_e.annoncer) m_e.annoncer(e, depuis, texte);
+  };
+  // A stage whose rebuild leaves the tree empty (the list could not be read) ends the search.
+  if (depuis <= Etape::Noms) {
+    if (m_e.noms) m_e.noms();
+    if (m_e.arbreVide && m_e.arbreVide()) return;
+    if (m_e.trouve && m_e.trouve()) {
+      if (m_e.critereNom) m_e.critereNom(texte);
+      montrer(Etape::Noms);
+      return;
+    }
   }
-
-  if (m_e.fonctions) m_e.fonctions();
-  if (m_e.arbreVide && m_e.arbreVide()) return;
-  if (m_etape <= 1 && m_e.trouve && m_e.trouve()) {
-    m_etape = 2;
-    if (m_e.critereFonction) m_e.critereFonction(texte);
-    return;
+  if (depuis <= Etape::Fonctions) {
+    if (m_e.fonctions) m_e.fonctions();
+    if (m_e.arbreVide && m_e.arbreVide()) return;
+    if (m_e.trouve && m_e.trouve()) {
+      if (m_e.critereFonction) m_e.critereFonction(texte);
+      montrer(Etape::Fonctions);
+      return;
+    }
   }
-
   tracer("RechercheCV-3", texte);
   if (m_e.texteIntegral) m_e.texteIntegral(texte);
-  m_etape = 0;
+  montrer(Etape::Texte);
+}
+
+QString Legende(Etape montree, Etape depuis, const QString &texte) {
+  const QString t = QStringLiteral("« ") + texte.toHtmlEscaped() + QStringLiteral(" »");
+  QString dit;
+  switch (montree) {
+    case Etape::Aucune:
+      return {};
+    case Etape::Noms:
+      dit = t + QStringLiteral(" cherché dans les noms.");
+      break;
+    case Etape::Fonctions:
+      dit = depuis == Etape::Fonctions
+                ? t + QStringLiteral(" cherché dans les fonctions.")
+                : t + QStringLiteral(" cherché dans les noms (aucun) puis les fonctions.");
+      break;
+    case Etape::Texte:
+      dit = depuis == Etape::Texte ? t + QStringLiteral(" cherché dans le texte des CV.")
+            : depuis == Etape::Fonctions
+                ? t + QStringLiteral(" cherché dans les fonctions (aucune) puis le texte des CV.")
+                : t + QStringLiteral(
+                          " cherché dans les noms et les fonctions (aucun), puis le "
+                          "texte des CV.");
+      break;
+  }
+  QStringList liens;
+  if (montree < Etape::Fonctions)
+    liens << QStringLiteral("<a href=\"#fonctions\">les fonctions</a>");
+  if (montree < Etape::Texte) liens << QStringLiteral("<a href=\"#texte\">le texte des CV</a>");
+  if (!liens.isEmpty())
+    dit += QStringLiteral(" Chercher dans ") + liens.join(QStringLiteral(", ")) + QLatin1Char('.');
+  return dit;
 }
 
 }  // namespace RechercheCV

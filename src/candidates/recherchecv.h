@@ -1,8 +1,8 @@
 #pragma once
 // The quick search of the candidate list, apart from any widget: the term suggestions made
 // while typing (a fixed vocabulary of words met in CVs, shipped as share/lists/termes.txt),
-// the refine pane's hints, the text a chosen suggestion gives, and the cascade that searches
-// one text among names, then job titles, then the full text of the CVs.
+// the refine pane's hints, the text a chosen suggestion gives, and the quick search that looks
+// for one text among names, then job titles, then the full text of the CVs, and says so.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -30,15 +30,22 @@ struct Affinage {
 };
 Affinage AffinageDe(const QString &texte);
 
-// The cascade, run by the magnifier, Enter and a chosen suggestion. The screen hands what
-// each stage does; the cascade keeps the stage reached for the last text.
+// The stages of the quick search, from the narrowest to the widest.
+enum class Etape { Aucune = 0, Noms = 1, Fonctions = 2, Texte = 3 };
+
+// The quick search, run by the magnifier, Enter and a chosen suggestion: the same text always
+// gives the same search. It looks at the names, then, when no name matches, at the job
+// titles, then, when no title matches either, at the full text of the CVs, and shows the
+// first stage that finds candidates. A wider stage is the user's explicit choice (the links of
+// the caption Legende writes), never a second press of the same key. The screen hands what
+// each stage does.
 class Cascade {
  public:
   struct Etapes {
     std::function<void()> noms;       // refine by name (writes the filter, rebuilds)
     std::function<void()> fonctions;  // refine by job title
-    // Search criteria handed to the CV search window for the next stage or for the page
-    // clicks: the name, the job title, then the full text (which rebuilds).
+    // Search criteria handed to the CV search window for the page clicks: the name, the job
+    // title, then the full text (which rebuilds).
     std::function<void(const QString &)> critereNom;
     std::function<void(const QString &)> critereFonction;
     std::function<void(const QString &)> texteIntegral;
@@ -47,22 +54,25 @@ class Cascade {
     std::function<bool()> trouve;
     std::function<void()> texteVide;  // "Veuillez saisir un terme à rechercher"
     std::function<void(const QString &, const QString &)> trace;
+    // What was searched: the stage shown, the first stage looked at, the text.
+    std::function<void(Etape montree, Etape depuis, const QString &texte)> annoncer;
   };
   explicit Cascade(Etapes e) : m_e(std::move(e)) {}
 
-  // One click on the magnifier with `texte`.
-  void Lancer(const QString &texte);
-  int etape() const { return m_etape; }
-  const QString &derniereRecherche() const { return m_derniere; }
-  void reinitialiser() {
-    m_etape = 0;
-    m_derniere.clear();
-  }
+  // One search of `texte`, from the stage `depuis` on (the names for a key or the magnifier).
+  void Lancer(const QString &texte, Etape depuis = Etape::Noms);
+  // The stage shown by the last search (Aucune before any, after an empty text, or when a
+  // stage left the tree empty).
+  Etape etape() const { return m_etape; }
+  void reinitialiser() { m_etape = Etape::Aucune; }
 
  private:
   Etapes m_e;
-  int m_etape = 0;  // 0 nothing shown, 1 names shown, 2 job titles shown
-  QString m_derniere;
+  Etape m_etape = Etape::Aucune;
 };
+
+// The caption under the search box after a search: what was searched, in French, with the
+// links to the wider stages ("#fonctions", "#texte"); the text is escaped for the label.
+QString Legende(Etape montree, Etape depuis, const QString &texte);
 
 }  // namespace RechercheCV

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QRadioButton>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QtTest>
 
@@ -61,6 +62,13 @@ using TestsCV::suffixe;
 namespace {
 
 RechercheTemoin *g_recherche = nullptr;
+
+// A caption in rich text, as the user reads it.
+QString lisible(const QString &texte) {
+  QTextDocument d;
+  d.setHtml(texte);
+  return d.toPlainText();
+}
 
 qint64 ajouter(const char *nom, const char *prenom, const char *statut, const char *fonction = "") {
   return Support::AjouterCandidat({{QStringLiteral("Nom"), QString::fromUtf8(nom)},
@@ -155,25 +163,46 @@ class TstEcranCV : public TestsCV::Banc {
     QCOMPARE(f->ToutAfficher->text(), QStringLiteral("Tout afficher"));
     photo(f.get(), QStringLiteral("ecrancv-suggestions") + suffixe());
 
-    // Enter: names first (stage 1), then job titles (stage 2), then the full text.
+    // Enter: the names first; a name found is shown, and said under the box. Enter again, or
+    // the magnifier, gives the same search.
+    QVERIFY(f->LibRecherche->isHidden());
     f->RechercheCV->setText(QStringLiteral("java"));
     QTest::keyClick(f->RechercheCV, Qt::Key_Return);
     QCOMPARE(f->RechercheCV->text(), QStringLiteral("java"));
-    QCOMPARE(f->EtapeRecherche(), 1);
-    QVERIFY(f->arbre().noeud(QStringLiteral("s%1").arg(java)));
-    QVERIFY(!f->arbre().noeud(QStringLiteral("s%1").arg(dev)));
+    for (int fois = 0; fois < 3; ++fois) {
+      QCOMPARE(f->EtapeRecherche(), 1);
+      QVERIFY(f->arbre().noeud(QStringLiteral("s%1").arg(java)));
+      QVERIFY(!f->arbre().noeud(QStringLiteral("s%1").arg(dev)));
+      QVERIFY(f->LibRecherche->isVisible());
+      QVERIFY2(lisible(f->LibRecherche->text())
+                   .startsWith(QStringLiteral("« java » cherché dans les noms.")),
+               qPrintable(f->LibRecherche->text()));
+      if (fois == 0) photo(f.get(), QStringLiteral("ecrancv-noms") + suffixe());
+      if (fois == 0)
+        QTest::keyClick(f->RechercheCV, Qt::Key_Return);
+      else if (fois == 1)
+        QTest::mouseClick(f->LoupeCV, Qt::LeftButton);
+    }
     QCOMPARE(g_recherche->property("Nom").toString(), QStringLiteral("java"));
-    photo(f.get(), QStringLiteral("ecrancv-noms") + suffixe());
-    QTest::mouseClick(f->LoupeCV, Qt::LeftButton);
+    // The job titles, chosen in the caption.
+    f->LibRecherche_Lien(QStringLiteral("#fonctions"));
     QCOMPARE(f->EtapeRecherche(), 2);
     QVERIFY(f->arbre().noeud(QStringLiteral("s%1").arg(dev)));
     QCOMPARE(g_recherche->property("Valeur").toString(), QStringLiteral("java"));
     QCOMPARE(g_recherche->property("Champ").toString(), QStringLiteral("Fonction"));
+    QVERIFY(lisible(f->LibRecherche->text())
+                .startsWith(QStringLiteral("« java » cherché dans les fonctions.")));
+    // The CV texts, chosen in the caption.
     g_recherche->appels.clear();
-    QTest::mouseClick(f->LoupeCV, Qt::LeftButton);
-    QCOMPARE(f->EtapeRecherche(), 0);
+    f->LibRecherche_Lien(QStringLiteral("#texte"));
+    QCOMPARE(f->EtapeRecherche(), 3);
     QVERIFY(g_recherche->appels.contains(QStringLiteral("Soumettre java ")));
+    QCOMPARE(lisible(f->LibRecherche->text()),
+             QStringLiteral("« java » cherché dans le texte des CV."));
     QVERIFY(f->Frame6->isHidden());
+    // A text typed since: the caption told of another one and goes.
+    f->RechercheCV->setText(QStringLiteral("jav"));
+    QVERIFY(f->LibRecherche->isHidden());
 
     // A suggestion chosen completes the last word and runs the search.
     f->RechercheCV->setText(QStringLiteral("chef de proj"));

@@ -195,8 +195,10 @@ class TstReglesCV : public TestsCV::Banc {
     QVERIFY(fonction.fonctionGras && !fonction.nomGras);
   }
 
-  // The cascade by stage: names, then job titles, then the full text, then names again; a
-  // stage that finds nothing goes on in the same click; an empty tree ends the click.
+  // The quick search is the same for every press with the same text: names, then job titles
+  // when no name matches, then the full text when no title does; the first stage that finds
+  // candidates is shown and said. A wider stage is asked for explicitly. An empty tree ends
+  // the search; an empty text is refused.
   void cascade() {
     QStringList appels;
     bool nomsTrouves = true, fonctionsTrouvees = true, vide = false;
@@ -216,29 +218,80 @@ class TstReglesCV : public TestsCV::Banc {
     e.arbreVide = [&] { return vide; };
     e.trouve = [&] { return trouve; };
     e.texteVide = [&] { appels << QStringLiteral("message"); };
+    e.annoncer = [&](RechercheCV::Etape m, RechercheCV::Etape d, const QString &t) {
+      appels << QStringLiteral("dit %1 depuis %2 : %3").arg(int(m)).arg(int(d)).arg(t);
+    };
     RechercheCV::Cascade c(e);
-    auto clic = [&](const QString &t) {
+    using E = RechercheCV::Etape;
+    auto cherche = [&](const QString &t, E depuis = E::Noms) {
       appels.clear();
-      c.Lancer(t);
+      c.Lancer(t, depuis);
       return appels.join(QLatin1Char('|'));
     };
-    QCOMPARE(clic("java"), QStringLiteral("noms|critereNom java"));
-    QCOMPARE(c.etape(), 1);
-    QCOMPARE(clic("java"), QStringLiteral("noms|fonctions|critereFonction java"));
-    QCOMPARE(c.etape(), 2);
-    QCOMPARE(clic("java"), QStringLiteral("noms|fonctions|integral java"));
-    QCOMPARE(c.etape(), 0);
-    QCOMPARE(clic("java"), QStringLiteral("noms|critereNom java"));
-    // Another text starts over; no name found goes to the job titles in the same click.
+    const QString noms = QStringLiteral("noms|critereNom java|dit 1 depuis 1 : java");
+    QCOMPARE(cherche("java"), noms);
+    QCOMPARE(c.etape(), E::Noms);
+    // Pressed again: the same search, the same answer.
+    QCOMPARE(cherche("java"), noms);
+    QCOMPARE(cherche("java"), noms);
+    // The wider stages, asked for.
+    QCOMPARE(cherche("java", E::Fonctions),
+             QStringLiteral("fonctions|critereFonction java|dit 2 depuis 2 : java"));
+    QCOMPARE(c.etape(), E::Fonctions);
+    QCOMPARE(cherche("java", E::Texte), QStringLiteral("integral java|dit 3 depuis 3 : java"));
+    QCOMPARE(c.etape(), E::Texte);
+    // No name found: the job titles in the same search; nor a title: the full text.
     nomsTrouves = false;
-    QCOMPARE(clic("python"), QStringLiteral("noms|fonctions|critereFonction python"));
+    const QString python =
+        QStringLiteral("noms|fonctions|critereFonction python|dit 2 depuis 1 : python");
+    QCOMPARE(cherche("python"), python);
+    QCOMPARE(cherche("python"), python);
     fonctionsTrouvees = false;
-    QCOMPARE(clic("cobol"), QStringLiteral("noms|fonctions|integral cobol"));
+    QCOMPARE(cherche("cobol"),
+             QStringLiteral("noms|fonctions|integral cobol|dit 3 depuis 1 : cobol"));
     vide = true;
-    QCOMPARE(clic("rien"), QStringLiteral("noms"));
-    QCOMPARE(clic(QString()), QStringLiteral("message"));
-    QCOMPARE(c.etape(), 0);
-    QCOMPARE(c.derniereRecherche(), QString());
+    QCOMPARE(cherche("rien"), QStringLiteral("noms"));
+    QCOMPARE(c.etape(), E::Aucune);
+    QCOMPARE(cherche(QString()), QStringLiteral("message"));
+    QCOMPARE(c.etape(), E::Aucune);
+  }
+
+  // What the caption under the search box says, with the wider stages as links.
+  void legende_data() {
+    using E = RechercheCV::Etape;
+    QTest::addColumn<int>("montree");
+    QTest::addColumn<int>("depuis");
+    QTest::addColumn<QString>("texte");
+    QTest::newRow("noms") << int(E::Noms) << int(E::Noms)
+                          << "« java » cherché dans les noms. Chercher dans <a "
+                             "href=\"#fonctions\">les fonctions</a>, <a href=\"#texte\">le texte "
+                             "des CV</a>.";
+    QTest::newRow("fonctions après les noms")
+        << int(E::Fonctions) << int(E::Noms)
+        << "« java » cherché dans les noms (aucun) puis les fonctions. Chercher dans <a "
+           "href=\"#texte\">le texte des CV</a>.";
+    QTest::newRow("fonctions demandées")
+        << int(E::Fonctions) << int(E::Fonctions)
+        << "« java » cherché dans les fonctions. Chercher dans <a href=\"#texte\">le texte des "
+           "CV</a>.";
+    QTest::newRow("texte après les noms et les fonctions")
+        << int(E::Texte) << int(E::Noms)
+        << "« java » cherché dans les noms et les fonctions (aucun), puis le texte des CV.";
+    QTest::newRow("texte demandé")
+        << int(E::Texte) << int(E::Texte) << "« java » cherché dans le texte des CV.";
+    QTest::newRow("rien") << int(E::Aucune) << int(E::Noms) << "";
+  }
+  void legende() {
+    QFETCH(int, montree);
+    QFETCH(int, depuis);
+    QFETCH(QString, texte);
+    QCOMPARE(RechercheCV::Legende(RechercheCV::Etape(montree), RechercheCV::Etape(depuis),
+                                  QStringLiteral("java")),
+             texte);
+    // The user's text is shown, never read as markup.
+    QVERIFY(RechercheCV::Legende(RechercheCV::Etape::Noms, RechercheCV::Etape::Noms,
+                                 QStringLiteral("<b>x</b>"))
+                .startsWith(QStringLiteral("« &lt;b&gt;x&lt;/b&gt; »")));
   }
 
   void genresEtNumeros() {
