@@ -132,7 +132,8 @@ class TstFormEnvoiSMS : public QObject {
     client.retirer();
     QCOMPARE(r.textes(),
              QStringList{QStringLiteral("SMS remis au client de messagerie (envoi non confirmé)")});
-    QVERIFY(client.appels().contains(QStringLiteral("@sms.exemple.fr")));
+    // The client is started detached: its record comes when it has run.
+    QTRY_VERIFY(client.appels().contains(QStringLiteral("@sms.exemple.fr")));
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT Detail FROM Evenements")).toString(),
              QStringLiteral("Envoi SMS remis au client de messagerie (envoi non confirmé)\r\n") +
                  message);
