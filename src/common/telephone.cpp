@@ -1,7 +1,5 @@
 #include "common/telephone.h"
 
-#include <QRegularExpression>
-#include <QStringList>
 #include <array>
 
 #include "common/principale.h"
@@ -194,72 +192,6 @@ QString plusPourZeroZero(const QString &n) {
   return n;
 }
 
-// The blocks the writer gave a number: its digits, and after how many of them a blank, a
-// dot, a hyphen, a bracket or a "+" parted two blocks. None when it holds anything else (a
-// letter, a slash) or no such parting.
-struct BlocsEcrits {
-  QString chiffres;
-  QList<qsizetype> coupures;
-};
-BlocsEcrits blocsEcrits(const QString &ecrit) {
-  BlocsEcrits b;
-  bool separe = false;
-  for (const QChar c : ecrit) {
-    if (c.isDigit()) {
-      if (separe && !b.chiffres.isEmpty()) b.coupures << b.chiffres.size();
-      separe = false;
-      b.chiffres += c;
-    } else if (QStringView(u" .-()+").contains(c)) {
-      separe = true;
-    } else {
-      return {};
-    }
-  }
-  return b;
-}
-
-// A foreign number (international digits `n`, not French) written in the blocks its writer
-// gave it after its country prefix; a German number typed without blocks stays one block after
-// its prefix, since its area code may have two to five digits and no rule can find where it
-// ends. Empty when neither applies (the country's grouping then follows).
-QString formeEtrangere(const QString &n, const QString &ecrit) {
-  if (!n.startsWith(QLatin1String("00")) || n.startsWith(QLatin1String("0033"))) return {};
-  // The country prefix: the longest one the program knows at the start.
-  QString prefixe, texte;
-  for (const PrefixeAffiche &p : kPrefixesAffiches)
-    if (n.startsWith(QLatin1String(p.prefixe)) && qstrlen(p.prefixe) > size_t(prefixe.size())) {
-      prefixe = QString::fromLatin1(p.prefixe);
-      texte = QString::fromLatin1(p.texte);
-    }
-  for (const Pays &p : tablePays())
-    if (n.startsWith(QLatin1String(p.prefixe)) && qstrlen(p.prefixe) > size_t(prefixe.size())) {
-      prefixe = QString::fromLatin1(p.prefixe);
-      texte = QLatin1Char('+') + prefixe.mid(2) + QLatin1Char(' ');
-    }
-  if (prefixe.isEmpty()) return {};
-  const QString national = n.mid(prefixe.size());
-  BlocsEcrits b = blocsEcrits(traiterParentheses(ecrit));
-  // The German numbers this program once grouped by threes from their end (which cut area
-  // codes apart) carry no blocks of the writer's.
-  static const QRegularExpression ancienneForme(
-      QStringLiteral("^\\+49\\(0\\)\\d* \\d{3} \\d{3} \\d{3}$"));
-  if (ancienneForme.match(ecrit.trimmed()).hasMatch()) b.coupures.clear();
-  QStringList blocs;
-  if (b.chiffres.endsWith(national)) {
-    const qsizetype debut = b.chiffres.size() - national.size();
-    qsizetype pos = 0;
-    for (const qsizetype c : b.coupures) {
-      if (c <= debut || c >= b.chiffres.size()) continue;
-      blocs << national.mid(pos, c - debut - pos);
-      pos = c - debut;
-    }
-    if (!blocs.isEmpty()) blocs << national.mid(pos);
-  }
-  if (!blocs.isEmpty()) return texte + blocs.join(QLatin1Char(' '));
-  if (prefixe == QLatin1String("0049")) return texte + national;
-  return {};
-}
-
 }  // namespace
 
 Operation<QString()> PaysCarteCV("ModTelephone::PaysCarteCV");
@@ -384,13 +316,9 @@ QString NormaliserTelephone(const QString &numero, int format, const QString &pa
         return QLatin1Char('0') + n.mid(qsizetype(qstrlen(ligne->prefixe)));
       return n;
     case Affichage:
-      if (const QString etrangere = formeEtrangere(n, numero); !etrangere.isEmpty())
-        return etrangere;
       if (n.startsWith(QLatin1String("00"))) n = remplacerPrefixeAffiche(n);
       return plusPourZeroZero(grouper(n));
     case Export: {
-      if (const QString etrangere = formeEtrangere(n, numero); !etrangere.isEmpty())
-        return etrangere;
       if (n.startsWith(QLatin1String("0033")))
         n = QLatin1Char('0') + n.mid(4);
       else if (n.startsWith(QLatin1String("00")))
