@@ -166,13 +166,8 @@ FormCV::FormCV(QWidget *parent) : QWidget(parent), m_constructeur(m_etat, m_arbr
   etapes.trace = [](const QString &etape, const QString &valeur) {
     Systeme::LogDebug(QStringLiteral("LoupeCV_Click"), etape, valeur);
   };
-  // The search says what it looked at, under the box, with the wider stages to choose.
-  etapes.annoncer = [this](RechercheCV::Etape montree, RechercheCV::Etape depuis,
-                           const QString &texte) {
-    const QString legende = RechercheCV::Legende(montree, depuis, texte);
-    m_texteLegende = legende.isEmpty() ? QString() : texte;
-    LibRecherche->setText(legende);
-    LibRecherche->setVisible(!legende.isEmpty());
+  etapes.annoncer = [this](RechercheCV::Etape montree, const QString &texte) {
+    annoncerRecherche(montree, texte);
   };
   m_cascade = std::make_unique<RechercheCV::Cascade>(std::move(etapes));
 
@@ -393,6 +388,7 @@ void FormCV::afficherEtat() {
   f.setUnderline(m_etat.ToutAfficherSouligne);
   ToutAfficher->setFont(f);
   NbContacts->setText(m_etat.NbContacts);
+  if (!m_texteLegende.isEmpty() && !(m_etat.filtre == m_filtreLegende)) oublierLegendeRecherche();
   styleLPage(LPage[2], LPage[2]->property("fond").toLongLong(), m_etat.CouleurLPage2);
   ListeCV->setVisible(m_etat.ListeVisible);
   if (m_etat.NoeudAMontrer > 0)

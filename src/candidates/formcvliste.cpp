@@ -18,6 +18,7 @@
 
 #include "candidates/formcv.h"
 #include "candidates/groupescv.h"
+#include "candidates/interactioncv.h"
 #include "candidates/modelelistecv.h"
 #include "candidates/reglescv.h"
 #include "common/avis.h"
@@ -478,7 +479,6 @@ void FormCV::ImprimerListeCV_Click() {
 }
 
 void FormCV::reinitialiserRecherche() {
-  oublierLegendeRecherche();
   // The CV search window's criteria (loaded hidden when needed), and what they feed here.
   Ecrans::ReinitialiserFiltreCandidats();
   m_etat.filtre = ::Filtre();
@@ -522,8 +522,8 @@ void FormCV::Label14_Click() {
 
 void FormCV::RechercheCV_Change() {
   const QString texte = RechercheCV->text();
-  // A text typed since: the caption told of another one.
-  if (LibRecherche->isVisible() && texte != m_texteLegende) oublierLegendeRecherche();
+  // Another text typed: the caption told of the one before.
+  if (!m_texteLegende.isEmpty() && texte != m_texteLegende) oublierLegendeRecherche();
   const int i = RechercheCV::Suggestion(texte);
   const QPoint sous = RechercheCV->mapTo(CadreCV, QPoint(0, RechercheCV->height()));
   if (i >= 0) {
@@ -584,18 +584,27 @@ void FormCV::LoupeCV_Click() {
 }
 
 void FormCV::LibRecherche_Lien(const QString &lien) {
-  const RechercheCV::Etape depuis =
-      lien == QLatin1String("#texte") ? RechercheCV::Etape::Texte : RechercheCV::Etape::Fonctions;
-  const QString texte = m_texteLegende;
-  if (texte.isEmpty()) return;
-  {
+  if (lien != QLatin1String("#suivante") || m_texteLegende.isEmpty()) return;
+  if (RechercheCV->text() != m_texteLegende) {
     const QSignalBlocker b(RechercheCV);
-    RechercheCV->setText(texte);
+    RechercheCV->setText(m_texteLegende);
   }
-  sablier(true);
-  QCoreApplication::processEvents();
-  m_cascade->Lancer(texte, depuis);
-  sablier(false);
+  RechercheCV_Entree();
+}
+
+void FormCV::annoncerRecherche(RechercheCV::Etape montree, const QString &texte) {
+  // The tree build may have rewritten the box's text (its "'"): the next search is of that.
+  const RechercheCV::Etape suivante = m_cascade->suivante(RechercheCV->text());
+  m_texteLegende = RechercheCV->text();
+  m_filtreLegende = m_etat.filtre;
+  qint64 listes = 0;
+  for (int i = 1; i <= m_arbre.nombre(); ++i)
+    if (const ArbreCV::Noeud *n = m_arbre.parIndex(i);
+        InteractionCV::GenreNoeud(n) == InteractionCV::Genre::Candidat &&
+        n->cle.startsWith(QLatin1Char('s')) && InteractionCV::NumeroNoeud(n) > 0)
+      ++listes;
+  LibRecherche->setText(RechercheCV::Legende(montree, suivante, texte, m_etat.NbContacts, listes));
+  LibRecherche->show();
 }
 
 void FormCV::oublierLegendeRecherche() {
@@ -603,6 +612,7 @@ void FormCV::oublierLegendeRecherche() {
   LibRecherche->clear();
   LibRecherche->hide();
   m_texteLegende.clear();
+  m_filtreLegende = ::Filtre();
 }
 
 bool FormCV::arbreTrouve() const {
@@ -615,7 +625,6 @@ bool FormCV::arbreTrouve() const {
 // --- predefined filters ------------------------------------------------------------------
 
 void FormCV::appliquerFiltre(const ::Filtre &f, bool viderRecherche) {
-  oublierLegendeRecherche();
   if (viderRecherche) {
     const QSignalBlocker b(RechercheCV);
     RechercheCV->clear();

@@ -540,8 +540,6 @@ void FormFiltreCV::viderCriteres(bool garderPageUnique) {
 void FormFiltreCV::ReinitialiserValeurs() {
   viderCriteres(false);
   if (FormCV *cv = qobject_cast<FormCV *>(Ecrans::SiCharge(QStringLiteral("FormCV")))) {
-    // Another search comes: the caption of the quick search tells of it no more.
-    cv->oublierLegendeRecherche();
     cv->setMotsEnGras(QString());
     cv->setFiltre(Filtre());
     cv->LPage[1]->setText(QStringLiteral("Page 1"));

@@ -1,8 +1,8 @@
 #pragma once
 // The quick search of the candidate list, apart from any widget: the term suggestions made
 // while typing (a fixed vocabulary of words met in CVs, shipped as share/lists/termes.txt),
-// the refine pane's hints, the text a chosen suggestion gives, and the quick search that looks
-// for one text among names, then job titles, then the full text of the CVs, and says so.
+// the refine pane's hints, the text a chosen suggestion gives, and the cascade that searches
+// one text among names, then job titles, then the full text of the CVs.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -30,22 +30,19 @@ struct Affinage {
 };
 Affinage AffinageDe(const QString &texte);
 
-// The stages of the quick search, from the narrowest to the widest.
-enum class Etape { Aucune = 0, Noms = 1, Fonctions = 2, Texte = 3 };
+// What a quick search shows: the names, the job titles or the full text of the CVs.
+enum class Etape { Noms = 1, Fonctions = 2, Texte = 3 };
 
-// The quick search, run by the magnifier, Enter and a chosen suggestion: the same text always
-// gives the same search. It looks at the names, then, when no name matches, at the job
-// titles, then, when no title matches either, at the full text of the CVs, and shows the
-// first stage that finds candidates. A wider stage is the user's explicit choice (the links of
-// the caption Legende writes), never a second press of the same key. The screen hands what
-// each stage does.
+// The cascade, run by the magnifier, Enter and a chosen suggestion. The screen hands what
+// each stage does; the cascade keeps the stage reached for the last text, so that the next
+// search of the same text goes on to the next stage.
 class Cascade {
  public:
   struct Etapes {
     std::function<void()> noms;       // refine by name (writes the filter, rebuilds)
     std::function<void()> fonctions;  // refine by job title
-    // Search criteria handed to the CV search window for the page clicks: the name, the job
-    // title, then the full text (which rebuilds).
+    // Search criteria handed to the CV search window for the next stage or for the page
+    // clicks: the name, the job title, then the full text (which rebuilds).
     std::function<void(const QString &)> critereNom;
     std::function<void(const QString &)> critereFonction;
     std::function<void(const QString &)> texteIntegral;
@@ -54,25 +51,38 @@ class Cascade {
     std::function<bool()> trouve;
     std::function<void()> texteVide;  // "Veuillez saisir un terme à rechercher"
     std::function<void(const QString &, const QString &)> trace;
-    // What was searched: the stage shown, the first stage looked at, the text.
-    std::function<void(Etape montree, Etape depuis, const QString &texte)> annoncer;
+    // A stage shown, with the text searched: the screen says so.
+    std::function<void(Etape montree, const QString &texte)> annoncer;
   };
   explicit Cascade(Etapes e) : m_e(std::move(e)) {}
 
-  // One search of `texte`, from the stage `depuis` on (the names for a key or the magnifier).
-  void Lancer(const QString &texte, Etape depuis = Etape::Noms);
-  // The stage shown by the last search (Aucune before any, after an empty text, or when a
-  // stage left the tree empty).
-  Etape etape() const { return m_etape; }
-  void reinitialiser() { m_etape = Etape::Aucune; }
+  // One click on the magnifier with `texte`.
+  void Lancer(const QString &texte);
+  int etape() const { return m_etape; }
+  const QString &derniereRecherche() const { return m_derniere; }
+  // The stage the next search of `texte` shows, as far as this search tells: the names for
+  // another text; after the names the job titles, after the job titles the CV texts (each
+  // when the stage before finds none, the next one in the same search); after the CV texts,
+  // the first stage whose candidates that search met, the CV texts again when none.
+  Etape suivante(const QString &texte) const;
+  void reinitialiser() {
+    m_etape = 0;
+    m_derniere.clear();
+  }
 
  private:
   Etapes m_e;
-  Etape m_etape = Etape::Aucune;
+  int m_etape = 0;  // 0 nothing shown (or the full text), 1 names shown, 2 job titles shown
+  QString m_derniere;
+  Etape m_apresTexte = Etape::Noms;  // the first stage after the full text was shown
 };
 
-// The caption under the search box after a search: what was searched, in French, with the
-// links to the wider stages ("#fonctions", "#texte"); the text is escaped for the label.
-QString Legende(Etape montree, Etape depuis, const QString &texte);
+// The caption under the search box once a stage is shown: the text searched, the candidates
+// found and where, then, when the next Enter on the same text searches elsewhere, what it
+// searches, as a link ("#suivante") that does the same. The count is the list's counter ("N
+// CV", "> N CV", "N CV env."); an estimate the candidates listed reach is their number. The
+// text is escaped for the rich-text label.
+QString Legende(Etape montree, Etape suivante, const QString &texte, const QString &compteur,
+                qint64 listes);
 
 }  // namespace RechercheCV

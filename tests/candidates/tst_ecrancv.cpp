@@ -163,44 +163,48 @@ class TstEcranCV : public TestsCV::Banc {
     QCOMPARE(f->ToutAfficher->text(), QStringLiteral("Tout afficher"));
     photo(f.get(), QStringLiteral("ecrancv-suggestions") + suffixe());
 
-    // Enter: the names first; a name found is shown, and said under the box. Enter again, or
-    // the magnifier, gives the same search.
+    // Enter: names first (stage 1), then job titles (stage 2), then the full text; each
+    // stage says under the box what it found and what Enter does next.
     QVERIFY(f->LibRecherche->isHidden());
     f->RechercheCV->setText(QStringLiteral("java"));
     QTest::keyClick(f->RechercheCV, Qt::Key_Return);
     QCOMPARE(f->RechercheCV->text(), QStringLiteral("java"));
-    for (int fois = 0; fois < 3; ++fois) {
-      QCOMPARE(f->EtapeRecherche(), 1);
-      QVERIFY(f->arbre().noeud(QStringLiteral("s%1").arg(java)));
-      QVERIFY(!f->arbre().noeud(QStringLiteral("s%1").arg(dev)));
-      QVERIFY(f->LibRecherche->isVisible());
-      QVERIFY2(lisible(f->LibRecherche->text())
-                   .startsWith(QStringLiteral("« java » cherché dans les noms.")),
-               qPrintable(f->LibRecherche->text()));
-      if (fois == 0) photo(f.get(), QStringLiteral("ecrancv-noms") + suffixe());
-      if (fois == 0)
-        QTest::keyClick(f->RechercheCV, Qt::Key_Return);
-      else if (fois == 1)
-        QTest::mouseClick(f->LoupeCV, Qt::LeftButton);
-    }
+    QCOMPARE(f->EtapeRecherche(), 1);
+    QVERIFY(f->arbre().noeud(QStringLiteral("s%1").arg(java)));
+    QVERIFY(!f->arbre().noeud(QStringLiteral("s%1").arg(dev)));
     QCOMPARE(g_recherche->property("Nom").toString(), QStringLiteral("java"));
-    // The job titles, chosen in the caption.
-    f->LibRecherche_Lien(QStringLiteral("#fonctions"));
+    QVERIFY(f->LibRecherche->isVisible());
+    QCOMPARE(lisible(f->LibRecherche->text()),
+             QStringLiteral("« java » : 1 candidat trouvé dans les noms. Entrée de nouveau : "
+                            "chercher dans les fonctions."));
+    photo(f.get(), QStringLiteral("ecrancv-noms") + suffixe());
+    QTest::mouseClick(f->LoupeCV, Qt::LeftButton);
     QCOMPARE(f->EtapeRecherche(), 2);
     QVERIFY(f->arbre().noeud(QStringLiteral("s%1").arg(dev)));
     QCOMPARE(g_recherche->property("Valeur").toString(), QStringLiteral("java"));
     QCOMPARE(g_recherche->property("Champ").toString(), QStringLiteral("Fonction"));
-    QVERIFY(lisible(f->LibRecherche->text())
-                .startsWith(QStringLiteral("« java » cherché dans les fonctions.")));
-    // The CV texts, chosen in the caption.
-    g_recherche->appels.clear();
-    f->LibRecherche_Lien(QStringLiteral("#texte"));
-    QCOMPARE(f->EtapeRecherche(), 3);
-    QVERIFY(g_recherche->appels.contains(QStringLiteral("Soumettre java ")));
+    // The seeded candidates hold job titles with "java" too: each one counts.
+    const qint64 fonctionsJava =
+        Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM CV WHERE LOWER(Fonction) LIKE ?"),
+                    {QStringLiteral("%java%")})
+            .toLongLong();
+    QVERIFY(fonctionsJava > 1);
     QCOMPARE(lisible(f->LibRecherche->text()),
-             QStringLiteral("« java » cherché dans le texte des CV."));
+             QStringLiteral("« java » : %1 candidats trouvés dans les fonctions. Entrée de "
+                            "nouveau : chercher dans le texte des CV.")
+                 .arg(fonctionsJava));
+    // The caption's link is Enter again.
+    g_recherche->appels.clear();
+    f->LibRecherche_Lien(QStringLiteral("#suivante"));
+    QCOMPARE(f->EtapeRecherche(), 0);
+    QVERIFY(g_recherche->appels.contains(QStringLiteral("Soumettre java ")));
     QVERIFY(f->Frame6->isHidden());
-    // A text typed since: the caption told of another one and goes.
+    // The names matched: Enter again starts over with them.
+    QVERIFY2(lisible(f->LibRecherche->text())
+                 .endsWith(QStringLiteral(" dans le texte des CV. Entrée de nouveau : chercher "
+                                          "dans les noms.")),
+             qPrintable(f->LibRecherche->text()));
+    // Another text typed: the caption told of the one before and goes.
     f->RechercheCV->setText(QStringLiteral("jav"));
     QVERIFY(f->LibRecherche->isHidden());
 

@@ -8,7 +8,8 @@
 // - in the real main window: the first candidates an "Auto" import writes into an empty base
 //   reach the open tree at the journal's next look; after a status change and with the End
 //   key, the tree's highlight and the open card show the same candidate;
-// - the quick search gives the same answer each time and says where it looked.
+// - the quick search goes a stage further at each Enter on the same text and says where it
+//   looked and where Enter goes next.
 #include <QLabel>
 #include <QLineEdit>
 #include <QTextDocument>
@@ -16,8 +17,8 @@
 
 #include "candidates/criterescv.h"
 #include "candidates/formcv.h"
-#include "candidates/modelelistecv.h"
 #include "candidates/interactioncv.h"
+#include "candidates/modelelistecv.h"
 #include "candidates/testcv.h"
 #include "common/ecrans.h"
 #include "common/message.h"
@@ -26,8 +27,8 @@
 #include "data/processus.h"
 #include "data/sql.h"
 #include "processes/definitionsprocessus.h"
-#include "support/data/candidats.h"
 #include "shell/fenetreprincipale.h"
+#include "support/data/candidats.h"
 #include "support/data/photo.h"
 #include "support/shell/liaisonsprogramme.h"
 
@@ -152,8 +153,9 @@ class TstLiaisonsCV : public TestsCV::Banc {
   }
 
   // The quick search in the real main window with the real CV search window: "java" names no
-  // candidate and one job title; Return shows that one and says where it looked, each time it
-  // is pressed; the CV texts, asked for in the caption, find the three whose CV holds it.
+  // candidate and one job title; the first Return shows that one and says it was found among
+  // the job titles, and that Return again searches the CV texts; the second Return finds the
+  // three whose CV holds it, and says so.
   void rechercheRapideDit_data() { Support::moteurs_data(); }
   void rechercheRapideDit() {
     QFETCH(Support::Moteur, moteur);
@@ -192,21 +194,28 @@ class TstLiaisonsCV : public TestsCV::Banc {
 
     f->RechercheCV->setFocus();
     QTest::keyClicks(f->RechercheCV, QStringLiteral("java"));
-    for (int fois = 0; fois < 2; ++fois) {
-      QTest::keyClick(f->RechercheCV, Qt::Key_Return);
-      QCOMPARE(trouves(), Nums{dev});
-      QVERIFY(f->LibRecherche->isVisible());
-      QCOMPARE(legende(), QStringLiteral("« java » cherché dans les noms (aucun) puis les "
-                                         "fonctions. Chercher dans le texte des CV."));
-    }
+    QTest::keyClick(f->RechercheCV, Qt::Key_Return);
+    QCOMPARE(trouves(), Nums{dev});
+    QCOMPARE(f->EtapeRecherche(), 2);
+    QVERIFY(f->LibRecherche->isVisible());
+    QCOMPARE(legende(), QStringLiteral("« java » : 1 candidat trouvé dans les fonctions. Entrée de "
+                                       "nouveau : chercher dans le texte des CV."));
     Support::photo(&fenetre, QStringLiteral("liaisonscv-recherche-dite") + Support::suffixe());
-    f->LibRecherche_Lien(QStringLiteral("#texte"));
+    QTest::keyClick(f->RechercheCV, Qt::Key_Return);
     QCOMPARE(trouves(), Nums({dev, ing, test}));
-    QCOMPARE(legende(), QStringLiteral("« java » cherché dans le texte des CV."));
+    QCOMPARE(f->EtapeRecherche(), 0);
+    QVERIFY(f->LibRecherche->isVisible());
+    // No name holds "java" but a job title does: Return again shows that title again.
+    QCOMPARE(legende(), QStringLiteral("« java » : 3 candidats trouvés dans le texte des CV. "
+                                       "Entrée de nouveau : chercher dans les fonctions."));
+    QTest::keyClick(f->RechercheCV, Qt::Key_Return);
+    QCOMPARE(trouves(), Nums{dev});
+    QCOMPARE(f->EtapeRecherche(), 2);
     // "Tout afficher": the whole list again, and no caption of a search no longer shown.
     f->ToutAfficher_Click();
     QVERIFY(f->LibRecherche->isHidden());
     QCOMPARE(trouves(), Nums({dev, ing, test, autre}));
+    QCOMPARE(f->EtapeRecherche(), 0);
   }
 
   void surbrillanceEtCarte_data() { Support::moteurs_data(); }

@@ -14,9 +14,9 @@
 #include "common/principale.h"
 #include "data/parametres.h"
 #include "data/sql.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
 #include "support/data/candidats.h"
+#include "support/environnement.h"
 
 using namespace ArbreCV;
 
@@ -195,11 +195,11 @@ class TstReglesCV : public TestsCV::Banc {
     QVERIFY(fonction.fonctionGras && !fonction.nomGras);
   }
 
-  // The quick search is the same for every press with the same text: names, then job titles
-  // when no name matches, then the full text when no title does; the first stage that finds
-  // candidates is shown and said. A wider stage is asked for explicitly. An empty tree ends
-  // the search; an empty text is refused.
+  // The cascade by stage: names, then job titles, then the full text, then names again; a
+  // stage that finds nothing goes on in the same click; an empty tree ends the click. Each
+  // stage shown is announced, and the cascade tells what the next click of the text shows.
   void cascade() {
+    using E = RechercheCV::Etape;
     QStringList appels;
     bool nomsTrouves = true, fonctionsTrouvees = true, vide = false;
     bool trouve = false;
@@ -218,80 +218,95 @@ class TstReglesCV : public TestsCV::Banc {
     e.arbreVide = [&] { return vide; };
     e.trouve = [&] { return trouve; };
     e.texteVide = [&] { appels << QStringLiteral("message"); };
-    e.annoncer = [&](RechercheCV::Etape m, RechercheCV::Etape d, const QString &t) {
-      appels << QStringLiteral("dit %1 depuis %2 : %3").arg(int(m)).arg(int(d)).arg(t);
+    e.annoncer = [&](E montree, const QString &t) {
+      appels << QStringLiteral("dit %1 %2").arg(int(montree)).arg(t);
     };
     RechercheCV::Cascade c(e);
-    using E = RechercheCV::Etape;
-    auto cherche = [&](const QString &t, E depuis = E::Noms) {
+    auto clic = [&](const QString &t) {
       appels.clear();
-      c.Lancer(t, depuis);
+      c.Lancer(t);
       return appels.join(QLatin1Char('|'));
     };
-    const QString noms = QStringLiteral("noms|critereNom java|dit 1 depuis 1 : java");
-    QCOMPARE(cherche("java"), noms);
-    QCOMPARE(c.etape(), E::Noms);
-    // Pressed again: the same search, the same answer.
-    QCOMPARE(cherche("java"), noms);
-    QCOMPARE(cherche("java"), noms);
-    // The wider stages, asked for.
-    QCOMPARE(cherche("java", E::Fonctions),
-             QStringLiteral("fonctions|critereFonction java|dit 2 depuis 2 : java"));
-    QCOMPARE(c.etape(), E::Fonctions);
-    QCOMPARE(cherche("java", E::Texte), QStringLiteral("integral java|dit 3 depuis 3 : java"));
-    QCOMPARE(c.etape(), E::Texte);
-    // No name found: the job titles in the same search; nor a title: the full text.
+    QCOMPARE(c.suivante(QStringLiteral("java")), E::Noms);
+    QCOMPARE(clic("java"), QStringLiteral("noms|critereNom java|dit 1 java"));
+    QCOMPARE(c.etape(), 1);
+    QCOMPARE(c.suivante(QStringLiteral("java")), E::Fonctions);
+    QCOMPARE(clic("java"), QStringLiteral("noms|fonctions|critereFonction java|dit 2 java"));
+    QCOMPARE(c.etape(), 2);
+    QCOMPARE(c.suivante(QStringLiteral("java")), E::Texte);
+    QCOMPARE(clic("java"), QStringLiteral("noms|fonctions|integral java|dit 3 java"));
+    QCOMPARE(c.etape(), 0);
+    QCOMPARE(c.suivante(QStringLiteral("java")), E::Noms);
+    // Another text (the build's "?" for a "'" among them) starts over at the names.
+    QCOMPARE(c.suivante(QStringLiteral("jav")), E::Noms);
+    QCOMPARE(clic("java"), QStringLiteral("noms|critereNom java|dit 1 java"));
+    // Another text starts over; no name found goes to the job titles in the same click.
     nomsTrouves = false;
-    const QString python =
-        QStringLiteral("noms|fonctions|critereFonction python|dit 2 depuis 1 : python");
-    QCOMPARE(cherche("python"), python);
-    QCOMPARE(cherche("python"), python);
+    QCOMPARE(clic("python"), QStringLiteral("noms|fonctions|critereFonction python|dit 2 python"));
+    QCOMPARE(c.suivante(QStringLiteral("python")), E::Texte);
+    QCOMPARE(clic("python"), QStringLiteral("noms|fonctions|integral python|dit 3 python"));
+    // No name, but job titles: after the full text the next click shows the titles again.
+    QCOMPARE(c.suivante(QStringLiteral("python")), E::Fonctions);
     fonctionsTrouvees = false;
-    QCOMPARE(cherche("cobol"),
-             QStringLiteral("noms|fonctions|integral cobol|dit 3 depuis 1 : cobol"));
+    QCOMPARE(clic("cobol"), QStringLiteral("noms|fonctions|integral cobol|dit 3 cobol"));
+    // Nothing but the full text: the next click gives the same.
+    QCOMPARE(c.suivante(QStringLiteral("cobol")), E::Texte);
     vide = true;
-    QCOMPARE(cherche("rien"), QStringLiteral("noms"));
-    QCOMPARE(c.etape(), E::Aucune);
-    QCOMPARE(cherche(QString()), QStringLiteral("message"));
-    QCOMPARE(c.etape(), E::Aucune);
+    QCOMPARE(clic("rien"), QStringLiteral("noms"));
+    QCOMPARE(clic(QString()), QStringLiteral("message"));
+    QCOMPARE(c.etape(), 0);
+    QCOMPARE(c.derniereRecherche(), QString());
   }
 
-  // What the caption under the search box says, with the wider stages as links.
+  // The caption under the search box: the count the list's counter gives, where it was
+  // found, and what Enter does next as a link, unless it shows the same again.
   void legende_data() {
     using E = RechercheCV::Etape;
     QTest::addColumn<int>("montree");
-    QTest::addColumn<int>("depuis");
+    QTest::addColumn<int>("suivante");
+    QTest::addColumn<QString>("compteur");
+    QTest::addColumn<int>("listes");
     QTest::addColumn<QString>("texte");
-    QTest::newRow("noms") << int(E::Noms) << int(E::Noms)
-                          << "« java » cherché dans les noms. Chercher dans <a "
-                             "href=\"#fonctions\">les fonctions</a>, <a href=\"#texte\">le texte "
-                             "des CV</a>.";
-    QTest::newRow("fonctions après les noms")
-        << int(E::Fonctions) << int(E::Noms)
-        << "« java » cherché dans les noms (aucun) puis les fonctions. Chercher dans <a "
-           "href=\"#texte\">le texte des CV</a>.";
-    QTest::newRow("fonctions demandées")
-        << int(E::Fonctions) << int(E::Fonctions)
-        << "« java » cherché dans les fonctions. Chercher dans <a href=\"#texte\">le texte des "
-           "CV</a>.";
-    QTest::newRow("texte après les noms et les fonctions")
-        << int(E::Texte) << int(E::Noms)
-        << "« java » cherché dans les noms et les fonctions (aucun), puis le texte des CV.";
-    QTest::newRow("texte demandé")
-        << int(E::Texte) << int(E::Texte) << "« java » cherché dans le texte des CV.";
-    QTest::newRow("rien") << int(E::Aucune) << int(E::Noms) << "";
+    const QString lien =
+        QStringLiteral(" Entrée de nouveau : <a href=\"#suivante\">chercher dans ");
+    QTest::newRow("noms") << int(E::Noms) << int(E::Fonctions) << "2 CV" << 2
+                          << "« java » : 2 candidats trouvés dans les noms." + lien +
+                                 "les fonctions</a>.";
+    QTest::newRow("fonctions") << int(E::Fonctions) << int(E::Texte) << "1 CV" << 1
+                               << "« java » : 1 candidat trouvé dans les fonctions." + lien +
+                                      "le texte des CV</a>.";
+    QTest::newRow("texte") << int(E::Texte) << int(E::Noms) << "3 CV" << 3
+                           << "« java » : 3 candidats trouvés dans le texte des CV." + lien +
+                                  "les noms</a>.";
+    QTest::newRow("texte estimé") << int(E::Texte) << int(E::Fonctions) << "120 CV env." << 60
+                                  << "« java » : environ 120 candidats trouvés dans le texte des "
+                                     "CV." +
+                                         lien + "les fonctions</a>.";
+    QTest::newRow("estimation atteinte")
+        << int(E::Texte) << int(E::Fonctions) << "3 CV env." << 3
+        << "« java » : 3 candidats trouvés dans le texte des CV." + lien + "les fonctions</a>.";
+    QTest::newRow("au-delà du plafond") << int(E::Noms) << int(E::Fonctions) << "> 300 CV" << 300
+                                        << "« java » : plus de 300 candidats trouvés dans les "
+                                           "noms." +
+                                               lien + "les fonctions</a>.";
+    QTest::newRow("texte sans rien") << int(E::Texte) << int(E::Texte) << "0 CV" << 0
+                                     << "« java » : aucun candidat trouvé dans le texte des CV.";
+    QTest::newRow("compteur sans nombre")
+        << int(E::Noms) << int(E::Noms) << "CV" << 0 << "« java » : cherché dans les noms.";
   }
   void legende() {
     QFETCH(int, montree);
-    QFETCH(int, depuis);
+    QFETCH(int, suivante);
+    QFETCH(QString, compteur);
+    QFETCH(int, listes);
     QFETCH(QString, texte);
-    QCOMPARE(RechercheCV::Legende(RechercheCV::Etape(montree), RechercheCV::Etape(depuis),
-                                  QStringLiteral("java")),
+    QCOMPARE(RechercheCV::Legende(RechercheCV::Etape(montree), RechercheCV::Etape(suivante),
+                                  QStringLiteral("java"), compteur, listes),
              texte);
     // The user's text is shown, never read as markup.
-    QVERIFY(RechercheCV::Legende(RechercheCV::Etape::Noms, RechercheCV::Etape::Noms,
-                                 QStringLiteral("<b>x</b>"))
-                .startsWith(QStringLiteral("« &lt;b&gt;x&lt;/b&gt; »")));
+    QVERIFY(RechercheCV::Legende(RechercheCV::Etape(montree), RechercheCV::Etape(suivante),
+                                 QStringLiteral("<b>x</b>"), compteur, listes)
+                .startsWith(QStringLiteral("« &lt;b&gt;x&lt;/b&gt; » : ")));
   }
 
   void genresEtNumeros() {
