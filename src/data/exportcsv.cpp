@@ -327,22 +327,19 @@ Export ecrireEtOuvrir(const QStringList &colonnes,
                  QDir::toNativeSeparators(dossier));
   const QString chemin = f.fileName();
 
-  // The header heads each column for its reader, as the printed reports do ("Raison sociale",
-  // "Date de création"); a column the reports leave unheaded keeps its name. The fields are
-  // separated, not ended, by ";": a spreadsheet shows no empty last column.
-  QStringList entetes;
-  for (const QString &c : colonnes) {
-    const QString e = EnteteColonne(c);
-    entetes << ChampCSV(e.isEmpty() ? TraitementChaines::NomPropre(c) : e);
-  }
-  bool ok = f.write("\xEF\xBB\xBF") == 3 &&
-            f.write((entetes.join(QLatin1Char(';')) + QStringLiteral("\r\n")).toUtf8()) >= 0;
+  // The header names each column as the query does, capitalised as a proper noun
+  // ("Nom;Email;Montant;"): other tools read the file by these names.
+  QString entete;
+  for (const QString &c : colonnes)
+    entete += ChampCSV(TraitementChaines::NomPropre(c)) + QLatin1Char(';');
+  bool ok =
+      f.write("\xEF\xBB\xBF") == 3 && f.write((entete + QStringLiteral("\r\n")).toUtf8()) >= 0;
   QVariantList valeurs;
   bool erreur = false;
   while (ok && suivante(&valeurs, &erreur)) {
-    QStringList champs;
-    for (int i = 0; i < colonnes.size(); ++i) champs << ValeurCSV(valeurs.value(i), colonnes.at(i));
-    const QString ligne = champs.join(QLatin1Char(';'));
+    QString ligne;
+    for (int i = 0; i < colonnes.size(); ++i)
+      ligne += ValeurCSV(valeurs.value(i), colonnes.at(i)) + QLatin1Char(';');
     ok = f.write((ligne + QStringLiteral("\r\n")).toUtf8()) >= 0;
     LiensFenetre::AfficherInfo(ligne.left(15));
   }

@@ -4,10 +4,11 @@
 // program takes it, the user is asked where to keep it and told where it is.
 //
 // The file: UTF-8 with a byte-order mark (so that spreadsheets read the accents), fields
-// separated by ";", every line (the header included, each column headed as the printed
-// reports head it: EnteteColonne) ending with CR LF. A value holding ";", a double quote or a line
-// break is put between double quotes with its quotes doubled; a text a spreadsheet would read as a
-// formula is neutralised (SansFormule).
+// separated by ";", every line (the header of the query's column names, each capitalised as
+// TraitementChaines::NomPropre does, included) ending with ";" and
+// CR LF. A value holding ";", a double quote or a line break is put between double quotes
+// with its quotes doubled; a text a spreadsheet would read as a formula is neutralised
+// (SansFormule).
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -44,7 +45,7 @@ QString NomExport(const QString &requete);
 // The heading of a column for its reader: a known column's French caption ("RaisonSociale"
 // gives "Raison sociale", "TotalHT" "Total HT"), else its name cut into words ("DateRelance"
 // gives "Date relance"); empty for a report's group-break column ("rupture"). The printed
-// reports and the exported files head their columns with it.
+// reports head their columns with it; the exported file keeps the query's names (NomPropre).
 QString EnteteColonne(const QString &nom);
 // A value of column `colonne` as the export writes it (before the ";" that follows it):
 // nothing for a null, the export form of the phone number in a column whose name holds

@@ -572,8 +572,8 @@ class TstEcranCV : public TestsCV::Banc {
     f->InitListeCV();
     f->ExportCSV_Click();
     const QString csv = Systeme::LireFichier(m_env->dossierTemp() + QStringLiteral("/Quelvar.csv"));
-    // The columns headed for their reader, as the printed lists head them.
-    QVERIFY2(csv.contains(QStringLiteral("Nom;Prénom;Code postal;Code pays;Nationalité;")),
+    // The columns as the query names them, capitalised as proper nouns.
+    QVERIFY2(csv.contains(QStringLiteral("Nom;Prenom;Cp;Cpays;Nationalite;")),
              qPrintable(csv.left(200)));
     const int brouillons = Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM CV WHERE StatutCV = ?"),
                                        {QStringLiteral("Brouillon")})

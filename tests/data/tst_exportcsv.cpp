@@ -117,12 +117,12 @@ class TstExportCSV : public QObject {
     QCOMPARE(repondeur.nombre(), 0);
     QCOMPARE(chemin, QDir(env.dossierTemp()).filePath(QStringLiteral("Quelvar.csv")));
     QCOMPARE(m_ouverts, QStringList{chemin});
-    // The header heads the columns for their reader, as the printed reports do; the fields
-    // are separated by ";", no line ends with one.
-    QCOMPARE(contenu(chemin), QStringLiteral("NOM;E-mail;Montant;Ville siege\r\n"
-                                             "Alpha;;12,5;\r\n"
+    // The header names the columns as the query does, capitalised as proper nouns: other
+    // tools read the file by these names.
+    QCOMPARE(contenu(chemin), QStringLiteral("Nom;Email;Montant;Ville Siege;\r\n"
+                                             "Alpha;;12,5;;\r\n"
                                              "\"Bêta; et fils\";'=cmd|' /C calc'!A0;-3,25;"
-                                             "\"Le \"\"Haut\"\"\r\nVal\"\r\n"));
+                                             "\"Le \"\"Haut\"\"\r\nVal\";\r\n"));
     // The status line shows the start of each row, then where the file opened is.
     QCOMPARE(m_statut.size(), 3);
     QCOMPARE(m_statut.at(1), QStringLiteral("\"Bêta; et fils\""));
@@ -150,17 +150,15 @@ class TstExportCSV : public QObject {
     QVERIFY(attendu != QStringLiteral("+33 (0)1.23.45.67.89"));
     const QStringList lignes = contenu(chemin).split(QStringLiteral("\r\n"));
     QCOMPARE(lignes.size(), 4);  // header, two rows, and the empty text after the last CR LF
-    QCOMPARE(
-        lignes[0],
-        QStringLiteral("Téléphone;Fax;Mobile;Téléphone du contact;Date de création;Mise à jour;"
-                       "Effectif"));
+    QCOMPARE(lignes[0],
+             QStringLiteral("Telephone;Fax;Mobile;Telcontact;Datecreation;Dtmaj;Effectif;"));
     QCOMPARE(lignes[1], ChampCSVAttendu(attendu) + QLatin1Char(';') +
                             ModTelephone::NormaliserTelephone(QStringLiteral("0123456790"),
                                                               ModTelephone::Export) +
                             QStringLiteral(";'+33 (0)1.23.45.67.89;'+33 (0)1.23.45.67.89;"
-                                           "16/03/2026;16/03/2026 14:30:05;250"));
+                                           "16/03/2026;16/03/2026 14:30:05;250;"));
     // Null values, phone columns included, are written as nothing.
-    QCOMPARE(lignes[2], QStringLiteral(";;;;02/01/2026;;"));
+    QCOMPARE(lignes[2], QStringLiteral(";;;;02/01/2026;;;"));
     QCOMPARE(lignes[3], QString());
   }
 
@@ -221,8 +219,7 @@ class TstExportCSV : public QObject {
         exporterRequeteUtilisateur(QStringLiteral("select RaisonSociale, CA from Societes"));
     QCOMPARE(repondeur.nombre(), 0);
     QCOMPARE(m_ouverts, QStringList{chemin});
-    QCOMPARE(contenu(chemin),
-             QStringLiteral("Raison sociale;Chiffre d'affaires\r\n\"Alpha;Oméga\";7,5\r\n"));
+    QCOMPARE(contenu(chemin), QStringLiteral("Raisonsociale;Ca;\r\n\"Alpha;Oméga\";7,5;\r\n"));
     // A statement that writes is refused and changes nothing.
     m_ouverts.clear();
     QVERIFY(exporterRequeteUtilisateur(QStringLiteral("DELETE FROM Societes")).isEmpty());
@@ -257,7 +254,7 @@ class TstExportCSV : public QObject {
     QCOMPARE(exporter(sql), garde);
     // The name proposed says what is exported, not the working file's name.
     QCOMPARE(proposes, QStringList{QStringLiteral("Sociétés.csv")});
-    QCOMPARE(contenu(garde), QStringLiteral("Raison sociale\r\nAlpha\r\n"));
+    QCOMPARE(contenu(garde), QStringLiteral("Raisonsociale;\r\nAlpha;\r\n"));
     QCOMPARE(repondeur.textes(), QStringList{QStringLiteral("Le fichier CSV est enregistré dans ") +
                                              QDir::toNativeSeparators(garde)});
     // Declined: the file stays in the temporary folder, and the user reads where.
@@ -269,7 +266,7 @@ class TstExportCSV : public QObject {
              QStringList{QStringLiteral("Aucun programme n'a pu ouvrir le fichier CSV. Il est "
                                         "enregistré dans ") +
                          QDir::toNativeSeparators(temp)});
-    QCOMPARE(contenu(temp), QStringLiteral("Raison sociale\r\nAlpha\r\n"));
+    QCOMPARE(contenu(temp), QStringLiteral("Raisonsociale;\r\nAlpha;\r\n"));
     // A name given by the caller (a report's title), made safe as a file name.
     proposes.clear();
     LiensFenetre::liens().enregistrerSous = [&](const QString &nom) {
@@ -334,7 +331,7 @@ class TstExportCSV : public QObject {
       const QString chemin = exporter(sql);
       QCOMPARE(chemin, temp.filePath(noms[occupes]));
       QCOMPARE(m_ouverts, QStringList{chemin});
-      QCOMPARE(contenu(chemin), QStringLiteral("Raison sociale\r\nAlpha\r\n"));
+      QCOMPARE(contenu(chemin), QStringLiteral("Raisonsociale;\r\nAlpha;\r\n"));
     }
     // An older export under a later name is replaced, never shown instead.
     QFile vieux(temp.filePath(QStringLiteral("Quelvar4.csv")));
@@ -345,7 +342,7 @@ class TstExportCSV : public QObject {
         Sql::executer(QStringLiteral("UPDATE Societes SET RaisonSociale = 'Nouveau'")).isActive());
     QCOMPARE(exporter(sql), temp.filePath(QStringLiteral("Quelvar4.csv")));
     QCOMPARE(contenu(temp.filePath(QStringLiteral("Quelvar4.csv"))),
-             QStringLiteral("Raison sociale\r\nNouveau\r\n"));
+             QStringLiteral("Raisonsociale;\r\nNouveau;\r\n"));
     // No name usable: told, nothing opened.
     QVERIFY(QFile::remove(temp.filePath(QStringLiteral("Quelvar4.csv"))));
     QVERIFY(temp.mkpath(QStringLiteral("Quelvar4.csv/x")));
