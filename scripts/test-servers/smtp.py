@@ -4,7 +4,7 @@ box it belongs to: boites/d_<domain> for each recipient domain, and boites/c_<lo
 when the client authenticated. A message is <id>.eml (raw data) and <id>.json (envelope:
 "de", "a", "compte", "eml"); the .json appears last. Accounts are files
 comptes/<login> holding the password; sending without AUTH is accepted too. Recipients
-whose local part starts with "refuse" are refused with 550.
+whose local part starts with "refuse" are refused with 550 5.1.1, in a real server's words.
 
 Two more listeners serve the same spool over TLS, with a certificate for 127.0.0.1 made at
 start (tls/certificat.pem, which clients trust as their only authority): implicit TLS
@@ -50,8 +50,9 @@ class Spool:
         os.makedirs(self.boites, exist_ok=True)
 
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        # Worded as real servers word it: the client must make its own French of it.
         if address.split("@", 1)[0].lower().startswith("refuse"):
-            return "550 5.1.1 Destinataire refusé"
+            return "550 5.1.1 <%s>: Recipient address rejected: User unknown" % address
         envelope.rcpt_tos.append(address)
         return "250 OK"
 

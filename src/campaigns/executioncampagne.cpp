@@ -88,8 +88,20 @@ ExecutionCampagne::ExecutionCampagne(QList<Entree> entrees, Reglages reglages, E
 
 ExecutionCampagne::Envoi ExecutionCampagne::EnvoiProgramme() {
   return [](const ModEmails::Mail &m) {
-    return Systeme::Afficher(ModEmails::EnvoyerMail(m, Systeme::AnnonceParMessage()));
+    Systeme::Avis envoi = ModEmails::EnvoyerMail(m, Systeme::AnnonceParMessage());
+    // A path that keeps its reason from the user's eyes still tells it to the journal.
+    if (!envoi.ok && envoi.message.isEmpty()) envoi.message = ModEmails::DerniereErreur();
+    return envoi;
   };
+}
+
+QString ExecutionCampagne::LigneJournal(const QTime &heure, const Systeme::Avis &envoi) {
+  QString ligne = heure.toString(QStringLiteral("HH:mm:ss"));
+  if (envoi.ok) return ligne + QStringLiteral(" : Envoi réussi");
+  ligne += QStringLiteral(" : Echec d envoi");
+  // The reason on the same line: the journal reads one line per recipient.
+  const QString raison = envoi.message.simplified();
+  return raison.isEmpty() ? ligne : ligne + QStringLiteral(" : ") + raison;
 }
 
 QString ExecutionCampagne::Expediteur(const Reglages &r) {
@@ -176,12 +188,11 @@ void ExecutionCampagne::etape() {
     // The send may wait on the network in its worker while window events run: this run may
     // be stopped, or its window closed, meanwhile.
     QPointer<ExecutionCampagne> garde(this);
-    const bool envoye = m_envoi(p.mail);
+    const Systeme::Avis envoi = m_envoi(p.mail);
     if (!garde) return;
+    const bool envoye = envoi.ok;
     issue = envoye ? Issue::Envoye : Issue::Echec;
-    const QString ligne =
-        Horloge::maintenant().toString(QStringLiteral("HH:mm:ss")) +
-        (envoye ? QStringLiteral(" : Envoi réussi") : QStringLiteral(" : Echec d envoi"));
+    const QString ligne = LigneJournal(Horloge::maintenant().time(), envoi);
     if (!AjouterLigne(ValeurNombre(e.cle), ligne)) {
       // The mail left but its journal does not say so: going on could send it again later.
       Systeme::LogError(QStringLiteral("FormMailing.mailing"), 0,

@@ -8,14 +8,17 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QTime>
 #include <functional>
 
+#include "common/avis.h"
 #include "mail/modemails.h"
 
 class ExecutionCampagne : public QObject {
   Q_OBJECT
  public:
-  using Envoi = std::function<bool(const ModEmails::Mail &)>;
+  // A send answers whether the mail left and, when not, why (in French).
+  using Envoi = std::function<Systeme::Avis(const ModEmails::Mail &)>;
 
   // One recipient node: its index in the tree, its text and its key.
   struct Entree {
@@ -56,8 +59,12 @@ class ExecutionCampagne : public QObject {
   // The page of a letter campaign: one merged letter per entry, a page break between two.
   static QString PageCourrier(const QList<Entree> &entrees, const QString &contenu);
 
-  // The default send: the program's mail sending with the user's settings.
+  // The default send: the program's mail sending with the user's settings. Its failures are
+  // not shown in a box (a run would stop at each): their reason goes into the journal line.
   static Envoi EnvoiProgramme();
+  // The journal line of one recipient: the time, " : Envoi réussi", or " : Echec d envoi"
+  // followed by the reason when there is one.
+  static QString LigneJournal(const QTime &heure, const Systeme::Avis &envoi);
 
  signals:
   // After each recipient: its node, whether it stays ticked, its new colour and the outcome.

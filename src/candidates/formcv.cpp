@@ -167,6 +167,9 @@ FormCV::FormCV(QWidget *parent) : QWidget(parent), m_constructeur(m_etat, m_arbr
   etapes.trace = [](const QString &etape, const QString &valeur) {
     Systeme::LogDebug(QStringLiteral("LoupeCV_Click"), etape, valeur);
   };
+  etapes.annoncer = [this](RechercheCV::Etape montree, const QString &texte) {
+    annoncerRecherche(montree, texte);
+  };
   m_cascade = std::make_unique<RechercheCV::Cascade>(std::move(etapes));
 
   construireVoletListe();
@@ -386,6 +389,7 @@ void FormCV::afficherEtat() {
   f.setUnderline(m_etat.ToutAfficherSouligne);
   ToutAfficher->setFont(f);
   NbContacts->setText(m_etat.NbContacts);
+  if (!m_texteLegende.isEmpty() && !(m_etat.filtre == m_filtreLegende)) oublierLegendeRecherche();
   styleLPage(LPage[2], LPage[2]->property("fond").toLongLong(), m_etat.CouleurLPage2);
   ListeCV->setVisible(m_etat.ListeVisible);
   if (m_etat.NoeudAMontrer > 0)
@@ -677,6 +681,7 @@ void FormCV::ToutAfficher_Click() {
   m_etat.filtre = ::Filtre();
   m_etat.MotsEnGras.clear();
   m_cascade->reinitialiser();
+  oublierLegendeRecherche();
   if (m_etat.ModeTri == ArbreCV::TriStatut)
     InitListeCV();
   else

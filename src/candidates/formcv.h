@@ -161,6 +161,8 @@ class FormCV : public QWidget {
   QString NomFichier() const { return m_nomFichier; }
   // The candidate on the card; 0 for none.
   qint64 Num() const { return m_num > 0 ? m_num : 0; }
+  // The stage of the quick search shown for its last text (0 none or the CV texts, 1 names,
+  // 2 job titles).
   int EtapeRecherche() const { return m_cascade->etape(); }
   QString nbContactsFiltre() const;
   QString texteNbContacts() const;
@@ -213,6 +215,8 @@ class FormCV : public QWidget {
   void Image7_Click();
   // --- quick search --------------------------------------------------------------------
   void LoupeCV_Click();
+  // The link of the caption under the search box: Enter again on the text it tells of.
+  void LibRecherche_Lien(const QString &lien);
   void ListeTermes_Click(int index);
   // --- paging and counters -------------------------------------------------------------
   void LPage_Click(int index);
@@ -268,6 +272,7 @@ class FormCV : public QWidget {
   std::array<EtiquetteCV *, 3> LPage{};
   QLineEdit *RechercheCV = nullptr;
   QToolButton *LoupeCV = nullptr;
+  QLabel *LibRecherche = nullptr;  // what the quick search looked at, what Enter does next
   QListWidget *ListeTermes = nullptr;
   QFrame *Frame6 = nullptr;
   EtiquetteCV *Label14 = nullptr;
@@ -348,6 +353,10 @@ class FormCV : public QWidget {
   void RechercheCV_Entree();
   void lancerRecherche();
   bool arbreTrouve() const;
+  // The caption under the search box: what the stage shown found, what Enter does next; gone
+  // once the list shows another condition or the box another text.
+  void annoncerRecherche(RechercheCV::Etape montree, const QString &texte);
+  void oublierLegendeRecherche();
   void afficherPanier();
   void fermer();
   ArbreCV::Noeud *noeudEn(const QPoint &pos) const;
@@ -358,6 +367,9 @@ class FormCV : public QWidget {
   ArbreCV::Constructeur m_constructeur;
   InteractionCV::Etat m_inter;
   std::unique_ptr<RechercheCV::Cascade> m_cascade;
+  // The text and the condition the caption under the search box tells of.
+  QString m_texteLegende;
+  ::Filtre m_filtreLegende;
   ModeleListeCV *m_modele = nullptr;
   ArbreCV::Constructeur::Issue m_issue = ArbreCV::Constructeur::Issue::Construit;
   bool m_construit = false;

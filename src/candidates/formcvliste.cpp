@@ -18,6 +18,7 @@
 
 #include "candidates/formcv.h"
 #include "candidates/groupescv.h"
+#include "candidates/interactioncv.h"
 #include "candidates/modelelistecv.h"
 #include "candidates/reglescv.h"
 #include "common/avis.h"
@@ -139,6 +140,15 @@ void FormCV::construireVoletListe() {
   recherche->addWidget(RechercheCV, 1);
   recherche->addWidget(LoupeCV);
   colonne->addLayout(recherche);
+  LibRecherche = new QLabel(CadreCV);
+  LibRecherche->setObjectName(QStringLiteral("LibRecherche"));
+  LibRecherche->setWordWrap(true);
+  LibRecherche->setTextFormat(Qt::RichText);
+  LibRecherche->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+  LibRecherche->setStyleSheet(QStringLiteral("color: #404040;"));
+  connect(LibRecherche, &QLabel::linkActivated, this, &FormCV::LibRecherche_Lien);
+  LibRecherche->hide();
+  colonne->addWidget(LibRecherche);
 
   // Grouping options.
   auto *options = new QHBoxLayout;
@@ -512,6 +522,8 @@ void FormCV::Label14_Click() {
 
 void FormCV::RechercheCV_Change() {
   const QString texte = RechercheCV->text();
+  // Another text typed: the caption told of the one before.
+  if (!m_texteLegende.isEmpty() && texte != m_texteLegende) oublierLegendeRecherche();
   const int i = RechercheCV::Suggestion(texte);
   const QPoint sous = RechercheCV->mapTo(CadreCV, QPoint(0, RechercheCV->height()));
   if (i >= 0) {
@@ -569,6 +581,38 @@ void FormCV::lancerRecherche() {
 
 void FormCV::LoupeCV_Click() {
   m_cascade->Lancer(RechercheCV->text());
+}
+
+void FormCV::LibRecherche_Lien(const QString &lien) {
+  if (lien != QLatin1String("#suivante") || m_texteLegende.isEmpty()) return;
+  if (RechercheCV->text() != m_texteLegende) {
+    const QSignalBlocker b(RechercheCV);
+    RechercheCV->setText(m_texteLegende);
+  }
+  RechercheCV_Entree();
+}
+
+void FormCV::annoncerRecherche(RechercheCV::Etape montree, const QString &texte) {
+  // The tree build may have rewritten the box's text (its "'"): the next search is of that.
+  const RechercheCV::Etape suivante = m_cascade->suivante(RechercheCV->text());
+  m_texteLegende = RechercheCV->text();
+  m_filtreLegende = m_etat.filtre;
+  qint64 listes = 0;
+  for (int i = 1; i <= m_arbre.nombre(); ++i)
+    if (const ArbreCV::Noeud *n = m_arbre.parIndex(i);
+        InteractionCV::GenreNoeud(n) == InteractionCV::Genre::Candidat &&
+        n->cle.startsWith(QLatin1Char('s')) && InteractionCV::NumeroNoeud(n) > 0)
+      ++listes;
+  LibRecherche->setText(RechercheCV::Legende(montree, suivante, texte, m_etat.NbContacts, listes));
+  LibRecherche->show();
+}
+
+void FormCV::oublierLegendeRecherche() {
+  if (!LibRecherche) return;
+  LibRecherche->clear();
+  LibRecherche->hide();
+  m_texteLegende.clear();
+  m_filtreLegende = ::Filtre();
 }
 
 bool FormCV::arbreTrouve() const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "candidates/reglescv.h"
 #include "common/chaines.h"
 #include "common/listes.h"
 #include "cvanalysis/modtamsrow.h"
@@ -68,25 +69,100 @@ void Cascade::Lancer(const QString &texte) {
   tracer("OldRech-0", m_derniere);
   tracer("RechercheCV-0", texte);
 
+  auto annoncer = [&](Etape e) {
+    if (m_e.annoncer) m_e.annoncer(e, texte);
+  };
+
+  // Names are searched at every click; a stage already shown for this text is passed over.
   if (m_e.noms) m_e.noms();
   if (m_e.arbreVide && m_e.arbreVide()) return;
-  if (m_etape == 0 && m_e.trouve && m_e.trouve()) {
+  const bool nomsTrouves = m_e.trouve && m_e.trouve();
+  if (m_etape == 0 && nomsTrouves) {
     m_etape = 1;
     if (m_e.critereNom) m_e.critereNom(texte);
+    annoncer(Etape::Noms);
     return;
   }
 
   if (m_e.fonctions) m_e.fonctions();
   if (m_e.arbreVide && m_e.arbreVide()) return;
-  if (m_etape <= 1 && m_e.trouve && m_e.trouve()) {
+  const bool fonctionsTrouvees = m_e.trouve && m_e.trouve();
+  if (m_etape <= 1 && fonctionsTrouvees) {
     m_etape = 2;
     if (m_e.critereFonction) m_e.critereFonction(texte);
+    annoncer(Etape::Fonctions);
     return;
   }
 
   tracer("RechercheCV-3", texte);
   if (m_e.texteIntegral) m_e.texteIntegral(texte);
   m_etape = 0;
+  m_apresTexte = nomsTrouves ? Etape::Noms : fonctionsTrouvees ? Etape::Fonctions : Etape::Texte;
+  annoncer(Etape::Texte);
+}
+
+Etape Cascade::suivante(const QString &texte) const {
+  if (texte != m_derniere) return Etape::Noms;
+  switch (m_etape) {
+    case 1:
+      return Etape::Fonctions;
+    case 2:
+      return Etape::Texte;
+    default:
+      return m_apresTexte;
+  }
+}
+
+namespace {
+
+QString ouCherche(Etape e) {
+  switch (e) {
+    case Etape::Noms:
+      return QStringLiteral("les noms");
+    case Etape::Fonctions:
+      return QStringLiteral("les fonctions");
+    case Etape::Texte:
+      break;
+  }
+  return QStringLiteral("le texte des CV");
+}
+
+// "1 candidat trouvé", "3 candidats trouvés", "aucun candidat trouvé", "plus de 300 …",
+// "environ 120 …", from the counter of the list and the candidates it lists; empty when the
+// counter holds no count.
+QString candidatsTrouves(const QString &compteur, qint64 listes) {
+  const QString c = compteur.trimmed();
+  const bool plus = c.startsWith(QLatin1Char('>'));
+  const QString chiffres = plus ? c.mid(1).trimmed() : c;
+  if (chiffres.isEmpty() || !chiffres.at(0).isDigit()) return {};
+  qint64 n = ReglesCV::NombreLegende(chiffres);
+  bool environ = !plus && c.contains(QLatin1String(" env"));
+  // An estimate the list reaches: the search read every row, the list is the answer.
+  if (environ && listes >= n) {
+    n = listes;
+    environ = false;
+  }
+  if (n == 0 && !plus) return QStringLiteral("aucun candidat trouvé");
+  QString dit = plus      ? QStringLiteral("plus de ")
+                : environ ? QStringLiteral("environ ")
+                          : QString();
+  dit += QString::number(n);
+  dit += n > 1 || plus ? QStringLiteral(" candidats trouvés") : QStringLiteral(" candidat trouvé");
+  return dit;
+}
+
+}  // namespace
+
+QString Legende(Etape montree, Etape suivante, const QString &texte, const QString &compteur,
+                qint64 listes) {
+  const QString trouves = candidatsTrouves(compteur, listes);
+  QString dit = QStringLiteral("« ") + texte.toHtmlEscaped() + QStringLiteral(" » : ") +
+                (trouves.isEmpty() ? QStringLiteral("cherché") : trouves) +
+                QStringLiteral(" dans ") + ouCherche(montree) + QLatin1Char('.');
+  if (suivante != montree)
+    dit += QStringLiteral(" Entrée de nouveau : <a href=\"#suivante\">chercher dans ") +
+           ouCherche(suivante) + QStringLiteral("</a>.");
+  return dit;
 }
 
 }  // namespace RechercheCV

@@ -30,8 +30,12 @@ struct Affinage {
 };
 Affinage AffinageDe(const QString &texte);
 
+// What a quick search shows: the names, the job titles or the full text of the CVs.
+enum class Etape { Noms = 1, Fonctions = 2, Texte = 3 };
+
 // The cascade, run by the magnifier, Enter and a chosen suggestion. The screen hands what
-// each stage does; the cascade keeps the stage reached for the last text.
+// each stage does; the cascade keeps the stage reached for the last text, so that the next
+// search of the same text goes on to the next stage.
 class Cascade {
  public:
   struct Etapes {
@@ -47,6 +51,8 @@ class Cascade {
     std::function<bool()> trouve;
     std::function<void()> texteVide;  // "Veuillez saisir un terme à rechercher"
     std::function<void(const QString &, const QString &)> trace;
+    // A stage shown, with the text searched: the screen says so.
+    std::function<void(Etape montree, const QString &texte)> annoncer;
   };
   explicit Cascade(Etapes e) : m_e(std::move(e)) {}
 
@@ -54,6 +60,11 @@ class Cascade {
   void Lancer(const QString &texte);
   int etape() const { return m_etape; }
   const QString &derniereRecherche() const { return m_derniere; }
+  // The stage the next search of `texte` shows, as far as this search tells: the names for
+  // another text; after the names the job titles, after the job titles the CV texts (each
+  // when the stage before finds none, the next one in the same search); after the CV texts,
+  // the first stage whose candidates that search met, the CV texts again when none.
+  Etape suivante(const QString &texte) const;
   void reinitialiser() {
     m_etape = 0;
     m_derniere.clear();
@@ -61,8 +72,17 @@ class Cascade {
 
  private:
   Etapes m_e;
-  int m_etape = 0;  // 0 nothing shown, 1 names shown, 2 job titles shown
+  int m_etape = 0;  // 0 nothing shown (or the full text), 1 names shown, 2 job titles shown
   QString m_derniere;
+  Etape m_apresTexte = Etape::Noms;  // the first stage after the full text was shown
 };
+
+// The caption under the search box once a stage is shown: the text searched, the candidates
+// found and where, then, when the next Enter on the same text searches elsewhere, what it
+// searches, as a link ("#suivante") that does the same. The count is the list's counter ("N
+// CV", "> N CV", "N CV env."); an estimate the candidates listed reach is their number. The
+// text is escaped for the rich-text label.
+QString Legende(Etape montree, Etape suivante, const QString &texte, const QString &compteur,
+                qint64 listes);
 
 }  // namespace RechercheCV

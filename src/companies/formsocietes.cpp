@@ -602,7 +602,8 @@ void FormProspect::ChoisirTri(int mode) {
   m_selection.clear();
   liste->hide();
   liste->clear();
-  LibProspects->setText(mode <= 2 ? QStringLiteral("Societes") : QStringLiteral("Contacts"));
+  // The title the screen opens with, whatever the order chosen since.
+  LibProspects->setText(mode <= 2 ? QStringLiteral("Sociétés") : QStringLiteral("Contacts"));
   InitListe();
 }
 

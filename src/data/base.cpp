@@ -14,6 +14,7 @@
 #include "common/chaines.h"
 #include "common/horloge.h"
 #include "common/journal.h"
+#include "common/partage.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "data/changements.h"
@@ -251,11 +252,18 @@ bool avertirLectureSeule(RecitOuverture &recit) {
   g_avertiLectureSeule = true;
   Systeme::LogError(QStringLiteral("OuvrirBase"), 0,
                     QStringLiteral("Base ouverte en lecture seule : ") + fichierBaseLocale());
-  recit.dire(true, QStringLiteral(
-                       "La base de données n'a pu être ouverte qu'en lecture seule : les "
-                       "modifications ne pourront pas être enregistrées. Fermez les autres copies "
-                       "du logiciel ou vérifiez vos droits sur le dossier de la base puis relancez "
-                       "le logiciel."));
+  // The cause when it is the rights: the base is another account's of this computer.
+  const QString raison = Partage::RaisonLectureSeule(principale().Chemin, fichierBaseLocale());
+  recit.dire(
+      true,
+      raison.isEmpty()
+          ? QStringLiteral("La base de données n'a pu être ouverte qu'en lecture seule : les "
+                           "modifications ne pourront pas être enregistrées. Fermez les autres "
+                           "copies du logiciel ou vérifiez vos droits sur le dossier de la base "
+                           "puis relancez le logiciel.")
+          : QStringLiteral("La base de données n'a pu être ouverte qu'en lecture seule : les "
+                           "modifications ne pourront pas être enregistrées. ") +
+                raison);
   return true;
 }
 
@@ -301,9 +309,13 @@ QSqlDatabase ouvrirLocal(RecitOuverture &recit) {
   if (QSqlDatabase::contains(kNom)) QSqlDatabase::database(kNom, false).close();
   Systeme::LogError(QStringLiteral("OuvrirBase"), echec.code, echec.description);
   if (echec.code != kSqliteBusy && echec.code != kSqliteLocked) {
-    recit.dire(false, p.Caption + QStringLiteral(" ne parviens pas à lire le fichier de base de "
-                                                 "données. Vérifier votre accès au dossier "
-                                                 "partagé puis relancer le logiciel"));
+    // The cause when it is the rights: the base is another account's of this computer.
+    const QString raison = Partage::RaisonLectureSeule(p.Chemin, fichierBaseLocale());
+    recit.dire(false, p.Caption +
+                          QStringLiteral(" ne parviens pas à lire le fichier de base de "
+                                         "données. Vérifier votre accès au dossier "
+                                         "partagé puis relancer le logiciel") +
+                          (raison.isEmpty() ? QString() : QStringLiteral(". ") + raison));
     p.Terminer = true;
     return QSqlDatabase();
   }

@@ -9,6 +9,7 @@
 #include "common/avis.h"
 #include "common/fichiers.h"
 #include "common/journal.h"
+#include "common/partage.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
 
@@ -387,6 +388,9 @@ Avis ChoisirDossierBase(const Annonce &annonce) {
     return Avis::Echec(
         QStringLiteral("La base de données est introuvable, problème d'installation"));
   }
+  // A base folder the accounts of this computer share: what this copy writes there is the
+  // group's too (the attachment folders made just below included).
+  Partage::Regler(p.Chemin);
   CreerDossiersPJ(p.Chemin);
   if (connexionODBC) LireConnexionODBC();
   return Avis::Reussite();

@@ -8,6 +8,7 @@
 #include "common/chaines.h"
 #include "common/horloge.h"
 #include "common/journal.h"
+#include "common/partage.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "data/base.h"
@@ -281,7 +282,17 @@ Systeme::Avis OuvrirUtilisateur() {
                                        {QStringLiteral("Droits"), droits},
                                        {QStringLiteral("Parametres"), QString()}});
       if (num < 0) {
-        avis = Systeme::Avis::Echec(QStringLiteral("Problème d'inscription de l'utilisateur"));
+        // Its first cause named: a base opened read-only (another account's, not shared).
+        const QString raison =
+            Fonctionnel::BaseEnLectureSeule() && !odbc
+                ? Partage::RaisonLectureSeule(p.Chemin, p.Chemin + QStringLiteral("/Quelvar.dat"))
+                : QString();
+        avis = Systeme::Avis::Echec(
+            raison.isEmpty()
+                ? QStringLiteral("Problème d'inscription de l'utilisateur")
+                : QStringLiteral("Problème d'inscription de l'utilisateur : la base de données "
+                                 "est ouverte en lecture seule. ") +
+                      raison);
         p.Terminer = true;
       } else {
         // The rights of the new row apply in this run already: the first user can create

@@ -878,17 +878,36 @@ void FormDetailFinance::MenuCreerAvoir_Click() {
     Systeme::AfficherMessage(QStringLiteral("Enregistrez d'abord la facture"));
     return;
   }
-  if (Champ(QStringLiteral("Etat"))->text() == QStringLiteral("Annulée") &&
-      Systeme::AfficherMessage(
-          QStringLiteral("Cette facture est déjà annulée. Créer tout de même un autre avoir ?"),
-          true) != 1)
+  // The credit note cancels the invoice in the same writing: asked first, as a cancellation.
+  const bool annulee = Champ(QStringLiteral("Etat"))->text() == QStringLiteral("Annulée");
+  if (!confirmerAnnulation(
+          annulee ? QStringLiteral(
+                        "Cette facture est déjà annulée. Créer tout de même un autre avoir ?")
+                  : QStringLiteral("Confirmez-vous la création de l'avoir de cette facture ? "
+                                   "La facture sera annulée.")))
     return;
   const ReglesFinance::Champs avoir = ReglesFinance::ChampsAvoir(
       Champs(), Horloge::aujourdhui(), Parametres::Valeur(QStringLiteral("TVA")));
   deriver([this, avoir] { Appliquer(avoir); }, 0, source);
 }
 
+bool FormDetailFinance::confirmerAnnulation(const QString &question) {
+  // No question the answer to which would be refused.
+  if (QString refus; !DocumentFinance::Modifiable(&refus)) {
+    Systeme::AfficherMessage(refus);
+    return false;
+  }
+  return Systeme::AfficherMessage(question, true) == 1;
+}
+
 void FormDetailFinance::MenuAnnulerElement_Click() {
+  if (Champ(QStringLiteral("Etat"))->text() == QStringLiteral("Annulée") && num() > 0) {
+    Systeme::AfficherMessage(QStringLiteral("Cet élément financier est déjà annulé."));
+    return;
+  }
+  if (!confirmerAnnulation(
+          QStringLiteral("Confirmez-vous l'annulation de cet élément financier ?")))
+    return;
   deriver([this] { Champ(QStringLiteral("Etat"))->setText(QStringLiteral("Annulée")); }, 0);
 }
 

@@ -92,6 +92,8 @@ class FormDetailFinance : public QWidget, public FenetreEdition {
   void MenuConvertirPDF_Click();
   void MenuCreerFacture_Click();
   void MenuCreerAvoir_Click();
+  // Cancels the document (a stored one updated, a new one stored cancelled) once the user
+  // confirmed it; a document already cancelled is only told so.
   void MenuAnnulerElement_Click();
   void MenuSupprimerFinance_Click();
   void MenuImprimerToutesFactures_Click();
@@ -173,6 +175,9 @@ class FormDetailFinance : public QWidget, public FenetreEdition {
   bool identiteComplete();
   bool deriver(const std::function<void()> &changer, qint64 sourceAcceptee,
                qint64 sourceAnnulee = 0);
+  // Every way that cancels a document asks `question` first (Ok / Annuler), once the user's
+  // right to write it is known: true on "Ok".
+  bool confirmerAnnulation(const QString &question);
 
   QHash<QString, QLineEdit *> m_champs;
   qint64 m_numSocOuverture = 0;  // the card's company when the window opened

@@ -4,6 +4,9 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QHash>
+#include <QRegularExpression>
+#include <QStringList>
 #include <QThread>
 #include <atomic>
 #include <cstring>
@@ -42,6 +45,66 @@ size_t ignorer(char *, size_t taille, size_t nombre, void *) {
   return taille * nombre;
 }
 
+// The dialogue as libcurl reports it: the last command sent (its verb and, for MAIL and
+// RCPT, its address; nothing else of it, so that no login or password is ever kept) and the
+// lines of the server's last reply.
+struct Dialogue {
+  QString commande, adresse;
+  QStringList reponse;
+  bool reponseFinie = true;
+  // The server's last refusal (4xx, 5xx) and the command it answered: the replies after it
+  // (the farewell to QUIT) do not hide it.
+  QStringList refus;
+  QString commandeRefusee, adresseRefusee;
+};
+
+int suivreDialogue(CURL *, curl_infotype type, char *donnees, size_t taille, void *utilisateur) {
+  auto *d = static_cast<Dialogue *>(utilisateur);
+  // A reply line or a command is short; anything longer is not looked at.
+  if (taille > 4096) return 0;
+  const QString texte = QString::fromUtf8(donnees, qsizetype(taille)).trimmed();
+  if (type == CURLINFO_HEADER_OUT) {
+    const QString verbe = texte.section(QLatin1Char(' '), 0, 0).section(QLatin1Char(':'), 0, 0);
+    d->commande = verbe.toUpper();
+    d->adresse.clear();
+    if (d->commande == QLatin1String("RCPT") || d->commande == QLatin1String("MAIL")) {
+      const qsizetype debut = texte.indexOf(QLatin1Char('<'));
+      const qsizetype fin = texte.indexOf(QLatin1Char('>'), debut + 1);
+      if (debut >= 0 && fin > debut) d->adresse = texte.mid(debut + 1, fin - debut - 1);
+    }
+  } else if (type == CURLINFO_HEADER_IN) {
+    for (const QString &ligne : texte.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+      const QString l = ligne.trimmed();
+      if (d->reponseFinie) d->reponse.clear();
+      d->reponse << l;
+      // "250-…" announces more lines of the same reply; "250 …" is its last.
+      d->reponseFinie = !(l.size() > 3 && l.at(3) == QLatin1Char('-'));
+      if (d->reponseFinie && (l.startsWith(QLatin1Char('4')) || l.startsWith(QLatin1Char('5')))) {
+        d->refus = d->reponse;
+        d->commandeRefusee = d->commande;
+        d->adresseRefusee = d->adresse;
+      }
+    }
+  }
+  return 0;
+}
+
+// The reply as one line: its code once, then its texts ("550 5.1.1 Boîte inconnue").
+QString reponseEnLigne(const QStringList &lignes) {
+  QString r;
+  for (const QString &l : lignes) {
+    const QString texte = l.size() > 3 ? l.mid(4).trimmed() : QString();
+    if (r.isEmpty())
+      r = l.left(3) + (texte.isEmpty() ? QString() : QLatin1Char(' ') + texte);
+    else if (!texte.isEmpty())
+      r += QLatin1Char(' ') + texte;
+  }
+  // Only what a reader needs: printable, and not a page of it.
+  for (QChar &c : r)
+    if (c.category() == QChar::Other_Control) c = QLatin1Char(' ');
+  return r.size() > 240 ? r.left(239) + QChar(0x2026) : r;
+}
+
 // The host part of the URL: an IPv6 address between brackets.
 QByteArray hoteUrl(const QString &hote) {
   const QByteArray h = hote.trimmed().toUtf8();
@@ -52,9 +115,12 @@ QString serveur(const ConnexionSmtp &c) {
   return QStringLiteral("%1:%2").arg(c.hote).arg(c.port);
 }
 
-ResultatSmtp traduire(const ConnexionSmtp &c, CURLcode code, long reponse, const char *tampon) {
+ResultatSmtp traduire(const ConnexionSmtp &c, CURLcode code, long reponse, const char *tampon,
+                      const Dialogue &dialogue) {
   ResultatSmtp r;
   r.codeServeur = reponse;
+  // The server's last refusal, in its own words.
+  r.reponse = reponseEnLigne(dialogue.refus);
   r.detail =
       QStringLiteral("%1 (%2)%3")
           .arg(QString::fromUtf8(curl_easy_strerror(code)))
@@ -111,6 +177,12 @@ ResultatSmtp traduire(const ConnexionSmtp &c, CURLcode code, long reponse, const
       break;
   }
   const QString t = QString::fromUtf8(tampon ? tampon : "");
+  // A refusal the server explained: what it refused, why in French, and its own words.
+  if (!r.reponse.isEmpty()) {
+    r.detail += QStringLiteral(", ") + dialogue.commandeRefusee + QStringLiteral(" : ") + r.reponse;
+    r.message = MessageRefusSmtp(dialogue.commandeRefusee, dialogue.adresseRefusee, r.reponse);
+    return r;
+  }
   if (t.contains(QLatin1String("RCPT"), Qt::CaseInsensitive))
     r.message = QStringLiteral("Le serveur SMTP a refusé un destinataire (code %1).").arg(reponse);
   else if (t.contains(QLatin1String("MAIL"), Qt::CaseInsensitive))
@@ -167,6 +239,11 @@ ResultatSmtp executer(const ConnexionSmtp &c, const QString &expediteur,
     curl_easy_setopt(curl, CURLOPT_PASSWORD, motDePasse.constData());
   }
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, ignorer);
+  // The dialogue is followed for the server's reason of a refusal (nothing is printed).
+  Dialogue dialogue;
+  curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, suivreDialogue);
+  curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &dialogue);
+  curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
   if (donnees) {
     curl_easy_setopt(curl, CURLOPT_MAIL_FROM, de.constData());
     curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, rcpt);
@@ -184,7 +261,7 @@ ResultatSmtp executer(const ConnexionSmtp &c, const QString &expediteur,
   curl_slist_free_all(rcpt);
   curl_easy_cleanup(curl);
   motDePasse.fill('\0');
-  return traduire(c, code, reponse, tampon);
+  return traduire(c, code, reponse, tampon, dialogue);
 }
 
 // Runs `travail` in a worker; the calling thread keeps handling its events meanwhile when
@@ -215,6 +292,82 @@ ResultatSmtp enTravailleur(const std::function<ResultatSmtp()> &travail) {
 }
 
 }  // namespace
+
+QString SensRefusSmtp(const QString &reponse) {
+  const QString r = reponse.trimmed();
+  const int code = r.left(3).toInt();
+  // The enhanced status code after the reply code ("550 5.1.1 …"): class.subject.detail.
+  static const QRegularExpression etendu(
+      QStringLiteral("^\\d{3}[ -]([245])\\.(\\d{1,3})\\.(\\d{1,3})\\b"));
+  QString sens;
+  if (const QRegularExpressionMatch m = etendu.match(r); m.hasMatch()) {
+    static const QHash<QString, QString> details = {
+        {QStringLiteral("1.1"), QStringLiteral("boîte aux lettres inconnue")},
+        {QStringLiteral("1.2"), QStringLiteral("domaine du destinataire inconnu")},
+        {QStringLiteral("1.3"), QStringLiteral("adresse du destinataire mal formée")},
+        {QStringLiteral("1.6"), QStringLiteral("le destinataire a changé d'adresse")},
+        {QStringLiteral("1.7"), QStringLiteral("adresse de l'expéditeur mal formée")},
+        {QStringLiteral("1.8"), QStringLiteral("domaine de l'expéditeur refusé")},
+        {QStringLiteral("1.10"),
+         QStringLiteral("le domaine du destinataire ne reçoit pas de courrier")},
+        {QStringLiteral("2.1"), QStringLiteral("boîte aux lettres désactivée")},
+        {QStringLiteral("2.2"), QStringLiteral("boîte aux lettres pleine")},
+        {QStringLiteral("2.3"), QStringLiteral("message trop volumineux pour cette boîte")},
+        {QStringLiteral("3.1"), QStringLiteral("espace insuffisant sur le serveur")},
+        {QStringLiteral("3.4"), QStringLiteral("message trop volumineux")},
+        {QStringLiteral("4.1"), QStringLiteral("serveur du destinataire injoignable")},
+        {QStringLiteral("4.4"), QStringLiteral("serveur du destinataire introuvable")},
+        {QStringLiteral("4.7"), QStringLiteral("délai de remise dépassé")},
+        {QStringLiteral("5.3"), QStringLiteral("trop de destinataires")},
+        {QStringLiteral("7.1"), QStringLiteral("envoi non autorisé par le serveur")},
+        {QStringLiteral("7.8"), QStringLiteral("identifiants refusés")},
+    };
+    static const QHash<QString, QString> sujets = {
+        {QStringLiteral("1"), QStringLiteral("adresse refusée")},
+        {QStringLiteral("2"), QStringLiteral("boîte aux lettres indisponible")},
+        {QStringLiteral("3"), QStringLiteral("refus du serveur de messagerie")},
+        {QStringLiteral("4"), QStringLiteral("problème de réseau ou d'acheminement")},
+        {QStringLiteral("5"), QStringLiteral("erreur dans l'échange avec le serveur")},
+        {QStringLiteral("6"), QStringLiteral("contenu du message refusé")},
+        {QStringLiteral("7"), QStringLiteral("refus pour raison de sécurité")},
+    };
+    sens = details.value(m.captured(2) + QLatin1Char('.') + m.captured(3),
+                         sujets.value(m.captured(2)));
+  }
+  if (sens.isEmpty()) {
+    static const QHash<int, QString> codes = {
+        {421, QStringLiteral("service indisponible")},
+        {450, QStringLiteral("boîte aux lettres momentanément indisponible")},
+        {451, QStringLiteral("erreur passagère du serveur")},
+        {452, QStringLiteral("espace insuffisant sur le serveur")},
+        {530, QStringLiteral("authentification exigée")},
+        {535, QStringLiteral("identifiants refusés")},
+        {550, QStringLiteral("boîte aux lettres inconnue ou refusée")},
+        {551, QStringLiteral("destinataire non local")},
+        {552, QStringLiteral("espace de stockage dépassé")},
+        {553, QStringLiteral("adresse non autorisée")},
+        {554, QStringLiteral("transaction refusée")},
+    };
+    sens = codes.value(code, code >= 500 ? QStringLiteral("refus définitif du serveur")
+                                         : QStringLiteral("refus passager du serveur"));
+  }
+  if (code >= 400 && code < 500) sens += QStringLiteral(", réessayez plus tard");
+  return sens;
+}
+
+QString MessageRefusSmtp(const QString &commande, const QString &adresse, const QString &reponse) {
+  QString quoi;
+  if (commande == QLatin1String("RCPT"))
+    quoi = adresse.isEmpty() ? QStringLiteral("un destinataire")
+                             : QStringLiteral("le destinataire ") + adresse;
+  else if (commande == QLatin1String("MAIL"))
+    quoi = adresse.isEmpty() ? QStringLiteral("l'expéditeur")
+                             : QStringLiteral("l'expéditeur ") + adresse;
+  else
+    quoi = QStringLiteral("le message");
+  return QStringLiteral("Le serveur SMTP a refusé %1 : %2 (réponse du serveur : « %3 »).")
+      .arg(quoi, SensRefusSmtp(reponse), reponse.trimmed());
+}
 
 ResultatSmtp TransfererSmtp(const ConnexionSmtp &c, const QString &expediteur,
                             const QStringList &destinataires, const QByteArray &donnees) {

@@ -26,9 +26,18 @@ struct ResultatSmtp {
   bool connexionEchouee = false;  // the server could not be reached or spoken to
   bool loginRefuse = false;
   long codeServeur = 0;  // last SMTP reply code
+  QString reponse;       // the server's own words of its last refusal ("550 5.1.1 …")
   QString message;       // French, for the user (no secret in it)
   QString detail;        // technical text, for the log
 };
+
+// What an SMTP refusal means, in French, from its reply: the enhanced status code when the
+// server gives one ("5.2.2": "boîte aux lettres pleine"), else the reply code ("452":
+// "espace insuffisant sur le serveur"); a passing refusal (4xx) adds "réessayez plus tard".
+QString SensRefusSmtp(const QString &reponse);
+// The user's sentence for a refused command: what was refused (`commande` "RCPT" with its
+// `adresse`, "MAIL", "DATA" or any other), its French meaning and the server's own words.
+QString MessageRefusSmtp(const QString &commande, const QString &adresse, const QString &reponse);
 
 // Sends `donnees` (a complete message, CR LF line ends) from `expediteur` to every address
 // of `destinataires` (the envelope: main, copy and blind-copy recipients).

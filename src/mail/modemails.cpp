@@ -42,12 +42,13 @@ void statut(const QString &texte) {
   if (interactif()) LiensFenetre::InfoSysteme(texte);
 }
 
-// A failure told to the log and kept for DerniereErreur; nothing for the user to see.
+// A failure told to the log and kept for DerniereErreur; its French message goes back to the
+// caller, which shows it (a box), records it (a campaign's journal) or logs it (no window).
 Systeme::Avis echec(const QString &proc, const QString &message,
                     const QString &detail = QString()) {
   g_derniereErreur = message;
   Systeme::LogError(proc, 0, detail.isEmpty() ? message : message + QStringLiteral(" — ") + detail);
-  return Systeme::Avis::Echec();
+  return Systeme::Avis::Echec(message);
 }
 
 void debug(const QString &ou, const QString &etape, const QString &valeur) {
@@ -120,6 +121,13 @@ Systeme::Avis echecOutlook(int numero, const QString &description) {
 
 QString DerniereErreur() {
   return g_derniereErreur;
+}
+
+QString EchecEnvoi(const Systeme::Avis &envoi) {
+  QString raison = envoi.message.trimmed();
+  if (raison.isEmpty()) raison = g_derniereErreur.trimmed();
+  return raison.isEmpty() ? QStringLiteral("L'envoi du message a échoué")
+                          : QStringLiteral("L'envoi du message a échoué : ") + raison;
 }
 
 bool DernierEnvoiRemisAuClient() {
@@ -227,9 +235,10 @@ Systeme::Avis EnvoyerMailAvec(const Mail &mail, const ReglagesEnvoi &reglages, T
 
   g_remisAuClient = envoi.ok && type == 1;
   if (interactif())
-    LiensFenetre::AfficherInfo(!envoi.ok        ? QStringLiteral("L'envoi du message a échoué")
-                               : g_remisAuClient ? QStringLiteral("Message remis au client de messagerie")
-                                                 : QStringLiteral("Envoi message terminé"));
+    LiensFenetre::AfficherInfo(!envoi.ok ? EchecEnvoi(envoi)
+                               : g_remisAuClient
+                                   ? QStringLiteral("Message remis au client de messagerie")
+                                   : QStringLiteral("Envoi message terminé"));
   return envoi;
 }
 
@@ -326,7 +335,7 @@ Systeme::Avis EnvoyerParMAPI(const Mail &m, const ReglagesEnvoi &) {
   // carries no message (the log has it).
   auto signaler = [&](const QString &message) {
     Systeme::Avis a = echec(proc, message);
-    if (Systeme::FeuilleVisible(kComposeur)) a.message = message;
+    if (!Systeme::FeuilleVisible(kComposeur)) a.message.clear();
     return a;
   };
   for (const QString &pj : m.PJ)

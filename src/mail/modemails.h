@@ -83,8 +83,8 @@ Systeme::Avis EnvoyerMailTest(const QString &adresse, const ReglagesEnvoi &regla
                               TraceEnvoi *trace);
 
 // The paths (EnvoyerMail chooses; each returns its own failure's message, if the user is to
-// see one: the local folder's and the tunnel's always, the desktop client's only while the
-// composer is shown).
+// see one: the local folder's and the SMTP server's always, with the server's reason of a
+// refusal, the desktop client's only while the composer is shown).
 Systeme::Avis EnvoyerParOutlook(const Mail &mail, const ReglagesEnvoi &reglages);
 Systeme::Avis EnvoyerParMAPI(const Mail &mail, const ReglagesEnvoi &reglages);
 Systeme::Avis EnvoyerParSMTP(const Mail &mail, ReglagesEnvoi reglages, TraceEnvoi *trace = nullptr,
@@ -92,6 +92,9 @@ Systeme::Avis EnvoyerParSMTP(const Mail &mail, ReglagesEnvoi reglages, TraceEnvo
 
 // Why the last send of this copy failed, in French (empty after a success).
 QString DerniereErreur();
+// The status line after a failed send: "L'envoi du message a échoué", then its reason (the
+// failure's message, else DerniereErreur()) when there is one.
+QString EchecEnvoi(const Systeme::Avis &envoi);
 // Whether the last send that succeeded was only handed to the desktop mail client: the client
 // shows the mail and the user sends it there, or gives it up, unknown to the program. What
 // files the send says so rather than "sent".

@@ -165,11 +165,8 @@ BilanLecture Lecteur::executer() {
   // No server named: no session can start, and its failure would not say why.
   if (m_etat.POP3.trimmed().isEmpty())
     return echec(QStringLiteral("Vous devez renseigner les paramètres de messagerie"), false);
-  // 3. Server: "127.0.0.1" means a local TLS tunnel, whose remote server is used instead.
+  // 3. Server: "127.0.0.1" with a local TLS tunnel's configuration means its remote server.
   const ServeurLecture serveur = ServeurDeLecture(m_etat.POP3, m_etat.PortPOP);
-  // Connecting to the tunnel's address itself would fail at the session start with a message
-  // that names no cause.
-  if (!serveur.ok) return refusTunnel(serveur.refus);
   if (serveur.parTunnel) {
     m_etat.POP3 = serveur.hote;
     m_etat.PortPOP = serveur.port;
@@ -483,13 +480,6 @@ QString FichierTunnel() {
   return ModEmails::FichierTunnel();
 }
 
-QString RefusAdresseTunnel() {
-  return QStringLiteral(
-      "L'adresse 127.0.0.1 est réservée au tunnel SSL local, et aucun tunnel n'est configuré "
-      "(fichier stunnel/stunnel.conf du dossier du programme). Pour un serveur POP3 installé sur "
-      "ce poste, indiquez « localhost ».");
-}
-
 ServeurLecture ServeurDeLecture(const QString &hote, const QString &port) {
   ServeurLecture s;
   s.hote = hote.trimmed();
@@ -501,10 +491,7 @@ ServeurLecture ServeurDeLecture(const QString &hote, const QString &port) {
     s.parTunnel = true;
     s.hote = distant;
     s.port = portDistant;
-    return s;
   }
-  s.ok = false;
-  s.refus = RefusAdresseTunnel();
   return s;
 }
 

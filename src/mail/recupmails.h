@@ -36,7 +36,7 @@ struct EtatRecup {
 // How a run ended.
 enum class FinLecture {
   Refusee,       // another run was in progress
-  Tunnel,        // the tunnel's server did not answer, or no tunnel names one
+  Tunnel,        // the tunnel's server did not answer
   Session,       // the session could not be opened
   Echec,         // a failure after the session opened
   PasDeMail,     // empty mailbox
@@ -83,19 +83,16 @@ QString CleBoite(const QString &login, const QString &serveur);
 // The session log and the UIDL file of a mailbox key, in the private temporary folder.
 QString FichierSession(const QString &cle);
 QString FichierUidls(const QString &cle);
-// The address the program keeps for a local TLS tunnel: a run never connects to it itself.
+// The address the program keeps for a local TLS tunnel, when a tunnel configuration beside
+// the program names the server it forwards to.
 inline constexpr const char *kAdresseTunnel = "127.0.0.1";
-// Why that address is refused when no tunnel configuration names the server it forwards to.
-QString RefusAdresseTunnel();
 // The server a run, and the settings' test, connect to for the typed server and port: the
 // same server, or for the tunnel's address the remote server its configuration names, over
-// TLS (`parTunnel`). `refus` holds the reason, and `ok` is false, when the tunnel's address is
-// typed and no configuration names a server.
+// TLS (`parTunnel`). Without such a configuration 127.0.0.1 is a server of this computer,
+// read directly, as the sending does.
 struct ServeurLecture {
-  bool ok = true;
   bool parTunnel = false;
   QString hote, port;
-  QString refus;
 };
 ServeurLecture ServeurDeLecture(const QString &hote, const QString &port);
 // The tunnel configuration beside the program, and the remote server and port its section

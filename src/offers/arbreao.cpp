@@ -192,6 +192,19 @@ QString LibelleOffre(const QString &fonction, const QString &reference, bool san
   return titre + QStringLiteral(" (") + reference + QLatin1Char(')');
 }
 
+QString InfobulleOffre(const QString &fonction, const QString &reference, const QString &texte) {
+  const QString entier =
+      fonction.simplified() + QStringLiteral(" (") + reference + QLatin1Char(')');
+  return fonction.trimmed().isEmpty() || entier == texte ? QString() : entier;
+}
+
+QString InfobulleCandidat(const QString &nom, const QString &prenom, const QString &fonction,
+                          const QString &texte) {
+  const QString entier = nom + QLatin1Char(' ') + prenom + QStringLiteral(" - ") +
+                         ModTamsrow::AbregerFonction(fonction, 1);
+  return fonction.trimmed().isEmpty() || entier == texte ? QString() : entier;
+}
+
 Construction Construire(const Entrees &e, const QList<LigneAO> &lignes) {
   Construction c;
   const QString recherche = e.recherche;
@@ -236,6 +249,10 @@ Construction Construire(const Entrees &e, const QList<LigneAO> &lignes) {
             QColor(),
             2,
             false};
+    if (const QString b =
+            a.sansFonction ? QString() : InfobulleOffre(a.fonction, a.reference, o.texte);
+        !b.isEmpty())
+      c.infobulles.insert(o.cle, b);
     if (!a.sansFonction && !etat.contains(QLatin1String("Clos"))) {
       if (c.missions.size() < 200)
         c.missions.append({a.num, a.dateCreation.date().toString(QStringLiteral("dd/MM/yyyy")) +

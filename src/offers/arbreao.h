@@ -9,6 +9,7 @@
 //   board "AOroot<1-9>", board launch "AOdet<1-9>".
 #include <QColor>
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -97,10 +98,18 @@ struct Construction {
   QList<Mission> missions;  // at most 200, in tree order
   int nbAO = 0;
   bool reinitialiser = false;  // "Réinitialiser" rather than "Postes"
+  // Node key -> the whole title of an offer node whose text shortens it.
+  QHash<QString, QString> infobulles;
 };
 Construction Construire(const Entrees &e, const QList<LigneAO> &lignes);
 // The offer's label on the tree and in the journal: short title " (" reference ")".
 QString LibelleOffre(const QString &fonction, const QString &reference, bool sansFonction);
+// The whole job title as the card shows it, for the tip of a node whose text shortens it
+// (`texte`); empty when the text already holds it whole. An offer's card shows its title as
+// typed, a candidate's card with its abbreviations written out.
+QString InfobulleOffre(const QString &fonction, const QString &reference, const QString &texte);
+QString InfobulleCandidat(const QString &nom, const QString &prenom, const QString &fonction,
+                          const QString &texte);
 
 // --- expansion ----------------------------------------------------------------------------
 struct Lien {

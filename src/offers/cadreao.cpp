@@ -415,8 +415,14 @@ void CadreAO::InitListeAO() {
   const ArbreAO::Construction c = ArbreAO::Construire(e, lignes);
   ListeAO->setUpdatesEnabled(false);
   QList<QTreeWidgetItem *> deplies;
-  for (const ArbreAO::Noeud &n : c.noeuds)
-    if (QTreeWidgetItem *i = ajouter(n); i && n.deplie) deplies << i;
+  for (const ArbreAO::Noeud &n : c.noeuds) {
+    QTreeWidgetItem *i = ajouter(n);
+    if (!i) continue;
+    if (n.deplie) deplies << i;
+    // A shortened title is whole in the tip.
+    if (const auto b = c.infobulles.constFind(n.cle); b != c.infobulles.cend())
+      i->setToolTip(0, *b);
+  }
   for (QTreeWidgetItem *i : std::as_const(deplies)) i->setExpanded(true);
   ListeAO->setUpdatesEnabled(true);
   remplirMissions(c.missions);
@@ -453,9 +459,12 @@ void CadreAO::ListeAO_Expand(QTreeWidgetItem *n) {
       QTreeWidgetItem *cat = m_cles.value(cleCat);
       if (!cat) cat = ajouter({cleCat, l.categorie, cle(n), QColor(), 6, true});
       if (!cat) continue;
-      if (!m_cles.contains(ArbreAO::CleCandidat(l.numCV)))
-        ajouter({ArbreAO::CleCandidat(l.numCV), ArbreAO::TexteCandidat(l.nom, l.prenom, l.fonction),
-                 cleCat, QColor(), 2, false});
+      if (!m_cles.contains(ArbreAO::CleCandidat(l.numCV))) {
+        const QString texte = ArbreAO::TexteCandidat(l.nom, l.prenom, l.fonction);
+        if (QTreeWidgetItem *i =
+                ajouter({ArbreAO::CleCandidat(l.numCV), texte, cleCat, QColor(), 2, false}))
+          i->setToolTip(0, ArbreAO::InfobulleCandidat(l.nom, l.prenom, l.fonction, texte));
+      }
       cat->setText(0, l.categorie + QStringLiteral(" (") + QString::number(cat->childCount()) +
                           QLatin1Char(')'));
       QFont f = cat->font(0);

@@ -119,13 +119,9 @@ FormAO::FormAO(QWidget *parent) : QWidget(parent, Qt::Window) {
     ajouterChamp(QString::fromLatin1(nom), QString::fromUtf8(texte), 150, h, 1750, 1700);
     h += pas;
   }
-  legende(QStringLiteral("Informations contractuelles"), 150, h + 60, 3500, true);
-  h += pas + 60;
-  ajouterChamp(QStringLiteral("Tarif"), QStringLiteral("Tarif ou salaire"), 150, h, 1750, 1700);
-  h += pas;
-  ajouterChamp(QStringLiteral("Lieu"), QStringLiteral("Lieu d'exécution"), 150, h, 1750, 1700);
 
-  // Column of the request, the contract and the post; the pick-list fields stand here.
+  // Column of the request, the contract and the post; the pick-list fields stand here. The
+  // four terms of the contract stand together under their one heading.
   const int gB = 3750, lB = 1650, wB = 1800;
   h = 900;
   ajouterChamp(QStringLiteral("TypeAO"), QStringLiteral("Type de demande"), gB, h, lB, wB);
@@ -136,6 +132,8 @@ FormAO::FormAO(QWidget *parent) : QWidget(parent, Qt::Window) {
   legende(QStringLiteral("Informations contractuelles"), gB, (h += pas) + 60, 3300, true);
   ajouterChamp(QStringLiteral("TypeContrat"), QStringLiteral("Type de contrat"), gB, h += pas, lB,
                wB);
+  ajouterChamp(QStringLiteral("Tarif"), QStringLiteral("Tarif ou salaire"), gB, h += pas, lB, wB);
+  ajouterChamp(QStringLiteral("Lieu"), QStringLiteral("Lieu d'exécution"), gB, h += pas, lB, wB);
   ajouterChamp(QStringLiteral("Horaires"), QStringLiteral("Horaires"), gB, h += pas, lB, wB);
   legende(QStringLiteral("Description du poste"), gB, (h += pas) + 60, 3300, true);
   ajouterChamp(QStringLiteral("NiveauEtude"), QStringLiteral("Niveau d'étude"), gB, h += pas, lB,

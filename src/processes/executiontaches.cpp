@@ -232,7 +232,7 @@ Issue execution_mail(const LigneTache &l, const QString &detail, qsizetype pos,
   mail.html = fusion.corps;
   mail.texte = Systeme::HtmlVersTexte(fusion.corps);
 
-  EnvoiTache envoi = EnvoiTache::Echec;
+  EnvoiMailTache envoi;
   if (!p.Visible &&
       TraitementChaines::NombreEnTete(Parametres::Valeur(QStringLiteral("TypeEnvoi"))) == 1) {
     // The desktop mail client only shows the mail to someone: nobody is there to send it.
@@ -243,11 +243,15 @@ Issue execution_mail(const LigneTache &l, const QString &detail, qsizetype pos,
   } else {
     envoi = EnvoyerMailTache(mail);
   }
-  if (envoi == EnvoiTache::Envoye) return Issue::Fait;
-  if (envoi == EnvoiTache::RemisAuClient) return Issue::Remis;
+  if (envoi.issue == EnvoiTache::Envoye) return Issue::Fait;
+  if (envoi.issue == EnvoiTache::RemisAuClient) return Issue::Remis;
+  // The question says why the mail did not leave, before asking.
+  const QString question = QStringLiteral("Poursuivre le processus ?");
   if (p.Argument.isEmpty() && email.contains(QLatin1Char('@')) &&
       email.contains(QLatin1Char('.')) &&
-      !Systeme::Demander(poursuivre, QStringLiteral("Poursuivre le processus ?")))
+      !Systeme::Demander(poursuivre, envoi.raison.isEmpty()
+                                         ? question
+                                         : envoi.raison + QStringLiteral("\r\n") + question))
     return Issue::Interrompre;
   return Issue::Erreur;
 }

@@ -4,8 +4,8 @@ Operation<QString(const QString &, qint32, qint32, qint32)> ModProcessus::Fusion
     "ModProcessus::FusionnerModele");
 Operation<ModProcessus::MailFusionne(const QString &, const QString &, qint32, qint32)>
     ModProcessus::FusionnerMail("ModProcessus::FusionnerMail");
-Operation<ModProcessus::EnvoiTache(const ModProcessus::MailTache &)> ModProcessus::EnvoyerMailTache(
-    "ModProcessus::EnvoyerMailTache");
+Operation<ModProcessus::EnvoiMailTache(const ModProcessus::MailTache &)>
+    ModProcessus::EnvoyerMailTache("ModProcessus::EnvoyerMailTache");
 Operation<void(const QString &)> ModProcessus::EcrireLogUtilisateurs(
     "ModProcessus::EcrireLogUtilisateurs");
 Operation<void(qint64, const QString &)> ModProcessus::AfficherCategorieFiche(

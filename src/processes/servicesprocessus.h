@@ -23,12 +23,19 @@ extern Operation<MailFusionne(const QString &sujet, const QString &corps, qint32
     FusionnerMail;
 
 // A mail of a task, handed to the program's one sending entry: whether it went out, or was
-// only handed to the desktop mail client (shown there: the user sends it, or not).
+// only handed to the desktop mail client (shown there: the user sends it, or not), and why it
+// failed (French; empty when it did not, or the path kept it to itself).
 struct MailTache {
   QString expediteur, destinataire, sujet, texte, html;
 };
 enum class EnvoiTache { Echec, Envoye, RemisAuClient };
-extern Operation<EnvoiTache(const MailTache &mail)> EnvoyerMailTache;
+struct EnvoiMailTache {
+  EnvoiMailTache(EnvoiTache i = EnvoiTache::Echec, QString r = {})
+      : issue(i), raison(std::move(r)) {}
+  EnvoiTache issue;
+  QString raison;
+};
+extern Operation<EnvoiMailTache(const MailTache &mail)> EnvoyerMailTache;
 
 // Appends a message to the users' message log (the status strip's log).
 extern Operation<void(const QString &texte)> EcrireLogUtilisateurs;

@@ -56,13 +56,16 @@ void AppliquerCase(const ReglesParametres::Page &p, const QString &cle) {
 const QString kAvertissementEnClair =
     QStringLiteral("Attention : sans SSL, le mot de passe circule en clair.");
 
+bool LectureEnClair(const QString &serveur, bool ssl) {
+  // The tunnel's address reads over TLS, or stays on this computer.
+  const QString s = serveur.trimmed();
+  return !s.isEmpty() && s != QLatin1String(RecupMails::kAdresseTunnel) && !ssl;
+}
+
 QString AvertissementLectureEnClair(const ReglesParametres::Page &p) {
-  const QString serveur = p.valeur(QStringLiteral("POP3")).trimmed();
-  // The tunnel's address always reads over TLS.
-  return serveur.isEmpty() || serveur == QLatin1String(RecupMails::kAdresseTunnel) ||
-                 p.coche(QStringLiteral("Pop3SSL"))
-             ? QString()
-             : kAvertissementEnClair;
+  return LectureEnClair(p.valeur(QStringLiteral("POP3")), p.coche(QStringLiteral("Pop3SSL")))
+             ? kAvertissementEnClair
+             : QString();
 }
 
 QString AvertissementEnvoiEnClair(const ReglesParametres::Page &p) {
@@ -140,7 +143,7 @@ QString TesterConnexionPOP3(const ComptePop3 &compte, ClientPop3 &client,
   ligne(QStringLiteral("Nombre d'e-mails dans la boîte : "),
         QString::number(client.NombreMessages()));
   fixer(t + QStringLiteral("Les paramètres POP sont bien configurés"));
-  if (!compte.ssl) fixer(t + kComptesCRLF + kAvertissementEnClair);
+  if (LectureEnClair(compte.hote, compte.ssl)) fixer(t + kComptesCRLF + kAvertissementEnClair);
   if (!client.FermerSession() && message) message(client.DerniereErreur());
   return t;
 }
@@ -153,18 +156,10 @@ bool TesterLecture(const ReglesParametres::Page &p, QObject *contexte, SuiviLect
       suivi.message(QStringLiteral("Vous devez renseigner les paramètres de messagerie"));
     return false;
   }
-  // The test connects where a run would: the tunnel's address names the tunnel's server, and
-  // without a tunnel it is refused as the run refuses it.
+  // The test connects where a run would: the tunnel's address names the tunnel's server when
+  // a tunnel is configured, else a server of this computer.
   const RecupMails::ServeurLecture serveur =
       RecupMails::ServeurDeLecture(compte.hote, compte.portSaisi);
-  if (!serveur.ok) {
-    // The reading test's box wraps its lines: the reason is shown whole.
-    if (suivi.trace)
-      suivi.trace(LigneFermeture() + kComptesCRLF + QStringLiteral("Serveur : ") + compte.hote +
-                  kComptesCRLF + QStringLiteral("Connexion au serveur refusée") + kComptesCRLF +
-                  serveur.refus + kComptesCRLF);
-    return false;
-  }
   if (serveur.parTunnel) {
     compte.hote = serveur.hote;
     compte.portSaisi = serveur.port;
@@ -238,10 +233,13 @@ QString TesterEnvoi(ReglesParametres::Page &p, const std::function<void(const QS
   }
   const Systeme::Avis envoi = ModEmails::EnvoyerMailTest(r.MonEmail, r, &t);
   if (Systeme::Annoncer(message, envoi)) {
-    // Only the SMTP path tells its steps: after another mode's, the trace says in words what
-    // happened before the result code.
-    if (texte.trimmed().isEmpty())
-      afficher(QStringLiteral("Message de test envoyé à ") + r.MonEmail + QLatin1Char('.'));
+    // The trace says in words what happened (after the SMTP path's steps, or alone), before
+    // the result code.
+    const QString phrase =
+        QStringLiteral("Message de test envoyé à ") + r.MonEmail + QLatin1Char('.');
+    afficher(texte.trimmed().isEmpty()      ? phrase
+             : texte.endsWith(kComptesCRLF) ? texte + phrase
+                                            : texte + kComptesCRLF + phrase);
     afficher(texte + kComptesCRLF + QStringLiteral("CR = 0"));
   } else {
     // A failure ends the trace with its cause, also when no message box told it (an address

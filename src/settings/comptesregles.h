@@ -29,6 +29,10 @@ void AppliquerCase(const ReglesParametres::Page &p, const QString &cle);
 // SSL (the local tunnel's address reads over TLS); sending without SSL while the SMTP server is
 // asked for authentication. Empty when the page's settings do not send it in clear.
 QString AvertissementLectureEnClair(const ReglesParametres::Page &p);
+// Whether reading `serveur` sends the password in clear: without SSL, unless it is the local
+// tunnel's address (read over TLS, or a server of this computer). The page's warning and the
+// reading test's both ask it.
+bool LectureEnClair(const QString &serveur, bool ssl);
 QString AvertissementEnvoiEnClair(const ReglesParametres::Page &p);
 extern const QString kAvertissementEnClair;
 
@@ -78,8 +82,8 @@ QString TesterConnexionPOP3(const ComptePop3 &compte, ClientPop3 &client,
 
 // "Tester les paramètres de lecture": an empty server gives the message "Vous devez renseigner
 // les paramètres de messagerie" (to `suivi.message`) and false. It tests the server a run would
-// use: the local tunnel's address is refused in the trace, with its reason, when no tunnel names a
-// server, and stands for the tunnel's server otherwise (RecupMails::ServeurDeLecture), false then.
+// use: the local tunnel's address stands for the tunnel's server when a tunnel names one, else
+// for a server of this computer (RecupMails::ServeurDeLecture).
 // Otherwise the test runs in a worker and `fin` is called on the window's thread (not once
 // `contexte` is gone); true when it was started.
 bool TesterLecture(const ReglesParametres::Page &p, QObject *contexte, SuiviLecture suivi,

@@ -17,7 +17,6 @@
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "data/utilisateurs.h"
-#include "mail/recupmails.h"
 #include "mailfolder/dossieroutlook.h"
 #include "settings/catalogueparametres.h"
 #include "settings/reglesbase.h"
@@ -506,17 +505,6 @@ QString RefusComptes(const Page &p) {
     const QString c = QString::fromLatin1(cle);
     return p.valeurs.value(c) != p.lus.value(c);
   };
-  // The mail server: what the test and the fetch refuse is not kept either.
-  if (changee("POP3") || changee("PorPOP")) {
-    const QString hote = p.valeur(QStringLiteral("POP3")).trimmed();
-    if (!hote.isEmpty()) {
-      const RecupMails::ServeurLecture s =
-          RecupMails::ServeurDeLecture(hote, p.valeur(QStringLiteral("PorPOP")));
-      if (!s.ok)
-        return kRefusEnregistrement + QStringLiteral("\r\nServeur POP3 ") + hote +
-               QStringLiteral(" : ") + s.refus;
-    }
-  }
   // The local folder of the mail and of the calendar synchronisation: a folder the runs could
   // not use is not kept, nor the synchronisation asked without one.
   if (changee("DossierOutlook") || changee("MAJOutlook")) {

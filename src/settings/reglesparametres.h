@@ -171,9 +171,8 @@ struct Contexte {
 };
 
 // Why the page's mail server or local mail folder cannot be kept, as their test and their run
-// would refuse them (only when the page changed them): the POP3 address kept for the SSL
-// tunnel without a tunnel, a local folder missing or unreadable, the calendar synchronisation
-// ticked without a folder. Empty when they can be kept.
+// would refuse them (only when the page changed them): a local folder missing or unreadable,
+// the calendar synchronisation ticked without a folder. Empty when they can be kept.
 QString RefusComptes(const Page &p);
 extern const QString kRefusEnregistrement;  // "Les changements ne sont pas enregistrés."
 

@@ -13,6 +13,7 @@
 #include "common/instances.h"
 #include "common/journal.h"
 #include "common/message.h"
+#include "common/partage.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "data/base.h"
@@ -101,8 +102,10 @@ QString BaseInstallee() {
 
 bool InstallerBase() {
   const QString base = BaseInstallee();
+  const QString dossier = Plateforme::DossierTamsrowV5();
+  // In a folder the computer's accounts share, the base is made writable by their group.
+  Partage::Regler(dossier);
   if (!QFileInfo::exists(base)) {
-    const QString dossier = Plateforme::DossierTamsrowV5();
     QDir d;
     d.mkpath(dossier);
     d.mkpath(dossier + QStringLiteral("/PJ/Photos"));
@@ -115,6 +118,8 @@ bool InstallerBase() {
       principale().Terminer = true;
       return false;
     }
+    // SQLite makes its file for its owner to write: the group's right is given now.
+    Partage::Regler(dossier);
   }
   if (!QFileInfo::exists(base)) {
     Systeme::AfficherMessage(QStringLiteral("Problème lors de l'installation"));

@@ -39,19 +39,23 @@ void LierProcessus() {
         const Fusion::MailFusionne f = Fusion::FusionnerMail(sujet, corps, numSoc, numContact);
         return ModProcessus::MailFusionne{f.sujet, f.corps};
       });
-  ModProcessus::EnvoyerMailTache.Lier([](const ModProcessus::MailTache &m) {
-    ModEmails::Mail mail;
-    mail.Expediteur = m.expediteur;
-    mail.Destinataire = m.destinataire;
-    mail.Sujet = m.sujet;
-    mail.TexteBrut = m.texte;
-    mail.HTML = m.html;
-    const Systeme::Avis envoi = ModEmails::EnvoyerMail(mail, Systeme::AnnonceParMessage());
-    // Read before any box of the notice lets another send change it.
-    const bool remis = ModEmails::DernierEnvoiRemisAuClient();
-    if (!Systeme::Afficher(envoi)) return ModProcessus::EnvoiTache::Echec;
-    return remis ? ModProcessus::EnvoiTache::RemisAuClient : ModProcessus::EnvoiTache::Envoye;
-  });
+  ModProcessus::EnvoyerMailTache.Lier(
+      [](const ModProcessus::MailTache &m) -> ModProcessus::EnvoiMailTache {
+        ModEmails::Mail mail;
+        mail.Expediteur = m.expediteur;
+        mail.Destinataire = m.destinataire;
+        mail.Sujet = m.sujet;
+        mail.TexteBrut = m.texte;
+        mail.HTML = m.html;
+        const Systeme::Avis envoi = ModEmails::EnvoyerMail(mail, Systeme::AnnonceParMessage());
+        // Read before any box of the notice lets another send change it.
+        const bool remis = ModEmails::DernierEnvoiRemisAuClient();
+        // A failure is said by the run's own question, with its reason: no box of its own.
+        if (!envoi.ok)
+          return {ModProcessus::EnvoiTache::Echec,
+                  envoi.message.isEmpty() ? ModEmails::DerniereErreur() : envoi.message};
+        return remis ? ModProcessus::EnvoiTache::RemisAuClient : ModProcessus::EnvoiTache::Envoye;
+      });
   ModProcessus::EcrireLogUtilisateurs.Lier(
       [](const QString &texte) { FormBasDePage::EcrireLog(texte); });
   // The card shows the company's new category: read again when nothing is being typed on it.

@@ -132,7 +132,8 @@ class TstFormEnvoiSMS : public QObject {
     client.retirer();
     QCOMPARE(r.textes(),
              QStringList{QStringLiteral("SMS remis au client de messagerie (envoi non confirmé)")});
-    QVERIFY(client.appels().contains(QStringLiteral("@sms.exemple.fr")));
+    // The client is started detached: its record comes when it has run.
+    QTRY_VERIFY(client.appels().contains(QStringLiteral("@sms.exemple.fr")));
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT Detail FROM Evenements")).toString(),
              QStringLiteral("Envoi SMS remis au client de messagerie (envoi non confirmé)\r\n") +
                  message);
@@ -184,6 +185,32 @@ class TstFormEnvoiSMS : public QObject {
              QStringLiteral("paul MARTIN"));
     QCOMPARE(Sql::lireDateHeure(l.at(0).value(QStringLiteral("DateEvenement"))),
              Support::instantDeReference());
+  }
+
+  // The gateway's address refused by the server: the window says why, in the server's words,
+  // and files nothing.
+  void passerelleRefusee_data() { Support::moteurs_data(); }
+  void passerelleRefusee() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    Support::ServeurSmtp serveur;
+    QVERIFY2(serveur.disponible(), serveur.erreur());
+    reglerSmtp(serveur);
+    regler("EmailSMS", QStringLiteral("refuse#mobileint2#@") + serveur.domaine());
+    regler("MonEmail", serveur.adresse(QStringLiteral("paul")));
+    const qint64 zoe = contact(m_soc, QStringLiteral("06 12 34 56 78"));
+    Systeme::RepondeurEnregistreur r;
+    FormEnvoiSMS *f = ouvrirSms(zoe);
+    QVERIFY(f);
+    taper(f->Text1, QStringLiteral("Rendez-vous confirmé"));
+    cliquer(f->BoutonZel1);
+    const QString adresse = QStringLiteral("refuse+33612345678@") + serveur.domaine();
+    QCOMPARE(r.textes(),
+             QStringList{QStringLiteral("Le serveur SMTP a refusé le destinataire %1 : boîte aux "
+                                        "lettres inconnue (réponse du serveur : « 550 5.1.1 <%1>: "
+                                        "Recipient address rejected: User unknown »).")
+                             .arg(adresse)});
+    QVERIFY(serveur.messagesRecus().isEmpty());
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Evenements")).toInt(), 0);
   }
 
   // The company list closes the window while the mail path waits for the server: the text

@@ -361,7 +361,7 @@ class TstFormMailing : public QObject {
     int envois = 0;
     bool relanceRefusee = false;
     FormMailing::envoi() = [&](const ModEmails::Mail &m) {
-      const bool ok = Systeme::Afficher(ModEmails::EnvoyerMail(m));
+      const Systeme::Avis ok = ModEmails::EnvoyerMail(m);
       if (++envois == 1) {
         relanceRefusee = !f->ImageStart->isEnabled() && !f->ImageSave->isEnabled() &&
                          !f->TreeView1->isEnabled() && f->ImageStop->isEnabled() &&
@@ -405,8 +405,13 @@ class TstFormMailing : public QObject {
     QCOMPARE(
         Sql::valeur(QStringLiteral("SELECT NbRealise FROM Campagnes WHERE Num = ?"), {num}).toInt(),
         2);
-    QVERIFY(detail(evenementDe(QStringLiteral("Bob Lin")))
-                .endsWith(QStringLiteral(" : Echec d envoi")));
+    // Its journal line says why, in the server's refusal of that address.
+    const QString echecBob = detail(evenementDe(QStringLiteral("Bob Lin")));
+    QVERIFY2(echecBob.contains(QStringLiteral(" : Echec d envoi : Le serveur SMTP a refusé le "
+                                              "destinataire ") +
+                               serveur.adresseRefusee() +
+                               QStringLiteral(" : boîte aux lettres inconnue (")),
+             qPrintable(echecBob));
     QVERIFY(
         detail(evenementDe(QStringLiteral("Cyd Mar"))).endsWith(QStringLiteral(" : Envoi réussi")));
     QCOMPARE(detail(evAnne).count(QStringLiteral("Envoi")), 1);

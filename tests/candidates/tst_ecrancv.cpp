@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QRadioButton>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QtTest>
 
@@ -61,6 +62,13 @@ using TestsCV::suffixe;
 namespace {
 
 RechercheTemoin *g_recherche = nullptr;
+
+// A caption in rich text, as the user reads it.
+QString lisible(const QString &texte) {
+  QTextDocument d;
+  d.setHtml(texte);
+  return d.toPlainText();
+}
 
 qint64 ajouter(const char *nom, const char *prenom, const char *statut, const char *fonction = "") {
   return Support::AjouterCandidat({{QStringLiteral("Nom"), QString::fromUtf8(nom)},
@@ -155,7 +163,9 @@ class TstEcranCV : public TestsCV::Banc {
     QCOMPARE(f->ToutAfficher->text(), QStringLiteral("Tout afficher"));
     photo(f.get(), QStringLiteral("ecrancv-suggestions") + suffixe());
 
-    // Enter: names first (stage 1), then job titles (stage 2), then the full text.
+    // Enter: names first (stage 1), then job titles (stage 2), then the full text; each
+    // stage says under the box what it found and what Enter does next.
+    QVERIFY(f->LibRecherche->isHidden());
     f->RechercheCV->setText(QStringLiteral("java"));
     QTest::keyClick(f->RechercheCV, Qt::Key_Return);
     QCOMPARE(f->RechercheCV->text(), QStringLiteral("java"));
@@ -163,17 +173,40 @@ class TstEcranCV : public TestsCV::Banc {
     QVERIFY(f->arbre().noeud(QStringLiteral("s%1").arg(java)));
     QVERIFY(!f->arbre().noeud(QStringLiteral("s%1").arg(dev)));
     QCOMPARE(g_recherche->property("Nom").toString(), QStringLiteral("java"));
+    QVERIFY(f->LibRecherche->isVisible());
+    QCOMPARE(lisible(f->LibRecherche->text()),
+             QStringLiteral("« java » : 1 candidat trouvé dans les noms. Entrée de nouveau : "
+                            "chercher dans les fonctions."));
     photo(f.get(), QStringLiteral("ecrancv-noms") + suffixe());
     QTest::mouseClick(f->LoupeCV, Qt::LeftButton);
     QCOMPARE(f->EtapeRecherche(), 2);
     QVERIFY(f->arbre().noeud(QStringLiteral("s%1").arg(dev)));
     QCOMPARE(g_recherche->property("Valeur").toString(), QStringLiteral("java"));
     QCOMPARE(g_recherche->property("Champ").toString(), QStringLiteral("Fonction"));
+    // The seeded candidates hold job titles with "java" too: each one counts.
+    const qint64 fonctionsJava =
+        Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM CV WHERE LOWER(Fonction) LIKE ?"),
+                    {QStringLiteral("%java%")})
+            .toLongLong();
+    QVERIFY(fonctionsJava > 1);
+    QCOMPARE(lisible(f->LibRecherche->text()),
+             QStringLiteral("« java » : %1 candidats trouvés dans les fonctions. Entrée de "
+                            "nouveau : chercher dans le texte des CV.")
+                 .arg(fonctionsJava));
+    // The caption's link is Enter again.
     g_recherche->appels.clear();
-    QTest::mouseClick(f->LoupeCV, Qt::LeftButton);
+    f->LibRecherche_Lien(QStringLiteral("#suivante"));
     QCOMPARE(f->EtapeRecherche(), 0);
     QVERIFY(g_recherche->appels.contains(QStringLiteral("Soumettre java ")));
     QVERIFY(f->Frame6->isHidden());
+    // The names matched: Enter again starts over with them.
+    QVERIFY2(lisible(f->LibRecherche->text())
+                 .endsWith(QStringLiteral(" dans le texte des CV. Entrée de nouveau : chercher "
+                                          "dans les noms.")),
+             qPrintable(f->LibRecherche->text()));
+    // Another text typed: the caption told of the one before and goes.
+    f->RechercheCV->setText(QStringLiteral("jav"));
+    QVERIFY(f->LibRecherche->isHidden());
 
     // A suggestion chosen completes the last word and runs the search.
     f->RechercheCV->setText(QStringLiteral("chef de proj"));

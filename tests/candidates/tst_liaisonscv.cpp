@@ -7,13 +7,18 @@
 //   status for the candidate's company; another status plans none;
 // - in the real main window: the first candidates an "Auto" import writes into an empty base
 //   reach the open tree at the journal's next look; after a status change and with the End
-//   key, the tree's highlight and the open card show the same candidate.
+//   key, the tree's highlight and the open card show the same candidate;
+// - the quick search goes a stage further at each Enter on the same text and says where it
+//   looked and where Enter goes next.
+#include <QLabel>
+#include <QLineEdit>
+#include <QTextDocument>
 #include <QtTest>
 
 #include "candidates/criterescv.h"
 #include "candidates/formcv.h"
-#include "candidates/modelelistecv.h"
 #include "candidates/interactioncv.h"
+#include "candidates/modelelistecv.h"
 #include "candidates/testcv.h"
 #include "common/ecrans.h"
 #include "common/message.h"
@@ -22,8 +27,8 @@
 #include "data/processus.h"
 #include "data/sql.h"
 #include "processes/definitionsprocessus.h"
-#include "support/data/candidats.h"
 #include "shell/fenetreprincipale.h"
+#include "support/data/candidats.h"
 #include "support/data/photo.h"
 #include "support/shell/liaisonsprogramme.h"
 
@@ -145,6 +150,72 @@ class TstLiaisonsCV : public TestsCV::Banc {
     QTRY_VERIFY(f->arbre().noeud(QStringLiteral("s%1").arg(a)));
     QVERIFY(f->arbre().noeud(QStringLiteral("s%1").arg(b)));
     Support::photo(&fenetre, QStringLiteral("liaisonscv-premier-import") + Support::suffixe());
+  }
+
+  // The quick search in the real main window with the real CV search window: "java" names no
+  // candidate and one job title; the first Return shows that one and says it was found among
+  // the job titles, and that Return again searches the CV texts; the second Return finds the
+  // three whose CV holds it, and says so.
+  void rechercheRapideDit_data() { Support::moteurs_data(); }
+  void rechercheRapideDit() {
+    QFETCH(Support::Moteur, moteur);
+    m_base = std::make_unique<Support::BaseDeTest>(moteur);
+    QVERIFY2(m_base->ouverte(), m_base->erreur());
+    const auto candidat = [](const char *nom, const char *fonction, const char *cv) {
+      return Support::AjouterCandidat({{"Nom", nom},
+                                       {"StatutCV", "Vivier"},
+                                       {"Fonction", QString::fromUtf8(fonction)},
+                                       {"ContenuCV", QString::fromUtf8(cv)}});
+    };
+    const qint64 dev = candidat("Martin", "Développeur Java", "Développeur Java depuis 2015.");
+    const qint64 ing = candidat("Petit", "Ingénieur", "Ingénieur études, Java et SQL.");
+    const qint64 test = candidat("Roux", "Testeur", "Tests automatisés en java.");
+    const qint64 autre = candidat("Noir", "Magasinier", "Cariste, préparation de commandes.");
+    Support::LiaisonsProgramme demarrage;
+    Systeme::RepondeurEnregistreur messages(1);
+    FenetrePrincipale fenetre;
+    fenetre.resize(1366, 735);
+    fenetre.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
+    auto *f = qobject_cast<FormCV *>(fenetre.AmenerDevant(QStringLiteral("FormCV")));
+    QVERIFY(f);
+    QTRY_VERIFY(f->arbre().noeud(QStringLiteral("s%1").arg(autre)));
+    const auto trouves = [f, dev, ing, test, autre] {
+      Nums n;
+      for (qint64 c : {dev, ing, test, autre})
+        if (f->arbre().noeud(QStringLiteral("s%1").arg(c))) n << c;
+      return n;
+    };
+    const auto legende = [f] {
+      QTextDocument d;
+      d.setHtml(f->LibRecherche->text());
+      return d.toPlainText();
+    };
+
+    f->RechercheCV->setFocus();
+    QTest::keyClicks(f->RechercheCV, QStringLiteral("java"));
+    QTest::keyClick(f->RechercheCV, Qt::Key_Return);
+    QCOMPARE(trouves(), Nums{dev});
+    QCOMPARE(f->EtapeRecherche(), 2);
+    QVERIFY(f->LibRecherche->isVisible());
+    QCOMPARE(legende(), QStringLiteral("« java » : 1 candidat trouvé dans les fonctions. Entrée de "
+                                       "nouveau : chercher dans le texte des CV."));
+    Support::photo(&fenetre, QStringLiteral("liaisonscv-recherche-dite") + Support::suffixe());
+    QTest::keyClick(f->RechercheCV, Qt::Key_Return);
+    QCOMPARE(trouves(), Nums({dev, ing, test}));
+    QCOMPARE(f->EtapeRecherche(), 0);
+    QVERIFY(f->LibRecherche->isVisible());
+    // No name holds "java" but a job title does: Return again shows that title again.
+    QCOMPARE(legende(), QStringLiteral("« java » : 3 candidats trouvés dans le texte des CV. "
+                                       "Entrée de nouveau : chercher dans les fonctions."));
+    QTest::keyClick(f->RechercheCV, Qt::Key_Return);
+    QCOMPARE(trouves(), Nums{dev});
+    QCOMPARE(f->EtapeRecherche(), 2);
+    // "Tout afficher": the whole list again, and no caption of a search no longer shown.
+    f->ToutAfficher_Click();
+    QVERIFY(f->LibRecherche->isHidden());
+    QCOMPARE(trouves(), Nums({dev, ing, test, autre}));
+    QCOMPARE(f->EtapeRecherche(), 0);
   }
 
   void surbrillanceEtCarte_data() { Support::moteurs_data(); }

@@ -197,8 +197,10 @@ class TstReglesCV : public TestsCV::Banc {
   }
 
   // The cascade by stage: names, then job titles, then the full text, then names again; a
-  // stage that finds nothing goes on in the same click; an empty tree ends the click.
+  // stage that finds nothing goes on in the same click; an empty tree ends the click. Each
+  // stage shown is announced, and the cascade tells what the next click of the text shows.
   void cascade() {
+    using E = RechercheCV::Etape;
     QStringList appels;
     bool nomsTrouves = true, fonctionsTrouvees = true, vide = false;
     bool trouve = false;
@@ -217,29 +219,95 @@ class TstReglesCV : public TestsCV::Banc {
     e.arbreVide = [&] { return vide; };
     e.trouve = [&] { return trouve; };
     e.texteVide = [&] { appels << QStringLiteral("message"); };
+    e.annoncer = [&](E montree, const QString &t) {
+      appels << QStringLiteral("dit %1 %2").arg(int(montree)).arg(t);
+    };
     RechercheCV::Cascade c(e);
     auto clic = [&](const QString &t) {
       appels.clear();
       c.Lancer(t);
       return appels.join(QLatin1Char('|'));
     };
-    QCOMPARE(clic("java"), QStringLiteral("noms|critereNom java"));
+    QCOMPARE(c.suivante(QStringLiteral("java")), E::Noms);
+    QCOMPARE(clic("java"), QStringLiteral("noms|critereNom java|dit 1 java"));
     QCOMPARE(c.etape(), 1);
-    QCOMPARE(clic("java"), QStringLiteral("noms|fonctions|critereFonction java"));
+    QCOMPARE(c.suivante(QStringLiteral("java")), E::Fonctions);
+    QCOMPARE(clic("java"), QStringLiteral("noms|fonctions|critereFonction java|dit 2 java"));
     QCOMPARE(c.etape(), 2);
-    QCOMPARE(clic("java"), QStringLiteral("noms|fonctions|integral java"));
+    QCOMPARE(c.suivante(QStringLiteral("java")), E::Texte);
+    QCOMPARE(clic("java"), QStringLiteral("noms|fonctions|integral java|dit 3 java"));
     QCOMPARE(c.etape(), 0);
-    QCOMPARE(clic("java"), QStringLiteral("noms|critereNom java"));
+    QCOMPARE(c.suivante(QStringLiteral("java")), E::Noms);
+    // Another text (the build's "?" for a "'" among them) starts over at the names.
+    QCOMPARE(c.suivante(QStringLiteral("jav")), E::Noms);
+    QCOMPARE(clic("java"), QStringLiteral("noms|critereNom java|dit 1 java"));
     // Another text starts over; no name found goes to the job titles in the same click.
     nomsTrouves = false;
-    QCOMPARE(clic("python"), QStringLiteral("noms|fonctions|critereFonction python"));
+    QCOMPARE(clic("python"), QStringLiteral("noms|fonctions|critereFonction python|dit 2 python"));
+    QCOMPARE(c.suivante(QStringLiteral("python")), E::Texte);
+    QCOMPARE(clic("python"), QStringLiteral("noms|fonctions|integral python|dit 3 python"));
+    // No name, but job titles: after the full text the next click shows the titles again.
+    QCOMPARE(c.suivante(QStringLiteral("python")), E::Fonctions);
     fonctionsTrouvees = false;
-    QCOMPARE(clic("cobol"), QStringLiteral("noms|fonctions|integral cobol"));
+    QCOMPARE(clic("cobol"), QStringLiteral("noms|fonctions|integral cobol|dit 3 cobol"));
+    // Nothing but the full text: the next click gives the same.
+    QCOMPARE(c.suivante(QStringLiteral("cobol")), E::Texte);
     vide = true;
     QCOMPARE(clic("rien"), QStringLiteral("noms"));
     QCOMPARE(clic(QString()), QStringLiteral("message"));
     QCOMPARE(c.etape(), 0);
     QCOMPARE(c.derniereRecherche(), QString());
+  }
+
+  // The caption under the search box: the count the list's counter gives, where it was
+  // found, and what Enter does next as a link, unless it shows the same again.
+  void legende_data() {
+    using E = RechercheCV::Etape;
+    QTest::addColumn<int>("montree");
+    QTest::addColumn<int>("suivante");
+    QTest::addColumn<QString>("compteur");
+    QTest::addColumn<int>("listes");
+    QTest::addColumn<QString>("texte");
+    const QString lien =
+        QStringLiteral(" Entrée de nouveau : <a href=\"#suivante\">chercher dans ");
+    QTest::newRow("noms") << int(E::Noms) << int(E::Fonctions) << "2 CV" << 2
+                          << "« java » : 2 candidats trouvés dans les noms." + lien +
+                                 "les fonctions</a>.";
+    QTest::newRow("fonctions") << int(E::Fonctions) << int(E::Texte) << "1 CV" << 1
+                               << "« java » : 1 candidat trouvé dans les fonctions." + lien +
+                                      "le texte des CV</a>.";
+    QTest::newRow("texte") << int(E::Texte) << int(E::Noms) << "3 CV" << 3
+                           << "« java » : 3 candidats trouvés dans le texte des CV." + lien +
+                                  "les noms</a>.";
+    QTest::newRow("texte estimé") << int(E::Texte) << int(E::Fonctions) << "120 CV env." << 60
+                                  << "« java » : environ 120 candidats trouvés dans le texte des "
+                                     "CV." +
+                                         lien + "les fonctions</a>.";
+    QTest::newRow("estimation atteinte")
+        << int(E::Texte) << int(E::Fonctions) << "3 CV env." << 3
+        << "« java » : 3 candidats trouvés dans le texte des CV." + lien + "les fonctions</a>.";
+    QTest::newRow("au-delà du plafond") << int(E::Noms) << int(E::Fonctions) << "> 300 CV" << 300
+                                        << "« java » : plus de 300 candidats trouvés dans les "
+                                           "noms." +
+                                               lien + "les fonctions</a>.";
+    QTest::newRow("texte sans rien") << int(E::Texte) << int(E::Texte) << "0 CV" << 0
+                                     << "« java » : aucun candidat trouvé dans le texte des CV.";
+    QTest::newRow("compteur sans nombre")
+        << int(E::Noms) << int(E::Noms) << "CV" << 0 << "« java » : cherché dans les noms.";
+  }
+  void legende() {
+    QFETCH(int, montree);
+    QFETCH(int, suivante);
+    QFETCH(QString, compteur);
+    QFETCH(int, listes);
+    QFETCH(QString, texte);
+    QCOMPARE(RechercheCV::Legende(RechercheCV::Etape(montree), RechercheCV::Etape(suivante),
+                                  QStringLiteral("java"), compteur, listes),
+             texte);
+    // The user's text is shown, never read as markup.
+    QVERIFY(RechercheCV::Legende(RechercheCV::Etape(montree), RechercheCV::Etape(suivante),
+                                 QStringLiteral("<b>x</b>"), compteur, listes)
+                .startsWith(QStringLiteral("« &lt;b&gt;x&lt;/b&gt; » : ")));
   }
 
   void genresEtNumeros() {

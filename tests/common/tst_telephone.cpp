@@ -56,6 +56,16 @@ class TstTelephone : public QObject {
       "00442012345678", "+44(0)20 1234 5678");
     l("de", "030 1234567", "Allemagne", "+49(0) 301 234 567", "0049301234567", "0301234567",
       "+49(0) 301 234 567");
+    // A German number is grouped in three threes from its end, whatever blocks it was typed in;
+    // its shown form reads back to the same number.
+    l("de-munich", "089 1234567", "Allemagne", "+49(0) 891 234 567", "0049891234567", "0891234567",
+      "+49(0) 891 234 567");
+    l("de-prefixe", "+49 89 123 45 67", "France", "+49(0) 891 234 567", "0049891234567",
+      "0049891234567", "+49(0) 891 234 567");
+    l("de-un-bloc", "0891234567", "Allemagne", "+49(0) 891 234 567", "0049891234567", "0891234567",
+      "+49(0) 891 234 567");
+    l("de-forme-affichee", "+49(0) 891 234 567", "Allemagne", "+49(0) 891 234 567", "0049891234567",
+      "0891234567", "+49(0) 891 234 567");
     l("es", "91 123 45 67", "Espagne", "+34(0)911 23 45 67", "0034911234567", "0911234567",
       "+34(0)911 23 45 67");
     l("lu", "621 123 456", "Luxembourg", "+352(0)621 12 34 56", "00352621123456", "0621123456",
@@ -108,8 +118,10 @@ class TstTelephone : public QObject {
     QCOMPARE(NormaliserTelephone(tape, 4), f4);
     QCOMPARE(NormaliserTelephone(tape, 5), f5);
     QCOMPARE(NormaliserTelephone(tape, 6), QString());
-    // Every form reads back to the same international digits.
+    // Every form reads back to the same international digits, and a shown form shows again
+    // as it is.
     for (const QString &forme : {f0, f1, f5}) QCOMPARE(NormaliserTelephone(forme, 1), f1);
+    QCOMPARE(NormaliserTelephone(f0, 0), f0);
     // The same number of an imported row of that country, whatever card is in front.
     m_paysSociete = QStringLiteral("Chine");
     QCOMPARE(ModTelephone::NormaliserTelephoneLigne(tape, 0, pays), f0);

@@ -217,7 +217,8 @@ class TstFormProspect : public QObject {
     bleu = f->liste->Noeud(QStringLiteral("s%1").arg(s.bleu));
     QCOMPARE(image(bleu), AlertesSocietes::ImageNoeud);
     QCOMPARE(image(bleu->parent()), AlertesSocietes::ImageAction);
-    QCOMPARE(f->LibProspects->text(), QStringLiteral("Societes"));
+    // The list keeps the title the screen opens with.
+    QCOMPARE(f->LibProspects->text(), QStringLiteral("Sociétés"));
 
     // A display menu stores its value, ticks itself alone and repaints at once.
     f->MenuSY[0]->trigger();

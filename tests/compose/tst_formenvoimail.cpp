@@ -447,6 +447,32 @@ class TstFormEnvoiMail : public QObject {
     QCOMPARE(repris->Sujet->text(), QStringLiteral("Essai"));
   }
 
+  // An address the server refuses: the composer says why, in the server's refusal of that
+  // address, and stays as the user left it; nothing is written.
+  void refusDuServeur_data() { Support::moteurs_data(); }
+  void refusDuServeur() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    Support::ServeurSmtp serveur;
+    QVERIFY2(serveur.disponible(), serveur.erreur());
+    reglerSmtp(serveur);
+    QVERIFY(semer(serveur));
+    Systeme::RepondeurEnregistreur messages;
+    FormEnvoiMail *m = ouvrirCommeLaCarte(serveur.adresseRefusee(), QStringLiteral("Claire"));
+    QVERIFY(m);
+    m->Sujet->setText(QStringLiteral("Essai"));
+    QTest::mouseClick(m->ImageBouton[0], Qt::LeftButton);
+    QVERIFY(attendre([m] { return !m->occupe(); }));
+    QCOMPARE(messages.textes(),
+             QStringList{QStringLiteral("Le serveur SMTP a refusé le destinataire %1 : boîte aux "
+                                        "lettres inconnue (réponse du serveur : « 550 5.1.1 <%1>: "
+                                        "Recipient address rejected: User unknown »).")
+                             .arg(serveur.adresseRefusee())});
+    QVERIFY(m->isVisible());
+    QCOMPARE(m->Sujet->text(), QStringLiteral("Essai"));
+    QVERIFY(serveur.messagesRecus().isEmpty());
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Evenements")).toInt(), 0);
+  }
+
   // A missing template: the question, the composer hidden (kept), the editor on "Ok".
   void modeleAbsent() {
     QVERIFY2(ouvrir(), m_base->erreur());

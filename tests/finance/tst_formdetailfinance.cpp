@@ -514,6 +514,17 @@ class TstFormDetailFinance : public QObject {
     w->PreparerMenu();
     QVERIFY(!w->MenuCreerFacture->isEnabled());
     QVERIFY(w->MenuCreerAvoir->isEnabled());
+    // The credit note cancels the invoice: asked first; "Annuler" makes nothing.
+    Systeme::RepondeurEnregistreur questions(2);
+    w->MenuCreerAvoir->trigger();
+    QCOMPARE(questions.textes(),
+             QStringList{QStringLiteral("Confirmez-vous la création de l'avoir de cette facture ? "
+                                        "La facture sera annulée.")});
+    QVERIFY(Ecrans::EstCharge(kFenetre));
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Finance")).toInt(), 1);
+    QCOMPARE(ligneFinance(QStringLiteral("Num = ?"), {facture}).value("Etat").toString(),
+             QString());
+    questions.repondre({1});
     w->MenuCreerAvoir->trigger();
     QTRY_VERIFY(!Ecrans::EstCharge(kFenetre));
     // The credit note: numbered in its own sequence, deducted (negative amounts), naming the
@@ -549,10 +560,21 @@ class TstFormDetailFinance : public QObject {
     QVERIFY(Sql::modifier(QStringLiteral("Finance"), {{QStringLiteral("Etat"), QString()}},
                           Filtre(QStringLiteral("Num = ?"), {facture})) == 1);
 
-    // Cancelling the stored invoice updates it and writes no event.
+    // Cancelling the stored invoice asks first: "Annuler" leaves it and its window as they
+    // were; "Ok" updates it and writes no event.
     w = Ecrans::Ecran<FormDetailFinance>(kFenetre);
     w->setProperty("Num", facture);
     w->show();
+    questions.vider();
+    questions.repondre({2});
+    w->MenuAnnulerElement->trigger();
+    QCOMPARE(questions.textes(),
+             QStringList{QStringLiteral("Confirmez-vous l'annulation de cet élément financier ?")});
+    QVERIFY(Ecrans::EstCharge(kFenetre));
+    QCOMPARE(w->Champ("Etat")->text(), QStringLiteral("Réglé partiellement"));
+    QCOMPARE(ligneFinance(QStringLiteral("Num = ?"), {facture}).value("Etat").toString(),
+             QString());
+    questions.repondre({1});
     w->MenuAnnulerElement->trigger();
     QTRY_VERIFY(!Ecrans::EstCharge(kFenetre));
     QCOMPARE(ligneFinance(QStringLiteral("Num = ?"), {facture}).value("Etat").toString(),

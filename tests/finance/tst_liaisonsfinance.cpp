@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
+#include <QPointer>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
@@ -28,6 +30,7 @@
 #include "support/data/basedetest.h"
 #include "support/environnement.h"
 #include "support/shell/liaisonsprogramme.h"
+#include "ui/formmsgbox.h"
 
 using namespace DocumentFinance;
 
@@ -187,6 +190,78 @@ class TstLiaisonsFinance : public QObject {
     QCOMPARE(proposes, QStringList{QStringLiteral("FC-%1-%2.pdf").arg(soc).arg(num)});
     QCOMPARE(repondeur.textes(), QStringList{Remise::TexteCopieEnregistree(pdf, copie)});
     QCOMPARE(QFileInfo(copie).size(), QFileInfo(pdf).size());
+  }
+
+  // "Annuler l'élément financier" on an issued invoice: the program's box asks first and the
+  // keyboard answers it; Escape leaves the invoice and its window as they were, Return cancels
+  // it (its window then goes).
+  void annulationAuClavier_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<int>("touche");
+    QTest::addColumn<bool>("annulee");
+    Support::lignesMoteurs("Échap", int(Qt::Key_Escape), false);
+    Support::lignesMoteurs("Entrée", int(Qt::Key_Return), true);
+  }
+  void annulationAuClavier() {
+    QFETCH(Support::Moteur, moteur);
+    QFETCH(int, touche);
+    QFETCH(bool, annulee);
+    Support::Environnement env;
+    Support::BaseDeTest base(moteur);
+    QVERIFY2(base.ouverte(), base.erreur());
+    principale().Utilisateur = QStringLiteral("Paul");
+    Support::LiaisonsProgramme demarrage;
+    principale().Visible = true;
+    const qint64 soc =
+        Sql::inserer(QStringLiteral("Societes"),
+                     {{QStringLiteral("RaisonSociale"), QStringLiteral("Atelier Martin")}});
+    const qint64 num = Sql::inserer(QStringLiteral("Finance"),
+                                    {{QStringLiteral("NumSoc"), soc},
+                                     {QStringLiteral("TypeDocument"), QStringLiteral("Facture")},
+                                     {QStringLiteral("Numero"), 12},
+                                     {QStringLiteral("DateCreation"), QDate(2026, 3, 12)},
+                                     {QStringLiteral("Article1"), QStringLiteral("Toiture")},
+                                     {QStringLiteral("Quantite1"), 1},
+                                     {QStringLiteral("Montant1"), 100},
+                                     {QStringLiteral("TVA1"), 20},
+                                     {QStringLiteral("TotalHT"), 100},
+                                     {QStringLiteral("TotalTTC"), 120}});
+    QVERIFY(soc > 0 && num > 0);
+    QPointer<FormDetailFinance> w =
+        Ecrans::Ecran<FormDetailFinance>(QStringLiteral("FormDetailFinance"));
+    QVERIFY(w);
+    w->setProperty("Num", num);
+    w->show();
+
+    // The user reads each box and answers the first with the key (any other with Return).
+    QStringList boites;
+    QPointer<FormMsgBox> vue;
+    QTimer utilisateur;
+    utilisateur.setInterval(20);
+    QObject::connect(&utilisateur, &QTimer::timeout, [&] {
+      FormMsgBox *b = FormMsgBox::Instance();
+      if (!b || !b->estRempli() || !b->isVisible() || b == vue) return;
+      vue = b;
+      boites << b->Message->text();
+      QWidget *cible = b->focusWidget() ? b->focusWidget() : b;
+      QTest::keyClick(cible, boites.size() == 1 ? Qt::Key(touche) : Qt::Key_Return);
+    });
+    utilisateur.start();
+    w->MenuAnnulerElement->trigger();
+    utilisateur.stop();
+
+    QCOMPARE(boites,
+             QStringList{QStringLiteral("Confirmez-vous l'annulation de cet élément financier ?")});
+    const QString etat =
+        Sql::valeur(QStringLiteral("SELECT Etat FROM Finance WHERE Num = ?"), {num}).toString();
+    if (annulee) {
+      QCOMPARE(etat, QStringLiteral("Annulée"));
+      QTRY_VERIFY(!w);
+    } else {
+      QCOMPARE(etat, QString());
+      QVERIFY(w && w->isVisible());
+      QCOMPARE(w->Champ("Etat")->text(), QString());
+    }
   }
 };
 

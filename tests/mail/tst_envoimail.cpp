@@ -20,6 +20,7 @@
 #include "data/liensfenetre.h"
 #include "data/parametres.h"
 #include "mail/adresses.h"
+#include "mail/envoismtp.h"
 #include "mail/mimemail.h"
 #include "mail/modemails.h"
 #include "mailfolder/dossieroutlook.h"
@@ -227,10 +228,11 @@ class TstEnvoiMail : public QObject {
                                           << "moi@exemple.fr"
                                           << "" << a << "outlook"
                                           << "";
+    // No path: the caller is told why, and so is the status line.
     QTest::newRow("3 : aucun chemin") << "3"
                                       << "moi@exemple.fr"
                                       << "" << a << ""
-                                      << "";
+                                      << "Mode d'envoi des e-mails inconnu : 3";
     QTest::newRow("expéditeur court remplacé") << "1"
                                                << "moi"
                                                << "perso@exemple.fr" << a << "client"
@@ -310,6 +312,9 @@ class TstEnvoiMail : public QObject {
     } else {
       QCOMPARE(envoi.message, message);
     }
+    if (type == QLatin1String("3"))
+      QCOMPARE(m_infos.value(m_infos.size() - 1),
+               QStringLiteral("L'envoi du message a échoué : ") + message);
     // The interactive copy tells the start and the end on the status line.
     if (message.isEmpty() || message == QLatin1String("Email incorrect")) {
       if (message.isEmpty()) {
@@ -546,12 +551,22 @@ class TstEnvoiMail : public QObject {
       Parametres::FixerValeur(QStringLiteral("PorSMTP"), QString::number(portFerme()));
     if (cas == QLatin1String("piece")) m.PJ = {m_env->racine() + QStringLiteral("/absent.pdf")};
     if (cas == QLatin1String("adresse")) m.Copie = QStringLiteral("Nom <x@y.fr\r\nRCPT TO:z@w.fr>");
-    QVERIFY(!EnvoyerMail(m));
+    const Systeme::Avis envoi = EnvoyerMail(m);
+    QVERIFY(!envoi.ok);
     QVERIFY2(DerniereErreur().contains(message), qPrintable(DerniereErreur()));
     if (!statut.isEmpty())
       QVERIFY2(!m_statuts.isEmpty() && m_statuts.last().startsWith(statut),
                qPrintable(m_statuts.join('|')));
-    QCOMPARE(m_infos.last(), QStringLiteral("L'envoi du message a échoué"));
+    // The caller gets the reason to show, and the status line says it after the failure.
+    QCOMPARE(envoi.message, DerniereErreur());
+    QCOMPARE(m_infos.last(), QStringLiteral("L'envoi du message a échoué : ") + DerniereErreur());
+    // A refused recipient is named, with what the refusal means and the server's own words.
+    if (cas == QLatin1String("refus"))
+      QCOMPARE(envoi.message,
+               QStringLiteral("Le serveur SMTP a refusé le destinataire %1 : boîte aux lettres "
+                              "inconnue (réponse du serveur : « 550 5.1.1 <%1>: Recipient address "
+                              "rejected: User unknown »).")
+                   .arg(serveur.adresseRefusee()));
     QVERIFY(serveur.messagesRecus().isEmpty());
     // The reason is in the log, the password never.
     QFile log(Systeme::FichierLogErreurs(QDate::currentDate()));
@@ -563,6 +578,28 @@ class TstEnvoiMail : public QObject {
     QVERIFY2((journal + journal2).contains(message), qPrintable(journal + journal2));
     QVERIFY(!(journal + journal2).contains(QStringLiteral("mauvais-secret-42")));
     QVERIFY(!(journal + journal2).contains(serveur.motDePasse()));
+  }
+
+  void sensDesRefus_data() {
+    QTest::addColumn<QString>("reponse");
+    QTest::addColumn<QString>("sens");
+    QTest::newRow("code étendu connu") << "550 5.2.2 Mailbox full"
+                                       << "boîte aux lettres pleine";
+    QTest::newRow("détail inconnu : son sujet") << "550 5.7.99 Blocked by policy"
+                                                << "refus pour raison de sécurité";
+    QTest::newRow("sans code étendu") << "553 sorry, that domain isn't allowed"
+                                      << "adresse non autorisée";
+    QTest::newRow("refus passager") << "452 4.3.1 Insufficient system storage"
+                                    << "espace insuffisant sur le serveur, réessayez plus tard";
+    QTest::newRow("passager sans code étendu") << "421 Service not available"
+                                               << "service indisponible, réessayez plus tard";
+    QTest::newRow("code inconnu") << "571 Go away"
+                                  << "refus définitif du serveur";
+  }
+  void sensDesRefus() {
+    QFETCH(QString, reponse);
+    QFETCH(QString, sens);
+    QCOMPARE(SensRefusSmtp(reponse), sens);
   }
 
   void testDesParametres() {

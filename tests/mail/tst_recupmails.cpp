@@ -506,16 +506,17 @@ class TstRecupMails : public QObject {
     QCOMPARE(sujetsStockes(), QStringList{QStringLiteral(u"Chiffré")});
   }
 
-  // "127.0.0.1" names the local tunnel: its configuration gives the remote server, which is
-  // tested, used with TLS and kept in the settings; a tunnel whose server does not answer
-  // ends the run and leaves the settings as they were.
+  // "127.0.0.1" names the local tunnel when a tunnel is configured: its configuration gives
+  // the remote server, which is tested, used with TLS and kept in the settings; a tunnel whose
+  // server does not answer ends the run and leaves the settings as they were. Without a
+  // configuration it is a mailbox of this computer, read there.
   void tunnel() {
     Support::BaseDeTest base(Support::Moteur::SQLite);
     QVERIFY2(base.ouverte(), base.erreur());
     Support::BoitePop3 boite;
     QVERIFY2(boite.disponible(), boite.erreur());
-    reglages(boite, QStringLiteral("127.0.0.1"), 110);
-    QVERIFY(boite.deposer(mail(QStringLiteral("Par le tunnel"), ilYa(0))));
+    reglages(boite, QStringLiteral("127.0.0.1"), boite.port());
+    QVERIFY(boite.deposer(mail(QStringLiteral("Sur ce poste"), ilYa(0))));
     qputenv("TAMSROW_CA_BUNDLE", QFile::encodeName(boite.certificat()));
     principale().CheminInitial = m_env->nouveauDossier(QStringLiteral("programme"));
     QDir().mkpath(principale().CheminInitial + QStringLiteral("/stunnel"));
@@ -529,17 +530,19 @@ class TstRecupMails : public QObject {
           QByteArray::number(port) + "\r\n");
     };
 
-    // No configuration: the address is the tunnel's, refused with its reason before any
-    // session is tried.
+    // No configuration: the server answering on this computer is read, and stays named so.
     {
       Systeme::RepondeurEnregistreur messages;
-      const BilanLecture refus = lire();
-      QCOMPARE(int(refus.fin), int(FinLecture::Tunnel));
-      QCOMPARE(refus.avis.message, RecupMails::RefusAdresseTunnel());
-      QVERIFY(refus.avis.message.contains(QStringLiteral("localhost")));
+      const BilanLecture direct = lire();
+      QCOMPARE(int(direct.fin), int(FinLecture::Terminee));
       QCOMPARE(messages.nombre(), 0);
-      QVERIFY(sujetsStockes().isEmpty());
+      QCOMPARE(sujetsStockes(), QStringList{QStringLiteral("Sur ce poste")});
+      QCOMPARE(Parametres::Valeur(QStringLiteral("POP3")), QStringLiteral("127.0.0.1"));
+      QCOMPARE(principale().vPop3SSL, qint16(0));
     }
+    // Nothing listens on port 110 here: what follows comes through the tunnel's server.
+    reglages(boite, QStringLiteral("127.0.0.1"), 110);
+    QVERIFY(boite.deposer(mail(QStringLiteral("Par le tunnel"), ilYa(0))));
 
     // A remote server that does not answer in TLS (the plain port).
     configurer(boite.port());
@@ -556,13 +559,14 @@ class TstRecupMails : public QObject {
     Systeme::RepondeurEnregistreur messages;
     QCOMPARE(int(lire().fin), int(FinLecture::Terminee));
     QCOMPARE(messages.nombre(), 0);
-    QCOMPARE(sujetsStockes(), QStringList{QStringLiteral("Par le tunnel")});
+    QCOMPARE(sujetsStockes(),
+             QStringList({QStringLiteral("Sur ce poste"), QStringLiteral("Par le tunnel")}));
     QCOMPARE(Parametres::Valeur(QStringLiteral("POP3")), QStringLiteral("localhost"));
     QCOMPARE(Parametres::Valeur(QStringLiteral("PorPOP")), QString::number(boite.portTls()));
     QCOMPARE(principale().vPop3SSL, qint16(1));
     QCOMPARE(m_etat.POP3, QStringLiteral("localhost"));
     // The count asks the server the run put into the boxes.
-    QCOMPARE(RecupMails::LireNbMails(m_etat), 1);
+    QCOMPARE(RecupMails::LireNbMails(m_etat), 2);
   }
 
   void lireTunnel_data() {

@@ -134,6 +134,13 @@ class TstReglesAO : public QObject {
     QCOMPARE(trouver(c, QStringLiteral("s13"))->couleur, ArbreAO::CouleurDepassee());
     QCOMPARE(trouver(c, QStringLiteral("s14"))->texte,
              QStringLiteral("Fonction trop longue (AO-14)"));
+    // A shortened title is whole in the node's tip, as the offer's card shows it; a title
+    // nothing shortens has no tip.
+    QCOMPARE(trouver(c, QStringLiteral("s12"))->texte, QStringLiteral("CP (AO-12)"));
+    QCOMPARE(c.infobulles.value(QStringLiteral("s12")), QStringLiteral("Chef de projet (AO-12)"));
+    QCOMPARE(trouver(c, QStringLiteral("s13"))->texte, QStringLiteral("Comptable (AO-13)"));
+    QVERIFY(!c.infobulles.contains(QStringLiteral("s13")));
+    QVERIFY(!c.infobulles.contains(QStringLiteral("s14")));
     // An offer of a company without name still hangs from a group.
     QVERIFY(!trouver(c, QStringLiteral("s16"))->parent.isEmpty());
     const ArbreAO::Noeud *place = trouver(c, QStringLiteral("s12Candidats Placés Cat"));
@@ -174,6 +181,34 @@ class TstReglesAO : public QObject {
     c = ArbreAO::Construire(e, l);
     QCOMPARE(trouver(c, QStringLiteral("AOdet"))->texte, QStringLiteral("Pas de correspondance"));
     QCOMPARE(trouver(c, QStringLiteral("AO"))->texte, QStringLiteral("Offres base proprétaire"));
+  }
+
+  // A candidate under an offer: his title shortened in the text, whole (abbreviations written
+  // out, as his card shows it) in the tip.
+  void infobulleCandidat_data() {
+    QTest::addColumn<QString>("fonction");
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QString>("infobulle");
+    QTest::newRow("commercial") << "Commercial terrain"
+                                << "Durand Léa - Cial Terrain"
+                                << "Durand Léa - Commercial terrain";
+    QTest::newRow("conducteur") << "Conducteur de travaux"
+                                << "Durand Léa - Cdteur  de Trv"
+                                << "Durand Léa - Conducteur de travaux";
+    QTest::newRow("rien à abréger") << "Comptable"
+                                    << "Durand Léa - Comptable"
+                                    << "";
+  }
+  void infobulleCandidat() {
+    QFETCH(QString, fonction);
+    QFETCH(QString, texte);
+    QFETCH(QString, infobulle);
+    const QString t =
+        ArbreAO::TexteCandidat(QStringLiteral("Durand"), QStringLiteral("Léa"), fonction);
+    QCOMPARE(t, texte);
+    QCOMPARE(
+        ArbreAO::InfobulleCandidat(QStringLiteral("Durand"), QStringLiteral("Léa"), fonction, t),
+        infobulle);
   }
 
   void missionsAuDelaDe200() {

@@ -313,8 +313,14 @@ class TstExecutionTaches : public QObject {
     };
     BilanExecution bilan = ExecuterTaches(poursuivre);
     QVERIFY(bilan.interrompu);
-    QCOMPARE(questions, QStringList{QStringLiteral("Poursuivre le processus ?")});
-    QCOMPARE(repondeur.nombre(), 0);  // the run itself shows nothing
+    // The question says why the mail did not leave: the server's refusal of the address.
+    QCOMPARE(questions,
+             QStringList{QStringLiteral("Le serveur SMTP a refusé le destinataire %1 : boîte aux "
+                                        "lettres inconnue (réponse du serveur : « 550 5.1.1 <%1>: "
+                                        "Recipient address rejected: User unknown »).\r\n"
+                                        "Poursuivre le processus ?")
+                             .arg(smtp.adresseRefusee())});
+    QCOMPARE(repondeur.nombre(), 0);  // the run itself shows no other box
     QCOMPARE(b.detail(r1), tache(4, QStringLiteral("Relance")));
     QCOMPARE(b.detail(r2), tache(5, QStringLiteral("Clients")));
 

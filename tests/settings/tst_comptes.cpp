@@ -196,8 +196,9 @@ class TstComptes : public QObject {
     // Sent with authentication and without SSL: the password went in clear, and both the
     // page and the test say so.
     QCOMPARE(comptes_trace(f),
-             QStringLiteral("Tentative d'envoi\nEnvoi OK\n\nCR = 0\nAttention : sans SSL, le mot "
-                            "de passe circule en clair."));
+             QStringLiteral("Tentative d'envoi\nEnvoi OK\nMessage de test envoyé à %1.\nCR = 0\n"
+                            "Attention : sans SSL, le mot de passe circule en clair.")
+                 .arg(serveur.adresse(QStringLiteral("moi"))));
     QVERIFY(comptes_controle<QLabel>(f, "AvertissementEnvoi")->isVisible());
     QCOMPARE(serveur.messagesRecus().size(), 1);
     QCOMPARE(serveur.messagesRecus().first().compte, serveur.compte());
@@ -307,9 +308,8 @@ class TstComptes : public QObject {
     // Over TLS, a certificate that cannot be verified reads as a failed connection.
     QTest::newRow("TLS non vérifié") << "tls";
     QTest::newRow("TLS vérifié") << "tlsverifie";
-    // 127.0.0.1 is the local tunnel's address: without a tunnel it is refused with its reason,
-    // as the run refuses it, though a mailbox answers there; with one, the tunnel's server is
-    // the one tested, over TLS.
+    // 127.0.0.1 is the local tunnel's address when a tunnel is configured (its server is the
+    // one tested, over TLS); without one it is the mailbox of this computer, tested there.
     QTest::newRow("adresse du tunnel") << "adressetunnel";
     QTest::newRow("tunnel configuré") << "tunnel";
   }
@@ -364,19 +364,9 @@ class TstComptes : public QObject {
     QVERIFY(trace->isVisible());
     QVERIFY(!comptes_controle<QPlainTextEdit>(f, "Text1")->isVisible());
     // Back from the click at once, the test running in the background.
-    if (cas != QLatin1String("adressetunnel")) QVERIFY(QApplication::overrideCursor());
+    QVERIFY(QApplication::overrideCursor());
     QString attendu;
-    if (cas == QLatin1String("adressetunnel")) {
-      // The reason whole, on its own line that the box wraps.
-      QTRY_VERIFY_WITH_TIMEOUT(comptes_lecture(f).contains(QStringLiteral("refusée")), 20000);
-      const QStringList lignes = comptes_lecture(f).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-      QCOMPARE(lignes.mid(0, 3),
-               QStringList({ReglesComptes::LigneFermeture(), QStringLiteral("Serveur : 127.0.0.1"),
-                            QStringLiteral("Connexion au serveur refusée")}));
-      QCOMPARE(QStringList(lignes.mid(3)), QStringList{RecupMails::RefusAdresseTunnel()});
-      Support::photo(f, QStringLiteral("parametres-comptes-refus-tunnel"));
-      attendu = comptes_lecture(f);
-    } else if (cas == QLatin1String("tlsverifie") || tunnel)
+    if (cas == QLatin1String("tlsverifie") || adresseTunnel)
       attendu = QStringLiteral(
           "Authentification réussie\nNombre d'e-mails dans la boîte : 2\n"
           "Les paramètres POP sont bien configurés");
@@ -476,6 +466,7 @@ class TstComptes : public QObject {
   void refusAppliquer_data() {
     QTest::addColumn<int>("section");
     QTest::addColumn<QString>("cas");
+    // 127.0.0.1 without a tunnel is a server of this computer, kept as any other.
     QTest::newRow("adresse du tunnel sans tunnel") << 4 << "tunnel";
     QTest::newRow("dossier absent") << 13 << "absent";
     QTest::newRow("synchronisation sans dossier") << 13 << "sansdossier";
@@ -497,11 +488,6 @@ class TstComptes : public QObject {
       valeur = cas == QLatin1String("tunnel") ? QStringLiteral("127.0.0.1")
                                               : QStringLiteral("pop.exemple.fr");
       comptes_taper(f, "POP3", valeur);
-      if (cas == QLatin1String("tunnel"))
-        refus = QStringLiteral(
-                    "Les changements ne sont pas enregistrés.\r\nServeur POP3 "
-                    "127.0.0.1 : ") +
-                RecupMails::RefusAdresseTunnel();
     } else {
       cle = QStringLiteral("DossierOutlook");
       valeur = cas == QLatin1String("absent")    ? absent

@@ -502,7 +502,7 @@ class TstLiaisonsDemarrage : public QObject {
     QList<bool> pendantEnvoi;
     FormMailing::envoi() = [&pendantEnvoi](const ModEmails::Mail &) {
       pendantEnvoi << Ecrans::CampagneEnCours();
-      return true;
+      return Systeme::Avis::Reussite();
     };
     f->ImageStart_Click();
     QVERIFY(Ecrans::CampagneEnCours());

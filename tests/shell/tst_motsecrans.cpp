@@ -1,7 +1,8 @@
 // The words a user reads on every screen of the registry, shown in the real main window with
 // the start-up's bindings: captions, buttons, titles, tips, menu entries, list headers and
 // choices. None may carry an internal name, a column name, English where French is meant, or
-// a known typo. One row per wrong word; each names the screens and the texts where it stands.
+// a known typo, and a heading stands once on its screen. One row per wrong word; each names
+// the screens and the texts where it stands.
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTableWidget>
@@ -74,13 +76,27 @@ QStringList textesLus(QWidget *w) {
   return l;
 }
 
+// The headings shown on `w`: its bold captions and the titles of its frames.
+QStringList titresLus(QWidget *w) {
+  QStringList l;
+  for (QLabel *x : w->findChildren<QLabel *>()) {
+    if (!x->isVisibleTo(w)) continue;
+    x->ensurePolished();
+    const QString t = lisible(x->text()).trimmed();
+    if (x->font().bold() && t.size() > 3) l << t;
+  }
+  for (QGroupBox *g : w->findChildren<QGroupBox *>())
+    if (g->isVisibleTo(w) && !g->title().trimmed().isEmpty()) l << g->title().trimmed();
+  return l;
+}
+
 }  // namespace
 
 class TstMotsEcrans : public QObject {
   Q_OBJECT
 
-  // Screen name -> the texts read on it, gathered once.
-  QMap<QString, QStringList> m_textes;
+  // Screen name -> the texts read on it, and its headings, gathered once.
+  QMap<QString, QStringList> m_textes, m_titres;
 
  private slots:
   void initTestCase() {
@@ -98,7 +114,18 @@ class TstMotsEcrans : public QObject {
     for (const QString &nom : Ecrans::Enregistres()) {
       QWidget *w = Ecrans::Devant(nom);
       QCoreApplication::processEvents();
-      if (w && Ecrans::EstCharge(nom)) m_textes.insert(nom, textesLus(w));
+      if (w && Ecrans::EstCharge(nom)) {
+        m_textes.insert(nom, textesLus(w));
+        m_titres.insert(nom, titresLus(w));
+      }
+      // The company screen titles its list again with each order chosen.
+      if (w && nom == QLatin1String("FormProspect"))
+        for (QRadioButton *tri : w->findChildren<QRadioButton *>()) {
+          if (!tri->objectName().startsWith(QLatin1String("Tri"))) continue;
+          tri->click();
+          QCoreApplication::processEvents();
+          m_textes[nom] << textesLus(w);
+        }
       Ecrans::DechargerTout();
       QCoreApplication::processEvents();
     }
@@ -135,6 +162,22 @@ class TstMotsEcrans : public QObject {
         if (re.match(t).hasMatch()) fautes << it.key() + QStringLiteral(" : « ") + t + u'»';
     fautes.removeDuplicates();
     QVERIFY2(fautes.isEmpty(), qPrintable(fautes.join(u'\n')));
+  }
+
+  // A heading stands once on its screen: the fields it heads stand together under it.
+  void titresUneFois_data() {
+    QTest::addColumn<QString>("ecran");
+    QTest::addColumn<QString>("titre");
+    QTest::newRow("conditions de l'offre") << "FormAO"
+                                           << "Informations contractuelles";
+    QTest::newRow("description de l'offre") << "FormAO"
+                                            << "Description du poste";
+  }
+  void titresUneFois() {
+    QFETCH(QString, ecran);
+    QFETCH(QString, titre);
+    QVERIFY2(m_titres.contains(ecran), qPrintable(ecran));
+    QCOMPARE(m_titres.value(ecran).count(titre), 1);
   }
 };
 
