@@ -100,9 +100,11 @@ QString RapprocherCellules(const QString &texte);
 // allows ("+", "=", "_", "'", dots, figures...), an at sign, a domain of at least two labels
 // whose last is letters. Linear.
 QStringList AdressesEmail(const QString &texte);
-// The candidate's own address among those of a text: an address whose domain is an
-// organisation the text names (its words glued, or a web site it gives) or that a "pro"
-// label announces is an employer's, passed over while another is left.
+// The candidate's own address among those of a text: the one the candidate asks to be
+// written to ("à privilégier", "de préférence", on its line, before or after it), then one
+// labelled personal; an address whose domain is an organisation the text names (its words
+// glued, or a web site it gives) or that a "pro" or "institutionnel" label announces is an
+// employer's, passed over while another is left.
 QString ChoisirEmail(const QStringList &adresses, const QString &texte);
 // HTML entities (&eacute; &#233; &#xE9;) and UTF-8 read as Windows-1252 ("Ã©") decoded.
 QString DecoderTexte(const QString &texte);

@@ -252,7 +252,8 @@ QString CartesEnLignes(const QString &t) {
         lignes << morceau;
       }
     }
-    if (fin < 0) continue;  // no end: no card
+    // No end within the bounds: no card, and none further (each would read the same lines).
+    if (fin < 0) break;
     QList<Propriete> proprietes;
     for (const QString &x : std::as_const(lignes)) {
       Propriete pr;
