@@ -717,7 +717,20 @@ namespace {
 // workplace, 0 otherwise: the code's line and up to three lines above it (the home marks)
 // or two above and one under it (the work marks), within the lines of no other code, in the
 // code's column, headings aside.
-int marqueDeBloc(const Texte &t, const QList<CandidatCP> &candidats, const CandidatCP &c) {
+// Whether a line holds a word that may mark whose an address is: the lines that hold none
+// are not read word by word.
+bool ligneAMarque(const QString &ligne) {
+  static const char *const marques[] = {"DOMICILE", "PERSO",    "PRIVEE",      "HOME",
+                                        "PROFESSI", "TRAVAIL",  "BUREAU",      "EMPLOYEUR",
+                                        "ACTUELLE", "STANDARD", "SECRETARIAT", "ACCUEIL"};
+  const QString p = plier(ligne);
+  for (const char *m : marques)
+    if (p.contains(QLatin1String(m))) return true;
+  return false;
+}
+
+int marqueDeBloc(const Texte &t, QList<qint8> &marquees, const QList<CandidatCP> &candidats,
+                 const CandidatCP &c) {
   auto autreCode = [&](int ligne) {
     for (const CandidatCP &x : candidats)
       if (x.ligne == ligne && x.ligne != c.ligne) return true;
@@ -726,6 +739,9 @@ int marqueDeBloc(const Texte &t, const QList<CandidatCP> &candidats, const Candi
   const int colonne = t.lignes.at(c.ligne).segments.at(c.segment).colonne;
   auto motsDuBloc = [&](int j) {
     QStringList r;
+    // Each line is looked at once, and only the lines around a code.
+    if (marquees.at(j) < 0) marquees[j] = ligneAMarque(t.lignes.at(j).texte) ? 1 : 0;
+    if (marquees.at(j) == 0) return r;
     for (const Segment &x : t.lignes.at(j).segments)
       if (x.colonne == colonne && !estTitre(x.texte)) r << motsPlies(x.texte);
     // A label alone ("Domicile :") was taken off its value: the line says it.
@@ -941,7 +957,16 @@ void lireAdresse(const Texte &t, Lu &lu) {
       }
     }
   }
-  for (CandidatCP &c : candidats) {
+  // The marks only rank several addresses.
+  QList<qint8> marquees(n, -1);
+  QList<int> marques(candidats.size(), 0);
+  bool horsTravail = false;  // an address not marked as a workplace
+  for (qsizetype k = 0; k < candidats.size() && candidats.size() > 1; ++k) {
+    marques[k] = marqueDeBloc(t, marquees, candidats, candidats.at(k));
+    horsTravail = horsTravail || marques.at(k) >= 0;
+  }
+  for (qsizetype k = 0; k < candidats.size(); ++k) {
+    CandidatCP &c = candidats[k];
     const Segment &s = L.at(c.ligne).segments.at(c.segment);
     const bool rue = rueAuDessus(c.ligne, c.segment, c.position);
     int score = 0;
@@ -973,8 +998,9 @@ void lireAdresse(const Texte &t, Lu &lu) {
     }
     // The block says whose address it is: "Domicile", "Adresse personnelle" over or on the
     // code's line, the candidate's; "Adresse professionnelle", "Lieu de travail", an employer's
-    // switchboard under it, an employer's. The block ends at a line holding another code.
-    score += marqueDeBloc(t, candidats, c);
+    // switchboard under it, an employer's, passed over while another address is given. The
+    // block ends at a line holding another code.
+    if (marques.at(k) > 0 || horsTravail) score += marques.at(k);
     // An experience or training line: dates, or a code after a dash that follows a year.
     QString sansCode = s.texte;
     sansCode.replace(c.cp, QString());

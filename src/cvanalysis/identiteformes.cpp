@@ -200,14 +200,19 @@ QList<CodeEcrit> CodesAvecLettresOuTiret(const QString &texte) {
                                                "(?![\\p{L}\\p{N}_-])"))},
   };
   QList<CodeEcrit> r;
-  // Each shape holds a figure then a dash or a capital: most texts hold neither and are
-  // not searched.
-  bool possible = false;
-  for (qsizetype i = 0; i + 1 < texte.size() && !possible; ++i)
-    possible = texte.at(i).isDigit() &&
-               (texte.at(i + 1) == u'-' || texte.at(i + 1) == u' ' || texte.at(i + 1).isUpper());
-  if (!possible) return r;
+  // Each shape holds a figure then a dash and a figure, or a figure then two capitals: most
+  // texts hold neither, and only the shapes a text may hold are searched.
+  bool tiret = false, lettres = false;
+  for (qsizetype i = 0; i + 2 < texte.size() && !(tiret && lettres); ++i) {
+    if (!texte.at(i).isDigit()) continue;
+    const QChar a = texte.at(i + 1), b = texte.at(i + 2);
+    const QChar c = i + 3 < texte.size() ? texte.at(i + 3) : QChar();
+    tiret = tiret || (a == u'-' && b.isDigit());
+    lettres = lettres || (a == u' ' && b.isUpper() && c.isUpper()) || (a.isUpper() && b.isUpper());
+  }
+  if (!tiret && !lettres) return r;
   for (const auto &f : formes) {
+    if (qstrcmp(f.pays, "NL") == 0 ? !lettres : !tiret) continue;
     auto it = f.motif.globalMatch(texte);
     while (it.hasNext()) {
       const QRegularExpressionMatch m = it.next();

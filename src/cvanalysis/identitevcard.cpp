@@ -208,7 +208,13 @@ QStringList proprietesJointes(const QString &ligne) {
 }  // namespace
 
 QString CartesEnLignes(const QString &t) {
-  if (!t.contains(QLatin1String("VCARD"), Qt::CaseInsensitive)) return t;
+  // "VCARD" in any case, in one pass over the text.
+  bool carte = false;
+  for (qsizetype i = 4; i < t.size() && !carte; ++i) {
+    if ((t.at(i).unicode() | 0x20) != u'd') continue;
+    carte = QStringView(t).mid(i - 4, 4).compare(QLatin1String("VCAR"), Qt::CaseInsensitive) == 0;
+  }
+  if (!carte) return t;
   QString r;
   qsizetype copie = 0;  // what of t is already in r
   qsizetype p = 0;

@@ -646,6 +646,9 @@ class TstIdentiteEtapes : public QObject {
        "Adresse professionnelle : École Jean Macé, 12 avenue Jean Macé, 86000 Poitiers",
        "Adresse personnelle : 5 rue des Feuillants, 86000 Poitiers"},
       {"Adresse1=5 Rue des Feuillants"});
+    l("seule adresse, professionnelle, gardée",
+      {"Paul ROY", "Adresse professionnelle : 12 avenue Foch, 75016 Paris"},
+      {"Adresse1=12 Avenue Foch", "CP=75016", "Ville=PARIS"});
     l("numéro sur la ligne de l'employeur",
       {"Arnaud PICARD", "Alten Sud-Ouest, 24 avenue Didier Daurat, 31400 Toulouse – 05 36 49 10 00",
        "Coordonnées personnelles", "9 chemin de Lestang, 31100 Toulouse", "07 00 11 86 35"},
