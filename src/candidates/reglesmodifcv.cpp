@@ -399,7 +399,10 @@ void Analyser(Fiche &f) {
   ecrireSiPresent(f, u"Sexe"_qs, id.Sexe);
   ecrireSiPresent(f, u"Situation"_qs, id.Situation);
   ecrireSiPresent(f, u"NbEnfants"_qs, id.NbEnfants);
-  ecrireSiPresent(f, u"DateNaissance"_qs, id.DateNaissance);
+  // A birth date the calendar does not have is shown as the CV writes it: the save refuses
+  // it aloud until it is mended.
+  ecrireSiPresent(f, u"DateNaissance"_qs,
+                  id.DateNaissance.isEmpty() ? id.NaissanceEcartee : id.DateNaissance);
   ecrireSiPresent(f, u"LieuNaissance"_qs, id.LieuNaissance);
   if (f.valeur(u"OrigineCV"_qs).isEmpty())
     f.ecrire(u"OrigineCV"_qs,

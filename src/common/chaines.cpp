@@ -300,6 +300,11 @@ QString CleNom(const QString &texte) {
   return cleTexte(cleTexte(texte, true), false);
 }
 
+QString TexteCompose(const QString &texte) {
+  // Qt checks the text first and copies nothing when it is already composed.
+  return texte.normalized(QString::NormalizationForm_C);
+}
+
 QString SansAccents(const QString &texte) {
   static const std::pair<const char16_t *, const char *> remplacements[] = {
       {u"é", "e"}, {u"œ", "oe"}, {u"è", "e"}, {u"ê", "e"},  {u"ë", "e"},  {u"à", "a"},

@@ -39,6 +39,11 @@ QStringList FormesRecherche(const QString &texte);
 QString CasseNom(const QString &texte);
 QString CassePrenom(const QString &texte);
 QString CasseLibelle(const QString &texte);
+// The text in composed Unicode (NFC): an accent written as a combining mark after its letter
+// ("E" then U+0301, as some systems and documents write text) becomes the one accented
+// letter ("É") that every other text function reads. The first step of every text that
+// enters the CV analysis, whatever brought it. A composed text comes back as it was.
+QString TexteCompose(const QString &texte);
 // Usual French accents removed, case kept, + - ' ( ) tab and backspace made blanks,
 // "&" written " et ", blanks trimmed.
 QString SansAccents(const QString &texte);

@@ -1,6 +1,7 @@
 // Identity reader of a CV text: preparation of the text, the working views, the order of
 // the stages and the final clean-ups. The stages live in identitenoms.cpp,
 // identiteadresse.cpp and identitenaissance.cpp.
+#include <QDate>
 #include <QFileInfo>
 
 #include "common/chaines.h"
@@ -60,6 +61,51 @@ bool formeDeDate(const QString &date) {
   int mois = p.at(1).toInt(&okMois);
   if (!okMois) mois = TraitementChaines::NumeroMois(p.at(1));
   return okJour && okAnnee && jour >= 1 && jour <= 31 && mois >= 1 && mois <= 12;
+}
+
+bool dateDuCalendrier(const QString &date) {
+  const QStringList p = date.split(u'/');
+  int mois = p.value(1).toInt();
+  if (mois == 0) mois = TraitementChaines::NumeroMois(p.value(1));
+  return QDate(p.value(2).toInt(), mois, p.value(0).toInt()).isValid();
+}
+
+// "4000-447", "00-514", "01310-100": a code whose dash is part of it.
+bool codeATiret(const QString &cp) {
+  const qsizetype t = cp.indexOf(u'-');
+  if (t < 0 || cp.indexOf(u'-', t + 1) >= 0) return false;
+  for (qsizetype i = 0; i < cp.size(); ++i)
+    if (i != t && !cp.at(i).isDigit()) return false;
+  return (t == 4 || t == 2 || t == 5) && cp.size() - t - 1 == 3;
+}
+
+// "Marc-Antoine R.", "Sarah K", "Anne C.": a middle initial is no part of the first name
+// in use; an initial alone ("J.") is the whole first name the CV gives.
+QString sansInitialesMedianes(const QString &prenom) {
+  const QStringList mots = prenom.split(u' ', Qt::SkipEmptyParts);
+  QStringList gardes;
+  for (const QString &m : mots) {
+    const bool initiale = (m.size() == 1 && m.at(0).isLetter()) ||
+                          (m.size() == 2 && m.at(0).isLetter() && m.at(1) == u'.');
+    if (!initiale) gardes << m;
+  }
+  return gardes.isEmpty() || gardes.size() == mots.size() ? prenom : gardes.join(u' ');
+}
+
+// "ST ETIENNE", "STE FOY LES LYON", "ST. MALO": the abbreviated saint of a town's name
+// written out, as the town's key is.
+QString villeEnToutesLettres(const QString &ville) {
+  QStringList mots = ville.split(u' ', Qt::SkipEmptyParts);
+  for (qsizetype k = 0; k + 1 < mots.size(); ++k) {
+    QString m = maj(mots.at(k));
+    if (m.endsWith(u'.')) m.chop(1);
+    const bool majuscules = mots.at(k) == maj(mots.at(k));
+    if (m == QLatin1String("ST"))
+      mots[k] = majuscules ? QStringLiteral("SAINT") : QStringLiteral("Saint");
+    else if (m == QLatin1String("STE"))
+      mots[k] = majuscules ? QStringLiteral("SAINTE") : QStringLiteral("Sainte");
+  }
+  return mots.join(u' ');
 }
 
 void preparer(Etat &e, const QString &texte) {
@@ -264,7 +310,8 @@ void appliquerLecture(Etat &e, const Lecture::Lu &lu, bool &nomLu) {
   IdentiteCV &r = e.r;
   // The first "@" of the text may be no address ("Twitter : @pseudo").
   if (r.Email.isEmpty()) r.Email = lu.email;
-  if (!lu.nom.isEmpty() && !tientUnLibelle(lu.nom) && !tientUnLibelle(lu.prenom)) {
+  if (!lu.nom.isEmpty() && !tientUnLibelle(lu.nom) && !tientUnLibelle(lu.prenom) &&
+      EnForme(Champ::Nom, lu.nom) && (lu.prenom.isEmpty() || EnForme(Champ::Prenom, lu.prenom))) {
     r.Nom = lu.nom;
     r.Prenom = lu.prenom;
     nomLu = true;
@@ -334,8 +381,8 @@ IdentiteCV AnalyserIdentite(const QString &texteDonne) {
     texte.truncate(kLongueurMaxIdentite);
   }
   // The steps every reader's text goes through, characters made plain first.
-  texte = SansBlocsEtrangers(RetablirEmails(RetablirColonnes(
-      RapprocherCellules(NomDUsage(OterSurnoms(RejoindreCoupures(TexteUniforme(texte))))))));
+  texte = SansBlocsEtrangers(RetablirEmails(RetablirColonnes(RapprocherCellules(
+      NomDUsage(OterSurnoms(RejoindreCoupures(CartesEnLignes(TexteUniforme(texte)))))))));
   Etat e;
   e.anneeCourante = Horloge::aujourdhui().year();
 
@@ -379,11 +426,19 @@ IdentiteCV AnalyserIdentite(const QString &texteDonne) {
   appliquerLecture(e, lu, nomLu);
 
   // 8. Clean-ups. No birth date is made up: a CV that gives none keeps the field empty,
-  // and what the word pass took for one that has no date's form goes.
+  // and what the word pass took for one that has no date's form goes; a date the calendar
+  // does not have is kept apart, for the import to say so.
   IdentiteCV &r = e.r;
-  if (!formeDeDate(r.DateNaissance)) r.DateNaissance.clear();
+  r.NaissanceEcartee = lu.naissanceEcartee;
+  if (!EnForme(Champ::Naissance, r.DateNaissance)) {
+    if (r.NaissanceEcartee.isEmpty() && formeDeDate(r.DateNaissance) &&
+        !dateDuCalendrier(r.DateNaissance))
+      r.NaissanceEcartee = r.DateNaissance;
+    r.DateNaissance.clear();
+  }
   r.CP = sansBlancs(r.CP);
-  r.CP.remove(u'-');
+  // A dash left by a country prefix goes; the dash of a Portuguese or Polish code stays.
+  if (!codeATiret(r.CP)) r.CP.remove(u'-');
   etapePays(e);
   if (r.Pays.isEmpty()) r.Pays = e.paysRepli;
   // One form for every path: the two-letter code in capitals.
@@ -393,6 +448,9 @@ IdentiteCV AnalyserIdentite(const QString &texteDonne) {
     r.Pays = QStringLiteral("GB");
   else
     r.Pays = maj(r.Pays);
+  // A postcode without the shape of the country the lines give it (any country's when they
+  // give none) is none.
+  if (!r.CP.isEmpty() && !EnForme(Champ::CodePostal, r.CP, lu.pays)) r.CP.clear();
   if (r.CP.isEmpty() && r.Ville.isEmpty()) {
     r.Adresse1.clear();
     r.Adresse2.clear();
@@ -403,20 +461,28 @@ IdentiteCV AnalyserIdentite(const QString &texteDonne) {
   r.Adresse1.replace(QLatin1String("De "), QLatin1String("de "));
   r.Adresse1.replace(QLatin1String("La "), QLatin1String("la "));
   r.Ville = sansBlancs(r.Ville);
-  // A label word is no name ("Adresse Email" over the address, "GSM" over the number).
-  if (!nomLu && (tientUnLibelle(r.Nom) || tientUnLibelle(r.Prenom))) {
+  // A label word is no name ("Adresse Email" over the address, "GSM" over the number), nor
+  // anything else that has no name's form ("*").
+  if (!nomLu && (tientUnLibelle(r.Nom) || tientUnLibelle(r.Prenom) || !EnForme(Champ::Nom, r.Nom) ||
+                 (!r.Prenom.isEmpty() && !EnForme(Champ::Prenom, r.Prenom)))) {
     r.Nom.clear();
     r.Prenom.clear();
   }
+  // Phones: the number of each field if dialable, else the next one (a mobile alone is the
+  // phone too).
+  r.Mobile = PremierEnForme(Champ::Mobile, {r.Mobile});
+  r.Telephone = PremierEnForme(Champ::Telephone, {r.Telephone, r.Mobile});
+  r.Email = PremierEnForme(Champ::Email, {r.Email});
   if (!nomLu) etapeNomRepli(e);
   etapeDateCVDefaut(e);
   etapeSexe(e);
-  r.Prenom = ReparerAccentsPrenom(TraitementChaines::NomPropre(r.Prenom));
+  r.Prenom = ReparerAccentsPrenom(TraitementChaines::NomPropre(sansInitialesMedianes(r.Prenom)));
   r.Nom.remove(u'\r');
 
   r.Nom = maj(r.Nom);
   r.Prenom = TraitementChaines::NomPropre(r.Prenom);
-  r.Ville = maj(r.Ville);
+  r.Ville = villeEnToutesLettres(maj(r.Ville));
+  r.LieuNaissance = villeEnToutesLettres(r.LieuNaissance);
   r.Titre.clear();
   // No field holds a line break.
   for (QString *champ : {&r.Nom, &r.Prenom, &r.Adresse1, &r.Adresse2, &r.CP, &r.Ville, &r.Pays,

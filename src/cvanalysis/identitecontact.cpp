@@ -75,7 +75,12 @@ QString paysNomme(const QString &texte) {
                                                                 {"PAYS-BAS", "NL"},
                                                                 {"PAYS BAS", "NL"},
                                                                 {"NEDERLAND", "NL"},
-                                                                {"PORTUGAL", "PT"}};
+                                                                {"HOLLANDE", "NL"},
+                                                                {"NETHERLANDS", "NL"},
+                                                                {"PORTUGAL", "PT"},
+                                                                {"POLOGNE", "PL"},
+                                                                {"POLAND", "PL"},
+                                                                {"POLSKA", "PL"}};
   for (const auto &[nom, code] : table)
     if (k == QLatin1String(nom)) return QLatin1String(code);
   return {};
@@ -140,6 +145,17 @@ bool arrondissementRomain(const QString &mot) {
 // labels and a country (given in `pays`).
 QString villeApres(const QString &texte, qsizetype pos, QString *pays) {
   const QList<Mot> mots = motsEcrits(texte, pos, texte.size());
+  // After a code of five figures, which no year has, a job's word is a town's ("71000
+  // Mâcon"); after four, it is a year's job ("2015 Assistante").
+  qsizetype debutCode = pos;
+  while (debutCode > 0 && texte.at(debutCode - 1) == u' ') --debutCode;
+  qsizetype chiffres = 0;
+  while (debutCode > 0 && texte.at(debutCode - 1).isDigit()) {
+    --debutCode;
+    ++chiffres;
+  }
+  const bool apresCode =
+      chiffres == 5 && (debutCode == 0 || !texte.at(debutCode - 1).isLetterOrNumber());
   QStringList pris;
   for (qsizetype k = 0; k < mots.size() && pris.size() < 6; ++k) {
     QString m = mots.at(k).texte;
@@ -174,7 +190,9 @@ QString villeApres(const QString &texte, qsizetype pos, QString *pays) {
     }
     if (pris.isEmpty()) {
       // "2012 BTS Gestion", "2015 Assistante": a year before a diploma or a job.
-      if (!m.at(0).isLetter() || (motHorsNom(p) && paysNomme(m).isEmpty())) break;
+      if (!m.at(0).isLetter() ||
+          (motHorsNom(p) && paysNomme(m).isEmpty() && (!apresCode || estMotTitre(p))))
+        break;
     } else if (!commenceMajuscule(m)) {
       const bool particule = particules().contains(m.toLower()) && k + 1 < mots.size() &&
                              commenceMajuscule(mots.at(k + 1).texte);
@@ -252,7 +270,9 @@ bool motVoieSur(const QString &m) {
       QStringLiteral("RUA"),         QStringLiteral("CITE"),      QStringLiteral("ZA"),
       QStringLiteral("ZI"),          QStringLiteral("ZAC"),       QStringLiteral("KAAI"),
       QStringLiteral("STEENWEG"),    QStringLiteral("STR"),       QStringLiteral("STRASSE"),
-      QStringLiteral("GASSE"),       QStringLiteral("WEG"),       QStringLiteral("PLATZ")};
+      QStringLiteral("GASSE"),       QStringLiteral("WEG"),       QStringLiteral("PLATZ"),
+      QStringLiteral("LAAN"),        QStringLiteral("UL"),        QStringLiteral("ULICA"),
+      QStringLiteral("ALEJA"),       QStringLiteral("TRAVESSA"),  QStringLiteral("LARGO")};
   return l.contains(m);
 }
 
@@ -271,7 +291,7 @@ bool motVoieDouteux(const QString &m) {
 bool motVoieSuffixe(const QString &m) {
   if (m.size() < 6) return false;
   for (const char *s : {"STRASSE", "STRAßE", "GASSE", "STRAAT", "STEENWEG", "LAAN", "PLATZ",
-                        "DREEF", "WEG", "PLEIN"})
+                        "DREEF", "WEG", "PLEIN", "GRACHT", "KADE", "SINGEL"})
     if (m.endsWith(QString::fromUtf8(s))) return true;
   return false;
 }
@@ -348,11 +368,20 @@ Rue rueDans(const QString &texte, qsizetype fin) {
       if (autreRue) continue;
       if (k == 0) {
         debut = 0;
+      } else if (!commenceMajuscule(mots.at(k).texte) && numeroApres) {
+        // "ul. Długa 12", "rua das Flores 8": a street word in small letters opens the
+        // street; what stands before it is something else.
+        debut = k;
       } else if (k <= 2) {
-        // "Lange Lozanastraat 14", "Grande Rue": the words before are part of the name
-        // when they are capitalised.
+        // "Lange Lozanastraat 14", "Grande Rue", "Witte de Withstraat 45": the words before
+        // are part of the name when they are capitalised, or particles after the first.
+        static const QStringList liens = {QStringLiteral("de"),  QStringLiteral("van"),
+                                          QStringLiteral("der"), QStringLiteral("den"),
+                                          QStringLiteral("het"), QStringLiteral("ter")};
         bool noms = true;
-        for (qsizetype j = 0; j < k; ++j) noms = noms && commenceMajuscule(mots.at(j).texte);
+        for (qsizetype j = 0; j < k; ++j)
+          noms = noms && (commenceMajuscule(mots.at(j).texte) ||
+                          (j > 0 && liens.contains(mots.at(j).texte)));
         if (!noms || !numeroApres) continue;
         debut = 0;
       } else {
@@ -404,12 +433,20 @@ Rue rueDans(const QString &texte, qsizetype fin) {
 
 // Whether the town read before a code at `pos` belongs to what the segment writes before it:
 // the words of its street, a building or a flat, one letter, or a code set apart by a comma
-// or a dash.
+// or a dash from words that end the street. A town set apart from the street by a comma or
+// a dash is the town ("12 rue des Lilas, Lyon 69003", "27 rue Nationale, Tours, 37000").
 bool villeDeLaRue(const QString &texte, qsizetype pos, const QString &ville) {
   const QString avant = sansBlancs(texte.left(pos));
-  if (ville.size() < 2 || avant.endsWith(u',') || avant.endsWith(u'-') ||
-      avant.endsWith(QChar(0x2013)) || estComplement(avant))
-    return true;
+  if (ville.size() < 2 || estComplement(avant)) return true;
+  QString sansVirgule = avant;
+  while (!sansVirgule.isEmpty() && QStringLiteral(",-\u2013 ").contains(sansVirgule.back()))
+    sansVirgule.chop(1);
+  if (sansVirgule.endsWith(ville)) {
+    QString devant = sansBlancs(sansVirgule.chopped(ville.size()));
+    if (devant.endsWith(u',') || devant.endsWith(u'-') || devant.endsWith(QChar(0x2013)))
+      return false;
+  }
+  if (avant.endsWith(u',') || avant.endsWith(u'-') || avant.endsWith(QChar(0x2013))) return true;
   const Rue rue = rueDans(texte, pos);
   return !rue.texte.isEmpty() && plier(rue.texte).contains(plier(ville));
 }
@@ -674,6 +711,68 @@ bool codePostalBritanniqueLu(const Texte &t, Lu &lu) {
 
 }  // namespace
 
+namespace {
+
+// +8 for an address the lines mark as the candidate's home, -6 for one they mark as a
+// workplace, 0 otherwise: the code's line and up to three lines above it (the home marks)
+// or two above and one under it (the work marks), within the lines of no other code, in the
+// code's column, headings aside.
+// Whether a line holds a word that may mark whose an address is: the lines that hold none
+// are not read word by word.
+bool ligneAMarque(const QString &ligne) {
+  static const char *const marques[] = {"DOMICILE", "PERSO",    "PRIVEE",      "HOME",
+                                        "PROFESSI", "TRAVAIL",  "BUREAU",      "EMPLOYEUR",
+                                        "ACTUELLE", "STANDARD", "SECRETARIAT", "ACCUEIL"};
+  const QString p = plier(ligne);
+  for (const char *m : marques)
+    if (p.contains(QLatin1String(m))) return true;
+  return false;
+}
+
+int marqueDeBloc(const Texte &t, QList<qint8> &marquees, const QList<CandidatCP> &candidats,
+                 const CandidatCP &c) {
+  auto autreCode = [&](int ligne) {
+    for (const CandidatCP &x : candidats)
+      if (x.ligne == ligne && x.ligne != c.ligne) return true;
+    return false;
+  };
+  const int colonne = t.lignes.at(c.ligne).segments.at(c.segment).colonne;
+  auto motsDuBloc = [&](int j) {
+    QStringList r;
+    // Each line is looked at once, and only the lines around a code.
+    if (marquees.at(j) < 0) marquees[j] = ligneAMarque(t.lignes.at(j).texte) ? 1 : 0;
+    if (marquees.at(j) == 0) return r;
+    for (const Segment &x : t.lignes.at(j).segments)
+      if (x.colonne == colonne && !estTitre(x.texte)) r << motsPlies(x.texte);
+    // A label alone ("Domicile :") was taken off its value: the line says it.
+    const QList<Segment> &S = t.lignes.at(j).segments;
+    if (S.size() == 1 && S.first().colonne == colonne && S.first().texte.isEmpty() &&
+        S.first().libelle != Libelle::Aucun)
+      r << motsPlies(t.lignes.at(j).texte);
+    return r;
+  };
+  bool domicile = false, travail = false;
+  for (int j = c.ligne; j >= std::max(0, c.ligne - 3) && !autreCode(j); --j) {
+    for (const QString &m : motsDuBloc(j)) {
+      domicile = domicile || m == QLatin1String("DOMICILE") || m == QLatin1String("PERSO") ||
+                 m == QLatin1String("PERSONNELLE") || m == QLatin1String("PERSONNELLES") ||
+                 m == QLatin1String("PRIVEE") || m == QLatin1String("HOME");
+      if (j >= c.ligne - 2)
+        travail = travail || m == QLatin1String("PROFESSIONNELLE") ||
+                  m == QLatin1String("TRAVAIL") || m == QLatin1String("BUREAU") ||
+                  m == QLatin1String("EMPLOYEUR") || m == QLatin1String("ACTUELLEMENT");
+    }
+  }
+  const int dessous = c.ligne + 1;
+  if (dessous < t.lignes.size() && !autreCode(dessous))
+    for (const QString &m : motsDuBloc(dessous))
+      travail = travail || m == QLatin1String("STANDARD") || m == QLatin1String("SECRETARIAT") ||
+                m == QLatin1String("ACCUEIL");
+  return domicile ? 8 : travail ? -6 : 0;
+}
+
+}  // namespace
+
 void lireAdresse(const Texte &t, Lu &lu) {
   const QList<Ligne> &L = t.lignes;
   const int n = int(L.size());
@@ -742,9 +841,32 @@ void lireAdresse(const Texte &t, Lu &lu) {
       qsizetype nChiffres = 0;
       for (const QChar c : x) nChiffres += c.isDigit() ? 1 : 0;
       if (nChiffres < 3) continue;
+      // Codes written with letters or a dash ("3012 BP Rotterdam", "4000-447 Porto"): the
+      // whole code, its country told by its shape; a code of figures alone is not read again
+      // where one starts.
+      const QList<CodeEcrit> ecrits = CodesAvecLettresOuTiret(x);
+      for (const CodeEcrit &ce : ecrits) {
+        CandidatCP c;
+        c.cp = ce.code;
+        c.ligne = i;
+        c.segment = k;
+        c.position = ce.debut;
+        c.quatre = ce.pays == QLatin1String("NL");
+        QString pays;
+        c.ville = villeApres(x, ce.fin, &pays);
+        if (c.ville.isEmpty() && sansBlancs(x.mid(ce.fin)).isEmpty() && i + 1 < n &&
+            !L.at(i + 1).segments.isEmpty())
+          c.ville = villeApres(L.at(i + 1).segments.first().texte, 0, &pays);
+        if (c.ville.isEmpty() || !paysNomme(c.ville).isEmpty()) continue;
+        c.pays = ce.pays;
+        candidats << c;
+      }
       auto it = reCode.globalMatch(nChiffres >= 4 ? x : QString());
       while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
+        bool pris = false;
+        for (const CodeEcrit &ce : ecrits) pris = pris || ce.debut == m.capturedStart(2);
+        if (pris) continue;
         QString cp = m.captured(2);
         cp.remove(u' ');
         if (!codeValide(cp)) continue;
@@ -835,7 +957,16 @@ void lireAdresse(const Texte &t, Lu &lu) {
       }
     }
   }
-  for (CandidatCP &c : candidats) {
+  // The marks only rank several addresses.
+  QList<qint8> marquees(n, -1);
+  QList<int> marques(candidats.size(), 0);
+  bool horsTravail = false;  // an address not marked as a workplace
+  for (qsizetype k = 0; k < candidats.size() && candidats.size() > 1; ++k) {
+    marques[k] = marqueDeBloc(t, marquees, candidats, candidats.at(k));
+    horsTravail = horsTravail || marques.at(k) >= 0;
+  }
+  for (qsizetype k = 0; k < candidats.size(); ++k) {
+    CandidatCP &c = candidats[k];
     const Segment &s = L.at(c.ligne).segments.at(c.segment);
     const bool rue = rueAuDessus(c.ligne, c.segment, c.position);
     int score = 0;
@@ -865,6 +996,11 @@ void lireAdresse(const Texte &t, Lu &lu) {
       }
       if (pris) break;
     }
+    // The block says whose address it is: "Domicile", "Adresse personnelle" over or on the
+    // code's line, the candidate's; "Adresse professionnelle", "Lieu de travail", an employer's
+    // switchboard under it, an employer's, passed over while another address is given. The
+    // block ends at a line holding another code.
+    if (marques.at(k) > 0 || horsTravail) score += marques.at(k);
     // An experience or training line: dates, or a code after a dash that follows a year.
     QString sansCode = s.texte;
     sansCode.replace(c.cp, QString());
@@ -938,6 +1074,27 @@ void lireAdresse(const Texte &t, Lu &lu) {
     return;
   }
   const CandidatCP &c = *meilleur;
+  // The lines of the other addresses (an employer's, a school's, a career line's) in their
+  // columns, and under each the line that holds nothing but a number in that column ("Standard
+  // : 01 ..."): their numbers are not the candidate's.
+  for (const CandidatCP &x : candidats) {
+    if (x.ligne == c.ligne) continue;
+    const int colonne = L.at(x.ligne).segments.at(x.segment).colonne;
+    lu.autresAdresses.append({x.ligne, colonne, x.segment});
+    const int dessous = x.ligne + 1;
+    bool code = false;
+    for (const CandidatCP &y : candidats) code = code || y.ligne == dessous;
+    if (dessous >= n || dessous == c.ligne || code) continue;
+    int lettres = 0;
+    bool numero = false;
+    for (const Segment &y : L.at(dessous).segments) {
+      if (y.colonne != colonne) continue;
+      if (y.texte.contains(u'@')) lettres += 100;
+      for (const QChar ch : y.texte) lettres += ch.isLetter() ? 1 : 0;
+      numero = numero || !plagesTelephone(y.texte).isEmpty();
+    }
+    if (numero && lettres <= 20) lu.autresAdresses.append({dessous, colonne, -1});
+  }
   lu.cp = c.cp;
   lu.ville = c.ville;
   lu.ligneCP = c.ligne;
@@ -1008,6 +1165,17 @@ void lireAdresse(const Texte &t, Lu &lu) {
       for (int m = ligneSansNumero + 1; m < c.ligne; ++m) entre << L.at(m).texte;
     }
   }
+  // An online form lists its fields in its own order: a numbered street under an "Adresse"
+  // label a few lines under the code and town is theirs.
+  for (int j = c.ligne + 1; j <= std::min(n - 1, c.ligne + 3) && rue.texte.isEmpty(); ++j)
+    for (const Segment &x : L.at(j).segments) {
+      if (x.libelle != Libelle::Adresse || x.colonne != s.colonne) continue;
+      const Rue r = rueDans(x.texte, x.texte.size());
+      if (r.numero) {
+        rue = r;
+        break;
+      }
+    }
   // A hamlet or a named place over the code, with no street word ("La Grande Noue").
   if (rue.texte.isEmpty() && c.position == 0 && c.ligne > 0 && c.ligne - 1 != lu.ligneNom) {
     for (const Segment &au : L.at(c.ligne - 1).segments)
@@ -1107,7 +1275,7 @@ bool anneeDeNaissance(int y) {
 
 // The birth date that starts `valeur` ("12/03/1985", "1er mars 1985", "12 June 1983",
 // "June 12, 1983", "en 1980"), as day/month/year; its place after " à " in `lieu`.
-QString dateEnTete(const QString &valeur, QString *lieu) {
+QString dateEnTete(const QString &valeur, QString *lieu, QString *ecartee = nullptr) {
   const QString v = plier(valeur);
   static const QRegularExpression reJMA(
       QStringLiteral("^\\s*(?:LE\\s+)?(\\d{1,2})(?:ER)?[\\s./-]+(\\d{1,2}|[A-Z]{3,9}\\.?)[\\s./"
@@ -1154,7 +1322,14 @@ QString dateEnTete(const QString &valeur, QString *lieu) {
     mois = QString::number(numMois);
   }
   const int y = anneeSur4(annee);
-  if (!QDate(y, numMois, jour.toInt()).isValid() || !anneeDeNaissance(y)) return {};
+  if (!QDate(y, numMois, jour.toInt()).isValid() || !anneeDeNaissance(y)) {
+    // "31/04/1986": a day the month does not have, written as a birth date.
+    if (ecartee && anneeDeNaissance(y) && numMois >= 1 && numMois <= 12 && jour.toInt() >= 1 &&
+        jour.toInt() <= 31)
+      *ecartee = QString::number(jour.toInt()) + u'/' + QString::number(numMois) + u'/' +
+                 QString::number(y);
+    return {};
+  }
   if (lieu) {
     // "à Lyon", "à Saint-Denis (974)", ", Namur".
     static const QRegularExpression reLieu(QStringLiteral("^\\s*(?:,\\s*)?(?:A|IN)\\s+"));
@@ -1205,11 +1380,14 @@ void lireNaissance(const Texte &t, Lu &lu) {
   for (int i = 0; i < fin; ++i) {
     for (const Segment &s : t.lignes.at(i).segments) {
       if (s.libelle == Libelle::Naissance) {
-        QString lieu;
-        QString d = dateEnTete(s.texte, &lieu);
+        QString lieu, ecartee;
+        QString d = dateEnTete(s.texte, &lieu, &ecartee);
         // A date cut by a line break in a narrow column: "Né le 14", then "janvier 1996".
-        if (d.isEmpty() && &s == &t.lignes.at(i).segments.constLast() && i + 1 < fin)
-          d = dateEnTete(s.texte + u' ' + t.lignes.at(i + 1).texte, &lieu);
+        if (d.isEmpty() && ecartee.isEmpty() && &s == &t.lignes.at(i).segments.constLast() &&
+            i + 1 < fin)
+          d = dateEnTete(s.texte + u' ' + t.lignes.at(i + 1).texte, &lieu, &ecartee);
+        // A date the calendar does not have is none: the next one is tried.
+        if (lu.naissanceEcartee.isEmpty()) lu.naissanceEcartee = ecartee;
         if (!d.isEmpty()) {
           lu.naissance = d;
           lu.lieuNaissance = lieu.isEmpty() ? lieuLibelle : lieu;

@@ -427,13 +427,16 @@ bool libelleA(const QString &plie, qsizetype pos, Trouve &t) {
       if (p < plie.size() && estLettre(plie.at(p))) ok = false;
     }
     if (!ok) continue;
-    // What follows: blanks, a dot, "(e)", then maybe a colon.
+    // What follows: blanks, a dot, "(e)", the asterisk of an online form's required field
+    // ("Nom * :", "Prénom (*) :"), then maybe a colon.
     qsizetype q = p;
     bool deuxPoints = false;
     while (q < plie.size()) {
       const QChar c = plie.at(q);
-      if (c == u' ' || c == u'.') {
+      if (c == u' ' || c == u'.' || (c == u'*' && !deuxPoints)) {
         ++q;
+      } else if (plie.mid(q, 3) == QLatin1String("(*)") && !deuxPoints) {
+        q += 3;
       } else if (c == u':' || c == u'\uFF1A') {
         if (deuxPoints) break;
         deuxPoints = true;
@@ -912,8 +915,9 @@ Lu lire(const QString &texte, const QString &emailDonne) {
   lu.email = ChoisirEmail(AdressesEmail(texte), texte);
   const QString email = emailDonne.isEmpty() ? lu.email : emailDonne;
   lireNom(t, email, lu);
-  lireTelephones(t, lu);
+  // The address first: a landline on another address's lines is that address's.
   lireAdresse(t, lu);
+  lireTelephones(t, lu);
   lirePays(t, lu);
   lireNaissance(t, lu);
   return lu;

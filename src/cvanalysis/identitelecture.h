@@ -67,9 +67,17 @@ struct Lu {
   QString paysRepli;   // the numbers' country, for a record that has no other
   int ligneCP = -1;
   QString naissance, lieuNaissance;
+  QString naissanceEcartee;  // a labelled birth date the calendar does not have
   // Digits of the numbers that are no phone (identity and company numbers, salaries,
   // referees), for the passes' phones to be checked against.
   QStringList autresNumeros;
+  // Where the addresses that are not the candidate's stand: line, column and segment of
+  // each code (a landline after it on its line is that address's), and the line under it
+  // that holds nothing but a number in its column (segment -1: all of it).
+  struct AutreAdresse {
+    int ligne = 0, colonne = 0, segment = -1;
+  };
+  QList<AutreAdresse> autresAdresses;
 };
 
 Texte decouper(const QString &texte);

@@ -74,190 +74,190 @@ bool estParticule(const QString &mot) {
 
 // Words that are never part of a name on a CV head: headings, jobs, documents, firms.
 bool motInterdit(const QString &plie) {
-  static const QStringList l = {// A mail's or a letter's sign-off, right above the CV's name.
-                                QStringLiteral("CORDIALEMENT"),
-                                QStringLiteral("AMICALEMENT"),
-                                QStringLiteral("RESPECTUEUSEMENT"),
-                                QStringLiteral("SALUTATIONS"),
-                                QStringLiteral("REGARDS"),
-                                QStringLiteral("SINCERELY"),
-                                QStringLiteral("CURRICULUM"),
-                                QStringLiteral("VITAE"),
-                                QStringLiteral("CV"),
-                                QStringLiteral("RESUME"),
-                                QStringLiteral("PAGE"),
-                                QStringLiteral("PHOTO"),
-                                QStringLiteral("CANDIDATURE"),
-                                QStringLiteral("CANDIDAT"),
-                                QStringLiteral("CANDIDATE"),
-                                QStringLiteral("SOCIETE"),
-                                QStringLiteral("SARL"),
-                                QStringLiteral("SAS"),
-                                QStringLiteral("SA"),
-                                QStringLiteral("GROUPE"),
-                                QStringLiteral("CABINET"),
-                                QStringLiteral("ENTREPRISE"),
-                                QStringLiteral("UNIVERSITE"),
-                                QStringLiteral("ECOLE"),
-                                QStringLiteral("LYCEE"),
-                                QStringLiteral("IUT"),
-                                QStringLiteral("BTS"),
-                                QStringLiteral("DUT"),
-                                QStringLiteral("MASTER"),
-                                QStringLiteral("LICENCE"),
-                                QStringLiteral("DIPLOME"),
-                                QStringLiteral("BAC"),
-                                QStringLiteral("DEVELOPPEUR"),
-                                QStringLiteral("DEVELOPPEUSE"),
-                                QStringLiteral("TECHNICIEN"),
-                                QStringLiteral("TECHNICIENNE"),
-                                QStringLiteral("ASSISTANT"),
-                                QStringLiteral("ASSISTANTE"),
-                                QStringLiteral("CHARGE"),
-                                QStringLiteral("CHARGEE"),
-                                QStringLiteral("RESPONSABLE"),
-                                QStringLiteral("INGENIEUR"),
-                                QStringLiteral("INGENIEURE"),
-                                QStringLiteral("CONSULTANT"),
-                                QStringLiteral("CONSULTANTE"),
-                                QStringLiteral("COMPTABLE"),
-                                QStringLiteral("CHAUFFEUR"),
-                                QStringLiteral("INFIRMIER"),
-                                QStringLiteral("INFIRMIERE"),
-                                QStringLiteral("JURISTE"),
-                                QStringLiteral("ELECTRICIEN"),
-                                QStringLiteral("AIDE"),
-                                QStringLiteral("AIDE-SOIGNANTE"),
-                                QStringLiteral("MAGASINIER"),
-                                QStringLiteral("MENUISIER"),
-                                QStringLiteral("SECRETAIRE"),
-                                QStringLiteral("DIRECTEUR"),
-                                QStringLiteral("DIRECTRICE"),
-                                QStringLiteral("CHEF"),
-                                QStringLiteral("MANAGER"),
-                                QStringLiteral("COMMERCIAL"),
-                                QStringLiteral("COMMERCIALE"),
-                                QStringLiteral("VENDEUR"),
-                                QStringLiteral("VENDEUSE"),
-                                QStringLiteral("GESTIONNAIRE"),
-                                QStringLiteral("CONDUCTEUR"),
-                                QStringLiteral("OPERATEUR"),
-                                QStringLiteral("OPERATRICE"),
-                                QStringLiteral("AGENT"),
-                                QStringLiteral("ACHETEUR"),
-                                QStringLiteral("ACHETEUSE"),
-                                QStringLiteral("ANALYSTE"),
-                                QStringLiteral("ARCHITECTE"),
-                                QStringLiteral("AUXILIAIRE"),
-                                QStringLiteral("CAISSIER"),
-                                QStringLiteral("CAISSIERE"),
-                                QStringLiteral("CUISINIER"),
-                                QStringLiteral("SERVEUR"),
-                                QStringLiteral("SERVEUSE"),
-                                QStringLiteral("SOUDEUR"),
-                                QStringLiteral("MECANICIEN"),
-                                QStringLiteral("PLOMBIER"),
-                                QStringLiteral("MACON"),
-                                QStringLiteral("PEINTRE"),
-                                QStringLiteral("CARISTE"),
-                                QStringLiteral("PREPARATEUR"),
-                                QStringLiteral("CONTROLEUR"),
-                                QStringLiteral("AUDITEUR"),
-                                QStringLiteral("FORMATEUR"),
-                                QStringLiteral("FORMATRICE"),
-                                QStringLiteral("ENSEIGNANT"),
-                                QStringLiteral("PROFESSEUR"),
-                                QStringLiteral("EDUCATEUR"),
-                                QStringLiteral("EDUCATRICE"),
-                                QStringLiteral("ANIMATEUR"),
-                                QStringLiteral("ANIMATRICE"),
-                                QStringLiteral("STAGIAIRE"),
-                                QStringLiteral("APPRENTI"),
-                                QStringLiteral("ALTERNANT"),
-                                QStringLiteral("ALTERNANTE"),
-                                QStringLiteral("STAGE"),
-                                QStringLiteral("ALTERNANCE"),
-                                QStringLiteral("EMPLOI"),
-                                QStringLiteral("POSTE"),
-                                QStringLiteral("CDI"),
-                                QStringLiteral("CDD"),
-                                QStringLiteral("ADMINISTRATEUR"),
-                                QStringLiteral("JUNIOR"),
-                                QStringLiteral("SENIOR"),
-                                QStringLiteral("EXPERT"),
-                                QStringLiteral("EXPERTE"),
-                                QStringLiteral("COORDINATEUR"),
-                                QStringLiteral("COORDINATRICE"),
-                                QStringLiteral("ATTACHE"),
-                                QStringLiteral("DELEGUE"),
-                                QStringLiteral("DELEGUEE"),
-                                QStringLiteral("EMPLOYE"),
-                                QStringLiteral("EMPLOYEE"),
-                                QStringLiteral("OUVRIER"),
-                                QStringLiteral("HOTESSE"),
-                                QStringLiteral("GRAPHISTE"),
-                                QStringLiteral("DESIGNER"),
-                                QStringLiteral("OFFICE"),
-                                QStringLiteral("DATA"),
-                                QStringLiteral("FULL"),
-                                QStringLiteral("STACK"),
-                                QStringLiteral("WEB"),
-                                QStringLiteral("RH"),
-                                QStringLiteral("IT"),
-                                QStringLiteral("SAP"),
-                                QStringLiteral("QUALITE"),
-                                QStringLiteral("PROJET"),
-                                QStringLiteral("PROJETS"),
-                                QStringLiteral("LOGISTIQUE"),
-                                QStringLiteral("MARKETING"),
-                                QStringLiteral("SERVICE"),
-                                QStringLiteral("CLIENT"),
-                                QStringLiteral("CLIENTS"),
-                                QStringLiteral("VENTE"),
-                                QStringLiteral("VENTES"),
-                                QStringLiteral("ACHATS"),
-                                QStringLiteral("PAIE"),
-                                QStringLiteral("PERMIS"),
-                                QStringLiteral("DISPONIBLE"),
-                                QStringLiteral("MADAME"),
-                                QStringLiteral("MONSIEUR"),
-                                QStringLiteral("MADEMOISELLE"),
-                                QStringLiteral("FRANCE"),
-                                QStringLiteral("BELGIQUE"),
-                                QStringLiteral("SUISSE"),
-                                QStringLiteral("LUXEMBOURG"),
-                                QStringLiteral("FRANCAISE"),
-                                QStringLiteral("FRANCAIS"),
-                                QStringLiteral("CELIBATAIRE"),
-                                QStringLiteral("MARIEE"),
-                                QStringLiteral("PACSE"),
-                                QStringLiteral("ENFANTS"),
-                                QStringLiteral("ANS"),
-                                QStringLiteral("NE"),
-                                QStringLiteral("NEE"),
-                                QStringLiteral("ADRESSE"),
-                                QStringLiteral("TEL"),
-                                QStringLiteral("TELEPHONE"),
-                                QStringLiteral("PORTABLE"),
-                                QStringLiteral("MOBILE"),
-                                QStringLiteral("EMAIL"),
-                                QStringLiteral("MAIL"),
-                                QStringLiteral("GSM"),
-                                QStringLiteral("FAX"),
-                                QStringLiteral("NOM"),
-                                QStringLiteral("PRENOM"),
-                                QStringLiteral("NAME"),
-                                QStringLiteral("INFORMATIQUE"),
-                                QStringLiteral("TECHNIQUE"),
-                                QStringLiteral("BATIMENT"),
-                                QStringLiteral("INDUSTRIEL"),
-                                QStringLiteral("INDUSTRIELLE"),
-                                QStringLiteral("BANCAIRE"),
-                                QStringLiteral("PRINCIPAL"),
-                                QStringLiteral("GENERAL"),
-                                QStringLiteral("GENERALE"),
-                                QStringLiteral("TRILINGUE"),
-                                QStringLiteral("BILINGUE")};
+  static const QSet<QString> l = {// A mail's or a letter's sign-off, right above the CV's name.
+                                  QStringLiteral("CORDIALEMENT"),
+                                  QStringLiteral("AMICALEMENT"),
+                                  QStringLiteral("RESPECTUEUSEMENT"),
+                                  QStringLiteral("SALUTATIONS"),
+                                  QStringLiteral("REGARDS"),
+                                  QStringLiteral("SINCERELY"),
+                                  QStringLiteral("CURRICULUM"),
+                                  QStringLiteral("VITAE"),
+                                  QStringLiteral("CV"),
+                                  QStringLiteral("RESUME"),
+                                  QStringLiteral("PAGE"),
+                                  QStringLiteral("PHOTO"),
+                                  QStringLiteral("CANDIDATURE"),
+                                  QStringLiteral("CANDIDAT"),
+                                  QStringLiteral("CANDIDATE"),
+                                  QStringLiteral("SOCIETE"),
+                                  QStringLiteral("SARL"),
+                                  QStringLiteral("SAS"),
+                                  QStringLiteral("SA"),
+                                  QStringLiteral("GROUPE"),
+                                  QStringLiteral("CABINET"),
+                                  QStringLiteral("ENTREPRISE"),
+                                  QStringLiteral("UNIVERSITE"),
+                                  QStringLiteral("ECOLE"),
+                                  QStringLiteral("LYCEE"),
+                                  QStringLiteral("IUT"),
+                                  QStringLiteral("BTS"),
+                                  QStringLiteral("DUT"),
+                                  QStringLiteral("MASTER"),
+                                  QStringLiteral("LICENCE"),
+                                  QStringLiteral("DIPLOME"),
+                                  QStringLiteral("BAC"),
+                                  QStringLiteral("DEVELOPPEUR"),
+                                  QStringLiteral("DEVELOPPEUSE"),
+                                  QStringLiteral("TECHNICIEN"),
+                                  QStringLiteral("TECHNICIENNE"),
+                                  QStringLiteral("ASSISTANT"),
+                                  QStringLiteral("ASSISTANTE"),
+                                  QStringLiteral("CHARGE"),
+                                  QStringLiteral("CHARGEE"),
+                                  QStringLiteral("RESPONSABLE"),
+                                  QStringLiteral("INGENIEUR"),
+                                  QStringLiteral("INGENIEURE"),
+                                  QStringLiteral("CONSULTANT"),
+                                  QStringLiteral("CONSULTANTE"),
+                                  QStringLiteral("COMPTABLE"),
+                                  QStringLiteral("CHAUFFEUR"),
+                                  QStringLiteral("INFIRMIER"),
+                                  QStringLiteral("INFIRMIERE"),
+                                  QStringLiteral("JURISTE"),
+                                  QStringLiteral("ELECTRICIEN"),
+                                  QStringLiteral("AIDE"),
+                                  QStringLiteral("AIDE-SOIGNANTE"),
+                                  QStringLiteral("MAGASINIER"),
+                                  QStringLiteral("MENUISIER"),
+                                  QStringLiteral("SECRETAIRE"),
+                                  QStringLiteral("DIRECTEUR"),
+                                  QStringLiteral("DIRECTRICE"),
+                                  QStringLiteral("CHEF"),
+                                  QStringLiteral("MANAGER"),
+                                  QStringLiteral("COMMERCIAL"),
+                                  QStringLiteral("COMMERCIALE"),
+                                  QStringLiteral("VENDEUR"),
+                                  QStringLiteral("VENDEUSE"),
+                                  QStringLiteral("GESTIONNAIRE"),
+                                  QStringLiteral("CONDUCTEUR"),
+                                  QStringLiteral("OPERATEUR"),
+                                  QStringLiteral("OPERATRICE"),
+                                  QStringLiteral("AGENT"),
+                                  QStringLiteral("ACHETEUR"),
+                                  QStringLiteral("ACHETEUSE"),
+                                  QStringLiteral("ANALYSTE"),
+                                  QStringLiteral("ARCHITECTE"),
+                                  QStringLiteral("AUXILIAIRE"),
+                                  QStringLiteral("CAISSIER"),
+                                  QStringLiteral("CAISSIERE"),
+                                  QStringLiteral("CUISINIER"),
+                                  QStringLiteral("SERVEUR"),
+                                  QStringLiteral("SERVEUSE"),
+                                  QStringLiteral("SOUDEUR"),
+                                  QStringLiteral("MECANICIEN"),
+                                  QStringLiteral("PLOMBIER"),
+                                  QStringLiteral("MACON"),
+                                  QStringLiteral("PEINTRE"),
+                                  QStringLiteral("CARISTE"),
+                                  QStringLiteral("PREPARATEUR"),
+                                  QStringLiteral("CONTROLEUR"),
+                                  QStringLiteral("AUDITEUR"),
+                                  QStringLiteral("FORMATEUR"),
+                                  QStringLiteral("FORMATRICE"),
+                                  QStringLiteral("ENSEIGNANT"),
+                                  QStringLiteral("PROFESSEUR"),
+                                  QStringLiteral("EDUCATEUR"),
+                                  QStringLiteral("EDUCATRICE"),
+                                  QStringLiteral("ANIMATEUR"),
+                                  QStringLiteral("ANIMATRICE"),
+                                  QStringLiteral("STAGIAIRE"),
+                                  QStringLiteral("APPRENTI"),
+                                  QStringLiteral("ALTERNANT"),
+                                  QStringLiteral("ALTERNANTE"),
+                                  QStringLiteral("STAGE"),
+                                  QStringLiteral("ALTERNANCE"),
+                                  QStringLiteral("EMPLOI"),
+                                  QStringLiteral("POSTE"),
+                                  QStringLiteral("CDI"),
+                                  QStringLiteral("CDD"),
+                                  QStringLiteral("ADMINISTRATEUR"),
+                                  QStringLiteral("JUNIOR"),
+                                  QStringLiteral("SENIOR"),
+                                  QStringLiteral("EXPERT"),
+                                  QStringLiteral("EXPERTE"),
+                                  QStringLiteral("COORDINATEUR"),
+                                  QStringLiteral("COORDINATRICE"),
+                                  QStringLiteral("ATTACHE"),
+                                  QStringLiteral("DELEGUE"),
+                                  QStringLiteral("DELEGUEE"),
+                                  QStringLiteral("EMPLOYE"),
+                                  QStringLiteral("EMPLOYEE"),
+                                  QStringLiteral("OUVRIER"),
+                                  QStringLiteral("HOTESSE"),
+                                  QStringLiteral("GRAPHISTE"),
+                                  QStringLiteral("DESIGNER"),
+                                  QStringLiteral("OFFICE"),
+                                  QStringLiteral("DATA"),
+                                  QStringLiteral("FULL"),
+                                  QStringLiteral("STACK"),
+                                  QStringLiteral("WEB"),
+                                  QStringLiteral("RH"),
+                                  QStringLiteral("IT"),
+                                  QStringLiteral("SAP"),
+                                  QStringLiteral("QUALITE"),
+                                  QStringLiteral("PROJET"),
+                                  QStringLiteral("PROJETS"),
+                                  QStringLiteral("LOGISTIQUE"),
+                                  QStringLiteral("MARKETING"),
+                                  QStringLiteral("SERVICE"),
+                                  QStringLiteral("CLIENT"),
+                                  QStringLiteral("CLIENTS"),
+                                  QStringLiteral("VENTE"),
+                                  QStringLiteral("VENTES"),
+                                  QStringLiteral("ACHATS"),
+                                  QStringLiteral("PAIE"),
+                                  QStringLiteral("PERMIS"),
+                                  QStringLiteral("DISPONIBLE"),
+                                  QStringLiteral("MADAME"),
+                                  QStringLiteral("MONSIEUR"),
+                                  QStringLiteral("MADEMOISELLE"),
+                                  QStringLiteral("FRANCE"),
+                                  QStringLiteral("BELGIQUE"),
+                                  QStringLiteral("SUISSE"),
+                                  QStringLiteral("LUXEMBOURG"),
+                                  QStringLiteral("FRANCAISE"),
+                                  QStringLiteral("FRANCAIS"),
+                                  QStringLiteral("CELIBATAIRE"),
+                                  QStringLiteral("MARIEE"),
+                                  QStringLiteral("PACSE"),
+                                  QStringLiteral("ENFANTS"),
+                                  QStringLiteral("ANS"),
+                                  QStringLiteral("NE"),
+                                  QStringLiteral("NEE"),
+                                  QStringLiteral("ADRESSE"),
+                                  QStringLiteral("TEL"),
+                                  QStringLiteral("TELEPHONE"),
+                                  QStringLiteral("PORTABLE"),
+                                  QStringLiteral("MOBILE"),
+                                  QStringLiteral("EMAIL"),
+                                  QStringLiteral("MAIL"),
+                                  QStringLiteral("GSM"),
+                                  QStringLiteral("FAX"),
+                                  QStringLiteral("NOM"),
+                                  QStringLiteral("PRENOM"),
+                                  QStringLiteral("NAME"),
+                                  QStringLiteral("INFORMATIQUE"),
+                                  QStringLiteral("TECHNIQUE"),
+                                  QStringLiteral("BATIMENT"),
+                                  QStringLiteral("INDUSTRIEL"),
+                                  QStringLiteral("INDUSTRIELLE"),
+                                  QStringLiteral("BANCAIRE"),
+                                  QStringLiteral("PRINCIPAL"),
+                                  QStringLiteral("GENERAL"),
+                                  QStringLiteral("GENERALE"),
+                                  QStringLiteral("TRILINGUE"),
+                                  QStringLiteral("BILINGUE")};
   if (l.contains(plie)) return true;
   // Street words and headings.
   static const QStringList voies = {
@@ -341,6 +341,41 @@ int ordreEmail(const QString &cle, const QString &prenom, const QString &nom) {
   return 0;
 }
 
+// "Louise*", "Marguerite *": civil-status forms mark the first name in use with an asterisk.
+// The marks are taken off the words (a lone "*" left out); the word marked, or "" when none
+// is (or when every word is: a form's mark of a required field).
+QString sansAsterisques(QStringList &mots) {
+  QString marque;
+  int marques = 0;
+  for (qsizetype k = 0; k < mots.size(); ++k) {
+    QString m = mots.at(k);
+    const bool etoile = m.endsWith(u'*') || (k + 1 < mots.size() && mots.at(k + 1) == u"*");
+    while (m.endsWith(u'*')) m.chop(1);
+    while (m.startsWith(u'*')) m.remove(0, 1);
+    if (m.isEmpty()) {
+      mots.removeAt(k--);
+      continue;
+    }
+    mots[k] = m;
+    if (etoile) {
+      ++marques;
+      if (marque.isEmpty()) marque = m;
+    }
+  }
+  return marques == 1 && mots.size() > 1 ? marque : QString();
+}
+
+// The first name marked by an asterisk among those a value lists ("Marie, Louise*, Anne");
+// "" when none is.
+QString prenomEtoile(const QString &texte) {
+  if (!texte.contains(u'*')) return {};
+  QString t = texte;
+  t.replace(u',', u' ');
+  t.replace(u';', u' ');
+  QStringList mots = t.split(u' ', Qt::SkipEmptyParts);
+  return sansAsterisques(mots);
+}
+
 struct Candidat {
   QStringList prenoms, noms;
   int score = 0;
@@ -363,6 +398,8 @@ Candidat lireMots(QStringList mots, const QString &cleMail, int ligne) {
       QStringLiteral("ME"),       QStringLiteral("MRS"),          QStringLiteral("MS"),
       QStringLiteral("MISS")};
   while (!mots.isEmpty() && titres.contains(plier(mots.first()).remove(u'.'))) mots.removeFirst();
+  // "Paul Henri* GAUTRON": the first name in use marked by an asterisk.
+  const QString usuel = sansAsterisques(mots);
   if (mots.size() < 2 || mots.size() > 5) return {};
   // A letter alone is a middle initial, between a first name and a surname only.
   if (mots.first().size() == 1 || mots.last().size() == 1) return {};
@@ -377,6 +414,32 @@ Candidat lireMots(QStringList mots, const QString &cleMail, int ligne) {
   for (const Forme x : f) {
     if (x == Forme::Capitales) ++nbCap;
     if (x == Forme::Nom) ++nbNom;
+  }
+  // "C. LEMOINE", "J. DA SILVA": a first name given by its initial, the surname in capitals.
+  if (f.first() == Forme::Initiale && nbCap >= 1 && nbNom == 0) {
+    for (qsizetype k = 1; k < f.size(); ++k)
+      if (f.at(k) != Forme::Capitales && f.at(k) != Forme::Particule) return {};
+    if (f.last() == Forme::Particule) return {};
+    c.prenoms = {mots.first()};
+    c.noms = mots.mid(1);
+    // The e-mail address may give the whole first name: "claire.lemoine" for "C. LEMOINE".
+    QString nomColle;
+    for (const QChar ch : plier(joindre(c.noms)))
+      if (ch.isLetter()) nomColle += ch;
+    QString reste;
+    if (cleMail.endsWith(nomColle))
+      reste = cleMail.chopped(nomColle.size());
+    else if (cleMail.startsWith(nomColle))
+      reste = cleMail.mid(nomColle.size());
+    if (reste.size() >= 2 && reste.at(0) == plier(mots.first()).at(0))
+      c.prenoms = {TraitementChaines::NomPropre(reste.toLower())};
+    c.score = 5;
+    for (const QString &nm : c.noms)
+      if (dansEmail(cleMail, nm)) {
+        c.score += 25;
+        break;
+      }
+    return c;
   }
   if (nbCap + nbNom < 2) return {};
 
@@ -477,6 +540,7 @@ Candidat lireMots(QStringList mots, const QString &cleMail, int ligne) {
       c.score += 10;
       break;
     }
+  if (!usuel.isEmpty() && c.prenoms.contains(usuel)) c.prenoms = {usuel};
   return c;
 }
 
@@ -533,7 +597,8 @@ QStringList motsDeValeur(const QString &valeur) {
 }
 
 void separer(const QString &valeur, bool nomDAbord, Lu &lu) {
-  const QStringList mots = motsDeValeur(valeur);
+  QStringList mots = motsDeValeur(valeur);
+  const QString usuel = sansAsterisques(mots);
   QStringList cap, nom;
   // A particle goes with the word after it ("VAN DAMME", "de VILLIERS").
   QStringList particules;
@@ -562,6 +627,7 @@ void separer(const QString &valeur, bool nomDAbord, Lu &lu) {
       lu.nom = joindre(mots.mid(1));
     }
   }
+  if (!usuel.isEmpty() && lu.prenom.split(u' ').contains(usuel)) lu.prenom = usuel;
 }
 
 // "Louise, Marie (usuel), Hélène", "Louise, Marie (prénom usuel)": a first name marked as
@@ -607,22 +673,36 @@ void lireNom(const Texte &t, const QString &email, Lu &lu) {
       const QString v = joindre(motsDeValeur(s.texte));
       if (v.isEmpty()) continue;
       if (s.libelle == Libelle::Nom && nom.isEmpty()) {
+        // A value that is no name ("*", a job) leaves the label to the next one.
+        if (!EnForme(Champ::Nom, v)) continue;
         nom = v;
         ligneNom = i;
       } else if (s.libelle == Libelle::PrenomUsuel && !usuel) {
+        if (!EnForme(Champ::Prenom, v)) continue;
         // "Prénom usuel : Marie" over "Prénoms : Louise, Marie, Hélène".
         prenom = v;
         usuel = true;
         if (ligneNom < 0) ligneNom = i;
       } else if (s.libelle == Libelle::Prenom &&
-                 (prenom.isEmpty() || (!usuel && marqueUsuel(s.texte)))) {
-        // "Prénoms : Louise, Marie (usuel), Hélène": the one marked.
-        prenom = marqueUsuel(s.texte) ? prenomMarque(s.texte) : v;
+                 (prenom.isEmpty() ||
+                  (!usuel && (marqueUsuel(s.texte) || !prenomEtoile(s.texte).isEmpty())))) {
+        // "Prénoms : Louise, Marie (usuel), Hélène", "Prénoms : Marie, Louise*, Anne": the one
+        // marked.
+        const QString etoile = prenomEtoile(s.texte);
+        const QString lue = !etoile.isEmpty()      ? etoile
+                            : marqueUsuel(s.texte) ? prenomMarque(s.texte)
+                                                   : v;
+        if (!EnForme(Champ::Prenom, lue)) continue;
+        prenom = lue;
+        usuel = usuel || !etoile.isEmpty();
         if (ligneNom < 0) ligneNom = i;
       } else if ((s.libelle == Libelle::NomPrenom || s.libelle == Libelle::PrenomNom) &&
                  nom.isEmpty()) {
         Lu l;
         separer(v, s.libelle == Libelle::NomPrenom, l);
+        if (!EnForme(Champ::Nom, l.nom) ||
+            (!l.prenom.isEmpty() && !EnForme(Champ::Prenom, l.prenom)))
+          continue;
         nom = l.nom;
         prenom = l.prenom;
         ligneNom = i;
@@ -676,7 +756,9 @@ void lireNom(const Texte &t, const QString &email, Lu &lu) {
           break;
         }
       Candidat c = lireMots(mots, cleMail, i);
-      if (c.noms.isEmpty()) continue;
+      if (c.noms.isEmpty() || !EnForme(Champ::Nom, joindre(c.noms)) ||
+          !EnForme(Champ::Prenom, joindre(c.prenoms)))
+        continue;
       // Earlier lines first; a line far down needs the e-mail address to agree.
       c.score -= i;
       if (i > 3 && c.score < 15) continue;
@@ -720,7 +802,8 @@ void lireNom(const Texte &t, const QString &email, Lu &lu) {
         if (casses && !complet) {
           Candidat c = lireMots(a + b, cleMail, i);
           c.score -= i;
-          if (!c.noms.isEmpty() && (i <= 3 || c.score >= 15) &&
+          if (!c.noms.isEmpty() && EnForme(Champ::Nom, joindre(c.noms)) &&
+              EnForme(Champ::Prenom, joindre(c.prenoms)) && (i <= 3 || c.score >= 15) &&
               (!trouve || c.score > meilleur.score)) {
             meilleur = c;
             trouve = true;

@@ -22,7 +22,7 @@ const Indicatif kIndicatifs[] = {
     {"216", "TN", 8, 8},  {"351", "PT", 9, 9}, {"262", "FR", 9, 9}, {"590", "FR", 9, 9},
     {"596", "FR", 9, 9},  {"594", "FR", 9, 9}, {"33", "FR", 9, 9},  {"32", "BE", 8, 9},
     {"41", "CH", 9, 9},   {"44", "GB", 9, 10}, {"49", "DE", 6, 12}, {"34", "ES", 9, 9},
-    {"39", "IT", 6, 11},  {"31", "NL", 9, 9},  {"1", "US", 10, 10},
+    {"39", "IT", 6, 11},  {"31", "NL", 9, 9},  {"48", "PL", 9, 9},  {"1", "US", 10, 10},
 };
 
 const Indicatif *indicatifDe(const QString &chiffres) {
@@ -220,6 +220,12 @@ bool estMobile(const QString &numero) {
              s.startsWith(QLatin1String("17"));
     if (p == QLatin1String("ES")) return s.startsWith(u'6') || s.startsWith(u'7');
     if (p == QLatin1String("IT")) return s.startsWith(u'3');
+    if (p == QLatin1String("NL")) return s.startsWith(u'6');
+    if (p == QLatin1String("PT")) return s.startsWith(u'9');
+    // Polish mobiles: nine figures from 45, 5x, 6x, 7x and 8x.
+    if (p == QLatin1String("PL"))
+      return s.size() == 9 &&
+             (s.startsWith(QLatin1String("45")) || (s.at(0) >= u'5' && s.at(0) <= u'8'));
     return false;
   }
   if (c.size() == 10 && (c.startsWith(QLatin1String("06")) || c.startsWith(QLatin1String("07"))))
@@ -321,14 +327,21 @@ bool titreReferences(const Ligne &l) {
 
 void lireTelephones(const Texte &t, Lu &lu) {
   bool references = false;
-  for (const Ligne &l : t.lignes) {
+  for (int i = 0; i < t.lignes.size(); ++i) {
+    const Ligne &l = t.lignes.at(i);
     // The referees' numbers are not the candidate's.
     references = references || titreReferences(l);
     if (references) {
       lu.autresNumeros << chiffres(l.texte);
       continue;
     }
-    for (const Segment &s : l.segments) {
+    for (int k = 0; k < l.segments.size(); ++k) {
+      const Segment &s = l.segments.at(k);
+      // A landline after another address's code on its line, or under it alone, is that
+      // address's.
+      bool autreAdresse = false;
+      for (const Lu::AutreAdresse &a : lu.autresAdresses)
+        autreAdresse = autreAdresse || (a.ligne == i && a.colonne == s.colonne && a.segment < k);
       if (s.libelle == Libelle::Chiffres) lu.autresNumeros << chiffres(s.texte);
       if (sansNumeros(s.libelle)) continue;
       for (const QString &n : numerosDans(s.texte)) {
@@ -343,6 +356,8 @@ void lireTelephones(const Texte &t, Lu &lu) {
           lu.paysIndice = QStringLiteral("CH");
         if (mobile) {
           if (lu.mobile.isEmpty()) lu.mobile = n;
+        } else if (autreAdresse) {
+          lu.autresNumeros << chiffres(n);
         } else if (lu.telephone.isEmpty()) {
           lu.telephone = n;
         }

@@ -113,6 +113,55 @@ bool coupureRejointe(QStringView ligne, QStringView suite) {
   return d == u'-' && l.at(l.size() - 2).isLetter() && s.front().isLetter() && !ecartDeColonnes(l);
 }
 
+// Whether line `suite` goes on with a phone number that line `ligne` cut after a few of its
+// groups ("Tél. : 04 65 71 22 10 / 06 39 98" / "47 85"): the line ends with the start of a
+// number that is no whole number, and the groups that open the next line make it one,
+// ending where a group ends. The two are joined by a blank.
+bool numeroCoupe(QStringView ligne, QStringView suite) {
+  QStringView l = sansFin(ligne);
+  const QStringView s = sansDebut(suite);
+  // "06.39.98.": the separator after the last group written before the cut.
+  if (l.size() > 1 && (l.back() == u'.' || l.back() == u'-') && l.at(l.size() - 2).isDigit())
+    l.chop(1);
+  if (l.isEmpty() || s.isEmpty() || !s.front().isDigit() || !l.back().isDigit()) return false;
+  // The figures ending the line, with the blanks, dots and dashes between their groups.
+  qsizetype d = l.size();
+  int chiffres = 0;
+  while (d > 0 && d > l.size() - 24) {
+    const QChar c = l.at(d - 1);
+    if (c.isDigit()) {
+      ++chiffres;
+    } else if (!((c == u' ' || c == u'.' || c == u'-') && d >= 2 && l.at(d - 2).isDigit())) {
+      break;
+    }
+    --d;
+  }
+  if (d > 0 && l.at(d - 1) == u'+') --d;
+  if (d > 0 && l.at(d - 1).isLetterOrNumber()) return false;
+  const QStringView debut = l.mid(d);
+  if (chiffres < 2 || chiffres > 8 || (debut.front() != u'0' && debut.front() != u'+'))
+    return false;
+  // Groups as a phone is written: two at least, none longer than four figures ("06200" is a
+  // postcode).
+  int groupes = 0, taille = 0;
+  for (const QChar c : debut) {
+    if (c.isDigit()) {
+      if (++taille > 4) return false;
+      if (taille == 1) ++groupes;
+    } else {
+      taille = 0;
+    }
+  }
+  if (groupes < 2) return false;
+  if (!Lecture::telephoneEnTete(debut).isEmpty()) return false;
+  const QString joint = sansFin(ligne).mid(d).toString() + u' ' + s.left(24).toString();
+  qsizetype longueur = 0;
+  if (Lecture::telephoneEnTete(joint, &longueur).isEmpty() ||
+      longueur <= joint.size() - s.left(24).size())
+    return false;
+  return longueur == joint.size() || !joint.at(longueur).isDigit();
+}
+
 // A lone-quoted nickname: one to three words of letters between quotes.
 bool surnom(QStringView dedans) {
   const QStringView d = dedans.trimmed();
@@ -182,6 +231,22 @@ QString sansSurnom(const QString &ligne) {
     const qsizetype f = QStringView(l).mid(i + 1, 26).indexOf(fermant);
     if (f < 0) continue;
     const qsizetype fin = i + 1 + f;
+    // "Marie-Claire (Claire)", "Anne-Laure (Laure)": one part of a compound first name in
+    // brackets after it is the name in use, which stands for the whole.
+    const QStringView dedans = QStringView(l).mid(i + 1, fin - i - 1).trimmed();
+    const QStringView avant = motVoisin(l, i, true);
+    if (fermant == u')' && avant.contains(u'-') && motCapitalise(dedans) &&
+        !dedans.contains(u' ')) {
+      bool partie = false;
+      for (const QStringView p : avant.split(u'-'))
+        partie = partie || Lecture::plier(p.toString()) == Lecture::plier(dedans.toString());
+      if (partie) {
+        const qsizetype debutAvant = avant.data() - l.constData();
+        const QString usuel = dedans.toString();
+        l.replace(debutAvant, fin + 1 - debutAvant, usuel);
+        return l;
+      }
+    }
     if (!surnom(QStringView(l).mid(i + 1, fin - i - 1)) || !motCapitalise(motVoisin(l, i, true)) ||
         !motCapitalise(motVoisin(l, fin + 1, false)))
       continue;
@@ -236,7 +301,8 @@ QString avecValeur(QString libelle, const QString &valeur) {
 
 }  // namespace
 
-QString TexteUniforme(const QString &t) {
+QString TexteUniforme(const QString &texte) {
+  const QString t = TraitementChaines::TexteCompose(texte);
   QString r;
   r.reserve(t.size());
   const qsizetype n = t.size();
@@ -334,9 +400,11 @@ QString RejoindreCoupures(const QString &texte) {
       const LigneT &s = lignes.at(k + 1);
       const QStringView suite = QStringView(t).mid(s.debut, s.fin - s.debut);
       // A line of hundreds of characters is no narrow column.
-      if (r.size() - debutSortie > 200 || !coupureRejointe(QStringView(r).mid(debutSortie), suite))
-        break;
+      const QStringView ecrit = QStringView(r).mid(debutSortie);
+      const bool numero = r.size() - debutSortie <= 200 && numeroCoupe(ecrit, suite);
+      if (r.size() - debutSortie > 200 || (!numero && !coupureRejointe(ecrit, suite))) break;
       while (r.size() > debutSortie && (r.back() == u' ' || r.back() == u'\t')) r.chop(1);
+      if (numero) r += u' ';
       r += sansDebut(suite);
       change = true;
       ++k;
@@ -556,6 +624,74 @@ QStringList AdressesEmail(const QString &t) {
   return r;
 }
 
+namespace {
+
+// The bracket group a piece of text opens with (blanks before it allowed): its length, 0
+// when the piece opens with none.
+qsizetype groupeEnTete(QStringView t) {
+  qsizetype i = 0;
+  while (i < t.size() && t.at(i) == u' ') ++i;
+  if (i >= t.size() || t.at(i) != u'(') return 0;
+  const qsizetype f = t.indexOf(u')', i);
+  return f < 0 ? 0 : f + 1;
+}
+
+// What stands beside an address on its line and tells of it: a label before it, a note
+// after it, from the separator or the address before it to the next ones ("Contact :
+// a@x.fr – b@y.fr (de préférence) – 06 ..."). Between two addresses of a piece, a bracket
+// group right after the first is the first's; the rest labels the second ("a@x.fr Mail perso
+// (à privilégier) : b@y.fr"). A bracket a narrow line cut goes on on the next line.
+QString entourage(const QString &texte, const QString &adresse) {
+  const qsizetype p = texte.indexOf(adresse);
+  if (p < 0) return {};
+  auto separe = [&](qsizetype i) {
+    const QChar c = texte.at(i);
+    if (c == u'\n' || c == u'\r' || c == u'|' || c == u';' || c == u'\t' || c == QChar(0x2022) ||
+        c == QChar(0x00B7) || c == QChar(0x2013) || c == QChar(0x2014) || c == u'@')
+      return true;
+    // " / " and " - " between two pieces.
+    return (c == u'/' || c == u'-') && i > 0 && i + 1 < texte.size() && texte.at(i - 1) == u' ' &&
+           texte.at(i + 1) == u' ';
+  };
+  // Back from `fin` to a separator; past the address before, the rest of its domain and its
+  // own note are not this one's.
+  auto debutDe = [&](qsizetype fin) {
+    qsizetype d = fin;
+    while (d > 0 && fin - d < 60 && !separe(d - 1)) --d;
+    if (d > 0 && texte.at(d - 1) == u'@') {
+      while (d < fin && caractereDomaineEmail(texte.at(d))) ++d;
+      d += groupeEnTete(QStringView(texte).mid(d, fin - d));
+    }
+    return d;
+  };
+  qsizetype debut = debutDe(p);
+  QString avant = texte.mid(debut, p - debut);
+  // An address opening its line under a label a narrow line left at the end of the line
+  // above ("Mail perso (à privilégier) :").
+  if (sansBlancs(avant).isEmpty() && debut > 0 && finDeLigne(texte.at(debut - 1))) {
+    qsizetype f = debut - 1;
+    while (f > 0 && (finDeLigne(texte.at(f - 1)) || texte.at(f - 1) == u' ')) --f;
+    if (f > 0 && texte.at(f - 1) == u':') avant = texte.mid(debutDe(f), f - debutDe(f));
+  }
+  const qsizetype fin0 = p + adresse.size();
+  qsizetype fin = fin0;
+  int parentheses = 0;
+  while (fin < texte.size() && fin - fin0 < 60 && texte.at(fin) != u'@' &&
+         (!separe(fin) || parentheses > 0)) {
+    if (texte.at(fin) == u'(') ++parentheses;
+    if (texte.at(fin) == u')') --parentheses;
+    ++fin;
+  }
+  // What follows up to the next address, or up to a colon ending the line, labels the next
+  // value: only a bracket group right after the address is its own.
+  if ((fin < texte.size() && texte.at(fin) == u'@') ||
+      sansBlancs(texte.mid(fin0, fin - fin0)).endsWith(u':'))
+    fin = fin0 + groupeEnTete(QStringView(texte).mid(fin0, fin - fin0));
+  return avant + u' ' + texte.mid(fin0, fin - fin0);
+}
+
+}  // namespace
+
 QString ChoisirEmail(const QStringList &toutes, const QString &texte) {
   if (toutes.size() <= 1) return toutes.value(0);
   // A CV gives one or two addresses, three or four with its referees': the first few only
@@ -587,22 +723,39 @@ QString ChoisirEmail(const QStringList &toutes, const QString &texte) {
       return true;
     premier.remove(u'-');
     if (colles.contains(premier)) return true;
-    // "E-mail pro :", "Courriel professionnel" before the address, on its line.
-    const qsizetype p = texte.indexOf(adresse);
-    if (p <= 0) return false;
-    const qsizetype debut = std::max<qsizetype>(0, p - 40);
-    QString avant = texte.mid(debut, p - debut);
-    avant = avant.mid(avant.lastIndexOf(u'\n') + 1);
-    for (const QString &m : Lecture::motsPlies(avant))
+    // "E-mail pro :", "Courriel professionnel", "institutionnel" beside the address.
+    for (const QString &m : Lecture::motsPlies(entourage(texte, adresse)))
       if (m == QLatin1String("PRO") || m.startsWith(QLatin1String("PROFESSIONNEL")) ||
           m == QLatin1String("TRAVAIL") || m == QLatin1String("BUREAU") ||
-          m == QLatin1String("WORK"))
+          m == QLatin1String("WORK") || m.startsWith(QLatin1String("INSTITUTIONNEL")) ||
+          m == QLatin1String("UNIVERSITAIRE") || m == QLatin1String("ACADEMIQUE"))
         return true;
     return false;
   };
-  for (const QString &a : adresses)
-    if (!employeur(a)) return a;
-  return adresses.first();
+  // The address the candidate asks to be written to ("à privilégier", "de préférence"),
+  // wherever it stands among the others, then a personal one; an employer's only when all are.
+  auto poids = [&](const QString &adresse) {
+    int p = employeur(adresse) ? -1 : 0;
+    for (const QString &m : Lecture::motsPlies(entourage(texte, adresse))) {
+      if (m.startsWith(QLatin1String("PRIVILEGI")) || m.startsWith(QLatin1String("PREFER")))
+        return 3;
+      if (m == QLatin1String("PERSO") || m.startsWith(QLatin1String("PERSONNEL")) ||
+          m == QLatin1String("PRIVE") || m == QLatin1String("PRIVEE") ||
+          m == QLatin1String("PERSONAL"))
+        p = std::max(p, 1);
+    }
+    return p;
+  };
+  const QString *choisie = nullptr;
+  int meilleur = 0;
+  for (const QString &a : adresses) {
+    const int p = poids(a);
+    if (!choisie || p > meilleur) {
+      choisie = &a;
+      meilleur = p;
+    }
+  }
+  return *choisie;
 }
 
 }  // namespace ModTamsrow::Identite

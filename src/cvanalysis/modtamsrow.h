@@ -67,6 +67,8 @@ struct SectionsCV {
   static SectionsCV depuisTexte(const QString &contenu);
   QStringList champs() const;
 };
+// The sections of a CV text; the text itself (TexteCV) as given, its accents composed
+// (TraitementChaines::TexteCompose), as every section is read from it.
 QString DecouperSectionsCV(const QString &texte);
 SectionsCV DecouperSections(const QString &texte);
 // Years of experience a CV tells, from its sections: the years its text states ("12 ans

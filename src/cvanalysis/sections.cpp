@@ -202,7 +202,8 @@ SectionsCV SectionsCV::depuisTexte(const QString &contenu) {
   return s;
 }
 
-SectionsCV DecouperSections(const QString &texte) {
+SectionsCV DecouperSections(const QString &texteDonne) {
+  const QString texte = TraitementChaines::TexteCompose(texteDonne);
   const QString travail = texteDeTravail(texte);
   const QStringList lignesTravail = travail.split(kMarque);
   QString codes = Codeur(lignesTravail).coder();

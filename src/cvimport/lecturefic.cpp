@@ -123,7 +123,8 @@ QString LireDocument(const QString &chemin) {
     logTexteTropLong(QFileInfo(chemin).fileName());
     texte.clear();
   }
-  return nettoyerTexteLu(texte);
+  // Every reader's text in composed Unicode before its clean-ups.
+  return nettoyerTexteLu(TraitementChaines::TexteCompose(texte));
 }
 
 QString Outils::nettoyerTexteLu(const QString &lu) {

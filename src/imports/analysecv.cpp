@@ -216,6 +216,13 @@ QStringList DatesRefusees(const QString &table, const FicheCV &fiche) {
   return refus;
 }
 
+QStringList RefusDuCV(const Integration &in) {
+  QStringList refus = DatesRefusees(u"CV"_qs, in.fiche);
+  if (!in.naissanceEcartee.isEmpty())
+    refus.prepend(u"date de naissance refusée : « "_qs + in.naissanceEcartee + u" »"_qs);
+  return refus;
+}
+
 bool InsererEvenement(qint64 numSoc, const QDateTime &date, const QString &utilisateur,
                       const QString &detail) {
   const qint64 n = Fiches::Evenements()
@@ -305,6 +312,7 @@ void Identite(Integration &in) {
   f[u"Situation"_qs] = id.Situation;
   f[u"NbEnfants"_qs] = id.NbEnfants;
   f[u"DateNaissance"_qs] = id.DateNaissance;
+  in.naissanceEcartee = id.NaissanceEcartee;
   f[u"LieuNaissance"_qs] = id.LieuNaissance;
   if (in.ctx.ModifCVVisible) {
     f[u"Nom"_qs] = in.ctx.ModifNom;
@@ -324,7 +332,10 @@ void FinCommune(Integration &in) {
 
 }  // namespace
 
-Resultat AnalyseCV(const QString &texte, bool rattrapage, const Contexte &contexte) {
+Resultat AnalyseCV(const QString &texteDonne, bool rattrapage, const Contexte &contexte) {
+  // Documents, pasted texts, mails and web profiles alike: accents as combining marks joined
+  // to their letters before any rule reads the text.
+  const QString texte = TraitementChaines::TexteCompose(texteDonne);
   Resultat res;
   Integration in(contexte, res);
   in.chrono.start();

@@ -269,8 +269,9 @@ void CreerCandidat(Integration &in) {
   }
 
   res.Statut = u"Créé"_qs;
-  // A date the row could not hold was left out of it: said, not dropped in silence.
-  res.Refus = DatesRefusees(u"CV"_qs, f);
+  // A date the row could not hold was left out of it, and a birth date the CV writes that
+  // the calendar does not have was not taken: said, not dropped in silence.
+  res.Refus = RefusDuCV(in);
   for (const QString &r : std::as_const(res.Refus))
     Systeme::Journaliser(u"Intégration"_qs + in.entreParentheses() + u" : "_qs + r);
   res.NumCandidat = num;

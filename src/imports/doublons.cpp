@@ -227,6 +227,10 @@ void TraiterCandidatExistant(Integration &in) {
       res.Statut = u"Mis à jour (CV)"_qs;
       Systeme::Journaliser(u"MAJ "_qs + f.valeur(u"Prenom"_qs) + u' ' + f.valeur(u"Nom"_qs) +
                            in.entreParentheses());
+      // What the row was written without: said, as for a new candidate.
+      res.Refus = RefusDuCV(in);
+      for (const QString &r : std::as_const(res.Refus))
+        Systeme::Journaliser(u"Intégration"_qs + in.entreParentheses() + u" : "_qs + r);
     }
   }
 

@@ -15,10 +15,12 @@ struct Integration {
   const Contexte &ctx;
   Resultat &res;
   FicheCV &fiche;
-  QString texte;        // the document's text as given
-  QString analyse;      // the analysis text ("|" and the reader's bullet mark replaced)
-  QString chemin;       // the document's full path, "" for a text without file
-  QString nomFichier;   // the file's own name, "" when there is no such file
+  QString texte;       // the document's text as given
+  QString analyse;     // the analysis text ("|" and the reader's bullet mark replaced)
+  QString chemin;      // the document's full path, "" for a text without file
+  QString nomFichier;  // the file's own name, "" when there is no such file
+  // A birth date the CV writes that the calendar does not have: not kept, said.
+  QString naissanceEcartee;
   bool nouveau = true;  // no candidate matched
   QVariantMap ligne;    // the matched CV row
   QElapsedTimer chrono;
@@ -70,6 +72,10 @@ QDateTime DateDeTexte(const QString &texte);
 // The dates of `fiche` that the row of `table` cannot hold ("31/02/1990"): each said in French
 // ("date de naissance refusée : « 31/02/1990 »"). The row is written without them.
 QStringList DatesRefusees(const QString &table, const FicheCV &fiche);
+// What of the CV the candidate's row was written without, each said in French: the dates of
+// the record it could not hold, and a birth date the CV writes that the calendar does not
+// have (the identity reader passes over it).
+QStringList RefusDuCV(const Integration &in);
 
 // Country rules of a new company (its CP, Ville and Pays): without a country, a five-digit
 // postcode is French; four digits with a Swiss, Luxembourg or Belgian town take that

@@ -104,6 +104,32 @@ class TstChaines : public QObject {
     QCOMPARE(NormaliserChaine(texte), cle);  // the search key stays as it is
   }
 
+  // Accents written as combining marks join their letters; every other text stays.
+  void texteCompose_data() {
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QString>("attendu");
+    QTest::newRow("accent aigu") << QStringLiteral("E\u0301PINAL") << QStringLiteral("ÉPINAL");
+    QTest::newRow("cédille") << QStringLiteral("Besanc\u0327on") << QStringLiteral("Besançon");
+    QTest::newRow("deux accents sur une lettre")
+        << QStringLiteral("Vie\u0323\u0302t") << QStringLiteral("Vi\u1EC7t");
+    QTest::newRow("tréma et grave")
+        << QStringLiteral("Noe\u0308l, e\u0300re") << QStringLiteral("Noël, ère");
+    QTest::newRow("lignes gardées") << QStringLiteral("Ne\u0301e le\r\n14 fe\u0301vrier")
+                                    << QStringLiteral("Née le\r\n14 février");
+    QTest::newRow("déjà composé") << QStringLiteral("Hélène Çà") << QStringLiteral("Hélène Çà");
+    // A mark with no letter before it has nothing to join.
+    QTest::newRow("marque seule") << QStringLiteral("\u0301a") << QStringLiteral("\u0301a");
+    // Compatibility characters are not the composition's: "ﬁ" stays for the CV steps.
+    QTest::newRow("ligature gardée") << QStringLiteral("\uFB01n") << QStringLiteral("\uFB01n");
+    QTest::newRow("vide") << QString() << QString();
+  }
+  void texteCompose() {
+    QFETCH(QString, texte);
+    QFETCH(QString, attendu);
+    QCOMPARE(TexteCompose(texte), attendu);
+    QCOMPARE(TexteCompose(attendu), attendu);
+  }
+
   void sansAccents_data() {
     QTest::addColumn<QString>("texte");
     QTest::addColumn<QString>("attendu");
@@ -551,8 +577,7 @@ class TstChaines : public QObject {
     QTest::newRow("exposant négatif") << QStringLiteral("25e-2") << 0.25;
     QTest::newRow("trop grand") << QStringLiteral("1e400") << qInf();
     QTest::newRow("trop grand négatif") << QStringLiteral("-1.5e309") << -qInf();
-    QTest::newRow("grand par les chiffres")
-        << QString(QStringLiteral("9").repeated(400)) << qInf();
+    QTest::newRow("grand par les chiffres") << QString(QStringLiteral("9").repeated(400)) << qInf();
     QTest::newRow("trop petit") << QStringLiteral("1e-400") << 0.0;
     QTest::newRow("trop petit par les zéros")
         << QStringLiteral("0.") + QStringLiteral("0").repeated(400) + QStringLiteral("1") << 0.0;

@@ -417,7 +417,7 @@ void TstIdentite::exemples_data() {
         {"Léo MORIN", "4 rue des Fleurs, Poitiers (86000)"},
         {"Adresse1=4 Rue des Fleurs", "CP=86000", "Ville=POITIERS"});
   ligne("initiale après le prénom", {"Jean M. Dupont", "06 39 98 20 05"},
-        {"Nom=DUPONT", "Prenom=Jean M."});
+        {"Nom=DUPONT", "Prenom=Jean"});
   ligne("deux prénoms avant une particule", {"Mohamed Amine Ben Ali", "mamine.benali@example.com"},
         {"Nom=BEN ALI", "Prenom=Mohamed Amine"});
   ligne("particule française dans le nom", {"Jean Dupont de Nemours", "06 39 98 20 05"},

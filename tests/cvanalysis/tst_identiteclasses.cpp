@@ -185,6 +185,8 @@ class TstIdentiteClasses : public QObject {
   void corpus();
   void mecanismes_data();
   void mecanismes();
+  void champs_data();
+  void champs();
   void cellulesDocuments_data();
   void cellulesDocuments();
 
@@ -512,6 +514,38 @@ void TstIdentiteClasses::mecanismes() {
              reserve);
 }
 
+// The corpus of the forms each identity field takes (tests/fixtures/cv/fields): texts in
+// decomposed Unicode, values that fail their field's form (an online form's " * :" labels,
+// a number wrapped across lines, an initial and a surname under a job title, a date that does
+// not exist), the e-mail address the candidate asks for, the usual first name marked by an
+// asterisk or given in brackets, the town before its postcode, "St-" and "Ste-", Dutch,
+// Portuguese and Polish postcodes, an identity given as a vCard's text, an employer's
+// address above the home one, a middle initial; as written and in each document format.
+void TstIdentiteClasses::champs_data() {
+  QTest::addColumn<QString>("filtre");
+  QTest::addColumn<QString>("extension");
+  QTest::addColumn<int>("reglage");
+  QTest::addColumn<int>("reserve");
+  // Right fields reached on the tuned part and on the held-out part: a change that loses
+  // one fails here.
+  QTest::newRow("texte") << QString() << QString() << 470 << 470;
+  QTest::newRow("docx") << QStringLiteral("docx:MS Word 2007 XML") << QStringLiteral("docx") << 470
+                        << 470;
+  QTest::newRow("odt") << QStringLiteral("odt") << QStringLiteral("odt") << 470 << 470;
+  QTest::newRow("rtf") << QStringLiteral("rtf:Rich Text Format") << QStringLiteral("rtf") << 470
+                       << 470;
+  QTest::newRow("pdf") << QStringLiteral("pdf") << QStringLiteral("pdf") << 470 << 470;
+  QTest::newRow("doc") << QStringLiteral("doc:MS Word 97") << QStringLiteral("doc") << 470 << 470;
+}
+
+void TstIdentiteClasses::champs() {
+  QFETCH(QString, filtre);
+  QFETCH(QString, extension);
+  QFETCH(int, reglage);
+  QFETCH(int, reserve);
+  lireCorpus(QStringLiteral("cv/fields/champs.tsv"), 94, filtre, extension, reglage, reserve);
+}
+
 // Tables of labels and values made real tables of each document format by the word
 // processor (from HTML pages): a table of two columns (one cell a line in the .docx, .odt
 // and .doc readers, label and value joined by a tab in the PDF and RTF readers) and a table
@@ -567,6 +601,10 @@ void TstIdentiteClasses::lireCorpus(const QString &reponses, int textesAttendus,
     QVERIFY2(documents.size() == sources.size(), qPrintable(format));
     textes.clear();
     for (const QString &d : documents) textes << ModLectureFic::LireDocument(d);
+    // Every reader gives its text in composed Unicode, whatever the document holds.
+    for (qsizetype i = 0; i < textes.size(); ++i)
+      QVERIFY2(textes.at(i) == textes.at(i).normalized(QString::NormalizationForm_C),
+               qPrintable(attendus.at(i).fichier));
   }
   Compte parChamp[kNbChamps];
   const auto [reglageLu, reserveLue] = noter(attendus, textes, format, parChamp);

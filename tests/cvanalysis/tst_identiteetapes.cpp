@@ -4,7 +4,9 @@
 // the candidate's own among them; then the identity read from texts with such shapes.
 #include <QtTest>
 
+#include "corpuscv.h"
 #include "cvanalysis/identite.h"
+#include "cvanalysis/modtamsrow.h"
 #include "notescv.h"
 #include "support/environnement.h"
 
@@ -88,6 +90,13 @@ class TstIdentiteEtapes : public QObject {
     l("numéro au-dessus de l'adresse", {"06.39.98.11.77", "mel@exemple.fr"},
       {"06.39.98.11.77", "mel@exemple.fr"});
     l("blanc après l'arobase", {"melanie.perret@ exemple.fr"}, {"melanie.perret@exemple.fr"});
+    // A phone number cut after some of its groups goes on on the next line, a blank between.
+    l("numéro coupé après trois groupes",
+      {"Tél. : 04 65 71 22 10 / 06 39 98", "47 85", "EXPÉRIENCE"},
+      {"Tél. : 04 65 71 22 10 / 06 39 98 47 85", "EXPÉRIENCE"});
+    l("numéro international coupé", {"Mobile : +33 6 39", "98 47 85 Lyon"},
+      {"Mobile : +33 6 39 98 47 85 Lyon"});
+    l("numéro à points coupé", {"06.39.98.", "47.85"}, {"06.39.98. 47.85"});
     // Left as they are: a dash apart, a whole address, a year, columns side by side, an at
     // sign between blanks.
     l("arobase entre blancs", {"rdv @ 10h, x@ y"}, {"rdv @ 10h, x@ y"});
@@ -97,6 +106,16 @@ class TstIdentiteEtapes : public QObject {
     l("année", {"2019-", "2020"}, {"2019-", "2020"});
     l("colonnes", {"Saint-\tEXPÉRIENCE", "Étienne"}, {"Saint-\tEXPÉRIENCE", "Étienne"});
     l("puce", {"- Word", "- Excel"}, {"- Word", "- Excel"});
+    l("numéro entier", {"06 39 98 47 85", "12 rue des Lilas"},
+      {"06 39 98 47 85", "12 rue des Lilas"});
+    l("code postal au-dessus d'un numéro", {"06200", "06 39 98 47 85"},
+      {"06200", "06 39 98 47 85"});
+    l("numéro suivi d'une année", {"Tél. 06 39 98", "2019 - 2026 : Comptable"},
+      {"Tél. 06 39 98", "2019 - 2026 : Comptable"});
+    l("date au-dessus de chiffres", {"Né le 12/03/1985", "06 39 98 47 85"},
+      {"Né le 12/03/1985", "06 39 98 47 85"});
+    l("rue après le numéro", {"Tél. 06 39 98", "47 85 12 rue Haute"},
+      {"Tél. 06 39 98 47 85 12 rue Haute"});
   }
   void coupures() {
     QFETCH(QString, texte);
@@ -124,6 +143,16 @@ class TstIdentiteEtapes : public QObject {
                                       << QStringLiteral("Prix « Innovation 2020 » remporté");
     QTest::newRow("citation en minuscules gardée") << QStringLiteral("projet « zéro papier » mené")
                                                    << QStringLiteral("projet « zéro papier » mené");
+    // One part of a compound first name in brackets is the name in use.
+    QTest::newRow("prénom d'usage entre parenthèses")
+        << QStringLiteral("Anne-Laure (Laure) PICHON") << QStringLiteral("Laure PICHON");
+    QTest::newRow("prénom d'usage en fin de ligne")
+        << QStringLiteral("VASSEUR Marie-Claire (Claire)") << QStringLiteral("VASSEUR Claire");
+    QTest::newRow("prénom d'usage après un libellé")
+        << QStringLiteral("Prénom : Jean-Baptiste (Baptiste)")
+        << QStringLiteral("Prénom : Baptiste");
+    QTest::newRow("autre prénom entre parenthèses, surnom")
+        << QStringLiteral("Marie-Claire (Lili) VASSEUR") << QStringLiteral("Marie-Claire VASSEUR");
   }
   void surnoms() {
     QFETCH(QString, texte);
@@ -243,6 +272,31 @@ class TstIdentiteEtapes : public QObject {
       "julien@julienmoreau.example.com");
     l("toutes d'employeurs", {"a@groupe-x.example.fr", "b@groupe-x.example.fr", "Groupe X"},
       "a@groupe-x.example.fr");
+    // The address the candidate asks for wins wherever it stands.
+    l("à privilégier après l'adresse",
+      {"c.vidal@univ-amu.example.fr", "camille.vidal@exemple.fr (à privilégier)"},
+      "camille.vidal@exemple.fr");
+    l("libellé à privilégier avant l'adresse",
+      {"E-mail : jerome.bastide@inserm.example.fr",
+       "E-mail personnel (à privilégier) : jbastide@example.com"},
+      "jbastide@example.com");
+    l("de préférence entre deux adresses d'une ligne",
+      {"Contact : n.aubert@ac-grenoble.example.fr – nina.aubert@exemple.fr (de préférence) – 07 00 "
+       "11 64 90"},
+      "nina.aubert@exemple.fr");
+    l("mention coupée en fin de ligne",
+      {"Contact : n.aubert@ac-grenoble.example.fr – nina.aubert@exemple.fr (de",
+       "préférence) – 07 00 11 64 90"},
+      "nina.aubert@exemple.fr");
+    l("libellé laissé au bout de la ligne du dessus",
+      {"Mail : t.guerin@u-bordeaux.example.fr Mail perso (à privilégier) :",
+       "thomas.guerin@example.org"},
+      "thomas.guerin@example.org");
+    l("adresse institutionnelle",
+      {"E-mail institutionnel : l.ferrand@cnrs.example.fr", "E-mail : lucas.ferrand@example.com"},
+      "lucas.ferrand@example.com");
+    l("adresse personnelle après une autre",
+      {"a.roy@exemple.fr", "E-mail perso : marc.roy@example.com"}, "marc.roy@example.com");
   }
   void choix() {
     QFETCH(QString, texte);
@@ -295,6 +349,175 @@ class TstIdentiteEtapes : public QObject {
     }
   }
 
+  // The form of each field: what a value must look like to be kept.
+  void formes_data() {
+    QTest::addColumn<int>("champ");
+    QTest::addColumn<QString>("valeur");
+    QTest::addColumn<QString>("pays");
+    QTest::addColumn<bool>("attendu");
+    auto l = [](const char *nom, Identite::Champ champ, const QString &valeur, const char *pays,
+                bool attendu) {
+      QTest::newRow(nom) << int(champ) << valeur << QString::fromLatin1(pays) << attendu;
+    };
+    using C = Identite::Champ;
+    l("nom", C::Nom, QStringLiteral("PASQUIER"), "", true);
+    l("nom à particules", C::Nom, QStringLiteral("de LA TOUR"), "", true);
+    l("nom à apostrophe", C::Nom, QStringLiteral("O'CONNOR"), "", true);
+    l("nom collé à sa particule", C::Nom, QStringLiteral("d'Arcy"), "", true);
+    l("nom accentué et composé", C::Nom, QStringLiteral("LEFÈVRE-SAINT-ANDRÉ"), "", true);
+    l("nom d'un autre alphabet", C::Nom, QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ"), "", true);
+    l("astérisque", C::Nom, QStringLiteral("*"), "", false);
+    l("intitulé de poste", C::Nom, QStringLiteral("Technicienne qualité"), "", false);
+    l("parenthèse", C::Nom, QStringLiteral("Claire)"), "", false);
+    l("chiffres", C::Nom, QStringLiteral("12 rue Haute"), "", false);
+    l("trait d'union au bout", C::Nom, QStringLiteral("FAURE-"), "", false);
+    l("libellé", C::Nom, QStringLiteral("Téléphone"), "", false);
+    l("initiale seule comme nom", C::Nom, QStringLiteral("J."), "", false);
+    l("prénom", C::Prenom, QStringLiteral("Jean-Baptiste"), "", true);
+    l("prénom en initiale", C::Prenom, QStringLiteral("J."), "", true);
+    l("prénom et initiale", C::Prenom, QStringLiteral("Claire M"), "", true);
+    l("prénom astérisque", C::Prenom, QStringLiteral("*"), "", false);
+    l("numéro", C::Mobile, QStringLiteral("06 39 98 47 85"), "", true);
+    l("numéro international", C::Telephone, QStringLiteral("+33 (0)6 39 98 47 85"), "", true);
+    l("numéro collé", C::Telephone, QStringLiteral("0639984785"), "", true);
+    l("barre", C::Mobile, QStringLiteral(" / "), "", false);
+    l("trois groupes", C::Mobile, QStringLiteral("06 39 98"), "", false);
+    l("seize chiffres", C::Telephone, QStringLiteral("0639984785123456"), "", false);
+    l("plus au milieu", C::Telephone, QStringLiteral("06 39 +98 47 85"), "", false);
+    l("code français", C::CodePostal, QStringLiteral("75011"), "FR", true);
+    l("code d'outre-mer", C::CodePostal, QStringLiteral("97200"), "FR", true);
+    l("département inconnu", C::CodePostal, QStringLiteral("96000"), "FR", false);
+    l("code français à quatre chiffres", C::CodePostal, QStringLiteral("7501"), "FR", false);
+    l("code néerlandais", C::CodePostal, QStringLiteral("3015 LC"), "NL", true);
+    l("code néerlandais sans lettres", C::CodePostal, QStringLiteral("3015"), "NL", false);
+    l("code portugais", C::CodePostal, QStringLiteral("4000-447"), "PT", true);
+    l("code polonais", C::CodePostal, QStringLiteral("00-514"), "PL", true);
+    l("code belge", C::CodePostal, QStringLiteral("4000"), "BE", true);
+    l("code canadien", C::CodePostal, QStringLiteral("G1R 1P8"), "CA", true);
+    l("code britannique", C::CodePostal, QStringLiteral("NW1 6XE"), "GB", true);
+    l("pays non dit, forme connue", C::CodePostal, QStringLiteral("4000-447"), "", true);
+    l("pays non dit, lettres", C::CodePostal, QStringLiteral("ABCDE"), "", false);
+    l("pays sans forme connue", C::CodePostal, QStringLiteral("110 00"), "XX", true);
+    l("date", C::Naissance, QStringLiteral("14/2/1987"), "", true);
+    l("date au mois en lettres", C::Naissance, QStringLiteral("14/FEVRIER/1987"), "", true);
+    l("29 février bissextile", C::Naissance, QStringLiteral("29/2/1992"), "", true);
+    l("29 février non bissextile", C::Naissance, QStringLiteral("29/2/1990"), "", false);
+    l("31 avril", C::Naissance, QStringLiteral("31/04/1986"), "", false);
+    l("année d'enfant", C::Naissance, QStringLiteral("01/01/2020"), "", false);
+    l("année trop ancienne", C::Naissance, QStringLiteral("01/01/1900"), "", false);
+    l("pas une date", C::Naissance, QStringLiteral("14/RC/JANVIER"), "", false);
+    l("adresse", C::Email, QStringLiteral("kevin.pasquier@example.com"), "", true);
+    l("adresse sans domaine de premier niveau", C::Email, QStringLiteral("v.ollivier@exemple"), "",
+      false);
+    l("deux adresses", C::Email, QStringLiteral("a@x.fr b@y.fr"), "", false);
+    l("vide", C::Email, QString(), "", false);
+  }
+  void formes() {
+    QFETCH(int, champ);
+    QFETCH(QString, valeur);
+    QFETCH(QString, pays);
+    QFETCH(bool, attendu);
+    QCOMPARE(Identite::EnForme(Identite::Champ(champ), valeur, pays), attendu);
+  }
+
+  // Of a field's candidates in their order, the first that has the field's form.
+  void premierEnForme() {
+    using C = Identite::Champ;
+    QCOMPARE(Identite::PremierEnForme(C::Nom, {QStringLiteral("*"), QStringLiteral("PASQUIER")}),
+             QStringLiteral("PASQUIER"));
+    QCOMPARE(Identite::PremierEnForme(
+                 C::Mobile, {QStringLiteral(" / "), QString(), QStringLiteral("06 39 98 47 85")}),
+             QStringLiteral("06 39 98 47 85"));
+    QCOMPARE(Identite::PremierEnForme(C::Naissance, {QStringLiteral("31/4/1986")}), QString());
+  }
+
+  // Postcodes written with letters or a dash, found by their shape.
+  void codesEcrits_data() {
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QStringList>("attendus");  // "code:country"
+    auto l = [](const char *nom, const QString &texte, const QStringList &attendus) {
+      QTest::newRow(nom) << texte << attendus;
+    };
+    l("néerlandais", QStringLiteral("3012 BP Rotterdam"), {"3012 BP:NL"});
+    l("néerlandais collé", QStringLiteral("Den Haag 2517AK"), {"2517AK:NL"});
+    l("portugais", QStringLiteral("Avenida da Liberdade 110, 1250-146 Lisboa"), {"1250-146:PT"});
+    l("polonais", QStringLiteral("00-514 Warszawa"), {"00-514:PL"});
+    l("brésilien", QStringLiteral("01310-100 São Paulo"), {"01310-100:BR"});
+    l("ville accentuée en capitales", QStringLiteral("4000 LIÈGE"), {});
+    l("année et sigle", QStringLiteral("2019 CDI, 2015 BTS"), {});
+    l("numéro à tirets", QStringLiteral("Tél. 06-39-98-12-34"), {});
+    l("années", QStringLiteral("2012-2018 : Comptable"), {});
+    l("code français", QStringLiteral("75011 Paris"), {});
+  }
+  void codesEcrits() {
+    QFETCH(QString, texte);
+    QFETCH(QStringList, attendus);
+    QStringList lus;
+    for (const Identite::CodeEcrit &c : Identite::CodesAvecLettresOuTiret(texte)) {
+      lus << c.code + u':' + c.pays;
+      QCOMPARE(texte.mid(c.debut, c.fin - c.debut), c.code);
+    }
+    QCOMPARE(lus, attendus);
+  }
+
+  // The text of a vCard written back as the labelled lines of a CV head.
+  void cartes_data() {
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QString>("attendu");
+    auto l = [](const char *nom, const QStringList &texte, const QStringList &attendu) {
+      QTest::newRow(nom) << lignes(texte) << lignes(attendu);
+    };
+    l("version 3",
+      {"BEGIN:VCARD", "VERSION:3.0", "N:Durand;Sophie;;;", "FN:Sophie Durand",
+       "TEL;TYPE=CELL:+33 6 39 98 12 34", "TEL;TYPE=HOME,VOICE:01 99 00 27 15",
+       "ADR;TYPE=HOME:;;12 rue des Lilas;Paris;;75011;France",
+       "EMAIL;TYPE=INTERNET:sophie.durand@exemple.fr", "END:VCARD", "EXPÉRIENCE"},
+      {"Nom : Durand", "Prénom : Sophie", "Adresse : 12 rue des Lilas", "75011 Paris", "France",
+       "Mobile : +33 6 39 98 12 34", "Téléphone : 01 99 00 27 15",
+       "E-mail : sophie.durand@exemple.fr", "EXPÉRIENCE"});
+    l("version 2.1 et date",
+      {"BEGIN:VCARD", "VERSION:2.1", "N:Girard;Thomas", "TEL;CELL:06 39 98 45 61",
+       "BDAY:1990-11-03", "END:VCARD"},
+      {"Nom : Girard", "Prénom : Thomas", "Mobile : 06 39 98 45 61",
+       "Date de naissance : 03/11/1990", ""});
+    l("version 4, numéro en adresse tel:",
+      {"BEGIN:VCARD", "VERSION:4.0", "FN:Inès Morel", "BDAY:19910623",
+       "TEL;TYPE=cell;VALUE=uri:tel:+33-6-39-98-72-19", "END:VCARD", "Suite"},
+      {"Inès Morel", "Mobile : +33-6-39-98-72-19", "Date de naissance : 23/06/1991", "Suite"});
+    l("ligne pliée et virgule échappée",
+      {"BEGIN:VCARD", "N:Benoît;Aurélie;;Mme;",
+       "ADR;TYPE=HOME:;Bâtiment B\\, appartement 12;25 avenue de la Libération",
+       " ;Clermont-Ferrand;;63000;France", "END:VCARD"},
+      {"Nom : Benoît", "Prénom : Aurélie", "Adresse : 25 avenue de la Libération",
+       "Bâtiment B, appartement 12", "63000 Clermont-Ferrand", "France", ""});
+    l("groupes et préférence",
+      {"BEGIN:VCARD", "N:Carpentier;Hugo;;;",
+       "item1.EMAIL;type=INTERNET;type=pref:hugo.carpentier@example.com",
+       "item2.TEL;type=CELL;type=VOICE;type=pref:07 00 11 35 47", "END:VCARD"},
+      {"Nom : Carpentier", "Prénom : Hugo", "Mobile : 07 00 11 35 47",
+       "E-mail : hugo.carpentier@example.com", ""});
+    l("quoted-printable",
+      {"BEGIN:VCARD", "VERSION:2.1",
+       "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:L=C3=A9ger;H=", "=C3=A9l=C3=A8ne", "END:VCARD"},
+      {"Nom : Léger", "Prénom : Hélène", ""});
+    l("adresse et numéro du travail laissés",
+      {"BEGIN:VCARD", "N:Lambert;Nicolas;;;", "ORG:Transports Vallée du Rhône",
+       "ADR;TYPE=WORK:;;45 rue de l'Industrie;Valence;;26000;France",
+       "TEL;TYPE=WORK,VOICE:04 65 71 90 00", "EMAIL;TYPE=WORK:n.lambert@tvr.example.fr",
+       "TEL;TYPE=CELL:07 00 11 52 88", "END:VCARD"},
+      {"Nom : Lambert", "Prénom : Nicolas", "Mobile : 07 00 11 52 88",
+       "E-mail pro : n.lambert@tvr.example.fr", ""});
+    // Left as they are: a card without its end, a text that names a vCard.
+    l("carte sans fin", {"BEGIN:VCARD", "N:Roy;Marc", "Marc ROY"},
+      {"BEGIN:VCARD", "N:Roy;Marc", "Marc ROY"});
+    l("mot vcard", {"Compétences : export VCARD, CSV"}, {"Compétences : export VCARD, CSV"});
+  }
+  void cartes() {
+    QFETCH(QString, texte);
+    QFETCH(QString, attendu);
+    QCOMPARE(Identite::CartesEnLignes(texte), attendu);
+  }
+
   // The identity read from whole texts of such shapes, through the one reader.
   void lecture_data() {
     QTest::addColumn<QString>("texte");
@@ -313,8 +536,9 @@ class TstIdentiteEtapes : public QObject {
       {"Nom=FAURE-DELAGE", "Ville=BOULOGNE BILLANCOURT"});
     l("particule dans le prénom", {"Jean de Dieu KOUASSI", "14 rue des Lilas", "45000 Orléans"},
       {"Nom=KOUASSI", "Prenom=Jean de Dieu"});
+    // A middle initial is no part of the first name in use.
     l("initiale sans point", {"Claire M FONTAINE", "5 rue Lafayette, 25000 Besançon"},
-      {"Nom=FONTAINE", "Prenom=Claire M"});
+      {"Nom=FONTAINE", "Prenom=Claire"});
     l("prénom usuel", {"Nom : GARNIER", "Prénoms : Louise, Marie, Hélène", "Prénom usuel : Marie"},
       {"Nom=GARNIER", "Prenom=Marie"});
     l("prénom usuel marqué", {"Nom : GARNIER", "Prénoms : Louise, Marie (usuel), Hélène"},
@@ -347,11 +571,178 @@ class TstIdentiteEtapes : public QObject {
     l("DDN avec points", {"Paul ROUX", "D.D.N. : 04/04/1984"}, {"DateNaissance=04/04/1984"});
     l("date de naissance abrégée avec point", {"Virginie CARON", "Date de naiss. : 15/09/1979"},
       {"DateNaissance=15/09/1979"});
+    // Forms of the fields: a value without its field's form leaves the field to the next one.
+    l("libellés d'un formulaire en ligne",
+      {"Nom * : PASQUIER", "Prénom * : Kevin", "Adresse * : 9 rue des Moulins",
+       "Code postal * : 21000", "Ville * : Dijon", "Téléphone portable * : 06 39 98 25 71"},
+      {"Nom=PASQUIER", "Prenom=Kevin", "Adresse1=9 Rue des Moulins", "CP=21000", "Ville=DIJON",
+       "Mobile=06 39 98 25 71"});
+    l("libellés à astérisque au-dessus des valeurs",
+      {"Nom *:", "MARCHETTI", "Prénom *:", "Laura", "Code postal *:", "06200", "Ville *:", "Nice"},
+      {"Nom=MARCHETTI", "Prenom=Laura", "CP=06200", "Ville=NICE"});
+    l("numéro coupé après trois groupes",
+      {"Sandrine POULAIN", "15 rue Pasteur", "69007 Lyon", "Tél. : 04 65 71 22 10 / 06 39 98",
+       "47 85"},
+      {"Telephone=04 65 71 22 10", "Mobile=06 39 98 47 85"});
+    l("initiale et nom sous l'intitulé",
+      {"RESPONSABLE D'EXPLOITATION TRANSPORT", "J. DA SILVA", "12 rue de la Gare", "57000 Metz",
+       "Email : j.dasilva@example.com"},
+      {"Nom=DA SILVA", "Prenom=J."});
+    l("initiale complétée par l'adresse",
+      {"C. LEMOINE", "Technicienne qualité", "claire.lemoine@exemple.fr"},
+      {"Nom=LEMOINE", "Prenom=Claire"});
+    l("date qui n'existe pas, puis l'âge",
+      {"Mathieu CARLIER", "Date de naissance : 31/04/1986", "Âge : 39 ans"},
+      {"DateNaissance=01/01/1987"});
+    l("date qui n'existe pas", {"Vincent OLLIVIER", "Date de naissance : 30/02/1991"},
+      {"DateNaissance="});
+    l("adresse sans domaine de premier niveau, puis une autre",
+      {"Vincent OLLIVIER", "E-mail : vincent.ollivier@exemple", "Contact : v.ollivier@exemple.fr"},
+      {"Email=v.ollivier@exemple.fr"});
+    // The usual first name marked.
+    l("prénom usuel à l'astérisque", {"Nom : ROUSSEL", "Prénoms : Marie, Louise*, Anne"},
+      {"Nom=ROUSSEL", "Prenom=Louise"});
+    l("astérisque détaché", {"NOM : LAURENT", "PRÉNOMS : Thérèse Jeanne Marguerite *"},
+      {"Nom=LAURENT", "Prenom=Marguerite"});
+    l("astérisque sur la ligne du nom", {"Paul Henri* GAUTRON", "(* prénom usuel)", "49000 Angers"},
+      {"Nom=GAUTRON", "Prenom=Henri"});
+    l("prénom d'usage entre parenthèses", {"VASSEUR Marie-Claire (Claire)", "59000 Lille"},
+      {"Nom=VASSEUR", "Prenom=Claire"});
+    l("initiale médiane", {"Marc-Antoine R. DUFOUR", "10 rue du Palais Grillet, 69002 Lyon"},
+      {"Nom=DUFOUR", "Prenom=Marc-Antoine"});
+    l("initiale médiane après un libellé", {"Nom : GARCIA", "Prénom : Elena M."},
+      {"Nom=GARCIA", "Prenom=Elena"});
+    // Addresses.
+    l("ville avant le code", {"Sophie DURAND", "12 rue des Lilas, Lyon 69003"},
+      {"Adresse1=12 Rue des Lilas", "CP=69003", "Ville=LYON"});
+    l("ville avant le code entre virgules",
+      {"Émilie ROCHE", "Domicile : 27 rue Nationale, Tours, 37000"},
+      {"Adresse1=27 Rue Nationale", "CP=37000", "Ville=TOURS"});
+    l("ville composée avant le code", {"Karim MESSAOUDI", "8 impasse du Moulin, Saint-Malo 35400"},
+      {"CP=35400", "Ville=SAINT MALO"});
+    l("St abrégé", {"Florian BESSON", "14 rue de la Badouillère", "42000 St-Étienne"},
+      {"Ville=SAINT ETIENNE"});
+    l("Ste abrégé", {"Amandine CHEVALIER", "5 chemin de la Croix, 69110 Ste-Foy-lès-Lyon"},
+      {"Ville=SAINTE FOY LES LYON"});
+    l("ST en capitales", {"NOM : TANGUY", "ADRESSE : 18 rue de Dinan", "35400 ST MALO"},
+      {"Ville=SAINT MALO"});
+    l("code néerlandais",
+      {"Sanne VAN DIJK", "Witte de Withstraat 45", "3012 BP Rotterdam", "Pays-Bas"},
+      {"Adresse1=Witte de Withstraat 45", "CP=3012 BP", "Ville=ROTTERDAM", "Pays=NL"});
+    l("code portugais",
+      {"João PEREIRA", "Rua de Santa Catarina 120", "4000-447 Porto", "Portugal",
+       "Telemóvel : +351 912 999 345"},
+      {"CP=4000-447", "Ville=PORTO", "Pays=PT", "Mobile=+351 912 999 345"});
+    l("code polonais", {"Katarzyna NOWAK", "ul. Marszałkowska 84", "00-514 Warszawa", "Pologne"},
+      {"Adresse1=Ul. Marszałkowska 84", "CP=00-514", "Ville=WARSZAWA", "Pays=PL"});
+    l("employeur au-dessus du domicile",
+      {"Julien ROUX", "Ingénieur méthodes", "Safran Landing Systems",
+       "Inovel Parc Sud, 7 rue Général Valérie André", "78140 Vélizy-Villacoublay",
+       "Standard : 01 99 00 44 00", "Domicile :", "18 rue des Acacias", "78000 Versailles",
+       "06 39 98 63 22"},
+      {"Adresse1=18 Rue des Acacias", "CP=78000", "Ville=VERSAILLES", "Telephone=06 39 98 63 22"});
+    l("adresse professionnelle puis personnelle",
+      {"Céline MARTINEAU",
+       "Adresse professionnelle : École Jean Macé, 12 avenue Jean Macé, 86000 Poitiers",
+       "Adresse personnelle : 5 rue des Feuillants, 86000 Poitiers"},
+      {"Adresse1=5 Rue des Feuillants"});
+    l("seule adresse, professionnelle, gardée",
+      {"Paul ROY", "Adresse professionnelle : 12 avenue Foch, 75016 Paris"},
+      {"Adresse1=12 Avenue Foch", "CP=75016", "Ville=PARIS"});
+    l("numéro sur la ligne de l'employeur",
+      {"Arnaud PICARD", "Alten Sud-Ouest, 24 avenue Didier Daurat, 31400 Toulouse – 05 36 49 10 00",
+       "Coordonnées personnelles", "9 chemin de Lestang, 31100 Toulouse", "07 00 11 86 35"},
+      {"CP=31100", "Telephone=07 00 11 86 35", "Mobile=07 00 11 86 35"});
+    l("carte vCard",
+      {"BEGIN:VCARD", "N:Durand;Sophie;;;", "TEL;TYPE=CELL:06 39 98 12 34",
+       "ADR;TYPE=HOME:;;12 rue des Lilas;Paris;;75011;France", "BDAY:1988-04-12", "END:VCARD",
+       "EXPÉRIENCE", "2018 - 2026 : Chargée d'affaires"},
+      {"Nom=DURAND", "Prenom=Sophie", "Mobile=06 39 98 12 34", "Adresse1=12 Rue des Lilas",
+       "CP=75011", "Ville=PARIS", "DateNaissance=12/04/1988"});
+    l("rue et code séparés d'un tiret sous une ligne à barres",
+      {"Éloïse PÉRIGNON | Graphiste | 06 39 98 27 15 | eloise.perignon@exemple.fr",
+       "12 quai Lamartine – 71000 Mâcon", "Née le 18/06/1994"},
+      {"Adresse1=12 Quai Lamartine", "CP=71000", "Ville=MACON"});
+    l("deux adresses sur une ligne, la seconde à privilégier",
+      {"Thomas GUÉRIN",
+       "Mail : t.guerin@u-bordeaux.example.fr | Mail perso (à privilégier) : "
+       "thomas.guerin@example.org"},
+      {"Email=thomas.guerin@example.org"});
+    l("carte vCard coupée par le lecteur",
+      {"BEGIN:VCARD", "N:Lefèvre;Clément",
+       "ADR;HOME;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:;;12 all=C3=A9e des",
+       "Ch=C3=AAnes;Tours;;37000;France", "END:VCARD"},
+      {"Adresse1=12 Allée des Chênes", "CP=37000", "Ville=TOURS"});
+    // Accents written as combining marks.
+    l("texte décomposé",
+      {"He\u0301le\u0300ne FERRIE\u0300RE", "8 rue de la Pre\u0301fecture", "88000 E\u0301pinal",
+       "Ne\u0301e le 14 fe\u0301vrier 1987"},
+      {"Nom=FERRIÈRE", "Prenom=Hélène", "Adresse1=8 Rue de la Préfecture", "Ville=EPINAL",
+       "DateNaissance=14/2/1987"});
   }
   void lecture() {
     QFETCH(QString, texte);
     QFETCH(QStringList, attendus);
     NotesCV::verifierChamps(AnalyserIdentite(texte), attendus);
+  }
+
+  // A birth date the calendar does not have is no birth date: kept apart, for the import to
+  // say it; a date out of a birth's years is none either, and nothing is kept apart.
+  void naissanceEcartee_data() {
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("ecartee");
+    QTest::newRow("31 février") << lignes({"Paul ROUX", "Né le 31.02.1990"}) << QString()
+                                << QStringLiteral("31/2/1990");
+    QTest::newRow("31 avril et l'âge")
+        << lignes({"Paul ROUX", "Date de naissance : 31/04/1986", "Âge : 39 ans"})
+        << QStringLiteral("01/01/1987") << QStringLiteral("31/4/1986");
+    QTest::newRow("date juste") << lignes({"Paul ROUX", "Né le 28.02.1990"})
+                                << QStringLiteral("28/2/1990") << QString();
+  }
+  void naissanceEcartee() {
+    QFETCH(QString, texte);
+    QFETCH(QString, date);
+    QFETCH(QString, ecartee);
+    const IdentiteCV r = AnalyserIdentite(texte);
+    QCOMPARE(NotesCV::lireDate(r.DateNaissance), NotesCV::lireDate(date));
+    QCOMPARE(NotesCV::lireDate(r.NaissanceEcartee).isValid(), false);
+    QCOMPARE(r.NaissanceEcartee.isEmpty(), ecartee.isEmpty());
+    if (!ecartee.isEmpty()) {
+      const QStringList lu = r.NaissanceEcartee.split(u'/'), attendu = ecartee.split(u'/');
+      QCOMPARE(lu.size(), 3);
+      for (int k = 0; k < 3; ++k) QCOMPARE(lu.at(k).toInt(), attendu.at(k).toInt());
+    }
+  }
+
+  // Every text of every corpus, its accents written as combining marks, reads as written
+  // composed: the identity and the sections alike.
+  void texteDecompose_data() {
+    QTest::addColumn<QString>("reponses");
+    for (const char *f :
+         {"cv/identites.tsv", "cv/identity/identites.tsv", "cv/shapes/formes.tsv",
+          "cv/hard/difficiles.tsv", "cv/blind/aveugle.tsv", "cv/classes/classes.tsv",
+          "cv/mechanisms/mecanismes.tsv", "cv/fields/champs.tsv"})
+      QTest::newRow(f) << QString::fromLatin1(f);
+  }
+  void texteDecompose() {
+    QFETCH(QString, reponses);
+    QFile f(Support::fixture(reponses));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QStringList l = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY(l.size() > 2);
+    int accentues = 0;
+    for (qsizetype k = 1; k < l.size(); ++k) {
+      const QString fichier = l.at(k).section(u'\t', 0, 0);
+      const QString compose = CorpusCV::lire(fichier).normalized(QString::NormalizationForm_C);
+      QVERIFY2(!compose.isEmpty(), qPrintable(fichier));
+      const QString decompose = compose.normalized(QString::NormalizationForm_D);
+      if (decompose == compose) continue;
+      ++accentues;
+      QCOMPARE(AnalyserIdentite(decompose).champs(), AnalyserIdentite(compose).champs());
+      QCOMPARE(DecouperSections(decompose).champs(), DecouperSections(compose).champs());
+    }
+    QVERIFY(accentues > 0);
   }
 };
 

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QtTest>
 
+#include "common/chaines.h"
 #include "common/horloge.h"
 #include "common/journal.h"
 #include "cvanalysis/cvhtml.h"
@@ -94,6 +95,21 @@ class TstTextesExtremes : public QObject {
     QTest::newRow("cellules") << repete("Nom\tPrénom\r\nDUPONT\tJean\r\n", 20000);
     QTest::newRow("adresses longues") << repete("a.b+c=d_e@f-g.h.example.com x@y.fr ", 6000);
     QTest::newRow("guillemets ouverts") << repete("« \" “ ", 60000);
+    // The forms of the fields: accents as combining marks, vCards with and without their end,
+    // numbers cut across lines, codes with letters or a dash, notes beside addresses, marks
+    // of required fields and of usual first names.
+    QTest::newRow("accents décomposés") << repete("E\u0301pinal Besanc\u0327on ", 12000);
+    QTest::newRow("cartes sans fin") << repete("BEGIN:VCARD\r\nN:Roy;Marc\r\n", 10000);
+    QTest::newRow("cartes") << repete(
+        "BEGIN:VCARD\r\nN:Roy;Marc\r\nTEL;TYPE=CELL:06 39 98 12 34\r\nEND:VCARD\r\n", 4000);
+    QTest::newRow("carte pliée sans fin")
+        << QStringLiteral("BEGIN:VCARD\r\nNOTE:a\r\n") + repete(" b\r\n", 60000);
+    QTest::newRow("numéros coupés") << repete("Tél. 06 39 98\r\n47 85 ", 15000);
+    QTest::newRow("codes à lettres et tirets") << repete("3012 BP Rotterdam 4000-447 Porto ", 8000);
+    QTest::newRow("mentions d'adresses")
+        << repete("a@x.fr (à privilégier) Mail perso (de préférence) : b@y.fr ", 4000);
+    QTest::newRow("astérisques") << repete("Nom * : X\r\nPrénoms : Marie, Louise*, Anne\r\n", 8000);
+    QTest::newRow("prénoms d'usage") << repete("Anne-Laure (Laure) PICHON\r\n", 10000);
   }
   void identite() {
     QFETCH(QString, texte);
@@ -115,7 +131,8 @@ class TstTextesExtremes : public QObject {
     const int annees = AnneesExperience(s, QString(), 0);
     const qint64 ms = mesure.millisecondes();
     qInfo("%lld ms, %lld Mo", ms, mesure.pointeMo());
-    QCOMPARE(s.TexteCV, texte);
+    // The text as given, its accents composed.
+    QCOMPARE(s.TexteCV, TraitementChaines::TexteCompose(texte));
     QVERIFY(annees >= 0);
     QVERIFY2(ms < kGardeMs, qPrintable(QString::number(ms) + QStringLiteral(" ms")));
     QVERIFY2(mesure.pointeMo() < kMemoireMo, "mémoire");

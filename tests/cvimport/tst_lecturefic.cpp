@@ -353,6 +353,45 @@ class TstLectureFic : public QObject {
              kEntete + CRLF + QStringLiteral("Ecole d'ingénieur à Lyon\r\n"));
   }
 
+  // Every reader gives its text in composed Unicode: accents that a document writes as
+  // combining marks join their letters before the reader's clean-ups.
+  void texteCompose_data() {
+    QTest::addColumn<QString>("extension");
+    for (const char *e : {"txt", "docx", "odt", "rtf"}) QTest::newRow(e) << QString::fromLatin1(e);
+  }
+  void texteCompose() {
+    QFETCH(QString, extension);
+    const QStringList lignes = {kEntete, QStringLiteral("Hélène FERRIÈRE, née le 14 février 1987"),
+                                QStringLiteral("88000 Épinal, Besançon, Noël")};
+    QStringList decomposees;
+    for (const QString &l : lignes) decomposees << l.normalized(QString::NormalizationForm_D);
+    QVERIFY(decomposees.at(2) != lignes.at(2));
+    const QString chemin = m_dossier + QStringLiteral("/decompose.") + extension;
+    if (extension == u"txt") {
+      QVERIFY(!ecrire(chemin, decomposees.join(u'\n').toUtf8()).isEmpty());
+    } else if (extension == u"docx") {
+      QString corps;
+      for (const QString &l : decomposees)
+        corps += QStringLiteral("<w:p><w:r><w:t>") + l + QStringLiteral("</w:t></w:r></w:p>");
+      QVERIFY(!docx(chemin, corps).isEmpty());
+    } else if (extension == u"odt") {
+      QVERIFY(!odt(chemin, decomposees).isEmpty());
+    } else {
+      // Each character past ASCII as the RTF writes it: "\u769?".
+      QStringList echappees;
+      for (const QString &l : decomposees) {
+        QString e;
+        for (const QChar c : l)
+          e += c.unicode() < 0x80 ? QString(c) : QStringLiteral("\\u%1?").arg(qint16(c.unicode()));
+        echappees << e;
+      }
+      QVERIFY(!ecrire(chemin, rtf(echappees)).isEmpty());
+    }
+    const QString texte = LireDocument(chemin);
+    QCOMPARE(texte, texte.normalized(QString::NormalizationForm_C));
+    for (const QString &l : lignes) QVERIFY2(texte.contains(l), qPrintable(texte));
+  }
+
   // ----- line clean-up -----
   void nettoyageDesLignes_data() {
     QTest::addColumn<QStringList>("entree");

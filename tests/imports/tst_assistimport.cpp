@@ -654,6 +654,60 @@ class TstAssistImport : public QObject {
     QCOMPARE(Sql::valeur(u"SELECT ContenuCV FROM CV"_qs).toString(), u"court"_qs);
   }
 
+  // A newer CV whose birth date does not exist on the calendar: the candidate is updated
+  // without it, and the result says the date was refused, as a new candidate's does.
+  void miseAJourDateRefusee_data() { Support::moteurs_data(); }
+  void miseAJourDateRefusee() {
+    QFETCH(Moteur, moteur);
+    BaseDeTest base(moteur);
+    QVERIFY2(base.ouverte(), base.erreur());
+    const QString court = m_arrivee + u"/quintard.txt"_qs;
+    QVERIFY(Systeme::EcrireTexte(court, CorpusCV::lire(u"cv06.txt"_qs).left(400)));
+    Resultat r = integrerFichier(court);
+    QCOMPARE(r.Statut, u"Créé"_qs);
+    QVERIFY(r.Refus.isEmpty());
+    // The stored text is the shorter one: the next is more complete.
+    QCOMPARE(Sql::modifier(u"CV"_qs, {{u"ContenuCV"_qs, CorpusCV::lire(u"cv06.txt"_qs).left(400)}},
+                           Filtre(u"Num = ?"_qs, {r.NumCandidat})),
+             1);
+    QString complet = CorpusCV::lire(u"cv06.txt"_qs);
+    QVERIFY(complet.contains(u"Né le 2/9/1995"_qs));
+    complet.replace(u"Né le 2/9/1995"_qs, u"Né le 31/2/1995"_qs);
+    const QString chemin = m_arrivee + u"/quintard-complet.txt"_qs;
+    QVERIFY(Systeme::EcrireTexte(chemin, complet));
+    r = integrerFichier(chemin);
+    QCOMPARE(r.Statut, u"Mis à jour (CV)"_qs);
+    QCOMPARE(r.Refus, QStringList{u"date de naissance refusée : « 31/2/1995 »"_qs});
+    QVERIFY(journal().contains(u"date de naissance refusée : « 31/2/1995 »"_qs));
+  }
+
+  // A text whose accents are combining marks (pasted from another system, a mail's body) is
+  // analysed and stored composed, as the same text typed composed is.
+  void texteDecompose_data() { Support::moteurs_data(); }
+  void texteDecompose() {
+    QFETCH(Moteur, moteur);
+    BaseDeTest base(moteur);
+    QVERIFY2(base.ouverte(), base.erreur());
+    const QString decompose = CorpusCV::lire(u"fields/decompose-01.txt"_qs);
+    QVERIFY(decompose != decompose.normalized(QString::NormalizationForm_C));
+    Contexte ctx;
+    ctx.SourceChoisie = 3;
+    const Resultat r = AssistImport::AnalyseCV(decompose, false, ctx);
+    QCOMPARE(r.Statut, u"Créé"_qs);
+    QCOMPARE(r.Fiche.valeur(u"Nom"_qs), u"FERRIÈRE"_qs);
+    QCOMPARE(r.Fiche.valeur(u"Prenom"_qs), u"Hélène"_qs);
+    QCOMPARE(r.Fiche.valeur(u"Ville"_qs), u"EPINAL"_qs);
+    QCOMPARE(r.Fiche.valeur(u"DateNaissance"_qs), u"14/2/1987"_qs);
+    const QVariantMap cv = Sql::ligne(u"SELECT * FROM CV"_qs);
+    const QString contenu = cv.value(u"ContenuCV"_qs).toString();
+    QVERIFY(contenu.contains(u"Épinal"_qs));
+    QCOMPARE(contenu, contenu.normalized(QString::NormalizationForm_C));
+    QCOMPARE(Sql::lireDate(cv.value(u"DateNaissance"_qs)), QDate(1987, 2, 14));
+    const QVariantMap soc = Sql::ligne(u"SELECT * FROM Societes"_qs);
+    QCOMPARE(soc.value(u"NomContact"_qs).toString(), u"Hélène FERRIÈRE"_qs);
+    QCOMPARE(soc.value(u"CP"_qs).toString(), u"88000"_qs);
+  }
+
   // A cover letter for a stored candidate: its text and the letter-added event, NumCV "-1"
   // while the result still names the candidate; a second letter is already there.
   void lettre_data() { Support::moteurs_data(); }
