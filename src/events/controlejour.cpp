@@ -29,7 +29,7 @@ QString RefusJourInexistant(const QString &texte, const QDate &aujourdhui) {
   // The key: upper case, accents folded ("février" is FEVRIER, also when its accent is
   // written as a combining mark), "/" kept.
   const QString cle =
-      TraitementChaines::NormaliserChaine(texte.normalized(QString::NormalizationForm_C));
+      TraitementChaines::NormaliserChaine(TraitementChaines::TexteCompose(texte));
   static const QStringList mois = {
       QStringLiteral("JANVIER"), QStringLiteral("FEVRIER"),  QStringLiteral("MARS"),
       QStringLiteral("AVRIL"),   QStringLiteral("MAI"),      QStringLiteral("JUIN"),

@@ -334,7 +334,7 @@ QString ReecrireFormes(const QString &source) {
 QString preparer(const QString &texte) {
   // Accents written as combining marks (text from some systems) are composed first: the
   // search key folds composed letters.
-  const QString compose = texte.normalized(QString::NormalizationForm_C);
+  const QString compose = TraitementChaines::TexteCompose(texte);
   QString t = QLatin1Char(' ') + TraitementChaines::NormaliserChaine(ReecrireFormes(compose)) +
               QLatin1Char(' ');
   ReecrireMots(t);
