@@ -312,6 +312,16 @@ bool fermerParLeCadre(QWidget *fenetre) {
                             QStringLiteral("0x%1").arg(quint64(fenetre->winId()), 0, 16)}) == 0;
 }
 
+void photoGestionnaire(const QString &nom) {
+  const QString dossier = qEnvironmentVariable("TAMSROW_TEST_SHOTS");
+  if (dossier.isEmpty()) return;
+  QDir().mkpath(dossier);
+  QScreen *ecran = QGuiApplication::primaryScreen();
+  const QString fichier =
+      QStringLiteral("%1/%2-%3.png").arg(dossier, nom).arg(ecran->geometry().width());
+  QVERIFY2(ecran->grabWindow(0).save(fichier), qPrintable(fichier));
+}
+
 void photoEcran(const QString &nom) {
   const QString dossier = qEnvironmentVariable("TAMSROW_TEST_SHOTS");
   if (dossier.isEmpty()) return;

@@ -112,6 +112,10 @@ bool touchesEcran(const QString &touches);
 // the window as for a click on its close button. False when it could not be asked.
 bool fermerParLeCadre(QWidget *fenetre);
 
+// With TAMSROW_TEST_SHOTS set, the screen of a window manager's display as it stands, saved
+// there as `nom`-<screen width>.png (the tests that need no engine's row).
+void photoGestionnaire(const QString &nom);
+
 // With TAMSROW_TEST_SHOTS set, the whole screen as the user sees it, saved there as
 // `nom` + the engine's suffix + ".png", once the cover of a screen switch has faded out.
 void photoEcran(const QString &nom);

@@ -52,17 +52,6 @@ bool petitEcran() {
          Demarrage::LargeurMinTwips;
 }
 
-// With TAMSROW_TEST_SHOTS set, the screen as the user sees it, named with its width.
-void photo(const QString &nom) {
-  const QString dossier = qEnvironmentVariable("TAMSROW_TEST_SHOTS");
-  if (dossier.isEmpty()) return;
-  QDir().mkpath(dossier);
-  QScreen *ecran = QGuiApplication::primaryScreen();
-  const QString fichier =
-      QStringLiteral("%1/%2-%3.png").arg(dossier, nom).arg(ecran->geometry().width());
-  QVERIFY2(ecran->grabWindow(0).save(fichier), qPrintable(fichier));
-}
-
 // What the user sees of a box once the window manager has shown it and any fade of the
 // splash has run to its end.
 struct Vue {
@@ -102,7 +91,7 @@ Vue regarder(QWidget *boite, const QString &texte, const QString &nomPhoto) {
   v.accueilVisible = a && a->isVisible();
   v.active = QApplication::activeWindow() == b;
   v.part = Parcours::partEnVue(b);
-  photo(nomPhoto);
+  Parcours::photoGestionnaire(nomPhoto);
   return v;
 }
 
@@ -284,7 +273,7 @@ class TstBoitesDevant : public QObject {
     QVERIFY(Parcours::clicEcran(point));
     QTRY_VERIFY(QApplication::activeWindow() == f);
     const bool devant = QTest::qWaitFor([a] { return Parcours::partEnVue(a) >= kEnVue; }, 5000);
-    photo(QStringLiteral("boitesdevant-assistant"));
+    Parcours::photoGestionnaire(QStringLiteral("boitesdevant-assistant"));
     QVERIFY2(
         devant,
         qPrintable(
