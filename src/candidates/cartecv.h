@@ -189,6 +189,7 @@ class CarteCV : public QWidget, public FenetreEdition {
   bool montrerSocieteSurFiche();
   bool filtreSaisie(QObject *o, QEvent *e);
   void placerPicture1(QLineEdit *champ);
+  QPointer<QLineEdit> m_champPicture1;  // the field that holds the list's arrow
   void deplacerCurseur(int dy);
   QWidget *formCV() const;
   QString texteFormCV(const char *propriete) const;

@@ -493,6 +493,7 @@ void FormMessagerie::Form_Resize() {
   m.hautUtilisateurs = Systeme::PixelsEnTwips(m_listeUtilisateurs->y());
   m.largeurModeHTML = Systeme::PixelsEnTwips(m_modeHTML->width());
   m.largeurLoupe = 300;
+  m.boutonsCandidat = !m_boutonZel1->isHidden();
   const ReglesMessagerie::Disposition d = ReglesMessagerie::Disposer(m);
   m_shape5->resize(TwipsEnPixels(d.largeurBandeau), m_shape5->height());
   m_listeUtilisateurs->resize(m_listeUtilisateurs->width(),
@@ -505,14 +506,11 @@ void FormMessagerie::Form_Resize() {
                            TwipsEnPixels(d.largeurRecherche), TwipsEnPixels(255));
   m_loupeCV->setGeometry(TwipsEnPixels(d.gaucheLoupe), TwipsEnPixels(1065), TwipsEnPixels(300),
                          TwipsEnPixels(285));
-  // The candidate buttons keep their design place while the window is wide enough.
-  const int gauche = std::min(14040, Systeme::PixelsEnTwips(width()) - 2535 - 60);
-  m_boutonZel1->setGeometry(formMessagerie_pixels(QRect(gauche, 0, 2535, 300)));
-  m_boutonZel2->setGeometry(formMessagerie_pixels(QRect(gauche, 360, 2535, 300)));
-  // The consultation links end before them: a long name is cut, never covered.
-  const int largeurLiens = std::max(0, std::min(4300, gauche - 60 - 9615));
+  m_boutonZel1->setGeometry(formMessagerie_pixels(d.bouton1));
+  m_boutonZel2->setGeometry(formMessagerie_pixels(d.bouton2));
+  // The links end before the buttons: a long name shows whole as far as the room goes.
   for (QLabel *lien : {m_consulterSoc, m_consulterContact})
-    lien->resize(TwipsEnPixels(largeurLiens), lien->height());
+    lien->resize(TwipsEnPixels(d.largeurLiens), lien->height());
 }
 
 void FormMessagerie::ChangerDisposition() {
