@@ -13,6 +13,7 @@
 #include "common/principale.h"
 #include "data/droits.h"
 #include "data/sql.h"
+#include "data/utilisateurs.h"
 #include "events/analysetexte.h"
 #include "events/controlejour.h"
 #include "events/evenement.h"
@@ -453,7 +454,7 @@ std::optional<QList<LigneListe>> ListeSocTapee(const QString &saisie) {
 }
 
 QStringList ListeUtilisateurs() {
-  return principale().ListeUtilisateurs + QStringList{Evenement::UtilisateurTous()};
+  return Fonctionnel::RelireUtilisateurs() + QStringList{Evenement::UtilisateurTous()};
 }
 
 const QStringList &ListeDurees() {

@@ -59,7 +59,8 @@ bool FormCV::eventFilter(QObject *o, QEvent *e) {
     // Once the tree has moved its highlight, the card follows it.
     const auto *k = static_cast<QKeyEvent *>(e);
     if (k->modifiers() == Qt::NoModifier || k->modifiers() == Qt::KeypadModifier)
-      QMetaObject::invokeMethod(this, [this] { carteSurLeCourant(); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this, [this] { carteSurLeCourant(); }, Qt::QueuedConnection);
     return QWidget::eventFilter(o, e);
   }
   if (!ListeCV || o != ListeCV->viewport()) return QWidget::eventFilter(o, e);
@@ -186,7 +187,8 @@ void FormCV::ListeCV_NodeClick(Noeud *noeud) {
             true) == 1) {
       const QList<qint64> numeros =
           InteractionCV::NumerosDepot(m_inter.NumCVGlisse, m_etat.SelectionCV);
-      InteractionCV::Deposer(m_arbre, numeros, cible, [this] { InitListeCV(); });
+      if (InteractionCV::Deposer(m_arbre, numeros, cible, [this] { InitListeCV(); }))
+        relireStatutCarte();
     }
     m_inter.GroupeOrigine = cible;
     m_inter.NumCVGlisse = -1;

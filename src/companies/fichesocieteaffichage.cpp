@@ -34,6 +34,7 @@
 #include "data/parametres.h"
 #include "data/processus.h"
 #include "data/sql.h"
+#include "data/utilisateurs.h"
 #include "ui/boiteconflit.h"
 #include "ui/controles.h"
 
@@ -455,10 +456,9 @@ ReglesCarte::Region FicheSociete::regionCarte() const {
   QString telephone = Texte(QStringLiteral("Telephone"));
   if (telephone.startsWith(QLatin1Char('+')))
     telephone = ModTelephone::NormaliserTelephone(telephone, ModTelephone::International);
-  ReglesCarte::Region region =
-      ReglesCarte::DeduireRegion(Texte(QStringLiteral("CP")), telephone,
-                                 Texte(QStringLiteral("Email")), Texte(QStringLiteral("SiteWeb")),
-                                 Texte(QStringLiteral("Ville")));
+  ReglesCarte::Region region = ReglesCarte::DeduireRegion(
+      Texte(QStringLiteral("CP")), telephone, Texte(QStringLiteral("Email")),
+      Texte(QStringLiteral("SiteWeb")), Texte(QStringLiteral("Ville")));
   // The grid places the cross and the ring on the Europe picture only.
   if (!m_europe) region.croix = false;
   return region;
@@ -871,7 +871,7 @@ void FicheSociete::Image12_Click() {
         Sql::lignes(QStringLiteral("SELECT DISTINCT Proprietaire FROM Societes ORDER BY 1"));
     for (const QVariantMap &r : l)
       ListeUtil->addItem(r.value(QStringLiteral("Proprietaire")).toString().toUpper());
-    ListeUtil->addItems(principale().ListeUtilisateurs);
+    ListeUtil->addItems(Fonctionnel::RelireUtilisateurs());
   }
   basculer(ListeUtil);
 }

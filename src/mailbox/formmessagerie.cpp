@@ -23,6 +23,7 @@
 #include "common/principale.h"
 #include "data/droits.h"
 #include "data/parametres.h"
+#include "data/utilisateurs.h"
 #include "events/evenement.h"
 #include "mail/relevemail.h"
 #include "mailbox/actionsmessagerie.h"
@@ -455,8 +456,8 @@ void FormMessagerie::RemplirUtilisateurs() {
     const QSignalBlocker bloque(m_listeUtilisateurs);
     m_listeUtilisateurs->clear();
     const auto entrees = ReglesMessagerie::ListeUtilisateurs(
-        p.ListeUtilisateurs, p.Utilisateur, Parametres::Valeur(QStringLiteral("RaisonSociale")),
-        Fonctionnel::Droit(12));
+        Fonctionnel::RelireUtilisateurs(), p.Utilisateur,
+        Parametres::Valeur(QStringLiteral("RaisonSociale")), Fonctionnel::Droit(12));
     for (const ReglesMessagerie::EntreeUtilisateur &e : entrees) {
       // The stored name ("Systeme") is what the lists filter on; the user reads it in French.
       auto *item = new QListWidgetItem(Evenement::AuteurAffiche(e.texte), m_listeUtilisateurs);

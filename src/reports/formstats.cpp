@@ -23,6 +23,7 @@
 #include "data/exportcsv.h"
 #include "data/parametres.h"
 #include "data/sql.h"
+#include "data/utilisateurs.h"
 #include "documents/impression.h"
 #include "events/analysetexte.h"
 #include "events/evenement.h"
@@ -593,7 +594,7 @@ void FormStats::ouvrir() {
 
   ChoixUtilisateurs->addItem(QStringLiteral("Tous"));
   // Each row shows the user in French ("Système") and keeps the stored name the queries use.
-  for (const QString &u : principale().ListeUtilisateurs) {
+  for (const QString &u : Fonctionnel::RelireUtilisateurs()) {
     for (QListWidget *l : {ListeUtilisateurs, ChoixUtilisateurs}) {
       auto *item = new QListWidgetItem(Evenement::AuteurAffiche(u), l);
       item->setData(Qt::UserRole + 1, u);
