@@ -1,36 +1,27 @@
 // The windows a new user meets, in the real main window placed as the start-up places it, on a
 // 1366 x 768 X server and again on a 1024 x 768 one (test tst_disposition_1024): the candidate
-// card with its offers pane open (its "Mobilité" list chosen), the print preview of the bottom
-// strip's report, the mailbox (a company's received mail with the candidate buttons), the home
-// screen, the phoning campaign, the dashboard, the candidate list with its count, the company
-// card's finance list, the mail composer with a template chosen, the agenda. In each, no two
-// shown controls overlap, no text is cut (or shortened with "…") by its control, no row of a
-// list is cut and every button can be reached (a check over the window's children,
-// tests/support/ui/geometrie.h). With TAMSROW_TEST_SHOTS set, a picture of each is kept.
+// card with its offers pane open, the print preview of the bottom strip's report, the mailbox,
+// the home screen, the phoning campaign. In each, no two shown controls overlap, no text is cut
+// (or shortened with "…") by its control, no row of a list is cut and every button can be
+// reached (a check over the window's children, tests/support/ui/geometrie.h); the windows
+// users found cut or covered are checked the same way in the real program, under a window
+// manager (tests/journey/tst_fenetresnommees.cpp). With TAMSROW_TEST_SHOTS set, a picture of
+// each is kept.
 #include <QApplication>
 #include <QGuiApplication>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QScreen>
-#include <QScrollBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
 
 #include "candidates/formcv.h"
 #include "common/ecrans.h"
-#include "common/horloge.h"
 #include "common/message.h"
 #include "common/principale.h"
 #include "common/remise.h"
-#include "companies/fichesociete.h"
-#include "companies/formsocietes.h"
-#include "companies/panneaufinance.h"
 #include "data/ecriture.h"
-#include "data/sql.h"
-#include "mailbox/formmessagerie.h"
 #include "shell/basdepage.h"
 #include "shell/fenetreprincipale.h"
 #include "support/data/basedetest.h"
@@ -215,200 +206,6 @@ class TstDisposition : public QObject {
     QTest::qWait(300);
     Support::photo(prog.fenetre.get(), QStringLiteral("disposition-phoning-") + largeurEcran());
     const QStringList fautes = fautesDeDisposition(c, prog.ecran);
-    QVERIFY2(fautes.isEmpty(), qPrintable(fautes.join(QLatin1Char('\n'))));
-  }
-
-  // The mailbox as a received mail of a company shows it: the candidate buttons beside the
-  // links to the company and the contact, whose names are long.
-  void messagerieMailDUneSociete() {
-    Programme prog;
-    QVERIFY2(prog.demarrer(), prog.base.erreur());
-    const qint64 soc = Fiches::Societes()
-                           .inserer({{QStringLiteral("RaisonSociale"),
-                                      QStringLiteral("ATELIERS MÉCANIQUES DE SAINT-ÉTIENNE")}})
-                           .num;
-    QVERIFY(soc > 0);
-    const qint64 mail = Sql::inserer(
-        QStringLiteral("Messages"),
-        {{QStringLiteral("DateHeure"), Horloge::maintenant().addDays(-1)},
-         {QStringLiteral("nomExpediteur"), QStringLiteral("Virginie Blanc")},
-         {QStringLiteral("EmailExpediteur"), QStringLiteral("virginie.blanc@ateliers-mse.fr")},
-         {QStringLiteral("NomDestinataire"), QStringLiteral("Paul")},
-         {QStringLiteral("emaildestinataire"), QStringLiteral("paul@cabinet.fr")},
-         {QStringLiteral("Sujet"), QStringLiteral("Candidature : trésorière")},
-         {QStringLiteral("Utilisateur"), QStringLiteral("Paul")},
-         {QStringLiteral("Contenu"), QStringLiteral("Bonjour, veuillez trouver mon CV ci-joint.")},
-         {QStringLiteral("MAJBase"), true},
-         {QStringLiteral("NumSoc"), soc},
-         {QStringLiteral("ResultatMAJ"), QStringLiteral("Intégré")}});
-    QVERIFY(mail > 0);
-    auto *m = qobject_cast<FormMessagerie *>(
-        prog.fenetre->AmenerDevant(QStringLiteral("FormMessagerie")));
-    QVERIFY(m);
-    QVERIFY(QMetaObject::invokeMethod(m, "LibDossiers_Click", Q_ARG(int, 1)));
-    m->ListeMails_Marqueur(QString::number(mail));
-    QTRY_VERIFY(m->findChild<BoutonZel *>(QStringLiteral("BoutonZel1"))->isVisible());
-    QTest::qWait(300);
-    Support::photo(m->window(), QStringLiteral("disposition-messagerie-mail-") + largeurEcran());
-    const QStringList fautes = fautesDeDisposition(m, prog.ecran);
-    QVERIFY2(fautes.isEmpty(), qPrintable(fautes.join(QLatin1Char('\n'))));
-  }
-
-  // The dashboard: its nine indicators, its lists of users and action types.
-  void tableauDeBord() {
-    Programme prog;
-    QVERIFY2(prog.demarrer(), prog.base.erreur());
-    principale().ListeUtilisateurs = {QStringLiteral("Paul"), QStringLiteral("Assistante")};
-    QWidget *t = prog.fenetre->AmenerDevant(QStringLiteral("FormStats"));
-    QVERIFY(t);
-    QTest::qWait(300);
-    Support::photo(prog.fenetre.get(), QStringLiteral("disposition-tableau-") + largeurEcran());
-    QStringList fautes = fautesDeDisposition(t, prog.ecran);
-    // The action types are a short list: all in sight, the last one whole, with no scrolling.
-    for (const char *nom : {"ListeUtilisateurs", "ListeActions"}) {
-      auto *l = t->findChild<QListWidget *>(QLatin1String(nom));
-      QVERIFY(l && l->count() > 0);
-      const QRect derniere = l->visualItemRect(l->item(l->count() - 1));
-      if (!l->viewport()->rect().contains(derniere))
-        fautes << QStringLiteral("%1 : « %2 » hors de vue")
-                      .arg(QLatin1String(nom), l->item(l->count() - 1)->text());
-    }
-    QVERIFY2(fautes.isEmpty(), qPrintable(fautes.join(QLatin1Char('\n'))));
-  }
-
-  // The candidate screen's list with its count, a candidate chosen.
-  void listeDesCandidats() {
-    Programme prog;
-    QVERIFY2(prog.demarrer(), prog.base.erreur());
-    for (const char *nom : {"BLANC", "MARTIN", "DUPRÉ"})
-      QVERIFY(Fiches::Candidats()
-                  .inserer({{QStringLiteral("Nom"), QString::fromUtf8(nom)},
-                            {QStringLiteral("Prenom"), QStringLiteral("Claire")},
-                            {QStringLiteral("Fonction"), QStringLiteral("Comptable")},
-                            {QStringLiteral("StatutCV"), QStringLiteral("Brouillon")}})
-                  .num > 0);
-    auto *cv = qobject_cast<FormCV *>(prog.fenetre->AmenerDevant(QStringLiteral("FormCV")));
-    QVERIFY(cv);
-    cv->InitListeCV();
-    QTRY_VERIFY(!cv->NbContacts->text().isEmpty());
-    // A base of thousands as the list shows it: its count over 300, in pages.
-    cv->NbContacts->setText(QStringLiteral("> 300 CV"));
-    cv->AfficherPages(334);
-    QTest::qWait(300);
-    Support::photo(prog.fenetre.get(), QStringLiteral("disposition-candidats-") + largeurEcran());
-    const QStringList fautes = fautesDeDisposition(cv, prog.ecran);
-    QVERIFY2(fautes.isEmpty(), qPrintable(fautes.join(QLatin1Char('\n'))));
-  }
-
-  // The company card's finance panel with a quote and an invoice: every column of the list,
-  // "Etat" included, in sight.
-  void financeDeLaCarte() {
-    Programme prog;
-    QVERIFY2(prog.demarrer(), prog.base.erreur());
-    const qint64 soc = Fiches::Societes()
-                           .inserer({{QStringLiteral("RaisonSociale"), QStringLiteral("MORVAN")}})
-                           .num;
-    QVERIFY(soc > 0);
-    for (const auto &[type, etat] :
-         {std::pair{"Devis", "Accepté"}, std::pair{"Facture", "Non réglé"}})
-      QVERIFY(Sql::inserer(QStringLiteral("Finance"),
-                           {{QStringLiteral("NumSoc"), soc},
-                            {QStringLiteral("TypeDocument"), QString::fromUtf8(type)},
-                            {QStringLiteral("DateCreation"), Horloge::aujourdhui()},
-                            {QStringLiteral("TotalHT"), 3999.0},
-                            {QStringLiteral("TotalTTC"), 4798.8},
-                            {QStringLiteral("Etat"), QString::fromUtf8(etat)}}) > 0);
-    auto *societes =
-        qobject_cast<FormProspect *>(prog.fenetre->AmenerDevant(QStringLiteral("FormProspect")));
-    QVERIFY(societes);
-    societes->AfficherItem(soc);
-    societes->Carte->BoutonFinance->Cliquer();
-    QTRY_COMPARE(societes->Finance->ListeFinance->count(), 2);
-    QTest::qWait(300);
-    Support::photo(prog.fenetre.get(), QStringLiteral("disposition-finance-") + largeurEcran());
-    QStringList fautes = fautesDeDisposition(societes->Finance->CadreFinance, prog.ecran);
-    // The header's words stand over their columns: the list needs no sideways scroll.
-    if (societes->Finance->ListeFinance->horizontalScrollBar()->isVisible())
-      fautes << QStringLiteral("liste des éléments financiers plus large que son cadre");
-    QVERIFY2(fautes.isEmpty(), qPrintable(fautes.join(QLatin1Char('\n'))));
-  }
-
-  // The mail composer with its templates.
-  void composeur() {
-    Programme prog;
-    QVERIFY2(prog.demarrer(), prog.base.erreur());
-    for (const char *nom : {"Cand - Convocation à un entretien", "Relance devis"})
-      QVERIFY(Sql::inserer(QStringLiteral("Modeles"),
-                           {{QStringLiteral("NomModele"), QString::fromUtf8(nom)},
-                            {QStringLiteral("TypeModele"), QStringLiteral("0")},
-                            {QStringLiteral("Sujet"), QStringLiteral("Votre candidature")},
-                            {QStringLiteral("Contenu"), QStringLiteral("<p>Bonjour,</p>")}}) > 0);
-    QWidget *c = Ecrans::Devant(QStringLiteral("FormEnvoiMail"));
-    QVERIFY(c);
-    QVERIFY(QTest::qWaitForWindowExposed(c));
-    // A template chosen from its list: its name shows in "Modèle".
-    auto *modeles = c->findChild<QListWidget *>(QStringLiteral("ListeModeles"));
-    QVERIFY(modeles && modeles->count() > 0);
-    QListWidgetItem *choisi = modeles->item(0);
-    for (int i = 0; i < modeles->count(); ++i)
-      if (modeles->item(i)->text().size() > choisi->text().size()) choisi = modeles->item(i);
-    QTest::mouseClick(modeles->viewport(), Qt::LeftButton, {},
-                      modeles->visualItemRect(choisi).center());
-    auto *nom = c->findChild<QLineEdit *>(QStringLiteral("Text1"));
-    QVERIFY(nom);
-    QTRY_COMPARE(nom->text(), choisi->text().trimmed());
-    QTest::qWait(300);
-    Support::photo(c->window(), QStringLiteral("disposition-composeur-") + largeurEcran());
-    const QStringList fautes = fautesDeDisposition(c, prog.ecran);
-    QVERIFY2(fautes.isEmpty(), qPrintable(fautes.join(QLatin1Char('\n'))));
-  }
-
-  // The agenda: its action types, the last one included, and its users.
-  void agenda() {
-    Programme prog;
-    QVERIFY2(prog.demarrer(), prog.base.erreur());
-    QWidget *a = prog.fenetre->AmenerDevant(QStringLiteral("FormNewCal"));
-    QVERIFY(a);
-    QTest::qWait(300);
-    Support::photo(prog.fenetre.get(), QStringLiteral("disposition-agenda-") + largeurEcran());
-    const QStringList fautes = fautesDeDisposition(a, prog.ecran);
-    QVERIFY2(fautes.isEmpty(), qPrintable(fautes.join(QLatin1Char('\n'))));
-  }
-
-  // The candidate card with its offers pane, its "Mobilité" field chosen: the arrow of its
-  // list stands beside the field, not over its text.
-  void carteCandidatMobilite() {
-    Programme prog;
-    QVERIFY2(prog.demarrer(), prog.base.erreur());
-    const qint64 num =
-        Fiches::Candidats()
-            .inserer({{QStringLiteral("Nom"), QStringLiteral("BLANC")},
-                      {QStringLiteral("Prenom"), QStringLiteral("Virginie")},
-                      {QStringLiteral("Mobilite"), QStringLiteral("Auvergne-Rhône-Alpes")}})
-            .num;
-    QVERIFY(num > 0);
-    auto *cv = qobject_cast<FormCV *>(prog.fenetre->AmenerDevant(QStringLiteral("FormCV")));
-    QVERIFY(cv);
-    cv->AfficherItem(num);
-    QTest::qWait(200);
-    auto *volet = cv->findChild<QWidget *>(QStringLiteral("CadreAO"));
-    QVERIFY(volet);
-    if (!volet->isVisible()) {
-      auto *fleche = cv->findChild<QToolButton *>(QStringLiteral("Image2_6"));
-      QVERIFY(fleche && fleche->isVisible());
-      fleche->click();
-      QTest::qWait(200);
-    }
-    auto *mobilite = cv->findChild<QLineEdit *>(QStringLiteral("Mobilite"));
-    QVERIFY(mobilite && mobilite->isVisible());
-    prog.fenetre->activateWindow();
-    QApplication::setActiveWindow(prog.fenetre.get());  // no window manager here
-    QTest::mouseClick(mobilite, Qt::LeftButton);
-    mobilite->setFocus(Qt::MouseFocusReason);
-    QTRY_VERIFY(cv->findChild<QToolButton *>(QStringLiteral("Picture1"))->isVisible());
-    Support::photo(prog.fenetre.get(),
-                   QStringLiteral("disposition-carte-mobilite-") + largeurEcran());
-    const QStringList fautes = fautesDeDisposition(cv, prog.ecran);
     QVERIFY2(fautes.isEmpty(), qPrintable(fautes.join(QLatin1Char('\n'))));
   }
 
