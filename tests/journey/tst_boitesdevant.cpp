@@ -20,9 +20,11 @@
 #include <limits>
 #include <memory>
 
+#include "alerts/formpopupmail.h"
 #include "candidates/formassistimport.h"
 #include "common/ecrans.h"
 #include "common/fenetres.h"
+#include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "data/schema.h"
@@ -231,6 +233,34 @@ class TstBoitesDevant : public QObject {
     // "Annuler" kept the card open with what the user typed.
     QVERIFY(ao->isVisible());
     QCOMPARE(duree->text(), QStringLiteral("douze"));
+  }
+
+  // The alert window stays over every other window; moved where a box comes (the middle of
+  // the screen), it leaves the box in front of it all the same: the box is lifted to its level.
+  void boiteDevantLAlerte() {
+    Support::Environnement env;
+    Programme programme({1, 0});
+    QVERIFY(!principale().Terminer);
+    FormPopupMail *alerte = FormPopupMail::Ouvrir();
+    QVERIFY(alerte);
+    QVERIFY(QTest::qWaitForWindowExposed(alerte));
+    const QRect ecran = QGuiApplication::primaryScreen()->availableGeometry();
+    alerte->move(ecran.center() - QPoint(alerte->width() / 2, alerte->height() / 2));
+    QTRY_VERIFY(alerte->frameGeometry().contains(ecran.center()));
+    Vue vue;
+    QTimer regard;
+    QObject::connect(&regard, &QTimer::timeout, &regard, [&] {
+      QPointer<FormMsgBox> b = FormMsgBox::Instance();
+      if (!b || !b->isVisible() || !b->estRempli()) return;
+      regard.stop();
+      vue = regarder(b, b->Message->text(), QStringLiteral("boitesdevant-alerte"));
+      QVERIFY(Parcours::touchesEcran(QStringLiteral("Return")));
+    });
+    regard.start(50);
+    QCOMPARE(Systeme::AfficherMessage(QStringLiteral("Intégration terminée")), 1);
+    regard.stop();
+    QVERIFY2(vue.devant(), qPrintable(vue.dire()));
+    QVERIFY(alerte->isVisible());
   }
 
   // A CV imported by the assistant; the user clicks the main window beside it: the assistant
