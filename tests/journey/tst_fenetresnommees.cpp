@@ -25,6 +25,7 @@
 #include "companies/formsocietes.h"
 #include "companies/panneaufinance.h"
 #include "data/ecriture.h"
+#include "data/parametres.h"
 #include "data/sql.h"
 #include "mailbox/formmessagerie.h"
 #include "programme.h"
@@ -81,6 +82,8 @@ class TstFenetresNommees : public QObject {
     FenetrePrincipale *fenetre = programme.fenetre.get();
     const QRect ecran = QGuiApplication::primaryScreen()->availableGeometry();
     QVERIFY(attendreFenetre(fenetre, ecran));
+    // The user's address given in the settings, as the mailbox asks first.
+    QVERIFY(Parametres::FixerValeur(QStringLiteral("MonEmail"), QStringLiteral("paul@cabinet.fr")));
     const qint64 soc = Fiches::Societes()
                            .inserer({{QStringLiteral("RaisonSociale"),
                                       QStringLiteral("ATELIERS MÉCANIQUES DE SAINT-ÉTIENNE")}})
@@ -91,10 +94,10 @@ class TstFenetresNommees : public QObject {
         {{QStringLiteral("DateHeure"), Horloge::maintenant().addDays(-1)},
          {QStringLiteral("nomExpediteur"), QStringLiteral("Virginie Blanc")},
          {QStringLiteral("EmailExpediteur"), QStringLiteral("virginie.blanc@ateliers-mse.fr")},
-         {QStringLiteral("NomDestinataire"), QStringLiteral("Paul")},
+         {QStringLiteral("NomDestinataire"), principale().Utilisateur},
          {QStringLiteral("emaildestinataire"), QStringLiteral("paul@cabinet.fr")},
          {QStringLiteral("Sujet"), QStringLiteral("Candidature : trésorière")},
-         {QStringLiteral("Utilisateur"), QStringLiteral("Paul")},
+         {QStringLiteral("Utilisateur"), principale().Utilisateur},
          {QStringLiteral("Contenu"), QStringLiteral("Bonjour, veuillez trouver mon CV ci-joint.")},
          {QStringLiteral("MAJBase"), true},
          {QStringLiteral("NumSoc"), soc},
