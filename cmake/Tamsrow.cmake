@@ -177,16 +177,18 @@ function(tamsrow_module dossier nom)
   set_property(GLOBAL APPEND PROPERTY TAMSROW_MODULES ${target})
 endfunction()
 
-# tamsrow_test(name SOURCES ... [LIBS ...] [DISPLAY [ECRAN WxHxD]] [MARIADB]
+# tamsrow_test(name SOURCES ... [LIBS ...] [DISPLAY [ECRAN WxHxD] [GESTIONNAIRE]] [MARIADB]
 #              [LOCALE_C [function ...]] [TIMEOUT s])
 # A Qt Test executable registered with ctest. It runs offscreen under the French locale of
 # the users' desktops (fr_FR.UTF-8: decimal comma, French names); DISPLAY runs it under
-# xvfb-run instead; MARIADB marks it as needing the private server that ./test starts (it
+# xvfb-run instead, GESTIONNAIRE there under a window manager (openbox, which frames, stacks
+# and focuses the windows as a user's desktop does: scripts/with-window-manager); MARIADB marks it as needing the private server that ./test starts (it
 # fails, never skips, when the server is missing). LOCALE_C runs it a second time under
 # C.UTF-8 (test <name>.C, label locale-c), whole or only the test functions named, for the
 # tests of numbers, dates and imports that must read and write the same under either.
 function(tamsrow_test name)
-  cmake_parse_arguments(A "DISPLAY;MARIADB" "TIMEOUT;ECRAN" "SOURCES;LIBS;LOCALE_C" ${ARGN})
+  cmake_parse_arguments(A "DISPLAY;MARIADB;GESTIONNAIRE" "TIMEOUT;ECRAN" "SOURCES;LIBS;LOCALE_C"
+                        ${ARGN})
   add_executable(${name} ${A_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TAMSROW_BIN_DIR})
   target_compile_options(${name} PRIVATE ${TAMSROW_WARNINGS})
@@ -214,7 +216,12 @@ function(tamsrow_test name)
     if(NOT A_ECRAN)
       set(A_ECRAN 1600x1000x24)
     endif()
-    set(commande xvfb-run -a -s "-screen 0 ${A_ECRAN}" $<TARGET_FILE:${name}>)
+    set(lanceur "")
+    if(A_GESTIONNAIRE)
+      set(lanceur ${CMAKE_SOURCE_DIR}/scripts/with-window-manager)
+    endif()
+    set_property(GLOBAL PROPERTY TAMSROW_LANCEUR_${name} "${lanceur}")
+    set(commande xvfb-run -a -s "-screen 0 ${A_ECRAN}" ${lanceur} $<TARGET_FILE:${name}>)
     # ./test exports the offscreen platform for the rest; these need the real X server.
     set(plateforme xcb)
   else()
@@ -255,11 +262,14 @@ endfunction()
 
 # tamsrow_test_ecran(name WxHxD): the DISPLAY test `name` run once more, as the test
 # `name_WxH`, on an X screen of that size (with its environment, folder, time limit and
-# labels); TAMSROW_TEST_ECRAN=WxH tells it apart, so that its pictures keep their own names.
+# labels, and its window manager); TAMSROW_TEST_ECRAN=WxH tells it apart, so that its pictures
+# keep their own names.
 function(tamsrow_test_ecran name ecran)
   string(REGEX REPLACE "x[0-9]+$" "" taille ${ecran})
   set(variante ${name}_${taille})
-  add_test(NAME ${variante} COMMAND xvfb-run -a -s "-screen 0 ${ecran}" $<TARGET_FILE:${name}>)
+  get_property(lanceur GLOBAL PROPERTY TAMSROW_LANCEUR_${name})
+  add_test(NAME ${variante} COMMAND xvfb-run -a -s "-screen 0 ${ecran}" ${lanceur}
+                                    $<TARGET_FILE:${name}>)
   foreach(propriete ENVIRONMENT WORKING_DIRECTORY TIMEOUT LABELS)
     get_test_property(${name} ${propriete} valeur)
     if(valeur)

@@ -21,6 +21,7 @@
 #include "common/principale.h"
 #include "data/droits.h"
 #include "data/parametres.h"
+#include "data/utilisateurs.h"
 #include "events/evenement.h"
 #include "events/vuesevenements.h"
 #include "ui/controles.h"
@@ -143,10 +144,10 @@ void FormJourCalendrier::construire() {
     auto *b = new QPushButton(this);
     b->setObjectName(QStringLiteral("Util%1").arg(i));
     b->setGeometry(jcPlace(120, 480 + 360 * i, 375, 300));
-    b->setStyleSheet(QStringLiteral(
-        "QPushButton { font: bold 7pt \"Arial\"; color: #223377; background: white; "
-        "border: 1px solid #5a6fb0; border-radius: 3px; padding: 0; }"
-        "QPushButton:hover { background: #ff9911; color: white; }"));
+    b->setStyleSheet(
+        QStringLiteral("QPushButton { font: bold 7pt \"Arial\"; color: #223377; background: white; "
+                       "border: 1px solid #5a6fb0; border-radius: 3px; padding: 0; }"
+                       "QPushButton:hover { background: #ff9911; color: white; }"));
     b->setCursor(Qt::PointingHandCursor);
     connect(b, &QPushButton::clicked, this, [this, i] { Util_Click(i); });
     Util[size_t(i)] = b;
@@ -182,7 +183,8 @@ void FormJourCalendrier::construire() {
   ImageImprimer->setPixmap(jcImageImprimer(ImageImprimer->size()));
   ImageImprimer->setCursor(Qt::PointingHandCursor);
   ImageImprimer->installEventFilter(this);
-  Label2 = jcLien(this, QStringLiteral("Label2"), QStringLiteral("Imprimer les évènements de la journée"),
+  Label2 = jcLien(this, QStringLiteral("Label2"),
+                  QStringLiteral("Imprimer les évènements de la journée"),
                   jcPlace(930, 5850, 3000, 255));
   Label2->installEventFilter(this);
   NouvelleAction = jcLien(this, QStringLiteral("NouvelleAction"), QStringLiteral("Evènement "),
@@ -210,8 +212,8 @@ void FormJourCalendrier::ajusterColonnes() {
 }
 
 void FormJourCalendrier::chargerUtilisateurs() {
-  m_utilisateurs = ReglesAgenda::UtilisateursVisibles(Parametres::Valeur(QStringLiteral("MonService")),
-                                                      principale().ListeUtilisateurs, true);
+  m_utilisateurs = ReglesAgenda::UtilisateursVisibles(
+      Parametres::Valeur(QStringLiteral("MonService")), Fonctionnel::RelireUtilisateurs(), true);
   for (int i = 0; i < NbBoutons; ++i) {
     QPushButton *b = Util[size_t(i)];
     const bool present = i < m_utilisateurs.size();
@@ -278,7 +280,8 @@ void FormJourCalendrier::Dt_Change() {
   ListView1->clear();
   LibUtilisateur->setText(Evenement::AuteurAffiche(utilisateurAffiche()));
   const QDate jour = Horloge::localeFr().toDate(m_dt.left(10), QStringLiteral("dd/MM/yyyy"));
-  const QDate lu = jour.isValid() ? jour : QDate::fromString(m_dt.left(10), QStringLiteral("d/M/yyyy"));
+  const QDate lu =
+      jour.isValid() ? jour : QDate::fromString(m_dt.left(10), QStringLiteral("d/M/yyyy"));
   if (!lu.isValid()) return;
   m_jour = lu;
   const QList<Journee::LigneJour> lignes = Journee::Charger(
@@ -294,8 +297,7 @@ void FormJourCalendrier::ajusterDateJour() {
   for (qreal taille = 14.25; taille >= 8; taille -= 0.75) {
     f.setPointSizeF(taille);
     DateJour->setFont(f);
-    if (DateJour->fontMetrics().horizontalAdvance(DateJour->text()) <= DateJour->width() - 2)
-      break;
+    if (DateJour->fontMetrics().horizontalAdvance(DateJour->text()) <= DateJour->width() - 2) break;
   }
 }
 

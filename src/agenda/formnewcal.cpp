@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QShowEvent>
+#include <QSignalBlocker>
 #include <QTimer>
 
 #include "agenda/cadreevt.h"
@@ -27,6 +29,7 @@
 #include "common/principale.h"
 #include "data/droits.h"
 #include "data/parametres.h"
+#include "data/utilisateurs.h"
 #include "events/evenement.h"
 #include "events/vuesevenements.h"
 #include "ui/controles.h"
@@ -554,6 +557,9 @@ void FormNewCal::showEvent(QShowEvent *e) {
   if (!m_place) {
     m_place = true;
     QTimer::singleShot(0, this, [this] { Placer(); });
+  } else if (!e->spontaneous()) {
+    // Shown again: a user who started the program since is in the list.
+    chargerUtilisateurs();
   }
 }
 
@@ -613,10 +619,22 @@ void FormNewCal::resizeEvent(QResizeEvent *e) {
 // --- users ------------------------------------------------------------------------------------
 
 void FormNewCal::chargerUtilisateurs() {
-  ListeUtilisateurs->clear();
+  // The user whose agenda is shown stays chosen.
+  const QListWidgetItem *avant = ListeUtilisateurs->currentItem();
+  const QString choisi = avant ? avant->data(Qt::UserRole + 1).toString() : QString();
   const QStringList noms = ReglesAgenda::UtilisateursVisibles(
-      Parametres::Valeur(QStringLiteral("MonService")), principale().ListeUtilisateurs, false);
+      Parametres::Valeur(QStringLiteral("MonService")), Fonctionnel::RelireUtilisateurs(), false);
+  QStringList listes;
+  for (int i = 0; i < ListeUtilisateurs->count(); ++i)
+    listes << ListeUtilisateurs->item(i)->data(Qt::UserRole + 1).toString();
+  if (listes == noms) return;
+  const QSignalBlocker bloque(ListeUtilisateurs);
+  ListeUtilisateurs->clear();
   for (const QString &nom : noms) AjouterUtilisateur(nom);
+  if (choisi.isEmpty()) return;
+  for (int i = 0; i < ListeUtilisateurs->count(); ++i)
+    if (ListeUtilisateurs->item(i)->data(Qt::UserRole + 1).toString() == choisi)
+      ListeUtilisateurs->setCurrentRow(i);
 }
 
 void FormNewCal::AjouterUtilisateur(const QString &nom) {

@@ -13,6 +13,7 @@
 #include "common/principale.h"
 #include "data/droits.h"
 #include "data/sql.h"
+#include "data/utilisateurs.h"
 #include "data/visibilite.h"
 #include "events/analysetexte.h"
 #include "events/controlejour.h"
@@ -455,7 +456,7 @@ std::optional<QList<LigneListe>> ListeSocTapee(const QString &saisie) {
 }
 
 QStringList ListeUtilisateurs() {
-  return principale().ListeUtilisateurs + QStringList{Evenement::UtilisateurTous()};
+  return Fonctionnel::RelireUtilisateurs() + QStringList{Evenement::UtilisateurTous()};
 }
 
 const QStringList &ListeDurees() {

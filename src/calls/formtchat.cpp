@@ -25,6 +25,7 @@
 #include "common/message.h"
 #include "common/principale.h"
 #include "data/parametres.h"
+#include "data/utilisateurs.h"
 
 namespace {
 
@@ -183,8 +184,9 @@ void FormTchat::pasFlash() {
 
 void FormTchat::ChargerUtilisateurs() {
   ListeUtilisateurs->clear();
-  for (const ReglesTchat::Entree &e : ReglesTchat::Entrees(
-           principale().ListeUtilisateurs, Parametres::Valeur(QStringLiteral("RaisonSociale")))) {
+  for (const ReglesTchat::Entree &e :
+       ReglesTchat::Entrees(Fonctionnel::RelireUtilisateurs(),
+                            Parametres::Valeur(QStringLiteral("RaisonSociale")))) {
     auto *item = new QListWidgetItem(QIcon(tchat_image(e.image)), e.nom, ListeUtilisateurs);
     item->setData(Qt::UserRole, e.image);
     item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);

@@ -37,6 +37,7 @@
 #include "data/droits.h"
 #include "data/echececriture.h"
 #include "data/parametres.h"
+#include "data/sql.h"
 #include "documents/fusion.h"
 #include "ui/pageweb.h"
 
@@ -629,14 +630,7 @@ void CarteCV::Actualiser() {
   afficherContenu();
 }
 
-void CarteCV::afficherLecture(const FicheCV::Lecture &l) {
-  const auto v = [&l](const char *c) { return l.texte(QLatin1String(c)); };
-  definirChamp(QStringLiteral("NumSoc"), v("NumSoc"));
-  principale().NumSoc = v("NumSoc");
-  Label2->setVisible(v("NomFichier").contains(QLatin1String(".pdf")));
-  const QVariant fonction = l.valeurs.value(QStringLiteral("Fonction"));
-  if (!fonction.isNull()) Identite[1]->setText(ModTamsrow::AbregerFonction(fonction.toString(), 1));
-  for (const auto &c : l.colonnes) definirChamp(c.first, c.second);
+void CarteCV::ajusterStatut() {
   QLineEdit *statut = Champs.value(QStringLiteral("StatutCV"));
   // The status badge holds its whole text: 80 twips a letter is too little for capitals and
   // wide letters.
@@ -645,6 +639,28 @@ void CarteCV::afficherLecture(const FicheCV::Lecture &l) {
                                  statut->fontMetrics().horizontalAdvance(statut->text()) + 8) +
                         12);
   statut->setVisible(!statut->text().isEmpty());
+}
+
+void CarteCV::RelireStatut() {
+  const qint64 num = Num();
+  if (num <= 0) return;
+  bool ok = false;
+  const QList<QVariantMap> l =
+      Sql::lignes(QStringLiteral("SELECT StatutCV FROM CV WHERE Num = ?"), {num}, &ok);
+  if (!ok || l.isEmpty()) return;
+  definirChamp(QStringLiteral("StatutCV"), l.first().value(QStringLiteral("StatutCV")).toString());
+  ajusterStatut();
+}
+
+void CarteCV::afficherLecture(const FicheCV::Lecture &l) {
+  const auto v = [&l](const char *c) { return l.texte(QLatin1String(c)); };
+  definirChamp(QStringLiteral("NumSoc"), v("NumSoc"));
+  principale().NumSoc = v("NumSoc");
+  Label2->setVisible(v("NomFichier").contains(QLatin1String(".pdf")));
+  const QVariant fonction = l.valeurs.value(QStringLiteral("Fonction"));
+  if (!fonction.isNull()) Identite[1]->setText(ModTamsrow::AbregerFonction(fonction.toString(), 1));
+  for (const auto &c : l.colonnes) definirChamp(c.first, c.second);
+  ajusterStatut();
 
   m_affichage = FicheCV::Affichage();
   const QString pretentions = Champ(QStringLiteral("Pretentions"));

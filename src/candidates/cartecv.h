@@ -50,6 +50,9 @@ class CarteCV : public QWidget, public FenetreEdition {
   // holds an edit (the save compares it with the base); deleted meanwhile, the card empties
   // and says so. Nothing else moves (the windows opened from the card stay).
   void Actualiser();
+  // The status badge of the candidate shown, as the base holds it now (a status given from the
+  // list's menu, a drop on a status group, a status renamed): nothing else of the card changes.
+  void RelireStatut();
   // Empties every text of the card.
   Q_INVOKABLE void EffacerPageCV();
   // Draws the CV page from the card's fields.
@@ -189,6 +192,9 @@ class CarteCV : public QWidget, public FenetreEdition {
   bool montrerSocieteSurFiche();
   bool filtreSaisie(QObject *o, QEvent *e);
   void placerPicture1(QLineEdit *champ);
+  // The badge as wide as its status, shown when there is one.
+  void ajusterStatut();
+  QPointer<QLineEdit> m_champPicture1;  // the field that holds the list's arrow
   void deplacerCurseur(int dy);
   QWidget *formCV() const;
   QString texteFormCV(const char *propriete) const;

@@ -239,9 +239,15 @@ void CarteCV::EnregistrerFicheCV() {
 // --- pick list -------------------------------------------------------------------------------
 
 void CarteCV::placerPicture1(QLineEdit *champ) {
-  QWidget *parent = Picture1->parentWidget();
-  const QRect r(champ->mapTo(parent, QPoint(0, 0)), champ->size());
-  Picture1->move(r.right() - Picture1->width() + 1, r.top());
+  // Inside the field, at its right end, the field's text kept to its left: a long value never
+  // runs under the arrow (a narrow card, the offers pane open).
+  if (m_champPicture1 && m_champPicture1 != champ) m_champPicture1->setTextMargins(0, 0, 0, 0);
+  m_champPicture1 = champ;
+  if (Picture1->parentWidget() != champ) Picture1->setParent(champ);
+  Picture1->setFixedSize(std::min(TwipsEnPixels(210), champ->height() - 2),
+                         std::max(1, champ->height() - 2));
+  Picture1->move(champ->width() - Picture1->width() - 1, 1);
+  champ->setTextMargins(0, 0, Picture1->width(), 0);
   Picture1->setProperty("champ", champ->objectName());
   ListeValeurs->hide();
   Picture1->show();

@@ -341,6 +341,8 @@ class FormCV : public QWidget {
   // The status group last right-clicked ("" when none, or not grouped by status).
   QString groupeStatutClique() const;
   void deplierGroupe(const QString &cle);
+  // The card's status badge after a status written from this screen.
+  void relireStatutCarte();
   void chargement();
   void afficherEtat();
   void disposer();

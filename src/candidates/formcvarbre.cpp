@@ -187,7 +187,8 @@ void FormCV::ListeCV_NodeClick(Noeud *noeud) {
             true) == 1) {
       const QList<qint64> numeros =
           InteractionCV::NumerosDepot(m_inter.NumCVGlisse, m_etat.SelectionCV);
-      InteractionCV::Deposer(m_arbre, numeros, cible, [this] { InitListeCV(); });
+      if (InteractionCV::Deposer(m_arbre, numeros, cible, [this] { InitListeCV(); }))
+        relireStatutCarte();
     }
     m_inter.GroupeOrigine = cible;
     m_inter.NumCVGlisse = -1;

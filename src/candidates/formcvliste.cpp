@@ -213,11 +213,12 @@ void FormCV::construireVoletListe() {
   NbContactsFiltreLabel->setStyleSheet(QStringLiteral("background: #E0EAFF; padding: 1px 4px;"));
   connect(NbContactsFiltreLabel, &EtiquetteCV::doubleClic, this,
           &FormCV::NbContactsFiltre_DblClick);
-  // The counts give way with an ellipsis (whole in their tooltip) before the paging labels,
-  // which stay whole however narrow the column ("Page suivante" was cut).
+  // The paging labels stay whole however narrow the column ("Page suivante" was cut); the count
+  // of candidates has the row below to itself, and the pages' count gives way with an ellipsis
+  // (whole in its tooltip) as a last resort.
   Shell::Abregeable(NbContacts);
   Shell::Abregeable(NbContactsFiltreLabel);
-  bas->addWidget(NbContacts, 1);
+  bas->addStretch(1);
   bas->addWidget(NbContactsFiltreLabel);
   const QStringList pages = {QStringLiteral("Page 1"), QStringLiteral("Page 1"),
                              QStringLiteral("Page suivante")};
@@ -239,7 +240,14 @@ void FormCV::construireVoletListe() {
   NouveauProspect = outil(CadreCV, "NouveauProspect", QStringLiteral("Nouveau(x) CV"),
                           QStringLiteral("Intégrer de nouveaux CV"));
   connect(NouveauProspect, &QToolButton::clicked, this, &FormCV::NouveauProspect_Click);
-  colonne->addWidget(NouveauProspect, 0, Qt::AlignLeft);
+  // Beside the pages, "> 300 CV" came down to "> …".
+  auto *ligneCompte = new QHBoxLayout;
+  ligneCompte->setContentsMargins(0, 0, 0, 0);
+  ligneCompte->addWidget(NouveauProspect);
+  ligneCompte->addStretch(1);
+  NbContacts->setParent(CadreCV);
+  ligneCompte->addWidget(NbContacts);
+  colonne->addLayout(ligneCompte);
 
   // Over the tree: the term suggestions and the refine pane.
   ListeTermes = new QListWidget(CadreCV);

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QMenu>
 
+#include "candidates/cartecv.h"
 #include "candidates/formcv.h"
 #include "candidates/modelelistecv.h"
 #include "candidates/reglescv.h"
@@ -65,6 +66,7 @@ void FormCV::MenuStatut_Click(const QString &statut) {
       return;
     }
     tracerStatut(QStringLiteral("update ok"), QStringLiteral("update ok"));
+    relireStatutCarte();
     if (m_etat.ModeTri != ArbreCV::TriStatut ||
         !InteractionCV::DeplacerNoeudCV(m_arbre, m_num, statut))
       InitListeCV();
@@ -81,6 +83,7 @@ void FormCV::MenuStatut_Click(const QString &statut) {
       Systeme::AfficherMessage(b.erreur);
       return;
     }
+    relireStatutCarte();
     if (m_etat.ModeTri == ArbreCV::TriStatut) {
       bool reconstruit = false;
       for (qint64 n : selection)
@@ -120,6 +123,7 @@ void FormCV::MenuNouveauStatut_Click() {
   InteractionCV::EffacerSelection(m_arbre, m_etat.SelectionCV);
   Systeme::PurgerCacheCV();
   if (b.ok) {
+    relireStatutCarte();
     m_etat.listStatutscv.clear();
     if (m_etat.ModeTri == ArbreCV::TriStatut) {
       InitListeCV();
@@ -143,6 +147,7 @@ void FormCV::MenuRenommer_Click() {
     return;
   }
   Systeme::PurgerCacheCV();
+  relireStatutCarte();
   // The status menu and the status list follow at once; the tree is built again so that the
   // group's key, count and place match its new name (it may join an existing group).
   for (QString &s : m_etat.MenuStatut)
@@ -185,6 +190,7 @@ void FormCV::MenuPnChangerCat_Click() {
   const StatutsCV::Bilan b = StatutsCV::DonnerSelon(condition, nom);
   Systeme::PurgerCacheCV();
   if (b.ok) {
+    relireStatutCarte();
     if (!m_etat.MenuStatut.contains(nom))
       m_etat.MenuStatut = StatutsCV::InsererDansMenu(m_etat.MenuStatut, nom);
     m_etat.listStatutscv.clear();
@@ -192,6 +198,10 @@ void FormCV::MenuPnChangerCat_Click() {
   }
   sablier(false);
   if (!b.ok) Systeme::AfficherMessage(b.erreur);
+}
+
+void FormCV::relireStatutCarte() {
+  if (auto *c = qobject_cast<CarteCV *>(m_carte)) c->RelireStatut();
 }
 
 void FormCV::gelisteStatutCV() {

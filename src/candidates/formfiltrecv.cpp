@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -30,6 +31,7 @@
 #include "common/principale.h"
 #include "data/droits.h"
 #include "data/parametres.h"
+#include "data/utilisateurs.h"
 #include "ui/controles.h"
 #include "ui/dialogues.h"
 
@@ -385,23 +387,51 @@ void FormFiltreCV::construire() {
   resize(820, 600);
 }
 
+void FormFiltreCV::rafraichirStatuts() {
+  // The captions of the candidate screen's status menu, then every status the base holds: the
+  // menu knows only the statuses of the tree it last built ("Brouillon" at first). A status
+  // given since the window was loaded joins the list; the statuses chosen stay chosen.
+  QStringList statuts;
+  if (auto *cv = qobject_cast<FormCV *>(Ecrans::SiCharge(QStringLiteral("FormCV"))))
+    for (int n = 0; n <= 30 && n < cv->etat().MenuStatut.size(); ++n)
+      if (!cv->etat().MenuStatut.at(n).isEmpty()) statuts << cv->etat().MenuStatut.at(n);
+  for (const QString &s : ReglesFiltreCV::StatutsDeLaBase())
+    if (!statuts.contains(s, Qt::CaseInsensitive)) statuts << s;
+  const QStringList avant = lignesDeFiltreCV(ListeStatuts);
+  // The list as loaded keeps its order; the new ones come after it.
+  QStringList liste = avant;
+  for (const QString &s : std::as_const(statuts))
+    if (!liste.contains(s, Qt::CaseInsensitive)) liste << s;
+  if (liste == avant) return;
+  QStringList choisis;
+  for (int i : choisies(ListeStatuts)) choisis << avant.at(i);
+  const QSignalBlocker b(ListeStatuts);
+  ListeStatuts->clear();
+  ListeStatuts->addItems(liste);
+  for (int i = 0; i < ListeStatuts->count(); ++i)
+    ListeStatuts->item(i)->setSelected(choisis.contains(ListeStatuts->item(i)->text()));
+}
+
+void FormFiltreCV::showEvent(QShowEvent *e) {
+  QWidget::showEvent(e);
+  // Shown again: the statuses and the users given or come since.
+  if (!e->spontaneous()) {
+    rafraichirStatuts();
+    const QStringList utilisateurs = Fonctionnel::RelireUtilisateurs();
+    if (lignesDeFiltreCV(ListeUtilisateurs) != utilisateurs) {
+      ListeUtilisateurs->clear();
+      ListeUtilisateurs->addItems(utilisateurs);
+    }
+  }
+}
+
 void FormFiltreCV::chargement() {
   if (QWidget *p = Systeme::FenetrePrincipale()) {
     const QRect g = p->frameGeometry();
     move(g.left() + (g.width() - width()) / 2, g.top() + (g.height() - height()) / 2);
   }
   auto *cv = qobject_cast<FormCV *>(Ecrans::SiCharge(QStringLiteral("FormCV")));
-  if (ListeStatuts->count() == 0) {
-    // The captions of the candidate screen's status menu, then every status the base holds:
-    // the menu knows only the statuses of the tree it last built ("Brouillon" at first).
-    QStringList statuts;
-    if (cv)
-      for (int n = 0; n <= 30 && n < cv->etat().MenuStatut.size(); ++n)
-        if (!cv->etat().MenuStatut.at(n).isEmpty()) statuts << cv->etat().MenuStatut.at(n);
-    for (const QString &s : ReglesFiltreCV::StatutsDeLaBase())
-      if (!statuts.contains(s, Qt::CaseInsensitive)) statuts << s;
-    ListeStatuts->addItems(statuts);
-  }
+  rafraichirStatuts();
   m_dernier = QStringLiteral("0");
   m_moteur.ValDepart = 0;
   ReglesFiltreCV::Valeurs v = ReglesFiltreCV::Initiales(Horloge::aujourdhui());
@@ -409,7 +439,8 @@ void FormFiltreCV::chargement() {
   v.ListeSecteurs = Listes::Section(QStringLiteral("secteurs.txt"), QString());
   afficher(v);
   m_moteur.PrecTexte.clear();
-  ListeUtilisateurs->addItems(principale().ListeUtilisateurs);
+  ListeUtilisateurs->clear();
+  ListeUtilisateurs->addItems(Fonctionnel::RelireUtilisateurs());
   if (modeRapideFiltreCV()) LibelleNom->setText(QStringLiteral("Nom ou début de nom"));
   // The marks of the criteria the web CV search uses: only with web sources to search.
   if (!cv) return;

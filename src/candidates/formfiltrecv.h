@@ -171,6 +171,7 @@ class FormFiltreCV : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent *e) override;
+  void showEvent(QShowEvent *e) override;
   void keyPressEvent(QKeyEvent *e) override;
   bool eventFilter(QObject *o, QEvent *e) override;
 
@@ -179,6 +180,9 @@ class FormFiltreCV : public QWidget {
   void definir(const QString &nom, const QString &valeur);
   void construire();
   void chargement();
+  // The statuses offered: those the list had, then any the base or the candidate screen's menu
+  // holds besides.
+  void rafraichirStatuts();
   QLineEdit *nouveauChamp(QWidget *parent, const char *nom, int largeur = 0);
   QListWidget *nouvelleListe(const char *nom, const QStringList &lignes);
   void montrerListe(QListWidget *liste, QWidget *champ);

@@ -14,6 +14,7 @@
 #include "data/ecriture.h"
 #include "data/processus.h"
 #include "data/sql.h"
+#include "data/utilisateurs.h"
 
 namespace SaisieCV {
 
@@ -136,7 +137,7 @@ QStringList ValeursListe(const QString &nom) {
     return QStringLiteral(
                "Disponible,Sous une semaine,Sous un mois,Sous 2 mois,Sous 3 mois,Non disponible")
         .split(QLatin1Char(','));
-  if (nom == QLatin1String("utilisateur")) return principale().ListeUtilisateurs;
+  if (nom == QLatin1String("utilisateur")) return Fonctionnel::RelireUtilisateurs();
   if (nom.left(4) == QLatin1String("Free")) return ValeursLibres(nom.mid(4).toInt());
   return {};
 }

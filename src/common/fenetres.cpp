@@ -132,11 +132,20 @@ QWidget *FenetrePrincipale() {
   return nullptr;
 }
 
+const char *const kProprieteRecul = "tamsrow_recul";
+
 QWidget *FenetreDemandeuse() {
   if (QWidget *modale = QApplication::activeModalWidget()) return modale;
   QWidget *active = QApplication::activeWindow();
-  // The message box itself, a drop-down or a tip are no owners: they close with the answer.
-  if (active && active->isVisible() && active->objectName() != QLatin1String("FormMsgBox")) {
+  // The message box closes with its answer: a box asked while it waits belongs to the window
+  // the message box belongs to (owned by the main window, it would bring the main window up
+  // over that window).
+  if (active && active->objectName() == QLatin1String("FormMsgBox")) {
+    QWidget *proprietaire = active->parentWidget() ? active->parentWidget()->window() : nullptr;
+    active = proprietaire && proprietaire->isVisible() ? proprietaire : nullptr;
+  }
+  // A drop-down or a tip are no owners either.
+  if (active && active->isVisible() && !active->property(kProprieteRecul).toBool()) {
     const Qt::WindowType type = active->windowType();
     if (type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen) return active;
   }

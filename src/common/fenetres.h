@@ -48,8 +48,11 @@ QWidget *FenetrePrincipale();
 
 // The window a box or a dialog belongs to: the modal dialog in front, else the program's
 // active window (the settings, a finance document...), else the main window. Owned by the
-// main window, a box would bring the main window up over the window that asked.
+// main window, a box would bring the main window up over the window that asked. A window that
+// steps back while a box shows (the splash) owns none: the box would go with it.
 QWidget *FenetreDemandeuse();
+// The property set on a window that steps back while a box shows (ui/premierplan.h).
+extern const char *const kProprieteRecul;
 
 // Lets events run for `ms` milliseconds (fades, short waits), without sleeping.
 void Patienter(int ms);

@@ -383,7 +383,6 @@ void FicheSociete::construirePanneaux() {
   Label1->setObjectName(QStringLiteral("Label1"));
   m_texteLabel1 = QStringLiteral("Modifier les intitulés des champs personnalisables");
   Label1->setText(m_texteLabel1);
-  Shell::Abregeable(Label1);  // cut with "…" on a narrow card, whole in its tooltip
   Label1->setStyleSheet(QString::fromLatin1(kLienFiche));
   Label1->setCursor(Qt::PointingHandCursor);
   connect(Label1, &EtiquetteFiche::Click, this, &FicheSociete::Label1_Click);
@@ -506,7 +505,14 @@ void FicheSociete::Form_Resize() {
   // The settings link sits at the panel's right, after the title when the panel is narrow.
   const int finTitre =
       Label5_6->x() + Label5_6->fontMetrics().horizontalAdvance(Label5_6->text()) + 12;
-  const int lien = Label1->fontMetrics().horizontalAdvance(m_texteLabel1) + 4;
+  // Where its words do not fit after the title (a 1024 x 768 screen), the link is a pencil, its
+  // words in its tooltip: cut, they said "Modifier les intitulés de…".
+  const int entier = Label1->fontMetrics().horizontalAdvance(m_texteLabel1) + 4;
+  const bool tient = finTitre + entier <= CadreAutres->width() - 6;
+  const QString texteLien = tient ? m_texteLabel1 : QStringLiteral("✎");
+  if (Label1->text() != texteLien) Label1->setText(texteLien);
+  Label1->setToolTip(tient ? QString() : m_texteLabel1);
+  const int lien = Label1->fontMetrics().horizontalAdvance(texteLien) + 4;
   const int gaucheLien = std::max(finTitre, CadreAutres->width() - lien - 6);
   Label1->setGeometry(gaucheLien, Label5_6->y(),
                       std::max(0, std::min(lien, CadreAutres->width() - gaucheLien - 6)),

@@ -174,7 +174,7 @@ class FicheSociete : public QWidget, public FenetreEdition {
           *CadreOpportunites = nullptr;
   QLabel *Label5_6 = nullptr;
   EtiquetteFiche *Label1 = nullptr;
-  QString m_texteLabel1;  // Label1's whole text (shown cut on a narrow card)
+  QString m_texteLabel1;  // Label1's words (a pencil on a narrow card)
   std::array<QLabel *, 6> LabelFree{};
   // The captions "Date de création", "Client depuis" and "Propriétaire".
   std::array<QLabel *, 3> m_libellesAutres{};

@@ -34,6 +34,7 @@
 #include "data/parametres.h"
 #include "data/processus.h"
 #include "data/sql.h"
+#include "data/utilisateurs.h"
 #include "data/visibilite.h"
 #include "ui/boiteconflit.h"
 #include "ui/controles.h"
@@ -956,7 +957,7 @@ void FicheSociete::Image12_Click() {
         Sql::lignes(QStringLiteral("SELECT DISTINCT Proprietaire FROM Societes ORDER BY 1"));
     for (const QVariantMap &r : l)
       ListeUtil->addItem(r.value(QStringLiteral("Proprietaire")).toString().toUpper());
-    ListeUtil->addItems(principale().ListeUtilisateurs);
+    ListeUtil->addItems(Fonctionnel::RelireUtilisateurs());
   }
   basculer(ListeUtil);
 }

@@ -42,8 +42,28 @@ QString decimalSimple(double v) {
 }
 
 // An amount right-aligned in its column; a longer one is shown whole, never cut to its end.
-QString colonneMontant(const QVariant &valeur) {
-  return Montant(valeur).rightJustified(LargeurMontant, kBlancFinance);
+QString colonneMontant(const QVariant &valeur, int largeur) {
+  return Montant(valeur).rightJustified(largeur, kBlancFinance);
+}
+
+// What an amount column shows of the paid amount: nothing paid reads as nothing, whether the
+// row holds no amount (the quick entry, the finance window) or 0 (older finance windows wrote
+// their empty box so).
+QVariant montantRegle(const QVariantMap &l) {
+  QVariant regle = l.value(QStringLiteral("MontantRegle"));
+  if (regle.toDouble() == 0) regle = QVariant();
+  return regle;
+}
+
+// A total with its type's sign: a credit note an older version stored positive shows
+// deducted, as the figures count it.
+QVariant totalSigne(const QVariantMap &l, const QString &colonne) {
+  const QVariant v = l.value(colonne);
+  bool ok = false;
+  const double d = v.toDouble(&ok);
+  if (v.isNull() || !ok) return v;
+  return QVariant(
+      ChiffreAffaires::MontantSigne(l.value(QStringLiteral("TypeDocument")).toString(), d));
 }
 
 }  // namespace
@@ -85,46 +105,50 @@ QString TexteDate(const QVariant &valeur) {
                                  : d.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
 }
 
-QString Ligne(const QVariantMap &l, bool large) {
+Colonnes ColonnesDe(const QList<QVariantMap> &lignes, bool large) {
+  Colonnes c;
+  c.type = 4;     // "Type"
+  c.montant = 8;  // "Total HT"
+  for (const QVariantMap &l : lignes) {
+    c.type = std::max<int>(
+        c.type, std::min<int>(15, int(l.value(QStringLiteral("TypeDocument")).toString().size())));
+    QVariantList montants{totalSigne(l, QStringLiteral("TotalHT"))};
+    if (large) montants << totalSigne(l, QStringLiteral("TotalTTC")) << montantRegle(l);
+    for (const QVariant &m : std::as_const(montants))
+      c.montant = std::max<int>(c.montant, int(Montant(m).size()));
+  }
+  return c;
+}
+
+QString Ligne(const QVariantMap &l, bool large, const Colonnes &c) {
   const auto texte = [&l](const char *colonne) {
     return l.value(QString::fromLatin1(colonne)).toString();
   };
-  // A total with its type's sign: a credit note an older version stored positive shows
-  // deducted, as the figures count it.
-  const auto total = [&](const char *colonne) {
-    const QVariant v = l.value(QString::fromLatin1(colonne));
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    if (v.isNull() || !ok) return v;
-    return QVariant(ChiffreAffaires::MontantSigne(texte("TypeDocument"), d));
-  };
   QString s = TexteDate(l.value(QStringLiteral("DateCreation"))) + kBlancFinance +
-              AGauche(texte("TypeDocument"), 15) + kBlancFinance +
-              colonneMontant(total("TotalHT")) + kBlancFinance;
+              AGauche(texte("TypeDocument"), c.type) + kBlancFinance +
+              colonneMontant(totalSigne(l, QStringLiteral("TotalHT")), c.montant) + kBlancFinance;
   // The narrow line ends on the state: padded to 8 but never cut ("Non réglé" lost its "é").
   if (!large) return s + texte("Etat").leftJustified(8, kBlancFinance);
-  // Nothing paid reads as nothing, whether the row holds no amount (the quick entry, the
-  // finance window) or 0 (older finance windows wrote their empty box so).
-  QVariant regle = l.value(QStringLiteral("MontantRegle"));
-  if (regle.toDouble() == 0) regle = QVariant();
-  return s + colonneMontant(total("TotalTTC")) + kBlancFinance + AGauche(texte("Etat"), 12) +
-         kBlancFinance + colonneMontant(regle) + kBlancFinance +
+  return s + colonneMontant(totalSigne(l, QStringLiteral("TotalTTC")), c.montant) +
+         kBlancFinance + AGauche(texte("Etat"), 12) + kBlancFinance +
+         colonneMontant(montantRegle(l), c.montant) + kBlancFinance +
          TexteDate(l.value(QStringLiteral("DateReglement")));
 }
 
-QString EnTete(bool large) {
+QString EnTete(bool large, const Colonnes &c) {
   // The date column is as wide as a date alone.
   QString s = AGauche(QStringLiteral("Date"), 10) + kBlancFinance +
-              AGauche(QStringLiteral("Type"), 15) + kBlancFinance +
-              ADroite(QStringLiteral("Total HT"), LargeurMontant) + kBlancFinance;
+              AGauche(QStringLiteral("Type"), c.type) + kBlancFinance +
+              ADroite(QStringLiteral("Total HT"), c.montant) + kBlancFinance;
   if (!large) return s + QStringLiteral("Etat");
-  return s + ADroite(QStringLiteral("TTC"), LargeurMontant) + kBlancFinance +
+  return s + ADroite(QStringLiteral("TTC"), c.montant) + kBlancFinance +
          AGauche(QStringLiteral("Etat"), 12) + kBlancFinance + QStringLiteral("Règlement");
 }
 
-QList<Element> Lire(qint64 numSoc, bool large, bool *ok) {
+QList<Element> Lire(qint64 numSoc, bool large, bool *ok, Colonnes *colonnes) {
   QList<Element> elements;
   if (ok) *ok = true;
+  if (colonnes) *colonnes = ColonnesDe({}, large);
   if (numSoc <= 0) return elements;
   const QString sql = QStringLiteral(
       "SELECT Num, TypeDocument, DateCreation, TotalHT, TotalTTC, Etat, MontantRegle, "
@@ -137,8 +161,10 @@ QList<Element> Lire(qint64 numSoc, bool large, bool *ok) {
     return elements;
   }
   elements.reserve(lignes.size());
+  const Colonnes c = ColonnesDe(lignes, large);
+  if (colonnes) *colonnes = c;
   for (const QVariantMap &l : std::as_const(lignes))
-    elements.append({l.value(QStringLiteral("Num")).toLongLong(), Ligne(l, large)});
+    elements.append({l.value(QStringLiteral("Num")).toLongLong(), Ligne(l, large, c)});
   return elements;
 }
 

@@ -44,18 +44,27 @@ constexpr int LargeurMontant = 12;
 // A stored date as the list shows it: "dd/MM/yyyy", with " HH:mm:ss" when it has a time of
 // day; a zero or missing date gives "".
 QString TexteDate(const QVariant &valeur);
+// The widths of the type and amount columns (characters).
+struct Colonnes {
+  int type = 15;
+  int montant = LargeurMontant;
+};
+// The columns of a list of Finance rows: the type as wide as the longest type it holds (up to
+// 15, "Type" at least), the amounts as wide as the widest amount ("Total HT" at least), so that
+// a narrow card shows every column, the state included.
+Colonnes ColonnesDe(const QList<QVariantMap> &lignes, bool large);
 // One line of a Finance row (columns by name).
-QString Ligne(const QVariantMap &ligne, bool large);
+QString Ligne(const QVariantMap &ligne, bool large, const Colonnes &colonnes = {});
 // The header above the lines, column for column.
-QString EnTete(bool large);
+QString EnTete(bool large, const Colonnes &colonnes = {});
 
 struct Element {
   qint64 num = 0;
   QString texte;
 };
-// The documents of company `numSoc`, oldest first. `ok` false when the base could not be read
-// (tried twice).
-QList<Element> Lire(qint64 numSoc, bool large, bool *ok = nullptr);
+// The documents of company `numSoc`, oldest first, in the columns of its rows (`colonnes`, for
+// the header). `ok` false when the base could not be read (tried twice).
+QList<Element> Lire(qint64 numSoc, bool large, bool *ok = nullptr, Colonnes *colonnes = nullptr);
 
 // --- quick entry -------------------------------------------------------------------------
 // The typed amount, else the number it begins with, decimal comma or point ("0,5" is 0.5;

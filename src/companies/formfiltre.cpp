@@ -18,6 +18,7 @@
 #include "companies/formsocietes.h"
 #include "data/parametres.h"
 #include "data/sql.h"
+#include "data/utilisateurs.h"
 #include "ui/controles.h"
 
 namespace {
@@ -178,7 +179,7 @@ FormFiltre::FormFiltre(QWidget *parent) : QWidget(parent) {
   connect(BoutonZel2, &BoutonZel::Click, this, &FormFiltre::BoutonZel2_Click);
 
   // Pick lists with fixed or once-read items.
-  ListeUtilisateurs->addItems(principale().ListeUtilisateurs);
+  ListeUtilisateurs->addItems(Fonctionnel::RelireUtilisateurs());
   ListeCond->addItems(ReglesFiltre::ListeCond());
   ListeChamps->addItems(ReglesFiltre::ListeChamps());
   resize(760, 600);

@@ -139,12 +139,9 @@ void PanneauFinance::construire() {
           &PanneauFinance::NouvelElementFinancier_Click);
 }
 
-bool PanneauFinance::large() const {
-  // The wide lines only when their header fits the list: a cut "Règlem" says nothing.
-  const int besoin =
-      QFontMetrics(ListeFinance->font()).horizontalAdvance(FinanceSociete::EnTete(true)) + 4;
-  return FinanceSociete::Large(PixelsEnTwips(CadreFinance->width())) &&
-         besoin <= ListeFinance->viewport()->width();
+bool PanneauFinance::tient(const QString &entete) const {
+  return QFontMetrics(ListeFinance->font()).horizontalAdvance(entete) + 4 <=
+         ListeFinance->viewport()->width();
 }
 
 // --- the list -------------------------------------------------------------------------------
@@ -154,17 +151,22 @@ void PanneauFinance::InitFinance() {
   ListeFinance->clear();
   Systeme::LogDebug(lieu, QStringLiteral("start"), QString());
   // Every line takes the layout of the panel's width; the header follows it.
-  const bool l = large();
-  Label5_24->setText(FinanceSociete::EnTete(l));
+  // The wide lines only when their header fits the list: a cut "Règlem" says nothing.
+  bool l = FinanceSociete::Large(PixelsEnTwips(CadreFinance->width()));
+  FinanceSociete::Colonnes colonnes;
+  QList<FinanceSociete::Element> elements =
+      FinanceSociete::Lire(m_ecran->Num(), l, nullptr, &colonnes);
+  if (l && !tient(FinanceSociete::EnTete(true, colonnes))) {
+    l = false;
+    elements = FinanceSociete::Lire(m_ecran->Num(), false, nullptr, &colonnes);
+  }
+  for (const FinanceSociete::Element &e : elements) {
+    auto *item = new QListWidgetItem(e.texte, ListeFinance);
+    item->setData(Qt::UserRole, e.num);
+  }
+  Label5_24->setText(FinanceSociete::EnTete(l, colonnes));
   Label5_24->adjustSize();
   Label5_24->move(2 - ListeFinance->horizontalScrollBar()->value(), 1);
-  const qint64 num = m_ecran->Num();
-  if (num > 0) {
-    for (const FinanceSociete::Element &e : FinanceSociete::Lire(num, l)) {
-      auto *item = new QListWidgetItem(e.texte, ListeFinance);
-      item->setData(Qt::UserRole, e.num);
-    }
-  }
   Systeme::LogDebug(lieu, QStringLiteral("End"), QString());
 }
 

@@ -44,7 +44,8 @@ class PanneauFinance : public QObject {
 
  private:
   void construire();
-  bool large() const;
+  // Whether a header (and so its lines) fits the list's width.
+  bool tient(const QString &entete) const;
 
   FormProspect *m_ecran;
   FicheSociete *m_carte;

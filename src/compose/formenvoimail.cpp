@@ -230,11 +230,7 @@ void FormEnvoiMail::construire() {
   ho->addWidget(Copier);
   ho->addSpacing(6);
   ho->addWidget(Coller);
-  ho->addSpacing(12);
-  ho->addWidget(composeur_libelle(QStringLiteral("Modèle"), outils));
-  Text1 = composeur_champ("Text1", outils);
-  Text1->setReadOnly(true);
-  ho->addWidget(Text1, 1);
+  ho->addStretch(1);
   edition->addWidget(outils);
   auto *blanc = new CadreBlanc(this);
   blanc->setObjectName(QStringLiteral("CadreBlanc1"));
@@ -252,6 +248,14 @@ void FormEnvoiMail::construire() {
   cadreModeles->setObjectName(QStringLiteral("CadreModeles"));
   auto *vm = new QVBoxLayout(cadreModeles);
   vm->setContentsMargins(12, 34, 12, 10);
+  // The template chosen, over the list it was chosen from: beside the editor's tools, a narrow
+  // screen left its name a few pixels.
+  auto *modele = new QHBoxLayout;
+  modele->addWidget(composeur_libelle(QStringLiteral("Modèle"), cadreModeles));
+  Text1 = composeur_champ("Text1", cadreModeles);
+  Text1->setReadOnly(true);
+  modele->addWidget(Text1, 1);
+  vm->addLayout(modele);
   ListeModeles = new QListWidget(cadreModeles);
   ListeModeles->setObjectName(QStringLiteral("ListeModeles"));
   vm->addWidget(ListeModeles);

@@ -1,6 +1,7 @@
 #include "data/utilisateurs.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -63,6 +64,43 @@ bool ecrire(const QString &sql, const QVariantList &valeurs, QString *erreur) {
 QString sansApostrophe(QString s) {
   s.replace(QLatin1Char('\''), QLatin1Char(' '));
   return s;
+}
+
+// The user list as the base holds it (this user always in it), and whether another user works
+// on a local copy of this base; the rows read, -1 when the base could not be read (the list
+// kept as it was). `garder`: the names already listed stay (a list read again while the
+// program runs only grows).
+int relireUtilisateurs(bool garder) {
+  Principale &p = principale();
+  QList<QVariantMap> lignes;
+  if (!lire(QStringLiteral("SELECT Utilisateur, Parametres FROM Utilisateurs ORDER BY Utilisateur"),
+            {}, &lignes))
+    return -1;
+  QStringList liste = garder ? p.ListeUtilisateurs : QStringList();
+  QSet<QString> cles;
+  for (const QString &nom : std::as_const(liste))
+    cles.insert(TraitementChaines::NormaliserChaine(nom));
+  if (!lignes.isEmpty()) {
+    p.PosteSynchro = false;
+    for (const QVariantMap &l : std::as_const(lignes)) {
+      const QString nom = sansApostrophe(l.value(QStringLiteral("Utilisateur")).toString());
+      // Read again, a name already listed keeps its place.
+      if (!garder || !cles.contains(TraitementChaines::NormaliserChaine(nom))) {
+        liste << nom;
+        cles.insert(TraitementChaines::NormaliserChaine(nom));
+      }
+      if (l.value(QStringLiteral("Parametres"))
+              .toString()
+              .contains(QStringLiteral("ModeSynchro=1")) &&
+          nom != p.Utilisateur)
+        p.PosteSynchro = true;
+    }
+  }
+  if (!cles.contains(TraitementChaines::NormaliserChaine(p.Utilisateur)) &&
+      !(garder && p.Utilisateur.isEmpty()))
+    liste << p.Utilisateur;
+  p.ListeUtilisateurs = liste;
+  return int(lignes.size());
 }
 
 // No user row but this user's own (on this computer) exists yet: he is the first user of the
@@ -157,6 +195,11 @@ QString DroitsParDefaut(int elements, bool premier) {
   for (int i = 0; i < elements; ++i)
     t += i == 11 && !premier ? QStringLiteral("0;") : QStringLiteral("1;");
   return t;
+}
+
+const QStringList &RelireUtilisateurs() {
+  relireUtilisateurs(true);
+  return principale().ListeUtilisateurs;
 }
 
 Systeme::Avis OuvrirUtilisateur() {
@@ -313,33 +356,10 @@ Systeme::Avis OuvrirUtilisateur() {
     LiensFenetre::InfoAccueil(QStringLiteral("Chargement des Utilisateurs"));
 
   // The user list, and whether another user works on a local copy of this base.
-  lignes.clear();
-  p.ListeUtilisateurs.clear();
-  if (lire(QStringLiteral("SELECT Utilisateur, Parametres FROM Utilisateurs ORDER BY Utilisateur"),
-           {}, &lignes) &&
-      !lignes.isEmpty()) {
-    p.PosteSynchro = false;
-    for (const QVariantMap &l : lignes) {
-      const QString nom = sansApostrophe(l.value(QStringLiteral("Utilisateur")).toString());
-      p.ListeUtilisateurs << nom;
-      if (l.value(QStringLiteral("Parametres"))
-              .toString()
-              .contains(QStringLiteral("ModeSynchro=1")) &&
-          nom != p.Utilisateur)
-        p.PosteSynchro = true;
-    }
-  }
+  const int nombre = relireUtilisateurs(false);
   if (odbc)
     Systeme::LogDebug(kLieuUtilisateurs, QStringLiteral("ouvrir util nombre util"),
-                      QString::number(lignes.size()));
-  const QString moi = TraitementChaines::NormaliserChaine(p.Utilisateur);
-  bool present = false;
-  for (const QString &nom : p.ListeUtilisateurs)
-    if (TraitementChaines::NormaliserChaine(nom) == moi) {
-      present = true;
-      break;
-    }
-  if (!present) p.ListeUtilisateurs << p.Utilisateur;
+                      QString::number(nombre));
 
   if (p.Droits.size() < 11) p.Droits = DroitsParDefaut(13, estPremier());
 

@@ -5,6 +5,7 @@
 // this computer (its host name); users have no password. Each user has one row of
 // Utilisateurs per computer; the row "Systeme" holds the shared settings text.
 #include <QString>
+#include <QStringList>
 
 #include "common/avis.h"
 
@@ -26,6 +27,12 @@ QString DroitsParDefaut(int elements, bool premierUtilisateur);
 // Does nothing while the quit flag is ticked. A user row that cannot be created ticks the quit
 // flag and comes back with "Problème d'inscription de l'utilisateur" for the caller to show.
 Systeme::Avis OuvrirUtilisateur();
+
+// The user list (principale().ListeUtilisateurs) read again from the base: a user who started
+// the program for the first time on another computer is in it without a restart (the names
+// listed stay). The screens that list the users call it as they (re)build their list. Kept as
+// it was when the base cannot be read.
+const QStringList &RelireUtilisateurs();
 
 // Writes the shared text into the row "Systeme" and the personal text into the user's row,
 // each only when it changed since last written; the secrets go to the Secrets store. The

@@ -23,6 +23,7 @@
 #include "common/principale.h"
 #include "data/droits.h"
 #include "data/parametres.h"
+#include "data/utilisateurs.h"
 #include "events/evenement.h"
 #include "mail/relevemail.h"
 #include "mailbox/actionsmessagerie.h"
@@ -455,8 +456,8 @@ void FormMessagerie::RemplirUtilisateurs() {
     const QSignalBlocker bloque(m_listeUtilisateurs);
     m_listeUtilisateurs->clear();
     const auto entrees = ReglesMessagerie::ListeUtilisateurs(
-        p.ListeUtilisateurs, p.Utilisateur, Parametres::Valeur(QStringLiteral("RaisonSociale")),
-        Fonctionnel::Droit(12));
+        Fonctionnel::RelireUtilisateurs(), p.Utilisateur,
+        Parametres::Valeur(QStringLiteral("RaisonSociale")), Fonctionnel::Droit(12));
     for (const ReglesMessagerie::EntreeUtilisateur &e : entrees) {
       // The stored name ("Systeme") is what the lists filter on; the user reads it in French.
       auto *item = new QListWidgetItem(Evenement::AuteurAffiche(e.texte), m_listeUtilisateurs);
@@ -493,6 +494,7 @@ void FormMessagerie::Form_Resize() {
   m.hautUtilisateurs = Systeme::PixelsEnTwips(m_listeUtilisateurs->y());
   m.largeurModeHTML = Systeme::PixelsEnTwips(m_modeHTML->width());
   m.largeurLoupe = 300;
+  m.boutonsCandidat = !m_boutonZel1->isHidden();
   const ReglesMessagerie::Disposition d = ReglesMessagerie::Disposer(m);
   m_shape5->resize(TwipsEnPixels(d.largeurBandeau), m_shape5->height());
   m_listeUtilisateurs->resize(m_listeUtilisateurs->width(),
@@ -505,14 +507,11 @@ void FormMessagerie::Form_Resize() {
                            TwipsEnPixels(d.largeurRecherche), TwipsEnPixels(255));
   m_loupeCV->setGeometry(TwipsEnPixels(d.gaucheLoupe), TwipsEnPixels(1065), TwipsEnPixels(300),
                          TwipsEnPixels(285));
-  // The candidate buttons keep their design place while the window is wide enough.
-  const int gauche = std::min(14040, Systeme::PixelsEnTwips(width()) - 2535 - 60);
-  m_boutonZel1->setGeometry(formMessagerie_pixels(QRect(gauche, 0, 2535, 300)));
-  m_boutonZel2->setGeometry(formMessagerie_pixels(QRect(gauche, 360, 2535, 300)));
-  // The consultation links end before them: a long name is cut, never covered.
-  const int largeurLiens = std::max(0, std::min(4300, gauche - 60 - 9615));
+  m_boutonZel1->setGeometry(formMessagerie_pixels(d.bouton1));
+  m_boutonZel2->setGeometry(formMessagerie_pixels(d.bouton2));
+  // The links end before the buttons: a long name shows whole as far as the room goes.
   for (QLabel *lien : {m_consulterSoc, m_consulterContact})
-    lien->resize(TwipsEnPixels(largeurLiens), lien->height());
+    lien->resize(TwipsEnPixels(d.largeurLiens), lien->height());
 }
 
 void FormMessagerie::ChangerDisposition() {

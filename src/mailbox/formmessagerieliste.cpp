@@ -114,8 +114,11 @@ void FormMessagerie::ChargerListe(int dossier) {
   }
   // 4.
   QFile::remove(m_etat.CheminFichier);
-  m_boutonZel1->hide();
-  m_boutonZel2->hide();
+  if (!m_boutonZel1->isHidden()) {
+    m_boutonZel1->hide();
+    m_boutonZel2->hide();
+    Form_Resize();
+  }
   // 6.
   m_etat.DossierAffiche = dossier;
 

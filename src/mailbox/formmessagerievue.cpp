@@ -61,9 +61,10 @@ class formMessagerieVue_Redimension : public QObject {
 void FormMessagerie::ListeMails_Marqueur(const QString &marqueur) {
   const VueMessagerie::MarqueurLigne m = VueMessagerie::LireMarqueurLigne(marqueur);
   if (!m.valide) return;
-  if (m_etat.DossierAffiche == 1) {
+  if (m_etat.DossierAffiche == 1 && m_boutonZel1->isHidden()) {
     m_boutonZel1->show();
     m_boutonZel2->show();
+    Form_Resize();  // a narrow window makes them a row over the view
   }
   // The row's number belongs to the list on screen: its folder tells a mail from an event.
   if (VueMessagerie::EstDossierMails(m_etat.DossierAffiche)) {

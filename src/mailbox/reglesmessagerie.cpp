@@ -152,6 +152,22 @@ Disposition Disposer(const Mesures &m) {
     listeLargeur = largeur - 3200;
     cadreLargeur = largeur - cadreGauche - 300;
   }
+  // The candidate buttons: 2535 x 300 each, 60 apart.
+  constexpr int kGaucheLiens = 9615, kLiensMin = 4000, kLargeurBouton = 2535, kHauteurBouton = 300,
+                kEcart = 60;
+  const int gaucheBoutons = m.largeur - kLargeurBouton - kEcart;
+  if (gaucheBoutons - kEcart - kGaucheLiens >= kLiensMin) {
+    d.bouton1 = QRect(gaucheBoutons, 0, kLargeurBouton, kHauteurBouton);
+    d.bouton2 = QRect(gaucheBoutons, 360, kLargeurBouton, kHauteurBouton);
+    d.largeurLiens = gaucheBoutons - kEcart - kGaucheLiens;
+  } else {
+    const int droite = cadreGauche + cadreLargeur;
+    d.bouton2 = QRect(droite - kLargeurBouton, cadreHaut, kLargeurBouton, kHauteurBouton);
+    d.bouton1 =
+        QRect(droite - 2 * kLargeurBouton - kEcart, cadreHaut, kLargeurBouton, kHauteurBouton);
+    if (m.boutonsCandidat) cadreHaut += kHauteurBouton + kEcart;
+    d.largeurLiens = std::max(0, m.largeur - kEcart - kGaucheLiens);
+  }
   d.listeMails = QRect(gaucheListe, hautListe, listeLargeur, listeHauteur);
   d.cadreBlanc = QRect(cadreGauche, cadreHaut, cadreLargeur, hauteur - cadreHaut - 550);
   d.vue = QRect(d.cadreBlanc.left() + 100, d.cadreBlanc.top() + 120, d.cadreBlanc.width() - 220,

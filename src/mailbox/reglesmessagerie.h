@@ -70,6 +70,7 @@ struct Mesures {
   int hautUtilisateurs = 6450;      // ListeUtilisateurs.Top
   int largeurModeHTML = 1800;
   int largeurLoupe = 300;
+  bool boutonsCandidat = false;  // the candidate buttons shown (a mail of folder 1)
 };
 // What the rules set (twips).
 struct Disposition {
@@ -81,9 +82,16 @@ struct Disposition {
   int gaucheModeHTML = 0;
   int largeurRecherche = 0;
   int gaucheLoupe = 0;
+  // The candidate buttons ("Réanalyser PJ candidature", "Intégrer le mail en candidature")
+  // and the width of the consultation links, which start at 9615 and end before them.
+  QRect bouton1, bouton2;
+  int largeurLiens = 0;
 };
 // The layout rules: the band and users list follow the real size; the rest uses at least
-// 5000 x 5000.
+// 5000 x 5000. The candidate buttons stand one above the other at the window's right edge,
+// while that leaves the links at least 4000; on a narrower window they stand side by side over
+// the view's frame, at its right (the frame 360 lower while they show), and the links run to the
+// window's edge.
 Disposition Disposer(const Mesures &m);
 
 // The window placed over the main window `principale` at load (outer measures in twips):
@@ -128,8 +136,8 @@ QString PageImpression(const MailImprime &m);
 QString EtapeSuivi(const QString &fichier);
 
 // --- messages ------------------------------------------------------------------------------
-QString QuestionAdresse();              // no mailbox address set
-QString MessageProcessusEnCours();      // "Le processus est déjà en cours d'exécution"
+QString QuestionAdresse();          // no mailbox address set
+QString MessageProcessusEnCours();  // "Le processus est déjà en cours d'exécution"
 // The mail's own HTML page (UTF-8) with the header block set at the top of its body, for the
 // print of HTML mode; it starts with a byte-order mark so that a page declaring another
 // charset is still read as UTF-8.

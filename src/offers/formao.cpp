@@ -650,8 +650,6 @@ void FormAO::EnregistrerAO() {
                                QLatin1Char('.'));
     return;
   }
-  if (!r.avertissements.isEmpty())
-    Systeme::AfficherMessage(r.avertissements.join(QStringLiteral("\r\n")));
   majCaptionMission();
   raise();
   if (!Remarques->toPlainText().startsWith(QLatin1String("http://")) &&
@@ -666,6 +664,10 @@ void FormAO::EnregistrerAO() {
   for (BoutonZel *b : {Publier, RechercheCV, Repondre, Supprimer}) b->show();
   AfficherPJ();
   m_ecrit = true;
+  // Said once the card holds what was saved: while the notice waits, the card has no change
+  // left to save (its close asks nothing).
+  if (!r.avertissements.isEmpty())
+    Systeme::AfficherMessage(r.avertissements.join(QStringLiteral("\r\n")));
 }
 
 void FormAO::BoutonZel1_Click() {

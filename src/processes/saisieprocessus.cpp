@@ -3,6 +3,7 @@
 #include "common/principale.h"
 #include "data/controlesaisie.h"
 #include "data/processus.h"
+#include "data/utilisateurs.h"
 
 namespace ModProcessus {
 
@@ -121,7 +122,7 @@ QStringList ChoixTache(int tache) {
   switch (tache) {
     case 0:
     case 2:
-      return principale().ListeUtilisateurs;
+      return Fonctionnel::RelireUtilisateurs();
     case 4:
       return ModelesEmail();
     case 5:

@@ -6,7 +6,10 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QRadioButton>
+#include <QResizeEvent>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QVBoxLayout>
 
 #include "common/avis.h"
@@ -20,6 +23,7 @@
 #include "data/exportcsv.h"
 #include "data/parametres.h"
 #include "data/sql.h"
+#include "data/utilisateurs.h"
 #include "data/visibilite.h"
 #include "documents/impression.h"
 #include "events/analysetexte.h"
@@ -254,6 +258,7 @@ QWidget *FormStats::construireGauche() {
   listes->addLayout(ca, 2);
   auto *cadreListes = new QWidget(w);
   cadreListes->setLayout(listes);
+  m_cadreListes = cadreListes;
   cadreListes->setFixedHeight(150);
   listes->setContentsMargins(0, 0, 0, 0);
   v->addWidget(cadreListes);
@@ -274,6 +279,7 @@ QWidget *FormStats::construireCentre() {
 
   // The nine indicators.
   auto *options = new QGridLayout;
+  m_indicateurs = options;
   options->setVerticalSpacing(0);
   auto *groupe = new QButtonGroup(this);
   for (int i = 0; i < 9; ++i) {
@@ -339,17 +345,21 @@ QWidget *FormStats::construireCentre() {
   Util2->setObjectName(QStringLiteral("Util2"));
   legende->addWidget(Util2);
   legende->addStretch(1);
+  // The totals on a row of their own: beside the legend, they left its names no room on a
+  // narrow screen.
+  auto *totaux = new QHBoxLayout;
+  totaux->addStretch(1);
   auto *libelle1an = new QLabel(QStringLiteral("Total sur 1 an : "), w);
-  legende->addWidget(libelle1an);
+  totaux->addWidget(libelle1an);
   Total1an = new QLabel(QStringLiteral("0"), w);
   Total1an->setObjectName(QStringLiteral("Total1an"));
-  legende->addWidget(Total1an);
-  legende->addSpacing(10);
+  totaux->addWidget(Total1an);
+  totaux->addSpacing(10);
   auto *libelleEx = new QLabel(QStringLiteral("Total sur l'exercice :  "), w);
-  legende->addWidget(libelleEx);
+  totaux->addWidget(libelleEx);
   TotalEx = new QLabel(QStringLiteral("0"), w);
   TotalEx->setObjectName(QStringLiteral("TotalEx"));
-  legende->addWidget(TotalEx);
+  totaux->addWidget(TotalEx);
   for (QLabel *l : {Total1an, TotalEx}) {
     QFont f = l->font();
     f.setBold(true);
@@ -357,6 +367,7 @@ QWidget *FormStats::construireCentre() {
   }
   for (QLabel *l : {Util1, Util2}) Shell::Abregeable(l);
   v->addLayout(legende);
+  v->addLayout(totaux);
 
   // The actions per user chart.
   v->addWidget(formStats_titre(QStringLiteral("Activités individuelles"), w));
@@ -374,6 +385,55 @@ QWidget *FormStats::construireCentre() {
   connect(CadreBleu3, &GrapheMois::survol, this, &FormStats::survolActivites);
   connect(CadreBleu3, &GrapheMois::clic, this, &FormStats::clicActivites);
   return w;
+}
+
+void FormStats::resizeEvent(QResizeEvent *e) {
+  QWidget::resizeEvent(e);
+  disposerIndicateurs();
+}
+
+void FormStats::disposerIndicateurs() {
+  if (!m_indicateurs || !DonneeGraph[0]) return;
+  QWidget *zone = DonneeGraph[0]->parentWidget();
+  // What each indicator's whole name needs, its mark included.
+  const auto besoin = [](QRadioButton *b) {
+    const QString complet = b->property("TexteComplet").toString();
+    QStyleOptionButton o;
+    o.initFrom(b);
+    o.text = complet.isEmpty() ? b->text() : complet;
+    return b->style()
+        ->sizeFromContents(QStyle::CT_RadioButton, &o,
+                           QSize(b->fontMetrics().horizontalAdvance(o.text), 0), b)
+        .width();
+  };
+  int gauche = 0, droite = 0;
+  for (int i = 0; i < 9; ++i)
+    (i < 5 ? gauche : droite) = std::max(i < 5 ? gauche : droite, besoin(DonneeGraph[i]));
+  const int colonnes =
+      gauche + droite + m_indicateurs->horizontalSpacing() + 8 <= zone->width() ? 2 : 1;
+  if (colonnes == m_colonnesIndicateurs) return;
+  m_colonnesIndicateurs = colonnes;
+  for (int i = 0; i < 9; ++i) m_indicateurs->removeWidget(DonneeGraph[i]);
+  for (int i = 0; i < 9; ++i)
+    if (colonnes == 2)
+      m_indicateurs->addWidget(DonneeGraph[i], i % 5, i / 5);
+    else
+      m_indicateurs->addWidget(DonneeGraph[i], i, 0);
+}
+
+void FormStats::ajusterListes() {
+  if (!m_cadreListes) return;
+  int rangs = 0, ligne = 0;
+  for (QListWidget *l : {ListeUtilisateurs, ListeActions}) {
+    rangs = std::max(rangs, l->count());
+    if (l->count() > 0) ligne = std::max(ligne, l->sizeHintForRow(0));
+  }
+  if (ligne <= 0) return;
+  const int titre = m_cadreListes->findChildren<QLabel *>().isEmpty()
+                        ? 0
+                        : m_cadreListes->findChildren<QLabel *>().first()->sizeHint().height();
+  const int cadre = 2 * ListeActions->frameWidth();
+  m_cadreListes->setFixedHeight(std::max(150, titre + 6 + cadre + rangs * ligne));
 }
 
 QWidget *FormStats::construireDroite() {
@@ -536,7 +596,7 @@ void FormStats::ouvrir() {
 
   ChoixUtilisateurs->addItem(QStringLiteral("Tous"));
   // Each row shows the user in French ("Système") and keeps the stored name the queries use.
-  for (const QString &u : principale().ListeUtilisateurs) {
+  for (const QString &u : Fonctionnel::RelireUtilisateurs()) {
     for (QListWidget *l : {ListeUtilisateurs, ChoixUtilisateurs}) {
       auto *item = new QListWidgetItem(Evenement::AuteurAffiche(u), l);
       item->setData(Qt::UserRole + 1, u);
@@ -548,6 +608,7 @@ void FormStats::ouvrir() {
   if (!perso.isEmpty()) ListeActions->addItem(perso);
   for (int i = 0; i < ListeActions->count(); ++i)
     ListeActions->item(i)->setToolTip(ListeActions->item(i)->text());
+  ajusterListes();
   ChoixUtilisateurs->setCurrentRow(0);
   ChoixUtilisateurs->item(0)->setSelected(true);
   ChoixProduit->setCurrentIndex(0);

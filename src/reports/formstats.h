@@ -24,6 +24,8 @@
 #include "reports/tableaugraphes.h"
 #include "reports/tableauregles.h"
 
+class QGridLayout;
+
 class FormStats : public QWidget {
   Q_OBJECT
  public:
@@ -83,9 +85,14 @@ class FormStats : public QWidget {
  protected:
   void mouseMoveEvent(QMouseEvent *e) override;
   bool eventFilter(QObject *o, QEvent *e) override;
+  void resizeEvent(QResizeEvent *e) override;
 
  private:
   void construire();
+  // The nine indicators in two columns where their names fit whole, else in one.
+  void disposerIndicateurs();
+  // The lists of users and action types as tall as their rows, the last one whole.
+  void ajusterListes();
   QWidget *construireGauche();
   QWidget *construireCentre();
   QWidget *construireDroite();
@@ -120,6 +127,10 @@ class FormStats : public QWidget {
   QDateTime m_maintenant;
   QDate m_debut12, m_debutExercice;
   int m_premierMois = 1;
+
+  QGridLayout *m_indicateurs = nullptr;
+  QWidget *m_cadreListes = nullptr;
+  int m_colonnesIndicateurs = 2;
 
   DonneesTableau::Arret m_arret;
   int m_taches = 0;

@@ -21,6 +21,7 @@
 #include "shell/liaisons.h"
 #include "ui/controles.h"
 #include "ui/formvide.h"
+#include "ui/premierplan.h"
 
 using Systeme::TwipsEnPixels;
 
@@ -91,6 +92,8 @@ Accueil::Accueil(QWidget *parent)
   Info->setObjectName(QStringLiteral("Info"));  // the large-file copy writes its progress here
   Info->setAlignment(Qt::AlignCenter);
   Info->setWordWrap(true);
+  // It stays over every window: a box of the start-up shows in its place until answered.
+  PremierPlan::ReculerDevantLesBoites(this);
 }
 
 QString Accueil::VersionComplete() {
@@ -175,7 +178,7 @@ void Accueil::Form_Load() {
     // The quit flag ends the load before the update check; the first step hides the splash.
     if (principale().Terminer) return;
   } else {
-    show();
+    PremierPlan::Montrer(this);
     opacite(255);
   }
 
@@ -186,7 +189,7 @@ void Accueil::Form_Load() {
     verifierMiseAJour();
     if (!moi) return;
   }
-  show();
+  PremierPlan::Montrer(this);
   Info->setText(Systeme::Libelle(QStringLiteral("Ouverture de la base de données")));
   Info->repaint();
 }
@@ -200,8 +203,9 @@ void Accueil::avancerFondu() {
   const qint64 dues = std::min<qint64>(kEtapesFondu, m_debutFondu.elapsed() / kPasFondu);
   while (m_etapeFondu < dues) {
     opacite(1 + 20 * m_etapeFondu++);
-    show();
-    activateWindow();
+    // Under a box that waits for its answer, the splash comes back once it is answered.
+    PremierPlan::Montrer(this);
+    if (isVisible()) activateWindow();
     if (principale().Terminer) {
       m_fondu->stop();
       hide();

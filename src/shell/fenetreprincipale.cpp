@@ -30,6 +30,7 @@
 #include "shell/modes.h"
 #include "ui/formmsgbox.h"
 #include "ui/formvide.h"
+#include "ui/premierplan.h"
 #include "ui/selectionfocus.h"
 #include "ui/tenueecran.h"
 
@@ -137,6 +138,7 @@ FenetrePrincipale::FenetrePrincipale(QWidget *parent) : QMainWindow(parent) {
   // Every screen's pre-filled numbers and dates are replaced by what the user types.
   SelectionAuFocus::Installer();
   TenueEcran::Installer();
+  PremierPlan::Installer();
 
   construireBarre();
 
@@ -561,16 +563,17 @@ QStringList FenetrePrincipale::FenetresAAmener(int gauche, int largeur,
 
 const QStringList &FenetrePrincipale::OrdreFlottantes() {
   static const QStringList ordre = {
-      QStringLiteral("FormParametres"),      QStringLiteral("FormProcessus"),
-      QStringLiteral("FormAccueil"),         QStringLiteral("FormAO"),
-      QStringLiteral("FormEnvoiSMS"),        QStringLiteral("FormEnvoiMail"),
-      QStringLiteral("FormNewModeles"),      QStringLiteral("FormAction"),
-      QStringLiteral("FormEnvoiCourrier"),   QStringLiteral("FormReporting"),
-      QStringLiteral("FormFiltre"),          QStringLiteral("FormGraph"),
-      QStringLiteral("FormDetailFinance"),   QStringLiteral("FormRepriseCSV"),
+      QStringLiteral("FormParametres"), QStringLiteral("FormProcessus"),
+      QStringLiteral("FormAccueil"), QStringLiteral("FormAO"), QStringLiteral("FormEnvoiSMS"),
+      QStringLiteral("FormEnvoiMail"), QStringLiteral("FormNewModeles"),
+      QStringLiteral("FormAction"), QStringLiteral("FormEnvoiCourrier"),
+      QStringLiteral("FormReporting"), QStringLiteral("FormFiltre"), QStringLiteral("FormGraph"),
+      QStringLiteral("FormDetailFinance"), QStringLiteral("FormRepriseCSV"),
       QStringLiteral("FormSynchronisation"), QStringLiteral("FormAppelTel"),
-      QStringLiteral("FormJourCalendrier"),  QStringLiteral("FormMessagerie"),
-      QStringLiteral("FormContact")};
+      QStringLiteral("FormJourCalendrier"), QStringLiteral("FormMessagerie"),
+      QStringLiteral("FormContact"),
+      // The import assistants stay over the main window, once their run is done too.
+      QStringLiteral("FormAssistImport"), QStringLiteral("FormAssistImportSoc")};
   return ordre;
 }
 
@@ -591,8 +594,17 @@ void FenetrePrincipale::MDIForm_Activate() {
   std::stable_sort(noms.begin(), noms.end(), [this](const QString &a, const QString &b) {
     return m_activations.indexOf(a) < m_activations.indexOf(b);
   });
-  for (const QString &nom : noms)
-    if (QWidget *w = Ecrans::SiCharge(nom)) w->window()->raise();
+  for (const QString &nom : noms) {
+    QWidget *w = Ecrans::SiCharge(nom);
+    if (!w) continue;
+    // A screen held in the work area (the home screen, the day view) comes up inside it:
+    // raising its window would raise the main window over the windows brought back before.
+    if (w->window() == this) {
+      if (auto *cadre = qobject_cast<QMdiSubWindow *>(w->parentWidget())) cadre->raise();
+      continue;
+    }
+    w->window()->raise();
+  }
 }
 
 void FenetrePrincipale::NoterActivation(QWidget *fenetre) {

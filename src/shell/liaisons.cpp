@@ -107,6 +107,7 @@
 #include "sync/synchrooutlook.h"
 #include "ui/dialogues.h"
 #include "ui/formmsgbox.h"
+#include "ui/premierplan.h"
 #include "ui/questionboutons.h"
 #include "ui/questionenregistrer.h"
 #include "web/publicationecrans.h"
@@ -114,6 +115,8 @@
 namespace Shell {
 
 void LierMessage() {
+  // Every box in front of what shows, the splash stepping back meanwhile.
+  PremierPlan::Installer();
   Systeme::AfficheurMessage.Lier(&FormMsgBox::Afficher);
   Systeme::AfficheurChoix.Lier(&QuestionEnregistrer::Afficher);
   Systeme::AfficheurBoutons.Lier(&QuestionBoutons::Afficher);
@@ -287,7 +290,8 @@ void lierFenetre() {
   // Every hand-off of a file or an address to another program: the desktop's programs, and
   // the dialog where a file none opened is kept (the user's documents by default).
   Remise::OuvrirFichierBureau.Lier(&Remise::OuvrirAvecLeBureau);
-  Remise::OuvrirAdresseBureau.Lier([](const QUrl &adresse) { return Systeme::OuvrirAdresse(adresse); });
+  Remise::OuvrirAdresseBureau.Lier(
+      [](const QUrl &adresse) { return Systeme::OuvrirAdresse(adresse); });
   Remise::EmplacementCopie.Lier([](const QString &titre, const QString &nomPropose) {
     // The unattended copies never ask.
     if (!principale().Argument.isEmpty() ||

@@ -1,4 +1,3 @@
-#include <clocale>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -7,6 +6,7 @@
 #include <QFile>
 #include <QScreen>
 #include <QTimer>
+#include <clocale>
 
 #include "common/fenetres.h"
 #include "common/instances.h"
@@ -23,6 +23,7 @@
 #include "shell/modes.h"
 #include "shell/ouverture.h"
 #include "ui/pageweb.h"
+#include "ui/premierplan.h"
 #include "ui/traductions.h"
 
 namespace {
@@ -126,9 +127,7 @@ int main(int argc, char *argv[]) {
     principale().Visible = false;
   };
   ui.montrerAccueil = [] { Accueil::Charger(); };
-  ui.masquerAccueil = [] {
-    if (Accueil *a = Accueil::Instance()) a->hide();
-  };
+  ui.masquerAccueil = [] { PremierPlan::Masquer(Accueil::Instance()); };
   ui.placerFenetre = [&fenetre] {
     if (const QScreen *s = QGuiApplication::primaryScreen())
       fenetre.setGeometry(0, 0, s->availableGeometry().width(),

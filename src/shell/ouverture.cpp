@@ -25,6 +25,7 @@
 #include "shell/modes.h"
 #include "ui/formvide.h"
 #include "ui/pageweb.h"
+#include "ui/premierplan.h"
 
 namespace Ouverture {
 
@@ -208,8 +209,8 @@ Interface InterfaceProgramme() {
   auto fenetre = [] { return FenetrePrincipale::Instance(); };
   ui.amenerSplash = [] {
     if (Accueil *a = Accueil::Charger()) {
-      a->show();
-      a->raise();
+      PremierPlan::Montrer(a);
+      if (a->isVisible()) a->raise();
     }
   };
   ui.infoSplash = [](const QString &t) { Accueil::DefinirInfo(t); };

@@ -16,7 +16,7 @@
 #include "common/fenetres.h"
 #include "common/message.h"
 #include "ui/controles.h"
-#include "ui/formvide.h"
+#include "ui/premierplan.h"
 
 using Systeme::TwipsEnPixels;
 
@@ -105,6 +105,7 @@ FormMsgBox::FormMsgBox(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("FormMsgBox"));
+  PremierPlan::MarquerBoite(this);
   setWindowTitle(QStringLiteral(" Tamsrow"));
   setBackgroundRole(QPalette::Window);
   setAutoFillBackground(true);
@@ -309,10 +310,8 @@ void FormMsgBox::closeEvent(QCloseEvent *e) {
 }
 
 int FormMsgBox::Afficher(const QString &texte, bool bouton2) {
-  if (Systeme::FeuilleVisible(QStringLiteral("Accueil")))
-    Systeme::FeuilleChargee(QStringLiteral("Accueil"))->hide();
-  FormVide::Decharger();
-
+  // The splash and the cover step back as the box shows (ui/premierplan.h).
+  PremierPlan::Installer();
   QPointer<FormMsgBox> f = Charger();
   if (!f) return Systeme::ReponseMessage();
   f->raise();
@@ -329,7 +328,8 @@ int FormMsgBox::Afficher(const QString &texte, bool bouton2) {
       boucle.quit();
       return;
     }
-    f->raise();
+    // Kept in front of the windows that come up while it waits, never over a newer box.
+    PremierPlan::GarderDevant(f);
     f->corrigerPosition();
     // A window loaded anew and never filled is closed (tracked by a flag rather than by
     // its design text, so that a message reading "Message" still shows).

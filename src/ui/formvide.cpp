@@ -9,6 +9,7 @@
 
 #include "common/fenetres.h"
 #include "common/plateforme.h"
+#include "ui/premierplan.h"
 
 using Systeme::PixelsEnTwips;
 using Systeme::TwipsEnPixels;
@@ -40,6 +41,8 @@ FormVide::FormVide(QWidget *parent)
   pal.setColor(QPalette::Window, QColor(0xE0, 0xEA, 0xFF));
   setPalette(pal);
   setAttribute(Qt::WA_ShowWithoutActivating);
+  // A box asks something: the cover, which stays over every window, has no use left.
+  PremierPlan::ReculerDevantLesBoites(this, [] { FormVide::Decharger(); });
 }
 
 QRect FormVide::Placement(const QRect &principale, int hauteurInterieure, int hauteurBarreOutils,

@@ -1,7 +1,7 @@
 #pragma once
 // The blank cover laid over the main window's work area while a screen is switched, built
 // or filled. Loading it fades it in (at the local console), unloading fades it out; a click
-// on it removes it. The message box removes it before showing a message.
+// on it removes it. Any box removes it as it shows (ui/premierplan.h).
 //
 // The fade-out runs on a timer: the unload returns at once, the cover is no longer loaded
 // (Instance() is null, a new one may be loaded) and lets the pointer through to the window

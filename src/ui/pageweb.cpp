@@ -494,6 +494,11 @@ void PageWeb::ExecuterScript(const QString &script,
   m->executerScript(script, resultat);
 }
 
+QPageLayout PageWeb::MiseEnPage() {
+  return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                     QPageLayout::Millimeter);
+}
+
 void PageWeb::EnregistrerPdf(const QString &fichier) {
   MoteurPageWeb *m = moteur();
   QPointer<PageWeb> moi(this);
@@ -504,12 +509,12 @@ void PageWeb::EnregistrerPdf(const QString &fichier) {
     QTimer::singleShot(0, this, [fini] { fini(false); });
     return;
   }
-  m->imprimerPdf(fichier, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()),
-                 fini);
+  m->imprimerPdf(fichier, MiseEnPage(), fini);
 }
 
 void PageWeb::Imprimer(QPrinter *imprimante) {
   MoteurPageWeb *m = moteur();
+  imprimante->setPageLayout(MiseEnPage());
   QPointer<PageWeb> moi(this);
   const auto fini = [moi](bool ok) {
     if (moi) emit moi->Imprime(ok);
@@ -582,6 +587,7 @@ bool PageWeb::ApercuAvantImpression() {
   TravailLong travail(QStringLiteral("ApercuAvantImpression"));
   if (travail.refuse()) return false;
   QPrinter imprimante(QPrinter::HighResolution);
+  imprimante.setPageLayout(MiseEnPage());
   // The last print went to a PDF file: this one proposes that file, in its folder.
   const QString dernier = DernierFichierPdf();
   if (!dernier.isEmpty() && QFileInfo(dernier).absoluteDir().exists())

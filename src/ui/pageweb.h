@@ -14,6 +14,7 @@
 // shown, printed or read, a PageWeb is an empty widget and the engine is not loaded, unless the
 // program prepared it ahead (PreparerMoteur).
 #include <QList>
+#include <QPageLayout>
 #include <QPair>
 #include <QString>
 #include <QUrl>
@@ -78,11 +79,18 @@ class PageWeb : public QWidget {
   void FixerHauteurVue(int hauteur);
   int HauteurVue() const { return m_hauteurVue; }
 
+  // The page set-up of every print and PDF the program makes: A4 upright, 15 mm margins on
+  // each side (more than any printer leaves blank; a French business letter keeps 15 to
+  // 20 mm). The file written, a printer and the preview all take it.
+  static QPageLayout MiseEnPage();
   // Prints to a PDF file; ImprimeEnPdf() tells when the file is written (or failed).
   void EnregistrerPdf(const QString &fichier);
-  // Prints on `imprimante`; Imprime() tells when done. The printer must live until then.
+  // Prints on `imprimante`, set up with MiseEnPage(); Imprime() tells when done. The printer
+  // must live until then.
   void Imprimer(QPrinter *imprimante);
-  // The print preview dialog, then printing on the chosen printer; true when the user printed.
+  // The print preview dialog, its printer set up with MiseEnPage() (the user may change it
+  // there), then printing on the chosen printer; true when the user printed. The preview
+  // shows the pages as the printer gets them.
   bool ApercuAvantImpression();
   // The PDF file the last print to a file wrote (this user's), empty when the last print went
   // to a printer: the next print to a file proposes the same folder, not "~/print.pdf".

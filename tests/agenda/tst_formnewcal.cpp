@@ -19,6 +19,7 @@
 #include "agenda/cadreevt.h"
 #include "agenda/ecransagenda.h"
 #include "agenda/formnewcal.h"
+#include "agenda/reglesaction.h"
 #include "common/ecrans.h"
 #include "common/fenetres.h"
 #include "common/horloge.h"
@@ -201,6 +202,39 @@ class TstFormNewCal : public QObject {
     // The captions follow the window's width.
     QCOMPARE(f->LabelFree[9]->font().pointSize(), f->echelle().taillePoliceLegendes());
     Support::photo(f, QStringLiteral("formnewcal-semaine") + Support::suffixe());
+  }
+
+  // A colleague starts the program for the first time on his computer (his row in the users
+  // table, as his start-up writes it) while the agenda is open here: the agenda shown again
+  // lists him, without a restart, and the user whose agenda is shown stays chosen.
+  void nouvelUtilisateur_data() { Support::moteurs_data(); }
+  void nouvelUtilisateur() {
+    QVERIFY2(ouvrir(), m_banc->erreur());
+    principal();
+    FormNewCal *f = agenda();
+    QVERIFY(f);
+    QCoreApplication::processEvents();
+    const auto noms = [f] {
+      QStringList l;
+      for (int i = 0; i < f->ListeUtilisateurs->count(); ++i)
+        l << f->ListeUtilisateurs->item(i)->data(Qt::UserRole + 1).toString();
+      return l;
+    };
+    QVERIFY(!noms().contains(QStringLiteral("Lucie")));
+    f->ListeUtilisateurs->setCurrentRow(1);
+    const QString choisi = noms().at(1);
+    QVERIFY(Sql::inserer(QStringLiteral("Utilisateurs"),
+                         {{QStringLiteral("Utilisateur"), QStringLiteral("Lucie")},
+                          {QStringLiteral("UserName"), QStringLiteral("Lucie")},
+                          {QStringLiteral("ComputerName"), QStringLiteral("poste2")},
+                          {QStringLiteral("Droits"), QStringLiteral("1111111111111")}}) > 0);
+    // Another screen in front (the agenda hidden), then the agenda again.
+    f->hide();
+    QCOMPARE(agenda(), f);
+    QTRY_VERIFY(noms().contains(QStringLiteral("Lucie")));
+    QCOMPARE(noms().at(f->ListeUtilisateurs->currentRow()), choisi);
+    // The other lists of users take him too (the event card's).
+    QVERIFY(ReglesAction::ListeUtilisateurs().contains(QStringLiteral("Lucie")));
   }
 
   // Opened with the action list, as the icon bar does on a wide window, the agenda fills the

@@ -21,9 +21,9 @@
 #include "common/principale.h"
 #include "data/parametres.h"
 #include "data/sql.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
 #include "support/data/candidats.h"
+#include "support/environnement.h"
 #include "ui/controles.h"
 
 using Nums = QList<qint64>;
@@ -114,6 +114,46 @@ class TstFormFiltreCV : public Banc {
       QCOMPARE(f->Nom(), QString());
       f->hide();
     }
+  }
+
+  // The window loaded, a status given meanwhile (here, or by another user) is offered when
+  // the window shows again; the statuses chosen stay chosen. The users likewise: a colleague
+  // come since (his first start on his computer) is listed.
+  void nouveauStatutOffert_data() { Support::moteurs_data(); }
+  void nouveauStatutOffert() {
+    QVERIFY2(ouvrirBase(), m_base->erreur());
+    candidat(QStringLiteral("Martin"), QStringLiteral("75011"));
+    auto *cv = Ecrans::Ecran<FormCV>(QStringLiteral("FormCV"));
+    QVERIFY(cv);
+    cv->resize(1000, 700);
+    cv->show();
+    QVERIFY(QTest::qWaitForWindowExposed(cv));
+    cv->MenuCVFiltrePerso->trigger();
+    auto *f = qobject_cast<FormFiltreCV *>(Ecrans::SiCharge(QStringLiteral("FormFiltreCV")));
+    QVERIFY(f);
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    const QList<QListWidgetItem *> actif =
+        f->ListeStatuts->findItems(QStringLiteral("Actif"), Qt::MatchExactly);
+    QCOMPARE(actif.size(), 1);
+    actif.first()->setSelected(true);
+    QVERIFY(
+        f->ListeStatuts->findItems(QStringLiteral("Entretien client"), Qt::MatchExactly).isEmpty());
+    f->hide();
+    Support::AjouterCandidat({{QStringLiteral("Nom"), QStringLiteral("Roux")},
+                              {QStringLiteral("StatutCV"), QStringLiteral("Entretien client")}});
+    QVERIFY(Sql::inserer(QStringLiteral("Utilisateurs"),
+                         {{QStringLiteral("Utilisateur"), QStringLiteral("Lucie")},
+                          {QStringLiteral("UserName"), QStringLiteral("Lucie")},
+                          {QStringLiteral("ComputerName"), QStringLiteral("poste2")}}) > 0);
+    cv->MenuCVFiltrePerso->trigger();
+    QCOMPARE(Ecrans::SiCharge(QStringLiteral("FormFiltreCV")), f);
+    QVERIFY(f->isVisible());
+    QCOMPARE(
+        f->ListeStatuts->findItems(QStringLiteral("Entretien client"), Qt::MatchExactly).size(), 1);
+    QVERIFY(f->ListeStatuts->findItems(QStringLiteral("Actif"), Qt::MatchExactly)
+                .first()
+                ->isSelected());
+    QCOMPARE(f->ListeUtilisateurs->findItems(QStringLiteral("Lucie"), Qt::MatchExactly).size(), 1);
   }
 
   void fenetre_data() { Support::moteurs_data(); }

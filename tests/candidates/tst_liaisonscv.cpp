@@ -12,6 +12,7 @@
 //   looked and where Enter goes next.
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTextDocument>
 #include <QtTest>
 
@@ -123,6 +124,67 @@ class TstLiaisonsCV : public TestsCV::Banc {
                          {soc})
                  .toInt(),
              taches);
+  }
+
+  // The card's status badge follows a status written from the candidate screen at once, by
+  // each way the screen writes one: its menu, a new status, the category of the whole list, a
+  // status renamed.
+  void badgeDuStatut_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("facon");
+    QTest::addColumn<QString>("attendu");
+    Support::lignesMoteurs("menu", QStringLiteral("menu"), QStringLiteral("Placé"));
+    Support::lignesMoteurs("nouveau statut", QStringLiteral("nouveau"),
+                           QStringLiteral("Entretien client"));
+    Support::lignesMoteurs("catégorie de la liste", QStringLiteral("categorie"),
+                           QStringLiteral("Salon 2026"));
+    Support::lignesMoteurs("statut renommé", QStringLiteral("renommer"),
+                           QStringLiteral("Vivier actif"));
+  }
+  void badgeDuStatut() {
+    QFETCH(Support::Moteur, moteur);
+    QFETCH(QString, facon);
+    QFETCH(QString, attendu);
+    m_base = std::make_unique<Support::BaseDeTest>(moteur);
+    QVERIFY2(m_base->ouverte(), m_base->erreur());
+    const qint64 cv = Support::AjouterCandidat({{"Nom", "Alpha"}, {"StatutCV", "Vivier"}});
+    Support::LiaisonsProgramme demarrage;
+    Systeme::RepondeurEnregistreur messages(1);
+    FormCV::DefinirSaisie([attendu](const QString &, const QString &) { return attendu; });
+    const auto sansSaisie = qScopeGuard([] { FormCV::DefinirSaisie({}); });
+    FenetrePrincipale fenetre;
+    fenetre.setObjectName(QStringLiteral("Principale"));
+    fenetre.resize(1366, 735);
+    fenetre.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
+    auto *f = qobject_cast<FormCV *>(fenetre.AmenerDevant(QStringLiteral("FormCV")));
+    QVERIFY(f);
+    QTRY_VERIFY(f->arbre().noeud(QStringLiteral("s%1").arg(cv)));
+    f->AfficherItem(cv);
+    QCOMPARE(f->Num(), cv);
+    auto *badge = f->carte()->findChild<QLineEdit *>(QStringLiteral("StatutCV"));
+    QVERIFY(badge);
+    QCOMPARE(badge->text(), QStringLiteral("Vivier"));
+    if (facon == QLatin1String("menu")) {
+      f->MenuStatut_Click(attendu);
+    } else if (facon == QLatin1String("nouveau")) {
+      f->MenuNouveauStatut_Click();
+    } else if (facon == QLatin1String("categorie")) {
+      f->MenuPnChangerCat_Click();
+    } else {
+      // The group "Vivier" clicked in the tree grouped by status, then renamed.
+      const ArbreCV::Noeud *groupe = f->arbre().noeud(QStringLiteral("s%1").arg(cv))->parent;
+      QVERIFY(groupe && groupe->texte == QStringLiteral("Vivier"));
+      TestsCV::cliquerArbre(*f, f->ListeCV->visualRect(f->modele()->indexDe(groupe)));
+      QCOMPARE(f->Num(), cv);
+      f->MenuRenommer_Click();
+    }
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT StatutCV FROM CV WHERE Num = ?"), {cv}).toString(),
+             attendu);
+    // At once: no look at the journal of changes has been made.
+    QCOMPARE(badge->text(), attendu);
+    QVERIFY(badge->isVisible());
+    QVERIFY(badge->fontMetrics().horizontalAdvance(attendu) <= badge->width());
   }
 
   void premierImport_data() { Support::moteurs_data(); }

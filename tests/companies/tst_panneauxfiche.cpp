@@ -366,6 +366,37 @@ class TstPanneauxFiche : public QObject {
 
   // --- finance ------------------------------------------------------------------------------
 
+  // The columns of a company's list are as wide as what it holds: its types (15 at most), its
+  // amounts ("Total HT" at least); the header's words stand over them.
+  void colonnesFinance() {
+    const QVariantMap devis{{QStringLiteral("DateCreation"), QDate(2026, 3, 16)},
+                            {QStringLiteral("TypeDocument"), QStringLiteral("Devis")},
+                            {QStringLiteral("TotalHT"), 3999.0},
+                            {QStringLiteral("TotalTTC"), 4798.8},
+                            {QStringLiteral("Etat"), QStringLiteral("Accepté")}};
+    QVariantMap proposition = devis;
+    proposition.insert(QStringLiteral("TypeDocument"), QStringLiteral("Proposition commerciale"));
+    proposition.insert(QStringLiteral("TotalTTC"), 1234567.5);
+    FinanceSociete::Colonnes c = FinanceSociete::ColonnesDe({devis}, false);
+    QCOMPARE(c.type, 5);
+    QCOMPARE(c.montant, 9);  // " 3 999,00"
+    QCOMPARE(FinanceSociete::Ligne(devis, false, c),
+             QStringLiteral("16/03/2026 Devis  3 999,00 Accepté "));
+    QCOMPARE(FinanceSociete::EnTete(false, c), QStringLiteral("Date       Type   Total HT Etat"));
+    // The TTC counts in the wide layout only; a long type stops at 15.
+    c = FinanceSociete::ColonnesDe({devis, proposition}, true);
+    QCOMPARE(c.type, 15);
+    QCOMPARE(c.montant, 13);  // " 1 234 567,50"
+    const QString ligne = FinanceSociete::Ligne(proposition, true, c);
+    const QString entete = FinanceSociete::EnTete(true, c);
+    QCOMPARE(ligne.indexOf(QStringLiteral("1 234 567,50")) + 12,
+             entete.indexOf(QStringLiteral("TTC")) + 3);
+    QCOMPARE(ligne.indexOf(QStringLiteral("Accepté")), entete.indexOf(QStringLiteral("Etat")));
+    // Nothing to list: the header alone, as narrow as its words.
+    c = FinanceSociete::ColonnesDe({}, false);
+    QCOMPARE(FinanceSociete::EnTete(false, c), QStringLiteral("Date       Type Total HT Etat"));
+  }
+
   // Lines in the narrow layout up to 6,000 twips, the wide one above.
   void lignesFinance_data() {
     QTest::addColumn<QVariantMap>("ligne");
@@ -610,9 +641,11 @@ class TstPanneauxFiche : public QObject {
     QVERIFY(p->TypeDocument->text().isEmpty());
     QCOMPARE(p->ListeFinance->count(), 1);
     QCOMPARE(p->ListeFinance->item(0)->data(Qt::UserRole).toLongLong(), numFinance);
-    QVERIFY(p->ListeFinance->item(0)->text().startsWith(
-        Horloge::aujourdhui().toString(QStringLiteral("dd/MM/yyyy")) +
-        QStringLiteral(" Devis                 100,00")));
+    // The columns as wide as what they hold.
+    QVERIFY2(p->ListeFinance->item(0)->text().startsWith(
+                 Horloge::aujourdhui().toString(QStringLiteral("dd/MM/yyyy")) +
+                 QStringLiteral(" Devis   100,00")),
+             qPrintable(p->ListeFinance->item(0)->text()));
     QVERIFY(f->Suivi->Noeud(QStringLiteral("s%1").arg(numEvt)));
     photoPanneau(f, QStringLiteral("finance"));
 
@@ -646,8 +679,14 @@ class TstPanneauxFiche : public QObject {
 
     // The wide layout on a wide screen; the header follows.
     QVERIFY(FinanceSociete::Large(Systeme::PixelsEnTwips(p->CadreFinance->width())));
-    QCOMPARE(p->Label5_24->text(), FinanceSociete::EnTete(true));
+    QVERIFY(p->Label5_24->text().contains(QStringLiteral("Règlement")));
     QVERIFY(p->ListeFinance->item(0)->text().contains(QStringLiteral("119,60")));
+    // Each amount ends under the end of its heading.
+    const QString entete = p->Label5_24->text(), ligne = p->ListeFinance->item(0)->text();
+    QCOMPARE(ligne.indexOf(QStringLiteral("100,00")) + 6,
+             entete.indexOf(QStringLiteral("Total HT")) + 8);
+    QCOMPARE(ligne.indexOf(QStringLiteral("119,60")) + 6,
+             entete.indexOf(QStringLiteral("TTC")) + 3);
     // The header stands whole over the list: nothing of it is cut.
     QVERIFY(p->Label5_24->width() <= p->ListeFinance->viewport()->width());
   }
@@ -718,9 +757,9 @@ class TstPanneauxFiche : public QObject {
     emit f->Carte->BoutonFinance->Click();
     QVERIFY(!FinanceSociete::Large(Systeme::PixelsEnTwips(p->CadreFinance->width())));
     QCOMPARE(textes(p->ListeFinance),
-             (QStringList{QStringLiteral("03/11/2025 Facture             1 234,50 Réglé   "),
-                          QStringLiteral("03/02/2026 Devis                  80,00         ")}));
-    QCOMPARE(p->Label5_24->text(), FinanceSociete::EnTete(false));
+             (QStringList{QStringLiteral("03/11/2025 Facture  1 234,50 Réglé   "),
+                          QStringLiteral("03/02/2026 Devis       80,00         ")}));
+    QCOMPARE(p->Label5_24->text(), QStringLiteral("Date       Type     Total HT Etat"));
     photoPanneau(f, QStringLiteral("finance-etroite"));
 
     QListWidget *l = p->ListeFinance;

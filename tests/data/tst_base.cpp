@@ -24,6 +24,7 @@
 #include "data/sql.h"
 #include "support/data/basedetest.h"
 #include "support/environnement.h"
+#include "support/protectionfichier.h"
 
 namespace {
 
@@ -85,43 +86,6 @@ quint16 portFerme() {
   s.close();
   return port;
 }
-
-// Protects a file from writing for the time of a test: read-only rights for an ordinary
-// account, the immutable flag for root (whom rights do not stop).
-class Protection {
- public:
-  explicit Protection(const QString &fichier) : m_fichier(fichier) {
-    if (::geteuid() != 0) {
-      m_actif = QFile::setPermissions(fichier, QFileDevice::ReadOwner);
-      return;
-    }
-    m_actif = immuable(true);
-  }
-  ~Protection() {
-    if (!m_actif) return;
-    if (::geteuid() != 0)
-      QFile::setPermissions(m_fichier, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    else
-      immuable(false);
-  }
-  bool active() const { return m_actif; }
-
- private:
-  bool immuable(bool oui) {
-    const int fd = ::open(QFile::encodeName(m_fichier).constData(), O_RDONLY);
-    if (fd < 0) return false;
-    int drapeaux = 0;
-    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &drapeaux) == 0;
-    if (ok) {
-      drapeaux = oui ? (drapeaux | FS_IMMUTABLE_FL) : (drapeaux & ~FS_IMMUTABLE_FL);
-      ok = ::ioctl(fd, FS_IOC_SETFLAGS, &drapeaux) == 0;
-    }
-    ::close(fd);
-    return ok;
-  }
-  QString m_fichier;
-  bool m_actif = false;
-};
 
 QString journalDuJour() {
   QFile f(Systeme::FichierLogErreurs(Horloge::aujourdhui()));
@@ -276,7 +240,7 @@ class TstBase : public QObject {
                          {{QStringLiteral("RaisonSociale"), QStringLiteral("X")}}) > 0);
     Fonctionnel::FermerBase();
     {
-      Protection protection(dossier + QStringLiteral("/Quelvar.dat"));
+      Support::Protection protection(dossier + QStringLiteral("/Quelvar.dat"));
       if (!protection.active())
         QSKIP("ce système de fichiers ne sait pas protéger un fichier en écriture pour root");
       Fenetre f;

@@ -14,6 +14,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QProcess>
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
@@ -274,6 +275,51 @@ void repondreApercu(QPrintPreviewDialog *apercu, const QString &pdf) {
   apercu->printer()->setOutputFileName(pdf);
   apercu->findChild<QPrintPreviewWidget *>()->print();
   apercu->accept();
+}
+
+double partEnVue(QWidget *fenetre) {
+  if (!fenetre || !fenetre->isVisible()) return 0;
+  QScreen *ecran = fenetre->screen();
+  const QRect place(fenetre->mapToGlobal(QPoint(0, 0)), fenetre->size());
+  const QRect vue = place & ecran->geometry();
+  if (vue.isEmpty()) return 0;
+  const QImage propre = fenetre->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage montre = ecran->grabWindow(0, vue.x(), vue.y(), vue.width(), vue.height())
+                            .toImage()
+                            .convertToFormat(QImage::Format_RGB32);
+  const QPoint decalage = vue.topLeft() - place.topLeft();
+  qint64 egaux = 0;
+  for (int y = 0; y < montre.height(); ++y)
+    for (int x = 0; x < montre.width(); ++x)
+      if (montre.pixel(x, y) == propre.pixel(x + decalage.x(), y + decalage.y())) ++egaux;
+  return double(egaux) / (double(place.width()) * place.height());
+}
+
+bool clicEcran(const QPoint &global) {
+  return QProcess::execute(
+             QStringLiteral("xdotool"),
+             {QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
+              QStringLiteral("click"), QStringLiteral("1")}) == 0;
+}
+
+bool touchesEcran(const QString &touches) {
+  return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), touches}) == 0;
+}
+
+bool fermerParLeCadre(QWidget *fenetre) {
+  return QProcess::execute(QStringLiteral("wmctrl"),
+                           {QStringLiteral("-i"), QStringLiteral("-c"),
+                            QStringLiteral("0x%1").arg(quint64(fenetre->winId()), 0, 16)}) == 0;
+}
+
+void photoGestionnaire(const QString &nom) {
+  const QString dossier = qEnvironmentVariable("TAMSROW_TEST_SHOTS");
+  if (dossier.isEmpty()) return;
+  QDir().mkpath(dossier);
+  QScreen *ecran = QGuiApplication::primaryScreen();
+  const QString fichier =
+      QStringLiteral("%1/%2-%3.png").arg(dossier, nom).arg(ecran->geometry().width());
+  QVERIFY2(ecran->grabWindow(0).save(fichier), qPrintable(fichier));
 }
 
 void photoEcran(const QString &nom) {

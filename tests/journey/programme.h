@@ -18,6 +18,7 @@ namespace Support {
 class BaseMariaDB;
 }
 class Minuterie;
+class QPoint;
 class QPrintPreviewDialog;
 class QWidget;
 
@@ -97,6 +98,23 @@ void choisirModeleCourrier(FormEnvoiCourrier *l, const QString &modele, QString 
 QPrintPreviewDialog *apercuPret();
 // The user's answer to `apercu`: printed to the PDF file `pdf`, or closed when `pdf` is empty.
 void repondreApercu(QPrintPreviewDialog *apercu, const QString &pdf);
+
+// The share (0 to 1) of the window's pixels that the screen shows as the window draws them:
+// 1 for a window in front of all others, less for one that another window covers.
+double partEnVue(QWidget *fenetre);
+// A real click of the X server (xdotool) at `global` on the screen, as a user's: the window
+// manager raises and focuses the window clicked. False when the click could not be made.
+bool clicEcran(const QPoint &global);
+// Keys pressed through the X server (xdotool key, "Return"), to the window that holds the
+// keyboard. False when they could not be pressed.
+bool touchesEcran(const QString &touches);
+// The close of the window's title bar, asked of the window manager (wmctrl), which hands it to
+// the window as for a click on its close button. False when it could not be asked.
+bool fermerParLeCadre(QWidget *fenetre);
+
+// With TAMSROW_TEST_SHOTS set, the screen of a window manager's display as it stands, saved
+// there as `nom`-<screen width>.png (the tests that need no engine's row).
+void photoGestionnaire(const QString &nom);
 
 // With TAMSROW_TEST_SHOTS set, the whole screen as the user sees it, saved there as
 // `nom` + the engine's suffix + ".png", once the cover of a screen switch has faded out.

@@ -421,8 +421,11 @@ class TstDeuxiemeJour : public QObject {
     // The finance list of the card: the quote's day and its amount before tax, in French.
     QTRY_COMPARE(societes->Finance->ListeFinance->count(), 1);
     QVERIFY(societes->Finance->Label5_24->text().contains(QStringLiteral("Total HT")));
+    // Where the card is wide enough for its header, the lines carry the TTC too.
+    const bool large = societes->Finance->Label5_24->text().contains(QStringLiteral("TTC"));
+    const QString ttc = large ? QStringLiteral(" 4 798,80") : QString();
     const QString ligneDevis = societes->Finance->ListeFinance->item(0)->text().simplified();
-    QCOMPARE(ligneDevis, QStringLiteral("17/03/2026 Devis 3 999,00"));
+    QCOMPARE(ligneDevis, QStringLiteral("17/03/2026 Devis 3 999,00") + ttc);
     photo(QStringLiteral("04-devis-liste"));
 
     // The quote opened from the list, its invoice made from the window's menu.
@@ -453,9 +456,9 @@ class TstDeuxiemeJour : public QObject {
     QTRY_COMPARE(societes->Finance->ListeFinance->count(), 2);
     // The quote is now accepted; the invoice carries the same amount before tax, unpaid.
     QCOMPARE(societes->Finance->ListeFinance->item(0)->text().simplified(),
-             QStringLiteral("17/03/2026 Devis 3 999,00 Accepté"));
+             QStringLiteral("17/03/2026 Devis 3 999,00") + ttc + QStringLiteral(" Accepté"));
     QCOMPARE(societes->Finance->ListeFinance->item(1)->text().simplified(),
-             QStringLiteral("17/03/2026 Facture 3 999,00 Non réglé"));
+             QStringLiteral("17/03/2026 Facture 3 999,00") + ttc + QStringLiteral(" Non réglé"));
     photo(QStringLiteral("05-facture-liste"));
   }
 

@@ -113,6 +113,50 @@ class TstReglesMessagerie : public QObject {
     QCOMPARE(d.hauteurUtilisateurs, 0);
   }
 
+  // The candidate buttons and the consultation links: the buttons at the right edge while the
+  // links keep 4000 twips before them; on a narrower window (1024 x 768) a row over the view's
+  // frame, at its right, the frame lower while they show, the links to the window's edge.
+  void boutonsCandidat_data() {
+    QTest::addColumn<int>("largeur");
+    QTest::addColumn<bool>("montres");
+    QTest::addColumn<bool>("auDessusDeLaVue");
+    QTest::newRow("1366") << 20070 << true << false;
+    QTest::newRow("conception") << 16410 << true << false;
+    QTest::newRow("1024") << 14940 << true << true;
+    QTest::newRow("1024 sans mail de candidat") << 14940 << false << true;
+  }
+  void boutonsCandidat() {
+    QFETCH(int, largeur);
+    QFETCH(bool, montres);
+    QFETCH(bool, auDessusDeLaVue);
+    Mesures m;
+    m.largeur = largeur;
+    m.hauteur = 10000;
+    m.boutonsCandidat = montres;
+    const Disposition d = Disposer(m);
+    QCOMPARE(d.bouton1.size(), QSize(2535, 300));
+    QCOMPARE(d.bouton2.size(), QSize(2535, 300));
+    QVERIFY(!d.bouton1.intersects(d.bouton2));
+    QVERIFY(d.bouton1.right() < largeur && d.bouton2.right() < largeur);
+    const QRect liens(9615, 240, d.largeurLiens, 570 + 240 - 240);
+    QVERIFY2(!liens.intersects(d.bouton1) && !liens.intersects(d.bouton2),
+             qPrintable(QString::number(d.largeurLiens)));
+    if (!auDessusDeLaVue) {
+      QCOMPARE(d.bouton1.left(), largeur - 2535 - 60);
+      QCOMPARE(d.bouton2.top(), 360);
+      QVERIFY(d.largeurLiens >= 4000);
+      QCOMPARE(d.cadreBlanc.top(), 1000);
+      return;
+    }
+    // Links to the edge: a name of 50 letters is whole on a 1024 x 768 screen.
+    QCOMPARE(d.largeurLiens, largeur - 60 - 9615);
+    QCOMPARE(d.bouton2.right(), d.cadreBlanc.right());
+    QCOMPARE(d.bouton1.top(), 1000);
+    QCOMPARE(d.cadreBlanc.top(), montres ? 1360 : 1000);
+    if (montres) QVERIFY(d.bouton1.bottom() < d.cadreBlanc.top());
+    QVERIFY(d.bouton1.left() > d.listeMails.right());
+  }
+
   void placement_data() {
     QTest::addColumn<QRect>("principale");
     QTest::addColumn<QRect>("attendu");

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTreeWidget>
@@ -607,12 +608,20 @@ class TstFormAO : public QObject {
   }
 
   // A title longer than its column (50) is not cut in silence: the save says so, and the
-  // base holds its first 50 characters.
+  // base holds its first 50 characters. The notice comes once the card holds what was saved:
+  // while it waits, closing the card has nothing left to ask.
   void titreTropLong_data() { Support::moteurs_data(); }
   void titreTropLong() {
     QVERIFY2(ouvrir(), m_base->erreur());
-    Systeme::RepondeurEnregistreur messages(1);
     FormAO *f = carte();
+    QStringList textes;
+    bool aEnregistrerPendantAvis = true;
+    Systeme::DefinirRepondeur([&](const QString &texte, bool) {
+      textes << texte;
+      if (texte.contains(QStringLiteral("tronquée"))) aEnregistrerPendantAvis = f->EditionEnCours();
+      return 1;
+    });
+    const auto sansRepondeur = qScopeGuard([] { Systeme::DefinirRepondeur({}); });
     QVERIFY(QTest::qWaitForWindowExposed(f));
     const QString titre =
         QStringLiteral("Responsable administratif et financier filiale lyonnaise");  // 56
@@ -620,10 +629,11 @@ class TstFormAO : public QObject {
     f->Fonction->setText(titre);
     f->champ(QStringLiteral("Lieu"))->setText(QStringLiteral("Lyon"));
     cliquer(f->BoutonZel1);
-    QVERIFY2(messages.textes().contains(
+    QVERIFY2(textes.contains(
                  QStringLiteral("La zone « Intitulé du poste » a été tronquée à 50 caractères")),
-             qPrintable(messages.textes().join(u'|')));
-    QCOMPARE(messages.dernier(), QStringLiteral("Création effectuée"));
+             qPrintable(textes.join(u'|')));
+    QVERIFY(!aEnregistrerPendantAvis);
+    QCOMPARE(textes.last(), QStringLiteral("Création effectuée"));
     const QString stocke = Sql::valeur(QStringLiteral("SELECT Fonction FROM AO")).toString();
     QCOMPARE(stocke.size(), 50);
     QVERIFY2(titre.startsWith(stocke, Qt::CaseInsensitive), qPrintable(stocke));

@@ -2,8 +2,11 @@
 // 1366 x 768 X server and again on a 1024 x 768 one (test tst_disposition_1024): the candidate
 // card with its offers pane open, the print preview of the bottom strip's report, the mailbox,
 // the home screen, the phoning campaign. In each, no two shown controls overlap, no text is cut
-// by its control and every button can be reached (a check over the window's children,
-// tests/support/ui/geometrie.h). With TAMSROW_TEST_SHOTS set, a picture of each is kept.
+// (or shortened with "…") by its control, no row of a list is cut and every button can be
+// reached (a check over the window's children, tests/support/ui/geometrie.h); the windows
+// users found cut or covered are checked the same way in the real program, under a window
+// manager (tests/journey/tst_fenetresnommees.cpp). With TAMSROW_TEST_SHOTS set, a picture of
+// each is kept.
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPointer>
@@ -35,6 +38,7 @@ namespace {
 QStringList fautesDeDisposition(QWidget *racine, const QRect &ecran) {
   QStringList fautes = Support::chevauchements(racine);
   fautes += Support::textesCoupes(racine);
+  fautes += Support::lignesCoupees(racine);
   fautes += Support::boutonsHorsDePortee(racine, ecran);
   return fautes;
 }

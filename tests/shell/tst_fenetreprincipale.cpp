@@ -125,10 +125,12 @@ class TstFenetrePrincipale : public QObject {
         {QStringLiteral("FormMessagerie"), 2000, false},  // not in the normal state
         {QStringLiteral("FormAccueil"), 100, true},
         {QStringLiteral("FormJourCalendrier"), 16900, true},
+        {QStringLiteral("FormAssistImport"), 30000, true},  // no condition
     };
     QCOMPARE(FenetrePrincipale::FenetresAAmener(0, 18000, montrees),
              (QStringList{QStringLiteral("FormParametres"), QStringLiteral("FormAccueil"),
-                          QStringLiteral("FormFiltre"), QStringLiteral("FormJourCalendrier")}));
+                          QStringLiteral("FormFiltre"), QStringLiteral("FormJourCalendrier"),
+                          QStringLiteral("FormAssistImport")}));
     // The same card well inside a window placed further right is brought back.
     QVERIFY(FenetrePrincipale::FenetresAAmener(5000, 18000, montrees)
                 .contains(QStringLiteral("FormContact")));

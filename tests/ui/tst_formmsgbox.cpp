@@ -5,6 +5,7 @@
 #include <QAbstractScrollArea>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPointer>
 #include <QScrollBar>
 #include <QToolBar>
 #include <QtTest>
@@ -14,9 +15,10 @@
 #include "common/fenetres.h"
 #include "common/message.h"
 #include "common/principale.h"
+#include "shell/accueil.h"
 #include "shell/liaisons.h"
-#include "support/environnement.h"
 #include "support/data/photo.h"
+#include "support/environnement.h"
 #include "ui/controles.h"
 #include "ui/formmsgbox.h"
 #include "ui/formvide.h"
@@ -410,32 +412,38 @@ class TstFormMsgBox : public QObject {
     QCOMPARE(place, QPoint(267, 267));
   }
 
+  // The splash steps back while the box shows, and is not shown again by the box's end.
   void ecranDAccueilCacheEtNonReaffiche() {
-    QWidget accueil;
-    accueil.setObjectName(QStringLiteral("Accueil"));
-    accueil.show();
+    QPointer<Accueil> accueil = Accueil::Charger();
+    QVERIFY(accueil);
+    QTRY_VERIFY(accueil->isVisible() && !accueil->fonduEnCours());
     bool accueilVisible = true;
     quandPrete([&](FormMsgBox *f) {
-      accueilVisible = accueil.isVisible();
+      accueilVisible = accueil->isVisible();
       cliquer(f->BoutonZel1);
     });
     Systeme::AfficherMessage(QStringLiteral("Démarrage"));
     QVERIFY(!accueilVisible);
-    QVERIFY(!accueil.isVisible());
+    // What the box's end sets off has run.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QVERIFY(!accueil->isVisible());
+    Accueil::Decharger();
   }
 
-  // A box of the start-up, before the main window shows, over the splash screen the user last
-  // had in front: it shows, belongs to no hidden window, and answers.
+  // A box of the start-up, before the main window shows, over the splash the user last had in
+  // front: it shows, belongs to no hidden window (nor to the splash, which would take it along
+  // when it goes), and answers.
   void avantLaFenetrePrincipale() {
     m_principale->hide();
     principale().Visible = false;
     principale().AvantFenetre = true;
-    QWidget accueil(nullptr, Qt::Tool | Qt::FramelessWindowHint);
-    accueil.setObjectName(QStringLiteral("Accueil"));
-    accueil.show();
-    QApplication::setActiveWindow(&accueil);
+    QPointer<Accueil> accueil = Accueil::Charger();
+    QVERIFY(accueil);
+    QTRY_VERIFY(accueil->isVisible());
+    QApplication::setActiveWindow(accueil);
     bool visible = false;
-    QWidget *proprietaire = &accueil;
+    QWidget *proprietaire = accueil;
     quandPrete([&](FormMsgBox *f) {
       visible = f->isVisible();
       proprietaire = f->parentWidget();
@@ -445,8 +453,10 @@ class TstFormMsgBox : public QObject {
     principale().AvantFenetre = false;
     QCOMPARE(r, 1);
     QVERIFY(visible);
-    QVERIFY(proprietaire != &accueil);
+    QVERIFY(accueil);
+    QVERIFY(proprietaire != accueil.data());
     QVERIFY(!proprietaire || proprietaire == m_principale.get());
+    Accueil::Decharger();
   }
 
   void couvertureRetireeAvantLeMessage() {

@@ -16,6 +16,7 @@
 #include "common/travail.h"
 #include "support/environnement.h"
 #include "support/textepdf.h"
+#include "support/ui/apercu.h"
 #include "ui/pageweb.h"
 
 namespace {
@@ -322,6 +323,86 @@ class TstPageWeb : public QObject {
     QCOMPARE(PageWeb::DernierFichierPdf(), fichier);  // a preview closed changes nothing
     PageWeb::RetenirFichierPdf(QString());
     QVERIFY(PageWeb::DernierFichierPdf().isEmpty());
+  }
+
+  // One page set-up for every way a page leaves the program: the PDF file written, a printer,
+  // the preview and its print. The text stands at least 10 mm from each edge of an A4 page; the
+  // preview shows the page as the file prints it (what is printed, within a millimetre or two
+  // of the preview's own pixels), its right side whole.
+  void miseEnPageCommune() {
+    PageWeb cachee;  // as the print service's: never shown
+    QVERIFY(attendreChargement(cachee, [&] {
+      QVERIFY(cachee.AfficherFichier(Support::fixture("webpages/facture.html")));
+    }));
+    const auto margesSures = [](const QMarginsF &m) {
+      return m.left() >= 10 && m.top() >= 10 && m.right() >= 10 && m.bottom() >= 10;
+    };
+    const auto dire = [](const QMarginsF &m) {
+      return QStringLiteral("gauche %1 mm, haut %2 mm, droite %3 mm, bas %4 mm")
+          .arg(m.left(), 0, 'f', 1)
+          .arg(m.top(), 0, 'f', 1)
+          .arg(m.right(), 0, 'f', 1)
+          .arg(m.bottom(), 0, 'f', 1);
+    };
+
+    const QString fichier = m_env->dossierTemp() + QStringLiteral("/facture.pdf");
+    QSignalSpy ecrit(&cachee, &PageWeb::ImprimeEnPdf);
+    cachee.EnregistrerPdf(fichier);
+    QVERIFY(ecrit.wait(20000));
+    QVERIFY(ecrit.at(0).at(1).toBool());
+    const QString texte = Support::textePdf(fichier);
+    QVERIFY2(texte.contains(QStringLiteral("TTCFIN")), qPrintable(texte));
+    const QMarginsF marges = Support::margesTextePdf(fichier);
+    QVERIFY2(margesSures(marges), qPrintable(dire(marges)));
+    const QImage a4 = Support::imagePagePdf(fichier);  // 210 x 297 mm at 96 dpi
+    QVERIFY2(std::abs(a4.width() - 794) <= 1 && std::abs(a4.height() - 1123) <= 1,
+             qPrintable(QStringLiteral("%1 x %2").arg(a4.width()).arg(a4.height())));
+
+    // A printer given by the program (the print of all invoices, a process's print).
+    const QString imprime = m_env->dossierTemp() + QStringLiteral("/imprimante.pdf");
+    QPrinter imprimante(QPrinter::HighResolution);
+    imprimante.setOutputFormat(QPrinter::PdfFormat);
+    imprimante.setOutputFileName(imprime);
+    QSignalSpy fini(&cachee, &PageWeb::Imprime);
+    cachee.Imprimer(&imprimante);
+    QVERIFY(fini.wait(20000));
+    QVERIFY(fini.at(0).at(0).toBool());
+    const QMarginsF margesImprimante = Support::margesTextePdf(imprime);
+    QVERIFY2(margesSures(margesImprimante), qPrintable(dire(margesImprimante)));
+
+    // The preview, then its print to a PDF file.
+    QWidget fenetre;
+    fenetre.resize(400, 300);
+    fenetre.show();
+    const QString depuisApercu = m_env->dossierTemp() + QStringLiteral("/apercu.pdf");
+    QImage page;
+    QTimer attente;
+    connect(&attente, &QTimer::timeout, this, [&] {
+      auto *apercu = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+      auto *vue = apercu ? apercu->findChild<QPrintPreviewWidget *>() : nullptr;
+      if (!vue || !apercu->isVisible() || vue->pageCount() == 0) return;
+      attente.stop();
+      page = Support::pageApercu(vue);
+      apercu->printer()->setOutputFormat(QPrinter::PdfFormat);
+      apercu->printer()->setOutputFileName(depuisApercu);
+      vue->print();
+      apercu->accept();
+    });
+    attente.start(100);
+    QVERIFY(cachee.ApercuAvantImpression());
+    QVERIFY(!page.isNull());
+    const QMarginsF margesApercu = Support::margesTextePdf(depuisApercu);
+    QVERIFY2(margesSures(margesApercu), qPrintable(dire(margesApercu)));
+    QVERIFY2(Support::textePdf(depuisApercu) == texte, qPrintable(Support::textePdf(depuisApercu)));
+    // What the preview shows is what the file prints, its right side too.
+    const QMarginsF vu = Support::margesEncre(page);
+    const QMarginsF sorti = Support::margesEncre(Support::imagePagePdf(depuisApercu));
+    const QString ecart = QStringLiteral("aperçu : %1 ; fichier : %2").arg(dire(vu), dire(sorti));
+    QVERIFY2(std::abs(vu.left() - sorti.left()) <= 2 && std::abs(vu.top() - sorti.top()) <= 2 &&
+                 std::abs(vu.right() - sorti.right()) <= 2,
+             qPrintable(ecart));
+    QVERIFY2(margesSures(vu), qPrintable(ecart));
+    PageWeb::RetenirFichierPdf(QString());
   }
 
   // The preview draws its pages under the busy pointer, which comes back once they show; a

@@ -19,6 +19,7 @@
 #include <deque>
 #include <utility>
 
+#include "ui/impressionpdf.h"
 #include "ui/pageweb.h"
 #include "ui/pagewebmoteur.h"
 
@@ -257,12 +258,6 @@ class MoteurWeb : public QObject, public MoteurPageWeb {
               m_pdfEnCours.erase(it);
               if (fini) fini(ok);
             });
-    connect(m_vue, &QWebEngineView::printFinished, this, [this](bool ok) {
-      if (m_impressionsEnCours.empty()) return;
-      const auto fini = m_impressionsEnCours.front();
-      m_impressionsEnCours.pop_front();
-      if (fini) fini(ok);
-    });
   }
 
   ~MoteurWeb() override {
@@ -382,7 +377,18 @@ class MoteurWeb : public QObject, public MoteurPageWeb {
       return;
     }
     m_impressionsEnCours.push_back(fini);
-    m_vue->print(imprimante);
+    // The engine's PDF in the printer's set-up, drawn by us sheet by sheet: the view's own print
+    // applies the printer's margins a second time (the page shifted, its right side cut).
+    QPointer<MoteurWeb> moi(this);
+    m_page->printToPdf(
+        [moi, imprimante](const QByteArray &pdf) {
+          if (!moi || moi->m_impressionsEnCours.empty()) return;
+          const bool ok = ImpressionPdf::Dessiner(pdf, imprimante);
+          const auto fini = moi->m_impressionsEnCours.front();
+          moi->m_impressionsEnCours.pop_front();
+          if (fini) fini(ok);
+        },
+        imprimante->pageLayout());
   }
 
  private:

@@ -1,8 +1,9 @@
 #pragma once
 // Checks of a shown window's layout over its children, for the window tests at 1366 x 768 and
-// 1024 x 768: the texts cut by their control's width, the buttons out of reach, the controls
-// that overlap. Each answers a list of French lines naming the faults (empty: none), so that a
-// test fails with them. Header only: the tests that include it link tamsrow_ui.
+// 1024 x 768: the texts cut by their control's width (or shortened with "…"), the rows of a
+// list that do not fit it, the buttons out of reach, the controls that overlap. Each answers a list
+// of French lines naming the faults (empty: none), so that a test fails with them. Header only: the
+// tests that include it link tamsrow_ui.
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -10,6 +11,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScrollBar>
@@ -58,8 +60,8 @@ inline bool dansUneZoneDefilante(const QWidget *w, const QWidget *racine) {
   return false;
 }
 
-// The shown labels, check boxes, options and picture buttons of `racine` whose one-line text is
-// wider than their room (their own width, less what a narrower parent cuts).
+// The shown labels, check boxes, options, picture buttons and read-only fields of `racine` whose
+// one-line text is wider than their room (their own width, less what a narrower parent cuts).
 inline QStringList textesCoupes(QWidget *racine) {
   QStringList coupes;
   for (QWidget *w : racine->findChildren<QWidget *>()) {
@@ -88,6 +90,10 @@ inline QStringList textesCoupes(QWidget *racine) {
           continue;
         police = l->font();
       }
+    } else if (auto *e = qobject_cast<QLineEdit *>(w); e && e->isReadOnly()) {
+      // A field that only shows a value (the template chosen): the value whole.
+      texte = e->text();
+      place = e->contentsRect().width() - e->textMargins().left() - e->textMargins().right() - 4;
     } else if (auto *b = qobject_cast<QAbstractButton *>(w)) {
       const bool radio = w->inherits("QRadioButton");
       if (!w->inherits("QCheckBox") && !radio) continue;
@@ -106,6 +112,15 @@ inline QStringList textesCoupes(QWidget *racine) {
     // sight (a folded panel), it shows none.
     const QRect visible = partVisible(w, racine);
     if (visible.isEmpty()) continue;
+    // A text the control shortened itself ("…", Shell::Abregeable) is cut as well: the user
+    // reads a part of it.
+    if (w->property("TexteAbregeable").toBool()) {
+      const QString complet = w->property("TexteComplet").toString();
+      if (w->property("TexteMontre").toString() != complet) {
+        coupes << QStringLiteral("%1 abrégé (« %2 »)").arg(nomControle(w), complet);
+        continue;
+      }
+    }
     place -= w->width() - visible.width();
     texte.remove(QLatin1Char('&'));
     if (texte.trimmed().isEmpty() || texte.contains(QLatin1Char('\n'))) continue;
@@ -114,6 +129,37 @@ inline QStringList textesCoupes(QWidget *racine) {
       coupes << QStringLiteral("%1 (%2 > %3)").arg(nomControle(w)).arg(besoin).arg(place);
   }
   return coupes;
+}
+
+// The shown lists of `racine` whose rows do not fit: a row wider than the list's view (the
+// user must scroll sideways, or it ends in "…"), or rows below the view with no scroll bar to
+// reach them.
+inline QStringList lignesCoupees(QWidget *racine) {
+  QStringList fautes;
+  for (QListView *v : racine->findChildren<QListView *>()) {
+    if (!v->isVisibleTo(racine) || !v->model() || partVisible(v, racine).isEmpty()) continue;
+    const QAbstractItemModel *m = v->model();
+    const QRect vue = v->viewport()->rect();
+    int bas = 0;
+    for (int r = 0; r < m->rowCount(v->rootIndex()); ++r) {
+      if (v->isRowHidden(r)) continue;
+      const QModelIndex i = m->index(r, v->modelColumn(), v->rootIndex());
+      const QString texte = i.data().toString();
+      bas += v->sizeHintForRow(r) + 2 * v->spacing();
+      if (texte.isEmpty()) continue;
+      const int icone = i.data(Qt::DecorationRole).isNull() ? 0 : v->iconSize().width() + 4;
+      const int besoin = QFontMetrics(v->font()).horizontalAdvance(texte) + icone + 6;
+      if (besoin > vue.width())
+        fautes << QStringLiteral("%1 : ligne « %2 » coupée (%3 > %4)")
+                      .arg(nomControle(v), texte)
+                      .arg(besoin)
+                      .arg(vue.width());
+    }
+    if (bas > vue.height() && v->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+      fautes << QStringLiteral("%1 : ses dernières lignes hors de vue, sans barre pour les voir")
+                    .arg(nomControle(v));
+  }
+  return fautes;
 }
 
 // Why the shown button `b` of the window `fenetre` cannot be clicked, or an empty text: its
