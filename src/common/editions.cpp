@@ -146,6 +146,10 @@ bool EnregistrementEnCours(const FenetreEdition *edition) {
   return editions_enregistrements().value(edition) > 0;
 }
 
+bool FermetureDifferee(const FenetreEdition *edition) {
+  return editions_fermeturesDifferees().contains(edition);
+}
+
 bool Conclure(FenetreEdition *edition, Facon facon) {
   if (g_conclusion && facon == Facon::Utilisateur) return false;
   return conclure(edition, facon, QString());

@@ -77,6 +77,8 @@ class Enregistrement {
 };
 // Whether a save of `edition` is under way.
 bool EnregistrementEnCours(const FenetreEdition *edition);
+// Whether a close of `edition` was asked during its save and waits for the save's end.
+bool FermetureDifferee(const FenetreEdition *edition);
 
 // The close event of an editing window (its title bar): settles its edit as Conclure does,
 // accepts the event and answers true when the window may go, else ignores it (false).

@@ -23,6 +23,7 @@
 #include "alerts/formpopupmail.h"
 #include "candidates/formassistimport.h"
 #include "common/ecrans.h"
+#include "common/editions.h"
 #include "common/fenetres.h"
 #include "common/message.h"
 #include "common/plateforme.h"
@@ -155,8 +156,9 @@ class TstBoitesDevant : public QObject {
   }
 
   // A notice waits on the offer card (a duration the base cannot hold); the user closes the card
-  // by its title bar, which asks about the change typed: that question comes in
-  // front and answers; the notice then has the front back and answers too.
+  // by its title bar. The save has begun and tells its own outcome: no question about unsaved
+  // changes comes behind or over its notice, the close waits for the save's end, the notice
+  // keeps the front and answers; the save was refused, so the card stays with what was typed.
   void questionSurUnAvis() {
     Support::Environnement env;
     Programme programme({1, 0});
@@ -191,22 +193,20 @@ class TstBoitesDevant : public QObject {
         etape = Parcours::fermerParLeCadre(ao) ? 1 : 9;
         regard.start();
       } else if (etape == 1) {
-        QPointer<QMessageBox> q = QuestionEnregistrer::BoiteOuverte();
-        if (!q || !q->isVisible()) return;
-        regard.stop();
-        vueQuestion = regarder(q, q->text(), QStringLiteral("boitesdevant-question"));
-        carteEnVue = Parcours::partEnVue(ao);
-        // Escape keeps the card, with its change.
-        etape = Parcours::touchesEcran(QStringLiteral("Escape")) ? 2 : 9;
-        (void)QTest::qWaitFor([q] { return !q || !q->isVisible(); }, 5000);
-        regard.start();
-      } else if (etape == 2) {
-        if (QuestionEnregistrer::BoiteOuverte()) return;
+        // A question about unsaved changes is not asked while the save's notice waits.
+        if (QPointer<QMessageBox> q = QuestionEnregistrer::BoiteOuverte()) {
+          vueQuestion = regarder(q, q->text(), QStringLiteral("boitesdevant-question"));
+          etape = 9;
+          return;
+        }
+        // The close reached the card and waits for the save's end.
+        if (!Editions::FermetureDifferee(ao)) return;
         regard.stop();
         if (!avis) {
           etape = 9;
           return;
         }
+        carteEnVue = Parcours::partEnVue(ao);
         vueAvisEnsuite =
             regarder(avis, avis->Message->text(), QStringLiteral("boitesdevant-avis2"));
         etape = Parcours::touchesEcran(QStringLiteral("Return")) ? 3 : 9;
@@ -221,18 +221,16 @@ class TstBoitesDevant : public QObject {
                                         .arg(vueAvis.dire(), vueQuestion.dire())));
     QVERIFY2(vueAvis.texte.contains(QStringLiteral("Durée")), qPrintable(vueAvis.texte));
     QVERIFY2(vueAvis.devant(), qPrintable(vueAvis.dire()));
-    QCOMPARE(
-        vueQuestion.texte,
-        QStringLiteral("Des modifications ont été apportées. Souhaitez-vous les enregistrer ?"));
-    QVERIFY2(vueQuestion.devant(), qPrintable(vueQuestion.dire()));
-    // The card stays in sight under its question and its notice: the main window does not come
-    // up over it.
+    // The card stays in sight under its notice: the main window does not come up over it.
     QVERIFY2(carteEnVue >= kCarteEnVue, qPrintable(QString::number(carteEnVue)));
     QVERIFY2(vueAvisEnsuite.devant(), qPrintable(vueAvisEnsuite.dire()));
     QTRY_VERIFY(!avis || !avis->isVisible());
-    // "Annuler" kept the card open with what the user typed.
+    // The refused save kept the card open with what the user typed, and no close is left
+    // waiting.
+    QTRY_VERIFY(!Editions::FermetureDifferee(ao));
     QVERIFY(ao->isVisible());
     QCOMPARE(duree->text(), QStringLiteral("douze"));
+    QVERIFY(!QuestionEnregistrer::BoiteOuverte());
   }
 
   // The alert window stays over every other window; moved where a box comes (the middle of
