@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QFile>
 
+#include "data/droits.h"
 #include "candidates/fichiersnonintegres.h"
 #include "candidates/formcv.h"
 #include "candidates/statutscv.h"
@@ -68,6 +69,11 @@ void FormCV::MenuKoSupprimer_Click() {
 }
 
 void FormCV::MenuFusionCand_Click() {
+  // A merge deletes one of the two: refused before anything is asked.
+  if (QString refus; !Fonctionnel::ExigerDroit(1, &refus)) {
+    Systeme::AfficherMessage(refus);
+    return;
+  }
   const QList<qint64> nums = StatutsCV::Numeros(m_etat.SelectionCV);
   // Two different candidates: the card's candidate picked twice is one.
   if (nums.size() < 2) {

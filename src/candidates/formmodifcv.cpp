@@ -635,7 +635,7 @@ void FormModifCV::Valider_Click() {
   const QScopedValueRollback enregistrement(m_enregistrement, true);
   const QScopedValueRollback occupe(m_occupe, true);
   if (!Fonctionnel::Droit(13)) {
-    Systeme::AfficherMessage(u"Vous n'avez pas le droit de créer/modifier un CV"_qs);
+    Systeme::AfficherMessage(Fonctionnel::TexteSansDroits());
     return;
   }
   lireControles();

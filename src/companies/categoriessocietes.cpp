@@ -9,6 +9,7 @@
 #include "common/journal.h"
 #include "companies/arbresocietes.h"
 #include "companies/journalsuppression.h"
+#include "data/portail.h"
 #include "data/droits.h"
 #include "data/ecriture.h"
 #include "data/sql.h"
@@ -116,7 +117,14 @@ ResultatSuppression Supprimer(const QString &noeud, const Filtre &liste,
                               const QString &utilisateur) {
   ResultatSuppression r;
   r.definitive = EstCorbeille(noeud);
-  if (!Fonctionnel::ExigerDroit(1, &r.erreur)) return r;
+  // A category's companies go (to the trash, or for good with their rows): right 1 for all.
+  const Portail::Operation operation(
+      1, {QStringLiteral("Societes"), QStringLiteral("Contacts"), QStringLiteral("Evenements"),
+          QStringLiteral("Finance"), QStringLiteral("Documents")});
+  if (!operation.ok()) {
+    r.erreur = operation.erreur();
+    return r;
+  }
   const Filtre condition =
       (r.definitive ? Filtre(QStringLiteral("Categorie = ?"), {noeud}) : ConditionCategorie(noeud))
           .et(ConditionListe(liste))

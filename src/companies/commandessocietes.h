@@ -9,6 +9,7 @@
 #include <QString>
 #include <functional>
 
+#include "data/droits.h"
 #include "common/filtre.h"
 
 namespace CommandesSocietes {
@@ -93,7 +94,7 @@ inline QString RefusDroits() {
       "Vous n'avez pas les habilitations suffisantes pour effectuer cette opération");
 }
 inline QString RefusModification() {
-  return QStringLiteral("Vous n'avez pas les autorisations de modifier les informations");
+  return Fonctionnel::TexteSansDroits();
 }
 inline QString QuestionAdresse() {
   return QStringLiteral(

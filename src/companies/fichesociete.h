@@ -239,6 +239,10 @@ class FicheSociete : public QWidget, public FenetreEdition {
 
   // Read-only, or back to what each field was.
   void figerSupprimee(bool supprimee);
+  // Without right 0 the company shown opens read-only, visibly: its fields greyed and a notice
+  // on the status line, before anything is typed (the save would refuse it anyway).
+  void appliquerDroitModification();
+  bool m_sansDroitModification = false;
   bool m_supprimeeAilleurs = false;
   QHash<QLineEdit *, bool> m_lectureSeuleAvant;
 

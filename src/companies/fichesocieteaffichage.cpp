@@ -29,6 +29,7 @@
 #include "companies/suivisociete.h"
 #include "data/conflit.h"
 #include "data/droits.h"
+#include "data/liensfenetre.h"
 #include "data/echececriture.h"
 #include "data/ecriture.h"
 #include "data/parametres.h"
@@ -251,6 +252,7 @@ void FicheSociete::Actualiser(bool societe, bool contacts) {
     }
     if (remplirChamps(ligne, true)) {
       afficherResume();
+      appliquerDroitModification();
       const ReglesCarte::Region region = regionCarte();
       CleRegion = region.cleRegion;
       if (!AnimationEnCours()) placerCroix(region);
@@ -283,6 +285,19 @@ void FicheSociete::reposerCartes(const QList<ReglesFiche::Contact> &contacts) {
   const int n = int(contacts.size());
   ImageOrganigramme->setVisible(n > 2);
   FrameCarte->setVisible(n < ReglesFiche::MaxCartes);
+}
+
+void FicheSociete::appliquerDroitModification() {
+  const bool sans = !Fonctionnel::Droit(0);
+  if (sans == m_sansDroitModification) return;
+  m_sansDroitModification = sans;
+  for (QLineEdit *e : std::as_const(m_champs)) {
+    e->setEnabled(!sans);
+    e->setToolTip(sans ? Fonctionnel::TexteSansDroits() : QString());
+  }
+  if (sans)
+    LiensFenetre::InfoSysteme(QStringLiteral("Fiche société en lecture seule : ") +
+                              Fonctionnel::TexteSansDroits());
 }
 
 void FicheSociete::figerSupprimee(bool supprimee) {
@@ -570,7 +585,7 @@ bool FicheSociete::EnregistrerSociete() {
   // 1. Right 0.
   if (!Fonctionnel::Droit(0)) {
     Systeme::AfficherMessage(
-        QStringLiteral("Vous n'avez pas les autorisations de modifier les informations"));
+        Fonctionnel::TexteSansDroits());
     return false;
   }
   const qint64 num = m_ecran->m_num;
@@ -779,7 +794,7 @@ void FicheSociete::ListeCategories_Click(const QString &categorie) {
   if (!Fonctionnel::Droit(0)) {
     ListeCategories->hide();
     Systeme::AfficherMessage(
-        QStringLiteral("Vous n'avez pas les autorisations de modifier les informations"));
+        Fonctionnel::TexteSansDroits());
     return;
   }
   QPointer<FicheSociete> moi(this);

@@ -8,6 +8,7 @@
 
 #include "common/dates.h"
 #include "common/fichiers.h"
+#include "data/portail.h"
 #include "data/droits.h"
 #include "data/ecriture.h"
 #include "data/piecesjointes.h"
@@ -137,8 +138,16 @@ QStringList DeplacerDocuments(const QString &depuis, const QString &vers) {
 Resultat Fusionner(qint64 num1, qint64 num2, const QString &tableOri, bool option2) {
   Resultat r;
   const bool cv = EstCV(tableOri);
-  // A merge deletes one of the two records: the right to delete, whichever screen asks.
-  if (!Fonctionnel::ExigerDroit(1, &r.message)) return r;
+  // A merge deletes one of the two records: the right to delete, whichever screen asks, for
+  // all it moves and deletes.
+  const Portail::Operation operation(
+      1, {QStringLiteral("Societes"), QStringLiteral("Contacts"), QStringLiteral("Evenements"),
+          QStringLiteral("Finance"), QStringLiteral("Documents"), QStringLiteral("CV"),
+          QStringLiteral("AO")});
+  if (!operation.ok()) {
+    r.message = operation.erreur();
+    return r;
+  }
   if (!num1 || !num2) {
     r.message = QStringLiteral("Il faut deux entités de sélectionnées pour réaliser une fusion");
     return r;

@@ -517,6 +517,12 @@ void SuiviSociete::ValiderSaisie_Click() {
   QLineEdit *saisie = m_carte->TexteSaisi;
   const QString texte = saisie->text();
   QPointer<SuiviSociete> moi(this);
+  // Without right 2 the box takes no typing: the refusal is what there is to say, not a
+  // request for a text.
+  if (QString refus; !ModEvenements::ExigerDroitEvenements(&refus)) {
+    Systeme::AfficherMessage(refus);
+    return;
+  }
   if (m_carte->SupprimeeAilleurs()) {
     // The text stays in the box: the user may copy it onto another company.
     Systeme::AfficherMessage(QStringLiteral("Cette société a été supprimée par un autre "

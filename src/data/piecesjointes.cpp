@@ -18,6 +18,7 @@
 #include "common/journal.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
+#include "data/portail.h"
 #include "data/base.h"
 #include "data/ecriture.h"
 #include "data/liensfenetre.h"
@@ -188,6 +189,9 @@ Systeme::AvisValeur<qint64> refusStockage(const QString &message = {}) {
 
 Systeme::AvisValeur<qint64> AjoutFicODBC(int numSoc, const QString &chemin, bool silencieux, bool) {
   if (chemin.isEmpty()) return qint64(0);
+  // A company's document asks what its card asks (right 0); the saved report queries none.
+  const Portail::Operation entree(numSoc > 0 ? 0 : -1, {QStringLiteral("Documents")});
+  if (!entree.ok()) return refusStockage(entree.erreur());
   Systeme::LogDebug(QStringLiteral("ajoutficodbc"), QStringLiteral("nomFic"), chemin);
   const QFileInfo fi(chemin);
   if (!fi.isFile()) return qint64(0);

@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <cmath>
 
+#include "data/portail.h"
 #include "common/avis.h"
 #include "common/conversions.h"
 #include "common/dates.h"
@@ -102,6 +103,8 @@ bool documentFinance_annonce(const QString &type) {
 // a later write fail when another workstation wrote meanwhile).
 bool documentFinance_verrouSQLite(QSqlDatabase db) {
   if (Sql::estMySQL(db)) return true;
+  // It writes no row: the writer's own statement.
+  const Portail::Passage passage(QStringLiteral("Finance"), Portail::Nature::Modification);
   return Sql::executerSur(db, QStringLiteral("UPDATE Finance SET Num = Num WHERE 1 = 0"))
       .isActive();
 }

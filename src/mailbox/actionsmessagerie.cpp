@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include "events/modevenements.h"
 #include "common/avis.h"
 #include "common/chaines.h"
 #include "common/ecrans.h"
@@ -22,6 +23,7 @@
 #include "common/principale.h"
 #include "common/remise.h"
 #include "cvimport/lecturefic.h"
+#include "data/droits.h"
 #include "data/base.h"
 #include "data/echececriture.h"
 #include "data/ecriture.h"
@@ -141,6 +143,8 @@ Recherche ChercherSociete(const QString &nom) {
 }
 
 Association Associer(qint64 num, const QString &nom, const QString &utilisateur, qint64 *numSoc) {
+  // The event it writes is the user's own filing: right 2, asked before anything.
+  if (!ModEvenements::ExigerDroitEvenements()) return Association::SansDroit;
   const Recherche r = ChercherSociete(nom);
   if (r.nombre > 1) return Association::Plusieurs;
   if (r.nombre != 1) return Association::Aucune;
@@ -449,6 +453,11 @@ void FormMessagerie::MenuDetailHTML_Click() {
 
 void FormMessagerie::MenuAssocier_Click() {
   if (m_etat.NumMessageCourant <= 0) return;
+  // Refused before the name is asked.
+  if (QString refus; !ModEvenements::ExigerDroitEvenements(&refus)) {
+    Systeme::AfficherMessage(refus);
+    return;
+  }
   QString nom;
   if (saisirNomSociete()) {
     nom = saisirNomSociete()(this);
@@ -466,6 +475,9 @@ void FormMessagerie::MenuAssocier_Click() {
       break;
     case ActionsMessagerie::Association::Aucune:
       Systeme::AfficherMessage(QStringLiteral("Aucune société ne correspond à ") + nom);
+      break;
+    case ActionsMessagerie::Association::SansDroit:
+      Systeme::AfficherMessage(Fonctionnel::TexteSansDroits());
       break;
     case ActionsMessagerie::Association::Echec:
       Systeme::LogError(QStringLiteral("FormMessagerie.MenuAssocier_Click"), 0,

@@ -6,6 +6,7 @@
 #include <QSet>
 #include <algorithm>
 
+#include "data/portail.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
 #include "common/journal.h"
@@ -81,6 +82,10 @@ QString pieces_nomLibre(QSet<QString> &pris, NumerosPieces &suivants, const QStr
 // Blob mode: every attachment row of the mail copied by the server into a document of the
 // company; not the raw mail's own row ("<Source>.eml"), a forwarded mail (another .eml) is.
 void pieces_copierPjMails(qint64 numSoc, qint64 numMsg) {
+  // The mail's parts filed among the company's documents ask what the company's card asks
+  // (right 0; the hidden copy's intake passes).
+  const Portail::Operation pieces(0, {QStringLiteral("Documents")});
+  if (!pieces.ok()) return;
   bool ok = false;
   const QString brut = StockMails::NomPieceBruteMessage(numMsg);
   const QList<QVariantMap> lignes = Sql::lignes(

@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <algorithm>
 
+#include "data/portail.h"
 #include "common/horloge.h"
 #include "common/journal.h"
 #include "data/base.h"
@@ -33,6 +34,7 @@ void Journaliser(const QString &commande, const QString &resultat) {
 Systeme::AvisValeur<qint64> Purger(const QString &commande, const QStringList &tables,
                                    const std::function<void(const QString &)> &avant) {
   if (!Permises()) return {0, Refus()};
+  const Portail::Operation operation(11, tables);
   QSqlDatabase db = Fonctionnel::OuvrirBase();
   QString cause;
   qint64 total = 0;

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QSqlQuery>
 
+#include "data/portail.h"
 #include "common/avis.h"
 #include "common/horloge.h"
 #include "common/principale.h"
@@ -60,6 +61,12 @@ QVariantList doublons(const QString &sql, const QVariantList &valeurs, Cle cle, 
 // failure `erreur` receives the engine's error (read before the transaction is rolled back).
 bool supprimerMarques(const QString &table, const QString &colonne, const QVariantList &nums,
                       QSqlError *erreur) {
+  // A clean-up of the whole base (right 11; the hidden copy passes).
+  const Portail::Operation operation(11, {table});
+  if (!operation.ok()) {
+    *erreur = Sql::ErreurSansDroits();
+    return false;
+  }
   Sql::Transaction t;
   const auto echec = [&] {
     *erreur = Sql::DerniereErreur();

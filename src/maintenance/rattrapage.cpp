@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 
+#include "data/portail.h"
 #include "common/fichiers.h"
 #include "common/journal.h"
 #include "common/principale.h"
@@ -178,6 +179,9 @@ int rattrapageDossiers(bool normal) {
 }  // namespace
 
 int RattrapagePJ(bool normal) {
+  // The re-linking of documents is a whole-base command (right 11; the hidden copy passes).
+  const Portail::Operation operation(11, {QStringLiteral("Documents"), QStringLiteral("CV")});
+  if (!operation.ok()) return -1;
   return modeBase() ? rattrapageBase() : rattrapageDossiers(normal);
 }
 

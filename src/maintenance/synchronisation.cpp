@@ -1,4 +1,5 @@
 // The synchronisation pass between the base in use and another base file.
+#include "data/portail.h"
 #include "maintenance/synchronisation.h"
 
 #include <QDir>
@@ -785,6 +786,12 @@ bool MemeFichier(const QString &a, const QString &b) {
 }
 
 Resultat SynchroniserBases(const Parametres &p, const Rappels &r) {
+  // A whole-base command: right 11 for all it copies, in both bases (the pass says SansDroit
+  // itself when refused).
+  const Portail::Operation operation(
+      11, {QStringLiteral("Societes"), QStringLiteral("Contacts"), QStringLiteral("Evenements"),
+           QStringLiteral("CV"), QStringLiteral("AO"), QStringLiteral("Finance"),
+           QStringLiteral("Documents")});
   Passe passe(p, r);
   return passe.executer();
 }

@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QtTest>
 
+#include "data/droits.h"
 #include "candidates/formassistimport.h"
 #include "candidates/formmodifcv.h"
 #include "candidates/testcv.h"
@@ -299,7 +300,7 @@ class TstFormModifCV : public Banc {
     f->champ(u"Nom"_qs)->setText(u"Martin"_qs);
     cliquer(f->Valider);
     QCOMPARE(messages.textes(),
-             QStringList{u"Vous n'avez pas le droit de créer/modifier un CV"_qs});
+             QStringList{Fonctionnel::TexteSansDroits()});
     QVERIFY(f->isVisible());
     QCOMPARE(compte(u"CV"_qs), 0);
   }

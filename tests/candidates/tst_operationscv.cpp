@@ -15,6 +15,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "data/droits.h"
 #include "candidates/cartecv.h"
 #include "candidates/contactcv.h"
 #include "candidates/fichiersnonintegres.h"
@@ -544,7 +545,7 @@ class TstOperationsCV : public TestsCV::Banc {
     principale().Droits = droits.join(u';');
     QTest::mouseClick(nouveaux, Qt::LeftButton);
     QCOMPARE(m_repondeur->dernier(),
-             QStringLiteral("Vous n'avez pas le droit de créer un nouveau CV"));
+             Fonctionnel::TexteSansDroits());
     QCOMPARE(g_assistants, 0);
     principale().Droits = QString();
     QTest::mouseClick(nouveaux, Qt::LeftButton);

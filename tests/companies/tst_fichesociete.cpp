@@ -14,6 +14,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "data/droits.h"
 #include "common/ecrans.h"
 #include "common/horloge.h"
 #include "common/message.h"
@@ -406,8 +407,7 @@ class TstFicheSociete : public QObject {
     principale().Droits = droitsSans({0});
     taper(c, "Free3", QStringLiteral("interdit"));
     for (int i = 0; i < 11; ++i) c->Timer1_Timer();
-    QCOMPARE(r.textes(), QStringList{QStringLiteral(
-                             "Vous n'avez pas les autorisations de modifier les informations")});
+    QCOMPARE(r.textes(), QStringList{Fonctionnel::TexteSansDroits()});
     QVERIFY(colonne(s.azur, "Free3").toString().isEmpty());
     QVERIFY(!f->FicheModifiee());
     // The "Auto" copy never saves.

@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "data/droits.h"
 #include "common/ecrans.h"
 #include "common/fenetres.h"
 #include "common/message.h"
@@ -374,7 +375,7 @@ class TstFormContact : public QObject {
     principale().Droits = droitsSans({0});
     valider(c);
     QCOMPARE(messages.dernier(),
-             QStringLiteral("Vous n'avez pas les autorisations de modifier les informations"));
+             Fonctionnel::TexteSansDroits());
     QVERIFY(c->isVisible());
     QCOMPARE(c->Nom(), QStringLiteral("AUTRE"));
     QCOMPARE(rangee("Contacts", s.marc).value(QStringLiteral("Nom")).toString(),

@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QtTest>
 
+#include "data/droits.h"
 #include "common/ecrans.h"
 #include "common/encodage.h"
 #include "common/fenetres.h"
@@ -313,7 +314,7 @@ class TstPanneauxFiche : public QObject {
     principale().Droits = QStringLiteral("0;1;1");
     emit d->Navigateur->Marqueur(suppr);
     QCOMPARE(messages.dernier(),
-             QStringLiteral("Vous n'avez pas les autorisations de modifier les informations"));
+             Fonctionnel::TexteSansDroits());
     principale().Droits.clear();
     messages.repondre({1});
     emit d->Navigateur->Marqueur(suppr);

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QtTest>
 
+#include "data/droits.h"
 #include "common/avis.h"
 #include "common/chaines.h"
 #include "common/message.h"
@@ -268,7 +269,7 @@ class TstPagePJ : public QObject {
     principale().Droits = QStringLiteral("0;1;1;1;1;1;1;1;1;1;1;1;1;1;1;0;0;0;1;1;1");
     traiter(QStringLiteral("#pjDel%1;x").arg(mien), ctx);
     QCOMPARE(rep.dernier(),
-             QStringLiteral("Vous n'avez pas les autorisations de modifier les informations"));
+             Fonctionnel::TexteSansDroits());
     QVERIFY(Sql::existe(QStringLiteral("SELECT Num FROM Documents WHERE Num = ?"), {mien}));
     principale().Droits.clear();
     rep.repondre({1});

@@ -12,10 +12,12 @@
 #include "data/droits.h"
 #include "data/liensfenetre.h"
 #include "data/parametres.h"
+#include "data/portail.h"
 #include "data/sql.h"
 #include "data/utilisateurs.h"
 #include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/data/instantane.h"
 
 using Parametres::Moitie;
 
@@ -428,6 +430,58 @@ class TstUtilisateurs : public QObject {
     QCOMPARE(apres.value(QStringLiteral("Devise")), QStringLiteral("CHF"));
     QCOMPARE(apres.value(QStringLiteral("Siret")), QStringLiteral("123"));
     QCOMPARE(apres.value(QStringLiteral("TVA")), QStringLiteral("5.5"));
+  }
+
+  // Two copies' worth of a user's settings: the administrator sets this user's service from
+  // his own copy while this user's copy runs; this copy's saves (one with a change of its own,
+  // then the save when it quits, with nothing changed) write back only what this copy changed,
+  // field by field: the service set meanwhile survives, and this copy takes it.
+  void serviceDeLAdministrateurGarde_data() { Support::moteurs_data(); }
+  void serviceDeLAdministrateurGarde() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    {
+      Portail::Semis semis;
+      ajouterLigne(QStringLiteral("jean"), QStringLiteral("poste1"), QStringLiteral("jean"), kTous17,
+                   QStringLiteral("MonService=\r\nMaSignature=Jean\r\n"));
+    }
+    Fonctionnel::OuvrirUtilisateur();
+    QCOMPARE(Parametres::Valeur(QStringLiteral("MonService")), QString());
+
+    // The administrator's copy writes the service into jean's row.
+    QString texte = parametresDe(QStringLiteral("jean"), QStringLiteral("poste1"));
+    QVERIFY2(texte.contains(QStringLiteral("MonService=\r\n")), qPrintable(texte));
+    texte.replace(QStringLiteral("MonService=\r\n"), QStringLiteral("MonService=VENTES\r\n"));
+    {
+      Portail::Semis autreCopie;
+      QVERIFY(Sql::modifier(QStringLiteral("Utilisateurs"), {{QStringLiteral("Parametres"), texte}},
+                            Filtre(QStringLiteral("UserName = ? AND ComputerName = ?"),
+                                   {QStringLiteral("jean"), QStringLiteral("poste1")})) == 1);
+    }
+
+    // jean's copy changes his signature and saves: his change, and the service kept.
+    Parametres::FixerValeur(QStringLiteral("MaSignature"), QStringLiteral("Jean D."));
+    QVERIFY(Fonctionnel::SauverParametres());
+    QMap<QString, QString> stocke =
+        Parametres::EnTable(parametresDe(QStringLiteral("jean"), QStringLiteral("poste1")));
+    QCOMPARE(stocke.value(QStringLiteral("MaSignature")), QStringLiteral("Jean D."));
+    QCOMPARE(stocke.value(QStringLiteral("MonService")), QStringLiteral("VENTES"));
+    QCOMPARE(Parametres::Valeur(QStringLiteral("MonService")), QStringLiteral("VENTES"));
+
+    // The administrator changes it again; jean's copy quits: its last save keeps that too.
+    texte = parametresDe(QStringLiteral("jean"), QStringLiteral("poste1"));
+    texte.replace(QStringLiteral("MonService=VENTES"), QStringLiteral("MonService=ACHATS"));
+    {
+      Portail::Semis autreCopie;
+      QVERIFY(Sql::modifier(QStringLiteral("Utilisateurs"), {{QStringLiteral("Parametres"), texte}},
+                            Filtre(QStringLiteral("UserName = ? AND ComputerName = ?"),
+                                   {QStringLiteral("jean"), QStringLiteral("poste1")})) == 1);
+    }
+    QVERIFY(Fonctionnel::SauverParametres());
+    stocke = Parametres::EnTable(parametresDe(QStringLiteral("jean"), QStringLiteral("poste1")));
+    QCOMPARE(stocke.value(QStringLiteral("MonService")), QStringLiteral("ACHATS"));
+    QCOMPARE(stocke.value(QStringLiteral("MaSignature")), QStringLiteral("Jean D."));
   }
 
   void echec_data() { Support::moteurs_data(); }

@@ -3,6 +3,7 @@
 // processes and the company tree they reach through recording stand-ins.
 #include <QtTest>
 
+#include "data/droits.h"
 #include "common/avis.h"
 #include "common/ecrans.h"
 #include "common/message.h"
@@ -23,7 +24,7 @@ const QString Fait = QStringLiteral("Tâche exécutée le 16/03/2026 par Paul");
 const QString Cr = QStringLiteral("\r\n");
 
 QString refus() {
-  return QStringLiteral("Vous n'avez pas les autorisations pour effectuer cette action.");
+  return Fonctionnel::TexteSansDroits();
 }
 QString question() {
   return QStringLiteral("Confirmez-vous la suppression de cet évènement ?");

@@ -19,6 +19,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "data/droits.h"
 #include "agenda/cadreevt.h"
 #include "agenda/formaction.h"
 #include "agenda/formnewcal.h"
@@ -239,7 +240,7 @@ class TstParcours : public QObject {
     FormPopMenu *menu = menuIcone(f, 5);
     QVERIFY(menu);
     QStringList vus = repondre({}, [&] { QTest::mouseClick(menu->Menu(19), Qt::LeftButton); });
-    QVERIFY2(!vus.contains(QStringLiteral("Vous n'avez pas le droit de créer un nouveau CV")),
+    QVERIFY2(!vus.contains(Fonctionnel::TexteSansDroits()),
              qPrintable(vus.join(u'|')));
     auto *a =
         qobject_cast<FormAssistImport *>(Ecrans::SiCharge(QStringLiteral("FormAssistImport")));

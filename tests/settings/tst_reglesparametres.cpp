@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "bancparametres.h"
+#include "data/droits.h"
 #include "common/avis.h"
 #include "common/fichiers.h"
 #include "common/message.h"
@@ -600,7 +601,7 @@ class TstReglesParametres : public QObject {
     QVERIFY(accesSectionFenetre(17, repondre(QString())));
     // Only a user who manages the users sets it.
     QVERIFY(!definirCodeAccesFenetre(QStringLiteral("7Lune!")));
-    QCOMPARE(r.dernier(), QStringLiteral("Vous n'avez pas accès à cette fonctionnalité"));
+    QCOMPARE(r.dernier(), Fonctionnel::TexteSansDroits());
     BancParametres::droit11(true);
     QVERIFY(definirCodeAccesFenetre(QStringLiteral("7Lune!")));
     const QString stocke = BancParametres::texteSysteme();

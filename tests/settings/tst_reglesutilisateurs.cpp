@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "bancparametres.h"
+#include "data/droits.h"
 #include "common/avis.h"
 #include "common/message.h"
 #include "data/sql.h"
@@ -305,7 +306,7 @@ class TstReglesUtilisateurs : public QObject {
     f.droits[5] = true;
     ancien = f.NomUtilisateur;
     QCOMPARE(enregistrerFenetre(f, &ancien), FinFiche::Suite);
-    QCOMPARE(r.dernier(), QStringLiteral("Vous n'avez pas accès à cette fonctionnalité"));
+    QCOMPARE(r.dernier(), Fonctionnel::TexteSansDroits());
     QCOMPARE(BancParametres::colonne(paul, "Droits"), QStringLiteral("1;"));
   }
 

@@ -9,6 +9,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "data/droits.h"
 #include "common/ecrans.h"
 #include "common/horloge.h"
 #include "common/message.h"
@@ -341,7 +342,7 @@ class TstBasDePage : public QObject {
     principale().Droits = QStringLiteral("1;1;1;1;1;1;1;1;1;1;1;0");
     strip.ImageBDP_Click(3);
     QCOMPARE(m_repondeur->dernier(),
-             QStringLiteral("Vous n'avez pas accès à cette fonctionnalité"));
+             Fonctionnel::TexteSansDroits());
     QVERIFY(titre.isEmpty());
     principale().Droits = QStringLiteral("1;1;1;1;1;1;1;1;1;1;1;1");
     strip.ImageBDP_Click(3);

@@ -188,7 +188,7 @@ class TstFenetrePrincipale : public QObject {
 
     f.IconeMenu_Click(1);
     QCOMPARE(m_repondeur->textes(),
-             QStringList{QStringLiteral("Vous n'avez pas accès à cette fonctionnalité")});
+             QStringList{Fonctionnel::TexteSansDroits()});
     QCOMPARE(m_repondeur->questions(), QList<bool>{false});
     QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormAccueil")));
     QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormPopupMail")));
