@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 
-#include "events/modevenements.h"
 #include "common/avis.h"
 #include "common/horloge.h"
 #include "common/journal.h"
@@ -12,6 +11,7 @@
 #include "data/ecriture.h"
 #include "data/processus.h"
 #include "data/sql.h"
+#include "events/modevenements.h"
 
 namespace ReglesAppel {
 

@@ -7,8 +7,8 @@
 #include "common/journal.h"
 #include "common/principale.h"
 #include "common/telephone.h"
-#include "data/portail.h"
 #include "data/ecriture.h"
+#include "data/portail.h"
 #include "data/sql.h"
 
 namespace ReglesSMS {

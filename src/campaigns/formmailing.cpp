@@ -805,8 +805,7 @@ void FormMailing::Supprimer_Click() {
   if (Systeme::AfficherMessage(QStringLiteral("Confirmez-vous la suppression de cette campagne ?"),
                                true) != 1)
     return;
-  if (const Systeme::Avis avis = ReglesCampagne::Supprimer(ValeurNombre(Num->text()));
-      !avis) {
+  if (const Systeme::Avis avis = ReglesCampagne::Supprimer(ValeurNombre(Num->text())); !avis) {
     Systeme::Afficher(avis);
     return;
   }

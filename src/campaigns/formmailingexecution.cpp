@@ -304,8 +304,7 @@ void FormMailing::TexteSaisi_Entree() {
   const QVariant quand =
       Sql::valeur(QStringLiteral("SELECT DateEvenement FROM Evenements WHERE Num = ?"), {r.valeur});
   const QDateTime jour = Sql::lireDateHeure(quand);
-  Detail->appendPlainText(jour.toString(QStringLiteral("dd/MM/yyyy HH:mm")) + QLatin1Char(' ') +
-                          t);
+  Detail->appendPlainText(jour.toString(QStringLiteral("dd/MM/yyyy HH:mm")) + QLatin1Char(' ') + t);
   TexteSaisi->clear();
   ModProcessus::LancerProcessus(ModProcessus::SaisieRapide, NumSocDestinataire, 0, t);
   Systeme::Afficher(r.avis);

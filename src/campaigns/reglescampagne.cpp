@@ -9,15 +9,15 @@
 #include "common/chaines.h"
 #include "common/horloge.h"
 #include "common/journal.h"
-#include "events/analysetexte.h"
-#include "events/controlejour.h"
-#include "events/modevenements.h"
 #include "data/categories.h"
 #include "data/droits.h"
 #include "data/echececriture.h"
 #include "data/ecriture.h"
 #include "data/portail.h"
 #include "data/sql.h"
+#include "events/analysetexte.h"
+#include "events/controlejour.h"
+#include "events/modevenements.h"
 
 namespace ReglesCampagne {
 
@@ -363,7 +363,8 @@ Systeme::Avis Supprimer(qint64 num) {
   // The campaign's journal lines are events: their deletion asks right 3 as any other.
   if (!Portail::DroitActeur(3)) return Systeme::Avis::Echec(Fonctionnel::TexteSansDroits());
   Sql::Transaction t;
-  const QString echec = QStringLiteral("La campagne n'a pas pu être supprimée : rien n'a été effacé");
+  const QString echec =
+      QStringLiteral("La campagne n'a pas pu être supprimée : rien n'a été effacé");
   if (!t.active()) return Systeme::Avis::Echec(echec + QLatin1Char('.'));
   if (Sql::supprimer(QStringLiteral("Campagnes"), Filtre(QStringLiteral("Num = ?"), {num})) < 0)
     return Systeme::Avis::Echec(Sql::MessageEchec(echec));

@@ -4,13 +4,13 @@
 #include <QAction>
 #include <QFile>
 
-#include "data/droits.h"
 #include "candidates/fichiersnonintegres.h"
 #include "candidates/formcv.h"
 #include "candidates/statutscv.h"
 #include "candidates/voletscv.h"
 #include "common/ecrans.h"
 #include "common/message.h"
+#include "data/droits.h"
 
 void FormCV::brancherFichiers() {
   connect(MenuKoConsulter, &QAction::triggered, this, &FormCV::MenuKoConsulter_Click);

@@ -9,9 +9,9 @@
 #include "common/journal.h"
 #include "companies/arbresocietes.h"
 #include "companies/journalsuppression.h"
-#include "data/portail.h"
 #include "data/droits.h"
 #include "data/ecriture.h"
+#include "data/portail.h"
 #include "data/sql.h"
 #include "maintenance/commandesbase.h"
 

@@ -9,8 +9,8 @@
 #include <QString>
 #include <functional>
 
-#include "data/droits.h"
 #include "common/filtre.h"
+#include "data/droits.h"
 
 namespace CommandesSocietes {
 

@@ -29,9 +29,9 @@
 #include "companies/suivisociete.h"
 #include "data/conflit.h"
 #include "data/droits.h"
-#include "data/liensfenetre.h"
 #include "data/echececriture.h"
 #include "data/ecriture.h"
+#include "data/liensfenetre.h"
 #include "data/parametres.h"
 #include "data/processus.h"
 #include "data/sql.h"
@@ -584,8 +584,7 @@ bool FicheSociete::EnregistrerSociete() {
   });
   // 1. Right 0.
   if (!Fonctionnel::Droit(0)) {
-    Systeme::AfficherMessage(
-        Fonctionnel::TexteSansDroits());
+    Systeme::AfficherMessage(Fonctionnel::TexteSansDroits());
     return false;
   }
   const qint64 num = m_ecran->m_num;
@@ -793,8 +792,7 @@ void FicheSociete::ListeCategories_Click(const QString &categorie) {
   if (num == 0) return;
   if (!Fonctionnel::Droit(0)) {
     ListeCategories->hide();
-    Systeme::AfficherMessage(
-        Fonctionnel::TexteSansDroits());
+    Systeme::AfficherMessage(Fonctionnel::TexteSansDroits());
     return;
   }
   QPointer<FicheSociete> moi(this);

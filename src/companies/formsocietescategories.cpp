@@ -35,8 +35,7 @@ FormProspect::ChoixFichier &choixInstalle() {
   return c;
 }
 
-const QString kRefusModification =
-    Fonctionnel::TexteSansDroits();
+const QString kRefusModification = Fonctionnel::TexteSansDroits();
 
 // Busy pointer for the length of a command.
 struct Occupe {

@@ -8,10 +8,10 @@
 
 #include "common/dates.h"
 #include "common/fichiers.h"
-#include "data/portail.h"
 #include "data/droits.h"
 #include "data/ecriture.h"
 #include "data/piecesjointes.h"
+#include "data/portail.h"
 #include "data/sql.h"
 
 namespace FusionFiches {

@@ -10,11 +10,11 @@
 #include "companies/categoriessocietes.h"
 #include "companies/commandessocietes.h"
 #include "companies/journalsuppression.h"
-#include "data/echececriture.h"
-#include "data/portail.h"
 #include "data/droits.h"
+#include "data/echececriture.h"
 #include "data/ecriture.h"
 #include "data/liensfenetre.h"
+#include "data/portail.h"
 #include "data/sql.h"
 
 namespace SuppressionSocietes {

@@ -16,8 +16,8 @@
 #include "common/principale.h"
 #include "data/base.h"
 #include "data/echececriture.h"
-#include "data/portail.h"
 #include "data/insertiongroupee.h"
+#include "data/portail.h"
 #include "data/retourserveur.h"
 #include "data/sql.h"
 

@@ -2,8 +2,8 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <optional>
 #include <QSqlQuery>
+#include <optional>
 
 #include "common/avis.h"
 #include "common/chaines.h"
@@ -12,10 +12,10 @@
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "common/remise.h"
-#include "data/portail.h"
 #include "data/droits.h"
 #include "data/piecesjointes.h"
 #include "data/piecesjointes_p.h"
+#include "data/portail.h"
 #include "data/sql.h"
 
 namespace ModFicODBC {
@@ -293,8 +293,9 @@ ResultatLienPJ TraiterLienPJ(const QString &adresse, const ContextePJ &ctx) {
       if (!l.valide) return r;
       if (!suppressionPermise(ctx, &r)) return r;
       // Only a document of the record shown, under the page's right.
-      const Portail::Entree entree(offre ? QStringLiteral("DocumentsAo") : QStringLiteral("Documents"),
-                                   Portail::Nature::Suppression, DroitSuppressionPJ(ctx.page));
+      const Portail::Entree entree(
+          offre ? QStringLiteral("DocumentsAo") : QStringLiteral("Documents"),
+          Portail::Nature::Suppression, DroitSuppressionPJ(ctx.page));
       if (!entree.ok()) {
         r.avis = Systeme::Avis::Echec(entree.erreur());
         return r;

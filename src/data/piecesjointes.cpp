@@ -18,11 +18,11 @@
 #include "common/journal.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
-#include "data/portail.h"
 #include "data/base.h"
 #include "data/ecriture.h"
 #include "data/liensfenetre.h"
 #include "data/piecesjointes_p.h"
+#include "data/portail.h"
 #include "data/sql.h"
 
 namespace ModFicODBC {

@@ -27,9 +27,9 @@ struct Governee {
 // campaigns, 8 templates, 11 users, 13 candidates. Offers are written by whoever sees them.
 // A company's attachments ask what its card asks.
 constexpr Governee kTables[] = {
-    {"Societes", 0, 0, 1},   {"Contacts", 0, 0, 1},     {"Evenements", 2, 2, 3},
-    {"Finance", 2, 2, 2},    {"CV", 13, 13, 1},         {"AO", -1, -1, 1},
-    {"Campagnes", 6, 6, 6},  {"Modeles", 8, 8, 8},      {"Documents", 0, 0, 0},
+    {"Societes", 0, 0, 1},        {"Contacts", 0, 0, 1}, {"Evenements", 2, 2, 3},
+    {"Finance", 2, 2, 2},         {"CV", 13, 13, 1},     {"AO", -1, -1, 1},
+    {"Campagnes", 6, 6, 6},       {"Modeles", 8, 8, 8},  {"Documents", 0, 0, 0},
     {"Utilisateurs", 11, 11, 11},
 };
 
@@ -175,6 +175,27 @@ int DroitRequis(const QString &table, Nature nature) {
   return -1;
 }
 
+const QStringList &TablesSociete() {
+  static const QStringList t{QStringLiteral("Societes"), QStringLiteral("Contacts"),
+                             QStringLiteral("Evenements"), QStringLiteral("Documents")};
+  return t;
+}
+
+const QStringList &TablesCandidat() {
+  static const QStringList t{QStringLiteral("CV"), QStringLiteral("Societes"),
+                             QStringLiteral("Contacts"), QStringLiteral("Evenements"),
+                             QStringLiteral("Documents")};
+  return t;
+}
+
+const QStringList &TablesSuppression() {
+  static const QStringList t{QStringLiteral("Societes"),   QStringLiteral("Contacts"),
+                             QStringLiteral("Evenements"), QStringLiteral("Finance"),
+                             QStringLiteral("Documents"),  QStringLiteral("CV"),
+                             QStringLiteral("AO")};
+  return t;
+}
+
 void RelireDroits() {
   g_arelire = true;
 }
@@ -205,10 +226,10 @@ bool Autoriser(const QString &table, Nature nature, QString *erreur) {
 bool Autoriser(const QString &table, Nature nature, int n, QString *erreur) {
   if (!Gouvernee(table) || estAuto() || couvert(table, nature)) return true;
   if (n < 0 || DroitActeur(n)) return true;
-  Systeme::LogError(kLieu, 0,
-                    QStringLiteral("Refusé sans le droit %1 : %2 de %3 par %4")
-                        .arg(QString::number(n), nomNature(nature), table,
-                             principale().Utilisateur));
+  Systeme::LogError(
+      kLieu, 0,
+      QStringLiteral("Refusé sans le droit %1 : %2 de %3 par %4")
+          .arg(QString::number(n), nomNature(nature), table, principale().Utilisateur));
   if (erreur) *erreur = Fonctionnel::TexteSansDroits();
   return false;
 }
@@ -256,8 +277,8 @@ Operation::Operation(int droit, const QStringList &tables) {
     return;
   }
   // An empty list would open every table: an operation always names what it writes.
-  t_passages.push_back({tables.isEmpty() ? QStringList{QStringLiteral("-")} : tables, kToutes,
-                        false});
+  t_passages.push_back(
+      {tables.isEmpty() ? QStringList{QStringLiteral("-")} : tables, kToutes, false});
 }
 Operation::~Operation() {
   if (m_ok) t_passages.pop_back();

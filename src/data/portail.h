@@ -105,6 +105,14 @@ class Operation {
   QString m_erreur;
 };
 
+// What the operations of one right write together. A company created or imported: the
+// company, its contacts, the journal events of its creation, its documents.
+const QStringList &TablesSociete();
+// A candidate created or saved: his row and his own company, contact, events and documents.
+const QStringList &TablesCandidat();
+// A deletion or merge of companies, candidates or offers: the records and what hangs on them.
+const QStringList &TablesSuppression();
+
 // After the main timer's look at the base: the next rights question reads the user's row
 // again (Changements::Relever calls it).
 void RelireDroits();

@@ -9,9 +9,9 @@
 #include "common/horloge.h"
 #include "common/journal.h"
 #include "common/plateforme.h"
-#include "data/portail.h"
 #include "data/piecesjointes.h"
 #include "data/piecesjointes_p.h"
+#include "data/portail.h"
 #include "data/sql.h"
 
 namespace ModFicODBC {

@@ -79,16 +79,24 @@ bool premierUtilisateur() {
   return n.isValid() && n.toLongLong() == 0;
 }
 
-// The text to write over `stocke`, the stored text: this copy's settings where it changed them
-// since it read them (`lus`), the stored ones elsewhere, and the stored settings this copy
-// never read (another copy or an administrator added them); secrets always empty.
+// The text to write over `stocke`, the stored text: this copy's text line by line (its blank
+// lines kept), each setting taking this copy's value where it changed it since it read it
+// (`lus`) and the stored one elsewhere; then the stored settings this copy never read
+// (another copy or an administrator added them). Secrets always empty.
 QString fusionner(const QString &nouveau, const QString &stocke,
                   const QMap<QString, QString> &lus) {
-  const QList<QPair<QString, QString>> enBaseListe = Parametres::Decouper(stocke);
   const QMap<QString, QString> enBase = Parametres::EnTable(stocke);
   QString t;
   QSet<QString> ecrites;
-  for (const auto &[cle, valeur] : Parametres::Decouper(nouveau)) {
+  QStringList lignes = nouveau.split(kCRLFUtilisateurs);
+  if (nouveau.endsWith(kCRLFUtilisateurs)) lignes.removeLast();
+  for (const QString &ligne : std::as_const(lignes)) {
+    const QList<QPair<QString, QString>> l = Parametres::Decouper(ligne);
+    if (l.size() != 1) {
+      t += ligne + kCRLFUtilisateurs;  // a blank line, a line without "="
+      continue;
+    }
+    const auto &[cle, valeur] = l.first();
     QString v = valeur;
     const bool change = !lus.contains(cle) || lus.value(cle) != valeur;
     if (Parametres::EstSecret(cle))
@@ -98,7 +106,7 @@ QString fusionner(const QString &nouveau, const QString &stocke,
     t += Parametres::Ligne(cle, v);
     ecrites.insert(cle);
   }
-  for (const auto &[cle, valeur] : enBaseListe) {
+  for (const auto &[cle, valeur] : Parametres::Decouper(stocke)) {
     if (ecrites.contains(cle) || lus.contains(cle) || Parametres::EstSecret(cle)) continue;
     t += Parametres::Ligne(cle, valeur);
     ecrites.insert(cle);

@@ -5,7 +5,6 @@
 #include <QSqlQuery>
 #include <cmath>
 
-#include "data/portail.h"
 #include "common/avis.h"
 #include "common/conversions.h"
 #include "common/dates.h"
@@ -15,6 +14,7 @@
 #include "data/controlesaisie.h"
 #include "data/droits.h"
 #include "data/ecriture.h"
+#include "data/portail.h"
 #include "data/processus.h"
 #include "data/saisiefinance.h"
 #include "data/schema.h"

@@ -8,6 +8,7 @@
 #include "common/journal.h"
 #include "common/principale.h"
 #include "data/base.h"
+#include "data/portail.h"
 #include "imports/repriseliste.h"
 #include "imports/repriselistecsv.h"
 #include "imports/repriselisteinterne.h"
@@ -381,6 +382,7 @@ void RunTexte::evenement(Ref societe) {
 ResultatRun Integrer(EtatReprise &e, const Suivi &suivi) {
   if (e.estClasseur()) return ImporterClasseur(e, suivi);
   ResultatRun r;
+  const Portail::Operation operationDroit(0, Portail::TablesSociete());
   if (!DebuterRun(e, r)) return r;
   r.lance = true;
   e.Categorie = NormaliserChaine(e.Categorie);

@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QTimer>
 
-#include "events/modevenements.h"
 #include "common/avis.h"
 #include "common/chaines.h"
 #include "common/ecrans.h"
@@ -23,8 +22,8 @@
 #include "common/principale.h"
 #include "common/remise.h"
 #include "cvimport/lecturefic.h"
-#include "data/droits.h"
 #include "data/base.h"
+#include "data/droits.h"
 #include "data/echececriture.h"
 #include "data/ecriture.h"
 #include "data/liensfenetre.h"
@@ -32,6 +31,7 @@
 #include "data/piecesjointes.h"
 #include "data/sql.h"
 #include "events/analysetexte.h"
+#include "events/modevenements.h"
 #include "imports/assistimport.h"
 #include "imports/assistimportsoc.h"
 #include "imports/formassistimportsoc.h"

@@ -6,13 +6,13 @@
 #include <QSet>
 #include <algorithm>
 
-#include "data/portail.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
 #include "common/journal.h"
 #include "data/ecriture.h"
 #include "data/parametres.h"
 #include "data/piecesjointes.h"
+#include "data/portail.h"
 #include "data/sql.h"
 #include "mail/nomsfichiers.h"
 #include "mail/stockmails.h"

@@ -4,11 +4,11 @@
 #include <QSqlQuery>
 #include <algorithm>
 
-#include "data/portail.h"
 #include "common/horloge.h"
 #include "common/journal.h"
 #include "data/base.h"
 #include "data/droits.h"
+#include "data/portail.h"
 #include "data/sql.h"
 
 namespace CommandesBase {

@@ -4,12 +4,12 @@
 #include <QGuiApplication>
 #include <QSqlQuery>
 
-#include "data/portail.h"
 #include "common/avis.h"
 #include "common/horloge.h"
 #include "common/principale.h"
 #include "data/echececriture.h"
 #include "data/liensfenetre.h"
+#include "data/portail.h"
 #include "data/sql.h"
 #include "maintenance/modmaintenance.h"
 

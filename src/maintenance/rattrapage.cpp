@@ -6,12 +6,12 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 
-#include "data/portail.h"
 #include "common/fichiers.h"
 #include "common/journal.h"
 #include "common/principale.h"
 #include "data/base.h"
 #include "data/piecesjointes.h"
+#include "data/portail.h"
 #include "data/sql.h"
 #include "maintenance/modmaintenance.h"
 

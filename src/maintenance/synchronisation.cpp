@@ -1,5 +1,4 @@
 // The synchronisation pass between the base in use and another base file.
-#include "data/portail.h"
 #include "maintenance/synchronisation.h"
 
 #include <QDir>
@@ -26,6 +25,7 @@
 #include "data/droits.h"
 #include "data/ecriture.h"
 #include "data/piecesjointes.h"
+#include "data/portail.h"
 #include "data/schema.h"
 #include "data/sql.h"
 

@@ -17,8 +17,8 @@
 #include "data/droits.h"
 #include "data/echececriture.h"
 #include "data/ecriture.h"
-#include "data/portail.h"
 #include "data/parametres.h"
+#include "data/portail.h"
 #include "data/processus.h"
 #include "data/schema.h"
 #include "data/sql.h"
@@ -617,7 +617,11 @@ ResultatEnregistrement EnregistrerAO(Fiche &f, const std::function<void(Fiche &)
 }
 
 int SupprimerOffre(qint64 num, const std::optional<QDate> &journalDepuis, QString *erreur) {
-  if (!Fonctionnel::ExigerDroit(1, erreur)) return -1;
+  const Portail::Operation operationDroit(1, Portail::TablesSuppression());
+  if (!operationDroit.ok()) {
+    if (erreur) *erreur = operationDroit.erreur();
+    return -1;
+  }
   Sql::Transaction tr;
   const int n = Fiches::Offres().supprimerTous(Filtre(QStringLiteral("Num = ?"), {num}));
   if (n < 0) return -1;

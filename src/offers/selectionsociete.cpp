@@ -5,10 +5,10 @@
 
 #include "common/chaines.h"
 #include "common/horloge.h"
-#include "data/droits.h"
-#include "data/portail.h"
 #include "data/base.h"
+#include "data/droits.h"
 #include "data/ecriture.h"
+#include "data/portail.h"
 #include "data/schema.h"
 #include "data/sql.h"
 
@@ -107,8 +107,8 @@ Validation Valider(const QString &libelle, const QString &numSoc, const QString 
   } else {
     // A new company: created with the offer's save, so that it does not stay when the offer
     // is abandoned; creating a company asks right 0, refused here before anything is shown.
-    if (!Portail::DroitActeur(Portail::DroitRequis(QStringLiteral("Societes"),
-                                                   Portail::Nature::Creation))) {
+    if (!Portail::DroitActeur(
+            Portail::DroitRequis(QStringLiteral("Societes"), Portail::Nature::Creation))) {
       v.message = Fonctionnel::TexteSansDroits();
       return v;
     }

@@ -25,8 +25,8 @@
 #include "data/parametres.h"
 #include "data/piecesjointes.h"
 #include "data/utilisateurs.h"
-#include "maintenance/commandesbase.h"
 #include "events/recurrents.h"
+#include "maintenance/commandesbase.h"
 #include "settings/reglesparametres.h"
 
 namespace ReglesBase {
@@ -298,8 +298,8 @@ Systeme::Avis Sauvegarder(const Systeme::Question &question) {
                        "via Tamsrow avant de lancer l'opération\r\nCause : ") +
         erreur);
   }
-  CommandesBase::Journaliser(commande, QStringLiteral("copie dans ") +
-                                          QDir::toNativeSeparators(destination));
+  CommandesBase::Journaliser(commande,
+                             QStringLiteral("copie dans ") + QDir::toNativeSeparators(destination));
   return Systeme::Avis::Reussite(QStringLiteral("Sauvegarde effectuée dans ") +
                                  QDir::toNativeSeparators(destination) +
                                  QStringLiteral("\r\n") + contenu + QStringLiteral("\r\n") +

@@ -209,9 +209,9 @@ Systeme::AvisValeur<FinFiche> Enregistrer(const Fiche &fiche, QString *ancienNom
   std::optional<Portail::SousProduitEnCours> reglages;
   std::optional<Portail::Operation> gestionUtilisateurs;
   if (gestion)
-    gestionUtilisateurs.emplace(11, QStringList{QStringLiteral("Utilisateurs"),
-                                                QStringLiteral("Evenements"), QStringLiteral("AO"),
-                                                QStringLiteral("CV"), QStringLiteral("Societes")});
+    gestionUtilisateurs.emplace(
+        11, QStringList{QStringLiteral("Utilisateurs"), QStringLiteral("Evenements"),
+                        QStringLiteral("AO"), QStringLiteral("CV"), QStringLiteral("Societes")});
   else
     reglages.emplace(Portail::SousProduit::Reglages);
   auto ecrireLigne = [&ok](const QVariantMap &colonnes, const Filtre &condition) {

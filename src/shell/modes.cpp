@@ -18,8 +18,8 @@
 #include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
-#include "data/droits.h"
 #include "data/base.h"
+#include "data/droits.h"
 #include "data/journalbase.h"
 
 namespace Modes {

@@ -12,7 +12,6 @@
 #include <QScrollArea>
 #include <QtTest>
 
-#include "data/droits.h"
 #include "candidates/formassistimport.h"
 #include "candidates/formmodifcv.h"
 #include "candidates/testcv.h"
@@ -21,6 +20,7 @@
 #include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
+#include "data/droits.h"
 #include "data/piecesjointes.h"
 #include "data/sql.h"
 #include "support/data/basedetest.h"
@@ -299,8 +299,7 @@ class TstFormModifCV : public Banc {
     FormModifCV *f = ouvrir();
     f->champ(u"Nom"_qs)->setText(u"Martin"_qs);
     cliquer(f->Valider);
-    QCOMPARE(messages.textes(),
-             QStringList{Fonctionnel::TexteSansDroits()});
+    QCOMPARE(messages.textes(), QStringList{Fonctionnel::TexteSansDroits()});
     QVERIFY(f->isVisible());
     QCOMPARE(compte(u"CV"_qs), 0);
   }

@@ -15,7 +15,6 @@
 #include <QtTest>
 #include <memory>
 
-#include "data/droits.h"
 #include "candidates/cartecv.h"
 #include "candidates/contactcv.h"
 #include "candidates/fichiersnonintegres.h"
@@ -28,6 +27,7 @@
 #include "common/message.h"
 #include "common/principale.h"
 #include "cvimport/lecturefic.h"
+#include "data/droits.h"
 #include "data/piecesjointes.h"
 #include "data/sql.h"
 #include "imports/assistimport.h"
@@ -544,8 +544,7 @@ class TstOperationsCV : public TestsCV::Banc {
     droits[13] = QStringLiteral("0");
     principale().Droits = droits.join(u';');
     QTest::mouseClick(nouveaux, Qt::LeftButton);
-    QCOMPARE(m_repondeur->dernier(),
-             Fonctionnel::TexteSansDroits());
+    QCOMPARE(m_repondeur->dernier(), Fonctionnel::TexteSansDroits());
     QCOMPARE(g_assistants, 0);
     principale().Droits = QString();
     QTest::mouseClick(nouveaux, Qt::LeftButton);

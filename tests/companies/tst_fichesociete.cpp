@@ -14,7 +14,6 @@
 #include <QtTest>
 #include <memory>
 
-#include "data/droits.h"
 #include "common/ecrans.h"
 #include "common/horloge.h"
 #include "common/message.h"
@@ -23,12 +22,14 @@
 #include "companies/fichesociete.h"
 #include "companies/formsocietes.h"
 #include "companies/suivisociete.h"
+#include "data/droits.h"
 #include "data/ecriture.h"
 #include "data/parametres.h"
 #include "data/processus.h"
 #include "data/sql.h"
 #include "support/data/autreposte.h"
 #include "support/data/basedetest.h"
+#include "support/data/instantane.h"
 #include "support/data/photo.h"
 #include "support/environnement.h"
 #include "ui/controles.h"
@@ -302,8 +303,8 @@ class TstFicheSociete : public QObject {
     QVERIFY(!c->Croix->isVisible());
     QVERIFY(!c->Rond->isVisible());
     // Another user changes it: the card shows the change, and the world map still no cross.
-    QVERIFY(Sql::executer(QStringLiteral("UPDATE Societes SET Telephone = ? WHERE Num = ?"),
-                          {QStringLiteral("+1 212 555 0100"), newYork})
+    QVERIFY(Support::semer(QStringLiteral("UPDATE Societes SET Telephone = ? WHERE Num = ?"),
+                           {QStringLiteral("+1 212 555 0100"), newYork})
                 .isActive());
     c->Actualiser(true, false);
     QCOMPARE(c->Champ(QStringLiteral("Telephone"))->text(), QStringLiteral("+1 212 555 0100"));

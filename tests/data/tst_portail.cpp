@@ -28,8 +28,10 @@ QString toutSauf(int n) {
 }
 
 qint64 societe() {
-  Support::Semis semis;
-  return Fiches::Societes().inserer({{QStringLiteral("RaisonSociale"), QStringLiteral("ACME")}}).num;
+  Support::SemisDeTest semis;
+  return Fiches::Societes()
+      .inserer({{QStringLiteral("RaisonSociale"), QStringLiteral("ACME")}})
+      .num;
 }
 
 // One governed write of `table` of the nature named, through its writer; the writer's answer.
@@ -50,7 +52,8 @@ Ecriture ecrire(const QString &table, const QString &nature, qint64 soc) {
   const Fiches::Ecrivain *ecrivain = Fiches::Pour(table);
   if (ecrivain && nature == QLatin1String("creation")) {
     QVariantMap l{{QStringLiteral("NumSoc"), soc}};
-    if (table == QLatin1String("Societes")) l = {{QStringLiteral("RaisonSociale"), QStringLiteral("B")}};
+    if (table == QLatin1String("Societes"))
+      l = {{QStringLiteral("RaisonSociale"), QStringLiteral("B")}};
     fiche(ecrivain->inserer(l));
   } else if (ecrivain && nature == QLatin1String("modification")) {
     fiche(ecrivain->ecrire(soc, {{QStringLiteral("RaisonSociale"), QStringLiteral("C")}}));
@@ -60,8 +63,10 @@ Ecriture ecrire(const QString &table, const QString &nature, qint64 soc) {
     QVariantMap l;
     if (table == QLatin1String("Finance")) l = {{QStringLiteral("NumSoc"), soc}};
     if (table == QLatin1String("Modeles")) l = {{QStringLiteral("NomModele"), QStringLiteral("M")}};
-    if (table == QLatin1String("Campagnes")) l = {{QStringLiteral("Utilisateur"), QStringLiteral("u")}};
-    if (table == QLatin1String("Utilisateurs")) l = {{QStringLiteral("UserName"), QStringLiteral("u")}};
+    if (table == QLatin1String("Campagnes"))
+      l = {{QStringLiteral("Utilisateur"), QStringLiteral("u")}};
+    if (table == QLatin1String("Utilisateurs"))
+      l = {{QStringLiteral("UserName"), QStringLiteral("u")}};
     helper(Sql::inserer(table, l));
   }
   return e;
@@ -80,20 +85,27 @@ class TstPortail : public QObject {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("table");
     QTest::addColumn<int>("nature");  // -1: writes no table
-    QTest::newRow("insert") << "INSERT INTO Societes (Num) VALUES (?)" << "Societes" << 0;
-    QTest::newRow("insert or replace, backquotes")
-        << "insert or replace into `CV` (Num) values (1)" << "CV" << 0;
-    QTest::newRow("replace") << "REPLACE INTO Modeles VALUES (1)" << "Modeles" << 0;
-    QTest::newRow("update ignore") << "UPDATE IGNORE Contacts SET Nom = ?" << "Contacts" << 1;
-    QTest::newRow("update after a comment") << " /* x */\n update finance set a=1" << "finance" << 1;
+    QTest::newRow("insert") << "INSERT INTO Societes (Num) VALUES (?)"
+                            << "Societes" << 0;
+    QTest::newRow("insert or replace, backquotes") << "insert or replace into `CV` (Num) values (1)"
+                                                   << "CV" << 0;
+    QTest::newRow("replace") << "REPLACE INTO Modeles VALUES (1)"
+                             << "Modeles" << 0;
+    QTest::newRow("update ignore") << "UPDATE IGNORE Contacts SET Nom = ?"
+                                   << "Contacts" << 1;
+    QTest::newRow("update after a comment") << " /* x */\n update finance set a=1"
+                                            << "finance" << 1;
     QTest::newRow("delete, double quotes") << "DELETE FROM \"Evenements\" WHERE Num = ?"
                                            << "Evenements" << 2;
     QTest::newRow("set statement prefix")
         << "SET STATEMENT in_predicate_conversion_threshold=0 FOR DELETE FROM AO WHERE Num IN (1)"
         << "AO" << 2;
-    QTest::newRow("select") << "SELECT * FROM Societes" << "" << -1;
-    QTest::newRow("set alone") << "SET SESSION lock_wait_timeout = 10" << "" << -1;
-    QTest::newRow("begin") << "BEGIN IMMEDIATE" << "" << -1;
+    QTest::newRow("select") << "SELECT * FROM Societes"
+                            << "" << -1;
+    QTest::newRow("set alone") << "SET SESSION lock_wait_timeout = 10"
+                               << "" << -1;
+    QTest::newRow("begin") << "BEGIN IMMEDIATE"
+                           << "" << -1;
   }
   void tableEcrite() {
     QFETCH(QString, sql);
@@ -118,11 +130,11 @@ class TstPortail : public QObject {
     const struct {
       const char *table, *nature;
       int droit;
-    } cas[] = {{"Societes", "creation", 0},      {"Societes", "modification", 0},
-               {"Societes", "suppression", 1},   {"Contacts", "creation", 0},
-               {"Evenements", "creation", 2},    {"CV", "creation", 13},
-               {"Finance", "creation", 2},       {"Campagnes", "creation", 6},
-               {"Modeles", "creation", 8},       {"Utilisateurs", "creation", 11}};
+    } cas[] = {{"Societes", "creation", 0},    {"Societes", "modification", 0},
+               {"Societes", "suppression", 1}, {"Contacts", "creation", 0},
+               {"Evenements", "creation", 2},  {"CV", "creation", 13},
+               {"Finance", "creation", 2},     {"Campagnes", "creation", 6},
+               {"Modeles", "creation", 8},     {"Utilisateurs", "creation", 11}};
     for (const auto &c : cas) {
       const QByteArray nom = QByteArray(c.table) + ' ' + c.nature;
       Support::lignesMoteurs(nom.constData(), QString::fromLatin1(c.table),
@@ -138,11 +150,10 @@ class TstPortail : public QObject {
     QVERIFY2(base.ouverte(), base.erreur());
     const qint64 soc = societe();
     QVERIFY(soc > 0);
-    QCOMPARE(Portail::DroitRequis(table, nature == QLatin1String("creation")
-                                             ? Portail::Nature::Creation
-                                         : nature == QLatin1String("modification")
-                                             ? Portail::Nature::Modification
-                                             : Portail::Nature::Suppression),
+    QCOMPARE(Portail::DroitRequis(
+                 table, nature == QLatin1String("creation")       ? Portail::Nature::Creation
+                        : nature == QLatin1String("modification") ? Portail::Nature::Modification
+                                                                  : Portail::Nature::Suppression),
              droit);
 
     principale().Droits = toutSauf(droit);
@@ -193,7 +204,7 @@ class TstPortail : public QObject {
     const qint64 soc = societe();
     const QString ligneJean = QStringLiteral("UserName = ? AND ComputerName = ?");
     auto fixerDroits = [&ligneJean](const QString &droits) {
-      Support::Semis autreCopie;  // the administrator's copy
+      Support::SemisDeTest autreCopie;  // the administrator's copy
       QCOMPARE(Sql::modifier(QStringLiteral("Utilisateurs"), {{QStringLiteral("Droits"), droits}},
                              Filtre(ligneJean, {QStringLiteral("jean"), QStringLiteral("poste1")})),
                1);
@@ -216,13 +227,13 @@ class TstPortail : public QObject {
     QVERIFY2(base.ouverte(), base.erreur());
     QVERIFY(FilEcriture::Arme());  // every test runs with it
     QStringList alarmes;
-    Portail::ArmerFil(
-        [&alarmes](const QString &table, const QString &) { alarmes << table; });
-    const qint64 soc = Fiches::Societes().inserer({{QStringLiteral("RaisonSociale"), QStringLiteral("A")}}).num;
+    Portail::ArmerFil([&alarmes](const QString &table, const QString &) { alarmes << table; });
+    const qint64 soc =
+        Fiches::Societes().inserer({{QStringLiteral("RaisonSociale"), QStringLiteral("A")}}).num;
     QVERIFY(soc > 0);
     QCOMPARE(alarmes, QStringList());
     {
-      Support::Semis semis;
+      Support::SemisDeTest semis;
       Sql::executer(QStringLiteral("UPDATE Societes SET Ville = ? WHERE Num = ?"),
                     {QStringLiteral("Lyon"), soc});
     }

@@ -3,11 +3,11 @@
 // processes and the company tree they reach through recording stand-ins.
 #include <QtTest>
 
-#include "data/droits.h"
 #include "common/avis.h"
 #include "common/ecrans.h"
 #include "common/message.h"
 #include "common/principale.h"
+#include "data/droits.h"
 #include "data/sql.h"
 #include "events/evenement.h"
 #include "events/modevenements.h"

@@ -32,6 +32,7 @@
 #include "settings/reglesbase.h"
 #include "settings/reglesmaintenance.h"
 #include "support/data/autreposte.h"
+#include "support/data/instantane.h"
 
 namespace {
 
@@ -440,9 +441,9 @@ class TstReglesMaintenance : public QObject {
     // a local one) may fail with the right: it says why and writes nothing. Any other failure
     // fails the test.
     const bool mariadb = Support::moteurCourant() == Support::Moteur::MariaDB;
-    const bool horsBase =
-        mariadb ? commande == QStringLiteral("Gérer et compacter la base de données")
-                : commande.contains(QStringLiteral("MySQL"));
+    const bool horsBase = mariadb
+                              ? commande == QStringLiteral("Gérer et compacter la base de données")
+                              : commande.contains(QStringLiteral("MySQL"));
     QVERIFY2(avis.ok != horsBase, qPrintable(commande + QStringLiteral(" : ") + avis.message));
     if (!avis.ok) {
       QCOMPARE(journal, journalAvant);
@@ -522,7 +523,10 @@ class TstReglesMaintenance : public QObject {
     QCOMPARE(lexique(), attendu);
     QVERIFY(indexLecture());
     // No CV: nothing to do.
-    QVERIFY(Sql::executer(QStringLiteral("DELETE FROM CV")).isActive());
+    {
+      Support::SemisDeTest semis;
+      QVERIFY(Support::semer(QStringLiteral("DELETE FROM CV")).isActive());
+    }
     QCOMPARE(ReglesMaintenance::Reindexer({}), ReglesMaintenance::IssueIndex::Vide);
     QVERIFY(indexLecture());
   }

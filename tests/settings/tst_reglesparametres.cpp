@@ -7,18 +7,19 @@
 #include <QtTest>
 
 #include "bancparametres.h"
-#include "data/droits.h"
 #include "common/avis.h"
 #include "common/fichiers.h"
 #include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
+#include "data/droits.h"
 #include "data/parametres.h"
 #include "data/secrets.h"
 #include "data/sql.h"
 #include "data/utilisateurs.h"
 #include "settings/catalogueparametres.h"
 #include "settings/reglesparametres.h"
+#include "support/data/instantane.h"
 
 using namespace ReglesParametres;
 using Parametres::Moitie;
@@ -332,9 +333,10 @@ class TstReglesParametres : public QObject {
     Changer(p, QStringLiteral("Groupe0"), QStringLiteral("Contactés"));
     // Another user stores the town meanwhile, and another screen changes a setting here.
     const QString autre = BancParametres::texteSysteme() + QStringLiteral("Ville=Lyon\r\n");
-    QVERIFY(Sql::executer(QStringLiteral("UPDATE Utilisateurs SET Parametres = ? WHERE UserName = ?"),
-                          {autre, QStringLiteral("Systeme")})
-                .isActive());
+    QVERIFY(
+        Support::semer(QStringLiteral("UPDATE Utilisateurs SET Parametres = ? WHERE UserName = ?"),
+                       {autre, QStringLiteral("Systeme")})
+            .isActive());
     Parametres::FixerValeur(QStringLiteral("AnteChrono"), QStringLiteral("1"));
 
     Temoin t;

@@ -4,13 +4,14 @@
 #include <QtTest>
 
 #include "bancparametres.h"
-#include "data/droits.h"
 #include "common/avis.h"
 #include "common/message.h"
+#include "data/droits.h"
 #include "data/sql.h"
 #include "settings/reglesliens.h"
 #include "settings/reglesparametres.h"
 #include "settings/reglesutilisateurs.h"
+#include "support/data/instantane.h"
 
 using namespace ReglesUtilisateurs;
 
@@ -90,8 +91,8 @@ class TstReglesUtilisateurs : public QObject {
   void liste() {
     BancParametres banc(Support::moteurCourant());
     QVERIFY2(banc.ouvert(), banc.erreur());
-    QVERIFY(Sql::executer(QStringLiteral("DELETE FROM Utilisateurs WHERE UserName <> ?"),
-                          {QStringLiteral("Systeme")})
+    QVERIFY(Support::semer(QStringLiteral("DELETE FROM Utilisateurs WHERE UserName <> ?"),
+                           {QStringLiteral("Systeme")})
                 .isActive());
     Liste l = Charger();
     QVERIFY(l.ok);

@@ -39,7 +39,7 @@ struct Decor {
 };
 
 Decor semer() {
-  Support::Semis semis;
+  Support::SemisDeTest semis;
   Decor d;
   d.soc = Fiches::Societes()
               .inserer({{QStringLiteral("RaisonSociale"), QStringLiteral("ACME")},
@@ -52,9 +52,10 @@ Decor semer() {
   d.campagne = Sql::inserer(QStringLiteral("Campagnes"),
                             {{QStringLiteral("Utilisateur"), QStringLiteral("paul")},
                              {QStringLiteral("DateCampagne"), Horloge::maintenant()}});
-  Fiches::Evenements().inserer({{QStringLiteral("NumSoc"), d.soc},
-                                {QStringLiteral("Detail"),
-                                 QStringLiteral("Envoi ") + ReglesCampagne::Etiquette(d.campagne)}});
+  Fiches::Evenements().inserer(
+      {{QStringLiteral("NumSoc"), d.soc},
+       {QStringLiteral("Detail"),
+        QStringLiteral("Envoi ") + ReglesCampagne::Etiquette(d.campagne)}});
   d.autreUtilisateur = Sql::inserer(QStringLiteral("Utilisateurs"),
                                     {{QStringLiteral("UserName"), QStringLiteral("paul")},
                                      {QStringLiteral("ComputerName"), QStringLiteral("poste2")},
@@ -128,8 +129,7 @@ class TstPortailCommandes : public QObject {
   void sansDroitRienAvecDroitEcrit_data() {
     QTest::addColumn<Support::Moteur>("moteur");
     QTest::addColumn<QString>("commande");
-    for (const QString &c : commandes().keys())
-      Support::lignesMoteurs(c.toUtf8().constData(), c);
+    for (const QString &c : commandes().keys()) Support::lignesMoteurs(c.toUtf8().constData(), c);
   }
   void sansDroitRienAvecDroitEcrit() {
     QFETCH(QString, commande);
@@ -170,8 +170,7 @@ class TstPortailCommandes : public QObject {
     QCOMPARE(RepriseBase::RepriseZel(p, s), RepriseBase::Fin::SansDroits);
     QCOMPARE(messages, QStringList{Fonctionnel::TexteSansDroits()});
     QCOMPARE(Support::instantaneBase(), avant);
-    QCOMPARE(Fonctionnel::RepriseAncienneBase(p.CheminZel).message,
-             Fonctionnel::TexteSansDroits());
+    QCOMPARE(Fonctionnel::RepriseAncienneBase(p.CheminZel).message, Fonctionnel::TexteSansDroits());
   }
 };
 

@@ -1,20 +1,19 @@
 #include "support/environnement.h"
 
-#include <clocale>
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QLocale>
+#include <QMutex>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QMutex>
 #include <QTest>
 #include <QUuid>
+#include <clocale>
 
 #include "common/ecrans.h"
-#include "common/filecriture.h"
 #include "common/ecranscomposeur.h"
 #include "common/ecransfiches.h"
+#include "common/filecriture.h"
 #include "common/horloge.h"
 #include "common/principale.h"
 

@@ -9,6 +9,7 @@
 #include "data/base.h"
 #include "data/connexion.h"
 #include "data/schema.h"
+#include "data/sql.h"
 #include "support/data/instantane.h"
 #include "support/environnement.h"
 
@@ -77,6 +78,11 @@ void moteurs_data() {
 
 Moteur moteurCourant() {
   return *static_cast<Moteur *>(QTest::qData("moteur", qMetaTypeId<Support::Moteur>()));
+}
+
+QSqlQuery semer(const QString &sql, const QVariantList &valeurs) {
+  SemisDeTest semis;
+  return Sql::executer(sql, valeurs);
 }
 
 QStringList instantaneBase() {
