@@ -261,6 +261,8 @@ Filtre FiltreJournal(qint64 numCampagne, const QDate &jour, bool jusquAuLendemai
 }
 
 bool AjouterLigne(qint64 numEvt, const QString &ligne) {
+  // A line of the campaign's follow-up on its journal event.
+  const Portail::SousProduitEnCours suivi(Portail::SousProduit::SuiviCampagne);
   return Fiches::Evenements().calculerTous(
              Filtre(QStringLiteral("Detail = ") +
                         Sql::concat({QStringLiteral("COALESCE(Detail, '')"), QStringLiteral("?")}),
@@ -273,6 +275,10 @@ bool AjouterLigne(qint64 numEvt, const QString &ligne) {
 ResultatEnregistrement Enregistrer(const Campagne &campagne, const QString &typeCampagne,
                                    const QList<Destinataire> &destinataires) {
   ResultatEnregistrement r;
+  // A campaign with its journal, one event a recipient: one operation of right 6.
+  const Portail::Operation operation(6,
+                                     {QStringLiteral("Campagnes"), QStringLiteral("Evenements")});
+  if (!operation.ok()) return r;
   Sql::Transaction t;
   if (!t.active()) return r;
   const qint64 num = Sql::inserer(QStringLiteral("Campagnes"),
@@ -380,6 +386,7 @@ Systeme::Avis Supprimer(qint64 num) {
 }
 
 bool EnregistrerRealise(qint64 num, qint64 nbRealise) {
+  const Portail::SousProduitEnCours suivi(Portail::SousProduit::SuiviCampagne);
   return Sql::modifier(QStringLiteral("Campagnes"), {{QStringLiteral("NbRealise"), nbRealise}},
                        Filtre(QStringLiteral("Num = ?"), {num})) >= 0;
 }
@@ -478,6 +485,8 @@ QString DetailApresResultat(QString detail, const QDateTime &instant, const QStr
 }
 
 bool EnregistrerDetail(qint64 numEvt, const QString &detail, const QString &utilisateur) {
+  // The outcome of a campaign's call or mail on its journal event.
+  const Portail::SousProduitEnCours suivi(Portail::SousProduit::SuiviCampagne);
   QVariantMap valeurs{{QStringLiteral("Detail"), detail}};
   if (!utilisateur.trimmed().isEmpty()) valeurs.insert(QStringLiteral("Utilisateur"), utilisateur);
   return Fiches::Evenements().modifierTous(valeurs, Filtre(QStringLiteral("Num = ?"), {numEvt})) >

@@ -191,6 +191,7 @@ void FicheSociete::AfficherItem(qint64 num) {
   traceAffichage(QStringLiteral("Chargement champ"));
   remplirChamps(ligne);
   afficherResume();
+  appliquerDroitModification();
   traceAffichage(QStringLiteral("préparation info financière"));
   // 20-23. Contacts.
   traceAffichage(QStringLiteral("Chargement contacts"));

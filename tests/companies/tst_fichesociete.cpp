@@ -420,6 +420,28 @@ class TstFicheSociete : public QObject {
     principale().Argument.clear();
   }
 
+  // A company the user may not change (no right 0) opens read-only, visibly, before anything is
+  // typed: its fields greyed with the refusal on the pointer; with the right back they open.
+  void lectureSeuleSansDroit_data() { Support::moteurs_data(); }
+  void lectureSeuleSansDroit() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const Semis s;
+    FormProspect *f = ecran();
+    FicheSociete *c = f->Carte;
+    principale().Droits = droitsSans({0});
+    montrer(f, s.azur);
+    for (const char *nom : {"RaisonSociale", "Telephone", "Free2"}) {
+      QLineEdit *e = c->Champ(QString::fromLatin1(nom));
+      QVERIFY(e);
+      QVERIFY2(!e->isEnabled(), nom);
+      QCOMPARE(e->toolTip(), Fonctionnel::TexteSansDroits());
+    }
+    Support::photo(f, QStringLiteral("fiche-lecture-seule") + Support::suffixe());
+    principale().Droits.clear();
+    montrer(f, s.bleu);
+    QVERIFY(c->Champ(QStringLiteral("RaisonSociale"))->isEnabled());
+  }
+
   // A category typed then Valider: the row, trigger 3 with the category, the tree rebuilt with
   // the new group, a first client date firing trigger 4 once.
   void validerCategorie_data() { Support::moteurs_data(); }
