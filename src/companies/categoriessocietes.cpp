@@ -149,11 +149,6 @@ ResultatSuppression Supprimer(const QString &noeud, const Filtre &liste,
     if (r.definitive) lignes << enregistrementCategories(q);
   }
   q.finish();
-  const auto executer = [&](const QString &sql) {
-    QSqlQuery e = Sql::executer(sql);
-    if (!e.isActive()) r.erreur = erreurDe(e);
-    return e.isActive();
-  };
   if (!r.definitive) {
     for (const QList<qint64> &p : paquets(r.societes)) {
       QSqlError e;
@@ -182,9 +177,11 @@ ResultatSuppression Supprimer(const QString &noeud, const Filtre &liste,
       const QVariantMap l = enregistrementCategories(c);
       contacts[l.value(QStringLiteral("NumSoc")).toLongLong()] << l;
     }
-    if (!executer(QStringLiteral("DELETE FROM Finance WHERE NumSoc IN (") + liste +
-                  QLatin1Char(')')))
+    if (Sql::supprimer(QStringLiteral("Finance"),
+                       Filtre(QStringLiteral("NumSoc IN (") + liste + QLatin1Char(')'))) < 0) {
+      r.erreur = Sql::RaisonEchec(Sql::DerniereErreur());
       return r;
+    }
     const Filtre parSociete(QStringLiteral("NumSoc IN (") + liste + QLatin1Char(')'));
     QSqlError e;
     if (Fiches::Contacts().supprimerTous(parSociete, &e) < 0 ||

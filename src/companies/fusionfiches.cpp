@@ -9,6 +9,7 @@
 #include "common/dates.h"
 #include "common/fichiers.h"
 #include "data/droits.h"
+#include "data/echececriture.h"
 #include "data/ecriture.h"
 #include "data/piecesjointes.h"
 #include "data/portail.h"
@@ -199,6 +200,13 @@ Resultat Fusionner(qint64 num1, qint64 num2, const QString &tableOri, bool optio
                            Filtre(QStringLiteral("NumSoc = ?"), {R}), &e),
             e);
   };
+  // The rows of a table without a record writer (finance documents, stored documents) move
+  // through the query layer's writer.
+  const auto deplacerTable = [&](const QString &table) {
+    if (erreur.isEmpty() && Sql::modifier(table, {{QStringLiteral("NumSoc"), S}},
+                                          Filtre(QStringLiteral("NumSoc = ?"), {R})) < 0)
+      erreur = Sql::RaisonEchec(Sql::DerniereErreur());
+  };
   const auto effacer = [&](const Fiches::Ecrivain &w, const QString &colonne, qint64 n) {
     if (erreur.isEmpty())
       ecrit(w.supprimerTous(Filtre(colonne + QStringLiteral(" = ?"), {n}), &e), e);
@@ -209,7 +217,7 @@ Resultat Fusionner(qint64 num1, qint64 num2, const QString &tableOri, bool optio
   if (cv && !memeSociete && R > 0) Fiches::Societes().verrouiller(R);
   if (!memeSociete) {
     deplacer(Fiches::Evenements());
-    executer(QStringLiteral("UPDATE Finance SET NumSoc = ? WHERE NumSoc = ?"), {S, R});
+    deplacerTable(QStringLiteral("Finance"));
   }
   if (!cv) {
     deplacer(Fiches::Offres());
@@ -222,8 +230,7 @@ Resultat Fusionner(qint64 num1, qint64 num2, const QString &tableOri, bool optio
     if (!memeSociete && R > 0) effacer(Fiches::Societes(), QStringLiteral("Num"), R);
   }
   const bool blobs = ModFicODBC::EstModeMySQL();
-  if (blobs && !memeSociete)
-    executer(QStringLiteral("UPDATE Documents SET NumSoc = ? WHERE NumSoc = ?"), {S, R});
+  if (blobs && !memeSociete) deplacerTable(QStringLiteral("Documents"));
   if (!erreur.isEmpty() || !t.valider()) {
     r.message = QStringLiteral("La fusion n'a pas pu être faite : ") +
                 (erreur.isEmpty() ? QStringLiteral("la base a refusé de l'enregistrer") : erreur);

@@ -50,6 +50,10 @@ struct Couverture {
   QStringList tables;
   int natures = kToutes;
   bool semis = false;
+  // A writer's own statements (Entree, Passage) or a fixture's seeding; the grants of an
+  // operation or a by-product let a writer through the gate but no statement past the
+  // tripwire.
+  bool ecrivain = false;
   bool couvre(const QString &table, Nature n) const {
     if (!(natures & bit(n))) return false;
     if (tables.isEmpty()) return true;
@@ -63,9 +67,10 @@ thread_local std::vector<Couverture> t_passages;
 
 bool g_arelire = false;
 
-bool couvert(const QString &table, Nature n) {
+bool couvert(const QString &table, Nature n, bool parEcrivain = false) {
   for (const Couverture &c : t_passages)
-    if (c.couvre(table, n) && (!c.semis || FilEcriture::Arme())) return true;
+    if (c.couvre(table, n) && (!c.semis || FilEcriture::Arme()) && (!parEcrivain || c.ecrivain))
+      return true;
   return false;
 }
 
@@ -235,7 +240,10 @@ bool Autoriser(const QString &table, Nature nature, int n, QString *erreur) {
 }
 
 Passage::Passage(const QString &table, Nature nature) {
-  t_passages.push_back({{table}, bit(nature), false});
+  t_passages.push_back({{table}, bit(nature), false, true});
+}
+Passage::Passage(const QString &table) {
+  t_passages.push_back({{table}, kToutes, false, true});
 }
 Passage::~Passage() {
   t_passages.pop_back();
@@ -247,7 +255,7 @@ Entree::Entree(const QString &table, Nature nature)
 Entree::Entree(const QString &table, Nature nature, int droit) {
   m_ok = Autoriser(table, nature, droit, &m_erreur);
   if (m_ok) {
-    t_passages.push_back({{table}, bit(nature), false});
+    t_passages.push_back({{table}, bit(nature), false, true});
     m_ouvert = true;
   }
 }
@@ -285,7 +293,7 @@ Operation::~Operation() {
 }
 
 Semis::Semis() {
-  t_passages.push_back({{}, kToutes, true});
+  t_passages.push_back({{}, kToutes, true, true});
 }
 Semis::~Semis() {
   t_passages.pop_back();
@@ -349,7 +357,7 @@ void VerifierInstruction(const QString &sql) {
   QString table;
   Nature n;
   if (!TableEcrite(sql, &table, &n) || !Gouvernee(table)) return;
-  if (couvert(table, n)) return;
+  if (couvert(table, n, true)) return;
   FilEcriture::Sonner(table, sql.simplified());
 }
 

@@ -16,8 +16,9 @@
 //   with its company, contact and event under right 13; a company deleted with its rows).
 //
 // The tripwire (tests only): once armed, every statement run through the query layer that
-// writes one of the governed tables must run inside a passage the gate opened; otherwise the
-// alarm is called with the table and the statement.
+// writes one of the governed tables must be a writer's own (inside the passage a writer opens
+// once the gate said yes); otherwise the alarm is called with the table and the statement. An
+// operation's or a by-product's grant lets the writers through, never a statement of its own.
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -48,10 +49,13 @@ bool Autoriser(const QString &table, Nature nature, QString *erreur = nullptr);
 bool Autoriser(const QString &table, Nature nature, int droit, QString *erreur);
 
 // A writer's passage for its own statements: opened once Autoriser said yes, it lets the
-// tripwire see those statements as granted. Closed when destroyed.
+// tripwire see those statements as granted. Closed when destroyed. Only the data layer's
+// writers open one (the form without nature: a writer of every nature of one table, such as
+// the settings or the stored documents).
 class Passage {
  public:
   Passage(const QString &table, Nature nature);
+  explicit Passage(const QString &table);
   ~Passage();
   Passage(const Passage &) = delete;
   Passage &operator=(const Passage &) = delete;

@@ -154,6 +154,7 @@ qint64 FixFicDouble(qint64 numero, bool garder) {
 
   // The repair of a stored document is the program's upkeep: no right governs it.
   const Portail::Operation reparation(-1, {QStringLiteral("Documents")});
+  const Portail::Passage ecrivain(QStringLiteral("Documents"));
   Sql::Transaction tr(db);
   QSqlQuery ins = Sql::executerSur(
       db,

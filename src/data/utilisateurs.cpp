@@ -55,8 +55,9 @@ bool lire(const QString &sql, const QVariantList &valeurs, QList<QVariantMap> *l
   return true;
 }
 
-// Runs a writing statement; false with the reason when it failed.
+// Runs a writing statement of the settings' writer; false with the reason when it failed.
 bool ecrire(const QString &sql, const QVariantList &valeurs, QString *erreur) {
+  const Portail::Passage ecrivain(QStringLiteral("Utilisateurs"));
   QSqlQuery q = Sql::executer(sql, valeurs);
   if (q.isActive()) return true;
   const QString e = q.lastError().text();
@@ -263,8 +264,10 @@ Systeme::Avis OuvrirUtilisateur() {
       const QString texte = lignes.first().value(QStringLiteral("Parametres")).toString();
       if (!texte.isEmpty()) {
         Parametres::AppliquerTexte(texte, Moitie::Public);
-        Sql::executer(QStringLiteral("UPDATE Utilisateurs SET DateConnexion = ? WHERE Num = ?"),
-                      {Horloge::maintenant(), lignes.first().value(QStringLiteral("Num"))});
+        Sql::modifier(
+            QStringLiteral("Utilisateurs"),
+            {{QStringLiteral("DateConnexion"), Horloge::maintenant()}},
+            Filtre(QStringLiteral("Num = ?"), {lignes.first().value(QStringLiteral("Num"))}));
       }
     }
   }
@@ -311,9 +314,8 @@ Systeme::Avis OuvrirUtilisateur() {
       if (p.Droits.isEmpty()) {
         // The rights written into the row apply at once, not from the next start on.
         const QString droits = DroitsParDefaut(17, estPremier());
-        if (Sql::executer(QStringLiteral("UPDATE Utilisateurs SET Droits = ? WHERE Num = ?"),
-                          {droits, l.value(QStringLiteral("Num"))})
-                .isActive())
+        if (Sql::modifier(QStringLiteral("Utilisateurs"), {{QStringLiteral("Droits"), droits}},
+                          Filtre(QStringLiteral("Num = ?"), {l.value(QStringLiteral("Num"))})) >= 0)
           p.Droits = droits;
       }
     } else {
@@ -441,8 +443,9 @@ void EnregistrerJetonGoogle() {
   const Portail::SousProduitEnCours reglages(Portail::SousProduit::Reglages);
   Parametres::SauverSecret(QStringLiteral("GTokenAccess"));
   if (change)
-    Sql::executer(QStringLiteral("UPDATE Utilisateurs SET Parametres = ? WHERE Num = ?"),
-                  {l.join(kCRLFUtilisateurs), lignes.first().value(QStringLiteral("Num"))});
+    Sql::modifier(QStringLiteral("Utilisateurs"),
+                  {{QStringLiteral("Parametres"), l.join(kCRLFUtilisateurs)}},
+                  Filtre(QStringLiteral("Num = ?"), {lignes.first().value(QStringLiteral("Num"))}));
 }
 
 QString DernierTextePublic() {

@@ -29,8 +29,7 @@ void formeFenetre(Travail &w) {
     }
     // An empty field keeps its table cell open; a filled one is written as shown ("(EUR)", not
     // "( EUR)").
-    w.remplacer(u'#' + c.nom + u'#',
-                c.texte.isEmpty() ? QStringLiteral("&nbsp;") : w.vBr(c.texte));
+    w.remplacer(u'#' + c.nom + u'#', c.texte.isEmpty() ? QStringLiteral("&nbsp;") : w.vBr(c.texte));
   }
   // No discount: the template's discount label is blanked.
   if (remise == 0 &&

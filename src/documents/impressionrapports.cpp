@@ -654,9 +654,8 @@ QString PageDossierSociete(qint32 numSoc, const QStringList &libellesFree) {
     for (const Ligne &f : finances)
       p << rangee({Html(f.texte(QStringLiteral("DateCreation"))),
                    Html(f.texte(QStringLiteral("TypeDocument"))),
-                   Html(f.texte(QStringLiteral("Article1"))),
-                   montant(f, "TotalHT", false), montant(f, "TotalTTC", false),
-                   montant(f, "MontantRegle", true)});
+                   Html(f.texte(QStringLiteral("Article1"))), montant(f, "TotalHT", false),
+                   montant(f, "TotalTTC", false), montant(f, "MontantRegle", true)});
     p << QStringLiteral("</table><br>");
   }
   p << QStringLiteral("<br><br>");

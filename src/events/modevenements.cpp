@@ -129,7 +129,8 @@ Systeme::AvisValeur<qint64> CreerEvenementAction(const QString &texte, qint64 nu
   if (num <= 0) {
     // The caller keeps the sentence; nothing else runs on an event that does not exist.
     // The deleted company's sentence, or the base's reason (a server outage told once).
-    if (r.issue == Fiches::Issue::Echec && !Sql::ADire(r.erreur)) return {0, Systeme::Avis::Echec()};
+    if (r.issue == Fiches::Issue::Echec && !Sql::ADire(r.erreur))
+      return {0, Systeme::Avis::Echec()};
     return {0, Systeme::Avis::Echec(
                    r.message(QStringLiteral("Cet évènement n'a pas pu être enregistré")))};
   }

@@ -336,8 +336,8 @@ Sauvegarde Enregistrer(Champs &c, const Origine &o) {
   const auto marquerSource = [](qint64 source, const QString &etat) {
     const int n = Sql::modifier(kDocumentFinance_table, {{QStringLiteral("Etat"), etat}},
                                 Filtre(QStringLiteral("Num = ?"), {source}));
-    return n == 1 ||
-           (n == 0 && Sql::existe(QStringLiteral("SELECT Num FROM Finance WHERE Num = ?"), {source}));
+    return n == 1 || (n == 0 && Sql::existe(QStringLiteral("SELECT Num FROM Finance WHERE Num = ?"),
+                                            {source}));
   };
   if (o.sourceAcceptee > 0 && !marquerSource(o.sourceAcceptee, QStringLiteral("Accepté"))) return s;
   if (o.sourceAnnulee > 0 && !marquerSource(o.sourceAnnulee, QStringLiteral("Annulée"))) return s;

@@ -626,11 +626,11 @@ void FormDetailFinance::ChoisirMode(const QString &mode) {
 void FormDetailFinance::InitListeArticles() {
   ListeArticles->clear();
   // A credit note's lines carry the invoice's prices made negative: they are no price to offer.
-  const QList<QVariantMap> lignes = Sql::lignes(
-      QStringLiteral("SELECT Article1, Montant1, COUNT(*) AS Nombre FROM Finance WHERE "
-                     "DateCreation > ? AND (TypeDocument IS NULL OR TypeDocument <> ?) "
-                     "GROUP BY Article1, Montant1 ORDER BY 3 DESC, 1"),
-      {Sql::valeurDate(Horloge::maintenant().addDays(-100)), QStringLiteral("Avoir")});
+  const QList<QVariantMap> lignes =
+      Sql::lignes(QStringLiteral("SELECT Article1, Montant1, COUNT(*) AS Nombre FROM Finance WHERE "
+                                 "DateCreation > ? AND (TypeDocument IS NULL OR TypeDocument <> ?) "
+                                 "GROUP BY Article1, Montant1 ORDER BY 3 DESC, 1"),
+                  {Sql::valeurDate(Horloge::maintenant().addDays(-100)), QStringLiteral("Avoir")});
   QList<QPair<QString, QVariant>> paires;
   for (const QVariantMap &l : lignes)
     paires << qMakePair(l.value(QStringLiteral("Article1")).toString(),

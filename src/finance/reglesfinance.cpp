@@ -77,7 +77,6 @@ QString Montant(double valeur) {
   return Systeme::TexteMontant(valeur);
 }
 
-
 QString Nombre(double valeur) {
   if (valeur == 0) return QStringLiteral("0");
   return reglesFinance_virgule(QString::number(valeur, 'g', 15));

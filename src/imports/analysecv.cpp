@@ -167,8 +167,8 @@ QStringList DatesRefusees(const QString &table, const FicheCV &fiche) {
     if (c.genre != Schema::Genre::Date && c.genre != Schema::Genre::DateHeure) continue;
     const QString texte = fiche.valeur(c.nom).trimmed();
     if (texte.isEmpty() || DateDeTexte(texte).isValid()) continue;
-    const QString nom = c.nom == QLatin1String("DateNaissance") ? u"date de naissance"_qs
-                                                                 : u"date "_qs + c.nom;
+    const QString nom =
+        c.nom == QLatin1String("DateNaissance") ? u"date de naissance"_qs : u"date "_qs + c.nom;
     refus << nom + u" refusée : « "_qs + texte + u" »"_qs;
   }
   return refus;

@@ -107,17 +107,10 @@ void pieces_copierPjMails(qint64 numSoc, qint64 numMsg) {
       const QString nom = l.value(QStringLiteral("NomDocument")).toString();
       if (nom.compare(brut, Qt::CaseInsensitive) == 0) continue;
       const QString libre = pieces_nomLibre(pris, suivants, nom);
-      const QSqlQuery q = Sql::executer(
-          QStringLiteral(
-              "INSERT INTO Documents (NumSoc, DateCreation, NomDocument, Contenu, "
-              "Utilisateur) SELECT ?, ?, ?, Contenu, 'Systeme' FROM PjMails WHERE Num = ?"),
-          {numSoc, Horloge::maintenant(), libre, l.value(QStringLiteral("Num"))});
-      if (q.isActive()) continue;
-      Systeme::LogError(QStringLiteral("MajBaseCourrier"), 0,
-                        QStringLiteral("Pièce %1 du mail %2 non copiée : %3")
-                            .arg(nom)
-                            .arg(numMsg)
-                            .arg(q.lastError().text()));
+      if (ModFicODBC::CopierPieceMailVersSociete(numSoc,
+                                                 l.value(QStringLiteral("Num")).toLongLong(), libre,
+                                                 QStringLiteral("MajBaseCourrier")))
+        continue;
       if (!uneAUne) return false;
     }
     return true;

@@ -85,8 +85,9 @@ int rattrapageBase() {
     }
     progres(numSoc);
   }
-  const int supprimes = Sql::lignesModifiees(
-      Sql::executer(QStringLiteral("DELETE FROM Documents WHERE NomDocument = 'DELETED'")));
+  const int supprimes =
+      Sql::supprimer(QStringLiteral("Documents"),
+                     Filtre(QStringLiteral("NomDocument = ?"), {QStringLiteral("DELETED")}));
   const bool valide = supprimes >= 0 && t.valider();
   AnnoncerFin(kProgres, QStringLiteral("Traitement terminé"));
   return valide ? supprimes : -1;

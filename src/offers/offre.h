@@ -93,12 +93,12 @@ void DefinirOffreCourante(const Fiche &f);
 
 // --- save and delete ----------------------------------------------------------------------------
 struct ResultatEnregistrement {
-  bool ecrit = false;          // the offer row was written
-  bool nouveau = false;        // a new offer was created
-  QString erreur;              // why the row was not written (French, for the user)
-  bool dire = true;            // false: a server outage already told, `erreur` is logged only
-  bool refuse = false;         // a typed value the row cannot hold: `erreur` names its field
-  QString champ;               // the column of that value
+  bool ecrit = false;    // the offer row was written
+  bool nouveau = false;  // a new offer was created
+  QString erreur;        // why the row was not written (French, for the user)
+  bool dire = true;      // false: a server outage already told, `erreur` is logged only
+  bool refuse = false;   // a typed value the row cannot hold: `erreur` names its field
+  QString champ;         // the column of that value
   // Texts cut to their column's width, and a deferred-write journal that could not be
   // written: to tell the user, the save stands.
   QStringList avertissements;

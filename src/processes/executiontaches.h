@@ -41,10 +41,10 @@ void ExecuterTachesProcessus(const Systeme::Question &poursuivre);
 QString MarqueMessageAlerte();
 
 // The done marks.
-QString MarqueExecutee();        // "Tâche exécutée le"
+QString MarqueExecutee();  // "Tâche exécutée le"
 // A mail task whose mail was handed to the desktop mail client: done (not taken again), its
 // send left to the user.
-QString MarqueRemiseClient();  // "Tâche exécutée : e-mail remis au client de messagerie, ..."
+QString MarqueRemiseClient();    // "Tâche exécutée : e-mail remis au client de messagerie, ..."
 QString MarqueErreur();          // "Tâche exécutée avec erreur le"
 QString MarqueModeleManquant();  // "Tâche exécutée avec erreur (Modele manquant) le"
 // The civility a company's main contact name gives: "Madame", "Monsieur", or empty when the

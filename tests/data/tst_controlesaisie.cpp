@@ -6,8 +6,8 @@
 #include "data/controlesaisie.h"
 #include "data/schema.h"
 #include "data/sql.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/environnement.h"
 
 using Schema::Genre;
 

@@ -246,7 +246,8 @@ class TstFormDetailFinance : public QObject {
     taper(w->Champ("Article1"), QStringLiteral("Conseil"));
     taper(w->Champ("Quantite1"), QStringLiteral("2"));
     prix(w->Champ("Montant1"), "750", "50");
-    QCOMPARE(w->Champ("Montant1")->text(), pave ? QStringLiteral("750.50") : QStringLiteral("750,50"));
+    QCOMPARE(w->Champ("Montant1")->text(),
+             pave ? QStringLiteral("750.50") : QStringLiteral("750,50"));
     taper(w->Champ("TVA1"), QStringLiteral("20"));
     taper(w->Champ("Article2"), QStringLiteral("Fournitures"));
     taper(w->Champ("Quantite2"), QStringLiteral("3"));
@@ -260,7 +261,8 @@ class TstFormDetailFinance : public QObject {
 
     cliquer(w->Valider);
     QTRY_VERIFY(!Ecrans::EstCharge(kFenetre));
-    const QVariantMap r = ligneFinance(QStringLiteral("TypeDocument = ?"), {QStringLiteral("Devis")});
+    const QVariantMap r =
+        ligneFinance(QStringLiteral("TypeDocument = ?"), {QStringLiteral("Devis")});
     QCOMPARE(r.value("Montant1").toDouble(), 750.5);
     QCOMPARE(r.value("Montant2").toDouble(), 33.33);
     QCOMPARE(r.value("Quantite2").toDouble(), 3.0);
@@ -733,9 +735,9 @@ class TstFormDetailFinance : public QObject {
              qPrintable(imprime));
     const QString num = w->Champ("Num")->text();
     QVERIFY(!num.isEmpty());
-    QCOMPARE(Sql::valeur(QStringLiteral("SELECT Montant1 FROM Finance WHERE Num = ?"), {num})
-                 .toDouble(),
-             4500.0);
+    QCOMPARE(
+        Sql::valeur(QStringLiteral("SELECT Montant1 FROM Finance WHERE Num = ?"), {num}).toDouble(),
+        4500.0);
     // Loaded again: the unit price in the same form as the totals.
     w->close();
     Ecrans::DechargerTout();

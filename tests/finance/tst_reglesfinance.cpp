@@ -71,7 +71,7 @@ class TstReglesFinance : public QObject {
     QTest::newRow("centaines") << 200.0 << "200,00"
                                << "200";
     QTest::newRow("millions") << 1234567.891 << "1 234 567,89"
-                                   << "1234567,891";
+                              << "1234567,891";
     QTest::newRow("négatif") << -1234.5 << "-1 234,50"
                              << "-1234,5";
     QTest::newRow("zéro") << 0.0 << "0,00"

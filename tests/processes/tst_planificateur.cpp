@@ -306,8 +306,10 @@ class TstPlanificateur : public QObject {
     LancerProcessus(AppelIdentifie, soc, 5, QString());
     const QList<QVariantMap> rangees = b.evenements(soc);
     QCOMPARE(rangees.size(), 3);
-    QVERIFY(rangees.at(0).value(QStringLiteral("Detail")).toString().contains(
-        QStringLiteral("Durée de 3 jours")));
+    QVERIFY(rangees.at(0)
+                .value(QStringLiteral("Detail"))
+                .toString()
+                .contains(QStringLiteral("Durée de 3 jours")));
     QCOMPARE(jour(rangees.at(1).value(QStringLiteral("DateEvenement"))),
              QStringLiteral("2026-03-18 10:00"));
     QCOMPARE(rangees.at(1).value(QStringLiteral("Utilisateur")).toString(),
@@ -330,8 +332,11 @@ class TstPlanificateur : public QObject {
     QCOMPARE(log.count(appel), 2);
     QVERIFY2(log.contains(QStringLiteral("CM, ") + appel), qPrintable(log));
     for (int i = 1; i < 3; ++i)
-      QVERIFY(b.evenements(soc).at(i).value(QStringLiteral("Detail")).toString().contains(
-          MarqueExecutee()));
+      QVERIFY(b.evenements(soc)
+                  .at(i)
+                  .value(QStringLiteral("Detail"))
+                  .toString()
+                  .contains(MarqueExecutee()));
     // Run again: nothing more.
     QCOMPARE(ExecuterTaches({}).executees, 0);
     QCOMPARE(Systeme::LireFichier(JournalUtilisateurs::Chemin()).count(appel), 2);

@@ -285,7 +285,8 @@ class TstReglesMaintenance : public QObject {
     QCOMPARE(q.textes().size(), 2);
     QCOMPARE(compte(QStringLiteral("Societes")), 1);
     QDir().mkpath(Plateforme::DossierTemp() + QStringLiteral("/Illisibles"));
-    QVERIFY(Systeme::EcrireFichier(Plateforme::DossierTemp() + QStringLiteral("/Illisibles/a.doc"), QStringLiteral("x")));
+    QVERIFY(Systeme::EcrireFichier(Plateforme::DossierTemp() + QStringLiteral("/Illisibles/a.doc"),
+                                   QStringLiteral("x")));
     bool rafraichi = false;
     q.repondre({true, true});
     QVERIFY(ReglesMaintenance::Purger(q.question(), [&rafraichi] { rafraichi = true; }));
