@@ -485,7 +485,7 @@ QVariantMap FormCV::PartieFusion() const {
 
 void FormCV::NouveauProspect_Click() {
   if (!Fonctionnel::Droit(13)) {
-    Systeme::AfficherMessage(QStringLiteral("Vous n'avez pas le droit de créer un nouveau CV"));
+    Systeme::AfficherMessage(Fonctionnel::TexteSansDroits());
     return;
   }
   Ecrans::Decharger(QStringLiteral("FormAssistImport"));

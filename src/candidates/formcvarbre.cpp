@@ -306,7 +306,7 @@ void FormCV::ListeCV_NodeClick(Noeud *noeud) {
   MenuModifierCand->setEnabled(!selection);
   MenuSupprimerCand->setVisible(Fonctionnel::Droit(1));
   MenuSMS->setEnabled(!selection);
-  MenuFusionCand->setEnabled(selection);
+  MenuFusionCand->setEnabled(selection && Fonctionnel::Droit(1));
   MenuMissionCV->setEnabled(offres);
   MenuMissionX->setEnabled(!selection && !principale().NumAO.isEmpty());
   MenuAssocierMission->setEnabled(offres);

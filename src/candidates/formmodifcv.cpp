@@ -639,7 +639,7 @@ void FormModifCV::Valider_Click() {
   // A close asked while a message of the save waits is kept for its end (Editions).
   const Editions::Enregistrement enCours(this);
   if (!Fonctionnel::Droit(13)) {
-    Systeme::AfficherMessage(u"Vous n'avez pas le droit de créer/modifier un CV"_qs);
+    Systeme::AfficherMessage(Fonctionnel::TexteSansDroits());
     return;
   }
   lireControles();

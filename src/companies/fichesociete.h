@@ -255,6 +255,10 @@ class FicheSociete : public QWidget, public FenetreEdition {
   void marquerDisparue(const Fiches::Resultat &r, bool dite);
   // Whether the card holds what a save the base refused left unsaved: said beside the summary.
   void signalerNonEnregistre(bool attente);
+  // Without right 0 the company shown opens read-only, visibly: its fields greyed and a notice
+  // on the status line, before anything is typed (the save would refuse it anyway).
+  void appliquerDroitModification();
+  bool m_sansDroitModification = false;
   bool m_supprimeeAilleurs = false;
   QString m_phraseDisparue;
   bool m_disparitionDite = false;

@@ -31,6 +31,7 @@
 #include "data/droits.h"
 #include "data/echececriture.h"
 #include "data/ecriture.h"
+#include "data/liensfenetre.h"
 #include "data/parametres.h"
 #include "data/processus.h"
 #include "data/sql.h"
@@ -188,6 +189,7 @@ void FicheSociete::AfficherItem(qint64 num) {
   signalerNonEnregistre(false);
   remplirChamps(ligne);
   afficherResume();
+  appliquerDroitModification();
   traceAffichage(QStringLiteral("préparation info financière"));
   // 20-23. Contacts.
   traceAffichage(QStringLiteral("Chargement contacts"));
@@ -268,6 +270,7 @@ void FicheSociete::Actualiser(bool societe, bool contacts) {
     }
     if (remplirChamps(lu.ligne, true) || sortie) {
       afficherResume();
+      appliquerDroitModification();
       const ReglesCarte::Region region = regionCarte();
       CleRegion = region.cleRegion;
       if (!AnimationEnCours()) placerCroix(region);
@@ -300,6 +303,19 @@ void FicheSociete::reposerCartes(const QList<ReglesFiche::Contact> &contacts) {
   const int n = int(contacts.size());
   ImageOrganigramme->setVisible(n > 2);
   FrameCarte->setVisible(n < ReglesFiche::MaxCartes);
+}
+
+void FicheSociete::appliquerDroitModification() {
+  const bool sans = !Fonctionnel::Droit(0);
+  if (sans == m_sansDroitModification) return;
+  m_sansDroitModification = sans;
+  for (QLineEdit *e : std::as_const(m_champs)) {
+    e->setEnabled(!sans);
+    e->setToolTip(sans ? Fonctionnel::TexteSansDroits() : QString());
+  }
+  if (sans)
+    LiensFenetre::InfoSysteme(QStringLiteral("Fiche société en lecture seule : ") +
+                              Fonctionnel::TexteSansDroits());
 }
 
 void FicheSociete::figerSupprimee(bool supprimee) {
@@ -635,8 +651,7 @@ bool FicheSociete::EnregistrerSociete() {
   });
   // 1. Right 0.
   if (!Fonctionnel::Droit(0)) {
-    Systeme::AfficherMessage(
-        QStringLiteral("Vous n'avez pas les autorisations de modifier les informations"));
+    Systeme::AfficherMessage(Fonctionnel::TexteSansDroits());
     return false;
   }
   // A company gone for this card (said when it was found) has nothing left to write.
@@ -862,8 +877,7 @@ void FicheSociete::ListeCategories_Click(const QString &categorie) {
   if (num == 0) return;
   if (!Fonctionnel::Droit(0)) {
     ListeCategories->hide();
-    Systeme::AfficherMessage(
-        QStringLiteral("Vous n'avez pas les autorisations de modifier les informations"));
+    Systeme::AfficherMessage(Fonctionnel::TexteSansDroits());
     return;
   }
   QPointer<FicheSociete> moi(this);

@@ -421,10 +421,10 @@ Systeme::Avis CommandeMaintenance(const Systeme::Question &confirmer) {
                                  TexteChangements(changements));
 }
 
-bool CommandeMaintenanceDirecte() {
-  if (!CommandesBase::Permises()) return false;
+Systeme::Avis CommandeMaintenanceDirecte() {
+  if (!CommandesBase::Permises()) return CommandesBase::Refus();
   maintenanceCommandee();
-  return true;
+  return {};
 }
 
 Systeme::Avis CommandeRattrapagePJ(bool boutonDroit, const Systeme::Question &confirmer) {

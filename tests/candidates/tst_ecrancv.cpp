@@ -224,11 +224,12 @@ class TstEcranCV : public TestsCV::Banc {
                                    .arg(n[2])
                                    .arg(n[3]));
     photo(f.get(), QStringLiteral("ecrancv-selection") + suffixe());
-    // A right click keeps the selection: merge offered, edit not; no delete without right 1.
+    // A right click keeps the selection: edit not offered; without right 1 neither the delete
+    // nor the merge (which deletes one of the two) is.
     cliquerArbre(*f, rectDe(*f, n[1]), Qt::RightButton);
     QCOMPARE(m_menus, QList<QMenu *>{f->MenuCandidat});
     QVERIFY(f->ClicDroit());
-    QVERIFY(f->MenuFusionCand->isEnabled());
+    QVERIFY(!f->MenuFusionCand->isEnabled());
     QVERIFY(!f->MenuModifierCand->isEnabled());
     QVERIFY(!f->MenuSupprimerCand->isVisible());
     QVERIFY(!f->reanalPDF->isVisible());

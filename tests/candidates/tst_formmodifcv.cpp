@@ -20,6 +20,7 @@
 #include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
+#include "data/droits.h"
 #include "data/piecesjointes.h"
 #include "data/sql.h"
 #include "support/data/basedetest.h"
@@ -390,8 +391,7 @@ class TstFormModifCV : public Banc {
     FormModifCV *f = ouvrir();
     f->champ(u"Nom"_qs)->setText(u"Martin"_qs);
     cliquer(f->Valider);
-    QCOMPARE(messages.textes(),
-             QStringList{u"Vous n'avez pas le droit de créer/modifier un CV"_qs});
+    QCOMPARE(messages.textes(), QStringList{Fonctionnel::TexteSansDroits()});
     QVERIFY(f->isVisible());
     QCOMPARE(compte(u"CV"_qs), 0);
   }

@@ -27,12 +27,14 @@
 #include "companies/formsocietes.h"
 #include "companies/journalsuppression.h"
 #include "companies/menucontact.h"
+#include "data/droits.h"
 #include "data/ecriture.h"
 #include "data/parametres.h"
 #include "data/processus.h"
 #include "data/sql.h"
 #include "support/data/autreposte.h"
 #include "support/data/basedetest.h"
+#include "support/data/instantane.h"
 #include "support/data/photo.h"
 #include "support/environnement.h"
 #include "ui/controles.h"
@@ -134,10 +136,10 @@ struct Semis {
                     {QStringLiteral("Remarques"), "M.;client fidèle"}});
     zoe = contact(azur, QStringLiteral("Zoé"), QStringLiteral("Durand"));
     // Columns Null, not empty: a load must not keep the texts of the contact shown before.
-    Sql::executer(QStringLiteral("UPDATE Contacts SET Fonction = NULL, Email = NULL, Service = "
-                                 "NULL, Telephone = NULL, Mobile = NULL, Remarques = NULL "
-                                 "WHERE Num = ?"),
-                  {zoe});
+    Support::semer(QStringLiteral("UPDATE Contacts SET Fonction = NULL, Email = NULL, Service = "
+                                  "NULL, Telephone = NULL, Mobile = NULL, Remarques = NULL "
+                                  "WHERE Num = ?"),
+                   {zoe});
     marc = contact(azur, QStringLiteral("Marc"), QStringLiteral("Roux"),
                    {{QStringLiteral("Mobile"), "0711223344"}});
     oreal = societe(QStringLiteral("L'Oréal"));
@@ -373,8 +375,7 @@ class TstFormContact : public QObject {
     taper(c->NomChamp, QStringLiteral("AUTRE"));
     principale().Droits = droitsSans({0});
     valider(c);
-    QCOMPARE(messages.dernier(),
-             QStringLiteral("Vous n'avez pas les autorisations de modifier les informations"));
+    QCOMPARE(messages.dernier(), Fonctionnel::TexteSansDroits());
     QVERIFY(c->isVisible());
     QCOMPARE(c->Nom(), QStringLiteral("AUTRE"));
     QCOMPARE(rangee("Contacts", s.marc).value(QStringLiteral("Nom")).toString(),

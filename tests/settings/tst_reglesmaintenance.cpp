@@ -32,6 +32,7 @@
 #include "settings/reglesbase.h"
 #include "settings/reglesmaintenance.h"
 #include "support/data/autreposte.h"
+#include "support/data/instantane.h"
 
 namespace {
 
@@ -343,7 +344,8 @@ class TstReglesMaintenance : public QObject {
           "Dédoublonner les évènements", "Maintenance sur les données de la base",
           "Maintenance directe", "Rattrapage PJ", "Gérer et compacter la base de données",
           "Recopie fichiers joints sur MySQL", "Corriger les fichiers joints sur MySQL",
-          "Réinitialiser cache", "Déverrouiller la base", "Mise en réseau : déverrouiller la base"})
+          "Réinitialiser cache", "Déverrouiller la base", "Mise en réseau : déverrouiller la base",
+          "Effectuer une sauvegarde"})
       for (bool accorde : {false, true}) {
         const QByteArray nom = QByteArray(c) + (accorde ? " (droit 11)" : " (sans droit 11)");
         Support::lignesMoteurs(nom.constData(), QString::fromUtf8(c), accorde);
@@ -382,6 +384,9 @@ class TstReglesMaintenance : public QObject {
     Questions q;
     q.repondre(QList<bool>(6, true));
     Systeme::Avis avis;
+    // The commands that tell nothing when they have run.
+    const bool silencieuse = commande == QStringLiteral("Réinitialiser cache") ||
+                             commande == QStringLiteral("Maintenance directe");
     if (commande == QStringLiteral("Purger toute la base")) {
       avis = ReglesMaintenance::Purger(q.question());
     } else if (commande.startsWith(QStringLiteral("Purge de toutes"))) {
@@ -399,10 +404,10 @@ class TstReglesMaintenance : public QObject {
     } else if (commande == QStringLiteral("Maintenance sur les données de la base")) {
       avis = ModMaintenance::CommandeMaintenance(q.question());
     } else if (commande == QStringLiteral("Maintenance directe")) {
-      avis = ModMaintenance::CommandeMaintenanceDirecte()
-                 ? Systeme::Avis::Reussite(QStringLiteral("-"))
-                 : CommandesBase::Refus();
+      avis = ModMaintenance::CommandeMaintenanceDirecte();
       commande = QStringLiteral("Maintenance sur les données de la base");
+    } else if (commande == QStringLiteral("Effectuer une sauvegarde")) {
+      avis = ReglesBase::Sauvegarder(q.question());
     } else if (commande == QStringLiteral("Rattrapage PJ")) {
       avis = ModMaintenance::CommandeRattrapagePJ(false, q.question());
     } else if (commande == QStringLiteral("Gérer et compacter la base de données")) {
@@ -432,10 +437,15 @@ class TstReglesMaintenance : public QObject {
       return;
     }
     QVERIFY(avis.message != Fonctionnel::TexteSansDroits());
-    QVERIFY2(!avis.message.isEmpty() || commande == QStringLiteral("Réinitialiser cache"),
-             qPrintable(commande));
-    // A command this base cannot run (the compaction of a server base, the attachments of a
-    // local one) says why and writes nothing.
+    QVERIFY2(!avis.message.isEmpty() || silencieuse, qPrintable(commande));
+    // Only a command this base cannot run (the compaction of a server base, the attachments of
+    // a local one) may fail with the right: it says why and writes nothing. Any other failure
+    // fails the test.
+    const bool mariadb = Support::moteurCourant() == Support::Moteur::MariaDB;
+    const bool horsBase = mariadb
+                              ? commande == QStringLiteral("Gérer et compacter la base de données")
+                              : commande.contains(QStringLiteral("MySQL"));
+    QVERIFY2(avis.ok != horsBase, qPrintable(commande + QStringLiteral(" : ") + avis.message));
     if (!avis.ok) {
       QCOMPARE(journal, journalAvant);
       QCOMPARE(etatBase(copie), avant);
@@ -514,7 +524,10 @@ class TstReglesMaintenance : public QObject {
     QCOMPARE(lexique(), attendu);
     QVERIFY(indexLecture());
     // No CV: nothing to do.
-    QVERIFY(Sql::executer(QStringLiteral("DELETE FROM CV")).isActive());
+    {
+      Support::SemisDeTest semis;
+      QVERIFY(Support::semer(QStringLiteral("DELETE FROM CV")).isActive());
+    }
     QCOMPARE(ReglesMaintenance::Reindexer({}), ReglesMaintenance::IssueIndex::Vide);
     QVERIFY(indexLecture());
   }

@@ -1,17 +1,19 @@
 #include "support/environnement.h"
 
-#include <clocale>
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QLocale>
+#include <QMutex>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTest>
 #include <QUuid>
+#include <clocale>
 
 #include "common/ecrans.h"
 #include "common/ecranscomposeur.h"
 #include "common/ecransfiches.h"
+#include "common/filecriture.h"
 #include "common/horloge.h"
 #include "common/principale.h"
 
@@ -113,7 +115,46 @@ void verifierLocale() {
 
 }  // namespace
 
+namespace {
+
+// The governed writes that passed no gate during the current test (the tripwire's alarms).
+QMutex g_mutexFil;
+QStringList g_ecrituresSansDroit;
+
+void armerFil() {
+  // Only inside a test function: the benchmarks and the tools seed bases of their own.
+  if (!QTest::currentTestFunction()) return;
+  {
+    QMutexLocker l(&g_mutexFil);
+    g_ecrituresSansDroit.clear();
+  }
+  FilEcriture::Armer([](const QString &table, const QString &sql) {
+    qWarning("Écriture sans droit accordé sur %s : %s", qPrintable(table), qPrintable(sql));
+    QMutexLocker l(&g_mutexFil);
+    g_ecrituresSansDroit << table + QStringLiteral(" : ") + sql;
+  });
+}
+
+// Fails the test that wrote a governed table outside the writers' gate.
+void releverFil() {
+  if (!FilEcriture::Arme()) return;
+  FilEcriture::Armer({});
+  QStringList ecritures;
+  {
+    QMutexLocker l(&g_mutexFil);
+    ecritures.swap(g_ecrituresSansDroit);
+  }
+  if (ecritures.isEmpty() || !QTest::currentTestFunction()) return;
+  ecritures.removeDuplicates();
+  QTest::qFail(qPrintable(QStringLiteral("Écriture hors du portail des droits : ") +
+                          ecritures.join(QStringLiteral(" | "))),
+               __FILE__, __LINE__);
+}
+
+}  // namespace
+
 Environnement::Environnement() : m_racine(std::make_unique<QTemporaryDir>()) {
+  armerFil();
   verifierLocale();
   QDir().mkpath(dossierDonnees());
   QDir().mkpath(dossierTemp());
@@ -126,6 +167,7 @@ Environnement::Environnement() : m_racine(std::make_unique<QTemporaryDir>()) {
 }
 
 Environnement::~Environnement() {
+  releverFil();
   delierFichesParNom();
   Horloge::liberer();
   Principale::instance().reinitialiser();
