@@ -25,6 +25,7 @@
 #include "data/sql.h"
 #include "support/data/basedetest.h"
 #include "support/data/candidats.h"
+#include "support/data/instantane.h"
 #include "support/environnement.h"
 #include "ui/controles.h"
 
@@ -337,7 +338,7 @@ class TstFormModifCV : public Banc {
       f->setNum(a);
       // Another user, meanwhile.
       if (cas == u"supprimé par un autre"_qs)
-        QVERIFY(Sql::executer(u"DELETE FROM CV WHERE Num = ?"_qs, {a}).isActive());
+        QVERIFY(Support::semer(u"DELETE FROM CV WHERE Num = ?"_qs, {a}).isActive());
       else
         QCOMPARE(Sql::modifier(u"CV"_qs, {{u"ContenuCV"_qs, u"Contrôleur de gestion||||||||"_qs}},
                                Filtre(u"Num = ?"_qs, {a})),

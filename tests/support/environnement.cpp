@@ -120,10 +120,14 @@ namespace {
 // The governed writes that passed no gate during the current test (the tripwire's alarms).
 QMutex g_mutexFil;
 QStringList g_ecrituresSansDroit;
+// Environments alive with the tripwire armed: a test may make its own beside its fixture's;
+// the tripwire stays armed until the last goes.
+int g_armements = 0;
 
 void armerFil() {
   // Only inside a test function: the benchmarks and the tools seed bases of their own.
   if (!QTest::currentTestFunction()) return;
+  if (g_armements++ > 0) return;
   {
     QMutexLocker l(&g_mutexFil);
     g_ecrituresSansDroit.clear();
@@ -137,18 +141,22 @@ void armerFil() {
 
 // Fails the test that wrote a governed table outside the writers' gate.
 void releverFil() {
-  if (!FilEcriture::Arme()) return;
-  FilEcriture::Armer({});
+  if (g_armements == 0) return;
+  if (--g_armements == 0) FilEcriture::Armer({});
   QStringList ecritures;
   {
     QMutexLocker l(&g_mutexFil);
     ecritures.swap(g_ecrituresSansDroit);
   }
-  if (ecritures.isEmpty() || !QTest::currentTestFunction()) return;
+  if (ecritures.isEmpty()) return;
   ecritures.removeDuplicates();
-  QTest::qFail(qPrintable(QStringLiteral("Écriture hors du portail des droits : ") +
-                          ecritures.join(QStringLiteral(" | "))),
-               __FILE__, __LINE__);
+  const QByteArray texte = (QStringLiteral("Écriture hors du portail des droits : ") +
+                            ecritures.join(QStringLiteral(" | ")))
+                               .toUtf8();
+  // An environment that outlives the test functions has no test left to fail: the run stops
+  // rather than let the writes pass unseen.
+  if (!QTest::currentTestFunction()) qFatal("%s", texte.constData());
+  QTest::qFail(texte.constData(), __FILE__, __LINE__);
 }
 
 }  // namespace
