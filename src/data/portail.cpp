@@ -91,6 +91,8 @@ Couverture couvertureDe(SousProduit s) {
       return {{QStringLiteral("Evenements")}, cm, false};
     case SousProduit::SuiviCampagne:
       return {{QStringLiteral("Campagnes"), QStringLiteral("Evenements")}, cm, false};
+    case SousProduit::AlerteRemise:
+      return {{QStringLiteral("Evenements")}, bit(Nature::Modification), false};
   }
   return {{QStringLiteral("-")}, 0, false};
 }
@@ -158,6 +160,8 @@ QString NomSousProduit(SousProduit s) {
       return QStringLiteral("journal d'un appel");
     case SousProduit::SuiviCampagne:
       return QStringLiteral("suivi de campagne");
+    case SousProduit::AlerteRemise:
+      return QStringLiteral("alerte remise");
   }
   return {};
 }

@@ -23,6 +23,9 @@ enum class SousProduit {
   JournalAppel,
   // A campaign's counters and journal lines as its mails, letters or calls go out.
   SuiviCampagne,
+  // The mark on a process's alert row that it was shown to a user (and, for his own alert,
+  // done), written as the alert is shown.
+  AlerteRemise,
 };
 
 // The name of `s` (for the log and the tripwire's report).
