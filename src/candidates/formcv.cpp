@@ -646,13 +646,13 @@ QString FormCV::demanderTexte(const QString &invite, const QString &titre) {
 }
 
 void FormCV::NbContactsFiltre_DblClick() {
-  const QString sql = demanderTexte(QStringLiteral("Requête"), QStringLiteral("Tamsrow"));
-  if (sql.trimmed().isEmpty()) return;
-  if (!Fonctionnel::Droit(11)) {
-    Systeme::AfficherMessage(
-        QStringLiteral("Vous n'avez pas les habilitations pour exécuter une requête"));
+  // Refused before the statement is asked for, with the one refusal.
+  if (QString refus; !Fonctionnel::ExigerDroit(11, &refus)) {
+    Systeme::AfficherMessage(refus);
     return;
   }
+  const QString sql = demanderTexte(QStringLiteral("Requête"), QStringLiteral("Tamsrow"));
+  if (sql.trimmed().isEmpty()) return;
   if (const QString refus = Visibilite::RefusRequeteUtilisateur(sql); !refus.isEmpty()) {
     Systeme::AfficherMessage(refus);
     return;

@@ -38,6 +38,7 @@
 #include "data/visibilite.h"
 #include "ui/boiteconflit.h"
 #include "ui/controles.h"
+#include "ui/lectureseule.h"
 
 using Systeme::PixelsEnTwips;
 using Systeme::TwipsEnPixels;
@@ -306,16 +307,19 @@ void FicheSociete::reposerCartes(const QList<ReglesFiche::Contact> &contacts) {
 }
 
 void FicheSociete::appliquerDroitModification() {
+  const bool sansEvenements = !Fonctionnel::Droit(2);
+  TexteSaisi->setEnabled(!sansEvenements);
+  TexteSaisi->setToolTip(sansEvenements ? Fonctionnel::TexteSansDroits() : QString());
+  ValiderSaisie->setVisible(!sansEvenements);
+  Image18->setVisible(!sansEvenements);
   const bool sans = !Fonctionnel::Droit(0);
   if (sans == m_sansDroitModification) return;
   m_sansDroitModification = sans;
-  for (QLineEdit *e : std::as_const(m_champs)) {
-    e->setEnabled(!sans);
-    e->setToolTip(sans ? Fonctionnel::TexteSansDroits() : QString());
-  }
-  if (sans)
-    LiensFenetre::InfoSysteme(QStringLiteral("Fiche société en lecture seule : ") +
-                              Fonctionnel::TexteSansDroits());
+  QList<QWidget *> controles;
+  for (QLineEdit *e : std::as_const(m_champs)) controles << e;
+  controles << Image1 << Image5 << Image10 << Image12 << Image15 << Valider << NouveauContact0;
+  LectureSeule::Appliquer(AvisLectureSeule, sans, controles);
+  if (sans) LiensFenetre::InfoSysteme(LectureSeule::Texte());
 }
 
 void FicheSociete::figerSupprimee(bool supprimee) {
@@ -365,6 +369,8 @@ void FicheSociete::marquerDisparue(const Fiches::Resultat &r, bool dite) {
 
 void FicheSociete::signalerNonEnregistre(bool attente) {
   NonEnregistre->setVisible(attente);
+  // The unsaved edits' notice is the one to read; the read-only one comes back after it.
+  AvisLectureSeule->setVisible(!attente && m_sansDroitModification);
 }
 
 bool FicheSociete::Disparue() {
