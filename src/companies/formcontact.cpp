@@ -345,6 +345,9 @@ void FormContact::appliquerDroitModification() {
                           {Titre, NomChamp, PrenomChamp, Fonction, Service, TelephoneChamp,
                            MobileChamp, EmailChamp, Remarques, Image2, BoutonZel2});
   for (QAction *a : {MenuCollerPhoto, MenuSupprimerPhoto}) a->setEnabled(Fonctionnel::Droit(0));
+  // The follow-up's commands: an event marked done asks right 2, a deletion right 3.
+  MenuFiMarquerEffectue->setEnabled(Fonctionnel::Droit(2));
+  MenuFiSupprimerEvt->setEnabled(Fonctionnel::Droit(3));
 }
 
 void FormContact::remplir(const ReglesContact::Fiche &f, bool emailIncorrect) {

@@ -156,7 +156,8 @@ class FormContact : public QWidget, public FenetreEdition {
   void montrerCivilite(bool oui);
   void afficherPhoto();
   // Without right 0 the contact opens read-only, visibly: the notice over the buttons, its
-  // fields, the service picker, the photo's commands and Valider greyed.
+  // fields, the service picker, the photo's commands and Valider greyed. The follow-up's
+  // "done" and "delete" are greyed without rights 2 and 3.
   void appliquerDroitModification();
   void remarquesChangees();
   void montrer(QMenu *menu, const QPoint &global);

@@ -391,6 +391,26 @@ class TstFormContact : public QObject {
         0);
   }
 
+  // The follow-up's commands the user may not run are greyed when the contact opens: the
+  // note and "done" without right 2, "delete" without right 3; with them, offered.
+  void suiviSansDroits_data() { Support::moteurs_data(); }
+  void suiviSansDroits() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const Semis s;
+    ecran(s.azur);
+    for (const bool droits : {false, true}) {
+      principale().Droits = droits ? QString() : droitsSans({2, 3});
+      Ecrans::Decharger(QStringLiteral("FormContact"));
+      Ecrans::Devant(QStringLiteral("FormContact"))->setProperty("Num", s.marc);
+      FormContact *c = fenetre();
+      QCOMPARE(c->Text1->isEnabled(), droits);
+      QCOMPARE(c->MenuFiMarquerEffectue->isEnabled(), droits);
+      QCOMPARE(c->MenuFiSupprimerEvt->isEnabled(), droits);
+      // The contact itself stays open to change (right 0).
+      QVERIFY(c->NomChamp->isEnabled());
+    }
+  }
+
   // Another station writes Paul while his window is open: a field it alone changed stays;
   // the same field is asked about (the answer "take theirs" keeps it); Paul deleted refuses
   // the save with a contact's words.
