@@ -33,6 +33,7 @@
 #include "events/vuesevenements.h"
 #include "ui/boiteconflit.h"
 #include "ui/controles.h"
+#include "ui/lectureseule.h"
 
 using namespace ReglesAction;
 
@@ -142,6 +143,8 @@ void FormAction::construire() {
 
   auto *tout = new QVBoxLayout(this);
   tout->setContentsMargins(10, 8, 10, 8);
+  AvisLectureSeule = LectureSeule::CreerAvis(this);
+  tout->addWidget(AvisLectureSeule);
   tout->addLayout(colonnes, 1);
   tout->addWidget(construireBoutons());
   construireListes();
@@ -469,11 +472,15 @@ void FormAction::montrer() {
   // A stored event the user may not change: neither its text nor anything else on the card
   // (owner, company, the pickers, the natures, the calendar, the analysis switch) edits it.
   const bool lecture = m_fiche.LectureSeule;
+  // The notice and the greyed fields first: the read-only states set below are the card's own.
+  LectureSeule::Appliquer(
+      AvisLectureSeule, lecture,
+      {TexteAction, JourJ, Heure, Duree, Periodicite, DateFin, TypedAction, Utilisateur, Societe});
   Valider->setVisible(m_fiche.ValiderVisible && !lecture);
   TexteAction->setReadOnly(lecture);
   for (QLineEdit *c : {Utilisateur, Societe}) c->setReadOnly(lecture);
   for (QWidget *w : std::initializer_list<QWidget *>{Image1[0], Image1[1], Image1[2], Image5,
-                                                      Image6, Image7, Calendrier})
+                                                     Image6, Image7, Calendrier})
     w->setEnabled(!lecture);
   for (QRadioButton *r : NatureEvenement) r->setEnabled(!lecture);
   if (lecture)

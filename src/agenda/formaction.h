@@ -98,6 +98,8 @@ class FormAction : public QWidget, public FenetreEdition {
 
   // --- controls (named as the card's) -----------------------------------------------------
   QPlainTextEdit *TexteAction = nullptr;
+  // Said at the top while the user may not change the stored event (no right 2).
+  QLabel *AvisLectureSeule = nullptr;
   QLineEdit *JourJ = nullptr, *Heure = nullptr, *Duree = nullptr, *Periodicite = nullptr,
             *DateFin = nullptr, *TypedAction = nullptr, *Utilisateur = nullptr, *Societe = nullptr;
   std::array<QRadioButton *, 5> NatureEvenement{};

@@ -167,7 +167,8 @@ Affichage AfficherItem(FicheAction &f, Effets &e, qint64 num, qint64 numFicheSoc
   if (date.isValid()) f.Image2Visible = date.date() > Horloge::aujourdhui();
   principale().NumEvt = f.Num;
   f.BoutonImprimerVisible = true;
-  f.SupprimerVisible = true;
+  // The delete image asks right 3: not offered without it, rather than refused once clicked.
+  f.SupprimerVisible = Fonctionnel::Droit(3);
   tracerReglesAction(QStringLiteral("chargement des donnnées"), QStringLiteral("End"));
   tracerReglesAction(QStringLiteral("End"));
   return Affichage::Montre;
@@ -400,10 +401,10 @@ constexpr int MaxSocietesListe = 500;
 // The companies of `condition` that the user may see, by name, at most MaxSocietesListe.
 QList<LigneListe> lireSocietes(const Filtre &condition) {
   QList<LigneListe> r;
-  QSqlQuery q = Sql::executer(Sql::avecCondition(
-      QStringLiteral("SELECT Num, RaisonSociale FROM Societes"),
-      condition.et(Visibilite::Societes()),
-      QStringLiteral("ORDER BY RaisonSociale") + Sql::limite(MaxSocietesListe)));
+  QSqlQuery q = Sql::executer(
+      Sql::avecCondition(QStringLiteral("SELECT Num, RaisonSociale FROM Societes"),
+                         condition.et(Visibilite::Societes()),
+                         QStringLiteral("ORDER BY RaisonSociale") + Sql::limite(MaxSocietesListe)));
   while (q.next()) r.append({q.value(1).toString(), q.value(0).toLongLong()});
   return r;
 }
@@ -420,9 +421,8 @@ QList<LigneListe> RemplirListeSoc(const FicheAction &f, qint64 numFicheSociete,
     QVariantList valeurs;
     const QString contact = Sql::likeDebut(QStringLiteral("NomContact"), f.NomRecherche, &valeurs);
     const QString nom = Sql::likeDebut(QStringLiteral("RaisonSociale"), f.NomRecherche, &valeurs);
-    const QList<LigneListe> trouvees = lireSocietes(
-        Filtre(QLatin1Char('(') + contact + QStringLiteral(" OR ") + nom + QLatin1Char(')'),
-               valeurs));
+    const QList<LigneListe> trouvees = lireSocietes(Filtre(
+        QLatin1Char('(') + contact + QStringLiteral(" OR ") + nom + QLatin1Char(')'), valeurs));
     if (!trouvees.isEmpty()) {
       if (!liste.isEmpty()) liste.append({Separateur(), -1});
       liste += trouvees;

@@ -11,6 +11,7 @@
 #include "data/ecriture.h"
 #include "data/processus.h"
 #include "data/sql.h"
+#include "events/modevenements.h"
 
 namespace ReglesAppel {
 
@@ -103,6 +104,8 @@ QString Detail(const QString &resume, const QString &duree) {
 qint64 Classer(qint64 numSoc, const QString &resume, const QString &duree, QString *erreur,
                const Systeme::Annonce &annonce) {
   const qint64 societe = numSoc;
+  // What the user typed about the call is an event of his own: right 2, asked first.
+  if (!ModEvenements::ExigerDroitEvenements(erreur)) return 0;
   if (societe <= 0) {
     if (erreur)
       *erreur = QStringLiteral(

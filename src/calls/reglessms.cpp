@@ -8,6 +8,7 @@
 #include "common/principale.h"
 #include "common/telephone.h"
 #include "data/ecriture.h"
+#include "data/portail.h"
 #include "data/sql.h"
 
 namespace ReglesSMS {
@@ -81,6 +82,8 @@ QString Detail(const QString &message, bool remisAuClient) {
 }
 
 qint64 Classer(qint64 numSoc, const QString &message, QString *erreur, bool remisAuClient) {
+  // The journal line of a text that went out: a by-product of the sending.
+  const Portail::SousProduitEnCours journal(Portail::SousProduit::JournalEnvoi);
   QDateTime maintenant = Horloge::maintenant();
   maintenant.setTime(
       QTime(maintenant.time().hour(), maintenant.time().minute(), maintenant.time().second()));

@@ -805,9 +805,8 @@ void FormMailing::Supprimer_Click() {
   if (Systeme::AfficherMessage(QStringLiteral("Confirmez-vous la suppression de cette campagne ?"),
                                true) != 1)
     return;
-  if (!ReglesCampagne::Supprimer(ValeurNombre(Num->text()))) {
-    Systeme::AfficherMessage(
-        QStringLiteral("La campagne n'a pas pu être supprimée : rien n'a été effacé."));
+  if (const Systeme::Avis avis = ReglesCampagne::Supprimer(ValeurNombre(Num->text())); !avis) {
+    Systeme::Afficher(avis);
     return;
   }
   InitListeCampagnes();

@@ -294,19 +294,18 @@ void FormMailing::TexteSaisi_Entree() {
     Systeme::AfficherMessage(QStringLiteral("Veuillez d'abord sélectionner un contact"));
     return;
   }
-  QDate chome;
-  const QString d = ModEvenements::AnalyserDate(t, nullptr, &chome);
-  const QString h = ModEvenements::AnalyserHeure(t);
-  Detail->appendPlainText(d + QLatin1Char(' ') + h + QLatin1Char(' ') + t);
-  TexteSaisi->clear();
-  const QTime heure = ModEvenements::LireHeure(h);
-  QDateTime quand(ModEvenements::LireDate(d), heure.isValid() ? heure : QTime(0, 0));
-  if (!quand.isValid()) quand = Horloge::maintenant();
-  if (SaisieRapide(NumSocDestinataire, t, quand, Horloge::maintenant(), principale().Utilisateur) <=
-      0) {
-    Systeme::AfficherMessage(QStringLiteral("La saisie n'a pas pu être enregistrée."));
+  const Systeme::AvisValeur<qint64> r =
+      SaisieRapide(NumSocDestinataire, t, Horloge::maintenant(), principale().Utilisateur);
+  if (r.valeur <= 0) {
+    // The text stays in the box to be corrected or tried again.
+    Systeme::Afficher(r.avis);
     return;
   }
+  const QVariant quand =
+      Sql::valeur(QStringLiteral("SELECT DateEvenement FROM Evenements WHERE Num = ?"), {r.valeur});
+  const QDateTime jour = Sql::lireDateHeure(quand);
+  Detail->appendPlainText(jour.toString(QStringLiteral("dd/MM/yyyy HH:mm")) + QLatin1Char(' ') + t);
+  TexteSaisi->clear();
   ModProcessus::LancerProcessus(ModProcessus::SaisieRapide, NumSocDestinataire, 0, t);
-  if (chome.isValid()) Systeme::AfficherMessage(ModEvenements::TexteJourChome(chome, quand.date()));
+  Systeme::Afficher(r.avis);
 }

@@ -10,8 +10,14 @@
 #include "common/horloge.h"
 #include "common/journal.h"
 #include "data/categories.h"
+#include "data/droits.h"
+#include "data/echececriture.h"
 #include "data/ecriture.h"
+#include "data/portail.h"
 #include "data/sql.h"
+#include "events/analysetexte.h"
+#include "events/controlejour.h"
+#include "events/modevenements.h"
 
 namespace ReglesCampagne {
 
@@ -255,6 +261,8 @@ Filtre FiltreJournal(qint64 numCampagne, const QDate &jour, bool jusquAuLendemai
 }
 
 bool AjouterLigne(qint64 numEvt, const QString &ligne) {
+  // A line of the campaign's follow-up on its journal event.
+  const Portail::SousProduitEnCours suivi(Portail::SousProduit::SuiviCampagne);
   return Fiches::Evenements().calculerTous(
              Filtre(QStringLiteral("Detail = ") +
                         Sql::concat({QStringLiteral("COALESCE(Detail, '')"), QStringLiteral("?")}),
@@ -267,6 +275,10 @@ bool AjouterLigne(qint64 numEvt, const QString &ligne) {
 ResultatEnregistrement Enregistrer(const Campagne &campagne, const QString &typeCampagne,
                                    const QList<Destinataire> &destinataires) {
   ResultatEnregistrement r;
+  // A campaign with its journal, one event a recipient: one operation of right 6.
+  const Portail::Operation operation(6,
+                                     {QStringLiteral("Campagnes"), QStringLiteral("Evenements")});
+  if (!operation.ok()) return r;
   Sql::Transaction t;
   if (!t.active()) return r;
   const qint64 num = Sql::inserer(QStringLiteral("Campagnes"),
@@ -353,18 +365,28 @@ QString TexteNoeudCampagne(const Campagne &c, const QString &precedent) {
   return texte + QStringLiteral(", %1 dest.)").arg(c.nbDestinataires);
 }
 
-bool Supprimer(qint64 num) {
+Systeme::Avis Supprimer(qint64 num) {
+  // The campaign's journal lines are events: their deletion asks right 3 as any other.
+  if (!Portail::DroitActeur(3)) return Systeme::Avis::Echec(Fonctionnel::TexteSansDroits());
   Sql::Transaction t;
-  if (!t.active()) return false;
+  const QString echec =
+      QStringLiteral("La campagne n'a pas pu être supprimée : rien n'a été effacé");
+  if (!t.active()) return Systeme::Avis::Echec(echec + QLatin1Char('.'));
   if (Sql::supprimer(QStringLiteral("Campagnes"), Filtre(QStringLiteral("Num = ?"), {num})) < 0)
-    return false;
+    return Systeme::Avis::Echec(Sql::MessageEchec(echec));
   const Filtre journal(QStringLiteral("Detail LIKE ?") + Sql::clauseEchappement(),
                        {QLatin1Char('%') + Sql::echapperLike(Etiquette(num)) + QLatin1Char('%')});
-  if (Fiches::Evenements().supprimerTous(journal) < 0) return false;
-  return t.valider();
+  const int n = Fiches::Evenements().supprimerTous(journal);
+  if (n < 0) return Systeme::Avis::Echec(Sql::MessageEchec(echec));
+  if (!t.valider()) return Systeme::Avis::Echec(Sql::MessageEchec(echec));
+  Systeme::Journaliser(QStringLiteral("Suppression de la campagne %1 et de %2 évènement(s) de son "
+                                      "journal")
+                           .arg(Etiquette(num), QString::number(n)));
+  return {};
 }
 
 bool EnregistrerRealise(qint64 num, qint64 nbRealise) {
+  const Portail::SousProduitEnCours suivi(Portail::SousProduit::SuiviCampagne);
   return Sql::modifier(QStringLiteral("Campagnes"), {{QStringLiteral("NbRealise"), nbRealise}},
                        Filtre(QStringLiteral("Num = ?"), {num})) >= 0;
 }
@@ -463,21 +485,39 @@ QString DetailApresResultat(QString detail, const QDateTime &instant, const QStr
 }
 
 bool EnregistrerDetail(qint64 numEvt, const QString &detail, const QString &utilisateur) {
+  // The outcome of a campaign's call or mail on its journal event.
+  const Portail::SousProduitEnCours suivi(Portail::SousProduit::SuiviCampagne);
   QVariantMap valeurs{{QStringLiteral("Detail"), detail}};
   if (!utilisateur.trimmed().isEmpty()) valeurs.insert(QStringLiteral("Utilisateur"), utilisateur);
   return Fiches::Evenements().modifierTous(valeurs, Filtre(QStringLiteral("Num = ?"), {numEvt})) >
          0;
 }
 
-qint64 SaisieRapide(qint64 numSoc, const QString &texte, const QDateTime &quand,
-                    const QDateTime &maintenant, const QString &utilisateur) {
-  return Fiches::Evenements()
-      .inserer({{QStringLiteral("NumSoc"), numSoc},
-                {QStringLiteral("DateEvenement"), quand},
-                {QStringLiteral("DateCreationEvt"), maintenant},
-                {QStringLiteral("Utilisateur"), utilisateur},
-                {QStringLiteral("Detail"), texte}})
-      .num;
+Systeme::AvisValeur<qint64> SaisieRapide(qint64 numSoc, const QString &texte,
+                                         const QDateTime &maintenant, const QString &utilisateur) {
+  // The right and the day are checked as the company card's quick entry checks them, before
+  // anything is written.
+  if (QString refus; !ModEvenements::ExigerDroitEvenements(&refus))
+    return {-1, Systeme::Avis::Echec(refus)};
+  if (const QString refus = ModEvenements::RefusJourInexistant(texte, maintenant.date());
+      !refus.isEmpty())
+    return {-1, Systeme::Avis::Echec(refus)};
+  QDate chome;
+  const QString d = ModEvenements::AnalyserDate(texte, nullptr, &chome);
+  const QString h = ModEvenements::AnalyserHeure(texte);
+  const QTime heure = ModEvenements::LireHeure(h);
+  QDateTime quand(ModEvenements::LireDate(d), heure.isValid() ? heure : QTime(0, 0));
+  if (!quand.isValid()) quand = maintenant;
+  const Fiches::Resultat r =
+      Fiches::Evenements().inserer({{QStringLiteral("NumSoc"), numSoc},
+                                    {QStringLiteral("DateEvenement"), quand},
+                                    {QStringLiteral("DateCreationEvt"), maintenant},
+                                    {QStringLiteral("Utilisateur"), utilisateur},
+                                    {QStringLiteral("Detail"), texte}});
+  if (!r.ecrit())
+    return {-1, Systeme::Avis::Echec(
+                    r.message(QStringLiteral("La saisie n'a pas pu être enregistrée")))};
+  return {r.num, Systeme::Avis::Reussite(ModEvenements::RemarqueJour(chome, quand.date()))};
 }
 
 }  // namespace ReglesCampagne

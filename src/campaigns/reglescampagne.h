@@ -10,6 +10,7 @@
 #include <QVariantMap>
 #include <optional>
 
+#include "common/avis.h"
 #include "common/filtre.h"
 #include "data/visibilite.h"
 
@@ -133,8 +134,9 @@ QString GenreCampagne(const Campagne &c, const QString &precedent);
 // The campaign list node's text: its hour, template, kind and user, "10:32 Relance (E-mails,
 // JD, 12 dest.)".
 QString TexteNoeudCampagne(const Campagne &c, const QString &precedent);
-// Deletes the row and its journal in one transaction; false (nothing deleted) on failure.
-bool Supprimer(qint64 num);
+// Deletes the row and its journal lines (events, right 3) in one transaction, and says so in
+// the activity journal; a failure (nothing deleted) with its message.
+Systeme::Avis Supprimer(qint64 num);
 // Stores the done count.
 bool EnregistrerRealise(qint64 num, qint64 nbRealise);
 
@@ -170,8 +172,11 @@ extern const QStringList kResultats;  // the six outcome captions
 // Saves `detail` into event `numEvt`, filed under `utilisateur` when given (who made the
 // call); false when the event does not exist or on failure.
 bool EnregistrerDetail(qint64 numEvt, const QString &detail, const QString &utilisateur = {});
-// The quick-entry event on company `numSoc`: returns its number, -1 on failure.
-qint64 SaisieRapide(qint64 numSoc, const QString &texte, const QDateTime &quand,
-                    const QDateTime &maintenant, const QString &utilisateur);
+// The phoning quick-entry event on company `numSoc`, dated by the text's analysis (the
+// moment of entry when it names no day): refused without right 2 or for a day that does not
+// exist, as the company card's quick entry. Its number, with the remark on the day kept
+// (a weekend day moved) to show; -1 and the reason when nothing was written.
+Systeme::AvisValeur<qint64> SaisieRapide(qint64 numSoc, const QString &texte,
+                                         const QDateTime &maintenant, const QString &utilisateur);
 
 }  // namespace ReglesCampagne

@@ -39,6 +39,7 @@
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "documents/fusion.h"
+#include "ui/lectureseule.h"
 #include "ui/pageweb.h"
 
 using Systeme::TwipsEnPixels;
@@ -151,6 +152,8 @@ void CarteCV::construire() {
   auto *colonne = new QVBoxLayout(this);
   colonne->setContentsMargins(6, 4, 6, 4);
   colonne->setSpacing(3);
+  AvisLectureSeule = LectureSeule::CreerAvis(this);
+  colonne->addWidget(AvisLectureSeule);
 
   auto champ = [this](QWidget *parent, const QString &nom, bool lectureSeule) {
     auto *e = new QLineEdit(parent);
@@ -606,8 +609,15 @@ bool CarteCV::AfficherItem(qint64 num) {
   tracerCarteCV(QStringLiteral("Cas Count 1+"), QStringLiteral("Peut Voir OK"));
   // Seen but not changed without the right to update candidates, whichever screen opened it.
   const bool sansDroit = !Fonctionnel::ExigerDroit(13);
-  for (QLineEdit *e : std::as_const(Champs))
-    e->setReadOnly(sansDroit || e->property("lectureSeuleCarte").toBool());
+  QList<QWidget *> modifiables{Picture1, ToolCV[0]};
+  for (QLineEdit *e : std::as_const(Champs)) {
+    const bool affichage = e->property("lectureSeuleCarte").toBool();
+    e->setReadOnly(sansDroit || affichage);
+    if (!affichage) modifiables << e;
+  }
+  // Visibly, before anything is typed: the notice, the fields of "Autres informations" and
+  // their pick list greyed.
+  LectureSeule::Appliquer(AvisLectureSeule, sansDroit, modifiables);
   afficherLecture(l);
   afficherContenu();
   return true;

@@ -115,6 +115,8 @@ class CarteCV : public QWidget, public FenetreEdition {
   QFrame *Image6 = nullptr, *CadreEtude = nullptr, *CadreExp = nullptr, *Image2_3 = nullptr;
   QWidget *EchelleNiveau = nullptr;
   QLabel *Image10 = nullptr, *Label2 = nullptr;
+  // Said at the top while the user may not update the candidate shown (no right 13).
+  QLabel *AvisLectureSeule = nullptr;
   QFrame *Frame1 = nullptr, *Frame2 = nullptr, *Frame3 = nullptr;
   QToolButton *Image1 = nullptr, *Image12 = nullptr, *BoutonVisuel = nullptr;
   PageWeb *WebBrowser1 = nullptr;

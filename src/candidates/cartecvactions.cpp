@@ -171,6 +171,7 @@ bool CarteCV::eventFilter(QObject *o, QEvent *e) {
           auto *f = qobject_cast<FormCV *>(formCV());
           if (identite && f) f->MenuDetacherMission->setVisible(false);
           if (f && Num() > 0) {
+            f->AppliquerDroitsMenuCandidat();
             surgir(f->MenuCandidat, m->globalPosition().toPoint());
           }
           return true;

@@ -15,6 +15,7 @@
 #include "common/ecrans.h"
 #include "common/message.h"
 #include "cvimport/lecturefic.h"
+#include "data/droits.h"
 #include "data/piecesjointes.h"
 #include "ui/controles.h"
 
@@ -48,6 +49,11 @@ void CarteCV::AjouterFichiersDeposes(const QStringList &fichiers) {
 }
 
 void CarteCV::MenuMAJdepuisCV_Click() {
+  // The update is the candidate's: refused before a file is asked for.
+  if (QString refus; !Fonctionnel::ExigerDroit(13, &refus)) {
+    Systeme::AfficherMessage(refus);
+    return;
+  }
   const qint64 numSoc = NumSoc();
   QString dossier = QDir::homePath();
   if (!ModFicODBC::EstModeMySQL() && NumSoc() != -1 && numSoc > 0) {
@@ -80,6 +86,10 @@ void CarteCV::MenuMAJdepuisCV_Click() {
 }
 
 void CarteCV::reanalPDF_Click() {
+  if (QString refus; !Fonctionnel::ExigerDroit(13, &refus)) {
+    Systeme::AfficherMessage(refus);
+    return;
+  }
   QWidget *m = Ecrans::Obtenir(QStringLiteral("FormModifCV"));
   if (!m) return;
   m->setProperty("Num", Num());

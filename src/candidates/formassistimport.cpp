@@ -280,7 +280,7 @@ void FormAssistImport::IntegrerCV(const QString &chemin) {
 
 bool FormAssistImport::droitCV() {
   if (Fonctionnel::Droit(13)) return true;
-  Systeme::AfficherMessage(QStringLiteral("Vous n'avez pas le droit de créer/modifier un CV"));
+  Systeme::AfficherMessage(Fonctionnel::TexteSansDroits());
   return false;
 }
 

@@ -489,7 +489,7 @@ QVariantMap FormCV::PartieFusion() const {
 
 void FormCV::NouveauProspect_Click() {
   if (!Fonctionnel::Droit(13)) {
-    Systeme::AfficherMessage(QStringLiteral("Vous n'avez pas le droit de créer un nouveau CV"));
+    Systeme::AfficherMessage(Fonctionnel::TexteSansDroits());
     return;
   }
   Ecrans::Decharger(QStringLiteral("FormAssistImport"));
@@ -650,13 +650,13 @@ QString FormCV::demanderTexte(const QString &invite, const QString &titre) {
 }
 
 void FormCV::NbContactsFiltre_DblClick() {
-  const QString sql = demanderTexte(QStringLiteral("Requête"), QStringLiteral("Tamsrow"));
-  if (sql.trimmed().isEmpty()) return;
-  if (!Fonctionnel::Droit(11)) {
-    Systeme::AfficherMessage(
-        QStringLiteral("Vous n'avez pas les habilitations pour exécuter une requête"));
+  // Refused before the statement is asked for, with the one refusal.
+  if (QString refus; !Fonctionnel::ExigerDroit(11, &refus)) {
+    Systeme::AfficherMessage(refus);
     return;
   }
+  const QString sql = demanderTexte(QStringLiteral("Requête"), QStringLiteral("Tamsrow"));
+  if (sql.trimmed().isEmpty()) return;
   if (const QString refus = Visibilite::RefusRequeteUtilisateur(sql); !refus.isEmpty()) {
     Systeme::AfficherMessage(refus);
     return;

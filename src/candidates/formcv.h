@@ -96,6 +96,10 @@ class FormCV : public QWidget {
   // The card's action buttons and toolbar, and its follow-up page (the event card calls it
   // after saving an event of the candidate).
   Q_INVOKABLE void Bouton_Click(int index);
+  // The candidate menu's entries that update the candidate (edit, update from a CV file,
+  // re-analysis, statuses) greyed without right 13: refused at once, never after a file or a
+  // name was asked for.
+  void AppliquerDroitsMenuCandidat();
   Q_INVOKABLE void ToolCV_Click(int index);
   Q_INVOKABLE void AfficherSuiviCV();
   // The candidate shown, for the mail merge of the windows the card opens.

@@ -157,6 +157,13 @@ void FormCV::ListeCV_MouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers tou
     InteractionCV::SelectionShift(m_arbre, m_etat.SelectionCV, n, m_num);
 }
 
+void FormCV::AppliquerDroitsMenuCandidat() {
+  const bool maj = Fonctionnel::Droit(13);
+  for (QAction *a : {MenuModifierCand, MenuMAJdepuisCV, reanalPDF, MenuNouveauStatut})
+    a->setEnabled(maj);
+  MenuStatutDeb->setEnabled(maj);
+}
+
 void FormCV::ListeCV_MouseMove(Qt::MouseButtons boutons, Qt::KeyboardModifiers touches,
                                const QPoint &pos) {
   if (boutons == Qt::LeftButton && m_inter.NumCVGlisse >= 0)
@@ -181,10 +188,15 @@ void FormCV::ListeCV_NodeClick(Noeud *noeud) {
   if (m_etat.ModeTri == ArbreCV::TriStatut && m_inter.GroupeCible != m_inter.GroupeOrigine &&
       m_inter.NumCVGlisse > 0 && InteractionCV::EstGroupeStatut(m_arbre, m_inter.GroupeCible)) {
     const QString cible = m_inter.GroupeCible;
-    if (Systeme::AfficherMessage(
-            QStringLiteral("Confirmez-vous le changement de statut de(s) CV sélectionné(s) vers ") +
-                cible + QStringLiteral(" ?"),
-            true) == 1) {
+    // A status is the candidate's: without right 13 the drop is refused at once, not
+    // confirmed first.
+    if (QString refus; !Fonctionnel::ExigerDroit(13, &refus)) {
+      Systeme::AfficherMessage(refus);
+    } else if (Systeme::AfficherMessage(
+                   QStringLiteral(
+                       "Confirmez-vous le changement de statut de(s) CV sélectionné(s) vers ") +
+                       cible + QStringLiteral(" ?"),
+                   true) == 1) {
       const QList<qint64> numeros =
           InteractionCV::NumerosDepot(m_inter.NumCVGlisse, m_etat.SelectionCV);
       if (InteractionCV::Deposer(m_arbre, numeros, cible, [this] { InitListeCV(); }))
@@ -304,15 +316,16 @@ void FormCV::ListeCV_NodeClick(Noeud *noeud) {
   }
   const bool selection = !m_etat.SelectionCV.isEmpty();
   const bool offres = VoletsCV::ExisteNoeudAO();
-  MenuModifierCand->setEnabled(!selection);
   MenuSupprimerCand->setVisible(Fonctionnel::Droit(1));
   MenuSMS->setEnabled(!selection);
-  MenuFusionCand->setEnabled(selection);
+  MenuFusionCand->setEnabled(selection && Fonctionnel::Droit(1));
   MenuMissionCV->setEnabled(offres);
   MenuMissionX->setEnabled(!selection && !principale().NumAO.isEmpty());
   MenuAssocierMission->setEnabled(offres);
   MenuProposerMission->setEnabled(offres);
   MenuDetacherMission->setVisible(false);
+  AppliquerDroitsMenuCandidat();
+  if (selection) MenuModifierCand->setEnabled(false);
   if (!m_inter.ClicDroit) return;
   MenuCandidat->setDefaultAction(MenuModifierCand);
   montrerMenu(MenuCandidat, ici);

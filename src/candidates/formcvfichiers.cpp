@@ -10,6 +10,7 @@
 #include "candidates/voletscv.h"
 #include "common/ecrans.h"
 #include "common/message.h"
+#include "data/droits.h"
 
 void FormCV::brancherFichiers() {
   connect(MenuKoConsulter, &QAction::triggered, this, &FormCV::MenuKoConsulter_Click);
@@ -68,6 +69,11 @@ void FormCV::MenuKoSupprimer_Click() {
 }
 
 void FormCV::MenuFusionCand_Click() {
+  // A merge deletes one of the two: refused before anything is asked.
+  if (QString refus; !Fonctionnel::ExigerDroit(1, &refus)) {
+    Systeme::AfficherMessage(refus);
+    return;
+  }
   const QList<qint64> nums = StatutsCV::Numeros(m_etat.SelectionCV);
   // Two different candidates: the card's candidate picked twice is one.
   if (nums.size() < 2) {

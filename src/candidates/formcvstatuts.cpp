@@ -14,6 +14,7 @@
 #include "common/journal.h"
 #include "common/message.h"
 #include "common/principale.h"
+#include "data/droits.h"
 #include "data/parametres.h"
 #include "data/processus.h"
 #include "data/sql.h"
@@ -103,6 +104,11 @@ void FormCV::MenuStatut_Click(const QString &statut) {
 }
 
 void FormCV::MenuNouveauStatut_Click() {
+  // The status is written on the candidates: refused before its name is asked for.
+  if (QString refus; !Fonctionnel::ExigerDroit(13, &refus)) {
+    Systeme::AfficherMessage(refus);
+    return;
+  }
   const QString saisie = demanderTexte(QStringLiteral("Nom du nouveau statut"), QString());
   if (StatutsCV::NomRefuse(saisie)) {
     Systeme::AfficherMessage(QStringLiteral("Le statut ne doit pas commencer par un chiffre"));

@@ -34,6 +34,7 @@
 #include "data/piecesjointes.h"
 #include "ui/boiteconflit.h"
 #include "ui/controles.h"
+#include "ui/lectureseule.h"
 
 using Systeme::TwipsEnPixels;
 
@@ -99,6 +100,7 @@ FormModifCV::FormModifCV(QWidget *parent) : QWidget(parent) {
   // below this the text would be too narrow to read. A 1024-pixel screen holds it.
   setMinimumSize(TwipsEnPixels(LargeurMinModifCV), TwipsEnPixels(8400));
   construire();
+  appliquerDroitModification();
   Timer1 = new QTimer(this);
   Timer1->setInterval(100);
   connect(Timer1, &QTimer::timeout, this, &FormModifCV::Timer1_Timer);
@@ -299,6 +301,7 @@ void FormModifCV::construire() {
   Valider->setObjectName(u"Valider"_qs);
   Annuler->setObjectName(u"Annuler"_qs);
   BoutonZel1->hide();
+  AvisLectureSeule = LectureSeule::CreerAvis(this);
   connect(BoutonZel1, &BoutonZel::Click, this, &FormModifCV::BoutonZel1_Click);
   connect(Valider, &BoutonZel::Click, this, &FormModifCV::Valider_Click);
   connect(Annuler, &BoutonZel::Click, this, &FormModifCV::Annuler_Click);
@@ -334,6 +337,8 @@ ModifCV::Statut FormModifCV::statutImage(const QLabel *image) {
 
 void FormModifCV::showEvent(QShowEvent *e) {
   QWidget::showEvent(e);
+  // The user's right as it stands when the window shows.
+  appliquerDroitModification();
   if (m_place) return;
   m_place = true;
   // Sized and centred on the main window (the screen when there is none).
@@ -369,6 +374,7 @@ void FormModifCV::resizeEvent(QResizeEvent *e) {
   placerModifCV(BoutonZel1, 240, bas, 1700, 450);
   placerModifCV(Valider, largeur - 4200, bas, 1700, 450);
   placerModifCV(Annuler, largeur - 2300, bas, 1700, 450);
+  placerModifCV(AvisLectureSeule, 2100, bas - 60, std::max(1500, largeur - 4200 - 2100 - 150), 570);
   const int cadre = hauteur - 600 - 1000;
   placerModifCV(CadreBlanc1, 240, 600, 6480 + retrait, cadre);
   placerModifCV(Contenu[8], 360, 720, 6240 + retrait, cadre - 450 + 210);
@@ -528,7 +534,15 @@ void FormModifCV::setNum(qint64 numero) {
   const bool verrou = m_fiche.verrouillee();
   Contenu[8]->setEnabled(!verrou);
   BoutonZel1->setVisible(verrou);
+  appliquerDroitModification();
   DisposerSections();
+}
+
+void FormModifCV::appliquerDroitModification() {
+  QList<QWidget *> controles{AnalAlt, Valider, Label3};
+  for (QLineEdit *e : std::as_const(m_champs)) controles << e;
+  for (QPlainTextEdit *t : Contenu) controles << t;
+  LectureSeule::Appliquer(AvisLectureSeule, !Fonctionnel::Droit(13), controles);
 }
 
 // --- paste and analysis ----------------------------------------------------------------------
@@ -639,7 +653,7 @@ void FormModifCV::Valider_Click() {
   // A close asked while a message of the save waits is kept for its end (Editions).
   const Editions::Enregistrement enCours(this);
   if (!Fonctionnel::Droit(13)) {
-    Systeme::AfficherMessage(u"Vous n'avez pas le droit de créer/modifier un CV"_qs);
+    Systeme::AfficherMessage(Fonctionnel::TexteSansDroits());
     return;
   }
   lireControles();

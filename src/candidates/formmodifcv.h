@@ -63,6 +63,8 @@ class FormModifCV : public QWidget, public FenetreEdition {
   QFrame *Frame1 = nullptr;  // paste hint
   QLabel *Label3 = nullptr, *Label4 = nullptr;
   BoutonZel *AnalAlt = nullptr, *BoutonZel1 = nullptr, *Valider = nullptr, *Annuler = nullptr;
+  // Said in the bottom row while the user may not update candidates (no right 13).
+  QLabel *AvisLectureSeule = nullptr;
   QScrollArea *Panneau = nullptr;
   QWidget *Frame2 = nullptr;
   CadreBlanc *CadreBlanc1 = nullptr;
@@ -108,6 +110,9 @@ class FormModifCV : public QWidget, public FenetreEdition {
   QString texteContenu(int i) const;
   void ecrireContenu(int i, const QString &texte);
   void afficherStatut(int i, ModifCV::Statut s);
+  // Without right 13 the window opens read-only, visibly: the notice, its fields, its texts,
+  // the analysis and Valider greyed.
+  void appliquerDroitModification();
 
   ModifCV::Fiche m_fiche;
   QMap<QString, QLineEdit *> m_champs;
@@ -117,7 +122,7 @@ class FormModifCV : public QWidget, public FenetreEdition {
   bool m_modifie = false;
   bool m_saisie = false;      // a field or a box typed in since the load or the save
   bool m_enregistre = false;  // the last Valider wrote the candidate
-  bool m_ecriture = false;  // the program writes the controls: no change handler
+  bool m_ecriture = false;    // the program writes the controls: no change handler
   bool m_place = false;
   bool m_fermeture = false;
   // The analysis facts and dates above the panel, at their left for the full width (pixels):

@@ -16,6 +16,7 @@
 #include "data/droits.h"
 #include "data/ecriture.h"
 #include "data/piecesjointes.h"
+#include "data/portail.h"
 #include "data/sql.h"
 
 namespace SuppressionCV {
@@ -207,6 +208,7 @@ bool suppressionCV_permise(Bilan &b) {
 
 Bilan Supprimer(const QList<qint64> &nums) {
   Bilan b;
+  const Portail::Operation operationDroit(1, Portail::TablesSuppression());
   if (nums.isEmpty() || !suppressionCV_permise(b)) return b;
   bool lu = false;
   const QList<Cible> cibles =
@@ -241,6 +243,7 @@ Bilan Supprimer(const QList<qint64> &nums) {
 
 Bilan SupprimerGroupe(const QString &statut) {
   Bilan b;
+  const Portail::Operation operationDroit(1, Portail::TablesSuppression());
   if (!suppressionCV_permise(b)) return b;
   bool lu = false;
   const QList<Cible> cibles = lireCibles(u"StatutCV = ?"_qs, {statut}, &lu);

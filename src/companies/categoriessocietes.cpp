@@ -11,6 +11,7 @@
 #include "companies/journalsuppression.h"
 #include "data/droits.h"
 #include "data/ecriture.h"
+#include "data/portail.h"
 #include "data/sql.h"
 #include "data/visibilite.h"
 #include "maintenance/commandesbase.h"
@@ -117,7 +118,14 @@ ResultatSuppression Supprimer(const QString &noeud, const Filtre &liste,
                               const QString &utilisateur) {
   ResultatSuppression r;
   r.definitive = EstCorbeille(noeud);
-  if (!Fonctionnel::ExigerDroit(1, &r.erreur)) return r;
+  // A category's companies go (to the trash, or for good with their rows): right 1 for all.
+  const Portail::Operation operation(
+      1, {QStringLiteral("Societes"), QStringLiteral("Contacts"), QStringLiteral("Evenements"),
+          QStringLiteral("Finance"), QStringLiteral("Documents")});
+  if (!operation.ok()) {
+    r.erreur = operation.erreur();
+    return r;
+  }
   const Filtre condition =
       (r.definitive ? Filtre(QStringLiteral("Categorie = ?"), {noeud}) : ConditionCategorie(noeud))
           .et(ConditionListe(liste))
@@ -142,11 +150,6 @@ ResultatSuppression Supprimer(const QString &noeud, const Filtre &liste,
     if (r.definitive) lignes << enregistrementCategories(q);
   }
   q.finish();
-  const auto executer = [&](const QString &sql) {
-    QSqlQuery e = Sql::executer(sql);
-    if (!e.isActive()) r.erreur = erreurDe(e);
-    return e.isActive();
-  };
   if (!r.definitive) {
     for (const QList<qint64> &p : paquets(r.societes)) {
       QSqlError e;
@@ -175,9 +178,11 @@ ResultatSuppression Supprimer(const QString &noeud, const Filtre &liste,
       const QVariantMap l = enregistrementCategories(c);
       contacts[l.value(QStringLiteral("NumSoc")).toLongLong()] << l;
     }
-    if (!executer(QStringLiteral("DELETE FROM Finance WHERE NumSoc IN (") + liste +
-                  QLatin1Char(')')))
+    if (Sql::supprimer(QStringLiteral("Finance"),
+                       Filtre(QStringLiteral("NumSoc IN (") + liste + QLatin1Char(')'))) < 0) {
+      r.erreur = Sql::RaisonEchec(Sql::DerniereErreur());
       return r;
+    }
     const Filtre parSociete(QStringLiteral("NumSoc IN (") + liste + QLatin1Char(')'));
     QSqlError e;
     if (Fiches::Contacts().supprimerTous(parSociete, &e) < 0 ||

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "common/filtre.h"
+#include "data/droits.h"
 #include "data/visibilite.h"
 
 namespace CommandesSocietes {
@@ -94,7 +95,7 @@ inline QString RefusDroits() {
       "Vous n'avez pas les habilitations suffisantes pour effectuer cette opération");
 }
 inline QString RefusModification() {
-  return QStringLiteral("Vous n'avez pas les autorisations de modifier les informations");
+  return Fonctionnel::TexteSansDroits();
 }
 inline QString QuestionAdresse() {
   return QStringLiteral(

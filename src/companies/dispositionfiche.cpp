@@ -18,6 +18,7 @@ Controles Conception() {
       {QStringLiteral("Resume3"), QRect(5300, 2420, 5000, 285)},
       {QStringLiteral("ResumeMere"), QRect(5300, 2700, 5000, 285)},
       {QStringLiteral("NonEnregistre"), QRect(5300, 3000, 5000, 285)},
+      {QStringLiteral("AvisLectureSeule"), QRect(5300, 2990, 5000, 330)},
       {QStringLiteral("NouveauContact0"), QRect(5300, 3360, 2400, 300)},
       {QStringLiteral("ImageOrganigramme"), QRect(8700, 3270, 420, 420)},
       {QStringLiteral("Frame1"), QRect(5250, 3800, 3900, 5600)},

@@ -10,7 +10,9 @@
 #include "common/message.h"
 #include "common/principale.h"
 #include "common/remise.h"
+#include "data/droits.h"
 #include "data/piecesjointes.h"
+#include "data/portail.h"
 
 namespace DocumentsSociete {
 
@@ -67,6 +69,13 @@ Systeme::AvisValeur<QString> EcrirePage(qint64 numSoc) {
 
 bool AjouterFichier(qint64 numSoc, const QString &chemin) {
   if (numSoc <= 0 || numSoc > INT_MAX || !QFileInfo(chemin).isFile()) return false;
+  // A document added to a company asks what deleting one asks (the card's right 0), in
+  // either storage.
+  if (const int droit = ModFicODBC::DroitSuppressionPJ(ModFicODBC::PagePJ::Societe);
+      !Portail::DroitActeur(droit)) {
+    Systeme::AfficherMessage(Fonctionnel::TexteSansDroits());
+    return false;
+  }
   if (ModFicODBC::EstModeMySQL())
     return Systeme::AfficherValeur(ModFicODBC::AjoutFicODBC(int(numSoc), chemin)) >= 0;
   const QString dossier = PiecesJointes::DossierSociete(numSoc);

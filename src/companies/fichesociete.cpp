@@ -22,6 +22,7 @@
 #include "companies/formsocietes.h"
 #include "data/parametres.h"
 #include "ui/controles.h"
+#include "ui/lectureseule.h"
 
 using Systeme::PixelsEnTwips;
 using Systeme::TwipsEnPixels;
@@ -163,6 +164,9 @@ void FicheSociete::construire() {
       "Ce que vous avez saisi n'est pas encore dans la base : Valider pour réessayer"));
   NonEnregistre->hide();
   placer(NonEnregistre, QStringLiteral("NonEnregistre"));
+  // One line where the unsaved edits' notice stands: the parent company's line above stays.
+  AvisLectureSeule = LectureSeule::CreerAvis(this, true);
+  placer(AvisLectureSeule, QStringLiteral("AvisLectureSeule"));
 
   Image2 = new QLabel(this);
   Image2->setObjectName(QStringLiteral("Image2"));
@@ -607,8 +611,9 @@ bool FicheSociete::eventFilter(QObject *objet, QEvent *e) {
                              QStringLiteral(" : le texte saisi n'est pas enregistré."));
     return true;
   }
-  // A field that takes no typing (the company gone) changes nothing.
-  if (!champ || champ->isReadOnly()) return QWidget::eventFilter(objet, e);
+  // A field that takes no typing (the company gone, a user who may not change it) changes
+  // nothing.
+  if (!champ || champ->isReadOnly() || !champ->isEnabled()) return QWidget::eventFilter(objet, e);
   const QString nom = champ->objectName();
   if (e->type() == QEvent::KeyPress) {
     auto *k = static_cast<QKeyEvent *>(e);

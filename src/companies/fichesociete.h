@@ -155,6 +155,7 @@ class FicheSociete : public QWidget, public FenetreEdition {
   std::array<EtiquetteFiche *, 4> Resume{};  // name, main contact, address block, parent
   EtiquetteFiche *Resume3 = nullptr;         // web address
   QLabel *NonEnregistre = nullptr;           // shown while a refused save's text waits
+  QLabel *AvisLectureSeule = nullptr;        // shown while the user may not change the company
   QLabel *Image2 = nullptr, *Croix = nullptr;
   RondFiche *Rond = nullptr;
   CadreBleu *CadreBleu1 = nullptr;  // identity panel
@@ -255,6 +256,13 @@ class FicheSociete : public QWidget, public FenetreEdition {
   void marquerDisparue(const Fiches::Resultat &r, bool dite);
   // Whether the card holds what a save the base refused left unsaved: said beside the summary.
   void signalerNonEnregistre(bool attente);
+  // Without right 0 the company shown opens read-only, visibly, before anything is typed (the
+  // save would refuse it anyway): the notice on the card under its summary (and on the status
+  // line), its fields, pickers, Valider and "Nouveau contact..." greyed. Without right 2 the
+  // quick entry takes no typing either. Asked at every display: a right an administrator
+  // changed meanwhile applies at the next company shown.
+  void appliquerDroitModification();
+  bool m_sansDroitModification = false;
   bool m_supprimeeAilleurs = false;
   QString m_phraseDisparue;
   bool m_disparitionDite = false;

@@ -31,6 +31,7 @@
 #include "data/droits.h"
 #include "data/echececriture.h"
 #include "data/ecriture.h"
+#include "data/liensfenetre.h"
 #include "data/parametres.h"
 #include "data/processus.h"
 #include "data/sql.h"
@@ -38,6 +39,7 @@
 #include "data/visibilite.h"
 #include "ui/boiteconflit.h"
 #include "ui/controles.h"
+#include "ui/lectureseule.h"
 
 using Systeme::PixelsEnTwips;
 using Systeme::TwipsEnPixels;
@@ -189,6 +191,7 @@ void FicheSociete::AfficherItem(qint64 num) {
   signalerNonEnregistre(false);
   remplirChamps(ligne);
   afficherResume();
+  appliquerDroitModification();
   traceAffichage(QStringLiteral("préparation info financière"));
   // 20-23. Contacts.
   traceAffichage(QStringLiteral("Chargement contacts"));
@@ -269,6 +272,7 @@ void FicheSociete::Actualiser(bool societe, bool contacts) {
     }
     if (remplirChamps(lu.ligne, true) || sortie) {
       afficherResume();
+      appliquerDroitModification();
       const ReglesCarte::Region region = regionCarte();
       CleRegion = region.cleRegion;
       if (!AnimationEnCours()) placerCroix(region);
@@ -301,6 +305,22 @@ void FicheSociete::reposerCartes(const QList<ReglesFiche::Contact> &contacts) {
   const int n = int(contacts.size());
   ImageOrganigramme->setVisible(n > 2);
   FrameCarte->setVisible(n < ReglesFiche::MaxCartes);
+}
+
+void FicheSociete::appliquerDroitModification() {
+  const bool sansEvenements = !Fonctionnel::Droit(2);
+  TexteSaisi->setEnabled(!sansEvenements);
+  TexteSaisi->setToolTip(sansEvenements ? Fonctionnel::TexteSansDroits() : QString());
+  ValiderSaisie->setVisible(!sansEvenements);
+  Image18->setVisible(!sansEvenements);
+  const bool sans = !Fonctionnel::Droit(0);
+  if (sans == m_sansDroitModification) return;
+  m_sansDroitModification = sans;
+  QList<QWidget *> controles;
+  for (QLineEdit *e : std::as_const(m_champs)) controles << e;
+  controles << Image1 << Image5 << Image10 << Image12 << Image15 << Valider << NouveauContact0;
+  LectureSeule::Appliquer(AvisLectureSeule, sans, controles);
+  if (sans) LiensFenetre::InfoSysteme(LectureSeule::Texte());
 }
 
 void FicheSociete::figerSupprimee(bool supprimee) {
@@ -350,6 +370,8 @@ void FicheSociete::marquerDisparue(const Fiches::Resultat &r, bool dite) {
 
 void FicheSociete::signalerNonEnregistre(bool attente) {
   NonEnregistre->setVisible(attente);
+  // The unsaved edits' notice is the one to read; the read-only one comes back after it.
+  AvisLectureSeule->setVisible(!attente && m_sansDroitModification);
 }
 
 bool FicheSociete::Disparue() {
@@ -636,8 +658,7 @@ bool FicheSociete::EnregistrerSociete() {
   });
   // 1. Right 0.
   if (!Fonctionnel::Droit(0)) {
-    Systeme::AfficherMessage(
-        QStringLiteral("Vous n'avez pas les autorisations de modifier les informations"));
+    Systeme::AfficherMessage(Fonctionnel::TexteSansDroits());
     return false;
   }
   // A company gone for this card (said when it was found) has nothing left to write.
@@ -863,8 +884,7 @@ void FicheSociete::ListeCategories_Click(const QString &categorie) {
   if (num == 0) return;
   if (!Fonctionnel::Droit(0)) {
     ListeCategories->hide();
-    Systeme::AfficherMessage(
-        QStringLiteral("Vous n'avez pas les autorisations de modifier les informations"));
+    Systeme::AfficherMessage(Fonctionnel::TexteSansDroits());
     return;
   }
   QPointer<FicheSociete> moi(this);

@@ -28,6 +28,7 @@
 #include "data/sql.h"
 #include "ui/boiteconflit.h"
 #include "ui/controles.h"
+#include "ui/lectureseule.h"
 
 namespace {
 
@@ -204,6 +205,9 @@ void FormContact::construire() {
   BoutonZel2 = new BoutonZel(QStringLiteral("Valider"), this);
   BoutonZel2->setObjectName(QStringLiteral("BoutonZel2"));
   BoutonZel2->setGeometry(680, height() - 48, 110, 36);
+  // Between "Plus ...." and "Fermer": said before anything is typed.
+  AvisLectureSeule = LectureSeule::CreerAvis(this);
+  AvisLectureSeule->setGeometry(140, height() - 50, 410, 40);
   connect(BoutonZel1, &BoutonZel::Click, this, &FormContact::BoutonZel1_Click);
   connect(BoutonZel2, &BoutonZel::Click, this, &FormContact::BoutonZel2_Click);
   connect(BoutonZel3, &BoutonZel::Click, this, &FormContact::BoutonZel3_Click);
@@ -258,6 +262,7 @@ void FormContact::Form_Load() {
   montrerCivilite(false);
   BoutonZel3->setVisible(Fonctionnel::Droit(1));
   Text1->setEnabled(Fonctionnel::Droit(2));
+  appliquerDroitModification();
   ClicDroitSuivi = false;
   Label2->show();
 }
@@ -332,6 +337,17 @@ void FormContact::setNum(qint64 num) {
   if (c.trouve) m_numSoc = c.fiche.NumSoc;
   m_num = num;
   m_charge = c;
+  appliquerDroitModification();
+}
+
+void FormContact::appliquerDroitModification() {
+  LectureSeule::Appliquer(AvisLectureSeule, !Fonctionnel::Droit(0),
+                          {Titre, NomChamp, PrenomChamp, Fonction, Service, TelephoneChamp,
+                           MobileChamp, EmailChamp, Remarques, Image2, BoutonZel2});
+  for (QAction *a : {MenuCollerPhoto, MenuSupprimerPhoto}) a->setEnabled(Fonctionnel::Droit(0));
+  // The follow-up's commands: an event marked done asks right 2, a deletion right 3.
+  MenuFiMarquerEffectue->setEnabled(Fonctionnel::Droit(2));
+  MenuFiSupprimerEvt->setEnabled(Fonctionnel::Droit(3));
 }
 
 void FormContact::remplir(const ReglesContact::Fiche &f, bool emailIncorrect) {

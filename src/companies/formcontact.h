@@ -134,6 +134,7 @@ class FormContact : public QWidget, public FenetreEdition {
   QTreeWidget *ListeSuivi = nullptr;
   QLabel *AfficherSuivi = nullptr, *Label3 = nullptr;
   QLabel *Photo = nullptr, *Label2 = nullptr, *VCard = nullptr;
+  QLabel *AvisLectureSeule = nullptr;
   QMenu *MenuVcard = nullptr, *MenuFiEvt = nullptr, *MenuPhoto = nullptr;
   QAction *MenuOuvrirVcard = nullptr, *MenuEnvoyerVCard = nullptr, *MenuFiOuvrirEvt = nullptr,
           *MenuFiMarquerEffectue = nullptr, *MenuFiSupprimerEvt = nullptr,
@@ -154,6 +155,10 @@ class FormContact : public QWidget, public FenetreEdition {
   void remplir(const ReglesContact::Fiche &f, bool emailIncorrect);
   void montrerCivilite(bool oui);
   void afficherPhoto();
+  // Without right 0 the contact opens read-only, visibly: the notice over the buttons, its
+  // fields, the service picker, the photo's commands and Valider greyed. The follow-up's
+  // "done" and "delete" are greyed without rights 2 and 3.
+  void appliquerDroitModification();
   void remarquesChangees();
   void montrer(QMenu *menu, const QPoint &global);
   qint64 numero() const;

@@ -246,7 +246,7 @@ Enregistrement Enregistrer(const Fiche &fiche, const Contexte &contexte, const C
   Enregistrement r;
   if (!Fonctionnel::Droit(0)) {
     r.issue = Issue::Refuse;
-    r.message = QStringLiteral("Vous n'avez pas les autorisations de modifier les informations");
+    r.message = Fonctionnel::TexteSansDroits();
     return r;
   }
   Fiche &e = r.ecrite;

@@ -35,8 +35,7 @@ FormProspect::ChoixFichier &choixInstalle() {
   return c;
 }
 
-const QString kRefusModification =
-    QStringLiteral("Vous n'avez pas les autorisations de modifier les informations");
+const QString kRefusModification = Fonctionnel::TexteSansDroits();
 
 // Busy pointer for the length of a command.
 struct Occupe {
@@ -203,6 +202,11 @@ void FormProspect::MenuExportGSM_Click() {
 }
 
 void FormProspect::MenuFusionner_Click() {
+  // A merge deletes one of the two: refused before anything is asked.
+  if (QString refus; !Fonctionnel::ExigerDroit(1, &refus)) {
+    Systeme::AfficherMessage(refus);
+    return;
+  }
   if (m_selection.trimmed().isEmpty()) {
     Systeme::AfficherMessage(QStringLiteral("Pour fusionner vous devez sélectionner deux fiches"));
     return;

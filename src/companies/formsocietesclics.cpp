@@ -278,8 +278,10 @@ void FormProspect::appliquerMenuProspect() {
   MenuModifier->setEnabled(m.Modifier);
   MenuFusionner->setEnabled(m.Fusionner);
   MenuSupprimer->setEnabled(m.Supprimer);
-  MenuCategorieSoc->setEnabled(m.CategorieSoc);
-  MenuNewCat->setEnabled(m.NewCat);
+  // A company's category is its card's field: greyed without right 0, not refused after.
+  const bool modification = Fonctionnel::Droit(0);
+  MenuCategorieSoc->setEnabled(m.CategorieSoc && modification);
+  MenuNewCat->setEnabled(m.NewCat && modification);
   MenuProspectMail->setEnabled(m.ProspectMail);
   MenuProspectTel->setEnabled(m.ProspectTel);
   MenuContactFAX->setEnabled(m.ContactFAX);

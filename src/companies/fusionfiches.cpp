@@ -9,8 +9,10 @@
 #include "common/dates.h"
 #include "common/fichiers.h"
 #include "data/droits.h"
+#include "data/echececriture.h"
 #include "data/ecriture.h"
 #include "data/piecesjointes.h"
+#include "data/portail.h"
 #include "data/sql.h"
 
 namespace FusionFiches {
@@ -137,8 +139,16 @@ QStringList DeplacerDocuments(const QString &depuis, const QString &vers) {
 Resultat Fusionner(qint64 num1, qint64 num2, const QString &tableOri, bool option2) {
   Resultat r;
   const bool cv = EstCV(tableOri);
-  // A merge deletes one of the two records: the right to delete, whichever screen asks.
-  if (!Fonctionnel::ExigerDroit(1, &r.message)) return r;
+  // A merge deletes one of the two records: the right to delete, whichever screen asks, for
+  // all it moves and deletes.
+  const Portail::Operation operation(
+      1, {QStringLiteral("Societes"), QStringLiteral("Contacts"), QStringLiteral("Evenements"),
+          QStringLiteral("Finance"), QStringLiteral("Documents"), QStringLiteral("CV"),
+          QStringLiteral("AO")});
+  if (!operation.ok()) {
+    r.message = operation.erreur();
+    return r;
+  }
   if (!num1 || !num2) {
     r.message = QStringLiteral("Il faut deux entités de sélectionnées pour réaliser une fusion");
     return r;
@@ -190,6 +200,13 @@ Resultat Fusionner(qint64 num1, qint64 num2, const QString &tableOri, bool optio
                            Filtre(QStringLiteral("NumSoc = ?"), {R}), &e),
             e);
   };
+  // The rows of a table without a record writer (finance documents, stored documents) move
+  // through the query layer's writer.
+  const auto deplacerTable = [&](const QString &table) {
+    if (erreur.isEmpty() && Sql::modifier(table, {{QStringLiteral("NumSoc"), S}},
+                                          Filtre(QStringLiteral("NumSoc = ?"), {R})) < 0)
+      erreur = Sql::RaisonEchec(Sql::DerniereErreur());
+  };
   const auto effacer = [&](const Fiches::Ecrivain &w, const QString &colonne, qint64 n) {
     if (erreur.isEmpty())
       ecrit(w.supprimerTous(Filtre(colonne + QStringLiteral(" = ?"), {n}), &e), e);
@@ -200,7 +217,7 @@ Resultat Fusionner(qint64 num1, qint64 num2, const QString &tableOri, bool optio
   if (cv && !memeSociete && R > 0) Fiches::Societes().verrouiller(R);
   if (!memeSociete) {
     deplacer(Fiches::Evenements());
-    executer(QStringLiteral("UPDATE Finance SET NumSoc = ? WHERE NumSoc = ?"), {S, R});
+    deplacerTable(QStringLiteral("Finance"));
   }
   if (!cv) {
     deplacer(Fiches::Offres());
@@ -213,8 +230,7 @@ Resultat Fusionner(qint64 num1, qint64 num2, const QString &tableOri, bool optio
     if (!memeSociete && R > 0) effacer(Fiches::Societes(), QStringLiteral("Num"), R);
   }
   const bool blobs = ModFicODBC::EstModeMySQL();
-  if (blobs && !memeSociete)
-    executer(QStringLiteral("UPDATE Documents SET NumSoc = ? WHERE NumSoc = ?"), {S, R});
+  if (blobs && !memeSociete) deplacerTable(QStringLiteral("Documents"));
   if (!erreur.isEmpty() || !t.valider()) {
     r.message = QStringLiteral("La fusion n'a pas pu être faite : ") +
                 (erreur.isEmpty() ? QStringLiteral("la base a refusé de l'enregistrer") : erreur);

@@ -19,6 +19,7 @@
 #include "data/droits.h"
 #include "data/ecriture.h"
 #include "data/parametres.h"
+#include "data/portail.h"
 #include "data/sql.h"
 #include "ui/controles.h"
 #include "ui/dialogues.h"
@@ -53,7 +54,12 @@ qint64 SocieteDeNom(const QString &saisie) {
 }
 
 bool Rattacher(qint64 numContact, qint64 numSoc, QString *erreur) {
-  if (!Fonctionnel::ExigerDroit(1, erreur)) return false;
+  // Moving a contact to another company is a command of right 1, whatever right 0 says.
+  const Portail::Operation operationDroit(1, Portail::TablesSuppression());
+  if (!operationDroit.ok()) {
+    if (erreur) *erreur = operationDroit.erreur();
+    return false;
+  }
   if (numContact <= 0 || numSoc <= 0) return false;
   return Fiches::Contacts().modifierTous({{QStringLiteral("NumSoc"), numSoc}},
                                          Filtre(QStringLiteral("Num = ?"), {numContact})) >= 0;
@@ -73,7 +79,11 @@ QString BlocSuppression(const QVariantMap &contact, const QString &raisonSociale
 }
 
 bool Supprimer(qint64 num, QString *erreur) {
-  if (!Fonctionnel::ExigerDroit(1, erreur)) return false;
+  const Portail::Operation operationDroit(1, Portail::TablesSuppression());
+  if (!operationDroit.ok()) {
+    if (erreur) *erreur = operationDroit.erreur();
+    return false;
+  }
   const QVariantMap contact =
       Sql::ligne(QStringLiteral("SELECT * FROM Contacts WHERE Num = ?"), {num});
   const qint64 numSoc = contact.value(QStringLiteral("NumSoc")).toLongLong();

@@ -58,6 +58,8 @@ MenuProspect EtatMenuProspect(bool selection, const QVariantMap &fiche, const QS
   m.ContactFAX = !champ("Fax").isEmpty() && !mailFax.isEmpty();
   m.OuvrirZel = champ("RaisonSociale").contains(QLatin1String("PARTICULIER"));
   m.Supprimer = champ("Categorie") != QLatin1String("CANDIDATS") && droitSuppression;
+  // A merge deletes one of the two companies: greyed without that right.
+  m.Fusionner = droitSuppression;
   return m;
 }
 

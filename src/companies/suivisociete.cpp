@@ -517,6 +517,12 @@ void SuiviSociete::ValiderSaisie_Click() {
   QLineEdit *saisie = m_carte->TexteSaisi;
   const QString texte = saisie->text();
   QPointer<SuiviSociete> moi(this);
+  // Without right 2 the box takes no typing: the refusal is what there is to say, not a
+  // request for a text.
+  if (QString refus; !ModEvenements::ExigerDroitEvenements(&refus)) {
+    Systeme::AfficherMessage(refus);
+    return;
+  }
   // Read afresh first: a company another user deleted or put in the trash takes no text.
   if (m_carte->SupprimeeAilleurs() ||
       (m_ecran->Num() != 0 && !texte.isEmpty() && m_carte->Disparue())) {

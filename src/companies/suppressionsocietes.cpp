@@ -11,8 +11,10 @@
 #include "companies/commandessocietes.h"
 #include "companies/journalsuppression.h"
 #include "data/droits.h"
+#include "data/echececriture.h"
 #include "data/ecriture.h"
 #include "data/liensfenetre.h"
+#include "data/portail.h"
 #include "data/sql.h"
 
 namespace SuppressionSocietes {
@@ -139,10 +141,8 @@ void traiter(qint64 n, bool multiple, const Demande &d, Resultat &r) {
     if (Fiches::Contacts().supprimerTous(parSociete, &e) < 0 ||
         Fiches::Evenements().supprimerTous(parSociete, &e) < 0)
       return echec(e.text());
-    if (const QSqlQuery q =
-            Sql::executer(QStringLiteral("DELETE FROM Finance WHERE NumSoc = ?"), {n});
-        !q.isActive())
-      return echec(q.lastError().text());
+    if (Sql::supprimer(QStringLiteral("Finance"), parSociete) < 0)
+      return echec(Sql::RaisonEchec(Sql::DerniereErreur()));
     if (const Fiches::Resultat d = Fiches::Societes().supprimer(n); !d.ecrit())
       return echec(d.message(QStringLiteral("suppression refusée par la base")));
     if (!t.valider()) return echec(QStringLiteral("validation refusée par la base"));
@@ -193,7 +193,14 @@ Resultat Executer(const Demande &d) {
   Resultat r;
   const Voie voie = Choisir(d);
   if (voie == Voie::Aucune) return r;
-  if (!Fonctionnel::ExigerDroit(1, &r.refus)) return r;
+  // A deletion (to the trash, then for good) with the company's rows: one operation of right 1.
+  const Portail::Operation operation(
+      1, {QStringLiteral("Societes"), QStringLiteral("Contacts"), QStringLiteral("Evenements"),
+          QStringLiteral("Finance"), QStringLiteral("Documents")});
+  if (!operation.ok()) {
+    r.refus = operation.erreur();
+    return r;
+  }
   const QList<qint64> selection = CommandesSocietes::Numeros(d.selection);
   const QList<qint64> cibles = CommandesSocietes::Cibles(d.selection, d.num);
   if (voie == Voie::Corbeille) {

@@ -14,6 +14,7 @@
 #include "data/ecriture.h"
 #include "data/parametres.h"
 #include "data/piecesjointes.h"
+#include "data/portail.h"
 #include "data/sql.h"
 #include "documents/fusion.h"
 #include "documents/modeles.h"
@@ -353,6 +354,8 @@ qint64 ClasserEnvoi(qint64 numSoc, const QString &utilisateur, const QString &de
   if (n == 0) return 0;  // no company: the statement had nothing to file the mail on
   const QDateTime seconde(quand.date(),
                           QTime(quand.time().hour(), quand.time().minute(), quand.time().second()));
+  // The mail went: its journal line is a by-product of the sending, whatever right 2 says.
+  const Portail::SousProduitEnCours journal(Portail::SousProduit::JournalEnvoi);
   const qint64 num = Fiches::Evenements()
                          .inserer({{QStringLiteral("NumSoc"), n},
                                    {QStringLiteral("DateEvenement"), seconde},

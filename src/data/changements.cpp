@@ -17,6 +17,7 @@
 #include "data/base.h"
 #include "data/echececriture.h"
 #include "data/insertiongroupee.h"
+#include "data/portail.h"
 #include "data/retourserveur.h"
 #include "data/sql.h"
 
@@ -461,6 +462,8 @@ void Reinitialiser() {
 }
 
 int Relever() {
+  // The user's rights may have changed as well: the next question reads his row again.
+  Portail::RelireDroits();
   Etat &e = etat();
   if (e.enCours) return 0;
   e.abonnes.removeIf([](const Abonne &a) { return a.contexte.isNull(); });

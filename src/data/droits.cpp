@@ -11,6 +11,7 @@
 #include "data/base.h"
 #include "data/liensfenetre.h"
 #include "data/parametres.h"
+#include "data/portail.h"
 #include "data/sql.h"
 
 namespace Fonctionnel {
@@ -51,6 +52,7 @@ bool serviceDe(const QString &nom, QString *service, bool *ok) {
 }  // namespace
 
 bool Droit(int n) {
+  Portail::ActualiserDroits();
   QString &droits = principale().Droits;
   if (droits.isEmpty()) {
     QStringList tous;
@@ -69,7 +71,7 @@ const QString &TexteSansDroits() {
 }
 
 bool ExigerDroit(int n, QString *erreur) {
-  if (principale().Argument == QLatin1String("Auto") || Droit(n)) return true;
+  if (Portail::DroitActeur(n)) return true;
   if (erreur) *erreur = TexteSansDroits();
   return false;
 }

@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "common/journal.h"
+#include "data/droits.h"
 #include "data/journalbase.h"
 
 namespace Sql {
@@ -14,6 +15,9 @@ namespace Sql {
 namespace {
 
 thread_local QSqlError t_derniereErreur;
+
+// The native code of a gate's refusal: no engine gives it.
+constexpr char kCodeSansDroits[] = "tamsrow-sans-droits";
 
 // The outage under way, whether it was told, and how many began (any thread may note them).
 std::atomic<bool> g_perte{false};
@@ -120,6 +124,7 @@ CauseEchec causeTexte(const QString &texte) {
 
 CauseEchec Cause(const QSqlError &erreur) {
   if (!erreur.isValid()) return CauseEchec::Aucune;
+  if (erreur.nativeErrorCode() == QLatin1String(kCodeSansDroits)) return CauseEchec::SansDroits;
   const QString texte = erreur.databaseText() + QLatin1Char(' ') + erreur.driverText();
   bool numero = false;
   const int code = erreur.nativeErrorCode().toInt(&numero);
@@ -154,6 +159,8 @@ QString raisonDe(CauseEchec cause, const QSqlError &erreur) {
       return QStringLiteral(
           "la base n'accepte pas d'écriture de ce poste (lecture seule ou droits du compte) : "
           "rien n'a été enregistré");
+    case CauseEchec::SansDroits:
+      return Fonctionnel::TexteSansDroits();
     case CauseEchec::Autre:
       break;
   }
@@ -191,6 +198,11 @@ QSqlError ErreurBaseFermee() {
   return QSqlError(QStringLiteral("Pas de base ouverte"), QString(), QSqlError::ConnectionError);
 }
 
+QSqlError ErreurSansDroits() {
+  return QSqlError(QString(), Fonctionnel::TexteSansDroits(), QSqlError::UnknownError,
+                   QLatin1String(kCodeSansDroits));
+}
+
 QSqlError DerniereErreur() {
   return t_derniereErreur;
 }
@@ -215,6 +227,7 @@ QString MessageEchec(const QString &debut) {
 }
 
 QString MessageEchec(const QString &debut, const QSqlError &erreur) {
+  if (Cause(erreur) == CauseEchec::SansDroits) return Fonctionnel::TexteSansDroits();
   const QString raison = RaisonEchec(erreur);
   return raison.isEmpty() ? debut + QLatin1Char('.')
                           : debut + QStringLiteral(" : ") + raison + QLatin1Char('.');

@@ -25,6 +25,7 @@ enum class CauseEchec {
   Fermee,        // no base open (the program is closing, the base could not be opened)
   EntreeSortie,  // the disk could not be read or written
   LectureSeule,  // the base or the account may not be written
+  SansDroits,    // the gate refused: the one who acts lacks the right (data/portail.h)
   Autre,
 };
 CauseEchec Cause(const QSqlError &erreur);
@@ -43,6 +44,8 @@ QString RaisonEchecFichier(const QSqlError &erreur, const QString &dossier);
 
 // The error of a write that found no base open (its cause: Fermee).
 QSqlError ErreurBaseFermee();
+// The error of a write the gate refused (its cause: SansDroits; its text TexteSansDroits).
+QSqlError ErreurSansDroits();
 
 // The error of the last statement the query layer ran on this thread (a valid QSqlError with
 // no type when it succeeded). Opening a statement clears it.
@@ -55,6 +58,7 @@ void JournaliserEchec(const QString &lieu, const QSqlError &erreur, const QStrin
 
 // `debut` + " : " + the reason of the last error + "." ("L'enregistrement de la société a
 // échoué : la connexion au serveur est perdue."). Without a recorded error, `debut` + ".".
+// A write the gate refused is told by the one refusal text alone.
 QString MessageEchec(const QString &debut);
 // The same with the reason of `erreur`.
 QString MessageEchec(const QString &debut, const QSqlError &erreur);

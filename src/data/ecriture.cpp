@@ -13,6 +13,7 @@
 #include "data/changements.h"
 #include "data/echececriture.h"
 #include "data/insertiongroupee.h"
+#include "data/portail.h"
 #include "data/schema.h"
 #include "data/sql.h"
 #include "data/transactionexclusive.h"
@@ -424,6 +425,8 @@ Resultat Ecrivain::insererLot(const QList<QVariantMap> &lignes, QList<qint64> *n
   if (!db.isValid() || !db.isOpen()) return resultatEchec(Sql::ErreurBaseFermee());
   const Schema::Table *t = Schema::table(m_table);
   if (!t) return resultatEchec(erreurInterne(QStringLiteral("table inconnue : ") + m_table));
+  const Portail::Entree entree(t->nom, Portail::Nature::Creation);
+  if (!entree.ok()) return resultatEchec(Sql::ErreurSansDroits());
   const bool jointe = Sql::EnTransaction(db);
   Sql::Transaction tx(db);
   if (!tx.active()) return resultatEchec(tx.erreur());
@@ -493,6 +496,8 @@ Resultat ecrireLigne(QSqlDatabase db, bool indexer, const QString &table,
   if (!db.isValid() || !db.isOpen()) return resultatEchec(Sql::ErreurBaseFermee());
   const Schema::Table *t = Schema::table(table);
   if (!t) return resultatEchec(erreurInterne(QStringLiteral("table inconnue : ") + table));
+  const Portail::Entree entree(t->nom, Portail::Nature::Modification);
+  if (!entree.ok()) return resultatEchec(Sql::ErreurSansDroits());
   // Column names as the schema spells them, values as they will be stored.
   Changements changements;
   for (auto it = ch.cbegin(); it != ch.cend(); ++it) {
@@ -594,6 +599,8 @@ Resultat Ecrivain::ecrire(qint64 num, const QVariantMap &colonnes) const {
 Resultat Ecrivain::supprimer(qint64 num) const {
   QSqlDatabase db = base();
   if (!db.isValid() || !db.isOpen()) return resultatEchec(Sql::ErreurBaseFermee());
+  const Portail::Entree entree(m_table, Portail::Nature::Suppression);
+  if (!entree.ok()) return resultatEchec(Sql::ErreurSansDroits());
   Sql::Transaction tx(db);
   if (!tx.active()) return resultatEchec(tx.erreur());
   bool trouve = false;
@@ -678,6 +685,12 @@ int Ecrivain::modifierTous(const QVariantMap &colonnes, const Filtre &condition,
     if (erreur) *erreur = erreurInterne(QStringLiteral("modification refusée"));
     return -1;
   }
+  const Portail::Entree entree(t->nom, Portail::Nature::Modification);
+  if (!entree.ok()) {
+    if (erreur) *erreur = Sql::ErreurSansDroits();
+    Sql::NoterErreur(Sql::ErreurSansDroits());
+    return -1;
+  }
   QStringList affectations;
   QVariantList valeurs;
   for (auto it = v.cbegin(); it != v.cend(); ++it) {
@@ -704,6 +717,12 @@ int Ecrivain::calculerTous(const Filtre &affectations, const Filtre &condition,
     if (erreur) *erreur = erreurInterne(QStringLiteral("modification refusée"));
     return -1;
   }
+  const Portail::Entree entree(m_table, Portail::Nature::Modification);
+  if (!entree.ok()) {
+    if (erreur) *erreur = Sql::ErreurSansDroits();
+    Sql::NoterErreur(Sql::ErreurSansDroits());
+    return -1;
+  }
   const QSqlDatabase db = base();
   ::Changements::Ecriture journal(db, m_table, ::Changements::Nature::Modification, condition);
   const QSqlQuery q =
@@ -720,6 +739,12 @@ int Ecrivain::supprimerTous(const Filtre &condition, QSqlError *erreur) const {
   if (condition.estVide()) {
     Systeme::LogError(kProc, 0, QStringLiteral("Suppression sans condition refusée : ") + m_table);
     if (erreur) *erreur = erreurInterne(QStringLiteral("suppression refusée"));
+    return -1;
+  }
+  const Portail::Entree entree(m_table, Portail::Nature::Suppression);
+  if (!entree.ok()) {
+    if (erreur) *erreur = Sql::ErreurSansDroits();
+    Sql::NoterErreur(Sql::ErreurSansDroits());
     return -1;
   }
   const QSqlDatabase db = base();

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <optional>
 
 #include "common/avis.h"
 #include "common/chaines.h"
@@ -14,6 +15,7 @@
 #include "data/droits.h"
 #include "data/piecesjointes.h"
 #include "data/piecesjointes_p.h"
+#include "data/portail.h"
 #include "data/sql.h"
 
 namespace ModFicODBC {
@@ -219,17 +221,19 @@ int DroitSuppressionPJ(PagePJ page) {
 
 namespace {
 
-// The page's right and the confirmation, before a document is deleted; a refusal of the right
-// goes to `r`.
-bool suppressionPermise(const ContextePJ &ctx, ResultatLienPJ *r) {
+// The page's right, before a document is added or deleted; a refusal goes to `r`.
+bool droitPermis(const ContextePJ &ctx, ResultatLienPJ *r) {
   const int droit = DroitSuppressionPJ(ctx.page);
-  if (droit >= 0 && !Fonctionnel::Droit(droit)) {
-    r->avis = Systeme::Avis::Echec(
-        ctx.page == PagePJ::Candidat
-            ? QStringLiteral("Vous n'avez pas le droit de créer/modifier un CV")
-            : QStringLiteral("Vous n'avez pas les autorisations de modifier les informations"));
+  if (droit >= 0 && !Portail::DroitActeur(droit)) {
+    r->avis = Systeme::Avis::Echec(Fonctionnel::TexteSansDroits());
     return false;
   }
+  return true;
+}
+
+// The right, then the confirmation, before a document is deleted.
+bool suppressionPermise(const ContextePJ &ctx, ResultatLienPJ *r) {
+  if (!droitPermis(ctx, r)) return false;
   return Systeme::Demander(ctx.confirmer,
                            QStringLiteral("Confirmez-vous la suppression de ce document ?"));
 }
@@ -268,6 +272,11 @@ ResultatLienPJ TraiterLienPJ(const QString &adresse, const ContextePJ &ctx) {
   switch (l.action) {
     case LienPJ::Action::Ajouter: {
       if (ctx.numero == 0) return r;  // a record not saved yet has no documents
+      if (!droitPermis(ctx, &r)) return r;
+      // The documents of this page go in under its right (a candidate's under right 13).
+      const int droit = DroitSuppressionPJ(ctx.page);
+      std::optional<Portail::Operation> operation;
+      if (droit >= 0) operation.emplace(droit, QStringList{QStringLiteral("Documents")});
       const QStringList fichiers = ctx.choisirFichiers ? ctx.choisirFichiers() : QStringList();
       if (fichiers.isEmpty()) return r;
       for (const QString &f : fichiers) {
@@ -283,7 +292,14 @@ ResultatLienPJ TraiterLienPJ(const QString &adresse, const ContextePJ &ctx) {
     case LienPJ::Action::Supprimer: {
       if (!l.valide) return r;
       if (!suppressionPermise(ctx, &r)) return r;
-      // Only a document of the record shown.
+      // Only a document of the record shown, under the page's right.
+      const Portail::Entree entree(
+          offre ? QStringLiteral("DocumentsAo") : QStringLiteral("Documents"),
+          Portail::Nature::Suppression, DroitSuppressionPJ(ctx.page));
+      if (!entree.ok()) {
+        r.avis = Systeme::Avis::Echec(entree.erreur());
+        return r;
+      }
       Sql::executer(offre ? QStringLiteral("DELETE FROM DocumentsAo WHERE Num = ? AND NumAo = ?")
                           : QStringLiteral("DELETE FROM Documents WHERE Num = ? AND NumSoc = ?"),
                     {l.numero, ctx.numero});
@@ -341,6 +357,8 @@ ResultatLienPJ TraiterLienDossierPJ(const QString &adresse, const ContextePJ &ct
   };
   switch (l.action) {
     case LienPJ::Action::Ajouter: {
+      // The same right as a deletion, before the files are even chosen.
+      if (!droitPermis(ctx, &r)) return r;
       const QStringList fichiers = ctx.choisirFichiers ? ctx.choisirFichiers() : QStringList();
       if (fichiers.isEmpty()) return r;
       for (const QString &f : fichiers) ajouter(f);

@@ -72,8 +72,8 @@ struct ResultatLienPJ {
 // of that record only (confirmation, and the right the card asks for its changes), or fetches
 // and opens one of its documents.
 ResultatLienPJ TraiterLienPJ(const QString &adresse, const ContextePJ &contexte);
-// The right deleting a document needs on each page: 0 on a company, 13 on a candidate, none
-// (-1) on an offer.
+// The right adding or deleting a document needs on each page: 0 on a company, 13 on a
+// candidate, none (-1) on an offer.
 int DroitSuppressionPJ(PagePJ page);
 
 // --- folder mode: the same page built from the files of the record's folder ---------------

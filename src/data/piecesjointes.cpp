@@ -22,6 +22,7 @@
 #include "data/ecriture.h"
 #include "data/liensfenetre.h"
 #include "data/piecesjointes_p.h"
+#include "data/portail.h"
 #include "data/sql.h"
 
 namespace ModFicODBC {
@@ -122,6 +123,7 @@ bool assurerMarqueur(QSqlDatabase db) {
                                  {NumSocMarqueur});
   if (!q.isActive()) return false;
   if (q.next()) return true;
+  const Portail::Passage ecrivain(QStringLiteral("Documents"), Portail::Nature::Creation);
   QSqlQuery ins = Sql::executerSur(
       db,
       QStringLiteral("INSERT INTO Documents (NumSoc, DateCreation, NomDocument, Contenu, "
@@ -186,8 +188,27 @@ Systeme::AvisValeur<qint64> refusStockage(const QString &message = {}) {
 
 }  // namespace
 
+bool CopierPieceMailVersSociete(qint64 numSoc, qint64 numPiece, const QString &nom,
+                                const QString &lieu) {
+  const Portail::Entree entree(QStringLiteral("Documents"), Portail::Nature::Creation, 0);
+  if (!entree.ok()) return false;
+  const QSqlQuery q = Sql::executer(
+      QStringLiteral("INSERT INTO Documents (NumSoc, DateCreation, NomDocument, Contenu, "
+                     "Utilisateur) SELECT ?, ?, ?, Contenu, 'Systeme' FROM PjMails WHERE Num = ?"),
+      {numSoc, Horloge::maintenant(), nom, numPiece});
+  if (q.isActive()) return true;
+  Systeme::LogError(lieu, 0,
+                    QStringLiteral("Pièce %1 non copiée : %2").arg(nom, q.lastError().text()));
+  return false;
+}
+
 Systeme::AvisValeur<qint64> AjoutFicODBC(int numSoc, const QString &chemin, bool silencieux, bool) {
   if (chemin.isEmpty()) return qint64(0);
+  // A company's document asks what its card asks (right 0); the saved report queries none.
+  const Portail::Operation entree(numSoc > 0 ? 0 : -1, {QStringLiteral("Documents")});
+  if (!entree.ok()) return refusStockage(entree.erreur());
+  // The documents' writer: its own statements below.
+  const Portail::Passage ecrivain(QStringLiteral("Documents"));
   Systeme::LogDebug(QStringLiteral("ajoutficodbc"), QStringLiteral("nomFic"), chemin);
   const QFileInfo fi(chemin);
   if (!fi.isFile()) return qint64(0);

@@ -69,6 +69,11 @@ struct PieceMail {
   QByteArray contenu;
 };
 Systeme::AvisValeur<int> AjoutPiecesMailODBC(int numMsg, const QList<PieceMail> &pieces);
+// The part `numPiece` of PjMails copied by the server into a document `nom` of company
+// `numSoc` (blob mode), under right 0 (the hidden copy's intake passes). False when refused
+// or when the base refused it (its error logged under `lieu`).
+bool CopierPieceMailVersSociete(qint64 numSoc, qint64 numPiece, const QString &nom,
+                                const QString &lieu);
 
 // --- fetching (blob mode) ---------------------------------------------------------------
 // A copy of a stored document written to the temporary folder (or `dossier`) under its cleaned

@@ -14,6 +14,7 @@
 #include "common/message.h"
 #include "common/principale.h"
 #include "data/ecriture.h"
+#include "data/portail.h"
 #include "data/sql.h"
 
 Operation<void(int, qint64, qint64, const QString &)> ModProcessus::LancerProcessus(
@@ -131,7 +132,9 @@ bool MarquerAlerteRemise(const AlerteEnAttente &alerte, const QString &utilisate
   if (!alerte.tous)
     texte += QStringLiteral("\r\n") + Systeme::Libelle(QStringLiteral("Tâche exécutée le")) +
              QLatin1Char(' ') + quand;
-  // Written only over the text read: two copies of one user never show it twice.
+  // Written only over the text read: two copies of one user never show it twice. The mark
+  // of its showing, whatever the user's rights on events.
+  const Portail::SousProduitEnCours remise(Portail::SousProduit::AlerteRemise);
   return Fiches::Evenements().modifierTous(
              {{QStringLiteral("Detail"), texte}},
              Filtre(QStringLiteral("Num = ? AND ") + Sql::binaire(QStringLiteral("Detail")) +

@@ -11,6 +11,7 @@
 #include "common/plateforme.h"
 #include "data/piecesjointes.h"
 #include "data/piecesjointes_p.h"
+#include "data/portail.h"
 #include "data/sql.h"
 
 namespace ModFicODBC {
@@ -78,6 +79,7 @@ Systeme::Avis fixFicDoubleODBC() {
   Connexion c = ouvrirConnexion();
   bool present = false;
   if (c) {
+    const Portail::Operation marquage(-1, {QStringLiteral("Documents")});
     assurerMarqueur(c->base());
     QSqlQuery q = Sql::executerSur(
         c->base(), QStringLiteral("SELECT Num FROM Documents WHERE NumSoc = ?"), {NumSocMarqueur});
@@ -150,6 +152,9 @@ qint64 FixFicDouble(qint64 numero, bool garder) {
     Systeme::LogError(QStringLiteral("FixFicDouble"), 0,
                       QStringLiteral("Copie temporaire non écrite : ") + copie.fileName());
 
+  // The repair of a stored document is the program's upkeep: no right governs it.
+  const Portail::Operation reparation(-1, {QStringLiteral("Documents")});
+  const Portail::Passage ecrivain(QStringLiteral("Documents"));
   Sql::Transaction tr(db);
   QSqlQuery ins = Sql::executerSur(
       db,

@@ -18,6 +18,7 @@
 #include "data/instructiontexte.h"
 #include "data/journalbase.h"
 #include "data/parametres.h"
+#include "data/portail.h"
 #include "data/schema.h"
 #include "data/transactionexclusive.h"
 
@@ -113,6 +114,7 @@ QVariant valeurColonne(const Schema::Table *t, const QString &colonne, const QVa
 
 QSqlQuery executerSur(QSqlDatabase db, const QString &sql, const QVariantList &valeurs) {
   NoterErreur(QSqlError());
+  if (Portail::FilArme()) Portail::VerifierInstruction(sql);
   if (!db.isValid() || !db.isOpen()) {
     noterBaseFermee();
     // A program on its way out has no base on purpose: nothing to report.
@@ -234,6 +236,11 @@ qint64 inserer(const QString &table, const QVariantMap &colonnes) {
     Systeme::LogError(QStringLiteral("Sql.inserer"), 0, QStringLiteral("Table refusée : ") + table);
     return -1;
   }
+  const Portail::Entree entree(t ? t->nom : table, Portail::Nature::Creation);
+  if (!entree.ok()) {
+    NoterErreur(ErreurSansDroits());
+    return -1;
+  }
   QStringList noms, marques;
   QVariantList valeurs;
   for (auto it = colonnes.cbegin(); it != colonnes.cend(); ++it) {
@@ -287,6 +294,11 @@ int modifier(const QString &table, const QVariantMap &colonnes, const Filtre &co
   const Schema::Table *t = Schema::table(table);
   const QString nomTable = tableVerifiee(t ? t->nom : table, db);
   if (nomTable.isEmpty()) return -1;
+  const Portail::Entree entree(t ? t->nom : table, Portail::Nature::Modification);
+  if (!entree.ok()) {
+    NoterErreur(ErreurSansDroits());
+    return -1;
+  }
   QStringList affectations;
   QVariantList valeurs;
   for (auto it = colonnes.cbegin(); it != colonnes.cend(); ++it) {
@@ -323,6 +335,11 @@ int supprimer(const QString &table, const Filtre &condition) {
   const Schema::Table *t = Schema::table(table);
   const QString nomTable = tableVerifiee(t ? t->nom : table, db);
   if (nomTable.isEmpty()) return -1;
+  const Portail::Entree entree(t ? t->nom : table, Portail::Nature::Suppression);
+  if (!entree.ok()) {
+    NoterErreur(ErreurSansDroits());
+    return -1;
+  }
   Changements::Ecriture journal(db, t ? t->nom : table, Changements::Nature::Suppression,
                                 condition);
   QSqlQuery q =

@@ -17,6 +17,7 @@
 #include "data/liensfenetre.h"
 #include "data/modelesdefaut.h"
 #include "data/parametres.h"
+#include "data/portail.h"
 #include "data/sql.h"
 
 namespace Fonctionnel {
@@ -33,6 +34,9 @@ QString g_dernierPublic, g_dernierPerso;
 // The shared settings (as written) when this copy last read or wrote them: a save writes back
 // only the settings that differ from these.
 QMap<QString, QString> g_lusPublic;
+// The same for the user's own settings: an administrator may change them (his service, on the
+// users page) while this copy runs.
+QMap<QString, QString> g_lusPerso;
 QString g_utilisateurTest, g_ordinateurTest;
 
 // Runs a SELECT and keeps its rows; false (rows untouched) when it failed.
@@ -52,8 +56,9 @@ bool lire(const QString &sql, const QVariantList &valeurs, QList<QVariantMap> *l
   return true;
 }
 
-// Runs a writing statement; false with the reason when it failed.
+// Runs a writing statement of the settings' writer; false with the reason when it failed.
 bool ecrire(const QString &sql, const QVariantList &valeurs, QString *erreur) {
+  const Portail::Passage ecrivain(QStringLiteral("Utilisateurs"));
   QSqlQuery q = Sql::executer(sql, valeurs);
   if (q.isActive()) return true;
   const QString e = q.lastError().text();
@@ -113,22 +118,51 @@ bool premierUtilisateur() {
   return n.isValid() && n.toLongLong() == 0;
 }
 
-// The shared text to write: this copy's settings where it changed them since it read them,
-// the stored ones elsewhere; secrets always empty.
-QString fusionnerPublic(const QString &nouveau, const QString &stocke) {
+// The text to write over `stocke`, the stored text: this copy's text line by line (its blank
+// lines kept), each setting taking this copy's value where it changed it since it read it
+// (`lus`) and the stored one elsewhere; then the stored settings this copy never read
+// (another copy or an administrator added them). Secrets always empty.
+QString fusionner(const QString &nouveau, const QString &stocke,
+                  const QMap<QString, QString> &lus) {
   const QMap<QString, QString> enBase = Parametres::EnTable(stocke);
   QString t;
-  for (const auto &[cle, valeur] : Parametres::Decouper(nouveau)) {
+  QSet<QString> ecrites;
+  QStringList lignes = nouveau.split(kCRLFUtilisateurs);
+  if (nouveau.endsWith(kCRLFUtilisateurs)) lignes.removeLast();
+  for (const QString &ligne : std::as_const(lignes)) {
+    const QList<QPair<QString, QString>> l = Parametres::Decouper(ligne);
+    if (l.size() != 1) {
+      t += ligne + kCRLFUtilisateurs;  // a blank line, a line without "="
+      continue;
+    }
+    const auto &[cle, valeur] = l.first();
     QString v = valeur;
-    const bool change = !g_lusPublic.contains(cle) || g_lusPublic.value(cle) != valeur;
+    const bool change = !lus.contains(cle) || lus.value(cle) != valeur;
     if (Parametres::EstSecret(cle))
       v.clear();
     else if (!change && enBase.contains(cle))
       v = enBase.value(cle);
     t += Parametres::Ligne(cle, v);
+    ecrites.insert(cle);
+  }
+  for (const auto &[cle, valeur] : Parametres::Decouper(stocke)) {
+    if (ecrites.contains(cle) || lus.contains(cle) || Parametres::EstSecret(cle)) continue;
+    t += Parametres::Ligne(cle, valeur);
+    ecrites.insert(cle);
   }
   t.replace(QLatin1Char('"'), QLatin1Char(' '));
   return t;
+}
+
+// The settings of `fusion` that differ from this copy's `texte` (another user's changes), to
+// take into this copy.
+QString changementsAutrui(const QString &texte, const QString &fusion) {
+  const QMap<QString, QString> nous = Parametres::EnTable(texte);
+  QString autrui;
+  for (const auto &[cle, valeur] : Parametres::Decouper(fusion))
+    if (!Parametres::EstSecret(cle) && nous.value(cle) != valeur)
+      autrui += Parametres::Ligne(cle, valeur);
+  return autrui;
 }
 
 bool ecrirePublic(const QString &texte, QString *erreur) {
@@ -144,7 +178,7 @@ bool ecrirePublic(const QString &texte, QString *erreur) {
     return false;
   const QString stocke =
       lignes.isEmpty() ? QString() : lignes.first().value(QStringLiteral("Parametres")).toString();
-  const QString fusion = fusionnerPublic(texte, stocke);
+  const QString fusion = fusionner(texte, stocke, g_lusPublic);
   if (lignes.isEmpty()) {
     if (!ecrire(QStringLiteral("INSERT INTO Utilisateurs (UserName, Utilisateur, DateConnexion, "
                                "Droits, Parametres) VALUES (?, ?, ?, ?, ?)"),
@@ -159,23 +193,37 @@ bool ecrirePublic(const QString &texte, QString *erreur) {
     return false;
   }
   // Settings another user changed meanwhile now hold in this copy too.
-  const QMap<QString, QString> nous = Parametres::EnTable(texte);
-  QString autrui;
-  for (const auto &[cle, valeur] : Parametres::Decouper(fusion))
-    if (!Parametres::EstSecret(cle) && nous.value(cle) != valeur)
-      autrui += Parametres::Ligne(cle, valeur);
-  Parametres::AppliquerTexte(autrui, Moitie::Public);
+  Parametres::AppliquerTexte(changementsAutrui(texte, fusion), Moitie::Public);
   g_lusPublic = Parametres::EnTable(fusion);
   g_dernierPublic = Parametres::Texte(Moitie::Public);
   return true;
 }
 
 bool ecrirePerso(const QString &texte, QString *erreur) {
+  Sql::Transaction tr;
+  // The row is read again (and held on MariaDB): only the settings this copy changed replace
+  // the stored ones, so that what an administrator set for this user meanwhile is kept.
+  const QString verrou = Sql::estMySQL() ? QStringLiteral(" FOR UPDATE") : QString();
+  QList<QVariantMap> lignes;
+  if (!lire(QStringLiteral("SELECT Num, Parametres FROM Utilisateurs WHERE UserName = ? AND "
+                           "ComputerName = ? ORDER BY Num") +
+                verrou,
+            {CleUtilisateur(), CleOrdinateur()}, &lignes, erreur))
+    return false;
+  const QString stocke =
+      lignes.isEmpty() ? QString() : lignes.first().value(QStringLiteral("Parametres")).toString();
+  const QString fusion = fusionner(texte, stocke, g_lusPerso);
   if (!ecrire(QStringLiteral("UPDATE Utilisateurs SET Parametres = ?, DateConnexion = ? WHERE "
                              "UserName = ? AND ComputerName = ?"),
-              {texte, Horloge::maintenant(), CleUtilisateur(), CleOrdinateur()}, erreur))
+              {fusion, Horloge::maintenant(), CleUtilisateur(), CleOrdinateur()}, erreur))
     return false;
-  g_dernierPerso = texte;
+  if (!tr.valider()) {
+    *erreur = QStringLiteral("Enregistrement des paramètres personnels refusé par la base");
+    return false;
+  }
+  Parametres::AppliquerTexte(changementsAutrui(texte, fusion), Moitie::Perso);
+  g_lusPerso = Parametres::EnTable(fusion);
+  g_dernierPerso = Parametres::Texte(Moitie::Perso);
   return true;
 }
 
@@ -205,6 +253,7 @@ const QStringList &RelireUtilisateurs() {
 Systeme::Avis OuvrirUtilisateur() {
   Principale &p = principale();
   if (p.Terminer) return {};
+  const Portail::SousProduitEnCours debutDeTravail(Portail::SousProduit::DebutDeTravail);
   Systeme::Avis avis;
   Parametres::InitialiserDefauts();
   const bool odbc = ModeODBC();
@@ -258,8 +307,10 @@ Systeme::Avis OuvrirUtilisateur() {
       const QString texte = lignes.first().value(QStringLiteral("Parametres")).toString();
       if (!texte.isEmpty()) {
         Parametres::AppliquerTexte(texte, Moitie::Public);
-        Sql::executer(QStringLiteral("UPDATE Utilisateurs SET DateConnexion = ? WHERE Num = ?"),
-                      {Horloge::maintenant(), lignes.first().value(QStringLiteral("Num"))});
+        Sql::modifier(
+            QStringLiteral("Utilisateurs"),
+            {{QStringLiteral("DateConnexion"), Horloge::maintenant()}},
+            Filtre(QStringLiteral("Num = ?"), {lignes.first().value(QStringLiteral("Num"))}));
       }
     }
   }
@@ -306,9 +357,8 @@ Systeme::Avis OuvrirUtilisateur() {
       if (p.Droits.isEmpty()) {
         // The rights written into the row apply at once, not from the next start on.
         const QString droits = DroitsParDefaut(17, estPremier());
-        if (Sql::executer(QStringLiteral("UPDATE Utilisateurs SET Droits = ? WHERE Num = ?"),
-                          {droits, l.value(QStringLiteral("Num"))})
-                .isActive())
+        if (Sql::modifier(QStringLiteral("Utilisateurs"), {{QStringLiteral("Droits"), droits}},
+                          Filtre(QStringLiteral("Num = ?"), {l.value(QStringLiteral("Num"))})) >= 0)
           p.Droits = droits;
       }
     } else {
@@ -371,6 +421,7 @@ Systeme::Avis OuvrirUtilisateur() {
   g_dernierPublic = Parametres::LignesChamps(Moitie::Public);
   g_dernierPerso = Parametres::LignesChamps(Moitie::Perso);
   g_lusPublic = Parametres::EnTable(Parametres::Texte(Moitie::Public));
+  g_lusPerso = Parametres::EnTable(Parametres::Texte(Moitie::Perso));
   Systeme::LogDebug(kLieuUtilisateurs, QStringLiteral(" fin ouvrirutil"), QString());
   return avis;
 }
@@ -378,6 +429,7 @@ Systeme::Avis OuvrirUtilisateur() {
 Systeme::Avis SauverParametres() {
   Principale &p = principale();
   if (p.Terminer) return {};
+  const Portail::SousProduitEnCours reglages(Portail::SousProduit::Reglages);
   Parametres::SauverSecrets();
   const QString pub = Parametres::Texte(Moitie::Public);
   const QString perso = Parametres::Texte(Moitie::Perso);
@@ -418,10 +470,12 @@ void EnregistrerJetonGoogle() {
     }
   }
   if (!trouve) return;
+  const Portail::SousProduitEnCours reglages(Portail::SousProduit::Reglages);
   Parametres::SauverSecret(QStringLiteral("GTokenAccess"));
   if (change)
-    Sql::executer(QStringLiteral("UPDATE Utilisateurs SET Parametres = ? WHERE Num = ?"),
-                  {l.join(kCRLFUtilisateurs), lignes.first().value(QStringLiteral("Num"))});
+    Sql::modifier(QStringLiteral("Utilisateurs"),
+                  {{QStringLiteral("Parametres"), l.join(kCRLFUtilisateurs)}},
+                  Filtre(QStringLiteral("Num = ?"), {lignes.first().value(QStringLiteral("Num"))}));
 }
 
 QString DernierTextePublic() {
@@ -440,6 +494,7 @@ void ReinitialiserParametres() {
   g_dernierPublic.clear();
   g_dernierPerso.clear();
   g_lusPublic.clear();
+  g_lusPerso.clear();
 }
 
 }  // namespace Fonctionnel

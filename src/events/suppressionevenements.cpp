@@ -18,7 +18,7 @@ namespace ModEvenements {
 namespace {
 
 QString refusDroits() {
-  return QStringLiteral("Vous n'avez pas les autorisations pour effectuer cette action.");
+  return Fonctionnel::TexteSansDroits();
 }
 
 qint64 nombre(const QString &texte, qint64 defaut) {

@@ -15,6 +15,7 @@
 #include "data/droits.h"
 #include "data/ecriture.h"
 #include "data/parametres.h"
+#include "data/portail.h"
 #include "data/processus.h"
 #include "data/saisiefinance.h"
 #include "data/schema.h"
@@ -103,6 +104,8 @@ bool documentFinance_annonce(const QString &type) {
 // a later write fail when another workstation wrote meanwhile).
 bool documentFinance_verrouSQLite(QSqlDatabase db) {
   if (Sql::estMySQL(db)) return true;
+  // It writes no row: the writer's own statement.
+  const Portail::Passage passage(QStringLiteral("Finance"), Portail::Nature::Modification);
   return Sql::executerSur(db, QStringLiteral("UPDATE Finance SET Num = Num WHERE 1 = 0"))
       .isActive();
 }

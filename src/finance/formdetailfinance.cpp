@@ -48,6 +48,7 @@
 #include "finance/pagefinance.h"
 #include "ui/controles.h"
 #include "ui/dialogues.h"
+#include "ui/lectureseule.h"
 
 using ReglesFinance::kLignes;
 
@@ -136,6 +137,8 @@ void FormDetailFinance::construire() {
   auto *colonne = new QVBoxLayout(this);
   colonne->setContentsMargins(10, 10, 10, 8);
   colonne->setSpacing(8);
+  AvisLectureSeule = LectureSeule::CreerAvis(this);
+  colonne->addWidget(AvisLectureSeule);
   auto etiquette = [this](const QString &texte) { return new QLabel(texte, this); };
   auto bouton = [this](const char *nom, const QString &info) {
     auto *b = new QToolButton(this);
@@ -445,11 +448,12 @@ void FormDetailFinance::resizeEvent(QResizeEvent *e) {
 void FormDetailFinance::appliquerDroits() {
   if (m_lectureSeule || DocumentFinance::Modifiable()) return;
   m_lectureSeule = true;
-  for (QLineEdit *e : std::as_const(m_champs)) e->setReadOnly(true);
-  Soc->setReadOnly(true);
-  for (QWidget *w : {static_cast<QWidget *>(BoutonListe), static_cast<QWidget *>(Image1),
-                     static_cast<QWidget *>(Image2), static_cast<QWidget *>(Image3)})
-    if (w) w->setEnabled(false);
+  QList<QWidget *> controles{Soc, BoutonListe, Image1, Image2, Image3};
+  for (QLineEdit *e : std::as_const(m_champs)) {
+    e->setReadOnly(true);
+    controles << e;
+  }
+  LectureSeule::Appliquer(AvisLectureSeule, true, controles);
   for (QListWidget *l : {ListeArticles, ListeTypeDoc, ListeDevises, ListeModes}) l->hide();
   Valider->setVisible(false);
   for (QAction *a : {MenuCreerFacture, MenuCreerAvoir, MenuAnnulerElement, MenuSupprimerFinance})

@@ -142,6 +142,8 @@ class FormDetailFinance : public QWidget, public FenetreEdition {
   QLabel *LabelDevise = nullptr;
   // Under the totals of a credit note: which sign its amounts take.
   QLabel *NoteAvoir = nullptr;
+  // Said at the top while the user may not change the document (no right 2).
+  QLabel *AvisLectureSeule = nullptr;
   int ligneListe() const { return m_ligneListe; }
   QList<qint64> NumContactsEnvoi;
   QStringList AdressesEnvoi;

@@ -17,6 +17,7 @@
 #include "data/base.h"
 #include "data/controlesaisie.h"
 #include "data/ecriture.h"
+#include "data/portail.h"
 #include "data/schema.h"
 #include "data/sql.h"
 #include "imports/assistimport.h"
@@ -337,6 +338,14 @@ Resultat AnalyseCV(const QString &texteDonne, bool rattrapage, const Contexte &c
   // to their letters before any rule reads the text.
   const QString texte = TraitementChaines::TexteCompose(texteDonne);
   Resultat res;
+  // A candidate with his company, contact, event and documents: one operation of right 13,
+  // asked for the one who acts before anything is read, moved or written.
+  const Portail::Operation operation(
+      13, {u"CV"_qs, u"Societes"_qs, u"Contacts"_qs, u"Evenements"_qs, u"Documents"_qs});
+  if (!operation.ok()) {
+    res.Erreur = operation.erreur();
+    return res;
+  }
   Integration in(contexte, res);
   in.chrono.start();
   in.texte = texte;

@@ -11,6 +11,7 @@
 #include "data/droits.h"
 #include "data/parametres.h"
 #include "data/piecesjointes.h"
+#include "data/portail.h"
 #include "data/sql.h"
 #include "imports/candidaturesemail.h"
 
@@ -65,7 +66,8 @@ bool LireNbJours(const QString &texte, int *jours, QString *message) {
 
 Systeme::Avis AnalyserMailsOutlook(int jours, const QString &dossier, const SuiviOutlook &suivi,
                                    const std::function<void()> &apresLecture) {
-  if (QString refus; !Fonctionnel::ExigerDroit(0, &refus)) return Systeme::Avis::Echec(refus);
+  const Portail::Operation operationDroit(0, Portail::TablesSociete());
+  if (!operationDroit.ok()) return Systeme::Avis::Echec(operationDroit.erreur());
   {
     RestaurerCreation restaurer;
     if (!Systeme::FeuilleVisible(messagerie()))

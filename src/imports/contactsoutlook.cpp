@@ -15,6 +15,7 @@
 #include "common/telephone.h"
 #include "data/droits.h"
 #include "data/ecriture.h"
+#include "data/portail.h"
 #include "data/schema.h"
 #include "data/sql.h"
 #include "events/analysetexte.h"
@@ -511,7 +512,8 @@ bool contactsOutlook_contactsNotes(qint64 num, const QString &notes, QString *de
 Resultat ImporterOutlook(QString &dossier, const AssistImportSoc::SuiviOutlook &suivi) {
   Resultat r;
   // The import creates companies and contacts: the right to create them.
-  if (QString refus; !Fonctionnel::ExigerDroit(0, &refus)) {
+  const Portail::Operation operationDroit(0, Portail::TablesSociete());
+  if (QString refus = operationDroit.erreur(); !operationDroit.ok()) {
     r.avis = Systeme::Avis::Echec(refus);
     return r;
   }

@@ -9,6 +9,7 @@
 #include "data/echececriture.h"
 #include "data/ecriture.h"
 #include "data/insertiongroupee.h"
+#include "data/portail.h"
 #include "data/schema.h"
 #include "data/sql.h"
 #include "data/transactionexclusive.h"
@@ -275,6 +276,12 @@ bool Ecritures::ecrire() {
       }
       if (nums) *nums += cles;
       return true;
+    }
+    // Another governed table (the finance documents of a list) asks its own right at the gate.
+    const Portail::Entree entree(table, Portail::Nature::Creation);
+    if (!entree.ok()) {
+      m_erreur = Sql::ErreurSansDroits();
+      return false;
     }
     Sql::InsertionGroupee ins(table, cles);
     for (Nouvelle &n : liste) {

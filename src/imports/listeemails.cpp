@@ -11,6 +11,7 @@
 #include "common/principale.h"
 #include "data/droits.h"
 #include "data/ecriture.h"
+#include "data/portail.h"
 #include "data/sql.h"
 #include "imports/assistimportsoc.h"
 #include "imports/repriselisteinterne.h"
@@ -122,7 +123,8 @@ Resultat ImporterListeEmails(const QString &texte, const QString &categorie, con
     return r;
   }
   // Companies and contacts are created here: the right to create them, whichever entry ran it.
-  if (QString refus; !Fonctionnel::ExigerDroit(0, &refus)) {
+  const Portail::Operation operationDroit(0, Portail::TablesSociete());
+  if (QString refus = operationDroit.erreur(); !operationDroit.ok()) {
     r.refuse = true;
     r.avis = Systeme::Avis::Echec(refus);
     return r;

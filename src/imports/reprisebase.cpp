@@ -18,9 +18,11 @@
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "data/base.h"
+#include "data/droits.h"
 #include "data/ecriture.h"
 #include "data/parametres.h"
 #include "data/piecesjointes.h"
+#include "data/portail.h"
 #include "data/schema.h"
 #include "data/sql.h"
 #include "imports/reprisebaseinterne.h"
@@ -369,6 +371,16 @@ Fin RepriseZel(const Parametres &p, const Suivi &s) {
     return f;
   };
   if (p.CheminZel.trimmed().isEmpty()) return terminer(Fin::Vide);
+
+  // The takeover writes companies and contacts (right 0) and candidates with their offers
+  // and events (right 13), whichever screen starts it; its templates ask right 8 at their
+  // writer. Refused before anything is read.
+  const Portail::Operation operation(
+      13, {u"CV"_qs, u"Societes"_qs, u"Contacts"_qs, u"Evenements"_qs, u"AO"_qs, u"Documents"_qs});
+  if (!operation.ok() || !Portail::DroitActeur(0)) {
+    Systeme::Annoncer(s.Message, Fonctionnel::TexteSansDroits());
+    return Fin::SansDroits;
+  }
 
   // The previous base is tested first: an unreadable one writes nothing.
   Mdb::Base ancienne;

@@ -58,6 +58,7 @@ enum class Fin {
   BaseIllisible,         // the previous base cannot be read: nothing written
   ParametresIllisibles,  // its settings file exists but cannot be read: run ended
   ArretContrats,         // moving through the contracts failed: run ended
+  SansDroits,            // the one who acts lacks right 0 or 13: nothing read or written
 };
 
 // FormAssistImport.RepriseZel: the whole run. Its messages go to the Suivi's Message.

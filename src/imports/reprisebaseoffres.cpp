@@ -15,6 +15,7 @@
 #include "common/telephone.h"
 #include "data/ecriture.h"
 #include "data/piecesjointes.h"
+#include "data/portail.h"
 #include "data/sql.h"
 #include "events/analysetexte.h"
 #include "imports/reprisebaseinterne.h"
@@ -374,6 +375,9 @@ using namespace RepriseBase::Interne;
 
 Systeme::Avis RepriseAncienneBase(const QString &cheminZel) {
   if (cheminZel.trimmed().isEmpty()) return Systeme::Avis::Reussite();
+  // Companies with their contacts and events: right 0, asked before the old base is read.
+  const Portail::Operation operation(0, {u"Societes"_qs, u"Contacts"_qs, u"Evenements"_qs});
+  if (!operation.ok()) return Systeme::Avis::Echec(operation.erreur());
   Mdb::Base ancienne;
   if (!ancienne.ouvrir(Plateforme::CheminLocal(cheminZel.trimmed())))
     return Systeme::Avis::Echec(u"Problème d'accès à la base"_qs);

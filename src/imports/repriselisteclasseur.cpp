@@ -9,6 +9,7 @@
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "data/base.h"
+#include "data/portail.h"
 #include "imports/classeur.h"
 #include "imports/repriseliste.h"
 #include "imports/repriselisteinterne.h"
@@ -553,6 +554,7 @@ void RunClasseur::evenement(Ref societe) {
 
 ResultatRun ImporterClasseur(EtatReprise &e, const Suivi &suivi) {
   ResultatRun r;
+  const Portail::Operation operationDroit(0, Portail::TablesSociete());
   if (!DebuterRun(e, r)) return r;
   e.Categorie = NormaliserChaine(e.Categorie).left(30);
   QString erreur;

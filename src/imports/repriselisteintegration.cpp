@@ -168,6 +168,8 @@ QString MessageClasseurIllisible() {
 bool DebuterRun(EtatReprise &e, ResultatRun &r) {
   // Both runs (text file, workbook) create and update companies and contacts.
   if (!Fonctionnel::ExigerDroit(0, &r.message)) return false;
+  // A finance file writes finance documents too: refused before its first company.
+  if (e.ModeFinance && !Fonctionnel::ExigerDroit(2, &r.message)) return false;
   if (e.Categorie.isEmpty() && e.CategorieTrouvee.isEmpty()) {
     r.message = MessageCategorie();
     e.ListeCategoriesVisible = true;

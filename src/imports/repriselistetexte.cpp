@@ -11,6 +11,7 @@
 #include "common/principale.h"
 #include "data/base.h"
 #include "data/journalbase.h"
+#include "data/portail.h"
 #include "imports/repriseliste.h"
 #include "imports/repriselistecsv.h"
 #include "imports/repriselisteinterne.h"
@@ -392,6 +393,7 @@ ResultatRun Integrer(EtatReprise &e, const Suivi &suivi) {
   const auto replier = qScopeGuard([] { Fonctionnel::ReduireJournalPlusTard(); });
   if (e.estClasseur()) return ImporterClasseur(e, suivi);
   ResultatRun r;
+  const Portail::Operation operationDroit(0, Portail::TablesSociete());
   if (!DebuterRun(e, r)) return r;
   r.lance = true;
   e.Categorie = NormaliserChaine(e.Categorie);

@@ -14,6 +14,7 @@
 #include "data/droits.h"
 #include "data/echececriture.h"
 #include "data/ecriture.h"
+#include "data/portail.h"
 #include "data/schema.h"
 #include "data/sql.h"
 
@@ -116,7 +117,8 @@ void PaysDepuisCP(QString *cp, const QString &ville, QString *pays) {
 Resultat Enregistrer(Saisie &s) {
   // Every entry of a company by hand (the assistant, the quick paste, the home guide's links)
   // writes here: the right to create and update companies and contacts.
-  if (QString refus; !Fonctionnel::ExigerDroit(0, &refus)) return echec(refus);
+  const Portail::Operation operationDroit(0, Portail::TablesSociete());
+  if (!operationDroit.ok()) return echec(operationDroit.erreur());
   // A company keeps a name: one of blanks only is refused before anything is written.
   if (NormaliserChaine(s.RaisonSociale).trimmed().isEmpty())
     return echec(QStringLiteral("Veuillez saisir la raison sociale de la société"));

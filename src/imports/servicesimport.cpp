@@ -15,10 +15,12 @@
 #include "cvanalysis/modtamsrow.h"
 #include "cvimport/lecturefic.h"
 #include "data/base.h"
+#include "data/droits.h"
 #include "data/ecriture.h"
 #include "data/journalbase.h"
 #include "data/liensfenetre.h"
 #include "data/piecesjointes.h"
+#include "data/portail.h"
 #include "data/sql.h"
 #include "imports/assistimport.h"
 
@@ -108,10 +110,17 @@ constexpr int kCVParIndex = 25;
 }  // namespace
 
 Resultat IntegrerFichierCV(const QString &chemin, Contexte contexte) {
+  Resultat r;
+  // Right 13 before the document is even read (AnalyseCV asks it again for its writes).
+  if (!Portail::DroitActeur(13)) {
+    r.Erreur = Fonctionnel::TexteSansDroits();
+    return r;
+  }
   contexte.FichierCourant = chemin;
   const QString texte = ModLectureFic::LireDocument(chemin);
-  Resultat r = AnalyseCV(texte, false, contexte);
+  r = AnalyseCV(texte, false, contexte);
   const QString nom = QFileInfo(chemin).fileName();
+  if (!r.Erreur.isEmpty()) return r;
   if (!QFileInfo(chemin).isFile())
     r.Erreur = u"Fichier introuvable : "_qs + nom;
   else if (texte.trimmed().isEmpty())

@@ -16,6 +16,7 @@
 #include "common/journal.h"
 #include "common/principale.h"
 #include "data/droits.h"
+#include "data/portail.h"
 #include "data/sql.h"
 #include "imports/assistimportsoc.h"
 #include "imports/importgroupe.h"
@@ -231,7 +232,8 @@ IssueCarte BlocCartes::carte(const LectureVCard::Carte &c) {
 Issue ImporterCarte(const LectureVCard::Carte &carte, qint64 *numSoc, bool *societeCreee) {
   *numSoc = 0;
   *societeCreee = false;
-  if (!Fonctionnel::ExigerDroit(0)) return Issue::Echec;
+  const Portail::Operation operationDroit(0, Portail::TablesSociete());
+  if (!operationDroit.ok()) return Issue::Echec;
   BlocCartes bloc;
   if (!bloc.ecrire({carte})) return Issue::Echec;
   const IssueCarte &i = bloc.issues.first();
@@ -284,7 +286,8 @@ Resultat Ecrire(const Lecture &l) {
   const qsizetype n = cartes.size();
   // Every way a card comes in (the assistant, a file dropped on the company tree, a file given
   // to the program) writes here: without the right to create contacts, no card is written.
-  if (QString refus; n > 0 && !Fonctionnel::ExigerDroit(0, &refus)) {
+  const Portail::Operation operationDroit(0, Portail::TablesSociete());
+  if (QString refus = operationDroit.erreur(); n > 0 && !operationDroit.ok()) {
     r.echecs = int(n);
     r.erreur = refus;
     Systeme::LogError(kLieuVCardImport, 0, refus + QStringLiteral(" : ") + chemin);
@@ -413,7 +416,8 @@ QString ImporterFichiers(const QStringList &chemins, const Systeme::Annonce &mes
 
 QString ImporterLectures(const QList<Lecture> &lectures, const Systeme::Annonce &message) {
   // Refused whole: the user is told why once, not file by file.
-  if (QString refus; !lectures.isEmpty() && !Fonctionnel::ExigerDroit(0, &refus)) {
+  const Portail::Operation operationDroit(0, Portail::TablesSociete());
+  if (QString refus = operationDroit.erreur(); !lectures.isEmpty() && !operationDroit.ok()) {
     Systeme::Annoncer(message, refus);
     return refus;
   }

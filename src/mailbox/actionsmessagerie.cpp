@@ -23,6 +23,7 @@
 #include "common/remise.h"
 #include "cvimport/lecturefic.h"
 #include "data/base.h"
+#include "data/droits.h"
 #include "data/echececriture.h"
 #include "data/ecriture.h"
 #include "data/liensfenetre.h"
@@ -31,6 +32,7 @@
 #include "data/sql.h"
 #include "data/visibilite.h"
 #include "events/analysetexte.h"
+#include "events/modevenements.h"
 #include "imports/assistimport.h"
 #include "imports/assistimportsoc.h"
 #include "imports/formassistimportsoc.h"
@@ -145,6 +147,8 @@ Recherche ChercherSociete(const QString &nom) {
 }
 
 Association Associer(qint64 num, const QString &nom, const QString &utilisateur, qint64 *numSoc) {
+  // The event it writes is the user's own filing: right 2, asked before anything.
+  if (!ModEvenements::ExigerDroitEvenements()) return Association::SansDroit;
   const Recherche r = ChercherSociete(nom);
   if (r.nombre > 1) return Association::Plusieurs;
   if (r.nombre != 1) return Association::Aucune;
@@ -453,6 +457,11 @@ void FormMessagerie::MenuDetailHTML_Click() {
 
 void FormMessagerie::MenuAssocier_Click() {
   if (m_etat.NumMessageCourant <= 0) return;
+  // Refused before the name is asked.
+  if (QString refus; !ModEvenements::ExigerDroitEvenements(&refus)) {
+    Systeme::AfficherMessage(refus);
+    return;
+  }
   QString nom;
   if (saisirNomSociete()) {
     nom = saisirNomSociete()(this);
@@ -470,6 +479,9 @@ void FormMessagerie::MenuAssocier_Click() {
       break;
     case ActionsMessagerie::Association::Aucune:
       Systeme::AfficherMessage(QStringLiteral("Aucune société ne correspond à ") + nom);
+      break;
+    case ActionsMessagerie::Association::SansDroit:
+      Systeme::AfficherMessage(Fonctionnel::TexteSansDroits());
       break;
     case ActionsMessagerie::Association::Echec:
       Systeme::LogError(QStringLiteral("FormMessagerie.MenuAssocier_Click"), 0,

@@ -40,11 +40,12 @@ struct Recherche {
   QString raisonSociale;  // its name as stored
 };
 Recherche ChercherSociete(const QString &nom);
-enum class Association { Aucune, Plusieurs, Associee, Echec };
+enum class Association { Aucune, Plusieurs, Associee, Echec, SansDroit };
 // Links mail `num` to the one company of `nom`: its NumSoc and ResultatMAJ ("Ajout manuel "
 // and the company's name as stored, not the text typed), and an event of that company as the mail
 // intake writes it for a received mail (sender, subject, body), dated when the mail was sent, owned
-// by `utilisateur` (the user who links it). Both writes stand or fall together.
+// by `utilisateur` (the user who links it). Both writes stand or fall together. Refused
+// (SansDroit, nothing written) without right 2.
 Association Associer(qint64 num, const QString &nom, const QString &utilisateur,
                      qint64 *numSoc = nullptr);
 

@@ -12,6 +12,7 @@
 #include "data/ecriture.h"
 #include "data/parametres.h"
 #include "data/piecesjointes.h"
+#include "data/portail.h"
 #include "data/sql.h"
 #include "mail/nomsfichiers.h"
 #include "mail/stockmails.h"
@@ -81,6 +82,10 @@ QString pieces_nomLibre(QSet<QString> &pris, NumerosPieces &suivants, const QStr
 // Blob mode: every attachment row of the mail copied by the server into a document of the
 // company; not the raw mail's own row ("<Source>.eml"), a forwarded mail (another .eml) is.
 void pieces_copierPjMails(qint64 numSoc, qint64 numMsg) {
+  // The mail's parts filed among the company's documents ask what the company's card asks
+  // (right 0; the hidden copy's intake passes).
+  const Portail::Operation pieces(0, {QStringLiteral("Documents")});
+  if (!pieces.ok()) return;
   bool ok = false;
   const QString brut = StockMails::NomPieceBruteMessage(numMsg);
   const QList<QVariantMap> lignes = Sql::lignes(
@@ -102,17 +107,10 @@ void pieces_copierPjMails(qint64 numSoc, qint64 numMsg) {
       const QString nom = l.value(QStringLiteral("NomDocument")).toString();
       if (nom.compare(brut, Qt::CaseInsensitive) == 0) continue;
       const QString libre = pieces_nomLibre(pris, suivants, nom);
-      const QSqlQuery q = Sql::executer(
-          QStringLiteral(
-              "INSERT INTO Documents (NumSoc, DateCreation, NomDocument, Contenu, "
-              "Utilisateur) SELECT ?, ?, ?, Contenu, 'Systeme' FROM PjMails WHERE Num = ?"),
-          {numSoc, Horloge::maintenant(), libre, l.value(QStringLiteral("Num"))});
-      if (q.isActive()) continue;
-      Systeme::LogError(QStringLiteral("MajBaseCourrier"), 0,
-                        QStringLiteral("Pièce %1 du mail %2 non copiée : %3")
-                            .arg(nom)
-                            .arg(numMsg)
-                            .arg(q.lastError().text()));
+      if (ModFicODBC::CopierPieceMailVersSociete(numSoc,
+                                                 l.value(QStringLiteral("Num")).toLongLong(), libre,
+                                                 QStringLiteral("MajBaseCourrier")))
+        continue;
       if (!uneAUne) return false;
     }
     return true;

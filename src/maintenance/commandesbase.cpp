@@ -8,6 +8,8 @@
 #include "common/journal.h"
 #include "data/base.h"
 #include "data/droits.h"
+#include "data/echececriture.h"
+#include "data/portail.h"
 #include "data/sql.h"
 
 namespace CommandesBase {
@@ -33,6 +35,7 @@ void Journaliser(const QString &commande, const QString &resultat) {
 Systeme::AvisValeur<qint64> Purger(const QString &commande, const QStringList &tables,
                                    const std::function<void(const QString &)> &avant) {
   if (!Permises()) return {0, Refus()};
+  const Portail::Operation operation(11, tables);
   QSqlDatabase db = Fonctionnel::OuvrirBase();
   QString cause;
   qint64 total = 0;
@@ -47,12 +50,13 @@ Systeme::AvisValeur<qint64> Purger(const QString &commande, const QStringList &t
       if (avant) avant(table);
       // The rows the DELETE itself reports: a count read before it would come from the
       // transaction's snapshot on MariaDB and miss the rows other users add meanwhile.
-      QSqlQuery q = Sql::executerSur(db, QStringLiteral("DELETE FROM ") + table);
-      if (!q.isActive()) {
-        cause = table + QStringLiteral(" : ") + q.lastError().text();
+      // Through the query layer's writer, every row of the table.
+      const int n = Sql::supprimer(table, Filtre(QStringLiteral("1=1")));
+      if (n < 0) {
+        cause = table + QStringLiteral(" : ") + Sql::DerniereErreur().text();
         break;
       }
-      total += std::max(0, q.numRowsAffected());
+      total += n;
     }
     if (cause.isEmpty() && !t.valider()) cause = QStringLiteral("validation refusée par la base");
   }

@@ -8,7 +8,9 @@
 #include "common/horloge.h"
 #include "common/principale.h"
 #include "data/echececriture.h"
+#include "data/ecriture.h"
 #include "data/liensfenetre.h"
+#include "data/portail.h"
 #include "data/sql.h"
 #include "maintenance/modmaintenance.h"
 
@@ -60,6 +62,14 @@ QVariantList doublons(const QString &sql, const QVariantList &valeurs, Cle cle, 
 // failure `erreur` receives the engine's error (read before the transaction is rolled back).
 bool supprimerMarques(const QString &table, const QString &colonne, const QVariantList &nums,
                       QSqlError *erreur) {
+  // A clean-up of the whole base (right 11; the hidden copy passes).
+  const Portail::Operation operation(11, {table});
+  if (!operation.ok()) {
+    *erreur = Sql::ErreurSansDroits();
+    return false;
+  }
+  const Fiches::Ecrivain *ecrivain = Fiches::Pour(table);
+  if (!ecrivain) return false;
   Sql::Transaction t;
   const auto echec = [&] {
     *erreur = Sql::DerniereErreur();
@@ -69,17 +79,13 @@ bool supprimerMarques(const QString &table, const QString &colonne, const QVaria
   for (qsizetype i = 0; i < nums.size(); i += kLot) {
     const QVariantList lot = nums.mid(i, kLot);
     QStringList marques(lot.size(), QStringLiteral("?"));
-    QVariantList v{QStringLiteral("DELETED")};
-    v += lot;
-    if (!Sql::executer(QStringLiteral("UPDATE %1 SET %2 = ? WHERE Num IN (%3)")
-                           .arg(table, colonne, marques.join(QLatin1Char(','))),
-                       v)
-             .isActive())
+    if (ecrivain->modifierTous({{colonne, QStringLiteral("DELETED")}},
+                               Filtre(QStringLiteral("Num IN (%1)").arg(marques.join(u',')), lot)) <
+        0)
       return echec();
   }
-  if (!Sql::executer(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, colonne),
-                     {QStringLiteral("DELETED")})
-           .isActive())
+  if (ecrivain->supprimerTous(
+          Filtre(colonne + QStringLiteral(" = ?"), {QStringLiteral("DELETED")})) < 0)
     return echec();
   return t.valider() || echec();
 }

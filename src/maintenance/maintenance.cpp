@@ -14,6 +14,7 @@
 #include "data/base.h"
 #include "data/ecriture.h"
 #include "data/liensfenetre.h"
+#include "data/portail.h"
 #include "data/schema.h"
 #include "data/sql.h"
 #include "maintenance/commandesbase.h"
@@ -393,10 +394,13 @@ int totalChangements(const QList<Changement> &changements) {
   return n;
 }
 
-// The clean-up run for a user, under the hourglass, and its journal line.
+// The clean-up run for a user, under the hourglass, and its journal line. A whole-base
+// command: what its steps write asks right 11, no other right of the user.
 QList<Changement> maintenanceCommandee() {
   QList<Changement> changements;
   {
+    const Portail::Operation operation(11, {QStringLiteral("Societes"), QStringLiteral("Contacts"),
+                                            QStringLiteral("Evenements"), QStringLiteral("CV")});
     Sablier s;
     changements = MaintenanceLourde();
   }
@@ -421,10 +425,10 @@ Systeme::Avis CommandeMaintenance(const Systeme::Question &confirmer) {
                                  TexteChangements(changements));
 }
 
-bool CommandeMaintenanceDirecte() {
-  if (!CommandesBase::Permises()) return false;
+Systeme::Avis CommandeMaintenanceDirecte() {
+  if (!CommandesBase::Permises()) return CommandesBase::Refus();
   maintenanceCommandee();
-  return true;
+  return {};
 }
 
 Systeme::Avis CommandeRattrapagePJ(bool boutonDroit, const Systeme::Question &confirmer) {

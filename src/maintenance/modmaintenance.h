@@ -80,8 +80,8 @@ Systeme::Avis SupprimerDoublons(const Systeme::Question &etendre, qint64 *suppri
 // what it changed, a failure without message when not confirmed.
 Systeme::Avis CommandeMaintenance(const Systeme::Question &confirmer);
 // The click on the settings window's title: the clean-up at once, nothing asked or told (a user
-// without the right: nothing done). True when it ran.
-bool CommandeMaintenanceDirecte();
+// without the right: nothing done, the refusal as its answer). Ok, without message, when it ran.
+Systeme::Avis CommandeMaintenanceDirecte();
 // "Rattrapage PJ": the right button asks for the fast mode, any other for the normal one.
 // Ok when it ran, its message telling how many documents were put back.
 Systeme::Avis CommandeRattrapagePJ(bool boutonDroit, const Systeme::Question &confirmer);

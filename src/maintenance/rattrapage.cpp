@@ -11,6 +11,7 @@
 #include "common/principale.h"
 #include "data/base.h"
 #include "data/piecesjointes.h"
+#include "data/portail.h"
 #include "data/sql.h"
 #include "maintenance/modmaintenance.h"
 
@@ -84,8 +85,9 @@ int rattrapageBase() {
     }
     progres(numSoc);
   }
-  const int supprimes = Sql::lignesModifiees(
-      Sql::executer(QStringLiteral("DELETE FROM Documents WHERE NomDocument = 'DELETED'")));
+  const int supprimes =
+      Sql::supprimer(QStringLiteral("Documents"),
+                     Filtre(QStringLiteral("NomDocument = ?"), {QStringLiteral("DELETED")}));
   const bool valide = supprimes >= 0 && t.valider();
   AnnoncerFin(kProgres, QStringLiteral("Traitement terminé"));
   return valide ? supprimes : -1;
@@ -178,6 +180,9 @@ int rattrapageDossiers(bool normal) {
 }  // namespace
 
 int RattrapagePJ(bool normal) {
+  // The re-linking of documents is a whole-base command (right 11; the hidden copy passes).
+  const Portail::Operation operation(11, {QStringLiteral("Documents"), QStringLiteral("CV")});
+  if (!operation.ok()) return -1;
   return modeBase() ? rattrapageBase() : rattrapageDossiers(normal);
 }
 

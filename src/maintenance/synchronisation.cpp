@@ -25,6 +25,7 @@
 #include "data/droits.h"
 #include "data/ecriture.h"
 #include "data/piecesjointes.h"
+#include "data/portail.h"
 #include "data/schema.h"
 #include "data/sql.h"
 
@@ -785,6 +786,12 @@ bool MemeFichier(const QString &a, const QString &b) {
 }
 
 Resultat SynchroniserBases(const Parametres &p, const Rappels &r) {
+  // A whole-base command: right 11 for all it copies, in both bases (the pass says SansDroit
+  // itself when refused).
+  const Portail::Operation operation(
+      11, {QStringLiteral("Societes"), QStringLiteral("Contacts"), QStringLiteral("Evenements"),
+           QStringLiteral("CV"), QStringLiteral("AO"), QStringLiteral("Finance"),
+           QStringLiteral("Documents")});
   Passe passe(p, r);
   return passe.executer();
 }

@@ -18,6 +18,7 @@
 #include "data/echececriture.h"
 #include "data/ecriture.h"
 #include "data/parametres.h"
+#include "data/portail.h"
 #include "data/processus.h"
 #include "data/schema.h"
 #include "data/sql.h"
@@ -103,6 +104,30 @@ void echecEcriture(ResultatEnregistrement &r, const Fiches::Resultat &e) {
     r.erreur = e.supprime;
   else
     echecBase(r, e.erreur);
+}
+
+// The company the picker named, created for the offer being saved ("CREATION MANUELLE", the
+// picker's row). Nothing to do (true) when the card names none; false with r.erreur when it
+// could not be written (right 0 refused, the base).
+bool creerSocieteChoisie(Fiche &f, ResultatEnregistrement &r) {
+  const QString nom = f.value(kSocieteACreer).trimmed();
+  if (nom.isEmpty() || lireEntier(f.value(QStringLiteral("NumSoc"))).value_or(0) > 0) {
+    f.remove(kSocieteACreer);
+    return true;
+  }
+  QVariantMap soc = societeVide();
+  soc.insert(QStringLiteral("Categorie"), QStringLiteral("CREATION MANUELLE"));
+  soc.insert(QStringLiteral("RaisonSociale"), nom);
+  soc.insert(QStringLiteral("DateCreation"), Horloge::aujourdhui());
+  soc.insert(QStringLiteral("NomContact"), QStringLiteral("Contact"));
+  const Fiches::Resultat ecrite = Fiches::Societes().inserer(soc);
+  if (!ecrite.ecrit()) {
+    echecEcriture(r, ecrite);
+    return false;
+  }
+  f.insert(QStringLiteral("NumSoc"), QString::number(ecrite.num));
+  f.remove(kSocieteACreer);
+  return true;
 }
 
 }  // namespace
@@ -426,9 +451,23 @@ ResultatEnregistrement EnregistrerAO(Fiche &f, const std::function<void(Fiche &)
     return r;
   }
   if (!r.nouveau) {
+    const Fiche avantSociete = f;
+    if (!creerSocieteChoisie(f, r)) return r;
+    const qint64 creee = avantSociete.value(kSocieteACreer).trimmed().isEmpty()
+                             ? 0
+                             : lireEntier(f.value(QStringLiteral("NumSoc"))).value_or(0);
     const ControleSaisie::Resultat v = verifierAO(*tAO, f, false, libelles);
     r.avertissements = v.avertissements;
-    return modifierAO(f, v.colonnes, depart, question, *tAO, libelles, r);
+    r = modifierAO(f, v.colonnes, depart, question, *tAO, libelles, r);
+    if (creee > 0 && !r.ecrit) {
+      // The offer was not saved: the company made for it goes again, and the card names it
+      // to create as before. Undoing its own creation is part of the same right.
+      const Portail::Operation annulation(0, {QStringLiteral("Societes")});
+      if (annulation.ok()) Fiches::Societes().supprimer(creee);
+      f.insert(kSocieteACreer, avantSociete.value(kSocieteACreer));
+      f.insert(QStringLiteral("NumSoc"), avantSociete.value(QStringLiteral("NumSoc")));
+    }
+    return r;
   }
   // A save that does not end written leaves the card as the user typed it: the company found
   // or created, the defaults of the analysis and its title clean-up go back with the
@@ -439,6 +478,7 @@ ResultatEnregistrement EnregistrerAO(Fiche &f, const std::function<void(Fiche &)
     return r;
   };
   Sql::Transaction tr;
+  if (!creerSocieteChoisie(f, r)) return rendre();
 
   if (r.nouveau) {
     // The client company: the one already chosen (company screen, picker) is kept.
@@ -478,7 +518,13 @@ ResultatEnregistrement EnregistrerAO(Fiche &f, const std::function<void(Fiche &)
         soc.insert(cleOffre("DateCreation"), Horloge::aujourdhui());
         soc.insert(cleOffre("NomContact"), f.value(cleOffre("NomContact")));
         soc.insert(cleOffre("Email"), email);
-        const qint64 n = Fiches::Societes().inserer(soc).num;
+        const Fiches::Resultat societe = Fiches::Societes().inserer(soc);
+        if (!societe.ecrit()) {
+          echecEcriture(r, societe);
+          Systeme::LogError(lieu, 0, r.erreur);
+          return rendre();
+        }
+        const qint64 n = societe.num;
         if (n > 0) {
           numSoc = n;
           Fiches::Contacts().inserer(
@@ -558,7 +604,11 @@ ResultatEnregistrement EnregistrerAO(Fiche &f, const std::function<void(Fiche &)
 }
 
 int SupprimerOffre(qint64 num, const std::optional<QDate> &journalDepuis, QString *erreur) {
-  if (!Fonctionnel::ExigerDroit(1, erreur)) return -1;
+  const Portail::Operation operationDroit(1, Portail::TablesSuppression());
+  if (!operationDroit.ok()) {
+    if (erreur) *erreur = operationDroit.erreur();
+    return -1;
+  }
   Sql::Transaction tr;
   const int n = Fiches::Offres().supprimerTous(Filtre(QStringLiteral("Num = ?"), {num}));
   if (n < 0) return -1;

@@ -17,6 +17,9 @@ namespace ModAO {
 
 // The card's texts by control name: the AO columns, DateFin, and the company block labels.
 using Fiche = QMap<QString, QString>;
+// A card's field that names a company to create with the offer's save (the company picker's
+// new name): the company is written with the offer, never when the offer is abandoned.
+inline const QString kSocieteACreer = QStringLiteral("SocieteACreer");
 
 // AO columns in their stored order (Num first).
 const QStringList &ColonnesAO();

@@ -6,7 +6,9 @@
 #include "common/chaines.h"
 #include "common/horloge.h"
 #include "data/base.h"
+#include "data/droits.h"
 #include "data/ecriture.h"
+#include "data/portail.h"
 #include "data/schema.h"
 #include "data/sql.h"
 #include "data/visibilite.h"
@@ -107,28 +109,14 @@ Validation Valider(const QString &libelle, const QString &numSoc, const QString 
   if (q.next()) {
     v.numSoc = q.value(0).toLongLong();
   } else {
-    QVariantMap soc;
-    if (const Schema::Table *t = Schema::table(QStringLiteral("Societes"))) {
-      for (const Schema::Colonne &c : t->colonnes) {
-        if (c.genre == Schema::Genre::Texte || c.genre == Schema::Genre::TexteLong)
-          soc.insert(c.nom, QString());
-        else if (c.genre == Schema::Genre::Long || c.genre == Schema::Genre::Nombre ||
-                 c.genre == Schema::Genre::Montant || c.genre == Schema::Genre::Entier16)
-          soc.insert(c.nom, 0);
-      }
-    }
-    soc.insert(QStringLiteral("Categorie"), QStringLiteral("CREATION MANUELLE"));
-    soc.insert(QStringLiteral("RaisonSociale"), nom);
-    soc.insert(QStringLiteral("DateCreation"), Horloge::aujourdhui());
-    soc.insert(QStringLiteral("NomContact"), QStringLiteral("Contact"));
-    soc.insert(QStringLiteral("Email"), QString());
-    const qint64 n = Fiches::Societes().inserer(soc).num;
-    if (n <= 0) {
-      v.message =
-          QStringLiteral("Erreur création société ") + Fonctionnel::OuvrirBase().lastError().text();
+    // A new company: created with the offer's save, so that it does not stay when the offer
+    // is abandoned; creating a company asks right 0, refused here before anything is shown.
+    if (!Portail::DroitActeur(
+            Portail::DroitRequis(QStringLiteral("Societes"), Portail::Nature::Creation))) {
+      v.message = Fonctionnel::TexteSansDroits();
       return v;
     }
-    v.numSoc = n;
+    v.numSoc = 0;
     v.cree = true;
   }
   v.numContact = -1;
@@ -138,6 +126,10 @@ Validation Valider(const QString &libelle, const QString &numSoc, const QString 
 
 void AppliquerACarte(const Validation &v, ModAO::Fiche &f) {
   f.insert(QStringLiteral("NumSoc"), QString::number(v.numSoc));
+  if (v.cree)
+    f.insert(ModAO::kSocieteACreer, v.libelle);
+  else
+    f.remove(ModAO::kSocieteACreer);
   f.insert(QStringLiteral("NumContact"), QString::number(v.numContact));
   // The box shows the row's first 50 characters; the card's labels take the names whole
   // ("Directeur administratif et financier", not "Directeur administ").

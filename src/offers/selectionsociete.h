@@ -31,14 +31,15 @@ struct Validation {
   qint64 numSoc = 0;
   qint64 numContact = -1;
   QString libelle;    // the box's text after the validation
-  bool cree = false;  // a company was created
+  bool cree = false;  // a new company of that name is to be created with the offer
   // The chosen row's whole text ("company - name first name, function"), when the box still
   // shows that row: the card shows the names from it, uncut.
   QString ligne;
 };
 // The validation: the chosen row's numbers, or (none chosen) the first company whose name
-// begins with the normalised typed text, or a new "CREATION MANUELLE" company of that name.
-// An empty box is refused.
+// begins with the normalised typed text, or a new "CREATION MANUELLE" company of that name,
+// which the offer's save creates (ModAO::kSocieteACreer), refused without right 0. An empty
+// box is refused.
 Validation Valider(const QString &libelle, const QString &numSoc, const QString &numContact);
 // Writes a validation into the card's fields: the company and interlocutor names from the
 // chosen row whole, else from the first 50 characters of the box.

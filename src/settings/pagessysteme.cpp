@@ -417,8 +417,8 @@ void PageSysteme(FormParametres &f, QWidget *cadre) {
   auto clic = [&f](void (FormParametres::*m)()) { return [&f, m](Qt::MouseButton) { (f.*m)(); }; };
   b.ajouter(pagesSysteme_grille(
       d,
-      {Commande(QStringLiteral("Effectuer une sauvegarde"), d, "Label5_50",
-                [&f](Qt::MouseButton) { f.Label5_Click(50); }),
+      {CommandeBase(QStringLiteral("Effectuer une sauvegarde"), d, "Label5_50",
+                    [&f](Qt::MouseButton) { f.Label5_Click(50); }),
        CommandeBase(QStringLiteral("Gérer et compacter la base de données"), d, "Compacter",
                     clic(&FormParametres::Compacter_Click)),
        CommandeBase(QStringLiteral("Recalcul de l'index des CV"), d, "Label15",

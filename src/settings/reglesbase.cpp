@@ -26,6 +26,7 @@
 #include "data/piecesjointes.h"
 #include "data/utilisateurs.h"
 #include "events/recurrents.h"
+#include "maintenance/commandesbase.h"
 #include "settings/reglesparametres.h"
 
 namespace ReglesBase {
@@ -226,6 +227,9 @@ QString documentsDeLaSauvegarde(bool serveur) {
 }  // namespace
 
 Systeme::Avis Sauvegarder(const Systeme::Question &question) {
+  // A copy of the whole base (every user's records and the users table) is a whole-base
+  // command: right 11, asked before the question.
+  if (!CommandesBase::Permises()) return CommandesBase::Refus();
   if (!Systeme::Demander(question,
                          QStringLiteral("La sauvegarde de la base (copie physique) la rend "
                                         "inaccessible pendant l'opération. Confirmez-vous ?")))
@@ -281,9 +285,11 @@ Systeme::Avis Sauvegarder(const Systeme::Question &question) {
     erreur = QStringLiteral("le fichier ") + QDir::toNativeSeparators(destination) +
              QStringLiteral(" n'a pas pu être écrit");
   }
+  const QString commande = QStringLiteral("Effectuer une sauvegarde");
   if (!ok) {
     QFile::remove(provisoire);
     Systeme::LogError(QStringLiteral("FormParametres.Sauvegarde"), 0, erreur);
+    CommandesBase::Journaliser(commande, QStringLiteral("échec (") + erreur + QLatin1Char(')'));
     if (serveur)
       return Systeme::Avis::Echec(
           QStringLiteral("La sauvegarde de la base du serveur a échoué : ") + erreur);
@@ -292,6 +298,8 @@ Systeme::Avis Sauvegarder(const Systeme::Question &question) {
                        "via Tamsrow avant de lancer l'opération\r\nCause : ") +
         erreur);
   }
+  CommandesBase::Journaliser(commande,
+                             QStringLiteral("copie dans ") + QDir::toNativeSeparators(destination));
   return Systeme::Avis::Reussite(QStringLiteral("Sauvegarde effectuée dans ") +
                                  QDir::toNativeSeparators(destination) +
                                  QStringLiteral("\r\n") + contenu + QStringLiteral("\r\n") +

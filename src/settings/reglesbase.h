@@ -55,11 +55,12 @@ Systeme::Avis BasculerBaseLocale(const Ecrans &e);
 Systeme::Avis BasculerHistorique(const QString &base, const Ecrans &e,
                                  const Systeme::Question &question);
 
-// "Effectuer une sauvegarde": asks, then writes Quelvar-<date>.dat in the base folder as one
-// consistent copy of the base in use (also while another copy writes to it): the local file,
-// or a server base copied table by table into a local base file. Not ok when refused or failed
-// (with its message and cause); the base is never touched. Done, the message says where the
-// copy is, what it holds and whether the attached documents are in it.
+// "Effectuer une sauvegarde": refused without right 11 (a whole-base command), asks, then writes
+// Quelvar-<date>.dat in the base folder as one consistent copy of the base in use (also while
+// another copy writes to it): the local file, or a server base copied table by table into a local
+// base file. Not ok when refused or failed (with its message and cause); the base is never touched.
+// Done, the message says where the copy is, what it holds and whether the attached documents are in
+// it.
 QString FichierSauvegarde();
 Systeme::Avis Sauvegarder(const Systeme::Question &question);
 

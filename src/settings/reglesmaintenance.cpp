@@ -27,6 +27,7 @@
 #include "data/liensfenetre.h"
 #include "data/parametres.h"
 #include "data/piecesjointes.h"
+#include "data/portail.h"
 #include "data/reparation.h"
 #include "data/schema.h"
 #include "data/sql.h"
@@ -343,6 +344,8 @@ Systeme::AvisValeur<int> NettoyerCV(const Progression &progression,
                          "cette opération.") +
               QStringLiteral("\r\nContinuer l'opération (vous possédez une sauvegarde) ?")))
     return {-1, Systeme::Avis::Echec()};
+  // A whole-base command: the candidates' texts are written under right 11 alone.
+  const Portail::Operation operation(11, {QStringLiteral("CV")});
   const QString lieu = QStringLiteral("Correction caractères spéciaux");
   const qint64 total = Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM CV")).toLongLong();
   qint64 dernier = -1, fait = 0;

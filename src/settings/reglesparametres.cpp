@@ -377,8 +377,7 @@ bool CodeAccesValide(const QString &saisie) {
 }
 
 Systeme::Avis DefinirCodeAcces(const QString &code) {
-  if (!Fonctionnel::Droit(11))
-    return Systeme::Avis::Echec(QStringLiteral("Vous n'avez pas accès à cette fonctionnalité"));
+  if (!Fonctionnel::Droit(11)) return Systeme::Avis::Echec(Fonctionnel::TexteSansDroits());
   QString valeur;
   if (!code.isEmpty()) {
     QByteArray sel(16, '\0');

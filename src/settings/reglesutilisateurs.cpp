@@ -1,12 +1,14 @@
 #include "settings/reglesutilisateurs.h"
 
 #include <QSqlQuery>
+#include <optional>
 
 #include "common/chaines.h"
 #include "common/journal.h"
 #include "data/base.h"
 #include "data/droits.h"
 #include "data/ecriture.h"
+#include "data/portail.h"
 #include "data/sql.h"
 #include "data/utilisateurs.h"
 
@@ -146,9 +148,8 @@ Systeme::AvisValeur<Suppression> Supprimer(const Fiche &fiche, const Systeme::Qu
   if (EstLigneSysteme(fiche.UserName) || EstUtilisateurCourant(fiche.UserName, fiche.ComputerName))
     return {Suppression::Refusee,
             Systeme::Avis::Echec(QStringLiteral("Vous ne pouvez pas vous supprimer."))};
-  if (!Fonctionnel::Droit(11))
-    return {Suppression::SansDroit,
-            Systeme::Avis::Echec(QStringLiteral("Vous n'avez pas accès à cette fonctionnalité"))};
+  if (!Portail::DroitActeur(11))
+    return {Suppression::SansDroit, Systeme::Avis::Echec(Fonctionnel::TexteSansDroits())};
   if (!Systeme::Demander(question,
                          QStringLiteral("Confirmez-vous la suppression de cet Utilisateur ?")))
     return {Suppression::Annulee, Systeme::Avis::Echec()};
@@ -175,10 +176,11 @@ Systeme::AvisValeur<FinFiche> Enregistrer(const Fiche &fiche, QString *ancienNom
     return {
         FinFiche::Arret,
         Systeme::Avis::Echec(QStringLiteral("Le service de rattachement ne peut être un nombre"))};
-  // Another user's row is written only by a user who manages the users.
-  if (!EstUtilisateurCourant(fiche.UserName, fiche.ComputerName) && !Fonctionnel::Droit(11))
-    return {FinFiche::Suite,
-            Systeme::Avis::Echec(QStringLiteral("Vous n'avez pas accès à cette fonctionnalité"))};
+  // Another user's row, and anyone's rights, are written only by a user who manages the
+  // users; a user without that right changes only his own name, service and agenda setting.
+  const bool gestion = Portail::DroitActeur(11);
+  if (!EstUtilisateurCourant(fiche.UserName, fiche.ComputerName) && !gestion)
+    return {FinFiche::Suite, Systeme::Avis::Echec(Fonctionnel::TexteSansDroits())};
   const QString droits = TexteDroits(fiche.droits);
   const QString ancien = ancienNom ? *ancienNom : fiche.NomUtilisateur;
   const QString nouveau = fiche.NomUtilisateur;
@@ -203,7 +205,21 @@ Systeme::AvisValeur<FinFiche> Enregistrer(const Fiche &fiche, QString *ancienNom
     if (!ok) return;
     ok = Sql::executer(sql, valeurs).isActive();
   };
+  // The user's own row is his settings; another's needs right 11 (asked above).
+  std::optional<Portail::SousProduitEnCours> reglages;
+  std::optional<Portail::Operation> gestionUtilisateurs;
+  if (gestion)
+    gestionUtilisateurs.emplace(
+        11, QStringList{QStringLiteral("Utilisateurs"), QStringLiteral("Evenements"),
+                        QStringLiteral("AO"), QStringLiteral("CV"), QStringLiteral("Societes")});
+  else
+    reglages.emplace(Portail::SousProduit::Reglages);
+  auto ecrireLigne = [&ok](const QVariantMap &colonnes, const Filtre &condition) {
+    if (!ok) return;
+    ok = Sql::modifier(QStringLiteral("Utilisateurs"), colonnes, condition) >= 0;
+  };
   const QVariantList ligne = {fiche.UserName, fiche.ComputerName};
+  const Filtre saLigne(QStringLiteral("UserName = ? AND ComputerName = ?"), ligne);
   // A command of the shared records' writers, counted as one step of the rename.
   auto reaffecterA = [&ok, &nouveau, &ancien](const Fiches::Ecrivain &e, const QString &colonne) {
     if (!ok) return;
@@ -226,13 +242,9 @@ Systeme::AvisValeur<FinFiche> Enregistrer(const Fiche &fiche, QString *ancienNom
                             "EXISTS (SELECT 1 FROM Utilisateurs WHERE Utilisateur = ? AND NOT "
                             "(UserName = ? AND ComputerName = ?))"),
              QVariantList{nouveau, ancien, ancien} + ligne);
-    executer(QStringLiteral("UPDATE Utilisateurs SET Utilisateur = ? WHERE UserName = ? AND "
-                            "ComputerName = ?"),
-             QVariantList{nouveau} + ligne);
+    ecrireLigne({{QStringLiteral("Utilisateur"), nouveau}}, saLigne);
   }
-  executer(
-      QStringLiteral("UPDATE Utilisateurs SET Droits = ? WHERE UserName = ? AND ComputerName = ?"),
-      QVariantList{droits} + ligne);
+  if (gestion) ecrireLigne({{QStringLiteral("Droits"), droits}}, saLigne);
   if (ok && fiche.droitsModifiables) {
     bool lu = false;
     const QList<QVariantMap> lignes = Sql::lignes(
@@ -246,8 +258,8 @@ Systeme::AvisValeur<FinFiche> Enregistrer(const Fiche &fiche, QString *ancienNom
       texte = MettreAJourCle(texte, kRglUtilCleCalendrier,
                              fiche.CalendrierMasque ? QStringLiteral("1") : QStringLiteral("0"),
                              true);
-      executer(QStringLiteral("UPDATE Utilisateurs SET Parametres = ? WHERE Num = ?"),
-               {texte, lignes.first().value(QStringLiteral("Num"))});
+      ecrireLigne({{QStringLiteral("Parametres"), texte}},
+                  Filtre(QStringLiteral("Num = ?"), {lignes.first().value(QStringLiteral("Num"))}));
     }
   }
   if (!ok || !tr.valider()) {

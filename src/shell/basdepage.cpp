@@ -438,7 +438,7 @@ void FormBasDePage::ImageBDP_Click(int index) {
       break;
     case 3:
       if (!Fonctionnel::Droit(11)) {
-        Systeme::AfficherMessage(QStringLiteral("Vous n'avez pas accès à cette fonctionnalité"));
+        Systeme::AfficherMessage(Fonctionnel::TexteSansDroits());
         break;
       }
       if (Impression)

@@ -362,7 +362,7 @@ void FenetrePrincipale::IconeMenu_Click(int index) {
   fermer(QStringLiteral("FormPopupMail"));
 
   if (!Fonctionnel::IconeAutorisee(index)) {
-    Systeme::AfficherMessage(QStringLiteral("Vous n'avez pas accès à cette fonctionnalité"));
+    Systeme::AfficherMessage(Fonctionnel::TexteSansDroits());
     return;
   }
   if (index < 6 && m_basIcone) {

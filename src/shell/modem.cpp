@@ -13,6 +13,7 @@
 #include "common/principale.h"
 #include "common/telephone.h"
 #include "data/ecriture.h"
+#include "data/portail.h"
 #include "data/processus.h"
 #include "data/schema.h"
 #include "data/sql.h"
@@ -317,7 +318,9 @@ void Modem::traiterNumero(const QString &ligne, const QString &recu) {
                  appelant->value(QStringLiteral("RaisonSociale")).toString() + CRLF;
     m_contenu += QStringLiteral("Fonction  : ") +
                  appelant->value(QStringLiteral("Fonction")).toString() + CRLF + CRLF;
-    // Every identified call gets its own event, with the time of the call.
+    // Every identified call gets its own event, with the time of the call: a by-product of the
+    // call received.
+    const Portail::SousProduitEnCours journal(Portail::SousProduit::JournalAppel);
     const qint64 evt =
         Fiches::Evenements()
             .inserer({{QStringLiteral("NumSoc"), numSoc},

@@ -15,9 +15,11 @@
 #include "common/fichiers.h"
 #include "common/horloge.h"
 #include "common/journal.h"
+#include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "data/base.h"
+#include "data/droits.h"
 #include "data/journalbase.h"
 
 namespace Modes {
@@ -326,6 +328,8 @@ AssistImport::Resultat ExecuterDocument(const QString &chemin) {
   };
   etape(integrer, QStringLiteral("IntegrerCV"));
   if (!r.Erreur.isEmpty()) Systeme::LogError(QStringLiteral("IntégrerCV"), 0, r.Erreur);
+  // A refusal is told to the user who opened the document, not only logged.
+  if (r.Erreur == Fonctionnel::TexteSansDroits()) Systeme::AfficherMessage(r.Erreur);
   principale().Terminer = true;
   return r;
 }

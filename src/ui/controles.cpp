@@ -270,6 +270,8 @@ void BoutonZel::Cliquer() {
 
 void BoutonZel::paintEvent(QPaintEvent *) {
   QPainter p(this);
+  // A command the user may not run is drawn faded: seen, greyed, not offered.
+  if (!isEnabled()) p.setOpacity(0.4);
   const int w = width(), h = height();
   const int cap = pxControles(30);
   // Middle: a line, a white line, the two halves of the gradient, a white line, a line.

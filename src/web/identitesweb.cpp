@@ -9,6 +9,7 @@
 #include "data/droits.h"
 #include "data/ecriture.h"
 #include "data/parametres.h"
+#include "data/portail.h"
 #include "data/sql.h"
 
 namespace IdentitesWeb {
@@ -159,7 +160,8 @@ Capture IntegrerIdentite(const QString &ligne) {
   r.raisonSociale = societe;
   if (societe.isEmpty()) return r;
   // Every way an identity is captured (the list's double-click, "Intégrer tout") writes here.
-  if (QString refus; !Fonctionnel::ExigerDroit(0, &refus)) {
+  const Portail::Operation operationDroit(0, Portail::TablesSociete());
+  if (QString refus = operationDroit.erreur(); !operationDroit.ok()) {
     r.issue = Capture::Issue::Echec;
     r.erreur = refus;
     return r;

@@ -492,6 +492,17 @@ class TstReglesAction : public QObject {
     QVERIFY(!f.RealiseVisible);
     QVERIFY(f.SupprimerVisible && f.BoutonImprimerVisible);
     QCOMPARE(principale().NumEvt, QString::number(n));
+    {
+      // Without right 3 the delete image is not offered.
+      QStringList droits(21, QStringLiteral("1"));
+      droits[3] = QStringLiteral("0");
+      principale().Droits = droits.join(u';');
+      FicheAction sans = carte();
+      Effets e3;
+      QCOMPARE(AfficherItem(sans, e3, n, 0, QString()), Affichage::Montre);
+      QVERIFY(!sans.SupprimerVisible && sans.BoutonImprimerVisible);
+      principale().Droits.clear();
+    }
 
     // Another event on the same card: without company, its name goes.
     QCOMPARE(AfficherItem(f, e, n2, soc, QStringLiteral("Garage Central")), Affichage::Montre);

@@ -26,11 +26,13 @@
 #include "common/horloge.h"
 #include "common/message.h"
 #include "common/principale.h"
+#include "data/droits.h"
 #include "data/parametres.h"
 #include "data/processus.h"
 #include "data/sql.h"
 #include "documents/fusion.h"
 #include "documents/impression.h"
+#include "events/controlejour.h"
 #include "mailfolder/lecturemail.h"
 #include "support/data/basedetest.h"
 #include "support/data/candidats.h"
@@ -687,6 +689,29 @@ class TstFormMailing : public QObject {
     QCOMPARE(m_processus.size(), 1);
     QCOMPARE(m_processus.first(),
              (QVariantList{6, a, 0, QStringLiteral("Rappeler demain vers 14h")}));
+    // A day that does not exist is refused as on the company card, before anything is
+    // written; the text stays to be corrected. Without right 2, the one refusal.
+    for (const QString &jour :
+         {QStringLiteral("Rappeler le 31 novembre"), QStringLiteral("Rappeler le 30/02")}) {
+      QTest::keyClicks(f->TexteSaisi, jour);
+      QTest::keyClick(f->TexteSaisi, Qt::Key_Return);
+      QCOMPARE(f->TexteSaisi->text(), jour);
+      QCOMPARE(messages.dernier(), ModEvenements::RefusJourInexistant(jour, QDate(2026, 3, 16)));
+      QVERIFY(!messages.dernier().isEmpty());
+      QCOMPARE(
+          Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Evenements WHERE Detail = ?"), {jour})
+              .toInt(),
+          0);
+      f->TexteSaisi->clear();
+    }
+    principale().Droits = QStringLiteral("1;1;0;1;1;1;1;1;1;1;1;1;1;1;");
+    QTest::keyClicks(f->TexteSaisi, QStringLiteral("Rappeler lundi"));
+    QTest::keyClick(f->TexteSaisi, Qt::Key_Return);
+    QCOMPARE(messages.dernier(), Fonctionnel::TexteSansDroits());
+    QCOMPARE(f->TexteSaisi->text(), QStringLiteral("Rappeler lundi"));
+    f->TexteSaisi->clear();
+    principale().Droits.clear();
+    QCOMPARE(m_processus.size(), 1);
     cliquerZel(f->BoutonResultat[2]);
     QVERIFY(detail(e2).contains(
         QStringLiteral("Rappeler demain vers 14h\r\n16/03/2026 10:00:00 Paul : Absent")));

@@ -5,14 +5,17 @@
 #include <QColor>
 #include <QtTest>
 
-#include "maintenance/modmaintenance.h"
 #include "campaigns/arbredestinataires.h"
 #include "campaigns/executioncampagne.h"
 #include "campaigns/reglescampagne.h"
+#include "common/fichiers.h"
 #include "common/horloge.h"
+#include "common/journal.h"
 #include "common/principale.h"
+#include "data/droits.h"
 #include "data/parametres.h"
 #include "data/sql.h"
+#include "maintenance/modmaintenance.h"
 #include "support/data/basedetest.h"
 #include "support/environnement.h"
 
@@ -354,7 +357,20 @@ class TstReglesCampagne : public QObject {
                          FiltreJournal(1, instant.date()).valeurs())
                  .toInt(),
              3);
+    // Without right 3 its journal lines stay, and so does the campaign.
+    principale().Droits = QStringLiteral("1;1;1;0;1;1;1;1;1;1;1;1;1;1;");
+    const Systeme::Avis refus = Supprimer(1);
+    QVERIFY(!refus);
+    QCOMPARE(refus.message, Fonctionnel::TexteSansDroits());
+    QVERIFY(Lire(1));
+    QCOMPARE(compterEvenements(QStringLiteral("(CPG1)")), 3);
+    principale().Droits.clear();
     QVERIFY(Supprimer(1));
+    // The activity journal says what went.
+    QVERIFY2(
+        Systeme::LireFichier(Systeme::FichierJournal())
+            .contains(QStringLiteral("Suppression de la campagne (CPG1) et de 3 évènement(s)")),
+        qPrintable(Systeme::LireFichier(Systeme::FichierJournal())));
     QCOMPARE(compterEvenements(QStringLiteral("(CPG1)")), 0);
     QCOMPARE(compterEvenements(QStringLiteral("(CPG12)")), 1);
     QCOMPARE(compterEvenements(QStringLiteral("(CPG2)")), 1);

@@ -17,6 +17,7 @@
 #include "data/sql.h"
 #include "support/data/basedetest.h"
 #include "support/data/candidats.h"
+#include "support/data/instantane.h"
 #include "support/data/requetes.h"
 #include "support/environnement.h"
 
@@ -270,7 +271,7 @@ class TstArbreCV : public TestsCV::Banc {
     QFETCH(QString, groupe);
     QVERIFY2(ouvrirBase(), m_base->erreur());
     QVERIFY(inserer(::groupe("Actif", 3, "A")));
-    QVERIFY(Sql::executer(QStringLiteral("UPDATE CV SET CP = '75011'")).isActive());
+    QVERIFY(Support::semer(QStringLiteral("UPDATE CV SET CP = '75011'")).isActive());
     QVERIFY(Support::IndexPresent(index));
     QVERIFY(Support::SupprimerIndex(QStringLiteral("CV"), index));
     QVERIFY(!Support::IndexPresent(index));

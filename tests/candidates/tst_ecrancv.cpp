@@ -26,6 +26,7 @@
 #include "common/horloge.h"
 #include "common/message.h"
 #include "common/principale.h"
+#include "data/droits.h"
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "support/data/basedetest.h"
@@ -257,11 +258,12 @@ class TstEcranCV : public TestsCV::Banc {
                                    .arg(n[2])
                                    .arg(n[3]));
     photo(f.get(), QStringLiteral("ecrancv-selection") + suffixe());
-    // A right click keeps the selection: merge offered, edit not; no delete without right 1.
+    // A right click keeps the selection: edit not offered; without right 1 neither the delete
+    // nor the merge (which deletes one of the two) is.
     cliquerArbre(*f, rectDe(*f, n[1]), Qt::RightButton);
     QCOMPARE(m_menus, QList<QMenu *>{f->MenuCandidat});
     QVERIFY(f->ClicDroit());
-    QVERIFY(f->MenuFusionCand->isEnabled());
+    QVERIFY(!f->MenuFusionCand->isEnabled());
     QVERIFY(!f->MenuModifierCand->isEnabled());
     QVERIFY(!f->MenuSupprimerCand->isVisible());
     QVERIFY(!f->reanalPDF->isVisible());
@@ -346,6 +348,17 @@ class TstEcranCV : public TestsCV::Banc {
       Systeme::RepondeurEnregistreur repondeur(2);
       glisser(c, rectDe(*f, p));
       QCOMPARE(repondeur.nombre(), 1);
+    }
+    QCOMPARE(statut(c), QStringLiteral("Vivier"));
+    {
+      // Without right 13 the drop is refused at once: no question first, nothing written.
+      QStringList droits(21, QStringLiteral("1"));
+      droits[13] = QStringLiteral("0");
+      principale().Droits = droits.join(u';');
+      Systeme::RepondeurEnregistreur repondeur(1);
+      glisser(c, rectDe(*f, p));
+      QCOMPARE(repondeur.textes(), QStringList{Fonctionnel::TexteSansDroits()});
+      principale().Droits.clear();
     }
     QCOMPARE(statut(c), QStringLiteral("Vivier"));
     // Onto the deleted ones: right 1 needed.
@@ -541,9 +554,12 @@ class TstEcranCV : public TestsCV::Banc {
     QStringList droits(21, QStringLiteral("1"));
     droits[11] = QStringLiteral("0");
     principale().Droits = droits.join(u';');
+    // Refused with the one refusal before the statement is asked for.
     m_saisies << QStringLiteral("SELECT 1");
     f->NbContactsFiltre_DblClick();
-    QVERIFY(repondeur.dernier().contains(QStringLiteral("habilitations")));
+    QCOMPARE(repondeur.dernier(), Fonctionnel::TexteSansDroits());
+    QCOMPARE(m_saisies, QStringList{QStringLiteral("SELECT 1")});
+    m_saisies.clear();
 
     // Above 500 listed the export asks first; "> 300 CV" reads as 0.
     principale().Droits.clear();

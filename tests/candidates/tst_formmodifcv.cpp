@@ -20,10 +20,12 @@
 #include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
+#include "data/droits.h"
 #include "data/piecesjointes.h"
 #include "data/sql.h"
 #include "support/data/basedetest.h"
 #include "support/data/candidats.h"
+#include "support/data/instantane.h"
 #include "support/environnement.h"
 #include "ui/controles.h"
 
@@ -336,7 +338,7 @@ class TstFormModifCV : public Banc {
       f->setNum(a);
       // Another user, meanwhile.
       if (cas == u"supprimé par un autre"_qs)
-        QVERIFY(Sql::executer(u"DELETE FROM CV WHERE Num = ?"_qs, {a}).isActive());
+        QVERIFY(Support::semer(u"DELETE FROM CV WHERE Num = ?"_qs, {a}).isActive());
       else
         QCOMPARE(Sql::modifier(u"CV"_qs, {{u"ContenuCV"_qs, u"Contrôleur de gestion||||||||"_qs}},
                                Filtre(u"Num = ?"_qs, {a})),
@@ -380,7 +382,7 @@ class TstFormModifCV : public Banc {
     QVERIFY(f->isVisible());
   }
 
-  // Without right 13 nothing is written and the window stays.
+  // Without right 13 the window opens read-only, nothing is written and the window stays.
   void sansDroit_data() { Support::moteurs_data(); }
   void sansDroit() {
     Systeme::RepondeurEnregistreur messages;
@@ -388,12 +390,25 @@ class TstFormModifCV : public Banc {
     droits[13] = u"0"_qs;
     principale().Droits = droits.join(u';');
     FormModifCV *f = ouvrir();
-    f->champ(u"Nom"_qs)->setText(u"Martin"_qs);
+    // Read-only before anything is typed: the notice, the fields and Valider greyed.
+    QVERIFY(f->AvisLectureSeule->isVisible());
+    QVERIFY(!f->champ(u"Nom"_qs)->isEnabled());
+    QVERIFY(!f->Valider->isEnabled());
     cliquer(f->Valider);
-    QCOMPARE(messages.textes(),
-             QStringList{u"Vous n'avez pas le droit de créer/modifier un CV"_qs});
+    QCOMPARE(messages.textes(), QStringList());
+    // The save reached another way (the closing question) says the one refusal.
+    f->champ(u"Nom"_qs)->setText(u"Martin"_qs);
+    f->Valider_Click();
+    QCOMPARE(messages.textes(), QStringList{Fonctionnel::TexteSansDroits()});
     QVERIFY(f->isVisible());
     QCOMPARE(compte(u"CV"_qs), 0);
+    // With the right back the window shown again takes typing.
+    principale().Droits.clear();
+    f->hide();
+    f->show();
+    QVERIFY(!f->AvisLectureSeule->isVisible());
+    QVERIFY(f->champ(u"Nom"_qs)->isEnabled());
+    QVERIFY(f->Valider->isEnabled());
   }
 
   // A candidate written into Num is loaded; a second one takes nothing of the first; a locked

@@ -27,6 +27,7 @@
 #include "common/message.h"
 #include "common/principale.h"
 #include "cvimport/lecturefic.h"
+#include "data/droits.h"
 #include "data/piecesjointes.h"
 #include "data/sql.h"
 #include "imports/assistimport.h"
@@ -543,8 +544,7 @@ class TstOperationsCV : public TestsCV::Banc {
     droits[13] = QStringLiteral("0");
     principale().Droits = droits.join(u';');
     QTest::mouseClick(nouveaux, Qt::LeftButton);
-    QCOMPARE(m_repondeur->dernier(),
-             QStringLiteral("Vous n'avez pas le droit de créer un nouveau CV"));
+    QCOMPARE(m_repondeur->dernier(), Fonctionnel::TexteSansDroits());
     QCOMPARE(g_assistants, 0);
     principale().Droits = QString();
     QTest::mouseClick(nouveaux, Qt::LeftButton);

@@ -14,9 +14,10 @@
 #include "common/horloge.h"
 #include "data/liensfenetre.h"
 #include "data/sql.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
 #include "support/data/candidats.h"
+#include "support/data/instantane.h"
+#include "support/environnement.h"
 
 using Nums = QList<qint64>;
 
@@ -42,7 +43,7 @@ Nums enMasse(int n, const QString &sexe, int niveau, const QDate &naissance) {
                                   "(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
                                   "WHERE i < %1) SELECT i FROM n)")
                                   .arg(n);
-  QSqlQuery q = Sql::executer(
+  QSqlQuery q = Support::semer(
       QStringLiteral("INSERT INTO CV (Nom, Sexe, NiveauBac, DateNaissance) SELECT 'Masse', ?, ?, ? "
                      "FROM ") +
           suite,

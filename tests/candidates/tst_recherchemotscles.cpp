@@ -18,6 +18,7 @@
 #include "settings/reglesmaintenance.h"
 #include "support/data/basedetest.h"
 #include "support/data/candidats.h"
+#include "support/data/instantane.h"
 #include "support/environnement.h"
 
 using Nums = QList<qint64>;
@@ -813,6 +814,7 @@ class TstRechercheMotsCles : public TestsCV::Banc {
     QVERIFY2(m_base->ouverte(), m_base->erreur());
     const int nombre = 12000;
     {
+      Support::SemisDeTest semis;
       Sql::Transaction t;
       Sql::InsertionGroupee cvs(QStringLiteral("CV"));
       for (int i = 0; i < nombre; ++i)

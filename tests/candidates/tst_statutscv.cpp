@@ -17,12 +17,13 @@
 #include "common/horloge.h"
 #include "common/message.h"
 #include "common/principale.h"
+#include "data/droits.h"
 #include "data/processus.h"
 #include "data/sql.h"
 #include "documents/impression.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
 #include "support/data/candidats.h"
+#include "support/environnement.h"
 
 using TestsCV::cliquerArbre;
 using TestsCV::cliquerCandidat;
@@ -212,6 +213,39 @@ class TstStatutsCV : public TestsCV::Banc {
     QCOMPARE(statut(c), QStringLiteral("Entretien"));
     QCOMPARE(groupeDe(*f, c), QStringLiteral("Entretien"));
     QCOMPARE(m_processus.size(), 1);
+  }
+
+  // Without right 13 the entries of the candidate menu that update him are greyed (the
+  // statuses, a new status, the update from a CV file, "Modifier"), and a new
+  // status run all the same is refused before its name is asked for; nothing is written.
+  void sansDroit13_data() { Support::moteurs_data(); }
+  void sansDroit13() {
+    QVERIFY2(ouvrirBase(), m_base->erreur());
+    const qint64 a = ajouter(QStringLiteral("Alpha"), QStringLiteral("Vivier"));
+    QVERIFY(a > 0);
+    auto f = ecran();
+    QVERIFY(f);
+    QTRY_VERIFY(f->arbre().noeud(QStringLiteral("s%1").arg(a)));
+    QVERIFY(cliquerCandidat(*f, a));
+    for (const bool droit : {true, false}) {
+      QStringList droits(21, QStringLiteral("1"));
+      if (!droit) droits[13] = QStringLiteral("0");
+      principale().Droits = droits.join(u';');
+      QVERIFY(clicDroitCandidat(*f, a));
+      QCOMPARE(m_menus.last(), f->MenuCandidat);
+      // (The re-analysis is shown for a PDF only.)
+      for (QAction *e : {f->MenuStatutDeb->menuAction(), f->MenuNouveauStatut, f->MenuMAJdepuisCV,
+                         f->MenuModifierCand})
+        QVERIFY2(e->isEnabled() == droit, qPrintable(e->text()));
+    }
+    m_saisies << QStringLiteral("Relance");
+    f->MenuNouveauStatut->trigger();  // greyed: nothing
+    QCOMPARE(m_repondeur->nombre(), 0);
+    f->MenuNouveauStatut_Click();
+    QVERIFY(m_invites.isEmpty());
+    QCOMPARE(m_repondeur->textes(), QStringList{Fonctionnel::TexteSansDroits()});
+    QCOMPARE(statut(a), QStringLiteral("Vivier"));
+    QVERIFY(m_processus.isEmpty());
   }
 
   // "Nouveau statut ...": the name's rules, its place in the status menu (before the former

@@ -12,6 +12,7 @@
 #include "data/sql.h"
 #include "data/visibilite.h"
 #include "support/data/basedetest.h"
+#include "support/data/instantane.h"
 #include "support/data/requetes.h"
 #include "support/environnement.h"
 
@@ -545,8 +546,8 @@ class TstArbreSocietes : public QObject {
     societe(QStringLiteral("Libre"), QStringLiteral("Clients"), QStringLiteral(""));
     societe(QStringLiteral("Privée"), QStringLiteral("Contacts PRIVES"), QStringLiteral(""));
     const qint64 sansProprietaire = societe(QStringLiteral("Ancienne"), QStringLiteral("Clients"));
-    Sql::executer(QStringLiteral("UPDATE Societes SET Proprietaire = NULL WHERE Num = ?"),
-                  {sansProprietaire});
+    Support::semer(QStringLiteral("UPDATE Societes SET Proprietaire = NULL WHERE Num = ?"),
+                   {sansProprietaire});
     Parametres::FixerValeur(QStringLiteral("MonService"), QStringLiteral("VENTES"));
     principale().Utilisateur = QStringLiteral("Paul");
     principale().Droits = droitsSauf({12});

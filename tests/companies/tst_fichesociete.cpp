@@ -26,12 +26,14 @@
 #include "data/base.h"
 #include "data/changements.h"
 #include "data/conflit.h"
+#include "data/droits.h"
 #include "data/ecriture.h"
 #include "data/parametres.h"
 #include "data/processus.h"
 #include "data/sql.h"
 #include "support/data/autreposte.h"
 #include "support/data/basedetest.h"
+#include "support/data/instantane.h"
 #include "support/data/photo.h"
 #include "support/environnement.h"
 #include "ui/controles.h"
@@ -305,8 +307,8 @@ class TstFicheSociete : public QObject {
     QVERIFY(!c->Croix->isVisible());
     QVERIFY(!c->Rond->isVisible());
     // Another user changes it: the card shows the change, and the world map still no cross.
-    QVERIFY(Sql::executer(QStringLiteral("UPDATE Societes SET Telephone = ? WHERE Num = ?"),
-                          {QStringLiteral("+1 212 555 0100"), newYork})
+    QVERIFY(Support::semer(QStringLiteral("UPDATE Societes SET Telephone = ? WHERE Num = ?"),
+                           {QStringLiteral("+1 212 555 0100"), newYork})
                 .isActive());
     c->Actualiser(true, false);
     QCOMPARE(c->Champ(QStringLiteral("Telephone"))->text(), QStringLiteral("+1 212 555 0100"));
@@ -422,8 +424,7 @@ class TstFicheSociete : public QObject {
     principale().Droits = droitsSans({0});
     taper(c, "Free3", QStringLiteral("interdit"));
     for (int i = 0; i < 11; ++i) c->Timer1_Timer();
-    QCOMPARE(r.textes(), QStringList{QStringLiteral(
-                             "Vous n'avez pas les autorisations de modifier les informations")});
+    QCOMPARE(r.textes(), QStringList{Fonctionnel::TexteSansDroits()});
     QVERIFY(colonne(s.azur, "Free3").toString().isEmpty());
     QVERIFY(!f->FicheModifiee());
     // The "Auto" copy never saves.
@@ -433,6 +434,28 @@ class TstFicheSociete : public QObject {
     for (int i = 0; i < 20; ++i) c->Timer1_Timer();
     QVERIFY(colonne(s.azur, "Free3").toString().isEmpty());
     principale().Argument.clear();
+  }
+
+  // A company the user may not change (no right 0) opens read-only, visibly, before anything is
+  // typed: its fields greyed with the refusal on the pointer; with the right back they open.
+  void lectureSeuleSansDroit_data() { Support::moteurs_data(); }
+  void lectureSeuleSansDroit() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const Semis s;
+    FormProspect *f = ecran();
+    FicheSociete *c = f->Carte;
+    principale().Droits = droitsSans({0});
+    montrer(f, s.azur);
+    for (const char *nom : {"RaisonSociale", "Telephone", "Free2"}) {
+      QLineEdit *e = c->Champ(QString::fromLatin1(nom));
+      QVERIFY(e);
+      QVERIFY2(!e->isEnabled(), nom);
+      QCOMPARE(e->toolTip(), Fonctionnel::TexteSansDroits());
+    }
+    Support::photo(f, QStringLiteral("fiche-lecture-seule") + Support::suffixe());
+    principale().Droits.clear();
+    montrer(f, s.bleu);
+    QVERIFY(c->Champ(QStringLiteral("RaisonSociale"))->isEnabled());
   }
 
   // A category typed then Valider: the row, trigger 3 with the category, the tree rebuilt with

@@ -194,6 +194,26 @@ class TstFormCommandes : public QObject {
     QCOMPARE(categorie(azur), QStringLiteral("Corbeille Trash"));
   }
 
+  // Without right 0 the company menu greys what would change the company's category (a
+  // category, a new one): refused before it is chosen, not after.
+  void categorieSansDroit0_data() { Support::moteurs_data(); }
+  void categorieSansDroit0() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const qint64 azur = societe(QStringLiteral("Azur"), QStringLiteral("Clients"));
+    FormProspect *p = ecran();
+    QVERIFY(p);
+    for (const bool droit : {false, true}) {
+      QStringList droits(21, QStringLiteral("1"));
+      if (!droit) droits[0] = QStringLiteral("0");
+      principale().Droits = droits.join(u';');
+      m_menus.clear();
+      cliquer(p, azur, Qt::RightButton);
+      QCOMPARE(m_menus.value(0), p->MenuProspect);
+      QCOMPARE(p->MenuCategorieSoc->menuAction()->isEnabled(), droit);
+      QCOMPARE(p->MenuNewCat->isEnabled(), droit);
+    }
+  }
+
   void menuSociete_data() { Support::moteurs_data(); }
   void menuSociete() {
     QVERIFY2(ouvrir(), m_base->erreur());

@@ -27,12 +27,14 @@
 #include "companies/formsocietes.h"
 #include "companies/journalsuppression.h"
 #include "companies/menucontact.h"
+#include "data/droits.h"
 #include "data/ecriture.h"
 #include "data/parametres.h"
 #include "data/processus.h"
 #include "data/sql.h"
 #include "support/data/autreposte.h"
 #include "support/data/basedetest.h"
+#include "support/data/instantane.h"
 #include "support/data/photo.h"
 #include "support/environnement.h"
 #include "ui/controles.h"
@@ -134,10 +136,10 @@ struct Semis {
                     {QStringLiteral("Remarques"), "M.;client fidèle"}});
     zoe = contact(azur, QStringLiteral("Zoé"), QStringLiteral("Durand"));
     // Columns Null, not empty: a load must not keep the texts of the contact shown before.
-    Sql::executer(QStringLiteral("UPDATE Contacts SET Fonction = NULL, Email = NULL, Service = "
-                                 "NULL, Telephone = NULL, Mobile = NULL, Remarques = NULL "
-                                 "WHERE Num = ?"),
-                  {zoe});
+    Support::semer(QStringLiteral("UPDATE Contacts SET Fonction = NULL, Email = NULL, Service = "
+                                  "NULL, Telephone = NULL, Mobile = NULL, Remarques = NULL "
+                                  "WHERE Num = ?"),
+                   {zoe});
     marc = contact(azur, QStringLiteral("Marc"), QStringLiteral("Roux"),
                    {{QStringLiteral("Mobile"), "0711223344"}});
     oreal = societe(QStringLiteral("L'Oréal"));
@@ -373,8 +375,7 @@ class TstFormContact : public QObject {
     taper(c->NomChamp, QStringLiteral("AUTRE"));
     principale().Droits = droitsSans({0});
     valider(c);
-    QCOMPARE(messages.dernier(),
-             QStringLiteral("Vous n'avez pas les autorisations de modifier les informations"));
+    QCOMPARE(messages.dernier(), Fonctionnel::TexteSansDroits());
     QVERIFY(c->isVisible());
     QCOMPARE(c->Nom(), QStringLiteral("AUTRE"));
     QCOMPARE(rangee("Contacts", s.marc).value(QStringLiteral("Nom")).toString(),
@@ -388,6 +389,26 @@ class TstFormContact : public QObject {
     QCOMPARE(
         Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Contacts WHERE Nom = 'AUTRE'")).toInt(),
         0);
+  }
+
+  // The follow-up's commands the user may not run are greyed when the contact opens: the
+  // note and "done" without right 2, "delete" without right 3; with them, offered.
+  void suiviSansDroits_data() { Support::moteurs_data(); }
+  void suiviSansDroits() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const Semis s;
+    ecran(s.azur);
+    for (const bool droits : {false, true}) {
+      principale().Droits = droits ? QString() : droitsSans({2, 3});
+      Ecrans::Decharger(QStringLiteral("FormContact"));
+      Ecrans::Devant(QStringLiteral("FormContact"))->setProperty("Num", s.marc);
+      FormContact *c = fenetre();
+      QCOMPARE(c->Text1->isEnabled(), droits);
+      QCOMPARE(c->MenuFiMarquerEffectue->isEnabled(), droits);
+      QCOMPARE(c->MenuFiSupprimerEvt->isEnabled(), droits);
+      // The contact itself stays open to change (right 0).
+      QVERIFY(c->NomChamp->isEnabled());
+    }
   }
 
   // Another station writes Paul while his window is open: a field it alone changed stays;

@@ -315,8 +315,7 @@ class TstFormFiltre : public QObject {
     d[0] = QStringLiteral("0");
     principale().Droits = d.join(QLatin1Char(';'));
     p->MenuRenommerCat->trigger();
-    QCOMPARE(messages.dernier(),
-             QStringLiteral("Vous n'avez pas les autorisations de modifier les informations"));
+    QCOMPARE(messages.dernier(), Fonctionnel::TexteSansDroits());
     QCOMPARE(invites.size(), 2);
 
     // "Créer une nouvelle catégorie" with no company on the card: the message only.

@@ -23,9 +23,10 @@
 #include "companies/reglessocietes.h"
 #include "data/parametres.h"
 #include "data/sql.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/data/instantane.h"
 #include "support/data/photo.h"
+#include "support/environnement.h"
 #include "ui/controles.h"
 
 namespace {
@@ -73,10 +74,10 @@ bool societesEnNombre(const QString &prefixe, const QString &categorie, int nomb
       valeurs << QStringLiteral("%1 %2").arg(prefixe).arg(debut + i, 5, 10, QLatin1Char('0'))
               << categorie;
     }
-    if (!Sql::executer(QStringLiteral("INSERT INTO Societes (RaisonSociale, Categorie, "
-                                      "NomContact) VALUES ") +
-                           lignes.join(QLatin1Char(',')),
-                       valeurs)
+    if (!Support::semer(QStringLiteral("INSERT INTO Societes (RaisonSociale, Categorie, "
+                                       "NomContact) VALUES ") +
+                            lignes.join(QLatin1Char(',')),
+                        valeurs)
              .isActive())
       return false;
   }

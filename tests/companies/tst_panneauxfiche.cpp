@@ -30,11 +30,13 @@
 #include "companies/panneauopportunites.h"
 #include "companies/processussociete.h"
 #include "companies/suivisociete.h"
+#include "data/droits.h"
 #include "data/parametres.h"
 #include "data/piecesjointes.h"
 #include "data/processus.h"
 #include "data/sql.h"
 #include "support/data/basedetest.h"
+#include "support/data/instantane.h"
 #include "support/data/photo.h"
 #include "support/environnement.h"
 #include "ui/controles.h"
@@ -312,8 +314,7 @@ class TstPanneauxFiche : public QObject {
     QVERIFY(noms().contains(QStringLiteral("lettre.doc")));
     principale().Droits = QStringLiteral("0;1;1");
     emit d->Navigateur->Marqueur(suppr);
-    QCOMPARE(messages.dernier(),
-             QStringLiteral("Vous n'avez pas les autorisations de modifier les informations"));
+    QCOMPARE(messages.dernier(), Fonctionnel::TexteSansDroits());
     principale().Droits.clear();
     messages.repondre({1});
     emit d->Navigateur->Marqueur(suppr);
@@ -791,8 +792,11 @@ class TstPanneauxFiche : public QObject {
              QStringLiteral("Vous n'avez pas les droits suffisants pour effectuer cette action"));
     QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormDetailFinance")));
     // The finance window's InitFinance after a deletion reads the base again.
-    QVERIFY(Sql::supprimer(QStringLiteral("Finance"),
-                           Filtre(QStringLiteral("Num = ?"), {recent})) == 1);
+    {
+      Support::SemisDeTest autreCopie;  // deleted from another copy
+      QVERIFY(Sql::supprimer(QStringLiteral("Finance"),
+                             Filtre(QStringLiteral("Num = ?"), {recent})) == 1);
+    }
     QVERIFY(Ecrans::AppelerEcran(kEcran, "InitFinance"));
     QCOMPARE(p->ListeFinance->count(), 1);
   }

@@ -15,6 +15,7 @@
 #include "data/sql.h"
 #include "support/data/autreposte.h"
 #include "support/data/basedetest.h"
+#include "support/data/instantane.h"
 #include "support/data/vidagearbre.h"
 #include "support/environnement.h"
 #include "support/grandebase.h"
@@ -350,7 +351,7 @@ class TstPlacementArbre : public QObject {
     QVERIFY(f.liste->Noeud(QStringLiteral("s%1").arg(num)));
     const QVariantMap ancienne =
         Sql::ligne(QStringLiteral("SELECT * FROM Societes WHERE Num = ?"), {num});
-    QVERIFY(Sql::executer(QStringLiteral("DELETE FROM Societes WHERE Num = ?"), {num}).isActive());
+    QVERIFY(Support::semer(QStringLiteral("DELETE FROM Societes WHERE Num = ?"), {num}).isActive());
     f.liste->PlacerSociete(num, ancienne);
     QVERIFY(!f.liste->Noeud(QStringLiteral("s%1").arg(num)));
     const QStringList place = vidage(f.liste);

@@ -126,8 +126,9 @@ class TstReglesProspect : public QObject {
                                             "Imprimer";
     QTest::newRow("sélection multiple")
         << true << vide << "fax@passerelle.fr" << true << "Fusionner Supprimer Tel Mail Courrier";
+    // A merge deletes one of the two companies: greyed with the deletion.
     QTest::newRow("sans droit 1") << false << complete << "" << false
-                                  << "Modifier Fusionner Tel Mail Courrier AO Imprimer";
+                                  << "Modifier Tel Mail Courrier AO Imprimer";
     QTest::newRow("candidat") << false << candidat << "" << true
                               << "Modifier Fusionner Tel Mail Courrier CV AO Imprimer";
   }

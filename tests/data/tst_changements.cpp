@@ -15,6 +15,7 @@
 #include "data/insertiongroupee.h"
 #include "data/sql.h"
 #include "support/data/basedetest.h"
+#include "support/data/instantane.h"
 #include "support/environnement.h"
 
 namespace {
@@ -296,7 +297,7 @@ class TstChangements : public QObject {
       QCOMPARE(
           Sql::supprimer(QStringLiteral("Contacts"), Filtre(QStringLiteral("NumSoc = ?"), {1})), 1);
       // A statement written by hand is not seen.
-      QVERIFY(Sql::executer(QStringLiteral("UPDATE AO SET EtatAO = 'Clos'")).isActive());
+      QVERIFY(Support::semer(QStringLiteral("UPDATE AO SET EtatAO = 'Clos'")).isActive());
       QCOMPARE(Changements::Relever(), 3);
       QCOMPARE(ecoute.entrees(),
                QStringList({QStringLiteral("Societes 2 ajout"),
@@ -325,6 +326,7 @@ class TstChangements : public QObject {
       // Rows written in statements of several rows (an import's) are noted too, each under
       // its key, even when the caller does not ask for the keys.
       ecoute.lots.clear();
+      Support::SemisDeTest semis;  // the insertion primitive itself, as an import's
       Sql::InsertionGroupee groupee(QStringLiteral("Societes"), false);
       QCOMPARE(groupee.ajouter({{QStringLiteral("RaisonSociale"), "Import Un"}}), 0);
       QCOMPARE(groupee.ajouter({{QStringLiteral("RaisonSociale"), "Import Deux"},

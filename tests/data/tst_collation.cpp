@@ -16,6 +16,7 @@
 #include "data/schema.h"
 #include "data/sql.h"
 #include "support/data/basedetest.h"
+#include "support/data/instantane.h"
 #include "support/environnement.h"
 
 namespace {
@@ -49,6 +50,7 @@ QString texte(const char *t) {
 }
 
 bool remplir(QSqlDatabase db, QString *erreur) {
+  Support::SemisDeTest semis;
   for (const char *n : kNoms) {
     QSqlQuery q =
         Sql::executerSur(db, QStringLiteral("INSERT INTO Contacts (Nom, Prenom) VALUES (?, ?)"),

@@ -15,6 +15,7 @@
 #include "data/liensfenetre.h"
 #include "data/sql.h"
 #include "support/data/basedetest.h"
+#include "support/data/instantane.h"
 #include "support/environnement.h"
 
 namespace {
@@ -339,7 +340,7 @@ class TstExportCSV : public QObject {
     vieux.write("ancien export");
     vieux.close();
     QVERIFY(
-        Sql::executer(QStringLiteral("UPDATE Societes SET RaisonSociale = 'Nouveau'")).isActive());
+        Support::semer(QStringLiteral("UPDATE Societes SET RaisonSociale = 'Nouveau'")).isActive());
     QCOMPARE(exporter(sql), temp.filePath(QStringLiteral("Quelvar4.csv")));
     QCOMPARE(contenu(temp.filePath(QStringLiteral("Quelvar4.csv"))),
              QStringLiteral("Raisonsociale;\r\nNouveau;\r\n"));

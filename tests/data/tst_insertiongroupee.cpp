@@ -12,6 +12,7 @@
 #include "data/sql.h"
 #include "data/transactionexclusive.h"
 #include "support/data/basedetest.h"
+#include "support/data/instantane.h"
 #include "support/environnement.h"
 
 namespace {
@@ -51,6 +52,7 @@ class TstInsertionGroupee : public QObject {
   void clesDesLignes() {
     QFETCH(int, lignes);
     QVERIFY2(ouvrirBase(), m_base->erreur());
+    Support::SemisDeTest semis;  // the insertion primitive under test, not a user command
     for (int i = 0; i < 3; ++i)
       QVERIFY(Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"AVANT %1"_qs.arg(i)}}) > 0);
     Sql::InsertionGroupee societes(u"Societes"_qs);
@@ -85,6 +87,7 @@ class TstInsertionGroupee : public QObject {
   void colonnesControlees_data() { Support::moteurs_data(); }
   void colonnesControlees() {
     QVERIFY2(ouvrirBase(), m_base->erreur());
+    Support::SemisDeTest semis;  // the insertion primitive under test, not a user command
     Sql::InsertionGroupee societes(u"Societes"_qs);
     QCOMPARE(societes.ajouter({{u"RaisonSociale"_qs, u"A"_qs}, {u"Inconnue"_qs, 1}}), -1);
     const int i = societes.ajouter({{u"RaisonSociale"_qs, u"B"_qs}, {u"CP"_qs, u"750011234"_qs}});
@@ -101,6 +104,7 @@ class TstInsertionGroupee : public QObject {
   void echecAnnule_data() { Support::moteurs_data(); }
   void echecAnnule() {
     QVERIFY2(ouvrirBase(), m_base->erreur());
+    Support::SemisDeTest semis;  // the insertion primitive under test, not a user command
     QSqlQuery q(m_base->connexion());
     QVERIFY2(
         q.exec(m_base->estMariaDB()

@@ -13,9 +13,10 @@
 #include "documents/fusion.h"
 #include "documents/modeles.h"
 #include "finance/pagefinance.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
 #include "support/data/candidats.h"
+#include "support/data/instantane.h"
+#include "support/environnement.h"
 
 namespace {
 
@@ -203,7 +204,7 @@ class TstModelesDefaut : public QObject {
         Sql::ligne(QStringLiteral("SELECT NumSoc, NumContact FROM CV WHERE Num = ?"), {cv});
     const qint32 socCV = ligneCV.value(QStringLiteral("NumSoc")).toInt();
     const qint32 contactCV = ligneCV.value(QStringLiteral("NumContact")).toInt();
-    Sql::executer(QStringLiteral("UPDATE Contacts SET Titre = 'Mme' WHERE Num = ?"), {contactCV});
+    Support::semer(QStringLiteral("UPDATE Contacts SET Titre = 'Mme' WHERE Num = ?"), {contactCV});
 
     const std::optional<Modeles::Modele> m = Modeles::Lire(nom);
     QVERIFY(m);

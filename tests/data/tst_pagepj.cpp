@@ -10,6 +10,7 @@
 #include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
+#include "data/droits.h"
 #include "data/pagepj.h"
 #include "data/piecesjointes.h"
 #include "data/sql.h"
@@ -267,8 +268,7 @@ class TstPagePJ : public QObject {
     // Without right 0 the company's document stays.
     principale().Droits = QStringLiteral("0;1;1;1;1;1;1;1;1;1;1;1;1;1;1;0;0;0;1;1;1");
     traiter(QStringLiteral("#pjDel%1;x").arg(mien), ctx);
-    QCOMPARE(rep.dernier(),
-             QStringLiteral("Vous n'avez pas les autorisations de modifier les informations"));
+    QCOMPARE(rep.dernier(), Fonctionnel::TexteSansDroits());
     QVERIFY(Sql::existe(QStringLiteral("SELECT Num FROM Documents WHERE Num = ?"), {mien}));
     principale().Droits.clear();
     rep.repondre({1});

@@ -12,10 +12,12 @@
 #include "data/droits.h"
 #include "data/liensfenetre.h"
 #include "data/parametres.h"
+#include "data/portail.h"
 #include "data/sql.h"
 #include "data/utilisateurs.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/data/instantane.h"
+#include "support/environnement.h"
 
 using Parametres::Moitie;
 
@@ -46,6 +48,13 @@ QVariantMap ligneDe(const QString &userName, const QString &ordinateur = QString
 
 QString parametresDe(const QString &userName, const QString &ordinateur = QString()) {
   return ligneDe(userName, ordinateur).value(QStringLiteral("Parametres")).toString();
+}
+
+// A write of another copy of the program (another user's, the administrator's): not this
+// copy's, so outside its gate.
+QSqlQuery autreCopie(const QString &sql, const QVariantList &valeurs = {}) {
+  Support::SemisDeTest semis;
+  return Sql::executer(sql, valeurs);
 }
 
 int nombreLignes() {
@@ -135,7 +144,7 @@ class TstUtilisateurs : public QObject {
 
     // A row whose rights are empty gets the default in the row and in memory alike.
     redemarrer();
-    Sql::executer(QStringLiteral("UPDATE Utilisateurs SET Droits = '' WHERE UserName = 'jean'"));
+    autreCopie(QStringLiteral("UPDATE Utilisateurs SET Droits = '' WHERE UserName = 'jean'"));
     Fonctionnel::OuvrirUtilisateur();
     QCOMPARE(ligneDe(QStringLiteral("jean"), QStringLiteral("poste1"))
                  .value(QStringLiteral("Droits"))
@@ -146,7 +155,7 @@ class TstUtilisateurs : public QObject {
 
     // Fewer than 11 characters: replaced in memory only; 11 characters stay as stored.
     redemarrer();
-    Sql::executer(
+    autreCopie(
         QStringLiteral("UPDATE Utilisateurs SET Droits = '0;0;0;0;0;' WHERE UserName = 'jean'"));
     Fonctionnel::OuvrirUtilisateur();
     QCOMPARE(p.Droits, kSans11_13);
@@ -155,7 +164,7 @@ class TstUtilisateurs : public QObject {
                  .toString(),
              QStringLiteral("0;0;0;0;0;"));
     redemarrer();
-    Sql::executer(
+    autreCopie(
         QStringLiteral("UPDATE Utilisateurs SET Droits = '0;1;0;1;0;1' WHERE UserName = 'jean'"));
     Fonctionnel::OuvrirUtilisateur();
     QCOMPARE(p.Droits, QStringLiteral("0;1;0;1;0;1"));
@@ -179,8 +188,8 @@ class TstUtilisateurs : public QObject {
     // The same account on another computer is another row; the display name comes from the
     // row, apostrophes made blanks.
     redemarrer();
-    Sql::executer(QStringLiteral("UPDATE Utilisateurs SET Utilisateur = ? WHERE UserName = ?"),
-                  {QStringLiteral("Patrick O'Neil"), QStringLiteral("o neil")});
+    autreCopie(QStringLiteral("UPDATE Utilisateurs SET Utilisateur = ? WHERE UserName = ?"),
+               {QStringLiteral("Patrick O'Neil"), QStringLiteral("o neil")});
     Fonctionnel::OuvrirUtilisateur();
     QCOMPARE(p.Utilisateur, QStringLiteral("Patrick O Neil"));
     Fonctionnel::DefinirIdentite(QStringLiteral("o'neil"), QStringLiteral("portable"));
@@ -213,8 +222,8 @@ class TstUtilisateurs : public QObject {
 
     // Another user working on a local copy makes this computer the master.
     redemarrer();
-    Sql::executer(QStringLiteral("UPDATE Utilisateurs SET Parametres = ? WHERE UserName = ?"),
-                  {QStringLiteral("ModeSynchro=1\r\n"), QStringLiteral("anne")});
+    autreCopie(QStringLiteral("UPDATE Utilisateurs SET Parametres = ? WHERE UserName = ?"),
+               {QStringLiteral("ModeSynchro=1\r\n"), QStringLiteral("anne")});
     Fonctionnel::OuvrirUtilisateur();
     QVERIFY(p.PosteSynchro);
   }
@@ -333,8 +342,8 @@ class TstUtilisateurs : public QObject {
 
     // Nothing changed since: nothing written.
     Horloge::avancer(3600 * 1000);
-    Sql::executer(QStringLiteral("UPDATE Utilisateurs SET Parametres = 'x' WHERE UserName = ?"),
-                  {QStringLiteral("Systeme")});
+    autreCopie(QStringLiteral("UPDATE Utilisateurs SET Parametres = 'x' WHERE UserName = ?"),
+               {QStringLiteral("Systeme")});
     QVERIFY(Fonctionnel::SauverParametres());
     QCOMPARE(Sql::lireDateHeure(
                  ligneDe(QStringLiteral("jean"), QStringLiteral("poste1")).value("DateConnexion")),
@@ -382,23 +391,23 @@ class TstUtilisateurs : public QObject {
     // The first save of the run, with nothing changed here, keeps a change made meanwhile.
     QString autre = parametresDe(QStringLiteral("Systeme"));
     autre.replace(QStringLiteral("Devise=Eur"), QStringLiteral("Devise=USD"));
-    Sql::executer(QStringLiteral("UPDATE Utilisateurs SET Parametres = ? WHERE UserName = ?"),
-                  {autre, QStringLiteral("Systeme")});
+    autreCopie(QStringLiteral("UPDATE Utilisateurs SET Parametres = ? WHERE UserName = ?"),
+               {autre, QStringLiteral("Systeme")});
     QVERIFY(Fonctionnel::SauverParametres());
     QCOMPARE(Parametres::EnTable(parametresDe(QStringLiteral("Systeme"))).value("Devise"),
              QStringLiteral("USD"));
     QCOMPARE(Parametres::Valeur(QStringLiteral("Devise")), QStringLiteral("USD"));
     autre = parametresDe(QStringLiteral("Systeme"));
     autre.replace(QStringLiteral("Devise=USD"), QStringLiteral("Devise=Eur"));
-    Sql::executer(QStringLiteral("UPDATE Utilisateurs SET Parametres = ? WHERE UserName = ?"),
-                  {autre, QStringLiteral("Systeme")});
+    autreCopie(QStringLiteral("UPDATE Utilisateurs SET Parametres = ? WHERE UserName = ?"),
+               {autre, QStringLiteral("Systeme")});
 
     // Another user changes the firm's name and town after this copy read them.
     autre = parametresDe(QStringLiteral("Systeme"));
     autre.replace(QStringLiteral("RaisonSociale=Alpha"), QStringLiteral("RaisonSociale=Beta"));
     autre.replace(QStringLiteral("Ville=Paris"), QStringLiteral("Ville=Lille"));
-    Sql::executer(QStringLiteral("UPDATE Utilisateurs SET Parametres = ? WHERE UserName = ?"),
-                  {autre, QStringLiteral("Systeme")});
+    autreCopie(QStringLiteral("UPDATE Utilisateurs SET Parametres = ? WHERE UserName = ?"),
+               {autre, QStringLiteral("Systeme")});
 
     // This copy changes the VAT rate and the town, and saves.
     Parametres::FixerValeur(QStringLiteral("TVA"), QStringLiteral("5.5"));
@@ -419,8 +428,8 @@ class TstUtilisateurs : public QObject {
     // A later change by the other user survives this copy's next save of something else.
     autre = parametresDe(QStringLiteral("Systeme"));
     autre.replace(QStringLiteral("Devise=Eur"), QStringLiteral("Devise=CHF"));
-    Sql::executer(QStringLiteral("UPDATE Utilisateurs SET Parametres = ? WHERE UserName = ?"),
-                  {autre, QStringLiteral("Systeme")});
+    autreCopie(QStringLiteral("UPDATE Utilisateurs SET Parametres = ? WHERE UserName = ?"),
+               {autre, QStringLiteral("Systeme")});
     Parametres::FixerValeur(QStringLiteral("Siret"), QStringLiteral("123"));
     QVERIFY(Fonctionnel::SauverParametres());
     const QMap<QString, QString> apres =
@@ -428,6 +437,58 @@ class TstUtilisateurs : public QObject {
     QCOMPARE(apres.value(QStringLiteral("Devise")), QStringLiteral("CHF"));
     QCOMPARE(apres.value(QStringLiteral("Siret")), QStringLiteral("123"));
     QCOMPARE(apres.value(QStringLiteral("TVA")), QStringLiteral("5.5"));
+  }
+
+  // Two copies' worth of a user's settings: the administrator sets this user's service from
+  // his own copy while this user's copy runs; this copy's saves (one with a change of its own,
+  // then the save when it quits, with nothing changed) write back only what this copy changed,
+  // field by field: the service set meanwhile survives, and this copy takes it.
+  void serviceDeLAdministrateurGarde_data() { Support::moteurs_data(); }
+  void serviceDeLAdministrateurGarde() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    {
+      Portail::Semis semis;
+      ajouterLigne(QStringLiteral("jean"), QStringLiteral("poste1"), QStringLiteral("jean"),
+                   kTous17, QStringLiteral("MonService=\r\nMaSignature=Jean\r\n"));
+    }
+    Fonctionnel::OuvrirUtilisateur();
+    QCOMPARE(Parametres::Valeur(QStringLiteral("MonService")), QString());
+
+    // The administrator's copy writes the service into jean's row.
+    QString texte = parametresDe(QStringLiteral("jean"), QStringLiteral("poste1"));
+    QVERIFY2(texte.contains(QStringLiteral("MonService=\r\n")), qPrintable(texte));
+    texte.replace(QStringLiteral("MonService=\r\n"), QStringLiteral("MonService=VENTES\r\n"));
+    {
+      Portail::Semis autreCopie;
+      QVERIFY(Sql::modifier(QStringLiteral("Utilisateurs"), {{QStringLiteral("Parametres"), texte}},
+                            Filtre(QStringLiteral("UserName = ? AND ComputerName = ?"),
+                                   {QStringLiteral("jean"), QStringLiteral("poste1")})) == 1);
+    }
+
+    // jean's copy changes his signature and saves: his change, and the service kept.
+    Parametres::FixerValeur(QStringLiteral("MaSignature"), QStringLiteral("Jean D."));
+    QVERIFY(Fonctionnel::SauverParametres());
+    QMap<QString, QString> stocke =
+        Parametres::EnTable(parametresDe(QStringLiteral("jean"), QStringLiteral("poste1")));
+    QCOMPARE(stocke.value(QStringLiteral("MaSignature")), QStringLiteral("Jean D."));
+    QCOMPARE(stocke.value(QStringLiteral("MonService")), QStringLiteral("VENTES"));
+    QCOMPARE(Parametres::Valeur(QStringLiteral("MonService")), QStringLiteral("VENTES"));
+
+    // The administrator changes it again; jean's copy quits: its last save keeps that too.
+    texte = parametresDe(QStringLiteral("jean"), QStringLiteral("poste1"));
+    texte.replace(QStringLiteral("MonService=VENTES"), QStringLiteral("MonService=ACHATS"));
+    {
+      Portail::Semis autreCopie;
+      QVERIFY(Sql::modifier(QStringLiteral("Utilisateurs"), {{QStringLiteral("Parametres"), texte}},
+                            Filtre(QStringLiteral("UserName = ? AND ComputerName = ?"),
+                                   {QStringLiteral("jean"), QStringLiteral("poste1")})) == 1);
+    }
+    QVERIFY(Fonctionnel::SauverParametres());
+    stocke = Parametres::EnTable(parametresDe(QStringLiteral("jean"), QStringLiteral("poste1")));
+    QCOMPARE(stocke.value(QStringLiteral("MonService")), QStringLiteral("ACHATS"));
+    QCOMPARE(stocke.value(QStringLiteral("MaSignature")), QStringLiteral("Jean D."));
   }
 
   void echec_data() { Support::moteurs_data(); }
@@ -507,8 +568,8 @@ class TstUtilisateurs : public QObject {
     const QString stocke = QStringLiteral(
         "SMTP=smtp.example.org\r\n\r\nGoogleUsername=jean@example.org\r\n"
         "GTokenAccess=ancien;;;r;;;2026-03-16 10:00:00;;;Bearer;;;\r\n");
-    Sql::executer(QStringLiteral("UPDATE Utilisateurs SET Parametres = ? WHERE UserName = ?"),
-                  {stocke, QStringLiteral("jean")});
+    autreCopie(QStringLiteral("UPDATE Utilisateurs SET Parametres = ? WHERE UserName = ?"),
+               {stocke, QStringLiteral("jean")});
     p.GoogleJetonAcces = QStringLiteral("acces-2");
     p.GoogleJetonRafraichissement = QStringLiteral("r2");
     Fonctionnel::EnregistrerJetonGoogle();

@@ -11,6 +11,7 @@
 #include "events/analysetexte.h"
 #include "semis.h"
 #include "support/data/basedetest.h"
+#include "support/data/instantane.h"
 #include "support/environnement.h"
 
 using Support::Moteur;
@@ -469,7 +470,7 @@ class TstFusion : public QObject {
     const QString h = TraitementChaines::RemplacerTout("#suivi#", contexte(0, -2, 1, ""));
     QVERIFY2(h.contains(QStringLiteral(" (Système)")), qPrintable(h));
     QVERIFY(!h.contains(QStringLiteral("(System)")));
-    QVERIFY(Sql::executer(QStringLiteral("DELETE FROM Evenements WHERE Num = ?"), {programme})
+    QVERIFY(Support::semer(QStringLiteral("DELETE FROM Evenements WHERE Num = ?"), {programme})
                 .isActive());
   }
 

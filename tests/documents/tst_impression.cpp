@@ -12,6 +12,7 @@
 #include "events/analysetexte.h"
 #include "semisimpression.h"
 #include "support/data/basedetest.h"
+#include "support/data/instantane.h"
 #include "support/environnement.h"
 
 using Support::Moteur;
@@ -511,7 +512,7 @@ class TstImpression : public QObject {
     p = PageEvenement(qint32(programme), &message);
     QVERIFY2(p.contains(QStringLiteral("<b>Evènement affecté à :</b>Système</font>")),
              qPrintable(p));
-    QVERIFY(Sql::executer(QStringLiteral("DELETE FROM Evenements WHERE Num = ?"), {programme})
+    QVERIFY(Support::semer(QStringLiteral("DELETE FROM Evenements WHERE Num = ?"), {programme})
                 .isActive());
     Systeme::RepondeurEnregistreur repondeur;
     QVERIFY(!Systeme::Afficher(ImprimerEvenement(999)));

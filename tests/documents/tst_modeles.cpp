@@ -16,6 +16,7 @@
 #include "documents/modelesimages.h"
 #include "documents/variablesmodele.h"
 #include "support/data/basedetest.h"
+#include "support/data/instantane.h"
 #include "support/environnement.h"
 #include "support/serveurs.h"
 
@@ -50,7 +51,7 @@ class TstModeles : public QObject {
     Fonctionnel::UtiliserConnexion(b.nomConnexion());
     principale().Chemin = b.dossier();
     principale().Utilisateur = QStringLiteral("Paul");
-    Sql::executer(QStringLiteral("DELETE FROM Modeles"));
+    Support::semer(QStringLiteral("DELETE FROM Modeles"));
   }
 
   Modeles::Saisie saisie(const QString &nom, const QString &type, const QString &sujet,

@@ -7,6 +7,7 @@
 #include "common/ecrans.h"
 #include "common/message.h"
 #include "common/principale.h"
+#include "data/droits.h"
 #include "data/sql.h"
 #include "events/evenement.h"
 #include "events/modevenements.h"
@@ -23,7 +24,7 @@ const QString Fait = QStringLiteral("Tâche exécutée le 16/03/2026 par Paul");
 const QString Cr = QStringLiteral("\r\n");
 
 QString refus() {
-  return QStringLiteral("Vous n'avez pas les autorisations pour effectuer cette action.");
+  return Fonctionnel::TexteSansDroits();
 }
 QString question() {
   return QStringLiteral("Confirmez-vous la suppression de cet évènement ?");

@@ -7,6 +7,7 @@
 #include "data/liensfenetre.h"
 #include "data/sql.h"
 #include "events/recurrents.h"
+#include "support/data/instantane.h"
 #include "temoinsevenements.h"
 
 using namespace ModEvenements;
@@ -168,7 +169,7 @@ class TstRecurrents : public QObject {
     QCOMPARE(principale().Collectifs.split(QLatin1Char(' ')).size(), 29);
 
     // The last one deleted: the empty marker again.
-    QVERIFY(Sql::executer(QStringLiteral("DELETE FROM Evenements")).isActive());
+    QVERIFY(Support::semer(QStringLiteral("DELETE FROM Evenements")).isActive());
     Fonctionnel::ChargerEvtCollectifs();
     QCOMPARE(libelles(), QStringList{QStringLiteral("Evt")});
     QCOMPARE(principale().Collectifs, QString());

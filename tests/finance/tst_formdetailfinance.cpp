@@ -37,6 +37,7 @@
 #include "finance/ecransfinance.h"
 #include "finance/formdetailfinance.h"
 #include "support/data/basedetest.h"
+#include "support/data/instantane.h"
 #include "support/data/photo.h"
 #include "support/environnement.h"
 #include "support/textepdf.h"
@@ -806,7 +807,7 @@ class TstFormDetailFinance : public QObject {
   void impressionFactureEtAvoir() {
     QVERIFY(ModelesParDefaut::Installer() > 0);
     QVERIFY(
-        Sql::executer(QStringLiteral("DELETE FROM Modeles WHERE NomModele = 'Avoir'")).isActive());
+        Support::semer(QStringLiteral("DELETE FROM Modeles WHERE NomModele = 'Avoir'")).isActive());
     QString imprime;
     ModImpression::DefinirApercu([&](PageWeb &page) {
       const QString fichier = m_env->racine() + QStringLiteral("/apercu.pdf");
@@ -896,7 +897,7 @@ class TstFormDetailFinance : public QObject {
     QVERIFY2(imprime.contains(QStringLiteral("Charpente")), qPrintable(imprime));
 
     // No template at all: the question, and the command stops.
-    QVERIFY(Sql::executer(QStringLiteral("DELETE FROM Modeles")).isActive());
+    QVERIFY(Support::semer(QStringLiteral("DELETE FROM Modeles")).isActive());
     imprime.clear();
     repondeur.repondre({2});
     QTest::mouseClick(w->Imprimer, Qt::LeftButton);

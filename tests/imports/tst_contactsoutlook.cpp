@@ -8,8 +8,9 @@
 #include "data/sql.h"
 #include "imports/contactsoutlook.h"
 #include "mailfolder/dossieroutlook.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/data/instantane.h"
+#include "support/environnement.h"
 
 namespace {
 
@@ -280,8 +281,8 @@ class TstContactsOutlook : public QObject {
     QCOMPARE(barre, (QList<int>{50, 100}));
     QCOMPARE(infos, QStringList{u"2 contacts lus, 2 sociétés et 2 contacts créés"_qs});
 
-    QVERIFY(Sql::executer(u"DELETE FROM Contacts"_qs).isActive());
-    QVERIFY(Sql::executer(u"DELETE FROM Societes"_qs).isActive());
+    QVERIFY(Support::semer(u"DELETE FROM Contacts"_qs).isActive());
+    QVERIFY(Support::semer(u"DELETE FROM Societes"_qs).isActive());
     barre.clear();
     s.Arret = [&barre] { return !barre.isEmpty(); };
     const ContactsOutlook::Resultat r = ContactsOutlook::ImporterOutlook(dossier, s);

@@ -29,6 +29,7 @@
 #include "imports/assistimportsoc.h"
 #include "imports/formassistimportsoc.h"
 #include "support/data/basedetest.h"
+#include "support/data/instantane.h"
 #include "support/data/photo.h"
 #include "support/environnement.h"
 #include "ui/controles.h"
@@ -429,8 +430,8 @@ class TstFormAssistImportSoc : public QObject {
              1);
 
     // "Fermer" during the reading: the window goes, nothing more is written.
-    Sql::executer(u"DELETE FROM Contacts"_qs);
-    Sql::executer(u"DELETE FROM Societes"_qs);
+    Support::semer(u"DELETE FROM Contacts"_qs);
+    Support::semer(u"DELETE FROM Societes"_qs);
     cliquer(f->BoutonZel3);
     cliquer(f->BoutonZel2);
     QVERIFY(f->runEnCours());

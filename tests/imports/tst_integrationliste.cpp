@@ -14,6 +14,7 @@
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "data/base.h"
+#include "data/droits.h"
 #include "data/ecriture.h"
 #include "data/schema.h"
 #include "data/sql.h"
@@ -408,6 +409,33 @@ class TstIntegrationListe : public QObject {
     QCOMPARE(Sql::lireDate(lignes.first().value(u"DateCreation"_qs)), QDate(2020, 3, 15));
     QCOMPARE(lignes.first().value(u"NumSoc"_qs).toLongLong(),
              compte(u"SELECT Num FROM Societes WHERE RaisonSociale = 'ALPHA'"_qs));
+  }
+
+  // A finance file writes finance documents: without right 2 the run is refused with the one
+  // text before any company is written; with it, the line is there.
+  void financeSansDroit2_data() { Support::moteurs_data(); }
+  void financeSansDroit2() {
+    const QString chemin = ecrire(u"ventes.csv"_qs,
+                                  "Client;Article;Total TTC;Date facture\r\n"
+                                  "Alpha;Conseil;1 234,50;15/03/2020\r\n");
+    const qint64 societes = compte(u"SELECT COUNT(*) FROM Societes"_qs);
+    for (const bool droit2 : {false, true}) {
+      principale().Droits = droit2 ? u"1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;0;0;0;"_qs
+                                   : u"1;1;0;1;1;1;1;1;1;1;1;1;1;1;1;0;0;0;"_qs;
+      EtatReprise e = analyser(chemin);
+      QVERIFY(e.ModeFinance);
+      ChoisirChamp(e, 0, u"RAISONSOCIALE"_qs);
+      ChoisirChamp(e, 1, u"Article"_qs);
+      ChoisirChamp(e, 2, u"TotalTTC"_qs);
+      ChoisirChamp(e, 3, u"DateFinance"_qs);
+      const ResultatRun r = Integrer(e, {});
+      QCOMPARE(r.lance, droit2);
+      QCOMPARE(r.message == Fonctionnel::TexteSansDroits(), !droit2);
+      QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs) > societes, droit2);
+      QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes WHERE RaisonSociale = 'ALPHA'"_qs),
+               droit2 ? 1 : 0);
+      QCOMPARE(compte(u"SELECT COUNT(*) FROM Finance"_qs), droit2 ? 1 : 0);
+    }
   }
 
   // A value longer than its column, in a narrow file's update or in a finance line, is cut to

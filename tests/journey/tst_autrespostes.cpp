@@ -47,6 +47,7 @@
 #include "shell/minuterie.h"
 #include "support/data/autreposte.h"
 #include "support/data/basedetest.h"
+#include "support/data/instantane.h"
 #include "support/data/photo.h"
 #include "support/data/vidagearbre.h"
 #include "support/environnement.h"
@@ -68,7 +69,9 @@ class AutrePoste : public Support::AutrePoste {
  public:
   using Support::AutrePoste::AutrePoste;
   // One statement with its values; the key of a new row.
+  // Another user's copy writing in SQL of its own: not this copy's action, outside its gate.
   qint64 executer(const QString &sql, const QVariantList &valeurs = {}) {
+    Support::SemisDeTest autreCopie;
     QSqlQuery q = Sql::executerSur(connexion(), sql, valeurs);
     if (!q.isActive()) {
       qWarning() << q.lastError().text() << sql;

@@ -37,6 +37,7 @@
 #include "compose/formenvoimail.h"
 #include "data/base.h"
 #include "data/connexion.h"
+#include "data/droits.h"
 #include "data/sql.h"
 #include "data/utilisateurs.h"
 #include "documents/editeurhtml.h"
@@ -239,8 +240,7 @@ class TstParcours : public QObject {
     FormPopMenu *menu = menuIcone(f, 5);
     QVERIFY(menu);
     QStringList vus = repondre({}, [&] { QTest::mouseClick(menu->Menu(19), Qt::LeftButton); });
-    QVERIFY2(!vus.contains(QStringLiteral("Vous n'avez pas le droit de créer un nouveau CV")),
-             qPrintable(vus.join(u'|')));
+    QVERIFY2(!vus.contains(Fonctionnel::TexteSansDroits()), qPrintable(vus.join(u'|')));
     auto *a =
         qobject_cast<FormAssistImport *>(Ecrans::SiCharge(QStringLiteral("FormAssistImport")));
     QVERIFY(a);

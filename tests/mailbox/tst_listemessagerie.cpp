@@ -10,6 +10,7 @@
 #include "data/sql.h"
 #include "mailbox/listemessagerie.h"
 #include "support/data/basedetest.h"
+#include "support/data/instantane.h"
 #include "support/environnement.h"
 
 using namespace ListeMessagerie;
@@ -661,10 +662,10 @@ class TstListeMessagerie : public QObject {
         lignes << QStringLiteral("(-1, ?, ?, 'Appel vers 0601', 'Paul')");
         v << maintenant().addSecs(-60 * i) << maintenant().addSecs(-60 * i);
       }
-      QVERIFY(Sql::executer(QStringLiteral("INSERT INTO Evenements (NumSoc, DateEvenement, "
-                                           "DateCreationEvt, Detail, Utilisateur) VALUES ") +
-                                lignes.join(QLatin1Char(',')),
-                            v)
+      QVERIFY(Support::semer(QStringLiteral("INSERT INTO Evenements (NumSoc, DateEvenement, "
+                                            "DateCreationEvt, Detail, Utilisateur) VALUES ") +
+                                 lignes.join(QLatin1Char(',')),
+                             v)
                   .isActive());
     }
     const Resultat r = lister(6, {}, false, {QStringLiteral("Paul")});

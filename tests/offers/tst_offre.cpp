@@ -10,12 +10,14 @@
 #include "common/message.h"
 #include "common/principale.h"
 #include "data/base.h"
+#include "data/droits.h"
 #include "data/ecriture.h"
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "data/visibilite.h"
 #include "offers/analyseao.h"
 #include "offers/offre.h"
+#include "offers/selectionsociete.h"
 #include "support/data/autreposte.h"
 #include "support/data/basedetest.h"
 #include "support/environnement.h"
@@ -197,6 +199,38 @@ class TstOffre : public QObject {
     QVERIFY(ModAO::EnregistrerAO(g, analyser).ecrit);
     QCOMPARE(g.value(QStringLiteral("NumSoc")).toLongLong(), soc);
     QCOMPARE(compter(QStringLiteral("SELECT COUNT(*) FROM Societes")), 1);
+  }
+
+  // The picker's new company name: nothing is stored while the offer is not saved (an
+  // abandoned offer leaves no company), the save creates the "CREATION MANUELLE" company once;
+  // without right 0 the picker refuses it with the one refusal text, and the base is untouched.
+  void societeDuSelecteur_data() { Support::moteurs_data(); }
+  void societeDuSelecteur() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    principale().Droits = QStringLiteral("0;1;1;1;1;1;1;1;1;1;1;1;1;1;");
+    const SelectionSociete::Validation refus =
+        SelectionSociete::Valider(QStringLiteral("Ateliers Nouveaux"), {}, {});
+    QVERIFY(!refus.ok);
+    QCOMPARE(refus.message, Fonctionnel::TexteSansDroits());
+    principale().Droits.clear();
+    const SelectionSociete::Validation v =
+        SelectionSociete::Valider(QStringLiteral("Ateliers Nouveaux"), {}, {});
+    QVERIFY2(v.ok, qPrintable(v.message));
+    QVERIFY(v.cree);
+    Fiche f = ficheNeuve(QStringLiteral("Soudeur"));
+    SelectionSociete::AppliquerACarte(v, f);
+    QCOMPARE(compter(QStringLiteral("SELECT COUNT(*) FROM Societes")), 0);  // abandoned: nothing
+    QVERIFY(ModAO::EnregistrerAO(f, analyser).ecrit);
+    const qint64 soc = f.value(QStringLiteral("NumSoc")).toLongLong();
+    QVERIFY(soc > 0);
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT Categorie FROM Societes WHERE RaisonSociale = ?"),
+                         {QStringLiteral("ATELIERS NOUVEAUX")})
+                 .toString(),
+             QStringLiteral("CREATION MANUELLE"));
+    QCOMPARE(compter(QStringLiteral("SELECT COUNT(*) FROM Societes")), 1);
+    QCOMPARE(compter(QStringLiteral("SELECT NumSoc FROM AO WHERE Num = ?"),
+                     {f.value(QStringLiteral("Num"))}),
+             int(soc));
   }
 
   // A company chosen before the save (picker, company screen) is kept: no lookup by name,

@@ -19,6 +19,7 @@
 #include "offers/operationsao.h"
 #include "support/data/basedetest.h"
 #include "support/data/candidats.h"
+#include "support/data/instantane.h"
 #include "support/environnement.h"
 
 namespace {
@@ -267,7 +268,7 @@ class TstReglesAO : public QObject {
     const qint64 c = offre(soc, "AO-3", "Fraiseur", "Tous", now.addDays(-45));
     const qint64 d = offre(soc, "AO-4", "Monteur", QString(), now.addDays(-90),
                            {{QStringLiteral("DateLimite"), now.addDays(3)}});
-    Sql::executer(QStringLiteral("UPDATE AO SET Utilisateur = NULL WHERE Num = ?"), {d});
+    Support::semer(QStringLiteral("UPDATE AO SET Utilisateur = NULL WHERE Num = ?"), {d});
 
     QCOMPARE(numeros(FiltresAO::FiltreDate(FiltresAO::Periode::Derniers5Jours)), QList<qint64>{a});
     QCOMPARE(numeros(FiltresAO::FiltreDate(FiltresAO::Periode::Moins30)), (QList<qint64>{b, a}));

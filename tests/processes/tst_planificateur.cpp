@@ -354,6 +354,9 @@ class TstPlanificateur : public QObject {
     QCOMPARE(claire.first().societe, QStringLiteral("Durand SA"));
     QVERIFY(!claire.first().tous && claire.last().tous);
     QCOMPARE(AlertesEnAttente(QStringLiteral("Paul"), Horloge::maintenant()).size(), 1);
+    // Claire may not write events (right 2): the mark of an alert shown to her is the
+    // by-product of its showing, written all the same.
+    principale().Droits = QStringLiteral("1;1;0;1;1;1;1;1;1;1;1;1;1;1;1;0;0;0;");
     for (const AlerteEnAttente &a : claire)
       QVERIFY(MarquerAlerteRemise(a, QStringLiteral("Claire Martin"), Horloge::maintenant()));
     // A second copy of Claire's, holding the rows as read before: shows nothing twice.

@@ -18,6 +18,7 @@
 #include "reports/requetesbibliotheque.h"
 #include "reports/requetetelechargement.h"
 #include "reports/requetetraduction.h"
+#include "support/data/instantane.h"
 
 using namespace Reporting;
 
@@ -442,11 +443,11 @@ class TstRequetes : public QObject {
         Sql::inserer(QStringLiteral("Societes"),
                      {{QStringLiteral("RaisonSociale"), QStringLiteral("Zeta sans catégorie")}});
     QVERIFY(sansCategorie > 0);
-    QVERIFY(Sql::executer(QStringLiteral("UPDATE Finance SET Numero = ? WHERE NumSoc = ?"),
-                          {12, g.atelier})
+    QVERIFY(Support::semer(QStringLiteral("UPDATE Finance SET Numero = ? WHERE NumSoc = ?"),
+                           {12, g.atelier})
                 .isActive());
-    QVERIFY(Sql::executer(QStringLiteral("UPDATE Finance SET Numero = ? WHERE NumSoc = ?"),
-                          {13, g.lyon})
+    QVERIFY(Support::semer(QStringLiteral("UPDATE Finance SET Numero = ? WHERE NumSoc = ?"),
+                           {13, g.lyon})
                 .isActive());
     const qint64 annulee = BancRequetes::finance(g.nord, QStringLiteral("Facture"), 9000);
     QCOMPARE(Sql::modifier(QStringLiteral("Finance"),

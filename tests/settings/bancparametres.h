@@ -33,8 +33,8 @@ class BancParametres {
   bool ouvert() const { return base->ouverte(); }
   const char *erreur() const { return base->erreur(); }
 
-  static qint64 utilisateur(const QString &userName, const QString &ordinateur,
-                            const QString &nom, const QString &droits = QString(),
+  static qint64 utilisateur(const QString &userName, const QString &ordinateur, const QString &nom,
+                            const QString &droits = QString(),
                             const QString &parametres = QString()) {
     return Sql::inserer(QStringLiteral("Utilisateurs"),
                         {{QStringLiteral("UserName"), userName},
@@ -50,17 +50,19 @@ class BancParametres {
     return ligne(num).value(QString::fromLatin1(nom)).toString();
   }
   static qint64 numDe(const QString &userName) {
-    return Sql::valeur(QStringLiteral("SELECT Num FROM Utilisateurs WHERE UserName = ? ORDER BY Num"),
-                       {userName})
+    return Sql::valeur(
+               QStringLiteral("SELECT Num FROM Utilisateurs WHERE UserName = ? ORDER BY Num"),
+               {userName})
         .toLongLong();
   }
   static QString texteSysteme() { return colonne(numDe(QStringLiteral("Systeme")), "Parametres"); }
   static QString texteJean() { return colonne(numDe(QStringLiteral("jean")), "Parametres"); }
 
-  // Rights: all of them, or all but right 11.
-  static void droit11(bool accorde) {
+  // Rights: all of them, or all but right 11; `seul`: right 11 and no other.
+  static void droit11(bool accorde, bool seul = false) {
     QStringList d;
-    for (int i = 0; i < 18; ++i) d << ((i == 11 && !accorde) ? QStringLiteral("0") : QStringLiteral("1"));
+    for (int i = 0; i < 18; ++i)
+      d << ((i == 11 ? accorde : !seul) ? QStringLiteral("1") : QStringLiteral("0"));
     principale().Droits = d.join(QLatin1Char(';')) + QLatin1Char(';');
   }
 

@@ -325,9 +325,9 @@ class TstFormParametresBase : public QObject {
     const auto compte = [](const char *table) {
       return Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)).toInt();
     };
-    const char *commandes[] = {"ToutPurger", "Label15", "Label26", "Label12",
-                               "Label8",     "Label10", "Label23", "Label18",
-                               "Compacter",  "Label7",  "Label20", "Label27"};
+    const char *commandes[] = {"ToutPurger", "Label15", "Label26",  "Label12",   "Label8",
+                               "Label10",    "Label23", "Label18",  "Compacter", "Label7",
+                               "Label20",    "Label27", "Label5_50"};
 
     BancParametres::droit11(false);
     FormParametres *f = ouvrir(16);
@@ -339,7 +339,7 @@ class TstFormParametresBase : public QObject {
       QCOMPARE(l->toolTip(), Fonctionnel::TexteSansDroits());
     }
     // The other commands of the page stay.
-    QVERIFY(controle<QLabel>(f, "Label5_50")->isEnabled());
+    QVERIFY(controle<QLabel>(f, "Label14")->isEnabled());
     Support::photo(f, QStringLiteral("parametres-systeme-sans-droit11") + Support::suffixe());
     r.vider();
     for (const char *nom : {"ToutPurger", "Label15", "Label12", "Label8"})

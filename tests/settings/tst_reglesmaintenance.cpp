@@ -32,6 +32,7 @@
 #include "settings/reglesbase.h"
 #include "settings/reglesmaintenance.h"
 #include "support/data/autreposte.h"
+#include "support/data/instantane.h"
 
 namespace {
 
@@ -115,7 +116,8 @@ class TstReglesMaintenance : public QObject {
     QVERIFY(QFileInfo(autre).isFile());
 
     // Refused: another name, a text file named like a base.
-    const QString faux = banc.env->nouveauDossier(QStringLiteral("Faux")) + QStringLiteral("/Quelvar.dat");
+    const QString faux =
+        banc.env->nouveauDossier(QStringLiteral("Faux")) + QStringLiteral("/Quelvar.dat");
     QVERIFY(Systeme::EcrireFichier(faux, QStringLiteral("pas une base")));
     const QString mauvaisNom = QFileInfo(autre).absolutePath() + QStringLiteral("/Copie.dat");
     QVERIFY(QFile::copy(autre, mauvaisNom));
@@ -131,7 +133,8 @@ class TstReglesMaintenance : public QObject {
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT RaisonSociale FROM Societes")).toString(),
              QStringLiteral("Ancienne"));
 
-    QVERIFY(Systeme::EcrireConnexionODBC(QStringLiteral("ODBC;DRIVER=x;SERVER=s;DATABASE=d;UID=u;PWD=p;OPTION=3")));
+    QVERIFY(Systeme::EcrireConnexionODBC(
+        QStringLiteral("ODBC;DRIVER=x;SERVER=s;DATABASE=d;UID=u;PWD=p;OPTION=3")));
     QStringList appels;
     ReglesBase::Ecrans e;
     e.decharger = [&appels] { appels << QStringLiteral("decharger"); };
@@ -146,7 +149,8 @@ class TstReglesMaintenance : public QObject {
     QCOMPARE(ReglesBase::Historique(), QStringList{QFileInfo(autre).absoluteFilePath()});
     // The shared handle is on the new base, where the user was created.
     QCOMPARE(compte(QStringLiteral("Societes")), 0);
-    QVERIFY(Sql::existe(QStringLiteral("SELECT * FROM Utilisateurs WHERE UserName = ?"), {QStringLiteral("jean")}));
+    QVERIFY(Sql::existe(QStringLiteral("SELECT * FROM Utilisateurs WHERE UserName = ?"),
+                        {QStringLiteral("jean")}));
     // The same base again: switched all the same, no second history line.
     QVERIFY(ReglesBase::Basculer(QFileInfo(autre).absoluteFilePath(), e));
     QCOMPARE(ReglesBase::Historique().size(), 1);
@@ -189,9 +193,9 @@ class TstReglesMaintenance : public QObject {
     } else {
       // The local file a server base leaves unused: empty, never the backup.
       QString erreur;
-      QVERIFY2(Schema::creerFichierBase(principale().Chemin + QStringLiteral("/Quelvar.dat"),
-                                        &erreur),
-               qPrintable(erreur));
+      QVERIFY2(
+          Schema::creerFichierBase(principale().Chemin + QStringLiteral("/Quelvar.dat"), &erreur),
+          qPrintable(erreur));
     }
     const qint64 soc = societe(QStringLiteral("Première Société d'Études"));
     Sql::inserer(QStringLiteral("Contacts"),
@@ -202,8 +206,9 @@ class TstReglesMaintenance : public QObject {
                   {QStringLiteral("Detail"), QStringLiteral("Appel à rappeler")}});
     cv(QStringLiteral("Ingénieur Java"));
     cv(QStringLiteral("Comptable"));
-    Sql::inserer(QStringLiteral("AO"), {{QStringLiteral("NumSoc"), soc},
-                                        {QStringLiteral("Fonction"), QStringLiteral("Magasinier")}});
+    Sql::inserer(QStringLiteral("AO"),
+                 {{QStringLiteral("NumSoc"), soc},
+                  {QStringLiteral("Fonction"), QStringLiteral("Magasinier")}});
     const QString copie = ReglesBase::FichierSauvegarde();
     QCOMPARE(QFileInfo(copie).fileName(), QStringLiteral("Quelvar-16-03-2026.dat"));
     Questions q;
@@ -215,9 +220,9 @@ class TstReglesMaintenance : public QObject {
     const QStringList lignesMessage = faite.message.split(QStringLiteral("\r\n"));
     QCOMPARE(lignesMessage.first(),
              QStringLiteral("Sauvegarde effectuée dans ") + QDir::toNativeSeparators(copie));
-    QVERIFY2(faite.message.contains(QStringLiteral("n'y sont pas : sauvegardez aussi le dossier ") +
-                                    QDir::toNativeSeparators(principale().Chemin +
-                                                             QStringLiteral("/PJ"))),
+    QVERIFY2(faite.message.contains(
+                 QStringLiteral("n'y sont pas : sauvegardez aussi le dossier ") +
+                 QDir::toNativeSeparators(principale().Chemin + QStringLiteral("/PJ"))),
              qPrintable(faite.message));
     societe(QStringLiteral("Seconde"));
     q.repondre({true});
@@ -236,8 +241,8 @@ class TstReglesMaintenance : public QObject {
     for (const char *t : {"Societes", "Contacts", "Evenements", "CV", "AO", "Utilisateurs"})
       QVERIFY2(tables.contains(QString::fromLatin1(t), Qt::CaseInsensitive), t);
     {
-      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
-                                                  QStringLiteral("lecture_copie"));
+      QSqlDatabase db =
+          QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("lecture_copie"));
       db.setDatabaseName(restauree);
       QVERIFY(db.open());
       QSqlQuery lu(db);
@@ -272,7 +277,8 @@ class TstReglesMaintenance : public QObject {
     QVERIFY2(banc.ouvert(), banc.erreur());
     Systeme::RepondeurEnregistreur r;
     const qint64 s = societe(QStringLiteral("Acme"));
-    Sql::inserer(QStringLiteral("Evenements"), {{QStringLiteral("NumSoc"), s}, {QStringLiteral("Detail"), QStringLiteral("x")}});
+    Sql::inserer(QStringLiteral("Evenements"),
+                 {{QStringLiteral("NumSoc"), s}, {QStringLiteral("Detail"), QStringLiteral("x")}});
     cv(QStringLiteral("Java"));
     Sql::inserer(QStringLiteral("Modeles"), {{QStringLiteral("NomModele"), QStringLiteral("M")}});
     // The templates of the base's first start and the one added: all are kept.
@@ -290,7 +296,8 @@ class TstReglesMaintenance : public QObject {
     q.repondre({true, true});
     QVERIFY(ReglesMaintenance::Purger(q.question(), [&rafraichi] { rafraichi = true; }));
     QVERIFY(rafraichi);
-    for (const QString &t : ReglesMaintenance::TablesPurgees(banc.base->estMariaDB())) QCOMPARE(compte(t), 0);
+    for (const QString &t : ReglesMaintenance::TablesPurgees(banc.base->estMariaDB()))
+      QCOMPARE(compte(t), 0);
     QCOMPARE(compte(QStringLiteral("Modeles")), modeles);
     QVERIFY(compte(QStringLiteral("Utilisateurs")) > 0);
     QVERIFY(QDir(illisibles).isEmpty());
@@ -336,22 +343,26 @@ class TstReglesMaintenance : public QObject {
   void commandesBaseDroit11_data() {
     QTest::addColumn<Support::Moteur>("moteur");
     QTest::addColumn<QString>("commande");
-    QTest::addColumn<bool>("accorde");
+    QTest::addColumn<QString>("droits");
     for (const char *c :
          {"Purger toute la base", "Purge de toutes les données (écran des sociétés)",
           "Recalcul de l'index des CV", "CV : Remplacement caractères",
           "Dédoublonner les évènements", "Maintenance sur les données de la base",
           "Maintenance directe", "Rattrapage PJ", "Gérer et compacter la base de données",
           "Recopie fichiers joints sur MySQL", "Corriger les fichiers joints sur MySQL",
-          "Réinitialiser cache", "Déverrouiller la base", "Mise en réseau : déverrouiller la base"})
-      for (bool accorde : {false, true}) {
-        const QByteArray nom = QByteArray(c) + (accorde ? " (droit 11)" : " (sans droit 11)");
-        Support::lignesMoteurs(nom.constData(), QString::fromUtf8(c), accorde);
+          "Réinitialiser cache", "Déverrouiller la base", "Mise en réseau : déverrouiller la base",
+          "Effectuer une sauvegarde"})
+      for (const char *droits : {"sans droit 11", "droit 11", "droit 11 seul"}) {
+        const QByteArray nom = QByteArray(c) + " (" + droits + ')';
+        Support::lignesMoteurs(nom.constData(), QString::fromUtf8(c), QString::fromUtf8(droits));
       }
   }
   void commandesBaseDroit11() {
     QFETCH(QString, commande);
-    QFETCH(bool, accorde);
+    QFETCH(QString, droits);
+    // A whole-base command asks right 11 alone: what it writes on companies, contacts,
+    // events or candidates needs no other right of the user.
+    const bool accorde = droits != QLatin1String("sans droit 11");
     BancParametres banc(Support::moteurCourant());
     QVERIFY2(banc.ouvert(), banc.erreur());
     Systeme::RepondeurEnregistreur r;
@@ -374,7 +385,7 @@ class TstReglesMaintenance : public QObject {
       principale().Terminer = false;
       principale().BaseSynchro.clear();
     });
-    BancParametres::droit11(accorde);
+    BancParametres::droit11(accorde, droits == QLatin1String("droit 11 seul"));
     QCOMPARE(CommandesBase::Permises(), accorde);
 
     const QString avant = etatBase(copie);
@@ -382,6 +393,9 @@ class TstReglesMaintenance : public QObject {
     Questions q;
     q.repondre(QList<bool>(6, true));
     Systeme::Avis avis;
+    // The commands that tell nothing when they have run.
+    const bool silencieuse = commande == QStringLiteral("Réinitialiser cache") ||
+                             commande == QStringLiteral("Maintenance directe");
     if (commande == QStringLiteral("Purger toute la base")) {
       avis = ReglesMaintenance::Purger(q.question());
     } else if (commande.startsWith(QStringLiteral("Purge de toutes"))) {
@@ -399,10 +413,10 @@ class TstReglesMaintenance : public QObject {
     } else if (commande == QStringLiteral("Maintenance sur les données de la base")) {
       avis = ModMaintenance::CommandeMaintenance(q.question());
     } else if (commande == QStringLiteral("Maintenance directe")) {
-      avis = ModMaintenance::CommandeMaintenanceDirecte()
-                 ? Systeme::Avis::Reussite(QStringLiteral("-"))
-                 : CommandesBase::Refus();
+      avis = ModMaintenance::CommandeMaintenanceDirecte();
       commande = QStringLiteral("Maintenance sur les données de la base");
+    } else if (commande == QStringLiteral("Effectuer une sauvegarde")) {
+      avis = ReglesBase::Sauvegarder(q.question());
     } else if (commande == QStringLiteral("Rattrapage PJ")) {
       avis = ModMaintenance::CommandeRattrapagePJ(false, q.question());
     } else if (commande == QStringLiteral("Gérer et compacter la base de données")) {
@@ -432,10 +446,15 @@ class TstReglesMaintenance : public QObject {
       return;
     }
     QVERIFY(avis.message != Fonctionnel::TexteSansDroits());
-    QVERIFY2(!avis.message.isEmpty() || commande == QStringLiteral("Réinitialiser cache"),
-             qPrintable(commande));
-    // A command this base cannot run (the compaction of a server base, the attachments of a
-    // local one) says why and writes nothing.
+    QVERIFY2(!avis.message.isEmpty() || silencieuse, qPrintable(commande));
+    // Only a command this base cannot run (the compaction of a server base, the attachments of
+    // a local one) may fail with the right: it says why and writes nothing. Any other failure
+    // fails the test.
+    const bool mariadb = Support::moteurCourant() == Support::Moteur::MariaDB;
+    const bool horsBase = mariadb
+                              ? commande == QStringLiteral("Gérer et compacter la base de données")
+                              : commande.contains(QStringLiteral("MySQL"));
+    QVERIFY2(avis.ok != horsBase, qPrintable(commande + QStringLiteral(" : ") + avis.message));
     if (!avis.ok) {
       QCOMPARE(journal, journalAvant);
       QCOMPARE(etatBase(copie), avant);
@@ -460,6 +479,15 @@ class TstReglesMaintenance : public QObject {
       QCOMPARE(avis.message, QStringLiteral("Réindexation terminée : 2 CV indexés."));
     if (commande == QStringLiteral("CV : Remplacement caractères"))
       QCOMPARE(avis.message, QStringLiteral("Traitement terminé : 1 ligne modifiée."));
+    if (commande == QStringLiteral("Maintenance sur les données de la base")) {
+      // Each of the two candidates completed with a contact and his own company, every step
+      // gone to its end.
+      QVERIFY2(ligne.contains(QStringLiteral("2 candidat(s) complété(s)")), qPrintable(ligne));
+      QVERIFY2(!ligne.contains(QStringLiteral("interrompu")) &&
+                   !avis.message.contains(QStringLiteral("pas pu aller à son terme")),
+               qPrintable(avis.message));
+      QCOMPARE(compte(QStringLiteral("Contacts")), 2);
+    }
   }
 
   // The rebuild gives the rows the CV-by-CV upkeep gives, every word kept,
@@ -473,7 +501,8 @@ class TstReglesMaintenance : public QObject {
     for (int i = 0; i < 60; ++i)
       nums << cv(QStringLiteral("Développeur Java %1 ans, SQL et Linux. %2")
                      .arg(i % 7)
-                     .arg(i % 3 == 0 ? QStringLiteral("Anglais courant, Kubernetes") : QStringLiteral("Python")));
+                     .arg(i % 3 == 0 ? QStringLiteral("Anglais courant, Kubernetes")
+                                     : QStringLiteral("Python")));
     nums << cv(QStringLiteral("Consolidation IFRS"));  // words of one CV only
     for (qint64 n : std::as_const(nums)) ModTamsrow::MAJLexiqueCV(QString(), n, QString());
     const QStringList attendu = lexique();
@@ -482,8 +511,9 @@ class TstReglesMaintenance : public QObject {
                         [](const QString &l) { return l.section(u'=', 1).size() < 7; }));
     QVERIFY(attendu.size() >= 5);
     QVERIFY(Sql::executer(QStringLiteral("DELETE FROM Lexique")).isActive());
-    Sql::inserer(QStringLiteral("Lexique"), {{QStringLiteral("Mot"), QStringLiteral("ANCIEN")},
-                                             {QStringLiteral("NumCV"), QStringLiteral("1 2 3 4 5")}});
+    Sql::inserer(QStringLiteral("Lexique"),
+                 {{QStringLiteral("Mot"), QStringLiteral("ANCIEN")},
+                  {QStringLiteral("NumCV"), QStringLiteral("1 2 3 4 5")}});
     // Declined, then cancelled half-way: the old index stays.
     Questions q;
     q.repondre({false});
@@ -514,7 +544,10 @@ class TstReglesMaintenance : public QObject {
     QCOMPARE(lexique(), attendu);
     QVERIFY(indexLecture());
     // No CV: nothing to do.
-    QVERIFY(Sql::executer(QStringLiteral("DELETE FROM CV")).isActive());
+    {
+      Support::SemisDeTest semis;
+      QVERIFY(Support::semer(QStringLiteral("DELETE FROM CV")).isActive());
+    }
     QCOMPARE(ReglesMaintenance::Reindexer({}), ReglesMaintenance::IssueIndex::Vide);
     QVERIFY(indexLecture());
   }
@@ -748,7 +781,8 @@ class TstReglesMaintenance : public QObject {
 
   // The attachments location of section 19.
   void cheminPJ() {
-    QCOMPARE(ReglesBase::CheminPJChoisi(QStringLiteral("/srv/base/pj")), QStringLiteral("/srv/base"));
+    QCOMPARE(ReglesBase::CheminPJChoisi(QStringLiteral("/srv/base/pj")),
+             QStringLiteral("/srv/base"));
     QCOMPARE(ReglesBase::CheminPJChoisi(QStringLiteral("/srv/base")), QStringLiteral("/srv/base"));
     const QString une = ReglesBase::OptionPJ(QStringLiteral("/srv/base"), 1);
     QCOMPARE(ReglesBase::OptionPJ(une, 1), QStringLiteral("/srv/base(MySQL)"));

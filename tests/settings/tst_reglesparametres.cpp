@@ -12,12 +12,14 @@
 #include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
+#include "data/droits.h"
 #include "data/parametres.h"
 #include "data/secrets.h"
 #include "data/sql.h"
 #include "data/utilisateurs.h"
 #include "settings/catalogueparametres.h"
 #include "settings/reglesparametres.h"
+#include "support/data/instantane.h"
 
 using namespace ReglesParametres;
 using Parametres::Moitie;
@@ -331,9 +333,10 @@ class TstReglesParametres : public QObject {
     Changer(p, QStringLiteral("Groupe0"), QStringLiteral("Contactés"));
     // Another user stores the town meanwhile, and another screen changes a setting here.
     const QString autre = BancParametres::texteSysteme() + QStringLiteral("Ville=Lyon\r\n");
-    QVERIFY(Sql::executer(QStringLiteral("UPDATE Utilisateurs SET Parametres = ? WHERE UserName = ?"),
-                          {autre, QStringLiteral("Systeme")})
-                .isActive());
+    QVERIFY(
+        Support::semer(QStringLiteral("UPDATE Utilisateurs SET Parametres = ? WHERE UserName = ?"),
+                       {autre, QStringLiteral("Systeme")})
+            .isActive());
     Parametres::FixerValeur(QStringLiteral("AnteChrono"), QStringLiteral("1"));
 
     Temoin t;
@@ -600,7 +603,7 @@ class TstReglesParametres : public QObject {
     QVERIFY(accesSectionFenetre(17, repondre(QString())));
     // Only a user who manages the users sets it.
     QVERIFY(!definirCodeAccesFenetre(QStringLiteral("7Lune!")));
-    QCOMPARE(r.dernier(), QStringLiteral("Vous n'avez pas accès à cette fonctionnalité"));
+    QCOMPARE(r.dernier(), Fonctionnel::TexteSansDroits());
     BancParametres::droit11(true);
     QVERIFY(definirCodeAccesFenetre(QStringLiteral("7Lune!")));
     const QString stocke = BancParametres::texteSysteme();

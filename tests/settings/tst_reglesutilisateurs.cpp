@@ -6,10 +6,12 @@
 #include "bancparametres.h"
 #include "common/avis.h"
 #include "common/message.h"
+#include "data/droits.h"
 #include "data/sql.h"
 #include "settings/reglesliens.h"
 #include "settings/reglesparametres.h"
 #include "settings/reglesutilisateurs.h"
+#include "support/data/instantane.h"
 
 using namespace ReglesUtilisateurs;
 
@@ -89,8 +91,8 @@ class TstReglesUtilisateurs : public QObject {
   void liste() {
     BancParametres banc(Support::moteurCourant());
     QVERIFY2(banc.ouvert(), banc.erreur());
-    QVERIFY(Sql::executer(QStringLiteral("DELETE FROM Utilisateurs WHERE UserName <> ?"),
-                          {QStringLiteral("Systeme")})
+    QVERIFY(Support::semer(QStringLiteral("DELETE FROM Utilisateurs WHERE UserName <> ?"),
+                           {QStringLiteral("Systeme")})
                 .isActive());
     Liste l = Charger();
     QVERIFY(l.ok);
@@ -305,7 +307,7 @@ class TstReglesUtilisateurs : public QObject {
     f.droits[5] = true;
     ancien = f.NomUtilisateur;
     QCOMPARE(enregistrerFenetre(f, &ancien), FinFiche::Suite);
-    QCOMPARE(r.dernier(), QStringLiteral("Vous n'avez pas accès à cette fonctionnalité"));
+    QCOMPARE(r.dernier(), Fonctionnel::TexteSansDroits());
     QCOMPARE(BancParametres::colonne(paul, "Droits"), QStringLiteral("1;"));
   }
 

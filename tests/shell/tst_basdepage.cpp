@@ -13,13 +13,14 @@
 #include "common/horloge.h"
 #include "common/message.h"
 #include "common/principale.h"
-#include "data/sql.h"
+#include "data/droits.h"
 #include "data/parametres.h"
+#include "data/sql.h"
 #include "mailfolder/evtoutlook.h"
 #include "shell/basdepage.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
 #include "support/data/photo.h"
+#include "support/environnement.h"
 #include "support/shell/liaisonsprogramme.h"
 
 namespace {
@@ -340,8 +341,7 @@ class TstBasDePage : public QObject {
     FormBasDePage::Impression.Lier([&](const QString &t, const Filtre &) { titre = t; });
     principale().Droits = QStringLiteral("1;1;1;1;1;1;1;1;1;1;1;0");
     strip.ImageBDP_Click(3);
-    QCOMPARE(m_repondeur->dernier(),
-             QStringLiteral("Vous n'avez pas accès à cette fonctionnalité"));
+    QCOMPARE(m_repondeur->dernier(), Fonctionnel::TexteSansDroits());
     QVERIFY(titre.isEmpty());
     principale().Droits = QStringLiteral("1;1;1;1;1;1;1;1;1;1;1;1");
     strip.ImageBDP_Click(3);

@@ -189,8 +189,7 @@ class TstFenetrePrincipale : public QObject {
     QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormPopMenu")));  // upper part: closed
 
     f.IconeMenu_Click(1);
-    QCOMPARE(m_repondeur->textes(),
-             QStringList{QStringLiteral("Vous n'avez pas accès à cette fonctionnalité")});
+    QCOMPARE(m_repondeur->textes(), QStringList{Fonctionnel::TexteSansDroits()});
     QCOMPARE(m_repondeur->questions(), QList<bool>{false});
     QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormAccueil")));
     QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormPopupMail")));

@@ -55,6 +55,7 @@
 #include "shell/ouverture.h"
 #include "support/data/basedetest.h"
 #include "support/data/candidats.h"
+#include "support/data/instantane.h"
 #include "support/environnement.h"
 #include "support/shell/liaisonsprogramme.h"
 
@@ -677,8 +678,8 @@ class TstLiaisonsDemarrage : public QObject {
 
     // Rights 1 (deletions), 4 (category prints) and 6 (campaigns) taken away, the candidate
     // table gone.
-    QVERIFY(Sql::executer(QStringLiteral("UPDATE Utilisateurs SET Droits = ? WHERE UserName = ?"),
-                          {droitsSauf({1, 4, 6}), QStringLiteral("jean")})
+    QVERIFY(Support::semer(QStringLiteral("UPDATE Utilisateurs SET Droits = ? WHERE UserName = ?"),
+                           {droitsSauf({1, 4, 6}), QStringLiteral("jean")})
                 .isActive());
     QVERIFY(Sql::executer(QStringLiteral("DROP TABLE CV")).isActive());
     Fonctionnel::OuvrirUtilisateur();

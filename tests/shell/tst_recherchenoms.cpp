@@ -121,8 +121,14 @@ class TstRechercheNoms : public QObject {
         SelectionSociete::Valider(QStringLiteral("Straßenbau Köln"), {}, {});
     QVERIFY2(v.ok, qPrintable(v.message));
     QVERIFY(v.cree);
+    QCOMPARE(v.libelle, QStringLiteral("STRASSENBAU KOLN"));
+    ModAO::Fiche f;
+    SelectionSociete::AppliquerACarte(v, f);
+    f.insert(QStringLiteral("Fonction"), QStringLiteral("Maçon"));
+    f.insert(QStringLiteral("DateCreation"), QStringLiteral("16/03/2026"));
+    QVERIFY(ModAO::EnregistrerAO(f, {}).ecrit);
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT RaisonSociale FROM Societes WHERE Num = ?"),
-                         {v.numSoc})
+                         {f.value(QStringLiteral("NumSoc")).toLongLong()})
                  .toString(),
              QStringLiteral("STRASSENBAU KOLN"));
   }

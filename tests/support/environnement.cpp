@@ -1,17 +1,19 @@
 #include "support/environnement.h"
 
-#include <clocale>
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QLocale>
+#include <QMutex>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTest>
 #include <QUuid>
+#include <clocale>
 
 #include "common/ecrans.h"
 #include "common/ecranscomposeur.h"
 #include "common/ecransfiches.h"
+#include "common/filecriture.h"
 #include "common/horloge.h"
 #include "common/principale.h"
 
@@ -113,7 +115,54 @@ void verifierLocale() {
 
 }  // namespace
 
+namespace {
+
+// The governed writes that passed no gate during the current test (the tripwire's alarms).
+QMutex g_mutexFil;
+QStringList g_ecrituresSansDroit;
+// Environments alive with the tripwire armed: a test may make its own beside its fixture's;
+// the tripwire stays armed until the last goes.
+int g_armements = 0;
+
+void armerFil() {
+  // Only inside a test function: the benchmarks and the tools seed bases of their own.
+  if (!QTest::currentTestFunction()) return;
+  if (g_armements++ > 0) return;
+  {
+    QMutexLocker l(&g_mutexFil);
+    g_ecrituresSansDroit.clear();
+  }
+  FilEcriture::Armer([](const QString &table, const QString &sql) {
+    qWarning("Écriture sans droit accordé sur %s : %s", qPrintable(table), qPrintable(sql));
+    QMutexLocker l(&g_mutexFil);
+    g_ecrituresSansDroit << table + QStringLiteral(" : ") + sql;
+  });
+}
+
+// Fails the test that wrote a governed table outside the writers' gate.
+void releverFil() {
+  if (g_armements == 0) return;
+  if (--g_armements == 0) FilEcriture::Armer({});
+  QStringList ecritures;
+  {
+    QMutexLocker l(&g_mutexFil);
+    ecritures.swap(g_ecrituresSansDroit);
+  }
+  if (ecritures.isEmpty()) return;
+  ecritures.removeDuplicates();
+  const QByteArray texte = (QStringLiteral("Écriture hors du portail des droits : ") +
+                            ecritures.join(QStringLiteral(" | ")))
+                               .toUtf8();
+  // An environment that outlives the test functions has no test left to fail: the run stops
+  // rather than let the writes pass unseen.
+  if (!QTest::currentTestFunction()) qFatal("%s", texte.constData());
+  QTest::qFail(texte.constData(), __FILE__, __LINE__);
+}
+
+}  // namespace
+
 Environnement::Environnement() : m_racine(std::make_unique<QTemporaryDir>()) {
+  armerFil();
   verifierLocale();
   QDir().mkpath(dossierDonnees());
   QDir().mkpath(dossierTemp());
@@ -126,6 +175,7 @@ Environnement::Environnement() : m_racine(std::make_unique<QTemporaryDir>()) {
 }
 
 Environnement::~Environnement() {
+  releverFil();
   delierFichesParNom();
   Horloge::liberer();
   Principale::instance().reinitialiser();

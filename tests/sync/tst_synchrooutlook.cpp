@@ -16,6 +16,7 @@
 #include "mailfolder/dossieroutlook.h"
 #include "mailfolder/evtoutlook.h"
 #include "support/data/basedetest.h"
+#include "support/data/instantane.h"
 #include "support/environnement.h"
 #include "sync/synchrooutlook.h"
 
@@ -220,8 +221,8 @@ class TstSynchroOutlook : public QObject {
              QStringLiteral("Evènement privé\r\npendant 60mn\r\n(OTLfixture-prive@essai)"));
 
     // A second run changes nothing on either side.
-    QVERIFY(Sql::executer(QStringLiteral("UPDATE Evenements SET dtmaj = ?"),
-                          {QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6))})
+    QVERIFY(Support::semer(QStringLiteral("UPDATE Evenements SET dtmaj = ?"),
+                           {QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6))})
                 .isActive());
     const QStringList avant = etat();
     const QMap<QString, QByteArray> fichiersAvant = fichiers();

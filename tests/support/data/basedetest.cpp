@@ -1,12 +1,16 @@
 #include "support/data/basedetest.h"
 
 #include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QUuid>
 
 #include "common/principale.h"
 #include "data/base.h"
 #include "data/connexion.h"
 #include "data/schema.h"
+#include "data/sql.h"
+#include "support/data/instantane.h"
 #include "support/environnement.h"
 
 namespace Support {
@@ -74,6 +78,32 @@ void moteurs_data() {
 
 Moteur moteurCourant() {
   return *static_cast<Moteur *>(QTest::qData("moteur", qMetaTypeId<Support::Moteur>()));
+}
+
+QSqlQuery semer(const QString &sql, const QVariantList &valeurs) {
+  SemisDeTest semis;
+  return Sql::executer(sql, valeurs);
+}
+
+QStringList instantaneBase() {
+  QStringList lignes;
+  QSqlDatabase db = Fonctionnel::OuvrirBase();
+  for (const Schema::Table &t : Schema::tables()) {
+    if (t.nom == QLatin1String("Changements") || !db.tables().contains(t.nom, Qt::CaseInsensitive))
+      continue;
+    QSqlQuery q(db);
+    const QString cle = t.colonnes.isEmpty() ? QStringLiteral("1") : t.colonnes.first().nom;
+    if (!q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(t.nom, cle))) {
+      lignes << t.nom + QStringLiteral(" illisible : ") + q.lastError().text();
+      continue;
+    }
+    while (q.next()) {
+      QStringList valeurs;
+      for (int i = 0; i < q.record().count(); ++i) valeurs << q.value(i).toString();
+      lignes << t.nom + QLatin1Char('|') + valeurs.join(QLatin1Char('|'));
+    }
+  }
+  return lignes;
 }
 
 }  // namespace Support

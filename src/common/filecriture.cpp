@@ -1,0 +1,33 @@
+#include "common/filecriture.h"
+
+#include <QMutex>
+#include <atomic>
+
+namespace FilEcriture {
+
+namespace {
+QMutex g_mutex;
+Alarme g_alarme;
+std::atomic<bool> g_arme{false};
+}  // namespace
+
+void Armer(Alarme alarme) {
+  QMutexLocker l(&g_mutex);
+  g_alarme = std::move(alarme);
+  g_arme = bool(g_alarme);
+}
+
+bool Arme() {
+  return g_arme.load(std::memory_order_relaxed);
+}
+
+void Sonner(const QString &table, const QString &sql) {
+  Alarme a;
+  {
+    QMutexLocker l(&g_mutex);
+    a = g_alarme;
+  }
+  if (a) a(table, sql);
+}
+
+}  // namespace FilEcriture

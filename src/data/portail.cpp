@@ -1,0 +1,368 @@
+#include "data/portail.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <vector>
+
+#include "common/filecriture.h"
+#include "common/journal.h"
+#include "common/principale.h"
+#include "data/droits.h"
+#include "data/sql.h"
+#include "data/utilisateurs.h"
+
+namespace Portail {
+
+namespace {
+
+const QString kLieu = QStringLiteral("Portail");
+
+struct Governee {
+  const char *table;
+  int creation, modification, suppression;
+};
+
+// The table of rights as the writers apply it: 0 companies and contacts, 1 their deletion
+// (candidates and offers too), 2 events and finance documents, 3 deleting events, 6
+// campaigns, 8 templates, 11 users, 13 candidates. Offers are written by whoever sees them.
+// A company's attachments ask what its card asks.
+constexpr Governee kTables[] = {
+    {"Societes", 0, 0, 1},        {"Contacts", 0, 0, 1}, {"Evenements", 2, 2, 3},
+    {"Finance", 2, 2, 2},         {"CV", 13, 13, 1},     {"AO", -1, -1, 1},
+    {"Campagnes", 6, 6, 6},       {"Modeles", 8, 8, 8},  {"Documents", 0, 0, 0},
+    {"Utilisateurs", 11, 11, 11},
+};
+
+const Governee *trouver(const QString &table) {
+  for (const Governee &g : kTables)
+    if (table.compare(QLatin1String(g.table), Qt::CaseInsensitive) == 0) return &g;
+  return nullptr;
+}
+
+constexpr int kToutes = 7;
+int bit(Nature n) {
+  return 1 << int(n);
+}
+
+// What a passage lets through: `tables` (empty: every governed table) in the natures of
+// `natures`.
+struct Couverture {
+  QStringList tables;
+  int natures = kToutes;
+  bool semis = false;
+  // A writer's own statements (Entree, Passage) or a fixture's seeding; the grants of an
+  // operation or a by-product let a writer through the gate but no statement past the
+  // tripwire.
+  bool ecrivain = false;
+  bool couvre(const QString &table, Nature n) const {
+    if (!(natures & bit(n))) return false;
+    if (tables.isEmpty()) return true;
+    for (const QString &t : tables)
+      if (t.compare(table, Qt::CaseInsensitive) == 0) return true;
+    return false;
+  }
+};
+
+thread_local std::vector<Couverture> t_passages;
+
+bool g_arelire = false;
+
+bool couvert(const QString &table, Nature n, bool parEcrivain = false) {
+  for (const Couverture &c : t_passages)
+    if (c.couvre(table, n) && (!c.semis || FilEcriture::Arme()) && (!parEcrivain || c.ecrivain))
+      return true;
+  return false;
+}
+
+bool estAuto() {
+  return principale().Argument == QLatin1String("Auto");
+}
+
+Couverture couvertureDe(SousProduit s) {
+  const int cm = bit(Nature::Creation) | bit(Nature::Modification);
+  switch (s) {
+    case SousProduit::DebutDeTravail:
+      return {{QStringLiteral("Utilisateurs"), QStringLiteral("Modeles")}, cm, false};
+    case SousProduit::Reglages:
+      return {{QStringLiteral("Utilisateurs")}, cm, false};
+    case SousProduit::JournalEnvoi:
+      return {{QStringLiteral("Evenements"), QStringLiteral("Documents")}, cm, false};
+    case SousProduit::JournalAppel:
+      return {{QStringLiteral("Evenements")}, cm, false};
+    case SousProduit::SuiviCampagne:
+      return {{QStringLiteral("Campagnes"), QStringLiteral("Evenements")}, cm, false};
+    case SousProduit::AlerteRemise:
+      return {{QStringLiteral("Evenements")}, bit(Nature::Modification), false};
+  }
+  return {{QStringLiteral("-")}, 0, false};
+}
+
+QString nomNature(Nature n) {
+  switch (n) {
+    case Nature::Creation:
+      return QStringLiteral("création");
+    case Nature::Modification:
+      return QStringLiteral("modification");
+    case Nature::Suppression:
+      return QStringLiteral("suppression");
+  }
+  return {};
+}
+
+// Skips blanks and SQL comments from `i`.
+qsizetype sauterBlancs(const QString &s, qsizetype i) {
+  for (;;) {
+    while (i < s.size() && s.at(i).isSpace()) ++i;
+    if (s.mid(i, 2) == QLatin1String("--")) {
+      while (i < s.size() && s.at(i) != QLatin1Char('\n')) ++i;
+    } else if (s.mid(i, 2) == QLatin1String("/*")) {
+      const qsizetype fin = s.indexOf(QLatin1String("*/"), i + 2);
+      i = fin < 0 ? s.size() : fin + 2;
+    } else {
+      return i;
+    }
+  }
+}
+
+// The word (letters, digits, _) or quoted name at `i`; `i` moves past it.
+QString mot(const QString &s, qsizetype &i) {
+  i = sauterBlancs(s, i);
+  if (i >= s.size()) return {};
+  const QChar q = s.at(i);
+  if (q == QLatin1Char('`') || q == QLatin1Char('"') || q == QLatin1Char('[')) {
+    const QChar fermant = q == QLatin1Char('[') ? QLatin1Char(']') : q;
+    const qsizetype fin = s.indexOf(fermant, i + 1);
+    if (fin < 0) return {};
+    const QString m = s.mid(i + 1, fin - i - 1);
+    i = fin + 1;
+    return m;
+  }
+  const qsizetype debut = i;
+  while (i < s.size() && (s.at(i).isLetterOrNumber() || s.at(i) == QLatin1Char('_'))) ++i;
+  return s.mid(debut, i - debut);
+}
+
+bool est(const QString &m, const char *attendu) {
+  return m.compare(QLatin1String(attendu), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+QString NomSousProduit(SousProduit s) {
+  switch (s) {
+    case SousProduit::DebutDeTravail:
+      return QStringLiteral("début de travail");
+    case SousProduit::Reglages:
+      return QStringLiteral("réglages");
+    case SousProduit::JournalEnvoi:
+      return QStringLiteral("journal d'un envoi");
+    case SousProduit::JournalAppel:
+      return QStringLiteral("journal d'un appel");
+    case SousProduit::SuiviCampagne:
+      return QStringLiteral("suivi de campagne");
+    case SousProduit::AlerteRemise:
+      return QStringLiteral("alerte remise");
+  }
+  return {};
+}
+
+bool Gouvernee(const QString &table) {
+  return trouver(table) != nullptr;
+}
+
+int DroitRequis(const QString &table, Nature nature) {
+  const Governee *g = trouver(table);
+  if (!g) return -1;
+  switch (nature) {
+    case Nature::Creation:
+      return g->creation;
+    case Nature::Modification:
+      return g->modification;
+    case Nature::Suppression:
+      return g->suppression;
+  }
+  return -1;
+}
+
+const QStringList &TablesSociete() {
+  static const QStringList t{QStringLiteral("Societes"), QStringLiteral("Contacts"),
+                             QStringLiteral("Evenements"), QStringLiteral("Documents")};
+  return t;
+}
+
+const QStringList &TablesCandidat() {
+  static const QStringList t{QStringLiteral("CV"), QStringLiteral("Societes"),
+                             QStringLiteral("Contacts"), QStringLiteral("Evenements"),
+                             QStringLiteral("Documents")};
+  return t;
+}
+
+const QStringList &TablesSuppression() {
+  static const QStringList t{QStringLiteral("Societes"),   QStringLiteral("Contacts"),
+                             QStringLiteral("Evenements"), QStringLiteral("Finance"),
+                             QStringLiteral("Documents"),  QStringLiteral("CV"),
+                             QStringLiteral("AO")};
+  return t;
+}
+
+void RelireDroits() {
+  g_arelire = true;
+}
+
+void ActualiserDroits() {
+  if (!g_arelire || estAuto()) return;
+  if (QCoreApplication::instance() && QThread::currentThread() != qApp->thread()) return;
+  g_arelire = false;
+  bool ok = false;
+  const QList<QVariantMap> l = Sql::lignes(
+      QStringLiteral("SELECT Droits FROM Utilisateurs WHERE UserName = ? AND ComputerName = ? "
+                     "ORDER BY Num"),
+      {Fonctionnel::CleUtilisateur(), Fonctionnel::CleOrdinateur()}, &ok);
+  if (!ok || l.isEmpty()) return;
+  const QString droits = l.first().value(QStringLiteral("Droits")).toString();
+  if (!droits.isEmpty()) principale().Droits = droits;
+}
+
+bool DroitActeur(int n) {
+  if (estAuto()) return true;
+  return Fonctionnel::Droit(n);
+}
+
+bool Autoriser(const QString &table, Nature nature, QString *erreur) {
+  return Autoriser(table, nature, DroitRequis(table, nature), erreur);
+}
+
+bool Autoriser(const QString &table, Nature nature, int n, QString *erreur) {
+  if (!Gouvernee(table) || estAuto() || couvert(table, nature)) return true;
+  if (n < 0 || DroitActeur(n)) return true;
+  Systeme::LogError(
+      kLieu, 0,
+      QStringLiteral("Refusé sans le droit %1 : %2 de %3 par %4")
+          .arg(QString::number(n), nomNature(nature), table, principale().Utilisateur));
+  if (erreur) *erreur = Fonctionnel::TexteSansDroits();
+  return false;
+}
+
+Passage::Passage(const QString &table, Nature nature) {
+  t_passages.push_back({{table}, bit(nature), false, true});
+}
+Passage::Passage(const QString &table) {
+  t_passages.push_back({{table}, kToutes, false, true});
+}
+Passage::~Passage() {
+  t_passages.pop_back();
+}
+
+Entree::Entree(const QString &table, Nature nature)
+    : Entree(table, nature, DroitRequis(table, nature)) {}
+
+Entree::Entree(const QString &table, Nature nature, int droit) {
+  m_ok = Autoriser(table, nature, droit, &m_erreur);
+  if (m_ok) {
+    t_passages.push_back({{table}, bit(nature), false, true});
+    m_ouvert = true;
+  }
+}
+Entree::~Entree() {
+  if (m_ouvert) t_passages.pop_back();
+}
+
+SousProduitEnCours::SousProduitEnCours(SousProduit s) {
+  t_passages.push_back(couvertureDe(s));
+}
+SousProduitEnCours::~SousProduitEnCours() {
+  t_passages.pop_back();
+}
+
+Operation::Operation(int droit, const QStringList &tables) {
+  // An operation inside a passage that already covers what it writes (a by-product, an
+  // outer operation) asks nothing more.
+  bool couverts = !tables.isEmpty();
+  for (const QString &t : tables) couverts = couverts && couvert(t, Nature::Creation);
+  m_ok = droit < 0 || couverts || DroitActeur(droit);
+  if (!m_ok) {
+    m_erreur = Fonctionnel::TexteSansDroits();
+    Systeme::LogError(kLieu, 0,
+                      QStringLiteral("Refusé sans le droit %1 : %2 par %3")
+                          .arg(QString::number(droit), tables.join(QStringLiteral(", ")),
+                               principale().Utilisateur));
+    return;
+  }
+  // An empty list would open every table: an operation always names what it writes.
+  t_passages.push_back(
+      {tables.isEmpty() ? QStringList{QStringLiteral("-")} : tables, kToutes, false});
+}
+Operation::~Operation() {
+  if (m_ok) t_passages.pop_back();
+}
+
+Semis::Semis() {
+  t_passages.push_back({{}, kToutes, true, true});
+}
+Semis::~Semis() {
+  t_passages.pop_back();
+}
+
+// --- the tripwire ------------------------------------------------------------------------
+
+void ArmerFil(Alarme alarme) {
+  FilEcriture::Armer(std::move(alarme));
+}
+
+bool FilArme() {
+  return FilEcriture::Arme();
+}
+
+bool TableEcrite(const QString &sql, QString *table, Nature *nature) {
+  qsizetype i = 0;
+  QString m = mot(sql, i);
+  if (est(m, "SET")) {
+    // MariaDB's "SET STATEMENT var=value, ... FOR <statement>".
+    qsizetype j = i;
+    if (!est(mot(sql, j), "STATEMENT")) return false;
+    const qsizetype pour = sql.indexOf(QLatin1String(" FOR "), j, Qt::CaseInsensitive);
+    if (pour < 0) return false;
+    i = pour + 5;
+    m = mot(sql, i);
+  }
+  Nature n;
+  if (est(m, "INSERT") || est(m, "REPLACE")) {
+    n = Nature::Creation;
+    m = mot(sql, i);
+    if (est(m, "OR")) {
+      mot(sql, i);
+      m = mot(sql, i);
+    }
+    if (est(m, "IGNORE") || est(m, "LOW_PRIORITY") || est(m, "DELAYED")) m = mot(sql, i);
+    if (!est(m, "INTO")) return false;
+  } else if (est(m, "UPDATE")) {
+    n = Nature::Modification;
+    const qsizetype avant = i;
+    m = mot(sql, i);
+    if (!est(m, "IGNORE") && !est(m, "LOW_PRIORITY") && !est(m, "OR")) i = avant;
+    if (est(m, "OR")) mot(sql, i);
+  } else if (est(m, "DELETE")) {
+    n = Nature::Suppression;
+    m = mot(sql, i);
+    if (est(m, "LOW_PRIORITY") || est(m, "QUICK") || est(m, "IGNORE")) m = mot(sql, i);
+    if (!est(m, "FROM")) return false;
+  } else {
+    return false;
+  }
+  const QString t = mot(sql, i);
+  if (t.isEmpty()) return false;
+  if (table) *table = t;
+  if (nature) *nature = n;
+  return true;
+}
+
+void VerifierInstruction(const QString &sql) {
+  if (!FilEcriture::Arme()) return;
+  QString table;
+  Nature n;
+  if (!TableEcrite(sql, &table, &n) || !Gouvernee(table)) return;
+  if (couvert(table, n, true)) return;
+  FilEcriture::Sonner(table, sql.simplified());
+}
+
+}  // namespace Portail

@@ -1,0 +1,150 @@
+#pragma once
+// The gate of the governed records: companies, contacts, events, finance documents,
+// candidates, offers, campaigns, templates, attachments and users (with their settings). Their
+// writers (data/ecriture.h, the Sql helpers of data/sql.h) ask Autoriser before they write and
+// write nothing when it refuses; the refusal is Fonctionnel::TexteSansDroits().
+//
+// Who acts is explicit:
+// - the interactive user, with his rights as the base holds them now: the rights are read
+//   again from his row of Utilisateurs after the main timer's look at the base
+//   (RelireDroits), so that an administrator's change applies without a restart, at the cost
+//   of one small read per look and only when something asks;
+// - the hidden "Auto" copy doing its unattended work: every write passes;
+// - a by-product of an action that really happened, named in data/sousproduits.h
+//   (SousProduitEnCours);
+// - an operation whose right was asked once for all it writes (Operation: a CV integrated
+//   with its company, contact and event under right 13; a company deleted with its rows).
+//
+// The tripwire (tests only): once armed, every statement run through the query layer that
+// writes one of the governed tables must be a writer's own (inside the passage a writer opens
+// once the gate said yes); otherwise the alarm is called with the table and the statement. An
+// operation's or a by-product's grant lets the writers through, never a statement of its own.
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "data/sousproduits.h"
+
+namespace Portail {
+
+enum class Nature { Creation, Modification, Suppression };
+
+// Whether `table` is one the gate governs (case-insensitive).
+bool Gouvernee(const QString &table);
+// The right that governs `nature` on `table`; -1 when none does (the write still goes through
+// its writer), or for a table the gate does not govern.
+int DroitRequis(const QString &table, Nature nature);
+
+// Whether right `n` is granted to the one who acts: always in the "Auto" copy; otherwise the
+// interactive user's right as his row holds it now.
+bool DroitActeur(int n);
+
+// The check of a writer before it writes `nature` on `table`: true when a passage already
+// covers it (a by-product, an operation, the Auto copy) or when the acting user holds the
+// right DroitRequis names; otherwise false, `erreur` (if given) receives TexteSansDroits(),
+// the refusal is logged, and the writer writes nothing.
+bool Autoriser(const QString &table, Nature nature, QString *erreur = nullptr);
+// The same with the right named by the writer (-1: none).
+bool Autoriser(const QString &table, Nature nature, int droit, QString *erreur);
+
+// A writer's passage for its own statements: opened once Autoriser said yes, it lets the
+// tripwire see those statements as granted. Closed when destroyed. Only the data layer's
+// writers open one (the form without nature: a writer of every nature of one table, such as
+// the settings or the stored documents).
+class Passage {
+ public:
+  Passage(const QString &table, Nature nature);
+  explicit Passage(const QString &table);
+  ~Passage();
+  Passage(const Passage &) = delete;
+  Passage &operator=(const Passage &) = delete;
+};
+
+// Autoriser and its passage at once: ok() tells whether the writer may go on. The second form
+// names the right itself, for a table whose rows ask different rights (a company's document
+// asks right 0, a saved report query none): -1, none.
+class Entree {
+ public:
+  Entree(const QString &table, Nature nature);
+  Entree(const QString &table, Nature nature, int droit);
+  ~Entree();
+  Entree(const Entree &) = delete;
+  Entree &operator=(const Entree &) = delete;
+  bool ok() const { return m_ok; }
+  const QString &erreur() const { return m_erreur; }
+
+ private:
+  bool m_ok = false;
+  bool m_ouvert = false;
+  QString m_erreur;
+};
+
+// A by-product of data/sousproduits.h: while it lasts, the writes of the tables that
+// by-product covers pass the gate, whatever the acting user's rights.
+class SousProduitEnCours {
+ public:
+  explicit SousProduitEnCours(SousProduit s);
+  ~SousProduitEnCours();
+  SousProduitEnCours(const SousProduitEnCours &) = delete;
+  SousProduitEnCours &operator=(const SousProduitEnCours &) = delete;
+};
+
+// One user action that writes several tables under one right (asked once, here, for the one
+// who acts): `tables` are the tables it may write, in any nature. ok() false: the right is
+// refused, the caller writes nothing and says erreur() (TexteSansDroits). A right of -1: an
+// operation no right governs (the repair of stored documents), which still names its tables.
+// Inside a passage that already covers its tables nothing more is asked.
+class Operation {
+ public:
+  Operation(int droit, const QStringList &tables);
+  ~Operation();
+  Operation(const Operation &) = delete;
+  Operation &operator=(const Operation &) = delete;
+  bool ok() const { return m_ok; }
+  const QString &erreur() const { return m_erreur; }
+
+ private:
+  bool m_ok = false;
+  QString m_erreur;
+};
+
+// What the operations of one right write together. A company created or imported: the
+// company, its contacts, the journal events of its creation, its documents.
+const QStringList &TablesSociete();
+// A candidate created or saved: his row and his own company, contact, events and documents.
+const QStringList &TablesCandidat();
+// A deletion or merge of companies, candidates or offers: the records and what hangs on them.
+const QStringList &TablesSuppression();
+
+// After the main timer's look at the base: the next rights question reads the user's row
+// again (Changements::Relever calls it).
+void RelireDroits();
+// Reads the user's row now if RelireDroits asked for it (Fonctionnel::Droit calls it).
+void ActualiserDroits();
+
+// --- the tripwire (tests) ---------------------------------------------------------------
+using Alarme = std::function<void(const QString &table, const QString &sql)>;
+// Arms the tripwire with `alarme` (an empty function disarms it; common/filecriture.h holds it).
+void ArmerFil(Alarme alarme);
+bool FilArme();
+// Called by the query layer for each statement on `db`: rings the alarm when it writes a
+// governed table outside any passage.
+void VerifierInstruction(const QString &sql);
+// The table a writing statement writes and its nature; false for a statement that writes
+// no table (SELECT, BEGIN, PRAGMA...). Reads "INSERT [OR x|IGNORE] INTO t", "REPLACE INTO t",
+// "UPDATE [IGNORE] t", "DELETE FROM t", after a "SET STATEMENT ... FOR " prefix.
+bool TableEcrite(const QString &sql, QString *table, Nature *nature);
+
+// Test fixtures' own seeding: while it lasts, and only while the tripwire is armed, every
+// write passes the gate and the tripwire. The program never arms the tripwire, so this grants
+// nothing there.
+class Semis {
+ public:
+  Semis();
+  ~Semis();
+  Semis(const Semis &) = delete;
+  Semis &operator=(const Semis &) = delete;
+};
+
+}  // namespace Portail

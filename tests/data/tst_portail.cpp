@@ -1,0 +1,259 @@
+// The rights' gate of the governed records, on both engines: each writer refuses without the
+// right its table asks (nothing written, the one refusal text) and writes with it; the hidden
+// "Auto" copy and the named by-products pass; an administrator's change of the rights applies
+// after the main timer's look, without a restart; the tripwire rings for a write around the
+// writers; and how a statement's written table is read.
+#include <QtTest>
+
+#include "common/filecriture.h"
+#include "common/principale.h"
+#include "data/changements.h"
+#include "data/droits.h"
+#include "data/echececriture.h"
+#include "data/ecriture.h"
+#include "data/portail.h"
+#include "data/sql.h"
+#include "data/utilisateurs.h"
+#include "support/data/basedetest.h"
+#include "support/data/instantane.h"
+#include "support/environnement.h"
+
+namespace {
+
+// Every right but `n` (rights 15 to 17 left off: no restriction).
+QString toutSauf(int n) {
+  QStringList d;
+  for (int i = 0; i < 18; ++i) d << (i == n || i >= 15 ? QStringLiteral("0") : QStringLiteral("1"));
+  return d.join(QLatin1Char(';')) + QLatin1Char(';');
+}
+
+qint64 societe() {
+  Support::SemisDeTest semis;
+  return Fiches::Societes()
+      .inserer({{QStringLiteral("RaisonSociale"), QStringLiteral("ACME")}})
+      .num;
+}
+
+// One governed write of `table` of the nature named, through its writer; the writer's answer.
+struct Ecriture {
+  bool ok = false;
+  QString message;
+};
+Ecriture ecrire(const QString &table, const QString &nature, qint64 soc) {
+  Ecriture e;
+  auto fiche = [&e](const Fiches::Resultat &r) {
+    e.ok = r.ecrit();
+    e.message = r.message(QStringLiteral("Échec"));
+  };
+  auto helper = [&e](qint64 n) {
+    e.ok = n >= 0;
+    e.message = Sql::MessageEchec(QStringLiteral("Échec"));
+  };
+  const Fiches::Ecrivain *ecrivain = Fiches::Pour(table);
+  if (ecrivain && nature == QLatin1String("creation")) {
+    QVariantMap l{{QStringLiteral("NumSoc"), soc}};
+    if (table == QLatin1String("Societes"))
+      l = {{QStringLiteral("RaisonSociale"), QStringLiteral("B")}};
+    fiche(ecrivain->inserer(l));
+  } else if (ecrivain && nature == QLatin1String("modification")) {
+    fiche(ecrivain->ecrire(soc, {{QStringLiteral("RaisonSociale"), QStringLiteral("C")}}));
+  } else if (ecrivain && nature == QLatin1String("suppression")) {
+    fiche(ecrivain->supprimer(soc));
+  } else if (nature == QLatin1String("creation")) {
+    QVariantMap l;
+    if (table == QLatin1String("Finance")) l = {{QStringLiteral("NumSoc"), soc}};
+    if (table == QLatin1String("Modeles")) l = {{QStringLiteral("NomModele"), QStringLiteral("M")}};
+    if (table == QLatin1String("Campagnes"))
+      l = {{QStringLiteral("Utilisateur"), QStringLiteral("u")}};
+    if (table == QLatin1String("Utilisateurs"))
+      l = {{QStringLiteral("UserName"), QStringLiteral("u")}};
+    helper(Sql::inserer(table, l));
+  }
+  return e;
+}
+
+}  // namespace
+
+class TstPortail : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void cleanup() { principale().reinitialiser(); }
+
+  // The table a statement writes, as the tripwire reads it.
+  void tableEcrite_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("nature");  // -1: writes no table
+    QTest::newRow("insert") << "INSERT INTO Societes (Num) VALUES (?)"
+                            << "Societes" << 0;
+    QTest::newRow("insert or replace, backquotes") << "insert or replace into `CV` (Num) values (1)"
+                                                   << "CV" << 0;
+    QTest::newRow("replace") << "REPLACE INTO Modeles VALUES (1)"
+                             << "Modeles" << 0;
+    QTest::newRow("update ignore") << "UPDATE IGNORE Contacts SET Nom = ?"
+                                   << "Contacts" << 1;
+    QTest::newRow("update after a comment") << " /* x */\n update finance set a=1"
+                                            << "finance" << 1;
+    QTest::newRow("delete, double quotes") << "DELETE FROM \"Evenements\" WHERE Num = ?"
+                                           << "Evenements" << 2;
+    QTest::newRow("set statement prefix")
+        << "SET STATEMENT in_predicate_conversion_threshold=0 FOR DELETE FROM AO WHERE Num IN (1)"
+        << "AO" << 2;
+    QTest::newRow("select") << "SELECT * FROM Societes"
+                            << "" << -1;
+    QTest::newRow("set alone") << "SET SESSION lock_wait_timeout = 10"
+                               << "" << -1;
+    QTest::newRow("begin") << "BEGIN IMMEDIATE"
+                           << "" << -1;
+  }
+  void tableEcrite() {
+    QFETCH(QString, sql);
+    QFETCH(QString, table);
+    QFETCH(int, nature);
+    QString t;
+    Portail::Nature n = Portail::Nature::Creation;
+    QCOMPARE(Portail::TableEcrite(sql, &t, &n), nature >= 0);
+    if (nature < 0) return;
+    QCOMPARE(t, table);
+    QCOMPARE(int(n), nature);
+  }
+
+  // Each governed write through its writer, by a user holding every right but the one its
+  // table asks: refused with the one text, the base unchanged row for row; with every right,
+  // written.
+  void droitParEcriture_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("nature");
+    QTest::addColumn<int>("droit");
+    const struct {
+      const char *table, *nature;
+      int droit;
+    } cas[] = {{"Societes", "creation", 0},    {"Societes", "modification", 0},
+               {"Societes", "suppression", 1}, {"Contacts", "creation", 0},
+               {"Evenements", "creation", 2},  {"CV", "creation", 13},
+               {"Finance", "creation", 2},     {"Campagnes", "creation", 6},
+               {"Modeles", "creation", 8},     {"Utilisateurs", "creation", 11}};
+    for (const auto &c : cas) {
+      const QByteArray nom = QByteArray(c.table) + ' ' + c.nature;
+      Support::lignesMoteurs(nom.constData(), QString::fromLatin1(c.table),
+                             QString::fromLatin1(c.nature), c.droit);
+    }
+  }
+  void droitParEcriture() {
+    QFETCH(QString, table);
+    QFETCH(QString, nature);
+    QFETCH(int, droit);
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    const qint64 soc = societe();
+    QVERIFY(soc > 0);
+    QCOMPARE(Portail::DroitRequis(
+                 table, nature == QLatin1String("creation")       ? Portail::Nature::Creation
+                        : nature == QLatin1String("modification") ? Portail::Nature::Modification
+                                                                  : Portail::Nature::Suppression),
+             droit);
+
+    principale().Droits = toutSauf(droit);
+    const QStringList avant = Support::instantaneBase();
+    const Ecriture refus = ecrire(table, nature, soc);
+    QVERIFY(!refus.ok);
+    QCOMPARE(refus.message, Fonctionnel::TexteSansDroits());
+    QCOMPARE(Support::instantaneBase(), avant);
+
+    principale().Droits = toutSauf(-1);
+    const Ecriture faite = ecrire(table, nature, soc);
+    QVERIFY2(faite.ok, qPrintable(faite.message));
+    QVERIFY(Support::instantaneBase() != avant);
+  }
+
+  // The hidden "Auto" copy does its unattended work whatever the rights; a by-product passes
+  // for the tables it names only.
+  void autoEtSousProduits_data() { Support::moteurs_data(); }
+  void autoEtSousProduits() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    const qint64 soc = societe();
+    principale().Droits = QStringLiteral("0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;");
+    QVERIFY(!ecrire(QStringLiteral("Evenements"), QStringLiteral("creation"), soc).ok);
+    {
+      const Portail::SousProduitEnCours journal(Portail::SousProduit::JournalEnvoi);
+      QVERIFY(ecrire(QStringLiteral("Evenements"), QStringLiteral("creation"), soc).ok);
+      QVERIFY(!ecrire(QStringLiteral("Societes"), QStringLiteral("creation"), soc).ok);
+      QVERIFY(!ecrire(QStringLiteral("Evenements"), QStringLiteral("suppression"), soc).ok);
+    }
+    QVERIFY(!ecrire(QStringLiteral("Evenements"), QStringLiteral("creation"), soc).ok);
+    principale().Argument = QStringLiteral("Auto");
+    QVERIFY(ecrire(QStringLiteral("Societes"), QStringLiteral("creation"), soc).ok);
+    QVERIFY(ecrire(QStringLiteral("CV"), QStringLiteral("creation"), soc).ok);
+  }
+
+  // An administrator removes a right of a user whose copy is open: from the main timer's next
+  // look at the base on, that copy's writers refuse, without a restart; given back, it writes.
+  void droitsRelusSansRedemarrer_data() { Support::moteurs_data(); }
+  void droitsRelusSansRedemarrer() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Fonctionnel::DefinirIdentite(QStringLiteral("jean"), QStringLiteral("poste1"));
+    const auto identite = qScopeGuard([] { Fonctionnel::DefinirIdentite({}, {}); });
+    Fonctionnel::OuvrirUtilisateur();
+    const qint64 soc = societe();
+    const QString ligneJean = QStringLiteral("UserName = ? AND ComputerName = ?");
+    auto fixerDroits = [&ligneJean](const QString &droits) {
+      Support::SemisDeTest autreCopie;  // the administrator's copy
+      QCOMPARE(Sql::modifier(QStringLiteral("Utilisateurs"), {{QStringLiteral("Droits"), droits}},
+                             Filtre(ligneJean, {QStringLiteral("jean"), QStringLiteral("poste1")})),
+               1);
+    };
+    fixerDroits(toutSauf(2));
+    Changements::Relever();
+    QVERIFY(!Fonctionnel::Droit(2));
+    QVERIFY(!ecrire(QStringLiteral("Evenements"), QStringLiteral("creation"), soc).ok);
+    fixerDroits(toutSauf(-1));
+    Changements::Relever();
+    QVERIFY(ecrire(QStringLiteral("Evenements"), QStringLiteral("creation"), soc).ok);
+  }
+
+  // The tripwire rings for a governed write around the writers, and only for it: not for a
+  // writer's statements, a fixture's seeding, or a table the gate does not govern.
+  void filDeDeclenchement_data() { Support::moteurs_data(); }
+  void filDeDeclenchement() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    QVERIFY(FilEcriture::Arme());  // every test runs with it
+    QStringList alarmes;
+    Portail::ArmerFil([&alarmes](const QString &table, const QString &) { alarmes << table; });
+    const qint64 soc =
+        Fiches::Societes().inserer({{QStringLiteral("RaisonSociale"), QStringLiteral("A")}}).num;
+    QVERIFY(soc > 0);
+    QCOMPARE(alarmes, QStringList());
+    {
+      Support::SemisDeTest semis;
+      Sql::executer(QStringLiteral("UPDATE Societes SET Ville = ? WHERE Num = ?"),
+                    {QStringLiteral("Lyon"), soc});
+    }
+    QCOMPARE(alarmes, QStringList());
+    Sql::executer(QStringLiteral("UPDATE Lexique SET Mot = Mot WHERE 1 = 0"));
+    QCOMPARE(alarmes, QStringList());
+    Sql::executer(QStringLiteral("UPDATE Societes SET Ville = ? WHERE Num = ?"),
+                  {QStringLiteral("Nantes"), soc});
+    Sql::executer(QStringLiteral("DELETE FROM Finance WHERE NumSoc = ?"), {soc});
+    QCOMPARE(alarmes, (QStringList{QStringLiteral("Societes"), QStringLiteral("Finance")}));
+    // A by-product's passage covers its own tables only.
+    {
+      const Portail::SousProduitEnCours journal(Portail::SousProduit::JournalAppel);
+      Sql::executer(QStringLiteral("DELETE FROM Evenements WHERE Num = 0"));
+    }
+    QCOMPARE(alarmes.size(), 3);
+    QCOMPARE(alarmes.last(), QStringLiteral("Evenements"));
+    Portail::ArmerFil({});
+  }
+};
+
+QTEST_MAIN(TstPortail)
+#include "tst_portail.moc"
