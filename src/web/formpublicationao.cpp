@@ -244,10 +244,14 @@ void FormPublicationAO::InitListeOffres() {
 }
 
 void FormPublicationAO::GenererPage() {
-  QList<qint64> choisies;
+  QList<qint64> cochees;
   for (int i = 0; i < List1->count(); ++i)
     if (List1->item(i)->checkState() == Qt::Checked)
-      choisies << List1->item(i)->data(Qt::UserRole).toLongLong();
+      cochees << List1->item(i)->data(Qt::UserRole).toLongLong();
+  // The ticks decide for the listed offers only: the offers his restriction hides from the
+  // user stay on the firm's page.
+  const QList<qint64> choisies =
+      Publication::OffresPubliees(mois3->isChecked(), m_aoPublic, cochees);
   m_aoPublic = Publication::EcrireSelection(choisies);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   bool ok = true;

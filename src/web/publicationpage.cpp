@@ -104,29 +104,54 @@ QString EcrireSelection(const QList<qint64> &nums) {
   return l.join(QLatin1Char(' '));
 }
 
-QList<EntreeOffre> ListeOffres(bool troisMois, const QString &aoPublic) {
-  QList<EntreeOffre> l;
+namespace {
+
+// The offers created in the period that `condition` keeps, newest first: the one reading of
+// the list and of the published selection.
+QList<QVariantMap> publicationPage_periode(bool troisMois, const Filtre &condition) {
   const QDateTime maintenant = Horloge::maintenant();
   const QDate limite3 = Horloge::aujourdhui().addDays(-90);
-  const QString selection = QLatin1Char(' ') + aoPublic + QLatin1Char(' ');
-  // The offers the user may see: only they can be chosen, shown and published.
   const Filtre requete =
       Sql::avecCondition(QStringLiteral("SELECT Num, DateCreation, Fonction, Utilisateur FROM AO"),
                          Filtre(QStringLiteral("DateCreation > ?"),
                                 {QDateTime(maintenant.date().addDays(-360), maintenant.time())})
-                             .et(Visibilite::Offres()),
+                             .et(condition),
                          QStringLiteral("ORDER BY DateCreation DESC, Num DESC"));
-  const QList<QVariantMap> lignes = Sql::lignes(requete.sql(), requete.valeurs());
-  for (const QVariantMap &r : lignes) {
-    const QVariant creation = r.value(QStringLiteral("DateCreation"));
-    if (troisMois && !(Sql::lireDate(creation) > limite3)) continue;
+  QList<QVariantMap> lignes = Sql::lignes(requete.sql(), requete.valeurs());
+  if (troisMois)
+    lignes.removeIf([&](const QVariantMap &r) {
+      return !(Sql::lireDate(r.value(QStringLiteral("DateCreation"))) > limite3);
+    });
+  return lignes;
+}
+
+}  // namespace
+
+QList<EntreeOffre> ListeOffres(bool troisMois, const QString &aoPublic) {
+  QList<EntreeOffre> l;
+  const QString selection = QLatin1Char(' ') + aoPublic + QLatin1Char(' ');
+  // The offers the user may see: only they can be chosen and shown in his list.
+  for (const QVariantMap &r : publicationPage_periode(troisMois, Visibilite::Offres())) {
     EntreeOffre e;
     e.num = r.value(QStringLiteral("Num")).toLongLong();
-    e.texte = publicationPage_date(creation) + QLatin1Char(' ') +
+    e.texte = publicationPage_date(r.value(QStringLiteral("DateCreation"))) + QLatin1Char(' ') +
               r.value(QStringLiteral("Fonction")).toString() + QStringLiteral(" (") +
               r.value(QStringLiteral("Utilisateur")).toString() + QLatin1Char(')');
     e.coche = selection.contains(QLatin1Char(' ') + QString::number(e.num) + QLatin1Char(' '));
     l << e;
+  }
+  return l;
+}
+
+QList<qint64> OffresPubliees(bool troisMois, const QString &aoPublic,
+                             const QList<qint64> &cochees) {
+  const Visibilite::Regle regle = Visibilite::Regle::courante();
+  const QList<qint64> publiees = LireSelection(aoPublic);
+  QList<qint64> l;
+  for (const QVariantMap &r : publicationPage_periode(troisMois, Filtre())) {
+    const qint64 num = r.value(QStringLiteral("Num")).toLongLong();
+    const bool vue = regle.offre(r.value(QStringLiteral("Utilisateur")).toString());
+    if (vue ? cochees.contains(num) : publiees.contains(num)) l << num;
   }
   return l;
 }

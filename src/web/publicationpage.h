@@ -1,5 +1,5 @@
 #pragma once
-// The job-offer page: the offers the user ticks in the publication window written as an
+// The job-offer page: the offers chosen in the publication window written as an
 // HTML page ("NOS POSTES A POURVOIR") or a CSV file, into the temporary file that the
 // window shows and uploads. No widget here.
 #include <QByteArray>
@@ -20,6 +20,13 @@ struct EntreeOffre {
 // The offers created in the last 360 days (the last 90 with `troisMois`) that the user may see
 // (Visibilite), newest first.
 QList<EntreeOffre> ListeOffres(bool troisMois, const QString &aoPublic);
+
+// The offers the page publishes, in the list's order. The page is the firm's, whoever builds
+// it: of the offers of the period, those the user may see follow his ticks (`cochees`), the
+// others (hidden from him by his restriction) keep their place in the stored selection
+// `aoPublic`. Offers out of the period, or no more, leave it, for every user alike. Every
+// generation of the page (the window's load, its options and ticks, "Enregistrer") takes it.
+QList<qint64> OffresPubliees(bool troisMois, const QString &aoPublic, const QList<qint64> &cochees);
 
 // The selection text ("12 15 18") read into numbers; anything else than numbers is dropped.
 QList<qint64> LireSelection(const QString &aoPublic);

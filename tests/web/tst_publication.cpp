@@ -1,7 +1,8 @@
 // The job-offer page and its publication, on a seeded base: the page of no offer and of
 // chosen offers (summary, levels, filled offers, reply contacts, markup of an offer never
 // reaching the page, Windows-1252 with entities), the CSV file, the offer list and its
-// period, the selection read as numbers only; then the window: "Enregistrer" keeping the
+// period, the selection read as numbers only; the page of the firm kept whole when a restricted
+// user builds it; then the window: "Enregistrer" keeping the
 // password out of the shared settings, and "Publier" to the local FTP server (the "Rep."
 // cases, a wrong password, a missing directory, the missing settings), an "Adresse FTP"
 // that looks like a program, and the user's own command; settings the base refuses to keep
@@ -25,10 +26,10 @@
 #include "data/parametres.h"
 #include "data/secrets.h"
 #include "data/sql.h"
-#include "support/environnement.h"
-#include "support/serveurs.h"
 #include "support/data/basedetest.h"
 #include "support/data/photo.h"
+#include "support/environnement.h"
+#include "support/serveurs.h"
 #include "ui/controles.h"
 #include "web/formpublicationao.h"
 #include "web/publicationftp.h"
@@ -186,6 +187,113 @@ class TstPublication : public QObject {
     QCOMPARE(l.size(), 2);
     QCOMPARE(Publication::LireSelection(QStringLiteral("12 15) OR 1=1 -- 18 x 12")),
              (QList<qint64>{12, 18}));
+  }
+
+  // The page is the firm's, whoever builds it. Paul (service VENTES) and Marc (ACHATS) each
+  // publish an offer. Paul restricted (rights 15 to 17, no right 12) lists and ticks only his
+  // own; whatever he ticks, Marc's published offer stays on the page and in the stored
+  // selection, through the window's load, its ticks, its period and "Enregistrer". The period
+  // leaves an offer out for every user alike. Paul free lists both, and his ticks decide.
+  void pageDeLaSociete_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<bool>("restreint");
+    QTest::addColumn<QString>("decocher");  // the listed offer Paul unticks, empty: none
+    QTest::addColumn<bool>("troisMois");
+    QTest::addColumn<int>("ageMarc");           // days since Marc's offer was created
+    QTest::addColumn<QStringList>("listees");   // Paul's list
+    QTest::addColumn<QStringList>("publiees");  // the page's offers, in its order
+    const QString paul = QStringLiteral("Poste Paul"), marc = QStringLiteral("Poste Marc");
+    Support::lignesMoteurs("restreint, rien de changé", true, QString(), false, 10,
+                           QStringList{paul}, QStringList{paul, marc});
+    Support::lignesMoteurs("restreint, la sienne retirée", true, paul, false, 10, QStringList{paul},
+                           QStringList{marc});
+    Support::lignesMoteurs("restreint, l'autre hors période", true, QString(), true, 100,
+                           QStringList{paul}, QStringList{paul});
+    Support::lignesMoteurs("libre, l'autre retirée", false, marc, false, 10,
+                           QStringList{paul, marc}, QStringList{paul});
+    Support::lignesMoteurs("libre, rien de changé", false, QString(), false, 10,
+                           QStringList{paul, marc}, QStringList{paul, marc});
+  }
+  void pageDeLaSociete() {
+    QFETCH(bool, restreint);
+    QFETCH(QString, decocher);
+    QFETCH(bool, troisMois);
+    QFETCH(int, ageMarc);
+    QFETCH(QStringList, listees);
+    QFETCH(QStringList, publiees);
+    QVERIFY2(preparer(Support::moteurCourant()), m_base->erreur());
+    for (const auto &[nom, service] : {std::pair{QStringLiteral("Paul"), QStringLiteral("VENTES")},
+                                       std::pair{QStringLiteral("Marc"), QStringLiteral("ACHATS")}})
+      QVERIFY(Sql::inserer(QStringLiteral("Utilisateurs"),
+                           {{QStringLiteral("UserName"), nom.toLower()},
+                            {QStringLiteral("ComputerName"), QStringLiteral("poste")},
+                            {QStringLiteral("Utilisateur"), nom},
+                            {QStringLiteral("Parametres"), QStringLiteral("MonService=") + service +
+                                                               QStringLiteral("\r\n")}}) > 0);
+    QHash<QString, qint64> num;
+    num.insert(QStringLiteral("Poste Paul"),
+               offre(QStringLiteral("Poste Paul"), 5, QStringLiteral("Ouvert"),
+                     {{QStringLiteral("Utilisateur"), QStringLiteral("Paul")}}));
+    num.insert(QStringLiteral("Poste Marc"),
+               offre(QStringLiteral("Poste Marc"), ageMarc, QStringLiteral("Ouvert"),
+                     {{QStringLiteral("Utilisateur"), QStringLiteral("Marc")}}));
+    Parametres::FixerValeur(
+        QStringLiteral("AOPublic"),
+        Publication::EcrireSelection(
+            {num.value(QStringLiteral("Poste Paul")), num.value(QStringLiteral("Poste Marc"))}));
+    Parametres::FixerValeur(QStringLiteral("MonService"), QStringLiteral("VENTES"));
+    QStringList d;
+    for (int i = 0; i < 18; ++i)
+      d << ((i == 12) ? (restreint ? QStringLiteral("0") : QStringLiteral("1"))
+            : i >= 15 ? (restreint ? QStringLiteral("1") : QStringLiteral("0"))
+                      : QStringLiteral("1"));
+    principale().Droits = d.join(QLatin1Char(';')) + QLatin1Char(';');
+    const auto retablir = qScopeGuard([] {
+      Parametres::FixerValeur(QStringLiteral("MonService"), QString());
+      principale().Droits.clear();
+    });
+    Systeme::RepondeurEnregistreur messages;
+
+    auto *f = qobject_cast<FormPublicationAO *>(
+        (Publication::EnregistrerEcran(), Ecrans::Devant(QStringLiteral("FormPublicationAO"))));
+    QVERIFY(f);
+    f->resize(std::min(f->width(), 1024), std::min(f->height(), 768 - 40));
+    const auto listees_ = [f] {
+      QStringList l;
+      for (int i = 0; i < f->List1->count(); ++i)
+        l << f->List1->item(i)->text().section(QLatin1Char(' '), 1, 2);
+      return l;
+    };
+    QCOMPARE(listees_(), listees);
+    // The window's load rebuilt the page: nothing of the firm's was lost by it.
+    QCOMPARE(Publication::LireSelection(f->AOPublic()).size(), 2);
+    if (troisMois) f->mois3->setChecked(true);
+    for (int i = 0; i < f->List1->count(); ++i)
+      if (!decocher.isEmpty() && f->List1->item(i)->text().contains(decocher))
+        f->List1->item(i)->setCheckState(Qt::Unchecked);
+    cliquer(f->Generer);
+
+    // The stored selection and the page hold the same offers, in the list's order.
+    QList<qint64> attendues;
+    for (const QString &p : publiees) attendues << num.value(p);
+    QCOMPARE(Publication::LireSelection(Parametres::Valeur(QStringLiteral("AOPublic"))), attendues);
+    QFile page(Publication::FichierTemporaire());
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    const QString texte = Systeme::DepuisCp1252(page.readAll());
+    QStringList surLaPage;
+    for (const QString &p : {QStringLiteral("Poste Paul"), QStringLiteral("Poste Marc")})
+      if (texte.contains(QStringLiteral("size=4 color=#0>") + p)) surLaPage << p;
+    std::sort(surLaPage.begin(), surLaPage.end(), [&texte](const QString &a, const QString &b) {
+      return texte.indexOf(a) < texte.indexOf(b);
+    });
+    QCOMPARE(surLaPage, publiees);
+    // What Paul sees stays his: his list, and his ticks only.
+    QCOMPARE(listees_(), troisMois ? QStringList{QStringLiteral("Poste Paul")} : listees);
+    QCOMPARE(messages.textes(), QStringList());
+    Support::photo(
+        f, QStringLiteral("publication-page-") + QString::fromLatin1(QTest::currentDataTag())
+                                                     .replace(QLatin1Char(' '), QLatin1Char('-'))
+                                                     .remove(QLatin1Char(',')));
   }
 
   // Who answers the candidates, for each way of filling the two reply fields: a field left
