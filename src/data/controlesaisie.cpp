@@ -271,10 +271,18 @@ Resultat Verifier(const QString &table, const QMap<QString, QString> &textes,
       }
       continue;
     }
-    if (!v.coupe.isEmpty()) r.avertissements << v.coupe;
+    if (!v.coupe.isEmpty()) {
+      r.avertissements << v.coupe;
+      r.coupes.insert(c.nom, v.valeur.toString());
+    }
     r.colonnes.insert(c.nom, v.valeur);
   }
   return r;
+}
+
+void MontrerTextesEcrits(const Resultat &r, QMap<QString, QString> &textes) {
+  for (auto it = r.coupes.cbegin(); it != r.coupes.cend(); ++it)
+    if (textes.contains(it.key())) textes.insert(it.key(), it.value());
 }
 
 }  // namespace ControleSaisie

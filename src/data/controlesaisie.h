@@ -61,10 +61,11 @@ Valeur Convertir(const Schema::Colonne &c, const QString &texte, const QString &
                  const Lecteurs &lecteurs = {});
 
 struct Resultat {
-  QVariantMap colonnes;        // the values to write (the refused ones aside)
-  QString message;             // the first refusal; empty when every text is held
-  QString champ;               // the column of that refusal (to put the focus there)
-  QStringList avertissements;  // the cuts, to tell after the save
+  QVariantMap colonnes;           // the values to write (the refused ones aside)
+  QString message;                // the first refusal; empty when every text is held
+  QString champ;                  // the column of that refusal (to put the focus there)
+  QStringList avertissements;     // the cuts, to tell after the save
+  QMap<QString, QString> coupes;  // column -> its text as cut, the form the row holds
   bool ok() const { return message.isEmpty(); }
 };
 // Reads the texts of `textes` (column -> typed text) for table `table`; columns the table does
@@ -72,6 +73,10 @@ struct Resultat {
 // column's name otherwise).
 Resultat Verifier(const QString &table, const QMap<QString, QString> &textes,
                   const QMap<QString, QString> &libelles = {}, const Lecteurs &lecteurs = {});
+
+// After the save, a card shows what its row holds: each text of `textes` the check cut (`r`)
+// takes its cut form, so that the user reads, and the next save starts from, the stored text.
+void MontrerTextesEcrits(const Resultat &r, QMap<QString, QString> &textes);
 
 // "La zone « Date limite » doit contenir une date (jj/mm/aaaa) : « 31/02/2026 »", and its
 // siblings for whole numbers and numbers.

@@ -384,11 +384,12 @@ namespace {
 
 // A stored offer: the fields changed since the card read it, asked about when another user
 // changed them too.
-ResultatEnregistrement modifierAO(Fiche &f, const QVariantMap &colonnes, const Depart &depart,
-                                  const Fiches::QuestionConflit &question, const Schema::Table &tAO,
-                                  const QMap<QString, QString> &libelles,
+ResultatEnregistrement modifierAO(Fiche &f, const ControleSaisie::Resultat &verifie,
+                                  const Depart &depart, const Fiches::QuestionConflit &question,
+                                  const Schema::Table &tAO, const QMap<QString, QString> &libelles,
                                   ResultatEnregistrement r) {
   const QString lieu = QStringLiteral("FormAO MAJ");
+  const QVariantMap &colonnes = verifie.colonnes;
   const qint64 num = lireEntier(f.value(cleOffre("Num"))).value_or(0);
   QVariantMap avant;
   if (!depart.ligne.isEmpty()) {
@@ -420,7 +421,10 @@ ResultatEnregistrement modifierAO(Fiche &f, const QVariantMap &colonnes, const D
         ModProcessus::JournaliserEcritureDifferee(QStringLiteral("AO"), num, QStringLiteral("M"));
     if (!journal.message.isEmpty()) r.avertissements << journal.message;
   }
-  // The fields only another user changed show their value.
+  // The card shows what was written: a text cut to its column shows cut...
+  ControleSaisie::MontrerTextesEcrits(verifie, f);
+  // ...and the fields only another user changed (or whose other value the user took) show
+  // their value.
   for (auto it = e.ligne.cbegin(); it != e.ligne.cend(); ++it) {
     if (changements.contains(it.key()) || !f.contains(it.key()) ||
         Fiches::MemeValeur(QStringLiteral("AO"), it.key(), it.value(),
@@ -458,7 +462,7 @@ ResultatEnregistrement EnregistrerAO(Fiche &f, const std::function<void(Fiche &)
                              : lireEntier(f.value(QStringLiteral("NumSoc"))).value_or(0);
     const ControleSaisie::Resultat v = verifierAO(*tAO, f, false, libelles);
     r.avertissements = v.avertissements;
-    r = modifierAO(f, v.colonnes, depart, question, *tAO, libelles, r);
+    r = modifierAO(f, v, depart, question, *tAO, libelles, r);
     if (creee > 0 && !r.ecrit) {
       // The offer was not saved: the company made for it goes again, and the card names it
       // to create as before. Undoing its own creation is part of the same right.
@@ -599,6 +603,8 @@ ResultatEnregistrement EnregistrerAO(Fiche &f, const std::function<void(Fiche &)
     Systeme::LogError(lieu, 0, r.erreur);
     return rendre();
   }
+  // The card shows what was written: a text cut to its column shows cut.
+  ControleSaisie::MontrerTextesEcrits(v, f);
   r.ecrit = true;
   return r;
 }

@@ -173,7 +173,7 @@ class TstControleSaisie : public QObject {
   }
 
   // A whole card: the first refusal in the table's order, named by the card's caption; the
-  // key and unknown columns left out; the cuts listed.
+  // key and unknown columns left out; the cuts listed, and shown on the card as written.
   void verifier() {
     Support::Environnement env;
     const ControleSaisie::Resultat r = ControleSaisie::Verifier(
@@ -193,6 +193,13 @@ class TstControleSaisie : public QObject {
     QVERIFY(!r.colonnes.contains(QStringLiteral("Inconnue")));
     QCOMPARE(r.avertissements,
              QStringList{QStringLiteral("La zone « Lieu » a été tronquée à 30 caractères")});
+    // The card's texts once written: the cut one as the row holds it, the others as typed.
+    QMap<QString, QString> carte{{QStringLiteral("Lieu"), QString(40, u'L')},
+                                 {QStringLiteral("Tarif"), QStringLiteral("45 000,50")}};
+    ControleSaisie::MontrerTextesEcrits(r, carte);
+    QCOMPARE(carte,
+             (QMap<QString, QString>{{QStringLiteral("Lieu"), QString(30, u'L')},
+                                     {QStringLiteral("Tarif"), QStringLiteral("45 000,50")}}));
   }
 
   // What the check lets through, each engine stores and gives back unchanged.

@@ -607,11 +607,19 @@ class TstFormAO : public QObject {
     Systeme::DefinirRepondeur({});
   }
 
-  // A title longer than its column (50) is not cut in silence: the save says so, and the
-  // base holds its first 50 characters. The notice comes once the card holds what was saved:
-  // while it waits, closing the card has nothing left to ask.
-  void titreTropLong_data() { Support::moteurs_data(); }
+  // A title (50) and a place (30) longer than their columns are not cut in silence: the save
+  // says so and the base holds their first characters. The notice comes once the card holds
+  // what was saved: while it waits, closing the card has nothing left to ask. Then the card
+  // shows what the base holds, on a new offer and on a stored one, and the next save starts
+  // from it: nothing more to cut, nothing to write back.
+  void titreTropLong_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<bool>("existante");
+    Support::lignesMoteurs("nouvelle", false);
+    Support::lignesMoteurs("enregistrée", true);
+  }
   void titreTropLong() {
+    QFETCH(bool, existante);
     QVERIFY2(ouvrir(), m_base->erreur());
     FormAO *f = carte();
     QStringList textes;
@@ -622,21 +630,53 @@ class TstFormAO : public QObject {
       return 1;
     });
     const auto sansRepondeur = qScopeGuard([] { Systeme::DefinirRepondeur({}); });
+    f->resize(std::min(f->width(), 1024), std::min(f->height(), 768 - 40));
     QVERIFY(QTest::qWaitForWindowExposed(f));
+    QLineEdit *lieu = f->champ(QStringLiteral("Lieu"));
+    if (existante) {
+      f->Fonction->setText(QStringLiteral("Comptable"));
+      lieu->setText(QStringLiteral("Lyon"));
+      cliquer(f->BoutonZel1);
+      QCOMPARE(textes, QStringList{QStringLiteral("Création effectuée")});
+      textes.clear();
+    }
     const QString titre =
         QStringLiteral("Responsable administratif et financier filiale lyonnaise");  // 56
-    QVERIFY(titre.size() > 50);
+    const QString ville = QStringLiteral("Saint-Rémy-lès-Chevreuse-Yvelines-78");    // 36
+    QVERIFY(titre.size() > 50 && ville.size() > 30);
     f->Fonction->setText(titre);
-    f->champ(QStringLiteral("Lieu"))->setText(QStringLiteral("Lyon"));
+    lieu->setText(ville);
     cliquer(f->BoutonZel1);
-    QVERIFY2(textes.contains(
+    // One notice for both cuts.
+    const QStringList coupes = textes.filter(QStringLiteral("tronquée"));
+    QCOMPARE(coupes.size(), 1);
+    QVERIFY2(coupes.first().startsWith(
                  QStringLiteral("La zone « Intitulé du poste » a été tronquée à 50 caractères")),
-             qPrintable(textes.join(u'|')));
+             qPrintable(coupes.first()));
+    QVERIFY2(coupes.first().endsWith(QStringLiteral(" a été tronquée à 30 caractères")),
+             qPrintable(coupes.first()));
     QVERIFY(!aEnregistrerPendantAvis);
-    QCOMPARE(textes.last(), QStringLiteral("Création effectuée"));
-    const QString stocke = Sql::valeur(QStringLiteral("SELECT Fonction FROM AO")).toString();
+    QCOMPARE(textes.last(), existante ? QStringLiteral("Mise à jour effectuée")
+                                      : QStringLiteral("Création effectuée"));
+    const QVariantMap ao = Sql::ligne(QStringLiteral("SELECT Fonction, Lieu FROM AO"));
+    const QString stocke = ao.value(QStringLiteral("Fonction")).toString();
     QCOMPARE(stocke.size(), 50);
     QVERIFY2(titre.startsWith(stocke, Qt::CaseInsensitive), qPrintable(stocke));
+    QCOMPARE(ao.value(QStringLiteral("Lieu")).toString(), ville.left(30));
+    // The card reads as the base: the cut texts, nothing left to save.
+    QCOMPARE(f->Fonction->text(), stocke);
+    QCOMPARE(lieu->text(), ville.left(30));
+    QVERIFY(!f->EditionEnCours());
+    photo(f, existante ? QStringLiteral("formao-coupe-existante")
+                       : QStringLiteral("formao-coupe-nouvelle"));
+
+    // Another field changed and saved: the cut texts go as they stand, nothing more is cut.
+    textes.clear();
+    f->champ(QStringLiteral("Duree"))->setText(QStringLiteral("6"));
+    cliquer(f->BoutonZel1);
+    QCOMPARE(textes, QStringList{QStringLiteral("Mise à jour effectuée")});
+    QCOMPARE(Sql::ligne(QStringLiteral("SELECT Fonction, Lieu FROM AO")), ao);
+    QCOMPARE(f->Fonction->text(), stocke);
   }
 
   // The company picker finds a word inside a company's name ("berthon" in "Ateliers

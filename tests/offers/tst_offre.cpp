@@ -328,7 +328,8 @@ class TstOffre : public QObject {
     }
   }
 
-  // An update: cuts (told), a cleared number cleared, the deferred-write journal.
+  // An update: cuts (told, and shown on the card as written), a cleared number cleared, the
+  // deferred-write journal.
   void miseAJour_data() { Support::moteurs_data(); }
   void miseAJour() {
     QVERIFY2(ouvrir(), m_base->erreur());
@@ -346,6 +347,9 @@ class TstOffre : public QObject {
     QCOMPARE(ao.value(QStringLiteral("Fonction")).toString(), QString(50, QLatin1Char('T')));
     QVERIFY(ao.value(QStringLiteral("Duree")).isNull());
     QCOMPARE(ao.value(QStringLiteral("Lieu")).toString().size(), 30);
+    // The card's fields hold what was written, the cut texts cut.
+    QCOMPARE(f.value(QStringLiteral("Fonction")), ao.value(QStringLiteral("Fonction")).toString());
+    QCOMPARE(f.value(QStringLiteral("Lieu")), ao.value(QStringLiteral("Lieu")).toString());
     QCOMPARE(r.avertissements,
              (QStringList{QStringLiteral("La zone « Fonction » a été tronquée à 50 caractères"),
                           QStringLiteral("La zone « Lieu » a été tronquée à 30 caractères")}));
