@@ -92,6 +92,9 @@ FormJourCalendrier::FormJourCalendrier(QWidget *parent) : QWidget(parent) {
       Horloge::localeFr().toString(Horloge::aujourdhui(), QStringLiteral("dd MMMM yyyy")));
   ajusterDateJour();
   chargerUtilisateurs();
+  // A user deleted or renamed in this copy (the users page) leaves the buttons at once.
+  connect(&Fonctionnel::SuiviUtilisateurs::instance(),
+          &Fonctionnel::SuiviUtilisateurs::ListeChangee, this, [this] { chargerUtilisateurs(); });
   const QWidget *societes = Ecrans::SiCharge(ModEvenements::Vues::ecranSocietes());
   NouvelleAction->setText(QStringLiteral("Evènement ") +
                           (societes ? societes->property("RaisonSociale").toString() : QString()));
@@ -212,6 +215,10 @@ void FormJourCalendrier::ajusterColonnes() {
 }
 
 void FormJourCalendrier::chargerUtilisateurs() {
+  // The user whose day is shown stays chosen while he is listed (the current user at first).
+  const QString choisi = m_choisi >= 0 && m_choisi < m_utilisateurs.size()
+                             ? m_utilisateurs.at(m_choisi)
+                             : principale().Utilisateur;
   m_utilisateurs = ReglesAgenda::UtilisateursVisibles(
       Parametres::Valeur(QStringLiteral("MonService")), Fonctionnel::RelireUtilisateurs(), true);
   for (int i = 0; i < NbBoutons; ++i) {
@@ -223,7 +230,7 @@ void FormJourCalendrier::chargerUtilisateurs() {
     // The stored name ("Systeme") is what the day is read for; the user reads it in French.
     b->setToolTip(Evenement::AuteurAffiche(m_utilisateurs.at(i)));
   }
-  m_choisi = int(m_utilisateurs.indexOf(principale().Utilisateur));
+  m_choisi = int(m_utilisateurs.indexOf(choisi));
 }
 
 QString FormJourCalendrier::utilisateurAffiche() const {

@@ -270,6 +270,9 @@ FormNewCal::FormNewCal(QWidget *parent) : QWidget(parent) {
   LibSynchro->show();
   ImageSynchro->show();
   chargerUtilisateurs();
+  // A user deleted or renamed in this copy (the users page) leaves the list at once.
+  connect(&Fonctionnel::SuiviUtilisateurs::instance(),
+          &Fonctionnel::SuiviUtilisateurs::ListeChangee, this, [this] { chargerUtilisateurs(); });
 
   // The company tree does not repaint while the first view is drawn.
   QWidget *arbre = nullptr;
@@ -558,7 +561,8 @@ void FormNewCal::showEvent(QShowEvent *e) {
     m_place = true;
     QTimer::singleShot(0, this, [this] { Placer(); });
   } else if (!e->spontaneous()) {
-    // Shown again: a user who started the program since is in the list.
+    // Shown again: a user who started the program since is in the list, one deleted or
+    // renamed meanwhile is not.
     chargerUtilisateurs();
   }
 }

@@ -178,8 +178,7 @@ FormFiltre::FormFiltre(QWidget *parent) : QWidget(parent) {
   connect(BoutonZel1, &BoutonZel::Click, this, &FormFiltre::BoutonZel1_Click);
   connect(BoutonZel2, &BoutonZel::Click, this, &FormFiltre::BoutonZel2_Click);
 
-  // Pick lists with fixed or once-read items.
-  ListeUtilisateurs->addItems(Fonctionnel::RelireUtilisateurs());
+  // Pick lists with fixed or once-read items (the users' is read as it opens).
   ListeCond->addItems(ReglesFiltre::ListeCond());
   ListeChamps->addItems(ReglesFiltre::ListeChamps());
   resize(760, 600);
@@ -221,6 +220,11 @@ void FormFiltre::BasculerListe(QListWidget *liste) {
     liste->clear();
     if (QWidget *p = Ecrans::SiCharge(QStringLiteral("FormProspect")))
       liste->addItems(p->property("ListeCategories").toStringList());
+  }
+  if (liste == ListeUtilisateurs) {
+    // The users as the base holds them now: one come, deleted or renamed since is followed.
+    liste->clear();
+    liste->addItems(Fonctionnel::RelireUtilisateurs());
   }
   if (liste == ListePays && liste->count() == 0) {
     for (const QVariantMap &l :

@@ -73,27 +73,22 @@ QString sansApostrophe(QString s) {
 
 // The user list as the base holds it (this user always in it), and whether another user works
 // on a local copy of this base; the rows read, -1 when the base could not be read (the list
-// kept as it was). `garder`: the names already listed stay (a list read again while the
-// program runs only grows).
-int relireUtilisateurs(bool garder) {
+// kept as it was).
+int relireUtilisateurs() {
   Principale &p = principale();
   QList<QVariantMap> lignes;
   if (!lire(QStringLiteral("SELECT Utilisateur, Parametres FROM Utilisateurs ORDER BY Utilisateur"),
             {}, &lignes))
     return -1;
-  QStringList liste = garder ? p.ListeUtilisateurs : QStringList();
+  QStringList liste;
   QSet<QString> cles;
-  for (const QString &nom : std::as_const(liste))
-    cles.insert(TraitementChaines::NormaliserChaine(nom));
   if (!lignes.isEmpty()) {
     p.PosteSynchro = false;
     for (const QVariantMap &l : std::as_const(lignes)) {
+      // One name a row (the count of rows sets the timer's and the upkeep's thresholds).
       const QString nom = sansApostrophe(l.value(QStringLiteral("Utilisateur")).toString());
-      // Read again, a name already listed keeps its place.
-      if (!garder || !cles.contains(TraitementChaines::NormaliserChaine(nom))) {
-        liste << nom;
-        cles.insert(TraitementChaines::NormaliserChaine(nom));
-      }
+      liste << nom;
+      cles.insert(TraitementChaines::NormaliserChaine(nom));
       if (l.value(QStringLiteral("Parametres"))
               .toString()
               .contains(QStringLiteral("ModeSynchro=1")) &&
@@ -101,8 +96,8 @@ int relireUtilisateurs(bool garder) {
         p.PosteSynchro = true;
     }
   }
-  if (!cles.contains(TraitementChaines::NormaliserChaine(p.Utilisateur)) &&
-      !(garder && p.Utilisateur.isEmpty()))
+  if (!p.Utilisateur.isEmpty() &&
+      !cles.contains(TraitementChaines::NormaliserChaine(p.Utilisateur)))
     liste << p.Utilisateur;
   p.ListeUtilisateurs = liste;
   return int(lignes.size());
@@ -246,8 +241,15 @@ QString DroitsParDefaut(int elements, bool premier) {
 }
 
 const QStringList &RelireUtilisateurs() {
-  relireUtilisateurs(true);
+  const QStringList avant = principale().ListeUtilisateurs;
+  if (relireUtilisateurs() >= 0 && principale().ListeUtilisateurs != avant)
+    emit SuiviUtilisateurs::instance().ListeChangee();
   return principale().ListeUtilisateurs;
+}
+
+SuiviUtilisateurs &SuiviUtilisateurs::instance() {
+  static SuiviUtilisateurs suivi;
+  return suivi;
 }
 
 Systeme::Avis OuvrirUtilisateur() {
@@ -406,7 +408,7 @@ Systeme::Avis OuvrirUtilisateur() {
     LiensFenetre::InfoAccueil(QStringLiteral("Chargement des Utilisateurs"));
 
   // The user list, and whether another user works on a local copy of this base.
-  const int nombre = relireUtilisateurs(false);
+  const int nombre = relireUtilisateurs();
   if (odbc)
     Systeme::LogDebug(kLieuUtilisateurs, QStringLiteral("ouvrir util nombre util"),
                       QString::number(nombre));

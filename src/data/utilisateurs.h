@@ -4,6 +4,7 @@
 // A user is the account name from the system's user database (an apostrophe made a blank) on
 // this computer (its host name); users have no password. Each user has one row of
 // Utilisateurs per computer; the row "Systeme" holds the shared settings text.
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -28,11 +29,24 @@ QString DroitsParDefaut(int elements, bool premierUtilisateur);
 // flag and comes back with "Problème d'inscription de l'utilisateur" for the caller to show.
 Systeme::Avis OuvrirUtilisateur();
 
-// The user list (principale().ListeUtilisateurs) read again from the base: a user who started
-// the program for the first time on another computer is in it without a restart (the names
-// listed stay). The screens that list the users call it as they (re)build their list. Kept as
-// it was when the base cannot be read.
+// The user list (principale().ListeUtilisateurs) read again from the base, as the start-up
+// reads it: a user who started the program for the first time on another computer is in it
+// without a restart, a user deleted or renamed on the users page is gone (under his new name),
+// this user always in it. The screens that list the users call it as they (re)build their
+// list. Kept as it was when the base cannot be read. When the list read differs from the one
+// held, SuiviUtilisateurs says so.
 const QStringList &RelireUtilisateurs();
+
+// Tells the lists of users that stay shown (the agenda's, the day view's) that the users list
+// changed in this copy: a user deleted or renamed on the users page, or one come or gone since
+// the last reading. They read it again (RelireUtilisateurs, which then finds nothing new).
+class SuiviUtilisateurs : public QObject {
+  Q_OBJECT
+ public:
+  static SuiviUtilisateurs &instance();
+ signals:
+  void ListeChangee();
+};
 
 // Writes the shared text into the row "Systeme" and the personal text into the user's row,
 // each only when it changed since last written; the secrets go to the Secrets store. The

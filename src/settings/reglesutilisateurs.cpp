@@ -46,7 +46,7 @@ QString reglesUtil_dateAffichee(const QVariant &v) {
   if (!d.isValid()) return v.toString();
   return QLocale(QLocale::French, QLocale::France)
       .toString(d, d.time() == QTime(0, 0) ? QStringLiteral("dd/MM/yyyy")
-                                            : QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+                                           : QStringLiteral("dd/MM/yyyy HH:mm:ss"));
 }
 
 }  // namespace
@@ -54,10 +54,10 @@ QString reglesUtil_dateAffichee(const QVariant &v) {
 Liste Charger() {
   Liste l;
   bool ok = false;
-  const QList<QVariantMap> lignes = Sql::lignes(
-      QStringLiteral("SELECT Num, Utilisateur, ComputerName FROM Utilisateurs ORDER BY "
-                     "Utilisateur, Num"),
-      {}, &ok);
+  const QList<QVariantMap> lignes =
+      Sql::lignes(QStringLiteral("SELECT Num, Utilisateur, ComputerName FROM Utilisateurs ORDER BY "
+                                 "Utilisateur, Num"),
+                  {}, &ok);
   if (!ok) return l;
   l.ok = true;
   for (const QVariantMap &r : lignes) {
@@ -94,8 +94,7 @@ bool EstLigneSysteme(const QString &userName) {
 }
 
 bool EstUtilisateurCourant(const QString &userName, const QString &computerName) {
-  return userName == Fonctionnel::CleUtilisateur() &&
-         computerName == Fonctionnel::CleOrdinateur();
+  return userName == Fonctionnel::CleUtilisateur() && computerName == Fonctionnel::CleOrdinateur();
 }
 
 Fiche Lire(qint64 num) {
@@ -160,6 +159,8 @@ Systeme::AvisValeur<Suppression> Supprimer(const Fiche &fiche, const Systeme::Qu
             Systeme::Avis::Echec(
                 QStringLiteral("La suppression de l'utilisateur a échoué : la base de données ne "
                                "l'a pas acceptée."))};
+  // The lists of users of this copy drop him at once.
+  Fonctionnel::RelireUtilisateurs();
   return {Suppression::Faite, Systeme::Avis::Reussite()};
 }
 
@@ -255,9 +256,9 @@ Systeme::AvisValeur<FinFiche> Enregistrer(const Fiche &fiche, QString *ancienNom
     if (ok && !lignes.isEmpty()) {
       QString texte = lignes.first().value(QStringLiteral("Parametres")).toString();
       texte = MettreAJourCle(texte, kRglUtilCleService, fiche.Service, true);
-      texte = MettreAJourCle(texte, kRglUtilCleCalendrier,
-                             fiche.CalendrierMasque ? QStringLiteral("1") : QStringLiteral("0"),
-                             true);
+      texte =
+          MettreAJourCle(texte, kRglUtilCleCalendrier,
+                         fiche.CalendrierMasque ? QStringLiteral("1") : QStringLiteral("0"), true);
       ecrireLigne({{QStringLiteral("Parametres"), texte}},
                   Filtre(QStringLiteral("Num = ?"), {lignes.first().value(QStringLiteral("Num"))}));
     }
@@ -270,6 +271,8 @@ Systeme::AvisValeur<FinFiche> Enregistrer(const Fiche &fiche, QString *ancienNom
                                "modifié."))};
   }
   if (renommer && ancienNom) *ancienNom = nouveau;
+  // The lists of users of this copy show the new name at once.
+  if (renommer) Fonctionnel::RelireUtilisateurs();
   return {FinFiche::Suite, Systeme::Avis::Reussite()};
 }
 

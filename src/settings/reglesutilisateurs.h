@@ -63,7 +63,8 @@ enum class Suppression {
   Echec,          // the statement failed (its message)
   Faite
 };
-// Deletes the user shown after `question` confirms; only the user's row goes.
+// Deletes the user shown after `question` confirms; only the user's row goes. The users list
+// of this copy is read again (Fonctionnel::RelireUtilisateurs): the lists shown drop him.
 Systeme::AvisValeur<Suppression> Supprimer(const Fiche &fiche, const Systeme::Question &question);
 
 enum class FinFiche {
@@ -73,7 +74,8 @@ enum class FinFiche {
 // Writes the user shown: a rename of the display name everywhere (after a question), the
 // rights string and, when the service box is enabled, the service and the calendar hiding in
 // the row's settings text. `ancienNom` is the name when the user was selected; it takes the
-// new name after a rename. A refusal or a failure comes with its message.
+// new name after a rename; the users list of this copy is then read again, the lists shown
+// take the new name. A refusal or a failure comes with its message.
 Systeme::AvisValeur<FinFiche> Enregistrer(const Fiche &fiche, QString *ancienNom,
                                           const Systeme::Question &question);
 

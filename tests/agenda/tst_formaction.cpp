@@ -25,6 +25,7 @@
 #include "data/sql.h"
 #include "events/modevenements.h"
 #include "events/temoinsevenements.h"
+#include "support/data/instantane.h"
 #include "support/data/photo.h"
 #include "ui/controles.h"
 
@@ -93,10 +94,11 @@ class TstFormAction : public QObject {
 
   bool ouvrir() {
     m_banc = std::make_unique<Banc>(Support::moteurCourant());
-    principale().ListeUtilisateurs = {QStringLiteral("Paul"), QStringLiteral("Marie")};
+    if (!m_banc->ouvert()) return false;
+    Support::semerUtilisateurs({QStringLiteral("Paul"), QStringLiteral("Marie")});
     Agenda::EnregistrerEcrans();
     ModEvenements::ImprimerEvenement.Lier([this](qint64 n) { m_impressions << n; });
-    return m_banc->ouvert();
+    return true;
   }
 
  private slots:
@@ -307,7 +309,7 @@ class TstFormAction : public QObject {
   void auteurSysteme_data() { Support::moteurs_data(); }
   void auteurSysteme() {
     QVERIFY2(ouvrir(), m_banc->erreur());
-    principale().ListeUtilisateurs << QStringLiteral("Systeme");
+    Support::semerUtilisateurs({QStringLiteral("Systeme")});
     const QDateTime creation(QDate(2026, 3, 10), QTime(9, 0));
     const QDateTime date(QDate(2026, 3, 24), QTime(14, 30));
     const qint64 lettre = m_banc->evenement(-1, date, creation, QStringLiteral("Courrier"),
@@ -517,8 +519,8 @@ class TstFormAction : public QObject {
     for (QLineEdit *c : {f->Utilisateur, f->Societe, f->JourJ, f->Heure, f->Duree, f->DateFin})
       QVERIFY2(c->isReadOnly(), qPrintable(c->objectName()));
     for (QWidget *w : std::initializer_list<QWidget *>{f->Image1[0], f->Image1[1], f->Image1[2],
-                                                        f->Image5, f->Image6, f->Image7,
-                                                        f->Calendrier, f->NatureEvenement[0]})
+                                                       f->Image5, f->Image6, f->Image7,
+                                                       f->Calendrier, f->NatureEvenement[0]})
       QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
     for (QListWidget *l : {f->ListeSoc, f->ListeUtilisateurs, f->ListeActions, f->ListeDuree})
       QVERIFY2(!l->isVisible(), qPrintable(l->objectName()));
@@ -545,7 +547,7 @@ class TstFormAction : public QObject {
     for (QLineEdit *c : {f->Utilisateur, f->Societe})
       QVERIFY2(!c->isReadOnly(), qPrintable(c->objectName()));
     for (QWidget *w : std::initializer_list<QWidget *>{f->Image1[0], f->Image5, f->Calendrier,
-                                                        f->NatureEvenement[0]})
+                                                       f->NatureEvenement[0]})
       QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
     QTest::mouseClick(f->Utilisateur, Qt::LeftButton);
     QVERIFY(f->EditionEnCours());

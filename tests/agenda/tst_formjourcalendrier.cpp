@@ -16,6 +16,7 @@
 #include "common/principale.h"
 #include "data/sql.h"
 #include "events/temoinsevenements.h"
+#include "support/data/instantane.h"
 #include "support/data/photo.h"
 #include "ui/controles.h"
 
@@ -72,8 +73,8 @@ class TstFormJourCalendrier : public QObject {
   bool ouvrir() {
     m_banc = std::make_unique<Banc>(Support::moteurCourant());
     if (!m_banc->ouvert()) return false;
-    principale().ListeUtilisateurs = {QStringLiteral("Anne Roy"), QStringLiteral("Marie Dupont"),
-                                      QStringLiteral("Paul")};
+    Support::semerUtilisateurs(
+        {QStringLiteral("Anne Roy"), QStringLiteral("Marie Dupont"), QStringLiteral("Paul")});
     Agenda::EnregistrerEcrans();
     Ecrans::Enregistrer(ecranSocietes(), [this] {
       m_societes = new SocietesJour;
@@ -156,11 +157,12 @@ class TstFormJourCalendrier : public QObject {
     QCOMPARE(f->DateJour->text(), QStringLiteral("vendredi 05 avril 2024"));
     QCOMPARE(f->LibUtilisateur->text(), QStringLiteral("Paul"));
     QCOMPARE(f->NbLignes(), 4);
-    QCOMPARE(f->ligne(0), QStringList({"09:00:00", "Paul", "Garage Central",
-                                       "Contact téléphonique", "+"}));
+    QCOMPARE(f->ligne(0),
+             QStringList({"09:00:00", "Paul", "Garage Central", "Contact téléphonique", "+"}));
     QCOMPARE(f->ligne(1).at(4), QStringLiteral("Ok"));
     QCOMPARE(f->ligne(2).mid(0, 3), QStringList({"11:30:00", "Paul", ""}));
-    QCOMPARE(f->ligne(3), QStringList({"01/03/2024 08:00:00", "Paul", "Récurrent", "Point hebdo", ""}));
+    QCOMPARE(f->ligne(3),
+             QStringList({"01/03/2024 08:00:00", "Paul", "Récurrent", "Point hebdo", ""}));
     QCOMPARE(f->cle(0), QString::number(m_garage) + QStringLiteral("n 1"));
     QCOMPARE(f->cle(2), QStringLiteral("-1n 3"));
     // Rows to do are bold; the important one red; the done one plain.
@@ -173,7 +175,8 @@ class TstFormJourCalendrier : public QObject {
     Support::photo(f, QStringLiteral("formjourcalendrier") + Support::suffixe());
 
     // Writing the same day again changes nothing; a refresh reads the base again.
-    m_banc->evenement(m_garage, a(Vendredi, 16), a(Vendredi.addDays(-1), 9), QStringLiteral("Visite"));
+    m_banc->evenement(m_garage, a(Vendredi, 16), a(Vendredi.addDays(-1), 9),
+                      QStringLiteral("Visite"));
     f->setProperty("Dt", QStringLiteral("05/04/2024"));
     QCOMPARE(f->NbLignes(), 4);
     QVERIFY(Ecrans::Appeler(f, "ActualiserActions"));
@@ -222,7 +225,8 @@ class TstFormJourCalendrier : public QObject {
     principale().Droits = droits.join(QLatin1Char(';'));
     for (int b : {1, 2}) {
       QTest::mouseClick(f->Util[size_t(b)], Qt::LeftButton);
-      QCOMPARE(m_banc->messages.dernier(), QStringLiteral("Vous ne pouvez consulter que vos évènements"));
+      QCOMPARE(m_banc->messages.dernier(),
+               QStringLiteral("Vous ne pouvez consulter que vos évènements"));
       QCOMPARE(f->LibUtilisateur->text(), QStringLiteral("Paul"));
     }
     QCOMPARE(m_banc->messages.nombre(), 2);
@@ -233,7 +237,7 @@ class TstFormJourCalendrier : public QObject {
   void utilisateurSysteme_data() { Support::moteurs_data(); }
   void utilisateurSysteme() {
     QVERIFY2(ouvrir(), m_banc->erreur());
-    principale().ListeUtilisateurs << QStringLiteral("Systeme");
+    Support::semerUtilisateurs({QStringLiteral("Systeme")});
     m_banc->evenement(m_garage, a(Vendredi, 15), a(Vendredi.addDays(-3), 9),
                       QStringLiteral("Courrier imprimé"), QStringLiteral("Systeme"));
     FormJourCalendrier *f = jour();
@@ -282,11 +286,12 @@ class TstFormJourCalendrier : public QObject {
     QStringList noms;
     for (char c = 'A'; c <= 'P'; ++c) noms << QStringLiteral("Agent ") + QLatin1Char(c);
     noms << QStringLiteral("Paul");
-    principale().ListeUtilisateurs = noms;
+    Support::semerUtilisateurs(noms);
     Agenda::EnregistrerEcrans();
     FormJourCalendrier *f = jour();
     QCOMPARE(f->utilisateurs().size(), qsizetype(17));
-    for (int i = 0; i < FormJourCalendrier::NbBoutons; ++i) QVERIFY(f->Util[size_t(i)]->isVisible());
+    for (int i = 0; i < FormJourCalendrier::NbBoutons; ++i)
+      QVERIFY(f->Util[size_t(i)]->isVisible());
     QCOMPARE(f->Util[14]->text(), QStringLiteral("AO"));
     QCOMPARE(f->utilisateurChoisi(), 16);
     f->setProperty("Dt", QStringLiteral("05/04/2024"));

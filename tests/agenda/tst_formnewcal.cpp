@@ -18,6 +18,7 @@
 
 #include "agenda/cadreevt.h"
 #include "agenda/ecransagenda.h"
+#include "agenda/formjourcalendrier.h"
 #include "agenda/formnewcal.h"
 #include "agenda/reglesaction.h"
 #include "common/ecrans.h"
@@ -26,6 +27,8 @@
 #include "common/principale.h"
 #include "data/sql.h"
 #include "events/temoinsevenements.h"
+#include "settings/reglesutilisateurs.h"
+#include "support/data/instantane.h"
 #include "support/data/photo.h"
 
 namespace {
@@ -94,8 +97,8 @@ class TstFormNewCal : public QObject {
   bool ouvrir() {
     m_banc = std::make_unique<Banc>(Support::moteurCourant());
     if (!m_banc->ouvert()) return false;
-    principale().ListeUtilisateurs = {QStringLiteral("Paul"), QStringLiteral("Marie Dupont"),
-                                      QStringLiteral("Systeme")};
+    Support::semerUtilisateurs(
+        {QStringLiteral("Paul"), QStringLiteral("Marie Dupont"), QStringLiteral("Systeme")});
     Agenda::EnregistrerEcrans();
     for (const QString &nom :
          {ecranSocietes(), QStringLiteral("FormCV"), QStringLiteral("FormAction")})
@@ -192,10 +195,14 @@ class TstFormNewCal : public QObject {
     QCOMPARE(f->etat().JourConsulte, QDate(2026, 3, 16));
     QCOMPARE(f->calendrier()->titre(), QStringLiteral("Calendrier hebdomadaire"));
     QVERIFY(!f->FramePlanning->isVisible());
+    // The users in name order, each with its icon; the current user chosen.
     QCOMPARE(f->ListeUtilisateurs->count(), 3);
-    QCOMPARE(f->ListeUtilisateurs->item(1)->data(Qt::UserRole).toInt(), 2);
+    QCOMPARE(f->ListeUtilisateurs->item(0)->data(Qt::UserRole).toInt(), 2);
+    QCOMPARE(f->ListeUtilisateurs->item(1)->data(Qt::UserRole).toInt(), 1);
     QCOMPARE(f->ListeUtilisateurs->item(2)->data(Qt::UserRole).toInt(), 3);
-    QCOMPARE(f->ListeUtilisateurs->currentRow(), 0);
+    QCOMPARE(f->ListeUtilisateurs->currentRow(), 1);
+    QCOMPARE(f->ListeUtilisateurs->currentItem()->data(Qt::UserRole + 1).toString(),
+             QStringLiteral("Paul"));
     QVERIFY(f->ListeUtilisateurs->isEnabled());
     QVERIFY(f->LibSynchro->isVisible());
     QVERIFY(!f->TypesActions[5]->isEnabled());
@@ -235,6 +242,87 @@ class TstFormNewCal : public QObject {
     QCOMPARE(noms().at(f->ListeUtilisateurs->currentRow()), choisi);
     // The other lists of users take him too (the event card's).
     QVERIFY(ReglesAction::ListeUtilisateurs().contains(QStringLiteral("Lucie")));
+  }
+
+  // A user deleted or renamed leaves the lists of users as a new one joins them. On another
+  // computer: the agenda shown again no longer lists him (or lists his new name). On this
+  // copy's users page: the agenda still in sight, the day view's buttons and the event card's
+  // list follow at once. The user whose agenda is shown stays chosen.
+  void utilisateurSupprimeOuRenomme_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<bool>("pageUtilisateurs");  // this copy's users page, else another computer
+    QTest::addColumn<QString>("nouveauNom");     // empty: deleted
+    Support::lignesMoteurs("supprimé sur un autre poste", false, QString());
+    Support::lignesMoteurs("renommé sur un autre poste", false, QStringLiteral("Marie Martin"));
+    Support::lignesMoteurs("supprimé sur la page des utilisateurs", true, QString());
+    Support::lignesMoteurs("renommé sur la page des utilisateurs", true,
+                           QStringLiteral("Marie Martin"));
+  }
+  void utilisateurSupprimeOuRenomme() {
+    QFETCH(bool, pageUtilisateurs);
+    QFETCH(QString, nouveauNom);
+    QVERIFY2(ouvrir(), m_banc->erreur());
+    principal();
+    FormNewCal *f = agenda();
+    QVERIFY(f);
+    QCoreApplication::processEvents();
+    auto *jour =
+        qobject_cast<FormJourCalendrier *>(Ecrans::Obtenir(QStringLiteral("FormJourCalendrier")));
+    QVERIFY(jour);
+    const auto noms = [f] {
+      QStringList l;
+      for (int i = 0; i < f->ListeUtilisateurs->count(); ++i)
+        l << f->ListeUtilisateurs->item(i)->data(Qt::UserRole + 1).toString();
+      return l;
+    };
+    const QString marie = QStringLiteral("Marie Dupont");
+    QVERIFY(noms().contains(marie));
+    QVERIFY(jour->utilisateurs().contains(marie));
+    QVERIFY(ReglesAction::ListeUtilisateurs().contains(marie));
+    // The system's agenda is the one shown.
+    f->ListeUtilisateurs->setCurrentRow(int(noms().indexOf(QStringLiteral("Systeme"))));
+    const qint64 num =
+        Sql::valeur(QStringLiteral("SELECT Num FROM Utilisateurs WHERE Utilisateur = ?"), {marie})
+            .toLongLong();
+    QVERIFY(num > 0);
+    if (pageUtilisateurs) {
+      ReglesUtilisateurs::Fiche fiche = ReglesUtilisateurs::Lire(num);
+      QCOMPARE(fiche.NomUtilisateur, marie);
+      if (nouveauNom.isEmpty()) {
+        const auto r = ReglesUtilisateurs::Supprimer(fiche, [](const QString &) { return true; });
+        QCOMPARE(r.valeur, ReglesUtilisateurs::Suppression::Faite);
+      } else {
+        QString ancien = fiche.NomUtilisateur;
+        fiche.NomUtilisateur = nouveauNom;
+        // His events stay under his old name: only his row is renamed.
+        const auto r =
+            ReglesUtilisateurs::Enregistrer(fiche, &ancien, [](const QString &) { return false; });
+        QVERIFY2(r.avis.ok, qPrintable(r.avis.message));
+      }
+    } else {
+      // Another computer's users page.
+      if (nouveauNom.isEmpty())
+        Support::semer(QStringLiteral("DELETE FROM Utilisateurs WHERE Num = ?"), {num});
+      else
+        Support::semer(QStringLiteral("UPDATE Utilisateurs SET Utilisateur = ? WHERE Num = ?"),
+                       {nouveauNom, num});
+      // Another screen in front (the agenda hidden), then the agenda again.
+      f->hide();
+      QCOMPARE(agenda(), f);
+      jour->hide();
+      jour->show();
+    }
+    QVERIFY2(!noms().contains(marie), qPrintable(noms().join(u'|')));
+    QCOMPARE(noms().contains(nouveauNom), !nouveauNom.isEmpty());
+    QCOMPARE(noms().at(f->ListeUtilisateurs->currentRow()), QStringLiteral("Systeme"));
+    QVERIFY(!principale().ListeUtilisateurs.contains(marie));
+    QVERIFY(!ReglesAction::ListeUtilisateurs().contains(marie));
+    QCOMPARE(ReglesAction::ListeUtilisateurs().contains(nouveauNom), !nouveauNom.isEmpty());
+    QVERIFY(!jour->utilisateurs().contains(marie));
+    QCOMPARE(jour->utilisateurs().contains(nouveauNom), !nouveauNom.isEmpty());
+    Support::photo(
+        f, QStringLiteral("formnewcal-") + QString::fromLatin1(QTest::currentDataTag())
+                                               .replace(QLatin1Char(' '), QLatin1Char('-')));
   }
 
   // Opened with the action list, as the icon bar does on a wide window, the agenda fills the
@@ -406,7 +494,7 @@ class TstFormNewCal : public QObject {
     verifierNiveau(f);
     // Another user's planning: his planned events instead of Paul's.
     QTest::mouseClick(f->ListeUtilisateurs->viewport(), Qt::LeftButton, {},
-                      f->ListeUtilisateurs->visualItemRect(f->ListeUtilisateurs->item(1)).center());
+                      f->ListeUtilisateurs->visualItemRect(f->ListeUtilisateurs->item(0)).center());
     QCOMPARE(f->etat().UtilisateurAffiche, QStringLiteral("Marie Dupont"));
     QCOMPARE(f->calendrier()->cadres().size(), qsizetype(53));
     // The program's own user reads "Système" and still shows the rows stored as "Systeme".
@@ -416,7 +504,8 @@ class TstFormNewCal : public QObject {
                       f->ListeUtilisateurs->visualItemRect(systeme).center());
     QCOMPARE(f->etat().UtilisateurAffiche, QStringLiteral("Systeme"));
     QTest::mouseClick(f->ListeUtilisateurs->viewport(), Qt::LeftButton, {},
-                      f->ListeUtilisateurs->visualItemRect(f->ListeUtilisateurs->item(1)).center());
+                      f->ListeUtilisateurs->visualItemRect(f->ListeUtilisateurs->item(0)).center());
+    QCOMPARE(f->etat().UtilisateurAffiche, QStringLiteral("Marie Dupont"));
     QList<qint64> nums;
     for (CadreEvt *c : f->calendrier()->cadres()) nums << c->Data();
     QVERIFY(nums.contains(m_marie));
@@ -466,7 +555,7 @@ class TstFormNewCal : public QObject {
     Support::BaseDeTest base(Support::Moteur::SQLite);
     QVERIFY2(base.ouverte(), base.erreur());
     principale().Utilisateur = QStringLiteral("paul");
-    principale().ListeUtilisateurs = {QStringLiteral("Marie"), QStringLiteral("Paul")};
+    Support::semerUtilisateurs({QStringLiteral("Marie"), QStringLiteral("Paul")});
     QStringList droits(21, QStringLiteral("1"));
     droits[12] = QStringLiteral("0");
     principale().Droits = droits.join(QLatin1Char(';'));

@@ -33,6 +33,7 @@
 #include "events/modevenements.h"
 #include "events/temoinsevenements.h"
 #include "mailfolder/dossieroutlook.h"
+#include "support/data/instantane.h"
 #include "support/data/photo.h"
 #include "ui/pageweb.h"
 
@@ -119,7 +120,7 @@ class TstFormNewCalSouris : public QObject {
   bool ouvrir() {
     m_banc = std::make_unique<Banc>(Support::moteurCourant());
     if (!m_banc->ouvert()) return false;
-    principale().ListeUtilisateurs = {QStringLiteral("Paul"), QStringLiteral("Marie Dupont")};
+    Support::semerUtilisateurs({QStringLiteral("Paul"), QStringLiteral("Marie Dupont")});
     principale().Droits.clear();
     Agenda::EnregistrerEcrans();
     for (const QString &nom :
@@ -316,8 +317,9 @@ class TstFormNewCalSouris : public QObject {
     principal();
     FormNewCal *f = agenda();
     QVERIFY(f);
+    // The users in name order: Marie first.
     QTest::mouseClick(f->ListeUtilisateurs->viewport(), Qt::LeftButton, {},
-                      f->ListeUtilisateurs->visualItemRect(f->ListeUtilisateurs->item(1)).center());
+                      f->ListeUtilisateurs->visualItemRect(f->ListeUtilisateurs->item(0)).center());
     QCOMPARE(f->etat().UtilisateurAffiche, QStringLiteral("Marie Dupont"));
     QVERIFY(!cadreDe(f, m_rdv));
     CadreEvt *c = cadreDe(f, marie);
@@ -603,8 +605,9 @@ class TstFormNewCalSouris : public QObject {
     glisser(rdv, QPoint(99, 30));
     QCOMPARE(f->calendrier()->placeCadre(rdv), place);
     QCOMPARE(m_banc->messages.nombre(), 0);
-    // Another user's agenda does not show them.
-    f->ListeUtilisateurs_ItemClick(1);
+    // Another user's agenda (Marie's, first in name order) does not show them.
+    f->ListeUtilisateurs_ItemClick(0);
+    QCOMPARE(f->etat().UtilisateurAffiche, QStringLiteral("Marie Dupont"));
     for (CadreEvt *c : f->calendrier()->cadres())
       QVERIFY(!c->Text().contains(QStringLiteral("[Outlook]")));
   }

@@ -19,9 +19,10 @@
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "shell/liaisons.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/data/instantane.h"
 #include "support/data/photo.h"
+#include "support/environnement.h"
 
 namespace {
 
@@ -70,14 +71,13 @@ class TstFormTchat : public QObject {
     Parametres::InitialiserDefauts();
     Parametres::FixerValeur(QStringLiteral("RaisonSociale"), QStringLiteral("Azur SA"));
     principale().Utilisateur = QStringLiteral("Paul Durand");
-    principale().ListeUtilisateurs = {QStringLiteral("Carl Roux"), QStringLiteral("Paul Durand"),
-                                      QStringLiteral("Systeme"), QStringLiteral("Zoé Martin"),
-                                      QStringLiteral("Azur SA")};
     QStringList droits(21, QStringLiteral("1"));
     QVERIFY(Sql::inserer(QStringLiteral("Utilisateurs"),
                          {{QStringLiteral("Utilisateur"), QStringLiteral("Paul Durand")},
                           {QStringLiteral("ComputerName"), QStringLiteral("poste-paul")},
                           {QStringLiteral("Droits"), droits.join(QLatin1Char(';'))}}) >= 0);
+    Support::semerUtilisateurs({QStringLiteral("Carl Roux"), QStringLiteral("Systeme"),
+                                QStringLiteral("Zoé Martin"), QStringLiteral("Azur SA")});
     QVERIFY(Sql::inserer(
                 QStringLiteral("Evenements"),
                 {{QStringLiteral("NumSoc"), 1},
@@ -135,7 +135,10 @@ class TstFormTchat : public QObject {
     zoe->Rafraichissement_Timer();
     QCOMPARE(zoe->Historique(), paul->Historique());
 
-    // Paul answers Zoé; a refresh with nothing new changes nothing.
+    // Paul answers Zoé, whose row another computer's users page deleted meanwhile (his list,
+    // read at its load, still names her); a refresh with nothing new changes nothing.
+    Support::semer(QStringLiteral("DELETE FROM Utilisateurs WHERE Utilisateur = ?"),
+                   {QStringLiteral("Zoé Martin")});
     choisir(paul, QStringLiteral("Zoé Martin"));
     QCOMPARE(paul->Profil->text(), QStringLiteral("Utilisateur non enregistré"));
     envoyer(paul, QStringLiteral("Oui"));

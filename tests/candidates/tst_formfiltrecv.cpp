@@ -23,6 +23,7 @@
 #include "data/sql.h"
 #include "support/data/basedetest.h"
 #include "support/data/candidats.h"
+#include "support/data/instantane.h"
 #include "support/environnement.h"
 #include "ui/controles.h"
 
@@ -159,6 +160,7 @@ class TstFormFiltreCV : public Banc {
   void fenetre_data() { Support::moteurs_data(); }
   void fenetre() {
     QVERIFY2(ouvrirBase(), m_base->erreur());
+    Support::semerUtilisateurs({QStringLiteral("Jeanne"), QStringLiteral("Paul")});
     const qint64 martin = candidat(QStringLiteral("Martin"), QStringLiteral("75011"));
     const qint64 martine = candidat(QStringLiteral("Martine"), QStringLiteral("92100"));
     candidat(QStringLiteral("Martinez"), QStringLiteral("69003"));

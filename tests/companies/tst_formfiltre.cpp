@@ -22,6 +22,7 @@
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "support/data/basedetest.h"
+#include "support/data/instantane.h"
 #include "support/data/photo.h"
 #include "support/environnement.h"
 #include "ui/controles.h"
@@ -80,8 +81,9 @@ class TstFormFiltre : public QObject {
     Parametres::InitialiserDefauts();
     AlertesSocietes::ReinitAlertes();
     principale().Utilisateur = QStringLiteral("Paul");
-    principale().ListeUtilisateurs = {QStringLiteral("Paul"), QStringLiteral("O'Neil")};
-    return m_base->ouverte();
+    if (!m_base->ouverte()) return false;
+    Support::semerUtilisateurs({QStringLiteral("Paul"), QStringLiteral("O'Neil")});
+    return true;
   }
 
   FormProspect *prospect() {
@@ -102,8 +104,8 @@ class TstFormFiltre : public QObject {
     m_env.reset();
   }
 
-  // Typing with a quote in every field, the pick lists, "Appliquer" switching the tree's mode
-  // and "Réinitialiser" bringing every company back.
+  // Typing with a quote in every field, the pick lists (the users' one as the base holds them),
+  // "Appliquer" switching the tree's mode and "Réinitialiser" bringing every company back.
   void filtre_data() { Support::moteurs_data(); }
   void filtre() {
     QVERIFY2(ouvrir(), m_base->erreur());
@@ -135,6 +137,14 @@ class TstFormFiltre : public QObject {
     QVERIFY(!f->ListeCategories->isVisible());
     f->Image1->click();
     QCOMPARE(f->ListeUtilisateurs->count(), 2);
+    f->ListeUtilisateurs->hide();
+    // A user deleted meanwhile (another computer's users page) leaves the users' list at its
+    // next opening.
+    Support::semer(QStringLiteral("DELETE FROM Utilisateurs WHERE Utilisateur = ?"),
+                   {QStringLiteral("O'Neil")});
+    f->Image1->click();
+    QCOMPARE(f->ListeUtilisateurs->count(), 1);
+    QCOMPARE(f->ListeUtilisateurs->item(0)->text(), QStringLiteral("Paul"));
     f->ListeUtilisateurs->hide();
 
     QTest::keyClicks(f->Ville, QStringLiteral("l'haÿ"));

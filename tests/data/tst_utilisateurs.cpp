@@ -2,6 +2,7 @@
 // first use with their default rights (right 11 for the first user only), the settings read
 // back, the user list, secrets kept out of the base, saves that write only what changed and
 // keep what another user stored meanwhile, and failures told only while the window is shown.
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -226,6 +227,71 @@ class TstUtilisateurs : public QObject {
                {QStringLiteral("ModeSynchro=1\r\n"), QStringLiteral("anne")});
     Fonctionnel::OuvrirUtilisateur();
     QVERIFY(p.PosteSynchro);
+  }
+
+  // The users list read again while the program runs is the base's list as the start-up reads
+  // it: a user come since joins it, one deleted or renamed since (here or on another computer)
+  // leaves it, this user always in it; one name a row. The lists shown are told only when it
+  // changed; a base that cannot be read leaves it as it was.
+  void relire_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("instruction");  // another copy's write to the users' rows
+    QTest::addColumn<QVariantList>("valeurs");
+    QTest::addColumn<QStringList>("liste");  // the list read again
+    QTest::addColumn<bool>("signale");
+    const QString anne = QStringLiteral("Anne"), jerome = QStringLiteral("Jérôme"),
+                  systeme = QStringLiteral("Systeme");
+    Support::lignesMoteurs("rien de changé", QStringLiteral("SELECT 1"), QVariantList(),
+                           QStringList{anne, jerome, systeme}, false);
+    Support::lignesMoteurs(
+        "arrivée",
+        QStringLiteral("INSERT INTO Utilisateurs (UserName, ComputerName, Utilisateur) "
+                       "VALUES (?, ?, ?)"),
+        QVariantList{QStringLiteral("lucie"), QStringLiteral("poste3"), QStringLiteral("Lucie")},
+        QStringList{anne, jerome, QStringLiteral("Lucie"), systeme}, true);
+    Support::lignesMoteurs(
+        "suppression", QStringLiteral("DELETE FROM Utilisateurs WHERE UserName = ?"),
+        QVariantList{QStringLiteral("anne")}, QStringList{jerome, systeme}, true);
+    Support::lignesMoteurs(
+        "renommage", QStringLiteral("UPDATE Utilisateurs SET Utilisateur = ? WHERE UserName = ?"),
+        QVariantList{QStringLiteral("Zoé"), QStringLiteral("anne")},
+        QStringList{jerome, systeme, QStringLiteral("Zoé")}, true);
+    // The user's own row gone: he stays in the list, at its end.
+    Support::lignesMoteurs(
+        "sa propre ligne supprimée", QStringLiteral("DELETE FROM Utilisateurs WHERE UserName = ?"),
+        QVariantList{QStringLiteral("jean")}, QStringList{anne, systeme, jerome}, true);
+    Support::lignesMoteurs("table illisible", QStringLiteral("DROP TABLE Utilisateurs"),
+                           QVariantList(), QStringList{anne, jerome, systeme}, false);
+  }
+  void relire() {
+    QFETCH(QString, instruction);
+    QFETCH(QVariantList, valeurs);
+    QFETCH(QStringList, liste);
+    QFETCH(bool, signale);
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    ajouterLigne(QStringLiteral("anne"), QStringLiteral("poste2"), QStringLiteral("Anne"), kTous17,
+                 QString());
+    Fonctionnel::OuvrirUtilisateur();
+    Principale &p = principale();
+    QCOMPARE(p.Utilisateur, QStringLiteral("jean"));
+    // Jean's display name, as his next start reads it.
+    autreCopie(QStringLiteral("UPDATE Utilisateurs SET Utilisateur = ? WHERE UserName = ?"),
+               {QStringLiteral("Jérôme"), QStringLiteral("jean")});
+    p.Utilisateur = QStringLiteral("Jérôme");
+    QCOMPARE(
+        Fonctionnel::RelireUtilisateurs(),
+        (QStringList{QStringLiteral("Anne"), QStringLiteral("Jérôme"), QStringLiteral("Systeme")}));
+    QSignalSpy signal(&Fonctionnel::SuiviUtilisateurs::instance(),
+                      &Fonctionnel::SuiviUtilisateurs::ListeChangee);
+    autreCopie(instruction, valeurs);
+    QCOMPARE(Fonctionnel::RelireUtilisateurs(), liste);
+    QCOMPARE(p.ListeUtilisateurs, liste);
+    QCOMPARE(signal.size(), signale ? 1 : 0);
+    // Read again with nothing new: nothing more said.
+    Fonctionnel::RelireUtilisateurs();
+    QCOMPARE(signal.size(), signale ? 1 : 0);
   }
 
   void nombreSocietes() {
@@ -529,13 +595,14 @@ class TstUtilisateurs : public QObject {
     Support::BaseDeTest base(Support::moteurCourant());
     QVERIFY2(base.ouverte(), base.erreur());
     const QString trigger =
-        Sql::estMySQL()
-            ? QStringLiteral("CREATE TRIGGER refus_inscription BEFORE INSERT ON Utilisateurs FOR "
-                             "EACH ROW BEGIN IF NEW.UserName <> 'Systeme' THEN SIGNAL SQLSTATE "
-                             "'45000' SET MESSAGE_TEXT = 'refus'; END IF; END")
-            : QStringLiteral("CREATE TRIGGER refus_inscription BEFORE INSERT ON Utilisateurs "
-                             "WHEN NEW.UserName <> 'Systeme' BEGIN SELECT RAISE(ABORT, 'refus'); "
-                             "END");
+        Sql::estMySQL() ? QStringLiteral(
+                              "CREATE TRIGGER refus_inscription BEFORE INSERT ON Utilisateurs FOR "
+                              "EACH ROW BEGIN IF NEW.UserName <> 'Systeme' THEN SIGNAL SQLSTATE "
+                              "'45000' SET MESSAGE_TEXT = 'refus'; END IF; END")
+                        : QStringLiteral(
+                              "CREATE TRIGGER refus_inscription BEFORE INSERT ON Utilisateurs "
+                              "WHEN NEW.UserName <> 'Systeme' BEGIN SELECT RAISE(ABORT, 'refus'); "
+                              "END");
     QVERIFY(Sql::executer(trigger).isActive());
     Systeme::RepondeurEnregistreur repondeur;
     const Systeme::Avis a = Fonctionnel::OuvrirUtilisateur();

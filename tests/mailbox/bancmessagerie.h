@@ -13,8 +13,9 @@
 #include "data/sql.h"
 #include "mailbox/ecransmessagerie.h"
 #include "mailbox/formmessagerie.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/data/instantane.h"
+#include "support/environnement.h"
 
 class BancMessagerie {
  public:
@@ -25,8 +26,9 @@ class BancMessagerie {
     Principale &p = principale();
     p.Utilisateur = QStringLiteral("Paul");
     p.Droits.clear();
-    p.ListeUtilisateurs = {QStringLiteral("Anne"), QStringLiteral("Paul"),
-                           QStringLiteral("Société Test"), QStringLiteral("Systeme")};
+    if (base->ouverte())
+      Support::semerUtilisateurs({QStringLiteral("Anne"), QStringLiteral("Paul"),
+                                  QStringLiteral("Société Test"), QStringLiteral("Systeme")});
     Parametres::FixerValeur(QStringLiteral("RaisonSociale"), QStringLiteral("Société Test"));
     Parametres::FixerValeur(QStringLiteral("MonEmail"), QStringLiteral("paul@societe.fr"));
     Messagerie::EnregistrerEcrans();

@@ -15,7 +15,9 @@
 #include "common/message.h"
 #include "common/plateforme.h"
 #include "data/droits.h"
+#include "data/utilisateurs.h"
 #include "mailbox/listemessagerie.h"
+#include "support/data/instantane.h"
 #include "support/data/photo.h"
 #include "ui/pageweb.h"
 
@@ -279,8 +281,12 @@ class TstListeMessagerieFenetre : public QObject {
     QVERIFY2(banc.ouvert(), banc.erreur());
     Parametres::FixerValeur(QStringLiteral("RaisonSociale"), QString());
     Parametres::FixerValeur(QStringLiteral("EmailSociete"), QStringLiteral("contact@societe.fr"));
-    principale().ListeUtilisateurs = {QStringLiteral("Anne"), QStringLiteral("Paul"),
-                                      QStringLiteral("Systeme")};
+    // No user bears the firm's name either.
+    Support::semer(QStringLiteral("DELETE FROM Utilisateurs WHERE Utilisateur = ?"),
+                   {QStringLiteral("Société Test")});
+    QCOMPARE(
+        Fonctionnel::RelireUtilisateurs(),
+        (QStringList{QStringLiteral("Anne"), QStringLiteral("Paul"), QStringLiteral("Systeme")}));
     QVERIFY(Fonctionnel::Droit(11) && Fonctionnel::Droit(12));
     const QDateTime m = Horloge::maintenant();
     const qint64 aPaul =

@@ -19,6 +19,7 @@
 #include "data/base.h"
 #include "data/parametres.h"
 #include "data/sql.h"
+#include "data/utilisateurs.h"
 #include "reports/formstats.h"
 #include "reports/statcampagne.h"
 #include "reports/tableaudonnees.h"
@@ -94,6 +95,17 @@ bool remplir() {
     evt.addBindValue(campagne ? textes.at(3) : textes.at(i % 3));
     if (!evt.exec()) return false;
   }
+  // The users, as their rows hold them (the dashboard reads its lists from there).
+  QSqlQuery util(db);
+  if (!util.prepare(QStringLiteral("INSERT INTO Utilisateurs (UserName, ComputerName, "
+                                   "Utilisateur) VALUES (?, ?, ?)")))
+    return false;
+  for (const QString &u : utilisateurs) {
+    util.addBindValue(u);
+    util.addBindValue(QStringLiteral("poste"));
+    util.addBindValue(u);
+    if (!util.exec()) return false;
+  }
   return t.valider();
 }
 
@@ -104,8 +116,7 @@ bool preparer() {
     return false;
   }
   Parametres::InitialiserDefauts();
-  principale().ListeUtilisateurs = {QStringLiteral("Anne d'Arc"), QStringLiteral("Marc"),
-                                    QStringLiteral("O'Brien"), QStringLiteral("Paul")};
+  Fonctionnel::RelireUtilisateurs();
   return true;
 }
 

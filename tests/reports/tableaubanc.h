@@ -46,24 +46,26 @@ struct Jeu {
 };
 
 // The seeded base every data test reads.
-inline Jeu semer() {
+// `obrien`: the user who owns Beta and its paid invoice.
+inline Jeu semer(const QString &obrien = QStringLiteral("O'Brien")) {
   Jeu j;
-  const auto client = [](const char *creation, const char *devenu, const char *proprietaire) {
+  const auto client = [](const char *creation, const char *devenu, const QString &proprietaire) {
     return QVariantMap{{QStringLiteral("DateCreation"), dh(creation)},
                        {QStringLiteral("DateClient"), dh(devenu)},
-                       {QStringLiteral("Proprietaire"), QString::fromUtf8(proprietaire)},
+                       {QStringLiteral("Proprietaire"), proprietaire},
                        {QStringLiteral("Categorie"), QStringLiteral("CLIENT")}};
   };
-  j.a = societe(QStringLiteral("Alpha"), client("2023-09-10 00:00", "2023-10-10 00:00", "Paul"));
+  const QString paul = QStringLiteral("Paul");
+  j.a = societe(QStringLiteral("Alpha"), client("2023-09-10 00:00", "2023-10-10 00:00", paul));
   j.b = societe(QStringLiteral("Beta l'Ancienne"),
-                client("2024-01-01 00:00", "2024-01-21 12:00", "O'Brien"));
-  j.c = societe(QStringLiteral("Gamma"), client("2024-06-01 00:00", "2024-06-30 00:00", "Paul"));
+                client("2024-01-01 00:00", "2024-01-21 12:00", obrien));
+  j.c = societe(QStringLiteral("Gamma"), client("2024-06-01 00:00", "2024-06-30 00:00", paul));
   // Up to 20 days ahead: the first column; later: left out; on the first day at midnight:
   // counted (the twelve months begin that day).
-  societe(QStringLiteral("Delta"), client("2024-06-03 00:00", "2024-07-03 00:00", "Paul"));
-  societe(QStringLiteral("Epsilon"), client("2024-06-10 00:00", "2024-07-10 00:00", "Paul"));
-  societe(QStringLiteral("Phi"), client("2023-01-01 00:00", "2023-07-01 00:00", "Paul"));
-  societe(QStringLiteral("Gaia"), client("2023-06-01 00:00", "2023-07-01 08:00", "Paul"));
+  societe(QStringLiteral("Delta"), client("2024-06-03 00:00", "2024-07-03 00:00", paul));
+  societe(QStringLiteral("Epsilon"), client("2024-06-10 00:00", "2024-07-10 00:00", paul));
+  societe(QStringLiteral("Phi"), client("2023-01-01 00:00", "2023-07-01 00:00", paul));
+  societe(QStringLiteral("Gaia"), client("2023-06-01 00:00", "2023-07-01 08:00", paul));
 
   const QString chaise = QStringLiteral("Chaise d'écolier");
   finance(j.a, QStringLiteral("Facture"), "2024-02-10 09:00", 1200.50,
@@ -77,7 +79,7 @@ inline Jeu semer() {
            {QStringLiteral("Quantite3"), 2}});
   finance(j.b, QStringLiteral("Facture"), "2024-02-20 09:00", 300,
           {{QStringLiteral("MontantRegle"), 300},
-           {QStringLiteral("Utilisateur"), QStringLiteral("O'Brien")},
+           {QStringLiteral("Utilisateur"), obrien},
            {QStringLiteral("Article1"), QStringLiteral("Table")},
            {QStringLiteral("Montant1"), 200},
            {QStringLiteral("Quantite1"), 1}});
@@ -108,10 +110,9 @@ inline Jeu semer() {
   return j;
 }
 
-// Anne d'Arc's phone calls: two in June (one later in the month), one in January, one twelve
-// months back, one next month; a meeting; a call of Paul.
-inline void semerActions(const Jeu &j) {
-  const QString anne = QStringLiteral("Anne d'Arc");
+// Anne d'Arc's (`anne`) phone calls: two in June (one later in the month), one in January, one
+// twelve months back, one next month; a meeting; a call of Paul.
+inline void semerActions(const Jeu &j, const QString &anne = QStringLiteral("Anne d'Arc")) {
   const QString tel = QStringLiteral("Contact téléphonique");
   evenement(j.a, anne, "2024-06-10 09:00", QStringLiteral("Appel (") + tel + QLatin1Char(')'));
   evenement(-1, anne, "2024-06-28 09:00", QLatin1Char('(') + tel + QStringLiteral(") rappel"));

@@ -21,6 +21,7 @@
 #include "reports/formstats.h"
 #include "reports/tableaudonnees.h"
 #include "support/data/basedetest.h"
+#include "support/data/instantane.h"
 #include "support/data/photo.h"
 #include "support/environnement.h"
 #include "tableaubanc.h"
@@ -82,8 +83,6 @@ class TstFormStats : public QObject {
     Parametres::FixerValeur(QStringLiteral("PremierMois"), QStringLiteral("1"));
     principale().Utilisateur = QStringLiteral("Paul");
     principale().Droits.clear();
-    principale().ListeUtilisateurs = {QStringLiteral("Anne d'Arc"), QStringLiteral("O'Brien"),
-                                      QStringLiteral("Paul")};
     FauxFicheSociete::affiches.clear();
     Ecrans::Enregistrer(QStringLiteral("FormProspect"), [] { return new FauxFicheSociete; });
     Tableau::EnregistrerEcrans();
@@ -94,8 +93,15 @@ class TstFormStats : public QObject {
       return false;
     });
     if (!m_base->ouverte()) return false;
-    m_jeu = semer();
-    semerActions(m_jeu);
+    // Two users named with an apostrophe on the users page: the program lists them, and their
+    // copies write, with a blank in its place.
+    if (Support::semerUtilisateurs(
+            {QStringLiteral("Anne d'Arc"), QStringLiteral("O'Brien"), QStringLiteral("Paul")}) !=
+        QStringList{QStringLiteral("Anne d Arc"), QStringLiteral("O Brien"),
+                    QStringLiteral("Paul")})
+      return false;
+    m_jeu = semer(QStringLiteral("O Brien"));
+    semerActions(m_jeu, QStringLiteral("Anne d Arc"));
     for (const auto &[nom, cp] : {std::pair{"Paris", "75011"}, std::pair{"Créteil", "94000"},
                                   std::pair{"Bordeaux", "33000"}, std::pair{"Lille", "59000"}})
       societe(QString::fromUtf8(nom), {{QStringLiteral("CP"), QString::fromLatin1(cp)},
@@ -199,10 +205,10 @@ class TstFormStats : public QObject {
     f->ChoixProduit->setCurrentIndex(0);
     emit f->ChoixProduit->activated(0);
     QVERIFY(DonneesTableau::AttendreTout());
-    // A user with an apostrophe added to "Tous": two series, the second one all users.
-    choisir(f->ChoixUtilisateurs, QStringLiteral("O'Brien"));
+    // A user named with an apostrophe added to "Tous": two series, the second one all users.
+    choisir(f->ChoixUtilisateurs, QStringLiteral("O Brien"));
     QVERIFY(DonneesTableau::AttendreTout());
-    QCOMPARE(f->Util1->text(), QStringLiteral("O'Brien"));
+    QCOMPARE(f->Util1->text(), QStringLiteral("O Brien"));
     QCOMPARE(f->Util2->text(), QStringLiteral("Tous"));
     QCOMPARE(f->Total1an->text(), QStringLiteral("1\u00A0898"));  // 300 and 1 598
     QVERIFY(f->CadreBleu1->serieVisible(1));
@@ -252,7 +258,7 @@ class TstFormStats : public QObject {
     QVERIFY(!f->Infobulle->isVisible());
 
     // Actions per user: nothing before a type is chosen, then the user's calls by month.
-    choisir(f->ListeUtilisateurs, QStringLiteral("Anne d'Arc"));
+    choisir(f->ListeUtilisateurs, QStringLiteral("Anne d Arc"));
     QVERIFY(DonneesTableau::AttendreTout());
     QCOMPARE(f->CadreBleu3->hauteurs(0)[11], 0.0);
     choisir(f->ListeActions, QStringLiteral("Contact téléphonique"));
@@ -351,7 +357,7 @@ class TstFormStats : public QObject {
   void utilisateurSysteme_data() { Support::moteurs_data(); }
   void utilisateurSysteme() {
     QVERIFY2(ouvrir(), m_base->erreur());
-    principale().ListeUtilisateurs << QStringLiteral("Systeme");
+    Support::semerUtilisateurs({QStringLiteral("Systeme")});
     BancTableau::evenement(m_jeu.a, QStringLiteral("Systeme"), "2024-06-12 09:00",
                            QStringLiteral("(Contact téléphonique)"));
     FormStats *f = ecran();

@@ -10,6 +10,7 @@
 #include "data/connexion.h"
 #include "data/schema.h"
 #include "data/sql.h"
+#include "data/utilisateurs.h"
 #include "support/data/instantane.h"
 #include "support/environnement.h"
 
@@ -83,6 +84,15 @@ Moteur moteurCourant() {
 QSqlQuery semer(const QString &sql, const QVariantList &valeurs) {
   SemisDeTest semis;
   return Sql::executer(sql, valeurs);
+}
+
+QStringList semerUtilisateurs(const QStringList &noms) {
+  int n = 0;
+  for (const QString &nom : noms)
+    semer(QStringLiteral("INSERT INTO Utilisateurs (UserName, ComputerName, Utilisateur, Droits, "
+                         "Parametres) VALUES (?, ?, ?, ?, ?)"),
+          {nom, QStringLiteral("poste-%1").arg(++n), nom, QString(), QString()});
+  return Fonctionnel::RelireUtilisateurs();
 }
 
 QStringList instantaneBase() {

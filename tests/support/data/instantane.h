@@ -19,5 +19,10 @@ QStringList instantaneBase();
 using SemisDeTest = Portail::Semis;
 // One statement of a fixture's seeding (Sql::executer under a SemisDeTest).
 QSqlQuery semer(const QString &sql, const QVariantList &valeurs = {});
+// The users of a fixture as the base holds them: a row of Utilisateurs for each name (on a
+// computer of its own), then the users list read again as the program reads it
+// (Fonctionnel::RelireUtilisateurs: in name order, the current user added when missing).
+// Answers that list.
+QStringList semerUtilisateurs(const QStringList &noms);
 
 }  // namespace Support
