@@ -154,18 +154,18 @@ void FicheSociete::AfficherItem(qint64 num) {
   if (!moi || num <= 0) return;
   // 7-8. The row, read before the card is emptied.
   traceAffichage(QStringLiteral("Ouverture base"));
-  const QVariantMap ligne = ReglesFiche::LireSociete(num);
-  if (ligne.isEmpty()) {
-    if (const QSqlError e = Sql::DerniereErreur(); e.type() != QSqlError::NoError) {
-      // Not read (the server lost...): the card and the tree stay as they are, and a server
-      // lost is told once for the outage.
-      traceAffichage(QStringLiteral("soc illisible"));
-      if (Sql::ADire(e))
-        Systeme::AfficherMessage(
-            Sql::MessageEchec(QStringLiteral("La lecture de la société a échoué"), e));
-      return;
-    }
+  const Fiches::Resultat lu = ReglesFiche::LireSociete(num);
+  if (lu.issue == Fiches::Issue::Echec) {
+    // Not read (the server lost...): the card and the tree stay as they are, and a server
+    // lost is told once for the outage.
+    traceAffichage(QStringLiteral("soc illisible"));
+    if (const QString m = lu.messageADire(QStringLiteral("La lecture de la société a échoué"));
+        !m.isEmpty())
+      Systeme::AfficherMessage(m);
+    return;
   }
+  // Gone: the card is emptied and the tree read again.
+  const QVariantMap ligne = lu.ecrit() ? lu.ligne : QVariantMap();
   // 6. The card is emptied.
   remettreAZero();
   if (!moi) return;

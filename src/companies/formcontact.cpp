@@ -328,10 +328,18 @@ ReglesContact::Fiche FormContact::FicheCourante() const {
 // --- load ---------------------------------------------------------------------------------------
 
 void FormContact::setNum(qint64 num) {
+  const ReglesContact::Chargement c = ReglesContact::Charger(num);
+  if (c.manque) {
+    // Not read (gone, or the server lost): the window shows nothing of it that a save could
+    // write, as a new contact or over the row. It says why and closes.
+    const QPointer<FormContact> moi(this);
+    if (!c.message.isEmpty()) Systeme::AfficherMessage(c.message);
+    if (moi) fermer();
+    return;
+  }
   m_num = num;
   montrerCivilite(true);
   Titre->clear();
-  const ReglesContact::Chargement c = ReglesContact::Charger(numero());
   // Every field shows this contact's row; nothing of the contact shown before stays.
   remplir(c.fiche, c.emailIncorrect);
   if (c.trouve) m_numSoc = c.fiche.NumSoc;

@@ -101,10 +101,15 @@ Chargement DepuisLigne(const QVariantMap &ligne) {
 
 Chargement Charger(qint64 num) {
   if (num <= 0) return {};
-  const QVariantMap ligne =
-      Sql::ligne(QStringLiteral("SELECT * FROM Contacts WHERE Num = ?"), {num});
-  Chargement c = DepuisLigne(ligne);
-  c.ligne = ligne;
+  const Fiches::Resultat lu = Fiches::Contacts().lire(num);
+  if (!lu.ecrit()) {
+    Chargement c;
+    c.manque = true;
+    c.message = lu.messageADire(QStringLiteral("La lecture du contact a échoué"));
+    return c;
+  }
+  Chargement c = DepuisLigne(lu.ligne);
+  c.ligne = lu.ligne;
   return c;
 }
 

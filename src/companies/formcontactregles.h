@@ -27,10 +27,18 @@ struct Chargement {
   Fiche fiche;
   bool emailIncorrect = false;  // the remarks say the address is wrong
   QVariantMap ligne;            // the row as read: where a save starts from
+  // A stored contact (a number above 0) the read did not give: gone (deleted by another
+  // user) or a read that failed (the server lost...). The window then shows nothing a save
+  // could write, as a new contact or over the row.
+  bool manque = false;
+  QString message;  // why, to tell; empty when a server outage was already told
 };
-// Reads contact `num`. Every field starts empty; the civility guess, the civility stored in the
+// Reads contact `num` through its writer's read (Fiches::Contacts().lire, as the company card
+// reads its company). Every field starts empty; the civility guess, the civility stored in the
 // remarks, the mobile kept in the fixed-telephone column and the display form of the numbers
-// are applied. A number without a row gives `trouve` false and empty fields.
+// are applied. A number without a row gives `trouve` false and empty fields; above 0, `manque`
+// and the message to tell ("Ce contact a été supprimé par un autre utilisateur", "La lecture
+// du contact a échoué : ...").
 Chargement Charger(qint64 num);
 // The same rules applied to a row already read (columns by name; missing or Null ones empty).
 Chargement DepuisLigne(const QVariantMap &ligne);

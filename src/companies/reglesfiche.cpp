@@ -125,8 +125,8 @@ QString TexteChamp(const QString &colonne, const QVariant &valeur) {
   return valeur.toString();
 }
 
-QVariantMap LireSociete(qint64 num) {
-  return Sql::ligne(QStringLiteral("SELECT * FROM Societes WHERE Num = ?"), {num});
+Fiches::Resultat LireSociete(qint64 num) {
+  return Fiches::Societes().lire(num);
 }
 
 QList<Contact> LireContacts(qint64 num, bool *ok, QString *erreur) {

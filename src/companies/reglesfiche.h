@@ -38,12 +38,13 @@ struct Contact {
   QString nom, prenom, email, telephone, mobile, service, fonction, remarques;
 };
 
-// The record a display reads: the company row (empty when missing or its query failed) and
-// its contacts in the order shown (by last name ascending, then first name, e-mail and
-// telephone descending). A failing contacts' query is run once more; `ok` false and `erreur`
-// (its reason in French, Sql::MessageEchec) when it fails again, its error then the last one
-// recorded (Sql::DerniereErreur).
-QVariantMap LireSociete(qint64 num);
+// The record a display reads: the company row through its writer's read (Ecrivain::lire, the
+// read every card of a record takes: Ecrit with the row, Supprime when it is gone, Echec when
+// the read failed, with what to tell in messageADire) and its contacts in the order shown (by
+// last name ascending, then first name, e-mail and telephone descending). A failing contacts'
+// query is run once more; `ok` false and `erreur` (its reason in French, Sql::MessageEchec)
+// when it fails again, its error then the last one recorded (Sql::DerniereErreur).
+Fiches::Resultat LireSociete(qint64 num);
 QList<Contact> LireContacts(qint64 num, bool *ok, QString *erreur);
 
 // Whether the card shows the Europe map (else the world map) for the row's country (Null or

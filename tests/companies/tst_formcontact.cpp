@@ -2,6 +2,7 @@
 // click opens the contact, another contact loads over it without keeping its texts, Valider
 // writes the row (apostrophes, a 31-character name, civility) and the private person's company
 // and candidate; a new contact; refusals and a contact deleted meanwhile keep the window open;
+// a contact the window could not read (gone, a read refused, the server lost) closes it;
 // the contact menu deletes or moves the contact it was opened for; a pasted picture; the vCard
 // line by line; the contact's follow-up and its menu; the marks of the company's follow-up.
 // With TAMSROW_TEST_SHOTS set, the steps save pictures of the windows there.
@@ -12,6 +13,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTreeWidget>
@@ -27,6 +29,7 @@
 #include "companies/formsocietes.h"
 #include "companies/journalsuppression.h"
 #include "companies/menucontact.h"
+#include "data/base.h"
 #include "data/droits.h"
 #include "data/ecriture.h"
 #include "data/parametres.h"
@@ -37,6 +40,7 @@
 #include "support/data/instantane.h"
 #include "support/data/photo.h"
 #include "support/environnement.h"
+#include "support/proxylent.h"
 #include "ui/controles.h"
 
 namespace {
@@ -465,6 +469,82 @@ class TstFormContact : public QObject {
     // Nothing else of Paul moved.
     if (!p.isEmpty())
       QCOMPARE(p.value(QStringLiteral("Email")).toString(), QStringLiteral("paul@azur.fr"));
+  }
+
+  // A contact whose read fails shows nothing a save could write: deleted by another station,
+  // a read the base refuses, the server lost on the way. The window says why, once, and
+  // closes; the base is left as it was, row for row.
+  void lectureManquee_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("panne");
+    QTest::addColumn<QString>("message");  // the whole message, or its beginning ("…")
+    const QString echec = QStringLiteral("La lecture du contact a échoué : …");
+    Support::lignesMoteurs("supprimé par un autre poste", QStringLiteral("supprime"),
+                           QStringLiteral("Ce contact a été supprimé par un autre utilisateur"));
+    Support::lignesMoteurs("lecture refusée par la base", QStringLiteral("table"), echec);
+    QTest::newRow("mariadb serveur perdu")
+        << Support::Moteur::MariaDB << QStringLiteral("coupure")
+        << QStringLiteral("La lecture du contact a échoué : la connexion au serveur est perdue.");
+  }
+  void lectureManquee() {
+    QFETCH(QString, panne);
+    QFETCH(QString, message);
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const Semis s;
+    QVERIFY(ecran(s.azur));
+    // The window open on Zoé first: the failed one does not keep her, nor leave her as Paul.
+    Ecrans::Devant(QStringLiteral("FormContact"))->setProperty("Num", s.zoe);
+    FormContact *c = fenetre();
+    QVERIFY(c);
+    QCOMPARE(c->NomChamp->text(), QStringLiteral("Durand"));
+    std::unique_ptr<Support::ProxyLent> relais;
+    const auto retour = qScopeGuard([&] {
+      if (!relais) return;
+      Fonctionnel::UtiliserConnexion(m_base->nomConnexion());
+      QSqlDatabase::removeDatabase(QStringLiteral("relais"));
+    });
+    if (panne == QLatin1String("supprime")) {
+      Support::AutrePoste b(*m_base);
+      QVERIFY2(b.ouvert(), b.erreur());
+      QVERIFY(b.faire([&] { return Fiches::Contacts().supprimer(s.paul); }).ecrit());
+    }
+    const QStringList avant = Support::instantaneBase();
+    if (panne == QLatin1String("table")) {
+      QVERIFY(Support::semer(QStringLiteral("ALTER TABLE Contacts RENAME TO ContactsRanges"))
+                  .isActive());
+    } else if (panne == QLatin1String("coupure")) {
+      const Support::ServeurMariaDB serveur = Support::serveurMariaDB();
+      relais = std::make_unique<Support::ProxyLent>(serveur.hote, serveur.port, 0);
+      QVERIFY2(relais->ecoute(), qPrintable(relais->erreur()));
+      QVERIFY(Support::ouvrirBaseDesignee(m_base->designation(), QStringLiteral("relais"), 0,
+                                          relais->port())
+                  .isOpen());
+      Fonctionnel::UtiliserConnexion(QStringLiteral("relais"));
+      relais->couper();
+    }
+    Systeme::RepondeurEnregistreur dit;
+    Ecrans::Devant(QStringLiteral("FormContact"))->setProperty("Num", s.paul);
+    QCOMPARE(dit.nombre(), 1);
+    if (message.endsWith(QChar(0x2026)))
+      QVERIFY2(dit.dernier().startsWith(message.chopped(1)), qPrintable(dit.dernier()));
+    else
+      QCOMPARE(dit.dernier(), message);
+    // Closed, asking nothing, nothing of it left to save.
+    QVERIFY(!c->isVisible());
+    QCoreApplication::processEvents();
+    QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormContact")));
+    if (relais) {
+      Fonctionnel::UtiliserConnexion(m_base->nomConnexion());
+      QSqlDatabase::removeDatabase(QStringLiteral("relais"));
+      relais.reset();
+    }
+    if (panne == QLatin1String("table"))
+      QVERIFY(Support::semer(QStringLiteral("ALTER TABLE ContactsRanges RENAME TO Contacts"))
+                  .isActive());
+    QCOMPARE(Support::instantaneBase(), avant);
+    QCOMPARE(rangee("Contacts", s.zoe).value(QStringLiteral("Nom")).toString(),
+             QStringLiteral("Durand"));
+    QCOMPARE(rangee("Contacts", s.paul).isEmpty(), panne == QLatin1String("supprime"));
   }
 
   // A new contact of a company another station deleted is never written.
