@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
@@ -346,11 +347,14 @@ void FormRepriseCSV::lireClasseur(const std::function<void()> &suite) {
       m_etat.Fic = m_ficAnalyse;
       versEcran();
       Label1->setText(QStringLiteral("Lecture du classeur interrompue"));
+      emit LectureTerminee(false);
       return;
     }
     m_etat.Lu = std::make_shared<const RepriseListe::ClasseurLu>(std::move(*lu));
     versEcran();
+    const QPointer<FormRepriseCSV> moi(this);
     suite();
+    if (moi) emit LectureTerminee(true);
   });
   travail->start();
   versEcran();

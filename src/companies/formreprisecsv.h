@@ -48,6 +48,12 @@ class FormRepriseCSV : public QWidget {
   // The file dialog; tests put their own choice in its place.
   std::function<QString()> choisirFichier;
 
+ signals:
+  // A workbook's reading ended: read (`lu`, and what follows it done: the analysis, or the run
+  // asked for) or stopped (the window shows again what it showed before).
+  void LectureTerminee(bool lu);
+
+ public:
   QLineEdit *Fic = nullptr, *SepaCols = nullptr, *CategorieTrouvee = nullptr, *Categorie = nullptr;
   QLabel *Label3 = nullptr, *SepCols = nullptr, *NbCols = nullptr, *EnteteCols = nullptr,
          *FormatCols = nullptr, *Label1 = nullptr, *Label2 = nullptr;

@@ -6,6 +6,7 @@
 #include <zip.h>
 
 #include <QCheckBox>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -76,6 +77,15 @@ bool ecrireClasseur(const QString &chemin, int lignes) {
     return false;
   }
   return zip_close(z) == 0;  // the buffers are read here
+}
+
+// Waits for the end of the workbook's reading the window started, however long it takes on a
+// loaded machine: the window's own signal ends the wait, no clock does.
+void attendreLecture(FormRepriseCSV *w) {
+  if (!w->LectureEnCours()) return;
+  QEventLoop boucle;
+  QObject::connect(w, &FormRepriseCSV::LectureTerminee, &boucle, &QEventLoop::quit);
+  boucle.exec();
 }
 
 }  // namespace
@@ -386,7 +396,8 @@ class TstFormRepriseCSV : public QObject {
     battement.start();
     cliquer(w->BoutonZel1);
     QVERIFY(w->LectureEnCours());
-    QTRY_VERIFY_WITH_TIMEOUT(!w->LectureEnCours(), 10000);
+    attendreLecture(w);
+    QVERIFY(!w->LectureEnCours());
     qInfo("%d battements du fil de la fenêtre pendant la lecture", battements);
     QVERIFY2(battements >= 3, qPrintable(QString::number(battements)));
     QVERIFY(!integrerActif);
@@ -416,7 +427,8 @@ class TstFormRepriseCSV : public QObject {
     QVERIFY(w->Interrompre->isVisible());
     photo(w, u"formreprisecsv-lecture"_qs);
     cliquer(w->Interrompre);
-    QTRY_VERIFY_WITH_TIMEOUT(!w->LectureEnCours(), 10000);
+    attendreLecture(w);
+    QVERIFY(!w->LectureEnCours());
     QCOMPARE(w->Label1->text(), u"Lecture du classeur interrompue"_qs);
     QCOMPARE(w->Fic->text(), gros);
     QCOMPARE(w->Previsu->toPlainText(), previsu);
@@ -428,7 +440,8 @@ class TstFormRepriseCSV : public QObject {
     QVERIFY(w->LectureEnCours());
     QVERIFY(w->close());
     QVERIFY(!w->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(!w->LectureEnCours(), 10000);
+    attendreLecture(w);
+    QVERIFY(!w->LectureEnCours());
     QCOMPARE(w->Previsu->toPlainText(), previsu);
     QCOMPARE(compter(u"SELECT COUNT(*) FROM Societes"_qs), 1);
     // Unloaded during a reading: nothing reaches the destroyed window.
@@ -441,7 +454,8 @@ class TstFormRepriseCSV : public QObject {
     w = fenetre(petit);
     QVERIFY(w);
     cliquer(w->BoutonZel1);
-    QTRY_VERIFY_WITH_TIMEOUT(!w->LectureEnCours(), 10000);
+    attendreLecture(w);
+    QVERIFY(!w->LectureEnCours());
     QCOMPARE(w->Categorie->text(), u"SALON BREST"_qs);
     cliquer(w->Integrer);
     QCOMPARE(m_messages.size(), 1);
