@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <array>
+#include <optional>
 
 #include "common/editions.h"
 #include "companies/deduireregion.h"
@@ -281,6 +282,8 @@ class FicheSociete : public QWidget, public FenetreEdition {
   QPoint m_centreCroix;  // pixels in the map
   QTimer *m_flash = nullptr;
   int m_etapeFlash = 0;
-  bool m_listeUtilRemplie = false;
+  // The owners the companies name (upper case), read once for the screen's life; the users
+  // beside them are read each time the owner list opens.
+  std::optional<QStringList> m_proprietaires;
   bool m_enregistrementEnCours = false;
 };

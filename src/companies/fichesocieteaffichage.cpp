@@ -971,12 +971,17 @@ void FicheSociete::ListeUtilisateurs_Click(const QString &item) {
 }
 
 void FicheSociete::Image12_Click() {
-  if (!m_listeUtilRemplie) {
-    m_listeUtilRemplie = true;
-    const QList<QVariantMap> l =
-        Sql::lignes(QStringLiteral("SELECT DISTINCT Proprietaire FROM Societes ORDER BY 1"));
-    for (const QVariantMap &r : l)
-      ListeUtil->addItem(r.value(QStringLiteral("Proprietaire")).toString().toUpper());
+  if (!ListeUtil->isVisible()) {
+    if (!m_proprietaires) {
+      m_proprietaires.emplace();
+      const QList<QVariantMap> l =
+          Sql::lignes(QStringLiteral("SELECT DISTINCT Proprietaire FROM Societes ORDER BY 1"));
+      for (const QVariantMap &r : l)
+        *m_proprietaires << r.value(QStringLiteral("Proprietaire")).toString().toUpper();
+    }
+    // The users as the base holds them now: one come, deleted or renamed since is followed.
+    ListeUtil->clear();
+    ListeUtil->addItems(*m_proprietaires);
     ListeUtil->addItems(Fonctionnel::RelireUtilisateurs());
   }
   basculer(ListeUtil);

@@ -340,8 +340,8 @@ class TstFicheSociete : public QObject {
     QCOMPARE(c->Resume[0]->text(), QStringLiteral("Azur"));
     QCOMPARE(f->Num(), s.azur);
     QVERIFY(messages.textes().isEmpty());
-    QCOMPARE(Sql::supprimer(QStringLiteral("Societes"), Filtre(QStringLiteral("Num = ?"), {s.azur})),
-             1);
+    QCOMPARE(
+        Sql::supprimer(QStringLiteral("Societes"), Filtre(QStringLiteral("Num = ?"), {s.azur})), 1);
     c->Actualiser(true, false);
     QCOMPARE(c->Resume[0]->text(), QStringLiteral("Supprimée par un autre utilisateur"));
     QVERIFY(c->SupprimeeAilleurs());
@@ -520,6 +520,42 @@ class TstFicheSociete : public QObject {
                 ->text(0)
                 .startsWith(QStringLiteral("L'Atelier d'en face")));
     QCOMPARE(c->Resume[0]->text(), QStringLiteral("L'Atelier d'en face"));
+  }
+
+  // The owner pick list: the owners the companies name, then the users as the base holds them
+  // each time it opens: a user deleted on another computer's users page leaves it, one come
+  // since joins it, without a restart.
+  void listeProprietaires_data() { Support::moteurs_data(); }
+  void listeProprietaires() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const Semis s;
+    Support::semer(QStringLiteral("UPDATE Societes SET Proprietaire = ? WHERE Num = ?"),
+                   {QStringLiteral("Ventes"), s.azur});
+    Support::semerUtilisateurs({QStringLiteral("Marie"), QStringLiteral("paul")});
+    FormProspect *f = ecran();
+    FicheSociete *c = f->Carte;
+    montrer(f, s.azur);
+    const auto ouvrirListe = [c] {
+      c->Image12_Click();
+      QStringList l;
+      for (int i = 0; i < c->ListeUtil->count(); ++i) l << c->ListeUtil->item(i)->text();
+      c->Image12_Click();  // closed again
+      return l;
+    };
+    QStringList l = ouvrirListe();
+    QVERIFY2(l.contains(QStringLiteral("VENTES")), qPrintable(l.join(u'|')));
+    QVERIFY(l.contains(QStringLiteral("Marie")) && l.contains(QStringLiteral("paul")));
+    QVERIFY(!c->ListeUtil->isVisible());
+    Support::semer(QStringLiteral("DELETE FROM Utilisateurs WHERE Utilisateur = ?"),
+                   {QStringLiteral("Marie")});
+    Support::semer(
+        QStringLiteral("INSERT INTO Utilisateurs (UserName, ComputerName, Utilisateur) "
+                       "VALUES (?, ?, ?)"),
+        {QStringLiteral("lucie"), QStringLiteral("poste-lucie"), QStringLiteral("Lucie")});
+    l = ouvrirListe();
+    QVERIFY2(!l.contains(QStringLiteral("Marie")), qPrintable(l.join(u'|')));
+    QVERIFY(l.contains(QStringLiteral("Lucie")) && l.contains(QStringLiteral("VENTES")));
+    QCOMPARE(l.count(QStringLiteral("paul")), 1);
   }
 
   // The company name: an emptied one is refused (the row and the tree keep the old one, the
