@@ -263,6 +263,7 @@ class TstFormNewCal : public QObject {
     QFETCH(QString, nouveauNom);
     QVERIFY2(ouvrir(), m_banc->erreur());
     principal();
+    m_principal->resize(1024, 768 - 40);
     FormNewCal *f = agenda();
     QVERIFY(f);
     QCoreApplication::processEvents();
@@ -321,8 +322,9 @@ class TstFormNewCal : public QObject {
     QVERIFY(!jour->utilisateurs().contains(marie));
     QCOMPARE(jour->utilisateurs().contains(nouveauNom), !nouveauNom.isEmpty());
     Support::photo(
-        f, QStringLiteral("formnewcal-") + QString::fromLatin1(QTest::currentDataTag())
-                                               .replace(QLatin1Char(' '), QLatin1Char('-')));
+        f,
+        QStringLiteral("formnewcal-") +
+            QString::fromUtf8(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
   }
 
   // Opened with the action list, as the icon bar does on a wide window, the agenda fills the

@@ -533,6 +533,7 @@ class TstFicheSociete : public QObject {
                    {QStringLiteral("Ventes"), s.azur});
     Support::semerUtilisateurs({QStringLiteral("Marie"), QStringLiteral("paul")});
     FormProspect *f = ecran();
+    f->resize(1024, 768 - 40);
     FicheSociete *c = f->Carte;
     montrer(f, s.azur);
     const auto ouvrirListe = [c] {
@@ -556,6 +557,9 @@ class TstFicheSociete : public QObject {
     QVERIFY2(!l.contains(QStringLiteral("Marie")), qPrintable(l.join(u'|')));
     QVERIFY(l.contains(QStringLiteral("Lucie")) && l.contains(QStringLiteral("VENTES")));
     QCOMPARE(l.count(QStringLiteral("paul")), 1);
+    c->Image12_Click();
+    QVERIFY(c->ListeUtil->isVisible());
+    photo(f, QStringLiteral("proprietaires"));
   }
 
   // The company name: an emptied one is refused (the row and the tree keep the old one, the

@@ -491,12 +491,16 @@ class TstFormContact : public QObject {
     QFETCH(QString, message);
     QVERIFY2(ouvrir(), m_base->erreur());
     const Semis s;
-    QVERIFY(ecran(s.azur));
+    FormProspect *p = ecran(s.azur);
+    QVERIFY(p);
+    p->resize(1024, 768 - 40);
     // The window open on Zoé first: the failed one does not keep her, nor leave her as Paul.
     Ecrans::Devant(QStringLiteral("FormContact"))->setProperty("Num", s.zoe);
     FormContact *c = fenetre();
     QVERIFY(c);
     QCOMPARE(c->NomChamp->text(), QStringLiteral("Durand"));
+    QVERIFY(c->frameGeometry().width() <= 1024 && c->frameGeometry().height() <= 768);
+    photo(c, QStringLiteral("avant-lecture-manquee"));
     std::unique_ptr<Support::ProxyLent> relais;
     const auto retour = qScopeGuard([&] {
       if (!relais) return;

@@ -291,7 +291,7 @@ class TstPublication : public QObject {
     QCOMPARE(listees_(), troisMois ? QStringList{QStringLiteral("Poste Paul")} : listees);
     QCOMPARE(messages.textes(), QStringList());
     Support::photo(
-        f, QStringLiteral("publication-page-") + QString::fromLatin1(QTest::currentDataTag())
+        f, QStringLiteral("publication-page-") + QString::fromUtf8(QTest::currentDataTag())
                                                      .replace(QLatin1Char(' '), QLatin1Char('-'))
                                                      .remove(QLatin1Char(',')));
   }
