@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -38,6 +39,7 @@
 #include "support/protectionfichier.h"
 #include "ui/controles.h"
 #include "ui/formmsgbox.h"
+#include "ui/formvide.h"
 #include "ui/questionenregistrer.h"
 
 using Parcours::Programme;
@@ -294,6 +296,14 @@ class TstBoitesDevant : public QObject {
     regard.stop();
     QVERIFY(a->isVisible());
 
+    // The screens the import refreshes are filled under the blank cover: the user clicks
+    // once it has gone, as he sees the window settle.
+    const auto couvert = [] {
+      const auto fenetres = QApplication::topLevelWidgets();
+      return std::any_of(fenetres.cbegin(), fenetres.cend(),
+                         [](QWidget *t) { return qobject_cast<FormVide *>(t) && t->isVisible(); });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!couvert(), 30000);
     FenetrePrincipale *f = programme.fenetre.get();
     const QRect assistant = a->frameGeometry();
     QPoint point = f->mapToGlobal(QPoint(30, f->height() / 2));
