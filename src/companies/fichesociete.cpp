@@ -160,8 +160,9 @@ void FicheSociete::construire() {
   NonEnregistre = new QLabel(QStringLiteral("Modifications non enregistrées"), this);
   NonEnregistre->setObjectName(QStringLiteral("NonEnregistre"));
   NonEnregistre->setStyleSheet(QStringLiteral("color: #C00000; font-weight: bold;"));
-  NonEnregistre->setToolTip(QStringLiteral(
-      "Ce que vous avez saisi n'est pas encore dans la base : Valider pour réessayer"));
+  NonEnregistre->setToolTip(
+      QStringLiteral("Ce que vous avez saisi n'est pas encore dans la base : passez au champ "
+                     "suivant pour réessayer"));
   NonEnregistre->hide();
   placer(NonEnregistre, QStringLiteral("NonEnregistre"));
   // One line where the unsaved edits' notice stands: the parent company's line above stays.

@@ -14,6 +14,7 @@
 #include "common/principale.h"
 #include "data/base.h"
 #include "data/droits.h"
+#include "data/echececriture.h"
 #include "data/liensfenetre.h"
 #include "data/modelesdefaut.h"
 #include "data/parametres.h"
@@ -440,11 +441,16 @@ Systeme::Avis SauverParametres() {
   if (pub != g_dernierPublic && !pub.isEmpty()) ok = ecrirePublic(pub, &erreur);
   if (ok && perso != g_dernierPerso && !perso.isEmpty()) ok = ecrirePerso(perso, &erreur);
   if (!ok) {
+    const QSqlError cause = Sql::DerniereErreur();
     if (!p.Visible) return Systeme::Avis::Echec();
     LiensFenetre::InfoSysteme(erreur);
-    return Systeme::Avis::Echec(
-        p.Terminer ? QString()
-                   : QStringLiteral("Problème lors de l'enregistrement des paramètres"));
+    if (p.Terminer) return Systeme::Avis::Echec();
+    // A reason the user can act on (a full disk, the server lost, a read-only base) is said.
+    QString message = QStringLiteral("Problème lors de l'enregistrement des paramètres");
+    const Sql::CauseEchec c = Sql::Cause(cause);
+    if (c != Sql::CauseEchec::Aucune && c != Sql::CauseEchec::Autre)
+      message += QStringLiteral(" : ") + Sql::RaisonEchec(cause);
+    return Systeme::Avis::Echec(message);
   }
   if (p.Visible) LiensFenetre::InfoSysteme(QString());
   return {};
