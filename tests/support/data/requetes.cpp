@@ -13,6 +13,24 @@
 
 namespace Support {
 
+namespace {
+
+// Whether `poignee` is still the handle of an open connection: a test may close the base
+// while a watcher lives, and the handle is then freed.
+bool poigneeOuverte(sqlite3 *poignee) {
+  for (const QString &nom : QSqlDatabase::connectionNames()) {
+    const QSqlDatabase db = QSqlDatabase::database(nom, false);
+    if (!db.isOpen() || !db.driver()) continue;
+    const QVariant v = db.driver()->handle();
+    if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0 &&
+        *static_cast<sqlite3 *const *>(v.constData()) == poignee)
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 RequetesSQLite::RequetesSQLite() {
   const QSqlDatabase db = Fonctionnel::OuvrirBase();
   if (!db.isOpen() || Sql::estMySQL(db) || !db.driver()) return;
@@ -23,7 +41,7 @@ RequetesSQLite::RequetesSQLite() {
 }
 
 RequetesSQLite::~RequetesSQLite() {
-  if (m_poignee) sqlite3_trace_v2(m_poignee, 0, nullptr, nullptr);
+  if (m_poignee && poigneeOuverte(m_poignee)) sqlite3_trace_v2(m_poignee, 0, nullptr, nullptr);
 }
 
 int RequetesSQLite::trace(unsigned genre, void *moi, void *instruction, void *) {
@@ -49,7 +67,7 @@ TailleJournal::TailleJournal() {
 }
 
 TailleJournal::~TailleJournal() {
-  if (m_poignee) sqlite3_trace_v2(m_poignee, 0, nullptr, nullptr);
+  if (m_poignee && poigneeOuverte(m_poignee)) sqlite3_trace_v2(m_poignee, 0, nullptr, nullptr);
 }
 
 int TailleJournal::trace(unsigned genre, void *moi, void *, void *) {
@@ -65,7 +83,7 @@ void TailleJournal::regarder() {
 }
 
 qint64 TailleJournal::plusGrande() {
-  if (m_poignee) regarder();
+  if (m_poignee && poigneeOuverte(m_poignee)) regarder();
   return m_plusGrande;
 }
 
