@@ -17,8 +17,10 @@ constexpr qint64 kOctetsTrame = 4096 + 24;
 // On a roomy disk the log is copied back once it holds 40 MB: a page that many commits of an
 // import change is copied once rather than at each commit.
 constexpr qint64 kTramesMax = 10000;
-// Near a full disk it is copied back at nearly every commit.
-constexpr qint64 kTramesMin = 32;
+// Near a full disk it is copied back at every commit: a log of a fixed floor of pages could
+// take the disk's last room, and keep it while the pages cannot be copied into a base that
+// has no room to grow.
+constexpr qint64 kTramesMin = 1;
 // What the log may keep on the disk once copied back (journal_size_limit).
 constexpr qint64 kOctetsGardesMax = 4 << 20;
 
@@ -68,7 +70,8 @@ BorneJournal BornePour(qint64 placeLibre) {
   const qint64 budget = placeLibre < 0 ? kTramesMax * kOctetsTrame : placeLibre / 4;
   BorneJournal b;
   b.trames = int(std::clamp(budget / kOctetsTrame, kTramesMin, kTramesMax));
-  b.octetsGardes = std::min(kOctetsGardesMax, b.trames * kOctetsTrame);
+  // Never more than the share of the room, however few pages start the copy.
+  b.octetsGardes = std::min({kOctetsGardesMax, b.trames * kOctetsTrame, budget});
   return b;
 }
 

@@ -48,6 +48,34 @@ class TstJournalBase : public QObject {
   Q_OBJECT
 
  private slots:
+  // The bound for the room left on the disk: never more than a quarter of it, before or after
+  // the copy, down to a disk with a few kilobytes left.
+  void borne_data() {
+    QTest::addColumn<qint64>("place");
+    QTest::newRow("inconnue") << qint64(-1);
+    QTest::newRow("disque large") << qint64(50) * 1024 * 1024 * 1024;
+    QTest::newRow("20 Mo") << qint64(20) * 1024 * 1024;
+    QTest::newRow("500 ko") << qint64(500) * 1024;
+    QTest::newRow("120 ko") << qint64(120) * 1024;
+    QTest::newRow("8 ko") << qint64(8) * 1024;
+    QTest::newRow("plein") << qint64(0);
+  }
+  void borne() {
+    QFETCH(qint64, place);
+    const Fonctionnel::BorneJournal b = Fonctionnel::BornePour(place);
+    QVERIFY(b.trames >= 1);
+    QVERIFY(b.octetsGardes >= 0);
+    if (place < 0) {
+      QCOMPARE(b.trames, 10000);
+      QCOMPARE(b.octetsGardes, qint64(4) << 20);
+      return;
+    }
+    QVERIFY2(b.octetsGardes <= place / 4, qPrintable(QString::number(b.octetsGardes)));
+    // The log starts its copy before it holds more than a quarter of the room, one page
+    // at least (a commit writes one).
+    QVERIFY(b.trames == 1 || qint64(b.trames) * (4096 + 24) <= place / 4);
+  }
+
   void disquePlein() {
     if (::geteuid() != 0)
       QSKIP("Le montage d'un petit système de fichiers est réservé à l'administrateur");
