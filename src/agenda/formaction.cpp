@@ -185,11 +185,11 @@ QWidget *FormAction::construireDeduits() {
   // What the user types into the boxes (the analysis off); code writes go through the record.
   connect(JourJ, &QLineEdit::textEdited, this, [this](const QString &t) {
     Effets e;
-    EcrireJourJ(m_fiche, e, t);
+    ChoisirJourJ(m_fiche, e, t);
     appliquer(e);
   });
   connect(Heure, &QLineEdit::textEdited, this,
-          [this](const QString &t) { EcrireHeure(m_fiche, t); });
+          [this](const QString &t) { ChoisirHeure(m_fiche, t); });
   const auto saisie = [this](QLineEdit *c, QString FicheAction::*membre) {
     connect(c, &QLineEdit::textEdited, this, [this, membre](const QString &t) {
       m_fiche.*membre = t;
@@ -594,7 +594,7 @@ void FormAction::setUtilisateur(const QString &u) {
 
 void FormAction::setJourJ(const QString &j) {
   Effets e;
-  EcrireJourJ(m_fiche, e, j);
+  ChoisirJourJ(m_fiche, e, j);
   appliquer(e);
 }
 

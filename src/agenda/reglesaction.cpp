@@ -160,6 +160,11 @@ Affichage AfficherItem(FicheAction &f, Effets &e, qint64 num, qint64 numFicheSoc
   f.LigneLue = r;
   f.ColonnesLues = ColonnesEvenement(f);
   f.Modifie = false;
+  // The stored day and hour are the card's own until the user types.
+  f.JourHorsTexte = f.JourJ;
+  f.HeureHorsTexte = f.Heure;
+  f.HorsTexteLus = true;
+  f.HeureDuTexte = false;
   f.RealiseVisible = !Evenement::EstRealise(f.TexteAction);
   f.LectureSeule = !ModEvenements::ExigerDroitEvenements();
   if (f.LectureSeule) f.RealiseVisible = false;
@@ -192,6 +197,21 @@ void EcrireHeure(FicheAction &f, const QString &heure) {
   if (heure == f.Heure) return;
   f.Heure = heure;
   f.Modifie = true;
+}
+
+void ChoisirJourJ(FicheAction &f, Effets &e, const QString &jour) {
+  if (!f.HorsTexteLus) f.HeureHorsTexte = f.Heure;
+  f.HorsTexteLus = true;
+  f.JourHorsTexte = jour;
+  EcrireJourJ(f, e, jour);
+}
+
+void ChoisirHeure(FicheAction &f, const QString &heure) {
+  if (!f.HorsTexteLus) f.JourHorsTexte = f.JourJ;
+  f.HorsTexteLus = true;
+  f.HeureHorsTexte = heure;
+  f.HeureDuTexte = false;
+  EcrireHeure(f, heure);
 }
 
 void ToucheJourJ(FicheAction &f) {
@@ -323,8 +343,14 @@ void TexteChange(FicheAction &f, Effets &e) {
 
   // Date and hour, unless the agenda re-planned the event by hand.
   if (!t.contains(QStringLiteral("Planification modifiée"))) {
+    if (!f.HorsTexteLus) {
+      f.JourHorsTexte = f.JourJ;
+      f.HeureHorsTexte = f.Heure;
+      f.HorsTexteLus = true;
+    }
     QDate chome;
-    const QString d = ModEvenements::AnalyserDate(t, &f.JourJ, &chome);
+    // The text's day, else the card's own (not one a word half typed named a moment ago).
+    const QString d = ModEvenements::AnalyserDate(t, &f.JourHorsTexte, &chome);
     f.NoteJour = ModEvenements::RemarqueJour(chome, ModEvenements::LireDate(d));
     f.JourNote = d;
     if (d != f.JourJ) {
@@ -333,9 +359,19 @@ void TexteChange(FicheAction &f, Effets &e) {
     }
     // An hour the text names, also when it is the current minute.
     const QString h = ModEvenements::AnalyserHeure(t);
-    if (ModEvenements::HeureNommee(t) && h != f.Heure) {
-      e.flasher(QStringLiteral("Heure"));
-      EcrireHeure(f, h);
+    if (ModEvenements::HeureNommee(t)) {
+      if (h != f.Heure) {
+        e.flasher(QStringLiteral("Heure"));
+        EcrireHeure(f, h);
+      }
+      f.HeureDuTexte = true;
+    } else if (f.HeureDuTexte) {
+      // The hour was the text's and the text names none now: the card's own comes back.
+      f.HeureDuTexte = false;
+      if (f.HeureHorsTexte != f.Heure) {
+        e.flasher(QStringLiteral("Heure"));
+        EcrireHeure(f, f.HeureHorsTexte);
+      }
     }
   }
 
@@ -499,7 +535,7 @@ bool TrouverSociete(FicheAction &f) {
 void NaturePressee(FicheAction &f, Effets &e, int index) {
   f.Modifie = true;
   if (index == Information) {
-    EcrireJourJ(f, e, Evenement::TexteDate(Horloge::aujourdhui()));
+    ChoisirJourJ(f, e, Evenement::TexteDate(Horloge::aujourdhui()));
     e.flasher(QStringLiteral("JourJ"));
   }
   f.NatureEvenement = index;
@@ -507,7 +543,7 @@ void NaturePressee(FicheAction &f, Effets &e, int index) {
 
 void JourClique(FicheAction &f, Effets &e, const QString &libelle, const QString &legende) {
   const QDate jour = GrilleMois::JourCellule(libelle, legende);
-  if (jour.isValid()) EcrireJourJ(f, e, Evenement::TexteDate(jour));
+  if (jour.isValid()) ChoisirJourJ(f, e, Evenement::TexteDate(jour));
   if (f.NatureEvenement == Information) f.NatureEvenement = ActionIndividuelle;
 }
 

@@ -37,6 +37,12 @@ struct FicheAction {
   QString CreeLe;  // the stored DateCreationEvt as "dd/MM/yyyy HH:mm:ss", empty for a new event
   QString NomRecherche;
   QString Infos;
+  // The day and hour the card holds apart from its text (as it opened, or as the user chose
+  // them in their boxes or the calendar): what the card goes back to when the text no longer
+  // names a day or an hour, so that a word half typed ("devis Mar…") leaves no day behind.
+  QString JourHorsTexte, HeureHorsTexte;
+  bool HorsTexteLus = false;
+  bool HeureDuTexte = false;  // the hour shown is the one the text named
   // A Saturday or Sunday typed and moved to the Monday, said to the user while the card's day
   // is that Monday (JourNote).
   QString NoteJour, JourNote;
@@ -100,6 +106,10 @@ void TexteChange(FicheAction &f, Effets &e);
 void EcrireTexte(FicheAction &f, Effets &e, const QString &texte);
 // The date box written (by the user, the analysis or a picker): visibility, calendar, nature.
 void EcrireJourJ(FicheAction &f, Effets &e, const QString &jour);
+// The day or the hour the user chose himself (its box, the calendar, the agenda): kept when
+// the text names none.
+void ChoisirJourJ(FicheAction &f, Effets &e, const QString &jour);
+void ChoisirHeure(FicheAction &f, const QString &heure);
 void JourJChange(FicheAction &f, Effets &e);
 // A key in the date box: edited, and the save button shown with right 2.
 void ToucheJourJ(FicheAction &f);

@@ -243,6 +243,49 @@ class TstReglesAction : public QObject {
                qPrintable(it.key() + QStringLiteral(" = ") + valeur(f, it.key()).toString()));
   }
 
+  // Typed key by key: a word that starts like a day ("Mar…", "merci", "vente") or an hour
+  // typed then deleted leaves neither behind; a day or an hour chosen in its box stays.
+  void frappe_data() {
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QString>("jourChoisi");
+    QTest::addColumn<QString>("heureChoisie");
+    QTest::addColumn<QString>("jourJ");
+    QTest::addColumn<QString>("heure");
+    const QString sans;
+    QTest::newRow("devis Martin") << QStringLiteral("Envoyer le devis Martin") << sans << sans
+                                  << QStringLiteral("01/01/2030") << sans;
+    QTest::newRow("merci") << QStringLiteral("merci pour le devis, réunion demain") << sans << sans
+                           << QStringLiteral("17/03/2026") << sans;
+    QTest::newRow("vente conclue, jour choisi")
+        << QStringLiteral("vente conclue") << QStringLiteral("24/03/2026") << sans
+        << QStringLiteral("24/03/2026") << sans;
+    QTest::newRow("jeudi écrit") << QStringLiteral("Rappeler Mercier jeudi à 10h") << sans << sans
+                                 << QStringLiteral("19/03/2026") << QStringLiteral("10:00");
+    QTest::newRow("heure choisie, jamais écrite")
+        << QStringLiteral("Point sur le dossier demain") << sans << QStringLiteral("09:30")
+        << QStringLiteral("17/03/2026") << QStringLiteral("09:30");
+  }
+  void frappe() {
+    QFETCH(QString, texte);
+    QFETCH(QString, jourChoisi);
+    QFETCH(QString, heureChoisie);
+    QFETCH(QString, jourJ);
+    QFETCH(QString, heure);
+    FicheAction f = carte();
+    Effets e;
+    if (!jourChoisi.isEmpty()) ChoisirJourJ(f, e, jourChoisi);
+    if (!heureChoisie.isEmpty()) ChoisirHeure(f, heureChoisie);
+    for (qsizetype n = 1; n <= texte.size(); ++n) EcrireTexte(f, e, texte.left(n));
+    QCOMPARE(f.JourJ, jourJ);
+    QCOMPARE(f.Heure, heure);
+    if (!heure.isEmpty() && heureChoisie.isEmpty()) return;  // the text's own hour
+    // An hour typed then deleted: the card's own comes back.
+    EcrireTexte(f, e, texte + QStringLiteral(" à 11h"));
+    QCOMPARE(f.Heure, QStringLiteral("11:00"));
+    EcrireTexte(f, e, texte);
+    QCOMPARE(f.Heure, heure);
+  }
+
   // Only what changed flashes; an option already selected does not flash again.
   void flashs() {
     FicheAction f = carte();
