@@ -209,11 +209,18 @@ void etapeAdresseMot(Etat &e, qsizetype i) {
 void etapePays(Etat &e) {
   IdentiteCV &r = e.r;
   if (!r.Pays.isEmpty()) return;
-  // Only a two-letter domain is a country: ".bzh", ".paris" or ".swiss" end in no code.
+  // Only a two-letter domain is a country: ".bzh", ".paris" or ".swiss" end in no code, and
+  // the two-letter domains sold the world over (".me", ".io", ".co"...) name none either.
   const QString domaine = r.Email.section(u'.', -1);
+  static const QStringList mondiaux = {
+      QStringLiteral("ME"), QStringLiteral("IO"), QStringLiteral("CO"), QStringLiteral("TV"),
+      QStringLiteral("FM"), QStringLiteral("AI"), QStringLiteral("LY"), QStringLiteral("TO"),
+      QStringLiteral("CC"), QStringLiteral("WS"), QStringLiteral("GG"), QStringLiteral("SH"),
+      QStringLiteral("NU"), QStringLiteral("LA"), QStringLiteral("AM"), QStringLiteral("IM"),
+      QStringLiteral("ST"), QStringLiteral("SO"), QStringLiteral("VC"), QStringLiteral("GL")};
   if (!r.Email.isEmpty() &&
       !QStringLiteral(".COM INFO .BIZ .ORG GOUV .EDU .NET").contains(maj(r.Email.right(4))) &&
-      domaine.size() == 2)
+      domaine.size() == 2 && !mondiaux.contains(maj(domaine)))
     r.Pays = r.Email.right(2);
   if (r.Pays.isEmpty() && r.CP.size() == 5) r.Pays = QStringLiteral("FR");
 }

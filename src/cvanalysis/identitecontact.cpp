@@ -8,6 +8,7 @@
 
 #include "common/chaines.h"
 #include "common/horloge.h"
+#include "cvanalysis/fonctionnelcv.h"
 #include "cvanalysis/identiteinterne.h"
 #include "cvanalysis/identitelecture.h"
 
@@ -83,6 +84,20 @@ QString paysNomme(const QString &texte) {
                                                                 {"POLSKA", "PL"}};
   for (const auto &[nom, code] : table)
     if (k == QLatin1String(nom)) return QLatin1String(code);
+  return {};
+}
+
+// A country named by a segment alone: the common names, else any country of the list of
+// countries, compared without case, accents nor hyphens; "" when none.
+QString paysDeLaListe(const QString &texte) {
+  const QString commun = paysNomme(texte);
+  if (!commun.isEmpty() || texte.size() > 30) return commun;
+  const QString k = motsPlies(texte).join(u' ');
+  if (k.size() < 4) return {};
+  for (const QString &nom : {texte.trimmed(), k}) {
+    const QString code = Fonctionnel::CodePays(nom);
+    if (code.size() == 2 && code.compare(nom, Qt::CaseInsensitive) != 0) return code;
+  }
   return {};
 }
 
@@ -1213,7 +1228,10 @@ void lirePays(const Texte &t, Lu &lu) {
     for (int i = 0; i < t.lignes.size() && i <= fin && lu.pays.isEmpty(); ++i) {
       if (i == lu.ligneCP) continue;
       for (const Segment &s : t.lignes.at(i).segments) {
-        const QString p = paysNomme(s.texte);
+        // Just under the address, any country of the list ("Maroc", "Sénégal"); elsewhere
+        // only the common ones, a word alone at the head being more often a name.
+        const bool sousAdresse = lu.ligneCP >= 0 && i > lu.ligneCP && i <= lu.ligneCP + 2;
+        const QString p = sousAdresse ? paysDeLaListe(s.texte) : paysNomme(s.texte);
         if (!p.isEmpty()) {
           lu.pays = p;
           break;

@@ -191,6 +191,18 @@ void TstIdentite::exemples_data() {
         {"CP=97400", "Pays=FR"});
   ligne("mobile de Guadeloupe", {"Paul DURAND", "+590 690 39 98 27"},
         {"Mobile=+590 690 39 98 27", "Pays=FR"});
+  // A country of the list on the line under the address; a domain sold the world over
+  // names no country.
+  ligne("Maroc sous l'adresse",
+        {"Yasmine BENALI", "12 rue Ibn Battouta", "20330 Casablanca", "Maroc",
+         "yasmine.benali@exemple.com"},
+        {"CP=20330", "Pays=MA"});
+  ligne("Sénégal sous l'adresse",
+        {"Awa DIOP", "Cité Keur Gorgui", "11000 Dakar", "Sénégal", "awa.diop@exemple.com"},
+        {"Pays=SN"});
+  ligne("domaine .me à Paris",
+        {"Léa MOREAU", "8 rue Oberkampf", "75011 Paris", "lea.moreau@proton.me"},
+        {"CP=75011", "Pays=FR"});
   ligne("Menton et l'employeur à Monaco",
         {"Paul DURAND", "4 avenue de Verdun, 06500 Menton", "Portable : 06 39 98 66 30"},
         {"CP=06500", "Pays=FR"});
