@@ -758,7 +758,9 @@ int marqueDeBloc(const Texte &t, QList<qint8> &marquees, const QList<CandidatCP>
     if (marquees.at(j) < 0) marquees[j] = ligneAMarque(t.lignes.at(j).texte) ? 1 : 0;
     if (marquees.at(j) == 0) return r;
     for (const Segment &x : t.lignes.at(j).segments)
-      if (x.colonne == colonne && !estTitre(x.texte)) r << motsPlies(x.texte);
+      // A contact block's own heading says whose it is ("Coordonnées personnelles").
+      if (x.colonne == colonne && (!estTitre(x.texte) || titreDeContact(x.texte)))
+        r << motsPlies(x.texte);
     // A label alone ("Domicile :") was taken off its value: the line says it.
     const QList<Segment> &S = t.lignes.at(j).segments;
     if (S.size() == 1 && S.first().colonne == colonne && S.first().texte.isEmpty() &&

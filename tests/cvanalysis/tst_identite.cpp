@@ -203,6 +203,13 @@ void TstIdentite::exemples_data() {
   ligne("domaine .me à Paris",
         {"Léa MOREAU", "8 rue Oberkampf", "75011 Paris", "lea.moreau@proton.me"},
         {"CP=75011", "Pays=FR"});
+  // Two blocks under their headings: the professional one first, the personal one after.
+  ligne("coordonnées professionnelles puis personnelles",
+        {"Laure BESNARD", "", "Coordonnées professionnelles :", "Banque Régionale de l'Ouest",
+         "10 quai de la Fosse", "44000 Nantes", "Tél. : 02 40 11 22 33", "",
+         "Coordonnées personnelles :", "5 rue des Hortensias", "44470 Carquefou",
+         "Tél. : 02 40 55 66 77", "Mobile : 06 14 25 36 47", "laure.besnard@exemple.com"},
+        {"CP=44470", "Ville=CARQUEFOU"});
   ligne("Menton et l'employeur à Monaco",
         {"Paul DURAND", "4 avenue de Verdun, 06500 Menton", "Portable : 06 39 98 66 30"},
         {"CP=06500", "Pays=FR"});
