@@ -130,11 +130,7 @@ void FicheSociete::AfficherItem(qint64 num) {
   }
   // 2. Visibility: the rule of every list (service, right 12).
   if (num > 0 && !Visibilite::SocieteVisible(num)) {
-    Systeme::AfficherMessage(
-        Fonctionnel::Droit(15)
-            ? QStringLiteral("Vous ne pouvez consulter/créer ou modifier cette société car elle "
-                             "ne fait pas partie de votre direction/service")
-            : QStringLiteral("Vous ne pouvez pas consulter cette société"));
+    Systeme::AfficherMessage(Visibilite::TexteSocieteCachee());
     traceAffichage(QStringLiteral("pas le droit d'ouvrir"));
     return;
   }

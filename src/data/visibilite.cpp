@@ -244,6 +244,14 @@ bool OffreVisible(qint64 numAO) {
   return !q.next() || r.offre(q.value(0).toString());
 }
 
+QString TexteSocieteCachee() {
+  return Fonctionnel::Droit(15)
+             ? QStringLiteral(
+                   "Vous ne pouvez consulter/créer ou modifier cette société car elle "
+                   "ne fait pas partie de votre direction/service")
+             : QStringLiteral("Vous ne pouvez pas consulter cette société");
+}
+
 namespace {
 
 // The names a statement holds outside its quoted texts ('...'), in capitals: in comments and
@@ -313,10 +321,10 @@ QString RefusRequeteUtilisateur(const QString &sql, const Regle &regle) {
   nomsRequete(sql, true, &noms);
   nomsRequete(sql, false, &noms);
   const auto nomme = [&noms](const QString &table) { return noms.contains(table.toUpper()); };
-  bool refus = (!regle.candidatsLibres() &&
-                (nomme(QStringLiteral("CV")) || nomme(QStringLiteral("CVAO")))) ||
-               (!regle.offresLibres() &&
-                (nomme(QStringLiteral("AO")) || nomme(QStringLiteral("CVAO"))));
+  bool refus =
+      (!regle.candidatsLibres() &&
+       (nomme(QStringLiteral("CV")) || nomme(QStringLiteral("CVAO")))) ||
+      (!regle.offresLibres() && (nomme(QStringLiteral("AO")) || nomme(QStringLiteral("CVAO"))));
   if (!regle.societesLibres())
     for (const Schema::Table &t : Schema::tables())
       if (t.nom != QLatin1String("Societes") && nomme(t.nom))
