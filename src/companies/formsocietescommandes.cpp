@@ -306,7 +306,12 @@ void FormProspect::MenuSocCreerAO_Click() {
 }
 
 void FormProspect::MenuImprimerProspect_Click() {
-  if (m_num > 0) impressions().imprimerDossierSociete(qint32(m_num));
+  if (m_num <= 0) return;
+  if (!Fonctionnel::Droit(1)) {
+    Systeme::AfficherMessage(Fonctionnel::TexteSansDroits());
+    return;
+  }
+  impressions().imprimerDossierSociete(qint32(m_num));
 }
 
 // --- deletion ----------------------------------------------------------------------------
