@@ -232,6 +232,10 @@ bool Autoriser(const QString &table, Nature nature, QString *erreur) {
   return Autoriser(table, nature, DroitRequis(table, nature), erreur);
 }
 
+bool Couvert(const QString &table, Nature nature) {
+  return !Gouvernee(table) || estAuto() || couvert(table, nature);
+}
+
 bool Autoriser(const QString &table, Nature nature, int n, QString *erreur) {
   if (!Gouvernee(table) || estAuto() || couvert(table, nature)) return true;
   if (n < 0 || DroitActeur(n)) return true;

@@ -48,6 +48,10 @@ bool Autoriser(const QString &table, Nature nature, QString *erreur = nullptr);
 // The same with the right named by the writer (-1: none).
 bool Autoriser(const QString &table, Nature nature, int droit, QString *erreur);
 
+// Whether a passage already covers `nature` on `table` (a by-product, an operation, the Auto
+// copy, a table the gate does not govern): the writer then asks the acting user nothing.
+bool Couvert(const QString &table, Nature nature);
+
 // A writer's passage for its own statements: opened once Autoriser said yes, it lets the
 // tripwire see those statements as granted. Closed when destroyed. Only the data layer's
 // writers open one (the form without nature: a writer of every nature of one table, such as

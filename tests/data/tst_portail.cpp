@@ -4,6 +4,7 @@
 // after the main timer's look, without a restart; the tripwire rings for a write around the
 // writers; and how a statement's written table is read.
 #include <QtTest>
+#include <cstring>
 
 #include "common/filecriture.h"
 #include "common/principale.h"
@@ -11,6 +12,7 @@
 #include "data/droits.h"
 #include "data/echececriture.h"
 #include "data/ecriture.h"
+#include "data/parametres.h"
 #include "data/portail.h"
 #include "data/sql.h"
 #include "data/utilisateurs.h"
@@ -167,6 +169,99 @@ class TstPortail : public QObject {
     const Ecriture faite = ecrire(table, nature, soc);
     QVERIFY2(faite.ok, qPrintable(faite.message));
     QVERIFY(Support::instantaneBase() != avant);
+  }
+
+  // A contact is his company's: a user restricted to his service (right 15) writes no contact
+  // of a company he may not see, whatever the way (a creation, a change, a move from or to such
+  // a company, a deletion, a change of several), with every other right; the base stays as it
+  // was. The same writes on a company he sees go through, and the Auto copy's pass.
+  void contactHorsDeVue_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("ecriture");
+    QTest::addColumn<bool>("cachee");
+    QTest::addColumn<bool>("ecrit");
+    for (const char *e : {"creation", "modification", "deplacement", "suppression", "plusieurs"}) {
+      Support::lignesMoteurs((QByteArray(e) + " chez autrui").constData(), QString::fromLatin1(e),
+                             true, false);
+      Support::lignesMoteurs((QByteArray(e) + " chez soi").constData(), QString::fromLatin1(e),
+                             false, std::strcmp(e, "deplacement") != 0);
+    }
+  }
+  void contactHorsDeVue() {
+    QFETCH(QString, ecriture);
+    QFETCH(bool, cachee);
+    QFETCH(bool, ecrit);
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    qint64 vue = 0, autre = 0, contactVu = 0, contactAutre = 0;
+    {
+      Support::SemisDeTest semis;
+      for (const auto &[nom, service] :
+           {std::pair{QStringLiteral("Jean"), QStringLiteral("VENTES")},
+            std::pair{QStringLiteral("Marc"), QStringLiteral("ACHATS")}})
+        Sql::inserer(QStringLiteral("Utilisateurs"),
+                     {{QStringLiteral("UserName"), nom.toLower()},
+                      {QStringLiteral("ComputerName"), QStringLiteral("poste")},
+                      {QStringLiteral("Utilisateur"), nom},
+                      {QStringLiteral("Parametres"),
+                       QStringLiteral("MonService=") + service + QStringLiteral("\r\n")}});
+      const auto societeDe = [](const QString &proprietaire) {
+        return Fiches::Societes()
+            .inserer({{QStringLiteral("RaisonSociale"), QStringLiteral("Soc ") + proprietaire},
+                      {QStringLiteral("Proprietaire"), proprietaire}})
+            .num;
+      };
+      vue = societeDe(QStringLiteral("Jean"));
+      autre = societeDe(QStringLiteral("Marc"));
+      const auto contactDe = [](qint64 soc) {
+        return Fiches::Contacts()
+            .inserer(
+                {{QStringLiteral("NumSoc"), soc}, {QStringLiteral("Nom"), QStringLiteral("X")}})
+            .num;
+      };
+      contactVu = contactDe(vue);
+      contactAutre = contactDe(autre);
+    }
+    principale().Utilisateur = QStringLiteral("Jean");
+    QStringList d;
+    for (int i = 0; i < 18; ++i)
+      d << (i == 16 || i == 17 ? QStringLiteral("0") : QStringLiteral("1"));
+    principale().Droits = d.join(QLatin1Char(';')) + QLatin1Char(';');
+    Parametres::FixerValeur(QStringLiteral("MonService"), QStringLiteral("VENTES"));
+    const auto retablir =
+        qScopeGuard([] { Parametres::FixerValeur(QStringLiteral("MonService"), QString()); });
+
+    const qint64 soc = cachee ? autre : vue;
+    const qint64 contact = cachee ? contactAutre : contactVu;
+    const auto ecrire = [&] {
+      if (ecriture == QLatin1String("creation"))
+        return Fiches::Contacts()
+            .inserer(
+                {{QStringLiteral("NumSoc"), soc}, {QStringLiteral("Nom"), QStringLiteral("N")}})
+            .ecrit();
+      if (ecriture == QLatin1String("modification"))
+        return Fiches::Contacts()
+            .ecrire(contact, {{QStringLiteral("Mobile"), QStringLiteral("06")}})
+            .ecrit();
+      if (ecriture == QLatin1String("deplacement"))
+        return Fiches::Contacts()
+            .ecrire(contact, {{QStringLiteral("NumSoc"), cachee ? vue : autre}})
+            .ecrit();
+      if (ecriture == QLatin1String("suppression"))
+        return Fiches::Contacts().supprimer(contact).ecrit();
+      return Fiches::Contacts().modifierTous({{QStringLiteral("Fonction"), QStringLiteral("DG")}},
+                                             Filtre(QStringLiteral("NumSoc = ?"), {soc})) > 0;
+    };
+    const QStringList avant = Support::instantaneBase();
+    QCOMPARE(ecrire(), ecrit);
+    if (!ecrit) {
+      QCOMPARE(Support::instantaneBase(), avant);
+      // The hidden copy's unattended work is not the user's: it passes.
+      principale().Argument = QStringLiteral("Auto");
+      QVERIFY(ecrire());
+      QVERIFY(Support::instantaneBase() != avant);
+    }
   }
 
   // The hidden "Auto" copy does its unattended work whatever the rights; a by-product passes

@@ -31,6 +31,7 @@
 #include "companies/arbresocietes.h"
 #include "companies/categoriessocietes.h"
 #include "companies/commandessocietes.h"
+#include "companies/formcontactregles.h"
 #include "companies/vcard.h"
 #include "data/droits.h"
 #include "data/parametres.h"
@@ -325,6 +326,7 @@ class TstVisibilite : public QObject {
     // "Bravo" in its name.
     QHash<QString, qint64> soc;
     QHash<QString, qint64> rdv;  // Jean's appointment at each company, today at noon
+    QHash<QString, qint64> contacts;
     const auto societe = [&](const QString &nom, const QString &categorie,
                              const QString &proprietaire, bool facture) {
       const qint64 n = Sql::inserer(QStringLiteral("Societes"),
@@ -355,6 +357,7 @@ class TstVisibilite : public QObject {
                     {QStringLiteral("DateCreationEvt"), maintenant.addSecs(-3600)},
                     {QStringLiteral("Detail"), QStringLiteral("Appel vers ") + nom +
                                                    QStringLiteral(" (CPG7) Etat : Appelé")}});
+      contacts.insert(nom, c);
       rdv.insert(nom, Sql::inserer(
                           QStringLiteral("Evenements"),
                           {{QStringLiteral("NumSoc"), n},
@@ -792,6 +795,18 @@ class TstVisibilite : public QObject {
              ReglesAction::Effets e;
              return ReglesAction::AfficherItem(f, e, n, 0, QString()) ==
                     ReglesAction::Affichage::Montre;
+           });
+         },
+         voitSoc, cachesSoc},
+        {"fiche contact",
+         [&] {
+           return parNumero(contacts, [](qint64 n) { return !ReglesContact::Charger(n).manque; });
+         },
+         voitSoc, cachesSoc},
+        {"contact de l'expéditeur d'un message",
+         [&] {
+           return parNumero(soc, [](qint64 n) {
+             return ActionsMessagerie::ContactParEmail(QStringLiteral("c%1@client.fr").arg(n)) >= 0;
            });
          },
          voitSoc, cachesSoc},
