@@ -124,8 +124,11 @@ const QStringList &TablesSuppression();
 // After the main timer's look at the base: the next rights question reads the user's row
 // again (Changements::Relever calls it).
 void RelireDroits();
-// Reads the user's row now if RelireDroits asked for it (Fonctionnel::Droit calls it).
-void ActualiserDroits();
+// Reads the user's row now if RelireDroits asked for it (Fonctionnel::Droit calls it): his
+// rights, and his service when an administrator changed it (Fonctionnel::ReprendreService).
+// True when what the visibility rule reads changed (rights 12, 15 to 17, the service): the
+// lists then have to be built again.
+bool ActualiserDroits();
 
 // --- the tripwire (tests) ---------------------------------------------------------------
 using Alarme = std::function<void(const QString &table, const QString &sql)>;

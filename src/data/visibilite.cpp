@@ -61,12 +61,14 @@ Regle Regle::avec(const QString &utilisateur, const QString &service, Droits dro
 }
 
 Regle Regle::courante() {
-  const QString service = Parametres::Valeur(QStringLiteral("MonService"));
+  // The rights first: their question reads the user's row again, service included, when the
+  // main timer asked for it.
   Droits d;
   d.autrui = Fonctionnel::Droit(12);
   d.societes = Fonctionnel::Droit(15);
   d.candidats = Fonctionnel::Droit(16);
   d.offres = Fonctionnel::Droit(17);
+  const QString service = Parametres::Valeur(QStringLiteral("MonService"));
   QStringList vus;
   if (!service.isEmpty() && (d.societes || d.candidats || d.offres)) {
     QSqlQuery q = Sql::executer(

@@ -16,6 +16,7 @@
 #include "data/portail.h"
 #include "data/sql.h"
 #include "data/utilisateurs.h"
+#include "data/visibilite.h"
 #include "support/data/basedetest.h"
 #include "support/data/instantane.h"
 #include "support/environnement.h"
@@ -311,6 +312,73 @@ class TstPortail : public QObject {
     fixerDroits(toutSauf(-1));
     Changements::Relever();
     QVERIFY(ecrire(QStringLiteral("Evenements"), QStringLiteral("creation"), soc).ok);
+  }
+
+  // An administrator sets the service of a user whose copy is open: from the main timer's
+  // next look on, the visibility rule of that copy follows it (a company of another service
+  // hidden under right 15), without a restart; a service the user changed himself in his
+  // copy meanwhile stands.
+  void serviceReluSansRedemarrer_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<bool>("changeLocal");
+    Support::lignesMoteurs("service de l'administrateur", false);
+    Support::lignesMoteurs("service changé dans la copie", true);
+  }
+  void serviceReluSansRedemarrer() {
+    QFETCH(bool, changeLocal);
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Fonctionnel::DefinirIdentite(QStringLiteral("jean"), QStringLiteral("poste1"));
+    const auto identite = qScopeGuard([] {
+      Fonctionnel::DefinirIdentite({}, {});
+      Parametres::FixerValeur(QStringLiteral("MonService"), QString());
+    });
+    Fonctionnel::OuvrirUtilisateur();
+    const QString ligneJean = QStringLiteral("UserName = ? AND ComputerName = ?");
+    const QVariantList jean{QStringLiteral("jean"), QStringLiteral("poste1")};
+    qint64 marc = 0;
+    {
+      Support::SemisDeTest semis;
+      Sql::inserer(QStringLiteral("Utilisateurs"),
+                   {{QStringLiteral("UserName"), QStringLiteral("marc")},
+                    {QStringLiteral("ComputerName"), QStringLiteral("poste2")},
+                    {QStringLiteral("Utilisateur"), QStringLiteral("Marc")},
+                    {QStringLiteral("Parametres"), QStringLiteral("MonService=ACHATS\r\n")}});
+      marc = Fiches::Societes()
+                 .inserer({{QStringLiteral("RaisonSociale"), QStringLiteral("Soc Marc")},
+                           {QStringLiteral("Proprietaire"), QStringLiteral("Marc")}})
+                 .num;
+      QStringList d;
+      for (int i = 0; i < 18; ++i)
+        d << (i == 16 || i == 17 ? QStringLiteral("0") : QStringLiteral("1"));
+      QCOMPARE(Sql::modifier(QStringLiteral("Utilisateurs"),
+                             {{QStringLiteral("Droits"), d.join(QLatin1Char(';'))},
+                              {QStringLiteral("Utilisateur"), QStringLiteral("Jean")}},
+                             Filtre(ligneJean, jean)),
+               1);
+    }
+    Changements::Relever();
+    QVERIFY(Visibilite::SocieteVisible(marc));  // no service yet: nothing hidden
+    if (changeLocal)
+      Parametres::FixerValeur(QStringLiteral("MonService"), QStringLiteral("ACHATS"));
+    {
+      Support::SemisDeTest autreCopie;  // the administrator's copy
+      const QString texte =
+          Sql::valeur(QStringLiteral("SELECT Parametres FROM Utilisateurs WHERE ") + ligneJean,
+                      jean)
+              .toString();
+      QCOMPARE(Sql::modifier(QStringLiteral("Utilisateurs"),
+                             {{QStringLiteral("Parametres"),
+                               texte + QStringLiteral("MonService=VENTES\r\n")}},
+                             Filtre(ligneJean, jean)),
+               1);
+    }
+    Changements::Relever();
+    QCOMPARE(Portail::ActualiserDroits(), !changeLocal);
+    QCOMPARE(Parametres::Valeur(QStringLiteral("MonService")),
+             changeLocal ? QStringLiteral("ACHATS") : QStringLiteral("VENTES"));
+    QCOMPARE(Visibilite::SocieteVisible(marc), changeLocal);
   }
 
   // The tripwire rings for a governed write around the writers, and only for it: not for a
