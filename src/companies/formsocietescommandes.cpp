@@ -245,7 +245,20 @@ void FormProspect::MenuProspectTel_Click() {
     return;
   }
   const QString texte = texteCarteContact();
-  ecrire(Ecrans::Devant(QStringLiteral("FormAppelTel")), "Text1", texte);
+  // The call is the company's first contact's (or the contact named on the company), else the
+  // company's: the call window's outcomes name him.
+  const QVariantMap contact =
+      Sql::ligne(QStringLiteral("SELECT Prenom, Nom FROM Contacts WHERE NumSoc = ? ORDER BY Num") +
+                     Sql::limite(1),
+                 {m_num});
+  QString nom = (contact.value(QStringLiteral("Prenom")).toString() + QLatin1Char(' ') +
+                 contact.value(QStringLiteral("Nom")).toString())
+                    .trimmed();
+  if (nom.isEmpty()) nom = m_fiche.value(QStringLiteral("NomContact")).toString().trimmed();
+  if (nom.isEmpty()) nom = RaisonSociale();
+  QWidget *appel = Ecrans::Devant(QStringLiteral("FormAppelTel"));
+  ecrire(appel, "Nom", nom);
+  ecrire(appel, "Text1", texte);
 }
 
 void FormProspect::MenuContactFAX_Click() {

@@ -460,6 +460,10 @@ class TstFormCommandes : public QObject {
     QVERIFY(choisir(p, azur, QStringLiteral("Contacter par téléphone")));
     QWidget *appel = Ecrans::SiCharge(QStringLiteral("FormAppelTel"));
     QVERIFY(appel && appel->property("Text1").isValid());
+    // The call window names whom it calls: its "Absent" outcome says it.
+    QVERIFY2(
+        appel->property("Nom").toString().contains(QStringLiteral("Roux"), Qt::CaseInsensitive),
+        qPrintable(appel->property("Nom").toString()));
 
     // A selection: the campaigns, on exactly the selected companies.
     cliquer(p, bleu, Qt::LeftButton, Qt::ControlModifier);
