@@ -159,6 +159,8 @@ void FormMailing::verrouiller(bool enCours) {
        std::initializer_list<QWidget *>{TreeView1, ImageMenu[0], ImageMenu[1], ImageMenu[2],
                                         ImageSave, ImageStart, Supprimer, BoutonZel3, Modele})
     w->setEnabled(!enCours);
+  // A campaign's deletion removes its journal events: greyed without right 3.
+  if (!enCours) Supprimer->setEnabled(Fonctionnel::Droit(3));
   m_arbre->setCochable(!enCours);
   Progression->setVisible(enCours);
   ImageStop->setEnabled(true);
