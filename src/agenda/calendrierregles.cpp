@@ -1,6 +1,7 @@
 #include "agenda/calendrierregles.h"
 
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "events/evenement.h"
 
 namespace ReglesCalendrier {
@@ -103,8 +104,12 @@ EvenementAgenda lire(const QSqlQuery &q) {
 
 }  // namespace
 
+Filtre Visibles(const QString &colonne) {
+  return Visibilite::Regle::courante().parSociete(colonne);
+}
+
 QList<EvenementAgenda> LireLignes(const Filtre &condition, const QString &ordre, bool *ok) {
-  QSqlQuery q = Sql::executerFiltre(Colonnes, condition, ordre);
+  QSqlQuery q = Sql::executerFiltre(Colonnes, condition.et(Visibles()), ordre);
   if (ok) *ok = q.isActive();
   QList<EvenementAgenda> r;
   while (q.next()) r << lire(q);

@@ -58,9 +58,15 @@ QString LigneResume(const QString &libelle, const QString &type);
 
 namespace DonneesCalendrier {
 
+// The one condition of every agenda statement (week, month, planning, day list, cards, task
+// list, prints and exports): an event tied to a company the current user may not see is left
+// out; one tied to none stays. `colonne` names the event's company number.
+Filtre Visibles(const QString &colonne = QStringLiteral("e.NumSoc"));
+
 // The rows of Evenements that match `condition` (on "e" for the event and "s" for its
-// company; every row when empty), in the order of `ordre` (an ORDER BY clause, or none), each
-// with its company's name, read in one query. `ok` false when the query failed (nothing read).
+// company; every row when empty) among those Visibles lets through, in the order of `ordre` (an
+// ORDER BY clause, or none), each with its company's name, read in one query. `ok` false when the
+// query failed (nothing read).
 QList<EvenementAgenda> LireLignes(const Filtre &condition, const QString &ordre = {},
                                   bool *ok = nullptr);
 

@@ -28,6 +28,7 @@
 #include "common/principale.h"
 #include "data/destinataires.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "events/evenement.h"
 #include "events/modevenements.h"
 #include "events/vuesevenements.h"
@@ -617,6 +618,7 @@ void FormAction::AfficherItem(qint64 num) {
   Effets e;
   const Affichage a = ReglesAction::AfficherItem(m_fiche, e, num, numFiche, nomFiche);
   appliquer(e);
+  if (a == Affichage::Cache) Systeme::AfficherMessage(Visibilite::TexteSocieteCachee());
   if (a != Affichage::Montre) fermer();
 }
 

@@ -1,8 +1,7 @@
 #include "agenda/journee.h"
 
-#include <algorithm>
-
 #include <QSqlQuery>
+#include <algorithm>
 
 #include "agenda/calendrierregles.h"
 #include "agenda/listeactions.h"
@@ -104,14 +103,14 @@ QList<LigneJour> Charger(const QString &utilisateur, const QDate &jour, const QS
                          const QList<Principale::Recurrent> &recurrents, bool *ok) {
   QList<LigneJour> r;
   // The company's name comes with the row; a missing company gives an empty name.
-  QSqlQuery q = Sql::executer(
+  QSqlQuery q = Sql::executerFiltre(
       QStringLiteral("SELECT e.NumSoc, e.DateEvenement, e.DateCreationEvt, e.Detail, "
                      "e.Utilisateur, s.RaisonSociale FROM Evenements e LEFT JOIN Societes s "
-                     "ON s.Num = e.NumSoc AND e.NumSoc > 0 WHERE e.Utilisateur = ? AND "
-                     "e.DateEvenement >= ? AND e.DateEvenement < ? "
-                     "ORDER BY e.DateEvenement, e.Utilisateur, e.Num") +
-          Sql::limite(MaxLignes),
-      {utilisateur, QDateTime(jour, QTime(0, 0)), QDateTime(jour.addDays(1), QTime(0, 0))});
+                     "ON s.Num = e.NumSoc AND e.NumSoc > 0"),
+      Filtre(QStringLiteral("e.Utilisateur = ? AND e.DateEvenement >= ? AND e.DateEvenement < ?"),
+             {utilisateur, QDateTime(jour, QTime(0, 0)), QDateTime(jour.addDays(1), QTime(0, 0))})
+          .et(DonneesCalendrier::Visibles()),
+      QStringLiteral("ORDER BY e.DateEvenement, e.Utilisateur, e.Num") + Sql::limite(MaxLignes));
   if (ok) *ok = q.isActive();
   while (q.next()) {
     LigneJour l;

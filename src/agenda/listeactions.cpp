@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 
+#include "agenda/calendrierregles.h"
 #include "common/chaines.h"
 #include "common/fichiers.h"
 #include "common/plateforme.h"
@@ -128,13 +129,15 @@ JoursMarques ChargerJoursMarques(const QString &utilisateur, const QDate &jour, 
     return j;
   }
   const QDate premier(jour.year(), jour.month(), 1);
-  QSqlQuery q = Sql::executer(
-      QStringLiteral("SELECT %1, Detail FROM Evenements WHERE Utilisateur IN (?, ?) AND "
-                     "DateEvenement >= ? AND DateEvenement < ? AND DateEvenement > "
-                     "DateCreationEvt ORDER BY DateEvenement")
+  QSqlQuery q = Sql::executerFiltre(
+      QStringLiteral("SELECT %1, Detail FROM Evenements")
           .arg(Sql::jour(QStringLiteral("DateEvenement"))),
-      {utilisateur, Evenement::UtilisateurTous(), laMinuit(premier),
-       laMinuit(premier.addMonths(1))});
+      Filtre(QStringLiteral("Utilisateur IN (?, ?) AND DateEvenement >= ? AND DateEvenement < ? "
+                            "AND DateEvenement > DateCreationEvt"),
+             {utilisateur, Evenement::UtilisateurTous(), laMinuit(premier),
+              laMinuit(premier.addMonths(1))})
+          .et(DonneesCalendrier::Visibles(QStringLiteral("Evenements.NumSoc"))),
+      QStringLiteral("ORDER BY DateEvenement"));
   QList<int> prevus, realises;
   while (q.next()) {
     const int d = q.value(0).toInt();
@@ -160,11 +163,12 @@ JoursMarques ChargerJoursMarques(const QString &utilisateur, const QDate &jour, 
 bool LireEtatJour(const QString &utilisateur, const QDate &jour,
                   const QList<Principale::Recurrent> &recurrents, EtatJour *etat) {
   *etat = {};
-  QSqlQuery q = Sql::executer(
-      QStringLiteral("SELECT Detail FROM Evenements WHERE Utilisateur IN (?, ?) AND "
-                     "DateEvenement >= ? AND DateEvenement < ? AND DateEvenement > "
-                     "DateCreationEvt"),
-      {utilisateur, Evenement::UtilisateurTous(), laMinuit(jour), laMinuit(jour.addDays(1))});
+  QSqlQuery q = Sql::executerFiltre(
+      QStringLiteral("SELECT Detail FROM Evenements"),
+      Filtre(QStringLiteral("Utilisateur IN (?, ?) AND DateEvenement >= ? AND DateEvenement < ? "
+                            "AND DateEvenement > DateCreationEvt"),
+             {utilisateur, Evenement::UtilisateurTous(), laMinuit(jour), laMinuit(jour.addDays(1))})
+          .et(DonneesCalendrier::Visibles(QStringLiteral("Evenements.NumSoc"))));
   if (!q.isActive()) return false;
   while (q.next()) {
     if (Evenement::EstRealise(q.value(0).toString()))
@@ -286,13 +290,14 @@ QString TitreRecurrent() {
 
 ActionsJour LireActionsJour(const QString &utilisateur, const QDate &jour, bool *ok) {
   ActionsJour a;
-  QSqlQuery q = Sql::executer(
+  QSqlQuery q = Sql::executerFiltre(
       QStringLiteral("SELECT e.Num, e.NumSoc, e.Detail, s.Num, s.RaisonSociale FROM Evenements e "
-                     "LEFT JOIN Societes s ON s.Num = e.NumSoc AND e.NumSoc > 0 "
-                     "WHERE e.Utilisateur IN (?, ?) AND e.DateEvenement >= ? AND "
-                     "e.DateEvenement < ? AND e.DateEvenement > e.DateCreationEvt "
-                     "ORDER BY e.DateEvenement, e.Utilisateur, e.Num"),
-      {utilisateur, Evenement::UtilisateurTous(), laMinuit(jour), laMinuit(jour.addDays(1))});
+                     "LEFT JOIN Societes s ON s.Num = e.NumSoc AND e.NumSoc > 0"),
+      Filtre(QStringLiteral("e.Utilisateur IN (?, ?) AND e.DateEvenement >= ? AND "
+                            "e.DateEvenement < ? AND e.DateEvenement > e.DateCreationEvt"),
+             {utilisateur, Evenement::UtilisateurTous(), laMinuit(jour), laMinuit(jour.addDays(1))})
+          .et(DonneesCalendrier::Visibles()),
+      QStringLiteral("ORDER BY e.DateEvenement, e.Utilisateur, e.Num"));
   if (ok) *ok = q.isActive();
   while (q.next()) {
     CarteAction c;
@@ -403,12 +408,13 @@ void Cartes::Monter() {
 
 QList<Tache> LireTaches(const QString &utilisateur, const QDateTime &maintenant, bool *ok) {
   QList<Tache> taches;
-  QSqlQuery q = Sql::executer(
+  QSqlQuery q = Sql::executerFiltre(
       QStringLiteral("SELECT e.Num, e.Detail, s.Num, s.RaisonSociale, s.NomContact FROM "
-                     "Evenements e LEFT JOIN Societes s ON s.Num = e.NumSoc AND e.NumSoc > 0 "
-                     "WHERE e.Utilisateur = ? AND e.DateEvenement >= ? AND "
-                     "e.DateCreationEvt > ? ORDER BY e.Num"),
-      {utilisateur, laMinuit(Evenement::DateTacheNonDatee()), maintenant.addDays(-90)});
+                     "Evenements e LEFT JOIN Societes s ON s.Num = e.NumSoc AND e.NumSoc > 0"),
+      Filtre(QStringLiteral("e.Utilisateur = ? AND e.DateEvenement >= ? AND e.DateCreationEvt > ?"),
+             {utilisateur, laMinuit(Evenement::DateTacheNonDatee()), maintenant.addDays(-90)})
+          .et(DonneesCalendrier::Visibles()),
+      QStringLiteral("ORDER BY e.Num"));
   if (ok) *ok = q.isActive();
   while (q.next()) {
     const QString detail = q.value(1).toString();
@@ -459,24 +465,30 @@ QString SocieteDeTitre(const QString &titre) {
 
 Systeme::AvisValeur<QString> ExporterTaches(const QString &utilisateur,
                                             const QDateTime &maintenant) {
-  return Fonctionnel::ExporterCSV(
+  const Filtre requete = Sql::avecCondition(
       QStringLiteral("SELECT s.RaisonSociale, e.DateCreationEvt, e.Detail, e.Utilisateur FROM "
-                     "Evenements e, Societes s WHERE s.Num = e.NumSoc AND e.Utilisateur = ? AND "
-                     "e.DateEvenement >= ? AND e.DateCreationEvt > ? AND e.Detail NOT LIKE ? "
-                     "ORDER BY 1, 2"),
-      {utilisateur, laMinuit(Evenement::DateTacheNonDatee()), maintenant.addDays(-90),
-       QLatin1Char('%') + Evenement::TexteRealise() + QLatin1Char('%')},
-      QStringLiteral("Tâches à réaliser"));
+                     "Evenements e, Societes s"),
+      Filtre(QStringLiteral("s.Num = e.NumSoc AND e.Utilisateur = ? AND e.DateEvenement >= ? AND "
+                            "e.DateCreationEvt > ? AND e.Detail NOT LIKE ?"),
+             {utilisateur, laMinuit(Evenement::DateTacheNonDatee()), maintenant.addDays(-90),
+              QLatin1Char('%') + Evenement::TexteRealise() + QLatin1Char('%')})
+          .et(DonneesCalendrier::Visibles()),
+      QStringLiteral("ORDER BY 1, 2"));
+  return Fonctionnel::ExporterCSV(requete.sql(), requete.valeurs(),
+                                  QStringLiteral("Tâches à réaliser"));
 }
 
 Systeme::AvisValeur<QString> ExporterJour(const QString &utilisateur, const QDate &jour) {
-  return Fonctionnel::ExporterCSV(
+  const Filtre requete = Sql::avecCondition(
       QStringLiteral("SELECT s.RaisonSociale, e.DateEvenement, e.DateCreationEvt, e.Detail, "
-                     "e.Utilisateur FROM Evenements e, Societes s WHERE s.Num = e.NumSoc AND "
-                     "e.DateEvenement >= ? AND e.DateEvenement < ? AND e.Utilisateur IN (?, ?) "
-                     "AND e.DateEvenement > e.DateCreationEvt "
-                     "ORDER BY e.DateEvenement, e.Utilisateur"),
-      {laMinuit(jour), laMinuit(jour.addDays(1)), utilisateur, Evenement::UtilisateurTous()},
+                     "e.Utilisateur FROM Evenements e, Societes s"),
+      Filtre(QStringLiteral("s.Num = e.NumSoc AND e.DateEvenement >= ? AND e.DateEvenement < ? "
+                            "AND e.Utilisateur IN (?, ?) AND e.DateEvenement > e.DateCreationEvt"),
+             {laMinuit(jour), laMinuit(jour.addDays(1)), utilisateur, Evenement::UtilisateurTous()})
+          .et(DonneesCalendrier::Visibles()),
+      QStringLiteral("ORDER BY e.DateEvenement, e.Utilisateur"));
+  return Fonctionnel::ExporterCSV(
+      requete.sql(), requete.valeurs(),
       QStringLiteral("Actions du ") + jour.toString(QStringLiteral("dd-MM-yyyy")));
 }
 

@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <cmath>
 
+#include "agenda/calendrierregles.h"
 #include "agenda/grillemois.h"
 #include "common/chaines.h"
 #include "common/dates.h"
@@ -130,6 +131,11 @@ Affichage AfficherItem(FicheAction &f, Effets &e, qint64 num, qint64 numFicheSoc
   const qint64 numSoc = r.value(QStringLiteral("NumSoc")).isNull()
                             ? -1
                             : r.value(QStringLiteral("NumSoc")).toLongLong();
+  // The agenda's rule: an event of a company the user may not see is not shown.
+  const Filtre visible = Sql::avecCondition(
+      QStringLiteral("SELECT e.Num FROM Evenements e"),
+      Filtre(QStringLiteral("e.Num = ?"), {num}).et(DonneesCalendrier::Visibles()));
+  if (!Sql::existe(visible.sql(), visible.valeurs())) return Affichage::Cache;
   f.NumSoc = QString::number(numSoc);
   f.UtilisateurInitial = r.value(QStringLiteral("Utilisateur")).toString();
 

@@ -91,9 +91,10 @@ FicheAction Ouverture(Effets &e);
 // The usual-companies file PJ/SocCourantes.txt of the base folder, read once per opening.
 void LireSocCourantes(FicheAction &f);
 
-enum class Affichage { Montre, Absent, Panne };
-// Shows stored event `num`: Absent when no row has that number, Panne when the query failed
-// (the card then closes). `numFicheSociete` and `raisonSocialeFiche`: the company card's
+enum class Affichage { Montre, Absent, Panne, Cache };
+// Shows stored event `num`: Absent when no row has that number, Panne when the query failed,
+// Cache when it is tied to a company the user may not see (the card then closes; nothing of
+// the event is shown). `numFicheSociete` and `raisonSocialeFiche`: the company card's
 // number (0 for none) and name, used when it shows the event's company.
 Affichage AfficherItem(FicheAction &f, Effets &e, qint64 num, qint64 numFicheSociete,
                        const QString &raisonSocialeFiche);

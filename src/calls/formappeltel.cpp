@@ -23,8 +23,10 @@
 #include "common/horloge.h"
 #include "common/message.h"
 #include "common/telephone.h"
+#include "data/droits.h"
 #include "data/parametres.h"
 #include "ui/controles.h"
+#include "ui/lectureseule.h"
 
 namespace {
 
@@ -235,6 +237,7 @@ FormAppelTel::FormAppelTel(QWidget *parent) : QWidget(parent, Qt::Window) {
         Resume[i]->setText(l->text());
       }
   }
+  appliquerDroit();
   const bool skype = appelTel_coche(QStringLiteral("UtiliserSkype"));
   Label5[0]->setVisible(skype);
   Label5[1]->setVisible(!skype);
@@ -305,6 +308,18 @@ void FormAppelTel::fixerIntervalle(int ms) {
     Timer1->start(ms);
   else
     Timer1->stop();
+}
+
+bool FormAppelTel::EditionEnCours() const {
+  return !m_classe && !TexteResume().trimmed().isEmpty() && Fonctionnel::Droit(2);
+}
+
+void FormAppelTel::appliquerDroit() {
+  // The call itself may be made; filing its summary asks right 2: the summary, its outcomes
+  // and Valider are greyed before anything is typed.
+  QList<QWidget *> controles{TexteSaisi, Ok};
+  for (int i = 3; i < 9; ++i) controles << Label5[i];
+  LectureSeule::Appliquer(nullptr, !Fonctionnel::Droit(2), controles);
 }
 
 void FormAppelTel::Timer1_Timer() {

@@ -39,7 +39,8 @@ class FormAppelTel : public QWidget, public FenetreEdition {
   Q_INVOKABLE void Ok_Click();
 
   // --- the way out (common/editions.h) -----------------------------------------------------
-  bool EditionEnCours() const override { return !m_classe && !TexteResume().trimmed().isEmpty(); }
+  // A summary the user may not file (right 2) is nothing to save or ask about.
+  bool EditionEnCours() const override;
   bool EnregistrerEdition() override;
   void AbandonnerEdition() override { m_classe = true; }
   Regle RegleSortie() const override { return Regle::Enregistrer; }
@@ -77,6 +78,7 @@ class FormAppelTel : public QWidget, public FenetreEdition {
   void closeEvent(QCloseEvent *e) override;
 
  private:
+  void appliquerDroit();
   void colorer(int ligne, bool rempli);
   void fixerIntervalle(int ms);
   void fermer();

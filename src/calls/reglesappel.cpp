@@ -75,7 +75,10 @@ QString TexteIssue(int index, const QString &nom) {
     case 6:
       return QStringLiteral("Message laissé sur répondeur");
     case 7:
-      return QStringLiteral("Réponse mais ") + nom + QStringLiteral(" est absent");
+      // A call of no known callee still reads as a sentence.
+      return QStringLiteral("Réponse mais ") +
+             (nom.trimmed().isEmpty() ? QStringLiteral("le correspondant") : nom.trimmed()) +
+             QStringLiteral(" est absent");
     case 8:
       return QStringLiteral("N'est pas intéressé");
     default:

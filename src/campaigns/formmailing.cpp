@@ -779,6 +779,7 @@ void FormMailing::TreeView1_NodeClick(QTreeWidgetItem *item) {
   const qint64 num = ValeurNombre(cle.mid(1));
   Num->setText(QString::number(num));
   afficherCampagne(num);
+  Supprimer->setEnabled(Fonctionnel::Droit(3));
   NumCampagne->setText(Num->text());
   const QString type = TypeModele->text();
   if (type == QLatin1String("0")) {
@@ -800,6 +801,11 @@ void FormMailing::Supprimer_Click() {
   }
   if (!campagneStockee()) {
     Systeme::AfficherMessage(QStringLiteral("Aucune campagne sélectionée"));
+    return;
+  }
+  // Refused before the question: nothing is asked that would then be refused.
+  if (!Fonctionnel::Droit(3)) {
+    Systeme::AfficherMessage(Fonctionnel::TexteSansDroits());
     return;
   }
   if (Systeme::AfficherMessage(QStringLiteral("Confirmez-vous la suppression de cette campagne ?"),

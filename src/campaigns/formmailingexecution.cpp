@@ -19,12 +19,14 @@
 #include "common/journal.h"
 #include "common/message.h"
 #include "common/principale.h"
+#include "data/droits.h"
 #include "data/parametres.h"
 #include "data/processus.h"
 #include "data/sql.h"
 #include "documents/impression.h"
 #include "events/analysetexte.h"
 #include "ui/controles.h"
+#include "ui/lectureseule.h"
 
 using namespace ReglesCampagne;
 
@@ -157,6 +159,8 @@ void FormMailing::verrouiller(bool enCours) {
        std::initializer_list<QWidget *>{TreeView1, ImageMenu[0], ImageMenu[1], ImageMenu[2],
                                         ImageSave, ImageStart, Supprimer, BoutonZel3, Modele})
     w->setEnabled(!enCours);
+  // A campaign's deletion removes its journal events: greyed without right 3.
+  if (!enCours) Supprimer->setEnabled(Fonctionnel::Droit(3));
   m_arbre->setCochable(!enCours);
   Progression->setVisible(enCours);
   ImageStop->setEnabled(true);
@@ -203,6 +207,12 @@ void FormMailing::montrerVoisin(bool suivant) {
   NumSocDestinataire = e->numSoc;
   Detail->setPlainText(e->detail);
   NumEvt->setText(QString::number(e->num));
+  // What the user may not write is greyed before he chooses: the outcome of another's line
+  // without right 2, and the quick entry (a new event) without it.
+  QList<QWidget *> boutons;
+  for (BoutonZel *b : BoutonResultat) boutons << b;
+  LectureSeule::Appliquer(nullptr, !PeutNoterResultat(e->num, principale().Utilisateur), boutons);
+  LectureSeule::Appliquer(nullptr, !Fonctionnel::Droit(2), {TexteSaisi});
   m_arbre->Surligner(
       m_arbre->indexDe(TexteSigne(e->num) + QLatin1Char('n') + TexteSigne(e->numSoc)));
   const QString ligne = e->detail.split(formMailingExecution_crlf).value(1);
@@ -280,8 +290,11 @@ void FormMailing::BoutonResultat_Click(int index) {
   detail.replace(QLatin1Char('\n'), formMailingExecution_crlf);
   detail = DetailApresResultat(detail, Horloge::maintenant(), principale().Utilisateur,
                                kResultats.at(index));
-  if (!EnregistrerDetail(evt, detail, principale().Utilisateur)) {
-    Systeme::AfficherMessage(QStringLiteral("Le résultat de l'appel n'a pas pu être enregistré."));
+  QString refus;
+  if (!EnregistrerDetail(evt, detail, principale().Utilisateur, &refus)) {
+    Systeme::AfficherMessage(
+        refus.isEmpty() ? QStringLiteral("Le résultat de l'appel n'a pas pu être enregistré.")
+                        : refus);
     return;
   }
   Detail->setPlainText(detail);

@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <optional>
 
 #include "common/chaines.h"
 #include "common/horloge.h"
@@ -15,6 +16,7 @@
 #include "data/ecriture.h"
 #include "data/portail.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "events/analysetexte.h"
 #include "events/controlejour.h"
 #include "events/modevenements.h"
@@ -257,7 +259,9 @@ Filtre FiltreJournal(qint64 numCampagne, const QDate &jour, bool jusquAuLendemai
   }
   sql += QStringLiteral(" AND Detail LIKE ?") + Sql::clauseEchappement();
   valeurs << QLatin1Char('%') + Sql::echapperLike(Etiquette(numCampagne)) + QLatin1Char('%');
-  return Filtre(sql, valeurs);
+  // A recipient is shown only on a company the user may see, as when the list was built.
+  return Filtre(sql, valeurs)
+      .et(Visibilite::Regle::courante().parSociete(QStringLiteral("NumSoc")));
 }
 
 bool AjouterLigne(qint64 numEvt, const QString &ligne) {
@@ -484,13 +488,35 @@ QString DetailApresResultat(QString detail, const QDateTime &instant, const QStr
   return detail;
 }
 
-bool EnregistrerDetail(qint64 numEvt, const QString &detail, const QString &utilisateur) {
-  // The outcome of a campaign's call or mail on its journal event.
-  const Portail::SousProduitEnCours suivi(Portail::SousProduit::SuiviCampagne);
-  QVariantMap valeurs{{QStringLiteral("Detail"), detail}};
-  if (!utilisateur.trimmed().isEmpty()) valeurs.insert(QStringLiteral("Utilisateur"), utilisateur);
-  return Fiches::Evenements().modifierTous(valeurs, Filtre(QStringLiteral("Num = ?"), {numEvt})) >
-         0;
+bool NoteSienne(qint64 numEvt, const QString &acteur) {
+  const QVariant proprietaire =
+      Sql::valeur(QStringLiteral("SELECT Utilisateur FROM Evenements WHERE Num = ?"), {numEvt});
+  return !acteur.trimmed().isEmpty() && proprietaire.isValid() &&
+         proprietaire.toString().compare(acteur, Qt::CaseInsensitive) == 0;
+}
+
+bool PeutNoterResultat(qint64 numEvt, const QString &acteur) {
+  const Filtre visible = Sql::avecCondition(
+      QStringLiteral("SELECT Num FROM Evenements"),
+      Filtre(QStringLiteral("Num = ?"), {numEvt})
+          .et(Visibilite::Regle::courante().parSociete(QStringLiteral("NumSoc"))));
+  if (!Sql::existe(visible.sql(), visible.valeurs())) return false;
+  return NoteSienne(numEvt, acteur) || Portail::DroitActeur(2);
+}
+
+bool EnregistrerDetail(qint64 numEvt, const QString &detail, const QString &acteur,
+                       QString *erreur) {
+  if (!PeutNoterResultat(numEvt, acteur)) {
+    if (erreur) *erreur = Fonctionnel::TexteSansDroits();
+    return false;
+  }
+  // The outcome of a call on the caller's own journal line follows the campaign; on anyone
+  // else's it is a change of that event, asked of the events' writer (right 2). The event
+  // keeps its owner either way.
+  std::optional<Portail::SousProduitEnCours> suivi;
+  if (NoteSienne(numEvt, acteur)) suivi.emplace(Portail::SousProduit::SuiviCampagne);
+  return Fiches::Evenements().modifierTous({{QStringLiteral("Detail"), detail}},
+                                           Filtre(QStringLiteral("Num = ?"), {numEvt})) > 0;
 }
 
 Systeme::AvisValeur<qint64> SaisieRapide(qint64 numSoc, const QString &texte,

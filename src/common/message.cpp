@@ -21,6 +21,7 @@ EtatMessage &etat() {
 }
 
 int g_attente = 0;
+int g_devant = 0;  // UtilisateurDevant alive
 
 // One box waiting for its answer while it lives (the test answerer stands in for the box).
 struct Attente {
@@ -36,7 +37,7 @@ int normaliser(int reponse) {
 
 // Someone looks at the screen: the main window is shown, or an interactive copy is starting.
 bool quelquUnRegarde() {
-  return principale().Visible || principale().AvantFenetre;
+  return principale().Visible || principale().AvantFenetre || g_devant > 0;
 }
 
 // A box nobody can see is written to the error log instead.
@@ -55,6 +56,13 @@ bool fenetresPossibles() {
 }  // namespace
 
 namespace Systeme {
+
+UtilisateurDevant::UtilisateurDevant() {
+  ++g_devant;
+}
+UtilisateurDevant::~UtilisateurDevant() {
+  --g_devant;
+}
 
 int MessagesEnAttente() {
   return g_attente;
@@ -98,6 +106,8 @@ int AfficherMessage(const QString &texte, bool bouton2) {
     consigner(libelle, bouton2);
     return ReponseNeutre(bouton2);
   }
+  // Without the main window, the log keeps what the box said.
+  if (g_devant > 0 && !principale().Visible) consigner(libelle, bouton2);
   // An answer left over from an earlier box must never confirm this one.
   e.reponse = 0;
   const int r = AfficheurMessage(libelle, bouton2);

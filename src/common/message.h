@@ -23,6 +23,17 @@ namespace Systeme {
 // a box closed without one of its buttons answers 2.
 int AfficherMessage(const QString &texte, bool bouton2 = false);
 
+// While it lives, the user is at the screen though the main window is not shown: a copy
+// started from the command line for him (a document opened with the program, "Import"). Its
+// boxes are shown, in front, and written to the error log as well.
+class UtilisateurDevant {
+ public:
+  UtilisateurDevant();
+  ~UtilisateurDevant();
+  UtilisateurDevant(const UtilisateurDevant &) = delete;
+  UtilisateurDevant &operator=(const UtilisateurDevant &) = delete;
+};
+
 // The answer that changes nothing: 2 for a question, 1 for a notice (its only button).
 int ReponseNeutre(bool bouton2);
 

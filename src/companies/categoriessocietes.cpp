@@ -78,16 +78,19 @@ Filtre ConditionCategorie(const QString &noeud) {
   return Filtre(QStringLiteral("Categorie = ?"), {categorie});
 }
 
+Filtre SocietesVisibles(const QString &noeud) {
+  return ConditionCategorie(noeud).et(Visibilite::Societes(QString()));
+}
+
 Filtre RequeteExport(const QString &noeud) {
-  return Sql::avecCondition(QStringLiteral("SELECT * FROM Societes"),
-                            ConditionCategorie(noeud).et(Visibilite::Societes(QString())));
+  return Sql::avecCondition(QStringLiteral("SELECT * FROM Societes"), SocietesVisibles(noeud));
 }
 
 Filtre RequeteImpression(const QString &noeud) {
   return Sql::avecCondition(
       QStringLiteral("SELECT RaisonSociale, Adresse1, Adresse2, CP, Ville, NomContact, Email, "
                      "Telephone, SiteWeb, Effectif FROM Societes"),
-      ConditionCategorie(noeud).et(Visibilite::Societes(QString())));
+      SocietesVisibles(noeud));
 }
 
 Filtre RequeteImpressionToutes(const Filtre &liste) {
@@ -104,14 +107,13 @@ QString TitreImpression(const QString &noeud) {
 int Renommer(const QString &noeud, const QString &nouveau) {
   if (nouveau.isEmpty()) return 0;
   return Fiches::Societes().modifierTous({{QStringLiteral("Categorie"), nouveau}},
-                                         ConditionCategorie(noeud));
+                                         SocietesVisibles(noeud));
 }
 
 int AffecterService(const QString &noeud, const QString &reference) {
   if (reference.isEmpty()) return 0;
-  return Fiches::Societes().modifierTous(
-      {{QStringLiteral("Proprietaire"), reference.toUpper()}},
-      ConditionCategorie(noeud).et(Visibilite::Societes(QString())));
+  return Fiches::Societes().modifierTous({{QStringLiteral("Proprietaire"), reference.toUpper()}},
+                                         SocietesVisibles(noeud));
 }
 
 ResultatSuppression Supprimer(const QString &noeud, const Filtre &liste,
@@ -127,9 +129,10 @@ ResultatSuppression Supprimer(const QString &noeud, const Filtre &liste,
     return r;
   }
   const Filtre condition =
-      (r.definitive ? Filtre(QStringLiteral("Categorie = ?"), {noeud}) : ConditionCategorie(noeud))
-          .et(ConditionListe(liste))
-          .et(Visibilite::Societes(QString()));
+      (r.definitive
+           ? Filtre(QStringLiteral("Categorie = ?"), {noeud}).et(Visibilite::Societes(QString()))
+           : SocietesVisibles(noeud))
+          .et(ConditionListe(liste));
   Sql::Transaction t;
   // The companies are read first: the deletes below remove the events a list condition may
   // look at, and MariaDB refuses a change of Societes selected from Societes.

@@ -30,14 +30,18 @@ Filtre ConditionCategorie(const QString &noeud);
 // naming the contact's function keeps the companies having such a contact.
 Filtre ConditionListe(const Filtre &conditionListe);
 
+// The companies of a category node that the current user may see: what every command of the
+// category menu (rename, assign to a service, delete, print, export) touches.
+Filtre SocietesVisibles(const QString &noeud);
+
 // The statements of the menu's entries.
 Filtre RequeteExport(const QString &noeud);
 Filtre RequeteImpression(const QString &noeud);
 Filtre RequeteImpressionToutes(const Filtre &conditionListe);
 QString TitreImpression(const QString &noeud);  // "Sociétés de la catégorie " + node
 
-// Every company of the category takes the name `nouveau` (all of them, whatever the list's
-// condition). Number of rows changed, -1 on failure.
+// Every company of the category the user may see takes the name `nouveau` (whatever the
+// list's condition). Number of rows changed, -1 on failure.
 int Renommer(const QString &noeud, const QString &nouveau);
 // The owner of every company of the category the user may see becomes `reference` in upper
 // case. Number of rows changed, -1 on failure.

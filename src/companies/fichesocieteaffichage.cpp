@@ -25,6 +25,8 @@
 #include "companies/commandessocietes.h"
 #include "companies/fichesociete.h"
 #include "companies/formsocietes.h"
+#include "companies/panneaudocuments.h"
+#include "companies/panneaufinance.h"
 #include "companies/reglessocietes.h"
 #include "companies/suivisociete.h"
 #include "data/conflit.h"
@@ -130,11 +132,7 @@ void FicheSociete::AfficherItem(qint64 num) {
   }
   // 2. Visibility: the rule of every list (service, right 12).
   if (num > 0 && !Visibilite::SocieteVisible(num)) {
-    Systeme::AfficherMessage(
-        Fonctionnel::Droit(15)
-            ? QStringLiteral("Vous ne pouvez consulter/créer ou modifier cette société car elle "
-                             "ne fait pas partie de votre direction/service")
-            : QStringLiteral("Vous ne pouvez pas consulter cette société"));
+    Systeme::AfficherMessage(Visibilite::TexteSocieteCachee());
     traceAffichage(QStringLiteral("pas le droit d'ouvrir"));
     return;
   }
@@ -314,6 +312,14 @@ void FicheSociete::appliquerDroitModification() {
   ValiderSaisie->setVisible(!sansEvenements);
   Image18->setVisible(!sansEvenements);
   const bool sans = !Fonctionnel::Droit(0);
+  // A finance line (the quick entry, a new document) asks right 2, an attachment right 0:
+  // greyed before anything is typed or chosen.
+  if (const PanneauFinance *f = m_ecran ? m_ecran->Finance : nullptr; f && f->ValiderFinance)
+    LectureSeule::Appliquer(nullptr, sansEvenements,
+                            {f->TypeDocument, f->Image7, f->NouvelElementFinancier, f->TotalHT,
+                             f->TotalTTC, f->ValiderFinance});
+  if (const PanneauDocuments *d = m_ecran ? m_ecran->Documents : nullptr; d && d->AjoutPJ)
+    LectureSeule::Appliquer(nullptr, sans, {d->AjoutPJ});
   if (sans == m_sansDroitModification) return;
   m_sansDroitModification = sans;
   QList<QWidget *> controles;

@@ -261,7 +261,6 @@ void FormContact::Form_Load() {
   m_remarquesAcceptees.clear();
   montrerCivilite(false);
   BoutonZel3->setVisible(Fonctionnel::Droit(1));
-  Text1->setEnabled(Fonctionnel::Droit(2));
   appliquerDroitModification();
   ClicDroitSuivi = false;
   Label2->show();
@@ -353,6 +352,8 @@ void FormContact::appliquerDroitModification() {
                           {Titre, NomChamp, PrenomChamp, Fonction, Service, TelephoneChamp,
                            MobileChamp, EmailChamp, Remarques, Image2, BoutonZel2});
   for (QAction *a : {MenuCollerPhoto, MenuSupprimerPhoto}) a->setEnabled(Fonctionnel::Droit(0));
+  // A new event (the quick entry, "+") asks right 2: greyed before anything is typed.
+  LectureSeule::Appliquer(nullptr, !Fonctionnel::Droit(2), {Text1, Ok, BoutonZel4});
   // The follow-up's commands: an event marked done asks right 2, a deletion right 3.
   MenuFiMarquerEffectue->setEnabled(Fonctionnel::Droit(2));
   MenuFiSupprimerEvt->setEnabled(Fonctionnel::Droit(3));

@@ -17,6 +17,7 @@
 #include "data/ecriture.h"
 #include "data/processus.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 namespace ReglesContact {
 
@@ -106,6 +107,14 @@ Chargement Charger(qint64 num) {
     Chargement c;
     c.manque = true;
     c.message = lu.messageADire(QStringLiteral("La lecture du contact a échoué"));
+    return c;
+  }
+  // A contact opens only where his company does: the card asks the company's rule.
+  const qint64 numSoc = lu.ligne.value(QStringLiteral("NumSoc")).toLongLong();
+  if (numSoc > 0 && !Visibilite::SocieteVisible(numSoc)) {
+    Chargement c;
+    c.manque = true;
+    c.message = Visibilite::TexteSocieteCachee();
     return c;
   }
   Chargement c = DepuisLigne(lu.ligne);

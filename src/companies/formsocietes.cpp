@@ -481,10 +481,7 @@ void FormProspect::Form_Load() {
   const bool droitSuppression = Fonctionnel::Droit(1);
   MenuSupprimer->setEnabled(droitSuppression);
   MenuImprimerProspect->setEnabled(droitSuppression);
-  const Fonctionnel::MenusDroits droits = Fonctionnel::MenusSelonDroits();
-  MenuSupprimerCat->setEnabled(droits.MenuSupprimerCat);
-  ImprimerCategorie->setEnabled(droits.ImprimerCategorie);
-  ImprimerToutesCat->setEnabled(Fonctionnel::Droit(4));
+  appliquerMenuCategorie();
   if (LabelFree[3]->text() != QLatin1String("Personnalisable")) {
     Label5_6->setText(QStringLiteral("Informations spécifiques ") +
                       Parametres::Valeur(QStringLiteral("RaisonSociale")));

@@ -293,6 +293,8 @@ class FormProspect : public QWidget {
   void finClic();
   void montrer(QMenu *menu, const QPoint &global);
   void appliquerMenuProspect();
+  // The category menu's entries greyed by the rights as they are now.
+  void appliquerMenuCategorie();
   void cocherMenus();
   void peindreFond(QTreeWidgetItem *item, bool gris);
   void blanchir();

@@ -235,6 +235,7 @@ void FormProspect::liste_NodeClick(QTreeWidgetItem *noeud) {
   // A group with the right button in the "Catégories" mode: the category menu.
   if (m_mode == 1 && m_clicDroit) {
     m_nodeSel = texte;
+    appliquerMenuCategorie();
     montrer(MenuCategorie, m_positionClic);
     m_clicDroit = false;
     finClic();
@@ -289,6 +290,17 @@ void FormProspect::appliquerMenuProspect() {
   MenuOuvrirZel->setEnabled(m.OuvrirZel);
   MenuSocCreerAO->setEnabled(m.SocCreerAO);
   MenuImprimerProspect->setEnabled(m.ImprimerProspect);
+}
+
+void FormProspect::appliquerMenuCategorie() {
+  // Asked each time the menu opens: a right changed meanwhile counts at once.
+  const Fonctionnel::MenusDroits droits = Fonctionnel::MenusSelonDroits();
+  const bool modification = Fonctionnel::Droit(0);
+  MenuRenommerCat->setEnabled(modification);
+  MenuAffCatServ->setEnabled(modification);
+  MenuSupprimerCat->setEnabled(droits.MenuSupprimerCat);
+  ImprimerCategorie->setEnabled(droits.ImprimerCategorie);
+  ImprimerToutesCat->setEnabled(Fonctionnel::Droit(4));
 }
 
 void FormProspect::liste_OLEDragDrop(const QList<QUrl> &fichiers) {

@@ -245,7 +245,20 @@ void FormProspect::MenuProspectTel_Click() {
     return;
   }
   const QString texte = texteCarteContact();
-  ecrire(Ecrans::Devant(QStringLiteral("FormAppelTel")), "Text1", texte);
+  // The call is the company's first contact's (or the contact named on the company), else the
+  // company's: the call window's outcomes name him.
+  const QVariantMap contact =
+      Sql::ligne(QStringLiteral("SELECT Prenom, Nom FROM Contacts WHERE NumSoc = ? ORDER BY Num") +
+                     Sql::limite(1),
+                 {m_num});
+  QString nom = (contact.value(QStringLiteral("Prenom")).toString() + QLatin1Char(' ') +
+                 contact.value(QStringLiteral("Nom")).toString())
+                    .trimmed();
+  if (nom.isEmpty()) nom = m_fiche.value(QStringLiteral("NomContact")).toString().trimmed();
+  if (nom.isEmpty()) nom = RaisonSociale();
+  QWidget *appel = Ecrans::Devant(QStringLiteral("FormAppelTel"));
+  ecrire(appel, "Nom", nom);
+  ecrire(appel, "Text1", texte);
 }
 
 void FormProspect::MenuContactFAX_Click() {
@@ -306,7 +319,12 @@ void FormProspect::MenuSocCreerAO_Click() {
 }
 
 void FormProspect::MenuImprimerProspect_Click() {
-  if (m_num > 0) impressions().imprimerDossierSociete(qint32(m_num));
+  if (m_num <= 0) return;
+  if (!Fonctionnel::Droit(1)) {
+    Systeme::AfficherMessage(Fonctionnel::TexteSansDroits());
+    return;
+  }
+  impressions().imprimerDossierSociete(qint32(m_num));
 }
 
 // --- deletion ----------------------------------------------------------------------------

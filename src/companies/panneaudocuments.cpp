@@ -10,10 +10,12 @@
 
 #include "common/avis.h"
 #include "common/fichiers.h"
+#include "common/message.h"
 #include "companies/documentssociete.h"
 #include "companies/fichesociete.h"
 #include "companies/formsocietes.h"
 #include "companies/panneauxfiche.h"
+#include "data/droits.h"
 #include "data/piecesjointes.h"
 #include "ui/controles.h"
 #include "ui/pageweb.h"
@@ -111,12 +113,21 @@ void PanneauDocuments::WebBrowser1_Marqueur(const QString &marqueur) {
 }
 
 void PanneauDocuments::AjoutPJ_Click() {
+  // Refused before the file dialog: nothing is chosen that would then be refused.
+  if (!Fonctionnel::Droit(0)) {
+    Systeme::AfficherMessage(Fonctionnel::TexteSansDroits());
+    return;
+  }
   AjouterFichiers(DocumentsSociete::lanceurs().choisirFichiers(QString(), true));
 }
 
 void PanneauDocuments::AjouterFichiers(const QStringList &chemins) {
   const qint64 num = m_ecran->Num();
   if (chemins.isEmpty() || num <= 0) return;
+  if (!Fonctionnel::Droit(0)) {
+    Systeme::AfficherMessage(Fonctionnel::TexteSansDroits());
+    return;
+  }
   for (const QString &f : chemins) DocumentsSociete::AjouterFichier(num, f);
   montrerPageEcrite(num);
 }

@@ -54,7 +54,8 @@ MenuProspect EtatMenuProspect(bool selection, const QVariantMap &fiche, const QS
   m.ProspectMail = selection || !champ("Email").isEmpty();
   m.Modifier = !selection;
   m.SocCreerAO = !selection;
-  m.ImprimerProspect = !selection;
+  // The company file is printed under the right to delete, as at the screen's load.
+  m.ImprimerProspect = !selection && droitSuppression;
   m.ContactFAX = !champ("Fax").isEmpty() && !mailFax.isEmpty();
   m.OuvrirZel = champ("RaisonSociale").contains(QLatin1String("PARTICULIER"));
   m.Supprimer = champ("Categorie") != QLatin1String("CANDIDATS") && droitSuppression;

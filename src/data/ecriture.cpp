@@ -17,6 +17,7 @@
 #include "data/schema.h"
 #include "data/sql.h"
 #include "data/transactionexclusive.h"
+#include "data/visibilite.h"
 
 namespace Fiches {
 
@@ -388,6 +389,47 @@ class Parents {
 
 }  // namespace
 
+namespace {
+
+// A contact is his company's: the acting user writes none of a company he may not see (a
+// write covered by a passage, an operation or the Auto copy, asks nothing). `lignes`: the
+// stored contacts written (none for a creation); `societes`: the company numbers they are
+// given. False, and the refusal logged, when one of them is hidden from him.
+bool contactsVus(QSqlDatabase db, const QString &table, Portail::Nature nature,
+                 const Filtre &lignes, const QList<qint64> &societes = {}) {
+  if (table.compare(QLatin1String("Contacts"), Qt::CaseInsensitive) != 0 ||
+      Portail::Couvert(table, nature))
+    return true;
+  const Visibilite::Regle regle = Visibilite::Regle::courante();
+  if (regle.societesLibres()) return true;
+  const Filtre vue = regle.parSociete(QStringLiteral("Contacts.NumSoc"));
+  bool vus = true;
+  if (!lignes.estVide()) {
+    QSqlQuery q =
+        Sql::executerSur(db,
+                         QStringLiteral("SELECT COUNT(*) FROM Contacts WHERE (%1) AND NOT (%2)")
+                             .arg(lignes.sql(), vue.sql()),
+                         lignes.valeurs() + vue.valeurs());
+    vus = q.isActive() && q.next() && q.value(0).toLongLong() == 0;
+  }
+  for (const qint64 n : societes) {
+    if (!vus || n <= 0) continue;
+    QSqlQuery q = Sql::executerSur(
+        db, QStringLiteral("SELECT Proprietaire, Categorie FROM Societes WHERE Num = ?"), {n});
+    if (!q.isActive())
+      vus = false;
+    else if (q.next())
+      vus = regle.societe(q.value(0).toString(), q.value(1).toString());
+  }
+  if (!vus)
+    Systeme::LogError(kProc, 0,
+                      QStringLiteral("Refusé : contact d'une société que %1 ne voit pas")
+                          .arg(principale().Utilisateur));
+  return vus;
+}
+
+}  // namespace
+
 Resultat Ecrivain::inserer(const QVariantMap &colonnes) const {
   QList<qint64> nums;
   Resultat r = insererLot({colonnes}, &nums);
@@ -425,6 +467,13 @@ Resultat Ecrivain::insererLot(const QList<QVariantMap> &lignes, QList<qint64> *n
   if (!db.isValid() || !db.isOpen()) return resultatEchec(Sql::ErreurBaseFermee());
   const Schema::Table *t = Schema::table(m_table);
   if (!t) return resultatEchec(erreurInterne(QStringLiteral("table inconnue : ") + m_table));
+  QList<qint64> societes;
+  for (const QVariantMap &l : lignes)
+    for (auto it = l.cbegin(); it != l.cend(); ++it)
+      if (it.key().compare(QLatin1String("NumSoc"), Qt::CaseInsensitive) == 0)
+        societes << it.value().toLongLong();
+  if (!contactsVus(db, t->nom, Portail::Nature::Creation, Filtre(), societes))
+    return resultatEchec(Sql::ErreurSansDroits());
   const Portail::Entree entree(t->nom, Portail::Nature::Creation);
   if (!entree.ok()) return resultatEchec(Sql::ErreurSansDroits());
   const bool jointe = Sql::EnTransaction(db);
@@ -496,6 +545,13 @@ Resultat ecrireLigne(QSqlDatabase db, bool indexer, const QString &table,
   if (!db.isValid() || !db.isOpen()) return resultatEchec(Sql::ErreurBaseFermee());
   const Schema::Table *t = Schema::table(table);
   if (!t) return resultatEchec(erreurInterne(QStringLiteral("table inconnue : ") + table));
+  QList<qint64> societes;
+  for (auto it = ch.cbegin(); it != ch.cend(); ++it)
+    if (it.key().compare(QLatin1String("NumSoc"), Qt::CaseInsensitive) == 0)
+      societes << it.value().valeur.toLongLong();
+  if (!contactsVus(db, t->nom, Portail::Nature::Modification,
+                   Filtre(QStringLiteral("Num = ?"), {num}), societes))
+    return resultatEchec(Sql::ErreurSansDroits());
   const Portail::Entree entree(t->nom, Portail::Nature::Modification);
   if (!entree.ok()) return resultatEchec(Sql::ErreurSansDroits());
   // Column names as the schema spells them, values as they will be stored.
@@ -599,6 +655,9 @@ Resultat Ecrivain::ecrire(qint64 num, const QVariantMap &colonnes) const {
 Resultat Ecrivain::supprimer(qint64 num) const {
   QSqlDatabase db = base();
   if (!db.isValid() || !db.isOpen()) return resultatEchec(Sql::ErreurBaseFermee());
+  if (!contactsVus(db, m_table, Portail::Nature::Suppression,
+                   Filtre(QStringLiteral("Num = ?"), {num})))
+    return resultatEchec(Sql::ErreurSansDroits());
   const Portail::Entree entree(m_table, Portail::Nature::Suppression);
   if (!entree.ok()) return resultatEchec(Sql::ErreurSansDroits());
   Sql::Transaction tx(db);
@@ -685,8 +744,14 @@ int Ecrivain::modifierTous(const QVariantMap &colonnes, const Filtre &condition,
     if (erreur) *erreur = erreurInterne(QStringLiteral("modification refusée"));
     return -1;
   }
+  QList<qint64> societes;
+  for (auto it = v.cbegin(); it != v.cend(); ++it)
+    if (it.key() == QLatin1String("NumSoc")) societes << it.value().toLongLong();
+  const QSqlDatabase db = base();
+  // Asked before the writer's own passage opens: that passage covers the table.
+  const bool vus = contactsVus(db, t->nom, Portail::Nature::Modification, condition, societes);
   const Portail::Entree entree(t->nom, Portail::Nature::Modification);
-  if (!entree.ok()) {
+  if (!vus || !entree.ok()) {
     if (erreur) *erreur = Sql::ErreurSansDroits();
     Sql::NoterErreur(Sql::ErreurSansDroits());
     return -1;
@@ -698,7 +763,6 @@ int Ecrivain::modifierTous(const QVariantMap &colonnes, const Filtre &condition,
     valeurs << it.value();
   }
   valeurs += condition.valeurs();
-  const QSqlDatabase db = base();
   ::Changements::Ecriture journal(db, t->nom, ::Changements::Nature::Modification, condition);
   const QSqlQuery q = Sql::executerSur(
       db,
@@ -717,8 +781,9 @@ int Ecrivain::calculerTous(const Filtre &affectations, const Filtre &condition,
     if (erreur) *erreur = erreurInterne(QStringLiteral("modification refusée"));
     return -1;
   }
+  const bool vus = contactsVus(base(), m_table, Portail::Nature::Modification, condition);
   const Portail::Entree entree(m_table, Portail::Nature::Modification);
-  if (!entree.ok()) {
+  if (!vus || !entree.ok()) {
     if (erreur) *erreur = Sql::ErreurSansDroits();
     Sql::NoterErreur(Sql::ErreurSansDroits());
     return -1;
@@ -741,13 +806,14 @@ int Ecrivain::supprimerTous(const Filtre &condition, QSqlError *erreur) const {
     if (erreur) *erreur = erreurInterne(QStringLiteral("suppression refusée"));
     return -1;
   }
+  const QSqlDatabase db = base();
+  const bool vus = contactsVus(db, m_table, Portail::Nature::Suppression, condition);
   const Portail::Entree entree(m_table, Portail::Nature::Suppression);
-  if (!entree.ok()) {
+  if (!vus || !entree.ok()) {
     if (erreur) *erreur = Sql::ErreurSansDroits();
     Sql::NoterErreur(Sql::ErreurSansDroits());
     return -1;
   }
-  const QSqlDatabase db = base();
   const bool cv = m_table == QLatin1String("CV") && !m_db.isValid();
   Sql::Transaction tx(db);
   QStringList nums;

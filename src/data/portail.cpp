@@ -209,18 +209,29 @@ void RelireDroits() {
   g_arelire = true;
 }
 
-void ActualiserDroits() {
-  if (!g_arelire || estAuto()) return;
-  if (QCoreApplication::instance() && QThread::currentThread() != qApp->thread()) return;
+bool ActualiserDroits() {
+  if (!g_arelire || estAuto()) return false;
+  if (QCoreApplication::instance() && QThread::currentThread() != qApp->thread()) return false;
   g_arelire = false;
   bool ok = false;
   const QList<QVariantMap> l = Sql::lignes(
-      QStringLiteral("SELECT Droits FROM Utilisateurs WHERE UserName = ? AND ComputerName = ? "
-                     "ORDER BY Num"),
+      QStringLiteral("SELECT Droits, Parametres FROM Utilisateurs WHERE UserName = ? AND "
+                     "ComputerName = ? ORDER BY Num"),
       {Fonctionnel::CleUtilisateur(), Fonctionnel::CleOrdinateur()}, &ok);
-  if (!ok || l.isEmpty()) return;
+  if (!ok || l.isEmpty()) return false;
+  // The rights the visibility rule reads, before and after.
+  const auto vue = [](const QString &droits) {
+    const QStringList d = droits.split(QLatin1Char(';'));
+    QString t;
+    for (const int n : {12, 15, 16, 17}) t += d.value(n).trimmed();
+    return t;
+  };
+  const QString avant = vue(principale().Droits);
   const QString droits = l.first().value(QStringLiteral("Droits")).toString();
   if (!droits.isEmpty()) principale().Droits = droits;
+  const bool service =
+      Fonctionnel::ReprendreService(l.first().value(QStringLiteral("Parametres")).toString());
+  return service || (!droits.isEmpty() && vue(droits) != avant);
 }
 
 bool DroitActeur(int n) {
@@ -230,6 +241,10 @@ bool DroitActeur(int n) {
 
 bool Autoriser(const QString &table, Nature nature, QString *erreur) {
   return Autoriser(table, nature, DroitRequis(table, nature), erreur);
+}
+
+bool Couvert(const QString &table, Nature nature) {
+  return !Gouvernee(table) || estAuto() || couvert(table, nature);
 }
 
 bool Autoriser(const QString &table, Nature nature, int n, QString *erreur) {

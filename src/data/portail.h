@@ -48,6 +48,10 @@ bool Autoriser(const QString &table, Nature nature, QString *erreur = nullptr);
 // The same with the right named by the writer (-1: none).
 bool Autoriser(const QString &table, Nature nature, int droit, QString *erreur);
 
+// Whether a passage already covers `nature` on `table` (a by-product, an operation, the Auto
+// copy, a table the gate does not govern): the writer then asks the acting user nothing.
+bool Couvert(const QString &table, Nature nature);
+
 // A writer's passage for its own statements: opened once Autoriser said yes, it lets the
 // tripwire see those statements as granted. Closed when destroyed. Only the data layer's
 // writers open one (the form without nature: a writer of every nature of one table, such as
@@ -120,8 +124,11 @@ const QStringList &TablesSuppression();
 // After the main timer's look at the base: the next rights question reads the user's row
 // again (Changements::Relever calls it).
 void RelireDroits();
-// Reads the user's row now if RelireDroits asked for it (Fonctionnel::Droit calls it).
-void ActualiserDroits();
+// Reads the user's row now if RelireDroits asked for it (Fonctionnel::Droit calls it): his
+// rights, and his service when an administrator changed it (Fonctionnel::ReprendreService).
+// True when what the visibility rule reads changed (rights 12, 15 to 17, the service): the
+// lists then have to be built again.
+bool ActualiserDroits();
 
 // --- the tripwire (tests) ---------------------------------------------------------------
 using Alarme = std::function<void(const QString &table, const QString &sql)>;

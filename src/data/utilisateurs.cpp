@@ -486,6 +486,18 @@ void EnregistrerJetonGoogle() {
                   Filtre(QStringLiteral("Num = ?"), {lignes.first().value(QStringLiteral("Num"))}));
 }
 
+bool ReprendreService(const QString &stocke) {
+  const QString cle = QStringLiteral("MonService");
+  const QMap<QString, QString> enBase = Parametres::EnTable(stocke);
+  if (!enBase.contains(cle) && !g_lusPerso.contains(cle)) return false;
+  const QString lu = g_lusPerso.value(cle), stockee = enBase.value(cle);
+  // Changed here since read: this copy's own choice stands (it is written back at the save).
+  if (Parametres::Valeur(cle) != lu || stockee == lu) return false;
+  g_lusPerso.insert(cle, stockee);
+  Parametres::FixerValeur(cle, stockee);
+  return true;
+}
+
 QString DernierTextePublic() {
   return g_dernierPublic;
 }

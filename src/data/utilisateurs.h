@@ -58,6 +58,12 @@ class SuiviUtilisateurs : public QObject {
 // paramètres" for the caller to show.
 Systeme::Avis SauverParametres();
 
+// Takes into this copy the service ("MonService") that `stocke`, the user's settings text as
+// his row holds it now, names, when an administrator changed it since this copy read it and
+// this copy did not change it itself: what the visibility rule reads then follows at once.
+// True when the service in force changed.
+bool ReprendreService(const QString &stocke);
+
 // Stores the Google token after a synchronisation renewed it. The token goes to the Secrets
 // store, and only when the user's stored text already holds its Google block (a
 // "GTokenAccess" line); a stored line that still holds a token in clear is emptied.

@@ -61,12 +61,14 @@ Regle Regle::avec(const QString &utilisateur, const QString &service, Droits dro
 }
 
 Regle Regle::courante() {
-  const QString service = Parametres::Valeur(QStringLiteral("MonService"));
+  // The rights first: their question reads the user's row again, service included, when the
+  // main timer asked for it.
   Droits d;
   d.autrui = Fonctionnel::Droit(12);
   d.societes = Fonctionnel::Droit(15);
   d.candidats = Fonctionnel::Droit(16);
   d.offres = Fonctionnel::Droit(17);
+  const QString service = Parametres::Valeur(QStringLiteral("MonService"));
   QStringList vus;
   if (!service.isEmpty() && (d.societes || d.candidats || d.offres)) {
     QSqlQuery q = Sql::executer(
@@ -244,6 +246,14 @@ bool OffreVisible(qint64 numAO) {
   return !q.next() || r.offre(q.value(0).toString());
 }
 
+QString TexteSocieteCachee() {
+  return Fonctionnel::Droit(15)
+             ? QStringLiteral(
+                   "Vous ne pouvez consulter/créer ou modifier cette société car elle "
+                   "ne fait pas partie de votre direction/service")
+             : QStringLiteral("Vous ne pouvez pas consulter cette société");
+}
+
 namespace {
 
 // The names a statement holds outside its quoted texts ('...'), in capitals: in comments and
@@ -313,10 +323,10 @@ QString RefusRequeteUtilisateur(const QString &sql, const Regle &regle) {
   nomsRequete(sql, true, &noms);
   nomsRequete(sql, false, &noms);
   const auto nomme = [&noms](const QString &table) { return noms.contains(table.toUpper()); };
-  bool refus = (!regle.candidatsLibres() &&
-                (nomme(QStringLiteral("CV")) || nomme(QStringLiteral("CVAO")))) ||
-               (!regle.offresLibres() &&
-                (nomme(QStringLiteral("AO")) || nomme(QStringLiteral("CVAO"))));
+  bool refus =
+      (!regle.candidatsLibres() &&
+       (nomme(QStringLiteral("CV")) || nomme(QStringLiteral("CVAO")))) ||
+      (!regle.offresLibres() && (nomme(QStringLiteral("AO")) || nomme(QStringLiteral("CVAO"))));
   if (!regle.societesLibres())
     for (const Schema::Table &t : Schema::tables())
       if (t.nom != QLatin1String("Societes") && nomme(t.nom))

@@ -87,6 +87,9 @@ Filtre Offres(const QString &table = QStringLiteral("AO"));
 bool SocieteVisible(qint64 numSoc);
 bool CandidatVisible(qint64 numCV);
 bool OffreVisible(qint64 numAO);
+// What a card says when the company it would show (its own, a contact's, an event's) is one
+// the current user may not see: his service's words under right 15, else those of right 12.
+QString TexteSocieteCachee();
 
 // A statement typed by a user (the reporting library, the candidate list's query box, their
 // prints and exports) reads the tables as they stand: the condition cannot be put into every

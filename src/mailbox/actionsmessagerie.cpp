@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSqlQuery>
 #include <QTimer>
 
 #include "common/avis.h"
@@ -201,10 +202,13 @@ qint64 NumSocMail(qint64 num) {
 
 qint64 ContactParEmail(const QString &email) {
   if (email.trimmed().isEmpty()) return -1;
-  const QVariant v = Sql::valeur(
-      QStringLiteral("SELECT Num FROM Contacts WHERE Email = ? ORDER BY Num") + Sql::limite(1),
-      {email});
-  return v.isValid() ? v.toLongLong() : -1;
+  // Only a contact of a company the user may see: the card would not open another.
+  QSqlQuery q = Sql::executerFiltre(
+      QStringLiteral("SELECT Num FROM Contacts"),
+      Filtre(QStringLiteral("Email = ?"), {email})
+          .et(Visibilite::Regle::courante().parSociete(QStringLiteral("Contacts.NumSoc"))),
+      QStringLiteral("ORDER BY Num") + Sql::limite(1));
+  return q.next() ? q.value(0).toLongLong() : -1;
 }
 
 QString CheminEml(qint64 num) {

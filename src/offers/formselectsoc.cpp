@@ -8,8 +8,10 @@
 #include "common/ecrans.h"
 #include "common/fenetres.h"
 #include "common/message.h"
+#include "data/droits.h"
 #include "offers/formao.h"
 #include "ui/controles.h"
+#include "ui/lectureseule.h"
 
 namespace {
 int pxSelectSoc(int twips) {
@@ -67,6 +69,7 @@ FormSelectSoc::FormSelectSoc(QWidget *parent)
   Timer1->setInterval(100);
   connect(Timer1, &QTimer::timeout, this, &FormSelectSoc::Timer1_Timer);
   Timer1->start();
+  majValider();
 }
 
 void FormSelectSoc::Libelle_Change() {
@@ -75,6 +78,14 @@ void FormSelectSoc::Libelle_Change() {
     m_lignes.clear();
   }
   ++m_compteur;
+  majValider();
+}
+
+void FormSelectSoc::majValider() {
+  // Without right 0 only a listed company may be taken: a name of no row would create one.
+  const bool choisie = !NumSoc->text().isEmpty() && m_choisie.numSoc > 0 &&
+                       Libelle->text() == SelectionSociete::LibelleLigne(m_choisie);
+  LectureSeule::Appliquer(nullptr, !Fonctionnel::Droit(0) && !choisie, {Valider});
 }
 
 void FormSelectSoc::Timer1_Timer() {
@@ -101,6 +112,7 @@ void FormSelectSoc::liste_Click(int ligne) {
   Libelle->setText(SelectionSociete::LibelleLigne(l));
   NumSoc->setText(QString::number(l.numSoc));
   NumContact->setText(QString::number(l.numContact));
+  majValider();
 }
 
 void FormSelectSoc::Valider_Click() {

@@ -39,6 +39,8 @@ class FormSelectSoc : public QWidget {
 
  private:
   void Libelle_Change();
+  // Valider greyed while it would create a company the user may not create.
+  void majValider();
 
   QList<SelectionSociete::Ligne> m_lignes;
   SelectionSociete::Ligne m_choisie;  // the row clicked last

@@ -21,6 +21,7 @@
 #include "data/base.h"
 #include "data/changements.h"
 #include "data/connexion.h"
+#include "data/portail.h"
 #include "data/utilisateurs.h"
 #include "shell/modem.h"
 #include "shell/modes.h"
@@ -228,7 +229,17 @@ Minuterie::Actions Minuterie::ActionsProgramme(QWidget *fenetre) {
     const QWidget *box = Systeme::FeuilleChargee(QStringLiteral("FormMsgBox"));
     return box && box->isVisible();
   };
-  a.releverChangements = [] { Changements::Relever(); };
+  a.releverChangements = [] {
+    Changements::Relever();
+    // The user's row read now: a service or a restriction changed by an administrator shows
+    // in the lists at once, as the rights do in the commands.
+    if (!Portail::ActualiserDroits()) return;
+    Systeme::PurgerCache();
+    for (const auto &[ecran, operation] :
+         {std::pair{"FormProspect", "InitListe"}, std::pair{"FormCV", "InitListeCV"}})
+      if (QWidget *w = Ecrans::SiCharge(QString::fromLatin1(ecran)); w && w->isVisible())
+        Ecrans::Appeler(w, operation);
+  };
   a.fichierSignal = [] {
     return Plateforme::DossierTemp() + QStringLiteral("/integrationZel5.txt");
   };

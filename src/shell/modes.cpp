@@ -295,6 +295,8 @@ void ExecuterAuto() {
 // --- "Import" and a document ------------------------------------------------------------------
 
 void ExecuterImport() {
+  // The user who started it is at the screen: refusals and questions come in the box.
+  const Systeme::UtilisateurDevant devant;
   if (!Ecrans::EstEnregistre(QStringLiteral("FormAssistImport"))) {
     Systeme::LogError(QStringLiteral("Import"), 0,
                       QStringLiteral("Assistant d'importation des CV non disponible"));
@@ -328,8 +330,11 @@ AssistImport::Resultat ExecuterDocument(const QString &chemin) {
   };
   etape(integrer, QStringLiteral("IntegrerCV"));
   if (!r.Erreur.isEmpty()) Systeme::LogError(QStringLiteral("IntégrerCV"), 0, r.Erreur);
-  // A refusal is told to the user who opened the document, not only logged.
-  if (r.Erreur == Fonctionnel::TexteSansDroits()) Systeme::AfficherMessage(r.Erreur);
+  // A refusal is told to the user who opened the document, in the box, not only logged.
+  if (r.Erreur == Fonctionnel::TexteSansDroits()) {
+    const Systeme::UtilisateurDevant devant;
+    Systeme::AfficherMessage(r.Erreur);
+  }
   principale().Terminer = true;
   return r;
 }

@@ -25,6 +25,7 @@
 #include "support/data/photo.h"
 #include "support/environnement.h"
 #include "ui/controles.h"
+#include "ui/lectureseule.h"
 
 namespace {
 
@@ -268,6 +269,31 @@ class TstFormAppelTel : public QObject {
     QVERIFY(a->isVisible());
     QCOMPARE(a->TexteResume(), QStringLiteral("Paul : \r\nLigne occupée"));
     QVERIFY(numeroteur.lancements.isEmpty());
+  }
+
+  // Without right 2 the call may be made but its summary not filed: the summary, its outcomes
+  // and Valider are greyed as the window opens, and closing it asks nothing.
+  void sansDroit2_data() { Support::moteurs_data(); }
+  void sansDroit2() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const Semis s;
+    Systeme::RepondeurEnregistreur r;
+    QStringList d(21, QStringLiteral("1"));
+    d[2] = QStringLiteral("0");
+    principale().Droits = d.join(u';');
+    FormAppelTel *a = ouvrirAppel(QStringLiteral("Paul"), QStringLiteral("0145678902"));
+    QVERIFY(a);
+    for (QWidget *w : std::initializer_list<QWidget *>{a->TexteSaisi, a->Ok, a->Label5[3],
+                                                       a->Label5[7], a->Label5[8]})
+      QVERIFY2(LectureSeule::Grise(w), qPrintable(w->objectName()));
+    QTest::keyClicks(a->TexteSaisi, QStringLiteral("zz"));
+    QVERIFY(a->TexteResume().isEmpty());
+    a->TexteSaisi->setPlainText(QStringLiteral("Appel vers le 01"));  // as a dial writes it
+    QVERIFY(!a->EditionEnCours());
+    a->close();
+    QVERIFY(r.textes().isEmpty());
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Evenements")).toInt(), 0);
+    principale().Droits.clear();
   }
 
   // A synchronised copy whose journal of deferred writes cannot be written: the call is filed

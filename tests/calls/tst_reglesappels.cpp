@@ -110,6 +110,9 @@ class TstReglesAppels : public QObject {
                                 "Réponse mais X est absent",
                                 "N'est pas intéressé"};
     for (int i = 3; i <= 8; ++i) QCOMPARE(TexteIssue(i, QStringLiteral("X")), issues.at(i - 3));
+    // No callee known: still one sentence, no double blank.
+    QCOMPARE(TexteIssue(7, QStringLiteral(" ")),
+             QStringLiteral("Réponse mais le correspondant est absent"));
   }
 
   void minutes_data() {

@@ -724,6 +724,20 @@ class TstFormMailing : public QObject {
     QCOMPARE(f->EtatCampagne->text(), QStringLiteral("En cours"));
     QCOMPARE(f->arbre()->taille(), 3);
 
+    // Without right 3 the deletion is greyed once the campaign shows, and nothing is asked
+    // before the refusal.
+    principale().Droits = QStringLiteral("1;1;1;0;1;1;1;1;1;1;1;1;1;1;");
+    cliquerCampagne(f, num);
+    QVERIFY(!f->Supprimer->isEnabled());
+    const qsizetype dits = messages.textes().size();
+    f->Supprimer_Click();
+    QCOMPARE(messages.textes().size(), dits + 1);
+    QCOMPARE(messages.dernier(), Fonctionnel::TexteSansDroits());
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Campagnes")).toInt(), 1);
+    principale().Droits.clear();
+    cliquerCampagne(f, num);
+    QVERIFY(f->Supprimer->isEnabled());
+
     // Deleted: the row and its journal, not the quick entry.
     messages.repondre({1});
     cliquerZel(f->Supprimer);

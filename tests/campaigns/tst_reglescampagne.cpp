@@ -436,16 +436,16 @@ class TstReglesCampagne : public QObject {
     QString d = Voisin(r.num, jour, -1, true)->detail;
     d = DetailApresResultat(d, t, QStringLiteral("Paul"), kResultats.at(4));
     d = DetailApresResultat(d, t.addSecs(60), QStringLiteral("Paul"), kResultats.at(3));
-    // A campaign without a user's name keeps the program's; the call is then filed under the
-    // user who made it.
+    // A campaign without a user's name keeps the program's, and the event keeps it when
+    // another user notes the call on it.
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT Utilisateur FROM Evenements WHERE Num = ?"), {e1})
                  .toString(),
              QStringLiteral("Systeme"));
     QVERIFY(EnregistrerDetail(e1, d, QStringLiteral("Paul")));
-    QVERIFY(!EnregistrerDetail(999999, d));
+    QVERIFY(!EnregistrerDetail(999999, d, QStringLiteral("Paul")));
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT Utilisateur FROM Evenements WHERE Num = ?"), {e1})
                  .toString(),
-             QStringLiteral("Paul"));
+             QStringLiteral("Systeme"));
     const QString lu =
         Sql::valeur(QStringLiteral("SELECT Detail FROM Evenements WHERE Num = ?"), {e1}).toString();
     QCOMPARE(lu.count(QStringLiteral("Etat : ")), 1);
@@ -455,6 +455,76 @@ class TstReglesCampagne : public QObject {
     ArbreDestinataires arbre;
     QCOMPARE(arbre.ConstruireStockee(r.num, jour, QStringLiteral("Phoning")), 1);
     QCOMPARE(arbre.noeud(0).couleur, 12632256);
+  }
+
+  // A call's outcome noted from the phoning pane: on the caller's own line it follows the
+  // campaign; on another's it is a change of that event (right 2); on a company the caller may
+  // not see (right 15, another service's) the line is neither shown nor written. The event
+  // keeps its owner in every case.
+  void resultatAppel_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<bool>("sienne");
+    QTest::addColumn<bool>("droit2");
+    QTest::addColumn<bool>("cachee");
+    QTest::addColumn<bool>("ecrit");
+    Support::lignesMoteurs("sa ligne, sans droit 2", true, false, false, true);
+    Support::lignesMoteurs("ligne d'autrui, droit 2", false, true, false, true);
+    Support::lignesMoteurs("ligne d'autrui, sans droit 2", false, false, false, false);
+    Support::lignesMoteurs("société d'un autre service, droit 2", false, true, true, false);
+    Support::lignesMoteurs("sa ligne sur une société d'un autre service", true, true, true, false);
+  }
+  void resultatAppel() {
+    QFETCH(bool, sienne);
+    QFETCH(bool, droit2);
+    QFETCH(bool, cachee);
+    QFETCH(bool, ecrit);
+    QVERIFY2(ouvrir(), m_base->erreur());
+    for (const auto &[nom, service] :
+         {std::pair{QStringLiteral("Jean Dupont"), QStringLiteral("VENTES")},
+          std::pair{QStringLiteral("Marc"), QStringLiteral("ACHATS")}})
+      Sql::inserer(QStringLiteral("Utilisateurs"),
+                   {{QStringLiteral("UserName"), nom.toLower()},
+                    {QStringLiteral("ComputerName"), QStringLiteral("poste")},
+                    {QStringLiteral("Utilisateur"), nom},
+                    {QStringLiteral("Parametres"),
+                     QStringLiteral("MonService=") + service + QStringLiteral("\r\n")}});
+    const qint64 s = societe(QStringLiteral("Alpha"), QStringLiteral("CLIENT"),
+                             {{QStringLiteral("Proprietaire"),
+                               cachee ? QStringLiteral("Marc") : QStringLiteral("Jean Dupont")}});
+    const QString proprietaire = sienne ? QStringLiteral("Jean Dupont") : QStringLiteral("Marc");
+    const QString avant = QStringLiteral(
+        "Campagne Phoning (CPG1)\r\nAnne Roy (01)[1]\r\n"
+        "Etat : Initialisé");
+    const QDateTime maintenant = Horloge::maintenant();
+    const qint64 evt =
+        Sql::inserer(QStringLiteral("Evenements"), {{QStringLiteral("NumSoc"), s},
+                                                    {QStringLiteral("Utilisateur"), proprietaire},
+                                                    {QStringLiteral("DateEvenement"), maintenant},
+                                                    {QStringLiteral("DateCreationEvt"), maintenant},
+                                                    {QStringLiteral("Detail"), avant}});
+    QVERIFY(evt > 0);
+    QStringList d;
+    for (int i = 0; i < 18; ++i)
+      d << ((i == 2 && !droit2) || i == 16 || i == 17 ? QStringLiteral("0") : QStringLiteral("1"));
+    principale().Droits = d.join(QLatin1Char(';')) + QLatin1Char(';');
+    Parametres::FixerValeur(QStringLiteral("MonService"), QStringLiteral("VENTES"));
+    const auto retablir = qScopeGuard([] {
+      Parametres::FixerValeur(QStringLiteral("MonService"), QString());
+      principale().Droits.clear();
+    });
+
+    // The pane shows the line only on a company the caller may see.
+    QCOMPARE(Voisin(1, maintenant.date(), -1, true).has_value(), !cachee);
+    QCOMPARE(PeutNoterResultat(evt, QStringLiteral("Jean Dupont")), ecrit);
+    const QString apres =
+        DetailApresResultat(avant, maintenant, QStringLiteral("Jean Dupont"), kResultats.at(4));
+    QString refus;
+    QCOMPARE(EnregistrerDetail(evt, apres, QStringLiteral("Jean Dupont"), &refus), ecrit);
+    QCOMPARE(refus, ecrit ? QString() : Fonctionnel::TexteSansDroits());
+    const QVariantMap lu = Sql::ligne(
+        QStringLiteral("SELECT Detail, Utilisateur FROM Evenements WHERE Num = ?"), {evt});
+    QCOMPARE(lu.value(QStringLiteral("Detail")).toString(), ecrit ? apres : avant);
+    QCOMPARE(lu.value(QStringLiteral("Utilisateur")).toString(), proprietaire);
   }
 
   // One recipient's mail: merged for its own contact, confirmed by the line's address.

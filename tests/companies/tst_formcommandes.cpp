@@ -214,6 +214,56 @@ class TstFormCommandes : public QObject {
     }
   }
 
+  // The category menu's commands and the company file's print are greyed by the rights as
+  // they are at each right click: a right removed while the screen is open counts at the next
+  // one, and nothing greyed is offered first and refused after.
+  void menusSelonDroits_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<int>("droit");
+    QTest::addColumn<QStringList>("grises");
+    Support::lignesMoteurs(
+        "sans droit 0", 0,
+        QStringList{QStringLiteral("MenuRenommerCat"), QStringLiteral("MenuAffCatServ")});
+    Support::lignesMoteurs(
+        "sans droit 1", 1,
+        QStringList{QStringLiteral("MenuSupprimerCat"), QStringLiteral("MenuImprimerProspect")});
+    Support::lignesMoteurs(
+        "sans droit 4", 4,
+        QStringList{QStringLiteral("ImprimerCategorie"), QStringLiteral("ImprimerToutesCat")});
+  }
+  void menusSelonDroits() {
+    QFETCH(int, droit);
+    QFETCH(QStringList, grises);
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const qint64 azur = societe(QStringLiteral("Azur"), QStringLiteral("Clients"));
+    FormProspect *p = ecran();
+    QVERIFY(p);
+    const auto retablir = qScopeGuard([] { principale().Droits.clear(); });
+    const QStringList noms{
+        QStringLiteral("MenuRenommerCat"),   QStringLiteral("MenuAffCatServ"),
+        QStringLiteral("MenuSupprimerCat"),  QStringLiteral("ImprimerCategorie"),
+        QStringLiteral("ImprimerToutesCat"), QStringLiteral("MenuImprimerProspect")};
+    for (const bool retire : {false, true}) {
+      QStringList droits(21, QStringLiteral("1"));
+      if (retire) droits[droit] = QStringLiteral("0");
+      principale().Droits = droits.join(u';');
+      m_menus.clear();
+      cliquer(p, azur, Qt::RightButton);
+      QCOMPARE(m_menus.value(0), p->MenuProspect);
+      QTreeWidgetItem *groupe = p->liste->Noeud(QStringLiteral("CLIENTS"));
+      QVERIFY(groupe);
+      QTest::mouseClick(p->liste->viewport(), Qt::RightButton, {},
+                        p->liste->visualItemRect(groupe).center());
+      QCOMPARE(m_menus.value(1), p->MenuCategorie);
+      for (const QString &nom : noms) {
+        const QAction *a = p->findChild<QAction *>(nom);
+        QVERIFY2(a, qPrintable(nom));
+        QVERIFY2(a->isEnabled() == !(retire && grises.contains(nom)),
+                 qPrintable(nom + (retire ? QStringLiteral(" retiré") : QString())));
+      }
+    }
+  }
+
   void menuSociete_data() { Support::moteurs_data(); }
   void menuSociete() {
     QVERIFY2(ouvrir(), m_base->erreur());
@@ -410,6 +460,10 @@ class TstFormCommandes : public QObject {
     QVERIFY(choisir(p, azur, QStringLiteral("Contacter par téléphone")));
     QWidget *appel = Ecrans::SiCharge(QStringLiteral("FormAppelTel"));
     QVERIFY(appel && appel->property("Text1").isValid());
+    // The call window names whom it calls: its "Absent" outcome says it.
+    QVERIFY2(
+        appel->property("Nom").toString().contains(QStringLiteral("Roux"), Qt::CaseInsensitive),
+        qPrintable(appel->property("Nom").toString()));
 
     // A selection: the campaigns, on exactly the selected companies.
     cliquer(p, bleu, Qt::LeftButton, Qt::ControlModifier);

@@ -396,7 +396,8 @@ class TstFormContact : public QObject {
   }
 
   // The follow-up's commands the user may not run are greyed when the contact opens: the
-  // note and "done" without right 2, "delete" without right 3; with them, offered.
+  // note, its "Ok", the new event's "+" and "done" without right 2, "delete" without right 3; with
+  // them, offered.
   void suiviSansDroits_data() { Support::moteurs_data(); }
   void suiviSansDroits() {
     QVERIFY2(ouvrir(), m_base->erreur());
@@ -408,6 +409,9 @@ class TstFormContact : public QObject {
       Ecrans::Devant(QStringLiteral("FormContact"))->setProperty("Num", s.marc);
       FormContact *c = fenetre();
       QCOMPARE(c->Text1->isEnabled(), droits);
+      // The quick entry's "Ok" and the new event's "+" with it.
+      QCOMPARE(c->findChild<QWidget *>(QStringLiteral("BoutonZel4"))->isEnabled(), droits);
+      QCOMPARE(c->findChild<QWidget *>(QStringLiteral("Ok"))->isEnabled(), droits);
       QCOMPARE(c->MenuFiMarquerEffectue->isEnabled(), droits);
       QCOMPARE(c->MenuFiSupprimerEvt->isEnabled(), droits);
       // The contact itself stays open to change (right 0).

@@ -347,6 +347,15 @@ class TstOutilsListe : public QObject {
     QCOMPARE(Sql::lignes(toutes.sql(), toutes.valeurs()).size(), 1);
     const Filtre base = CategoriesSocietes::RequeteImpressionToutes(Filtre());
     QCOMPARE(Sql::lignes(base.sql(), base.valeurs()).size(), 5);
+    // The rename of the category, like its assignment, leaves SUD's company as it was.
+    QCOMPARE(
+        CategoriesSocietes::Renommer(QStringLiteral("Prospects"), QStringLiteral("Prospects Nord")),
+        3);
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT Categorie FROM Societes WHERE Num = ?"), {s.sud})
+                 .toString(),
+             QStringLiteral("Prospects"));
+    QCOMPARE(compter(QStringLiteral("Societes"), QStringLiteral("Categorie = 'Prospects Nord'")),
+             3);
     Parametres::FixerValeur(QStringLiteral("MonService"), QString());
     const Filtre libre = CategoriesSocietes::RequeteImpressionToutes(Filtre());
     QCOMPARE(Sql::lignes(libre.sql(), libre.valeurs()).size(), 6);

@@ -9,8 +9,8 @@
 #include "companies/reglessocietes.h"
 #include "data/parametres.h"
 #include "data/sql.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/environnement.h"
 
 using namespace AlertesSocietes;
 using namespace ReglesProspect;
@@ -126,9 +126,10 @@ class TstReglesProspect : public QObject {
                                             "Imprimer";
     QTest::newRow("sélection multiple")
         << true << vide << "fax@passerelle.fr" << true << "Fusionner Supprimer Tel Mail Courrier";
-    // A merge deletes one of the two companies: greyed with the deletion.
+    // A merge deletes one of the two companies: greyed with the deletion; the company file's
+    // print goes with the same right.
     QTest::newRow("sans droit 1") << false << complete << "" << false
-                                  << "Modifier Tel Mail Courrier AO Imprimer";
+                                  << "Modifier Tel Mail Courrier AO";
     QTest::newRow("candidat") << false << candidat << "" << true
                               << "Modifier Fusionner Tel Mail Courrier CV AO Imprimer";
   }

@@ -4,6 +4,7 @@
 // after the main timer's look, without a restart; the tripwire rings for a write around the
 // writers; and how a statement's written table is read.
 #include <QtTest>
+#include <cstring>
 
 #include "common/filecriture.h"
 #include "common/principale.h"
@@ -11,9 +12,11 @@
 #include "data/droits.h"
 #include "data/echececriture.h"
 #include "data/ecriture.h"
+#include "data/parametres.h"
 #include "data/portail.h"
 #include "data/sql.h"
 #include "data/utilisateurs.h"
+#include "data/visibilite.h"
 #include "support/data/basedetest.h"
 #include "support/data/instantane.h"
 #include "support/environnement.h"
@@ -169,6 +172,99 @@ class TstPortail : public QObject {
     QVERIFY(Support::instantaneBase() != avant);
   }
 
+  // A contact is his company's: a user restricted to his service (right 15) writes no contact
+  // of a company he may not see, whatever the way (a creation, a change, a move from or to such
+  // a company, a deletion, a change of several), with every other right; the base stays as it
+  // was. The same writes on a company he sees go through, and the Auto copy's pass.
+  void contactHorsDeVue_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("ecriture");
+    QTest::addColumn<bool>("cachee");
+    QTest::addColumn<bool>("ecrit");
+    for (const char *e : {"creation", "modification", "deplacement", "suppression", "plusieurs"}) {
+      Support::lignesMoteurs((QByteArray(e) + " chez autrui").constData(), QString::fromLatin1(e),
+                             true, false);
+      Support::lignesMoteurs((QByteArray(e) + " chez soi").constData(), QString::fromLatin1(e),
+                             false, std::strcmp(e, "deplacement") != 0);
+    }
+  }
+  void contactHorsDeVue() {
+    QFETCH(QString, ecriture);
+    QFETCH(bool, cachee);
+    QFETCH(bool, ecrit);
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    qint64 vue = 0, autre = 0, contactVu = 0, contactAutre = 0;
+    {
+      Support::SemisDeTest semis;
+      for (const auto &[nom, service] :
+           {std::pair{QStringLiteral("Jean"), QStringLiteral("VENTES")},
+            std::pair{QStringLiteral("Marc"), QStringLiteral("ACHATS")}})
+        Sql::inserer(QStringLiteral("Utilisateurs"),
+                     {{QStringLiteral("UserName"), nom.toLower()},
+                      {QStringLiteral("ComputerName"), QStringLiteral("poste")},
+                      {QStringLiteral("Utilisateur"), nom},
+                      {QStringLiteral("Parametres"),
+                       QStringLiteral("MonService=") + service + QStringLiteral("\r\n")}});
+      const auto societeDe = [](const QString &proprietaire) {
+        return Fiches::Societes()
+            .inserer({{QStringLiteral("RaisonSociale"), QStringLiteral("Soc ") + proprietaire},
+                      {QStringLiteral("Proprietaire"), proprietaire}})
+            .num;
+      };
+      vue = societeDe(QStringLiteral("Jean"));
+      autre = societeDe(QStringLiteral("Marc"));
+      const auto contactDe = [](qint64 soc) {
+        return Fiches::Contacts()
+            .inserer(
+                {{QStringLiteral("NumSoc"), soc}, {QStringLiteral("Nom"), QStringLiteral("X")}})
+            .num;
+      };
+      contactVu = contactDe(vue);
+      contactAutre = contactDe(autre);
+    }
+    principale().Utilisateur = QStringLiteral("Jean");
+    QStringList d;
+    for (int i = 0; i < 18; ++i)
+      d << (i == 16 || i == 17 ? QStringLiteral("0") : QStringLiteral("1"));
+    principale().Droits = d.join(QLatin1Char(';')) + QLatin1Char(';');
+    Parametres::FixerValeur(QStringLiteral("MonService"), QStringLiteral("VENTES"));
+    const auto retablir =
+        qScopeGuard([] { Parametres::FixerValeur(QStringLiteral("MonService"), QString()); });
+
+    const qint64 soc = cachee ? autre : vue;
+    const qint64 contact = cachee ? contactAutre : contactVu;
+    const auto ecrire = [&] {
+      if (ecriture == QLatin1String("creation"))
+        return Fiches::Contacts()
+            .inserer(
+                {{QStringLiteral("NumSoc"), soc}, {QStringLiteral("Nom"), QStringLiteral("N")}})
+            .ecrit();
+      if (ecriture == QLatin1String("modification"))
+        return Fiches::Contacts()
+            .ecrire(contact, {{QStringLiteral("Mobile"), QStringLiteral("06")}})
+            .ecrit();
+      if (ecriture == QLatin1String("deplacement"))
+        return Fiches::Contacts()
+            .ecrire(contact, {{QStringLiteral("NumSoc"), cachee ? vue : autre}})
+            .ecrit();
+      if (ecriture == QLatin1String("suppression"))
+        return Fiches::Contacts().supprimer(contact).ecrit();
+      return Fiches::Contacts().modifierTous({{QStringLiteral("Fonction"), QStringLiteral("DG")}},
+                                             Filtre(QStringLiteral("NumSoc = ?"), {soc})) > 0;
+    };
+    const QStringList avant = Support::instantaneBase();
+    QCOMPARE(ecrire(), ecrit);
+    if (!ecrit) {
+      QCOMPARE(Support::instantaneBase(), avant);
+      // The hidden copy's unattended work is not the user's: it passes.
+      principale().Argument = QStringLiteral("Auto");
+      QVERIFY(ecrire());
+      QVERIFY(Support::instantaneBase() != avant);
+    }
+  }
+
   // The hidden "Auto" copy does its unattended work whatever the rights; a by-product passes
   // for the tables it names only.
   void autoEtSousProduits_data() { Support::moteurs_data(); }
@@ -216,6 +312,73 @@ class TstPortail : public QObject {
     fixerDroits(toutSauf(-1));
     Changements::Relever();
     QVERIFY(ecrire(QStringLiteral("Evenements"), QStringLiteral("creation"), soc).ok);
+  }
+
+  // An administrator sets the service of a user whose copy is open: from the main timer's
+  // next look on, the visibility rule of that copy follows it (a company of another service
+  // hidden under right 15), without a restart; a service the user changed himself in his
+  // copy meanwhile stands.
+  void serviceReluSansRedemarrer_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<bool>("changeLocal");
+    Support::lignesMoteurs("service de l'administrateur", false);
+    Support::lignesMoteurs("service changé dans la copie", true);
+  }
+  void serviceReluSansRedemarrer() {
+    QFETCH(bool, changeLocal);
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Fonctionnel::DefinirIdentite(QStringLiteral("jean"), QStringLiteral("poste1"));
+    const auto identite = qScopeGuard([] {
+      Fonctionnel::DefinirIdentite({}, {});
+      Parametres::FixerValeur(QStringLiteral("MonService"), QString());
+    });
+    Fonctionnel::OuvrirUtilisateur();
+    const QString ligneJean = QStringLiteral("UserName = ? AND ComputerName = ?");
+    const QVariantList jean{QStringLiteral("jean"), QStringLiteral("poste1")};
+    qint64 marc = 0;
+    {
+      Support::SemisDeTest semis;
+      Sql::inserer(QStringLiteral("Utilisateurs"),
+                   {{QStringLiteral("UserName"), QStringLiteral("marc")},
+                    {QStringLiteral("ComputerName"), QStringLiteral("poste2")},
+                    {QStringLiteral("Utilisateur"), QStringLiteral("Marc")},
+                    {QStringLiteral("Parametres"), QStringLiteral("MonService=ACHATS\r\n")}});
+      marc = Fiches::Societes()
+                 .inserer({{QStringLiteral("RaisonSociale"), QStringLiteral("Soc Marc")},
+                           {QStringLiteral("Proprietaire"), QStringLiteral("Marc")}})
+                 .num;
+      QStringList d;
+      for (int i = 0; i < 18; ++i)
+        d << (i == 16 || i == 17 ? QStringLiteral("0") : QStringLiteral("1"));
+      QCOMPARE(Sql::modifier(QStringLiteral("Utilisateurs"),
+                             {{QStringLiteral("Droits"), d.join(QLatin1Char(';'))},
+                              {QStringLiteral("Utilisateur"), QStringLiteral("Jean")}},
+                             Filtre(ligneJean, jean)),
+               1);
+    }
+    Changements::Relever();
+    QVERIFY(Visibilite::SocieteVisible(marc));  // no service yet: nothing hidden
+    if (changeLocal)
+      Parametres::FixerValeur(QStringLiteral("MonService"), QStringLiteral("ACHATS"));
+    {
+      Support::SemisDeTest autreCopie;  // the administrator's copy
+      const QString texte =
+          Sql::valeur(QStringLiteral("SELECT Parametres FROM Utilisateurs WHERE ") + ligneJean,
+                      jean)
+              .toString();
+      QCOMPARE(Sql::modifier(QStringLiteral("Utilisateurs"),
+                             {{QStringLiteral("Parametres"),
+                               texte + QStringLiteral("MonService=VENTES\r\n")}},
+                             Filtre(ligneJean, jean)),
+               1);
+    }
+    Changements::Relever();
+    QCOMPARE(Portail::ActualiserDroits(), !changeLocal);
+    QCOMPARE(Parametres::Valeur(QStringLiteral("MonService")),
+             changeLocal ? QStringLiteral("ACHATS") : QStringLiteral("VENTES"));
+    QCOMPARE(Visibilite::SocieteVisible(marc), changeLocal);
   }
 
   // The tripwire rings for a governed write around the writers, and only for it: not for a

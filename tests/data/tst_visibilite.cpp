@@ -13,8 +13,12 @@
 #include <QtTest>
 #include <functional>
 
+#include "agenda/calendrierregles.h"
+#include "agenda/journee.h"
+#include "agenda/listeactions.h"
 #include "agenda/reglesaction.h"
 #include "campaigns/arbredestinataires.h"
+#include "campaigns/reglescampagne.h"
 #include "candidates/constructeurcv.h"
 #include "candidates/fichecv.h"
 #include "candidates/formfiltrecvregles.h"
@@ -27,6 +31,7 @@
 #include "companies/arbresocietes.h"
 #include "companies/categoriessocietes.h"
 #include "companies/commandessocietes.h"
+#include "companies/formcontactregles.h"
 #include "companies/vcard.h"
 #include "data/droits.h"
 #include "data/parametres.h"
@@ -320,6 +325,8 @@ class TstVisibilite : public QObject {
     // The two services' records. What Jean may not see, restricted, bears "Marc", "Achats" or
     // "Bravo" in its name.
     QHash<QString, qint64> soc;
+    QHash<QString, qint64> rdv;  // Jean's appointment at each company, today at noon
+    QHash<QString, qint64> contacts;
     const auto societe = [&](const QString &nom, const QString &categorie,
                              const QString &proprietaire, bool facture) {
       const qint64 n = Sql::inserer(QStringLiteral("Societes"),
@@ -350,6 +357,14 @@ class TstVisibilite : public QObject {
                     {QStringLiteral("DateCreationEvt"), maintenant.addSecs(-3600)},
                     {QStringLiteral("Detail"), QStringLiteral("Appel vers ") + nom +
                                                    QStringLiteral(" (CPG7) Etat : Appelé")}});
+      contacts.insert(nom, c);
+      rdv.insert(nom, Sql::inserer(
+                          QStringLiteral("Evenements"),
+                          {{QStringLiteral("NumSoc"), n},
+                           {QStringLiteral("Utilisateur"), QStringLiteral("Jean")},
+                           {QStringLiteral("DateEvenement"), QDateTime(aujourdhui, QTime(12, 0))},
+                           {QStringLiteral("DateCreationEvt"), maintenant.addDays(-5)},
+                           {QStringLiteral("Detail"), QStringLiteral("Rendez-vous chez ") + nom}}));
       return c;
     };
     societe(QStringLiteral("Soc Jean"), QStringLiteral("Clients"), QStringLiteral("Jean"), true);
@@ -732,6 +747,69 @@ class TstVisibilite : public QObject {
          },
          {QStringLiteral("Poste Jean")},
          {QStringLiteral("Poste Marc")}},
+        {"volet de phoning d'une campagne",
+         [&] {
+           const QDate jour = maintenant.addSecs(-3600).date();
+           QStringList t;
+           qint64 num = -1;
+           while (const auto e = ReglesCampagne::Voisin(7, jour, num, true)) {
+             num = e->num;
+             t << ReglesCampagne::BlocSociete(e->numSoc, e->detail);
+           }
+           return t.join(QLatin1Char('\n'));
+         },
+         {QStringLiteral("Soc Jean")},
+         cachesSoc},
+        {"agenda, semaine et planning",
+         [&] {
+           QStringList t;
+           for (const EvenementAgenda &e : DonneesCalendrier::Evenements(
+                    QStringLiteral("Jean"), aujourdhui.addDays(-1), aujourdhui.addDays(1), true))
+             t << e.RaisonSociale + QLatin1Char(' ') + e.Detail;
+           return t.join(QLatin1Char('\n'));
+         },
+         voitSoc, cachesSoc},
+        {"agenda, liste du jour",
+         [&] {
+           QStringList t;
+           for (const Journee::LigneJour &l :
+                Journee::Charger(QStringLiteral("Jean"), aujourdhui, QStringLiteral("Jean"), {}))
+             t << l.Societe;
+           return t.join(QLatin1Char('\n'));
+         },
+         voitSoc, cachesSoc},
+        {"agenda, cartes des actions du jour",
+         [&] {
+           const ListeActions::ActionsJour a =
+               ListeActions::LireActionsJour(QStringLiteral("Jean"), aujourdhui);
+           QStringList t;
+           for (const auto *l : {&a.urgentes, &a.normales, &a.realisees})
+             for (const ListeActions::CarteAction &c : *l) t << c.Titre + c.Texte;
+           return t.join(QLatin1Char('\n'));
+         },
+         voitSoc, cachesSoc},
+        {"agenda, fiche évènement",
+         [&] {
+           return parNumero(rdv, [](qint64 n) {
+             ReglesAction::FicheAction f;
+             ReglesAction::Effets e;
+             return ReglesAction::AfficherItem(f, e, n, 0, QString()) ==
+                    ReglesAction::Affichage::Montre;
+           });
+         },
+         voitSoc, cachesSoc},
+        {"fiche contact",
+         [&] {
+           return parNumero(contacts, [](qint64 n) { return !ReglesContact::Charger(n).manque; });
+         },
+         voitSoc, cachesSoc},
+        {"contact de l'expéditeur d'un message",
+         [&] {
+           return parNumero(soc, [](qint64 n) {
+             return ActionsMessagerie::ContactParEmail(QStringLiteral("c%1@client.fr").arg(n)) >= 0;
+           });
+         },
+         voitSoc, cachesSoc},
         {"choix de la société d'un poste",
          [] {
            QStringList t;

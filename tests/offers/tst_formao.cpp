@@ -225,9 +225,15 @@ class TstFormAO : public QObject {
     auto *s = qobject_cast<FormSelectSoc *>(Ecrans::SiCharge(QStringLiteral("FormSelectSoc")));
     QVERIFY(s);
     s->Timer1->stop();
+    // Without right 0 a typed name (which would create a company) cannot be validated; a
+    // listed company can.
+    QStringList sans0(21, QStringLiteral("1"));
+    sans0[0] = QStringLiteral("0");
+    principale().Droits = sans0.join(u';');
     QTest::keyClicks(s->Libelle, QStringLiteral("So"));
     for (int i = 0; i < 11; ++i) s->Timer1_Timer();
     QCOMPARE(s->liste->count(), 0);
+    QVERIFY(!s->Valider->isEnabled());
     QTest::keyClicks(s->Libelle, QStringLiteral("c"));
     for (int i = 0; i < 11; ++i) s->Timer1_Timer();
     QCOMPARE(s->liste->count(), 1);
@@ -236,6 +242,8 @@ class TstFormAO : public QObject {
     QTest::mouseClick(s->liste->viewport(), Qt::LeftButton, {}, r.center());
     QCOMPARE(s->NumSoc->text(), QString::number(m_soc));
     QCOMPARE(s->NumContact->text(), QString::number(m_contact));
+    QVERIFY(s->Valider->isEnabled());
+    principale().Droits.clear();
     cliquer(s->Valider);
     QCOMPARE(f->champ(QStringLiteral("NumSoc"))->text(), QString::number(m_soc));
     QCOMPARE(f->libelle(QStringLiteral("RaisonSociale"))->text(),

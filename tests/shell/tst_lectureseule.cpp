@@ -191,6 +191,44 @@ class TstLectureSeule : public QObject {
  private slots:
   void init() { principale().Terminer = false; }
 
+  // The company card's commands that write another record are greyed by the right of that
+  // record before anything is typed or chosen: the finance quick entry and a new finance
+  // document (right 2), an attachment (right 0); with the right, offered.
+  void commandesDeLaFiche_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<int>("droit");
+    QTest::addColumn<QStringList>("commandes");
+    Support::lignesMoteurs("finance sans droit 2", 2,
+                           QStringList{QStringLiteral("TypeDocument"), QStringLiteral("TotalHT"),
+                                       QStringLiteral("TotalTTC"), QStringLiteral("ValiderFinance"),
+                                       QStringLiteral("NouvelElementFinancier")});
+    Support::lignesMoteurs("pièce jointe sans droit 0", 0, QStringList{QStringLiteral("AjoutPJ")});
+  }
+  void commandesDeLaFiche() {
+    QFETCH(int, droit);
+    QFETCH(QStringList, commandes);
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    principale().Utilisateur = QStringLiteral("Paul");
+    principale().Visible = true;
+    const Graines g = semer();
+    Systeme::RepondeurEnregistreur repondeur(2);
+    Support::LiaisonsProgramme demarrage;
+    const Carte c = cartes().value(QStringLiteral("fiche société"));
+    for (const bool avec : {false, true}) {
+      principale().Droits = avec ? QString() : droitsSans(droit);
+      QWidget *w = c.ouvrir(g);
+      QVERIFY(w);
+      for (const QString &nom : commandes) {
+        const QWidget *commande = w->window()->findChild<QWidget *>(nom);
+        QVERIFY2(commande, qPrintable(nom));
+        QVERIFY2(LectureSeule::Grise(commande) == !avec, qPrintable(nom));
+      }
+    }
+    QVERIFY2(repondeur.textes().isEmpty(), qPrintable(repondeur.textes().join(u'\n')));
+  }
+
   void lectureSeuleAvantSaisie_data() {
     QTest::addColumn<Support::Moteur>("moteur");
     QTest::addColumn<QString>("carte");

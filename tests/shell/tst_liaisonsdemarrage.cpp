@@ -243,6 +243,38 @@ class TstLiaisonsDemarrage : public QObject {
              QStringLiteral("Fichier introuvable : absent.pdf"));
   }
 
+  // A document opened with the program by a user without right 13: nothing is written, and
+  // the refusal comes in the box (no main window is shown) as well as in the error log.
+  void documentRefuse_data() { Support::moteurs_data(); }
+  void documentRefuse() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Principale &p = principale();
+    p.Utilisateur = QStringLiteral("Jeanne");
+    Support::LiaisonsProgramme demarrage;
+    QStringList boites;
+    Systeme::AfficheurMessage.Lier([&boites](const QString &texte, bool) {
+      boites << texte;
+      return 1;
+    });
+    const auto delier = qScopeGuard([] { Systeme::AfficheurMessage.Delier(); });
+    QStringList d(21, QStringLiteral("1"));
+    d[13] = QStringLiteral("0");
+    p.Droits = d.join(u';');
+    QVERIFY(!p.Visible);
+    const QString cv = env.dossierTemp() + QStringLiteral("/cv dupont.txt");
+    QVERIFY(QFile::copy(Support::fixture(QStringLiteral("cv/cv01.txt")), cv));
+    p.Argument = cv;
+    const AssistImport::Resultat r = Modes::ExecuterDocument(cv);
+    QCOMPARE(r.Erreur, Fonctionnel::TexteSansDroits());
+    QCOMPARE(boites, QStringList{Fonctionnel::TexteSansDroits()});
+    QVERIFY(Systeme::LireFichier(Systeme::FichierLogErreurs(Horloge::aujourdhui()))
+                .contains(Fonctionnel::TexteSansDroits()));
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM CV")).toInt(), 0);
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Societes")).toInt(), 0);
+  }
+
   // The record screens any folder opens by number, bound as the program binds them: the
   // company and the candidate shown on their real screens, their lists built again with a
   // record written since.

@@ -15,6 +15,7 @@
 #include <QSqlQuery>
 #include <QtTest>
 #include <cerrno>
+#include <optional>
 
 #include "common/compterendu.h"
 #include "common/message.h"
@@ -202,7 +203,9 @@ class TstPetitDisque : public QObject {
     constexpr int kCV = 600;
     QVERIFY(deposer(0, kCV, 134));
     CompteRendu::Ouvrir();
-    Support::TailleJournal journal;
+    // Held while this copy's connection lives: it watches that connection's handle.
+    std::optional<Support::TailleJournal> suivi(std::in_place);
+    Support::TailleJournal &journal = *suivi;
     QVERIFY(journal.active());
     QCOMPARE(AssistImport::IntegrationCVpourSynchro({}), kCV);
     QVERIFY2(CompteRendu::Echecs() == 0, qPrintable(CompteRendu::Lignes().join(u'\n')));
@@ -217,6 +220,7 @@ class TstPetitDisque : public QObject {
     QCOMPARE(tailleJournal(base), 0);
 
     // The next run is the hidden copy's, as the user's session starts it.
+    suivi.reset();
     Fonctionnel::FermerBase();
     QVERIFY(deposer(kCV, 40, 2027));
     QString sortie;
@@ -239,7 +243,8 @@ class TstPetitDisque : public QObject {
     QVERIFY(deposer(0, kCV, 77));
     QVERIFY(disque.remplir());
     CompteRendu::Ouvrir();
-    Support::TailleJournal journal;
+    std::optional<Support::TailleJournal> suivi(std::in_place);
+    Support::TailleJournal &journal = *suivi;
     const int integres = AssistImport::IntegrationCVpourSynchro({});
     QVERIFY(integres < kCV);
     const QString compte = CompteRendu::Lignes().join(u'\n');
@@ -249,6 +254,7 @@ class TstPetitDisque : public QObject {
 
     // The room back, the next "Auto" copy imports what was left.
     QVERIFY(disque.liberer());
+    suivi.reset();
     Fonctionnel::FermerBase();
     QString sortie;
     QVERIFY2(copieAuto(*m_env, disque.dossier(), &sortie) == 0, qPrintable(sortie));
