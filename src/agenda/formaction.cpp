@@ -35,6 +35,7 @@
 #include "ui/boiteconflit.h"
 #include "ui/controles.h"
 #include "ui/lectureseule.h"
+#include "ui/listesuggestions.h"
 
 using namespace ReglesAction;
 
@@ -408,10 +409,31 @@ void FormAction::construireListes() {
   ListeUtilisateurs = liste("ListeUtilisateurs");
   ListeActions = liste("ListeActions");
   ListeDuree = liste("ListeDuree");
-  connect(ListeSoc, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+  // The companies offered while the user types a name: taken only by a click on one or Return
+  // on the one the arrows highlighted.
+  SuggestionsSoc = new ListeSuggestions(ListeSoc);
+  SuggestionsSoc->suivre(Societe);
+  SuggestionsSoc->laisserA(Image1[2]);
+  connect(SuggestionsSoc, &ListeSuggestions::choisi, this, [this](int rang) {
+    const QListWidgetItem *item = ListeSoc->item(rang);
     ChoisirSociete(m_fiche, {item->text(), item->data(Qt::UserRole).toLongLong()});
-    ListeSoc->hide();
     montrer();
+  });
+  connect(Societe, &QLineEdit::textEdited, this, [this](const QString &texte) {
+    if (m_fiche.LectureSeule) return;  // a read-only card opens no list and counts no edit
+    m_fiche.Societe = texte;
+    const auto lignes = ListeSocTapee(texte);
+    if (!lignes) {
+      SuggestionsSoc->fermer();
+      return;
+    }
+    ListeSoc->clear();
+    for (const LigneListe &l : *lignes) {
+      auto *item = new QListWidgetItem(l.texte, ListeSoc);
+      item->setData(Qt::UserRole, l.num);
+    }
+    montrerListe(ListeSoc, Societe);
+    SuggestionsSoc->montrer(Societe);
   });
   connect(ListeUtilisateurs, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
     ChoisirUtilisateur(m_fiche, item->data(Qt::UserRole + 1).toString());
@@ -662,8 +684,7 @@ bool FormAction::eventFilter(QObject *objet, QEvent *e) {
     ToucheJourJ(m_fiche);
     Valider->setVisible(m_fiche.ValiderVisible);
   } else if (m_fiche.LectureSeule &&
-             ((t == QEvent::MouseButtonPress && (objet == Duree || objet == Utilisateur)) ||
-              (t == QEvent::KeyRelease && objet == Societe))) {
+             (t == QEvent::MouseButtonPress && (objet == Duree || objet == Utilisateur))) {
     // A read-only card opens no list and counts no edit (the company still shows on a click).
     return QWidget::eventFilter(objet, e);
   } else if (objet == Duree && t == QEvent::MouseButtonPress) {
@@ -681,19 +702,6 @@ bool FormAction::eventFilter(QObject *objet, QEvent *e) {
       Ecrans::Devant(ModEvenements::Vues::ecranSocietes());
       if (Ecrans::EstCharge(ModEvenements::Vues::ecranSocietes())) Ecrans::AfficherSociete(n);
     }
-  } else if (objet == Societe && t == QEvent::KeyRelease) {
-    m_fiche.Societe = Societe->text();
-    const auto lignes = ListeSocTapee(Societe->text());
-    if (!lignes) {
-      ListeSoc->hide();
-    } else {
-      ListeSoc->clear();
-      for (const LigneListe &l : *lignes) {
-        auto *item = new QListWidgetItem(l.texte, ListeSoc);
-        item->setData(Qt::UserRole, l.num);
-      }
-      montrerListe(ListeSoc, Societe);
-    }
   } else if (t == QEvent::MouseButtonRelease && objet->objectName() == QLatin1String("Label2")) {
     flasher(JourJ);
   } else if (t == QEvent::MouseButtonRelease && (objet->objectName() == QLatin1String("Label3") ||
@@ -703,8 +711,7 @@ bool FormAction::eventFilter(QObject *objet, QEvent *e) {
   } else if (objet == Label4 && t == QEvent::MouseButtonRelease) {
     Label4_Click();
     return true;
-  } else if (t == QEvent::FocusOut &&
-             (objet == ListeSoc || objet == ListeUtilisateurs || objet == ListeDuree)) {
+  } else if (t == QEvent::FocusOut && (objet == ListeUtilisateurs || objet == ListeDuree)) {
     static_cast<QWidget *>(objet)->hide();
   }
   return QWidget::eventFilter(objet, e);
@@ -738,6 +745,7 @@ void FormAction::remplirListeSoc() {
     if (l.texte == Separateur()) item->setFlags(Qt::NoItemFlags);
   }
   montrerListe(ListeSoc, Societe);
+  SuggestionsSoc->montrer(Societe);
   ListeSoc->setFocus();
 }
 

@@ -19,6 +19,7 @@
 #include "agenda/reglesaction.h"
 #include "common/editions.h"
 
+class ListeSuggestions;
 class BoutonZel;
 class QFrame;
 class QLabel;
@@ -108,6 +109,7 @@ class FormAction : public QWidget, public FenetreEdition {
   GrilleMois::Calendrier *Calendrier = nullptr;
   QListWidget *ListeSoc = nullptr, *ListeUtilisateurs = nullptr, *ListeActions = nullptr,
               *ListeDuree = nullptr;
+  ListeSuggestions *SuggestionsSoc = nullptr;
   BoutonZel *Valider = nullptr;
   QToolButton *Supprimer = nullptr, *Realise = nullptr, *BoutonImprimer = nullptr,
               *Image2 = nullptr, *Image3 = nullptr, *Image5 = nullptr, *Image6 = nullptr,

@@ -570,6 +570,10 @@ void FormNewCal::showEvent(QShowEvent *e) {
 void FormNewCal::Placer() {
   auto *sous = qobject_cast<QMdiSubWindow *>(parentWidget());
   if (!sous) return;
+  // Brought forward again over another screen of the work area (it stayed shown under it): a
+  // user who started the program since is in the list, one deleted or renamed is not.
+  connect(sous, &QMdiSubWindow::aboutToActivate, this, &FormNewCal::chargerUtilisateurs,
+          Qt::UniqueConnection);
   const QSize avant = size();
   adapter(sous->mdiArea());
   sous->setGeometry(0, 0, width(), height());

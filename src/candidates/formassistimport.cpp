@@ -92,6 +92,10 @@ std::function<QString()> FormAssistImport::ChoisirDossierCV = [] {
 FormAssistImport::FormAssistImport(QWidget *parent) : QWidget(parent) {
   setObjectName(kNomAssistImport);
   setWindowTitle(QStringLiteral("Assistant d'importation"));
+  // A window the user works in over the main window, during and after a run: a tool window of
+  // it, kept above it by the desktop whatever is clicked there (a candidate of the list too).
+  setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                 Qt::MSWindowsFixedSizeDialogHint);
   setFixedSize(TwipsEnPixels(kLargeur), TwipsEnPixels(kHauteur));
   construire();
   const Principale &p = principale();

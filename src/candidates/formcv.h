@@ -25,6 +25,7 @@ class QMenu;
 class QRadioButton;
 class QTimer;
 class QToolButton;
+class ListeSuggestions;
 class ModeleListeCV;
 class VueListeCV;
 
@@ -278,6 +279,7 @@ class FormCV : public QWidget {
   QToolButton *LoupeCV = nullptr;
   QLabel *LibRecherche = nullptr;  // what the quick search looked at, what Enter does next
   QListWidget *ListeTermes = nullptr;
+  ListeSuggestions *SuggestionsTermes = nullptr;
   QFrame *Frame6 = nullptr;
   EtiquetteCV *Label14 = nullptr;
   EtiquetteCV *Label10 = nullptr;

@@ -36,6 +36,7 @@
 #include "data/visibilite.h"
 #include "documents/impression.h"
 #include "ui/controles.h"
+#include "ui/listesuggestions.h"
 
 namespace {
 
@@ -254,8 +255,9 @@ void FormCV::construireVoletListe() {
   ListeTermes->setObjectName(QStringLiteral("ListeTermes"));
   ListeTermes->addItems(RechercheCV::Termes());
   ListeTermes->hide();
-  connect(ListeTermes, &QListWidget::itemClicked, this,
-          [this](QListWidgetItem *it) { ListeTermes_Click(ListeTermes->row(it)); });
+  SuggestionsTermes = new ListeSuggestions(ListeTermes);
+  SuggestionsTermes->suivre(RechercheCV);
+  connect(SuggestionsTermes, &ListeSuggestions::choisi, this, &FormCV::ListeTermes_Click);
 
   Frame6 = new QFrame(CadreCV);
   Frame6->setObjectName(QStringLiteral("Frame6"));
@@ -536,9 +538,7 @@ void FormCV::RechercheCV_Change() {
   const QPoint sous = RechercheCV->mapTo(CadreCV, QPoint(0, RechercheCV->height()));
   if (i >= 0) {
     ListeTermes->setGeometry(sous.x(), sous.y() + 1, RechercheCV->width(), 130);
-    ListeTermes->show();
-    ListeTermes->raise();
-    ListeTermes->scrollToItem(ListeTermes->item(i), QAbstractItemView::PositionAtTop);
+    SuggestionsTermes->montrer(RechercheCV, i);
   } else {
     ListeTermes->hide();
   }

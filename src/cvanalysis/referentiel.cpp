@@ -155,6 +155,26 @@ QString formeEcrite(const QString &mot) {
   return majusculeApres ? mot : capitaleInitiale(mot);
 }
 
+// The beginning of the typed `titre` whose words are the words of `cle` (its folded, cut
+// form), up to the last of them and the signs that close it ("chargé(e)"); empty when the
+// key's words are not the title's first words.
+QString debutEcrit(const QString &titre, const QString &cle) {
+  static const QRegularExpression mot(QStringLiteral("[\\p{L}\\p{N}/+]+"));
+  const QStringList attendus = cle.split(u' ', Qt::SkipEmptyParts);
+  if (attendus.isEmpty()) return {};
+  qsizetype fin = -1, n = 0;
+  for (auto it = mot.globalMatch(titre); it.hasNext() && n < attendus.size(); ++n) {
+    const QRegularExpressionMatch m = it.next();
+    if (TraitementChaines::NormaliserChaine(m.captured()) != attendus.at(n)) return {};
+    fin = m.capturedEnd();
+  }
+  if (n < attendus.size()) return {};
+  QString debut = titre.left(fin);
+  while (fin < titre.size() && titre.at(fin) == u')' && debut.count(u'(') > debut.count(u')'))
+    debut += titre.at(fin++);
+  return debut.trimmed();
+}
+
 // The key words of a shortened title written back in the user's letters: a word the title
 // held takes its written form, an acronym the shortening brought stays in capitals, any other
 // word gets a capital initial; small linking words stay small.
@@ -170,9 +190,28 @@ QString recaserFonction(const QString &cle, const QString &titre) {
     const QString k = TraitementChaines::NormaliserChaine(m);
     if (!k.isEmpty() && !k.contains(u' ') && !ecrits.contains(k)) ecrits.insert(k, m);
   }
+  // An inclusive ending the user typed ("chargé(e)", "confirmé(es)") comes back whole: the key
+  // holds it as two words.
+  static const QRegularExpression inclusif(QStringLiteral("([\\p{L}\\p{N}]+)\\((\\p{L}{1,3})\\)"));
+  QHash<QString, QString> inclusifs;
+  for (auto it = inclusif.globalMatch(titre); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    inclusifs.insert(TraitementChaines::NormaliserChaine(m.captured(1)) + u' ' +
+                         TraitementChaines::NormaliserChaine(m.captured(2)),
+                     formeEcrite(m.captured(1)) + u'(' + m.captured(2) + u')');
+  }
   QStringList mots = cle.split(u' ');  // two blanks in a row stay two
-  for (QString &mot : mots) {
+  for (qsizetype i = 0; i < mots.size(); ++i) {
+    QString &mot = mots[i];
     if (mot.isEmpty() || sigles.contains(mot)) continue;
+    if (i + 1 < mots.size()) {
+      const auto paire = inclusifs.constFind(mot + u' ' + mots.at(i + 1));
+      if (paire != inclusifs.cend()) {
+        mot = *paire;
+        mots.removeAt(i + 1);
+        continue;
+      }
+    }
     const auto it = ecrits.constFind(mot);
     mot = it != ecrits.cend() ? formeEcrite(*it) : capitaleInitiale(mot);
   }
@@ -211,6 +250,11 @@ QString AbregerFonction(const QString &texte, int developper) {
   if (minuscule && majuscule &&
       t == sansEspacesBords(u' ' + TraitementChaines::NormaliserChaine(texte) + u' '))
     return TraitementChaines::CasseLibelle(texte);
+  // Only cut (no word shortened): the typed title up to the same word, as typed.
+  if (minuscule && majuscule) {
+    const QString debut = debutEcrit(texte, t);
+    if (!debut.isEmpty()) return TraitementChaines::CasseLibelle(debut);
+  }
   if (t.size() > 5) t = recaserFonction(t, texte);
   return t;
 }

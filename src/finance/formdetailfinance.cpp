@@ -49,6 +49,7 @@
 #include "ui/controles.h"
 #include "ui/dialogues.h"
 #include "ui/lectureseule.h"
+#include "ui/listesuggestions.h"
 
 using ReglesFinance::kLignes;
 
@@ -360,6 +361,19 @@ void FormDetailFinance::construire() {
   ListeArticles->setFont(fixe);
   BoutonListe = bouton("BoutonListe", QStringLiteral("Articles déjà saisis"));
   BoutonListe->hide();  // shown beside its line once the window is laid out
+  // Typing in an article opens the articles already entered under it; nothing is taken from
+  // them but by a click on one or Return on the one the arrows highlighted.
+  SuggestionsArticles = new ListeSuggestions(ListeArticles);
+  SuggestionsArticles->laisserA(BoutonListe);
+  for (int n = 1; n <= kLignes; ++n) {
+    QLineEdit *article = Champ(ReglesFinance::Champ("Article", n));
+    SuggestionsArticles->suivre(article);
+    connect(article, &QLineEdit::textEdited, this, [this, n, article](const QString &texte) {
+      m_ligneListe = n;
+      placerSous(ListeArticles, article, 0);
+      RechercherArticle(texte);
+    });
+  }
 
   // The document menu.
   MenuFacture = new QMenu(this);
@@ -400,9 +414,15 @@ void FormDetailFinance::construire() {
   });
   connect(BoutonListe, &QToolButton::clicked, this, [this] {
     ListeDevises->hide();
+    if (ListeArticles->isVisible()) {
+      SuggestionsArticles->fermer();
+      return;
+    }
     m_ligneListe = m_ligneBouton;
-    basculer(ListeArticles, Champ(ReglesFinance::Champ("Article", m_ligneBouton)), 0);
-    if (ListeArticles->isVisible()) ListeArticles->setFocus();
+    QLineEdit *article = Champ(ReglesFinance::Champ("Article", m_ligneBouton));
+    placerSous(ListeArticles, article, 0);
+    SuggestionsArticles->montrer(article);
+    ListeArticles->setFocus();
   });
   connect(ListeTypeDoc, &QListWidget::itemClicked, this,
           [this](QListWidgetItem *i) { ChoisirType(i->text()); });
@@ -410,8 +430,7 @@ void FormDetailFinance::construire() {
           [this](QListWidgetItem *i) { ChoisirDevise(i->text()); });
   connect(ListeModes, &QListWidget::itemClicked, this,
           [this](QListWidgetItem *i) { ChoisirMode(i->text()); });
-  connect(ListeArticles, &QListWidget::itemClicked, this,
-          [this](QListWidgetItem *i) { ChoisirArticle(ListeArticles->row(i)); });
+  connect(SuggestionsArticles, &ListeSuggestions::choisi, this, &FormDetailFinance::ChoisirArticle);
   connect(Champ(QStringLiteral("MontantRegle")), &QLineEdit::textChanged, this,
           &FormDetailFinance::MontantRegle_Change);
   connect(Valider, &BoutonZel::Click, this, [this] { Valider_Click(); });
@@ -661,10 +680,10 @@ void FormDetailFinance::RechercherArticle(const QString &texte) {
   for (int i = 0; i < ListeArticles->count(); ++i) items << ListeArticles->item(i)->text();
   const int rang = ReglesFinance::RechercherArticle(items, texte);
   if (rang < 0) return;
-  ListeArticles->setVisible(!texte.isEmpty());
-  if (ListeArticles->isVisible()) ListeArticles->raise();
-  ListeArticles->scrollToItem(ListeArticles->item(rang), QAbstractItemView::PositionAtTop);
-  ListeArticles->setCurrentRow(rang);
+  if (texte.isEmpty())
+    SuggestionsArticles->fermer();
+  else
+    SuggestionsArticles->montrer(Champ(ReglesFinance::Champ("Article", m_ligneListe)), rang);
 }
 
 void FormDetailFinance::ChoisirArticle(int rang) {
@@ -699,7 +718,7 @@ void FormDetailFinance::basculer(QListWidget *liste, QWidget *sous, int largeur)
 }
 
 bool FormDetailFinance::eventFilter(QObject *objet, QEvent *e) {
-  if (e->type() == QEvent::FocusOut && (objet == ListeArticles || objet == ListeModes)) {
+  if (e->type() == QEvent::FocusOut && objet == ListeModes) {
     // A click on one of its own items keeps the list until the item is taken.
     QTimer::singleShot(0, this, [liste = static_cast<QListWidget *>(objet)] {
       if (!liste->hasFocus()) liste->hide();
@@ -717,10 +736,6 @@ bool FormDetailFinance::eventFilter(QObject *objet, QEvent *e) {
     if (e->type() == QEvent::FocusIn) {
       m_ligneBouton = n;
       placerBoutonListe();
-    } else if (e->type() == QEvent::KeyRelease) {
-      m_ligneListe = n;
-      placerSous(ListeArticles, article, 0);
-      RechercherArticle(article->text());
     }
   }
   return QWidget::eventFilter(objet, e);

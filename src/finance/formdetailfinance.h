@@ -20,6 +20,7 @@
 #include "finance/reglesfinance.h"
 
 class BoutonZel;
+class ListeSuggestions;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -130,6 +131,7 @@ class FormDetailFinance : public QWidget, public FenetreEdition {
   QPlainTextEdit *Soc = nullptr;
   QListWidget *ListeArticles = nullptr, *ListeTypeDoc = nullptr, *ListeDevises = nullptr,
               *ListeModes = nullptr;
+  ListeSuggestions *SuggestionsArticles = nullptr;
   QToolButton *BoutonListe = nullptr, *Image1 = nullptr, *Image2 = nullptr, *Image3 = nullptr,
               *Imprimer = nullptr;
   BoutonZel *Valider = nullptr, *Fermer = nullptr, *EnvoyerPJ = nullptr;

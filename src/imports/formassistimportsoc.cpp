@@ -122,8 +122,9 @@ std::function<QStringList()> FormAssistImportSoc::ChoisirVCards = [] {
 FormAssistImportSoc::FormAssistImportSoc(QWidget *parent) : QWidget(parent) {
   setObjectName(kNom);
   setWindowTitle(QStringLiteral("Assistant d'importation"));
-  // A window of its own, fixed border, no maximise button.
-  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+  // A window the user works in over the main window (a tool window of it, kept above it by the
+  // desktop whatever is clicked there), fixed border, no maximise button.
+  setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                  Qt::WindowMinimizeButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setFixedSize(TwipsEnPixels(kLargeur), TwipsEnPixels(kHauteur));
   setAutoFillBackground(true);

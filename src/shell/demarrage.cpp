@@ -73,7 +73,7 @@ bool VerifierEcran(const Ecran &ecran, const QString &argument, const Interface 
       appelerDemarrage(ui.montrerFenetre);
       const int r = Systeme::AfficherMessage(
           QStringLiteral("Pour fonctionner correctement l'écran nécessite une définition de 96 "
-                         "ppp (100% de la taille des polices)\r\nSouhaitez-vous poursuivre ?"),
+                         "ppp (100% de la taille des polices)\r\nSouhaitez-vous poursuivre\u00A0?"),
           true);
       if (r == 2) {
         p.Terminer = true;
@@ -85,7 +85,7 @@ bool VerifierEcran(const Ecran &ecran, const QString &argument, const Interface 
     appelerDemarrage(ui.montrerFenetre);
     const int r = Systeme::AfficherMessage(
         QStringLiteral("Pour fonctionner correctement l'écran nécessite une définition de "
-                       "1200*700 pixels. Souhaitez-vous poursuivre ?"),
+                       "1200*700 pixels. Souhaitez-vous poursuivre\u00A0?"),
         true);
     if (r == 2) p.Terminer = true;
     if (p.Terminer) {

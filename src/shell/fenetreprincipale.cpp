@@ -422,9 +422,16 @@ void FenetrePrincipale::TestCommand_Click() {
 }
 
 void FenetrePrincipale::AfficherMenuSysteme() {
+  // The options icon opens the panel, and closes it when it shows.
+  if (QWidget *ouvert = Ecrans::SiCharge(QStringLiteral("MenuSysteme"));
+      ouvert && ouvert->isVisible()) {
+    fermer(QStringLiteral("MenuSysteme"));
+    return;
+  }
   QWidget *menu = Ecrans::Obtenir(QStringLiteral("MenuSysteme"));
   if (!menu) return;
-  const int x = isMaximized() ? largeurTwips() - 300 : largeurTwips() - 4500;
+  // Under the options icon, its right edge inside the window whatever the window's state.
+  const int x = std::max(0, largeurTwips() - std::max(4500, PixelsEnTwips(menu->width())));
   const QPoint coin = frameGeometry().topLeft();
   menu->move(coin + QPoint(TwipsEnPixels(x), TwipsEnPixels(1050)));
   menu->show();

@@ -224,7 +224,9 @@ void MenuSysteme::Action(int index) {
     case 23:
     case 21:
       if (LancerCopieImport(p.ModeSynchro, NbCandidatsListes(), p.Chemin)) {
-        lancerOuSignaler(ProgrammeTamsrow(), {QStringLiteral("Import")});
+        // The copy's assistant stays above this main window.
+        if (!Modes::LancerImport(ProgrammeTamsrow(), FenetrePrincipale::Instance()))
+          Systeme::AfficherMessage(QStringLiteral("Impossible de lancer ") + ProgrammeTamsrow());
       } else {
         QWidget *assistant = Shell::Devant(QStringLiteral("FormAssistImport"));
         if (index == 21 && assistant) assistant->setProperty("SourceCV", 4);

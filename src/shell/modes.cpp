@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QTextStream>
+#include <QWindow>
 
 #include "candidates/formcv.h"
 #include "common/avis.h"
@@ -21,6 +23,7 @@
 #include "data/base.h"
 #include "data/droits.h"
 #include "data/journalbase.h"
+#include "shell/navigation.h"
 
 namespace Modes {
 
@@ -294,6 +297,32 @@ void ExecuterAuto() {
 
 // --- "Import" and a document ------------------------------------------------------------------
 
+namespace {
+// The main window of the copy that started an "Import" copy, as a native id.
+constexpr char kFenetreMere[] = "TAMSROW_FENETRE_MERE";
+}  // namespace
+
+bool LancerImport(const QString &programme, QWidget *mere) {
+  // The environment the copy starts with is this one's at the start: the id is set for it only.
+  if (mere) qputenv(kFenetreMere, QByteArray::number(quint64(mere->winId())));
+  const bool lance = Shell::Lancer(programme, {QStringLiteral("Import")});
+  qunsetenv(kFenetreMere);
+  return lance;
+}
+
+bool TenirAuDessusDeLaMere(QWidget *w) {
+  bool ok = false;
+  const quint64 id = qEnvironmentVariable(kFenetreMere).toULongLong(&ok);
+  if (!ok || id == 0 || !w || QGuiApplication::platformName() != QLatin1String("xcb")) return false;
+  QWindow *mere = QWindow::fromWinId(WId(id));
+  if (!mere) return false;
+  mere->QObject::setParent(w);  // goes with the assistant
+  w->setWindowFlag(Qt::Tool);
+  w->winId();  // the native window, to carry the link
+  w->windowHandle()->setTransientParent(mere);
+  return true;
+}
+
 void ExecuterImport() {
   // The user who started it is at the screen: refusals and questions come in the box.
   const Systeme::UtilisateurDevant devant;
@@ -301,8 +330,9 @@ void ExecuterImport() {
     Systeme::LogError(QStringLiteral("Import"), 0,
                       QStringLiteral("Assistant d'importation des CV non disponible"));
   } else {
-    // It stays loaded while shown.
+    // It stays loaded while shown, above the main window of the copy that started this one.
     const std::function<void()> afficher = [] {
+      TenirAuDessusDeLaMere(Ecrans::Obtenir(QStringLiteral("FormAssistImport")));
       Ecrans::Devant(QStringLiteral("FormAssistImport"));
     };
     etape(afficher, QStringLiteral("AfficherAssistantImport"));

@@ -90,7 +90,14 @@ void ExecuterAuto();
 int CodeSortie();
 void FixerCodeSortie(int code);
 // "Import": the assistant, then today's candidates on the candidate screen once it is closed.
+// Started from a copy whose main window is shown, the assistant stays above that window.
 void ExecuterImport();
+// Starts the "Import" copy for the main window `mere` (may be null): its native id goes in the
+// copy's environment. False when the program could not be started.
+bool LancerImport(const QString &programme, QWidget *mere);
+// Makes `w` a tool window of the window whose native id `LancerImport` handed down, when there
+// is one and the display knows it (an X server); whether it did.
+bool TenirAuDessusDeLaMere(QWidget *w);
 void ExecuterEnvoi();
 // A document path: the CV integrated unseen; its outcome comes back (the candidate in
 // NumCandidat, why nothing was read in Erreur, which the error log gets too).

@@ -130,8 +130,25 @@ class Filtre : public QObject {
     });
   }
 
+  // Another window of the program took the keyboard while a box waits (a click on the window
+  // under it, that window closing): the box in front gets it back.
+  void garderClavier(QWidget *w) {
+    if (EstBoite(w) || !fenetreOrdinaire(w) || !devant()) return;
+    QPointer<QWidget> p(w);
+    QTimer::singleShot(0, this, [this, p] {
+      QWidget *b = devant();
+      if (!b || b->isMinimized() || QApplication::activeWindow() == b) return;
+      if (p && QApplication::activeWindow() != p) return;  // it lost the keyboard meanwhile
+      amener(b);
+    });
+  }
+
   bool eventFilter(QObject *o, QEvent *e) override {
     const QEvent::Type t = e->type();
+    if (t == QEvent::WindowActivate && o->isWidgetType() && static_cast<QWidget *>(o)->isWindow()) {
+      garderClavier(static_cast<QWidget *>(o));
+      return false;
+    }
     if ((t != QEvent::Show && t != QEvent::Hide) || !o->isWidgetType()) return false;
     auto *w = static_cast<QWidget *>(o);
     if (!w->isWindow()) return false;

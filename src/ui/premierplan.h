@@ -3,11 +3,12 @@
 // print dialog: any dialog, any modal window, any window marked as a box) comes in front of the
 // program's windows as it shows and takes the keyboard; a box shown while another waits comes
 // in front of it, the older one no longer raising itself over it, and gets the front back once
-// the newer one is answered. The windows that stay over all others (the splash, the cover of a
-// screen switch) step back while a box shows: the splash is hidden and comes back once the
-// last box is answered, the cover goes; a box shown over another window that stays on top
-// (the alert pop-up, a picker) is lifted to its level. One filter on the application holds
-// the rule for every box.
+// the newer one is answered. While a box waits, another window of the program that takes the
+// keyboard (a click on the window under it, that window closed) gives it back to the box. The
+// windows that stay over all others (the splash, the cover of a screen switch) step back while a
+// box shows: the splash is hidden and comes back once the last box is answered, the cover goes; a
+// box shown over another window that stays on top (the alert pop-up, a picker) is lifted to its
+// level. One filter on the application holds the rule for every box.
 #include <QList>
 #include <functional>
 

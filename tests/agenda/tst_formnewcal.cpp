@@ -88,6 +88,7 @@ class TstFormNewCal : public QObject {
       }
       cadre->show();
       w->show();
+      zone->setActiveSubWindow(cadre);  // as the main window brings a screen forward
       return w;
     });
   }
@@ -213,9 +214,16 @@ class TstFormNewCal : public QObject {
 
   // A colleague starts the program for the first time on his computer (his row in the users
   // table, as his start-up writes it) while the agenda is open here: the agenda shown again
-  // lists him, without a restart, and the user whose agenda is shown stays chosen.
-  void nouvelUtilisateur_data() { Support::moteurs_data(); }
+  // lists him, without a restart, and the user whose agenda is shown stays chosen. The agenda
+  // was hidden, or stayed shown under another screen of the work area brought forward.
+  void nouvelUtilisateur_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<bool>("sousUnAutreEcran");
+    Support::lignesMoteurs("agenda caché", false);
+    Support::lignesMoteurs("agenda sous un autre écran", true);
+  }
   void nouvelUtilisateur() {
+    QFETCH(bool, sousUnAutreEcran);
     QVERIFY2(ouvrir(), m_banc->erreur());
     principal();
     FormNewCal *f = agenda();
@@ -235,8 +243,18 @@ class TstFormNewCal : public QObject {
                           {QStringLiteral("UserName"), QStringLiteral("Lucie")},
                           {QStringLiteral("ComputerName"), QStringLiteral("poste2")},
                           {QStringLiteral("Droits"), QStringLiteral("1111111111111")}}) > 0);
-    // Another screen in front (the agenda hidden), then the agenda again.
-    f->hide();
+    // Another screen in front (the agenda hidden, or left under it), then the agenda again.
+    QWidget autre;
+    if (sousUnAutreEcran) {
+      auto *zone = qobject_cast<QMdiArea *>(m_principal->centralWidget());
+      QVERIFY(zone);
+      QMdiSubWindow *cadre = zone->addSubWindow(&autre, Qt::FramelessWindowHint);
+      cadre->show();
+      zone->setActiveSubWindow(cadre);
+      QVERIFY(f->isVisible());
+    } else {
+      f->hide();
+    }
     QCOMPARE(agenda(), f);
     QTRY_VERIFY(noms().contains(QStringLiteral("Lucie")));
     QCOMPARE(noms().at(f->ListeUtilisateurs->currentRow()), choisi);

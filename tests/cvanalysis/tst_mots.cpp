@@ -253,7 +253,13 @@ class TstMots : public QObject {
     QTest::newRow("confirmé(e)") << "Comptable confirmé(e)" << 0 << "Comptable confirmé(e)";
     QTest::newRow("confirmé(e) en entier")
         << "Comptable confirmé(e)" << 2 << "Comptable confirmé(e)";
-    QTest::newRow("raccourci recasé") << "Chef de projet confirmé(e)" << 0 << "CP Confirmé E";
+    QTest::newRow("raccourci recasé") << "Chef de projet confirmé(e)" << 0 << "CP Confirmé(e)";
+    // Cut at its length: the typed words up to the cut, the inclusive ending kept.
+    QTest::newRow("coupé: chargé(e)") << "Chargé(e) de recrutement confirm(e) pour le pôle cadres"
+                                      << 0 << "Chargé(e) de recrutement";
+    QTest::newRow("coupé: conseiller(ère)")
+        << "Conseiller(ère) en insertion professionnelle des jeunes" << 0
+        << "Conseiller(ère) en insertion";
     // A title typed in capitals: its small words are words, not acronyms.
     QTest::newRow("capitales: de")
         << "TECHNICIEN DE MAINTENANCE INDUSTRIELLE" << 0 << "Tech de Maint Industrielle";

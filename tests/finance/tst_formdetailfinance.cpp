@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -87,6 +88,15 @@ void cliquerItem(QListWidget *l, int rang) {
   QListWidgetItem *item = l->item(rang);
   QVERIFY(item);
   QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(item).center());
+}
+
+// A click where the user sees `cible`: it lands on whatever stands there, a floating list over
+// it included.
+void cliquerOu(QWidget *fenetre, QWidget *cible) {
+  const QPoint p = cible->mapTo(fenetre, cible->rect().center());
+  QWidget *dessus = fenetre->childAt(p);
+  QVERIFY(dessus);
+  QTest::mouseClick(dessus, Qt::LeftButton, {}, dessus->mapFrom(fenetre, p));
 }
 
 void taper(QLineEdit *e, const QString &texte) {
@@ -643,6 +653,106 @@ class TstFormDetailFinance : public QObject {
     QTRY_VERIFY2(!Ecrans::EstCharge(kFenetre), qPrintable(repondeur.textes().join(u'|')));
     QCOMPARE(repondeur.nombre(), 2);
     QCOMPARE(avoirs(), 1);
+  }
+
+  // The articles already entered float under the line being typed, over the lines below. Only a
+  // click on one, or Return on the one the arrows highlighted, takes it with its price; Escape,
+  // Return alone, Tab and a click anywhere else close the list and keep what was typed. The
+  // user then clicks where line 2 stands, and types the quantity and the price of line 1.
+  void suggestionsArticles_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("geste");
+    QTest::addColumn<QString>("article");
+    QTest::addColumn<QString>("totalHT");
+    const QString tape = QStringLiteral("Honoraires de recrutement");
+    const QString kTape = QStringLiteral("12 345,67");
+    Support::lignesMoteurs("Tab vers la quantité", QStringLiteral("tab"), tape, kTape);
+    Support::lignesMoteurs("clic sur la quantité", QStringLiteral("clic-quantite"), tape, kTape);
+    Support::lignesMoteurs("clic sur un titre", QStringLiteral("clic-titre"), tape, kTape);
+    Support::lignesMoteurs("clic dans l'adresse", QStringLiteral("clic-adresse"), tape, kTape);
+    Support::lignesMoteurs("Échap", QStringLiteral("echap"), tape, kTape);
+    Support::lignesMoteurs("Entrée sans ligne surlignée", QStringLiteral("entree"), tape, kTape);
+    Support::lignesMoteurs("flèche bas puis Entrée", QStringLiteral("bas-entree"),
+                           QStringLiteral("Honoraires de recrutement (forfait)"),
+                           QStringLiteral("4 850,50"));
+    Support::lignesMoteurs("flèche bas puis Échap", QStringLiteral("bas-echap"), tape, kTape);
+    Support::lignesMoteurs("clic sur une suggestion", QStringLiteral("clic-suggestion"),
+                           QStringLiteral("Approche directe et évaluation (3 candidats présentés)"),
+                           QStringLiteral("7 200,00"));
+  }
+  void suggestionsArticles() {
+    QFETCH(QString, geste);
+    QFETCH(QString, article);
+    QFETCH(QString, totalHT);
+    const QString approche =
+        QStringLiteral("Approche directe et évaluation (3 candidats présentés)");
+    for (const QDate &jour : {QDate(2026, 3, 1), QDate(2026, 3, 2)})
+      document(m_soc, QStringLiteral("Facture"), jour, approche, 7200);
+    document(m_soc, QStringLiteral("Facture"), QDate(2026, 3, 3),
+             QStringLiteral("Honoraires de recrutement (forfait)"), 4850.5);
+    FormDetailFinance *w = factureActive();
+    QVERIFY(w);
+    QCOMPARE(w->ListeArticles->count(), 2);
+    QLineEdit *article1 = w->Champ("Article1");
+    cliquerOu(w, article1);
+    QVERIFY(article1->hasFocus());
+    QTest::keyClicks(article1, QStringLiteral("Honoraires de recrutement"));
+    QVERIFY(w->ListeArticles->isVisible());
+    QVERIFY(w->ListeArticles->selectedItems().isEmpty());  // nothing taken by showing it
+    QCOMPARE(article1->text(), QStringLiteral("Honoraires de recrutement"));
+    // The list stands over line 2's article.
+    QLineEdit *article2 = w->Champ("Article2");
+    QVERIFY(w->ListeArticles->geometry().intersects(
+        QRect(article2->mapTo(w, QPoint(0, 0)), article2->size())));
+    Support::photo(w, QStringLiteral("formdetailfinance-suggestions") + Support::suffixe());
+
+    if (geste == QLatin1String("tab")) {
+      QTest::keyClick(article1, Qt::Key_Tab);
+      QVERIFY(w->Champ("Quantite1")->hasFocus());
+    } else if (geste == QLatin1String("clic-quantite")) {
+      cliquerOu(w, w->Champ("Quantite1"));
+    } else if (geste == QLatin1String("clic-titre")) {
+      const auto titres = w->findChildren<QLabel *>();
+      const auto titre = std::find_if(titres.begin(), titres.end(), [](QLabel *l) {
+        return l->text() == QLatin1String("Prix Unit");
+      });
+      QVERIFY(titre != titres.end());
+      cliquerOu(w, *titre);
+    } else if (geste == QLatin1String("clic-adresse")) {
+      cliquerOu(w, w->Soc);
+    } else if (geste == QLatin1String("echap")) {
+      QTest::keyClick(article1, Qt::Key_Escape);
+    } else if (geste == QLatin1String("entree")) {
+      QTest::keyClick(article1, Qt::Key_Return);
+    } else if (geste == QLatin1String("bas-entree")) {
+      QTest::keyClick(article1, Qt::Key_Down);
+      QCOMPARE(w->ListeArticles->selectedItems().size(), 1);
+      QTest::keyClick(article1, Qt::Key_Return);
+    } else if (geste == QLatin1String("bas-echap")) {
+      // A highlighted row is not taken by Escape.
+      QTest::keyClick(article1, Qt::Key_Down);
+      QCOMPARE(w->ListeArticles->selectedItems().size(), 1);
+      QTest::keyClick(article1, Qt::Key_Escape);
+    } else if (geste == QLatin1String("clic-suggestion")) {
+      const auto items = w->ListeArticles->findItems(approche, Qt::MatchStartsWith);
+      QCOMPARE(items.size(), 1);
+      cliquerItem(w->ListeArticles, w->ListeArticles->row(items.first()));
+    }
+    QVERIFY(!w->ListeArticles->isVisible());
+    QVERIFY(w->isVisible());  // Escape closed the list, not the window
+    QCOMPARE(article1->text(), article);
+
+    // Where line 2 stands there is line 2 again.
+    cliquerOu(w, article2);
+    QVERIFY(article2->hasFocus());
+    QCOMPARE(article1->text(), article);
+    QCOMPARE(article2->text(), QString());
+
+    taper(w->Champ("Quantite1"), QStringLiteral("1"));
+    if (article == QLatin1String("Honoraires de recrutement"))
+      taper(w->Champ("Montant1"), QStringLiteral("12 345,67"));
+    QTRY_COMPARE(w->Champ("TotalHT")->text(), totalHT);
+    QCOMPARE(article1->text(), article);
   }
 
   // A credit note's negative prices are not offered among the articles already entered: a new

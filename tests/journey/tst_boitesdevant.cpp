@@ -23,6 +23,8 @@
 
 #include "alerts/formpopupmail.h"
 #include "candidates/formassistimport.h"
+#include "candidates/formcv.h"
+#include "candidates/modelelistecv.h"
 #include "common/ecrans.h"
 #include "common/editions.h"
 #include "common/fenetres.h"
@@ -30,11 +32,14 @@
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "data/schema.h"
+#include "data/sql.h"
 #include "offers/formao.h"
 #include "programme.h"
 #include "shell/accueil.h"
 #include "shell/demarrage.h"
 #include "shell/fenetreprincipale.h"
+#include "shell/modes.h"
+#include "shell/navigation.h"
 #include "support/environnement.h"
 #include "support/protectionfichier.h"
 #include "ui/controles.h"
@@ -316,6 +321,76 @@ class TstBoitesDevant : public QObject {
         devant,
         qPrintable(
             QStringLiteral("assistant à %1 % en vue").arg(qRound(Parcours::partEnVue(a) * 100))));
+
+    // The user then looks at the new candidate: a click on it in the list.
+    auto *ecranCV = qobject_cast<FormCV *>(Ecrans::SiCharge(QStringLiteral("FormCV")));
+    QVERIFY(ecranCV);
+    QTRY_VERIFY(ecranCV->ListeCV->isVisible());
+    const qint64 num = Sql::valeur(QStringLiteral("SELECT MAX(Num) FROM CV")).toLongLong();
+    QVERIFY(num > 0);
+    const ArbreCV::Noeud *noeud = ecranCV->arbre().noeud(QLatin1Char('s') + QString::number(num));
+    QVERIFY(noeud);
+    const QModelIndex index = ecranCV->modele()->indexDe(noeud);
+    QVERIFY(index.isValid());
+    ecranCV->ListeCV->expand(index.parent());
+    ecranCV->ListeCV->scrollTo(index);
+    const QRect ligne = ecranCV->ListeCV->visualRect(index);
+    QVERIFY(!ligne.isEmpty());
+    point = ecranCV->ListeCV->viewport()->mapToGlobal(ligne.center());
+    QVERIFY2(!a->frameGeometry().contains(point), "le clic tomberait sur l'assistant");
+    QVERIFY(Parcours::clicEcran(point));
+    QTRY_VERIFY(QApplication::activeWindow() == f);
+    // Whatever the screens do on that click, the main window raised included, the assistant
+    // stays above it: the desktop keeps it there.
+    f->raise();
+    const bool toujours = QTest::qWaitFor([a] { return Parcours::partEnVue(a) >= kEnVue; }, 5000);
+    Parcours::photoGestionnaire(QStringLiteral("boitesdevant-assistant-candidat"));
+    QVERIFY2(toujours, qPrintable(QStringLiteral("assistant à %1 % en vue après le candidat")
+                                      .arg(qRound(Parcours::partEnVue(a) * 100))));
+  }
+
+  // The menu starts a copy of its own for the import once the list holds CVs: that copy's
+  // assistant is handed the main window and stays above it under clicks there.
+  void assistantDUneCopieImport() {
+    Support::Environnement env;
+    Programme programme({1, 0});
+    QVERIFY(!principale().Terminer);
+    FenetrePrincipale *f = programme.fenetre.get();
+    QByteArray transmis;
+    QStringList arguments;
+    const Shell::Lanceur avant = Shell::lanceur();
+    Shell::lanceur() = [&](const QString &, const QStringList &a) {
+      transmis = qgetenv("TAMSROW_FENETRE_MERE");
+      arguments = a;
+      return true;
+    };
+    const auto remettre = qScopeGuard([avant] { Shell::lanceur() = avant; });
+    QVERIFY(Modes::LancerImport(QStringLiteral("tamsrow"), f));
+    QCOMPARE(arguments, QStringList{QStringLiteral("Import")});
+    QCOMPARE(transmis, QByteArray::number(quint64(f->winId())));
+    QVERIFY(qgetenv("TAMSROW_FENETRE_MERE").isEmpty());  // this copy's own is left as it was
+
+    // The copy's side: its assistant, a window of its own until it is tied to the one handed.
+    qputenv("TAMSROW_FENETRE_MERE", transmis);
+    const auto oublier = qScopeGuard([] { qunsetenv("TAMSROW_FENETRE_MERE"); });
+    QWidget assistant(nullptr, Qt::Window);
+    assistant.setWindowTitle(QStringLiteral("Intégration 2/2"));
+    assistant.resize(420, 300);
+    QVERIFY(Modes::TenirAuDessusDeLaMere(&assistant));
+    QVERIFY(assistant.windowHandle()->transientParent());
+    QCOMPARE(assistant.windowHandle()->transientParent()->winId(), f->winId());
+    assistant.move(f->frameGeometry().center() - QPoint(210, 150));
+    assistant.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&assistant));
+    const QPoint point = f->mapToGlobal(QPoint(30, f->height() / 2));
+    QVERIFY2(!assistant.frameGeometry().contains(point), "le clic tomberait sur l'assistant");
+    QVERIFY(Parcours::clicEcran(point));
+    QTRY_VERIFY(QApplication::activeWindow() == f);
+    const bool devant =
+        QTest::qWaitFor([&] { return Parcours::partEnVue(&assistant) >= kEnVue; }, 5000);
+    Parcours::photoGestionnaire(QStringLiteral("boitesdevant-copie-import"));
+    QVERIFY2(devant, qPrintable(QStringLiteral("assistant à %1 % en vue")
+                                    .arg(qRound(Parcours::partEnVue(&assistant) * 100))));
   }
 };
 

@@ -20,7 +20,7 @@ namespace {
 
 const QString kQuestion = QStringLiteral(
     "Pour fonctionner correctement l'écran nécessite une définition de 1200*700 pixels. "
-    "Souhaitez-vous poursuivre ?");
+    "Souhaitez-vous poursuivre\u00A0?");
 
 QRect surEcran(const QWidget *w) {
   return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
@@ -67,8 +67,8 @@ class TstEcranEtroit : public QObject {
     const QRect ecran = QGuiApplication::primaryScreen()->availableGeometry();
     QVERIFY2(ecran.contains(f->frameGeometry()),
              qPrintable(QStringLiteral("%1x%2").arg(f->width()).arg(f->height())));
-    QVERIFY2(ecran.contains(surEcran(bande)) && f->rect().contains(QRect(
-                                                    bande->mapTo(f, QPoint(0, 0)), bande->size())),
+    QVERIFY2(ecran.contains(surEcran(bande)) &&
+                 f->rect().contains(QRect(bande->mapTo(f, QPoint(0, 0)), bande->size())),
              qPrintable(QStringLiteral("bande en %1,%2 (%3x%4)")
                             .arg(surEcran(bande).left())
                             .arg(surEcran(bande).top())
@@ -121,8 +121,8 @@ class TstEcranEtroit : public QObject {
     for (int n = 0; n <= 5; ++n)
       QVERIFY2(!f->libelle(n)->isVisible() || f->icone(n)->isVisible(),
                qPrintable(f->libelle(n)->text()));
-    Support::photo(f, QStringLiteral("ecranetroit-") +
-                          QString::fromLatin1(QTest::currentDataTag()));
+    Support::photo(f,
+                   QStringLiteral("ecranetroit-") + QString::fromLatin1(QTest::currentDataTag()));
   }
 };
 

@@ -103,7 +103,7 @@ class TstDemarrage : public QObject {
     } else {
       QCOMPARE(repondeur.nombre(), 1);
       QVERIFY(repondeur.dernier().contains(question));
-      QVERIFY(repondeur.dernier().endsWith(QStringLiteral("Souhaitez-vous poursuivre ?")));
+      QVERIFY(repondeur.dernier().endsWith(QStringLiteral("Souhaitez-vous poursuivre\u00A0?")));
       QVERIFY(repondeur.questions().first());
       QCOMPARE(montree, 1);  // the window is shown before the question
     }
@@ -129,7 +129,7 @@ class TstDemarrage : public QObject {
     Systeme::RepondeurEnregistreur repondeur(1);
     const QString question = QStringLiteral(
         "Pour fonctionner correctement l'écran nécessite une définition de 1200*700 pixels. "
-        "Souhaitez-vous poursuivre ?");
+        "Souhaitez-vous poursuivre\u00A0?");
     QCOMPARE(Demarrage::Demarrer(QString(), {}, Demarrage::Ecran{96, 1024, true}), !tenueAilleurs);
     QCOMPARE(principale().Terminer, tenueAilleurs);
     if (tenueAilleurs)

@@ -240,6 +240,45 @@ class TstFenetrePrincipale : public QObject {
     QVERIFY(!Ecrans::EstCharge(QStringLiteral("MenuSysteme")));
   }
 
+  // The options icon opens the panel under it, inside the window, in a normal or a maximised
+  // window; a second click closes it, a third opens it again in the same place.
+  void panneauOptions_data() {
+    QTest::addColumn<bool>("maximisee");
+    QTest::newRow("fenêtre normale") << false;
+    QTest::newRow("fenêtre maximisée") << true;
+  }
+  void panneauOptions() {
+    QFETCH(bool, maximisee);
+    FenetrePrincipale &f = *m_fenetre;
+    if (maximisee) f.showMaximized();
+    QTRY_COMPARE(f.isMaximized(), maximisee);
+    // The window laid out at its size (a resize closes the panel).
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    const auto panneau = [] {
+      QWidget *m = Ecrans::SiCharge(QStringLiteral("MenuSysteme"));
+      return m && m->isVisible() ? m : nullptr;
+    };
+    f.IconeMenu_MouseMove(6, 300);
+    f.IconeMenu_Click(6);
+    QWidget *m = panneau();
+    QVERIFY(m);
+    const QRect premiere = m->frameGeometry();
+    QVERIFY2(f.frameGeometry().contains(premiere),
+             qPrintable(QStringLiteral("panneau %1,%2 %3×%4 hors de la fenêtre")
+                            .arg(premiere.x())
+                            .arg(premiere.y())
+                            .arg(premiere.width())
+                            .arg(premiere.height())));
+    f.IconeMenu_Click(6);
+    QVERIFY(!panneau());
+    f.IconeMenu_Click(6);
+    QVERIFY(panneau());
+    QCOMPARE(panneau()->frameGeometry(), premiere);
+    f.ImageMenu_Click();
+    QVERIFY(!panneau());
+  }
+
   void clicsDesIcones() {
     FenetrePrincipale &f = *m_fenetre;
     dimensionner(f, 15750, 11000);

@@ -2,7 +2,8 @@
 // steps back while a box shows and comes back once it is answered when the start-up asked for
 // it meanwhile; the cover goes; a question asked while a notice waits is the box in front, and
 // the notice gets the front back once the question is answered; the window a box belongs to is
-// never the splash, and a box asked while the notice waits belongs to the notice's window.
+// never the splash, and a box asked while the notice waits belongs to the notice's window; a
+// window beneath that takes the keyboard while a box waits gives it back to the box.
 // Offscreen: the order of the boxes and what is shown, not the window manager's stacking
 // (tests/journey/tst_boitesdevant.cpp sees that on an X server).
 #include <QDialog>
@@ -160,6 +161,47 @@ class TstPremierPlan : public QObject {
     // Owned by the main window, it would bring the main window up over the card.
     QCOMPARE(proprietaireQuestion, &carte);
     QCOMPARE(devantApres, avis.data());
+  }
+
+  // A notice waits over a card; the user clicks the card, or the card closes under the notice
+  // and another window takes the keyboard: the notice gets it back, so Return and Escape go to
+  // it, not to the window beneath.
+  void clavierALaBoite_data() {
+    QTest::addColumn<bool>("fermer");
+    QTest::newRow("clic sur la carte") << false;
+    QTest::newRow("carte fermée sous l'avis") << true;
+  }
+  void clavierALaBoite() {
+    QFETCH(bool, fermer);
+    QWidget carte;
+    carte.setObjectName(QStringLiteral("Carte"));
+    carte.resize(500, 400);
+    carte.show();
+    QApplication::setActiveWindow(&carte);
+    QTRY_COMPARE(QApplication::activeWindow(), &carte);
+    QPointer<FormMsgBox> avis;
+    bool actifAvant = false, rendu = false, clavierDansAvis = false;
+    quandLaBoiteEstPrete([&](FormMsgBox *f) {
+      avis = f;
+      actifAvant = QTest::qWaitFor([f] { return QApplication::activeWindow() == f; });
+      // As the window system does: the window beneath is given the keyboard.
+      if (fermer) {
+        carte.hide();
+        m_principale->activateWindow();
+      } else {
+        carte.activateWindow();
+      }
+      rendu = QTest::qWaitFor([f] { return QApplication::activeWindow() == f; });
+      const QWidget *clavier = QApplication::focusWidget();
+      clavierDansAvis = clavier && clavier->window() == f;
+      f->BoutonZel1->Cliquer();
+    });
+    QCOMPARE(Systeme::AfficherMessage(
+                 QStringLiteral("La zone « Intitulé du poste » a été tronquée à 50 caractères")),
+             1);
+    QVERIFY(actifAvant);
+    QVERIFY(rendu);
+    QVERIFY(clavierDansAvis);
   }
 };
 
