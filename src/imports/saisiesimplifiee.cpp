@@ -26,11 +26,6 @@ namespace {
 
 const QString kLieuSaisieSimple = QStringLiteral("EnregistrerSaisie");
 
-bool villeDans(const QString &ville, const char *liste) {
-  return QString::fromLatin1(liste).contains(QLatin1Char(' ') + NormaliserChaine(ville) +
-                                             QLatin1Char(' '));
-}
-
 // A contact of company `numSoc` from the boxes; its key, -1 on failure.
 qint64 ajouterContact(const Saisie &s, qint64 numSoc) {
   QString nom = s.Nom;
@@ -97,20 +92,13 @@ void PaysDepuisCP(QString *cp, const QString &ville, QString *pays) {
     if (!code.isEmpty() && !cp->isEmpty() && cp->at(0).isDigit()) *cp = code + *cp;
     return;
   }
-  if (!paysSaisi.isEmpty()) *pays = QStringLiteral("FRANCE");
-  if (cp->size() == 5) {
+  // France typed stays France unless the town gives the code its country's letters.
+  const ModTelephone::PaysCodePostal lu = ModTelephone::PaysDuCodePostal(*cp, ville);
+  if (!lu.pays.isEmpty() && (paysSaisi.isEmpty() || lu.cp != *cp)) {
+    *cp = lu.cp;
+    *pays = lu.pays;
+  } else if (!paysSaisi.isEmpty()) {
     *pays = QStringLiteral("FRANCE");
-  } else if (cp->size() == 4) {
-    if (villeDans(ville, " ZURICH GENEVE BALE LAUZANNE BERN VERNIER LANCY ")) {
-      *cp = QStringLiteral("CH") + *cp;
-      *pays = QStringLiteral("SUISSE");
-    } else if (villeDans(ville, " LUXEMBOURG ")) {
-      *cp = QStringLiteral("LU") + *cp;
-      *pays = QStringLiteral("LUXEMBOURG");
-    } else if (villeDans(ville, " BRUSSEL BRUXELLES ANVERS BRUGES CHARLEROI LIEGE NAMUR ")) {
-      *cp = QStringLiteral("BE") + *cp;
-      *pays = QStringLiteral("BELGIQUE");
-    }
   }
 }
 
@@ -218,8 +206,8 @@ Resultat Enregistrer(Saisie &s) {
       return echec(
           Sql::MessageEchec(QStringLiteral("L'évènement de création n'a pas pu être enregistré")));
     if (!t.valider())
-      return echec(Sql::MessageEchec(QStringLiteral("La société n'a pas pu être enregistrée"),
-                                     t.erreur()));
+      return echec(
+          Sql::MessageEchec(QStringLiteral("La société n'a pas pu être enregistrée"), t.erreur()));
     r.ok = true;
     r.creation = true;
     r.numSoc = num;
@@ -272,9 +260,8 @@ Resultat Enregistrer(Saisie &s) {
   completer("CP", s.CP.left(7));
   completer("Ville", s.Ville.left(30));
   QSqlError erreurMaj;
-  if (!modifs.isEmpty() &&
-      Fiches::Societes().modifierTous(modifs, Filtre(QStringLiteral("Num = ?"), {num}),
-                                      &erreurMaj) < 0)
+  if (!modifs.isEmpty() && Fiches::Societes().modifierTous(
+                               modifs, Filtre(QStringLiteral("Num = ?"), {num}), &erreurMaj) < 0)
     return echec(
         Sql::MessageEchec(QStringLiteral("La société n'a pas pu être mise à jour"), erreurMaj));
   r.ok = true;
