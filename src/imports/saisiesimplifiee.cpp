@@ -17,6 +17,7 @@
 #include "data/portail.h"
 #include "data/schema.h"
 #include "data/sql.h"
+#include "imports/signaturesocietes.h"
 
 using TraitementChaines::NormaliserChaine;
 
@@ -141,11 +142,19 @@ Resultat Enregistrer(Saisie &s) {
 
   // The name as typed, or its search key (the form companies are stored in).
   bool ok = true;
-  const QList<QVariantMap> trouvees =
-      Sql::lignes(QStringLiteral("SELECT Num, Adresse1, Telephone, CP, Ville FROM Societes WHERE "
-                                 "RaisonSociale = ? OR RaisonSociale = ? ORDER BY Num") +
-                      Sql::limite(1),
-                  {s.RaisonSociale, raisonStockee}, &ok);
+  const QString colonnesTrouvees =
+      QStringLiteral("SELECT Num, Adresse1, Telephone, CP, Ville FROM Societes WHERE ");
+  QList<QVariantMap> trouvees = Sql::lignes(
+      colonnesTrouvees + QStringLiteral("RaisonSociale = ? OR RaisonSociale = ? ORDER BY Num") +
+          Sql::limite(1),
+      {s.RaisonSociale, raisonStockee}, &ok);
+  // Else by the one look-up of a company a pasted signature or address names, by its keys
+  // ("MUELLERSOEHNE" of an address finds "MULLER SOHNE").
+  if (ok && trouvees.isEmpty()) {
+    const QList<qint64> parCle = Fonctionnel::SocietesDeCle(s.RaisonSociale, &ok);
+    if (ok && !parCle.isEmpty())
+      trouvees = Sql::lignes(colonnesTrouvees + QStringLiteral("Num = ?"), {parCle.first()}, &ok);
+  }
   if (!ok)
     return echec(
         QStringLiteral("La recherche de la société n'a pas pu aboutir : rien n'a été enregistré."));
