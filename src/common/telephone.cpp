@@ -1,5 +1,6 @@
 #include "common/telephone.h"
 
+#include <algorithm>
 #include <array>
 
 #include "common/chaines.h"
@@ -401,14 +402,17 @@ QString normaliserDans(const QString &numero, int format, const QString &codeLig
 
   const Pays *ligne = trouverPays(codeLigne);
 
-  // A number written with its trunk zero is a national number of its country, however long
-  // ("0151 12345678", a German mobile): never read as an international one without its "00".
+  // A number written with its trunk zero is a national number of its country, up to the
+  // longest a number plan has ("0151 12345678", a German mobile of eleven digits): never read as
+  // an international one without its "00". A text with other characters keeps the older rule.
   const bool tronc =
       n.startsWith(QLatin1Char('0')) && (n.size() < 2 || n.at(1) != QLatin1Char('0'));
   if (tronc) n.remove(0, 1);
+  const bool national = tronc && n.size() <= 14 &&
+                        std::all_of(n.cbegin(), n.cend(), [](QChar c) { return c.isDigit(); });
 
   // A number that already carries an international prefix keeps it.
-  if ((tronc || n.size() <= 10) && !n.startsWith(QLatin1String("00")) && ligne)
+  if ((national || n.size() <= 10) && !n.startsWith(QLatin1String("00")) && ligne)
     n = QLatin1String(ligne->prefixe) + n;
 
   switch (format) {

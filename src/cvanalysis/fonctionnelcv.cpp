@@ -43,7 +43,7 @@ QStringList chainesFonctionnelCV(const QJsonValue &v) {
 
 struct Pays {
   QString code;
-  QStringList noms;  // folded by the one name key (TraitementChaines::CleNom)
+  QStringList noms;  // upper case
 };
 
 const QList<Pays> &tablePays() {
@@ -53,10 +53,10 @@ const QList<Pays> &tablePays() {
       const auto o = e.toObject();
       Pays p;
       p.code = o.value(QStringLiteral("code")).toString();
-      p.noms << TraitementChaines::CleNom(o.value(QStringLiteral("en")).toString())
-             << TraitementChaines::CleNom(o.value(QStringLiteral("fr")).toString());
+      p.noms << o.value(QStringLiteral("en")).toString().toUpper()
+             << o.value(QStringLiteral("fr")).toString().toUpper();
       for (const auto &a : chainesFonctionnelCV(o.value(QStringLiteral("alias"))))
-        p.noms << TraitementChaines::CleNom(a);
+        p.noms << a.toUpper();
       t << p;
     }
     return t;
@@ -215,10 +215,7 @@ int DetecterNiveau(const QString &texte) {
 }
 
 QString CodePays(const QString &pays) {
-  // Folded as the program reads every country typed: case, accents, hyphens and blanks do not
-  // count ("Royaume Uni", "algerie").
-  const QString cle = TraitementChaines::CleNom(pays);
-  if (cle.isEmpty()) return pays;
+  const QString cle = pays.toUpper();
   QString resultat;
   for (const Pays &p : tablePays())
     if (p.noms.contains(cle)) resultat = p.code;

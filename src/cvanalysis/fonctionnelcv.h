@@ -19,9 +19,8 @@ QString DetecterSecteur(const QString &texte);
 // or 5; the highest level found wins.
 int DetecterNiveau(const QString &texte);
 
-// Two-letter code of a country named in English, French or by a known alias (compared by the
-// one name key: case, accents, hyphens and blanks do not count); the argument unchanged when no
-// name matches.
+// Two-letter code of a country named in English, French or by a known alias (compared
+// without case); the argument unchanged when no name matches.
 QString CodePays(const QString &pays);
 
 namespace Listes {
