@@ -40,6 +40,11 @@ void LancerScan() {
   QTimer::singleShot(0, QCoreApplication::instance(), [] { Fonctionnel::AfficherAlerte(); });
 }
 
+void MontrerAlertesProcessus() {
+  if (principale().Argument == QLatin1String("Auto") || scanEnCours()) return;
+  PasseAlertesProcessus(ReglagesScan::DuProgramme(), Horloge::maintenant(), &LeverAlerte);
+}
+
 void LeverAlerte(const Alerte &alerte) {
   if (FormPopupMail::Visible()) {
     FormPopupMail::Instance()->Liste().Ajouter(alerte);

@@ -28,6 +28,13 @@ namespace Alertes {
 // while an alert is shown.
 void LancerScan();
 
+// The processes' alerts owed to the user now (PasseAlertesProcessus), raised without waiting for
+// the window: once when his copy starts, after the main window shows (the main timer's first
+// scan comes only after its period), and at each scan of the main timer where the mail scan
+// does not run (a base folder on a network file system). Nothing while a scan waits (it shows
+// them itself) or in the hidden "Auto" copy.
+void MontrerAlertesProcessus();
+
 // Shows `alerte`, or queues it when the window is already shown.
 void LeverAlerte(const Alerte &alerte);
 // The modem's incoming call: shown only when the window is not (never queued, no keys).

@@ -178,11 +178,11 @@ void ExecutionMails::analyser(const Piece &p, const QString &texte) {
   if (lisible && !ModTamsrow::EstCV(texte, p.chemin) && !m_reglages.queDesCV &&
       !ModTamsrow::EstLettreMotivation(texte, p.chemin)) {
     Systeme::Journaliser(u"Ignoré : "_qs + p.chemin + u" : Ni CV ni lettre"_qs);
-    const QString rejet = AssistImport::DossierIllisibles();
-    QDir().mkpath(rejet);
-    const QString copie = rejet + u"/(NCV)"_qs + p.nom;
-    QFile::remove(copie);
-    QFile::copy(p.chemin, copie);
+    // Set aside beside the others, never over one of the same name.
+    QString erreur;
+    if (!Plateforme::MettreDeCote(p.chemin, AssistImport::DossierIllisibles(), u"(NCV)"_qs + p.nom,
+                                  nullptr, &erreur))
+      Systeme::LogError(u"ExecutionMails"_qs, 0, u"Mise de côté impossible : "_qs + erreur);
   } else if (lisible) {
     AssistImport::Contexte ctx;
     ctx.FichierCourant = p.chemin;

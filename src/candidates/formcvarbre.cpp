@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QToolButton>
 
+#include "candidates/fichiersnonintegres.h"
 #include "candidates/formcv.h"
 #include "candidates/groupescv.h"
 #include "candidates/infobullecv.h"
@@ -216,9 +217,8 @@ void FormCV::ListeCV_NodeClick(Noeud *noeud) {
     const bool ko = genre == Genre::FichierNonIntegre;
     const bool racine = ko ? noeud->texte.contains(QStringLiteral("Non intégrés"))
                            : noeud->texte == QStringLiteral("Problème integration");
-    const QString chemin = Plateforme::DossierTemp() +
-                           (ko ? QStringLiteral("/Illisibles/") : QStringLiteral("/ErreurInt/")) +
-                           noeud->texte;
+    // The file where the integration set it aside (under PJ, beside the queue).
+    const QString chemin = FichiersNonIntegres::CibleDuNoeud(noeud).chemin;
     if (m_inter.ClicDroit) {
       m_inter.CleNoeudKO = cle;
       m_nomFichier = racine ? QStringLiteral("Tous") : chemin;

@@ -43,6 +43,10 @@ namespace {
 const QString kNomModifCV = u"FormModifCV"_qs;
 // Said wherever a save leaves the window open: nothing typed or pasted is lost.
 const QString kTexteGardeModifCV = u" Le texte reste dans la fenêtre."_qs;
+const QString kTexteAutreGarde =
+    u"Le texte du CV enregistré par l'autre poste a été gardé, et vos autres modifications "
+    "enregistrées. Votre texte reste dans la fenêtre : « Valider » l'enregistre à la place de "
+    "celui de l'autre poste."_qs;
 constexpr int kHautChamp = 285;  // twips of a one-line box
 
 constexpr int LargeurPleineModifCV = 15900;  // twips: the CV text at its full width
@@ -701,6 +705,16 @@ void FormModifCV::mettreAJour() {
       Systeme::AfficherMessage(u"Erreur lors de l'enregistrement ("_qs + issue.erreur + u')');
     // Nothing was written: the window stays with what was typed.
     if (!sansArgument()) hide();
+    return;
+  }
+  if (issue.texteAutreGarde) {
+    // The other user's CV text was kept: the user's typed text is not lost without a word, it
+    // stays in the window, unsaved, for "Valider" to write it over the one kept (a close that
+    // asked for this save stops: the window stays open with the text).
+    m_enregistre = false;
+    m_modifie = true;
+    if (sansArgument() && Ecrans::EstCharge(u"FormCV"_qs)) Ecrans::AfficherCandidat(Num());
+    Systeme::AfficherMessage(kTexteAutreGarde);
     return;
   }
   m_enregistre = true;

@@ -270,6 +270,33 @@ QString TexteAAnalyser(const QString &texte) {
 
 // --- load ------------------------------------------------------------------------------------
 
+namespace {
+
+// The identity fields a text gives, by the fields they fill.
+QMap<QString, QString> identiteDuTexte(const ModTamsrow::IdentiteCV &id) {
+  return {
+      {u"Nom"_qs, id.Nom},
+      {u"Prenom"_qs, id.Prenom},
+      {u"Adresse1"_qs, id.Adresse1},
+      {u"Adresse2"_qs, id.Adresse2},
+      {u"CP"_qs, id.CP},
+      {u"Ville"_qs, id.Ville},
+      {u"CPays"_qs, id.Pays},
+      {u"Nationalite"_qs, id.Nationalite},
+      {u"Telephone"_qs, id.Telephone},
+      {u"Mobile"_qs, id.Mobile},
+      {u"Email"_qs, id.Email},
+      {u"Sexe"_qs, id.Sexe},
+      {u"Situation"_qs, id.Situation},
+      {u"NbEnfants"_qs, id.NbEnfants},
+      // A birth date the calendar does not have is shown as the CV writes it: the save
+      // refuses it aloud until it is mended.
+      {u"DateNaissance"_qs, id.DateNaissance.isEmpty() ? id.NaissanceEcartee : id.DateNaissance},
+      {u"LieuNaissance"_qs, id.LieuNaissance}};
+}
+
+}  // namespace
+
 bool Charger(Fiche &f, const QString &num) {
   f = Fiche{};
   bool ok = false;
@@ -351,6 +378,11 @@ bool Charger(Fiche &f, const QString &num) {
   f.ColonnesCV = lues.cv;
   f.ColonnesSociete = lues.societe;
   f.ColonnesContact = lues.contact;
+  f.TexteSansVerrouLu = AssemblerSansVerrou(f);
+  // What the stored text says of the candidate: a later analysis takes from the text only what
+  // it changes.
+  if (!f.Contenu[8].trimmed().isEmpty())
+    f.IdentiteLue = identiteDuTexte(ModTamsrow::AnalyserIdentite(TexteAAnalyser(f.Contenu[8])));
   return true;
 }
 
@@ -370,12 +402,17 @@ QStringList ecrireSections(Fiche &f, const QString &texte) {
   return s;
 }
 
-void ecrireGarde(Fiche &f, const QString &champ, const QString &trouve) {
-  if (PrendreGarde(f.valeur(champ), trouve)) f.ecrire(champ, trouve);
-}
-
-void ecrireSiPresent(Fiche &f, const QString &champ, const QString &trouve) {
-  if (!trouve.isEmpty()) f.ecrire(champ, trouve);
+// A field the text gives: taken only where the text gives another value than at its last
+// reading (`lue`) or the field is empty, under the guarded rule or whenever a value is found.
+enum class Regle { Garde, SiPresent };
+void prendreDuTexte(Fiche &f, const QMap<QString, QString> &lue, const QString &champ,
+                    const QString &trouve, Regle regle) {
+  if (lue.contains(champ) && lue.value(champ) == trouve && !f.valeur(champ).isEmpty()) return;
+  if (regle == Regle::Garde) {
+    if (PrendreGarde(f.valeur(champ), trouve)) f.ecrire(champ, trouve);
+  } else if (!trouve.isEmpty()) {
+    f.ecrire(champ, trouve);
+  }
 }
 
 }  // namespace
@@ -384,26 +421,15 @@ void Analyser(Fiche &f) {
   f.DernierTexte = f.Contenu[8];
   const QString texte = TexteAAnalyser(f.Contenu[8]);
   ecrireSections(f, texte);
-  const ModTamsrow::IdentiteCV id = ModTamsrow::AnalyserIdentite(texte);
-  ecrireGarde(f, u"Nom"_qs, id.Nom);
-  ecrireGarde(f, u"Prenom"_qs, id.Prenom);
-  ecrireGarde(f, u"Adresse1"_qs, id.Adresse1);
-  ecrireGarde(f, u"Adresse2"_qs, id.Adresse2);
-  ecrireSiPresent(f, u"CP"_qs, id.CP);
-  ecrireSiPresent(f, u"Ville"_qs, id.Ville);
-  ecrireSiPresent(f, u"CPays"_qs, id.Pays);
-  ecrireSiPresent(f, u"Nationalite"_qs, id.Nationalite);
-  ecrireSiPresent(f, u"Telephone"_qs, id.Telephone);
-  ecrireSiPresent(f, u"Mobile"_qs, id.Mobile);
-  ecrireSiPresent(f, u"Email"_qs, id.Email);
-  ecrireSiPresent(f, u"Sexe"_qs, id.Sexe);
-  ecrireSiPresent(f, u"Situation"_qs, id.Situation);
-  ecrireSiPresent(f, u"NbEnfants"_qs, id.NbEnfants);
-  // A birth date the calendar does not have is shown as the CV writes it: the save refuses
-  // it aloud until it is mended.
-  ecrireSiPresent(f, u"DateNaissance"_qs,
-                  id.DateNaissance.isEmpty() ? id.NaissanceEcartee : id.DateNaissance);
-  ecrireSiPresent(f, u"LieuNaissance"_qs, id.LieuNaissance);
+  const QMap<QString, QString> trouve = identiteDuTexte(ModTamsrow::AnalyserIdentite(texte));
+  const QMap<QString, QString> lue = f.IdentiteLue;
+  for (const QString &c : {u"Nom"_qs, u"Prenom"_qs, u"Adresse1"_qs, u"Adresse2"_qs})
+    prendreDuTexte(f, lue, c, trouve.value(c), Regle::Garde);
+  for (const QString &c : {u"CP"_qs, u"Ville"_qs, u"CPays"_qs, u"Nationalite"_qs, u"Telephone"_qs,
+                           u"Mobile"_qs, u"Email"_qs, u"Sexe"_qs, u"Situation"_qs, u"NbEnfants"_qs,
+                           u"DateNaissance"_qs, u"LieuNaissance"_qs})
+    prendreDuTexte(f, lue, c, trouve.value(c), Regle::SiPresent);
+  f.IdentiteLue = trouve;
   if (f.valeur(u"OrigineCV"_qs).isEmpty())
     f.ecrire(u"OrigineCV"_qs,
              (u"Copier/Coller "_qs + ModTamsrow::DetecterSourceCV(texte)).trimmed());
@@ -412,10 +438,10 @@ void Analyser(Fiche &f) {
 void Redecouper(Fiche &f) {
   const QString texte = TexteAAnalyser(f.Contenu[8]);
   ecrireSections(f, texte);
-  const ModTamsrow::IdentiteCV id = ModTamsrow::AnalyserIdentite(texte);
-  ecrireGarde(f, u"Adresse1"_qs, id.Adresse1);
-  ecrireGarde(f, u"Adresse2"_qs, id.Adresse2);
-  ecrireSiPresent(f, u"Ville"_qs, id.Ville);
+  const QMap<QString, QString> trouve = identiteDuTexte(ModTamsrow::AnalyserIdentite(texte));
+  prendreDuTexte(f, f.IdentiteLue, u"Adresse1"_qs, trouve.value(u"Adresse1"_qs), Regle::Garde);
+  prendreDuTexte(f, f.IdentiteLue, u"Adresse2"_qs, trouve.value(u"Adresse2"_qs), Regle::Garde);
+  prendreDuTexte(f, f.IdentiteLue, u"Ville"_qs, trouve.value(u"Ville"_qs), Regle::SiPresent);
 }
 
 // --- checks before a save -------------------------------------------------------------------
@@ -451,6 +477,14 @@ void Verifier(Fiche &f) {
   const QString pays = f.valeur(u"CPays"_qs);
   if (pays.size() > 2 || pays.compare(u"UK"_qs, Qt::CaseInsensitive) == 0)
     f.ecrire(u"CPays"_qs, Fonctionnel::CodePays(pays));
+}
+
+QString AssemblerSansVerrou(const Fiche &f) {
+  Fiche sans = f;
+  QString references = Deverrouiller(f.Contenu[7]);
+  while (references.endsWith(u'\n') || references.endsWith(u'\r')) references.chop(1);
+  sans.Contenu[7] = references;
+  return Assembler(sans);
 }
 
 QString Assembler(const Fiche &f) {

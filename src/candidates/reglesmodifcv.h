@@ -44,6 +44,15 @@ struct Fiche {
   // against the row read.
   QVariantMap LigneCV, LigneSociete, LigneContact;
   QVariantMap ColonnesCV, ColonnesSociete, ColonnesContact;
+  // The identity fields as the CV text gave them at its last reading (the load, or the last
+  // analysis): a new analysis takes a field from the text only where the text now gives
+  // another value than then, so that a text whose identity block is older than the fields (a
+  // colleague's newer e-mail, a typed telephone) never puts its old values back. Empty for a
+  // new text: every value found is taken.
+  QMap<QString, QString> IdentiteLue;
+  // The CV text as loaded (or last saved), assembled without the lock: a save whose text differs
+  // from it only by the lock (a field typed, the text untouched) leaves the stored text alone.
+  QString TexteSansVerrouLu;
 
   QString valeur(const QString &champ) const { return champs.value(champ); }
   // Writes a field and runs what the window does when that field changes (CP gives CPays,
@@ -110,10 +119,16 @@ QString TexteAAnalyser(const QString &texte);
 // stays). False when no CV row has that number (the fiche is then empty). The mobile is
 // the contact row's (what the card shows) unless the company's telephone is a mobile.
 bool Charger(Fiche &f, const QString &num);
-// The analysis of a changed CV text: sections, identity fields, origin.
+// The analysis of a changed CV text: sections, identity fields, origin. An identity field
+// takes the text's value only where the text gives another value than at its last reading
+// (Fiche::IdentiteLue) or the field is empty, under the field's rule (a guarded name or
+// address, else any value found).
 void Analyser(Fiche &f);
-// The re-split: sections, title, address and town from the text, before a save.
+// The re-split: sections, title, address and town from the text, before a save (the same rule
+// for the address and town).
 void Redecouper(Fiche &f);
+// The nine boxes joined as Assembler joins them, the lock left out of the references box.
+QString AssemblerSansVerrou(const Fiche &f);
 
 // --- saves ---------------------------------------------------------------------------------
 // The typed values the base cannot hold, checked before anything is written: a birth date
@@ -140,6 +155,9 @@ struct Issue {
   enum Etat { Cree, Doublon, Echec, MisAJour, Supprime, Conflit } etat = Echec;
   QString erreur;  // the base's description of a failure, or the deleted record's sentence
   bool rouvrir = false;
+  // MisAJour after "Prendre les siennes" on the CV text: the other user's text was kept, the
+  // user's is still in the fiche (unsaved; a next save writes it over the one kept).
+  bool texteAutreGarde = false;
 };
 // Both roads need the right to see and update candidates (right 13): without it, Echec with
 // the refusal text in `erreur` and nothing written.
@@ -149,7 +167,9 @@ struct Issue {
 Issue Creer(Fiche &f, const AssistImport::FicheCV &secteurs);
 // Update of the loaded candidate: CV, company and contact rows and, for a new file, its event
 // and the rewrite of the recent notifications, in one transaction; the word index follows the
-// CV text (the candidate writer). Only the fields changed since the load are written; another
+// CV text (the candidate writer). Only the fields changed since the load are written (the CV
+// text only when it changed other than by the lock: a field typed alone rewrites no text);
+// another
 // user's (or the CV import's) change to the same field is asked about, outside the
 // transaction, never overwritten in silence: `question` is the window's
 // (BoiteConflit::Question(&LibelleColonne)); none closes the question, nothing written. A

@@ -206,6 +206,7 @@ Issue Creer(Fiche &f, const AssistImport::FicheCV &secteurs) {
   f.ColonnesCV = ecrites.cv;
   f.ColonnesSociete = ecrites.societe;
   f.ColonnesContact = ecrites.contact;
+  f.TexteSansVerrouLu = AssemblerSansVerrou(f);
   issue.etat = Issue::Cree;
   return issue;
 }
@@ -327,7 +328,11 @@ Issue MettreAJour(Fiche &f, const Fiches::QuestionConflit &question,
   // What the user changed since the load, row by row, each from the value read. The copies of
   // the candidate's names and title in the company and contact rows follow the candidate: they
   // are written whenever they differ from the rows read.
-  const ColonnesFiche colonnes = ColonnesMiseAJour(f);
+  ColonnesFiche colonnes = ColonnesMiseAJour(f);
+  // A text that differs from the one read only by the lock (a field typed, the text left alone)
+  // is not written: a save of the e-mail alone leaves the CV text as it stands.
+  if (AssemblerSansVerrou(f) == f.TexteSansVerrouLu && f.ColonnesCV.contains(u"ContenuCV"_qs))
+    colonnes.cv.insert(u"ContenuCV"_qs, f.ColonnesCV.value(u"ContenuCV"_qs));
   QVariantMap societeLue = f.ColonnesSociete, contactLu = f.ColonnesContact;
   societeLue.remove(u"RaisonSociale"_qs);
   for (const QString &c : {u"Nom"_qs, u"Prenom"_qs, u"Fonction"_qs}) contactLu.remove(c);
@@ -364,6 +369,9 @@ Issue MettreAJour(Fiche &f, const Fiches::QuestionConflit &question,
         // Nothing is locked while the user answers.
         tx.annuler();
         const Fiches::Choix choix = question ? question(r.conflits) : Fiches::Choix::Aucun;
+        if (choix == Fiches::Choix::PrendreLesSiennes && &l == &lignes[0])
+          for (const Fiches::Divergence &d : r.conflits)
+            if (d.colonne == QLatin1String("ContenuCV")) issue.texteAutreGarde = true;
         if (essai < 10 && Fiches::Appliquer(choix, r.conflits, l.changements)) {
           refait = true;
           break;
@@ -401,6 +409,16 @@ Issue MettreAJour(Fiche &f, const Fiches::QuestionConflit &question,
   f.ColonnesCV = colonnes.cv;
   f.ColonnesSociete = colonnes.societe;
   f.ColonnesContact = colonnes.contact;
+  f.TexteSansVerrouLu = AssemblerSansVerrou(f);
+  if (issue.texteAutreGarde) {
+    // The other user's text stands; the user's stays in the fiche, a change from it that a
+    // next save writes (from the text the base holds now).
+    if (lignes[0].ecrite.isEmpty())
+      f.LigneCV = Sql::ligne(u"SELECT * FROM CV WHERE Num = ?"_qs, {num});
+    const QVariant garde = f.LigneCV.value(u"ContenuCV"_qs);
+    f.ColonnesCV.insert(u"ContenuCV"_qs, garde);
+    f.TexteSansVerrouLu = garde.toString();
+  }
   Systeme::Annoncer(annonce, ModProcessus::JournaliserEcritureDifferee(u"CV"_qs, num, u"M"_qs));
   issue.etat = Issue::MisAJour;
   return issue;

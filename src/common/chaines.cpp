@@ -300,6 +300,20 @@ QString CleNom(const QString &texte) {
   return cleTexte(cleTexte(texte, true), false);
 }
 
+QString CleTranslitteree(const QString &texte) {
+  const QString cle = CleNom(texte);
+  QString r;
+  r.reserve(cle.size());
+  for (const QChar c : cle) {
+    if (c == kBlanc) continue;
+    // The E a German transliteration writes after A, O or U ("MUELLER" for "MÜLLER").
+    if (c == u'E' && !r.isEmpty() && (r.back() == u'A' || r.back() == u'O' || r.back() == u'U'))
+      continue;
+    r += c;
+  }
+  return r;
+}
+
 QString TexteCompose(const QString &texte) {
   // Qt checks the text first and copies nothing when it is already composed.
   return texte.normalized(QString::NormalizationForm_C);

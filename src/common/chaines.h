@@ -21,6 +21,12 @@ QString NormaliserNom(const QString &texte);
 // "Straße" and "STRASSE" share "STRASSE". Every look-up of a name by another name compares
 // these keys.
 QString CleNom(const QString &texte);
+// The looser key a company named by a mail, a signature, a sender's domain or a pasted address
+// is looked up by when no company has its CleNom: CleNom without its blanks, the German
+// transliterations read both ways (Ä, AE and A alike; Ö, OE and O; Ü, UE and U; ß and SS).
+// "Müller & Söhne", "MULLER SOHNE", "mueller-soehne" and "MUELLERSOEHNE" share "MULLERSOHNE".
+// Only for comparing: no name is ever stored in it.
+QString CleTranslitteree(const QString &texte);
 // The pattern a search box looks names up with, folded as NormaliserNom folds the names it
 // stores ("goethestraße" finds "GOETHESTRASSE"): each letter folded, every other character
 // (the wildcards "*" and "?", separators, digits) kept as typed.

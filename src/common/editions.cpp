@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include "common/ecrans.h"
+#include "common/fenetres.h"
 #include "common/journal.h"
 #include "common/message.h"
 
@@ -102,8 +103,11 @@ bool conclure(FenetreEdition *e, Facon facon, const QString &ecran) {
   const QScopedValueRollback garde(g_conclusion, true);
   if (e->RegleSortie() == FenetreEdition::Regle::Enregistrer && e->EnregistrerEdition())
     return true;
-  // An edit to ask about, or an autosave the base refused (the window said why).
+  // An edit to ask about, or an autosave the base refused (the window said why): its window
+  // in front, the question over it, whatever window is closing.
   montrer(e, ecran);
+  auto *w = dynamic_cast<QWidget *>(e);
+  const Systeme::Demandeuse demandeuse(w ? w->window() : nullptr);
   switch (Systeme::DemanderEnregistrement(e->QuestionSortie())) {
     case Systeme::ChoixFermeture::Enregistrer:
       return e->EnregistrerEdition();

@@ -134,8 +134,24 @@ QWidget *FenetrePrincipale() {
 
 const char *const kProprieteRecul = "tamsrow_recul";
 
+namespace {
+QPointer<QWidget> &fenetres_demandeuse() {
+  static QPointer<QWidget> w;
+  return w;
+}
+}  // namespace
+
+Demandeuse::Demandeuse(QWidget *fenetre) : m_avant(fenetres_demandeuse()) {
+  fenetres_demandeuse() = fenetre;
+}
+
+Demandeuse::~Demandeuse() {
+  fenetres_demandeuse() = m_avant;
+}
+
 QWidget *FenetreDemandeuse() {
   if (QWidget *modale = QApplication::activeModalWidget()) return modale;
+  if (QWidget *d = fenetres_demandeuse(); d && d->isVisible()) return d->window();
   QWidget *active = QApplication::activeWindow();
   // The message box closes with its answer: a box asked while it waits belongs to the window
   // the message box belongs to (owned by the main window, it would bring the main window up

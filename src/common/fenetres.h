@@ -51,6 +51,19 @@ QWidget *FenetrePrincipale();
 // main window, a box would bring the main window up over the window that asked. A window that
 // steps back while a box shows (the splash) owns none: the box would go with it.
 QWidget *FenetreDemandeuse();
+// While it lives, the boxes belong to `fenetre` (when shown), whatever window is active: the
+// question about a window's unsaved edit asked while another window is closing (the main
+// window's close) comes over the window that holds the edit, which comes to the front with it.
+class Demandeuse {
+ public:
+  explicit Demandeuse(QWidget *fenetre);
+  ~Demandeuse();
+  Demandeuse(const Demandeuse &) = delete;
+  Demandeuse &operator=(const Demandeuse &) = delete;
+
+ private:
+  QWidget *m_avant;
+};
 // The property set on a window that steps back while a box shows (ui/premierplan.h).
 extern const char *const kProprieteRecul;
 

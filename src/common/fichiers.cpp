@@ -1,11 +1,14 @@
 #include "common/fichiers.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QEventLoop>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -18,10 +21,6 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
-
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -340,8 +339,7 @@ bool CopierGrosFichier(const QString &source, const QString &destination, QStrin
 }
 
 bool SynchroniserDisque(const QString &dossier, QString *erreur) {
-  const int fd =
-      ::open(QFile::encodeName(dossier).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = ::open(QFile::encodeName(dossier).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   const bool ok = fd >= 0 && ::syncfs(fd) == 0;
   if (!ok)
     noterErreur(erreur, QStringLiteral("Écriture sur le disque impossible (") + dossier +
@@ -564,6 +562,49 @@ QString CheminDansDossier(const QString &dossier, const QString &nom) {
   if (!NomReserveWindows(nettoye)) return base + QLatin1Char('/') + nettoye;
   const QString ancien = base + QLatin1Char('/') + nettoye;
   return QFileInfo::exists(ancien) ? ancien : base + QStringLiteral("/_") + nettoye;
+}
+
+QString NomLibre(const QString &dossier, const QString &nom) {
+  const QString nettoye = QFileInfo(CheminDansDossier(dossier, nom)).fileName();
+  if (!QFileInfo::exists(QDir(dossier).filePath(nettoye))) return nettoye;
+  const QFileInfo fi(nettoye);
+  const QString base = fi.completeBaseName();
+  const QString ext = fi.suffix().isEmpty() ? QString() : QLatin1Char('.') + fi.suffix();
+  for (int n = 1;; ++n) {
+    const QString essai = base + QStringLiteral("(%1)").arg(n) + ext;
+    if (!QFileInfo::exists(QDir(dossier).filePath(essai))) return essai;
+  }
+}
+
+bool MettreDeCote(const QString &source, const QString &dossier, const QString &nom, QString *copie,
+                  QString *erreur) {
+  if (!QDir().mkpath(dossier)) {
+    if (erreur) *erreur = QStringLiteral("dossier %1 impossible à créer").arg(dossier);
+    return false;
+  }
+  // The copies of that name already there: one with the same bytes is this file, set aside by
+  // an earlier run.
+  const QString premier = QFileInfo(CheminDansDossier(dossier, nom)).fileName();
+  const QFileInfo fi(premier);
+  const QString base = fi.completeBaseName();
+  const QString ext = fi.suffix().isEmpty() ? QString() : QLatin1Char('.') + fi.suffix();
+  for (int n = 0;; ++n) {
+    const QString essai = n == 0 ? premier : base + QStringLiteral("(%1)").arg(n) + ext;
+    const QString chemin = QDir(dossier).filePath(essai);
+    if (!QFileInfo::exists(chemin)) break;
+    if (Systeme::FichiersIdentiques(source, chemin, 1)) {
+      if (copie) *copie = chemin;
+      return true;
+    }
+  }
+  const QString cible = QDir(dossier).filePath(NomLibre(dossier, nom));
+  QString raison;
+  if (!Systeme::CopierGrosFichier(source, cible, &raison)) {
+    if (erreur) *erreur = raison;
+    return false;
+  }
+  if (copie) *copie = cible;
+  return true;
 }
 
 QString CheminLocal(const QString &chemin) {

@@ -39,8 +39,8 @@ bool EcrireTexte(const QString &chemin, const QString &texte, QString *erreur = 
 // copying a series of files makes them durable together with SynchroniserDisque before it
 // relies on them (before removing their sources).
 enum class Synchro { Immediate, Differee };
-bool CopierGrosFichier(const QString &source, const QString &destination,
-                       QString *erreur = nullptr, Synchro synchro = Synchro::Immediate);
+bool CopierGrosFichier(const QString &source, const QString &destination, QString *erreur = nullptr,
+                       Synchro synchro = Synchro::Immediate);
 // Forces what was written on the file system holding `dossier` to the disk, in one go. False,
 // with the reason, when the system refuses.
 bool SynchroniserDisque(const QString &dossier, QString *erreur = nullptr);
@@ -102,6 +102,15 @@ QString NettoyerNomFichier(const QString &nom, int longueurMax = 200);
 // left out) is CON, PRN, AUX, NUL, CONIN$, CONOUT$, COM0 to COM9 or LPT0 to LPT9 (also with a
 // superscript digit), in any case.
 bool NomReserveWindows(const QString &nom);
+// A name for a new file `nom` (cleaned) in `dossier` that no file there has: `nom` itself when
+// free, else "base(1).ext", "base(2).ext"... as the program names its other copies.
+QString NomLibre(const QString &dossier, const QString &nom);
+// Sets a copy of `source` aside in `dossier` (made when missing) under `nom`, never over another
+// file: a name taken gets the next free one (NomLibre); a file there with the same bytes is that
+// copy already (a second run sets nothing aside twice). `copie` receives its path. False, with
+// the reason in `erreur`, when nothing could be copied.
+bool MettreDeCote(const QString &source, const QString &dossier, const QString &nom,
+                  QString *copie = nullptr, QString *erreur = nullptr);
 // `dossier`/cleaned `nom`, always inside `dossier`. A file the folder already holds under the
 // device name itself (written before such names were renamed) is still that file.
 QString CheminDansDossier(const QString &dossier, const QString &nom);
@@ -112,7 +121,6 @@ bool EstTypeExecutable(const QString &chemin);
 // Starts `programme` (a path, or a name looked up in PATH) with its arguments, detached and
 // without a shell. False when it cannot be found or started. `pid`, when given, receives the
 // started process's id (a caller following the copy it started).
-bool LancerProgramme(const QString &programme, const QStringList &arguments,
-                     qint64 *pid = nullptr);
+bool LancerProgramme(const QString &programme, const QStringList &arguments, qint64 *pid = nullptr);
 
 }  // namespace Plateforme

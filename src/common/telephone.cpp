@@ -1,7 +1,9 @@
 #include "common/telephone.h"
 
+#include <algorithm>
 #include <array>
 
+#include "common/chaines.h"
 #include "common/principale.h"
 
 namespace ModTelephone {
@@ -11,29 +13,58 @@ namespace {
 struct Pays {
   const char *code;
   const char *prefixe;
-  std::array<const char *, 5> noms;  // unused places are null
-  bool formeNationale;               // format 4 turns the prefix back into a trunk zero
+  // The names the country is written by, the first the one a card stores; unused places are
+  // null. Compared folded (Pays::cle): case, accents, hyphens and blanks do not count.
+  std::array<const char *, 9> noms;
+  bool formeNationale;  // format 4 turns the prefix back into a trunk zero
 };
 
 // North America dials "001": the "0011" of the old table is reached by no network.
-const std::array<Pays, 14> &tablePays() {
-  static const std::array<Pays, 14> table = {{
+const std::array<Pays, 15> &tablePays() {
+  static const std::array<Pays, 15> table = {{
       {"FR", "0033", {"FRANCE"}, true},
-      {"LU", "00352", {"LUXEMBOURG"}, true},
-      {"CH", "0041", {"SUISSE", "SWITZERLAND"}, true},
-      {"BE", "0032", {"BELGIQUE", "BELGIUM"}, true},
+      {"LU", "00352", {"LUXEMBOURG", "GRAND-DUCHE DE LUXEMBOURG"}, true},
+      {"CH", "0041", {"SUISSE", "SWITZERLAND", "SCHWEIZ", "SVIZZERA"}, true},
+      {"BE", "0032", {"BELGIQUE", "BELGIUM", "BELGIE"}, true},
       {"MC", "00377", {"MONACO"}, false},
       {"CA", "001", {"CANADA"}, false},
       {"MO", "00212", {"MAROC", "MOROCCO"}, false},
       {"TU", "00216", {"TUNISIE", "TUNISIA"}, false},
       {"AL", "00213", {"ALGERIE", "ALGERIA"}, false},
       {"CN", "0086", {"CHINE", "CHINA"}, false},
-      {"GB", "0044", {"ANGLETERRE", "UK", "UNITED KINGDOM", "ENGLAND", "ROYAUME UNI"}, false},
-      {"US", "001", {"ETATS-UNIS", "USA", "UNITED STATES OF AMERICA", "US"}, false},
-      {"DE", "0049", {"ALLEMAGNE", "GERMANY"}, true},
-      {"ES", "0034", {"ESPAGNE", "SPAIN"}, true},
+      {"GB",
+       "0044",
+       {"ROYAUME-UNI", "ANGLETERRE", "UK", "UNITED KINGDOM", "ENGLAND", "GRANDE-BRETAGNE",
+        "GREAT BRITAIN"},
+       false},
+      {"US",
+       "001",
+       {"ETATS-UNIS", "USA", "UNITED STATES OF AMERICA", "US", "ETATS-UNIS D'AMERIQUE",
+        "UNITED STATES"},
+       false},
+      {"DE", "0049", {"ALLEMAGNE", "GERMANY", "DEUTSCHLAND"}, true},
+      {"ES", "0034", {"ESPAGNE", "SPAIN", "ESPANA"}, true},
+      {"NL", "0031", {"PAYS-BAS", "NETHERLANDS", "NEDERLAND", "HOLLANDE"}, true},
   }};
   return table;
+}
+
+// A country's name as the look-ups compare it: the one name key (case, accents, hyphens,
+// apostrophes and runs of blanks do not count).
+QString clePays(const QString &nom) {
+  return TraitementChaines::CleNom(nom);
+}
+
+// The table's names, folded once.
+const QList<std::pair<QString, const Pays *>> &nomsPlies() {
+  static const QList<std::pair<QString, const Pays *>> l = [] {
+    QList<std::pair<QString, const Pays *>> r;
+    for (const Pays &p : tablePays())
+      for (const char *nom : p.noms)
+        if (nom) r.append({clePays(QString::fromUtf8(nom)), &p});
+    return r;
+  }();
+  return l;
 }
 
 const Pays *trouverPays(const QString &code) {
@@ -42,17 +73,34 @@ const Pays *trouverPays(const QString &code) {
   return nullptr;
 }
 
-// Names the candidate card does not recognise.
+// Names the candidate card does not recognise (folded).
 bool nomSocieteSeulement(const QString &nom) {
   return nom == QLatin1String("ENGLAND") || nom == QLatin1String("ROYAUME UNI");
+}
+
+// The one reading of a country written by a user or a file: a code of the table ("de"), else
+// one of its names however it is written ("Royaume-Uni", "algérie", " Pays  Bas"); empty for
+// a country the table does not hold. `cv`: the candidate card's reading, which does not take
+// the names nomSocieteSeulement lists.
+QString lireCodePays(const QString &texte, bool cv) {
+  const QString cle = clePays(texte);
+  if (cle.isEmpty()) return {};
+  for (const Pays &p : tablePays())
+    if (cle == QLatin1String(p.code)) return cle;
+  for (const auto &[nom, pays] : nomsPlies()) {
+    if (cv && nomSocieteSeulement(nom)) continue;
+    if (nom == cle) return QString::fromLatin1(pays->code);
+  }
+  return {};
 }
 
 struct PrefixeAffiche {
   const char *prefixe;
   const char *texte;
 };
-constexpr std::array<PrefixeAffiche, 11> kPrefixesAffiches = {{
+constexpr std::array<PrefixeAffiche, 12> kPrefixesAffiches = {{
     {"0033", "+33(0)"},
+    {"0031", "+31(0)"},
     {"0034", "+34(0)"},
     {"0032", "+32(0)"},
     {"0041", "+41(0)"},
@@ -71,7 +119,7 @@ struct Langue {
   const char *code;
 };
 // The system languages the program knows, with the country each one stands for.
-constexpr std::array<Langue, 16> kLangues = {{
+constexpr std::array<Langue, 17> kLangues = {{
     {QLocale::French, QLocale::France, "FR"},
     {QLocale::French, QLocale::Luxembourg, "LU"},
     {QLocale::French, QLocale::Switzerland, "CH"},
@@ -88,6 +136,7 @@ constexpr std::array<Langue, 16> kLangues = {{
     {QLocale::English, QLocale::UnitedStates, "US"},
     {QLocale::German, QLocale::Germany, "DE"},
     {QLocale::Spanish, QLocale::Spain, "ES"},
+    {QLocale::Dutch, QLocale::Netherlands, "NL"},
 }};
 
 std::optional<QLocale> &langueForcee() {
@@ -129,25 +178,7 @@ QString codePays() {
   const bool ecranCV = p.FormCVPremPlan;
   const Operation<QString()> &source = ecranCV ? PaysCarteCV : PaysFicheSociete;
   const QString champ = source ? source() : QString();
-  QString code;
-  if (champ.isEmpty()) {
-    code = PaysDepuisLangue();
-  } else {
-    const QString haut = champ.toUpper();
-    for (const Pays &pays : tablePays()) {
-      for (const char *nom : pays.noms) {
-        if (!nom) break;
-        const QString n = QString::fromLatin1(nom);
-        if (ecranCV && nomSocieteSeulement(n)) continue;
-        if (n == haut) {
-          code = QString::fromLatin1(pays.code);
-          break;
-        }
-      }
-      if (!code.isEmpty()) break;
-    }
-    if (code.isEmpty()) code = haut;
-  }
+  QString code = champ.trimmed().isEmpty() ? PaysDepuisLangue() : lireCodePays(champ, ecranCV);
   // Whole codes only: a fragment such as "R" or a lone blank would leave the number
   // without any country.
   if (!trouverPays(code)) code = QStringLiteral("FR");
@@ -225,16 +256,12 @@ QString PaysCourant() {
 }
 
 QString CodePays(const QString &nom) {
-  const QString haut = nom.trimmed().toUpper();
-  if (haut.isEmpty()) return QString();
-  for (const Pays &pays : tablePays()) {
-    if (haut == QLatin1String(pays.code)) return haut;
-    for (const char *n : pays.noms) {
-      if (!n) break;
-      if (haut == QLatin1String(n)) return QString::fromLatin1(pays.code);
-    }
-  }
-  return QString();
+  return lireCodePays(nom, false);
+}
+
+QString NomPays(const QString &code) {
+  const Pays *p = trouverPays(code);
+  return p ? QString::fromUtf8(p->noms.front()) : QString();
 }
 
 QString PrefixePays(const QString &code) {
@@ -257,28 +284,71 @@ QString NormaliserTelephone(const QString &numero, int format, const QString &pa
   return normaliserDans(numero, format, codePays());
 }
 
-QString PaysDeLigne(const QString &pays, const QString &cp) {
-  if (const QString code = CodePays(pays); !code.isEmpty()) return code;
-  // A postcode that begins with a country's letters ("CH1204", "D-10115", "LU 1611").
+PaysCodePostal PaysDuCodePostal(const QString &cp, const QString &ville) {
+  PaysCodePostal r{QString(), cp};
   const QString c = cp.trimmed().toUpper();
+  const auto chiffres = [](QStringView t) {
+    if (t.isEmpty()) return false;
+    for (const QChar ch : t)
+      if (!ch.isDigit()) return false;
+    return true;
+  };
+  // A postcode that begins with a country's letters, then its digits alone ("CH1204",
+  // "D-10115", "LU 1611"); a British outward code ("DE1 2AB", "CH1 1AA") has letters after.
   qsizetype lettres = 0;
   while (lettres < c.size() && c.at(lettres).isLetter() && c.at(lettres).unicode() < 128) ++lettres;
-  if (lettres >= 1 && lettres <= 2 && lettres < c.size()) {
-    const QString tete = c.left(lettres);
-    const QString code = tete == QLatin1String("D")   ? QStringLiteral("DE")
-                         : tete == QLatin1String("L") ? QStringLiteral("LU")
-                         : tete == QLatin1String("B") ? QStringLiteral("BE")
-                                                      : CodePays(tete);
-    if (!code.isEmpty() &&
-        (c.at(lettres).isDigit() || c.at(lettres) == u'-' || c.at(lettres) == u' '))
-      return code;
+  if (lettres >= 1 && lettres <= 2) {
+    qsizetype debut = lettres;
+    if (debut < c.size() && (c.at(debut) == u'-' || c.at(debut) == u' ')) ++debut;
+    const QStringView suite = QStringView(c).mid(debut);
+    if (chiffres(suite) && suite.size() >= 4 && suite.size() <= 6) {
+      const QString tete = c.left(lettres);
+      const QString code = tete == QLatin1String("D")   ? QStringLiteral("DE")
+                           : tete == QLatin1String("L") ? QStringLiteral("LU")
+                           : tete == QLatin1String("B") ? QStringLiteral("BE")
+                           : tete == QLatin1String("F") ? QStringLiteral("FR")
+                                                        : lireCodePays(tete, false);
+      if (!code.isEmpty()) r.pays = NomPays(code);
+      return r;
+    }
   }
+  // Five digits (Corsica's "2A004", "2B"), France's; Monaco's are 980xx.
+  const bool corse = c.size() == 5 && c.startsWith(u'2') && (c.at(1) == u'A' || c.at(1) == u'B') &&
+                     chiffres(QStringView(c).mid(2));
+  if ((c.size() == 5 && chiffres(c)) || corse) {
+    r.pays =
+        c.startsWith(QLatin1String("980")) ? QStringLiteral("MONACO") : QStringLiteral("FRANCE");
+    return r;
+  }
+  // Four digits: a Swiss, Luxembourg or Belgian town names its country, whose letters the
+  // postcode then takes so that it is never read as another's.
+  if (c.size() == 4 && chiffres(c)) {
+    const QString v = u' ' + TraitementChaines::NormaliserChaine(ville) + u' ';
+    static const std::array<std::pair<const char *, const char *>, 3> villes = {{
+        {" ZURICH GENEVE BALE LAUSANNE LAUZANNE BERN BERNE VERNIER LANCY ", "CH"},
+        {" LUXEMBOURG ", "LU"},
+        {" BRUSSEL BRUXELLES ANVERS BRUGES CHARLEROI LIEGE NAMUR ", "BE"},
+    }};
+    if (v.trimmed().isEmpty()) return r;
+    for (const auto &[liste, code] : villes) {
+      if (!QString::fromLatin1(liste).contains(v)) continue;
+      r.cp = QString::fromLatin1(code) + cp.trimmed();
+      r.pays = NomPays(QString::fromLatin1(code));
+      return r;
+    }
+  }
+  return r;
+}
+
+QString PaysDeLigne(const QString &pays, const QString &cp, const QString &ville) {
+  if (const QString code = CodePays(pays); !code.isEmpty()) return code;
+  if (const QString code = CodePays(PaysDuCodePostal(cp, ville).pays); !code.isEmpty()) return code;
   return QStringLiteral("FR");
 }
 
 QString NormaliserTelephoneLigne(const QString &numero, int format, const QString &pays,
-                                 const QString &cp) {
-  return normaliserDans(numero, format, PaysDeLigne(pays, cp));
+                                 const QString &cp, const QString &ville) {
+  return normaliserDans(numero, format, PaysDeLigne(pays, cp, ville));
 }
 
 namespace {
@@ -332,11 +402,17 @@ QString normaliserDans(const QString &numero, int format, const QString &codeLig
 
   const Pays *ligne = trouverPays(codeLigne);
 
-  if (n.startsWith(QLatin1Char('0')) && (n.size() < 2 || n.at(1) != QLatin1Char('0')))
-    n.remove(0, 1);
+  // A number written with its trunk zero is a national number of its country, up to the
+  // longest a number plan has ("0151 12345678", a German mobile of eleven digits): never read as
+  // an international one without its "00". A text with other characters keeps the older rule.
+  const bool tronc =
+      n.startsWith(QLatin1Char('0')) && (n.size() < 2 || n.at(1) != QLatin1Char('0'));
+  if (tronc) n.remove(0, 1);
+  const bool national = tronc && n.size() <= 14 &&
+                        std::all_of(n.cbegin(), n.cend(), [](QChar c) { return c.isDigit(); });
 
   // A number that already carries an international prefix keeps it.
-  if (n.size() <= 10 && !n.startsWith(QLatin1String("00")) && ligne)
+  if ((national || n.size() <= 10) && !n.startsWith(QLatin1String("00")) && ligne)
     n = QLatin1String(ligne->prefixe) + n;
 
   switch (format) {

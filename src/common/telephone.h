@@ -29,15 +29,31 @@ enum Format : qint16 {
 // returned unchanged.
 QString NormaliserTelephone(const QString &numero, int format, const QString &pays = QString());
 
-// The country a row's numbers belong to: the row's own country (a name or a code the program
-// knows: "ALLEMAGNE", "Germany", "DE"), else the country its postcode names ("CH1204",
-// "LU-1611", "D-10115"; a French five-digit postcode is France), else France. Never the card
-// in front. One of the fourteen codes.
-QString PaysDeLigne(const QString &pays, const QString &cp = QString());
-// `numero` of a row of country `pays` and postcode `cp` (PaysDeLigne) in the form `format`,
-// by the same rules as NormaliserTelephone.
+// The country a row's numbers belong to: the row's own country (CodePays: "Royaume-Uni",
+// "Germany", "DE"), else the country its postcode (and town) shows (PaysDuCodePostal), else
+// France. Never the card in front. One of the table's codes.
+QString PaysDeLigne(const QString &pays, const QString &cp = QString(),
+                    const QString &ville = QString());
+
+// The country a postcode shows, for a card or a row whose country is empty, as the name a
+// card stores ("SUISSE"), and the postcode as it is then written:
+// - a country's letters before its digits alone name that country ("CH1204", "D-80331",
+//   "LU 1611", "B-1000", "F-75001"; not a British "DE1 2AB");
+// - five digits are France's (Corsica's "2A004" too), Monaco's 980xx Monaco's;
+// - four digits with a Swiss, Luxembourg or Belgian town name its country, the postcode taking
+//   the country's letters ("1204" in Genève gives "CH1204").
+// Nothing else says a country: `pays` empty, `cp` as given. Every path that gives an empty
+// country one (the company card's save, the simplified entry, the web capture, a candidate's
+// private company, the numbers of a row) reads it here.
+struct PaysCodePostal {
+  QString pays;
+  QString cp;
+};
+PaysCodePostal PaysDuCodePostal(const QString &cp, const QString &ville = QString());
+// `numero` of a row of country `pays`, postcode `cp` and town `ville` (PaysDeLigne) in the form
+// `format`, by the same rules as NormaliserTelephone.
 QString NormaliserTelephoneLigne(const QString &numero, int format, const QString &pays,
-                                 const QString &cp = QString());
+                                 const QString &cp = QString(), const QString &ville = QString());
 
 // Whether `numero` is a French mobile number (06 or 07 after the trunk zero), in any form
 // NormaliserTelephone reads: "06 12 34 56 78", "+33 6 12…", "+33(0)7…", "0033 6…". A
@@ -50,12 +66,18 @@ bool EstMobile(const QString &numero);
 QString PaysDepuisLangue();
 QString PaysDepuisLangue(const QLocale &langue);
 
-// The country code the normaliser uses right now (one of the fourteen codes).
+// The country code the normaliser uses right now (one of the table's codes): the card's
+// country read by CodePays, else the system's language, else France.
 QString PaysCourant();
 
-// The two-letter code of a country named in French or English ("ALLEMAGNE", "Germany", "DE"
-// give "DE"); empty for a country the program does not know.
+// The one reader of a country a user or a file writes: the two-letter code of a country named
+// in French, English or its own language, whatever its case, accents, hyphens and blanks
+// ("ALLEMAGNE", "Germany", "DE" give "DE"; "Royaume-Uni", "royaume uni" "GB"; "Algérie" "AL";
+// "Etats-Unis" "US"; "Pays-Bas" "NL"); empty for a country the program does not know. The
+// country of the card in front (PaysCourant) is read by it too.
 QString CodePays(const QString &nom);
+// The name a card stores for code `code` ("SUISSE" for "CH"); empty for an unknown code.
+QString NomPays(const QString &code);
 
 // The international prefix put in front of a national number of `code` ("0033"...),
 // empty for an unknown code.

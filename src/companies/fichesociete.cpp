@@ -101,10 +101,17 @@ FicheSociete::FicheSociete(FormProspect *ecran) : QWidget(ecran), m_ecran(ecran)
       Champ(QStringLiteral("Categorie"))->setStyleSheet(QString());
     }
   });
-  // The telephone numbers the program shows take the country of this card.
+  // The telephone numbers the program shows take the country of this card: its country, else
+  // the one its postcode shows ("CH1204"), as a save would store it.
   QPointer<FicheSociete> moi(this);
-  ModTelephone::DefinirSourcePaysSociete(
-      [moi] { return moi ? moi->Texte(QStringLiteral("Pays")) : QString(); });
+  ModTelephone::DefinirSourcePaysSociete([moi] {
+    if (!moi) return QString();
+    const QString pays = moi->Texte(QStringLiteral("Pays"));
+    if (!pays.trimmed().isEmpty()) return pays;
+    return ModTelephone::PaysDuCodePostal(moi->Texte(QStringLiteral("CP")),
+                                          moi->Texte(QStringLiteral("Ville")))
+        .pays;
+  });
 }
 
 FicheSociete::~FicheSociete() {

@@ -47,17 +47,6 @@ QString ligneCandidat(const QString &entete, const QVariantMap &l) {
          dateFusion(l, "DateIntegration");
 }
 
-// A free name in `dossier` for `nom`: "base(1).ext", "base(2).ext"...
-QString nomLibre(const QString &dossier, const QString &nom) {
-  const QFileInfo fi(nom);
-  const QString base = fi.completeBaseName();
-  const QString ext = fi.suffix().isEmpty() ? QString() : QLatin1Char('.') + fi.suffix();
-  for (int n = 1;; ++n) {
-    const QString essai = base + QStringLiteral("(%1)").arg(n) + ext;
-    if (!QFileInfo::exists(dossier + QLatin1Char('/') + essai)) return essai;
-  }
-}
-
 }  // namespace
 
 bool EstCV(const QString &tableOri) {
@@ -127,7 +116,7 @@ QStringList DeplacerDocuments(const QString &depuis, const QString &vers) {
       if (!QFile::remove(e.absoluteFilePath())) restes << e.fileName();
       continue;
     }
-    const QString libre = vers + QLatin1Char('/') + nomLibre(vers, e.fileName());
+    const QString libre = vers + QLatin1Char('/') + Plateforme::NomLibre(vers, e.fileName());
     if (!QDir().rename(e.absoluteFilePath(), libre) &&
         !(QFile::copy(e.absoluteFilePath(), libre) && QFile::remove(e.absoluteFilePath())))
       restes << e.fileName();

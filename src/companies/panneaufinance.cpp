@@ -22,6 +22,7 @@
 #include "companies/panneauxfiche.h"
 #include "companies/reglesfiche.h"
 #include "data/chiffreaffaires.h"
+#include "data/controlesaisie.h"
 #include "data/droits.h"
 #include "data/parametres.h"
 #include "data/processus.h"
@@ -244,7 +245,7 @@ void PanneauFinance::ValiderFinance_Click() {
       Systeme::AfficherMessage(refusDroitsFinance());
       return;
     case FinanceSociete::Etat::MontantIncorrect:
-      Systeme::AfficherMessage(QStringLiteral("Montant saisi incorrect"));
+      Systeme::AfficherMessage(ControleSaisie::MessageMontant());
       return;
     case FinanceSociete::Etat::Prete:
       break;

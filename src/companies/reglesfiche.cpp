@@ -255,21 +255,12 @@ const QStringList &StatutsJuridiques() {
 
 void DevinerPays(Champs &c) {
   if (!c.value(QStringLiteral("Pays")).isEmpty()) return;
-  QString cp = c.value(QStringLiteral("CP"));
-  if (cp.size() == 5) c[QStringLiteral("Pays")] = QStringLiteral("FRANCE");
-  const QString ville = QLatin1Char(' ') +
-                        TraitementChaines::NormaliserChaine(c.value(QStringLiteral("Ville"))) +
-                        QLatin1Char(' ');
-  const auto pays = [&](const char *villes, const char *prefixe, const char *nom) {
-    if (cp.size() != 4 || !QString::fromLatin1(villes).contains(ville)) return;
-    cp = QString::fromLatin1(prefixe) + cp;
-    c[QStringLiteral("CP")] = cp;
-    c[QStringLiteral("Pays")] = QString::fromLatin1(nom);
-  };
-  if (ville.trimmed().isEmpty()) return;
-  pays(" ZURICH GENEVE BALE LAUSANNE LAUZANNE BERN BERNE VERNIER LANCY ", "CH", "SUISSE");
-  pays(" LUXEMBOURG ", "LU", "LUXEMBOURG");
-  pays(" BRUSSEL BRUXELLES ANVERS BRUGES CHARLEROI LIEGE NAMUR ", "BE", "BELGIQUE");
+  // Only what the postcode shows: nothing written when it says no country.
+  const ModTelephone::PaysCodePostal lu = ModTelephone::PaysDuCodePostal(
+      c.value(QStringLiteral("CP")), c.value(QStringLiteral("Ville")));
+  if (lu.pays.isEmpty()) return;
+  c[QStringLiteral("CP")] = lu.cp;
+  c[QStringLiteral("Pays")] = lu.pays;
 }
 
 QString PreparerChamps(Champs &c, const QDate &aujourdhui) {

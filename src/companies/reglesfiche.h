@@ -79,9 +79,9 @@ const QStringList &StatutsJuridiques();
 
 using Champs = QMap<QString, QString>;
 
-// The country guess, only when Pays is empty: a 5-character postal code is French; a
-// 4-character one is Swiss, Luxembourgish or Belgian by the town's key (the code then takes
-// the country's prefix).
+// The country guess, only when Pays is empty: the country the postcode shows
+// (ModTelephone::PaysDuCodePostal: "75011" France, "CH1204" Switzerland, "1204" in Genève
+// "CH1204" and Switzerland); a postcode that shows none leaves the country empty.
 void DevinerPays(Champs &champs);
 
 // The steps of a save that change the card before the statement: Free4 cut to 250 with a

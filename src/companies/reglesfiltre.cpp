@@ -5,6 +5,7 @@
 #include "common/chaines.h"
 #include "common/horloge.h"
 #include "data/controlesaisie.h"
+#include "data/parametres.h"
 #include "data/sql.h"
 
 namespace ReglesFiltre {
@@ -216,12 +217,25 @@ Resultat Construire(const Criteres &c) {
   const auto egal = [&](const QString &colonne, const QString &t) {
     if (!t.isEmpty()) f = f.et(Filtre(colonne + QStringLiteral(" = ?"), {t}));
   };
+  // A bound typed that holds no number is refused, named, and nothing is built: the list keeps
+  // the filter it had (a bound left out in silence would list what the user did not ask).
+  const auto refuser = [&](const QString &message) {
+    if (r.message.isEmpty()) r.message = message;
+  };
   const auto borne = [&](const QString &colonne, const char *op, const QString &t) {
+    if (t.trimmed().isEmpty()) return;
     // The turnover is kept in thousands of euros: "45 K€" and "45 000 €" are both 45.
-    const double n = colonne == QLatin1String("CA") ? MilliersSaisis(t) : NombreSaisi(t);
-    if (n > 0)
+    const bool ca = colonne == QLatin1String("CA");
+    const std::optional<double> n =
+        ca ? ControleSaisie::LireMilliersEuros(ControleSaisie::PartieNombre(t), false)
+           : ControleSaisie::LireNombreEnTete(t);
+    if (!n) {
+      refuser(ca ? ControleSaisie::MessageMontant() : ControleSaisie::MessageNombre(colonne, t));
+      return;
+    }
+    if (*n > 0)
       f = f.et(Filtre(colonne + QLatin1Char(' ') + QLatin1String(op) + QStringLiteral(" ?"),
-                      {valeurNombre(n)}));
+                      {valeurNombre(*n)}));
   };
   egal(QStringLiteral("Proprietaire"), c.Utilisateur);
   borne(QStringLiteral("Effectif"), ">=", c.Effectif0);
@@ -248,15 +262,24 @@ Resultat Construire(const Criteres &c) {
       f = f.et(contient(QStringLiteral("Free%1").arg(i + 1), c.Free[size_t(i)]));
   egal(QStringLiteral("Pays"), c.Pays);
   // The custom number ranges count when typed, even as 0.
-  const auto plage = [&](const QString &colonne, const char *op, const QString &t) {
-    if (!t.isEmpty())
-      f = f.et(Filtre(colonne + QLatin1Char(' ') + QLatin1String(op) + QStringLiteral(" ?"),
-                      {valeurNombre(NombreSaisi(t))}));
+  const auto plage = [&](const QString &colonne, const QString &libelle, const char *op,
+                         const QString &t) {
+    if (t.trimmed().isEmpty()) return;
+    const std::optional<double> n = ControleSaisie::LireNombreEnTete(t);
+    if (!n) {
+      refuser(ControleSaisie::MessageNombre(libelle.isEmpty() ? colonne : libelle, t));
+      return;
+    }
+    f = f.et(Filtre(colonne + QLatin1Char(' ') + QLatin1String(op) + QStringLiteral(" ?"),
+                    {valeurNombre(*n)}));
   };
-  plage(QStringLiteral("Free5"), ">=", c.Free5B);
-  plage(QStringLiteral("Free5"), "<=", c.Free5H);
-  plage(QStringLiteral("Free6"), ">=", c.Free6B);
-  plage(QStringLiteral("Free6"), "<=", c.Free6H);
+  const QString libelle5 = Parametres::Valeur(QStringLiteral("LibelleFree4")).trimmed();
+  const QString libelle6 = Parametres::Valeur(QStringLiteral("LibelleFree5")).trimmed();
+  plage(QStringLiteral("Free5"), libelle5, ">=", c.Free5B);
+  plage(QStringLiteral("Free5"), libelle5, "<=", c.Free5H);
+  plage(QStringLiteral("Free6"), libelle6, ">=", c.Free6B);
+  plage(QStringLiteral("Free6"), libelle6, "<=", c.Free6H);
+  if (!r.message.isEmpty()) return r;
   if (!c.Fonction.isEmpty()) {
     const QString pliee = TraitementChaines::SansAccents(c.Fonction);
     if (!pliee.isEmpty()) f = f.et(contient(fonctionRepliee(), pliee));

@@ -50,8 +50,11 @@ double MilliersSaisis(const QString &texte);
 QString TelephoneRaccourci(const QString &texte);
 
 struct Resultat {
-  Filtre filtre;    // empty when no criterion counts
-  QString message;  // "Date de début incorrecte" / "Date de fin incorrecte": nothing built
+  Filtre filtre;  // empty when no criterion counts
+  // "Date de début incorrecte" / "Date de fin incorrecte", "Montant saisi incorrect" (a turnover
+  // bound with no number), "La zone « Effectif » doit contenir un nombre : …" (a staff bound or
+  // a custom number range with none): nothing built, the list keeps its filter.
+  QString message;
   // The dates as the window shows them after the build (empty ones set for the event search).
   QString dateDeb, dateFin;
   QString telephone;  // the shortened telephone

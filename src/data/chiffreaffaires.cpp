@@ -10,13 +10,18 @@ QString ConditionFactures(const QString &prefixe) {
 }
 
 QString ConditionChiffreAffaires(const QString &prefixe) {
-  // The inner table has an alias of its own, so "Finance." names the outer row.
+  // The inner tables have aliases of their own, so "Finance." names the outer row. A credit
+  // note is counted when its rank among the company's credit notes of that total (by number)
+  // is past the count of the company's cancelled invoices of that total: each cancelled
+  // invoice takes one credit note, the earliest, and no more.
   const QString p = prefixe.isEmpty() ? QStringLiteral("Finance.") : prefixe;
   return QStringLiteral(
-             "(%1 OR (%2TypeDocument = 'Avoir' AND NOT EXISTS (SELECT 1 FROM Finance "
-             "ca_annulee WHERE ca_annulee.NumSoc = %2NumSoc AND ca_annulee.TypeDocument = "
-             "'Facture' AND ca_annulee.Etat = 'Annulée' AND ABS(ABS(ca_annulee.TotalTTC) - "
-             "ABS(%2TotalTTC)) < 0.005)))")
+             "(%1 OR (%2TypeDocument = 'Avoir' AND (SELECT COUNT(*) FROM Finance ca_avoir WHERE "
+             "ca_avoir.NumSoc = %2NumSoc AND ca_avoir.TypeDocument = 'Avoir' AND "
+             "ABS(ABS(ca_avoir.TotalTTC) - ABS(%2TotalTTC)) < 0.005 AND ca_avoir.Num <= %2Num) > "
+             "(SELECT COUNT(*) FROM Finance ca_annulee WHERE ca_annulee.NumSoc = %2NumSoc AND "
+             "ca_annulee.TypeDocument = 'Facture' AND ca_annulee.Etat = 'Annulée' AND "
+             "ABS(ABS(ca_annulee.TotalTTC) - ABS(%2TotalTTC)) < 0.005)))")
       .arg(ConditionFactures(prefixe), p);
 }
 

@@ -7,8 +7,11 @@
 // cancelled invoice leaves the turnover, and the credit note, which stands for that
 // cancellation, never enters it (counting both would take the amount off twice). A credit
 // note stored without an invoice cancelled (a commercial gesture typed by hand) is subtracted.
-// A credit note stands for a cancelled invoice when that company has a cancelled invoice of the
-// same total in size; the documents keep no other link. Quotes, orders and proposals are the
+// The documents keep no link between a credit note and its invoice (its object is a text the
+// user may change, and older bases lack it): they are paired one to one by company, total in
+// size and order. Each cancelled invoice of a company stands for one of its credit notes of
+// that total, the earliest not taken by another; every further credit note of that total (one
+// typed by hand for an invoice still valid) is subtracted. Quotes, orders and proposals are the
 // documents that are neither invoices nor credit notes.
 //
 // The document's type decides the sign of its amounts: a credit note's are deducted, stored
@@ -26,8 +29,8 @@ namespace ChiffreAffaires {
 // clients owe) uses it.
 QString ConditionFactures(const QString &prefixe = {});
 // What a turnover sums: the invoices not cancelled and the credit notes that stand for no
-// cancelled invoice. The outer Finance row must be reachable as `prefixe` ("Finance." when the
-// query names the table only once, as the empty prefix does).
+// cancelled invoice (paired one to one, above). The outer Finance row must be reachable as
+// `prefixe` ("Finance." when the query names the table only once, as the empty prefix does).
 QString ConditionChiffreAffaires(const QString &prefixe = {});
 // Condition on a company (its number the SQL expression `num`): it is a client unless every
 // invoice it has is cancelled (a company whose only invoice was credited is no client; one

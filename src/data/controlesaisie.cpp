@@ -30,6 +30,10 @@ QString MessageNombre(const QString &libelle, const QString &texte) {
   return QStringLiteral("La zone « %1 » doit contenir un nombre : « %2 »").arg(libelle, texte);
 }
 
+QString MessageMontant() {
+  return QStringLiteral("Montant saisi incorrect");
+}
+
 QString MessageEntier(const QString &libelle, const QString &texte) {
   return QStringLiteral("La zone « %1 » doit contenir un nombre entier : « %2 »")
       .arg(libelle, texte);

@@ -82,6 +82,9 @@ void MontrerTextesEcrits(const Resultat &r, QMap<QString, QString> &textes);
 // siblings for whole numbers and numbers.
 QString MessageDate(const QString &libelle, const QString &texte);
 QString MessageNombre(const QString &libelle, const QString &texte);
+// "Montant saisi incorrect": an amount typed that holds no number (the card's finance quick
+// entry, the company filter's turnover bounds).
+QString MessageMontant();
 QString MessageEntier(const QString &libelle, const QString &texte);
 // "La zone « Raison sociale » a été tronquée à 50 caractères"
 QString MessageCoupe(const QString &libelle, int taille);

@@ -26,28 +26,11 @@ enum class Echec { Aucun, Societe, Contact, Lien };
 
 void ReglesPays(QVariantMap &soc) {
   if (!soc.value(u"Pays"_qs).toString().isEmpty()) return;
-  const QString cp = soc.value(u"CP"_qs).toString();
-  if (cp.size() == 5) {
-    soc.insert(u"Pays"_qs, u"FRANCE"_qs);
-    return;
-  }
-  if (cp.size() != 4) return;
-  const QString ville =
-      u' ' + TraitementChaines::NormaliserChaine(soc.value(u"Ville"_qs).toString()) + u' ';
-  static const struct {
-    QString villes, prefixe, pays;
-  } regles[] = {
-      // Lausanne in its own spelling as well as the older one.
-      {u" ZURICH GENEVE BALE LAUZANNE LAUSANNE BERN VERNIER LANCY "_qs, u"CH"_qs, u"SUISSE"_qs},
-      {u" LUXEMBOURG "_qs, u"LU"_qs, u"LUXEMBOURG"_qs},
-      {u" BRUSSEL BRUXELLES ANVERS BRUGES CHARLEROI LIEGE NAMUR "_qs, u"BE"_qs, u"BELGIQUE"_qs}};
-  for (const auto &r : regles) {
-    if (r.villes.contains(ville)) {
-      soc.insert(u"CP"_qs, r.prefixe + cp);
-      soc.insert(u"Pays"_qs, r.pays);
-      return;
-    }
-  }
+  const ModTelephone::PaysCodePostal lu = ModTelephone::PaysDuCodePostal(
+      soc.value(u"CP"_qs).toString(), soc.value(u"Ville"_qs).toString());
+  if (lu.pays.isEmpty()) return;
+  soc.insert(u"CP"_qs, lu.cp);
+  soc.insert(u"Pays"_qs, lu.pays);
 }
 
 namespace {

@@ -74,9 +74,9 @@ QString NomLibre(const QString &dossier, const QString &nom) {
 bool CopierRejet(const Integration &in, const QString &dossier, const QString &prefixe) {
   QDir().mkpath(dossier);
   if (in.nomFichier.isEmpty()) return false;
+  // Never over a document set aside before under the same name: it gets a free one.
   QString erreur;
-  if (Systeme::CopierGrosFichier(
-          in.chemin, Plateforme::CheminDansDossier(dossier, prefixe + in.nomFichier), &erreur))
+  if (Plateforme::MettreDeCote(in.chemin, dossier, prefixe + in.nomFichier, nullptr, &erreur))
     return true;
   Systeme::LogError(u"AnalyseCV"_qs, 0, u"Copie de rejet impossible : "_qs + erreur);
   return false;

@@ -77,9 +77,9 @@ QStringList DatesRefusees(const QString &table, const FicheCV &fiche);
 // have (the identity reader passes over it).
 QStringList RefusDuCV(const Integration &in);
 
-// Country rules of a new company (its CP, Ville and Pays): without a country, a five-digit
-// postcode is French; four digits with a Swiss, Luxembourg or Belgian town take that
-// country's prefix ("CH1204", "SUISSE").
+// Country rules of a new company (its CP, Ville and Pays): without a country, the one its
+// postcode shows (ModTelephone::PaysDuCodePostal: five digits France, four digits with a
+// Swiss, Luxembourg or Belgian town that country's prefix, "CH1204", "SUISSE").
 void ReglesPays(QVariantMap &societe);
 
 // Inserts a journal event; false when the insert failed (the error is logged).

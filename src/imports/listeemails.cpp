@@ -171,15 +171,16 @@ Resultat ImporterListeEmails(const QString &texte, const QString &categorie, con
       break;
     }
 
-    // A known customer's new person joins it: its domain first, then its name.
+    // A known customer's new person joins it: its domain first, then its name by the one
+    // look-up of a company a mail names ("MUELLER SOEHNE" of a domain finds "MULLER SOHNE").
     const qint64 parDomaine = Fonctionnel::SocieteDuDomaine(adresse);
-    const QVariant trouvee =
-        parDomaine > 0
-            ? QVariant(parDomaine)
-            : Sql::valeur(
-                  QStringLiteral("SELECT Num FROM Societes WHERE RaisonSociale = ? ORDER BY Num") +
-                      Sql::limite(1),
-                  {societe});
+    QVariant trouvee;
+    if (parDomaine > 0) {
+      trouvee = parDomaine;
+    } else {
+      const QList<qint64> parNom = Fonctionnel::SocietesDeCle(societe);
+      if (!parNom.isEmpty()) trouvee = parNom.first();
+    }
     QString prenom, nom;
     PrenomNom(nomPartie, &prenom, &nom);
     auto contact = [&](qint64 numSoc) {

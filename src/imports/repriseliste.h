@@ -147,6 +147,9 @@ struct ResultatRun {
   // Lines with a number the one reader could not read ("1,5 Md€", "beaucoup"): the cell was not
   // taken (no 0 stored in its place), and said at the end.
   QList<qint64> illisibles;
+  // Lines with a value longer than its column (a postcode of more than 7 characters): the cell
+  // was not taken (never stored cut), and said at the end.
+  QList<qint64> tropLongues;
   QString message;  // the message that ends the run (category request, end, stop, failure)
 };
 

@@ -115,7 +115,7 @@ class RunClasseur {
   ImportGroupe::Ecritures ecritures;
   QStringList vals;
   int integres = 0;
-  QList<qint64> sansNom, raisonsCoupees, illisibles;
+  QList<qint64> sansNom, raisonsCoupees, illisibles, tropLongues;
   QString m_avertissement;  // the run's one message, shown once its block is committed
   bool averti = false;
   QString m_erreur;
@@ -201,6 +201,7 @@ bool RunClasseur::bloc(const QList<LigneFeuille> &lignes, QFile &journal) {
   sansNom.clear();
   raisonsCoupees.clear();
   illisibles.clear();
+  tropLongues.clear();
   // What the block's rows may find in the base, read at once: the contacts of their
   // addresses and names, the companies of their names and of those contacts, the candidates
   // of their names.
@@ -243,6 +244,7 @@ bool RunClasseur::bloc(const QList<LigneFeuille> &lignes, QFile &journal) {
   r.sansNom += sansNom;
   r.raisonsCoupees += raisonsCoupees;
   r.illisibles += illisibles;
+  r.tropLongues += tropLongues;
   if (journal.isOpen())
     for (const QString &t : std::as_const(journaux)) journal.write((t + crlf()).toUtf8());
   if (!m_avertissement.isEmpty() && suivi.message) suivi.message(m_avertissement);
@@ -275,9 +277,11 @@ Memoire::Ligne *RunClasseur::trouverSociete(const QString &raison, const QString
 }
 
 bool RunClasseur::ligne(const LigneFeuille &l) {
-  // A number of the row the reader refuses is not taken: the end message names the line.
-  const SuiviIllisibles suiviIllisibles(illisibles, l.rang);
+  // A number of the row the reader refuses, or a value too long for its column, is not taken:
+  // the end message names the line.
+  const SuiviIllisibles suiviIllisibles(illisibles, tropLongues, l.rang);
   vals = l.vals;
+  PreparerCodesPostaux(e, vals);
   const QString raison = raisonDe(vals);
   // A name longer than its column is cut: the end message says which lines.
   if (e.ColRaisonSociale >= 0 && e.ColRaisonSociale < vals.size())
@@ -351,8 +355,9 @@ void RunClasseur::valeursSociete(Ecriture &s) {
     if (estTelephone(cible)) vals[k] = tel(vals.at(k), e, vals);
     QString val = vals.at(k);
     if (cible == QLatin1String("CP VILLE")) {
-      s.fixer(u"CP"_qs, val.left(5));
-      s.fixer(u"Ville"_qs, val.mid(5));
+      const auto [cp, ville] = CodePostalEtVille(val);
+      s.fixer(u"CP"_qs, cp);
+      s.fixer(u"Ville"_qs, ville);
     }
     QString sansGuillemets = QString(val).remove(QLatin1Char('"'));
     if (cible == QLatin1String("FREE1") || cible == QLatin1String("FREE2") ||

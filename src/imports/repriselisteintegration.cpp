@@ -39,7 +39,54 @@ const Schema::Colonne *ColonneCible(const QString &table, const QString &cible) 
 namespace {
 // The numbers of the row under way that the one reader refused (NombreIllisible counts them).
 thread_local int repriseListe_illisibles = 0;
+// Its values too long for their column (ValeurTropLongue counts them).
+thread_local int repriseListe_tropLongues = 0;
 }  // namespace
+
+int PrendreTropLongues() {
+  const int n = repriseListe_tropLongues;
+  repriseListe_tropLongues = 0;
+  return n;
+}
+
+void ValeurTropLongue(const QString &colonne, const QString &valeur, int taille) {
+  ++repriseListe_tropLongues;
+  Systeme::LogError(QStringLiteral("RepriseListe - Integrer"), 0,
+                    QStringLiteral("La valeur « %1 » de la colonne « %2 » dépasse %3 caractères : "
+                                   "elle n'a pas été reprise.")
+                        .arg(valeur, colonne)
+                        .arg(taille));
+}
+
+QString CodePostalLigne(const QString &valeur) {
+  const QString cp = valeur.trimmed();
+  const Schema::Colonne *c =
+      Schema::table(QStringLiteral("Societes"))->colonne(QStringLiteral("CP"));
+  const int taille = c ? c->taille : 7;
+  if (cp.size() <= taille) return cp;
+  ValeurTropLongue(QStringLiteral("CP"), cp, taille);
+  return QString();
+}
+
+std::pair<QString, QString> CodePostalEtVille(const QString &cellule) {
+  const QStringList mots = cellule.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  qsizetype n = 0;
+  const auto chiffre = [](const QString &mot) {
+    for (const QChar c : mot)
+      if (c.isDigit()) return true;
+    return false;
+  };
+  // At most two words: a postcode never has more ("SW1A 2AA"); "75008 Paris Cedex 08" keeps
+  // its "Cedex 08" in the town.
+  while (n < mots.size() && n < 2 && chiffre(mots.at(n))) ++n;
+  return {CodePostalLigne(mots.mid(0, n).join(QLatin1Char(' '))),
+          mots.mid(n).join(QLatin1Char(' '))};
+}
+
+void PreparerCodesPostaux(const EtatReprise &e, QStringList &vals) {
+  for (int j = 0; j <= e.derniereColonne() && j < vals.size(); ++j)
+    if (e.ChampColonne.at(j) == QLatin1String("CP")) vals[j] = CodePostalLigne(vals.at(j));
+}
 
 int PrendreIllisibles() {
   const int n = repriseListe_illisibles;
@@ -127,8 +174,13 @@ QVariantMap LigneVide(const QString &table, int premiere) {
       case Schema::Genre::Entier16:
       case Schema::Genre::Nombre:
       case Schema::Genre::Montant:
-        // The numeric custom fields stay empty until a cell fills them: 0 is a value.
-        if (c.nom != QLatin1String("Free5") && c.nom != QLatin1String("Free6")) m.insert(c.nom, 0);
+        // A company's figures (the numeric custom fields, its staff and turnover) stay empty
+        // until a cell fills them: 0 is a value, an empty cell says nothing.
+        if (table == QLatin1String("Societes") &&
+            (c.nom == QLatin1String("Free5") || c.nom == QLatin1String("Free6") ||
+             c.nom == QLatin1String("CA") || c.nom == QLatin1String("Effectif")))
+          break;
+        m.insert(c.nom, 0);
         break;
       default:
         break;
@@ -192,7 +244,8 @@ void TerminerRun(EtatReprise &e, ResultatRun &r, int lus) {
   r.message = QStringLiteral("Traitement terminé.") + crlf() + QString::number(r.lus) +
               QStringLiteral(" occurrences lues, ") + QString::number(r.integres) +
               QStringLiteral(" créations ou mises à jour") + MessageSansNom(r.sansNom) +
-              MessageRaisonsCoupees(r.raisonsCoupees) + MessageValeursIllisibles(r.illisibles);
+              MessageRaisonsCoupees(r.raisonsCoupees) + MessageValeursIllisibles(r.illisibles) +
+              MessageValeursTropLongues(r.tropLongues);
   e.IntegrerVisible = false;
   e.Fic.clear();
 }
@@ -221,7 +274,8 @@ void EchouerRun(EtatReprise &e, ResultatRun &r, const QString &raison, qint64 pr
                   .arg(fr.toString(premiereLigne)) +
               raison + QStringLiteral(").") + crlf() + integrees + QStringLiteral(" ; ") +
               nonEcrites + u'.' + MessageSansNom(r.sansNom) +
-              MessageRaisonsCoupees(r.raisonsCoupees) + MessageValeursIllisibles(r.illisibles);
+              MessageRaisonsCoupees(r.raisonsCoupees) + MessageValeursIllisibles(r.illisibles) +
+              MessageValeursTropLongues(r.tropLongues);
   Systeme::LogError(QStringLiteral("RepriseListe - Integrer"), 0, r.message);
   e.InterrompreVisible = false;
 }
@@ -300,6 +354,20 @@ QString MessageValeursIllisibles(const QList<qint64> &lignes) {
                     .arg(l.join(QStringLiteral(", "))));
 }
 
+QString MessageValeursTropLongues(const QList<qint64> &lignes) {
+  if (lignes.isEmpty()) return QString();
+  const QLocale fr(QLocale::French, QLocale::France);
+  const QStringList l = repriseListe_lignesCitees(lignes);
+  return crlf() +
+         (lignes.size() == 1
+              ? QStringLiteral("La ligne %1 contient un code postal trop long pour la base : il "
+                               "n'a pas été repris (voir le journal des erreurs).")
+                    .arg(l.first())
+              : QStringLiteral("%1 lignes contiennent un code postal trop long pour la base, qui "
+                               "n'a pas été repris (lignes %2 ; voir le journal des erreurs).")
+                    .arg(fr.toString(lignes.size()), l.join(QStringLiteral(", "))));
+}
+
 QString MessageSansNom(const QList<qint64> &lignes) {
   if (lignes.isEmpty()) return QString();
   const QLocale fr(QLocale::French, QLocale::France);
@@ -314,15 +382,21 @@ QString MessageSansNom(const QList<qint64> &lignes) {
 }
 
 QString tel(const QString &v, const EtatReprise &e, const QStringList &vals) {
-  // The row's own country and postcode: the card open on the screen has nothing to do with it.
-  QString pays, cp;
+  // The row's own country, postcode and town: the card open on the screen has nothing to do with
+  // it.
+  QString pays, cp, ville;
   for (int j = 0; j <= e.derniereColonne() && j < vals.size(); ++j) {
     const QString &cible = e.ChampColonne.at(j);
     if (cible == QLatin1String("PAYS")) pays = vals.at(j);
-    if (cible == QLatin1String("CP") || (cible == QLatin1String("CP VILLE") && cp.isEmpty()))
-      cp = cible == QLatin1String("CP") ? vals.at(j) : vals.at(j).left(5);
+    if (cible == QLatin1String("VILLE")) ville = vals.at(j);
+    if (cible == QLatin1String("CP")) cp = vals.at(j);
+    if (cible == QLatin1String("CP VILLE") && cp.isEmpty()) {
+      const auto [codePostal, villeCellule] = CodePostalEtVille(vals.at(j));
+      cp = codePostal;
+      if (ville.isEmpty()) ville = villeCellule;
+    }
   }
-  return ModTelephone::NormaliserTelephoneLigne(v, 1, pays, cp);
+  return ModTelephone::NormaliserTelephoneLigne(v, 1, pays, cp, ville);
 }
 
 bool estTelephone(const QString &cible) {

@@ -55,29 +55,53 @@ int PrendreIllisibles();
 // What a new row's numeric column holds for a cell the reader refused: empty (a null number),
 // never the cleared 0 that would pass for a value.
 QVariant ValeurIllisible();
-// Names the line of a row that held an unreadable number, once the row is done.
+// A value a cell holds that its column cannot hold (a postcode of more than its width): said
+// in the error log, the cell left out (never stored cut), and counted for the row under way
+// (PrendreTropLongues).
+void ValeurTropLongue(const QString &colonne, const QString &valeur, int taille);
+// How many values of the row under way were too long since the last call; starts again from 0.
+int PrendreTropLongues();
+// The postcode a cell holds, as written (blanks at its ends aside: "CH1204", "SW1A 2AA",
+// "D-80331"), when Societes.CP and CV.CP hold it; else empty, told by ValeurTropLongue.
+QString CodePostalLigne(const QString &valeur);
+// A "CP VILLE" cell cut into its postcode, its leading words that hold a figure ("75011 Paris",
+// "SW1A 2AA London", "D-80331 München"), and its town, the rest; the postcode read by
+// CodePostalLigne.
+std::pair<QString, QString> CodePostalEtVille(const QString &cellule);
+// Every postcode cell of a row (targets "CP") read by CodePostalLigne, before anything reads
+// the row: its lookups, its phone numbers' country, its companies, contacts and candidates.
+void PreparerCodesPostaux(const EtatReprise &e, QStringList &vals);
+// Names the line of a row that held an unreadable number, or a value too long for its column,
+// once the row is done.
 class SuiviIllisibles {
  public:
-  SuiviIllisibles(QList<qint64> &lignes, qint64 ligne) : m_lignes(lignes), m_ligne(ligne) {
+  SuiviIllisibles(QList<qint64> &lignes, QList<qint64> &tropLongues, qint64 ligne)
+      : m_lignes(lignes), m_tropLongues(tropLongues), m_ligne(ligne) {
     PrendreIllisibles();
+    PrendreTropLongues();
   }
   ~SuiviIllisibles() {
     if (PrendreIllisibles() > 0 && !m_lignes.contains(m_ligne)) m_lignes << m_ligne;
+    if (PrendreTropLongues() > 0 && !m_tropLongues.contains(m_ligne)) m_tropLongues << m_ligne;
   }
   SuiviIllisibles(const SuiviIllisibles &) = delete;
   SuiviIllisibles &operator=(const SuiviIllisibles &) = delete;
 
  private:
   QList<qint64> &m_lignes;
+  QList<qint64> &m_tropLongues;
   qint64 m_ligne;
 };
+// The lines that held a value too long for its column, for the end message ("" when none).
+QString MessageValeursTropLongues(const QList<qint64> &lignes);
 // The lines whose numbers could not be read, for the end message ("" when none).
 QString MessageValeursIllisibles(const QList<qint64> &lignes);
 // A turnover cell in thousands of euros, the base's unit ("12 500,75 €" is 12.50075, "45 K€"
 // is 45); nothing, and a line in the error log, when it holds no number.
 std::optional<double> LireChiffreAffaires(const QString &valeur);
 // A new row of `table` cleared: text columns empty, number columns 0, from its column
-// `premiere` on (dates stay empty).
+// `premiere` on (dates stay empty); a company's figures (Effectif, CA, Free5, Free6) stay empty
+// too: an empty cell is no 0.
 QVariantMap LigneVide(const QString &table, int premiere = 1);
 // Whether column `nom` of a row being built still holds nothing.
 bool EstVide(const QVariantMap &ligne, const QString &nom);

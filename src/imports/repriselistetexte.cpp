@@ -68,7 +68,7 @@ class RunTexte {
   ImportGroupe::Memoire memoire;
   ImportGroupe::Ecritures ecritures;
   int integres = 0;  // of the block under way
-  QList<qint64> sansNom, raisonsCoupees, illisibles;
+  QList<qint64> sansNom, raisonsCoupees, illisibles, tropLongues;
   QString texte;
   QStringList vals;
   QString m_erreur;
@@ -108,6 +108,7 @@ bool RunTexte::bloc(const QList<Enregistrement> &enregistrements) {
   sansNom.clear();
   raisonsCoupees.clear();
   illisibles.clear();
+  tropLongues.clear();
   // What the block's records may find in the base, read at once.
   const auto lire = [&](ImportGroupe::Memoire &m) {
     QStringList emails, raisons, noms;
@@ -139,16 +140,19 @@ bool RunTexte::bloc(const QList<Enregistrement> &enregistrements) {
   r.sansNom += sansNom;
   r.raisonsCoupees += raisonsCoupees;
   r.illisibles += illisibles;
+  r.tropLongues += tropLongues;
   return true;
 }
 
 void RunTexte::record(const Enregistrement &enregistrement) {
-  // A number of the row the reader refuses is not taken: the end message names the line.
-  const SuiviIllisibles suiviIllisibles(illisibles, enregistrement.ligne);
+  // A number of the row the reader refuses, or a value too long for its column, is not taken:
+  // the end message names the line.
+  const SuiviIllisibles suiviIllisibles(illisibles, tropLongues, enregistrement.ligne);
   // The record as the file writes it goes into the creation event; its cells keep every
   // character (quoted separators, doubled quotes, line breaks, runs of blanks).
   texte = enregistrement.brut;
   vals = enregistrement.valeurs;
+  PreparerCodesPostaux(e, vals);
   const Nomme n = nomme(vals);
   const QString &raison = n.raison;
   const QString &email = n.email;
@@ -248,11 +252,11 @@ Ref RunTexte::creerSociete(const QString &raison, QString &nomContact) {
   for (int j = 0; j <= derniere() && j < val.size(); ++j) {
     const QString cible = e.ChampColonne.at(j);
     if (cible.isEmpty()) continue;
-    if (cible == QLatin1String("CP")) val[j] = val.at(j).left(5);
     if (estTelephone(cible)) val[j] = tel(val.at(j), e, vals);
     if (cible == QLatin1String("CP VILLE")) {
-      s[u"CP"_qs] = val.at(j).left(5);
-      s[u"Ville"_qs] = val.at(j).mid(5);
+      const auto [cp, ville] = CodePostalEtVille(val.at(j));
+      s[u"CP"_qs] = cp;
+      s[u"Ville"_qs] = ville;
     }
     remplir(s, u"Societes"_qs, cible, val.at(j));
     // An empty cell of a numeric field is no 0: the field stays empty (or as it was).

@@ -17,6 +17,7 @@
 #include "data/portail.h"
 #include "data/schema.h"
 #include "data/sql.h"
+#include "imports/signaturesocietes.h"
 
 using TraitementChaines::NormaliserChaine;
 
@@ -25,11 +26,6 @@ namespace SaisieSimplifiee {
 namespace {
 
 const QString kLieuSaisieSimple = QStringLiteral("EnregistrerSaisie");
-
-bool villeDans(const QString &ville, const char *liste) {
-  return QString::fromLatin1(liste).contains(QLatin1Char(' ') + NormaliserChaine(ville) +
-                                             QLatin1Char(' '));
-}
 
 // A contact of company `numSoc` from the boxes; its key, -1 on failure.
 qint64 ajouterContact(const Saisie &s, qint64 numSoc) {
@@ -97,20 +93,13 @@ void PaysDepuisCP(QString *cp, const QString &ville, QString *pays) {
     if (!code.isEmpty() && !cp->isEmpty() && cp->at(0).isDigit()) *cp = code + *cp;
     return;
   }
-  if (!paysSaisi.isEmpty()) *pays = QStringLiteral("FRANCE");
-  if (cp->size() == 5) {
+  // France typed stays France unless the town gives the code its country's letters.
+  const ModTelephone::PaysCodePostal lu = ModTelephone::PaysDuCodePostal(*cp, ville);
+  if (!lu.pays.isEmpty() && (paysSaisi.isEmpty() || lu.cp != *cp)) {
+    *cp = lu.cp;
+    *pays = lu.pays;
+  } else if (!paysSaisi.isEmpty()) {
     *pays = QStringLiteral("FRANCE");
-  } else if (cp->size() == 4) {
-    if (villeDans(ville, " ZURICH GENEVE BALE LAUZANNE BERN VERNIER LANCY ")) {
-      *cp = QStringLiteral("CH") + *cp;
-      *pays = QStringLiteral("SUISSE");
-    } else if (villeDans(ville, " LUXEMBOURG ")) {
-      *cp = QStringLiteral("LU") + *cp;
-      *pays = QStringLiteral("LUXEMBOURG");
-    } else if (villeDans(ville, " BRUSSEL BRUXELLES ANVERS BRUGES CHARLEROI LIEGE NAMUR ")) {
-      *cp = QStringLiteral("BE") + *cp;
-      *pays = QStringLiteral("BELGIQUE");
-    }
   }
 }
 
@@ -153,11 +142,19 @@ Resultat Enregistrer(Saisie &s) {
 
   // The name as typed, or its search key (the form companies are stored in).
   bool ok = true;
-  const QList<QVariantMap> trouvees =
-      Sql::lignes(QStringLiteral("SELECT Num, Adresse1, Telephone, CP, Ville FROM Societes WHERE "
-                                 "RaisonSociale = ? OR RaisonSociale = ? ORDER BY Num") +
-                      Sql::limite(1),
-                  {s.RaisonSociale, raisonStockee}, &ok);
+  const QString colonnesTrouvees =
+      QStringLiteral("SELECT Num, Adresse1, Telephone, CP, Ville FROM Societes WHERE ");
+  QList<QVariantMap> trouvees = Sql::lignes(
+      colonnesTrouvees + QStringLiteral("RaisonSociale = ? OR RaisonSociale = ? ORDER BY Num") +
+          Sql::limite(1),
+      {s.RaisonSociale, raisonStockee}, &ok);
+  // Else by the one look-up of a company a pasted signature or address names, by its keys
+  // ("MUELLERSOEHNE" of an address finds "MULLER SOHNE").
+  if (ok && trouvees.isEmpty()) {
+    const QList<qint64> parCle = Fonctionnel::SocietesDeCle(s.RaisonSociale, &ok);
+    if (ok && !parCle.isEmpty())
+      trouvees = Sql::lignes(colonnesTrouvees + QStringLiteral("Num = ?"), {parCle.first()}, &ok);
+  }
   if (!ok)
     return echec(
         QStringLiteral("La recherche de la société n'a pas pu aboutir : rien n'a été enregistré."));
@@ -218,8 +215,8 @@ Resultat Enregistrer(Saisie &s) {
       return echec(
           Sql::MessageEchec(QStringLiteral("L'évènement de création n'a pas pu être enregistré")));
     if (!t.valider())
-      return echec(Sql::MessageEchec(QStringLiteral("La société n'a pas pu être enregistrée"),
-                                     t.erreur()));
+      return echec(
+          Sql::MessageEchec(QStringLiteral("La société n'a pas pu être enregistrée"), t.erreur()));
     r.ok = true;
     r.creation = true;
     r.numSoc = num;
@@ -272,9 +269,8 @@ Resultat Enregistrer(Saisie &s) {
   completer("CP", s.CP.left(7));
   completer("Ville", s.Ville.left(30));
   QSqlError erreurMaj;
-  if (!modifs.isEmpty() &&
-      Fiches::Societes().modifierTous(modifs, Filtre(QStringLiteral("Num = ?"), {num}),
-                                      &erreurMaj) < 0)
+  if (!modifs.isEmpty() && Fiches::Societes().modifierTous(
+                               modifs, Filtre(QStringLiteral("Num = ?"), {num}), &erreurMaj) < 0)
     return echec(
         Sql::MessageEchec(QStringLiteral("La société n'a pas pu être mise à jour"), erreurMaj));
   r.ok = true;

@@ -22,8 +22,10 @@ bool AnalyserTexte(const QString &texte, Saisie *s);
 // The country rule on a new company's postal code and town. A country typed in the box wins:
 // a code of another country than France takes that country's two-letter prefix when it has
 // none ("80331" in ALLEMAGNE gives "DE80331"), so that no code of another country is read as
-// French. Without a country, a 5-character code is French; a 4-character code with a Swiss,
-// Luxembourg or Belgian town takes the country's prefix.
+// French. Without a country (or with France typed), the country the code shows
+// (ModTelephone::PaysDuCodePostal): five digits France, "CH1204" Switzerland, a 4-digit code with
+// a Swiss, Luxembourg or Belgian town the country's prefix; a code that shows none leaves an
+// empty country empty.
 void PaysDepuisCP(QString *cp, const QString &ville, QString *pays);
 
 struct Resultat {

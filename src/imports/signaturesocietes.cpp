@@ -2,6 +2,7 @@
 
 #include "common/adressesmail.h"
 #include "common/chaines.h"
+#include "common/filtre.h"
 #include "data/sql.h"
 
 namespace Fonctionnel {
@@ -29,26 +30,76 @@ QString MotifCle(const QString &cle) {
   return motif;
 }
 
-QList<qint64> SocietesDeCle(const QString &nom, bool *ok) {
+QString MotifCleTranslitteree(const QString &cle) {
+  // Any run may stand between two letters of the key (the blanks and punctuation it drops, the
+  // E of a transliteration); a letter an accent may fold to stands for any one character, "SS"
+  // for any run (one "ß").
+  QString motif;
+  motif.reserve(cle.size() * 2 + 1);
+  for (qsizetype i = 0; i < cle.size(); ++i) {
+    const QChar c = cle.at(i);
+    if (i > 0 && !motif.endsWith(QLatin1Char('%'))) motif += QLatin1Char('%');
+    if (c == QLatin1Char('S') && i + 1 < cle.size() && cle.at(i + 1) == QLatin1Char('S')) {
+      if (!motif.endsWith(QLatin1Char('%'))) motif += QLatin1Char('%');
+      ++i;
+    } else if (QStringLiteral("AEIOUCNY").contains(c)) {
+      motif += QLatin1Char('_');
+    } else if (c == QLatin1Char('_') || c == QLatin1Char('%')) {
+      motif += QLatin1Char('_');
+    } else {
+      motif += c;
+    }
+  }
+  if (!motif.endsWith(QLatin1Char('%'))) motif += QLatin1Char('%');
+  return motif;
+}
+
+namespace {
+
+// The companies (within `condition`) whose name LIKE `motif` and whose key by `cle` is `valeur`,
+// lowest number first; `ok` false when the query failed.
+QList<qint64> societesSignature_parCle(const QString &motif, QString (*cle)(const QString &),
+                                       const QString &valeur, const Filtre &condition, bool *ok) {
+  const Filtre f =
+      Sql::avecCondition(QStringLiteral("SELECT Num, RaisonSociale FROM Societes"),
+                         Filtre(QStringLiteral("RaisonSociale LIKE ?"), {motif}).et(condition),
+                         QStringLiteral("ORDER BY Num") + Sql::limite(MaxSocietesCle));
+  bool lu = false;
+  const QList<QVariantMap> lignes = Sql::lignes(f.sql(), f.valeurs(), &lu);
+  *ok = lu;
+  QList<qint64> nums;
+  for (const QVariantMap &l : lignes)
+    if (cle(l.value(QStringLiteral("RaisonSociale")).toString()) == valeur)
+      nums << l.value(QStringLiteral("Num")).toLongLong();
+  return nums;
+}
+
+}  // namespace
+
+QList<qint64> SocietesDeCle(const QString &nom, bool *ok, const Filtre &condition) {
+  bool lu = true;
   if (ok) *ok = true;
   // The one name key (TraitementChaines::CleNom): a name stored by an import ("MULLER SOHNE")
   // and the same name as a mail or a signature writes it ("Müller & Söhne") share it.
   const QString cle = TraitementChaines::CleNom(nom);
   if (cle.isEmpty()) return {};
-  bool lu = false;
-  const QList<QVariantMap> lignes = Sql::lignes(
-      QStringLiteral("SELECT Num, RaisonSociale FROM Societes WHERE RaisonSociale LIKE ? "
-                     "ORDER BY Num") +
-          Sql::limite(MaxSocietesCle),
-      {MotifCle(cle)}, &lu);
+  QList<qint64> nums =
+      societesSignature_parCle(MotifCle(cle), &TraitementChaines::CleNom, cle, condition, &lu);
   if (!lu) {
     if (ok) *ok = false;
     return {};
   }
-  QList<qint64> nums;
-  for (const QVariantMap &l : lignes)
-    if (TraitementChaines::CleNom(l.value(QStringLiteral("RaisonSociale")).toString()) == cle)
-      nums << l.value(QStringLiteral("Num")).toLongLong();
+  if (!nums.isEmpty()) return nums;
+  // None: the looser key, transliterations and blanks aside ("MUELLERSOEHNE" of a domain for
+  // "MULLER SOHNE").
+  const QString large = TraitementChaines::CleTranslitteree(nom);
+  if (large.isEmpty()) return {};
+  nums = societesSignature_parCle(MotifCleTranslitteree(large),
+                                  &TraitementChaines::CleTranslitteree, large, condition, &lu);
+  if (!lu) {
+    if (ok) *ok = false;
+    return {};
+  }
   return nums;
 }
 

@@ -6,19 +6,27 @@
 #include <QList>
 #include <QString>
 
+#include "common/filtre.h"
+
 namespace Fonctionnel {
 
-// The companies whose name has the key of `nom` (TraitementChaines::CleNom; a name from
-// AnalyserSignature, a mail, or any name), lowest number first. `ok` (when given) is false when the
-// query failed. At most MaxSocietesCle rows are read: a key that short matches too many names to
-// pick one from.
-QList<qint64> SocietesDeCle(const QString &nom, bool *ok = nullptr);
+// The one look-up of a company named by a mail, a signature, a sender's domain or a pasted
+// address, before one is created: the companies (within `condition`, when given: what the user
+// may see) whose name has the key of `nom` (TraitementChaines::CleNom; a name from
+// AnalyserSignature, a mail, or any name), lowest number first; when none has, those whose name
+// has its looser key (TraitementChaines::CleTranslitteree: "MUELLERSOEHNE" finds "MULLER
+// SOHNE"). `ok` (when given) is false when a query failed. At most MaxSocietesCle rows are read
+// per key: a key that short matches too many names to pick one from.
+QList<qint64> SocietesDeCle(const QString &nom, bool *ok = nullptr,
+                            const Filtre &condition = Filtre());
 constexpr int MaxSocietesCle = 5000;
 
 // The LIKE pattern that every name of key `cle` matches (a blank of the key stands for any run
 // of characters the key drops, a letter an accent may fold to for any one character, "OE" and
 // "SS" for any run: one "Œ", one "ß").
 QString MotifCle(const QString &cle);
+// The LIKE pattern every name of looser key `cle` (CleTranslitteree) matches.
+QString MotifCleTranslitteree(const QString &cle);
 
 // The company the domain of a sender's address names: one whose web site is on that domain
 // (lowest number first), else the company of the first contact writing from it; a sub-domain

@@ -37,6 +37,7 @@
 #include "imports/assistimport.h"
 #include "imports/assistimportsoc.h"
 #include "imports/formassistimportsoc.h"
+#include "imports/signaturesocietes.h"
 #include "mail/relevemail.h"
 #include "mail/stockmails.h"
 #include "mailbox/formmessagerie.h"
@@ -138,6 +139,15 @@ Recherche ChercherSociete(const QString &nom) {
     }
     l = lire(
         Filtre(QLatin1Char('(') + ou.join(QStringLiteral(" OR ")) + QLatin1Char(')'), valeurs));
+  }
+  if (l.isEmpty()) {
+    // The one look-up of a company a mail names, by its keys ("Mueller Soehne" finds
+    // "MULLER SOHNE"), among the same companies.
+    bool ok = false;
+    const QList<qint64> parCle = Fonctionnel::SocietesDeCle(nom, &ok, vues);
+    if (ok && !parCle.isEmpty())
+      l = lire(
+          Filtre(QStringLiteral("Num IN (") + Filtre::ListeEntiers(parCle) + QLatin1Char(')')));
   }
   r.nombre = int(l.size());
   if (r.nombre == 1) {

@@ -229,7 +229,8 @@ QString AnalyserTexteAO(ModAO::Fiche &f, const Contexte &ctx) {
   if (vide("EtatAO")) mettre("EtatAO", QStringLiteral("Ouvert"));
   if (vide("Utilisateur"))
     mettre("Utilisateur", ctx.monService.isEmpty() ? ctx.utilisateur : ctx.monService);
-  if (vide("NiveauEtude")) mettre("NiveauEtude", QStringLiteral("0"));
+  // A study level, a duration or a rate the text does not give stays empty (stored NULL): a 0
+  // would be shown, listed and matched as a value.
 
   // 13. Diploma named in the text, its first word.
   if (vide("Diplome")) {
@@ -244,14 +245,12 @@ QString AnalyserTexteAO(ModAO::Fiche &f, const Contexte &ctx) {
     mettre("DomaineAO", Fonctionnel::DetecterSecteur(texte).section(QLatin1Char(';'), 0, 0));
 
   // 15. Further defaults and cuts.
-  if (vide("Duree")) mettre("Duree", QStringLiteral("0"));
   if (f.value(cleAnalyseAO("RaisonSociale")).size() > 50) mettre("RaisonSociale", QString());
   if (vide("NumContact")) mettre("NumContact", QStringLiteral("-1"));
   if (vide("DateLimite")) {
     if (const auto d = ModAO::LireDate(f.value(cleAnalyseAO("DateCreation"))))
       mettre("DateLimite", d->date().addDays(45).toString(QStringLiteral("dd/MM/yyyy")));
   }
-  if (vide("Tarif")) mettre("Tarif", QStringLiteral("0"));
   if (f.value(cleAnalyseAO("Lieu")).size() > 20 &&
       f.value(cleAnalyseAO("Lieu")).contains(QLatin1Char(' ')))
     mettre("Lieu", f.value(cleAnalyseAO("Lieu")).section(QLatin1Char(' '), 0, 0));

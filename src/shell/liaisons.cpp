@@ -577,6 +577,7 @@ void LierOperations() {
   // The alert scan (main timer and "Auto" run), and the other writers of the alert window:
   // the modem's incoming call and the automatic processes.
   modes.AfficherAlerte = [] { Alertes::LancerScan(); };
+  modes.AlertesProcessus = [] { Alertes::MontrerAlertesProcessus(); };
   ModTelephone::AfficherAppelEntrant.Lier(&Alertes::AppelEntrant);
   ModProcessus::OuvrirAlerteProcessus.Lier(&Alertes::OuvrirProcessus);
   ModProcessus::RemplacerTacheAlerte.Lier(&Alertes::RemplacerTacheProcessus);

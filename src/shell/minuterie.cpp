@@ -157,7 +157,12 @@ void Minuterie::scan() {
   if (visible(kAssistant) || !visible(kBasDePage) || visible(kSynchro)) return;
   const QString info = m_a.infoSysteme ? m_a.infoSysteme() : QString();
   if (info.contains(QLatin1Char('/'))) return;
-  if (m_a.cheminLocal && m_a.cheminLocal() && m_a.afficherAlerte) m_a.afficherAlerte();
+  // The mail scan stays off a network file system; what the processes owe the user does not.
+  if (m_a.cheminLocal && m_a.cheminLocal()) {
+    if (m_a.afficherAlerte) m_a.afficherAlerte();
+  } else if (m_a.alertesProcessus) {
+    m_a.alertesProcessus();
+  }
   const int copies = m_a.nbCopies ? m_a.nbCopies() : 0;
   if (copies < 2) {
     if (m_a.afficherInfo) m_a.afficherInfo(QStringLiteral("Exécution des processus"));
@@ -209,6 +214,10 @@ Minuterie::Actions Minuterie::ActionsProgramme(QWidget *fenetre) {
   };
   a.afficherAlerte = [] {
     const auto &f = Modes::operations().AfficherAlerte;
+    if (f) f();
+  };
+  a.alertesProcessus = [] {
+    const auto &f = Modes::operations().AlertesProcessus;
     if (f) f();
   };
   a.nbCopies = [] { return Systeme::NbFenetres(QStringLiteral("Tamsrow")); };

@@ -23,8 +23,10 @@ class Minuterie {
     std::function<bool(const QString &nom)> feuilleVisible;
     std::function<QString()> infoSysteme;  // the status line's text
     std::function<void(const QString &texte)> afficherInfo;
-    std::function<bool()> cheminLocal;       // the base folder is on a local disk
-    std::function<void()> afficherAlerte;    // the alert scan
+    std::function<bool()> cheminLocal;     // the base folder is on a local disk
+    std::function<void()> afficherAlerte;  // the alert scan
+    // The processes' alerts owed to the user alone, where the scan does not run.
+    std::function<void()> alertesProcessus;
     std::function<int()> nbCopies;           // copies of this user and base
     std::function<bool()> lancerAuto;        // starts the hidden "Auto" copy
     std::function<void()> lireAppelEntrant;  // modem poll

@@ -55,6 +55,8 @@ struct Operations {
   Operation<void()> InitListeCV{"Modes::InitListeCV"};  // rebuild the candidate list
   Operation<void()> MaintenanceLourde{"Modes::MaintenanceLourde"};
   Operation<void()> AfficherAlerte{"Modes::AfficherAlerte"};
+  // The processes' alerts owed to the user, raised at once (alerts/affichagealertes.h).
+  Operation<void()> AlertesProcessus{"Modes::AlertesProcessus"};
   Operation<void()> IntegrationCVpourSynchro{"Modes::IntegrationCVpourSynchro"};
   // "Envoi": true when the mail left.
   Operation<bool(const Mail &mail)> EnvoyerMail{"Modes::EnvoyerMail"};

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QToolBar>
 
 #include "common/ecrans.h"
@@ -202,6 +203,8 @@ void Executer(const QString &argument, const Interface &ui) {
   // Last, and only started here: its steps wait until the screens above are drawn and the
   // program is idle.
   if (!p.Terminer) appelerOuverture(ui.preparerPages);
+  // What the processes owe the user since his last start: shown now, not minutes later.
+  if (!p.Terminer && sansArgument) appelerOuverture(ui.alertesDues);
 }
 
 Interface InterfaceProgramme() {
@@ -274,6 +277,13 @@ Interface InterfaceProgramme() {
       w->setProperty("PageUnique", coche);
   };
   ui.preparerPages = [] { PageWeb::PreparerMoteur(); };
+  // Once the event loop has drawn the main window, in front of it.
+  ui.alertesDues = [] {
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+      const auto &alertes = Modes::operations().AlertesProcessus;
+      if (alertes && !principale().Terminer) alertes();
+    });
+  };
   return ui;
 }
 

@@ -40,6 +40,9 @@ struct Interface {
   // The web engine made ready ahead of the first page, in the background once the program is
   // idle (ui/pageweb.h): the first screen that shows a page does not wait for it.
   std::function<void()> preparerPages;
+  // The processes' alerts owed to the user, looked at once the main window shows (not after
+  // the main timer's first period).
+  std::function<void()> alertesDues;
 };
 
 // Work of later folders, bound at start-up (Shell::LierOuverture and the binding list).

@@ -5,6 +5,7 @@
 #include "common/chaines.h"
 #include "common/horloge.h"
 #include "common/principale.h"
+#include "common/telephone.h"
 #include "cvanalysis/analysedescontenus.h"
 #include "data/droits.h"
 #include "data/ecriture.h"
@@ -20,12 +21,6 @@ const QString identitesWeb_crlf = QStringLiteral("\r\n");
 
 QString identitesWeb_champ(const QStringList &c, int i) {
   return i < c.size() ? c.at(i) : QString();
-}
-
-// A town listed in a list text (" ZURICH GENEVE ... ").
-bool identitesWeb_listee(const QString &liste, const QString &ville) {
-  const QString cle = TraitementChaines::NormaliserChaine(ville);
-  return !cle.isEmpty() && liste.contains(QLatin1Char(' ') + cle + QLatin1Char(' '));
 }
 
 }  // namespace
@@ -127,23 +122,10 @@ Revue PourRevue(const QString &ligne) {
 }
 
 void AppliquerPays(const QString &ville, QString &cp, QString &pays) {
-  if (cp.size() == 5) pays = QStringLiteral("FRANCE");
-  if (cp.size() == 4 &&
-      identitesWeb_listee(QStringLiteral(" ZURICH GENEVE BALE LAUZANNE BERN VERNIER LANCY "),
-                          ville)) {
-    cp.prepend(QStringLiteral("CH"));
-    pays = QStringLiteral("SUISSE");
-  }
-  if (cp.size() == 4 && identitesWeb_listee(QStringLiteral(" LUXEMBOURG "), ville)) {
-    cp.prepend(QStringLiteral("LU"));
-    pays = QStringLiteral("LUXEMBOURG");
-  }
-  if (cp.size() == 4 &&
-      identitesWeb_listee(QStringLiteral(" BRUSSEL BRUXELLES ANVERS BRUGES CHARLEROI LIEGE NAMUR "),
-                          ville)) {
-    cp.prepend(QStringLiteral("BE"));
-    pays = QStringLiteral("BELGIQUE");
-  }
+  const ModTelephone::PaysCodePostal lu = ModTelephone::PaysDuCodePostal(cp, ville);
+  if (lu.pays.isEmpty()) return;
+  cp = lu.cp;
+  pays = lu.pays;
 }
 
 Capture IntegrerIdentite(const QString &ligne) {

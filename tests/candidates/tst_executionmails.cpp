@@ -11,9 +11,10 @@
 #include "common/principale.h"
 #include "data/parametres.h"
 #include "data/sql.h"
+#include "imports/assistimport.h"
 #include "mailfolder/dossieroutlook.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/environnement.h"
 
 using namespace AssistantImport;
 
@@ -163,6 +164,50 @@ class TstExecutionMails : public QObject {
     absent.demarrer(&arret);
     QCOMPARE(messages.count(), 1);
     QVERIFY(!absent.allerEnFin());
+  }
+
+  // Two mails whose attachments of one name are neither CV nor letter: each is set aside under
+  // PJ beside the queue, the second under a free name, never over the first.
+  void nonCVMisDeCote_data() { Support::moteurs_data(); }
+  void nonCVMisDeCote() {
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    const QString racine = m_env->nouveauDossier(u"outlook"_qs);
+    QVERIFY(QDir().mkpath(racine + u"/Inbox"_qs));
+    QVERIFY(Parametres::FixerValeur(Outlook::CleReglage(), racine));
+    // An invoice in a document the run reads (RTF), twice with different bytes.
+    const QByteArray premiere =
+        "{\\rtf1\\ansi FACTURE N 2026-0042\\par Atelier Brunelle\\par Formation Excel avance "
+        "2 x 450,00 EUR\\par Total TTC : 1 176,00 EUR\\par}";
+    const QByteArray seconde =
+        "{\\rtf1\\ansi FACTURE N 2026-0043\\par Atelier Brunelle\\par Frais de deplacement "
+        "Lyon-Paris 1 x 80,00 EUR\\par Total TTC : 96,00 EUR\\par}";
+    const QString hier = Horloge::maintenant().addDays(-1).toString(Qt::RFC2822Date);
+    int n = 0;
+    for (const QByteArray &piece : {premiere, seconde}) {
+      QFile f(racine + u"/Inbox/"_qs + QString::number(++n) + u".eml"_qs);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(eml(hier, u"CV"_qs, u"Ci-joint"_qs, u"facture.rtf"_qs, piece));
+    }
+    ReglagesMails r;
+    r.dateDebut = Horloge::aujourdhui().addDays(-5).toString(u"dd/MM/yyyy"_qs);
+    ExecutionMails run(r);
+    QSignalSpy fin(&run, &ExecutionMails::termine);
+    bool arret = false;
+    run.demarrer(&arret);
+    QVERIFY(fin.count() || fin.wait(120000));
+    const QString dossier = AssistImport::DossierIllisibles();
+    QStringList presents = QDir(dossier).entryList(QDir::Files);
+    presents.sort();
+    QCOMPARE(presents, (QStringList{u"(NCV)facture(1).rtf"_qs, u"(NCV)facture.rtf"_qs}));
+    QSet<QByteArray> contenus;
+    for (const QString &nom : std::as_const(presents)) {
+      QFile f(dossier + u'/' + nom);
+      QVERIFY(f.open(QIODevice::ReadOnly));
+      contenus << f.readAll();
+    }
+    QCOMPARE(contenus, (QSet<QByteArray>{premiere, seconde}));
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM CV"_qs).toInt(), 0);
   }
 };
 

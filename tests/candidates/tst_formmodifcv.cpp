@@ -21,8 +21,11 @@
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "data/droits.h"
+#include "data/ecriture.h"
 #include "data/piecesjointes.h"
 #include "data/sql.h"
+#include "imports/assistimport.h"
+#include "support/data/autreposte.h"
 #include "support/data/basedetest.h"
 #include "support/data/candidats.h"
 #include "support/data/instantane.h"
@@ -140,9 +143,8 @@ class TstFormModifCV : public Banc {
     cliquer(f->BoutonZel1);
     QVERIFY(!f->BoutonZel1->isVisible());
     QVERIFY(!texte(f->Contenu[7]).contains(u"Contenu modifié"_qs));
-    ticks(f, 12);  // analysed again: the typed surname is kept, it contains the one found
-    QCOMPARE(nom->text().toUpper(), u"ROUSSELOT"_qs);
-    nom->setText(u"Rousselot-Martin"_qs);
+    ticks(f, 12);  // analysed again: the typed surname stays, the text's own is unchanged
+    QCOMPARE(nom->text(), u"Rousselot-Martin"_qs);
 
     cliquer(f->Valider);
     QVERIFY(!f->isVisible());
@@ -382,6 +384,103 @@ class TstFormModifCV : public Banc {
     QVERIFY(f->isVisible());
   }
 
+  // A candidate pasted from his CV (its identity block: crousselot@exemple.com, 06 39 98 01 07);
+  // a colleague then enters his newer e-mail and mobile, before this window opens or while it is
+  // open. The user adds a line to the CV text: the analysis of the text does not put the text's
+  // old e-mail and mobile back (the text did not change them), no question is asked, the save
+  // writes the text and leaves the colleague's entries as he wrote them.
+  void texteReluSansEcraser_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<bool>("pendant");  // the colleague writes while the window is open
+    Support::lignesMoteurs("collègue avant l'ouverture", false);
+    Support::lignesMoteurs("collègue pendant l'édition", true);
+  }
+  void texteReluSansEcraser() {
+    QFETCH(bool, pendant);
+    Systeme::RepondeurEnregistreur messages;
+    QCOMPARE(AssistImport::AnalyseCV(fixture(u"cv/cv01.txt"_qs), false, {}).Statut, u"Créé"_qs);
+    const QVariantMap cv = Sql::ligne(u"SELECT Num, NumSoc, NumContact FROM CV"_qs);
+    const qint64 num = cv.value(u"Num"_qs).toLongLong();
+    const qint64 numSoc = cv.value(u"NumSoc"_qs).toLongLong();
+    const qint64 numContact = cv.value(u"NumContact"_qs).toLongLong();
+    const QString courriel = u"c.rousselot@lyon-export.fr"_qs, mobile = u"06 99 88 77 66"_qs;
+    Support::AutrePoste collegue(*m_base);
+    QVERIFY2(collegue.ouvert(), collegue.erreur());
+    const auto ecrireCollegue = [&] {
+      return collegue.faire([&] {
+        return Fiches::Societes().ecrire(numSoc, {{u"Email"_qs, courriel}}).ecrit() &&
+               Fiches::Contacts()
+                   .ecrire(numContact, {{u"Email"_qs, courriel}, {u"Mobile"_qs, mobile}})
+                   .ecrit();
+      });
+    };
+    if (!pendant) QVERIFY(ecrireCollegue());
+    FormModifCV *f = ouvrir();
+    QVERIFY(f);
+    f->setNum(num);
+    if (pendant) QVERIFY(ecrireCollegue());
+    const QString courrielAffiche = f->champ(u"Email"_qs)->text();
+    f->Contenu[8]->setFocus();
+    f->Contenu[8]->moveCursor(QTextCursor::End);
+    QTest::keyClicks(f->Contenu[8], u"2025 - 2026 : Directrice commerciale"_qs);
+    ticks(f, 12);
+    QCOMPARE(f->NbTops(), 0);  // analysed
+    QCOMPARE(f->champ(u"Email"_qs)->text(), courrielAffiche);
+    cliquer(f->Valider);
+    QVERIFY2(messages.textes().isEmpty(), qPrintable(messages.textes().join(u'\n')));
+    QVERIFY(!f->isVisible());
+    QVERIFY(Sql::valeur(u"SELECT ContenuCV FROM CV WHERE Num = ?"_qs, {num})
+                .toString()
+                .contains(u"2025 - 2026 : Directrice commerciale"_qs));
+    QCOMPARE(Sql::valeur(u"SELECT Email FROM Societes WHERE Num = ?"_qs, {numSoc}).toString(),
+             courriel);
+    const QVariantMap contact =
+        Sql::ligne(u"SELECT Email, Mobile FROM Contacts WHERE Num = ?"_qs, {numContact});
+    QCOMPARE(contact.value(u"Email"_qs).toString(), courriel);
+    QCOMPARE(contact.value(u"Mobile"_qs).toString(), mobile);
+  }
+
+  // A colleague saved another CV text while the user added a line to his: "Prendre les siennes"
+  // keeps the colleague's text and says so; the user's text stays in the window, unsaved, and a
+  // second "Valider" writes it.
+  void prendreLesSiennesGardeLeTexte_data() { Support::moteurs_data(); }
+  void prendreLesSiennesGardeLeTexte() {
+    Systeme::RepondeurEnregistreur messages;
+    QCOMPARE(AssistImport::AnalyseCV(fixture(u"cv/cv01.txt"_qs), false, {}).Statut, u"Créé"_qs);
+    const qint64 num = Sql::valeur(u"SELECT Num FROM CV"_qs).toLongLong();
+    FormModifCV *f = ouvrir();
+    QVERIFY(f);
+    f->setNum(num);
+    Support::AutrePoste collegue(*m_base);
+    QVERIFY2(collegue.ouvert(), collegue.erreur());
+    const QString autre = u"Comptable||||||||Texte du collègue"_qs;
+    QVERIFY(collegue.faire([&] {
+      return Fiches::Candidats().ecrire(num, {{u"ContenuCV"_qs, autre}}).ecrit();
+    }));
+    f->Contenu[8]->setFocus();
+    f->Contenu[8]->moveCursor(QTextCursor::End);
+    QTest::keyClicks(f->Contenu[8], u"Permis B"_qs);
+    const QString tape = texte(f->Contenu[8]);
+    messages.repondre({2});  // "Prendre les siennes"
+    cliquer(f->Valider);
+    QVERIFY2(messages.nombre() == 2, qPrintable(messages.textes().join(u'\n')));
+    QVERIFY(messages.textes().first().contains(u"Texte du CV"_qs));
+    QVERIFY2(messages.dernier().startsWith(u"Le texte du CV enregistré par l'autre poste a été "
+                                           u"gardé"_qs),
+             qPrintable(messages.dernier()));
+    QVERIFY(f->isVisible());
+    QCOMPARE(texte(f->Contenu[8]), tape);
+    QVERIFY(f->EditionEnCours());
+    QCOMPARE(Sql::valeur(u"SELECT ContenuCV FROM CV WHERE Num = ?"_qs, {num}).toString(), autre);
+    // "Valider" again writes the user's text over the one kept, without a question.
+    cliquer(f->Valider);
+    QCOMPARE(messages.nombre(), 2);
+    QVERIFY(!f->isVisible());
+    QVERIFY(Sql::valeur(u"SELECT ContenuCV FROM CV WHERE Num = ?"_qs, {num})
+                .toString()
+                .contains(u"Permis B"_qs));
+  }
+
   // Without right 13 the window opens read-only, nothing is written and the window stays.
   void sansDroit_data() { Support::moteurs_data(); }
   void sansDroit() {
@@ -466,6 +565,8 @@ class TstFormModifCV : public Banc {
     QVERIFY(!f->BoutonZel1->isVisible());
     QVERIFY(f->TypeDoc->text().isEmpty());
 
+    const QString texteAvant =
+        Sql::valeur(u"SELECT ContenuCV FROM CV WHERE Num = ?"_qs, {b}).toString();
     f->champ(u"Ville"_qs)->setText(u"Lyon"_qs);
     QTest::keyClicks(f->champ(u"Email"_qs), u"p.durand@exemple.com"_qs);
     QVERIFY(f->Modifie());
@@ -477,9 +578,9 @@ class TstFormModifCV : public Banc {
         {b});
     QCOMPARE(soc.value(u"Ville"_qs).toString(), u"Lyon"_qs);
     QCOMPARE(soc.value(u"Email"_qs).toString(), u"p.durand@exemple.com"_qs);
-    QVERIFY(Sql::valeur(u"SELECT ContenuCV FROM CV WHERE Num = ?"_qs, {b})
-                .toString()
-                .contains(u"Contenu modifié"_qs));
+    // The typed fields locked the window's text; the stored text, untouched, is not rewritten.
+    QVERIFY(texte(f->Contenu[7]).contains(u"Contenu modifié"_qs));
+    QCOMPARE(Sql::valeur(u"SELECT ContenuCV FROM CV WHERE Num = ?"_qs, {b}).toString(), texteAvant);
 
     // Reopened, changed, closed with "Non" to the question: nothing saved.
     Ecrans::Decharger(u"FormModifCV"_qs);

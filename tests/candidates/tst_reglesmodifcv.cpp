@@ -628,6 +628,48 @@ class TstReglesModifCV : public TestsCV::Banc {
     if (!texteImporte) QVERIFY(cv.value(u"ContenuCV"_qs).toString().contains(u"Permis B"_qs));
   }
 
+  // A colleague changes only the e-mail of a candidate created by paste (his window locked by
+  // the typing): the CV text is not rewritten, so the user who opened the candidate before him
+  // and added a line to the text saves it without a question, and the colleague's e-mail stays.
+  void courrielSeulSansTexte_data() { Support::moteurs_data(); }
+  void courrielSeulSansTexte() {
+    QVERIFY2(ouvrirBase(), m_base->erreur());
+    principale().ModeSynchro = true;
+    QCOMPARE(AssistImport::AnalyseCV(fixture(u"cv/cv01.txt"_qs), false, {}).Statut, u"Créé"_qs);
+    const qint64 num = Sql::valeur(u"SELECT Num FROM CV"_qs).toLongLong();
+    const QString texteAvant =
+        Sql::valeur(u"SELECT ContenuCV FROM CV WHERE Num = ?"_qs, {num}).toString();
+    Fiche a;
+    QVERIFY(ModifCV::Charger(a, QString::number(num)));
+
+    Support::AutrePoste collegue(*m_base);
+    QVERIFY2(collegue.ouvert(), collegue.erreur());
+    const ModifCV::Issue faite = collegue.faire([&] {
+      Fiche b;
+      if (!ModifCV::Charger(b, QString::number(num))) return ModifCV::Issue{};
+      b.ecrire(u"Email"_qs, u"c.rousselot@lyon-export.fr"_qs);
+      b.ecrireContenu(7, ModifCV::Verrouiller(b.Contenu[7]));  // what typing in a field does
+      return enregistrerFiche(b);
+    });
+    QCOMPARE(faite.etat, ModifCV::Issue::MisAJour);
+    QCOMPARE(Sql::valeur(u"SELECT ContenuCV FROM CV WHERE Num = ?"_qs, {num}).toString(),
+             texteAvant);
+
+    a.ecrireContenu(8, a.Contenu[8] + u"2025 - 2026 : Directrice commerciale\r\n"_qs);
+    ModifCV::Analyser(a);
+    Systeme::RepondeurEnregistreur dit;
+    QCOMPARE(enregistrerFiche(a).etat, ModifCV::Issue::MisAJour);
+    QCOMPARE(dit.nombre(), 0);
+    QVERIFY(Sql::valeur(u"SELECT ContenuCV FROM CV WHERE Num = ?"_qs, {num})
+                .toString()
+                .contains(u"Directrice commerciale"_qs));
+    QCOMPARE(Sql::valeur(u"SELECT Email FROM Societes WHERE Num = (SELECT NumSoc FROM CV WHERE "
+                         u"Num = ?)"_qs,
+                         {num})
+                 .toString(),
+             u"c.rousselot@lyon-export.fr"_qs);
+  }
+
   void candidatSupprime_data() { Support::moteurs_data(); }
   void candidatSupprime() {
     QVERIFY2(ouvrirBase(), m_base->erreur());

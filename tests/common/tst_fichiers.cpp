@@ -1,13 +1,13 @@
 // Whole-file reading and writing, copies, folders, caches, outside programs, the folder
 // picker and the clipboard, on real files in the test's own folders.
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QMimeData>
 #include <QUrl>
 #include <QtTest>
-
-#include <sys/stat.h>
 
 #include "common/encodage.h"
 #include "common/fichiers.h"
@@ -396,6 +396,50 @@ class TstFichiers : public QObject {
     // A name that was "_aux.pdf" itself stays its own.
     QCOMPARE(Plateforme::CheminDansDossier(dossier, QStringLiteral("_aux.pdf")),
              dossier + QStringLiteral("/_aux.pdf"));
+  }
+
+  // Files set aside under one name never replace one another: each gets a free name, a
+  // counter before its extension; the same bytes set aside again are the copy already there.
+  void mettreDeCote_data() {
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QStringList>("noms");  // after three different files and one again
+    QTest::addColumn<QString>("suivant");   // the next free name
+    QTest::newRow("extension") << u"(ILL)cv-casse.pdf"_qs
+                               << QStringList{u"(ILL)cv-casse.pdf"_qs, u"(ILL)cv-casse(1).pdf"_qs,
+                                              u"(ILL)cv-casse(2).pdf"_qs}
+                               << u"(ILL)cv-casse(3).pdf"_qs;
+    QTest::newRow("sans extension")
+        << u"(NCV)LISEZMOI"_qs
+        << QStringList{u"(NCV)LISEZMOI"_qs, u"(NCV)LISEZMOI(1)"_qs, u"(NCV)LISEZMOI(2)"_qs}
+        << u"(NCV)LISEZMOI(3)"_qs;
+    QTest::newRow("nom à nettoyer")
+        << u"a/b.txt"_qs << QStringList{u"a_b.txt"_qs, u"a_b(1).txt"_qs, u"a_b(2).txt"_qs}
+        << u"a_b(3).txt"_qs;
+  }
+  void mettreDeCote() {
+    QFETCH(QString, nom);
+    QFETCH(QStringList, noms);
+    QFETCH(QString, suivant);
+    Support::Environnement env;
+    const QString source = env.nouveauDossier(QStringLiteral("file"));
+    const QString dossier = env.dossierTemp() + QStringLiteral("/PJ/Illisibles");
+    QStringList copies;
+    for (const char graine : {'a', 'b', 'c', 'a'}) {
+      const QString chemin = source + QStringLiteral("/doc");
+      ecrireOctets(chemin, motif(3000, graine));
+      QString copie, erreur;
+      QVERIFY2(Plateforme::MettreDeCote(chemin, dossier, nom, &copie, &erreur), qPrintable(erreur));
+      QCOMPARE(octets(copie), motif(3000, graine));
+      copies << QFileInfo(copie).fileName();
+    }
+    // In the order they were set aside; the fourth, the first's bytes, is the first's copy.
+    QCOMPARE(copies, (noms + QStringList{noms.first()}));
+    QStringList presents = fichiers(dossier);
+    presents.sort();
+    QStringList attendus = noms;
+    attendus.sort();
+    QCOMPARE(presents, attendus);
+    QCOMPARE(Plateforme::NomLibre(dossier, nom), suivant);
   }
 
   void cheminLocal() {

@@ -193,6 +193,128 @@ class TstTelephone : public QObject {
           "international");
   }
 
+  // Countries as users write them, with or without accents, hyphens, case or doubled blanks:
+  // the one reader gives the same code to the card in front, to a row and to the candidate
+  // screen's country.
+  void paysEcrits_data() {
+    QTest::addColumn<QString>("ecrit");
+    QTest::addColumn<QString>("code");
+    const std::pair<const char *, const char *> cas[] = {
+        {"Royaume-Uni", "GB"},     {"royaume uni", "GB"}, {"ROYAUME  UNI", "GB"},
+        {"Grande-Bretagne", "GB"}, {"Algérie", "AL"},     {"algerie", "AL"},
+        {"ALGÉRIE", "AL"},         {"Etats-Unis", "US"},  {"États-Unis", "US"},
+        {"etats unis", "US"},      {"Pays-Bas", "NL"},    {"pays bas", "NL"},
+        {"Deutschland", "DE"},     {"España", "ES"},      {" Suisse ", "CH"},
+        {"Belgïe", "BE"},          {"Italie", ""},        {"", ""}};
+    for (const auto &[e, c] : cas)
+      QTest::newRow(e[0] ? e : "vide") << QString::fromUtf8(e) << QString::fromLatin1(c);
+  }
+  void paysEcrits() {
+    QFETCH(QString, ecrit);
+    QFETCH(QString, code);
+    Support::Environnement env;
+    QCOMPARE(ModTelephone::CodePays(ecrit), code);
+    const QString attendu = code.isEmpty() ? QStringLiteral("FR") : code;
+    QCOMPARE(ModTelephone::PaysDeLigne(ecrit, QString()), attendu);
+    m_paysSociete = ecrit;
+    QCOMPARE(ModTelephone::PaysCourant(), attendu);
+    // A national number of that country takes its prefix, written with its trunk zero or not.
+    QCOMPARE(ModTelephone::NormaliserTelephoneLigne(QStringLiteral("21 12 34 56"), 1, ecrit),
+             ModTelephone::PrefixePays(attendu) + QStringLiteral("21123456"));
+  }
+
+  // A national number written with its trunk zero is its country's, however long: a German
+  // mobile of eleven digits after the zero is never read as a North-American number, on a row
+  // (an import) and typed on the card of a German company; the forms read back to it.
+  void troncNational_data() {
+    QTest::addColumn<QString>("tape");
+    QTest::addColumn<QString>("pays");
+    QTest::addColumn<QString>("international");
+    QTest::addColumn<QString>("affiche");
+    auto l = [](const char *n, const char *t, const char *p, const char *i, const char *a) {
+      QTest::newRow(n) << QString::fromUtf8(t) << QString::fromUtf8(p) << QString::fromUtf8(i)
+                       << QString::fromUtf8(a);
+    };
+    l("de-mobile", "0151 12345678", "Allemagne", "004915112345678", "+49(0)15 112 345 678");
+    l("de-mobile-un-bloc", "015112345678", "DE", "004915112345678", "+49(0)15 112 345 678");
+    l("de-mobile-12", "0176 123456789", "Germany", "0049176123456789", "+49(0)176 123 456 789");
+    l("de-munich", "089 1234567", "Allemagne", "0049891234567", "+49(0) 891 234 567");
+    l("fr", "06 12 34 56 78", "France", "0033612345678", "+33(0)6 12 34 56 78");
+    l("ch-mobile", "079 987 65 43", "Suisse", "0041799876543", "+41(0)79 987 65 43");
+    l("be-mobile", "0470 12 34 56", "Belgique", "0032470123456", "+32(0)470 12 34 56");
+    l("gb-mobile", "07700 900123", "Royaume-Uni", "00447700900123", "+44(0)77 0090 0123");
+    l("gb-londres", "020 7946 0958", "Royaume-Uni", "00442079460958", "+44(0)20 7946 0958");
+    l("ma", "0522 12 34 56", "Maroc", "00212522123456", "+212(0)522 12 34 56");
+    l("dz", "021 12 34 56", "Algérie", "0021321123456", "+213(0)21 12 34 56");
+    l("cn", "010 1234 5678", "Chine", "00861012345678", "+86(0)1012 34 56 78");
+    l("nl", "020 123 4567", "Pays-Bas", "0031201234567", "+31(0)201 23 45 67");
+    l("es-sans-tronc", "954 123 456", "Espagne", "0034954123456", "+34(0)954 12 34 56");
+    l("lu-sans-tronc", "26 12 34 56", "Luxembourg", "0035226123456", "+352(0)26 12 34 56");
+    l("us-sans-tronc", "212 555 0123", "Etats-Unis", "0012125550123", "+12125 55 01 23");
+    // A number written with its own prefix keeps it, whatever the row says.
+    l("prefixe-explicite", "+49 151 12345678", "France", "004915112345678", "+49(0)15 112 345 678");
+  }
+  void troncNational() {
+    QFETCH(QString, tape);
+    QFETCH(QString, pays);
+    QFETCH(QString, international);
+    QFETCH(QString, affiche);
+    Support::Environnement env;
+    m_paysSociete = QStringLiteral("Canada");
+    QCOMPARE(ModTelephone::NormaliserTelephoneLigne(tape, 1, pays), international);
+    QCOMPARE(ModTelephone::NormaliserTelephoneLigne(tape, 0, pays), affiche);
+    m_paysSociete = pays;
+    QCOMPARE(NormaliserTelephone(tape, 1), international);
+    QCOMPARE(NormaliserTelephone(tape, 0), affiche);
+    for (const QString &forme : {affiche, NormaliserTelephone(tape, 5)})
+      QCOMPARE(NormaliserTelephone(forme, 1), international);
+  }
+
+  // The country a postcode shows, for a card or a row whose country is empty: what a save
+  // writes (the company card, the simplified entry, the web capture, a candidate's company) and
+  // what a row's numbers take; nothing written when the postcode shows none.
+  void paysDuCodePostal_data() {
+    QTest::addColumn<QString>("cp");
+    QTest::addColumn<QString>("ville");
+    QTest::addColumn<QString>("pays");
+    QTest::addColumn<QString>("cpApres");
+    auto l = [](const char *n, const char *c, const char *v, const char *p, const char *a) {
+      QTest::newRow(n) << QString::fromUtf8(c) << QString::fromUtf8(v) << QString::fromUtf8(p)
+                       << QString::fromUtf8(a);
+    };
+    l("français", "75011", "Paris", "FRANCE", "75011");
+    l("Corse", "2A004", "Ajaccio", "FRANCE", "2A004");
+    l("outre-mer", "97400", "Saint-Denis", "FRANCE", "97400");
+    l("Monaco", "98000", "Monaco", "MONACO", "98000");
+    l("suisse par ses lettres", "CH1204", "Genève", "SUISSE", "CH1204");
+    l("suisse avec tiret", "CH-1204", "", "SUISSE", "CH-1204");
+    l("allemand", "D-80331", "München", "ALLEMAGNE", "D-80331");
+    l("allemand par son code", "DE10117", "Berlin", "ALLEMAGNE", "DE10117");
+    l("luxembourgeois", "L-1611", "", "LUXEMBOURG", "L-1611");
+    l("belge", "B-1000", "Bruxelles", "BELGIQUE", "B-1000");
+    l("F devant", "F-75001", "Paris", "FRANCE", "F-75001");
+    l("Genève sans lettres", "1204", "Genève", "SUISSE", "CH1204");
+    l("Bruxelles sans lettres", "1000", "Bruxelles", "BELGIQUE", "BE1000");
+    l("quatre chiffres ailleurs", "1204", "Trifouilly", "", "1204");
+    l("britannique", "SW1A 2AA", "London", "", "SW1A 2AA");
+    l("britannique DE", "DE1 2AB", "Derby", "", "DE1 2AB");
+    l("britannique CH", "CH1 1AA", "Chester", "", "CH1 1AA");
+    l("coupé", "CH120", "Genève", "", "CH120");
+    l("lettres inconnues", "XX12345", "", "", "XX12345");
+    l("vide", "", "Paris", "", "");
+  }
+  void paysDuCodePostal() {
+    QFETCH(QString, cp);
+    QFETCH(QString, ville);
+    Support::Environnement env;
+    const ModTelephone::PaysCodePostal r = ModTelephone::PaysDuCodePostal(cp, ville);
+    QTEST(r.pays, "pays");
+    QTEST(r.cp, "cpApres");
+    // A row of that postcode and town takes that country for its numbers, France when none.
+    const QString code = ModTelephone::CodePays(r.pays);
+    QCOMPARE(ModTelephone::PaysDeLigne(QString(), cp, ville), code.isEmpty() ? u"FR"_qs : code);
+  }
+
   void courtsEtFormatInconnu() {
     Support::Environnement env;
     for (int f = 0; f <= 6; ++f)
@@ -268,9 +390,16 @@ class TstTelephone : public QObject {
     QTest::newRow("belgique") << false << "BELGIQUE"
                               << ""
                               << "BE";
+    // The country is read folded: blanks around it do not count.
     QTest::newRow("blanc-devant") << false << " belgique"
                                   << ""
-                                  << "FR";
+                                  << "BE";
+    QTest::newRow("royaume-uni-trait") << false << "Royaume-Uni"
+                                       << ""
+                                       << "GB";
+    QTest::newRow("pays-bas") << false << "Pays-Bas"
+                              << ""
+                              << "NL";
     QTest::newRow("royaume-uni-societe") << false << "Royaume Uni"
                                          << ""
                                          << "GB";

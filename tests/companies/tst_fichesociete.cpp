@@ -436,6 +436,61 @@ class TstFicheSociete : public QObject {
     principale().Argument.clear();
   }
 
+  // A company without country: a field typed on its card and saved by the tick writes the
+  // country its postcode shows ("CH1204" Switzerland, "75011" France) and none when nothing says
+  // one (a postcode cut by an older import, none at all); a country typed stays as it is. The
+  // card shows the company's number in that same country before and after.
+  void paysALaSauvegarde_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("cp");
+    QTest::addColumn<QString>("ville");
+    QTest::addColumn<QString>("pays");
+    QTest::addColumn<QString>("telephone");
+    QTest::addColumn<QString>("paysApres");
+    QTest::addColumn<QString>("affiche");
+    Support::lignesMoteurs("code suisse", u"CH1204"_qs, u"Genève"_qs, QString(),
+                           u"022 123 45 67"_qs, u"SUISSE"_qs, u"+41(0)22 123 45 67"_qs);
+    Support::lignesMoteurs("code coupé", u"CH120"_qs, u"Genève"_qs, QString(), QString(), QString(),
+                           QString());
+    Support::lignesMoteurs("sans code", QString(), u"Londres"_qs, QString(), QString(), QString(),
+                           QString());
+    Support::lignesMoteurs("code français", u"75011"_qs, u"Paris"_qs, QString(),
+                           u"01 45 22 33 44"_qs, u"FRANCE"_qs, u"+33(0)1 45 22 33 44"_qs);
+    Support::lignesMoteurs("pays saisi", u"10115"_qs, u"Berlin"_qs, u"Allemagne"_qs,
+                           u"030 1234567"_qs, u"Allemagne"_qs, u"+49(0) 301 234 567"_qs);
+  }
+  void paysALaSauvegarde() {
+    QFETCH(QString, cp);
+    QFETCH(QString, ville);
+    QFETCH(QString, pays);
+    QFETCH(QString, telephone);
+    QFETCH(QString, paysApres);
+    QFETCH(QString, affiche);
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const qint64 num = societe({{QStringLiteral("RaisonSociale"), QStringLiteral("Sans pays")},
+                                {QStringLiteral("Categorie"), QStringLiteral("Pistes")},
+                                {QStringLiteral("CP"), cp},
+                                {QStringLiteral("Ville"), ville},
+                                {QStringLiteral("Pays"), pays},
+                                {QStringLiteral("Telephone"), telephone}});
+    FormProspect *f = ecran();
+    FicheSociete *c = f->Carte;
+    montrer(f, num);
+    const auto ligneTelephone = [c] {
+      for (const QString &l : c->Resume[2]->text().split(u'\n'))
+        if (l.startsWith(QStringLiteral("Téléphone : "))) return l.mid(12);
+      return QString();
+    };
+    if (!affiche.isEmpty()) QCOMPARE(ligneTelephone(), affiche);
+    taper(c, "Free2", QStringLiteral("Prospect chaud"));
+    for (int i = 0; i < 11; ++i) c->Timer1_Timer();
+    QCOMPARE(colonne(num, "Free2").toString(), QStringLiteral("Prospect chaud"));
+    QCOMPARE(colonne(num, "Pays").toString(), paysApres);
+    QCOMPARE(colonne(num, "CP").toString(), cp);
+    c->Actualiser(true, false);
+    if (!affiche.isEmpty()) QCOMPARE(ligneTelephone(), affiche);
+  }
+
   // A company the user may not change (no right 0) opens read-only, visibly, before anything is
   // typed: its fields greyed with the refusal on the pointer; with the right back they open.
   void lectureSeuleSansDroit_data() { Support::moteurs_data(); }

@@ -23,6 +23,7 @@
 #include "common/fenetres.h"
 #include "common/message.h"
 #include "common/principale.h"
+#include "common/telephone.h"
 #include "companies/cartesvisite.h"
 #include "companies/fichesociete.h"
 #include "companies/formcontact.h"
@@ -365,6 +366,48 @@ class TstFormContact : public QObject {
     QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormMailing")));
     QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormContact")));
     QCOMPARE(f->Carte->NbCartes, 4);
+  }
+
+  // A mobile typed for a new contact takes the country of the company's card: the country as a
+  // French user writes it, else the one its postcode shows; a German mobile with its trunk
+  // zero stays German (never a North-American number).
+  void mobileDuPaysDeLaFiche_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("pays");
+    QTest::addColumn<QString>("cp");
+    QTest::addColumn<QString>("tape");
+    QTest::addColumn<QString>("stocke");
+    Support::lignesMoteurs("allemand", u"Allemagne"_qs, u"10115"_qs, u"0151 12345678"_qs,
+                           u"+49(0)15 112 345 678"_qs);
+    Support::lignesMoteurs("suisse par le code postal", QString(), u"CH1204"_qs,
+                           u"079 987 65 43"_qs, u"+41(0)79 987 65 43"_qs);
+    Support::lignesMoteurs("britannique avec trait d'union", u"Royaume-Uni"_qs, QString(),
+                           u"07700 900123"_qs, u"+44(0)77 0090 0123"_qs);
+    Support::lignesMoteurs("algérien accentué", u"Algérie"_qs, u"16000"_qs, u"0550 12 34 56"_qs,
+                           u"+213(0)550 12 34 56"_qs);
+  }
+  void mobileDuPaysDeLaFiche() {
+    QFETCH(QString, pays);
+    QFETCH(QString, cp);
+    QFETCH(QString, tape);
+    QFETCH(QString, stocke);
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const qint64 num = societe(QStringLiteral("Étrangère"),
+                               {{QStringLiteral("CP"), cp}, {QStringLiteral("Pays"), pays}});
+    FormProspect *f = ecran(num);
+    QTest::mouseClick(f->Carte->NouveauContact0, Qt::LeftButton);
+    FormContact *c = fenetre();
+    QVERIFY(c);
+    taper(c->NomChamp, QStringLiteral("weber"));
+    sortir(c->NomChamp);
+    taper(c->MobileChamp, tape);
+    sortir(c->MobileChamp);
+    valider(c);
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT Mobile FROM Contacts WHERE NumSoc = ?"), {num})
+                 .toString(),
+             stocke);
+    QCOMPARE(ModTelephone::NormaliserTelephoneLigne(stocke, ModTelephone::International, pays, cp),
+             ModTelephone::NormaliserTelephoneLigne(tape, ModTelephone::International, pays, cp));
   }
 
   // A refused right or a contact deleted meanwhile: told, nothing written, the window stays.

@@ -167,8 +167,12 @@ class TstFormFiltre : public QObject {
              qPrintable(contacts.join(QLatin1Char('|'))));
     photo(p, QStringLiteral("filtre-contacts"));
 
-    // A quote in every text field: the statement still runs and selects nothing.
+    // A quote in every text field (in the middle of a number in the number bounds): the
+    // statement still runs and selects nothing.
     for (QLineEdit *e : f->findChildren<QLineEdit *>()) e->setText(QStringLiteral("x'y"));
+    for (QLineEdit *e :
+         {f->Effectif0, f->Effectif1, f->CA0, f->CA1, f->Free5B, f->Free5H, f->Free6B, f->Free6H})
+      e->setText(QStringLiteral("1'0"));
     f->DateDeb->clear();
     f->DateFin->clear();
     Systeme::RepondeurEnregistreur messages;
@@ -184,6 +188,15 @@ class TstFormFiltre : public QObject {
     cliquer(f->BoutonZel1);
     QCOMPARE(messages.dernier(), QStringLiteral("Date de fin incorrecte"));
     QCOMPARE(principale().FiltreCourant, avant);
+    // So does a turnover bound that holds no number, with the amounts' message: the list keeps
+    // its filter, nothing left out in silence.
+    f->DateFin->clear();
+    f->CA0->setText(QStringLiteral("beaucoup"));
+    const QStringList arbre = noeudsSocietes(p);
+    cliquer(f->BoutonZel1);
+    QCOMPARE(messages.dernier(), QStringLiteral("Montant saisi incorrect"));
+    QCOMPARE(principale().FiltreCourant, avant);
+    QCOMPARE(noeudsSocietes(p), arbre);
 
     cliquer(f->BoutonZel2);
     QVERIFY(f->Ville->text().isEmpty());

@@ -213,6 +213,50 @@ class TstOutilsListe : public QObject {
              QSet<QString>(attendues.cbegin(), attendues.cend()));
   }
 
+  // A bound typed without any number is refused and named, nothing built (the list keeps the
+  // filter it had), never left out in silence: the turnover with the amounts' message, the staff
+  // and the custom number ranges with the number's; the readable bounds beside it do not count
+  // then either.
+  void bornesIllisibles_data() {
+    QTest::addColumn<QString>("champ");
+    QTest::addColumn<QString>("valeur");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("C.A. de") << "CA0"
+                             << "beaucoup"
+                             << "Montant saisi incorrect";
+    QTest::newRow("C.A. à") << "CA1"
+                            << "n.c."
+                            << "Montant saisi incorrect";
+    QTest::newRow("effectif") << "Effectif1"
+                              << "une dizaine"
+                              << "La zone « Effectif » doit contenir un nombre : « une dizaine »";
+    QTest::newRow("personnalisable 5") << "Free5B"
+                                       << "élevé"
+                                       << "La zone « Note » doit contenir un nombre : « élevé »";
+    QTest::newRow("personnalisable 6") << "Free6H"
+                                       << "x"
+                                       << "La zone « Free6 » doit contenir un nombre : « x »";
+  }
+  void bornesIllisibles() {
+    QFETCH(QString, champ);
+    QFETCH(QString, valeur);
+    Support::Environnement env;
+    Parametres::FixerValeur(QStringLiteral("LibelleFree4"), QStringLiteral("Note"));
+    Parametres::FixerValeur(QStringLiteral("LibelleFree5"), QString());
+    ReglesFiltre::Criteres c;
+    c.Categorie = QStringLiteral("Clients");
+    c.CA0 = QStringLiteral("45 K€");
+    const QMap<QString, QString *> champs = {{QStringLiteral("CA0"), &c.CA0},
+                                             {QStringLiteral("CA1"), &c.CA1},
+                                             {QStringLiteral("Effectif1"), &c.Effectif1},
+                                             {QStringLiteral("Free5B"), &c.Free5B},
+                                             {QStringLiteral("Free6H"), &c.Free6H}};
+    *champs.value(champ) = valeur;
+    const ReglesFiltre::Resultat r = ReglesFiltre::Construire(c);
+    QTEST(r.message, "message");
+    QVERIFY(r.filtre.estVide());
+  }
+
   // Pieces that count or not, the telephone's zeros, regions, the advanced criterion's lists,
   // the event dates and their messages, every criterion at once with a quote in each field.
   void combinaisons_data() { Support::moteurs_data(); }
@@ -223,7 +267,6 @@ class TstOutilsListe : public QObject {
     ReglesFiltre::Criteres c;
     QVERIFY(Construire(c).filtre.estVide());
     c.Effectif0 = QStringLiteral("0");
-    c.CA1 = QStringLiteral("beaucoup");
     QVERIFY(Construire(c).filtre.estVide());
 
     QCOMPARE(ReglesFiltre::TelephoneRaccourci(QStringLiteral("01 23 45")),

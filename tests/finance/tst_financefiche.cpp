@@ -317,6 +317,87 @@ class TstFinanceFiche : public QObject {
     FormStats::DefinirGraineCarte(std::nullopt);
   }
 
+  // Krause: two invoices of 1 200 with VAT and one of 600. "Créer l'avoir correspondant" of the
+  // first cancels it with its credit note; a credit note of 1 200 is then typed on the card for
+  // the second, still valid. Each cancelled invoice stands for one credit note only: the typed
+  // one is deducted (1 200 + 600 - 1 200), on the key figures, the series, the ranking lists and
+  // the key figure's print.
+  void avoirDUneFactureValide_data() { Support::moteurs_data(); }
+  void avoirDUneFactureValide() {
+    qputenv("TAMSROW_SHARE", (Support::dossierSources() + QStringLiteral("/share")).toUtf8());
+    Tableau::EnregistrerEcrans();
+    FormStats::DefinirGraineCarte(7);
+    const qint64 krause = societe(QStringLiteral("Krause GmbH"), QStringLiteral("Berlin"));
+    QVERIFY(ouvrirEcran(krause));
+    Systeme::RepondeurEnregistreur messages;
+    const auto facture = [&](const QString &article, const QString &prix) -> qint64 {
+      m_finance->NouvelElementFinancier_Click();
+      auto *d = qobject_cast<FormDetailFinance *>(Ecrans::SiCharge(kFenetre));
+      if (!d) return 0;
+      d->ChoisirType(QStringLiteral("Facture"));
+      taper(d->Champ("Article1"), article);
+      taper(d->Champ("Montant1"), prix);
+      if (!d->Valider_Click()) return 0;
+      if (!QTest::qWaitFor([] { return !Ecrans::EstCharge(kFenetre); })) return 0;
+      return Sql::valeur(QStringLiteral("SELECT MAX(Num) FROM Finance WHERE NumSoc = ?"), {krause})
+          .toLongLong();
+    };
+    const qint64 premiere =
+        facture(QStringLiteral("Mission de recrutement"), QStringLiteral("1000"));
+    QVERIFY(premiere > 0);
+    QVERIFY(facture(QStringLiteral("Mission de recrutement"), QStringLiteral("1000")) > 0);
+    QVERIFY(facture(QStringLiteral("Conseil"), QStringLiteral("500")) > 0);
+
+    auto *w = qobject_cast<FormDetailFinance *>(Ecrans::Obtenir(kFenetre));
+    QVERIFY(w);
+    w->setProperty("Num", premiere);
+    w->show();
+    w->PreparerMenu();
+    w->MenuCreerAvoir->trigger();
+    QTRY_VERIFY(!Ecrans::EstCharge(kFenetre));
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT Etat FROM Finance WHERE Num = ?"), {premiere})
+                 .toString(),
+             QStringLiteral("Annulée"));
+
+    FinanceSociete::ProchainNumero.Lier(&DocumentFinance::ProchainNumero);
+    montrer(krause);
+    const int questions = messages.nombre();  // the credit note's confirmation, answered Ok
+    m_finance->BoutonFinance_Click();
+    m_finance->ListeTypeDoc_Click(QStringLiteral("Avoir"));
+    // As typed, with its unit (keyClicks knows no "€").
+    m_finance->TotalHT->setText(QStringLiteral("1 000 €"));
+    m_finance->TotalTTC->setText(QStringLiteral("1 200 €"));
+    m_finance->ValiderFinance_Click();
+    QVERIFY2(messages.nombre() == questions, qPrintable(messages.dernier()));
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Finance WHERE NumSoc = ? AND "
+                                        "TypeDocument = ? AND TotalTTC = ?"),
+                         {krause, QStringLiteral("Avoir"), -1200.0})
+                 .toInt(),
+             2);
+
+    Ecrans::Decharger(QStringLiteral("FormStats"));
+    auto *f = qobject_cast<FormStats *>(Ecrans::Devant(QStringLiteral("FormStats")));
+    QVERIFY(f);
+    f->resize(1366, 700);
+    f->show();
+    QVERIFY(DonneesTableau::AttendreTout());
+    QCOMPARE(f->ChiffreCle[0]->text(), QStringLiteral("600"));
+    QCOMPARE(f->ChiffreCle[5]->text(), QStringLiteral("600"));
+    QCOMPARE(rangee(f->ListView2, QStringLiteral("Krause GmbH"), 1), QStringLiteral("600,00"));
+    QCOMPARE(rangee(f->ListView1, QStringLiteral("Conseil"), 1), QStringLiteral("500,00"));
+    QTest::mouseClick(f->DonneeGraph[2], Qt::LeftButton, {},
+                      QPoint(8, f->DonneeGraph[2]->height() / 2));
+    QVERIFY(DonneesTableau::AttendreTout());
+    QCOMPARE(f->Total1an->text(), QStringLiteral("600"));
+    const DonneesTableau::Resultat imprime = DonneesTableau::LecteurCommun()(
+        ReglesTableau::ImpressionChiffre(0, Horloge::maintenant()).requete);
+    QVERIFY(imprime.ok);
+    double somme = 0;
+    for (const QVariantList &l : imprime.lignes) somme += l.at(4).toDouble();
+    QCOMPARE(somme, 600.0);
+    FormStats::DefinirGraineCarte(std::nullopt);
+  }
+
   void documentDAutruiEnLecture_data() { Support::moteurs_data(); }
   void documentDAutruiEnLecture() {
     const qint64 azur = societe(QStringLiteral("Azur"), QStringLiteral("Marseille"));

@@ -412,6 +412,28 @@ class TstFileCVaIntegrer : public QObject {
                                             "PJ/CVaIntegrer, mis de côté dans ") +
                              dossier),
              qPrintable(compte));
+
+    // Another unreadable document of the same name, a later run: set aside beside the first,
+    // which keeps its bytes; the first's bytes again add nothing.
+    const QByteArray premier("{\\rtf1\\ansi }"), second("{\\rtf1\\ansi \\b }");
+    for (const QByteArray &octets : {second, premier}) {
+      QFile encore(file + QStringLiteral("/abime.rtf"));
+      QVERIFY(encore.open(QIODevice::WriteOnly) && encore.write(octets) > 0);
+      encore.close();
+      CompteRendu::Ouvrir();
+      QCOMPARE(AssistImport::IntegrationCVpourSynchro({}), 1);
+      QCOMPARE(fichiersEnFile(), QStringList());
+    }
+    QStringList presents = fichiersDe(dossier);
+    presents.sort();
+    QCOMPARE(presents,
+             (QStringList{QStringLiteral("(ILL)abime(1).rtf"), QStringLiteral("(ILL)abime.rtf")}));
+    const auto octetsDe = [&dossier](const QString &nom) {
+      QFile f(dossier + u'/' + nom);
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    QCOMPARE(octetsDe(QStringLiteral("(ILL)abime.rtf")), premier);
+    QCOMPARE(octetsDe(QStringLiteral("(ILL)abime(1).rtf")), second);
   }
 
   // Another CV of a candidate already there, neither newer nor twice as long: the stored CV

@@ -13,6 +13,7 @@
 #include "common/journal.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
+#include "common/telephone.h"
 #include "data/base.h"
 #include "data/droits.h"
 #include "data/ecriture.h"
@@ -357,6 +358,64 @@ class TstIntegrationListe : public QObject {
       QVERIFY2(t.contains(u"La valeur « beaucoup » de la colonne « CA » n'est pas un nombre"_qs),
                qPrintable(t.right(400)));
     }
+  }
+
+  // A list of foreign prospects (listimport/prospects-etrangers: Geneva, Berlin, London,
+  // Algiers, Munich), as a text file and as a workbook, with a German company's card the one
+  // shown: each number takes its own row's country (its country as a French user writes it,
+  // "Royaume-Uni", "Algérie", or its postcode's, "CH1204", "D-80331"), a German mobile with its
+  // trunk zero stays German; each postcode is kept as written, and one longer than its column
+  // ("SW1A 2AA") is not stored cut but left out, its line named; an empty turnover stays empty.
+  void paysCodesPostauxMontants_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("fichier");
+    for (const char *f : {"prospects-etrangers.csv", "prospects-etrangers.xlsx"})
+      Support::lignesMoteurs(f, QString::fromLatin1(f));
+  }
+  void paysCodesPostauxMontants() {
+    QFETCH(QString, fichier);
+    ModTelephone::DefinirSourcePaysSociete([] { return u"Allemagne"_qs; });
+    const QString chemin = m_dossier + u"/"_qs + fichier;
+    QVERIFY(QFile::copy(Support::fixture(u"listimport/"_qs + fichier), chemin));
+    EtatReprise e = analyser(chemin);
+    const ResultatRun r = Integrer(e, {});
+    ModTelephone::DefinirSourcePaysSociete(nullptr);
+    QCOMPARE(r.message,
+             u"Traitement terminé.\r\n5 occurrences lues, 5 créations ou mises à "
+             u"jour\r\nLa ligne 4 contient un code postal trop long pour la base : il "
+             u"n'a pas été repris (voir le journal des erreurs)."_qs);
+    const auto societe = [](const QString &nom) {
+      return Sql::ligne(u"SELECT * FROM Societes WHERE RaisonSociale = ?"_qs, {nom});
+    };
+    const auto mobile = [](const QVariant &numSoc) {
+      return texte(u"SELECT Mobile FROM Contacts WHERE NumSoc = ?"_qs, {numSoc});
+    };
+    const struct {
+      const char *nom, *cp, *telephone, *mobile;
+      QVariant ca;
+    } attendues[] = {
+        {"LEMAN SA", "CH1204", "0041221234567", "0041791234567", QVariant()},
+        {"SPREE GMBH", "10115", "0049301234567", "004915112345678", QVariant(1.2)},
+        {"LONDRES LTD", "", "00442079460958", "", QVariant()},
+        {"ALGER NEGOCE", "16000", "0021321123456", "", QVariant()},
+        {"MUNCHNER WERKE", "D-80331", "0049891234567", "", QVariant()},
+    };
+    for (const auto &a : attendues) {
+      const QVariantMap s = societe(QString::fromUtf8(a.nom));
+      QVERIFY2(!s.isEmpty(), a.nom);
+      QCOMPARE(s.value(u"CP"_qs).toString(), QString::fromLatin1(a.cp));
+      QCOMPARE(s.value(u"Telephone"_qs).toString(), QString::fromLatin1(a.telephone));
+      QCOMPARE(mobile(s.value(u"Num"_qs)), QString::fromLatin1(a.mobile));
+      QCOMPARE(s.value(u"CA"_qs).isNull(), a.ca.isNull());
+      if (!a.ca.isNull()) QCOMPARE(s.value(u"CA"_qs).toDouble(), a.ca.toDouble());
+    }
+    // The company filter's "C.A. de 0" finds none of the unknown turnovers.
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes WHERE CA = 0"_qs), 0);
+    QFile journal(Systeme::FichierLogErreurs(Horloge::aujourdhui()));
+    QVERIFY(journal.open(QIODevice::ReadOnly));
+    const QString lu = QString::fromUtf8(journal.readAll());
+    QVERIFY2(lu.contains(u"La valeur « SW1A 2AA » de la colonne « CP » dépasse 7 caractères"_qs),
+             qPrintable(lu.right(400)));
   }
 
   // Files of three columns or fewer update the second column's field, only when the schema

@@ -7,6 +7,7 @@
 #include "common/encodage.h"
 #include "imports/classeur.h"
 #include "imports/repriseliste.h"
+#include "imports/repriselisteinterne.h"
 #include "support/environnement.h"
 
 using namespace RepriseListe;
@@ -40,6 +41,28 @@ class TstRepriseListe : public QObject {
     m_dossier = m_env->nouveauDossier(u"fichiers"_qs);
   }
   void cleanup() { m_env.reset(); }
+
+  // A "CP VILLE" cell: the postcode's words (those holding a figure) and the town.
+  void codePostalEtVille_data() {
+    QTest::addColumn<QString>("cellule");
+    QTest::addColumn<QString>("cp");
+    QTest::addColumn<QString>("ville");
+    QTest::newRow("français") << u"75011 Paris"_qs << u"75011"_qs << u"Paris"_qs;
+    QTest::newRow("cedex") << u"75008 Paris Cedex 08"_qs << u"75008"_qs << u"Paris Cedex 08"_qs;
+    QTest::newRow("suisse") << u"CH-1204 Genève"_qs << u"CH-1204"_qs << u"Genève"_qs;
+    QTest::newRow("allemand") << u"D-80331  München"_qs << u"D-80331"_qs << u"München"_qs;
+    QTest::newRow("britannique trop long") << u"SW1A 2AA London"_qs << u""_qs << u"London"_qs;
+    QTest::newRow("britannique") << u"EC1 4AB London"_qs << u"EC1 4AB"_qs << u"London"_qs;
+    QTest::newRow("ville seule") << u"Paris"_qs << u""_qs << u"Paris"_qs;
+    QTest::newRow("vide") << u""_qs << u""_qs << u""_qs;
+  }
+  void codePostalEtVille() {
+    QFETCH(QString, cellule);
+    const auto [cp, ville] = RepriseListe::Interne::CodePostalEtVille(cellule);
+    QTEST(cp, "cp");
+    QTEST(ville, "ville");
+    RepriseListe::Interne::PrendreTropLongues();
+  }
 
   void classerColonne_data() {
     QTest::addColumn<QString>("colonne");

@@ -45,6 +45,19 @@ class TstSignatureSocietes : public QObject {
                            QStringList{QStringLiteral("Straße Bau")});
     Support::lignesMoteurs("eszett tapé", QStringLiteral("Straße Bau"),
                            QStringList{QStringLiteral("Straße Bau")});
+    // When no name has that key, the looser one: a German transliteration read both ways, the
+    // blanks of a domain's glued words aside.
+    Support::lignesMoteurs("domaine translittéré", QStringLiteral("MUELLERSOEHNE"),
+                           QStringList{QStringLiteral("MULLER SOHNE")});
+    Support::lignesMoteurs("domaine avec tiret", QStringLiteral("mueller-soehne"),
+                           QStringList{QStringLiteral("MULLER SOHNE")});
+    Support::lignesMoteurs("translittération écrite", QStringLiteral("Mueller & Soehne"),
+                           QStringList{QStringLiteral("MULLER SOHNE")});
+    Support::lignesMoteurs("tréma d'un nom stocké translittéré", QStringLiteral("Bäcker Götz"),
+                           QStringList{QStringLiteral("BAECKER GOETZ")});
+    Support::lignesMoteurs("eszett translittéré", QStringLiteral("STRASSEBAU"),
+                           QStringList{QStringLiteral("Straße Bau")});
+    Support::lignesMoteurs("autre nom", QStringLiteral("MILLERSOHNE"), aucune);
     Support::lignesMoteurs("vide", QString(), aucune);
     Support::lignesMoteurs("jokers", QStringLiteral("%"), aucune);
   }
@@ -56,9 +69,10 @@ class TstSignatureSocietes : public QObject {
     Support::BaseDeTest base(moteur);
     QVERIFY2(base.ouverte(), base.erreur());
     QHash<qint64, QString> noms;
-    for (const char *nom : {"L'Atelier d'Anne", "L'Atelier d'Annecy", "Atelier d'Anne",
-                            "Société Générale", "Cœur de Bois", "Dupont S.A.", "Alpha-Beta",
-                            "ALPHA BETA", "Alphabet", "MULLER SOHNE", "Straße Bau"}) {
+    for (const char *nom :
+         {"L'Atelier d'Anne", "L'Atelier d'Annecy", "Atelier d'Anne", "Société Générale",
+          "Cœur de Bois", "Dupont S.A.", "Alpha-Beta", "ALPHA BETA", "Alphabet", "MULLER SOHNE",
+          "Straße Bau", "BAECKER GOETZ"}) {
       const qint64 n = Sql::inserer(QStringLiteral("Societes"),
                                     {{QStringLiteral("RaisonSociale"), QString::fromUtf8(nom)}});
       QVERIFY(n > 0);

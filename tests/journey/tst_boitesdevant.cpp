@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QScreen>
@@ -24,6 +25,7 @@
 #include "alerts/formpopupmail.h"
 #include "candidates/formassistimport.h"
 #include "candidates/formcv.h"
+#include "candidates/formmodifcv.h"
 #include "candidates/modelelistecv.h"
 #include "common/ecrans.h"
 #include "common/editions.h"
@@ -391,6 +393,64 @@ class TstBoitesDevant : public QObject {
     Parcours::photoGestionnaire(QStringLiteral("boitesdevant-copie-import"));
     QVERIFY2(devant, qPrintable(QStringLiteral("assistant à %1 % en vue")
                                     .arg(qRound(Parcours::partEnVue(&assistant) * 100))));
+  }
+
+  // A CV text typed in "Modification du CV" and not saved, the import assistant over that
+  // window; the user closes the main window by its title bar: the CV window comes to the front
+  // with the question over it (not the main window, not the assistant), the question holds the
+  // keyboard, and Escape ("Annuler") keeps the program and the text.
+  void questionDeSortieSurSaFenetre() {
+    Support::Environnement env;
+    Programme programme({1, 0});
+    QVERIFY(!principale().Terminer);
+    auto *cv = qobject_cast<FormModifCV *>(Ecrans::Devant(QStringLiteral("FormModifCV")));
+    QVERIFY(cv);
+    QVERIFY(QTest::qWaitForWindowExposed(cv));
+    cv->Timer1->stop();
+    cv->Contenu[8]->setFocus();
+    QTest::keyClicks(cv->Contenu[8], QStringLiteral("ROUSSELOT Camille, comptable"));
+    QVERIFY(cv->EditionEnCours());
+    auto *a = qobject_cast<FormAssistImport *>(Ecrans::Devant(QStringLiteral("FormAssistImport")));
+    QVERIFY(a);
+    QVERIFY(QTest::qWaitForWindowExposed(a));
+    (void)QTest::qWaitFor([a] { return Parcours::partEnVue(a) >= kEnVue; }, 5000);
+    const double cvAvant = Parcours::partEnVue(cv);
+    QVERIFY2(cvAvant < kEnVue, qPrintable(QString::number(cvAvant)));
+
+    QPointer<QMessageBox> question;
+    Vue vue;
+    double cvEnVue = 0;
+    QTimer regard;
+    QObject::connect(&regard, &QTimer::timeout, &regard, [&] {
+      question = QuestionEnregistrer::BoiteOuverte();
+      if (!question || !question->isVisible()) return;
+      regard.stop();
+      vue = regarder(question, question->text(), QStringLiteral("boitesdevant-sortie-cv"));
+      // What the screen shows of the CV window around the question.
+      const QRect boite = question->frameGeometry();
+      const QRect fenetre = cv->frameGeometry();
+      const double couverte = double(boite.intersected(fenetre).width()) *
+                              boite.intersected(fenetre).height() /
+                              (double(fenetre.width()) * fenetre.height());
+      cvEnVue = Parcours::partEnVue(cv) + couverte;
+      if (!Parcours::touchesEcran(QStringLiteral("Escape"))) question->reject();
+    });
+    regard.start(50);
+    QVERIFY(Parcours::fermerParLeCadre(programme.fenetre.get()));
+    QTRY_VERIFY_WITH_TIMEOUT(!vue.texte.isEmpty(), 20000);
+    QTRY_VERIFY(!question || !question->isVisible());
+    QCOMPARE(vue.texte, cv->QuestionSortie());
+    QVERIFY2(vue.devant(), qPrintable(vue.dire()));
+    QVERIFY2(cvEnVue >= kEnVue, qPrintable(QStringLiteral("fenêtre du CV à %1 % en vue (%2 % "
+                                                          "avant)")
+                                               .arg(qRound(cvEnVue * 100))
+                                               .arg(qRound(cvAvant * 100))));
+    QVERIFY(question.isNull() || question->parentWidget() == nullptr ||
+            question->parentWidget()->window() == cv);
+    // "Annuler": the program and the text stay.
+    QVERIFY(!principale().Terminer);
+    QVERIFY(cv->isVisible());
+    QVERIFY(cv->EditionEnCours());
   }
 };
 

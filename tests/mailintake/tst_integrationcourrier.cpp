@@ -46,8 +46,8 @@ class TstIntegrationCourrier : public QObject {
     const BilanIntegration bilan = ExecuterIntegration();
     QCOMPARE(bilan.integres, 1);
     QCOMPARE(bilan.classes, 1);
-    QVERIFY2(CompteRendu::Lignes().contains(
-                 QStringLiteral("  1 e-mail(s) intégré(s), dont 1 classé(s) sur une fiche société")),
+    QVERIFY2(CompteRendu::Lignes().contains(QStringLiteral(
+                 "  1 e-mail(s) intégré(s), dont 1 classé(s) sur une fiche société")),
              qPrintable(CompteRendu::Lignes().join(u'|')));
     const QVariantMap m = b.message(num);
     QCOMPARE(m.value(QStringLiteral("MAJBase")).toInt(), 1);
@@ -160,15 +160,16 @@ class TstIntegrationCourrier : public QObject {
   void importDuJour() {
     BancCourrier b(Support::moteurCourant());
     QVERIFY2(b.ouvert(), b.erreur());
-    const QString chemin = b.env->nouveauDossier(QStringLiteral("liste")) +
-                           QStringLiteral("/prospects.csv");
+    const QString chemin =
+        b.env->nouveauDossier(QStringLiteral("liste")) + QStringLiteral("/prospects.csv");
     {
       QFile f(chemin);
       QVERIFY(f.open(QIODevice::WriteOnly));
-      f.write("Soci\xC3\xA9t\xC3\xA9;Nom;Pr\xC3\xA9nom;Email\r\n"
-              "Garage Vidal;Vidal;Claire;c.vidal@garage-vidal.fr\r\n"
-              "Atelier Roux;Roux;Marc;marc@atelier-roux.fr\r\n"
-              "Forges Lenoir;Lenoir;Anne;anne@forges-lenoir.fr\r\n");
+      f.write(
+          "Soci\xC3\xA9t\xC3\xA9;Nom;Pr\xC3\xA9nom;Email\r\n"
+          "Garage Vidal;Vidal;Claire;c.vidal@garage-vidal.fr\r\n"
+          "Atelier Roux;Roux;Marc;marc@atelier-roux.fr\r\n"
+          "Forges Lenoir;Lenoir;Anne;anne@forges-lenoir.fr\r\n");
     }
     RepriseListe::EtatReprise etat;
     RepriseListe::Initialiser(etat, {});
@@ -194,8 +195,9 @@ class TstIntegrationCourrier : public QObject {
                           {QStringLiteral("Detail"), CourrierRecu::kMarqueCloture}}) > 0);
     QList<qint64> mails;
     for (const QVariantMap &l : societes) {
-      Recu r = recu(QString(), QStringLiteral("Client"), l.value(QStringLiteral("Email")).toString(),
-                    QString(), QDateTime(Horloge::aujourdhui(), QTime(9, 15)));
+      Recu r =
+          recu(QString(), QStringLiteral("Client"), l.value(QStringLiteral("Email")).toString(),
+               QString(), QDateTime(Horloge::aujourdhui(), QTime(9, 15)));
       r.sujet = QStringLiteral("Commande");
       r.contenu = QStringLiteral("Bonjour, voici notre commande.");
       mails << b.stocker(r);
@@ -214,8 +216,9 @@ class TstIntegrationCourrier : public QObject {
         QCOMPARE(recus, 0);
       } else {
         QCOMPARE(m.value(QStringLiteral("NumSoc")).toLongLong(), soc);
-        QVERIFY(m.value(QStringLiteral("ResultatMAJ")).toString().startsWith(
-            QStringLiteral("Ajout evt. ")));
+        QVERIFY(m.value(QStringLiteral("ResultatMAJ"))
+                    .toString()
+                    .startsWith(QStringLiteral("Ajout evt. ")));
         QCOMPARE(recus, 1);
       }
     }
@@ -832,6 +835,37 @@ class TstIntegrationCourrier : public QObject {
     CreerDepuisMail(m, e);
     QCOMPARE(BancCourrier::compte(QStringLiteral("SELECT COUNT(*) FROM Societes")), 1);
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT Num FROM Societes")).toLongLong(), muller);
+  }
+
+  // A mail from Müller & Söhne's buyer (his signature names the company, his address is on the
+  // company's transliterated domain) while the base holds the company as a list import stored it
+  // (MULLER SOHNE): the run files it there, with the creation of companies allowed, and makes no
+  // second company, whether the domain glues the words or joins them with a hyphen.
+  void societeTranslitteree_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("adresse");
+    Support::lignesMoteurs("domaine collé", QStringLiteral("k.weber@muellersoehne.de"));
+    Support::lignesMoteurs("domaine avec tiret", QStringLiteral("k.weber@mueller-soehne.de"));
+  }
+  void societeTranslitteree() {
+    QFETCH(Support::Moteur, moteur);
+    QFETCH(QString, adresse);
+    BancCourrier b(moteur);
+    QVERIFY2(b.ouvert(), b.erreur());
+    BancCourrier::regler("CreactionProspect", QStringLiteral("1"));
+    const qint64 muller = b.societe(QStringLiteral("MULLER SOHNE"));
+    const QString signature =
+        QStringLiteral(
+            "Bonjour,\r\nmerci de me rappeler pour le devis.\r\n\r\nKarl Weber\r\n"
+            "Einkaufsleiter\r\nMüller & Söhne\r\nHauptstraße 1\r\n10115 Berlin\r\n"
+            "Tél : +49 30 9876543\r\n") +
+        adresse + QStringLiteral("\r\n");
+    const qint64 num = b.stocker(recu(QString(), QStringLiteral("Karl Weber"), adresse, QString(),
+                                      BancCourrier::hier(), QStringLiteral("Devis"), signature));
+    ExecuterIntegration();
+    QCOMPARE(BancCourrier::compte(QStringLiteral("SELECT COUNT(*) FROM Societes")), 1);
+    QCOMPARE(b.message(num).value(QStringLiteral("NumSoc")).toLongLong(), muller);
+    QVERIFY(!b.evenements(muller).isEmpty());
   }
 
   // An application: never a company created; a private company bearing the sender's name gets

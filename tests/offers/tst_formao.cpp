@@ -27,6 +27,7 @@
 #include "data/sql.h"
 #include "offers/formao.h"
 #include "offers/formselectsoc.h"
+#include "offers/listesao.h"
 #include "offers/selectionsociete.h"
 #include "support/data/basedetest.h"
 #include "support/data/photo.h"
@@ -114,6 +115,38 @@ class TstFormAO : public QObject {
     Ecrans::DechargerTout();
     m_base.reset();
     m_env.reset();
+  }
+
+  // An ad that gives no duration, study level or rate: the analysis leaves those fields empty,
+  // the save stores them empty (NULL, no 0 that the card would show and the offer list offer as
+  // a study level), and the reopened card shows them empty.
+  void champsNonDonnesVides_data() { Support::moteurs_data(); }
+  void champsNonDonnesVides() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    Systeme::RepondeurEnregistreur messages(1);
+    FormAO *f = carte();
+    QVERIFY(f);
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    f->TexteOriginal->setPlainText(
+        QStringLiteral("Commercial sédentaire H/F\nCDI à Lyon\nContact : rh@negoce-lyon.fr"));
+    for (int i = 0; i < 10; ++i) f->Timer1_Timer();
+    QVERIFY(!f->Fonction->text().isEmpty());  // analysed
+    for (const char *c : {"Duree", "NiveauEtude", "Tarif"})
+      QVERIFY2(f->champ(QString::fromLatin1(c))->text().isEmpty(), c);
+    cliquer(f->BoutonZel1);
+    QCOMPARE(messages.dernier(), QStringLiteral("Création effectuée"));
+    const QString num = f->champ(QStringLiteral("Num"))->text();
+    const QVariantMap ao = Sql::ligne(QStringLiteral("SELECT * FROM AO WHERE Num = ?"), {num});
+    for (const char *c : {"Duree", "NiveauEtude", "Tarif"})
+      QVERIFY2(ao.value(QString::fromLatin1(c)).isNull(), c);
+    QVERIFY(!ListesAO::ValeursBase(QStringLiteral("NiveauEtude"), QString())
+                 .valeurs.contains(QStringLiteral("0")));
+    cliquer(f->BoutonZel2);
+    QTRY_VERIFY(!Ecrans::EstCharge(QStringLiteral("FormAO")));
+    f = carte();
+    f->AfficherAO(num.toInt());
+    for (const char *c : {"Duree", "NiveauEtude", "Tarif"})
+      QVERIFY2(f->champ(QString::fromLatin1(c))->text().isEmpty(), c);
   }
 
   void collerEnregistrerRouvrir_data() { Support::moteurs_data(); }

@@ -329,28 +329,33 @@ class TstTableauRegles : public QObject {
   // credit note of 196,62 typed by hand (no invoice cancelled) the sums give 3 000: it is
   // subtracted once, the linked one never; the same when that credit note was stored with
   // positive amounts (typed so before the type decided the sign): the type decides it in every
-  // sum, every detail row and every print row.
+  // sum, every detail row and every print row. The same again when the payer also has a
+  // cancelled invoice of that total with its own credit note: one cancelled invoice stands for
+  // one credit note, and the one typed by hand is still subtracted.
   void chiffreAffairesChaqueChemin_data() {
     QTest::addColumn<Support::Moteur>("moteur");
     QTest::addColumn<QString>("chemin");
     QTest::addColumn<bool>("avoirLibre");
     QTest::addColumn<bool>("avoirPositif");
+    QTest::addColumn<bool>("autreAnnulee");
     for (const char *c :
          {"chiffre 12 mois", "chiffre exercice", "créances", "série montant", "série moyenne",
           "série nombre", "détail du mois", "top clients", "top produits", "impression chiffre",
           "impression créances", "propositions", "campagne factures", "campagne devis",
           "filtre clients en créance", "nouveaux clients"})
-      for (const int cas : {0, 1, 2})
+      for (const int cas : {0, 1, 2, 3})
         Support::lignesMoteurs((QByteArray(c) + (cas == 0   ? " avoir lié"
                                                  : cas == 1 ? " avoir libre"
-                                                            : " avoir libre positif"))
+                                                 : cas == 2 ? " avoir libre positif"
+                                                            : " avoir libre d'un total annulé"))
                                    .constData(),
-                               QString::fromUtf8(c), cas > 0, cas == 2);
+                               QString::fromUtf8(c), cas > 0, cas == 2, cas == 3);
   }
   void chiffreAffairesChaqueChemin() {
     QFETCH(QString, chemin);
     QFETCH(bool, avoirLibre);
     QFETCH(bool, avoirPositif);
+    QFETCH(bool, autreAnnulee);
     m_base.reset();
     m_env.reset();
     m_env = std::make_unique<Support::Environnement>();
@@ -378,6 +383,15 @@ class TstTableauRegles : public QObject {
     QVariantMap bonne = ligne("Conseil", 3196.62);
     bonne.insert(QStringLiteral("Etat"), QStringLiteral("Non réglé"));
     finance(payeur, QStringLiteral("Facture"), "2024-05-05 09:00", 3196.62, bonne);
+    if (autreAnnulee) {
+      // The payer also had an invoice of the free credit note's total cancelled by its own
+      // credit note: that cancelled invoice stands for one credit note, never for both.
+      QVariantMap autre = ligne("Conseil", 196.62);
+      autre.insert(QStringLiteral("Etat"), QStringLiteral("Annulée"));
+      finance(payeur, QStringLiteral("Facture"), "2024-05-05 10:00", 196.62, autre);
+      finance(payeur, QStringLiteral("Avoir"), "2024-05-05 11:00", -196.62,
+              ligne("Conseil", -196.62));
+    }
     if (avoirLibre) {
       const double signe = avoirPositif ? 1 : -1;
       QVariantMap geste = ligne("Conseil", signe * 196.62);

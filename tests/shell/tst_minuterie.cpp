@@ -45,6 +45,7 @@ struct Banc {
     };
     a.cheminLocal = [this] { return local; };
     a.afficherAlerte = [this] { journal << QStringLiteral("alerte"); };
+    a.alertesProcessus = [this] { journal << QStringLiteral("alertes processus"); };
     a.nbCopies = [this] { return copies; };
     a.lancerAuto = [this] {
       journal << QStringLiteral("auto");
@@ -178,12 +179,15 @@ class TstMinuterie : public QObject {
     QTest::addColumn<QString>("ecranGenant");
     QTest::addColumn<bool>("alerte");
     QTest::addColumn<bool>("lancement");
-    QTest::newRow("autre copie") << 2 << "" << true << "" << true << false;
+    QTest::addColumn<bool>("alertesProcessus");  // the processes' alerts alone
+    QTest::newRow("autre copie") << 2 << "" << true << "" << true << false << false;
     QTest::newRow("barre oblique")
-        << 1 << "Récupération entête (3/10)" << true << "" << false << false;
-    QTest::newRow("disque reseau") << 1 << "" << false << "" << false << true;
-    QTest::newRow("assistant") << 1 << "" << true << "FormAssistImport" << false << false;
-    QTest::newRow("synchronisation") << 1 << "" << true << "FormSynchronisation" << false << false;
+        << 1 << "Récupération entête (3/10)" << true << "" << false << false << false;
+    // On a network file system the mail scan stays off, what the processes owe the user not.
+    QTest::newRow("disque reseau") << 1 << "" << false << "" << false << true << true;
+    QTest::newRow("assistant") << 1 << "" << true << "FormAssistImport" << false << false << false;
+    QTest::newRow("synchronisation")
+        << 1 << "" << true << "FormSynchronisation" << false << false << false;
   }
   void scanSelonLesConditions() {
     QFETCH(int, copies);
@@ -192,6 +196,7 @@ class TstMinuterie : public QObject {
     QFETCH(QString, ecranGenant);
     QFETCH(bool, alerte);
     QFETCH(bool, lancement);
+    QFETCH(bool, alertesProcessus);
     Banc b;
     b.copies = copies;
     b.info = info;
@@ -203,6 +208,7 @@ class TstMinuterie : public QObject {
     QCOMPARE(m.compteur(), 0);  // reset even when the scan's conditions fail
     QCOMPARE(b.journal.contains(QStringLiteral("alerte")), alerte);
     QCOMPARE(b.journal.contains(QStringLiteral("auto")), lancement);
+    QCOMPARE(b.journal.contains(QStringLiteral("alertes processus")), alertesProcessus);
     QVERIFY(!principale().Terminer);
   }
 

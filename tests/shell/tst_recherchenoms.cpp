@@ -2,15 +2,20 @@
 // "goethestrasse"), as names are stored ("GOETHESTRASSE"): the company search, the mailbox's
 // company search, the offer card's company picker and its validation, the contact card's
 // company, the candidates' name filter and the CV search's name.
+// A company a mail names ("MUELLERSOEHNE") is found as a list import stored it ("MULLER SOHNE")
+// on each path that looks a company up from mail.
 #include <QSqlQuery>
 #include <QtTest>
 
 #include "candidates/criterescv.h"
 #include "candidates/reglescv.h"
 #include "common/chaines.h"
+#include "common/principale.h"
 #include "companies/arbresocietes.h"
 #include "companies/menucontact.h"
 #include "data/sql.h"
+#include "imports/listeemails.h"
+#include "imports/saisiesimplifiee.h"
 #include "mailbox/actionsmessagerie.h"
 #include "offers/selectionsociete.h"
 #include "support/data/basedetest.h"
@@ -56,11 +61,11 @@ class TstRechercheNoms : public QObject {
     Support::BaseDeTest base(Support::moteurCourant());
     QVERIFY2(base.ouverte(), base.erreur());
     // Stored as the imports and cards store them.
-    const qint64 soc = Sql::inserer(
-        QStringLiteral("Societes"),
-        {{QStringLiteral("RaisonSociale"),
-          TraitementChaines::NormaliserNom(QStringLiteral("Müller Goethestraße Bau"))},
-         {QStringLiteral("Categorie"), QStringLiteral("PROSPECTS")}});
+    const qint64 soc =
+        Sql::inserer(QStringLiteral("Societes"),
+                     {{QStringLiteral("RaisonSociale"),
+                       TraitementChaines::NormaliserNom(QStringLiteral("Müller Goethestraße Bau"))},
+                      {QStringLiteral("Categorie"), QStringLiteral("PROSPECTS")}});
     const qint64 autre =
         Sql::inserer(QStringLiteral("Societes"), {{QStringLiteral("RaisonSociale"), u"HOLZ"_qs},
                                                   {QStringLiteral("Categorie"), u"PROSPECTS"_qs}});
@@ -110,6 +115,69 @@ class TstRechercheNoms : public QObject {
     } else {
       QFAIL("boîte inconnue");
     }
+  }
+
+  // A company a mail names, as a domain or a signature writes it ("mueller-soehne.de",
+  // "MUELLERSOEHNE", "Müller & Söhne"), is found stored as a list import folds it (MULLER SOHNE)
+  // before any is created, on each path that looks a company up from mail: the mailbox's
+  // association, the pasted address list and the simplified entry of a pasted signature (the
+  // intake and the "Auto" copy: tst_integrationcourrier).
+  void societeDUnMail_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("chemin");
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QString>("domaine");  // the pasted address's, naming the same company
+    const std::pair<const char *, const char *> noms[] = {{"Müller & Söhne", "muller-sohne"},
+                                                          {"MUELLERSOEHNE", "muellersoehne"},
+                                                          {"Mueller Soehne", "mueller-soehne"}};
+    for (const char *chemin : {"messagerie", "liste collée", "saisie simplifiée"})
+      for (const auto &[nom, domaine] : noms)
+        Support::lignesMoteurs((QByteArray(chemin) + ' ' + nom).constData(),
+                               QString::fromUtf8(chemin), QString::fromUtf8(nom),
+                               QString::fromLatin1(domaine));
+  }
+  void societeDUnMail() {
+    QFETCH(QString, chemin);
+    QFETCH(QString, nom);
+    QFETCH(QString, domaine);
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    principale().Utilisateur = QStringLiteral("paul");
+    const qint64 soc = Sql::inserer(QStringLiteral("Societes"),
+                                    {{QStringLiteral("RaisonSociale"), u"MULLER SOHNE"_qs},
+                                     {QStringLiteral("Categorie"), u"PROSPECTS"_qs}});
+    QVERIFY(Sql::inserer(QStringLiteral("Societes"),
+                         {{QStringLiteral("RaisonSociale"), u"HOLZ"_qs},
+                          {QStringLiteral("Categorie"), u"PROSPECTS"_qs}}) > 0);
+    if (chemin == u"messagerie"_qs) {
+      const ActionsMessagerie::Recherche r = ActionsMessagerie::ChercherSociete(nom);
+      QCOMPARE(r.nombre, 1);
+      QCOMPARE(r.numSoc, soc);
+    } else if (chemin == u"liste collée"_qs) {
+      const ListeEmails::Resultat r =
+          ListeEmails::ImporterListeEmails(u"k.weber@"_qs + domaine + u".de"_qs, QString());
+      QCOMPARE(r.nombre, 1);
+      QCOMPARE(Sql::valeur(QStringLiteral("SELECT NumSoc FROM Contacts WHERE Email = ?"),
+                           {u"k.weber@"_qs + domaine + u".de"_qs})
+                   .toLongLong(),
+               soc);
+    } else if (chemin == u"saisie simplifiée"_qs) {
+      SaisieSimplifiee::Saisie s;
+      s.RaisonSociale = nom;
+      s.Nom = u"Weber"_qs;
+      s.Prenom = u"Karl"_qs;
+      const SaisieSimplifiee::Resultat r = SaisieSimplifiee::Enregistrer(s);
+      QVERIFY2(r.ok, qPrintable(r.message));
+      QVERIFY(!r.creation);
+      QCOMPARE(r.numSoc, soc);
+    } else {
+      QFAIL("chemin inconnu");
+    }
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Societes")).toInt(), 2);
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT RaisonSociale FROM Societes WHERE Num = ?"), {soc})
+                 .toString(),
+             u"MULLER SOHNE"_qs);
   }
 
   // A company the offer card creates from a typed name is stored as names are, no letter lost.
