@@ -181,9 +181,10 @@ ResultatSuppression Supprimer(const QString &noeud, const Filtre &liste,
       const QVariantMap l = enregistrementCategories(c);
       contacts[l.value(QStringLiteral("NumSoc")).toLongLong()] << l;
     }
-    if (Sql::supprimer(QStringLiteral("Finance"),
-                       Filtre(QStringLiteral("NumSoc IN (") + liste + QLatin1Char(')'))) < 0) {
-      r.erreur = Sql::RaisonEchec(Sql::DerniereErreur());
+    QSqlError eFinance;
+    if (Fiches::ElementsFinanciers().supprimerTous(
+            Filtre(QStringLiteral("NumSoc IN (") + liste + QLatin1Char(')')), &eFinance) < 0) {
+      r.erreur = Sql::RaisonEchec(eFinance);
       return r;
     }
     const Filtre parSociete(QStringLiteral("NumSoc IN (") + liste + QLatin1Char(')'));

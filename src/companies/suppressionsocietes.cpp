@@ -141,8 +141,8 @@ void traiter(qint64 n, bool multiple, const Demande &d, Resultat &r) {
     if (Fiches::Contacts().supprimerTous(parSociete, &e) < 0 ||
         Fiches::Evenements().supprimerTous(parSociete, &e) < 0)
       return echec(e.text());
-    if (Sql::supprimer(QStringLiteral("Finance"), parSociete) < 0)
-      return echec(Sql::RaisonEchec(Sql::DerniereErreur()));
+    if (Fiches::ElementsFinanciers().supprimerTous(parSociete, &e) < 0)
+      return echec(Sql::RaisonEchec(e));
     if (const Fiches::Resultat d = Fiches::Societes().supprimer(n); !d.ecrit())
       return echec(d.message(QStringLiteral("suppression refusée par la base")));
     if (!t.valider()) return echec(QStringLiteral("validation refusée par la base"));

@@ -897,6 +897,27 @@ const Ecrivain &Offres() {
   return e;
 }
 
+const Ecrivain &ElementsFinanciers() {
+  static const Ecrivain e(
+      QStringLiteral("Finance"),
+      QStringLiteral("Cet élément financier a été supprimé par un autre utilisateur"), {});
+  return e;
+}
+
+const Ecrivain &DocumentsJoints() {
+  static const Ecrivain e(QStringLiteral("Documents"),
+                          QStringLiteral("Ce document a été supprimé par un autre utilisateur"),
+                          {});
+  return e;
+}
+
+const Ecrivain &LignesUtilisateurs() {
+  static const Ecrivain e(QStringLiteral("Utilisateurs"),
+                          QStringLiteral("Cet utilisateur a été supprimé par un autre utilisateur"),
+                          {});
+  return e;
+}
+
 const Ecrivain *Pour(const QString &table) {
   for (const Ecrivain *e : {&Societes(), &Contacts(), &Evenements(), &Candidats(), &Offres()})
     if (e->table().compare(table, Qt::CaseInsensitive) == 0) return e;

@@ -202,6 +202,13 @@ const Ecrivain &Contacts();
 const Ecrivain &Evenements();
 const Ecrivain &Candidats();  // table CV; keeps the CV word index (Lexique) up to date
 const Ecrivain &Offres();     // table AO
+// Commands on the rows of tables whose records have writers of their own elsewhere (the
+// finance documents' window, the attachments, the users page), for the steps that write many
+// rows at once: a deleted company's finance documents, the attachments marked for deletion, a
+// user's rows renamed.
+const Ecrivain &ElementsFinanciers();  // table Finance
+const Ecrivain &DocumentsJoints();     // table Documents
+const Ecrivain &LignesUtilisateurs();  // table Utilisateurs
 // The writer of `table` among those above (case-insensitive); nullptr for another table.
 const Ecrivain *Pour(const QString &table);
 

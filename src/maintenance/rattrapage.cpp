@@ -10,6 +10,7 @@
 #include "common/journal.h"
 #include "common/principale.h"
 #include "data/base.h"
+#include "data/ecriture.h"
 #include "data/piecesjointes.h"
 #include "data/portail.h"
 #include "data/sql.h"
@@ -79,15 +80,14 @@ int rattrapageBase() {
       QSqlQuery siens = Sql::executer(
           QStringLiteral("SELECT Num FROM CV WHERE NomFichier = ? AND NumSoc = ?"), {nom, numSoc});
       if (autres.isActive() && siens.isActive() && autres.next() && !siens.next())
-        Sql::modifier(QStringLiteral("Documents"),
-                      {{QStringLiteral("NomDocument"), QStringLiteral("DELETED")}},
-                      Filtre(QStringLiteral("Num = ?"), {d.value(QStringLiteral("Num"))}));
+        Fiches::DocumentsJoints().modifierTous(
+            {{QStringLiteral("NomDocument"), QStringLiteral("DELETED")}},
+            Filtre(QStringLiteral("Num = ?"), {d.value(QStringLiteral("Num"))}));
     }
     progres(numSoc);
   }
-  const int supprimes =
-      Sql::supprimer(QStringLiteral("Documents"),
-                     Filtre(QStringLiteral("NomDocument = ?"), {QStringLiteral("DELETED")}));
+  const int supprimes = Fiches::DocumentsJoints().supprimerTous(
+      Filtre(QStringLiteral("NomDocument = ?"), {QStringLiteral("DELETED")}));
   const bool valide = supprimes >= 0 && t.valider();
   AnnoncerFin(kProgres, QStringLiteral("Traitement terminé"));
   return valide ? supprimes : -1;

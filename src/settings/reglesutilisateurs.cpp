@@ -217,7 +217,7 @@ Systeme::AvisValeur<FinFiche> Enregistrer(const Fiche &fiche, QString *ancienNom
     reglages.emplace(Portail::SousProduit::Reglages);
   auto ecrireLigne = [&ok](const QVariantMap &colonnes, const Filtre &condition) {
     if (!ok) return;
-    ok = Sql::modifier(QStringLiteral("Utilisateurs"), colonnes, condition) >= 0;
+    ok = Fiches::LignesUtilisateurs().modifierTous(colonnes, condition) >= 0;
   };
   const QVariantList ligne = {fiche.UserName, fiche.ComputerName};
   const Filtre saLigne(QStringLiteral("UserName = ? AND ComputerName = ?"), ligne);
