@@ -648,6 +648,8 @@ class TstFormReporting : public QObject {
     QCOMPARE(premiereColonne(*f), QStringList{QStringLiteral("Nord Transports")});
     QVERIFY(pageEcrite().contains(QStringLiteral("Nord Transports")));
     const QString villes = f->Requete->toPlainText();
+    // The first run's worker ends just after its rows are shown.
+    QTRY_COMPARE(FormReporting::TravauxEnCours(), 0);
 
     // A slow statement run: the click returns at once, the run is shown and can be stopped.
     f->Requete->setPlainText(lente);
