@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QWindow>
 #include <QtTest>
+#include <algorithm>
 
 #include "candidates/formcv.h"
 #include "common/ecrans.h"
@@ -33,6 +34,7 @@
 #include "support/environnement.h"
 #include "support/ui/geometrie.h"
 #include "ui/controles.h"
+#include "ui/formvide.h"
 
 using Parcours::Programme;
 
@@ -64,6 +66,24 @@ bool attendreFenetre(QWidget *fenetre, const QRect &ecran) {
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents();
   return ok;
+}
+
+// The window as the user sees it once the screen has settled (the cover of a screen switch
+// gone, the layout and paint asked for done): its picture taken, and every fault of its layout.
+QStringList fautesEnVue(QWidget *racine, const QString &photo, const QRect &ecran) {
+  // The cover being loaded or fading out, whichever: gone from the screen.
+  (void)QTest::qWaitFor(
+      [] {
+        const auto fenetres = QApplication::topLevelWidgets();
+        return std::none_of(fenetres.cbegin(), fenetres.cend(), [](QWidget *t) {
+          return qobject_cast<FormVide *>(t) && t->isVisible();
+        });
+      },
+      10000);
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  Parcours::photoGestionnaire(photo);
+  return fautesDeDisposition(racine, ecran);
 }
 
 }  // namespace
@@ -109,9 +129,8 @@ class TstFenetresNommees : public QObject {
     QVERIFY(QMetaObject::invokeMethod(m, "LibDossiers_Click", Q_ARG(int, 1)));
     m->ListeMails_Marqueur(QString::number(mail));
     QTRY_VERIFY(m->findChild<BoutonZel *>(QStringLiteral("BoutonZel1"))->isVisible());
-    QTest::qWait(300);
-    Parcours::photoGestionnaire(QStringLiteral("fenetresnommees-messagerie-mail"));
-    const QStringList fautes = fautesDeDisposition(m, ecran);
+    const QStringList fautes =
+        fautesEnVue(m, QStringLiteral("fenetresnommees-messagerie-mail"), ecran);
     QVERIFY2(fautes.isEmpty(), qPrintable(fautes.join(QLatin1Char('\n'))));
   }
 
@@ -166,9 +185,7 @@ class TstFenetresNommees : public QObject {
     // A base of thousands as the list shows it: its count over 300, in pages.
     cv->NbContacts->setText(QStringLiteral("> 300 CV"));
     cv->AfficherPages(334);
-    QTest::qWait(300);
-    Parcours::photoGestionnaire(QStringLiteral("fenetresnommees-candidats"));
-    const QStringList fautes = fautesDeDisposition(cv, ecran);
+    const QStringList fautes = fautesEnVue(cv, QStringLiteral("fenetresnommees-candidats"), ecran);
     QVERIFY2(fautes.isEmpty(), qPrintable(fautes.join(QLatin1Char('\n'))));
   }
 
@@ -201,9 +218,8 @@ class TstFenetresNommees : public QObject {
     societes->AfficherItem(soc);
     societes->Carte->BoutonFinance->Cliquer();
     QTRY_COMPARE(societes->Finance->ListeFinance->count(), 2);
-    QTest::qWait(300);
-    Parcours::photoGestionnaire(QStringLiteral("fenetresnommees-finance"));
-    QStringList fautes = fautesDeDisposition(societes->Finance->CadreFinance, ecran);
+    QStringList fautes = fautesEnVue(societes->Finance->CadreFinance,
+                                     QStringLiteral("fenetresnommees-finance"), ecran);
     // The header's words stand over their columns: the list needs no sideways scroll.
     if (societes->Finance->ListeFinance->horizontalScrollBar()->isVisible())
       fautes << QStringLiteral("liste des éléments financiers plus large que son cadre");
@@ -239,9 +255,7 @@ class TstFenetresNommees : public QObject {
     auto *nom = c->findChild<QLineEdit *>(QStringLiteral("Text1"));
     QVERIFY(nom);
     QTRY_COMPARE(nom->text(), choisi->text().trimmed());
-    QTest::qWait(300);
-    Parcours::photoGestionnaire(QStringLiteral("fenetresnommees-composeur"));
-    const QStringList fautes = fautesDeDisposition(c, ecran);
+    const QStringList fautes = fautesEnVue(c, QStringLiteral("fenetresnommees-composeur"), ecran);
     QVERIFY2(fautes.isEmpty(), qPrintable(fautes.join(QLatin1Char('\n'))));
   }
 
@@ -256,9 +270,7 @@ class TstFenetresNommees : public QObject {
     QVERIFY(attendreFenetre(fenetre, ecran));
     QWidget *a = fenetre->AmenerDevant(QStringLiteral("FormNewCal"));
     QVERIFY(a);
-    QTest::qWait(300);
-    Parcours::photoGestionnaire(QStringLiteral("fenetresnommees-agenda"));
-    const QStringList fautes = fautesDeDisposition(a, ecran);
+    const QStringList fautes = fautesEnVue(a, QStringLiteral("fenetresnommees-agenda"), ecran);
     QVERIFY2(fautes.isEmpty(), qPrintable(fautes.join(QLatin1Char('\n'))));
   }
 
