@@ -26,6 +26,10 @@ namespace ImportGroupe {
 
 // Rows a block holds at most.
 constexpr int kLignesParBloc = 500;
+// Rows a block of a list import (a text file, a workbook) holds at most: a list of ten
+// thousand companies goes in five blocks, each taking the import lock, reading its rows of the
+// base and committing once.
+constexpr int kLignesParBlocListe = 2000;
 
 // A row: already in the base (num, which may be 0 for a link that names none), or made by the
 // block and written at its end (rang: its place among the block's new rows of its table).
