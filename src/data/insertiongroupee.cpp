@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QVersionNumber>
 #include <algorithm>
+#include <vector>
 
 #include "common/journal.h"
 #include "data/base.h"
@@ -60,21 +61,31 @@ bool liableSQLite(const QVariant &v) {
   }
 }
 
-int lierTexteSQLite(sqlite3_stmt *s, int i, const QString &t) {
-  return sqlite3_bind_text16(s, i, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+// A text bound as the UTF-8 the base keeps: an empty one without a copy, one with a surrogate
+// as UTF-16 for SQLite to translate (as the driver hands every text); `tampon` holds the
+// bytes until the row is written.
+int lierTexteSQLite(sqlite3_stmt *s, int i, const QString &t, QByteArray &tampon) {
+  if (t.isEmpty()) return sqlite3_bind_text(s, i, "", 0, SQLITE_STATIC);
+  for (const QChar c : t)
+    if (c.isSurrogate())
+      return sqlite3_bind_text16(s, i, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+  tampon = t.toUtf8();
+  return sqlite3_bind_text(s, i, tampon.constData(), int(tampon.size()), SQLITE_STATIC);
 }
 
-// Value `v` bound as Sql::valeurLiee then the driver bind it: a text as UTF-16 (a null one as
-// ""), a date as the query layer's text (an invalid one as NULL), integers and booleans as
-// integers, a real as a real, bytes as a blob, a null value as NULL.
-int lierSQLite(sqlite3_stmt *s, int i, const QVariant &v, const QSqlDatabase &db) {
+// Value `v` bound as Sql::valeurLiee then the driver bind it: a text (a null one as ""), a
+// date as the query layer's text (an invalid one as NULL), integers and booleans as integers,
+// a real as a real, bytes as a blob, a null value as NULL.
+int lierSQLite(sqlite3_stmt *s, int i, const QVariant &v, const QSqlDatabase &db,
+               QByteArray &tampon) {
   switch (v.typeId()) {
     case QMetaType::QString:
-      return lierTexteSQLite(s, i, *static_cast<const QString *>(v.constData()));
+      return lierTexteSQLite(s, i, *static_cast<const QString *>(v.constData()), tampon);
     case QMetaType::QDate:
     case QMetaType::QDateTime: {
       const QVariant texte = valeurLiee(v, db);
-      return texte.isNull() ? sqlite3_bind_null(s, i) : lierTexteSQLite(s, i, texte.toString());
+      return texte.isNull() ? sqlite3_bind_null(s, i)
+                            : lierTexteSQLite(s, i, texte.toString(), tampon);
     }
     default:
       break;
@@ -314,9 +325,12 @@ bool InsertionGroupee::ecrireLocale(const QString &sql, const QList<const Ligne 
     NoterErreur(m_erreur);
     return false;
   }
+  // The bytes of the row's texts, kept until it is written.
+  std::vector<QByteArray> tampons;
   for (const Ligne *l : lignes) {
+    if (tampons.size() < size_t(l->valeurs.size())) tampons.resize(size_t(l->valeurs.size()));
     for (qsizetype i = 0; i < l->valeurs.size() && rc == SQLITE_OK; ++i)
-      rc = lierSQLite(s, int(i + 1), l->valeurs.at(i), m_db);
+      rc = lierSQLite(s, int(i + 1), l->valeurs.at(i), m_db, tampons[size_t(i)]);
     if (rc != SQLITE_OK) {
       m_erreur = erreurSQLite(base, rc, QStringLiteral("Unable to bind parameters"));
       break;

@@ -83,10 +83,11 @@ class TstInsertionGroupee : public QObject {
   }
 
   // Every kind of value a row gives is stored as the driver's own statement stores it: texts
-  // (a null one as ""), numbers, booleans, days and times as the query layer writes them, an
-  // invalid day, a null number and no value as NULL. The first statement runs straight on
-  // SQLite's connection; the second one, whose last row holds a kind bound only by the driver
-  // (a time), goes through the driver: their rows read back alike, cell by cell.
+  // (a null one as "", accents and a character beyond 16 bits kept), numbers, booleans, days and
+  // times as the query layer writes them, an invalid day, a null number and no value as NULL. The
+  // first statement runs straight on SQLite's connection; the second one, whose last row holds a
+  // kind bound only by the driver (a time), goes through the driver: their rows read back alike,
+  // cell by cell.
   void memesValeursQueLePilote_data() { Support::moteurs_data(); }
   void memesValeursQueLePilote() {
     QVERIFY2(ouvrirBase(), m_base->erreur());
@@ -94,6 +95,7 @@ class TstInsertionGroupee : public QObject {
     const QVariantMap ligne{{u"RaisonSociale"_qs, u"Soci\u00e9t\u00e9 \u00ab A \u00bb"_qs},
                             {u"Adresse1"_qs, QString()},
                             {u"Adresse2"_qs, u""_qs},
+                            {u"Free4"_qs, u"Id\u00e9e \U0001F600 \u00e0 suivre"_qs},
                             {u"Effectif"_qs, 12},
                             {u"CA"_qs, 2.5},
                             {u"Free5"_qs, QVariant(QMetaType::fromType<double>())},
