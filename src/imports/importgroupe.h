@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QList>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -85,9 +86,15 @@ class Memoire {
     QHash<QString, QHash<QByteArray, QList<Ligne *>>> index;
   };
   void trier(Table &t);
+  // SQLite: statement `sql` run with `valeurs`, prepared once per run (a failure is logged and
+  // leaves the query inactive, its error in lastError()).
+  QSqlQuery &lectureLocale(const QString &sql, const QVariantList &valeurs);
   static void indexer(QHash<QByteArray, QList<Ligne *>> &index, const QString &colonne, Ligne *l);
   std::map<QString, Table> m_tables;
   QSqlError m_erreur;
+  // Lookup statements kept prepared (SQLite), by connection and text; the last one refused.
+  QHash<QString, QSqlQuery> m_lectures;
+  QSqlQuery m_lecture;
 };
 
 // The new rows of a block, in the order the run decides them, linked to the block's other new
