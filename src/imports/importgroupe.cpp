@@ -130,6 +130,11 @@ QSqlQuery &Memoire::lectureLocale(const QString &sql, const QVariantList &valeur
   // A run asks the same statement of a few hundred values again and again (a lot of each kind
   // of key per block): SQLite parses it once.
   QSqlDatabase db = Fonctionnel::OuvrirBase();
+  if (!db.isOpen()) {
+    // The query layer says a base that is not open as it says it everywhere.
+    m_lecture = Sql::executer(sql, valeurs);
+    return m_lecture;
+  }
   const QString cle = db.connectionName() + u'|' + sql;
   auto it = m_lectures.find(cle);
   if (it == m_lectures.end()) {
