@@ -1,13 +1,19 @@
 #include "data/insertiongroupee.h"
 
+#include <sqlite3.h>
+
 #include <QSqlDriver>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVersionNumber>
 #include <algorithm>
+#include <vector>
 
 #include "common/journal.h"
 #include "data/base.h"
 #include "data/changements.h"
+#include "data/echececriture.h"
+#include "data/portail.h"
 #include "data/schema.h"
 #include "data/sql.h"
 
@@ -26,6 +32,88 @@ constexpr qsizetype kMaxCaracteres = 4 * 1024 * 1024;
 
 qsizetype taille(const QVariant &v) {
   return v.typeId() == QMetaType::QString ? v.toString().size() : 8;
+}
+
+// The SQLite connection under the driver's handle; nullptr for another engine.
+sqlite3 *poigneeSQLite(const QSqlDatabase &db) {
+  if (!db.isOpen() || !db.driver()) return nullptr;
+  const QVariant v = db.driver()->handle();
+  if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
+  return *static_cast<sqlite3 *const *>(v.constData());
+}
+
+// Whether lierSQLite binds `v` (a row's value as given) as the query layer and Qt's SQLite
+// driver would: texts, dates, numbers, booleans, bytes, null values.
+bool liableSQLite(const QVariant &v) {
+  switch (v.typeId()) {
+    case QMetaType::QString:
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+    case QMetaType::QByteArray:
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+      return true;
+    default:
+      return v.isNull();
+  }
+}
+
+// A text bound as the UTF-8 the base keeps: an empty one without a copy, one with a surrogate
+// as UTF-16 for SQLite to translate (as the driver hands every text); `tampon` holds the
+// bytes until the row is written.
+int lierTexteSQLite(sqlite3_stmt *s, int i, const QString &t, QByteArray &tampon) {
+  if (t.isEmpty()) return sqlite3_bind_text(s, i, "", 0, SQLITE_STATIC);
+  for (const QChar c : t)
+    if (c.isSurrogate())
+      return sqlite3_bind_text16(s, i, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+  tampon = t.toUtf8();
+  return sqlite3_bind_text(s, i, tampon.constData(), int(tampon.size()), SQLITE_STATIC);
+}
+
+// Value `v` bound as Sql::valeurLiee then the driver bind it: a text (a null one as ""), a
+// date as the query layer's text (an invalid one as NULL), integers and booleans as integers,
+// a real as a real, bytes as a blob, a null value as NULL.
+int lierSQLite(sqlite3_stmt *s, int i, const QVariant &v, const QSqlDatabase &db,
+               QByteArray &tampon) {
+  switch (v.typeId()) {
+    case QMetaType::QString:
+      return lierTexteSQLite(s, i, *static_cast<const QString *>(v.constData()), tampon);
+    case QMetaType::QDate:
+    case QMetaType::QDateTime: {
+      const QVariant texte = valeurLiee(v, db);
+      return texte.isNull() ? sqlite3_bind_null(s, i)
+                            : lierTexteSQLite(s, i, texte.toString(), tampon);
+    }
+    default:
+      break;
+  }
+  if (v.isNull()) return sqlite3_bind_null(s, i);
+  switch (v.typeId()) {
+    case QMetaType::QByteArray: {
+      const auto *b = static_cast<const QByteArray *>(v.constData());
+      if (b->isNull()) return sqlite3_bind_null(s, i);
+      return sqlite3_bind_blob(s, i, b->constData(), int(b->size()), SQLITE_TRANSIENT);
+    }
+    case QMetaType::Bool:
+    case QMetaType::Int:
+      return sqlite3_bind_int(s, i, v.toInt());
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+      return sqlite3_bind_int64(s, i, v.toLongLong());
+    case QMetaType::Double:
+      return sqlite3_bind_double(s, i, v.toDouble());
+    default:
+      return sqlite3_bind_null(s, i);
+  }
+}
+
+// A failed step's error as the driver gives it: its words, SQLite's message, the code.
+QSqlError erreurSQLite(sqlite3 *base, int code, const QString &texte) {
+  return QSqlError(texte, QString::fromUtf8(sqlite3_errmsg(base)), QSqlError::ConnectionError,
+                   QString::number(code));
 }
 
 }  // namespace
@@ -142,26 +230,11 @@ bool InsertionGroupee::ecrireForme(const QStringList &colonnes,
   // SQLite, in the program's own process, saves no round trip by grouping rows, and parses a
   // statement at a cost that grows with its values: one row's statement, prepared once and run
   // for each row, its key from the insert.
-  if (!estMySQL(m_db)) {
-    QSqlQuery q(m_db);
-    if (!q.prepare(colonnes.isEmpty()
-                       ? QStringLiteral("INSERT INTO ") + table + QStringLiteral(" DEFAULT VALUES")
-                       : debut + uneLigne)) {
-      m_erreur = q.lastError();
-      return false;
-    }
-    for (const Ligne *l : lignes) {
-      for (int i = 0; i < l->valeurs.size(); ++i)
-        q.bindValue(i, valeurLiee(l->valeurs.at(i), m_db));
-      if (!q.exec()) {
-        m_erreur = q.lastError();
-        return false;
-      }
-      m_cles[l->rang] = m_compteur ? q.lastInsertId().toLongLong() : 0;
-      ++m_ecrites;
-    }
-    return true;
-  }
+  if (!estMySQL(m_db))
+    return ecrireLocale(colonnes.isEmpty() ? QStringLiteral("INSERT INTO ") + table +
+                                                 QStringLiteral(" DEFAULT VALUES")
+                                           : debut + uneLigne,
+                        lignes);
   // Keys wanted and not given back by the engine: a row a statement, its key from the insert.
   const ClesGroupees cles = clesGroupees(m_db);
   const ClesGroupees::Mode mode = modeCles();
@@ -228,6 +301,72 @@ bool InsertionGroupee::ecrireForme(const QStringList &colonnes,
     }
     m_ecrites += int(fin - debutLot);
     debutLot = fin;
+  }
+  return true;
+}
+
+bool InsertionGroupee::ecrireLocale(const QString &sql, const QList<const Ligne *> &lignes) {
+  // The tripwire sees the statement as the query layer shows it every other one.
+  if (Portail::FilArme()) Portail::VerifierInstruction(sql);
+  sqlite3 *base = poigneeSQLite(m_db);
+  if (!base) return ecrirePilote(sql, lignes);
+  // Every value bound as the query layer and the driver bind it (liableSQLite); rows with
+  // another kind of value go through the driver.
+  for (const Ligne *l : lignes)
+    for (const QVariant &v : l->valeurs)
+      if (!liableSQLite(v)) return ecrirePilote(sql, lignes);
+  // Straight through SQLite's own statement: the driver's binding, which looks each value's
+  // name up among all of them and copies it, costs more than the insert itself.
+  sqlite3_stmt *s = nullptr;
+  int rc = sqlite3_prepare16_v2(base, sql.utf16(), int(sql.size() * sizeof(QChar)), &s, nullptr);
+  if (rc != SQLITE_OK || !s) {
+    m_erreur = erreurSQLite(base, rc, QStringLiteral("Unable to execute statement"));
+    if (s) sqlite3_finalize(s);
+    NoterErreur(m_erreur);
+    return false;
+  }
+  // The bytes of the row's texts, kept until it is written.
+  std::vector<QByteArray> tampons;
+  for (const Ligne *l : lignes) {
+    if (tampons.size() < size_t(l->valeurs.size())) tampons.resize(size_t(l->valeurs.size()));
+    for (qsizetype i = 0; i < l->valeurs.size() && rc == SQLITE_OK; ++i)
+      rc = lierSQLite(s, int(i + 1), l->valeurs.at(i), m_db, tampons[size_t(i)]);
+    if (rc != SQLITE_OK) {
+      m_erreur = erreurSQLite(base, rc, QStringLiteral("Unable to bind parameters"));
+      break;
+    }
+    rc = sqlite3_step(s);
+    if (rc != SQLITE_DONE) {
+      // The driver's words and kind for a failed step (the cause is read from the code).
+      m_erreur = erreurSQLite(base, rc, QStringLiteral("Unable to fetch row"));
+      break;
+    }
+    m_cles[l->rang] = m_compteur ? qint64(sqlite3_last_insert_rowid(base)) : 0;
+    ++m_ecrites;
+    rc = sqlite3_reset(s);
+  }
+  sqlite3_finalize(s);
+  if (m_erreur.isValid()) {
+    NoterErreur(m_erreur);
+    return false;
+  }
+  return true;
+}
+
+bool InsertionGroupee::ecrirePilote(const QString &sql, const QList<const Ligne *> &lignes) {
+  QSqlQuery q(m_db);
+  if (!q.prepare(sql)) {
+    m_erreur = q.lastError();
+    return false;
+  }
+  for (const Ligne *l : lignes) {
+    for (int i = 0; i < l->valeurs.size(); ++i) q.bindValue(i, valeurLiee(l->valeurs.at(i), m_db));
+    if (!q.exec()) {
+      m_erreur = q.lastError();
+      return false;
+    }
+    m_cles[l->rang] = m_compteur ? q.lastInsertId().toLongLong() : 0;
+    ++m_ecrites;
   }
   return true;
 }

@@ -86,6 +86,10 @@ class InsertionGroupee {
     QString marques;  // its "(?, DEFAULT, ?)" when not every column is a value
   };
   bool ecrireForme(const QStringList &colonnes, const QList<const Ligne *> &lignes);
+  // SQLite: statement `sql` (one row's) run for each row straight on SQLite's connection;
+  // through the driver (ecrirePilote) when a value is of a kind bound otherwise.
+  bool ecrireLocale(const QString &sql, const QList<const Ligne *> &lignes);
+  bool ecrirePilote(const QString &sql, const QList<const Ligne *> &lignes);
   // MariaDB: the rows of every shape as one shape, a column a row does not give taking its
   // default (as when it is left out): one statement instead of one a shape.
   QList<Ligne> fusionner(const QStringList &ordre, QStringList *colonnes) const;

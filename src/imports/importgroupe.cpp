@@ -22,6 +22,9 @@ namespace {
 // hundred on SQLite, whose binding costs grow with the square of a statement's values.
 constexpr qsizetype kValeursParLectureServeur = 1000;
 constexpr qsizetype kValeursParLectureLocale = 256;
+// Lookup statements a run keeps prepared on SQLite (a few kinds of key, each in full lots and
+// one last shorter lot per block).
+constexpr qsizetype kLecturesPreparees = 32;
 
 // The French reason of a failed step (data/echececriture.h), also for a step the base gave
 // no error for.
@@ -89,12 +92,12 @@ bool Memoire::charger(const QString &table, const QStringList &colonnes, const Q
     const QStringList lot = cherchees.mid(debut, parLecture);
     QVariantList liees;
     for (const QString &v : lot) liees << v;
-    QSqlQuery q =
-        Sql::executer(Sql::prefixeListeLongue() + QStringLiteral("SELECT ") +
-                          lues.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + t->nom +
-                          QStringLiteral(" WHERE ") + nomColonne + QStringLiteral(" IN (") +
-                          QStringList(lot.size(), QStringLiteral("?")).join(u',') + u')' + verrou,
-                      liees);
+    const QString sql = Sql::prefixeListeLongue() + QStringLiteral("SELECT ") +
+                        lues.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + t->nom +
+                        QStringLiteral(" WHERE ") + nomColonne + QStringLiteral(" IN (") +
+                        QStringList(lot.size(), QStringLiteral("?")).join(u',') + u')' + verrou;
+    QSqlQuery executee;
+    QSqlQuery &q = serveur ? (executee = Sql::executer(sql, liees)) : lectureLocale(sql, liees);
     if (!q.isActive()) {
       m_erreur = q.lastError();
       return false;
@@ -114,12 +117,42 @@ bool Memoire::charger(const QString &table, const QStringList &colonnes, const Q
       if (lues.size() > 1 && lues.at(1) == QLatin1String("NumSoc"))
         l->societe = Ref::base(q.value(1).toLongLong());
     }
+    q.finish();
     // Held until the block ends: the writers take them as parents without reading them again.
     Fiches::Retenues(t->nom, lus);
   }
   memoire.trie = false;
   memoire.index.clear();
   return true;
+}
+
+QSqlQuery &Memoire::lectureLocale(const QString &sql, const QVariantList &valeurs) {
+  // A run asks the same statement of a few hundred values again and again (a lot of each kind
+  // of key per block): SQLite parses it once.
+  QSqlDatabase db = Fonctionnel::OuvrirBase();
+  if (!db.isOpen()) {
+    // The query layer says a base that is not open as it says it everywhere.
+    m_lecture = Sql::executer(sql, valeurs);
+    return m_lecture;
+  }
+  const QString cle = db.connectionName() + u'|' + sql;
+  auto it = m_lectures.find(cle);
+  if (it == m_lectures.end()) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) {
+      Sql::JournaliserEchec(QStringLiteral("ImportGroupe.Memoire"), q.lastError(), sql);
+      m_lecture = std::move(q);
+      return m_lecture;
+    }
+    if (m_lectures.size() >= kLecturesPreparees) m_lectures.clear();
+    it = m_lectures.insert(cle, std::move(q));
+  }
+  QSqlQuery &q = *it;
+  for (qsizetype i = 0; i < valeurs.size(); ++i)
+    q.bindValue(int(i), Sql::valeurLiee(valeurs.at(i), db));
+  if (!q.exec()) Sql::JournaliserEchec(QStringLiteral("ImportGroupe.Memoire"), q.lastError(), sql);
+  return q;
 }
 
 void Memoire::trier(Table &t) {

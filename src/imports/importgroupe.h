@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QList>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -26,6 +27,10 @@ namespace ImportGroupe {
 
 // Rows a block holds at most.
 constexpr int kLignesParBloc = 500;
+// Rows a block of a list import (a text file, a workbook) holds at most: a list of ten
+// thousand companies goes in five blocks, each taking the import lock, reading its rows of the
+// base and committing once.
+constexpr int kLignesParBlocListe = 2000;
 
 // A row: already in the base (num, which may be 0 for a link that names none), or made by the
 // block and written at its end (rang: its place among the block's new rows of its table).
@@ -81,9 +86,15 @@ class Memoire {
     QHash<QString, QHash<QByteArray, QList<Ligne *>>> index;
   };
   void trier(Table &t);
+  // SQLite: statement `sql` run with `valeurs`, prepared once per run (a failure is logged and
+  // leaves the query inactive, its error in lastError()).
+  QSqlQuery &lectureLocale(const QString &sql, const QVariantList &valeurs);
   static void indexer(QHash<QByteArray, QList<Ligne *>> &index, const QString &colonne, Ligne *l);
   std::map<QString, Table> m_tables;
   QSqlError m_erreur;
+  // Lookup statements kept prepared (SQLite), by connection and text; the last one refused.
+  QHash<QString, QSqlQuery> m_lectures;
+  QSqlQuery m_lecture;
 };
 
 // The new rows of a block, in the order the run decides them, linked to the block's other new

@@ -585,7 +585,7 @@ ResultatRun ImporterClasseur(EtatReprise &e, const Suivi &suivi) {
            f.cellule(rang, 2).isEmpty();
   };
   // A finance file looks for its lines: each of its rows is written before the next.
-  const int taille = e.ModeFinance ? 1 : ImportGroupe::kLignesParBloc;
+  const int taille = e.ModeFinance ? 1 : ImportGroupe::kLignesParBlocListe;
   QList<LigneFeuille> bloc;
   int rang = premier;
   const auto ecrire = [&]() {

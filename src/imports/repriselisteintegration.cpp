@@ -469,9 +469,9 @@ void EcrireFinance(Instructions &sql, ImportGroupe::Ecritures &w, const EtatRepr
 
 }  // namespace Interne
 
-QDate LireDate(const QString &texte) {
-  const QString t = texte.trimmed();
-  if (t.isEmpty()) return {};
+namespace {
+
+QDate repriseListe_lireDate(const QString &t) {
   static const QStringList formes = {
       u"dd/MM/yyyy"_qs, u"d/M/yyyy"_qs,         u"dd/MM/yy"_qs,
       u"d/M/yy"_qs,     u"dd/MM/yyyy HH:mm"_qs, u"dd/MM/yyyy HH:mm:ss"_qs,
@@ -490,6 +490,23 @@ QDate LireDate(const QString &texte) {
   const double serie = QString(t).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
   if (ok && serie >= 1 && serie < 2958466) return QDate(1899, 12, 30).addDays(qint64(serie));
   return {};
+}
+
+}  // namespace
+
+QDate LireDate(const QString &texte) {
+  const QString t = texte.trimmed();
+  if (t.isEmpty()) return {};
+  // A list gives the same few hundred days again and again, and each form tried costs more
+  // than the row's other cells: each text is read once.
+  constexpr qsizetype kDatesRetenues = 4096;
+  thread_local QHash<QString, QDate> lues;
+  const auto lue = lues.constFind(t);
+  if (lue != lues.cend()) return *lue;
+  if (lues.size() >= kDatesRetenues) lues.clear();
+  const QDate d = repriseListe_lireDate(t);
+  lues.insert(t, d);
+  return d;
 }
 
 }  // namespace RepriseListe

@@ -53,7 +53,10 @@ class RunTexte {
   QString v(int i) const { return i >= 0 && i < vals.size() ? vals.at(i) : QString(); }
   int derniere() const { return e.derniereColonne(); }
   Nomme nomme(const QStringList &valeurs) const;
-  void record(const Enregistrement &enregistrement);
+  // The company an e-mail address names (TraitementChaines::SocieteDepuisEmail), the last
+  // address's answer kept: a row asks it of the same address more than once.
+  const QString &societeDepuisEmail(const QString &adresse);
+  void record(const Enregistrement &enregistrement, const Nomme &lu);
   void etroit(const QString &raison, const QString &email);
   Ref creerSociete(const QString &raison, QString &nomContact);
   void remplirContact(QVariantMap &c, QString &titre);
@@ -72,6 +75,9 @@ class RunTexte {
   QString texte;
   QStringList vals;
   QString m_erreur;
+  // What each record of the block names, read once for the lookups and the decisions.
+  QList<Nomme> m_nommes;
+  QString m_adresse, m_societeAdresse;
 };
 
 Nomme RunTexte::nomme(const QStringList &valeurs) const {
@@ -112,8 +118,10 @@ bool RunTexte::bloc(const QList<Enregistrement> &enregistrements) {
   // What the block's records may find in the base, read at once.
   const auto lire = [&](ImportGroupe::Memoire &m) {
     QStringList emails, raisons, noms;
+    m_nommes.clear();
+    m_nommes.reserve(enregistrements.size());
     for (const Enregistrement &en : enregistrements) {
-      const Nomme n = nomme(en.valeurs);
+      const Nomme &n = m_nommes.emplace_back(nomme(en.valeurs));
       emails << n.email;
       const QString brut =
           e.ColEmail >= 0 && e.ColEmail < en.valeurs.size() ? en.valeurs.at(e.ColEmail) : QString();
@@ -131,7 +139,8 @@ bool RunTexte::bloc(const QList<Enregistrement> &enregistrements) {
            m.charger(u"Contacts"_qs, colonnesContact, u"Nom"_qs, noms);
   };
   const auto decider = [&] {
-    for (const Enregistrement &en : enregistrements) record(en);
+    for (qsizetype i = 0; i < enregistrements.size(); ++i)
+      record(enregistrements.at(i), m_nommes.at(i));
   };
   if (!ImportGroupe::EcrireBloc(memoire, ecritures, lire, decider, &m_erreur)) return false;
   // Only what the base holds now is counted.
@@ -144,7 +153,15 @@ bool RunTexte::bloc(const QList<Enregistrement> &enregistrements) {
   return true;
 }
 
-void RunTexte::record(const Enregistrement &enregistrement) {
+const QString &RunTexte::societeDepuisEmail(const QString &adresse) {
+  if (adresse != m_adresse || adresse.isNull() != m_adresse.isNull()) {
+    m_adresse = adresse;
+    m_societeAdresse = TraitementChaines::SocieteDepuisEmail(adresse);
+  }
+  return m_societeAdresse;
+}
+
+void RunTexte::record(const Enregistrement &enregistrement, const Nomme &lu) {
   // A number of the row the reader refuses, or a value too long for its column, is not taken:
   // the end message names the line.
   const SuiviIllisibles suiviIllisibles(illisibles, tropLongues, enregistrement.ligne);
@@ -153,7 +170,9 @@ void RunTexte::record(const Enregistrement &enregistrement) {
   texte = enregistrement.brut;
   vals = enregistrement.valeurs;
   PreparerCodesPostaux(e, vals);
-  const Nomme n = nomme(vals);
+  // Its name and e-mail as the lookups read them (the postcodes, just read, aside).
+  Nomme n = lu;
+  n.cp = v(e.ColCP);
   const QString &raison = n.raison;
   const QString &email = n.email;
   // A name longer than its column is cut: the end message says which lines.
@@ -279,8 +298,7 @@ Ref RunTexte::creerSociete(const QString &raison, QString &nomContact) {
     s[u"Categorie"_qs] = QLatin1Char('N') + s.value(u"Categorie"_qs).toString();
   nomContact = v(e.ColNom).trimmed();
   const QString emailSoc = v(e.ColEmail);
-  if (nomContact.isEmpty() && !emailSoc.isEmpty() &&
-      !TraitementChaines::SocieteDepuisEmail(emailSoc).isEmpty())
+  if (nomContact.isEmpty() && !emailSoc.isEmpty() && !societeDepuisEmail(emailSoc).isEmpty())
     nomContact = TraitementChaines::NomPropre(
         NormaliserChaine(emailSoc.left(emailSoc.indexOf(QLatin1Char('@')))));
   if (EstVide(s, u"NomContact"_qs)) s[u"NomContact"_qs] = nomContact;
@@ -292,7 +310,7 @@ Ref RunTexte::creerSociete(const QString &raison, QString &nomContact) {
   if (s.value(u"Adresse2"_qs).toString() == s.value(u"Adresse1"_qs).toString())
     s[u"Adresse2"_qs] = u""_qs;
   const QString mail = s.value(u"Email"_qs).toString();
-  if (!TraitementChaines::SocieteDepuisEmail(mail).isEmpty() && EstVide(s, u"SiteWeb"_qs))
+  if (!societeDepuisEmail(mail).isEmpty() && EstVide(s, u"SiteWeb"_qs))
     s[u"SiteWeb"_qs] = QStringLiteral("www.") + mail.mid(mail.indexOf(QLatin1Char('@')) + 1);
   if (e.AssistantCVVisible && e.ModeCandidats) s[u"Categorie"_qs] = u"CANDIDATS"_qs;
   sql.couper(u"Societes"_qs, s);
@@ -415,7 +433,7 @@ ResultatRun Integrer(EtatReprise &e, const Suivi &suivi) {
   // A narrow file updates rows by their name, a finance file looks for its lines: each of
   // their records is written before the next one is looked at.
   const bool unParUn = e.ModeFinance || int(TraitementChaines::NombreEnTete(e.NbCols)) < 3;
-  const int taille = unParUn ? 1 : ImportGroupe::kLignesParBloc;
+  const int taille = unParUn ? 1 : ImportGroupe::kLignesParBlocListe;
   int records = 0;
   RunTexte run(e, r);
   QList<Enregistrement> bloc;

@@ -82,6 +82,62 @@ class TstInsertionGroupee : public QObject {
     QCOMPARE(cles.size(), lignes);
   }
 
+  // Every kind of value a row gives is stored as the driver's own statement stores it: texts
+  // (a null one as "", accents and a character beyond 16 bits kept), numbers, booleans, days and
+  // times as the query layer writes them, an invalid day, a null number and no value as NULL. The
+  // first statement runs straight on SQLite's connection; the second one, whose last row holds a
+  // kind bound only by the driver (a time), goes through the driver: their rows read back alike,
+  // cell by cell.
+  void memesValeursQueLePilote_data() { Support::moteurs_data(); }
+  void memesValeursQueLePilote() {
+    QVERIFY2(ouvrirBase(), m_base->erreur());
+    Support::SemisDeTest semis;  // the insertion primitive under test, not a user command
+    const QVariantMap ligne{{u"RaisonSociale"_qs, u"Soci\u00e9t\u00e9 \u00ab A \u00bb"_qs},
+                            {u"Adresse1"_qs, QString()},
+                            {u"Adresse2"_qs, u""_qs},
+                            {u"Free4"_qs, u"Id\u00e9e \U0001F600 \u00e0 suivre"_qs},
+                            {u"Effectif"_qs, 12},
+                            {u"CA"_qs, 2.5},
+                            {u"Free5"_qs, QVariant(QMetaType::fromType<double>())},
+                            {u"Free6"_qs, qint64(1) << 40},
+                            {u"Free1"_qs, true},
+                            {u"Free2"_qs, QVariant()},
+                            {u"DateCreation"_qs, QDate(2026, 3, 16)},
+                            {u"DateClient"_qs, QDate()},
+                            {u"dtmaj"_qs, QDateTime(QDate(2026, 3, 16), QTime(10, 5, 7))},
+                            {u"Free3"_qs, u"t"_qs}};
+    QVariantMap parLePilote = ligne;
+    parLePilote[u"Free3"_qs] = QTime(10, 0);
+    QList<qint64> nums;
+    for (const QList<QVariantMap> &lignes :
+         {QList<QVariantMap>{ligne}, QList<QVariantMap>{ligne, parLePilote}}) {
+      Sql::InsertionGroupee societes(u"Societes"_qs);
+      for (const QVariantMap &l : lignes) QVERIFY(societes.ajouter(l) >= 0);
+      QVERIFY2(societes.ecrire(), qPrintable(societes.erreur().text()));
+      nums << societes.cle(0);
+    }
+    QStringList colonnes = ligne.keys();
+    colonnes.removeAll(u"Free3"_qs);
+    const auto lue = [&](qint64 num) {
+      QStringList cellules;
+      QSqlQuery q(m_base->connexion());
+      q.prepare(u"SELECT "_qs + colonnes.join(u", "_qs) + u" FROM Societes WHERE Num = ?"_qs);
+      q.addBindValue(num);
+      if (!q.exec() || !q.next()) return QStringList{q.lastError().text()};
+      for (int i = 0; i < colonnes.size(); ++i)
+        cellules << colonnes.at(i) + u'=' +
+                        (q.value(i).isNull() ? u"NULL"_qs : q.value(i).toString()) + u'/' +
+                        QString::fromLatin1(q.value(i).metaType().name());
+      return cellules;
+    };
+    const QStringList direct = lue(nums.at(0));
+    QCOMPARE(direct, lue(nums.at(1)));
+    QVERIFY2(direct.contains(u"Adresse1=/QString"_qs), qPrintable(direct.join(u' ')));
+    QVERIFY2(direct.contains(u"Free5=NULL/double"_qs) || direct.contains(u"Free5=NULL/QString"_qs),
+             qPrintable(direct.join(u' ')));
+    QVERIFY2(direct.filter(u"DateClient=NULL"_qs).size() == 1, qPrintable(direct.join(u' ')));
+  }
+
   // A column the table does not have refuses the row (nothing of it is written); a text longer
   // than its column is cut to it as a single insert would.
   void colonnesControlees_data() { Support::moteurs_data(); }

@@ -12,6 +12,7 @@
 #include "data/droits.h"
 #include "data/echececriture.h"
 #include "data/ecriture.h"
+#include "data/insertiongroupee.h"
 #include "data/parametres.h"
 #include "data/portail.h"
 #include "data/sql.h"
@@ -414,6 +415,36 @@ class TstPortail : public QObject {
     }
     QCOMPARE(alarmes.size(), 3);
     QCOMPARE(alarmes.last(), QStringLiteral("Evenements"));
+    Portail::ArmerFil({});
+  }
+
+  // Rows written many at once are statements the tripwire sees like any other: outside a
+  // writer's passage it rings, through the writer it does not (SQLite runs them straight on
+  // its own connection, MariaDB as texts of several rows).
+  void filLignesGroupees_data() { Support::moteurs_data(); }
+  void filLignesGroupees() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    QStringList alarmes;
+    Portail::ArmerFil([&alarmes](const QString &table, const QString &) { alarmes << table; });
+    const qint64 soc =
+        Fiches::Societes().inserer({{QStringLiteral("RaisonSociale"), QStringLiteral("A")}}).num;
+    QVERIFY(soc > 0);
+    QList<QVariantMap> evenements;
+    for (int i = 0; i < 3; ++i)
+      evenements << QVariantMap{{QStringLiteral("NumSoc"), soc},
+                                {QStringLiteral("Detail"), QStringLiteral("E%1").arg(i)}};
+    QList<qint64> nums;
+    QVERIFY(Fiches::Evenements().insererLot(evenements, &nums).ecrit());
+    QCOMPARE(nums.size(), 3);
+    QCOMPARE(alarmes, QStringList());
+    {
+      Sql::InsertionGroupee horsPassage(QStringLiteral("Evenements"));
+      for (const QVariantMap &e : std::as_const(evenements)) QVERIFY(horsPassage.ajouter(e) >= 0);
+      QVERIFY(horsPassage.ecrire());
+    }
+    QCOMPARE(alarmes, QStringList{QStringLiteral("Evenements")});
     Portail::ArmerFil({});
   }
 };

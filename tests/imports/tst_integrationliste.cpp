@@ -842,8 +842,11 @@ class TstIntegrationListe : public QObject {
   void echecEnCours() {
     QFETCH(QString, panne);
     QFETCH(QString, raison);
+    // A block and a half of rows: the failure comes while the second block is read.
+    constexpr int kBloc = ImportGroupe::kLignesParBlocListe;
+    const int lignes = kBloc + kBloc / 2;
     QByteArray contenu = "Soci\xC3\xA9t\xC3\xA9;Nom;Email;Remarques;Date\r\n";
-    for (int i = 1; i <= 1200; ++i)
+    for (int i = 1; i <= lignes; ++i)
       contenu += QStringLiteral("Société %1;Nom%1;n%1@s%1.fr;Salon;02/03/2026\r\n").arg(i).toUtf8();
     EtatReprise e = analyser(ecrire(u"panne.csv"_qs, contenu));
     const Support::ServeurMariaDB serveur = Support::serveurMariaDB();
@@ -861,7 +864,7 @@ class TstIntegrationListe : public QObject {
     suivi.message = m.suivi().message;
     suivi.avancer = [&](EtatReprise &etat) {
       // Between the first block and the second one.
-      if (etat.Label1 != u"700"_qs) return;
+      if (etat.Label1 != QString::number(kBloc + 200)) return;
       if (panne == u"coupure"_qs) {
         proxy->couper();
       } else if (m_base->estMariaDB()) {
@@ -879,29 +882,37 @@ class TstIntegrationListe : public QObject {
     Fonctionnel::UtiliserConnexion(m_base->nomConnexion());
     QSqlDatabase::removeDatabase(u"relais"_qs);
     QVERIFY(r.echec);
-    QCOMPARE(r.ecrites, 500);
-    QCOMPARE(r.integres, 1000);
+    QCOMPARE(r.ecrites, kBloc);
+    QCOMPARE(r.integres, 2 * kBloc);
     const QLocale fr(QLocale::French, QLocale::France);
-    QCOMPARE(r.message, u"Le traitement s'est arrêté à la ligne 502 du fichier ("_qs + raison +
-                            u").\r\nLes 500 premières occurrences ont été intégrées (%1 créations "
-                            u"ou mises à jour) ; les lignes 502 à %2 du fichier n'ont pas été "
-                            u"enregistrées."_qs.arg(fr.toString(1000), fr.toString(1201)));
+    QCOMPARE(
+        r.message,
+        u"Le traitement s'est arrêté à la ligne %1 du fichier ("_qs.arg(fr.toString(kBloc + 2)) +
+            raison +
+            u").\r\nLes %1 premières occurrences ont été intégrées (%2 créations ou mises à "
+            u"jour) ; les lignes %3 à %4 du fichier n'ont pas été enregistrées."_qs.arg(
+                fr.toString(kBloc), fr.toString(2 * kBloc), fr.toString(kBloc + 2),
+                fr.toString(lignes + 1)));
     // The file stays chosen for another try.
     QVERIFY(!e.Fic.isEmpty());
     if (m_base->estMariaDB())
       QSqlQuery(m_base->connexion()).exec(u"DROP TRIGGER IF EXISTS plein"_qs);
-    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 500);
-    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts"_qs), 500);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), kBloc);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts"_qs), kBloc);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts c LEFT JOIN Societes s ON s.Num = c.NumSoc "
                     u"WHERE s.Num IS NULL"_qs),
              0);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Evenements e LEFT JOIN Societes s ON s.Num = "
                     u"e.NumSoc WHERE s.Num IS NULL"_qs),
              0);
-    QCOMPARE(compte(u"SELECT COUNT(*) FROM Evenements"_qs), 1000);
-    QCOMPARE(texte(u"SELECT MAX(RaisonSociale) FROM Societes WHERE RaisonSociale LIKE ?"_qs,
-                   {u"SOCIETE 50_"_qs}),
-             u"SOCIETE 500"_qs);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Evenements"_qs), 2 * kBloc);
+    // The last row of the first block is there, the first one of the second is not.
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes WHERE RaisonSociale = ?"_qs,
+                    {u"SOCIETE %1"_qs.arg(kBloc)}),
+             1);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes WHERE RaisonSociale = ?"_qs,
+                    {u"SOCIETE %1"_qs.arg(kBloc + 1)}),
+             0);
   }
 
   // On a shared base, a company of the list that another user is deleting at that moment gets
@@ -998,27 +1009,31 @@ class TstIntegrationListe : public QObject {
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 3);
   }
 
-  // The rows a run writes do not depend on the engine nor on where the blocks of 500 rows
-  // end: a company whose rows straddle the end of a block (its contacts met again by their
-  // e-mail, its name written in other cases) is made once, with each contact once and every
-  // event; long texts are cut alike. The same file gives, column by column, the same
-  // companies, contacts and events on SQLite and MariaDB.
+  // The rows a run writes do not depend on the engine nor on where the blocks of the list end:
+  // a company whose rows straddle the end of a block (its contacts met again by their e-mail,
+  // its name written in other cases) is made once, with each contact once and every event;
+  // long texts are cut alike. In one block, a company of the base is found by its name and
+  // postcode (its new contact added to it), the same name with another postcode is a new
+  // company, and a contact of the base known by its e-mail gets only its event. The same file
+  // gives, column by column, the same companies, contacts and events on SQLite and MariaDB.
   void memesLignesSurLesDeuxMoteurs_data() {
     QTest::addColumn<Support::Moteur>("moteur");
     QTest::newRow("sqlite-mariadb") << Support::Moteur::SQLite;
   }
   void memesLignesSurLesDeuxMoteurs() {
+    constexpr int kBloc = ImportGroupe::kLignesParBlocListe;
+    const int lignes = 2 * kBloc + 100;
     QByteArray contenu =
         "Soci\xC3\xA9t\xC3\xA9;Nom;Pr\xC3\xA9nom;Email;CP;Ville;Remarques;Date\r\n";
-    for (int i = 0; i < 1100; ++i) {
+    for (int i = 0; i < lignes; ++i) {
       QString ligne;
-      if (i >= 490 && i < 510)
+      if (i >= kBloc - 10 && i < kBloc + 10)
         // Three contacts of one company, in turn, across the end of the first block.
         ligne =
             u"Groupe Fronti\u00e8re;Dupont%1;Luc;d%1@frontiere.fr;69001;Lyon;"
             u"\"Rappel; semaine %2\";03/02/2026"_qs.arg(i % 3)
                 .arg(i);
-      else if (i >= 995 && i < 1005)
+      else if (i >= 2 * kBloc - 5 && i < 2 * kBloc + 5)
         // One company in other cases and blanks, across the end of the second block; half
         // of its contacts have no e-mail and are known by their name.
         ligne = u"%1;Martin%2;;%3;13001;%4;Salon %2;04/02/2026"_qs
@@ -1026,6 +1041,12 @@ class TstIntegrationListe : public QObject {
                     .arg(i % 4)
                     .arg(i % 2 ? u"m%1@bis.fr"_qs.arg(i % 4) : QString())
                     .arg(QString(70, u'v'));
+      else if (i == 300)
+        ligne = u"Base Connue;Dupuis;Paul;nouveau@base.fr;69002;Lyon;Vu;05/02/2026"_qs;
+      else if (i == 301)
+        ligne = u"Base Connue;Durand;Lea;autre@base.fr;13000;Marseille;Vu;05/02/2026"_qs;
+      else if (i == 302)
+        ligne = u"Inconnue;Connu;Jean;connu@base.fr;75000;Paris;Revu;06/02/2026"_qs;
       else
         ligne =
             u"Entreprise %1;Nom%1;Anne;c%1@e%1.fr;%2;Ville %1;\"Vu; le %1\";%3/01/2026"_qs.arg(i)
@@ -1034,16 +1055,25 @@ class TstIntegrationListe : public QObject {
       contenu += ligne.toUtf8() + "\r\n";
     }
     const QString chemin = ecrire(u"blocs.csv"_qs, contenu);
+    // Rows of their own company each.
+    const int propres = lignes - 20 - 10 - 3;
     QStringList parMoteur[2];
     for (const Support::Moteur moteur : {Support::Moteur::SQLite, Support::Moteur::MariaDB}) {
       m_base.reset();
       m_base = std::make_unique<Support::BaseDeTest>(moteur);
       QVERIFY2(m_base->ouverte(), m_base->erreur());
+      // A company of the base and its contact.
+      const qint64 connue = Sql::inserer(
+          u"Societes"_qs, {{u"RaisonSociale"_qs, u"BASE CONNUE"_qs}, {u"CP"_qs, u"69002"_qs}});
+      QVERIFY(connue > 0);
+      QVERIFY(Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, connue},
+                                            {u"Nom"_qs, u"Connu"_qs},
+                                            {u"Email"_qs, u"connu@base.fr"_qs}}) > 0);
       EtatReprise e = analyser(chemin);
       const ResultatRun r = Integrer(e, {});
       QVERIFY2(!r.echec, qPrintable(r.message));
-      // 1070 companies of their own, "GROUPE FRONTIERE" and "SOCIETE BIS".
-      QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 1072);
+      // Their own companies, "GROUPE FRONTIERE", "SOCIETE BIS", the base's and its namesake.
+      QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), propres + 4);
       const qint64 frontiere =
           compte(u"SELECT Num FROM Societes WHERE RaisonSociale = ?"_qs, {u"GROUPE FRONTIERE"_qs});
       QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?"_qs, {frontiere}), 3);
@@ -1053,16 +1083,22 @@ class TstIntegrationListe : public QObject {
           compte(u"SELECT Num FROM Societes WHERE RaisonSociale = ?"_qs, {u"SOCIETE BIS"_qs});
       QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?"_qs, {bis}), 4);
       QCOMPARE(compte(u"SELECT COUNT(*) FROM Evenements WHERE NumSoc = ?"_qs, {bis}), 11);
-      QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts"_qs), 1070 + 3 + 4);
-      QCOMPARE(compte(u"SELECT COUNT(*) FROM Evenements"_qs), 2 * 1070 + 21 + 11);
+      // The base's company: its contact and the new one, the two rows' events and no creation.
+      QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?"_qs, {connue}), 2);
+      QCOMPARE(compte(u"SELECT COUNT(*) FROM Evenements WHERE NumSoc = ?"_qs, {connue}), 2);
+      QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes WHERE RaisonSociale = ? AND CP = ?"_qs,
+                      {u"BASE CONNUE"_qs, u"13000"_qs}),
+               1);
+      QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts"_qs), propres + 3 + 4 + 3);
+      QCOMPARE(compte(u"SELECT COUNT(*) FROM Evenements"_qs), 2 * propres + 21 + 11 + 2 + 2);
       parMoteur[moteur == Support::Moteur::SQLite ? 0 : 1] = lignesEcrites();
     }
-    QCOMPARE(parMoteur[0].size(), 1072 + 1077 + 2 * 1070 + 32);
+    QCOMPARE(parMoteur[0].size(), (propres + 4) + (propres + 10) + (2 * propres + 36));
     for (qsizetype i = 0; i < parMoteur[0].size(); ++i)
       QCOMPARE(parMoteur[1].value(i), parMoteur[0].at(i));
   }
 
-  // The statements a run sends the server: a few per block of 500 rows, not a few per row
+  // The statements a run sends the server: a few per block of the list, not a few per row
   // (a shared base sits across a network, where each statement is a round trip).
   void instructionsParBloc_data() {
     QTest::addColumn<Support::Moteur>("moteur");
