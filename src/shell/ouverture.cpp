@@ -240,7 +240,9 @@ Interface InterfaceProgramme() {
     }
   };
   ui.ecrireLog = [](const QString &t) { FormBasDePage::EcrireLog(t); };
-  ui.chargerVide = [] { FormVide::Charger(); };
+  // The main window is minimised while the first screens are made in it: nothing shows
+  // through the cover while it fades in, and the start-up goes on meanwhile.
+  ui.chargerVide = [] { FormVide::ChargerSansAttendre(); };
   ui.dechargerVide = [] { FormVide::Decharger(); };
   ui.definirEcranEnCours = [fenetre](const QString &n) {
     if (FenetrePrincipale *f = fenetre())
