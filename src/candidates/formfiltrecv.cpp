@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 
 #include "candidates/formcv.h"
 #include "candidates/formgraph.h"
@@ -67,7 +68,20 @@ QStringList lignesDeFiltreCV(const QListWidget *l) {
 
 const char *const kCaches[] = {"Secteur", "Statut", "ChefLieu"};
 
+// The start-up's choice of "Résultat non paginé", for the window made after it (unset: the
+// box as the window makes it).
+std::optional<bool> &pageUniqueChoisie() {
+  static std::optional<bool> choix;
+  return choix;
+}
+
 }  // namespace
+
+void FormFiltreCV::ChoisirPageUnique(bool coche) {
+  pageUniqueChoisie() = coche;
+  if (QWidget *w = Ecrans::SiCharge(QStringLiteral("FormFiltreCV")))
+    w->setProperty("PageUnique", coche);
+}
 
 void FormFiltreCV::DefinirSaisie(Saisie s) {
   saisieFiltreCV() = std::move(s);
@@ -83,6 +97,7 @@ FormFiltreCV::FormFiltreCV(QWidget *parent) : QWidget(parent) {
   for (const char *c : kCaches) m_caches.insert(QString::fromLatin1(c), QString());
   construire();
   chargement();
+  if (const std::optional<bool> choix = pageUniqueChoisie()) PageUniqueCase->setChecked(*choix);
 }
 
 // --- layout ------------------------------------------------------------------------------

@@ -114,6 +114,10 @@ class FormFiltreCV : public QWidget {
   void setAvecDispo(bool v);
   bool PageUnique() const;
   void setPageUnique(bool v);
+  // "Résultat non paginé" as the start-up chooses it from the settings: given to the window
+  // now when it is loaded, else when it is made (the first search), so that the start-up
+  // need not make it.
+  static void ChoisirPageUnique(bool coche);
 
   // Every field as a record, and the record shown.
   ReglesFiltreCV::Valeurs valeurs() const;

@@ -128,11 +128,20 @@ void ChargerEvtCollectifs() {
                      "ORDER BY DateEvenement, Num"),
       {p.Utilisateur, Horloge::maintenant()});
   if (!q.isActive()) return;
+  // The user's planned rows are thousands on a large base: their texts are typed together,
+  // shared among a few threads, then listed in the order read.
+  QList<qint64> nums;
+  QList<QVariant> dates;
+  QStringList details;
   while (q.next()) {
-    const QString detail = q.value(2).toString();
-    const QString type = ModEvenements::DeterminerTypeAction(detail);
-    if (!ModEvenements::EstTypeCollectif(type) || estInscription(detail)) continue;
-    ModEvenements::AjouterCollectif(q.value(0).toLongLong(), Sql::lireDateHeure(q.value(1)), type);
+    nums << q.value(0).toLongLong();
+    dates << q.value(1);
+    details << q.value(2).toString();
+  }
+  const QStringList types = ModEvenements::DeterminerTypesAction(details);
+  for (qsizetype i = 0; i < details.size(); ++i) {
+    if (!ModEvenements::EstTypeCollectif(types.at(i)) || estInscription(details.at(i))) continue;
+    ModEvenements::AjouterCollectif(nums.at(i), Sql::lireDateHeure(dates.at(i)), types.at(i));
   }
 }
 

@@ -1,42 +1,35 @@
+// The program file: links only the C library. It settles the allocator's huge pages, then
+// loads the shell's library (with every folder's library and Qt's) and runs the program
+// (shell/programme.h). The libraries are loaded once per start: bound at the file's own load,
+// the start again for huge pages bound them twice (about 70 ms on the big base's start-up).
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <unistd.h>
-
-#include <QApplication>
-#include <QCloseEvent>
-#include <QFile>
-#include <QScreen>
-#include <QTimer>
-#include <clocale>
-
-#include "common/fenetres.h"
-#include "common/instances.h"
-#include "common/plateforme.h"
-#include "common/principale.h"
-#include "shell/accueil.h"
-#include "shell/basdepage.h"
-#include "shell/demarrage.h"
-#include "shell/fenetreprincipale.h"
-#include "shell/finsession.h"
-#include "shell/liaisons.h"
-#include "shell/mesure.h"
-#include "shell/minuterie.h"
-#include "shell/modes.h"
-#include "shell/ouverture.h"
-#include "ui/pageweb.h"
-#include "ui/premierplan.h"
-#include "ui/traductions.h"
 
 namespace {
 
-// A copy that does one job shows no window; without any display it still runs.
-void choisirAffichage(int argc, char *argv[]) {
-  if (argc < 2) return;
-  const QString argument = QString::fromLocal8Bit(argv[1]);
-  if (argument.isEmpty() || argument == QLatin1String("Import")) return;
-  if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return;
-  if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-    return;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+// The program's own file (its name stays the program's in the process list); empty when
+// unknown.
+bool fichierProgramme(char *fichier, size_t taille) {
+  const ssize_t n = ::readlink("/proc/self/exe", fichier, taille - 1);
+  if (n <= 0) return false;
+  fichier[n] = '\0';
+  return true;
+}
+
+// Whether the system gives huge pages to a program that asks for them.
+bool pagesLargesDisponibles() {
+  const int f = ::open("/sys/kernel/mm/transparent_hugepage/enabled", O_RDONLY | O_CLOEXEC);
+  if (f < 0) return false;
+  char texte[256];
+  const ssize_t n = ::read(f, texte, sizeof texte - 1);
+  ::close(f);
+  if (n <= 0) return false;
+  texte[n] = '\0';
+  return ::strstr(texte, "[never]") == nullptr;
 }
 
 // The memory allocator asks the system for huge pages (2 MB) for its large areas: building a
@@ -48,101 +41,62 @@ void choisirAffichage(int argc, char *argv[]) {
 // setting of the user's own (GLIBC_TUNABLES naming glibc.malloc.hugetlb, 0 to refuse) is
 // kept, and nothing is done where the system gives no huge pages.
 void pagesLarges(char *argv[]) {
-  if (qEnvironmentVariableIsSet("TAMSROW_RELANCE")) {
+  if (::getenv("TAMSROW_RELANCE")) {
     ::unsetenv("TAMSROW_RELANCE");  // the copies this one starts decide for themselves
     return;
   }
-  const QByteArray reglages = qgetenv("GLIBC_TUNABLES");
-  if (reglages.contains("glibc.malloc.hugetlb")) return;
-  QFile systeme(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
-  if (!systeme.open(QIODevice::ReadOnly) || systeme.readAll().contains("[never]")) return;
-  // The program's own file (its name stays the program's in the process list).
+  const char *reglages = ::getenv("GLIBC_TUNABLES");
+  if (reglages && ::strstr(reglages, "glibc.malloc.hugetlb")) return;
+  if (!pagesLargesDisponibles()) return;
   char fichier[4096];
-  const ssize_t n = ::readlink("/proc/self/exe", fichier, sizeof fichier - 1);
-  if (n <= 0) return;
-  fichier[n] = '\0';
-  const QByteArray avec = reglages.isEmpty() ? QByteArray("glibc.malloc.hugetlb=1")
-                                             : reglages + ":glibc.malloc.hugetlb=1";
-  if (::setenv("GLIBC_TUNABLES", avec.constData(), 1) != 0 ||
-      ::setenv("TAMSROW_RELANCE", "1", 1) != 0)
-    return;
-  ::execv(fichier, argv);
+  if (!fichierProgramme(fichier, sizeof fichier)) return;
+  static const char kReglage[] = "glibc.malloc.hugetlb=1";
+  char avec[8192];
+  if (reglages && *reglages) {
+    if (::snprintf(avec, sizeof avec, "%s:%s", reglages, kReglage) >= int(sizeof avec)) return;
+  } else {
+    ::snprintf(avec, sizeof avec, "%s", kReglage);
+  }
+  // The user's own text, to give back should the start fail.
+  char *avant = reglages ? ::strdup(reglages) : nullptr;
+  if (::setenv("GLIBC_TUNABLES", avec, 1) == 0 && ::setenv("TAMSROW_RELANCE", "1", 1) == 0)
+    ::execv(fichier, argv);
   // Not started again: this copy goes on as it is, and its children without the setting.
   ::unsetenv("TAMSROW_RELANCE");
-  if (reglages.isEmpty())
-    ::unsetenv("GLIBC_TUNABLES");
+  if (avant)
+    ::setenv("GLIBC_TUNABLES", avant, 1);
   else
-    ::setenv("GLIBC_TUNABLES", reglages.constData(), 1);
+    ::unsetenv("GLIBC_TUNABLES");
+  ::free(avant);
 }
 
 }  // namespace
 
 int main(int argc, char *argv[]) {
   pagesLarges(argv);
-  choisirAffichage(argc, argv);
-  // The web engine refuses to start its sandbox as root (./run on a fresh machine is root).
-  if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-  // Pages drawn by the processor, as the rest of the window. No Qt::AA_ShareOpenGLContexts
-  // here: should the user ask for pages drawn through OpenGL, that would make an OpenGL
-  // context (and load the GL driver) inside QApplication at every start; the page component
-  // makes the engine's shared context then, before it loads the engine (ui/pageweb.cpp).
-  PageWeb::ChoisirRendu();
-  QApplication app(argc, argv);
-  // Qt has just taken the desktop's locale for the C library too: its number reading and
-  // writing go back to the point (the program's own readers and writers never follow it;
-  // this keeps any library beneath them from reading 750.50 as 750 on a French desktop).
-  std::setlocale(LC_NUMERIC, "C");
-  QApplication::setApplicationName(QStringLiteral("Tamsrow"));
-  QApplication::setQuitOnLastWindowClosed(false);  // only the quit flag ends the program
-  QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-  Traductions::Installer(app);
-  Shell::LierDemarrage();
-
-  Principale &p = principale();
-  p.CheminInitial = Plateforme::DossierProgramme();
-  const QStringList args = app.arguments();
-  const QString argument = args.size() > 1 ? args.at(1) : QString();
-  p.Argument = argument;
-
-  FenetrePrincipale fenetre;
-  fenetre.setObjectName(QStringLiteral("Principale"));
-
-  // The main timer runs from the window's existence on, also during the start-up.
-  Minuterie minuterie(Minuterie::ActionsProgramme(&fenetre));
-  QObject::connect(fenetre.Timer1, &QTimer::timeout, &fenetre, [&minuterie] { minuterie.Tick(); });
-  QObject::connect(&fenetre, &FenetrePrincipale::Fermeture, &fenetre,
-                   [&fenetre](QCloseEvent *e) { Sortie::Fermer(e, &fenetre); });
-  fenetre.Timer1->start();
-  // A logout or a stop request ends as the window's close does, edits written first.
-  FinSession::Installer(&fenetre);
-
-  Demarrage::Interface ui;
-  ui.montrerFenetre = [&fenetre] {
-    fenetre.show();
-    principale().Visible = true;
-  };
-  ui.masquerFenetre = [&fenetre] {
-    fenetre.hide();
-    principale().Visible = false;
-  };
-  ui.montrerAccueil = [] { Accueil::Charger(); };
-  ui.masquerAccueil = [] { PremierPlan::Masquer(Accueil::Instance()); };
-  ui.placerFenetre = [&fenetre] {
-    if (const QScreen *s = QGuiApplication::primaryScreen())
-      fenetre.setGeometry(0, 0, s->availableGeometry().width(),
-                          s->availableGeometry().height() - Systeme::TwipsEnPixels(500));
-  };
-  ui.laisserEvenements = [] { QCoreApplication::processEvents(); };
-
-  Demarrage::Executer(argument, ui);
-  Mesure::Armer(&fenetre);  // a timed run for scripts/bench (TAMSROW_MESURE) only
-
-  // Every end, a finished mode included, comes through the quit flag and the next tick.
-  const int code = app.exec();
-  Sortie::Terminer(Sortie::ActionsProgramme(&fenetre));
-  FinSession::Desinstaller();
-  Instances::Retirer();
-  Shell::DelierMessage();
-  return code;
+  // The shell's library sits beside the program file, in the build as installed.
+  char fichier[4096];
+  if (!fichierProgramme(fichier, sizeof fichier)) {
+    ::fprintf(stderr, "tamsrow : emplacement du programme introuvable\n");
+    return 127;
+  }
+  char *barre = ::strrchr(fichier, '/');
+  if (!barre) return 127;
+  static const char kBibliotheque[] = "libtamsrow_shell.so";
+  char chemin[4096 + sizeof kBibliotheque];
+  ::snprintf(chemin, sizeof chemin, "%.*s/%s", int(barre - fichier), fichier, kBibliotheque);
+  // Global, as the libraries a program links: the plugins Qt loads later see their symbols
+  // first (the data library's answer to the MySQL driver's connection, data/verificationtls.h).
+  void *bibliotheque = ::dlopen(chemin, RTLD_LAZY | RTLD_GLOBAL);
+  if (!bibliotheque) {
+    ::fprintf(stderr, "tamsrow : %s\n", ::dlerror());
+    return 127;
+  }
+  using Programme = int (*)(int, char **);
+  auto programme = reinterpret_cast<Programme>(::dlsym(bibliotheque, "tamsrow_programme"));
+  if (!programme) {
+    ::fprintf(stderr, "tamsrow : %s\n", ::dlerror());
+    return 127;
+  }
+  return programme(argc, argv);
 }

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "candidates/formfiltrecv.h"
 #include "common/ecrans.h"
 #include "common/fenetres.h"
 #include "common/journal.h"
@@ -239,7 +240,9 @@ Interface InterfaceProgramme() {
     }
   };
   ui.ecrireLog = [](const QString &t) { FormBasDePage::EcrireLog(t); };
-  ui.chargerVide = [] { FormVide::Charger(); };
+  // The main window is minimised while the first screens are made in it: nothing shows
+  // through the cover while it fades in, and the start-up goes on meanwhile.
+  ui.chargerVide = [] { FormVide::ChargerSansAttendre(); };
   ui.dechargerVide = [] { FormVide::Decharger(); };
   ui.definirEcranEnCours = [fenetre](const QString &n) {
     if (FenetrePrincipale *f = fenetre())
@@ -271,11 +274,8 @@ Interface InterfaceProgramme() {
     if (FormBasDePage *b = FormBasDePage::Instance(); b && b->InfoSysteme)
       b->InfoSysteme->setText(t);
   };
-  ui.pageUnique = [](bool coche) {
-    // Setting the box loads the CV search window, hidden.
-    if (QWidget *w = Ecrans::Obtenir(QStringLiteral("FormFiltreCV")))
-      w->setProperty("PageUnique", coche);
-  };
+  // The CV search window takes the box when it is made, at its first use.
+  ui.pageUnique = [](bool coche) { FormFiltreCV::ChoisirPageUnique(coche); };
   ui.preparerPages = [] { PageWeb::PreparerMoteur(); };
   // Once the event loop has drawn the main window, in front of it.
   ui.alertesDues = [] {

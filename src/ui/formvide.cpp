@@ -92,6 +92,49 @@ void FormVide::fondreEntree() {
   if (!m_sortie) opacite(255);
 }
 
+// The steps of fondreEntree: 5, 55, ... 255, each followed by 50 ms and a repaint, then 255.
+constexpr int kPasEntreeVide = 7;
+constexpr int kIntervalleEntreeVide = 50;
+
+void FormVide::fondreEntreeEnFond() {
+  if (!aLaConsole()) {
+    opacite(255);
+    return;
+  }
+  m_pasEntree = 0;
+  m_debutEntree.start();
+  m_minuterieEntree = new QTimer(this);
+  m_minuterieEntree->setInterval(kIntervalleEntreeVide);
+  connect(m_minuterieEntree, &QTimer::timeout, this, &FormVide::avancerEntree);
+  m_minuterieEntree->start();
+  avancerEntree();
+}
+
+void FormVide::avancerEntree() {
+  const int dues =
+      int(std::min<qint64>(kPasEntreeVide, 1 + m_debutEntree.elapsed() / kIntervalleEntreeVide));
+  while (m_pasEntree < dues) {
+    const int pas = m_pasEntree++;
+    if (pas < kPasEntreeVide - 1) {
+      if (pas > 0) repaint();  // the step before it, drawn as the loop above draws it
+      opacite(5 + 50 * pas);
+    } else {
+      repaint();
+      opacite(255);
+    }
+  }
+  if (m_pasEntree >= kPasEntreeVide) m_minuterieEntree->stop();
+}
+
+void FormVide::terminerEntree() {
+  if (!m_minuterieEntree || !m_minuterieEntree->isActive()) return;
+  m_minuterieEntree->stop();
+  while (m_pasEntree < kPasEntreeVide) {
+    const int pas = m_pasEntree++;
+    opacite(pas < kPasEntreeVide - 1 ? 5 + 50 * pas : 255);
+  }
+}
+
 void FormVide::fondreSortie() {
   if (!aLaConsole()) {
     fermer();
@@ -131,6 +174,18 @@ FormVide *FormVide::Instance() {
   return f && !f->m_sortie ? f : nullptr;
 }
 
+FormVide *FormVide::ChargerSansAttendre() {
+  if (FormVide *f = Instance()) return f;
+  auto *f = new FormVide;
+  instanceCouranteVide() = f;
+  f->placer();
+  f->hide();
+  f->opacite(0);
+  f->show();
+  f->fondreEntreeEnFond();
+  return f;
+}
+
 FormVide *FormVide::Charger() {
   if (FormVide *f = Instance()) return f;
   QPointer<FormVide> f = new FormVide;
@@ -147,6 +202,8 @@ void FormVide::Decharger() {
   FormVide *f = Instance();
   if (!f) return;
   f->m_sortie = true;
+  // A fade-in under way on its timer ends first: the same steps as a cover loaded and waited.
+  f->terminerEntree();
   // No longer the loaded cover for those who look windows up by name.
   f->setObjectName(QStringLiteral("FormVideRetiree"));
   f->fondreSortie();

@@ -7,6 +7,7 @@
 // (Instance() is null, a new one may be loaded) and lets the pointer through to the window
 // beneath while it fades (or, where the window system cannot, closes at its first touch),
 // then closes itself.
+#include <QElapsedTimer>
 #include <QList>
 #include <QRect>
 #include <QWidget>
@@ -18,6 +19,11 @@ class FormVide : public QWidget {
  public:
   // Shows the cover over the main window (the loaded one when it is already there).
   static FormVide *Charger();
+  // The same, returning at once: the fade-in runs on a timer while the caller works, each
+  // step given when due (50 ms apart) at the next event, the steps late ones given together
+  // and in order. For the start-up, which makes its screens in the main window minimised:
+  // nothing shows through the cover while it fades in. An unload gives the steps left first.
+  static FormVide *ChargerSansAttendre();
   // Fades the cover out and closes it; nothing when it is not loaded.
   static void Decharger();
   static FormVide *Instance();
@@ -40,6 +46,9 @@ class FormVide : public QWidget {
   void placer();
   void opacite(int alpha);
   void fondreEntree();
+  void fondreEntreeEnFond();
+  void avancerEntree();
+  void terminerEntree();
   void fondreSortie();
   void etapeSortie();
   void fermer();
@@ -48,4 +57,7 @@ class FormVide : public QWidget {
   bool m_sortie = false;
   int m_alphaSortie = 255;
   QTimer *m_minuterieSortie = nullptr;
+  QTimer *m_minuterieEntree = nullptr;  // the fade-in on a timer (ChargerSansAttendre)
+  QElapsedTimer m_debutEntree;
+  int m_pasEntree = 0;  // its steps given
 };

@@ -289,6 +289,29 @@ class TstFormFiltreCV : public Banc {
     QCOMPARE(cv->RechercheCV->text(), QStringLiteral("vendeur"));
   }
 
+  // The start-up's "Résultat non paginé" reaches the window without making it: the window made
+  // at its first use takes it, a window already made takes it at once.
+  void pageUniqueDuDemarrage_data() {
+    QTest::addColumn<bool>("coche");
+    QTest::newRow("coché") << true;
+    QTest::newRow("décoché") << false;
+  }
+  void pageUniqueDuDemarrage() {
+    QFETCH(bool, coche);
+    m_base = std::make_unique<Support::BaseDeTest>(Support::Moteur::SQLite);
+    QVERIFY2(m_base->ouverte(), m_base->erreur());
+    FormFiltreCV::ChoisirPageUnique(coche);
+    QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormFiltreCV")));
+    auto *f = Ecrans::Ecran<FormFiltreCV>(QStringLiteral("FormFiltreCV"));
+    QVERIFY(f);
+    QCOMPARE(f->PageUnique(), coche);
+    QCOMPARE(f->valeurs().PageUnique, coche);
+    FormFiltreCV::ChoisirPageUnique(!coche);
+    QCOMPARE(f->PageUnique(), !coche);
+    // As a window made without a start-up's choice has it.
+    FormFiltreCV::ChoisirPageUnique(false);
+  }
+
   // The fast mode searches names by their beginning: the name's label says so.
   void modeRapide() {
     m_base = std::make_unique<Support::BaseDeTest>(Support::Moteur::SQLite);

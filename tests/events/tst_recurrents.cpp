@@ -168,6 +168,24 @@ class TstRecurrents : public QObject {
     QCOMPARE(libelles().size(), 28);
     QCOMPARE(principale().Collectifs.split(QLatin1Char(' ')).size(), 29);
 
+    // Hundreds of rows, typed by several threads: each listed row still matches its own
+    // text and number, in the order of dates, across the threads' slices.
+    QVERIFY(Support::semer(QStringLiteral("DELETE FROM Evenements")).isActive());
+    QList<qint64> formations;
+    for (int i = 0; i < 700; ++i) {
+      const QDateTime jour = Maintenant.addDays(1).addSecs(60 * i);
+      if (i % 3 == 0)
+        formations << b.evenement(4, jour, creation, QStringLiteral("Formation n°%1").arg(i));
+      else
+        b.evenement(4, jour, creation, QStringLiteral("Appeler le client n°%1").arg(i));
+    }
+    Fonctionnel::ChargerEvtCollectifs();
+    QCOMPARE(libelles().size(), formations.size());
+    QCOMPARE(libelles().constFirst(), QStringLiteral("17/03 - Formation"));
+    QStringList attendus{QString()};
+    for (qint64 n : formations) attendus << QString::number(n);
+    QCOMPARE(principale().Collectifs.split(QLatin1Char(' ')), attendus);
+
     // The last one deleted: the empty marker again.
     QVERIFY(Support::semer(QStringLiteral("DELETE FROM Evenements")).isActive());
     Fonctionnel::ChargerEvtCollectifs();

@@ -1,8 +1,10 @@
-// What the program loads when it starts: the web engine (its libraries, hundreds of thousands
-// of relocations, and the OpenGL driver its context needs) is a plugin beside the libraries,
-// loaded with the first page; neither the program nor any library it links needs it. Its
-// allocator's setting for huge pages, which the program gives itself when it starts. Its
-// first page, which leaves the main window as it was.
+// What the program loads when it starts: the program file links only the C library and loads
+// the shell's library once it has settled its allocator's huge pages (so a start binds the
+// libraries once); the web engine (its libraries, hundreds of thousands of relocations, and
+// the OpenGL driver its context needs) is a plugin beside the libraries, loaded with the
+// first page; no library the program loads at start needs it. Its allocator's setting for
+// huge pages, which the program gives itself when it starts. Its first page, which leaves the
+// main window as it was.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,17 +16,30 @@ class TstChargement : public QObject {
   Q_OBJECT
 
  private slots:
+  // What the dynamic loader binds for a file, as ldd lists it.
+  static QString bibliothequesDe(const QString &fichier) {
+    QProcess ldd;
+    ldd.start(QStringLiteral("ldd"), {fichier});
+    if (!ldd.waitForFinished(60000) || ldd.exitCode() != 0) return QStringLiteral("ldd : échec");
+    return QString::fromLocal8Bit(ldd.readAllStandardOutput());
+  }
+
   void programmeSansMoteurWeb() {
     const QString dossier = QCoreApplication::applicationDirPath();
     const QString programme = QDir(dossier).filePath(QStringLiteral("tamsrow"));
     QVERIFY2(QFileInfo(programme).isExecutable(), qPrintable(programme));
-    QProcess ldd;
-    ldd.start(QStringLiteral("ldd"), {programme});
-    QVERIFY(ldd.waitForFinished(60000));
-    QCOMPARE(ldd.exitCode(), 0);
-    const QString liens = QString::fromLocal8Bit(ldd.readAllStandardOutput());
-    // The list is the whole one: the folders' libraries and Qt's.
-    QVERIFY2(liens.contains(QLatin1String("libtamsrow_shell.so")), qPrintable(liens));
+    // The program file binds no library of Tamsrow nor of Qt: its start again for huge pages
+    // costs no loading.
+    const QString fichier = bibliothequesDe(programme);
+    QVERIFY2(fichier.contains(QLatin1String("libc.so")), qPrintable(fichier));
+    for (const char *absent : {"libtamsrow_", "libQt6"})
+      QVERIFY2(!fichier.contains(QLatin1String(absent)), qPrintable(fichier));
+    // The shell's library, which it loads, brings the whole list: the folders' libraries and
+    // Qt's.
+    const QString shell = QDir(dossier).filePath(QStringLiteral("libtamsrow_shell.so"));
+    QVERIFY2(QFileInfo::exists(shell), qPrintable(shell));
+    const QString liens = bibliothequesDe(shell);
+    QVERIFY2(liens.contains(QLatin1String("libtamsrow_data.so")), qPrintable(liens));
     QVERIFY2(liens.contains(QLatin1String("libQt6Widgets.so")), qPrintable(liens));
     QVERIFY2(!liens.contains(QLatin1String("not found")), qPrintable(liens));
     for (const char *absent :

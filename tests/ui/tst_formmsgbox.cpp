@@ -510,6 +510,49 @@ class TstFormMsgBox : public QObject {
     QTRY_VERIFY(!garde);
   }
 
+  // The start-up's cover returns at once and fades in on its timer while the caller works:
+  // the same steps as a cover waited for, given when due; the steps of a blocked moment come
+  // together, in order; an unload during the fade-in gives the steps left, then fades out.
+  void couvertureSansAttendre_data() {
+    QTest::addColumn<int>("travailMs");  // the caller busy right after the load
+    QTest::addColumn<bool>("retraitPendantLeFondu");
+    QTest::newRow("fondu à son pas") << 0 << false;
+    QTest::newRow("appelant occupé") << 180 << false;
+    QTest::newRow("retrait pendant le fondu") << 0 << true;
+  }
+  void couvertureSansAttendre() {
+    QFETCH(int, travailMs);
+    QFETCH(bool, retraitPendantLeFondu);
+    const QList<int> entree{0, 5, 55, 105, 155, 205, 255, 255};
+    QPointer<FormVide> v = FormVide::ChargerSansAttendre();
+    QVERIFY(v && v->isVisible());
+    QCOMPARE(v->etapesOpacite(), (QList<int>{0, 5}));  // back before the fade's end
+    QCOMPARE(FormVide::ChargerSansAttendre(), v.data());  // loaded once
+    QCOMPARE(FormVide::Charger(), v.data());
+    if (travailMs > 0) {
+      QThread::msleep(travailMs);  // no event meanwhile: the due steps wait
+      QCOMPARE(v->etapesOpacite(), (QList<int>{0, 5}));
+      QCoreApplication::processEvents();
+      QVERIFY(v->etapesOpacite().size() >= 4);  // 180 ms: at least three steps due at once
+      QCOMPARE(v->etapesOpacite(), entree.mid(0, v->etapesOpacite().size()));
+    }
+    if (retraitPendantLeFondu) {
+      FormVide::Decharger();
+      QVERIFY(!FormVide::Instance());
+      QVERIFY(v);
+      QCOMPARE(v->etapesOpacite().mid(0, 8), entree);
+      QTRY_VERIFY(!v || !v->isVisible());
+      if (v) QCOMPARE(v->etapesOpacite().mid(8), (QList<int>{255, 205, 155, 105, 55, 5}));
+      QTRY_VERIFY(!v);
+      return;
+    }
+    QTRY_COMPARE(v->etapesOpacite(), entree);
+    QTest::qWait(120);
+    QCOMPARE(v->etapesOpacite(), entree);  // no step after the last
+    FormVide::Decharger();
+    QTRY_VERIFY(!v);
+  }
+
   // A fading cover that the window system still hands the pointer to (the test platform
   // does) goes at once: it never stands between the user and the window beneath.
   void couvertureRetireeAuPassageDuPointeur() {
