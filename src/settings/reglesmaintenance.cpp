@@ -11,6 +11,7 @@
 #include <QUuid>
 #include <algorithm>
 #include <future>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -271,9 +272,15 @@ IssueIndex maint_reindexer(const Progression &progression, const Systeme::Questi
     const size_t parFil = (n + size_t(fils) - 1) / size_t(fils);
     for (size_t debut = 0; debut < n; debut += parFil) {
       const size_t fin = std::min(n, debut + parFil);
-      travaux.push_back(std::async(std::launch::async, [&p, debut, fin] {
+      const auto trouver = [&p, debut, fin] {
         for (size_t i = debut; i < fin; ++i) p.cvs[i].trouverMots();
-      }));
+      };
+      try {
+        travaux.push_back(std::async(std::launch::async, trouver));
+      } catch (const std::system_error &) {
+        // No thread to be had: the words of these CVs are found here, only later.
+        trouver();
+      }
     }
   };
   if (!lire(pages[0])) return IssueIndex::Echec;
