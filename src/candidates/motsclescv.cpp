@@ -11,6 +11,8 @@
 #include "common/chaines.h"
 #include "cvanalysis/lectureindex.h"
 #include "cvanalysis/modtamsrow.h"
+#include "data/echececriture.h"
+#include "data/lecteurrangs.h"
 #include "data/sql.h"
 
 namespace MotsClesCV {
@@ -263,11 +265,11 @@ void ajouterNumeros(QByteArrayView liste, std::vector<qint64> &numeros) {
   }
 }
 
-// The column of the numbers as bytes: the base hands them over without making a text of
-// each row (the rows of a common word run into thousands).
+// The column of the numbers as bytes: the rows are read in place, without a text made of
+// each (the rows of a common word run into thousands). The local base hands its stored text
+// straight from SQLite; the server is asked for its bytes, which its driver keeps as they came.
 QString colonneNumeros() {
-  return Sql::estMySQL() ? QStringLiteral("CAST(NumCV AS BINARY)")
-                         : QStringLiteral("CAST(NumCV AS BLOB)");
+  return Sql::estMySQL() ? QStringLiteral("CAST(NumCV AS BINARY)") : QStringLiteral("NumCV");
 }
 
 void trierDistincts(std::vector<qint64> &v) {
@@ -315,17 +317,22 @@ struct LignesMot {
 ListeIndex ChercherMot(const QString &forme) {
   ListeIndex r;
   ModTamsrow::PreparerLectureIndex();
-  QSqlQuery q = Sql::executer(
+  Sql::LecteurRangs q(Filtre(
       QStringLiteral("SELECT ") + colonneNumeros() + QStringLiteral(" FROM Lexique WHERE Mot = ?"),
-      {forme});
-  if (!q.isActive()) {
+      {forme}));
+  if (!q.actif()) {
     r.ok = false;
     return r;
   }
   LignesMot lignes;
-  while (q.next()) {
+  while (q.suivant()) {
     ++r.lignes;
-    lignes.ajouter(q.value(0).toByteArray());
+    lignes.ajouter(q.octets(0));
+  }
+  // A row that could not be read ends the reading: the list would be short.
+  if (Sql::DerniereErreur().isValid()) {
+    r.ok = false;
+    return r;
   }
   const std::vector<qint64> numeros = lignes.distincts();
   r.numeros = QList<qint64>(numeros.begin(), numeros.end());
@@ -341,12 +348,12 @@ Intersection ChercherTousLesMots(const QStringList &formes, bool sansAbsents) {
   ModTamsrow::PreparerLectureIndex();
   QVariantList valeurs;
   for (const QString &m : std::as_const(mots)) valeurs << m;
-  QSqlQuery q =
-      Sql::executer(QStringLiteral("SELECT Mot, ") + colonneNumeros() +
-                        QStringLiteral(" FROM Lexique WHERE Mot IN (") +
-                        QStringList(mots.size(), QStringLiteral("?")).join(u',') + QLatin1Char(')'),
-                    valeurs);
-  if (!q.isActive()) {
+  Sql::LecteurRangs q(Filtre(
+      QStringLiteral("SELECT Mot, ") + colonneNumeros() +
+          QStringLiteral(" FROM Lexique WHERE Mot IN (") +
+          QStringList(mots.size(), QStringLiteral("?")).join(u',') + QLatin1Char(')'),
+      valeurs));
+  if (!q.actif()) {
     r.ok = false;
     return r;
   }
@@ -358,8 +365,9 @@ Intersection ChercherTousLesMots(const QStringList &formes, bool sansAbsents) {
   QString motPrecedent;
   qsizetype i = -1;
   bool premiere = true;
-  while (q.next()) {
-    const QString mot = q.value(0).toString();
+  while (q.suivant()) {
+    // The word of the run before, shared rather than made again.
+    const QString mot = q.texte(0, motPrecedent);
     if (premiere || mot != motPrecedent) {
       i = mots.indexOf(mot.toUpper());
       motPrecedent = mot;
@@ -367,7 +375,11 @@ Intersection ChercherTousLesMots(const QStringList &formes, bool sansAbsents) {
     }
     if (i < 0) continue;
     present[size_t(i)] = true;
-    lignes[size_t(i)].ajouter(q.value(1).toByteArray());
+    lignes[size_t(i)].ajouter(q.octets(1));
+  }
+  if (Sql::DerniereErreur().isValid()) {
+    r.ok = false;
+    return r;
   }
   r.presents = int(std::count(present.cbegin(), present.cend(), true));
   r.manquant = r.presents < int(present.size());

@@ -214,4 +214,18 @@ bool LecteurRangs::estNul(int colonne) const {
   return sqlite3_column_type(m_stmt, colonne) == SQLITE_NULL;
 }
 
+QByteArrayView LecteurRangs::octets(int colonne) const {
+  if (!m_stmt) {
+    m_octets = m_requete.value(colonne).toByteArray();
+    return m_octets;
+  }
+  // A blob's bytes as stored; any other cell as SQLite gives it as text (UTF-8).
+  const void *d = sqlite3_column_type(m_stmt, colonne) == SQLITE_BLOB
+                      ? sqlite3_column_blob(m_stmt, colonne)
+                      : static_cast<const void *>(sqlite3_column_text(m_stmt, colonne));
+  const int n = sqlite3_column_bytes(m_stmt, colonne);
+  if (!d || n <= 0) return QByteArrayView();
+  return QByteArrayView(static_cast<const char *>(d), n);
+}
+
 }  // namespace Sql

@@ -17,6 +17,8 @@
 //   }
 // Read forward, once. Cells are read as texts: an integer gives its digits, as
 // QSqlQuery::value(i).toString() does.
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QSqlQuery>
 #include <QString>
 #include <memory>
@@ -49,6 +51,9 @@ class LecteurRangs {
   // as a text.
   bool entier(int colonne, qint64 *valeur) const;
   bool estNul(int colonne) const;
+  // The cell's bytes as the base holds them, read in place: a text's UTF-8, a blob's bytes (an
+  // integer or a real as its digits). Valid until the next suivant(); empty for NULL.
+  QByteArrayView octets(int colonne) const;
   // Whether the rows come straight from SQLite (false: through the driver's query).
   bool direct() const { return m_stmt != nullptr; }
 
@@ -58,6 +63,8 @@ class LecteurRangs {
   sqlite3_stmt *m_stmt = nullptr;
   QSqlQuery m_requete;
   bool m_actif = false;
+  // The cell octets() last gave, through the driver.
+  mutable QByteArray m_octets;
 };
 
 }  // namespace Sql

@@ -110,21 +110,17 @@ QStringList MotsDeLIndex(const QStringList &mots) {
   QStringList presents;
   if (cles.isEmpty()) return presents;
   ModTamsrow::PreparerLectureIndex();
-  // A common word has thousands of rows: the server passes from one word to the next in its
-  // index (DISTINCT), the local base, which would read them all, seeks each word's first (a
-  // few hundred words a statement: SQLite takes at most 500 terms in a compound query).
+  // A common word has thousands of rows: each word's first is sought alone, one seek in the
+  // index on either engine (a DISTINCT over the words' rows cost the server twice as much), a
+  // few hundred words a statement (SQLite takes at most 500 terms in a compound query).
   constexpr qsizetype kMotsParInstruction = 200;
   for (qsizetype debut = 0; debut < cles.size(); debut += kMotsParInstruction) {
     const QStringList lot = cles.mid(debut, kMotsParInstruction);
     const QVariantList valeurs(lot.cbegin(), lot.cend());
     const QString sql =
-        Sql::estMySQL()
-            ? QStringLiteral("SELECT DISTINCT Mot FROM Lexique WHERE Mot IN (") +
-                  QStringList(lot.size(), QStringLiteral("?")).join(u',') + u')'
-            : QStringList(lot.size(),
-                          QStringLiteral("SELECT (SELECT Mot FROM Lexique WHERE Mot = ?") +
-                              Sql::limite(1) + QStringLiteral(") AS Mot"))
-                  .join(QStringLiteral(" UNION ALL "));
+        QStringList(lot.size(), QStringLiteral("SELECT (SELECT Mot FROM Lexique WHERE Mot = ?") +
+                                    Sql::limite(1) + QStringLiteral(") AS Mot"))
+            .join(QStringLiteral(" UNION ALL "));
     for (const QVariantMap &l : Sql::lignes(sql, valeurs)) {
       const QString mot = l.value(QStringLiteral("Mot")).toString().toUpper();
       if (!mot.isEmpty() && !presents.contains(mot)) presents << mot;

@@ -9,6 +9,11 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
+#include <algorithm>
+#include <future>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "common/avis.h"
 #include "common/fichiers.h"
@@ -142,6 +147,36 @@ Systeme::Avis Purger(const Systeme::Question &question, const std::function<void
 
 namespace {
 
+// One CV of a page of the rebuild: its text as read, then its words (those MAJLexiqueCV
+// indexes, each once, in text order) laid end to end, with the length of each.
+struct CVIndex {
+  qint64 num = 0;
+  QString contenu;
+  QString mots;
+  std::vector<qsizetype> longueurs;
+
+  // Run by a worker thread: touches nothing but this CV.
+  void trouverMots() {
+    mots.reserve(contenu.size());
+    ModTamsrow::ParcourirMotsIndex(contenu, [this](QStringView mot) {
+      mots += mot;
+      longueurs.push_back(mot.size());
+    });
+    contenu = QString();
+  }
+};
+
+struct PageIndex {
+  std::vector<CVIndex> cvs;
+};
+
+// Threads that find the words of the CVs of a page: up to four, one less than the
+// processors, so that the reading and the writing keep one.
+int nombreFilsIndex() {
+  const int processeurs = int(std::thread::hardware_concurrency());
+  return std::clamp(processeurs - 1, 1, 4);
+}
+
 // The rebuild itself: the user's command (Reindexer) and the one-time build of a server base.
 IssueIndex maint_reindexer(const Progression &progression, const Systeme::Question &question,
                            qint64 *nbCV) {
@@ -204,39 +239,88 @@ IssueIndex maint_reindexer(const Progression &progression, const Systeme::Questi
   TablesVues::TableVues<size_t> index(1 << 16);  // word -> its place in `lignes`
   qint64 dernier = -1, fait = 0;
   bool ecrit = true;
-  for (;;) {
+  // The words of a page of CVs are found on worker threads while the next page is read and
+  // the previous one is put in the rows; the rows take each page's CVs in number order, so
+  // they end as a reading of one CV after the other would leave them.
+  std::vector<PageIndex> pages(2);
+  // Declared after the pages: whatever way the rebuild ends, the futures wait for their
+  // workers when they go, before the pages those read.
+  std::vector<std::future<void>> travaux;
+  const auto attendre = [&travaux] {
+    for (std::future<void> &f : travaux) f.wait();
+    travaux.clear();
+  };
+  const int fils = nombreFilsIndex();
+  // Reads the page after `dernier` into `p`; false when the statement failed.
+  const auto lire = [&](PageIndex &p) {
+    p.cvs.clear();
     QSqlQuery q = Sql::executerSur(
         db,
         QStringLiteral("SELECT Num, ContenuCV FROM CV WHERE Num > ? ORDER BY Num") +
             Sql::limite(kMaintPage),
         {dernier});
-    if (!q.isActive()) return IssueIndex::Echec;
-    int n = 0;
+    if (!q.isActive()) return false;
     while (q.next()) {
-      ++n;
-      ++fait;
       dernier = q.value(0).toLongLong();
-      {
-        const QString numero = QString::number(dernier);
-        ModTamsrow::ParcourirMotsIndex(q.value(1).toString(), [&](QStringView mot) {
-          size_t *place = index.trouver(mot);
-          if (!place) {
-            lignes.push_back({mot.toString(), numero});
-            // The key views the word kept in `lignes`, whose text never moves.
-            index.inserer(lignes.back().mot, lignes.size() - 1);
-            return;
-          }
-          Ligne &l = lignes[*place];
-          if (l.numeros.size() >= kMaintLongueurLigne) {
-            ecrit = ecrit && ecrire(l.mot, l.numeros);
-            l.numeros = numero;
-          } else {
-            l.numeros += QLatin1Char(' ');
-            l.numeros += numero;
-          }
-        });
-        if (!ecrit) return IssueIndex::Echec;
+      p.cvs.push_back({dernier, q.value(1).toString(), {}, {}});
+    }
+    return true;
+  };
+  const auto lancer = [&](PageIndex &p) {
+    const size_t n = p.cvs.size();
+    if (n == 0) return;
+    const size_t parFil = (n + size_t(fils) - 1) / size_t(fils);
+    for (size_t debut = 0; debut < n; debut += parFil) {
+      const size_t fin = std::min(n, debut + parFil);
+      const auto trouver = [&p, debut, fin] {
+        for (size_t i = debut; i < fin; ++i) p.cvs[i].trouverMots();
+      };
+      try {
+        travaux.push_back(std::async(std::launch::async, trouver));
+      } catch (const std::system_error &) {
+        // No thread to be had: the words of these CVs are found here, only later.
+        trouver();
       }
+    }
+  };
+  if (!lire(pages[0])) return IssueIndex::Echec;
+  lancer(pages[0]);
+  for (size_t courante = 0; !pages[courante].cvs.empty(); courante ^= 1) {
+    PageIndex &page = pages[courante];
+    PageIndex &suivante = pages[courante ^ 1];
+    // The next page is read while the workers find the words of this one.
+    if (page.cvs.size() < size_t(kMaintPage))
+      suivante.cvs.clear();
+    else if (!lire(suivante))
+      return IssueIndex::Echec;
+    attendre();
+    lancer(suivante);
+    for (CVIndex &cv : page.cvs) {
+      ++fait;
+      const QString numero = QString::number(cv.num);
+      qsizetype debutMot = 0;
+      for (const qsizetype longueur : cv.longueurs) {
+        const QStringView mot(cv.mots.constData() + debutMot, longueur);
+        debutMot += longueur;
+        size_t *place = index.trouver(mot);
+        if (!place) {
+          lignes.push_back({mot.toString(), numero});
+          // The key views the word kept in `lignes`, whose text never moves.
+          index.inserer(lignes.back().mot, lignes.size() - 1);
+          continue;
+        }
+        Ligne &l = lignes[*place];
+        if (l.numeros.size() >= kMaintLongueurLigne) {
+          ecrit = ecrit && ecrire(l.mot, l.numeros);
+          l.numeros = numero;
+        } else {
+          l.numeros += QLatin1Char(' ');
+          l.numeros += numero;
+        }
+      }
+      if (!ecrit) return IssueIndex::Echec;
+      // What the CV held is not needed any more.
+      cv = CVIndex();
       if (fait % 10 == 0 || fait == total) {
         const QString texte =
             QString::number(fait) + QStringLiteral(" / ") + QString::number(total);
@@ -247,7 +331,6 @@ IssueIndex maint_reindexer(const Progression &progression, const Systeme::Questi
         }
       }
     }
-    if (n < kMaintPage) break;
   }
   // Every word keeps its row, however few CVs hold it: a word found in one CV numbered 12
   // is as much a search result as a word of every CV, and the CV-by-CV upkeep keeps it too.

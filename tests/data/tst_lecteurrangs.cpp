@@ -2,7 +2,7 @@
 // driver's query gives for the same statement and values: every cell of every row, NULL told
 // from an empty text, integers as their digits, accents and characters beyond the BMP; values
 // of every kind bound (those the local path leaves to the driver too); a statement that fails
-// is inactive and recorded as executer records it.
+// is inactive and recorded as executer records it. A cell's bytes read in place are its UTF-8.
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -129,8 +129,13 @@ class TstLecteurRangs : public QObject {
     QVERIFY(!l.estNul(3));
     QVERIFY(!l.texte(3).isNull());
     QCOMPARE(l.texte(3), QString());
+    // The bytes of a cell, read in place: its UTF-8, an integer's digits, nothing for NULL.
+    QCOMPARE(l.octets(1), QByteArrayView("Alpha"));
+    QCOMPARE(l.octets(0), QByteArray::number(m_premier));
+    QVERIFY(l.octets(2).isEmpty());
     QVERIFY(l.suivant());
     QCOMPARE(l.texte(1), QStringLiteral("Éric & Fils 🚀"));
+    QCOMPARE(l.octets(1), QStringLiteral("Éric & Fils 🚀").toUtf8());
     QCOMPARE(l.texte(2), QStringLiteral("Zoé Ørsted"));
     // Not plain ASCII: decoded, never compared byte for byte ("Zo\u00C3\u00A9..." is another
     // text of the same bytes read as Latin-1).

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <cstdio>
+#include <malloc.h>
 
 #include "data/sql.h"
 #include "settings/reglesmaintenance.h"
@@ -26,8 +27,12 @@ double picMemoire() {
   return 0;
 }
 
-// Starts a new peak from the memory in use now.
+// Starts a new peak from the memory in use now: what the process freed before (the big base's
+// generator, run in this process when its cached file is missing, with its page cache of
+// 256 MB) goes back to the system first, so that the peak is the rebuild's, not what the
+// allocator kept of the generator.
 void remettrePic() {
+  malloc_trim(0);
   QFile f(QStringLiteral("/proc/self/clear_refs"));
   if (f.open(QIODevice::WriteOnly)) f.write("5");
 }

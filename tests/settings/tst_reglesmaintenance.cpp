@@ -552,6 +552,46 @@ class TstReglesMaintenance : public QObject {
     QVERIFY(indexLecture());
   }
 
+  // Several pages of CVs, whose words are found by several workers while the next page is read:
+  // the rows are those of the CV-by-CV upkeep (a word of every CV over many rows, words of a
+  // few CVs on either side of a page's end, words of one CV), and a rebuild cancelled in the
+  // second page leaves the index whole.
+  void reindexerPlusieursPages_data() { Support::moteurs_data(); }
+  void reindexerPlusieursPages() {
+    BancParametres banc(Support::moteurCourant());
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    Systeme::RepondeurEnregistreur r;
+    const QStringList mots = {QStringLiteral("Java"),      QStringLiteral("Python"),
+                              QStringLiteral("comptable"), QStringLiteral("anglais"),
+                              QStringLiteral("SAP"),       QStringLiteral("Linux"),
+                              QStringLiteral("Excel"),     QStringLiteral("paie")};
+    QList<qint64> nums;
+    for (int i = 0; i < 1234; ++i) {
+      QString texte = QStringLiteral("Consultant ");
+      for (qsizetype m = 0; m < mots.size(); ++m)
+        if ((i * 7 + m * 3) % (m + 2) == 0) texte += mots.at(m) + u' ';
+      // Near the first page's end, and once alone.
+      if (i >= 497 && i <= 503) texte += QStringLiteral("frontière ");
+      if (i == 900) texte += QStringLiteral("cobol");
+      nums << cv(texte);
+    }
+    for (qint64 n : std::as_const(nums)) ModTamsrow::MAJLexiqueCV(QString(), n, QString());
+    const QStringList attendu = lexique();
+    QVERIFY(attendu.contains(QStringLiteral("COBOL=") + QString::number(nums.at(900))));
+    QVERIFY(std::count_if(attendu.cbegin(), attendu.cend(), [](const QString &l) {
+              return l.startsWith(QLatin1String("CONSULTANT="));
+            }) > 10);
+    QCOMPARE(ReglesMaintenance::Reindexer(
+                 [](qint64 fait, qint64, const QString &) { return fait < 700; }),
+             ReglesMaintenance::IssueIndex::Annulee);
+    QCOMPARE(lexique(), attendu);
+    QVERIFY(Sql::executer(QStringLiteral("DELETE FROM Lexique")).isActive());
+    qint64 lus = 0;
+    QCOMPARE(ReglesMaintenance::Reindexer({}, {}, &lus), ReglesMaintenance::IssueIndex::Terminee);
+    QCOMPARE(lus, 1234);
+    QCOMPARE(lexique(), attendu);
+  }
+
   // A word met in many CVs: its rows follow one another in the order they filled, full ones
   // first, so that the next CV indexed extends the last one; every number once, in order.
   void reindexerLignesDansLOrdre() {
