@@ -294,7 +294,8 @@ function(tamsrow_benchmark name)
     add_custom_target(tamsrow_benchmarks)
   endif()
   add_dependencies(tamsrow_benchmarks ${name})
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench
+                                           INSTALL_RPATH "\$ORIGIN/../bin")
   # The PDF reader's child process lies in the programs' folder, not beside the benchmarks:
   # a benchmark that reads CVs names it (cvimport/pagespdf.h, FixerLecteurPdf) to read PDFs
   # as the program does.

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -47,6 +48,31 @@ class TstChargement : public QObject {
       QVERIFY2(!liens.contains(QLatin1String(absent)), absent);
     // The plugin sits beside the libraries, where the page component looks for it.
     QVERIFY(QFileInfo::exists(QDir(dossier).filePath(QStringLiteral("libtamsrow_moteurweb.so"))));
+  }
+
+  // Where the loader looks for the libraries of each program and library of the programs'
+  // folder: that folder alone. An empty entry is read as the folder the program was started
+  // from, where a file of a library's name would be loaded in its place.
+  void cheminDesBibliotheques() {
+    const QDir dossier(QCoreApplication::applicationDirPath());
+    int lus = 0;
+    for (const QFileInfo &f : dossier.entryInfoList(QDir::Files)) {
+      const QString nom = f.fileName();
+      if (!(nom == QLatin1String("tamsrow") || nom == QLatin1String("kestrine") ||
+            nom.endsWith(QLatin1String(".so"))))
+        continue;
+      QProcess readelf;
+      readelf.start(QStringLiteral("readelf"), {QStringLiteral("-d"), f.filePath()});
+      QVERIFY2(readelf.waitForFinished(60000) && readelf.exitCode() == 0, qPrintable(nom));
+      const QString sortie = QString::fromLocal8Bit(readelf.readAllStandardOutput());
+      static const QRegularExpression chemin(QStringLiteral("\\((?:RUNPATH|RPATH)\\).*\\[(.*)\\]"));
+      const QRegularExpressionMatch m = chemin.match(sortie);
+      if (!m.hasMatch()) continue;
+      QCOMPARE(m.captured(1) + QStringLiteral(" (") + nom + QLatin1Char(')'),
+               QStringLiteral("$ORIGIN (") + nom + QLatin1Char(')'));
+      ++lus;
+    }
+    QVERIFY2(lus >= 10, "trop peu de fichiers lus");
   }
 
   // The allocator's huge pages: the program starts itself again once with the C library's
