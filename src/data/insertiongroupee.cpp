@@ -322,7 +322,6 @@ bool InsertionGroupee::ecrireLocale(const QString &sql, const QList<const Ligne 
   if (rc != SQLITE_OK || !s) {
     m_erreur = erreurSQLite(base, rc, QStringLiteral("Unable to execute statement"));
     if (s) sqlite3_finalize(s);
-    NoterErreur(m_erreur);
     return false;
   }
   // The bytes of the row's texts, kept until it is written.
@@ -346,11 +345,7 @@ bool InsertionGroupee::ecrireLocale(const QString &sql, const QList<const Ligne 
     rc = sqlite3_reset(s);
   }
   sqlite3_finalize(s);
-  if (m_erreur.isValid()) {
-    NoterErreur(m_erreur);
-    return false;
-  }
-  return true;
+  return !m_erreur.isValid();
 }
 
 bool InsertionGroupee::ecrirePilote(const QString &sql, const QList<const Ligne *> &lignes) {
@@ -392,6 +387,8 @@ bool InsertionGroupee::ecrire() {
   bool ok = true;
   const auto echec = [&] {
     ok = false;
+    // The first cause, for the message that names it, whatever way the rows went.
+    NoterErreur(m_erreur);
     Systeme::LogError(kLieuInsertion, m_erreur.nativeErrorCode().toInt(),
                       m_erreur.text() + QStringLiteral(" [INSERT INTO ") + m_table + u']');
   };

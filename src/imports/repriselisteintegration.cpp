@@ -322,50 +322,44 @@ static QStringList repriseListe_lignesCitees(const QList<qint64> &lignes) {
   return l;
 }
 
-QString MessageRaisonsCoupees(const QList<qint64> &lignes) {
+// The end message's sentence about `lignes`: `une` when there is one (%1: its number),
+// `plusieurs` else (%1: how many, %2: the first of them).
+static QString repriseListe_phraseLignes(const QList<qint64> &lignes, const QString &une,
+                                         const QString &plusieurs) {
   if (lignes.isEmpty()) return QString();
   const QLocale fr(QLocale::French, QLocale::France);
   const QStringList l = repriseListe_lignesCitees(lignes);
-  return crlf() +
-         (lignes.size() == 1
-              ? QStringLiteral("La raison sociale de la ligne %1 dépassait %2 caractères : elle "
-                               "a été tronquée.")
-                    .arg(l.first())
-                    .arg(kLongueurRaison)
-              : QStringLiteral("%1 raisons sociales dépassaient %2 caractères et ont été "
-                               "tronquées (lignes %3).")
-                    .arg(fr.toString(lignes.size()))
-                    .arg(kLongueurRaison)
-                    .arg(l.join(QStringLiteral(", "))));
+  return crlf() + (lignes.size() == 1
+                       ? une.arg(l.first())
+                       : plusieurs.arg(fr.toString(lignes.size()), l.join(QStringLiteral(", "))));
+}
+
+QString MessageRaisonsCoupees(const QList<qint64> &lignes) {
+  const QString longueur = QString::number(kLongueurRaison);
+  return repriseListe_phraseLignes(
+      lignes,
+      QStringLiteral("La raison sociale de la ligne %1 dépassait ") + longueur +
+          QStringLiteral(" caractères : elle a été tronquée."),
+      QStringLiteral("%1 raisons sociales dépassaient ") + longueur +
+          QStringLiteral(" caractères et ont été tronquées (lignes %2)."));
 }
 
 QString MessageValeursIllisibles(const QList<qint64> &lignes) {
-  if (lignes.isEmpty()) return QString();
-  const QLocale fr(QLocale::French, QLocale::France);
-  const QStringList l = repriseListe_lignesCitees(lignes);
-  return crlf() +
-         (lignes.size() == 1
-              ? QStringLiteral("La ligne %1 contient un nombre illisible : il n'a pas été repris "
-                               "(voir le journal des erreurs).")
-                    .arg(l.first())
-              : QStringLiteral("%1 lignes contiennent un nombre illisible, qui n'a pas été repris "
-                               "(lignes %2 ; voir le journal des erreurs).")
-                    .arg(fr.toString(lignes.size()))
-                    .arg(l.join(QStringLiteral(", "))));
+  return repriseListe_phraseLignes(
+      lignes,
+      QStringLiteral("La ligne %1 contient un nombre illisible : il n'a pas été repris "
+                     "(voir le journal des erreurs)."),
+      QStringLiteral("%1 lignes contiennent un nombre illisible, qui n'a pas été repris "
+                     "(lignes %2 ; voir le journal des erreurs)."));
 }
 
 QString MessageValeursTropLongues(const QList<qint64> &lignes) {
-  if (lignes.isEmpty()) return QString();
-  const QLocale fr(QLocale::French, QLocale::France);
-  const QStringList l = repriseListe_lignesCitees(lignes);
-  return crlf() +
-         (lignes.size() == 1
-              ? QStringLiteral("La ligne %1 contient un code postal trop long pour la base : il "
-                               "n'a pas été repris (voir le journal des erreurs).")
-                    .arg(l.first())
-              : QStringLiteral("%1 lignes contiennent un code postal trop long pour la base, qui "
-                               "n'a pas été repris (lignes %2 ; voir le journal des erreurs).")
-                    .arg(fr.toString(lignes.size()), l.join(QStringLiteral(", "))));
+  return repriseListe_phraseLignes(
+      lignes,
+      QStringLiteral("La ligne %1 contient un code postal trop long pour la base : il "
+                     "n'a pas été repris (voir le journal des erreurs)."),
+      QStringLiteral("%1 lignes contiennent un code postal trop long pour la base, qui "
+                     "n'a pas été repris (lignes %2 ; voir le journal des erreurs)."));
 }
 
 QString MessageSansNom(const QList<qint64> &lignes) {
@@ -471,7 +465,7 @@ void EcrireFinance(Instructions &sql, ImportGroupe::Ecritures &w, const EtatRepr
 
 namespace {
 
-QDate repriseListe_lireDate(const QString &t) {
+QDate lireDateSansMemoire(const QString &t) {
   static const QStringList formes = {
       u"dd/MM/yyyy"_qs, u"d/M/yyyy"_qs,         u"dd/MM/yy"_qs,
       u"d/M/yy"_qs,     u"dd/MM/yyyy HH:mm"_qs, u"dd/MM/yyyy HH:mm:ss"_qs,
@@ -504,7 +498,7 @@ QDate LireDate(const QString &texte) {
   const auto lue = lues.constFind(t);
   if (lue != lues.cend()) return *lue;
   if (lues.size() >= kDatesRetenues) lues.clear();
-  const QDate d = repriseListe_lireDate(t);
+  const QDate d = lireDateSansMemoire(t);
   lues.insert(t, d);
   return d;
 }

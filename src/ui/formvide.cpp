@@ -80,21 +80,24 @@ void FormVide::opacite(int alpha) {
   Systeme::RendreTransparent(this, alpha);
 }
 
+// The fade-in's steps: 5, 55, ... 255, each followed by 50 ms and a repaint, then 255.
+constexpr int kPasEntreeVide = 7;
+constexpr int kIntervalleEntreeVide = 50;
+static int alphaEntreeVide(int pas) {
+  return pas < kPasEntreeVide - 1 ? 5 + 50 * pas : 255;
+}
+
 void FormVide::fondreEntree() {
   if (aLaConsole()) {
-    for (int alpha = 5; alpha <= 255 && !m_sortie; alpha += 50) {
-      opacite(alpha);
-      Systeme::Patienter(50);
+    for (int pas = 0; pas < kPasEntreeVide - 1 && !m_sortie; ++pas) {
+      opacite(alphaEntreeVide(pas));
+      Systeme::Patienter(kIntervalleEntreeVide);
       if (m_sortie) return;  // removed while it faded in
       repaint();
     }
   }
-  if (!m_sortie) opacite(255);
+  if (!m_sortie) opacite(alphaEntreeVide(kPasEntreeVide - 1));
 }
-
-// The steps of fondreEntree: 5, 55, ... 255, each followed by 50 ms and a repaint, then 255.
-constexpr int kPasEntreeVide = 7;
-constexpr int kIntervalleEntreeVide = 50;
 
 void FormVide::fondreEntreeEnFond() {
   if (!aLaConsole()) {
@@ -114,14 +117,9 @@ void FormVide::avancerEntree() {
   const int dues =
       int(std::min<qint64>(kPasEntreeVide, 1 + m_debutEntree.elapsed() / kIntervalleEntreeVide));
   while (m_pasEntree < dues) {
-    const int pas = m_pasEntree++;
-    if (pas < kPasEntreeVide - 1) {
-      if (pas > 0) repaint();  // the step before it, drawn as the loop above draws it
-      opacite(5 + 50 * pas);
-    } else {
-      repaint();
-      opacite(255);
-    }
+    // Each step after the first draws the one before, as fondreEntree does.
+    if (m_pasEntree > 0) repaint();
+    opacite(alphaEntreeVide(m_pasEntree++));
   }
   if (m_pasEntree >= kPasEntreeVide) m_minuterieEntree->stop();
 }
@@ -129,10 +127,7 @@ void FormVide::avancerEntree() {
 void FormVide::terminerEntree() {
   if (!m_minuterieEntree || !m_minuterieEntree->isActive()) return;
   m_minuterieEntree->stop();
-  while (m_pasEntree < kPasEntreeVide) {
-    const int pas = m_pasEntree++;
-    opacite(pas < kPasEntreeVide - 1 ? 5 + 50 * pas : 255);
-  }
+  while (m_pasEntree < kPasEntreeVide) opacite(alphaEntreeVide(m_pasEntree++));
 }
 
 void FormVide::fondreSortie() {
@@ -174,26 +169,26 @@ FormVide *FormVide::Instance() {
   return f && !f->m_sortie ? f : nullptr;
 }
 
-FormVide *FormVide::ChargerSansAttendre() {
-  if (FormVide *f = Instance()) return f;
+FormVide *FormVide::nouvelle() {
   auto *f = new FormVide;
   instanceCouranteVide() = f;
   f->placer();
   f->hide();
   f->opacite(0);
   f->show();
+  return f;
+}
+
+FormVide *FormVide::ChargerSansAttendre() {
+  if (FormVide *f = Instance()) return f;
+  FormVide *f = nouvelle();
   f->fondreEntreeEnFond();
   return f;
 }
 
 FormVide *FormVide::Charger() {
   if (FormVide *f = Instance()) return f;
-  QPointer<FormVide> f = new FormVide;
-  instanceCouranteVide() = f;
-  f->placer();
-  f->hide();
-  f->opacite(0);
-  f->show();
+  QPointer<FormVide> f = nouvelle();
   f->fondreEntree();
   return f ? f.data() : nullptr;
 }

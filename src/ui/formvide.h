@@ -43,6 +43,8 @@ class FormVide : public QWidget {
 
  private:
   explicit FormVide(QWidget *parent = nullptr);
+  // A new cover, loaded, shown and still clear.
+  static FormVide *nouvelle();
   void placer();
   void opacite(int alpha);
   void fondreEntree();
