@@ -5,6 +5,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QScopeGuard>
 #include <QVersionNumber>
 #include <algorithm>
 #include <vector>
@@ -227,14 +228,6 @@ bool InsertionGroupee::ecrireForme(const QStringList &colonnes,
   const auto marquesDe = [&uneLigne](const Ligne *l) {
     return l->marques.isEmpty() ? uneLigne : l->marques;
   };
-  // SQLite, in the program's own process, saves no round trip by grouping rows, and parses a
-  // statement at a cost that grows with its values: one row's statement, prepared once and run
-  // for each row, its key from the insert.
-  if (!estMySQL(m_db))
-    return ecrireLocale(colonnes.isEmpty() ? QStringLiteral("INSERT INTO ") + table +
-                                                 QStringLiteral(" DEFAULT VALUES")
-                                           : debut + uneLigne,
-                        lignes);
   // Keys wanted and not given back by the engine: a row a statement, its key from the insert.
   const ClesGroupees cles = clesGroupees(m_db);
   const ClesGroupees::Mode mode = modeCles();
@@ -305,28 +298,54 @@ bool InsertionGroupee::ecrireForme(const QStringList &colonnes,
   return true;
 }
 
-bool InsertionGroupee::ecrireLocale(const QString &sql, const QList<const Ligne *> &lignes) {
-  // The tripwire sees the statement as the query layer shows it every other one.
-  if (Portail::FilArme()) Portail::VerifierInstruction(sql);
+bool InsertionGroupee::ecrireLocale(const QList<const Ligne *> &lignes) {
+  // One row's statement for each shape, prepared once; the rows go in the order they were
+  // added, whatever their shapes, so that the base numbers them in that order.
+  const QString table = m_db.driver()->escapeIdentifier(m_table, QSqlDriver::TableName);
+  QHash<QString, QString> instructions;
+  QStringList ordre;
+  for (const Ligne *l : lignes) {
+    if (instructions.contains(l->forme)) continue;
+    const QStringList colonnes = m_formes.value(l->forme);
+    const QString sql =
+        colonnes.isEmpty()
+            ? QStringLiteral("INSERT INTO ") + table + QStringLiteral(" DEFAULT VALUES")
+            : QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
+                  colonnes.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                  QStringList(colonnes.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
+                  u')';
+    instructions.insert(l->forme, sql);
+    // The tripwire sees each statement as the query layer shows it every other one.
+    if (Portail::FilArme()) Portail::VerifierInstruction(sql);
+  }
   sqlite3 *base = poigneeSQLite(m_db);
-  if (!base) return ecrirePilote(sql, lignes);
+  if (!base) return ecrirePilote(instructions, lignes);
   // Every value bound as the query layer and the driver bind it (liableSQLite); rows with
   // another kind of value go through the driver.
   for (const Ligne *l : lignes)
     for (const QVariant &v : l->valeurs)
-      if (!liableSQLite(v)) return ecrirePilote(sql, lignes);
-  // Straight through SQLite's own statement: the driver's binding, which looks each value's
+      if (!liableSQLite(v)) return ecrirePilote(instructions, lignes);
+  // Straight through SQLite's own statements: the driver's binding, which looks each value's
   // name up among all of them and copies it, costs more than the insert itself.
-  sqlite3_stmt *s = nullptr;
-  int rc = sqlite3_prepare16_v2(base, sql.utf16(), int(sql.size() * sizeof(QChar)), &s, nullptr);
-  if (rc != SQLITE_OK || !s) {
-    m_erreur = erreurSQLite(base, rc, QStringLiteral("Unable to execute statement"));
-    if (s) sqlite3_finalize(s);
-    return false;
-  }
+  QHash<QString, sqlite3_stmt *> preparees;
+  const auto finaliser = qScopeGuard([&preparees] {
+    for (sqlite3_stmt *s : std::as_const(preparees)) sqlite3_finalize(s);
+  });
   // The bytes of the row's texts, kept until it is written.
   std::vector<QByteArray> tampons;
+  int rc = SQLITE_OK;
   for (const Ligne *l : lignes) {
+    sqlite3_stmt *s = preparees.value(l->forme);
+    if (!s) {
+      const QString &sql = instructions[l->forme];
+      rc = sqlite3_prepare16_v2(base, sql.utf16(), int(sql.size() * sizeof(QChar)), &s, nullptr);
+      if (rc != SQLITE_OK || !s) {
+        m_erreur = erreurSQLite(base, rc, QStringLiteral("Unable to execute statement"));
+        if (s) sqlite3_finalize(s);
+        return false;
+      }
+      preparees.insert(l->forme, s);
+    }
     if (tampons.size() < size_t(l->valeurs.size())) tampons.resize(size_t(l->valeurs.size()));
     for (qsizetype i = 0; i < l->valeurs.size() && rc == SQLITE_OK; ++i)
       rc = lierSQLite(s, int(i + 1), l->valeurs.at(i), m_db, tampons[size_t(i)]);
@@ -344,23 +363,28 @@ bool InsertionGroupee::ecrireLocale(const QString &sql, const QList<const Ligne 
     ++m_ecrites;
     rc = sqlite3_reset(s);
   }
-  sqlite3_finalize(s);
   return !m_erreur.isValid();
 }
 
-bool InsertionGroupee::ecrirePilote(const QString &sql, const QList<const Ligne *> &lignes) {
-  QSqlQuery q(m_db);
-  if (!q.prepare(sql)) {
-    m_erreur = q.lastError();
-    return false;
-  }
+bool InsertionGroupee::ecrirePilote(const QHash<QString, QString> &instructions,
+                                   const QList<const Ligne *> &lignes) {
+  QHash<QString, QSqlQuery> preparees;
   for (const Ligne *l : lignes) {
-    for (int i = 0; i < l->valeurs.size(); ++i) q.bindValue(i, valeurLiee(l->valeurs.at(i), m_db));
-    if (!q.exec()) {
-      m_erreur = q.lastError();
+    auto q = preparees.find(l->forme);
+    if (q == preparees.end()) {
+      q = preparees.insert(l->forme, QSqlQuery(m_db));
+      if (!q->prepare(instructions.value(l->forme))) {
+        m_erreur = q->lastError();
+        return false;
+      }
+    }
+    for (int i = 0; i < l->valeurs.size(); ++i)
+      q->bindValue(i, valeurLiee(l->valeurs.at(i), m_db));
+    if (!q->exec()) {
+      m_erreur = q->lastError();
       return false;
     }
-    m_cles[l->rang] = m_compteur ? q.lastInsertId().toLongLong() : 0;
+    m_cles[l->rang] = m_compteur ? q->lastInsertId().toLongLong() : 0;
     ++m_ecrites;
   }
   return true;
@@ -380,10 +404,11 @@ bool InsertionGroupee::ecrire() {
   // Shapes in the order they first come; each shape's rows in their order.
   QStringList ordre;
   QHash<QString, QList<const Ligne *>> parForme;
-  for (const Ligne &l : std::as_const(m_attente)) {
-    if (!parForme.contains(l.forme)) ordre << l.forme;
-    parForme[l.forme] << &l;
-  }
+  if (estMySQL(m_db))
+    for (const Ligne &l : std::as_const(m_attente)) {
+      if (!parForme.contains(l.forme)) ordre << l.forme;
+      parForme[l.forme] << &l;
+    }
   bool ok = true;
   const auto echec = [&] {
     ok = false;
@@ -392,7 +417,15 @@ bool InsertionGroupee::ecrire() {
     Systeme::LogError(kLieuInsertion, m_erreur.nativeErrorCode().toInt(),
                       m_erreur.text() + QStringLiteral(" [INSERT INTO ") + m_table + u']');
   };
-  if (ordre.size() > 1 && estMySQL(m_db)) {
+  if (!estMySQL(m_db)) {
+    // SQLite, in the program's own process, saves no round trip by grouping rows, and parses
+    // a statement at a cost that grows with its values: one row's statement per shape, each
+    // prepared once, the rows run in the order they came, each key from its insert.
+    QList<const Ligne *> lignes;
+    lignes.reserve(m_attente.size());
+    for (const Ligne &l : std::as_const(m_attente)) lignes << &l;
+    if (!ecrireLocale(lignes)) echec();
+  } else if (ordre.size() > 1) {
     QStringList colonnes;
     const QList<Ligne> fusion = fusionner(ordre, &colonnes);
     QList<const Ligne *> lignes;
