@@ -156,14 +156,14 @@ InsertionGroupee::InsertionGroupee(const QString &table, bool avecCles, QSqlData
 }
 
 const InsertionGroupee::Forme *InsertionGroupee::formeDe(const QVariantMap &colonnes) {
-  // Rows of one import give the same keys, row after row: compared with the last row's before
-  // any lookup in the schema.
-  if (m_derniereForme && m_dernieresCles.size() == colonnes.size()) {
+  // Rows of one import give the same few sets of keys, row after row (a list's events take two
+  // in turn): compared with the last ones met before any lookup in the schema.
+  for (const auto &[dernieres, forme] : m_dernieres) {
+    if (dernieres.size() != colonnes.size()) continue;
     qsizetype i = 0;
-    for (auto it = colonnes.cbegin(); it != colonnes.cend() && it.key() == m_dernieresCles.at(i);
-         ++it)
+    for (auto it = colonnes.cbegin(); it != colonnes.cend() && it.key() == dernieres.at(i); ++it)
       ++i;
-    if (i == colonnes.size()) return m_derniereForme;
+    if (i == colonnes.size()) return forme;
   }
   const QStringList cles = colonnes.keys();
   const QString jointes = cles.join(u',');
@@ -190,9 +190,9 @@ const InsertionGroupee::Forme *InsertionGroupee::formeDe(const QVariantMap &colo
     }
     connue = m_formesDesCles.insert(jointes, f);
   }
-  m_dernieresCles = cles;
-  m_derniereForme = connue->get();
-  return m_derniereForme;
+  if (m_dernieres.size() >= kFormesRetenues) m_dernieres.removeFirst();
+  m_dernieres.append({cles, connue->get()});
+  return connue->get();
 }
 
 int InsertionGroupee::ajouter(const QVariantMap &colonnes) {

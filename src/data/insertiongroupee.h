@@ -104,10 +104,10 @@ class InsertionGroupee {
   QSqlDatabase m_db;
   QString m_table;
   const Schema::Table *m_schema = nullptr;
-  // Keys of rows already met (joined as given) -> their shape; the last one at hand.
+  // Keys of rows already met (joined as given) -> their shape; the last few at hand.
   QHash<QString, std::shared_ptr<const Forme>> m_formesDesCles;
-  QStringList m_dernieresCles;
-  const Forme *m_derniereForme = nullptr;
+  static constexpr qsizetype kFormesRetenues = 4;
+  QList<QPair<QStringList, const Forme *>> m_dernieres;
   bool m_avecCles;
   bool m_compteur = false;
   bool m_journal = false;  // while ecrire() runs: the rows written are noted in the journal
