@@ -401,6 +401,23 @@ bool InsertionGroupee::ecrire() {
   // The program's own journal wants the keys of the rows, whatever the caller asked.
   Changements::Ecriture journal(m_db, m_table, Changements::Nature::Ajout);
   m_journal = journal.actif();
+  // On MariaDB the journal's rows of the statement's rows are written here, in one statement,
+  // instead of by the insert trigger once per row (which costs the server more than the row):
+  // the session says so to the trigger while the rows go in.
+  const bool groupe = !m_journal && Changements::JournalGroupe(m_db, m_table);
+  if (groupe) {
+    if (!executerSur(m_db, QStringLiteral("SET ") + Changements::VariableGroupe() +
+                               QStringLiteral(" = 1"))
+             .isActive()) {
+      m_erreur = DerniereErreur();
+      NoterErreur(m_erreur);
+      Systeme::LogError(kLieuInsertion, m_erreur.nativeErrorCode().toInt(),
+                        m_erreur.text() + QStringLiteral(" [INSERT INTO ") + m_table + u']');
+      m_attente.clear();
+      return false;
+    }
+    m_journal = true;
+  }
   // Shapes in the order they first come; each shape's rows in their order.
   QStringList ordre;
   QHash<QString, QList<const Ligne *>> parForme;
@@ -446,7 +463,21 @@ bool InsertionGroupee::ecrire() {
     QList<qint64> ecrites;
     for (const Ligne &l : std::as_const(m_attente))
       if (m_cles.at(l.rang) > 0) ecrites << m_cles.at(l.rang);
-    journal.noterAjouts(ecrites);
+    if (!groupe) {
+      journal.noterAjouts(ecrites);
+    } else {
+      // The session's later inserts are noted by their triggers again; a journal or a session
+      // left unwritten is a failure (the other workstations would not see the rows).
+      const bool remis = executerSur(m_db, QStringLiteral("SET ") + Changements::VariableGroupe() +
+                                               QStringLiteral(" = NULL"))
+                             .isActive();
+      QSqlError erreurJournal = remis ? QSqlError() : DerniereErreur();
+      if (ok && (!remis ||
+                 !Changements::NoterAjoutsGroupes(m_db, m_table, ecrites, &erreurJournal))) {
+        m_erreur = erreurJournal;
+        echec();
+      }
+    }
     m_journal = false;
   }
   m_attente.clear();

@@ -15,6 +15,7 @@
 #include "common/principale.h"
 #include "common/telephone.h"
 #include "data/base.h"
+#include "data/changements.h"
 #include "data/droits.h"
 #include "data/ecriture.h"
 #include "data/schema.h"
@@ -59,6 +60,10 @@ class TstIntegrationListe : public QObject {
     principale().Utilisateur = u"Testeur"_qs;
     m_base = std::make_unique<Support::BaseDeTest>(Support::moteurCourant());
     QVERIFY2(m_base->ouverte(), m_base->erreur());
+    // As the program prepares the journal of changes when it opens its base: on MariaDB the
+    // import's grouped inserts then note their rows themselves.
+    Changements::Reinitialiser();
+    QCOMPARE(Changements::Preparer(m_base->connexion()), Changements::Mode::Declencheurs);
   }
   void cleanup() {
     Fiches::IndexerCV.Delier();
