@@ -1,6 +1,7 @@
 #include "data/changements.h"
 
 #include <QCryptographicHash>
+#include <algorithm>
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
@@ -387,15 +388,37 @@ bool NoterAjoutsGroupes(QSqlDatabase db, const QString &table, const QList<qint6
                         QSqlError *erreur) {
   const Suivi *s = suivi(table);
   if (!s) return true;
-  Sql::InsertionGroupee journal(kJournal, false, db);
-  for (const qint64 num : nums)
-    if (num > 0)
-      journal.ajouter({{QStringLiteral("NomTable"), s->table},
-                       {QStringLiteral("NumFiche"), num},
-                       {QStringLiteral("Nature"), QString(lettre(Nature::Ajout))}});
-  if (journal.ecrire()) return true;
-  if (erreur) *erreur = journal.erreur();
-  return false;
+  // The rows just written, read back by the server itself from their keys (runs of consecutive
+  // keys, as a statement of several rows is given them): nothing of them crosses the network
+  // again, and the journal's rows take their keys' order.
+  QList<qint64> tries;
+  for (const qint64 n : nums)
+    if (n > 0) tries << n;
+  std::sort(tries.begin(), tries.end());
+  constexpr qsizetype kSuitesParInstruction = 500;
+  for (qsizetype i = 0; i < tries.size();) {
+    QStringList conditions;
+    QVariantList valeurs{s->table};
+    while (i < tries.size() && conditions.size() < kSuitesParInstruction) {
+      qsizetype j = i;
+      while (j + 1 < tries.size() && tries.at(j + 1) == tries.at(j) + 1) ++j;
+      conditions << QStringLiteral("Num BETWEEN ? AND ?");
+      valeurs << tries.at(i) << tries.at(j);
+      i = j + 1;
+    }
+    QSqlQuery q = Sql::executerSur(
+        db,
+        QStringLiteral("INSERT INTO %1 (NomTable, NumFiche, Nature, Avant) SELECT ?, Num, '%2', "
+                       "NULL FROM %3 WHERE %4 ORDER BY Num")
+            .arg(kJournal, QString(lettre(Nature::Ajout)), s->table,
+                 conditions.join(QStringLiteral(" OR "))),
+        valeurs);
+    if (!q.isActive()) {
+      if (erreur) *erreur = q.lastError();
+      return false;
+    }
+  }
+  return true;
 }
 
 Mode Preparer(QSqlDatabase db) {
