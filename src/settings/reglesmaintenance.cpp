@@ -200,14 +200,18 @@ struct EnvoiIndex {
 // handed on at once.
 class ChaineIndex {
  public:
-  enum class Tache { Lire, Ecrire, Fin };
+  enum class Tache { Lire, Ecrire, Fin, Echec };
 
   // The writer's next task: read a page when the assembler's stock runs low and `aLire`,
   // else take the next rows made (into `envoi`), else wait; Fin once the assembler has
-  // handed on everything.
-  Tache prochaineTache(bool aLire, EnvoiIndex *envoi) {
+  // handed on everything, Echec when it could not go on (why in `cause`).
+  Tache prochaineTache(bool aLire, EnvoiIndex *envoi, QString *cause) {
     std::unique_lock verrou(m_mutex);
     for (;;) {
+      if (!m_cause.isEmpty()) {
+        *cause = m_cause;
+        return Tache::Echec;
+      }
       if (aLire && m_pages.size() < kPagesAvance) return Tache::Lire;
       if (!m_envois.empty()) {
         *envoi = std::move(m_envois.front());
@@ -240,8 +244,20 @@ class ChaineIndex {
     m_attente.notify_all();
   }
 
-  // The assembler's thread: takes the pages as they come, until the last one or a stop.
+  // The assembler's thread: takes the pages as they come, until the last one or a stop. What
+  // it cannot do (memory exhausted) ends the rebuild as failed, told to the writer.
   void assembler(qint64 total, int fils) {
+    try {
+      assemblerPages(total, fils);
+    } catch (const std::exception &e) {
+      std::lock_guard verrou(m_mutex);
+      m_cause = QStringLiteral("Index des CV non assemblé : ") + QString::fromLocal8Bit(e.what());
+      m_attente.notify_all();
+    }
+  }
+
+ private:
+  void assemblerPages(qint64 total, int fils) {
     std::vector<PageIndex> pages(2);
     // Declared after the pages: however the assembler ends, the futures wait for their
     // workers when they go, before the pages those read.
@@ -292,7 +308,6 @@ class ChaineIndex {
     m_attente.notify_all();
   }
 
- private:
   // Pages read ahead of the assembler; rows made ahead of the writer.
   static constexpr size_t kPagesAvance = 2;
   static constexpr size_t kLignesAvance = 20000;
@@ -360,6 +375,7 @@ class ChaineIndex {
   std::deque<EnvoiIndex> m_envois;
   size_t m_lignesEnAttente = 0;
   bool m_assemblageFini = false;
+  QString m_cause;  // why the assembler stopped short
   bool m_arret = false;
 
   // The assembler's own: each word's row being filled, words in the order they are met (a
@@ -509,8 +525,13 @@ IssueIndex maint_reindexer(const Progression &progression, const Systeme::Questi
   };
   for (;;) {
     EnvoiIndex envoi;
-    const ChaineIndex::Tache tache = chaine.prochaineTache(!lectureFinie, &envoi);
+    QString cause;
+    const ChaineIndex::Tache tache = chaine.prochaineTache(!lectureFinie, &envoi, &cause);
     if (tache == ChaineIndex::Tache::Fin) break;
+    if (tache == ChaineIndex::Tache::Echec) {
+      Systeme::LogError(lieu, 0, cause);
+      return IssueIndex::Echec;
+    }
     if (tache == ChaineIndex::Tache::Lire) {
       if (!lire()) return IssueIndex::Echec;
       continue;
