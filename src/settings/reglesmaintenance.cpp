@@ -395,28 +395,39 @@ class ChaineIndex {
 const QString kTableIndexCopie = QStringLiteral("Lexique_Recalcul");
 const QString kTableIndexAncienne = QStringLiteral("Lexique_Ancien");
 
-// Drops `table` (one of the two above) when it is there; a failure is logged.
-void supprimerTableIndex(QSqlDatabase db, const QString &table, const QString &lieu) {
-  if (QSqlQuery q = Sql::executerSur(db, QStringLiteral("DROP TABLE IF EXISTS ") + table);
-      !q.isActive())
-    Systeme::LogError(lieu, q.lastError().nativeErrorCode().toInt(),
-                      QStringLiteral("Table ") + table + QStringLiteral(" non supprimée : ") +
-                          q.lastError().text());
+// Drops `table` (one of the two above) when it is there; false, logged, when it cannot.
+bool supprimerTableIndex(QSqlDatabase db, const QString &table, const QString &lieu) {
+  QSqlQuery q = Sql::executerSur(db, QStringLiteral("DROP TABLE IF EXISTS ") + table);
+  if (q.isActive()) return true;
+  Systeme::LogError(lieu, q.lastError().nativeErrorCode().toInt(),
+                    QStringLiteral("Table ") + table + QStringLiteral(" non supprimée : ") +
+                        q.lastError().text());
+  return false;
 }
 
 // Makes the empty copy of Lexique a server base's rebuild writes into (what a rebuild cut short
 // by the end of the program left is dropped first), outside any transaction: a change of
-// structure commits the one that runs. False, logged, when it cannot be made.
+// structure commits the one that runs. The copy is renamed there and back at once, so that an
+// account that may create tables but not rename or drop them rebuilds in place rather than
+// fail at the end. False, logged, when the copy cannot be used (nothing is left behind).
 bool preparerCopieIndex(QSqlDatabase db, const QString &lieu) {
-  supprimerTableIndex(db, kTableIndexAncienne, lieu);
-  supprimerTableIndex(db, kTableIndexCopie, lieu);
-  QSqlQuery q = Sql::executerSur(
-      db, QStringLiteral("CREATE TABLE ") + kTableIndexCopie + QStringLiteral(" LIKE Lexique"));
-  if (q.isActive()) return true;
-  Systeme::LogError(lieu, q.lastError().nativeErrorCode().toInt(),
-                    QStringLiteral("Copie de l'index impossible, il est recalculé sur place : ") +
-                        q.lastError().text());
-  return false;
+  if (!supprimerTableIndex(db, kTableIndexAncienne, lieu) ||
+      !supprimerTableIndex(db, kTableIndexCopie, lieu))
+    return false;
+  for (const QString &sql :
+       {QStringLiteral("CREATE TABLE ") + kTableIndexCopie + QStringLiteral(" LIKE Lexique"),
+        QStringLiteral("RENAME TABLE ") + kTableIndexCopie + QStringLiteral(" TO ") +
+            kTableIndexAncienne + QStringLiteral(", ") + kTableIndexAncienne +
+            QStringLiteral(" TO ") + kTableIndexCopie}) {
+    if (QSqlQuery q = Sql::executerSur(db, sql); !q.isActive()) {
+      Systeme::LogError(lieu, q.lastError().nativeErrorCode().toInt(),
+                        QStringLiteral("Copie de l'index impossible, il est recalculé sur place : ") +
+                            q.lastError().text());
+      supprimerTableIndex(db, kTableIndexCopie, lieu);
+      return false;
+    }
+  }
+  return true;
 }
 
 // The rebuild itself: the user's command (Reindexer) and the one-time build of a server base.

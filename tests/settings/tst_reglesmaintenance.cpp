@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
@@ -660,6 +661,62 @@ class TstReglesMaintenance : public QObject {
         comptable += l.section(u'=', 1).split(u' ', Qt::SkipEmptyParts);
     QCOMPARE(comptable.size(), 621);
     QCOMPARE(comptable.count(QString::number(nouveau)), 1);
+  }
+
+  // An account that may create and drop tables but not rename them (no ALTER right) could
+  // not put the copy in place at the end: the rebuild finds it out before it starts, rebuilds
+  // the table in place and leaves no copy.
+  void reindexerCompteSansRenommage() {
+    BancParametres banc(Support::Moteur::MariaDB);
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    Systeme::RepondeurEnregistreur r;
+    QList<qint64> nums;
+    for (int i = 0; i < 40; ++i)
+      nums << cv(QStringLiteral("Technicien %1 ans, Excel, anglais%2").arg(i % 5).arg(i % 2 ? "" : ", SAP"));
+    for (qint64 n : std::as_const(nums)) ModTamsrow::MAJLexiqueCV(QString(), n, QString());
+    const QStringList attendu = lexique();
+    QVERIFY2(attendu.size() >= 4, qPrintable(attendu.join(u'|')));
+    QSqlDatabase racine = banc.base->connexion();
+    const QString compte = QStringLiteral("sans_alter_") + racine.databaseName().right(8);
+    QSqlQuery q(racine);
+    const auto oterCompte = qScopeGuard([&] {
+      Fonctionnel::UtiliserConnexion(QString());
+      for (const char *hote : {"%", "localhost"})
+        q.exec(QStringLiteral("DROP USER IF EXISTS '%1'@'%2'").arg(compte, QLatin1String(hote)));
+    });
+    for (const char *hote : {"%", "localhost"}) {
+      QVERIFY2(q.exec(QStringLiteral("CREATE USER '%1'@'%2' IDENTIFIED BY 'mdp'")
+                          .arg(compte, QLatin1String(hote))),
+               qPrintable(q.lastError().text()));
+      QVERIFY2(q.exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE, CREATE, DROP, INDEX "
+                                     "ON `%1`.* TO '%2'@'%3'")
+                          .arg(racine.databaseName(), compte, QLatin1String(hote))),
+               qPrintable(q.lastError().text()));
+    }
+    const QString nom = QStringLiteral("sans_alter");
+    {
+      QSqlDatabase db = QSqlDatabase::cloneDatabase(racine, nom);
+      db.setUserName(compte);
+      db.setPassword(QStringLiteral("mdp"));
+      QVERIFY2(db.open(), qPrintable(db.lastError().text()));
+      Fonctionnel::UtiliserConnexion(nom);
+      QVERIFY(Sql::executer(QStringLiteral("DELETE FROM Lexique")).isActive());
+      qint64 lus = 0;
+      QCOMPARE(ReglesMaintenance::Reindexer({}, {}, &lus),
+               ReglesMaintenance::IssueIndex::Terminee);
+      QCOMPARE(lus, 40);
+      QCOMPARE(lexique(), attendu);
+      QFile log(Systeme::FichierLogErreurs(Horloge::aujourdhui()));
+      QVERIFY(log.open(QIODevice::ReadOnly));
+      QVERIFY(QString::fromUtf8(log.readAll()).contains(QStringLiteral("recalculé sur place")));
+      Fonctionnel::UtiliserConnexion(QString());
+    }
+    QSqlDatabase::removeDatabase(nom);
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE "
+                                        "TABLE_SCHEMA = DATABASE() AND TABLE_NAME LIKE ?"),
+                         {QStringLiteral("Lexique\\_%")})
+                 .toInt(),
+             0);
   }
 
   // A word met in many CVs: its rows follow one another in the order they filled, full ones
