@@ -174,11 +174,11 @@ struct PageIndex {
   std::vector<CVIndex> cvs;
 };
 
-// Threads that find the words of the CVs of a page: up to four, one less than the
-// processors, so that the reading and the writing keep one.
+// Threads that find the words of the CVs of a page: one per processor of the machine, up to
+// four. The thread that reads and writes mostly waits for the base, and the one that puts the
+// words in the rows has little to do: the words take the processors.
 int nombreFilsIndex() {
-  const int processeurs = int(std::thread::hardware_concurrency());
-  return std::clamp(processeurs - 1, 1, 4);
+  return std::clamp(int(std::thread::hardware_concurrency()), 1, 4);
 }
 
 // Rows of the index made by the assembler, in the order they go to the base, up to a point
