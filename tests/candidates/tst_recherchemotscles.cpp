@@ -4,6 +4,8 @@
 // giving every candidate once across pages, the counters and captions, the second builder.
 #include <QtTest>
 
+#include <functional>
+
 #include "candidates/criterescv.h"
 #include "candidates/formcv.h"
 #include "candidates/motsclescv.h"
@@ -57,6 +59,32 @@ Nums toutesLesPages(MoteurRechercheCV &m, const CriteresCV &c, int *nombrePages 
 RemiseRecherche nouvelle(MoteurRechercheCV &m, const CriteresCV &c) {
   m.NouvelleRecherche(false);
   return m.Soumettre(c);
+}
+
+// `nombre` CVs whose text is "Commercial", each with the columns `colonnes(i)` adds, and the
+// word's index list naming one CV in `pas`, in rows as the index writes them.
+bool semerCommerciaux(int nombre, int pas, const std::function<QVariantMap(int)> &colonnes) {
+  Support::SemisDeTest semis;
+  Sql::Transaction t;
+  Sql::InsertionGroupee cvs(QStringLiteral("CV"));
+  for (int i = 0; i < nombre; ++i) {
+    QVariantMap ligne = colonnes(i);
+    ligne.insert(QStringLiteral("Nom"), QStringLiteral("N%1").arg(i));
+    ligne.insert(QStringLiteral("ContenuCV"), QStringLiteral("Commercial"));
+    cvs.ajouter(ligne);
+  }
+  if (!cvs.ecrire()) return false;
+  Sql::InsertionGroupee index(QStringLiteral("Lexique"), false);
+  QString ligne;
+  for (int i = 0; i < nombre; i += pas) {
+    ligne += (ligne.isEmpty() ? QString() : QStringLiteral(" ")) + QString::number(cvs.cle(i));
+    if (ligne.size() >= 250 || i + pas >= nombre) {
+      index.ajouter({{QStringLiteral("Mot"), QStringLiteral("COMMERCIAL")},
+                     {QStringLiteral("NumCV"), ligne}});
+      ligne.clear();
+    }
+  }
+  return index.ecrire() && t.valider();
 }
 
 bool sansDoublon(const Nums &l) {
@@ -812,31 +840,11 @@ class TstRechercheMotsCles : public TestsCV::Banc {
   void longueListe() {
     m_base = std::make_unique<Support::BaseDeTest>(Support::moteurCourant());
     QVERIFY2(m_base->ouverte(), m_base->erreur());
-    const int nombre = 12000;
-    {
-      Support::SemisDeTest semis;
-      Sql::Transaction t;
-      Sql::InsertionGroupee cvs(QStringLiteral("CV"));
-      for (int i = 0; i < nombre; ++i)
-        cvs.ajouter({{QStringLiteral("Nom"), QStringLiteral("N%1").arg(i)},
-                     {QStringLiteral("ContenuCV"), QStringLiteral("Commercial")},
-                     {QStringLiteral("Secteur1"),
-                      i % 97 == 0 ? QStringLiteral("Banque") : QStringLiteral("Industrie")}});
-      QVERIFY(cvs.ecrire());
-      // Every other CV is listed under the word, in rows as the index writes them.
-      Sql::InsertionGroupee index(QStringLiteral("Lexique"), false);
-      QString ligne;
-      for (int i = 0; i < nombre; i += 2) {
-        ligne += (ligne.isEmpty() ? QString() : QStringLiteral(" ")) + QString::number(cvs.cle(i));
-        if (ligne.size() >= 250 || i + 2 >= nombre) {
-          index.ajouter({{QStringLiteral("Mot"), QStringLiteral("COMMERCIAL")},
-                         {QStringLiteral("NumCV"), ligne}});
-          ligne.clear();
-        }
-      }
-      QVERIFY(index.ecrire());
-      QVERIFY(t.valider());
-    }
+    // Every other CV is listed under the word.
+    QVERIFY(semerCommerciaux(12000, 2, [](int i) {
+      return QVariantMap{{QStringLiteral("Secteur1"), i % 97 == 0 ? QStringLiteral("Banque")
+                                                                  : QStringLiteral("Industrie")}};
+    }));
     for (const bool critere : {false, true}) {
       const Nums attendus =
           lignes(Filtre(QStringLiteral("Num IN (SELECT Num FROM CV WHERE (Num - (SELECT "
@@ -873,31 +881,11 @@ class TstRechercheMotsCles : public TestsCV::Banc {
     QFETCH(int, pas);
     m_base = std::make_unique<Support::BaseDeTest>(moteur);
     QVERIFY2(m_base->ouverte(), m_base->erreur());
-    const int nombre = 2400;
-    {
-      Support::SemisDeTest semis;
-      Sql::Transaction t;
-      Sql::InsertionGroupee cvs(QStringLiteral("CV"));
-      for (int i = 0; i < nombre; ++i)
-        cvs.ajouter({{QStringLiteral("Nom"), QStringLiteral("N%1").arg(i)},
-                     {QStringLiteral("ContenuCV"), QStringLiteral("Commercial")},
-                     // A run of other levels first: the first part keeps fewer than it should.
-                     {QStringLiteral("NiveauBac"),
-                      pas > 0 && i >= 100 && i % pas == 0 ? 4 : 2}});
-      QVERIFY(cvs.ecrire());
-      Sql::InsertionGroupee index(QStringLiteral("Lexique"), false);
-      QString ligne;
-      for (int i = 0; i < nombre; ++i) {
-        ligne += (ligne.isEmpty() ? QString() : QStringLiteral(" ")) + QString::number(cvs.cle(i));
-        if (ligne.size() >= 250 || i + 1 >= nombre) {
-          index.ajouter({{QStringLiteral("Mot"), QStringLiteral("COMMERCIAL")},
-                         {QStringLiteral("NumCV"), ligne}});
-          ligne.clear();
-        }
-      }
-      QVERIFY(index.ecrire());
-      QVERIFY(t.valider());
-    }
+    QVERIFY(semerCommerciaux(2400, 1, [pas](int i) {
+      // A run of other levels first: the first part keeps fewer than it should.
+      return QVariantMap{{QStringLiteral("NiveauBac"),
+                          pas > 0 && i >= 100 && i % pas == 0 ? 4 : 2}};
+    }));
     const Nums attendus = lignes(Filtre(QStringLiteral("NiveauBac = 4")));
     QCOMPARE(attendus.isEmpty(), pas == 0);
     MoteurRechercheCV m;
