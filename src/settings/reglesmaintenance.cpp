@@ -6,9 +6,9 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QScopeGuard>
 #include <QUuid>
 #include <algorithm>
 #include <condition_variable>
@@ -412,17 +412,21 @@ bool supprimerTableIndex(QSqlDatabase db, const QString &table, const QString &l
 // fail at the end. False, logged, when the copy cannot be used (nothing is left behind).
 bool preparerCopieIndex(QSqlDatabase db, const QString &lieu) {
   if (!supprimerTableIndex(db, kTableIndexAncienne, lieu) ||
-      !supprimerTableIndex(db, kTableIndexCopie, lieu))
+      !supprimerTableIndex(db, kTableIndexCopie, lieu)) {
+    Systeme::LogError(lieu, 0,
+                      QStringLiteral("Copie de l'index impossible, il est recalculé sur place."));
     return false;
+  }
   for (const QString &sql :
        {QStringLiteral("CREATE TABLE ") + kTableIndexCopie + QStringLiteral(" LIKE Lexique"),
         QStringLiteral("RENAME TABLE ") + kTableIndexCopie + QStringLiteral(" TO ") +
             kTableIndexAncienne + QStringLiteral(", ") + kTableIndexAncienne +
             QStringLiteral(" TO ") + kTableIndexCopie}) {
     if (QSqlQuery q = Sql::executerSur(db, sql); !q.isActive()) {
-      Systeme::LogError(lieu, q.lastError().nativeErrorCode().toInt(),
-                        QStringLiteral("Copie de l'index impossible, il est recalculé sur place : ") +
-                            q.lastError().text());
+      Systeme::LogError(
+          lieu, q.lastError().nativeErrorCode().toInt(),
+          QStringLiteral("Copie de l'index impossible, il est recalculé sur place : ") +
+              q.lastError().text());
       supprimerTableIndex(db, kTableIndexCopie, lieu);
       return false;
     }
@@ -509,9 +513,9 @@ IssueIndex maint_reindexer(const Progression &progression, const Systeme::Questi
   try {
     assembleur = std::thread([&chaine, total] { chaine.assembler(total, nombreFilsIndex()); });
   } catch (const std::system_error &e) {
-    Systeme::LogError(lieu, 0,
-                      QStringLiteral("Recalcul de l'index impossible : ") +
-                          QString::fromLocal8Bit(e.what()));
+    Systeme::LogError(
+        lieu, 0,
+        QStringLiteral("Recalcul de l'index impossible : ") + QString::fromLocal8Bit(e.what()));
     return IssueIndex::Echec;
   }
   qint64 dernier = -1, fait = 0;

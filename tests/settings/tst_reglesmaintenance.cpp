@@ -635,10 +635,9 @@ class TstReglesMaintenance : public QObject {
                  .toString();
       return r;
     };
-    const QStringList propre = {avant.filter(QStringLiteral("CREATE VIEW")).isEmpty()
-                                    ? QString()
-                                    : QStringLiteral("VIEW"),
-                                QString()};
+    const QStringList propre = {
+        avant.filter(QStringLiteral("CREATE VIEW")).isEmpty() ? QString() : QStringLiteral("VIEW"),
+        QString()};
     QCOMPARE(ReglesMaintenance::Reindexer(
                  [](qint64 fait, qint64, const QString &) { return fait < 510; }),
              ReglesMaintenance::IssueIndex::Annulee);
@@ -664,15 +663,25 @@ class TstReglesMaintenance : public QObject {
   }
 
   // An account that may create and drop tables but not rename them (no ALTER right) could
-  // not put the copy in place at the end: the rebuild finds it out before it starts, rebuilds
-  // the table in place and leaves no copy.
+  // not put the copy in place at the end, one that may only write rows cannot even clear the
+  // leftovers of a copy: the rebuild finds it out before it starts, rebuilds the table in
+  // place, says so in the log and leaves no copy.
+  void reindexerCompteSansRenommage_data() {
+    QTest::addColumn<QString>("droits");
+    QTest::newRow("may create and drop, not rename")
+        << "SELECT, INSERT, UPDATE, DELETE, CREATE, DROP, INDEX";
+    QTest::newRow("rows only") << "SELECT, INSERT, UPDATE, DELETE";
+  }
   void reindexerCompteSansRenommage() {
+    QFETCH(QString, droits);
     BancParametres banc(Support::Moteur::MariaDB);
     QVERIFY2(banc.ouvert(), banc.erreur());
     Systeme::RepondeurEnregistreur r;
     QList<qint64> nums;
     for (int i = 0; i < 40; ++i)
-      nums << cv(QStringLiteral("Technicien %1 ans, Excel, anglais%2").arg(i % 5).arg(i % 2 ? "" : ", SAP"));
+      nums << cv(QStringLiteral("Technicien %1 ans, Excel, anglais%2")
+                     .arg(i % 5)
+                     .arg(i % 2 ? "" : ", SAP"));
     for (qint64 n : std::as_const(nums)) ModTamsrow::MAJLexiqueCV(QString(), n, QString());
     const QStringList attendu = lexique();
     QVERIFY2(attendu.size() >= 4, qPrintable(attendu.join(u'|')));
@@ -688,9 +697,8 @@ class TstReglesMaintenance : public QObject {
       QVERIFY2(q.exec(QStringLiteral("CREATE USER '%1'@'%2' IDENTIFIED BY 'mdp'")
                           .arg(compte, QLatin1String(hote))),
                qPrintable(q.lastError().text()));
-      QVERIFY2(q.exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE, CREATE, DROP, INDEX "
-                                     "ON `%1`.* TO '%2'@'%3'")
-                          .arg(racine.databaseName(), compte, QLatin1String(hote))),
+      QVERIFY2(q.exec(QStringLiteral("GRANT %1 ON `%2`.* TO '%3'@'%4'")
+                          .arg(droits, racine.databaseName(), compte, QLatin1String(hote))),
                qPrintable(q.lastError().text()));
     }
     const QString nom = QStringLiteral("sans_alter");
@@ -701,13 +709,14 @@ class TstReglesMaintenance : public QObject {
       QVERIFY2(db.open(), qPrintable(db.lastError().text()));
       Fonctionnel::UtiliserConnexion(nom);
       QVERIFY(Sql::executer(QStringLiteral("DELETE FROM Lexique")).isActive());
+      QFile log(Systeme::FichierLogErreurs(Horloge::aujourdhui()));
+      const qint64 dejaLogue = log.exists() ? log.size() : 0;
       qint64 lus = 0;
-      QCOMPARE(ReglesMaintenance::Reindexer({}, {}, &lus),
-               ReglesMaintenance::IssueIndex::Terminee);
+      QCOMPARE(ReglesMaintenance::Reindexer({}, {}, &lus), ReglesMaintenance::IssueIndex::Terminee);
       QCOMPARE(lus, 40);
       QCOMPARE(lexique(), attendu);
-      QFile log(Systeme::FichierLogErreurs(Horloge::aujourdhui()));
       QVERIFY(log.open(QIODevice::ReadOnly));
+      QVERIFY(log.seek(dejaLogue));
       QVERIFY(QString::fromUtf8(log.readAll()).contains(QStringLiteral("recalculé sur place")));
       Fonctionnel::UtiliserConnexion(QString());
     }
