@@ -142,6 +142,15 @@ struct ResultatRun {
   int ecrites = 0;   // rows of the file whose writes were committed
   // Lines of the file (their first line) left out because they name no company.
   QList<qint64> sansNom;
+  // Lines whose company cell was empty: the company took its name from the row's e-mail
+  // address or person (no row is created nameless), and said at the end.
+  QList<qint64> nomDeduit;
+  // Lines (their first line) holding a quote never closed: refused (their cells cannot be told
+  // apart), and said at the end.
+  QList<qint64> guillemetsNonFermes;
+  // Contacts the rows named that their company already had, left as they were (without the
+  // update option), and said at the end.
+  int connus = 0;
   // Lines whose company name was longer than its column: cut, and said at the end.
   QList<qint64> raisonsCoupees;
   // Lines with a number the one reader could not read ("1,5 Md€", "beaucoup"): the cell was not

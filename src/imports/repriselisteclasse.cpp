@@ -88,6 +88,22 @@ int valeurChiffres(const QString &mot) {
   return v;
 }
 
+// Whether a folded heading names a contact's e-mail: a word of mail and the word CONTACT.
+bool enteteEmailContact(const QString &h) {
+  const QStringList mots = QString(h)
+                               .replace(QLatin1Char('-'), QLatin1Char(' '))
+                               .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  if (!mots.contains(QLatin1String("CONTACT"))) return false;
+  for (qsizetype i = 0; i < mots.size(); ++i) {
+    const QString &m = mots.at(i);
+    if (m == QLatin1String("EMAIL") || m == QLatin1String("MAIL") ||
+        m == QLatin1String("COURRIEL") || m == QLatin1String("MEL") ||
+        (m == QLatin1String("E") && mots.value(i + 1) == QLatin1String("MAIL")))
+      return true;
+  }
+  return false;
+}
+
 struct Compteurs {
   int civilites = 0, prenoms = 0, fonctions = 0, zones = 0, bp = 0, rues = 0, web = 0, cedex = 0,
       arobases = 0, paires = 0, cp = 0, societes = 0;
@@ -143,6 +159,9 @@ QString ClasserColonne(const QString &colonne) {
   h = h.section(QLatin1Char('('), 0, 0).trimmed();
   h = NormaliserChaine(Systeme::DecoderTexte(h));
   if (h == QLatin1String("NOM")) return h;
+  // A contact's own address ("Email contact", "E-mail du contact", "Mail contact") is no
+  // company's e-mail, whatever the shape of its values.
+  if (enteteEmailContact(h)) return QStringLiteral("EMAIL CONTACT");
   const QStringList &lignes = Correspondances();
   const QString cherche = QLatin1Char(';') + h + QLatin1Char(';');
   for (const QString &l : lignes)

@@ -114,8 +114,8 @@ class RunClasseur {
   Memoire memoire;
   ImportGroupe::Ecritures ecritures;
   QStringList vals;
-  int integres = 0;
-  QList<qint64> sansNom, raisonsCoupees, illisibles, tropLongues;
+  int integres = 0, connus = 0;
+  QList<qint64> nomDeduit, sansNom, raisonsCoupees, illisibles, tropLongues;
   QString m_avertissement;  // the run's one message, shown once its block is committed
   bool averti = false;
   QString m_erreur;
@@ -197,7 +197,8 @@ QString RunClasseur::raisonDe(const QStringList &valeurs) const {
 
 bool RunClasseur::bloc(const QList<LigneFeuille> &lignes, QFile &journal) {
   if (lignes.isEmpty()) return true;
-  integres = 0;
+  integres = connus = 0;
+  nomDeduit.clear();
   sansNom.clear();
   raisonsCoupees.clear();
   illisibles.clear();
@@ -240,7 +241,9 @@ bool RunClasseur::bloc(const QList<LigneFeuille> &lignes, QFile &journal) {
   };
   if (!ImportGroupe::EcrireBloc(memoire, ecritures, lire, decider, &m_erreur)) return false;
   r.integres += integres;
+  r.connus += connus;
   r.ecrites += int(lignes.size());
+  r.nomDeduit += nomDeduit;
   r.sansNom += sansNom;
   r.raisonsCoupees += raisonsCoupees;
   r.illisibles += illisibles;
@@ -307,6 +310,10 @@ bool RunClasseur::ligne(const LigneFeuille &l) {
     societe = trouvee->ref;
     societeConnue(societe, prenom);
   } else {
+    // A company cell left empty: the new company is named from the row's address or person.
+    if (!trouvee && e.ColRaisonSociale >= 0 && !e.ModeCandidats && !e.AssistantCVVisible &&
+        TraitementChaines::NormaliserNom(v(e.ColRaisonSociale)).isEmpty())
+      nomDeduit << l.rang;
     Ecriture s = trouvee ? existante(u"Societes"_qs, *trouvee) : nouvelle(u"Societes"_qs);
     valeursSociete(s);
     if (!e.Categorie.isEmpty()) s.fixer(u"Categorie"_qs, e.Categorie);
@@ -386,20 +393,13 @@ void RunClasseur::valeursSociete(Ecriture &s) {
 // The row's contact; false when it exists already outside update mode (the row ends).
 bool RunClasseur::contact(Ref societe, const QString &n, const QString &email,
                           const QString &emailContact, const QString &prenom, Ref &numContact) {
-  // The first contact of the company with that name and that address (or first name).
-  const QString colonne = !emailContact.isEmpty() || !email.isEmpty() ? u"Email"_qs : u"Prenom"_qs;
-  const QByteArray cle = ImportGroupe::Cle(!emailContact.isEmpty() ? emailContact
-                                           : !email.isEmpty()      ? email
-                                                                   : prenom);
-  Memoire::Ligne *trouve = nullptr;
-  for (Memoire::Ligne *c : memoire.trouver(u"Contacts"_qs, u"Nom"_qs, n)) {
-    const QVariant val = c->valeurs.value(colonne);
-    if (c->societe.meme(societe) && !val.isNull() && ImportGroupe::Cle(val.toString()) == cle) {
-      trouve = c;
-      break;
-    }
+  // The company's contact of that address, or of that name and first name.
+  Memoire::Ligne *trouve =
+      ContactConnu(memoire, societe, n, prenom, !emailContact.isEmpty() ? emailContact : email);
+  if (trouve && !maj) {
+    ++connus;
+    return false;
   }
-  if (trouve && !maj) return false;
   Ecriture c = trouve ? existante(u"Contacts"_qs, *trouve) : nouvelle(u"Contacts"_qs, 2);
   QString titre;
   for (int k = 0; k <= e.derniereColonne() && k < vals.size(); ++k) {
@@ -485,14 +485,8 @@ void RunClasseur::societeConnue(Ref societe, const QString &prenom) {
   if (e.ColEmailContact >= 0) email = v(e.ColEmailContact);
   QString n = v(e.ColNom).trimmed();
   if (n.isEmpty()) n = v(e.ColNomContact).trimmed();
-  const QByteArray cleEmail = ImportGroupe::Cle(email), clePrenom = ImportGroupe::Cle(prenom);
-  bool trouve = false;
-  for (const Memoire::Ligne *c : memoire.trouver(u"Contacts"_qs, u"Nom"_qs, n)) {
-    const QVariant m = c->valeurs.value(u"Email"_qs), p = c->valeurs.value(u"Prenom"_qs);
-    if (c->societe.meme(societe) && !m.isNull() && !p.isNull() &&
-        ImportGroupe::Cle(m.toString()) == cleEmail && ImportGroupe::Cle(p.toString()) == clePrenom)
-      trouve = true;
-  }
+  const bool trouve = ContactConnu(memoire, societe, NomPropre(n), prenom, email) != nullptr;
+  if (trouve) ++connus;
   if ((!n.isEmpty() || !email.isEmpty()) && !trouve) {
     Ecriture c = nouvelle(u"Contacts"_qs, 2);
     QString titre;
@@ -602,7 +596,7 @@ ResultatRun ImporterClasseur(EtatReprise &e, const Suivi &suivi) {
     e.Label1 = QString::number(rang);
     if (suivi.avancer) suivi.avancer(e);
     if (e.Interruption) {
-      if (ecrire()) InterrompreRun(r);
+      if (ecrire()) InterrompreRun(e, r);
       return r;
     }
     bloc << run.lire(rang);

@@ -233,8 +233,10 @@ bool DebuterRun(EtatReprise &e, ResultatRun &r) {
   return true;
 }
 
-void InterrompreRun(ResultatRun &r) {
+void InterrompreRun(EtatReprise &e, ResultatRun &r) {
   r.interrompu = true;
+  // The row read when the stop came is not written: the counter shows what the base holds.
+  e.Label1 = QString::number(r.ecrites);
   r.message = QStringLiteral("traitement interrompu, ") + QString::number(r.integres) +
               QStringLiteral(" Contacts intégrés");
 }
@@ -243,7 +245,9 @@ void TerminerRun(EtatReprise &e, ResultatRun &r, int lus) {
   r.lus = lus;
   r.message = QStringLiteral("Traitement terminé.") + crlf() + QString::number(r.lus) +
               QStringLiteral(" occurrences lues, ") + QString::number(r.integres) +
-              QStringLiteral(" créations ou mises à jour") + MessageSansNom(r.sansNom) +
+              QStringLiteral(" créations ou mises à jour") + MessageContactsConnus(r.connus) +
+              MessageSansNom(r.sansNom) + MessageNomDeduit(r.nomDeduit) +
+              MessageGuillemetsNonFermes(r.guillemetsNonFermes) +
               MessageRaisonsCoupees(r.raisonsCoupees) + MessageValeursIllisibles(r.illisibles) +
               MessageValeursTropLongues(r.tropLongues);
   e.IntegrerVisible = false;
@@ -255,6 +259,8 @@ void EchouerRun(EtatReprise &e, ResultatRun &r, const QString &raison, qint64 pr
   const QLocale fr(QLocale::French, QLocale::France);
   r.echec = true;
   r.lus = r.ecrites;
+  // The counter beside the category shows the rows the base holds, as the message does.
+  e.Label1 = QString::number(r.ecrites);
   const QString integrees =
       r.ecrites == 0 ? QStringLiteral("Aucune occurrence n'a été intégrée")
       : r.ecrites == 1
@@ -273,7 +279,8 @@ void EchouerRun(EtatReprise &e, ResultatRun &r, const QString &raison, qint64 pr
   r.message = QStringLiteral("Le traitement s'est arrêté à la ligne %1 du fichier (")
                   .arg(fr.toString(premiereLigne)) +
               raison + QStringLiteral(").") + crlf() + integrees + QStringLiteral(" ; ") +
-              nonEcrites + u'.' + MessageSansNom(r.sansNom) +
+              nonEcrites + u'.' + MessageSansNom(r.sansNom) + MessageNomDeduit(r.nomDeduit) +
+              MessageGuillemetsNonFermes(r.guillemetsNonFermes) +
               MessageRaisonsCoupees(r.raisonsCoupees) + MessageValeursIllisibles(r.illisibles) +
               MessageValeursTropLongues(r.tropLongues);
   Systeme::LogError(QStringLiteral("RepriseListe - Integrer"), 0, r.message);
@@ -373,6 +380,55 @@ QString MessageSansNom(const QList<qint64> &lignes) {
               : QStringLiteral("%1 lignes ne nomment aucune société et n'ont pas été intégrées "
                                "(lignes %2).")
                     .arg(fr.toString(lignes.size()), l.join(QStringLiteral(", "))));
+}
+
+QString MessageNomDeduit(const QList<qint64> &lignes) {
+  return repriseListe_phraseLignes(
+      lignes,
+      QStringLiteral("La ligne %1 ne nomme aucune société : la société a pris le nom tiré de "
+                     "son adresse e-mail ou de la personne."),
+      QStringLiteral("%1 lignes ne nomment aucune société : chaque société a pris le nom tiré "
+                     "de l'adresse e-mail ou de la personne (lignes %2)."));
+}
+
+QString MessageGuillemetsNonFermes(const QList<qint64> &lignes) {
+  return repriseListe_phraseLignes(
+      lignes,
+      QStringLiteral("Guillemet non fermé à la ligne %1 : ses cellules ne peuvent pas être "
+                     "séparées, elle n'a pas été intégrée."),
+      QStringLiteral("Guillemet non fermé : %1 lignes n'ont pas été intégrées, leurs cellules ne "
+                     "pouvant pas être séparées (lignes %2)."));
+}
+
+QString MessageContactsConnus(int connus) {
+  if (connus <= 0) return QString();
+  return connus == 1 ? QStringLiteral(", 1 contact déjà présent")
+                     : QStringLiteral(", %1 contacts déjà présents").arg(connus);
+}
+
+ImportGroupe::Memoire::Ligne *ContactConnu(ImportGroupe::Memoire &memoire,
+                                           ImportGroupe::Ref societe, const QString &nom,
+                                           const QString &prenom, const QString &email) {
+  using ImportGroupe::Cle;
+  const auto cle = [](const ImportGroupe::Memoire::Ligne *c, const QString &colonne) {
+    const QVariant v = c->valeurs.value(colonne);
+    return Cle(v.isNull() ? QString() : v.toString());
+  };
+  const QByteArray cleNom = Cle(nom.trimmed()), clePrenom = Cle(prenom.trimmed());
+  const QString adresse = email.trimmed();
+  // The same address in the same company, unless it is another person's (a shared address).
+  if (!adresse.isEmpty())
+    for (ImportGroupe::Memoire::Ligne *c : memoire.trouver(u"Contacts"_qs, u"Email"_qs, adresse))
+      if (c->societe.meme(societe)) {
+        const QByteArray n = cle(c, u"Nom"_qs);
+        if (cleNom.isEmpty() || n.isEmpty() || n == cleNom) return c;
+      }
+  // The same name and first name in the same company.
+  if (!cleNom.isEmpty())
+    for (ImportGroupe::Memoire::Ligne *c :
+         memoire.trouver(u"Contacts"_qs, u"Nom"_qs, nom.trimmed()))
+      if (c->societe.meme(societe) && cle(c, u"Prenom"_qs) == clePrenom) return c;
+  return nullptr;
 }
 
 QString tel(const QString &v, const EtatReprise &e, const QStringList &vals) {

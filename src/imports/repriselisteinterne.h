@@ -181,6 +181,20 @@ QString RaisonCoupee(const QString &raison, qint64 ligne, QList<qint64> &coupees
 // The lines whose company name was cut, for the end message ("" when none).
 QString MessageRaisonsCoupees(const QList<qint64> &lignes);
 
+// The contact of `societe` that a row names, as both runs know a contact again: one holding
+// the row's e-mail address (unless it bears another name), else one with the row's name and
+// first name. Null when the company has none such (its contacts must be in `memoire`).
+ImportGroupe::Memoire::Ligne *ContactConnu(ImportGroupe::Memoire &memoire,
+                                           ImportGroupe::Ref societe, const QString &nom,
+                                           const QString &prenom, const QString &email);
+// The lines of rows that named no company and whose company took a name from the row's
+// e-mail address or person, for the end message ("" when none).
+QString MessageNomDeduit(const QList<qint64> &lignes);
+// The lines refused for a quote never closed, for the end message ("" when none).
+QString MessageGuillemetsNonFermes(const QList<qint64> &lignes);
+// The contacts already in their company that a run left as they were ("" when none).
+QString MessageContactsConnus(int connus);
+
 // The message asked when no category is given.
 QString MessageCategorie();
 // The message of a quoted value never closed, from line `ligne` to the end of the file.
@@ -191,8 +205,8 @@ QString MessageClasseurIllisible();
 // The start of a text or workbook run: false, with the category request, when no category
 // is given; else the window shows "Interrompre" and a count from 0.
 bool DebuterRun(EtatReprise &e, ResultatRun &r);
-// The run stopped by the user between rows.
-void InterrompreRun(ResultatRun &r);
+// The run stopped by the user between rows; the counter shows the rows saved.
+void InterrompreRun(EtatReprise &e, ResultatRun &r);
 // The run that reached its last row; `lus` is the count the end message shows.
 void TerminerRun(EtatReprise &e, ResultatRun &r, int lus);
 

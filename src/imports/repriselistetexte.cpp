@@ -27,6 +27,8 @@ namespace {
 // What a record names, read from its cells alone (the base is not needed to know it).
 struct Nomme {
   QString raison, email, cp;
+  // The row's company cell is empty: the name comes from its address or its person.
+  bool deduit = false;
 };
 
 // The columns of a new row the block's later records look at (by e-mail, by name, a company's
@@ -61,7 +63,12 @@ class RunTexte {
   Ref creerSociete(const QString &raison, QString &nomContact);
   void remplirContact(QVariantMap &c, QString &titre);
   void creerCandidat(Ref societe, Ref contact);
-  void contactSocieteExistante(Ref societe);
+  void contactSocieteExistante(Ref societe, const QString &mailContact);
+  // A contact the row names that its company already has: rewritten with the row's cells
+  // with the update option, else left and counted.
+  void contactDejaPresent(ImportGroupe::Memoire::Ligne &contact);
+  // The address the row gives its contact: its contact e-mail column, else its e-mail.
+  QString mailContact(const QStringList &valeurs, const QString &email) const;
   void evenement(Ref societe);
   Ref nouveauContact(QVariantMap c, Ref societe);
 
@@ -70,8 +77,8 @@ class RunTexte {
   Instructions sql;
   ImportGroupe::Memoire memoire;
   ImportGroupe::Ecritures ecritures;
-  int integres = 0;  // of the block under way
-  QList<qint64> sansNom, raisonsCoupees, illisibles, tropLongues;
+  int integres = 0, connus = 0;  // of the block under way
+  QList<qint64> nomDeduit, sansNom, raisonsCoupees, illisibles, tropLongues;
   QString texte;
   QStringList vals;
   QString m_erreur;
@@ -85,6 +92,7 @@ Nomme RunTexte::nomme(const QStringList &valeurs) const {
   Nomme n;
   n.raison = TraitementChaines::NormaliserNom(c(e.ColRaisonSociale)).left(kLongueurRaison);
   n.email = c(e.ColEmail).trimmed();
+  n.deduit = e.ColRaisonSociale >= 0 && n.raison.isEmpty() && !e.AssistantCVVisible;
   if (n.raison.isEmpty()) n.raison = TraitementChaines::SocieteDepuisEmail(n.email);
   if (n.raison.isEmpty() && n.email.indexOf(QLatin1Char('@')) >= 1)
     n.raison = NormaliserChaine(n.email.left(n.email.indexOf(QLatin1Char('@'))));
@@ -110,7 +118,8 @@ Nomme RunTexte::nomme(const QStringList &valeurs) const {
 
 bool RunTexte::bloc(const QList<Enregistrement> &enregistrements) {
   if (enregistrements.isEmpty()) return true;
-  integres = 0;
+  integres = connus = 0;
+  nomDeduit.clear();
   sansNom.clear();
   raisonsCoupees.clear();
   illisibles.clear();
@@ -126,11 +135,10 @@ bool RunTexte::bloc(const QList<Enregistrement> &enregistrements) {
       const QString brut =
           e.ColEmail >= 0 && e.ColEmail < en.valeurs.size() ? en.valeurs.at(e.ColEmail) : QString();
       if (brut != n.email) emails << brut;
+      if (e.ColEmailContact >= 0) emails << mailContact(en.valeurs, n.email);
       raisons << n.raison;
-      // A contact is looked for by its name only when its row gives no e-mail
-      // (contactSocieteExistante): the other rows' names are not read.
-      if (brut.isEmpty() && e.ColNom >= 0 && e.ColNom < en.valeurs.size())
-        noms << en.valeurs.at(e.ColNom);
+      // A contact of a known company is known again by its address or its name (ContactConnu).
+      if (e.ColNom >= 0 && e.ColNom < en.valeurs.size()) noms << en.valeurs.at(e.ColNom);
     }
     const QStringList colonnesContact{u"Email"_qs, u"Nom"_qs, u"Prenom"_qs};
     return m.charger(u"Contacts"_qs, colonnesContact, u"Email"_qs, emails) &&
@@ -145,7 +153,9 @@ bool RunTexte::bloc(const QList<Enregistrement> &enregistrements) {
   if (!ImportGroupe::EcrireBloc(memoire, ecritures, lire, decider, &m_erreur)) return false;
   // Only what the base holds now is counted.
   r.integres += integres;
+  r.connus += connus;
   r.ecrites += int(enregistrements.size());
+  r.nomDeduit += nomDeduit;
   r.sansNom += sansNom;
   r.raisonsCoupees += raisonsCoupees;
   r.illisibles += illisibles;
@@ -182,8 +192,11 @@ void RunTexte::record(const Enregistrement &enregistrement, const Nomme &lu) {
 
   Ref societe;
   bool contactConnu = false;
-  if (!email.isEmpty()) {
-    const auto connus = memoire.trouver(u"Contacts"_qs, u"Email"_qs, email);
+  // The row's contact known by its address: the row is about that contact's company.
+  const QString adresseContact = mailContact(vals, email);
+  if (!adresseContact.isEmpty() || !email.isEmpty()) {
+    const auto connus = memoire.trouver(u"Contacts"_qs, u"Email"_qs,
+                                        !adresseContact.isEmpty() ? adresseContact : email);
     if (!connus.isEmpty()) {
       societe = connus.first()->societe;
       contactConnu = true;
@@ -215,9 +228,10 @@ void RunTexte::record(const Enregistrement &enregistrement, const Nomme &lu) {
     }
     if (trouvee.existe()) {
       societe = trouvee;
-      contactSocieteExistante(societe);
+      contactSocieteExistante(societe, adresseContact);
     } else {
       QString nomContact;
+      if (n.deduit) nomDeduit << enregistrement.ligne;
       societe = creerSociete(raison, nomContact);
       QVariantMap c = LigneVide(u"Contacts"_qs, 2);
       QString titre;
@@ -230,6 +244,8 @@ void RunTexte::record(const Enregistrement &enregistrement, const Nomme &lu) {
       AjouterEvenementContactCree(ecritures, societe, QStringLiteral("CSV"), texte);
       if (e.ModeCandidats) creerCandidat(societe, contact);
     }
+  } else {
+    contactSocieteExistante(societe, adresseContact);
   }
   evenement(societe);
   if (e.ModeFinance) EcrireFinance(sql, ecritures, e, vals, societe);
@@ -360,20 +376,22 @@ Ref RunTexte::nouveauContact(QVariantMap c, Ref societe) {
   return contact;
 }
 
-// A company already known gets the record's contact when it is not yet there.
-void RunTexte::contactSocieteExistante(Ref societe) {
-  const QString mail = v(e.ColEmail), nom = v(e.ColNom), prenom = v(e.ColPrenom);
-  bool trouve = false;
-  if (!mail.isEmpty()) {
-    trouve = !memoire.trouver(u"Contacts"_qs, u"Email"_qs, mail).isEmpty();
-  } else {
-    const QByteArray clePrenom = ImportGroupe::Cle(prenom);
-    for (const auto *c : memoire.trouver(u"Contacts"_qs, u"Nom"_qs, nom)) {
-      const QVariant p = c->valeurs.value(u"Prenom"_qs);
-      if (!p.isNull() && ImportGroupe::Cle(p.toString()) == clePrenom) trouve = true;
-    }
+QString RunTexte::mailContact(const QStringList &valeurs, const QString &email) const {
+  if (e.ColEmailContact >= 0 && e.ColEmailContact < valeurs.size()) {
+    const QString m = valeurs.at(e.ColEmailContact).trimmed();
+    if (!m.isEmpty()) return m;
   }
-  if ((nom.isEmpty() && mail.isEmpty()) || trouve) return;
+  return email;
+}
+
+// A company already known gets the record's contact when it is not yet there.
+void RunTexte::contactSocieteExistante(Ref societe, const QString &mail) {
+  const QString nom = v(e.ColNom), prenom = v(e.ColPrenom);
+  if (ImportGroupe::Memoire::Ligne *connu = ContactConnu(memoire, societe, nom, prenom, mail)) {
+    contactDejaPresent(*connu);
+    return;
+  }
+  if (nom.isEmpty() && mail.isEmpty()) return;
   QVariantMap c = LigneVide(u"Contacts"_qs, 2);
   QString titre;
   remplirContact(c, titre);
@@ -382,6 +400,43 @@ void RunTexte::contactSocieteExistante(Ref societe) {
   if (!titre.isEmpty())
     c[u"Remarques"_qs] = TraitementChaines::CiviliteCourte(titre) + QLatin1Char(';');
   nouveauContact(c, societe);
+}
+
+void RunTexte::contactDejaPresent(ImportGroupe::Memoire::Ligne &contact) {
+  if (!e.MajI) {
+    ++connus;
+    return;
+  }
+  // The row's cells that say something (an empty cell, a cleared 0, erases nothing).
+  const QVariantMap vide = LigneVide(u"Contacts"_qs, 2);
+  QVariantMap c = vide;
+  QString titre;
+  remplirContact(c, titre);
+  // What the contact holds: a row of the block as it will be written, one of the base as read.
+  const QVariantMap actuelles =
+      contact.ref.nouvelle() ? ecritures.colonnes(u"Contacts"_qs, contact.ref) : contact.valeurs;
+  QVariantMap changes;
+  for (auto it = c.cbegin(); it != c.cend(); ++it) {
+    if (it.key() == QLatin1String("NumSoc") || it.key() == QLatin1String("Remarques")) continue;
+    const QVariant &val = it.value();
+    if (val.isNull() || val == vide.value(it.key()) ||
+        (val.typeId() == QMetaType::QString && val.toString().trimmed().isEmpty()))
+      continue;
+    if (actuelles.contains(it.key()) && actuelles.value(it.key()) == val) continue;
+    changes.insert(it.key(), val);
+  }
+  if (changes.isEmpty()) {
+    ++connus;
+    return;
+  }
+  sql.couper(u"Contacts"_qs, changes);
+  if (contact.ref.nouvelle())
+    ecritures.modifier(u"Contacts"_qs, contact.ref, changes);
+  else
+    ecritures.modifierBase(u"Contacts"_qs, changes, Filtre(u"Num = ?"_qs, {contact.ref.num}));
+  for (auto it = changes.cbegin(); it != changes.cend(); ++it)
+    if (contact.valeurs.contains(it.key())) contact.valeurs.insert(it.key(), it.value());
+  ++integres;
 }
 
 // History event of every record that has a company, a date and a detail.
@@ -455,7 +510,7 @@ ResultatRun Integrer(EtatReprise &e, const Suivi &suivi) {
     e.Label1 = QString::number(int(TraitementChaines::NombreEnTete(e.Label1)) + 1);
     if (suivi.avancer) suivi.avancer(e);
     if (e.Interruption) {
-      if (ecrire()) InterrompreRun(r);
+      if (ecrire()) InterrompreRun(e, r);
       return r;
     }
     if (enregistrement.guillemetOuvert) signaler(MessageGuillemetOuvert(enregistrement.ligne));
@@ -465,6 +520,17 @@ ResultatRun Integrer(EtatReprise &e, const Suivi &suivi) {
                                        "fin de la ligne : %2")
                             .arg(enregistrement.ligne)
                             .arg(SurUneLigne(enregistrement.brut.left(300))));
+    if (enregistrement.guillemetNonFerme) {
+      // Its cells are packed into the quoted one: refused, named at the end, the file goes on.
+      if (!r.guillemetsNonFermes.contains(enregistrement.ligne))
+        r.guillemetsNonFermes << enregistrement.ligne;
+      Systeme::LogError(QStringLiteral("RepriseListe - Integrer"), 0,
+                        QStringLiteral("Ligne %1 : guillemet non fermé, ligne non intégrée : %2")
+                            .arg(enregistrement.ligne)
+                            .arg(SurUneLigne(enregistrement.brut.left(300))));
+      ++records;
+      continue;
+    }
     if (enregistrement.cellulesEnTrop > 0)
       Systeme::LogError(QStringLiteral("RepriseListe - Integrer"), 0,
                         QStringLiteral("Ligne %1 : %2 cellules au-delà des %3 lues.")

@@ -593,6 +593,77 @@ class TstClasseur : public QObject {
              u"Lyon"_qs);
   }
 
+  // A workbook whose "Email contact" column stands beside the company's "Email": the contacts
+  // the company already has, by name (Martin) or by address (Leroy), are left and counted, or
+  // rewritten with the update option; the same contact twice in the sheet is one contact.
+  void emailDuContact_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<bool>("maj");
+    QTest::addColumn<QString>("message");
+    for (const auto &[nom, moteur] : {std::pair{"sqlite", Support::Moteur::SQLite},
+                                      std::pair{"mariadb", Support::Moteur::MariaDB}}) {
+      const QString n = QString::fromLatin1(nom);
+      QTest::newRow(qPrintable(n + u" sans mise à jour"_qs))
+          << moteur << false
+          << u"Traitement terminé.\r\n4 occurrences lues, 1 créations ou mises à jour, 3 "
+             u"contacts déjà présents"_qs;
+      QTest::newRow(qPrintable(n + u" avec mise à jour"_qs))
+          << moteur << true
+          << u"Traitement terminé.\r\n4 occurrences lues, 4 créations ou mises à jour"_qs;
+    }
+  }
+  void emailDuContact() {
+    QFETCH(bool, maj);
+    principale().Utilisateur = u"Testeur"_qs;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    const qint64 alpha = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"ALPHA"_qs},
+                                                       {u"CP"_qs, u"75001"_qs},
+                                                       {u"Email"_qs, u"contact@alpha.fr"_qs}});
+    const qint64 martin = Sql::inserer(
+        u"Contacts"_qs,
+        {{u"NumSoc"_qs, alpha}, {u"Nom"_qs, u"Martin"_qs}, {u"Prenom"_qs, u"Jean"_qs}});
+    Sql::inserer(
+        u"Contacts"_qs,
+        {{u"NumSoc"_qs, alpha}, {u"Nom"_qs, u"Leroy"_qs}, {u"Email"_qs, u"a.leroy@alpha.fr"_qs}});
+    const auto ligne = [](const QStringList &cellules) {
+      QByteArray r = "<row>";
+      for (const QString &c : cellules)
+        r += "<c t=\"inlineStr\"><is><t>" + c.toUtf8() + "</t></is></c>";
+      return r + "</row>";
+    };
+    const QStringList durand{u"Alpha"_qs, u"Durand"_qs,           u"Paul"_qs,
+                             u"75001"_qs, u"contact@alpha.fr"_qs, u"p.durand@alpha.fr"_qs};
+    const QString chemin = m_dossier + u"/contacts.xlsx"_qs;
+    QVERIFY(ecrireXlsx(chemin,
+                       feuille(ligne({u"Société"_qs, u"Nom"_qs, u"Prénom"_qs, u"CP"_qs, u"Email"_qs,
+                                      u"Email contact"_qs}) +
+                               ligne({u"Alpha"_qs, u"Martin"_qs, u"Jean"_qs, u"75001"_qs,
+                                      u"contact@alpha.fr"_qs, u"j.martin@alpha.fr"_qs}) +
+                               ligne({u"Alpha"_qs, u"Leroy"_qs, u"Anne"_qs, u"75001"_qs,
+                                      u"contact@alpha.fr"_qs, u"a.leroy@alpha.fr"_qs}) +
+                               ligne(durand) + ligne(durand)),
+                       nullptr));
+    RepriseListe::EtatReprise e;
+    RepriseListe::Initialiser(e, {});
+    e.Fic = chemin;
+    RepriseListe::AnalyserFichier(e);
+    QCOMPARE(e.ChampColonne.value(e.ColEmailContact), u"EMAIL CONTACT"_qs);
+    e.MajI = maj;
+    const RepriseListe::ResultatRun r = RepriseListe::Integrer(e, {});
+    QTEST(r.message, "message");
+    const auto compte = [](const QString &sql, const QVariantList &v = {}) {
+      return Sql::valeur(sql, v).toLongLong();
+    };
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 1);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?"_qs, {alpha}), 3);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts WHERE Email = 'contact@alpha.fr'"_qs), 0);
+    QCOMPARE(Sql::valeur(u"SELECT Email FROM Contacts WHERE Nom = 'Durand'"_qs).toString(),
+             u"p.durand@alpha.fr"_qs);
+    QCOMPARE(Sql::valeur(u"SELECT Email FROM Contacts WHERE Num = ?"_qs, {martin}).toString(),
+             maj ? u"j.martin@alpha.fr"_qs : QString());
+  }
+
  private:
   std::unique_ptr<Support::Environnement> m_env;
   QString m_dossier;

@@ -552,6 +552,8 @@ class TstIntegrationListe : public QObject {
     ResultatRun r = Integrer(e, suivi);
     QVERIFY(r.interrompu);
     QCOMPARE(r.message, u"traitement interrompu, 5 Contacts intégrés"_qs);
+    // The counter shows the rows saved, not the row read when the stop came.
+    QCOMPARE(e.Label1, u"5"_qs);
     QVERIFY(!e.Fic.isEmpty());
     // Another connection sees the rows: they were committed before the stop was handled.
     {
@@ -893,8 +895,9 @@ class TstIntegrationListe : public QObject {
             u"jour) ; les lignes %3 à %4 du fichier n'ont pas été enregistrées."_qs.arg(
                 fr.toString(kBloc), fr.toString(2 * kBloc), fr.toString(kBloc + 2),
                 fr.toString(lignes + 1)));
-    // The file stays chosen for another try.
+    // The file stays chosen for another try; the counter shows the rows saved, as the message.
     QVERIFY(!e.Fic.isEmpty());
+    QCOMPARE(e.Label1, QString::number(kBloc));
     if (m_base->estMariaDB())
       QSqlQuery(m_base->connexion()).exec(u"DROP TRIGGER IF EXISTS plein"_qs);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), kBloc);
@@ -964,7 +967,8 @@ class TstIntegrationListe : public QObject {
     QCOMPARE(compte(orphelins), 0);
   }
 
-  // A row that names no company (no name, no address, no person) is told, not created.
+  // A row that names no company (no name, no address, no person) is told, not created; one
+  // whose company takes the person's name is told too.
   void sansNomDeSociete_data() { Support::moteurs_data(); }
   void sansNomDeSociete() {
     EtatReprise e = analyser(ecrire(u"sansnom.csv"_qs,
@@ -977,13 +981,138 @@ class TstIntegrationListe : public QObject {
     QCOMPARE(r.sansNom, (QList<qint64>{3, 4}));
     QCOMPARE(r.message,
              u"Traitement terminé.\r\n4 occurrences lues, 2 créations ou mises à jour\r\n"
-             u"2 lignes ne nomment aucune société et n'ont pas été intégrées (lignes 3, 4)."_qs);
+             u"2 lignes ne nomment aucune société et n'ont pas été intégrées (lignes 3, 4).\r\n"
+             u"La ligne 5 ne nomme aucune société : la société a pris le nom tiré de son adresse "
+             u"e-mail ou de la personne."_qs);
+    QCOMPARE(r.nomDeduit, QList<qint64>{5});
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 2);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes WHERE RaisonSociale = 'PARTICULIER DURAND'"_qs),
              1);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes WHERE TRIM(RaisonSociale) IN ('', "
                     u"'Particulier')"_qs),
              0);
+  }
+
+  // A company cell left empty: the company is named from the row's address (its domain) and
+  // its contact from the address's name, as the import always did; the end message names
+  // those lines, with its own sentence for one and for several, and none for a named row.
+  void nomTireDeLAdresse_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QByteArray>("lignes");
+    QTest::addColumn<QList<qint64>>("deduits");
+    QTest::addColumn<QString>("phrase");
+    for (const auto &[nom, moteur] : {std::pair{"sqlite", Support::Moteur::SQLite},
+                                      std::pair{"mariadb", Support::Moteur::MariaDB}}) {
+      const QString n = QString::fromLatin1(nom);
+      QTest::newRow(qPrintable(n + u" une ligne"_qs))
+          << moteur << QByteArray(";;;contact304@soc304.fr;\r\n") << QList<qint64>{3}
+          << u"\r\nLa ligne 3 ne nomme aucune société : la société a pris le nom tiré de son "
+             u"adresse e-mail ou de la personne."_qs;
+      QTest::newRow(qPrintable(n + u" deux lignes"_qs))
+          << moteur
+          << QByteArray(";Petit;Luc;l.petit@soc303.fr;Lyon\r\n;;;contact304@soc304.fr;\r\n")
+          << QList<qint64>{3, 4}
+          << u"\r\n2 lignes ne nomment aucune société : chaque société a pris le nom tiré de "
+             u"l'adresse e-mail ou de la personne (lignes 3, 4)."_qs;
+    }
+  }
+  void nomTireDeLAdresse() {
+    QFETCH(QByteArray, lignes);
+    QFETCH(QList<qint64>, deduits);
+    QFETCH(QString, phrase);
+    EtatReprise e = analyser(ecrire(u"sansraison.csv"_qs,
+                                    "Soci\xC3\xA9t\xC3\xA9;Nom;Pr\xC3\xA9nom;Email;Ville\r\n"
+                                    "Alpha;Martin;Jean;j@alpha.fr;Paris\r\n" +
+                                        lignes));
+    QCOMPARE(e.ChampColonne.at(0), u"RAISONSOCIALE"_qs);
+    const ResultatRun r = Integrer(e, {});
+    QVERIFY2(!r.echec, qPrintable(r.message));
+    QCOMPARE(r.nomDeduit, deduits);
+    QVERIFY2(r.message.endsWith(phrase), qPrintable(r.message));
+    QCOMPARE(r.message.count(u"ne nomme"_qs), 1);
+    const qint64 soc304 = compte(u"SELECT Num FROM Societes WHERE RaisonSociale = 'SOC304'"_qs);
+    QVERIFY(soc304 > 0);
+    QCOMPARE(texte(u"SELECT Nom FROM Contacts WHERE NumSoc = ?"_qs, {soc304}), u"Contact304"_qs);
+  }
+
+  // A contact's own address ("Email contact", beside the company's "Email") goes to the
+  // contact, and the mapping tells the two apart. A contact its company already has, by the
+  // same name (Martin) or the same address (Leroy), is updated with the option and left as it
+  // is without it (counted in the end message); the same contact twice in the file is one.
+  void emailDuContact_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<bool>("maj");
+    QTest::addColumn<QString>("message");
+    for (const auto &[nom, moteur] : {std::pair{"sqlite", Support::Moteur::SQLite},
+                                      std::pair{"mariadb", Support::Moteur::MariaDB}}) {
+      const QString n = QString::fromLatin1(nom);
+      QTest::newRow(qPrintable(n + u" sans mise à jour"_qs))
+          << moteur << false
+          << u"Traitement terminé.\r\n4 occurrences lues, 1 créations ou mises à jour, 3 "
+             u"contacts déjà présents"_qs;
+      QTest::newRow(qPrintable(n + u" avec mise à jour"_qs))
+          << moteur << true
+          << u"Traitement terminé.\r\n4 occurrences lues, 3 créations ou mises à jour, 1 "
+             u"contact déjà présent"_qs;
+    }
+  }
+  void emailDuContact() {
+    QFETCH(bool, maj);
+    const qint64 alpha = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"ALPHA"_qs},
+                                                       {u"Email"_qs, u"contact@alpha.fr"_qs}});
+    const qint64 martin = Sql::inserer(
+        u"Contacts"_qs,
+        {{u"NumSoc"_qs, alpha}, {u"Nom"_qs, u"Martin"_qs}, {u"Prenom"_qs, u"Jean"_qs}});
+    const qint64 leroy = Sql::inserer(
+        u"Contacts"_qs,
+        {{u"NumSoc"_qs, alpha}, {u"Nom"_qs, u"Leroy"_qs}, {u"Email"_qs, u"a.leroy@alpha.fr"_qs}});
+    EtatReprise e =
+        analyser(ecrire(u"contacts.csv"_qs,
+                        "Soci\xC3\xA9t\xC3\xA9;Nom;Pr\xC3\xA9nom;Fonction;Email;Email contact\r\n"
+                        "Alpha;Martin;Jean;Directeur;contact@alpha.fr;j.martin@alpha.fr\r\n"
+                        "Alpha;Leroy;Anne;Acheteuse;contact@alpha.fr;a.leroy@alpha.fr\r\n"
+                        "Alpha;Durand;Paul;Comptable;contact@alpha.fr;p.durand@alpha.fr\r\n"
+                        "Alpha;Durand;Paul;Comptable;contact@alpha.fr;p.durand@alpha.fr\r\n"));
+    QCOMPARE(e.ChampColonne.mid(4, 2), (QStringList{u"EMAIL"_qs, u"EMAIL CONTACT"_qs}));
+    QVERIFY2(LigneMappageAffichee(e, 4).endsWith(u"E-mail de la société"_qs),
+             qPrintable(LigneMappageAffichee(e, 4)));
+    QVERIFY2(LigneMappageAffichee(e, 5).endsWith(u"E-mail du contact"_qs),
+             qPrintable(LigneMappageAffichee(e, 5)));
+    e.MajI = maj;
+    const ResultatRun r = Integrer(e, {});
+    QTEST(r.message, "message");
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 1);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?"_qs, {alpha}), 3);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts WHERE Email = 'contact@alpha.fr'"_qs), 0);
+    QCOMPARE(texte(u"SELECT Email FROM Contacts WHERE NumSoc = ? AND Nom = 'Durand'"_qs, {alpha}),
+             u"p.durand@alpha.fr"_qs);
+    const QVariantMap m = Sql::ligne(u"SELECT * FROM Contacts WHERE Num = ?"_qs, {martin});
+    const QVariantMap l = Sql::ligne(u"SELECT * FROM Contacts WHERE Num = ?"_qs, {leroy});
+    QCOMPARE(m.value(u"Email"_qs).toString(), maj ? u"j.martin@alpha.fr"_qs : QString());
+    QCOMPARE(m.value(u"Fonction"_qs).toString(), maj ? u"Directeur"_qs : QString());
+    QCOMPARE(l.value(u"Prenom"_qs).toString(), maj ? u"Anne"_qs : QString());
+    QCOMPARE(l.value(u"Email"_qs).toString(), u"a.leroy@alpha.fr"_qs);
+  }
+
+  // A quote never closed before the line's end packs the cells after it into one: that line is
+  // refused and named at the end, the lines around it are imported.
+  void guillemetNonFerme_data() { Support::moteurs_data(); }
+  void guillemetNonFerme() {
+    EtatReprise e = analyser(ecrire(u"guillemet.csv"_qs,
+                                    "Soci\xC3\xA9t\xC3\xA9;Adresse;CP;Ville;Email\r\n"
+                                    "Alpha;1 rue Haute;75001;Paris;a@alpha.fr\r\n"
+                                    "Guillemet Ouvert SA;\"12 rue sans fin;75001;Paris;g@go.fr\r\n"
+                                    "Beta;2 rue Basse;69001;Lyon;b@beta.fr\r\n"));
+    Messages m;
+    const ResultatRun r = Integrer(e, m.suivi());
+    QCOMPARE(r.guillemetsNonFermes, QList<qint64>{3});
+    QCOMPARE(r.message,
+             u"Traitement terminé.\r\n3 occurrences lues, 2 créations ou mises à jour\r\n"
+             u"Guillemet non fermé à la ligne 3 : ses cellules ne peuvent pas être séparées, elle "
+             u"n'a pas été intégrée."_qs);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 2);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes WHERE Adresse1 LIKE '%sans fin%'"_qs), 0);
+    QCOMPARE(texte(u"SELECT Ville FROM Societes WHERE RaisonSociale = 'BETA'"_qs), u"Lyon"_qs);
   }
 
   // A company name longer than its column is cut, and the end message says which lines.

@@ -113,6 +113,13 @@ class TstRepriseListe : public QObject {
                              << u"FREE1"_qs;
     QTest::newRow("entête de chiffres seuls") << u"1231;"_qs << QString();
     QTest::newRow("ligne directe") << u"Ligne directe;"_qs << u"LIGNE DIRECTE"_qs;
+    // A contact's own address, however spelt, and whatever its values look like.
+    QTest::newRow("Email contact, adresses") << u"Email contact;"_qs + mails << u"EMAIL CONTACT"_qs;
+    QTest::newRow("E-mail du contact, adresses")
+        << u"E-mail du contact;"_qs + mails << u"EMAIL CONTACT"_qs;
+    QTest::newRow("Mail contact") << u"Mail contact;a@alpha.fr;"_qs << u"EMAIL CONTACT"_qs;
+    QTest::newRow("Courriel du contact") << u"Courriel du contact;"_qs << u"EMAIL CONTACT"_qs;
+    QTest::newRow("Contact, pas une adresse") << u"Contact;Jean Dupont;"_qs << u"NOMCONTACT"_qs;
   }
   void classerColonne() {
     QFETCH(QString, colonne);
@@ -153,6 +160,7 @@ class TstRepriseListe : public QObject {
     ligne(u"MAISONMERE"_qs, u"Maison mère"_qs);
     ligne(u"TELEPHONE"_qs, u"Téléphone"_qs);
     ligne(u"LIGNE DIRECTE"_qs, u"Ligne directe du contact"_qs);
+    ligne(u"EMAIL"_qs, u"E-mail de la société"_qs);
     ligne(u"EMAIL CONTACT"_qs, u"E-mail du contact"_qs);
     ligne(u"CATEGORIE"_qs, u"Catégorie"_qs);
     ligne(u"DATE EVENEMENT"_qs, u"Date de l'évènement"_qs);
