@@ -52,7 +52,7 @@ struct EtatReprise {
                                            // shows each one's caption, LibelleChamp)
   QString CategorieTrouvee;                // heading of the file's category column
   QString Categorie;                       // category given to companies without one
-  bool MajI = false;                       // update mode (workbooks only)
+  bool MajI = false;  // update mode: a workbook's companies and contacts, a text file's contacts
   bool ValideSepaVisible = false;          // the "OK" of a typed separator
   bool IntegrerVisible = true;             // "Intégrer" (hidden after a complete run)
   bool InterrompreVisible = false;

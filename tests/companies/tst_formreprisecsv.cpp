@@ -499,6 +499,8 @@ class TstFormRepriseCSV : public QObject {
     QVERIFY(societes > 0 && societes < 40);
     QCOMPARE(m_messages.first(),
              u"traitement interrompu, "_qs + QString::number(societes) + u" Contacts intégrés"_qs);
+    // The counter shows the rows saved, not the row read when the stop came.
+    QCOMPARE(w->Label1->text(), QString::number(societes));
     QVERIFY(w->Integrer->isEnabled());
     QVERIFY(!w->Interrompre->isVisible());  // nothing left to interrupt
     QCOMPARE(w->Fic->text().isEmpty(), false);
