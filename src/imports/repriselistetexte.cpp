@@ -61,6 +61,11 @@ class RunTexte {
   void record(const Enregistrement &enregistrement, const Nomme &lu);
   void etroit(const QString &raison, const QString &email);
   Ref creerSociete(const QString &raison, QString &nomContact);
+  // The columns of a company from the row's cells (phones normalised in the values).
+  void remplirSociete(QVariantMap &s);
+  // A company the row names that is already there (in the base or the block): rewritten with
+  // the row's cells that say something when the update option is ticked.
+  void societeDejaPresente(Ref societe);
   void remplirContact(QVariantMap &c, QString &titre);
   void creerCandidat(Ref societe, Ref contact);
   void contactSocieteExistante(Ref societe, const QString &mailContact);
@@ -140,11 +145,34 @@ bool RunTexte::bloc(const QList<Enregistrement> &enregistrements) {
       // A contact of a known company is known again by its address or its name (ContactConnu).
       if (e.ColNom >= 0 && e.ColNom < en.valeurs.size()) noms << en.valeurs.at(e.ColNom);
     }
-    const QStringList colonnesContact{u"Email"_qs, u"Nom"_qs, u"Prenom"_qs};
-    return m.charger(u"Contacts"_qs, colonnesContact, u"Email"_qs, emails) &&
-           m.charger(u"Societes"_qs, {u"RaisonSociale"_qs, u"CP"_qs}, u"RaisonSociale"_qs,
-                     raisons) &&
-           m.charger(u"Contacts"_qs, colonnesContact, u"Nom"_qs, noms);
+    QStringList colonnesContact{u"Email"_qs, u"Nom"_qs, u"Prenom"_qs},
+        colonnesSociete{u"RaisonSociale"_qs, u"CP"_qs};
+    // With the update option, the columns the rows may rewrite are read too: a value a row
+    // repeats is no change.
+    if (e.MajI)
+      for (int j = 0; j <= derniere(); ++j) {
+        const QString &cible = e.ChampColonne.at(j);
+        for (auto [table, colonnes] : {std::pair{u"Societes"_qs, &colonnesSociete},
+                                       std::pair{u"Contacts"_qs, &colonnesContact}})
+          if (const Schema::Colonne *c = ColonneCible(table, cible);
+              c && !colonnes->contains(c->nom))
+            *colonnes << c->nom;
+        if (cible == QLatin1String("LIGNE DIRECTE") && !colonnesContact.contains(u"Telephone"_qs))
+          colonnesContact << u"Telephone"_qs;
+        if (cible == QLatin1String("CP VILLE") && !colonnesSociete.contains(u"Ville"_qs))
+          colonnesSociete << u"Ville"_qs;
+      }
+    if (!m.charger(u"Contacts"_qs, colonnesContact, u"Email"_qs, emails) ||
+        !m.charger(u"Societes"_qs, colonnesSociete, u"RaisonSociale"_qs, raisons) ||
+        !m.charger(u"Contacts"_qs, colonnesContact, u"Nom"_qs, noms))
+      return false;
+    if (!e.MajI) return true;
+    // The companies of the contacts known by their address, which the rows may rewrite.
+    QStringList societes;
+    for (const QString &mail : std::as_const(emails))
+      for (const ImportGroupe::Memoire::Ligne *c : m.trouver(u"Contacts"_qs, u"Email"_qs, mail))
+        if (c->societe.num > 0) societes << QString::number(c->societe.num);
+    return m.charger(u"Societes"_qs, colonnesSociete, u"Num"_qs, societes);
   };
   const auto decider = [&] {
     for (qsizetype i = 0; i < enregistrements.size(); ++i)
@@ -228,6 +256,7 @@ void RunTexte::record(const Enregistrement &enregistrement, const Nomme &lu) {
     }
     if (trouvee.existe()) {
       societe = trouvee;
+      societeDejaPresente(societe);
       contactSocieteExistante(societe, adresseContact);
     } else {
       QString nomContact;
@@ -245,6 +274,7 @@ void RunTexte::record(const Enregistrement &enregistrement, const Nomme &lu) {
       if (e.ModeCandidats) creerCandidat(societe, contact);
     }
   } else {
+    societeDejaPresente(societe);
     contactSocieteExistante(societe, adresseContact);
   }
   evenement(societe);
@@ -281,8 +311,41 @@ void RunTexte::etroit(const QString &raison, const QString &email) {
   }
 }
 
-Ref RunTexte::creerSociete(const QString &raison, QString &nomContact) {
-  QVariantMap s = LigneVide(u"Societes"_qs);
+void RunTexte::societeDejaPresente(Ref societe) {
+  // A narrow file updates its companies by their name already (etroit).
+  if (!e.MajI || !societe.existe() || int(TraitementChaines::NombreEnTete(e.NbCols)) < 3) return;
+  const QVariantMap vide = LigneVide(u"Societes"_qs);
+  QVariantMap s = vide;
+  remplirSociete(s);
+  ImportGroupe::Memoire::Ligne *connue = memoire.parRef(u"Societes"_qs, societe);
+  const QVariantMap actuelles = societe.nouvelle() ? ecritures.colonnes(u"Societes"_qs, societe)
+                                : connue           ? connue->valeurs
+                                                   : QVariantMap();
+  QVariantMap changes;
+  for (auto it = s.cbegin(); it != s.cend(); ++it) {
+    // The name it was found by stays as the base writes it.
+    if (it.key() == QLatin1String("RaisonSociale")) continue;
+    const QVariant &val = it.value();
+    if (val.isNull() || val == vide.value(it.key()) ||
+        (val.typeId() == QMetaType::QString && val.toString().trimmed().isEmpty()))
+      continue;
+    if (actuelles.contains(it.key()) && actuelles.value(it.key()) == val) continue;
+    changes.insert(it.key(), val);
+  }
+  if (changes.isEmpty()) return;
+  sql.couper(u"Societes"_qs, changes);
+  if (societe.nouvelle())
+    ecritures.modifier(u"Societes"_qs, societe, changes);
+  else
+    ecritures.modifierBase(u"Societes"_qs, changes, Filtre(u"Num = ?"_qs, {societe.num}));
+  // The block's later rows compare with what is written now.
+  if (connue)
+    for (auto it = changes.cbegin(); it != changes.cend(); ++it)
+      connue->valeurs.insert(it.key(), it.value());
+  ++integres;
+}
+
+void RunTexte::remplirSociete(QVariantMap &s) {
   QStringList &val = vals;
   for (int j = 0; j <= derniere() && j < val.size(); ++j) {
     const QString cible = e.ChampColonne.at(j);
@@ -309,6 +372,11 @@ Ref RunTexte::creerSociete(const QString &raison, QString &nomContact) {
         NombreIllisible(cible, val.at(j));
     }
   }
+}
+
+Ref RunTexte::creerSociete(const QString &raison, QString &nomContact) {
+  QVariantMap s = LigneVide(u"Societes"_qs);
+  remplirSociete(s);
   if (!e.Categorie.isEmpty()) s[u"Categorie"_qs] = e.Categorie;
   if (TraitementChaines::NombreEnTete(s.value(u"Categorie"_qs).toString()) > 0)
     s[u"Categorie"_qs] = QLatin1Char('N') + s.value(u"Categorie"_qs).toString();

@@ -1039,6 +1039,7 @@ class TstIntegrationListe : public QObject {
   // contact, and the mapping tells the two apart. A contact its company already has, by the
   // same name (Martin) or the same address (Leroy), is updated with the option and left as it
   // is without it (counted in the end message); the same contact twice in the file is one.
+  // The company takes the row's town with the option only (once: the rows after repeat it).
   void emailDuContact_data() {
     QTest::addColumn<Support::Moteur>("moteur");
     QTest::addColumn<bool>("maj");
@@ -1052,7 +1053,7 @@ class TstIntegrationListe : public QObject {
              u"contacts déjà présents"_qs;
       QTest::newRow(qPrintable(n + u" avec mise à jour"_qs))
           << moteur << true
-          << u"Traitement terminé.\r\n4 occurrences lues, 3 créations ou mises à jour, 1 "
+          << u"Traitement terminé.\r\n4 occurrences lues, 4 créations ou mises à jour, 1 "
              u"contact déjà présent"_qs;
     }
   }
@@ -1066,13 +1067,13 @@ class TstIntegrationListe : public QObject {
     const qint64 leroy = Sql::inserer(
         u"Contacts"_qs,
         {{u"NumSoc"_qs, alpha}, {u"Nom"_qs, u"Leroy"_qs}, {u"Email"_qs, u"a.leroy@alpha.fr"_qs}});
-    EtatReprise e =
-        analyser(ecrire(u"contacts.csv"_qs,
-                        "Soci\xC3\xA9t\xC3\xA9;Nom;Pr\xC3\xA9nom;Fonction;Email;Email contact\r\n"
-                        "Alpha;Martin;Jean;Directeur;contact@alpha.fr;j.martin@alpha.fr\r\n"
-                        "Alpha;Leroy;Anne;Acheteuse;contact@alpha.fr;a.leroy@alpha.fr\r\n"
-                        "Alpha;Durand;Paul;Comptable;contact@alpha.fr;p.durand@alpha.fr\r\n"
-                        "Alpha;Durand;Paul;Comptable;contact@alpha.fr;p.durand@alpha.fr\r\n"));
+    EtatReprise e = analyser(
+        ecrire(u"contacts.csv"_qs,
+               "Soci\xC3\xA9t\xC3\xA9;Nom;Pr\xC3\xA9nom;Fonction;Email;Email contact;Ville\r\n"
+               "Alpha;Martin;Jean;Directeur;contact@alpha.fr;j.martin@alpha.fr;Paris\r\n"
+               "Alpha;Leroy;Anne;Acheteuse;contact@alpha.fr;a.leroy@alpha.fr;Paris\r\n"
+               "Alpha;Durand;Paul;Comptable;contact@alpha.fr;p.durand@alpha.fr;Paris\r\n"
+               "Alpha;Durand;Paul;Comptable;contact@alpha.fr;p.durand@alpha.fr;Paris\r\n"));
     QCOMPARE(e.ChampColonne.mid(4, 2), (QStringList{u"EMAIL"_qs, u"EMAIL CONTACT"_qs}));
     QVERIFY2(LigneMappageAffichee(e, 4).endsWith(u"E-mail de la société"_qs),
              qPrintable(LigneMappageAffichee(e, 4)));
@@ -1092,6 +1093,8 @@ class TstIntegrationListe : public QObject {
     QCOMPARE(m.value(u"Fonction"_qs).toString(), maj ? u"Directeur"_qs : QString());
     QCOMPARE(l.value(u"Prenom"_qs).toString(), maj ? u"Anne"_qs : QString());
     QCOMPARE(l.value(u"Email"_qs).toString(), u"a.leroy@alpha.fr"_qs);
+    QCOMPARE(texte(u"SELECT Ville FROM Societes WHERE Num = ?"_qs, {alpha}),
+             maj ? u"Paris"_qs : QString());
   }
 
   // A quote never closed before the line's end packs the cells after it into one: that line is
