@@ -30,6 +30,7 @@
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "mailbox/formmessagerie.h"
+#include "offers/matching.h"
 #include "programme.h"
 #include "shell/fenetreprincipale.h"
 #include "support/environnement.h"
@@ -193,8 +194,15 @@ class TstFenetresNommees : public QObject {
   // The candidate search window, made at its first use by the candidate screen's "Filtre
   // personnalisé", placed once laid out and framed: its frame centred across the main window's
   // (its title bar counted once), whole on the screen, and above the list's "Page suivante" and
-  // count, which stay in sight.
+  // count, which stay in sight. Made by "Filtres" > "Filtre personnalisé", or by an offer's
+  // "Rechercher CV".
+  void rechercheDeCandidats_data() {
+    QTest::addColumn<bool>("offre");
+    QTest::newRow("Filtre personnalisé") << false;
+    QTest::newRow("Rechercher CV") << true;
+  }
   void rechercheDeCandidats() {
+    QFETCH(bool, offre);
     Support::Environnement env;
     Programme programme({1, 0});
     QVERIFY(!principale().Terminer);
@@ -214,7 +222,16 @@ class TstFenetresNommees : public QObject {
     cv->NbContacts->setText(QStringLiteral("> 300 CV"));
     cv->AfficherPages(334);
     QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormFiltreCV")));
-    cv->MenuCVFiltrePerso->trigger();
+    if (offre) {
+      const qint64 ao = Fiches::Offres()
+                            .inserer({{QStringLiteral("Fonction"), QStringLiteral("Comptable")},
+                                      {QStringLiteral("ReferenceAO"), QStringLiteral("AO-1")}})
+                            .num;
+      QVERIFY(ao > 0);
+      MatchingAO::Matching(ao);
+    } else {
+      cv->MenuCVFiltrePerso->trigger();
+    }
     QWidget *f = Ecrans::SiCharge(QStringLiteral("FormFiltreCV"));
     QVERIFY(f);
     QVERIFY(QTest::qWaitForWindowExposed(f));
@@ -223,7 +240,8 @@ class TstFenetresNommees : public QObject {
     QTest::qWait(400);
     QCoreApplication::processEvents();
     const QRect cadre = f->frameGeometry(), principal = fenetre->frameGeometry();
-    Parcours::photoGestionnaire(QStringLiteral("fenetresnommees-recherche-candidats"));
+    Parcours::photoGestionnaire(offre ? QStringLiteral("fenetresnommees-recherche-cv-offre")
+                                      : QStringLiteral("fenetresnommees-recherche-candidats"));
     const QString vu =
         QStringLiteral("fenêtre %1,%2 %3x%4 (intérieur en %5,%6), principale %7,%8 %9x%10")
             .arg(cadre.x())
