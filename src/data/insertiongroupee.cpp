@@ -219,7 +219,8 @@ ClesGroupees::Mode InsertionGroupee::modeCles() const {
 
 bool InsertionGroupee::ecrireForme(const QStringList &colonnes,
                                    const QList<const Ligne *> &lignes) {
-  const QString table = m_db.driver()->escapeIdentifier(m_table, QSqlDriver::TableName);
+  const QString table = m_db.driver()->escapeIdentifier(m_cible.isEmpty() ? m_table : m_cible,
+                                                        QSqlDriver::TableName);
   const QString debut = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
                         colonnes.join(QStringLiteral(", ")) + QStringLiteral(") VALUES ");
   const QString uneLigne =
@@ -390,7 +391,8 @@ bool InsertionGroupee::ecrire() {
     // The first cause, for the message that names it, whatever way the rows went.
     NoterErreur(m_erreur);
     Systeme::LogError(kLieuInsertion, m_erreur.nativeErrorCode().toInt(),
-                      m_erreur.text() + QStringLiteral(" [INSERT INTO ") + m_table + u']');
+                      m_erreur.text() + QStringLiteral(" [INSERT INTO ") +
+                          (m_cible.isEmpty() ? m_table : m_cible) + u']');
   };
   if (ordre.size() > 1 && estMySQL(m_db)) {
     QStringList colonnes;

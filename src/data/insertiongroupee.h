@@ -68,6 +68,10 @@ class InsertionGroupee {
   // Forgets every row (written or not) and the keys: the object starts again empty.
   void vider();
 
+  // The rows go to `table`, a table made like this one (CREATE TABLE ... LIKE) to be put in
+  // its place later, rather than to this one; columns and widths are this one's.
+  void ecrireDans(const QString &table) { m_cible = table; }
+
   // Rows at most in one statement.
   static constexpr int kLignesParInstruction = 1000;
 
@@ -99,6 +103,7 @@ class InsertionGroupee {
 
   QSqlDatabase m_db;
   QString m_table;
+  QString m_cible;  // the table written, when not m_table
   const Schema::Table *m_schema = nullptr;
   // Keys of rows already met (joined as given) -> their shape; the last one at hand.
   QHash<QString, std::shared_ptr<const Forme>> m_formesDesCles;

@@ -89,4 +89,40 @@ void TransactionExclusive::annuler() {
   rendreVerrou();
 }
 
+VerrouExclusif::VerrouExclusif(QSqlDatabase db, const QString &nom, int attenteSecondes)
+    : m_db(db) {
+  if (!m_db.isValid() || !m_db.isOpen()) {
+    Systeme::LogError(kLieuExclusive, 0,
+                      QStringLiteral("Verrou « %1 » non obtenu : %2")
+                          .arg(nom, RaisonEchec(ErreurBaseFermee())));
+    return;
+  }
+  if (!estMySQL(m_db)) {
+    m_tenu = true;
+    return;
+  }
+  QSqlQuery q =
+      executerSur(m_db, QStringLiteral("SELECT GET_LOCK(") + kNomVerrou + QStringLiteral(", ?)"),
+                  {nom, attenteSecondes});
+  if (!q.isActive() || !q.next() || q.value(0).toInt() != 1) {
+    Systeme::LogError(kLieuExclusive, 0,
+                      QStringLiteral("Verrou « %1 » non obtenu : %2")
+                          .arg(nom, q.isActive() ? kOccupee : raisonEchec(q.lastError())));
+    return;
+  }
+  m_cle = nom;
+  m_tenu = true;
+}
+
+VerrouExclusif::~VerrouExclusif() {
+  if (m_cle.isEmpty() || !m_db.isOpen()) return;
+  const QString nom = m_cle;
+  QSqlDatabase db = m_db;
+  // Given back once the transaction that runs, if any, has ended, as TransactionExclusive does.
+  ApresTransaction(db, [db, nom] {
+    if (db.isOpen())
+      executerSur(db, QStringLiteral("SELECT RELEASE_LOCK(") + kNomVerrou + u')', {nom});
+  });
+}
+
 }  // namespace Sql

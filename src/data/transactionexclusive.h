@@ -58,4 +58,24 @@ class TransactionExclusive {
   QString m_erreur;
 };
 
+// The lock of a TransactionExclusive of that name alone, held for as long as this lives, for
+// work under it that must not run inside a transaction (a change of structure commits the
+// transaction that runs). A TransactionExclusive of the same name made on `db` meanwhile joins
+// it at once. MariaDB only: on SQLite it takes nothing and is always held (the base's write
+// lock comes with a transaction).
+class VerrouExclusif {
+ public:
+  VerrouExclusif(QSqlDatabase db, const QString &nom, int attenteSecondes = 30);
+  ~VerrouExclusif();
+  VerrouExclusif(const VerrouExclusif &) = delete;
+  VerrouExclusif &operator=(const VerrouExclusif &) = delete;
+
+  bool tenu() const { return m_tenu; }
+
+ private:
+  QSqlDatabase m_db;
+  QString m_cle;  // the MariaDB lock's name while it is held
+  bool m_tenu = false;
+};
+
 }  // namespace Sql

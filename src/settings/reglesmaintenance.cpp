@@ -8,9 +8,13 @@
 #include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QScopeGuard>
 #include <QUuid>
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
 #include <future>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -170,11 +174,260 @@ struct PageIndex {
   std::vector<CVIndex> cvs;
 };
 
-// Threads that find the words of the CVs of a page: up to four, one less than the
-// processors, so that the reading and the writing keep one.
+// Threads that find the words of the CVs of a page: one per processor of the machine, up to
+// four. The thread that reads and writes mostly waits for the base, and the one that puts the
+// words in the rows has little to do: the words take the processors.
 int nombreFilsIndex() {
-  const int processeurs = int(std::thread::hardware_concurrency());
-  return std::clamp(processeurs - 1, 1, 4);
+  return std::clamp(int(std::thread::hardware_concurrency()), 1, 4);
+}
+
+// Rows of the index made by the assembler, in the order they go to the base, up to a point
+// of the rebuild: once they are written, `fait` CVs are in the index; `marque` when that
+// point is told (every tenth CV and the last one); `dernier` for the rows left at the end,
+// those with room.
+struct EnvoiIndex {
+  std::vector<std::pair<QString, QString>> lignes;  // word, numbers
+  qint64 fait = 0;
+  bool marque = false;
+  bool dernier = false;
+};
+
+// What the rebuild's threads share: the pages read and not yet taken by the assembler, and
+// the rows it made and the writer has not taken yet, each kept to a few pages' worth so
+// that memory stays small however fast one side goes. The assembler finds the words of
+// a page on worker threads while it puts the page before in the rows, as a reading of one CV
+// after the other would leave them: each word's rows in the order they filled, a full row
+// handed on at once.
+class ChaineIndex {
+ public:
+  enum class Tache { Lire, Ecrire, Fin, Echec };
+
+  // The writer's next task: read a page when the assembler's stock runs low and `aLire`,
+  // else take the next rows made (into `envoi`), else wait; Fin once the assembler has
+  // handed on everything, Echec when it could not go on (why in `cause`).
+  Tache prochaineTache(bool aLire, EnvoiIndex *envoi, QString *cause) {
+    std::unique_lock verrou(m_mutex);
+    for (;;) {
+      if (!m_cause.isEmpty()) {
+        *cause = m_cause;
+        return Tache::Echec;
+      }
+      if (aLire && m_pages.size() < kPagesAvance) return Tache::Lire;
+      if (!m_envois.empty()) {
+        *envoi = std::move(m_envois.front());
+        m_envois.pop_front();
+        m_lignesEnAttente -= envoi->lignes.size();
+        m_attente.notify_all();
+        return Tache::Ecrire;
+      }
+      if (m_assemblageFini) return Tache::Fin;
+      m_attente.wait(verrou);
+    }
+  }
+
+  // A page read, handed to the assembler; `derniere` when no page follows.
+  void remettrePage(PageIndex page, bool derniere) {
+    {
+      std::lock_guard verrou(m_mutex);
+      if (!page.cvs.empty()) m_pages.push_back(std::move(page));
+      m_lectureFinie = derniere;
+    }
+    m_attente.notify_all();
+  }
+
+  // Stops the assembler (the writer gave up, or is done).
+  void arreter() {
+    {
+      std::lock_guard verrou(m_mutex);
+      m_arret = true;
+    }
+    m_attente.notify_all();
+  }
+
+  // The assembler's thread: takes the pages as they come, until the last one or a stop. What
+  // it cannot do (memory exhausted) ends the rebuild as failed, told to the writer.
+  void assembler(qint64 total, int fils) {
+    try {
+      assemblerPages(total, fils);
+    } catch (const std::exception &e) {
+      std::lock_guard verrou(m_mutex);
+      m_cause = QStringLiteral("Index des CV non assemblé : ") + QString::fromLocal8Bit(e.what());
+      m_attente.notify_all();
+    }
+  }
+
+ private:
+  void assemblerPages(qint64 total, int fils) {
+    std::vector<PageIndex> pages(2);
+    // Declared after the pages: however the assembler ends, the futures wait for their
+    // workers when they go, before the pages those read.
+    std::vector<std::future<void>> travaux;
+    const auto attendre = [&travaux] {
+      for (std::future<void> &f : travaux) f.wait();
+      travaux.clear();
+    };
+    const auto lancer = [&](PageIndex &p) {
+      const size_t n = p.cvs.size();
+      if (n == 0) return;
+      const size_t parFil = (n + size_t(fils) - 1) / size_t(fils);
+      for (size_t debut = 0; debut < n; debut += parFil) {
+        const size_t fin = std::min(n, debut + parFil);
+        const auto trouver = [&p, debut, fin] {
+          for (size_t i = debut; i < fin; ++i) p.cvs[i].trouverMots();
+        };
+        try {
+          travaux.push_back(std::async(std::launch::async, trouver));
+        } catch (const std::system_error &) {
+          // No thread to be had: the words of these CVs are found here, only later.
+          trouver();
+        }
+      }
+    };
+    if (!prendrePage(&pages[0])) return;
+    lancer(pages[0]);
+    for (size_t courante = 0; !pages[courante].cvs.empty(); courante ^= 1) {
+      PageIndex &suivante = pages[courante ^ 1];
+      // The next page's words are found while this one is put in the rows.
+      const bool encore = prendrePage(&suivante);
+      attendre();
+      if (!encore) return;
+      lancer(suivante);
+      for (CVIndex &cv : pages[courante].cvs) {
+        if (!ajouterCV(cv, total)) return;
+        // What the CV held is not needed any more.
+        cv = CVIndex();
+      }
+    }
+    m_envoi.fait = m_fait;
+    m_envoi.dernier = true;
+    for (Ligne &l : m_lignes)
+      if (!l.numeros.isEmpty()) m_envoi.lignes.emplace_back(std::move(l.mot), std::move(l.numeros));
+    if (!remettreEnvoi()) return;
+    std::lock_guard verrou(m_mutex);
+    m_assemblageFini = true;
+    m_attente.notify_all();
+  }
+
+  // Pages read ahead of the assembler; rows made ahead of the writer.
+  static constexpr size_t kPagesAvance = 2;
+  static constexpr size_t kLignesAvance = 20000;
+
+  // The next page into `page` (left empty after the last one); false on a stop.
+  bool prendrePage(PageIndex *page) {
+    std::unique_lock verrou(m_mutex);
+    m_attente.wait(verrou, [this] { return m_arret || !m_pages.empty() || m_lectureFinie; });
+    if (m_arret) return false;
+    page->cvs.clear();
+    if (!m_pages.empty()) {
+      *page = std::move(m_pages.front());
+      m_pages.pop_front();
+      m_attente.notify_all();
+    }
+    return true;
+  }
+
+  // The rows made so far to the writer, waiting while it has many; false on a stop.
+  bool remettreEnvoi() {
+    std::unique_lock verrou(m_mutex);
+    m_attente.wait(verrou, [this] { return m_arret || m_lignesEnAttente < kLignesAvance; });
+    if (m_arret) return false;
+    m_lignesEnAttente += m_envoi.lignes.size();
+    m_envois.push_back(std::move(m_envoi));
+    m_envoi = EnvoiIndex();
+    m_attente.notify_all();
+    return true;
+  }
+
+  // Puts the CV's number in the rows of its words; false on a stop.
+  bool ajouterCV(const CVIndex &cv, qint64 total) {
+    ++m_fait;
+    const QString numero = QString::number(cv.num);
+    qsizetype debutMot = 0;
+    for (const qsizetype longueur : cv.longueurs) {
+      const QStringView mot(cv.mots.constData() + debutMot, longueur);
+      debutMot += longueur;
+      size_t *place = m_index.trouver(mot);
+      if (!place) {
+        m_lignes.push_back({mot.toString(), numero});
+        // The key views the word kept in `m_lignes`, whose text never moves.
+        m_index.inserer(m_lignes.back().mot, m_lignes.size() - 1);
+        continue;
+      }
+      Ligne &l = m_lignes[*place];
+      if (l.numeros.size() >= kMaintLongueurLigne) {
+        m_envoi.lignes.emplace_back(l.mot, std::move(l.numeros));
+        l.numeros = numero;
+      } else {
+        l.numeros += QLatin1Char(' ');
+        l.numeros += numero;
+      }
+    }
+    m_envoi.fait = m_fait;
+    if (m_fait % 10 != 0 && m_fait != total) return true;
+    m_envoi.marque = true;
+    return remettreEnvoi();
+  }
+
+  std::mutex m_mutex;
+  std::condition_variable m_attente;
+  std::deque<PageIndex> m_pages;
+  bool m_lectureFinie = false;
+  std::deque<EnvoiIndex> m_envois;
+  size_t m_lignesEnAttente = 0;
+  bool m_assemblageFini = false;
+  QString m_cause;  // why the assembler stopped short
+  bool m_arret = false;
+
+  // The assembler's own: each word's row being filled, words in the order they are met (a
+  // full row goes to the writer at once, so memory holds one row per word), the place of
+  // each word's row, the rows not handed on yet and the CVs put in rows.
+  struct Ligne {
+    QString mot, numeros;
+  };
+  std::vector<Ligne> m_lignes;
+  TablesVues::TableVues<size_t> m_index{1 << 16};
+  EnvoiIndex m_envoi;
+  qint64 m_fait = 0;
+};
+
+// A server base's rebuild writes into this copy of Lexique, which then takes its place, the
+// old table renamed to the other name before it is dropped.
+const QString kTableIndexCopie = QStringLiteral("Lexique_Recalcul");
+const QString kTableIndexAncienne = QStringLiteral("Lexique_Ancien");
+
+// Drops `table` (one of the two above) when it is there; false, logged, when it cannot.
+bool supprimerTableIndex(QSqlDatabase db, const QString &table, const QString &lieu) {
+  QSqlQuery q = Sql::executerSur(db, QStringLiteral("DROP TABLE IF EXISTS ") + table);
+  if (q.isActive()) return true;
+  Systeme::LogError(lieu, q.lastError().nativeErrorCode().toInt(),
+                    QStringLiteral("Table ") + table + QStringLiteral(" non supprimée : ") +
+                        q.lastError().text());
+  return false;
+}
+
+// Makes the empty copy of Lexique a server base's rebuild writes into (what a rebuild cut short
+// by the end of the program left is dropped first), outside any transaction: a change of
+// structure commits the one that runs. The copy is renamed there and back at once, so that an
+// account that may create tables but not rename or drop them rebuilds in place rather than
+// fail at the end. False, logged, when the copy cannot be used (nothing is left behind).
+bool preparerCopieIndex(QSqlDatabase db, const QString &lieu) {
+  if (!supprimerTableIndex(db, kTableIndexAncienne, lieu) ||
+      !supprimerTableIndex(db, kTableIndexCopie, lieu))
+    return false;
+  for (const QString &sql :
+       {QStringLiteral("CREATE TABLE ") + kTableIndexCopie + QStringLiteral(" LIKE Lexique"),
+        QStringLiteral("RENAME TABLE ") + kTableIndexCopie + QStringLiteral(" TO ") +
+            kTableIndexAncienne + QStringLiteral(", ") + kTableIndexAncienne +
+            QStringLiteral(" TO ") + kTableIndexCopie}) {
+    if (QSqlQuery q = Sql::executerSur(db, sql); !q.isActive()) {
+      Systeme::LogError(lieu, q.lastError().nativeErrorCode().toInt(),
+                        QStringLiteral("Copie de l'index impossible, il est recalculé sur place : ") +
+                            q.lastError().text());
+      supprimerTableIndex(db, kTableIndexCopie, lieu);
+      return false;
+    }
+  }
+  return true;
 }
 
 // The rebuild itself: the user's command (Reindexer) and the one-time build of a server base.
@@ -203,10 +456,23 @@ IssueIndex maint_reindexer(const Progression &progression, const Systeme::Questi
     return IssueIndex::Echec;
   }
   // The other writers of the index wait for the rebuild (its whole length, if need be).
+  const Sql::VerrouExclusif verrou(db, QStringLiteral("lexique"), 600);
+  if (!verrou.tenu()) return IssueIndex::Echec;
+  const bool sqlite = !Sql::estMySQL(db);
+  // A server base writes the new index into a copy of the table, put in the old one's place
+  // once complete: the old rows need no deleting, row by row, in the transaction (the longest
+  // part of a rebuild there), and a rebuild cancelled or failed drops the copy, the old index
+  // untouched. A base where the copy cannot be made (an account without the right to create
+  // tables) rebuilds the table itself.
+  const bool copie = !sqlite && preparerCopieIndex(db, lieu);
+  const auto oterCopie = qScopeGuard([&] {
+    if (copie) supprimerTableIndex(db, kTableIndexCopie, lieu);
+  });
   Sql::TransactionExclusive t(db, QStringLiteral("lexique"), 600);
   if (!t.active()) return IssueIndex::Echec;
   const qint64 total = Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM CV")).toLongLong();
-  if (!Sql::executerSur(db, QStringLiteral("DELETE FROM Lexique")).isActive())
+  if ((!copie || total == 0) &&
+      !Sql::executerSur(db, QStringLiteral("DELETE FROM Lexique")).isActive())
     return IssueIndex::Echec;
   maint_statut(QStringLiteral("Préparation 3"));
   if (total == 0) {
@@ -217,7 +483,6 @@ IssueIndex maint_reindexer(const Progression &progression, const Systeme::Questi
   // written (one sort), rather than keeping it row by row; in the transaction, so that a
   // rebuild cut short leaves the index as it was.
   const QString indexLecture = QStringLiteral("IX_Lexique_Mot_NumCV");
-  const bool sqlite = !Sql::estMySQL(db);
   if (QString erreur; sqlite && !Schema::supprimerIndexSiPresent(db, QStringLiteral("Lexique"),
                                                                  indexLecture, &erreur)) {
     Systeme::LogError(lieu, 0, erreur);
@@ -225,120 +490,78 @@ IssueIndex maint_reindexer(const Progression &progression, const Systeme::Questi
   }
   // Rows go to the base several hundred at a time.
   Sql::InsertionGroupee ecriture(QStringLiteral("Lexique"), false, db);
+  if (copie) ecriture.ecrireDans(kTableIndexCopie);
   auto ecrire = [&ecriture](const QString &mot, const QString &ligne) {
     ecriture.ajouter({{QStringLiteral("Mot"), mot}, {QStringLiteral("NumCV"), ligne}});
     return ecriture.enAttente() < Sql::InsertionGroupee::kLignesParInstruction || ecriture.ecrire();
   };
-  // Each word's row being filled, words in the order they are met. A full row is written at
-  // once: memory holds one row per word, and each word's rows follow one another in the
-  // order they filled (the last one, with room, after the others).
-  struct Ligne {
-    QString mot, numeros;
-  };
-  std::vector<Ligne> lignes;
-  TablesVues::TableVues<size_t> index(1 << 16);  // word -> its place in `lignes`
+  // This thread reads the pages of CVs and writes the rows, both on the base's handle: the
+  // assembler's thread, with its workers, finds the words of the CVs and makes the rows
+  // meanwhile, so that the base's time, the reading's and the writing's, and the words'
+  // overlap. Whatever way the rebuild ends, the assembler is stopped and waited for (with its
+  // workers) before what they share goes.
+  ChaineIndex chaine;
+  std::thread assembleur;
+  const auto arreter = qScopeGuard([&] {
+    chaine.arreter();
+    if (assembleur.joinable()) assembleur.join();
+  });
+  try {
+    assembleur = std::thread([&chaine, total] { chaine.assembler(total, nombreFilsIndex()); });
+  } catch (const std::system_error &e) {
+    Systeme::LogError(lieu, 0,
+                      QStringLiteral("Recalcul de l'index impossible : ") +
+                          QString::fromLocal8Bit(e.what()));
+    return IssueIndex::Echec;
+  }
   qint64 dernier = -1, fait = 0;
-  bool ecrit = true;
-  // The words of a page of CVs are found on worker threads while the next page is read and
-  // the previous one is put in the rows; the rows take each page's CVs in number order, so
-  // they end as a reading of one CV after the other would leave them.
-  std::vector<PageIndex> pages(2);
-  // Declared after the pages: whatever way the rebuild ends, the futures wait for their
-  // workers when they go, before the pages those read.
-  std::vector<std::future<void>> travaux;
-  const auto attendre = [&travaux] {
-    for (std::future<void> &f : travaux) f.wait();
-    travaux.clear();
-  };
-  const int fils = nombreFilsIndex();
-  // Reads the page after `dernier` into `p`; false when the statement failed.
-  const auto lire = [&](PageIndex &p) {
-    p.cvs.clear();
+  bool lectureFinie = false;
+  // Reads the page after `dernier` and hands it on; false when the statement failed.
+  const auto lire = [&] {
+    PageIndex p;
     QSqlQuery q = Sql::executerSur(
         db,
         QStringLiteral("SELECT Num, ContenuCV FROM CV WHERE Num > ? ORDER BY Num") +
             Sql::limite(kMaintPage),
         {dernier});
     if (!q.isActive()) return false;
+    p.cvs.reserve(kMaintPage);
     while (q.next()) {
       dernier = q.value(0).toLongLong();
       p.cvs.push_back({dernier, q.value(1).toString(), {}, {}});
     }
+    lectureFinie = p.cvs.size() < size_t(kMaintPage);
+    chaine.remettrePage(std::move(p), lectureFinie);
     return true;
   };
-  const auto lancer = [&](PageIndex &p) {
-    const size_t n = p.cvs.size();
-    if (n == 0) return;
-    const size_t parFil = (n + size_t(fils) - 1) / size_t(fils);
-    for (size_t debut = 0; debut < n; debut += parFil) {
-      const size_t fin = std::min(n, debut + parFil);
-      const auto trouver = [&p, debut, fin] {
-        for (size_t i = debut; i < fin; ++i) p.cvs[i].trouverMots();
-      };
-      try {
-        travaux.push_back(std::async(std::launch::async, trouver));
-      } catch (const std::system_error &) {
-        // No thread to be had: the words of these CVs are found here, only later.
-        trouver();
-      }
-    }
-  };
-  if (!lire(pages[0])) return IssueIndex::Echec;
-  lancer(pages[0]);
-  for (size_t courante = 0; !pages[courante].cvs.empty(); courante ^= 1) {
-    PageIndex &page = pages[courante];
-    PageIndex &suivante = pages[courante ^ 1];
-    // The next page is read while the workers find the words of this one.
-    if (page.cvs.size() < size_t(kMaintPage))
-      suivante.cvs.clear();
-    else if (!lire(suivante))
+  for (;;) {
+    EnvoiIndex envoi;
+    QString cause;
+    const ChaineIndex::Tache tache = chaine.prochaineTache(!lectureFinie, &envoi, &cause);
+    if (tache == ChaineIndex::Tache::Fin) break;
+    if (tache == ChaineIndex::Tache::Echec) {
+      Systeme::LogError(lieu, 0, cause);
       return IssueIndex::Echec;
-    attendre();
-    lancer(suivante);
-    for (CVIndex &cv : page.cvs) {
-      ++fait;
-      const QString numero = QString::number(cv.num);
-      qsizetype debutMot = 0;
-      for (const qsizetype longueur : cv.longueurs) {
-        const QStringView mot(cv.mots.constData() + debutMot, longueur);
-        debutMot += longueur;
-        size_t *place = index.trouver(mot);
-        if (!place) {
-          lignes.push_back({mot.toString(), numero});
-          // The key views the word kept in `lignes`, whose text never moves.
-          index.inserer(lignes.back().mot, lignes.size() - 1);
-          continue;
-        }
-        Ligne &l = lignes[*place];
-        if (l.numeros.size() >= kMaintLongueurLigne) {
-          ecrit = ecrit && ecrire(l.mot, l.numeros);
-          l.numeros = numero;
-        } else {
-          l.numeros += QLatin1Char(' ');
-          l.numeros += numero;
-        }
-      }
-      if (!ecrit) return IssueIndex::Echec;
-      // What the CV held is not needed any more.
-      cv = CVIndex();
-      if (fait % 10 == 0 || fait == total) {
-        const QString texte =
-            QString::number(fait) + QStringLiteral(" / ") + QString::number(total);
-        maint_statut(texte);
-        if (!maint_suivre(progression, fait, total, texte)) {
-          maint_statut(QStringLiteral("Annulation"));
-          return IssueIndex::Annulee;
-        }
+    }
+    if (tache == ChaineIndex::Tache::Lire) {
+      if (!lire()) return IssueIndex::Echec;
+      continue;
+    }
+    // Every word keeps its row, however few CVs hold it: a word found in one CV numbered 12
+    // is as much a search result as a word of every CV, and the CV-by-CV upkeep keeps it
+    // too. Only a row without any number would be an orphan, and none is made.
+    if (envoi.dernier) maint_statut(QStringLiteral("Suppression des orphelins"));
+    for (const auto &[mot, numeros] : envoi.lignes)
+      if (!ecrire(mot, numeros)) return IssueIndex::Echec;
+    fait = envoi.fait;
+    if (envoi.marque) {
+      const QString texte = QString::number(fait) + QStringLiteral(" / ") + QString::number(total);
+      maint_statut(texte);
+      if (!maint_suivre(progression, fait, total, texte)) {
+        maint_statut(QStringLiteral("Annulation"));
+        return IssueIndex::Annulee;
       }
     }
-  }
-  // Every word keeps its row, however few CVs hold it: a word found in one CV numbered 12
-  // is as much a search result as a word of every CV, and the CV-by-CV upkeep keeps it too.
-  // Only a row without any number would be an orphan, and none is made.
-  maint_statut(QStringLiteral("Suppression des orphelins"));
-  for (const Ligne &l : lignes) {
-    if (l.numeros.isEmpty()) continue;
-    if (!ecrire(l.mot, l.numeros)) return IssueIndex::Echec;
   }
   if (!ecriture.ecrire()) return IssueIndex::Echec;
   if (sqlite) {
@@ -349,6 +572,18 @@ IssueIndex maint_reindexer(const Progression &progression, const Systeme::Questi
     }
   }
   if (!t.valider()) return IssueIndex::Echec;
+  if (copie) {
+    // The copy takes the table's place in one step, under the lock: a search reads the old
+    // index or the new one, whole. The old one goes after.
+    const QString echange = QStringLiteral("RENAME TABLE Lexique TO ") + kTableIndexAncienne +
+                            QStringLiteral(", ") + kTableIndexCopie + QStringLiteral(" TO Lexique");
+    if (QSqlQuery q = Sql::executerSur(db, echange); !q.isActive()) {
+      Systeme::LogError(lieu, q.lastError().nativeErrorCode().toInt(),
+                        QStringLiteral("Nouvel index non mis en place : ") + q.lastError().text());
+      return IssueIndex::Echec;
+    }
+    supprimerTableIndex(db, kTableIndexAncienne, lieu);
+  }
   if (nbCV) *nbCV = fait;
   maint_statut(QStringLiteral("Réindexation terminée"));
   return IssueIndex::Terminee;

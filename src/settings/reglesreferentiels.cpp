@@ -8,6 +8,7 @@
 #include "cvanalysis/modtamsrow.h"
 #include "data/base.h"
 #include "data/sql.h"
+#include "data/transactionexclusive.h"
 
 namespace ReglesReferentiels {
 
@@ -241,9 +242,13 @@ Systeme::AvisValeur<IssueMot> ReconstruireMot(const QString &saisie,
   if (!lu) return IssueMot::Echec;
   if (!indexe.isEmpty()) {
     if (!confirmerEffacement || !confirmerEffacement()) return IssueMot::Conserve;
-    return Sql::supprimer(QStringLiteral("Lexique"), Filtre(QStringLiteral("Mot = ?"), {mot})) >= 0
-               ? IssueMot::Efface
-               : IssueMot::Echec;
+    // As every writer of the index, after a rebuild running meanwhile (which, on a server
+    // base, puts a new table in the old one's place).
+    Sql::TransactionExclusive t(QStringLiteral("lexique"));
+    if (!t.active() ||
+        Sql::supprimer(QStringLiteral("Lexique"), Filtre(QStringLiteral("Mot = ?"), {mot})) < 0)
+      return IssueMot::Echec;
+    return t.valider() ? IssueMot::Efface : IssueMot::Echec;
   }
   // The CVs whose text holds what was typed, read by pages of their numbers; a CV counts when
   // the typed text stands there as whole words.
@@ -281,8 +286,9 @@ Systeme::AvisValeur<IssueMot> ReconstruireMot(const QString &saisie,
             Systeme::Avis::Echec(QStringLiteral("Aucun CV ne contient ce mot (") + saisie +
                                  QLatin1Char(')'))};
   if (rangees.isEmpty()) return IssueMot::SansMotEntier;
-  // The rows of the word stand or fall together.
-  Sql::Transaction t;
+  // The rows of the word stand or fall together, written as every writer of the index writes.
+  Sql::TransactionExclusive t(QStringLiteral("lexique"));
+  if (!t.active()) return IssueMot::Echec;
   for (const QString &r : std::as_const(rangees))
     if (Sql::inserer(QStringLiteral("Lexique"), {{QStringLiteral("Mot"), mot},
                                                  {QStringLiteral("NumCV"), r}}) < 0)

@@ -2,13 +2,16 @@
 // 100,000 candidates with CV texts of 2 to 3 KB; TAMSROW_BENCH_ECHELLE sizes it): the word
 // index rebuilt from every CV as the settings' command runs it, its question answered. The
 // run fails when it read fewer CVs than the base holds or wrote too few rows. Counters: the
-// CVs read, the rows written, and the process's peak memory during the rebuild.
+// CVs read, the rows written, the process's peak memory during the rebuild, and the processor
+// time of all its threads (which the machine's other work does not lengthen, as it does the
+// time waited).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QFile>
 #include <cstdio>
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include "data/sql.h"
 #include "settings/reglesmaintenance.h"
@@ -37,23 +40,34 @@ void remettrePic() {
   if (f.open(QIODevice::WriteOnly)) f.write("5");
 }
 
+// Processor time of every thread of the process so far, in seconds.
+double tempsProcesseur() {
+  rusage r{};
+  if (getrusage(RUSAGE_SELF, &r) != 0) return 0;
+  const auto secondes = [](const timeval &t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
+  return secondes(r.ru_utime) + secondes(r.ru_stime);
+}
+
 void BM_ReindexerCV(benchmark::State &state) {
   qint64 lus = 0;
-  double pic = 0;
+  double pic = 0, processeur = 0;
   for (auto _ : state) {
     state.PauseTiming();
     remettrePic();
     state.ResumeTiming();
+    const double debut = tempsProcesseur();
     if (ReglesMaintenance::Reindexer({}, {}, &lus) != ReglesMaintenance::IssueIndex::Terminee) {
       state.SkipWithError("recalcul en échec");
       return;
     }
+    processeur += tempsProcesseur() - debut;
     pic = std::max(pic, picMemoire());
   }
   const double lignes = Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Lexique")).toDouble();
   state.counters["cv"] = double(lus);
   state.counters["lignes"] = lignes;
   state.counters["pic_Mo"] = pic;
+  state.counters["processeur_s"] = processeur / double(state.iterations());
   // Every CV read, and at least one row of numbers per hundred CVs.
   if (lus != g_base->comptes().candidats || lignes < lus / 100.0)
     state.SkipWithError("index incomplet");

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
@@ -590,6 +591,132 @@ class TstReglesMaintenance : public QObject {
     QCOMPARE(ReglesMaintenance::Reindexer({}, {}, &lus), ReglesMaintenance::IssueIndex::Terminee);
     QCOMPARE(lus, 1234);
     QCOMPARE(lexique(), attendu);
+  }
+
+  // A server base writes the new index into a copy of the table, which then takes its place:
+  // what a rebuild cut short by the end of the program left (the copy, or the old table not
+  // yet dropped) goes first, and where no copy can be made (a view of that name is in the way)
+  // the table is rebuilt in place; either way the rows are those of the CV-by-CV upkeep, a
+  // cancelled rebuild leaves the old index whole, and no copy stays behind.
+  void reindexerCopieServeur_data() {
+    QTest::addColumn<QStringList>("avant");
+    QTest::newRow("base propre") << QStringList();
+    QTest::newRow("reste d'un recalcul interrompu")
+        << QStringList{QStringLiteral("CREATE TABLE Lexique_Recalcul LIKE Lexique"),
+                       QStringLiteral("INSERT INTO Lexique_Recalcul (Mot, NumCV) VALUES "
+                                      "('PERIME', '1')"),
+                       QStringLiteral("CREATE TABLE Lexique_Ancien LIKE Lexique")};
+    QTest::newRow("copie impossible")
+        << QStringList{QStringLiteral("CREATE VIEW Lexique_Recalcul AS SELECT 1 AS Mot")};
+  }
+  void reindexerCopieServeur() {
+    QFETCH(QStringList, avant);
+    BancParametres banc(Support::Moteur::MariaDB);
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    Systeme::RepondeurEnregistreur r;
+    QList<qint64> nums;
+    for (int i = 0; i < 620; ++i)
+      nums << cv(QStringLiteral("Comptable %1 ans, SAP%2")
+                     .arg(i % 11)
+                     .arg(i % 4 ? QStringLiteral(", anglais") : QStringLiteral(", paie")));
+    for (qint64 n : std::as_const(nums)) ModTamsrow::MAJLexiqueCV(QString(), n, QString());
+    const QStringList attendu = lexique();
+    QVERIFY(attendu.size() > 10);
+    for (const QString &sql : std::as_const(avant))
+      QVERIFY2(Sql::executer(sql).isActive(), qPrintable(sql));
+    // What the base holds under each of the rebuild's two names: "BASE TABLE", "VIEW" or
+    // nothing; only the view in the way may stay.
+    const auto restes = [] {
+      QStringList r;
+      for (const char *nom : {"Lexique_Recalcul", "Lexique_Ancien"})
+        r << Sql::valeur(QStringLiteral("SELECT TABLE_TYPE FROM information_schema.TABLES WHERE "
+                                        "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?"),
+                         {QString::fromLatin1(nom)})
+                 .toString();
+      return r;
+    };
+    const QStringList propre = {avant.filter(QStringLiteral("CREATE VIEW")).isEmpty()
+                                    ? QString()
+                                    : QStringLiteral("VIEW"),
+                                QString()};
+    QCOMPARE(ReglesMaintenance::Reindexer(
+                 [](qint64 fait, qint64, const QString &) { return fait < 510; }),
+             ReglesMaintenance::IssueIndex::Annulee);
+    QCOMPARE(lexique(), attendu);
+    QCOMPARE(restes(), propre);
+    QVERIFY(Sql::executer(QStringLiteral("DELETE FROM Lexique")).isActive());
+    qint64 lus = 0;
+    QCOMPARE(ReglesMaintenance::Reindexer({}, {}, &lus), ReglesMaintenance::IssueIndex::Terminee);
+    QCOMPARE(lus, 620);
+    QCOMPARE(lexique(), attendu);
+    QCOMPARE(restes(), propre);
+    // The index taken in place still has what the upkeep reads and writes.
+    QVERIFY(Schema::indexPresent(Fonctionnel::OuvrirBase(), QStringLiteral("Lexique"),
+                                 QStringLiteral("IX_Lexique_Mot_Place")));
+    const qint64 nouveau = cv(QStringLiteral("Comptable"));
+    ModTamsrow::MAJLexiqueCV(QString(), nouveau, QString());
+    QStringList comptable;
+    for (const QString &l : lexique())
+      if (l.startsWith(QLatin1String("COMPTABLE=")))
+        comptable += l.section(u'=', 1).split(u' ', Qt::SkipEmptyParts);
+    QCOMPARE(comptable.size(), 621);
+    QCOMPARE(comptable.count(QString::number(nouveau)), 1);
+  }
+
+  // An account that may create and drop tables but not rename them (no ALTER right) could
+  // not put the copy in place at the end: the rebuild finds it out before it starts, rebuilds
+  // the table in place and leaves no copy.
+  void reindexerCompteSansRenommage() {
+    BancParametres banc(Support::Moteur::MariaDB);
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    Systeme::RepondeurEnregistreur r;
+    QList<qint64> nums;
+    for (int i = 0; i < 40; ++i)
+      nums << cv(QStringLiteral("Technicien %1 ans, Excel, anglais%2").arg(i % 5).arg(i % 2 ? "" : ", SAP"));
+    for (qint64 n : std::as_const(nums)) ModTamsrow::MAJLexiqueCV(QString(), n, QString());
+    const QStringList attendu = lexique();
+    QVERIFY2(attendu.size() >= 4, qPrintable(attendu.join(u'|')));
+    QSqlDatabase racine = banc.base->connexion();
+    const QString compte = QStringLiteral("sans_alter_") + racine.databaseName().right(8);
+    QSqlQuery q(racine);
+    const auto oterCompte = qScopeGuard([&] {
+      Fonctionnel::UtiliserConnexion(QString());
+      for (const char *hote : {"%", "localhost"})
+        q.exec(QStringLiteral("DROP USER IF EXISTS '%1'@'%2'").arg(compte, QLatin1String(hote)));
+    });
+    for (const char *hote : {"%", "localhost"}) {
+      QVERIFY2(q.exec(QStringLiteral("CREATE USER '%1'@'%2' IDENTIFIED BY 'mdp'")
+                          .arg(compte, QLatin1String(hote))),
+               qPrintable(q.lastError().text()));
+      QVERIFY2(q.exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE, CREATE, DROP, INDEX "
+                                     "ON `%1`.* TO '%2'@'%3'")
+                          .arg(racine.databaseName(), compte, QLatin1String(hote))),
+               qPrintable(q.lastError().text()));
+    }
+    const QString nom = QStringLiteral("sans_alter");
+    {
+      QSqlDatabase db = QSqlDatabase::cloneDatabase(racine, nom);
+      db.setUserName(compte);
+      db.setPassword(QStringLiteral("mdp"));
+      QVERIFY2(db.open(), qPrintable(db.lastError().text()));
+      Fonctionnel::UtiliserConnexion(nom);
+      QVERIFY(Sql::executer(QStringLiteral("DELETE FROM Lexique")).isActive());
+      qint64 lus = 0;
+      QCOMPARE(ReglesMaintenance::Reindexer({}, {}, &lus),
+               ReglesMaintenance::IssueIndex::Terminee);
+      QCOMPARE(lus, 40);
+      QCOMPARE(lexique(), attendu);
+      QFile log(Systeme::FichierLogErreurs(Horloge::aujourdhui()));
+      QVERIFY(log.open(QIODevice::ReadOnly));
+      QVERIFY(QString::fromUtf8(log.readAll()).contains(QStringLiteral("recalculé sur place")));
+      Fonctionnel::UtiliserConnexion(QString());
+    }
+    QSqlDatabase::removeDatabase(nom);
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE "
+                                        "TABLE_SCHEMA = DATABASE() AND TABLE_NAME LIKE ?"),
+                         {QStringLiteral("Lexique\\_%")})
+                 .toInt(),
+             0);
   }
 
   // A word met in many CVs: its rows follow one another in the order they filled, full ones
