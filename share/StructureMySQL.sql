@@ -375,31 +375,31 @@ CREATE TABLE `PjMails` (
   KEY `NumMsg` (`NumMsg`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
-CREATE TRIGGER `TR_Societes_Ajout` AFTER INSERT ON `Societes` FOR EACH ROW INSERT INTO `Changements` (`NomTable`, `NumFiche`, `Nature`, `Avant`) VALUES ('Societes', NEW.`Num`, 'A', NULL);
+CREATE TRIGGER `TR_Societes_Ajout` AFTER INSERT ON `Societes` FOR EACH ROW IF @tamsrow_journal_groupe IS NULL THEN INSERT INTO `Changements` (`NomTable`, `NumFiche`, `Nature`, `Avant`) VALUES ('Societes', NEW.`Num`, 'A', NULL); END IF;
 
 CREATE TRIGGER `TR_Societes_Modification` AFTER UPDATE ON `Societes` FOR EACH ROW INSERT INTO `Changements` (`NomTable`, `NumFiche`, `Nature`, `Avant`) VALUES ('Societes', NEW.`Num`, 'M', JSON_OBJECT('RaisonSociale', OLD.`RaisonSociale`, 'Categorie', OLD.`Categorie`, 'CP', OLD.`CP`, 'Pays', OLD.`Pays`, 'Proprietaire', OLD.`Proprietaire`));
 
 CREATE TRIGGER `TR_Societes_Suppression` AFTER DELETE ON `Societes` FOR EACH ROW INSERT INTO `Changements` (`NomTable`, `NumFiche`, `Nature`, `Avant`) VALUES ('Societes', OLD.`Num`, 'S', JSON_OBJECT('RaisonSociale', OLD.`RaisonSociale`, 'Categorie', OLD.`Categorie`, 'CP', OLD.`CP`, 'Pays', OLD.`Pays`, 'Proprietaire', OLD.`Proprietaire`));
 
-CREATE TRIGGER `TR_Contacts_Ajout` AFTER INSERT ON `Contacts` FOR EACH ROW INSERT INTO `Changements` (`NomTable`, `NumFiche`, `Nature`, `Avant`) VALUES ('Contacts', NEW.`Num`, 'A', NULL);
+CREATE TRIGGER `TR_Contacts_Ajout` AFTER INSERT ON `Contacts` FOR EACH ROW IF @tamsrow_journal_groupe IS NULL THEN INSERT INTO `Changements` (`NomTable`, `NumFiche`, `Nature`, `Avant`) VALUES ('Contacts', NEW.`Num`, 'A', NULL); END IF;
 
 CREATE TRIGGER `TR_Contacts_Modification` AFTER UPDATE ON `Contacts` FOR EACH ROW INSERT INTO `Changements` (`NomTable`, `NumFiche`, `Nature`, `Avant`) VALUES ('Contacts', NEW.`Num`, 'M', JSON_OBJECT('NumSoc', OLD.`NumSoc`, 'Nom', OLD.`Nom`));
 
 CREATE TRIGGER `TR_Contacts_Suppression` AFTER DELETE ON `Contacts` FOR EACH ROW INSERT INTO `Changements` (`NomTable`, `NumFiche`, `Nature`, `Avant`) VALUES ('Contacts', OLD.`Num`, 'S', JSON_OBJECT('NumSoc', OLD.`NumSoc`, 'Nom', OLD.`Nom`));
 
-CREATE TRIGGER `TR_Evenements_Ajout` AFTER INSERT ON `Evenements` FOR EACH ROW INSERT INTO `Changements` (`NomTable`, `NumFiche`, `Nature`, `Avant`) VALUES ('Evenements', NEW.`Num`, 'A', NULL);
+CREATE TRIGGER `TR_Evenements_Ajout` AFTER INSERT ON `Evenements` FOR EACH ROW IF @tamsrow_journal_groupe IS NULL THEN INSERT INTO `Changements` (`NomTable`, `NumFiche`, `Nature`, `Avant`) VALUES ('Evenements', NEW.`Num`, 'A', NULL); END IF;
 
 CREATE TRIGGER `TR_Evenements_Modification` AFTER UPDATE ON `Evenements` FOR EACH ROW INSERT INTO `Changements` (`NomTable`, `NumFiche`, `Nature`, `Avant`) VALUES ('Evenements', NEW.`Num`, 'M', JSON_OBJECT('NumSoc', OLD.`NumSoc`, 'DateEvenement', OLD.`DateEvenement`, 'Utilisateur', OLD.`Utilisateur`));
 
 CREATE TRIGGER `TR_Evenements_Suppression` AFTER DELETE ON `Evenements` FOR EACH ROW INSERT INTO `Changements` (`NomTable`, `NumFiche`, `Nature`, `Avant`) VALUES ('Evenements', OLD.`Num`, 'S', JSON_OBJECT('NumSoc', OLD.`NumSoc`, 'DateEvenement', OLD.`DateEvenement`, 'Utilisateur', OLD.`Utilisateur`));
 
-CREATE TRIGGER `TR_CV_Ajout` AFTER INSERT ON `CV` FOR EACH ROW INSERT INTO `Changements` (`NomTable`, `NumFiche`, `Nature`, `Avant`) VALUES ('CV', NEW.`Num`, 'A', NULL);
+CREATE TRIGGER `TR_CV_Ajout` AFTER INSERT ON `CV` FOR EACH ROW IF @tamsrow_journal_groupe IS NULL THEN INSERT INTO `Changements` (`NomTable`, `NumFiche`, `Nature`, `Avant`) VALUES ('CV', NEW.`Num`, 'A', NULL); END IF;
 
 CREATE TRIGGER `TR_CV_Modification` AFTER UPDATE ON `CV` FOR EACH ROW INSERT INTO `Changements` (`NomTable`, `NumFiche`, `Nature`, `Avant`) VALUES ('CV', NEW.`Num`, 'M', JSON_OBJECT('Nom', OLD.`Nom`, 'Prenom', OLD.`Prenom`, 'StatutCV', OLD.`StatutCV`, 'Secteur1', OLD.`Secteur1`, 'CP', OLD.`CP`, 'Fonction', OLD.`Fonction`));
 
 CREATE TRIGGER `TR_CV_Suppression` AFTER DELETE ON `CV` FOR EACH ROW INSERT INTO `Changements` (`NomTable`, `NumFiche`, `Nature`, `Avant`) VALUES ('CV', OLD.`Num`, 'S', JSON_OBJECT('Nom', OLD.`Nom`, 'Prenom', OLD.`Prenom`, 'StatutCV', OLD.`StatutCV`, 'Secteur1', OLD.`Secteur1`, 'CP', OLD.`CP`, 'Fonction', OLD.`Fonction`));
 
-CREATE TRIGGER `TR_AO_Ajout` AFTER INSERT ON `AO` FOR EACH ROW INSERT INTO `Changements` (`NomTable`, `NumFiche`, `Nature`, `Avant`) VALUES ('AO', NEW.`Num`, 'A', NULL);
+CREATE TRIGGER `TR_AO_Ajout` AFTER INSERT ON `AO` FOR EACH ROW IF @tamsrow_journal_groupe IS NULL THEN INSERT INTO `Changements` (`NomTable`, `NumFiche`, `Nature`, `Avant`) VALUES ('AO', NEW.`Num`, 'A', NULL); END IF;
 
 CREATE TRIGGER `TR_AO_Modification` AFTER UPDATE ON `AO` FOR EACH ROW INSERT INTO `Changements` (`NomTable`, `NumFiche`, `Nature`, `Avant`) VALUES ('AO', NEW.`Num`, 'M', JSON_OBJECT('NumSoc', OLD.`NumSoc`, 'EtatAO', OLD.`EtatAO`));
 

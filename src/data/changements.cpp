@@ -1,6 +1,7 @@
 #include "data/changements.h"
 
 #include <QCryptographicHash>
+#include <algorithm>
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
@@ -26,6 +27,8 @@ namespace Changements {
 namespace {
 
 const QString kJournal = QStringLiteral("Changements");
+// The session variable a MariaDB connection sets while it notes its grouped inserts itself.
+const QString kVariableGroupe = QStringLiteral("@tamsrow_journal_groupe");
 
 struct Suivi {
   QString table;
@@ -106,6 +109,11 @@ QString declencheur(const Suivi &s, Nature n, Schema::Moteur m, bool siAbsent) {
       QStringLiteral("CREATE TRIGGER %1%2 AFTER %3 ON %4 FOR EACH ROW ")
           .arg(siAbsent && !my ? QStringLiteral("IF NOT EXISTS ") : QString(),
                quoter(nomDeclencheur(s.table, n), m), evenement, quoter(s.table, m));
+  // On MariaDB the rows of a grouped insert are noted by their writer, in one statement
+  // (JournalGroupe): the insert's trigger leaves them while the session says so.
+  if (my && n == Nature::Ajout)
+    return tete + QStringLiteral("IF ") + kVariableGroupe + QStringLiteral(" IS NULL THEN ") +
+           insertion + QStringLiteral("; END IF");
   return my ? tete + insertion
             : tete + QStringLiteral("BEGIN ") + insertion + QStringLiteral("; END");
 }
@@ -161,6 +169,8 @@ struct Abonne {
 
 struct Etat {
   QHash<QString, Mode> modes;  // by base
+  // By base: its insert triggers leave a grouped insert's rows to their writer (MariaDB).
+  QHash<QString, bool> groupes;
   QString base;                // the base the position refers to
   qint64 position = -1;
   bool enCours = false;
@@ -330,6 +340,87 @@ bool SupprimerDeclencheurs(QSqlDatabase db, QString *erreur) {
   return true;
 }
 
+namespace {
+
+// MariaDB: the insert triggers made before a grouped insert's rows were noted by their writer
+// (they do not read the session's variable).
+QStringList declencheursAjoutAnciens(QSqlDatabase db) {
+  QSqlQuery q = Sql::executerSur(
+      db, QStringLiteral("SELECT TRIGGER_NAME FROM information_schema.TRIGGERS WHERE "
+                         "TRIGGER_SCHEMA = DATABASE() AND TRIGGER_NAME LIKE 'TR!_%!_Ajout' "
+                         "ESCAPE '!' AND ACTION_STATEMENT NOT LIKE ?"),
+      {QStringLiteral("%") + kVariableGroupe.mid(1) + QStringLiteral("%")});
+  QStringList r;
+  while (q.next()) r << q.value(0).toString();
+  return r;
+}
+
+// Those triggers replaced, each in one statement (never a table left without its trigger);
+// false when the base refuses (no right, a server without CREATE OR REPLACE TRIGGER).
+bool remplacerDeclencheursAjout(QSqlDatabase db, const QStringList &anciens, QString *erreur) {
+  QSqlQuery q(db);
+  for (const Suivi &s : suivis()) {
+    if (!anciens.contains(nomDeclencheur(s.table, Nature::Ajout), Qt::CaseInsensitive)) continue;
+    QString sql = declencheur(s, Nature::Ajout, Schema::Moteur::MySQL, false);
+    sql.replace(0, int(qstrlen("CREATE TRIGGER")), QStringLiteral("CREATE OR REPLACE TRIGGER"));
+    if (q.exec(sql)) continue;
+    *erreur = q.lastError().text();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool JournalGroupe(QSqlDatabase db, const QString &table) {
+  if (!suivi(table) || !db.isOpen() || Schema::moteurDe(db) != Schema::Moteur::MySQL) return false;
+  const QString cle = cleBase(db);
+  const auto mode = etat().modes.constFind(cle);
+  return mode != etat().modes.constEnd() && *mode == Mode::Declencheurs &&
+         etat().groupes.value(cle, false);
+}
+
+QString VariableGroupe() {
+  return kVariableGroupe;
+}
+
+bool NoterAjoutsGroupes(QSqlDatabase db, const QString &table, const QList<qint64> &nums,
+                        QSqlError *erreur) {
+  const Suivi *s = suivi(table);
+  if (!s) return true;
+  // The rows just written, read back by the server itself from their keys (runs of consecutive
+  // keys, as a statement of several rows is given them): nothing of them crosses the network
+  // again, and the journal's rows take their keys' order.
+  QList<qint64> tries;
+  for (const qint64 n : nums)
+    if (n > 0) tries << n;
+  std::sort(tries.begin(), tries.end());
+  constexpr qsizetype kSuitesParInstruction = 500;
+  for (qsizetype i = 0; i < tries.size();) {
+    QStringList conditions;
+    QVariantList valeurs{s->table};
+    while (i < tries.size() && conditions.size() < kSuitesParInstruction) {
+      qsizetype j = i;
+      while (j + 1 < tries.size() && tries.at(j + 1) == tries.at(j) + 1) ++j;
+      conditions << QStringLiteral("Num BETWEEN ? AND ?");
+      valeurs << tries.at(i) << tries.at(j);
+      i = j + 1;
+    }
+    QSqlQuery q = Sql::executerSur(
+        db,
+        QStringLiteral("INSERT INTO %1 (NomTable, NumFiche, Nature, Avant) SELECT ?, Num, '%2', "
+                       "NULL FROM %3 WHERE %4 ORDER BY Num")
+            .arg(kJournal, QString(lettre(Nature::Ajout)), s->table,
+                 conditions.join(QStringLiteral(" OR "))),
+        valeurs);
+    if (!q.isActive()) {
+      if (erreur) *erreur = q.lastError();
+      return false;
+    }
+  }
+  return true;
+}
+
 Mode Preparer(QSqlDatabase db) {
   if (!db.isOpen()) return Mode::Aucun;
   Etat &e = etat();
@@ -350,6 +441,21 @@ Mode Preparer(QSqlDatabase db) {
   if (mode != Mode::Aucun && !tousPresents(db)) {
     if (!CreerDeclencheurs(db, &erreur) || !tousPresents(db)) mode = Mode::Programme;
   }
+  bool groupe = false;
+  if (mode == Mode::Declencheurs && Schema::moteurDe(db) == Schema::Moteur::MySQL) {
+    // A base whose insert triggers were made by an earlier version gets the ones that leave
+    // a grouped insert's rows to their writer; one that refuses keeps its triggers, which
+    // note every row themselves.
+    const QStringList anciens = declencheursAjoutAnciens(db);
+    QString refus;
+    groupe = anciens.isEmpty() || remplacerDeclencheursAjout(db, anciens, &refus);
+    if (!groupe)
+      Systeme::LogError(QStringLiteral("Changements"), 0,
+                        QStringLiteral("Déclencheurs d'ajout non remplacés : chaque ligne d'un "
+                                       "import reste notée par son déclencheur (") +
+                            refus + QLatin1Char(')'));
+  }
+  e.groupes.insert(cle, groupe);
   if (mode == Mode::Programme)
     Systeme::LogError(QStringLiteral("Changements"), 0,
                       QStringLiteral("Déclencheurs refusés par la base : seules les écritures du "
@@ -453,6 +559,7 @@ qint64 Position() {
 void Reinitialiser() {
   Etat &e = etat();
   e.modes.clear();
+  e.groupes.clear();
   e.base.clear();
   e.position = -1;
   e.lectures = 0;

@@ -20,6 +20,7 @@
 #include <QObject>
 #include <QSet>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -72,6 +73,17 @@ QStringList InstructionsDeclencheurs(Schema::Moteur m);
 // them here, once; a copy that creates them at the same moment is no failure). Answers how the
 // journal is filled; the answer is kept for the run and the base. A refusal is logged once.
 Mode Preparer(QSqlDatabase db);
+// Whether the rows a grouped insert (Sql::InsertionGroupee) writes to `table` on `db` are noted
+// by the writer itself, in one statement, instead of one trigger run per row: a MariaDB base
+// prepared (Preparer) whose insert triggers leave a row alone while the session's variable
+// VariableGroupe() is set (an older base gets those triggers at its preparation). Other
+// writers, and other programs, set nothing: the triggers note their rows.
+bool JournalGroupe(QSqlDatabase db, const QString &table);
+QString VariableGroupe();
+// The inserted rows `nums` of `table` noted in grouped statements; false (`erreur`) when the
+// journal could not be written.
+bool NoterAjoutsGroupes(QSqlDatabase db, const QString &table, const QList<qint64> &nums,
+                        QSqlError *erreur);
 // The triggers of `db` taken away, and back (a bulk load that must not fill the journal).
 bool SupprimerDeclencheurs(QSqlDatabase db, QString *erreur = nullptr);
 bool CreerDeclencheurs(QSqlDatabase db, QString *erreur = nullptr);

@@ -5,6 +5,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QScopeGuard>
 #include <QVersionNumber>
 #include <algorithm>
 #include <vector>
@@ -155,14 +156,14 @@ InsertionGroupee::InsertionGroupee(const QString &table, bool avecCles, QSqlData
 }
 
 const InsertionGroupee::Forme *InsertionGroupee::formeDe(const QVariantMap &colonnes) {
-  // Rows of one import give the same keys, row after row: compared with the last row's before
-  // any lookup in the schema.
-  if (m_derniereForme && m_dernieresCles.size() == colonnes.size()) {
+  // Rows of one import give the same few sets of keys, row after row (a list's events take two
+  // in turn): compared with the last ones met before any lookup in the schema.
+  for (const auto &[dernieres, forme] : m_dernieres) {
+    if (dernieres.size() != colonnes.size()) continue;
     qsizetype i = 0;
-    for (auto it = colonnes.cbegin(); it != colonnes.cend() && it.key() == m_dernieresCles.at(i);
-         ++it)
+    for (auto it = colonnes.cbegin(); it != colonnes.cend() && it.key() == dernieres.at(i); ++it)
       ++i;
-    if (i == colonnes.size()) return m_derniereForme;
+    if (i == colonnes.size()) return forme;
   }
   const QStringList cles = colonnes.keys();
   const QString jointes = cles.join(u',');
@@ -189,9 +190,9 @@ const InsertionGroupee::Forme *InsertionGroupee::formeDe(const QVariantMap &colo
     }
     connue = m_formesDesCles.insert(jointes, f);
   }
-  m_dernieresCles = cles;
-  m_derniereForme = connue->get();
-  return m_derniereForme;
+  if (m_dernieres.size() >= kFormesRetenues) m_dernieres.removeFirst();
+  m_dernieres.append({cles, connue->get()});
+  return connue->get();
 }
 
 int InsertionGroupee::ajouter(const QVariantMap &colonnes) {
@@ -228,14 +229,6 @@ bool InsertionGroupee::ecrireForme(const QStringList &colonnes,
   const auto marquesDe = [&uneLigne](const Ligne *l) {
     return l->marques.isEmpty() ? uneLigne : l->marques;
   };
-  // SQLite, in the program's own process, saves no round trip by grouping rows, and parses a
-  // statement at a cost that grows with its values: one row's statement, prepared once and run
-  // for each row, its key from the insert.
-  if (!estMySQL(m_db))
-    return ecrireLocale(colonnes.isEmpty() ? QStringLiteral("INSERT INTO ") + table +
-                                                 QStringLiteral(" DEFAULT VALUES")
-                                           : debut + uneLigne,
-                        lignes);
   // Keys wanted and not given back by the engine: a row a statement, its key from the insert.
   const ClesGroupees cles = clesGroupees(m_db);
   const ClesGroupees::Mode mode = modeCles();
@@ -306,28 +299,54 @@ bool InsertionGroupee::ecrireForme(const QStringList &colonnes,
   return true;
 }
 
-bool InsertionGroupee::ecrireLocale(const QString &sql, const QList<const Ligne *> &lignes) {
-  // The tripwire sees the statement as the query layer shows it every other one.
-  if (Portail::FilArme()) Portail::VerifierInstruction(sql);
+bool InsertionGroupee::ecrireLocale(const QList<const Ligne *> &lignes) {
+  // One row's statement for each shape, prepared once; the rows go in the order they were
+  // added, whatever their shapes, so that the base numbers them in that order.
+  const QString table = m_db.driver()->escapeIdentifier(m_table, QSqlDriver::TableName);
+  QHash<QString, QString> instructions;
+  QStringList ordre;
+  for (const Ligne *l : lignes) {
+    if (instructions.contains(l->forme)) continue;
+    const QStringList colonnes = m_formes.value(l->forme);
+    const QString sql =
+        colonnes.isEmpty()
+            ? QStringLiteral("INSERT INTO ") + table + QStringLiteral(" DEFAULT VALUES")
+            : QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
+                  colonnes.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                  QStringList(colonnes.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
+                  u')';
+    instructions.insert(l->forme, sql);
+    // The tripwire sees each statement as the query layer shows it every other one.
+    if (Portail::FilArme()) Portail::VerifierInstruction(sql);
+  }
   sqlite3 *base = poigneeSQLite(m_db);
-  if (!base) return ecrirePilote(sql, lignes);
+  if (!base) return ecrirePilote(instructions, lignes);
   // Every value bound as the query layer and the driver bind it (liableSQLite); rows with
   // another kind of value go through the driver.
   for (const Ligne *l : lignes)
     for (const QVariant &v : l->valeurs)
-      if (!liableSQLite(v)) return ecrirePilote(sql, lignes);
-  // Straight through SQLite's own statement: the driver's binding, which looks each value's
+      if (!liableSQLite(v)) return ecrirePilote(instructions, lignes);
+  // Straight through SQLite's own statements: the driver's binding, which looks each value's
   // name up among all of them and copies it, costs more than the insert itself.
-  sqlite3_stmt *s = nullptr;
-  int rc = sqlite3_prepare16_v2(base, sql.utf16(), int(sql.size() * sizeof(QChar)), &s, nullptr);
-  if (rc != SQLITE_OK || !s) {
-    m_erreur = erreurSQLite(base, rc, QStringLiteral("Unable to execute statement"));
-    if (s) sqlite3_finalize(s);
-    return false;
-  }
+  QHash<QString, sqlite3_stmt *> preparees;
+  const auto finaliser = qScopeGuard([&preparees] {
+    for (sqlite3_stmt *s : std::as_const(preparees)) sqlite3_finalize(s);
+  });
   // The bytes of the row's texts, kept until it is written.
   std::vector<QByteArray> tampons;
+  int rc = SQLITE_OK;
   for (const Ligne *l : lignes) {
+    sqlite3_stmt *s = preparees.value(l->forme);
+    if (!s) {
+      const QString &sql = instructions[l->forme];
+      rc = sqlite3_prepare16_v2(base, sql.utf16(), int(sql.size() * sizeof(QChar)), &s, nullptr);
+      if (rc != SQLITE_OK || !s) {
+        m_erreur = erreurSQLite(base, rc, QStringLiteral("Unable to execute statement"));
+        if (s) sqlite3_finalize(s);
+        return false;
+      }
+      preparees.insert(l->forme, s);
+    }
     if (tampons.size() < size_t(l->valeurs.size())) tampons.resize(size_t(l->valeurs.size()));
     for (qsizetype i = 0; i < l->valeurs.size() && rc == SQLITE_OK; ++i)
       rc = lierSQLite(s, int(i + 1), l->valeurs.at(i), m_db, tampons[size_t(i)]);
@@ -345,23 +364,28 @@ bool InsertionGroupee::ecrireLocale(const QString &sql, const QList<const Ligne 
     ++m_ecrites;
     rc = sqlite3_reset(s);
   }
-  sqlite3_finalize(s);
   return !m_erreur.isValid();
 }
 
-bool InsertionGroupee::ecrirePilote(const QString &sql, const QList<const Ligne *> &lignes) {
-  QSqlQuery q(m_db);
-  if (!q.prepare(sql)) {
-    m_erreur = q.lastError();
-    return false;
-  }
+bool InsertionGroupee::ecrirePilote(const QHash<QString, QString> &instructions,
+                                   const QList<const Ligne *> &lignes) {
+  QHash<QString, QSqlQuery> preparees;
   for (const Ligne *l : lignes) {
-    for (int i = 0; i < l->valeurs.size(); ++i) q.bindValue(i, valeurLiee(l->valeurs.at(i), m_db));
-    if (!q.exec()) {
-      m_erreur = q.lastError();
+    auto q = preparees.find(l->forme);
+    if (q == preparees.end()) {
+      q = preparees.insert(l->forme, QSqlQuery(m_db));
+      if (!q->prepare(instructions.value(l->forme))) {
+        m_erreur = q->lastError();
+        return false;
+      }
+    }
+    for (int i = 0; i < l->valeurs.size(); ++i)
+      q->bindValue(i, valeurLiee(l->valeurs.at(i), m_db));
+    if (!q->exec()) {
+      m_erreur = q->lastError();
       return false;
     }
-    m_cles[l->rang] = m_compteur ? q.lastInsertId().toLongLong() : 0;
+    m_cles[l->rang] = m_compteur ? q->lastInsertId().toLongLong() : 0;
     ++m_ecrites;
   }
   return true;
@@ -378,13 +402,31 @@ bool InsertionGroupee::ecrire() {
   // The program's own journal wants the keys of the rows, whatever the caller asked.
   Changements::Ecriture journal(m_db, m_table, Changements::Nature::Ajout);
   m_journal = journal.actif();
+  // On MariaDB the journal's rows of the statement's rows are written here, in one statement,
+  // instead of by the insert trigger once per row (which costs the server more than the row):
+  // the session says so to the trigger while the rows go in.
+  const bool groupe = !m_journal && Changements::JournalGroupe(m_db, m_table);
+  if (groupe) {
+    if (!executerSur(m_db, QStringLiteral("SET ") + Changements::VariableGroupe() +
+                               QStringLiteral(" = 1"))
+             .isActive()) {
+      m_erreur = DerniereErreur();
+      NoterErreur(m_erreur);
+      Systeme::LogError(kLieuInsertion, m_erreur.nativeErrorCode().toInt(),
+                        m_erreur.text() + QStringLiteral(" [INSERT INTO ") + m_table + u']');
+      m_attente.clear();
+      return false;
+    }
+    m_journal = true;
+  }
   // Shapes in the order they first come; each shape's rows in their order.
   QStringList ordre;
   QHash<QString, QList<const Ligne *>> parForme;
-  for (const Ligne &l : std::as_const(m_attente)) {
-    if (!parForme.contains(l.forme)) ordre << l.forme;
-    parForme[l.forme] << &l;
-  }
+  if (estMySQL(m_db))
+    for (const Ligne &l : std::as_const(m_attente)) {
+      if (!parForme.contains(l.forme)) ordre << l.forme;
+      parForme[l.forme] << &l;
+    }
   bool ok = true;
   const auto echec = [&] {
     ok = false;
@@ -394,7 +436,15 @@ bool InsertionGroupee::ecrire() {
                       m_erreur.text() + QStringLiteral(" [INSERT INTO ") +
                           (m_cible.isEmpty() ? m_table : m_cible) + u']');
   };
-  if (ordre.size() > 1 && estMySQL(m_db)) {
+  if (!estMySQL(m_db)) {
+    // SQLite, in the program's own process, saves no round trip by grouping rows, and parses
+    // a statement at a cost that grows with its values: one row's statement per shape, each
+    // prepared once, the rows run in the order they came, each key from its insert.
+    QList<const Ligne *> lignes;
+    lignes.reserve(m_attente.size());
+    for (const Ligne &l : std::as_const(m_attente)) lignes << &l;
+    if (!ecrireLocale(lignes)) echec();
+  } else if (ordre.size() > 1) {
     QStringList colonnes;
     const QList<Ligne> fusion = fusionner(ordre, &colonnes);
     QList<const Ligne *> lignes;
@@ -415,7 +465,21 @@ bool InsertionGroupee::ecrire() {
     QList<qint64> ecrites;
     for (const Ligne &l : std::as_const(m_attente))
       if (m_cles.at(l.rang) > 0) ecrites << m_cles.at(l.rang);
-    journal.noterAjouts(ecrites);
+    if (!groupe) {
+      journal.noterAjouts(ecrites);
+    } else {
+      // The session's later inserts are noted by their triggers again; a journal or a session
+      // left unwritten is a failure (the other workstations would not see the rows).
+      const bool remis = executerSur(m_db, QStringLiteral("SET ") + Changements::VariableGroupe() +
+                                               QStringLiteral(" = NULL"))
+                             .isActive();
+      QSqlError erreurJournal = remis ? QSqlError() : DerniereErreur();
+      if (ok && (!remis ||
+                 !Changements::NoterAjoutsGroupes(m_db, m_table, ecrites, &erreurJournal))) {
+        m_erreur = erreurJournal;
+        echec();
+      }
+    }
     m_journal = false;
   }
   m_attente.clear();

@@ -4,6 +4,8 @@
 // several rows each ("INSERT INTO t (a, b) VALUES (?, ?), (?, ?)..."), every value bound;
 // rows that give different columns go in statements of their own shape on SQLite, and
 // together on MariaDB (a column a row does not give takes its default, as when left out).
+// Either way the rows are inserted in the order they were added, so the base numbers them
+// in that order.
 // The keys the base gives the rows come back in the order the rows were added (SQLite:
 // INSERT ... RETURNING; MariaDB: the first key of the statement, the others following it, as
 // the server hands out the keys of one statement; one row a statement where neither holds, as
@@ -90,10 +92,12 @@ class InsertionGroupee {
     QString marques;  // its "(?, DEFAULT, ?)" when not every column is a value
   };
   bool ecrireForme(const QStringList &colonnes, const QList<const Ligne *> &lignes);
-  // SQLite: statement `sql` (one row's) run for each row straight on SQLite's connection;
-  // through the driver (ecrirePilote) when a value is of a kind bound otherwise.
-  bool ecrireLocale(const QString &sql, const QList<const Ligne *> &lignes);
-  bool ecrirePilote(const QString &sql, const QList<const Ligne *> &lignes);
+  // SQLite: the rows in their order, each by its shape's one-row statement (prepared once)
+  // straight on SQLite's connection; through the driver (ecrirePilote, `instructions` by shape)
+  // when a value is of a kind bound otherwise.
+  bool ecrireLocale(const QList<const Ligne *> &lignes);
+  bool ecrirePilote(const QHash<QString, QString> &instructions,
+                    const QList<const Ligne *> &lignes);
   // MariaDB: the rows of every shape as one shape, a column a row does not give taking its
   // default (as when it is left out): one statement instead of one a shape.
   QList<Ligne> fusionner(const QStringList &ordre, QStringList *colonnes) const;
@@ -105,10 +109,10 @@ class InsertionGroupee {
   QString m_table;
   QString m_cible;  // the table written, when not m_table
   const Schema::Table *m_schema = nullptr;
-  // Keys of rows already met (joined as given) -> their shape; the last one at hand.
+  // Keys of rows already met (joined as given) -> their shape; the last few at hand.
   QHash<QString, std::shared_ptr<const Forme>> m_formesDesCles;
-  QStringList m_dernieresCles;
-  const Forme *m_derniereForme = nullptr;
+  static constexpr qsizetype kFormesRetenues = 4;
+  QList<QPair<QStringList, const Forme *>> m_dernieres;
   bool m_avecCles;
   bool m_compteur = false;
   bool m_journal = false;  // while ecrire() runs: the rows written are noted in the journal

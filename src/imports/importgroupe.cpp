@@ -3,6 +3,8 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
+#include <array>
+#include <utility>
 
 #include "data/base.h"
 #include "data/collation.h"
@@ -208,7 +210,9 @@ Memoire::Ligne *Memoire::parRef(const QString &table, Ref ref) {
 }
 
 void Memoire::vider() {
-  m_tables.clear();
+  qsizetype lignes = 0;
+  for (const auto &[nom, table] : m_tables) lignes += qsizetype(table.lignes.size());
+  m_debarras.jeter(std::exchange(m_tables, {}), lignes);
   m_erreur = QSqlError();
 }
 
@@ -361,11 +365,14 @@ bool Ecritures::ecrire() {
 }
 
 void Ecritures::vider() {
-  m_societes.clear();
-  m_contacts.clear();
-  m_candidats.clear();
-  m_autres.clear();
-  m_liens.clear();
+  const qsizetype lignes = m_societes.size() + m_contacts.size() + m_candidats.size() +
+                          m_autres.size() + m_liens.size();
+  m_debarras.jeter(std::array<QList<Nouvelle>, 5>{std::exchange(m_societes, {}),
+                                                  std::exchange(m_contacts, {}),
+                                                  std::exchange(m_candidats, {}),
+                                                  std::exchange(m_autres, {}),
+                                                  std::exchange(m_liens, {})},
+                   lignes);
   m_numsSocietes.clear();
   m_numsContacts.clear();
   m_erreur = QSqlError();

@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "common/filtre.h"
@@ -46,6 +47,31 @@ struct Ref {
                       : !autre.nouvelle() && num == autre.num;
   }
   static Ref base(qint64 n) { return {n, -1}; }
+};
+
+// What a block leaves in memory (its rows read and made, by the thousand), freed on a worker
+// thread while the next block goes on; the one before is waited for first, and at the end.
+class Debarras {
+ public:
+  Debarras() = default;
+  Debarras(const Debarras &) = delete;
+  Debarras &operator=(const Debarras &) = delete;
+  ~Debarras() { attendre(); }
+  // `objet` (taken) freed; on the worker when it holds `lignes` rows or more, a thread costing
+  // more than a few rows' freeing.
+  template <typename T>
+  void jeter(T &&objet, qsizetype lignes) {
+    attendre();
+    if (lignes < kLignesEnFond) return;  // `objet` goes here, with the caller's temporary
+    m_fil = std::thread([o = std::forward<T>(objet)]() mutable { const T perdu = std::move(o); });
+  }
+
+ private:
+  void attendre() {
+    if (m_fil.joinable()) m_fil.join();
+  }
+  static constexpr qsizetype kLignesEnFond = 200;
+  std::thread m_fil;
 };
 
 // The key under which the base finds a text with "=": case, accents and trailing blanks
@@ -95,6 +121,7 @@ class Memoire {
   // Lookup statements kept prepared (SQLite), by connection and text; the last one refused.
   QHash<QString, QSqlQuery> m_lectures;
   QSqlQuery m_lecture;
+  Debarras m_debarras;
 };
 
 // The new rows of a block, in the order the run decides them, linked to the block's other new
@@ -136,6 +163,7 @@ class Ecritures {
   QList<Nouvelle> m_societes, m_contacts, m_candidats, m_autres, m_liens;
   QList<qint64> m_numsSocietes, m_numsContacts;
   QSqlError m_erreur;
+  Debarras m_debarras;
 };
 
 // The work of a block under the import lock (Sql::TransactionExclusive: another copy importing

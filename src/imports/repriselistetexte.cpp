@@ -4,6 +4,12 @@
 // base at once, each record decides in memory what it adds, the new rows are written together.
 // Every value is bound; a target names a column only after the schema has it.
 #include <QScopeGuard>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
 
 #include "common/chaines.h"
 #include "common/horloge.h"
@@ -46,15 +52,14 @@ QVariantMap colonnesCherchees(const QVariantMap &ligne, std::initializer_list<QS
 class RunTexte {
  public:
   RunTexte(EtatReprise &e, ResultatRun &r) : e(e), r(r) {}
-  // Writes the records of a block and commits them; false (the block undone, `erreur` said)
-  // when a write failed.
-  bool bloc(const QList<Enregistrement> &enregistrements);
+  // Writes the records of a block (`nommes`: what each one names) and commits them; false (the
+  // block undone, `erreur` said) when a write failed.
+  bool bloc(const QList<Enregistrement> &enregistrements, const QList<Nomme> &nommes);
   QString erreur() const { return m_erreur; }
 
  private:
   QString v(int i) const { return i >= 0 && i < vals.size() ? vals.at(i) : QString(); }
   int derniere() const { return e.derniereColonne(); }
-  Nomme nomme(const QStringList &valeurs) const;
   // The company an e-mail address names (TraitementChaines::SocieteDepuisEmail), the last
   // address's answer kept: a row asks it of the same address more than once.
   const QString &societeDepuisEmail(const QString &adresse);
@@ -87,41 +92,54 @@ class RunTexte {
   QString texte;
   QStringList vals;
   QString m_erreur;
-  // What each record of the block names, read once for the lookups and the decisions.
-  QList<Nomme> m_nommes;
   QString m_adresse, m_societeAdresse;
 };
 
-Nomme RunTexte::nomme(const QStringList &valeurs) const {
+// The columns a record's name is read from (the window's state does not change them during a
+// run): copied for the reader that runs ahead.
+struct ColonnesNom {
+  int raison = -1, email = -1, nom = -1, prenom = -1, cp = -1;
+  bool assistantCV = false;
+  explicit ColonnesNom(const EtatReprise &e)
+      : raison(e.ColRaisonSociale),
+        email(e.ColEmail),
+        nom(e.ColNom),
+        prenom(e.ColPrenom),
+        cp(e.ColCP),
+        assistantCV(e.AssistantCVVisible) {}
+};
+
+// What a record names, from its cells alone. Safe on a worker thread.
+Nomme nommer(const ColonnesNom &e, const QStringList &valeurs) {
   const auto c = [&](int i) { return i >= 0 && i < valeurs.size() ? valeurs.at(i) : QString(); };
   Nomme n;
-  n.raison = TraitementChaines::NormaliserNom(c(e.ColRaisonSociale)).left(kLongueurRaison);
-  n.email = c(e.ColEmail).trimmed();
-  n.deduit = e.ColRaisonSociale >= 0 && n.raison.isEmpty() && !e.AssistantCVVisible;
+  n.raison = TraitementChaines::NormaliserNom(c(e.raison)).left(kLongueurRaison);
+  n.email = c(e.email).trimmed();
+  n.deduit = e.raison >= 0 && n.raison.isEmpty() && !e.assistantCV;
   if (n.raison.isEmpty()) n.raison = TraitementChaines::SocieteDepuisEmail(n.email);
   if (n.raison.isEmpty() && n.email.indexOf(QLatin1Char('@')) >= 1)
     n.raison = NormaliserChaine(n.email.left(n.email.indexOf(QLatin1Char('@'))));
-  if (n.raison.isEmpty() && e.ColNom >= 0) {
+  if (n.raison.isEmpty() && e.nom >= 0) {
     // A person with no name gives no company either.
-    const QString nom = TraitementChaines::NormaliserNom(c(e.ColNom));
+    const QString nom = TraitementChaines::NormaliserNom(c(e.nom));
     if (!nom.isEmpty()) n.raison = QStringLiteral("Particulier ") + nom;
   }
-  if (e.AssistantCVVisible) {
-    if (e.ColNom == -1 || e.ColPrenom == -1) {
+  if (e.assistantCV) {
+    if (e.nom == -1 || e.prenom == -1) {
       if (!n.raison.isEmpty() && !n.raison.contains(QLatin1String("Particulier")))
         n.raison = QStringLiteral("Particulier ") + n.raison;
     } else {
-      const QString personne = (TraitementChaines::NormaliserNom(c(e.ColPrenom)) +
-                                QLatin1Char(' ') + TraitementChaines::NormaliserNom(c(e.ColNom)))
+      const QString personne = (TraitementChaines::NormaliserNom(c(e.prenom)) +
+                                QLatin1Char(' ') + TraitementChaines::NormaliserNom(c(e.nom)))
                                    .trimmed();
       n.raison = personne.isEmpty() ? QString() : QStringLiteral("Particulier ") + personne;
     }
   }
-  n.cp = c(e.ColCP);
+  n.cp = c(e.cp);
   return n;
 }
 
-bool RunTexte::bloc(const QList<Enregistrement> &enregistrements) {
+bool RunTexte::bloc(const QList<Enregistrement> &enregistrements, const QList<Nomme> &nommes) {
   if (enregistrements.isEmpty()) return true;
   integres = connus = 0;
   nomDeduit.clear();
@@ -132,10 +150,9 @@ bool RunTexte::bloc(const QList<Enregistrement> &enregistrements) {
   // What the block's records may find in the base, read at once.
   const auto lire = [&](ImportGroupe::Memoire &m) {
     QStringList emails, raisons, noms;
-    m_nommes.clear();
-    m_nommes.reserve(enregistrements.size());
-    for (const Enregistrement &en : enregistrements) {
-      const Nomme &n = m_nommes.emplace_back(nomme(en.valeurs));
+    for (qsizetype i = 0; i < enregistrements.size(); ++i) {
+      const Enregistrement &en = enregistrements.at(i);
+      const Nomme &n = nommes.at(i);
       emails << n.email;
       const QString brut =
           e.ColEmail >= 0 && e.ColEmail < en.valeurs.size() ? en.valeurs.at(e.ColEmail) : QString();
@@ -176,7 +193,7 @@ bool RunTexte::bloc(const QList<Enregistrement> &enregistrements) {
   };
   const auto decider = [&] {
     for (qsizetype i = 0; i < enregistrements.size(); ++i)
-      record(enregistrements.at(i), m_nommes.at(i));
+      record(enregistrements.at(i), nommes.at(i));
   };
   if (!ImportGroupe::EcrireBloc(memoire, ecritures, lire, decider, &m_erreur)) return false;
   // Only what the base holds now is counted.
@@ -531,6 +548,92 @@ void RunTexte::evenement(Ref societe) {
   ++integres;
 }
 
+// The records of a file read on a worker thread, ahead of the run that writes them: the reading
+// of the cells and of what each record names needs no base, so it goes on while the base writes
+// the block before. The run takes them in the file's order, one at a time; at most a few
+// blocks are held ahead (memory stays bounded whatever the file's size).
+class LectureAnticipee {
+ public:
+  LectureAnticipee(LecteurCsv &lecteur, const ColonnesNom &colonnes)
+      : m_lecteur(lecteur), m_colonnes(colonnes) {
+    // The lists a record's name is compared with are read here, once, before the worker asks.
+    TraitementChaines::SocieteDepuisEmail(QStringLiteral("a@b.fr"));
+    m_fil = std::thread([this] { lire(); });
+  }
+  ~LectureAnticipee() {
+    {
+      std::lock_guard<std::mutex> verrou(m_mutex);
+      m_arret = true;
+    }
+    m_place.notify_all();
+    m_fil.join();
+  }
+  LectureAnticipee(const LectureAnticipee &) = delete;
+  LectureAnticipee &operator=(const LectureAnticipee &) = delete;
+
+  // The next record and what it names; false at the end of the file (or of what could be
+  // read: the reader's erreur() then says why, once this has answered false).
+  bool suivant(Enregistrement &e, Nomme &n) {
+    if (m_pos >= m_courant.size()) {
+      m_courant.clear();
+      m_pos = 0;
+      std::unique_lock<std::mutex> verrou(m_mutex);
+      m_pret.wait(verrou, [this] { return !m_lots.empty() || m_fini; });
+      if (m_lots.empty()) return false;
+      m_courant = std::move(m_lots.front());
+      m_lots.pop_front();
+      verrou.unlock();
+      m_place.notify_one();
+    }
+    auto &[enregistrement, nomme] = m_courant[m_pos++];
+    e = std::move(enregistrement);
+    n = std::move(nomme);
+    return true;
+  }
+
+ private:
+  static constexpr qsizetype kParLot = 250;
+  static constexpr size_t kLotsMax = 8;  // a block of 2,000 records
+  using Lot = std::vector<std::pair<Enregistrement, Nomme>>;
+
+  void lire() {
+    bool encore = true;
+    while (encore) {
+      Lot lot;
+      lot.reserve(kParLot);
+      while (qsizetype(lot.size()) < kParLot) {
+        Enregistrement e;
+        if (!m_lecteur.suivant(e)) {
+          encore = false;
+          break;
+        }
+        Nomme n = nommer(m_colonnes, e.valeurs);
+        lot.emplace_back(std::move(e), std::move(n));
+      }
+      std::unique_lock<std::mutex> verrou(m_mutex);
+      m_place.wait(verrou, [this] { return m_lots.size() < kLotsMax || m_arret; });
+      if (m_arret) break;
+      if (!lot.empty()) m_lots.push_back(std::move(lot));
+      if (!encore) m_fini = true;
+      verrou.unlock();
+      m_pret.notify_one();
+    }
+    std::lock_guard<std::mutex> verrou(m_mutex);
+    m_fini = true;
+    m_pret.notify_one();
+  }
+
+  LecteurCsv &m_lecteur;
+  const ColonnesNom m_colonnes;
+  std::thread m_fil;
+  std::mutex m_mutex;
+  std::condition_variable m_pret, m_place;
+  std::deque<Lot> m_lots;
+  bool m_fini = false, m_arret = false;
+  Lot m_courant;  // the run's own lot, taken whole
+  size_t m_pos = 0;
+};
+
 }  // namespace
 
 ResultatRun Integrer(EtatReprise &e, const Suivi &suivi) {
@@ -551,8 +654,13 @@ ResultatRun Integrer(EtatReprise &e, const Suivi &suivi) {
   if (!ouvert) signaler(fichier.erreur());
   LecteurCsv lecteur(fichier, e.Separateur);
   Enregistrement enregistrement;
-  bool suivant = ouvert && lecteur.suivant(enregistrement);
-  if (suivant && e.EnteteCols == QLatin1String("Oui")) suivant = lecteur.suivant(enregistrement);
+  Nomme nomme;
+  // The heading is read here; the records after it by the reader that runs ahead.
+  bool suivant = ouvert && (e.EnteteCols != QLatin1String("Oui") || lecteur.suivant(enregistrement));
+  std::optional<LectureAnticipee> lecture;
+  if (suivant) lecture.emplace(lecteur, ColonnesNom(e));
+  const auto lireSuivant = [&] { return lecture && lecture->suivant(enregistrement, nomme); };
+  suivant = lireSuivant();
   // A narrow file updates rows by their name, a finance file looks for its lines: each of
   // their records is written before the next one is looked at.
   const bool unParUn = e.ModeFinance || int(TraitementChaines::NombreEnTete(e.NbCols)) < 3;
@@ -560,21 +668,22 @@ ResultatRun Integrer(EtatReprise &e, const Suivi &suivi) {
   int records = 0;
   RunTexte run(e, r);
   QList<Enregistrement> bloc;
+  QList<Nomme> nommes;
   // The block written; on failure the lines of the file that the base does not hold are
   // told, up to the last record of the file.
   const auto ecrire = [&]() {
-    if (run.bloc(bloc)) {
+    if (run.bloc(bloc, nommes)) {
       bloc.clear();
+      nommes.clear();
       return true;
     }
     const qint64 premiere = bloc.isEmpty() ? enregistrement.ligne : bloc.first().ligne;
     qint64 derniere = bloc.isEmpty() ? premiere : bloc.last().ligne;
-    Enregistrement reste;
-    while (lecteur.suivant(reste)) derniere = reste.ligne;
+    while (lireSuivant()) derniere = enregistrement.ligne;
     EchouerRun(e, r, run.erreur(), premiere, derniere);
     return false;
   };
-  for (; suivant; suivant = lecteur.suivant(enregistrement)) {
+  for (; suivant; suivant = lireSuivant()) {
     e.Label1 = QString::number(int(TraitementChaines::NombreEnTete(e.Label1)) + 1);
     if (suivi.avancer) suivi.avancer(e);
     if (e.Interruption) {
@@ -606,10 +715,12 @@ ResultatRun Integrer(EtatReprise &e, const Suivi &suivi) {
                             .arg(enregistrement.cellulesEnTrop)
                             .arg(LecteurCsv::kMaxCellules));
     bloc << enregistrement;
+    nommes << nomme;
     ++records;
     if (bloc.size() >= taille && !ecrire()) return r;
   }
   if (!ecrire()) return r;
+  lecture.reset();  // the reader's work is over: its error may be read
   if (!lecteur.erreur().isEmpty()) signaler(lecteur.erreur());
   // Every record read and processed counts.
   TerminerRun(e, r, records);

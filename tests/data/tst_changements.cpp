@@ -350,6 +350,78 @@ class TstChangements : public QObject {
     root.exec(QStringLiteral("DROP USER '%1'@'%'").arg(compte));
     root.exec(QStringLiteral("DROP USER '%1'@'localhost'").arg(compte));
   }
+
+  // Rows written in statements of several rows (an import's), on a base whose triggers note
+  // every row (on MariaDB the writer notes them itself, in one statement, and the triggers
+  // leave them), reach the subscribers once each, in their order; the rows written after them
+  // on the same connection, and those another copy writes, are noted by the triggers again.
+  // A MariaDB base made by an earlier version (its insert triggers note every row whatever the
+  // session says) gets the new triggers when it is prepared, and its rows are noted once too.
+  void insertionsGroupees_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<bool>("anciensDeclencheurs");
+    QTest::newRow("sqlite") << Support::Moteur::SQLite << false;
+    QTest::newRow("mariadb") << Support::Moteur::MariaDB << false;
+    QTest::newRow("mariadb base antérieure") << Support::Moteur::MariaDB << true;
+  }
+  void insertionsGroupees() {
+    QFETCH(bool, anciensDeclencheurs);
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    QVERIFY(semer());
+    if (anciensDeclencheurs) {
+      // The insert triggers as an earlier version made them.
+      for (const char *table : {"Societes", "Contacts", "Evenements", "CV", "AO"}) {
+        const QString t = QString::fromLatin1(table);
+        QVERIFY(Sql::executer(QStringLiteral("DROP TRIGGER TR_%1_Ajout").arg(t)).isActive());
+        QVERIFY(Sql::executer(QStringLiteral("CREATE TRIGGER `TR_%1_Ajout` AFTER INSERT ON `%1` "
+                                             "FOR EACH ROW INSERT INTO `Changements` "
+                                             "(`NomTable`, `NumFiche`, `Nature`, `Avant`) "
+                                             "VALUES ('%1', NEW.`Num`, 'A', NULL)")
+                                  .arg(t))
+                    .isActive());
+      }
+      Changements::Reinitialiser();
+    }
+    Ecoute ecoute;
+    QCOMPARE(Changements::Relever(), 0);
+    QCOMPARE(Changements::Preparer(base.connexion()), Changements::Mode::Declencheurs);
+    if (base.estMariaDB())
+      QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM information_schema.TRIGGERS "
+                                          "WHERE TRIGGER_SCHEMA = DATABASE() AND "
+                                          "ACTION_STATEMENT LIKE '%tamsrow_journal_groupe%'"))
+                   .toInt(),
+               5);
+    QList<qint64> societes;
+    {
+      Support::SemisDeTest semis;  // the insertion primitive itself, as an import's
+      Sql::Transaction t;
+      Sql::InsertionGroupee groupee(QStringLiteral("Societes"));
+      for (int i = 0; i < 3; ++i) {
+        QVariantMap l{{QStringLiteral("RaisonSociale"), QStringLiteral("Import %1").arg(i)}};
+        if (i == 1) l.insert(QStringLiteral("CP"), QStringLiteral("33000"));
+        QCOMPARE(groupee.ajouter(l), i);
+      }
+      QVERIFY2(groupee.ecrire(), qPrintable(groupee.erreur().text()));
+      QVERIFY(t.valider());
+      for (int i = 0; i < 3; ++i) societes << groupee.cle(i);
+      // The same connection's next insert, by another writer: its trigger notes it.
+      QCOMPARE(Sql::inserer(QStringLiteral("Contacts"), {{QStringLiteral("NumSoc"), societes.at(0)},
+                                                         {QStringLiteral("Nom"), "Roux"}}),
+               2);
+    }
+    AutrePoste autre(base);
+    QVERIFY(autre.executer(QStringLiteral("INSERT INTO Societes (RaisonSociale) VALUES ('Autre')")));
+    QCOMPARE(Changements::Relever(), 5);
+    QCOMPARE(ecoute.entrees(), QStringList({QStringLiteral("Societes %1 ajout").arg(societes.at(0)),
+                                            QStringLiteral("Societes %1 ajout").arg(societes.at(1)),
+                                            QStringLiteral("Societes %1 ajout").arg(societes.at(2)),
+                                            QStringLiteral("Contacts 2 ajout"),
+                                            QStringLiteral("Societes %1 ajout")
+                                                .arg(societes.at(2) + 1)}));
+    QCOMPARE(Changements::Relever(), 0);
+  }
 };
 
 QTEST_GUILESS_MAIN(TstChangements)

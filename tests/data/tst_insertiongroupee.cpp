@@ -38,7 +38,7 @@ class TstInsertionGroupee : public QObject {
   }
 
   // Rows of two shapes mixed, more than one statement holds, after rows of the base: each rank
-  // finds its own row under the key it was given.
+  // finds its own row under the key it was given, the keys increasing in the order of the rows.
   void clesDesLignes_data() {
     QTest::addColumn<Support::Moteur>("moteur");
     QTest::addColumn<int>("lignes");
@@ -73,6 +73,8 @@ class TstInsertionGroupee : public QObject {
     for (int i = 0; i < lignes; ++i) {
       const qint64 num = societes.cle(i);
       QVERIFY(num > 0);
+      // Numbered in the order the rows were added, whatever their shapes.
+      if (i > 0) QVERIFY2(num > societes.cle(i - 1), qPrintable(QString::number(i)));
       cles << num;
       const QVariantMap l =
           Sql::ligne(u"SELECT RaisonSociale, CP FROM Societes WHERE Num = ?"_qs, {num});

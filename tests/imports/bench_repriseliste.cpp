@@ -19,6 +19,7 @@
 #include "common/principale.h"
 #include "companies/formreprisecsv.h"
 #include "data/base.h"
+#include "data/changements.h"
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "support/data/marquetables.h"
@@ -152,6 +153,11 @@ int main(int argc, char **argv) {
                      static_cast<long long>(g_marque.dernier(QStringLiteral("Societes"))),
                      static_cast<long long>(g_marque.dernier(QStringLiteral("Contacts"))),
                      static_cast<long long>(g_marque.dernier(QStringLiteral("Evenements"))));
+        // The journal of changes prepared, as the program does when it opens its base.
+        if (Changements::Preparer(Fonctionnel::OuvrirBase()) != Changements::Mode::Declencheurs) {
+          std::fprintf(stderr, "journal des changements non préparé\n");
+          return false;
+        }
         Parametres::InitialiserDefauts();
         principale().Utilisateur = QStringLiteral("Mesure");
         Systeme::DefinirRepondeur([](const QString &texte, bool) {

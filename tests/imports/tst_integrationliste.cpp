@@ -15,6 +15,7 @@
 #include "common/principale.h"
 #include "common/telephone.h"
 #include "data/base.h"
+#include "data/changements.h"
 #include "data/droits.h"
 #include "data/ecriture.h"
 #include "data/schema.h"
@@ -59,6 +60,10 @@ class TstIntegrationListe : public QObject {
     principale().Utilisateur = u"Testeur"_qs;
     m_base = std::make_unique<Support::BaseDeTest>(Support::moteurCourant());
     QVERIFY2(m_base->ouverte(), m_base->erreur());
+    // As the program prepares the journal of changes when it opens its base: on MariaDB the
+    // import's grouped inserts then note their rows themselves.
+    Changements::Reinitialiser();
+    QCOMPARE(Changements::Preparer(m_base->connexion()), Changements::Mode::Declencheurs);
   }
   void cleanup() {
     Fiches::IndexerCV.Delier();
@@ -358,6 +363,48 @@ class TstIntegrationListe : public QObject {
       QVERIFY2(t.contains(u"La valeur « beaucoup » de la colonne « CA » n'est pas un nombre"_qs),
                qPrintable(t.right(400)));
     }
+  }
+
+  // One block whose turnover cells are given, empty or unreadable, row after row: the
+  // companies are numbered in the order of the file, as a row-by-row import numbers them, and
+  // each company's creation event comes before its history event, company after company.
+  void ordreDuFichier_data() { Support::moteurs_data(); }
+  void ordreDuFichier() {
+    const QStringList noms{u"ALPHA"_qs, u"BETA"_qs, u"GAMMA"_qs, u"DELTA"_qs,
+                           u"EPSILON"_qs, u"ZETA"_qs, u"ETA"_qs};
+    const QStringList montants{u"12 500"_qs, u""_qs, u"beaucoup"_qs, u"3,5 K€"_qs,
+                               u""_qs, u"7 000"_qs, u"n/c"_qs};
+    QString contenu = u"Société;CA;Remarques;Date\r\n"_qs;
+    for (qsizetype i = 0; i < noms.size(); ++i)
+      contenu += noms.at(i) + u';' + montants.at(i) + u";Vu au salon;0"_qs +
+                 QString::number(i + 1) + u"/03/2025\r\n"_qs;
+    EtatReprise e = analyser(ecrire(u"ordre.csv"_qs, contenu.toUtf8()));
+    e.EnteteCols = u"Oui"_qs;
+    const ResultatRun r = Integrer(e, {});
+    QCOMPARE(r.lus, int(noms.size()));
+    QStringList lues;
+    QList<qint64> societes;
+    for (const QVariantMap &l :
+         Sql::lignes(u"SELECT Num, RaisonSociale, CA FROM Societes ORDER BY Num"_qs)) {
+      lues << l.value(u"RaisonSociale"_qs).toString();
+      societes << l.value(u"Num"_qs).toLongLong();
+      const qsizetype i = noms.indexOf(lues.last());
+      QVERIFY(i >= 0);
+      // Each company kept its own amount (an empty or unreadable one stays empty).
+      QCOMPARE(l.value(u"CA"_qs).isNull(), i == 1 || i == 2 || i == 4 || i == 6);
+    }
+    QCOMPARE(lues, noms);
+    QStringList evenements;
+    for (const QVariantMap &l :
+         Sql::lignes(u"SELECT NumSoc, Detail FROM Evenements ORDER BY Num"_qs))
+      evenements << QString::number(societes.indexOf(l.value(u"NumSoc"_qs).toLongLong())) +
+                        (l.value(u"Detail"_qs).toString().startsWith(u"Création"_qs)
+                             ? u" création"_qs
+                             : u" historique"_qs);
+    QStringList attendus;
+    for (qsizetype i = 0; i < noms.size(); ++i)
+      attendus << QString::number(i) + u" création"_qs << QString::number(i) + u" historique"_qs;
+    QCOMPARE(evenements, attendus);
   }
 
   // A list of foreign prospects (listimport/prospects-etrangers: Geneva, Berlin, London,
