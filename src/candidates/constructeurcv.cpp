@@ -11,6 +11,7 @@
 #include "common/journal.h"
 #include "common/message.h"
 #include "common/plateforme.h"
+#include "cvanalysis/modtamsrow.h"
 #include "data/base.h"
 #include "data/droits.h"
 #include "data/schema.h"
@@ -376,7 +377,14 @@ Noeud *Constructeur::creerGroupeLigne(Groupe *g) {
 
 bool Constructeur::marquesCandidat(const LigneCV &l, int indexPrevu, NouveauNoeud *n) {
   n->cle = QLatin1Char('s') + QString::number(l.num);
-  n->texte = TexteCandidat(l);
+  // A job title is shortened once: the lists of one tree, and of the trees after it, meet
+  // the same titles again and again (the shortening depends on the title alone).
+  auto abrege = m_abreges.constFind(l.fonction);
+  if (abrege == m_abreges.constEnd()) {
+    if (m_abreges.size() >= kAbregesMax) m_abreges.clear();
+    abrege = m_abreges.insert(l.fonction, ModTamsrow::AbregerFonction(l.fonction, 0));
+  }
+  n->texte = TexteCandidat(l, abrege.value());
   n->image = m_images.image(l.num);
   // Deleted by the user: shown grey, or not at all.
   if (EstStatutSupprime(l.statut)) {

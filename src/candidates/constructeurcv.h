@@ -202,6 +202,9 @@ class Constructeur {
   qint64 m_compte = 0;                  // candidates the tree stands for
   qint64 m_lignesRequete = 0;           // rows of the candidate query
   QHash<QString, QString> m_fonctions;  // job title -> its group label (mode 0, Fonction)
+  // Job title -> its shortened form in a candidate's line, kept from one build to the next.
+  static constexpr qsizetype kAbregesMax = 20000;
+  QHash<QString, QString> m_abreges;
 };
 
 }  // namespace ArbreCV

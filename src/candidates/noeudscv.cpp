@@ -83,8 +83,11 @@ LigneCV LecteurLignes::lire(const QSqlQuery &q) const {
 }
 
 QString TexteCandidat(const LigneCV &l) {
-  return l.nom + QLatin1Char(' ') + l.prenom + QStringLiteral(" - ") +
-         ModTamsrow::AbregerFonction(l.fonction, 0);
+  return TexteCandidat(l, ModTamsrow::AbregerFonction(l.fonction, 0));
+}
+
+QString TexteCandidat(const LigneCV &l, const QString &fonctionAbregee) {
+  return l.nom + QLatin1Char(' ') + l.prenom + QStringLiteral(" - ") + fonctionAbregee;
 }
 
 int ImageAffectation(qint64 num, const QString &affectes, const QString &pressentis) {

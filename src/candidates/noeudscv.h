@@ -43,6 +43,8 @@ class LecteurLignes {
 
 // "Nom Prenom - " and the job title shortened.
 QString TexteCandidat(const LigneCV &l);
+// The same with the job title already shortened (ModTamsrow::AbregerFonction(l.fonction, 0)).
+QString TexteCandidat(const LigneCV &l, const QString &fonctionAbregee);
 // 2, or 22 when the number stands between blanks in `pressentis`, 21 when in `affectes`.
 int ImageAffectation(qint64 num, const QString &affectes, const QString &pressentis);
 // The same answer for many candidates: the two lists (" 12 45 ", tens of thousands of numbers

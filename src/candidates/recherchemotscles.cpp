@@ -27,6 +27,8 @@ constexpr int kLignesIndexMax = 240;
 constexpr int kNumerosPremierePage = 60;
 // Numbers of an index list named in one statement of the scan.
 constexpr int kNumerosParRequete = 5000;
+// The fewest numbers a part of a paged scan names.
+constexpr int kNumerosPartMin = 100;
 // On a server base a part of thousands of numbers costs the server milliseconds whatever it
 // finds. A longer list whose criteria an index answers in at most kCriteresParIndexMax rows
 // is narrowed by those rows instead (one statement of numbers, then the rows kept).
@@ -47,8 +49,27 @@ Filtre dansListeMotsCles(const QList<qint64> &numeros) {
 qsizetype longueurTexte(const QList<qint64> &numeros, qsizetype n = -1) {
   qsizetype l = 0;
   if (n < 0 || n > numeros.size()) n = numeros.size();
-  for (qsizetype i = 0; i < n; ++i) l += 1 + QString::number(numeros.at(i)).size();
+  for (qsizetype i = 0; i < n; ++i) {
+    qint64 v = numeros.at(i);
+    l += v < 0 ? 3 : 2;  // the blank, a sign, the last digit
+    for (v /= 10; v != 0; v /= 10) ++l;
+  }
   return l;
+}
+
+// The numbers of the next part of an index list scanned for `manquantes` more rows, after
+// `numerosLus` numbers gave `lignesLues` rows: as many as those rows take at the share seen so
+// far, with a margin (at first one in five kept under criteria, nearly all without); four
+// times the numbers read when none was kept; within [kNumerosPartMin, kNumerosParRequete].
+qsizetype taillePart(qint64 manquantes, qsizetype numerosLus, qint64 lignesLues, bool criteres) {
+  double part;
+  if (numerosLus == 0)
+    part = double(manquantes) * (criteres ? 5.0 : 1.25);
+  else if (lignesLues == 0)
+    part = 4.0 * double(numerosLus);
+  else
+    part = 1.25 * double(manquantes) * double(numerosLus) / double(lignesLues);
+  return qsizetype(qBound(double(kNumerosPartMin), std::ceil(part), double(kNumerosParRequete)));
 }
 
 QString pages(qint64 nombre) {
@@ -407,10 +428,20 @@ RemiseRecherche MoteurRechercheCV::balayer(const CriteresCV &c, const Filtre &cr
         for (qint64 n : std::as_const(gardesListe)) examiner(n, nullptr);
       }
     }
+    // A page needs only its rows, and the server weighs every number a statement names: each
+    // part names about what the rows still missing take (taillePart).
+    qsizetype numerosLus = 0;
+    qint64 lignesLues = 0;
     while (!retenus && lu && i < m_liste.size() && (c.PageUnique || lignes < kLignesParRequete)) {
-      const QList<qint64> part = m_liste.mid(i, kNumerosParRequete);
+      const QList<qint64> part = m_liste.mid(
+          i, c.PageUnique ? kNumerosParRequete
+                          : taillePart(kLignesParRequete - lignes, numerosLus, lignesLues,
+                                       !criteres.estVide()));
       i += part.size();
+      const qint64 avant = lignes;
       lu = lire(dansListeMotsCles(part), c.PageUnique ? 0 : kLignesParRequete - int(lignes));
+      numerosLus += part.size();
+      lignesLues += lignes - avant;
     }
   } else {
     lu = lire(FiltreMotsCles, c.PageUnique ? 0 : kLignesParRequete);

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QVariantList>
+#include <iterator>
 
 class Filtre {
  public:
@@ -28,9 +29,18 @@ class Filtre {
   static QString ListeEntiers(const QList<qint64> &numeros) {
     QString r;
     r.reserve(numeros.size() * 7);
+    char16_t chiffres[24];
     for (qint64 n : numeros) {
       if (!r.isEmpty()) r += QLatin1Char(',');
-      r += QString::number(n);
+      // Written from its last digit into place: no text made for each of thousands.
+      quint64 u = n < 0 ? 0 - quint64(n) : quint64(n);
+      qsizetype i = std::size(chiffres);
+      do {
+        chiffres[--i] = char16_t(u'0' + u % 10);
+        u /= 10;
+      } while (u != 0);
+      if (n < 0) chiffres[--i] = u'-';
+      r.append(reinterpret_cast<const QChar *>(chiffres + i), qsizetype(std::size(chiffres)) - i);
     }
     return r;
   }

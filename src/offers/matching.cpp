@@ -1,6 +1,5 @@
 #include "offers/matching.h"
 
-#include <QApplication>
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QSet>
@@ -177,7 +176,8 @@ void Matching(qint64 numAO) {
       for (int n : c.niveaux) Ecrans::Appeler(f, "CocherNiveau", QVariant(n));
     }
   }
-  QApplication::processEvents();
+  // The search runs at once: the filled window is drawn once, with its answer (drawn first,
+  // beside the list of the search before, it kept the user waiting one drawing more).
   Ecrans::Appeler(f, "Soumettre");
   f->raise();
   if (QWidget *cv = Ecrans::SiCharge(QStringLiteral("FormCV")))

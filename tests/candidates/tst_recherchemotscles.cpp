@@ -856,6 +856,69 @@ class TstRechercheMotsCles : public TestsCV::Banc {
     }
   }
 
+  // A list of the index under a study level no index of the base answers: each page's rows
+  // are asked for in parts sized by the share the parts before kept. Every candidate of the
+  // level comes once, in order, the first page counts the rows a page reads (300 at most),
+  // whatever the share: most, few, one in 150, none.
+  void partiesSousNiveau_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<int>("pas");  // one CV in `pas` has level 4 (0: none)
+    Support::lignesMoteurs("most", 1);
+    Support::lignesMoteurs("one in three", 3);
+    Support::lignesMoteurs("one in 150", 150);
+    Support::lignesMoteurs("none", 0);
+  }
+  void partiesSousNiveau() {
+    QFETCH(Support::Moteur, moteur);
+    QFETCH(int, pas);
+    m_base = std::make_unique<Support::BaseDeTest>(moteur);
+    QVERIFY2(m_base->ouverte(), m_base->erreur());
+    const int nombre = 2400;
+    {
+      Support::SemisDeTest semis;
+      Sql::Transaction t;
+      Sql::InsertionGroupee cvs(QStringLiteral("CV"));
+      for (int i = 0; i < nombre; ++i)
+        cvs.ajouter({{QStringLiteral("Nom"), QStringLiteral("N%1").arg(i)},
+                     {QStringLiteral("ContenuCV"), QStringLiteral("Commercial")},
+                     // A run of other levels first: the first part keeps fewer than it should.
+                     {QStringLiteral("NiveauBac"),
+                      pas > 0 && i >= 100 && i % pas == 0 ? 4 : 2}});
+      QVERIFY(cvs.ecrire());
+      Sql::InsertionGroupee index(QStringLiteral("Lexique"), false);
+      QString ligne;
+      for (int i = 0; i < nombre; ++i) {
+        ligne += (ligne.isEmpty() ? QString() : QStringLiteral(" ")) + QString::number(cvs.cle(i));
+        if (ligne.size() >= 250 || i + 1 >= nombre) {
+          index.ajouter({{QStringLiteral("Mot"), QStringLiteral("COMMERCIAL")},
+                         {QStringLiteral("NumCV"), ligne}});
+          ligne.clear();
+        }
+      }
+      QVERIFY(index.ecrire());
+      QVERIFY(t.valider());
+    }
+    const Nums attendus = lignes(Filtre(QStringLiteral("NiveauBac = 4")));
+    QCOMPARE(attendus.isEmpty(), pas == 0);
+    MoteurRechercheCV m;
+    CriteresCV c;
+    c.Competences = QStringLiteral("commercial");
+    c.NiveauEtude[4] = true;
+    const RemiseRecherche premiere = nouvelle(m, c);
+    const Nums page = lignes(premiere.filtre);
+    QCOMPARE(page, attendus.first(qMin<qsizetype>(page.size(), attendus.size())));
+    QCOMPARE(page.isEmpty(), pas == 0);
+    if (pas > 0) {
+      QCOMPARE(premiere.nbContacts,
+               QString::number(qMin<qsizetype>(300, attendus.size())) + QStringLiteral(" CV env."));
+    }
+    int pages = 0;
+    const Nums tout = toutesLesPages(m, c, &pages);
+    QVERIFY2(sansDoublon(tout), "a candidate shown on two pages");
+    QCOMPARE(tout, attendus);
+    if (attendus.size() > page.size()) QVERIFY(pages >= 2);
+  }
+
   void disponibilite() {
     m_base = std::make_unique<Support::BaseDeTest>(Support::Moteur::SQLite);
     QVERIFY2(m_base->ouverte(), m_base->erreur());

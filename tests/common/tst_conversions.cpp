@@ -3,6 +3,7 @@
 
 #include "common/conversions.h"
 #include "common/encodage.h"
+#include "common/filtre.h"
 #include "common/horloge.h"
 #include "support/environnement.h"
 
@@ -164,6 +165,24 @@ class TstConversions : public QObject {
     QCOMPARE(CompterCaractere(QStringLiteral("abc"), QStringLiteral("ab")), 0);
     QCOMPARE(CompterCaractere(QString(), QStringLiteral("a")), 0);
     QCOMPARE(CompterCaractere(QString(40000, QLatin1Char('/')), QStringLiteral("/")), 40000);
+  }
+
+  // Record numbers written into "Num IN (...)": each as QString::number writes it, joined by
+  // commas, whatever its sign and size.
+  void listeEntiers_data() {
+    QTest::addColumn<QList<qint64>>("numeros");
+    QTest::newRow("none") << QList<qint64>{};
+    QTest::newRow("zero") << QList<qint64>{0};
+    QTest::newRow("several") << QList<qint64>{1, 9, 10, 99, 100, 123456, 7};
+    QTest::newRow("negative") << QList<qint64>{-1, -10, 5, -987654321};
+    QTest::newRow("limits") << QList<qint64>{std::numeric_limits<qint64>::max(),
+                                              std::numeric_limits<qint64>::min()};
+  }
+  void listeEntiers() {
+    QFETCH(QList<qint64>, numeros);
+    QStringList attendu;
+    for (qint64 n : numeros) attendu << QString::number(n);
+    QCOMPARE(Filtre::ListeEntiers(numeros), attendu.join(u','));
   }
 };
 

@@ -20,6 +20,7 @@
 #include "common/ecrans.h"
 #include "common/message.h"
 #include "common/principale.h"
+#include "cvanalysis/modtamsrow.h"
 #include "data/sql.h"
 #include "offers/arbreao.h"
 #include "offers/cadreao.h"
@@ -376,6 +377,18 @@ class TstCadreAO : public QObject {
   void menuOffre() {
     QVERIFY2(ouvrir(), m_base->erreur());
     Systeme::RepondeurEnregistreur messages(1);
+    // CVs of the word index: the list shows the one with both words of the offer in its place.
+    const auto cv = [](const char *nom, const char *cp, const char *texte) {
+      const qint64 n = Support::AjouterCandidat({{QStringLiteral("Nom"), QString::fromUtf8(nom)},
+                                                 {QStringLiteral("CP"), QString::fromUtf8(cp)},
+                                                 {QStringLiteral("StatutCV"), QStringLiteral("Actif")},
+                                                 {QStringLiteral("ContenuCV"), QString::fromUtf8(texte)}});
+      if (n > 0) ModTamsrow::MAJLexiqueCV(QString::fromUtf8(texte), n, QString());
+      return n;
+    };
+    const qint64 tig = cv("Lefort", "75012", "Soudeur TIG, chaudronnerie");
+    QVERIFY(cv("Girard", "75015", "Soudeur MIG") > 0);
+    QVERIFY(cv("Perrin", "69003", "Soudeur TIG") > 0);
     FormCV *f = ecranCV();
     QVERIFY(f);
     CadreAO *volet = CadreAO::instance();
@@ -383,6 +396,7 @@ class TstCadreAO : public QObject {
     QCOMPARE(dernierMenu(), volet->MenuAO);
     QCOMPARE(volet->NumNoeudAO(), m_ao1);
     volet->MenuAORechCV->trigger();
+    QCOMPARE(TestsCV::lignes(f->filtre()), QList<qint64>{tig});
     QWidget *recherche = Ecrans::SiCharge(QStringLiteral("FormFiltreCV"));
     QVERIFY(recherche);
     QCOMPARE(recherche->property("Competences").toString(), QStringLiteral("Soudeur TIG"));
