@@ -115,7 +115,10 @@ class RunClasseur {
   ImportGroupe::Ecritures ecritures;
   QStringList vals;
   int integres = 0, connus = 0;
-  QList<qint64> nomDeduit, sansNom, raisonsCoupees, illisibles, tropLongues;
+  QList<qint64> nomDeduit, sansNom, raisonsCoupees, illisibles, tropLongues, cachees;
+  // What the acting user may see, read once: a row about a company hidden from him is left.
+  const Visibilite::Regle regle = Visibilite::Regle::courante();
+  QHash<qint64, bool> m_cachees;
   QString m_avertissement;  // the run's one message, shown once its block is committed
   bool averti = false;
   QString m_erreur;
@@ -203,6 +206,7 @@ bool RunClasseur::bloc(const QList<LigneFeuille> &lignes, QFile &journal) {
   raisonsCoupees.clear();
   illisibles.clear();
   tropLongues.clear();
+  cachees.clear();
   // What the block's rows may find in the base, read at once: the contacts of their
   // addresses and names, the companies of their names and of those contacts, the candidates
   // of their names.
@@ -248,6 +252,7 @@ bool RunClasseur::bloc(const QList<LigneFeuille> &lignes, QFile &journal) {
   r.raisonsCoupees += raisonsCoupees;
   r.illisibles += illisibles;
   r.tropLongues += tropLongues;
+  r.cachees += cachees;
   if (journal.isOpen())
     for (const QString &t : std::as_const(journaux)) journal.write((t + crlf()).toUtf8());
   if (!m_avertissement.isEmpty() && suivi.message) suivi.message(m_avertissement);
@@ -306,6 +311,16 @@ bool RunClasseur::ligne(const LigneFeuille &l) {
   }
   Ref societe;
   Memoire::Ligne *trouvee = trouverSociete(raison, email, emailContact, cp);
+  if (trouvee && !trouvee->ref.nouvelle() && SocieteCachee(regle, trouvee->ref.num, m_cachees)) {
+    // A company the acting user may not see: nothing of the row is written, its line is named.
+    if (!cachees.contains(l.rang)) cachees << l.rang;
+    Systeme::LogError(QStringLiteral("RepriseListe - ImporterExcel"), 0,
+                      QStringLiteral("Ligne %1 : société que %2 ne voit pas, ligne non intégrée : ")
+                              .arg(l.rang)
+                              .arg(principale().Utilisateur) +
+                          l.texte.left(200));
+    return false;
+  }
   if (trouvee && !maj) {
     societe = trouvee->ref;
     societeConnue(societe, prenom);

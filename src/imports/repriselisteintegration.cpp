@@ -249,7 +249,8 @@ void TerminerRun(EtatReprise &e, ResultatRun &r, int lus) {
               MessageSansNom(r.sansNom) + MessageNomDeduit(r.nomDeduit) +
               MessageGuillemetsNonFermes(r.guillemetsNonFermes) +
               MessageRaisonsCoupees(r.raisonsCoupees) + MessageValeursIllisibles(r.illisibles) +
-              MessageValeursTropLongues(r.tropLongues);
+              MessageValeursTropLongues(r.tropLongues) +
+              MessageSocietesCachees(r.cachees);
   e.IntegrerVisible = false;
   e.Fic.clear();
 }
@@ -282,7 +283,8 @@ void EchouerRun(EtatReprise &e, ResultatRun &r, const QString &raison, qint64 pr
               nonEcrites + u'.' + MessageSansNom(r.sansNom) + MessageNomDeduit(r.nomDeduit) +
               MessageGuillemetsNonFermes(r.guillemetsNonFermes) +
               MessageRaisonsCoupees(r.raisonsCoupees) + MessageValeursIllisibles(r.illisibles) +
-              MessageValeursTropLongues(r.tropLongues);
+              MessageValeursTropLongues(r.tropLongues) +
+              MessageSocietesCachees(r.cachees);
   Systeme::LogError(QStringLiteral("RepriseListe - Integrer"), 0, r.message);
   e.InterrompreVisible = false;
 }
@@ -398,6 +400,32 @@ QString MessageGuillemetsNonFermes(const QList<qint64> &lignes) {
                      "séparées, elle n'a pas été intégrée."),
       QStringLiteral("Guillemet non fermé : %1 lignes n'ont pas été intégrées, leurs cellules ne "
                      "pouvant pas être séparées (lignes %2)."));
+}
+
+QString MessageSocietesCachees(const QList<qint64> &lignes) {
+  return repriseListe_phraseLignes(
+      lignes,
+      QStringLiteral("La ligne %1 nomme une société que vous ne voyez pas : ni la société ni ses "
+                     "contacts n'ont été mis à jour, la ligne n'a pas été intégrée."),
+      QStringLiteral("%1 lignes nomment une société que vous ne voyez pas : ni ces sociétés ni "
+                     "leurs contacts n'ont été mis à jour, ces lignes n'ont pas été intégrées "
+                     "(lignes %2)."));
+}
+
+bool SocieteCachee(const Visibilite::Regle &regle, qint64 num, QHash<qint64, bool> &connues) {
+  if (regle.societesLibres() || num <= 0) return false;
+  if (const auto it = connues.constFind(num); it != connues.cend()) return *it;
+  QSqlQuery q = Sql::executer(
+      QStringLiteral("SELECT Proprietaire, Categorie FROM Societes WHERE Num = ?"), {num});
+  bool cachee = !q.isActive();
+  if (cachee)
+    Systeme::LogError(QStringLiteral("RepriseListe - Integrer"), 0,
+                      QStringLiteral("Société %1 illisible, ligne laissée : ").arg(num) +
+                          q.lastError().text());
+  else if (q.next())
+    cachee = !regle.societe(q.value(0).toString(), q.value(1).toString());
+  connues.insert(num, cachee);
+  return cachee;
 }
 
 QString MessageContactsConnus(int connus) {

@@ -14,6 +14,7 @@
 #include "data/controlesaisie.h"
 #include "data/schema.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "imports/importgroupe.h"
 
 namespace RepriseListe {
@@ -192,6 +193,11 @@ ImportGroupe::Memoire::Ligne *ContactConnu(ImportGroupe::Memoire &memoire,
 QString MessageNomDeduit(const QList<qint64> &lignes);
 // The lines refused for a quote never closed, for the end message ("" when none).
 QString MessageGuillemetsNonFermes(const QList<qint64> &lignes);
+// The lines left because their company is one the acting user may not see ("" when none).
+QString MessageSocietesCachees(const QList<qint64> &lignes);
+// Whether company `num` of the base is one the acting user may not see (`regle`, read once by
+// the run); the answers kept in `connues`. A company the run cannot read counts as hidden.
+bool SocieteCachee(const Visibilite::Regle &regle, qint64 num, QHash<qint64, bool> &connues);
 // The contacts already in their company that a run left as they were ("" when none).
 QString MessageContactsConnus(int connus);
 

@@ -60,6 +60,9 @@ class RunTexte {
   const QString &societeDepuisEmail(const QString &adresse);
   void record(const Enregistrement &enregistrement, const Nomme &lu);
   void etroit(const QString &raison, const QString &email);
+  // A row about a company of the base the acting user may not see: nothing of it is written,
+  // its line is named at the end.
+  void laisserCachee(qint64 ligne);
   Ref creerSociete(const QString &raison, QString &nomContact);
   // The columns of a company from the row's cells (phones normalised in the values).
   void remplirSociete(QVariantMap &s);
@@ -83,7 +86,10 @@ class RunTexte {
   ImportGroupe::Memoire memoire;
   ImportGroupe::Ecritures ecritures;
   int integres = 0, connus = 0;  // of the block under way
-  QList<qint64> nomDeduit, sansNom, raisonsCoupees, illisibles, tropLongues;
+  QList<qint64> nomDeduit, sansNom, raisonsCoupees, illisibles, tropLongues, cachees;
+  // What the acting user may see, read once: a row about a company hidden from him is left.
+  const Visibilite::Regle regle = Visibilite::Regle::courante();
+  QHash<qint64, bool> m_cachees;
   QString texte;
   QStringList vals;
   QString m_erreur;
@@ -129,6 +135,7 @@ bool RunTexte::bloc(const QList<Enregistrement> &enregistrements) {
   raisonsCoupees.clear();
   illisibles.clear();
   tropLongues.clear();
+  cachees.clear();
   // What the block's records may find in the base, read at once.
   const auto lire = [&](ImportGroupe::Memoire &m) {
     QStringList emails, raisons, noms;
@@ -188,6 +195,7 @@ bool RunTexte::bloc(const QList<Enregistrement> &enregistrements) {
   r.raisonsCoupees += raisonsCoupees;
   r.illisibles += illisibles;
   r.tropLongues += tropLongues;
+  r.cachees += cachees;
   return true;
 }
 
@@ -254,6 +262,10 @@ void RunTexte::record(const Enregistrement &enregistrement, const Nomme &lu) {
         break;
       }
     }
+    if (trouvee.existe() && !trouvee.nouvelle() && SocieteCachee(regle, trouvee.num, m_cachees)) {
+      laisserCachee(enregistrement.ligne);
+      return;
+    }
     if (trouvee.existe()) {
       societe = trouvee;
       societeDejaPresente(societe);
@@ -274,11 +286,24 @@ void RunTexte::record(const Enregistrement &enregistrement, const Nomme &lu) {
       if (e.ModeCandidats) creerCandidat(societe, contact);
     }
   } else {
+    if (!societe.nouvelle() && SocieteCachee(regle, societe.num, m_cachees)) {
+      laisserCachee(enregistrement.ligne);
+      return;
+    }
     societeDejaPresente(societe);
     contactSocieteExistante(societe, adresseContact);
   }
   evenement(societe);
   if (e.ModeFinance) EcrireFinance(sql, ecritures, e, vals, societe);
+}
+
+void RunTexte::laisserCachee(qint64 ligne) {
+  if (!cachees.contains(ligne)) cachees << ligne;
+  Systeme::LogError(QStringLiteral("RepriseListe - Integrer"), 0,
+                    QStringLiteral("Ligne %1 : société que %2 ne voit pas, ligne non intégrée : ")
+                            .arg(ligne)
+                            .arg(principale().Utilisateur) +
+                        texte.left(200));
 }
 
 // Files of at most three columns: the second column updates a candidate or a company. Such a

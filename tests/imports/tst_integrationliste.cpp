@@ -17,11 +17,14 @@
 #include "data/base.h"
 #include "data/droits.h"
 #include "data/ecriture.h"
+#include "data/parametres.h"
+#include "data/portail.h"
 #include "data/schema.h"
 #include "data/sql.h"
 #include "imports/repriseliste.h"
 #include "imports/repriselisteinterne.h"
 #include "support/data/basedetest.h"
+#include "support/data/instantane.h"
 #include "support/environnement.h"
 #include "support/proxylent.h"
 
@@ -1266,6 +1269,80 @@ class TstIntegrationListe : public QObject {
              qPrintable(QStringLiteral("%1 instructions, %2 allers-retours")
                             .arg(c.instructions)
                             .arg(c.allersRetours)));
+  }
+
+  // A user restricted to his service (right 15) imports a list naming a company of another
+  // service, which he may not see, and one of his own: the first row is left whole (the
+  // company's cells, its known contact, a new contact: nothing written, with or without the
+  // update option) and named at the end; the second is written.
+  void societeDAutreService_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<bool>("maj");
+    Support::lignesMoteurs("sans mise à jour", false);
+    Support::lignesMoteurs("avec mise à jour", true);
+  }
+  void societeDAutreService() {
+    QFETCH(bool, maj);
+    qint64 autre = 0, sienne = 0, roche = 0;
+    {
+      Support::SemisDeTest semis;
+      for (const auto &[nom, service] : {std::pair{u"Jean"_qs, u"VENTES"_qs},
+                                         std::pair{u"Marc"_qs, u"ACHATS"_qs}})
+        Sql::inserer(u"Utilisateurs"_qs, {{u"UserName"_qs, nom.toLower()},
+                                          {u"ComputerName"_qs, u"poste"_qs},
+                                          {u"Utilisateur"_qs, nom},
+                                          {u"Parametres"_qs, u"MonService="_qs + service + u"\r\n"_qs}});
+      autre = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"INSTITUT MARTIN"_qs},
+                                            {u"Proprietaire"_qs, u"Marc"_qs},
+                                            {u"Telephone"_qs, u"0258723597"_qs}});
+      sienne = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"GROUPE ROUX"_qs},
+                                             {u"Proprietaire"_qs, u"Jean"_qs},
+                                             {u"Telephone"_qs, u"0362163757"_qs}});
+      roche = Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, autre},
+                                            {u"Nom"_qs, u"Roche"_qs},
+                                            {u"Prenom"_qs, u"Nathalie"_qs},
+                                            {u"Fonction"_qs, u"DRH"_qs}});
+    }
+    principale().Utilisateur = u"Jean"_qs;
+    QStringList d;
+    for (int i = 0; i < 18; ++i) d << (i == 16 || i == 17 ? u"0"_qs : u"1"_qs);
+    principale().Droits = d.join(u';') + u';';
+    Parametres::FixerValeur(u"MonService"_qs, u"VENTES"_qs);
+    const auto retablir = qScopeGuard([] {
+      Parametres::FixerValeur(u"MonService"_qs, QString());
+      principale().reinitialiser();
+    });
+    const auto fiches = [] {
+      return Sql::lignes(u"SELECT Num, Telephone, Proprietaire FROM Societes WHERE "
+                         u"Proprietaire = 'Marc' ORDER BY Num"_qs) +
+             Sql::lignes(u"SELECT Num, Nom, Fonction FROM Contacts WHERE NumSoc IN (SELECT Num "
+                         u"FROM Societes WHERE Proprietaire = 'Marc') ORDER BY Num"_qs);
+    };
+    const QList<QVariantMap> avant = fiches();
+    EtatReprise e = analyser(
+        ecrire(u"services.csv"_qs,
+               "Raison sociale;T\xC3\xA9l\xC3\xA9phone;Nom;Pr\xC3\xA9nom;Fonction\r\n"
+               "Institut Martin;0299999999;Roche;Nathalie;DRH adjointe\r\n"
+               "Institut Martin;;Lenoir;Paul;Comptable\r\n"
+               "Groupe Roux;0299999998;Petit;Luc;DG\r\n"));
+    e.MajI = maj;
+    const ResultatRun r = Integrer(e, {});
+    QVERIFY2(r.message.contains(
+                 u"2 lignes nomment une société que vous ne voyez pas : ni ces sociétés ni leurs "
+                 u"contacts n'ont été mis à jour, ces lignes n'ont pas été intégrées (lignes 2, "
+                 u"3)."_qs),
+             qPrintable(r.message));
+    QCOMPARE(r.cachees, (QList<qint64>{2, 3}));
+    QCOMPARE(fiches(), avant);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Evenements WHERE NumSoc = ?"_qs, {autre}), 0);
+    QCOMPARE(texte(u"SELECT Fonction FROM Contacts WHERE Num = ?"_qs, {roche}), u"DRH"_qs);
+    // His own company takes the row: its new contact, and its phone with the update option.
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts WHERE NumSoc = ? AND Nom = 'Petit'"_qs,
+                    {sienne}),
+             1);
+    QCOMPARE(texte(u"SELECT Telephone FROM Societes WHERE Num = ?"_qs, {sienne}) !=
+                 u"0362163757"_qs,
+             maj);
   }
 
  private:
