@@ -135,6 +135,9 @@ void RunClasseur::avertir(const QString &texte) {
 }
 
 Ref RunClasseur::enregistrer(Ecriture &w) {
+  // A row already there (in the base or the block) keeps what it holds where the sheet's cell
+  // is empty: an empty cell erases nothing, as in a text file's run.
+  if (w.ref.existe()) RetirerValeursVides(w.changes);
   if (w.ref.nouvelle()) {
     sql.couper(w.table, w.changes);
     ecritures.modifier(w.table, w.ref, w.changes);

@@ -190,6 +190,15 @@ QVariantMap LigneVide(const QString &table, int premiere) {
   return m;
 }
 
+void RetirerValeursVides(QVariantMap &changes) {
+  for (auto it = changes.begin(); it != changes.end();) {
+    const QVariant &v = it.value();
+    const bool vide = !v.isValid() || v.isNull() ||
+                      (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
+    it = vide ? changes.erase(it) : std::next(it);
+  }
+}
+
 bool EstVide(const QVariantMap &ligne, const QString &nom) {
   const QVariant v = ligne.value(nom);
   if (!v.isValid() || v.isNull()) return true;

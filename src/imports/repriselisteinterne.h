@@ -104,6 +104,9 @@ std::optional<double> LireChiffreAffaires(const QString &valeur);
 // `premiere` on (dates stay empty); a company's figures (Effectif, CA, Free5, Free6) stay empty
 // too: an empty cell is no 0.
 QVariantMap LigneVide(const QString &table, int premiere = 1);
+// The changes of a row already there that an empty cell would make (a null, a text of blanks):
+// left out, an empty cell erases nothing.
+void RetirerValeursVides(QVariantMap &changes);
 // Whether column `nom` of a row being built still holds nothing.
 bool EstVide(const QVariantMap &ligne, const QString &nom);
 
