@@ -266,9 +266,9 @@ bool RunClasseur::bloc(const QList<LigneFeuille> &lignes, QFile &journal) {
 Memoire::Ligne *RunClasseur::trouverSociete(const QString &raison, const QString &email,
                                             const QString &emailContact, const QString &cp) {
   const QByteArray cleCp = ImportGroupe::Cle(cp);
-  const auto memeCp = [&](const Memoire::Ligne *s, bool ouVide) {
+  const auto memeCp = [&](const Memoire::Ligne *s) {
     const QVariant c = s->valeurs.value(u"CP"_qs);
-    return (!c.isNull() && ImportGroupe::Cle(c.toString()) == cleCp) || (ouVide && cleCp.isEmpty());
+    return (!c.isNull() && ImportGroupe::Cle(c.toString()) == cleCp) || cleCp.isEmpty();
   };
   // The company of the row's address when a contact has it (the latest such contact), else
   // the one of its name and postcode.
@@ -277,13 +277,12 @@ Memoire::Ligne *RunClasseur::trouverSociete(const QString &raison, const QString
     const auto contacts = memoire.trouver(u"Contacts"_qs, u"Email"_qs, mail);
     const Ref parMail = contacts.isEmpty() ? Ref() : contacts.last()->societe;
     if (parMail.nouvelle() || parMail.num > 0) return memoire.parRef(u"Societes"_qs, parMail);
-    for (Memoire::Ligne *s : memoire.trouver(u"Societes"_qs, u"RaisonSociale"_qs, raison))
-      if (memeCp(s, false)) return s;
-    return nullptr;
   }
+  // An address no contact holds yet names no company: the row's company is the one of its
+  // name, in the row's postcode or, when the row gives none, the latest of that name.
   const auto societes = memoire.trouver(u"Societes"_qs, u"RaisonSociale"_qs, raison);
   for (auto it = societes.crbegin(); it != societes.crend(); ++it)
-    if (memeCp(*it, true)) return *it;
+    if (memeCp(*it)) return *it;
   return nullptr;
 }
 
