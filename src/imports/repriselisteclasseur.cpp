@@ -221,7 +221,8 @@ bool RunClasseur::bloc(const QList<LigneFeuille> &lignes, QFile &journal) {
       raisons << raisonDe(l.vals);
       for (const int k : {e.ColNom, e.ColNomContact}) {
         const QString n = c(k);
-        noms << n << n.trimmed() << NomPropre(n) << NomPropre(NormaliserChaine(n));
+        noms << n << n.trimmed() << NomPropre(n) << NomPropre(NormaliserChaine(n))
+             << PersonneDeLigne(n, c(e.ColPrenom)).first;
       }
     }
     const QStringList colonnesSociete{u"RaisonSociale"_qs, u"CP"_qs,       u"NomContact"_qs,
@@ -443,7 +444,9 @@ bool RunClasseur::contact(Ref societe, const QString &n, const QString &email,
     numContact = ecritures.contact(c.ligne, societe);
     memoire.ajouter(u"Contacts"_qs, {numContact, c.ligne, societe});
   } else {
-    // Rewritten where it stands; it keeps its company, the one it was found under.
+    // Rewritten where it stands; it keeps its company, the one it was found under, and its
+    // name as the base spells it.
+    GarderNomConnu(trouve->valeurs, c.changes);
     numContact = enregistrer(c);
   }
   ++integres;

@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QSqlError>
 
+#include "common/adressesmail.h"
 #include "common/chaines.h"
 #include "common/horloge.h"
 #include "common/journal.h"
@@ -443,28 +444,74 @@ QString MessageContactsConnus(int connus) {
                      : QStringLiteral(", %1 contacts déjà présents").arg(connus);
 }
 
+std::pair<QString, QString> PersonneDeLigne(const QString &nom, const QString &prenom) {
+  const QString n = nom.simplified(), p = prenom.simplified();
+  if (!p.isEmpty() || !n.contains(u' ')) return {n, p};
+  // "DUPONT Marie", "Dupont Marie", "Marie Dupont": read as a mail's display name is.
+  const TraitementChaines::PersonneMail personne =
+      TraitementChaines::PersonneDepuisExpediteur(n, QString());
+  if (personne.nom.isEmpty() || personne.prenom.isEmpty()) return {n, p};
+  return {personne.nom, personne.prenom};
+}
+
+void GarderNomConnu(const QVariantMap &actuelles, QVariantMap &changes) {
+  using ImportGroupe::Cle;
+  const auto texte = [](const QVariantMap &l, const QString &c) {
+    const QVariant v = l.value(c);
+    return v.isNull() ? QString() : v.toString();
+  };
+  const QString nom = texte(actuelles, u"Nom"_qs), prenom = texte(actuelles, u"Prenom"_qs);
+  const QString nouveauNom = changes.contains(u"Nom"_qs) ? texte(changes, u"Nom"_qs) : nom;
+  const QString nouveauPrenom =
+      changes.contains(u"Prenom"_qs) ? texte(changes, u"Prenom"_qs) : prenom;
+  const auto cles = [](const QString &n, const QString &p) {
+    const auto [sonNom, sonPrenom] = PersonneDeLigne(n, p);
+    return std::pair{Cle(sonNom), Cle(sonPrenom)};
+  };
+  // The row's first name is the contact's one, or it sits in the row's name cell.
+  const auto connue = cles(nom, prenom);
+  const bool memePersonne = !nom.trimmed().isEmpty() &&
+                            (connue == cles(nouveauNom, nouveauPrenom) ||
+                             (!changes.contains(u"Prenom"_qs) && connue == cles(nouveauNom, {})));
+  for (const auto &[colonne, avant] : {std::pair{u"Nom"_qs, nom}, std::pair{u"Prenom"_qs, prenom}})
+    if (changes.contains(colonne) && !avant.trimmed().isEmpty() &&
+        (memePersonne || Cle(avant) == Cle(texte(changes, colonne))))
+      changes.remove(colonne);
+}
+
 ImportGroupe::Memoire::Ligne *ContactConnu(ImportGroupe::Memoire &memoire,
                                            ImportGroupe::Ref societe, const QString &nom,
                                            const QString &prenom, const QString &email) {
   using ImportGroupe::Cle;
-  const auto cle = [](const ImportGroupe::Memoire::Ligne *c, const QString &colonne) {
-    const QVariant v = c->valeurs.value(colonne);
-    return Cle(v.isNull() ? QString() : v.toString());
+  using Ligne = ImportGroupe::Memoire::Ligne;
+  // A person's surname and first name as keys, however the two were written.
+  const auto cles = [](const QString &n, const QString &p) {
+    const auto [sonNom, sonPrenom] = PersonneDeLigne(n, p);
+    return std::pair{Cle(sonNom), Cle(sonPrenom)};
   };
-  const QByteArray cleNom = Cle(nom.trimmed()), clePrenom = Cle(prenom.trimmed());
+  const auto personne = [&cles](const Ligne *c) {
+    const QVariant n = c->valeurs.value(u"Nom"_qs), p = c->valeurs.value(u"Prenom"_qs);
+    return cles(n.isNull() ? QString() : n.toString(), p.isNull() ? QString() : p.toString());
+  };
+  const auto [cleNom, clePrenom] = cles(nom, prenom);
   const QString adresse = email.trimmed();
-  // The same address in the same company, unless it is another person's (a shared address).
+  // The same address in the same company, unless it is another person's (a shared address):
+  // another surname, or another first name where both are known.
   if (!adresse.isEmpty())
-    for (ImportGroupe::Memoire::Ligne *c : memoire.trouver(u"Contacts"_qs, u"Email"_qs, adresse))
+    for (Ligne *c : memoire.trouver(u"Contacts"_qs, u"Email"_qs, adresse))
       if (c->societe.meme(societe)) {
-        const QByteArray n = cle(c, u"Nom"_qs);
-        if (cleNom.isEmpty() || n.isEmpty() || n == cleNom) return c;
+        const auto [n, p] = personne(c);
+        if (cleNom.isEmpty() || n.isEmpty() ||
+            (n == cleNom && (clePrenom.isEmpty() || p.isEmpty() || p == clePrenom)))
+          return c;
       }
-  // The same name and first name in the same company.
-  if (!cleNom.isEmpty())
-    for (ImportGroupe::Memoire::Ligne *c :
-         memoire.trouver(u"Contacts"_qs, u"Nom"_qs, nom.trimmed()))
-      if (c->societe.meme(societe) && cle(c, u"Prenom"_qs) == clePrenom) return c;
+  // The same name and first name in the same company (stored apart or in the name alone).
+  if (!cleNom.isEmpty()) {
+    const auto [sonNom, sonPrenom] = PersonneDeLigne(nom, prenom);
+    for (const QString &cherche : {sonNom, nom.simplified()})
+      for (Ligne *c : memoire.trouver(u"Contacts"_qs, u"Nom"_qs, cherche))
+        if (c->societe.meme(societe) && personne(c) == std::pair{cleNom, clePrenom}) return c;
+  }
   return nullptr;
 }
 

@@ -185,9 +185,20 @@ QString RaisonCoupee(const QString &raison, qint64 ligne, QList<qint64> &coupees
 // The lines whose company name was cut, for the end message ("" when none).
 QString MessageRaisonsCoupees(const QList<qint64> &lignes);
 
+// A person's surname and first name from a row's name and first name cells: as they are when
+// the first name is given; else a name cell of several words read as "NOM Prénom" (or
+// "Prénom Nom") is cut in two, as a mail's display name is.
+std::pair<QString, QString> PersonneDeLigne(const QString &nom, const QString &prenom);
+// The changes of a known contact's name and first name (`actuelles` what it holds) left out
+// when they only spell the same person another way: another case, other accents, or the first
+// name written in the name's cell ("DUPONT Marie" for DUPONT, Marie). A name or first name the
+// contact does not have yet is taken.
+void GarderNomConnu(const QVariantMap &actuelles, QVariantMap &changes);
 // The contact of `societe` that a row names, as both runs know a contact again: one holding
-// the row's e-mail address (unless it bears another name), else one with the row's name and
-// first name. Null when the company has none such (its contacts must be in `memoire`).
+// the row's e-mail address (unless it bears another person's name: another surname, or another
+// first name where both are known), else one with the row's name and first name, each read by
+// PersonneDeLigne. Null when the company has none such (its contacts must be in `memoire`, the
+// surname PersonneDeLigne reads among the names looked up).
 ImportGroupe::Memoire::Ligne *ContactConnu(ImportGroupe::Memoire &memoire,
                                            ImportGroupe::Ref societe, const QString &nom,
                                            const QString &prenom, const QString &email);

@@ -150,7 +150,14 @@ bool RunTexte::bloc(const QList<Enregistrement> &enregistrements) {
       if (e.ColEmailContact >= 0) emails << mailContact(en.valeurs, n.email);
       raisons << n.raison;
       // A contact of a known company is known again by its address or its name (ContactConnu).
-      if (e.ColNom >= 0 && e.ColNom < en.valeurs.size()) noms << en.valeurs.at(e.ColNom);
+      if (e.ColNom >= 0 && e.ColNom < en.valeurs.size()) {
+        const QString &nom = en.valeurs.at(e.ColNom);
+        noms << nom
+             << PersonneDeLigne(nom, e.ColPrenom >= 0 && e.ColPrenom < en.valeurs.size()
+                                         ? en.valeurs.at(e.ColPrenom)
+                                         : QString())
+                    .first;
+      }
     }
     QStringList colonnesContact{u"Email"_qs, u"Nom"_qs, u"Prenom"_qs},
         colonnesSociete{u"RaisonSociale"_qs, u"CP"_qs};
@@ -518,6 +525,7 @@ void RunTexte::contactDejaPresent(ImportGroupe::Memoire::Ligne &contact) {
     if (actuelles.contains(it.key()) && actuelles.value(it.key()) == val) continue;
     changes.insert(it.key(), val);
   }
+  GarderNomConnu(actuelles, changes);
   if (changes.isEmpty()) {
     ++connus;
     return;

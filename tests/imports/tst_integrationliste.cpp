@@ -1345,6 +1345,58 @@ class TstIntegrationListe : public QObject {
              maj);
   }
 
+  // Two people of one office share its address and their surname: a different first name is a
+  // different person, whether the file gives it in a "Prénom" column or in the name's cell
+  // ("DUPONT Jean"). Jean becomes a contact beside Marie, who stays as she was, with or
+  // without the update option; Marie's own row is hers again.
+  void memeAdresseAutrePrenom_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<bool>("uneCellule");
+    QTest::addColumn<bool>("maj");
+    for (const bool uneCellule : {false, true})
+      for (const bool maj : {false, true})
+        Support::lignesMoteurs(
+            (QByteArray(uneCellule ? "nom et prénom en une cellule" : "colonne prénom") +
+             (maj ? ", mise à jour" : ""))
+                .constData(),
+            uneCellule, maj);
+  }
+  void memeAdresseAutrePrenom() {
+    QFETCH(bool, uneCellule);
+    QFETCH(bool, maj);
+    const qint64 cabinet =
+        Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"CABINET NOUVEAU"_qs}});
+    const qint64 marie = Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, cabinet},
+                                                       {u"Nom"_qs, u"DUPONT"_qs},
+                                                       {u"Prenom"_qs, u"Marie"_qs},
+                                                       {u"Fonction"_qs, u"Associée"_qs},
+                                                       {u"Email"_qs, u"accueil@cabinet.fr"_qs}});
+    const QByteArray fichier =
+        uneCellule ? QByteArray("Raison sociale;Nom;Fonction;Email contact\r\n"
+                                "Cabinet Nouveau;DUPONT Jean;Associé;accueil@cabinet.fr\r\n"
+                                "Cabinet Nouveau;DUPONT Marie;Associée;accueil@cabinet.fr\r\n")
+                   : QByteArray("Raison sociale;Nom;Pr\xC3\xA9nom;Fonction;Email contact\r\n"
+                                "Cabinet Nouveau;DUPONT;Jean;Associé;accueil@cabinet.fr\r\n"
+                                "Cabinet Nouveau;DUPONT;Marie;Associée;accueil@cabinet.fr\r\n");
+    EtatReprise e = analyser(ecrire(u"cabinet.csv"_qs, fichier));
+    QCOMPARE(e.ColPrenom >= 0, !uneCellule);
+    e.MajI = maj;
+    const ResultatRun r = Integrer(e, {});
+    QVERIFY2(r.message.contains(u", 1 contact déjà présent"_qs),
+             qPrintable(QString(r.message).replace(u"\r\n"_qs, u" / "_qs)));
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 1);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?"_qs, {cabinet}), 2);
+    const QVariantMap m = Sql::ligne(u"SELECT * FROM Contacts WHERE Num = ?"_qs, {marie});
+    QCOMPARE(m.value(u"Nom"_qs).toString(), u"DUPONT"_qs);
+    QCOMPARE(m.value(u"Prenom"_qs).toString(), u"Marie"_qs);
+    QCOMPARE(m.value(u"Fonction"_qs).toString(), u"Associée"_qs);
+    const QVariantMap j =
+        Sql::ligne(u"SELECT * FROM Contacts WHERE NumSoc = ? AND Num <> ?"_qs, {cabinet, marie});
+    QCOMPARE(j.value(u"Nom"_qs).toString() + u' ' + j.value(u"Prenom"_qs).toString(),
+             uneCellule ? u"DUPONT Jean "_qs : u"DUPONT Jean"_qs);
+    QCOMPARE(j.value(u"Email"_qs).toString(), u"accueil@cabinet.fr"_qs);
+  }
+
  private:
   QString ecrire(const QString &nom, const QByteArray &octets) {
     const QString chemin = m_dossier + QLatin1Char('/') + nom;
