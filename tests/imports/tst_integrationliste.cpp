@@ -1397,6 +1397,34 @@ class TstIntegrationListe : public QObject {
     QCOMPARE(j.value(u"Email"_qs).toString(), u"accueil@cabinet.fr"_qs);
   }
 
+  // A column of persons' addresses under a heading that names no e-mail ("Coordonnées") goes
+  // to the contacts, as an "Email contact" column does: with the update option the company's
+  // own address stays, and a new company takes none of its contacts' addresses.
+  void adressesDePersonnesSansEntete_data() { Support::moteurs_data(); }
+  void adressesDePersonnesSansEntete() {
+    const qint64 carrosserie =
+        Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"CARROSSERIE MARCHAND"_qs},
+                                      {u"Email"_qs, u"contact@carrosserie.fr"_qs}});
+    EtatReprise e = analyser(ecrire(
+        u"coordonnees.csv"_qs,
+        "Raison sociale;Nom;Pr\xC3\xA9nom;Coordonn\xC3\xA9\x65s\r\n"
+        "Carrosserie Marchand;JOLY;Amandine;amandine.joly@carrosserie.fr\r\n"
+        "Atelier Rivi\xC3\xA8re;LEGRAND;H\xC3\xA9l\xC3\xA8ne;h.legrand@atelier-riviere.fr\r\n"
+        "Atelier Rivi\xC3\xA8re;PETIT;Marc;m.petit@atelier-riviere.fr\r\n"));
+    QCOMPARE(e.ChampColonne.value(3), u"EMAIL CONTACT"_qs);
+    e.MajI = true;
+    const ResultatRun r = Integrer(e, {});
+    QVERIFY2(r.message.startsWith(u"Traitement terminé."_qs), qPrintable(r.message));
+    QCOMPARE(texte(u"SELECT Email FROM Societes WHERE Num = ?"_qs, {carrosserie}),
+             u"contact@carrosserie.fr"_qs);
+    QCOMPARE(texte(u"SELECT Email FROM Contacts WHERE NumSoc = ?"_qs, {carrosserie}),
+             u"amandine.joly@carrosserie.fr"_qs);
+    QCOMPARE(texte(u"SELECT Email FROM Societes WHERE RaisonSociale = ?"_qs,
+                   {u"ATELIER RIVIÈRE"_qs}),
+             QString());
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts WHERE Email LIKE '%@atelier-riviere.fr'"_qs), 2);
+  }
+
  private:
   QString ecrire(const QString &nom, const QByteArray &octets) {
     const QString chemin = m_dossier + QLatin1Char('/') + nom;
