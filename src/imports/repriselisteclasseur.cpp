@@ -2,6 +2,7 @@
 // candidate and events. Companies, contacts and candidates are looked for first; with the
 // update option they are rewritten, otherwise a known company only takes a new contact.
 #include <QFile>
+#include <QScopeGuard>
 
 #include "common/chaines.h"
 #include "common/horloge.h"
@@ -227,8 +228,10 @@ bool RunClasseur::bloc(const QList<LigneFeuille> &lignes, QFile &journal) {
     }
     const QStringList colonnesSociete{u"RaisonSociale"_qs, u"CP"_qs,       u"NomContact"_qs,
                                       u"DateCreation"_qs,  u"Adresse1"_qs, u"Adresse2"_qs,
-                                      u"SiteWeb"_qs,       u"Email"_qs};
-    const QStringList colonnesContact{u"Email"_qs, u"Nom"_qs, u"Prenom"_qs};
+                                      u"SiteWeb"_qs,       u"Email"_qs,    u"Telephone"_qs,
+                                      u"Fax"_qs,           u"Categorie"_qs};
+    const QStringList colonnesContact{u"Email"_qs,     u"Nom"_qs,    u"Prenom"_qs,
+                                      u"Telephone"_qs, u"Mobile"_qs, u"Fonction"_qs};
     if (!m.charger(u"Contacts"_qs, colonnesContact, u"Email"_qs, emails) ||
         !m.charger(u"Contacts"_qs, colonnesContact, u"Nom"_qs, noms) ||
         !m.charger(u"Societes"_qs, colonnesSociete, u"RaisonSociale"_qs, raisons))
@@ -291,6 +294,9 @@ bool RunClasseur::ligne(const LigneFeuille &l) {
   // A number of the row the reader refuses, or a value too long for its column, is not taken:
   // the end message names the line.
   const SuiviIllisibles suiviIllisibles(illisibles, tropLongues, l.rang);
+  // A row that creates or rewrites something is one creation or update, whatever it wrote.
+  const int avant = integres;
+  const auto uneFois = qScopeGuard([&] { integres = std::min(integres, avant + 1); });
   vals = l.vals;
   PreparerCodesPostaux(e, vals);
   const QString raison = raisonDe(vals);
@@ -355,7 +361,21 @@ bool RunClasseur::ligne(const LigneFeuille &l) {
       s.fixer(u"SiteWeb"_qs,
               QStringLiteral("http://www.") + mail.mid(mail.indexOf(QLatin1Char('@')) + 1));
     if (e.AssistantCVVisible && e.ModeCandidats) s.fixer(u"Categorie"_qs, u"CANDIDATS"_qs);
+    if (trouvee) {
+      // What the company holds already, in the sheet's capitals or not, is no change.
+      RetirerTelephonesEgaux(trouvee->valeurs, s.changes, e, vals);
+      for (auto it = s.changes.begin(); it != s.changes.end();) {
+        const auto tenue = trouvee->valeurs.constFind(it.key());
+        const bool meme =
+            tenue != trouvee->valeurs.cend() && !tenue->isNull() &&
+            (it.value().typeId() == QMetaType::QString
+                 ? ImportGroupe::Cle(tenue->toString()) == ImportGroupe::Cle(it.value().toString())
+                 : *tenue == it.value());
+        it = meme ? s.changes.erase(it) : std::next(it);
+      }
+    }
     societe = enregistrer(s);
+    if (trouvee && !s.changes.isEmpty()) ++integres;
     if (!trouvee)
       memoire.ajouter(u"Societes"_qs, {societe, s.ligne, {}});
     else
@@ -447,7 +467,21 @@ bool RunClasseur::contact(Ref societe, const QString &n, const QString &email,
     // Rewritten where it stands; it keeps its company, the one it was found under, and its
     // name as the base spells it.
     GarderNomConnu(trouve->valeurs, c.changes);
+    RetirerTelephonesEgaux(trouve->valeurs, c.changes, e, vals);
+    // The sheet's texts take capitals (NomPropre): a text the contact holds in other capitals
+    // or accents is no change.
+    for (auto it = c.changes.begin(); it != c.changes.end();) {
+      const auto tenue = trouve->valeurs.constFind(it.key());
+      const bool meme = tenue != trouve->valeurs.cend() && !tenue->isNull() &&
+                        it.value().typeId() == QMetaType::QString &&
+                        ImportGroupe::Cle(tenue->toString()) == ImportGroupe::Cle(it.value().toString());
+      it = meme ? c.changes.erase(it) : std::next(it);
+    }
     numContact = enregistrer(c);
+    if (c.changes.isEmpty()) {
+      ++connus;
+      return true;
+    }
   }
   ++integres;
   return true;

@@ -243,19 +243,43 @@ bool DebuterRun(EtatReprise &e, ResultatRun &r) {
   return true;
 }
 
+namespace {
+
+// The rows of the file the base holds and what they created or rewrote (each row counted
+// once), for the message of a run that stopped.
+QString PhraseIntegrees(const ResultatRun &r) {
+  const QLocale fr(QLocale::French, QLocale::France);
+  return r.ecrites == 0 ? QStringLiteral("Aucune occurrence n'a été intégrée")
+         : r.ecrites == 1
+             ? QStringLiteral("La première occurrence a été intégrée (%1)")
+                   .arg(r.integres == 1 ? QStringLiteral("1 création ou mise à jour")
+                                        : QStringLiteral("aucune création ni mise à jour"))
+             : QStringLiteral("Les %1 premières occurrences ont été intégrées (%2 créations ou "
+                              "mises à jour)")
+                   .arg(fr.toString(r.ecrites), fr.toString(r.integres));
+}
+
+}  // namespace
+
 void InterrompreRun(EtatReprise &e, ResultatRun &r) {
   r.interrompu = true;
   // The row read when the stop came is not written: the counter shows what the base holds.
   e.Label1 = QString::number(r.ecrites);
-  r.message = QStringLiteral("traitement interrompu, ") + QString::number(r.integres) +
-              QStringLiteral(" Contacts intégrés");
+  r.message = QStringLiteral("Traitement interrompu.") + crlf() + PhraseIntegrees(r) + u'.' +
+              MessageSansNom(r.sansNom) + MessageSocietesCachees(r.cachees);
 }
 
 void TerminerRun(EtatReprise &e, ResultatRun &r, int lus) {
   r.lus = lus;
+  // The counter beside the category shows the rows read, as the message does.
+  e.Label1 = QString::number(lus);
   r.message = QStringLiteral("Traitement terminé.") + crlf() + QString::number(r.lus) +
-              QStringLiteral(" occurrences lues, ") + QString::number(r.integres) +
-              QStringLiteral(" créations ou mises à jour") + MessageContactsConnus(r.connus) +
+              (r.lus == 1 ? QStringLiteral(" occurrence lue, ")
+                          : QStringLiteral(" occurrences lues, ")) +
+              QString::number(r.integres) +
+              (r.integres == 1 ? QStringLiteral(" création ou mise à jour")
+                               : QStringLiteral(" créations ou mises à jour")) +
+              MessageContactsConnus(r.connus) +
               MessageSansNom(r.sansNom) + MessageNomDeduit(r.nomDeduit) +
               MessageGuillemetsNonFermes(r.guillemetsNonFermes) +
               MessageRaisonsCoupees(r.raisonsCoupees) + MessageValeursIllisibles(r.illisibles) +
@@ -272,15 +296,7 @@ void EchouerRun(EtatReprise &e, ResultatRun &r, const QString &raison, qint64 pr
   r.lus = r.ecrites;
   // The counter beside the category shows the rows the base holds, as the message does.
   e.Label1 = QString::number(r.ecrites);
-  const QString integrees =
-      r.ecrites == 0 ? QStringLiteral("Aucune occurrence n'a été intégrée")
-      : r.ecrites == 1
-          ? QStringLiteral("La première occurrence a été intégrée (%1 créations ou mises à jour)")
-                .arg(fr.toString(r.integres))
-          : QStringLiteral(
-                "Les %1 premières occurrences ont été intégrées (%2 créations ou mises "
-                "à jour)")
-                .arg(fr.toString(r.ecrites), fr.toString(r.integres));
+  const QString integrees = PhraseIntegrees(r);
   const QString nonEcrites =
       premiereLigne == derniereLigne
           ? QStringLiteral("la ligne %1 du fichier n'a pas été enregistrée")
@@ -531,6 +547,17 @@ QString tel(const QString &v, const EtatReprise &e, const QStringList &vals) {
     }
   }
   return ModTelephone::NormaliserTelephoneLigne(v, 1, pays, cp, ville);
+}
+
+void RetirerTelephonesEgaux(const QVariantMap &actuelles, QVariantMap &changes,
+                            const EtatReprise &e, const QStringList &vals) {
+  for (const QString &colonne : {u"Telephone"_qs, u"Fax"_qs, u"Mobile"_qs}) {
+    const auto it = changes.find(colonne);
+    if (it == changes.end() || !actuelles.contains(colonne)) continue;
+    const QString avant = actuelles.value(colonne).toString().trimmed();
+    if (!avant.isEmpty() && tel(avant, e, vals) == tel(it.value().toString().trimmed(), e, vals))
+      changes.erase(it);
+  }
 }
 
 bool estTelephone(const QString &cible) {

@@ -147,6 +147,11 @@ QString tel(const QString &v, const EtatReprise &e, const QStringList &vals);
 // word or abbreviation a list holds ("Monsieur", "MR", "Madame", "MLLE"...); any other text
 // as it stands.
 QString CiviliteContact(const QString &titre);
+// The changes of a row already there (`actuelles` what it holds) that give one of its phone
+// numbers written another way ("03 56 00 32 33" for "0033356003233", read in the row's country
+// by `tel`): left out, the same number is no change.
+void RetirerTelephonesEgaux(const QVariantMap &actuelles, QVariantMap &changes,
+                            const EtatReprise &e, const QStringList &vals);
 // TELEPHONE, MOBILE, FAX.
 bool estTelephone(const QString &cible);
 // Generic fill: the column of `table` named by the target receives the value when it is

@@ -218,6 +218,9 @@ void RunTexte::record(const Enregistrement &enregistrement, const Nomme &lu) {
   // A number of the row the reader refuses, or a value too long for its column, is not taken:
   // the end message names the line.
   const SuiviIllisibles suiviIllisibles(illisibles, tropLongues, enregistrement.ligne);
+  // A record that creates or rewrites something is one creation or update, whatever it wrote.
+  const int avant = integres;
+  const auto uneFois = qScopeGuard([&] { integres = std::min(integres, avant + 1); });
   // The record as the file writes it goes into the creation event; its cells keep every
   // character (quoted separators, doubled quotes, line breaks, runs of blanks).
   texte = enregistrement.brut;
@@ -364,6 +367,7 @@ void RunTexte::societeDejaPresente(Ref societe) {
     if (actuelles.contains(it.key()) && actuelles.value(it.key()) == val) continue;
     changes.insert(it.key(), val);
   }
+  RetirerTelephonesEgaux(actuelles, changes, e, vals);
   if (changes.isEmpty()) return;
   sql.couper(u"Societes"_qs, changes);
   if (societe.nouvelle())
@@ -526,6 +530,7 @@ void RunTexte::contactDejaPresent(ImportGroupe::Memoire::Ligne &contact) {
     changes.insert(it.key(), val);
   }
   GarderNomConnu(actuelles, changes);
+  RetirerTelephonesEgaux(actuelles, changes, e, vals);
   if (changes.isEmpty()) {
     ++connus;
     return;

@@ -619,7 +619,8 @@ class TstClasseur : public QObject {
 
   // A workbook whose "Email contact" column stands beside the company's "Email": the contacts
   // the company already has, by name (Martin) or by address (Leroy), are left and counted, or
-  // rewritten with the update option; the same contact twice in the sheet is one contact.
+  // rewritten with the update option; the same contact twice in the sheet is one contact (the
+  // second row, which changes nothing, counted as already there).
   void emailDuContact_data() {
     QTest::addColumn<Support::Moteur>("moteur");
     QTest::addColumn<bool>("maj");
@@ -629,11 +630,12 @@ class TstClasseur : public QObject {
       const QString n = QString::fromLatin1(nom);
       QTest::newRow(qPrintable(n + u" sans mise à jour"_qs))
           << moteur << false
-          << u"Traitement terminé.\r\n4 occurrences lues, 1 créations ou mises à jour, 3 "
+          << u"Traitement terminé.\r\n4 occurrences lues, 1 création ou mise à jour, 3 "
              u"contacts déjà présents"_qs;
       QTest::newRow(qPrintable(n + u" avec mise à jour"_qs))
           << moteur << true
-          << u"Traitement terminé.\r\n4 occurrences lues, 4 créations ou mises à jour"_qs;
+          << u"Traitement terminé.\r\n4 occurrences lues, 3 créations ou mises à jour, 1 "
+             u"contact déjà présent"_qs;
     }
   }
   void emailDuContact() {
@@ -756,6 +758,56 @@ class TstClasseur : public QObject {
     const QVariantMap j = Sql::ligne(u"SELECT * FROM Contacts WHERE Num = ?"_qs, {joly});
     QCOMPARE(j.value(u"Telephone"_qs).toString(), u"0162269754"_qs);
     QCOMPARE(j.value(u"Fonction"_qs).toString().toUpper(), u"GÉRANTE"_qs);
+  }
+
+  // With the update option, a known company and contact that a row writes another way (the
+  // name in other capitals and without its accent, the phone numbers spaced) are no change:
+  // their name keeps its accents, their numbers stay as stored, nothing is counted as written,
+  // in a workbook as in a text file.
+  void memesFichesAutreGraphie_data() { celluleVideNEffacePas_data(); }
+  void memesFichesAutreGraphie() {
+    QFETCH(QString, fichier);
+    principale().Utilisateur = u"Testeur"_qs;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    const qint64 kappa = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"KAPPA"_qs},
+                                                       {u"CP"_qs, u"75003"_qs},
+                                                       {u"NomContact"_qs, u"FRANÇOIS"_qs},
+                                                       {u"DateCreation"_qs, QDate(2020, 1, 6)},
+                                                       {u"Telephone"_qs, u"0160146134"_qs}});
+    const qint64 francois = Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, kappa},
+                                                          {u"Nom"_qs, u"FRANÇOIS"_qs},
+                                                          {u"Prenom"_qs, u"Nicolas"_qs},
+                                                          {u"Fonction"_qs, u"DG"_qs},
+                                                          {u"Telephone"_qs, u"01 62 26 97 54"_qs}});
+    const QString chemin = m_dossier + u'/' + fichier;
+    const QList<QStringList> lignes{
+        {u"Raison sociale"_qs, u"CP"_qs, u"Téléphone"_qs, u"Nom"_qs, u"Prénom"_qs,
+         u"Fonction"_qs, u"Ligne directe"_qs},
+        {u"Kappa"_qs, u"75003"_qs, u"01 60 14 61 34"_qs, u"francois"_qs, u"nicolas"_qs, u"DG"_qs,
+         u"0162269754"_qs}};
+    QVERIFY(fichier.endsWith(u".xlsx"_qs) ? ecrireXlsx(chemin, feuille(lignesFeuille(lignes)), nullptr)
+                                         : ecrireCsv(chemin, lignes));
+    RepriseListe::EtatReprise e;
+    RepriseListe::Initialiser(e, {});
+    e.Fic = chemin;
+    RepriseListe::AnalyserFichier(e);
+    QCOMPARE(e.ChampColonne.mid(2, 5), (QStringList{u"TELEPHONE"_qs, u"NOM"_qs, u"PRENOM"_qs,
+                                                   u"FONCTION"_qs, u"LIGNE DIRECTE"_qs}));
+    // The run's category is the company's already.
+    QVERIFY(!e.Categorie.isEmpty());
+    Sql::modifier(u"Societes"_qs, {{u"Categorie"_qs, e.Categorie}}, Filtre(u"Num = ?"_qs, {kappa}));
+    e.MajI = true;
+    const RepriseListe::ResultatRun r = RepriseListe::Integrer(e, {});
+    QVERIFY2(r.message.startsWith(u"Traitement terminé."_qs), qPrintable(r.message));
+    QCOMPARE(r.integres, 0);
+    QCOMPARE(Sql::valeur(u"SELECT Telephone FROM Societes WHERE Num = ?"_qs, {kappa}).toString(),
+             u"0160146134"_qs);
+    const QVariantMap c = Sql::ligne(u"SELECT * FROM Contacts WHERE Num = ?"_qs, {francois});
+    QCOMPARE(c.value(u"Nom"_qs).toString(), u"FRANÇOIS"_qs);
+    QCOMPARE(c.value(u"Prenom"_qs).toString(), u"Nicolas"_qs);
+    QCOMPARE(c.value(u"Telephone"_qs).toString(), u"01 62 26 97 54"_qs);
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Contacts"_qs).toLongLong(), 1);
   }
 
  private:

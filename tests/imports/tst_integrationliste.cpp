@@ -81,7 +81,7 @@ class TstIntegrationListe : public QObject {
     Messages m;
     const ResultatRun r = Integrer(e, m.suivi());
     QCOMPARE(r.message,
-             u"Traitement terminé.\r\n3 occurrences lues, 6 créations ou mises à jour"_qs);
+             u"Traitement terminé.\r\n3 occurrences lues, 3 créations ou mises à jour"_qs);
     QVERIFY(e.Fic.isEmpty());
     QVERIFY(!e.IntegrerVisible);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 3);
@@ -140,7 +140,7 @@ class TstIntegrationListe : public QObject {
           << u"Traitement terminé.\r\n20 occurrences lues, 20 créations ou mises à jour"_qs;
       QTest::newRow(qPrintable(QString::fromLatin1(nom) + u" classeur"_qs))
           << moteur << u"entete3.xlsx"_qs
-          << u"Traitement terminé.\r\n1 occurrences lues, 1 créations ou mises à jour"_qs;
+          << u"Traitement terminé.\r\n1 occurrence lue, 1 création ou mise à jour"_qs;
     }
   }
   void occurrencesLues() {
@@ -554,7 +554,8 @@ class TstIntegrationListe : public QObject {
     };
     ResultatRun r = Integrer(e, suivi);
     QVERIFY(r.interrompu);
-    QCOMPARE(r.message, u"traitement interrompu, 5 Contacts intégrés"_qs);
+    QCOMPARE(r.message, u"Traitement interrompu.\r\nLes 5 premières occurrences ont été intégrées "
+                        u"(5 créations ou mises à jour)."_qs);
     // The counter shows the rows saved, not the row read when the stop came.
     QCOMPARE(e.Label1, u"5"_qs);
     QVERIFY(!e.Fic.isEmpty());
@@ -568,7 +569,7 @@ class TstIntegrationListe : public QObject {
     }
     QSqlDatabase::removeDatabase(u"autre"_qs);
     r = Integrer(e, suivi);
-    QCOMPARE(r.message, u"traitement interrompu, 0 Contacts intégrés"_qs);
+    QCOMPARE(r.message, u"Traitement interrompu.\r\nAucune occurrence n'a été intégrée."_qs);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 5);
   }
 
@@ -888,7 +889,8 @@ class TstIntegrationListe : public QObject {
     QSqlDatabase::removeDatabase(u"relais"_qs);
     QVERIFY(r.echec);
     QCOMPARE(r.ecrites, kBloc);
-    QCOMPARE(r.integres, 2 * kBloc);
+    // Each row saved created its company and contact (and its event): one creation each.
+    QCOMPARE(r.integres, kBloc);
     const QLocale fr(QLocale::French, QLocale::France);
     QCOMPARE(
         r.message,
@@ -896,7 +898,7 @@ class TstIntegrationListe : public QObject {
             raison +
             u").\r\nLes %1 premières occurrences ont été intégrées (%2 créations ou mises à "
             u"jour) ; les lignes %3 à %4 du fichier n'ont pas été enregistrées."_qs.arg(
-                fr.toString(kBloc), fr.toString(2 * kBloc), fr.toString(kBloc + 2),
+                fr.toString(kBloc), fr.toString(kBloc), fr.toString(kBloc + 2),
                 fr.toString(lignes + 1)));
     // The file stays chosen for another try; the counter shows the rows saved, as the message.
     QVERIFY(!e.Fic.isEmpty());
@@ -1052,11 +1054,11 @@ class TstIntegrationListe : public QObject {
       const QString n = QString::fromLatin1(nom);
       QTest::newRow(qPrintable(n + u" sans mise à jour"_qs))
           << moteur << false
-          << u"Traitement terminé.\r\n4 occurrences lues, 1 créations ou mises à jour, 3 "
+          << u"Traitement terminé.\r\n4 occurrences lues, 1 création ou mise à jour, 3 "
              u"contacts déjà présents"_qs;
       QTest::newRow(qPrintable(n + u" avec mise à jour"_qs))
           << moteur << true
-          << u"Traitement terminé.\r\n4 occurrences lues, 4 créations ou mises à jour, 1 "
+          << u"Traitement terminé.\r\n4 occurrences lues, 3 créations ou mises à jour, 1 "
              u"contact déjà présent"_qs;
     }
   }
@@ -1259,7 +1261,7 @@ class TstIntegrationListe : public QObject {
     Fonctionnel::UtiliserConnexion(m_base->nomConnexion());
     QSqlDatabase::removeDatabase(u"relais"_qs);
     QCOMPARE(r.message,
-             u"Traitement terminé.\r\n1200 occurrences lues, 2400 créations ou mises à jour"_qs);
+             u"Traitement terminé.\r\n1200 occurrences lues, 1200 créations ou mises à jour"_qs);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 1200);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts"_qs), 1200);
     // Per block: the lock taken and given back, the transaction's two ends, three lookups,
@@ -1423,6 +1425,47 @@ class TstIntegrationListe : public QObject {
                    {u"ATELIER RIVIÈRE"_qs}),
              QString());
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts WHERE Email LIKE '%@atelier-riviere.fr'"_qs), 2);
+  }
+
+  // The end message's figures count what they name: each row read once, each row that created
+  // or rewrote something (a company, a contact, both) once, the contacts left as they were
+  // apart; never more than the rows read. One row reads in the singular.
+  void chiffresDeFin_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<int>("lignes");
+    QTest::addColumn<QString>("message");
+    Support::lignesMoteurs("quatre lignes", 4,
+                           u"Traitement terminé.\r\n4 occurrences lues, 3 créations ou mises à "
+                           u"jour, 1 contact déjà présent"_qs);
+    Support::lignesMoteurs("une ligne", 1,
+                           u"Traitement terminé.\r\n1 occurrence lue, 1 création ou mise à jour"_qs);
+  }
+  void chiffresDeFin() {
+    QFETCH(int, lignes);
+    const qint64 alpha = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"ALPHA"_qs},
+                                                       {u"Ville"_qs, u"Nice"_qs}});
+    Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, alpha},
+                                  {u"Nom"_qs, u"Martin"_qs},
+                                  {u"Prenom"_qs, u"Jean"_qs},
+                                  {u"Fonction"_qs, u"Adjoint"_qs}});
+    // A company and its contact rewritten, a contact added, a company created, a row that
+    // changes nothing.
+    const QList<QByteArray> rangs{"Alpha;Paris;Martin;Jean;Directeur;15/03/2020;Appel\r\n",
+                                  "Alpha;Paris;Durand;Paul;Comptable;;\r\n",
+                                  "Beta;Lyon;Petit;Luc;DG;15/03/2020;Salon\r\n",
+                                  "Alpha;Paris;Martin;Jean;Directeur;;\r\n"};
+    QByteArray contenu =
+        "Soci\xC3\xA9t\xC3\xA9;Ville;Nom;Pr\xC3\xA9nom;Fonction;Date \xC3\xA9v\xC3\xA9nement;"
+        "Remarques\r\n";
+    for (int i = 0; i < lignes; ++i) contenu += rangs.at(i);
+    EtatReprise e = analyser(ecrire(u"chiffres.csv"_qs, contenu));
+    QCOMPARE(e.ChampColonne.mid(5, 2), (QStringList{u"DATE EVENEMENT"_qs, u"REMARQUES"_qs}));
+    e.MajI = true;
+    const ResultatRun r = Integrer(e, {});
+    QTEST(r.message, "message");
+    QCOMPARE(e.Label1, QString::number(lignes));
+    QCOMPARE(texte(u"SELECT Fonction FROM Contacts WHERE NumSoc = ? AND Nom = 'Martin'"_qs, {alpha}),
+             u"Directeur"_qs);
   }
 
  private:
