@@ -159,6 +159,10 @@ struct ResultatRun {
   // Lines with a value longer than its column (a postcode of more than 7 characters): the cell
   // was not taken (never stored cut), and said at the end.
   QList<qint64> tropLongues;
+  // Lines naming a company of the base that the acting user may not see (the visibility rule
+  // of his service): left whole, neither that company nor its contacts written, and said at
+  // the end.
+  QList<qint64> cachees;
   QString message;  // the message that ends the run (category request, end, stop, failure)
 };
 

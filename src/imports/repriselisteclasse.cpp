@@ -1,5 +1,7 @@
 // The guess of a column's field: its heading through a table of synonyms, else the shape of
 // its values (civilities, first names, postcodes, at-signs, pairs of digits...).
+#include <QRegularExpression>
+
 #include "common/chaines.h"
 #include "common/conversions.h"
 #include "imports/repriseliste.h"
@@ -131,6 +133,36 @@ struct Compteurs {
   }
 };
 
+// Whether the addresses of a column are, for the most part, persons' ("amandine.joly@",
+// "m.petit@", "jean-luc_roux@"): their part before "@" holds two words or more, none of them an
+// office's ("contact", "info", "accueil", "service"...). `colonne`: the heading, then the cells,
+// each followed by ";".
+bool adressesDePersonnes(const QString &colonne) {
+  static const QStringList kBureaux = {
+      u"contact"_qs,  u"contacts"_qs,    u"info"_qs,     u"infos"_qs,      u"accueil"_qs,
+      u"commercial"_qs, u"commerciale"_qs, u"direction"_qs, u"secretariat"_qs, u"admin"_qs,
+      u"administration"_qs, u"compta"_qs, u"comptabilite"_qs, u"rh"_qs, u"service"_qs,
+      u"services"_qs, u"vente"_qs,       u"ventes"_qs,   u"support"_qs,    u"sav"_qs,
+      u"client"_qs,   u"clients"_qs,     u"no"_qs,       u"noreply"_qs,    u"reply"_qs,
+      u"facturation"_qs, u"factures"_qs, u"recrutement"_qs, u"reception"_qs, u"standard"_qs,
+      u"devis"_qs,    u"bureau"_qs,      u"agence"_qs,   u"office"_qs,     u"mail"_qs};
+  const QStringList cellules = colonne.split(QLatin1Char(';'));
+  int adresses = 0, personnes = 0;
+  for (qsizetype i = 1; i < cellules.size(); ++i) {
+    const QString c = cellules.at(i).trimmed();
+    const qsizetype a = c.indexOf(QLatin1Char('@'));
+    if (a < 1) continue;
+    ++adresses;
+    const QStringList mots = TraitementChaines::SansAccents(c.left(a))
+                                 .toLower()
+                                 .split(QRegularExpression(u"[._\\- ]+"_qs), Qt::SkipEmptyParts);
+    bool personne = mots.size() >= 2;
+    for (const QString &m : mots) personne = personne && !kBureaux.contains(m);
+    if (personne) ++personnes;
+  }
+  return adresses > 0 && personnes * 2 > adresses;
+}
+
 // The target that the shape of the values gives, or "" (step 8).
 QString parValeurs(const Compteurs &k, double u) {
   if (k.prenoms > u / 1.5) return QStringLiteral("PRENOM");
@@ -186,6 +218,9 @@ QString ClasserColonne(const QString &colonne) {
     Compteurs k;
     for (int i = 0; i < u; ++i) k.compter(w.at(i));
     const QString parForme = parValeurs(k, double(u));
+    // Addresses no heading names: persons' go to the contact, as an "Email contact" heading's.
+    if (parForme == QLatin1String("EMAIL") && adressesDePersonnes(colonne))
+      return QStringLiteral("EMAIL CONTACT");
     if (!parForme.isEmpty()) return parForme;
     if (r.isEmpty()) {
       if (h.startsWith(QLatin1String("TEL"))) r = QStringLiteral("TELEPHONE");

@@ -2,6 +2,7 @@
 // candidate and events. Companies, contacts and candidates are looked for first; with the
 // update option they are rewritten, otherwise a known company only takes a new contact.
 #include <QFile>
+#include <QScopeGuard>
 
 #include "common/chaines.h"
 #include "common/horloge.h"
@@ -115,7 +116,10 @@ class RunClasseur {
   ImportGroupe::Ecritures ecritures;
   QStringList vals;
   int integres = 0, connus = 0;
-  QList<qint64> nomDeduit, sansNom, raisonsCoupees, illisibles, tropLongues;
+  QList<qint64> nomDeduit, sansNom, raisonsCoupees, illisibles, tropLongues, cachees;
+  // What the acting user may see, read once: a row about a company hidden from him is left.
+  const Visibilite::Regle regle = Visibilite::Regle::courante();
+  QHash<qint64, bool> m_cachees;
   QString m_avertissement;  // the run's one message, shown once its block is committed
   bool averti = false;
   QString m_erreur;
@@ -132,6 +136,9 @@ void RunClasseur::avertir(const QString &texte) {
 }
 
 Ref RunClasseur::enregistrer(Ecriture &w) {
+  // A row already there (in the base or the block) keeps what it holds where the sheet's cell
+  // is empty: an empty cell erases nothing, as in a text file's run.
+  if (w.ref.existe()) RetirerValeursVides(w.changes);
   if (w.ref.nouvelle()) {
     sql.couper(w.table, w.changes);
     ecritures.modifier(w.table, w.ref, w.changes);
@@ -203,6 +210,7 @@ bool RunClasseur::bloc(const QList<LigneFeuille> &lignes, QFile &journal) {
   raisonsCoupees.clear();
   illisibles.clear();
   tropLongues.clear();
+  cachees.clear();
   // What the block's rows may find in the base, read at once: the contacts of their
   // addresses and names, the companies of their names and of those contacts, the candidates
   // of their names.
@@ -214,13 +222,16 @@ bool RunClasseur::bloc(const QList<LigneFeuille> &lignes, QFile &journal) {
       raisons << raisonDe(l.vals);
       for (const int k : {e.ColNom, e.ColNomContact}) {
         const QString n = c(k);
-        noms << n << n.trimmed() << NomPropre(n) << NomPropre(NormaliserChaine(n));
+        noms << n << n.trimmed() << NomPropre(n) << NomPropre(NormaliserChaine(n))
+             << PersonneDeLigne(n, c(e.ColPrenom)).first;
       }
     }
     const QStringList colonnesSociete{u"RaisonSociale"_qs, u"CP"_qs,       u"NomContact"_qs,
                                       u"DateCreation"_qs,  u"Adresse1"_qs, u"Adresse2"_qs,
-                                      u"SiteWeb"_qs,       u"Email"_qs};
-    const QStringList colonnesContact{u"Email"_qs, u"Nom"_qs, u"Prenom"_qs};
+                                      u"SiteWeb"_qs,       u"Email"_qs,    u"Telephone"_qs,
+                                      u"Fax"_qs,           u"Categorie"_qs};
+    const QStringList colonnesContact{u"Email"_qs,     u"Nom"_qs,    u"Prenom"_qs,
+                                      u"Telephone"_qs, u"Mobile"_qs, u"Fonction"_qs};
     if (!m.charger(u"Contacts"_qs, colonnesContact, u"Email"_qs, emails) ||
         !m.charger(u"Contacts"_qs, colonnesContact, u"Nom"_qs, noms) ||
         !m.charger(u"Societes"_qs, colonnesSociete, u"RaisonSociale"_qs, raisons))
@@ -248,6 +259,7 @@ bool RunClasseur::bloc(const QList<LigneFeuille> &lignes, QFile &journal) {
   r.raisonsCoupees += raisonsCoupees;
   r.illisibles += illisibles;
   r.tropLongues += tropLongues;
+  r.cachees += cachees;
   if (journal.isOpen())
     for (const QString &t : std::as_const(journaux)) journal.write((t + crlf()).toUtf8());
   if (!m_avertissement.isEmpty() && suivi.message) suivi.message(m_avertissement);
@@ -258,9 +270,9 @@ bool RunClasseur::bloc(const QList<LigneFeuille> &lignes, QFile &journal) {
 Memoire::Ligne *RunClasseur::trouverSociete(const QString &raison, const QString &email,
                                             const QString &emailContact, const QString &cp) {
   const QByteArray cleCp = ImportGroupe::Cle(cp);
-  const auto memeCp = [&](const Memoire::Ligne *s, bool ouVide) {
+  const auto memeCp = [&](const Memoire::Ligne *s) {
     const QVariant c = s->valeurs.value(u"CP"_qs);
-    return (!c.isNull() && ImportGroupe::Cle(c.toString()) == cleCp) || (ouVide && cleCp.isEmpty());
+    return (!c.isNull() && ImportGroupe::Cle(c.toString()) == cleCp) || cleCp.isEmpty();
   };
   // The company of the row's address when a contact has it (the latest such contact), else
   // the one of its name and postcode.
@@ -269,13 +281,12 @@ Memoire::Ligne *RunClasseur::trouverSociete(const QString &raison, const QString
     const auto contacts = memoire.trouver(u"Contacts"_qs, u"Email"_qs, mail);
     const Ref parMail = contacts.isEmpty() ? Ref() : contacts.last()->societe;
     if (parMail.nouvelle() || parMail.num > 0) return memoire.parRef(u"Societes"_qs, parMail);
-    for (Memoire::Ligne *s : memoire.trouver(u"Societes"_qs, u"RaisonSociale"_qs, raison))
-      if (memeCp(s, false)) return s;
-    return nullptr;
   }
+  // An address no contact holds yet names no company: the row's company is the one of its
+  // name, in the row's postcode or, when the row gives none, the latest of that name.
   const auto societes = memoire.trouver(u"Societes"_qs, u"RaisonSociale"_qs, raison);
   for (auto it = societes.crbegin(); it != societes.crend(); ++it)
-    if (memeCp(*it, true)) return *it;
+    if (memeCp(*it)) return *it;
   return nullptr;
 }
 
@@ -283,6 +294,9 @@ bool RunClasseur::ligne(const LigneFeuille &l) {
   // A number of the row the reader refuses, or a value too long for its column, is not taken:
   // the end message names the line.
   const SuiviIllisibles suiviIllisibles(illisibles, tropLongues, l.rang);
+  // A row that creates or rewrites something is one creation or update, whatever it wrote.
+  const int avant = integres;
+  const auto uneFois = qScopeGuard([&] { integres = std::min(integres, avant + 1); });
   vals = l.vals;
   PreparerCodesPostaux(e, vals);
   const QString raison = raisonDe(vals);
@@ -306,6 +320,16 @@ bool RunClasseur::ligne(const LigneFeuille &l) {
   }
   Ref societe;
   Memoire::Ligne *trouvee = trouverSociete(raison, email, emailContact, cp);
+  if (trouvee && !trouvee->ref.nouvelle() && SocieteCachee(regle, trouvee->ref.num, m_cachees)) {
+    // A company the acting user may not see: nothing of the row is written, its line is named.
+    if (!cachees.contains(l.rang)) cachees << l.rang;
+    Systeme::LogError(QStringLiteral("RepriseListe - ImporterExcel"), 0,
+                      QStringLiteral("Ligne %1 : société que %2 ne voit pas, ligne non intégrée : ")
+                              .arg(l.rang)
+                              .arg(principale().Utilisateur) +
+                          l.texte.left(200));
+    return false;
+  }
   if (trouvee && !maj) {
     societe = trouvee->ref;
     societeConnue(societe, prenom);
@@ -337,7 +361,21 @@ bool RunClasseur::ligne(const LigneFeuille &l) {
       s.fixer(u"SiteWeb"_qs,
               QStringLiteral("http://www.") + mail.mid(mail.indexOf(QLatin1Char('@')) + 1));
     if (e.AssistantCVVisible && e.ModeCandidats) s.fixer(u"Categorie"_qs, u"CANDIDATS"_qs);
+    if (trouvee) {
+      // What the company holds already, in the sheet's capitals or not, is no change.
+      RetirerTelephonesEgaux(trouvee->valeurs, s.changes, e, vals);
+      for (auto it = s.changes.begin(); it != s.changes.end();) {
+        const auto tenue = trouvee->valeurs.constFind(it.key());
+        const bool meme =
+            tenue != trouvee->valeurs.cend() && !tenue->isNull() &&
+            (it.value().typeId() == QMetaType::QString
+                 ? ImportGroupe::Cle(tenue->toString()) == ImportGroupe::Cle(it.value().toString())
+                 : *tenue == it.value());
+        it = meme ? s.changes.erase(it) : std::next(it);
+      }
+    }
     societe = enregistrer(s);
+    if (trouvee && !s.changes.isEmpty()) ++integres;
     if (!trouvee)
       memoire.ajouter(u"Societes"_qs, {societe, s.ligne, {}});
     else
@@ -426,8 +464,24 @@ bool RunClasseur::contact(Ref societe, const QString &n, const QString &email,
     numContact = ecritures.contact(c.ligne, societe);
     memoire.ajouter(u"Contacts"_qs, {numContact, c.ligne, societe});
   } else {
-    // Rewritten where it stands; it keeps its company, the one it was found under.
+    // Rewritten where it stands; it keeps its company, the one it was found under, and its
+    // name as the base spells it.
+    GarderNomConnu(trouve->valeurs, c.changes);
+    RetirerTelephonesEgaux(trouve->valeurs, c.changes, e, vals);
+    // The sheet's texts take capitals (NomPropre): a text the contact holds in other capitals
+    // or accents is no change.
+    for (auto it = c.changes.begin(); it != c.changes.end();) {
+      const auto tenue = trouve->valeurs.constFind(it.key());
+      const bool meme = tenue != trouve->valeurs.cend() && !tenue->isNull() &&
+                        it.value().typeId() == QMetaType::QString &&
+                        ImportGroupe::Cle(tenue->toString()) == ImportGroupe::Cle(it.value().toString());
+      it = meme ? c.changes.erase(it) : std::next(it);
+    }
     numContact = enregistrer(c);
+    if (c.changes.isEmpty()) {
+      ++connus;
+      return true;
+    }
   }
   ++integres;
   return true;

@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QSqlError>
 
+#include "common/adressesmail.h"
 #include "common/chaines.h"
 #include "common/horloge.h"
 #include "common/journal.h"
@@ -190,6 +191,15 @@ QVariantMap LigneVide(const QString &table, int premiere) {
   return m;
 }
 
+void RetirerValeursVides(QVariantMap &changes) {
+  for (auto it = changes.begin(); it != changes.end();) {
+    const QVariant &v = it.value();
+    const bool vide = !v.isValid() || v.isNull() ||
+                      (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
+    it = vide ? changes.erase(it) : std::next(it);
+  }
+}
+
 bool EstVide(const QVariantMap &ligne, const QString &nom) {
   const QVariant v = ligne.value(nom);
   if (!v.isValid() || v.isNull()) return true;
@@ -233,23 +243,48 @@ bool DebuterRun(EtatReprise &e, ResultatRun &r) {
   return true;
 }
 
+namespace {
+
+// The rows of the file the base holds and what they created or rewrote (each row counted
+// once), for the message of a run that stopped.
+QString PhraseIntegrees(const ResultatRun &r) {
+  const QLocale fr(QLocale::French, QLocale::France);
+  return r.ecrites == 0 ? QStringLiteral("Aucune occurrence n'a été intégrée")
+         : r.ecrites == 1
+             ? QStringLiteral("La première occurrence a été intégrée (%1)")
+                   .arg(r.integres == 1 ? QStringLiteral("1 création ou mise à jour")
+                                        : QStringLiteral("aucune création ni mise à jour"))
+             : QStringLiteral("Les %1 premières occurrences ont été intégrées (%2 créations ou "
+                              "mises à jour)")
+                   .arg(fr.toString(r.ecrites), fr.toString(r.integres));
+}
+
+}  // namespace
+
 void InterrompreRun(EtatReprise &e, ResultatRun &r) {
   r.interrompu = true;
   // The row read when the stop came is not written: the counter shows what the base holds.
   e.Label1 = QString::number(r.ecrites);
-  r.message = QStringLiteral("traitement interrompu, ") + QString::number(r.integres) +
-              QStringLiteral(" Contacts intégrés");
+  r.message = QStringLiteral("Traitement interrompu.") + crlf() + PhraseIntegrees(r) + u'.' +
+              MessageSansNom(r.sansNom) + MessageSocietesCachees(r.cachees);
 }
 
 void TerminerRun(EtatReprise &e, ResultatRun &r, int lus) {
   r.lus = lus;
+  // The counter beside the category shows the rows read, as the message does.
+  e.Label1 = QString::number(lus);
   r.message = QStringLiteral("Traitement terminé.") + crlf() + QString::number(r.lus) +
-              QStringLiteral(" occurrences lues, ") + QString::number(r.integres) +
-              QStringLiteral(" créations ou mises à jour") + MessageContactsConnus(r.connus) +
+              (r.lus == 1 ? QStringLiteral(" occurrence lue, ")
+                          : QStringLiteral(" occurrences lues, ")) +
+              QString::number(r.integres) +
+              (r.integres == 1 ? QStringLiteral(" création ou mise à jour")
+                               : QStringLiteral(" créations ou mises à jour")) +
+              MessageContactsConnus(r.connus) +
               MessageSansNom(r.sansNom) + MessageNomDeduit(r.nomDeduit) +
               MessageGuillemetsNonFermes(r.guillemetsNonFermes) +
               MessageRaisonsCoupees(r.raisonsCoupees) + MessageValeursIllisibles(r.illisibles) +
-              MessageValeursTropLongues(r.tropLongues);
+              MessageValeursTropLongues(r.tropLongues) +
+              MessageSocietesCachees(r.cachees);
   e.IntegrerVisible = false;
   e.Fic.clear();
 }
@@ -261,15 +296,7 @@ void EchouerRun(EtatReprise &e, ResultatRun &r, const QString &raison, qint64 pr
   r.lus = r.ecrites;
   // The counter beside the category shows the rows the base holds, as the message does.
   e.Label1 = QString::number(r.ecrites);
-  const QString integrees =
-      r.ecrites == 0 ? QStringLiteral("Aucune occurrence n'a été intégrée")
-      : r.ecrites == 1
-          ? QStringLiteral("La première occurrence a été intégrée (%1 créations ou mises à jour)")
-                .arg(fr.toString(r.integres))
-          : QStringLiteral(
-                "Les %1 premières occurrences ont été intégrées (%2 créations ou mises "
-                "à jour)")
-                .arg(fr.toString(r.ecrites), fr.toString(r.integres));
+  const QString integrees = PhraseIntegrees(r);
   const QString nonEcrites =
       premiereLigne == derniereLigne
           ? QStringLiteral("la ligne %1 du fichier n'a pas été enregistrée")
@@ -282,7 +309,8 @@ void EchouerRun(EtatReprise &e, ResultatRun &r, const QString &raison, qint64 pr
               nonEcrites + u'.' + MessageSansNom(r.sansNom) + MessageNomDeduit(r.nomDeduit) +
               MessageGuillemetsNonFermes(r.guillemetsNonFermes) +
               MessageRaisonsCoupees(r.raisonsCoupees) + MessageValeursIllisibles(r.illisibles) +
-              MessageValeursTropLongues(r.tropLongues);
+              MessageValeursTropLongues(r.tropLongues) +
+              MessageSocietesCachees(r.cachees);
   Systeme::LogError(QStringLiteral("RepriseListe - Integrer"), 0, r.message);
   e.InterrompreVisible = false;
 }
@@ -400,34 +428,106 @@ QString MessageGuillemetsNonFermes(const QList<qint64> &lignes) {
                      "pouvant pas être séparées (lignes %2)."));
 }
 
+QString MessageSocietesCachees(const QList<qint64> &lignes) {
+  return repriseListe_phraseLignes(
+      lignes,
+      QStringLiteral("La ligne %1 nomme une société que vous ne voyez pas : ni la société ni ses "
+                     "contacts n'ont été mis à jour, la ligne n'a pas été intégrée."),
+      QStringLiteral("%1 lignes nomment une société que vous ne voyez pas : ni ces sociétés ni "
+                     "leurs contacts n'ont été mis à jour, ces lignes n'ont pas été intégrées "
+                     "(lignes %2)."));
+}
+
+bool SocieteCachee(const Visibilite::Regle &regle, qint64 num, QHash<qint64, bool> &connues) {
+  if (regle.societesLibres() || num <= 0) return false;
+  if (const auto it = connues.constFind(num); it != connues.cend()) return *it;
+  QSqlQuery q = Sql::executer(
+      QStringLiteral("SELECT Proprietaire, Categorie FROM Societes WHERE Num = ?"), {num});
+  bool cachee = !q.isActive();
+  if (cachee)
+    Systeme::LogError(QStringLiteral("RepriseListe - Integrer"), 0,
+                      QStringLiteral("Société %1 illisible, ligne laissée : ").arg(num) +
+                          q.lastError().text());
+  else if (q.next())
+    cachee = !regle.societe(q.value(0).toString(), q.value(1).toString());
+  connues.insert(num, cachee);
+  return cachee;
+}
+
 QString MessageContactsConnus(int connus) {
   if (connus <= 0) return QString();
   return connus == 1 ? QStringLiteral(", 1 contact déjà présent")
                      : QStringLiteral(", %1 contacts déjà présents").arg(connus);
 }
 
+std::pair<QString, QString> PersonneDeLigne(const QString &nom, const QString &prenom) {
+  const QString n = nom.simplified(), p = prenom.simplified();
+  if (!p.isEmpty() || !n.contains(u' ')) return {n, p};
+  // "DUPONT Marie", "Dupont Marie", "Marie Dupont": read as a mail's display name is.
+  const TraitementChaines::PersonneMail personne =
+      TraitementChaines::PersonneDepuisExpediteur(n, QString());
+  if (personne.nom.isEmpty() || personne.prenom.isEmpty()) return {n, p};
+  return {personne.nom, personne.prenom};
+}
+
+void GarderNomConnu(const QVariantMap &actuelles, QVariantMap &changes) {
+  using ImportGroupe::Cle;
+  const auto texte = [](const QVariantMap &l, const QString &c) {
+    const QVariant v = l.value(c);
+    return v.isNull() ? QString() : v.toString();
+  };
+  const QString nom = texte(actuelles, u"Nom"_qs), prenom = texte(actuelles, u"Prenom"_qs);
+  const QString nouveauNom = changes.contains(u"Nom"_qs) ? texte(changes, u"Nom"_qs) : nom;
+  const QString nouveauPrenom =
+      changes.contains(u"Prenom"_qs) ? texte(changes, u"Prenom"_qs) : prenom;
+  const auto cles = [](const QString &n, const QString &p) {
+    const auto [sonNom, sonPrenom] = PersonneDeLigne(n, p);
+    return std::pair{Cle(sonNom), Cle(sonPrenom)};
+  };
+  // The row's first name is the contact's one, or it sits in the row's name cell.
+  const auto connue = cles(nom, prenom);
+  const bool memePersonne = !nom.trimmed().isEmpty() &&
+                            (connue == cles(nouveauNom, nouveauPrenom) ||
+                             (!changes.contains(u"Prenom"_qs) && connue == cles(nouveauNom, {})));
+  for (const auto &[colonne, avant] : {std::pair{u"Nom"_qs, nom}, std::pair{u"Prenom"_qs, prenom}})
+    if (changes.contains(colonne) && !avant.trimmed().isEmpty() &&
+        (memePersonne || Cle(avant) == Cle(texte(changes, colonne))))
+      changes.remove(colonne);
+}
+
 ImportGroupe::Memoire::Ligne *ContactConnu(ImportGroupe::Memoire &memoire,
                                            ImportGroupe::Ref societe, const QString &nom,
                                            const QString &prenom, const QString &email) {
   using ImportGroupe::Cle;
-  const auto cle = [](const ImportGroupe::Memoire::Ligne *c, const QString &colonne) {
-    const QVariant v = c->valeurs.value(colonne);
-    return Cle(v.isNull() ? QString() : v.toString());
+  using Ligne = ImportGroupe::Memoire::Ligne;
+  // A person's surname and first name as keys, however the two were written.
+  const auto cles = [](const QString &n, const QString &p) {
+    const auto [sonNom, sonPrenom] = PersonneDeLigne(n, p);
+    return std::pair{Cle(sonNom), Cle(sonPrenom)};
   };
-  const QByteArray cleNom = Cle(nom.trimmed()), clePrenom = Cle(prenom.trimmed());
+  const auto personne = [&cles](const Ligne *c) {
+    const QVariant n = c->valeurs.value(u"Nom"_qs), p = c->valeurs.value(u"Prenom"_qs);
+    return cles(n.isNull() ? QString() : n.toString(), p.isNull() ? QString() : p.toString());
+  };
+  const auto [cleNom, clePrenom] = cles(nom, prenom);
   const QString adresse = email.trimmed();
-  // The same address in the same company, unless it is another person's (a shared address).
+  // The same address in the same company, unless it is another person's (a shared address):
+  // another surname, or another first name where both are known.
   if (!adresse.isEmpty())
-    for (ImportGroupe::Memoire::Ligne *c : memoire.trouver(u"Contacts"_qs, u"Email"_qs, adresse))
+    for (Ligne *c : memoire.trouver(u"Contacts"_qs, u"Email"_qs, adresse))
       if (c->societe.meme(societe)) {
-        const QByteArray n = cle(c, u"Nom"_qs);
-        if (cleNom.isEmpty() || n.isEmpty() || n == cleNom) return c;
+        const auto [n, p] = personne(c);
+        if (cleNom.isEmpty() || n.isEmpty() ||
+            (n == cleNom && (clePrenom.isEmpty() || p.isEmpty() || p == clePrenom)))
+          return c;
       }
-  // The same name and first name in the same company.
-  if (!cleNom.isEmpty())
-    for (ImportGroupe::Memoire::Ligne *c :
-         memoire.trouver(u"Contacts"_qs, u"Nom"_qs, nom.trimmed()))
-      if (c->societe.meme(societe) && cle(c, u"Prenom"_qs) == clePrenom) return c;
+  // The same name and first name in the same company (stored apart or in the name alone).
+  if (!cleNom.isEmpty()) {
+    const auto [sonNom, sonPrenom] = PersonneDeLigne(nom, prenom);
+    for (const QString &cherche : {sonNom, nom.simplified()})
+      for (Ligne *c : memoire.trouver(u"Contacts"_qs, u"Nom"_qs, cherche))
+        if (c->societe.meme(societe) && personne(c) == std::pair{cleNom, clePrenom}) return c;
+  }
   return nullptr;
 }
 
@@ -447,6 +547,17 @@ QString tel(const QString &v, const EtatReprise &e, const QStringList &vals) {
     }
   }
   return ModTelephone::NormaliserTelephoneLigne(v, 1, pays, cp, ville);
+}
+
+void RetirerTelephonesEgaux(const QVariantMap &actuelles, QVariantMap &changes,
+                            const EtatReprise &e, const QStringList &vals) {
+  for (const QString &colonne : {u"Telephone"_qs, u"Fax"_qs, u"Mobile"_qs}) {
+    const auto it = changes.find(colonne);
+    if (it == changes.end() || !actuelles.contains(colonne)) continue;
+    const QString avant = actuelles.value(colonne).toString().trimmed();
+    if (!avant.isEmpty() && tel(avant, e, vals) == tel(it.value().toString().trimmed(), e, vals))
+      changes.erase(it);
+  }
 }
 
 bool estTelephone(const QString &cible) {

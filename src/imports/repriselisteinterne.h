@@ -14,6 +14,7 @@
 #include "data/controlesaisie.h"
 #include "data/schema.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "imports/importgroupe.h"
 
 namespace RepriseListe {
@@ -103,6 +104,9 @@ std::optional<double> LireChiffreAffaires(const QString &valeur);
 // `premiere` on (dates stay empty); a company's figures (Effectif, CA, Free5, Free6) stay empty
 // too: an empty cell is no 0.
 QVariantMap LigneVide(const QString &table, int premiere = 1);
+// The changes of a row already there that an empty cell would make (a null, a text of blanks):
+// left out, an empty cell erases nothing.
+void RetirerValeursVides(QVariantMap &changes);
 // Whether column `nom` of a row being built still holds nothing.
 bool EstVide(const QVariantMap &ligne, const QString &nom);
 
@@ -143,6 +147,11 @@ QString tel(const QString &v, const EtatReprise &e, const QStringList &vals);
 // word or abbreviation a list holds ("Monsieur", "MR", "Madame", "MLLE"...); any other text
 // as it stands.
 QString CiviliteContact(const QString &titre);
+// The changes of a row already there (`actuelles` what it holds) that give one of its phone
+// numbers written another way ("03 56 00 32 33" for "0033356003233", read in the row's country
+// by `tel`): left out, the same number is no change.
+void RetirerTelephonesEgaux(const QVariantMap &actuelles, QVariantMap &changes,
+                            const EtatReprise &e, const QStringList &vals);
 // TELEPHONE, MOBILE, FAX.
 bool estTelephone(const QString &cible);
 // Generic fill: the column of `table` named by the target receives the value when it is
@@ -181,9 +190,20 @@ QString RaisonCoupee(const QString &raison, qint64 ligne, QList<qint64> &coupees
 // The lines whose company name was cut, for the end message ("" when none).
 QString MessageRaisonsCoupees(const QList<qint64> &lignes);
 
+// A person's surname and first name from a row's name and first name cells: as they are when
+// the first name is given; else a name cell of several words read as "NOM Prénom" (or
+// "Prénom Nom") is cut in two, as a mail's display name is.
+std::pair<QString, QString> PersonneDeLigne(const QString &nom, const QString &prenom);
+// The changes of a known contact's name and first name (`actuelles` what it holds) left out
+// when they only spell the same person another way: another case, other accents, or the first
+// name written in the name's cell ("DUPONT Marie" for DUPONT, Marie). A name or first name the
+// contact does not have yet is taken.
+void GarderNomConnu(const QVariantMap &actuelles, QVariantMap &changes);
 // The contact of `societe` that a row names, as both runs know a contact again: one holding
-// the row's e-mail address (unless it bears another name), else one with the row's name and
-// first name. Null when the company has none such (its contacts must be in `memoire`).
+// the row's e-mail address (unless it bears another person's name: another surname, or another
+// first name where both are known), else one with the row's name and first name, each read by
+// PersonneDeLigne. Null when the company has none such (its contacts must be in `memoire`, the
+// surname PersonneDeLigne reads among the names looked up).
 ImportGroupe::Memoire::Ligne *ContactConnu(ImportGroupe::Memoire &memoire,
                                            ImportGroupe::Ref societe, const QString &nom,
                                            const QString &prenom, const QString &email);
@@ -192,6 +212,11 @@ ImportGroupe::Memoire::Ligne *ContactConnu(ImportGroupe::Memoire &memoire,
 QString MessageNomDeduit(const QList<qint64> &lignes);
 // The lines refused for a quote never closed, for the end message ("" when none).
 QString MessageGuillemetsNonFermes(const QList<qint64> &lignes);
+// The lines left because their company is one the acting user may not see ("" when none).
+QString MessageSocietesCachees(const QList<qint64> &lignes);
+// Whether company `num` of the base is one the acting user may not see (`regle`, read once by
+// the run); the answers kept in `connues`. A company the run cannot read counts as hidden.
+bool SocieteCachee(const Visibilite::Regle &regle, qint64 num, QHash<qint64, bool> &connues);
 // The contacts already in their company that a run left as they were ("" when none).
 QString MessageContactsConnus(int connus);
 

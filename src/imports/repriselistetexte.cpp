@@ -65,6 +65,9 @@ class RunTexte {
   const QString &societeDepuisEmail(const QString &adresse);
   void record(const Enregistrement &enregistrement, const Nomme &lu);
   void etroit(const QString &raison, const QString &email);
+  // A row about a company of the base the acting user may not see: nothing of it is written,
+  // its line is named at the end.
+  void laisserCachee(qint64 ligne);
   Ref creerSociete(const QString &raison, QString &nomContact);
   // The columns of a company from the row's cells (phones normalised in the values).
   void remplirSociete(QVariantMap &s);
@@ -88,7 +91,10 @@ class RunTexte {
   ImportGroupe::Memoire memoire;
   ImportGroupe::Ecritures ecritures;
   int integres = 0, connus = 0;  // of the block under way
-  QList<qint64> nomDeduit, sansNom, raisonsCoupees, illisibles, tropLongues;
+  QList<qint64> nomDeduit, sansNom, raisonsCoupees, illisibles, tropLongues, cachees;
+  // What the acting user may see, read once: a row about a company hidden from him is left.
+  const Visibilite::Regle regle = Visibilite::Regle::courante();
+  QHash<qint64, bool> m_cachees;
   QString texte;
   QStringList vals;
   QString m_erreur;
@@ -147,6 +153,7 @@ bool RunTexte::bloc(const QList<Enregistrement> &enregistrements, const QList<No
   raisonsCoupees.clear();
   illisibles.clear();
   tropLongues.clear();
+  cachees.clear();
   // What the block's records may find in the base, read at once.
   const auto lire = [&](ImportGroupe::Memoire &m) {
     QStringList emails, raisons, noms;
@@ -160,7 +167,14 @@ bool RunTexte::bloc(const QList<Enregistrement> &enregistrements, const QList<No
       if (e.ColEmailContact >= 0) emails << mailContact(en.valeurs, n.email);
       raisons << n.raison;
       // A contact of a known company is known again by its address or its name (ContactConnu).
-      if (e.ColNom >= 0 && e.ColNom < en.valeurs.size()) noms << en.valeurs.at(e.ColNom);
+      if (e.ColNom >= 0 && e.ColNom < en.valeurs.size()) {
+        const QString &nom = en.valeurs.at(e.ColNom);
+        noms << nom
+             << PersonneDeLigne(nom, e.ColPrenom >= 0 && e.ColPrenom < en.valeurs.size()
+                                         ? en.valeurs.at(e.ColPrenom)
+                                         : QString())
+                    .first;
+      }
     }
     QStringList colonnesContact{u"Email"_qs, u"Nom"_qs, u"Prenom"_qs},
         colonnesSociete{u"RaisonSociale"_qs, u"CP"_qs};
@@ -205,6 +219,7 @@ bool RunTexte::bloc(const QList<Enregistrement> &enregistrements, const QList<No
   r.raisonsCoupees += raisonsCoupees;
   r.illisibles += illisibles;
   r.tropLongues += tropLongues;
+  r.cachees += cachees;
   return true;
 }
 
@@ -220,6 +235,9 @@ void RunTexte::record(const Enregistrement &enregistrement, const Nomme &lu) {
   // A number of the row the reader refuses, or a value too long for its column, is not taken:
   // the end message names the line.
   const SuiviIllisibles suiviIllisibles(illisibles, tropLongues, enregistrement.ligne);
+  // A record that creates or rewrites something is one creation or update, whatever it wrote.
+  const int avant = integres;
+  const auto uneFois = qScopeGuard([&] { integres = std::min(integres, avant + 1); });
   // The record as the file writes it goes into the creation event; its cells keep every
   // character (quoted separators, doubled quotes, line breaks, runs of blanks).
   texte = enregistrement.brut;
@@ -271,6 +289,10 @@ void RunTexte::record(const Enregistrement &enregistrement, const Nomme &lu) {
         break;
       }
     }
+    if (trouvee.existe() && !trouvee.nouvelle() && SocieteCachee(regle, trouvee.num, m_cachees)) {
+      laisserCachee(enregistrement.ligne);
+      return;
+    }
     if (trouvee.existe()) {
       societe = trouvee;
       societeDejaPresente(societe);
@@ -291,11 +313,24 @@ void RunTexte::record(const Enregistrement &enregistrement, const Nomme &lu) {
       if (e.ModeCandidats) creerCandidat(societe, contact);
     }
   } else {
+    if (!societe.nouvelle() && SocieteCachee(regle, societe.num, m_cachees)) {
+      laisserCachee(enregistrement.ligne);
+      return;
+    }
     societeDejaPresente(societe);
     contactSocieteExistante(societe, adresseContact);
   }
   evenement(societe);
   if (e.ModeFinance) EcrireFinance(sql, ecritures, e, vals, societe);
+}
+
+void RunTexte::laisserCachee(qint64 ligne) {
+  if (!cachees.contains(ligne)) cachees << ligne;
+  Systeme::LogError(QStringLiteral("RepriseListe - Integrer"), 0,
+                    QStringLiteral("Ligne %1 : société que %2 ne voit pas, ligne non intégrée : ")
+                            .arg(ligne)
+                            .arg(principale().Utilisateur) +
+                        texte.left(200));
 }
 
 // Files of at most three columns: the second column updates a candidate or a company. Such a
@@ -349,6 +384,7 @@ void RunTexte::societeDejaPresente(Ref societe) {
     if (actuelles.contains(it.key()) && actuelles.value(it.key()) == val) continue;
     changes.insert(it.key(), val);
   }
+  RetirerTelephonesEgaux(actuelles, changes, e, vals);
   if (changes.isEmpty()) return;
   sql.couper(u"Societes"_qs, changes);
   if (societe.nouvelle())
@@ -510,6 +546,8 @@ void RunTexte::contactDejaPresent(ImportGroupe::Memoire::Ligne &contact) {
     if (actuelles.contains(it.key()) && actuelles.value(it.key()) == val) continue;
     changes.insert(it.key(), val);
   }
+  GarderNomConnu(actuelles, changes);
+  RetirerTelephonesEgaux(actuelles, changes, e, vals);
   if (changes.isEmpty()) {
     ++connus;
     return;

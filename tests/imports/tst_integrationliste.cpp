@@ -18,11 +18,14 @@
 #include "data/changements.h"
 #include "data/droits.h"
 #include "data/ecriture.h"
+#include "data/parametres.h"
+#include "data/portail.h"
 #include "data/schema.h"
 #include "data/sql.h"
 #include "imports/repriseliste.h"
 #include "imports/repriselisteinterne.h"
 #include "support/data/basedetest.h"
+#include "support/data/instantane.h"
 #include "support/environnement.h"
 #include "support/proxylent.h"
 
@@ -83,7 +86,7 @@ class TstIntegrationListe : public QObject {
     Messages m;
     const ResultatRun r = Integrer(e, m.suivi());
     QCOMPARE(r.message,
-             u"Traitement terminé.\r\n3 occurrences lues, 6 créations ou mises à jour"_qs);
+             u"Traitement terminé.\r\n3 occurrences lues, 3 créations ou mises à jour"_qs);
     QVERIFY(e.Fic.isEmpty());
     QVERIFY(!e.IntegrerVisible);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 3);
@@ -142,7 +145,7 @@ class TstIntegrationListe : public QObject {
           << u"Traitement terminé.\r\n20 occurrences lues, 20 créations ou mises à jour"_qs;
       QTest::newRow(qPrintable(QString::fromLatin1(nom) + u" classeur"_qs))
           << moteur << u"entete3.xlsx"_qs
-          << u"Traitement terminé.\r\n1 occurrences lues, 1 créations ou mises à jour"_qs;
+          << u"Traitement terminé.\r\n1 occurrence lue, 1 création ou mise à jour"_qs;
     }
   }
   void occurrencesLues() {
@@ -598,7 +601,8 @@ class TstIntegrationListe : public QObject {
     };
     ResultatRun r = Integrer(e, suivi);
     QVERIFY(r.interrompu);
-    QCOMPARE(r.message, u"traitement interrompu, 5 Contacts intégrés"_qs);
+    QCOMPARE(r.message, u"Traitement interrompu.\r\nLes 5 premières occurrences ont été intégrées "
+                        u"(5 créations ou mises à jour)."_qs);
     // The counter shows the rows saved, not the row read when the stop came.
     QCOMPARE(e.Label1, u"5"_qs);
     QVERIFY(!e.Fic.isEmpty());
@@ -612,7 +616,7 @@ class TstIntegrationListe : public QObject {
     }
     QSqlDatabase::removeDatabase(u"autre"_qs);
     r = Integrer(e, suivi);
-    QCOMPARE(r.message, u"traitement interrompu, 0 Contacts intégrés"_qs);
+    QCOMPARE(r.message, u"Traitement interrompu.\r\nAucune occurrence n'a été intégrée."_qs);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 5);
   }
 
@@ -932,7 +936,8 @@ class TstIntegrationListe : public QObject {
     QSqlDatabase::removeDatabase(u"relais"_qs);
     QVERIFY(r.echec);
     QCOMPARE(r.ecrites, kBloc);
-    QCOMPARE(r.integres, 2 * kBloc);
+    // Each row saved created its company and contact (and its event): one creation each.
+    QCOMPARE(r.integres, kBloc);
     const QLocale fr(QLocale::French, QLocale::France);
     QCOMPARE(
         r.message,
@@ -940,7 +945,7 @@ class TstIntegrationListe : public QObject {
             raison +
             u").\r\nLes %1 premières occurrences ont été intégrées (%2 créations ou mises à "
             u"jour) ; les lignes %3 à %4 du fichier n'ont pas été enregistrées."_qs.arg(
-                fr.toString(kBloc), fr.toString(2 * kBloc), fr.toString(kBloc + 2),
+                fr.toString(kBloc), fr.toString(kBloc), fr.toString(kBloc + 2),
                 fr.toString(lignes + 1)));
     // The file stays chosen for another try; the counter shows the rows saved, as the message.
     QVERIFY(!e.Fic.isEmpty());
@@ -1096,11 +1101,11 @@ class TstIntegrationListe : public QObject {
       const QString n = QString::fromLatin1(nom);
       QTest::newRow(qPrintable(n + u" sans mise à jour"_qs))
           << moteur << false
-          << u"Traitement terminé.\r\n4 occurrences lues, 1 créations ou mises à jour, 3 "
+          << u"Traitement terminé.\r\n4 occurrences lues, 1 création ou mise à jour, 3 "
              u"contacts déjà présents"_qs;
       QTest::newRow(qPrintable(n + u" avec mise à jour"_qs))
           << moteur << true
-          << u"Traitement terminé.\r\n4 occurrences lues, 4 créations ou mises à jour, 1 "
+          << u"Traitement terminé.\r\n4 occurrences lues, 3 créations ou mises à jour, 1 "
              u"contact déjà présent"_qs;
     }
   }
@@ -1303,7 +1308,7 @@ class TstIntegrationListe : public QObject {
     Fonctionnel::UtiliserConnexion(m_base->nomConnexion());
     QSqlDatabase::removeDatabase(u"relais"_qs);
     QCOMPARE(r.message,
-             u"Traitement terminé.\r\n1200 occurrences lues, 2400 créations ou mises à jour"_qs);
+             u"Traitement terminé.\r\n1200 occurrences lues, 1200 créations ou mises à jour"_qs);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 1200);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts"_qs), 1200);
     // Per block: the lock taken and given back, the transaction's two ends, three lookups,
@@ -1313,6 +1318,201 @@ class TstIntegrationListe : public QObject {
              qPrintable(QStringLiteral("%1 instructions, %2 allers-retours")
                             .arg(c.instructions)
                             .arg(c.allersRetours)));
+  }
+
+  // A user restricted to his service (right 15) imports a list naming a company of another
+  // service, which he may not see, and one of his own: the first row is left whole (the
+  // company's cells, its known contact, a new contact: nothing written, with or without the
+  // update option) and named at the end; the second is written.
+  void societeDAutreService_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<bool>("maj");
+    Support::lignesMoteurs("sans mise à jour", false);
+    Support::lignesMoteurs("avec mise à jour", true);
+  }
+  void societeDAutreService() {
+    QFETCH(bool, maj);
+    qint64 autre = 0, sienne = 0, roche = 0;
+    {
+      Support::SemisDeTest semis;
+      for (const auto &[nom, service] : {std::pair{u"Jean"_qs, u"VENTES"_qs},
+                                         std::pair{u"Marc"_qs, u"ACHATS"_qs}})
+        Sql::inserer(u"Utilisateurs"_qs, {{u"UserName"_qs, nom.toLower()},
+                                          {u"ComputerName"_qs, u"poste"_qs},
+                                          {u"Utilisateur"_qs, nom},
+                                          {u"Parametres"_qs, u"MonService="_qs + service + u"\r\n"_qs}});
+      autre = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"INSTITUT MARTIN"_qs},
+                                            {u"Proprietaire"_qs, u"Marc"_qs},
+                                            {u"Telephone"_qs, u"0258723597"_qs}});
+      sienne = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"GROUPE ROUX"_qs},
+                                             {u"Proprietaire"_qs, u"Jean"_qs},
+                                             {u"Telephone"_qs, u"0362163757"_qs}});
+      roche = Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, autre},
+                                            {u"Nom"_qs, u"Roche"_qs},
+                                            {u"Prenom"_qs, u"Nathalie"_qs},
+                                            {u"Fonction"_qs, u"DRH"_qs}});
+    }
+    principale().Utilisateur = u"Jean"_qs;
+    QStringList d;
+    for (int i = 0; i < 18; ++i) d << (i == 16 || i == 17 ? u"0"_qs : u"1"_qs);
+    principale().Droits = d.join(u';') + u';';
+    Parametres::FixerValeur(u"MonService"_qs, u"VENTES"_qs);
+    const auto retablir = qScopeGuard([] {
+      Parametres::FixerValeur(u"MonService"_qs, QString());
+      principale().reinitialiser();
+    });
+    const auto fiches = [] {
+      return Sql::lignes(u"SELECT Num, Telephone, Proprietaire FROM Societes WHERE "
+                         u"Proprietaire = 'Marc' ORDER BY Num"_qs) +
+             Sql::lignes(u"SELECT Num, Nom, Fonction FROM Contacts WHERE NumSoc IN (SELECT Num "
+                         u"FROM Societes WHERE Proprietaire = 'Marc') ORDER BY Num"_qs);
+    };
+    const QList<QVariantMap> avant = fiches();
+    EtatReprise e = analyser(
+        ecrire(u"services.csv"_qs,
+               "Raison sociale;T\xC3\xA9l\xC3\xA9phone;Nom;Pr\xC3\xA9nom;Fonction\r\n"
+               "Institut Martin;0299999999;Roche;Nathalie;DRH adjointe\r\n"
+               "Institut Martin;;Lenoir;Paul;Comptable\r\n"
+               "Groupe Roux;0299999998;Petit;Luc;DG\r\n"));
+    e.MajI = maj;
+    const ResultatRun r = Integrer(e, {});
+    QVERIFY2(r.message.contains(
+                 u"2 lignes nomment une société que vous ne voyez pas : ni ces sociétés ni leurs "
+                 u"contacts n'ont été mis à jour, ces lignes n'ont pas été intégrées (lignes 2, "
+                 u"3)."_qs),
+             qPrintable(r.message));
+    QCOMPARE(r.cachees, (QList<qint64>{2, 3}));
+    QCOMPARE(fiches(), avant);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Evenements WHERE NumSoc = ?"_qs, {autre}), 0);
+    QCOMPARE(texte(u"SELECT Fonction FROM Contacts WHERE Num = ?"_qs, {roche}), u"DRH"_qs);
+    // His own company takes the row: its new contact, and its phone with the update option.
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts WHERE NumSoc = ? AND Nom = 'Petit'"_qs,
+                    {sienne}),
+             1);
+    QCOMPARE(texte(u"SELECT Telephone FROM Societes WHERE Num = ?"_qs, {sienne}) !=
+                 u"0362163757"_qs,
+             maj);
+  }
+
+  // Two people of one office share its address and their surname: a different first name is a
+  // different person, whether the file gives it in a "Prénom" column or in the name's cell
+  // ("DUPONT Jean"). Jean becomes a contact beside Marie, who stays as she was, with or
+  // without the update option; Marie's own row is hers again.
+  void memeAdresseAutrePrenom_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<bool>("uneCellule");
+    QTest::addColumn<bool>("maj");
+    for (const bool uneCellule : {false, true})
+      for (const bool maj : {false, true})
+        Support::lignesMoteurs(
+            (QByteArray(uneCellule ? "nom et prénom en une cellule" : "colonne prénom") +
+             (maj ? ", mise à jour" : ""))
+                .constData(),
+            uneCellule, maj);
+  }
+  void memeAdresseAutrePrenom() {
+    QFETCH(bool, uneCellule);
+    QFETCH(bool, maj);
+    const qint64 cabinet =
+        Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"CABINET NOUVEAU"_qs}});
+    const qint64 marie = Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, cabinet},
+                                                       {u"Nom"_qs, u"DUPONT"_qs},
+                                                       {u"Prenom"_qs, u"Marie"_qs},
+                                                       {u"Fonction"_qs, u"Associée"_qs},
+                                                       {u"Email"_qs, u"accueil@cabinet.fr"_qs}});
+    const QByteArray fichier =
+        uneCellule ? QByteArray("Raison sociale;Nom;Fonction;Email contact\r\n"
+                                "Cabinet Nouveau;DUPONT Jean;Associé;accueil@cabinet.fr\r\n"
+                                "Cabinet Nouveau;DUPONT Marie;Associée;accueil@cabinet.fr\r\n")
+                   : QByteArray("Raison sociale;Nom;Pr\xC3\xA9nom;Fonction;Email contact\r\n"
+                                "Cabinet Nouveau;DUPONT;Jean;Associé;accueil@cabinet.fr\r\n"
+                                "Cabinet Nouveau;DUPONT;Marie;Associée;accueil@cabinet.fr\r\n");
+    EtatReprise e = analyser(ecrire(u"cabinet.csv"_qs, fichier));
+    QCOMPARE(e.ColPrenom >= 0, !uneCellule);
+    e.MajI = maj;
+    const ResultatRun r = Integrer(e, {});
+    QVERIFY2(r.message.contains(u", 1 contact déjà présent"_qs),
+             qPrintable(QString(r.message).replace(u"\r\n"_qs, u" / "_qs)));
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 1);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?"_qs, {cabinet}), 2);
+    const QVariantMap m = Sql::ligne(u"SELECT * FROM Contacts WHERE Num = ?"_qs, {marie});
+    QCOMPARE(m.value(u"Nom"_qs).toString(), u"DUPONT"_qs);
+    QCOMPARE(m.value(u"Prenom"_qs).toString(), u"Marie"_qs);
+    QCOMPARE(m.value(u"Fonction"_qs).toString(), u"Associée"_qs);
+    const QVariantMap j =
+        Sql::ligne(u"SELECT * FROM Contacts WHERE NumSoc = ? AND Num <> ?"_qs, {cabinet, marie});
+    QCOMPARE(j.value(u"Nom"_qs).toString() + u' ' + j.value(u"Prenom"_qs).toString(),
+             uneCellule ? u"DUPONT Jean "_qs : u"DUPONT Jean"_qs);
+    QCOMPARE(j.value(u"Email"_qs).toString(), u"accueil@cabinet.fr"_qs);
+  }
+
+  // A column of persons' addresses under a heading that names no e-mail ("Coordonnées") goes
+  // to the contacts, as an "Email contact" column does: with the update option the company's
+  // own address stays, and a new company takes none of its contacts' addresses.
+  void adressesDePersonnesSansEntete_data() { Support::moteurs_data(); }
+  void adressesDePersonnesSansEntete() {
+    const qint64 carrosserie =
+        Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"CARROSSERIE MARCHAND"_qs},
+                                      {u"Email"_qs, u"contact@carrosserie.fr"_qs}});
+    EtatReprise e = analyser(ecrire(
+        u"coordonnees.csv"_qs,
+        "Raison sociale;Nom;Pr\xC3\xA9nom;Coordonn\xC3\xA9\x65s\r\n"
+        "Carrosserie Marchand;JOLY;Amandine;amandine.joly@carrosserie.fr\r\n"
+        "Atelier Rivi\xC3\xA8re;LEGRAND;H\xC3\xA9l\xC3\xA8ne;h.legrand@atelier-riviere.fr\r\n"
+        "Atelier Rivi\xC3\xA8re;PETIT;Marc;m.petit@atelier-riviere.fr\r\n"));
+    QCOMPARE(e.ChampColonne.value(3), u"EMAIL CONTACT"_qs);
+    e.MajI = true;
+    const ResultatRun r = Integrer(e, {});
+    QVERIFY2(r.message.startsWith(u"Traitement terminé."_qs), qPrintable(r.message));
+    QCOMPARE(texte(u"SELECT Email FROM Societes WHERE Num = ?"_qs, {carrosserie}),
+             u"contact@carrosserie.fr"_qs);
+    QCOMPARE(texte(u"SELECT Email FROM Contacts WHERE NumSoc = ?"_qs, {carrosserie}),
+             u"amandine.joly@carrosserie.fr"_qs);
+    QCOMPARE(texte(u"SELECT Email FROM Societes WHERE RaisonSociale = ?"_qs,
+                   {u"ATELIER RIVIÈRE"_qs}),
+             QString());
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts WHERE Email LIKE '%@atelier-riviere.fr'"_qs), 2);
+  }
+
+  // The end message's figures count what they name: each row read once, each row that created
+  // or rewrote something (a company, a contact, both) once, the contacts left as they were
+  // apart; never more than the rows read. One row reads in the singular.
+  void chiffresDeFin_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<int>("lignes");
+    QTest::addColumn<QString>("message");
+    Support::lignesMoteurs("quatre lignes", 4,
+                           u"Traitement terminé.\r\n4 occurrences lues, 3 créations ou mises à "
+                           u"jour, 1 contact déjà présent"_qs);
+    Support::lignesMoteurs("une ligne", 1,
+                           u"Traitement terminé.\r\n1 occurrence lue, 1 création ou mise à jour"_qs);
+  }
+  void chiffresDeFin() {
+    QFETCH(int, lignes);
+    const qint64 alpha = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"ALPHA"_qs},
+                                                       {u"Ville"_qs, u"Nice"_qs}});
+    Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, alpha},
+                                  {u"Nom"_qs, u"Martin"_qs},
+                                  {u"Prenom"_qs, u"Jean"_qs},
+                                  {u"Fonction"_qs, u"Adjoint"_qs}});
+    // A company and its contact rewritten, a contact added, a company created, a row that
+    // changes nothing.
+    const QList<QByteArray> rangs{"Alpha;Paris;Martin;Jean;Directeur;15/03/2020;Appel\r\n",
+                                  "Alpha;Paris;Durand;Paul;Comptable;;\r\n",
+                                  "Beta;Lyon;Petit;Luc;DG;15/03/2020;Salon\r\n",
+                                  "Alpha;Paris;Martin;Jean;Directeur;;\r\n"};
+    QByteArray contenu =
+        "Soci\xC3\xA9t\xC3\xA9;Ville;Nom;Pr\xC3\xA9nom;Fonction;Date \xC3\xA9v\xC3\xA9nement;"
+        "Remarques\r\n";
+    for (int i = 0; i < lignes; ++i) contenu += rangs.at(i);
+    EtatReprise e = analyser(ecrire(u"chiffres.csv"_qs, contenu));
+    QCOMPARE(e.ChampColonne.mid(5, 2), (QStringList{u"DATE EVENEMENT"_qs, u"REMARQUES"_qs}));
+    e.MajI = true;
+    const ResultatRun r = Integrer(e, {});
+    QTEST(r.message, "message");
+    QCOMPARE(e.Label1, QString::number(lignes));
+    QCOMPARE(texte(u"SELECT Fonction FROM Contacts WHERE NumSoc = ? AND Nom = 'Martin'"_qs, {alpha}),
+             u"Directeur"_qs);
   }
 
  private:

@@ -120,6 +120,18 @@ class TstRepriseListe : public QObject {
     QTest::newRow("Mail contact") << u"Mail contact;a@alpha.fr;"_qs << u"EMAIL CONTACT"_qs;
     QTest::newRow("Courriel du contact") << u"Courriel du contact;"_qs << u"EMAIL CONTACT"_qs;
     QTest::newRow("Contact, pas une adresse") << u"Contact;Jean Dupont;"_qs << u"NOMCONTACT"_qs;
+    // Addresses no heading names: persons' go to the contact, offices' to the company.
+    QTest::newRow("Coordonnées, adresses de personnes")
+        << u"Coordonnées;amandine.joly@carrosserie.fr;h.legrand@atelier.fr;m.petit@atelier.fr;"
+           u"jean-luc_roux@roux.fr;"_qs
+        << u"EMAIL CONTACT"_qs;
+    QTest::newRow("Coordonnées, adresses de bureaux")
+        << u"Coordonnées;contact@carrosserie.fr;info@atelier.fr;service.client@roux.fr;"
+           u"accueil@kappa.fr;"_qs
+        << u"EMAIL"_qs;
+    QTest::newRow("Coordonnées, une personne sur trois")
+        << u"Coordonnées;amandine.joly@carrosserie.fr;info@atelier.fr;accueil@kappa.fr;"_qs
+        << u"EMAIL"_qs;
   }
   void classerColonne() {
     QFETCH(QString, colonne);
