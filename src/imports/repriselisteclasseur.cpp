@@ -93,9 +93,6 @@ class RunClasseur {
   QString raisonDe(const QStringList &valeurs) const;
   // False when the row ends without its day-log line.
   bool ligne(const LigneFeuille &l);
-  // The row's company as it stands, or none.
-  Memoire::Ligne *trouverSociete(const QString &raison, const QString &email,
-                                 const QString &emailContact, const QString &cp);
   void valeursSociete(Ecriture &s);
   bool contact(Ref societe, const QString &n, const QString &email, const QString &emailContact,
                const QString &prenom, Ref &contact);
@@ -267,29 +264,6 @@ bool RunClasseur::bloc(const QList<LigneFeuille> &lignes, QFile &journal) {
   return true;
 }
 
-Memoire::Ligne *RunClasseur::trouverSociete(const QString &raison, const QString &email,
-                                            const QString &emailContact, const QString &cp) {
-  const QByteArray cleCp = ImportGroupe::Cle(cp);
-  const auto memeCp = [&](const Memoire::Ligne *s) {
-    const QVariant c = s->valeurs.value(u"CP"_qs);
-    return (!c.isNull() && ImportGroupe::Cle(c.toString()) == cleCp) || cleCp.isEmpty();
-  };
-  // The company of the row's address when a contact has it (the latest such contact), else
-  // the one of its name and postcode.
-  const QString mail = !emailContact.isEmpty() ? emailContact : email;
-  if (!mail.isEmpty()) {
-    const auto contacts = memoire.trouver(u"Contacts"_qs, u"Email"_qs, mail);
-    const Ref parMail = contacts.isEmpty() ? Ref() : contacts.last()->societe;
-    if (parMail.nouvelle() || parMail.num > 0) return memoire.parRef(u"Societes"_qs, parMail);
-  }
-  // An address no contact holds yet names no company: the row's company is the one of its
-  // name, in the row's postcode or, when the row gives none, the latest of that name.
-  const auto societes = memoire.trouver(u"Societes"_qs, u"RaisonSociale"_qs, raison);
-  for (auto it = societes.crbegin(); it != societes.crend(); ++it)
-    if (memeCp(*it)) return *it;
-  return nullptr;
-}
-
 bool RunClasseur::ligne(const LigneFeuille &l) {
   // A number of the row the reader refuses, or a value too long for its column, is not taken:
   // the end message names the line.
@@ -318,8 +292,17 @@ bool RunClasseur::ligne(const LigneFeuille &l) {
                           l.texte.left(200));
     return false;
   }
+  // The company the row names (its company cells), or when it names none the one of the
+  // contact holding its address; a contact's address never chooses another one.
+  const bool nommee = e.ColRaisonSociale >= 0 &&
+                      !TraitementChaines::NormaliserNom(v(e.ColRaisonSociale)).isEmpty();
+  const QString nomLigne = !v(e.ColNom).isEmpty() ? v(e.ColNom) : v(e.ColNomContact);
+  const SocieteVisee visee =
+      SocieteDeLigne(memoire, raison, nommee, cp, nomLigne, prenom,
+                     !emailContact.isEmpty() ? emailContact : email);
   Ref societe;
-  Memoire::Ligne *trouvee = trouverSociete(raison, email, emailContact, cp);
+  Memoire::Ligne *trouvee =
+      memoire.parRef(u"Societes"_qs, visee.personne ? visee.personne->societe : visee.societe);
   if (trouvee && !trouvee->ref.nouvelle() && SocieteCachee(regle, trouvee->ref.num, m_cachees)) {
     // A company the acting user may not see: nothing of the row is written, its line is named.
     if (!cachees.contains(l.rang)) cachees << l.rang;
@@ -329,6 +312,19 @@ bool RunClasseur::ligne(const LigneFeuille &l) {
                               .arg(principale().Utilisateur) +
                           l.texte.left(200));
     return false;
+  }
+  if (visee.personne) {
+    // The person the row names is a contact of another company: he stays there, his own
+    // cells taken with the update option; neither company takes the row's company cells.
+    societe = visee.personne->societe;
+    Ref numContact;
+    if (!maj)
+      ++connus;
+    else if (!contact(societe, NomPropre(nomLigne), email, emailContact, prenom, numContact))
+      return false;
+    if (e.ModeFinance) EcrireFinance(sql, ecritures, e, vals, societe);
+    evenement(societe);
+    return true;
   }
   if (trouvee && !maj) {
     societe = trouvee->ref;
@@ -348,7 +344,8 @@ bool RunClasseur::ligne(const LigneFeuille &l) {
         !TraitementChaines::SocieteDepuisEmail(mailSoc).isEmpty())
       nom = NomPropre(NormaliserChaine(mailSoc.left(mailSoc.indexOf(QLatin1Char('@')))));
     if (EstVide(s.ligne, u"NomContact"_qs)) s.fixer(u"NomContact"_qs, nom);
-    s.fixer(u"RaisonSociale"_qs, raison);
+    // A company found again keeps its name as the base writes it.
+    if (!trouvee) s.fixer(u"RaisonSociale"_qs, raison);
     if (nom.isEmpty()) nom = v(e.ColNomContact);
     if (nom.isEmpty()) nom = raison;
     if (!Sql::lireDate(s.ligne.value(u"DateCreation"_qs)).isValid())

@@ -531,6 +531,43 @@ ImportGroupe::Memoire::Ligne *ContactConnu(ImportGroupe::Memoire &memoire,
   return nullptr;
 }
 
+SocieteVisee SocieteDeLigne(ImportGroupe::Memoire &memoire, const QString &raison, bool nommee,
+                            const QString &cp, const QString &nom, const QString &prenom,
+                            const QString &adresse) {
+  using ImportGroupe::Cle;
+  using Ligne = ImportGroupe::Memoire::Ligne;
+  SocieteVisee r;
+  const QString mail = adresse.trimmed();
+  const QList<Ligne *> parAdresse =
+      mail.isEmpty() ? QList<Ligne *>() : memoire.trouver(u"Contacts"_qs, u"Email"_qs, mail);
+  const auto aSociete = [](const Ligne *c) { return c->societe.nouvelle() || c->societe.num > 0; };
+  if (!nommee)
+    for (const Ligne *c : parAdresse)
+      if (aSociete(c)) {
+        r.societe = c->societe;
+        return r;
+      }
+  const QByteArray cleCp = Cle(cp);
+  for (const Ligne *s : memoire.trouver(u"Societes"_qs, u"RaisonSociale"_qs, raison)) {
+    const QVariant c = s->valeurs.value(u"CP"_qs);
+    const QByteArray cle = c.isNull() ? QByteArray() : Cle(c.toString());
+    if (cle.isEmpty() || cleCp.isEmpty() || cle == cleCp) {
+      r.societe = s->ref;
+      break;
+    }
+  }
+  if (!nommee) return r;
+  // The address held in the company the row names is that company's contact's.
+  for (const Ligne *c : parAdresse)
+    if (r.societe.existe() && c->societe.meme(r.societe)) return r;
+  for (Ligne *c : parAdresse) {
+    if (!aSociete(c)) continue;
+    r.adresseAilleurs = true;
+    if (!r.personne) r.personne = ContactConnu(memoire, c->societe, nom, prenom, mail);
+  }
+  return r;
+}
+
 QString tel(const QString &v, const EtatReprise &e, const QStringList &vals) {
   // The row's own country, postcode and town: the card open on the screen has nothing to do with
   // it.

@@ -207,6 +207,26 @@ void GarderNomConnu(const QVariantMap &actuelles, QVariantMap &changes);
 ImportGroupe::Memoire::Ligne *ContactConnu(ImportGroupe::Memoire &memoire,
                                            ImportGroupe::Ref societe, const QString &nom,
                                            const QString &prenom, const QString &email);
+// The company a row is about, as both runs find it.
+struct SocieteVisee {
+  // The company of the row's company cells (its name, in the row's postcode or where either
+  // has none); when the row names no company, the one of the contact holding the row's
+  // address. None: the row's company is to be made.
+  ImportGroupe::Ref societe;
+  // The person the row names, already a contact of another company than the one the row
+  // names (ContactConnu there: the same address, not another person's name): the row is his,
+  // he stays in his company, and neither company is rewritten by the row.
+  ImportGroupe::Memoire::Ligne *personne = nullptr;
+  // The row's address is held by a contact of another company than the one the row names.
+  bool adresseAilleurs = false;
+};
+// The company a row targets: found from its company cells (`nommee`: the row's company cell
+// holds a name, `raison` as the run reads it, `cp` its postcode), never chosen by a contact's
+// address; only a row that names no company is about the company of the contact holding
+// `adresse`. Companies of the row's name and contacts of its address must be in `memoire`.
+SocieteVisee SocieteDeLigne(ImportGroupe::Memoire &memoire, const QString &raison, bool nommee,
+                            const QString &cp, const QString &nom, const QString &prenom,
+                            const QString &adresse);
 // The lines of rows that named no company and whose company took a name from the row's
 // e-mail address or person, for the end message ("" when none).
 QString MessageNomDeduit(const QList<qint64> &lignes);

@@ -253,21 +253,17 @@ void RunTexte::record(const Enregistrement &enregistrement, const Nomme &lu) {
     RaisonCoupee(TraitementChaines::NormaliserNom(vals.at(e.ColRaisonSociale)),
                  enregistrement.ligne, raisonsCoupees);
 
-  Ref societe;
-  bool contactConnu = false;
-  // The row's contact known by its address: the row is about that contact's company.
+  // The company the row names (its company cells), or when it names none the one of the
+  // contact holding its address; a contact's address never chooses another one.
   const QString adresseContact = mailContact(vals, email);
-  if (!adresseContact.isEmpty() || !email.isEmpty()) {
-    const auto connus = memoire.trouver(u"Contacts"_qs, u"Email"_qs,
-                                        !adresseContact.isEmpty() ? adresseContact : email);
-    if (!connus.isEmpty()) {
-      societe = connus.first()->societe;
-      contactConnu = true;
-    }
-  }
+  const bool nommee = e.ColRaisonSociale >= 0 && !e.AssistantCVVisible &&
+                      !TraitementChaines::NormaliserNom(v(e.ColRaisonSociale)).isEmpty();
+  const SocieteVisee visee = SocieteDeLigne(memoire, raison, nommee, n.cp, v(e.ColNom),
+                                            v(e.ColPrenom), adresseContact);
+  Ref societe = visee.personne ? visee.personne->societe : visee.societe;
   if (int(TraitementChaines::NombreEnTete(e.NbCols)) < 3) etroit(raison, email);
 
-  if (raison.trimmed().isEmpty() && !contactConnu) {
+  if (raison.trimmed().isEmpty() && !societe.existe()) {
     // Nothing to name a company by: told, and nothing of the row is written.
     sansNom << enregistrement.ligne;
     Systeme::LogError(
@@ -276,49 +272,31 @@ void RunTexte::record(const Enregistrement &enregistrement, const Nomme &lu) {
             texte.left(200));
     return;
   }
-  if (!contactConnu) {
-    // The company of that name, in the same postcode or where either has none.
-    const QByteArray cp = ImportGroupe::Cle(n.cp);
-    Ref trouvee;
-    for (const ImportGroupe::Memoire::Ligne *s :
-         memoire.trouver(u"Societes"_qs, u"RaisonSociale"_qs, raison)) {
-      const QVariant c = s->valeurs.value(u"CP"_qs);
-      const QByteArray cle = ImportGroupe::Cle(c.toString());
-      if (c.isNull() || cle.isEmpty() || cp.isEmpty() || cle == cp) {
-        trouvee = s->ref;
-        break;
-      }
-    }
-    if (trouvee.existe() && !trouvee.nouvelle() && SocieteCachee(regle, trouvee.num, m_cachees)) {
-      laisserCachee(enregistrement.ligne);
-      return;
-    }
-    if (trouvee.existe()) {
-      societe = trouvee;
-      societeDejaPresente(societe);
-      contactSocieteExistante(societe, adresseContact);
-    } else {
-      QString nomContact;
-      if (n.deduit) nomDeduit << enregistrement.ligne;
-      societe = creerSociete(raison, nomContact);
-      QVariantMap c = LigneVide(u"Contacts"_qs, 2);
-      QString titre;
-      remplirContact(c, titre);
-      c[u"Nom"_qs] = nomContact;
-      if (!titre.isEmpty())
-        c[u"Remarques"_qs] = TraitementChaines::CiviliteCourte(titre) + QLatin1Char(';');
-      const Ref contact = nouveauContact(c, societe);
-      ++integres;
-      AjouterEvenementContactCree(ecritures, societe, QStringLiteral("CSV"), texte);
-      if (e.ModeCandidats) creerCandidat(societe, contact);
-    }
-  } else {
-    if (!societe.nouvelle() && SocieteCachee(regle, societe.num, m_cachees)) {
-      laisserCachee(enregistrement.ligne);
-      return;
-    }
+  if (societe.existe() && !societe.nouvelle() && SocieteCachee(regle, societe.num, m_cachees)) {
+    laisserCachee(enregistrement.ligne);
+    return;
+  }
+  if (visee.personne) {
+    // The person the row names is a contact of another company: he stays there, his own
+    // cells taken with the update option; neither company takes the row's company cells.
+    contactDejaPresent(*visee.personne);
+  } else if (societe.existe()) {
     societeDejaPresente(societe);
     contactSocieteExistante(societe, adresseContact);
+  } else {
+    QString nomContact;
+    if (n.deduit) nomDeduit << enregistrement.ligne;
+    societe = creerSociete(raison, nomContact);
+    QVariantMap c = LigneVide(u"Contacts"_qs, 2);
+    QString titre;
+    remplirContact(c, titre);
+    c[u"Nom"_qs] = nomContact;
+    if (!titre.isEmpty())
+      c[u"Remarques"_qs] = TraitementChaines::CiviliteCourte(titre) + QLatin1Char(';');
+    const Ref contact = nouveauContact(c, societe);
+    ++integres;
+    AjouterEvenementContactCree(ecritures, societe, QStringLiteral("CSV"), texte);
+    if (e.ModeCandidats) creerCandidat(societe, contact);
   }
   evenement(societe);
   if (e.ModeFinance) EcrireFinance(sql, ecritures, e, vals, societe);

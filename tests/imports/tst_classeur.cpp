@@ -810,6 +810,66 @@ class TstClasseur : public QObject {
     QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Contacts"_qs).toLongLong(), 1);
   }
 
+  // With the update option, a row naming a company and giving the address of a contact of
+  // another company: the address chooses no company and renames none. The same person (THOMAS
+  // Laurent) stays in his company, which keeps its name and address; another person (LEFEBVRE
+  // Benoît) is filed under the company the row names, which takes the row's cells, in a
+  // workbook as in a text file.
+  void adresseDUneAutreSociete_data() { celluleVideNEffacePas_data(); }
+  void adresseDUneAutreSociete() {
+    QFETCH(QString, fichier);
+    principale().Utilisateur = u"Testeur"_qs;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    const qint64 kappa =
+        Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"Kappa Automatismes"_qs},
+                                      {u"CP"_qs, u"75003"_qs},
+                                      {u"Adresse1"_qs, u"35 chemin Carnot"_qs}});
+    const qint64 nord = Sql::inserer(
+        u"Societes"_qs, {{u"RaisonSociale"_qs, u"Nord Bâtiment"_qs}, {u"CP"_qs, u"59000"_qs}});
+    const qint64 thomas = Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, kappa},
+                                                        {u"Nom"_qs, u"THOMAS"_qs},
+                                                        {u"Prenom"_qs, u"Laurent"_qs},
+                                                        {u"Fonction"_qs, u"Technicien"_qs},
+                                                        {u"Email"_qs, u"l.thomas@kappa.fr"_qs}});
+    const QString chemin = m_dossier + u'/' + fichier;
+    const QList<QStringList> lignes{
+        {u"Raison sociale"_qs, u"CP"_qs, u"Adresse"_qs, u"Nom"_qs, u"Prénom"_qs, u"Fonction"_qs,
+         u"Email contact"_qs},
+        {u"Nord Bâtiment"_qs, u"59000"_qs, u"12 rue du Port"_qs, u"THOMAS"_qs, u"Laurent"_qs,
+         u"Chef de projet"_qs, u"l.thomas@kappa.fr"_qs},
+        {u"Nord Bâtiment"_qs, u"59000"_qs, u"12 rue du Port"_qs, u"LEFEBVRE"_qs, u"Benoît"_qs,
+         u"Comptable"_qs, u"l.thomas@kappa.fr"_qs}};
+    QVERIFY(fichier.endsWith(u".xlsx"_qs)
+                ? ecrireXlsx(chemin, feuille(lignesFeuille(lignes)), nullptr)
+                : ecrireCsv(chemin, lignes));
+    RepriseListe::EtatReprise e;
+    RepriseListe::Initialiser(e, {});
+    e.Fic = chemin;
+    RepriseListe::AnalyserFichier(e);
+    QCOMPARE(e.ChampColonne.mid(0, 7),
+             (QStringList{u"RAISONSOCIALE"_qs, u"CP"_qs, u"ADRESSE1"_qs, u"NOM"_qs,
+                          u"PRENOM"_qs, u"FONCTION"_qs, u"EMAIL CONTACT"_qs}));
+    e.MajI = true;
+    const RepriseListe::ResultatRun r = RepriseListe::Integrer(e, {});
+    QVERIFY2(r.message.startsWith(u"Traitement terminé."_qs), qPrintable(r.message));
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Societes"_qs).toLongLong(), 2);
+    const QVariantMap k = Sql::ligne(u"SELECT * FROM Societes WHERE Num = ?"_qs, {kappa});
+    QCOMPARE(k.value(u"RaisonSociale"_qs).toString(), u"Kappa Automatismes"_qs);
+    QCOMPARE(k.value(u"Adresse1"_qs).toString(), u"35 chemin Carnot"_qs);
+    const QVariantMap n = Sql::ligne(u"SELECT * FROM Societes WHERE Num = ?"_qs, {nord});
+    QCOMPARE(n.value(u"RaisonSociale"_qs).toString(), u"Nord Bâtiment"_qs);
+    QCOMPARE(n.value(u"Adresse1"_qs).toString(), u"12 rue du Port"_qs);
+    const QVariantMap t = Sql::ligne(u"SELECT * FROM Contacts WHERE Num = ?"_qs, {thomas});
+    QCOMPARE(t.value(u"NumSoc"_qs).toLongLong(), kappa);
+    QCOMPARE(t.value(u"Fonction"_qs).toString().toUpper(), u"CHEF DE PROJET"_qs);
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Contacts WHERE Nom = 'THOMAS'"_qs).toLongLong(),
+             1);
+    QCOMPARE(Sql::valeur(u"SELECT NumSoc FROM Contacts WHERE UPPER(Nom) = 'LEFEBVRE'"_qs)
+                 .toLongLong(),
+             nord);
+  }
+
  private:
   std::unique_ptr<Support::Environnement> m_env;
   QString m_dossier;
