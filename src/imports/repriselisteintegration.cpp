@@ -602,6 +602,10 @@ bool estTelephone(const QString &cible) {
          cible == QLatin1String("FAX");
 }
 
+bool numeroDeSociete(const QString &cible) {
+  return cible == QLatin1String("TELEPHONE") || cible == QLatin1String("FAX");
+}
+
 // Generic fill: the column of `table` named by the target receives the value when it is
 // still empty (or always, with `ecraser`).
 void remplir(QVariantMap &ligne, const QString &table, const QString &cible, const QString &v,

@@ -154,6 +154,9 @@ void RetirerTelephonesEgaux(const QVariantMap &actuelles, QVariantMap &changes,
                             const EtatReprise &e, const QStringList &vals);
 // TELEPHONE, MOBILE, FAX.
 bool estTelephone(const QString &cible);
+// TELEPHONE, FAX: the company's own numbers, never a contact's (a contact's phone comes from
+// its own columns: LIGNE DIRECTE, MOBILE).
+bool numeroDeSociete(const QString &cible);
 // Generic fill: the column of `table` named by the target receives the value when it is
 // still empty (always with `ecraser`), through NomPropre with `nomPropre`.
 void remplir(QVariantMap &ligne, const QString &table, const QString &cible, const QString &v,

@@ -443,7 +443,7 @@ void RunTexte::remplirContact(QVariantMap &c, QString &titre) {
     if (estTelephone(cible)) vals[j] = tel(vals.at(j), e, vals);
     if (cible == QLatin1String("TITRE")) vals[j] = CiviliteContact(vals.at(j));
     const QString &val = vals.at(j);
-    remplir(c, u"Contacts"_qs, cible, val);
+    if (!numeroDeSociete(cible)) remplir(c, u"Contacts"_qs, cible, val);
     if (cible == QLatin1String("TITRE")) titre = val;
     if (cible == QLatin1String("EMAIL CONTACT")) c[u"Email"_qs] = val;
     if (cible == QLatin1String("LIGNE DIRECTE")) c[u"Telephone"_qs] = tel(val, e, vals);

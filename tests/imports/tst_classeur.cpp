@@ -870,6 +870,54 @@ class TstClasseur : public QObject {
              nord);
   }
 
+  // With the update option, the row's "Téléphone" is the company's: the company takes it, a
+  // known contact keeps its own number and a new contact takes none, in a workbook as in a
+  // text file.
+  void telephoneDeLaSociete_data() { celluleVideNEffacePas_data(); }
+  void telephoneDeLaSociete() {
+    QFETCH(QString, fichier);
+    principale().Utilisateur = u"Testeur"_qs;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    const qint64 carrosserie =
+        Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"CARROSSERIE MARCHAND"_qs},
+                                      {u"CP"_qs, u"25200"_qs},
+                                      {u"Telephone"_qs, u"0356003200"_qs}});
+    const qint64 joly = Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, carrosserie},
+                                                      {u"Nom"_qs, u"JOLY"_qs},
+                                                      {u"Prenom"_qs, u"Amandine"_qs},
+                                                      {u"Telephone"_qs, u"03 56 25 07 78"_qs}});
+    const QString chemin = m_dossier + u'/' + fichier;
+    const QList<QStringList> lignes{
+        {u"Raison sociale"_qs, u"CP"_qs, u"Téléphone"_qs, u"Nom"_qs, u"Prénom"_qs},
+        {u"Carrosserie Marchand"_qs, u"25200"_qs, u"03 56 00 32 33"_qs, u"JOLY"_qs,
+         u"Amandine"_qs},
+        {u"Carrosserie Marchand"_qs, u"25200"_qs, u"03 56 00 32 33"_qs, u"PETIT"_qs,
+         u"Marc"_qs}};
+    QVERIFY(fichier.endsWith(u".xlsx"_qs)
+                ? ecrireXlsx(chemin, feuille(lignesFeuille(lignes)), nullptr)
+                : ecrireCsv(chemin, lignes));
+    RepriseListe::EtatReprise e;
+    RepriseListe::Initialiser(e, {});
+    e.Fic = chemin;
+    RepriseListe::AnalyserFichier(e);
+    QCOMPARE(e.ChampColonne.value(2), u"TELEPHONE"_qs);
+    e.MajI = true;
+    const RepriseListe::ResultatRun r = RepriseListe::Integrer(e, {});
+    QVERIFY2(r.message.startsWith(u"Traitement terminé."_qs), qPrintable(r.message));
+    const QString numero =
+        Sql::valeur(u"SELECT Telephone FROM Societes WHERE Num = ?"_qs, {carrosserie}).toString();
+    QVERIFY2(numero.endsWith(u"356003233"_qs), qPrintable(numero));
+    QCOMPARE(Sql::valeur(u"SELECT Telephone FROM Contacts WHERE Num = ?"_qs, {joly}).toString(),
+             u"03 56 25 07 78"_qs);
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?"_qs, {carrosserie})
+                 .toLongLong(),
+             2);
+    QCOMPARE(Sql::valeur(u"SELECT Telephone FROM Contacts WHERE UPPER(Nom) = 'PETIT'"_qs)
+                 .toString(),
+             QString());
+  }
+
  private:
   std::unique_ptr<Support::Environnement> m_env;
   QString m_dossier;
