@@ -446,7 +446,9 @@ bool RunClasseur::contact(Ref societe, const QString &n, const QString &email,
     // Names take capitals; an address keeps its own case.
     const Schema::Colonne *col = ColonneCible(u"Contacts"_qs, cible);
     const bool adresse = col && col->nom == QLatin1String("Email");
-    if (!numeroDeSociete(cible)) c.remplirCible(cible, adresse ? val : NomPropre(val), maj);
+    // A known contact's phone is rewritten from his own columns only.
+    if (!trouve || !numeroDeSociete(cible))
+      c.remplirCible(cible, adresse ? val : NomPropre(val), maj);
     if (cible == QLatin1String("TITRE")) titre = val;
     if (cible == QLatin1String("EMAIL CONTACT")) c.fixer(u"Email"_qs, val);
     if (cible == QLatin1String("LIGNE DIRECTE")) c.fixer(u"Telephone"_qs, tel(val, e, vals));
@@ -549,7 +551,7 @@ void RunClasseur::societeConnue(Ref societe, const QString &prenom) {
         vals[k] = tel(vals.at(k), e, vals);
       if (cible == QLatin1String("TITRE")) vals[k] = CiviliteContact(vals.at(k));
       const QString &val = vals.at(k);
-      if (!numeroDeSociete(cible)) c.remplirCible(cible, val, false);
+      c.remplirCible(cible, val, false);
       if (cible == QLatin1String("TITRE")) titre = val;
       if (cible == QLatin1String("LIGNE DIRECTE")) c.fixer(u"Telephone"_qs, val);
       if (cible == QLatin1String("EMAIL CONTACT")) c.fixer(u"Email"_qs, val);

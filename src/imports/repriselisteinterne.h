@@ -154,8 +154,9 @@ void RetirerTelephonesEgaux(const QVariantMap &actuelles, QVariantMap &changes,
                             const EtatReprise &e, const QStringList &vals);
 // TELEPHONE, MOBILE, FAX.
 bool estTelephone(const QString &cible);
-// TELEPHONE, FAX: the company's own numbers, never a contact's (a contact's phone comes from
-// its own columns: LIGNE DIRECTE, MOBILE).
+// TELEPHONE, FAX: the company's own numbers. A new contact takes the row's number when no
+// column of his own gives one; a known contact's phone is only rewritten from his own
+// columns (LIGNE DIRECTE, MOBILE), never by his company's number.
 bool numeroDeSociete(const QString &cible);
 // Generic fill: the column of `table` named by the target receives the value when it is
 // still empty (always with `ecraser`), through NomPropre with `nomPropre`.

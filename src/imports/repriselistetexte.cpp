@@ -74,7 +74,9 @@ class RunTexte {
   // A company the row names that is already there (in the base or the block): rewritten with
   // the row's cells that say something when the update option is ticked.
   void societeDejaPresente(Ref societe);
-  void remplirContact(QVariantMap &c, QString &titre);
+  // The columns of a contact from the row's cells; a known one (`connu`) takes no company
+  // number (numeroDeSociete).
+  void remplirContact(QVariantMap &c, QString &titre, bool connu = false);
   void creerCandidat(Ref societe, Ref contact);
   void contactSocieteExistante(Ref societe, const QString &mailContact);
   // A contact the row names that its company already has: rewritten with the row's cells
@@ -436,14 +438,14 @@ Ref RunTexte::creerSociete(const QString &raison, QString &nomContact) {
 }
 
 // The columns of a new contact (phones already normalised in the values).
-void RunTexte::remplirContact(QVariantMap &c, QString &titre) {
+void RunTexte::remplirContact(QVariantMap &c, QString &titre, bool connu) {
   for (int j = 0; j <= derniere() && j < vals.size(); ++j) {
     const QString cible = e.ChampColonne.at(j);
     if (cible.isEmpty()) continue;
     if (estTelephone(cible)) vals[j] = tel(vals.at(j), e, vals);
     if (cible == QLatin1String("TITRE")) vals[j] = CiviliteContact(vals.at(j));
     const QString &val = vals.at(j);
-    if (!numeroDeSociete(cible)) remplir(c, u"Contacts"_qs, cible, val);
+    if (!connu || !numeroDeSociete(cible)) remplir(c, u"Contacts"_qs, cible, val);
     if (cible == QLatin1String("TITRE")) titre = val;
     if (cible == QLatin1String("EMAIL CONTACT")) c[u"Email"_qs] = val;
     if (cible == QLatin1String("LIGNE DIRECTE")) c[u"Telephone"_qs] = tel(val, e, vals);
@@ -510,7 +512,7 @@ void RunTexte::contactDejaPresent(ImportGroupe::Memoire::Ligne &contact) {
   const QVariantMap vide = LigneVide(u"Contacts"_qs, 2);
   QVariantMap c = vide;
   QString titre;
-  remplirContact(c, titre);
+  remplirContact(c, titre, true);
   // What the contact holds: a row of the block as it will be written, one of the base as read.
   const QVariantMap actuelles =
       contact.ref.nouvelle() ? ecritures.colonnes(u"Contacts"_qs, contact.ref) : contact.valeurs;

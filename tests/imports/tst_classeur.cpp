@@ -871,8 +871,8 @@ class TstClasseur : public QObject {
   }
 
   // With the update option, the row's "Téléphone" is the company's: the company takes it, a
-  // known contact keeps its own number and a new contact takes none, in a workbook as in a
-  // text file.
+  // known contact keeps his own number (a new one starts with it), in a workbook as in a text
+  // file.
   void telephoneDeLaSociete_data() { celluleVideNEffacePas_data(); }
   void telephoneDeLaSociete() {
     QFETCH(QString, fichier);
@@ -915,7 +915,7 @@ class TstClasseur : public QObject {
              2);
     QCOMPARE(Sql::valeur(u"SELECT Telephone FROM Contacts WHERE UPPER(Nom) = 'PETIT'"_qs)
                  .toString(),
-             QString());
+             numero);
   }
 
  private:
