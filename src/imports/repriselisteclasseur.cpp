@@ -336,28 +336,33 @@ bool RunClasseur::ligne(const LigneFeuille &l) {
       nomDeduit << l.rang;
     Ecriture s = trouvee ? existante(u"Societes"_qs, *trouvee) : nouvelle(u"Societes"_qs);
     valeursSociete(s);
-    if (!e.Categorie.isEmpty()) s.fixer(u"Categorie"_qs, e.Categorie);
+    // The window's category, and what is derived from the row (the main contact's name, the
+    // day of creation, a site from the company's address), are for a new company: one found
+    // again keeps its category and takes only what the row's cells say.
+    if (!trouvee && !e.Categorie.isEmpty()) s.fixer(u"Categorie"_qs, e.Categorie);
     QString nom = v(e.ColNom);
     if (nom.isEmpty()) nom = v(e.ColNomContact);
     const QString mailSoc = v(e.ColEmail);
     if (nom.isEmpty() && !mailSoc.isEmpty() &&
         !TraitementChaines::SocieteDepuisEmail(mailSoc).isEmpty())
       nom = NomPropre(NormaliserChaine(mailSoc.left(mailSoc.indexOf(QLatin1Char('@')))));
-    if (EstVide(s.ligne, u"NomContact"_qs)) s.fixer(u"NomContact"_qs, nom);
+    if (!trouvee && EstVide(s.ligne, u"NomContact"_qs)) s.fixer(u"NomContact"_qs, nom);
     // A company found again keeps its name as the base writes it.
     if (!trouvee) s.fixer(u"RaisonSociale"_qs, raison);
     if (nom.isEmpty()) nom = v(e.ColNomContact);
     if (nom.isEmpty()) nom = raison;
-    if (!Sql::lireDate(s.ligne.value(u"DateCreation"_qs)).isValid())
+    if (!trouvee && !Sql::lireDate(s.ligne.value(u"DateCreation"_qs)).isValid())
       s.fixer(u"DateCreation"_qs, Horloge::aujourdhui());
     if (s.ligne.value(u"Adresse2"_qs).toString() == s.ligne.value(u"Adresse1"_qs).toString() &&
         !s.ligne.value(u"Adresse2"_qs).toString().isEmpty())
       s.fixer(u"Adresse2"_qs, u""_qs);
     const QString mail = s.ligne.value(u"Email"_qs).toString();
-    if (EstVide(s.ligne, u"SiteWeb"_qs) && !TraitementChaines::SocieteDepuisEmail(mail).isEmpty())
+    if (!trouvee && EstVide(s.ligne, u"SiteWeb"_qs) &&
+        !TraitementChaines::SocieteDepuisEmail(mail).isEmpty())
       s.fixer(u"SiteWeb"_qs,
               QStringLiteral("http://www.") + mail.mid(mail.indexOf(QLatin1Char('@')) + 1));
-    if (e.AssistantCVVisible && e.ModeCandidats) s.fixer(u"Categorie"_qs, u"CANDIDATS"_qs);
+    if (!trouvee && e.AssistantCVVisible && e.ModeCandidats)
+      s.fixer(u"Categorie"_qs, u"CANDIDATS"_qs);
     if (trouvee) {
       // What the company holds already, in the sheet's capitals or not, is no change.
       RetirerTelephonesEgaux(trouvee->valeurs, s.changes, e, vals);

@@ -918,6 +918,45 @@ class TstClasseur : public QObject {
              numero);
   }
 
+  // With the update option, a company found again keeps its category and takes only what the
+  // row's cells say (its address), no site made from it; the window's category and that site
+  // are a new company's, in a workbook as in a text file.
+  void categorieDUneSocieteConnue_data() { celluleVideNEffacePas_data(); }
+  void categorieDUneSocieteConnue() {
+    QFETCH(QString, fichier);
+    principale().Utilisateur = u"Testeur"_qs;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    const qint64 alpha = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"ALPHA"_qs},
+                                                       {u"CP"_qs, u"75001"_qs},
+                                                       {u"Categorie"_qs, u"Fournisseurs"_qs}});
+    const QString chemin = m_dossier + u'/' + fichier;
+    const QList<QStringList> lignes{
+        {u"Raison sociale"_qs, u"CP"_qs, u"Email"_qs, u"Nom"_qs},
+        {u"Alpha"_qs, u"75001"_qs, u"contact@alpha-bois.fr"_qs, u"Martin"_qs},
+        {u"Beta"_qs, u"69001"_qs, u"contact@beta-conseil.fr"_qs, u"Durand"_qs}};
+    QVERIFY(fichier.endsWith(u".xlsx"_qs)
+                ? ecrireXlsx(chemin, feuille(lignesFeuille(lignes)), nullptr)
+                : ecrireCsv(chemin, lignes));
+    RepriseListe::EtatReprise e;
+    RepriseListe::Initialiser(e, {});
+    e.Fic = chemin;
+    RepriseListe::AnalyserFichier(e);
+    QCOMPARE(e.ChampColonne.value(2), u"EMAIL"_qs);
+    QVERIFY(!e.Categorie.isEmpty());
+    e.MajI = true;
+    const RepriseListe::ResultatRun r = RepriseListe::Integrer(e, {});
+    QVERIFY2(r.message.startsWith(u"Traitement terminé."_qs), qPrintable(r.message));
+    const QVariantMap a = Sql::ligne(u"SELECT * FROM Societes WHERE Num = ?"_qs, {alpha});
+    QCOMPARE(a.value(u"Categorie"_qs).toString(), u"Fournisseurs"_qs);
+    QCOMPARE(a.value(u"Email"_qs).toString(), u"contact@alpha-bois.fr"_qs);
+    QCOMPARE(a.value(u"SiteWeb"_qs).toString(), QString());
+    const QVariantMap b = Sql::ligne(u"SELECT * FROM Societes WHERE RaisonSociale = 'BETA'"_qs);
+    QCOMPARE(b.value(u"Categorie"_qs).toString(), e.Categorie);
+    QVERIFY2(b.value(u"SiteWeb"_qs).toString().endsWith(u"www.beta-conseil.fr"_qs),
+             qPrintable(b.value(u"SiteWeb"_qs).toString()));
+  }
+
  private:
   std::unique_ptr<Support::Environnement> m_env;
   QString m_dossier;
