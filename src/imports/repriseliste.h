@@ -163,6 +163,9 @@ struct ResultatRun {
   // of his service): left whole, neither that company nor its contacts written, and said at
   // the end.
   QList<qint64> cachees;
+  // Lines giving the address of a contact of another company than the one they name: that
+  // contact stayed in his company.
+  QList<qint64> adressesAilleurs;
   QString message;  // the message that ends the run (category request, end, stop, failure)
 };
 

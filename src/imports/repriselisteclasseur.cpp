@@ -113,7 +113,8 @@ class RunClasseur {
   ImportGroupe::Ecritures ecritures;
   QStringList vals;
   int integres = 0, connus = 0;
-  QList<qint64> nomDeduit, sansNom, raisonsCoupees, illisibles, tropLongues, cachees;
+  QList<qint64> nomDeduit, sansNom, raisonsCoupees, illisibles, tropLongues, cachees,
+      adressesAilleurs;
   // What the acting user may see, read once: a row about a company hidden from him is left.
   const Visibilite::Regle regle = Visibilite::Regle::courante();
   QHash<qint64, bool> m_cachees;
@@ -208,6 +209,7 @@ bool RunClasseur::bloc(const QList<LigneFeuille> &lignes, QFile &journal) {
   illisibles.clear();
   tropLongues.clear();
   cachees.clear();
+  adressesAilleurs.clear();
   // What the block's rows may find in the base, read at once: the contacts of their
   // addresses and names, the companies of their names and of those contacts, the candidates
   // of their names.
@@ -257,6 +259,7 @@ bool RunClasseur::bloc(const QList<LigneFeuille> &lignes, QFile &journal) {
   r.illisibles += illisibles;
   r.tropLongues += tropLongues;
   r.cachees += cachees;
+  r.adressesAilleurs += adressesAilleurs;
   if (journal.isOpen())
     for (const QString &t : std::as_const(journaux)) journal.write((t + crlf()).toUtf8());
   if (!m_avertissement.isEmpty() && suivi.message) suivi.message(m_avertissement);
@@ -313,6 +316,7 @@ bool RunClasseur::ligne(const LigneFeuille &l) {
                           l.texte.left(200));
     return false;
   }
+  if (visee.adresseAilleurs) adressesAilleurs << l.rang;
   if (visee.personne) {
     // The person the row names is a contact of another company: he stays there, his own
     // cells taken with the update option; neither company takes the row's company cells.

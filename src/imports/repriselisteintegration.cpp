@@ -284,7 +284,7 @@ void TerminerRun(EtatReprise &e, ResultatRun &r, int lus) {
               MessageGuillemetsNonFermes(r.guillemetsNonFermes) +
               MessageRaisonsCoupees(r.raisonsCoupees) + MessageValeursIllisibles(r.illisibles) +
               MessageValeursTropLongues(r.tropLongues) +
-              MessageSocietesCachees(r.cachees);
+              MessageSocietesCachees(r.cachees) + MessageAdressesAilleurs(r.adressesAilleurs);
   e.IntegrerVisible = false;
   e.Fic.clear();
 }
@@ -310,7 +310,7 @@ void EchouerRun(EtatReprise &e, ResultatRun &r, const QString &raison, qint64 pr
               MessageGuillemetsNonFermes(r.guillemetsNonFermes) +
               MessageRaisonsCoupees(r.raisonsCoupees) + MessageValeursIllisibles(r.illisibles) +
               MessageValeursTropLongues(r.tropLongues) +
-              MessageSocietesCachees(r.cachees);
+              MessageSocietesCachees(r.cachees) + MessageAdressesAilleurs(r.adressesAilleurs);
   Systeme::LogError(QStringLiteral("RepriseListe - Integrer"), 0, r.message);
   e.InterrompreVisible = false;
 }
@@ -436,6 +436,15 @@ QString MessageSocietesCachees(const QList<qint64> &lignes) {
       QStringLiteral("%1 lignes nomment une société que vous ne voyez pas : ni ces sociétés ni "
                      "leurs contacts n'ont été mis à jour, ces lignes n'ont pas été intégrées "
                      "(lignes %2)."));
+}
+
+QString MessageAdressesAilleurs(const QList<qint64> &lignes) {
+  return repriseListe_phraseLignes(
+      lignes,
+      QStringLiteral("La ligne %1 donne l'adresse e-mail d'un contact d'une autre société : ce "
+                     "contact est resté dans sa société."),
+      QStringLiteral("%1 lignes donnent l'adresse e-mail d'un contact d'une autre société : ces "
+                     "contacts sont restés dans leur société (lignes %2)."));
 }
 
 bool SocieteCachee(const Visibilite::Regle &regle, qint64 num, QHash<qint64, bool> &connues) {

@@ -238,6 +238,9 @@ QString MessageNomDeduit(const QList<qint64> &lignes);
 QString MessageGuillemetsNonFermes(const QList<qint64> &lignes);
 // The lines left because their company is one the acting user may not see ("" when none).
 QString MessageSocietesCachees(const QList<qint64> &lignes);
+// The lines giving the address of a contact of another company than the one they name ("" when
+// none).
+QString MessageAdressesAilleurs(const QList<qint64> &lignes);
 // Whether company `num` of the base is one the acting user may not see (`regle`, read once by
 // the run); the answers kept in `connues`. A company the run cannot read counts as hidden.
 bool SocieteCachee(const Visibilite::Regle &regle, qint64 num, QHash<qint64, bool> &connues);

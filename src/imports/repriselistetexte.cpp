@@ -93,7 +93,8 @@ class RunTexte {
   ImportGroupe::Memoire memoire;
   ImportGroupe::Ecritures ecritures;
   int integres = 0, connus = 0;  // of the block under way
-  QList<qint64> nomDeduit, sansNom, raisonsCoupees, illisibles, tropLongues, cachees;
+  QList<qint64> nomDeduit, sansNom, raisonsCoupees, illisibles, tropLongues, cachees,
+      adressesAilleurs;
   // What the acting user may see, read once: a row about a company hidden from him is left.
   const Visibilite::Regle regle = Visibilite::Regle::courante();
   QHash<qint64, bool> m_cachees;
@@ -156,6 +157,7 @@ bool RunTexte::bloc(const QList<Enregistrement> &enregistrements, const QList<No
   illisibles.clear();
   tropLongues.clear();
   cachees.clear();
+  adressesAilleurs.clear();
   // What the block's records may find in the base, read at once.
   const auto lire = [&](ImportGroupe::Memoire &m) {
     QStringList emails, raisons, noms;
@@ -222,6 +224,7 @@ bool RunTexte::bloc(const QList<Enregistrement> &enregistrements, const QList<No
   r.illisibles += illisibles;
   r.tropLongues += tropLongues;
   r.cachees += cachees;
+  r.adressesAilleurs += adressesAilleurs;
   return true;
 }
 
@@ -278,6 +281,7 @@ void RunTexte::record(const Enregistrement &enregistrement, const Nomme &lu) {
     laisserCachee(enregistrement.ligne);
     return;
   }
+  if (visee.adresseAilleurs) adressesAilleurs << enregistrement.ligne;
   if (visee.personne) {
     // The person the row names is a contact of another company: he stays there, his own
     // cells taken with the update option; neither company takes the row's company cells.
