@@ -64,7 +64,8 @@ class RunTexte {
   // address's answer kept: a row asks it of the same address more than once.
   const QString &societeDepuisEmail(const QString &adresse);
   void record(const Enregistrement &enregistrement, const Nomme &lu);
-  void etroit(const QString &raison, const QString &email);
+  // `societe`: the company the row names, when it is already there (the only one rewritten).
+  void etroit(const QString &email, Ref societe);
   // A row about a company of the base the acting user may not see: nothing of it is written,
   // its line is named at the end.
   void laisserCachee(qint64 ligne);
@@ -266,7 +267,6 @@ void RunTexte::record(const Enregistrement &enregistrement, const Nomme &lu) {
   const SocieteVisee visee = SocieteDeLigne(memoire, raison, nommee, n.cp, v(e.ColNom),
                                             v(e.ColPrenom), adresseContact);
   Ref societe = visee.personne ? visee.personne->societe : visee.societe;
-  if (int(TraitementChaines::NombreEnTete(e.NbCols)) < 3) etroit(raison, email);
 
   if (raison.trimmed().isEmpty() && !societe.existe()) {
     // Nothing to name a company by: told, and nothing of the row is written.
@@ -281,6 +281,8 @@ void RunTexte::record(const Enregistrement &enregistrement, const Nomme &lu) {
     laisserCachee(enregistrement.ligne);
     return;
   }
+  if (int(TraitementChaines::NombreEnTete(e.NbCols)) < 3)
+    etroit(email, visee.personne ? Ref() : visee.societe);
   if (visee.adresseAilleurs) adressesAilleurs << enregistrement.ligne;
   if (visee.personne) {
     // The person the row names is a contact of another company: he stays there, his own
@@ -319,8 +321,8 @@ void RunTexte::laisserCachee(qint64 ligne) {
 
 // Files of at most three columns: the second column updates a candidate or a company. Such a
 // run writes each record before the next one is read, so these updates see the records
-// before them.
-void RunTexte::etroit(const QString &raison, const QString &email) {
+// before them. The company rewritten is the one the row names, not every company of its name.
+void RunTexte::etroit(const QString &email, Ref societe) {
   const QString t = e.ChampColonne.at(1);
   const QString val = v(1);
   if (!email.isEmpty()) {
@@ -336,13 +338,16 @@ void RunTexte::etroit(const QString &raison, const QString &email) {
                              Filtre(u"NumSoc = ?"_qs, {socs.first().value(u"NumSoc"_qs)}));
     }
   }
-  if (!t.isEmpty() && !raison.isEmpty()) {
+  if (!t.isEmpty() && societe.existe()) {
     const Schema::Colonne *c = Schema::table(u"Societes"_qs)->colonne(t);
     QVariant valeur;
     if (c && c->genre != Schema::Genre::Compteur && ValeurPour(*c, val, &valeur)) {
       QVariantMap colonnes{{c->nom, valeur}};
       sql.couper(u"Societes"_qs, colonnes);
-      ecritures.modifierBase(u"Societes"_qs, colonnes, Filtre(u"RaisonSociale = ?"_qs, {raison}));
+      if (societe.nouvelle())
+        ecritures.modifier(u"Societes"_qs, societe, colonnes);
+      else
+        ecritures.modifierBase(u"Societes"_qs, colonnes, Filtre(u"Num = ?"_qs, {societe.num}));
     }
   }
 }

@@ -494,6 +494,33 @@ class TstIntegrationListe : public QObject {
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 2);
   }
 
+  // A narrow file's row rewrites the company it names and gives its contact to: another
+  // company of the same name (in another town) keeps its main contact.
+  void fichierEtroitHomonymes_data() { Support::moteurs_data(); }
+  void fichierEtroitHomonymes() {
+    const qint64 amiens = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"GROUPE ROUX"_qs},
+                                                        {u"CP"_qs, u"80000"_qs},
+                                                        {u"NomContact"_qs, u"Marc ROUX"_qs}});
+    const qint64 clichy = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"GROUPE ROUX"_qs},
+                                                        {u"CP"_qs, u"92100"_qs},
+                                                        {u"NomContact"_qs, u"Philippe LEFEBVRE"_qs}});
+    EtatReprise e = analyser(ecrire(u"etroit.csv"_qs,
+                                    "Soci\xC3\xA9t\xC3\xA9;Contact;E-mail\r\n"
+                                    "Groupe Roux;NOUVEAU Pierre;p.nouveau@roux.fr\r\n"));
+    QCOMPARE(e.ChampColonne.at(1), u"NOMCONTACT"_qs);
+    e.MajI = true;
+    const ResultatRun r = Integrer(e, {});
+    QVERIFY2(r.message.startsWith(u"Traitement terminé."_qs), qPrintable(r.message));
+    const qint64 recoit =
+        compte(u"SELECT NumSoc FROM Contacts WHERE Email = 'p.nouveau@roux.fr'"_qs);
+    QVERIFY(recoit == amiens || recoit == clichy);
+    QCOMPARE(texte(u"SELECT NomContact FROM Societes WHERE Num = ?"_qs, {recoit}),
+             u"NOUVEAU Pierre"_qs);
+    QCOMPARE(texte(u"SELECT NomContact FROM Societes WHERE Num = ?"_qs,
+                   {recoit == amiens ? clichy : amiens}),
+             recoit == amiens ? u"Philippe LEFEBVRE"_qs : u"Marc ROUX"_qs);
+  }
+
   // A finance file: the date read as a date, the amount with its comma, no second line for
   // the same amount, date and article.
   void finance_data() { Support::moteurs_data(); }
