@@ -271,9 +271,13 @@ bool RunClasseur::ligne(const LigneFeuille &l) {
   // A number of the row the reader refuses, or a value too long for its column, is not taken:
   // the end message names the line.
   const SuiviIllisibles suiviIllisibles(illisibles, tropLongues, l.rang);
-  // A row that creates or rewrites something is one creation or update, whatever it wrote.
-  const int avant = integres;
-  const auto uneFois = qScopeGuard([&] { integres = std::min(integres, avant + 1); });
+  // A row that creates or rewrites something is one creation or update, whatever it wrote;
+  // else one contact already there at most: each row counts once, in one of the figures.
+  const int avant = integres, connusAvant = connus;
+  const auto uneFois = qScopeGuard([&] {
+    integres = std::min(integres, avant + 1);
+    connus = integres > avant ? connusAvant : std::min(connus, connusAvant + 1);
+  });
   vals = l.vals;
   PreparerCodesPostaux(e, vals);
   const QString raison = raisonDe(vals);

@@ -241,9 +241,13 @@ void RunTexte::record(const Enregistrement &enregistrement, const Nomme &lu) {
   // A number of the row the reader refuses, or a value too long for its column, is not taken:
   // the end message names the line.
   const SuiviIllisibles suiviIllisibles(illisibles, tropLongues, enregistrement.ligne);
-  // A record that creates or rewrites something is one creation or update, whatever it wrote.
-  const int avant = integres;
-  const auto uneFois = qScopeGuard([&] { integres = std::min(integres, avant + 1); });
+  // A record that creates or rewrites something is one creation or update, whatever it wrote;
+  // else one contact already there at most: each record counts once, in one of the figures.
+  const int avant = integres, connusAvant = connus;
+  const auto uneFois = qScopeGuard([&] {
+    integres = std::min(integres, avant + 1);
+    connus = integres > avant ? connusAvant : std::min(connus, connusAvant + 1);
+  });
   // The record as the file writes it goes into the creation event; its cells keep every
   // character (quoted separators, doubled quotes, line breaks, runs of blanks).
   texte = enregistrement.brut;

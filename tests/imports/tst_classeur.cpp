@@ -962,6 +962,41 @@ class TstClasseur : public QObject {
              qPrintable(b.value(u"SiteWeb"_qs).toString()));
   }
 
+  // With the update option, a row that rewrites its company (a new address) and names its
+  // contact as he is counts once, as an update, never also as a contact already there: the
+  // figures add up to at most the rows read, in a workbook as in a text file.
+  void uneLigneCompteeUneFois_data() { celluleVideNEffacePas_data(); }
+  void uneLigneCompteeUneFois() {
+    QFETCH(QString, fichier);
+    principale().Utilisateur = u"Testeur"_qs;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    const qint64 alpha = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"ALPHA"_qs},
+                                                       {u"CP"_qs, u"75001"_qs},
+                                                       {u"Adresse1"_qs, u"1 rue Haute"_qs}});
+    Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, alpha},
+                                  {u"Nom"_qs, u"MARTIN"_qs},
+                                  {u"Prenom"_qs, u"Jean"_qs},
+                                  {u"Fonction"_qs, u"DG"_qs}});
+    const QString chemin = m_dossier + u'/' + fichier;
+    const QList<QStringList> lignes{
+        {u"Raison sociale"_qs, u"CP"_qs, u"Adresse"_qs, u"Nom"_qs, u"Prénom"_qs, u"Fonction"_qs},
+        {u"Alpha"_qs, u"75001"_qs, u"2 rue Basse"_qs, u"MARTIN"_qs, u"Jean"_qs, u"DG"_qs}};
+    QVERIFY(fichier.endsWith(u".xlsx"_qs)
+                ? ecrireXlsx(chemin, feuille(lignesFeuille(lignes)), nullptr)
+                : ecrireCsv(chemin, lignes));
+    RepriseListe::EtatReprise e;
+    RepriseListe::Initialiser(e, {});
+    e.Fic = chemin;
+    RepriseListe::AnalyserFichier(e);
+    e.MajI = true;
+    const RepriseListe::ResultatRun r = RepriseListe::Integrer(e, {});
+    QCOMPARE(r.message,
+             u"Traitement terminé.\r\n1 occurrence lue, 1 création ou mise à jour"_qs);
+    QCOMPARE(Sql::valeur(u"SELECT Adresse1 FROM Societes WHERE Num = ?"_qs, {alpha}).toString(),
+             u"2 rue Basse"_qs);
+  }
+
  private:
   std::unique_ptr<Support::Environnement> m_env;
   QString m_dossier;
