@@ -328,7 +328,7 @@ bool RunClasseur::ligne(const LigneFeuille &l) {
     Ref numContact;
     if (!maj)
       ++connus;
-    else if (!contact(societe, NomPropre(nomLigne), email, emailContact, prenom, numContact))
+    else if (!contact(societe, nomLigne, email, emailContact, prenom, numContact))
       return false;
     if (e.ModeFinance) EcrireFinance(sql, ecritures, e, vals, societe);
     evenement(societe);
@@ -358,7 +358,6 @@ bool RunClasseur::ligne(const LigneFeuille &l) {
     // A company found again keeps its name as the base writes it.
     if (!trouvee) s.fixer(u"RaisonSociale"_qs, raison);
     if (nom.isEmpty()) nom = v(e.ColNomContact);
-    if (nom.isEmpty()) nom = raison;
     if (!trouvee && !Sql::lireDate(s.ligne.value(u"DateCreation"_qs)).isValid())
       s.fixer(u"DateCreation"_qs, Horloge::aujourdhui());
     if (s.ligne.value(u"Adresse2"_qs).toString() == s.ligne.value(u"Adresse1"_qs).toString() &&
@@ -392,9 +391,8 @@ bool RunClasseur::ligne(const LigneFeuille &l) {
       for (auto it = s.changes.cbegin(); it != s.changes.cend(); ++it)
         trouvee->valeurs.insert(it.key(), it.value());
     Ref numContact;
-    if (!nom.isEmpty() &&
-        !contact(societe, NomPropre(nom), email, emailContact, prenom, numContact))
-      return false;
+    // A contact of the row's person, as the file spells it (none when the row names nobody).
+    if (!contact(societe, nom, email, emailContact, prenom, numContact)) return false;
     AjouterEvenementContactCree(ecritures, societe, QStringLiteral("MS Excel"), l.texte);
     if (e.ModeCandidats) candidat(societe, numContact, NomPropre(nom), prenom, cp);
   }
@@ -456,12 +454,9 @@ bool RunClasseur::contact(Ref societe, const QString &n, const QString &email,
     if (estTelephone(cible)) vals[k] = tel(vals.at(k), e, vals);
     if (cible == QLatin1String("TITRE")) vals[k] = CiviliteContact(vals.at(k));
     const QString &val = vals.at(k);
-    // Names take capitals; an address keeps its own case.
-    const Schema::Colonne *col = ColonneCible(u"Contacts"_qs, cible);
-    const bool adresse = col && col->nom == QLatin1String("Email");
-    // A known contact's phone is rewritten from his own columns only.
-    if (!trouve || !numeroDeSociete(cible))
-      c.remplirCible(cible, adresse ? val : NomPropre(val), maj);
+    // The file's spelling, as a text file's run keeps it. A known contact's phone is
+    // rewritten from his own columns only.
+    if (!trouve || !numeroDeSociete(cible)) c.remplirCible(cible, val, maj);
     if (cible == QLatin1String("TITRE")) titre = val;
     if (cible == QLatin1String("EMAIL CONTACT")) c.fixer(u"Email"_qs, val);
     if (cible == QLatin1String("LIGNE DIRECTE")) c.fixer(u"Telephone"_qs, tel(val, e, vals));
@@ -472,6 +467,8 @@ bool RunClasseur::contact(Ref societe, const QString &n, const QString &email,
   c.changes.remove(u"NumSoc"_qs);
   c.ligne.remove(u"NumSoc"_qs);
   if (!trouve) {
+    // A row that names no person (no name, first name or address) makes no contact.
+    if (SansPersonne(c.ligne)) return true;
     sql.couper(u"Contacts"_qs, c.ligne);
     numContact = ecritures.contact(c.ligne, societe);
     memoire.ajouter(u"Contacts"_qs, {numContact, c.ligne, societe});
@@ -569,14 +566,17 @@ void RunClasseur::societeConnue(Ref societe, const QString &prenom) {
       if (cible == QLatin1String("LIGNE DIRECTE")) c.fixer(u"Telephone"_qs, val);
       if (cible == QLatin1String("EMAIL CONTACT")) c.fixer(u"Email"_qs, val);
     }
-    ++integres;
     if (EstVide(c.ligne, u"Nom"_qs) && e.ColNomContact > 0) c.fixer(u"Nom"_qs, v(e.ColNomContact));
-    if (!titre.isEmpty())
-      c.fixer(u"Remarques"_qs, TraitementChaines::CiviliteCourte(titre) + QLatin1Char(';'));
-    c.ligne.remove(u"NumSoc"_qs);
-    sql.couper(u"Contacts"_qs, c.ligne);
-    const Ref nouveau = ecritures.contact(c.ligne, societe);
-    memoire.ajouter(u"Contacts"_qs, {nouveau, c.ligne, societe});
+    // A row that names no person (no name, first name or address) makes no contact.
+    if (!SansPersonne(c.ligne)) {
+      ++integres;
+      if (!titre.isEmpty())
+        c.fixer(u"Remarques"_qs, TraitementChaines::CiviliteCourte(titre) + QLatin1Char(';'));
+      c.ligne.remove(u"NumSoc"_qs);
+      sql.couper(u"Contacts"_qs, c.ligne);
+      const Ref nouveau = ecritures.contact(c.ligne, societe);
+      memoire.ajouter(u"Contacts"_qs, {nouveau, c.ligne, societe});
+    }
   }
   QString detail, proprietaire, date;
   for (int k = 0; k <= e.derniereColonne(); ++k) {

@@ -611,6 +611,14 @@ bool estTelephone(const QString &cible) {
          cible == QLatin1String("FAX");
 }
 
+bool SansPersonne(const QVariantMap &contact) {
+  for (const QString &colonne : {u"Nom"_qs, u"Prenom"_qs, u"Email"_qs}) {
+    const QVariant v = contact.value(colonne);
+    if (!v.isNull() && !v.toString().trimmed().isEmpty()) return false;
+  }
+  return true;
+}
+
 bool numeroDeSociete(const QString &cible) {
   return cible == QLatin1String("TELEPHONE") || cible == QLatin1String("FAX");
 }

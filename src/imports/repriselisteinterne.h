@@ -231,6 +231,9 @@ struct SocieteVisee {
 SocieteVisee SocieteDeLigne(ImportGroupe::Memoire &memoire, const QString &raison, bool nommee,
                             const QString &cp, const QString &nom, const QString &prenom,
                             const QString &adresse);
+// Whether a contact being made holds no person: no name, no first name, no e-mail address. No
+// contact is made of such a row (its company alone is written).
+bool SansPersonne(const QVariantMap &contact);
 // The lines of rows that named no company and whose company took a name from the row's
 // e-mail address or person, for the end message ("" when none).
 QString MessageNomDeduit(const QList<qint64> &lignes);

@@ -305,7 +305,8 @@ void RunTexte::record(const Enregistrement &enregistrement, const Nomme &lu) {
     c[u"Nom"_qs] = nomContact;
     if (!titre.isEmpty())
       c[u"Remarques"_qs] = TraitementChaines::CiviliteCourte(titre) + QLatin1Char(';');
-    const Ref contact = nouveauContact(c, societe);
+    // A row that names no person (no name, first name or address) makes no contact.
+    const Ref contact = SansPersonne(c) ? Ref() : nouveauContact(c, societe);
     ++integres;
     AjouterEvenementContactCree(ecritures, societe, QStringLiteral("CSV"), texte);
     if (e.ModeCandidats) creerCandidat(societe, contact);
@@ -434,7 +435,6 @@ Ref RunTexte::creerSociete(const QString &raison, QString &nomContact) {
   if (EstVide(s, u"NomContact"_qs)) s[u"NomContact"_qs] = nomContact;
   s[u"RaisonSociale"_qs] = raison;
   if (nomContact.isEmpty()) nomContact = v(e.ColNomContact);
-  if (nomContact.isEmpty()) nomContact = raison;
   s[u"DateCreation"_qs] = Horloge::aujourdhui();
   s.remove(u"DateClient"_qs);
   if (s.value(u"Adresse2"_qs).toString() == s.value(u"Adresse1"_qs).toString())
@@ -479,6 +479,7 @@ void RunTexte::creerCandidat(Ref societe, Ref contact) {
   cv[u"StatutCV"_qs] = u"Candidats sans CV"_qs;
   cv.remove(u"Num"_qs);
   sql.couper(u"CV"_qs, cv);
+  if (!contact.existe()) cv.insert(u"NumContact"_qs, 0);
   ecritures.candidat(cv, societe, contact);
 }
 
@@ -509,8 +510,10 @@ void RunTexte::contactSocieteExistante(Ref societe, const QString &mail) {
   QVariantMap c = LigneVide(u"Contacts"_qs, 2);
   QString titre;
   remplirContact(c, titre);
-  ++integres;
   if (EstVide(c, u"Nom"_qs) && e.ColNomContact > 0) c[u"Nom"_qs] = v(e.ColNomContact);
+  // A row that names no person (no name, first name or address) makes no contact.
+  if (SansPersonne(c)) return;
+  ++integres;
   if (!titre.isEmpty())
     c[u"Remarques"_qs] = TraitementChaines::CiviliteCourte(titre) + QLatin1Char(';');
   nouveauContact(c, societe);

@@ -997,6 +997,48 @@ class TstClasseur : public QObject {
              u"2 rue Basse"_qs);
   }
 
+  // No contact without a person: a row naming a company alone (known or new) makes none, the
+  // same row again neither; a person's contact keeps the file's spelling ("DRH adjointe",
+  // "DUPONT"), in a workbook as in a text file.
+  void contactsDePersonnes_data() { celluleVideNEffacePas_data(); }
+  void contactsDePersonnes() {
+    QFETCH(QString, fichier);
+    principale().Utilisateur = u"Testeur"_qs;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    const qint64 roux = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"GROUPE ROUX"_qs},
+                                                      {u"CP"_qs, u"80000"_qs}});
+    const QString chemin = m_dossier + u'/' + fichier;
+    const QList<QStringList> lignes{
+        {u"Raison sociale"_qs, u"Adresse"_qs, u"CP"_qs, u"Nom"_qs, u"Prénom"_qs, u"Fonction"_qs,
+         u"Email contact"_qs},
+        {u"Groupe Roux"_qs, u"Nouvelle adresse 1"_qs, u"80000"_qs, {}, {}, {}, {}},
+        {u"Beta"_qs, u"3 rue Neuve"_qs, u"69001"_qs, {}, {}, u"Gérant"_qs, {}},
+        {u"Beta"_qs, u"3 rue Neuve"_qs, u"69001"_qs, {}, {}, u"Gérant"_qs, {}},
+        {u"Gamma"_qs, u"5 rue Basse"_qs, u"69002"_qs, u"DUPONT"_qs, u"Marie"_qs,
+         u"DRH adjointe"_qs, u"m.dupont@gamma.fr"_qs}};
+    QVERIFY(fichier.endsWith(u".xlsx"_qs)
+                ? ecrireXlsx(chemin, feuille(lignesFeuille(lignes)), nullptr)
+                : ecrireCsv(chemin, lignes));
+    RepriseListe::EtatReprise e;
+    RepriseListe::Initialiser(e, {});
+    e.Fic = chemin;
+    RepriseListe::AnalyserFichier(e);
+    e.MajI = true;
+    const RepriseListe::ResultatRun r = RepriseListe::Integrer(e, {});
+    QVERIFY2(r.message.startsWith(u"Traitement terminé."_qs), qPrintable(r.message));
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Societes"_qs).toLongLong(), 3);
+    QCOMPARE(Sql::valeur(u"SELECT Adresse1 FROM Societes WHERE Num = ?"_qs, {roux}).toString(),
+             u"Nouvelle adresse 1"_qs);
+    const QList<QVariantMap> contacts =
+        Sql::lignes(u"SELECT Nom, Prenom, Fonction, Email FROM Contacts"_qs);
+    QCOMPARE(contacts.size(), 1);
+    QCOMPARE(contacts.first().value(u"Nom"_qs).toString(), u"DUPONT"_qs);
+    QCOMPARE(contacts.first().value(u"Prenom"_qs).toString(), u"Marie"_qs);
+    QCOMPARE(contacts.first().value(u"Fonction"_qs).toString(), u"DRH adjointe"_qs);
+    QCOMPARE(contacts.first().value(u"Email"_qs).toString(), u"m.dupont@gamma.fr"_qs);
+  }
+
  private:
   std::unique_ptr<Support::Environnement> m_env;
   QString m_dossier;
