@@ -853,11 +853,6 @@ class TstClasseur : public QObject {
     e.MajI = true;
     const RepriseListe::ResultatRun r = RepriseListe::Integrer(e, {});
     QVERIFY2(r.message.startsWith(u"Traitement terminé."_qs), qPrintable(r.message));
-    // Both lines are named at the end.
-    QVERIFY2(r.message.endsWith(u"\r\n2 lignes donnent l'adresse e-mail d'un contact d'une "
-                                u"autre société : ces contacts sont restés dans leur société "
-                                u"(lignes 2, 3)."_qs),
-             qPrintable(r.message));
     QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Societes"_qs).toLongLong(), 2);
     const QVariantMap k = Sql::ligne(u"SELECT * FROM Societes WHERE Num = ?"_qs, {kappa});
     QCOMPARE(k.value(u"RaisonSociale"_qs).toString(), u"Kappa Automatismes"_qs);
@@ -873,6 +868,11 @@ class TstClasseur : public QObject {
     QCOMPARE(Sql::valeur(u"SELECT NumSoc FROM Contacts WHERE UPPER(Nom) = 'LEFEBVRE'"_qs)
                  .toLongLong(),
              nord);
+    // Both lines are named at the end.
+    QVERIFY2(r.message.endsWith(u"\r\n2 lignes donnent l'adresse e-mail d'un contact d'une "
+                                u"autre société : ces contacts sont restés dans leur société "
+                                u"(lignes 2, 3)."_qs),
+             qPrintable(r.message));
   }
 
   // With the update option, the row's "Téléphone" is the company's: the company takes it, a
