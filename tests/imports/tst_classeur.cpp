@@ -998,8 +998,9 @@ class TstClasseur : public QObject {
   }
 
   // No contact without a person: a row naming a company alone (known or new) makes none, the
-  // same row again neither; a person's contact keeps the file's spelling ("DRH adjointe",
-  // "DUPONT"), in a workbook as in a text file.
+  // same row again neither; the name a company's address gives ("contact@...") is its contact
+  // once, the same row again makes no empty one; a person's contact keeps the file's spelling
+  // ("DRH adjointe", "DUPONT"), in a workbook as in a text file.
   void contactsDePersonnes_data() { celluleVideNEffacePas_data(); }
   void contactsDePersonnes() {
     QFETCH(QString, fichier);
@@ -1010,12 +1011,16 @@ class TstClasseur : public QObject {
                                                       {u"CP"_qs, u"80000"_qs}});
     const QString chemin = m_dossier + u'/' + fichier;
     const QList<QStringList> lignes{
-        {u"Raison sociale"_qs, u"Adresse"_qs, u"CP"_qs, u"Nom"_qs, u"Prénom"_qs, u"Fonction"_qs,
-         u"Email contact"_qs},
-        {u"Groupe Roux"_qs, u"Nouvelle adresse 1"_qs, u"80000"_qs, {}, {}, {}, {}},
-        {u"Beta"_qs, u"3 rue Neuve"_qs, u"69001"_qs, {}, {}, u"Gérant"_qs, {}},
-        {u"Beta"_qs, u"3 rue Neuve"_qs, u"69001"_qs, {}, {}, u"Gérant"_qs, {}},
-        {u"Gamma"_qs, u"5 rue Basse"_qs, u"69002"_qs, u"DUPONT"_qs, u"Marie"_qs,
+        {u"Raison sociale"_qs, u"Adresse"_qs, u"CP"_qs, u"Email"_qs, u"Nom"_qs, u"Prénom"_qs,
+         u"Fonction"_qs, u"Email contact"_qs},
+        {u"Groupe Roux"_qs, u"Nouvelle adresse 1"_qs, u"80000"_qs, {}, {}, {}, {}, {}},
+        {u"Beta"_qs, u"3 rue Neuve"_qs, u"69001"_qs, {}, {}, {}, u"Gérant"_qs, {}},
+        {u"Beta"_qs, u"3 rue Neuve"_qs, u"69001"_qs, {}, {}, {}, u"Gérant"_qs, {}},
+        {u"Delta"_qs, u"7 rue Vide"_qs, u"69003"_qs, u"contact@delta-meca.fr"_qs, {}, {},
+         u"Gérant"_qs, {}},
+        {u"Delta"_qs, u"7 rue Vide"_qs, u"69003"_qs, u"contact@delta-meca.fr"_qs, {}, {},
+         u"Gérant"_qs, {}},
+        {u"Gamma"_qs, u"5 rue Basse"_qs, u"69002"_qs, {}, u"DUPONT"_qs, u"Marie"_qs,
          u"DRH adjointe"_qs, u"m.dupont@gamma.fr"_qs}};
     QVERIFY(fichier.endsWith(u".xlsx"_qs)
                 ? ecrireXlsx(chemin, feuille(lignesFeuille(lignes)), nullptr)
@@ -1027,11 +1032,22 @@ class TstClasseur : public QObject {
     e.MajI = true;
     const RepriseListe::ResultatRun r = RepriseListe::Integrer(e, {});
     QVERIFY2(r.message.startsWith(u"Traitement terminé."_qs), qPrintable(r.message));
-    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Societes"_qs).toLongLong(), 3);
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Societes"_qs).toLongLong(), 4);
     QCOMPARE(Sql::valeur(u"SELECT Adresse1 FROM Societes WHERE Num = ?"_qs, {roux}).toString(),
              u"Nouvelle adresse 1"_qs);
-    const QList<QVariantMap> contacts =
-        Sql::lignes(u"SELECT Nom, Prenom, Fonction, Email FROM Contacts"_qs);
+    // The company's address names its contact once ("Contact"), never an empty one again.
+    const qint64 delta =
+        Sql::valeur(u"SELECT Num FROM Societes WHERE Email = 'contact@delta-meca.fr'"_qs)
+            .toLongLong();
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?"_qs, {delta})
+                 .toLongLong(),
+             1);
+    QCOMPARE(Sql::valeur(u"SELECT Nom FROM Contacts WHERE NumSoc = ?"_qs, {delta})
+                 .toString()
+                 .toUpper(),
+             u"CONTACT"_qs);
+    const QList<QVariantMap> contacts = Sql::lignes(
+        u"SELECT Nom, Prenom, Fonction, Email FROM Contacts WHERE NumSoc <> ?"_qs, {delta});
     QCOMPARE(contacts.size(), 1);
     QCOMPARE(contacts.first().value(u"Nom"_qs).toString(), u"DUPONT"_qs);
     QCOMPARE(contacts.first().value(u"Prenom"_qs).toString(), u"Marie"_qs);
