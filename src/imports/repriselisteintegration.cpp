@@ -266,7 +266,8 @@ void InterrompreRun(EtatReprise &e, ResultatRun &r) {
   // The row read when the stop came is not written: the counter shows what the base holds.
   e.Label1 = QString::number(r.ecrites);
   r.message = QStringLiteral("Traitement interrompu.") + crlf() + PhraseIntegrees(r) + u'.' +
-              MessageSansNom(r.sansNom) + MessageSocietesCachees(r.cachees);
+              MessageSansNom(r.sansNom) + MessageSocietesCachees(r.cachees) +
+              MessageAdressesAilleurs(r.adressesAilleurs);
 }
 
 void TerminerRun(EtatReprise &e, ResultatRun &r, int lus) {

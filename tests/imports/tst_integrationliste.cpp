@@ -647,6 +647,33 @@ class TstIntegrationListe : public QObject {
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 5);
   }
 
+  // A stop keeps the end sentence about a line giving the address of another company's
+  // contact: the lines written before it are named as after a full run.
+  void interruptionAdresseAilleurs_data() { Support::moteurs_data(); }
+  void interruptionAdresseAilleurs() {
+    const qint64 kappa = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"KAPPA"_qs}});
+    Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, kappa},
+                                  {u"Nom"_qs, u"THOMAS"_qs},
+                                  {u"Email"_qs, u"l.thomas@kappa.fr"_qs}});
+    EtatReprise e = analyser(ecrire(u"arret.csv"_qs,
+                                    "Soci\xC3\xA9t\xC3\xA9;Nom;Email\r\n"
+                                    "Nord;LEFEBVRE;l.thomas@kappa.fr\r\n"
+                                    "Sud;PETIT;p@sud.fr\r\n"
+                                    "Est;LEGRAND;l@est.fr\r\n"));
+    Suivi suivi;
+    suivi.avancer = [](EtatReprise &etat) {
+      if (etat.Label1 == QLatin1String("3")) etat.Interruption = true;
+    };
+    const ResultatRun r = Integrer(e, suivi);
+    QVERIFY(r.interrompu);
+    QCOMPARE(r.message, u"Traitement interrompu.\r\nLes 2 premières occurrences ont été intégrées "
+                        u"(2 créations ou mises à jour).\r\nLa ligne 2 donne l'adresse e-mail "
+                        u"d'un contact d'une autre société : ce contact est resté dans sa "
+                        u"société."_qs);
+    QCOMPARE(compte(u"SELECT NumSoc FROM Contacts WHERE Nom = 'LEFEBVRE'"_qs),
+             compte(u"SELECT Num FROM Societes WHERE RaisonSociale = 'NORD'"_qs));
+  }
+
   // From the CV import assistant: each person a company "Particulier ...", a contact and a
   // candidate; a date column given as a serial number.
   void candidats_data() { Support::moteurs_data(); }
