@@ -813,8 +813,8 @@ class TstClasseur : public QObject {
   // With the update option, a row naming a company and giving the address of a contact of
   // another company: the address chooses no company and renames none. The same person (THOMAS
   // Laurent) stays in his company, which keeps its name and address; another person (LEFEBVRE
-  // Benoît) is filed under the company the row names, which takes the row's cells, in a
-  // workbook as in a text file.
+  // Benoît) is filed under the company the row names, which takes the row's cells; a row naming
+  // no company is about his company, which keeps its name, in a workbook as in a text file.
   void adresseDUneAutreSociete_data() { celluleVideNEffacePas_data(); }
   void adresseDUneAutreSociete() {
     QFETCH(QString, fichier);
@@ -839,7 +839,8 @@ class TstClasseur : public QObject {
         {u"Nord Bâtiment"_qs, u"59000"_qs, u"12 rue du Port"_qs, u"THOMAS"_qs, u"Laurent"_qs,
          u"Chef de projet"_qs, u"l.thomas@kappa.fr"_qs},
         {u"Nord Bâtiment"_qs, u"59000"_qs, u"12 rue du Port"_qs, u"LEFEBVRE"_qs, u"Benoît"_qs,
-         u"Comptable"_qs, u"l.thomas@kappa.fr"_qs}};
+         u"Comptable"_qs, u"l.thomas@kappa.fr"_qs},
+        {{}, {}, {}, u"THOMAS"_qs, u"Laurent"_qs, u"Chef de projet"_qs, u"l.thomas@kappa.fr"_qs}};
     QVERIFY(fichier.endsWith(u".xlsx"_qs)
                 ? ecrireXlsx(chemin, feuille(lignesFeuille(lignes)), nullptr)
                 : ecrireCsv(chemin, lignes));
