@@ -464,11 +464,11 @@ bool RunClasseur::contact(Ref societe, const QString &n, const QString &email,
   if (!titre.isEmpty())
     c.fixer(u"Remarques"_qs, TraitementChaines::CiviliteCourte(titre) + QLatin1Char(';'));
   c.fixer(u"Nom"_qs, n);
+  // A row that names no person (no name, first name or address) makes no contact.
+  if (!trouve && SansPersonne(c.ligne)) return true;
   c.changes.remove(u"NumSoc"_qs);
   c.ligne.remove(u"NumSoc"_qs);
   if (!trouve) {
-    // A row that names no person (no name, first name or address) makes no contact.
-    if (SansPersonne(c.ligne)) return true;
     sql.couper(u"Contacts"_qs, c.ligne);
     numContact = ecritures.contact(c.ligne, societe);
     memoire.ajouter(u"Contacts"_qs, {numContact, c.ligne, societe});

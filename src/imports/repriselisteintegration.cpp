@@ -541,43 +541,6 @@ ImportGroupe::Memoire::Ligne *ContactConnu(ImportGroupe::Memoire &memoire,
   return nullptr;
 }
 
-SocieteVisee SocieteDeLigne(ImportGroupe::Memoire &memoire, const QString &raison, bool nommee,
-                            const QString &cp, const QString &nom, const QString &prenom,
-                            const QString &adresse) {
-  using ImportGroupe::Cle;
-  using Ligne = ImportGroupe::Memoire::Ligne;
-  SocieteVisee r;
-  const QString mail = adresse.trimmed();
-  const QList<Ligne *> parAdresse =
-      mail.isEmpty() ? QList<Ligne *>() : memoire.trouver(u"Contacts"_qs, u"Email"_qs, mail);
-  const auto aSociete = [](const Ligne *c) { return c->societe.nouvelle() || c->societe.num > 0; };
-  if (!nommee)
-    for (const Ligne *c : parAdresse)
-      if (aSociete(c)) {
-        r.societe = c->societe;
-        return r;
-      }
-  const QByteArray cleCp = Cle(cp);
-  for (const Ligne *s : memoire.trouver(u"Societes"_qs, u"RaisonSociale"_qs, raison)) {
-    const QVariant c = s->valeurs.value(u"CP"_qs);
-    const QByteArray cle = c.isNull() ? QByteArray() : Cle(c.toString());
-    if (cle.isEmpty() || cleCp.isEmpty() || cle == cleCp) {
-      r.societe = s->ref;
-      break;
-    }
-  }
-  if (!nommee) return r;
-  // The address held in the company the row names is that company's contact's.
-  for (const Ligne *c : parAdresse)
-    if (r.societe.existe() && c->societe.meme(r.societe)) return r;
-  for (Ligne *c : parAdresse) {
-    if (!aSociete(c)) continue;
-    r.adresseAilleurs = true;
-    if (!r.personne) r.personne = ContactConnu(memoire, c->societe, nom, prenom, mail);
-  }
-  return r;
-}
-
 QString tel(const QString &v, const EtatReprise &e, const QStringList &vals) {
   // The row's own country, postcode and town: the card open on the screen has nothing to do with
   // it.
@@ -610,18 +573,6 @@ void RetirerTelephonesEgaux(const QVariantMap &actuelles, QVariantMap &changes,
 bool estTelephone(const QString &cible) {
   return cible == QLatin1String("TELEPHONE") || cible == QLatin1String("MOBILE") ||
          cible == QLatin1String("FAX");
-}
-
-bool SansPersonne(const QVariantMap &contact) {
-  for (const QString &colonne : {u"Nom"_qs, u"Prenom"_qs, u"Email"_qs}) {
-    const QVariant v = contact.value(colonne);
-    if (!v.isNull() && !v.toString().trimmed().isEmpty()) return false;
-  }
-  return true;
-}
-
-bool numeroDeSociete(const QString &cible) {
-  return cible == QLatin1String("TELEPHONE") || cible == QLatin1String("FAX");
 }
 
 // Generic fill: the column of `table` named by the target receives the value when it is
@@ -685,6 +636,55 @@ void EcrireFinance(Instructions &sql, ImportGroupe::Ecritures &w, const EtatRepr
   if (!societe.existe()) f.insert(u"NumSoc"_qs, -1);
   sql.couper(u"Finance"_qs, f);
   w.ajouter(u"Finance"_qs, f, societe);
+}
+
+SocieteVisee SocieteDeLigne(ImportGroupe::Memoire &memoire, const QString &raison, bool nommee,
+                            const QString &cp, const QString &nom, const QString &prenom,
+                            const QString &adresse) {
+  using ImportGroupe::Cle;
+  using Ligne = ImportGroupe::Memoire::Ligne;
+  SocieteVisee r;
+  const QString mail = adresse.trimmed();
+  const QList<Ligne *> parAdresse =
+      mail.isEmpty() ? QList<Ligne *>() : memoire.trouver(u"Contacts"_qs, u"Email"_qs, mail);
+  const auto aSociete = [](const Ligne *c) { return c->societe.nouvelle() || c->societe.num > 0; };
+  if (!nommee)
+    for (const Ligne *c : parAdresse)
+      if (aSociete(c)) {
+        r.societe = c->societe;
+        return r;
+      }
+  const QByteArray cleCp = Cle(cp);
+  for (const Ligne *s : memoire.trouver(u"Societes"_qs, u"RaisonSociale"_qs, raison)) {
+    const QVariant c = s->valeurs.value(u"CP"_qs);
+    const QByteArray cle = c.isNull() ? QByteArray() : Cle(c.toString());
+    if (cle.isEmpty() || cleCp.isEmpty() || cle == cleCp) {
+      r.societe = s->ref;
+      break;
+    }
+  }
+  if (!nommee) return r;
+  // The address held in the company the row names is that company's contact's.
+  for (const Ligne *c : parAdresse)
+    if (r.societe.existe() && c->societe.meme(r.societe)) return r;
+  for (Ligne *c : parAdresse) {
+    if (!aSociete(c)) continue;
+    r.adresseAilleurs = true;
+    if (!r.personne) r.personne = ContactConnu(memoire, c->societe, nom, prenom, mail);
+  }
+  return r;
+}
+
+bool SansPersonne(const QVariantMap &contact) {
+  for (const QString &colonne : {u"Nom"_qs, u"Prenom"_qs, u"Email"_qs}) {
+    const QVariant v = contact.value(colonne);
+    if (!v.isNull() && !v.toString().trimmed().isEmpty()) return false;
+  }
+  return true;
+}
+
+bool numeroDeSociete(const QString &cible) {
+  return cible == QLatin1String("TELEPHONE") || cible == QLatin1String("FAX");
 }
 
 }  // namespace Interne

@@ -211,6 +211,21 @@ void GarderNomConnu(const QVariantMap &actuelles, QVariantMap &changes);
 ImportGroupe::Memoire::Ligne *ContactConnu(ImportGroupe::Memoire &memoire,
                                            ImportGroupe::Ref societe, const QString &nom,
                                            const QString &prenom, const QString &email);
+// The lines of rows that named no company and whose company took a name from the row's
+// e-mail address or person, for the end message ("" when none).
+QString MessageNomDeduit(const QList<qint64> &lignes);
+// The lines refused for a quote never closed, for the end message ("" when none).
+QString MessageGuillemetsNonFermes(const QList<qint64> &lignes);
+// The lines left because their company is one the acting user may not see ("" when none).
+QString MessageSocietesCachees(const QList<qint64> &lignes);
+// The lines giving the address of a contact of another company than the one they name ("" when
+// none).
+QString MessageAdressesAilleurs(const QList<qint64> &lignes);
+// Whether company `num` of the base is one the acting user may not see (`regle`, read once by
+// the run); the answers kept in `connues`. A company the run cannot read counts as hidden.
+bool SocieteCachee(const Visibilite::Regle &regle, qint64 num, QHash<qint64, bool> &connues);
+// The contacts already in their company that a run left as they were ("" when none).
+QString MessageContactsConnus(int connus);
 // The company a row is about, as both runs find it.
 struct SocieteVisee {
   // The company of the row's company cells (its name, in the row's postcode or where either
@@ -234,21 +249,6 @@ SocieteVisee SocieteDeLigne(ImportGroupe::Memoire &memoire, const QString &raiso
 // Whether a contact being made holds no person: no name, no first name, no e-mail address. No
 // contact is made of such a row (its company alone is written).
 bool SansPersonne(const QVariantMap &contact);
-// The lines of rows that named no company and whose company took a name from the row's
-// e-mail address or person, for the end message ("" when none).
-QString MessageNomDeduit(const QList<qint64> &lignes);
-// The lines refused for a quote never closed, for the end message ("" when none).
-QString MessageGuillemetsNonFermes(const QList<qint64> &lignes);
-// The lines left because their company is one the acting user may not see ("" when none).
-QString MessageSocietesCachees(const QList<qint64> &lignes);
-// The lines giving the address of a contact of another company than the one they name ("" when
-// none).
-QString MessageAdressesAilleurs(const QList<qint64> &lignes);
-// Whether company `num` of the base is one the acting user may not see (`regle`, read once by
-// the run); the answers kept in `connues`. A company the run cannot read counts as hidden.
-bool SocieteCachee(const Visibilite::Regle &regle, qint64 num, QHash<qint64, bool> &connues);
-// The contacts already in their company that a run left as they were ("" when none).
-QString MessageContactsConnus(int connus);
 
 // The message asked when no category is given.
 QString MessageCategorie();

@@ -690,126 +690,6 @@ class TstClasseur : public QObject {
              maj ? u"j.martin@alpha.fr"_qs : QString());
   }
 
-  // With the update option, a row that names a company and contacts the base holds and leaves
-  // their other cells empty erases nothing, in a workbook (its empty cells absent from the
-  // sheet) as in a text file; the row naming the company alone, with a contact's address no
-  // contact holds yet and no postcode, is that company, and its contact known by name and
-  // first name takes the address.
-  void celluleVideNEffacePas_data() {
-    QTest::addColumn<Support::Moteur>("moteur");
-    QTest::addColumn<QString>("fichier");
-    for (const char *f : {"fiches.xlsx", "fiches.csv"}) {
-      QTest::newRow((QByteArray("sqlite ") + f).constData()) << Support::Moteur::SQLite
-                                                             << QString::fromLatin1(f);
-      QTest::newRow((QByteArray("mariadb ") + f).constData()) << Support::Moteur::MariaDB
-                                                              << QString::fromLatin1(f);
-    }
-  }
-  void celluleVideNEffacePas() {
-    QFETCH(QString, fichier);
-    principale().Utilisateur = u"Testeur"_qs;
-    Support::BaseDeTest base(Support::moteurCourant());
-    QVERIFY2(base.ouverte(), base.erreur());
-    const qint64 alpha = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"CARROSSERIE MARCHAND"_qs},
-                                                       {u"Adresse1"_qs, u"148 route des Lilas"_qs},
-                                                       {u"CP"_qs, u"25200"_qs},
-                                                       {u"Telephone"_qs, u"0356003233"_qs}});
-    const qint64 martin = Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, alpha},
-                                                        {u"Nom"_qs, u"Martin"_qs},
-                                                        {u"Prenom"_qs, u"Camille"_qs},
-                                                        {u"Fonction"_qs, u"Chef d'atelier"_qs},
-                                                        {u"Telephone"_qs, u"0170276478"_qs}});
-    const qint64 joly = Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, alpha},
-                                                      {u"Nom"_qs, u"JOLY"_qs},
-                                                      {u"Prenom"_qs, u"Amandine"_qs},
-                                                      {u"Email"_qs, u"a.joly@carrosserie.fr"_qs},
-                                                      {u"Telephone"_qs, u"0162269754"_qs}});
-    const QString chemin = m_dossier + u'/' + fichier;
-    const QList<QStringList> lignes{
-        {u"Raison sociale"_qs, u"Adresse"_qs, u"CP"_qs, u"Ville"_qs, u"Téléphone"_qs, u"Nom"_qs,
-         u"Prénom"_qs, u"Fonction"_qs, u"Email contact"_qs},
-        {u"Carrosserie Marchand"_qs, {}, {}, {}, {}, u"Martin"_qs, u"Camille"_qs, {},
-         u"c.martin@carrosserie.fr"_qs},
-        {u"Carrosserie Marchand"_qs, {}, {}, {}, {}, u"JOLY"_qs, u"Amandine"_qs, u"Gérante"_qs,
-         u"a.joly@carrosserie.fr"_qs}};
-    QVERIFY(fichier.endsWith(u".xlsx"_qs) ? ecrireXlsx(chemin, feuille(lignesFeuille(lignes)), nullptr)
-                                         : ecrireCsv(chemin, lignes));
-    RepriseListe::EtatReprise e;
-    RepriseListe::Initialiser(e, {});
-    e.Fic = chemin;
-    RepriseListe::AnalyserFichier(e);
-    QCOMPARE(e.ChampColonne.mid(0, 9),
-             (QStringList{u"RAISONSOCIALE"_qs, u"ADRESSE1"_qs, u"CP"_qs, u"VILLE"_qs,
-                          u"TELEPHONE"_qs, u"NOM"_qs, u"PRENOM"_qs, u"FONCTION"_qs,
-                          u"EMAIL CONTACT"_qs}));
-    e.MajI = true;
-    const RepriseListe::ResultatRun r = RepriseListe::Integrer(e, {});
-    QVERIFY2(r.message.startsWith(u"Traitement terminé."_qs), qPrintable(r.message));
-    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Societes"_qs).toLongLong(), 1);
-    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Contacts"_qs).toLongLong(), 2);
-    const QVariantMap s = Sql::ligne(u"SELECT * FROM Societes WHERE Num = ?"_qs, {alpha});
-    QCOMPARE(s.value(u"Adresse1"_qs).toString(), u"148 route des Lilas"_qs);
-    QCOMPARE(s.value(u"CP"_qs).toString(), u"25200"_qs);
-    QCOMPARE(s.value(u"Telephone"_qs).toString(), u"0356003233"_qs);
-    const QVariantMap m = Sql::ligne(u"SELECT * FROM Contacts WHERE Num = ?"_qs, {martin});
-    QCOMPARE(m.value(u"Telephone"_qs).toString(), u"0170276478"_qs);
-    QCOMPARE(m.value(u"Fonction"_qs).toString(), u"Chef d'atelier"_qs);
-    QCOMPARE(m.value(u"Email"_qs).toString(), u"c.martin@carrosserie.fr"_qs);
-    const QVariantMap j = Sql::ligne(u"SELECT * FROM Contacts WHERE Num = ?"_qs, {joly});
-    QCOMPARE(j.value(u"Telephone"_qs).toString(), u"0162269754"_qs);
-    QCOMPARE(j.value(u"Fonction"_qs).toString().toUpper(), u"GÉRANTE"_qs);
-  }
-
-  // With the update option, a known company and contact that a row writes another way (the
-  // name in other capitals and without its accent, the phone numbers spaced) are no change:
-  // their name keeps its accents, their numbers stay as stored, nothing is counted as written,
-  // in a workbook as in a text file.
-  void memesFichesAutreGraphie_data() { celluleVideNEffacePas_data(); }
-  void memesFichesAutreGraphie() {
-    QFETCH(QString, fichier);
-    principale().Utilisateur = u"Testeur"_qs;
-    Support::BaseDeTest base(Support::moteurCourant());
-    QVERIFY2(base.ouverte(), base.erreur());
-    const qint64 kappa = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"KAPPA"_qs},
-                                                       {u"CP"_qs, u"75003"_qs},
-                                                       {u"NomContact"_qs, u"FRANÇOIS"_qs},
-                                                       {u"DateCreation"_qs, QDate(2020, 1, 6)},
-                                                       {u"Telephone"_qs, u"0160146134"_qs}});
-    const qint64 francois = Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, kappa},
-                                                          {u"Nom"_qs, u"FRANÇOIS"_qs},
-                                                          {u"Prenom"_qs, u"Nicolas"_qs},
-                                                          {u"Fonction"_qs, u"DG"_qs},
-                                                          {u"Telephone"_qs, u"01 62 26 97 54"_qs}});
-    const QString chemin = m_dossier + u'/' + fichier;
-    const QList<QStringList> lignes{
-        {u"Raison sociale"_qs, u"CP"_qs, u"Téléphone"_qs, u"Nom"_qs, u"Prénom"_qs,
-         u"Fonction"_qs, u"Ligne directe"_qs},
-        {u"Kappa"_qs, u"75003"_qs, u"01 60 14 61 34"_qs, u"francois"_qs, u"nicolas"_qs, u"DG"_qs,
-         u"0162269754"_qs}};
-    QVERIFY(fichier.endsWith(u".xlsx"_qs) ? ecrireXlsx(chemin, feuille(lignesFeuille(lignes)), nullptr)
-                                         : ecrireCsv(chemin, lignes));
-    RepriseListe::EtatReprise e;
-    RepriseListe::Initialiser(e, {});
-    e.Fic = chemin;
-    RepriseListe::AnalyserFichier(e);
-    QCOMPARE(e.ChampColonne.mid(2, 5), (QStringList{u"TELEPHONE"_qs, u"NOM"_qs, u"PRENOM"_qs,
-                                                   u"FONCTION"_qs, u"LIGNE DIRECTE"_qs}));
-    // The run's category is the company's already.
-    QVERIFY(!e.Categorie.isEmpty());
-    Sql::modifier(u"Societes"_qs, {{u"Categorie"_qs, e.Categorie}}, Filtre(u"Num = ?"_qs, {kappa}));
-    e.MajI = true;
-    const RepriseListe::ResultatRun r = RepriseListe::Integrer(e, {});
-    QVERIFY2(r.message.startsWith(u"Traitement terminé."_qs), qPrintable(r.message));
-    QCOMPARE(r.integres, 0);
-    QCOMPARE(Sql::valeur(u"SELECT Telephone FROM Societes WHERE Num = ?"_qs, {kappa}).toString(),
-             u"0160146134"_qs);
-    const QVariantMap c = Sql::ligne(u"SELECT * FROM Contacts WHERE Num = ?"_qs, {francois});
-    QCOMPARE(c.value(u"Nom"_qs).toString(), u"FRANÇOIS"_qs);
-    QCOMPARE(c.value(u"Prenom"_qs).toString(), u"Nicolas"_qs);
-    QCOMPARE(c.value(u"Telephone"_qs).toString(), u"01 62 26 97 54"_qs);
-    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Contacts"_qs).toLongLong(), 1);
-  }
-
   // With the update option, a row naming a company and giving the address of a contact of
   // another company: the address chooses no company and renames none. The same person (THOMAS
   // Laurent) stays in his company, which keeps its name and address; another person (LEFEBVRE
@@ -1054,6 +934,126 @@ class TstClasseur : public QObject {
     QCOMPARE(contacts.first().value(u"Prenom"_qs).toString(), u"Marie"_qs);
     QCOMPARE(contacts.first().value(u"Fonction"_qs).toString(), u"DRH adjointe"_qs);
     QCOMPARE(contacts.first().value(u"Email"_qs).toString(), u"m.dupont@gamma.fr"_qs);
+  }
+
+  // With the update option, a row that names a company and contacts the base holds and leaves
+  // their other cells empty erases nothing, in a workbook (its empty cells absent from the
+  // sheet) as in a text file; the row naming the company alone, with a contact's address no
+  // contact holds yet and no postcode, is that company, and its contact known by name and
+  // first name takes the address.
+  void celluleVideNEffacePas_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("fichier");
+    for (const char *f : {"fiches.xlsx", "fiches.csv"}) {
+      QTest::newRow((QByteArray("sqlite ") + f).constData()) << Support::Moteur::SQLite
+                                                             << QString::fromLatin1(f);
+      QTest::newRow((QByteArray("mariadb ") + f).constData()) << Support::Moteur::MariaDB
+                                                              << QString::fromLatin1(f);
+    }
+  }
+  void celluleVideNEffacePas() {
+    QFETCH(QString, fichier);
+    principale().Utilisateur = u"Testeur"_qs;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    const qint64 alpha = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"CARROSSERIE MARCHAND"_qs},
+                                                       {u"Adresse1"_qs, u"148 route des Lilas"_qs},
+                                                       {u"CP"_qs, u"25200"_qs},
+                                                       {u"Telephone"_qs, u"0356003233"_qs}});
+    const qint64 martin = Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, alpha},
+                                                        {u"Nom"_qs, u"Martin"_qs},
+                                                        {u"Prenom"_qs, u"Camille"_qs},
+                                                        {u"Fonction"_qs, u"Chef d'atelier"_qs},
+                                                        {u"Telephone"_qs, u"0170276478"_qs}});
+    const qint64 joly = Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, alpha},
+                                                      {u"Nom"_qs, u"JOLY"_qs},
+                                                      {u"Prenom"_qs, u"Amandine"_qs},
+                                                      {u"Email"_qs, u"a.joly@carrosserie.fr"_qs},
+                                                      {u"Telephone"_qs, u"0162269754"_qs}});
+    const QString chemin = m_dossier + u'/' + fichier;
+    const QList<QStringList> lignes{
+        {u"Raison sociale"_qs, u"Adresse"_qs, u"CP"_qs, u"Ville"_qs, u"Téléphone"_qs, u"Nom"_qs,
+         u"Prénom"_qs, u"Fonction"_qs, u"Email contact"_qs},
+        {u"Carrosserie Marchand"_qs, {}, {}, {}, {}, u"Martin"_qs, u"Camille"_qs, {},
+         u"c.martin@carrosserie.fr"_qs},
+        {u"Carrosserie Marchand"_qs, {}, {}, {}, {}, u"JOLY"_qs, u"Amandine"_qs, u"Gérante"_qs,
+         u"a.joly@carrosserie.fr"_qs}};
+    QVERIFY(fichier.endsWith(u".xlsx"_qs) ? ecrireXlsx(chemin, feuille(lignesFeuille(lignes)), nullptr)
+                                         : ecrireCsv(chemin, lignes));
+    RepriseListe::EtatReprise e;
+    RepriseListe::Initialiser(e, {});
+    e.Fic = chemin;
+    RepriseListe::AnalyserFichier(e);
+    QCOMPARE(e.ChampColonne.mid(0, 9),
+             (QStringList{u"RAISONSOCIALE"_qs, u"ADRESSE1"_qs, u"CP"_qs, u"VILLE"_qs,
+                          u"TELEPHONE"_qs, u"NOM"_qs, u"PRENOM"_qs, u"FONCTION"_qs,
+                          u"EMAIL CONTACT"_qs}));
+    e.MajI = true;
+    const RepriseListe::ResultatRun r = RepriseListe::Integrer(e, {});
+    QVERIFY2(r.message.startsWith(u"Traitement terminé."_qs), qPrintable(r.message));
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Societes"_qs).toLongLong(), 1);
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Contacts"_qs).toLongLong(), 2);
+    const QVariantMap s = Sql::ligne(u"SELECT * FROM Societes WHERE Num = ?"_qs, {alpha});
+    QCOMPARE(s.value(u"Adresse1"_qs).toString(), u"148 route des Lilas"_qs);
+    QCOMPARE(s.value(u"CP"_qs).toString(), u"25200"_qs);
+    QCOMPARE(s.value(u"Telephone"_qs).toString(), u"0356003233"_qs);
+    const QVariantMap m = Sql::ligne(u"SELECT * FROM Contacts WHERE Num = ?"_qs, {martin});
+    QCOMPARE(m.value(u"Telephone"_qs).toString(), u"0170276478"_qs);
+    QCOMPARE(m.value(u"Fonction"_qs).toString(), u"Chef d'atelier"_qs);
+    QCOMPARE(m.value(u"Email"_qs).toString(), u"c.martin@carrosserie.fr"_qs);
+    const QVariantMap j = Sql::ligne(u"SELECT * FROM Contacts WHERE Num = ?"_qs, {joly});
+    QCOMPARE(j.value(u"Telephone"_qs).toString(), u"0162269754"_qs);
+    QCOMPARE(j.value(u"Fonction"_qs).toString().toUpper(), u"GÉRANTE"_qs);
+  }
+
+  // With the update option, a known company and contact that a row writes another way (the
+  // name in other capitals and without its accent, the phone numbers spaced) are no change:
+  // their name keeps its accents, their numbers stay as stored, nothing is counted as written,
+  // in a workbook as in a text file.
+  void memesFichesAutreGraphie_data() { celluleVideNEffacePas_data(); }
+  void memesFichesAutreGraphie() {
+    QFETCH(QString, fichier);
+    principale().Utilisateur = u"Testeur"_qs;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    const qint64 kappa = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"KAPPA"_qs},
+                                                       {u"CP"_qs, u"75003"_qs},
+                                                       {u"NomContact"_qs, u"FRANÇOIS"_qs},
+                                                       {u"DateCreation"_qs, QDate(2020, 1, 6)},
+                                                       {u"Telephone"_qs, u"0160146134"_qs}});
+    const qint64 francois = Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, kappa},
+                                                          {u"Nom"_qs, u"FRANÇOIS"_qs},
+                                                          {u"Prenom"_qs, u"Nicolas"_qs},
+                                                          {u"Fonction"_qs, u"DG"_qs},
+                                                          {u"Telephone"_qs, u"01 62 26 97 54"_qs}});
+    const QString chemin = m_dossier + u'/' + fichier;
+    const QList<QStringList> lignes{
+        {u"Raison sociale"_qs, u"CP"_qs, u"Téléphone"_qs, u"Nom"_qs, u"Prénom"_qs,
+         u"Fonction"_qs, u"Ligne directe"_qs},
+        {u"Kappa"_qs, u"75003"_qs, u"01 60 14 61 34"_qs, u"francois"_qs, u"nicolas"_qs, u"DG"_qs,
+         u"0162269754"_qs}};
+    QVERIFY(fichier.endsWith(u".xlsx"_qs) ? ecrireXlsx(chemin, feuille(lignesFeuille(lignes)), nullptr)
+                                         : ecrireCsv(chemin, lignes));
+    RepriseListe::EtatReprise e;
+    RepriseListe::Initialiser(e, {});
+    e.Fic = chemin;
+    RepriseListe::AnalyserFichier(e);
+    QCOMPARE(e.ChampColonne.mid(2, 5), (QStringList{u"TELEPHONE"_qs, u"NOM"_qs, u"PRENOM"_qs,
+                                                   u"FONCTION"_qs, u"LIGNE DIRECTE"_qs}));
+    // The run's category is the company's already.
+    QVERIFY(!e.Categorie.isEmpty());
+    Sql::modifier(u"Societes"_qs, {{u"Categorie"_qs, e.Categorie}}, Filtre(u"Num = ?"_qs, {kappa}));
+    e.MajI = true;
+    const RepriseListe::ResultatRun r = RepriseListe::Integrer(e, {});
+    QVERIFY2(r.message.startsWith(u"Traitement terminé."_qs), qPrintable(r.message));
+    QCOMPARE(r.integres, 0);
+    QCOMPARE(Sql::valeur(u"SELECT Telephone FROM Societes WHERE Num = ?"_qs, {kappa}).toString(),
+             u"0160146134"_qs);
+    const QVariantMap c = Sql::ligne(u"SELECT * FROM Contacts WHERE Num = ?"_qs, {francois});
+    QCOMPARE(c.value(u"Nom"_qs).toString(), u"FRANÇOIS"_qs);
+    QCOMPARE(c.value(u"Prenom"_qs).toString(), u"Nicolas"_qs);
+    QCOMPARE(c.value(u"Telephone"_qs).toString(), u"01 62 26 97 54"_qs);
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Contacts"_qs).toLongLong(), 1);
   }
 
  private:
