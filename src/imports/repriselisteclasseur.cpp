@@ -566,17 +566,14 @@ void RunClasseur::societeConnue(Ref societe, const QString &prenom) {
       if (cible == QLatin1String("LIGNE DIRECTE")) c.fixer(u"Telephone"_qs, val);
       if (cible == QLatin1String("EMAIL CONTACT")) c.fixer(u"Email"_qs, val);
     }
+    ++integres;
     if (EstVide(c.ligne, u"Nom"_qs) && e.ColNomContact > 0) c.fixer(u"Nom"_qs, v(e.ColNomContact));
-    // A row that names no person (no name, first name or address) makes no contact.
-    if (!SansPersonne(c.ligne)) {
-      ++integres;
-      if (!titre.isEmpty())
-        c.fixer(u"Remarques"_qs, TraitementChaines::CiviliteCourte(titre) + QLatin1Char(';'));
-      c.ligne.remove(u"NumSoc"_qs);
-      sql.couper(u"Contacts"_qs, c.ligne);
-      const Ref nouveau = ecritures.contact(c.ligne, societe);
-      memoire.ajouter(u"Contacts"_qs, {nouveau, c.ligne, societe});
-    }
+    if (!titre.isEmpty())
+      c.fixer(u"Remarques"_qs, TraitementChaines::CiviliteCourte(titre) + QLatin1Char(';'));
+    c.ligne.remove(u"NumSoc"_qs);
+    sql.couper(u"Contacts"_qs, c.ligne);
+    const Ref nouveau = ecritures.contact(c.ligne, societe);
+    memoire.ajouter(u"Contacts"_qs, {nouveau, c.ligne, societe});
   }
   QString detail, proprietaire, date;
   for (int k = 0; k <= e.derniereColonne(); ++k) {
