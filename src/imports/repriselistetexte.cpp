@@ -265,6 +265,27 @@ void RunTexte::record(const Enregistrement &enregistrement, const Nomme &lu) {
       contactConnu = true;
     }
   }
+  // The company of that name, in the same postcode or where either has none.
+  Ref trouvee;
+  if (!contactConnu && !raison.trimmed().isEmpty()) {
+    const QByteArray cp = ImportGroupe::Cle(n.cp);
+    for (const ImportGroupe::Memoire::Ligne *s :
+         memoire.trouver(u"Societes"_qs, u"RaisonSociale"_qs, raison)) {
+      const QVariant c = s->valeurs.value(u"CP"_qs);
+      const QByteArray cle = ImportGroupe::Cle(c.toString());
+      if (c.isNull() || cle.isEmpty() || cp.isEmpty() || cle == cp) {
+        trouvee = s->ref;
+        break;
+      }
+    }
+  }
+  // A row about a company the acting user may not see is left before anything of it is
+  // written, whatever the file's shape: the end message names its line.
+  if (const Ref vue = contactConnu ? societe : trouvee;
+      vue.existe() && !vue.nouvelle() && SocieteCachee(regle, vue.num, m_cachees)) {
+    laisserCachee(enregistrement.ligne);
+    return;
+  }
   if (int(TraitementChaines::NombreEnTete(e.NbCols)) < 3) etroit(raison, email);
 
   if (raison.trimmed().isEmpty() && !contactConnu) {
@@ -277,22 +298,6 @@ void RunTexte::record(const Enregistrement &enregistrement, const Nomme &lu) {
     return;
   }
   if (!contactConnu) {
-    // The company of that name, in the same postcode or where either has none.
-    const QByteArray cp = ImportGroupe::Cle(n.cp);
-    Ref trouvee;
-    for (const ImportGroupe::Memoire::Ligne *s :
-         memoire.trouver(u"Societes"_qs, u"RaisonSociale"_qs, raison)) {
-      const QVariant c = s->valeurs.value(u"CP"_qs);
-      const QByteArray cle = ImportGroupe::Cle(c.toString());
-      if (c.isNull() || cle.isEmpty() || cp.isEmpty() || cle == cp) {
-        trouvee = s->ref;
-        break;
-      }
-    }
-    if (trouvee.existe() && !trouvee.nouvelle() && SocieteCachee(regle, trouvee.num, m_cachees)) {
-      laisserCachee(enregistrement.ligne);
-      return;
-    }
     if (trouvee.existe()) {
       societe = trouvee;
       societeDejaPresente(societe);
@@ -313,10 +318,6 @@ void RunTexte::record(const Enregistrement &enregistrement, const Nomme &lu) {
       if (e.ModeCandidats) creerCandidat(societe, contact);
     }
   } else {
-    if (!societe.nouvelle() && SocieteCachee(regle, societe.num, m_cachees)) {
-      laisserCachee(enregistrement.ligne);
-      return;
-    }
     societeDejaPresente(societe);
     contactSocieteExistante(societe, adresseContact);
   }
@@ -335,7 +336,8 @@ void RunTexte::laisserCachee(qint64 ligne) {
 
 // Files of at most three columns: the second column updates a candidate or a company. Such a
 // run writes each record before the next one is read, so these updates see the records
-// before them.
+// before them. Only what the acting user may see is rewritten: a company of that name hidden
+// from him (and its candidate) stays as it is.
 void RunTexte::etroit(const QString &raison, const QString &email) {
   const QString t = e.ChampColonne.at(1);
   const QString val = v(1);
@@ -345,7 +347,9 @@ void RunTexte::etroit(const QString &raison, const QString &email) {
         Sql::lignes(u"SELECT DISTINCT NumSoc FROM Contacts WHERE Email = ?"_qs, {email});
     QVariant valeur;
     // Like the single-row subquery it stands for: one company, or nothing is changed.
-    if (c && socs.size() == 1 && ValeurPour(*c, val, &valeur)) {
+    if (c && socs.size() == 1 &&
+        !SocieteCachee(regle, socs.first().value(u"NumSoc"_qs).toLongLong(), m_cachees) &&
+        ValeurPour(*c, val, &valeur)) {
       QVariantMap colonnes{{c->nom, valeur}};
       sql.couper(u"CV"_qs, colonnes);
       ecritures.modifierBase(u"CV"_qs, colonnes,
@@ -358,7 +362,8 @@ void RunTexte::etroit(const QString &raison, const QString &email) {
     if (c && c->genre != Schema::Genre::Compteur && ValeurPour(*c, val, &valeur)) {
       QVariantMap colonnes{{c->nom, valeur}};
       sql.couper(u"Societes"_qs, colonnes);
-      ecritures.modifierBase(u"Societes"_qs, colonnes, Filtre(u"RaisonSociale = ?"_qs, {raison}));
+      ecritures.modifierBase(u"Societes"_qs, colonnes,
+                             Filtre(u"RaisonSociale = ?"_qs, {raison}).et(regle.societes()));
     }
   }
 }
