@@ -495,6 +495,7 @@ void RunTexte::creerCandidat(Ref societe, Ref contact) {
 }
 
 Ref RunTexte::nouveauContact(QVariantMap c, Ref societe) {
+  PrenomDeLaCellule(c, {v(e.ColNom), v(e.ColNomContact)});
   sql.couper(u"Contacts"_qs, c);
   const Ref contact = ecritures.contact(c, societe);
   memoire.ajouter(u"Contacts"_qs,

@@ -1475,8 +1475,9 @@ class TstIntegrationListe : public QObject {
     QCOMPARE(m.value(u"Fonction"_qs).toString(), u"Associée"_qs);
     const QVariantMap j =
         Sql::ligne(u"SELECT * FROM Contacts WHERE NumSoc = ? AND Num <> ?"_qs, {cabinet, marie});
-    QCOMPARE(j.value(u"Nom"_qs).toString() + u' ' + j.value(u"Prenom"_qs).toString(),
-             uneCellule ? u"DUPONT Jean "_qs : u"DUPONT Jean"_qs);
+    // Jean's name cut as the "Prénom" column gives it, when the one cell holds both.
+    QCOMPARE(j.value(u"Nom"_qs).toString() + u'|' + j.value(u"Prenom"_qs).toString(),
+             u"DUPONT|Jean"_qs);
     QCOMPARE(j.value(u"Email"_qs).toString(), u"accueil@cabinet.fr"_qs);
   }
 
