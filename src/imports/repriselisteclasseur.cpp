@@ -469,6 +469,7 @@ bool RunClasseur::contact(Ref societe, const QString &n, const QString &email,
   c.changes.remove(u"NumSoc"_qs);
   c.ligne.remove(u"NumSoc"_qs);
   if (!trouve) {
+    PrenomDeLaCellule(c.ligne, {v(e.ColNom), v(e.ColNomContact)});
     sql.couper(u"Contacts"_qs, c.ligne);
     numContact = ecritures.contact(c.ligne, societe);
     memoire.ajouter(u"Contacts"_qs, {numContact, c.ligne, societe});
@@ -571,6 +572,7 @@ void RunClasseur::societeConnue(Ref societe, const QString &prenom) {
     if (!titre.isEmpty())
       c.fixer(u"Remarques"_qs, TraitementChaines::CiviliteCourte(titre) + QLatin1Char(';'));
     c.ligne.remove(u"NumSoc"_qs);
+    PrenomDeLaCellule(c.ligne, {v(e.ColNom), v(e.ColNomContact)});
     sql.couper(u"Contacts"_qs, c.ligne);
     const Ref nouveau = ecritures.contact(c.ligne, societe);
     memoire.ajouter(u"Contacts"_qs, {nouveau, c.ligne, societe});

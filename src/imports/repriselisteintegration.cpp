@@ -15,6 +15,7 @@
 #include "imports/repriseliste.h"
 #include "imports/repriselistecsv.h"
 #include "imports/repriselisteinterne.h"
+#include "imports/vcardlecture.h"
 
 namespace RepriseListe {
 
@@ -539,6 +540,24 @@ ImportGroupe::Memoire::Ligne *ContactConnu(ImportGroupe::Memoire &memoire,
         if (c->societe.meme(societe) && personne(c) == std::pair{cleNom, clePrenom}) return c;
   }
   return nullptr;
+}
+
+void PrenomDeLaCellule(QVariantMap &contact, const QStringList &cellules) {
+  if (!EstVide(contact, u"Prenom"_qs)) return;
+  const QString nom = contact.value(u"Nom"_qs).toString().simplified();
+  if (nom.isEmpty()) return;
+  for (const QString &cellule : cellules) {
+    const QString lue = cellule.simplified();
+    // The name as the row's cell writes it, or as the workbook's run writes names.
+    const bool telle = lue == nom;
+    if (lue.isEmpty() || (!telle && TraitementChaines::NomPropre(lue).simplified() != nom))
+      continue;
+    QString sonNom, sonPrenom;
+    if (!LectureVCard::CouperAuNomEnCapitales(lue, &sonNom, &sonPrenom)) return;
+    contact.insert(u"Nom"_qs, telle ? sonNom : TraitementChaines::NomPropre(sonNom));
+    contact.insert(u"Prenom"_qs, telle ? sonPrenom : TraitementChaines::NomPropre(sonPrenom));
+    return;
+  }
 }
 
 QString tel(const QString &v, const EtatReprise &e, const QStringList &vals) {

@@ -211,6 +211,13 @@ void GarderNomConnu(const QVariantMap &actuelles, QVariantMap &changes);
 ImportGroupe::Memoire::Ligne *ContactConnu(ImportGroupe::Memoire &memoire,
                                            ImportGroupe::Ref societe, const QString &nom,
                                            const QString &prenom, const QString &email);
+// A new contact whose row writes surname and first name in one cell, the surname in capitals
+// ("DUPONT Marie", "Marie DUPONT"), cut as a card's display name is
+// (LectureVCard::CouperAuNomEnCapitales): its Nom takes the surname, its empty Prenom the
+// first name, in the case its Nom was written in. Only a Nom taken from one of the row's name
+// `cellules` is cut (one named after its company or an address stays whole), and a name
+// without a surname in capitals ("Marie Dupont") stays whole in Nom.
+void PrenomDeLaCellule(QVariantMap &contact, const QStringList &cellules);
 // The lines of rows that named no company and whose company took a name from the row's
 // e-mail address or person, for the end message ("" when none).
 QString MessageNomDeduit(const QList<qint64> &lignes);

@@ -336,7 +336,9 @@ void RunTexte::etroit(const QString &email, Ref societe) {
         Sql::lignes(u"SELECT DISTINCT NumSoc FROM Contacts WHERE Email = ?"_qs, {email});
     QVariant valeur;
     // Like the single-row subquery it stands for: one company, or nothing is changed.
-    if (c && socs.size() == 1 && ValeurPour(*c, val, &valeur)) {
+    if (c && socs.size() == 1 &&
+        !SocieteCachee(regle, socs.first().value(u"NumSoc"_qs).toLongLong(), m_cachees) &&
+        ValeurPour(*c, val, &valeur)) {
       QVariantMap colonnes{{c->nom, valeur}};
       sql.couper(u"CV"_qs, colonnes);
       ecritures.modifierBase(u"CV"_qs, colonnes,
@@ -484,6 +486,7 @@ void RunTexte::creerCandidat(Ref societe, Ref contact) {
 }
 
 Ref RunTexte::nouveauContact(QVariantMap c, Ref societe) {
+  PrenomDeLaCellule(c, {v(e.ColNom), v(e.ColNomContact)});
   sql.couper(u"Contacts"_qs, c);
   const Ref contact = ecritures.contact(c, societe);
   memoire.ajouter(u"Contacts"_qs,

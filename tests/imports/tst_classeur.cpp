@@ -1056,6 +1056,40 @@ class TstClasseur : public QObject {
     QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Contacts"_qs).toLongLong(), 1);
   }
 
+  // A contact named in one cell, surname in capitals and first name ("DUPONT Marie", "Jean
+  // DUPONT"), takes its surname and first name apart, by one rule in a workbook and in a text
+  // file; a name without capitals ("Marie Dupont") stays whole in the surname.
+  void nomEtPrenomEnUneCellule_data() { celluleVideNEffacePas_data(); }
+  void nomEtPrenomEnUneCellule() {
+    QFETCH(QString, fichier);
+    principale().Utilisateur = u"Testeur"_qs;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    const QString chemin = m_dossier + u'/' + fichier;
+    const QList<QStringList> lignes{
+        {u"Raison sociale"_qs, u"Contact"_qs, u"Fonction"_qs, u"Ville"_qs},
+        {u"Cabinet Deux"_qs, u"DUPONT Marie"_qs, u"Associée"_qs, u"Lyon"_qs},
+        {u"Cabinet Deux"_qs, u"Jean DUPONT"_qs, u"Associé"_qs, u"Lyon"_qs},
+        {u"Cabinet Trois"_qs, u"Marie Dupont"_qs, u"Gérante"_qs, u"Nantes"_qs}};
+    QVERIFY(fichier.endsWith(u".xlsx"_qs)
+                ? ecrireXlsx(chemin, feuille(lignesFeuille(lignes)), nullptr)
+                : ecrireCsv(chemin, lignes));
+    RepriseListe::EtatReprise e;
+    RepriseListe::Initialiser(e, {});
+    e.Fic = chemin;
+    RepriseListe::AnalyserFichier(e);
+    const RepriseListe::ResultatRun r = RepriseListe::Integrer(e, {});
+    QVERIFY2(r.message.startsWith(u"Traitement terminé."_qs), qPrintable(r.message));
+    QStringList contacts;
+    for (const QVariantMap &c :
+         Sql::lignes(u"SELECT Nom, Prenom, Fonction FROM Contacts ORDER BY Num"_qs))
+      contacts << c.value(u"Nom"_qs).toString().toUpper() + u'|' +
+                      c.value(u"Prenom"_qs).toString() + u'|' +
+                      c.value(u"Fonction"_qs).toString().toUpper();
+    QCOMPARE(contacts, (QStringList{u"DUPONT|Marie|ASSOCIÉE"_qs, u"DUPONT|Jean|ASSOCIÉ"_qs,
+                                    u"MARIE DUPONT||GÉRANTE"_qs}));
+  }
+
  private:
   std::unique_ptr<Support::Environnement> m_env;
   QString m_dossier;

@@ -1375,17 +1375,43 @@ class TstIntegrationListe : public QObject {
   }
 
   // A user restricted to his service (right 15) imports a list naming a company of another
-  // service, which he may not see, and one of his own: the first row is left whole (the
+  // service, which he may not see, and one of his own: the first rows are left whole (the
   // company's cells, its known contact, a new contact: nothing written, with or without the
-  // update option) and named at the end; the second is written.
+  // update option) and named at the end; the last is written. A narrow file (company, contact,
+  // e-mail), whose rows also rewrite their company by its name, leaves such a row the same way
+  // and goes on to the next; its rewrite by name passes over a company of the same name that
+  // he may not see.
   void societeDAutreService_data() {
     QTest::addColumn<Support::Moteur>("moteur");
     QTest::addColumn<bool>("maj");
-    Support::lignesMoteurs("sans mise à jour", false);
-    Support::lignesMoteurs("avec mise à jour", true);
+    QTest::addColumn<QByteArray>("fichier");
+    QTest::addColumn<QList<qint64>>("cachees");
+    QTest::addColumn<bool>("homonyme");
+    const QByteArray large =
+        "Raison sociale;T\xC3\xA9l\xC3\xA9phone;Nom;Pr\xC3\xA9nom;Fonction\r\n"
+        "Institut Martin;0299999999;Roche;Nathalie;DRH adjointe\r\n"
+        "Institut Martin;;Lenoir;Paul;Comptable\r\n"
+        "Groupe Roux;0299999998;Petit;Luc;DG\r\n";
+    const QByteArray etroit =
+        "Soci\xC3\xA9t\xC3\xA9;Contact;E-mail\r\n"
+        "Institut Martin;ROCHE Nathalie;nathalie.roche@institutmartin.fr\r\n"
+        "Groupe Roux;PETIT Luc;luc.petit@groupe-roux.fr\r\n";
+    const QByteArray etroitCP =
+        "Soci\xC3\xA9t\xC3\xA9;CP;Contact\r\n"
+        "Institut Martin;97410;ROCHE Nathalie\r\n"
+        "Groupe Roux;75001;PETIT Luc\r\n";
+    const QList<qint64> deux{2, 3}, une{2};
+    Support::lignesMoteurs("sans mise à jour", false, large, deux, false);
+    Support::lignesMoteurs("avec mise à jour", true, large, deux, false);
+    Support::lignesMoteurs("étroit sans mise à jour", false, etroit, une, false);
+    Support::lignesMoteurs("étroit avec mise à jour", true, etroit, une, false);
+    Support::lignesMoteurs("étroit, société du même nom", true, etroitCP, une, true);
   }
   void societeDAutreService() {
     QFETCH(bool, maj);
+    QFETCH(QByteArray, fichier);
+    QFETCH(QList<qint64>, cachees);
+    QFETCH(bool, homonyme);
     qint64 autre = 0, sienne = 0, roche = 0;
     {
       Support::SemisDeTest semis;
@@ -1401,6 +1427,10 @@ class TstIntegrationListe : public QObject {
       sienne = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"GROUPE ROUX"_qs},
                                              {u"Proprietaire"_qs, u"Jean"_qs},
                                              {u"Telephone"_qs, u"0362163757"_qs}});
+      if (homonyme)
+        Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"GROUPE ROUX"_qs},
+                                      {u"Proprietaire"_qs, u"Marc"_qs},
+                                      {u"CP"_qs, u"13001"_qs}});
       roche = Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, autre},
                                             {u"Nom"_qs, u"Roche"_qs},
                                             {u"Prenom"_qs, u"Nathalie"_qs},
@@ -1416,36 +1446,40 @@ class TstIntegrationListe : public QObject {
       principale().reinitialiser();
     });
     const auto fiches = [] {
-      return Sql::lignes(u"SELECT Num, Telephone, Proprietaire FROM Societes WHERE "
-                         u"Proprietaire = 'Marc' ORDER BY Num"_qs) +
-             Sql::lignes(u"SELECT Num, Nom, Fonction FROM Contacts WHERE NumSoc IN (SELECT Num "
-                         u"FROM Societes WHERE Proprietaire = 'Marc') ORDER BY Num"_qs);
+      return Sql::lignes(
+                 u"SELECT Num, Telephone, CP, NomContact, Proprietaire FROM Societes WHERE "
+                 u"Proprietaire = 'Marc' ORDER BY Num"_qs) +
+             Sql::lignes(
+                 u"SELECT Num, Nom, Fonction FROM Contacts WHERE NumSoc IN (SELECT Num "
+                 u"FROM Societes WHERE Proprietaire = 'Marc') ORDER BY Num"_qs);
     };
     const QList<QVariantMap> avant = fiches();
-    EtatReprise e = analyser(
-        ecrire(u"services.csv"_qs,
-               "Raison sociale;T\xC3\xA9l\xC3\xA9phone;Nom;Pr\xC3\xA9nom;Fonction\r\n"
-               "Institut Martin;0299999999;Roche;Nathalie;DRH adjointe\r\n"
-               "Institut Martin;;Lenoir;Paul;Comptable\r\n"
-               "Groupe Roux;0299999998;Petit;Luc;DG\r\n"));
+    EtatReprise e = analyser(ecrire(u"services.csv"_qs, fichier));
     e.MajI = maj;
     const ResultatRun r = Integrer(e, {});
     QVERIFY2(r.message.contains(
-                 u"2 lignes nomment une société que vous ne voyez pas : ni ces sociétés ni leurs "
-                 u"contacts n'ont été mis à jour, ces lignes n'ont pas été intégrées (lignes 2, "
-                 u"3)."_qs),
+                 cachees.size() == 1
+                     ? u"La ligne 2 nomme une société que vous ne voyez pas : ni la société ni "
+                       u"ses contacts n'ont été mis à jour, la ligne n'a pas été intégrée."_qs
+                     : u"2 lignes nomment une société que vous ne voyez pas : ni ces sociétés ni "
+                       u"leurs contacts n'ont été mis à jour, ces lignes n'ont pas été intégrées "
+                       u"(lignes 2, 3)."_qs),
              qPrintable(r.message));
-    QCOMPARE(r.cachees, (QList<qint64>{2, 3}));
+    QCOMPARE(r.cachees, cachees);
     QCOMPARE(fiches(), avant);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Evenements WHERE NumSoc = ?"_qs, {autre}), 0);
     QCOMPARE(texte(u"SELECT Fonction FROM Contacts WHERE Num = ?"_qs, {roche}), u"DRH"_qs);
-    // His own company takes the row: its new contact, and its phone with the update option.
-    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts WHERE NumSoc = ? AND Nom = 'Petit'"_qs,
+    // His own company takes the last row: its new contact, and the phone a wide file gives it
+    // with the update option.
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts WHERE NumSoc = ? AND Nom LIKE 'Petit%'"_qs,
                     {sienne}),
              1);
-    QCOMPARE(texte(u"SELECT Telephone FROM Societes WHERE Num = ?"_qs, {sienne}) !=
-                 u"0362163757"_qs,
-             maj);
+    QCOMPARE(
+        texte(u"SELECT Telephone FROM Societes WHERE Num = ?"_qs, {sienne}) != u"0362163757"_qs,
+        maj && fichier.contains("T\xC3\xA9l\xC3\xA9phone"));
+    // The narrow file's postcode rewrites his company of that name, and only his.
+    if (homonyme)
+      QCOMPARE(texte(u"SELECT CP FROM Societes WHERE Num = ?"_qs, {sienne}), u"75001"_qs);
   }
 
   // Two people of one office share its address and their surname: a different first name is a
@@ -1495,8 +1529,9 @@ class TstIntegrationListe : public QObject {
     QCOMPARE(m.value(u"Fonction"_qs).toString(), u"Associée"_qs);
     const QVariantMap j =
         Sql::ligne(u"SELECT * FROM Contacts WHERE NumSoc = ? AND Num <> ?"_qs, {cabinet, marie});
-    QCOMPARE(j.value(u"Nom"_qs).toString() + u' ' + j.value(u"Prenom"_qs).toString(),
-             uneCellule ? u"DUPONT Jean "_qs : u"DUPONT Jean"_qs);
+    // Jean's name cut as the "Prénom" column gives it, when the one cell holds both.
+    QCOMPARE(j.value(u"Nom"_qs).toString() + u'|' + j.value(u"Prenom"_qs).toString(),
+             u"DUPONT|Jean"_qs);
     QCOMPARE(j.value(u"Email"_qs).toString(), u"accueil@cabinet.fr"_qs);
   }
 

@@ -515,6 +515,45 @@ class TstRepriseListe : public QObject {
     QCOMPARE(e.Mappage, QStringList());
   }
 
+  // A new contact's name cell holding surname and first name: cut where the surname's
+  // capitals end, in the case the contact's Nom was written in (as the cell is, or as the
+  // workbook writes names); any other name, or a Nom that is not the cell's, stays whole.
+  void prenomDeLaCellule_data() {
+    QTest::addColumn<QString>("cellule");
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QString>("prenom");
+    QTest::addColumn<QString>("nomAttendu");
+    QTest::addColumn<QString>("prenomAttendu");
+    QTest::newRow("nom puis prénom")
+        << u"DUPONT Marie"_qs << u"DUPONT Marie"_qs << QString() << u"DUPONT"_qs << u"Marie"_qs;
+    QTest::newRow("prénom puis nom")
+        << u"Marie DUPONT"_qs << u"Marie DUPONT"_qs << QString() << u"DUPONT"_qs << u"Marie"_qs;
+    QTest::newRow("nom de plusieurs mots")
+        << u" DE LA TOUR  Jean-Pierre"_qs << u"DE LA TOUR Jean-Pierre"_qs << QString()
+        << u"DE LA TOUR"_qs << u"Jean-Pierre"_qs;
+    QTest::newRow("nom propre du classeur")
+        << u"DUPONT Marie"_qs << u"Dupont Marie"_qs << QString() << u"Dupont"_qs << u"Marie"_qs;
+    QTest::newRow("sans capitales")
+        << u"Marie Dupont"_qs << u"Marie Dupont"_qs << QString() << u"Marie Dupont"_qs << QString();
+    QTest::newRow("tout en capitales")
+        << u"MARIE DUPONT"_qs << u"MARIE DUPONT"_qs << QString() << u"MARIE DUPONT"_qs << QString();
+    QTest::newRow("un mot") << u"DUPONT"_qs << u"DUPONT"_qs << QString() << u"DUPONT"_qs
+                            << QString();
+    QTest::newRow("prénom donné") << u"DUPONT Marie"_qs << u"DUPONT Marie"_qs << u"Anne"_qs
+                                  << u"DUPONT Marie"_qs << u"Anne"_qs;
+    QTest::newRow("nom tiré de la société")
+        << u"PETIT Luc"_qs << u"GARAGE Martin"_qs << QString() << u"GARAGE Martin"_qs << QString();
+  }
+  void prenomDeLaCellule() {
+    QFETCH(QString, cellule);
+    QFETCH(QString, nom);
+    QFETCH(QString, prenom);
+    QVariantMap contact{{u"Nom"_qs, nom}, {u"Prenom"_qs, prenom}};
+    RepriseListe::Interne::PrenomDeLaCellule(contact, {cellule});
+    QTEST(contact.value(u"Nom"_qs).toString(), "nomAttendu");
+    QTEST(contact.value(u"Prenom"_qs).toString(), "prenomAttendu");
+  }
+
   void dates_data() {
     QTest::addColumn<QString>("texte");
     QTest::addColumn<QDate>("date");
