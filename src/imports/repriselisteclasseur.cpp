@@ -308,8 +308,8 @@ bool RunClasseur::ligne(const LigneFeuille &l) {
       SocieteDeLigne(memoire, raison, nommee, cp, nomLigne, prenom,
                      !emailContact.isEmpty() ? emailContact : email);
   Ref societe;
-  Memoire::Ligne *trouvee =
-      memoire.parRef(u"Societes"_qs, visee.personne ? visee.personne->societe : visee.societe);
+  // The row's company is the one its cells name, whoever its person is.
+  Memoire::Ligne *trouvee = memoire.parRef(u"Societes"_qs, visee.societe);
   if (trouvee && !trouvee->ref.nouvelle() && SocieteCachee(regle, trouvee->ref.num, m_cachees)) {
     // A company the acting user may not see: nothing of the row is written, its line is named.
     if (!cachees.contains(l.rang)) cachees << l.rang;
@@ -320,23 +320,31 @@ bool RunClasseur::ligne(const LigneFeuille &l) {
                           l.texte.left(200));
     return false;
   }
+  Memoire::Ligne *personne = visee.personne;
+  if (personne && !personne->societe.nouvelle() &&
+      SocieteCachee(regle, personne->societe.num, m_cachees)) {
+    if (!cachees.contains(l.rang)) cachees << l.rang;
+    Systeme::LogError(QStringLiteral("RepriseListe - ImporterExcel"), 0,
+                      QStringLiteral("Ligne %1 : société que %2 ne voit pas, ligne non intégrée : ")
+                              .arg(l.rang)
+                              .arg(principale().Utilisateur) +
+                          l.texte.left(200));
+    return false;
+  }
   if (visee.adresseAilleurs) adressesAilleurs << l.rang;
-  if (visee.personne) {
+  if (personne) {
     // The person the row names is a contact of another company: he stays there, his own
-    // cells taken with the update option; neither company takes the row's company cells.
-    societe = visee.personne->societe;
+    // cells taken with the update option; the row's company is written all the same, without
+    // him.
     Ref numContact;
     if (!maj)
       ++connus;
-    else if (!contact(societe, nomLigne, email, emailContact, prenom, numContact))
+    else if (!contact(personne->societe, nomLigne, email, emailContact, prenom, numContact))
       return false;
-    if (e.ModeFinance) EcrireFinance(sql, ecritures, e, vals, societe);
-    evenement(societe);
-    return true;
   }
   if (trouvee && !maj) {
     societe = trouvee->ref;
-    societeConnue(societe, prenom);
+    if (!personne) societeConnue(societe, prenom);
   } else {
     // A company cell left empty: the new company is named from the row's address or person.
     if (!trouvee && e.ColRaisonSociale >= 0 && !e.ModeCandidats && !e.AssistantCVVisible &&
@@ -384,18 +392,21 @@ bool RunClasseur::ligne(const LigneFeuille &l) {
       }
     }
     societe = enregistrer(s);
-    if (trouvee && !s.changes.isEmpty()) ++integres;
+    if ((trouvee && !s.changes.isEmpty()) || (!trouvee && personne)) ++integres;
     if (!trouvee)
       memoire.ajouter(u"Societes"_qs, {societe, s.ligne, {}});
     else
       for (auto it = s.changes.cbegin(); it != s.changes.cend(); ++it)
         trouvee->valeurs.insert(it.key(), it.value());
     Ref numContact;
-    // A contact of the row's person, as the file spells it (none when the row names nobody).
-    if (!contact(societe, nom, email, emailContact, prenom, numContact)) return false;
+    // A contact of the row's person, as the file spells it (none when the row names nobody,
+    // nor when its person is a contact of another company).
+    if (!personne && !contact(societe, nom, email, emailContact, prenom, numContact)) return false;
     AjouterEvenementContactCree(ecritures, societe, QStringLiteral("MS Excel"), l.texte);
-    if (e.ModeCandidats) candidat(societe, numContact, NomPropre(nom), prenom, cp);
+    if (e.ModeCandidats && !personne) candidat(societe, numContact, NomPropre(nom), prenom, cp);
   }
+  // The row's event and finance line go with its person, where he stays.
+  if (personne) societe = personne->societe;
   if (e.ModeFinance) EcrireFinance(sql, ecritures, e, vals, societe);
   evenement(societe);
   return true;

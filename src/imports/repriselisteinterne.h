@@ -240,8 +240,8 @@ struct SocieteVisee {
   // address. None: the row's company is to be made.
   ImportGroupe::Ref societe;
   // The person the row names, already a contact of another company than the one the row
-  // names (ContactConnu there: the same address, not another person's name): the row is his,
-  // he stays in his company, and neither company is rewritten by the row.
+  // names (ContactConnu there: the same address, not another person's name): he stays in his
+  // company and the row makes no contact of him in its own, which it writes all the same.
   ImportGroupe::Memoire::Ligne *personne = nullptr;
   // The row's address is held by a contact of another company than the one the row names.
   bool adresseAilleurs = false;

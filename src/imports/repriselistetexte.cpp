@@ -270,7 +270,8 @@ void RunTexte::record(const Enregistrement &enregistrement, const Nomme &lu) {
                       !TraitementChaines::NormaliserNom(v(e.ColRaisonSociale)).isEmpty();
   const SocieteVisee visee = SocieteDeLigne(memoire, raison, nommee, n.cp, v(e.ColNom),
                                             v(e.ColPrenom), adresseContact);
-  Ref societe = visee.personne ? visee.personne->societe : visee.societe;
+  // The row's company is the one its cells name, whoever its person is.
+  Ref societe = visee.societe;
 
   if (raison.trimmed().isEmpty() && !societe.existe()) {
     // Nothing to name a company by: told, and nothing of the row is written.
@@ -285,16 +286,20 @@ void RunTexte::record(const Enregistrement &enregistrement, const Nomme &lu) {
     laisserCachee(enregistrement.ligne);
     return;
   }
-  if (int(TraitementChaines::NombreEnTete(e.NbCols)) < 3)
-    etroit(email, visee.personne ? Ref() : visee.societe);
+  ImportGroupe::Memoire::Ligne *personne = visee.personne;
+  if (personne && !personne->societe.nouvelle() &&
+      SocieteCachee(regle, personne->societe.num, m_cachees)) {
+    laisserCachee(enregistrement.ligne);
+    return;
+  }
+  if (int(TraitementChaines::NombreEnTete(e.NbCols)) < 3) etroit(email, societe);
   if (visee.adresseAilleurs) adressesAilleurs << enregistrement.ligne;
-  if (visee.personne) {
-    // The person the row names is a contact of another company: he stays there, his own
-    // cells taken with the update option; neither company takes the row's company cells.
-    contactDejaPresent(*visee.personne);
-  } else if (societe.existe()) {
+  // The person the row names who is a contact of another company stays there, his own cells
+  // taken with the update option; the row's company is written all the same, without him.
+  if (personne) contactDejaPresent(*personne);
+  if (societe.existe()) {
     societeDejaPresente(societe);
-    contactSocieteExistante(societe, adresseContact);
+    if (!personne) contactSocieteExistante(societe, adresseContact);
   } else {
     QString nomContact;
     if (n.deduit) nomDeduit << enregistrement.ligne;
@@ -305,12 +310,15 @@ void RunTexte::record(const Enregistrement &enregistrement, const Nomme &lu) {
     c[u"Nom"_qs] = nomContact;
     if (!titre.isEmpty())
       c[u"Remarques"_qs] = TraitementChaines::CiviliteCourte(titre) + QLatin1Char(';');
-    // A row that names no person (no name, first name or address) makes no contact.
-    const Ref contact = SansPersonne(c) ? Ref() : nouveauContact(c, societe);
+    // A row that names no person (no name, first name or address), or whose person is a
+    // contact of another company, makes no contact here.
+    const Ref contact = personne || SansPersonne(c) ? Ref() : nouveauContact(c, societe);
     ++integres;
     AjouterEvenementContactCree(ecritures, societe, QStringLiteral("CSV"), texte);
-    if (e.ModeCandidats) creerCandidat(societe, contact);
+    if (e.ModeCandidats && !personne) creerCandidat(societe, contact);
   }
+  // The row's event and finance line go with its person, where he stays.
+  if (personne) societe = personne->societe;
   evenement(societe);
   if (e.ModeFinance) EcrireFinance(sql, ecritures, e, vals, societe);
 }

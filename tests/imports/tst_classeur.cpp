@@ -692,9 +692,11 @@ class TstClasseur : public QObject {
 
   // With the update option, a row naming a company and giving the address of a contact of
   // another company: the address chooses no company and renames none. The same person (THOMAS
-  // Laurent) stays in his company, which keeps its name and address; another person (LEFEBVRE
-  // Benoît) is filed under the company the row names, which takes the row's cells; a row naming
-  // no company is about his company, which keeps its name, in a workbook as in a text file.
+  // Laurent) stays in his company, which keeps its name and address, while the company the row
+  // names takes its cells all the same (Nord Bâtiment's phone), or is made with them and
+  // without him (Nouvelle Société Test); another person (LEFEBVRE Benoît) is filed under the
+  // company the row names, which takes the row's cells; a row naming no company is about his
+  // company, which keeps its name, in a workbook as in a text file.
   void adresseDUneAutreSociete_data() { celluleVideNEffacePas_data(); }
   void adresseDUneAutreSociete() {
     QFETCH(QString, fichier);
@@ -712,15 +714,43 @@ class TstClasseur : public QObject {
                                                         {u"Prenom"_qs, u"Laurent"_qs},
                                                         {u"Fonction"_qs, u"Technicien"_qs},
                                                         {u"Email"_qs, u"l.thomas@kappa.fr"_qs}});
+    Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, nord},
+                                  {u"Nom"_qs, u"JOLY"_qs},
+                                  {u"Prenom"_qs, u"Amandine"_qs},
+                                  {u"Fonction"_qs, u"Assistante"_qs},
+                                  {u"Email"_qs, u"a.joly@nord.fr"_qs}});
     const QString chemin = m_dossier + u'/' + fichier;
     const QList<QStringList> lignes{
         {u"Raison sociale"_qs, u"CP"_qs, u"Adresse"_qs, u"Nom"_qs, u"Prénom"_qs, u"Fonction"_qs,
-         u"Email contact"_qs},
+         u"Email contact"_qs, u"Téléphone"_qs},
         {u"Nord Bâtiment"_qs, u"59000"_qs, u"12 rue du Port"_qs, u"THOMAS"_qs, u"Laurent"_qs,
-         u"Chef de projet"_qs, u"l.thomas@kappa.fr"_qs},
-        {u"Nord Bâtiment"_qs, u"59000"_qs, u"12 rue du Port"_qs, u"LEFEBVRE"_qs, u"Benoît"_qs,
-         u"Comptable"_qs, u"l.thomas@kappa.fr"_qs},
-        {{}, {}, {}, u"THOMAS"_qs, u"Laurent"_qs, u"Chef de projet"_qs, u"l.thomas@kappa.fr"_qs}};
+         u"Chef de projet"_qs, u"l.thomas@kappa.fr"_qs, u"03 20 00 00 01"_qs},
+        {u"Nord Bâtiment"_qs,
+         u"59000"_qs,
+         u"12 rue du Port"_qs,
+         u"LEFEBVRE"_qs,
+         u"Benoît"_qs,
+         u"Comptable"_qs,
+         u"l.thomas@kappa.fr"_qs,
+         {}},
+        {{},
+         {},
+         {},
+         u"THOMAS"_qs,
+         u"Laurent"_qs,
+         u"Chef de projet"_qs,
+         u"l.thomas@kappa.fr"_qs,
+         {}},
+        {u"Nord Bâtiment"_qs,
+         u"59000"_qs,
+         {},
+         u"JOLY"_qs,
+         u"Amandine"_qs,
+         u"Gérante"_qs,
+         u"l.thomas@kappa.fr"_qs,
+         {}},
+        {u"Nouvelle Société Test"_qs, u"75010"_qs, u"5 rue Neuve"_qs, u"THOMAS"_qs, u"Laurent"_qs,
+         u"Chef de projet"_qs, u"l.thomas@kappa.fr"_qs, u"01 40 00 00 00"_qs}};
     QVERIFY(fichier.endsWith(u".xlsx"_qs)
                 ? ecrireXlsx(chemin, feuille(lignesFeuille(lignes)), nullptr)
                 : ecrireCsv(chemin, lignes));
@@ -728,31 +758,44 @@ class TstClasseur : public QObject {
     RepriseListe::Initialiser(e, {});
     e.Fic = chemin;
     RepriseListe::AnalyserFichier(e);
-    QCOMPARE(e.ChampColonne.mid(0, 7),
-             (QStringList{u"RAISONSOCIALE"_qs, u"CP"_qs, u"ADRESSE1"_qs, u"NOM"_qs,
-                          u"PRENOM"_qs, u"FONCTION"_qs, u"EMAIL CONTACT"_qs}));
+    QCOMPARE(e.ChampColonne.mid(0, 8),
+             (QStringList{u"RAISONSOCIALE"_qs, u"CP"_qs, u"ADRESSE1"_qs, u"NOM"_qs, u"PRENOM"_qs,
+                          u"FONCTION"_qs, u"EMAIL CONTACT"_qs, u"TELEPHONE"_qs}));
     e.MajI = true;
     const RepriseListe::ResultatRun r = RepriseListe::Integrer(e, {});
     QVERIFY2(r.message.startsWith(u"Traitement terminé."_qs), qPrintable(r.message));
-    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Societes"_qs).toLongLong(), 2);
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Societes"_qs).toLongLong(), 3);
     const QVariantMap k = Sql::ligne(u"SELECT * FROM Societes WHERE Num = ?"_qs, {kappa});
     QCOMPARE(k.value(u"RaisonSociale"_qs).toString(), u"Kappa Automatismes"_qs);
     QCOMPARE(k.value(u"Adresse1"_qs).toString(), u"35 chemin Carnot"_qs);
     const QVariantMap n = Sql::ligne(u"SELECT * FROM Societes WHERE Num = ?"_qs, {nord});
     QCOMPARE(n.value(u"RaisonSociale"_qs).toString(), u"Nord Bâtiment"_qs);
     QCOMPARE(n.value(u"Adresse1"_qs).toString(), u"12 rue du Port"_qs);
+    // The phone only THOMAS's row gives Nord Bâtiment.
+    QVERIFY2(n.value(u"Telephone"_qs).toString().endsWith(u"320000001"_qs),
+             qPrintable(n.value(u"Telephone"_qs).toString()));
     const QVariantMap t = Sql::ligne(u"SELECT * FROM Contacts WHERE Num = ?"_qs, {thomas});
     QCOMPARE(t.value(u"NumSoc"_qs).toLongLong(), kappa);
     QCOMPARE(t.value(u"Fonction"_qs).toString().toUpper(), u"CHEF DE PROJET"_qs);
+    QCOMPARE(t.value(u"Email"_qs).toString(), u"l.thomas@kappa.fr"_qs);
     QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Contacts WHERE Nom = 'THOMAS'"_qs).toLongLong(),
              1);
-    QCOMPARE(Sql::valeur(u"SELECT NumSoc FROM Contacts WHERE UPPER(Nom) = 'LEFEBVRE'"_qs)
+    const QVariantMap b = Sql::ligne(u"SELECT * FROM Contacts WHERE UPPER(Nom) = 'LEFEBVRE'"_qs);
+    QCOMPARE(b.value(u"NumSoc"_qs).toLongLong(), nord);
+    // The new company of THOMAS's last row, made with its cells and without him.
+    const QVariantMap nouvelle = Sql::ligne(u"SELECT * FROM Societes WHERE CP = '75010'"_qs);
+    QCOMPARE(nouvelle.value(u"RaisonSociale"_qs).toString(), u"NOUVELLE SOCIETE TEST"_qs);
+    QCOMPARE(nouvelle.value(u"Adresse1"_qs).toString(), u"5 rue Neuve"_qs);
+    QVERIFY2(nouvelle.value(u"Telephone"_qs).toString().endsWith(u"140000000"_qs),
+             qPrintable(nouvelle.value(u"Telephone"_qs).toString()));
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?"_qs,
+                         {nouvelle.value(u"Num"_qs)})
                  .toLongLong(),
-             nord);
-    // Both lines are named at the end.
-    QVERIFY2(r.message.endsWith(u"\r\n2 lignes donnent l'adresse e-mail d'un contact d'une "
+             0);
+    // The lines naming a company are named at the end.
+    QVERIFY2(r.message.endsWith(u"\r\n3 lignes donnent l'adresse e-mail d'un contact d'une "
                                 u"autre société : ces contacts sont restés dans leur société "
-                                u"(lignes 2, 3)."_qs),
+                                u"(lignes 2, 3, 6)."_qs),
              qPrintable(r.message));
   }
 

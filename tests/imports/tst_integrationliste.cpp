@@ -282,8 +282,9 @@ class TstIntegrationListe : public QObject {
              (QStringList{u"STRASSE IMPORT"_qs, u"SØREN ASE"_qs, u"ELECTRICITE GENERALE"_qs}));
   }
 
-  // A known e-mail files the record's event on its company; a known company name takes the
-  // new contacts.
+  // A known e-mail files the record's event on its company, where its person stays, and the
+  // company the record names ("Autre") is made all the same, without him; a known company name
+  // takes the new contacts.
   void fichesConnues_data() { Support::moteurs_data(); }
   void fichesConnues() {
     const qint64 connue = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"CONNUE"_qs}});
@@ -297,7 +298,11 @@ class TstIntegrationListe : public QObject {
                                     "Alpha;Petit;p@alpha.fr;;\r\n"
                                     "Alpha;Martin;m@alpha.fr;;\r\n"));
     const ResultatRun r = Integrer(e, {});
-    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 2);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 3);
+    const qint64 autre =
+        compte(u"SELECT Num FROM Societes WHERE RaisonSociale = ?"_qs, {u"AUTRE"_qs});
+    QVERIFY(autre > 0);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?"_qs, {autre}), 0);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Evenements WHERE NumSoc = ? AND Utilisateur = "
                     u"'Reprise' AND Detail = ?"_qs,
                     {connue, u"Vu au salon\r\n"_qs}),
@@ -1310,8 +1315,9 @@ class TstIntegrationListe : public QObject {
       EtatReprise e = analyser(chemin);
       const ResultatRun r = Integrer(e, {});
       QVERIFY2(!r.echec, qPrintable(r.message));
-      // Their own companies, "GROUPE FRONTIERE", "SOCIETE BIS", the base's and its namesake.
-      QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), propres + 4);
+      // Their own companies, "GROUPE FRONTIERE", "SOCIETE BIS", the base's, its namesake and
+      // "INCONNUE", made for its row whose person stays in the base's company.
+      QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), propres + 5);
       const qint64 frontiere =
           compte(u"SELECT Num FROM Societes WHERE RaisonSociale = ?"_qs, {u"GROUPE FRONTIERE"_qs});
       QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?"_qs, {frontiere}), 3);
@@ -1328,10 +1334,12 @@ class TstIntegrationListe : public QObject {
                       {u"BASE CONNUE"_qs, u"13000"_qs}),
                1);
       QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts"_qs), propres + 3 + 4 + 3);
-      QCOMPARE(compte(u"SELECT COUNT(*) FROM Evenements"_qs), 2 * propres + 21 + 11 + 2 + 2);
+      // ... and the creation of "INCONNUE".
+      QCOMPARE(compte(u"SELECT COUNT(*) FROM Evenements"_qs),
+               2 * propres + 21 + 11 + 2 + 2 + 1);
       parMoteur[moteur == Support::Moteur::SQLite ? 0 : 1] = lignesEcrites();
     }
-    QCOMPARE(parMoteur[0].size(), (propres + 4) + (propres + 10) + (2 * propres + 36));
+    QCOMPARE(parMoteur[0].size(), (propres + 5) + (propres + 10) + (2 * propres + 37));
     for (qsizetype i = 0; i < parMoteur[0].size(); ++i)
       QCOMPARE(parMoteur[1].value(i), parMoteur[0].at(i));
   }
