@@ -113,6 +113,8 @@ class RunClasseur {
   ImportGroupe::Ecritures ecritures;
   QStringList vals;
   int integres = 0, connus = 0;
+  // The row under way gives the address of a contact of another company (SocieteDeLigne).
+  bool adresseAilleurs = false;
   QList<qint64> nomDeduit, sansNom, raisonsCoupees, illisibles, tropLongues, cachees,
       adressesAilleurs;
   // What the acting user may see, read once: a row about a company hidden from him is left.
@@ -332,6 +334,8 @@ bool RunClasseur::ligne(const LigneFeuille &l) {
     return false;
   }
   if (visee.adresseAilleurs) adressesAilleurs << l.rang;
+  // Another company's contact's address is written onto no one by this row.
+  adresseAilleurs = visee.adresseAilleurs;
   if (personne) {
     // The person the row names is a contact of another company: he stays there, his own
     // cells taken with the update option; the row's company is written all the same, without
@@ -475,6 +479,12 @@ bool RunClasseur::contact(Ref societe, const QString &n, const QString &email,
   if (!titre.isEmpty())
     c.fixer(u"Remarques"_qs, TraitementChaines::CiviliteCourte(titre) + QLatin1Char(';'));
   c.fixer(u"Nom"_qs, n);
+  if (adresseAilleurs) {
+    // Another company's contact's address: the contact keeps his own, a new one has none.
+    c.changes.remove(u"Email"_qs);
+    c.ligne.insert(u"Email"_qs, trouve ? trouve->valeurs.value(u"Email"_qs) : QVariant(QString()));
+    if (!trouve) c.changes.insert(u"Email"_qs, QString());
+  }
   // A row that names no person (no name, first name or address) makes no contact.
   if (!trouve && SansPersonne(c.ligne)) return true;
   c.changes.remove(u"NumSoc"_qs);
@@ -578,6 +588,7 @@ void RunClasseur::societeConnue(Ref societe, const QString &prenom) {
       if (cible == QLatin1String("LIGNE DIRECTE")) c.fixer(u"Telephone"_qs, val);
       if (cible == QLatin1String("EMAIL CONTACT")) c.fixer(u"Email"_qs, val);
     }
+    if (adresseAilleurs) c.fixer(u"Email"_qs, QString());
     ++integres;
     if (EstVide(c.ligne, u"Nom"_qs) && e.ColNomContact > 0) c.fixer(u"Nom"_qs, v(e.ColNomContact));
     if (!titre.isEmpty())

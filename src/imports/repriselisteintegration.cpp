@@ -444,9 +444,10 @@ QString MessageAdressesAilleurs(const QList<qint64> &lignes) {
   return repriseListe_phraseLignes(
       lignes,
       QStringLiteral("La ligne %1 donne l'adresse e-mail d'un contact d'une autre société : ce "
-                     "contact est resté dans sa société."),
+                     "contact est resté dans sa société, son adresse n'a pas été reprise."),
       QStringLiteral("%1 lignes donnent l'adresse e-mail d'un contact d'une autre société : ces "
-                     "contacts sont restés dans leur société (lignes %2)."));
+                     "contacts sont restés dans leur société, leurs adresses n'ont pas été "
+                     "reprises (lignes %2)."));
 }
 
 bool SocieteCachee(const Visibilite::Regle &regle, qint64 num, QHash<qint64, bool> &connues) {

@@ -243,7 +243,8 @@ struct SocieteVisee {
   // names (ContactConnu there: the same address, not another person's name): he stays in his
   // company and the row makes no contact of him in its own, which it writes all the same.
   ImportGroupe::Memoire::Ligne *personne = nullptr;
-  // The row's address is held by a contact of another company than the one the row names.
+  // The row's address is held by a contact of another company than the one the row names:
+  // the row writes it onto no contact.
   bool adresseAilleurs = false;
 };
 // The company a row targets: found from its company cells (`nommee`: the row's company cell

@@ -94,6 +94,8 @@ class RunTexte {
   ImportGroupe::Memoire memoire;
   ImportGroupe::Ecritures ecritures;
   int integres = 0, connus = 0;  // of the block under way
+  // The record under way gives the address of a contact of another company (SocieteDeLigne).
+  bool m_adresseAilleurs = false;
   QList<qint64> nomDeduit, sansNom, raisonsCoupees, illisibles, tropLongues, cachees,
       adressesAilleurs;
   // What the acting user may see, read once: a row about a company hidden from him is left.
@@ -294,6 +296,8 @@ void RunTexte::record(const Enregistrement &enregistrement, const Nomme &lu) {
   }
   if (int(TraitementChaines::NombreEnTete(e.NbCols)) < 3) etroit(email, societe);
   if (visee.adresseAilleurs) adressesAilleurs << enregistrement.ligne;
+  // Another company's contact's address is written onto no one by this row.
+  m_adresseAilleurs = visee.adresseAilleurs;
   // The person the row names who is a contact of another company stays there, his own cells
   // taken with the update option; the row's company is written all the same, without him.
   if (personne) contactDejaPresent(*personne);
@@ -473,6 +477,7 @@ void RunTexte::remplirContact(QVariantMap &c, QString &titre, bool connu) {
     if (cible == QLatin1String("EMAIL CONTACT")) c[u"Email"_qs] = val;
     if (cible == QLatin1String("LIGNE DIRECTE")) c[u"Telephone"_qs] = tel(val, e, vals);
   }
+  if (m_adresseAilleurs) c[u"Email"_qs] = QString();
 }
 
 void RunTexte::creerCandidat(Ref societe, Ref contact) {

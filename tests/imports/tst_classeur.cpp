@@ -695,8 +695,9 @@ class TstClasseur : public QObject {
   // Laurent) stays in his company, which keeps its name and address, while the company the row
   // names takes its cells all the same (Nord Bâtiment's phone), or is made with them and
   // without him (Nouvelle Société Test); another person (LEFEBVRE Benoît) is filed under the
-  // company the row names, which takes the row's cells; a row naming no company is about his
-  // company, which keeps its name, in a workbook as in a text file.
+  // company the row names, which takes the row's cells; the address goes onto no one: neither
+  // LEFEBVRE nor the known JOLY of the row's company, who keeps her own; a row naming no
+  // company is about his company, which keeps its name, in a workbook as in a text file.
   void adresseDUneAutreSociete_data() { celluleVideNEffacePas_data(); }
   void adresseDUneAutreSociete() {
     QFETCH(QString, fichier);
@@ -714,11 +715,11 @@ class TstClasseur : public QObject {
                                                         {u"Prenom"_qs, u"Laurent"_qs},
                                                         {u"Fonction"_qs, u"Technicien"_qs},
                                                         {u"Email"_qs, u"l.thomas@kappa.fr"_qs}});
-    Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, nord},
-                                  {u"Nom"_qs, u"JOLY"_qs},
-                                  {u"Prenom"_qs, u"Amandine"_qs},
-                                  {u"Fonction"_qs, u"Assistante"_qs},
-                                  {u"Email"_qs, u"a.joly@nord.fr"_qs}});
+    const qint64 joly = Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, nord},
+                                                      {u"Nom"_qs, u"JOLY"_qs},
+                                                      {u"Prenom"_qs, u"Amandine"_qs},
+                                                      {u"Fonction"_qs, u"Assistante"_qs},
+                                                      {u"Email"_qs, u"a.joly@nord.fr"_qs}});
     const QString chemin = m_dossier + u'/' + fichier;
     const QList<QStringList> lignes{
         {u"Raison sociale"_qs, u"CP"_qs, u"Adresse"_qs, u"Nom"_qs, u"Prénom"_qs, u"Fonction"_qs,
@@ -782,6 +783,10 @@ class TstClasseur : public QObject {
              1);
     const QVariantMap b = Sql::ligne(u"SELECT * FROM Contacts WHERE UPPER(Nom) = 'LEFEBVRE'"_qs);
     QCOMPARE(b.value(u"NumSoc"_qs).toLongLong(), nord);
+    QCOMPARE(b.value(u"Email"_qs).toString(), QString());
+    const QVariantMap j = Sql::ligne(u"SELECT * FROM Contacts WHERE Num = ?"_qs, {joly});
+    QCOMPARE(j.value(u"Fonction"_qs).toString().toUpper(), u"GÉRANTE"_qs);
+    QCOMPARE(j.value(u"Email"_qs).toString(), u"a.joly@nord.fr"_qs);
     // The new company of THOMAS's last row, made with its cells and without him.
     const QVariantMap nouvelle = Sql::ligne(u"SELECT * FROM Societes WHERE CP = '75010'"_qs);
     QCOMPARE(nouvelle.value(u"RaisonSociale"_qs).toString(), u"NOUVELLE SOCIETE TEST"_qs);
@@ -793,9 +798,9 @@ class TstClasseur : public QObject {
                  .toLongLong(),
              0);
     // The lines naming a company are named at the end.
-    QVERIFY2(r.message.endsWith(u"\r\n3 lignes donnent l'adresse e-mail d'un contact d'une "
-                                u"autre société : ces contacts sont restés dans leur société "
-                                u"(lignes 2, 3, 6)."_qs),
+    QVERIFY2(r.message.endsWith(u"\r\n4 lignes donnent l'adresse e-mail d'un contact d'une "
+                                u"autre société : ces contacts sont restés dans leur société, "
+                                u"leurs adresses n'ont pas été reprises (lignes 2, 3, 5, 6)."_qs),
              qPrintable(r.message));
   }
 

@@ -674,7 +674,7 @@ class TstIntegrationListe : public QObject {
     QCOMPARE(r.message, u"Traitement interrompu.\r\nLes 2 premières occurrences ont été intégrées "
                         u"(2 créations ou mises à jour).\r\nLa ligne 2 donne l'adresse e-mail "
                         u"d'un contact d'une autre société : ce contact est resté dans sa "
-                        u"société."_qs);
+                        u"société, son adresse n'a pas été reprise."_qs);
     QCOMPARE(compte(u"SELECT NumSoc FROM Contacts WHERE Nom = 'LEFEBVRE'"_qs),
              compte(u"SELECT Num FROM Societes WHERE RaisonSociale = 'NORD'"_qs));
   }
