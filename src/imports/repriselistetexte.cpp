@@ -288,12 +288,11 @@ void RunTexte::record(const Enregistrement &enregistrement, const Nomme &lu) {
     laisserCachee(enregistrement.ligne);
     return;
   }
+  // The same person known in a company the acting user may not see is not his to rewrite.
   ImportGroupe::Memoire::Ligne *personne = visee.personne;
   if (personne && !personne->societe.nouvelle() &&
-      SocieteCachee(regle, personne->societe.num, m_cachees)) {
-    laisserCachee(enregistrement.ligne);
-    return;
-  }
+      SocieteCachee(regle, personne->societe.num, m_cachees))
+    personne = nullptr;
   if (int(TraitementChaines::NombreEnTete(e.NbCols)) < 3) etroit(email, societe);
   if (visee.adresseAilleurs) adressesAilleurs << enregistrement.ligne;
   // Another company's contact's address is written onto no one by this row.

@@ -1490,6 +1490,72 @@ class TstIntegrationListe : public QObject {
       QCOMPARE(texte(u"SELECT CP FROM Societes WHERE Num = ?"_qs, {sienne}), u"75001"_qs);
   }
 
+  // A user restricted to his service imports rows naming his own company (Groupe Roux) with
+  // the address of a contact of a company he may not see (ROCHE Nathalie, Institut Martin):
+  // each is a row of his company, whose person is made there without that address; the hidden
+  // company and its contact stay as they were, and the lines are named as giving another
+  // company's contact's address, never as naming a company he may not see.
+  void adresseDUneSocieteCachee_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<bool>("maj");
+    Support::lignesMoteurs("sans mise à jour", false);
+    Support::lignesMoteurs("avec mise à jour", true);
+  }
+  void adresseDUneSocieteCachee() {
+    QFETCH(bool, maj);
+    qint64 autre = 0, sienne = 0, roche = 0;
+    {
+      Support::SemisDeTest semis;
+      for (const auto &[nom, service] :
+           {std::pair{u"Jean"_qs, u"VENTES"_qs}, std::pair{u"Marc"_qs, u"ACHATS"_qs}})
+        Sql::inserer(u"Utilisateurs"_qs,
+                     {{u"UserName"_qs, nom.toLower()},
+                      {u"ComputerName"_qs, u"poste"_qs},
+                      {u"Utilisateur"_qs, nom},
+                      {u"Parametres"_qs, u"MonService="_qs + service + u"\r\n"_qs}});
+      autre = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"INSTITUT MARTIN"_qs},
+                                            {u"Proprietaire"_qs, u"Marc"_qs}});
+      sienne = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"GROUPE ROUX"_qs},
+                                             {u"Proprietaire"_qs, u"Jean"_qs}});
+      roche = Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, autre},
+                                            {u"Nom"_qs, u"ROCHE"_qs},
+                                            {u"Prenom"_qs, u"Nathalie"_qs},
+                                            {u"Fonction"_qs, u"DRH"_qs},
+                                            {u"Email"_qs, u"n.roche@institutmartin.fr"_qs}});
+    }
+    principale().Utilisateur = u"Jean"_qs;
+    QStringList d;
+    for (int i = 0; i < 18; ++i) d << (i == 16 || i == 17 ? u"0"_qs : u"1"_qs);
+    principale().Droits = d.join(u';') + u';';
+    Parametres::FixerValeur(u"MonService"_qs, u"VENTES"_qs);
+    const auto retablir = qScopeGuard([] {
+      Parametres::FixerValeur(u"MonService"_qs, QString());
+      principale().reinitialiser();
+    });
+    EtatReprise e =
+        analyser(ecrire(u"cachee.csv"_qs,
+                        "Raison sociale;Nom;Pr\xC3\xA9nom;Fonction;Email contact\r\n"
+                        "Groupe Roux;ROCHE;Nathalie;Directrice;n.roche@institutmartin.fr\r\n"
+                        "Groupe Roux;LEMAIRE;Paul;Comptable;n.roche@institutmartin.fr\r\n"));
+    e.MajI = maj;
+    const ResultatRun r = Integrer(e, {});
+    QVERIFY2(r.message.endsWith(u"\r\n2 lignes donnent l'adresse e-mail d'un contact d'une "
+                                u"autre société : ces contacts sont restés dans leur société, "
+                                u"leurs adresses n'ont pas été reprises (lignes 2, 3)."_qs),
+             qPrintable(r.message));
+    QVERIFY(r.cachees.isEmpty());
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?"_qs, {autre}), 1);
+    const QVariantMap n = Sql::ligne(u"SELECT * FROM Contacts WHERE Num = ?"_qs, {roche});
+    QCOMPARE(n.value(u"Fonction"_qs).toString(), u"DRH"_qs);
+    QCOMPARE(n.value(u"Email"_qs).toString(), u"n.roche@institutmartin.fr"_qs);
+    const QList<QVariantMap> siens = Sql::lignes(
+        u"SELECT Nom, Prenom, Email FROM Contacts WHERE NumSoc = ? ORDER BY Nom"_qs, {sienne});
+    QCOMPARE(siens.size(), 2);
+    for (const QVariantMap &c : siens) QCOMPARE(c.value(u"Email"_qs).toString(), QString());
+    QCOMPARE(siens.at(0).value(u"Nom"_qs).toString().toUpper(), u"LEMAIRE"_qs);
+    QCOMPARE(siens.at(1).value(u"Nom"_qs).toString().toUpper(), u"ROCHE"_qs);
+  }
+
   // Two people of one office share its address and their surname: a different first name is a
   // different person, whether the file gives it in a "Prénom" column or in the name's cell
   // ("DUPONT Jean"). Jean becomes a contact beside Marie, who stays as she was, with or
