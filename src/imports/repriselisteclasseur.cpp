@@ -360,7 +360,9 @@ bool RunClasseur::ligne(const LigneFeuille &l) {
     if (nom.isEmpty() && !mailSoc.isEmpty() &&
         !TraitementChaines::SocieteDepuisEmail(mailSoc).isEmpty())
       nom = NomPropre(NormaliserChaine(mailSoc.left(mailSoc.indexOf(QLatin1Char('@')))));
-    if (!trouvee && EstVide(s.ligne, u"NomContact"_qs)) s.fixer(u"NomContact"_qs, nom);
+    // None for a company whose person is a contact of another company.
+    if (!trouvee && !personne && EstVide(s.ligne, u"NomContact"_qs))
+      s.fixer(u"NomContact"_qs, nom);
     // A company found again keeps its name as the base writes it.
     if (!trouvee) s.fixer(u"RaisonSociale"_qs, raison);
     if (nom.isEmpty()) nom = v(e.ColNomContact);

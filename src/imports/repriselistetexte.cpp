@@ -69,7 +69,9 @@ class RunTexte {
   // A row about a company of the base the acting user may not see: nothing of it is written,
   // its line is named at the end.
   void laisserCachee(qint64 ligne);
-  Ref creerSociete(const QString &raison, QString &nomContact);
+  // A new company of the row's cells; `sansContact`: its person is a contact of another
+  // company, so no main contact's name is made up for it.
+  Ref creerSociete(const QString &raison, QString &nomContact, bool sansContact = false);
   // The columns of a company from the row's cells (phones normalised in the values).
   void remplirSociete(QVariantMap &s);
   // A company the row names that is already there (in the base or the block): rewritten with
@@ -306,7 +308,7 @@ void RunTexte::record(const Enregistrement &enregistrement, const Nomme &lu) {
   } else {
     QString nomContact;
     if (n.deduit) nomDeduit << enregistrement.ligne;
-    societe = creerSociete(raison, nomContact);
+    societe = creerSociete(raison, nomContact, personne != nullptr);
     QVariantMap c = LigneVide(u"Contacts"_qs, 2);
     QString titre;
     remplirContact(c, titre);
@@ -434,7 +436,7 @@ void RunTexte::remplirSociete(QVariantMap &s) {
   }
 }
 
-Ref RunTexte::creerSociete(const QString &raison, QString &nomContact) {
+Ref RunTexte::creerSociete(const QString &raison, QString &nomContact, bool sansContact) {
   QVariantMap s = LigneVide(u"Societes"_qs);
   remplirSociete(s);
   if (!e.Categorie.isEmpty()) s[u"Categorie"_qs] = e.Categorie;
@@ -445,7 +447,7 @@ Ref RunTexte::creerSociete(const QString &raison, QString &nomContact) {
   if (nomContact.isEmpty() && !emailSoc.isEmpty() && !societeDepuisEmail(emailSoc).isEmpty())
     nomContact = TraitementChaines::NomPropre(
         NormaliserChaine(emailSoc.left(emailSoc.indexOf(QLatin1Char('@')))));
-  if (EstVide(s, u"NomContact"_qs)) s[u"NomContact"_qs] = nomContact;
+  if (EstVide(s, u"NomContact"_qs) && !sansContact) s[u"NomContact"_qs] = nomContact;
   s[u"RaisonSociale"_qs] = raison;
   if (nomContact.isEmpty()) nomContact = v(e.ColNomContact);
   s[u"DateCreation"_qs] = Horloge::aujourdhui();

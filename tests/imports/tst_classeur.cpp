@@ -791,6 +791,7 @@ class TstClasseur : public QObject {
     const QVariantMap nouvelle = Sql::ligne(u"SELECT * FROM Societes WHERE CP = '75010'"_qs);
     QCOMPARE(nouvelle.value(u"RaisonSociale"_qs).toString(), u"NOUVELLE SOCIETE TEST"_qs);
     QCOMPARE(nouvelle.value(u"Adresse1"_qs).toString(), u"5 rue Neuve"_qs);
+    QCOMPARE(nouvelle.value(u"NomContact"_qs).toString(), QString());
     QVERIFY2(nouvelle.value(u"Telephone"_qs).toString().endsWith(u"140000000"_qs),
              qPrintable(nouvelle.value(u"Telephone"_qs).toString()));
     QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?"_qs,
