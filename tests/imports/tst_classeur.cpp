@@ -13,11 +13,13 @@
 #include <cstring>
 
 #include "common/principale.h"
+#include "data/parametres.h"
 #include "data/sql.h"
 #include "imports/classeur.h"
 #include "imports/repriseliste.h"
 #include "imports/repriselisteinterne.h"
 #include "support/data/basedetest.h"
+#include "support/data/instantane.h"
 #include "support/environnement.h"
 
 using namespace Classeur;
@@ -803,6 +805,77 @@ class TstClasseur : public QObject {
                                 u"autre société : ces contacts sont restés dans leur société, "
                                 u"leurs adresses n'ont pas été reprises (lignes 2, 3, 5, 6)."_qs),
              qPrintable(r.message));
+  }
+
+  // A user restricted to his service, with the update option: a row naming his company
+  // (Groupe Roux) with the address of a contact of a company he may not see (ROCHE Nathalie,
+  // Institut Martin) is a row of his company, whose person is made there without that address;
+  // the hidden contact stays as she was and the line is named as giving another company's
+  // contact's address, in a workbook as in a text file.
+  void adresseDUneSocieteCachee_data() { celluleVideNEffacePas_data(); }
+  void adresseDUneSocieteCachee() {
+    QFETCH(QString, fichier);
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    qint64 autre = 0, sienne = 0, roche = 0;
+    {
+      Support::SemisDeTest semis;
+      for (const auto &[nom, service] : {std::pair{u"Jean"_qs, u"VENTES"_qs},
+                                         std::pair{u"Marc"_qs, u"ACHATS"_qs}})
+        Sql::inserer(u"Utilisateurs"_qs,
+                     {{u"UserName"_qs, nom.toLower()},
+                      {u"ComputerName"_qs, u"poste"_qs},
+                      {u"Utilisateur"_qs, nom},
+                      {u"Parametres"_qs, u"MonService="_qs + service + u"\r\n"_qs}});
+      autre = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"INSTITUT MARTIN"_qs},
+                                            {u"Proprietaire"_qs, u"Marc"_qs}});
+      sienne = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"GROUPE ROUX"_qs},
+                                             {u"Proprietaire"_qs, u"Jean"_qs}});
+      roche = Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, autre},
+                                            {u"Nom"_qs, u"ROCHE"_qs},
+                                            {u"Prenom"_qs, u"Nathalie"_qs},
+                                            {u"Fonction"_qs, u"DRH"_qs},
+                                            {u"Email"_qs, u"n.roche@institutmartin.fr"_qs}});
+    }
+    principale().Utilisateur = u"Jean"_qs;
+    QStringList d;
+    for (int i = 0; i < 18; ++i) d << (i == 16 || i == 17 ? u"0"_qs : u"1"_qs);
+    principale().Droits = d.join(u';') + u';';
+    Parametres::FixerValeur(u"MonService"_qs, u"VENTES"_qs);
+    const auto retablir = qScopeGuard([] {
+      Parametres::FixerValeur(u"MonService"_qs, QString());
+      principale().reinitialiser();
+    });
+    const QString chemin = m_dossier + u'/' + fichier;
+    const QList<QStringList> lignes{
+        {u"Raison sociale"_qs, u"Nom"_qs, u"Prénom"_qs, u"Fonction"_qs, u"Email contact"_qs},
+        {u"Groupe Roux"_qs, u"ROCHE"_qs, u"Nathalie"_qs, u"Directrice"_qs,
+         u"n.roche@institutmartin.fr"_qs}};
+    QVERIFY(fichier.endsWith(u".xlsx"_qs)
+                ? ecrireXlsx(chemin, feuille(lignesFeuille(lignes)), nullptr)
+                : ecrireCsv(chemin, lignes));
+    RepriseListe::EtatReprise e;
+    RepriseListe::Initialiser(e, {});
+    e.Fic = chemin;
+    RepriseListe::AnalyserFichier(e);
+    QCOMPARE(e.ChampColonne.value(4), u"EMAIL CONTACT"_qs);
+    e.MajI = true;
+    const RepriseListe::ResultatRun r = RepriseListe::Integrer(e, {});
+    QVERIFY2(r.message.endsWith(u"\r\nLa ligne 2 donne l'adresse e-mail d'un contact d'une "
+                                u"autre société : ce contact est resté dans sa société, son "
+                                u"adresse n'a pas été reprise."_qs),
+             qPrintable(r.message));
+    QVERIFY(r.cachees.isEmpty());
+    const QVariantMap n = Sql::ligne(u"SELECT * FROM Contacts WHERE Num = ?"_qs, {roche});
+    QCOMPARE(n.value(u"NumSoc"_qs).toLongLong(), autre);
+    QCOMPARE(n.value(u"Fonction"_qs).toString(), u"DRH"_qs);
+    QCOMPARE(n.value(u"Email"_qs).toString(), u"n.roche@institutmartin.fr"_qs);
+    const QList<QVariantMap> siens =
+        Sql::lignes(u"SELECT Nom, Fonction, Email FROM Contacts WHERE NumSoc = ?"_qs, {sienne});
+    QCOMPARE(siens.size(), 1);
+    QCOMPARE(siens.at(0).value(u"Nom"_qs).toString().toUpper(), u"ROCHE"_qs);
+    QCOMPARE(siens.at(0).value(u"Fonction"_qs).toString().toUpper(), u"DIRECTRICE"_qs);
+    QCOMPARE(siens.at(0).value(u"Email"_qs).toString(), QString());
   }
 
   // With the update option, the row's "Téléphone" is the company's: the company takes it, a
