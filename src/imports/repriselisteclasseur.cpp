@@ -274,9 +274,13 @@ bool RunClasseur::ligne(const LigneFeuille &l) {
   // A row that creates or rewrites something is one creation or update, whatever it wrote;
   // else one contact already there at most: each row counts once, in one of the figures.
   const int avant = integres, connusAvant = connus;
+  bool lue = false;  // the row went through (not left and named at the end)
   const auto uneFois = qScopeGuard([&] {
     integres = std::min(integres, avant + 1);
     connus = integres > avant ? connusAvant : std::min(connus, connusAvant + 1);
+    // A row that wrote nothing (its company, and its contact when it names one, already as
+    // it says) is one already there: each row read counts in one figure.
+    if (lue && integres == avant && connus == connusAvant) ++connus;
   });
   vals = l.vals;
   PreparerCodesPostaux(e, vals);
@@ -321,6 +325,7 @@ bool RunClasseur::ligne(const LigneFeuille &l) {
     return false;
   }
   if (visee.adresseAilleurs) adressesAilleurs << l.rang;
+  lue = true;
   if (visee.personne) {
     // The person the row names is a contact of another company: he stays there, his own
     // cells taken with the update option; neither company takes the row's company cells.
@@ -384,7 +389,8 @@ bool RunClasseur::ligne(const LigneFeuille &l) {
       }
     }
     societe = enregistrer(s);
-    if (trouvee && !s.changes.isEmpty()) ++integres;
+    // A new company is a creation, whether or not the row names a person.
+    if (!trouvee || !s.changes.isEmpty()) ++integres;
     if (!trouvee)
       memoire.ajouter(u"Societes"_qs, {societe, s.ligne, {}});
     else

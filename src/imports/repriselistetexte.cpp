@@ -244,9 +244,13 @@ void RunTexte::record(const Enregistrement &enregistrement, const Nomme &lu) {
   // A record that creates or rewrites something is one creation or update, whatever it wrote;
   // else one contact already there at most: each record counts once, in one of the figures.
   const int avant = integres, connusAvant = connus;
+  bool lue = false;  // the record went through (not left and named at the end)
   const auto uneFois = qScopeGuard([&] {
     integres = std::min(integres, avant + 1);
     connus = integres > avant ? connusAvant : std::min(connus, connusAvant + 1);
+    // A record that wrote nothing (its company, and its contact when it names one, already as
+    // it says) is one already there: each record read counts in one figure.
+    if (lue && integres == avant && connus == connusAvant) ++connus;
   });
   // The record as the file writes it goes into the creation event; its cells keep every
   // character (quoted separators, doubled quotes, line breaks, runs of blanks).
@@ -288,6 +292,7 @@ void RunTexte::record(const Enregistrement &enregistrement, const Nomme &lu) {
   if (int(TraitementChaines::NombreEnTete(e.NbCols)) < 3)
     etroit(email, visee.personne ? Ref() : visee.societe);
   if (visee.adresseAilleurs) adressesAilleurs << enregistrement.ligne;
+  lue = true;
   if (visee.personne) {
     // The person the row names is a contact of another company: he stays there, his own
     // cells taken with the update option; neither company takes the row's company cells.

@@ -246,16 +246,24 @@ Contenu *feuille(const QByteArray &lignes, const QByteArray &motif = {}, qint64 
 }
 
 // A sheet's rows as a workbook writes them: each cell with its reference, an empty cell left
-// out of the sheet as a spreadsheet program leaves it.
-QByteArray lignesFeuille(const QList<QStringList> &lignes) {
+// out of the sheet as a spreadsheet program leaves it; with `nombres`, a cell of figures alone
+// is a number cell, as a spreadsheet program stores a postcode or a phone typed in it.
+QByteArray lignesFeuille(const QList<QStringList> &lignes, bool nombres = false) {
   QByteArray r;
   for (qsizetype i = 0; i < lignes.size(); ++i) {
     const QByteArray n = QByteArray::number(i + 1);
     r += "<row r=\"" + n + "\">";
-    for (qsizetype j = 0; j < lignes.at(i).size(); ++j)
-      if (!lignes.at(i).at(j).isEmpty())
-        r += "<c r=\"" + QByteArray(1, char('A' + j)) + n + "\" t=\"inlineStr\"><is><t>" +
-             lignes.at(i).at(j).toUtf8() + "</t></is></c>";
+    for (qsizetype j = 0; j < lignes.at(i).size(); ++j) {
+      const QString &cellule = lignes.at(i).at(j);
+      if (cellule.isEmpty()) continue;
+      bool nombre = false;
+      cellule.toLongLong(&nombre);
+      const QByteArray ref = QByteArray(1, char('A' + j)) + n;
+      if (nombres && nombre)
+        r += "<c r=\"" + ref + "\"><v>" + cellule.toUtf8() + "</v></c>";
+      else
+        r += "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t>" + cellule.toUtf8() + "</t></is></c>";
+    }
     r += "</row>";
   }
   return r;
@@ -1088,6 +1096,51 @@ class TstClasseur : public QObject {
                       c.value(u"Fonction"_qs).toString().toUpper();
     QCOMPARE(contacts, (QStringList{u"DUPONT|Marie|ASSOCIÉE"_qs, u"DUPONT|Jean|ASSOCIÉ"_qs,
                                     u"MARIE DUPONT||GÉRANTE"_qs}));
+  }
+
+  // Each row read counts once in one figure, with the update option or without: a row making
+  // a company alone is a creation, a row naming a known company alone as it stands is already
+  // there, so the figures add up to the rows read, in a workbook as in a text file.
+  void chaqueLigneComptee_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("fichier");
+    QTest::addColumn<bool>("maj");
+    for (const char *f : {"fiches.xlsx", "fiches.csv"})
+      for (const bool maj : {true, false})
+        for (const auto [moteur, nom] : {std::pair{Support::Moteur::SQLite, "sqlite"},
+                                         std::pair{Support::Moteur::MariaDB, "mariadb"}})
+          QTest::newRow(qPrintable(u"%1 %2 %3"_qs.arg(QLatin1String(nom), QLatin1String(f),
+                                                      maj ? u"maj"_qs : u"sans maj"_qs)))
+              << moteur << QString::fromLatin1(f) << maj;
+  }
+  void chaqueLigneComptee() {
+    QFETCH(QString, fichier);
+    QFETCH(bool, maj);
+    principale().Utilisateur = u"Testeur"_qs;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"GROUPE ROUX"_qs},
+                                  {u"CP"_qs, u"80000"_qs},
+                                  {u"Adresse1"_qs, u"1 rue Haute"_qs}});
+    const QString chemin = m_dossier + u'/' + fichier;
+    const QList<QStringList> lignes{
+        {u"Raison sociale"_qs, u"Adresse"_qs, u"CP"_qs, u"Nom"_qs, u"Prénom"_qs},
+        {u"Société Seule"_qs, u"1 rue Seule"_qs, u"75012"_qs, {}, {}},
+        {u"Groupe Roux"_qs, u"1 rue Haute"_qs, u"80000"_qs, {}, {}},
+        {u"Gamma"_qs, u"5 rue Basse"_qs, u"69002"_qs, u"DUPONT"_qs, u"Marie"_qs}};
+    QVERIFY(fichier.endsWith(u".xlsx"_qs)
+                ? ecrireXlsx(chemin, feuille(lignesFeuille(lignes, true)), nullptr)
+                : ecrireCsv(chemin, lignes));
+    RepriseListe::EtatReprise e;
+    RepriseListe::Initialiser(e, {});
+    e.Fic = chemin;
+    RepriseListe::AnalyserFichier(e);
+    e.MajI = maj;
+    const RepriseListe::ResultatRun r = RepriseListe::Integrer(e, {});
+    QCOMPARE(r.message, u"Traitement terminé.\r\n3 occurrences lues, 2 créations ou mises à "
+                        u"jour, 1 contact déjà présent"_qs);
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Societes"_qs).toLongLong(), 3);
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Contacts"_qs).toLongLong(), 1);
   }
 
  private:
