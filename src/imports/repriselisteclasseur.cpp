@@ -120,6 +120,7 @@ class RunClasseur {
   QHash<qint64, bool> m_cachees;
   QString m_avertissement;  // the run's one message, shown once its block is committed
   bool averti = false;
+  bool contactCree = false;  // the row under way made its contact
   QString m_erreur;
 
  public:
@@ -225,12 +226,14 @@ bool RunClasseur::bloc(const QList<LigneFeuille> &lignes, QFile &journal) {
              << PersonneDeLigne(n, c(e.ColPrenom)).first;
       }
     }
-    const QStringList colonnesSociete{u"RaisonSociale"_qs, u"CP"_qs,       u"NomContact"_qs,
-                                      u"DateCreation"_qs,  u"Adresse1"_qs, u"Adresse2"_qs,
-                                      u"SiteWeb"_qs,       u"Email"_qs,    u"Telephone"_qs,
-                                      u"Fax"_qs,           u"Categorie"_qs};
-    const QStringList colonnesContact{u"Email"_qs,     u"Nom"_qs,    u"Prenom"_qs,
-                                      u"Telephone"_qs, u"Mobile"_qs, u"Fonction"_qs};
+    QStringList colonnesSociete{u"RaisonSociale"_qs, u"CP"_qs,       u"NomContact"_qs,
+                                u"DateCreation"_qs,  u"Adresse1"_qs, u"Adresse2"_qs,
+                                u"SiteWeb"_qs,       u"Email"_qs,    u"Telephone"_qs,
+                                u"Fax"_qs,           u"Categorie"_qs};
+    QStringList colonnesContact{u"Email"_qs,     u"Nom"_qs,    u"Prenom"_qs,
+                                u"Telephone"_qs, u"Mobile"_qs, u"Fonction"_qs};
+    // The other columns the rows may rewrite, read too: a value a row repeats is no change.
+    if (maj) ColonnesNommees(e, colonnesSociete, colonnesContact);
     if (!m.charger(u"Contacts"_qs, colonnesContact, u"Email"_qs, emails) ||
         !m.charger(u"Contacts"_qs, colonnesContact, u"Nom"_qs, noms) ||
         !m.charger(u"Societes"_qs, colonnesSociete, u"RaisonSociale"_qs, raisons))
@@ -398,8 +401,12 @@ bool RunClasseur::ligne(const LigneFeuille &l) {
         trouvee->valeurs.insert(it.key(), it.value());
     Ref numContact;
     // A contact of the row's person, as the file spells it (none when the row names nobody).
+    contactCree = false;
     if (!contact(societe, nom, email, emailContact, prenom, numContact)) return false;
-    AjouterEvenementContactCree(ecritures, societe, QStringLiteral("MS Excel"), l.texte);
+    // The creation's event for a row that made its company or its contact; a row found again
+    // as it stands adds none.
+    if (!trouvee || contactCree)
+      AjouterEvenementContactCree(ecritures, societe, QStringLiteral("MS Excel"), l.texte);
     if (e.ModeCandidats) candidat(societe, numContact, NomPropre(nom), prenom, cp);
   }
   if (e.ModeFinance) EcrireFinance(sql, ecritures, e, vals, societe);
@@ -479,6 +486,7 @@ bool RunClasseur::contact(Ref societe, const QString &n, const QString &email,
     sql.couper(u"Contacts"_qs, c.ligne);
     numContact = ecritures.contact(c.ligne, societe);
     memoire.ajouter(u"Contacts"_qs, {numContact, c.ligne, societe});
+    contactCree = true;
   } else {
     // Rewritten where it stands; it keeps its company, the one it was found under, and its
     // name as the base spells it.

@@ -185,19 +185,7 @@ bool RunTexte::bloc(const QList<Enregistrement> &enregistrements, const QList<No
         colonnesSociete{u"RaisonSociale"_qs, u"CP"_qs};
     // With the update option, the columns the rows may rewrite are read too: a value a row
     // repeats is no change.
-    if (e.MajI)
-      for (int j = 0; j <= derniere(); ++j) {
-        const QString &cible = e.ChampColonne.at(j);
-        for (auto [table, colonnes] : {std::pair{u"Societes"_qs, &colonnesSociete},
-                                       std::pair{u"Contacts"_qs, &colonnesContact}})
-          if (const Schema::Colonne *c = ColonneCible(table, cible);
-              c && !colonnes->contains(c->nom))
-            *colonnes << c->nom;
-        if (cible == QLatin1String("LIGNE DIRECTE") && !colonnesContact.contains(u"Telephone"_qs))
-          colonnesContact << u"Telephone"_qs;
-        if (cible == QLatin1String("CP VILLE") && !colonnesSociete.contains(u"Ville"_qs))
-          colonnesSociete << u"Ville"_qs;
-      }
+    if (e.MajI) ColonnesNommees(e, colonnesSociete, colonnesContact);
     if (!m.charger(u"Contacts"_qs, colonnesContact, u"Email"_qs, emails) ||
         !m.charger(u"Societes"_qs, colonnesSociete, u"RaisonSociale"_qs, raisons) ||
         !m.charger(u"Contacts"_qs, colonnesContact, u"Nom"_qs, noms))

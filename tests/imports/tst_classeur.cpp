@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "common/principale.h"
+#include "data/changements.h"
 #include "data/sql.h"
 #include "imports/classeur.h"
 #include "imports/repriseliste.h"
@@ -1096,6 +1097,73 @@ class TstClasseur : public QObject {
                       c.value(u"Fonction"_qs).toString().toUpper();
     QCOMPARE(contacts, (QStringList{u"DUPONT|Marie|ASSOCIÉE"_qs, u"DUPONT|Jean|ASSOCIÉ"_qs,
                                     u"MARIE DUPONT||GÉRANTE"_qs}));
+  }
+
+  // With the update option, the same list imported a second time changes nothing: every cell
+  // is already what the base holds (postcodes and phones in number cells, the file's names),
+  // so nothing is rewritten, no journal row and no event are added, the figures say "0" and
+  // each row counts once as already there; the first pass counts each row once too, the row
+  // making a company alone among the creations, in a workbook as in a text file.
+  void memeListeDeuxFois_data() { celluleVideNEffacePas_data(); }
+  void memeListeDeuxFois() {
+    QFETCH(QString, fichier);
+    principale().Utilisateur = u"Testeur"_qs;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Changements::Reinitialiser();
+    QCOMPARE(Changements::Preparer(base.connexion()), Changements::Mode::Declencheurs);
+    const QString chemin = m_dossier + u'/' + fichier;
+    const QList<QStringList> lignes{
+        {u"Raison sociale"_qs, u"Adresse"_qs, u"CP"_qs, u"Ville"_qs, u"Pays"_qs, u"Email"_qs,
+         u"Telephone"_qs, u"CA"_qs, u"Nom"_qs, u"Prenom"_qs, u"Fonction"_qs, u"Email contact"_qs},
+        {u"Carrosserie Marchand"_qs, u"148 route des Lilas"_qs, u"25200"_qs, u"Montbéliard"_qs,
+         u"France"_qs, u"contact@carrosseriemarchand.fr"_qs, u"356003233"_qs, {}, u"JOLY"_qs,
+         u"Amandine"_qs, u"Gérante"_qs, u"amandine.joly@carrosseriemarchand.fr"_qs},
+        {u"Carrosserie Marchand"_qs, {}, {}, {}, {}, {}, {}, {}, u"Martin"_qs, u"Camille"_qs,
+         u"Chef d'atelier"_qs, u"camille.martin@carrosseriemarchand.fr"_qs},
+        {u"Kappa Automatismes"_qs, {}, {}, {}, {}, {}, {}, {}, u"thomas"_qs, u"laurent"_qs,
+         u"Secrétaire générale"_qs, u"laurent.thomas@kappaautomatismes.fr"_qs},
+        {u"Cabinet Nouveau"_qs, u"3 rue Neuve"_qs, u"75011"_qs, u"Paris"_qs, u"France"_qs,
+         u"accueil@cabinetnouveau.fr"_qs, u"100000001"_qs, {}, u"DUPONT"_qs, u"Marie"_qs,
+         u"Associée"_qs, u"accueil@cabinetnouveau.fr"_qs},
+        {u"Institut Martin Sécurité"_qs, {}, {}, {}, {}, {}, u"299999999"_qs, {}, u"Roche"_qs,
+         u"Nathalie"_qs, u"DRH adjointe"_qs, u"nathalie.roche@institutmartinsecurite.fr"_qs},
+        {u"Groupe Roux"_qs, u"NOUVELLE ADRESSE 1"_qs, u"80000"_qs, u"Amiens"_qs, u"France"_qs,
+         {}, {}, {}, {}, {}, {}, {}}};
+    QVERIFY(fichier.endsWith(u".xlsx"_qs)
+                ? ecrireXlsx(chemin, feuille(lignesFeuille(lignes, true)), nullptr)
+                : ecrireCsv(chemin, lignes));
+    const auto importer = [&] {
+      RepriseListe::EtatReprise e;
+      RepriseListe::Initialiser(e, {});
+      e.Fic = chemin;
+      RepriseListe::AnalyserFichier(e);
+      e.MajI = true;
+      return RepriseListe::Integrer(e, {});
+    };
+    const auto fiches = [] {
+      QStringList t;
+      for (const QString &table : {u"Societes"_qs, u"Contacts"_qs})
+        for (const QVariantMap &l : Sql::lignes(u"SELECT * FROM "_qs + table + u" ORDER BY Num"_qs))
+          for (auto it = l.cbegin(); it != l.cend(); ++it)
+            t << table + u'.' + it.key() + u'=' + it.value().toString();
+      return t;
+    };
+    const RepriseListe::ResultatRun premier = importer();
+    QCOMPARE(premier.message,
+             u"Traitement terminé.\r\n6 occurrences lues, 6 créations ou mises à jour"_qs);
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Societes"_qs).toLongLong(), 5);
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Contacts"_qs).toLongLong(), 5);
+    const QStringList avant = fiches();
+    const qint64 journal = Sql::valeur(u"SELECT COUNT(*) FROM Changements"_qs).toLongLong();
+    const qint64 evenements = Sql::valeur(u"SELECT COUNT(*) FROM Evenements"_qs).toLongLong();
+    QVERIFY(journal > 0);
+    const RepriseListe::ResultatRun second = importer();
+    QCOMPARE(second.message, u"Traitement terminé.\r\n6 occurrences lues, 0 créations ou mises "
+                             u"à jour, 6 contacts déjà présents"_qs);
+    QCOMPARE(fiches(), avant);
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Changements"_qs).toLongLong(), journal);
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Evenements"_qs).toLongLong(), evenements);
   }
 
   // Each row read counts once in one figure, with the update option or without: a row making
