@@ -763,13 +763,15 @@ class TstIntegrationListe : public QObject {
     r = Integrer(e, {});
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 4);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts"_qs), 3);
-    // With it: the company found again is rewritten, its contact too.
+    // With it: the company whose town changed takes the row's; the rows repeating what the base
+    // holds write nothing and count as already there.
     Sql::modifier(u"Societes"_qs, {{u"Ville"_qs, u"Ailleurs"_qs}},
                   Filtre(u"Num = ?"_qs, {numAlpha}));
     e.Fic = chemin;
     e.MajI = true;
     r = Integrer(e, {});
-    QCOMPARE(r.integres, 3);
+    QCOMPARE(r.integres, 1);
+    QCOMPARE(r.connus, 2);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 4);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts"_qs), 3);
     QCOMPARE(texte(u"SELECT Ville FROM Societes WHERE Num = ?"_qs, {numAlpha}), u"Paris"_qs);
