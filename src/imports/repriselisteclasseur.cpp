@@ -358,8 +358,11 @@ bool RunClasseur::ligne(const LigneFeuille &l) {
     if (!trouvee && !e.Categorie.isEmpty()) s.fixer(u"Categorie"_qs, e.Categorie);
     QString nom = v(e.ColNom);
     if (nom.isEmpty()) nom = v(e.ColNomContact);
+    // A row naming its company gives in "Email" the company's own address ("contact@..."),
+    // which names no person: neither its main contact nor a contact takes a name from it. A
+    // row naming no company is about that address: its contact is named from it.
     const QString mailSoc = v(e.ColEmail);
-    if (nom.isEmpty() && !mailSoc.isEmpty() &&
+    if (!nommee && nom.isEmpty() && !mailSoc.isEmpty() &&
         !TraitementChaines::SocieteDepuisEmail(mailSoc).isEmpty())
       nom = NomPropre(NormaliserChaine(mailSoc.left(mailSoc.indexOf(QLatin1Char('@')))));
     if (!trouvee && EstVide(s.ligne, u"NomContact"_qs)) s.fixer(u"NomContact"_qs, nom);
@@ -477,8 +480,8 @@ bool RunClasseur::contact(Ref societe, const QString &n, const QString &email,
   if (!titre.isEmpty())
     c.fixer(u"Remarques"_qs, TraitementChaines::CiviliteCourte(titre) + QLatin1Char(';'));
   c.fixer(u"Nom"_qs, n);
-  // A row that names no person (no name, first name or address) makes no contact.
-  if (!trouve && SansPersonne(c.ligne)) return true;
+  // A row that names no person (no name, first name or address of his own) makes no contact.
+  if (!trouve && SansPersonne(c.ligne, v(e.ColEmail))) return true;
   c.changes.remove(u"NumSoc"_qs);
   c.ligne.remove(u"NumSoc"_qs);
   if (!trouve) {
@@ -581,15 +584,18 @@ void RunClasseur::societeConnue(Ref societe, const QString &prenom) {
       if (cible == QLatin1String("LIGNE DIRECTE")) c.fixer(u"Telephone"_qs, val);
       if (cible == QLatin1String("EMAIL CONTACT")) c.fixer(u"Email"_qs, val);
     }
-    ++integres;
     if (EstVide(c.ligne, u"Nom"_qs) && e.ColNomContact > 0) c.fixer(u"Nom"_qs, v(e.ColNomContact));
-    if (!titre.isEmpty())
-      c.fixer(u"Remarques"_qs, TraitementChaines::CiviliteCourte(titre) + QLatin1Char(';'));
-    c.ligne.remove(u"NumSoc"_qs);
-    PrenomDeLaCellule(c.ligne, {v(e.ColNom), v(e.ColNomContact)});
-    sql.couper(u"Contacts"_qs, c.ligne);
-    const Ref nouveau = ecritures.contact(c.ligne, societe);
-    memoire.ajouter(u"Contacts"_qs, {nouveau, c.ligne, societe});
+    // The company's own address alone names no person: no contact of it.
+    if (!SansPersonne(c.ligne, v(e.ColEmail))) {
+      ++integres;
+      if (!titre.isEmpty())
+        c.fixer(u"Remarques"_qs, TraitementChaines::CiviliteCourte(titre) + QLatin1Char(';'));
+      c.ligne.remove(u"NumSoc"_qs);
+      PrenomDeLaCellule(c.ligne, {v(e.ColNom), v(e.ColNomContact)});
+      sql.couper(u"Contacts"_qs, c.ligne);
+      const Ref nouveau = ecritures.contact(c.ligne, societe);
+      memoire.ajouter(u"Contacts"_qs, {nouveau, c.ligne, societe});
+    }
   }
   QString detail, proprietaire, date;
   for (int k = 0; k <= e.derniereColonne(); ++k) {

@@ -709,10 +709,15 @@ void ColonnesNommees(const EtatReprise &e, QStringList &colonnesSociete,
   }
 }
 
-bool SansPersonne(const QVariantMap &contact) {
+bool SansPersonne(const QVariantMap &contact, const QString &adresseSociete) {
   for (const QString &colonne : {u"Nom"_qs, u"Prenom"_qs, u"Email"_qs}) {
     const QVariant v = contact.value(colonne);
-    if (!v.isNull() && !v.toString().trimmed().isEmpty()) return false;
+    if (v.isNull() || v.toString().trimmed().isEmpty()) continue;
+    // The company's own address is no person's.
+    if (colonne == QLatin1String("Email") &&
+        v.toString().trimmed().compare(adresseSociete.trimmed(), Qt::CaseInsensitive) == 0)
+      continue;
+    return false;
   }
   return true;
 }

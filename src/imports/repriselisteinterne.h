@@ -259,9 +259,10 @@ SocieteVisee SocieteDeLigne(ImportGroupe::Memoire &memoire, const QString &raiso
 // base holds and is no change, in a text file's run as in a workbook's.
 void ColonnesNommees(const EtatReprise &e, QStringList &colonnesSociete,
                      QStringList &colonnesContact);
-// Whether a contact being made holds no person: no name, no first name, no e-mail address. No
-// contact is made of such a row (its company alone is written).
-bool SansPersonne(const QVariantMap &contact);
+// Whether a contact being made holds no person: no name, no first name, no e-mail address but
+// `adresseSociete`, the address of the row's company (a company's "contact@..." names no one).
+// No contact is made of such a row (its company alone is written).
+bool SansPersonne(const QVariantMap &contact, const QString &adresseSociete);
 
 // The message asked when no category is given.
 QString MessageCategorie();

@@ -69,7 +69,8 @@ class RunTexte {
   // A row about a company of the base the acting user may not see: nothing of it is written,
   // its line is named at the end.
   void laisserCachee(qint64 ligne);
-  Ref creerSociete(const QString &raison, QString &nomContact);
+  // `nommee`: the row names its company, whose own address then names no person.
+  Ref creerSociete(const QString &raison, QString &nomContact, bool nommee);
   // The columns of a company from the row's cells (phones normalised in the values).
   void remplirSociete(QVariantMap &s);
   // A company the row names that is already there (in the base or the block): rewritten with
@@ -291,15 +292,15 @@ void RunTexte::record(const Enregistrement &enregistrement, const Nomme &lu) {
   } else {
     QString nomContact;
     if (n.deduit) nomDeduit << enregistrement.ligne;
-    societe = creerSociete(raison, nomContact);
+    societe = creerSociete(raison, nomContact, nommee);
     QVariantMap c = LigneVide(u"Contacts"_qs, 2);
     QString titre;
     remplirContact(c, titre);
     c[u"Nom"_qs] = nomContact;
     if (!titre.isEmpty())
       c[u"Remarques"_qs] = TraitementChaines::CiviliteCourte(titre) + QLatin1Char(';');
-    // A row that names no person (no name, first name or address) makes no contact.
-    const Ref contact = SansPersonne(c) ? Ref() : nouveauContact(c, societe);
+    // A row that names no person (no name, first name or address of his own) makes no contact.
+    const Ref contact = SansPersonne(c, v(e.ColEmail)) ? Ref() : nouveauContact(c, societe);
     ++integres;
     AjouterEvenementContactCree(ecritures, societe, QStringLiteral("CSV"), texte);
     if (e.ModeCandidats) creerCandidat(societe, contact);
@@ -416,15 +417,19 @@ void RunTexte::remplirSociete(QVariantMap &s) {
   }
 }
 
-Ref RunTexte::creerSociete(const QString &raison, QString &nomContact) {
+Ref RunTexte::creerSociete(const QString &raison, QString &nomContact, bool nommee) {
   QVariantMap s = LigneVide(u"Societes"_qs);
   remplirSociete(s);
   if (!e.Categorie.isEmpty()) s[u"Categorie"_qs] = e.Categorie;
   if (TraitementChaines::NombreEnTete(s.value(u"Categorie"_qs).toString()) > 0)
     s[u"Categorie"_qs] = QLatin1Char('N') + s.value(u"Categorie"_qs).toString();
+  // A row naming its company gives in "Email" the company's own address ("contact@..."),
+  // which names no person: neither its main contact nor a contact takes a name from it. A row
+  // naming no company is about that address: its contact is named from it.
   nomContact = v(e.ColNom).trimmed();
   const QString emailSoc = v(e.ColEmail);
-  if (nomContact.isEmpty() && !emailSoc.isEmpty() && !societeDepuisEmail(emailSoc).isEmpty())
+  if (!nommee && nomContact.isEmpty() && !emailSoc.isEmpty() &&
+      !societeDepuisEmail(emailSoc).isEmpty())
     nomContact = TraitementChaines::NomPropre(
         NormaliserChaine(emailSoc.left(emailSoc.indexOf(QLatin1Char('@')))));
   if (EstVide(s, u"NomContact"_qs)) s[u"NomContact"_qs] = nomContact;
@@ -507,8 +512,8 @@ void RunTexte::contactSocieteExistante(Ref societe, const QString &mail) {
   QString titre;
   remplirContact(c, titre);
   if (EstVide(c, u"Nom"_qs) && e.ColNomContact > 0) c[u"Nom"_qs] = v(e.ColNomContact);
-  // A row that names no person (no name, first name or address) makes no contact.
-  if (SansPersonne(c)) return;
+  // A row that names no person (no name, first name or address of his own) makes no contact.
+  if (SansPersonne(c, v(e.ColEmail))) return;
   ++integres;
   if (!titre.isEmpty())
     c[u"Remarques"_qs] = TraitementChaines::CiviliteCourte(titre) + QLatin1Char(';');

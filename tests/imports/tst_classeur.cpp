@@ -888,9 +888,9 @@ class TstClasseur : public QObject {
   }
 
   // No contact without a person: a row naming a company alone (known or new) makes none, the
-  // same row again neither; the name a company's address gives ("contact@...") is its contact
-  // once, the same row again makes no empty one; a person's contact keeps the file's spelling
-  // ("DRH adjointe", "DUPONT"), in a workbook as in a text file.
+  // same row again neither; a company's own address ("contact@...") names no contact; a
+  // person's contact keeps the file's spelling ("DRH adjointe", "DUPONT"), in a workbook as in
+  // a text file.
   void contactsDePersonnes_data() { celluleVideNEffacePas_data(); }
   void contactsDePersonnes() {
     QFETCH(QString, fichier);
@@ -925,17 +925,16 @@ class TstClasseur : public QObject {
     QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Societes"_qs).toLongLong(), 4);
     QCOMPARE(Sql::valeur(u"SELECT Adresse1 FROM Societes WHERE Num = ?"_qs, {roux}).toString(),
              u"Nouvelle adresse 1"_qs);
-    // The company's address names its contact once ("Contact"), never an empty one again.
+    // The company's own address ("contact@...") names no person: no contact, no main contact.
     const qint64 delta =
         Sql::valeur(u"SELECT Num FROM Societes WHERE Email = 'contact@delta-meca.fr'"_qs)
             .toLongLong();
+    QVERIFY(delta > 0);
     QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?"_qs, {delta})
                  .toLongLong(),
-             1);
-    QCOMPARE(Sql::valeur(u"SELECT Nom FROM Contacts WHERE NumSoc = ?"_qs, {delta})
-                 .toString()
-                 .toUpper(),
-             u"CONTACT"_qs);
+             0);
+    QCOMPARE(Sql::valeur(u"SELECT NomContact FROM Societes WHERE Num = ?"_qs, {delta}).toString(),
+             QString());
     const QList<QVariantMap> contacts = Sql::lignes(
         u"SELECT Nom, Prenom, Fonction, Email FROM Contacts WHERE NumSoc <> ?"_qs, {delta});
     QCOMPARE(contacts.size(), 1);

@@ -1606,6 +1606,34 @@ class TstIntegrationListe : public QObject {
              u"Directeur"_qs);
   }
 
+  // No contact without a person: a row giving a company and its own address ("contact@...")
+  // and no person makes the company alone, with no contact named after that address and no
+  // main contact either; a known company given its address alone takes it and no contact.
+  void societeSansPersonne_data() { Support::moteurs_data(); }
+  void societeSansPersonne() {
+    const qint64 marchand = Sql::inserer(
+        u"Societes"_qs, {{u"RaisonSociale"_qs, u"CARROSSERIE MARCHAND"_qs}, {u"CP"_qs, u"25200"_qs}});
+    EtatReprise e = analyser(ecrire(
+        u"seule.csv"_qs,
+        "Raison sociale;Adresse;CP;Ville;Pays;Email;Telephone;CA;Nom;Prenom;Fonction;Email "
+        "contact\r\n"
+        "Soci\xC3\xA9t\xC3\xA9 Seule SARL;1 rue Seule;75012;Paris;France;contact@seule.fr;"
+        "0140000009;;;;;\r\n"
+        "Carrosserie Marchand;;25200;;;accueil@carrosserie.fr;;;;;;\r\n"));
+    QCOMPARE(e.ChampColonne.value(5), u"EMAIL"_qs);
+    e.MajI = true;
+    const ResultatRun r = Integrer(e, {});
+    QCOMPARE(r.message,
+             u"Traitement terminé.\r\n2 occurrences lues, 2 créations ou mises à jour"_qs);
+    const QVariantMap seule = Sql::ligne(u"SELECT * FROM Societes WHERE Email = ?"_qs,
+                                         {u"contact@seule.fr"_qs});
+    QCOMPARE(seule.value(u"Telephone"_qs).toString(), u"0033140000009"_qs);
+    QCOMPARE(seule.value(u"NomContact"_qs).toString(), QString());
+    QCOMPARE(texte(u"SELECT Email FROM Societes WHERE Num = ?"_qs, {marchand}),
+             u"accueil@carrosserie.fr"_qs);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts"_qs), 0);
+  }
+
  private:
   QString ecrire(const QString &nom, const QByteArray &octets) {
     const QString chemin = m_dossier + QLatin1Char('/') + nom;
