@@ -122,6 +122,7 @@ class RunClasseur {
   QHash<qint64, bool> m_cachees;
   QString m_avertissement;  // the run's one message, shown once its block is committed
   bool averti = false;
+  bool contactCree = false;  // the row under way made its contact
   QString m_erreur;
 
  public:
@@ -227,12 +228,14 @@ bool RunClasseur::bloc(const QList<LigneFeuille> &lignes, QFile &journal) {
              << PersonneDeLigne(n, c(e.ColPrenom)).first;
       }
     }
-    const QStringList colonnesSociete{u"RaisonSociale"_qs, u"CP"_qs,       u"NomContact"_qs,
-                                      u"DateCreation"_qs,  u"Adresse1"_qs, u"Adresse2"_qs,
-                                      u"SiteWeb"_qs,       u"Email"_qs,    u"Telephone"_qs,
-                                      u"Fax"_qs,           u"Categorie"_qs};
-    const QStringList colonnesContact{u"Email"_qs,     u"Nom"_qs,    u"Prenom"_qs,
-                                      u"Telephone"_qs, u"Mobile"_qs, u"Fonction"_qs};
+    QStringList colonnesSociete{u"RaisonSociale"_qs, u"CP"_qs,       u"NomContact"_qs,
+                                u"DateCreation"_qs,  u"Adresse1"_qs, u"Adresse2"_qs,
+                                u"SiteWeb"_qs,       u"Email"_qs,    u"Telephone"_qs,
+                                u"Fax"_qs,           u"Categorie"_qs};
+    QStringList colonnesContact{u"Email"_qs,     u"Nom"_qs,    u"Prenom"_qs,
+                                u"Telephone"_qs, u"Mobile"_qs, u"Fonction"_qs};
+    // The other columns the rows may rewrite, read too: a value a row repeats is no change.
+    if (maj) ColonnesNommees(e, colonnesSociete, colonnesContact);
     if (!m.charger(u"Contacts"_qs, colonnesContact, u"Email"_qs, emails) ||
         !m.charger(u"Contacts"_qs, colonnesContact, u"Nom"_qs, noms) ||
         !m.charger(u"Societes"_qs, colonnesSociete, u"RaisonSociale"_qs, raisons))
@@ -276,9 +279,13 @@ bool RunClasseur::ligne(const LigneFeuille &l) {
   // A row that creates or rewrites something is one creation or update, whatever it wrote;
   // else one contact already there at most: each row counts once, in one of the figures.
   const int avant = integres, connusAvant = connus;
+  bool lue = false;  // the row went through (not left and named at the end)
   const auto uneFois = qScopeGuard([&] {
     integres = std::min(integres, avant + 1);
     connus = integres > avant ? connusAvant : std::min(connus, connusAvant + 1);
+    // A row that wrote nothing (its company, and its contact when it names one, already as
+    // it says) is one already there: each row read counts in one figure.
+    if (lue && integres == avant && connus == connusAvant) ++connus;
   });
   vals = l.vals;
   PreparerCodesPostaux(e, vals);
@@ -330,6 +337,7 @@ bool RunClasseur::ligne(const LigneFeuille &l) {
   if (visee.adresseAilleurs) adressesAilleurs << l.rang;
   // Another company's contact's address is written onto no one by this row.
   adresseAilleurs = visee.adresseAilleurs;
+  lue = true;
   if (personne) {
     // The person the row names is a contact of another company: he stays there, his own
     // cells taken with the update option; the row's company is written all the same, without
@@ -356,8 +364,11 @@ bool RunClasseur::ligne(const LigneFeuille &l) {
     if (!trouvee && !e.Categorie.isEmpty()) s.fixer(u"Categorie"_qs, e.Categorie);
     QString nom = v(e.ColNom);
     if (nom.isEmpty()) nom = v(e.ColNomContact);
+    // A row naming its company gives in "Email" the company's own address ("contact@..."),
+    // which names no person: neither its main contact nor a contact takes a name from it. A
+    // row naming no company is about that address: its contact is named from it.
     const QString mailSoc = v(e.ColEmail);
-    if (nom.isEmpty() && !mailSoc.isEmpty() &&
+    if (!nommee && nom.isEmpty() && !mailSoc.isEmpty() &&
         !TraitementChaines::SocieteDepuisEmail(mailSoc).isEmpty())
       nom = NomPropre(NormaliserChaine(mailSoc.left(mailSoc.indexOf(QLatin1Char('@')))));
     // None for a company whose person is a contact of another company.
@@ -392,7 +403,8 @@ bool RunClasseur::ligne(const LigneFeuille &l) {
       }
     }
     societe = enregistrer(s);
-    if ((trouvee && !s.changes.isEmpty()) || (!trouvee && personne)) ++integres;
+    // A new company is a creation, whether or not the row names a person.
+    if (!trouvee || !s.changes.isEmpty()) ++integres;
     if (!trouvee)
       memoire.ajouter(u"Societes"_qs, {societe, s.ligne, {}});
     else
@@ -401,8 +413,12 @@ bool RunClasseur::ligne(const LigneFeuille &l) {
     Ref numContact;
     // A contact of the row's person, as the file spells it (none when the row names nobody,
     // nor when its person is a contact of another company).
+    contactCree = false;
     if (!personne && !contact(societe, nom, email, emailContact, prenom, numContact)) return false;
-    AjouterEvenementContactCree(ecritures, societe, QStringLiteral("MS Excel"), l.texte);
+    // The creation's event for a row that made its company or its contact; a row found again
+    // as it stands adds none.
+    if (!trouvee || contactCree)
+      AjouterEvenementContactCree(ecritures, societe, QStringLiteral("MS Excel"), l.texte);
     if (e.ModeCandidats && !personne) candidat(societe, numContact, NomPropre(nom), prenom, cp);
   }
   // The row's event and finance line go with its person, where he stays.
@@ -481,8 +497,8 @@ bool RunClasseur::contact(Ref societe, const QString &n, const QString &email,
     c.ligne.insert(u"Email"_qs, trouve ? trouve->valeurs.value(u"Email"_qs) : QVariant(QString()));
     if (!trouve) c.changes.insert(u"Email"_qs, QString());
   }
-  // A row that names no person (no name, first name or address) makes no contact.
-  if (!trouve && SansPersonne(c.ligne)) return true;
+  // A row that names no person (no name, first name or address of his own) makes no contact.
+  if (!trouve && SansPersonne(c.ligne, v(e.ColEmail))) return true;
   c.changes.remove(u"NumSoc"_qs);
   c.ligne.remove(u"NumSoc"_qs);
   if (!trouve) {
@@ -490,6 +506,7 @@ bool RunClasseur::contact(Ref societe, const QString &n, const QString &email,
     sql.couper(u"Contacts"_qs, c.ligne);
     numContact = ecritures.contact(c.ligne, societe);
     memoire.ajouter(u"Contacts"_qs, {numContact, c.ligne, societe});
+    contactCree = true;
   } else {
     // Rewritten where it stands; it keeps its company, the one it was found under, and its
     // name as the base spells it.
@@ -585,15 +602,18 @@ void RunClasseur::societeConnue(Ref societe, const QString &prenom) {
       if (cible == QLatin1String("EMAIL CONTACT")) c.fixer(u"Email"_qs, val);
     }
     if (adresseAilleurs) c.fixer(u"Email"_qs, QString());
-    ++integres;
     if (EstVide(c.ligne, u"Nom"_qs) && e.ColNomContact > 0) c.fixer(u"Nom"_qs, v(e.ColNomContact));
-    if (!titre.isEmpty())
-      c.fixer(u"Remarques"_qs, TraitementChaines::CiviliteCourte(titre) + QLatin1Char(';'));
-    c.ligne.remove(u"NumSoc"_qs);
-    PrenomDeLaCellule(c.ligne, {v(e.ColNom), v(e.ColNomContact)});
-    sql.couper(u"Contacts"_qs, c.ligne);
-    const Ref nouveau = ecritures.contact(c.ligne, societe);
-    memoire.ajouter(u"Contacts"_qs, {nouveau, c.ligne, societe});
+    // The company's own address alone names no person: no contact of it.
+    if (!SansPersonne(c.ligne, v(e.ColEmail))) {
+      ++integres;
+      if (!titre.isEmpty())
+        c.fixer(u"Remarques"_qs, TraitementChaines::CiviliteCourte(titre) + QLatin1Char(';'));
+      c.ligne.remove(u"NumSoc"_qs);
+      PrenomDeLaCellule(c.ligne, {v(e.ColNom), v(e.ColNomContact)});
+      sql.couper(u"Contacts"_qs, c.ligne);
+      const Ref nouveau = ecritures.contact(c.ligne, societe);
+      memoire.ajouter(u"Contacts"_qs, {nouveau, c.ligne, societe});
+    }
   }
   QString detail, proprietaire, date;
   for (int k = 0; k <= e.derniereColonne(); ++k) {

@@ -695,10 +695,30 @@ SocieteVisee SocieteDeLigne(ImportGroupe::Memoire &memoire, const QString &raiso
   return r;
 }
 
-bool SansPersonne(const QVariantMap &contact) {
+void ColonnesNommees(const EtatReprise &e, QStringList &colonnesSociete,
+                     QStringList &colonnesContact) {
+  for (int j = 0; j <= e.derniereColonne() && j < e.ChampColonne.size(); ++j) {
+    const QString &cible = e.ChampColonne.at(j);
+    for (auto [table, colonnes] : {std::pair{u"Societes"_qs, &colonnesSociete},
+                                   std::pair{u"Contacts"_qs, &colonnesContact}})
+      if (const Schema::Colonne *c = ColonneCible(table, cible); c && !colonnes->contains(c->nom))
+        *colonnes << c->nom;
+    if (cible == QLatin1String("LIGNE DIRECTE") && !colonnesContact.contains(u"Telephone"_qs))
+      colonnesContact << u"Telephone"_qs;
+    if (cible == QLatin1String("CP VILLE") && !colonnesSociete.contains(u"Ville"_qs))
+      colonnesSociete << u"Ville"_qs;
+  }
+}
+
+bool SansPersonne(const QVariantMap &contact, const QString &adresseSociete) {
   for (const QString &colonne : {u"Nom"_qs, u"Prenom"_qs, u"Email"_qs}) {
     const QVariant v = contact.value(colonne);
-    if (!v.isNull() && !v.toString().trimmed().isEmpty()) return false;
+    if (v.isNull() || v.toString().trimmed().isEmpty()) continue;
+    // The company's own address is no person's.
+    if (colonne == QLatin1String("Email") &&
+        v.toString().trimmed().compare(adresseSociete.trimmed(), Qt::CaseInsensitive) == 0)
+      continue;
+    return false;
   }
   return true;
 }

@@ -254,9 +254,16 @@ struct SocieteVisee {
 SocieteVisee SocieteDeLigne(ImportGroupe::Memoire &memoire, const QString &raison, bool nommee,
                             const QString &cp, const QString &nom, const QString &prenom,
                             const QString &adresse);
-// Whether a contact being made holds no person: no name, no first name, no e-mail address. No
-// contact is made of such a row (its company alone is written).
-bool SansPersonne(const QVariantMap &contact);
+// The columns of Societes and Contacts the mapping of `e` names (a "LIGNE DIRECTE" the
+// contact's Telephone, a "CP VILLE" the company's Ville too) added to those a run reads of the
+// rows it may find again: with the update option, what a row repeats is compared with what the
+// base holds and is no change, in a text file's run as in a workbook's.
+void ColonnesNommees(const EtatReprise &e, QStringList &colonnesSociete,
+                     QStringList &colonnesContact);
+// Whether a contact being made holds no person: no name, no first name, no e-mail address but
+// `adresseSociete`, the address of the row's company (a company's "contact@..." names no one).
+// No contact is made of such a row (its company alone is written).
+bool SansPersonne(const QVariantMap &contact, const QString &adresseSociete);
 
 // The message asked when no category is given.
 QString MessageCategorie();

@@ -69,9 +69,11 @@ class RunTexte {
   // A row about a company of the base the acting user may not see: nothing of it is written,
   // its line is named at the end.
   void laisserCachee(qint64 ligne);
-  // A new company of the row's cells; `sansContact`: its person is a contact of another
-  // company, so no main contact's name is made up for it.
-  Ref creerSociete(const QString &raison, QString &nomContact, bool sansContact = false);
+  // A new company of the row's cells. `nommee`: the row names its company, whose own address
+  // then names no person; `sansContact`: its person is a contact of another company, so no
+  // main contact's name is made up for it.
+  Ref creerSociete(const QString &raison, QString &nomContact, bool nommee,
+                   bool sansContact = false);
   // The columns of a company from the row's cells (phones normalised in the values).
   void remplirSociete(QVariantMap &s);
   // A company the row names that is already there (in the base or the block): rewritten with
@@ -189,19 +191,7 @@ bool RunTexte::bloc(const QList<Enregistrement> &enregistrements, const QList<No
         colonnesSociete{u"RaisonSociale"_qs, u"CP"_qs};
     // With the update option, the columns the rows may rewrite are read too: a value a row
     // repeats is no change.
-    if (e.MajI)
-      for (int j = 0; j <= derniere(); ++j) {
-        const QString &cible = e.ChampColonne.at(j);
-        for (auto [table, colonnes] : {std::pair{u"Societes"_qs, &colonnesSociete},
-                                       std::pair{u"Contacts"_qs, &colonnesContact}})
-          if (const Schema::Colonne *c = ColonneCible(table, cible);
-              c && !colonnes->contains(c->nom))
-            *colonnes << c->nom;
-        if (cible == QLatin1String("LIGNE DIRECTE") && !colonnesContact.contains(u"Telephone"_qs))
-          colonnesContact << u"Telephone"_qs;
-        if (cible == QLatin1String("CP VILLE") && !colonnesSociete.contains(u"Ville"_qs))
-          colonnesSociete << u"Ville"_qs;
-      }
+    if (e.MajI) ColonnesNommees(e, colonnesSociete, colonnesContact);
     if (!m.charger(u"Contacts"_qs, colonnesContact, u"Email"_qs, emails) ||
         !m.charger(u"Societes"_qs, colonnesSociete, u"RaisonSociale"_qs, raisons) ||
         !m.charger(u"Contacts"_qs, colonnesContact, u"Nom"_qs, noms))
@@ -248,9 +238,13 @@ void RunTexte::record(const Enregistrement &enregistrement, const Nomme &lu) {
   // A record that creates or rewrites something is one creation or update, whatever it wrote;
   // else one contact already there at most: each record counts once, in one of the figures.
   const int avant = integres, connusAvant = connus;
+  bool lue = false;  // the record went through (not left and named at the end)
   const auto uneFois = qScopeGuard([&] {
     integres = std::min(integres, avant + 1);
     connus = integres > avant ? connusAvant : std::min(connus, connusAvant + 1);
+    // A record that wrote nothing (its company, and its contact when it names one, already as
+    // it says) is one already there: each record read counts in one figure.
+    if (lue && integres == avant && connus == connusAvant) ++connus;
   });
   // The record as the file writes it goes into the creation event; its cells keep every
   // character (quoted separators, doubled quotes, line breaks, runs of blanks).
@@ -299,6 +293,7 @@ void RunTexte::record(const Enregistrement &enregistrement, const Nomme &lu) {
   if (visee.adresseAilleurs) adressesAilleurs << enregistrement.ligne;
   // Another company's contact's address is written onto no one by this row.
   m_adresseAilleurs = visee.adresseAilleurs;
+  lue = true;
   // The person the row names who is a contact of another company stays there, his own cells
   // taken with the update option; the row's company is written all the same, without him.
   if (personne) contactDejaPresent(*personne);
@@ -308,16 +303,17 @@ void RunTexte::record(const Enregistrement &enregistrement, const Nomme &lu) {
   } else {
     QString nomContact;
     if (n.deduit) nomDeduit << enregistrement.ligne;
-    societe = creerSociete(raison, nomContact, personne != nullptr);
+    societe = creerSociete(raison, nomContact, nommee, personne != nullptr);
     QVariantMap c = LigneVide(u"Contacts"_qs, 2);
     QString titre;
     remplirContact(c, titre);
     c[u"Nom"_qs] = nomContact;
     if (!titre.isEmpty())
       c[u"Remarques"_qs] = TraitementChaines::CiviliteCourte(titre) + QLatin1Char(';');
-    // A row that names no person (no name, first name or address), or whose person is a
-    // contact of another company, makes no contact here.
-    const Ref contact = personne || SansPersonne(c) ? Ref() : nouveauContact(c, societe);
+    // A row that names no person (no name, first name or address of his own), or whose person
+    // is a contact of another company, makes no contact here.
+    const Ref contact =
+        personne || SansPersonne(c, v(e.ColEmail)) ? Ref() : nouveauContact(c, societe);
     ++integres;
     AjouterEvenementContactCree(ecritures, societe, QStringLiteral("CSV"), texte);
     if (e.ModeCandidats && !personne) creerCandidat(societe, contact);
@@ -436,15 +432,20 @@ void RunTexte::remplirSociete(QVariantMap &s) {
   }
 }
 
-Ref RunTexte::creerSociete(const QString &raison, QString &nomContact, bool sansContact) {
+Ref RunTexte::creerSociete(const QString &raison, QString &nomContact, bool nommee,
+                           bool sansContact) {
   QVariantMap s = LigneVide(u"Societes"_qs);
   remplirSociete(s);
   if (!e.Categorie.isEmpty()) s[u"Categorie"_qs] = e.Categorie;
   if (TraitementChaines::NombreEnTete(s.value(u"Categorie"_qs).toString()) > 0)
     s[u"Categorie"_qs] = QLatin1Char('N') + s.value(u"Categorie"_qs).toString();
+  // A row naming its company gives in "Email" the company's own address ("contact@..."),
+  // which names no person: neither its main contact nor a contact takes a name from it. A row
+  // naming no company is about that address: its contact is named from it.
   nomContact = v(e.ColNom).trimmed();
   const QString emailSoc = v(e.ColEmail);
-  if (nomContact.isEmpty() && !emailSoc.isEmpty() && !societeDepuisEmail(emailSoc).isEmpty())
+  if (!nommee && nomContact.isEmpty() && !emailSoc.isEmpty() &&
+      !societeDepuisEmail(emailSoc).isEmpty())
     nomContact = TraitementChaines::NomPropre(
         NormaliserChaine(emailSoc.left(emailSoc.indexOf(QLatin1Char('@')))));
   if (EstVide(s, u"NomContact"_qs) && !sansContact) s[u"NomContact"_qs] = nomContact;
@@ -528,8 +529,8 @@ void RunTexte::contactSocieteExistante(Ref societe, const QString &mail) {
   QString titre;
   remplirContact(c, titre);
   if (EstVide(c, u"Nom"_qs) && e.ColNomContact > 0) c[u"Nom"_qs] = v(e.ColNomContact);
-  // A row that names no person (no name, first name or address) makes no contact.
-  if (SansPersonne(c)) return;
+  // A row that names no person (no name, first name or address of his own) makes no contact.
+  if (SansPersonne(c, v(e.ColEmail))) return;
   ++integres;
   if (!titre.isEmpty())
     c[u"Remarques"_qs] = TraitementChaines::CiviliteCourte(titre) + QLatin1Char(';');

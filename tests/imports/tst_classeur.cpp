@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "common/principale.h"
+#include "data/changements.h"
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "imports/classeur.h"
@@ -248,16 +249,24 @@ Contenu *feuille(const QByteArray &lignes, const QByteArray &motif = {}, qint64 
 }
 
 // A sheet's rows as a workbook writes them: each cell with its reference, an empty cell left
-// out of the sheet as a spreadsheet program leaves it.
-QByteArray lignesFeuille(const QList<QStringList> &lignes) {
+// out of the sheet as a spreadsheet program leaves it; with `nombres`, a cell of figures alone
+// is a number cell, as a spreadsheet program stores a postcode or a phone typed in it.
+QByteArray lignesFeuille(const QList<QStringList> &lignes, bool nombres = false) {
   QByteArray r;
   for (qsizetype i = 0; i < lignes.size(); ++i) {
     const QByteArray n = QByteArray::number(i + 1);
     r += "<row r=\"" + n + "\">";
-    for (qsizetype j = 0; j < lignes.at(i).size(); ++j)
-      if (!lignes.at(i).at(j).isEmpty())
-        r += "<c r=\"" + QByteArray(1, char('A' + j)) + n + "\" t=\"inlineStr\"><is><t>" +
-             lignes.at(i).at(j).toUtf8() + "</t></is></c>";
+    for (qsizetype j = 0; j < lignes.at(i).size(); ++j) {
+      const QString &cellule = lignes.at(i).at(j);
+      if (cellule.isEmpty()) continue;
+      bool nombre = false;
+      cellule.toLongLong(&nombre);
+      const QByteArray ref = QByteArray(1, char('A' + j)) + n;
+      if (nombres && nombre)
+        r += "<c r=\"" + ref + "\"><v>" + cellule.toUtf8() + "</v></c>";
+      else
+        r += "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t>" + cellule.toUtf8() + "</t></is></c>";
+    }
     r += "</row>";
   }
   return r;
@@ -1001,9 +1010,9 @@ class TstClasseur : public QObject {
   }
 
   // No contact without a person: a row naming a company alone (known or new) makes none, the
-  // same row again neither; the name a company's address gives ("contact@...") is its contact
-  // once, the same row again makes no empty one; a person's contact keeps the file's spelling
-  // ("DRH adjointe", "DUPONT"), in a workbook as in a text file.
+  // same row again neither; a company's own address ("contact@...") names no contact; a
+  // person's contact keeps the file's spelling ("DRH adjointe", "DUPONT"), in a workbook as in
+  // a text file.
   void contactsDePersonnes_data() { celluleVideNEffacePas_data(); }
   void contactsDePersonnes() {
     QFETCH(QString, fichier);
@@ -1038,17 +1047,16 @@ class TstClasseur : public QObject {
     QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Societes"_qs).toLongLong(), 4);
     QCOMPARE(Sql::valeur(u"SELECT Adresse1 FROM Societes WHERE Num = ?"_qs, {roux}).toString(),
              u"Nouvelle adresse 1"_qs);
-    // The company's address names its contact once ("Contact"), never an empty one again.
+    // The company's own address ("contact@...") names no person: no contact, no main contact.
     const qint64 delta =
         Sql::valeur(u"SELECT Num FROM Societes WHERE Email = 'contact@delta-meca.fr'"_qs)
             .toLongLong();
+    QVERIFY(delta > 0);
     QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?"_qs, {delta})
                  .toLongLong(),
-             1);
-    QCOMPARE(Sql::valeur(u"SELECT Nom FROM Contacts WHERE NumSoc = ?"_qs, {delta})
-                 .toString()
-                 .toUpper(),
-             u"CONTACT"_qs);
+             0);
+    QCOMPARE(Sql::valeur(u"SELECT NomContact FROM Societes WHERE Num = ?"_qs, {delta}).toString(),
+             QString());
     const QList<QVariantMap> contacts = Sql::lignes(
         u"SELECT Nom, Prenom, Fonction, Email FROM Contacts WHERE NumSoc <> ?"_qs, {delta});
     QCOMPARE(contacts.size(), 1);
@@ -1210,6 +1218,118 @@ class TstClasseur : public QObject {
                       c.value(u"Fonction"_qs).toString().toUpper();
     QCOMPARE(contacts, (QStringList{u"DUPONT|Marie|ASSOCIÉE"_qs, u"DUPONT|Jean|ASSOCIÉ"_qs,
                                     u"MARIE DUPONT||GÉRANTE"_qs}));
+  }
+
+  // With the update option, the same list imported a second time changes nothing: every cell
+  // is already what the base holds (postcodes and phones in number cells, the file's names),
+  // so nothing is rewritten, no journal row and no event are added, the figures say "0" and
+  // each row counts once as already there; the first pass counts each row once too, the row
+  // making a company alone among the creations, in a workbook as in a text file.
+  void memeListeDeuxFois_data() { celluleVideNEffacePas_data(); }
+  void memeListeDeuxFois() {
+    QFETCH(QString, fichier);
+    principale().Utilisateur = u"Testeur"_qs;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Changements::Reinitialiser();
+    QCOMPARE(Changements::Preparer(base.connexion()), Changements::Mode::Declencheurs);
+    const QString chemin = m_dossier + u'/' + fichier;
+    const QList<QStringList> lignes{
+        {u"Raison sociale"_qs, u"Adresse"_qs, u"CP"_qs, u"Ville"_qs, u"Pays"_qs, u"Email"_qs,
+         u"Telephone"_qs, u"CA"_qs, u"Nom"_qs, u"Prenom"_qs, u"Fonction"_qs, u"Email contact"_qs},
+        {u"Carrosserie Marchand"_qs, u"148 route des Lilas"_qs, u"25200"_qs, u"Montbéliard"_qs,
+         u"France"_qs, u"contact@carrosseriemarchand.fr"_qs, u"356003233"_qs, {}, u"JOLY"_qs,
+         u"Amandine"_qs, u"Gérante"_qs, u"amandine.joly@carrosseriemarchand.fr"_qs},
+        {u"Carrosserie Marchand"_qs, {}, {}, {}, {}, {}, {}, {}, u"Martin"_qs, u"Camille"_qs,
+         u"Chef d'atelier"_qs, u"camille.martin@carrosseriemarchand.fr"_qs},
+        {u"Kappa Automatismes"_qs, {}, {}, {}, {}, {}, {}, {}, u"thomas"_qs, u"laurent"_qs,
+         u"Secrétaire générale"_qs, u"laurent.thomas@kappaautomatismes.fr"_qs},
+        {u"Cabinet Nouveau"_qs, u"3 rue Neuve"_qs, u"75011"_qs, u"Paris"_qs, u"France"_qs,
+         u"accueil@cabinetnouveau.fr"_qs, u"100000001"_qs, {}, u"DUPONT"_qs, u"Marie"_qs,
+         u"Associée"_qs, u"accueil@cabinetnouveau.fr"_qs},
+        {u"Institut Martin Sécurité"_qs, {}, {}, {}, {}, {}, u"299999999"_qs, {}, u"Roche"_qs,
+         u"Nathalie"_qs, u"DRH adjointe"_qs, u"nathalie.roche@institutmartinsecurite.fr"_qs},
+        {u"Groupe Roux"_qs, u"NOUVELLE ADRESSE 1"_qs, u"80000"_qs, u"Amiens"_qs, u"France"_qs,
+         {}, {}, {}, {}, {}, {}, {}}};
+    QVERIFY(fichier.endsWith(u".xlsx"_qs)
+                ? ecrireXlsx(chemin, feuille(lignesFeuille(lignes, true)), nullptr)
+                : ecrireCsv(chemin, lignes));
+    const auto importer = [&] {
+      RepriseListe::EtatReprise e;
+      RepriseListe::Initialiser(e, {});
+      e.Fic = chemin;
+      RepriseListe::AnalyserFichier(e);
+      e.MajI = true;
+      return RepriseListe::Integrer(e, {});
+    };
+    const auto fiches = [] {
+      QStringList t;
+      for (const QString &table : {u"Societes"_qs, u"Contacts"_qs})
+        for (const QVariantMap &l : Sql::lignes(u"SELECT * FROM "_qs + table + u" ORDER BY Num"_qs))
+          for (auto it = l.cbegin(); it != l.cend(); ++it)
+            t << table + u'.' + it.key() + u'=' + it.value().toString();
+      return t;
+    };
+    const RepriseListe::ResultatRun premier = importer();
+    QCOMPARE(premier.message,
+             u"Traitement terminé.\r\n6 occurrences lues, 6 créations ou mises à jour"_qs);
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Societes"_qs).toLongLong(), 5);
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Contacts"_qs).toLongLong(), 5);
+    const QStringList avant = fiches();
+    const qint64 journal = Sql::valeur(u"SELECT COUNT(*) FROM Changements"_qs).toLongLong();
+    const qint64 evenements = Sql::valeur(u"SELECT COUNT(*) FROM Evenements"_qs).toLongLong();
+    QVERIFY(journal > 0);
+    const RepriseListe::ResultatRun second = importer();
+    QCOMPARE(second.message, u"Traitement terminé.\r\n6 occurrences lues, 0 créations ou mises "
+                             u"à jour, 6 contacts déjà présents"_qs);
+    QCOMPARE(fiches(), avant);
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Changements"_qs).toLongLong(), journal);
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Evenements"_qs).toLongLong(), evenements);
+  }
+
+  // Each row read counts once in one figure, with the update option or without: a row making
+  // a company alone is a creation, a row naming a known company alone as it stands is already
+  // there, so the figures add up to the rows read, in a workbook as in a text file.
+  void chaqueLigneComptee_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("fichier");
+    QTest::addColumn<bool>("maj");
+    for (const char *f : {"fiches.xlsx", "fiches.csv"})
+      for (const bool maj : {true, false})
+        for (const auto [moteur, nom] : {std::pair{Support::Moteur::SQLite, "sqlite"},
+                                         std::pair{Support::Moteur::MariaDB, "mariadb"}})
+          QTest::newRow(qPrintable(u"%1 %2 %3"_qs.arg(QLatin1String(nom), QLatin1String(f),
+                                                      maj ? u"maj"_qs : u"sans maj"_qs)))
+              << moteur << QString::fromLatin1(f) << maj;
+  }
+  void chaqueLigneComptee() {
+    QFETCH(QString, fichier);
+    QFETCH(bool, maj);
+    principale().Utilisateur = u"Testeur"_qs;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"GROUPE ROUX"_qs},
+                                  {u"CP"_qs, u"80000"_qs},
+                                  {u"Adresse1"_qs, u"1 rue Haute"_qs}});
+    const QString chemin = m_dossier + u'/' + fichier;
+    const QList<QStringList> lignes{
+        {u"Raison sociale"_qs, u"Adresse"_qs, u"CP"_qs, u"Nom"_qs, u"Prénom"_qs},
+        {u"Société Seule"_qs, u"1 rue Seule"_qs, u"75012"_qs, {}, {}},
+        {u"Groupe Roux"_qs, u"1 rue Haute"_qs, u"80000"_qs, {}, {}},
+        {u"Gamma"_qs, u"5 rue Basse"_qs, u"69002"_qs, u"DUPONT"_qs, u"Marie"_qs}};
+    QVERIFY(fichier.endsWith(u".xlsx"_qs)
+                ? ecrireXlsx(chemin, feuille(lignesFeuille(lignes, true)), nullptr)
+                : ecrireCsv(chemin, lignes));
+    RepriseListe::EtatReprise e;
+    RepriseListe::Initialiser(e, {});
+    e.Fic = chemin;
+    RepriseListe::AnalyserFichier(e);
+    e.MajI = maj;
+    const RepriseListe::ResultatRun r = RepriseListe::Integrer(e, {});
+    QCOMPARE(r.message, u"Traitement terminé.\r\n3 occurrences lues, 2 créations ou mises à "
+                        u"jour, 1 contact déjà présent"_qs);
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Societes"_qs).toLongLong(), 3);
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Contacts"_qs).toLongLong(), 1);
   }
 
  private:

@@ -768,13 +768,15 @@ class TstIntegrationListe : public QObject {
     r = Integrer(e, {});
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 4);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts"_qs), 3);
-    // With it: the company found again is rewritten, its contact too.
+    // With it: the company whose town changed takes the row's; the rows repeating what the base
+    // holds write nothing and count as already there.
     Sql::modifier(u"Societes"_qs, {{u"Ville"_qs, u"Ailleurs"_qs}},
                   Filtre(u"Num = ?"_qs, {numAlpha}));
     e.Fic = chemin;
     e.MajI = true;
     r = Integrer(e, {});
-    QCOMPARE(r.integres, 3);
+    QCOMPARE(r.integres, 1);
+    QCOMPARE(r.connus, 2);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 4);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts"_qs), 3);
     QCOMPARE(texte(u"SELECT Ville FROM Societes WHERE Num = ?"_qs, {numAlpha}), u"Paris"_qs);
@@ -1676,6 +1678,34 @@ class TstIntegrationListe : public QObject {
     QCOMPARE(e.Label1, QString::number(lignes));
     QCOMPARE(texte(u"SELECT Fonction FROM Contacts WHERE NumSoc = ? AND Nom = 'Martin'"_qs, {alpha}),
              u"Directeur"_qs);
+  }
+
+  // No contact without a person: a row giving a company and its own address ("contact@...")
+  // and no person makes the company alone, with no contact named after that address and no
+  // main contact either; a known company given its address alone takes it and no contact.
+  void societeSansPersonne_data() { Support::moteurs_data(); }
+  void societeSansPersonne() {
+    const qint64 marchand = Sql::inserer(
+        u"Societes"_qs, {{u"RaisonSociale"_qs, u"CARROSSERIE MARCHAND"_qs}, {u"CP"_qs, u"25200"_qs}});
+    EtatReprise e = analyser(ecrire(
+        u"seule.csv"_qs,
+        "Raison sociale;Adresse;CP;Ville;Pays;Email;Telephone;CA;Nom;Prenom;Fonction;Email "
+        "contact\r\n"
+        "Soci\xC3\xA9t\xC3\xA9 Seule SARL;1 rue Seule;75012;Paris;France;contact@seule.fr;"
+        "0140000009;;;;;\r\n"
+        "Carrosserie Marchand;;25200;;;accueil@carrosserie.fr;;;;;;\r\n"));
+    QCOMPARE(e.ChampColonne.value(5), u"EMAIL"_qs);
+    e.MajI = true;
+    const ResultatRun r = Integrer(e, {});
+    QCOMPARE(r.message,
+             u"Traitement terminé.\r\n2 occurrences lues, 2 créations ou mises à jour"_qs);
+    const QVariantMap seule = Sql::ligne(u"SELECT * FROM Societes WHERE Email = ?"_qs,
+                                         {u"contact@seule.fr"_qs});
+    QCOMPARE(seule.value(u"Telephone"_qs).toString(), u"0033140000009"_qs);
+    QCOMPARE(seule.value(u"NomContact"_qs).toString(), QString());
+    QCOMPARE(texte(u"SELECT Email FROM Societes WHERE Num = ?"_qs, {marchand}),
+             u"accueil@carrosserie.fr"_qs);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts"_qs), 0);
   }
 
  private:
