@@ -13,8 +13,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QRadioButton>
+#include <QScreen>
 #include <QShowEvent>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -427,8 +430,44 @@ void FormFiltreCV::rafraichirStatuts() {
     ListeStatuts->item(i)->setSelected(choisis.contains(ListeStatuts->item(i)->text()));
 }
 
+void FormFiltreCV::centrer() {
+  QWidget *p = Systeme::FenetrePrincipale();
+  if (!p || p == this) return;
+  const QRect g = p->frameGeometry();
+  const QRect moi = frameGeometry();
+  // move() places the frame: the frame's own size is centred, not the inside's.
+  const int x = g.left() + (g.width() - moi.width()) / 2;
+  int y = g.top() + (g.height() - moi.height()) / 2;
+  // The candidate list's "Page suivante" and count stay in sight below the window: the search
+  // runs from here, its pages are turned there.
+  auto *cv = qobject_cast<FormCV *>(Ecrans::SiCharge(QStringLiteral("FormCV")));
+  if (cv && cv->isVisible()) {
+    constexpr int kEcart = 4;
+    for (QWidget *w :
+         {static_cast<QWidget *>(cv->LPage[2]), static_cast<QWidget *>(cv->NbContacts)}) {
+      if (!w || !w->isVisible()) continue;
+      const QRect r(w->mapToGlobal(QPoint(0, 0)), w->size());
+      if (r.right() >= x && r.left() <= x + moi.width() - 1 && y + moi.height() + kEcart > r.top())
+        y = r.top() - kEcart - moi.height();
+    }
+  }
+  if (const QScreen *ecran = screen()) y = std::max(y, ecran->availableGeometry().top());
+  move(x, y);
+}
+
 void FormFiltreCV::showEvent(QShowEvent *e) {
   QWidget::showEvent(e);
+  if (m_aCentrer && !e->spontaneous()) {
+    // Made at its first use, the window shows at once: centred now that it has a native
+    // window, then again once the window manager has framed it (its frame known).
+    m_aCentrer = false;
+    centrer();
+    QPointer<FormFiltreCV> moi(this);
+    for (const int ms : {0, 200})
+      QTimer::singleShot(ms, this, [moi] {
+        if (moi && moi->isVisible()) moi->centrer();
+      });
+  }
   // Shown again: the statuses and the users given or come since.
   if (!e->spontaneous()) {
     rafraichirStatuts();
@@ -441,10 +480,7 @@ void FormFiltreCV::showEvent(QShowEvent *e) {
 }
 
 void FormFiltreCV::chargement() {
-  if (QWidget *p = Systeme::FenetrePrincipale()) {
-    const QRect g = p->frameGeometry();
-    move(g.left() + (g.width() - width()) / 2, g.top() + (g.height() - height()) / 2);
-  }
+  centrer();
   auto *cv = qobject_cast<FormCV *>(Ecrans::SiCharge(QStringLiteral("FormCV")));
   rafraichirStatuts();
   m_dernier = QStringLiteral("0");

@@ -184,6 +184,11 @@ class FormFiltreCV : public QWidget {
   void definir(const QString &nom, const QString &valeur);
   void construire();
   void chargement();
+  // The window's frame centred on the main window's frame (its title bar counted once).
+  void centrer();
+  // Until its first show is done, the window is centred again once the window manager has
+  // framed it: a move made before it has a frame cannot know its title bar.
+  bool m_aCentrer = true;
   // The statuses offered: those the list had, then any the base or the candidate screen's menu
   // holds besides.
   void rafraichirStatuts();

@@ -391,29 +391,34 @@ class Parents {
 
 namespace {
 
-// A contact is his company's: the acting user writes none of a company he may not see (a
-// write covered by a passage, an operation or the Auto copy, asks nothing). `lignes`: the
-// stored contacts written (none for a creation); `societes`: the company numbers they are
-// given. False, and the refusal logged, when one of them is hidden from him.
+// A contact is his company's: the acting user writes none of a company he may not see, nor
+// that company itself (a write covered by a by-product, a writer's passage or the Auto copy
+// asks nothing; an operation's grant still asks). `lignes`: the stored rows written (none for a
+// creation); `societes`: the company numbers contacts are given. False, and the refusal
+// logged, when one of them is hidden from him.
 bool contactsVus(QSqlDatabase db, const QString &table, Portail::Nature nature,
                  const Filtre &lignes, const QList<qint64> &societes = {}) {
-  if (table.compare(QLatin1String("Contacts"), Qt::CaseInsensitive) != 0 ||
-      Portail::Couvert(table, nature))
+  const bool contacts = table.compare(QLatin1String("Contacts"), Qt::CaseInsensitive) == 0;
+  const bool societe = table.compare(QLatin1String("Societes"), Qt::CaseInsensitive) == 0;
+  if ((!contacts && !societe) || (societe && nature == Portail::Nature::Creation) ||
+      Portail::VueCouverte(table, nature))
     return true;
   const Visibilite::Regle regle = Visibilite::Regle::courante();
   if (regle.societesLibres()) return true;
-  const Filtre vue = regle.parSociete(QStringLiteral("Contacts.NumSoc"));
+  const Filtre vue = contacts ? regle.parSociete(QStringLiteral("Contacts.NumSoc"))
+                              : regle.societes(QStringLiteral("Societes"));
+  const QString nomTable = contacts ? QStringLiteral("Contacts") : QStringLiteral("Societes");
   bool vus = true;
   if (!lignes.estVide()) {
     QSqlQuery q =
         Sql::executerSur(db,
-                         QStringLiteral("SELECT COUNT(*) FROM Contacts WHERE (%1) AND NOT (%2)")
-                             .arg(lignes.sql(), vue.sql()),
+                         QStringLiteral("SELECT COUNT(*) FROM %1 WHERE (%2) AND NOT (%3)")
+                             .arg(nomTable, lignes.sql(), vue.sql()),
                          lignes.valeurs() + vue.valeurs());
     vus = q.isActive() && q.next() && q.value(0).toLongLong() == 0;
   }
   for (const qint64 n : societes) {
-    if (!vus || n <= 0) continue;
+    if (!contacts || !vus || n <= 0) continue;
     QSqlQuery q = Sql::executerSur(
         db, QStringLiteral("SELECT Proprietaire, Categorie FROM Societes WHERE Num = ?"), {n});
     if (!q.isActive())
@@ -423,7 +428,8 @@ bool contactsVus(QSqlDatabase db, const QString &table, Portail::Nature nature,
   }
   if (!vus)
     Systeme::LogError(kProc, 0,
-                      QStringLiteral("Refusé : contact d'une société que %1 ne voit pas")
+                      (contacts ? QStringLiteral("Refusé : contact d'une société que %1 ne voit pas")
+                                : QStringLiteral("Refusé : société que %1 ne voit pas"))
                           .arg(principale().Utilisateur));
   return vus;
 }

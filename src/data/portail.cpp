@@ -54,6 +54,8 @@ struct Couverture {
   // operation or a by-product let a writer through the gate but no statement past the
   // tripwire.
   bool ecrivain = false;
+  // An operation's grant: a right asked once, never a record the visibility rule hides.
+  bool operation = false;
   bool couvre(const QString &table, Nature n) const {
     if (!(natures & bit(n))) return false;
     if (tables.isEmpty()) return true;
@@ -247,6 +249,13 @@ bool Couvert(const QString &table, Nature nature) {
   return !Gouvernee(table) || estAuto() || couvert(table, nature);
 }
 
+bool VueCouverte(const QString &table, Nature nature) {
+  if (!Gouvernee(table) || estAuto()) return true;
+  for (const Couverture &c : t_passages)
+    if (!c.operation && c.couvre(table, nature) && (!c.semis || FilEcriture::Arme())) return true;
+  return false;
+}
+
 bool Autoriser(const QString &table, Nature nature, int n, QString *erreur) {
   if (!Gouvernee(table) || estAuto() || couvert(table, nature)) return true;
   if (n < 0 || DroitActeur(n)) return true;
@@ -305,7 +314,7 @@ Operation::Operation(int droit, const QStringList &tables) {
   }
   // An empty list would open every table: an operation always names what it writes.
   t_passages.push_back(
-      {tables.isEmpty() ? QStringList{QStringLiteral("-")} : tables, kToutes, false});
+      {tables.isEmpty() ? QStringList{QStringLiteral("-")} : tables, kToutes, false, false, true});
 }
 Operation::~Operation() {
   if (m_ok) t_passages.pop_back();

@@ -51,6 +51,11 @@ bool Autoriser(const QString &table, Nature nature, int droit, QString *erreur);
 // Whether a passage already covers `nature` on `table` (a by-product, an operation, the Auto
 // copy, a table the gate does not govern): the writer then asks the acting user nothing.
 bool Couvert(const QString &table, Nature nature);
+// Whether the writer may leave the visibility rule (data/visibilite.h) unasked for `nature` on
+// `table`: in the Auto copy, inside a by-product's passage or a writer's own. An operation
+// grants a right once for all it writes, never a company (nor its contacts) the acting user
+// may not see: its writes still ask.
+bool VueCouverte(const QString &table, Nature nature);
 
 // A writer's passage for its own statements: opened once Autoriser said yes, it lets the
 // tripwire see those statements as granted. Closed when destroyed. Only the data layer's

@@ -12,8 +12,10 @@
 #include "cvanalysis/identite.h"
 #include "cvanalysis/modtamsrow.h"
 #include "data/base.h"
+#include "data/echececriture.h"
 #include "data/ecriture.h"
 #include "data/sql.h"
+#include "data/transactionexclusive.h"
 #include "imports/assistimport.h"
 #include "imports/reprisebaseinterne.h"
 
@@ -331,7 +333,20 @@ void RepriseCandidats(Execution &e) {
     if (e.depuisPurge > 300) {
       e.ligne(u"MAJ Lexique"_qs);
       e.evenements();
-      Sql::executer(u"DELETE FROM Lexique WHERE NumCV NOT LIKE ?"_qs, {u"% %"_qs});
+      {
+        // As every writer of the word index, one at a time: a copy indexing a CV or a rebuild
+        // running meanwhile (which, on a server base, puts a new table in the old one's place)
+        // does not see its rows go from under it.
+        Sql::TransactionExclusive verrou(u"lexique"_qs);
+        if (!verrou.active() ||
+            !Sql::executer(u"DELETE FROM Lexique WHERE NumCV NOT LIKE ?"_qs, {u"% %"_qs})
+                 .isActive() ||
+            !verrou.valider())
+          Systeme::LogError(kLieuRepriseCandidats, 0,
+                            verrou.erreur().isEmpty()
+                                ? Sql::MessageEchec(u"Purge du lexique non faite"_qs)
+                                : u"Purge du lexique non faite : "_qs + verrou.erreur());
+      }
       e.depuisPurge = 0;
       if (e.lignes() > 10000 && e.s.ViderLignes) e.s.ViderLignes();
     }

@@ -52,7 +52,7 @@ struct EtatReprise {
                                            // shows each one's caption, LibelleChamp)
   QString CategorieTrouvee;                // heading of the file's category column
   QString Categorie;                       // category given to companies without one
-  bool MajI = false;                       // update mode (workbooks only)
+  bool MajI = false;  // update mode: a workbook's companies and contacts, a text file's contacts
   bool ValideSepaVisible = false;          // the "OK" of a typed separator
   bool IntegrerVisible = true;             // "Intégrer" (hidden after a complete run)
   bool InterrompreVisible = false;
@@ -142,6 +142,15 @@ struct ResultatRun {
   int ecrites = 0;   // rows of the file whose writes were committed
   // Lines of the file (their first line) left out because they name no company.
   QList<qint64> sansNom;
+  // Lines whose company cell was empty: the company took its name from the row's e-mail
+  // address or person (no row is created nameless), and said at the end.
+  QList<qint64> nomDeduit;
+  // Lines (their first line) holding a quote never closed: refused (their cells cannot be told
+  // apart), and said at the end.
+  QList<qint64> guillemetsNonFermes;
+  // Contacts the rows named that their company already had, left as they were (without the
+  // update option), and said at the end.
+  int connus = 0;
   // Lines whose company name was longer than its column: cut, and said at the end.
   QList<qint64> raisonsCoupees;
   // Lines with a number the one reader could not read ("1,5 Md€", "beaucoup"): the cell was not
@@ -150,6 +159,13 @@ struct ResultatRun {
   // Lines with a value longer than its column (a postcode of more than 7 characters): the cell
   // was not taken (never stored cut), and said at the end.
   QList<qint64> tropLongues;
+  // Lines naming a company of the base that the acting user may not see (the visibility rule
+  // of his service): left whole, neither that company nor its contacts written, and said at
+  // the end.
+  QList<qint64> cachees;
+  // Lines giving the address of a contact of another company than the one they name: that
+  // contact stayed in his company.
+  QList<qint64> adressesAilleurs;
   QString message;  // the message that ends the run (category request, end, stop, failure)
 };
 

@@ -562,7 +562,7 @@ QString LibelleChamp(const EtatReprise &e, const QString &champ) {
         {"APE", "Code APE"},
         {"SIRET", "SIRET"},
         {"MAISONMERE", "Maison mère"},
-        {"EMAIL", "E-mail"},
+        {"EMAIL", "E-mail de la société"},
         {"EMAIL CONTACT", "E-mail du contact"},
         {"LIGNE DIRECTE", "Ligne directe du contact"},
         {"SITEWEB", "Site web"},

@@ -1,5 +1,7 @@
 // The guess of a column's field: its heading through a table of synonyms, else the shape of
 // its values (civilities, first names, postcodes, at-signs, pairs of digits...).
+#include <QRegularExpression>
+
 #include "common/chaines.h"
 #include "common/conversions.h"
 #include "imports/repriseliste.h"
@@ -88,6 +90,22 @@ int valeurChiffres(const QString &mot) {
   return v;
 }
 
+// Whether a folded heading names a contact's e-mail: a word of mail and the word CONTACT.
+bool enteteEmailContact(const QString &h) {
+  const QStringList mots = QString(h)
+                               .replace(QLatin1Char('-'), QLatin1Char(' '))
+                               .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  if (!mots.contains(QLatin1String("CONTACT"))) return false;
+  for (qsizetype i = 0; i < mots.size(); ++i) {
+    const QString &m = mots.at(i);
+    if (m == QLatin1String("EMAIL") || m == QLatin1String("MAIL") ||
+        m == QLatin1String("COURRIEL") || m == QLatin1String("MEL") ||
+        (m == QLatin1String("E") && mots.value(i + 1) == QLatin1String("MAIL")))
+      return true;
+  }
+  return false;
+}
+
 struct Compteurs {
   int civilites = 0, prenoms = 0, fonctions = 0, zones = 0, bp = 0, rues = 0, web = 0, cedex = 0,
       arobases = 0, paires = 0, cp = 0, societes = 0;
@@ -114,6 +132,36 @@ struct Compteurs {
     if (kFormes.contains(w) || (w.size() > 2 && v > 0 && v < 10)) ++societes;
   }
 };
+
+// Whether the addresses of a column are, for the most part, persons' ("amandine.joly@",
+// "m.petit@", "jean-luc_roux@"): their part before "@" holds two words or more, none of them an
+// office's ("contact", "info", "accueil", "service"...). `colonne`: the heading, then the cells,
+// each followed by ";".
+bool adressesDePersonnes(const QString &colonne) {
+  static const QStringList kBureaux = {
+      u"contact"_qs,  u"contacts"_qs,    u"info"_qs,     u"infos"_qs,      u"accueil"_qs,
+      u"commercial"_qs, u"commerciale"_qs, u"direction"_qs, u"secretariat"_qs, u"admin"_qs,
+      u"administration"_qs, u"compta"_qs, u"comptabilite"_qs, u"rh"_qs, u"service"_qs,
+      u"services"_qs, u"vente"_qs,       u"ventes"_qs,   u"support"_qs,    u"sav"_qs,
+      u"client"_qs,   u"clients"_qs,     u"no"_qs,       u"noreply"_qs,    u"reply"_qs,
+      u"facturation"_qs, u"factures"_qs, u"recrutement"_qs, u"reception"_qs, u"standard"_qs,
+      u"devis"_qs,    u"bureau"_qs,      u"agence"_qs,   u"office"_qs,     u"mail"_qs};
+  const QStringList cellules = colonne.split(QLatin1Char(';'));
+  int adresses = 0, personnes = 0;
+  for (qsizetype i = 1; i < cellules.size(); ++i) {
+    const QString c = cellules.at(i).trimmed();
+    const qsizetype a = c.indexOf(QLatin1Char('@'));
+    if (a < 1) continue;
+    ++adresses;
+    const QStringList mots = TraitementChaines::SansAccents(c.left(a))
+                                 .toLower()
+                                 .split(QRegularExpression(u"[._\\- ]+"_qs), Qt::SkipEmptyParts);
+    bool personne = mots.size() >= 2;
+    for (const QString &m : mots) personne = personne && !kBureaux.contains(m);
+    if (personne) ++personnes;
+  }
+  return adresses > 0 && personnes * 2 > adresses;
+}
 
 // The target that the shape of the values gives, or "" (step 8).
 QString parValeurs(const Compteurs &k, double u) {
@@ -143,6 +191,9 @@ QString ClasserColonne(const QString &colonne) {
   h = h.section(QLatin1Char('('), 0, 0).trimmed();
   h = NormaliserChaine(Systeme::DecoderTexte(h));
   if (h == QLatin1String("NOM")) return h;
+  // A contact's own address ("Email contact", "E-mail du contact", "Mail contact") is no
+  // company's e-mail, whatever the shape of its values.
+  if (enteteEmailContact(h)) return QStringLiteral("EMAIL CONTACT");
   const QStringList &lignes = Correspondances();
   const QString cherche = QLatin1Char(';') + h + QLatin1Char(';');
   for (const QString &l : lignes)
@@ -167,6 +218,9 @@ QString ClasserColonne(const QString &colonne) {
     Compteurs k;
     for (int i = 0; i < u; ++i) k.compter(w.at(i));
     const QString parForme = parValeurs(k, double(u));
+    // Addresses no heading names: persons' go to the contact, as an "Email contact" heading's.
+    if (parForme == QLatin1String("EMAIL") && adressesDePersonnes(colonne))
+      return QStringLiteral("EMAIL CONTACT");
     if (!parForme.isEmpty()) return parForme;
     if (r.isEmpty()) {
       if (h.startsWith(QLatin1String("TEL"))) r = QStringLiteral("TELEPHONE");

@@ -2,6 +2,7 @@
 // candidate and events. Companies, contacts and candidates are looked for first; with the
 // update option they are rewritten, otherwise a known company only takes a new contact.
 #include <QFile>
+#include <QScopeGuard>
 
 #include "common/chaines.h"
 #include "common/horloge.h"
@@ -92,9 +93,6 @@ class RunClasseur {
   QString raisonDe(const QStringList &valeurs) const;
   // False when the row ends without its day-log line.
   bool ligne(const LigneFeuille &l);
-  // The row's company as it stands, or none.
-  Memoire::Ligne *trouverSociete(const QString &raison, const QString &email,
-                                 const QString &emailContact, const QString &cp);
   void valeursSociete(Ecriture &s);
   bool contact(Ref societe, const QString &n, const QString &email, const QString &emailContact,
                const QString &prenom, Ref &contact);
@@ -114,10 +112,17 @@ class RunClasseur {
   Memoire memoire;
   ImportGroupe::Ecritures ecritures;
   QStringList vals;
-  int integres = 0;
-  QList<qint64> sansNom, raisonsCoupees, illisibles, tropLongues;
+  int integres = 0, connus = 0;
+  // The row under way gives the address of a contact of another company (SocieteDeLigne).
+  bool adresseAilleurs = false;
+  QList<qint64> nomDeduit, sansNom, raisonsCoupees, illisibles, tropLongues, cachees,
+      adressesAilleurs;
+  // What the acting user may see, read once: a row about a company hidden from him is left.
+  const Visibilite::Regle regle = Visibilite::Regle::courante();
+  QHash<qint64, bool> m_cachees;
   QString m_avertissement;  // the run's one message, shown once its block is committed
   bool averti = false;
+  bool contactCree = false;  // the row under way made its contact
   QString m_erreur;
 
  public:
@@ -132,6 +137,9 @@ void RunClasseur::avertir(const QString &texte) {
 }
 
 Ref RunClasseur::enregistrer(Ecriture &w) {
+  // A row already there (in the base or the block) keeps what it holds where the sheet's cell
+  // is empty: an empty cell erases nothing, as in a text file's run.
+  if (w.ref.existe()) RetirerValeursVides(w.changes);
   if (w.ref.nouvelle()) {
     sql.couper(w.table, w.changes);
     ecritures.modifier(w.table, w.ref, w.changes);
@@ -197,11 +205,14 @@ QString RunClasseur::raisonDe(const QStringList &valeurs) const {
 
 bool RunClasseur::bloc(const QList<LigneFeuille> &lignes, QFile &journal) {
   if (lignes.isEmpty()) return true;
-  integres = 0;
+  integres = connus = 0;
+  nomDeduit.clear();
   sansNom.clear();
   raisonsCoupees.clear();
   illisibles.clear();
   tropLongues.clear();
+  cachees.clear();
+  adressesAilleurs.clear();
   // What the block's rows may find in the base, read at once: the contacts of their
   // addresses and names, the companies of their names and of those contacts, the candidates
   // of their names.
@@ -213,13 +224,18 @@ bool RunClasseur::bloc(const QList<LigneFeuille> &lignes, QFile &journal) {
       raisons << raisonDe(l.vals);
       for (const int k : {e.ColNom, e.ColNomContact}) {
         const QString n = c(k);
-        noms << n << n.trimmed() << NomPropre(n) << NomPropre(NormaliserChaine(n));
+        noms << n << n.trimmed() << NomPropre(n) << NomPropre(NormaliserChaine(n))
+             << PersonneDeLigne(n, c(e.ColPrenom)).first;
       }
     }
-    const QStringList colonnesSociete{u"RaisonSociale"_qs, u"CP"_qs,       u"NomContact"_qs,
-                                      u"DateCreation"_qs,  u"Adresse1"_qs, u"Adresse2"_qs,
-                                      u"SiteWeb"_qs,       u"Email"_qs};
-    const QStringList colonnesContact{u"Email"_qs, u"Nom"_qs, u"Prenom"_qs};
+    QStringList colonnesSociete{u"RaisonSociale"_qs, u"CP"_qs,       u"NomContact"_qs,
+                                u"DateCreation"_qs,  u"Adresse1"_qs, u"Adresse2"_qs,
+                                u"SiteWeb"_qs,       u"Email"_qs,    u"Telephone"_qs,
+                                u"Fax"_qs,           u"Categorie"_qs};
+    QStringList colonnesContact{u"Email"_qs,     u"Nom"_qs,    u"Prenom"_qs,
+                                u"Telephone"_qs, u"Mobile"_qs, u"Fonction"_qs};
+    // The other columns the rows may rewrite, read too: a value a row repeats is no change.
+    if (maj) ColonnesNommees(e, colonnesSociete, colonnesContact);
     if (!m.charger(u"Contacts"_qs, colonnesContact, u"Email"_qs, emails) ||
         !m.charger(u"Contacts"_qs, colonnesContact, u"Nom"_qs, noms) ||
         !m.charger(u"Societes"_qs, colonnesSociete, u"RaisonSociale"_qs, raisons))
@@ -240,11 +256,15 @@ bool RunClasseur::bloc(const QList<LigneFeuille> &lignes, QFile &journal) {
   };
   if (!ImportGroupe::EcrireBloc(memoire, ecritures, lire, decider, &m_erreur)) return false;
   r.integres += integres;
+  r.connus += connus;
   r.ecrites += int(lignes.size());
+  r.nomDeduit += nomDeduit;
   r.sansNom += sansNom;
   r.raisonsCoupees += raisonsCoupees;
   r.illisibles += illisibles;
   r.tropLongues += tropLongues;
+  r.cachees += cachees;
+  r.adressesAilleurs += adressesAilleurs;
   if (journal.isOpen())
     for (const QString &t : std::as_const(journaux)) journal.write((t + crlf()).toUtf8());
   if (!m_avertissement.isEmpty() && suivi.message) suivi.message(m_avertissement);
@@ -252,34 +272,21 @@ bool RunClasseur::bloc(const QList<LigneFeuille> &lignes, QFile &journal) {
   return true;
 }
 
-Memoire::Ligne *RunClasseur::trouverSociete(const QString &raison, const QString &email,
-                                            const QString &emailContact, const QString &cp) {
-  const QByteArray cleCp = ImportGroupe::Cle(cp);
-  const auto memeCp = [&](const Memoire::Ligne *s, bool ouVide) {
-    const QVariant c = s->valeurs.value(u"CP"_qs);
-    return (!c.isNull() && ImportGroupe::Cle(c.toString()) == cleCp) || (ouVide && cleCp.isEmpty());
-  };
-  // The company of the row's address when a contact has it (the latest such contact), else
-  // the one of its name and postcode.
-  const QString mail = !emailContact.isEmpty() ? emailContact : email;
-  if (!mail.isEmpty()) {
-    const auto contacts = memoire.trouver(u"Contacts"_qs, u"Email"_qs, mail);
-    const Ref parMail = contacts.isEmpty() ? Ref() : contacts.last()->societe;
-    if (parMail.nouvelle() || parMail.num > 0) return memoire.parRef(u"Societes"_qs, parMail);
-    for (Memoire::Ligne *s : memoire.trouver(u"Societes"_qs, u"RaisonSociale"_qs, raison))
-      if (memeCp(s, false)) return s;
-    return nullptr;
-  }
-  const auto societes = memoire.trouver(u"Societes"_qs, u"RaisonSociale"_qs, raison);
-  for (auto it = societes.crbegin(); it != societes.crend(); ++it)
-    if (memeCp(*it, true)) return *it;
-  return nullptr;
-}
-
 bool RunClasseur::ligne(const LigneFeuille &l) {
   // A number of the row the reader refuses, or a value too long for its column, is not taken:
   // the end message names the line.
   const SuiviIllisibles suiviIllisibles(illisibles, tropLongues, l.rang);
+  // A row that creates or rewrites something is one creation or update, whatever it wrote;
+  // else one contact already there at most: each row counts once, in one of the figures.
+  const int avant = integres, connusAvant = connus;
+  bool lue = false;  // the row went through (not left and named at the end)
+  const auto uneFois = qScopeGuard([&] {
+    integres = std::min(integres, avant + 1);
+    connus = integres > avant ? connusAvant : std::min(connus, connusAvant + 1);
+    // A row that wrote nothing (its company, and its contact when it names one, already as
+    // it says) is one already there: each row read counts in one figure.
+    if (lue && integres == avant && connus == connusAvant) ++connus;
+  });
   vals = l.vals;
   PreparerCodesPostaux(e, vals);
   const QString raison = raisonDe(vals);
@@ -301,48 +308,121 @@ bool RunClasseur::ligne(const LigneFeuille &l) {
                           l.texte.left(200));
     return false;
   }
+  // The company the row names (its company cells), or when it names none the one of the
+  // contact holding its address; a contact's address never chooses another one.
+  const bool nommee = e.ColRaisonSociale >= 0 &&
+                      !TraitementChaines::NormaliserNom(v(e.ColRaisonSociale)).isEmpty();
+  const QString nomLigne = !v(e.ColNom).isEmpty() ? v(e.ColNom) : v(e.ColNomContact);
+  const SocieteVisee visee =
+      SocieteDeLigne(memoire, raison, nommee, cp, nomLigne, prenom,
+                     !emailContact.isEmpty() ? emailContact : email);
   Ref societe;
-  Memoire::Ligne *trouvee = trouverSociete(raison, email, emailContact, cp);
+  // The row's company is the one its cells name, whoever its person is.
+  Memoire::Ligne *trouvee = memoire.parRef(u"Societes"_qs, visee.societe);
+  if (trouvee && !trouvee->ref.nouvelle() && SocieteCachee(regle, trouvee->ref.num, m_cachees)) {
+    // A company the acting user may not see: nothing of the row is written, its line is named.
+    if (!cachees.contains(l.rang)) cachees << l.rang;
+    Systeme::LogError(QStringLiteral("RepriseListe - ImporterExcel"), 0,
+                      QStringLiteral("Ligne %1 : société que %2 ne voit pas, ligne non intégrée : ")
+                              .arg(l.rang)
+                              .arg(principale().Utilisateur) +
+                          l.texte.left(200));
+    return false;
+  }
+  // The same person known in a company the acting user may not see is not his to rewrite.
+  Memoire::Ligne *personne = visee.personne;
+  if (personne && !personne->societe.nouvelle() &&
+      SocieteCachee(regle, personne->societe.num, m_cachees))
+    personne = nullptr;
+  if (visee.adresseAilleurs) adressesAilleurs << l.rang;
+  // Another company's contact's address is written onto no one by this row.
+  adresseAilleurs = visee.adresseAilleurs;
+  lue = true;
+  if (personne) {
+    // The person the row names is a contact of another company: he stays there, his own
+    // cells taken with the update option; the row's company is written all the same, without
+    // him.
+    Ref numContact;
+    if (!maj)
+      ++connus;
+    else if (!contact(personne->societe, nomLigne, email, emailContact, prenom, numContact))
+      return false;
+  }
   if (trouvee && !maj) {
     societe = trouvee->ref;
-    societeConnue(societe, prenom);
+    if (!personne) societeConnue(societe, prenom);
   } else {
+    // A company cell left empty: the new company is named from the row's address or person.
+    if (!trouvee && e.ColRaisonSociale >= 0 && !e.ModeCandidats && !e.AssistantCVVisible &&
+        TraitementChaines::NormaliserNom(v(e.ColRaisonSociale)).isEmpty())
+      nomDeduit << l.rang;
     Ecriture s = trouvee ? existante(u"Societes"_qs, *trouvee) : nouvelle(u"Societes"_qs);
     valeursSociete(s);
-    if (!e.Categorie.isEmpty()) s.fixer(u"Categorie"_qs, e.Categorie);
+    // The window's category, and what is derived from the row (the main contact's name, the
+    // day of creation, a site from the company's address), are for a new company: one found
+    // again keeps its category and takes only what the row's cells say.
+    if (!trouvee && !e.Categorie.isEmpty()) s.fixer(u"Categorie"_qs, e.Categorie);
     QString nom = v(e.ColNom);
     if (nom.isEmpty()) nom = v(e.ColNomContact);
+    // A row naming its company gives in "Email" the company's own address ("contact@..."),
+    // which names no person: neither its main contact nor a contact takes a name from it. A
+    // row naming no company is about that address: its contact is named from it.
     const QString mailSoc = v(e.ColEmail);
-    if (nom.isEmpty() && !mailSoc.isEmpty() &&
+    if (!nommee && nom.isEmpty() && !mailSoc.isEmpty() &&
         !TraitementChaines::SocieteDepuisEmail(mailSoc).isEmpty())
       nom = NomPropre(NormaliserChaine(mailSoc.left(mailSoc.indexOf(QLatin1Char('@')))));
-    if (EstVide(s.ligne, u"NomContact"_qs)) s.fixer(u"NomContact"_qs, nom);
-    s.fixer(u"RaisonSociale"_qs, raison);
+    // None for a company whose person is a contact of another company.
+    if (!trouvee && !personne && EstVide(s.ligne, u"NomContact"_qs))
+      s.fixer(u"NomContact"_qs, nom);
+    // A company found again keeps its name as the base writes it.
+    if (!trouvee) s.fixer(u"RaisonSociale"_qs, raison);
     if (nom.isEmpty()) nom = v(e.ColNomContact);
-    if (nom.isEmpty()) nom = raison;
-    if (!Sql::lireDate(s.ligne.value(u"DateCreation"_qs)).isValid())
+    if (!trouvee && !Sql::lireDate(s.ligne.value(u"DateCreation"_qs)).isValid())
       s.fixer(u"DateCreation"_qs, Horloge::aujourdhui());
     if (s.ligne.value(u"Adresse2"_qs).toString() == s.ligne.value(u"Adresse1"_qs).toString() &&
         !s.ligne.value(u"Adresse2"_qs).toString().isEmpty())
       s.fixer(u"Adresse2"_qs, u""_qs);
     const QString mail = s.ligne.value(u"Email"_qs).toString();
-    if (EstVide(s.ligne, u"SiteWeb"_qs) && !TraitementChaines::SocieteDepuisEmail(mail).isEmpty())
+    if (!trouvee && EstVide(s.ligne, u"SiteWeb"_qs) &&
+        !TraitementChaines::SocieteDepuisEmail(mail).isEmpty())
       s.fixer(u"SiteWeb"_qs,
               QStringLiteral("http://www.") + mail.mid(mail.indexOf(QLatin1Char('@')) + 1));
-    if (e.AssistantCVVisible && e.ModeCandidats) s.fixer(u"Categorie"_qs, u"CANDIDATS"_qs);
+    if (!trouvee && e.AssistantCVVisible && e.ModeCandidats)
+      s.fixer(u"Categorie"_qs, u"CANDIDATS"_qs);
+    if (trouvee) {
+      // What the company holds already, in the sheet's capitals or not, is no change.
+      RetirerTelephonesEgaux(trouvee->valeurs, s.changes, e, vals);
+      for (auto it = s.changes.begin(); it != s.changes.end();) {
+        const auto tenue = trouvee->valeurs.constFind(it.key());
+        const bool meme =
+            tenue != trouvee->valeurs.cend() && !tenue->isNull() &&
+            (it.value().typeId() == QMetaType::QString
+                 ? ImportGroupe::Cle(tenue->toString()) == ImportGroupe::Cle(it.value().toString())
+                 : *tenue == it.value());
+        it = meme ? s.changes.erase(it) : std::next(it);
+      }
+    }
     societe = enregistrer(s);
+    // A new company is a creation, whether or not the row names a person.
+    if (!trouvee || !s.changes.isEmpty()) ++integres;
     if (!trouvee)
       memoire.ajouter(u"Societes"_qs, {societe, s.ligne, {}});
     else
       for (auto it = s.changes.cbegin(); it != s.changes.cend(); ++it)
         trouvee->valeurs.insert(it.key(), it.value());
     Ref numContact;
-    if (!nom.isEmpty() &&
-        !contact(societe, NomPropre(nom), email, emailContact, prenom, numContact))
-      return false;
-    AjouterEvenementContactCree(ecritures, societe, QStringLiteral("MS Excel"), l.texte);
-    if (e.ModeCandidats) candidat(societe, numContact, NomPropre(nom), prenom, cp);
+    // A contact of the row's person, as the file spells it (none when the row names nobody,
+    // nor when its person is a contact of another company).
+    contactCree = false;
+    if (!personne && !contact(societe, nom, email, emailContact, prenom, numContact)) return false;
+    // The creation's event for a row that made its company or its contact; a row found again
+    // as it stands adds none.
+    if (!trouvee || contactCree)
+      AjouterEvenementContactCree(ecritures, societe, QStringLiteral("MS Excel"), l.texte);
+    if (e.ModeCandidats && !personne) candidat(societe, numContact, NomPropre(nom), prenom, cp);
   }
+  // The row's event and finance line go with its person, where he stays.
+  if (personne) societe = personne->societe;
   if (e.ModeFinance) EcrireFinance(sql, ecritures, e, vals, societe);
   evenement(societe);
   return true;
@@ -386,20 +466,13 @@ void RunClasseur::valeursSociete(Ecriture &s) {
 // The row's contact; false when it exists already outside update mode (the row ends).
 bool RunClasseur::contact(Ref societe, const QString &n, const QString &email,
                           const QString &emailContact, const QString &prenom, Ref &numContact) {
-  // The first contact of the company with that name and that address (or first name).
-  const QString colonne = !emailContact.isEmpty() || !email.isEmpty() ? u"Email"_qs : u"Prenom"_qs;
-  const QByteArray cle = ImportGroupe::Cle(!emailContact.isEmpty() ? emailContact
-                                           : !email.isEmpty()      ? email
-                                                                   : prenom);
-  Memoire::Ligne *trouve = nullptr;
-  for (Memoire::Ligne *c : memoire.trouver(u"Contacts"_qs, u"Nom"_qs, n)) {
-    const QVariant val = c->valeurs.value(colonne);
-    if (c->societe.meme(societe) && !val.isNull() && ImportGroupe::Cle(val.toString()) == cle) {
-      trouve = c;
-      break;
-    }
+  // The company's contact of that address, or of that name and first name.
+  Memoire::Ligne *trouve =
+      ContactConnu(memoire, societe, n, prenom, !emailContact.isEmpty() ? emailContact : email);
+  if (trouve && !maj) {
+    ++connus;
+    return false;
   }
-  if (trouve && !maj) return false;
   Ecriture c = trouve ? existante(u"Contacts"_qs, *trouve) : nouvelle(u"Contacts"_qs, 2);
   QString titre;
   for (int k = 0; k <= e.derniereColonne() && k < vals.size(); ++k) {
@@ -408,10 +481,9 @@ bool RunClasseur::contact(Ref societe, const QString &n, const QString &email,
     if (estTelephone(cible)) vals[k] = tel(vals.at(k), e, vals);
     if (cible == QLatin1String("TITRE")) vals[k] = CiviliteContact(vals.at(k));
     const QString &val = vals.at(k);
-    // Names take capitals; an address keeps its own case.
-    const Schema::Colonne *col = ColonneCible(u"Contacts"_qs, cible);
-    const bool adresse = col && col->nom == QLatin1String("Email");
-    c.remplirCible(cible, adresse ? val : NomPropre(val), maj);
+    // The file's spelling, as a text file's run keeps it. A known contact's phone is
+    // rewritten from his own columns only.
+    if (!trouve || !numeroDeSociete(cible)) c.remplirCible(cible, val, maj);
     if (cible == QLatin1String("TITRE")) titre = val;
     if (cible == QLatin1String("EMAIL CONTACT")) c.fixer(u"Email"_qs, val);
     if (cible == QLatin1String("LIGNE DIRECTE")) c.fixer(u"Telephone"_qs, tel(val, e, vals));
@@ -419,15 +491,41 @@ bool RunClasseur::contact(Ref societe, const QString &n, const QString &email,
   if (!titre.isEmpty())
     c.fixer(u"Remarques"_qs, TraitementChaines::CiviliteCourte(titre) + QLatin1Char(';'));
   c.fixer(u"Nom"_qs, n);
+  if (adresseAilleurs) {
+    // Another company's contact's address: the contact keeps his own, a new one has none.
+    c.changes.remove(u"Email"_qs);
+    c.ligne.insert(u"Email"_qs, trouve ? trouve->valeurs.value(u"Email"_qs) : QVariant(QString()));
+    if (!trouve) c.changes.insert(u"Email"_qs, QString());
+  }
+  // A row that names no person (no name, first name or address of his own) makes no contact.
+  if (!trouve && SansPersonne(c.ligne, v(e.ColEmail))) return true;
   c.changes.remove(u"NumSoc"_qs);
   c.ligne.remove(u"NumSoc"_qs);
   if (!trouve) {
+    PrenomDeLaCellule(c.ligne, {v(e.ColNom), v(e.ColNomContact)});
     sql.couper(u"Contacts"_qs, c.ligne);
     numContact = ecritures.contact(c.ligne, societe);
     memoire.ajouter(u"Contacts"_qs, {numContact, c.ligne, societe});
+    contactCree = true;
   } else {
-    // Rewritten where it stands; it keeps its company, the one it was found under.
+    // Rewritten where it stands; it keeps its company, the one it was found under, and its
+    // name as the base spells it.
+    GarderNomConnu(trouve->valeurs, c.changes);
+    RetirerTelephonesEgaux(trouve->valeurs, c.changes, e, vals);
+    // The sheet's texts take capitals (NomPropre): a text the contact holds in other capitals
+    // or accents is no change.
+    for (auto it = c.changes.begin(); it != c.changes.end();) {
+      const auto tenue = trouve->valeurs.constFind(it.key());
+      const bool meme = tenue != trouve->valeurs.cend() && !tenue->isNull() &&
+                        it.value().typeId() == QMetaType::QString &&
+                        ImportGroupe::Cle(tenue->toString()) == ImportGroupe::Cle(it.value().toString());
+      it = meme ? c.changes.erase(it) : std::next(it);
+    }
     numContact = enregistrer(c);
+    if (c.changes.isEmpty()) {
+      ++connus;
+      return true;
+    }
   }
   ++integres;
   return true;
@@ -485,14 +583,8 @@ void RunClasseur::societeConnue(Ref societe, const QString &prenom) {
   if (e.ColEmailContact >= 0) email = v(e.ColEmailContact);
   QString n = v(e.ColNom).trimmed();
   if (n.isEmpty()) n = v(e.ColNomContact).trimmed();
-  const QByteArray cleEmail = ImportGroupe::Cle(email), clePrenom = ImportGroupe::Cle(prenom);
-  bool trouve = false;
-  for (const Memoire::Ligne *c : memoire.trouver(u"Contacts"_qs, u"Nom"_qs, n)) {
-    const QVariant m = c->valeurs.value(u"Email"_qs), p = c->valeurs.value(u"Prenom"_qs);
-    if (c->societe.meme(societe) && !m.isNull() && !p.isNull() &&
-        ImportGroupe::Cle(m.toString()) == cleEmail && ImportGroupe::Cle(p.toString()) == clePrenom)
-      trouve = true;
-  }
+  const bool trouve = ContactConnu(memoire, societe, NomPropre(n), prenom, email) != nullptr;
+  if (trouve) ++connus;
   if ((!n.isEmpty() || !email.isEmpty()) && !trouve) {
     Ecriture c = nouvelle(u"Contacts"_qs, 2);
     QString titre;
@@ -509,14 +601,19 @@ void RunClasseur::societeConnue(Ref societe, const QString &prenom) {
       if (cible == QLatin1String("LIGNE DIRECTE")) c.fixer(u"Telephone"_qs, val);
       if (cible == QLatin1String("EMAIL CONTACT")) c.fixer(u"Email"_qs, val);
     }
-    ++integres;
+    if (adresseAilleurs) c.fixer(u"Email"_qs, QString());
     if (EstVide(c.ligne, u"Nom"_qs) && e.ColNomContact > 0) c.fixer(u"Nom"_qs, v(e.ColNomContact));
-    if (!titre.isEmpty())
-      c.fixer(u"Remarques"_qs, TraitementChaines::CiviliteCourte(titre) + QLatin1Char(';'));
-    c.ligne.remove(u"NumSoc"_qs);
-    sql.couper(u"Contacts"_qs, c.ligne);
-    const Ref nouveau = ecritures.contact(c.ligne, societe);
-    memoire.ajouter(u"Contacts"_qs, {nouveau, c.ligne, societe});
+    // The company's own address alone names no person: no contact of it.
+    if (!SansPersonne(c.ligne, v(e.ColEmail))) {
+      ++integres;
+      if (!titre.isEmpty())
+        c.fixer(u"Remarques"_qs, TraitementChaines::CiviliteCourte(titre) + QLatin1Char(';'));
+      c.ligne.remove(u"NumSoc"_qs);
+      PrenomDeLaCellule(c.ligne, {v(e.ColNom), v(e.ColNomContact)});
+      sql.couper(u"Contacts"_qs, c.ligne);
+      const Ref nouveau = ecritures.contact(c.ligne, societe);
+      memoire.ajouter(u"Contacts"_qs, {nouveau, c.ligne, societe});
+    }
   }
   QString detail, proprietaire, date;
   for (int k = 0; k <= e.derniereColonne(); ++k) {
@@ -602,7 +699,7 @@ ResultatRun ImporterClasseur(EtatReprise &e, const Suivi &suivi) {
     e.Label1 = QString::number(rang);
     if (suivi.avancer) suivi.avancer(e);
     if (e.Interruption) {
-      if (ecrire()) InterrompreRun(r);
+      if (ecrire()) InterrompreRun(e, r);
       return r;
     }
     bloc << run.lire(rang);

@@ -220,7 +220,8 @@ bool LecteurCsv::suiteGuillemets(qsizetype k, bool naif, qint64 *lignes) {
   return false;
 }
 
-QStringList LecteurCsv::cellulesRecuperees(QStringView t) const {
+QStringList LecteurCsv::cellulesRecuperees(QStringView t, bool *nonFerme) const {
+  *nonFerme = false;
   const qsizetype n = t.size();
   const auto separateur = [&](qsizetype i) {
     return !m_separateur.isEmpty() && t.mid(i).startsWith(m_separateur);
@@ -241,6 +242,7 @@ QStringList LecteurCsv::cellulesRecuperees(QStringView t) const {
     if (i < n && m_guillemets && t[i] == QLatin1Char('"')) {
       // Closed by a quote (or two: the value's last quote and the closing one) before the
       // separator, or by the line's end.
+      bool ferme = false;
       for (++i; i < n;) {
         if (t[i] != QLatin1Char('"')) {
           c += t[i++];
@@ -251,11 +253,15 @@ QStringList LecteurCsv::cellulesRecuperees(QStringView t) const {
         if (double_) c += QLatin1Char('"');
         if (f >= 0) {
           i = f;
+          ferme = true;
           break;
         }
         if (!double_) c += QLatin1Char('"');
         i += double_ ? 2 : 1;
       }
+      // No quote before a separator nor at the end: the value never closed, and the cells
+      // after its quote, separators and all, are packed into it.
+      if (!ferme && !m_separateur.isEmpty() && c.contains(m_separateur)) *nonFerme = true;
     } else {
       while (i < n && !separateur(i)) c += t[i++];
     }
@@ -344,7 +350,9 @@ bool LecteurCsv::suivant(Enregistrement &e) {
   // A stray quote in the quoted value: the rest of its line is read again from the value's
   // opening quote (cellulesRecuperees), and the record ends at the line's end.
   const auto recuperer = [&](int longueur) {
-    const QStringList cellules = cellulesRecuperees(QStringView(e.brut).mid(debutBrut));
+    bool nonFerme = false;
+    const QStringList cellules = cellulesRecuperees(QStringView(e.brut).mid(debutBrut), &nonFerme);
+    e.guillemetNonFerme = nonFerme;
     cellule.clear();
     for (QString r : cellules) garder(std::move(r));
     if (longueur > 0) {

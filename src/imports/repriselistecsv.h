@@ -83,6 +83,10 @@ struct Enregistrement {
   qint64 ligne = 0;              // the file's line where it starts, from 1
   bool guillemetOuvert = false;  // the file ended inside a quoted value
   bool guillemetIsole = false;   // a stray quote: the record was ended at its line's end
+  // With guillemetIsole, a quoted value of the line met no closing quote at all before the
+  // line's end and holds separators (`Alpha;"12 rue sans fin;75001`): the cells after its
+  // quote are packed into it and cannot be told apart.
+  bool guillemetNonFerme = false;
   int cellulesEnTrop = 0;        // cells beyond kMaxCellules, not kept in valeurs
 };
 
@@ -116,8 +120,8 @@ class LecteurCsv {
   // the top of this file); `lignes` receives the line ends up to its closing quote.
   bool suiteGuillemets(qsizetype k, bool naif, qint64 *lignes);
   // The cells of the rest of a line, from a quoted value's opening quote, as read once a
-  // stray quote was found in it.
-  QStringList cellulesRecuperees(QStringView texte) const;
+  // stray quote was found in it; `nonFerme` tells a quoted value that reached the line's end.
+  QStringList cellulesRecuperees(QStringView texte, bool *nonFerme) const;
   void passerIndication();
   FluxTexte m_flux;
   TexteListe &m_texte;

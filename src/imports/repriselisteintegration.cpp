@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QSqlError>
 
+#include "common/adressesmail.h"
 #include "common/chaines.h"
 #include "common/horloge.h"
 #include "common/journal.h"
@@ -14,6 +15,7 @@
 #include "imports/repriseliste.h"
 #include "imports/repriselistecsv.h"
 #include "imports/repriselisteinterne.h"
+#include "imports/vcardlecture.h"
 
 namespace RepriseListe {
 
@@ -190,6 +192,15 @@ QVariantMap LigneVide(const QString &table, int premiere) {
   return m;
 }
 
+void RetirerValeursVides(QVariantMap &changes) {
+  for (auto it = changes.begin(); it != changes.end();) {
+    const QVariant &v = it.value();
+    const bool vide = !v.isValid() || v.isNull() ||
+                      (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
+    it = vide ? changes.erase(it) : std::next(it);
+  }
+}
+
 bool EstVide(const QVariantMap &ligne, const QString &nom) {
   const QVariant v = ligne.value(nom);
   if (!v.isValid() || v.isNull()) return true;
@@ -233,19 +244,49 @@ bool DebuterRun(EtatReprise &e, ResultatRun &r) {
   return true;
 }
 
-void InterrompreRun(ResultatRun &r) {
+namespace {
+
+// The rows of the file the base holds and what they created or rewrote (each row counted
+// once), for the message of a run that stopped.
+QString PhraseIntegrees(const ResultatRun &r) {
+  const QLocale fr(QLocale::French, QLocale::France);
+  return r.ecrites == 0 ? QStringLiteral("Aucune occurrence n'a été intégrée")
+         : r.ecrites == 1
+             ? QStringLiteral("La première occurrence a été intégrée (%1)")
+                   .arg(r.integres == 1 ? QStringLiteral("1 création ou mise à jour")
+                                        : QStringLiteral("aucune création ni mise à jour"))
+             : QStringLiteral("Les %1 premières occurrences ont été intégrées (%2 créations ou "
+                              "mises à jour)")
+                   .arg(fr.toString(r.ecrites), fr.toString(r.integres));
+}
+
+}  // namespace
+
+void InterrompreRun(EtatReprise &e, ResultatRun &r) {
   r.interrompu = true;
-  r.message = QStringLiteral("traitement interrompu, ") + QString::number(r.integres) +
-              QStringLiteral(" Contacts intégrés");
+  // The row read when the stop came is not written: the counter shows what the base holds.
+  e.Label1 = QString::number(r.ecrites);
+  r.message = QStringLiteral("Traitement interrompu.") + crlf() + PhraseIntegrees(r) + u'.' +
+              MessageSansNom(r.sansNom) + MessageSocietesCachees(r.cachees) +
+              MessageAdressesAilleurs(r.adressesAilleurs);
 }
 
 void TerminerRun(EtatReprise &e, ResultatRun &r, int lus) {
   r.lus = lus;
+  // The counter beside the category shows the rows read, as the message does.
+  e.Label1 = QString::number(lus);
   r.message = QStringLiteral("Traitement terminé.") + crlf() + QString::number(r.lus) +
-              QStringLiteral(" occurrences lues, ") + QString::number(r.integres) +
-              QStringLiteral(" créations ou mises à jour") + MessageSansNom(r.sansNom) +
+              (r.lus == 1 ? QStringLiteral(" occurrence lue, ")
+                          : QStringLiteral(" occurrences lues, ")) +
+              QString::number(r.integres) +
+              (r.integres == 1 ? QStringLiteral(" création ou mise à jour")
+                               : QStringLiteral(" créations ou mises à jour")) +
+              MessageContactsConnus(r.connus) +
+              MessageSansNom(r.sansNom) + MessageNomDeduit(r.nomDeduit) +
+              MessageGuillemetsNonFermes(r.guillemetsNonFermes) +
               MessageRaisonsCoupees(r.raisonsCoupees) + MessageValeursIllisibles(r.illisibles) +
-              MessageValeursTropLongues(r.tropLongues);
+              MessageValeursTropLongues(r.tropLongues) +
+              MessageSocietesCachees(r.cachees) + MessageAdressesAilleurs(r.adressesAilleurs);
   e.IntegrerVisible = false;
   e.Fic.clear();
 }
@@ -255,15 +296,9 @@ void EchouerRun(EtatReprise &e, ResultatRun &r, const QString &raison, qint64 pr
   const QLocale fr(QLocale::French, QLocale::France);
   r.echec = true;
   r.lus = r.ecrites;
-  const QString integrees =
-      r.ecrites == 0 ? QStringLiteral("Aucune occurrence n'a été intégrée")
-      : r.ecrites == 1
-          ? QStringLiteral("La première occurrence a été intégrée (%1 créations ou mises à jour)")
-                .arg(fr.toString(r.integres))
-          : QStringLiteral(
-                "Les %1 premières occurrences ont été intégrées (%2 créations ou mises "
-                "à jour)")
-                .arg(fr.toString(r.ecrites), fr.toString(r.integres));
+  // The counter beside the category shows the rows the base holds, as the message does.
+  e.Label1 = QString::number(r.ecrites);
+  const QString integrees = PhraseIntegrees(r);
   const QString nonEcrites =
       premiereLigne == derniereLigne
           ? QStringLiteral("la ligne %1 du fichier n'a pas été enregistrée")
@@ -273,9 +308,11 @@ void EchouerRun(EtatReprise &e, ResultatRun &r, const QString &raison, qint64 pr
   r.message = QStringLiteral("Le traitement s'est arrêté à la ligne %1 du fichier (")
                   .arg(fr.toString(premiereLigne)) +
               raison + QStringLiteral(").") + crlf() + integrees + QStringLiteral(" ; ") +
-              nonEcrites + u'.' + MessageSansNom(r.sansNom) +
+              nonEcrites + u'.' + MessageSansNom(r.sansNom) + MessageNomDeduit(r.nomDeduit) +
+              MessageGuillemetsNonFermes(r.guillemetsNonFermes) +
               MessageRaisonsCoupees(r.raisonsCoupees) + MessageValeursIllisibles(r.illisibles) +
-              MessageValeursTropLongues(r.tropLongues);
+              MessageValeursTropLongues(r.tropLongues) +
+              MessageSocietesCachees(r.cachees) + MessageAdressesAilleurs(r.adressesAilleurs);
   Systeme::LogError(QStringLiteral("RepriseListe - Integrer"), 0, r.message);
   e.InterrompreVisible = false;
 }
@@ -375,6 +412,155 @@ QString MessageSansNom(const QList<qint64> &lignes) {
                     .arg(fr.toString(lignes.size()), l.join(QStringLiteral(", "))));
 }
 
+QString MessageNomDeduit(const QList<qint64> &lignes) {
+  return repriseListe_phraseLignes(
+      lignes,
+      QStringLiteral("La ligne %1 ne nomme aucune société : la société a pris le nom tiré de "
+                     "son adresse e-mail ou de la personne."),
+      QStringLiteral("%1 lignes ne nomment aucune société : chaque société a pris le nom tiré "
+                     "de l'adresse e-mail ou de la personne (lignes %2)."));
+}
+
+QString MessageGuillemetsNonFermes(const QList<qint64> &lignes) {
+  return repriseListe_phraseLignes(
+      lignes,
+      QStringLiteral("Guillemet non fermé à la ligne %1 : ses cellules ne peuvent pas être "
+                     "séparées, elle n'a pas été intégrée."),
+      QStringLiteral("Guillemet non fermé : %1 lignes n'ont pas été intégrées, leurs cellules ne "
+                     "pouvant pas être séparées (lignes %2)."));
+}
+
+QString MessageSocietesCachees(const QList<qint64> &lignes) {
+  return repriseListe_phraseLignes(
+      lignes,
+      QStringLiteral("La ligne %1 nomme une société que vous ne voyez pas : ni la société ni ses "
+                     "contacts n'ont été mis à jour, la ligne n'a pas été intégrée."),
+      QStringLiteral("%1 lignes nomment une société que vous ne voyez pas : ni ces sociétés ni "
+                     "leurs contacts n'ont été mis à jour, ces lignes n'ont pas été intégrées "
+                     "(lignes %2)."));
+}
+
+QString MessageAdressesAilleurs(const QList<qint64> &lignes) {
+  return repriseListe_phraseLignes(
+      lignes,
+      QStringLiteral("La ligne %1 donne l'adresse e-mail d'un contact d'une autre société : ce "
+                     "contact est resté dans sa société, son adresse n'a pas été reprise."),
+      QStringLiteral("%1 lignes donnent l'adresse e-mail d'un contact d'une autre société : ces "
+                     "contacts sont restés dans leur société, leurs adresses n'ont pas été "
+                     "reprises (lignes %2)."));
+}
+
+bool SocieteCachee(const Visibilite::Regle &regle, qint64 num, QHash<qint64, bool> &connues) {
+  if (regle.societesLibres() || num <= 0) return false;
+  if (const auto it = connues.constFind(num); it != connues.cend()) return *it;
+  QSqlQuery q = Sql::executer(
+      QStringLiteral("SELECT Proprietaire, Categorie FROM Societes WHERE Num = ?"), {num});
+  bool cachee = !q.isActive();
+  if (cachee)
+    Systeme::LogError(QStringLiteral("RepriseListe - Integrer"), 0,
+                      QStringLiteral("Société %1 illisible, ligne laissée : ").arg(num) +
+                          q.lastError().text());
+  else if (q.next())
+    cachee = !regle.societe(q.value(0).toString(), q.value(1).toString());
+  connues.insert(num, cachee);
+  return cachee;
+}
+
+QString MessageContactsConnus(int connus) {
+  if (connus <= 0) return QString();
+  return connus == 1 ? QStringLiteral(", 1 contact déjà présent")
+                     : QStringLiteral(", %1 contacts déjà présents").arg(connus);
+}
+
+std::pair<QString, QString> PersonneDeLigne(const QString &nom, const QString &prenom) {
+  const QString n = nom.simplified(), p = prenom.simplified();
+  if (!p.isEmpty() || !n.contains(u' ')) return {n, p};
+  // "DUPONT Marie", "Dupont Marie", "Marie Dupont": read as a mail's display name is.
+  const TraitementChaines::PersonneMail personne =
+      TraitementChaines::PersonneDepuisExpediteur(n, QString());
+  if (personne.nom.isEmpty() || personne.prenom.isEmpty()) return {n, p};
+  return {personne.nom, personne.prenom};
+}
+
+void GarderNomConnu(const QVariantMap &actuelles, QVariantMap &changes) {
+  using ImportGroupe::Cle;
+  const auto texte = [](const QVariantMap &l, const QString &c) {
+    const QVariant v = l.value(c);
+    return v.isNull() ? QString() : v.toString();
+  };
+  const QString nom = texte(actuelles, u"Nom"_qs), prenom = texte(actuelles, u"Prenom"_qs);
+  const QString nouveauNom = changes.contains(u"Nom"_qs) ? texte(changes, u"Nom"_qs) : nom;
+  const QString nouveauPrenom =
+      changes.contains(u"Prenom"_qs) ? texte(changes, u"Prenom"_qs) : prenom;
+  const auto cles = [](const QString &n, const QString &p) {
+    const auto [sonNom, sonPrenom] = PersonneDeLigne(n, p);
+    return std::pair{Cle(sonNom), Cle(sonPrenom)};
+  };
+  // The row's first name is the contact's one, or it sits in the row's name cell.
+  const auto connue = cles(nom, prenom);
+  const bool memePersonne = !nom.trimmed().isEmpty() &&
+                            (connue == cles(nouveauNom, nouveauPrenom) ||
+                             (!changes.contains(u"Prenom"_qs) && connue == cles(nouveauNom, {})));
+  for (const auto &[colonne, avant] : {std::pair{u"Nom"_qs, nom}, std::pair{u"Prenom"_qs, prenom}})
+    if (changes.contains(colonne) && !avant.trimmed().isEmpty() &&
+        (memePersonne || Cle(avant) == Cle(texte(changes, colonne))))
+      changes.remove(colonne);
+}
+
+ImportGroupe::Memoire::Ligne *ContactConnu(ImportGroupe::Memoire &memoire,
+                                           ImportGroupe::Ref societe, const QString &nom,
+                                           const QString &prenom, const QString &email) {
+  using ImportGroupe::Cle;
+  using Ligne = ImportGroupe::Memoire::Ligne;
+  // A person's surname and first name as keys, however the two were written.
+  const auto cles = [](const QString &n, const QString &p) {
+    const auto [sonNom, sonPrenom] = PersonneDeLigne(n, p);
+    return std::pair{Cle(sonNom), Cle(sonPrenom)};
+  };
+  const auto personne = [&cles](const Ligne *c) {
+    const QVariant n = c->valeurs.value(u"Nom"_qs), p = c->valeurs.value(u"Prenom"_qs);
+    return cles(n.isNull() ? QString() : n.toString(), p.isNull() ? QString() : p.toString());
+  };
+  const auto [cleNom, clePrenom] = cles(nom, prenom);
+  const QString adresse = email.trimmed();
+  // The same address in the same company, unless it is another person's (a shared address):
+  // another surname, or another first name where both are known.
+  if (!adresse.isEmpty())
+    for (Ligne *c : memoire.trouver(u"Contacts"_qs, u"Email"_qs, adresse))
+      if (c->societe.meme(societe)) {
+        const auto [n, p] = personne(c);
+        if (cleNom.isEmpty() || n.isEmpty() ||
+            (n == cleNom && (clePrenom.isEmpty() || p.isEmpty() || p == clePrenom)))
+          return c;
+      }
+  // The same name and first name in the same company (stored apart or in the name alone).
+  if (!cleNom.isEmpty()) {
+    const auto [sonNom, sonPrenom] = PersonneDeLigne(nom, prenom);
+    for (const QString &cherche : {sonNom, nom.simplified()})
+      for (Ligne *c : memoire.trouver(u"Contacts"_qs, u"Nom"_qs, cherche))
+        if (c->societe.meme(societe) && personne(c) == std::pair{cleNom, clePrenom}) return c;
+  }
+  return nullptr;
+}
+
+void PrenomDeLaCellule(QVariantMap &contact, const QStringList &cellules) {
+  if (!EstVide(contact, u"Prenom"_qs)) return;
+  const QString nom = contact.value(u"Nom"_qs).toString().simplified();
+  if (nom.isEmpty()) return;
+  for (const QString &cellule : cellules) {
+    const QString lue = cellule.simplified();
+    // The name as the row's cell writes it, or as the workbook's run writes names.
+    const bool telle = lue == nom;
+    if (lue.isEmpty() || (!telle && TraitementChaines::NomPropre(lue).simplified() != nom))
+      continue;
+    QString sonNom, sonPrenom;
+    if (!LectureVCard::CouperAuNomEnCapitales(lue, &sonNom, &sonPrenom)) return;
+    contact.insert(u"Nom"_qs, telle ? sonNom : TraitementChaines::NomPropre(sonNom));
+    contact.insert(u"Prenom"_qs, telle ? sonPrenom : TraitementChaines::NomPropre(sonPrenom));
+    return;
+  }
+}
+
 QString tel(const QString &v, const EtatReprise &e, const QStringList &vals) {
   // The row's own country, postcode and town: the card open on the screen has nothing to do with
   // it.
@@ -391,6 +577,17 @@ QString tel(const QString &v, const EtatReprise &e, const QStringList &vals) {
     }
   }
   return ModTelephone::NormaliserTelephoneLigne(v, 1, pays, cp, ville);
+}
+
+void RetirerTelephonesEgaux(const QVariantMap &actuelles, QVariantMap &changes,
+                            const EtatReprise &e, const QStringList &vals) {
+  for (const QString &colonne : {u"Telephone"_qs, u"Fax"_qs, u"Mobile"_qs}) {
+    const auto it = changes.find(colonne);
+    if (it == changes.end() || !actuelles.contains(colonne)) continue;
+    const QString avant = actuelles.value(colonne).toString().trimmed();
+    if (!avant.isEmpty() && tel(avant, e, vals) == tel(it.value().toString().trimmed(), e, vals))
+      changes.erase(it);
+  }
 }
 
 bool estTelephone(const QString &cible) {
@@ -459,6 +656,75 @@ void EcrireFinance(Instructions &sql, ImportGroupe::Ecritures &w, const EtatRepr
   if (!societe.existe()) f.insert(u"NumSoc"_qs, -1);
   sql.couper(u"Finance"_qs, f);
   w.ajouter(u"Finance"_qs, f, societe);
+}
+
+SocieteVisee SocieteDeLigne(ImportGroupe::Memoire &memoire, const QString &raison, bool nommee,
+                            const QString &cp, const QString &nom, const QString &prenom,
+                            const QString &adresse) {
+  using ImportGroupe::Cle;
+  using Ligne = ImportGroupe::Memoire::Ligne;
+  SocieteVisee r;
+  const QString mail = adresse.trimmed();
+  const QList<Ligne *> parAdresse =
+      mail.isEmpty() ? QList<Ligne *>() : memoire.trouver(u"Contacts"_qs, u"Email"_qs, mail);
+  const auto aSociete = [](const Ligne *c) { return c->societe.nouvelle() || c->societe.num > 0; };
+  if (!nommee)
+    for (const Ligne *c : parAdresse)
+      if (aSociete(c)) {
+        r.societe = c->societe;
+        return r;
+      }
+  const QByteArray cleCp = Cle(cp);
+  for (const Ligne *s : memoire.trouver(u"Societes"_qs, u"RaisonSociale"_qs, raison)) {
+    const QVariant c = s->valeurs.value(u"CP"_qs);
+    const QByteArray cle = c.isNull() ? QByteArray() : Cle(c.toString());
+    if (cle.isEmpty() || cleCp.isEmpty() || cle == cleCp) {
+      r.societe = s->ref;
+      break;
+    }
+  }
+  if (!nommee) return r;
+  // The address held in the company the row names is that company's contact's.
+  for (const Ligne *c : parAdresse)
+    if (r.societe.existe() && c->societe.meme(r.societe)) return r;
+  for (Ligne *c : parAdresse) {
+    if (!aSociete(c)) continue;
+    r.adresseAilleurs = true;
+    if (!r.personne) r.personne = ContactConnu(memoire, c->societe, nom, prenom, mail);
+  }
+  return r;
+}
+
+void ColonnesNommees(const EtatReprise &e, QStringList &colonnesSociete,
+                     QStringList &colonnesContact) {
+  for (int j = 0; j <= e.derniereColonne() && j < e.ChampColonne.size(); ++j) {
+    const QString &cible = e.ChampColonne.at(j);
+    for (auto [table, colonnes] : {std::pair{u"Societes"_qs, &colonnesSociete},
+                                   std::pair{u"Contacts"_qs, &colonnesContact}})
+      if (const Schema::Colonne *c = ColonneCible(table, cible); c && !colonnes->contains(c->nom))
+        *colonnes << c->nom;
+    if (cible == QLatin1String("LIGNE DIRECTE") && !colonnesContact.contains(u"Telephone"_qs))
+      colonnesContact << u"Telephone"_qs;
+    if (cible == QLatin1String("CP VILLE") && !colonnesSociete.contains(u"Ville"_qs))
+      colonnesSociete << u"Ville"_qs;
+  }
+}
+
+bool SansPersonne(const QVariantMap &contact, const QString &adresseSociete) {
+  for (const QString &colonne : {u"Nom"_qs, u"Prenom"_qs, u"Email"_qs}) {
+    const QVariant v = contact.value(colonne);
+    if (v.isNull() || v.toString().trimmed().isEmpty()) continue;
+    // The company's own address is no person's.
+    if (colonne == QLatin1String("Email") &&
+        v.toString().trimmed().compare(adresseSociete.trimmed(), Qt::CaseInsensitive) == 0)
+      continue;
+    return false;
+  }
+  return true;
+}
+
+bool numeroDeSociete(const QString &cible) {
+  return cible == QLatin1String("TELEPHONE") || cible == QLatin1String("FAX");
 }
 
 }  // namespace Interne

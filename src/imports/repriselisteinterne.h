@@ -14,6 +14,7 @@
 #include "data/controlesaisie.h"
 #include "data/schema.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "imports/importgroupe.h"
 
 namespace RepriseListe {
@@ -103,6 +104,9 @@ std::optional<double> LireChiffreAffaires(const QString &valeur);
 // `premiere` on (dates stay empty); a company's figures (Effectif, CA, Free5, Free6) stay empty
 // too: an empty cell is no 0.
 QVariantMap LigneVide(const QString &table, int premiere = 1);
+// The changes of a row already there that an empty cell would make (a null, a text of blanks):
+// left out, an empty cell erases nothing.
+void RetirerValeursVides(QVariantMap &changes);
 // Whether column `nom` of a row being built still holds nothing.
 bool EstVide(const QVariantMap &ligne, const QString &nom);
 
@@ -143,8 +147,17 @@ QString tel(const QString &v, const EtatReprise &e, const QStringList &vals);
 // word or abbreviation a list holds ("Monsieur", "MR", "Madame", "MLLE"...); any other text
 // as it stands.
 QString CiviliteContact(const QString &titre);
+// The changes of a row already there (`actuelles` what it holds) that give one of its phone
+// numbers written another way ("03 56 00 32 33" for "0033356003233", read in the row's country
+// by `tel`): left out, the same number is no change.
+void RetirerTelephonesEgaux(const QVariantMap &actuelles, QVariantMap &changes,
+                            const EtatReprise &e, const QStringList &vals);
 // TELEPHONE, MOBILE, FAX.
 bool estTelephone(const QString &cible);
+// TELEPHONE, FAX: the company's own numbers. A new contact takes the row's number when no
+// column of his own gives one; a known contact's phone is only rewritten from his own
+// columns (LIGNE DIRECTE, MOBILE), never by his company's number.
+bool numeroDeSociete(const QString &cible);
 // Generic fill: the column of `table` named by the target receives the value when it is
 // still empty (always with `ecraser`), through NomPropre with `nomPropre`.
 void remplir(QVariantMap &ligne, const QString &table, const QString &cible, const QString &v,
@@ -181,6 +194,77 @@ QString RaisonCoupee(const QString &raison, qint64 ligne, QList<qint64> &coupees
 // The lines whose company name was cut, for the end message ("" when none).
 QString MessageRaisonsCoupees(const QList<qint64> &lignes);
 
+// A person's surname and first name from a row's name and first name cells: as they are when
+// the first name is given; else a name cell of several words read as "NOM Prénom" (or
+// "Prénom Nom") is cut in two, as a mail's display name is.
+std::pair<QString, QString> PersonneDeLigne(const QString &nom, const QString &prenom);
+// The changes of a known contact's name and first name (`actuelles` what it holds) left out
+// when they only spell the same person another way: another case, other accents, or the first
+// name written in the name's cell ("DUPONT Marie" for DUPONT, Marie). A name or first name the
+// contact does not have yet is taken.
+void GarderNomConnu(const QVariantMap &actuelles, QVariantMap &changes);
+// The contact of `societe` that a row names, as both runs know a contact again: one holding
+// the row's e-mail address (unless it bears another person's name: another surname, or another
+// first name where both are known), else one with the row's name and first name, each read by
+// PersonneDeLigne. Null when the company has none such (its contacts must be in `memoire`, the
+// surname PersonneDeLigne reads among the names looked up).
+ImportGroupe::Memoire::Ligne *ContactConnu(ImportGroupe::Memoire &memoire,
+                                           ImportGroupe::Ref societe, const QString &nom,
+                                           const QString &prenom, const QString &email);
+// A new contact whose row writes surname and first name in one cell, the surname in capitals
+// ("DUPONT Marie", "Marie DUPONT"), cut as a card's display name is
+// (LectureVCard::CouperAuNomEnCapitales): its Nom takes the surname, its empty Prenom the
+// first name, in the case its Nom was written in. Only a Nom taken from one of the row's name
+// `cellules` is cut (one named after its company or an address stays whole), and a name
+// without a surname in capitals ("Marie Dupont") stays whole in Nom.
+void PrenomDeLaCellule(QVariantMap &contact, const QStringList &cellules);
+// The lines of rows that named no company and whose company took a name from the row's
+// e-mail address or person, for the end message ("" when none).
+QString MessageNomDeduit(const QList<qint64> &lignes);
+// The lines refused for a quote never closed, for the end message ("" when none).
+QString MessageGuillemetsNonFermes(const QList<qint64> &lignes);
+// The lines left because their company is one the acting user may not see ("" when none).
+QString MessageSocietesCachees(const QList<qint64> &lignes);
+// The lines giving the address of a contact of another company than the one they name ("" when
+// none).
+QString MessageAdressesAilleurs(const QList<qint64> &lignes);
+// Whether company `num` of the base is one the acting user may not see (`regle`, read once by
+// the run); the answers kept in `connues`. A company the run cannot read counts as hidden.
+bool SocieteCachee(const Visibilite::Regle &regle, qint64 num, QHash<qint64, bool> &connues);
+// The contacts already in their company that a run left as they were ("" when none).
+QString MessageContactsConnus(int connus);
+// The company a row is about, as both runs find it.
+struct SocieteVisee {
+  // The company of the row's company cells (its name, in the row's postcode or where either
+  // has none); when the row names no company, the one of the contact holding the row's
+  // address. None: the row's company is to be made.
+  ImportGroupe::Ref societe;
+  // The person the row names, already a contact of another company than the one the row
+  // names (ContactConnu there: the same address, not another person's name): he stays in his
+  // company and the row makes no contact of him in its own, which it writes all the same.
+  ImportGroupe::Memoire::Ligne *personne = nullptr;
+  // The row's address is held by a contact of another company than the one the row names:
+  // the row writes it onto no contact.
+  bool adresseAilleurs = false;
+};
+// The company a row targets: found from its company cells (`nommee`: the row's company cell
+// holds a name, `raison` as the run reads it, `cp` its postcode), never chosen by a contact's
+// address; only a row that names no company is about the company of the contact holding
+// `adresse`. Companies of the row's name and contacts of its address must be in `memoire`.
+SocieteVisee SocieteDeLigne(ImportGroupe::Memoire &memoire, const QString &raison, bool nommee,
+                            const QString &cp, const QString &nom, const QString &prenom,
+                            const QString &adresse);
+// The columns of Societes and Contacts the mapping of `e` names (a "LIGNE DIRECTE" the
+// contact's Telephone, a "CP VILLE" the company's Ville too) added to those a run reads of the
+// rows it may find again: with the update option, what a row repeats is compared with what the
+// base holds and is no change, in a text file's run as in a workbook's.
+void ColonnesNommees(const EtatReprise &e, QStringList &colonnesSociete,
+                     QStringList &colonnesContact);
+// Whether a contact being made holds no person: no name, no first name, no e-mail address but
+// `adresseSociete`, the address of the row's company (a company's "contact@..." names no one).
+// No contact is made of such a row (its company alone is written).
+bool SansPersonne(const QVariantMap &contact, const QString &adresseSociete);
+
 // The message asked when no category is given.
 QString MessageCategorie();
 // The message of a quoted value never closed, from line `ligne` to the end of the file.
@@ -191,8 +275,8 @@ QString MessageClasseurIllisible();
 // The start of a text or workbook run: false, with the category request, when no category
 // is given; else the window shows "Interrompre" and a count from 0.
 bool DebuterRun(EtatReprise &e, ResultatRun &r);
-// The run stopped by the user between rows.
-void InterrompreRun(ResultatRun &r);
+// The run stopped by the user between rows; the counter shows the rows saved.
+void InterrompreRun(EtatReprise &e, ResultatRun &r);
 // The run that reached its last row; `lus` is the count the end message shows.
 void TerminerRun(EtatReprise &e, ResultatRun &r, int lus);
 

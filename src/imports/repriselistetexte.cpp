@@ -33,6 +33,8 @@ namespace {
 // What a record names, read from its cells alone (the base is not needed to know it).
 struct Nomme {
   QString raison, email, cp;
+  // The row's company cell is empty: the name comes from its address or its person.
+  bool deduit = false;
 };
 
 // The columns of a new row the block's later records look at (by e-mail, by name, a company's
@@ -62,11 +64,31 @@ class RunTexte {
   // address's answer kept: a row asks it of the same address more than once.
   const QString &societeDepuisEmail(const QString &adresse);
   void record(const Enregistrement &enregistrement, const Nomme &lu);
-  void etroit(const QString &raison, const QString &email);
-  Ref creerSociete(const QString &raison, QString &nomContact);
-  void remplirContact(QVariantMap &c, QString &titre);
+  // `societe`: the company the row names, when it is already there (the only one rewritten).
+  void etroit(const QString &email, Ref societe);
+  // A row about a company of the base the acting user may not see: nothing of it is written,
+  // its line is named at the end.
+  void laisserCachee(qint64 ligne);
+  // A new company of the row's cells. `nommee`: the row names its company, whose own address
+  // then names no person; `sansContact`: its person is a contact of another company, so no
+  // main contact's name is made up for it.
+  Ref creerSociete(const QString &raison, QString &nomContact, bool nommee,
+                   bool sansContact = false);
+  // The columns of a company from the row's cells (phones normalised in the values).
+  void remplirSociete(QVariantMap &s);
+  // A company the row names that is already there (in the base or the block): rewritten with
+  // the row's cells that say something when the update option is ticked.
+  void societeDejaPresente(Ref societe);
+  // The columns of a contact from the row's cells; a known one (`connu`) takes no company
+  // number (numeroDeSociete).
+  void remplirContact(QVariantMap &c, QString &titre, bool connu = false);
   void creerCandidat(Ref societe, Ref contact);
-  void contactSocieteExistante(Ref societe);
+  void contactSocieteExistante(Ref societe, const QString &mailContact);
+  // A contact the row names that its company already has: rewritten with the row's cells
+  // with the update option, else left and counted.
+  void contactDejaPresent(ImportGroupe::Memoire::Ligne &contact);
+  // The address the row gives its contact: its contact e-mail column, else its e-mail.
+  QString mailContact(const QStringList &valeurs, const QString &email) const;
   void evenement(Ref societe);
   Ref nouveauContact(QVariantMap c, Ref societe);
 
@@ -75,8 +97,14 @@ class RunTexte {
   Instructions sql;
   ImportGroupe::Memoire memoire;
   ImportGroupe::Ecritures ecritures;
-  int integres = 0;  // of the block under way
-  QList<qint64> sansNom, raisonsCoupees, illisibles, tropLongues;
+  int integres = 0, connus = 0;  // of the block under way
+  // The record under way gives the address of a contact of another company (SocieteDeLigne).
+  bool m_adresseAilleurs = false;
+  QList<qint64> nomDeduit, sansNom, raisonsCoupees, illisibles, tropLongues, cachees,
+      adressesAilleurs;
+  // What the acting user may see, read once: a row about a company hidden from him is left.
+  const Visibilite::Regle regle = Visibilite::Regle::courante();
+  QHash<qint64, bool> m_cachees;
   QString texte;
   QStringList vals;
   QString m_erreur;
@@ -103,6 +131,7 @@ Nomme nommer(const ColonnesNom &e, const QStringList &valeurs) {
   Nomme n;
   n.raison = TraitementChaines::NormaliserNom(c(e.raison)).left(kLongueurRaison);
   n.email = c(e.email).trimmed();
+  n.deduit = e.raison >= 0 && n.raison.isEmpty() && !e.assistantCV;
   if (n.raison.isEmpty()) n.raison = TraitementChaines::SocieteDepuisEmail(n.email);
   if (n.raison.isEmpty() && n.email.indexOf(QLatin1Char('@')) >= 1)
     n.raison = NormaliserChaine(n.email.left(n.email.indexOf(QLatin1Char('@'))));
@@ -128,11 +157,14 @@ Nomme nommer(const ColonnesNom &e, const QStringList &valeurs) {
 
 bool RunTexte::bloc(const QList<Enregistrement> &enregistrements, const QList<Nomme> &nommes) {
   if (enregistrements.isEmpty()) return true;
-  integres = 0;
+  integres = connus = 0;
+  nomDeduit.clear();
   sansNom.clear();
   raisonsCoupees.clear();
   illisibles.clear();
   tropLongues.clear();
+  cachees.clear();
+  adressesAilleurs.clear();
   // What the block's records may find in the base, read at once.
   const auto lire = [&](ImportGroupe::Memoire &m) {
     QStringList emails, raisons, noms;
@@ -143,17 +175,34 @@ bool RunTexte::bloc(const QList<Enregistrement> &enregistrements, const QList<No
       const QString brut =
           e.ColEmail >= 0 && e.ColEmail < en.valeurs.size() ? en.valeurs.at(e.ColEmail) : QString();
       if (brut != n.email) emails << brut;
+      if (e.ColEmailContact >= 0) emails << mailContact(en.valeurs, n.email);
       raisons << n.raison;
-      // A contact is looked for by its name only when its row gives no e-mail
-      // (contactSocieteExistante): the other rows' names are not read.
-      if (brut.isEmpty() && e.ColNom >= 0 && e.ColNom < en.valeurs.size())
-        noms << en.valeurs.at(e.ColNom);
+      // A contact of a known company is known again by its address or its name (ContactConnu).
+      if (e.ColNom >= 0 && e.ColNom < en.valeurs.size()) {
+        const QString &nom = en.valeurs.at(e.ColNom);
+        noms << nom
+             << PersonneDeLigne(nom, e.ColPrenom >= 0 && e.ColPrenom < en.valeurs.size()
+                                         ? en.valeurs.at(e.ColPrenom)
+                                         : QString())
+                    .first;
+      }
     }
-    const QStringList colonnesContact{u"Email"_qs, u"Nom"_qs, u"Prenom"_qs};
-    return m.charger(u"Contacts"_qs, colonnesContact, u"Email"_qs, emails) &&
-           m.charger(u"Societes"_qs, {u"RaisonSociale"_qs, u"CP"_qs}, u"RaisonSociale"_qs,
-                     raisons) &&
-           m.charger(u"Contacts"_qs, colonnesContact, u"Nom"_qs, noms);
+    QStringList colonnesContact{u"Email"_qs, u"Nom"_qs, u"Prenom"_qs},
+        colonnesSociete{u"RaisonSociale"_qs, u"CP"_qs};
+    // With the update option, the columns the rows may rewrite are read too: a value a row
+    // repeats is no change.
+    if (e.MajI) ColonnesNommees(e, colonnesSociete, colonnesContact);
+    if (!m.charger(u"Contacts"_qs, colonnesContact, u"Email"_qs, emails) ||
+        !m.charger(u"Societes"_qs, colonnesSociete, u"RaisonSociale"_qs, raisons) ||
+        !m.charger(u"Contacts"_qs, colonnesContact, u"Nom"_qs, noms))
+      return false;
+    if (!e.MajI) return true;
+    // The companies of the contacts known by their address, which the rows may rewrite.
+    QStringList societes;
+    for (const QString &mail : std::as_const(emails))
+      for (const ImportGroupe::Memoire::Ligne *c : m.trouver(u"Contacts"_qs, u"Email"_qs, mail))
+        if (c->societe.num > 0) societes << QString::number(c->societe.num);
+    return m.charger(u"Societes"_qs, colonnesSociete, u"Num"_qs, societes);
   };
   const auto decider = [&] {
     for (qsizetype i = 0; i < enregistrements.size(); ++i)
@@ -162,11 +211,15 @@ bool RunTexte::bloc(const QList<Enregistrement> &enregistrements, const QList<No
   if (!ImportGroupe::EcrireBloc(memoire, ecritures, lire, decider, &m_erreur)) return false;
   // Only what the base holds now is counted.
   r.integres += integres;
+  r.connus += connus;
   r.ecrites += int(enregistrements.size());
+  r.nomDeduit += nomDeduit;
   r.sansNom += sansNom;
   r.raisonsCoupees += raisonsCoupees;
   r.illisibles += illisibles;
   r.tropLongues += tropLongues;
+  r.cachees += cachees;
+  r.adressesAilleurs += adressesAilleurs;
   return true;
 }
 
@@ -182,6 +235,17 @@ void RunTexte::record(const Enregistrement &enregistrement, const Nomme &lu) {
   // A number of the row the reader refuses, or a value too long for its column, is not taken:
   // the end message names the line.
   const SuiviIllisibles suiviIllisibles(illisibles, tropLongues, enregistrement.ligne);
+  // A record that creates or rewrites something is one creation or update, whatever it wrote;
+  // else one contact already there at most: each record counts once, in one of the figures.
+  const int avant = integres, connusAvant = connus;
+  bool lue = false;  // the record went through (not left and named at the end)
+  const auto uneFois = qScopeGuard([&] {
+    integres = std::min(integres, avant + 1);
+    connus = integres > avant ? connusAvant : std::min(connus, connusAvant + 1);
+    // A record that wrote nothing (its company, and its contact when it names one, already as
+    // it says) is one already there: each record read counts in one figure.
+    if (lue && integres == avant && connus == connusAvant) ++connus;
+  });
   // The record as the file writes it goes into the creation event; its cells keep every
   // character (quoted separators, doubled quotes, line breaks, runs of blanks).
   texte = enregistrement.brut;
@@ -197,18 +261,17 @@ void RunTexte::record(const Enregistrement &enregistrement, const Nomme &lu) {
     RaisonCoupee(TraitementChaines::NormaliserNom(vals.at(e.ColRaisonSociale)),
                  enregistrement.ligne, raisonsCoupees);
 
-  Ref societe;
-  bool contactConnu = false;
-  if (!email.isEmpty()) {
-    const auto connus = memoire.trouver(u"Contacts"_qs, u"Email"_qs, email);
-    if (!connus.isEmpty()) {
-      societe = connus.first()->societe;
-      contactConnu = true;
-    }
-  }
-  if (int(TraitementChaines::NombreEnTete(e.NbCols)) < 3) etroit(raison, email);
+  // The company the row names (its company cells), or when it names none the one of the
+  // contact holding its address; a contact's address never chooses another one.
+  const QString adresseContact = mailContact(vals, email);
+  const bool nommee = e.ColRaisonSociale >= 0 && !e.AssistantCVVisible &&
+                      !TraitementChaines::NormaliserNom(v(e.ColRaisonSociale)).isEmpty();
+  const SocieteVisee visee = SocieteDeLigne(memoire, raison, nommee, n.cp, v(e.ColNom),
+                                            v(e.ColPrenom), adresseContact);
+  // The row's company is the one its cells name, whoever its person is.
+  Ref societe = visee.societe;
 
-  if (raison.trimmed().isEmpty() && !contactConnu) {
+  if (raison.trimmed().isEmpty() && !societe.existe()) {
     // Nothing to name a company by: told, and nothing of the row is written.
     sansNom << enregistrement.ligne;
     Systeme::LogError(
@@ -217,45 +280,63 @@ void RunTexte::record(const Enregistrement &enregistrement, const Nomme &lu) {
             texte.left(200));
     return;
   }
-  if (!contactConnu) {
-    // The company of that name, in the same postcode or where either has none.
-    const QByteArray cp = ImportGroupe::Cle(n.cp);
-    Ref trouvee;
-    for (const ImportGroupe::Memoire::Ligne *s :
-         memoire.trouver(u"Societes"_qs, u"RaisonSociale"_qs, raison)) {
-      const QVariant c = s->valeurs.value(u"CP"_qs);
-      const QByteArray cle = ImportGroupe::Cle(c.toString());
-      if (c.isNull() || cle.isEmpty() || cp.isEmpty() || cle == cp) {
-        trouvee = s->ref;
-        break;
-      }
-    }
-    if (trouvee.existe()) {
-      societe = trouvee;
-      contactSocieteExistante(societe);
-    } else {
-      QString nomContact;
-      societe = creerSociete(raison, nomContact);
-      QVariantMap c = LigneVide(u"Contacts"_qs, 2);
-      QString titre;
-      remplirContact(c, titre);
-      c[u"Nom"_qs] = nomContact;
-      if (!titre.isEmpty())
-        c[u"Remarques"_qs] = TraitementChaines::CiviliteCourte(titre) + QLatin1Char(';');
-      const Ref contact = nouveauContact(c, societe);
-      ++integres;
-      AjouterEvenementContactCree(ecritures, societe, QStringLiteral("CSV"), texte);
-      if (e.ModeCandidats) creerCandidat(societe, contact);
-    }
+  if (societe.existe() && !societe.nouvelle() && SocieteCachee(regle, societe.num, m_cachees)) {
+    laisserCachee(enregistrement.ligne);
+    return;
   }
+  // The same person known in a company the acting user may not see is not his to rewrite.
+  ImportGroupe::Memoire::Ligne *personne = visee.personne;
+  if (personne && !personne->societe.nouvelle() &&
+      SocieteCachee(regle, personne->societe.num, m_cachees))
+    personne = nullptr;
+  if (int(TraitementChaines::NombreEnTete(e.NbCols)) < 3) etroit(email, societe);
+  if (visee.adresseAilleurs) adressesAilleurs << enregistrement.ligne;
+  // Another company's contact's address is written onto no one by this row.
+  m_adresseAilleurs = visee.adresseAilleurs;
+  lue = true;
+  // The person the row names who is a contact of another company stays there, his own cells
+  // taken with the update option; the row's company is written all the same, without him.
+  if (personne) contactDejaPresent(*personne);
+  if (societe.existe()) {
+    societeDejaPresente(societe);
+    if (!personne) contactSocieteExistante(societe, adresseContact);
+  } else {
+    QString nomContact;
+    if (n.deduit) nomDeduit << enregistrement.ligne;
+    societe = creerSociete(raison, nomContact, nommee, personne != nullptr);
+    QVariantMap c = LigneVide(u"Contacts"_qs, 2);
+    QString titre;
+    remplirContact(c, titre);
+    c[u"Nom"_qs] = nomContact;
+    if (!titre.isEmpty())
+      c[u"Remarques"_qs] = TraitementChaines::CiviliteCourte(titre) + QLatin1Char(';');
+    // A row that names no person (no name, first name or address of his own), or whose person
+    // is a contact of another company, makes no contact here.
+    const Ref contact =
+        personne || SansPersonne(c, v(e.ColEmail)) ? Ref() : nouveauContact(c, societe);
+    ++integres;
+    AjouterEvenementContactCree(ecritures, societe, QStringLiteral("CSV"), texte);
+    if (e.ModeCandidats && !personne) creerCandidat(societe, contact);
+  }
+  // The row's event and finance line go with its person, where he stays.
+  if (personne) societe = personne->societe;
   evenement(societe);
   if (e.ModeFinance) EcrireFinance(sql, ecritures, e, vals, societe);
 }
 
+void RunTexte::laisserCachee(qint64 ligne) {
+  if (!cachees.contains(ligne)) cachees << ligne;
+  Systeme::LogError(QStringLiteral("RepriseListe - Integrer"), 0,
+                    QStringLiteral("Ligne %1 : société que %2 ne voit pas, ligne non intégrée : ")
+                            .arg(ligne)
+                            .arg(principale().Utilisateur) +
+                        texte.left(200));
+}
+
 // Files of at most three columns: the second column updates a candidate or a company. Such a
 // run writes each record before the next one is read, so these updates see the records
-// before them.
-void RunTexte::etroit(const QString &raison, const QString &email) {
+// before them. The company rewritten is the one the row names, not every company of its name.
+void RunTexte::etroit(const QString &email, Ref societe) {
   const QString t = e.ChampColonne.at(1);
   const QString val = v(1);
   if (!email.isEmpty()) {
@@ -264,26 +345,65 @@ void RunTexte::etroit(const QString &raison, const QString &email) {
         Sql::lignes(u"SELECT DISTINCT NumSoc FROM Contacts WHERE Email = ?"_qs, {email});
     QVariant valeur;
     // Like the single-row subquery it stands for: one company, or nothing is changed.
-    if (c && socs.size() == 1 && ValeurPour(*c, val, &valeur)) {
+    if (c && socs.size() == 1 &&
+        !SocieteCachee(regle, socs.first().value(u"NumSoc"_qs).toLongLong(), m_cachees) &&
+        ValeurPour(*c, val, &valeur)) {
       QVariantMap colonnes{{c->nom, valeur}};
       sql.couper(u"CV"_qs, colonnes);
       ecritures.modifierBase(u"CV"_qs, colonnes,
                              Filtre(u"NumSoc = ?"_qs, {socs.first().value(u"NumSoc"_qs)}));
     }
   }
-  if (!t.isEmpty() && !raison.isEmpty()) {
+  if (!t.isEmpty() && societe.existe()) {
     const Schema::Colonne *c = Schema::table(u"Societes"_qs)->colonne(t);
     QVariant valeur;
     if (c && c->genre != Schema::Genre::Compteur && ValeurPour(*c, val, &valeur)) {
       QVariantMap colonnes{{c->nom, valeur}};
       sql.couper(u"Societes"_qs, colonnes);
-      ecritures.modifierBase(u"Societes"_qs, colonnes, Filtre(u"RaisonSociale = ?"_qs, {raison}));
+      if (societe.nouvelle())
+        ecritures.modifier(u"Societes"_qs, societe, colonnes);
+      else
+        ecritures.modifierBase(u"Societes"_qs, colonnes, Filtre(u"Num = ?"_qs, {societe.num}));
     }
   }
 }
 
-Ref RunTexte::creerSociete(const QString &raison, QString &nomContact) {
-  QVariantMap s = LigneVide(u"Societes"_qs);
+void RunTexte::societeDejaPresente(Ref societe) {
+  // A narrow file updates its companies by their name already (etroit).
+  if (!e.MajI || !societe.existe() || int(TraitementChaines::NombreEnTete(e.NbCols)) < 3) return;
+  const QVariantMap vide = LigneVide(u"Societes"_qs);
+  QVariantMap s = vide;
+  remplirSociete(s);
+  ImportGroupe::Memoire::Ligne *connue = memoire.parRef(u"Societes"_qs, societe);
+  const QVariantMap actuelles = societe.nouvelle() ? ecritures.colonnes(u"Societes"_qs, societe)
+                                : connue           ? connue->valeurs
+                                                   : QVariantMap();
+  QVariantMap changes;
+  for (auto it = s.cbegin(); it != s.cend(); ++it) {
+    // The name it was found by stays as the base writes it.
+    if (it.key() == QLatin1String("RaisonSociale")) continue;
+    const QVariant &val = it.value();
+    if (val.isNull() || val == vide.value(it.key()) ||
+        (val.typeId() == QMetaType::QString && val.toString().trimmed().isEmpty()))
+      continue;
+    if (actuelles.contains(it.key()) && actuelles.value(it.key()) == val) continue;
+    changes.insert(it.key(), val);
+  }
+  RetirerTelephonesEgaux(actuelles, changes, e, vals);
+  if (changes.isEmpty()) return;
+  sql.couper(u"Societes"_qs, changes);
+  if (societe.nouvelle())
+    ecritures.modifier(u"Societes"_qs, societe, changes);
+  else
+    ecritures.modifierBase(u"Societes"_qs, changes, Filtre(u"Num = ?"_qs, {societe.num}));
+  // The block's later rows compare with what is written now.
+  if (connue)
+    for (auto it = changes.cbegin(); it != changes.cend(); ++it)
+      connue->valeurs.insert(it.key(), it.value());
+  ++integres;
+}
+
+void RunTexte::remplirSociete(QVariantMap &s) {
   QStringList &val = vals;
   for (int j = 0; j <= derniere() && j < val.size(); ++j) {
     const QString cible = e.ChampColonne.at(j);
@@ -310,18 +430,27 @@ Ref RunTexte::creerSociete(const QString &raison, QString &nomContact) {
         NombreIllisible(cible, val.at(j));
     }
   }
+}
+
+Ref RunTexte::creerSociete(const QString &raison, QString &nomContact, bool nommee,
+                           bool sansContact) {
+  QVariantMap s = LigneVide(u"Societes"_qs);
+  remplirSociete(s);
   if (!e.Categorie.isEmpty()) s[u"Categorie"_qs] = e.Categorie;
   if (TraitementChaines::NombreEnTete(s.value(u"Categorie"_qs).toString()) > 0)
     s[u"Categorie"_qs] = QLatin1Char('N') + s.value(u"Categorie"_qs).toString();
+  // A row naming its company gives in "Email" the company's own address ("contact@..."),
+  // which names no person: neither its main contact nor a contact takes a name from it. A row
+  // naming no company is about that address: its contact is named from it.
   nomContact = v(e.ColNom).trimmed();
   const QString emailSoc = v(e.ColEmail);
-  if (nomContact.isEmpty() && !emailSoc.isEmpty() && !societeDepuisEmail(emailSoc).isEmpty())
+  if (!nommee && nomContact.isEmpty() && !emailSoc.isEmpty() &&
+      !societeDepuisEmail(emailSoc).isEmpty())
     nomContact = TraitementChaines::NomPropre(
         NormaliserChaine(emailSoc.left(emailSoc.indexOf(QLatin1Char('@')))));
-  if (EstVide(s, u"NomContact"_qs)) s[u"NomContact"_qs] = nomContact;
+  if (EstVide(s, u"NomContact"_qs) && !sansContact) s[u"NomContact"_qs] = nomContact;
   s[u"RaisonSociale"_qs] = raison;
   if (nomContact.isEmpty()) nomContact = v(e.ColNomContact);
-  if (nomContact.isEmpty()) nomContact = raison;
   s[u"DateCreation"_qs] = Horloge::aujourdhui();
   s.remove(u"DateClient"_qs);
   if (s.value(u"Adresse2"_qs).toString() == s.value(u"Adresse1"_qs).toString())
@@ -338,18 +467,19 @@ Ref RunTexte::creerSociete(const QString &raison, QString &nomContact) {
 }
 
 // The columns of a new contact (phones already normalised in the values).
-void RunTexte::remplirContact(QVariantMap &c, QString &titre) {
+void RunTexte::remplirContact(QVariantMap &c, QString &titre, bool connu) {
   for (int j = 0; j <= derniere() && j < vals.size(); ++j) {
     const QString cible = e.ChampColonne.at(j);
     if (cible.isEmpty()) continue;
     if (estTelephone(cible)) vals[j] = tel(vals.at(j), e, vals);
     if (cible == QLatin1String("TITRE")) vals[j] = CiviliteContact(vals.at(j));
     const QString &val = vals.at(j);
-    remplir(c, u"Contacts"_qs, cible, val);
+    if (!connu || !numeroDeSociete(cible)) remplir(c, u"Contacts"_qs, cible, val);
     if (cible == QLatin1String("TITRE")) titre = val;
     if (cible == QLatin1String("EMAIL CONTACT")) c[u"Email"_qs] = val;
     if (cible == QLatin1String("LIGNE DIRECTE")) c[u"Telephone"_qs] = tel(val, e, vals);
   }
+  if (m_adresseAilleurs) c[u"Email"_qs] = QString();
 }
 
 void RunTexte::creerCandidat(Ref societe, Ref contact) {
@@ -366,10 +496,12 @@ void RunTexte::creerCandidat(Ref societe, Ref contact) {
   cv[u"StatutCV"_qs] = u"Candidats sans CV"_qs;
   cv.remove(u"Num"_qs);
   sql.couper(u"CV"_qs, cv);
+  if (!contact.existe()) cv.insert(u"NumContact"_qs, 0);
   ecritures.candidat(cv, societe, contact);
 }
 
 Ref RunTexte::nouveauContact(QVariantMap c, Ref societe) {
+  PrenomDeLaCellule(c, {v(e.ColNom), v(e.ColNomContact)});
   sql.couper(u"Contacts"_qs, c);
   const Ref contact = ecritures.contact(c, societe);
   memoire.ajouter(u"Contacts"_qs,
@@ -377,28 +509,71 @@ Ref RunTexte::nouveauContact(QVariantMap c, Ref societe) {
   return contact;
 }
 
-// A company already known gets the record's contact when it is not yet there.
-void RunTexte::contactSocieteExistante(Ref societe) {
-  const QString mail = v(e.ColEmail), nom = v(e.ColNom), prenom = v(e.ColPrenom);
-  bool trouve = false;
-  if (!mail.isEmpty()) {
-    trouve = !memoire.trouver(u"Contacts"_qs, u"Email"_qs, mail).isEmpty();
-  } else {
-    const QByteArray clePrenom = ImportGroupe::Cle(prenom);
-    for (const auto *c : memoire.trouver(u"Contacts"_qs, u"Nom"_qs, nom)) {
-      const QVariant p = c->valeurs.value(u"Prenom"_qs);
-      if (!p.isNull() && ImportGroupe::Cle(p.toString()) == clePrenom) trouve = true;
-    }
+QString RunTexte::mailContact(const QStringList &valeurs, const QString &email) const {
+  if (e.ColEmailContact >= 0 && e.ColEmailContact < valeurs.size()) {
+    const QString m = valeurs.at(e.ColEmailContact).trimmed();
+    if (!m.isEmpty()) return m;
   }
-  if ((nom.isEmpty() && mail.isEmpty()) || trouve) return;
+  return email;
+}
+
+// A company already known gets the record's contact when it is not yet there.
+void RunTexte::contactSocieteExistante(Ref societe, const QString &mail) {
+  const QString nom = v(e.ColNom), prenom = v(e.ColPrenom);
+  if (ImportGroupe::Memoire::Ligne *connu = ContactConnu(memoire, societe, nom, prenom, mail)) {
+    contactDejaPresent(*connu);
+    return;
+  }
+  if (nom.isEmpty() && mail.isEmpty()) return;
   QVariantMap c = LigneVide(u"Contacts"_qs, 2);
   QString titre;
   remplirContact(c, titre);
-  ++integres;
   if (EstVide(c, u"Nom"_qs) && e.ColNomContact > 0) c[u"Nom"_qs] = v(e.ColNomContact);
+  // A row that names no person (no name, first name or address of his own) makes no contact.
+  if (SansPersonne(c, v(e.ColEmail))) return;
+  ++integres;
   if (!titre.isEmpty())
     c[u"Remarques"_qs] = TraitementChaines::CiviliteCourte(titre) + QLatin1Char(';');
   nouveauContact(c, societe);
+}
+
+void RunTexte::contactDejaPresent(ImportGroupe::Memoire::Ligne &contact) {
+  if (!e.MajI) {
+    ++connus;
+    return;
+  }
+  // The row's cells that say something (an empty cell, a cleared 0, erases nothing).
+  const QVariantMap vide = LigneVide(u"Contacts"_qs, 2);
+  QVariantMap c = vide;
+  QString titre;
+  remplirContact(c, titre, true);
+  // What the contact holds: a row of the block as it will be written, one of the base as read.
+  const QVariantMap actuelles =
+      contact.ref.nouvelle() ? ecritures.colonnes(u"Contacts"_qs, contact.ref) : contact.valeurs;
+  QVariantMap changes;
+  for (auto it = c.cbegin(); it != c.cend(); ++it) {
+    if (it.key() == QLatin1String("NumSoc") || it.key() == QLatin1String("Remarques")) continue;
+    const QVariant &val = it.value();
+    if (val.isNull() || val == vide.value(it.key()) ||
+        (val.typeId() == QMetaType::QString && val.toString().trimmed().isEmpty()))
+      continue;
+    if (actuelles.contains(it.key()) && actuelles.value(it.key()) == val) continue;
+    changes.insert(it.key(), val);
+  }
+  GarderNomConnu(actuelles, changes);
+  RetirerTelephonesEgaux(actuelles, changes, e, vals);
+  if (changes.isEmpty()) {
+    ++connus;
+    return;
+  }
+  sql.couper(u"Contacts"_qs, changes);
+  if (contact.ref.nouvelle())
+    ecritures.modifier(u"Contacts"_qs, contact.ref, changes);
+  else
+    ecritures.modifierBase(u"Contacts"_qs, changes, Filtre(u"Num = ?"_qs, {contact.ref.num}));
+  for (auto it = changes.cbegin(); it != changes.cend(); ++it)
+    if (contact.valeurs.contains(it.key())) contact.valeurs.insert(it.key(), it.value());
+  ++integres;
 }
 
 // History event of every record that has a company, a date and a detail.
@@ -564,7 +739,7 @@ ResultatRun Integrer(EtatReprise &e, const Suivi &suivi) {
     e.Label1 = QString::number(int(TraitementChaines::NombreEnTete(e.Label1)) + 1);
     if (suivi.avancer) suivi.avancer(e);
     if (e.Interruption) {
-      if (ecrire()) InterrompreRun(r);
+      if (ecrire()) InterrompreRun(e, r);
       return r;
     }
     if (enregistrement.guillemetOuvert) signaler(MessageGuillemetOuvert(enregistrement.ligne));
@@ -574,6 +749,17 @@ ResultatRun Integrer(EtatReprise &e, const Suivi &suivi) {
                                        "fin de la ligne : %2")
                             .arg(enregistrement.ligne)
                             .arg(SurUneLigne(enregistrement.brut.left(300))));
+    if (enregistrement.guillemetNonFerme) {
+      // Its cells are packed into the quoted one: refused, named at the end, the file goes on.
+      if (!r.guillemetsNonFermes.contains(enregistrement.ligne))
+        r.guillemetsNonFermes << enregistrement.ligne;
+      Systeme::LogError(QStringLiteral("RepriseListe - Integrer"), 0,
+                        QStringLiteral("Ligne %1 : guillemet non fermé, ligne non intégrée : %2")
+                            .arg(enregistrement.ligne)
+                            .arg(SurUneLigne(enregistrement.brut.left(300))));
+      ++records;
+      continue;
+    }
     if (enregistrement.cellulesEnTrop > 0)
       Systeme::LogError(QStringLiteral("RepriseListe - Integrer"), 0,
                         QStringLiteral("Ligne %1 : %2 cellules au-delà des %3 lues.")

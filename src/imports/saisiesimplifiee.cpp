@@ -17,6 +17,7 @@
 #include "data/portail.h"
 #include "data/schema.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "imports/signaturesocietes.h"
 
 using TraitementChaines::NormaliserChaine;
@@ -241,6 +242,9 @@ Resultat Enregistrer(Saisie &s) {
 
   const QVariantMap &soc = trouvees.first();
   const qint64 num = soc.value(QStringLiteral("Num")).toLongLong();
+  // A company the user may not see is neither completed nor given a contact: refused with the
+  // words its card gives, before anything is written.
+  if (!Visibilite::SocieteVisible(num)) return echec(Visibilite::TexteSocieteCachee());
   // Every contact of the base, not only this company's.
   if (!s.Email.isEmpty() || !s.Nom.isEmpty()) {
     const bool parEmail = !s.Email.isEmpty();

@@ -41,7 +41,8 @@ struct Resultat {
 // CasseLibelle of common/chaines.h; the boxes show them so), the company name folded as every
 // path stores it (NormaliserNom). `s.RaisonSociale` must not be empty (the caller checks).
 // Without the right to create and update companies and contacts (right 0) nothing is written:
-// `message` is the refusal text.
+// `message` is the refusal text; nor when the company of that name is one the user may not
+// see: `message` is then the refusal its card gives (Visibilite::TexteSocieteCachee).
 Resultat Enregistrer(Saisie &s);
 
 }  // namespace SaisieSimplifiee

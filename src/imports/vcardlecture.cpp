@@ -327,18 +327,8 @@ void Carte::NomPrenom(QString *nom, QString *prenom) const {
   DecouperNomAffiche(affiche, nom, prenom);
 }
 
-void DecouperNomAffiche(const QString &affiche, QString *nom, QString *prenom) {
+bool CouperAuNomEnCapitales(const QString &affiche, QString *nom, QString *prenom) {
   const QStringList mots = affiche.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-  nom->clear();
-  prenom->clear();
-  if (mots.isEmpty()) return;
-  if (mots.size() == 1) {
-    // One word alone: a known first name, else a family name.
-    (TraitementChaines::EstPrenom(mots.first()) ? *prenom : *nom) = mots.first();
-    return;
-  }
-  // A family name written in capitals ("DUPONT Jean", "Jean DUPONT") is the family name
-  // wherever it stands.
   // (Two capitals at least: "M." or "J." is no family name.)
   const auto capitales = [](const QString &m) {
     int lettres = 0;
@@ -361,9 +351,25 @@ void DecouperNomAffiche(const QString &affiche, QString *nom, QString *prenom) {
     if (suivis) {
       *nom = mots.mid(debut, fin - debut + 1).join(QLatin1Char(' '));
       *prenom = (mots.mid(0, debut) + mots.mid(fin + 1)).join(QLatin1Char(' '));
-      return;
+      return true;
     }
   }
+  return false;
+}
+
+void DecouperNomAffiche(const QString &affiche, QString *nom, QString *prenom) {
+  const QStringList mots = affiche.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  nom->clear();
+  prenom->clear();
+  if (mots.isEmpty()) return;
+  if (mots.size() == 1) {
+    // One word alone: a known first name, else a family name.
+    (TraitementChaines::EstPrenom(mots.first()) ? *prenom : *nom) = mots.first();
+    return;
+  }
+  // A family name written in capitals ("DUPONT Jean", "Jean DUPONT") is the family name
+  // wherever it stands.
+  if (CouperAuNomEnCapitales(affiche, nom, prenom)) return;
   // Given names then the family name, with the particles that lead it ("Jean de La Fontaine").
   static const QStringList particules = {
       u"de"_qs,  u"du"_qs,  u"des"_qs, u"d'"_qs, u"la"_qs,  u"le"_qs,  u"van"_qs, u"von"_qs,

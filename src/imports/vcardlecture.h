@@ -51,6 +51,10 @@ struct Carte {
 // it: "Jean de La Fontaine"), unless one end of it is written in capitals ("DUPONT Jean"),
 // which is then the family name. One word alone is a first name when it is a known one.
 void DecouperNomAffiche(const QString &affiche, QString *nom, QString *prenom);
+// The same cut when one end of the name is written in capitals ("DUPONT Jean", "Jean DUPONT",
+// "DE LA TOUR Marie"): the family name those capitals write, the first names the other words;
+// false (nothing set) for any other name ("Jean Dupont", "DUPONT", "JEAN DUPONT").
+bool CouperAuNomEnCapitales(const QString &affiche, QString *nom, QString *prenom);
 
 // Every card of the text, in order. Lines outside BEGIN:VCARD ... END:VCARD are passed over;
 // a file without any BEGIN line is read as one card; a card cut short by the end of the file

@@ -498,7 +498,12 @@ class TstFormRepriseCSV : public QObject {
     const int societes = compter(u"SELECT COUNT(*) FROM Societes"_qs);
     QVERIFY(societes > 0 && societes < 40);
     QCOMPARE(m_messages.first(),
-             u"traitement interrompu, "_qs + QString::number(societes) + u" Contacts intégrés"_qs);
+             societes == 1 ? u"Traitement interrompu.\r\nLa première occurrence a été intégrée (1 "
+                             u"création ou mise à jour)."_qs
+                           : u"Traitement interrompu.\r\nLes %1 premières occurrences ont été "
+                             u"intégrées (%1 créations ou mises à jour)."_qs.arg(societes));
+    // The counter shows the rows saved, not the row read when the stop came.
+    QCOMPARE(w->Label1->text(), QString::number(societes));
     QVERIFY(w->Integrer->isEnabled());
     QVERIFY(!w->Interrompre->isVisible());  // nothing left to interrupt
     QCOMPARE(w->Fic->text().isEmpty(), false);

@@ -5,6 +5,7 @@
 // writers; and how a statement's written table is read.
 #include <QtTest>
 #include <cstring>
+#include <optional>
 
 #include "common/filecriture.h"
 #include "common/principale.h"
@@ -175,22 +176,35 @@ class TstPortail : public QObject {
 
   // A contact is his company's: a user restricted to his service (right 15) writes no contact
   // of a company he may not see, whatever the way (a creation, a change, a move from or to such
-  // a company, a deletion, a change of several), with every other right; the base stays as it
-  // was. The same writes on a company he sees go through, and the Auto copy's pass.
+  // a company, a deletion, a change of several), with every other right; nor that company
+  // itself (a change, a deletion, a change of several). An operation's grant (a list import's
+  // right 0 for a company and its contacts) changes nothing: the base stays as it was. The same
+  // writes on a company he sees go through, and the Auto copy's pass.
   void contactHorsDeVue_data() {
     QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("ecriture");
+    QTest::addColumn<bool>("operation");
     QTest::addColumn<bool>("cachee");
     QTest::addColumn<bool>("ecrit");
-    for (const char *e : {"creation", "modification", "deplacement", "suppression", "plusieurs"}) {
-      Support::lignesMoteurs((QByteArray(e) + " chez autrui").constData(), QString::fromLatin1(e),
-                             true, false);
-      Support::lignesMoteurs((QByteArray(e) + " chez soi").constData(), QString::fromLatin1(e),
-                             false, std::strcmp(e, "deplacement") != 0);
-    }
+    const auto lignes = [](const char *table, const char *e, bool operation) {
+      const QByteArray nom = QByteArray(table) + ' ' + e + (operation ? " en opération" : "");
+      Support::lignesMoteurs((nom + " chez autrui").constData(), QString::fromLatin1(table),
+                             QString::fromLatin1(e), operation, true, false);
+      Support::lignesMoteurs((nom + " chez soi").constData(), QString::fromLatin1(table),
+                             QString::fromLatin1(e), operation, false,
+                             std::strcmp(e, "deplacement") != 0);
+    };
+    for (const char *e : {"creation", "modification", "deplacement", "suppression", "plusieurs"})
+      lignes("Contacts", e, false);
+    for (const char *e : {"modification", "suppression", "plusieurs"}) lignes("Societes", e, false);
+    for (const char *t : {"Contacts", "Societes"})
+      for (const char *e : {"modification", "plusieurs"}) lignes(t, e, true);
   }
   void contactHorsDeVue() {
+    QFETCH(QString, table);
     QFETCH(QString, ecriture);
+    QFETCH(bool, operation);
     QFETCH(bool, cachee);
     QFETCH(bool, ecrit);
     Support::Environnement env;
@@ -236,7 +250,22 @@ class TstPortail : public QObject {
 
     const qint64 soc = cachee ? autre : vue;
     const qint64 contact = cachee ? contactAutre : contactVu;
+    std::optional<Portail::Operation> droitAccorde;
+    if (operation) {
+      droitAccorde.emplace(0, Portail::TablesSociete());
+      QVERIFY(droitAccorde->ok());
+    }
     const auto ecrire = [&] {
+      if (table == QLatin1String("Societes")) {
+        if (ecriture == QLatin1String("modification"))
+          return Fiches::Societes()
+              .ecrire(soc, {{QStringLiteral("Telephone"), QStringLiteral("0102030405")}})
+              .ecrit();
+        if (ecriture == QLatin1String("suppression"))
+          return Fiches::Societes().supprimer(soc).ecrit();
+        return Fiches::Societes().modifierTous({{QStringLiteral("Ville"), QStringLiteral("Lyon")}},
+                                               Filtre(QStringLiteral("Num = ?"), {soc})) > 0;
+      }
       if (ecriture == QLatin1String("creation"))
         return Fiches::Contacts()
             .inserer(

@@ -3,10 +3,12 @@
 // "Parcourir...", then "Intégrer" up to the end message, on the seeded big base of a firm a
 // few years old (support/grandebase.h: 50,000 companies, 120,000 contacts, 500,000 events,
 // 100,000 candidates at size 1.0, TAMSROW_BENCH_ECHELLE). One row in ten names a company of
-// the base (its contact is added to it), one in twenty a contact of the base (only its event
-// is written); every row has a remark with a quoted separator and an event date. Each run
-// checks the work done: the end message counts every row, the companies, contacts and
-// events are written. TAMSROW_BENCH_MARIADB=1 measures on MariaDB.
+// the base (its contact is added to it), one in twenty gives the address of a contact of the
+// base under a company and a person of its own (the company and person are made, the person
+// without that address, the line named at the end); every row has a remark with a quoted
+// separator and an event date. Each run checks the work done: the end message counts every
+// row, the companies, contacts and events are written. TAMSROW_BENCH_MARIADB=1 measures on
+// MariaDB.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>

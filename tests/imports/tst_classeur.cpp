@@ -13,11 +13,14 @@
 #include <cstring>
 
 #include "common/principale.h"
+#include "data/changements.h"
+#include "data/parametres.h"
 #include "data/sql.h"
 #include "imports/classeur.h"
 #include "imports/repriseliste.h"
 #include "imports/repriselisteinterne.h"
 #include "support/data/basedetest.h"
+#include "support/data/instantane.h"
 #include "support/environnement.h"
 
 using namespace Classeur;
@@ -243,6 +246,38 @@ bool ecrireXlsx(const QString &chemin, Contenu *feuille, Contenu *partagees, int
 Contenu *feuille(const QByteArray &lignes, const QByteArray &motif = {}, qint64 fois = 0) {
   return new Contenu{QByteArray("<worksheet xmlns=\"") + kNs + "\"><sheetData>" + lignes, motif,
                      "</sheetData></worksheet>", fois};
+}
+
+// A sheet's rows as a workbook writes them: each cell with its reference, an empty cell left
+// out of the sheet as a spreadsheet program leaves it; with `nombres`, a cell of figures alone
+// is a number cell, as a spreadsheet program stores a postcode or a phone typed in it.
+QByteArray lignesFeuille(const QList<QStringList> &lignes, bool nombres = false) {
+  QByteArray r;
+  for (qsizetype i = 0; i < lignes.size(); ++i) {
+    const QByteArray n = QByteArray::number(i + 1);
+    r += "<row r=\"" + n + "\">";
+    for (qsizetype j = 0; j < lignes.at(i).size(); ++j) {
+      const QString &cellule = lignes.at(i).at(j);
+      if (cellule.isEmpty()) continue;
+      bool nombre = false;
+      cellule.toLongLong(&nombre);
+      const QByteArray ref = QByteArray(1, char('A' + j)) + n;
+      if (nombres && nombre)
+        r += "<c r=\"" + ref + "\"><v>" + cellule.toUtf8() + "</v></c>";
+      else
+        r += "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t>" + cellule.toUtf8() + "</t></is></c>";
+    }
+    r += "</row>";
+  }
+  return r;
+}
+
+// The same rows as a text file: one line each, cells separated by ";".
+bool ecrireCsv(const QString &chemin, const QList<QStringList> &lignes) {
+  QFile f(chemin);
+  if (!f.open(QIODevice::WriteOnly)) return false;
+  for (const QStringList &l : lignes) f.write((l.join(u';') + u"\r\n"_qs).toUtf8());
+  return true;
 }
 
 }  // namespace
@@ -591,6 +626,710 @@ class TstClasseur : public QObject {
     QCOMPARE(Sql::valeur(u"SELECT Ville FROM Societes WHERE RaisonSociale = 'BETA CONSEIL'"_qs)
                  .toString(),
              u"Lyon"_qs);
+  }
+
+  // A workbook whose "Email contact" column stands beside the company's "Email": the contacts
+  // the company already has, by name (Martin) or by address (Leroy), are left and counted, or
+  // rewritten with the update option; the same contact twice in the sheet is one contact (the
+  // second row, which changes nothing, counted as already there).
+  void emailDuContact_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<bool>("maj");
+    QTest::addColumn<QString>("message");
+    for (const auto &[nom, moteur] : {std::pair{"sqlite", Support::Moteur::SQLite},
+                                      std::pair{"mariadb", Support::Moteur::MariaDB}}) {
+      const QString n = QString::fromLatin1(nom);
+      QTest::newRow(qPrintable(n + u" sans mise à jour"_qs))
+          << moteur << false
+          << u"Traitement terminé.\r\n4 occurrences lues, 1 création ou mise à jour, 3 "
+             u"contacts déjà présents"_qs;
+      QTest::newRow(qPrintable(n + u" avec mise à jour"_qs))
+          << moteur << true
+          << u"Traitement terminé.\r\n4 occurrences lues, 3 créations ou mises à jour, 1 "
+             u"contact déjà présent"_qs;
+    }
+  }
+  void emailDuContact() {
+    QFETCH(bool, maj);
+    principale().Utilisateur = u"Testeur"_qs;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    const qint64 alpha = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"ALPHA"_qs},
+                                                       {u"CP"_qs, u"75001"_qs},
+                                                       {u"Email"_qs, u"contact@alpha.fr"_qs}});
+    const qint64 martin = Sql::inserer(
+        u"Contacts"_qs,
+        {{u"NumSoc"_qs, alpha}, {u"Nom"_qs, u"Martin"_qs}, {u"Prenom"_qs, u"Jean"_qs}});
+    Sql::inserer(
+        u"Contacts"_qs,
+        {{u"NumSoc"_qs, alpha}, {u"Nom"_qs, u"Leroy"_qs}, {u"Email"_qs, u"a.leroy@alpha.fr"_qs}});
+    const auto ligne = [](const QStringList &cellules) {
+      QByteArray r = "<row>";
+      for (const QString &c : cellules)
+        r += "<c t=\"inlineStr\"><is><t>" + c.toUtf8() + "</t></is></c>";
+      return r + "</row>";
+    };
+    const QStringList durand{u"Alpha"_qs, u"Durand"_qs,           u"Paul"_qs,
+                             u"75001"_qs, u"contact@alpha.fr"_qs, u"p.durand@alpha.fr"_qs};
+    const QString chemin = m_dossier + u"/contacts.xlsx"_qs;
+    QVERIFY(ecrireXlsx(chemin,
+                       feuille(ligne({u"Société"_qs, u"Nom"_qs, u"Prénom"_qs, u"CP"_qs, u"Email"_qs,
+                                      u"Email contact"_qs}) +
+                               ligne({u"Alpha"_qs, u"Martin"_qs, u"Jean"_qs, u"75001"_qs,
+                                      u"contact@alpha.fr"_qs, u"j.martin@alpha.fr"_qs}) +
+                               ligne({u"Alpha"_qs, u"Leroy"_qs, u"Anne"_qs, u"75001"_qs,
+                                      u"contact@alpha.fr"_qs, u"a.leroy@alpha.fr"_qs}) +
+                               ligne(durand) + ligne(durand)),
+                       nullptr));
+    RepriseListe::EtatReprise e;
+    RepriseListe::Initialiser(e, {});
+    e.Fic = chemin;
+    RepriseListe::AnalyserFichier(e);
+    QCOMPARE(e.ChampColonne.value(e.ColEmailContact), u"EMAIL CONTACT"_qs);
+    e.MajI = maj;
+    const RepriseListe::ResultatRun r = RepriseListe::Integrer(e, {});
+    QTEST(r.message, "message");
+    const auto compte = [](const QString &sql, const QVariantList &v = {}) {
+      return Sql::valeur(sql, v).toLongLong();
+    };
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 1);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?"_qs, {alpha}), 3);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts WHERE Email = 'contact@alpha.fr'"_qs), 0);
+    QCOMPARE(Sql::valeur(u"SELECT Email FROM Contacts WHERE Nom = 'Durand'"_qs).toString(),
+             u"p.durand@alpha.fr"_qs);
+    QCOMPARE(Sql::valeur(u"SELECT Email FROM Contacts WHERE Num = ?"_qs, {martin}).toString(),
+             maj ? u"j.martin@alpha.fr"_qs : QString());
+  }
+
+  // With the update option, a row naming a company and giving the address of a contact of
+  // another company: the address chooses no company and renames none. The same person (THOMAS
+  // Laurent) stays in his company, which keeps its name and address, while the company the row
+  // names takes its cells all the same (Nord Bâtiment's phone), or is made with them and
+  // without him (Nouvelle Société Test); another person (LEFEBVRE Benoît) is filed under the
+  // company the row names, which takes the row's cells; the address goes onto no one: neither
+  // LEFEBVRE nor the known JOLY of the row's company, who keeps her own; a row naming no
+  // company is about his company, which keeps its name, in a workbook as in a text file.
+  void adresseDUneAutreSociete_data() { celluleVideNEffacePas_data(); }
+  void adresseDUneAutreSociete() {
+    QFETCH(QString, fichier);
+    principale().Utilisateur = u"Testeur"_qs;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    const qint64 kappa =
+        Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"Kappa Automatismes"_qs},
+                                      {u"CP"_qs, u"75003"_qs},
+                                      {u"Adresse1"_qs, u"35 chemin Carnot"_qs}});
+    const qint64 nord = Sql::inserer(
+        u"Societes"_qs, {{u"RaisonSociale"_qs, u"Nord Bâtiment"_qs}, {u"CP"_qs, u"59000"_qs}});
+    const qint64 thomas = Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, kappa},
+                                                        {u"Nom"_qs, u"THOMAS"_qs},
+                                                        {u"Prenom"_qs, u"Laurent"_qs},
+                                                        {u"Fonction"_qs, u"Technicien"_qs},
+                                                        {u"Email"_qs, u"l.thomas@kappa.fr"_qs}});
+    const qint64 joly = Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, nord},
+                                                      {u"Nom"_qs, u"JOLY"_qs},
+                                                      {u"Prenom"_qs, u"Amandine"_qs},
+                                                      {u"Fonction"_qs, u"Assistante"_qs},
+                                                      {u"Email"_qs, u"a.joly@nord.fr"_qs}});
+    const QString chemin = m_dossier + u'/' + fichier;
+    const QList<QStringList> lignes{
+        {u"Raison sociale"_qs, u"CP"_qs, u"Adresse"_qs, u"Nom"_qs, u"Prénom"_qs, u"Fonction"_qs,
+         u"Email contact"_qs, u"Téléphone"_qs},
+        {u"Nord Bâtiment"_qs, u"59000"_qs, u"12 rue du Port"_qs, u"THOMAS"_qs, u"Laurent"_qs,
+         u"Chef de projet"_qs, u"l.thomas@kappa.fr"_qs, u"03 20 00 00 01"_qs},
+        {u"Nord Bâtiment"_qs,
+         u"59000"_qs,
+         u"12 rue du Port"_qs,
+         u"LEFEBVRE"_qs,
+         u"Benoît"_qs,
+         u"Comptable"_qs,
+         u"l.thomas@kappa.fr"_qs,
+         {}},
+        {{},
+         {},
+         {},
+         u"THOMAS"_qs,
+         u"Laurent"_qs,
+         u"Chef de projet"_qs,
+         u"l.thomas@kappa.fr"_qs,
+         {}},
+        {u"Nord Bâtiment"_qs,
+         u"59000"_qs,
+         {},
+         u"JOLY"_qs,
+         u"Amandine"_qs,
+         u"Gérante"_qs,
+         u"l.thomas@kappa.fr"_qs,
+         {}},
+        {u"Nouvelle Société Test"_qs, u"75010"_qs, u"5 rue Neuve"_qs, u"THOMAS"_qs, u"Laurent"_qs,
+         u"Chef de projet"_qs, u"l.thomas@kappa.fr"_qs, u"01 40 00 00 00"_qs}};
+    QVERIFY(fichier.endsWith(u".xlsx"_qs)
+                ? ecrireXlsx(chemin, feuille(lignesFeuille(lignes)), nullptr)
+                : ecrireCsv(chemin, lignes));
+    RepriseListe::EtatReprise e;
+    RepriseListe::Initialiser(e, {});
+    e.Fic = chemin;
+    RepriseListe::AnalyserFichier(e);
+    QCOMPARE(e.ChampColonne.mid(0, 8),
+             (QStringList{u"RAISONSOCIALE"_qs, u"CP"_qs, u"ADRESSE1"_qs, u"NOM"_qs, u"PRENOM"_qs,
+                          u"FONCTION"_qs, u"EMAIL CONTACT"_qs, u"TELEPHONE"_qs}));
+    e.MajI = true;
+    const RepriseListe::ResultatRun r = RepriseListe::Integrer(e, {});
+    QVERIFY2(r.message.startsWith(u"Traitement terminé."_qs), qPrintable(r.message));
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Societes"_qs).toLongLong(), 3);
+    const QVariantMap k = Sql::ligne(u"SELECT * FROM Societes WHERE Num = ?"_qs, {kappa});
+    QCOMPARE(k.value(u"RaisonSociale"_qs).toString(), u"Kappa Automatismes"_qs);
+    QCOMPARE(k.value(u"Adresse1"_qs).toString(), u"35 chemin Carnot"_qs);
+    const QVariantMap n = Sql::ligne(u"SELECT * FROM Societes WHERE Num = ?"_qs, {nord});
+    QCOMPARE(n.value(u"RaisonSociale"_qs).toString(), u"Nord Bâtiment"_qs);
+    QCOMPARE(n.value(u"Adresse1"_qs).toString(), u"12 rue du Port"_qs);
+    // The phone only THOMAS's row gives Nord Bâtiment.
+    QVERIFY2(n.value(u"Telephone"_qs).toString().endsWith(u"320000001"_qs),
+             qPrintable(n.value(u"Telephone"_qs).toString()));
+    const QVariantMap t = Sql::ligne(u"SELECT * FROM Contacts WHERE Num = ?"_qs, {thomas});
+    QCOMPARE(t.value(u"NumSoc"_qs).toLongLong(), kappa);
+    QCOMPARE(t.value(u"Fonction"_qs).toString().toUpper(), u"CHEF DE PROJET"_qs);
+    QCOMPARE(t.value(u"Email"_qs).toString(), u"l.thomas@kappa.fr"_qs);
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Contacts WHERE Nom = 'THOMAS'"_qs).toLongLong(),
+             1);
+    const QVariantMap b = Sql::ligne(u"SELECT * FROM Contacts WHERE UPPER(Nom) = 'LEFEBVRE'"_qs);
+    QCOMPARE(b.value(u"NumSoc"_qs).toLongLong(), nord);
+    QCOMPARE(b.value(u"Email"_qs).toString(), QString());
+    const QVariantMap j = Sql::ligne(u"SELECT * FROM Contacts WHERE Num = ?"_qs, {joly});
+    QCOMPARE(j.value(u"Fonction"_qs).toString().toUpper(), u"GÉRANTE"_qs);
+    QCOMPARE(j.value(u"Email"_qs).toString(), u"a.joly@nord.fr"_qs);
+    // The new company of THOMAS's last row, made with its cells and without him.
+    const QVariantMap nouvelle = Sql::ligne(u"SELECT * FROM Societes WHERE CP = '75010'"_qs);
+    QCOMPARE(nouvelle.value(u"RaisonSociale"_qs).toString(), u"NOUVELLE SOCIETE TEST"_qs);
+    QCOMPARE(nouvelle.value(u"Adresse1"_qs).toString(), u"5 rue Neuve"_qs);
+    QCOMPARE(nouvelle.value(u"NomContact"_qs).toString(), QString());
+    QVERIFY2(nouvelle.value(u"Telephone"_qs).toString().endsWith(u"140000000"_qs),
+             qPrintable(nouvelle.value(u"Telephone"_qs).toString()));
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?"_qs,
+                         {nouvelle.value(u"Num"_qs)})
+                 .toLongLong(),
+             0);
+    // The lines naming a company are named at the end.
+    QVERIFY2(r.message.endsWith(u"\r\n4 lignes donnent l'adresse e-mail d'un contact d'une "
+                                u"autre société : ces contacts sont restés dans leur société, "
+                                u"leurs adresses n'ont pas été reprises (lignes 2, 3, 5, 6)."_qs),
+             qPrintable(r.message));
+  }
+
+  // A user restricted to his service, with the update option: a row naming his company
+  // (Groupe Roux) with the address of a contact of a company he may not see (ROCHE Nathalie,
+  // Institut Martin) is a row of his company, whose person is made there without that address;
+  // the hidden contact stays as she was and the line is named as giving another company's
+  // contact's address, in a workbook as in a text file.
+  void adresseDUneSocieteCachee_data() { celluleVideNEffacePas_data(); }
+  void adresseDUneSocieteCachee() {
+    QFETCH(QString, fichier);
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    qint64 autre = 0, sienne = 0, roche = 0;
+    {
+      Support::SemisDeTest semis;
+      for (const auto &[nom, service] : {std::pair{u"Jean"_qs, u"VENTES"_qs},
+                                         std::pair{u"Marc"_qs, u"ACHATS"_qs}})
+        Sql::inserer(u"Utilisateurs"_qs,
+                     {{u"UserName"_qs, nom.toLower()},
+                      {u"ComputerName"_qs, u"poste"_qs},
+                      {u"Utilisateur"_qs, nom},
+                      {u"Parametres"_qs, u"MonService="_qs + service + u"\r\n"_qs}});
+      autre = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"INSTITUT MARTIN"_qs},
+                                            {u"Proprietaire"_qs, u"Marc"_qs}});
+      sienne = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"GROUPE ROUX"_qs},
+                                             {u"Proprietaire"_qs, u"Jean"_qs}});
+      roche = Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, autre},
+                                            {u"Nom"_qs, u"ROCHE"_qs},
+                                            {u"Prenom"_qs, u"Nathalie"_qs},
+                                            {u"Fonction"_qs, u"DRH"_qs},
+                                            {u"Email"_qs, u"n.roche@institutmartin.fr"_qs}});
+    }
+    principale().Utilisateur = u"Jean"_qs;
+    QStringList d;
+    for (int i = 0; i < 18; ++i) d << (i == 16 || i == 17 ? u"0"_qs : u"1"_qs);
+    principale().Droits = d.join(u';') + u';';
+    Parametres::FixerValeur(u"MonService"_qs, u"VENTES"_qs);
+    const auto retablir = qScopeGuard([] {
+      Parametres::FixerValeur(u"MonService"_qs, QString());
+      principale().reinitialiser();
+    });
+    const QString chemin = m_dossier + u'/' + fichier;
+    const QList<QStringList> lignes{
+        {u"Raison sociale"_qs, u"Nom"_qs, u"Prénom"_qs, u"Fonction"_qs, u"Email contact"_qs},
+        {u"Groupe Roux"_qs, u"ROCHE"_qs, u"Nathalie"_qs, u"Directrice"_qs,
+         u"n.roche@institutmartin.fr"_qs}};
+    QVERIFY(fichier.endsWith(u".xlsx"_qs)
+                ? ecrireXlsx(chemin, feuille(lignesFeuille(lignes)), nullptr)
+                : ecrireCsv(chemin, lignes));
+    RepriseListe::EtatReprise e;
+    RepriseListe::Initialiser(e, {});
+    e.Fic = chemin;
+    RepriseListe::AnalyserFichier(e);
+    QCOMPARE(e.ChampColonne.value(4), u"EMAIL CONTACT"_qs);
+    e.MajI = true;
+    const RepriseListe::ResultatRun r = RepriseListe::Integrer(e, {});
+    QVERIFY2(r.message.endsWith(u"\r\nLa ligne 2 donne l'adresse e-mail d'un contact d'une "
+                                u"autre société : ce contact est resté dans sa société, son "
+                                u"adresse n'a pas été reprise."_qs),
+             qPrintable(r.message));
+    QVERIFY(r.cachees.isEmpty());
+    const QVariantMap n = Sql::ligne(u"SELECT * FROM Contacts WHERE Num = ?"_qs, {roche});
+    QCOMPARE(n.value(u"NumSoc"_qs).toLongLong(), autre);
+    QCOMPARE(n.value(u"Fonction"_qs).toString(), u"DRH"_qs);
+    QCOMPARE(n.value(u"Email"_qs).toString(), u"n.roche@institutmartin.fr"_qs);
+    const QList<QVariantMap> siens =
+        Sql::lignes(u"SELECT Nom, Fonction, Email FROM Contacts WHERE NumSoc = ?"_qs, {sienne});
+    QCOMPARE(siens.size(), 1);
+    QCOMPARE(siens.at(0).value(u"Nom"_qs).toString().toUpper(), u"ROCHE"_qs);
+    QCOMPARE(siens.at(0).value(u"Fonction"_qs).toString().toUpper(), u"DIRECTRICE"_qs);
+    QCOMPARE(siens.at(0).value(u"Email"_qs).toString(), QString());
+  }
+
+  // With the update option, the row's "Téléphone" is the company's: the company takes it, a
+  // known contact keeps his own number (a new one starts with it), in a workbook as in a text
+  // file.
+  void telephoneDeLaSociete_data() { celluleVideNEffacePas_data(); }
+  void telephoneDeLaSociete() {
+    QFETCH(QString, fichier);
+    principale().Utilisateur = u"Testeur"_qs;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    const qint64 carrosserie =
+        Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"CARROSSERIE MARCHAND"_qs},
+                                      {u"CP"_qs, u"25200"_qs},
+                                      {u"Telephone"_qs, u"0356003200"_qs}});
+    const qint64 joly = Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, carrosserie},
+                                                      {u"Nom"_qs, u"JOLY"_qs},
+                                                      {u"Prenom"_qs, u"Amandine"_qs},
+                                                      {u"Telephone"_qs, u"03 56 25 07 78"_qs}});
+    const QString chemin = m_dossier + u'/' + fichier;
+    const QList<QStringList> lignes{
+        {u"Raison sociale"_qs, u"CP"_qs, u"Téléphone"_qs, u"Nom"_qs, u"Prénom"_qs},
+        {u"Carrosserie Marchand"_qs, u"25200"_qs, u"03 56 00 32 33"_qs, u"JOLY"_qs,
+         u"Amandine"_qs},
+        {u"Carrosserie Marchand"_qs, u"25200"_qs, u"03 56 00 32 33"_qs, u"PETIT"_qs,
+         u"Marc"_qs}};
+    QVERIFY(fichier.endsWith(u".xlsx"_qs)
+                ? ecrireXlsx(chemin, feuille(lignesFeuille(lignes)), nullptr)
+                : ecrireCsv(chemin, lignes));
+    RepriseListe::EtatReprise e;
+    RepriseListe::Initialiser(e, {});
+    e.Fic = chemin;
+    RepriseListe::AnalyserFichier(e);
+    QCOMPARE(e.ChampColonne.value(2), u"TELEPHONE"_qs);
+    e.MajI = true;
+    const RepriseListe::ResultatRun r = RepriseListe::Integrer(e, {});
+    QVERIFY2(r.message.startsWith(u"Traitement terminé."_qs), qPrintable(r.message));
+    const QString numero =
+        Sql::valeur(u"SELECT Telephone FROM Societes WHERE Num = ?"_qs, {carrosserie}).toString();
+    QVERIFY2(numero.endsWith(u"356003233"_qs), qPrintable(numero));
+    QCOMPARE(Sql::valeur(u"SELECT Telephone FROM Contacts WHERE Num = ?"_qs, {joly}).toString(),
+             u"03 56 25 07 78"_qs);
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?"_qs, {carrosserie})
+                 .toLongLong(),
+             2);
+    QCOMPARE(Sql::valeur(u"SELECT Telephone FROM Contacts WHERE UPPER(Nom) = 'PETIT'"_qs)
+                 .toString(),
+             numero);
+  }
+
+  // With the update option, a company found again keeps its category and takes only what the
+  // row's cells say (its address), no site made from it; the window's category and that site
+  // are a new company's, in a workbook as in a text file.
+  void categorieDUneSocieteConnue_data() { celluleVideNEffacePas_data(); }
+  void categorieDUneSocieteConnue() {
+    QFETCH(QString, fichier);
+    principale().Utilisateur = u"Testeur"_qs;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    const qint64 alpha = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"ALPHA"_qs},
+                                                       {u"CP"_qs, u"75001"_qs},
+                                                       {u"Categorie"_qs, u"Fournisseurs"_qs}});
+    const QString chemin = m_dossier + u'/' + fichier;
+    const QList<QStringList> lignes{
+        {u"Raison sociale"_qs, u"CP"_qs, u"Email"_qs, u"Nom"_qs},
+        {u"Alpha"_qs, u"75001"_qs, u"contact@alpha-bois.fr"_qs, u"Martin"_qs},
+        {u"Beta"_qs, u"69001"_qs, u"contact@beta-conseil.fr"_qs, u"Durand"_qs}};
+    QVERIFY(fichier.endsWith(u".xlsx"_qs)
+                ? ecrireXlsx(chemin, feuille(lignesFeuille(lignes)), nullptr)
+                : ecrireCsv(chemin, lignes));
+    RepriseListe::EtatReprise e;
+    RepriseListe::Initialiser(e, {});
+    e.Fic = chemin;
+    RepriseListe::AnalyserFichier(e);
+    QCOMPARE(e.ChampColonne.value(2), u"EMAIL"_qs);
+    QVERIFY(!e.Categorie.isEmpty());
+    e.MajI = true;
+    const RepriseListe::ResultatRun r = RepriseListe::Integrer(e, {});
+    QVERIFY2(r.message.startsWith(u"Traitement terminé."_qs), qPrintable(r.message));
+    const QVariantMap a = Sql::ligne(u"SELECT * FROM Societes WHERE Num = ?"_qs, {alpha});
+    QCOMPARE(a.value(u"Categorie"_qs).toString(), u"Fournisseurs"_qs);
+    QCOMPARE(a.value(u"Email"_qs).toString(), u"contact@alpha-bois.fr"_qs);
+    QCOMPARE(a.value(u"SiteWeb"_qs).toString(), QString());
+    const QVariantMap b = Sql::ligne(u"SELECT * FROM Societes WHERE RaisonSociale = 'BETA'"_qs);
+    QCOMPARE(b.value(u"Categorie"_qs).toString(), e.Categorie);
+    QVERIFY2(b.value(u"SiteWeb"_qs).toString().endsWith(u"www.beta-conseil.fr"_qs),
+             qPrintable(b.value(u"SiteWeb"_qs).toString()));
+  }
+
+  // With the update option, a row that rewrites its company (a new address) and names its
+  // contact as he is counts once, as an update, never also as a contact already there: the
+  // figures add up to at most the rows read, in a workbook as in a text file.
+  void uneLigneCompteeUneFois_data() { celluleVideNEffacePas_data(); }
+  void uneLigneCompteeUneFois() {
+    QFETCH(QString, fichier);
+    principale().Utilisateur = u"Testeur"_qs;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    const qint64 alpha = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"ALPHA"_qs},
+                                                       {u"CP"_qs, u"75001"_qs},
+                                                       {u"Adresse1"_qs, u"1 rue Haute"_qs}});
+    Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, alpha},
+                                  {u"Nom"_qs, u"MARTIN"_qs},
+                                  {u"Prenom"_qs, u"Jean"_qs},
+                                  {u"Fonction"_qs, u"DG"_qs}});
+    const QString chemin = m_dossier + u'/' + fichier;
+    const QList<QStringList> lignes{
+        {u"Raison sociale"_qs, u"CP"_qs, u"Adresse"_qs, u"Nom"_qs, u"Prénom"_qs, u"Fonction"_qs},
+        {u"Alpha"_qs, u"75001"_qs, u"2 rue Basse"_qs, u"MARTIN"_qs, u"Jean"_qs, u"DG"_qs}};
+    QVERIFY(fichier.endsWith(u".xlsx"_qs)
+                ? ecrireXlsx(chemin, feuille(lignesFeuille(lignes)), nullptr)
+                : ecrireCsv(chemin, lignes));
+    RepriseListe::EtatReprise e;
+    RepriseListe::Initialiser(e, {});
+    e.Fic = chemin;
+    RepriseListe::AnalyserFichier(e);
+    e.MajI = true;
+    const RepriseListe::ResultatRun r = RepriseListe::Integrer(e, {});
+    QCOMPARE(r.message,
+             u"Traitement terminé.\r\n1 occurrence lue, 1 création ou mise à jour"_qs);
+    QCOMPARE(Sql::valeur(u"SELECT Adresse1 FROM Societes WHERE Num = ?"_qs, {alpha}).toString(),
+             u"2 rue Basse"_qs);
+  }
+
+  // No contact without a person: a row naming a company alone (known or new) makes none, the
+  // same row again neither; a company's own address ("contact@...") names no contact; a
+  // person's contact keeps the file's spelling ("DRH adjointe", "DUPONT"), in a workbook as in
+  // a text file.
+  void contactsDePersonnes_data() { celluleVideNEffacePas_data(); }
+  void contactsDePersonnes() {
+    QFETCH(QString, fichier);
+    principale().Utilisateur = u"Testeur"_qs;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    const qint64 roux = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"GROUPE ROUX"_qs},
+                                                      {u"CP"_qs, u"80000"_qs}});
+    const QString chemin = m_dossier + u'/' + fichier;
+    const QList<QStringList> lignes{
+        {u"Raison sociale"_qs, u"Adresse"_qs, u"CP"_qs, u"Email"_qs, u"Nom"_qs, u"Prénom"_qs,
+         u"Fonction"_qs, u"Email contact"_qs},
+        {u"Groupe Roux"_qs, u"Nouvelle adresse 1"_qs, u"80000"_qs, {}, {}, {}, {}, {}},
+        {u"Beta"_qs, u"3 rue Neuve"_qs, u"69001"_qs, {}, {}, {}, u"Gérant"_qs, {}},
+        {u"Beta"_qs, u"3 rue Neuve"_qs, u"69001"_qs, {}, {}, {}, u"Gérant"_qs, {}},
+        {u"Delta"_qs, u"7 rue Vide"_qs, u"69003"_qs, u"contact@delta-meca.fr"_qs, {}, {},
+         u"Gérant"_qs, {}},
+        {u"Delta"_qs, u"7 rue Vide"_qs, u"69003"_qs, u"contact@delta-meca.fr"_qs, {}, {},
+         u"Gérant"_qs, {}},
+        {u"Gamma"_qs, u"5 rue Basse"_qs, u"69002"_qs, {}, u"DUPONT"_qs, u"Marie"_qs,
+         u"DRH adjointe"_qs, u"m.dupont@gamma.fr"_qs}};
+    QVERIFY(fichier.endsWith(u".xlsx"_qs)
+                ? ecrireXlsx(chemin, feuille(lignesFeuille(lignes)), nullptr)
+                : ecrireCsv(chemin, lignes));
+    RepriseListe::EtatReprise e;
+    RepriseListe::Initialiser(e, {});
+    e.Fic = chemin;
+    RepriseListe::AnalyserFichier(e);
+    e.MajI = true;
+    const RepriseListe::ResultatRun r = RepriseListe::Integrer(e, {});
+    QVERIFY2(r.message.startsWith(u"Traitement terminé."_qs), qPrintable(r.message));
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Societes"_qs).toLongLong(), 4);
+    QCOMPARE(Sql::valeur(u"SELECT Adresse1 FROM Societes WHERE Num = ?"_qs, {roux}).toString(),
+             u"Nouvelle adresse 1"_qs);
+    // The company's own address ("contact@...") names no person: no contact, no main contact.
+    const qint64 delta =
+        Sql::valeur(u"SELECT Num FROM Societes WHERE Email = 'contact@delta-meca.fr'"_qs)
+            .toLongLong();
+    QVERIFY(delta > 0);
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?"_qs, {delta})
+                 .toLongLong(),
+             0);
+    QCOMPARE(Sql::valeur(u"SELECT NomContact FROM Societes WHERE Num = ?"_qs, {delta}).toString(),
+             QString());
+    const QList<QVariantMap> contacts = Sql::lignes(
+        u"SELECT Nom, Prenom, Fonction, Email FROM Contacts WHERE NumSoc <> ?"_qs, {delta});
+    QCOMPARE(contacts.size(), 1);
+    QCOMPARE(contacts.first().value(u"Nom"_qs).toString(), u"DUPONT"_qs);
+    QCOMPARE(contacts.first().value(u"Prenom"_qs).toString(), u"Marie"_qs);
+    QCOMPARE(contacts.first().value(u"Fonction"_qs).toString(), u"DRH adjointe"_qs);
+    QCOMPARE(contacts.first().value(u"Email"_qs).toString(), u"m.dupont@gamma.fr"_qs);
+  }
+
+  // With the update option, a row that names a company and contacts the base holds and leaves
+  // their other cells empty erases nothing, in a workbook (its empty cells absent from the
+  // sheet) as in a text file; the row naming the company alone, with a contact's address no
+  // contact holds yet and no postcode, is that company, and its contact known by name and
+  // first name takes the address.
+  void celluleVideNEffacePas_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("fichier");
+    for (const char *f : {"fiches.xlsx", "fiches.csv"}) {
+      QTest::newRow((QByteArray("sqlite ") + f).constData()) << Support::Moteur::SQLite
+                                                             << QString::fromLatin1(f);
+      QTest::newRow((QByteArray("mariadb ") + f).constData()) << Support::Moteur::MariaDB
+                                                              << QString::fromLatin1(f);
+    }
+  }
+  void celluleVideNEffacePas() {
+    QFETCH(QString, fichier);
+    principale().Utilisateur = u"Testeur"_qs;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    const qint64 alpha = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"CARROSSERIE MARCHAND"_qs},
+                                                       {u"Adresse1"_qs, u"148 route des Lilas"_qs},
+                                                       {u"CP"_qs, u"25200"_qs},
+                                                       {u"Telephone"_qs, u"0356003233"_qs}});
+    const qint64 martin = Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, alpha},
+                                                        {u"Nom"_qs, u"Martin"_qs},
+                                                        {u"Prenom"_qs, u"Camille"_qs},
+                                                        {u"Fonction"_qs, u"Chef d'atelier"_qs},
+                                                        {u"Telephone"_qs, u"0170276478"_qs}});
+    const qint64 joly = Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, alpha},
+                                                      {u"Nom"_qs, u"JOLY"_qs},
+                                                      {u"Prenom"_qs, u"Amandine"_qs},
+                                                      {u"Email"_qs, u"a.joly@carrosserie.fr"_qs},
+                                                      {u"Telephone"_qs, u"0162269754"_qs}});
+    const QString chemin = m_dossier + u'/' + fichier;
+    const QList<QStringList> lignes{
+        {u"Raison sociale"_qs, u"Adresse"_qs, u"CP"_qs, u"Ville"_qs, u"Téléphone"_qs, u"Nom"_qs,
+         u"Prénom"_qs, u"Fonction"_qs, u"Email contact"_qs},
+        {u"Carrosserie Marchand"_qs, {}, {}, {}, {}, u"Martin"_qs, u"Camille"_qs, {},
+         u"c.martin@carrosserie.fr"_qs},
+        {u"Carrosserie Marchand"_qs, {}, {}, {}, {}, u"JOLY"_qs, u"Amandine"_qs, u"Gérante"_qs,
+         u"a.joly@carrosserie.fr"_qs}};
+    QVERIFY(fichier.endsWith(u".xlsx"_qs) ? ecrireXlsx(chemin, feuille(lignesFeuille(lignes)), nullptr)
+                                         : ecrireCsv(chemin, lignes));
+    RepriseListe::EtatReprise e;
+    RepriseListe::Initialiser(e, {});
+    e.Fic = chemin;
+    RepriseListe::AnalyserFichier(e);
+    QCOMPARE(e.ChampColonne.mid(0, 9),
+             (QStringList{u"RAISONSOCIALE"_qs, u"ADRESSE1"_qs, u"CP"_qs, u"VILLE"_qs,
+                          u"TELEPHONE"_qs, u"NOM"_qs, u"PRENOM"_qs, u"FONCTION"_qs,
+                          u"EMAIL CONTACT"_qs}));
+    e.MajI = true;
+    const RepriseListe::ResultatRun r = RepriseListe::Integrer(e, {});
+    QVERIFY2(r.message.startsWith(u"Traitement terminé."_qs), qPrintable(r.message));
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Societes"_qs).toLongLong(), 1);
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Contacts"_qs).toLongLong(), 2);
+    const QVariantMap s = Sql::ligne(u"SELECT * FROM Societes WHERE Num = ?"_qs, {alpha});
+    QCOMPARE(s.value(u"Adresse1"_qs).toString(), u"148 route des Lilas"_qs);
+    QCOMPARE(s.value(u"CP"_qs).toString(), u"25200"_qs);
+    QCOMPARE(s.value(u"Telephone"_qs).toString(), u"0356003233"_qs);
+    const QVariantMap m = Sql::ligne(u"SELECT * FROM Contacts WHERE Num = ?"_qs, {martin});
+    QCOMPARE(m.value(u"Telephone"_qs).toString(), u"0170276478"_qs);
+    QCOMPARE(m.value(u"Fonction"_qs).toString(), u"Chef d'atelier"_qs);
+    QCOMPARE(m.value(u"Email"_qs).toString(), u"c.martin@carrosserie.fr"_qs);
+    const QVariantMap j = Sql::ligne(u"SELECT * FROM Contacts WHERE Num = ?"_qs, {joly});
+    QCOMPARE(j.value(u"Telephone"_qs).toString(), u"0162269754"_qs);
+    QCOMPARE(j.value(u"Fonction"_qs).toString().toUpper(), u"GÉRANTE"_qs);
+  }
+
+  // With the update option, a known company and contact that a row writes another way (the
+  // name in other capitals and without its accent, the phone numbers spaced) are no change:
+  // their name keeps its accents, their numbers stay as stored, nothing is counted as written,
+  // in a workbook as in a text file.
+  void memesFichesAutreGraphie_data() { celluleVideNEffacePas_data(); }
+  void memesFichesAutreGraphie() {
+    QFETCH(QString, fichier);
+    principale().Utilisateur = u"Testeur"_qs;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    const qint64 kappa = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"KAPPA"_qs},
+                                                       {u"CP"_qs, u"75003"_qs},
+                                                       {u"NomContact"_qs, u"FRANÇOIS"_qs},
+                                                       {u"DateCreation"_qs, QDate(2020, 1, 6)},
+                                                       {u"Telephone"_qs, u"0160146134"_qs}});
+    const qint64 francois = Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, kappa},
+                                                          {u"Nom"_qs, u"FRANÇOIS"_qs},
+                                                          {u"Prenom"_qs, u"Nicolas"_qs},
+                                                          {u"Fonction"_qs, u"DG"_qs},
+                                                          {u"Telephone"_qs, u"01 62 26 97 54"_qs}});
+    const QString chemin = m_dossier + u'/' + fichier;
+    const QList<QStringList> lignes{
+        {u"Raison sociale"_qs, u"CP"_qs, u"Téléphone"_qs, u"Nom"_qs, u"Prénom"_qs,
+         u"Fonction"_qs, u"Ligne directe"_qs},
+        {u"Kappa"_qs, u"75003"_qs, u"01 60 14 61 34"_qs, u"francois"_qs, u"nicolas"_qs, u"DG"_qs,
+         u"0162269754"_qs}};
+    QVERIFY(fichier.endsWith(u".xlsx"_qs) ? ecrireXlsx(chemin, feuille(lignesFeuille(lignes)), nullptr)
+                                         : ecrireCsv(chemin, lignes));
+    RepriseListe::EtatReprise e;
+    RepriseListe::Initialiser(e, {});
+    e.Fic = chemin;
+    RepriseListe::AnalyserFichier(e);
+    QCOMPARE(e.ChampColonne.mid(2, 5), (QStringList{u"TELEPHONE"_qs, u"NOM"_qs, u"PRENOM"_qs,
+                                                   u"FONCTION"_qs, u"LIGNE DIRECTE"_qs}));
+    // The run's category is the company's already.
+    QVERIFY(!e.Categorie.isEmpty());
+    Sql::modifier(u"Societes"_qs, {{u"Categorie"_qs, e.Categorie}}, Filtre(u"Num = ?"_qs, {kappa}));
+    e.MajI = true;
+    const RepriseListe::ResultatRun r = RepriseListe::Integrer(e, {});
+    QVERIFY2(r.message.startsWith(u"Traitement terminé."_qs), qPrintable(r.message));
+    QCOMPARE(r.integres, 0);
+    QCOMPARE(Sql::valeur(u"SELECT Telephone FROM Societes WHERE Num = ?"_qs, {kappa}).toString(),
+             u"0160146134"_qs);
+    const QVariantMap c = Sql::ligne(u"SELECT * FROM Contacts WHERE Num = ?"_qs, {francois});
+    QCOMPARE(c.value(u"Nom"_qs).toString(), u"FRANÇOIS"_qs);
+    QCOMPARE(c.value(u"Prenom"_qs).toString(), u"Nicolas"_qs);
+    QCOMPARE(c.value(u"Telephone"_qs).toString(), u"01 62 26 97 54"_qs);
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Contacts"_qs).toLongLong(), 1);
+  }
+
+  // A contact named in one cell, surname in capitals and first name ("DUPONT Marie", "Jean
+  // DUPONT"), takes its surname and first name apart, by one rule in a workbook and in a text
+  // file; a name without capitals ("Marie Dupont") stays whole in the surname.
+  void nomEtPrenomEnUneCellule_data() { celluleVideNEffacePas_data(); }
+  void nomEtPrenomEnUneCellule() {
+    QFETCH(QString, fichier);
+    principale().Utilisateur = u"Testeur"_qs;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    const QString chemin = m_dossier + u'/' + fichier;
+    const QList<QStringList> lignes{
+        {u"Raison sociale"_qs, u"Contact"_qs, u"Fonction"_qs, u"Ville"_qs},
+        {u"Cabinet Deux"_qs, u"DUPONT Marie"_qs, u"Associée"_qs, u"Lyon"_qs},
+        {u"Cabinet Deux"_qs, u"Jean DUPONT"_qs, u"Associé"_qs, u"Lyon"_qs},
+        {u"Cabinet Trois"_qs, u"Marie Dupont"_qs, u"Gérante"_qs, u"Nantes"_qs}};
+    QVERIFY(fichier.endsWith(u".xlsx"_qs)
+                ? ecrireXlsx(chemin, feuille(lignesFeuille(lignes)), nullptr)
+                : ecrireCsv(chemin, lignes));
+    RepriseListe::EtatReprise e;
+    RepriseListe::Initialiser(e, {});
+    e.Fic = chemin;
+    RepriseListe::AnalyserFichier(e);
+    const RepriseListe::ResultatRun r = RepriseListe::Integrer(e, {});
+    QVERIFY2(r.message.startsWith(u"Traitement terminé."_qs), qPrintable(r.message));
+    QStringList contacts;
+    for (const QVariantMap &c :
+         Sql::lignes(u"SELECT Nom, Prenom, Fonction FROM Contacts ORDER BY Num"_qs))
+      contacts << c.value(u"Nom"_qs).toString().toUpper() + u'|' +
+                      c.value(u"Prenom"_qs).toString() + u'|' +
+                      c.value(u"Fonction"_qs).toString().toUpper();
+    QCOMPARE(contacts, (QStringList{u"DUPONT|Marie|ASSOCIÉE"_qs, u"DUPONT|Jean|ASSOCIÉ"_qs,
+                                    u"MARIE DUPONT||GÉRANTE"_qs}));
+  }
+
+  // With the update option, the same list imported a second time changes nothing: every cell
+  // is already what the base holds (postcodes and phones in number cells, the file's names),
+  // so nothing is rewritten, no journal row and no event are added, the figures say "0" and
+  // each row counts once as already there; the first pass counts each row once too, the row
+  // making a company alone among the creations, in a workbook as in a text file.
+  void memeListeDeuxFois_data() { celluleVideNEffacePas_data(); }
+  void memeListeDeuxFois() {
+    QFETCH(QString, fichier);
+    principale().Utilisateur = u"Testeur"_qs;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Changements::Reinitialiser();
+    QCOMPARE(Changements::Preparer(base.connexion()), Changements::Mode::Declencheurs);
+    const QString chemin = m_dossier + u'/' + fichier;
+    const QList<QStringList> lignes{
+        {u"Raison sociale"_qs, u"Adresse"_qs, u"CP"_qs, u"Ville"_qs, u"Pays"_qs, u"Email"_qs,
+         u"Telephone"_qs, u"CA"_qs, u"Nom"_qs, u"Prenom"_qs, u"Fonction"_qs, u"Email contact"_qs},
+        {u"Carrosserie Marchand"_qs, u"148 route des Lilas"_qs, u"25200"_qs, u"Montbéliard"_qs,
+         u"France"_qs, u"contact@carrosseriemarchand.fr"_qs, u"356003233"_qs, {}, u"JOLY"_qs,
+         u"Amandine"_qs, u"Gérante"_qs, u"amandine.joly@carrosseriemarchand.fr"_qs},
+        {u"Carrosserie Marchand"_qs, {}, {}, {}, {}, {}, {}, {}, u"Martin"_qs, u"Camille"_qs,
+         u"Chef d'atelier"_qs, u"camille.martin@carrosseriemarchand.fr"_qs},
+        {u"Kappa Automatismes"_qs, {}, {}, {}, {}, {}, {}, {}, u"thomas"_qs, u"laurent"_qs,
+         u"Secrétaire générale"_qs, u"laurent.thomas@kappaautomatismes.fr"_qs},
+        {u"Cabinet Nouveau"_qs, u"3 rue Neuve"_qs, u"75011"_qs, u"Paris"_qs, u"France"_qs,
+         u"accueil@cabinetnouveau.fr"_qs, u"100000001"_qs, {}, u"DUPONT"_qs, u"Marie"_qs,
+         u"Associée"_qs, u"accueil@cabinetnouveau.fr"_qs},
+        {u"Institut Martin Sécurité"_qs, {}, {}, {}, {}, {}, u"299999999"_qs, {}, u"Roche"_qs,
+         u"Nathalie"_qs, u"DRH adjointe"_qs, u"nathalie.roche@institutmartinsecurite.fr"_qs},
+        {u"Groupe Roux"_qs, u"NOUVELLE ADRESSE 1"_qs, u"80000"_qs, u"Amiens"_qs, u"France"_qs,
+         {}, {}, {}, {}, {}, {}, {}}};
+    QVERIFY(fichier.endsWith(u".xlsx"_qs)
+                ? ecrireXlsx(chemin, feuille(lignesFeuille(lignes, true)), nullptr)
+                : ecrireCsv(chemin, lignes));
+    const auto importer = [&] {
+      RepriseListe::EtatReprise e;
+      RepriseListe::Initialiser(e, {});
+      e.Fic = chemin;
+      RepriseListe::AnalyserFichier(e);
+      e.MajI = true;
+      return RepriseListe::Integrer(e, {});
+    };
+    const auto fiches = [] {
+      QStringList t;
+      for (const QString &table : {u"Societes"_qs, u"Contacts"_qs})
+        for (const QVariantMap &l : Sql::lignes(u"SELECT * FROM "_qs + table + u" ORDER BY Num"_qs))
+          for (auto it = l.cbegin(); it != l.cend(); ++it)
+            t << table + u'.' + it.key() + u'=' + it.value().toString();
+      return t;
+    };
+    const RepriseListe::ResultatRun premier = importer();
+    QCOMPARE(premier.message,
+             u"Traitement terminé.\r\n6 occurrences lues, 6 créations ou mises à jour"_qs);
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Societes"_qs).toLongLong(), 5);
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Contacts"_qs).toLongLong(), 5);
+    const QStringList avant = fiches();
+    const qint64 journal = Sql::valeur(u"SELECT COUNT(*) FROM Changements"_qs).toLongLong();
+    const qint64 evenements = Sql::valeur(u"SELECT COUNT(*) FROM Evenements"_qs).toLongLong();
+    QVERIFY(journal > 0);
+    const RepriseListe::ResultatRun second = importer();
+    QCOMPARE(second.message, u"Traitement terminé.\r\n6 occurrences lues, 0 créations ou mises "
+                             u"à jour, 6 contacts déjà présents"_qs);
+    QCOMPARE(fiches(), avant);
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Changements"_qs).toLongLong(), journal);
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Evenements"_qs).toLongLong(), evenements);
+  }
+
+  // Each row read counts once in one figure, with the update option or without: a row making
+  // a company alone is a creation, a row naming a known company alone as it stands is already
+  // there, so the figures add up to the rows read, in a workbook as in a text file.
+  void chaqueLigneComptee_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("fichier");
+    QTest::addColumn<bool>("maj");
+    for (const char *f : {"fiches.xlsx", "fiches.csv"})
+      for (const bool maj : {true, false})
+        for (const auto [moteur, nom] : {std::pair{Support::Moteur::SQLite, "sqlite"},
+                                         std::pair{Support::Moteur::MariaDB, "mariadb"}})
+          QTest::newRow(qPrintable(u"%1 %2 %3"_qs.arg(QLatin1String(nom), QLatin1String(f),
+                                                      maj ? u"maj"_qs : u"sans maj"_qs)))
+              << moteur << QString::fromLatin1(f) << maj;
+  }
+  void chaqueLigneComptee() {
+    QFETCH(QString, fichier);
+    QFETCH(bool, maj);
+    principale().Utilisateur = u"Testeur"_qs;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"GROUPE ROUX"_qs},
+                                  {u"CP"_qs, u"80000"_qs},
+                                  {u"Adresse1"_qs, u"1 rue Haute"_qs}});
+    const QString chemin = m_dossier + u'/' + fichier;
+    const QList<QStringList> lignes{
+        {u"Raison sociale"_qs, u"Adresse"_qs, u"CP"_qs, u"Nom"_qs, u"Prénom"_qs},
+        {u"Société Seule"_qs, u"1 rue Seule"_qs, u"75012"_qs, {}, {}},
+        {u"Groupe Roux"_qs, u"1 rue Haute"_qs, u"80000"_qs, {}, {}},
+        {u"Gamma"_qs, u"5 rue Basse"_qs, u"69002"_qs, u"DUPONT"_qs, u"Marie"_qs}};
+    QVERIFY(fichier.endsWith(u".xlsx"_qs)
+                ? ecrireXlsx(chemin, feuille(lignesFeuille(lignes, true)), nullptr)
+                : ecrireCsv(chemin, lignes));
+    RepriseListe::EtatReprise e;
+    RepriseListe::Initialiser(e, {});
+    e.Fic = chemin;
+    RepriseListe::AnalyserFichier(e);
+    e.MajI = maj;
+    const RepriseListe::ResultatRun r = RepriseListe::Integrer(e, {});
+    QCOMPARE(r.message, u"Traitement terminé.\r\n3 occurrences lues, 2 créations ou mises à "
+                        u"jour, 1 contact déjà présent"_qs);
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Societes"_qs).toLongLong(), 3);
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Contacts"_qs).toLongLong(), 1);
   }
 
  private:

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -245,6 +246,77 @@ class TstFormAssistImportSoc : public QObject {
     QCoreApplication::processEvents();
     QVERIFY(!fenetre);
     QVERIFY(!Ecrans::EstCharge(u"FormAssistImportSoc"_qs));
+  }
+
+  // A user restricted to his service types the name of a company of another service, which he
+  // may not see: the box gives the refusal its card gives, the page claims no update and keeps
+  // what was typed, nothing is written (the company, its contacts), no card is shown; whether
+  // the contact typed is one the base holds or a new one.
+  void saisieSocieteCachee_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("nom");
+    Support::lignesMoteurs("contact connu", u"Roche"_qs);
+    Support::lignesMoteurs("contact nouveau", u"Lenoir"_qs);
+  }
+  void saisieSocieteCachee() {
+    QFETCH(QString, nom);
+    {
+      Support::SemisDeTest semis;
+      for (const auto &[utilisateur, service] :
+           {std::pair{u"Jean"_qs, u"VENTES"_qs}, std::pair{u"Marc"_qs, u"ACHATS"_qs}})
+        Sql::inserer(u"Utilisateurs"_qs,
+                     {{u"UserName"_qs, utilisateur.toLower()},
+                      {u"ComputerName"_qs, u"poste"_qs},
+                      {u"Utilisateur"_qs, utilisateur},
+                      {u"Parametres"_qs, u"MonService="_qs + service + u"\r\n"_qs}});
+      const qint64 institut =
+          Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"INSTITUT MARTIN"_qs},
+                                        {u"Proprietaire"_qs, u"Marc"_qs},
+                                        {u"Adresse1"_qs, u"3 rue Haute"_qs},
+                                        {u"CP"_qs, u"97410"_qs},
+                                        {u"Ville"_qs, u"Saint-Pierre"_qs},
+                                        {u"Telephone"_qs, u"0258723597"_qs}});
+      Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, institut},
+                                    {u"Nom"_qs, u"ROCHE"_qs},
+                                    {u"Prenom"_qs, u"Nathalie"_qs},
+                                    {u"Fonction"_qs, u"DRH"_qs}});
+    }
+    principale().Utilisateur = u"Jean"_qs;
+    QStringList d;
+    for (int i = 0; i < 18; ++i) d << (i == 16 || i == 17 ? u"0"_qs : u"1"_qs);
+    principale().Droits = d.join(u';') + u';';
+    Parametres::FixerValeur(u"MonService"_qs, u"VENTES"_qs);
+    const auto retablir = qScopeGuard([] {
+      Parametres::FixerValeur(u"MonService"_qs, QString());
+      principale().reinitialiser();
+    });
+    const auto fiches = [] {
+      return Sql::lignes(u"SELECT * FROM Societes ORDER BY Num"_qs) +
+             Sql::lignes(u"SELECT * FROM Contacts ORDER BY Num"_qs) +
+             Sql::lignes(u"SELECT * FROM Evenements ORDER BY Num"_qs);
+    };
+    const QList<QVariantMap> avant = fiches();
+    FormAssistImportSoc *f = ouvrir();
+    QVERIFY(f);
+    f->setProperty("SourceCV", 1);
+    cliquer(f->BoutonZel2);
+    QCOMPARE(f->CadreOuvert(), 1);
+    const QString texteAvant = f->Resultat->text();
+    QTest::keyClicks(f->boite(u"RaisonSociale"_qs), u"Institut Martin"_qs);
+    QTest::keyClicks(f->boite(u"CP"_qs), u"97410"_qs);
+    QTest::keyClicks(f->boite(u"Nom"_qs), nom);
+    QTest::keyClicks(f->boite(u"Fonction"_qs), u"Directrice"_qs);
+    Systeme::RepondeurEnregistreur messages;
+    cliquer(f->BoutonZel2);
+    QCOMPARE(messages.textes(),
+             QStringList{u"Vous ne pouvez consulter/créer ou modifier cette société car elle ne "
+                         u"fait pas partie de votre direction/service"_qs});
+    QCOMPARE(f->Resultat->text(), texteAvant);
+    QVERIFY(f->isVisible());
+    QCOMPARE(f->boite(u"RaisonSociale"_qs)->text(), u"Institut Martin"_qs);
+    QCOMPARE(f->NumSocSaisie(), 0);
+    QVERIFY(societes()->affiches.isEmpty());
+    QCOMPARE(fiches(), avant);
   }
 
   // Names typed by hand are stored as every other path stores them: the company name folded

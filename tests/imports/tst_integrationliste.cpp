@@ -18,11 +18,14 @@
 #include "data/changements.h"
 #include "data/droits.h"
 #include "data/ecriture.h"
+#include "data/parametres.h"
+#include "data/portail.h"
 #include "data/schema.h"
 #include "data/sql.h"
 #include "imports/repriseliste.h"
 #include "imports/repriselisteinterne.h"
 #include "support/data/basedetest.h"
+#include "support/data/instantane.h"
 #include "support/environnement.h"
 #include "support/proxylent.h"
 
@@ -83,7 +86,7 @@ class TstIntegrationListe : public QObject {
     Messages m;
     const ResultatRun r = Integrer(e, m.suivi());
     QCOMPARE(r.message,
-             u"Traitement terminé.\r\n3 occurrences lues, 6 créations ou mises à jour"_qs);
+             u"Traitement terminé.\r\n3 occurrences lues, 3 créations ou mises à jour"_qs);
     QVERIFY(e.Fic.isEmpty());
     QVERIFY(!e.IntegrerVisible);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 3);
@@ -142,7 +145,7 @@ class TstIntegrationListe : public QObject {
           << u"Traitement terminé.\r\n20 occurrences lues, 20 créations ou mises à jour"_qs;
       QTest::newRow(qPrintable(QString::fromLatin1(nom) + u" classeur"_qs))
           << moteur << u"entete3.xlsx"_qs
-          << u"Traitement terminé.\r\n1 occurrences lues, 1 créations ou mises à jour"_qs;
+          << u"Traitement terminé.\r\n1 occurrence lue, 1 création ou mise à jour"_qs;
     }
   }
   void occurrencesLues() {
@@ -279,8 +282,9 @@ class TstIntegrationListe : public QObject {
              (QStringList{u"STRASSE IMPORT"_qs, u"SØREN ASE"_qs, u"ELECTRICITE GENERALE"_qs}));
   }
 
-  // A known e-mail files the record's event on its company; a known company name takes the
-  // new contacts.
+  // A known e-mail files the record's event on its company, where its person stays, and the
+  // company the record names ("Autre") is made all the same, without him; a known company name
+  // takes the new contacts.
   void fichesConnues_data() { Support::moteurs_data(); }
   void fichesConnues() {
     const qint64 connue = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"CONNUE"_qs}});
@@ -294,7 +298,11 @@ class TstIntegrationListe : public QObject {
                                     "Alpha;Petit;p@alpha.fr;;\r\n"
                                     "Alpha;Martin;m@alpha.fr;;\r\n"));
     const ResultatRun r = Integrer(e, {});
-    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 2);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 3);
+    const qint64 autre =
+        compte(u"SELECT Num FROM Societes WHERE RaisonSociale = ?"_qs, {u"AUTRE"_qs});
+    QVERIFY(autre > 0);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?"_qs, {autre}), 0);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Evenements WHERE NumSoc = ? AND Utilisateur = "
                     u"'Reprise' AND Detail = ?"_qs,
                     {connue, u"Vu au salon\r\n"_qs}),
@@ -491,6 +499,33 @@ class TstIntegrationListe : public QObject {
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 2);
   }
 
+  // A narrow file's row rewrites the company it names and gives its contact to: another
+  // company of the same name (in another town) keeps its main contact.
+  void fichierEtroitHomonymes_data() { Support::moteurs_data(); }
+  void fichierEtroitHomonymes() {
+    const qint64 amiens = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"GROUPE ROUX"_qs},
+                                                        {u"CP"_qs, u"80000"_qs},
+                                                        {u"NomContact"_qs, u"Marc ROUX"_qs}});
+    const qint64 clichy = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"GROUPE ROUX"_qs},
+                                                        {u"CP"_qs, u"92100"_qs},
+                                                        {u"NomContact"_qs, u"Philippe LEFEBVRE"_qs}});
+    EtatReprise e = analyser(ecrire(u"etroit.csv"_qs,
+                                    "Soci\xC3\xA9t\xC3\xA9;Contact;E-mail\r\n"
+                                    "Groupe Roux;NOUVEAU Pierre;p.nouveau@roux.fr\r\n"));
+    QCOMPARE(e.ChampColonne.at(1), u"NOMCONTACT"_qs);
+    e.MajI = true;
+    const ResultatRun r = Integrer(e, {});
+    QVERIFY2(r.message.startsWith(u"Traitement terminé."_qs), qPrintable(r.message));
+    const qint64 recoit =
+        compte(u"SELECT NumSoc FROM Contacts WHERE Email = 'p.nouveau@roux.fr'"_qs);
+    QVERIFY(recoit == amiens || recoit == clichy);
+    QCOMPARE(texte(u"SELECT NomContact FROM Societes WHERE Num = ?"_qs, {recoit}),
+             u"NOUVEAU Pierre"_qs);
+    QCOMPARE(texte(u"SELECT NomContact FROM Societes WHERE Num = ?"_qs,
+                   {recoit == amiens ? clichy : amiens}),
+             recoit == amiens ? u"Philippe LEFEBVRE"_qs : u"Marc ROUX"_qs);
+  }
+
   // A finance file: the date read as a date, the amount with its comma, no second line for
   // the same amount, date and article.
   void finance_data() { Support::moteurs_data(); }
@@ -598,7 +633,10 @@ class TstIntegrationListe : public QObject {
     };
     ResultatRun r = Integrer(e, suivi);
     QVERIFY(r.interrompu);
-    QCOMPARE(r.message, u"traitement interrompu, 5 Contacts intégrés"_qs);
+    QCOMPARE(r.message, u"Traitement interrompu.\r\nLes 5 premières occurrences ont été intégrées "
+                        u"(5 créations ou mises à jour)."_qs);
+    // The counter shows the rows saved, not the row read when the stop came.
+    QCOMPARE(e.Label1, u"5"_qs);
     QVERIFY(!e.Fic.isEmpty());
     // Another connection sees the rows: they were committed before the stop was handled.
     {
@@ -610,8 +648,35 @@ class TstIntegrationListe : public QObject {
     }
     QSqlDatabase::removeDatabase(u"autre"_qs);
     r = Integrer(e, suivi);
-    QCOMPARE(r.message, u"traitement interrompu, 0 Contacts intégrés"_qs);
+    QCOMPARE(r.message, u"Traitement interrompu.\r\nAucune occurrence n'a été intégrée."_qs);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 5);
+  }
+
+  // A stop keeps the end sentence about a line giving the address of another company's
+  // contact: the lines written before it are named as after a full run.
+  void interruptionAdresseAilleurs_data() { Support::moteurs_data(); }
+  void interruptionAdresseAilleurs() {
+    const qint64 kappa = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"KAPPA"_qs}});
+    Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, kappa},
+                                  {u"Nom"_qs, u"THOMAS"_qs},
+                                  {u"Email"_qs, u"l.thomas@kappa.fr"_qs}});
+    EtatReprise e = analyser(ecrire(u"arret.csv"_qs,
+                                    "Soci\xC3\xA9t\xC3\xA9;Nom;Email\r\n"
+                                    "Nord;LEFEBVRE;l.thomas@kappa.fr\r\n"
+                                    "Sud;PETIT;p@sud.fr\r\n"
+                                    "Est;LEGRAND;l@est.fr\r\n"));
+    Suivi suivi;
+    suivi.avancer = [](EtatReprise &etat) {
+      if (etat.Label1 == QLatin1String("3")) etat.Interruption = true;
+    };
+    const ResultatRun r = Integrer(e, suivi);
+    QVERIFY(r.interrompu);
+    QCOMPARE(r.message, u"Traitement interrompu.\r\nLes 2 premières occurrences ont été intégrées "
+                        u"(2 créations ou mises à jour).\r\nLa ligne 2 donne l'adresse e-mail "
+                        u"d'un contact d'une autre société : ce contact est resté dans sa "
+                        u"société, son adresse n'a pas été reprise."_qs);
+    QCOMPARE(compte(u"SELECT NumSoc FROM Contacts WHERE Nom = 'LEFEBVRE'"_qs),
+             compte(u"SELECT Num FROM Societes WHERE RaisonSociale = 'NORD'"_qs));
   }
 
   // From the CV import assistant: each person a company "Particulier ...", a contact and a
@@ -703,13 +768,15 @@ class TstIntegrationListe : public QObject {
     r = Integrer(e, {});
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 4);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts"_qs), 3);
-    // With it: the company found again is rewritten, its contact too.
+    // With it: the company whose town changed takes the row's; the rows repeating what the base
+    // holds write nothing and count as already there.
     Sql::modifier(u"Societes"_qs, {{u"Ville"_qs, u"Ailleurs"_qs}},
                   Filtre(u"Num = ?"_qs, {numAlpha}));
     e.Fic = chemin;
     e.MajI = true;
     r = Integrer(e, {});
-    QCOMPARE(r.integres, 3);
+    QCOMPARE(r.integres, 1);
+    QCOMPARE(r.connus, 2);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 4);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts"_qs), 3);
     QCOMPARE(texte(u"SELECT Ville FROM Societes WHERE Num = ?"_qs, {numAlpha}), u"Paris"_qs);
@@ -930,7 +997,8 @@ class TstIntegrationListe : public QObject {
     QSqlDatabase::removeDatabase(u"relais"_qs);
     QVERIFY(r.echec);
     QCOMPARE(r.ecrites, kBloc);
-    QCOMPARE(r.integres, 2 * kBloc);
+    // Each row saved created its company and contact (and its event): one creation each.
+    QCOMPARE(r.integres, kBloc);
     const QLocale fr(QLocale::French, QLocale::France);
     QCOMPARE(
         r.message,
@@ -938,10 +1006,11 @@ class TstIntegrationListe : public QObject {
             raison +
             u").\r\nLes %1 premières occurrences ont été intégrées (%2 créations ou mises à "
             u"jour) ; les lignes %3 à %4 du fichier n'ont pas été enregistrées."_qs.arg(
-                fr.toString(kBloc), fr.toString(2 * kBloc), fr.toString(kBloc + 2),
+                fr.toString(kBloc), fr.toString(kBloc), fr.toString(kBloc + 2),
                 fr.toString(lignes + 1)));
-    // The file stays chosen for another try.
+    // The file stays chosen for another try; the counter shows the rows saved, as the message.
     QVERIFY(!e.Fic.isEmpty());
+    QCOMPARE(e.Label1, QString::number(kBloc));
     if (m_base->estMariaDB())
       QSqlQuery(m_base->connexion()).exec(u"DROP TRIGGER IF EXISTS plein"_qs);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), kBloc);
@@ -1011,7 +1080,8 @@ class TstIntegrationListe : public QObject {
     QCOMPARE(compte(orphelins), 0);
   }
 
-  // A row that names no company (no name, no address, no person) is told, not created.
+  // A row that names no company (no name, no address, no person) is told, not created; one
+  // whose company takes the person's name is told too.
   void sansNomDeSociete_data() { Support::moteurs_data(); }
   void sansNomDeSociete() {
     EtatReprise e = analyser(ecrire(u"sansnom.csv"_qs,
@@ -1024,13 +1094,141 @@ class TstIntegrationListe : public QObject {
     QCOMPARE(r.sansNom, (QList<qint64>{3, 4}));
     QCOMPARE(r.message,
              u"Traitement terminé.\r\n4 occurrences lues, 2 créations ou mises à jour\r\n"
-             u"2 lignes ne nomment aucune société et n'ont pas été intégrées (lignes 3, 4)."_qs);
+             u"2 lignes ne nomment aucune société et n'ont pas été intégrées (lignes 3, 4).\r\n"
+             u"La ligne 5 ne nomme aucune société : la société a pris le nom tiré de son adresse "
+             u"e-mail ou de la personne."_qs);
+    QCOMPARE(r.nomDeduit, QList<qint64>{5});
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 2);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes WHERE RaisonSociale = 'PARTICULIER DURAND'"_qs),
              1);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes WHERE TRIM(RaisonSociale) IN ('', "
                     u"'Particulier')"_qs),
              0);
+  }
+
+  // A company cell left empty: the company is named from the row's address (its domain) and
+  // its contact from the address's name, as the import always did; the end message names
+  // those lines, with its own sentence for one and for several, and none for a named row.
+  void nomTireDeLAdresse_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QByteArray>("lignes");
+    QTest::addColumn<QList<qint64>>("deduits");
+    QTest::addColumn<QString>("phrase");
+    for (const auto &[nom, moteur] : {std::pair{"sqlite", Support::Moteur::SQLite},
+                                      std::pair{"mariadb", Support::Moteur::MariaDB}}) {
+      const QString n = QString::fromLatin1(nom);
+      QTest::newRow(qPrintable(n + u" une ligne"_qs))
+          << moteur << QByteArray(";;;contact304@soc304.fr;\r\n") << QList<qint64>{3}
+          << u"\r\nLa ligne 3 ne nomme aucune société : la société a pris le nom tiré de son "
+             u"adresse e-mail ou de la personne."_qs;
+      QTest::newRow(qPrintable(n + u" deux lignes"_qs))
+          << moteur
+          << QByteArray(";Petit;Luc;l.petit@soc303.fr;Lyon\r\n;;;contact304@soc304.fr;\r\n")
+          << QList<qint64>{3, 4}
+          << u"\r\n2 lignes ne nomment aucune société : chaque société a pris le nom tiré de "
+             u"l'adresse e-mail ou de la personne (lignes 3, 4)."_qs;
+    }
+  }
+  void nomTireDeLAdresse() {
+    QFETCH(QByteArray, lignes);
+    QFETCH(QList<qint64>, deduits);
+    QFETCH(QString, phrase);
+    EtatReprise e = analyser(ecrire(u"sansraison.csv"_qs,
+                                    "Soci\xC3\xA9t\xC3\xA9;Nom;Pr\xC3\xA9nom;Email;Ville\r\n"
+                                    "Alpha;Martin;Jean;j@alpha.fr;Paris\r\n" +
+                                        lignes));
+    QCOMPARE(e.ChampColonne.at(0), u"RAISONSOCIALE"_qs);
+    const ResultatRun r = Integrer(e, {});
+    QVERIFY2(!r.echec, qPrintable(r.message));
+    QCOMPARE(r.nomDeduit, deduits);
+    QVERIFY2(r.message.endsWith(phrase), qPrintable(r.message));
+    QCOMPARE(r.message.count(u"ne nomme"_qs), 1);
+    const qint64 soc304 = compte(u"SELECT Num FROM Societes WHERE RaisonSociale = 'SOC304'"_qs);
+    QVERIFY(soc304 > 0);
+    QCOMPARE(texte(u"SELECT Nom FROM Contacts WHERE NumSoc = ?"_qs, {soc304}), u"Contact304"_qs);
+  }
+
+  // A contact's own address ("Email contact", beside the company's "Email") goes to the
+  // contact, and the mapping tells the two apart. A contact its company already has, by the
+  // same name (Martin) or the same address (Leroy), is updated with the option and left as it
+  // is without it (counted in the end message); the same contact twice in the file is one.
+  // The company takes the row's town with the option only (once: the rows after repeat it).
+  void emailDuContact_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<bool>("maj");
+    QTest::addColumn<QString>("message");
+    for (const auto &[nom, moteur] : {std::pair{"sqlite", Support::Moteur::SQLite},
+                                      std::pair{"mariadb", Support::Moteur::MariaDB}}) {
+      const QString n = QString::fromLatin1(nom);
+      QTest::newRow(qPrintable(n + u" sans mise à jour"_qs))
+          << moteur << false
+          << u"Traitement terminé.\r\n4 occurrences lues, 1 création ou mise à jour, 3 "
+             u"contacts déjà présents"_qs;
+      QTest::newRow(qPrintable(n + u" avec mise à jour"_qs))
+          << moteur << true
+          << u"Traitement terminé.\r\n4 occurrences lues, 3 créations ou mises à jour, 1 "
+             u"contact déjà présent"_qs;
+    }
+  }
+  void emailDuContact() {
+    QFETCH(bool, maj);
+    const qint64 alpha = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"ALPHA"_qs},
+                                                       {u"Email"_qs, u"contact@alpha.fr"_qs}});
+    const qint64 martin = Sql::inserer(
+        u"Contacts"_qs,
+        {{u"NumSoc"_qs, alpha}, {u"Nom"_qs, u"Martin"_qs}, {u"Prenom"_qs, u"Jean"_qs}});
+    const qint64 leroy = Sql::inserer(
+        u"Contacts"_qs,
+        {{u"NumSoc"_qs, alpha}, {u"Nom"_qs, u"Leroy"_qs}, {u"Email"_qs, u"a.leroy@alpha.fr"_qs}});
+    EtatReprise e = analyser(
+        ecrire(u"contacts.csv"_qs,
+               "Soci\xC3\xA9t\xC3\xA9;Nom;Pr\xC3\xA9nom;Fonction;Email;Email contact;Ville\r\n"
+               "Alpha;Martin;Jean;Directeur;contact@alpha.fr;j.martin@alpha.fr;Paris\r\n"
+               "Alpha;Leroy;Anne;Acheteuse;contact@alpha.fr;a.leroy@alpha.fr;Paris\r\n"
+               "Alpha;Durand;Paul;Comptable;contact@alpha.fr;p.durand@alpha.fr;Paris\r\n"
+               "Alpha;Durand;Paul;Comptable;contact@alpha.fr;p.durand@alpha.fr;Paris\r\n"));
+    QCOMPARE(e.ChampColonne.mid(4, 2), (QStringList{u"EMAIL"_qs, u"EMAIL CONTACT"_qs}));
+    QVERIFY2(LigneMappageAffichee(e, 4).endsWith(u"E-mail de la société"_qs),
+             qPrintable(LigneMappageAffichee(e, 4)));
+    QVERIFY2(LigneMappageAffichee(e, 5).endsWith(u"E-mail du contact"_qs),
+             qPrintable(LigneMappageAffichee(e, 5)));
+    e.MajI = maj;
+    const ResultatRun r = Integrer(e, {});
+    QTEST(r.message, "message");
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 1);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?"_qs, {alpha}), 3);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts WHERE Email = 'contact@alpha.fr'"_qs), 0);
+    QCOMPARE(texte(u"SELECT Email FROM Contacts WHERE NumSoc = ? AND Nom = 'Durand'"_qs, {alpha}),
+             u"p.durand@alpha.fr"_qs);
+    const QVariantMap m = Sql::ligne(u"SELECT * FROM Contacts WHERE Num = ?"_qs, {martin});
+    const QVariantMap l = Sql::ligne(u"SELECT * FROM Contacts WHERE Num = ?"_qs, {leroy});
+    QCOMPARE(m.value(u"Email"_qs).toString(), maj ? u"j.martin@alpha.fr"_qs : QString());
+    QCOMPARE(m.value(u"Fonction"_qs).toString(), maj ? u"Directeur"_qs : QString());
+    QCOMPARE(l.value(u"Prenom"_qs).toString(), maj ? u"Anne"_qs : QString());
+    QCOMPARE(l.value(u"Email"_qs).toString(), u"a.leroy@alpha.fr"_qs);
+    QCOMPARE(texte(u"SELECT Ville FROM Societes WHERE Num = ?"_qs, {alpha}),
+             maj ? u"Paris"_qs : QString());
+  }
+
+  // A quote never closed before the line's end packs the cells after it into one: that line is
+  // refused and named at the end, the lines around it are imported.
+  void guillemetNonFerme_data() { Support::moteurs_data(); }
+  void guillemetNonFerme() {
+    EtatReprise e = analyser(ecrire(u"guillemet.csv"_qs,
+                                    "Soci\xC3\xA9t\xC3\xA9;Adresse;CP;Ville;Email\r\n"
+                                    "Alpha;1 rue Haute;75001;Paris;a@alpha.fr\r\n"
+                                    "Guillemet Ouvert SA;\"12 rue sans fin;75001;Paris;g@go.fr\r\n"
+                                    "Beta;2 rue Basse;69001;Lyon;b@beta.fr\r\n"));
+    Messages m;
+    const ResultatRun r = Integrer(e, m.suivi());
+    QCOMPARE(r.guillemetsNonFermes, QList<qint64>{3});
+    QCOMPARE(r.message,
+             u"Traitement terminé.\r\n3 occurrences lues, 2 créations ou mises à jour\r\n"
+             u"Guillemet non fermé à la ligne 3 : ses cellules ne peuvent pas être séparées, elle "
+             u"n'a pas été intégrée."_qs);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 2);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes WHERE Adresse1 LIKE '%sans fin%'"_qs), 0);
+    QCOMPARE(texte(u"SELECT Ville FROM Societes WHERE RaisonSociale = 'BETA'"_qs), u"Lyon"_qs);
   }
 
   // A company name longer than its column is cut, and the end message says which lines.
@@ -1119,8 +1317,9 @@ class TstIntegrationListe : public QObject {
       EtatReprise e = analyser(chemin);
       const ResultatRun r = Integrer(e, {});
       QVERIFY2(!r.echec, qPrintable(r.message));
-      // Their own companies, "GROUPE FRONTIERE", "SOCIETE BIS", the base's and its namesake.
-      QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), propres + 4);
+      // Their own companies, "GROUPE FRONTIERE", "SOCIETE BIS", the base's, its namesake and
+      // "INCONNUE", made for its row whose person stays in the base's company.
+      QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), propres + 5);
       const qint64 frontiere =
           compte(u"SELECT Num FROM Societes WHERE RaisonSociale = ?"_qs, {u"GROUPE FRONTIERE"_qs});
       QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?"_qs, {frontiere}), 3);
@@ -1137,10 +1336,12 @@ class TstIntegrationListe : public QObject {
                       {u"BASE CONNUE"_qs, u"13000"_qs}),
                1);
       QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts"_qs), propres + 3 + 4 + 3);
-      QCOMPARE(compte(u"SELECT COUNT(*) FROM Evenements"_qs), 2 * propres + 21 + 11 + 2 + 2);
+      // ... and the creation of "INCONNUE".
+      QCOMPARE(compte(u"SELECT COUNT(*) FROM Evenements"_qs),
+               2 * propres + 21 + 11 + 2 + 2 + 1);
       parMoteur[moteur == Support::Moteur::SQLite ? 0 : 1] = lignesEcrites();
     }
-    QCOMPARE(parMoteur[0].size(), (propres + 4) + (propres + 10) + (2 * propres + 36));
+    QCOMPARE(parMoteur[0].size(), (propres + 5) + (propres + 10) + (2 * propres + 37));
     for (qsizetype i = 0; i < parMoteur[0].size(); ++i)
       QCOMPARE(parMoteur[1].value(i), parMoteur[0].at(i));
   }
@@ -1171,7 +1372,7 @@ class TstIntegrationListe : public QObject {
     Fonctionnel::UtiliserConnexion(m_base->nomConnexion());
     QSqlDatabase::removeDatabase(u"relais"_qs);
     QCOMPARE(r.message,
-             u"Traitement terminé.\r\n1200 occurrences lues, 2400 créations ou mises à jour"_qs);
+             u"Traitement terminé.\r\n1200 occurrences lues, 1200 créations ou mises à jour"_qs);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 1200);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts"_qs), 1200);
     // Per block: the lock taken and given back, the transaction's two ends, three lookups,
@@ -1181,6 +1382,330 @@ class TstIntegrationListe : public QObject {
              qPrintable(QStringLiteral("%1 instructions, %2 allers-retours")
                             .arg(c.instructions)
                             .arg(c.allersRetours)));
+  }
+
+  // A user restricted to his service (right 15) imports a list naming a company of another
+  // service, which he may not see, and one of his own: the first rows are left whole (the
+  // company's cells, its known contact, a new contact: nothing written, with or without the
+  // update option) and named at the end; the last is written. A narrow file (company, contact,
+  // e-mail), whose rows also rewrite their company by its name, leaves such a row the same way
+  // and goes on to the next; its rewrite by name passes over a company of the same name that
+  // he may not see.
+  void societeDAutreService_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<bool>("maj");
+    QTest::addColumn<QByteArray>("fichier");
+    QTest::addColumn<QList<qint64>>("cachees");
+    QTest::addColumn<bool>("homonyme");
+    const QByteArray large =
+        "Raison sociale;T\xC3\xA9l\xC3\xA9phone;Nom;Pr\xC3\xA9nom;Fonction\r\n"
+        "Institut Martin;0299999999;Roche;Nathalie;DRH adjointe\r\n"
+        "Institut Martin;;Lenoir;Paul;Comptable\r\n"
+        "Groupe Roux;0299999998;Petit;Luc;DG\r\n";
+    const QByteArray etroit =
+        "Soci\xC3\xA9t\xC3\xA9;Contact;E-mail\r\n"
+        "Institut Martin;ROCHE Nathalie;nathalie.roche@institutmartin.fr\r\n"
+        "Groupe Roux;PETIT Luc;luc.petit@groupe-roux.fr\r\n";
+    const QByteArray etroitCP =
+        "Soci\xC3\xA9t\xC3\xA9;CP;Contact\r\n"
+        "Institut Martin;97410;ROCHE Nathalie\r\n"
+        "Groupe Roux;75001;PETIT Luc\r\n";
+    const QList<qint64> deux{2, 3}, une{2};
+    Support::lignesMoteurs("sans mise à jour", false, large, deux, false);
+    Support::lignesMoteurs("avec mise à jour", true, large, deux, false);
+    Support::lignesMoteurs("étroit sans mise à jour", false, etroit, une, false);
+    Support::lignesMoteurs("étroit avec mise à jour", true, etroit, une, false);
+    Support::lignesMoteurs("étroit, société du même nom", true, etroitCP, une, true);
+  }
+  void societeDAutreService() {
+    QFETCH(bool, maj);
+    QFETCH(QByteArray, fichier);
+    QFETCH(QList<qint64>, cachees);
+    QFETCH(bool, homonyme);
+    qint64 autre = 0, sienne = 0, roche = 0;
+    {
+      Support::SemisDeTest semis;
+      for (const auto &[nom, service] : {std::pair{u"Jean"_qs, u"VENTES"_qs},
+                                         std::pair{u"Marc"_qs, u"ACHATS"_qs}})
+        Sql::inserer(u"Utilisateurs"_qs, {{u"UserName"_qs, nom.toLower()},
+                                          {u"ComputerName"_qs, u"poste"_qs},
+                                          {u"Utilisateur"_qs, nom},
+                                          {u"Parametres"_qs, u"MonService="_qs + service + u"\r\n"_qs}});
+      autre = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"INSTITUT MARTIN"_qs},
+                                            {u"Proprietaire"_qs, u"Marc"_qs},
+                                            {u"Telephone"_qs, u"0258723597"_qs}});
+      sienne = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"GROUPE ROUX"_qs},
+                                             {u"Proprietaire"_qs, u"Jean"_qs},
+                                             {u"Telephone"_qs, u"0362163757"_qs}});
+      if (homonyme)
+        Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"GROUPE ROUX"_qs},
+                                      {u"Proprietaire"_qs, u"Marc"_qs},
+                                      {u"CP"_qs, u"13001"_qs}});
+      roche = Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, autre},
+                                            {u"Nom"_qs, u"Roche"_qs},
+                                            {u"Prenom"_qs, u"Nathalie"_qs},
+                                            {u"Fonction"_qs, u"DRH"_qs}});
+    }
+    principale().Utilisateur = u"Jean"_qs;
+    QStringList d;
+    for (int i = 0; i < 18; ++i) d << (i == 16 || i == 17 ? u"0"_qs : u"1"_qs);
+    principale().Droits = d.join(u';') + u';';
+    Parametres::FixerValeur(u"MonService"_qs, u"VENTES"_qs);
+    const auto retablir = qScopeGuard([] {
+      Parametres::FixerValeur(u"MonService"_qs, QString());
+      principale().reinitialiser();
+    });
+    const auto fiches = [] {
+      return Sql::lignes(
+                 u"SELECT Num, Telephone, CP, NomContact, Proprietaire FROM Societes WHERE "
+                 u"Proprietaire = 'Marc' ORDER BY Num"_qs) +
+             Sql::lignes(
+                 u"SELECT Num, Nom, Fonction FROM Contacts WHERE NumSoc IN (SELECT Num "
+                 u"FROM Societes WHERE Proprietaire = 'Marc') ORDER BY Num"_qs);
+    };
+    const QList<QVariantMap> avant = fiches();
+    EtatReprise e = analyser(ecrire(u"services.csv"_qs, fichier));
+    e.MajI = maj;
+    const ResultatRun r = Integrer(e, {});
+    QVERIFY2(r.message.contains(
+                 cachees.size() == 1
+                     ? u"La ligne 2 nomme une société que vous ne voyez pas : ni la société ni "
+                       u"ses contacts n'ont été mis à jour, la ligne n'a pas été intégrée."_qs
+                     : u"2 lignes nomment une société que vous ne voyez pas : ni ces sociétés ni "
+                       u"leurs contacts n'ont été mis à jour, ces lignes n'ont pas été intégrées "
+                       u"(lignes 2, 3)."_qs),
+             qPrintable(r.message));
+    QCOMPARE(r.cachees, cachees);
+    QCOMPARE(fiches(), avant);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Evenements WHERE NumSoc = ?"_qs, {autre}), 0);
+    QCOMPARE(texte(u"SELECT Fonction FROM Contacts WHERE Num = ?"_qs, {roche}), u"DRH"_qs);
+    // His own company takes the last row: its new contact, and the phone a wide file gives it
+    // with the update option.
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts WHERE NumSoc = ? AND Nom LIKE 'Petit%'"_qs,
+                    {sienne}),
+             1);
+    QCOMPARE(
+        texte(u"SELECT Telephone FROM Societes WHERE Num = ?"_qs, {sienne}) != u"0362163757"_qs,
+        maj && fichier.contains("T\xC3\xA9l\xC3\xA9phone"));
+    // The narrow file's postcode rewrites his company of that name, and only his.
+    if (homonyme)
+      QCOMPARE(texte(u"SELECT CP FROM Societes WHERE Num = ?"_qs, {sienne}), u"75001"_qs);
+  }
+
+  // A user restricted to his service imports rows naming his own company (Groupe Roux) with
+  // the address of a contact of a company he may not see (ROCHE Nathalie, Institut Martin):
+  // each is a row of his company, whose person is made there without that address; the hidden
+  // company and its contact stay as they were, and the lines are named as giving another
+  // company's contact's address, never as naming a company he may not see.
+  void adresseDUneSocieteCachee_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<bool>("maj");
+    Support::lignesMoteurs("sans mise à jour", false);
+    Support::lignesMoteurs("avec mise à jour", true);
+  }
+  void adresseDUneSocieteCachee() {
+    QFETCH(bool, maj);
+    qint64 autre = 0, sienne = 0, roche = 0;
+    {
+      Support::SemisDeTest semis;
+      for (const auto &[nom, service] :
+           {std::pair{u"Jean"_qs, u"VENTES"_qs}, std::pair{u"Marc"_qs, u"ACHATS"_qs}})
+        Sql::inserer(u"Utilisateurs"_qs,
+                     {{u"UserName"_qs, nom.toLower()},
+                      {u"ComputerName"_qs, u"poste"_qs},
+                      {u"Utilisateur"_qs, nom},
+                      {u"Parametres"_qs, u"MonService="_qs + service + u"\r\n"_qs}});
+      autre = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"INSTITUT MARTIN"_qs},
+                                            {u"Proprietaire"_qs, u"Marc"_qs}});
+      sienne = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"GROUPE ROUX"_qs},
+                                             {u"Proprietaire"_qs, u"Jean"_qs}});
+      roche = Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, autre},
+                                            {u"Nom"_qs, u"ROCHE"_qs},
+                                            {u"Prenom"_qs, u"Nathalie"_qs},
+                                            {u"Fonction"_qs, u"DRH"_qs},
+                                            {u"Email"_qs, u"n.roche@institutmartin.fr"_qs}});
+    }
+    principale().Utilisateur = u"Jean"_qs;
+    QStringList d;
+    for (int i = 0; i < 18; ++i) d << (i == 16 || i == 17 ? u"0"_qs : u"1"_qs);
+    principale().Droits = d.join(u';') + u';';
+    Parametres::FixerValeur(u"MonService"_qs, u"VENTES"_qs);
+    const auto retablir = qScopeGuard([] {
+      Parametres::FixerValeur(u"MonService"_qs, QString());
+      principale().reinitialiser();
+    });
+    EtatReprise e =
+        analyser(ecrire(u"cachee.csv"_qs,
+                        "Raison sociale;Nom;Pr\xC3\xA9nom;Fonction;Email contact\r\n"
+                        "Groupe Roux;ROCHE;Nathalie;Directrice;n.roche@institutmartin.fr\r\n"
+                        "Groupe Roux;LEMAIRE;Paul;Comptable;n.roche@institutmartin.fr\r\n"));
+    e.MajI = maj;
+    const ResultatRun r = Integrer(e, {});
+    QVERIFY2(r.message.endsWith(u"\r\n2 lignes donnent l'adresse e-mail d'un contact d'une "
+                                u"autre société : ces contacts sont restés dans leur société, "
+                                u"leurs adresses n'ont pas été reprises (lignes 2, 3)."_qs),
+             qPrintable(r.message));
+    QVERIFY(r.cachees.isEmpty());
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?"_qs, {autre}), 1);
+    const QVariantMap n = Sql::ligne(u"SELECT * FROM Contacts WHERE Num = ?"_qs, {roche});
+    QCOMPARE(n.value(u"Fonction"_qs).toString(), u"DRH"_qs);
+    QCOMPARE(n.value(u"Email"_qs).toString(), u"n.roche@institutmartin.fr"_qs);
+    const QList<QVariantMap> siens = Sql::lignes(
+        u"SELECT Nom, Prenom, Email FROM Contacts WHERE NumSoc = ? ORDER BY Nom"_qs, {sienne});
+    QCOMPARE(siens.size(), 2);
+    for (const QVariantMap &c : siens) QCOMPARE(c.value(u"Email"_qs).toString(), QString());
+    QCOMPARE(siens.at(0).value(u"Nom"_qs).toString().toUpper(), u"LEMAIRE"_qs);
+    QCOMPARE(siens.at(1).value(u"Nom"_qs).toString().toUpper(), u"ROCHE"_qs);
+  }
+
+  // Two people of one office share its address and their surname: a different first name is a
+  // different person, whether the file gives it in a "Prénom" column or in the name's cell
+  // ("DUPONT Jean"). Jean becomes a contact beside Marie, who stays as she was, with or
+  // without the update option; Marie's own row is hers again.
+  void memeAdresseAutrePrenom_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<bool>("uneCellule");
+    QTest::addColumn<bool>("maj");
+    for (const bool uneCellule : {false, true})
+      for (const bool maj : {false, true})
+        Support::lignesMoteurs(
+            (QByteArray(uneCellule ? "nom et prénom en une cellule" : "colonne prénom") +
+             (maj ? ", mise à jour" : ""))
+                .constData(),
+            uneCellule, maj);
+  }
+  void memeAdresseAutrePrenom() {
+    QFETCH(bool, uneCellule);
+    QFETCH(bool, maj);
+    const qint64 cabinet =
+        Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"CABINET NOUVEAU"_qs}});
+    const qint64 marie = Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, cabinet},
+                                                       {u"Nom"_qs, u"DUPONT"_qs},
+                                                       {u"Prenom"_qs, u"Marie"_qs},
+                                                       {u"Fonction"_qs, u"Associée"_qs},
+                                                       {u"Email"_qs, u"accueil@cabinet.fr"_qs}});
+    const QByteArray fichier =
+        uneCellule ? QByteArray("Raison sociale;Nom;Fonction;Email contact\r\n"
+                                "Cabinet Nouveau;DUPONT Jean;Associé;accueil@cabinet.fr\r\n"
+                                "Cabinet Nouveau;DUPONT Marie;Associée;accueil@cabinet.fr\r\n")
+                   : QByteArray("Raison sociale;Nom;Pr\xC3\xA9nom;Fonction;Email contact\r\n"
+                                "Cabinet Nouveau;DUPONT;Jean;Associé;accueil@cabinet.fr\r\n"
+                                "Cabinet Nouveau;DUPONT;Marie;Associée;accueil@cabinet.fr\r\n");
+    EtatReprise e = analyser(ecrire(u"cabinet.csv"_qs, fichier));
+    QCOMPARE(e.ColPrenom >= 0, !uneCellule);
+    e.MajI = maj;
+    const ResultatRun r = Integrer(e, {});
+    QVERIFY2(r.message.contains(u", 1 contact déjà présent"_qs),
+             qPrintable(QString(r.message).replace(u"\r\n"_qs, u" / "_qs)));
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 1);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?"_qs, {cabinet}), 2);
+    const QVariantMap m = Sql::ligne(u"SELECT * FROM Contacts WHERE Num = ?"_qs, {marie});
+    QCOMPARE(m.value(u"Nom"_qs).toString(), u"DUPONT"_qs);
+    QCOMPARE(m.value(u"Prenom"_qs).toString(), u"Marie"_qs);
+    QCOMPARE(m.value(u"Fonction"_qs).toString(), u"Associée"_qs);
+    const QVariantMap j =
+        Sql::ligne(u"SELECT * FROM Contacts WHERE NumSoc = ? AND Num <> ?"_qs, {cabinet, marie});
+    // Jean's name cut as the "Prénom" column gives it, when the one cell holds both.
+    QCOMPARE(j.value(u"Nom"_qs).toString() + u'|' + j.value(u"Prenom"_qs).toString(),
+             u"DUPONT|Jean"_qs);
+    QCOMPARE(j.value(u"Email"_qs).toString(), u"accueil@cabinet.fr"_qs);
+  }
+
+  // A column of persons' addresses under a heading that names no e-mail ("Coordonnées") goes
+  // to the contacts, as an "Email contact" column does: with the update option the company's
+  // own address stays, and a new company takes none of its contacts' addresses.
+  void adressesDePersonnesSansEntete_data() { Support::moteurs_data(); }
+  void adressesDePersonnesSansEntete() {
+    const qint64 carrosserie =
+        Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"CARROSSERIE MARCHAND"_qs},
+                                      {u"Email"_qs, u"contact@carrosserie.fr"_qs}});
+    EtatReprise e = analyser(ecrire(
+        u"coordonnees.csv"_qs,
+        "Raison sociale;Nom;Pr\xC3\xA9nom;Coordonn\xC3\xA9\x65s\r\n"
+        "Carrosserie Marchand;JOLY;Amandine;amandine.joly@carrosserie.fr\r\n"
+        "Atelier Rivi\xC3\xA8re;LEGRAND;H\xC3\xA9l\xC3\xA8ne;h.legrand@atelier-riviere.fr\r\n"
+        "Atelier Rivi\xC3\xA8re;PETIT;Marc;m.petit@atelier-riviere.fr\r\n"));
+    QCOMPARE(e.ChampColonne.value(3), u"EMAIL CONTACT"_qs);
+    e.MajI = true;
+    const ResultatRun r = Integrer(e, {});
+    QVERIFY2(r.message.startsWith(u"Traitement terminé."_qs), qPrintable(r.message));
+    QCOMPARE(texte(u"SELECT Email FROM Societes WHERE Num = ?"_qs, {carrosserie}),
+             u"contact@carrosserie.fr"_qs);
+    QCOMPARE(texte(u"SELECT Email FROM Contacts WHERE NumSoc = ?"_qs, {carrosserie}),
+             u"amandine.joly@carrosserie.fr"_qs);
+    QCOMPARE(texte(u"SELECT Email FROM Societes WHERE RaisonSociale = ?"_qs,
+                   {u"ATELIER RIVIÈRE"_qs}),
+             QString());
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts WHERE Email LIKE '%@atelier-riviere.fr'"_qs), 2);
+  }
+
+  // The end message's figures count what they name: each row read once, each row that created
+  // or rewrote something (a company, a contact, both) once, the contacts left as they were
+  // apart; never more than the rows read. One row reads in the singular.
+  void chiffresDeFin_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<int>("lignes");
+    QTest::addColumn<QString>("message");
+    Support::lignesMoteurs("quatre lignes", 4,
+                           u"Traitement terminé.\r\n4 occurrences lues, 3 créations ou mises à "
+                           u"jour, 1 contact déjà présent"_qs);
+    Support::lignesMoteurs("une ligne", 1,
+                           u"Traitement terminé.\r\n1 occurrence lue, 1 création ou mise à jour"_qs);
+  }
+  void chiffresDeFin() {
+    QFETCH(int, lignes);
+    const qint64 alpha = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"ALPHA"_qs},
+                                                       {u"Ville"_qs, u"Nice"_qs}});
+    Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, alpha},
+                                  {u"Nom"_qs, u"Martin"_qs},
+                                  {u"Prenom"_qs, u"Jean"_qs},
+                                  {u"Fonction"_qs, u"Adjoint"_qs}});
+    // A company and its contact rewritten, a contact added, a company created, a row that
+    // changes nothing.
+    const QList<QByteArray> rangs{"Alpha;Paris;Martin;Jean;Directeur;15/03/2020;Appel\r\n",
+                                  "Alpha;Paris;Durand;Paul;Comptable;;\r\n",
+                                  "Beta;Lyon;Petit;Luc;DG;15/03/2020;Salon\r\n",
+                                  "Alpha;Paris;Martin;Jean;Directeur;;\r\n"};
+    QByteArray contenu =
+        "Soci\xC3\xA9t\xC3\xA9;Ville;Nom;Pr\xC3\xA9nom;Fonction;Date \xC3\xA9v\xC3\xA9nement;"
+        "Remarques\r\n";
+    for (int i = 0; i < lignes; ++i) contenu += rangs.at(i);
+    EtatReprise e = analyser(ecrire(u"chiffres.csv"_qs, contenu));
+    QCOMPARE(e.ChampColonne.mid(5, 2), (QStringList{u"DATE EVENEMENT"_qs, u"REMARQUES"_qs}));
+    e.MajI = true;
+    const ResultatRun r = Integrer(e, {});
+    QTEST(r.message, "message");
+    QCOMPARE(e.Label1, QString::number(lignes));
+    QCOMPARE(texte(u"SELECT Fonction FROM Contacts WHERE NumSoc = ? AND Nom = 'Martin'"_qs, {alpha}),
+             u"Directeur"_qs);
+  }
+
+  // No contact without a person: a row giving a company and its own address ("contact@...")
+  // and no person makes the company alone, with no contact named after that address and no
+  // main contact either; a known company given its address alone takes it and no contact.
+  void societeSansPersonne_data() { Support::moteurs_data(); }
+  void societeSansPersonne() {
+    const qint64 marchand = Sql::inserer(
+        u"Societes"_qs, {{u"RaisonSociale"_qs, u"CARROSSERIE MARCHAND"_qs}, {u"CP"_qs, u"25200"_qs}});
+    EtatReprise e = analyser(ecrire(
+        u"seule.csv"_qs,
+        "Raison sociale;Adresse;CP;Ville;Pays;Email;Telephone;CA;Nom;Prenom;Fonction;Email "
+        "contact\r\n"
+        "Soci\xC3\xA9t\xC3\xA9 Seule SARL;1 rue Seule;75012;Paris;France;contact@seule.fr;"
+        "0140000009;;;;;\r\n"
+        "Carrosserie Marchand;;25200;;;accueil@carrosserie.fr;;;;;;\r\n"));
+    QCOMPARE(e.ChampColonne.value(5), u"EMAIL"_qs);
+    e.MajI = true;
+    const ResultatRun r = Integrer(e, {});
+    QCOMPARE(r.message,
+             u"Traitement terminé.\r\n2 occurrences lues, 2 créations ou mises à jour"_qs);
+    const QVariantMap seule = Sql::ligne(u"SELECT * FROM Societes WHERE Email = ?"_qs,
+                                         {u"contact@seule.fr"_qs});
+    QCOMPARE(seule.value(u"Telephone"_qs).toString(), u"0033140000009"_qs);
+    QCOMPARE(seule.value(u"NomContact"_qs).toString(), QString());
+    QCOMPARE(texte(u"SELECT Email FROM Societes WHERE Num = ?"_qs, {marchand}),
+             u"accueil@carrosserie.fr"_qs);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts"_qs), 0);
   }
 
  private:

@@ -46,6 +46,7 @@ struct Lecture {
   QList<qint64> lignes;
   bool guillemetOuvert = false;
   QList<qint64> isoles;  // lines of the records ended by a stray quote
+  QList<qint64> nonFermes;  // lines whose quoted value packed the cells after it
   QString erreur;
 };
 
@@ -67,6 +68,7 @@ Lecture lire(const QByteArray &octets, const QString &separateur) {
     l.lignes << e.ligne;
     l.guillemetOuvert = l.guillemetOuvert || e.guillemetOuvert;
     if (e.guillemetIsole) l.isoles << e.ligne;
+    if (e.guillemetNonFerme) l.nonFermes << e.ligne;
   }
   l.erreur = lecteur.erreur();
   return l;
@@ -305,6 +307,30 @@ class TstLectureCsv : public QObject {
     QCOMPARE(l.valeurs, attendu);
     QCOMPARE(l.isoles, isoles);
     QVERIFY(!l.guillemetOuvert);
+  }
+
+  // A quoted value that meets no closing quote before its line's end packs the separators after
+  // it: the record says so (the run refuses it). A value read again and closed, or an open one
+  // that holds no separator, keeps its cells apart and is not marked.
+  void guillemetNonFerme_data() {
+    QTest::addColumn<QByteArray>("octets");
+    QTest::addColumn<QList<qint64>>("nonFermes");
+    using N = QList<qint64>;
+    QTest::newRow("cellules avalées")
+        << QByteArray("a;b;c;d\r\nGuillemet Ouvert SA;\"12 rue sans fin;75001;Paris\r\nx;y;z;t\r\n")
+        << N{2};
+    QTest::newRow("dernière cellule, rien d'avalé")
+        << QByteArray("a;b\r\n1;\"deux\r\n3;4\r\n") << N{};
+    QTest::newRow("guillemet isolé puis fermé")
+        << QByteArray("\"Hamilton\";\"Bermuda\"\";32.18\r\n\"Paris\";\"France\"\r\n") << N{};
+    QTest::newRow("guillemets non doublés fermés à la fin")
+        << QByteArray("\"Bar \"Le Central\"\nx;y\n") << N{};
+  }
+  void guillemetNonFerme() {
+    QFETCH(QByteArray, octets);
+    const Lecture l = lire(octets, u";"_qs);
+    QCOMPARE(l.erreur, QString());
+    QTEST(l.nonFermes, "nonFermes");
   }
 
   // Excel's first line "sep=;" names the separator: no record, the lines counted.

@@ -113,6 +113,25 @@ class TstRepriseListe : public QObject {
                              << u"FREE1"_qs;
     QTest::newRow("entête de chiffres seuls") << u"1231;"_qs << QString();
     QTest::newRow("ligne directe") << u"Ligne directe;"_qs << u"LIGNE DIRECTE"_qs;
+    // A contact's own address, however spelt, and whatever its values look like.
+    QTest::newRow("Email contact, adresses") << u"Email contact;"_qs + mails << u"EMAIL CONTACT"_qs;
+    QTest::newRow("E-mail du contact, adresses")
+        << u"E-mail du contact;"_qs + mails << u"EMAIL CONTACT"_qs;
+    QTest::newRow("Mail contact") << u"Mail contact;a@alpha.fr;"_qs << u"EMAIL CONTACT"_qs;
+    QTest::newRow("Courriel du contact") << u"Courriel du contact;"_qs << u"EMAIL CONTACT"_qs;
+    QTest::newRow("Contact, pas une adresse") << u"Contact;Jean Dupont;"_qs << u"NOMCONTACT"_qs;
+    // Addresses no heading names: persons' go to the contact, offices' to the company.
+    QTest::newRow("Coordonnées, adresses de personnes")
+        << u"Coordonnées;amandine.joly@carrosserie.fr;h.legrand@atelier.fr;m.petit@atelier.fr;"
+           u"jean-luc_roux@roux.fr;"_qs
+        << u"EMAIL CONTACT"_qs;
+    QTest::newRow("Coordonnées, adresses de bureaux")
+        << u"Coordonnées;contact@carrosserie.fr;info@atelier.fr;service.client@roux.fr;"
+           u"accueil@kappa.fr;"_qs
+        << u"EMAIL"_qs;
+    QTest::newRow("Coordonnées, une personne sur trois")
+        << u"Coordonnées;amandine.joly@carrosserie.fr;info@atelier.fr;accueil@kappa.fr;"_qs
+        << u"EMAIL"_qs;
   }
   void classerColonne() {
     QFETCH(QString, colonne);
@@ -153,6 +172,7 @@ class TstRepriseListe : public QObject {
     ligne(u"MAISONMERE"_qs, u"Maison mère"_qs);
     ligne(u"TELEPHONE"_qs, u"Téléphone"_qs);
     ligne(u"LIGNE DIRECTE"_qs, u"Ligne directe du contact"_qs);
+    ligne(u"EMAIL"_qs, u"E-mail de la société"_qs);
     ligne(u"EMAIL CONTACT"_qs, u"E-mail du contact"_qs);
     ligne(u"CATEGORIE"_qs, u"Catégorie"_qs);
     ligne(u"DATE EVENEMENT"_qs, u"Date de l'évènement"_qs);
@@ -493,6 +513,45 @@ class TstRepriseListe : public QObject {
              u"l'enregistrer au format CSV."_qs);
     QCOMPARE(e.Fic, QString());
     QCOMPARE(e.Mappage, QStringList());
+  }
+
+  // A new contact's name cell holding surname and first name: cut where the surname's
+  // capitals end, in the case the contact's Nom was written in (as the cell is, or as the
+  // workbook writes names); any other name, or a Nom that is not the cell's, stays whole.
+  void prenomDeLaCellule_data() {
+    QTest::addColumn<QString>("cellule");
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QString>("prenom");
+    QTest::addColumn<QString>("nomAttendu");
+    QTest::addColumn<QString>("prenomAttendu");
+    QTest::newRow("nom puis prénom")
+        << u"DUPONT Marie"_qs << u"DUPONT Marie"_qs << QString() << u"DUPONT"_qs << u"Marie"_qs;
+    QTest::newRow("prénom puis nom")
+        << u"Marie DUPONT"_qs << u"Marie DUPONT"_qs << QString() << u"DUPONT"_qs << u"Marie"_qs;
+    QTest::newRow("nom de plusieurs mots")
+        << u" DE LA TOUR  Jean-Pierre"_qs << u"DE LA TOUR Jean-Pierre"_qs << QString()
+        << u"DE LA TOUR"_qs << u"Jean-Pierre"_qs;
+    QTest::newRow("nom propre du classeur")
+        << u"DUPONT Marie"_qs << u"Dupont Marie"_qs << QString() << u"Dupont"_qs << u"Marie"_qs;
+    QTest::newRow("sans capitales")
+        << u"Marie Dupont"_qs << u"Marie Dupont"_qs << QString() << u"Marie Dupont"_qs << QString();
+    QTest::newRow("tout en capitales")
+        << u"MARIE DUPONT"_qs << u"MARIE DUPONT"_qs << QString() << u"MARIE DUPONT"_qs << QString();
+    QTest::newRow("un mot") << u"DUPONT"_qs << u"DUPONT"_qs << QString() << u"DUPONT"_qs
+                            << QString();
+    QTest::newRow("prénom donné") << u"DUPONT Marie"_qs << u"DUPONT Marie"_qs << u"Anne"_qs
+                                  << u"DUPONT Marie"_qs << u"Anne"_qs;
+    QTest::newRow("nom tiré de la société")
+        << u"PETIT Luc"_qs << u"GARAGE Martin"_qs << QString() << u"GARAGE Martin"_qs << QString();
+  }
+  void prenomDeLaCellule() {
+    QFETCH(QString, cellule);
+    QFETCH(QString, nom);
+    QFETCH(QString, prenom);
+    QVariantMap contact{{u"Nom"_qs, nom}, {u"Prenom"_qs, prenom}};
+    RepriseListe::Interne::PrenomDeLaCellule(contact, {cellule});
+    QTEST(contact.value(u"Nom"_qs).toString(), "nomAttendu");
+    QTEST(contact.value(u"Prenom"_qs).toString(), "prenomAttendu");
   }
 
   void dates_data() {

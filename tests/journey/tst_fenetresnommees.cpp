@@ -17,6 +17,7 @@
 #include <QWindow>
 #include <QtTest>
 #include <algorithm>
+#include <cstdlib>
 
 #include "candidates/formcv.h"
 #include "common/ecrans.h"
@@ -29,6 +30,7 @@
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "mailbox/formmessagerie.h"
+#include "offers/matching.h"
 #include "programme.h"
 #include "shell/fenetreprincipale.h"
 #include "support/environnement.h"
@@ -187,6 +189,83 @@ class TstFenetresNommees : public QObject {
     cv->AfficherPages(334);
     const QStringList fautes = fautesEnVue(cv, QStringLiteral("fenetresnommees-candidats"), ecran);
     QVERIFY2(fautes.isEmpty(), qPrintable(fautes.join(QLatin1Char('\n'))));
+  }
+
+  // The candidate search window, made at its first use by the candidate screen's "Filtre
+  // personnalisé", placed once laid out and framed: its frame centred across the main window's
+  // (its title bar counted once), whole on the screen, and above the list's "Page suivante" and
+  // count, which stay in sight. Made by "Filtres" > "Filtre personnalisé", or by an offer's
+  // "Rechercher CV".
+  void rechercheDeCandidats_data() {
+    QTest::addColumn<bool>("offre");
+    QTest::newRow("Filtre personnalisé") << false;
+    QTest::newRow("Rechercher CV") << true;
+  }
+  void rechercheDeCandidats() {
+    QFETCH(bool, offre);
+    Support::Environnement env;
+    Programme programme({1, 0});
+    QVERIFY(!principale().Terminer);
+    Parcours::Repondeur repondeur;
+    FenetrePrincipale *fenetre = programme.fenetre.get();
+    const QRect ecran = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY(attendreFenetre(fenetre, ecran));
+    QVERIFY(Fiches::Candidats()
+                .inserer({{QStringLiteral("Nom"), QStringLiteral("BLANC")},
+                          {QStringLiteral("Prenom"), QStringLiteral("Claire")},
+                          {QStringLiteral("StatutCV"), QStringLiteral("Brouillon")}})
+                .num > 0);
+    auto *cv = qobject_cast<FormCV *>(fenetre->AmenerDevant(QStringLiteral("FormCV")));
+    QVERIFY(cv);
+    cv->InitListeCV();
+    QTRY_VERIFY(!cv->NbContacts->text().isEmpty());
+    cv->NbContacts->setText(QStringLiteral("> 300 CV"));
+    cv->AfficherPages(334);
+    QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormFiltreCV")));
+    if (offre) {
+      const qint64 ao = Fiches::Offres()
+                            .inserer({{QStringLiteral("Fonction"), QStringLiteral("Comptable")},
+                                      {QStringLiteral("ReferenceAO"), QStringLiteral("AO-1")}})
+                            .num;
+      QVERIFY(ao > 0);
+      MatchingAO::Matching(ao);
+    } else {
+      cv->MenuCVFiltrePerso->trigger();
+    }
+    QWidget *f = Ecrans::SiCharge(QStringLiteral("FormFiltreCV"));
+    QVERIFY(f);
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    // Framed by the window manager, and placed again once framed.
+    QTRY_VERIFY(f->frameGeometry() != f->geometry());
+    QTest::qWait(400);
+    QCoreApplication::processEvents();
+    const QRect cadre = f->frameGeometry(), principal = fenetre->frameGeometry();
+    Parcours::photoGestionnaire(offre ? QStringLiteral("fenetresnommees-recherche-cv-offre")
+                                      : QStringLiteral("fenetresnommees-recherche-candidats"));
+    const QString vu =
+        QStringLiteral("fenêtre %1,%2 %3x%4 (intérieur en %5,%6), principale %7,%8 %9x%10")
+            .arg(cadre.x())
+            .arg(cadre.y())
+            .arg(cadre.width())
+            .arg(cadre.height())
+            .arg(f->geometry().x())
+            .arg(f->geometry().y())
+            .arg(principal.x())
+            .arg(principal.y())
+            .arg(principal.width())
+            .arg(principal.height());
+    QVERIFY2(ecran.contains(cadre), qPrintable(vu));
+    QVERIFY2(std::abs(cadre.center().x() - principal.center().x()) <= 1, qPrintable(vu));
+    // Centred, or higher when the list's paging would be under it; never lower.
+    QVERIFY2(cadre.top() <= principal.top() + (principal.height() - cadre.height()) / 2 + 1,
+             qPrintable(vu));
+    for (QWidget *w :
+         {static_cast<QWidget *>(cv->LPage[2]), static_cast<QWidget *>(cv->NbContacts)}) {
+      QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
+      const QRect r(w->mapToGlobal(QPoint(0, 0)), w->size());
+      QVERIFY2(!cadre.intersects(r),
+               qPrintable(w->objectName() + QStringLiteral(" couvert : ") + vu));
+    }
   }
 
   // The company card's finance panel with a quote and an invoice: every column of the list,
