@@ -4,6 +4,7 @@
 // base at once, each record decides in memory what it adds, the new rows are written together.
 // Every value is bound; a target names a column only after the schema has it.
 #include <QScopeGuard>
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -47,6 +48,25 @@ QVariantMap colonnesCherchees(const QVariantMap &ligne, std::initializer_list<QS
     if (it != ligne.cend()) r.insert(c, *it);
   }
   return r;
+}
+
+// The cells of a row that say something and differ from what the record holds (`actuelles`):
+// an update writes these alone, so an empty cell never erases a stored value. `laissees`: the
+// columns the row never rewrites.
+QVariantMap CellulesChangees(const QVariantMap &lues, const QVariantMap &vide,
+                             const QVariantMap &actuelles,
+                             std::initializer_list<QLatin1String> laissees) {
+  QVariantMap changes;
+  for (auto it = lues.cbegin(); it != lues.cend(); ++it) {
+    if (std::find(laissees.begin(), laissees.end(), it.key()) != laissees.end()) continue;
+    const QVariant &val = it.value();
+    if (val.isNull() || val == vide.value(it.key()) ||
+        (val.typeId() == QMetaType::QString && val.toString().trimmed().isEmpty()))
+      continue;
+    if (actuelles.contains(it.key()) && actuelles.value(it.key()) == val) continue;
+    changes.insert(it.key(), val);
+  }
+  return changes;
 }
 
 class RunTexte {
@@ -145,8 +165,8 @@ Nomme nommer(const ColonnesNom &e, const QStringList &valeurs) {
       if (!n.raison.isEmpty() && !n.raison.contains(QLatin1String("Particulier")))
         n.raison = QStringLiteral("Particulier ") + n.raison;
     } else {
-      const QString personne = (TraitementChaines::NormaliserNom(c(e.prenom)) +
-                                QLatin1Char(' ') + TraitementChaines::NormaliserNom(c(e.nom)))
+      const QString personne = (TraitementChaines::NormaliserNom(c(e.prenom)) + QLatin1Char(' ') +
+                                TraitementChaines::NormaliserNom(c(e.nom)))
                                    .trimmed();
       n.raison = personne.isEmpty() ? QString() : QStringLiteral("Particulier ") + personne;
     }
@@ -266,8 +286,8 @@ void RunTexte::record(const Enregistrement &enregistrement, const Nomme &lu) {
   const QString adresseContact = mailContact(vals, email);
   const bool nommee = e.ColRaisonSociale >= 0 && !e.AssistantCVVisible &&
                       !TraitementChaines::NormaliserNom(v(e.ColRaisonSociale)).isEmpty();
-  const SocieteVisee visee = SocieteDeLigne(memoire, raison, nommee, n.cp, v(e.ColNom),
-                                            v(e.ColPrenom), adresseContact);
+  const SocieteVisee visee =
+      SocieteDeLigne(memoire, raison, nommee, n.cp, v(e.ColNom), v(e.ColPrenom), adresseContact);
   // The row's company is the one its cells name, whoever its person is.
   Ref societe = visee.societe;
 
@@ -378,17 +398,8 @@ void RunTexte::societeDejaPresente(Ref societe) {
   const QVariantMap actuelles = societe.nouvelle() ? ecritures.colonnes(u"Societes"_qs, societe)
                                 : connue           ? connue->valeurs
                                                    : QVariantMap();
-  QVariantMap changes;
-  for (auto it = s.cbegin(); it != s.cend(); ++it) {
-    // The name it was found by stays as the base writes it.
-    if (it.key() == QLatin1String("RaisonSociale")) continue;
-    const QVariant &val = it.value();
-    if (val.isNull() || val == vide.value(it.key()) ||
-        (val.typeId() == QMetaType::QString && val.toString().trimmed().isEmpty()))
-      continue;
-    if (actuelles.contains(it.key()) && actuelles.value(it.key()) == val) continue;
-    changes.insert(it.key(), val);
-  }
+  // The name it was found by stays as the base writes it.
+  QVariantMap changes = CellulesChangees(s, vide, actuelles, {QLatin1String("RaisonSociale")});
   RetirerTelephonesEgaux(actuelles, changes, e, vals);
   if (changes.isEmpty()) return;
   sql.couper(u"Societes"_qs, changes);
@@ -550,16 +561,8 @@ void RunTexte::contactDejaPresent(ImportGroupe::Memoire::Ligne &contact) {
   // What the contact holds: a row of the block as it will be written, one of the base as read.
   const QVariantMap actuelles =
       contact.ref.nouvelle() ? ecritures.colonnes(u"Contacts"_qs, contact.ref) : contact.valeurs;
-  QVariantMap changes;
-  for (auto it = c.cbegin(); it != c.cend(); ++it) {
-    if (it.key() == QLatin1String("NumSoc") || it.key() == QLatin1String("Remarques")) continue;
-    const QVariant &val = it.value();
-    if (val.isNull() || val == vide.value(it.key()) ||
-        (val.typeId() == QMetaType::QString && val.toString().trimmed().isEmpty()))
-      continue;
-    if (actuelles.contains(it.key()) && actuelles.value(it.key()) == val) continue;
-    changes.insert(it.key(), val);
-  }
+  QVariantMap changes =
+      CellulesChangees(c, vide, actuelles, {QLatin1String("NumSoc"), QLatin1String("Remarques")});
   GarderNomConnu(actuelles, changes);
   RetirerTelephonesEgaux(actuelles, changes, e, vals);
   if (changes.isEmpty()) {
@@ -708,7 +711,8 @@ ResultatRun Integrer(EtatReprise &e, const Suivi &suivi) {
   Enregistrement enregistrement;
   Nomme nomme;
   // The heading is read here; the records after it by the reader that runs ahead.
-  bool suivant = ouvert && (e.EnteteCols != QLatin1String("Oui") || lecteur.suivant(enregistrement));
+  bool suivant =
+      ouvert && (e.EnteteCols != QLatin1String("Oui") || lecteur.suivant(enregistrement));
   std::optional<LectureAnticipee> lecture;
   if (suivant) lecture.emplace(lecteur, ColonnesNom(e));
   const auto lireSuivant = [&] { return lecture && lecture->suivant(enregistrement, nomme); };
