@@ -21,6 +21,7 @@
 #include "imports/repriselisteinterne.h"
 #include "support/data/basedetest.h"
 #include "support/data/instantane.h"
+#include "support/data/restreint.h"
 #include "support/environnement.h"
 
 using namespace Classeur;
@@ -790,8 +791,7 @@ class TstClasseur : public QObject {
     QCOMPARE(t.value(u"NumSoc"_qs).toLongLong(), kappa);
     QCOMPARE(t.value(u"Fonction"_qs).toString().toUpper(), u"CHEF DE PROJET"_qs);
     QCOMPARE(t.value(u"Email"_qs).toString(), u"l.thomas@kappa.fr"_qs);
-    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Contacts WHERE Nom = 'THOMAS'"_qs).toLongLong(),
-             1);
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Contacts WHERE Nom = 'THOMAS'"_qs).toLongLong(), 1);
     const QVariantMap b = Sql::ligne(u"SELECT * FROM Contacts WHERE UPPER(Nom) = 'LEFEBVRE'"_qs);
     QCOMPARE(b.value(u"NumSoc"_qs).toLongLong(), nord);
     QCOMPARE(b.value(u"Email"_qs).toString(), QString());
@@ -829,8 +829,8 @@ class TstClasseur : public QObject {
     qint64 autre = 0, sienne = 0, roche = 0;
     {
       Support::SemisDeTest semis;
-      for (const auto &[nom, service] : {std::pair{u"Jean"_qs, u"VENTES"_qs},
-                                         std::pair{u"Marc"_qs, u"ACHATS"_qs}})
+      for (const auto &[nom, service] :
+           {std::pair{u"Jean"_qs, u"VENTES"_qs}, std::pair{u"Marc"_qs, u"ACHATS"_qs}})
         Sql::inserer(u"Utilisateurs"_qs,
                      {{u"UserName"_qs, nom.toLower()},
                       {u"ComputerName"_qs, u"poste"_qs},
@@ -846,15 +846,7 @@ class TstClasseur : public QObject {
                                             {u"Fonction"_qs, u"DRH"_qs},
                                             {u"Email"_qs, u"n.roche@institutmartin.fr"_qs}});
     }
-    principale().Utilisateur = u"Jean"_qs;
-    QStringList d;
-    for (int i = 0; i < 18; ++i) d << (i == 16 || i == 17 ? u"0"_qs : u"1"_qs);
-    principale().Droits = d.join(u';') + u';';
-    Parametres::FixerValeur(u"MonService"_qs, u"VENTES"_qs);
-    const auto retablir = qScopeGuard([] {
-      Parametres::FixerValeur(u"MonService"_qs, QString());
-      principale().reinitialiser();
-    });
+    const Support::UtilisateurRestreint jean;
     const QString chemin = m_dossier + u'/' + fichier;
     const QList<QStringList> lignes{
         {u"Raison sociale"_qs, u"Nom"_qs, u"Prénom"_qs, u"Fonction"_qs, u"Email contact"_qs},
@@ -907,10 +899,8 @@ class TstClasseur : public QObject {
     const QString chemin = m_dossier + u'/' + fichier;
     const QList<QStringList> lignes{
         {u"Raison sociale"_qs, u"CP"_qs, u"Téléphone"_qs, u"Nom"_qs, u"Prénom"_qs},
-        {u"Carrosserie Marchand"_qs, u"25200"_qs, u"03 56 00 32 33"_qs, u"JOLY"_qs,
-         u"Amandine"_qs},
-        {u"Carrosserie Marchand"_qs, u"25200"_qs, u"03 56 00 32 33"_qs, u"PETIT"_qs,
-         u"Marc"_qs}};
+        {u"Carrosserie Marchand"_qs, u"25200"_qs, u"03 56 00 32 33"_qs, u"JOLY"_qs, u"Amandine"_qs},
+        {u"Carrosserie Marchand"_qs, u"25200"_qs, u"03 56 00 32 33"_qs, u"PETIT"_qs, u"Marc"_qs}};
     QVERIFY(fichier.endsWith(u".xlsx"_qs)
                 ? ecrireXlsx(chemin, feuille(lignesFeuille(lignes)), nullptr)
                 : ecrireCsv(chemin, lignes));
@@ -930,9 +920,9 @@ class TstClasseur : public QObject {
     QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?"_qs, {carrosserie})
                  .toLongLong(),
              2);
-    QCOMPARE(Sql::valeur(u"SELECT Telephone FROM Contacts WHERE UPPER(Nom) = 'PETIT'"_qs)
-                 .toString(),
-             numero);
+    QCOMPARE(
+        Sql::valeur(u"SELECT Telephone FROM Contacts WHERE UPPER(Nom) = 'PETIT'"_qs).toString(),
+        numero);
   }
 
   // With the update option, a company found again keeps its category and takes only what the
@@ -1003,8 +993,7 @@ class TstClasseur : public QObject {
     RepriseListe::AnalyserFichier(e);
     e.MajI = true;
     const RepriseListe::ResultatRun r = RepriseListe::Integrer(e, {});
-    QCOMPARE(r.message,
-             u"Traitement terminé.\r\n1 occurrence lue, 1 création ou mise à jour"_qs);
+    QCOMPARE(r.message, u"Traitement terminé.\r\n1 occurrence lue, 1 création ou mise à jour"_qs);
     QCOMPARE(Sql::valeur(u"SELECT Adresse1 FROM Societes WHERE Num = ?"_qs, {alpha}).toString(),
              u"2 rue Basse"_qs);
   }
@@ -1019,8 +1008,8 @@ class TstClasseur : public QObject {
     principale().Utilisateur = u"Testeur"_qs;
     Support::BaseDeTest base(Support::moteurCourant());
     QVERIFY2(base.ouverte(), base.erreur());
-    const qint64 roux = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"GROUPE ROUX"_qs},
-                                                      {u"CP"_qs, u"80000"_qs}});
+    const qint64 roux = Sql::inserer(
+        u"Societes"_qs, {{u"RaisonSociale"_qs, u"GROUPE ROUX"_qs}, {u"CP"_qs, u"80000"_qs}});
     const QString chemin = m_dossier + u'/' + fichier;
     const QList<QStringList> lignes{
         {u"Raison sociale"_qs, u"Adresse"_qs, u"CP"_qs, u"Email"_qs, u"Nom"_qs, u"Prénom"_qs,
@@ -1028,12 +1017,30 @@ class TstClasseur : public QObject {
         {u"Groupe Roux"_qs, u"Nouvelle adresse 1"_qs, u"80000"_qs, {}, {}, {}, {}, {}},
         {u"Beta"_qs, u"3 rue Neuve"_qs, u"69001"_qs, {}, {}, {}, u"Gérant"_qs, {}},
         {u"Beta"_qs, u"3 rue Neuve"_qs, u"69001"_qs, {}, {}, {}, u"Gérant"_qs, {}},
-        {u"Delta"_qs, u"7 rue Vide"_qs, u"69003"_qs, u"contact@delta-meca.fr"_qs, {}, {},
-         u"Gérant"_qs, {}},
-        {u"Delta"_qs, u"7 rue Vide"_qs, u"69003"_qs, u"contact@delta-meca.fr"_qs, {}, {},
-         u"Gérant"_qs, {}},
-        {u"Gamma"_qs, u"5 rue Basse"_qs, u"69002"_qs, {}, u"DUPONT"_qs, u"Marie"_qs,
-         u"DRH adjointe"_qs, u"m.dupont@gamma.fr"_qs}};
+        {u"Delta"_qs,
+         u"7 rue Vide"_qs,
+         u"69003"_qs,
+         u"contact@delta-meca.fr"_qs,
+         {},
+         {},
+         u"Gérant"_qs,
+         {}},
+        {u"Delta"_qs,
+         u"7 rue Vide"_qs,
+         u"69003"_qs,
+         u"contact@delta-meca.fr"_qs,
+         {},
+         {},
+         u"Gérant"_qs,
+         {}},
+        {u"Gamma"_qs,
+         u"5 rue Basse"_qs,
+         u"69002"_qs,
+         {},
+         u"DUPONT"_qs,
+         u"Marie"_qs,
+         u"DRH adjointe"_qs,
+         u"m.dupont@gamma.fr"_qs}};
     QVERIFY(fichier.endsWith(u".xlsx"_qs)
                 ? ecrireXlsx(chemin, feuille(lignesFeuille(lignes)), nullptr)
                 : ecrireCsv(chemin, lignes));
@@ -1052,9 +1059,8 @@ class TstClasseur : public QObject {
         Sql::valeur(u"SELECT Num FROM Societes WHERE Email = 'contact@delta-meca.fr'"_qs)
             .toLongLong();
     QVERIFY(delta > 0);
-    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?"_qs, {delta})
-                 .toLongLong(),
-             0);
+    QCOMPARE(
+        Sql::valeur(u"SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?"_qs, {delta}).toLongLong(), 0);
     QCOMPARE(Sql::valeur(u"SELECT NomContact FROM Societes WHERE Num = ?"_qs, {delta}).toString(),
              QString());
     const QList<QVariantMap> contacts = Sql::lignes(
@@ -1075,10 +1081,10 @@ class TstClasseur : public QObject {
     QTest::addColumn<Support::Moteur>("moteur");
     QTest::addColumn<QString>("fichier");
     for (const char *f : {"fiches.xlsx", "fiches.csv"}) {
-      QTest::newRow((QByteArray("sqlite ") + f).constData()) << Support::Moteur::SQLite
-                                                             << QString::fromLatin1(f);
-      QTest::newRow((QByteArray("mariadb ") + f).constData()) << Support::Moteur::MariaDB
-                                                              << QString::fromLatin1(f);
+      QTest::newRow((QByteArray("sqlite ") + f).constData())
+          << Support::Moteur::SQLite << QString::fromLatin1(f);
+      QTest::newRow((QByteArray("mariadb ") + f).constData())
+          << Support::Moteur::MariaDB << QString::fromLatin1(f);
     }
   }
   void celluleVideNEffacePas() {
@@ -1086,10 +1092,11 @@ class TstClasseur : public QObject {
     principale().Utilisateur = u"Testeur"_qs;
     Support::BaseDeTest base(Support::moteurCourant());
     QVERIFY2(base.ouverte(), base.erreur());
-    const qint64 alpha = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"CARROSSERIE MARCHAND"_qs},
-                                                       {u"Adresse1"_qs, u"148 route des Lilas"_qs},
-                                                       {u"CP"_qs, u"25200"_qs},
-                                                       {u"Telephone"_qs, u"0356003233"_qs}});
+    const qint64 alpha =
+        Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"CARROSSERIE MARCHAND"_qs},
+                                      {u"Adresse1"_qs, u"148 route des Lilas"_qs},
+                                      {u"CP"_qs, u"25200"_qs},
+                                      {u"Telephone"_qs, u"0356003233"_qs}});
     const qint64 martin = Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, alpha},
                                                         {u"Nom"_qs, u"Martin"_qs},
                                                         {u"Prenom"_qs, u"Camille"_qs},
@@ -1104,20 +1111,35 @@ class TstClasseur : public QObject {
     const QList<QStringList> lignes{
         {u"Raison sociale"_qs, u"Adresse"_qs, u"CP"_qs, u"Ville"_qs, u"Téléphone"_qs, u"Nom"_qs,
          u"Prénom"_qs, u"Fonction"_qs, u"Email contact"_qs},
-        {u"Carrosserie Marchand"_qs, {}, {}, {}, {}, u"Martin"_qs, u"Camille"_qs, {},
+        {u"Carrosserie Marchand"_qs,
+         {},
+         {},
+         {},
+         {},
+         u"Martin"_qs,
+         u"Camille"_qs,
+         {},
          u"c.martin@carrosserie.fr"_qs},
-        {u"Carrosserie Marchand"_qs, {}, {}, {}, {}, u"JOLY"_qs, u"Amandine"_qs, u"Gérante"_qs,
+        {u"Carrosserie Marchand"_qs,
+         {},
+         {},
+         {},
+         {},
+         u"JOLY"_qs,
+         u"Amandine"_qs,
+         u"Gérante"_qs,
          u"a.joly@carrosserie.fr"_qs}};
-    QVERIFY(fichier.endsWith(u".xlsx"_qs) ? ecrireXlsx(chemin, feuille(lignesFeuille(lignes)), nullptr)
-                                         : ecrireCsv(chemin, lignes));
+    QVERIFY(fichier.endsWith(u".xlsx"_qs)
+                ? ecrireXlsx(chemin, feuille(lignesFeuille(lignes)), nullptr)
+                : ecrireCsv(chemin, lignes));
     RepriseListe::EtatReprise e;
     RepriseListe::Initialiser(e, {});
     e.Fic = chemin;
     RepriseListe::AnalyserFichier(e);
-    QCOMPARE(e.ChampColonne.mid(0, 9),
-             (QStringList{u"RAISONSOCIALE"_qs, u"ADRESSE1"_qs, u"CP"_qs, u"VILLE"_qs,
-                          u"TELEPHONE"_qs, u"NOM"_qs, u"PRENOM"_qs, u"FONCTION"_qs,
-                          u"EMAIL CONTACT"_qs}));
+    QCOMPARE(
+        e.ChampColonne.mid(0, 9),
+        (QStringList{u"RAISONSOCIALE"_qs, u"ADRESSE1"_qs, u"CP"_qs, u"VILLE"_qs, u"TELEPHONE"_qs,
+                     u"NOM"_qs, u"PRENOM"_qs, u"FONCTION"_qs, u"EMAIL CONTACT"_qs}));
     e.MajI = true;
     const RepriseListe::ResultatRun r = RepriseListe::Integrer(e, {});
     QVERIFY2(r.message.startsWith(u"Traitement terminé."_qs), qPrintable(r.message));
@@ -1157,19 +1179,19 @@ class TstClasseur : public QObject {
                                                           {u"Fonction"_qs, u"DG"_qs},
                                                           {u"Telephone"_qs, u"01 62 26 97 54"_qs}});
     const QString chemin = m_dossier + u'/' + fichier;
-    const QList<QStringList> lignes{
-        {u"Raison sociale"_qs, u"CP"_qs, u"Téléphone"_qs, u"Nom"_qs, u"Prénom"_qs,
-         u"Fonction"_qs, u"Ligne directe"_qs},
-        {u"Kappa"_qs, u"75003"_qs, u"01 60 14 61 34"_qs, u"francois"_qs, u"nicolas"_qs, u"DG"_qs,
-         u"0162269754"_qs}};
-    QVERIFY(fichier.endsWith(u".xlsx"_qs) ? ecrireXlsx(chemin, feuille(lignesFeuille(lignes)), nullptr)
-                                         : ecrireCsv(chemin, lignes));
+    const QList<QStringList> lignes{{u"Raison sociale"_qs, u"CP"_qs, u"Téléphone"_qs, u"Nom"_qs,
+                                     u"Prénom"_qs, u"Fonction"_qs, u"Ligne directe"_qs},
+                                    {u"Kappa"_qs, u"75003"_qs, u"01 60 14 61 34"_qs, u"francois"_qs,
+                                     u"nicolas"_qs, u"DG"_qs, u"0162269754"_qs}};
+    QVERIFY(fichier.endsWith(u".xlsx"_qs)
+                ? ecrireXlsx(chemin, feuille(lignesFeuille(lignes)), nullptr)
+                : ecrireCsv(chemin, lignes));
     RepriseListe::EtatReprise e;
     RepriseListe::Initialiser(e, {});
     e.Fic = chemin;
     RepriseListe::AnalyserFichier(e);
     QCOMPARE(e.ChampColonne.mid(2, 5), (QStringList{u"TELEPHONE"_qs, u"NOM"_qs, u"PRENOM"_qs,
-                                                   u"FONCTION"_qs, u"LIGNE DIRECTE"_qs}));
+                                                    u"FONCTION"_qs, u"LIGNE DIRECTE"_qs}));
     // The run's category is the company's already.
     QVERIFY(!e.Categorie.isEmpty());
     Sql::modifier(u"Societes"_qs, {{u"Categorie"_qs, e.Categorie}}, Filtre(u"Num = ?"_qs, {kappa}));
@@ -1237,20 +1259,78 @@ class TstClasseur : public QObject {
     const QList<QStringList> lignes{
         {u"Raison sociale"_qs, u"Adresse"_qs, u"CP"_qs, u"Ville"_qs, u"Pays"_qs, u"Email"_qs,
          u"Telephone"_qs, u"CA"_qs, u"Nom"_qs, u"Prenom"_qs, u"Fonction"_qs, u"Email contact"_qs},
-        {u"Carrosserie Marchand"_qs, u"148 route des Lilas"_qs, u"25200"_qs, u"Montbéliard"_qs,
-         u"France"_qs, u"contact@carrosseriemarchand.fr"_qs, u"356003233"_qs, {}, u"JOLY"_qs,
-         u"Amandine"_qs, u"Gérante"_qs, u"amandine.joly@carrosseriemarchand.fr"_qs},
-        {u"Carrosserie Marchand"_qs, {}, {}, {}, {}, {}, {}, {}, u"Martin"_qs, u"Camille"_qs,
-         u"Chef d'atelier"_qs, u"camille.martin@carrosseriemarchand.fr"_qs},
-        {u"Kappa Automatismes"_qs, {}, {}, {}, {}, {}, {}, {}, u"thomas"_qs, u"laurent"_qs,
-         u"Secrétaire générale"_qs, u"laurent.thomas@kappaautomatismes.fr"_qs},
-        {u"Cabinet Nouveau"_qs, u"3 rue Neuve"_qs, u"75011"_qs, u"Paris"_qs, u"France"_qs,
-         u"accueil@cabinetnouveau.fr"_qs, u"100000001"_qs, {}, u"DUPONT"_qs, u"Marie"_qs,
-         u"Associée"_qs, u"accueil@cabinetnouveau.fr"_qs},
-        {u"Institut Martin Sécurité"_qs, {}, {}, {}, {}, {}, u"299999999"_qs, {}, u"Roche"_qs,
-         u"Nathalie"_qs, u"DRH adjointe"_qs, u"nathalie.roche@institutmartinsecurite.fr"_qs},
-        {u"Groupe Roux"_qs, u"NOUVELLE ADRESSE 1"_qs, u"80000"_qs, u"Amiens"_qs, u"France"_qs,
-         {}, {}, {}, {}, {}, {}, {}}};
+        {u"Carrosserie Marchand"_qs,
+         u"148 route des Lilas"_qs,
+         u"25200"_qs,
+         u"Montbéliard"_qs,
+         u"France"_qs,
+         u"contact@carrosseriemarchand.fr"_qs,
+         u"356003233"_qs,
+         {},
+         u"JOLY"_qs,
+         u"Amandine"_qs,
+         u"Gérante"_qs,
+         u"amandine.joly@carrosseriemarchand.fr"_qs},
+        {u"Carrosserie Marchand"_qs,
+         {},
+         {},
+         {},
+         {},
+         {},
+         {},
+         {},
+         u"Martin"_qs,
+         u"Camille"_qs,
+         u"Chef d'atelier"_qs,
+         u"camille.martin@carrosseriemarchand.fr"_qs},
+        {u"Kappa Automatismes"_qs,
+         {},
+         {},
+         {},
+         {},
+         {},
+         {},
+         {},
+         u"thomas"_qs,
+         u"laurent"_qs,
+         u"Secrétaire générale"_qs,
+         u"laurent.thomas@kappaautomatismes.fr"_qs},
+        {u"Cabinet Nouveau"_qs,
+         u"3 rue Neuve"_qs,
+         u"75011"_qs,
+         u"Paris"_qs,
+         u"France"_qs,
+         u"accueil@cabinetnouveau.fr"_qs,
+         u"100000001"_qs,
+         {},
+         u"DUPONT"_qs,
+         u"Marie"_qs,
+         u"Associée"_qs,
+         u"accueil@cabinetnouveau.fr"_qs},
+        {u"Institut Martin Sécurité"_qs,
+         {},
+         {},
+         {},
+         {},
+         {},
+         u"299999999"_qs,
+         {},
+         u"Roche"_qs,
+         u"Nathalie"_qs,
+         u"DRH adjointe"_qs,
+         u"nathalie.roche@institutmartinsecurite.fr"_qs},
+        {u"Groupe Roux"_qs,
+         u"NOUVELLE ADRESSE 1"_qs,
+         u"80000"_qs,
+         u"Amiens"_qs,
+         u"France"_qs,
+         {},
+         {},
+         {},
+         {},
+         {},
+         {},
+         {}}};
     QVERIFY(fichier.endsWith(u".xlsx"_qs)
                 ? ecrireXlsx(chemin, feuille(lignesFeuille(lignes, true)), nullptr)
                 : ecrireCsv(chemin, lignes));
@@ -1280,8 +1360,9 @@ class TstClasseur : public QObject {
     const qint64 evenements = Sql::valeur(u"SELECT COUNT(*) FROM Evenements"_qs).toLongLong();
     QVERIFY(journal > 0);
     const RepriseListe::ResultatRun second = importer();
-    QCOMPARE(second.message, u"Traitement terminé.\r\n6 occurrences lues, 0 créations ou mises "
-                             u"à jour, 6 contacts déjà présents"_qs);
+    QCOMPARE(second.message,
+             u"Traitement terminé.\r\n6 occurrences lues, 0 créations ou mises "
+             u"à jour, 6 contacts déjà présents"_qs);
     QCOMPARE(fiches(), avant);
     QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Changements"_qs).toLongLong(), journal);
     QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Evenements"_qs).toLongLong(), evenements);
@@ -1326,8 +1407,9 @@ class TstClasseur : public QObject {
     RepriseListe::AnalyserFichier(e);
     e.MajI = maj;
     const RepriseListe::ResultatRun r = RepriseListe::Integrer(e, {});
-    QCOMPARE(r.message, u"Traitement terminé.\r\n3 occurrences lues, 2 créations ou mises à "
-                        u"jour, 1 contact déjà présent"_qs);
+    QCOMPARE(r.message,
+             u"Traitement terminé.\r\n3 occurrences lues, 2 créations ou mises à "
+             u"jour, 1 contact déjà présent"_qs);
     QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Societes"_qs).toLongLong(), 3);
     QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Contacts"_qs).toLongLong(), 1);
   }

@@ -32,6 +32,7 @@
 #include "support/data/basedetest.h"
 #include "support/data/instantane.h"
 #include "support/data/photo.h"
+#include "support/data/restreint.h"
 #include "support/environnement.h"
 #include "ui/controles.h"
 
@@ -281,15 +282,7 @@ class TstFormAssistImportSoc : public QObject {
                                     {u"Prenom"_qs, u"Nathalie"_qs},
                                     {u"Fonction"_qs, u"DRH"_qs}});
     }
-    principale().Utilisateur = u"Jean"_qs;
-    QStringList d;
-    for (int i = 0; i < 18; ++i) d << (i == 16 || i == 17 ? u"0"_qs : u"1"_qs);
-    principale().Droits = d.join(u';') + u';';
-    Parametres::FixerValeur(u"MonService"_qs, u"VENTES"_qs);
-    const auto retablir = qScopeGuard([] {
-      Parametres::FixerValeur(u"MonService"_qs, QString());
-      principale().reinitialiser();
-    });
+    const Support::UtilisateurRestreint jean;
     const auto fiches = [] {
       return Sql::lignes(u"SELECT * FROM Societes ORDER BY Num"_qs) +
              Sql::lignes(u"SELECT * FROM Contacts ORDER BY Num"_qs) +

@@ -26,6 +26,7 @@
 #include "imports/repriselisteinterne.h"
 #include "support/data/basedetest.h"
 #include "support/data/instantane.h"
+#include "support/data/restreint.h"
 #include "support/environnement.h"
 #include "support/proxylent.h"
 
@@ -378,10 +379,10 @@ class TstIntegrationListe : public QObject {
   // each company's creation event comes before its history event, company after company.
   void ordreDuFichier_data() { Support::moteurs_data(); }
   void ordreDuFichier() {
-    const QStringList noms{u"ALPHA"_qs, u"BETA"_qs, u"GAMMA"_qs, u"DELTA"_qs,
+    const QStringList noms{u"ALPHA"_qs,   u"BETA"_qs, u"GAMMA"_qs, u"DELTA"_qs,
                            u"EPSILON"_qs, u"ZETA"_qs, u"ETA"_qs};
-    const QStringList montants{u"12 500"_qs, u""_qs, u"beaucoup"_qs, u"3,5 K€"_qs,
-                               u""_qs, u"7 000"_qs, u"n/c"_qs};
+    const QStringList montants{u"12 500"_qs, u""_qs,      u"beaucoup"_qs, u"3,5 K€"_qs,
+                               u""_qs,       u"7 000"_qs, u"n/c"_qs};
     QString contenu = u"Société;CA;Remarques;Date\r\n"_qs;
     for (qsizetype i = 0; i < noms.size(); ++i)
       contenu += noms.at(i) + u';' + montants.at(i) + u";Vu au salon;0"_qs +
@@ -506,9 +507,10 @@ class TstIntegrationListe : public QObject {
     const qint64 amiens = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"GROUPE ROUX"_qs},
                                                         {u"CP"_qs, u"80000"_qs},
                                                         {u"NomContact"_qs, u"Marc ROUX"_qs}});
-    const qint64 clichy = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"GROUPE ROUX"_qs},
-                                                        {u"CP"_qs, u"92100"_qs},
-                                                        {u"NomContact"_qs, u"Philippe LEFEBVRE"_qs}});
+    const qint64 clichy =
+        Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"GROUPE ROUX"_qs},
+                                      {u"CP"_qs, u"92100"_qs},
+                                      {u"NomContact"_qs, u"Philippe LEFEBVRE"_qs}});
     EtatReprise e = analyser(ecrire(u"etroit.csv"_qs,
                                     "Soci\xC3\xA9t\xC3\xA9;Contact;E-mail\r\n"
                                     "Groupe Roux;NOUVEAU Pierre;p.nouveau@roux.fr\r\n"));
@@ -633,8 +635,9 @@ class TstIntegrationListe : public QObject {
     };
     ResultatRun r = Integrer(e, suivi);
     QVERIFY(r.interrompu);
-    QCOMPARE(r.message, u"Traitement interrompu.\r\nLes 5 premières occurrences ont été intégrées "
-                        u"(5 créations ou mises à jour)."_qs);
+    QCOMPARE(r.message,
+             u"Traitement interrompu.\r\nLes 5 premières occurrences ont été intégrées "
+             u"(5 créations ou mises à jour)."_qs);
     // The counter shows the rows saved, not the row read when the stop came.
     QCOMPARE(e.Label1, u"5"_qs);
     QVERIFY(!e.Fic.isEmpty());
@@ -657,9 +660,9 @@ class TstIntegrationListe : public QObject {
   void interruptionAdresseAilleurs_data() { Support::moteurs_data(); }
   void interruptionAdresseAilleurs() {
     const qint64 kappa = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"KAPPA"_qs}});
-    Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, kappa},
-                                  {u"Nom"_qs, u"THOMAS"_qs},
-                                  {u"Email"_qs, u"l.thomas@kappa.fr"_qs}});
+    Sql::inserer(
+        u"Contacts"_qs,
+        {{u"NumSoc"_qs, kappa}, {u"Nom"_qs, u"THOMAS"_qs}, {u"Email"_qs, u"l.thomas@kappa.fr"_qs}});
     EtatReprise e = analyser(ecrire(u"arret.csv"_qs,
                                     "Soci\xC3\xA9t\xC3\xA9;Nom;Email\r\n"
                                     "Nord;LEFEBVRE;l.thomas@kappa.fr\r\n"
@@ -671,10 +674,11 @@ class TstIntegrationListe : public QObject {
     };
     const ResultatRun r = Integrer(e, suivi);
     QVERIFY(r.interrompu);
-    QCOMPARE(r.message, u"Traitement interrompu.\r\nLes 2 premières occurrences ont été intégrées "
-                        u"(2 créations ou mises à jour).\r\nLa ligne 2 donne l'adresse e-mail "
-                        u"d'un contact d'une autre société : ce contact est resté dans sa "
-                        u"société, son adresse n'a pas été reprise."_qs);
+    QCOMPARE(r.message,
+             u"Traitement interrompu.\r\nLes 2 premières occurrences ont été intégrées "
+             u"(2 créations ou mises à jour).\r\nLa ligne 2 donne l'adresse e-mail "
+             u"d'un contact d'une autre société : ce contact est resté dans sa "
+             u"société, son adresse n'a pas été reprise."_qs);
     QCOMPARE(compte(u"SELECT NumSoc FROM Contacts WHERE Nom = 'LEFEBVRE'"_qs),
              compte(u"SELECT Num FROM Societes WHERE RaisonSociale = 'NORD'"_qs));
   }
@@ -1337,8 +1341,7 @@ class TstIntegrationListe : public QObject {
                1);
       QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts"_qs), propres + 3 + 4 + 3);
       // ... and the creation of "INCONNUE".
-      QCOMPARE(compte(u"SELECT COUNT(*) FROM Evenements"_qs),
-               2 * propres + 21 + 11 + 2 + 2 + 1);
+      QCOMPARE(compte(u"SELECT COUNT(*) FROM Evenements"_qs), 2 * propres + 21 + 11 + 2 + 2 + 1);
       parMoteur[moteur == Support::Moteur::SQLite ? 0 : 1] = lignesEcrites();
     }
     QCOMPARE(parMoteur[0].size(), (propres + 5) + (propres + 10) + (2 * propres + 37));
@@ -1425,12 +1428,13 @@ class TstIntegrationListe : public QObject {
     qint64 autre = 0, sienne = 0, roche = 0;
     {
       Support::SemisDeTest semis;
-      for (const auto &[nom, service] : {std::pair{u"Jean"_qs, u"VENTES"_qs},
-                                         std::pair{u"Marc"_qs, u"ACHATS"_qs}})
-        Sql::inserer(u"Utilisateurs"_qs, {{u"UserName"_qs, nom.toLower()},
-                                          {u"ComputerName"_qs, u"poste"_qs},
-                                          {u"Utilisateur"_qs, nom},
-                                          {u"Parametres"_qs, u"MonService="_qs + service + u"\r\n"_qs}});
+      for (const auto &[nom, service] :
+           {std::pair{u"Jean"_qs, u"VENTES"_qs}, std::pair{u"Marc"_qs, u"ACHATS"_qs}})
+        Sql::inserer(u"Utilisateurs"_qs,
+                     {{u"UserName"_qs, nom.toLower()},
+                      {u"ComputerName"_qs, u"poste"_qs},
+                      {u"Utilisateur"_qs, nom},
+                      {u"Parametres"_qs, u"MonService="_qs + service + u"\r\n"_qs}});
       autre = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"INSTITUT MARTIN"_qs},
                                             {u"Proprietaire"_qs, u"Marc"_qs},
                                             {u"Telephone"_qs, u"0258723597"_qs}});
@@ -1446,15 +1450,7 @@ class TstIntegrationListe : public QObject {
                                             {u"Prenom"_qs, u"Nathalie"_qs},
                                             {u"Fonction"_qs, u"DRH"_qs}});
     }
-    principale().Utilisateur = u"Jean"_qs;
-    QStringList d;
-    for (int i = 0; i < 18; ++i) d << (i == 16 || i == 17 ? u"0"_qs : u"1"_qs);
-    principale().Droits = d.join(u';') + u';';
-    Parametres::FixerValeur(u"MonService"_qs, u"VENTES"_qs);
-    const auto retablir = qScopeGuard([] {
-      Parametres::FixerValeur(u"MonService"_qs, QString());
-      principale().reinitialiser();
-    });
+    const Support::UtilisateurRestreint jean;
     const auto fiches = [] {
       return Sql::lignes(
                  u"SELECT Num, Telephone, CP, NomContact, Proprietaire FROM Societes WHERE "
@@ -1525,15 +1521,7 @@ class TstIntegrationListe : public QObject {
                                             {u"Fonction"_qs, u"DRH"_qs},
                                             {u"Email"_qs, u"n.roche@institutmartin.fr"_qs}});
     }
-    principale().Utilisateur = u"Jean"_qs;
-    QStringList d;
-    for (int i = 0; i < 18; ++i) d << (i == 16 || i == 17 ? u"0"_qs : u"1"_qs);
-    principale().Droits = d.join(u';') + u';';
-    Parametres::FixerValeur(u"MonService"_qs, u"VENTES"_qs);
-    const auto retablir = qScopeGuard([] {
-      Parametres::FixerValeur(u"MonService"_qs, QString());
-      principale().reinitialiser();
-    });
+    const Support::UtilisateurRestreint jean;
     EtatReprise e =
         analyser(ecrire(u"cachee.csv"_qs,
                         "Raison sociale;Nom;Pr\xC3\xA9nom;Fonction;Email contact\r\n"
@@ -1585,12 +1573,14 @@ class TstIntegrationListe : public QObject {
                                                        {u"Fonction"_qs, u"Associée"_qs},
                                                        {u"Email"_qs, u"accueil@cabinet.fr"_qs}});
     const QByteArray fichier =
-        uneCellule ? QByteArray("Raison sociale;Nom;Fonction;Email contact\r\n"
-                                "Cabinet Nouveau;DUPONT Jean;Associé;accueil@cabinet.fr\r\n"
-                                "Cabinet Nouveau;DUPONT Marie;Associée;accueil@cabinet.fr\r\n")
-                   : QByteArray("Raison sociale;Nom;Pr\xC3\xA9nom;Fonction;Email contact\r\n"
-                                "Cabinet Nouveau;DUPONT;Jean;Associé;accueil@cabinet.fr\r\n"
-                                "Cabinet Nouveau;DUPONT;Marie;Associée;accueil@cabinet.fr\r\n");
+        uneCellule ? QByteArray(
+                         "Raison sociale;Nom;Fonction;Email contact\r\n"
+                         "Cabinet Nouveau;DUPONT Jean;Associé;accueil@cabinet.fr\r\n"
+                         "Cabinet Nouveau;DUPONT Marie;Associée;accueil@cabinet.fr\r\n")
+                   : QByteArray(
+                         "Raison sociale;Nom;Pr\xC3\xA9nom;Fonction;Email contact\r\n"
+                         "Cabinet Nouveau;DUPONT;Jean;Associé;accueil@cabinet.fr\r\n"
+                         "Cabinet Nouveau;DUPONT;Marie;Associée;accueil@cabinet.fr\r\n");
     EtatReprise e = analyser(ecrire(u"cabinet.csv"_qs, fichier));
     QCOMPARE(e.ColPrenom >= 0, !uneCellule);
     e.MajI = maj;
@@ -1633,10 +1623,11 @@ class TstIntegrationListe : public QObject {
              u"contact@carrosserie.fr"_qs);
     QCOMPARE(texte(u"SELECT Email FROM Contacts WHERE NumSoc = ?"_qs, {carrosserie}),
              u"amandine.joly@carrosserie.fr"_qs);
-    QCOMPARE(texte(u"SELECT Email FROM Societes WHERE RaisonSociale = ?"_qs,
-                   {u"ATELIER RIVIÈRE"_qs}),
-             QString());
-    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts WHERE Email LIKE '%@atelier-riviere.fr'"_qs), 2);
+    QCOMPARE(
+        texte(u"SELECT Email FROM Societes WHERE RaisonSociale = ?"_qs, {u"ATELIER RIVIÈRE"_qs}),
+        QString());
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts WHERE Email LIKE '%@atelier-riviere.fr'"_qs),
+             2);
   }
 
   // The end message's figures count what they name: each row read once, each row that created
@@ -1649,13 +1640,13 @@ class TstIntegrationListe : public QObject {
     Support::lignesMoteurs("quatre lignes", 4,
                            u"Traitement terminé.\r\n4 occurrences lues, 3 créations ou mises à "
                            u"jour, 1 contact déjà présent"_qs);
-    Support::lignesMoteurs("une ligne", 1,
-                           u"Traitement terminé.\r\n1 occurrence lue, 1 création ou mise à jour"_qs);
+    Support::lignesMoteurs(
+        "une ligne", 1, u"Traitement terminé.\r\n1 occurrence lue, 1 création ou mise à jour"_qs);
   }
   void chiffresDeFin() {
     QFETCH(int, lignes);
-    const qint64 alpha = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"ALPHA"_qs},
-                                                       {u"Ville"_qs, u"Nice"_qs}});
+    const qint64 alpha = Sql::inserer(
+        u"Societes"_qs, {{u"RaisonSociale"_qs, u"ALPHA"_qs}, {u"Ville"_qs, u"Nice"_qs}});
     Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, alpha},
                                   {u"Nom"_qs, u"Martin"_qs},
                                   {u"Prenom"_qs, u"Jean"_qs},
@@ -1676,8 +1667,9 @@ class TstIntegrationListe : public QObject {
     const ResultatRun r = Integrer(e, {});
     QTEST(r.message, "message");
     QCOMPARE(e.Label1, QString::number(lignes));
-    QCOMPARE(texte(u"SELECT Fonction FROM Contacts WHERE NumSoc = ? AND Nom = 'Martin'"_qs, {alpha}),
-             u"Directeur"_qs);
+    QCOMPARE(
+        texte(u"SELECT Fonction FROM Contacts WHERE NumSoc = ? AND Nom = 'Martin'"_qs, {alpha}),
+        u"Directeur"_qs);
   }
 
   // No contact without a person: a row giving a company and its own address ("contact@...")
@@ -1685,22 +1677,23 @@ class TstIntegrationListe : public QObject {
   // main contact either; a known company given its address alone takes it and no contact.
   void societeSansPersonne_data() { Support::moteurs_data(); }
   void societeSansPersonne() {
-    const qint64 marchand = Sql::inserer(
-        u"Societes"_qs, {{u"RaisonSociale"_qs, u"CARROSSERIE MARCHAND"_qs}, {u"CP"_qs, u"25200"_qs}});
-    EtatReprise e = analyser(ecrire(
-        u"seule.csv"_qs,
-        "Raison sociale;Adresse;CP;Ville;Pays;Email;Telephone;CA;Nom;Prenom;Fonction;Email "
-        "contact\r\n"
-        "Soci\xC3\xA9t\xC3\xA9 Seule SARL;1 rue Seule;75012;Paris;France;contact@seule.fr;"
-        "0140000009;;;;;\r\n"
-        "Carrosserie Marchand;;25200;;;accueil@carrosserie.fr;;;;;;\r\n"));
+    const qint64 marchand =
+        Sql::inserer(u"Societes"_qs,
+                     {{u"RaisonSociale"_qs, u"CARROSSERIE MARCHAND"_qs}, {u"CP"_qs, u"25200"_qs}});
+    EtatReprise e = analyser(
+        ecrire(u"seule.csv"_qs,
+               "Raison sociale;Adresse;CP;Ville;Pays;Email;Telephone;CA;Nom;Prenom;Fonction;Email "
+               "contact\r\n"
+               "Soci\xC3\xA9t\xC3\xA9 Seule SARL;1 rue Seule;75012;Paris;France;contact@seule.fr;"
+               "0140000009;;;;;\r\n"
+               "Carrosserie Marchand;;25200;;;accueil@carrosserie.fr;;;;;;\r\n"));
     QCOMPARE(e.ChampColonne.value(5), u"EMAIL"_qs);
     e.MajI = true;
     const ResultatRun r = Integrer(e, {});
     QCOMPARE(r.message,
              u"Traitement terminé.\r\n2 occurrences lues, 2 créations ou mises à jour"_qs);
-    const QVariantMap seule = Sql::ligne(u"SELECT * FROM Societes WHERE Email = ?"_qs,
-                                         {u"contact@seule.fr"_qs});
+    const QVariantMap seule =
+        Sql::ligne(u"SELECT * FROM Societes WHERE Email = ?"_qs, {u"contact@seule.fr"_qs});
     QCOMPARE(seule.value(u"Telephone"_qs).toString(), u"0033140000009"_qs);
     QCOMPARE(seule.value(u"NomContact"_qs).toString(), QString());
     QCOMPARE(texte(u"SELECT Email FROM Societes WHERE Num = ?"_qs, {marchand}),
