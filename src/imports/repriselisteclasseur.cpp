@@ -276,17 +276,7 @@ bool RunClasseur::ligne(const LigneFeuille &l) {
   // A number of the row the reader refuses, or a value too long for its column, is not taken:
   // the end message names the line.
   const SuiviIllisibles suiviIllisibles(illisibles, tropLongues, l.rang);
-  // A row that creates or rewrites something is one creation or update, whatever it wrote;
-  // else one contact already there at most: each row counts once, in one of the figures.
-  const int avant = integres, connusAvant = connus;
-  bool lue = false;  // the row went through (not left and named at the end)
-  const auto uneFois = qScopeGuard([&] {
-    integres = std::min(integres, avant + 1);
-    connus = integres > avant ? connusAvant : std::min(connus, connusAvant + 1);
-    // A row that wrote nothing (its company, and its contact when it names one, already as
-    // it says) is one already there: each row read counts in one figure.
-    if (lue && integres == avant && connus == connusAvant) ++connus;
-  });
+  UneFoisParLigne compte(integres, connus);
   vals = l.vals;
   PreparerCodesPostaux(e, vals);
   const QString raison = raisonDe(vals);
@@ -310,12 +300,11 @@ bool RunClasseur::ligne(const LigneFeuille &l) {
   }
   // The company the row names (its company cells), or when it names none the one of the
   // contact holding its address; a contact's address never chooses another one.
-  const bool nommee = e.ColRaisonSociale >= 0 &&
-                      !TraitementChaines::NormaliserNom(v(e.ColRaisonSociale)).isEmpty();
+  const bool nommee =
+      e.ColRaisonSociale >= 0 && !TraitementChaines::NormaliserNom(v(e.ColRaisonSociale)).isEmpty();
   const QString nomLigne = !v(e.ColNom).isEmpty() ? v(e.ColNom) : v(e.ColNomContact);
-  const SocieteVisee visee =
-      SocieteDeLigne(memoire, raison, nommee, cp, nomLigne, prenom,
-                     !emailContact.isEmpty() ? emailContact : email);
+  const SocieteVisee visee = SocieteDeLigne(memoire, raison, nommee, cp, nomLigne, prenom,
+                                            !emailContact.isEmpty() ? emailContact : email);
   Ref societe;
   // The row's company is the one its cells name, whoever its person is.
   Memoire::Ligne *trouvee = memoire.parRef(u"Societes"_qs, visee.societe);
@@ -337,7 +326,7 @@ bool RunClasseur::ligne(const LigneFeuille &l) {
   if (visee.adresseAilleurs) adressesAilleurs << l.rang;
   // Another company's contact's address is written onto no one by this row.
   adresseAilleurs = visee.adresseAilleurs;
-  lue = true;
+  compte.lue = true;
   if (personne) {
     // The person the row names is a contact of another company: he stays there, his own
     // cells taken with the update option; the row's company is written all the same, without
@@ -372,8 +361,7 @@ bool RunClasseur::ligne(const LigneFeuille &l) {
         !TraitementChaines::SocieteDepuisEmail(mailSoc).isEmpty())
       nom = NomPropre(NormaliserChaine(mailSoc.left(mailSoc.indexOf(QLatin1Char('@')))));
     // None for a company whose person is a contact of another company.
-    if (!trouvee && !personne && EstVide(s.ligne, u"NomContact"_qs))
-      s.fixer(u"NomContact"_qs, nom);
+    if (!trouvee && !personne && EstVide(s.ligne, u"NomContact"_qs)) s.fixer(u"NomContact"_qs, nom);
     // A company found again keeps its name as the base writes it.
     if (!trouvee) s.fixer(u"RaisonSociale"_qs, raison);
     if (nom.isEmpty()) nom = v(e.ColNomContact);
@@ -516,9 +504,10 @@ bool RunClasseur::contact(Ref societe, const QString &n, const QString &email,
     // or accents is no change.
     for (auto it = c.changes.begin(); it != c.changes.end();) {
       const auto tenue = trouve->valeurs.constFind(it.key());
-      const bool meme = tenue != trouve->valeurs.cend() && !tenue->isNull() &&
-                        it.value().typeId() == QMetaType::QString &&
-                        ImportGroupe::Cle(tenue->toString()) == ImportGroupe::Cle(it.value().toString());
+      const bool meme =
+          tenue != trouve->valeurs.cend() && !tenue->isNull() &&
+          it.value().typeId() == QMetaType::QString &&
+          ImportGroupe::Cle(tenue->toString()) == ImportGroupe::Cle(it.value().toString());
       it = meme ? c.changes.erase(it) : std::next(it);
     }
     numContact = enregistrer(c);

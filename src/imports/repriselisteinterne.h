@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -279,5 +280,29 @@ bool DebuterRun(EtatReprise &e, ResultatRun &r);
 void InterrompreRun(EtatReprise &e, ResultatRun &r);
 // The run that reached its last row; `lus` is the count the end message shows.
 void TerminerRun(EtatReprise &e, ResultatRun &r, int lus);
+
+// Each row read counts once, in one of the end figures: a row that creates or rewrites
+// something is one creation or update, whatever it wrote; else one contact already there at
+// most; a row that went through (`lue`, not left and named at the end) and wrote nothing (its
+// company, and its contact when it names one, already as it says) is one already there. Made
+// when a row starts, it settles the figures when the row ends, whatever way it ends.
+class UneFoisParLigne {
+ public:
+  UneFoisParLigne(int &integres, int &connus)
+      : m_integres(integres), m_connus(connus), m_avant(integres), m_connusAvant(connus) {}
+  ~UneFoisParLigne() {
+    m_integres = std::min(m_integres, m_avant + 1);
+    m_connus = m_integres > m_avant ? m_connusAvant : std::min(m_connus, m_connusAvant + 1);
+    if (lue && m_integres == m_avant && m_connus == m_connusAvant) ++m_connus;
+  }
+  UneFoisParLigne(const UneFoisParLigne &) = delete;
+  UneFoisParLigne &operator=(const UneFoisParLigne &) = delete;
+  bool lue = false;
+
+ private:
+  int &m_integres;
+  int &m_connus;
+  const int m_avant, m_connusAvant;
+};
 
 }  // namespace RepriseListe::Interne

@@ -255,17 +255,7 @@ void RunTexte::record(const Enregistrement &enregistrement, const Nomme &lu) {
   // A number of the row the reader refuses, or a value too long for its column, is not taken:
   // the end message names the line.
   const SuiviIllisibles suiviIllisibles(illisibles, tropLongues, enregistrement.ligne);
-  // A record that creates or rewrites something is one creation or update, whatever it wrote;
-  // else one contact already there at most: each record counts once, in one of the figures.
-  const int avant = integres, connusAvant = connus;
-  bool lue = false;  // the record went through (not left and named at the end)
-  const auto uneFois = qScopeGuard([&] {
-    integres = std::min(integres, avant + 1);
-    connus = integres > avant ? connusAvant : std::min(connus, connusAvant + 1);
-    // A record that wrote nothing (its company, and its contact when it names one, already as
-    // it says) is one already there: each record read counts in one figure.
-    if (lue && integres == avant && connus == connusAvant) ++connus;
-  });
+  UneFoisParLigne compte(integres, connus);
   // The record as the file writes it goes into the creation event; its cells keep every
   // character (quoted separators, doubled quotes, line breaks, runs of blanks).
   texte = enregistrement.brut;
@@ -313,7 +303,7 @@ void RunTexte::record(const Enregistrement &enregistrement, const Nomme &lu) {
   if (visee.adresseAilleurs) adressesAilleurs << enregistrement.ligne;
   // Another company's contact's address is written onto no one by this row.
   m_adresseAilleurs = visee.adresseAilleurs;
-  lue = true;
+  compte.lue = true;
   // The person the row names who is a contact of another company stays there, his own cells
   // taken with the update option; the row's company is written all the same, without him.
   if (personne) contactDejaPresent(*personne);
