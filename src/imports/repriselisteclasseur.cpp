@@ -310,19 +310,11 @@ bool RunClasseur::ligne(const LigneFeuille &l) {
   Memoire::Ligne *trouvee = memoire.parRef(u"Societes"_qs, visee.societe);
   if (trouvee && !trouvee->ref.nouvelle() && SocieteCachee(regle, trouvee->ref.num, m_cachees)) {
     // A company the acting user may not see: nothing of the row is written, its line is named.
-    if (!cachees.contains(l.rang)) cachees << l.rang;
-    Systeme::LogError(QStringLiteral("RepriseListe - ImporterExcel"), 0,
-                      QStringLiteral("Ligne %1 : société que %2 ne voit pas, ligne non intégrée : ")
-                              .arg(l.rang)
-                              .arg(principale().Utilisateur) +
-                          l.texte.left(200));
+    LaisserLigneCachee(cachees, l.rang, QStringLiteral("RepriseListe - ImporterExcel"), l.texte);
     return false;
   }
   // The same person known in a company the acting user may not see is not his to rewrite.
-  Memoire::Ligne *personne = visee.personne;
-  if (personne && !personne->societe.nouvelle() &&
-      SocieteCachee(regle, personne->societe.num, m_cachees))
-    personne = nullptr;
+  Memoire::Ligne *personne = PersonneModifiable(visee, regle, m_cachees);
   if (visee.adresseAilleurs) adressesAilleurs << l.rang;
   // Another company's contact's address is written onto no one by this row.
   adresseAilleurs = visee.adresseAilleurs;

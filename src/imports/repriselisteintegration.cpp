@@ -255,8 +255,9 @@ QString PhraseIntegrees(const ResultatRun &r) {
              ? QStringLiteral("La première occurrence a été intégrée (%1)")
                    .arg(r.integres == 1 ? QStringLiteral("1 création ou mise à jour")
                                         : QStringLiteral("aucune création ni mise à jour"))
-             : QStringLiteral("Les %1 premières occurrences ont été intégrées (%2 créations ou "
-                              "mises à jour)")
+             : QStringLiteral(
+                   "Les %1 premières occurrences ont été intégrées (%2 créations ou "
+                   "mises à jour)")
                    .arg(fr.toString(r.ecrites), fr.toString(r.integres));
 }
 
@@ -275,18 +276,16 @@ void TerminerRun(EtatReprise &e, ResultatRun &r, int lus) {
   r.lus = lus;
   // The counter beside the category shows the rows read, as the message does.
   e.Label1 = QString::number(lus);
-  r.message = QStringLiteral("Traitement terminé.") + crlf() + QString::number(r.lus) +
-              (r.lus == 1 ? QStringLiteral(" occurrence lue, ")
-                          : QStringLiteral(" occurrences lues, ")) +
-              QString::number(r.integres) +
-              (r.integres == 1 ? QStringLiteral(" création ou mise à jour")
-                               : QStringLiteral(" créations ou mises à jour")) +
-              MessageContactsConnus(r.connus) +
-              MessageSansNom(r.sansNom) + MessageNomDeduit(r.nomDeduit) +
-              MessageGuillemetsNonFermes(r.guillemetsNonFermes) +
-              MessageRaisonsCoupees(r.raisonsCoupees) + MessageValeursIllisibles(r.illisibles) +
-              MessageValeursTropLongues(r.tropLongues) +
-              MessageSocietesCachees(r.cachees) + MessageAdressesAilleurs(r.adressesAilleurs);
+  r.message =
+      QStringLiteral("Traitement terminé.") + crlf() + QString::number(r.lus) +
+      (r.lus == 1 ? QStringLiteral(" occurrence lue, ") : QStringLiteral(" occurrences lues, ")) +
+      QString::number(r.integres) +
+      (r.integres == 1 ? QStringLiteral(" création ou mise à jour")
+                       : QStringLiteral(" créations ou mises à jour")) +
+      MessageContactsConnus(r.connus) + MessageSansNom(r.sansNom) + MessageNomDeduit(r.nomDeduit) +
+      MessageGuillemetsNonFermes(r.guillemetsNonFermes) + MessageRaisonsCoupees(r.raisonsCoupees) +
+      MessageValeursIllisibles(r.illisibles) + MessageValeursTropLongues(r.tropLongues) +
+      MessageSocietesCachees(r.cachees) + MessageAdressesAilleurs(r.adressesAilleurs);
   e.IntegrerVisible = false;
   e.Fic.clear();
 }
@@ -311,8 +310,8 @@ void EchouerRun(EtatReprise &e, ResultatRun &r, const QString &raison, qint64 pr
               nonEcrites + u'.' + MessageSansNom(r.sansNom) + MessageNomDeduit(r.nomDeduit) +
               MessageGuillemetsNonFermes(r.guillemetsNonFermes) +
               MessageRaisonsCoupees(r.raisonsCoupees) + MessageValeursIllisibles(r.illisibles) +
-              MessageValeursTropLongues(r.tropLongues) +
-              MessageSocietesCachees(r.cachees) + MessageAdressesAilleurs(r.adressesAilleurs);
+              MessageValeursTropLongues(r.tropLongues) + MessageSocietesCachees(r.cachees) +
+              MessageAdressesAilleurs(r.adressesAilleurs);
   Systeme::LogError(QStringLiteral("RepriseListe - Integrer"), 0, r.message);
   e.InterrompreVisible = false;
 }
@@ -457,9 +456,9 @@ bool SocieteCachee(const Visibilite::Regle &regle, qint64 num, QHash<qint64, boo
       QStringLiteral("SELECT Proprietaire, Categorie FROM Societes WHERE Num = ?"), {num});
   bool cachee = !q.isActive();
   if (cachee)
-    Systeme::LogError(QStringLiteral("RepriseListe - Integrer"), 0,
-                      QStringLiteral("Société %1 illisible, ligne laissée : ").arg(num) +
-                          q.lastError().text());
+    Systeme::LogError(
+        QStringLiteral("RepriseListe - Integrer"), 0,
+        QStringLiteral("Société %1 illisible, ligne laissée : ").arg(num) + q.lastError().text());
   else if (q.next())
     cachee = !regle.societe(q.value(0).toString(), q.value(1).toString());
   connues.insert(num, cachee);
@@ -699,8 +698,8 @@ void ColonnesNommees(const EtatReprise &e, QStringList &colonnesSociete,
                      QStringList &colonnesContact) {
   for (int j = 0; j <= e.derniereColonne() && j < e.ChampColonne.size(); ++j) {
     const QString &cible = e.ChampColonne.at(j);
-    for (auto [table, colonnes] : {std::pair{u"Societes"_qs, &colonnesSociete},
-                                   std::pair{u"Contacts"_qs, &colonnesContact}})
+    for (auto [table, colonnes] :
+         {std::pair{u"Societes"_qs, &colonnesSociete}, std::pair{u"Contacts"_qs, &colonnesContact}})
       if (const Schema::Colonne *c = ColonneCible(table, cible); c && !colonnes->contains(c->nom))
         *colonnes << c->nom;
     if (cible == QLatin1String("LIGNE DIRECTE") && !colonnesContact.contains(u"Telephone"_qs))
@@ -708,6 +707,26 @@ void ColonnesNommees(const EtatReprise &e, QStringList &colonnesSociete,
     if (cible == QLatin1String("CP VILLE") && !colonnesSociete.contains(u"Ville"_qs))
       colonnesSociete << u"Ville"_qs;
   }
+}
+
+ImportGroupe::Memoire::Ligne *PersonneModifiable(const SocieteVisee &visee,
+                                                 const Visibilite::Regle &regle,
+                                                 QHash<qint64, bool> &connues) {
+  ImportGroupe::Memoire::Ligne *personne = visee.personne;
+  if (personne && !personne->societe.nouvelle() &&
+      SocieteCachee(regle, personne->societe.num, connues))
+    return nullptr;
+  return personne;
+}
+
+void LaisserLigneCachee(QList<qint64> &cachees, qint64 ligne, const QString &lieu,
+                        const QString &texte) {
+  if (!cachees.contains(ligne)) cachees << ligne;
+  Systeme::LogError(lieu, 0,
+                    QStringLiteral("Ligne %1 : société que %2 ne voit pas, ligne non intégrée : ")
+                            .arg(ligne)
+                            .arg(principale().Utilisateur) +
+                        texte.left(200));
 }
 
 bool SansPersonne(const QVariantMap &contact, const QString &adresseSociete) {

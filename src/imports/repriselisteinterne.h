@@ -232,6 +232,10 @@ QString MessageAdressesAilleurs(const QList<qint64> &lignes);
 // Whether company `num` of the base is one the acting user may not see (`regle`, read once by
 // the run); the answers kept in `connues`. A company the run cannot read counts as hidden.
 bool SocieteCachee(const Visibilite::Regle &regle, qint64 num, QHash<qint64, bool> &connues);
+// A row about a company the acting user may not see: its line is kept for the end message
+// and logged (`lieu`: the run; `texte`: the row as read).
+void LaisserLigneCachee(QList<qint64> &cachees, qint64 ligne, const QString &lieu,
+                        const QString &texte);
 // The contacts already in their company that a run left as they were ("" when none).
 QString MessageContactsConnus(int connus);
 // The company a row is about, as both runs find it.
@@ -248,6 +252,11 @@ struct SocieteVisee {
   // the row writes it onto no contact.
   bool adresseAilleurs = false;
 };
+// The person of `visee` the acting user may rewrite: none when he is a contact of a company
+// hidden from that user.
+ImportGroupe::Memoire::Ligne *PersonneModifiable(const SocieteVisee &visee,
+                                                 const Visibilite::Regle &regle,
+                                                 QHash<qint64, bool> &connues);
 // The company a row targets: found from its company cells (`nommee`: the row's company cell
 // holds a name, `raison` as the run reads it, `cp` its postcode), never chosen by a contact's
 // address; only a row that names no company is about the company of the contact holding

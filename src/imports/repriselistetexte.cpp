@@ -295,10 +295,7 @@ void RunTexte::record(const Enregistrement &enregistrement, const Nomme &lu) {
     return;
   }
   // The same person known in a company the acting user may not see is not his to rewrite.
-  ImportGroupe::Memoire::Ligne *personne = visee.personne;
-  if (personne && !personne->societe.nouvelle() &&
-      SocieteCachee(regle, personne->societe.num, m_cachees))
-    personne = nullptr;
+  ImportGroupe::Memoire::Ligne *personne = PersonneModifiable(visee, regle, m_cachees);
   if (int(TraitementChaines::NombreEnTete(e.NbCols)) < 3) etroit(email, societe);
   if (visee.adresseAilleurs) adressesAilleurs << enregistrement.ligne;
   // Another company's contact's address is written onto no one by this row.
@@ -335,12 +332,7 @@ void RunTexte::record(const Enregistrement &enregistrement, const Nomme &lu) {
 }
 
 void RunTexte::laisserCachee(qint64 ligne) {
-  if (!cachees.contains(ligne)) cachees << ligne;
-  Systeme::LogError(QStringLiteral("RepriseListe - Integrer"), 0,
-                    QStringLiteral("Ligne %1 : société que %2 ne voit pas, ligne non intégrée : ")
-                            .arg(ligne)
-                            .arg(principale().Utilisateur) +
-                        texte.left(200));
+  LaisserLigneCachee(cachees, ligne, QStringLiteral("RepriseListe - Integrer"), texte);
 }
 
 // Files of at most three columns: the second column updates a candidate or a company. Such a
