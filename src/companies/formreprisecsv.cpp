@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGridLayout>
@@ -193,6 +194,8 @@ FormRepriseCSV::FormRepriseCSV(QWidget *parent) : QWidget(parent) {
   ListeCategories->hide();
 
   connect(BoutonZel1, &BoutonZel::Click, this, &FormRepriseCSV::BoutonZel1_Click);
+  // A path typed or pasted, then Entrée: that file is read as one chosen with "Parcourir...".
+  connect(Fic, &QLineEdit::returnPressed, this, &FormRepriseCSV::AnalyserFichier);
   connect(ValideSepa, &BoutonZel::Click, this, &FormRepriseCSV::ValideSepa_Click);
   connect(SepaCols, &QLineEdit::textEdited, this, [this](const QString &t) {
     if (!t.isEmpty()) ValideSepa->show();
@@ -278,7 +281,12 @@ void FormRepriseCSV::versEcran() {
 
 void FormRepriseCSV::BoutonZel1_Click() {
   if (m_enCours || LectureEnCours()) return;
-  if (!Fic->text().contains(QLatin1String("RepriseCSV"))) Fic->setText(choisirFichier());
+  if (!Fic->text().contains(QLatin1String("RepriseCSV"))) {
+    // A dialog closed without a choice leaves the file and its analysis as they were.
+    const QString choisi = choisirFichier();
+    if (choisi.isEmpty()) return;
+    Fic->setText(choisi);
+  }
   AnalyserFichier();
 }
 
@@ -452,6 +460,18 @@ void FormRepriseCSV::Integrer_Click() {
   // One run at a time: the button stays disabled until the run ends.
   if (m_enCours || LectureEnCours()) return;
   depuisEcran();
+  if (!m_etat.Fic.isEmpty() && m_etat.Fic != m_ficAnalyse) {
+    // A path typed since the last analysis: its columns are not those the fields shown were
+    // set for. The file is read first; the user checks the fields, then imports.
+    // A file that cannot be read is said by the analysis itself.
+    AnalyserFichier();
+    if (!m_etat.Previsu.isEmpty() || LectureEnCours())
+      Systeme::AfficherMessage(
+          QStringLiteral("Le fichier « %1 » n'était pas encore analysé : vérifiez la "
+                         "correspondance des champs, puis cliquez à nouveau sur « Intégrer ».")
+              .arg(QFileInfo(m_etat.Fic).fileName()));
+    return;
+  }
   if (m_etat.estClasseur() && !m_etat.classeurLu()) {
     // A workbook not read yet (or changed since): read first, then the run.
     lireClasseur([this] { Integrer_Click(); });

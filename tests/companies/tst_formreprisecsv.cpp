@@ -237,6 +237,65 @@ class TstFormRepriseCSV : public QObject {
     QVERIFY(delta.value(u"Free5"_qs).isNull() && delta.value(u"Free6"_qs).isNull());
   }
 
+  // The path typed in "Fichier à intégrer": Entrée reads that file as "Parcourir..." does; a
+  // path typed after an analysis is read before anything is imported (its columns are not
+  // those the fields were set for); a file that is not there is said; a dialog closed
+  // without a choice keeps the file and its analysis.
+  void cheminSaisi_data() { Support::moteurs_data(); }
+  void cheminSaisi() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const QString premier = ecrire(u"Premier.csv"_qs,
+                                   "Soci\xC3\xA9t\xC3\xA9;Nom;Email\r\n"
+                                   "Alpha;Martin;paul@alpha.fr\r\n");
+    const QString second = ecrire(u"Second.csv"_qs,
+                                  "Nom;Pr\xC3\xA9nom;Soci\xC3\xA9t\xC3\xA9;Ville\r\n"
+                                  "Durand;Sophie;Beta;Lyon\r\n");
+    FormRepriseCSV *w = fenetre(QString());
+    QVERIFY(w);
+
+    // Typed, then Entrée.
+    QTest::keyClicks(w->Fic, premier);
+    QTest::keyClick(w->Fic, Qt::Key_Return);
+    QCOMPARE(w->Mappage->count(), 3);
+    QVERIFY(w->Previsu->toPlainText().contains(u"Alpha"_qs));
+    QVERIFY(m_messages.isEmpty());
+
+    // Parcourir, then the dialog closed: the typed file stays, with its analysis.
+    cliquer(w->BoutonZel1);
+    QCOMPARE(w->Fic->text(), premier);
+    QCOMPARE(w->Mappage->count(), 3);
+
+    // Another path typed, then "Intégrer" at once: the file is read, nothing is written.
+    w->Fic->clear();
+    QTest::keyClicks(w->Fic, second);
+    cliquer(w->Integrer);
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY2(m_messages.first().contains(u"« Second.csv » n'était pas encore analysé"_qs),
+             qPrintable(m_messages.first()));
+    QCOMPARE(compter(u"SELECT COUNT(*) FROM Societes"_qs), 0);
+    QCOMPARE(w->Mappage->count(), 4);
+    QVERIFY(w->Previsu->toPlainText().contains(u"Durand"_qs));
+    // Clicked again: the second file goes in by its own columns.
+    m_messages.clear();
+    cliquer(w->Integrer);
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY2(m_messages.first().startsWith(u"Traitement terminé."_qs),
+             qPrintable(m_messages.first()));
+    QCOMPARE(compter(u"SELECT COUNT(*) FROM Societes WHERE RaisonSociale = ?"_qs, {u"BETA"_qs}), 1);
+    QCOMPARE(compter(u"SELECT COUNT(*) FROM Contacts WHERE Nom = ? AND Prenom = ?"_qs,
+                     {u"Durand"_qs, u"Sophie"_qs}),
+             1);
+
+    // A path to no file: said, nothing read.
+    m_messages.clear();
+    w->Fic->clear();
+    QTest::keyClicks(w->Fic, premier + u".absent"_qs);
+    QTest::keyClick(w->Fic, Qt::Key_Return);
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY2(m_messages.first().contains(u"Premier.csv.absent"_qs), qPrintable(m_messages.first()));
+    QVERIFY(w->Previsu->toPlainText().isEmpty());
+  }
+
   // A list of French, Swiss and German prospects imported while the company card shows a
   // German company: each number takes its own row's country (its "Pays" column, else its
   // postcode, else France), never the card's; "1,5 M€" is read by the one reader of typed
