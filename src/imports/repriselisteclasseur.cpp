@@ -90,7 +90,8 @@ class RunClasseur {
 
  private:
   QString v(int k) const { return k >= 0 && k < vals.size() ? vals.at(k) : QString(); }
-  QString raisonDe(const QStringList &valeurs) const;
+  // `telle`: the company cell as the file writes it, when the name is that cell's.
+  QString raisonDe(const QStringList &valeurs, QString *telle = nullptr) const;
   // False when the row ends without its day-log line.
   bool ligne(const LigneFeuille &l);
   void valeursSociete(Ecriture &s);
@@ -177,9 +178,12 @@ LigneFeuille RunClasseur::lire(int rang) const {
   return l;
 }
 
-QString RunClasseur::raisonDe(const QStringList &valeurs) const {
+QString RunClasseur::raisonDe(const QStringList &valeurs, QString *telle) const {
   const auto c = [&](int k) { return k >= 0 && k < valeurs.size() ? valeurs.at(k) : QString(); };
   QString raison = TraitementChaines::NormaliserNom(c(e.ColRaisonSociale)).left(kLongueurRaison);
+  if (telle)
+    *telle = raison.isEmpty() ? QString() : c(e.ColRaisonSociale).trimmed().left(kLongueurRaison);
+  const QString deLaCellule = raison;
   const QString email =
       e.ColEmail >= 0 && !e.ChampColonne.value(e.ColEmail).isEmpty() ? c(e.ColEmail) : QString();
   if (raison.isEmpty()) raison = TraitementChaines::SocieteDepuisEmail(email);
@@ -200,6 +204,8 @@ QString RunClasseur::raisonDe(const QStringList &valeurs) const {
     raison = particulier(TraitementChaines::NormaliserNom(c(e.ColNomContact)));
   if (raison.isEmpty() && e.ColNom >= 0)
     raison = particulier(TraitementChaines::NormaliserNom(c(e.ColNom)));
+  // A candidate's "Particulier" company is not the cell's.
+  if (telle && raison != deLaCellule) telle->clear();
   return raison;
 }
 
@@ -221,7 +227,8 @@ bool RunClasseur::bloc(const QList<LigneFeuille> &lignes, QFile &journal) {
     for (const LigneFeuille &l : lignes) {
       const auto c = [&](int k) { return k >= 0 && k < l.vals.size() ? l.vals.at(k) : QString(); };
       emails << c(e.ColEmail) << c(e.ColEmailContact);
-      raisons << raisonDe(l.vals);
+      QString telle;
+      raisons << raisonDe(l.vals, &telle) << telle;
       for (const int k : {e.ColNom, e.ColNomContact}) {
         const QString n = c(k);
         noms << n << n.trimmed() << NomPropre(n) << NomPropre(NormaliserChaine(n))
@@ -279,7 +286,8 @@ bool RunClasseur::ligne(const LigneFeuille &l) {
   UneFoisParLigne compte(integres, connus);
   vals = l.vals;
   PreparerCodesPostaux(e, vals);
-  const QString raison = raisonDe(vals);
+  QString telle;
+  const QString raison = raisonDe(vals, &telle);
   // A name longer than its column is cut: the end message says which lines.
   if (e.ColRaisonSociale >= 0 && e.ColRaisonSociale < vals.size())
     RaisonCoupee(TraitementChaines::NormaliserNom(vals.at(e.ColRaisonSociale)), l.rang,
@@ -303,8 +311,9 @@ bool RunClasseur::ligne(const LigneFeuille &l) {
   const bool nommee =
       e.ColRaisonSociale >= 0 && !TraitementChaines::NormaliserNom(v(e.ColRaisonSociale)).isEmpty();
   const QString nomLigne = !v(e.ColNom).isEmpty() ? v(e.ColNom) : v(e.ColNomContact);
-  const SocieteVisee visee = SocieteDeLigne(memoire, raison, nommee, cp, nomLigne, prenom,
-                                            !emailContact.isEmpty() ? emailContact : email);
+  const SocieteVisee visee =
+      SocieteDeLigneParNoms(memoire, telle, raison, nommee, cp, nomLigne, prenom,
+                            !emailContact.isEmpty() ? emailContact : email);
   Ref societe;
   // The row's company is the one its cells name, whoever its person is.
   Memoire::Ligne *trouvee = memoire.parRef(u"Societes"_qs, visee.societe);
@@ -370,6 +379,9 @@ bool RunClasseur::ligne(const LigneFeuille &l) {
     if (!trouvee && e.AssistantCVVisible && e.ModeCandidats)
       s.fixer(u"Categorie"_qs, u"CANDIDATS"_qs);
     if (trouvee) {
+      // The name it was found by stays as the base writes it, as in a text file's run: a
+      // "Transports d'Arc" row leaves the "TRANSPORTS D ARC" an earlier import stored.
+      s.changes.remove(u"RaisonSociale"_qs);
       // What the company holds already, in the sheet's capitals or not, is no change.
       RetirerTelephonesEgaux(trouvee->valeurs, s.changes, e, vals);
       for (auto it = s.changes.begin(); it != s.changes.end();) {

@@ -694,6 +694,22 @@ SocieteVisee SocieteDeLigne(ImportGroupe::Memoire &memoire, const QString &raiso
   return r;
 }
 
+SocieteVisee SocieteDeLigneParNoms(ImportGroupe::Memoire &memoire, const QString &telle,
+                                   const QString &raison, bool nommee, const QString &cp,
+                                   const QString &nom, const QString &prenom,
+                                   const QString &adresse) {
+  // The name as written first: where both find a company, not the same one, the name the user
+  // typed is his company's, the normalised one a rewrite that may name another (the copy an
+  // earlier import made of it, "L ATELIER SAVOIE" beside "L'Atelier Savoie", or a company whose
+  // name differs only by its punctuation). A name differing from the normalised one by its case
+  // alone finds the same companies (the base compares without case): looked up once.
+  if (!telle.isEmpty() && telle.compare(raison, Qt::CaseInsensitive) != 0) {
+    SocieteVisee r = SocieteDeLigne(memoire, telle, nommee, cp, nom, prenom, adresse);
+    if (r.societe.existe()) return r;
+  }
+  return SocieteDeLigne(memoire, raison, nommee, cp, nom, prenom, adresse);
+}
+
 void ColonnesNommees(const EtatReprise &e, QStringList &colonnesSociete,
                      QStringList &colonnesContact) {
   for (int j = 0; j <= e.derniereColonne() && j < e.ChampColonne.size(); ++j) {

@@ -264,6 +264,16 @@ ImportGroupe::Memoire::Ligne *PersonneModifiable(const SocieteVisee &visee,
 SocieteVisee SocieteDeLigne(ImportGroupe::Memoire &memoire, const QString &raison, bool nommee,
                             const QString &cp, const QString &nom, const QString &prenom,
                             const QString &adresse);
+// The company a row names, found in `memoire` by two names: `telle`, its company cell as the
+// file writes it (trimmed, cut to kLongueurRaison; "" when `raison` is not that cell's), and
+// `raison`, that name as the run stores new companies (NormaliserNom). A company typed by hand
+// keeps its punctuation ("L'Atelier Savoie", "Garcia & Fils") and is found by the first; one
+// stored by an earlier import ("GARCIA FILS") by the second. SocieteDeLigne by each, in that
+// order. Both names must have been read into `memoire`.
+SocieteVisee SocieteDeLigneParNoms(ImportGroupe::Memoire &memoire, const QString &telle,
+                                   const QString &raison, bool nommee, const QString &cp,
+                                   const QString &nom, const QString &prenom,
+                                   const QString &adresse);
 // The columns of Societes and Contacts the mapping of `e` names (a "LIGNE DIRECTE" the
 // contact's Telephone, a "CP VILLE" the company's Ville too) added to those a run reads of the
 // rows it may find again: with the update option, what a row repeats is compared with what the

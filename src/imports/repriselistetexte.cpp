@@ -34,6 +34,8 @@ namespace {
 // What a record names, read from its cells alone (the base is not needed to know it).
 struct Nomme {
   QString raison, email, cp;
+  // The company cell as the file writes it, when `raison` is its name (SocieteDeLigneParNoms).
+  QString telle;
   // The row's company cell is empty: the name comes from its address or its person.
   bool deduit = false;
 };
@@ -150,6 +152,7 @@ Nomme nommer(const ColonnesNom &e, const QStringList &valeurs) {
   const auto c = [&](int i) { return i >= 0 && i < valeurs.size() ? valeurs.at(i) : QString(); };
   Nomme n;
   n.raison = TraitementChaines::NormaliserNom(c(e.raison)).left(kLongueurRaison);
+  if (!n.raison.isEmpty() && !e.assistantCV) n.telle = c(e.raison).trimmed().left(kLongueurRaison);
   n.email = c(e.email).trimmed();
   n.deduit = e.raison >= 0 && n.raison.isEmpty() && !e.assistantCV;
   if (n.raison.isEmpty()) n.raison = TraitementChaines::SocieteDepuisEmail(n.email);
@@ -196,7 +199,7 @@ bool RunTexte::bloc(const QList<Enregistrement> &enregistrements, const QList<No
           e.ColEmail >= 0 && e.ColEmail < en.valeurs.size() ? en.valeurs.at(e.ColEmail) : QString();
       if (brut != n.email) emails << brut;
       if (e.ColEmailContact >= 0) emails << mailContact(en.valeurs, n.email);
-      raisons << n.raison;
+      raisons << n.raison << n.telle;
       // A contact of a known company is known again by its address or its name (ContactConnu).
       if (e.ColNom >= 0 && e.ColNom < en.valeurs.size()) {
         const QString &nom = en.valeurs.at(e.ColNom);
@@ -276,8 +279,8 @@ void RunTexte::record(const Enregistrement &enregistrement, const Nomme &lu) {
   const QString adresseContact = mailContact(vals, email);
   const bool nommee = e.ColRaisonSociale >= 0 && !e.AssistantCVVisible &&
                       !TraitementChaines::NormaliserNom(v(e.ColRaisonSociale)).isEmpty();
-  const SocieteVisee visee =
-      SocieteDeLigne(memoire, raison, nommee, n.cp, v(e.ColNom), v(e.ColPrenom), adresseContact);
+  const SocieteVisee visee = SocieteDeLigneParNoms(memoire, n.telle, raison, nommee, n.cp,
+                                                   v(e.ColNom), v(e.ColPrenom), adresseContact);
   // The row's company is the one its cells name, whoever its person is.
   Ref societe = visee.societe;
 

@@ -266,7 +266,9 @@ QByteArray lignesFeuille(const QList<QStringList> &lignes, bool nombres = false)
       if (nombres && nombre)
         r += "<c r=\"" + ref + "\"><v>" + cellule.toUtf8() + "</v></c>";
       else
-        r += "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t>" + cellule.toUtf8() + "</t></is></c>";
+        // "&", "<" and ">" written as XML writes them.
+        r += "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t>" + cellule.toHtmlEscaped().toUtf8() +
+             "</t></is></c>";
     }
     r += "</row>";
   }
@@ -1371,6 +1373,95 @@ class TstClasseur : public QObject {
   // Each row read counts once in one figure, with the update option or without: a row making
   // a company alone is a creation, a row naming a known company alone as it stands is already
   // there, so the figures add up to the rows read, in a workbook as in a text file.
+  // Known companies whose name holds an apostrophe, a "&" or an "@", typed by hand, are found
+  // again by the name as the file writes it, in its capitals or others; one an earlier import
+  // stored in its own form ("TRANSPORTS D ARC") by the file's "Transports d'Arc"; where the
+  // name as written and that form name two companies (the copy an earlier import made), the
+  // one written as the row writes it. No company is made; with the update option the known one
+  // and its contact take the row's cells, without it the contact is counted as known, in a
+  // workbook as in a text file.
+  void nomsPonctues_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("fichier");
+    QTest::addColumn<bool>("maj");
+    QTest::addColumn<bool>("capitales");
+    for (const char *f : {"fiches.xlsx", "fiches.csv"})
+      for (const bool maj : {true, false})
+        for (const bool capitales : {false, true})
+          for (const auto &[moteur, nom] : {std::pair{Support::Moteur::SQLite, "sqlite"},
+                                            std::pair{Support::Moteur::MariaDB, "mariadb"}})
+            QTest::newRow(qPrintable(u"%1 %2 %3 %4"_qs.arg(
+                QLatin1String(nom), QLatin1String(f), maj ? u"maj"_qs : u"sans maj"_qs,
+                capitales ? u"autre casse"_qs : u"telle quelle"_qs)))
+                << moteur << QString::fromLatin1(f) << maj << capitales;
+  }
+  void nomsPonctues() {
+    QFETCH(QString, fichier);
+    QFETCH(bool, maj);
+    QFETCH(bool, capitales);
+    principale().Utilisateur = u"Testeur"_qs;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    struct Connue {
+      QString raison, ecrite, ville, nom, prenom, fonction;
+      qint64 num = 0, contact = 0;
+    };
+    QList<Connue> connues{{u"L'Atelier Savoie"_qs, u"L'Atelier Savoie"_qs, u"Annecy"_qs,
+                           u"Perrin"_qs, u"Louise"_qs, u"Menuisière"_qs},
+                          {u"Garcia & Fils"_qs, u"Garcia & Fils"_qs, u"Nîmes"_qs, u"Garcia"_qs,
+                           u"Paul"_qs, u"Associé"_qs},
+                          {u"@telier Web l'Ouest"_qs, u"@telier Web l'Ouest"_qs, u"Brest"_qs,
+                           u"Le Goff"_qs, u"Anne"_qs, u"Graphiste"_qs},
+                          {u"TRANSPORTS D ARC"_qs, u"Transports d'Arc"_qs, u"Arc"_qs, u"Arnaud"_qs,
+                           u"Marc"_qs, u"Chauffeur"_qs}};
+    for (Connue &c : connues) {
+      c.num =
+          Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, c.raison}, {u"Ville"_qs, c.ville}});
+      c.contact = Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, c.num},
+                                                {u"Nom"_qs, c.nom},
+                                                {u"Prenom"_qs, c.prenom},
+                                                {u"Fonction"_qs, c.fonction}});
+      QVERIFY(c.num > 0 && c.contact > 0);
+    }
+    // The copy of the first one an earlier import made under the stored form of its name.
+    const qint64 copie = Sql::inserer(
+        u"Societes"_qs,
+        {{u"RaisonSociale"_qs, u"L ATELIER SAVOIE"_qs}, {u"Ville"_qs, u"Chambéry"_qs}});
+    QList<QStringList> lignes{
+        {u"Raison sociale"_qs, u"Ville"_qs, u"Nom"_qs, u"Prénom"_qs, u"Fonction"_qs}};
+    for (const Connue &c : std::as_const(connues))
+      lignes << QStringList{capitales ? c.ecrite.toUpper() : c.ecrite, u"Lyon"_qs, c.nom, c.prenom,
+                            u"Gérant"_qs};
+    const QString chemin = m_dossier + u'/' + fichier;
+    QVERIFY(fichier.endsWith(u".xlsx"_qs)
+                ? ecrireXlsx(chemin, feuille(lignesFeuille(lignes)), nullptr)
+                : ecrireCsv(chemin, lignes));
+    RepriseListe::EtatReprise e;
+    RepriseListe::Initialiser(e, {});
+    e.Fic = chemin;
+    RepriseListe::AnalyserFichier(e);
+    QCOMPARE(e.ChampColonne.mid(0, 5), (QStringList{u"RAISONSOCIALE"_qs, u"VILLE"_qs, u"NOM"_qs,
+                                                    u"PRENOM"_qs, u"FONCTION"_qs}));
+    e.MajI = maj;
+    const RepriseListe::ResultatRun r = RepriseListe::Integrer(e, {});
+    QVERIFY2(r.message.startsWith(u"Traitement terminé."_qs), qPrintable(r.message));
+    const int rangs = int(connues.size());
+    QCOMPARE(r.integres, maj ? rangs : 0);
+    QCOMPARE(r.connus, maj ? 0 : rangs);
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Societes"_qs).toLongLong(), rangs + 1);
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Contacts"_qs).toLongLong(), rangs);
+    for (const Connue &c : std::as_const(connues)) {
+      const QVariantMap s = Sql::ligne(u"SELECT * FROM Societes WHERE Num = ?"_qs, {c.num});
+      QCOMPARE(s.value(u"RaisonSociale"_qs).toString(), c.raison);
+      QCOMPARE(s.value(u"Ville"_qs).toString(), maj ? u"Lyon"_qs : c.ville);
+      const QVariantMap k = Sql::ligne(u"SELECT * FROM Contacts WHERE Num = ?"_qs, {c.contact});
+      QCOMPARE(k.value(u"NumSoc"_qs).toLongLong(), c.num);
+      QCOMPARE(k.value(u"Fonction"_qs).toString(), maj ? u"Gérant"_qs : c.fonction);
+    }
+    QCOMPARE(Sql::valeur(u"SELECT Ville FROM Societes WHERE Num = ?"_qs, {copie}).toString(),
+             u"Chambéry"_qs);
+  }
+
   void chaqueLigneComptee_data() {
     QTest::addColumn<Support::Moteur>("moteur");
     QTest::addColumn<QString>("fichier");

@@ -528,6 +528,47 @@ class TstIntegrationListe : public QObject {
              recoit == amiens ? u"Philippe LEFEBVRE"_qs : u"Marc ROUX"_qs);
   }
 
+  // A narrow file finds the known company it names as the wide one does: by the name as the
+  // file writes it, an apostrophe, a "&" or an "@" kept, in its capitals or others, and by the
+  // form an earlier import stored ("TRANSPORTS D ARC" for "Transports d'Arc"); the name as
+  // written first, so the copy an earlier import made ("L ATELIER SAVOIE") is left. The known
+  // companies take the row's town, none is made.
+  void fichierEtroitNomsPonctues_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<bool>("capitales");
+    Support::lignesMoteurs("telle quelle", false);
+    Support::lignesMoteurs("autre casse", true);
+  }
+  void fichierEtroitNomsPonctues() {
+    QFETCH(bool, capitales);
+    const QList<std::pair<QString, QString>> nomsEcrits{
+        {u"L'Atelier Savoie"_qs, u"L'Atelier Savoie"_qs},
+        {u"Garcia & Fils"_qs, u"Garcia & Fils"_qs},
+        {u"@telier Web l'Ouest"_qs, u"@telier Web l'Ouest"_qs},
+        {u"TRANSPORTS D ARC"_qs, u"Transports d'Arc"_qs}};
+    QList<qint64> connues;
+    QByteArray contenu = "Raison sociale;Ville\r\n";
+    for (const auto &[nom, ecrit] : nomsEcrits) {
+      connues << Sql::inserer(u"Societes"_qs,
+                              {{u"RaisonSociale"_qs, nom}, {u"Ville"_qs, u"Annecy"_qs}});
+      contenu += (capitales ? ecrit.toUpper() : ecrit).toUtf8() + ";Lyon\r\n";
+    }
+    const qint64 copie =
+        Sql::inserer(u"Societes"_qs,
+                     {{u"RaisonSociale"_qs, u"L ATELIER SAVOIE"_qs}, {u"Ville"_qs, u"Annecy"_qs}});
+    EtatReprise e = analyser(ecrire(u"etroit.csv"_qs, contenu));
+    QCOMPARE(e.ChampColonne.at(1), u"VILLE"_qs);
+    const ResultatRun r = Integrer(e, {});
+    QVERIFY2(r.message.startsWith(u"Traitement terminé."_qs), qPrintable(r.message));
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), connues.size() + 1);
+    for (qsizetype i = 0; i < connues.size(); ++i) {
+      QCOMPARE(texte(u"SELECT RaisonSociale FROM Societes WHERE Num = ?"_qs, {connues.at(i)}),
+               nomsEcrits.at(i).first);
+      QCOMPARE(texte(u"SELECT Ville FROM Societes WHERE Num = ?"_qs, {connues.at(i)}), u"Lyon"_qs);
+    }
+    QCOMPARE(texte(u"SELECT Ville FROM Societes WHERE Num = ?"_qs, {copie}), u"Annecy"_qs);
+  }
+
   // A finance file: the date read as a date, the amount with its comma, no second line for
   // the same amount, date and article.
   void finance_data() { Support::moteurs_data(); }
