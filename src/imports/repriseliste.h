@@ -166,6 +166,9 @@ struct ResultatRun {
   // Lines giving the address of a contact of another company than the one they name: that
   // contact stayed in his company.
   QList<qint64> adressesAilleurs;
+  // Lines giving the address of another contact of the company they are about: written onto
+  // no one, that contact keeps it alone.
+  QList<qint64> adressesCollegues;
   QString message;  // the message that ends the run (category request, end, stop, failure)
 };
 

@@ -113,10 +113,11 @@ class RunClasseur {
   ImportGroupe::Ecritures ecritures;
   QStringList vals;
   int integres = 0, connus = 0;
-  // The row under way gives the address of a contact of another company (SocieteDeLigne).
-  bool adresseAilleurs = false;
+  // The row under way gives the address of another contact, of its company or another
+  // (SocieteDeLigne).
+  bool adresseDAutrui = false;
   QList<qint64> nomDeduit, sansNom, raisonsCoupees, illisibles, tropLongues, cachees,
-      adressesAilleurs;
+      adressesAilleurs, adressesCollegues;
   // What the acting user may see, read once: a row about a company hidden from him is left.
   const Visibilite::Regle regle = Visibilite::Regle::courante();
   QHash<qint64, bool> m_cachees;
@@ -213,6 +214,7 @@ bool RunClasseur::bloc(const QList<LigneFeuille> &lignes, QFile &journal) {
   tropLongues.clear();
   cachees.clear();
   adressesAilleurs.clear();
+  adressesCollegues.clear();
   // What the block's rows may find in the base, read at once: the contacts of their
   // addresses and names, the companies of their names and of those contacts, the candidates
   // of their names.
@@ -265,6 +267,7 @@ bool RunClasseur::bloc(const QList<LigneFeuille> &lignes, QFile &journal) {
   r.tropLongues += tropLongues;
   r.cachees += cachees;
   r.adressesAilleurs += adressesAilleurs;
+  r.adressesCollegues += adressesCollegues;
   if (journal.isOpen())
     for (const QString &t : std::as_const(journaux)) journal.write((t + crlf()).toUtf8());
   if (!m_avertissement.isEmpty() && suivi.message) suivi.message(m_avertissement);
@@ -316,8 +319,9 @@ bool RunClasseur::ligne(const LigneFeuille &l) {
   // The same person known in a company the acting user may not see is not his to rewrite.
   Memoire::Ligne *personne = PersonneModifiable(visee, regle, m_cachees);
   if (visee.adresseAilleurs) adressesAilleurs << l.rang;
-  // Another company's contact's address is written onto no one by this row.
-  adresseAilleurs = visee.adresseAilleurs;
+  if (visee.adresseCollegue) adressesCollegues << l.rang;
+  // Another contact's address, of any company, is written onto no one by this row.
+  adresseDAutrui = visee.adresseDAutrui();
   compte.lue = true;
   if (personne) {
     // The person the row names is a contact of another company: he stays there, his own
@@ -471,8 +475,8 @@ bool RunClasseur::contact(Ref societe, const QString &n, const QString &email,
   if (!titre.isEmpty())
     c.fixer(u"Remarques"_qs, TraitementChaines::CiviliteCourte(titre) + QLatin1Char(';'));
   c.fixer(u"Nom"_qs, n);
-  if (adresseAilleurs) {
-    // Another company's contact's address: the contact keeps his own, a new one has none.
+  if (adresseDAutrui) {
+    // Another contact's address: the contact keeps his own, a new one has none.
     c.changes.remove(u"Email"_qs);
     c.ligne.insert(u"Email"_qs, trouve ? trouve->valeurs.value(u"Email"_qs) : QVariant(QString()));
     if (!trouve) c.changes.insert(u"Email"_qs, QString());
@@ -582,7 +586,7 @@ void RunClasseur::societeConnue(Ref societe, const QString &prenom) {
       if (cible == QLatin1String("LIGNE DIRECTE")) c.fixer(u"Telephone"_qs, val);
       if (cible == QLatin1String("EMAIL CONTACT")) c.fixer(u"Email"_qs, val);
     }
-    if (adresseAilleurs) c.fixer(u"Email"_qs, QString());
+    if (adresseDAutrui) c.fixer(u"Email"_qs, QString());
     if (EstVide(c.ligne, u"Nom"_qs) && e.ColNomContact > 0) c.fixer(u"Nom"_qs, v(e.ColNomContact));
     // The company's own address alone names no person: no contact of it.
     if (!SansPersonne(c.ligne, v(e.ColEmail))) {

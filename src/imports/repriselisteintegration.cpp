@@ -269,7 +269,8 @@ void InterrompreRun(EtatReprise &e, ResultatRun &r) {
   e.Label1 = QString::number(r.ecrites);
   r.message = QStringLiteral("Traitement interrompu.") + crlf() + PhraseIntegrees(r) + u'.' +
               MessageSansNom(r.sansNom) + MessageSocietesCachees(r.cachees) +
-              MessageAdressesAilleurs(r.adressesAilleurs);
+              MessageAdressesAilleurs(r.adressesAilleurs) +
+              MessageAdressesCollegues(r.adressesCollegues);
 }
 
 void TerminerRun(EtatReprise &e, ResultatRun &r, int lus) {
@@ -285,7 +286,8 @@ void TerminerRun(EtatReprise &e, ResultatRun &r, int lus) {
       MessageContactsConnus(r.connus) + MessageSansNom(r.sansNom) + MessageNomDeduit(r.nomDeduit) +
       MessageGuillemetsNonFermes(r.guillemetsNonFermes) + MessageRaisonsCoupees(r.raisonsCoupees) +
       MessageValeursIllisibles(r.illisibles) + MessageValeursTropLongues(r.tropLongues) +
-      MessageSocietesCachees(r.cachees) + MessageAdressesAilleurs(r.adressesAilleurs);
+      MessageSocietesCachees(r.cachees) + MessageAdressesAilleurs(r.adressesAilleurs) +
+      MessageAdressesCollegues(r.adressesCollegues);
   e.IntegrerVisible = false;
   e.Fic.clear();
 }
@@ -311,7 +313,8 @@ void EchouerRun(EtatReprise &e, ResultatRun &r, const QString &raison, qint64 pr
               MessageGuillemetsNonFermes(r.guillemetsNonFermes) +
               MessageRaisonsCoupees(r.raisonsCoupees) + MessageValeursIllisibles(r.illisibles) +
               MessageValeursTropLongues(r.tropLongues) + MessageSocietesCachees(r.cachees) +
-              MessageAdressesAilleurs(r.adressesAilleurs);
+              MessageAdressesAilleurs(r.adressesAilleurs) +
+              MessageAdressesCollegues(r.adressesCollegues);
   Systeme::LogError(QStringLiteral("RepriseListe - Integrer"), 0, r.message);
   e.InterrompreVisible = false;
 }
@@ -449,6 +452,15 @@ QString MessageAdressesAilleurs(const QList<qint64> &lignes) {
                      "reprises (lignes %2)."));
 }
 
+QString MessageAdressesCollegues(const QList<qint64> &lignes) {
+  return repriseListe_phraseLignes(
+      lignes,
+      QStringLiteral("La ligne %1 donne l'adresse e-mail d'un autre contact de la société : son "
+                     "adresse n'a pas été reprise."),
+      QStringLiteral("%1 lignes donnent l'adresse e-mail d'un autre contact de leur société : "
+                     "leurs adresses n'ont pas été reprises (lignes %2)."));
+}
+
 bool SocieteCachee(const Visibilite::Regle &regle, qint64 num, QHash<qint64, bool> &connues) {
   if (regle.societesLibres() || num <= 0) return false;
   if (const auto it = connues.constFind(num); it != connues.cend()) return *it;
@@ -506,38 +518,48 @@ void GarderNomConnu(const QVariantMap &actuelles, QVariantMap &changes) {
       changes.remove(colonne);
 }
 
+// A person's surname and first name as keys, however the two were written.
+static std::pair<QByteArray, QByteArray> repriseListe_clesPersonne(const QString &n,
+                                                                   const QString &p) {
+  const auto [sonNom, sonPrenom] = PersonneDeLigne(n, p);
+  return {ImportGroupe::Cle(sonNom), ImportGroupe::Cle(sonPrenom)};
+}
+
+// The keys of the person contact `c` is.
+static std::pair<QByteArray, QByteArray> repriseListe_clesContact(
+    const ImportGroupe::Memoire::Ligne &c) {
+  const QVariant n = c.valeurs.value(u"Nom"_qs), p = c.valeurs.value(u"Prenom"_qs);
+  return repriseListe_clesPersonne(n.isNull() ? QString() : n.toString(),
+                                   p.isNull() ? QString() : p.toString());
+}
+
+bool PersonneDuContact(const ImportGroupe::Memoire::Ligne &c, const QString &nom,
+                       const QString &prenom) {
+  const auto [cleNom, clePrenom] = repriseListe_clesPersonne(nom, prenom);
+  const auto [n, p] = repriseListe_clesContact(c);
+  return cleNom.isEmpty() || n.isEmpty() ||
+         (n == cleNom && (clePrenom.isEmpty() || p.isEmpty() || p == clePrenom));
+}
+
 ImportGroupe::Memoire::Ligne *ContactConnu(ImportGroupe::Memoire &memoire,
                                            ImportGroupe::Ref societe, const QString &nom,
                                            const QString &prenom, const QString &email) {
-  using ImportGroupe::Cle;
   using Ligne = ImportGroupe::Memoire::Ligne;
-  // A person's surname and first name as keys, however the two were written.
-  const auto cles = [](const QString &n, const QString &p) {
-    const auto [sonNom, sonPrenom] = PersonneDeLigne(n, p);
-    return std::pair{Cle(sonNom), Cle(sonPrenom)};
-  };
-  const auto personne = [&cles](const Ligne *c) {
-    const QVariant n = c->valeurs.value(u"Nom"_qs), p = c->valeurs.value(u"Prenom"_qs);
-    return cles(n.isNull() ? QString() : n.toString(), p.isNull() ? QString() : p.toString());
-  };
-  const auto [cleNom, clePrenom] = cles(nom, prenom);
+  const auto [cleNom, clePrenom] = repriseListe_clesPersonne(nom, prenom);
   const QString adresse = email.trimmed();
   // The same address in the same company, unless it is another person's (a shared address):
   // another surname, or another first name where both are known.
   if (!adresse.isEmpty())
     for (Ligne *c : memoire.trouver(u"Contacts"_qs, u"Email"_qs, adresse))
-      if (c->societe.meme(societe)) {
-        const auto [n, p] = personne(c);
-        if (cleNom.isEmpty() || n.isEmpty() ||
-            (n == cleNom && (clePrenom.isEmpty() || p.isEmpty() || p == clePrenom)))
-          return c;
-      }
+      if (c->societe.meme(societe) && PersonneDuContact(*c, nom, prenom)) return c;
   // The same name and first name in the same company (stored apart or in the name alone).
   if (!cleNom.isEmpty()) {
     const auto [sonNom, sonPrenom] = PersonneDeLigne(nom, prenom);
     for (const QString &cherche : {sonNom, nom.simplified()})
       for (Ligne *c : memoire.trouver(u"Contacts"_qs, u"Nom"_qs, cherche))
-        if (c->societe.meme(societe) && personne(c) == std::pair{cleNom, clePrenom}) return c;
+        if (c->societe.meme(societe) &&
+            repriseListe_clesContact(*c) == std::pair{cleNom, clePrenom})
+          return c;
   }
   return nullptr;
 }
@@ -671,21 +693,27 @@ SocieteVisee SocieteDeLigne(ImportGroupe::Memoire &memoire, const QString &raiso
     for (const Ligne *c : parAdresse)
       if (aSociete(c)) {
         r.societe = c->societe;
-        return r;
+        break;
       }
   const QByteArray cleCp = Cle(cp);
-  for (const Ligne *s : memoire.trouver(u"Societes"_qs, u"RaisonSociale"_qs, raison)) {
-    const QVariant c = s->valeurs.value(u"CP"_qs);
-    const QByteArray cle = c.isNull() ? QByteArray() : Cle(c.toString());
-    if (cle.isEmpty() || cleCp.isEmpty() || cle == cleCp) {
-      r.societe = s->ref;
-      break;
+  if (!r.societe.existe())
+    for (const Ligne *s : memoire.trouver(u"Societes"_qs, u"RaisonSociale"_qs, raison)) {
+      const QVariant c = s->valeurs.value(u"CP"_qs);
+      const QByteArray cle = c.isNull() ? QByteArray() : Cle(c.toString());
+      if (cle.isEmpty() || cleCp.isEmpty() || cle == cleCp) {
+        r.societe = s->ref;
+        break;
+      }
     }
-  }
-  if (!nommee) return r;
-  // The address held in the company the row names is that company's contact's.
+  // The address held in the row's company is its person's own, or another contact's there.
+  bool dansLaSociete = false;
   for (const Ligne *c : parAdresse)
-    if (r.societe.existe() && c->societe.meme(r.societe)) return r;
+    if (r.societe.existe() && c->societe.meme(r.societe)) {
+      if (PersonneDuContact(*c, nom, prenom)) return r;
+      dansLaSociete = true;
+    }
+  r.adresseCollegue = dansLaSociete;
+  if (dansLaSociete || !nommee) return r;
   for (Ligne *c : parAdresse) {
     if (!aSociete(c)) continue;
     r.adresseAilleurs = true;

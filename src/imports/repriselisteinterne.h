@@ -229,6 +229,9 @@ QString MessageSocietesCachees(const QList<qint64> &lignes);
 // The lines giving the address of a contact of another company than the one they name ("" when
 // none).
 QString MessageAdressesAilleurs(const QList<qint64> &lignes);
+// The lines giving the address of another contact of the company they are about ("" when
+// none).
+QString MessageAdressesCollegues(const QList<qint64> &lignes);
 // Whether company `num` of the base is one the acting user may not see (`regle`, read once by
 // the run); the answers kept in `connues`. A company the run cannot read counts as hidden.
 bool SocieteCachee(const Visibilite::Regle &regle, qint64 num, QHash<qint64, bool> &connues);
@@ -251,7 +254,18 @@ struct SocieteVisee {
   // The row's address is held by a contact of another company than the one the row names:
   // the row writes it onto no contact.
   bool adresseAilleurs = false;
+  // The row's address is held by another contact of the company the row is about (another
+  // person than the row's): the row writes it onto no contact either.
+  bool adresseCollegue = false;
+  // The row's address is another contact's, of any company: written onto no one, the known
+  // person keeps his own, a new one is made without it.
+  bool adresseDAutrui() const { return adresseAilleurs || adresseCollegue; }
 };
+// Whether contact `c` may be the person a row names (`nom`, `prenom`, read by PersonneDeLigne):
+// either has no surname, or both have the same and their first names agree where both are
+// known. An address held by a contact who is not the row's person is another person's.
+bool PersonneDuContact(const ImportGroupe::Memoire::Ligne &c, const QString &nom,
+                       const QString &prenom);
 // The person of `visee` the acting user may rewrite: none when he is a contact of a company
 // hidden from that user.
 ImportGroupe::Memoire::Ligne *PersonneModifiable(const SocieteVisee &visee,
@@ -260,7 +274,9 @@ ImportGroupe::Memoire::Ligne *PersonneModifiable(const SocieteVisee &visee,
 // The company a row targets: found from its company cells (`nommee`: the row's company cell
 // holds a name, `raison` as the run reads it, `cp` its postcode), never chosen by a contact's
 // address; only a row that names no company is about the company of the contact holding
-// `adresse`. Companies of the row's name and contacts of its address must be in `memoire`.
+// `adresse`. An address held in that company by another person than the row's (`nom`,
+// `prenom`) is a colleague's (adresseCollegue). Companies of the row's name and contacts of
+// its address must be in `memoire`.
 SocieteVisee SocieteDeLigne(ImportGroupe::Memoire &memoire, const QString &raison, bool nommee,
                             const QString &cp, const QString &nom, const QString &prenom,
                             const QString &adresse);

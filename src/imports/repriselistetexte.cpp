@@ -118,10 +118,11 @@ class RunTexte {
   ImportGroupe::Memoire memoire;
   ImportGroupe::Ecritures ecritures;
   int integres = 0, connus = 0;  // of the block under way
-  // The record under way gives the address of a contact of another company (SocieteDeLigne).
-  bool m_adresseAilleurs = false;
+  // The record under way gives the address of another contact, of its company or another
+  // (SocieteDeLigne).
+  bool m_adresseDAutrui = false;
   QList<qint64> nomDeduit, sansNom, raisonsCoupees, illisibles, tropLongues, cachees,
-      adressesAilleurs;
+      adressesAilleurs, adressesCollegues;
   // What the acting user may see, read once: a row about a company hidden from him is left.
   const Visibilite::Regle regle = Visibilite::Regle::courante();
   QHash<qint64, bool> m_cachees;
@@ -185,6 +186,7 @@ bool RunTexte::bloc(const QList<Enregistrement> &enregistrements, const QList<No
   tropLongues.clear();
   cachees.clear();
   adressesAilleurs.clear();
+  adressesCollegues.clear();
   // What the block's records may find in the base, read at once.
   const auto lire = [&](ImportGroupe::Memoire &m) {
     QStringList emails, raisons, noms;
@@ -240,6 +242,7 @@ bool RunTexte::bloc(const QList<Enregistrement> &enregistrements, const QList<No
   r.tropLongues += tropLongues;
   r.cachees += cachees;
   r.adressesAilleurs += adressesAilleurs;
+  r.adressesCollegues += adressesCollegues;
   return true;
 }
 
@@ -298,8 +301,9 @@ void RunTexte::record(const Enregistrement &enregistrement, const Nomme &lu) {
   ImportGroupe::Memoire::Ligne *personne = PersonneModifiable(visee, regle, m_cachees);
   if (int(TraitementChaines::NombreEnTete(e.NbCols)) < 3) etroit(email, societe);
   if (visee.adresseAilleurs) adressesAilleurs << enregistrement.ligne;
-  // Another company's contact's address is written onto no one by this row.
-  m_adresseAilleurs = visee.adresseAilleurs;
+  if (visee.adresseCollegue) adressesCollegues << enregistrement.ligne;
+  // Another contact's address, of any company, is written onto no one by this row.
+  m_adresseDAutrui = visee.adresseDAutrui();
   compte.lue = true;
   // The person the row names who is a contact of another company stays there, his own cells
   // taken with the update option; the row's company is written all the same, without him.
@@ -472,7 +476,7 @@ void RunTexte::remplirContact(QVariantMap &c, QString &titre, bool connu) {
     if (cible == QLatin1String("EMAIL CONTACT")) c[u"Email"_qs] = val;
     if (cible == QLatin1String("LIGNE DIRECTE")) c[u"Telephone"_qs] = tel(val, e, vals);
   }
-  if (m_adresseAilleurs) c[u"Email"_qs] = QString();
+  if (m_adresseDAutrui) c[u"Email"_qs] = QString();
 }
 
 void RunTexte::creerCandidat(Ref societe, Ref contact) {

@@ -11,6 +11,7 @@
 #include <QtTest>
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 
 #include "common/principale.h"
 #include "data/changements.h"
@@ -816,6 +817,68 @@ class TstClasseur : public QObject {
              qPrintable(r.message));
   }
 
+  // With the update option, an address a colleague of the same company already holds is
+  // written onto no one: the known DENIS given FRANÇOIS's address keeps her own and takes the
+  // row's function, the new GARNIER given THOMAS's is made without it, and a later row naming
+  // no person with FRANÇOIS's address is FRANÇOIS's, in a workbook as in a text file.
+  void adresseDUnCollegue_data() { celluleVideNEffacePas_data(); }
+  void adresseDUnCollegue() {
+    QFETCH(QString, fichier);
+    principale().Utilisateur = u"Testeur"_qs;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    const qint64 kappa = Sql::inserer(
+        u"Societes"_qs, {{u"RaisonSociale"_qs, u"KAPPA AUTOMATISMES"_qs}, {u"CP"_qs, u"75003"_qs}});
+    QHash<QString, qint64> num;
+    for (const auto &[nom, prenom, fonction] :
+         {std::tuple{u"THOMAS"_qs, u"Laurent"_qs, u"Directeur"_qs},
+          std::tuple{u"FRANCOIS"_qs, u"Nicolas"_qs, u"PDG"_qs},
+          std::tuple{u"DENIS"_qs, u"Béatrice"_qs, u"Comptable"_qs}})
+      num.insert(nom, Sql::inserer(u"Contacts"_qs,
+                                   {{u"NumSoc"_qs, kappa},
+                                    {u"Nom"_qs, nom},
+                                    {u"Prenom"_qs, prenom},
+                                    {u"Fonction"_qs, fonction},
+                                    {u"Email"_qs, prenom.toLower().replace(u"é"_qs, u"e"_qs) +
+                                                      u'.' + nom.toLower() + u"@kappa.fr"_qs}}));
+    const RepriseListe::ResultatRun r =
+        importer(fichier, {{u"Raison sociale"_qs, u"CP"_qs, u"Nom"_qs, u"Prénom"_qs, u"Fonction"_qs,
+                            u"Email contact"_qs},
+                           {u"Kappa Automatismes"_qs, u"75003"_qs, u"DENIS"_qs, u"Béatrice"_qs,
+                            u"RSI"_qs, u"nicolas.francois@kappa.fr"_qs},
+                           {u"Kappa Automatismes"_qs, u"75003"_qs, u"GARNIER"_qs, u"Luc"_qs,
+                            u"Stagiaire"_qs, u"laurent.thomas@kappa.fr"_qs},
+                           {u"Kappa Automatismes"_qs,
+                            u"75003"_qs,
+                            {},
+                            {},
+                            u"Responsable achats"_qs,
+                            u"nicolas.francois@kappa.fr"_qs}});
+    QVERIFY2(r.message.endsWith(u"\r\n2 lignes donnent l'adresse e-mail d'un autre contact de "
+                                u"leur société : leurs adresses n'ont pas été reprises (lignes "
+                                u"2, 3)."_qs),
+             qPrintable(r.message));
+    const QVariantMap denis =
+        Sql::ligne(u"SELECT Email, Fonction FROM Contacts WHERE Num = ?"_qs, {num[u"DENIS"_qs]});
+    QCOMPARE(denis.value(u"Email"_qs).toString(), u"beatrice.denis@kappa.fr"_qs);
+    QCOMPARE(denis.value(u"Fonction"_qs).toString().toUpper(), u"RSI"_qs);
+    const QVariantMap garnier =
+        Sql::ligne(u"SELECT NumSoc, Email FROM Contacts WHERE UPPER(Nom) = 'GARNIER'"_qs);
+    QCOMPARE(garnier.value(u"NumSoc"_qs).toLongLong(), kappa);
+    QCOMPARE(garnier.value(u"Email"_qs).toString(), QString());
+    // Each address has its one owner, who is the one a later row finds.
+    for (const QString &nom : {u"THOMAS"_qs, u"FRANCOIS"_qs})
+      QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Contacts WHERE Email = (SELECT Email FROM "
+                           u"Contacts WHERE Num = ?)"_qs,
+                           {num[nom]})
+                   .toLongLong(),
+               1);
+    QCOMPARE(Sql::valeur(u"SELECT Fonction FROM Contacts WHERE Num = ?"_qs, {num[u"FRANCOIS"_qs]})
+                 .toString()
+                 .toUpper(),
+             u"RESPONSABLE ACHATS"_qs);
+  }
+
   // A user restricted to his service, with the update option: a row naming his company
   // (Groupe Roux) with the address of a contact of a company he may not see (ROCHE Nathalie,
   // Institut Martin) is a row of his company, whose person is made there without that address;
@@ -1415,6 +1478,23 @@ class TstClasseur : public QObject {
   }
 
  private:
+  // `lignes` written as `fichier` (a workbook or a text file, by its name) and imported, with
+  // the update option or without.
+  RepriseListe::ResultatRun importer(const QString &fichier, const QList<QStringList> &lignes,
+                                     bool maj = true) {
+    const QString chemin = m_dossier + u'/' + fichier;
+    if (!(fichier.endsWith(u".xlsx"_qs)
+              ? ecrireXlsx(chemin, feuille(lignesFeuille(lignes)), nullptr)
+              : ecrireCsv(chemin, lignes)))
+      return {};
+    RepriseListe::EtatReprise e;
+    RepriseListe::Initialiser(e, {});
+    e.Fic = chemin;
+    RepriseListe::AnalyserFichier(e);
+    e.MajI = maj;
+    return RepriseListe::Integrer(e, {});
+  }
+
   std::unique_ptr<Support::Environnement> m_env;
   QString m_dossier;
 };
