@@ -399,10 +399,11 @@ bool RunClasseur::ligne(const LigneFeuille &l) {
     // nor when its person is a contact of another company).
     contactCree = false;
     if (!personne && !contact(societe, nom, email, emailContact, prenom, numContact)) return false;
-    // The creation's event for a row that made its company or its contact; a row found again
-    // as it stands adds none.
+    // The creation's event for a row that made its company or its contact, saying which; a row
+    // found again as it stands adds none.
     if (!trouvee || contactCree)
-      AjouterEvenementContactCree(ecritures, societe, QStringLiteral("MS Excel"), l.texte);
+      AjouterEvenementCreation(ecritures, societe, QStringLiteral("MS Excel"), l.texte,
+                               contactCree);
     if (e.ModeCandidats && !personne) candidat(societe, numContact, NomPropre(nom), prenom, cp);
   }
   // The row's event and finance line go with its person, where he stays.

@@ -330,13 +330,15 @@ void AjouterEvenement(Instructions &sql, ImportGroupe::Ecritures &w, ImportGroup
   w.ajouter(u"Evenements"_qs, evt, societe);
 }
 
-void AjouterEvenementContactCree(ImportGroupe::Ecritures &w, ImportGroupe::Ref societe,
-                                 const QString &source, const QString &ligneLue) {
+void AjouterEvenementCreation(ImportGroupe::Ecritures &w, ImportGroupe::Ref societe,
+                              const QString &source, const QString &ligneLue, bool contactCree) {
+  // The event says what the row made: a company alone is no contact's creation.
+  const QString cree = contactCree ? QStringLiteral("Création du contact par intégration ")
+                                   : QStringLiteral("Création de la société par intégration ");
   w.ajouter(u"Evenements"_qs,
             {{u"DateEvenement"_qs, Horloge::aujourdhui()},
              {u"Utilisateur"_qs, u"System"_qs},
-             {u"Detail"_qs, QStringLiteral("Création du contact par intégration ") + source +
-                                QStringLiteral(". (") + principale().Utilisateur +
+             {u"Detail"_qs, cree + source + QStringLiteral(". (") + principale().Utilisateur +
                                 QStringLiteral(")\r\nDonnées brutes :\r\n") + ligneLue.left(300)}},
             societe);
 }

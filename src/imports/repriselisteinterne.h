@@ -181,10 +181,12 @@ void EchouerRun(EtatReprise &e, ResultatRun &r, const QString &raison, qint64 pr
 void AjouterEvenement(Instructions &sql, ImportGroupe::Ecritures &w, ImportGroupe::Ref societe,
                       const QDate &jour, const QDate &creation, const QString &proprietaire,
                       const QString &detail);
-// The event on the company of a contact the run created: "Création du contact par
-// intégration <source>. (<user>)" and the first 300 characters of the row read.
-void AjouterEvenementContactCree(ImportGroupe::Ecritures &w, ImportGroupe::Ref societe,
-                                 const QString &source, const QString &ligneLue);
+// The event on a company the run created, or of a contact it created: "Création du contact
+// par intégration <source>. (<user>)" when the row made a contact (`contactCree`), else
+// "Création de la société par intégration <source>. (<user>)", and the first 300 characters
+// of the row read.
+void AjouterEvenementCreation(ImportGroupe::Ecritures &w, ImportGroupe::Ref societe,
+                              const QString &source, const QString &ligneLue, bool contactCree);
 // The lines of rows left out for want of a company name, for the end message ("" when none).
 QString MessageSansNom(const QList<qint64> &lignes);
 // The width of a company's name (Societes.RaisonSociale).

@@ -326,7 +326,7 @@ void RunTexte::record(const Enregistrement &enregistrement, const Nomme &lu) {
     const Ref contact =
         personne || SansPersonne(c, v(e.ColEmail)) ? Ref() : nouveauContact(c, societe);
     ++integres;
-    AjouterEvenementContactCree(ecritures, societe, QStringLiteral("CSV"), texte);
+    AjouterEvenementCreation(ecritures, societe, QStringLiteral("CSV"), texte, contact.existe());
     if (e.ModeCandidats && !personne) creerCandidat(societe, contact);
   }
   // The row's event and finance line go with its person, where he stays.

@@ -879,6 +879,50 @@ class TstClasseur : public QObject {
              u"RESPONSABLE ACHATS"_qs);
   }
 
+  // A new company's event says what its row made: a contact ("Création du contact par
+  // intégration ..."), or the company alone ("Création de la société par intégration ..."),
+  // whether the row names no person or a person who stays in another company, in a workbook as
+  // in a text file.
+  void evenementDeCreation_data() { celluleVideNEffacePas_data(); }
+  void evenementDeCreation() {
+    QFETCH(QString, fichier);
+    principale().Utilisateur = u"Testeur"_qs;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    const qint64 kappa = Sql::inserer(
+        u"Societes"_qs, {{u"RaisonSociale"_qs, u"KAPPA AUTOMATISMES"_qs}, {u"CP"_qs, u"75003"_qs}});
+    Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, kappa},
+                                  {u"Nom"_qs, u"THOMAS"_qs},
+                                  {u"Prenom"_qs, u"Laurent"_qs},
+                                  {u"Email"_qs, u"laurent.thomas@kappa.fr"_qs}});
+    const RepriseListe::ResultatRun r = importer(
+        fichier,
+        {{u"Raison sociale"_qs, u"CP"_qs, u"Email"_qs, u"Nom"_qs, u"Prénom"_qs,
+          u"Email contact"_qs},
+         {u"Société Seule"_qs, u"75012"_qs, u"contact@seule.fr"_qs, {}, {}, {}},
+         {u"Nouvelle Société Test"_qs,
+          u"75010"_qs,
+          {},
+          u"THOMAS"_qs,
+          u"Laurent"_qs,
+          u"laurent.thomas@kappa.fr"_qs},
+         {u"Gamma"_qs, u"69002"_qs, {}, u"DUPONT"_qs, u"Marie"_qs, u"m.dupont@gamma.fr"_qs}});
+    QVERIFY2(r.message.startsWith(u"Traitement terminé."_qs), qPrintable(r.message));
+    const QString source = fichier.endsWith(u".xlsx"_qs) ? u"MS Excel"_qs : u"CSV"_qs;
+    for (const auto &[cp, cree] : {std::pair{u"75012"_qs, u"Création de la société"_qs},
+                                   std::pair{u"75010"_qs, u"Création de la société"_qs},
+                                   std::pair{u"69002"_qs, u"Création du contact"_qs}}) {
+      const QList<QVariantMap> evenements = Sql::lignes(
+          u"SELECT e.Detail FROM Evenements e JOIN Societes s ON s.Num = e.NumSoc "
+          u"WHERE s.CP = ?"_qs,
+          {cp});
+      QCOMPARE(evenements.size(), 1);
+      const QString detail = evenements.first().value(u"Detail"_qs).toString();
+      QVERIFY2(detail.startsWith(cree + u" par intégration "_qs + source + u". (Testeur)\r\n"_qs),
+               qPrintable(detail));
+    }
+  }
+
   // A user restricted to his service, with the update option: a row naming his company
   // (Groupe Roux) with the address of a contact of a company he may not see (ROCHE Nathalie,
   // Institut Martin) is a row of his company, whose person is made there without that address;
