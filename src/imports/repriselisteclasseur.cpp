@@ -123,7 +123,8 @@ class RunClasseur {
   QHash<qint64, bool> m_cachees;
   QString m_avertissement;  // the run's one message, shown once its block is committed
   bool averti = false;
-  bool contactCree = false;  // the row under way made its contact
+  bool contactCree = false;    // the row under way made its contact
+  bool contactTrouve = false;  // the row under way found its contact in its company
   QString m_erreur;
 
  public:
@@ -373,7 +374,15 @@ bool RunClasseur::ligne(const LigneFeuille &l) {
               QStringLiteral("http://www.") + mail.mid(mail.indexOf(QLatin1Char('@')) + 1));
     if (!trouvee && e.AssistantCVVisible && e.ModeCandidats)
       s.fixer(u"Categorie"_qs, u"CANDIDATS"_qs);
+    Ref numContact;
+    // A contact of the row's person, as the file spells it (none when the row names nobody,
+    // nor when its person is a contact of another company). A known company's first: it
+    // takes as its main contact's name only the one of the contact the row writes there.
+    contactCree = contactTrouve = false;
     if (trouvee) {
+      if (!personne && !contact(trouvee->ref, nom, email, emailContact, prenom, numContact))
+        return false;
+      GarderNomContact(s.changes, NomContactPermis(contactCree, contactTrouve, visee), false);
       // What the company holds already, in the sheet's capitals or not, is no change.
       RetirerTelephonesEgaux(trouvee->valeurs, s.changes, e, vals);
       for (auto it = s.changes.begin(); it != s.changes.end();) {
@@ -394,11 +403,15 @@ bool RunClasseur::ligne(const LigneFeuille &l) {
     else
       for (auto it = s.changes.cbegin(); it != s.changes.cend(); ++it)
         trouvee->valeurs.insert(it.key(), it.value());
-    Ref numContact;
-    // A contact of the row's person, as the file spells it (none when the row names nobody,
-    // nor when its person is a contact of another company).
-    contactCree = false;
-    if (!personne && !contact(societe, nom, email, emailContact, prenom, numContact)) return false;
+    if (!trouvee) {
+      if (!personne && !contact(societe, nom, email, emailContact, prenom, numContact))
+        return false;
+      if (!NomContactPermis(contactCree, false, visee) && !EstVide(s.ligne, u"NomContact"_qs)) {
+        QVariantMap sansNomContact;
+        GarderNomContact(sansNomContact, false, true);
+        ecritures.modifier(u"Societes"_qs, societe, sansNomContact);
+      }
+    }
     // The creation's event for a row that made its company or its contact, saying which; a row
     // found again as it stands adds none.
     if (!trouvee || contactCree)
@@ -454,6 +467,7 @@ bool RunClasseur::contact(Ref societe, const QString &n, const QString &email,
   // The company's contact of that address, or of that name and first name.
   Memoire::Ligne *trouve =
       ContactConnu(memoire, societe, n, prenom, !emailContact.isEmpty() ? emailContact : email);
+  contactTrouve = trouve != nullptr;
   if (trouve && !maj) {
     ++connus;
     return false;

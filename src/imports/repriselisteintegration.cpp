@@ -543,6 +543,19 @@ bool PersonneDuContact(const ImportGroupe::Memoire::Ligne &c, const QString &nom
          (n == cleNom && (clePrenom.isEmpty() || p.isEmpty() || p == clePrenom));
 }
 
+bool NomContactPermis(bool cree, bool trouve, const SocieteVisee &visee) {
+  if (visee.personne) return false;
+  return cree || (trouve && !visee.adresseDAutrui());
+}
+
+void GarderNomContact(QVariantMap &colonnes, bool permis, bool nouvelle) {
+  if (permis) return;
+  if (nouvelle)
+    colonnes.insert(u"NomContact"_qs, QString());
+  else
+    colonnes.remove(u"NomContact"_qs);
+}
+
 ImportGroupe::Memoire::Ligne *ContactConnu(ImportGroupe::Memoire &memoire,
                                            ImportGroupe::Ref societe, const QString &nom,
                                            const QString &prenom, const QString &email) {

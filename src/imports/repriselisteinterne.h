@@ -263,6 +263,15 @@ struct SocieteVisee {
   // person keeps his own, a new one is made without it.
   bool adresseDAutrui() const { return adresseAilleurs || adresseCollegue; }
 };
+// Whether a row gives the company it writes its main contact's name ("NomContact", from a
+// column of the row or from its person): only from a contact of that company the row made
+// there (`cree`), or found there as its person (`trouve`) without giving him another
+// contact's address; never from a person who stays in another company.
+bool NomContactPermis(bool cree, bool trouve, const SocieteVisee &visee);
+// The main contact's name left out of a company's columns a row writes when the row may not
+// give it (NomContactPermis): a new company's (`nouvelle`) stays empty, a known one's changes
+// leave it as it is.
+void GarderNomContact(QVariantMap &colonnes, bool permis, bool nouvelle);
 // Whether contact `c` may be the person a row names (`nom`, `prenom`, read by PersonneDeLigne):
 // either has no surname, or both have the same and their first names agree where both are
 // known. An address held by a contact who is not the row's person is another person's.

@@ -923,6 +923,45 @@ class TstClasseur : public QObject {
     }
   }
 
+  // With the update option, a "Contact" column gives its company its main contact's name only
+  // from a contact the row writes there: THOMAS, who stays in Kappa, names neither the new
+  // company nor the known Carrosserie Marchand, whose new contact PETIT does, in a workbook as
+  // in a text file.
+  void nomContactDUneAutreSociete_data() { celluleVideNEffacePas_data(); }
+  void nomContactDUneAutreSociete() {
+    QFETCH(QString, fichier);
+    principale().Utilisateur = u"Testeur"_qs;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    const qint64 kappa = Sql::inserer(
+        u"Societes"_qs, {{u"RaisonSociale"_qs, u"KAPPA AUTOMATISMES"_qs}, {u"CP"_qs, u"75003"_qs}});
+    Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, kappa},
+                                  {u"Nom"_qs, u"THOMAS"_qs},
+                                  {u"Prenom"_qs, u"Laurent"_qs},
+                                  {u"Email"_qs, u"laurent.thomas@kappa.fr"_qs}});
+    const qint64 carrosserie =
+        Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"CARROSSERIE MARCHAND"_qs},
+                                      {u"CP"_qs, u"25200"_qs},
+                                      {u"NomContact"_qs, u"Amandine JOLY"_qs}});
+    const RepriseListe::ResultatRun r = importer(
+        fichier, {{u"Raison sociale"_qs, u"CP"_qs, u"Nom du contact"_qs, u"Email contact"_qs},
+                  {u"Nouvelle Société Test"_qs, u"75010"_qs, u"THOMAS Laurent"_qs,
+                   u"laurent.thomas@kappa.fr"_qs},
+                  {u"Carrosserie Marchand"_qs, u"25200"_qs, u"THOMAS Laurent"_qs,
+                   u"laurent.thomas@kappa.fr"_qs},
+                  {u"Carrosserie Marchand"_qs, u"25200"_qs, u"PETIT Marc"_qs,
+                   u"marc.petit@carrosserie.fr"_qs}});
+    QVERIFY2(r.message.startsWith(u"Traitement terminé."_qs), qPrintable(r.message));
+    QCOMPARE(Sql::valeur(u"SELECT NomContact FROM Societes WHERE CP = '75010'"_qs).toString(),
+             QString());
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Contacts WHERE UPPER(Nom) LIKE 'THOMAS%'"_qs)
+                 .toLongLong(),
+             1);
+    QCOMPARE(
+        Sql::valeur(u"SELECT NomContact FROM Societes WHERE Num = ?"_qs, {carrosserie}).toString(),
+        u"PETIT Marc"_qs);
+  }
+
   // A user restricted to his service, with the update option: a row naming his company
   // (Groupe Roux) with the address of a contact of a company he may not see (ROCHE Nathalie,
   // Institut Martin) is a row of his company, whose person is made there without that address;

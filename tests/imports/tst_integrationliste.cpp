@@ -528,6 +528,70 @@ class TstIntegrationListe : public QObject {
              recoit == amiens ? u"Philippe LEFEBVRE"_qs : u"Marc ROUX"_qs);
   }
 
+  // A narrow file's "Contact" gives its company its main contact's name only from a contact
+  // the row writes there (made there, or found there with no other contact's address): not
+  // from a person who stays in another company, whether the company is made or known, nor from
+  // a known contact given a colleague's address.
+  void fichierEtroitNomContact_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QByteArray>("ligne");
+    QTest::addColumn<QString>("raison");
+    QTest::addColumn<QString>("nomContact");
+    Support::lignesMoteurs("nouvelle, personne d'une autre société",
+                           QByteArray("Nouvelle Etroite;THOMAS Laurent;laurent.thomas@kappa.fr"),
+                           u"NOUVELLE ETROITE"_qs, QString());
+    Support::lignesMoteurs(
+        "connue, personne d'une autre société",
+        QByteArray("Carrosserie Marchand;THOMAS Laurent;laurent.thomas@kappa.fr"),
+        u"CARROSSERIE MARCHAND"_qs, u"Amandine JOLY"_qs);
+    Support::lignesMoteurs(
+        "connue, adresse d'un collègue",
+        QByteArray("Carrosserie Marchand;MARTIN Camille;amandine.joly@carrosserie.fr"),
+        u"CARROSSERIE MARCHAND"_qs, u"Amandine JOLY"_qs);
+    Support::lignesMoteurs("connue, contact créé",
+                           QByteArray("Carrosserie Marchand;PETIT Marc;marc.petit@carrosserie.fr"),
+                           u"CARROSSERIE MARCHAND"_qs, u"PETIT Marc"_qs);
+    Support::lignesMoteurs("nouvelle, contact créé sans l'adresse d'un autre",
+                           QByteArray("Etroite Deux;LEGRAND Yves;laurent.thomas@kappa.fr"),
+                           u"ETROITE DEUX"_qs, u"LEGRAND Yves"_qs);
+  }
+  void fichierEtroitNomContact() {
+    QFETCH(QByteArray, ligne);
+    QFETCH(QString, raison);
+    const qint64 kappa =
+        Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"KAPPA AUTOMATISMES"_qs},
+                                      {u"NomContact"_qs, u"Laurent THOMAS"_qs}});
+    Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, kappa},
+                                  {u"Nom"_qs, u"THOMAS"_qs},
+                                  {u"Prenom"_qs, u"Laurent"_qs},
+                                  {u"Email"_qs, u"laurent.thomas@kappa.fr"_qs}});
+    const qint64 carrosserie =
+        Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"CARROSSERIE MARCHAND"_qs},
+                                      {u"NomContact"_qs, u"Amandine JOLY"_qs}});
+    Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, carrosserie},
+                                  {u"Nom"_qs, u"JOLY"_qs},
+                                  {u"Prenom"_qs, u"Amandine"_qs},
+                                  {u"Email"_qs, u"amandine.joly@carrosserie.fr"_qs}});
+    Sql::inserer(
+        u"Contacts"_qs,
+        {{u"NumSoc"_qs, carrosserie}, {u"Nom"_qs, u"MARTIN"_qs}, {u"Prenom"_qs, u"Camille"_qs}});
+    EtatReprise e = analyser(
+        ecrire(u"etroit.csv"_qs, "Soci\xC3\xA9t\xC3\xA9;Contact;E-mail\r\n" + ligne + "\r\n"));
+    QCOMPARE(e.ChampColonne.at(1), u"NOMCONTACT"_qs);
+    e.MajI = true;
+    const ResultatRun r = Integrer(e, {});
+    QVERIFY2(r.message.startsWith(u"Traitement terminé.\r\n1 occurrence lue"_qs),
+             qPrintable(r.message));
+    const QList<QVariantMap> societes =
+        Sql::lignes(u"SELECT NomContact FROM Societes WHERE RaisonSociale = ?"_qs, {raison});
+    QCOMPARE(societes.size(), 1);
+    QTEST(societes.first().value(u"NomContact"_qs).toString(), "nomContact");
+    // THOMAS stays Kappa's main contact and its one contact of his name.
+    QCOMPARE(texte(u"SELECT NomContact FROM Societes WHERE Num = ?"_qs, {kappa}),
+             u"Laurent THOMAS"_qs);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts WHERE Nom LIKE 'THOMAS%'"_qs), 1);
+  }
+
   // A finance file: the date read as a date, the amount with its comma, no second line for
   // the same amount, date and article.
   void finance_data() { Support::moteurs_data(); }
