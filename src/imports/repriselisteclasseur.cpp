@@ -324,16 +324,9 @@ bool RunClasseur::ligne(const LigneFeuille &l) {
   // Another contact's address, of any company, is written onto no one by this row.
   adresseDAutrui = visee.adresseDAutrui();
   compte.lue = true;
-  if (personne) {
-    // The person the row names is a contact of another company: he stays there, his own
-    // cells taken with the update option; the row's company is written all the same, without
-    // him.
-    Ref numContact;
-    if (!maj)
-      ++connus;
-    else if (!contact(personne->societe, nomLigne, email, emailContact, prenom, numContact))
-      return false;
-  }
+  // The person the row names who is a contact of another company stays there as he is: a row
+  // about another company changes nothing on his card. The row's company is written all the
+  // same, without him.
   if (trouvee && !maj) {
     societe = trouvee->ref;
     if (!personne) societeConnue(societe, prenom);

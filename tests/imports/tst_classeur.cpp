@@ -962,6 +962,54 @@ class TstClasseur : public QObject {
         u"PETIT Marc"_qs);
   }
 
+  // With the update option, a row naming another company (Autre Y) whose person is THOMAS of
+  // Kappa, with his own address, changes nothing on his card: he keeps his function, and the
+  // new company is made without him; a row naming Kappa rewrites it, in a workbook as in a
+  // text file.
+  void personneDUneAutreSociete_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("fichier");
+    QTest::addColumn<QString>("raison");
+    QTest::addColumn<QString>("fonction");
+    for (const char *f : {"fiches.xlsx", "fiches.csv"})
+      for (const auto &[raison, fonction] : {std::pair{u"Autre Y"_qs, u"Directeur"_qs},
+                                             std::pair{u"Kappa Automatismes"_qs, u"Associé"_qs}})
+        for (const auto &[moteur, nom] : {std::pair{Support::Moteur::SQLite, "sqlite"},
+                                          std::pair{Support::Moteur::MariaDB, "mariadb"}})
+          QTest::newRow(
+              qPrintable(u"%1 %2 %3"_qs.arg(QLatin1String(nom), QLatin1String(f), raison)))
+              << moteur << QString::fromLatin1(f) << raison << fonction;
+  }
+  void personneDUneAutreSociete() {
+    QFETCH(QString, fichier);
+    QFETCH(QString, raison);
+    principale().Utilisateur = u"Testeur"_qs;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    const qint64 kappa = Sql::inserer(
+        u"Societes"_qs, {{u"RaisonSociale"_qs, u"KAPPA AUTOMATISMES"_qs}, {u"CP"_qs, u"75003"_qs}});
+    const qint64 thomas =
+        Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, kappa},
+                                      {u"Nom"_qs, u"THOMAS"_qs},
+                                      {u"Prenom"_qs, u"Laurent"_qs},
+                                      {u"Fonction"_qs, u"Directeur"_qs},
+                                      {u"Email"_qs, u"laurent.thomas@kappa.fr"_qs}});
+    const RepriseListe::ResultatRun r = importer(
+        fichier, {{u"Raison sociale"_qs, u"CP"_qs, u"Nom"_qs, u"Prénom"_qs, u"Fonction"_qs,
+                   u"Email contact"_qs},
+                  {raison, raison.startsWith(u"Kappa"_qs) ? u"75003"_qs : u"69001"_qs, u"THOMAS"_qs,
+                   u"Laurent"_qs, u"Associé"_qs, u"laurent.thomas@kappa.fr"_qs}});
+    QVERIFY2(r.message.startsWith(u"Traitement terminé.\r\n1 occurrence lue, 1 création ou mise "
+                                  u"à jour"_qs),
+             qPrintable(r.message));
+    const QVariantMap t =
+        Sql::ligne(u"SELECT NumSoc, Fonction, Email FROM Contacts WHERE Num = ?"_qs, {thomas});
+    QCOMPARE(t.value(u"NumSoc"_qs).toLongLong(), kappa);
+    QTEST(t.value(u"Fonction"_qs).toString(), "fonction");
+    QCOMPARE(t.value(u"Email"_qs).toString(), u"laurent.thomas@kappa.fr"_qs);
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Contacts"_qs).toLongLong(), 1);
+  }
+
   // A user restricted to his service, with the update option: a row naming his company
   // (Groupe Roux) with the address of a contact of a company he may not see (ROCHE Nathalie,
   // Institut Martin) is a row of his company, whose person is made there without that address;
