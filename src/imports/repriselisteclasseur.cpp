@@ -117,7 +117,8 @@ class RunClasseur {
   // (SocieteDeLigne).
   bool adresseDAutrui = false;
   QList<qint64> nomDeduit, sansNom, raisonsCoupees, illisibles, tropLongues, cachees,
-      adressesAilleurs, adressesCollegues;
+      adressesCachees, adressesAilleurs, adressesCollegues, personnesAilleurs;
+  QStringList personnesAilleursNommees;
   // What the acting user may see, read once: a row about a company hidden from him is left.
   const Visibilite::Regle regle = Visibilite::Regle::courante();
   QHash<qint64, bool> m_cachees;
@@ -216,6 +217,9 @@ bool RunClasseur::bloc(const QList<LigneFeuille> &lignes, QFile &journal) {
   cachees.clear();
   adressesAilleurs.clear();
   adressesCollegues.clear();
+  adressesCachees.clear();
+  personnesAilleurs.clear();
+  personnesAilleursNommees.clear();
   // What the block's rows may find in the base, read at once: the contacts of their
   // addresses and names, the companies of their names and of those contacts, the candidates
   // of their names.
@@ -269,6 +273,9 @@ bool RunClasseur::bloc(const QList<LigneFeuille> &lignes, QFile &journal) {
   r.cachees += cachees;
   r.adressesAilleurs += adressesAilleurs;
   r.adressesCollegues += adressesCollegues;
+  r.adressesCachees += adressesCachees;
+  r.personnesAilleurs += personnesAilleurs;
+  r.personnesAilleursNommees += personnesAilleursNommees;
   if (journal.isOpen())
     for (const QString &t : std::as_const(journaux)) journal.write((t + crlf()).toUtf8());
   if (!m_avertissement.isEmpty() && suivi.message) suivi.message(m_avertissement);
@@ -314,12 +321,14 @@ bool RunClasseur::ligne(const LigneFeuille &l) {
   Memoire::Ligne *trouvee = memoire.parRef(u"Societes"_qs, visee.societe);
   if (trouvee && !trouvee->ref.nouvelle() && SocieteCachee(regle, trouvee->ref.num, m_cachees)) {
     // A company the acting user may not see: nothing of the row is written, its line is named.
-    LaisserLigneCachee(cachees, l.rang, QStringLiteral("RepriseListe - ImporterExcel"), l.texte);
+    LaisserLigneCachee(visee, cachees, adressesCachees, l.rang,
+                       QStringLiteral("RepriseListe - ImporterExcel"), l.texte);
     return false;
   }
   // The same person known in a company the acting user may not see is not his to rewrite.
   Memoire::Ligne *personne = PersonneModifiable(visee, regle, m_cachees);
-  if (visee.adresseAilleurs) adressesAilleurs << l.rang;
+  NoterAdresseAilleurs(memoire, visee, personne, l.rang, adressesAilleurs, personnesAilleurs,
+                       personnesAilleursNommees);
   if (visee.adresseCollegue) adressesCollegues << l.rang;
   // Another contact's address, of any company, is written onto no one by this row.
   adresseDAutrui = visee.adresseDAutrui();

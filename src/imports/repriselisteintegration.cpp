@@ -269,7 +269,9 @@ void InterrompreRun(EtatReprise &e, ResultatRun &r) {
   e.Label1 = QString::number(r.ecrites);
   r.message = QStringLiteral("Traitement interrompu.") + crlf() + PhraseIntegrees(r) + u'.' +
               MessageSansNom(r.sansNom) + MessageSocietesCachees(r.cachees) +
+              MessageAdressesCachees(r.adressesCachees) +
               MessageAdressesAilleurs(r.adressesAilleurs) +
+              MessagePersonnesAilleurs(r.personnesAilleurs, r.personnesAilleursNommees) +
               MessageAdressesCollegues(r.adressesCollegues);
 }
 
@@ -286,7 +288,9 @@ void TerminerRun(EtatReprise &e, ResultatRun &r, int lus) {
       MessageContactsConnus(r.connus) + MessageSansNom(r.sansNom) + MessageNomDeduit(r.nomDeduit) +
       MessageGuillemetsNonFermes(r.guillemetsNonFermes) + MessageRaisonsCoupees(r.raisonsCoupees) +
       MessageValeursIllisibles(r.illisibles) + MessageValeursTropLongues(r.tropLongues) +
-      MessageSocietesCachees(r.cachees) + MessageAdressesAilleurs(r.adressesAilleurs) +
+      MessageSocietesCachees(r.cachees) + MessageAdressesCachees(r.adressesCachees) +
+      MessageAdressesAilleurs(r.adressesAilleurs) +
+      MessagePersonnesAilleurs(r.personnesAilleurs, r.personnesAilleursNommees) +
       MessageAdressesCollegues(r.adressesCollegues);
   e.IntegrerVisible = false;
   e.Fic.clear();
@@ -313,7 +317,9 @@ void EchouerRun(EtatReprise &e, ResultatRun &r, const QString &raison, qint64 pr
               MessageGuillemetsNonFermes(r.guillemetsNonFermes) +
               MessageRaisonsCoupees(r.raisonsCoupees) + MessageValeursIllisibles(r.illisibles) +
               MessageValeursTropLongues(r.tropLongues) + MessageSocietesCachees(r.cachees) +
+              MessageAdressesCachees(r.adressesCachees) +
               MessageAdressesAilleurs(r.adressesAilleurs) +
+              MessagePersonnesAilleurs(r.personnesAilleurs, r.personnesAilleursNommees) +
               MessageAdressesCollegues(r.adressesCollegues);
   Systeme::LogError(QStringLiteral("RepriseListe - Integrer"), 0, r.message);
   e.InterrompreVisible = false;
@@ -442,6 +448,50 @@ QString MessageSocietesCachees(const QList<qint64> &lignes) {
       QStringLiteral("%1 lignes nomment une société que vous ne voyez pas : ni ces sociétés ni "
                      "leurs contacts n'ont été mis à jour, ces lignes n'ont pas été intégrées "
                      "(lignes %2)."));
+}
+
+QString MessagePersonnesAilleurs(const QList<qint64> &lignes, const QStringList &nommees) {
+  if (lignes.size() == 1 && nommees.size() == 1)
+    return crlf() + nommees.first() + QStringLiteral(" : il y est resté.");
+  return repriseListe_phraseLignes(
+      lignes, QString(),
+      QStringLiteral("%1 lignes nomment un contact d'une autre société : ces contacts y sont "
+                     "restés (lignes %2)."));
+}
+
+void NoterAdresseAilleurs(ImportGroupe::Memoire &memoire, const SocieteVisee &visee,
+                          const ImportGroupe::Memoire::Ligne *personne, qint64 ligne,
+                          QList<qint64> &adresses, QList<qint64> &personnes, QStringList &nommees) {
+  if (!visee.adresseAilleurs) return;
+  const auto texte = [](const QVariantMap &l, const QString &c) {
+    const QVariant v = l.value(c);
+    return v.isNull() ? QString() : v.toString().simplified();
+  };
+  const ImportGroupe::Memoire::Ligne *societe =
+      personne ? memoire.parRef(u"Societes"_qs, personne->societe) : nullptr;
+  const QString qui =
+      personne
+          ? (texte(personne->valeurs, u"Nom"_qs) + u' ' + texte(personne->valeurs, u"Prenom"_qs))
+                .trimmed()
+          : QString();
+  const QString ou = societe ? texte(societe->valeurs, u"RaisonSociale"_qs) : QString();
+  if (qui.isEmpty() || ou.isEmpty()) {
+    // Not his own person, or one the message cannot name: the address is said not taken.
+    if (!adresses.contains(ligne)) adresses << ligne;
+    return;
+  }
+  if (personnes.contains(ligne)) return;
+  personnes << ligne;
+  nommees << qui + QStringLiteral(" est un contact de ") + ou;
+}
+
+QString MessageAdressesCachees(const QList<qint64> &lignes) {
+  return repriseListe_phraseLignes(
+      lignes,
+      QStringLiteral("La ligne %1 donne l'adresse d'un contact que vous ne pouvez pas modifier : "
+                     "elle n'a pas été intégrée."),
+      QStringLiteral("%1 lignes donnent l'adresse d'un contact que vous ne pouvez pas modifier : "
+                     "elles n'ont pas été intégrées (lignes %2)."));
 }
 
 QString MessageAdressesAilleurs(const QList<qint64> &lignes) {
@@ -708,6 +758,7 @@ SocieteVisee SocieteDeLigne(ImportGroupe::Memoire &memoire, const QString &raiso
     for (const Ligne *c : parAdresse)
       if (aSociete(c)) {
         r.societe = c->societe;
+        r.parAdresse = true;
         break;
       }
   const QByteArray cleCp = Cle(cp);
@@ -762,9 +813,11 @@ ImportGroupe::Memoire::Ligne *PersonneModifiable(const SocieteVisee &visee,
   return personne;
 }
 
-void LaisserLigneCachee(QList<qint64> &cachees, qint64 ligne, const QString &lieu,
+void LaisserLigneCachee(const SocieteVisee &visee, QList<qint64> &cachees,
+                        QList<qint64> &adressesCachees, qint64 ligne, const QString &lieu,
                         const QString &texte) {
-  if (!cachees.contains(ligne)) cachees << ligne;
+  QList<qint64> &lignes = visee.parAdresse ? adressesCachees : cachees;
+  if (!lignes.contains(ligne)) lignes << ligne;
   Systeme::LogError(lieu, 0,
                     QStringLiteral("Ligne %1 : société que %2 ne voit pas, ligne non intégrée : ")
                             .arg(ligne)

@@ -228,18 +228,27 @@ QString MessageNomDeduit(const QList<qint64> &lignes);
 QString MessageGuillemetsNonFermes(const QList<qint64> &lignes);
 // The lines left because their company is one the acting user may not see ("" when none).
 QString MessageSocietesCachees(const QList<qint64> &lignes);
+// The lines naming no company left because their address is the one of a contact of a company
+// the acting user may not see ("" when none).
+QString MessageAdressesCachees(const QList<qint64> &lignes);
 // The lines giving the address of a contact of another company than the one they name ("" when
 // none).
 QString MessageAdressesAilleurs(const QList<qint64> &lignes);
 // The lines giving the address of another contact of the company they are about ("" when
 // none).
 QString MessageAdressesCollegues(const QList<qint64> &lignes);
+// The lines whose person stayed a contact of another company (`nommees`: each "<person> est un
+// contact de <company>"), "" when none.
+QString MessagePersonnesAilleurs(const QList<qint64> &lignes, const QStringList &nommees);
 // Whether company `num` of the base is one the acting user may not see (`regle`, read once by
 // the run); the answers kept in `connues`. A company the run cannot read counts as hidden.
 bool SocieteCachee(const Visibilite::Regle &regle, qint64 num, QHash<qint64, bool> &connues);
+struct SocieteVisee;
 // A row about a company the acting user may not see: its line is kept for the end message
-// and logged (`lieu`: the run; `texte`: the row as read).
-void LaisserLigneCachee(QList<qint64> &cachees, qint64 ligne, const QString &lieu,
+// (`cachees`, or `adressesCachees` when the row named no company and `visee` was found by its
+// address) and logged (`lieu`: the run; `texte`: the row as read).
+void LaisserLigneCachee(const SocieteVisee &visee, QList<qint64> &cachees,
+                        QList<qint64> &adressesCachees, qint64 ligne, const QString &lieu,
                         const QString &texte);
 // The contacts already in their company that a run left as they were ("" when none).
 QString MessageContactsConnus(int connus);
@@ -249,6 +258,8 @@ struct SocieteVisee {
   // has none); when the row names no company, the one of the contact holding the row's
   // address. None: the row's company is to be made.
   ImportGroupe::Ref societe;
+  // The row names no company: `societe` is the one of the contact holding its address.
+  bool parAdresse = false;
   // The person the row names, already a contact of another company than the one the row
   // names (ContactConnu there: the same address, not another person's name): he stays in his
   // company and the row makes no contact of him in its own, which it writes all the same.
@@ -277,6 +288,13 @@ void GarderNomContact(QVariantMap &colonnes, bool permis, bool nouvelle);
 // known. An address held by a contact who is not the row's person is another person's.
 bool PersonneDuContact(const ImportGroupe::Memoire::Ligne &c, const QString &nom,
                        const QString &prenom);
+// A row giving the address of a contact of another company (`visee.adresseAilleurs`) noted for
+// the end message at line `ligne`: under `personnes` (with `nommees`) when that contact is the
+// row's person, left as he was (`personne`, PersonneModifiable; his company in `memoire`), else
+// under `adresses`.
+void NoterAdresseAilleurs(ImportGroupe::Memoire &memoire, const SocieteVisee &visee,
+                          const ImportGroupe::Memoire::Ligne *personne, qint64 ligne,
+                          QList<qint64> &adresses, QList<qint64> &personnes, QStringList &nommees);
 // The person of `visee` the acting user may rewrite: none when he is a contact of a company
 // hidden from that user.
 ImportGroupe::Memoire::Ligne *PersonneModifiable(const SocieteVisee &visee,

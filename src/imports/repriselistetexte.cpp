@@ -89,7 +89,7 @@ class RunTexte {
   void etroit(const QString &email, Ref societe, bool nomContact);
   // A row about a company of the base the acting user may not see: nothing of it is written,
   // its line is named at the end.
-  void laisserCachee(qint64 ligne);
+  void laisserCachee(const SocieteVisee &visee, qint64 ligne);
   // The name of the contact a row gives a new company: its name cell; for a row naming no
   // company (`nommee` false), from the address it is about; else its main contact's cell.
   QString nomDuContact(bool nommee);
@@ -127,7 +127,8 @@ class RunTexte {
   // (SocieteDeLigne).
   bool m_adresseDAutrui = false;
   QList<qint64> nomDeduit, sansNom, raisonsCoupees, illisibles, tropLongues, cachees,
-      adressesAilleurs, adressesCollegues;
+      adressesCachees, adressesAilleurs, adressesCollegues, personnesAilleurs;
+  QStringList personnesAilleursNommees;
   // What the acting user may see, read once: a row about a company hidden from him is left.
   const Visibilite::Regle regle = Visibilite::Regle::courante();
   QHash<qint64, bool> m_cachees;
@@ -192,6 +193,9 @@ bool RunTexte::bloc(const QList<Enregistrement> &enregistrements, const QList<No
   cachees.clear();
   adressesAilleurs.clear();
   adressesCollegues.clear();
+  adressesCachees.clear();
+  personnesAilleurs.clear();
+  personnesAilleursNommees.clear();
   // What the block's records may find in the base, read at once.
   const auto lire = [&](ImportGroupe::Memoire &m) {
     QStringList emails, raisons, noms;
@@ -223,8 +227,8 @@ bool RunTexte::bloc(const QList<Enregistrement> &enregistrements, const QList<No
         !m.charger(u"Societes"_qs, colonnesSociete, u"RaisonSociale"_qs, raisons) ||
         !m.charger(u"Contacts"_qs, colonnesContact, u"Nom"_qs, noms))
       return false;
-    if (!e.MajI) return true;
-    // The companies of the contacts known by their address, which the rows may rewrite.
+    // The companies of the contacts known by their address, which the rows may rewrite and
+    // the end message names.
     QStringList societes;
     for (const QString &mail : std::as_const(emails))
       for (const ImportGroupe::Memoire::Ligne *c : m.trouver(u"Contacts"_qs, u"Email"_qs, mail))
@@ -248,6 +252,9 @@ bool RunTexte::bloc(const QList<Enregistrement> &enregistrements, const QList<No
   r.cachees += cachees;
   r.adressesAilleurs += adressesAilleurs;
   r.adressesCollegues += adressesCollegues;
+  r.adressesCachees += adressesCachees;
+  r.personnesAilleurs += personnesAilleurs;
+  r.personnesAilleursNommees += personnesAilleursNommees;
   return true;
 }
 
@@ -299,12 +306,13 @@ void RunTexte::record(const Enregistrement &enregistrement, const Nomme &lu) {
     return;
   }
   if (societe.existe() && !societe.nouvelle() && SocieteCachee(regle, societe.num, m_cachees)) {
-    laisserCachee(enregistrement.ligne);
+    laisserCachee(visee, enregistrement.ligne);
     return;
   }
   // The same person known in a company the acting user may not see is not his to rewrite.
   ImportGroupe::Memoire::Ligne *personne = PersonneModifiable(visee, regle, m_cachees);
-  if (visee.adresseAilleurs) adressesAilleurs << enregistrement.ligne;
+  NoterAdresseAilleurs(memoire, visee, personne, enregistrement.ligne, adressesAilleurs,
+                       personnesAilleurs, personnesAilleursNommees);
   if (visee.adresseCollegue) adressesCollegues << enregistrement.ligne;
   // Another contact's address, of any company, is written onto no one by this row.
   m_adresseDAutrui = visee.adresseDAutrui();
@@ -344,8 +352,9 @@ void RunTexte::record(const Enregistrement &enregistrement, const Nomme &lu) {
   if (e.ModeFinance) EcrireFinance(sql, ecritures, e, vals, societe);
 }
 
-void RunTexte::laisserCachee(qint64 ligne) {
-  LaisserLigneCachee(cachees, ligne, QStringLiteral("RepriseListe - Integrer"), texte);
+void RunTexte::laisserCachee(const SocieteVisee &visee, qint64 ligne) {
+  LaisserLigneCachee(visee, cachees, adressesCachees, ligne,
+                     QStringLiteral("RepriseListe - Integrer"), texte);
 }
 
 // Files of at most three columns: the second column updates a candidate or a company. Such a

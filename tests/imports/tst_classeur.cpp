@@ -810,10 +810,13 @@ class TstClasseur : public QObject {
                          {nouvelle.value(u"Num"_qs)})
                  .toLongLong(),
              0);
-    // The lines naming a company are named at the end.
-    QVERIFY2(r.message.endsWith(u"\r\n4 lignes donnent l'adresse e-mail d'un contact d'une "
+    // The lines naming a company are named at the end: those giving another person THOMAS's
+    // address apart from those naming THOMAS himself.
+    QVERIFY2(r.message.endsWith(u"\r\n2 lignes donnent l'adresse e-mail d'un contact d'une "
                                 u"autre société : ces contacts sont restés dans leur société, "
-                                u"leurs adresses n'ont pas été reprises (lignes 2, 3, 5, 6)."_qs),
+                                u"leurs adresses n'ont pas été reprises (lignes 3, 5).\r\n2 "
+                                u"lignes nomment un contact d'une autre société : ces contacts y "
+                                u"sont restés (lignes 2, 6)."_qs),
              qPrintable(r.message));
   }
 
@@ -1008,6 +1011,11 @@ class TstClasseur : public QObject {
     QTEST(t.value(u"Fonction"_qs).toString(), "fonction");
     QCOMPARE(t.value(u"Email"_qs).toString(), u"laurent.thomas@kappa.fr"_qs);
     QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Contacts"_qs).toLongLong(), 1);
+    // The end message names him where he stayed, not his address as another's.
+    QCOMPARE(r.message.endsWith(u"\r\nTHOMAS Laurent est un contact de KAPPA AUTOMATISMES : il y "
+                                u"est resté."_qs),
+             raison == u"Autre Y"_qs);
+    QVERIFY2(!r.message.contains(u"adresse"_qs), qPrintable(r.message));
   }
 
   // A user restricted to his service, with the update option: a row naming his company
@@ -1117,6 +1125,56 @@ class TstClasseur : public QObject {
     QCOMPARE(
         Sql::valeur(u"SELECT Telephone FROM Contacts WHERE UPPER(Nom) = 'PETIT'"_qs).toString(),
         numero);
+  }
+
+  // A user restricted to his service imports a row naming no company with the address of a
+  // contact of a company he may not see (ROCHE Nathalie, Institut Martin): the row is left, the
+  // contact untouched, and its line is named as giving the address of a contact he may not
+  // change, not as naming a company he does not see; his own company's row goes in, in a
+  // workbook as in a text file.
+  void adresseDUnContactCache_data() { celluleVideNEffacePas_data(); }
+  void adresseDUnContactCache() {
+    QFETCH(QString, fichier);
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    qint64 roche = 0, sienne = 0;
+    {
+      Support::SemisDeTest semis;
+      for (const auto &[nom, service] :
+           {std::pair{u"Jean"_qs, u"VENTES"_qs}, std::pair{u"Marc"_qs, u"ACHATS"_qs}})
+        Sql::inserer(u"Utilisateurs"_qs,
+                     {{u"UserName"_qs, nom.toLower()},
+                      {u"ComputerName"_qs, u"poste"_qs},
+                      {u"Utilisateur"_qs, nom},
+                      {u"Parametres"_qs, u"MonService="_qs + service + u"\r\n"_qs}});
+      const qint64 autre = Sql::inserer(
+          u"Societes"_qs,
+          {{u"RaisonSociale"_qs, u"INSTITUT MARTIN"_qs}, {u"Proprietaire"_qs, u"Marc"_qs}});
+      sienne = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"GROUPE ROUX"_qs},
+                                             {u"Proprietaire"_qs, u"Jean"_qs}});
+      roche = Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, autre},
+                                            {u"Nom"_qs, u"ROCHE"_qs},
+                                            {u"Prenom"_qs, u"Nathalie"_qs},
+                                            {u"Fonction"_qs, u"DRH"_qs},
+                                            {u"Email"_qs, u"n.roche@institutmartin.fr"_qs}});
+    }
+    const Support::UtilisateurRestreint jean;
+    const RepriseListe::ResultatRun r = importer(
+        fichier, {{u"Raison sociale"_qs, u"Email"_qs, u"Nom"_qs, u"Prénom"_qs, u"Fonction"_qs,
+                   u"Email contact"_qs},
+                  {{}, {}, u"ROCHE"_qs, u"Nathalie"_qs, u"DG"_qs, u"n.roche@institutmartin.fr"_qs},
+                  {u"Groupe Roux"_qs, {}, u"PETIT"_qs, u"Luc"_qs, u"DG"_qs, {}}});
+    QVERIFY2(r.message.endsWith(u"\r\nLa ligne 2 donne l'adresse d'un contact que vous ne "
+                                u"pouvez pas modifier : elle n'a pas été intégrée."_qs),
+             qPrintable(r.message));
+    QVERIFY(r.cachees.isEmpty());
+    QCOMPARE(r.adressesCachees, QList<qint64>{2});
+    QCOMPARE(Sql::valeur(u"SELECT Fonction FROM Contacts WHERE Num = ?"_qs, {roche}).toString(),
+             u"DRH"_qs);
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Societes"_qs).toLongLong(), 2);
+    QCOMPARE(
+        Sql::valeur(u"SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?"_qs, {sienne}).toLongLong(),
+        1);
   }
 
   // With the update option, a company found again keeps its category and takes only what the
