@@ -594,7 +594,8 @@ bool PersonneDuContact(const ImportGroupe::Memoire::Ligne &c, const QString &nom
 }
 
 bool NomContactPermis(bool cree, bool trouve, const SocieteVisee &visee) {
-  if (visee.personne) return false;
+  // A person who stays in another company is neither made nor found in the row's one; one the
+  // acting user may not rewrite there is made anew in it.
   return cree || (trouve && !visee.adresseDAutrui());
 }
 

@@ -277,7 +277,8 @@ struct SocieteVisee {
 // Whether a row gives the company it writes its main contact's name ("NomContact", from a
 // column of the row or from its person): only from a contact of that company the row made
 // there (`cree`), or found there as its person (`trouve`) without giving him another
-// contact's address; never from a person who stays in another company.
+// contact's address; never from a person who stays in another company (the runs then make
+// and find no contact in the row's company).
 bool NomContactPermis(bool cree, bool trouve, const SocieteVisee &visee);
 // The main contact's name left out of a company's columns a row writes when the row may not
 // give it (NomContactPermis): a new company's (`nouvelle`) stays empty, a known one's changes

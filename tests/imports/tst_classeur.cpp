@@ -1053,6 +1053,8 @@ class TstClasseur : public QObject {
     const QList<QStringList> lignes{
         {u"Raison sociale"_qs, u"Nom"_qs, u"Prénom"_qs, u"Fonction"_qs, u"Email contact"_qs},
         {u"Groupe Roux"_qs, u"ROCHE"_qs, u"Nathalie"_qs, u"Directrice"_qs,
+         u"n.roche@institutmartin.fr"_qs},
+        {u"Nouvelle Restreinte"_qs, u"ROCHE"_qs, u"Nathalie"_qs, u"DG"_qs,
          u"n.roche@institutmartin.fr"_qs}};
     QVERIFY(fichier.endsWith(u".xlsx"_qs)
                 ? ecrireXlsx(chemin, feuille(lignesFeuille(lignes)), nullptr)
@@ -1064,11 +1066,20 @@ class TstClasseur : public QObject {
     QCOMPARE(e.ChampColonne.value(4), u"EMAIL CONTACT"_qs);
     e.MajI = true;
     const RepriseListe::ResultatRun r = RepriseListe::Integrer(e, {});
-    QVERIFY2(r.message.endsWith(u"\r\nLa ligne 2 donne l'adresse e-mail d'un contact d'une "
-                                u"autre société : ce contact est resté dans sa société, son "
-                                u"adresse n'a pas été reprise."_qs),
+    QVERIFY2(r.message.endsWith(u"\r\n2 lignes donnent l'adresse e-mail d'un contact d'une "
+                                u"autre société : ces contacts sont restés dans leur société, "
+                                u"leurs adresses n'ont pas été reprises (lignes 2, 3)."_qs),
              qPrintable(r.message));
     QVERIFY(r.cachees.isEmpty());
+    // The new company of the last row has its new contact, made there, as its main contact.
+    const QVariantMap nouvelle =
+        Sql::ligne(u"SELECT Num, NomContact FROM Societes WHERE RaisonSociale = ?"_qs,
+                   {u"NOUVELLE RESTREINTE"_qs});
+    QCOMPARE(nouvelle.value(u"NomContact"_qs).toString().toUpper(), u"ROCHE"_qs);
+    QCOMPARE(
+        Sql::valeur(u"SELECT Email FROM Contacts WHERE NumSoc = ?"_qs, {nouvelle.value(u"Num"_qs)})
+            .toString(),
+        QString());
     const QVariantMap n = Sql::ligne(u"SELECT * FROM Contacts WHERE Num = ?"_qs, {roche});
     QCOMPARE(n.value(u"NumSoc"_qs).toLongLong(), autre);
     QCOMPARE(n.value(u"Fonction"_qs).toString(), u"DRH"_qs);
