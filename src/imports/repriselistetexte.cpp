@@ -317,11 +317,11 @@ void RunTexte::record(const Enregistrement &enregistrement, const Nomme &lu) {
   // Another contact's address, of any company, is written onto no one by this row.
   m_adresseDAutrui = visee.adresseDAutrui();
   compte.lue = true;
+  // A narrow file rewrites the company it names by its second column.
+  const bool etroite = int(TraitementChaines::NombreEnTete(e.NbCols)) < 3;
   // The person the row names who is a contact of another company stays there as he is: a row
   // about another company changes nothing on his card. The row's company is written all the
   // same, without him.
-  // A narrow file rewrites the company it names by its second column.
-  const bool etroite = int(TraitementChaines::NombreEnTete(e.NbCols)) < 3;
   if (societe.existe()) {
     // Its main contact's name only from the contact the row writes there.
     const bool nomContact = !personne && contactSocieteExistante(societe, adresseContact, visee);
