@@ -772,21 +772,31 @@ SocieteVisee SocieteDeLigne(ImportGroupe::Memoire &memoire, const QString &raiso
         break;
       }
     }
+  AdresseDeLaLigne(memoire, r, nommee, nom, prenom, mail);
+  return r;
+}
+
+void AdresseDeLaLigne(ImportGroupe::Memoire &memoire, SocieteVisee &r, bool nommee,
+                      const QString &nom, const QString &prenom, const QString &adresse) {
+  using Ligne = ImportGroupe::Memoire::Ligne;
+  const QString mail = adresse.trimmed();
+  if (mail.isEmpty()) return;
+  const QList<Ligne *> parAdresse = memoire.trouver(u"Contacts"_qs, u"Email"_qs, mail);
+  const auto aSociete = [](const Ligne *c) { return c->societe.nouvelle() || c->societe.num > 0; };
   // The address held in the row's company is its person's own, or another contact's there.
   bool dansLaSociete = false;
   for (const Ligne *c : parAdresse)
     if (r.societe.existe() && c->societe.meme(r.societe)) {
-      if (PersonneDuContact(*c, nom, prenom)) return r;
+      if (PersonneDuContact(*c, nom, prenom)) return;
       dansLaSociete = true;
     }
   r.adresseCollegue = dansLaSociete;
-  if (dansLaSociete || !nommee) return r;
+  if (dansLaSociete || !nommee) return;
   for (Ligne *c : parAdresse) {
     if (!aSociete(c)) continue;
     r.adresseAilleurs = true;
     if (!r.personne) r.personne = ContactConnu(memoire, c->societe, nom, prenom, mail);
   }
-  return r;
 }
 
 void ColonnesNommees(const EtatReprise &e, QStringList &colonnesSociete,

@@ -310,6 +310,15 @@ ImportGroupe::Memoire::Ligne *PersonneModifiable(const SocieteVisee &visee,
 SocieteVisee SocieteDeLigne(ImportGroupe::Memoire &memoire, const QString &raison, bool nommee,
                             const QString &cp, const QString &nom, const QString &prenom,
                             const QString &adresse);
+// The part of SocieteDeLigne that judges the row's address once its company is known
+// (`r.societe`, none when it is to be made): its person's own there (nothing set), another
+// contact's there (adresseCollegue), or, for a row naming its company (`nommee`), a contact's of
+// another company (adresseAilleurs, with `personne` when that contact is the row's person).
+// Every entry form that writes a person with an address read with him (a list, a vCard) asks
+// it, so that an address another contact holds is written onto no one else. Contacts of
+// `adresse` must be in `memoire`.
+void AdresseDeLaLigne(ImportGroupe::Memoire &memoire, SocieteVisee &r, bool nommee,
+                      const QString &nom, const QString &prenom, const QString &adresse);
 // The columns of Societes and Contacts the mapping of `e` names (a "LIGNE DIRECTE" the
 // contact's Telephone, a "CP VILLE" the company's Ville too) added to those a run reads of the
 // rows it may find again: with the update option, what a row repeats is compared with what the
