@@ -59,9 +59,9 @@ struct AdresseSaisie {
 
 // An address another contact holds (of any company, or another person of the same one) is
 // written onto the typed person only when the user says so: the program's question names that
-// contact and his company; "Non" writes the contact without it. The same person as the
-// boxes' in that company (RepriseListe::Interne::PersonneDuContact, the list import's rule)
-// is the contact already there.
+// contact and his company; "Non" writes the contact without it. For a company found, the same
+// person as the boxes' holding it (RepriseListe::Interne::PersonneDuContact, the list import's
+// rule), in that company or another where he stays, is the contact already there.
 AdresseSaisie examinerAdresse(const Saisie &s, qint64 numSoc) {
   AdresseSaisie a;
   if (s.Email.isEmpty()) return a;
@@ -78,8 +78,7 @@ AdresseSaisie examinerAdresse(const Saisie &s, qint64 numSoc) {
     ImportGroupe::Memoire::Ligne contact;
     contact.valeurs = {{QStringLiteral("Nom"), p.value(QStringLiteral("Nom"))},
                        {QStringLiteral("Prenom"), p.value(QStringLiteral("Prenom"))}};
-    if (numSoc > 0 && p.value(QStringLiteral("NumSoc")).toLongLong() == numSoc &&
-        RepriseListe::Interne::PersonneDuContact(contact, s.Nom, s.Prenom)) {
+    if (numSoc > 0 && RepriseListe::Interne::PersonneDuContact(contact, s.Nom, s.Prenom)) {
       a.connu = true;
       return a;
     }

@@ -49,8 +49,9 @@ struct Resultat {
 // address typed that another contact holds (of another company, or another person of the same
 // one) is asked about before anything is written ("Cette adresse e-mail est celle de <Nom
 // Prénom> (<société>). L'enregistrer aussi pour ce contact ?" Oui / Non): Oui writes it as
-// typed, Non writes the contact (and a company made with him) without it; the typed person who
-// holds it in that company is the contact already there.
+// typed, Non writes the contact (and a company made with him) without it; for a company found,
+// the typed person who holds it (there, or in another company where he stays) is the contact
+// already there, nothing is asked nor written for him.
 Resultat Enregistrer(Saisie &s);
 
 }  // namespace SaisieSimplifiee
