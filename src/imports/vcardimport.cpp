@@ -205,6 +205,8 @@ IssueCarte BlocCartes::carte(const LectureVCard::Carte &c) {
   if (!c.Email.isEmpty())
     RepriseListe::Interne::AdresseDeLaLigne(memoire, visee, true, carteSociete ? QString() : nom,
                                             carteSociete ? QString() : prenom, c.Email);
+  // A company card names no person who could stay elsewhere: its address is only not taken.
+  if (carteSociete) visee.personne = nullptr;
   const bool adresseDAutrui = visee.adresseDAutrui();
   if (adresseDAutrui) {
     r.remarque = visee.personne ? Remarque::PersonneAilleurs

@@ -855,7 +855,8 @@ class TstVCard : public QObject {
   // A card's address another contact holds is written onto no one, as in a list import: the
   // card's person already a contact of another company stays there and the card's company is
   // made without him; another person is made without the address, or left as he is when the
-  // card's company has him already; the end text says which card's address was not taken.
+  // card's company has him already; a company card's company is made without it; the end text
+  // says which card's address was not taken.
   // Imported again, the same card writes nothing more and is known.
   void adresseDAutrui_data() {
     QTest::addColumn<Support::Moteur>("moteur");
@@ -883,6 +884,10 @@ class TstVCard : public QObject {
                            u"amandine.joly@marchand.fr"_qs, QString(), u"Carrosserie Marchand"_qs,
                            u"La carte Marc DUPONT donne l'adresse e-mail d'un autre contact de la "
                            u"société : son adresse n'a pas été reprise."_qs);
+    Support::lignesMoteurs("carte de societe", QString(), u"Carte Nouvelle SARL"_qs,
+                           u"laurent.thomas@kappa.fr"_qs, u"CARTE NOUVELLE SARL"_qs, QString(),
+                           u"La carte Carte Nouvelle SARL donne l'adresse e-mail d'un contact "
+                           u"d'une autre société : son adresse n'a pas été reprise."_qs);
   }
   void adresseDAutrui() {
     QFETCH(QString, nom);
@@ -913,7 +918,9 @@ class TstVCard : public QObject {
     const QList<QVariantMap> avant = contacts();
     const qint64 societesAvant = compte(u"SELECT COUNT(*) FROM Societes"_qs);
     const QString chemin =
-        ecrire(u"autrui.vcf"_qs, (u"BEGIN:VCARD\r\nVERSION:3.0\r\nN:"_qs + nom + u"\r\nORG:"_qs +
+        ecrire(u"autrui.vcf"_qs, (u"BEGIN:VCARD\r\nVERSION:3.0\r\n"_qs +
+                                  (nom.isEmpty() ? u"FN:"_qs + organisation : u"N:"_qs + nom) +
+                                  u"\r\nORG:"_qs +
                                   organisation + u"\r\nTITLE:Acheteur\r\nEMAIL:"_qs + email +
                                   u"\r\nEND:VCARD\r\n"_qs)
                                      .toUtf8());
@@ -935,11 +942,13 @@ class TstVCard : public QObject {
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs),
              societesAvant + (societeFaite.isEmpty() ? 0 : 1));
     if (!societeFaite.isEmpty()) {
-      // Made without the person who stays elsewhere, nor his address.
+      // Made without the person who stays elsewhere, nor the address.
       const QVariantMap s =
           Sql::ligne(u"SELECT * FROM Societes WHERE RaisonSociale = ?"_qs, {societeFaite});
       QVERIFY(s.value(u"Email"_qs).toString().isEmpty());
-      QVERIFY(s.value(u"NomContact"_qs).toString().isEmpty());
+      // A person's card gives no main contact's name to a company without him (a company
+      // card's is its display name, as ever).
+      if (!nom.isEmpty()) QVERIFY(s.value(u"NomContact"_qs).toString().isEmpty());
       QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?"_qs, {s.value(u"Num"_qs)}),
                0);
     }
