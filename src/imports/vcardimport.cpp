@@ -482,6 +482,12 @@ Resultat Ecrire(const Lecture &l) {
       ++debut;
     }
   }
+  // A file dropped on the company list shows no counts: the cards whose address was not taken
+  // are at least in the error log.
+  if (const QString phrases =
+          PhrasesAdresses(r.adressesAilleurs, r.adressesCollegues, r.personnesAilleurs);
+      !phrases.isEmpty())
+    Systeme::LogError(kLieuVCardImport, 0, chemin + QStringLiteral(" :") + phrases);
   if (!echecs.isEmpty()) {
     r.erreur = echecs.join(QStringLiteral("\r\n"));
     for (const QString &e : std::as_const(echecs)) Systeme::LogError(kLieuVCardImport, 0, e);

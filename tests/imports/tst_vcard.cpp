@@ -929,6 +929,11 @@ class TstVCard : public QObject {
              u"%1 carte(s) de visite intégrée(s), %2 déjà connue(s)\r\n"_qs.arg(ecrit ? 1 : 0)
                      .arg(ecrit ? 0 : 1) +
                  phrase);
+    // Said in the error log as well (a dropped file shows no counts).
+    QFile journal(Systeme::FichierLogErreurs(Horloge::aujourdhui()));
+    const QString lu =
+        journal.open(QIODevice::ReadOnly) ? QString::fromUtf8(journal.readAll()) : QString();
+    QVERIFY2(lu.contains(chemin + u" :\r\n"_qs + phrase), qPrintable(lu));
     // The contacts there were stay as they were; a new one holds no address.
     const QList<QVariantMap> apres = contacts();
     QCOMPARE(apres.mid(0, avant.size()), avant);
