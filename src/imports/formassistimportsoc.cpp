@@ -631,7 +631,7 @@ bool FormAssistImportSoc::enregistrerSaisie() {
   setNom(s.Nom);
   setPrenom(s.Prenom);
   if (!r.ok) {
-    Systeme::AfficherMessage(r.message, false);
+    if (!r.abandon) Systeme::AfficherMessage(r.message, false);
     return false;
   }
   m_numSocSaisie = r.numSoc;

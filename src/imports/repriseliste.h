@@ -163,9 +163,20 @@ struct ResultatRun {
   // of his service): left whole, neither that company nor its contacts written, and said at
   // the end.
   QList<qint64> cachees;
+  // Lines naming no company whose address is the one of a contact of a company the acting
+  // user may not see: left whole, that contact untouched, and said at the end.
+  QList<qint64> adressesCachees;
   // Lines giving the address of a contact of another company than the one they name: that
   // contact stayed in his company.
   QList<qint64> adressesAilleurs;
+  // Lines whose person, with his own address, is a contact of another company than the one
+  // they name: he stayed there as he was. With each, the person and his company as the end
+  // message names them ("THOMAS Laurent est un contact de Kappa Automatismes").
+  QList<qint64> personnesAilleurs;
+  QStringList personnesAilleursNommees;
+  // Lines giving the address of another contact of the company they are about: written onto
+  // no one, that contact keeps it alone.
+  QList<qint64> adressesCollegues;
   QString message;  // the message that ends the run (category request, end, stop, failure)
 };
 

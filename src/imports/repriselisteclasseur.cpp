@@ -114,16 +114,19 @@ class RunClasseur {
   ImportGroupe::Ecritures ecritures;
   QStringList vals;
   int integres = 0, connus = 0;
-  // The row under way gives the address of a contact of another company (SocieteDeLigne).
-  bool adresseAilleurs = false;
+  // The row under way gives the address of another contact, of its company or another
+  // (SocieteDeLigne).
+  bool adresseDAutrui = false;
   QList<qint64> nomDeduit, sansNom, raisonsCoupees, illisibles, tropLongues, cachees,
-      adressesAilleurs;
+      adressesCachees, adressesAilleurs, adressesCollegues, personnesAilleurs;
+  QStringList personnesAilleursNommees;
   // What the acting user may see, read once: a row about a company hidden from him is left.
   const Visibilite::Regle regle = Visibilite::Regle::courante();
   QHash<qint64, bool> m_cachees;
   QString m_avertissement;  // the run's one message, shown once its block is committed
   bool averti = false;
-  bool contactCree = false;  // the row under way made its contact
+  bool contactCree = false;    // the row under way made its contact
+  bool contactTrouve = false;  // the row under way found its contact in its company
   QString m_erreur;
 
  public:
@@ -219,6 +222,10 @@ bool RunClasseur::bloc(const QList<LigneFeuille> &lignes, QFile &journal) {
   tropLongues.clear();
   cachees.clear();
   adressesAilleurs.clear();
+  adressesCollegues.clear();
+  adressesCachees.clear();
+  personnesAilleurs.clear();
+  personnesAilleursNommees.clear();
   // What the block's rows may find in the base, read at once: the contacts of their
   // addresses and names, the companies of their names and of those contacts, the candidates
   // of their names.
@@ -272,6 +279,10 @@ bool RunClasseur::bloc(const QList<LigneFeuille> &lignes, QFile &journal) {
   r.tropLongues += tropLongues;
   r.cachees += cachees;
   r.adressesAilleurs += adressesAilleurs;
+  r.adressesCollegues += adressesCollegues;
+  r.adressesCachees += adressesCachees;
+  r.personnesAilleurs += personnesAilleurs;
+  r.personnesAilleursNommees += personnesAilleursNommees;
   if (journal.isOpen())
     for (const QString &t : std::as_const(journaux)) journal.write((t + crlf()).toUtf8());
   if (!m_avertissement.isEmpty() && suivi.message) suivi.message(m_avertissement);
@@ -319,25 +330,21 @@ bool RunClasseur::ligne(const LigneFeuille &l) {
   Memoire::Ligne *trouvee = memoire.parRef(u"Societes"_qs, visee.societe);
   if (trouvee && !trouvee->ref.nouvelle() && SocieteCachee(regle, trouvee->ref.num, m_cachees)) {
     // A company the acting user may not see: nothing of the row is written, its line is named.
-    LaisserLigneCachee(cachees, l.rang, QStringLiteral("RepriseListe - ImporterExcel"), l.texte);
+    LaisserLigneCachee(visee, cachees, adressesCachees, l.rang,
+                       QStringLiteral("RepriseListe - ImporterExcel"), l.texte);
     return false;
   }
   // The same person known in a company the acting user may not see is not his to rewrite.
   Memoire::Ligne *personne = PersonneModifiable(visee, regle, m_cachees);
-  if (visee.adresseAilleurs) adressesAilleurs << l.rang;
-  // Another company's contact's address is written onto no one by this row.
-  adresseAilleurs = visee.adresseAilleurs;
+  NoterAdresseAilleurs(memoire, visee, personne, l.rang, adressesAilleurs, personnesAilleurs,
+                       personnesAilleursNommees);
+  if (visee.adresseCollegue) adressesCollegues << l.rang;
+  // Another contact's address, of any company, is written onto no one by this row.
+  adresseDAutrui = visee.adresseDAutrui();
   compte.lue = true;
-  if (personne) {
-    // The person the row names is a contact of another company: he stays there, his own
-    // cells taken with the update option; the row's company is written all the same, without
-    // him.
-    Ref numContact;
-    if (!maj)
-      ++connus;
-    else if (!contact(personne->societe, nomLigne, email, emailContact, prenom, numContact))
-      return false;
-  }
+  // The person the row names who is a contact of another company stays there as he is: a row
+  // about another company changes nothing on his card. The row's company is written all the
+  // same, without him.
   if (trouvee && !maj) {
     societe = trouvee->ref;
     if (!personne) societeConnue(societe, prenom);
@@ -378,10 +385,18 @@ bool RunClasseur::ligne(const LigneFeuille &l) {
               QStringLiteral("http://www.") + mail.mid(mail.indexOf(QLatin1Char('@')) + 1));
     if (!trouvee && e.AssistantCVVisible && e.ModeCandidats)
       s.fixer(u"Categorie"_qs, u"CANDIDATS"_qs);
+    Ref numContact;
+    // A contact of the row's person, as the file spells it (none when the row names nobody,
+    // nor when its person is a contact of another company). A known company's first: it
+    // takes as its main contact's name only the one of the contact the row writes there.
+    contactCree = contactTrouve = false;
     if (trouvee) {
       // The name it was found by stays as the base writes it, as in a text file's run: a
       // "Transports d'Arc" row leaves the "TRANSPORTS D ARC" an earlier import stored.
       s.changes.remove(u"RaisonSociale"_qs);
+      if (!personne && !contact(trouvee->ref, nom, email, emailContact, prenom, numContact))
+        return false;
+      GarderNomContact(s.changes, NomContactPermis(contactCree, contactTrouve, visee), false);
       // What the company holds already, in the sheet's capitals or not, is no change.
       RetirerTelephonesEgaux(trouvee->valeurs, s.changes, e, vals);
       for (auto it = s.changes.begin(); it != s.changes.end();) {
@@ -402,15 +417,20 @@ bool RunClasseur::ligne(const LigneFeuille &l) {
     else
       for (auto it = s.changes.cbegin(); it != s.changes.cend(); ++it)
         trouvee->valeurs.insert(it.key(), it.value());
-    Ref numContact;
-    // A contact of the row's person, as the file spells it (none when the row names nobody,
-    // nor when its person is a contact of another company).
-    contactCree = false;
-    if (!personne && !contact(societe, nom, email, emailContact, prenom, numContact)) return false;
-    // The creation's event for a row that made its company or its contact; a row found again
-    // as it stands adds none.
+    if (!trouvee) {
+      if (!personne && !contact(societe, nom, email, emailContact, prenom, numContact))
+        return false;
+      if (!NomContactPermis(contactCree, false, visee) && !EstVide(s.ligne, u"NomContact"_qs)) {
+        QVariantMap sansNomContact;
+        GarderNomContact(sansNomContact, false, true);
+        ecritures.modifier(u"Societes"_qs, societe, sansNomContact);
+      }
+    }
+    // The creation's event for a row that made its company or its contact, saying which; a row
+    // found again as it stands adds none.
     if (!trouvee || contactCree)
-      AjouterEvenementContactCree(ecritures, societe, QStringLiteral("MS Excel"), l.texte);
+      AjouterEvenementCreation(ecritures, societe, QStringLiteral("MS Excel"), l.texte,
+                               contactCree);
     if (e.ModeCandidats && !personne) candidat(societe, numContact, NomPropre(nom), prenom, cp);
   }
   // The row's event and finance line go with its person, where he stays.
@@ -461,6 +481,7 @@ bool RunClasseur::contact(Ref societe, const QString &n, const QString &email,
   // The company's contact of that address, or of that name and first name.
   Memoire::Ligne *trouve =
       ContactConnu(memoire, societe, n, prenom, !emailContact.isEmpty() ? emailContact : email);
+  contactTrouve = trouve != nullptr;
   if (trouve && !maj) {
     ++connus;
     return false;
@@ -483,8 +504,8 @@ bool RunClasseur::contact(Ref societe, const QString &n, const QString &email,
   if (!titre.isEmpty())
     c.fixer(u"Remarques"_qs, TraitementChaines::CiviliteCourte(titre) + QLatin1Char(';'));
   c.fixer(u"Nom"_qs, n);
-  if (adresseAilleurs) {
-    // Another company's contact's address: the contact keeps his own, a new one has none.
+  if (adresseDAutrui) {
+    // Another contact's address: the contact keeps his own, a new one has none.
     c.changes.remove(u"Email"_qs);
     c.ligne.insert(u"Email"_qs, trouve ? trouve->valeurs.value(u"Email"_qs) : QVariant(QString()));
     if (!trouve) c.changes.insert(u"Email"_qs, QString());
@@ -594,7 +615,7 @@ void RunClasseur::societeConnue(Ref societe, const QString &prenom) {
       if (cible == QLatin1String("LIGNE DIRECTE")) c.fixer(u"Telephone"_qs, val);
       if (cible == QLatin1String("EMAIL CONTACT")) c.fixer(u"Email"_qs, val);
     }
-    if (adresseAilleurs) c.fixer(u"Email"_qs, QString());
+    if (adresseDAutrui) c.fixer(u"Email"_qs, QString());
     if (EstVide(c.ligne, u"Nom"_qs) && e.ColNomContact > 0) c.fixer(u"Nom"_qs, v(e.ColNomContact));
     // The company's own address alone names no person: no contact of it.
     if (!SansPersonne(c.ligne, v(e.ColEmail))) {

@@ -269,7 +269,10 @@ void InterrompreRun(EtatReprise &e, ResultatRun &r) {
   e.Label1 = QString::number(r.ecrites);
   r.message = QStringLiteral("Traitement interrompu.") + crlf() + PhraseIntegrees(r) + u'.' +
               MessageSansNom(r.sansNom) + MessageSocietesCachees(r.cachees) +
-              MessageAdressesAilleurs(r.adressesAilleurs);
+              MessageAdressesCachees(r.adressesCachees) +
+              MessageAdressesAilleurs(r.adressesAilleurs) +
+              MessagePersonnesAilleurs(r.personnesAilleurs, r.personnesAilleursNommees) +
+              MessageAdressesCollegues(r.adressesCollegues);
 }
 
 void TerminerRun(EtatReprise &e, ResultatRun &r, int lus) {
@@ -285,7 +288,10 @@ void TerminerRun(EtatReprise &e, ResultatRun &r, int lus) {
       MessageContactsConnus(r.connus) + MessageSansNom(r.sansNom) + MessageNomDeduit(r.nomDeduit) +
       MessageGuillemetsNonFermes(r.guillemetsNonFermes) + MessageRaisonsCoupees(r.raisonsCoupees) +
       MessageValeursIllisibles(r.illisibles) + MessageValeursTropLongues(r.tropLongues) +
-      MessageSocietesCachees(r.cachees) + MessageAdressesAilleurs(r.adressesAilleurs);
+      MessageSocietesCachees(r.cachees) + MessageAdressesCachees(r.adressesCachees) +
+      MessageAdressesAilleurs(r.adressesAilleurs) +
+      MessagePersonnesAilleurs(r.personnesAilleurs, r.personnesAilleursNommees) +
+      MessageAdressesCollegues(r.adressesCollegues);
   e.IntegrerVisible = false;
   e.Fic.clear();
 }
@@ -311,7 +317,10 @@ void EchouerRun(EtatReprise &e, ResultatRun &r, const QString &raison, qint64 pr
               MessageGuillemetsNonFermes(r.guillemetsNonFermes) +
               MessageRaisonsCoupees(r.raisonsCoupees) + MessageValeursIllisibles(r.illisibles) +
               MessageValeursTropLongues(r.tropLongues) + MessageSocietesCachees(r.cachees) +
-              MessageAdressesAilleurs(r.adressesAilleurs);
+              MessageAdressesCachees(r.adressesCachees) +
+              MessageAdressesAilleurs(r.adressesAilleurs) +
+              MessagePersonnesAilleurs(r.personnesAilleurs, r.personnesAilleursNommees) +
+              MessageAdressesCollegues(r.adressesCollegues);
   Systeme::LogError(QStringLiteral("RepriseListe - Integrer"), 0, r.message);
   e.InterrompreVisible = false;
 }
@@ -327,13 +336,15 @@ void AjouterEvenement(Instructions &sql, ImportGroupe::Ecritures &w, ImportGroup
   w.ajouter(u"Evenements"_qs, evt, societe);
 }
 
-void AjouterEvenementContactCree(ImportGroupe::Ecritures &w, ImportGroupe::Ref societe,
-                                 const QString &source, const QString &ligneLue) {
+void AjouterEvenementCreation(ImportGroupe::Ecritures &w, ImportGroupe::Ref societe,
+                              const QString &source, const QString &ligneLue, bool contactCree) {
+  // The event says what the row made: a company alone is no contact's creation.
+  const QString cree = contactCree ? QStringLiteral("Création du contact par intégration ")
+                                   : QStringLiteral("Création de la société par intégration ");
   w.ajouter(u"Evenements"_qs,
             {{u"DateEvenement"_qs, Horloge::aujourdhui()},
              {u"Utilisateur"_qs, u"System"_qs},
-             {u"Detail"_qs, QStringLiteral("Création du contact par intégration ") + source +
-                                QStringLiteral(". (") + principale().Utilisateur +
+             {u"Detail"_qs, cree + source + QStringLiteral(". (") + principale().Utilisateur +
                                 QStringLiteral(")\r\nDonnées brutes :\r\n") + ligneLue.left(300)}},
             societe);
 }
@@ -439,6 +450,50 @@ QString MessageSocietesCachees(const QList<qint64> &lignes) {
                      "(lignes %2)."));
 }
 
+QString MessagePersonnesAilleurs(const QList<qint64> &lignes, const QStringList &nommees) {
+  if (lignes.size() == 1 && nommees.size() == 1)
+    return crlf() + nommees.first() + QStringLiteral(" : il y est resté.");
+  return repriseListe_phraseLignes(
+      lignes, QString(),
+      QStringLiteral("%1 lignes nomment un contact d'une autre société : ces contacts y sont "
+                     "restés (lignes %2)."));
+}
+
+void NoterAdresseAilleurs(ImportGroupe::Memoire &memoire, const SocieteVisee &visee,
+                          const ImportGroupe::Memoire::Ligne *personne, qint64 ligne,
+                          QList<qint64> &adresses, QList<qint64> &personnes, QStringList &nommees) {
+  if (!visee.adresseAilleurs) return;
+  const auto texte = [](const QVariantMap &l, const QString &c) {
+    const QVariant v = l.value(c);
+    return v.isNull() ? QString() : v.toString().simplified();
+  };
+  const ImportGroupe::Memoire::Ligne *societe =
+      personne ? memoire.parRef(u"Societes"_qs, personne->societe) : nullptr;
+  const QString qui =
+      personne
+          ? (texte(personne->valeurs, u"Nom"_qs) + u' ' + texte(personne->valeurs, u"Prenom"_qs))
+                .trimmed()
+          : QString();
+  const QString ou = societe ? texte(societe->valeurs, u"RaisonSociale"_qs) : QString();
+  if (qui.isEmpty() || ou.isEmpty()) {
+    // Not his own person, or one the message cannot name: the address is said not taken.
+    if (!adresses.contains(ligne)) adresses << ligne;
+    return;
+  }
+  if (personnes.contains(ligne)) return;
+  personnes << ligne;
+  nommees << qui + QStringLiteral(" est un contact de ") + ou;
+}
+
+QString MessageAdressesCachees(const QList<qint64> &lignes) {
+  return repriseListe_phraseLignes(
+      lignes,
+      QStringLiteral("La ligne %1 donne l'adresse d'un contact que vous ne pouvez pas modifier : "
+                     "elle n'a pas été intégrée."),
+      QStringLiteral("%1 lignes donnent l'adresse d'un contact que vous ne pouvez pas modifier : "
+                     "elles n'ont pas été intégrées (lignes %2)."));
+}
+
 QString MessageAdressesAilleurs(const QList<qint64> &lignes) {
   return repriseListe_phraseLignes(
       lignes,
@@ -447,6 +502,15 @@ QString MessageAdressesAilleurs(const QList<qint64> &lignes) {
       QStringLiteral("%1 lignes donnent l'adresse e-mail d'un contact d'une autre société : ces "
                      "contacts sont restés dans leur société, leurs adresses n'ont pas été "
                      "reprises (lignes %2)."));
+}
+
+QString MessageAdressesCollegues(const QList<qint64> &lignes) {
+  return repriseListe_phraseLignes(
+      lignes,
+      QStringLiteral("La ligne %1 donne l'adresse e-mail d'un autre contact de la société : son "
+                     "adresse n'a pas été reprise."),
+      QStringLiteral("%1 lignes donnent l'adresse e-mail d'un autre contact de leur société : "
+                     "leurs adresses n'ont pas été reprises (lignes %2)."));
 }
 
 bool SocieteCachee(const Visibilite::Regle &regle, qint64 num, QHash<qint64, bool> &connues) {
@@ -506,38 +570,62 @@ void GarderNomConnu(const QVariantMap &actuelles, QVariantMap &changes) {
       changes.remove(colonne);
 }
 
+// A person's surname and first name as keys, however the two were written.
+static std::pair<QByteArray, QByteArray> repriseListe_clesPersonne(const QString &n,
+                                                                   const QString &p) {
+  const auto [sonNom, sonPrenom] = PersonneDeLigne(n, p);
+  return {ImportGroupe::Cle(sonNom), ImportGroupe::Cle(sonPrenom)};
+}
+
+// The keys of the person contact `c` is.
+static std::pair<QByteArray, QByteArray> repriseListe_clesContact(
+    const ImportGroupe::Memoire::Ligne &c) {
+  const QVariant n = c.valeurs.value(u"Nom"_qs), p = c.valeurs.value(u"Prenom"_qs);
+  return repriseListe_clesPersonne(n.isNull() ? QString() : n.toString(),
+                                   p.isNull() ? QString() : p.toString());
+}
+
+bool PersonneDuContact(const ImportGroupe::Memoire::Ligne &c, const QString &nom,
+                       const QString &prenom) {
+  const auto [cleNom, clePrenom] = repriseListe_clesPersonne(nom, prenom);
+  const auto [n, p] = repriseListe_clesContact(c);
+  return cleNom.isEmpty() || n.isEmpty() ||
+         (n == cleNom && (clePrenom.isEmpty() || p.isEmpty() || p == clePrenom));
+}
+
+bool NomContactPermis(bool cree, bool trouve, const SocieteVisee &visee) {
+  // A person who stays in another company is neither made nor found in the row's one; one the
+  // acting user may not rewrite there is made anew in it.
+  return cree || (trouve && !visee.adresseDAutrui());
+}
+
+void GarderNomContact(QVariantMap &colonnes, bool permis, bool nouvelle) {
+  if (permis) return;
+  if (nouvelle)
+    colonnes.insert(u"NomContact"_qs, QString());
+  else
+    colonnes.remove(u"NomContact"_qs);
+}
+
 ImportGroupe::Memoire::Ligne *ContactConnu(ImportGroupe::Memoire &memoire,
                                            ImportGroupe::Ref societe, const QString &nom,
                                            const QString &prenom, const QString &email) {
-  using ImportGroupe::Cle;
   using Ligne = ImportGroupe::Memoire::Ligne;
-  // A person's surname and first name as keys, however the two were written.
-  const auto cles = [](const QString &n, const QString &p) {
-    const auto [sonNom, sonPrenom] = PersonneDeLigne(n, p);
-    return std::pair{Cle(sonNom), Cle(sonPrenom)};
-  };
-  const auto personne = [&cles](const Ligne *c) {
-    const QVariant n = c->valeurs.value(u"Nom"_qs), p = c->valeurs.value(u"Prenom"_qs);
-    return cles(n.isNull() ? QString() : n.toString(), p.isNull() ? QString() : p.toString());
-  };
-  const auto [cleNom, clePrenom] = cles(nom, prenom);
+  const auto [cleNom, clePrenom] = repriseListe_clesPersonne(nom, prenom);
   const QString adresse = email.trimmed();
   // The same address in the same company, unless it is another person's (a shared address):
   // another surname, or another first name where both are known.
   if (!adresse.isEmpty())
     for (Ligne *c : memoire.trouver(u"Contacts"_qs, u"Email"_qs, adresse))
-      if (c->societe.meme(societe)) {
-        const auto [n, p] = personne(c);
-        if (cleNom.isEmpty() || n.isEmpty() ||
-            (n == cleNom && (clePrenom.isEmpty() || p.isEmpty() || p == clePrenom)))
-          return c;
-      }
+      if (c->societe.meme(societe) && PersonneDuContact(*c, nom, prenom)) return c;
   // The same name and first name in the same company (stored apart or in the name alone).
   if (!cleNom.isEmpty()) {
     const auto [sonNom, sonPrenom] = PersonneDeLigne(nom, prenom);
     for (const QString &cherche : {sonNom, nom.simplified()})
       for (Ligne *c : memoire.trouver(u"Contacts"_qs, u"Nom"_qs, cherche))
-        if (c->societe.meme(societe) && personne(c) == std::pair{cleNom, clePrenom}) return c;
+        if (c->societe.meme(societe) &&
+            repriseListe_clesContact(*c) == std::pair{cleNom, clePrenom})
+          return c;
   }
   return nullptr;
 }
@@ -671,27 +759,44 @@ SocieteVisee SocieteDeLigne(ImportGroupe::Memoire &memoire, const QString &raiso
     for (const Ligne *c : parAdresse)
       if (aSociete(c)) {
         r.societe = c->societe;
-        return r;
+        r.parAdresse = true;
+        break;
       }
   const QByteArray cleCp = Cle(cp);
-  for (const Ligne *s : memoire.trouver(u"Societes"_qs, u"RaisonSociale"_qs, raison)) {
-    const QVariant c = s->valeurs.value(u"CP"_qs);
-    const QByteArray cle = c.isNull() ? QByteArray() : Cle(c.toString());
-    if (cle.isEmpty() || cleCp.isEmpty() || cle == cleCp) {
-      r.societe = s->ref;
-      break;
+  if (!r.societe.existe())
+    for (const Ligne *s : memoire.trouver(u"Societes"_qs, u"RaisonSociale"_qs, raison)) {
+      const QVariant c = s->valeurs.value(u"CP"_qs);
+      const QByteArray cle = c.isNull() ? QByteArray() : Cle(c.toString());
+      if (cle.isEmpty() || cleCp.isEmpty() || cle == cleCp) {
+        r.societe = s->ref;
+        break;
+      }
     }
-  }
-  if (!nommee) return r;
-  // The address held in the company the row names is that company's contact's.
+  AdresseDeLaLigne(memoire, r, nommee, nom, prenom, mail);
+  return r;
+}
+
+void AdresseDeLaLigne(ImportGroupe::Memoire &memoire, SocieteVisee &r, bool nommee,
+                      const QString &nom, const QString &prenom, const QString &adresse) {
+  using Ligne = ImportGroupe::Memoire::Ligne;
+  const QString mail = adresse.trimmed();
+  if (mail.isEmpty()) return;
+  const QList<Ligne *> parAdresse = memoire.trouver(u"Contacts"_qs, u"Email"_qs, mail);
+  const auto aSociete = [](const Ligne *c) { return c->societe.nouvelle() || c->societe.num > 0; };
+  // The address held in the row's company is its person's own, or another contact's there.
+  bool dansLaSociete = false;
   for (const Ligne *c : parAdresse)
-    if (r.societe.existe() && c->societe.meme(r.societe)) return r;
+    if (r.societe.existe() && c->societe.meme(r.societe)) {
+      if (PersonneDuContact(*c, nom, prenom)) return;
+      dansLaSociete = true;
+    }
+  r.adresseCollegue = dansLaSociete;
+  if (dansLaSociete || !nommee) return;
   for (Ligne *c : parAdresse) {
     if (!aSociete(c)) continue;
     r.adresseAilleurs = true;
     if (!r.personne) r.personne = ContactConnu(memoire, c->societe, nom, prenom, mail);
   }
-  return r;
 }
 
 SocieteVisee SocieteDeLigneParNoms(ImportGroupe::Memoire &memoire, const QString &telle,
@@ -735,9 +840,11 @@ ImportGroupe::Memoire::Ligne *PersonneModifiable(const SocieteVisee &visee,
   return personne;
 }
 
-void LaisserLigneCachee(QList<qint64> &cachees, qint64 ligne, const QString &lieu,
+void LaisserLigneCachee(const SocieteVisee &visee, QList<qint64> &cachees,
+                        QList<qint64> &adressesCachees, qint64 ligne, const QString &lieu,
                         const QString &texte) {
-  if (!cachees.contains(ligne)) cachees << ligne;
+  QList<qint64> &lignes = visee.parAdresse ? adressesCachees : cachees;
+  if (!lignes.contains(ligne)) lignes << ligne;
   Systeme::LogError(lieu, 0,
                     QStringLiteral("Ligne %1 : société que %2 ne voit pas, ligne non intégrée : ")
                             .arg(ligne)

@@ -181,10 +181,12 @@ void EchouerRun(EtatReprise &e, ResultatRun &r, const QString &raison, qint64 pr
 void AjouterEvenement(Instructions &sql, ImportGroupe::Ecritures &w, ImportGroupe::Ref societe,
                       const QDate &jour, const QDate &creation, const QString &proprietaire,
                       const QString &detail);
-// The event on the company of a contact the run created: "Création du contact par
-// intégration <source>. (<user>)" and the first 300 characters of the row read.
-void AjouterEvenementContactCree(ImportGroupe::Ecritures &w, ImportGroupe::Ref societe,
-                                 const QString &source, const QString &ligneLue);
+// The event on a company the run created, or of a contact it created: "Création du contact
+// par intégration <source>. (<user>)" when the row made a contact (`contactCree`), else
+// "Création de la société par intégration <source>. (<user>)", and the first 300 characters
+// of the row read.
+void AjouterEvenementCreation(ImportGroupe::Ecritures &w, ImportGroupe::Ref societe,
+                              const QString &source, const QString &ligneLue, bool contactCree);
 // The lines of rows left out for want of a company name, for the end message ("" when none).
 QString MessageSansNom(const QList<qint64> &lignes);
 // The width of a company's name (Societes.RaisonSociale).
@@ -226,15 +228,27 @@ QString MessageNomDeduit(const QList<qint64> &lignes);
 QString MessageGuillemetsNonFermes(const QList<qint64> &lignes);
 // The lines left because their company is one the acting user may not see ("" when none).
 QString MessageSocietesCachees(const QList<qint64> &lignes);
+// The lines naming no company left because their address is the one of a contact of a company
+// the acting user may not see ("" when none).
+QString MessageAdressesCachees(const QList<qint64> &lignes);
 // The lines giving the address of a contact of another company than the one they name ("" when
 // none).
 QString MessageAdressesAilleurs(const QList<qint64> &lignes);
+// The lines giving the address of another contact of the company they are about ("" when
+// none).
+QString MessageAdressesCollegues(const QList<qint64> &lignes);
+// The lines whose person stayed a contact of another company (`nommees`: each "<person> est un
+// contact de <company>"), "" when none.
+QString MessagePersonnesAilleurs(const QList<qint64> &lignes, const QStringList &nommees);
 // Whether company `num` of the base is one the acting user may not see (`regle`, read once by
 // the run); the answers kept in `connues`. A company the run cannot read counts as hidden.
 bool SocieteCachee(const Visibilite::Regle &regle, qint64 num, QHash<qint64, bool> &connues);
+struct SocieteVisee;
 // A row about a company the acting user may not see: its line is kept for the end message
-// and logged (`lieu`: the run; `texte`: the row as read).
-void LaisserLigneCachee(QList<qint64> &cachees, qint64 ligne, const QString &lieu,
+// (`cachees`, or `adressesCachees` when the row named no company and `visee` was found by its
+// address) and logged (`lieu`: the run; `texte`: the row as read).
+void LaisserLigneCachee(const SocieteVisee &visee, QList<qint64> &cachees,
+                        QList<qint64> &adressesCachees, qint64 ligne, const QString &lieu,
                         const QString &texte);
 // The contacts already in their company that a run left as they were ("" when none).
 QString MessageContactsConnus(int connus);
@@ -244,6 +258,8 @@ struct SocieteVisee {
   // has none); when the row names no company, the one of the contact holding the row's
   // address. None: the row's company is to be made.
   ImportGroupe::Ref societe;
+  // The row names no company: `societe` is the one of the contact holding its address.
+  bool parAdresse = false;
   // The person the row names, already a contact of another company than the one the row
   // names (ContactConnu there: the same address, not another person's name): he stays in his
   // company and the row makes no contact of him in its own, which it writes all the same.
@@ -251,7 +267,35 @@ struct SocieteVisee {
   // The row's address is held by a contact of another company than the one the row names:
   // the row writes it onto no contact.
   bool adresseAilleurs = false;
+  // The row's address is held by another contact of the company the row is about (another
+  // person than the row's): the row writes it onto no contact either.
+  bool adresseCollegue = false;
+  // The row's address is another contact's, of any company: written onto no one, the known
+  // person keeps his own, a new one is made without it.
+  bool adresseDAutrui() const { return adresseAilleurs || adresseCollegue; }
 };
+// Whether a row gives the company it writes its main contact's name ("NomContact", from a
+// column of the row or from its person): only from a contact of that company the row made
+// there (`cree`), or found there as its person (`trouve`) without giving him another
+// contact's address; never from a person who stays in another company (the runs then make
+// and find no contact in the row's company).
+bool NomContactPermis(bool cree, bool trouve, const SocieteVisee &visee);
+// The main contact's name left out of a company's columns a row writes when the row may not
+// give it (NomContactPermis): a new company's (`nouvelle`) stays empty, a known one's changes
+// leave it as it is.
+void GarderNomContact(QVariantMap &colonnes, bool permis, bool nouvelle);
+// Whether contact `c` may be the person a row names (`nom`, `prenom`, read by PersonneDeLigne):
+// either has no surname, or both have the same and their first names agree where both are
+// known. An address held by a contact who is not the row's person is another person's.
+bool PersonneDuContact(const ImportGroupe::Memoire::Ligne &c, const QString &nom,
+                       const QString &prenom);
+// A row giving the address of a contact of another company (`visee.adresseAilleurs`) noted for
+// the end message at line `ligne`: under `personnes` (with `nommees`) when that contact is the
+// row's person, left as he was (`personne`, PersonneModifiable; his company in `memoire`), else
+// under `adresses`.
+void NoterAdresseAilleurs(ImportGroupe::Memoire &memoire, const SocieteVisee &visee,
+                          const ImportGroupe::Memoire::Ligne *personne, qint64 ligne,
+                          QList<qint64> &adresses, QList<qint64> &personnes, QStringList &nommees);
 // The person of `visee` the acting user may rewrite: none when he is a contact of a company
 // hidden from that user.
 ImportGroupe::Memoire::Ligne *PersonneModifiable(const SocieteVisee &visee,
@@ -260,7 +304,9 @@ ImportGroupe::Memoire::Ligne *PersonneModifiable(const SocieteVisee &visee,
 // The company a row targets: found from its company cells (`nommee`: the row's company cell
 // holds a name, `raison` as the run reads it, `cp` its postcode), never chosen by a contact's
 // address; only a row that names no company is about the company of the contact holding
-// `adresse`. Companies of the row's name and contacts of its address must be in `memoire`.
+// `adresse`. An address held in that company by another person than the row's (`nom`,
+// `prenom`) is a colleague's (adresseCollegue). Companies of the row's name and contacts of
+// its address must be in `memoire`.
 SocieteVisee SocieteDeLigne(ImportGroupe::Memoire &memoire, const QString &raison, bool nommee,
                             const QString &cp, const QString &nom, const QString &prenom,
                             const QString &adresse);
@@ -274,6 +320,15 @@ SocieteVisee SocieteDeLigneParNoms(ImportGroupe::Memoire &memoire, const QString
                                    const QString &raison, bool nommee, const QString &cp,
                                    const QString &nom, const QString &prenom,
                                    const QString &adresse);
+// The part of SocieteDeLigne that judges the row's address once its company is known
+// (`r.societe`, none when it is to be made): its person's own there (nothing set), another
+// contact's there (adresseCollegue), or, for a row naming its company (`nommee`), a contact's of
+// another company (adresseAilleurs, with `personne` when that contact is the row's person).
+// Every entry form that writes a person with an address read with him (a list, a vCard) asks
+// it, so that an address another contact holds is written onto no one else. Contacts of
+// `adresse` must be in `memoire`.
+void AdresseDeLaLigne(ImportGroupe::Memoire &memoire, SocieteVisee &r, bool nommee,
+                      const QString &nom, const QString &prenom, const QString &adresse);
 // The columns of Societes and Contacts the mapping of `e` names (a "LIGNE DIRECTE" the
 // contact's Telephone, a "CP VILLE" the company's Ville too) added to those a run reads of the
 // rows it may find again: with the update option, what a row repeats is compared with what the

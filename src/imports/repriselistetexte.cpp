@@ -86,26 +86,31 @@ class RunTexte {
   // address's answer kept: a row asks it of the same address more than once.
   const QString &societeDepuisEmail(const QString &adresse);
   void record(const Enregistrement &enregistrement, const Nomme &lu);
-  // `societe`: the company the row names, when it is already there (the only one rewritten).
-  void etroit(const QString &email, Ref societe);
+  // `societe`: the company the row names, when it is already there (the only one rewritten);
+  // `nomContact`: the row may give it its main contact's name (NomContactPermis).
+  void etroit(const QString &email, Ref societe, bool nomContact);
   // A row about a company of the base the acting user may not see: nothing of it is written,
   // its line is named at the end.
-  void laisserCachee(qint64 ligne);
-  // A new company of the row's cells. `nommee`: the row names its company, whose own address
-  // then names no person; `sansContact`: its person is a contact of another company, so no
-  // main contact's name is made up for it.
-  Ref creerSociete(const QString &raison, QString &nomContact, bool nommee,
-                   bool sansContact = false);
+  void laisserCachee(const SocieteVisee &visee, qint64 ligne);
+  // The name of the contact a row gives a new company: its name cell; for a row naming no
+  // company (`nommee` false), from the address it is about; else its main contact's cell.
+  QString nomDuContact(bool nommee);
+  // A new company of the row's cells; `nomContact` its main contact's name when the row may
+  // give it one (`permis`, NomContactPermis).
+  Ref creerSociete(const QString &raison, const QString &nomContact, bool permis);
   // The columns of a company from the row's cells (phones normalised in the values).
   void remplirSociete(QVariantMap &s);
   // A company the row names that is already there (in the base or the block): rewritten with
-  // the row's cells that say something when the update option is ticked.
-  void societeDejaPresente(Ref societe);
+  // the row's cells that say something when the update option is ticked, its main contact's
+  // name only with `nomContact` (NomContactPermis).
+  void societeDejaPresente(Ref societe, bool nomContact);
   // The columns of a contact from the row's cells; a known one (`connu`) takes no company
   // number (numeroDeSociete).
   void remplirContact(QVariantMap &c, QString &titre, bool connu = false);
   void creerCandidat(Ref societe, Ref contact);
-  void contactSocieteExistante(Ref societe, const QString &mailContact);
+  // The row's contact in a known company: found there, or made; whether the row may give that
+  // company its main contact's name (NomContactPermis).
+  bool contactSocieteExistante(Ref societe, const QString &mailContact, const SocieteVisee &visee);
   // A contact the row names that its company already has: rewritten with the row's cells
   // with the update option, else left and counted.
   void contactDejaPresent(ImportGroupe::Memoire::Ligne &contact);
@@ -120,10 +125,12 @@ class RunTexte {
   ImportGroupe::Memoire memoire;
   ImportGroupe::Ecritures ecritures;
   int integres = 0, connus = 0;  // of the block under way
-  // The record under way gives the address of a contact of another company (SocieteDeLigne).
-  bool m_adresseAilleurs = false;
+  // The record under way gives the address of another contact, of its company or another
+  // (SocieteDeLigne).
+  bool m_adresseDAutrui = false;
   QList<qint64> nomDeduit, sansNom, raisonsCoupees, illisibles, tropLongues, cachees,
-      adressesAilleurs;
+      adressesCachees, adressesAilleurs, adressesCollegues, personnesAilleurs;
+  QStringList personnesAilleursNommees;
   // What the acting user may see, read once: a row about a company hidden from him is left.
   const Visibilite::Regle regle = Visibilite::Regle::courante();
   QHash<qint64, bool> m_cachees;
@@ -188,6 +195,10 @@ bool RunTexte::bloc(const QList<Enregistrement> &enregistrements, const QList<No
   tropLongues.clear();
   cachees.clear();
   adressesAilleurs.clear();
+  adressesCollegues.clear();
+  adressesCachees.clear();
+  personnesAilleurs.clear();
+  personnesAilleursNommees.clear();
   // What the block's records may find in the base, read at once.
   const auto lire = [&](ImportGroupe::Memoire &m) {
     QStringList emails, raisons, noms;
@@ -219,8 +230,8 @@ bool RunTexte::bloc(const QList<Enregistrement> &enregistrements, const QList<No
         !m.charger(u"Societes"_qs, colonnesSociete, u"RaisonSociale"_qs, raisons) ||
         !m.charger(u"Contacts"_qs, colonnesContact, u"Nom"_qs, noms))
       return false;
-    if (!e.MajI) return true;
-    // The companies of the contacts known by their address, which the rows may rewrite.
+    // The companies of the contacts known by their address, which the rows may rewrite and
+    // the end message names.
     QStringList societes;
     for (const QString &mail : std::as_const(emails))
       for (const ImportGroupe::Memoire::Ligne *c : m.trouver(u"Contacts"_qs, u"Email"_qs, mail))
@@ -243,6 +254,10 @@ bool RunTexte::bloc(const QList<Enregistrement> &enregistrements, const QList<No
   r.tropLongues += tropLongues;
   r.cachees += cachees;
   r.adressesAilleurs += adressesAilleurs;
+  r.adressesCollegues += adressesCollegues;
+  r.adressesCachees += adressesCachees;
+  r.personnesAilleurs += personnesAilleurs;
+  r.personnesAilleursNommees += personnesAilleursNommees;
   return true;
 }
 
@@ -294,26 +309,30 @@ void RunTexte::record(const Enregistrement &enregistrement, const Nomme &lu) {
     return;
   }
   if (societe.existe() && !societe.nouvelle() && SocieteCachee(regle, societe.num, m_cachees)) {
-    laisserCachee(enregistrement.ligne);
+    laisserCachee(visee, enregistrement.ligne);
     return;
   }
   // The same person known in a company the acting user may not see is not his to rewrite.
   ImportGroupe::Memoire::Ligne *personne = PersonneModifiable(visee, regle, m_cachees);
-  if (int(TraitementChaines::NombreEnTete(e.NbCols)) < 3) etroit(email, societe);
-  if (visee.adresseAilleurs) adressesAilleurs << enregistrement.ligne;
-  // Another company's contact's address is written onto no one by this row.
-  m_adresseAilleurs = visee.adresseAilleurs;
+  NoterAdresseAilleurs(memoire, visee, personne, enregistrement.ligne, adressesAilleurs,
+                       personnesAilleurs, personnesAilleursNommees);
+  if (visee.adresseCollegue) adressesCollegues << enregistrement.ligne;
+  // Another contact's address, of any company, is written onto no one by this row.
+  m_adresseDAutrui = visee.adresseDAutrui();
   compte.lue = true;
-  // The person the row names who is a contact of another company stays there, his own cells
-  // taken with the update option; the row's company is written all the same, without him.
-  if (personne) contactDejaPresent(*personne);
+  // A narrow file rewrites the company it names by its second column.
+  const bool etroite = int(TraitementChaines::NombreEnTete(e.NbCols)) < 3;
+  // The person the row names who is a contact of another company stays there as he is: a row
+  // about another company changes nothing on his card. The row's company is written all the
+  // same, without him.
   if (societe.existe()) {
-    societeDejaPresente(societe);
-    if (!personne) contactSocieteExistante(societe, adresseContact);
+    // Its main contact's name only from the contact the row writes there.
+    const bool nomContact = !personne && contactSocieteExistante(societe, adresseContact, visee);
+    societeDejaPresente(societe, nomContact);
+    if (etroite) etroit(email, societe, nomContact);
   } else {
-    QString nomContact;
     if (n.deduit) nomDeduit << enregistrement.ligne;
-    societe = creerSociete(raison, nomContact, nommee, personne != nullptr);
+    const QString nomContact = nomDuContact(nommee);
     QVariantMap c = LigneVide(u"Contacts"_qs, 2);
     QString titre;
     remplirContact(c, titre);
@@ -322,10 +341,12 @@ void RunTexte::record(const Enregistrement &enregistrement, const Nomme &lu) {
       c[u"Remarques"_qs] = TraitementChaines::CiviliteCourte(titre) + QLatin1Char(';');
     // A row that names no person (no name, first name or address of his own), or whose person
     // is a contact of another company, makes no contact here.
-    const Ref contact =
-        personne || SansPersonne(c, v(e.ColEmail)) ? Ref() : nouveauContact(c, societe);
+    const bool contactIci = !personne && !SansPersonne(c, v(e.ColEmail));
+    societe = creerSociete(raison, nomContact, NomContactPermis(contactIci, false, visee));
+    if (etroite) etroit(email, visee.societe, false);
+    const Ref contact = contactIci ? nouveauContact(c, societe) : Ref();
     ++integres;
-    AjouterEvenementContactCree(ecritures, societe, QStringLiteral("CSV"), texte);
+    AjouterEvenementCreation(ecritures, societe, QStringLiteral("CSV"), texte, contact.existe());
     if (e.ModeCandidats && !personne) creerCandidat(societe, contact);
   }
   // The row's event and finance line go with its person, where he stays.
@@ -334,14 +355,15 @@ void RunTexte::record(const Enregistrement &enregistrement, const Nomme &lu) {
   if (e.ModeFinance) EcrireFinance(sql, ecritures, e, vals, societe);
 }
 
-void RunTexte::laisserCachee(qint64 ligne) {
-  LaisserLigneCachee(cachees, ligne, QStringLiteral("RepriseListe - Integrer"), texte);
+void RunTexte::laisserCachee(const SocieteVisee &visee, qint64 ligne) {
+  LaisserLigneCachee(visee, cachees, adressesCachees, ligne,
+                     QStringLiteral("RepriseListe - Integrer"), texte);
 }
 
 // Files of at most three columns: the second column updates a candidate or a company. Such a
 // run writes each record before the next one is read, so these updates see the records
 // before them. The company rewritten is the one the row names, not every company of its name.
-void RunTexte::etroit(const QString &email, Ref societe) {
+void RunTexte::etroit(const QString &email, Ref societe, bool nomContact) {
   const QString t = e.ChampColonne.at(1);
   const QString val = v(1);
   if (!email.isEmpty()) {
@@ -364,6 +386,8 @@ void RunTexte::etroit(const QString &email, Ref societe) {
     QVariant valeur;
     if (c && c->genre != Schema::Genre::Compteur && ValeurPour(*c, val, &valeur)) {
       QVariantMap colonnes{{c->nom, valeur}};
+      GarderNomContact(colonnes, nomContact, false);
+      if (colonnes.isEmpty()) return;
       sql.couper(u"Societes"_qs, colonnes);
       if (societe.nouvelle())
         ecritures.modifier(u"Societes"_qs, societe, colonnes);
@@ -373,7 +397,7 @@ void RunTexte::etroit(const QString &email, Ref societe) {
   }
 }
 
-void RunTexte::societeDejaPresente(Ref societe) {
+void RunTexte::societeDejaPresente(Ref societe, bool nomContact) {
   // A narrow file updates its companies by their name already (etroit).
   if (!e.MajI || !societe.existe() || int(TraitementChaines::NombreEnTete(e.NbCols)) < 3) return;
   const QVariantMap vide = LigneVide(u"Societes"_qs);
@@ -385,6 +409,7 @@ void RunTexte::societeDejaPresente(Ref societe) {
                                                    : QVariantMap();
   // The name it was found by stays as the base writes it.
   QVariantMap changes = CellulesChangees(s, vide, actuelles, {QLatin1String("RaisonSociale")});
+  GarderNomContact(changes, nomContact, false);
   RetirerTelephonesEgaux(actuelles, changes, e, vals);
   if (changes.isEmpty()) return;
   sql.couper(u"Societes"_qs, changes);
@@ -428,25 +453,28 @@ void RunTexte::remplirSociete(QVariantMap &s) {
   }
 }
 
-Ref RunTexte::creerSociete(const QString &raison, QString &nomContact, bool nommee,
-                           bool sansContact) {
-  QVariantMap s = LigneVide(u"Societes"_qs);
-  remplirSociete(s);
-  if (!e.Categorie.isEmpty()) s[u"Categorie"_qs] = e.Categorie;
-  if (TraitementChaines::NombreEnTete(s.value(u"Categorie"_qs).toString()) > 0)
-    s[u"Categorie"_qs] = QLatin1Char('N') + s.value(u"Categorie"_qs).toString();
+QString RunTexte::nomDuContact(bool nommee) {
   // A row naming its company gives in "Email" the company's own address ("contact@..."),
   // which names no person: neither its main contact nor a contact takes a name from it. A row
   // naming no company is about that address: its contact is named from it.
-  nomContact = v(e.ColNom).trimmed();
+  QString nomContact = v(e.ColNom).trimmed();
   const QString emailSoc = v(e.ColEmail);
   if (!nommee && nomContact.isEmpty() && !emailSoc.isEmpty() &&
       !societeDepuisEmail(emailSoc).isEmpty())
     nomContact = TraitementChaines::NomPropre(
         NormaliserChaine(emailSoc.left(emailSoc.indexOf(QLatin1Char('@')))));
-  if (EstVide(s, u"NomContact"_qs) && !sansContact) s[u"NomContact"_qs] = nomContact;
+  return nomContact.isEmpty() ? v(e.ColNomContact) : nomContact;
+}
+
+Ref RunTexte::creerSociete(const QString &raison, const QString &nomContact, bool permis) {
+  QVariantMap s = LigneVide(u"Societes"_qs);
+  remplirSociete(s);
+  if (!e.Categorie.isEmpty()) s[u"Categorie"_qs] = e.Categorie;
+  if (TraitementChaines::NombreEnTete(s.value(u"Categorie"_qs).toString()) > 0)
+    s[u"Categorie"_qs] = QLatin1Char('N') + s.value(u"Categorie"_qs).toString();
+  GarderNomContact(s, permis, true);
+  if (EstVide(s, u"NomContact"_qs) && permis) s[u"NomContact"_qs] = nomContact;
   s[u"RaisonSociale"_qs] = raison;
-  if (nomContact.isEmpty()) nomContact = v(e.ColNomContact);
   s[u"DateCreation"_qs] = Horloge::aujourdhui();
   s.remove(u"DateClient"_qs);
   if (s.value(u"Adresse2"_qs).toString() == s.value(u"Adresse1"_qs).toString())
@@ -475,7 +503,7 @@ void RunTexte::remplirContact(QVariantMap &c, QString &titre, bool connu) {
     if (cible == QLatin1String("EMAIL CONTACT")) c[u"Email"_qs] = val;
     if (cible == QLatin1String("LIGNE DIRECTE")) c[u"Telephone"_qs] = tel(val, e, vals);
   }
-  if (m_adresseAilleurs) c[u"Email"_qs] = QString();
+  if (m_adresseDAutrui) c[u"Email"_qs] = QString();
 }
 
 void RunTexte::creerCandidat(Ref societe, Ref contact) {
@@ -514,23 +542,25 @@ QString RunTexte::mailContact(const QStringList &valeurs, const QString &email) 
 }
 
 // A company already known gets the record's contact when it is not yet there.
-void RunTexte::contactSocieteExistante(Ref societe, const QString &mail) {
+bool RunTexte::contactSocieteExistante(Ref societe, const QString &mail,
+                                       const SocieteVisee &visee) {
   const QString nom = v(e.ColNom), prenom = v(e.ColPrenom);
   if (ImportGroupe::Memoire::Ligne *connu = ContactConnu(memoire, societe, nom, prenom, mail)) {
     contactDejaPresent(*connu);
-    return;
+    return NomContactPermis(false, true, visee);
   }
-  if (nom.isEmpty() && mail.isEmpty()) return;
+  if (nom.isEmpty() && mail.isEmpty()) return false;
   QVariantMap c = LigneVide(u"Contacts"_qs, 2);
   QString titre;
   remplirContact(c, titre);
   if (EstVide(c, u"Nom"_qs) && e.ColNomContact > 0) c[u"Nom"_qs] = v(e.ColNomContact);
   // A row that names no person (no name, first name or address of his own) makes no contact.
-  if (SansPersonne(c, v(e.ColEmail))) return;
+  if (SansPersonne(c, v(e.ColEmail))) return false;
   ++integres;
   if (!titre.isEmpty())
     c[u"Remarques"_qs] = TraitementChaines::CiviliteCourte(titre) + QLatin1Char(';');
   nouveauContact(c, societe);
+  return NomContactPermis(true, false, visee);
 }
 
 void RunTexte::contactDejaPresent(ImportGroupe::Memoire::Ligne &contact) {

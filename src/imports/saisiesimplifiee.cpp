@@ -18,6 +18,7 @@
 #include "data/schema.h"
 #include "data/sql.h"
 #include "data/visibilite.h"
+#include "imports/repriselisteinterne.h"
 #include "imports/signaturesocietes.h"
 
 using TraitementChaines::NormaliserChaine;
@@ -45,6 +46,59 @@ qint64 ajouterContact(const Saisie &s, qint64 numSoc) {
                 {QStringLiteral("Fonction"), s.Fonction.left(50)},
                 {QStringLiteral("Remarques"), QString()}})
       .num;
+}
+
+// What the address typed is to the contact the boxes write in company `numSoc` (0: one being
+// made), found before anything is written.
+struct AdresseSaisie {
+  bool ok = true;        // the look-up ran
+  bool connu = false;    // the typed person holds it in that company: he is known already
+  bool garder = true;    // the contact is written with it
+  bool abandon = false;  // the question was closed without an answer: nothing is written
+};
+
+// An address another contact holds (of any company, or another person of the same one) is
+// written onto the typed person only when the user says so: the program's question names that
+// contact and his company; "Non" writes the contact without it. For a company found, the same
+// person as the boxes' holding it (RepriseListe::Interne::PersonneDuContact, the list import's
+// rule), in that company or another where he stays, is the contact already there.
+AdresseSaisie examinerAdresse(const Saisie &s, qint64 numSoc) {
+  AdresseSaisie a;
+  if (s.Email.isEmpty()) return a;
+  const QList<QVariantMap> porteurs = Sql::lignes(
+      QStringLiteral("SELECT c.NumSoc, c.Nom, c.Prenom, s.RaisonSociale FROM Contacts c "
+                     "LEFT JOIN Societes s ON s.Num = c.NumSoc WHERE c.Email = ? ORDER BY c.Num"),
+      {s.Email}, &a.ok);
+  if (!a.ok || porteurs.isEmpty()) return a;
+  const auto texte = [](const QVariantMap &l, const char *c) {
+    const QVariant v = l.value(QString::fromLatin1(c));
+    return v.isNull() ? QString() : v.toString().simplified();
+  };
+  for (const QVariantMap &p : porteurs) {
+    ImportGroupe::Memoire::Ligne contact;
+    contact.valeurs = {{QStringLiteral("Nom"), p.value(QStringLiteral("Nom"))},
+                       {QStringLiteral("Prenom"), p.value(QStringLiteral("Prenom"))}};
+    if (numSoc > 0 && RepriseListe::Interne::PersonneDuContact(contact, s.Nom, s.Prenom)) {
+      a.connu = true;
+      return a;
+    }
+  }
+  const QVariantMap &p = porteurs.first();
+  const QString qui = (texte(p, "Nom") + QLatin1Char(' ') + texte(p, "Prenom")).trimmed();
+  switch (Systeme::DemanderParmi(
+      QStringLiteral("Cette adresse e-mail est celle de %1 (%2). L'enregistrer aussi pour ce "
+                     "contact ?")
+          .arg(qui, texte(p, "RaisonSociale")),
+      {QStringLiteral("Oui"), QStringLiteral("Non")})) {
+    case 1:
+      break;
+    case 2:
+      a.garder = false;
+      break;
+    default:
+      a.abandon = true;
+  }
+  return a;
 }
 
 Resultat echec(const QString &message) {
@@ -161,7 +215,22 @@ Resultat Enregistrer(Saisie &s) {
         QStringLiteral("La recherche de la société n'a pas pu aboutir : rien n'a été enregistré."));
 
   Resultat r;
+  // Abandoned at the address question: nothing written, nothing more said.
+  const auto abandon = [] {
+    Resultat a;
+    a.abandon = true;
+    return a;
+  };
+  const auto rechercheContact = [] {
+    return echec(
+        QStringLiteral("La recherche du contact n'a pas pu aboutir : rien n'a été enregistré."));
+  };
   if (trouvees.isEmpty()) {
+    const AdresseSaisie adresse = examinerAdresse(s, 0);
+    if (!adresse.ok) return rechercheContact();
+    if (adresse.abandon) return abandon();
+    // "Non": neither the contact nor the company it is made with takes the address.
+    if (!adresse.garder) s.Email.clear();
     QString cp = s.CP.trimmed(), pays = s.Pays.trimmed();
     PaysDepuisCP(&cp, s.Ville, &pays);
     cp = cp.left(7);
@@ -248,16 +317,23 @@ Resultat Enregistrer(Saisie &s) {
   // Every contact of the base, not only this company's.
   if (!s.Email.isEmpty() || !s.Nom.isEmpty()) {
     const bool parEmail = !s.Email.isEmpty();
-    const QList<QVariantMap> connu =
-        Sql::lignes((parEmail ? QStringLiteral("SELECT Num FROM Contacts WHERE Email = ?")
-                              : QStringLiteral("SELECT Num FROM Contacts WHERE Nom = ?")) +
-                        Sql::limite(1),
-                    {parEmail ? s.Email : s.Nom}, &ok);
-    if (!ok)
-      return echec(
-          QStringLiteral("La recherche du contact n'a pas pu aboutir : rien n'a été enregistré."));
-    if (connu.isEmpty()) {
-      r.numContact = ajouterContact(s, num);
+    bool connu = false;
+    Saisie contact = s;
+    if (parEmail) {
+      const AdresseSaisie adresse = examinerAdresse(s, num);
+      if (!adresse.ok) return rechercheContact();
+      if (adresse.abandon) return abandon();
+      connu = adresse.connu;
+      if (!adresse.garder) contact.Email.clear();
+    } else {
+      connu = !Sql::lignes(QStringLiteral("SELECT Num FROM Contacts WHERE Nom = ?") +
+                               Sql::limite(1),
+                           {s.Nom}, &ok)
+                   .isEmpty();
+      if (!ok) return rechercheContact();
+    }
+    if (!connu) {
+      r.numContact = ajouterContact(contact, num);
       if (r.numContact <= 0)
         return echec(Sql::MessageEchec(QStringLiteral("Le contact n'a pas pu être enregistré")));
     }

@@ -35,6 +35,9 @@ struct Resultat {
   qint64 numContact = 0;  // the contact created, 0 when none (NumContactProcessus)
   QString texte;          // "Création effectuée" / "Mise à jour effectuée."
   QString message;
+  // The question about an address another contact holds was closed without an answer: nothing
+  // was written and there is nothing more to say.
+  bool abandon = false;
 };
 
 // EnregistrerSaisie: the names are re-cased first as every card does it (CasseNom, CassePrenom,
@@ -42,7 +45,13 @@ struct Resultat {
 // path stores it (NormaliserNom). `s.RaisonSociale` must not be empty (the caller checks).
 // Without the right to create and update companies and contacts (right 0) nothing is written:
 // `message` is the refusal text; nor when the company of that name is one the user may not
-// see: `message` is then the refusal its card gives (Visibilite::TexteSocieteCachee).
+// see: `message` is then the refusal its card gives (Visibilite::TexteSocieteCachee). An
+// address typed that another contact holds (of another company, or another person of the same
+// one) is asked about before anything is written ("Cette adresse e-mail est celle de <Nom
+// Prénom> (<société>). L'enregistrer aussi pour ce contact ?" Oui / Non): Oui writes it as
+// typed, Non writes the contact (and a company made with him) without it; for a company found,
+// the typed person who holds it (there, or in another company where he stays) is the contact
+// already there, nothing is asked nor written for him.
 Resultat Enregistrer(Saisie &s);
 
 }  // namespace SaisieSimplifiee

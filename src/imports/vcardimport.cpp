@@ -77,11 +77,18 @@ QVariantMap colonnesSociete(const LectureVCard::Carte &c, const QString &organis
   return s;
 }
 
+// Why a card's address was written onto no one.
+enum class Remarque { Aucune, AdresseAilleurs, AdresseCollegue, PersonneAilleurs };
+
 // What a card did, once its block is written.
 struct IssueCarte {
   Issue issue = Issue::SansNom;
   Ref societe;
   bool societeCreee = false;
+  // The card's address held by another contact, so written onto no one (its phrase for the
+  // end text, as the list import says it), or "" when the card's address was its own.
+  Remarque remarque = Remarque::Aucune;
+  QString phrase;
 };
 
 // The cards of a block: their companies and contacts read from the base at once, each card
@@ -120,11 +127,20 @@ bool BlocCartes::ecrire(const QList<LectureVCard::Carte> &cartes) {
     }
     const QStringList colonnesContact{QStringLiteral("Email"), QStringLiteral("Nom"),
                                       QStringLiteral("Prenom")};
-    return m.charger(QStringLiteral("Contacts"), colonnesContact, QStringLiteral("Email"),
-                     emails) &&
-           m.charger(QStringLiteral("Societes"), {QStringLiteral("RaisonSociale")},
-                     QStringLiteral("RaisonSociale"), organisations) &&
-           m.charger(QStringLiteral("Contacts"), colonnesContact, QStringLiteral("Nom"), noms);
+    if (!m.charger(QStringLiteral("Contacts"), colonnesContact, QStringLiteral("Email"),
+                   emails) ||
+        !m.charger(QStringLiteral("Societes"), {QStringLiteral("RaisonSociale")},
+                   QStringLiteral("RaisonSociale"), organisations) ||
+        !m.charger(QStringLiteral("Contacts"), colonnesContact, QStringLiteral("Nom"), noms))
+      return false;
+    // The companies of the contacts known by their address, which the end text names.
+    QStringList societes;
+    for (const QString &mail : std::as_const(emails))
+      for (const Memoire::Ligne *k :
+           m.trouver(QStringLiteral("Contacts"), QStringLiteral("Email"), mail))
+        if (k->societe.num > 0) societes << QString::number(k->societe.num);
+    return m.charger(QStringLiteral("Societes"), {QStringLiteral("RaisonSociale")},
+                     QStringLiteral("Num"), societes);
   };
   bool decide = false;
   const auto decider = [&] {
@@ -153,13 +169,16 @@ IssueCarte BlocCartes::carte(const LectureVCard::Carte &c) {
   QString nom, prenom;
   c.NomPrenom(&nom, &prenom);
 
-  // A contact that holds the card's address is the card's person.
-  if (!c.Email.isEmpty()) {
-    const auto connus =
-        memoire.trouver(QStringLiteral("Contacts"), QStringLiteral("Email"), c.Email);
-    if (!connus.isEmpty()) {
+  using RepriseListe::Interne::SocieteVisee;
+  // A card without organisation whose address its own person holds is that contact's, in his
+  // company.
+  const bool sansOrganisation = TraitementChaines::NormaliserChaine(c.Organisation).isEmpty();
+  if (sansOrganisation && !c.Email.isEmpty()) {
+    const SocieteVisee duContact =
+        RepriseListe::Interne::SocieteDeLigne(memoire, QString(), false, {}, nom, prenom, c.Email);
+    if (duContact.parAdresse && !duContact.adresseCollegue) {
       r.issue = Issue::Connue;
-      r.societe = connus.first()->societe;
+      r.societe = duContact.societe;
       return r;
     }
   }
@@ -177,9 +196,61 @@ IssueCarte BlocCartes::carte(const LectureVCard::Carte &c) {
     for (Memoire::Ligne *s :
          memoire.trouver(QStringLiteral("Societes"), QStringLiteral("RaisonSociale"), nomSociete))
       if (!societe || avant(s, societe)) societe = s;
+  // The card's address judged as the list import judges a row's: its person's own in that
+  // company (the card is known), or held by another contact, of that company or of another,
+  // and then written onto no one; the person it names, already a contact of another company,
+  // stays there and the card's company is written without him.
+  SocieteVisee visee;
+  if (societe) visee.societe = societe->ref;
+  if (!c.Email.isEmpty())
+    RepriseListe::Interne::AdresseDeLaLigne(memoire, visee, true, carteSociete ? QString() : nom,
+                                            carteSociete ? QString() : prenom, c.Email);
+  // A company card names no person who could stay elsewhere: its address is only not taken.
+  if (carteSociete) visee.personne = nullptr;
+  const bool adresseDAutrui = visee.adresseDAutrui();
+  if (adresseDAutrui) {
+    r.remarque = visee.personne ? Remarque::PersonneAilleurs
+                 : visee.adresseCollegue ? Remarque::AdresseCollegue
+                                         : Remarque::AdresseAilleurs;
+    r.phrase = nomCarte(c);
+    if (visee.personne) {
+      const auto texte = [](const QVariantMap &l, const QString &col) {
+        const QVariant v = l.value(col);
+        return v.isNull() ? QString() : v.toString().simplified();
+      };
+      const Memoire::Ligne *chez =
+          memoire.parRef(QStringLiteral("Societes"), visee.personne->societe);
+      const QString qui = (texte(visee.personne->valeurs, QStringLiteral("Nom")) + u' ' +
+                           texte(visee.personne->valeurs, QStringLiteral("Prenom")))
+                              .trimmed();
+      const QString ou = chez ? texte(chez->valeurs, QStringLiteral("RaisonSociale")) : QString();
+      if (!qui.isEmpty() && !ou.isEmpty())
+        r.phrase = qui + QStringLiteral(" est un contact de ") + ou;
+      else
+        r.remarque = Remarque::AdresseAilleurs;
+    }
+  }
   if (societe) {
     r.societe = societe->ref;
     if (carteSociete) {
+      r.issue = Issue::Connue;
+      return r;
+    }
+    // The card's address its own person holds here: known. A person who stays in another
+    // company, or one this company already has by name when the address is another's, is
+    // known too: nothing of the card is written.
+    if (!c.Email.isEmpty() && !adresseDAutrui) {
+      const auto connus =
+          memoire.trouver(QStringLiteral("Contacts"), QStringLiteral("Email"), c.Email);
+      for (const Memoire::Ligne *k : connus)
+        if (k->societe.meme(r.societe)) {
+          r.issue = Issue::Connue;
+          return r;
+        }
+    }
+    if (visee.personne ||
+        (adresseDAutrui &&
+         RepriseListe::Interne::ContactConnu(memoire, r.societe, nom, prenom, QString()))) {
       r.issue = Issue::Connue;
       return r;
     }
@@ -197,7 +268,11 @@ IssueCarte BlocCartes::carte(const LectureVCard::Carte &c) {
       }
     }
   } else {
-    const QVariantMap s = colonnesSociete(c, organisation);
+    QVariantMap s = colonnesSociete(c, organisation);
+    if (adresseDAutrui) s[QStringLiteral("Email")] = QString();
+    // A person who stays in another company is no main contact of the company made here.
+    RepriseListe::Interne::GarderNomContact(
+        s, RepriseListe::Interne::NomContactPermis(!visee.personne, false, visee), true);
     r.societe = ecritures.societe(s);
     r.societeCreee = true;
     memoire.ajouter(QStringLiteral("Societes"), {r.societe, s, {}});
@@ -210,7 +285,7 @@ IssueCarte BlocCartes::carte(const LectureVCard::Carte &c) {
                      {QStringLiteral("Detail"),
                       QStringLiteral("Création par fichier VCF, par ") + principale().Utilisateur}},
                     r.societe);
-  if (!carteSociete) {
+  if (!carteSociete && !visee.personne) {
     QVariantMap k = RepriseListe::Interne::LigneVide(QStringLiteral("Contacts"), 2);
     k.remove(QStringLiteral("NumSoc"));
     k[QStringLiteral("Nom")] = nom;
@@ -219,7 +294,7 @@ IssueCarte BlocCartes::carte(const LectureVCard::Carte &c) {
     k[QStringLiteral("Service")] = c.Service;
     k[QStringLiteral("Telephone")] = c.TelAutre;
     k[QStringLiteral("Mobile")] = c.TelMobile;
-    k[QStringLiteral("Email")] = c.Email;
+    k[QStringLiteral("Email")] = adresseDAutrui ? QString() : c.Email;
     const Ref contact = ecritures.contact(k, r.societe);
     memoire.ajouter(QStringLiteral("Contacts"), {contact, k, r.societe});
   }
@@ -310,6 +385,19 @@ Resultat Ecrire(const Lecture &l) {
           ++r.echecs;
           break;
       }
+      switch (i.remarque) {
+        case Remarque::Aucune:
+          break;
+        case Remarque::AdresseAilleurs:
+          r.adressesAilleurs << i.phrase;
+          break;
+        case Remarque::AdresseCollegue:
+          r.adressesCollegues << i.phrase;
+          break;
+        case Remarque::PersonneAilleurs:
+          r.personnesAilleurs << i.phrase;
+          break;
+      }
       if (i.societeCreee) ++r.societesCreees;
       const qint64 num = bloc.numSociete(i);
       if (num > 0) r.numSoc = num;
@@ -394,6 +482,12 @@ Resultat Ecrire(const Lecture &l) {
       ++debut;
     }
   }
+  // A file dropped on the company list shows no counts: the cards whose address was not taken
+  // are at least in the error log.
+  if (const QString phrases =
+          PhrasesAdresses(r.adressesAilleurs, r.adressesCollegues, r.personnesAilleurs);
+      !phrases.isEmpty())
+    Systeme::LogError(kLieuVCardImport, 0, chemin + QStringLiteral(" :") + phrases);
   if (!echecs.isEmpty()) {
     r.erreur = echecs.join(QStringLiteral("\r\n"));
     for (const QString &e : std::as_const(echecs)) Systeme::LogError(kLieuVCardImport, 0, e);
@@ -422,6 +516,7 @@ QString ImporterLectures(const QList<Lecture> &lectures, const Systeme::Annonce 
     return refus;
   }
   int creees = 0, connues = 0;
+  QStringList adressesAilleurs, adressesCollegues, personnesAilleurs;
   qint64 numSoc = 0;
   QStringList echecs;
   bool plusieurs = false;  // a failed file held several cards
@@ -430,6 +525,9 @@ QString ImporterLectures(const QList<Lecture> &lectures, const Systeme::Annonce 
     const Resultat r = Ecrire(lecture);
     creees += r.creees;
     connues += r.connues;
+    adressesAilleurs += r.adressesAilleurs;
+    adressesCollegues += r.adressesCollegues;
+    personnesAilleurs += r.personnesAilleurs;
     if (r.numSoc > 0) numSoc = r.numSoc;
     // A write that failed says why and which cards are not in the base; a file that could
     // not be read is named.
@@ -447,8 +545,35 @@ QString ImporterLectures(const QList<Lecture> &lectures, const Systeme::Annonce 
   MontrerSociete(numSoc);
   AssistImportSoc::RechargerListeSocietes();
   return QStringLiteral("%1 carte(s) de visite intégrée(s), %2 déjà connue(s)")
-      .arg(creees)
-      .arg(connues);
+             .arg(creees)
+             .arg(connues) +
+         PhrasesAdresses(adressesAilleurs, adressesCollegues, personnesAilleurs);
+}
+
+QString PhrasesAdresses(const QStringList &adressesAilleurs, const QStringList &adressesCollegues,
+                        const QStringList &personnesAilleurs) {
+  const QLocale fr(QLocale::French, QLocale::France);
+  const auto phrase = [&fr](const QStringList &cartes, const QString &une,
+                            const QString &plusieurs) {
+    if (cartes.isEmpty()) return QString();
+    return QStringLiteral("\r\n") +
+           (cartes.size() == 1 ? une.arg(cartes.first())
+                               : plusieurs.arg(fr.toString(cartes.size()),
+                                               cartes.join(QStringLiteral(", "))));
+  };
+  return phrase(adressesAilleurs,
+                QStringLiteral("La carte %1 donne l'adresse e-mail d'un contact d'une autre "
+                               "société : son adresse n'a pas été reprise."),
+                QStringLiteral("%1 cartes donnent l'adresse e-mail d'un contact d'une autre "
+                               "société : leurs adresses n'ont pas été reprises (%2).")) +
+         phrase(adressesCollegues,
+                QStringLiteral("La carte %1 donne l'adresse e-mail d'un autre contact de la "
+                               "société : son adresse n'a pas été reprise."),
+                QStringLiteral("%1 cartes donnent l'adresse e-mail d'un autre contact de leur "
+                               "société : leurs adresses n'ont pas été reprises (%2).")) +
+         phrase(personnesAilleurs, QStringLiteral("%1 : il y est resté."),
+                QStringLiteral("%1 cartes nomment un contact d'une autre société : ces contacts "
+                               "y sont restés (%2)."));
 }
 
 namespace {

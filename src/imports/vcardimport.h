@@ -2,9 +2,13 @@
 // Import of a vCard file into the base: each card's person becomes a contact of the company
 // its organisation names (found by name, or created in the category "DRAG AND DROP VCARD";
 // a person without organisation gets a company of their own, "Particulier" and the name),
-// with one event "Création par fichier VCF, par <user>" on that company. A card whose
-// e-mail address a contact already holds is known and writes nothing; so is a card without
-// address whose company already has a contact of that name. Cards go by blocks of a few
+// with one event "Création par fichier VCF, par <user>" on that company. A card's address is
+// judged as the list import judges a row's (RepriseListe::Interne::AdresseDeLaLigne): held by
+// its own person in the card's company (or, for a card without organisation, anywhere), the
+// card is known and writes nothing; held by another contact, it is written onto no one (the
+// card's person made without it, or known by name in the card's company); the card's person
+// already a contact of another company stays there, the card's company is made without him.
+// A card without address whose company already has a contact of that name is known too. Cards go by blocks of a few
 // hundred (imports/importgroupe.h): looked up together, written together, each block whole or
 // not at all; two copies importing the same cards at once create each of them once. A block
 // whose writes the base refuses is written again in halves: the cards it takes are written,
@@ -39,6 +43,10 @@ struct Resultat {
   int creees = 0, connues = 0, sansNom = 0, echecs = 0;
   int societesCreees = 0;
   qint64 numSoc = 0;  // the company of the last card created or known (0: none)
+  // The cards whose address another contact holds, written onto no one: another company's
+  // contact's, or another contact's of the card's company (each card's name); the cards whose
+  // person stayed a contact of another company ("<person> est un contact de <company>").
+  QStringList adressesAilleurs, adressesCollegues, personnesAilleurs;
   // French reason when the file cannot be read or holds no card; the cards the base refused
   // (one line each, a line for the rest of the file when the import stopped).
   QString erreur;
@@ -74,6 +82,10 @@ void MontrerSociete(qint64 numSoc);
 // the right to create contacts (right 0) nothing is written: the refusal text is told through
 // `message` and returned.
 QString ImporterFichiers(const QStringList &chemins, const Systeme::Annonce &message);
+// The sentences the counts are followed by, in the list import's words, for the cards whose
+// address was not taken (Resultat's lists); "" when none.
+QString PhrasesAdresses(const QStringList &adressesAilleurs, const QStringList &adressesCollegues,
+                        const QStringList &personnesAilleurs);
 // The same on files already read.
 QString ImporterLectures(const QList<Lecture> &lectures, const Systeme::Annonce &message);
 // Reads `chemins` on a worker (an address book of thousands of cards or a photo of megabytes

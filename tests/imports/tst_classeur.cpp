@@ -11,6 +11,7 @@
 #include <QtTest>
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 
 #include "common/principale.h"
 #include "data/changements.h"
@@ -811,11 +812,212 @@ class TstClasseur : public QObject {
                          {nouvelle.value(u"Num"_qs)})
                  .toLongLong(),
              0);
-    // The lines naming a company are named at the end.
-    QVERIFY2(r.message.endsWith(u"\r\n4 lignes donnent l'adresse e-mail d'un contact d'une "
+    // The lines naming a company are named at the end: those giving another person THOMAS's
+    // address apart from those naming THOMAS himself.
+    QVERIFY2(r.message.endsWith(u"\r\n2 lignes donnent l'adresse e-mail d'un contact d'une "
                                 u"autre société : ces contacts sont restés dans leur société, "
-                                u"leurs adresses n'ont pas été reprises (lignes 2, 3, 5, 6)."_qs),
+                                u"leurs adresses n'ont pas été reprises (lignes 3, 5).\r\n2 "
+                                u"lignes nomment un contact d'une autre société : ces contacts y "
+                                u"sont restés (lignes 2, 6)."_qs),
              qPrintable(r.message));
+  }
+
+  // With the update option, an address a colleague of the same company already holds is
+  // written onto no one: the known DENIS given FRANÇOIS's address keeps her own and takes the
+  // row's function, the new GARNIER given THOMAS's is made without it, and a later row naming
+  // no person with FRANÇOIS's address is FRANÇOIS's, in a workbook as in a text file.
+  void adresseDUnCollegue_data() { celluleVideNEffacePas_data(); }
+  void adresseDUnCollegue() {
+    QFETCH(QString, fichier);
+    principale().Utilisateur = u"Testeur"_qs;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    const qint64 kappa = Sql::inserer(
+        u"Societes"_qs, {{u"RaisonSociale"_qs, u"KAPPA AUTOMATISMES"_qs}, {u"CP"_qs, u"75003"_qs}});
+    QHash<QString, qint64> num;
+    for (const auto &[nom, prenom, fonction] :
+         {std::tuple{u"THOMAS"_qs, u"Laurent"_qs, u"Directeur"_qs},
+          std::tuple{u"FRANCOIS"_qs, u"Nicolas"_qs, u"PDG"_qs},
+          std::tuple{u"DENIS"_qs, u"Béatrice"_qs, u"Comptable"_qs}})
+      num.insert(nom, Sql::inserer(u"Contacts"_qs,
+                                   {{u"NumSoc"_qs, kappa},
+                                    {u"Nom"_qs, nom},
+                                    {u"Prenom"_qs, prenom},
+                                    {u"Fonction"_qs, fonction},
+                                    {u"Email"_qs, prenom.toLower().replace(u"é"_qs, u"e"_qs) +
+                                                      u'.' + nom.toLower() + u"@kappa.fr"_qs}}));
+    const RepriseListe::ResultatRun r =
+        importer(fichier, {{u"Raison sociale"_qs, u"CP"_qs, u"Nom"_qs, u"Prénom"_qs, u"Fonction"_qs,
+                            u"Email contact"_qs},
+                           {u"Kappa Automatismes"_qs, u"75003"_qs, u"DENIS"_qs, u"Béatrice"_qs,
+                            u"RSI"_qs, u"nicolas.francois@kappa.fr"_qs},
+                           {u"Kappa Automatismes"_qs, u"75003"_qs, u"GARNIER"_qs, u"Luc"_qs,
+                            u"Stagiaire"_qs, u"laurent.thomas@kappa.fr"_qs},
+                           {u"Kappa Automatismes"_qs,
+                            u"75003"_qs,
+                            {},
+                            {},
+                            u"Responsable achats"_qs,
+                            u"nicolas.francois@kappa.fr"_qs}});
+    QVERIFY2(r.message.endsWith(u"\r\n2 lignes donnent l'adresse e-mail d'un autre contact de "
+                                u"leur société : leurs adresses n'ont pas été reprises (lignes "
+                                u"2, 3)."_qs),
+             qPrintable(r.message));
+    const QVariantMap denis =
+        Sql::ligne(u"SELECT Email, Fonction FROM Contacts WHERE Num = ?"_qs, {num[u"DENIS"_qs]});
+    QCOMPARE(denis.value(u"Email"_qs).toString(), u"beatrice.denis@kappa.fr"_qs);
+    QCOMPARE(denis.value(u"Fonction"_qs).toString().toUpper(), u"RSI"_qs);
+    const QVariantMap garnier =
+        Sql::ligne(u"SELECT NumSoc, Email FROM Contacts WHERE UPPER(Nom) = 'GARNIER'"_qs);
+    QCOMPARE(garnier.value(u"NumSoc"_qs).toLongLong(), kappa);
+    QCOMPARE(garnier.value(u"Email"_qs).toString(), QString());
+    // Each address has its one owner, who is the one a later row finds.
+    for (const QString &nom : {u"THOMAS"_qs, u"FRANCOIS"_qs})
+      QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Contacts WHERE Email = (SELECT Email FROM "
+                           u"Contacts WHERE Num = ?)"_qs,
+                           {num[nom]})
+                   .toLongLong(),
+               1);
+    QCOMPARE(Sql::valeur(u"SELECT Fonction FROM Contacts WHERE Num = ?"_qs, {num[u"FRANCOIS"_qs]})
+                 .toString()
+                 .toUpper(),
+             u"RESPONSABLE ACHATS"_qs);
+  }
+
+  // A new company's event says what its row made: a contact ("Création du contact par
+  // intégration ..."), or the company alone ("Création de la société par intégration ..."),
+  // whether the row names no person or a person who stays in another company, in a workbook as
+  // in a text file.
+  void evenementDeCreation_data() { celluleVideNEffacePas_data(); }
+  void evenementDeCreation() {
+    QFETCH(QString, fichier);
+    principale().Utilisateur = u"Testeur"_qs;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    const qint64 kappa = Sql::inserer(
+        u"Societes"_qs, {{u"RaisonSociale"_qs, u"KAPPA AUTOMATISMES"_qs}, {u"CP"_qs, u"75003"_qs}});
+    Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, kappa},
+                                  {u"Nom"_qs, u"THOMAS"_qs},
+                                  {u"Prenom"_qs, u"Laurent"_qs},
+                                  {u"Email"_qs, u"laurent.thomas@kappa.fr"_qs}});
+    const RepriseListe::ResultatRun r = importer(
+        fichier,
+        {{u"Raison sociale"_qs, u"CP"_qs, u"Email"_qs, u"Nom"_qs, u"Prénom"_qs,
+          u"Email contact"_qs},
+         {u"Société Seule"_qs, u"75012"_qs, u"contact@seule.fr"_qs, {}, {}, {}},
+         {u"Nouvelle Société Test"_qs,
+          u"75010"_qs,
+          {},
+          u"THOMAS"_qs,
+          u"Laurent"_qs,
+          u"laurent.thomas@kappa.fr"_qs},
+         {u"Gamma"_qs, u"69002"_qs, {}, u"DUPONT"_qs, u"Marie"_qs, u"m.dupont@gamma.fr"_qs}});
+    QVERIFY2(r.message.startsWith(u"Traitement terminé."_qs), qPrintable(r.message));
+    const QString source = fichier.endsWith(u".xlsx"_qs) ? u"MS Excel"_qs : u"CSV"_qs;
+    for (const auto &[cp, cree] : {std::pair{u"75012"_qs, u"Création de la société"_qs},
+                                   std::pair{u"75010"_qs, u"Création de la société"_qs},
+                                   std::pair{u"69002"_qs, u"Création du contact"_qs}}) {
+      const QList<QVariantMap> evenements = Sql::lignes(
+          u"SELECT e.Detail FROM Evenements e JOIN Societes s ON s.Num = e.NumSoc "
+          u"WHERE s.CP = ?"_qs,
+          {cp});
+      QCOMPARE(evenements.size(), 1);
+      const QString detail = evenements.first().value(u"Detail"_qs).toString();
+      QVERIFY2(detail.startsWith(cree + u" par intégration "_qs + source + u". (Testeur)\r\n"_qs),
+               qPrintable(detail));
+    }
+  }
+
+  // With the update option, a "Contact" column gives its company its main contact's name only
+  // from a contact the row writes there: THOMAS, who stays in Kappa, names neither the new
+  // company nor the known Carrosserie Marchand, whose new contact PETIT does, in a workbook as
+  // in a text file.
+  void nomContactDUneAutreSociete_data() { celluleVideNEffacePas_data(); }
+  void nomContactDUneAutreSociete() {
+    QFETCH(QString, fichier);
+    principale().Utilisateur = u"Testeur"_qs;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    const qint64 kappa = Sql::inserer(
+        u"Societes"_qs, {{u"RaisonSociale"_qs, u"KAPPA AUTOMATISMES"_qs}, {u"CP"_qs, u"75003"_qs}});
+    Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, kappa},
+                                  {u"Nom"_qs, u"THOMAS"_qs},
+                                  {u"Prenom"_qs, u"Laurent"_qs},
+                                  {u"Email"_qs, u"laurent.thomas@kappa.fr"_qs}});
+    const qint64 carrosserie =
+        Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"CARROSSERIE MARCHAND"_qs},
+                                      {u"CP"_qs, u"25200"_qs},
+                                      {u"NomContact"_qs, u"Amandine JOLY"_qs}});
+    const RepriseListe::ResultatRun r = importer(
+        fichier, {{u"Raison sociale"_qs, u"CP"_qs, u"Nom du contact"_qs, u"Email contact"_qs},
+                  {u"Nouvelle Société Test"_qs, u"75010"_qs, u"THOMAS Laurent"_qs,
+                   u"laurent.thomas@kappa.fr"_qs},
+                  {u"Carrosserie Marchand"_qs, u"25200"_qs, u"THOMAS Laurent"_qs,
+                   u"laurent.thomas@kappa.fr"_qs},
+                  {u"Carrosserie Marchand"_qs, u"25200"_qs, u"PETIT Marc"_qs,
+                   u"marc.petit@carrosserie.fr"_qs}});
+    QVERIFY2(r.message.startsWith(u"Traitement terminé."_qs), qPrintable(r.message));
+    QCOMPARE(Sql::valeur(u"SELECT NomContact FROM Societes WHERE CP = '75010'"_qs).toString(),
+             QString());
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Contacts WHERE UPPER(Nom) LIKE 'THOMAS%'"_qs)
+                 .toLongLong(),
+             1);
+    QCOMPARE(
+        Sql::valeur(u"SELECT NomContact FROM Societes WHERE Num = ?"_qs, {carrosserie}).toString(),
+        u"PETIT Marc"_qs);
+  }
+
+  // With the update option, a row naming another company (Autre Y) whose person is THOMAS of
+  // Kappa, with his own address, changes nothing on his card: he keeps his function, and the
+  // new company is made without him; a row naming Kappa rewrites it, in a workbook as in a
+  // text file.
+  void personneDUneAutreSociete_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("fichier");
+    QTest::addColumn<QString>("raison");
+    QTest::addColumn<QString>("fonction");
+    for (const char *f : {"fiches.xlsx", "fiches.csv"})
+      for (const auto &[raison, fonction] : {std::pair{u"Autre Y"_qs, u"Directeur"_qs},
+                                             std::pair{u"Kappa Automatismes"_qs, u"Associé"_qs}})
+        for (const auto &[moteur, nom] : {std::pair{Support::Moteur::SQLite, "sqlite"},
+                                          std::pair{Support::Moteur::MariaDB, "mariadb"}})
+          QTest::newRow(
+              qPrintable(u"%1 %2 %3"_qs.arg(QLatin1String(nom), QLatin1String(f), raison)))
+              << moteur << QString::fromLatin1(f) << raison << fonction;
+  }
+  void personneDUneAutreSociete() {
+    QFETCH(QString, fichier);
+    QFETCH(QString, raison);
+    principale().Utilisateur = u"Testeur"_qs;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    const qint64 kappa = Sql::inserer(
+        u"Societes"_qs, {{u"RaisonSociale"_qs, u"KAPPA AUTOMATISMES"_qs}, {u"CP"_qs, u"75003"_qs}});
+    const qint64 thomas =
+        Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, kappa},
+                                      {u"Nom"_qs, u"THOMAS"_qs},
+                                      {u"Prenom"_qs, u"Laurent"_qs},
+                                      {u"Fonction"_qs, u"Directeur"_qs},
+                                      {u"Email"_qs, u"laurent.thomas@kappa.fr"_qs}});
+    const RepriseListe::ResultatRun r = importer(
+        fichier, {{u"Raison sociale"_qs, u"CP"_qs, u"Nom"_qs, u"Prénom"_qs, u"Fonction"_qs,
+                   u"Email contact"_qs},
+                  {raison, raison.startsWith(u"Kappa"_qs) ? u"75003"_qs : u"69001"_qs, u"THOMAS"_qs,
+                   u"Laurent"_qs, u"Associé"_qs, u"laurent.thomas@kappa.fr"_qs}});
+    QVERIFY2(r.message.startsWith(u"Traitement terminé.\r\n1 occurrence lue, 1 création ou mise "
+                                  u"à jour"_qs),
+             qPrintable(r.message));
+    const QVariantMap t =
+        Sql::ligne(u"SELECT NumSoc, Fonction, Email FROM Contacts WHERE Num = ?"_qs, {thomas});
+    QCOMPARE(t.value(u"NumSoc"_qs).toLongLong(), kappa);
+    QTEST(t.value(u"Fonction"_qs).toString(), "fonction");
+    QCOMPARE(t.value(u"Email"_qs).toString(), u"laurent.thomas@kappa.fr"_qs);
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Contacts"_qs).toLongLong(), 1);
+    // The end message names him where he stayed, not his address as another's.
+    QCOMPARE(r.message.endsWith(u"\r\nTHOMAS Laurent est un contact de KAPPA AUTOMATISMES : il y "
+                                u"est resté."_qs),
+             raison == u"Autre Y"_qs);
+    QVERIFY2(!r.message.contains(u"adresse"_qs), qPrintable(r.message));
   }
 
   // A user restricted to his service, with the update option: a row naming his company
@@ -853,6 +1055,8 @@ class TstClasseur : public QObject {
     const QList<QStringList> lignes{
         {u"Raison sociale"_qs, u"Nom"_qs, u"Prénom"_qs, u"Fonction"_qs, u"Email contact"_qs},
         {u"Groupe Roux"_qs, u"ROCHE"_qs, u"Nathalie"_qs, u"Directrice"_qs,
+         u"n.roche@institutmartin.fr"_qs},
+        {u"Nouvelle Restreinte"_qs, u"ROCHE"_qs, u"Nathalie"_qs, u"DG"_qs,
          u"n.roche@institutmartin.fr"_qs}};
     QVERIFY(fichier.endsWith(u".xlsx"_qs)
                 ? ecrireXlsx(chemin, feuille(lignesFeuille(lignes)), nullptr)
@@ -864,11 +1068,20 @@ class TstClasseur : public QObject {
     QCOMPARE(e.ChampColonne.value(4), u"EMAIL CONTACT"_qs);
     e.MajI = true;
     const RepriseListe::ResultatRun r = RepriseListe::Integrer(e, {});
-    QVERIFY2(r.message.endsWith(u"\r\nLa ligne 2 donne l'adresse e-mail d'un contact d'une "
-                                u"autre société : ce contact est resté dans sa société, son "
-                                u"adresse n'a pas été reprise."_qs),
+    QVERIFY2(r.message.endsWith(u"\r\n2 lignes donnent l'adresse e-mail d'un contact d'une "
+                                u"autre société : ces contacts sont restés dans leur société, "
+                                u"leurs adresses n'ont pas été reprises (lignes 2, 3)."_qs),
              qPrintable(r.message));
     QVERIFY(r.cachees.isEmpty());
+    // The new company of the last row has its new contact, made there, as its main contact.
+    const QVariantMap nouvelle =
+        Sql::ligne(u"SELECT Num, NomContact FROM Societes WHERE RaisonSociale = ?"_qs,
+                   {u"NOUVELLE RESTREINTE"_qs});
+    QCOMPARE(nouvelle.value(u"NomContact"_qs).toString().toUpper(), u"ROCHE"_qs);
+    QCOMPARE(
+        Sql::valeur(u"SELECT Email FROM Contacts WHERE NumSoc = ?"_qs, {nouvelle.value(u"Num"_qs)})
+            .toString(),
+        QString());
     const QVariantMap n = Sql::ligne(u"SELECT * FROM Contacts WHERE Num = ?"_qs, {roche});
     QCOMPARE(n.value(u"NumSoc"_qs).toLongLong(), autre);
     QCOMPARE(n.value(u"Fonction"_qs).toString(), u"DRH"_qs);
@@ -925,6 +1138,56 @@ class TstClasseur : public QObject {
     QCOMPARE(
         Sql::valeur(u"SELECT Telephone FROM Contacts WHERE UPPER(Nom) = 'PETIT'"_qs).toString(),
         numero);
+  }
+
+  // A user restricted to his service imports a row naming no company with the address of a
+  // contact of a company he may not see (ROCHE Nathalie, Institut Martin): the row is left, the
+  // contact untouched, and its line is named as giving the address of a contact he may not
+  // change, not as naming a company he does not see; his own company's row goes in, in a
+  // workbook as in a text file.
+  void adresseDUnContactCache_data() { celluleVideNEffacePas_data(); }
+  void adresseDUnContactCache() {
+    QFETCH(QString, fichier);
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    qint64 roche = 0, sienne = 0;
+    {
+      Support::SemisDeTest semis;
+      for (const auto &[nom, service] :
+           {std::pair{u"Jean"_qs, u"VENTES"_qs}, std::pair{u"Marc"_qs, u"ACHATS"_qs}})
+        Sql::inserer(u"Utilisateurs"_qs,
+                     {{u"UserName"_qs, nom.toLower()},
+                      {u"ComputerName"_qs, u"poste"_qs},
+                      {u"Utilisateur"_qs, nom},
+                      {u"Parametres"_qs, u"MonService="_qs + service + u"\r\n"_qs}});
+      const qint64 autre = Sql::inserer(
+          u"Societes"_qs,
+          {{u"RaisonSociale"_qs, u"INSTITUT MARTIN"_qs}, {u"Proprietaire"_qs, u"Marc"_qs}});
+      sienne = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"GROUPE ROUX"_qs},
+                                             {u"Proprietaire"_qs, u"Jean"_qs}});
+      roche = Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, autre},
+                                            {u"Nom"_qs, u"ROCHE"_qs},
+                                            {u"Prenom"_qs, u"Nathalie"_qs},
+                                            {u"Fonction"_qs, u"DRH"_qs},
+                                            {u"Email"_qs, u"n.roche@institutmartin.fr"_qs}});
+    }
+    const Support::UtilisateurRestreint jean;
+    const RepriseListe::ResultatRun r = importer(
+        fichier, {{u"Raison sociale"_qs, u"Email"_qs, u"Nom"_qs, u"Prénom"_qs, u"Fonction"_qs,
+                   u"Email contact"_qs},
+                  {{}, {}, u"ROCHE"_qs, u"Nathalie"_qs, u"DG"_qs, u"n.roche@institutmartin.fr"_qs},
+                  {u"Groupe Roux"_qs, {}, u"PETIT"_qs, u"Luc"_qs, u"DG"_qs, {}}});
+    QVERIFY2(r.message.endsWith(u"\r\nLa ligne 2 donne l'adresse d'un contact que vous ne "
+                                u"pouvez pas modifier : elle n'a pas été intégrée."_qs),
+             qPrintable(r.message));
+    QVERIFY(r.cachees.isEmpty());
+    QCOMPARE(r.adressesCachees, QList<qint64>{2});
+    QCOMPARE(Sql::valeur(u"SELECT Fonction FROM Contacts WHERE Num = ?"_qs, {roche}).toString(),
+             u"DRH"_qs);
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Societes"_qs).toLongLong(), 2);
+    QCOMPARE(
+        Sql::valeur(u"SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?"_qs, {sienne}).toLongLong(),
+        1);
   }
 
   // With the update option, a company found again keeps its category and takes only what the
@@ -1506,6 +1769,23 @@ class TstClasseur : public QObject {
   }
 
  private:
+  // `lignes` written as `fichier` (a workbook or a text file, by its name) and imported, with
+  // the update option or without.
+  RepriseListe::ResultatRun importer(const QString &fichier, const QList<QStringList> &lignes,
+                                     bool maj = true) {
+    const QString chemin = m_dossier + u'/' + fichier;
+    if (!(fichier.endsWith(u".xlsx"_qs)
+              ? ecrireXlsx(chemin, feuille(lignesFeuille(lignes)), nullptr)
+              : ecrireCsv(chemin, lignes)))
+      return {};
+    RepriseListe::EtatReprise e;
+    RepriseListe::Initialiser(e, {});
+    e.Fic = chemin;
+    RepriseListe::AnalyserFichier(e);
+    e.MajI = maj;
+    return RepriseListe::Integrer(e, {});
+  }
+
   std::unique_ptr<Support::Environnement> m_env;
   QString m_dossier;
 };

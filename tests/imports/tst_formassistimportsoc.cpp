@@ -312,6 +312,96 @@ class TstFormAssistImportSoc : public QObject {
     QCOMPARE(fiches(), avant);
   }
 
+  // An address typed for a new person that another contact holds (of another company, or a
+  // colleague in the company typed) is asked about before anything is written, naming that
+  // contact and his company: "Oui" writes it as typed, "Non" writes the person (and the company
+  // made with him) without it, a box closed without an answer writes nothing.
+  void saisieAdresseDAutrui_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("societe");
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<int>("reponse");
+    QTest::addColumn<QString>("question");
+    const QString thomas = u"laurent.thomas@kappa.fr"_qs, joly = u"amandine.joly@marchand.fr"_qs;
+    const QString deThomas = u"Cette adresse e-mail est celle de THOMAS Laurent (Kappa "
+                             u"Automatismes). L'enregistrer aussi pour ce contact ?"_qs;
+    const QString deJoly = u"Cette adresse e-mail est celle de JOLY Amandine (Carrosserie "
+                           u"Marchand). L'enregistrer aussi pour ce contact ?"_qs;
+    Support::lignesMoteurs("autre societe oui", u"Carte Nouvelle"_qs, thomas, 1, deThomas);
+    Support::lignesMoteurs("autre societe non", u"Carte Nouvelle"_qs, thomas, 2, deThomas);
+    Support::lignesMoteurs("autre societe fermee", u"Carte Nouvelle"_qs, thomas, 0, deThomas);
+    Support::lignesMoteurs("collegue oui", u"Carrosserie Marchand"_qs, joly, 1, deJoly);
+    Support::lignesMoteurs("collegue non", u"Carrosserie Marchand"_qs, joly, 2, deJoly);
+  }
+  void saisieAdresseDAutrui() {
+    QFETCH(QString, societe);
+    QFETCH(QString, email);
+    QFETCH(int, reponse);
+    QFETCH(QString, question);
+    {
+      Support::SemisDeTest semis;
+      for (const auto &[raison, nom, prenom, adresse] :
+           {std::tuple{u"Kappa Automatismes"_qs, u"THOMAS"_qs, u"Laurent"_qs,
+                       u"laurent.thomas@kappa.fr"_qs},
+            std::tuple{u"Carrosserie Marchand"_qs, u"JOLY"_qs, u"Amandine"_qs,
+                       u"amandine.joly@marchand.fr"_qs}}) {
+        const qint64 num = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, raison}});
+        Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, num},
+                                      {u"Nom"_qs, nom},
+                                      {u"Prenom"_qs, prenom},
+                                      {u"Email"_qs, adresse}});
+      }
+    }
+    const auto fiches = [] {
+      return Sql::lignes(u"SELECT * FROM Societes ORDER BY Num"_qs) +
+             Sql::lignes(u"SELECT * FROM Contacts ORDER BY Num"_qs) +
+             Sql::lignes(u"SELECT * FROM Evenements ORDER BY Num"_qs);
+    };
+    const QList<QVariantMap> avant = fiches();
+    FormAssistImportSoc *f = ouvrir();
+    QVERIFY(f);
+    f->setProperty("SourceCV", 1);
+    cliquer(f->BoutonZel2);
+    QCOMPARE(f->CadreOuvert(), 1);
+    QTest::keyClicks(f->boite(u"RaisonSociale"_qs), societe);
+    QTest::keyClicks(f->boite(u"Nom"_qs), u"Dupont"_qs);
+    QTest::keyClicks(f->boite(u"Prenom"_qs), u"Marc"_qs);
+    QTest::keyClicks(f->boite(u"Email"_qs), email);
+    // The base as the question finds it: nothing written before the answer.
+    QStringList textes;
+    QList<QList<QVariantMap>> vues;
+    Systeme::DefinirRepondeur([&](const QString &texte, bool) {
+      textes << texte;
+      vues << fiches();
+      return reponse;
+    });
+    const auto remettre = qScopeGuard([] { Systeme::DefinirRepondeur({}); });
+    cliquer(f->BoutonZel2);
+    QCOMPARE(textes, QStringList{question});
+    QCOMPARE(vues.value(0), avant);
+    if (reponse == 0) {
+      QCOMPARE(fiches(), avant);
+      QVERIFY(f->isVisible());
+      QCOMPARE(f->boite(u"Email"_qs)->text(), email);
+      return;
+    }
+    const QVariantMap k = Sql::ligne(
+        u"SELECT c.Email, c.Prenom, s.RaisonSociale, s.Email AS EmailSociete FROM Contacts c "
+        u"JOIN Societes s ON s.Num = c.NumSoc WHERE c.Nom = ?"_qs,
+        {u"DUPONT"_qs});
+    QCOMPARE(k.value(u"Prenom"_qs).toString(), u"Marc"_qs);
+    QCOMPARE(k.value(u"RaisonSociale"_qs).toString().toUpper(), societe.toUpper());
+    QCOMPARE(k.value(u"Email"_qs).toString(), reponse == 1 ? email : QString());
+    // The contacts there were keep their addresses.
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts WHERE Email = ?"_qs, {email}),
+             reponse == 1 ? 2 : 1);
+    // A company made with the person takes the address only with "Oui"; a known one keeps its
+    // own (none here).
+    const bool faite = compte(u"SELECT COUNT(*) FROM Societes"_qs) > 2;
+    QCOMPARE(faite, societe == u"Carte Nouvelle"_qs);
+    QCOMPARE(k.value(u"EmailSociete"_qs).toString(), faite && reponse == 1 ? email : QString());
+  }
+
   // Names typed by hand are stored as every other path stores them: the company name folded
   // with no letter lost, the surname's particle and the first name's "É" kept, the job title
   // as typed; a country typed keeps a foreign postal code from being read as French; the

@@ -569,6 +569,70 @@ class TstIntegrationListe : public QObject {
     QCOMPARE(texte(u"SELECT Ville FROM Societes WHERE Num = ?"_qs, {copie}), u"Annecy"_qs);
   }
 
+  // A narrow file's "Contact" gives its company its main contact's name only from a contact
+  // the row writes there (made there, or found there with no other contact's address): not
+  // from a person who stays in another company, whether the company is made or known, nor from
+  // a known contact given a colleague's address.
+  void fichierEtroitNomContact_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QByteArray>("ligne");
+    QTest::addColumn<QString>("raison");
+    QTest::addColumn<QString>("nomContact");
+    Support::lignesMoteurs("nouvelle, personne d'une autre société",
+                           QByteArray("Nouvelle Etroite;THOMAS Laurent;laurent.thomas@kappa.fr"),
+                           u"NOUVELLE ETROITE"_qs, QString());
+    Support::lignesMoteurs(
+        "connue, personne d'une autre société",
+        QByteArray("Carrosserie Marchand;THOMAS Laurent;laurent.thomas@kappa.fr"),
+        u"CARROSSERIE MARCHAND"_qs, u"Amandine JOLY"_qs);
+    Support::lignesMoteurs(
+        "connue, adresse d'un collègue",
+        QByteArray("Carrosserie Marchand;MARTIN Camille;amandine.joly@carrosserie.fr"),
+        u"CARROSSERIE MARCHAND"_qs, u"Amandine JOLY"_qs);
+    Support::lignesMoteurs("connue, contact créé",
+                           QByteArray("Carrosserie Marchand;PETIT Marc;marc.petit@carrosserie.fr"),
+                           u"CARROSSERIE MARCHAND"_qs, u"PETIT Marc"_qs);
+    Support::lignesMoteurs("nouvelle, contact créé sans l'adresse d'un autre",
+                           QByteArray("Etroite Deux;LEGRAND Yves;laurent.thomas@kappa.fr"),
+                           u"ETROITE DEUX"_qs, u"LEGRAND Yves"_qs);
+  }
+  void fichierEtroitNomContact() {
+    QFETCH(QByteArray, ligne);
+    QFETCH(QString, raison);
+    const qint64 kappa =
+        Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"KAPPA AUTOMATISMES"_qs},
+                                      {u"NomContact"_qs, u"Laurent THOMAS"_qs}});
+    Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, kappa},
+                                  {u"Nom"_qs, u"THOMAS"_qs},
+                                  {u"Prenom"_qs, u"Laurent"_qs},
+                                  {u"Email"_qs, u"laurent.thomas@kappa.fr"_qs}});
+    const qint64 carrosserie =
+        Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"CARROSSERIE MARCHAND"_qs},
+                                      {u"NomContact"_qs, u"Amandine JOLY"_qs}});
+    Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, carrosserie},
+                                  {u"Nom"_qs, u"JOLY"_qs},
+                                  {u"Prenom"_qs, u"Amandine"_qs},
+                                  {u"Email"_qs, u"amandine.joly@carrosserie.fr"_qs}});
+    Sql::inserer(
+        u"Contacts"_qs,
+        {{u"NumSoc"_qs, carrosserie}, {u"Nom"_qs, u"MARTIN"_qs}, {u"Prenom"_qs, u"Camille"_qs}});
+    EtatReprise e = analyser(
+        ecrire(u"etroit.csv"_qs, "Soci\xC3\xA9t\xC3\xA9;Contact;E-mail\r\n" + ligne + "\r\n"));
+    QCOMPARE(e.ChampColonne.at(1), u"NOMCONTACT"_qs);
+    e.MajI = true;
+    const ResultatRun r = Integrer(e, {});
+    QVERIFY2(r.message.startsWith(u"Traitement terminé.\r\n1 occurrence lue"_qs),
+             qPrintable(r.message));
+    const QList<QVariantMap> societes =
+        Sql::lignes(u"SELECT NomContact FROM Societes WHERE RaisonSociale = ?"_qs, {raison});
+    QCOMPARE(societes.size(), 1);
+    QTEST(societes.first().value(u"NomContact"_qs).toString(), "nomContact");
+    // THOMAS stays Kappa's main contact and its one contact of his name.
+    QCOMPARE(texte(u"SELECT NomContact FROM Societes WHERE Num = ?"_qs, {kappa}),
+             u"Laurent THOMAS"_qs);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts WHERE Nom LIKE 'THOMAS%'"_qs), 1);
+  }
+
   // A finance file: the date read as a date, the amount with its comma, no second line for
   // the same amount, date and article.
   void finance_data() { Support::moteurs_data(); }
@@ -1587,10 +1651,11 @@ class TstIntegrationListe : public QObject {
     QCOMPARE(siens.at(1).value(u"Nom"_qs).toString().toUpper(), u"ROCHE"_qs);
   }
 
-  // Two people of one office share its address and their surname: a different first name is a
+  // Two people of one office given one address and their surname: a different first name is a
   // different person, whether the file gives it in a "Prénom" column or in the name's cell
   // ("DUPONT Jean"). Jean becomes a contact beside Marie, who stays as she was, with or
-  // without the update option; Marie's own row is hers again.
+  // without the update option, and is made without Marie's address (its line named); Marie's
+  // own row is hers again.
   void memeAdresseAutrePrenom_data() {
     QTest::addColumn<Support::Moteur>("moteur");
     QTest::addColumn<bool>("uneCellule");
@@ -1639,7 +1704,42 @@ class TstIntegrationListe : public QObject {
     // Jean's name cut as the "Prénom" column gives it, when the one cell holds both.
     QCOMPARE(j.value(u"Nom"_qs).toString() + u'|' + j.value(u"Prenom"_qs).toString(),
              u"DUPONT|Jean"_qs);
-    QCOMPARE(j.value(u"Email"_qs).toString(), u"accueil@cabinet.fr"_qs);
+    QCOMPARE(j.value(u"Email"_qs).toString(), QString());
+    QVERIFY2(r.message.endsWith(u"\r\nLa ligne 2 donne l'adresse e-mail d'un autre contact de la "
+                                u"société : son adresse n'a pas été reprise."_qs),
+             qPrintable(r.message));
+  }
+
+  // A narrow file (Société;Contact;E-mail) with the update option: a row naming a known
+  // contact of the company (MARTIN Camille) with the address of a colleague there (JOLY) writes
+  // it onto no one; MARTIN keeps none and the line is named.
+  void fichierEtroitAdresseDUnCollegue_data() { Support::moteurs_data(); }
+  void fichierEtroitAdresseDUnCollegue() {
+    const qint64 carrosserie =
+        Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"CARROSSERIE MARCHAND"_qs},
+                                      {u"NomContact"_qs, u"Amandine JOLY"_qs}});
+    Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, carrosserie},
+                                  {u"Nom"_qs, u"JOLY"_qs},
+                                  {u"Prenom"_qs, u"Amandine"_qs},
+                                  {u"Email"_qs, u"amandine.joly@carrosserie.fr"_qs}});
+    const qint64 martin = Sql::inserer(
+        u"Contacts"_qs,
+        {{u"NumSoc"_qs, carrosserie}, {u"Nom"_qs, u"MARTIN"_qs}, {u"Prenom"_qs, u"Camille"_qs}});
+    EtatReprise e =
+        analyser(ecrire(u"etroit.csv"_qs,
+                        "Soci\xC3\xA9t\xC3\xA9;Contact;E-mail\r\n"
+                        "Carrosserie Marchand;MARTIN Camille;amandine.joly@carrosserie.fr\r\n"));
+    QCOMPARE(e.ChampColonne.at(1), u"NOMCONTACT"_qs);
+    e.MajI = true;
+    const ResultatRun r = Integrer(e, {});
+    QVERIFY2(r.message.endsWith(u"\r\nLa ligne 2 donne l'adresse e-mail d'un autre contact de la "
+                                u"société : son adresse n'a pas été reprise."_qs),
+             qPrintable(r.message));
+    QCOMPARE(texte(u"SELECT Email FROM Contacts WHERE Num = ?"_qs, {martin}), QString());
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts WHERE Email = ?"_qs,
+                    {u"amandine.joly@carrosserie.fr"_qs}),
+             1);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts"_qs), 2);
   }
 
   // A column of persons' addresses under a heading that names no e-mail ("Coordonnées") goes

@@ -587,7 +587,7 @@ class TstVCard : public QObject {
                                   "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Roux;Léa\r\nFN:Léa Roux\r\n"
                                   "ORG:L'Oréal\r\nEND:VCARD\r\n"
                                   "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Connu;Jean\r\n"
-                                  "ORG:Nouvelle\r\nEMAIL:connu@exemple.fr\r\nEND:VCARD\r\n"
+                                  "ORG:Autre\r\nEMAIL:connu@exemple.fr\r\nEND:VCARD\r\n"
                                   "BEGIN:VCARD\r\nVERSION:3.0\r\nORG:Sans Nom\r\n"
                                   "EMAIL:x@sansnom.fr\r\nEND:VCARD\r\n");
     ImportVCard::Resultat r = ImportVCard::Importer(chemin);
@@ -599,7 +599,8 @@ class TstVCard : public QObject {
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts WHERE NumSoc = ? AND Nom = ?"_qs,
                     {existante, u"Roux"_qs}),
              1);
-    // The company of the last card, here a known contact's, is the one to show.
+    // The company of the last card, here a known contact's (his own address, in his own
+    // company; a card naming another company is adresseDAutrui's), is the one to show.
     QCOMPARE(r.numSoc, autre);
     r = ImportVCard::Importer(
         ecrire(u"connu.vcf"_qs, "BEGIN:VCARD\nFN:Jean Connu\nEMAIL:CONNU@exemple.fr\nEND:VCARD\n"));
@@ -849,6 +850,119 @@ class TstVCard : public QObject {
     r = ImportVCard::Importer(chemin);
     QCOMPARE(r.creees, 0);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 1);
+  }
+
+  // A card's address another contact holds is written onto no one, as in a list import: the
+  // card's person already a contact of another company stays there and the card's company is
+  // made without him; another person is made without the address, or left as he is when the
+  // card's company has him already; a company card's company is made without it; the end text
+  // says which card's address was not taken.
+  // Imported again, the same card writes nothing more and is known.
+  void adresseDAutrui_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QString>("organisation");
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("societeFaite");   // the company the card makes, "" for none
+    QTest::addColumn<QString>("contactFait");    // the company the card's person is made in
+    QTest::addColumn<QString>("phrase");
+    Support::lignesMoteurs("personne d'une autre societe", u"THOMAS;Laurent"_qs,
+                           u"Carte Nouvelle SARL"_qs, u"laurent.thomas@kappa.fr"_qs,
+                           u"CARTE NOUVELLE SARL"_qs, QString(),
+                           u"THOMAS Laurent est un contact de Kappa Automatismes : il y est "
+                           u"resté."_qs);
+    Support::lignesMoteurs("adresse d'une autre societe", u"LEGRAND;Yves"_qs, u"Nord Bâtiment"_qs,
+                           u"laurent.thomas@kappa.fr"_qs, QString(), u"Nord Bâtiment"_qs,
+                           u"La carte Yves LEGRAND donne l'adresse e-mail d'un contact d'une "
+                           u"autre société : son adresse n'a pas été reprise."_qs);
+    Support::lignesMoteurs("personne deja dans la societe", u"JOLY;Amandine"_qs,
+                           u"Carrosserie Marchand"_qs, u"laurent.thomas@kappa.fr"_qs, QString(),
+                           QString(),
+                           u"La carte Amandine JOLY donne l'adresse e-mail d'un contact d'une "
+                           u"autre société : son adresse n'a pas été reprise."_qs);
+    Support::lignesMoteurs("adresse d'un collegue", u"DUPONT;Marc"_qs, u"Carrosserie Marchand"_qs,
+                           u"amandine.joly@marchand.fr"_qs, QString(), u"Carrosserie Marchand"_qs,
+                           u"La carte Marc DUPONT donne l'adresse e-mail d'un autre contact de la "
+                           u"société : son adresse n'a pas été reprise."_qs);
+    Support::lignesMoteurs("carte de societe", QString(), u"Carte Nouvelle SARL"_qs,
+                           u"laurent.thomas@kappa.fr"_qs, u"CARTE NOUVELLE SARL"_qs, QString(),
+                           u"La carte Carte Nouvelle SARL donne l'adresse e-mail d'un contact "
+                           u"d'une autre société : son adresse n'a pas été reprise."_qs);
+  }
+  void adresseDAutrui() {
+    QFETCH(QString, nom);
+    QFETCH(QString, organisation);
+    QFETCH(QString, email);
+    QFETCH(QString, societeFaite);
+    QFETCH(QString, contactFait);
+    QFETCH(QString, phrase);
+    QVERIFY2(ouvrirBase(), m_base->erreur());
+    for (const auto &[societe, sonNom, prenom, adresse] :
+         {std::tuple{u"Kappa Automatismes"_qs, u"THOMAS"_qs, u"Laurent"_qs,
+                     u"laurent.thomas@kappa.fr"_qs},
+          std::tuple{u"Carrosserie Marchand"_qs, u"JOLY"_qs, u"Amandine"_qs,
+                     u"amandine.joly@marchand.fr"_qs},
+          std::tuple{u"Nord Bâtiment"_qs, QString(), QString(), QString()}}) {
+      const qint64 num = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, societe}});
+      if (!sonNom.isEmpty())
+        Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, num},
+                                      {u"Nom"_qs, sonNom},
+                                      {u"Prenom"_qs, prenom},
+                                      {u"Fonction"_qs, u"Gérant"_qs},
+                                      {u"Email"_qs, adresse}});
+    }
+    const auto contacts = [] {
+      return Sql::lignes(u"SELECT c.Num, c.Nom, c.Prenom, c.Fonction, c.Email, s.RaisonSociale "
+                         u"FROM Contacts c JOIN Societes s ON s.Num = c.NumSoc ORDER BY c.Num"_qs);
+    };
+    const QList<QVariantMap> avant = contacts();
+    const qint64 societesAvant = compte(u"SELECT COUNT(*) FROM Societes"_qs);
+    const QString chemin =
+        ecrire(u"autrui.vcf"_qs, (u"BEGIN:VCARD\r\nVERSION:3.0\r\n"_qs +
+                                  (nom.isEmpty() ? u"FN:"_qs + organisation : u"N:"_qs + nom) +
+                                  u"\r\nORG:"_qs +
+                                  organisation + u"\r\nTITLE:Acheteur\r\nEMAIL:"_qs + email +
+                                  u"\r\nEND:VCARD\r\n"_qs)
+                                     .toUtf8());
+    const bool ecrit = !societeFaite.isEmpty() || !contactFait.isEmpty();
+    QCOMPARE(ImportVCard::ImporterFichiers({chemin}, Systeme::AnnonceParMessage()),
+             u"%1 carte(s) de visite intégrée(s), %2 déjà connue(s)\r\n"_qs.arg(ecrit ? 1 : 0)
+                     .arg(ecrit ? 0 : 1) +
+                 phrase);
+    // Said in the error log as well (a dropped file shows no counts).
+    QFile journal(Systeme::FichierLogErreurs(Horloge::aujourdhui()));
+    const QString lu =
+        journal.open(QIODevice::ReadOnly) ? QString::fromUtf8(journal.readAll()) : QString();
+    QVERIFY2(lu.contains(chemin + u" :\r\n"_qs + phrase), qPrintable(lu));
+    // The contacts there were stay as they were; a new one holds no address.
+    const QList<QVariantMap> apres = contacts();
+    QCOMPARE(apres.mid(0, avant.size()), avant);
+    QCOMPARE(apres.size(), avant.size() + (contactFait.isEmpty() ? 0 : 1));
+    if (!contactFait.isEmpty()) {
+      QCOMPARE(apres.last().value(u"Nom"_qs).toString(), nom.section(u';', 0, 0));
+      QCOMPARE(apres.last().value(u"RaisonSociale"_qs).toString(), contactFait);
+      QCOMPARE(apres.last().value(u"Fonction"_qs).toString(), u"Acheteur"_qs);
+      QVERIFY(apres.last().value(u"Email"_qs).toString().isEmpty());
+    }
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs),
+             societesAvant + (societeFaite.isEmpty() ? 0 : 1));
+    if (!societeFaite.isEmpty()) {
+      // Made without the person who stays elsewhere, nor the address.
+      const QVariantMap s =
+          Sql::ligne(u"SELECT * FROM Societes WHERE RaisonSociale = ?"_qs, {societeFaite});
+      QVERIFY(s.value(u"Email"_qs).toString().isEmpty());
+      // A person's card gives no main contact's name to a company without him (a company
+      // card's is its display name, as ever).
+      if (!nom.isEmpty()) QVERIFY(s.value(u"NomContact"_qs).toString().isEmpty());
+      QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?"_qs, {s.value(u"Num"_qs)}),
+               0);
+    }
+    // Again: known, nothing more written, the same sentence.
+    const qint64 societes = compte(u"SELECT COUNT(*) FROM Societes"_qs);
+    QCOMPARE(ImportVCard::ImporterFichiers({chemin}, Systeme::AnnonceParMessage()),
+             u"0 carte(s) de visite intégrée(s), 1 déjà connue(s)\r\n"_qs + phrase);
+    QCOMPARE(contacts(), apres);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), societes);
   }
 
   // Two copies importing the same cards at the same moment (two users, or "Auto" and a user):
