@@ -131,23 +131,15 @@ struct Suivi {
   std::function<void(const QString &)> message;
 };
 
-struct ResultatRun {
-  bool lance = false;  // rows were read (false: category missing, file unreadable)
-  bool interrompu = false;
-  // A write failed (a full disk, a lost server, a base held too long by another copy): the
-  // run stopped there, the rows of the failed block are not in the base.
-  bool echec = false;
-  int lus = 0;       // the count the end message shows
+// What rows did, counted and named by their lines for the end message. A run gathers its
+// block's here and adds them to its result once the base holds that block.
+struct BilanLignes {
   int integres = 0;  // creations and updates the base holds
-  int ecrites = 0;   // rows of the file whose writes were committed
   // Lines of the file (their first line) left out because they name no company.
   QList<qint64> sansNom;
   // Lines whose company cell was empty: the company took its name from the row's e-mail
   // address or person (no row is created nameless), and said at the end.
   QList<qint64> nomDeduit;
-  // Lines (their first line) holding a quote never closed: refused (their cells cannot be told
-  // apart), and said at the end.
-  QList<qint64> guillemetsNonFermes;
   // Contacts the rows named that their company already had, left as they were (without the
   // update option), and said at the end.
   int connus = 0;
@@ -177,6 +169,21 @@ struct ResultatRun {
   // Lines giving the address of another contact of the company they are about: written onto
   // no one, that contact keeps it alone.
   QList<qint64> adressesCollegues;
+
+  BilanLignes &operator+=(const BilanLignes &autre);
+};
+
+struct ResultatRun : BilanLignes {
+  bool lance = false;  // rows were read (false: category missing, file unreadable)
+  bool interrompu = false;
+  // A write failed (a full disk, a lost server, a base held too long by another copy): the
+  // run stopped there, the rows of the failed block are not in the base.
+  bool echec = false;
+  int lus = 0;      // the count the end message shows
+  int ecrites = 0;  // rows of the file whose writes were committed
+  // Lines (their first line) holding a quote never closed: refused (their cells cannot be told
+  // apart), and said at the end.
+  QList<qint64> guillemetsNonFermes;
   QString message;  // the message that ends the run (category request, end, stop, failure)
 };
 

@@ -78,7 +78,7 @@ struct LigneFeuille {
   QString texte;
 };
 
-class RunClasseur {
+class RunClasseur : BilanLignes {
  public:
   RunClasseur(EtatReprise &e, ResultatRun &r, const Suivi &suivi, const Classeur::Feuille &f)
       : e(e), r(r), suivi(suivi), f(f) {}
@@ -113,13 +113,9 @@ class RunClasseur {
   Memoire memoire;
   ImportGroupe::Ecritures ecritures;
   QStringList vals;
-  int integres = 0, connus = 0;
   // The row under way gives the address of another contact, of its company or another
   // (SocieteDeLigne).
   bool adresseDAutrui = false;
-  QList<qint64> nomDeduit, sansNom, raisonsCoupees, illisibles, tropLongues, cachees,
-      adressesCachees, adressesAilleurs, adressesCollegues, personnesAilleurs;
-  QStringList personnesAilleursNommees;
   // What the acting user may see, read once: a row about a company hidden from him is left.
   const Visibilite::Regle regle = Visibilite::Regle::courante();
   QHash<qint64, bool> m_cachees;
@@ -214,18 +210,8 @@ QString RunClasseur::raisonDe(const QStringList &valeurs, QString *telle) const 
 
 bool RunClasseur::bloc(const QList<LigneFeuille> &lignes, QFile &journal) {
   if (lignes.isEmpty()) return true;
-  integres = connus = 0;
-  nomDeduit.clear();
-  sansNom.clear();
-  raisonsCoupees.clear();
-  illisibles.clear();
-  tropLongues.clear();
-  cachees.clear();
-  adressesAilleurs.clear();
-  adressesCollegues.clear();
-  adressesCachees.clear();
-  personnesAilleurs.clear();
-  personnesAilleursNommees.clear();
+  // The block's figures and named lines, added to the run's once the base holds them.
+  static_cast<BilanLignes &>(*this) = {};
   // What the block's rows may find in the base, read at once: the contacts of their
   // addresses and names, the companies of their names and of those contacts, the candidates
   // of their names.
@@ -269,20 +255,8 @@ bool RunClasseur::bloc(const QList<LigneFeuille> &lignes, QFile &journal) {
       if (ligne(l)) journaux << l.texte;
   };
   if (!ImportGroupe::EcrireBloc(memoire, ecritures, lire, decider, &m_erreur)) return false;
-  r.integres += integres;
-  r.connus += connus;
+  r += *this;
   r.ecrites += int(lignes.size());
-  r.nomDeduit += nomDeduit;
-  r.sansNom += sansNom;
-  r.raisonsCoupees += raisonsCoupees;
-  r.illisibles += illisibles;
-  r.tropLongues += tropLongues;
-  r.cachees += cachees;
-  r.adressesAilleurs += adressesAilleurs;
-  r.adressesCollegues += adressesCollegues;
-  r.adressesCachees += adressesCachees;
-  r.personnesAilleurs += personnesAilleurs;
-  r.personnesAilleursNommees += personnesAilleursNommees;
   if (journal.isOpen())
     for (const QString &t : std::as_const(journaux)) journal.write((t + crlf()).toUtf8());
   if (!m_avertissement.isEmpty() && suivi.message) suivi.message(m_avertissement);

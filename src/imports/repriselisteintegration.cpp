@@ -22,6 +22,24 @@ namespace RepriseListe {
 using namespace Interne;
 using TraitementChaines::NormaliserChaine;
 
+BilanLignes &BilanLignes::operator+=(const BilanLignes &autre) {
+  integres += autre.integres;
+  connus += autre.connus;
+  for (auto [ici, la] : {std::pair{&sansNom, &autre.sansNom},
+                         {&nomDeduit, &autre.nomDeduit},
+                         {&raisonsCoupees, &autre.raisonsCoupees},
+                         {&illisibles, &autre.illisibles},
+                         {&tropLongues, &autre.tropLongues},
+                         {&cachees, &autre.cachees},
+                         {&adressesCachees, &autre.adressesCachees},
+                         {&adressesAilleurs, &autre.adressesAilleurs},
+                         {&personnesAilleurs, &autre.personnesAilleurs},
+                         {&adressesCollegues, &autre.adressesCollegues}})
+    *ici += *la;
+  personnesAilleursNommees += autre.personnesAilleursNommees;
+  return *this;
+}
+
 namespace Interne {
 
 const Schema::Colonne *ColonneCible(const QString &table, const QString &cible) {

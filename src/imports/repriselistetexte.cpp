@@ -71,7 +71,7 @@ QVariantMap CellulesChangees(const QVariantMap &lues, const QVariantMap &vide,
   return changes;
 }
 
-class RunTexte {
+class RunTexte : BilanLignes {
  public:
   RunTexte(EtatReprise &e, ResultatRun &r) : e(e), r(r) {}
   // Writes the records of a block (`nommes`: what each one names) and commits them; false (the
@@ -124,13 +124,9 @@ class RunTexte {
   Instructions sql;
   ImportGroupe::Memoire memoire;
   ImportGroupe::Ecritures ecritures;
-  int integres = 0, connus = 0;  // of the block under way
   // The record under way gives the address of another contact, of its company or another
   // (SocieteDeLigne).
   bool m_adresseDAutrui = false;
-  QList<qint64> nomDeduit, sansNom, raisonsCoupees, illisibles, tropLongues, cachees,
-      adressesCachees, adressesAilleurs, adressesCollegues, personnesAilleurs;
-  QStringList personnesAilleursNommees;
   // What the acting user may see, read once: a row about a company hidden from him is left.
   const Visibilite::Regle regle = Visibilite::Regle::courante();
   QHash<qint64, bool> m_cachees;
@@ -187,18 +183,8 @@ Nomme nommer(const ColonnesNom &e, const QStringList &valeurs) {
 
 bool RunTexte::bloc(const QList<Enregistrement> &enregistrements, const QList<Nomme> &nommes) {
   if (enregistrements.isEmpty()) return true;
-  integres = connus = 0;
-  nomDeduit.clear();
-  sansNom.clear();
-  raisonsCoupees.clear();
-  illisibles.clear();
-  tropLongues.clear();
-  cachees.clear();
-  adressesAilleurs.clear();
-  adressesCollegues.clear();
-  adressesCachees.clear();
-  personnesAilleurs.clear();
-  personnesAilleursNommees.clear();
+  // The block's figures and named lines, added to the run's once the base holds them.
+  static_cast<BilanLignes &>(*this) = {};
   // What the block's records may find in the base, read at once.
   const auto lire = [&](ImportGroupe::Memoire &m) {
     QStringList emails, raisons, noms;
@@ -244,20 +230,8 @@ bool RunTexte::bloc(const QList<Enregistrement> &enregistrements, const QList<No
   };
   if (!ImportGroupe::EcrireBloc(memoire, ecritures, lire, decider, &m_erreur)) return false;
   // Only what the base holds now is counted.
-  r.integres += integres;
-  r.connus += connus;
+  r += *this;
   r.ecrites += int(enregistrements.size());
-  r.nomDeduit += nomDeduit;
-  r.sansNom += sansNom;
-  r.raisonsCoupees += raisonsCoupees;
-  r.illisibles += illisibles;
-  r.tropLongues += tropLongues;
-  r.cachees += cachees;
-  r.adressesAilleurs += adressesAilleurs;
-  r.adressesCollegues += adressesCollegues;
-  r.adressesCachees += adressesCachees;
-  r.personnesAilleurs += personnesAilleurs;
-  r.personnesAilleursNommees += personnesAilleursNommees;
   return true;
 }
 
