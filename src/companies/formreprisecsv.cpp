@@ -211,7 +211,7 @@ FormRepriseCSV::FormRepriseCSV(QWidget *parent) : QWidget(parent) {
 
   choisirFichier = [this] {
     return QFileDialog::getOpenFileName(
-        this, QStringLiteral("Sélection d'un fichier à intégrer"), QDir::homePath(),
+        this, QStringLiteral("Sélection d'un fichier à intégrer"), DossierDeDepart(),
         QStringLiteral("Fichier de données (*.csv *.txt *.xls *.xlsx)"));
   };
 
@@ -277,6 +277,12 @@ void FormRepriseCSV::versEcran() {
   Fic->setReadOnly(lecture);
   Label1->setText(m_etat.Label1);
   m_remplissage = false;
+}
+
+QString FormRepriseCSV::DossierDeDepart() const {
+  const QString fichier = Fic->text().trimmed();
+  const QDir dossier = QFileInfo(fichier).absoluteDir();
+  return !fichier.isEmpty() && dossier.exists() ? dossier.absolutePath() : QDir::homePath();
 }
 
 void FormRepriseCSV::BoutonZel1_Click() {

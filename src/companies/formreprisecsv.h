@@ -47,6 +47,9 @@ class FormRepriseCSV : public QWidget {
 
   // The file dialog; tests put their own choice in its place.
   std::function<QString()> choisirFichier;
+  // Where the file dialog opens: the folder of the file in "Fichier à intégrer" when there is
+  // one, else the user's home folder.
+  QString DossierDeDepart() const;
 
  signals:
   // A workbook's reading ended: read (`lu`, and what follows it done: the analysis, or the run

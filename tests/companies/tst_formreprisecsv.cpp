@@ -260,7 +260,9 @@ class TstFormRepriseCSV : public QObject {
     QVERIFY(w->Previsu->toPlainText().contains(u"Alpha"_qs));
     QVERIFY(m_messages.isEmpty());
 
-    // Parcourir, then the dialog closed: the typed file stays, with its analysis.
+    // The file dialog opens in that file's folder; closed without a choice, the typed file
+    // stays, with its analysis.
+    QCOMPARE(w->DossierDeDepart(), QFileInfo(premier).absolutePath());
     cliquer(w->BoutonZel1);
     QCOMPARE(w->Fic->text(), premier);
     QCOMPARE(w->Mappage->count(), 3);
@@ -286,7 +288,8 @@ class TstFormRepriseCSV : public QObject {
                      {u"Durand"_qs, u"Sophie"_qs}),
              1);
 
-    // A path to no file: said, nothing read.
+    // A path to no file: said, nothing read; the dialog opens in its folder when that folder is
+    // there, else in the home folder.
     m_messages.clear();
     w->Fic->clear();
     QTest::keyClicks(w->Fic, premier + u".absent"_qs);
@@ -294,6 +297,9 @@ class TstFormRepriseCSV : public QObject {
     QCOMPARE(m_messages.size(), 1);
     QVERIFY2(m_messages.first().contains(u"Premier.csv.absent"_qs), qPrintable(m_messages.first()));
     QVERIFY(w->Previsu->toPlainText().isEmpty());
+    QCOMPARE(w->DossierDeDepart(), QFileInfo(premier).absolutePath());
+    w->Fic->setText(QFileInfo(premier).absolutePath() + u"/absent/liste.csv"_qs);
+    QCOMPARE(w->DossierDeDepart(), QDir::homePath());
   }
 
   // A list of French, Swiss and German prospects imported while the company card shows a
