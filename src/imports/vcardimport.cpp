@@ -273,7 +273,7 @@ IssueCarte BlocCartes::carte(const LectureVCard::Carte &c) {
                               .trimmed();
       const QString ou = chez ? texte(chez->valeurs, QStringLiteral("RaisonSociale")) : QString();
       if (!qui.isEmpty() && !ou.isEmpty())
-        r.phrase = qui + QStringLiteral(" est un contact de ") + ou;
+        r.phrase = qui + QStringLiteral(" reste contact ") + RepriseListe::Interne::DeSociete(ou);
       else
         r.remarque = Remarque::AdresseAilleurs;
     }
@@ -648,7 +648,7 @@ QString PhrasesAdresses(const Resultat &r) {
                                "société : son adresse n'a pas été reprise."),
                 QStringLiteral("%1 cartes donnent l'adresse e-mail d'un autre contact de leur "
                                "société : leurs adresses n'ont pas été reprises (%2).")) +
-         phrase(r.personnesAilleurs, QStringLiteral("%1 : il y est resté."),
+         phrase(r.personnesAilleurs, QStringLiteral("%1."),
                 QStringLiteral("%1 cartes nomment un contact d'une autre société : ces contacts "
                                "y sont restés (%2)."));
 }

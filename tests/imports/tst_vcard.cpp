@@ -870,8 +870,11 @@ class TstVCard : public QObject {
     Support::lignesMoteurs("personne d'une autre societe", u"THOMAS;Laurent"_qs,
                            u"Carte Nouvelle SARL"_qs, u"laurent.thomas@kappa.fr"_qs,
                            u"CARTE NOUVELLE SARL"_qs, QString(),
-                           u"THOMAS Laurent est un contact de Kappa Automatismes : il y est "
-                           u"resté."_qs);
+                           u"THOMAS Laurent reste contact de Kappa Automatismes."_qs);
+    Support::lignesMoteurs("personne d'une societe nommee par une voyelle", u"MOREL;Élise"_qs,
+                           u"Carte Voyelle SARL"_qs, u"elise.morel@ecole.fr"_qs,
+                           u"CARTE VOYELLE SARL"_qs, QString(),
+                           u"MOREL Élise reste contact d'École Morel."_qs);
     Support::lignesMoteurs("adresse d'une autre societe", u"LEGRAND;Yves"_qs, u"Nord Bâtiment"_qs,
                            u"laurent.thomas@kappa.fr"_qs, QString(), u"Nord Bâtiment"_qs,
                            u"La carte Yves LEGRAND donne l'adresse e-mail d'un contact d'une "
@@ -903,6 +906,7 @@ class TstVCard : public QObject {
                      u"laurent.thomas@kappa.fr"_qs},
           std::tuple{u"Carrosserie Marchand"_qs, u"JOLY"_qs, u"Amandine"_qs,
                      u"amandine.joly@marchand.fr"_qs},
+          std::tuple{u"École Morel"_qs, u"MOREL"_qs, u"Élise"_qs, u"elise.morel@ecole.fr"_qs},
           std::tuple{u"Nord Bâtiment"_qs, QString(), QString(), QString()}}) {
       const qint64 num = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, societe}});
       if (!sonNom.isEmpty())
