@@ -468,9 +468,17 @@ QString MessageSocietesCachees(const QList<qint64> &lignes) {
                      "(lignes %2)."));
 }
 
+QString DeSociete(const QString &raison) {
+  const QString nom = raison.trimmed();
+  // The first letter without its accent ("École" as "Ecole").
+  const QString premiere = nom.left(1).normalized(QString::NormalizationForm_D).left(1);
+  const bool voyelle = !premiere.isEmpty() && QStringLiteral("AEIOUYaeiouy").contains(premiere);
+  return (voyelle ? QStringLiteral("d'") : QStringLiteral("de ")) + nom;
+}
+
 QString MessagePersonnesAilleurs(const QList<qint64> &lignes, const QStringList &nommees) {
   if (lignes.size() == 1 && nommees.size() == 1)
-    return crlf() + nommees.first() + QStringLiteral(" : il y est resté.");
+    return crlf() + nommees.first() + u'.';
   return repriseListe_phraseLignes(
       lignes, QString(),
       QStringLiteral("%1 lignes nomment un contact d'une autre société : ces contacts y sont "
@@ -500,7 +508,7 @@ void NoterAdresseAilleurs(ImportGroupe::Memoire &memoire, const SocieteVisee &vi
   }
   if (personnes.contains(ligne)) return;
   personnes << ligne;
-  nommees << qui + QStringLiteral(" est un contact de ") + ou;
+  nommees << qui + QStringLiteral(" reste contact ") + DeSociete(ou);
 }
 
 QString MessageAdressesCachees(const QList<qint64> &lignes) {

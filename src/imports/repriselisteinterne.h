@@ -237,8 +237,11 @@ QString MessageAdressesAilleurs(const QList<qint64> &lignes);
 // The lines giving the address of another contact of the company they are about ("" when
 // none).
 QString MessageAdressesCollegues(const QList<qint64> &lignes);
-// The lines whose person stayed a contact of another company (`nommees`: each "<person> est un
-// contact de <company>"), "" when none.
+// "de <company>", or "d'<company>" when its name begins with a vowel ("d'Institut Martin"), for
+// every sentence naming a company.
+QString DeSociete(const QString &raison);
+// The lines whose person stayed a contact of another company (`nommees`: each "<person> reste
+// contact de <company>", DeSociete), "" when none.
 QString MessagePersonnesAilleurs(const QList<qint64> &lignes, const QStringList &nommees);
 // Whether company `num` of the base is one the acting user may not see (`regle`, read once by
 // the run); the answers kept in `connues`. A company the run cannot read counts as hidden.

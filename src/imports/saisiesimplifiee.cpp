@@ -61,12 +61,16 @@ struct AdresseSaisie {
 // written onto the typed person only when the user says so: the program's question names that
 // contact and his company; "Non" writes the contact without it. For a company found, the same
 // person as the boxes' holding it (RepriseListe::Interne::PersonneDuContact, the list import's
-// rule), in that company or another where he stays, is the contact already there.
+// rule), in that company or another where he stays, is the contact already there. A contact of
+// a company the acting user may not see is named to no one and his address is written onto no
+// one else, as the list import does: no question, a box says so and the contact is written
+// without it.
 AdresseSaisie examinerAdresse(const Saisie &s, qint64 numSoc) {
   AdresseSaisie a;
   if (s.Email.isEmpty()) return a;
   const QList<QVariantMap> porteurs = Sql::lignes(
-      QStringLiteral("SELECT c.NumSoc, c.Nom, c.Prenom, s.RaisonSociale FROM Contacts c "
+      QStringLiteral("SELECT c.NumSoc, c.Nom, c.Prenom, s.Num AS SocNum, s.RaisonSociale, "
+                     "s.Proprietaire, s.Categorie FROM Contacts c "
                      "LEFT JOIN Societes s ON s.Num = c.NumSoc WHERE c.Email = ? ORDER BY c.Num"),
       {s.Email}, &a.ok);
   if (!a.ok || porteurs.isEmpty()) return a;
@@ -74,7 +78,17 @@ AdresseSaisie examinerAdresse(const Saisie &s, qint64 numSoc) {
     const QVariant v = l.value(QString::fromLatin1(c));
     return v.isNull() ? QString() : v.toString().simplified();
   };
+  const Visibilite::Regle regle = Visibilite::Regle::courante();
+  const auto cache = [&](const QVariantMap &p) {
+    return !p.value(QStringLiteral("SocNum")).isNull() &&
+           !regle.societe(texte(p, "Proprietaire"), texte(p, "Categorie"));
+  };
+  bool cachee = false;
   for (const QVariantMap &p : porteurs) {
+    if (cache(p)) {
+      cachee = true;
+      continue;
+    }
     ImportGroupe::Memoire::Ligne contact;
     contact.valeurs = {{QStringLiteral("Nom"), p.value(QStringLiteral("Nom"))},
                        {QStringLiteral("Prenom"), p.value(QStringLiteral("Prenom"))}};
@@ -82,6 +96,13 @@ AdresseSaisie examinerAdresse(const Saisie &s, qint64 numSoc) {
       a.connu = true;
       return a;
     }
+  }
+  if (cachee) {
+    Systeme::AfficherMessage(
+        QStringLiteral("Cette adresse e-mail est celle d'un contact que vous ne pouvez pas "
+                       "modifier : elle n'est pas enregistrée pour ce contact."));
+    a.garder = false;
+    return a;
   }
   const QVariantMap &p = porteurs.first();
   const QString qui = (texte(p, "Nom") + QLatin1Char(' ') + texte(p, "Prenom")).trimmed();

@@ -51,7 +51,10 @@ struct Resultat {
 // Prénom> (<société>). L'enregistrer aussi pour ce contact ?" Oui / Non): Oui writes it as
 // typed, Non writes the contact (and a company made with him) without it; for a company found,
 // the typed person who holds it (there, or in another company where he stays) is the contact
-// already there, nothing is asked nor written for him.
+// already there, nothing is asked nor written for him. An address held by a contact of a
+// company the user may not see names no one: nothing is asked, a box says "Cette adresse
+// e-mail est celle d'un contact que vous ne pouvez pas modifier : elle n'est pas enregistrée
+// pour ce contact." and the contact (and a company made with him) is written without it.
 Resultat Enregistrer(Saisie &s);
 
 }  // namespace SaisieSimplifiee

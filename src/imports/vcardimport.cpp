@@ -18,6 +18,7 @@
 #include "data/droits.h"
 #include "data/portail.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "imports/assistimportsoc.h"
 #include "imports/importgroupe.h"
 #include "imports/repriselisteinterne.h"
@@ -78,7 +79,15 @@ QVariantMap colonnesSociete(const LectureVCard::Carte &c, const QString &organis
 }
 
 // Why a card's address was written onto no one.
-enum class Remarque { Aucune, AdresseAilleurs, AdresseCollegue, PersonneAilleurs };
+enum class Remarque {
+  Aucune,
+  AdresseAilleurs,
+  AdresseCollegue,
+  PersonneAilleurs,
+  SocieteCachee,  // the card names a company the acting user may not see: left
+  CarteCachee,    // no organisation, the address of a contact he may not see: left
+  AdresseCachee   // the address of a contact he may not see: written onto no one
+};
 
 // What a card did, once its block is written.
 struct IssueCarte {
@@ -109,6 +118,11 @@ class BlocCartes {
 
  private:
   IssueCarte carte(const LectureVCard::Carte &c);
+  // Whether the card's address is held by a contact of a company the acting user may not see
+  // (other than `ici`, the card's own company).
+  bool adresseCachee(const QString &email, Ref ici);
+  const Visibilite::Regle regle = Visibilite::Regle::courante();
+  QHash<qint64, bool> societesCachees;
   Memoire memoire;
   ImportGroupe::Ecritures ecritures;
 };
@@ -162,6 +176,16 @@ QString nomCarte(const LectureVCard::Carte &c) {
   return affiche.isEmpty() ? c.Organisation.simplified() : affiche;
 }
 
+bool BlocCartes::adresseCachee(const QString &email, Ref ici) {
+  if (email.isEmpty()) return false;
+  for (const Memoire::Ligne *k :
+       memoire.trouver(QStringLiteral("Contacts"), QStringLiteral("Email"), email))
+    if (!k->societe.nouvelle() && k->societe.num > 0 && !k->societe.meme(ici) &&
+        RepriseListe::Interne::SocieteCachee(regle, k->societe.num, societesCachees))
+      return true;
+  return false;
+}
+
 IssueCarte BlocCartes::carte(const LectureVCard::Carte &c) {
   IssueCarte r;
   if (!c.AUnNom() && !c.EstCarteSociete()) return r;
@@ -177,6 +201,14 @@ IssueCarte BlocCartes::carte(const LectureVCard::Carte &c) {
     const SocieteVisee duContact =
         RepriseListe::Interne::SocieteDeLigne(memoire, QString(), false, {}, nom, prenom, c.Email);
     if (duContact.parAdresse && !duContact.adresseCollegue) {
+      // That contact is one the acting user may not see: named to no one, the card is left.
+      if (!duContact.societe.nouvelle() &&
+          RepriseListe::Interne::SocieteCachee(regle, duContact.societe.num, societesCachees)) {
+        r.issue = Issue::Cachee;
+        r.remarque = Remarque::CarteCachee;
+        r.phrase = nomCarte(c);
+        return r;
+      }
       r.issue = Issue::Connue;
       r.societe = duContact.societe;
       return r;
@@ -196,6 +228,15 @@ IssueCarte BlocCartes::carte(const LectureVCard::Carte &c) {
     for (Memoire::Ligne *s :
          memoire.trouver(QStringLiteral("Societes"), QStringLiteral("RaisonSociale"), nomSociete))
       if (!societe || avant(s, societe)) societe = s;
+  // A company the acting user may not see is neither completed nor given a contact, as the list
+  // import leaves a line naming one.
+  if (societe && !societe->ref.nouvelle() &&
+      RepriseListe::Interne::SocieteCachee(regle, societe->ref.num, societesCachees)) {
+    r.issue = Issue::Cachee;
+    r.remarque = Remarque::SocieteCachee;
+    r.phrase = nomCarte(c);
+    return r;
+  }
   // The card's address judged as the list import judges a row's: its person's own in that
   // company (the card is known), or held by another contact, of that company or of another,
   // and then written onto no one; the person it names, already a contact of another company,
@@ -207,8 +248,15 @@ IssueCarte BlocCartes::carte(const LectureVCard::Carte &c) {
                                             carteSociete ? QString() : prenom, c.Email);
   // A company card names no person who could stay elsewhere: its address is only not taken.
   if (carteSociete) visee.personne = nullptr;
+  // The same person known in a company the acting user may not see is not his to leave there:
+  // he is made in the card's company, without the address, as the list import does.
+  visee.personne = RepriseListe::Interne::PersonneModifiable(visee, regle, societesCachees);
   const bool adresseDAutrui = visee.adresseDAutrui();
-  if (adresseDAutrui) {
+  if (visee.adresseAilleurs && adresseCachee(c.Email, visee.societe)) {
+    // That contact and his company are named to no one.
+    r.remarque = Remarque::AdresseCachee;
+    r.phrase = nomCarte(c);
+  } else if (adresseDAutrui) {
     r.remarque = visee.personne ? Remarque::PersonneAilleurs
                  : visee.adresseCollegue ? Remarque::AdresseCollegue
                                          : Remarque::AdresseAilleurs;
@@ -225,7 +273,7 @@ IssueCarte BlocCartes::carte(const LectureVCard::Carte &c) {
                               .trimmed();
       const QString ou = chez ? texte(chez->valeurs, QStringLiteral("RaisonSociale")) : QString();
       if (!qui.isEmpty() && !ou.isEmpty())
-        r.phrase = qui + QStringLiteral(" est un contact de ") + ou;
+        r.phrase = qui + QStringLiteral(" reste contact ") + RepriseListe::Interne::DeSociete(ou);
       else
         r.remarque = Remarque::AdresseAilleurs;
     }
@@ -384,6 +432,9 @@ Resultat Ecrire(const Lecture &l) {
         case Issue::Echec:
           ++r.echecs;
           break;
+        case Issue::Cachee:
+          ++r.cachees;
+          break;
       }
       switch (i.remarque) {
         case Remarque::Aucune:
@@ -396,6 +447,15 @@ Resultat Ecrire(const Lecture &l) {
           break;
         case Remarque::PersonneAilleurs:
           r.personnesAilleurs << i.phrase;
+          break;
+        case Remarque::SocieteCachee:
+          r.societesCachees << i.phrase;
+          break;
+        case Remarque::CarteCachee:
+          r.cartesCachees << i.phrase;
+          break;
+        case Remarque::AdresseCachee:
+          r.adressesCachees << i.phrase;
           break;
       }
       if (i.societeCreee) ++r.societesCreees;
@@ -484,9 +544,7 @@ Resultat Ecrire(const Lecture &l) {
   }
   // A file dropped on the company list shows no counts: the cards whose address was not taken
   // are at least in the error log.
-  if (const QString phrases =
-          PhrasesAdresses(r.adressesAilleurs, r.adressesCollegues, r.personnesAilleurs);
-      !phrases.isEmpty())
+  if (const QString phrases = PhrasesAdresses(r); !phrases.isEmpty())
     Systeme::LogError(kLieuVCardImport, 0, chemin + QStringLiteral(" :") + phrases);
   if (!echecs.isEmpty()) {
     r.erreur = echecs.join(QStringLiteral("\r\n"));
@@ -516,7 +574,7 @@ QString ImporterLectures(const QList<Lecture> &lectures, const Systeme::Annonce 
     return refus;
   }
   int creees = 0, connues = 0;
-  QStringList adressesAilleurs, adressesCollegues, personnesAilleurs;
+  Resultat tous;
   qint64 numSoc = 0;
   QStringList echecs;
   bool plusieurs = false;  // a failed file held several cards
@@ -525,9 +583,12 @@ QString ImporterLectures(const QList<Lecture> &lectures, const Systeme::Annonce 
     const Resultat r = Ecrire(lecture);
     creees += r.creees;
     connues += r.connues;
-    adressesAilleurs += r.adressesAilleurs;
-    adressesCollegues += r.adressesCollegues;
-    personnesAilleurs += r.personnesAilleurs;
+    tous.societesCachees += r.societesCachees;
+    tous.cartesCachees += r.cartesCachees;
+    tous.adressesCachees += r.adressesCachees;
+    tous.adressesAilleurs += r.adressesAilleurs;
+    tous.adressesCollegues += r.adressesCollegues;
+    tous.personnesAilleurs += r.personnesAilleurs;
     if (r.numSoc > 0) numSoc = r.numSoc;
     // A write that failed says why and which cards are not in the base; a file that could
     // not be read is named.
@@ -547,11 +608,10 @@ QString ImporterLectures(const QList<Lecture> &lectures, const Systeme::Annonce 
   return QStringLiteral("%1 carte(s) de visite intégrée(s), %2 déjà connue(s)")
              .arg(creees)
              .arg(connues) +
-         PhrasesAdresses(adressesAilleurs, adressesCollegues, personnesAilleurs);
+         PhrasesAdresses(tous);
 }
 
-QString PhrasesAdresses(const QStringList &adressesAilleurs, const QStringList &adressesCollegues,
-                        const QStringList &personnesAilleurs) {
+QString PhrasesAdresses(const Resultat &r) {
   const QLocale fr(QLocale::French, QLocale::France);
   const auto phrase = [&fr](const QStringList &cartes, const QString &une,
                             const QString &plusieurs) {
@@ -561,17 +621,34 @@ QString PhrasesAdresses(const QStringList &adressesAilleurs, const QStringList &
                                : plusieurs.arg(fr.toString(cartes.size()),
                                                cartes.join(QStringLiteral(", "))));
   };
-  return phrase(adressesAilleurs,
+  return phrase(r.societesCachees,
+                QStringLiteral("La carte %1 nomme une société que vous ne voyez pas : ni la "
+                               "société ni ses contacts n'ont été mis à jour, la carte n'a pas "
+                               "été intégrée."),
+                QStringLiteral("%1 cartes nomment une société que vous ne voyez pas : ni ces "
+                               "sociétés ni leurs contacts n'ont été mis à jour, ces cartes "
+                               "n'ont pas été intégrées (%2).")) +
+         phrase(r.cartesCachees,
+                QStringLiteral("La carte %1 donne l'adresse d'un contact que vous ne pouvez pas "
+                               "modifier : elle n'a pas été intégrée."),
+                QStringLiteral("%1 cartes donnent l'adresse d'un contact que vous ne pouvez pas "
+                               "modifier : elles n'ont pas été intégrées (%2).")) +
+         phrase(r.adressesCachees,
+                QStringLiteral("La carte %1 donne l'adresse d'un contact que vous ne pouvez pas "
+                               "modifier : son adresse n'a pas été reprise."),
+                QStringLiteral("%1 cartes donnent l'adresse d'un contact que vous ne pouvez pas "
+                               "modifier : leurs adresses n'ont pas été reprises (%2).")) +
+         phrase(r.adressesAilleurs,
                 QStringLiteral("La carte %1 donne l'adresse e-mail d'un contact d'une autre "
                                "société : son adresse n'a pas été reprise."),
                 QStringLiteral("%1 cartes donnent l'adresse e-mail d'un contact d'une autre "
                                "société : leurs adresses n'ont pas été reprises (%2).")) +
-         phrase(adressesCollegues,
+         phrase(r.adressesCollegues,
                 QStringLiteral("La carte %1 donne l'adresse e-mail d'un autre contact de la "
                                "société : son adresse n'a pas été reprise."),
                 QStringLiteral("%1 cartes donnent l'adresse e-mail d'un autre contact de leur "
                                "société : leurs adresses n'ont pas été reprises (%2).")) +
-         phrase(personnesAilleurs, QStringLiteral("%1 : il y est resté."),
+         phrase(r.personnesAilleurs, QStringLiteral("%1."),
                 QStringLiteral("%1 cartes nomment un contact d'une autre société : ces contacts "
                                "y sont restés (%2)."));
 }

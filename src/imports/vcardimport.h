@@ -8,7 +8,10 @@
 // card is known and writes nothing; held by another contact, it is written onto no one (the
 // card's person made without it, or known by name in the card's company); the card's person
 // already a contact of another company stays there, the card's company is made without him.
-// A card without address whose company already has a contact of that name is known too. Cards go by blocks of a few
+// A card without address whose company already has a contact of that name is known too. As
+// the list import, a card naming a company the acting user may not see is left, and a contact
+// of such a company is named to no one: a card giving his address is written without it (its
+// person made in the card's company), or left when it names no organisation. Cards go by blocks of a few
 // hundred (imports/importgroupe.h): looked up together, written together, each block whole or
 // not at all; two copies importing the same cards at once create each of them once. A block
 // whose writes the base refuses is written again in halves: the cards it takes are written,
@@ -34,19 +37,26 @@ enum class Issue {
   SansNom,  // no name (nor organisation to name a company by): nothing written
   Connue,   // its contact (or its company, for a company card) is already in the base
   Creee,    // written (the company found or created, the event, the contact)
-  Echec     // a lookup or a write failed: nothing of the card stays
+  Echec,    // a lookup or a write failed: nothing of the card stays
+  Cachee    // its company (or its address's contact's) is one the acting user may not see:
+            // nothing written
 };
 
 struct Resultat {
   bool lu = false;  // the file exists and was read
   int cartes = 0;   // cards found in the file
-  int creees = 0, connues = 0, sansNom = 0, echecs = 0;
+  int creees = 0, connues = 0, sansNom = 0, echecs = 0, cachees = 0;
   int societesCreees = 0;
   qint64 numSoc = 0;  // the company of the last card created or known (0: none)
   // The cards whose address another contact holds, written onto no one: another company's
   // contact's, or another contact's of the card's company (each card's name); the cards whose
   // person stayed a contact of another company ("<person> est un contact de <company>").
   QStringList adressesAilleurs, adressesCollegues, personnesAilleurs;
+  // The cards the acting user may not import or whose address is not his to give (each card's
+  // name, never the hidden contact's): naming a company he may not see (left), without
+  // organisation giving the address of a contact of such a company (left), giving that address
+  // with a company of their own (written without it).
+  QStringList societesCachees, cartesCachees, adressesCachees;
   // French reason when the file cannot be read or holds no card; the cards the base refused
   // (one line each, a line for the rest of the file when the import stopped).
   QString erreur;
@@ -84,8 +94,7 @@ void MontrerSociete(qint64 numSoc);
 QString ImporterFichiers(const QStringList &chemins, const Systeme::Annonce &message);
 // The sentences the counts are followed by, in the list import's words, for the cards whose
 // address was not taken (Resultat's lists); "" when none.
-QString PhrasesAdresses(const QStringList &adressesAilleurs, const QStringList &adressesCollegues,
-                        const QStringList &personnesAilleurs);
+QString PhrasesAdresses(const Resultat &r);
 // The same on files already read.
 QString ImporterLectures(const QList<Lecture> &lectures, const Systeme::Annonce &message);
 // Reads `chemins` on a worker (an address book of thousands of cards or a photo of megabytes

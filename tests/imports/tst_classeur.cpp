@@ -1014,8 +1014,7 @@ class TstClasseur : public QObject {
     QCOMPARE(t.value(u"Email"_qs).toString(), u"laurent.thomas@kappa.fr"_qs);
     QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Contacts"_qs).toLongLong(), 1);
     // The end message names him where he stayed, not his address as another's.
-    QCOMPARE(r.message.endsWith(u"\r\nTHOMAS Laurent est un contact de KAPPA AUTOMATISMES : il y "
-                                u"est resté."_qs),
+    QCOMPARE(r.message.endsWith(u"\r\nTHOMAS Laurent reste contact de KAPPA AUTOMATISMES."_qs),
              raison == u"Autre Y"_qs);
     QVERIFY2(!r.message.contains(u"adresse"_qs), qPrintable(r.message));
   }

@@ -402,6 +402,71 @@ class TstFormAssistImportSoc : public QObject {
     QCOMPARE(k.value(u"EmailSociete"_qs).toString(), faite && reponse == 1 ? email : QString());
   }
 
+  // A user restricted to his service types for a new person the address of a contact of a
+  // company he may not see (answering "Oui" to any question): that contact and his company are
+  // named nowhere, a box says the address is not recorded, the person (and a company made with
+  // him) is written without it, the hidden contact is left as he was; for a company made as for
+  // one of his own.
+  void saisieAdresseCachee_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("societe");
+    Support::lignesMoteurs("societe nouvelle", u"Restreinte Saisie"_qs);
+    Support::lignesMoteurs("societe de son service", u"Agence David"_qs);
+  }
+  void saisieAdresseCachee() {
+    QFETCH(QString, societe);
+    const QString roche = u"nathalie.roche@institut.fr"_qs;
+    {
+      Support::SemisDeTest semis;
+      for (const auto &[utilisateur, service] :
+           {std::pair{u"Jean"_qs, u"VENTES"_qs}, std::pair{u"Marc"_qs, u"ACHATS"_qs}})
+        Sql::inserer(u"Utilisateurs"_qs,
+                     {{u"UserName"_qs, utilisateur.toLower()},
+                      {u"ComputerName"_qs, u"poste"_qs},
+                      {u"Utilisateur"_qs, utilisateur},
+                      {u"Parametres"_qs, u"MonService="_qs + service + u"\r\n"_qs}});
+      const qint64 institut =
+          Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"Institut Martin Sécurité"_qs},
+                                        {u"Proprietaire"_qs, u"Marc"_qs}});
+      Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, institut},
+                                    {u"Nom"_qs, u"ROCHE"_qs},
+                                    {u"Prenom"_qs, u"Nathalie"_qs},
+                                    {u"Email"_qs, roche}});
+      Sql::inserer(u"Societes"_qs,
+                   {{u"RaisonSociale"_qs, u"AGENCE DAVID"_qs}, {u"Proprietaire"_qs, u"Jean"_qs}});
+    }
+    const Support::UtilisateurRestreint jean;
+    const auto cachee = [] {
+      return Sql::lignes(u"SELECT * FROM Contacts WHERE Nom = ?"_qs, {u"ROCHE"_qs}) +
+             Sql::lignes(u"SELECT * FROM Societes WHERE Proprietaire = ?"_qs, {u"Marc"_qs});
+    };
+    const QList<QVariantMap> avant = cachee();
+    FormAssistImportSoc *f = ouvrir();
+    QVERIFY(f);
+    f->setProperty("SourceCV", 1);
+    cliquer(f->BoutonZel2);
+    QCOMPARE(f->CadreOuvert(), 1);
+    QTest::keyClicks(f->boite(u"RaisonSociale"_qs), societe);
+    QTest::keyClicks(f->boite(u"Nom"_qs), u"Faure"_qs);
+    QTest::keyClicks(f->boite(u"Prenom"_qs), u"Julie"_qs);
+    QTest::keyClicks(f->boite(u"Email"_qs), roche);
+    Systeme::RepondeurEnregistreur messages(1);
+    cliquer(f->BoutonZel2);
+    QCOMPARE(messages.textes(),
+             QStringList{u"Cette adresse e-mail est celle d'un contact que vous ne pouvez pas "
+                         u"modifier : elle n'est pas enregistrée pour ce contact."_qs});
+    const QVariantMap k = Sql::ligne(
+        u"SELECT c.Email, s.RaisonSociale, s.Email AS EmailSociete FROM Contacts c "
+        u"JOIN Societes s ON s.Num = c.NumSoc WHERE c.Nom = ?"_qs,
+        {u"FAURE"_qs});
+    QCOMPARE(k.value(u"RaisonSociale"_qs).toString().toUpper(), societe.toUpper());
+    QCOMPARE(k.value(u"Email"_qs).toString(), QString());
+    QCOMPARE(k.value(u"EmailSociete"_qs).toString(), QString());
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts WHERE Email = ?"_qs, {roche}), 1);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes WHERE Email = ?"_qs, {roche}), 0);
+    QCOMPARE(cachee(), avant);
+  }
+
   // Names typed by hand are stored as every other path stores them: the company name folded
   // with no letter lost, the surname's particle and the first name's "É" kept, the job title
   // as typed; a country typed keeps a foreign postal code from being read as French; the

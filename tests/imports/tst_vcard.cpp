@@ -22,6 +22,7 @@
 #include "imports/vcardimport.h"
 #include "imports/vcardlecture.h"
 #include "support/data/basedetest.h"
+#include "support/data/restreint.h"
 #include "support/environnement.h"
 #include "support/ressources.h"
 
@@ -863,14 +864,17 @@ class TstVCard : public QObject {
     QTest::addColumn<QString>("nom");
     QTest::addColumn<QString>("organisation");
     QTest::addColumn<QString>("email");
-    QTest::addColumn<QString>("societeFaite");   // the company the card makes, "" for none
-    QTest::addColumn<QString>("contactFait");    // the company the card's person is made in
+    QTest::addColumn<QString>("societeFaite");  // the company the card makes, "" for none
+    QTest::addColumn<QString>("contactFait");   // the company the card's person is made in
     QTest::addColumn<QString>("phrase");
     Support::lignesMoteurs("personne d'une autre societe", u"THOMAS;Laurent"_qs,
                            u"Carte Nouvelle SARL"_qs, u"laurent.thomas@kappa.fr"_qs,
                            u"CARTE NOUVELLE SARL"_qs, QString(),
-                           u"THOMAS Laurent est un contact de Kappa Automatismes : il y est "
-                           u"resté."_qs);
+                           u"THOMAS Laurent reste contact de Kappa Automatismes."_qs);
+    Support::lignesMoteurs("personne d'une societe nommee par une voyelle", u"MOREL;Élise"_qs,
+                           u"Carte Voyelle SARL"_qs, u"elise.morel@ecole.fr"_qs,
+                           u"CARTE VOYELLE SARL"_qs, QString(),
+                           u"MOREL Élise reste contact d'École Morel."_qs);
     Support::lignesMoteurs("adresse d'une autre societe", u"LEGRAND;Yves"_qs, u"Nord Bâtiment"_qs,
                            u"laurent.thomas@kappa.fr"_qs, QString(), u"Nord Bâtiment"_qs,
                            u"La carte Yves LEGRAND donne l'adresse e-mail d'un contact d'une "
@@ -902,6 +906,7 @@ class TstVCard : public QObject {
                      u"laurent.thomas@kappa.fr"_qs},
           std::tuple{u"Carrosserie Marchand"_qs, u"JOLY"_qs, u"Amandine"_qs,
                      u"amandine.joly@marchand.fr"_qs},
+          std::tuple{u"École Morel"_qs, u"MOREL"_qs, u"Élise"_qs, u"elise.morel@ecole.fr"_qs},
           std::tuple{u"Nord Bâtiment"_qs, QString(), QString(), QString()}}) {
       const qint64 num = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, societe}});
       if (!sonNom.isEmpty())
@@ -912,18 +917,18 @@ class TstVCard : public QObject {
                                       {u"Email"_qs, adresse}});
     }
     const auto contacts = [] {
-      return Sql::lignes(u"SELECT c.Num, c.Nom, c.Prenom, c.Fonction, c.Email, s.RaisonSociale "
-                         u"FROM Contacts c JOIN Societes s ON s.Num = c.NumSoc ORDER BY c.Num"_qs);
+      return Sql::lignes(
+          u"SELECT c.Num, c.Nom, c.Prenom, c.Fonction, c.Email, s.RaisonSociale "
+          u"FROM Contacts c JOIN Societes s ON s.Num = c.NumSoc ORDER BY c.Num"_qs);
     };
     const QList<QVariantMap> avant = contacts();
     const qint64 societesAvant = compte(u"SELECT COUNT(*) FROM Societes"_qs);
     const QString chemin =
-        ecrire(u"autrui.vcf"_qs, (u"BEGIN:VCARD\r\nVERSION:3.0\r\n"_qs +
-                                  (nom.isEmpty() ? u"FN:"_qs + organisation : u"N:"_qs + nom) +
-                                  u"\r\nORG:"_qs +
-                                  organisation + u"\r\nTITLE:Acheteur\r\nEMAIL:"_qs + email +
-                                  u"\r\nEND:VCARD\r\n"_qs)
-                                     .toUtf8());
+        ecrire(u"autrui.vcf"_qs,
+               (u"BEGIN:VCARD\r\nVERSION:3.0\r\n"_qs +
+                (nom.isEmpty() ? u"FN:"_qs + organisation : u"N:"_qs + nom) + u"\r\nORG:"_qs +
+                organisation + u"\r\nTITLE:Acheteur\r\nEMAIL:"_qs + email + u"\r\nEND:VCARD\r\n"_qs)
+                   .toUtf8());
     const bool ecrit = !societeFaite.isEmpty() || !contactFait.isEmpty();
     QCOMPARE(ImportVCard::ImporterFichiers({chemin}, Systeme::AnnonceParMessage()),
              u"%1 carte(s) de visite intégrée(s), %2 déjà connue(s)\r\n"_qs.arg(ecrit ? 1 : 0)
@@ -963,6 +968,104 @@ class TstVCard : public QObject {
              u"0 carte(s) de visite intégrée(s), 1 déjà connue(s)\r\n"_qs + phrase);
     QCOMPARE(contacts(), apres);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), societes);
+  }
+
+  // A user restricted to his service imports cards giving the address of a contact of a
+  // company he may not see, or naming that company: the end text and the log name neither that
+  // contact nor his company, in the list import's words; a card with a company of its own is
+  // written without the address (its person made there), one naming the hidden company or none
+  // is left; the hidden company and its contacts stay as they were.
+  void adresseCachee_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QString>("organisation");
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("contactFait");  // the company the card's person is made in
+    QTest::addColumn<QString>("phrase");
+    const QString roche = u"nathalie.roche@institut.fr"_qs;
+    const QString nePeut = u" donne l'adresse d'un contact que vous ne pouvez pas modifier : "_qs;
+    Support::lignesMoteurs(
+        "sa personne, societe nouvelle", u"ROCHE;Nathalie"_qs, u"Carte Restreinte SARL"_qs, roche,
+        u"CARTE RESTREINTE SARL"_qs,
+        u"La carte Nathalie ROCHE"_qs + nePeut + u"son adresse n'a pas été reprise."_qs);
+    Support::lignesMoteurs(
+        "autre personne, societe visible", u"LEMAIRE;Paul"_qs, u"Nord Bâtiment"_qs,
+        u"guillaume.lemaire@institut.fr"_qs, u"Nord Bâtiment"_qs,
+        u"La carte Paul LEMAIRE"_qs + nePeut + u"son adresse n'a pas été reprise."_qs);
+    Support::lignesMoteurs("societe cachee", u"ROCHE;Nathalie"_qs, u"Institut Martin Sécurité"_qs,
+                           roche, QString(),
+                           u"La carte Nathalie ROCHE nomme une société que vous ne voyez pas : ni "
+                           u"la société ni ses contacts n'ont été mis à jour, la carte n'a pas "
+                           u"été intégrée."_qs);
+    Support::lignesMoteurs(
+        "sans organisation", u"ROCHE;Nathalie"_qs, QString(), roche, QString(),
+        u"La carte Nathalie ROCHE"_qs + nePeut + u"elle n'a pas été intégrée."_qs);
+  }
+  void adresseCachee() {
+    QFETCH(QString, nom);
+    QFETCH(QString, organisation);
+    QFETCH(QString, email);
+    QFETCH(QString, contactFait);
+    QFETCH(QString, phrase);
+    QVERIFY2(ouvrirBase(), m_base->erreur());
+    for (const auto &[utilisateur, service] :
+         {std::pair{u"Jean"_qs, u"VENTES"_qs}, std::pair{u"Marc"_qs, u"ACHATS"_qs}})
+      Sql::inserer(u"Utilisateurs"_qs,
+                   {{u"UserName"_qs, utilisateur.toLower()},
+                    {u"ComputerName"_qs, u"poste"_qs},
+                    {u"Utilisateur"_qs, utilisateur},
+                    {u"Parametres"_qs, u"MonService="_qs + service + u"\r\n"_qs}});
+    const qint64 institut = Sql::inserer(
+        u"Societes"_qs,
+        {{u"RaisonSociale"_qs, u"Institut Martin Sécurité"_qs}, {u"Proprietaire"_qs, u"Marc"_qs}});
+    for (const auto &[sonNom, prenom] :
+         {std::pair{u"ROCHE"_qs, u"Nathalie"_qs}, std::pair{u"LEMAIRE"_qs, u"Guillaume"_qs}})
+      Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, institut},
+                                    {u"Nom"_qs, sonNom},
+                                    {u"Prenom"_qs, prenom},
+                                    {u"Fonction"_qs, u"DRH"_qs},
+                                    {u"Email"_qs, prenom.toLower() + u'.' + sonNom.toLower() +
+                                                      u"@institut.fr"_qs}});
+    Sql::inserer(u"Societes"_qs,
+                 {{u"RaisonSociale"_qs, u"Nord Bâtiment"_qs}, {u"Proprietaire"_qs, u"Jean"_qs}});
+    const Support::UtilisateurRestreint jean;
+    const auto cachee = [institut] {
+      return Sql::lignes(u"SELECT * FROM Contacts WHERE NumSoc = ? ORDER BY Num"_qs, {institut}) +
+             Sql::lignes(u"SELECT * FROM Societes WHERE Num = ?"_qs, {institut});
+    };
+    const QList<QVariantMap> avant = cachee();
+    const qint64 contactsAvant = compte(u"SELECT COUNT(*) FROM Contacts"_qs);
+    const QString chemin = ecrire(
+        u"cachee.vcf"_qs, (u"BEGIN:VCARD\r\nVERSION:3.0\r\nN:"_qs + nom +
+                           (organisation.isEmpty() ? QString() : u"\r\nORG:"_qs + organisation) +
+                           u"\r\nTITLE:Acheteur\r\nEMAIL:"_qs + email + u"\r\nEND:VCARD\r\n"_qs)
+                              .toUtf8());
+    // The card counted once: written, or left (said by its sentence alone).
+    const bool ecrit = !contactFait.isEmpty();
+    const QString texte = ImportVCard::ImporterFichiers({chemin}, Systeme::AnnonceParMessage());
+    QCOMPARE(
+        texte,
+        u"%1 carte(s) de visite intégrée(s), 0 déjà connue(s)\r\n"_qs.arg(ecrit ? 1 : 0) + phrase);
+    QFile journal(Systeme::FichierLogErreurs(Horloge::aujourdhui()));
+    const QString lu =
+        journal.open(QIODevice::ReadOnly) ? QString::fromUtf8(journal.readAll()) : QString();
+    QVERIFY2(lu.contains(chemin + u" :\r\n"_qs + phrase), qPrintable(lu));
+    for (const QString &cache : {u"Institut"_qs, u"Guillaume"_qs})
+      QVERIFY2(
+          !texte.contains(cache, Qt::CaseInsensitive) && !lu.contains(cache, Qt::CaseInsensitive),
+          qPrintable(lu));
+    // The hidden company and its contacts as they were; the address on no one else.
+    QCOMPARE(cachee(), avant);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts WHERE Email = ?"_qs, {email}), 1);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes WHERE Email = ?"_qs, {email}), 0);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts"_qs), contactsAvant + (ecrit ? 1 : 0));
+    if (ecrit)
+      QCOMPARE(Sql::ligne(u"SELECT s.RaisonSociale FROM Contacts c JOIN Societes s ON s.Num = "
+                          u"c.NumSoc WHERE c.Nom = ? AND c.NumSoc <> ?"_qs,
+                          {nom.section(u';', 0, 0), institut})
+                   .value(u"RaisonSociale"_qs)
+                   .toString(),
+               contactFait);
   }
 
   // Two copies importing the same cards at the same moment (two users, or "Auto" and a user):
