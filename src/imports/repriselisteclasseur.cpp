@@ -221,7 +221,7 @@ bool RunClasseur::bloc(const QList<LigneFeuille> &lignes, QFile &journal) {
       const auto c = [&](int k) { return k >= 0 && k < l.vals.size() ? l.vals.at(k) : QString(); };
       emails << c(e.ColEmail) << c(e.ColEmailContact);
       QString telle;
-      raisons << raisonDe(l.vals, &telle) << telle;
+      raisons << raisonDe(l.vals, &telle) << FormesDuNom(telle);
       for (const int k : {e.ColNom, e.ColNomContact}) {
         const QString n = c(k);
         noms << n << n.trimmed() << NomPropre(n) << NomPropre(NormaliserChaine(n))

@@ -196,7 +196,7 @@ bool RunTexte::bloc(const QList<Enregistrement> &enregistrements, const QList<No
           e.ColEmail >= 0 && e.ColEmail < en.valeurs.size() ? en.valeurs.at(e.ColEmail) : QString();
       if (brut != n.email) emails << brut;
       if (e.ColEmailContact >= 0) emails << mailContact(en.valeurs, n.email);
-      raisons << n.raison << n.telle;
+      raisons << n.raison << FormesDuNom(n.telle);
       // A contact of a known company is known again by its address or its name (ContactConnu).
       if (e.ColNom >= 0 && e.ColNom < en.valeurs.size()) {
         const QString &nom = en.valeurs.at(e.ColNom);

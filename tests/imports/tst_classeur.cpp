@@ -1648,6 +1648,8 @@ class TstClasseur : public QObject {
     QTest::addColumn<QString>("fichier");
     QTest::addColumn<bool>("maj");
     QTest::addColumn<bool>("capitales");
+    // The sign the file writes for the base's ' and ’ alike (none: as the base writes them).
+    QTest::addColumn<QString>("signe");
     for (const char *f : {"fiches.xlsx", "fiches.csv"})
       for (const bool maj : {true, false})
         for (const bool capitales : {false, true})
@@ -1656,12 +1658,21 @@ class TstClasseur : public QObject {
             QTest::newRow(qPrintable(u"%1 %2 %3 %4"_qs.arg(
                 QLatin1String(nom), QLatin1String(f), maj ? u"maj"_qs : u"sans maj"_qs,
                 capitales ? u"autre casse"_qs : u"telle quelle"_qs)))
-                << moteur << QString::fromLatin1(f) << maj << capitales;
+                << moteur << QString::fromLatin1(f) << maj << capitales << QString();
+    for (const char *f : {"fiches.xlsx", "fiches.csv"})
+      for (const auto &[signe, casse] :
+           {std::pair{u"\u2019"_qs, false}, std::pair{u"'"_qs, true}, std::pair{u"\u02BC"_qs, false}})
+        for (const auto &[moteur, nom] : {std::pair{Support::Moteur::SQLite, "sqlite"},
+                                          std::pair{Support::Moteur::MariaDB, "mariadb"}})
+          QTest::newRow(qPrintable(u"%1 %2 maj apostrophe %3"_qs.arg(QLatin1String(nom),
+                                                                   QLatin1String(f), signe)))
+              << moteur << QString::fromLatin1(f) << true << casse << signe;
   }
   void nomsPonctues() {
     QFETCH(QString, fichier);
     QFETCH(bool, maj);
     QFETCH(bool, capitales);
+    QFETCH(QString, signe);
     principale().Utilisateur = u"Testeur"_qs;
     Support::BaseDeTest base(Support::moteurCourant());
     QVERIFY2(base.ouverte(), base.erreur());
@@ -1677,6 +1688,14 @@ class TstClasseur : public QObject {
                            u"Le Goff"_qs, u"Anne"_qs, u"Graphiste"_qs},
                           {u"TRANSPORTS D ARC"_qs, u"Transports d'Arc"_qs, u"Arc"_qs, u"Arnaud"_qs,
                            u"Marc"_qs, u"Chauffeur"_qs}};
+    // The apostrophe is one letter whichever sign the file or the base writes: the file's
+    // "L’Atelier Savoie" finds the base's "L'Atelier Savoie", its "Les Jardins de l'Ouest" the
+    // base's "Les Jardins de l’Ouest".
+    if (!signe.isEmpty()) {
+      connues << Connue{u"Les Jardins de l\u2019Ouest"_qs, u"Les Jardins de l\u2019Ouest"_qs,
+                        u"Vannes"_qs, u"Le Bihan"_qs, u"Yann"_qs, u"Paysagiste"_qs};
+      for (Connue &c : connues) c.ecrite.replace(u'\'', signe).replace(u'\u2019', signe);
+    }
     for (Connue &c : connues) {
       c.num =
           Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, c.raison}, {u"Ville"_qs, c.ville}});
