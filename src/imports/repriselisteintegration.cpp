@@ -799,6 +799,7 @@ void AdresseDeLaLigne(ImportGroupe::Memoire &memoire, SocieteVisee &r, bool nomm
                       const QString &nom, const QString &prenom, const QString &adresse) {
   using Ligne = ImportGroupe::Memoire::Ligne;
   const QString mail = adresse.trimmed();
+  r.adresse = mail;
   if (mail.isEmpty()) return;
   const QList<Ligne *> parAdresse = memoire.trouver(u"Contacts"_qs, u"Email"_qs, mail);
   const auto aSociete = [](const Ligne *c) { return c->societe.nouvelle() || c->societe.num > 0; };
@@ -834,6 +835,18 @@ SocieteVisee SocieteDeLigneParNoms(ImportGroupe::Memoire &memoire, const QString
     if (r.societe.existe()) return r;
   }
   return SocieteDeLigne(memoire, raison, nommee, cp, nom, prenom, adresse);
+}
+
+void SansAdresseDAutrui(QVariantMap &colonnes, const SocieteVisee &visee, bool nouvelle) {
+  if (!visee.adresseDAutrui() || visee.adresse.isEmpty()) return;
+  const auto it = colonnes.find(u"Email"_qs);
+  if (it == colonnes.end() || it->isNull() ||
+      ImportGroupe::Cle(it->toString().trimmed()) != ImportGroupe::Cle(visee.adresse))
+    return;
+  if (nouvelle)
+    *it = QString();
+  else
+    colonnes.erase(it);
 }
 
 QStringList FormesDuNom(const QString &telle) {

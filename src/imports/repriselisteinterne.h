@@ -273,7 +273,14 @@ struct SocieteVisee {
   // The row's address is another contact's, of any company: written onto no one, the known
   // person keeps his own, a new one is made without it.
   bool adresseDAutrui() const { return adresseAilleurs || adresseCollegue; }
+  // The row's address as judged (AdresseDeLaLigne), trimmed.
+  QString adresse;
 };
+// The address a row judged another contact's (SocieteVisee::adresseDAutrui) is written onto no
+// one, its company included, whichever column gave it: `colonnes`, the company's columns the
+// row writes, lose that e-mail (a new company's, `nouvelle`, left empty; a known one's kept as
+// the base holds it). The same for a narrow file, a wide text file and a workbook.
+void SansAdresseDAutrui(QVariantMap &colonnes, const SocieteVisee &visee, bool nouvelle);
 // Whether a row gives the company it writes its main contact's name ("NomContact", from a
 // column of the row or from its person): only from a contact of that company the row made
 // there (`cree`), or found there as its person (`trouve`) without giving him another
