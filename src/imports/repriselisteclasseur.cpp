@@ -221,7 +221,7 @@ bool RunClasseur::bloc(const QList<LigneFeuille> &lignes, QFile &journal) {
       const auto c = [&](int k) { return k >= 0 && k < l.vals.size() ? l.vals.at(k) : QString(); };
       emails << c(e.ColEmail) << c(e.ColEmailContact);
       QString telle;
-      raisons << raisonDe(l.vals, &telle) << telle;
+      raisons << raisonDe(l.vals, &telle) << FormesDuNom(telle);
       for (const int k : {e.ColNom, e.ColNomContact}) {
         const QString n = c(k);
         noms << n << n.trimmed() << NomPropre(n) << NomPropre(NormaliserChaine(n))
@@ -329,6 +329,9 @@ bool RunClasseur::ligne(const LigneFeuille &l) {
       nomDeduit << l.rang;
     Ecriture s = trouvee ? existante(u"Societes"_qs, *trouvee) : nouvelle(u"Societes"_qs);
     valeursSociete(s);
+    // Another contact's address is not the company's either (nor gives it a site).
+    SansAdresseDAutrui(s.changes, visee, !trouvee);
+    if (!trouvee) SansAdresseDAutrui(s.ligne, visee, true);
     // The window's category, and what is derived from the row (the main contact's name, the
     // day of creation, a site from the company's address), are for a new company: one found
     // again keeps its category and takes only what the row's cells say.

@@ -1,6 +1,7 @@
 // The run of a text file: every record becomes a company and its contact (or a contact of
 // a company already known), a history event and, in a finance file, a finance line.
 // Every value is bound; a target names a column only after the schema has it.
+#include <algorithm>
 #include <QLocale>
 #include <QSqlError>
 
@@ -806,6 +807,7 @@ void AdresseDeLaLigne(ImportGroupe::Memoire &memoire, SocieteVisee &r, bool nomm
                       const QString &nom, const QString &prenom, const QString &adresse) {
   using Ligne = ImportGroupe::Memoire::Ligne;
   const QString mail = adresse.trimmed();
+  r.adresse = mail;
   if (mail.isEmpty()) return;
   const QList<Ligne *> parAdresse = memoire.trouver(u"Contacts"_qs, u"Email"_qs, mail);
   const auto aSociete = [](const Ligne *c) { return c->societe.nouvelle() || c->societe.num > 0; };
@@ -834,11 +836,49 @@ SocieteVisee SocieteDeLigneParNoms(ImportGroupe::Memoire &memoire, const QString
   // earlier import made of it, "L ATELIER SAVOIE" beside "L'Atelier Savoie", or a company whose
   // name differs only by its punctuation). A name differing from the normalised one by its case
   // alone finds the same companies (the base compares without case): looked up once.
-  if (!telle.isEmpty() && telle.compare(raison, Qt::CaseInsensitive) != 0) {
-    SocieteVisee r = SocieteDeLigne(memoire, telle, nommee, cp, nom, prenom, adresse);
+  // Its forms with another apostrophe sign come next, before the normalised name.
+  for (const QString &forme : FormesDuNom(telle)) {
+    if (forme.compare(raison, Qt::CaseInsensitive) == 0) continue;
+    SocieteVisee r = SocieteDeLigne(memoire, forme, nommee, cp, nom, prenom, adresse);
     if (r.societe.existe()) return r;
   }
   return SocieteDeLigne(memoire, raison, nommee, cp, nom, prenom, adresse);
+}
+
+void SansAdresseDAutrui(QVariantMap &colonnes, const SocieteVisee &visee, bool nouvelle) {
+  if (!visee.adresseDAutrui() || visee.adresse.isEmpty()) return;
+  const auto it = colonnes.find(u"Email"_qs);
+  if (it == colonnes.end() || it->isNull() ||
+      ImportGroupe::Cle(it->toString().trimmed()) != ImportGroupe::Cle(visee.adresse))
+    return;
+  if (nouvelle)
+    *it = QString();
+  else
+    colonnes.erase(it);
+}
+
+QStringList FormesDuNom(const QString &telle) {
+  // The signs typed, or put in by word processors and spreadsheets, for an apostrophe.
+  static const QString signes = QStringLiteral("'\u2019\u2018\u02BC\u201B\u2032\u00B4`\uFF07");
+  if (telle.isEmpty()) return {};
+  QStringList formes{telle};
+  if (std::none_of(telle.cbegin(), telle.cend(), [](QChar c) { return signes.contains(c); }))
+    return formes;
+  // The two a base holds: the keyboard's ' and the typographic ’.
+  const auto avec = [&](QChar signe) {
+    QString forme = telle;
+    for (QChar &c : forme)
+      if (signes.contains(c)) c = signe;
+    return forme;
+  };
+  const QString droite = avec(u'\'');
+  for (const QString &forme : {droite, avec(u'\u2019')})
+    if (!formes.contains(forme)) formes << forme;
+  // The name an earlier import stored for it: a sign taken for a letter (ʼ) is not dropped by
+  // the normalised name, as ' is ("TRANSPORTS D ARC" for "Transports dʼArc").
+  const QString stockee = TraitementChaines::NormaliserNom(droite).left(kLongueurRaison);
+  if (!stockee.isEmpty() && !formes.contains(stockee)) formes << stockee;
+  return formes;
 }
 
 void ColonnesNommees(const EtatReprise &e, QStringList &colonnesSociete,

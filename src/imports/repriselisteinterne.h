@@ -276,7 +276,14 @@ struct SocieteVisee {
   // The row's address is another contact's, of any company: written onto no one, the known
   // person keeps his own, a new one is made without it.
   bool adresseDAutrui() const { return adresseAilleurs || adresseCollegue; }
+  // The row's address as judged (AdresseDeLaLigne), trimmed.
+  QString adresse;
 };
+// The address a row judged another contact's (SocieteVisee::adresseDAutrui) is written onto no
+// one, its company included, whichever column gave it: `colonnes`, the company's columns the
+// row writes, lose that e-mail (a new company's, `nouvelle`, left empty; a known one's kept as
+// the base holds it). The same for a narrow file, a wide text file and a workbook.
+void SansAdresseDAutrui(QVariantMap &colonnes, const SocieteVisee &visee, bool nouvelle);
 // Whether a row gives the company it writes its main contact's name ("NomContact", from a
 // column of the row or from its person): only from a contact of that company the row made
 // there (`cree`), or found there as its person (`trouve`) without giving him another
@@ -318,11 +325,19 @@ SocieteVisee SocieteDeLigne(ImportGroupe::Memoire &memoire, const QString &raiso
 // `raison`, that name as the run stores new companies (NormaliserNom). A company typed by hand
 // keeps its punctuation ("L'Atelier Savoie", "Garcia & Fils") and is found by the first; one
 // stored by an earlier import ("GARCIA FILS") by the second. SocieteDeLigne by each, in that
-// order. Both names must have been read into `memoire`.
+// order, the first by each of its FormesDuNom. Both names must have been read into `memoire`.
 SocieteVisee SocieteDeLigneParNoms(ImportGroupe::Memoire &memoire, const QString &telle,
                                    const QString &raison, bool nommee, const QString &cp,
                                    const QString &nom, const QString &prenom,
                                    const QString &adresse);
+// The forms a company cell as written (`telle`) is looked up by: itself, then, when it holds an
+// apostrophe of any sign (' ’ ‘ ʼ and the like), itself with each written ' and with each
+// written ’, then the normalised name of the form written with ' (NormaliserNom, cut to
+// kLongueurRaison): the apostrophe is one letter for the name search, whichever sign the file
+// or the base holds. None for "". A run reads them all into its block's memory (one IN
+// look-up) and SocieteDeLigneParNoms tries them in this order, before the row's own
+// normalised name.
+QStringList FormesDuNom(const QString &telle);
 // The part of SocieteDeLigne that judges the row's address once its company is known
 // (`r.societe`, none when it is to be made): its person's own there (nothing set), another
 // contact's there (adresseCollegue), or, for a row naming its company (`nommee`), a contact's of

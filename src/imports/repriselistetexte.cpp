@@ -127,6 +127,8 @@ class RunTexte : BilanLignes {
   // The record under way gives the address of another contact, of its company or another
   // (SocieteDeLigne).
   bool m_adresseDAutrui = false;
+  // How the record's company and address were judged (SocieteDeLigneParNoms).
+  SocieteVisee m_visee;
   // What the acting user may see, read once: a row about a company hidden from him is left.
   const Visibilite::Regle regle = Visibilite::Regle::courante();
   QHash<qint64, bool> m_cachees;
@@ -196,7 +198,7 @@ bool RunTexte::bloc(const QList<Enregistrement> &enregistrements, const QList<No
           e.ColEmail >= 0 && e.ColEmail < en.valeurs.size() ? en.valeurs.at(e.ColEmail) : QString();
       if (brut != n.email) emails << brut;
       if (e.ColEmailContact >= 0) emails << mailContact(en.valeurs, n.email);
-      raisons << n.raison << n.telle;
+      raisons << n.raison << FormesDuNom(n.telle);
       // A contact of a known company is known again by its address or its name (ContactConnu).
       if (e.ColNom >= 0 && e.ColNom < en.valeurs.size()) {
         const QString &nom = en.valeurs.at(e.ColNom);
@@ -293,6 +295,7 @@ void RunTexte::record(const Enregistrement &enregistrement, const Nomme &lu) {
   if (visee.adresseCollegue) adressesCollegues << enregistrement.ligne;
   // Another contact's address, of any company, is written onto no one by this row.
   m_adresseDAutrui = visee.adresseDAutrui();
+  m_visee = visee;
   compte.lue = true;
   // A narrow file rewrites the company it names by its second column.
   const bool etroite = int(TraitementChaines::NombreEnTete(e.NbCols)) < 3;
@@ -361,6 +364,7 @@ void RunTexte::etroit(const QString &email, Ref societe, bool nomContact) {
     if (c && c->genre != Schema::Genre::Compteur && ValeurPour(*c, val, &valeur)) {
       QVariantMap colonnes{{c->nom, valeur}};
       GarderNomContact(colonnes, nomContact, false);
+      SansAdresseDAutrui(colonnes, m_visee, false);
       if (colonnes.isEmpty()) return;
       sql.couper(u"Societes"_qs, colonnes);
       if (societe.nouvelle())
@@ -384,6 +388,7 @@ void RunTexte::societeDejaPresente(Ref societe, bool nomContact) {
   // The name it was found by stays as the base writes it.
   QVariantMap changes = CellulesChangees(s, vide, actuelles, {QLatin1String("RaisonSociale")});
   GarderNomContact(changes, nomContact, false);
+  SansAdresseDAutrui(changes, m_visee, false);
   RetirerTelephonesEgaux(actuelles, changes, e, vals);
   if (changes.isEmpty()) return;
   sql.couper(u"Societes"_qs, changes);
@@ -453,6 +458,8 @@ Ref RunTexte::creerSociete(const QString &raison, const QString &nomContact, boo
   s.remove(u"DateClient"_qs);
   if (s.value(u"Adresse2"_qs).toString() == s.value(u"Adresse1"_qs).toString())
     s[u"Adresse2"_qs] = u""_qs;
+  // Another contact's address is not the company's either (nor gives it a site).
+  SansAdresseDAutrui(s, m_visee, true);
   const QString mail = s.value(u"Email"_qs).toString();
   if (!societeDepuisEmail(mail).isEmpty() && EstVide(s, u"SiteWeb"_qs))
     s[u"SiteWeb"_qs] = QStringLiteral("www.") + mail.mid(mail.indexOf(QLatin1Char('@')) + 1);

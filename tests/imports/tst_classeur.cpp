@@ -1228,6 +1228,103 @@ class TstClasseur : public QObject {
              qPrintable(b.value(u"SiteWeb"_qs).toString()));
   }
 
+  // An address the row gives that another contact holds (of another company, or a colleague
+  // in the row's company) is written onto no one, the company's card included, whichever
+  // column gave it: a narrow file's "E-mail" and a wide file's or a workbook's "Email" are the
+  // company's columns, yet a company made takes no e-mail (nor a site from it) and a known one
+  // keeps its own, with the update option; the address keeps its one owner.
+  void adresseDAutruiSurAucuneSociete_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("fichier");
+    QTest::addColumn<QStringList>("ligne");
+    QTest::addColumn<QString>("raison");
+    QTest::addColumn<QString>("email");
+    const QString thomas = u"laurent.thomas@kappa.fr"_qs, joly = u"amandine.joly@carrosserie.fr"_qs;
+    const QString propre = u"contact@carrosserie.fr"_qs;
+    struct Cas {
+      const char *nom, *fichier;
+      QStringList ligne;
+      QString raison, email;
+    };
+    const QList<Cas> cas{
+        {"etroit, nouvelle, personne d'une autre societe", "etroit.csv",
+         {u"Nouvelle Etroite"_qs, u"THOMAS Laurent"_qs, thomas}, u"NOUVELLE ETROITE"_qs, {}},
+        {"etroit, nouvelle, autre personne", "etroit.csv",
+         {u"Etroite Deux"_qs, u"LEGRAND Yves"_qs, thomas}, u"ETROITE DEUX"_qs, {}}};
+    QList<Cas> larges;
+    for (const char *f : {"fiches.csv", "fiches.xlsx"}) {
+      larges << Cas{"nouvelle, personne d'une autre societe", f,
+                    {u"Nouvelle Large"_qs, u"THOMAS"_qs, u"Laurent"_qs, thomas},
+                    u"NOUVELLE LARGE"_qs, {}}
+             << Cas{"nouvelle, autre personne", f,
+                    {u"Large Deux"_qs, u"LEGRAND"_qs, u"Yves"_qs, thomas}, u"LARGE DEUX"_qs, {}}
+             << Cas{"connue, adresse d'un collegue", f,
+                    {u"Carrosserie Marchand"_qs, u"MARTIN"_qs, u"Camille"_qs, joly},
+                    u"CARROSSERIE MARCHAND"_qs, propre};
+    }
+    for (const Cas &c : cas + larges)
+      for (const auto &[moteur, nom] : {std::pair{Support::Moteur::SQLite, "sqlite"},
+                                        std::pair{Support::Moteur::MariaDB, "mariadb"}})
+        QTest::newRow(qPrintable(u"%1 %2 %3"_qs.arg(QLatin1String(nom), QLatin1String(c.fichier),
+                                                     QLatin1String(c.nom))))
+            << moteur << QString::fromLatin1(c.fichier) << c.ligne << c.raison << c.email;
+  }
+  void adresseDAutruiSurAucuneSociete() {
+    QFETCH(QString, fichier);
+    QFETCH(QStringList, ligne);
+    QFETCH(QString, raison);
+    principale().Utilisateur = u"Testeur"_qs;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    const qint64 kappa =
+        Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"KAPPA AUTOMATISMES"_qs}});
+    Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, kappa},
+                                  {u"Nom"_qs, u"THOMAS"_qs},
+                                  {u"Prenom"_qs, u"Laurent"_qs},
+                                  {u"Email"_qs, u"laurent.thomas@kappa.fr"_qs}});
+    const qint64 carrosserie =
+        Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"CARROSSERIE MARCHAND"_qs},
+                                      {u"Email"_qs, u"contact@carrosserie.fr"_qs}});
+    Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, carrosserie},
+                                  {u"Nom"_qs, u"JOLY"_qs},
+                                  {u"Prenom"_qs, u"Amandine"_qs},
+                                  {u"Email"_qs, u"amandine.joly@carrosserie.fr"_qs}});
+    Sql::inserer(
+        u"Contacts"_qs,
+        {{u"NumSoc"_qs, carrosserie}, {u"Nom"_qs, u"MARTIN"_qs}, {u"Prenom"_qs, u"Camille"_qs}});
+    const bool etroit = fichier.startsWith(u"etroit"_qs);
+    const QList<QStringList> lignes{
+        etroit ? QStringList{u"Société"_qs, u"Contact"_qs, u"E-mail"_qs}
+               : QStringList{u"Raison sociale"_qs, u"Nom"_qs, u"Prénom"_qs, u"Email"_qs},
+        ligne};
+    const QString chemin = m_dossier + u'/' + fichier;
+    QVERIFY(fichier.endsWith(u".xlsx"_qs)
+                ? ecrireXlsx(chemin, feuille(lignesFeuille(lignes)), nullptr)
+                : ecrireCsv(chemin, lignes));
+    RepriseListe::EtatReprise e;
+    RepriseListe::Initialiser(e, {});
+    e.Fic = chemin;
+    RepriseListe::AnalyserFichier(e);
+    QCOMPARE(e.ChampColonne.value(etroit ? 2 : 3), u"EMAIL"_qs);
+    e.MajI = true;
+    const RepriseListe::ResultatRun r = RepriseListe::Integrer(e, {});
+    QVERIFY2(r.message.contains(u"son adresse n'a pas été reprise"_qs) ||
+                 r.message.contains(u"il y est resté"_qs),
+             qPrintable(r.message));
+    const QList<QVariantMap> societes = Sql::lignes(
+        u"SELECT Email, SiteWeb FROM Societes WHERE RaisonSociale = ?"_qs, {raison});
+    QCOMPARE(societes.size(), 1);
+    QTEST(societes.first().value(u"Email"_qs).toString(), "email");
+    QCOMPARE(societes.first().value(u"SiteWeb"_qs).toString(), QString());
+    const QString adresse = ligne.last();
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Societes WHERE Email = ?"_qs, {adresse})
+                 .toLongLong(),
+             0);
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Contacts WHERE Email = ?"_qs, {adresse})
+                 .toLongLong(),
+             1);
+  }
+
   // With the update option, a row that rewrites its company (a new address) and names its
   // contact as he is counts once, as an update, never also as a contact already there: the
   // figures add up to at most the rows read, in a workbook as in a text file.
@@ -1647,6 +1744,8 @@ class TstClasseur : public QObject {
     QTest::addColumn<QString>("fichier");
     QTest::addColumn<bool>("maj");
     QTest::addColumn<bool>("capitales");
+    // The sign the file writes for the base's ' and ’ alike (none: as the base writes them).
+    QTest::addColumn<QString>("signe");
     for (const char *f : {"fiches.xlsx", "fiches.csv"})
       for (const bool maj : {true, false})
         for (const bool capitales : {false, true})
@@ -1655,12 +1754,21 @@ class TstClasseur : public QObject {
             QTest::newRow(qPrintable(u"%1 %2 %3 %4"_qs.arg(
                 QLatin1String(nom), QLatin1String(f), maj ? u"maj"_qs : u"sans maj"_qs,
                 capitales ? u"autre casse"_qs : u"telle quelle"_qs)))
-                << moteur << QString::fromLatin1(f) << maj << capitales;
+                << moteur << QString::fromLatin1(f) << maj << capitales << QString();
+    for (const char *f : {"fiches.xlsx", "fiches.csv"})
+      for (const auto &[signe, casse] :
+           {std::pair{u"\u2019"_qs, false}, std::pair{u"'"_qs, true}, std::pair{u"\u02BC"_qs, false}})
+        for (const auto &[moteur, nom] : {std::pair{Support::Moteur::SQLite, "sqlite"},
+                                          std::pair{Support::Moteur::MariaDB, "mariadb"}})
+          QTest::newRow(qPrintable(u"%1 %2 maj apostrophe %3"_qs.arg(QLatin1String(nom),
+                                                                   QLatin1String(f), signe)))
+              << moteur << QString::fromLatin1(f) << true << casse << signe;
   }
   void nomsPonctues() {
     QFETCH(QString, fichier);
     QFETCH(bool, maj);
     QFETCH(bool, capitales);
+    QFETCH(QString, signe);
     principale().Utilisateur = u"Testeur"_qs;
     Support::BaseDeTest base(Support::moteurCourant());
     QVERIFY2(base.ouverte(), base.erreur());
@@ -1676,6 +1784,14 @@ class TstClasseur : public QObject {
                            u"Le Goff"_qs, u"Anne"_qs, u"Graphiste"_qs},
                           {u"TRANSPORTS D ARC"_qs, u"Transports d'Arc"_qs, u"Arc"_qs, u"Arnaud"_qs,
                            u"Marc"_qs, u"Chauffeur"_qs}};
+    // The apostrophe is one letter whichever sign the file or the base writes: the file's
+    // "L’Atelier Savoie" finds the base's "L'Atelier Savoie", its "Les Jardins de l'Ouest" the
+    // base's "Les Jardins de l’Ouest".
+    if (!signe.isEmpty()) {
+      connues << Connue{u"Les Jardins de l\u2019Ouest"_qs, u"Les Jardins de l\u2019Ouest"_qs,
+                        u"Vannes"_qs, u"Le Bihan"_qs, u"Yann"_qs, u"Paysagiste"_qs};
+      for (Connue &c : connues) c.ecrite.replace(u'\'', signe).replace(u'\u2019', signe);
+    }
     for (Connue &c : connues) {
       c.num =
           Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, c.raison}, {u"Ville"_qs, c.ville}});

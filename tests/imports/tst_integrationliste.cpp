@@ -532,20 +532,33 @@ class TstIntegrationListe : public QObject {
   // file writes it, an apostrophe, a "&" or an "@" kept, in its capitals or others, and by the
   // form an earlier import stored ("TRANSPORTS D ARC" for "Transports d'Arc"); the name as
   // written first, so the copy an earlier import made ("L ATELIER SAVOIE") is left. The known
-  // companies take the row's town, none is made.
+  // companies take the row's town, none is made. The apostrophe is one letter whichever sign
+  // the file or the base writes: "L’Atelier Savoie" finds "L'Atelier Savoie", and a base's
+  // "Les Jardins de l’Ouest" is found by "Les Jardins de l'Ouest" (`signe`: the sign the file
+  // writes for the base's ' and ’ alike; none: as the base writes them).
   void fichierEtroitNomsPonctues_data() {
     QTest::addColumn<Support::Moteur>("moteur");
     QTest::addColumn<bool>("capitales");
-    Support::lignesMoteurs("telle quelle", false);
-    Support::lignesMoteurs("autre casse", true);
+    QTest::addColumn<QString>("signe");
+    Support::lignesMoteurs("telle quelle", false, QString());
+    Support::lignesMoteurs("autre casse", true, QString());
+    Support::lignesMoteurs("apostrophe typographique", false, u"\u2019"_qs);
+    Support::lignesMoteurs("apostrophe droite", true, u"'"_qs);
+    Support::lignesMoteurs("apostrophe de lettre", false, u"\u02BC"_qs);
   }
   void fichierEtroitNomsPonctues() {
     QFETCH(bool, capitales);
-    const QList<std::pair<QString, QString>> nomsEcrits{
+    QFETCH(QString, signe);
+    QList<std::pair<QString, QString>> nomsEcrits{
         {u"L'Atelier Savoie"_qs, u"L'Atelier Savoie"_qs},
         {u"Garcia & Fils"_qs, u"Garcia & Fils"_qs},
         {u"@telier Web l'Ouest"_qs, u"@telier Web l'Ouest"_qs},
         {u"TRANSPORTS D ARC"_qs, u"Transports d'Arc"_qs}};
+    if (!signe.isEmpty()) {
+      nomsEcrits << std::pair{u"Les Jardins de l\u2019Ouest"_qs, u"Les Jardins de l\u2019Ouest"_qs};
+      for (auto &[nom, ecrit] : nomsEcrits)
+        ecrit.replace(u'\'', signe).replace(u'\u2019', signe);
+    }
     QList<qint64> connues;
     QByteArray contenu = "Raison sociale;Ville\r\n";
     for (const auto &[nom, ecrit] : nomsEcrits) {
