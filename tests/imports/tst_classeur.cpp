@@ -1309,7 +1309,7 @@ class TstClasseur : public QObject {
     e.MajI = true;
     const RepriseListe::ResultatRun r = RepriseListe::Integrer(e, {});
     QVERIFY2(r.message.contains(u"son adresse n'a pas été reprise"_qs) ||
-                 r.message.contains(u"il y est resté"_qs),
+                 r.message.contains(u" reste contact d"_qs),
              qPrintable(r.message));
     const QList<QVariantMap> societes = Sql::lignes(
         u"SELECT Email, SiteWeb FROM Societes WHERE RaisonSociale = ?"_qs, {raison});
