@@ -263,13 +263,7 @@ class TstFormAssistImportSoc : public QObject {
     QFETCH(QString, nom);
     {
       Support::SemisDeTest semis;
-      for (const auto &[utilisateur, service] :
-           {std::pair{u"Jean"_qs, u"VENTES"_qs}, std::pair{u"Marc"_qs, u"ACHATS"_qs}})
-        Sql::inserer(u"Utilisateurs"_qs,
-                     {{u"UserName"_qs, utilisateur.toLower()},
-                      {u"ComputerName"_qs, u"poste"_qs},
-                      {u"Utilisateur"_qs, utilisateur},
-                      {u"Parametres"_qs, u"MonService="_qs + service + u"\r\n"_qs}});
+      Support::UtilisateurRestreint::SemerServices();
       const qint64 institut =
           Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"INSTITUT MARTIN"_qs},
                                         {u"Proprietaire"_qs, u"Marc"_qs},
@@ -418,13 +412,7 @@ class TstFormAssistImportSoc : public QObject {
     const QString roche = u"nathalie.roche@institut.fr"_qs;
     {
       Support::SemisDeTest semis;
-      for (const auto &[utilisateur, service] :
-           {std::pair{u"Jean"_qs, u"VENTES"_qs}, std::pair{u"Marc"_qs, u"ACHATS"_qs}})
-        Sql::inserer(u"Utilisateurs"_qs,
-                     {{u"UserName"_qs, utilisateur.toLower()},
-                      {u"ComputerName"_qs, u"poste"_qs},
-                      {u"Utilisateur"_qs, utilisateur},
-                      {u"Parametres"_qs, u"MonService="_qs + service + u"\r\n"_qs}});
+      Support::UtilisateurRestreint::SemerServices();
       const qint64 institut =
           Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"Institut Martin Sécurité"_qs},
                                         {u"Proprietaire"_qs, u"Marc"_qs}});

@@ -1546,13 +1546,7 @@ class TstIntegrationListe : public QObject {
     qint64 autre = 0, sienne = 0, roche = 0;
     {
       Support::SemisDeTest semis;
-      for (const auto &[nom, service] :
-           {std::pair{u"Jean"_qs, u"VENTES"_qs}, std::pair{u"Marc"_qs, u"ACHATS"_qs}})
-        Sql::inserer(u"Utilisateurs"_qs,
-                     {{u"UserName"_qs, nom.toLower()},
-                      {u"ComputerName"_qs, u"poste"_qs},
-                      {u"Utilisateur"_qs, nom},
-                      {u"Parametres"_qs, u"MonService="_qs + service + u"\r\n"_qs}});
+      Support::UtilisateurRestreint::SemerServices();
       autre = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"INSTITUT MARTIN"_qs},
                                             {u"Proprietaire"_qs, u"Marc"_qs},
                                             {u"Telephone"_qs, u"0258723597"_qs}});
@@ -1622,13 +1616,7 @@ class TstIntegrationListe : public QObject {
     qint64 autre = 0, sienne = 0, roche = 0;
     {
       Support::SemisDeTest semis;
-      for (const auto &[nom, service] :
-           {std::pair{u"Jean"_qs, u"VENTES"_qs}, std::pair{u"Marc"_qs, u"ACHATS"_qs}})
-        Sql::inserer(u"Utilisateurs"_qs,
-                     {{u"UserName"_qs, nom.toLower()},
-                      {u"ComputerName"_qs, u"poste"_qs},
-                      {u"Utilisateur"_qs, nom},
-                      {u"Parametres"_qs, u"MonService="_qs + service + u"\r\n"_qs}});
+      Support::UtilisateurRestreint::SemerServices();
       autre = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"INSTITUT MARTIN"_qs},
                                             {u"Proprietaire"_qs, u"Marc"_qs}});
       sienne = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"GROUPE ROUX"_qs},

@@ -1008,13 +1008,7 @@ class TstVCard : public QObject {
     QFETCH(QString, contactFait);
     QFETCH(QString, phrase);
     QVERIFY2(ouvrirBase(), m_base->erreur());
-    for (const auto &[utilisateur, service] :
-         {std::pair{u"Jean"_qs, u"VENTES"_qs}, std::pair{u"Marc"_qs, u"ACHATS"_qs}})
-      Sql::inserer(u"Utilisateurs"_qs,
-                   {{u"UserName"_qs, utilisateur.toLower()},
-                    {u"ComputerName"_qs, u"poste"_qs},
-                    {u"Utilisateur"_qs, utilisateur},
-                    {u"Parametres"_qs, u"MonService="_qs + service + u"\r\n"_qs}});
+    Support::UtilisateurRestreint::SemerServices();
     const qint64 institut = Sql::inserer(
         u"Societes"_qs,
         {{u"RaisonSociale"_qs, u"Institut Martin Sécurité"_qs}, {u"Proprietaire"_qs, u"Marc"_qs}});

@@ -3,9 +3,11 @@
 // the two that let him see companies and candidates of other services. Everything is set back
 // when it goes out of scope.
 #include <QStringList>
+#include <utility>
 
 #include "common/principale.h"
 #include "data/parametres.h"
+#include "data/sql.h"
 
 namespace Support {
 
@@ -24,6 +26,20 @@ class UtilisateurRestreint {
     principale().reinitialiser();
   }
   UtilisateurRestreint(const UtilisateurRestreint &) = delete;
+
+  // The users of the two services the tests' companies belong to: "Jean" of VENTES (the one
+  // restricted) and "Marc" of ACHATS, whose companies Jean may not see.
+  static void SemerServices() {
+    for (const auto &[utilisateur, service] :
+         {std::pair{QStringLiteral("Jean"), QStringLiteral("VENTES")},
+          std::pair{QStringLiteral("Marc"), QStringLiteral("ACHATS")}})
+      Sql::inserer(QStringLiteral("Utilisateurs"),
+                   {{QStringLiteral("UserName"), utilisateur.toLower()},
+                    {QStringLiteral("ComputerName"), QStringLiteral("poste")},
+                    {QStringLiteral("Utilisateur"), utilisateur},
+                    {QStringLiteral("Parametres"),
+                     QStringLiteral("MonService=") + service + QStringLiteral("\r\n")}});
+  }
   UtilisateurRestreint &operator=(const UtilisateurRestreint &) = delete;
 };
 
