@@ -392,12 +392,16 @@ static QStringList repriseListe_lignesCitees(const QList<qint64> &lignes) {
 // `plusieurs` else (%1: how many, %2: the first of them).
 static QString repriseListe_phraseLignes(const QList<qint64> &lignes, const QString &une,
                                          const QString &plusieurs) {
-  if (lignes.isEmpty()) return QString();
+  return PhraseDesCites(repriseListe_lignesCitees(lignes), lignes.size(), une, plusieurs);
+}
+
+QString PhraseDesCites(const QStringList &cites, qsizetype nombre, const QString &une,
+                       const QString &plusieurs) {
+  if (nombre <= 0 || cites.isEmpty()) return QString();
   const QLocale fr(QLocale::French, QLocale::France);
-  const QStringList l = repriseListe_lignesCitees(lignes);
-  return crlf() + (lignes.size() == 1
-                       ? une.arg(l.first())
-                       : plusieurs.arg(fr.toString(lignes.size()), l.join(QStringLiteral(", "))));
+  return crlf() + (nombre == 1
+                       ? une.arg(cites.first())
+                       : plusieurs.arg(fr.toString(nombre), cites.join(QStringLiteral(", "))));
 }
 
 QString MessageRaisonsCoupees(const QList<qint64> &lignes) {
@@ -429,16 +433,10 @@ QString MessageValeursTropLongues(const QList<qint64> &lignes) {
 }
 
 QString MessageSansNom(const QList<qint64> &lignes) {
-  if (lignes.isEmpty()) return QString();
-  const QLocale fr(QLocale::French, QLocale::France);
-  const QStringList l = repriseListe_lignesCitees(lignes);
-  return crlf() +
-         (lignes.size() == 1
-              ? QStringLiteral("La ligne %1 ne nomme aucune société : elle n'a pas été intégrée.")
-                    .arg(l.first())
-              : QStringLiteral("%1 lignes ne nomment aucune société et n'ont pas été intégrées "
-                               "(lignes %2).")
-                    .arg(fr.toString(lignes.size()), l.join(QStringLiteral(", "))));
+  return repriseListe_phraseLignes(
+      lignes, QStringLiteral("La ligne %1 ne nomme aucune société : elle n'a pas été intégrée."),
+      QStringLiteral("%1 lignes ne nomment aucune société et n'ont pas été intégrées "
+                     "(lignes %2)."));
 }
 
 QString MessageNomDeduit(const QList<qint64> &lignes) {

@@ -317,6 +317,11 @@ ImportGroupe::Memoire::Ligne *PersonneModifiable(const SocieteVisee &visee,
 // `adresse`. An address held in that company by another person than the row's (`nom`,
 // `prenom`) is a colleague's (adresseCollegue). Companies of the row's name and contacts of
 // its address must be in `memoire`.
+// A sentence of an end message about `nombre` lines or cards, `cites` naming them (the
+// first ones when there are many): `une` for one (%1: it), `plusieurs` else (%1: how many in
+// the French form, %2: those named), on a line of its own; empty for none.
+QString PhraseDesCites(const QStringList &cites, qsizetype nombre, const QString &une,
+                       const QString &plusieurs);
 SocieteVisee SocieteDeLigne(ImportGroupe::Memoire &memoire, const QString &raison, bool nommee,
                             const QString &cp, const QString &nom, const QString &prenom,
                             const QString &adresse);

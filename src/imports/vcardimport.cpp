@@ -612,14 +612,8 @@ QString ImporterLectures(const QList<Lecture> &lectures, const Systeme::Annonce 
 }
 
 QString PhrasesAdresses(const Resultat &r) {
-  const QLocale fr(QLocale::French, QLocale::France);
-  const auto phrase = [&fr](const QStringList &cartes, const QString &une,
-                            const QString &plusieurs) {
-    if (cartes.isEmpty()) return QString();
-    return QStringLiteral("\r\n") +
-           (cartes.size() == 1 ? une.arg(cartes.first())
-                               : plusieurs.arg(fr.toString(cartes.size()),
-                                               cartes.join(QStringLiteral(", "))));
+  const auto phrase = [](const QStringList &cartes, const QString &une, const QString &plusieurs) {
+    return RepriseListe::Interne::PhraseDesCites(cartes, cartes.size(), une, plusieurs);
   };
   return phrase(r.societesCachees,
                 QStringLiteral("La carte %1 nomme une société que vous ne voyez pas : ni la "
