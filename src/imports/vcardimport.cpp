@@ -134,7 +134,8 @@ bool BlocCartes::ecrire(const QList<LectureVCard::Carte> &cartes) {
     for (const LectureVCard::Carte &c : cartes) {
       emails << c.Email;
       const QString organisation = organisationDe(c);
-      organisations << organisation << TraitementChaines::NormaliserNom(organisation).left(50);
+      organisations << RepriseListe::Interne::FormesDuNom(organisation.trimmed().left(50))
+                    << TraitementChaines::NormaliserNom(organisation).left(50);
       QString nom, prenom;
       c.NomPrenom(&nom, &prenom);
       noms << nom;
@@ -214,20 +215,26 @@ IssueCarte BlocCartes::carte(const LectureVCard::Carte &c) {
       return r;
     }
   }
-  // The company whose name is the organisation as read or as names are stored.
+  // The company whose name is the organisation as read (whichever apostrophe it is written
+  // with) or as names are stored, in the list import's order of preference (FormesDuNom).
   const QString organisation = organisationDe(c);
   const QString cle = TraitementChaines::NormaliserNom(organisation).left(50);
   if (cle.isEmpty()) return r;
-  // The first of them as the base numbers them (the block's new ones after the others).
+  // Of the companies one name finds, the first as the base numbers them (the block's new ones
+  // after the others).
   const auto avant = [](const Memoire::Ligne *a, const Memoire::Ligne *b) {
     if (a->ref.nouvelle() != b->ref.nouvelle()) return !a->ref.nouvelle();
     return a->ref.nouvelle() ? a->ref.rang < b->ref.rang : a->ref.num < b->ref.num;
   };
   Memoire::Ligne *societe = nullptr;
-  for (const QString &nomSociete : {organisation, cle})
+  QStringList noms = RepriseListe::Interne::FormesDuNom(organisation.trimmed().left(50));
+  noms << cle;
+  for (const QString &nomSociete : std::as_const(noms)) {
     for (Memoire::Ligne *s :
          memoire.trouver(QStringLiteral("Societes"), QStringLiteral("RaisonSociale"), nomSociete))
       if (!societe || avant(s, societe)) societe = s;
+    if (societe) break;
+  }
   // A company the acting user may not see is neither completed nor given a contact, as the list
   // import leaves a line naming one.
   if (societe && !societe->ref.nouvelle() &&

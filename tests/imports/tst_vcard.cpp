@@ -515,6 +515,29 @@ class TstVCard : public QObject {
     QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Contacts"_qs).toInt(), 2);
   }
 
+  // A card's organisation written with another apostrophe than the base's finds that company,
+  // before the copy an earlier import stored without it, as the list import does.
+  void importNomPonctue_data() { Support::moteurs_data(); }
+  void importNomPonctue() {
+    QVERIFY2(ouvrirBase(), m_base->erreur());
+    const qint64 copie =
+        Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"L ATELIER SAVOIE"_qs}});
+    const qint64 atelier =
+        Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"L'Atelier Savoie"_qs}});
+    const QString chemin = ecrire(u"atelier.vcf"_qs,
+                                  u"BEGIN:VCARD\r\nVERSION:3.0\r\nN:Perrin;Lucie\r\n"
+                                  u"ORG:L\u2019Atelier Savoie\r\nEMAIL:lucie@atelier.fr\r\n"
+                                  u"END:VCARD\r\n"_qs.toUtf8());
+    const ImportVCard::Resultat r = ImportVCard::Importer(chemin);
+    QVERIFY(r.ok());
+    QCOMPARE(r.societesCreees, 0);
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Societes"_qs).toInt(), 2);
+    QCOMPARE(
+        Sql::valeur(u"SELECT NumSoc FROM Contacts WHERE Nom = ?"_qs, {u"Perrin"_qs}).toLongLong(),
+        atelier);
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?"_qs, {copie}).toInt(), 0);
+  }
+
   void importCarnet_data() { Support::moteurs_data(); }
   void importCarnet() {
     QVERIFY2(ouvrirBase(), m_base->erreur());
