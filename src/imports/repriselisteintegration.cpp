@@ -484,30 +484,34 @@ QString MessagePersonnesAilleurs(const QList<qint64> &lignes, const QStringList 
                      "restés (lignes %2)."));
 }
 
-void NoterAdresseAilleurs(ImportGroupe::Memoire &memoire, const SocieteVisee &visee,
-                          const ImportGroupe::Memoire::Ligne *personne, qint64 ligne,
-                          QList<qint64> &adresses, QList<qint64> &personnes, QStringList &nommees) {
-  if (!visee.adresseAilleurs) return;
+QString PersonneResteContact(ImportGroupe::Memoire &memoire,
+                             const ImportGroupe::Memoire::Ligne &personne) {
   const auto texte = [](const QVariantMap &l, const QString &c) {
     const QVariant v = l.value(c);
     return v.isNull() ? QString() : v.toString().simplified();
   };
-  const ImportGroupe::Memoire::Ligne *societe =
-      personne ? memoire.parRef(u"Societes"_qs, personne->societe) : nullptr;
+  const ImportGroupe::Memoire::Ligne *societe = memoire.parRef(u"Societes"_qs, personne.societe);
   const QString qui =
-      personne
-          ? (texte(personne->valeurs, u"Nom"_qs) + u' ' + texte(personne->valeurs, u"Prenom"_qs))
-                .trimmed()
-          : QString();
+      (texte(personne.valeurs, u"Nom"_qs) + u' ' + texte(personne.valeurs, u"Prenom"_qs))
+          .trimmed();
   const QString ou = societe ? texte(societe->valeurs, u"RaisonSociale"_qs) : QString();
-  if (qui.isEmpty() || ou.isEmpty()) {
+  if (qui.isEmpty() || ou.isEmpty()) return QString();
+  return qui + QStringLiteral(" reste contact ") + DeSociete(ou);
+}
+
+void NoterAdresseAilleurs(ImportGroupe::Memoire &memoire, const SocieteVisee &visee,
+                          const ImportGroupe::Memoire::Ligne *personne, qint64 ligne,
+                          QList<qint64> &adresses, QList<qint64> &personnes, QStringList &nommees) {
+  if (!visee.adresseAilleurs) return;
+  const QString phrase = personne ? PersonneResteContact(memoire, *personne) : QString();
+  if (phrase.isEmpty()) {
     // Not his own person, or one the message cannot name: the address is said not taken.
     if (!adresses.contains(ligne)) adresses << ligne;
     return;
   }
   if (personnes.contains(ligne)) return;
   personnes << ligne;
-  nommees << qui + QStringLiteral(" reste contact ") + DeSociete(ou);
+  nommees << phrase;
 }
 
 QString MessageAdressesCachees(const QList<qint64> &lignes) {

@@ -306,6 +306,16 @@ bool PersonneDuContact(const ImportGroupe::Memoire::Ligne &c, const QString &nom
 void NoterAdresseAilleurs(ImportGroupe::Memoire &memoire, const SocieteVisee &visee,
                           const ImportGroupe::Memoire::Ligne *personne, qint64 ligne,
                           QList<qint64> &adresses, QList<qint64> &personnes, QStringList &nommees);
+// A sentence of an end message about `nombre` lines or cards, `cites` naming them (the
+// first ones when there are many): `une` for one (%1: it), `plusieurs` else (%1: how many in
+// the French form, %2: those named), on a line of its own; empty for none.
+QString PhraseDesCites(const QStringList &cites, qsizetype nombre, const QString &une,
+                       const QString &plusieurs);
+// "<person> reste contact de <company>" for contact `personne`, a contact of another company
+// who stays there (his company in `memoire`), for the list and vCard imports' end messages; ""
+// when he or his company has no name to give.
+QString PersonneResteContact(ImportGroupe::Memoire &memoire,
+                             const ImportGroupe::Memoire::Ligne &personne);
 // The person of `visee` the acting user may rewrite: none when he is a contact of a company
 // hidden from that user.
 ImportGroupe::Memoire::Ligne *PersonneModifiable(const SocieteVisee &visee,
@@ -317,11 +327,6 @@ ImportGroupe::Memoire::Ligne *PersonneModifiable(const SocieteVisee &visee,
 // `adresse`. An address held in that company by another person than the row's (`nom`,
 // `prenom`) is a colleague's (adresseCollegue). Companies of the row's name and contacts of
 // its address must be in `memoire`.
-// A sentence of an end message about `nombre` lines or cards, `cites` naming them (the
-// first ones when there are many): `une` for one (%1: it), `plusieurs` else (%1: how many in
-// the French form, %2: those named), on a line of its own; empty for none.
-QString PhraseDesCites(const QStringList &cites, qsizetype nombre, const QString &une,
-                       const QString &plusieurs);
 SocieteVisee SocieteDeLigne(ImportGroupe::Memoire &memoire, const QString &raison, bool nommee,
                             const QString &cp, const QString &nom, const QString &prenom,
                             const QString &adresse);

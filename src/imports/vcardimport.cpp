@@ -269,18 +269,9 @@ IssueCarte BlocCartes::carte(const LectureVCard::Carte &c) {
                                          : Remarque::AdresseAilleurs;
     r.phrase = nomCarte(c);
     if (visee.personne) {
-      const auto texte = [](const QVariantMap &l, const QString &col) {
-        const QVariant v = l.value(col);
-        return v.isNull() ? QString() : v.toString().simplified();
-      };
-      const Memoire::Ligne *chez =
-          memoire.parRef(QStringLiteral("Societes"), visee.personne->societe);
-      const QString qui = (texte(visee.personne->valeurs, QStringLiteral("Nom")) + u' ' +
-                           texte(visee.personne->valeurs, QStringLiteral("Prenom")))
-                              .trimmed();
-      const QString ou = chez ? texte(chez->valeurs, QStringLiteral("RaisonSociale")) : QString();
-      if (!qui.isEmpty() && !ou.isEmpty())
-        r.phrase = qui + QStringLiteral(" reste contact ") + RepriseListe::Interne::DeSociete(ou);
+      const QString reste = RepriseListe::Interne::PersonneResteContact(memoire, *visee.personne);
+      if (!reste.isEmpty())
+        r.phrase = reste;
       else
         r.remarque = Remarque::AdresseAilleurs;
     }
