@@ -282,16 +282,21 @@ QString PhraseIntegrees(const ResultatRun &r) {
 
 }  // namespace
 
+// The end of every run's message (stopped, ended, failed): the lines left for a company or a
+// contact the acting user may not see, and those whose address or person was not taken.
+static QString repriseListe_lignesLaissees(const BilanLignes &r) {
+  return MessageSocietesCachees(r.cachees) + MessageAdressesCachees(r.adressesCachees) +
+         MessageAdressesAilleurs(r.adressesAilleurs) +
+         MessagePersonnesAilleurs(r.personnesAilleurs, r.personnesAilleursNommees) +
+         MessageAdressesCollegues(r.adressesCollegues);
+}
+
 void InterrompreRun(EtatReprise &e, ResultatRun &r) {
   r.interrompu = true;
   // The row read when the stop came is not written: the counter shows what the base holds.
   e.Label1 = QString::number(r.ecrites);
   r.message = QStringLiteral("Traitement interrompu.") + crlf() + PhraseIntegrees(r) + u'.' +
-              MessageSansNom(r.sansNom) + MessageSocietesCachees(r.cachees) +
-              MessageAdressesCachees(r.adressesCachees) +
-              MessageAdressesAilleurs(r.adressesAilleurs) +
-              MessagePersonnesAilleurs(r.personnesAilleurs, r.personnesAilleursNommees) +
-              MessageAdressesCollegues(r.adressesCollegues);
+              MessageSansNom(r.sansNom) + repriseListe_lignesLaissees(r);
 }
 
 void TerminerRun(EtatReprise &e, ResultatRun &r, int lus) {
@@ -307,10 +312,7 @@ void TerminerRun(EtatReprise &e, ResultatRun &r, int lus) {
       MessageContactsConnus(r.connus) + MessageSansNom(r.sansNom) + MessageNomDeduit(r.nomDeduit) +
       MessageGuillemetsNonFermes(r.guillemetsNonFermes) + MessageRaisonsCoupees(r.raisonsCoupees) +
       MessageValeursIllisibles(r.illisibles) + MessageValeursTropLongues(r.tropLongues) +
-      MessageSocietesCachees(r.cachees) + MessageAdressesCachees(r.adressesCachees) +
-      MessageAdressesAilleurs(r.adressesAilleurs) +
-      MessagePersonnesAilleurs(r.personnesAilleurs, r.personnesAilleursNommees) +
-      MessageAdressesCollegues(r.adressesCollegues);
+      repriseListe_lignesLaissees(r);
   e.IntegrerVisible = false;
   e.Fic.clear();
 }
@@ -335,11 +337,7 @@ void EchouerRun(EtatReprise &e, ResultatRun &r, const QString &raison, qint64 pr
               nonEcrites + u'.' + MessageSansNom(r.sansNom) + MessageNomDeduit(r.nomDeduit) +
               MessageGuillemetsNonFermes(r.guillemetsNonFermes) +
               MessageRaisonsCoupees(r.raisonsCoupees) + MessageValeursIllisibles(r.illisibles) +
-              MessageValeursTropLongues(r.tropLongues) + MessageSocietesCachees(r.cachees) +
-              MessageAdressesCachees(r.adressesCachees) +
-              MessageAdressesAilleurs(r.adressesAilleurs) +
-              MessagePersonnesAilleurs(r.personnesAilleurs, r.personnesAilleursNommees) +
-              MessageAdressesCollegues(r.adressesCollegues);
+              MessageValeursTropLongues(r.tropLongues) + repriseListe_lignesLaissees(r);
   Systeme::LogError(QStringLiteral("RepriseListe - Integrer"), 0, r.message);
   e.InterrompreVisible = false;
 }
