@@ -124,10 +124,8 @@ class RunTexte : BilanLignes {
   Instructions sql;
   ImportGroupe::Memoire memoire;
   ImportGroupe::Ecritures ecritures;
-  // The record under way gives the address of another contact, of its company or another
-  // (SocieteDeLigne).
-  bool m_adresseDAutrui = false;
-  // How the record's company and address were judged (SocieteDeLigneParNoms).
+  // How the record's company and address were judged (SocieteDeLigneParNoms): an address of
+  // another contact, of its company or another, is written onto no one by this record.
   SocieteVisee m_visee;
   // What the acting user may see, read once: a row about a company hidden from him is left.
   const Visibilite::Regle regle = Visibilite::Regle::courante();
@@ -293,8 +291,6 @@ void RunTexte::record(const Enregistrement &enregistrement, const Nomme &lu) {
   NoterAdresseAilleurs(memoire, visee, personne, enregistrement.ligne, adressesAilleurs,
                        personnesAilleurs, personnesAilleursNommees);
   if (visee.adresseCollegue) adressesCollegues << enregistrement.ligne;
-  // Another contact's address, of any company, is written onto no one by this row.
-  m_adresseDAutrui = visee.adresseDAutrui();
   m_visee = visee;
   compte.lue = true;
   // A narrow file rewrites the company it names by its second column.
@@ -484,7 +480,7 @@ void RunTexte::remplirContact(QVariantMap &c, QString &titre, bool connu) {
     if (cible == QLatin1String("EMAIL CONTACT")) c[u"Email"_qs] = val;
     if (cible == QLatin1String("LIGNE DIRECTE")) c[u"Telephone"_qs] = tel(val, e, vals);
   }
-  if (m_adresseDAutrui) c[u"Email"_qs] = QString();
+  if (m_visee.adresseDAutrui()) c[u"Email"_qs] = QString();
 }
 
 void RunTexte::creerCandidat(Ref societe, Ref contact) {
