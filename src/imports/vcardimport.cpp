@@ -44,6 +44,17 @@ QString organisationDe(const LectureVCard::Carte &c) {
   return personne.isEmpty() ? QString() : QStringLiteral("Particulier ") + personne;
 }
 
+// The names a card's organisation finds its company by, in the order they are tried: as
+// written, with either apostrophe (the list import's FormesDuNom), then as names are stored,
+// last (empty when the organisation names nothing).
+QStringList nomsDeLOrganisation(const QString &organisation) {
+  using RepriseListe::Interne::kLongueurRaison;
+  QStringList noms =
+      RepriseListe::Interne::FormesDuNom(organisation.trimmed().left(kLongueurRaison));
+  noms << TraitementChaines::NormaliserNom(organisation).left(kLongueurRaison);
+  return noms;
+}
+
 QVariantMap colonnesSociete(const LectureVCard::Carte &c, const QString &organisation) {
   QVariantMap s = RepriseListe::Interne::LigneVide(QStringLiteral("Societes"));
   const QStringList &a = c.Adresse;
@@ -134,8 +145,7 @@ bool BlocCartes::ecrire(const QList<LectureVCard::Carte> &cartes) {
     for (const LectureVCard::Carte &c : cartes) {
       emails << c.Email;
       const QString organisation = organisationDe(c);
-      organisations << RepriseListe::Interne::FormesDuNom(organisation.trimmed().left(50))
-                    << TraitementChaines::NormaliserNom(organisation).left(50);
+      organisations << nomsDeLOrganisation(organisation);
       QString nom, prenom;
       c.NomPrenom(&nom, &prenom);
       noms << nom;
@@ -218,8 +228,8 @@ IssueCarte BlocCartes::carte(const LectureVCard::Carte &c) {
   // The company whose name is the organisation as read (whichever apostrophe it is written
   // with) or as names are stored, in the list import's order of preference (FormesDuNom).
   const QString organisation = organisationDe(c);
-  const QString cle = TraitementChaines::NormaliserNom(organisation).left(50);
-  if (cle.isEmpty()) return r;
+  const QStringList noms = nomsDeLOrganisation(organisation);
+  if (noms.last().isEmpty()) return r;
   // Of the companies one name finds, the first as the base numbers them (the block's new ones
   // after the others).
   const auto avant = [](const Memoire::Ligne *a, const Memoire::Ligne *b) {
@@ -227,9 +237,7 @@ IssueCarte BlocCartes::carte(const LectureVCard::Carte &c) {
     return a->ref.nouvelle() ? a->ref.rang < b->ref.rang : a->ref.num < b->ref.num;
   };
   Memoire::Ligne *societe = nullptr;
-  QStringList noms = RepriseListe::Interne::FormesDuNom(organisation.trimmed().left(50));
-  noms << cle;
-  for (const QString &nomSociete : std::as_const(noms)) {
+  for (const QString &nomSociete : noms) {
     for (Memoire::Ligne *s :
          memoire.trouver(QStringLiteral("Societes"), QStringLiteral("RaisonSociale"), nomSociete))
       if (!societe || avant(s, societe)) societe = s;
