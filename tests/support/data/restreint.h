@@ -26,6 +26,7 @@ class UtilisateurRestreint {
     principale().reinitialiser();
   }
   UtilisateurRestreint(const UtilisateurRestreint &) = delete;
+  UtilisateurRestreint &operator=(const UtilisateurRestreint &) = delete;
 
   // The users of the two services the tests' companies belong to: "Jean" of VENTES (the one
   // restricted) and "Marc" of ACHATS, whose companies Jean may not see.
@@ -40,7 +41,6 @@ class UtilisateurRestreint {
                     {QStringLiteral("Parametres"),
                      QStringLiteral("MonService=") + service + QStringLiteral("\r\n")}});
   }
-  UtilisateurRestreint &operator=(const UtilisateurRestreint &) = delete;
 };
 
 }  // namespace Support
