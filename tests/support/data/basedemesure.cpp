@@ -1,5 +1,7 @@
 #include "support/data/basedemesure.h"
 
+#include <unistd.h>
+
 #include <QFile>
 
 #include "common/principale.h"
@@ -21,6 +23,24 @@ const QString kConnexionRelais = QStringLiteral("mesure_relais");
 
 BaseDeMesure *BaseDeMesure::courante() {
   return g_courante;
+}
+
+qint64 BaseDeMesure::tempsServeur() const {
+  if (!m_maria) return -1;
+  // The server writes its pid where the test services start it (scripts/test-services).
+  QFile pid(qEnvironmentVariable("TAMSROW_TEST_SERVICES_DIR") +
+            QStringLiteral("/mariadb/mysqld.pid"));
+  if (!pid.open(QIODevice::ReadOnly)) return -1;
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid.readAll().trimmed().toLongLong()));
+  if (!stat.open(QIODevice::ReadOnly)) return -1;
+  // The process's name, in parentheses, may hold spaces: the fields are counted after it;
+  // utime and stime are the 14th and 15th, in clock ticks.
+  const QByteArray ligne = stat.readAll();
+  const QList<QByteArray> champs = ligne.mid(ligne.lastIndexOf(')') + 2).split(' ');
+  if (champs.size() < 13) return -1;
+  const long parSeconde = sysconf(_SC_CLK_TCK);
+  if (parSeconde <= 0) return -1;
+  return (champs.at(11).toLongLong() + champs.at(12).toLongLong()) * 1000 / parSeconde;
 }
 
 void BaseDeMesure::relayer() {

@@ -38,6 +38,10 @@ class BaseDeMesure {
   const GrandeBase::Comptes &comptes() const { return m_comptes; }
   // The relay the benchmarks go through (TAMSROW_BENCH_LATENCE), else nullptr.
   ProxyLent *proxy() const { return m_proxy.get(); }
+  // The processor time, in milliseconds, the private MariaDB server of the test services has
+  // spent since it started (all its threads); -1 on SQLite, or when that server's process
+  // cannot be read (another machine, no pid file).
+  qint64 tempsServeur() const;
   // The base being measured, for the counters of the benchmarks (nullptr outside one).
   static BaseDeMesure *courante();
 

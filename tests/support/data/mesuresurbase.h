@@ -52,23 +52,28 @@ inline int MesurerSurBase(int &argc, char **argv, const std::optional<GrandeBase
 }
 
 // The statements a benchmark sends the server, when it runs through the delaying relay
-// (TAMSROW_BENCH_LATENCE): made at the start of the benchmark's body, it writes the counters
-// "instructions" and "allers_retours" per iteration when it goes. What runs between
-// suspendre() and reprendre() (beside PauseTiming and ResumeTiming) is not counted.
+// (TAMSROW_BENCH_LATENCE), and on MariaDB the processor time the server spent meanwhile
+// (beside the "CPU" column, the program's own thread): made at the start of the benchmark's
+// body, it writes the counters "instructions", "allers_retours" and "serveur_ms" per iteration
+// when it goes. What runs between suspendre() and reprendre() (beside PauseTiming and
+// ResumeTiming) is not counted.
 //   void BM_X(benchmark::State &state) {
 //     Support::CompteurInstructions compteur(state);
 //     for (auto _ : state) ...
 class CompteurInstructions {
  public:
   explicit CompteurInstructions(benchmark::State &state) : m_state(state) {
-    BaseDeMesure *b = BaseDeMesure::courante();
-    m_proxy = b ? b->proxy() : nullptr;
+    m_base = BaseDeMesure::courante();
+    m_proxy = m_base ? m_base->proxy() : nullptr;
+    m_serveur = m_base && m_base->tempsServeur() >= 0;
     reprendre();
   }
   ~CompteurInstructions() {
     suspendre();
-    if (!m_proxy || m_state.iterations() == 0) return;
+    if (m_state.iterations() == 0) return;
     const double n = double(m_state.iterations());
+    if (m_serveur) m_state.counters["serveur_ms"] = double(m_tempsServeur) / n;
+    if (!m_proxy) return;
     m_state.counters["instructions"] = double(m_instructions) / n;
     m_state.counters["allers_retours"] = double(m_allersRetours) / n;
   }
@@ -76,23 +81,30 @@ class CompteurInstructions {
   CompteurInstructions &operator=(const CompteurInstructions &) = delete;
 
   void suspendre() {
-    if (!m_proxy || !m_enCours) return;
-    const ComptesProxy fin = m_proxy->comptes();
-    m_instructions += fin.instructions - m_debut.instructions;
-    m_allersRetours += fin.allersRetours - m_debut.allersRetours;
+    if (!m_enCours) return;
+    if (m_serveur) m_tempsServeur += m_base->tempsServeur() - m_debutServeur;
+    if (m_proxy) {
+      const ComptesProxy fin = m_proxy->comptes();
+      m_instructions += fin.instructions - m_debut.instructions;
+      m_allersRetours += fin.allersRetours - m_debut.allersRetours;
+    }
     m_enCours = false;
   }
   void reprendre() {
-    if (!m_proxy || m_enCours) return;
-    m_debut = m_proxy->comptes();
+    if (m_enCours || (!m_proxy && !m_serveur)) return;
+    if (m_proxy) m_debut = m_proxy->comptes();
+    if (m_serveur) m_debutServeur = m_base->tempsServeur();
     m_enCours = true;
   }
 
  private:
   benchmark::State &m_state;
+  BaseDeMesure *m_base = nullptr;
   ProxyLent *m_proxy = nullptr;
+  bool m_serveur = false;  // the server's processor time can be read
   ComptesProxy m_debut;
-  qint64 m_instructions = 0, m_allersRetours = 0;
+  qint64 m_debutServeur = 0;
+  qint64 m_instructions = 0, m_allersRetours = 0, m_tempsServeur = 0;
   bool m_enCours = false;
 };
 
