@@ -27,12 +27,16 @@ BaseDeMesure *BaseDeMesure::courante() {
 
 qint64 BaseDeMesure::tempsServeur() const {
   if (!m_maria) return -1;
-  // The server writes its pid where the test services start it (scripts/test-services).
-  QFile pid(qEnvironmentVariable("TAMSROW_TEST_SERVICES_DIR") +
-            QStringLiteral("/mariadb/mysqld.pid"));
-  if (!pid.open(QIODevice::ReadOnly)) return -1;
-  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid.readAll().trimmed().toLongLong()));
-  if (!stat.open(QIODevice::ReadOnly)) return -1;
+  // The server writes its pid where the test services start it (scripts/test-services), once
+  // for the whole run.
+  static const QString chemin = [] {
+    QFile pid(qEnvironmentVariable("TAMSROW_TEST_SERVICES_DIR") +
+              QStringLiteral("/mariadb/mysqld.pid"));
+    if (!pid.open(QIODevice::ReadOnly)) return QString();
+    return QStringLiteral("/proc/%1/stat").arg(pid.readAll().trimmed().toLongLong());
+  }();
+  QFile stat(chemin);
+  if (chemin.isEmpty() || !stat.open(QIODevice::ReadOnly)) return -1;
   // The process's name, in parentheses, may hold spaces: the fields are counted after it;
   // utime and stime are the 14th and 15th, in clock ticks.
   const QByteArray ligne = stat.readAll();
