@@ -82,7 +82,14 @@ class CompteurInstructions {
 
   void suspendre() {
     if (!m_enCours) return;
-    if (m_serveur) m_tempsServeur += m_base->tempsServeur() - m_debutServeur;
+    if (m_serveur) {
+      const qint64 fin = m_base->tempsServeur();
+      // A server gone meanwhile gives no figure rather than a false one.
+      if (fin < 0)
+        m_serveur = false;
+      else
+        m_tempsServeur += fin - m_debutServeur;
+    }
     if (m_proxy) {
       const ComptesProxy fin = m_proxy->comptes();
       m_instructions += fin.instructions - m_debut.instructions;
@@ -93,7 +100,10 @@ class CompteurInstructions {
   void reprendre() {
     if (m_enCours || (!m_proxy && !m_serveur)) return;
     if (m_proxy) m_debut = m_proxy->comptes();
-    if (m_serveur) m_debutServeur = m_base->tempsServeur();
+    if (m_serveur) {
+      m_debutServeur = m_base->tempsServeur();
+      m_serveur = m_debutServeur >= 0;
+    }
     m_enCours = true;
   }
 
