@@ -29,7 +29,7 @@ namespace {
 
 // Raised whenever the rows written for given options change, so that cached files of the
 // earlier rows are not used.
-constexpr int kVersionGenerateur = 1;
+constexpr int kVersionGenerateur = 2;
 
 struct Utilisateur {
   const char *nom, *login;

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <array>
+#include <cmath>
 
 namespace GrandeBase::Textes {
 
@@ -66,20 +67,151 @@ const Pondere kNoms[] = {
     {"Le Roux", 7},    {"Le Bihan", 4},   {"Hamon", 6},       {"Jacob", 6},      {"Vasseur", 5},
     {"Xavier", 2},     {"Ung", 2},        {"Wagner", 4},      {"Yvon", 2},       {"Zidane", 2}};
 
-const char *const kPrenomsH[] = {
-    "Jean",     "Pierre",      "Michel",  "Philippe",  "Alain",     "Nicolas", "Christophe",
-    "Patrick",  "Stéphane",    "Laurent", "Julien",    "Sébastien", "Thomas",  "David",
-    "Frédéric", "Olivier",     "Éric",    "Antoine",   "Hugo",      "Lucas",   "Mohamed",
-    "François", "Jérôme",      "Maxime",  "Alexandre", "Romain",    "Vincent", "Guillaume",
-    "Mathieu",  "Jean-Pierre", "Bruno",   "Yannick",   "Karim",     "Cédric",  "Florian",
-    "Kévin",    "Benoît",      "Damien",  "Arnaud",    "Théo",      "Raphaël", "Gaël"};
-const char *const kPrenomsF[] = {
-    "Marie",    "Nathalie",    "Isabelle", "Sylvie",  "Catherine", "Sophie",    "Sandrine",
-    "Valérie",  "Christine",   "Céline",   "Aurélie", "Émilie",    "Julie",     "Camille",
-    "Laura",    "Léa",         "Manon",    "Chloé",   "Inès",      "Sarah",     "Fatima",
-    "Hélène",   "Anne-Sophie", "Noémie",   "Claire",  "Audrey",    "Stéphanie", "Caroline",
-    "Virginie", "Élodie",      "Pauline",  "Marion",  "Charlotte", "Lucie",     "Amandine",
-    "Mélanie",  "Karine",      "Nadia",    "Agnès",   "Béatrice",  "Océane",    "Anaïs"};
+// Given names, weighted roughly as the working population of France bears them (born from the
+// 1950s to the 2000s), then a tail of rarer and foreign ones.
+const Pondere kPrenomsH[] = {
+    {"Jean", 160},       {"Michel", 120},       {"Philippe", 100},   {"Alain", 80},
+    {"Nicolas", 95},     {"Christophe", 90},    {"Pierre", 90},      {"Patrick", 80},
+    {"Stéphane", 75},    {"Laurent", 75},       {"David", 70},       {"Frédéric", 65},
+    {"Julien", 65},      {"Sébastien", 65},     {"Thomas", 60},      {"Olivier", 60},
+    {"Éric", 55},        {"François", 55},      {"Vincent", 45},     {"Jérôme", 45},
+    {"Antoine", 40},     {"Alexandre", 40},     {"Guillaume", 40},   {"Maxime", 35},
+    {"Romain", 35},      {"Mathieu", 35},       {"Jean-Pierre", 40}, {"Jean-Luc", 25},
+    {"Jean-Claude", 25}, {"Jean-François", 20}, {"Bruno", 30},       {"Yannick", 20},
+    {"Cédric", 25},      {"Florian", 20},       {"Kévin", 25},       {"Benoît", 20},
+    {"Damien", 20},      {"Arnaud", 20},        {"Hugo", 20},        {"Lucas", 20},
+    {"Théo", 12},        {"Raphaël", 10},       {"Gaël", 8},         {"Mohamed", 25},
+    {"Karim", 10},       {"Mehdi", 8},          {"Rachid", 8},       {"Yacine", 5},
+    {"Loïc", 12},        {"Gérard", 20},        {"Daniel", 30},      {"Bernard", 25},
+    {"Christian", 30},   {"Didier", 20},        {"Thierry", 30},     {"Pascal", 30},
+    {"Hervé", 15},       {"Fabrice", 15},       {"Franck", 15},      {"Xavier", 15},
+    {"Grégory", 12},     {"Benjamin", 15},      {"Adrien", 12},      {"Clément", 12},
+    {"Quentin", 12},     {"Baptiste", 10},      {"Anthony", 15},     {"Jonathan", 10},
+    {"Joël", 8},         {"Noël", 5},           {"Gilles", 15},      {"Serge", 12},
+    {"Denis", 12},       {"Yves", 12},          {"Rémi", 8},         {"Aurélien", 10},
+    {"Hans", 3},         {"Jürgen", 2},         {"Hans-Jürgen", 1},  {"Klaus", 2},
+    {"João", 3},         {"José", 5},           {"António", 2},      {"Giuseppe", 2},
+    {"Marco", 3},        {"Mehmet", 3},         {"Ahmed", 5},        {"Youssef", 4},
+    {"Mamadou", 4},      {"Moussa", 3},         {"Minh", 2},         {"Wei", 2},
+    {"Piotr", 2},        {"James", 2},          {"Seán", 1},         {"Søren", 1}};
+const Pondere kPrenomsF[] = {
+    {"Marie", 130},      {"Nathalie", 100}, {"Isabelle", 95},    {"Sylvie", 85},
+    {"Catherine", 80},   {"Sophie", 75},    {"Sandrine", 75},    {"Valérie", 70},
+    {"Christine", 70},   {"Céline", 65},    {"Aurélie", 55},     {"Émilie", 50},
+    {"Julie", 55},       {"Camille", 40},   {"Laura", 35},       {"Léa", 25},
+    {"Manon", 25},       {"Chloé", 20},     {"Inès", 12},        {"Sarah", 25},
+    {"Fatima", 15},      {"Hélène", 35},    {"Anne-Sophie", 15}, {"Marie-Claire", 10},
+    {"Marie-Hélène", 8}, {"Anne", 50},      {"Noémie", 10},      {"Claire", 30},
+    {"Audrey", 30},      {"Stéphanie", 55}, {"Caroline", 35},    {"Virginie", 40},
+    {"Élodie", 30},      {"Pauline", 25},   {"Marion", 25},      {"Charlotte", 20},
+    {"Lucie", 20},       {"Amandine", 20},  {"Mélanie", 30},     {"Karine", 30},
+    {"Nadia", 12},       {"Agnès", 15},     {"Béatrice", 20},    {"Océane", 8},
+    {"Anaïs", 12},       {"Martine", 40},   {"Monique", 25},     {"Françoise", 40},
+    {"Dominique", 20},   {"Brigitte", 25},  {"Corinne", 30},     {"Patricia", 30},
+    {"Véronique", 35},   {"Laurence", 35},  {"Florence", 30},    {"Delphine", 30},
+    {"Emmanuelle", 15},  {"Gaëlle", 10},    {"Solène", 6},       {"Maëlle", 5},
+    {"Zoé", 6},          {"Justine", 12},   {"Mathilde", 12},    {"Margaux", 8},
+    {"Myriam", 10},      {"Samira", 6},     {"Leïla", 6},        {"Aïcha", 5},
+    {"Heike", 1},        {"Ursula", 2},     {"Birgit", 2},       {"Jutta", 1},
+    {"Maria", 6},        {"Ana", 3},        {"Conceição", 1},    {"Giulia", 2},
+    {"Ayşe", 2},         {"Aminata", 3},    {"Fatou", 3},        {"Thi", 2},
+    {"Agnieszka", 1},    {"Siobhán", 1},    {"Ingrid", 2},       {"Chiara", 2}};
+
+// The surnames past the most frequent ones: built from the pieces French names are made of,
+// and names of the families that came from abroad, each rank a name of its own.
+const char *const kDebutsNom[] = {
+    "Bou",   "Cha",    "Fou",   "Gi",   "Le",   "Ma",    "Pe",    "Ro",    "Ga",    "Ri",
+    "Mo",    "Ber",    "Dur",   "Lam",  "Mar",  "Rou",   "Ver",   "Vil",   "Bel",   "Cor",
+    "Fer",   "Gau",    "Gue",   "Lan",  "Pel",  "Que",   "Sau",   "Tes",   "Bar",   "Bla",
+    "Bro",   "Cle",    "Dro",   "Fla",  "Gra",  "Pra",   "Tre",   "Bé",    "Fré",   "Gé",
+    "Mé",    "Ré",     "Thé",   "Ché",  "Beau", "Bon",   "Clau",  "Dau",   "Fau",   "Hu",
+    "Jo",    "La",     "Mi",    "No",   "Pa",   "Sa",    "Ta",    "Va",    "Vau",   "Char",
+    "Chau",  "Cou",    "Dé",    "Es",   "Gou",  "Jac",   "Lé",    "Mas",   "Mon",   "Pou",
+    "Ray",   "Sé",     "Tou",   "Bes",  "Bri",  "Cas",   "Dan",   "Ech",   "Fro",   "Gil",
+    "Hé",    "Jou",    "Ker",   "Lou",  "Mau",  "Ner",   "Oli",   "Pic",   "Quin",  "Riv",
+    "Sal",   "Tis",    "Ur",    "Vé",   "Bau",  "Ca",    "Dou",   "Fa",    "Gui",   "Ja",
+    "Lau",   "Me",     "Ni",    "Pi",   "Rei",  "Si",    "Teu",   "Vi",    "Aub",   "Bai",
+    "Chè",   "Do",     "Fé",    "Gro",  "Hou",  "Le Ba", "Le Bo", "Le Co", "Le Gu", "Le Me",
+    "Du Pa", "Des Ro", "Lacha", "Laba", "Dela", "Demar", "Dupu",  "Dumou", "Mont",  "Saint"};
+const char *const kMilieuxNom[] = {"",   "",   "",   "",   "",   "ch", "r",  "l",  "n",
+                                   "ss", "tt", "ll", "rr", "nd", "rt", "rn", "li", "ri",
+                                   "ra", "la", "ni", "na", "mi", "vi", "ge", "de", "te",
+                                   "ve", "bo", "gn", "qu", "mb", "rd", "st", "br", "cr"};
+const char *const kFinsNom[] = {
+    "ard",  "ier",  "et",   "on",  "ot",  "in",   "eau",   "ault", "and", "aud",  "elle",
+    "ière", "ey",   "oux",  "at",  "ais", "ois",  "ant",   "ent",  "ond", "ain",  "ille",
+    "ette", "eux",  "aux",  "é",   "ès",  "ié",   "ane",   "ine",  "one", "y",    "ie",
+    "ade",  "oche", "ache", "ère", "if",  "ic",   "ec",    "ou",   "oy",  "ay",   "ez",
+    "as",   "aut",  "ac",   "ieu", "iot", "elet", "onnet", "ouin", "eix", "ergue"};
+const char *const kNomsEtrangers[] = {
+    "Schmidt",   "Weiß",         "Müller",      "Köhler",    "Schröder", "Groß",
+    "Jäger",     "Krüger",       "Hoffmann",    "Böhm",      "Schäfer",  "Fuß",
+    "Gonçalves", "Fernandes",    "Rodrigues",   "Pereira",   "Martins",  "Sánchez",
+    "Jiménez",   "Muñoz",        "Gómez",       "Conceição", "Russo",    "Esposito",
+    "Romano",    "Colombo",      "Ricci",       "Marino",    "De Luca",  "Benali",
+    "Bouzid",    "El Amrani",    "Ben Youssef", "Belkacem",  "Boukhari", "Aït Ahmed",
+    "Kowalski",  "Nowak",        "Wiśniewski",  "Tran",      "Pham",     "Hoang",
+    "Vu",        "Yılmaz",       "Çelik",       "Şahin",     "Öztürk",   "Diop",
+    "Ndiaye",    "Camara",       "Koné",        "Ouédraogo", "Smith",    "O'Brien",
+    "McDonald",  "Van der Berg", "De Vries",    "Janssens",  "Peeters",  "Andersson",
+    "Nielsen",   "Papadopoulos", "Horváth",     "Novák",     "Ivanov",   "Dąbrowski"};
+
+// A surname of the tail from its rank: the same rank always gives the same name.
+QString nomDuRang(quint32 rang) {
+  // The ranks scattered over the pieces, so that neighbours do not share their start.
+  const quint64 x = (quint64(rang) * 2654435761u) % 4294967291u;
+  if (x % 50 == 0) {
+    // A family from abroad: fewer names, each borne more often.
+    QString n = QString::fromUtf8(kNomsEtrangers[(x / 50) % std::size(kNomsEtrangers)]);
+    const quint64 variante = (x / 50 / std::size(kNomsEtrangers)) % 40;
+    if (variante == 1)
+      n += QStringLiteral("-") + QString::fromUtf8(kNomsEtrangers[x % std::size(kNomsEtrangers)]);
+    return n;
+  }
+  const QString debut = QString::fromUtf8(kDebutsNom[x % std::size(kDebutsNom)]);
+  const QString milieu =
+      QString::fromUtf8(kMilieuxNom[(x / std::size(kDebutsNom)) % std::size(kMilieuxNom)]);
+  const quint64 reste = x / std::size(kDebutsNom) / std::size(kMilieuxNom);
+  QString n = debut + milieu + QString::fromUtf8(kFinsNom[reste % std::size(kFinsNom)]);
+  switch ((reste / std::size(kFinsNom)) % 24) {
+    case 0:
+      n = QStringLiteral("Le ") + n;
+      break;
+    case 1:
+      n = QStringLiteral("Du ") + n;
+      break;
+    case 2:
+      n = (QStringLiteral("AEIOUÉ").contains(n.at(0)) ? QStringLiteral("D'")
+                                                      : QStringLiteral("De ")) +
+          n;
+      break;
+    case 3:
+      n += QLatin1Char('-') + QString::fromUtf8(kDebutsNom[reste % 50]).toLower() +
+           QString::fromUtf8(kFinsNom[reste % 29]);
+      break;
+    default:
+      break;
+  }
+  return n;
+}
+
+// The most frequent surnames (kNoms) carry this share of the population, in thousandths: the
+// rest is the long tail.
+constexpr int kHabitantsMilliers = 67000;
+
+QString tirerNom(Hasard &h) {
+  static const int tete = [] {
+    int t = 0;
+    for (const Pondere &p : kNoms) t += p.poids;
+    return t;
+  }();
+  if (int(h.sous(quint32(kHabitantsMilliers))) < tete) return u8(tirerPondere(h, kNoms));
+  // The tail: rank r borne about as often as 1 / (r + r0), over some hundred thousand names;
+  // its most frequent names come just below the least frequent of kNoms.
+  constexpr double r0 = 1500, n = 400000;
+  const double r = std::pow((n + r0) / r0, h.reel()) * r0 - r0;
+  return nomDuRang(quint32(r));
+}
 
 // --- places ------------------------------------------------------------------------------
 
@@ -272,12 +404,20 @@ QString indicatifDe(const QString &dep) {
 
 }  // namespace
 
+QString TirerPrenom(Hasard &h, bool femme) {
+  return u8(femme ? tirerPondere(h, kPrenomsF) : tirerPondere(h, kPrenomsH));
+}
+
+QString TirerNom(Hasard &h) {
+  return tirerNom(h);
+}
+
 Personne TirerPersonne(Hasard &h) {
   Personne p;
   p.femme = h.chance(0.5);
-  p.prenom = p.femme ? parmi(h, kPrenomsF) : parmi(h, kPrenomsH);
-  p.nom = u8(tirerPondere(h, kNoms));
-  if (h.chance(0.04)) p.nom += QLatin1Char('-') + u8(tirerPondere(h, kNoms));
+  p.prenom = TirerPrenom(h, p.femme);
+  p.nom = tirerNom(h);
+  if (h.chance(0.02)) p.nom += QLatin1Char('-') + tirerNom(h);
   // Most bases hold surnames in capitals; some were typed as they come.
   if (h.chance(0.7)) p.nom = p.nom.toUpper();
   return p;
@@ -427,7 +567,7 @@ NomSociete TirerSociete(Hasard &h) {
   NomSociete s;
   QString raison;
   const double p = h.reel();
-  const auto nom = [&h] { return u8(tirerPondere(h, kNoms)); };
+  const auto nom = [&h] { return tirerNom(h); };
   // Each draw in its own statement (the operands of one expression come in any order).
   const auto suite = [&raison](const QString &mot) { raison += QLatin1Char(' ') + mot; };
   if (p < 0.30) {

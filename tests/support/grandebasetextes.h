@@ -1,6 +1,7 @@
 #pragma once
 // The words of the big base (grandebase.h): people, places, companies, trades and CV texts,
-// drawn from one seeded sequence. Internal to the generator.
+// drawn from one seeded sequence. Internal to the generator and to the files the benchmarks
+// write beside it.
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -35,7 +36,12 @@ struct Personne {
   QString prenom;  // with its accents
   bool femme = false;
 };
+// Surnames follow their frequencies in France: the most frequent ones ("Martin" about one
+// person in 300, "Bernard" one in 600) then a long tail of rarer French and foreign names, with
+// accents, apostrophes and particles; given names the same, from "Jean" and "Marie" to rare ones.
 Personne TirerPersonne(Hasard &h);
+QString TirerNom(Hasard &h);
+QString TirerPrenom(Hasard &h, bool femme);
 
 struct Lieu {
   QString cp, ville, pays;  // pays empty or "France" for most French places

@@ -31,4 +31,8 @@ qint64 MesureRessources::pointeMo() const {
   return qMax<qint64>(0, ressources_champKo("VmHWM") - m_departKo) / 1024;
 }
 
+qint64 MesureRessources::pointeTotaleMo() const {
+  return ressources_champKo("VmHWM") / 1024;
+}
+
 }  // namespace Support

@@ -14,6 +14,8 @@ class MesureRessources {
   qint64 millisecondes() const { return m_chrono.elapsed(); }
   // Peak resident memory reached since the start, less what was resident at the start (MB).
   qint64 pointeMo() const;
+  // Peak resident memory of the whole process since the start (MB).
+  qint64 pointeTotaleMo() const;
 
  private:
   QElapsedTimer m_chrono;

@@ -212,6 +212,24 @@ class TstGrandeBase : public QObject {
     QVERIFY(compter(db, "SELECT COUNT(*) FROM Societes WHERE CP LIKE '75%'") >
             compter(db, "SELECT COUNT(*) FROM Societes WHERE CP LIKE '69%'"));
     QVERIFY(compter(db, "SELECT COUNT(DISTINCT Pays) FROM Societes") >= 6);
+    // People's names repeat as in France: "Martin" about one person in 300, a few names borne
+    // by many, most by a few; given names the same; accents and foreign names among them.
+    const double personnes = c.contacts + c.candidats;
+    const double martin =
+        part("SELECT COUNT(*) FROM Contacts WHERE UPPER(Nom) = 'MARTIN'", personnes);
+    QVERIFY2(martin > 0.0015 && martin < 0.007, qPrintable(QString::number(martin)));
+    const double noms = compter(db, "SELECT COUNT(DISTINCT UPPER(Nom)) FROM Contacts") / personnes;
+    QVERIFY2(noms > 0.6 && noms < 0.97, qPrintable(QString::number(noms)));
+    QVERIFY(compter(db,
+                    "SELECT COUNT(*) FROM (SELECT UPPER(Nom) FROM Contacts GROUP BY UPPER(Nom) "
+                    "HAVING COUNT(*) >= 5) n") >= 5);
+    const double marie = part("SELECT COUNT(*) FROM Contacts WHERE Prenom = 'Marie'", personnes);
+    QVERIFY2(marie > 0.01 && marie < 0.05, qPrintable(QString::number(marie)));
+    QVERIFY(compter(db, "SELECT COUNT(DISTINCT Prenom) FROM Contacts") >= 120);
+    QVERIFY(compter(db,
+                    "SELECT COUNT(*) FROM Contacts WHERE Nom LIKE '%é%' OR Nom LIKE '%è%' OR "
+                    "Nom LIKE '%ü%' OR Nom LIKE '%ß%' OR Nom LIKE '%ç%' OR Nom LIKE '%''%'") > 0);
+
     // Names start with many letters, some accented or odd.
     QVERIFY(compter(db,
                     "SELECT COUNT(DISTINCT SUBSTR(RaisonSociale, 1, 1)) FROM Societes "

@@ -97,6 +97,8 @@ class CompteurInstructions {
     }
     m_enCours = false;
   }
+  // The server's processor time counted so far (ms), -1 when it cannot be read (SQLite).
+  double serveurMs() const { return m_serveur ? double(m_tempsServeur) : -1; }
   void reprendre() {
     if (m_enCours || (!m_proxy && !m_serveur)) return;
     if (m_proxy) m_debut = m_proxy->comptes();
