@@ -71,10 +71,6 @@ bool Memoire::charger(const QString &table, const QStringList &colonnes, const Q
   const Schema::Table *t = Schema::table(table);
   const QString nomColonne = Sql::identifiant(colonne);
   if (!t || !t->colonne(colonne) || nomColonne.isEmpty()) return false;
-  QStringList lues{QStringLiteral("Num")};
-  if (t->colonne(QStringLiteral("NumSoc"))) lues << QStringLiteral("NumSoc");
-  for (const QString &c : colonnes)
-    if (!lues.contains(c, Qt::CaseInsensitive) && t->colonne(c)) lues << t->colonne(c)->nom;
   QStringList cherchees;
   QSet<QByteArray> vues;
   for (const QString &v : valeurs) {
@@ -83,46 +79,89 @@ bool Memoire::charger(const QString &table, const QStringList &colonnes, const Q
     vues.insert(Cle(v));
     if (vues.size() > avant) cherchees << v;
   }
-  Table &memoire = m_tables[t->nom];
-  const bool serveur = Sql::estMySQL();
-  const qsizetype parLecture = serveur ? kValeursParLectureServeur : kValeursParLectureLocale;
-  // On a server the rows read stay as read until the block commits: another user deleting a
-  // company the block gives a contact waits for it (SQLite's write lock, taken at the start,
-  // already keeps every row).
-  const QString verrou = serveur ? QStringLiteral(" LOCK IN SHARE MODE") : QString();
+  const qsizetype parLecture =
+      Sql::estMySQL() ? kValeursParLectureServeur : kValeursParLectureLocale;
   for (qsizetype debut = 0; debut < cherchees.size(); debut += parLecture) {
     const QStringList lot = cherchees.mid(debut, parLecture);
     QVariantList liees;
     for (const QString &v : lot) liees << v;
-    const QString sql = Sql::prefixeListeLongue() + QStringLiteral("SELECT ") +
-                        lues.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + t->nom +
-                        QStringLiteral(" WHERE ") + nomColonne + QStringLiteral(" IN (") +
-                        QStringList(lot.size(), QStringLiteral("?")).join(u',') + u')' + verrou;
-    QSqlQuery executee;
-    QSqlQuery &q = serveur ? (executee = Sql::executer(sql, liees)) : lectureLocale(sql, liees);
-    if (!q.isActive()) {
-      m_erreur = q.lastError();
+    if (!lireLot(*t, colonnes,
+                 nomColonne + QStringLiteral(" IN (") +
+                     QStringList(lot.size(), QStringLiteral("?")).join(u',') + u')',
+                 liees))
       return false;
-    }
-    QList<qint64> lus;
-    while (q.next()) {
-      const qint64 num = q.value(0).toLongLong();
-      lus << num;
-      Ligne *l = memoire.parNum.value(num);
-      if (!l) {
-        memoire.lignes.push_back(std::make_unique<Ligne>());
-        l = memoire.lignes.back().get();
-        l->ref = Ref::base(num);
-        memoire.parNum.insert(num, l);
-      }
-      for (int i = 0; i < lues.size(); ++i) l->valeurs.insert(lues.at(i), q.value(i));
-      if (lues.size() > 1 && lues.at(1) == QLatin1String("NumSoc"))
-        l->societe = Ref::base(q.value(1).toLongLong());
-    }
-    q.finish();
-    // Held until the block ends: the writers take them as parents without reading them again.
-    Fiches::Retenues(t->nom, lus);
   }
+  return true;
+}
+
+bool Memoire::chargerPaires(const QString &table, const QStringList &colonnes,
+                            const QString &colonneA, const QString &colonneB,
+                            const QList<std::pair<QString, QString>> &paires) {
+  const Schema::Table *t = Schema::table(table);
+  const QString a = Sql::identifiant(colonneA), b = Sql::identifiant(colonneB);
+  if (!t || !t->colonne(colonneA) || !t->colonne(colonneB) || a.isEmpty() || b.isEmpty())
+    return false;
+  QList<std::pair<QString, QString>> cherchees;
+  QSet<std::pair<QByteArray, QByteArray>> vues;
+  for (const auto &[va, vb] : paires) {
+    if (va.isEmpty() || vb.isEmpty()) continue;
+    const qsizetype avant = vues.size();
+    vues.insert({Cle(va), Cle(vb)});
+    if (vues.size() > avant) cherchees << std::pair{va, vb};
+  }
+  // Each pair is one range of an index that begins with the two columns.
+  const QString une = u'(' + a + QStringLiteral(" = ? AND ") + b + QStringLiteral(" = ?)");
+  const qsizetype parLecture =
+      (Sql::estMySQL() ? kValeursParLectureServeur : kValeursParLectureLocale) / 2;
+  for (qsizetype debut = 0; debut < cherchees.size(); debut += parLecture) {
+    const auto lot = cherchees.mid(debut, parLecture);
+    QVariantList liees;
+    for (const auto &[va, vb] : lot) liees << va << vb;
+    if (!lireLot(*t, colonnes, QStringList(lot.size(), une).join(QStringLiteral(" OR ")), liees))
+      return false;
+  }
+  return true;
+}
+
+bool Memoire::lireLot(const Schema::Table &t, const QStringList &colonnes, const QString &condition,
+                      const QVariantList &liees) {
+  QStringList lues{QStringLiteral("Num")};
+  if (t.colonne(QStringLiteral("NumSoc"))) lues << QStringLiteral("NumSoc");
+  for (const QString &c : colonnes)
+    if (!lues.contains(c, Qt::CaseInsensitive) && t.colonne(c)) lues << t.colonne(c)->nom;
+  Table &memoire = m_tables[t.nom];
+  const bool serveur = Sql::estMySQL();
+  // On a server the rows read stay as read until the block commits: another user deleting a
+  // company the block gives a contact waits for it (SQLite's write lock, taken at the start,
+  // already keeps every row).
+  const QString verrou = serveur ? QStringLiteral(" LOCK IN SHARE MODE") : QString();
+  const QString sql = Sql::prefixeListeLongue() + QStringLiteral("SELECT ") +
+                      lues.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + t.nom +
+                      QStringLiteral(" WHERE ") + condition + verrou;
+  QSqlQuery executee;
+  QSqlQuery &q = serveur ? (executee = Sql::executer(sql, liees)) : lectureLocale(sql, liees);
+  if (!q.isActive()) {
+    m_erreur = q.lastError();
+    return false;
+  }
+  QList<qint64> lus;
+  while (q.next()) {
+    const qint64 num = q.value(0).toLongLong();
+    lus << num;
+    Ligne *l = memoire.parNum.value(num);
+    if (!l) {
+      memoire.lignes.push_back(std::make_unique<Ligne>());
+      l = memoire.lignes.back().get();
+      l->ref = Ref::base(num);
+      memoire.parNum.insert(num, l);
+    }
+    for (int i = 0; i < lues.size(); ++i) l->valeurs.insert(lues.at(i), q.value(i));
+    if (lues.size() > 1 && lues.at(1) == QLatin1String("NumSoc"))
+      l->societe = Ref::base(q.value(1).toLongLong());
+  }
+  q.finish();
+  // Held until the block ends: the writers take them as parents without reading them again.
+  Fiches::Retenues(t.nom, lus);
   memoire.trie = false;
   memoire.index.clear();
   return true;

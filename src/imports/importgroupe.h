@@ -24,6 +24,10 @@
 
 #include "common/filtre.h"
 
+namespace Schema {
+struct Table;
+}
+
 namespace ImportGroupe {
 
 // Rows a block holds at most.
@@ -93,6 +97,10 @@ class Memoire {
   // ends. A row read twice keeps one place. False when a statement failed (`erreur`).
   bool charger(const QString &table, const QStringList &colonnes, const QString &colonne,
                const QStringList &valeurs);
+  // The same for the rows whose `colonneA` and `colonneB` hold one of `paires` (pairs with an
+  // empty value left out): a person known by his name and first name, never by his name alone.
+  bool chargerPaires(const QString &table, const QStringList &colonnes, const QString &colonneA,
+                     const QString &colonneB, const QList<std::pair<QString, QString>> &paires);
   // The rows of `table` whose `colonne` holds `valeur` as the base compares: the base's rows
   // in the order of their Num, then the block's new ones in the order they were added.
   QList<Ligne *> trouver(const QString &table, const QString &colonne, const QString &valeur);
@@ -112,6 +120,9 @@ class Memoire {
     QHash<QString, QHash<QByteArray, QList<Ligne *>>> index;
   };
   void trier(Table &t);
+  // The rows of `t` matching `condition` (its values `liees`) read into the block's memory.
+  bool lireLot(const Schema::Table &t, const QStringList &colonnes, const QString &condition,
+               const QVariantList &liees);
   // SQLite: statement `sql` run with `valeurs`, prepared once per run (a failure is logged and
   // leaves the query inactive, its error in lastError()).
   QSqlQuery &lectureLocale(const QString &sql, const QVariantList &valeurs);

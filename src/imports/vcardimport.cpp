@@ -141,31 +141,36 @@ class BlocCartes {
 bool BlocCartes::ecrire(const QList<LectureVCard::Carte> &cartes) {
   issues.clear();
   const auto lire = [&](Memoire &m) {
-    QStringList emails, organisations, noms;
+    QStringList emails, organisations;
     for (const LectureVCard::Carte &c : cartes) {
       emails << c.Email;
-      const QString organisation = organisationDe(c);
-      organisations << nomsDeLOrganisation(organisation);
-      QString nom, prenom;
-      c.NomPrenom(&nom, &prenom);
-      noms << nom;
+      organisations << nomsDeLOrganisation(organisationDe(c));
     }
     const QStringList colonnesContact{QStringLiteral("Email"), QStringLiteral("Nom"),
                                       QStringLiteral("Prenom")};
-    if (!m.charger(QStringLiteral("Contacts"), colonnesContact, QStringLiteral("Email"),
-                   emails) ||
+    if (!m.charger(QStringLiteral("Contacts"), colonnesContact, QStringLiteral("Email"), emails) ||
         !m.charger(QStringLiteral("Societes"), {QStringLiteral("RaisonSociale")},
-                   QStringLiteral("RaisonSociale"), organisations) ||
-        !m.charger(QStringLiteral("Contacts"), colonnesContact, QStringLiteral("Nom"), noms))
+                   QStringLiteral("RaisonSociale"), organisations))
       return false;
     // The companies of the contacts known by their address, which the end text names.
-    QStringList societes;
+    QStringList parAdresse;
     for (const QString &mail : std::as_const(emails))
       for (const Memoire::Ligne *k :
            m.trouver(QStringLiteral("Contacts"), QStringLiteral("Email"), mail))
-        if (k->societe.num > 0) societes << QString::number(k->societe.num);
-    return m.charger(QStringLiteral("Societes"), {QStringLiteral("RaisonSociale")},
-                     QStringLiteral("Num"), societes);
+        if (k->societe.num > 0) parAdresse << QString::number(k->societe.num);
+    if (!m.charger(QStringLiteral("Societes"), {QStringLiteral("RaisonSociale")},
+                   QStringLiteral("Num"), parAdresse))
+      return false;
+    // A card's person is known again by his address, or by his name and first name in the
+    // company of the card's organisation: the contacts of those companies, never every contact
+    // of a surname.
+    QStringList societes = parAdresse;
+    for (const QString &nom : std::as_const(organisations))
+      for (const Memoire::Ligne *s :
+           m.trouver(QStringLiteral("Societes"), QStringLiteral("RaisonSociale"), nom))
+        if (s->ref.num > 0) societes << QString::number(s->ref.num);
+    return m.charger(QStringLiteral("Contacts"), colonnesContact, QStringLiteral("NumSoc"),
+                     societes);
   };
   bool decide = false;
   const auto decider = [&] {

@@ -1507,6 +1507,74 @@ class TstClasseur : public QObject {
     QCOMPARE(j.value(u"Fonction"_qs).toString().toUpper(), u"GÉRANTE"_qs);
   }
 
+  // A contact is known again by what identifies him, his address or his name and first name in
+  // his company, never by his surname alone: among 300 companies each holding a MARTIN, a row
+  // of one company finds its MARTIN Marie (and its BERNARD Luc, under a new address) and adds a
+  // MARTIN Jean it does not have; a new company gets its own MARTIN Marie; in a workbook as in
+  // a text file. On MariaDB the import reads (and so locks until its block commits) the
+  // contacts of the companies its rows name, not the base's MARTINs.
+  void contactConnuParIdentite_data() { celluleVideNEffacePas_data(); }
+  void contactConnuParIdentite() {
+    QFETCH(QString, fichier);
+    principale().Utilisateur = u"Testeur"_qs;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    for (int i = 1; i <= 300; ++i) {
+      const qint64 s = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"SOCIETE %1"_qs.arg(i)},
+                                                     {u"CP"_qs, u"75001"_qs}});
+      Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, s},
+                                    {u"Nom"_qs, u"MARTIN"_qs},
+                                    {u"Prenom"_qs, i % 2 ? u"Jean"_qs : u"Marie"_qs}});
+    }
+    const qint64 alpha = Sql::inserer(
+        u"Societes"_qs, {{u"RaisonSociale"_qs, u"ALPHA CONSEIL"_qs}, {u"CP"_qs, u"75011"_qs}});
+    for (const auto &[nom, prenom, email] :
+         {std::tuple{u"MARTIN"_qs, u"Marie"_qs, u"marie.martin@alpha.fr"_qs},
+          std::tuple{u"BERNARD"_qs, u"Luc"_qs, QString()}})
+      Sql::inserer(
+          u"Contacts"_qs,
+          {{u"NumSoc"_qs, alpha}, {u"Nom"_qs, nom}, {u"Prenom"_qs, prenom}, {u"Email"_qs, email}});
+    const QString chemin = m_dossier + u'/' + fichier;
+    const QList<QStringList> lignes{
+        {u"Raison sociale"_qs, u"CP"_qs, u"Nom"_qs, u"Prénom"_qs, u"Email contact"_qs},
+        {u"Alpha Conseil"_qs, u"75011"_qs, u"Martin"_qs, u"Marie"_qs, {}},
+        {u"Alpha Conseil"_qs, u"75011"_qs, u"MARTIN"_qs, u"Jean"_qs, {}},
+        {u"Alpha Conseil"_qs, u"75011"_qs, u"Bernard"_qs, u"Luc"_qs, u"l.bernard@alpha.fr"_qs},
+        {u"Gamma Services"_qs, u"13001"_qs, u"MARTIN"_qs, u"Marie"_qs, {}}};
+    QVERIFY(fichier.endsWith(u".xlsx"_qs)
+                ? ecrireXlsx(chemin, feuille(lignesFeuille(lignes)), nullptr)
+                : ecrireCsv(chemin, lignes));
+    RepriseListe::EtatReprise e;
+    RepriseListe::Initialiser(e, {});
+    e.Fic = chemin;
+    RepriseListe::AnalyserFichier(e);
+    e.Categorie = u"Prospects"_qs;
+    const bool maria = Support::moteurCourant() == Support::Moteur::MariaDB;
+    const auto lus = [] {
+      const QList<QVariantMap> l = Sql::lignes(u"SHOW SESSION STATUS LIKE 'Handler_read_next'"_qs);
+      return l.isEmpty() ? -1 : l.first().value(u"Value"_qs).toLongLong();
+    };
+    const qint64 avant = maria ? lus() : 0;
+    const RepriseListe::ResultatRun r = RepriseListe::Integrer(e, {});
+    const qint64 apres = maria ? lus() : 0;
+    QVERIFY2(r.message.startsWith(u"Traitement terminé."_qs), qPrintable(r.message));
+    QCOMPARE(r.connus, 2);
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?"_qs, {alpha}).toInt(), 3);
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Contacts WHERE NumSoc = ? AND Prenom = 'Jean'"_qs,
+                         {alpha})
+                 .toInt(),
+             1);
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Contacts c JOIN Societes s ON s.Num = c.NumSoc "
+                         u"WHERE s.RaisonSociale = 'GAMMA SERVICES' AND c.Nom = 'MARTIN'"_qs)
+                 .toInt(),
+             1);
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Contacts"_qs).toInt(), 300 + 2 + 2);
+    if (maria) {
+      QVERIFY(avant >= 0);
+      QVERIFY2(apres - avant < 100, qPrintable(QString::number(apres - avant)));
+    }
+  }
+
   // With the update option, a known company and contact that a row writes another way (the
   // name in other capitals and without its accent, the phone numbers spaced) are no change:
   // their name keeps its accents, their numbers stay as stored, nothing is counted as written,
@@ -1834,8 +1902,8 @@ class TstClasseur : public QObject {
     QTest::addColumn<bool>("maj");
     for (const char *f : {"fiches.xlsx", "fiches.csv"})
       for (const bool maj : {true, false})
-        for (const auto [moteur, nom] : {std::pair{Support::Moteur::SQLite, "sqlite"},
-                                         std::pair{Support::Moteur::MariaDB, "mariadb"}})
+        for (const auto &[moteur, nom] : {std::pair{Support::Moteur::SQLite, "sqlite"},
+                                          std::pair{Support::Moteur::MariaDB, "mariadb"}})
           QTest::newRow(qPrintable(u"%1 %2 %3"_qs.arg(QLatin1String(nom), QLatin1String(f),
                                                       maj ? u"maj"_qs : u"sans maj"_qs)))
               << moteur << QString::fromLatin1(f) << maj;

@@ -638,6 +638,46 @@ class TstVCard : public QObject {
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Evenements"_qs), 1);
   }
 
+  // A card's person is known again by his address or by his name and first name in the card's
+  // company, never by his surname alone: among 300 companies each holding a MARTIN, a card of
+  // one finds its MARTIN Marie and adds a MARTIN Jean; on MariaDB the import reads (and locks
+  // until its block commits) that company's contacts, not the base's MARTINs.
+  void connusParIdentite_data() { Support::moteurs_data(); }
+  void connusParIdentite() {
+    QVERIFY2(ouvrirBase(), m_base->erreur());
+    for (int i = 1; i <= 300; ++i) {
+      const qint64 s =
+          Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"SOCIETE %1"_qs.arg(i)}});
+      Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, s},
+                                    {u"Nom"_qs, u"MARTIN"_qs},
+                                    {u"Prenom"_qs, i % 2 ? u"Jean"_qs : u"Marie"_qs}});
+    }
+    const qint64 alpha = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"ALPHA CONSEIL"_qs}});
+    Sql::inserer(u"Contacts"_qs,
+                 {{u"NumSoc"_qs, alpha}, {u"Nom"_qs, u"MARTIN"_qs}, {u"Prenom"_qs, u"Marie"_qs}});
+    const QString chemin = ecrire(u"martin.vcf"_qs,
+                                  "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Martin;Marie\r\n"
+                                  "ORG:Alpha Conseil\r\nEND:VCARD\r\n"
+                                  "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Martin;Jean\r\n"
+                                  "ORG:Alpha Conseil\r\nEND:VCARD\r\n");
+    const bool maria = Support::moteurCourant() == Support::Moteur::MariaDB;
+    const auto lus = [] {
+      const QList<QVariantMap> l = Sql::lignes(u"SHOW SESSION STATUS LIKE 'Handler_read_next'"_qs);
+      return l.isEmpty() ? -1 : l.first().value(u"Value"_qs).toLongLong();
+    };
+    const qint64 avant = maria ? lus() : 0;
+    const ImportVCard::Resultat r = ImportVCard::Importer(chemin);
+    const qint64 apres = maria ? lus() : 0;
+    QCOMPARE(r.connues, 1);
+    QCOMPARE(r.creees, 1);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?"_qs, {alpha}), 2);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts"_qs), 302);
+    if (maria) {
+      QVERIFY(avant >= 0);
+      QVERIFY2(apres - avant < 100, qPrintable(QString::number(apres - avant)));
+    }
+  }
+
   // A whole card list of a mail program, in Windows-1252.
   void importWindows_data() { Support::moteurs_data(); }
   void importWindows() {
