@@ -1,6 +1,8 @@
 -- Tamsrow: structure of a MariaDB / MySQL base.
--- Submit this file in the MySQL interface of a new, empty database, then connect
--- Tamsrow to it from the settings. Generated from the program's schema.
+-- Load it into a new, empty database (mariadb NAME < StructureMySQL.sql, or the import
+-- of any administration tool), then connect Tamsrow to it from the settings. Every
+-- statement ends with ";" and holds none inside: no DELIMITER is needed.
+-- Generated from the program's schema.
 SET NAMES utf8mb4;
 
 CREATE TABLE `Societes` (
@@ -9,7 +11,7 @@ CREATE TABLE `Societes` (
   `StatutJuridique` VARCHAR(5),
   `Adresse1` VARCHAR(60),
   `Adresse2` VARCHAR(50),
-  `CP` VARCHAR(7),
+  `CP` VARCHAR(11),
   `Ville` VARCHAR(40),
   `Pays` VARCHAR(25),
   `APE` VARCHAR(10),
@@ -92,7 +94,7 @@ CREATE TABLE `CV` (
   `Sexe` VARCHAR(1),
   `DateNaissance` DATETIME,
   `LieuNaissance` VARCHAR(30),
-  `CP` VARCHAR(7),
+  `CP` VARCHAR(11),
   `CPays` VARCHAR(2),
   `Nationalite` VARCHAR(20),
   `Situation` VARCHAR(1),
@@ -375,31 +377,31 @@ CREATE TABLE `PjMails` (
   KEY `NumMsg` (`NumMsg`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
-CREATE TRIGGER `TR_Societes_Ajout` AFTER INSERT ON `Societes` FOR EACH ROW IF @tamsrow_journal_groupe IS NULL THEN INSERT INTO `Changements` (`NomTable`, `NumFiche`, `Nature`, `Avant`) VALUES ('Societes', NEW.`Num`, 'A', NULL); END IF;
+CREATE TRIGGER `TR_Societes_Ajout` AFTER INSERT ON `Societes` FOR EACH ROW INSERT INTO `Changements` (`NomTable`, `NumFiche`, `Nature`, `Avant`) SELECT 'Societes', NEW.`Num`, 'A', NULL FROM DUAL WHERE @tamsrow_journal_groupe IS NULL;
 
 CREATE TRIGGER `TR_Societes_Modification` AFTER UPDATE ON `Societes` FOR EACH ROW INSERT INTO `Changements` (`NomTable`, `NumFiche`, `Nature`, `Avant`) VALUES ('Societes', NEW.`Num`, 'M', JSON_OBJECT('RaisonSociale', OLD.`RaisonSociale`, 'Categorie', OLD.`Categorie`, 'CP', OLD.`CP`, 'Pays', OLD.`Pays`, 'Proprietaire', OLD.`Proprietaire`));
 
 CREATE TRIGGER `TR_Societes_Suppression` AFTER DELETE ON `Societes` FOR EACH ROW INSERT INTO `Changements` (`NomTable`, `NumFiche`, `Nature`, `Avant`) VALUES ('Societes', OLD.`Num`, 'S', JSON_OBJECT('RaisonSociale', OLD.`RaisonSociale`, 'Categorie', OLD.`Categorie`, 'CP', OLD.`CP`, 'Pays', OLD.`Pays`, 'Proprietaire', OLD.`Proprietaire`));
 
-CREATE TRIGGER `TR_Contacts_Ajout` AFTER INSERT ON `Contacts` FOR EACH ROW IF @tamsrow_journal_groupe IS NULL THEN INSERT INTO `Changements` (`NomTable`, `NumFiche`, `Nature`, `Avant`) VALUES ('Contacts', NEW.`Num`, 'A', NULL); END IF;
+CREATE TRIGGER `TR_Contacts_Ajout` AFTER INSERT ON `Contacts` FOR EACH ROW INSERT INTO `Changements` (`NomTable`, `NumFiche`, `Nature`, `Avant`) SELECT 'Contacts', NEW.`Num`, 'A', NULL FROM DUAL WHERE @tamsrow_journal_groupe IS NULL;
 
 CREATE TRIGGER `TR_Contacts_Modification` AFTER UPDATE ON `Contacts` FOR EACH ROW INSERT INTO `Changements` (`NomTable`, `NumFiche`, `Nature`, `Avant`) VALUES ('Contacts', NEW.`Num`, 'M', JSON_OBJECT('NumSoc', OLD.`NumSoc`, 'Nom', OLD.`Nom`));
 
 CREATE TRIGGER `TR_Contacts_Suppression` AFTER DELETE ON `Contacts` FOR EACH ROW INSERT INTO `Changements` (`NomTable`, `NumFiche`, `Nature`, `Avant`) VALUES ('Contacts', OLD.`Num`, 'S', JSON_OBJECT('NumSoc', OLD.`NumSoc`, 'Nom', OLD.`Nom`));
 
-CREATE TRIGGER `TR_Evenements_Ajout` AFTER INSERT ON `Evenements` FOR EACH ROW IF @tamsrow_journal_groupe IS NULL THEN INSERT INTO `Changements` (`NomTable`, `NumFiche`, `Nature`, `Avant`) VALUES ('Evenements', NEW.`Num`, 'A', NULL); END IF;
+CREATE TRIGGER `TR_Evenements_Ajout` AFTER INSERT ON `Evenements` FOR EACH ROW INSERT INTO `Changements` (`NomTable`, `NumFiche`, `Nature`, `Avant`) SELECT 'Evenements', NEW.`Num`, 'A', NULL FROM DUAL WHERE @tamsrow_journal_groupe IS NULL;
 
 CREATE TRIGGER `TR_Evenements_Modification` AFTER UPDATE ON `Evenements` FOR EACH ROW INSERT INTO `Changements` (`NomTable`, `NumFiche`, `Nature`, `Avant`) VALUES ('Evenements', NEW.`Num`, 'M', JSON_OBJECT('NumSoc', OLD.`NumSoc`, 'DateEvenement', OLD.`DateEvenement`, 'Utilisateur', OLD.`Utilisateur`));
 
 CREATE TRIGGER `TR_Evenements_Suppression` AFTER DELETE ON `Evenements` FOR EACH ROW INSERT INTO `Changements` (`NomTable`, `NumFiche`, `Nature`, `Avant`) VALUES ('Evenements', OLD.`Num`, 'S', JSON_OBJECT('NumSoc', OLD.`NumSoc`, 'DateEvenement', OLD.`DateEvenement`, 'Utilisateur', OLD.`Utilisateur`));
 
-CREATE TRIGGER `TR_CV_Ajout` AFTER INSERT ON `CV` FOR EACH ROW IF @tamsrow_journal_groupe IS NULL THEN INSERT INTO `Changements` (`NomTable`, `NumFiche`, `Nature`, `Avant`) VALUES ('CV', NEW.`Num`, 'A', NULL); END IF;
+CREATE TRIGGER `TR_CV_Ajout` AFTER INSERT ON `CV` FOR EACH ROW INSERT INTO `Changements` (`NomTable`, `NumFiche`, `Nature`, `Avant`) SELECT 'CV', NEW.`Num`, 'A', NULL FROM DUAL WHERE @tamsrow_journal_groupe IS NULL;
 
 CREATE TRIGGER `TR_CV_Modification` AFTER UPDATE ON `CV` FOR EACH ROW INSERT INTO `Changements` (`NomTable`, `NumFiche`, `Nature`, `Avant`) VALUES ('CV', NEW.`Num`, 'M', JSON_OBJECT('Nom', OLD.`Nom`, 'Prenom', OLD.`Prenom`, 'StatutCV', OLD.`StatutCV`, 'Secteur1', OLD.`Secteur1`, 'CP', OLD.`CP`, 'Fonction', OLD.`Fonction`));
 
 CREATE TRIGGER `TR_CV_Suppression` AFTER DELETE ON `CV` FOR EACH ROW INSERT INTO `Changements` (`NomTable`, `NumFiche`, `Nature`, `Avant`) VALUES ('CV', OLD.`Num`, 'S', JSON_OBJECT('Nom', OLD.`Nom`, 'Prenom', OLD.`Prenom`, 'StatutCV', OLD.`StatutCV`, 'Secteur1', OLD.`Secteur1`, 'CP', OLD.`CP`, 'Fonction', OLD.`Fonction`));
 
-CREATE TRIGGER `TR_AO_Ajout` AFTER INSERT ON `AO` FOR EACH ROW IF @tamsrow_journal_groupe IS NULL THEN INSERT INTO `Changements` (`NomTable`, `NumFiche`, `Nature`, `Avant`) VALUES ('AO', NEW.`Num`, 'A', NULL); END IF;
+CREATE TRIGGER `TR_AO_Ajout` AFTER INSERT ON `AO` FOR EACH ROW INSERT INTO `Changements` (`NomTable`, `NumFiche`, `Nature`, `Avant`) SELECT 'AO', NEW.`Num`, 'A', NULL FROM DUAL WHERE @tamsrow_journal_groupe IS NULL;
 
 CREATE TRIGGER `TR_AO_Modification` AFTER UPDATE ON `AO` FOR EACH ROW INSERT INTO `Changements` (`NomTable`, `NumFiche`, `Nature`, `Avant`) VALUES ('AO', NEW.`Num`, 'M', JSON_OBJECT('NumSoc', OLD.`NumSoc`, 'EtatAO', OLD.`EtatAO`));
 

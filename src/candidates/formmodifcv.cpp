@@ -31,10 +31,13 @@
 #include "cvimport/lecturefic.h"
 #include "data/droits.h"
 #include "data/echececriture.h"
+#include "data/exportcsv.h"
 #include "data/piecesjointes.h"
+#include "data/schema.h"
 #include "ui/boiteconflit.h"
 #include "ui/controles.h"
 #include "ui/lectureseule.h"
+#include "ui/limitesaisie.h"
 
 using Systeme::TwipsEnPixels;
 
@@ -124,6 +127,8 @@ QLineEdit *FormModifCV::ajouterChamp(const QString &nom, int gauche, int haut, i
   e->setObjectName(nom);
   placerModifCV(e, gauche, haut, largeur);
   m_champs.insert(nom, e);
+  // A text longer than the column is refused as it is typed or pasted, and said at once.
+  LimiteSaisie::Limiter(e, Schema::largeur(u"CV"_qs, nom), Fonctionnel::EnteteColonne(nom));
   connect(e, &QLineEdit::textChanged, this, [this, nom] { champModifie(nom); });
   connect(e, &QLineEdit::textEdited, this, [this] { m_saisie = true; });
   return e;

@@ -23,6 +23,7 @@
 #include "data/parametres.h"
 #include "ui/controles.h"
 #include "ui/lectureseule.h"
+#include "ui/limitesaisie.h"
 
 using Systeme::PixelsEnTwips;
 using Systeme::TwipsEnPixels;
@@ -123,8 +124,9 @@ QLineEdit *FicheSociete::nouveauChamp(QWidget *parent, const QString &colonne) {
   e->setObjectName(colonne);
   e->installEventFilter(this);
   m_champs.insert(colonne, e);
-  // No length limit on the field: a pasted text would be cut there without a word. The save
-  // cuts to the column's width and says so.
+  // A text longer than the column is refused as it is typed or pasted, and said at once (no
+  // length limit of the field itself, which would cut a pasted text without a word).
+  LimiteSaisie::Limiter(e, ReglesFiche::LargeurChamp(colonne), ReglesFiche::LibelleChamp(colonne));
   return e;
 }
 

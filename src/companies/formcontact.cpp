@@ -24,11 +24,14 @@
 #include "companies/formsocietes.h"
 #include "companies/menucontact.h"
 #include "data/droits.h"
+#include "data/exportcsv.h"
 #include "data/parametres.h"
+#include "data/schema.h"
 #include "data/sql.h"
 #include "ui/boiteconflit.h"
 #include "ui/controles.h"
 #include "ui/lectureseule.h"
+#include "ui/limitesaisie.h"
 
 namespace {
 
@@ -75,6 +78,9 @@ void FormContact::construire() {
     e->setObjectName(QString::fromLatin1(nom));
     e->setGeometry(g);
     e->installEventFilter(this);
+    // A text longer than the column is refused as it is typed or pasted, and said at once.
+    LimiteSaisie::Limiter(e, Schema::largeur(QStringLiteral("Contacts"), e->objectName()),
+                          Fonctionnel::EnteteColonne(e->objectName()));
     return e;
   };
   Titre = champ("Titre", QRect(105, 40, 44, 24));

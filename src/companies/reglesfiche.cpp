@@ -280,28 +280,8 @@ QString PreparerChamps(Champs &c, const QDate &aujourdhui) {
 }
 
 int LargeurChamp(const QString &colonne) {
-  static const QHash<QString, int> largeurs = {{QStringLiteral("RaisonSociale"), 50},
-                                               {QStringLiteral("StatutJuridique"), 5},
-                                               {QStringLiteral("Adresse1"), 60},
-                                               {QStringLiteral("Adresse2"), 50},
-                                               {QStringLiteral("CP"), 7},
-                                               {QStringLiteral("Ville"), 40},
-                                               {QStringLiteral("Pays"), 25},
-                                               {QStringLiteral("APE"), 10},
-                                               {QStringLiteral("Siret"), 20},
-                                               {QStringLiteral("MaisonMere"), 30},
-                                               {QStringLiteral("Email"), 40},
-                                               {QStringLiteral("Telephone"), 20},
-                                               {QStringLiteral("Fax"), 20},
-                                               {QStringLiteral("SiteWeb"), 80},
-                                               {QStringLiteral("Categorie"), 50},
-                                               {QStringLiteral("NomContact"), 50},
-                                               {QStringLiteral("Free1"), 50},
-                                               {QStringLiteral("Free2"), 50},
-                                               {QStringLiteral("Free3"), 50},
-                                               {QStringLiteral("Free4"), 250},
-                                               {QStringLiteral("IP"), 20}};
-  return largeurs.value(colonne, 0);
+  // The base's own width: the card takes what the column holds, no less.
+  return Schema::largeur(QStringLiteral("Societes"), colonne);
 }
 
 bool LireNombre(const QString &texte, double *valeur) {

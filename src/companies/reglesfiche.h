@@ -119,7 +119,8 @@ bool LireNombre(const QString &texte, double *valeur);
 // A date typed as the card shows it ("dd/MM/yyyy", with an optional time, or 2-digit year).
 bool LireDateSaisie(const QString &texte, QDateTime *valeur);
 
-// The widths the card keeps (characters); 0: no limit of the card's own.
+// The width of a field of the card (characters): its column's (Schema::largeur); 0 for a
+// field that is no text.
 int LargeurChamp(const QString &colonne);
 
 // Whether a save changed what places or captions the company's node in the company tree (its

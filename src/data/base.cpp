@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStorageInfo>
@@ -333,6 +334,22 @@ QSqlDatabase ouvrirLocal(RecitOuverture &recit) {
   return QSqlDatabase();
 }
 
+// A shared base made before one of its text columns was widened (the postcodes) takes the
+// schema's width at its first opening by this program; an account that may not change the
+// tables leaves it as it was, with a line in the log (the server then refuses a longer value,
+// which the card and the imports say).
+void elargirUneFois(QSqlDatabase db) {
+  static QSet<QString> faites;
+  const QString cle = db.hostName() + u'|' + QString::number(db.port()) + u'|' + db.databaseName();
+  if (faites.contains(cle)) return;
+  faites.insert(cle);
+  QString erreur;
+  if (!Schema::elargirColonnes(db, &erreur))
+    Systeme::LogError(
+        QStringLiteral("OuvrirBase"), 0,
+        QStringLiteral("Colonnes non élargies à la largeur du programme : ") + erreur);
+}
+
 QSqlDatabase ouvrirBaseInterne(RecitOuverture &recit) {
   Principale &p = principale();
   if (p.Terminer) {
@@ -390,6 +407,7 @@ QSqlDatabase ouvrirBaseInterne(RecitOuverture &recit) {
       return db;
     }
     reecrireChemin();
+    elargirUneFois(QSqlDatabase::database(kNom, false));
     Changements::Ouverture(QSqlDatabase::database(kNom, false));
     return QSqlDatabase::database(kNom, false);
   }

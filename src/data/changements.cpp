@@ -101,21 +101,24 @@ QString declencheur(const Suivi &s, Nature n, Schema::Moteur m, bool siAbsent) {
           .arg(s.table, n == Nature::Suppression ? QStringLiteral("OLD") : QStringLiteral("NEW"),
                quoter(QStringLiteral("Num"), m), QString(lettre(n)), avant);
   const QString insertion =
-      QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) VALUES (%6)")
+      QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) ")
           .arg(quoter(kJournal, m), quoter(QStringLiteral("NomTable"), m),
                quoter(QStringLiteral("NumFiche"), m), quoter(QStringLiteral("Nature"), m),
-               quoter(QStringLiteral("Avant"), m), valeurs);
+               quoter(QStringLiteral("Avant"), m));
   const QString tete =
       QStringLiteral("CREATE TRIGGER %1%2 AFTER %3 ON %4 FOR EACH ROW ")
           .arg(siAbsent && !my ? QStringLiteral("IF NOT EXISTS ") : QString(),
                quoter(nomDeclencheur(s.table, n), m), evenement, quoter(s.table, m));
   // On MariaDB the rows of a grouped insert are noted by their writer, in one statement
-  // (JournalGroupe): the insert's trigger leaves them while the session says so.
+  // (JournalGroupe): the insert's trigger leaves them while the session says so. Its body is
+  // one statement, without a ";" inside: the structure file then loads in any client that
+  // splits statements at ";" (the mariadb client, the usual administration tools), with no
+  // DELIMITER to change.
   if (my && n == Nature::Ajout)
-    return tete + QStringLiteral("IF ") + kVariableGroupe + QStringLiteral(" IS NULL THEN ") +
-           insertion + QStringLiteral("; END IF");
-  return my ? tete + insertion
-            : tete + QStringLiteral("BEGIN ") + insertion + QStringLiteral("; END");
+    return tete + insertion + QStringLiteral("SELECT ") + valeurs +
+           QStringLiteral(" FROM DUAL WHERE ") + kVariableGroupe + QStringLiteral(" IS NULL");
+  const QString ligne = insertion + QStringLiteral("VALUES (") + valeurs + QLatin1Char(')');
+  return my ? tete + ligne : tete + QStringLiteral("BEGIN ") + ligne + QStringLiteral("; END");
 }
 
 QStringList declencheurs(Schema::Moteur m, bool siAbsent) {

@@ -43,6 +43,15 @@ QString MessageCoupe(const QString &libelle, int taille) {
   return QStringLiteral("La zone « %1 » a été tronquée à %2 caractères").arg(libelle).arg(taille);
 }
 
+QString MessageTropLong(const QString &libelle, int taille, const QString &texte) {
+  return QStringLiteral(
+             "La zone « %1 » ne peut pas dépasser %2 caractères : « %3 » n'a pas été "
+             "pris.")
+      .arg(libelle)
+      .arg(taille)
+      .arg(texte);
+}
+
 namespace {
 
 // A typed number taken apart: its figure, the power of ten a "K" (3) or "M" (6) after it asks

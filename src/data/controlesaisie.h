@@ -88,5 +88,8 @@ QString MessageMontant();
 QString MessageEntier(const QString &libelle, const QString &texte);
 // "La zone « Raison sociale » a été tronquée à 50 caractères"
 QString MessageCoupe(const QString &libelle, int taille);
+// "La zone « Code postal » ne peut pas dépasser 11 caractères : « 13145-354112 » n'a pas été
+// pris." A card refuses such a text as it is typed or pasted (ui/limitesaisie.h).
+QString MessageTropLong(const QString &libelle, int taille, const QString &texte);
 
 }  // namespace ControleSaisie

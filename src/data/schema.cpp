@@ -62,12 +62,13 @@ Index ix(const QString &table, QStringList colonnes) {
 
 Table societes() {
   Table t{QStringLiteral("Societes"), {}, {}, false, false};
+  // CP holds the longest postcode in use (Iran's "13145-35411"), as CV.CP does.
   t.colonnes = {num(),
                 tx("RaisonSociale", 50),
                 tx("StatutJuridique", 5),
                 tx("Adresse1", 60),
                 tx("Adresse2", 50),
-                tx("CP", 7),
+                tx("CP", 11),
                 tx("Ville", 40),
                 tx("Pays", 25),
                 tx("APE", 10),
@@ -164,7 +165,7 @@ Table cv() {
                 tx("Sexe", 1),
                 dt("DateNaissance"),
                 tx("LieuNaissance", 30),
-                tx("CP", 7),
+                tx("CP", 11),
                 tx("CPays", 2),
                 tx("Nationalite", 20),
                 tx("Situation", 1),
@@ -587,8 +588,10 @@ QString nomFichierStructure() {
 QString fichierStructureMySQL() {
   QString s = QStringLiteral(
       "-- Tamsrow: structure of a MariaDB / MySQL base.\n"
-      "-- Submit this file in the MySQL interface of a new, empty database, then connect\n"
-      "-- Tamsrow to it from the settings. Generated from the program's schema.\n"
+      "-- Load it into a new, empty database (mariadb NAME < StructureMySQL.sql, or the import\n"
+      "-- of any administration tool), then connect Tamsrow to it from the settings. Every\n"
+      "-- statement ends with \";\" and holds none inside: no DELIMITER is needed.\n"
+      "-- Generated from the program's schema.\n"
       "SET NAMES utf8mb4;\n\n");
   for (const QString &i : instructionsBase(Moteur::MySQL)) s += i + QStringLiteral(";\n\n");
   return s;
@@ -666,6 +669,77 @@ bool creerSyncGCal(QSqlDatabase db, QString *erreur) {
   for (const QString &i : instructionsCreation(*t, moteurDe(db)))
     if (!executer(db, i, erreur)) return false;
   return tableExiste(db, QStringLiteral("SyncGCal"));
+}
+
+namespace {
+
+// Whether every text column of `nomTable` in MariaDB base `db` is as wide as the schema's.
+bool elargiesDans(QSqlDatabase db, const QString &nomTable) {
+  const Table *t = table(nomTable);
+  QSqlQuery q(db);
+  q.prepare(
+      QStringLiteral("SELECT COLUMN_NAME, CHARACTER_MAXIMUM_LENGTH FROM "
+                     "information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
+                     "TABLE_NAME = ? AND DATA_TYPE = 'varchar'"));
+  q.addBindValue(nomTable);
+  if (!t || !q.exec()) return false;
+  while (q.next()) {
+    const Colonne *c = t->colonne(q.value(0).toString());
+    if (c && c->genre == Genre::Texte && c->definitionMySQL.isEmpty() &&
+        q.value(1).toInt() < c->taille)
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int largeur(const QString &nomTable, const QString &nomColonne) {
+  const Table *t = table(nomTable);
+  const Colonne *c = t ? t->colonne(nomColonne) : nullptr;
+  return c && c->genre == Genre::Texte ? c->taille : 0;
+}
+
+bool elargirColonnes(QSqlDatabase db, QString *erreur) {
+  if (moteurDe(db) != Moteur::MySQL) return true;
+  QSqlQuery q(db);
+  if (!q.exec(QStringLiteral(
+          "SELECT TABLE_NAME, COLUMN_NAME, CHARACTER_MAXIMUM_LENGTH, CHARACTER_SET_NAME, "
+          "COLLATION_NAME, IS_NULLABLE, COLUMN_DEFAULT FROM information_schema.COLUMNS WHERE "
+          "TABLE_SCHEMA = DATABASE() AND DATA_TYPE = 'varchar'"))) {
+    if (erreur) *erreur = q.lastError().text();
+    return false;
+  }
+  // Each table's narrower columns, restated whole in one statement.
+  QMap<QString, QStringList> parTable;
+  while (q.next()) {
+    const Table *t = table(q.value(0).toString());
+    const Colonne *c = t ? t->colonne(q.value(1).toString()) : nullptr;
+    if (!c || c->genre != Genre::Texte || !c->definitionMySQL.isEmpty() ||
+        q.value(2).toInt() >= c->taille)
+      continue;
+    QString definition =
+        quoter(c->nom, Moteur::MySQL) + QStringLiteral(" VARCHAR(%1)").arg(c->taille);
+    if (!q.value(3).isNull())
+      definition += QStringLiteral(" CHARACTER SET ") + q.value(3).toString() +
+                    QStringLiteral(" COLLATE ") + q.value(4).toString();
+    if (q.value(5).toString() == QLatin1String("NO")) definition += QStringLiteral(" NOT NULL");
+    // The server writes a default as its SQL text ('', 'x', NULL).
+    if (!q.value(6).isNull()) definition += QStringLiteral(" DEFAULT ") + q.value(6).toString();
+    parTable[t->nom] << QStringLiteral("MODIFY COLUMN ") + definition;
+  }
+  q.finish();
+  for (auto it = parTable.cbegin(); it != parTable.cend(); ++it) {
+    const QString sql = QStringLiteral("ALTER TABLE ") + quoter(it.key(), Moteur::MySQL) + u' ' +
+                        it.value().join(QStringLiteral(", "));
+    // Another copy of the program widening them at the same moment is no failure.
+    QString echec;
+    if (!executer(db, sql, &echec) && !elargiesDans(db, it.key())) {
+      if (erreur) *erreur = echec;
+      return false;
+    }
+  }
+  return true;
 }
 
 bool financeAJour(QSqlDatabase db) {

@@ -122,6 +122,16 @@ void assurerIndexNommeUneFois(const QString &table, const QString &nom, const QS
 // True when `nom` exists afterwards.
 bool remplacerIndexUneFois(const QString &table, const QString &ancien, const QString &nom,
                            const QString &lieu);
+// The width of text column `colonne` of `table` (characters); 0 when unknown or not a text:
+// every check of a typed or read text against its column asks this one place.
+int largeur(const QString &table, const QString &colonne);
+// Widens the text columns a MariaDB base made before holds narrower than the schema (a
+// postcode column of 7 characters, when the longest postcode in use holds 11), keeping each
+// column's character set, collation, nullability and default. Nothing on SQLite, whose
+// columns hold texts of any length. True when every column is as wide as the schema's
+// afterwards; false with `erreur` (the server's words) when one could not be widened (an
+// account without the right to change tables).
+bool elargirColonnes(QSqlDatabase db, QString *erreur = nullptr);
 // Adds Finance.Objet and Finance.Numero when the base lacks them, in that order.
 // True when both exist afterwards.
 bool ajouterColonnesFinance(QSqlDatabase db, QString *erreur = nullptr);

@@ -13,6 +13,7 @@
 #include "cvanalysis/modtamsrow.h"
 #include "data/echececriture.h"
 #include "data/ecriture.h"
+#include "data/schema.h"
 #include "data/sql.h"
 #include "imports/integration.h"
 
@@ -50,7 +51,7 @@ QVariantMap Societe(const FicheCV &f) {
       {u"Telephone"_qs,
        ModTelephone::NormaliserTelephoneLigne(f.valeur(u"Telephone"_qs), 1, f.valeur(u"Pays"_qs),
                                               f.valeur(u"CP"_qs))},
-      {u"CP"_qs, f.valeur(u"CP"_qs).left(7)},
+      {u"CP"_qs, f.valeur(u"CP"_qs).left(Schema::largeur(u"Societes"_qs, u"CP"_qs))},
       {u"Ville"_qs, f.valeur(u"Ville"_qs).left(30)},
       {u"Pays"_qs, f.valeur(u"Pays"_qs)},
       {u"Email"_qs, email.left(50)},

@@ -14,6 +14,7 @@
 #include "data/base.h"
 #include "data/echececriture.h"
 #include "data/ecriture.h"
+#include "data/schema.h"
 #include "data/sql.h"
 #include "data/transactionexclusive.h"
 #include "imports/assistimport.h"
@@ -210,7 +211,7 @@ void RepriseCandidats(Execution &e) {
         {u"Sexe"_qs, champ(t, i, u"Sexe"_qs)},
         {u"Nom"_qs, couper(a.nom, 30)},
         {u"Prenom"_qs, couper(a.prenom, 20)},
-        {u"CP"_qs, couper(a.cp, 7)},
+        {u"CP"_qs, couper(a.cp, Schema::largeur(u"CV"_qs, u"CP"_qs))},
         {u"CPays"_qs, texte(a.pays).left(2).toUpper()},
         {u"DateNaissance"_qs, naissance},
         {u"LieuNaissance"_qs, couper(champ(t, i, u"LieuNaissance"_qs), 30)},
@@ -271,7 +272,7 @@ void RepriseCandidats(Execution &e) {
                            {u"Adresse1"_qs, texte(a.adresse1).left(50)},
                            {u"Adresse2"_qs, texte(a.adresse2).left(50)},
                            {u"Telephone"_qs, telephone},
-                           {u"CP"_qs, texte(a.cp).left(7)},
+                           {u"CP"_qs, texte(a.cp).left(Schema::largeur(u"Societes"_qs, u"CP"_qs))},
                            {u"Ville"_qs, texte(a.ville).left(30)},
                            {u"Email"_qs, texte(a.email).left(40)},
                            {u"Categorie"_qs, u"CANDIDATS"_qs},

@@ -16,6 +16,7 @@
 #include "data/ecriture.h"
 #include "data/piecesjointes.h"
 #include "data/portail.h"
+#include "data/schema.h"
 #include "data/sql.h"
 #include "events/analysetexte.h"
 #include "imports/reprisebaseinterne.h"
@@ -425,7 +426,7 @@ void RepriseAncienneBase(const Mdb::Base &ancienne) {
         {u"Telephone"_qs, ModTelephone::NormaliserTelephoneLigne(
                               texte(champ(soc, i, u"Telephone"_qs)), ModTelephone::International,
                               QString(), texte(champ(soc, i, u"CP"_qs)))},
-        {u"CP"_qs, couper(champ(soc, i, u"CP"_qs), 7)},
+        {u"CP"_qs, couper(champ(soc, i, u"CP"_qs), Schema::largeur(u"Societes"_qs, u"CP"_qs))},
         {u"Ville"_qs, couper(champ(soc, i, u"Ville"_qs), 30)},
         {u"Pays"_qs, QString(u""_qs)},
         {u"Email"_qs, mail},

@@ -254,7 +254,7 @@ Resultat Enregistrer(Saisie &s) {
     if (!adresse.garder) s.Email.clear();
     QString cp = s.CP.trimmed(), pays = s.Pays.trimmed();
     PaysDepuisCP(&cp, s.Ville, &pays);
-    cp = cp.left(7);
+    cp = cp.left(Schema::largeur(QStringLiteral("Societes"), QStringLiteral("CP")));
     const QVariantMap societe = {
         {QStringLiteral("RaisonSociale"), raisonStockee},
         {QStringLiteral("Adresse1"), s.Adresse1.left(50)},
@@ -322,7 +322,7 @@ Resultat Enregistrer(Saisie &s) {
     coupe(s.Adresse1, 50, "Adresse");
     coupe(s.Adresse2, 50, "Adresse (suite)");
     coupe(s.Telephone, 15, "Tel");
-    coupe(s.CP, 7, "CP");
+    coupe(s.CP, Schema::largeur(QStringLiteral("Societes"), QStringLiteral("CP")), "CP");
     coupe(s.Ville, 30, "Ville");
     coupe(s.Email, 50, "Email");
     coupe(s.Fonction, 50, "Fonction");
@@ -367,7 +367,7 @@ Resultat Enregistrer(Saisie &s) {
   };
   completer("Adresse1", s.Adresse1.left(50));
   completer("Telephone", s.Telephone.left(15));
-  completer("CP", s.CP.left(7));
+  completer("CP", s.CP.left(Schema::largeur(QStringLiteral("Societes"), QStringLiteral("CP"))));
   completer("Ville", s.Ville.left(30));
   QSqlError erreurMaj;
   if (!modifs.isEmpty() && Fiches::Societes().modifierTous(

@@ -11,6 +11,7 @@
 #include "data/ecriture.h"
 #include "data/parametres.h"
 #include "data/piecesjointes.h"
+#include "data/schema.h"
 #include "data/sql.h"
 #include "imports/signature.h"
 #include "imports/signaturesocietes.h"
@@ -325,7 +326,8 @@ void CreerDepuisMail(const MessageRecu &m, EtatIntegration &e) {
   QVariantMap soc{
       {QStringLiteral("RaisonSociale"), societe.left(50)},
       {QStringLiteral("Adresse1"), e.champ(FicheAdresse).left(50)},
-      {QStringLiteral("CP"), e.champ(FicheCP).left(7)},
+      {QStringLiteral("CP"),
+       e.champ(FicheCP).left(Schema::largeur(QStringLiteral("Societes"), QStringLiteral("CP")))},
       {QStringLiteral("Ville"), e.champ(FicheVille).left(30)},
       {QStringLiteral("Telephone"), e.champ(FicheTelephone).left(22)},
       {QStringLiteral("Fax"), e.champ(FicheFax).left(15)},

@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QPointer>
 
+class QKeyEvent;
 class QLineEdit;
 class QListWidget;
 class QWidget;

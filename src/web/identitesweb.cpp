@@ -11,6 +11,7 @@
 #include "data/ecriture.h"
 #include "data/parametres.h"
 #include "data/portail.h"
+#include "data/schema.h"
 #include "data/sql.h"
 
 namespace IdentitesWeb {
@@ -204,7 +205,8 @@ Capture IntegrerIdentite(const QString &ligne) {
   };
 
   if (numSoc == 0) {
-    QString cpSoc = cp.left(7), pays = QString("");
+    QString cpSoc = cp.left(Schema::largeur(QStringLiteral("Societes"), QStringLiteral("CP"))),
+            pays = QString("");
     AppliquerPays(ville, cpSoc, pays);
     const Principale &p = principale();
     const QString service = Parametres::Valeur(QStringLiteral("MonService"));
@@ -291,7 +293,7 @@ Capture IntegrerIdentite(const QString &ligne) {
   };
   completerSiVide("Adresse1", rue, 50);
   completerSiVide("Telephone", tel, 15);
-  completerSiVide("CP", cp, 7);
+  completerSiVide("CP", cp, Schema::largeur(QStringLiteral("Societes"), QStringLiteral("CP")));
   completerSiVide("Ville", ville, 30);
   if (!completer.isEmpty() &&
       Fiches::Societes().modifierTous(completer, Filtre(QStringLiteral("Num = ?"), {numSoc})) < 0)

@@ -4,7 +4,9 @@
 // dates reach the row as typed or are refused by name; the owner refusal; pending edits are
 // never lost when another company is shown; a display supersedes one still appearing.
 // With TAMSROW_TEST_SHOTS set, the steps save pictures of the screen there.
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -737,6 +739,48 @@ class TstFicheSociete : public QObject {
     QCOMPARE(colonne(s.azur, "Effectif").toDouble(), 1200.0);
     QCOMPARE(Sql::lireDate(colonne(s.azur, "DateCreation")), QDate(2020, 2, 29));
     QCOMPARE(colonne(s.azur, "Ville").toString(), QStringLiteral("Lyon"));
+  }
+
+  // A postcode is kept whole on the card ("EC4Y 1AA", "4000-447", Iran's "13145-35411": the
+  // longest in use); a text longer than its field is refused as it is typed or pasted, said at
+  // once, the field keeping what it held, rather than cut at the save after another company shows.
+  void saisieTropLongue_data() { Support::moteurs_data(); }
+  void saisieTropLongue() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const Semis s;
+    FormProspect *f = ecran();
+    FicheSociete *c = f->Carte;
+    montrer(f, s.azur);
+    QTest::mouseClick(c->Resume[0], Qt::LeftButton);
+    Systeme::RepondeurEnregistreur r;
+    for (const QString &cp : {u"EC4Y 1AA"_qs, u"4000-447"_qs, u"13145-35411"_qs}) {
+      taper(c, "CP", cp);
+      c->Valider_Click();
+      QCOMPARE(r.nombre(), 0);
+      QCOMPARE(colonne(s.azur, "CP").toString(), cp);
+    }
+    // One character too many, typed: refused at once, the field as it was.
+    QTest::keyClick(c->Champ(u"CP"_qs), Qt::Key_End);
+    QTest::keyClicks(c->Champ(u"CP"_qs), u"2"_qs);
+    QCOMPARE(r.nombre(), 1);
+    QCOMPARE(r.dernier(),
+             u"La zone « Code postal » ne peut pas dépasser 11 caractères : "
+             u"« 13145-354112 » n'a pas été pris."_qs);
+    QCOMPARE(c->Texte(u"CP"_qs), u"13145-35411"_qs);
+    // A name pasted longer than its column: refused whole, nothing cut.
+    QLineEdit *nom = c->Champ(u"RaisonSociale"_qs);
+    nom->setFocus();
+    nom->selectAll();
+    QApplication::clipboard()->setText(QString(60, u'A'));
+    nom->paste();
+    QCOMPARE(r.nombre(), 2);
+    QVERIFY2(r.dernier().contains(u"« Raison sociale » ne peut pas dépasser 50"_qs),
+             qPrintable(r.dernier()));
+    QCOMPARE(nom->text(), colonne(s.azur, "RaisonSociale").toString());
+    // Another company shows: nothing is cut, no box.
+    montrer(f, s.bleu);
+    QCOMPARE(r.nombre(), 2);
+    QCOMPARE(colonne(s.azur, "CP").toString(), u"13145-35411"_qs);
   }
 
   // Identity edits without Valider are saved before another company shows, also when

@@ -9,6 +9,7 @@
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "data/base.h"
+#include "data/changements.h"
 #include "data/schema.h"
 #include "data/sql.h"
 #include "support/data/basedetest.h"
@@ -79,7 +80,10 @@ class TstSchema : public QObject {
     QCOMPARE(sqlite.size(), 17);
   }
 
-  // The file shipped under share/ is what the schema writes, and the server accepts it.
+  // The file shipped under share/ is what the schema writes, and it loads whole with the
+  // standard client as an administrator loads it (mariadb NAME < StructureMySQL.sql): every
+  // table, the indexes the lists rely on, and the 15 triggers of the journal of changes, which
+  // note a change made outside the program and leave a grouped insert's rows to their writer.
   void fichierStructure() {
     Support::Environnement env;
     const QString chemin =
@@ -96,16 +100,10 @@ class TstSchema : public QObject {
 
     Support::BaseMariaDB maria;
     QVERIFY2(maria.ouverte(), maria.erreur());
+    QString erreur;
+    QVERIFY2(Support::chargerParClient(maria.nomBase(), chemin, &erreur), qPrintable(erreur));
     QSqlDatabase db = maria.connexion();
     QSqlQuery q(db);
-    const QStringList instructions = Schema::fichierStructureMySQL().split(QStringLiteral(";\n\n"));
-    for (QString i : instructions) {
-      QStringList lignes = i.split(QLatin1Char('\n'));
-      lignes.removeIf([](const QString &l) { return l.startsWith(QLatin1String("--")); });
-      i = lignes.join(QLatin1Char('\n')).trimmed();
-      if (i.isEmpty()) continue;
-      QVERIFY2(q.exec(i), qPrintable(q.lastError().text()));
-    }
     for (const Schema::Table &t : Schema::tables()) {
       if (t.surDemande) continue;
       QCOMPARE(Schema::colonnesBase(db, t.nom), colonnesAttendues(t));
@@ -115,6 +113,72 @@ class TstSchema : public QObject {
     int n = 0;
     while (q.next()) ++n;
     QCOMPARE(n, 3);
+    QVERIFY(q.exec(QStringLiteral(
+        "SELECT COUNT(*) FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = DATABASE()")));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toInt(), 15);
+    // A company written by another tool is noted; a grouped insert's rows are left to their
+    // writer while the session says so.
+    QVERIFY(q.exec(QStringLiteral("INSERT INTO Societes (RaisonSociale) VALUES ('AUTRE OUTIL')")));
+    QVERIFY(
+        q.exec(QStringLiteral("SET ") + Changements::VariableGroupe() + QStringLiteral(" = 1")));
+    QVERIFY(q.exec(QStringLiteral("INSERT INTO Societes (RaisonSociale) VALUES ('GROUPE')")));
+    QVERIFY(
+        q.exec(QStringLiteral("SET ") + Changements::VariableGroupe() + QStringLiteral(" = NULL")));
+    QVERIFY(
+        q.exec(QStringLiteral("SELECT COUNT(*) FROM Changements WHERE NomTable = 'Societes' "
+                              "AND Nature = 'A'")));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toInt(), 1);
+  }
+
+  // A shared base made when a postcode held 7 characters takes the longest postcode in use
+  // (11, Iran's "13145-35411") once, its column keeping its other attributes; then "4000-447",
+  // "EC4Y 1AA" and "13145-35411" are stored whole. A local base holds them already.
+  void elargirColonnes_data() { Support::moteurs_data(); }
+  void elargirColonnes() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    QSqlDatabase db = base.connexion();
+    QSqlQuery q(db);
+    const bool maria = Support::moteurCourant() == Support::Moteur::MariaDB;
+    const auto largeur = [&](const char *table) {
+      QSqlQuery l(db);
+      l.exec(QStringLiteral("SELECT CHARACTER_MAXIMUM_LENGTH, IS_NULLABLE, COLUMN_DEFAULT FROM "
+                            "information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
+                            "TABLE_NAME = '%1' AND COLUMN_NAME = 'CP'")
+                 .arg(QLatin1String(table)));
+      return l.next()
+                 ? QStringList{l.value(0).toString(), l.value(1).toString(), l.value(2).toString()}
+                 : QStringList();
+    };
+    if (maria) {
+      QVERIFY(
+          q.exec(QStringLiteral("ALTER TABLE Societes MODIFY COLUMN CP VARCHAR(7) NOT NULL "
+                                "DEFAULT ''")));
+      QVERIFY(q.exec(QStringLiteral("ALTER TABLE CV MODIFY COLUMN CP VARCHAR(7)")));
+      QCOMPARE(largeur("Societes").value(0), u"7"_qs);
+    }
+    QString erreur;
+    QVERIFY2(Schema::elargirColonnes(db, &erreur), qPrintable(erreur));
+    QVERIFY2(Schema::elargirColonnes(db, &erreur), qPrintable(erreur));  // nothing left to do
+    QCOMPARE(Schema::largeur(u"Societes"_qs, u"CP"_qs), 11);
+    QCOMPARE(Schema::largeur(u"CV"_qs, u"CP"_qs), 11);
+    if (maria) {
+      QCOMPARE(largeur("Societes"), (QStringList{u"11"_qs, u"NO"_qs, u"''"_qs}));
+      QCOMPARE(largeur("CV").value(0), u"11"_qs);
+    }
+    for (const QString &cp : {u"4000-447"_qs, u"EC4Y 1AA"_qs, u"13145-35411"_qs}) {
+      q.prepare(QStringLiteral("INSERT INTO Societes (RaisonSociale, CP) VALUES (?, ?)"));
+      q.addBindValue(cp);
+      q.addBindValue(cp);
+      QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+      q.prepare(QStringLiteral("SELECT CP FROM Societes WHERE RaisonSociale = ?"));
+      q.addBindValue(cp);
+      QVERIFY(q.exec() && q.next());
+      QCOMPARE(q.value(0).toString(), cp);
+    }
   }
 
   // The empty base of a first start, made from the schema.

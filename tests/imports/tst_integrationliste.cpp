@@ -420,8 +420,8 @@ class TstIntegrationListe : public QObject {
   // Algiers, Munich), as a text file and as a workbook, with a German company's card the one
   // shown: each number takes its own row's country (its country as a French user writes it,
   // "Royaume-Uni", "Algérie", or its postcode's, "CH1204", "D-80331"), a German mobile with its
-  // trunk zero stays German; each postcode is kept as written, and one longer than its column
-  // ("SW1A 2AA") is not stored cut but left out, its line named; an empty turnover stays empty.
+  // trunk zero stays German; each postcode is kept as written, "SW1A 2AA" whole; an empty
+  // turnover stays empty.
   void paysCodesPostauxMontants_data() {
     QTest::addColumn<Support::Moteur>("moteur");
     QTest::addColumn<QString>("fichier");
@@ -436,10 +436,9 @@ class TstIntegrationListe : public QObject {
     EtatReprise e = analyser(chemin);
     const ResultatRun r = Integrer(e, {});
     ModTelephone::DefinirSourcePaysSociete(nullptr);
+    // Every postcode in use is held whole ("SW1A 2AA" was left out when the column held 7).
     QCOMPARE(r.message,
-             u"Traitement terminé.\r\n5 occurrences lues, 5 créations ou mises à "
-             u"jour\r\nLa ligne 4 contient un code postal trop long pour la base : il "
-             u"n'a pas été repris (voir le journal des erreurs)."_qs);
+             u"Traitement terminé.\r\n5 occurrences lues, 5 créations ou mises à jour"_qs);
     const auto societe = [](const QString &nom) {
       return Sql::ligne(u"SELECT * FROM Societes WHERE RaisonSociale = ?"_qs, {nom});
     };
@@ -452,7 +451,7 @@ class TstIntegrationListe : public QObject {
     } attendues[] = {
         {"LEMAN SA", "CH1204", "0041221234567", "0041791234567", QVariant()},
         {"SPREE GMBH", "10115", "0049301234567", "004915112345678", QVariant(1.2)},
-        {"LONDRES LTD", "", "00442079460958", "", QVariant()},
+        {"LONDRES LTD", "SW1A 2AA", "00442079460958", "", QVariant()},
         {"ALGER NEGOCE", "16000", "0021321123456", "", QVariant()},
         {"MUNCHNER WERKE", "D-80331", "0049891234567", "", QVariant()},
     };
@@ -467,11 +466,6 @@ class TstIntegrationListe : public QObject {
     }
     // The company filter's "C.A. de 0" finds none of the unknown turnovers.
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes WHERE CA = 0"_qs), 0);
-    QFile journal(Systeme::FichierLogErreurs(Horloge::aujourdhui()));
-    QVERIFY(journal.open(QIODevice::ReadOnly));
-    const QString lu = QString::fromUtf8(journal.readAll());
-    QVERIFY2(lu.contains(u"La valeur « SW1A 2AA » de la colonne « CP » dépasse 7 caractères"_qs),
-             qPrintable(lu.right(400)));
   }
 
   // Files of three columns or fewer update the second column's field, only when the schema

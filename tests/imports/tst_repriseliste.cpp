@@ -51,8 +51,11 @@ class TstRepriseListe : public QObject {
     QTest::newRow("cedex") << u"75008 Paris Cedex 08"_qs << u"75008"_qs << u"Paris Cedex 08"_qs;
     QTest::newRow("suisse") << u"CH-1204 Genève"_qs << u"CH-1204"_qs << u"Genève"_qs;
     QTest::newRow("allemand") << u"D-80331  München"_qs << u"D-80331"_qs << u"München"_qs;
-    QTest::newRow("britannique trop long") << u"SW1A 2AA London"_qs << u""_qs << u"London"_qs;
-    QTest::newRow("britannique") << u"EC1 4AB London"_qs << u"EC1 4AB"_qs << u"London"_qs;
+    QTest::newRow("britannique") << u"SW1A 2AA London"_qs << u"SW1A 2AA"_qs << u"London"_qs;
+    QTest::newRow("portugais") << u"4000-447 Porto"_qs << u"4000-447"_qs << u"Porto"_qs;
+    // Two words with figures longer than any postcode: not taken (never stored cut).
+    QTest::newRow("trop long") << u"13145-35411 12 Téhéran"_qs << u""_qs << u"Téhéran"_qs;
+    QTest::newRow("britannique court") << u"EC1 4AB London"_qs << u"EC1 4AB"_qs << u"London"_qs;
     QTest::newRow("ville seule") << u"Paris"_qs << u""_qs << u"Paris"_qs;
     QTest::newRow("vide") << u""_qs << u""_qs << u""_qs;
   }

@@ -29,27 +29,20 @@ using namespace ReglesMySQL;
 namespace {
 
 // A fresh database on the test server holding the program's structure as the shipped file
-// gives it (none when `structure` is false).
+// gives it, loaded by the standard client as an administrator loads it (none when `structure`
+// is false).
 struct Serveur {
   std::unique_ptr<Support::BaseMariaDB> base = std::make_unique<Support::BaseMariaDB>();
   bool preparer(bool structure) {
     if (!base->ouverte()) return false;
     if (!structure) return true;
-    QFile f(Support::dossierSources() + QStringLiteral("/share/StructureMySQL.sql"));
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    const QStringList instructions = QString::fromUtf8(f.readAll()).split(QStringLiteral(";\n\n"));
-    QSqlQuery q(base->connexion());
-    for (QString i : instructions) {
-      QStringList lignes = i.split(QLatin1Char('\n'));
-      lignes.removeIf([](const QString &l) { return l.startsWith(QLatin1String("--")); });
-      i = lignes.join(QLatin1Char('\n')).trimmed();
-      if (i.endsWith(QLatin1Char(';'))) i.chop(1);
-      if (!i.isEmpty() && !q.exec(i)) {
-        qWarning("%s", qPrintable(q.lastError().text()));
-        return false;
-      }
-    }
-    return true;
+    QString erreur;
+    if (Support::chargerParClient(
+            base->nomBase(),
+            Support::dossierSources() + QStringLiteral("/share/StructureMySQL.sql"), &erreur))
+      return true;
+    qWarning("%s", qPrintable(erreur));
+    return false;
   }
   Champs champs() const {
     const Support::ServeurMariaDB s = Support::serveurMariaDB();
@@ -284,6 +277,9 @@ class TstReglesMySQL : public QObject {
     semer();
     Serveur s;
     QVERIFY2(s.preparer(true), s.base->erreur());
+    // A server base made when a postcode held 7 characters: widened at the program's opening.
+    QSqlQuery ancienne(s.base->connexion());
+    QVERIFY(ancienne.exec(QStringLiteral("ALTER TABLE Societes MODIFY COLUMN CP VARCHAR(7)")));
     Fonctionnel::UtiliserConnexion(QString());
     QVERIFY(Parametres::FixerValeur(QStringLiteral("MotDePasse"), QStringLiteral("secret-pop")));
     QVERIFY(Parametres::SauverSecret(QStringLiteral("MotDePasse")));
@@ -335,9 +331,15 @@ class TstReglesMySQL : public QObject {
     QVERIFY(QFileInfo::exists(fichier));
     QCOMPARE(QFileInfo(fichier).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
     QCOMPARE(Systeme::Debrouiller(Systeme::LireFichier(fichier)), t.texte);
-    // The program now works on the server.
+    // The program now works on the server, whose postcodes hold the longest in use.
     QVERIFY(Fonctionnel::ModeODBC());
     QCOMPARE(Fonctionnel::OuvrirBase().driverName(), QStringLiteral("QMYSQL"));
+    QCOMPARE(Sql::valeur(
+                 QStringLiteral("SELECT CHARACTER_MAXIMUM_LENGTH FROM information_schema.COLUMNS "
+                                "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'Societes' "
+                                "AND COLUMN_NAME = 'CP'"))
+                 .toInt(),
+             11);
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT Utilisateur FROM Utilisateurs WHERE UserName = ?"),
                          {QStringLiteral("paul")}).toString(),
              QStringLiteral("Paul d'Arc"));

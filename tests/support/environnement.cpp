@@ -4,8 +4,11 @@
 #include <QDir>
 #include <QLocale>
 #include <QMutex>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTest>
 #include <QUuid>
 #include <clocale>
@@ -205,6 +208,31 @@ ServeurMariaDB serveurMariaDB() {
   s.motDePasse = qEnvironmentVariable("TAMSROW_TEST_MYSQL_PASSWORD");
   s.socket = qEnvironmentVariable("TAMSROW_TEST_MYSQL_SOCKET");
   return s;
+}
+
+bool chargerParClient(const QString &base, const QString &fichier, QString *erreur) {
+  const ServeurMariaDB s = serveurMariaDB();
+  QString client = QStandardPaths::findExecutable(QStringLiteral("mariadb"));
+  if (client.isEmpty()) client = QStandardPaths::findExecutable(QStringLiteral("mysql"));
+  if (client.isEmpty() || !s.disponible()) {
+    if (erreur) *erreur = QStringLiteral("client mariadb ou serveur de test absent");
+    return false;
+  }
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("MYSQL_PWD"), s.motDePasse);
+  p.setProcessEnvironment(env);
+  p.setStandardInputFile(fichier);
+  p.start(client, {QStringLiteral("--no-defaults"), QStringLiteral("--protocol=TCP"),
+                   QStringLiteral("--host=") + s.hote, QStringLiteral("--port=%1").arg(s.port),
+                   QStringLiteral("--user=") + s.utilisateur, QStringLiteral("--batch"), base});
+  const bool fini = p.waitForFinished(120000);
+  if (fini && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return true;
+  if (!fini) p.kill();
+  if (erreur)
+    *erreur = QString::fromUtf8(p.readAllStandardError()).trimmed() +
+              QStringLiteral(" (code %1)").arg(p.exitCode());
+  return false;
 }
 
 namespace {

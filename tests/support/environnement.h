@@ -41,6 +41,11 @@ struct ServeurMariaDB {
   bool disponible() const { return port > 0 && !hote.isEmpty(); }
 };
 ServeurMariaDB serveurMariaDB();
+// Loads the SQL file `fichier` into database `base` of the private server through the standard
+// command-line client, as an administrator does (mariadb NAME < FILE; the mysql client where
+// mariadb is missing), with the test account (its password in the client's environment, never
+// on its command line). False, with the client's own words in `erreur`, when it fails.
+bool chargerParClient(const QString &base, const QString &fichier, QString *erreur);
 
 // A new empty database on the private server with a unique name; dropped on destruction.
 // When the server is missing, ouverte() is false and erreur() says why: tests must then
