@@ -50,11 +50,13 @@
 #include "data/echececriture.h"
 #include "data/ouverturebase.h"
 #include "data/parametres.h"
+#include "data/portail.h"
 #include "data/retourserveur.h"
 #include "data/sql.h"
 #include "finance/ecransfinance.h"
 #include "finance/formdetailfinance.h"
 #include "offers/formao.h"
+#include "shell/fenetreprincipale.h"
 #include "support/data/basedetest.h"
 #include "support/data/candidats.h"
 #include "support/data/photo.h"
@@ -656,6 +658,64 @@ class TstServeurPerdu : public QObject {
     QVERIFY2(messages.dernier().contains(QStringLiteral("la connexion au serveur est perdue")),
              qPrintable(messages.dernier()));
     QVERIFY(enCours());
+  }
+
+  // During an outage the user goes back and forth between the screens he was on, through the
+  // main window's icons: after the candidate card's failed save (told once), the company
+  // screen, then the candidate screen again with what he typed, the rights' look of the main
+  // timer failing meanwhile; once the server is back, the save goes through.
+  void retourAuxEcransPendantLaPanne() {
+    ServeurPrive serveur;
+    QString erreur;
+    QVERIFY2(serveur.installer(false, &erreur), qPrintable(erreur));
+    Support::Environnement env;
+    std::unique_ptr<Support::BaseDeTest> base;
+    ouvrirPrive(serveur, base);
+    if (QTest::currentTestFailed()) return;
+    auto fin = qScopeGuard([&] {
+      Ecrans::DechargerTout();
+      CarteCV::DelierVolets();
+      Fonctionnel::FermerBase();
+      base.reset();
+    });
+    Parametres::InitialiserDefauts();
+    principale().Utilisateur = QStringLiteral("Paul");
+    societe(QStringLiteral("Azur"), QStringLiteral("Clients"));
+    const qint64 lea =
+        Support::AjouterCandidat({{QStringLiteral("Nom"), QStringLiteral("DURAND")},
+                                  {QStringLiteral("Prenom"), QStringLiteral("Lea")},
+                                  {QStringLiteral("StatutCV"), QStringLiteral("Vivier")}});
+    CarteCV::LierVolets();
+    Candidats::EnregistrerEcrans();
+    Societes::EnregistrerEcrans();
+    FenetrePrincipale fenetre;
+    fenetre.show();
+    fenetre.IconeMenu_Click(5);
+    auto *f = qobject_cast<FormCV *>(Ecrans::SiCharge(QStringLiteral("FormCV")));
+    QVERIFY(f);
+    f->AfficherItem(lea);
+    auto *c = qobject_cast<CarteCV *>(f->carte());
+    QVERIFY(c);
+    QTest::keyClicks(c->Champs.value(QStringLiteral("Mobilite")), QStringLiteral("Bretagne"));
+    Systeme::RepondeurEnregistreur messages;
+    QVERIFY(serveur.arreter());
+    QVERIFY(!c->EnregistrerEdition());
+    fenetre.IconeMenu_Click(0);
+    QVERIFY(Ecrans::SiCharge(QStringLiteral("FormProspect")));
+    // The main timer's look at the user's rights falls in the outage too.
+    Portail::RelireDroits();
+    fenetre.IconeMenu_Click(5);
+    QVERIFY2(messages.nombre() == 1, qPrintable(messages.textes().join(u'|')));
+    auto *revenu = qobject_cast<FormCV *>(Ecrans::SiCharge(QStringLiteral("FormCV")));
+    QCOMPARE(revenu, f);
+    QVERIFY(revenu->isVisible());
+    QCOMPARE(c->Num(), lea);
+    QCOMPARE(c->Champs.value(QStringLiteral("Mobilite"))->text(), QStringLiteral("Bretagne"));
+    // The server back, what was typed is written.
+    QVERIFY2(serveur.demarrer(&erreur), qPrintable(erreur));
+    QTRY_VERIFY_WITH_TIMEOUT(c->EnregistrerEdition(), 30000);
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT Mobilite FROM CV WHERE Num = ?"), {lea}).toString(),
+             QStringLiteral("Bretagne"));
   }
 
   // A verified connection whose server comes back with a certificate of another name: the base
