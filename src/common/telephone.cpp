@@ -352,19 +352,20 @@ PaysCodePostal PaysDuCodePostal(const QString &cp, const QString &ville) {
   // "D-10115", "LU 1611"); a British outward code ("DE1 2AB", "CH1 1AA") has letters after.
   qsizetype lettres = 0;
   while (lettres < c.size() && c.at(lettres).isLetter() && c.at(lettres).unicode() < 128) ++lettres;
-  if (lettres >= 1 && lettres <= 2) {
+  if (lettres >= 1 && lettres <= 3) {
     qsizetype debut = lettres;
     if (debut < c.size() && (c.at(debut) == u'-' || c.at(debut) == u' ')) ++debut;
-    const QStringView suite = QStringView(c).mid(debut);
-    if (chiffres(suite) && suite.size() >= 4 && suite.size() <= 6) {
+    const QString suite = c.mid(debut);
+    if (chiffres(suite) && suite.size() >= 3 && suite.size() <= 6) {
       const QString tete = c.left(lettres);
-      const QString code = tete == QLatin1String("D")   ? QStringLiteral("DE")
-                           : tete == QLatin1String("L") ? QStringLiteral("LU")
-                           : tete == QLatin1String("B") ? QStringLiteral("BE")
-                           : tete == QLatin1String("F") ? QStringLiteral("FR")
-                                                        : lireCodePays(tete, false);
-      if (!code.isEmpty()) r.pays = NomPays(code);
-      return r;
+      for (const QString &iso : Monde::PaysDuCode(suite)) {
+        const Monde::Pays *p = Monde::DeCode(iso);
+        if (p && (p->lettres.contains(tete) || p->code == tete)) {
+          r.pays = NomPays(codeDuMonde(iso));
+          break;
+        }
+      }
+      if (!r.pays.isEmpty()) return r;
     }
   }
   // Five digits (Corsica's "2A004", "2B"), France's; Monaco's are 980xx.
@@ -391,7 +392,11 @@ PaysCodePostal PaysDuCodePostal(const QString &cp, const QString &ville) {
       r.pays = NomPays(QString::fromLatin1(code));
       return r;
     }
+    return r;
   }
+  // A shape that one country alone writes ("SW1A 2AA", "3015 LC", "4000-447", "H2X 1Y4").
+  const QStringList pays = Monde::PaysDuCode(c);
+  if (pays.size() == 1) r.pays = NomPays(codeDuMonde(pays.first()));
   return r;
 }
 

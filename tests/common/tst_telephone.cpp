@@ -194,7 +194,10 @@ class TstTelephone : public QObject {
                                    << ""
                                    << "IT"
                                    << "00390145223344";
-
+    QTest::newRow("code postal portugais") << ""
+                                           << "4000-447"
+                                           << "PT"
+                                           << "00351145223344";
     QTest::newRow("Corse") << ""
                            << "2A004"
                            << "FR"
@@ -321,9 +324,21 @@ class TstTelephone : public QObject {
     l("Genève sans lettres", "1204", "Genève", "SUISSE", "CH1204");
     l("Bruxelles sans lettres", "1000", "Bruxelles", "BELGIQUE", "BE1000");
     l("quatre chiffres ailleurs", "1204", "Trifouilly", "", "1204");
-    l("britannique", "SW1A 2AA", "London", "", "SW1A 2AA");
-    l("britannique DE", "DE1 2AB", "Derby", "", "DE1 2AB");
-    l("britannique CH", "CH1 1AA", "Chester", "", "CH1 1AA");
+    // A shape one country alone writes names it (a German or Swiss code is never read in the
+    // British outward codes "DE1", "CH1").
+    l("britannique", "SW1A 2AA", "London", "ROYAUME-UNI", "SW1A 2AA");
+    l("britannique DE", "DE1 2AB", "Derby", "ROYAUME-UNI", "DE1 2AB");
+    l("britannique CH", "CH1 1AA", "Chester", "ROYAUME-UNI", "CH1 1AA");
+    l("néerlandais", "3015 LC", "Rotterdam", "PAYS-BAS", "3015 LC");
+    l("portugais", "4000-447", "Porto", "PORTUGAL", "4000-447");
+    l("polonais", "00-514", "Warszawa", "POLOGNE", "00-514");
+    l("canadien", "H2X 1Y4", "Montréal", "CANADA", "H2X 1Y4");
+    l("japonais", "100-0001", "Tokyo", "JAPON", "100-0001");
+    l("maltais", "VLT 1117", "Valletta", "MALTE", "VLT 1117");
+    l("irlandais", "D02 X285", "Dublin", "IRLANDE", "D02 X285");
+    l("letton", "LV-1050", "Riga", "LETTONIE", "LV-1050");
+    l("autrichien par ses lettres", "A-1010", "Wien", "AUTRICHE", "A-1010");
+    l("trois chiffres", "101", "Antananarivo", "", "101");
     l("coupé", "CH120", "Genève", "", "CH120");
     l("lettres inconnues", "XX12345", "", "", "XX12345");
     l("vide", "", "Paris", "", "");
