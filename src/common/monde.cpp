@@ -153,7 +153,7 @@ const Pays *DeCode(const QString &iso) {
 
 QString CodeDuNom(const QString &nom) {
   const QString cle = TraitementChaines::CleNom(nom);
-  if (cle.size() < 3) return {};
+  if (cle.size() < 2) return {};
   return noms().value(cle);
 }
 

@@ -18,11 +18,14 @@ bool contientUn(const QString &plie, std::initializer_list<const char *> marques
   return false;
 }
 
-// The words before the line's first colon, when they are few: its label.
+// The words before the line's first colon, or before the tab that parts a table's label cell
+// from its value, when they are few: its label.
 QString etiquette(const QString &plie) {
-  const qsizetype deuxPoints = plie.indexOf(u':');
-  if (deuxPoints <= 0 || deuxPoints > 40) return {};
-  return plie.left(deuxPoints).trimmed();
+  qsizetype fin = plie.indexOf(u':');
+  const qsizetype tab = plie.indexOf(u'\t');
+  if (tab > 0 && (fin < 0 || tab < fin)) fin = tab;
+  if (fin <= 0 || fin > 40) return {};
+  return plie.left(fin).trimmed();
 }
 
 }  // namespace
@@ -47,6 +50,12 @@ Autrui LigneDAutrui(const QString &plie) {
       "CONTACT AGENCY|REFERENT(?:E)? (?:AGENCE|CABINET)|INTERLOCUTEU(?:R|RICE)|"
       "TALENT (?:PARTNER|ACQUISITION))$"));
   if (!e.isEmpty() && reAgence.match(e).hasMatch()) return Autrui::Agence;
+  // "Votre consultante Claire MARTIN – 01 …": the agency's own words opening the line, its
+  // label's colon lost with a table's cell.
+  static const QRegularExpression reVotre(QStringLiteral(
+      "^(?:VOTRE|YOUR|NOTRE|OUR) (?:CONSULTANTE?|RECRUTEU(?:R|SE)|RECRUITER|CHARGEE? DE "
+      "RECRUTEMENT)\\b|^CONTACT (?:AGENCE|CABINET)\\b|^AGENCY CONTACT\\b"));
+  if (reVotre.match(plie).hasMatch()) return Autrui::Agence;
   // "Marc DURAND, consultant – 04 …": a person of the agency, named with their trade.
   static const QRegularExpression reMetier(
       QStringLiteral(",\\s*(?:CONSULTANTE?|RECRUTEU(?:R|SE)|RECRUITER)\\b"));

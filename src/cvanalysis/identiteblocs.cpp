@@ -976,18 +976,33 @@ class Tri {
     for (qsizetype i = 0; i < limite; ++i) {
       if (m_lignes.at(i).vide || m_etranger.at(i)) continue;
       const LigneB &l = L(i);
-      const Autrui a = LigneDAutrui(l.plie);
+      // Read as written: a table's label cell ends at its tab.
+      const Autrui a = LigneDAutrui(plier(m_lignes.at(i).vue.toString()));
       if (a == Autrui::Aucun) continue;
-      if (a != Autrui::Anonyme && !coordonnees(l) && !motsOrganisation(l)) continue;
+      // A label alone (a table's cell read one a line): its contact is the next line.
+      qsizetype debutContacts = i + 1;
+      if (a != Autrui::Anonyme && !coordonnees(l) && !motsOrganisation(l)) {
+        const qsizetype s = suivante(i);
+        if (a == Autrui::Anonyme || s >= n() || s > i + 2 || l.mots.size() > 4 ||
+            !coordonnees(L(s)) || emailPersonnel(L(s), m_noms))
+          continue;
+        m_etranger[s] = m_autrui[s] = true;
+        debutContacts = s + 1;
+      }
       // An employer's office is set aside beside the candidate's own address only: a CV
       // that gives no other keeps it.
       if (a == Autrui::Bureau && !autreAdresse(i)) continue;
       m_etranger[i] = m_autrui[i] = true;
       if (a == Autrui::Anonyme) continue;
-      // Its numbers and addresses alone on the next lines ("+44 20 …", "c.martin@…").
-      for (qsizetype k = i + 1; k < n() && k <= i + 3; ++k) {
+      // Its numbers and addresses alone on the next lines ("+44 20 …", "c.martin@…"), and
+      // the rest of a number a narrow page wrapped ("… — 01" / "99 00 10 78").
+      for (qsizetype k = debutContacts; k < n() && k <= debutContacts + 2; ++k) {
         const LigneB &s = L(k);
-        if (s.vide || ligneDeNom(s) || s.carriere || !coordonnees(s) || emailPersonnel(s, m_noms))
+        bool chiffresSeuls = s.chiffres >= 6;
+        for (const QChar c : s.vue)
+          chiffresSeuls = chiffresSeuls && (c.isDigit() || c == u' ' || c == u'.' || c == u'-');
+        if (s.vide || ligneDeNom(s) || s.carriere || emailPersonnel(s, m_noms) ||
+            !(coordonnees(s) || (chiffresSeuls && k == debutContacts)))
           break;
         int mots = 0;
         for (const QString &m : s.mots) mots += m.at(0).isLetter() ? 1 : 0;
@@ -1005,7 +1020,8 @@ class Tri {
       if (k == i || m_lignes.at(k).vide) continue;
       ++vues;
       const LigneB &l = L(k);
-      if (l.carriere || LigneDAutrui(l.plie) != Autrui::Aucun) continue;
+      if (l.carriere || LigneDAutrui(plier(m_lignes.at(k).vue.toString())) != Autrui::Aucun)
+        continue;
       if (ligneRue(l) ||
           (l.chiffre && (reCode.match(l.texte).hasMatch() || !Monde::CodesDans(l.texte).isEmpty())))
         return true;

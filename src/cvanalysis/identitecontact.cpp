@@ -338,7 +338,12 @@ int titreDuParcours(const Texte &t) {
 bool lieuDeProfil(const Texte &t, int avant, QString &ville, QString &pays) {
   const int fin = std::min<int>(int(t.lignes.size()), avant >= 0 ? avant : 10);
   for (int i = 0; i < fin; ++i) {
-    const QString &l = t.lignes.at(i).texte;
+    // The line's text, its label taken off ("Localisation : Quimper, Bretagne, France").
+    const QList<Segment> &S = t.lignes.at(i).segments;
+    const QString &l = S.size() == 1 && (S.first().libelle == Libelle::CPVille ||
+                                         S.first().libelle == Libelle::Adresse)
+                           ? S.first().texte
+                           : t.lignes.at(i).texte;
     if (l.size() > 80 || l.count(u',') < 1 || l.count(u',') > 3) continue;
     bool chiffre = false;
     for (const QChar c : l) chiffre = chiffre || c.isDigit();
@@ -399,12 +404,13 @@ void villeSeule(const Texte &t, const QList<bool> &contact, Lu &lu) {
       QString pays;
       // "Lyon, France", "Rennes, Bretagne, France".
       const qsizetype virgule = x.lastIndexOf(u',');
-      if (virgule > 0 && !paysNomme(x.mid(virgule + 1)).isEmpty()) {
-        pays = paysNomme(x.mid(virgule + 1));
+      if (virgule > 0 && !paysDeLaListe(sansBlancs(x.mid(virgule + 1))).isEmpty()) {
+        pays = paysDeLaListe(sansBlancs(x.mid(virgule + 1)));
         x = sansBlancs(x.left(x.indexOf(u',')));
       }
-      // A country's name alone is no town ("Côte d'Ivoire", "CAMEROON").
-      if (!paysDuMonde(x).isEmpty()) continue;
+      // A country's name alone is no town ("Côte d'Ivoire", "CAMEROON"); before its country
+      // it is ("Luxembourg, Luxembourg").
+      if (pays.isEmpty() && !paysDuMonde(x).isEmpty()) continue;
       const QRegularExpressionMatch m = reDepartement.match(x);
       const bool marque = m.hasMatch() || !pays.isEmpty() || s.libelle != Libelle::Aucun;
       if ((distance > 2 || ligneMetier) && !(m.hasMatch() || !pays.isEmpty())) continue;
@@ -418,7 +424,9 @@ void villeSeule(const Texte &t, const QList<bool> &contact, Lu &lu) {
         const QString p = plier(w);
         bool lettres = true;
         for (const QChar c : w) lettres = lettres && (c.isLetter() || c == u'-' || c == u'\'');
-        if (!lettres || p.size() < 2 || pasUneVille.contains(p) || motHorsNom(p) ||
+        // A country's name is a town before its country ("Luxembourg, Luxembourg").
+        const bool capitale = !pays.isEmpty() && paysNomme(w) == pays;
+        if (!lettres || p.size() < 2 || pasUneVille.contains(p) || (motHorsNom(p) && !capitale) ||
             (!commenceMajuscule(w) && !particules().contains(w.toLower())))
           estVille = false;
       }
@@ -757,7 +765,11 @@ void lireAdresse(const Texte &t, Lu &lu) {
       // form above read one.
       qsizetype lus = candidats.size();
       QList<CodeDuMonde> monde = codesDuMonde(t, i, k);
-      monde += boitesPostales(x);
+      // A post-office box alone on its line, its town on the next one (as a card writes it).
+      const QString suivante = k + 1 == S.size() && i + 1 < n && !L.at(i + 1).segments.isEmpty()
+                                   ? L.at(i + 1).segments.first().texte
+                                   : QString();
+      monde += boitesPostales(x, suivante);
       for (const CodeDuMonde &cm : std::as_const(monde)) {
         // A post-office box, or a longer code, holds the figures a form above read as a code
         // ("01 BP 4521", "SLM 1234"): it wins over them; a code they read whole stays theirs.
@@ -849,7 +861,9 @@ void lireAdresse(const Texte &t, Lu &lu) {
       const bool marque = s.libelle == Libelle::Adresse || s.libelle == Libelle::CPVille ||
                           !c.pays.isEmpty() || paysLigne;
       bool rueJuste = !rueDans(s.texte, c.position).texte.isEmpty();
-      if (!rueJuste && c.position == 0 && c.ligne > 0) {
+      // The street on the line above a code, or a town and its code, opening their segment.
+      const bool enTete = c.position == 0 || (c.villeAvantCode && s.texte.startsWith(c.ville));
+      if (!rueJuste && enTete && c.ligne > 0) {
         const QList<Segment> &P = L.at(c.ligne - 1).segments;
         if (c.segment < P.size())
           rueJuste = !rueDans(P.at(c.segment).texte, P.at(c.segment).texte.size()).texte.isEmpty();
@@ -1018,6 +1032,21 @@ void lireAdresse(const Texte &t, Lu &lu) {
         break;
       }
     }
+  // A street without a street word, as Japan writes its blocks ("1-2-3 Marunouchi,
+  // Chiyoda-ku"): a house number and words, before the code on its segment or on the line
+  // just above it.
+  static const QRegularExpression reBloc(QStringLiteral("^\\d{1,4}(?:-\\d{1,4})+\\s+\\p{L}"));
+  if (rue.texte.isEmpty()) {
+    QString avant = s.texte.left(finRue);
+    while (!avant.isEmpty() && QStringLiteral(" ,;-–").contains(avant.back())) avant.chop(1);
+    if (reBloc.match(sansBlancs(avant)).hasMatch()) rue.texte = sansBlancs(avant);
+  }
+  if (rue.texte.isEmpty() && c.position == 0 && c.ligne > 0 && c.ligne - 1 != lu.ligneNom)
+    for (const Segment &au : L.at(c.ligne - 1).segments)
+      if (au.colonne == s.colonne && au.libelle == Libelle::Aucun &&
+          reBloc.match(au.texte).hasMatch() && !au.texte.contains(u'@') &&
+          plagesTelephone(au.texte).isEmpty())
+        rue.texte = au.texte;
   // A hamlet or a named place over the code, with no street word ("La Grande Noue").
   if (rue.texte.isEmpty() && c.position == 0 && c.ligne > 0 && c.ligne - 1 != lu.ligneNom) {
     for (const Segment &au : L.at(c.ligne - 1).segments)

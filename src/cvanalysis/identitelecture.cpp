@@ -294,6 +294,9 @@ const QList<DefLibelle> &libelles() {
         {"E", Libelle::Email},
         {"ADRESSE", Libelle::Adresse},
         {"DOMICILE", Libelle::Adresse},
+        {"HOME ADDRESS", Libelle::Adresse},
+        {"PERSONAL ADDRESS", Libelle::Adresse},
+        {"HOME", Libelle::Adresse},
         {"ADDRESS", Libelle::Adresse},
         {"VILLE", Libelle::CPVille},
         {"LOCALITE", Libelle::CPVille},
@@ -559,8 +562,10 @@ QList<Segment> couperLibelles(const QString &texte) {
         accepte = !court && fort && valeurConvient(t.libelle, apres) && !apresParticule(texte, i);
       if (court && t.deuxPoints && !seul) accepte = valeurConvient(t.libelle, apres);
     }
-    // "Pays-Bas" is no label and its value: a country label takes a colon.
-    if (t.libelle == Libelle::Pays && !t.deuxPoints) accepte = false;
+    // "Pays-Bas" is no label and its value, nor "Home Office": these labels take a colon.
+    if ((t.libelle == Libelle::Pays || plie.mid(t.debut, 4) == QLatin1String("HOME")) &&
+        !t.deuxPoints)
+      accepte = false;
     if (!accepte) continue;
     trouves << t;
     i = t.fin - 1;

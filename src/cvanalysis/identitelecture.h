@@ -165,8 +165,9 @@ struct CodeDuMonde {
 // the French, Belgian and Swiss forms read (letters, a dash, a blank inside, three figures),
 // each with its town where its countries write it.
 QList<CodeDuMonde> codesDuMonde(const Texte &t, int i, int k);
-// The post-office boxes of a text and the town after each ("01 BP 4521 Abidjan 01").
-QList<CodeDuMonde> boitesPostales(const QString &texte);
+// The post-office boxes of a text and the town after each ("01 BP 4521 Abidjan 01"); a box
+// alone takes the town of `suivante` (the next line), when that line is a town alone.
+QList<CodeDuMonde> boitesPostales(const QString &texte, const QString &suivante = QString());
 
 // --- stages (identitecontact.cpp, identitepersonne.cpp) ---------------------------------
 void lireTelephones(const Texte &t, Lu &lu);

@@ -56,7 +56,8 @@ QString paysDeLaListe(const QString &texte) {
   const QString commun = paysNomme(texte);
   if (!commun.isEmpty() || texte.size() > 30) return commun;
   const QString k = motsPlies(texte).join(u' ');
-  if (k.size() < 4) return {};
+  // A short name is a country only in capitals ("USA", "UK").
+  if (k.size() < 4 && sansBlancs(texte) != sansBlancs(texte).toUpper()) return {};
   return Monde::CodeDuNom(texte.trimmed());
 }
 
@@ -109,7 +110,7 @@ IndicePays paysIndice(const QString &texte) {
     d = f + 1;
     while (d < texte.size() && (texte.at(d) == u'\n' || texte.at(d) == u'\r')) ++d;
   }
-  static const QRegularExpression reCarriere(QStringLiteral("(?:19|20)\\d\\d"));
+  static const QRegularExpression reCarriere(QStringLiteral("(?<!\\d)(?:19|20)\\d\\d(?!\\d)"));
   for (const QString &l : lignes) {
     if (l.size() > 120 || reCarriere.match(l).hasMatch()) continue;
     const QString p = paysDeLigne(l, true);

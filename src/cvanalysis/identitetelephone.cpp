@@ -13,11 +13,11 @@ namespace {
 thread_local IndicePays t_paysDesNumeros;
 
 // The countries whose national numbers the reader knows by their shapes alone (a zero, then
-// nine figures in pairs; Belgian, Swiss and Luxembourg forms): another country's numbers are
-// read by its numbering plan.
+// nine figures in pairs; Belgian and Swiss forms): another country's numbers are read by its
+// numbering plan.
 bool paysDesFormes(const QString &iso) {
   return iso.isEmpty() || iso == QLatin1String("FR") || iso == QLatin1String("BE") ||
-         iso == QLatin1String("CH") || iso == QLatin1String("LU") || iso == QLatin1String("MC");
+         iso == QLatin1String("CH");
 }
 
 // --- phones ------------------------------------------------------------------------------
@@ -31,11 +31,20 @@ bool chiffreLu(QStringView texte, qsizetype p) {
   const QChar c = texte.at(p);
   if (c.isDigit()) return true;
   if (c != u'O' && c != u'o') return false;
-  const bool avant = p > 0 && texte.at(p - 1).isDigit();
-  const bool apres = p + 1 < texte.size() && texte.at(p + 1).isDigit();
-  const bool lettreAvant = p > 0 && texte.at(p - 1).isLetter();
-  const bool lettreApres = p + 1 < texte.size() && texte.at(p + 1).isLetter();
-  return (avant || apres) && !lettreAvant && !lettreApres;
+  // The run of figures and O around it, kept apart from letters: it holds a figure, or it is
+  // a group of its own between groups of figures ("6 99 OO 59 54").
+  qsizetype a = p, b = p + 1;
+  auto zeroOuChiffre = [](QChar x) { return x.isDigit() || x == u'O' || x == u'o'; };
+  while (a > 0 && p - a < 8 && zeroOuChiffre(texte.at(a - 1))) --a;
+  while (b < texte.size() && b - p < 8 && zeroOuChiffre(texte.at(b))) ++b;
+  if ((a > 0 && texte.at(a - 1).isLetter()) || (b < texte.size() && texte.at(b).isLetter()))
+    return false;
+  for (qsizetype i = a; i < b; ++i)
+    if (texte.at(i).isDigit()) return true;
+  const bool chiffreAvant = a >= 2 && estSepTel(texte.at(a - 1)) && texte.at(a - 2).isDigit();
+  const bool chiffreApres =
+      b + 1 < texte.size() && estSepTel(texte.at(b)) && texte.at(b + 1).isDigit();
+  return chiffreAvant && chiffreApres;
 }
 
 QChar valeurChiffre(QChar c) {
@@ -106,6 +115,14 @@ Numero lireGroupes(QStringView texte, qsizetype pos, qsizetype &fin) {
       while (p < taille && texte.at(p) == u' ') ++p;
       continue;
     }
+    // "+1 (212) 555-0123", "+44 (20) 7946 0958": an area code in brackets after the code.
+    if (n.international && n.groupes.size() == 1 && p + 2 < taille && texte.at(p) == u' ' &&
+        texte.at(p + 1) == u'(' && texte.at(p + 2).isDigit() &&
+        texte.mid(p + 1, 3) != QLatin1String("(0)")) {
+      p += 2;
+      indicatifRegional = true;
+      continue;
+    }
     // One separator between two groups; a spaced dash or slash parts two numbers.
     if (p < taille && estSepTel(texte.at(p))) {
       const QChar s = texte.at(p);
@@ -138,10 +155,14 @@ bool ressembleAnnee(const QString &g) {
   return a >= 1900 && a <= 2099;
 }
 
-// Of the groups read, the first ones that make a number of the plan of the country
-// (`pays`, or the calling code the figures open with when `international`): the longest that
-// its plan gives, else the longest of a possible length. 0 when none.
-qsizetype groupesDuPlan(const Numero &n, const QString &pays, bool valideSeulement = false) {
+// How much of the groups read a plan takes: the longest number of a possible length, the
+// longest its plan gives, or that one and else every group read when they make a possible one.
+enum class Prise { Possible, Valide, ValideOuTout };
+
+// Of the groups read, the first ones that make a number of the plan of the country (`pays`,
+// or the calling code the figures open with when `international`), as `prise` says; 0 when
+// none.
+qsizetype groupesDuPlan(const Numero &n, const QString &pays, Prise prise = Prise::Possible) {
   qsizetype possible = 0;
   QString chiffres;
   QList<QString> prefixes;
@@ -152,7 +173,9 @@ qsizetype groupesDuPlan(const Numero &n, const QString &pays, bool valideSeuleme
     if (!lu.lu) continue;
     if (n.international != lu.prefixeEcrit) continue;
     if (lu.valide) return k;
-    if (possible == 0 && !valideSeulement) possible = k;
+    if (possible == 0 &&
+        (prise == Prise::Possible || (prise == Prise::ValideOuTout && k == n.groupes.size())))
+      possible = k;
   }
   return possible;
 }
@@ -172,28 +195,11 @@ bool PaysDesNumeros::nomme() {
   return t_paysDesNumeros.nomme;
 }
 
-QString telephoneEnTete(QStringView texte, qsizetype *longueur) {
-  qsizetype debut = 0;
-  while (debut < texte.size() && texte.at(debut) == u' ') ++debut;
-  qsizetype fin = debut;
-  Numero n = lireGroupes(texte, debut, fin);
-  if (n.groupes.isEmpty()) return {};
-  if (!n.international && n.groupes.first().startsWith(QLatin1String("00"))) {
-    n.international = true;
-    n.groupes.first().remove(0, 2);
-    if (n.groupes.first().isEmpty()) {
-      n.groupes.removeFirst();
-      n.fins.removeFirst();
-    }
-  }
-  if (n.groupes.isEmpty()) return {};
-  // A year after the number ("06 39 98 12 34 2019" where a column follows) ends it.
-  for (qsizetype k = 1; k < n.groupes.size(); ++k)
-    if (ressembleAnnee(n.groupes.at(k))) {
-      n.groupes = n.groupes.mid(0, k);
-      n.fins = n.fins.mid(0, k);
-      break;
-    }
+namespace {
+
+// The number the groups read from `debut` make, in its written shape, or "": the groups that
+// make one number, what follows belonging to the next one.
+QString numeroDesGroupes(QStringView texte, qsizetype debut, const Numero &n, qsizetype *longueur) {
   // Keep the groups that make one number; what follows belongs to the next one.
   QStringList pris;
   const QString pays = PaysDesNumeros::courant();
@@ -217,7 +223,8 @@ QString telephoneEnTete(QStringView texte, qsizetype *longueur) {
     // Another country's numbers, by its plan ("0151 12345678", "090-1234-5678"), where they
     // have none of the shapes above.
     if (!forme && !paysDesFormes(pays)) {
-      const qsizetype k = groupesDuPlan(n, pays, true);
+      // A range the plan does not give yet is read when all the groups make the number.
+      const qsizetype k = groupesDuPlan(n, pays, Prise::ValideOuTout);
       if (k > 0) {
         pris = n.groupes.mid(0, k);
         forme = true;
@@ -228,9 +235,14 @@ QString telephoneEnTete(QStringView texte, qsizetype *longueur) {
     // A national number without a leading zero ("612 345 678", "77 123 45 67") is one only
     // of the text's country, and only where its plan gives it.
     if (paysDesFormes(pays)) return {};
-    const qsizetype k = groupesDuPlan(n, pays, true);
+    const qsizetype k = groupesDuPlan(n, pays, Prise::Valide);
     if (k == 0) return {};
     pris = n.groupes.mid(0, k);
+    // Eight figures at least: shorter runs are postcodes, years and the like as often as the
+    // short numbers some plans keep ("57100" is a Luxembourg number and a French postcode).
+    int figures = 0;
+    for (const QString &g : pris) figures += int(g.size());
+    if (figures < 8) return {};
   }
   // A postcode of the text's country written as its shape is no number ("01310-100").
   if (!n.international && !pays.isEmpty() && pris.size() <= 2 &&
@@ -247,6 +259,37 @@ QString telephoneEnTete(QStringView texte, qsizetype *longueur) {
   return ecrit;
 }
 
+}  // namespace
+
+QString telephoneEnTete(QStringView texte, qsizetype *longueur) {
+  qsizetype debut = 0;
+  while (debut < texte.size() && texte.at(debut) == u' ') ++debut;
+  qsizetype fin = debut;
+  Numero n = lireGroupes(texte, debut, fin);
+  if (n.groupes.isEmpty()) return {};
+  if (!n.international && n.groupes.first().startsWith(QLatin1String("00"))) {
+    n.international = true;
+    n.groupes.first().remove(0, 2);
+    if (n.groupes.first().isEmpty()) {
+      n.groupes.removeFirst();
+      n.fins.removeFirst();
+    }
+  }
+  if (n.groupes.isEmpty()) return {};
+  // A year after the number ("06 39 98 12 34 2019" where a column follows) ends it, when the
+  // groups before it make a number ("+39 06 2008 0274" holds a "2008" of its own).
+  for (qsizetype k = 1; k < n.groupes.size(); ++k)
+    if (ressembleAnnee(n.groupes.at(k))) {
+      Numero avant = n;
+      avant.groupes = n.groupes.mid(0, k);
+      avant.fins = n.fins.mid(0, k);
+      const QString r = numeroDesGroupes(texte, debut, avant, longueur);
+      // A number written with its calling code may hold a group of four of its own.
+      if (!r.isEmpty() || !n.international) return r;
+      break;
+    }
+  return numeroDesGroupes(texte, debut, n, longueur);
+}
 QString paysDuNumero(const QString &numero) {
   if (!numero.startsWith(u'+')) return {};
   const ModTelephone::NumeroLu n = ModTelephone::LireNumero(numero);
@@ -264,14 +307,15 @@ bool estMobile(const QString &numero) {
     const ModTelephone::NumeroLu n = ModTelephone::LireNumero(numero);
     return n.lu && n.genre == ModTelephone::Genre::Mobile;
   }
-  if (c.size() == 10 && (c.startsWith(QLatin1String("06")) || c.startsWith(QLatin1String("07"))))
-    return true;
-  // Belgian mobiles are written 04xx xx xx xx.
-  const QString premier = numero.section(u' ', 0, 0);
-  if (c.size() == 10 && c.startsWith(QLatin1String("04")) && premier.size() == 4) return true;
   // Another country's national number, by its plan.
   const QString pays = PaysDesNumeros::courant();
-  if (paysDesFormes(pays)) return false;
+  if (paysDesFormes(pays)) {
+    if (c.size() == 10 && (c.startsWith(QLatin1String("06")) || c.startsWith(QLatin1String("07"))))
+      return true;
+    // Belgian mobiles are written 04xx xx xx xx.
+    const QString premier = numero.section(u' ', 0, 0);
+    return c.size() == 10 && c.startsWith(QLatin1String("04")) && premier.size() == 4;
+  }
   const ModTelephone::NumeroLu n = ModTelephone::LireNumero(numero, pays);
   return n.lu && n.genre == ModTelephone::Genre::Mobile;
 }
@@ -393,6 +437,12 @@ void lireTelephones(const Texte &t, Lu &lu) {
             paysDuNumero(n) != QLatin1String("FR") && paysDuNumero(n) != QLatin1String("BE") &&
             paysDuNumero(n) != QLatin1String("CH"))
           mobile = true;
+        // A labelled mobile of a plan that tells mobiles from landlines by no range (North
+        // America).
+        if (!mobile && s.libelle == Libelle::Mobile) {
+          const ModTelephone::NumeroLu lu = ModTelephone::LireNumero(n, PaysDesNumeros::courant());
+          mobile = lu.lu && lu.genre == ModTelephone::Genre::FixeOuMobile;
+        }
         if (s.libelle == Libelle::Mobile &&
             l.texte.contains(QLatin1String("Natel"), Qt::CaseInsensitive))
           lu.paysIndice = QStringLiteral("CH");

@@ -264,7 +264,9 @@ QList<CodeDuMonde> codesDuMonde(const Texte &t, int i, int k) {
     // code alone on its line; figures alone come with their town beside them only.
     // After the code: the code opens its piece of the segment ("…, 411 19 Göteborg").
     const QString devant = sansBlancs(x.left(ct.debut));
-    if (avant && (devant.isEmpty() || devant.endsWith(u',')))
+    // A shape with letters or a dash tells its code wherever its town stands: a form or a
+    // card writes it before the town ("G1R 1P8 Québec").
+    if ((avant || !chiffresSeuls) && (devant.isEmpty() || devant.endsWith(u',')))
       c.ville = villeApres(x, ct.fin, nullptr);
     if (c.ville.isEmpty() && apres) {
       const QString reste = sansBlancs(x.mid(ct.fin));
@@ -302,7 +304,7 @@ QList<CodeDuMonde> codesDuMonde(const Texte &t, int i, int k) {
   return r;
 }
 
-QList<CodeDuMonde> boitesPostales(const QString &x) {
+QList<CodeDuMonde> boitesPostales(const QString &x, const QString &suivante) {
   QList<CodeDuMonde> r;
   if (!x.contains(u'B') && !x.contains(u'b')) return r;
   // "01 BP 4521 Abidjan 01", "B.P. 8150 Yaoundé", "BP 312 - Bouaké", "Boîte postale 45 Douala".
@@ -318,6 +320,11 @@ QList<CodeDuMonde> boitesPostales(const QString &x) {
     c.debut = m.capturedStart(0);
     c.fin = m.capturedEnd(0);
     c.ville = villeApres(x, m.capturedEnd(0), nullptr);
+    // The box alone: its town is the next line, when that line is a town and nothing more.
+    if (c.ville.isEmpty() && sansBlancs(x.mid(m.capturedEnd(0))).isEmpty() && !suivante.isEmpty()) {
+      const QString v = villeApres(suivante, 0, nullptr);
+      if (v == sansBlancs(suivante)) c.ville = v;
+    }
     if (c.ville.isEmpty()) continue;
     r << c;
   }
