@@ -153,7 +153,7 @@ const Pays *DeCode(const QString &iso) {
 
 QString CodeDuNom(const QString &nom) {
   const QString cle = TraitementChaines::CleNom(nom);
-  if (cle.size() < 3) return {};
+  if (cle.size() < 2) return {};
   return noms().value(cle);
 }
 
@@ -176,11 +176,12 @@ bool CodeDuPays(const QString &code, const QString &iso) {
 
 QList<CodeTrouve> CodesDans(QStringView texte) {
   QList<CodeTrouve> r;
-  // Every shape holds a figure: a text without three has none of them.
+  // Every shape holds two figures at least ("M3 4LY"): a text without them has none.
   int chiffres = 0;
   for (const QChar c : texte) chiffres += c.isDigit() ? 1 : 0;
-  if (chiffres < 3) return r;
+  if (chiffres < 2) return r;
   const QString copie = texte.toString();
+  QHash<QString, QStringList> deja;
   auto it = formes().toutes.globalMatch(copie);
   while (it.hasNext()) {
     const QRegularExpressionMatch m = it.next();
@@ -188,7 +189,10 @@ QList<CodeTrouve> CodesDans(QStringView texte) {
     c.debut = m.capturedStart(0);
     c.fin = m.capturedEnd(0);
     c.code = m.captured(0);
-    c.pays = PaysDuCode(c.code);
+    // A text repeats its codes (a year, a town's code): each is weighed once.
+    auto connu = deja.constFind(c.code);
+    if (connu == deja.constEnd()) connu = deja.insert(c.code, PaysDuCode(c.code));
+    c.pays = *connu;
     // Letters glued before the code, or before a dash: a country's ("CH1204", "D-80331",
     // "LU 1611"); other letters glued to it make it no code.
     qsizetype d = c.debut;
