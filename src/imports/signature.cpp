@@ -3,10 +3,14 @@
 // groups of digits...), then the e-mail address fills what the lines left empty.
 #include "imports/signature.h"
 
+#include <QRegularExpression>
+#include <algorithm>
 #include <array>
+#include <utility>
 
 #include "common/chaines.h"
 #include "common/conversions.h"
+#include "common/monde.h"
 #include "common/telephone.h"
 
 namespace Fonctionnel {
@@ -45,6 +49,27 @@ const QString &motsRue() {
       " RUE AVENUE QUAI ZA ZAC ZI AV R BOULEVARD SQUARE BD BLV BVD BV ALLEE ESPLANADE PLACE BP "
       "ROUTE TSA CHEMIN ");
   return t;
+}
+
+// Whether word `mot` of a line names a street in another country: a street word alone ("Via",
+// "Rua", "Street") or a German or Dutch street's ending joined to its name ("Königsallee",
+// "Hauptstraße", "Bahnhofstr.", "Keizersgracht"); an ending counts on a line with a figure
+// (the house number).
+bool rueEtrangere(const QString &mot, bool chiffre) {
+  static const QStringList seuls = {
+      u"STRASSE"_qs, u"STR"_qs,   u"GASSE"_qs,  u"WEG"_qs,     u"PLATZ"_qs, u"STREET"_qs,
+      u"ROAD"_qs,    u"LANE"_qs,  u"RUA"_qs,    u"AVENIDA"_qs, u"CALLE"_qs, u"VIA"_qs,
+      u"PIAZZA"_qs,  u"VIALE"_qs, u"STRAAT"_qs, u"LAAN"_qs,    u"PLEIN"_qs, u"GRACHT"_qs};
+  static const QStringList fins = {u"STRASSE"_qs, u"STR"_qs,    u"ALLEE"_qs, u"GASSE"_qs,
+                                   u"WEG"_qs,     u"PLATZ"_qs,  u"RING"_qs,  u"DAMM"_qs,
+                                   u"UFER"_qs,    u"STRAAT"_qs, u"LAAN"_qs,  u"GRACHT"_qs};
+  const QString w = NormaliserNom(mot);
+  if (w.contains(kBlanc)) return false;
+  if (seuls.contains(w)) return true;
+  if (!chiffre) return false;
+  for (const QString &f : fins)
+    if (w.size() >= f.size() + 3 && w.endsWith(f)) return true;
+  return false;
 }
 
 QString minuscules(const QString &texte) {
@@ -192,22 +217,54 @@ void Lecture::lireLigne(int i) {
   // R9: street line, the postal line under it.
   if (!derniere) {
     bool rue = false;
+    const bool chiffre =
+        std::any_of(ligne.cbegin(), ligne.cend(), [](QChar c) { return c.isDigit(); });
     for (int n = 1; n <= nw && !rue; ++n)
-      rue = motsRue().contains(kBlanc + NormaliserChaine(mot(n)) + kBlanc);
+      rue = motsRue().contains(kBlanc + NormaliserChaine(mot(n)) + kBlanc) ||
+            rueEtrangere(mot(n), chiffre);
     if (rue) {
       c[SigAdresse] = ligne;
+      // A town followed by a postcode with letters ("London EC4Y 1AA", "Amsterdam 1017 AB")
+      // is a postal line too; figures alone at a line's end may be a number's.
+      auto villePuisCode = [&](int k) {
+        if (k >= lignes.size()) return false;
+        const QString l = CouperBlancs(lignes.at(k));
+        for (const Monde::CodeTrouve &ct : Monde::CodesDans(l))
+          if (ct.debut > 0 && ct.fin == l.size() &&
+              std::any_of(ct.code.cbegin(), ct.code.cend(),
+                          [](QChar ch) { return ch.isLetter(); }) &&
+              l.at(0).isLetter())
+            return true;
+        return false;
+      };
       int postale = -1;
-      if (val(suivante) != 0)
+      if (val(suivante) != 0 || villePuisCode(i + 1))
         postale = i + 1;
-      else if (i + 2 < lignes.size() && val(lignes.at(i + 2)) > 900)
+      else if (i + 2 < lignes.size() && (val(lignes.at(i + 2)) > 900 || villePuisCode(i + 2)))
         postale = i + 2;
-      else if (i + 3 < lignes.size() && val(lignes.at(i + 3)) > 900)
+      else if (i + 3 < lignes.size() && (val(lignes.at(i + 3)) > 900 || villePuisCode(i + 3)))
         postale = i + 3;
       if (postale >= 0) {
         const QString &lp = lignes.at(postale);
-        const int coupe = (etranger && postale <= i + 2) ? 5 : 6;
-        c[SigCP] = CouperBlancs(lp.left(coupe));
-        c[SigVille] = CouperBlancs(lp.mid(coupe));
+        // The postcode of any country's shape that opens or ends the line, the town the
+        // rest: "40212 Düsseldorf", "4000-447 Porto", "London EC4Y 1AA", "CH-1204 Genève".
+        const QString ligneCP = CouperBlancs(lp);
+        const QList<Monde::CodeTrouve> codes = Monde::CodesDans(ligneCP);
+        const Monde::CodeTrouve *code = nullptr;
+        for (const Monde::CodeTrouve &ct : codes)
+          if (ct.debut == 0 || ct.fin == ligneCP.size()) {
+            code = &ct;
+            break;
+          }
+        if (code) {
+          c[SigCP] = ligneCP.mid(code->debut, code->fin - code->debut);
+          c[SigVille] = CouperBlancs(ligneCP.left(code->debut) + ligneCP.mid(code->fin))
+                            .remove(QRegularExpression(QStringLiteral("^[,\\s]+|[,\\s]+$")));
+        } else {
+          const int coupe = (etranger && postale <= i + 2) ? 5 : 6;
+          c[SigCP] = CouperBlancs(lp.left(coupe));
+          c[SigVille] = CouperBlancs(lp.mid(coupe));
+        }
       }
     }
   }
@@ -328,9 +385,13 @@ QString AnalyserSignature(const QString &texte) {
   // Folded as names are stored, no letter lost ("Müller & Söhne" gives "MULLER SOHNE").
   soc = CouperBlancs(TraitementChaines::NormaliserNom(soc).remove(QStringLiteral("SOCIETE")));
   if (soc.isEmpty()) soc = SocieteDepuisEmail(email);
-  // The signature's numbers are in its own country (its postcode's), never the open card's.
-  l.tel() = ModTelephone::NormaliserTelephoneLigne(l.tel(), 1, QString(), l.c[SigCP]);
-  l.mobile() = ModTelephone::NormaliserTelephoneLigne(l.mobile(), 1, QString(), l.c[SigCP]);
+  // The signature's numbers are in its own country, never the open card's: a number's own
+  // calling code, else the country the signature names, its postcode's letters, its address's
+  // domain, its postcode's shape (France for five figures).
+  const QString pays = PaysSignature(texte);
+  l.tel() = ModTelephone::NormaliserTelephoneLigne(l.tel(), 1, pays, l.c[SigCP], l.c[SigVille]);
+  l.mobile() =
+      ModTelephone::NormaliserTelephoneLigne(l.mobile(), 1, pays, l.c[SigCP], l.c[SigVille]);
   if (soc.isEmpty()) {
     const QString premiere = NormaliserChaine(l.lignes.value(0));
     if (!premiere.contains(QLatin1String("BONJOUR")) &&
@@ -344,6 +405,47 @@ QString AnalyserSignature(const QString &texte) {
   QStringList champs;
   for (QString v : l.c) champs << v.replace(QLatin1Char(';'), QLatin1Char(','));
   return champs.join(QLatin1Char(';'));
+}
+
+QString PaysSignature(const QString &texte) {
+  static const QRegularExpression sauts(QStringLiteral("[\\r\\n]+"));
+  // A line that is a country's name and nothing else, under the address (a figure above it:
+  // a name alone on the signature's first line, "Georgia", is the sender's).
+  bool chiffreAvant = false;
+  for (const QString &ligne : texte.split(sauts, Qt::SkipEmptyParts)) {
+    const bool suivant = chiffreAvant || std::any_of(ligne.cbegin(), ligne.cend(),
+                                                     [](QChar c) { return c.isDigit(); });
+    if (!std::exchange(chiffreAvant, suivant)) continue;
+    const QString l = CouperBlancs(QString(ligne).remove(QLatin1Char('.')));
+    if (l.size() < 4 || l.size() > 40 ||
+        std::any_of(l.cbegin(), l.cend(), [](QChar c) { return c.isDigit() || c == u'@'; }))
+      continue;
+    const QString code = ModTelephone::CodePays(l);
+    if (!code.isEmpty()) return code;
+  }
+  // A postcode written with its country's letters.
+  for (const Monde::CodeTrouve &c : Monde::CodesDans(texte))
+    if (!c.lettres.isEmpty() && c.pays.size() == 1) {
+      const QString code = ModTelephone::CodePays(c.pays.first());
+      if (!code.isEmpty()) return code;
+    }
+  // The domain of the last address (the sender's): a country's two letters ("uk" is Great
+  // Britain's).
+  static const QRegularExpression adresses(QStringLiteral("[\\w.+'-]+@([\\w-]+(?:\\.[\\w-]+)+)"),
+                                           QRegularExpression::UseUnicodePropertiesOption);
+  QString domaine;
+  for (auto it = adresses.globalMatch(texte); it.hasNext();) domaine = it.next().captured(1);
+  QString tld = domaine.section(QLatin1Char('.'), -1).toUpper();
+  if (tld == QLatin1String("UK")) tld = QStringLiteral("GB");
+  // Endings sold to anyone ("acme.io", "studio.tv") name no country, unless under a
+  // country's own second level ("acme.com.co").
+  static const QStringList libres = {u"IO"_qs, u"CO"_qs, u"ME"_qs, u"TV"_qs, u"AI"_qs,
+                                     u"LY"_qs, u"FM"_qs, u"CC"_qs, u"WS"_qs, u"TO"_qs,
+                                     u"SH"_qs, u"AC"_qs, u"GG"_qs, u"NU"_qs, u"SO"_qs,
+                                     u"ST"_qs, u"TK"_qs, u"VC"_qs, u"AM"_qs, u"LA"_qs};
+  if (libres.contains(tld) && domaine.count(QLatin1Char('.')) < 2) return {};
+  if (tld.size() == 2) return ModTelephone::CodePays(tld);
+  return {};
 }
 
 QStringList ChampsSignature(const QString &contactSignature) {

@@ -32,4 +32,13 @@ QString AnalyserSignature(const QString &texte);
 // The twelve fields of a record (missing ones empty).
 QStringList ChampsSignature(const QString &contactSignature);
 
+// The country a mail's text (its signature, the sender's address after it) says its sender's
+// numbers and address are of, as a two-letter code (ModTelephone::CodePays): a line naming a
+// country ("Deutschland", "United Kingdom", "Belgique"), else a postcode written with its
+// country's letters ("D-40212", "CH-1204"), else the country of the address's domain (".de",
+// ".co.uk", ".pt"; none for ".com", ".eu"...). Empty when nothing says it: the postcode's shape
+// then decides (ModTelephone::PaysDeLigne), France for five figures. AnalyserSignature reads
+// its numbers in it; the mail intake gives it to a company it makes.
+QString PaysSignature(const QString &texte);
+
 }  // namespace Fonctionnel

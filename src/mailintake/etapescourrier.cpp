@@ -294,7 +294,16 @@ void CreerDepuisMail(const MessageRecu &m, EtatIntegration &e) {
     if (blanc >= 0) {
       const TraitementChaines::PersonneMail p =
           TraitementChaines::PersonneDepuisExpediteur(nomExp, e.AdresseExpediteur);
-      if (e.Fiche[FicheNom].isEmpty() || TraitementChaines::EstPrenom(p.prenom)) {
+      // The sender's own spelling of his name ("Hans Müller") wins over the signature's guess
+      // of the same person, often read from his address ("Mueller", "H.").
+      const QString lue = TraitementChaines::CleTranslitteree(e.Fiche[FicheNom]);
+      const QString locale = TraitementChaines::CleTranslitteree(
+          e.AdresseExpediteur.section(QLatin1Char('@'), 0, 0));
+      const bool meme = !lue.isEmpty() && !p.nom.isEmpty() &&
+                        (TraitementChaines::CleTranslitteree(p.nom) == lue ||
+                         (locale.contains(lue) &&
+                          locale.contains(TraitementChaines::CleTranslitteree(p.nom))));
+      if (e.Fiche[FicheNom].isEmpty() || meme || TraitementChaines::EstPrenom(p.prenom)) {
         e.Fiche[FichePrenom] = p.prenom;
         e.Fiche[FicheNom] = p.nom;
       }
@@ -345,6 +354,13 @@ void CreerDepuisMail(const MessageRecu &m, EtatIntegration &e) {
   for (const char *vide : {"Adresse2", "Pays", "Free1", "Free2", "Free3", "Free4", "Remarques",
                            "APE", "Siret", "MaisonMere"})
     soc.insert(QString::fromLatin1(vide), QString());
+  // A company from abroad keeps its country, the one its numbers were read in (the signature's,
+  // else its postcode's shape).
+  if (const QString pays = ModTelephone::PaysDeLigne(
+          Fonctionnel::PaysSignature(m.Contenu + QStringLiteral("\r\n") + e.AdresseExpediteur),
+          e.champ(FicheCP), e.champ(FicheVille));
+      !pays.isEmpty() && pays != QLatin1String("FR"))
+    soc.insert(QStringLiteral("Pays"), ModTelephone::NomPays(pays));
 
   QString entete = QStringLiteral("Creation auto par E-mail de : ") + m.nomExpediteur;
   if (!m.nomExpediteur.contains(QLatin1Char('@')) && m.EmailExpediteur.contains(QLatin1Char('@')))

@@ -93,13 +93,21 @@ class TstSignature : public QObject {
         << u"Dupont;Jean;Directeur commercial;SARL DUPONT FRERES;12 rue des Lilas;75010;Paris;"
            u"0033142685310;01 42 68 53 11;;;www.dupont-freres.fr"_qs;
 
-    // Postal line: a cut at 5 for a foreign address, at 6 otherwise.
+    // Postal line: the postcode of any country's shape opening or ending it, the town the rest
+    // (a fixed cut at 6 made "1003 L" and "ausanne").
     const QString belge = u"Pierre Lambert\r\nAvenue Louise 54\r\n1050 Bruxelles\r\nBelgique"_qs;
     QTest::newRow("adresse étrangère: CP") << belge << int(SigCP) << u"1050"_qs;
     QTest::newRow("adresse étrangère: ville") << belge << int(SigVille) << u"Bruxelles"_qs;
+    const QString koelnSeul = u"Hans Müller\r\nKönigsallee 92\r\n40212 Düsseldorf\r\nfin"_qs;
     const QString lac = u"Pierre Lambert\r\nRue du Lac 4\r\n1003 Lausanne\r\nfin"_qs;
-    QTest::newRow("sans mot étranger: CP") << lac << int(SigCP) << u"1003 L"_qs;
-    QTest::newRow("sans mot étranger: ville") << lac << int(SigVille) << u"ausanne"_qs;
+    QTest::newRow("sans mot étranger: CP") << lac << int(SigCP) << u"1003"_qs;
+    QTest::newRow("sans mot étranger: ville") << lac << int(SigVille) << u"Lausanne"_qs;
+    const QString londres = u"Emma Clarke\r\n22 Fleet Street\r\nLondon EC4Y 1AA\r\nTel: 020 7946 0958"_qs;
+    QTest::newRow("code après la ville: CP") << londres << int(SigCP) << u"EC4Y 1AA"_qs;
+    QTest::newRow("code après la ville: ville") << londres << int(SigVille) << u"London"_qs;
+    QTest::newRow("rue allemande: adresse")
+        << koelnSeul << int(SigAdresse) << u"Königsallee 92"_qs;
+    QTest::newRow("rue allemande: ville") << koelnSeul << int(SigVille) << u"Düsseldorf"_qs;
     QTest::newRow("ligne postale deux lignes plus bas")
         << u"Alpha\r\n3 chemin des Vignes\r\nBP 12\r\n69003 Lyon\r\nfin"_qs << int(SigVille)
         << u"Lyon"_qs;
@@ -183,6 +191,45 @@ class TstSignature : public QObject {
     const QString r = AnalyserSignature(texte);
     QCOMPARE(r.split(QLatin1Char(';')).size(), 12);
     QCOMPARE(ChampsSignature(r).at(champ), attendu);
+  }
+
+  // A signature's numbers are read in its own country: a line naming it, a postcode with its
+  // country's letters, the address's domain (not an ending sold to anyone, not a first name
+  // alone on its line), else the postcode's shape; never France's prefix for a foreign number.
+  void paysDesNumeros_data() {
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QString>("pays");
+    QTest::addColumn<QString>("telephone");
+    const QString koeln = u"Hans Müller\r\nKönigsallee 92\r\n40212 Düsseldorf\r\nTel. 0211 123456"_qs;
+    QTest::newRow("domaine .de") << koeln + u"\r\nh.mueller@technik.de"_qs << u"DE"_qs
+                                 << u"0049211123456"_qs;
+    QTest::newRow("ligne Deutschland") << koeln + u"\r\nDeutschland\r\nh.mueller@technik.com"_qs
+                                       << u"DE"_qs << u"0049211123456"_qs;
+    QTest::newRow("lettres du pays")
+        << u"Hans Müller\r\nKönigsallee 92\r\nD-40212 Düsseldorf\r\nTel. 0211 123456"_qs
+        << u"DE"_qs << u"0049211123456"_qs;
+    QTest::newRow("domaine .co.uk, code de Londres")
+        << u"Emma Clarke\r\n22 Fleet Street\r\nLondon EC4Y 1AA\r\nTel: 020 7946 0958\r\n"
+           u"emma@harbour.co.uk"_qs
+        << u"GB"_qs << u"00442079460958"_qs;
+    QTest::newRow("domaine .com, forme du code portugais")
+        << u"Rui Costa\r\nRua de Santa Catarina 112\r\n4000-447 Porto\r\nTel.: 22 123 4567\r\n"
+           u"rui@douro.com"_qs
+        << QString() << u"00351221234567"_qs;
+    QTest::newRow("domaine .io: France par le code")
+        << u"Paul Durand\r\n12 rue des Lilas\r\n69003 Lyon\r\nTél : 04 72 10 20 30\r\n"
+           u"paul@acme.io"_qs
+        << QString() << u"0033472102030"_qs;
+    QTest::newRow("prénom seul sur sa ligne")
+        << u"Georgia\r\n12 rue des Lilas\r\n69003 Lyon\r\nTél : 04 72 10 20 30"_qs << QString()
+        << u"0033472102030"_qs;
+  }
+  void paysDesNumeros() {
+    QFETCH(QString, texte);
+    QFETCH(QString, pays);
+    QFETCH(QString, telephone);
+    QCOMPARE(PaysSignature(texte), pays);
+    QCOMPARE(ChampsSignature(AnalyserSignature(texte)).at(SigTelephone), telephone);
   }
 
  private:

@@ -430,6 +430,62 @@ class TstIntegrationCourrier : public QObject {
     QCOMPARE(b.instantane(), avant);
   }
 
+  // A new company from abroad keeps what its sender's signature says: its numbers in its own
+  // country (a line naming it, the domain, the postcode's shape; never France's prefix), its
+  // address with a postcode of any shape, its town's letters, the sender's own spelling of his
+  // name and the company's country.
+  void societeEtrangere_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("expediteur");
+    QTest::addColumn<QString>("adresse");
+    QTest::addColumn<QString>("signature");
+    QTest::addColumn<QStringList>("attendu");  // Pays, Telephone, Adresse1, CP, Ville, Prenom, Nom
+    Support::lignesMoteurs(
+        "allemande, domaine .de", u"Hans Müller"_qs, u"h.mueller@rheinmetall-technik.de"_qs,
+        u"Hans Müller\nEinkaufsleiter\nRheinmetall Technik GmbH\nKönigsallee 92\n"
+        u"40212 Düsseldorf\nTel. 0211 123456"_qs,
+        QStringList{u"ALLEMAGNE"_qs, u"0049211123456"_qs, u"Königsallee 92"_qs, u"40212"_qs,
+                    u"Düsseldorf"_qs, u"Hans"_qs, u"Müller"_qs});
+    Support::lignesMoteurs(
+        "britannique, code après la ville", u"Emma Clarke"_qs,
+        u"emma.clarke@harbour-logistics.co.uk"_qs,
+        u"Emma Clarke\nSales Manager\nHarbour Logistics Ltd\n22 Fleet Street\n"
+        u"London EC4Y 1AA\nTel: 020 7946 0958"_qs,
+        QStringList{u"ROYAUME-UNI"_qs, u"00442079460958"_qs, u"22 Fleet Street"_qs,
+                    u"EC4Y 1AA"_qs, u"London"_qs, u"Emma"_qs, u"Clarke"_qs});
+    Support::lignesMoteurs(
+        "portugaise en .com, la forme du code", u"Rui Costa"_qs,
+        u"rui.costa@douro-vinhos.com"_qs,
+        u"Rui Costa\nDiretor Comercial\nDouro Vinhos Lda\nRua de Santa Catarina 112\n"
+        u"4000-447 Porto\nTel.: 22 123 4567"_qs,
+        QStringList{u"PORTUGAL"_qs, u"00351221234567"_qs, u"Rua de Santa Catarina 112"_qs,
+                    u"4000-447"_qs, u"Porto"_qs, u"Rui"_qs, u"Costa"_qs});
+  }
+  void societeEtrangere() {
+    QFETCH(Support::Moteur, moteur);
+    QFETCH(QString, expediteur);
+    QFETCH(QString, adresse);
+    QFETCH(QString, signature);
+    QFETCH(QStringList, attendu);
+    BancCourrier b(moteur);
+    QVERIFY2(b.ouvert(), b.erreur());
+    BancCourrier::regler("CreactionProspect", QStringLiteral("1"));
+    const QString corps = u"Bonjour,\r\n\r\nMerci de nous envoyer votre offre.\r\n\r\n"_qs +
+                          QString(signature).replace(u'\n', u"\r\n"_qs) + u"\r\n"_qs;
+    b.stocker(recu(QString(), expediteur, adresse, QString(), BancCourrier::hier(),
+                   u"Demande d'offre"_qs, corps));
+    ExecuterIntegration();
+    QCOMPARE(BancCourrier::compte(u"SELECT COUNT(*) FROM Societes"_qs), 1);
+    const QVariantMap s = Sql::ligne(u"SELECT * FROM Societes"_qs);
+    const QStringList lu{s.value(u"Pays"_qs).toString(),     s.value(u"Telephone"_qs).toString(),
+                         s.value(u"Adresse1"_qs).toString(), s.value(u"CP"_qs).toString(),
+                         s.value(u"Ville"_qs).toString()};
+    const QVariantMap c = Sql::ligne(u"SELECT * FROM Contacts WHERE NumSoc = ?"_qs,
+                                     {s.value(u"Num"_qs)});
+    const QStringList personne{c.value(u"Prenom"_qs).toString(), c.value(u"Nom"_qs).toString()};
+    QCOMPARE(lu + personne, attendu);
+  }
+
   // Bounces from several mail servers are marked "Mail invalide", whether the body says so
   // (a wrapped line too) or only the delivery report; a delay warning (whatever its text says)
   // and a read receipt are only marked integrated. None is journalled.
