@@ -337,7 +337,8 @@ void appliquerLecture(Etat &e, const Lecture::Lu &lu, bool &nomLu) {
       TraitementChaines::NormaliserChaine(lu.ville) == TraitementChaines::NormaliserChaine(r.Ville);
   if ((!lu.cp.isEmpty() || !lu.ville.isEmpty()) && !memeVille) {
     r.CP = lu.cp;
-    r.Ville = TraitementChaines::NormaliserChaine(lu.ville);
+    // Every letter of the town kept, folded as a stored name ("Köln" is "KOLN", not "K LN").
+    r.Ville = TraitementChaines::NormaliserNom(lu.ville);
     r.Adresse1 = lu.adresse1;
     r.Adresse2 = maj(lu.adresse2);
     // A British code read by the word pass on a line that is no British address.

@@ -287,7 +287,9 @@ Forme formeDe(const QString &mot) {
   if (mot.at(0) == u'-' || mot.back() == u'-') return Forme::Autre;
   const bool particuleMin = mot == mot.toLower() && estParticule(mot);
   if (particuleMin) return Forme::Particule;
-  if (mot.size() >= 2 && mot == mot.toUpper())
+  // A surname in capitals keeps its sharp s, which has no capital in most texts ("WEIß").
+  const QString sansEszett = QString(mot).remove(u'ß');
+  if (mot.size() >= 2 && !sansEszett.isEmpty() && sansEszett == sansEszett.toUpper())
     return estParticule(mot) ? Forme::Particule : Forme::Capitales;
   if (mot == TraitementChaines::NomPropre(mot)) return Forme::Nom;
   // "d'Arcy", "l'Hermite": a particle glued to a capitalised surname.

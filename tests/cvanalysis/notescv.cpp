@@ -24,7 +24,8 @@ QString ligneScore(const QString &champ, const Score &s, qsizetype fautes) {
 }
 
 QString cle(const QString &texte) {
-  return TraitementChaines::NormaliserChaine(texte);
+  // Letters outside Latin-1 folded first ("Łódź" and "ŁODZ" meet), none dropped.
+  return TraitementChaines::CleNom(texte);
 }
 
 QString cleTel(const QString &numero) {

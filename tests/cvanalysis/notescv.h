@@ -21,7 +21,7 @@ struct Score {
 // of them when given).
 QString ligneScore(const QString &champ, const Score &s, qsizetype fautes = -1);
 
-// Search key of a text (upper case, accents folded, punctuation made blanks).
+// Search key of a text (upper case, accents folded, every letter kept, punctuation made blanks).
 QString cle(const QString &texte);
 // Significant digits of a phone number in any written form: the international prefix
 // (+33, 0033, +32, +41, +352...) and the trunk zero dropped.

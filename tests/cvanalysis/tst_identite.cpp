@@ -168,6 +168,13 @@ void TstIdentite::exemples_data() {
         {"John SMITH", "Software engineer", "10 Downing Lane", "London", "SW1A 2AA",
          "john@exemple.com"},
         {"CP=SW1A 2AA", "Ville=LONDON", "Adresse1=10 Downing Lane", "Adresse2=", "Pays=GB"});
+  // A German head: a compound first name the lists know by its first part, the surname
+  // written in capitals with its sharp s, the town's every letter (not "K LN").
+  ligne("allemand", {"Hans-Jürgen Weiß", "Hauptstraße 5", "50667 Köln", "Tel. +49 221 1234567",
+                     "hj.weiss@example.de"},
+        {"Nom=WEIß", "Prenom=Hans-Jürgen", "CP=50667", "Ville=KOLN", "Pays=DE"});
+  ligne("allemand, nom d'abord", {"WEIß Hans-Jürgen", "40212 Düsseldorf", "Deutschland"},
+        {"Nom=WEIß", "Prenom=Hans-Jürgen", "CP=40212", "Ville=DUSSELDORF", "Pays=DE"});
   ligne("mobile seul sur sa ligne", {"Paul DURAND", "06 39 98 12 34"},
         {"Mobile=06 39 98 12 34", "Telephone=06 39 98 12 34"});
   ligne("adresse américaine",
