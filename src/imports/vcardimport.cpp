@@ -8,6 +8,7 @@
 
 #include "common/avis.h"
 #include "common/chaines.h"
+#include "common/telephone.h"
 #include "common/conversions.h"
 #include "common/ecrans.h"
 #include "common/ecransfiches.h"
@@ -55,6 +56,16 @@ QStringList nomsDeLOrganisation(const QString &organisation) {
   return noms;
 }
 
+// A number of the card in the stored form every path writes, in the card's own country (its
+// address's country, else its postcode's; the number's own calling code first), never the
+// card open on the screen.
+QString telephoneCarte(const LectureVCard::Carte &c, const QString &numero) {
+  if (numero.trimmed().isEmpty()) return numero;
+  return ModTelephone::NormaliserTelephoneLigne(numero, ModTelephone::International,
+                                                c.Adresse.value(6), c.Adresse.value(5),
+                                                c.Adresse.value(3));
+}
+
 QVariantMap colonnesSociete(const LectureVCard::Carte &c, const QString &organisation) {
   QVariantMap s = RepriseListe::Interne::LigneVide(QStringLiteral("Societes"));
   const QStringList &a = c.Adresse;
@@ -76,8 +87,8 @@ QVariantMap colonnesSociete(const LectureVCard::Carte &c, const QString &organis
   s[QStringLiteral("Ville")] = a.value(3);
   s[QStringLiteral("Pays")] = a.value(6);
   s[QStringLiteral("NomContact")] = c.NomLu();
-  s[QStringLiteral("Telephone")] = c.TelTravail.isEmpty() ? c.TelAutre : c.TelTravail;
-  s[QStringLiteral("Fax")] = c.Fax;
+  s[QStringLiteral("Telephone")] = telephoneCarte(c, c.TelTravail.isEmpty() ? c.TelAutre : c.TelTravail);
+  s[QStringLiteral("Fax")] = telephoneCarte(c, c.Fax);
   s[QStringLiteral("DateCreation")] = Horloge::aujourdhui();
   s[QStringLiteral("SiteWeb")] = c.SiteWeb;
   // A note that came encoded is decoded already; a plain one may still hold codes.
@@ -351,8 +362,8 @@ IssueCarte BlocCartes::carte(const LectureVCard::Carte &c) {
     k[QStringLiteral("Prenom")] = prenom;
     k[QStringLiteral("Fonction")] = c.Titre;
     k[QStringLiteral("Service")] = c.Service;
-    k[QStringLiteral("Telephone")] = c.TelAutre;
-    k[QStringLiteral("Mobile")] = c.TelMobile;
+    k[QStringLiteral("Telephone")] = telephoneCarte(c, c.TelAutre);
+    k[QStringLiteral("Mobile")] = telephoneCarte(c, c.TelMobile);
     k[QStringLiteral("Email")] = adresseDAutrui ? QString() : c.Email;
     const Ref contact = ecritures.contact(k, r.societe);
     memoire.ajouter(QStringLiteral("Contacts"), {contact, k, r.societe});

@@ -557,7 +557,8 @@ class TstVCard : public QObject {
     QCOMPARE(s.value(u"CP"_qs).toString(), u"44000"_qs);
     QCOMPARE(s.value(u"Ville"_qs).toString(), u"Nantes"_qs);
     QCOMPARE(s.value(u"Pays"_qs).toString(), u"France"_qs);
-    QCOMPARE(s.value(u"Telephone"_qs).toString(), u"+33 2 40 11 22 33"_qs);
+    // Numbers in the one stored form of every path (the card's country, France).
+    QCOMPARE(s.value(u"Telephone"_qs).toString(), u"0033240112233"_qs);
     QCOMPARE(s.value(u"SiteWeb"_qs).toString(), u"http://www.atelier-bois.fr"_qs);
     QCOMPARE(s.value(u"NomContact"_qs).toString(), u"Anne-Sophie D'Almeida"_qs);
     QCOMPARE(Sql::lireDate(s.value(u"DateCreation"_qs)), Horloge::aujourdhui());
@@ -567,7 +568,7 @@ class TstVCard : public QObject {
     const QVariantMap k = Sql::ligne(u"SELECT * FROM Contacts WHERE NumSoc = ?"_qs, {num});
     QCOMPARE(k.value(u"Nom"_qs).toString(), u"D'Almeida"_qs);
     QCOMPARE(k.value(u"Prenom"_qs).toString(), u"Anne-Sophie"_qs);
-    QCOMPARE(k.value(u"Mobile"_qs).toString(), u"+33 6 98 76 54 32"_qs);
+    QCOMPARE(k.value(u"Mobile"_qs).toString(), u"0033698765432"_qs);
     // The work phone never reaches the contact.
     QCOMPARE(k.value(u"Telephone"_qs).toString(), QString());
     QCOMPARE(k.value(u"Email"_qs).toString(), u"as.dalmeida@atelier-bois.fr"_qs);
@@ -685,8 +686,8 @@ class TstVCard : public QObject {
     QVERIFY(ImportVCard::ImporterVCard(copier(u"messagerie-21-cp1252.vcf"_qs)));
     const QVariantMap s = Sql::ligne(u"SELECT * FROM Societes"_qs);
     QCOMPARE(s.value(u"RaisonSociale"_qs).toString(), u"BRASSERIE LOEUVRE"_qs);
-    QCOMPARE(s.value(u"Fax"_qs).toString(), u"04 78 00 00 02"_qs);
-    QCOMPARE(s.value(u"Telephone"_qs).toString(), u"04 78 00 00 01"_qs);
+    QCOMPARE(s.value(u"Fax"_qs).toString(), u"0033478000002"_qs);
+    QCOMPARE(s.value(u"Telephone"_qs).toString(), u"0033478000001"_qs);
     QCOMPARE(s.value(u"Adresse2"_qs).toString(), u"Bâtiment B"_qs);
     const QVariantMap k = Sql::ligne(u"SELECT * FROM Contacts"_qs);
     QCOMPARE(k.value(u"Nom"_qs).toString(), u"Bérard"_qs);
