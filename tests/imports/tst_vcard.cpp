@@ -515,6 +515,45 @@ class TstVCard : public QObject {
     QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Contacts"_qs).toInt(), 2);
   }
 
+  // A card from abroad keeps its address whole (a postcode of any shape, the town's letters)
+  // and its numbers in its own country, in the form every import stores: a German card's
+  // "0211 123456" is no French number, a British card's number takes the United Kingdom's code
+  // from its postcode alone.
+  void importEtranger_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("carte");
+    QTest::addColumn<QStringList>("attendu");  // CP, Ville, Pays, Telephone, Mobile
+    Support::lignesMoteurs(
+        "allemande",
+        u"N:Weiß;Hans-Jürgen\r\nORG:Schröder & Partner AG\r\n"
+        u"ADR;TYPE=WORK:;;Königsallee 92;Düsseldorf;;40212;Deutschland\r\n"
+        u"TEL;TYPE=WORK:0211 123456\r\nTEL;TYPE=CELL:0151 12345678\r\n"_qs,
+        QStringList{u"40212"_qs, u"Düsseldorf"_qs, u"Deutschland"_qs, u"0049211123456"_qs,
+                    u"004915112345678"_qs});
+    Support::lignesMoteurs(
+        "britannique, le code seul",
+        u"N:Clarke;Emma\r\nORG:Harbour Logistics Ltd\r\n"
+        u"ADR;TYPE=WORK:;;22 Fleet Street;London;;EC4Y 1AA;\r\n"
+        u"TEL;TYPE=WORK:020 7946 0958\r\n"_qs,
+        QStringList{u"EC4Y 1AA"_qs, u"London"_qs, QString(), u"00442079460958"_qs, QString()});
+  }
+  void importEtranger() {
+    QFETCH(QString, carte);
+    QFETCH(QStringList, attendu);
+    QVERIFY2(ouvrirBase(), m_base->erreur());
+    const QString chemin = ecrire(
+        u"etranger.vcf"_qs,
+        (u"BEGIN:VCARD\r\nVERSION:3.0\r\n"_qs + carte + u"END:VCARD\r\n"_qs).toUtf8());
+    const ImportVCard::Resultat r = ImportVCard::Importer(chemin);
+    QVERIFY(r.ok());
+    const QVariantMap s = Sql::ligne(u"SELECT * FROM Societes"_qs);
+    const QVariantMap k = Sql::ligne(u"SELECT * FROM Contacts"_qs);
+    const QStringList lu{s.value(u"CP"_qs).toString(), s.value(u"Ville"_qs).toString(),
+                         s.value(u"Pays"_qs).toString(), s.value(u"Telephone"_qs).toString(),
+                         k.value(u"Mobile"_qs).toString()};
+    QCOMPARE(lu, attendu);
+  }
+
   // A card's organisation written with another apostrophe than the base's finds that company,
   // before the copy an earlier import stored without it, as the list import does.
   void importNomPonctue_data() { Support::moteurs_data(); }
