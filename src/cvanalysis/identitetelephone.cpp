@@ -296,9 +296,18 @@ QString telephoneEnTete(QStringView texte, qsizetype *longueur) {
       avant.groupes = n.groupes.mid(0, k);
       avant.fins = n.fins.mid(0, k);
       const QString r = numeroDesGroupes(texte, debut, avant, longueur);
-      // A number written with its calling code may hold a group of four of its own.
-      if (!r.isEmpty() || !n.international) return r;
-      break;
+      // A number written with its calling code may hold a group of four of its own: the whole
+      // is kept where its plan gives it and not the part before that group ("+39 333 002 1963").
+      if (!n.international) return r;
+      if (r.isEmpty()) break;
+      qsizetype longueurEntiere = 0;
+      const QString entier = numeroDesGroupes(texte, debut, n, &longueurEntiere);
+      if (!entier.isEmpty() && ModTelephone::LireNumero(entier).valide &&
+          !ModTelephone::LireNumero(r).valide) {
+        if (longueur) *longueur = longueurEntiere;
+        return entier;
+      }
+      return r;
     }
   return numeroDesGroupes(texte, debut, n, longueur);
 }

@@ -263,6 +263,22 @@ void TstIdentiteFormes::formes_data() {
         {"Nom : GARCÍA", "Prénom : Ana", "Adresse : 500 Boylston Street", "Boston, MA 02116",
          "Cellulaire : 001 (212) 555-0109", "E-mail : ana.garcia@example.com"},
         {"Pays=US", "CP=02116", "Mobile=+1 212 555 0109"});
+  ligne("pays en fin de ligne, indicatif entre parenthèses",
+        {"TANAKA Hiroshi", "Responsable achats", "500 Boylston Street, Boston, MA 02116, USA",
+         "Cellulaire : (646) 555-0182", "E-mail : hiroshi.tanaka@example.com"},
+        {"Pays=US", "Mobile=(646) 555 0182"});
+  // A builder's help line wrapped by a narrow page: the rest of its number is its own.
+  ligne(
+      "reste du numéro d'autrui",
+      {"Made with ResumeNow.example | Support: help@resumenow.example.com | +44 20 7946", "0441",
+       "Nom : BENALI", "Prénom : Mehdi", "14 Baker Street", "London", "NW1 6XE – Royaume-Uni",
+       "Portable : 07911 150007", "Domicile : 020 7946 0913", "E-mail : mehdi.benali@example.com"},
+      {"Telephone=020 7946 0913", "Mobile=07911 150007"});
+  // A group of four like a year inside a number written with its calling code.
+  ligne("groupe comme une année",
+        {"Nom : SOW", "Prénom : Ibrahima", "Via Toledo 8", "80134 Napoli", "Country: Italy",
+         "Cell: +39 333 002 1963", "E-mail : ibrahima.sow@exemple.fr"},
+        {"Mobile=+39 333 002 1963", "Pays=IT"});
   ligne("pays après un tiret",
         {"João FERREIRA", "Home: 1600 Market Street, Philadelphia, PA 19103 – États-Unis",
          "E-mail : joao.ferreira@example.com"},
