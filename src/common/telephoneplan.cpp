@@ -42,13 +42,22 @@ QString zerosPourO(const QString &t) {
   int chiffres = 0;
   for (const QChar c : t) chiffres += c.isDigit() ? 1 : 0;
   if (chiffres < 5) return r;
+  auto estO = [](QChar c) { return c == u'O' || c == u'o'; };
   for (qsizetype i = 0; i < r.size(); ++i) {
-    if (r.at(i) != u'O' && r.at(i) != u'o') continue;
+    if (!estO(r.at(i))) continue;
+    // A run of them: beside a figure, or a group of two or more after a group of figures
+    // ("6 71 92 71 OO").
+    qsizetype j = i;
+    while (j < r.size() && estO(r.at(j))) ++j;
     const QChar avant = i > 0 ? r.at(i - 1) : QChar(u' ');
-    const QChar apres = i + 1 < r.size() ? r.at(i + 1) : QChar(u' ');
+    const QChar apres = j < r.size() ? r.at(j) : QChar(u' ');
     const bool bordAvant = avant.isDigit() || signeDeNumero(avant) || avant == u'+';
     const bool bordApres = apres.isDigit() || signeDeNumero(apres);
-    if (bordAvant && bordApres && (avant.isDigit() || apres.isDigit())) r[i] = u'0';
+    const bool groupeApresChiffres =
+        j - i >= 2 && signeDeNumero(avant) && i >= 2 && r.at(i - 2).isDigit();
+    if (bordAvant && bordApres && (avant.isDigit() || apres.isDigit() || groupeApresChiffres))
+      for (qsizetype k = i; k < j; ++k) r[k] = u'0';
+    i = j - 1;
   }
   return r;
 }

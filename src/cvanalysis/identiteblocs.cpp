@@ -998,7 +998,10 @@ class Tri {
       // the rest of a number a narrow page wrapped ("… — 01" / "99 00 10 78").
       for (qsizetype k = debutContacts; k < n() && k <= debutContacts + 2; ++k) {
         const LigneB &s = L(k);
-        bool chiffresSeuls = s.chiffres >= 6;
+        // A short rest ("… +44 20 7946" / "0441") follows a line that ends with figures.
+        const QString avant = L(k - 1).texte.trimmed();
+        const bool suite = k == debutContacts && !avant.isEmpty() && avant.back().isDigit();
+        bool chiffresSeuls = s.chiffres >= 6 || (suite && s.chiffres >= 2);
         for (const QChar c : s.vue)
           chiffresSeuls = chiffresSeuls && (c.isDigit() || c == u' ' || c == u'.' || c == u'-');
         if (s.vide || ligneDeNom(s) || s.carriere || emailPersonnel(s, m_noms) ||

@@ -617,7 +617,12 @@ void lireAdresse(const Texte &t, Lu &lu) {
           s.libelle == Libelle::Nationalite || s.libelle == Libelle::LieuNaissance ||
           s.libelle == Libelle::Chiffres || s.libelle == Libelle::Pays)
         continue;
-      const QString &x = s.texte;
+      // "PA 19103 – États-Unis": a country's name alone in the next piece of the line ends
+      // this address as it would after a comma.
+      QString x = s.texte;
+      if (k + 1 < S.size() && S.at(k + 1).libelle == Libelle::Aucun &&
+          !paysDeLaListe(S.at(k + 1).texte).isEmpty() && !x.isEmpty() && x.back().isDigit())
+        x += QStringLiteral(", ") + S.at(k + 1).texte;
       // Every code below holds three figures at least, a French, Belgian or Swiss one four:
       // most segments hold none and are not searched.
       qsizetype nChiffres = 0;

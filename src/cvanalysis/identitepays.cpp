@@ -127,6 +127,19 @@ IndicePays paysIndice(const QString &texte) {
         return {outreMer(n.pays) ? QStringLiteral("FR") : n.pays, false};
     }
   }
+  // A country's name alone in the last piece of an address line that holds a postcode
+  // ("500 Boylston Street, Boston, MA 02116, USA", "… PA 19103 – États-Unis").
+  static const QRegularExpression rePieces(QStringLiteral("[,;|\\t]|\\s[-\u2013\u2014]\\s"));
+  for (const QString &l : lignes) {
+    if (l.size() > 200 || reCarriere.match(l).hasMatch()) continue;
+    QStringList pieces = l.split(rePieces, Qt::SkipEmptyParts);
+    while (!pieces.isEmpty() && pieces.last().trimmed().isEmpty()) pieces.removeLast();
+    if (pieces.size() < 2) continue;
+    const QString p = paysDeLaListe(pieces.last().trimmed());
+    if (p.isEmpty() || Monde::CodesDans(pieces.mid(0, pieces.size() - 1).join(u',')).isEmpty())
+      continue;
+    return {outreMer(p) ? QStringLiteral("FR") : p, false};
+  }
   // A postcode's shape that one country alone writes, beside a town's name in the piece of
   // the line that holds it ("Valletta VLT 1117", "4000-447 Porto"; not "ISO 9001").
   for (const QString &l : lignes)

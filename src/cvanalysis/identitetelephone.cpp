@@ -44,7 +44,12 @@ bool chiffreLu(QStringView texte, qsizetype p) {
   const bool chiffreAvant = a >= 2 && estSepTel(texte.at(a - 1)) && texte.at(a - 2).isDigit();
   const bool chiffreApres =
       b + 1 < texte.size() && estSepTel(texte.at(b)) && texte.at(b + 1).isDigit();
-  return chiffreAvant && chiffreApres;
+  // A group of two or more closing the number ("6 71 92 71 OO"): nothing of a word after it.
+  const bool finDeNumero =
+      b - a >= 2 &&
+      (b == texte.size() || texte.at(b) == u'\r' || texte.at(b) == u'\n' ||
+       (estSepTel(texte.at(b)) && (b + 1 == texte.size() || !texte.at(b + 1).isLetterOrNumber())));
+  return chiffreAvant && (chiffreApres || finDeNumero);
 }
 
 QChar valeurChiffre(QChar c) {
@@ -115,8 +120,11 @@ Numero lireGroupes(QStringView texte, qsizetype pos, qsizetype &fin) {
       while (p < taille && texte.at(p) == u' ') ++p;
       continue;
     }
-    // "+1 (212) 555-0123", "+44 (20) 7946 0958": an area code in brackets after the code.
-    if (n.international && n.groupes.size() == 1 && p + 2 < taille && texte.at(p) == u' ' &&
+    // "+1 (212) 555-0123", "+44 (20) 7946 0958", "001 (212) 555-0109": an area code in
+    // brackets after the calling code.
+    const bool appelInternational =
+        n.international || (n.groupes.first().size() > 2 && n.groupes.first().startsWith(u"00"));
+    if (appelInternational && n.groupes.size() == 1 && p + 2 < taille && texte.at(p) == u' ' &&
         texte.at(p + 1) == u'(' && texte.at(p + 2).isDigit() &&
         texte.mid(p + 1, 3) != QLatin1String("(0)")) {
       p += 2;
@@ -235,7 +243,11 @@ QString numeroDesGroupes(QStringView texte, qsizetype debut, const Numero &n, qs
     // A national number without a leading zero ("612 345 678", "77 123 45 67") is one only
     // of the text's country, and only where its plan gives it.
     if (paysDesFormes(pays)) return {};
-    const qsizetype k = groupesDuPlan(n, pays, Prise::Valide);
+    // An area code between brackets ("(646) 555-0182") writes a number as no postcode or year
+    // is: the plan's length is enough where its ranges do not give it (yet).
+    const bool entreParentheses = debut < texte.size() && texte.at(debut) == u'(';
+    const qsizetype k =
+        groupesDuPlan(n, pays, entreParentheses ? Prise::ValideOuTout : Prise::Valide);
     if (k == 0) return {};
     pris = n.groupes.mid(0, k);
     // Eight figures at least: shorter runs are postcodes, years and the like as often as the
@@ -284,9 +296,18 @@ QString telephoneEnTete(QStringView texte, qsizetype *longueur) {
       avant.groupes = n.groupes.mid(0, k);
       avant.fins = n.fins.mid(0, k);
       const QString r = numeroDesGroupes(texte, debut, avant, longueur);
-      // A number written with its calling code may hold a group of four of its own.
-      if (!r.isEmpty() || !n.international) return r;
-      break;
+      // A number written with its calling code may hold a group of four of its own: the whole
+      // is kept where its plan gives it and not the part before that group ("+39 333 002 1963").
+      if (!n.international) return r;
+      if (r.isEmpty()) break;
+      qsizetype longueurEntiere = 0;
+      const QString entier = numeroDesGroupes(texte, debut, n, &longueurEntiere);
+      if (!entier.isEmpty() && ModTelephone::LireNumero(entier).valide &&
+          !ModTelephone::LireNumero(r).valide) {
+        if (longueur) *longueur = longueurEntiere;
+        return entier;
+      }
+      return r;
     }
   return numeroDesGroupes(texte, debut, n, longueur);
 }

@@ -229,6 +229,14 @@ QList<Propriete> proprietesMecard(const QString &texte) {
           }
         }
         v = parts;
+        // Commas left unescaped in the street ("2-8 Sakae, Naka-ku"): the parts beyond seven
+        // are the street's, between the box and extended parts and the last four.
+        if (p.nom == QLatin1String("ADR") && v.count(u';') > 6) {
+          QStringList a = v.split(u';');
+          const QStringList rue = a.mid(2, a.size() - 6);
+          a = a.mid(0, 2) + QStringList{rue.join(QStringLiteral(", "))} + a.mid(a.size() - 4);
+          v = a.join(u';');
+        }
         // A free address ("12 rue X, 75011 Paris") stays one line.
         if (p.nom == QLatin1String("ADR") && v.count(u';') < 6) {
           v.replace(u';', QStringLiteral(", "));

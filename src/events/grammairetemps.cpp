@@ -131,7 +131,11 @@ qsizetype minutesApres(const Mots &m, qsizetype i, int *mn, bool chiffres) {
   bool c = false;
   const qsizetype n = nombre(m, i, &v, &c);
   if (!n || v >= 60 || (c && (!chiffres || mot(m, i).size() > 2)) || (!c && v < 2)) return 0;
-  if (motDUnite(mot(m, i + n))) return 0;
+  // A week's number after it ("14 H 45 SEMAINE 15") is a mark of its own, no unit of these.
+  const QString suite = mot(m, i + n);
+  if (motDUnite(suite) &&
+      !(parmi(suite, "SEMAINE", "SEM") && estNombre(QStringView(mot(m, i + n + 1)))))
+    return 0;
   *mn = int(v);
   return n;
 }

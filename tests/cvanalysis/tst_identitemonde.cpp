@@ -74,9 +74,12 @@ struct Compte {
   }
 };
 
-// The heads of one part: the tuned one, or the one held apart.
+// The heads of one part: the tuned one, or the one held apart (TAMSROW_GRAINE_RESERVE draws a
+// fresh one, to give a first score on heads never seen).
 QList<CVMonde::Tete> partie(bool reserve) {
-  return CVMonde::generer(reserve ? 150 : 150, reserve ? 20260416u : 20260148u);
+  bool ok = false;
+  const uint graine = qEnvironmentVariable("TAMSROW_GRAINE_RESERVE").toUInt(&ok);
+  return CVMonde::generer(150, reserve ? (ok ? graine : 20260416u) : 20260148u);
 }
 
 // Writes each head's text (or page) into the folder, and returns the texts the reader gets

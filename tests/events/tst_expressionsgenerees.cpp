@@ -199,6 +199,12 @@ QList<Texte> generer(int nombre, quint32 graine) {
   return r;
 }
 
+quint32 graineReserve() {
+  bool ok = false;
+  const uint g = qEnvironmentVariable("TAMSROW_GRAINE_RESERVE").toUInt(&ok);
+  return ok ? g : 20260416u;
+}
+
 void lignes(const QList<Texte> &textes) {
   QTest::addColumn<QString>("texte");
   QTest::addColumn<QDate>("jour");
@@ -226,7 +232,8 @@ class TstExpressionsGenerees : public QObject {
   void reglage_data() { lignes(generer(600, 20260148u)); }
   void reglage() { verifier(); }
   // Held apart: another seed, never looked at while the grammar was built.
-  void reserve_data() { lignes(generer(600, 20260416u)); }
+  // TAMSROW_GRAINE_RESERVE draws a fresh part, to give a first score on texts never seen.
+  void reserve_data() { lignes(generer(600, graineReserve())); }
   void reserve() { verifier(); }
 
   // An end alone with no start hour: the action starts now (10:00), as its hour does, and
