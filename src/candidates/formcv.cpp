@@ -657,10 +657,6 @@ void FormCV::NbContactsFiltre_DblClick() {
   }
   const QString sql = demanderTexte(QStringLiteral("Requête"), QStringLiteral("Tamsrow"));
   if (sql.trimmed().isEmpty()) return;
-  if (const QString refus = Visibilite::RefusRequeteUtilisateur(sql); !refus.isEmpty()) {
-    Systeme::AfficherMessage(refus);
-    return;
-  }
   const Sql::ResultatLecture r = Sql::lireRequeteUtilisateur(sql);
   if (!r.ok) {
     Systeme::AfficherMessage(r.erreur);

@@ -9,10 +9,12 @@
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "data/base.h"
+#include "data/collation.h"
 #include "data/liensfenetre.h"
 #include "data/parametres.h"
 #include "data/portail.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 namespace Fonctionnel {
 
@@ -84,8 +86,11 @@ bool PeutVoir(const QString &a, bool *ok) {
   const QString u = principale().Utilisateur;
   Systeme::LogDebug(kLieuDroits, QStringLiteral("Principale.MonService"), s);
   Systeme::LogDebug(kLieuDroits, QStringLiteral("ServiceOuNumSoc"), a);
-  if (a.isEmpty() || a == QLatin1String("-1") || a == QLatin1String("Tous") || s.isEmpty() ||
-      a.toLower().contains(s.toLower()))
+  // Names and services compare as the base compares texts (Visibilite::MemeNom).
+  if (a.isEmpty() || a == QLatin1String("-1") || Visibilite::MemeNom(a, QStringLiteral("Tous")) ||
+      s.isEmpty() ||
+      Collation::semblable(a, QLatin1Char('%') + Sql::echapperLike(s) + QLatin1Char('%'),
+                           QLatin1Char('!')))
     return true;
 
   QString nom = a;
@@ -93,6 +98,7 @@ bool PeutVoir(const QString &a, bool *ok) {
   if (numero > 0) {
     const QVariant cle = numero == std::floor(numero) && numero < 9.0e18 ? QVariant(qint64(numero))
                                                                          : QVariant(numero);
+    const Visibilite::Exemption regle(Visibilite::LectureExempte::Regle);
     QSqlQuery q =
         Sql::executer(QStringLiteral("SELECT Proprietaire FROM Societes WHERE Num = ?"), {cle});
     if (!q.isActive()) {
@@ -102,16 +108,16 @@ bool PeutVoir(const QString &a, bool *ok) {
     if (!q.next()) return true;
     const QString o = q.value(0).toString();
     Systeme::LogDebug(kLieuDroits, QStringLiteral("EnregHab!Proprietaire"), o);
-    if (o.isEmpty() || o == u || o.startsWith(s)) return true;
+    if (o.isEmpty() || Visibilite::MemeNom(o, u) || Visibilite::DuService(o, s)) return true;
     nom = o;
-  } else if (a.compare(u, Qt::CaseInsensitive) == 0) {
+  } else if (Visibilite::MemeNom(a, u)) {
     return true;
   }
 
   QString t;
   if (!serviceDe(nom, &t, &reussi)) return false;
   Systeme::LogDebug(kLieuDroits, QStringLiteral("Service"), t);
-  return t.isEmpty() || t.startsWith(s, Qt::CaseInsensitive);
+  return t.isEmpty() || Visibilite::DuService(t, s);
 }
 
 const QStringList &LibellesDroits() {

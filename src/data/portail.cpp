@@ -249,6 +249,12 @@ bool Couvert(const QString &table, Nature nature) {
   return !Gouvernee(table) || estAuto() || couvert(table, nature);
 }
 
+bool EcrivainOuvert() {
+  for (const Couverture &c : t_passages)
+    if (c.ecrivain && (!c.semis || FilEcriture::Arme())) return true;
+  return false;
+}
+
 bool VueCouverte(const QString &table, Nature nature) {
   if (!Gouvernee(table) || estAuto()) return true;
   for (const Couverture &c : t_passages)

@@ -51,6 +51,9 @@ bool Autoriser(const QString &table, Nature nature, int droit, QString *erreur);
 // Whether a passage already covers `nature` on `table` (a by-product, an operation, the Auto
 // copy, a table the gate does not govern): the writer then asks the acting user nothing.
 bool Couvert(const QString &table, Nature nature);
+// Whether a writer's own passage (or a fixture's seeding, while the tripwire is armed) is open
+// on this thread: what is read then is the writer's own look-up (data/visibilite.h).
+bool EcrivainOuvert();
 // Whether the writer may leave the visibility rule (data/visibilite.h) unasked for `nature` on
 // `table`: in the Auto copy, inside a by-product's passage or a writer's own. An operation
 // grants a right once for all it writes, never a company (nor its contacts) the acting user

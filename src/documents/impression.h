@@ -77,13 +77,6 @@ struct Tableau {
   QString erreur;
 };
 
-// The companies `regle` lets the user see (Visibilite::Regle::societes, on the bare columns
-// Proprietaire and Categorie), for a query naming the companies table. Inserted inside the
-// WHERE clause (or as a new one) before any GROUP BY, HAVING, ORDER BY or LIMIT, with its
-// values bound in their place. Unchanged when the rule hides no company or the query does not
-// name Societes.
-Filtre RestreindreService(const Filtre &requete, const Visibilite::Regle &regle);
-
 // Reads a statement written by code; its column kinds come from the schema (integer and money
 // columns) or from the values of computed columns.
 Tableau LireRequete(const Filtre &requete);

@@ -112,11 +112,6 @@ PreparationControle PreparerControle(const QString &requete, const QDate &aujour
                     : QStringLiteral("Erreur de syntaxe dans la requête : ") + t.erreur;
     return p;
   }
-  if (const QString refus = Visibilite::RefusRequeteUtilisateur(t.requete.sql());
-      !refus.isEmpty()) {
-    c.message = refus;
-    return p;
-  }
   c.ok = true;
   p.essai = t.requete;
   return p;
@@ -158,15 +153,9 @@ PreparationRapport PreparerRapport(const QString &requete, const QString &parame
     r.tableau.erreur = t.erreur;
     return p;
   }
-  const Visibilite::Regle regle = Visibilite::Regle::courante();
-  if (const QString refus = Visibilite::RefusRequeteUtilisateur(t.requete.sql(), regle);
-      !refus.isEmpty()) {
-    r.refuse = true;
-    r.erreur = refus;
-    r.tableau.erreur = refus;
-    return p;
-  }
-  p.requete = ModImpression::RestreindreService(t.requete, regle);
+  // The statement reads only the rows the user may see, whatever its form
+  // (Sql::lireRequeteUtilisateur).
+  p.requete = t.requete;
   p.ok = true;
   return p;
 }

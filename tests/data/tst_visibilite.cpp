@@ -193,6 +193,8 @@ class TstVisibilite : public QObject {
     utilisateurVisi(QStringLiteral("Lea"), QStringLiteral("VENTES_OUEST"));
     utilisateurVisi(QStringLiteral("Marc"), QStringLiteral("ACHATS"));
     const Visibilite::Regle regle = Visibilite::Regle::courante();
+    // Every statement below is the test's own, built from the rule's conditions and read back.
+    const Visibilite::LectureDeTest lectureDeTest;
     // The same rule from its values: the users the service sees are Jean and Lea.
     const Visibilite::Regle valeurs = Visibilite::Regle::avec(
         QStringLiteral("Jean"), service, {autrui, societes, candidats, offres},
@@ -511,9 +513,9 @@ class TstVisibilite : public QObject {
          cachesSoc + QStringList{QStringLiteral("PARTICULIER Bravo")}},
         {"service d'impression",
          [] {
-           return texteVisi(ModImpression::RestreindreService(
-               Filtre(QStringLiteral("SELECT RaisonSociale FROM Societes ORDER BY 1")),
-               Visibilite::Regle::courante()));
+           QString refus;
+           return texteVisi(Visibilite::RequeteVisible(
+               Filtre(QStringLiteral("SELECT RaisonSociale FROM Societes ORDER BY 1")), &refus));
          },
          voitSoc, cachesSoc + QStringList{QStringLiteral("Bravo")}},
         {"liste des candidats par statut", [&] { return arbreCV(ArbreCV::TriStatut, Filtre()); },
@@ -727,17 +729,13 @@ class TstVisibilite : public QObject {
          },
          voitSoc, cachesSoc},
         {"rapport sur les candidats",
-         [] { return texteRapport(QStringLiteral("SELECT Nom FROM CV ORDER BY 1")); },
-         {},
-         cachesCV,
-         Fonctionnel::TexteSansDroits(),
-         QStringLiteral("Alpha")},
+         [] { return texteRapport(QStringLiteral("SELECT Nom FROM CV ORDER BY 1")); }, voitCV,
+         cachesCV},
         {"rapport sur les contacts",
          [] { return texteRapport(QStringLiteral("SELECT Nom FROM Contacts ORDER BY 1")); },
-         {},
-         {QStringLiteral("ContactMarc")},
-         Fonctionnel::TexteSansDroits(),
-         QStringLiteral("ContactJean")},
+         {QStringLiteral("ContactJean"), QStringLiteral("ContactAlpha")},
+         {QStringLiteral("ContactMarc"), QStringLiteral("ContactAchats"),
+          QStringLiteral("ContactBravo")}},
         {"postes à publier",
          [] {
            QStringList t;
@@ -838,41 +836,6 @@ class TstVisibilite : public QObject {
                       texte.left(600).replace(QLatin1Char('\n'), QStringLiteral(" | "));
     }
     QVERIFY2(fautes.isEmpty(), qPrintable(fautes.join(QLatin1Char('\n'))));
-  }
-
-  // A statement typed by a user is read for the tables it names, whatever hides them (texts,
-  // comments, quotes, backslashes read both ways), while the rule hides their records.
-  void requeteUtilisateur_data() {
-    QTest::addColumn<QString>("sql");
-    QTest::addColumn<bool>("societes");  // companies restricted too (else candidates only)
-    QTest::addColumn<bool>("refusee");
-    QTest::newRow("candidats") << "SELECT Nom FROM CV" << false << true;
-    QTest::newRow("minuscules") << "select nom from cv c" << false << true;
-    QTest::newRow("liens") << "SELECT NumAO FROM CVAO" << false << true;
-    QTest::newRow("nom dans un texte") << "SELECT 'CV' FROM Societes" << false << false;
-    QTest::newRow("nom en colonne") << "SELECT NumCV FROM Utilisateurs" << false << false;
-    QTest::newRow("texte échappé") << "SELECT '\\'' , x FROM CV" << false << true;
-    QTest::newRow("barre à la fin d'un texte") << "SELECT 'a\\' , x FROM CV" << false << true;
-    QTest::newRow("apostrophes en commentaire")
-        << "SELECT /* ' */ Nom FROM CV /* ' */" << false << true;
-    QTest::newRow("apostrophe en fin de ligne") << "SELECT Nom -- '\nFROM CV" << false << true;
-    QTest::newRow("apostrophe entre guillemets") << "SELECT \"'\" , Nom FROM CV" << false << true;
-    QTest::newRow("nom entre accents graves") << "SELECT Nom FROM `CV`" << false << true;
-    QTest::newRow("sociétés seules") << "SELECT RaisonSociale FROM Societes" << true << false;
-    QTest::newRow("contacts") << "SELECT Nom FROM Contacts" << true << true;
-    QTest::newRow("évènements joints") << "SELECT * FROM Societes s, Evenements e" << true << true;
-    QTest::newRow("contacts, candidats restreints") << "SELECT Nom FROM Contacts" << false << true;
-  }
-  void requeteUtilisateur() {
-    QFETCH(QString, sql);
-    QFETCH(bool, societes);
-    QFETCH(bool, refusee);
-    const Visibilite::Regle regle = Visibilite::Regle::avec(
-        QStringLiteral("Jean"), QStringLiteral("VENTES"), {true, societes, true, false});
-    QCOMPARE(Visibilite::RefusRequeteUtilisateur(sql, regle),
-             refusee ? Fonctionnel::TexteSansDroits() : QString());
-    // A free user's statement is never refused.
-    QCOMPARE(Visibilite::RefusRequeteUtilisateur(sql, Visibilite::Regle()), QString());
   }
 
   void chemins_data() {
