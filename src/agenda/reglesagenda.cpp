@@ -32,8 +32,11 @@ QStringList UtilisateursVisibles(const QString &monService, const QStringList &l
       if (!nom.isEmpty()) r << nom;
     return r;
   }
-  QSqlQuery q =
-      Sql::executer(QStringLiteral("SELECT Utilisateur, Parametres FROM Utilisateurs ORDER BY Num"));
+  const Filtre presents = Fonctionnel::UtilisateursPresents();
+  QSqlQuery q = Sql::executer(QStringLiteral("SELECT Utilisateur, Parametres FROM Utilisateurs "
+                                             "WHERE ") +
+                                  presents.sql() + QStringLiteral(" ORDER BY Num"),
+                              presents.valeurs());
   if (!q.isActive()) {
     if (ok) *ok = false;
     return r;

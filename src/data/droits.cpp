@@ -72,6 +72,26 @@ const QString &TexteSansDroits() {
   return texte;
 }
 
+const QString &DroitsRetire() {
+  static const QString marque = QStringLiteral("retiré");
+  return marque;
+}
+
+bool UtilisateurRetire() {
+  return principale().Droits == DroitsRetire();
+}
+
+Filtre UtilisateursPresents(const QString &droits) {
+  return Filtre(QStringLiteral("(%1 IS NULL OR %1 <> ?)").arg(droits), {DroitsRetire()});
+}
+
+const QString &TexteUtilisateurRetire() {
+  static const QString texte = QStringLiteral(
+      "Votre accès à cette base de données a été retiré par un administrateur : vous ne pouvez "
+      "plus y travailler. Demandez-lui de vous y ajouter à nouveau.");
+  return texte;
+}
+
 bool ExigerDroit(int n, QString *erreur) {
   if (Portail::DroitActeur(n)) return true;
   if (erreur) *erreur = TexteSansDroits();

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <array>
 
+#include "common/filtre.h"
+
 namespace Fonctionnel {
 
 // Whether right `n` is granted to the current user. An empty principale().Droits is first
@@ -18,6 +20,19 @@ bool Droit(int n);
 
 // The one text said when the user's rights do not allow an operation.
 const QString &TexteSansDroits();
+
+// A user removed from the base by an administrator keeps his row, its rights replaced by this
+// mark (no right at all, whatever reads them): he is refused at his next start, and his open
+// copy writes nothing more from its next look at the base, until an administrator gives him
+// rights again on the users page.
+const QString &DroitsRetire();
+// Whether the current user was removed (his rights are the mark).
+bool UtilisateurRetire();
+// The condition that leaves out the removed users' rows, on the column `droits` (Droits of
+// Utilisateurs, or its alias).
+Filtre UtilisateursPresents(const QString &droits = QStringLiteral("Droits"));
+// What the user is told when his access was removed.
+const QString &TexteUtilisateurRetire();
 
 // The check made where an operation is carried out (the writer or rule every path goes
 // through, not only the window that offers it): true when right `n` is granted; otherwise

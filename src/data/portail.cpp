@@ -220,7 +220,17 @@ bool ActualiserDroits() {
       QStringLiteral("SELECT Droits, Parametres FROM Utilisateurs WHERE UserName = ? AND "
                      "ComputerName = ? ORDER BY Num"),
       {Fonctionnel::CleUtilisateur(), Fonctionnel::CleOrdinateur()}, &ok);
-  if (!ok || l.isEmpty()) return false;
+  if (!ok) return false;
+  // His row gone (deleted by an older copy) or marked removed: this copy writes nothing more
+  // and sees nothing more; the main timer tells him and ends the program.
+  if (l.isEmpty() ||
+      l.first().value(QStringLiteral("Droits")).toString() == Fonctionnel::DroitsRetire()) {
+    if (Fonctionnel::UtilisateurRetire()) return false;
+    Systeme::LogError(kLieu, 0,
+                      QStringLiteral("Utilisateur retiré de la base : ") + principale().Utilisateur);
+    principale().Droits = Fonctionnel::DroitsRetire();
+    return true;
+  }
   // The rights the visibility rule reads, before and after.
   const auto vue = [](const QString &droits) {
     const QStringList d = droits.split(QLatin1Char(';'));
@@ -263,6 +273,11 @@ bool VueCouverte(const QString &table, Nature nature) {
 }
 
 bool Autoriser(const QString &table, Nature nature, int n, QString *erreur) {
+  // A user removed by an administrator writes nothing, whatever covers the write.
+  if (Gouvernee(table) && Fonctionnel::UtilisateurRetire()) {
+    if (erreur) *erreur = Fonctionnel::TexteUtilisateurRetire();
+    return false;
+  }
   if (!Gouvernee(table) || estAuto() || couvert(table, nature)) return true;
   if (n < 0 || DroitActeur(n)) return true;
   Systeme::LogError(
@@ -309,7 +324,7 @@ Operation::Operation(int droit, const QStringList &tables) {
   // outer operation) asks nothing more.
   bool couverts = !tables.isEmpty();
   for (const QString &t : tables) couverts = couverts && couvert(t, Nature::Creation);
-  m_ok = droit < 0 || couverts || DroitActeur(droit);
+  m_ok = !Fonctionnel::UtilisateurRetire() && (droit < 0 || couverts || DroitActeur(droit));
   if (!m_ok) {
     m_erreur = Fonctionnel::TexteSansDroits();
     Systeme::LogError(kLieu, 0,

@@ -110,8 +110,11 @@ Regle Regle::courante() {
   const QString service = Parametres::Valeur(QStringLiteral("MonService"));
   QStringList vus;
   if (!service.isEmpty() && (d.societes || d.candidats || d.offres)) {
+    const Filtre presents = Fonctionnel::UtilisateursPresents();
     QSqlQuery q = Sql::executer(
-        QStringLiteral("SELECT DISTINCT Utilisateur FROM Utilisateurs ORDER BY Utilisateur"));
+        QStringLiteral("SELECT DISTINCT Utilisateur FROM Utilisateurs WHERE ") + presents.sql() +
+            QStringLiteral(" ORDER BY Utilisateur"),
+        presents.valeurs());
     while (q.next()) {
       const QString nom = q.value(0).toString();
       bool ok = true;
@@ -119,7 +122,9 @@ Regle Regle::courante() {
       if (!nom.isEmpty() && Fonctionnel::PeutVoir(nom, &ok) && ok) vus << nom;
     }
   }
-  return avec(principale().Utilisateur, service, d, vus);
+  Regle r = avec(principale().Utilisateur, service, d, vus);
+  r.m_rien = Fonctionnel::UtilisateurRetire();
+  return r;
 }
 
 Regle Regle::sansLecture() {
@@ -135,7 +140,10 @@ Regle Regle::sansLecture() {
   droits.societes = droit(15);
   droits.candidats = droit(16);
   droits.offres = droit(17);
-  return avec(principale().Utilisateur, Parametres::Valeur(QStringLiteral("MonService")), droits);
+  Regle r =
+      avec(principale().Utilisateur, Parametres::Valeur(QStringLiteral("MonService")), droits);
+  r.m_rien = Fonctionnel::UtilisateurRetire();
+  return r;
 }
 
 int Regle::genres() const {
@@ -144,15 +152,15 @@ int Regle::genres() const {
 }
 
 bool Regle::societesLibres() const {
-  return !m_societes && !m_candidats && (m_autrui || m_service.isEmpty());
+  return !m_rien && !m_societes && !m_candidats && (m_autrui || m_service.isEmpty());
 }
 
 bool Regle::candidatsLibres() const {
-  return !m_candidats;
+  return !m_rien && !m_candidats;
 }
 
 bool Regle::offresLibres() const {
-  return !m_offres && m_autrui;
+  return !m_rien && !m_offres && m_autrui;
 }
 
 // --- one record --------------------------------------------------------------------------------
@@ -170,6 +178,7 @@ bool Regle::estVu(const QString &o) const {
 }
 
 bool Regle::societe(const QString &proprietaire, const QString &categorie) const {
+  if (m_rien) return false;
   if (!m_autrui && !m_service.isEmpty() && !estSien(proprietaire)) return false;
   const bool candidat = egal(categorie, kCandidats);
   if ((m_societes || (m_candidats && candidat)) && !estVu(proprietaire)) return false;
@@ -181,10 +190,12 @@ bool Regle::societe(const QString &proprietaire, const QString &categorie) const
 }
 
 bool Regle::candidat(const QString &proprietaire) const {
+  if (m_rien) return false;
   return !m_candidats || estVu(proprietaire);
 }
 
 bool Regle::offre(const QString &proprietaire) const {
+  if (m_rien) return false;
   if (!m_autrui && !estSien(proprietaire)) return false;
   return !m_offres || estVu(proprietaire);
 }
@@ -211,6 +222,7 @@ Filtre Regle::vu(const QString &c) const {
 
 Filtre Regle::societes(const QString &table) const {
   if (societesLibres()) return Filtre();
+  if (m_rien) return marquer(GenreSocietes, Filtre(QStringLiteral("1 = 0")));
   const QString o = colonneDe(table, "Proprietaire");
   const QString cat = colonneDe(table, "Categorie");
   Filtre f;
@@ -233,11 +245,13 @@ Filtre Regle::societes(const QString &table) const {
 
 Filtre Regle::candidats(const QString &table) const {
   if (candidatsLibres()) return Filtre();
+  if (m_rien) return marquer(GenreCandidats, Filtre(QStringLiteral("1 = 0")));
   return marquer(GenreCandidats, vu(colonneDe(table, "Utilisateur")));
 }
 
 Filtre Regle::offres(const QString &table) const {
   if (offresLibres()) return Filtre();
+  if (m_rien) return marquer(GenreOffres, Filtre(QStringLiteral("1 = 0")));
   const QString o = colonneDe(table, "Utilisateur");
   Filtre f;
   if (!m_autrui) f = sien(o);

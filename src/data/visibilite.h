@@ -101,6 +101,7 @@ class Regle {
   bool m_autrui = true;                                            // right 12
   bool m_societes = false, m_candidats = false, m_offres = false;  // rights 15 to 17
   QStringList m_vus;  // the users whose records his service sees
+  bool m_rien = false;  // a user removed by an administrator: he sees no record
 };
 
 // The current rule's conditions and answers, for a statement or a record read once.
@@ -164,6 +165,11 @@ enum class LectureExempte {
   // Whole-base upkeep under right 11 (clean-up, duplicates, backup, synchronisation, the
   // structure of the base), which shows no record.
   Maintenance,
+  // A figure the program uses for its own behaviour (a threshold, a size) and never shows.
+  Interne,
+  // The next number of a series the whole firm shares (invoices, quotes), which must count
+  // every document of it, and shows only the number given.
+  Numerotation,
 };
 QString NomLectureExempte(LectureExempte e);
 QString RaisonLectureExempte(LectureExempte e);

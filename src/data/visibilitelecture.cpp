@@ -121,6 +121,9 @@ QString visLect_litteraux(const QString &sql, const QVariantList &valeurs, const
 const QString kRefusQualifie = QStringLiteral(
     "Requête non autorisée : une table de la base se lit par son seul nom, sans celui de la base "
     "(%1).");
+const QString kRefusWithInterne = QStringLiteral(
+    "Requête non autorisée : une requête nommée (WITH) ne peut se trouver qu'en tête de la "
+    "requête.");
 const QString kRefusNomTable = QStringLiteral(
     "Requête non autorisée : « %1 » est le nom d'une table de la base ; donnez un autre nom à "
     "cette requête nommée.");
@@ -139,6 +142,10 @@ QString NomLectureExempte(LectureExempte e) {
       return QStringLiteral("journal des changements");
     case LectureExempte::Maintenance:
       return QStringLiteral("maintenance de la base");
+    case LectureExempte::Interne:
+      return QStringLiteral("chiffre interne");
+    case LectureExempte::Numerotation:
+      return QStringLiteral("numérotation");
   }
   return {};
 }
@@ -161,6 +168,12 @@ QString RaisonLectureExempte(LectureExempte e) {
           "what it shows through the rule");
     case LectureExempte::Maintenance:
       return QStringLiteral("whole-base upkeep under right 11, which shows no record");
+    case LectureExempte::Interne:
+      return QStringLiteral(
+          "a figure the program uses for its own behaviour (a threshold, a size), never shown");
+    case LectureExempte::Numerotation:
+      return QStringLiteral(
+          "the next number of a series the whole firm shares must count every document of it");
   }
   return {};
 }
@@ -259,6 +272,8 @@ QString RestreindreRequete(const QString &sql, const Regle &regle, const QSqlDat
   QSet<QString> noms;
   for (const QList<JetonsSql::Jeton> &j : std::as_const(lectures)) {
     for (qsizetype k = 0; k < j.size(); ++k) {
+      // SQLite takes a quoted text for a name where a name stands ("FROM 'Societes'").
+      if (j.at(k).genre == JetonsSql::Jeton::Texte && !mysql) noms.insert(j.at(k).texte.toLower());
       if (!j.at(k).estNom()) continue;
       noms.insert(j.at(k).texte);
       if (schemas.contains(j.at(k).texte) && k + 1 < j.size() && j.at(k + 1).estSigne(u'.')) {
@@ -268,6 +283,20 @@ QString RestreindreRequete(const QString &sql, const Regle &regle, const QSqlDat
     }
   }
   if (regle.libre()) return sql;
+  // A WITH inside the statement (in a derived table, a sub-select) names queries the engine may
+  // resolve against the tables themselves rather than the views put before the statement:
+  // only a WITH at its head is read through them. (WITH ROLLUP is no named query.)
+  for (const QList<JetonsSql::Jeton> &j : std::as_const(lectures)) {
+    for (qsizetype k = 1; k < j.size(); ++k) {
+      if (!j.at(k).estMot("with")) continue;
+      qsizetype i = k + 1;
+      if (i < j.size() && j.at(i).estMot("recursive")) ++i;
+      if (i < j.size() && j.at(i).estNom() && !j.at(i).estMot("rollup")) {
+        *refus = kRefusWithInterne;
+        return {};
+      }
+    }
+  }
   const QString base = mysql
                            ? db.driver()->escapeIdentifier(db.databaseName(), QSqlDriver::TableName)
                            : QStringLiteral("main");

@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 
 #include "common/listes.h"
+#include "data/droits.h"
 #include "data/sql.h"
 
 namespace ListesAO {
@@ -49,9 +50,11 @@ Entrees ValeursBase(const QString &champ, const QString &monService) {
   if (!ChampsServis().contains(champ)) return e;
   QSqlQuery q;
   if (champ == QLatin1String("Utilisateur")) {
+    const Filtre presents = Fonctionnel::UtilisateursPresents();
     q = Sql::executer(QStringLiteral("SELECT DISTINCT Utilisateur AS Valeur FROM Utilisateurs "
-                                     "WHERE Utilisateur <> ? ORDER BY Utilisateur"),
-                      {QStringLiteral("Systeme")});
+                                     "WHERE Utilisateur <> ? AND ") +
+                          presents.sql() + QStringLiteral(" ORDER BY Utilisateur"),
+                      QVariantList{QStringLiteral("Systeme")} + presents.valeurs());
   } else {
     const QString c = Sql::identifiant(champ);
     q = Sql::executer(QStringLiteral("SELECT DISTINCT %1 AS Valeur FROM AO ORDER BY %1").arg(c));

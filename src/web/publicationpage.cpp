@@ -12,6 +12,7 @@
 #include "common/encodage.h"
 #include "common/horloge.h"
 #include "common/plateforme.h"
+#include "data/droits.h"
 #include "data/exportcsv.h"
 #include "data/sql.h"
 #include "data/visibilite.h"
@@ -160,7 +161,9 @@ QList<Responsable> ChargerResponsables() {
   QList<Responsable> l;
   for (const QVariantMap &r :
        Sql::lignes(QStringLiteral("SELECT Utilisateur, Parametres FROM Utilisateurs "
-                                  "WHERE UserName <> 'Systeme' ORDER BY Num"))) {
+                                  "WHERE UserName <> 'Systeme' AND ") +
+                       Fonctionnel::UtilisateursPresents().sql() + QStringLiteral(" ORDER BY Num"),
+                   Fonctionnel::UtilisateursPresents().valeurs())) {
     if (l.size() > 50) break;
     const QString p = r.value(QStringLiteral("Parametres")).toString();
     Responsable x{publicationPage_parametre(p, QStringLiteral("Utilisateur=")),

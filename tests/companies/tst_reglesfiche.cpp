@@ -321,8 +321,12 @@ class TstReglesFiche : public QObject {
                                  << "VENTES" << false << false;
     QTest::newRow("autre service") << "ACHATS"
                                    << "VENTES" << false << true;
-    QTest::newRow("casse comptée") << "ventes/est"
-                                   << "VENTES" << false << true;
+    // Owners and services compare as the base compares texts: the users page stores the
+    // service in capitals while the records keep the owner as typed.
+    QTest::newRow("casse ignorée") << "ventes/est"
+                                   << "VENTES" << false << false;
+    QTest::newRow("accents ignorés") << "Ventès/Est"
+                                     << "VENTES" << false << false;
     QTest::newRow("droit 12") << "ACHATS"
                               << "VENTES" << true << false;
     QTest::newRow("sans service") << "ACHATS"

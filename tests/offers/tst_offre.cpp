@@ -103,7 +103,9 @@ class TstOffre : public QObject {
     QTest::newRow("début du service, droit 12")
         << QStringLiteral("Vent") << true << QStringLiteral("Ventes") << true;
     QTest::newRow("casse") << QStringLiteral("ventes") << false << QStringLiteral("Ventes")
-                           << false;
+                           << true;
+    QTest::newRow("son nom autre casse")
+        << QStringLiteral("JEANNE DURAND") << false << QStringLiteral("Ventes") << true;
     QTest::newRow("autre") << QStringLiteral("Paul") << false << QString() << false;
   }
   void regleAcces() {
@@ -111,7 +113,8 @@ class TstOffre : public QObject {
     QFETCH(bool, droit12);
     QFETCH(QString, service);
     QFETCH(bool, voit);
-    // The card's rule is the rule of every list (right 12, exact comparisons).
+    // The card's rule is the rule of every list (right 12; names compare as the base compares
+    // texts).
     const Visibilite::Regle regle =
         Visibilite::Regle::avec(QStringLiteral("Jeanne Durand"), service, {droit12});
     QCOMPARE(regle.offre(proprietaire), voit);
