@@ -211,6 +211,11 @@ void RelireDroits() {
   g_arelire = true;
 }
 
+SuiviDroits &SuiviDroits::instance() {
+  static SuiviDroits suivi;
+  return suivi;
+}
+
 bool ActualiserDroits() {
   if (!g_arelire || estAuto()) return false;
   if (QCoreApplication::instance() && QThread::currentThread() != qApp->thread()) return false;
@@ -229,6 +234,8 @@ bool ActualiserDroits() {
     Systeme::LogError(kLieu, 0,
                       QStringLiteral("Utilisateur retiré de la base : ") + principale().Utilisateur);
     principale().Droits = Fonctionnel::DroitsRetire();
+    emit SuiviDroits::instance().UtilisateurRetire();
+    emit SuiviDroits::instance().VisibiliteChangee();
     return true;
   }
   // The rights the visibility rule reads, before and after.
@@ -243,7 +250,9 @@ bool ActualiserDroits() {
   if (!droits.isEmpty()) principale().Droits = droits;
   const bool service =
       Fonctionnel::ReprendreService(l.first().value(QStringLiteral("Parametres")).toString());
-  return service || (!droits.isEmpty() && vue(droits) != avant);
+  const bool change = service || (!droits.isEmpty() && vue(droits) != avant);
+  if (change) emit SuiviDroits::instance().VisibiliteChangee();
+  return change;
 }
 
 bool DroitActeur(int n) {

@@ -19,6 +19,7 @@
 // writes one of the governed tables must be a writer's own (inside the passage a writer opens
 // once the gate said yes); otherwise the alarm is called with the table and the statement. An
 // operation's or a by-product's grant lets the writers through, never a statement of its own.
+#include <QObject>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -137,6 +138,20 @@ void RelireDroits();
 // True when what the visibility rule reads changed (rights 12, 15 to 17, the service): the
 // lists then have to be built again.
 bool ActualiserDroits();
+
+// Tells the open screens of this copy that what the user may see changed (an administrator
+// changed his rights 12, 15 to 17 or his service), or that he was removed from the base, as
+// ActualiserDroits finds it, whoever asked (a right's question or the main timer's look). The
+// signals are sent at once; a screen connects queued and rebuilds its lists, trees, searches
+// and print sources, as it does for another user's change.
+class SuiviDroits : public QObject {
+  Q_OBJECT
+ public:
+  static SuiviDroits &instance();
+ signals:
+  void VisibiliteChangee();
+  void UtilisateurRetire();
+};
 
 // --- the tripwire (tests) ---------------------------------------------------------------
 using Alarme = std::function<void(const QString &table, const QString &sql)>;
