@@ -236,7 +236,8 @@ void VerifierLecture(const QString &sql) {
                        sql.contains(Marque(GenreCandidats).trimmed()) ||
                        sql.contains(Marque(GenreOffres).trimmed());
   for (const JetonsSql::TableNommee &t : JetonsSql::Tables(jetons)) {
-    if (t.semiJointure && marquee) continue;
+    // The table a statement writes gives no row back: the gate of writes governs it.
+    if (t.ecrite || (t.semiJointure && marquee)) continue;
     const int genres = GenresDeTable(t.nom) & restreints;
     for (const Genre g : {GenreSocietes, GenreCandidats, GenreOffres})
       if ((genres & g) && !sql.contains(Marque(g).trimmed())) {
