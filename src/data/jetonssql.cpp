@@ -176,7 +176,8 @@ QList<TableNommee> Tables(const QList<Jeton> &j) {
     bool attente = false;          // the next name is a table
     bool ecriture = false;         // ... that the statement writes
     bool cibleDelete = false;      // the names before FROM of a multi-table DELETE
-    bool semiJointure = false;     // inside "IN (...)" or "EXISTS (...)"
+    bool semiJointure = false;     // inside a sub-select of a condition
+    bool condition = false;        // after WHERE, ON or HAVING at this level
     bool fromDelete = false;       // the tables after DELETE FROM (up to USING) are written
     qsizetype derniereTable = -1;  // in `tables`, for its alias
   };
@@ -194,8 +195,8 @@ QList<TableNommee> Tables(const QList<Jeton> &j) {
       n.requete = suivant && (suivant->estMot("select") || suivant->estMot("with") ||
                               suivant->estMot("values") || suivant->estSigne(u'('));
       const Jeton *avant = k > 0 ? &j.at(k - 1) : nullptr;
-      n.semiJointure =
-          niv.semiJointure || (avant && (avant->estMot("in") || avant->estMot("exists")));
+      n.semiJointure = niv.semiJointure || niv.condition ||
+                       (avant && (avant->estMot("in") || avant->estMot("exists")));
       // A derived table or a sub-select where a table stands: its alias may follow.
       if (niv.attente) niv.attente = false;
       pile.push_back(n);
@@ -212,6 +213,16 @@ QList<TableNommee> Tables(const QList<Jeton> &j) {
     if (t.genre == Jeton::Texte || t.genre == Jeton::Signe) continue;
     const bool motCle = t.genre == Jeton::Mot;
     if (!niv.requete) continue;
+    if (motCle) {
+      if (t.texte == QLatin1String("where") || t.texte == QLatin1String("on") ||
+          t.texte == QLatin1String("having"))
+        niv.condition = true;
+      else if (t.texte == QLatin1String("select") || t.texte == QLatin1String("from") ||
+               t.texte == QLatin1String("join") || t.texte == QLatin1String("group") ||
+               t.texte == QLatin1String("order") || t.texte == QLatin1String("union") ||
+               t.texte == QLatin1String("set") || t.texte == QLatin1String("values"))
+        niv.condition = false;
+    }
     // A keyword that places tables.
     if (motCle && !niv.attente) {
       const Jeton *avant = k > 0 ? &j.at(k - 1) : nullptr;
@@ -294,7 +305,8 @@ QList<TableNommee> Tables(const QList<Jeton> &j) {
         nom = j.at(k + 2).texte;
         i = k + 2;
       }
-      if (mot(i + 1) && mot(i + 1)->estSigne(u'(')) {
+      // (An INSERT's target is followed by its list of columns.)
+      if (!niv.ecriture && mot(i + 1) && mot(i + 1)->estSigne(u'(')) {
         k = i;
         continue;
       }

@@ -41,8 +41,9 @@ struct TableNommee {
   QString nom;
   qsizetype jeton = 0;  // the index of the name's token
   bool ecrite = false;  // the target of an INSERT, REPLACE, UPDATE or DELETE
-  // Named only inside a sub-select that narrows the rows around it ("IN (SELECT ...)",
-  // "EXISTS (SELECT ...)"): none of its values comes out of the statement.
+  // Named only inside a sub-select that narrows the rows around it: one in a condition (after
+  // WHERE, ON, HAVING: "IN (SELECT ...)", "EXISTS (SELECT ...)", "x > (SELECT ...)"): none of its
+  // values comes out of the statement.
   bool semiJointure = false;
 };
 // The tables the tokens name: after FROM and JOIN, each of a FROM list, the targets of INSERT
