@@ -405,6 +405,8 @@ bool contactsVus(QSqlDatabase db, const QString &table, Portail::Nature nature,
     return true;
   const Visibilite::Regle regle = Visibilite::Regle::courante();
   if (regle.societesLibres()) return true;
+  // The writer's own look-up: it refuses what the rule hides, and names nothing.
+  const Visibilite::Exemption ecrivain(Visibilite::LectureExempte::Ecrivain);
   const Filtre vue = contacts ? regle.parSociete(QStringLiteral("Contacts.NumSoc"))
                               : regle.societes(QStringLiteral("Societes"));
   const QString nomTable = contacts ? QStringLiteral("Contacts") : QStringLiteral("Societes");

@@ -225,14 +225,13 @@ bool ActualiserDroits() {
       QStringLiteral("SELECT Droits, Parametres FROM Utilisateurs WHERE UserName = ? AND "
                      "ComputerName = ? ORDER BY Num"),
       {Fonctionnel::CleUtilisateur(), Fonctionnel::CleOrdinateur()}, &ok);
-  if (!ok) return false;
-  // His row gone (deleted by an older copy) or marked removed: this copy writes nothing more
-  // and sees nothing more; the main timer tells him and ends the program.
-  if (l.isEmpty() ||
-      l.first().value(QStringLiteral("Droits")).toString() == Fonctionnel::DroitsRetire()) {
+  if (!ok || l.isEmpty()) return false;
+  // Marked removed by an administrator: this copy writes nothing more and sees nothing more;
+  // the main window tells him and ends the program.
+  if (l.first().value(QStringLiteral("Droits")).toString() == Fonctionnel::DroitsRetire()) {
     if (Fonctionnel::UtilisateurRetire()) return false;
-    Systeme::LogError(kLieu, 0,
-                      QStringLiteral("Utilisateur retiré de la base : ") + principale().Utilisateur);
+    Systeme::LogError(
+        kLieu, 0, QStringLiteral("Utilisateur retiré de la base : ") + principale().Utilisateur);
     principale().Droits = Fonctionnel::DroitsRetire();
     emit SuiviDroits::instance().UtilisateurRetire();
     emit SuiviDroits::instance().VisibiliteChangee();

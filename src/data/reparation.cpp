@@ -13,6 +13,7 @@
 #include "data/piecesjointes_p.h"
 #include "data/portail.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 namespace ModFicODBC {
 
@@ -76,6 +77,8 @@ QByteArray ConvertirDoubleOctet(const QByteArray &contenu) {
 }
 
 Systeme::Avis fixFicDoubleODBC() {
+  // The repair of the stored documents: a whole-base upkeep that shows no record.
+  const Visibilite::Exemption maintenance(Visibilite::LectureExempte::Maintenance);
   Connexion c = ouvrirConnexion();
   bool present = false;
   if (c) {
@@ -92,6 +95,7 @@ Systeme::Avis fixFicDoubleODBC() {
 }
 
 void ProcesFixFicMysql() {
+  const Visibilite::Exemption maintenance(Visibilite::LectureExempte::Maintenance);
   QList<qint64> numeros;
   {
     Connexion c = ouvrirConnexion();

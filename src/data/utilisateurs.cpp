@@ -20,6 +20,7 @@
 #include "data/parametres.h"
 #include "data/portail.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 namespace Fonctionnel {
 
@@ -313,6 +314,8 @@ Systeme::Avis OuvrirUtilisateur() {
     }
   }
   if (compter) {
+    // A size that sets how the start goes on (the guide of an empty base), never shown.
+    const Visibilite::Exemption interne(Visibilite::LectureExempte::Interne);
     const QVariant n = Sql::valeur(QStringLiteral("SELECT COUNT(*) AS NB FROM Societes"));
     nbSoc = n.isValid() ? n.toLongLong() : 0;
   }
