@@ -2,12 +2,15 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <optional>
 #include <vector>
 
 #include "common/filecriture.h"
 #include "common/journal.h"
 #include "common/principale.h"
 #include "data/droits.h"
+#include "data/jetonssql.h"
+#include "data/schema.h"
 #include "data/sql.h"
 #include "data/utilisateurs.h"
 
@@ -111,42 +114,6 @@ QString nomNature(Nature n) {
   return {};
 }
 
-// Skips blanks and SQL comments from `i`.
-qsizetype sauterBlancs(const QString &s, qsizetype i) {
-  for (;;) {
-    while (i < s.size() && s.at(i).isSpace()) ++i;
-    if (s.mid(i, 2) == QLatin1String("--")) {
-      while (i < s.size() && s.at(i) != QLatin1Char('\n')) ++i;
-    } else if (s.mid(i, 2) == QLatin1String("/*")) {
-      const qsizetype fin = s.indexOf(QLatin1String("*/"), i + 2);
-      i = fin < 0 ? s.size() : fin + 2;
-    } else {
-      return i;
-    }
-  }
-}
-
-// The word (letters, digits, _) or quoted name at `i`; `i` moves past it.
-QString mot(const QString &s, qsizetype &i) {
-  i = sauterBlancs(s, i);
-  if (i >= s.size()) return {};
-  const QChar q = s.at(i);
-  if (q == QLatin1Char('`') || q == QLatin1Char('"') || q == QLatin1Char('[')) {
-    const QChar fermant = q == QLatin1Char('[') ? QLatin1Char(']') : q;
-    const qsizetype fin = s.indexOf(fermant, i + 1);
-    if (fin < 0) return {};
-    const QString m = s.mid(i + 1, fin - i - 1);
-    i = fin + 1;
-    return m;
-  }
-  const qsizetype debut = i;
-  while (i < s.size() && (s.at(i).isLetterOrNumber() || s.at(i) == QLatin1Char('_'))) ++i;
-  return s.mid(debut, i - debut);
-}
-
-bool est(const QString &m, const char *attendu) {
-  return m.compare(QLatin1String(attendu), Qt::CaseInsensitive) == 0;
-}
 
 }  // namespace
 
@@ -366,56 +333,71 @@ bool FilArme() {
   return FilEcriture::Arme();
 }
 
-bool TableEcrite(const QString &sql, QString *table, Nature *nature) {
-  qsizetype i = 0;
-  QString m = mot(sql, i);
-  if (est(m, "SET")) {
-    // MariaDB's "SET STATEMENT var=value, ... FOR <statement>".
-    qsizetype j = i;
-    if (!est(mot(sql, j), "STATEMENT")) return false;
-    const qsizetype pour = sql.indexOf(QLatin1String(" FOR "), j, Qt::CaseInsensitive);
-    if (pour < 0) return false;
-    i = pour + 5;
-    m = mot(sql, i);
+QList<QPair<QString, Nature>> TablesEcrites(const QString &sql, bool *lisible) {
+  QList<QPair<QString, Nature>> r;
+  QList<JetonsSql::Jeton> j;
+  const bool lu = JetonsSql::Lire(sql, JetonsSql::Dialecte::SQLite, &j) ||
+                  JetonsSql::Lire(sql, JetonsSql::Dialecte::MariaDB, &(j = {}));
+  if (lisible) *lisible = lu;
+  if (!lu) return r;
+  // The statement's verb: the first INSERT, REPLACE, UPDATE or DELETE of its outer level (a
+  // WITH's queries and a "SET STATEMENT ... FOR " before it).
+  std::optional<Nature> nature;
+  int profondeur = 0;
+  for (qsizetype k = 0; k < j.size() && !nature; ++k) {
+    const JetonsSql::Jeton &t = j.at(k);
+    if (t.estSigne(u'(')) ++profondeur;
+    if (t.estSigne(u')')) --profondeur;
+    if (profondeur != 0) continue;
+    if (t.estMot("insert") || t.estMot("replace"))
+      nature = Nature::Creation;
+    else if (t.estMot("update"))
+      nature = Nature::Modification;
+    else if (t.estMot("delete"))
+      nature = Nature::Suppression;
+    else if (t.estMot("select") || t.estMot("values"))
+      break;
   }
-  Nature n;
-  if (est(m, "INSERT") || est(m, "REPLACE")) {
-    n = Nature::Creation;
-    m = mot(sql, i);
-    if (est(m, "OR")) {
-      mot(sql, i);
-      m = mot(sql, i);
+  if (!nature) return r;
+  for (const JetonsSql::TableNommee &t : JetonsSql::Tables(j))
+    if (t.ecrite) {
+      // The table's own spelling in the schema when it is one of them.
+      QString nom = t.nom;
+      if (const Schema::Table *st = Schema::table(t.nom)) nom = st->nom;
+      r.append({nom, *nature});
     }
-    if (est(m, "IGNORE") || est(m, "LOW_PRIORITY") || est(m, "DELAYED")) m = mot(sql, i);
-    if (!est(m, "INTO")) return false;
-  } else if (est(m, "UPDATE")) {
-    n = Nature::Modification;
-    const qsizetype avant = i;
-    m = mot(sql, i);
-    if (!est(m, "IGNORE") && !est(m, "LOW_PRIORITY") && !est(m, "OR")) i = avant;
-    if (est(m, "OR")) mot(sql, i);
-  } else if (est(m, "DELETE")) {
-    n = Nature::Suppression;
-    m = mot(sql, i);
-    if (est(m, "LOW_PRIORITY") || est(m, "QUICK") || est(m, "IGNORE")) m = mot(sql, i);
-    if (!est(m, "FROM")) return false;
-  } else {
-    return false;
-  }
-  const QString t = mot(sql, i);
+  return r;
+}
+
+bool TableEcrite(const QString &sql, QString *table, Nature *nature) {
+  const QList<QPair<QString, Nature>> t = TablesEcrites(sql);
   if (t.isEmpty()) return false;
-  if (table) *table = t;
-  if (nature) *nature = n;
+  if (table) *table = t.first().first;
+  if (nature) *nature = t.first().second;
   return true;
 }
 
 void VerifierInstruction(const QString &sql) {
   if (!FilEcriture::Arme()) return;
-  QString table;
-  Nature n;
-  if (!TableEcrite(sql, &table, &n) || !Gouvernee(table)) return;
-  if (couvert(table, n, true)) return;
-  FilEcriture::Sonner(table, sql.simplified());
+  bool lisible = true;
+  const QList<QPair<QString, Nature>> tables = TablesEcrites(sql, &lisible);
+  if (!lisible) {
+    // What cannot be read is not let through: a statement that may write rings.
+    static const QStringList verbes = {QStringLiteral("insert"), QStringLiteral("update"),
+                                       QStringLiteral("delete"), QStringLiteral("replace"),
+                                       QStringLiteral("with")};
+    for (const QString &v : verbes)
+      if (sql.contains(v, Qt::CaseInsensitive)) {
+        FilEcriture::Sonner(QStringLiteral("?"), sql.simplified());
+        return;
+      }
+    return;
+  }
+  for (const auto &[table, n] : tables)
+    if (Gouvernee(table) && !couvert(table, n, true)) {
+      FilEcriture::Sonner(table, sql.simplified());
+      return;
+    }
 }
 
 }  // namespace Portail

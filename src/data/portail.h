@@ -159,11 +159,15 @@ using Alarme = std::function<void(const QString &table, const QString &sql)>;
 void ArmerFil(Alarme alarme);
 bool FilArme();
 // Called by the query layer for each statement on `db`: rings the alarm when it writes a
-// governed table outside any passage.
+// governed table outside any passage, and for a statement that may write but cannot be read
+// (a quote or a comment left open).
 void VerifierInstruction(const QString &sql);
-// The table a writing statement writes and its nature; false for a statement that writes
-// no table (SELECT, BEGIN, PRAGMA...). Reads "INSERT [OR x|IGNORE] INTO t", "REPLACE INTO t",
-// "UPDATE [IGNORE] t", "DELETE FROM t", after a "SET STATEMENT ... FOR " prefix.
+// The tables a writing statement writes, with its nature (data/jetonssql.h reads them: every
+// table of a multi-table UPDATE or DELETE, after WITH or "SET STATEMENT ... FOR ", qualified by
+// a schema or quoted); empty for a statement that writes no table (SELECT, BEGIN, PRAGMA...).
+// `lisible` (if given) false when the statement cannot be read.
+QList<QPair<QString, Nature>> TablesEcrites(const QString &sql, bool *lisible = nullptr);
+// The first of them, for one table.
 bool TableEcrite(const QString &sql, QString *table, Nature *nature);
 
 // Test fixtures' own seeding: while it lasts, and only while the tripwire is armed, every

@@ -99,12 +99,22 @@ class TstPortail : public QObject {
     QTest::newRow("update ignore") << "UPDATE IGNORE Contacts SET Nom = ?"
                                    << "Contacts" << 1;
     QTest::newRow("update after a comment") << " /* x */\n update finance set a=1"
-                                            << "finance" << 1;
+                                            << "Finance" << 1;
     QTest::newRow("delete, double quotes") << "DELETE FROM \"Evenements\" WHERE Num = ?"
                                            << "Evenements" << 2;
     QTest::newRow("set statement prefix")
         << "SET STATEMENT in_predicate_conversion_threshold=0 FOR DELETE FROM AO WHERE Num IN (1)"
         << "AO" << 2;
+    QTest::newRow("with before delete")
+        << "WITH v AS (SELECT Num FROM Societes) DELETE FROM Contacts WHERE NumSoc IN (SELECT Num "
+           "FROM v)"
+        << "Contacts" << 2;
+    QTest::newRow("delete of a join") << "DELETE e FROM Evenements e JOIN Societes s ON 1"
+                                      << "Evenements" << 2;
+    QTest::newRow("update with a schema") << "UPDATE main.Societes SET a = 1"
+                                          << "Societes" << 1;
+    QTest::newRow("multi-table update") << "UPDATE Lexique l, CV c SET c.Nom = l.Mot"
+                                        << "Lexique" << 1;
     QTest::newRow("select") << "SELECT * FROM Societes"
                             << "" << -1;
     QTest::newRow("set alone") << "SET SESSION lock_wait_timeout = 10"
@@ -444,6 +454,19 @@ class TstPortail : public QObject {
     }
     QCOMPARE(alarmes.size(), 3);
     QCOMPARE(alarmes.last(), QStringLiteral("Evenements"));
+    // Every form a writing statement takes is read (the check comes before the engine: a form
+    // one engine refuses rings too), and one that cannot be read rings rather than passes.
+    alarmes.clear();
+    for (const char *sql :
+         {"WITH v AS (SELECT 1 AS n) DELETE FROM Evenements WHERE Num IN (SELECT n FROM v)",
+          "DELETE e FROM Evenements e JOIN Societes s ON s.Num = e.NumSoc WHERE 1 = 0",
+          "UPDATE Lexique l, CV c SET c.Nom = l.Mot WHERE 1 = 0",
+          "UPDATE main.Societes SET Ville = Ville WHERE 1 = 0",
+          "UPDATE Societes SET Ville = 'x WHERE 1 = 0"})
+      Sql::executer(QString::fromUtf8(sql));
+    QCOMPARE(alarmes, (QStringList{QStringLiteral("Evenements"), QStringLiteral("Evenements"),
+                                   QStringLiteral("CV"), QStringLiteral("Societes"),
+                                   QStringLiteral("?")}));
     Portail::ArmerFil({});
   }
 
