@@ -208,7 +208,7 @@ bool suppressionCV_permise(Bilan &b) {
 
 Bilan Supprimer(const QList<qint64> &nums) {
   Bilan b;
-  const Portail::Operation operationDroit(1, Portail::TablesSuppression());
+  const Portail::Operation operationDroit(1, Portail::TablesSuppression(), Portail::ToutesNatures);
   if (nums.isEmpty() || !suppressionCV_permise(b)) return b;
   bool lu = false;
   const QList<Cible> cibles =
@@ -243,7 +243,7 @@ Bilan Supprimer(const QList<qint64> &nums) {
 
 Bilan SupprimerGroupe(const QString &statut) {
   Bilan b;
-  const Portail::Operation operationDroit(1, Portail::TablesSuppression());
+  const Portail::Operation operationDroit(1, Portail::TablesSuppression(), Portail::ToutesNatures);
   if (!suppressionCV_permise(b)) return b;
   bool lu = false;
   const QList<Cible> cibles = lireCibles(u"StatutCV = ?"_qs, {statut}, &lu);

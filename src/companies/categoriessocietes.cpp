@@ -123,7 +123,8 @@ ResultatSuppression Supprimer(const QString &noeud, const Filtre &liste,
   // A category's companies go (to the trash, or for good with their rows): right 1 for all.
   const Portail::Operation operation(
       1, {QStringLiteral("Societes"), QStringLiteral("Contacts"), QStringLiteral("Evenements"),
-          QStringLiteral("Finance"), QStringLiteral("Documents")});
+          QStringLiteral("Finance"), QStringLiteral("Documents")},
+      Portail::ToutesNatures);
   if (!operation.ok()) {
     r.erreur = operation.erreur();
     return r;

@@ -133,7 +133,8 @@ Resultat Fusionner(qint64 num1, qint64 num2, const QString &tableOri, bool optio
   const Portail::Operation operation(
       1, {QStringLiteral("Societes"), QStringLiteral("Contacts"), QStringLiteral("Evenements"),
           QStringLiteral("Finance"), QStringLiteral("Documents"), QStringLiteral("CV"),
-          QStringLiteral("AO")});
+          QStringLiteral("AO")},
+      Portail::ToutesNatures);
   if (!operation.ok()) {
     r.message = operation.erreur();
     return r;

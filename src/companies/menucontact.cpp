@@ -55,7 +55,7 @@ qint64 SocieteDeNom(const QString &saisie) {
 
 bool Rattacher(qint64 numContact, qint64 numSoc, QString *erreur) {
   // Moving a contact to another company is a command of right 1, whatever right 0 says.
-  const Portail::Operation operationDroit(1, Portail::TablesSuppression());
+  const Portail::Operation operationDroit(1, Portail::TablesSuppression(), Portail::ToutesNatures);
   if (!operationDroit.ok()) {
     if (erreur) *erreur = operationDroit.erreur();
     return false;
@@ -79,7 +79,7 @@ QString BlocSuppression(const QVariantMap &contact, const QString &raisonSociale
 }
 
 bool Supprimer(qint64 num, QString *erreur) {
-  const Portail::Operation operationDroit(1, Portail::TablesSuppression());
+  const Portail::Operation operationDroit(1, Portail::TablesSuppression(), Portail::ToutesNatures);
   if (!operationDroit.ok()) {
     if (erreur) *erreur = operationDroit.erreur();
     return false;

@@ -196,7 +196,8 @@ Resultat Executer(const Demande &d) {
   // A deletion (to the trash, then for good) with the company's rows: one operation of right 1.
   const Portail::Operation operation(
       1, {QStringLiteral("Societes"), QStringLiteral("Contacts"), QStringLiteral("Evenements"),
-          QStringLiteral("Finance"), QStringLiteral("Documents")});
+          QStringLiteral("Finance"), QStringLiteral("Documents")},
+      Portail::ToutesNatures);
   if (!operation.ok()) {
     r.refus = operation.erreur();
     return r;

@@ -54,6 +54,11 @@ bool serviceDe(const QString &nom, QString *service, bool *ok) {
 }  // namespace
 
 bool Droit(int n) {
+  // Work done for a named user (a process's task) has his rights.
+  if (const Portail::Delegation *d = Portail::DelegationEnCours()) {
+    const QStringList v = d->droits.split(QLatin1Char(';'));
+    return n >= 0 && n < v.size() && v.at(n) == QLatin1String("1");
+  }
   Portail::ActualiserDroits();
   QString &droits = principale().Droits;
   if (droits.isEmpty()) {
@@ -102,8 +107,10 @@ bool PeutVoir(const QString &a, bool *ok) {
   bool okLocal = true;
   bool &reussi = ok ? *ok : okLocal;
   reussi = true;
-  const QString s = Parametres::Valeur(QStringLiteral("MonService"));
-  const QString u = principale().Utilisateur;
+  const Portail::Delegation *delegation = Portail::DelegationEnCours();
+  const QString s =
+      delegation ? delegation->service : Parametres::Valeur(QStringLiteral("MonService"));
+  const QString u = delegation ? delegation->utilisateur : principale().Utilisateur;
   Systeme::LogDebug(kLieuDroits, QStringLiteral("Principale.MonService"), s);
   Systeme::LogDebug(kLieuDroits, QStringLiteral("ServiceOuNumSoc"), a);
   // Names and services compare as the base compares texts (Visibilite::MemeNom).

@@ -279,7 +279,8 @@ ResultatLienPJ TraiterLienPJ(const QString &adresse, const ContextePJ &ctx) {
       // The documents of this page go in under its right (a candidate's under right 13).
       const int droit = DroitSuppressionPJ(ctx.page);
       std::optional<Portail::Operation> operation;
-      if (droit >= 0) operation.emplace(droit, QStringList{QStringLiteral("Documents")});
+      if (droit >= 0)
+        operation.emplace(droit, QStringList{QStringLiteral("Documents")}, Portail::ToutesNatures);
       const QStringList fichiers = ctx.choisirFichiers ? ctx.choisirFichiers() : QStringList();
       if (fichiers.isEmpty()) return r;
       for (const QString &f : fichiers) {

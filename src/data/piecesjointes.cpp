@@ -208,7 +208,8 @@ bool CopierPieceMailVersSociete(qint64 numSoc, qint64 numPiece, const QString &n
 Systeme::AvisValeur<qint64> AjoutFicODBC(int numSoc, const QString &chemin, bool silencieux, bool) {
   if (chemin.isEmpty()) return qint64(0);
   // A company's document asks what its card asks (right 0); the saved report queries none.
-  const Portail::Operation entree(numSoc > 0 ? 0 : -1, {QStringLiteral("Documents")});
+  const Portail::Operation entree(numSoc > 0 ? 0 : -1, {QStringLiteral("Documents")},
+                                  Portail::ToutesNatures);
   if (!entree.ok()) return refusStockage(entree.erreur());
   // The documents' writer: its own statements below.
   const Portail::Passage ecrivain(QStringLiteral("Documents"));

@@ -9,6 +9,7 @@
 #include "common/journal.h"
 #include "common/principale.h"
 #include "data/droits.h"
+#include "data/parametres.h"
 #include "data/jetonssql.h"
 #include "data/schema.h"
 #include "data/sql.h"
@@ -79,8 +80,11 @@ bool couvert(const QString &table, Nature n, bool parEcrivain = false) {
   return false;
 }
 
+thread_local std::vector<Delegation> t_delegations;
+
+// The hidden copy's own unattended work: never while it acts for a named user.
 bool estAuto() {
-  return principale().Argument == QLatin1String("Auto");
+  return principale().Argument == QLatin1String("Auto") && t_delegations.empty();
 }
 
 Couverture couvertureDe(SousProduit s) {
@@ -178,13 +182,48 @@ void RelireDroits() {
   g_arelire = true;
 }
 
+ActeurDelegue::ActeurDelegue(const QString &utilisateur) {
+  Delegation d;
+  d.utilisateur = utilisateur;
+  bool lu = false;
+  const QList<QVariantMap> lignes = Sql::lignes(
+      QStringLiteral("SELECT Droits, Parametres FROM Utilisateurs WHERE Utilisateur = ? AND "
+                     "UserName <> 'Systeme' ORDER BY Num"),
+      {utilisateur}, &lu);
+  m_ok = lu;
+  // A right held on every one of his rows; none for a user unknown or removed.
+  QList<bool> droits(21, !lignes.isEmpty());
+  for (const QVariantMap &l : lignes) {
+    const QString texte = l.value(QStringLiteral("Droits")).toString();
+    const QStringList v = texte.split(QLatin1Char(';'));
+    for (int i = 0; i < droits.size(); ++i)
+      droits[i] = droits[i] && texte != Fonctionnel::DroitsRetire() &&
+                  (texte.isEmpty() || (i < v.size() && v.at(i) == QLatin1String("1")));
+    if (d.service.isEmpty())
+      d.service = Parametres::EnTable(l.value(QStringLiteral("Parametres")).toString())
+                      .value(QStringLiteral("MonService"));
+  }
+  QStringList t;
+  for (bool b : droits) t << (b ? QStringLiteral("1") : QStringLiteral("0"));
+  d.droits = t.join(QLatin1Char(';')) + QLatin1Char(';');
+  if (!m_ok) d.droits = QStringLiteral("0;");
+  t_delegations.push_back(d);
+}
+ActeurDelegue::~ActeurDelegue() {
+  t_delegations.pop_back();
+}
+
+const Delegation *DelegationEnCours() {
+  return t_delegations.empty() ? nullptr : &t_delegations.back();
+}
+
 SuiviDroits &SuiviDroits::instance() {
   static SuiviDroits suivi;
   return suivi;
 }
 
 bool ActualiserDroits() {
-  if (!g_arelire || estAuto()) return false;
+  if (!g_arelire || principale().Argument == QLatin1String("Auto")) return false;
   if (QCoreApplication::instance() && QThread::currentThread() != qApp->thread()) return false;
   g_arelire = false;
   bool ok = false;
@@ -294,12 +333,9 @@ SousProduitEnCours::~SousProduitEnCours() {
   t_passages.pop_back();
 }
 
-Operation::Operation(int droit, const QStringList &tables) {
-  // An operation inside a passage that already covers what it writes (a by-product, an
-  // outer operation) asks nothing more.
-  bool couverts = !tables.isEmpty();
-  for (const QString &t : tables) couverts = couverts && couvert(t, Nature::Creation);
-  m_ok = !Fonctionnel::UtilisateurRetire() && (droit < 0 || couverts || DroitActeur(droit));
+Operation::Operation(int droit, const QStringList &tables, int natures) {
+  // Its own right, whatever passage it opens inside: a by-product grants its own act only.
+  m_ok = !Fonctionnel::UtilisateurRetire() && (droit < 0 || DroitActeur(droit));
   if (!m_ok) {
     m_erreur = Fonctionnel::TexteSansDroits();
     Systeme::LogError(kLieu, 0,
@@ -309,8 +345,8 @@ Operation::Operation(int droit, const QStringList &tables) {
     return;
   }
   // An empty list would open every table: an operation always names what it writes.
-  t_passages.push_back(
-      {tables.isEmpty() ? QStringList{QStringLiteral("-")} : tables, kToutes, false, false, true});
+  t_passages.push_back({tables.isEmpty() ? QStringList{QStringLiteral("-")} : tables,
+                        natures & kToutes, false, false, true});
 }
 Operation::~Operation() {
   if (m_ok) t_passages.pop_back();

@@ -30,6 +30,13 @@
 namespace Portail {
 
 enum class Nature { Creation, Modification, Suppression };
+// Natures as bits, for what an operation grants.
+constexpr int BitNature(Nature n) {
+  return 1 << int(n);
+}
+inline constexpr int CreationEtModification =
+    BitNature(Nature::Creation) | BitNature(Nature::Modification);
+inline constexpr int ToutesNatures = CreationEtModification | BitNature(Nature::Suppression);
 
 // Whether `table` is one the gate governs (case-insensitive).
 bool Gouvernee(const QString &table);
@@ -104,13 +111,15 @@ class SousProduitEnCours {
 };
 
 // One user action that writes several tables under one right (asked once, here, for the one
-// who acts): `tables` are the tables it may write, in any nature. ok() false: the right is
-// refused, the caller writes nothing and says erreur() (TexteSansDroits). A right of -1: an
-// operation no right governs (the repair of stored documents), which still names its tables.
-// Inside a passage that already covers its tables nothing more is asked.
+// who acts): `tables` are the tables it may write, in the natures of `natures` (an import
+// creates and changes, never deletes: a deletion inside it asks its own right at its writer).
+// ok() false: the right is refused, the caller writes nothing and says erreur()
+// (TexteSansDroits). A right of -1: an operation no right governs (the repair of stored
+// documents), which still names its tables. An operation inside another passage (a
+// by-product, an outer operation) asks its own right all the same.
 class Operation {
  public:
-  Operation(int droit, const QStringList &tables);
+  Operation(int droit, const QStringList &tables, int natures = CreationEtModification);
   ~Operation();
   Operation(const Operation &) = delete;
   Operation &operator=(const Operation &) = delete;
@@ -121,6 +130,29 @@ class Operation {
   bool m_ok = false;
   QString m_erreur;
 };
+
+// Who acts, for what is written and read while it lasts, when it is not the copy's own user: a
+// user of the base named by the work itself (the maker of an automatic process whose task
+// runs), with his rights and service as his rows hold them now (a right granted on each of his
+// rows; a user unknown or removed acts with none). In the hidden "Auto" copy too: the delegated
+// work does not pass as the copy's own unattended work. ok() false when his rows cannot be read
+// (nothing may then be done on his behalf).
+class ActeurDelegue {
+ public:
+  explicit ActeurDelegue(const QString &utilisateur);
+  ~ActeurDelegue();
+  ActeurDelegue(const ActeurDelegue &) = delete;
+  ActeurDelegue &operator=(const ActeurDelegue &) = delete;
+  bool ok() const { return m_ok; }
+
+ private:
+  bool m_ok = false;
+};
+// The delegated user while one acts: his name, rights text and service; null otherwise.
+struct Delegation {
+  QString utilisateur, droits, service;
+};
+const Delegation *DelegationEnCours();
 
 // What the operations of one right write together. A company created or imported: the
 // company, its contacts, the journal events of its creation, its documents.

@@ -82,7 +82,8 @@ Systeme::Avis fixFicDoubleODBC() {
   Connexion c = ouvrirConnexion();
   bool present = false;
   if (c) {
-    const Portail::Operation marquage(-1, {QStringLiteral("Documents")});
+    const Portail::Operation marquage(-1, {QStringLiteral("Documents")},
+                                      Portail::BitNature(Portail::Nature::Creation));
     assurerMarqueur(c->base());
     QSqlQuery q = Sql::executerSur(
         c->base(), QStringLiteral("SELECT Num FROM Documents WHERE NumSoc = ?"), {NumSocMarqueur});
@@ -157,7 +158,7 @@ qint64 FixFicDouble(qint64 numero, bool garder) {
                       QStringLiteral("Copie temporaire non écrite : ") + copie.fileName());
 
   // The repair of a stored document is the program's upkeep: no right governs it.
-  const Portail::Operation reparation(-1, {QStringLiteral("Documents")});
+  const Portail::Operation reparation(-1, {QStringLiteral("Documents")}, Portail::ToutesNatures);
   const Portail::Passage ecrivain(QStringLiteral("Documents"));
   Sql::Transaction tr(db);
   QSqlQuery ins = Sql::executerSur(

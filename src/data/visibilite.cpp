@@ -107,7 +107,9 @@ Regle Regle::courante() {
   d.societes = Fonctionnel::Droit(15);
   d.candidats = Fonctionnel::Droit(16);
   d.offres = Fonctionnel::Droit(17);
-  const QString service = Parametres::Valeur(QStringLiteral("MonService"));
+  const Portail::Delegation *delegation = Portail::DelegationEnCours();
+  const QString service =
+      delegation ? delegation->service : Parametres::Valeur(QStringLiteral("MonService"));
   QStringList vus;
   if (!service.isEmpty() && (d.societes || d.candidats || d.offres)) {
     const Filtre presents = Fonctionnel::UtilisateursPresents();
@@ -122,15 +124,17 @@ Regle Regle::courante() {
       if (!nom.isEmpty() && Fonctionnel::PeutVoir(nom, &ok) && ok) vus << nom;
     }
   }
-  Regle r = avec(principale().Utilisateur, service, d, vus);
-  r.m_rien = Fonctionnel::UtilisateurRetire();
+  Regle r = avec(delegation ? delegation->utilisateur : principale().Utilisateur, service, d, vus);
+  r.m_rien = !delegation && Fonctionnel::UtilisateurRetire();
   return r;
 }
 
 Regle Regle::sansLecture() {
   // The rights as this copy holds them, read as Fonctionnel::Droit reads them (an empty text
-  // grants everything), without reading the user's row again.
-  const QString &texte = principale().Droits;
+  // grants everything), without reading the user's row again; those of the user work is done
+  // for, while it is.
+  const Portail::Delegation *delegation = Portail::DelegationEnCours();
+  const QString &texte = delegation ? delegation->droits : principale().Droits;
   const QStringList d = texte.split(QLatin1Char(';'));
   const auto droit = [&](int n) {
     return texte.isEmpty() || (n < d.size() && d.at(n) == QLatin1String("1"));
@@ -140,9 +144,10 @@ Regle Regle::sansLecture() {
   droits.societes = droit(15);
   droits.candidats = droit(16);
   droits.offres = droit(17);
-  Regle r =
-      avec(principale().Utilisateur, Parametres::Valeur(QStringLiteral("MonService")), droits);
-  r.m_rien = Fonctionnel::UtilisateurRetire();
+  Regle r = avec(delegation ? delegation->utilisateur : principale().Utilisateur,
+                 delegation ? delegation->service : Parametres::Valeur(QStringLiteral("MonService")),
+                 droits);
+  r.m_rien = !delegation && Fonctionnel::UtilisateurRetire();
   return r;
 }
 

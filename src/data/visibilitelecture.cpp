@@ -22,7 +22,7 @@ thread_local std::vector<LectureExempte> t_exemptions;
 thread_local int t_lecturesDeTest = 0;
 
 bool visLect_estAuto() {
-  return principale().Argument == QLatin1String("Auto");
+  return principale().Argument == QLatin1String("Auto") && !Portail::DelegationEnCours();
 }
 
 // "(colonne IS NULL OR colonne <= 0 OR EXISTS a row of `table` (as `alias`) numbered colonne

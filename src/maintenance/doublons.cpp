@@ -63,7 +63,7 @@ QVariantList doublons(const QString &sql, const QVariantList &valeurs, Cle cle, 
 bool supprimerMarques(const QString &table, const QString &colonne, const QVariantList &nums,
                       QSqlError *erreur) {
   // A clean-up of the whole base (right 11; the hidden copy passes).
-  const Portail::Operation operation(11, {table});
+  const Portail::Operation operation(11, {table}, Portail::ToutesNatures);
   if (!operation.ok()) {
     *erreur = Sql::ErreurSansDroits();
     return false;

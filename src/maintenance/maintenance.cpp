@@ -399,8 +399,11 @@ int totalChangements(const QList<Changement> &changements) {
 QList<Changement> maintenanceCommandee() {
   QList<Changement> changements;
   {
-    const Portail::Operation operation(11, {QStringLiteral("Societes"), QStringLiteral("Contacts"),
-                                            QStringLiteral("Evenements"), QStringLiteral("CV")});
+    const Portail::Operation operation(11,
+                                       {QStringLiteral("Societes"), QStringLiteral("Contacts"),
+                                        QStringLiteral("Evenements"), QStringLiteral("CV")},
+                                       Portail::ToutesNatures);
+    if (!operation.ok()) return changements;
     Sablier s;
     changements = MaintenanceLourde();
   }

@@ -181,7 +181,8 @@ int rattrapageDossiers(bool normal) {
 
 int RattrapagePJ(bool normal) {
   // The re-linking of documents is a whole-base command (right 11; the hidden copy passes).
-  const Portail::Operation operation(11, {QStringLiteral("Documents"), QStringLiteral("CV")});
+  const Portail::Operation operation(11, {QStringLiteral("Documents"), QStringLiteral("CV")},
+                                     Portail::ToutesNatures);
   if (!operation.ok()) return -1;
   return modeBase() ? rattrapageBase() : rattrapageDossiers(normal);
 }

@@ -791,7 +791,8 @@ Resultat SynchroniserBases(const Parametres &p, const Rappels &r) {
   const Portail::Operation operation(
       11, {QStringLiteral("Societes"), QStringLiteral("Contacts"), QStringLiteral("Evenements"),
            QStringLiteral("CV"), QStringLiteral("AO"), QStringLiteral("Finance"),
-           QStringLiteral("Documents")});
+           QStringLiteral("Documents")},
+      Portail::ToutesNatures);
   Passe passe(p, r);
   return passe.executer();
 }

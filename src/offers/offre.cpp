@@ -466,7 +466,8 @@ ResultatEnregistrement EnregistrerAO(Fiche &f, const std::function<void(Fiche &)
     if (creee > 0 && !r.ecrit) {
       // The offer was not saved: the company made for it goes again, and the card names it
       // to create as before. Undoing its own creation is part of the same right.
-      const Portail::Operation annulation(0, {QStringLiteral("Societes")});
+      const Portail::Operation annulation(0, {QStringLiteral("Societes")},
+                                          Portail::BitNature(Portail::Nature::Suppression));
       if (annulation.ok()) Fiches::Societes().supprimer(creee);
       f.insert(kSocieteACreer, avantSociete.value(kSocieteACreer));
       f.insert(QStringLiteral("NumSoc"), avantSociete.value(QStringLiteral("NumSoc")));
@@ -610,7 +611,7 @@ ResultatEnregistrement EnregistrerAO(Fiche &f, const std::function<void(Fiche &)
 }
 
 int SupprimerOffre(qint64 num, const std::optional<QDate> &journalDepuis, QString *erreur) {
-  const Portail::Operation operationDroit(1, Portail::TablesSuppression());
+  const Portail::Operation operationDroit(1, Portail::TablesSuppression(), Portail::ToutesNatures);
   if (!operationDroit.ok()) {
     if (erreur) *erreur = operationDroit.erreur();
     return -1;

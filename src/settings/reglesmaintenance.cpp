@@ -668,6 +668,7 @@ Systeme::AvisValeur<int> NettoyerCV(const Progression &progression,
     return {-1, Systeme::Avis::Echec()};
   // A whole-base command: the candidates' texts are written under right 11 alone.
   const Portail::Operation operation(11, {QStringLiteral("CV")});
+  if (!operation.ok()) return {-1, Systeme::Avis::Echec(operation.erreur())};
   const QString lieu = QStringLiteral("Correction caractères spéciaux");
   const qint64 total = Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM CV")).toLongLong();
   qint64 dernier = -1, fait = 0;

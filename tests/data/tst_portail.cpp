@@ -190,6 +190,53 @@ class TstPortail : public QObject {
   // itself (a change, a deletion, a change of several). An operation's grant (a list import's
   // right 0 for a company and its contacts) changes nothing: the base stays as it was. The same
   // writes on a company he sees go through, and the Auto copy's pass.
+  // Work done for a named user (a process's task) acts with his rights and sees what he sees,
+  // in the hidden copy as anywhere: there it no longer passes as the copy's own unattended
+  // work. A user unknown to the base, or removed, acts with no right.
+  void acteurDelegue_data() { Support::moteurs_data(); }
+  void acteurDelegue() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    qint64 achats = 0;
+    {
+      Support::SemisDeTest semis;
+      // Lea of LYON, without right 0, her companies restricted (right 15).
+      Sql::inserer(QStringLiteral("Utilisateurs"),
+                   {{QStringLiteral("UserName"), QStringLiteral("lea")},
+                    {QStringLiteral("ComputerName"), QStringLiteral("p1")},
+                    {QStringLiteral("Utilisateur"), QStringLiteral("Lea")},
+                    {QStringLiteral("Droits"), QStringLiteral("0;1;1;1;1;1;1;1;1;1;1;0;1;1;1;1;0;0;")},
+                    {QStringLiteral("Parametres"), QStringLiteral("MonService=LYON\r\n")}});
+      achats = Sql::inserer(QStringLiteral("Societes"),
+                            {{QStringLiteral("RaisonSociale"), QStringLiteral("Achats")},
+                             {QStringLiteral("Proprietaire"), QStringLiteral("Marc")}});
+    }
+    principale().Argument = QStringLiteral("Auto");
+    QVERIFY(Portail::Autoriser(QStringLiteral("Societes"), Portail::Nature::Modification));
+    {
+      const Portail::ActeurDelegue lea(QStringLiteral("Lea"));
+      QVERIFY(lea.ok());
+      QVERIFY(!Fonctionnel::Droit(0));
+      QVERIFY(Fonctionnel::Droit(1));
+      QVERIFY(!Portail::Autoriser(QStringLiteral("Societes"), Portail::Nature::Modification));
+      QVERIFY(!Portail::Operation(0, Portail::TablesSociete()).ok());
+      QVERIFY(!Visibilite::SocieteVisible(achats));
+      QVERIFY(!Fiches::Societes()
+                   .modifier(achats, Fiches::Depuis({}, {{QStringLiteral("Categorie"),
+                                                          QStringLiteral("PROSPECTS")}}))
+                   .ecrit());
+    }
+    {
+      const Portail::ActeurDelegue inconnu(QStringLiteral("Personne"));
+      QVERIFY(!Fonctionnel::Droit(2));
+      QVERIFY(!Portail::Autoriser(QStringLiteral("Evenements"), Portail::Nature::Creation));
+    }
+    // The copy's own work again.
+    QVERIFY(Portail::Autoriser(QStringLiteral("Societes"), Portail::Nature::Modification));
+    principale().Argument.clear();
+  }
+
   void contactHorsDeVue_data() {
     QTest::addColumn<Support::Moteur>("moteur");
     QTest::addColumn<QString>("table");
