@@ -203,13 +203,16 @@ void fonctionCasse(sqlite3_context *ctx, int, sqlite3_value **argv) {
   sqlite3_result_text(ctx, r.data(), int(r.size()), SQLITE_TRANSIENT);
 }
 
-// CONCAT(a, b, ...) as MariaDB writes it, for the statements both engines run (the pairing of a
+// CONCAT(a, b, ...) as MariaDB gives it, for the statements both engines run (the pairing of a
 // credit note with its invoice, the reports' own texts): each value as text, one after the
-// other; a NULL value adds nothing (as SQLite's own CONCAT, from version 3.44, does).
+// other; NULL when one of them is NULL.
 void fonctionConcat(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
   std::string r;
   for (int i = 0; i < argc; ++i) {
-    if (sqlite3_value_type(argv[i]) == SQLITE_NULL) continue;
+    if (sqlite3_value_type(argv[i]) == SQLITE_NULL) {
+      sqlite3_result_null(ctx);
+      return;
+    }
     const unsigned char *t = sqlite3_value_text(argv[i]);
     if (t) r.append(reinterpret_cast<const char *>(t), size_t(sqlite3_value_bytes(argv[i])));
   }

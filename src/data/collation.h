@@ -20,7 +20,7 @@
 namespace Collation {
 
 // Hands the comparison, LIKE, UPPER and LOWER to every SQLite connection opened from now on,
-// whoever opens it, and MariaDB's CONCAT (texts one after the other, a NULL adding nothing), so
+// whoever opens it, and MariaDB's CONCAT (texts one after the other, NULL when one is NULL), so
 // that one statement runs on both engines. Done once as this library loads, before main();
 // calling it again does nothing.
 void installer();

@@ -140,35 +140,42 @@ void formeStockee(Travail &w, const Ligne &lue, qint32 societe) {
   const auto remise = nombre(QStringLiteral("Remise"));
   const auto ttc = nombre(QStringLiteral("TotalTTC"));
   const auto ht = nombre(QStringLiteral("TotalHT"));
-  // The lines as the finance window counts them: those with an article, each total to the cent.
+  // The lines as the finance window counts them: those with an article, each total to the cent
+  // with the sign the type gives its price. A line without article counts for nothing.
   double sommeHT = 0, sommeTTC = 0;
   for (int i = 1; i <= 7; ++i) {
     if (d.texte(QStringLiteral("Article%1").arg(i)).isEmpty()) {
-      // A line without article counts for nothing and shows no totals.
       for (const char *code : {"#PUHT%1#", "#TTC%1#"})
         w.remplacer(QString::fromLatin1(code).arg(i), QStringLiteral("&nbsp;"));
       continue;
     }
     const auto m = nombre(QStringLiteral("Montant%1").arg(i));
     const auto q = nombre(QStringLiteral("Quantite%1").arg(i));
-    const SaisieFinance::TotauxLigne l = SaisieFinance::Ligne(
-        type, q.value_or(0), m.value_or(0), nombre(QStringLiteral("TVA%1").arg(i)).value_or(0));
+    if (!m || !q) continue;
+    const SaisieFinance::TotauxLigne l =
+        SaisieFinance::Ligne(type, *q, *m, nombre(QStringLiteral("TVA%1").arg(i)).value_or(0));
     sommeHT += l.ht;
     sommeTTC += l.ttc;
     w.remplacer(QStringLiteral("#PUHT%1#").arg(i), DeuxDecimales(l.ht));
     w.remplacer(QStringLiteral("#TTC%1#").arg(i), DeuxDecimales(l.ttc));
   }
   // The discount's percentage of the lines' totals, as the window shows it: one rule for the
-  // document shown and the document stored.
-  const QString pourcent =
-      remise && ttc && ht ? SaisieFinance::PourcentageRemise(*remise, sommeHT, sommeTTC, *ht, *ttc)
-                          : QString();
+  // document shown and the document stored (never a share of the total left after it).
+  QString pourcent = remise && ttc && ht
+                         ? SaisieFinance::PourcentageRemise(*remise, sommeHT, sommeTTC, *ht, *ttc)
+                         : QString();
   if (!pourcent.isEmpty()) {
-    // Two figures at least before the decimals ("05 %").
     const qsizetype virgule = pourcent.indexOf(u',');
-    const qsizetype entiers = virgule < 0 ? pourcent.size() : virgule;
-    const QString texte = (entiers < 2 ? QStringLiteral("0") : QString()) + pourcent;
-    w.remplacer(QStringLiteral("#Pourcentage#"), texte + QStringLiteral(" %"));
+    if (virgule < 0) {
+      // A whole percentage has two figures at least ("05 %").
+      if (pourcent.size() < 2) pourcent.prepend(u'0');
+    } else if (pourcent.size() - virgule - 1 > 2) {
+      // One that no short percentage gives back (totals stored by another rule) prints to the
+      // hundredth.
+      const double p = QString(pourcent).replace(u',', u'.').toDouble();
+      pourcent = QString::number(std::nearbyint(p * 100) / 100, 'f', 2).replace(u'.', u',');
+    }
+    w.remplacer(QStringLiteral("#Pourcentage#"), pourcent + QStringLiteral(" %"));
   } else {
     w.remplacer(QStringLiteral("#Pourcentage#"), QStringLiteral(" "));
   }
