@@ -478,13 +478,24 @@ bool Supprimer(qint64 num, QString *erreur, QString *avis) {
   QSqlDatabase db = Fonctionnel::OuvrirBase();
   Sql::Transaction t(db);
   if (!t.active() || !documentFinance_verrouSQLite(db)) return false;
-  // The invoice a deleted credit note stood for counts again.
+  // The invoice a deleted credit note stood for counts again; the credit note made for a
+  // deleted cancelled invoice stands for nothing any more and is deducted.
   const qint64 facture = documentFinance_factureAppariee(num);
+  const QVariantMap lue = Sql::ligne(
+      QStringLiteral("SELECT NumSoc, Numero FROM Finance WHERE Num = ? AND TypeDocument = ?"),
+      {num, QStringLiteral("Facture")});
+  const bool factureAppariee =
+      !lue.isEmpty() &&
+      documentFinance_facturePaire(lue.value(QStringLiteral("NumSoc")).toLongLong(), num);
   if (Sql::supprimer(kDocumentFinance_table, Filtre(QStringLiteral("Num = ?"), {num})) <= 0)
     return false;
-  const QString rendue = facture > 0 ? documentFinance_rendreFacture(facture) : QString();
+  QString dit = facture > 0 ? documentFinance_rendreFacture(facture) : QString();
+  if (factureAppariee)
+    dit = QStringLiteral(
+        "L'avoir fait pour cette facture ne crédite plus aucune facture : il est déduit du "
+        "chiffre d'affaires et des créances pour son montant.");
   if (!t.valider()) return false;
-  if (avis) *avis = rendue;
+  if (avis) *avis = dit;
   return true;
 }
 

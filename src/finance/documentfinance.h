@@ -105,7 +105,8 @@ qint64 ProchainNumero(QSqlDatabase db, bool avoir = false);
 // Deletes document `num`; true when a row went. Without right 2 (Modifiable) nothing is
 // deleted and `erreur` (if given) receives the refusal text. A credit note that stood for the
 // cancellation of the invoice it was made for gives that invoice back the state its payment
-// gives it, in the same transaction; `avis` (if given) receives what to tell of it.
+// gives it, in the same transaction; a cancelled invoice whose credit note stood for it leaves
+// that credit note deducted. `avis` (if given) receives what to tell of either.
 bool Supprimer(qint64 num, QString *erreur = nullptr, QString *avis = nullptr);
 // The journal row of a print: company `numSoc`, dated and created at `instant` (the moment of
 // the print, to the second, so that it takes its place among the day's events),
