@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/chaines.h"
+#include "common/conversions.h"
 #include "data/chiffreaffaires.h"
 #include "data/droits.h"
 #include "data/saisiefinance.h"
@@ -16,8 +17,10 @@ namespace {
 
 void formeFenetre(Travail &w) {
   const Controles &controles = w.ctx.finance->controles;
-  const double remise = Val(ValeurControle(controles, QStringLiteral("Remise")));
-  if (remise > 0)
+  // The discount read as every amount is (a discount below one unit, a credit note's negative
+  // one, are discounts all the same).
+  const double remise = Systeme::ValeurMontant(ValeurControle(controles, QStringLiteral("Remise")));
+  if (remise != 0)
     w.remplacerExact(
         QStringLiteral("#Pourcentage#"),
         w.v(ValeurControle(controles, QStringLiteral("Pourcentage")) + QStringLiteral(" %")));

@@ -543,9 +543,10 @@ class TstFusion : public QObject {
         {"sans TotalHT ni TotalTTC", "#TypeDocument#", 1, -2, 0, "", "#TypeDocument#"},
         {"société du destinataire, pas de la fiche", "TotalHT #TypeDocument# #Ref#", 2, -2, 0,
          "fiche", "TotalHT Facture 2-3"},
+        // A discount below one unit is a discount: its percentage and its words are printed.
         {"fenêtre : remise décimale",
          "#Pourcentage# #pourcentage# | TTC | Remise exceptionnelle | #Adresse#", 0, -2, 0,
-         "finance=0,5", "3 3 | TTC | &nbsp; | a<br>b"},
+         "finance=0,5", "3 % 3 | TTC | Remise exceptionnelle | a<br>b"},
         {"fenêtre : remise", "#Pourcentage# #pourcentage# #typedocument# Remise", 0, -2, 0,
          "finance=10", "3 % 3 Facture Remise"},
         {"fenêtre : libellés seuls", "TotalHT Remise exceptionnelle", 0, -2, 0, "finance=0",
