@@ -4,7 +4,8 @@
 // print that shows them: the dashboard's turnover (12 months and financial year), "Montant des
 // factures émises" with its month's detail, the number of invoices, "Top clients", "Top
 // produits", the turnover print, "Créances" and its print, the campaign's invoiced amount, the
-// company filter of the clients owing, and the report "Documents financiers depuis le". The
+// company filter of the clients owing, the report "Documents financiers depuis le" and the
+// print of a stored document (its lines' signs, totals, tax and discount percentage). The
 // expected figures are counted by hand from the documents each case writes (in its comments),
 // never from the rules under test.
 #include <QFile>
@@ -449,6 +450,49 @@ class TstChiffresFinance : public QObject {
       if (!page.contains(QStringLiteral("Total ") + Fusion::EchapperHtml(it.key())))
         ecarts << QStringLiteral("page du rapport : pas de total « %1 »").arg(it.key());
     QVERIFY2(ecarts.isEmpty(), qPrintable(ecarts.join(QStringLiteral("\n"))));
+  }
+
+  // The print of a stored document (a letter's finance codes): each line with the sign the
+  // document's type gives it, the totals, the tax as the totals' difference and the discount's
+  // percentage of the lines, decimals kept, as the finance window shows them.
+  void documentImprime_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QStringList>("lignes");
+    QTest::addColumn<QString>("pourcentage");
+    QTest::addColumn<QString>("imprime");
+    // -1 000 and 50 typed without "-": both deducted; -1 050,00 HT, -210,00 of tax.
+    Support::lignesMoteurs(
+        "avoir de signes mêlés", QStringLiteral("Avoir"),
+        QStringList{QStringLiteral("Prestation|1|-1000|20"), QStringLiteral("Frais|1|50|20")},
+        QString(),
+        QStringLiteral("Avoir | -1 000,00 -1 000,00 | -50,00 -50,00 | "
+                       "-1 050,00 -1 260,00 -210,00 |  "));
+    // 1 000 + 2 x 100 HT, 1 440,00 TTC, less 12,5 %: 180,00; 1 050,00 HT, 1 260,00 TTC.
+    Support::lignesMoteurs(
+        "remise décimale", QStringLiteral("Facture"),
+        QStringList{QStringLiteral("Audit|1|1000|20"), QStringLiteral("Déplacement|2|100|20")},
+        QStringLiteral("12,5"),
+        QStringLiteral("Facture | 1 000,00 1 000,00 | 100,00 200,00 | "
+                       "1 050,00 1 260,00 210,00 | 12,5 %"));
+  }
+  void documentImprime() {
+    QFETCH(QString, type);
+    QFETCH(QStringList, lignes);
+    QFETCH(QString, pourcentage);
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    principale().Utilisateur = QStringLiteral("Paul");
+    Systeme::RepondeurEnregistreur repondeur(2);
+    Ecritures e;
+    const qint64 soc = e.societe(QStringLiteral("LAMBDA"));
+    QVERIFY(e.document(soc, type, lignes, pourcentage) > 0);
+    const QString imprime = TraitementChaines::RemplacerTout(
+        QStringLiteral("#TypeDocument# | #Montant1# #PUHT1# | #Montant2# #PUHT2# | #TotalHT# "
+                       "#TotalTTC# #TotalTVA# | #Pourcentage#"),
+        qint32(soc), -2, 0, 0, 0);
+    QTEST(QString(imprime).replace(QChar(0xA0), u' '), "imprime");
   }
 
   // The turnover print, on paper: its HT and TTC columns never run into one another, even when
