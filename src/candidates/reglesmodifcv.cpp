@@ -12,6 +12,7 @@
 #include "common/dates.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
+#include "common/lecturenombres.h"
 #include "common/telephone.h"
 #include "cvanalysis/cvhtml.h"
 #include "cvanalysis/fonctionnelcv.h"
@@ -462,11 +463,7 @@ Refus RefusSaisie(const Fiche &f) {
     const QDate d = DateSaisie(t);
     return d.isValid() ? std::optional<QDateTime>(d.startOfDay()) : std::nullopt;
   };
-  lecteurs.nombre = [](const QString &t) -> std::optional<double> {
-    static const QRegularExpression tete(u"^\\s*[-+]?\\d"_qs);
-    if (!tete.match(t).hasMatch()) return std::nullopt;
-    return TraitementChaines::NombreEnTete(QString(t).replace(u',', u'.'));
-  };
+  lecteurs.nombre = [](const QString &t) { return Systeme::LireNombreEnTete(t); };
   const ControleSaisie::Resultat r = ControleSaisie::Verifier(u"CV"_qs, textes, libelles, lecteurs);
   return {r.message, r.champ};
 }

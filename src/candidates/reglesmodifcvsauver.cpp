@@ -10,6 +10,7 @@
 #include "common/chaines.h"
 #include "common/horloge.h"
 #include "common/journal.h"
+#include "common/lecturenombres.h"
 #include "common/principale.h"
 #include "cvanalysis/fonctionnelcv.h"
 #include "cvanalysis/modtamsrow.h"
@@ -34,15 +35,13 @@ QVariant valeurColonne(const QString &table, const QString &colonne, const QStri
   const Schema::Colonne *c = t ? t->colonne(colonne) : nullptr;
   if (!c) return texte;
   switch (c->genre) {
+    // The one reader of typed numbers: "12,5", "1.234,56", "45 000 €", "3 enfants".
     case Schema::Genre::Long:
     case Schema::Genre::Entier16:
-      return qint64(std::llround(TraitementChaines::NombreEnTete(texte)));
+      return qint64(std::llround(Systeme::ValeurNombre(texte)));
     case Schema::Genre::Nombre:
-    case Schema::Genre::Montant: {
-      // Shares come as French decimals ("12,5").
-      QString n = texte;
-      return TraitementChaines::NombreEnTete(n.replace(u',', u'.'));
-    }
+    case Schema::Genre::Montant:
+      return Systeme::ValeurNombre(texte);
     case Schema::Genre::Date:
     case Schema::Genre::DateHeure: {
       const QDate d = DateSaisie(texte);

@@ -9,6 +9,7 @@
 #include "common/dates.h"
 #include "common/horloge.h"
 #include "common/journal.h"
+#include "common/lecturenombres.h"
 #include "data/base.h"
 #include "data/chiffreaffaires.h"
 #include "data/controlesaisie.h"
@@ -171,15 +172,12 @@ QList<Element> Lire(qint64 numSoc, bool large, bool *ok, Colonnes *colonnes) {
 // --- quick entry ---------------------------------------------------------------------------
 
 double Presence(const QString &texte) {
-  if (const std::optional<double> n = ControleSaisie::LireNombre(texte)) return *n;
-  QString t = texte;
-  t.replace(QLatin1Char(','), QLatin1Char('.'));
-  return TraitementChaines::NombreEnTete(t);
+  return Systeme::ValeurNombre(texte);
 }
 
 bool LireMontant(const QString &texte, double *valeur) {
   // The program's one reader of typed numbers ("1 200,50 €", "1.234,56", "1 200 EUR").
-  const std::optional<double> n = ControleSaisie::LireNombre(texte);
+  const std::optional<double> n = Systeme::LireNombre(texte);
   if (!n) return false;
   if (valeur) *valeur = *n;
   return true;
@@ -261,7 +259,8 @@ Ecriture Enregistrer(const Saisie &s, const QDateTime &maintenant,
       {QStringLiteral("Quantite1"), 1},
       {QStringLiteral("Article1"), QStringLiteral("Saisie rapide")},
       {QStringLiteral("TVA1"), Systeme::ValeurMontant(s.tva)},
-      {QStringLiteral("Devise"), s.devise},
+      // The currency's code, as the finance window stores it ("EUR", whatever the setting's case).
+      {QStringLiteral("Devise"), SaisieFinance::CodeDevise(s.devise)},
       // Only an invoice awaits a payment.
       {QStringLiteral("Etat"),
        s.typeDocument.startsWith(QLatin1String("Fact")) ? QStringLiteral("Non réglé") : QString()},

@@ -203,6 +203,22 @@ void fonctionCasse(sqlite3_context *ctx, int, sqlite3_value **argv) {
   sqlite3_result_text(ctx, r.data(), int(r.size()), SQLITE_TRANSIENT);
 }
 
+// CONCAT(a, b, ...) as MariaDB gives it, for the statements both engines run (the pairing of a
+// credit note with its invoice, the reports' own texts): each value as text, one after the
+// other; NULL when one of them is NULL.
+void fonctionConcat(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+  std::string r;
+  for (int i = 0; i < argc; ++i) {
+    if (sqlite3_value_type(argv[i]) == SQLITE_NULL) {
+      sqlite3_result_null(ctx);
+      return;
+    }
+    const unsigned char *t = sqlite3_value_text(argv[i]);
+    if (t) r.append(reinterpret_cast<const char *>(t), size_t(sqlite3_value_bytes(argv[i])));
+  }
+  sqlite3_result_text(ctx, r.data(), int(r.size()), SQLITE_TRANSIENT);
+}
+
 int enregistrer(sqlite3 *db) {
   static int majuscules = 1;
   const int drapeaux = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
@@ -218,6 +234,9 @@ int enregistrer(sqlite3 *db) {
                                     nullptr, nullptr);
   if (rc == SQLITE_OK)
     rc = sqlite3_create_function_v2(db, "lower", 1, drapeaux, nullptr, fonctionCasse, nullptr,
+                                    nullptr, nullptr);
+  if (rc == SQLITE_OK)
+    rc = sqlite3_create_function_v2(db, "concat", -1, drapeaux, nullptr, fonctionConcat, nullptr,
                                     nullptr, nullptr);
   return rc;
 }

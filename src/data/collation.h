@@ -20,8 +20,9 @@
 namespace Collation {
 
 // Hands the comparison, LIKE, UPPER and LOWER to every SQLite connection opened from now on,
-// whoever opens it. Done once as this library loads, before main(); calling it again does
-// nothing.
+// whoever opens it, and MariaDB's CONCAT (texts one after the other, NULL when one is NULL), so
+// that one statement runs on both engines. Done once as this library loads, before main();
+// calling it again does nothing.
 void installer();
 
 // The base's order of two texts: negative, 0 or positive (for sorting in memory as the base

@@ -432,7 +432,8 @@ QString PageRequete(const QString &titre, const Tableau &tableau, const QStringL
        QStringLiteral("</b><hr>") + CRLF;
 
   // Head.
-  p += QStringLiteral("<table bgcolor=#D0D0D0 cellpadding=0 cellspacing=1>") + CRLF;
+  // Cells padded: two amounts side by side ("Total HT", "Total TTC") read as two.
+  p += QStringLiteral("<table bgcolor=#D0D0D0 cellpadding=3 cellspacing=1>") + CRLF;
   p += QStringLiteral("<tr BGCOLOR=#EEEEEE>") + CRLF;
   QList<bool> rupture(n), telephone(n), raison(n), sommable(n);
   int colonneDetail = -1;

@@ -70,17 +70,26 @@ struct Sauvegarde {
   bool nouveau = false;
   qint64 num = 0, numSoc = 0, numEvenement = 0;
   QString message;  // a refused typed value, named (to show); empty otherwise
+  // Written: what the writing changed besides the document, to tell (an invoice that counts
+  // again since no credit note stands for its cancellation any more); empty otherwise.
+  QString avis;
 };
 // Writes the document of `c` (new when its field `Num` is empty) with bound values. A new invoice
 // with an empty `Numero` gets the largest number plus 1, and a new credit note ("Avoir") the next
 // number of the credit notes' own sequence, read and written in one transaction that holds the
 // numbering lock, so that two workstations never give one number twice. On an older base, a new
 // document with an object, a number or of type "Facture" or "Avoir" asks the upgrade question first
-// (`question` of the origin). A date the base cannot hold (31/02/2026), or a typed quantity, price,
-// rate or amount with no number in front ("six mille"), refuses the save before anything is
-// written, `message` naming its field. An invoice (a type beginning with "Fact") without state is
-// stored "Non réglé", `c` receiving it. On success `c` receives the new `Num` and `Numero`.
-// Without right 2 (Modifiable) nothing is written: Refuse with the refusal text.
+// (`question` of the origin). A date the base cannot hold (31/02/2026), a typed quantity, price,
+// rate or amount the one reader of typed numbers does not read ("six mille", "0.00100,50"), or a
+// line with a price and no article (ReglesFinance::LigneSansArticle), refuses the save before
+// anything is written, `message` naming it. What is written is ReglesFinance::Arreter's document:
+// the totals pass with the sign the type gives every line. An invoice (a type beginning with
+// "Fact") without state is stored "Non réglé", `c` receiving it. An invoice cancelled by the credit
+// note made for it, which this writing leaves without a credit note crediting its whole total (the
+// credit note edited to another total or unlinked, the invoice's own total changed, a new credit
+// note that does not match), gets back the state its payment gives it, in the same transaction,
+// and `avis` says so. On success `c` receives the new `Num`, `Numero` and state. Without right 2
+// (Modifiable) nothing is written: Refuse with the refusal text.
 Sauvegarde Enregistrer(Champs &c, const Origine &origine);
 
 // The question asked before the upgrade of an older base.
@@ -94,8 +103,11 @@ qint64 ProchainNumero(QSqlDatabase db, bool avoir = false);
 
 // --- deletion and print -----------------------------------------------------------------------
 // Deletes document `num`; true when a row went. Without right 2 (Modifiable) nothing is
-// deleted and `erreur` (if given) receives the refusal text.
-bool Supprimer(qint64 num, QString *erreur = nullptr);
+// deleted and `erreur` (if given) receives the refusal text. A credit note that stood for the
+// cancellation of the invoice it was made for gives that invoice back the state its payment
+// gives it, in the same transaction; a cancelled invoice whose credit note stood for it leaves
+// that credit note deducted. `avis` (if given) receives what to tell of either.
+bool Supprimer(qint64 num, QString *erreur = nullptr, QString *avis = nullptr);
 // The journal row of a print: company `numSoc`, dated and created at `instant` (the moment of
 // the print, to the second, so that it takes its place among the day's events),
 // "Impression élément financier No " + num + " " + numero. Its number, -1 on failure.

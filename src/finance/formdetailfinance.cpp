@@ -41,6 +41,7 @@
 #include "data/echececriture.h"
 #include "data/parametres.h"
 #include "data/processus.h"
+#include "data/saisiefinance.h"
 #include "data/sql.h"
 #include "documents/impression.h"
 #include "documents/modeles.h"
@@ -794,6 +795,8 @@ bool FormDetailFinance::EnregistrerElement() {
                                          QLatin1String("Facture"));
   marquerEnregistre();
   apresEnregistrement(s.nouveau, s.numSoc);
+  // What the writing changed besides this document (an invoice that counts again).
+  if (!s.avis.isEmpty()) Systeme::AfficherMessage(s.avis);
   return true;
 }
 
@@ -811,11 +814,14 @@ bool FormDetailFinance::Valider_Click() {
   // A first invoice makes the company a client today; the card saves it and shows its
   // finance panel.
   QWidget *carte = formDetailFinance_carte();
-  if (carte && carte->property("Num").toLongLong() == NumSoc() &&
-      Champ(QStringLiteral("TypeDocument"))->text() == QLatin1String("Facture")) {
+  if (carte && carte->property("Num").toLongLong() == NumSoc()) {
     auto *dateClient = carte->findChild<QLineEdit *>(QStringLiteral("DateClient"));
-    if (dateClient && dateClient->text().trimmed().isEmpty()) {
-      dateClient->setText(formDetailFinance_aujourdhui());
+    const QDate client =
+        dateClient ? SaisieFinance::DateClient(Champ(QStringLiteral("TypeDocument"))->text(),
+                                               dateClient->text(), Horloge::aujourdhui())
+                   : QDate();
+    if (client.isValid()) {
+      dateClient->setText(client.toString(QStringLiteral("dd/MM/yyyy")));
       Ecrans::Appeler(carte, "Valider_Click");
       if (carte && formDetailFinance_carte() == carte)
         if (auto *onglet = carte->findChild<BoutonZel *>(QStringLiteral("BoutonFinance")))
@@ -942,8 +948,8 @@ void FormDetailFinance::MenuSupprimerFinance_Click() {
           QStringLiteral("Confirmez-vous la suppression de cet élément financier ?"), true) != 1)
     return;
   const qint64 societe = NumSoc();
-  QString refus;
-  if (!DocumentFinance::Supprimer(n, &refus)) {
+  QString refus, avis;
+  if (!DocumentFinance::Supprimer(n, &refus, &avis)) {
     Systeme::AfficherMessage(
         refus.isEmpty() ? QStringLiteral("Problème lors de la suppression de l'élément financier")
                         : refus);
@@ -951,6 +957,7 @@ void FormDetailFinance::MenuSupprimerFinance_Click() {
   }
   hide();
   apresEnregistrement(false, societe);
+  if (!avis.isEmpty()) Systeme::AfficherMessage(avis);
   Ecrans::DechargerPlusTard(kFormDetailFinance_nom, this);
 }
 
@@ -1005,8 +1012,15 @@ bool FormDetailFinance::genererDocument() {
       Systeme::OuvrirModeles(QString());
     return false;
   }
-  // The merge codes take the unit prices in the form of the other amounts.
+  // A line the totals would not count is not printed either.
+  if (const QString refus = ReglesFinance::LigneSansArticle(Champs()); !refus.isEmpty()) {
+    Systeme::AfficherMessage(refus);
+    return false;
+  }
+  // The merge codes take the unit prices in the form of the other amounts, with their type's
+  // sign, and the totals the pass gives them.
   MettreMontantsEnForme();
+  CalculerTotaux();
   const QString texte =
       PageFinance::Fusionner(*modele, NumSoc(), Fusion::LireControles(Fusion::ControlesDe(this)));
   QString message;

@@ -5,6 +5,7 @@
 // agenda's fit to the main window.
 #include <QtTest>
 
+#include "agenda/calendrierregles.h"
 #include "agenda/journee.h"
 #include "agenda/planning.h"
 #include "agenda/reglesagenda.h"
@@ -12,8 +13,9 @@
 #include "common/principale.h"
 #include "data/parametres.h"
 #include "data/sql.h"
-#include "support/environnement.h"
+#include "events/analysetexte.h"
 #include "support/data/basedetest.h"
+#include "support/environnement.h"
 
 using namespace Planning;
 
@@ -234,22 +236,36 @@ class TstPlanning : public QObject {
     QCOMPARE(TexteCadre(QStringLiteral("Le 02/01 vous avez écrit :\r\nappel")), QStringLiteral("appel"));
   }
 
+  // The planning's boxes take the colour letter every view gives the event's type: a quote is
+  // red, as billing.
   void lettres_data() {
-    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("texte");
     QTest::addColumn<QString>("lettre");
-    QTest::newRow("tel") << "Contact téléphonique" << "B";
-    QTest::newRow("devis") << "Bon de commande / Devis" << "B";
-    QTest::newRow("facture") << "Facturation / Règlement" << "R";
-    QTest::newRow("conges") << "Congés" << "J";
-    QTest::newRow("rdv") << "Rendez-vous / Entretien" << "V";
-    QTest::newRow("reunion") << "Réunion" << "V";
-    QTest::newRow("formation") << "Formation" << "V";
-    QTest::newRow("divers") << "Divers" << "";
+    QTest::newRow("tel") << "(Contact téléphonique)\r\nAppeler"
+                         << "B";
+    QTest::newRow("devis") << "(Bon de commande / Devis)\r\nEnvoyer"
+                           << "R";
+    QTest::newRow("facture") << "(Facturation / Règlement)\r\nRelancer"
+                             << "R";
+    QTest::newRow("conges") << "Congés pendant 1 jours"
+                            << "J";
+    QTest::newRow("rdv") << "(Rendez-vous / Entretien)\r\nVisite"
+                         << "V";
+    QTest::newRow("reunion") << "Réunion d'équipe"
+                             << "V";
+    QTest::newRow("formation") << "formation Excel"
+                               << "V";
+    QTest::newRow("divers") << "Penser au classement"
+                            << "";
   }
   void lettres() {
-    QFETCH(QString, type);
+    QFETCH(QString, texte);
     QFETCH(QString, lettre);
-    QCOMPARE(Lettre(type), lettre);
+    Support::Environnement env;
+    const Dessin d = Dessiner({ev(1, 10, QStringLiteral("A"), 2, texte)}, parametres());
+    QCOMPARE(d.cadres.size(), qsizetype(1));
+    QCOMPARE(d.cadres.at(0).lettre, lettre);
+    QCOMPARE(ReglesCalendrier::LettreCouleur(ModEvenements::DeterminerTypeAction(texte)), lettre);
   }
 
   // Which rows are drawn, for the user at the keyboard "Paul".

@@ -508,14 +508,17 @@ class TstFusion : public QObject {
          "#TypeDocument# #TotalHT# #TotalTTC# #Montant1# #Quantite1# #Remise# #Objet# #Reference# "
          "#DateCreation#",
          1, -2, 0, "", "Devis 1 000,00 1 200,00 500,00 2 0 Audit réseau D-1 01/03/2026"},
+        // A line without article counts for nothing and shows no totals.
         {"montants des lignes", "TotalHT #PUHT1#|#TTC1#|#TVA#|#PUHT2#", 1, -2, 0, "",
-         "TotalHT 1 000,00|1 200,00|200,00|0,00"},
+         "TotalHT 1 000,00|1 200,00|200,00|&nbsp;"},
         {"cellules nulles", "TotalHT <td>#Quantite2#</td><td>#Montant2#</td>", 1, -2, 0, "",
          "TotalHT <td>&nbsp;</td><td>&nbsp;</td>"},
         {"sans remise", "TotalTTC Remise exceptionnelle #Pourcentage#", 1, -2, 0, "",
          "TotalTTC    "},
+        // The discount's share of the lines' totals with VAT, as the finance window shows it
+        // (10 of 1 481,40: 0,68 %), never of the total left after it (10 of 200 would be 5 %).
         {"modèle de facture", "TotalHT #TypeDocument# #Pourcentage# #Ref#", 1, -2, 0,
-         "courrier=Relance impayés", "TotalHT Facture 05 % 1-2"},
+         "courrier=Relance impayés", "TotalHT Facture 0,68 % 1-2"},
         {"autre modèle", "TotalHT #TypeDocument#", 1, -2, 0, "courrier=Devis", "TotalHT Devis"},
         {"pas d'autre document", "TotalHT #TypeDocument#", 2, -2, 0, "courrier=Devis",
          "TotalHT Facture"},
@@ -527,8 +530,10 @@ class TstFusion : public QObject {
          "TotalHT Pelmatic (modifiée)<br>1 place Neuve\r\nBât. B<br><br>75012 Paris"},
         {"destinataire échappé", "TotalTTC #Soc# #Pourcentage#", 2, -2, 0, "",
          "TotalTTC Azurine &lt;SA&gt;<br>3 av. Foch<br><br>69002 Lyon  "},
+        // A line without its quantity gives no line totals; the tax total is the totals'
+        // difference, as the finance window shows it.
         {"colonnes nulles", "TotalHT #Quantite1#|#quantite1#|#PUHT1#|#TVA#|#TTC1#", 2, -2, 0, "",
-         "TotalHT  |#quantite1#|#PUHT1#|#TVA#|#TTC1#"},
+         "TotalHT  |#quantite1#|#PUHT1#|0,00|#TTC1#"},
         // Nothing paid merges alike, stored as no amount (1) or as 0 (2).
         {"rien de réglé", "TotalHT Déjà réglé : #MontantRegle#", 1, -2, 0, "",
          "TotalHT Déjà réglé : 0,00"},
@@ -538,9 +543,10 @@ class TstFusion : public QObject {
         {"sans TotalHT ni TotalTTC", "#TypeDocument#", 1, -2, 0, "", "#TypeDocument#"},
         {"société du destinataire, pas de la fiche", "TotalHT #TypeDocument# #Ref#", 2, -2, 0,
          "fiche", "TotalHT Facture 2-3"},
+        // A discount below one unit is a discount: its percentage and its words are printed.
         {"fenêtre : remise décimale",
          "#Pourcentage# #pourcentage# | TTC | Remise exceptionnelle | #Adresse#", 0, -2, 0,
-         "finance=0,5", "3 3 | TTC | &nbsp; | a<br>b"},
+         "finance=0,5", "3 % 3 | TTC | Remise exceptionnelle | a<br>b"},
         {"fenêtre : remise", "#Pourcentage# #pourcentage# #typedocument# Remise", 0, -2, 0,
          "finance=10", "3 % 3 Facture Remise"},
         {"fenêtre : libellés seuls", "TotalHT Remise exceptionnelle", 0, -2, 0, "finance=0",

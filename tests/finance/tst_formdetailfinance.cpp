@@ -539,13 +539,14 @@ class TstFormDetailFinance : public QObject {
     w->MenuCreerAvoir->trigger();
     QTRY_VERIFY(!Ecrans::EstCharge(kFenetre));
     // The credit note: numbered in its own sequence, deducted (negative amounts), naming the
-    // invoice's number in its object, neither paid nor with payment terms; the invoice is
-    // marked cancelled in the same writing.
+    // invoice's number in its object and the invoice in its payment terms (the link the figures
+    // pair them by), not paid; the invoice is marked cancelled in the same writing.
     const QVariantMap avoir =
         ligneFinance(QStringLiteral("TypeDocument = ?"), {QStringLiteral("Avoir")});
     QCOMPARE(avoir.value("Numero").toInt(), 1);
     QCOMPARE(avoir.value("Objet").toString(), QStringLiteral("Avoir relatif à la facture n° 4"));
-    QCOMPARE(avoir.value("Conditions").toString(), QString());
+    QCOMPARE(avoir.value("Conditions").toString(),
+             QStringLiteral("Avoir relatif à facture %1-%2").arg(m_soc).arg(facture));
     QCOMPARE(avoir.value("Montant1").toDouble(), -200.0);
     QCOMPARE(avoir.value("Quantite1").toDouble(), 1.0);
     QCOMPARE(avoir.value("TotalHT").toDouble(), -200.0);

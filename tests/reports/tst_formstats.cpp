@@ -153,9 +153,9 @@ class TstFormStats : public QObject {
     for (QLabel *l : f->ChiffreCle) chiffres << l->text();
     // A company created or made client on the first day of a period at midnight counts in it.
     // Thousands apart, as French figures are written.
-    // The turnover less the credit note of 2,50 that cancels no invoice.
-    QCOMPARE(chiffres, (QStringList{"1\u00A0598", "5", "5", "1\u00A0300", "0", "1\u00A0598", "4",
-                                    "2", "1\u00A0300", "0"}));
+    // The turnover, and what clients owe, less the credit note of 2,50 that cancels no invoice.
+    QCOMPARE(chiffres, (QStringList{"1\u00A0598", "5", "5", "1\u00A0298", "0", "1\u00A0598", "4",
+                                    "2", "1\u00A0298", "0"}));
     QCOMPARE(f->Total1an->text(), QStringLiteral("5"));
     QCOMPARE(f->TotalEx->text(), QStringLiteral("2"));
     QCOMPARE(f->CadreBleu1->hauteurs(0)[0], 1.0);
