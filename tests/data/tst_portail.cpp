@@ -190,6 +190,58 @@ class TstPortail : public QObject {
   // itself (a change, a deletion, a change of several). An operation's grant (a list import's
   // right 0 for a company and its contacts) changes nothing: the base stays as it was. The same
   // writes on a company he sees go through, and the Auto copy's pass.
+  // The trash is reached only by a deletion: whatever path writes a company's category (typed,
+  // renamed, imported, a process), writing the trash's asks right 1, an operation that does not
+  // delete grants it not, and the right of deletion lets it through.
+  void corbeilleParSuppression_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("categorie");
+    QTest::addColumn<bool>("droit1");
+    QTest::addColumn<QString>("operation");  // "", "import", "suppression"
+    QTest::addColumn<bool>("ecrit");
+    Support::lignesMoteurs("sans droit 1", QStringLiteral("Corbeille Trash"), false, QString(),
+                           false);
+    Support::lignesMoteurs("autre casse", QStringLiteral("CORBEILLE trash"), false, QString(),
+                           false);
+    Support::lignesMoteurs("dans un import", QStringLiteral("Corbeille Trash"), false,
+                           QStringLiteral("import"), false);
+    Support::lignesMoteurs("avec le droit 1", QStringLiteral("Corbeille Trash"), true, QString(),
+                           true);
+    Support::lignesMoteurs("dans une suppression", QStringLiteral("Corbeille Trash"), true,
+                           QStringLiteral("suppression"), true);
+    Support::lignesMoteurs("autre catégorie", QStringLiteral("Corbeille"), false, QString(), true);
+  }
+  void corbeilleParSuppression() {
+    QFETCH(QString, categorie);
+    QFETCH(bool, droit1);
+    QFETCH(QString, operation);
+    QFETCH(bool, ecrit);
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    const qint64 soc =
+        Fiches::Societes().inserer({{QStringLiteral("RaisonSociale"), QStringLiteral("A")}}).num;
+    QVERIFY(soc > 0);
+    principale().Droits = droit1 ? QStringLiteral("1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;0;0;")
+                                 : QStringLiteral("1;0;1;1;1;1;1;1;1;1;1;1;1;1;1;1;0;0;");
+    std::optional<Portail::Operation> op;
+    if (operation == QLatin1String("import")) op.emplace(0, Portail::TablesSociete());
+    if (operation == QLatin1String("suppression"))
+      op.emplace(1, Portail::TablesSuppression(), Portail::ToutesNatures);
+    const bool modifie =
+        Fiches::Societes()
+            .modifier(soc, Fiches::Depuis({}, {{QStringLiteral("Categorie"), categorie}}))
+            .ecrit();
+    const bool cree = Fiches::Societes()
+                          .inserer({{QStringLiteral("RaisonSociale"), QStringLiteral("B")},
+                                    {QStringLiteral("Categorie"), categorie}})
+                          .ecrit();
+    QCOMPARE(modifie, ecrit);
+    QCOMPARE(cree, ecrit);
+    op.reset();
+    principale().Droits.clear();
+  }
+
   // Work done for a named user (a process's task) acts with his rights and sees what he sees,
   // in the hidden copy as anywhere: there it no longer passes as the copy's own unattended
   // work. A user unknown to the base, or removed, acts with no right.
