@@ -262,6 +262,9 @@ bool ActualiserDroits() {
 
 bool DroitActeur(int n) {
   if (estAuto()) return true;
+  // Asked at the moment of acting: the rights as the user's row holds them now, not as this
+  // copy read them at its last look (a window left open while an administrator removed one).
+  if (!DelegationEnCours()) RelireDroits();
   return Fonctionnel::Droit(n);
 }
 
@@ -376,6 +379,10 @@ QList<QPair<QString, Nature>> TablesEcrites(const QString &sql, bool *lisible) {
                   JetonsSql::Lire(sql, JetonsSql::Dialecte::MariaDB, &(j = {}));
   if (lisible) *lisible = lu;
   if (!lu) return r;
+  // The structure of the base (a table, an index, a trigger) writes no row.
+  if (!j.isEmpty() && (j.first().estMot("create") || j.first().estMot("drop") ||
+                       j.first().estMot("alter") || j.first().estMot("pragma")))
+    return r;
   // The statement's verb: the first INSERT, REPLACE, UPDATE or DELETE of its outer level (a
   // WITH's queries and a "SET STATEMENT ... FOR " before it).
   std::optional<Nature> nature;

@@ -44,8 +44,10 @@ bool Gouvernee(const QString &table);
 // its writer), or for a table the gate does not govern.
 int DroitRequis(const QString &table, Nature nature);
 
-// Whether right `n` is granted to the one who acts: always in the "Auto" copy; otherwise the
-// interactive user's right as his row holds it now.
+// Whether right `n` is granted to the one who acts: always in the "Auto" copy's own work; the
+// delegated user's (ActeurDelegue); otherwise the interactive user's right as his row holds
+// it at this moment (read again for each question: a window left open does not keep a right
+// an administrator removed).
 bool DroitActeur(int n);
 
 // The check of a writer before it writes `nature` on `table`: true when a passage already
