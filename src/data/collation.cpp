@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "common/filecriture.h"
 #include "common/journal.h"
 #include "data/comparaisontextes.h"
+#include "data/portail.h"
 
 namespace Collation {
 
@@ -241,7 +243,17 @@ int enregistrer(sqlite3 *db) {
   return rc;
 }
 
+// The tests' tripwires see every statement a local base's connection runs, the query layer's or
+// not (a raw QSqlQuery, a direct SQLite call).
+int traceFil(unsigned type, void *, void *, void *x) {
+  if (type == SQLITE_TRACE_STMT && x)
+    Portail::VerifierInstructionBrute(QString::fromUtf8(static_cast<const char *>(x)));
+  return 0;
+}
+
 int pointEntree(sqlite3 *db, const char **erreur, const sqlite3_api_routines *) {
+  if (FilEcriture::Arme() || FilLecture::Arme())
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, traceFil, nullptr);
   const int rc = enregistrer(db);
   if (rc != SQLITE_OK && erreur)
     *erreur = sqlite3_mprintf("comparaison des textes non installée (%d)", rc);

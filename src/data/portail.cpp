@@ -1,6 +1,8 @@
 #include "data/portail.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
+#include <QSet>
 #include <QThread>
 #include <optional>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "data/schema.h"
 #include "data/sql.h"
 #include "data/utilisateurs.h"
+#include "data/visibilite.h"
 
 namespace Portail {
 
@@ -418,6 +421,29 @@ bool TableEcrite(const QString &sql, QString *table, Nature *nature) {
   if (table) *table = t.first().first;
   if (nature) *nature = t.first().second;
   return true;
+}
+
+namespace {
+// The texts the query layer checked on this thread (bounded: emptied past a few thousand).
+thread_local QSet<QString> t_verifiees;
+}  // namespace
+
+void InstructionVerifiee(const QString &sql) {
+  if (!FilEcriture::Arme() && !FilLecture::Arme()) return;
+  if (t_verifiees.size() > 4000) t_verifiees.clear();
+  t_verifiees.insert(sql);
+}
+
+void VerifierInstructionBrute(const QString &brute) {
+  // A trigger's sub-program is its statement's.
+  if (brute.startsWith(QLatin1String("--"))) return;
+  // The driver gives SQLite its "?" as ":0", ":1"...: the layer's text again.
+  static const QRegularExpression marques(QStringLiteral("(?<=[\\s(,=<>])\\:\\d+"));
+  QString sql = brute;
+  sql.replace(marques, QStringLiteral("?"));
+  if (t_verifiees.contains(sql)) return;
+  VerifierInstruction(sql);
+  Visibilite::VerifierLecture(sql);
 }
 
 void VerifierInstruction(const QString &sql) {

@@ -196,6 +196,13 @@ bool FilArme();
 // governed table outside any passage, and for a statement that may write but cannot be read
 // (a quote or a comment left open).
 void VerifierInstruction(const QString &sql);
+// The query layer's note that it checked `sql` (both tripwires), and the check of a statement
+// run on a local base's connection around the query layer (a raw QSqlQuery, SQLite's own
+// statements): SQLite hands every statement it runs to the second (when a tripwire was armed as
+// the connection opened), which checks those the layer did not.
+void InstructionVerifiee(const QString &sql);
+void VerifierInstructionBrute(const QString &sql);
+
 // The tables a writing statement writes, with its nature (data/jetonssql.h reads them: every
 // table of a multi-table UPDATE or DELETE, after WITH or "SET STATEMENT ... FOR ", qualified by
 // a schema or quoted); empty for a statement that writes no table (SELECT, BEGIN, PRAGMA...).

@@ -117,6 +117,7 @@ QSqlQuery executerSur(QSqlDatabase db, const QString &sql, const QVariantList &v
   NoterErreur(QSqlError());
   if (Portail::FilArme()) Portail::VerifierInstruction(sql);
   Visibilite::VerifierLecture(sql);
+  Portail::InstructionVerifiee(sql);
   if (!db.isValid() || !db.isOpen()) {
     noterBaseFermee();
     // A program on its way out has no base on purpose: nothing to report.

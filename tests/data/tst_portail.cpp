@@ -3,12 +3,14 @@
 // "Auto" copy and the named by-products pass; an administrator's change of the rights applies
 // after the main timer's look, without a restart; the tripwire rings for a write around the
 // writers; and how a statement's written table is read.
+#include <QSqlQuery>
 #include <QtTest>
 #include <cstring>
 #include <optional>
 
 #include "common/filecriture.h"
 #include "common/principale.h"
+#include "data/base.h"
 #include "data/changements.h"
 #include "data/droits.h"
 #include "data/echececriture.h"
@@ -566,6 +568,14 @@ class TstPortail : public QObject {
     QCOMPARE(alarmes, (QStringList{QStringLiteral("Evenements"), QStringLiteral("Evenements"),
                                    QStringLiteral("CV"), QStringLiteral("Societes"),
                                    QStringLiteral("?")}));
+    // A write around the query layer (a raw statement on the connection) is seen on a local
+    // base, which hands every statement it runs to the tripwire.
+    if (!Sql::estMySQL()) {
+      alarmes.clear();
+      QSqlQuery brute(Fonctionnel::OuvrirBase());
+      QVERIFY(brute.exec(QStringLiteral("UPDATE Societes SET Ville = 'Brest' WHERE Num = 0")));
+      QCOMPARE(alarmes, QStringList{QStringLiteral("Societes")});
+    }
     Portail::ArmerFil({});
   }
 
