@@ -26,6 +26,7 @@
 #include "data/droits.h"
 #include "data/parametres.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "ui/boiteconflit.h"
 #include "ui/controles.h"
 #include "ui/lectureseule.h"
@@ -539,10 +540,12 @@ bool FormContact::enregistrer() {
   }
   if (Systeme::FeuilleVisible(QStringLiteral("FormCV"))) {
     contexte.numCV = Ecrans::SiCharge(QStringLiteral("FormCV"))->property("Num").toLongLong();
-    if (contexte.numCV > 0)
-      contexte.numContactCV =
-          Sql::valeur(QStringLiteral("SELECT NumContact FROM CV WHERE Num = ?"), {contexte.numCV})
-              .toLongLong();
+    if (contexte.numCV > 0) {
+      const Filtre f = Sql::avecCondition(
+          QStringLiteral("SELECT NumContact FROM CV"),
+          Filtre(QStringLiteral("Num = ?"), {contexte.numCV}).et(Visibilite::Candidats()));
+      contexte.numContactCV = Sql::valeur(f.sql(), f.valeurs()).toLongLong();
+    }
   }
   // A new contact: the campaign window builds its recipient lists again on its next use.
   if (m_num == 0) Ecrans::Decharger(QStringLiteral("FormMailing"));
