@@ -25,6 +25,7 @@
 #include "companies/menucontact.h"
 #include "data/droits.h"
 #include "data/parametres.h"
+#include "data/portail.h"
 #include "data/sql.h"
 #include "data/visibilite.h"
 #include "ui/boiteconflit.h"
@@ -55,6 +56,17 @@ FormContact::FormContact(QWidget *parent) : QWidget(parent) {
   construire();
   Form_Load();
   m_empreinteLue = Editions::Empreinte(this);
+  // An administrator changed what the user may see: a contact of a company he may no longer
+  // see closes, saying why, as it would not open.
+  connect(
+      &Portail::SuiviDroits::instance(), &Portail::SuiviDroits::VisibiliteChangee, this,
+      [this] {
+        if (m_numSoc <= 0 || Visibilite::SocieteVisible(m_numSoc)) return;
+        const QPointer<FormContact> moi(this);
+        Systeme::AfficherMessage(Visibilite::TexteSocieteCachee());
+        if (moi) fermer();
+      },
+      Qt::QueuedConnection);
 }
 
 FormContact::~FormContact() = default;
