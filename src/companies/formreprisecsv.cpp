@@ -439,18 +439,17 @@ bool FormRepriseCSV::ChampPresent(const QString &nom) const {
 }
 
 void FormRepriseCSV::Image2_Click() {
-  if (ListeCategories->count() == 0) {
-    // The categories of the companies the user may see.
-    const Filtre f = Sql::avecCondition(u"SELECT DISTINCT Categorie FROM Societes"_qs,
-                                        Visibilite::Societes(QString()), u"ORDER BY 1"_qs);
-    for (const QVariantMap &l : Sql::lignes(f.sql(), f.valeurs())) {
-      const QVariant c = l.value(u"Categorie"_qs);
-      if (!c.isNull()) ListeCategories->addItem(c.toString());
-    }
-  }
   if (ListeCategories->isVisible()) {
     ListeCategories->hide();
     return;
+  }
+  // The categories of the companies the user may see, as they stand when the list opens.
+  ListeCategories->clear();
+  const Filtre f = Sql::avecCondition(u"SELECT DISTINCT Categorie FROM Societes"_qs,
+                                      Visibilite::Societes(QString()), u"ORDER BY 1"_qs);
+  for (const QVariantMap &l : Sql::lignes(f.sql(), f.valeurs())) {
+    const QVariant c = l.value(u"Categorie"_qs);
+    if (!c.isNull()) ListeCategories->addItem(c.toString());
   }
   const QPoint p = Categorie->mapTo(this, QPoint(0, 0));
   const int haut = 180;
