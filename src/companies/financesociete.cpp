@@ -20,6 +20,7 @@
 #include "data/saisiefinance.h"
 #include "data/schema.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 namespace FinanceSociete {
 
@@ -151,12 +152,16 @@ QList<Element> Lire(qint64 numSoc, bool large, bool *ok, Colonnes *colonnes) {
   if (ok) *ok = true;
   if (colonnes) *colonnes = ColonnesDe({}, large);
   if (numSoc <= 0) return elements;
-  const QString sql = QStringLiteral(
-      "SELECT Num, TypeDocument, DateCreation, TotalHT, TotalTTC, Etat, MontantRegle, "
-      "DateReglement FROM Finance WHERE NumSoc = ? ORDER BY DateCreation, Num");
+  // Nothing of a company the user may not see.
+  const Filtre f = Sql::avecCondition(
+      QStringLiteral("SELECT Num, TypeDocument, DateCreation, TotalHT, TotalTTC, Etat, "
+                     "MontantRegle, DateReglement FROM Finance"),
+      Filtre(QStringLiteral("NumSoc = ?"), {numSoc})
+          .et(Visibilite::Regle::courante().parSociete(QStringLiteral("NumSoc"))),
+      QStringLiteral("ORDER BY DateCreation, Num"));
   bool lu = false;
-  QList<QVariantMap> lignes = Sql::lignes(sql, {numSoc}, &lu);
-  if (!lu) lignes = Sql::lignes(sql, {numSoc}, &lu);  // once more, the base fetched again
+  QList<QVariantMap> lignes = Sql::lignes(f.sql(), f.valeurs(), &lu);
+  if (!lu) lignes = Sql::lignes(f.sql(), f.valeurs(), &lu);  // once more, the base fetched again
   if (!lu) {
     if (ok) *ok = false;
     return elements;

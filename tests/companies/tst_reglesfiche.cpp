@@ -683,7 +683,7 @@ class TstReglesFiche : public QObject {
     const qint64 bernard = contact("Bernard", QVariant());
     bool ok = false;
     QString erreur;
-    const QList<Contact> l = LireContacts(soc, &ok, &erreur);
+    const QList<Contact> l = LireContacts(soc, &ok, &erreur, Visibilite::Regle::courante());
     QVERIFY2(ok, qPrintable(erreur));
     QList<qint64> nums;
     for (const Contact &c : l) nums << c.num;

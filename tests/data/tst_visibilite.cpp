@@ -17,6 +17,7 @@
 #include "agenda/journee.h"
 #include "agenda/listeactions.h"
 #include "agenda/reglesaction.h"
+#include "calls/reglessms.h"
 #include "campaigns/arbredestinataires.h"
 #include "campaigns/reglescampagne.h"
 #include "candidates/constructeurcv.h"
@@ -29,10 +30,18 @@
 #include "common/horloge.h"
 #include "common/principale.h"
 #include "companies/arbresocietes.h"
+#include "companies/arbresuivi.h"
 #include "companies/categoriessocietes.h"
 #include "companies/commandessocietes.h"
+#include "companies/financesociete.h"
 #include "companies/formcontactregles.h"
+#include "companies/fusionfiches.h"
+#include "companies/menucontact.h"
+#include "companies/placementarbre.h"
+#include "companies/reglesfiche.h"
+#include "companies/suivicontact.h"
 #include "companies/vcard.h"
+#include "compose/composeregles.h"
 #include "data/droits.h"
 #include "data/parametres.h"
 #include "data/sql.h"
@@ -49,6 +58,7 @@
 #include "reports/requeteexecution.h"
 #include "reports/statcampagne.h"
 #include "reports/tableauregles.h"
+#include "shell/basdepage.h"
 #include "shell/formaccueil.h"
 #include "support/data/basedetest.h"
 #include "support/environnement.h"
@@ -817,6 +827,111 @@ class TstVisibilite : public QObject {
            return t.join(QLatin1Char('\n'));
          },
          voitSoc, cachesSoc},
+        {"fiche société, lecture de la fiche",
+         [&] {
+           return parNumero(soc, [](qint64 n) {
+             return ReglesFiche::LireSociete(n, Visibilite::Regle::courante()).ecrit();
+           });
+         },
+         voitSoc + QStringList{QStringLiteral("PARTICULIER Alpha")},
+         cachesSoc + QStringList{QStringLiteral("PARTICULIER Bravo")}},
+        {"fiche société, cartes des contacts",
+         [&] {
+           return parNumero(soc, [](qint64 n) {
+             bool ok = false;
+             return !ReglesFiche::LireContacts(n, &ok, nullptr, Visibilite::Regle::courante())
+                         .isEmpty();
+           });
+         },
+         voitSoc, cachesSoc},
+        {"fiche société, suivi",
+         [&] {
+           return parNumero(soc, [](qint64 n) {
+             ArbreSuivi::Entrees e;
+             e.numSoc = n;
+             return !ArbreSuivi::Lire(e).isEmpty();
+           });
+         },
+         voitSoc, cachesSoc},
+        {"fiche société, éléments financiers",
+         [&] {
+           return parNumero(soc, [](qint64 n) { return !FinanceSociete::Lire(n, true).isEmpty(); });
+         },
+         voitSoc, cachesSoc},
+        {"fiche contact, suivi",
+         [&] { return parNumero(soc, [](qint64 n) { return !SuiviContact::Lire(n).isEmpty(); }); },
+         voitSoc, cachesSoc},
+        {"fiche société, rattachement d'un contact",
+         [&] {
+           return parNumero(
+               soc, [&](qint64 n) { return ReglesMenuContact::SocieteDeNom(soc.key(n)) == n; });
+         },
+         voitSoc, cachesSoc},
+        {"fiche société, fusion de deux fiches",
+         [&] {
+           return parNumero(soc, [](qint64 n) {
+             return !FusionFiches::Lire(QStringLiteral("Societes"), n).isEmpty();
+           });
+         },
+         voitSoc, cachesSoc},
+        {"arbre des sociétés, place d'une société",
+         [&] {
+           ArbreSocietes::Entrees e;
+           e.mode = 1;
+           return parNumero(
+               soc, [&](qint64 n) { return !ArbreSocietes::RangsSociete(e, false, n).isEmpty(); });
+         },
+         voitSoc, cachesSoc},
+        {"recherche de sociétés par contact et par adresse",
+         [&] {
+           return parNumero(soc, [&](qint64 n) {
+             const QString contact =
+                 QStringLiteral("Contact") + soc.key(n).section(QLatin1Char(' '), 1);
+             const QString adresse = QStringLiteral("c%1@client.fr").arg(n);
+             return ArbreSocietes::Rechercher(contact).numeros.contains(n) ||
+                    ArbreSocietes::Rechercher(adresse).numeros.contains(n);
+           });
+         },
+         voitSoc, cachesSoc},
+        {"courrier, contacts d'une société",
+         [&] {
+           return parNumero(soc,
+                            [](qint64 n) { return !ComposeMail::ContactsSociete(n).isEmpty(); });
+         },
+         voitSoc, cachesSoc},
+        {"SMS à un contact",
+         [&] {
+           return parNumero(contacts, [](qint64 n) { return ReglesSMS::LireContact(n).trouve; });
+         },
+         voitSoc, cachesSoc},
+        {"campagne, poste cité par un modèle",
+         [&] {
+           QStringList t;
+           for (const qint64 n : std::as_const(ao))
+             t << ReglesCampagne::FusionnerOffre(QStringLiteral("[#referenceao#]"),
+                                                 QString::number(n));
+           t.sort();
+           return t.join(QLatin1Char('\n'));
+         },
+         {QStringLiteral("REF-Jean"), QStringLiteral("REF-Lea")},
+         {QStringLiteral("REF-Marc")}},
+        {"accueil, actions des quatre semaines",
+         [] {
+           return nombreVisi(FormAccueil::ComptesHebdomadaires(QStringLiteral("Jean")).value(0));
+         },
+         {},
+         {},
+         nombreVisi(14),
+         nombreVisi(22)},
+        {"statistique des actions par sociétés",
+         [] {
+           QString refus;
+           return texteVisi(
+                      Visibilite::RequeteVisible(FormBasDePage::RequeteStatistiques(), &refus)) +
+                  refus;
+         },
+         {QStringLiteral("Soc Ventes"), QStringLiteral("Soc Libre")},
+         {QStringLiteral("Soc Achats")}},
     };
 
     QStringList fautes;
