@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <cmath>
+#include <optional>
 
 #include "common/chaines.h"
 #include "common/journal.h"
@@ -32,19 +33,10 @@ bool serviceDe(const QString &nom, QString *service, bool *ok) {
     *ok = false;
     return false;
   }
-  const QString marque = QStringLiteral("MonService=");
   while (q.next()) {
-    const QString parametres = q.value(0).toString();
-    const int i = parametres.indexOf(marque);
-    if (i < 0) continue;
-    QString t = parametres.mid(i + marque.size());
-    int fin = t.indexOf(QStringLiteral("\r\n"));
-    if (fin < 0) {
-      // A last line without its line break, or a text written with bare line feeds.
-      const int lf = t.indexOf(QLatin1Char('\n')), cr = t.indexOf(QLatin1Char('\r'));
-      fin = lf < 0 ? cr : (cr < 0 ? lf : qMin(lf, cr));
-    }
-    if (fin >= 0) t.truncate(fin);
+    bool trouve = false;
+    const QString t = ServiceDuTexte(q.value(0).toString(), &trouve);
+    if (!trouve) continue;
     *service = t;
     return true;
   }
@@ -101,6 +93,69 @@ bool ExigerDroit(int n, QString *erreur) {
   if (Portail::DroitActeur(n)) return true;
   if (erreur) *erreur = TexteSansDroits();
   return false;
+}
+
+QString ServiceDuTexte(const QString &parametres, bool *trouve) {
+  const QString marque = QStringLiteral("MonService=");
+  const int i = parametres.indexOf(marque);
+  if (trouve) *trouve = i >= 0;
+  if (i < 0) return {};
+  QString t = parametres.mid(i + marque.size());
+  int fin = t.indexOf(QStringLiteral("\r\n"));
+  if (fin < 0) {
+    // A last line without its line break, or a text written with bare line feeds.
+    const int lf = t.indexOf(QLatin1Char('\n')), cr = t.indexOf(QLatin1Char('\r'));
+    fin = lf < 0 ? cr : (cr < 0 ? lf : qMin(lf, cr));
+  }
+  if (fin >= 0) t.truncate(fin);
+  return t;
+}
+
+QStringList UtilisateursVusDuService(const QString &utilisateur, const QString &service,
+                                     bool *ok) {
+  bool lu = false;
+  // Every row, in the order of their numbers: a user's service is that of his first row that
+  // names one, as PeutVoir reads it.
+  const QList<QVariantMap> lignes = Sql::lignes(
+      QStringLiteral("SELECT Utilisateur, Parametres, Droits FROM Utilisateurs ORDER BY Num"), {},
+      &lu);
+  if (ok) *ok = lu;
+  QStringList noms;
+  QList<std::optional<QString>> services;
+  QList<bool> presents;
+  for (const QVariantMap &l : lignes) {
+    const QString nom = l.value(QStringLiteral("Utilisateur")).toString();
+    bool trouve = false;
+    const QString s = ServiceDuTexte(l.value(QStringLiteral("Parametres")).toString(), &trouve);
+    const bool present = l.value(QStringLiteral("Droits")).toString() != DroitsRetire();
+    qsizetype k = -1;
+    for (qsizetype i = 0; i < noms.size() && k < 0; ++i)
+      if (Visibilite::MemeNom(noms.at(i), nom)) k = i;
+    if (k < 0) {
+      noms << nom;
+      services << std::optional<QString>();
+      presents << false;
+      k = noms.size() - 1;
+    }
+    if (trouve && !services.at(k)) services[k] = s;
+    presents[k] = presents.at(k) || present;
+  }
+  QStringList vus;
+  const QString tous = QLatin1Char('%') + Sql::echapperLike(service) + QLatin1Char('%');
+  for (qsizetype i = 0; i < noms.size(); ++i) {
+    const QString &nom = noms.at(i);
+    if (nom.isEmpty() || !presents.at(i)) continue;
+    // As PeutVoir answers for a user's name.
+    const bool vu = service.isEmpty() || Visibilite::MemeNom(nom, QStringLiteral("Tous")) ||
+                    Collation::semblable(nom, tous, QLatin1Char('!')) ||
+                    Visibilite::MemeNom(nom, utilisateur) ||
+                    (services.at(i) && (services.at(i)->isEmpty() ||
+                                        Visibilite::DuService(*services.at(i), service)));
+    if (vu) vus << nom;
+  }
+  std::sort(vus.begin(), vus.end(),
+            [](const QString &a, const QString &b) { return Collation::comparer(a, b) < 0; });
+  return vus;
 }
 
 bool PeutVoir(const QString &a, bool *ok) {

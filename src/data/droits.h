@@ -45,6 +45,15 @@ bool ExigerDroit(int n, QString *erreur = nullptr);
 // `ok` (if given) is set to false and the answer is false.
 bool PeutVoir(const QString &serviceOuNumSoc, bool *ok = nullptr);
 
+// The service a user's settings text names ("MonService=" up to its line's end); `trouve`
+// false when it names none.
+QString ServiceDuTexte(const QString &parametres, bool *trouve = nullptr);
+// The users present in the base whose records `service` sees, as PeutVoir answers for each
+// name, read in one statement; `utilisateur` is the one asking. `ok` false when the base
+// could not be read.
+QStringList UtilisateursVusDuService(const QString &utilisateur, const QString &service,
+                                     bool *ok = nullptr);
+
 // The labels of rights 0 to 17, in order (the user page of the settings window lists them).
 const QStringList &LibellesDroits();
 // The rights string of a list of rights: "1;" or "0;" for each, in order.

@@ -1,6 +1,7 @@
 #include "data/portail.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSet>
 #include <QThread>
@@ -75,6 +76,8 @@ struct Couverture {
 thread_local std::vector<Couverture> t_passages;
 
 bool g_arelire = false;
+// Since the user's row was last read (invalid: never).
+QElapsedTimer g_depuisLecture;
 
 bool couvert(const QString &table, Nature n, bool parEcrivain = false) {
   for (const Couverture &c : t_passages)
@@ -229,6 +232,7 @@ bool ActualiserDroits() {
   if (!g_arelire || principale().Argument == QLatin1String("Auto")) return false;
   if (QCoreApplication::instance() && QThread::currentThread() != qApp->thread()) return false;
   g_arelire = false;
+  g_depuisLecture.start();
   bool ok = false;
   const QList<QVariantMap> l = Sql::lignes(
       QStringLiteral("SELECT Droits, Parametres FROM Utilisateurs WHERE UserName = ? AND "
@@ -267,7 +271,9 @@ bool DroitActeur(int n) {
   if (estAuto()) return true;
   // Asked at the moment of acting: the rights as the user's row holds them now, not as this
   // copy read them at its last look (a window left open while an administrator removed one).
-  if (!DelegationEnCours()) RelireDroits();
+  // Read at most once a second: the writes of one action ask once.
+  if (!DelegationEnCours() && (!g_depuisLecture.isValid() || g_depuisLecture.elapsed() >= 1000))
+    RelireDroits();
   return Fonctionnel::Droit(n);
 }
 

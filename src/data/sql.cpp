@@ -441,6 +441,8 @@ ResultatLecture lireRequeteUtilisateur(const Filtre &requete, int maxLignes) {
     r.erreur = refus;
     return r;
   }
+  // The views above are the rule itself: the base's own trace of the text has nothing to add.
+  Portail::InstructionVerifiee(restreinte);
   QSqlQuery q(db);
   if (my) {
     if (!q.exec(QStringLiteral("START TRANSACTION READ ONLY"))) {

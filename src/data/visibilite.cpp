@@ -110,21 +110,12 @@ Regle Regle::courante() {
   const Portail::Delegation *delegation = Portail::DelegationEnCours();
   const QString service =
       delegation ? delegation->service : Parametres::Valeur(QStringLiteral("MonService"));
+  const QString utilisateur = delegation ? delegation->utilisateur : principale().Utilisateur;
   QStringList vus;
-  if (!service.isEmpty() && (d.societes || d.candidats || d.offres)) {
-    const Filtre presents = Fonctionnel::UtilisateursPresents();
-    QSqlQuery q = Sql::executer(
-        QStringLiteral("SELECT DISTINCT Utilisateur FROM Utilisateurs WHERE ") + presents.sql() +
-            QStringLiteral(" ORDER BY Utilisateur"),
-        presents.valeurs());
-    while (q.next()) {
-      const QString nom = q.value(0).toString();
-      bool ok = true;
-      // A user whose service cannot be read is not seen.
-      if (!nom.isEmpty() && Fonctionnel::PeutVoir(nom, &ok) && ok) vus << nom;
-    }
-  }
-  Regle r = avec(delegation ? delegation->utilisateur : principale().Utilisateur, service, d, vus);
+  // The users his service sees, in one statement (none when the users cannot be read).
+  if (!service.isEmpty() && (d.societes || d.candidats || d.offres))
+    vus = Fonctionnel::UtilisateursVusDuService(utilisateur, service);
+  Regle r = avec(utilisateur, service, d, vus);
   r.m_rien = !delegation && Fonctionnel::UtilisateurRetire();
   return r;
 }
