@@ -141,6 +141,11 @@ Issue Creer(Fiche &f, const AssistImport::FicheCV &secteurs) {
     sql += u" AND "_qs + c + u" = ?"_qs;
     valeurs << f.valeur(c);
   }
+  // A candidate the user may not see is no duplicate of his (AssistImport::RegleIntegration).
+  if (const Filtre vus = AssistImport::RegleIntegration().societes(); !vus.estVide()) {
+    sql += u" AND "_qs + vus.sql();
+    valeurs += vus.valeurs();
+  }
   bool lu = false;
   const QList<QVariantMap> doublons = Sql::lignes(sql, valeurs, &lu);
   if (!lu) {

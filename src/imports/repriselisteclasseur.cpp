@@ -216,6 +216,9 @@ bool RunClasseur::bloc(const QList<LigneFeuille> &lignes, QFile &journal) {
   // addresses and names, the companies of their names and of those contacts, the candidates
   // of their names.
   const auto lire = [&](Memoire &m) {
+    // The import's own look-up: a row of a company or contact the user may not see is left
+    // (SocieteCachee), naming neither.
+    const Visibilite::Exemption exemption(Visibilite::LectureExempte::Ecrivain);
     QStringList emails, raisons, noms;
     for (const LigneFeuille &l : lignes) {
       const auto c = [&](int k) { return k >= 0 && k < l.vals.size() ? l.vals.at(k) : QString(); };
@@ -247,7 +250,9 @@ bool RunClasseur::bloc(const QList<LigneFeuille> &lignes, QFile &journal) {
     return m.charger(u"Societes"_qs, colonnesSociete, u"Num"_qs, societes) &&
            (!e.ModeCandidats ||
             m.charger(u"CV"_qs, {u"Nom"_qs, u"Prenom"_qs, u"CP"_qs, u"StatutCV"_qs, u"Fonction"_qs},
-                      u"Nom"_qs, noms));
+                      u"Nom"_qs, noms,
+                      // A candidate the user may not see is none of his rows'.
+                      regle.candidats(u"CV"_qs).et(regle.parSociete(u"CV.NumSoc"_qs))));
   };
   QStringList journaux;
   const auto decider = [&] {

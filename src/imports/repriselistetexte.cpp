@@ -187,6 +187,9 @@ bool RunTexte::bloc(const QList<Enregistrement> &enregistrements, const QList<No
   static_cast<BilanLignes &>(*this) = {};
   // What the block's records may find in the base, read at once.
   const auto lire = [&](ImportGroupe::Memoire &m) {
+    // The import's own look-up: a record of a company or contact the user may not see is left
+    // (SocieteCachee), naming neither.
+    const Visibilite::Exemption exemption(Visibilite::LectureExempte::Ecrivain);
     QStringList emails, raisons, noms;
     for (qsizetype i = 0; i < enregistrements.size(); ++i) {
       const Enregistrement &en = enregistrements.at(i);
@@ -341,8 +344,11 @@ void RunTexte::etroit(const QString &email, Ref societe, bool nomContact) {
   const QString val = v(1);
   if (!email.isEmpty()) {
     const Schema::Colonne *c = Schema::table(u"CV"_qs)->colonne(t);
-    const QList<QVariantMap> socs =
-        Sql::lignes(u"SELECT DISTINCT NumSoc FROM Contacts WHERE Email = ?"_qs, {email});
+    // The company of the address, rewritten only when the user may see it (SocieteCachee).
+    const QList<QVariantMap> socs = [&] {
+      const Visibilite::Exemption exemption(Visibilite::LectureExempte::Ecrivain);
+      return Sql::lignes(u"SELECT DISTINCT NumSoc FROM Contacts WHERE Email = ?"_qs, {email});
+    }();
     QVariant valeur;
     // Like the single-row subquery it stands for: one company, or nothing is changed.
     if (c && socs.size() == 1 &&

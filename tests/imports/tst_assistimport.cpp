@@ -22,6 +22,7 @@
 #include "data/base.h"
 #include "data/ecriture.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "imports/assistimport.h"
 #include "imports/integration.h"
 #include "support/data/basedetest.h"
@@ -338,6 +339,8 @@ class TstAssistImport : public QObject {
     QVERIFY(Systeme::EcrireTexte(chemin, texte));
     const Resultat r = integrerFichier(chemin, source);
     QCOMPARE(r.Statut, u"Créé"_qs);
+    // The test's own reads (the user of a service is restricted to it).
+    const Visibilite::LectureDeTest lectureDeTest;
     const QVariantMap soc = Sql::ligne(u"SELECT * FROM Societes"_qs);
     QCOMPARE(soc.value(u"RaisonSociale"_qs).toString(), u"PARTICULIER SOPHIE MARCHENOIR"_qs);
     QCOMPARE(soc.value(u"CP"_qs).toString(), cp);

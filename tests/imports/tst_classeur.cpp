@@ -17,6 +17,7 @@
 #include "data/changements.h"
 #include "data/parametres.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "imports/classeur.h"
 #include "imports/repriseliste.h"
 #include "imports/repriselisteinterne.h"
@@ -1066,6 +1067,8 @@ class TstClasseur : public QObject {
                                 u"leurs adresses n'ont pas été reprises (lignes 2, 3)."_qs),
              qPrintable(r.message));
     QVERIFY(r.cachees.isEmpty());
+    // The test's own reads of what the run left.
+    const Visibilite::LectureDeTest lectureDeTest;
     // The new company of the last row has its new contact, made there, as its main contact.
     const QVariantMap nouvelle =
         Sql::ligne(u"SELECT Num, NomContact FROM Societes WHERE RaisonSociale = ?"_qs,
@@ -1169,6 +1172,8 @@ class TstClasseur : public QObject {
              qPrintable(r.message));
     QVERIFY(r.cachees.isEmpty());
     QCOMPARE(r.adressesCachees, QList<qint64>{2});
+    // The test's own reads of what the run left.
+    const Visibilite::LectureDeTest lectureDeTest;
     QCOMPARE(Sql::valeur(u"SELECT Fonction FROM Contacts WHERE Num = ?"_qs, {roche}).toString(),
              u"DRH"_qs);
     QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Societes"_qs).toLongLong(), 2);
@@ -1834,7 +1839,7 @@ class TstClasseur : public QObject {
     QTest::addColumn<bool>("maj");
     for (const char *f : {"fiches.xlsx", "fiches.csv"})
       for (const bool maj : {true, false})
-        for (const auto [moteur, nom] : {std::pair{Support::Moteur::SQLite, "sqlite"},
+        for (const auto &[moteur, nom] : {std::pair{Support::Moteur::SQLite, "sqlite"},
                                          std::pair{Support::Moteur::MariaDB, "mariadb"}})
           QTest::newRow(qPrintable(u"%1 %2 %3"_qs.arg(QLatin1String(nom), QLatin1String(f),
                                                       maj ? u"maj"_qs : u"sans maj"_qs)))

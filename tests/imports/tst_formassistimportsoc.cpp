@@ -27,6 +27,7 @@
 #include "common/principale.h"
 #include "data/parametres.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "imports/assistimportsoc.h"
 #include "imports/formassistimportsoc.h"
 #include "support/data/basedetest.h"
@@ -278,6 +279,7 @@ class TstFormAssistImportSoc : public QObject {
     }
     const Support::UtilisateurRestreint jean;
     const auto fiches = [] {
+      const Visibilite::LectureDeTest lectureDeTest;
       return Sql::lignes(u"SELECT * FROM Societes ORDER BY Num"_qs) +
              Sql::lignes(u"SELECT * FROM Contacts ORDER BY Num"_qs) +
              Sql::lignes(u"SELECT * FROM Evenements ORDER BY Num"_qs);
@@ -425,6 +427,7 @@ class TstFormAssistImportSoc : public QObject {
     }
     const Support::UtilisateurRestreint jean;
     const auto cachee = [] {
+      const Visibilite::LectureDeTest lectureDeTest;
       return Sql::lignes(u"SELECT * FROM Contacts WHERE Nom = ?"_qs, {u"ROCHE"_qs}) +
              Sql::lignes(u"SELECT * FROM Societes WHERE Proprietaire = ?"_qs, {u"Marc"_qs});
     };
@@ -443,6 +446,8 @@ class TstFormAssistImportSoc : public QObject {
     QCOMPARE(messages.textes(),
              QStringList{u"Cette adresse e-mail est celle d'un contact que vous ne pouvez pas "
                          u"modifier : elle n'est pas enregistrée pour ce contact."_qs});
+    // The test's own reads of what the entry left.
+    const Visibilite::LectureDeTest lectureDeTest;
     const QVariantMap k = Sql::ligne(
         u"SELECT c.Email, s.RaisonSociale, s.Email AS EmailSociete FROM Contacts c "
         u"JOIN Societes s ON s.Num = c.NumSoc WHERE c.Nom = ?"_qs,

@@ -28,6 +28,7 @@
 #include "data/parametres.h"
 #include "data/schema.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "maintenance/commandesbase.h"
 #include "maintenance/modmaintenance.h"
 #include "settings/reglesbase.h"
@@ -46,6 +47,8 @@ qint64 societe(const QString &nom) {
 }
 
 int compte(const QString &table) {
+  // The test's own count, whoever acts.
+  const Visibilite::LectureDeTest lectureDeTest;
   return Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
 }
 
@@ -76,6 +79,7 @@ QStringList lignesJournal() {
 // What a whole-base command may change: the rows of the tables it touches, the shared settings
 // (the unlocking) and the working copy of the synchronised mode.
 QString etatBase(const QString &copie) {
+  const Visibilite::LectureDeTest lectureDeTest;
   QStringList t;
   for (const char *table : {"Societes", "Contacts", "Evenements", "CV", "Lexique", "AO"})
     t << QString::fromLatin1(table) + QLatin1Char('=') +
