@@ -203,10 +203,14 @@ Issue Creer(Fiche &f, const AssistImport::FicheCV &secteurs) {
   f.champs[u"Num"_qs] = QString::number(num);
   f.champs[u"NumSoc"_qs] = QString::number(numSoc);
   f.NumContactCV = numContact;
-  // A save of the same window later starts from the rows just written.
-  f.LigneCV = Sql::ligne(u"SELECT * FROM CV WHERE Num = ?"_qs, {num});
-  f.LigneSociete = Sql::ligne(u"SELECT * FROM Societes WHERE Num = ?"_qs, {numSoc});
-  f.LigneContact = Sql::ligne(u"SELECT * FROM Contacts WHERE Num = ?"_qs, {numContact});
+  // A save of the same window later starts from the rows just written (read again as their
+  // writer wrote them).
+  {
+    const Visibilite::Exemption relues(Visibilite::LectureExempte::Ecrivain);
+    f.LigneCV = Sql::ligne(u"SELECT * FROM CV WHERE Num = ?"_qs, {num});
+    f.LigneSociete = Sql::ligne(u"SELECT * FROM Societes WHERE Num = ?"_qs, {numSoc});
+    f.LigneContact = Sql::ligne(u"SELECT * FROM Contacts WHERE Num = ?"_qs, {numContact});
+  }
   const ColonnesFiche ecrites = ColonnesMiseAJour(f);
   f.ColonnesCV = ecrites.cv;
   f.ColonnesSociete = ecrites.societe;

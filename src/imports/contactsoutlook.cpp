@@ -475,8 +475,9 @@ bool contactsOutlook_contactsNotes(qint64 num, const QString &notes, QString *de
     const QList<QVariantMap> connus = [&] {
       // An address any contact bears, seen or not, is left; nothing is said of him.
       const Visibilite::Exemption e(Visibilite::LectureExempte::Doublon);
-      return Sql::lignes(QStringLiteral("SELECT Num FROM Contacts WHERE Email = ?") + Sql::limite(1),
-                         {email}, &ok);
+      return Sql::lignes(
+          QStringLiteral("SELECT Num FROM Contacts WHERE Email = ?") + Sql::limite(1), {email},
+          &ok);
     }();
     if (!ok) return false;
     if (!connus.isEmpty()) continue;
@@ -604,10 +605,9 @@ Resultat ImporterOutlook(QString &dossier, const AssistImportSoc::SuiviOutlook &
       // A person any contact is, seen or not, is not made again; nothing is said of him.
       const QList<QVariantMap> connus = [&] {
         const Visibilite::Exemption e(Visibilite::LectureExempte::Doublon);
-        return Sql::lignes(
-            QStringLiteral("SELECT Num FROM Contacts WHERE Nom = ? AND Prenom = ?") +
-                Sql::limite(1),
-            {nom, prenom}, &ok);
+        return Sql::lignes(QStringLiteral("SELECT Num FROM Contacts WHERE Nom = ? AND Prenom = ?") +
+                               Sql::limite(1),
+                           {nom, prenom}, &ok);
       }();
       if (!ok) {
         ++r.echecs;

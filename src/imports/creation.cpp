@@ -154,10 +154,10 @@ void CreerCandidat(Integration &in) {
     const QVariantMap soc = Societe(f);
     if (principale().ModeDebug == 1 && [&] {
           // The homonyms the user may see: a debug line names no company of another service.
-          const Filtre homonymes = Sql::avecCondition(
-              u"SELECT Num FROM Societes"_qs,
-              Filtre(u"RaisonSociale = ?"_qs, {soc.value(u"RaisonSociale"_qs)})
-                  .et(RegleIntegration().societes()));
+          const Filtre homonymes =
+              Sql::avecCondition(u"SELECT Num FROM Societes"_qs,
+                                 Filtre(u"RaisonSociale = ?"_qs, {soc.value(u"RaisonSociale"_qs)})
+                                     .et(RegleIntegration().societes()));
           return Sql::lignes(homonymes.sql(), homonymes.valeurs()).size() > 1;
         }())
       Systeme::LogDebug(u"AnalyseCV"_qs, u"RaisonSociale existante"_qs,

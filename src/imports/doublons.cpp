@@ -189,10 +189,9 @@ void TraiterCandidatExistant(Integration &in) {
   // The candidate's own events, of a candidate the search found through the rule.
   const bool dejaLettre = [&] {
     const Visibilite::Exemption e(Visibilite::LectureExempte::Ecrivain);
-    return lettre &&
-           Sql::existe(u"SELECT 1 FROM Evenements WHERE NumSoc = ? AND Detail LIKE ?"_qs +
-                           Sql::clauseEchappement(),
-                       {numSoc, u"%Ajout lettre de motivation%"_qs});
+    return lettre && Sql::existe(u"SELECT 1 FROM Evenements WHERE NumSoc = ? AND Detail LIKE ?"_qs +
+                                     Sql::clauseEchappement(),
+                                 {numSoc, u"%Ajout lettre de motivation%"_qs});
   }();
   if (dejaLettre) {
     res.Statut = u"Lettre déjà présente"_qs;

@@ -95,13 +95,12 @@ bool Memoire::charger(const QString &table, const QStringList &colonnes, const Q
     QVariantList liees;
     for (const QString &v : lot) liees << v;
     liees += condition.valeurs();
-    const QString sql = Sql::prefixeListeLongue() + QStringLiteral("SELECT ") +
-                        lues.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + t->nom +
-                        QStringLiteral(" WHERE ") + nomColonne + QStringLiteral(" IN (") +
-                        QStringList(lot.size(), QStringLiteral("?")).join(u',') + u')' +
-                        (condition.estVide() ? QString()
-                                             : QStringLiteral(" AND (") + condition.sql() + u')') +
-                        verrou;
+    const QString sql =
+        Sql::prefixeListeLongue() + QStringLiteral("SELECT ") + lues.join(QStringLiteral(", ")) +
+        QStringLiteral(" FROM ") + t->nom + QStringLiteral(" WHERE ") + nomColonne +
+        QStringLiteral(" IN (") + QStringList(lot.size(), QStringLiteral("?")).join(u',') + u')' +
+        (condition.estVide() ? QString() : QStringLiteral(" AND (") + condition.sql() + u')') +
+        verrou;
     QSqlQuery executee;
     QSqlQuery &q = serveur ? (executee = Sql::executer(sql, liees)) : lectureLocale(sql, liees);
     if (!q.isActive()) {

@@ -163,9 +163,9 @@ Resultat ImporterListeEmails(const QString &texte, const QString &categorie, con
     const QList<QVariantMap> connus = [&] {
       // An address any contact holds, seen or not, is passed over; nothing is said of him.
       const Visibilite::Exemption e(Visibilite::LectureExempte::Doublon);
-      return Sql::lignes(QStringLiteral("SELECT Num FROM Contacts WHERE Email = ?") +
-                             Sql::limite(1),
-                         {adresse}, &ok);
+      return Sql::lignes(
+          QStringLiteral("SELECT Num FROM Contacts WHERE Email = ?") + Sql::limite(1), {adresse},
+          &ok);
     }();
     if (!connus.isEmpty()) continue;
 

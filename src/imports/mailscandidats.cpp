@@ -96,9 +96,9 @@ void traiterPiece(Mail &m, const QString &chemin, const QString &nom,
 Filtre piecesVues(const Visibilite::Regle &regle) {
   const Filtre vu = regle.parSociete(u"vm.NumSoc"_qs);
   if (vu.estVide()) return {};
-  return Filtre(u"EXISTS (SELECT 1 FROM Messages vm WHERE vm.Num = p.NumMsg AND "_qs + vu.sql() +
-                    u')',
-                vu.valeurs());
+  return Filtre(
+      u"EXISTS (SELECT 1 FROM Messages vm WHERE vm.Num = p.NumMsg AND "_qs + vu.sql() + u')',
+      vu.valeurs());
 }
 
 // The mails waiting, in ascending number.
@@ -176,11 +176,10 @@ QList<qint64> LierOffresCitees(qint64 numCV, qint64 numSoc, const QString &reche
   if (numCV <= 0) return liees;
   const QDateTime limite = Horloge::maintenant().addDays(-jours);
   // Only an offer the user may see takes his candidate.
-  const Filtre citees =
-      Sql::avecCondition(u"SELECT Num, Fonction, ReferenceAO, EtatAO FROM AO"_qs,
-                         Filtre(u"DateCreation > ?"_qs, {Sql::valeurDate(limite)})
-                             .et(RegleIntegration().offres()),
-                         u"ORDER BY Num"_qs);
+  const Filtre citees = Sql::avecCondition(
+      u"SELECT Num, Fonction, ReferenceAO, EtatAO FROM AO"_qs,
+      Filtre(u"DateCreation > ?"_qs, {Sql::valeurDate(limite)}).et(RegleIntegration().offres()),
+      u"ORDER BY Num"_qs);
   const QList<QVariantMap> offres = Sql::lignes(citees.sql(), citees.valeurs());
   for (const QVariantMap &o : offres) {
     const QVariant etat = o.value(u"EtatAO"_qs);
@@ -194,8 +193,7 @@ QList<qint64> LierOffresCitees(qint64 numCV, qint64 numSoc, const QString &reche
     {
       // The link about to be written, between a candidate and an offer the user sees.
       const Visibilite::Exemption e(Visibilite::LectureExempte::Ecrivain);
-      if (Sql::valeur(u"SELECT COUNT(*) FROM CVAO WHERE NumCV = ? AND NumAO = ?"_qs,
-                      {numCV, numAO})
+      if (Sql::valeur(u"SELECT COUNT(*) FROM CVAO WHERE NumCV = ? AND NumAO = ?"_qs, {numCV, numAO})
               .toLongLong() > 0)
         continue;
     }
@@ -283,11 +281,10 @@ int IntegrationCVparEmailAdo(const Systeme::Annonce &message) {
   for (Mail m : mailsCandidatures()) {
     if (!m.contenu.contains(u"CANDIDATURE TRAITEE"_qs)) {
       // The attachments of a mail read through the rule: they follow it.
-      const Filtre f = Sql::avecCondition(
-          u"SELECT p.Num, p.NomDocument FROM PjMails p"_qs,
-          Filtre(u"p.NumMsg = ?"_qs, {m.num})
-              .et(piecesVues(RegleIntegration())),
-          u"ORDER BY p.Num"_qs);
+      const Filtre f =
+          Sql::avecCondition(u"SELECT p.Num, p.NomDocument FROM PjMails p"_qs,
+                             Filtre(u"p.NumMsg = ?"_qs, {m.num}).et(piecesVues(RegleIntegration())),
+                             u"ORDER BY p.Num"_qs);
       const QList<QVariantMap> pieces = Sql::lignes(f.sql(), f.valeurs());
       for (const QVariantMap &p : pieces) {
         const QString nom = Plateforme::NettoyerNomFichier(p.value(u"NomDocument"_qs).toString());

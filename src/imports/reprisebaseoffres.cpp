@@ -35,11 +35,10 @@ QString cle(const QVariant &v) {
 // The first company of the base in use whose name is `raison`, of those the user may see
 // (one he may not see is given nothing of the old base); 0 when none.
 qint64 societe(const QString &raison) {
-  const Filtre f =
-      Sql::avecCondition(u"SELECT Num FROM Societes"_qs,
-                         Filtre(u"RaisonSociale = ?"_qs, {raison})
-                             .et(AssistImport::RegleIntegration().societes()),
-                         u"ORDER BY Num"_qs);
+  const Filtre f = Sql::avecCondition(
+      u"SELECT Num FROM Societes"_qs,
+      Filtre(u"RaisonSociale = ?"_qs, {raison}).et(AssistImport::RegleIntegration().societes()),
+      u"ORDER BY Num"_qs);
   return Sql::valeur(f.sql(), f.valeurs()).toLongLong();
 }
 
@@ -160,11 +159,11 @@ void RepriseOffres(Execution &e) {
         const QString email = texte(champ(t, i, u"Emailcontact"_qs));
         bool bon = true;
         if (!email.trimmed().isEmpty()) {
-          const Filtre contact = Sql::avecCondition(
-              u"SELECT Num FROM Contacts"_qs,
-              Filtre(u"Email = ?"_qs, {email})
-                  .et(AssistImport::RegleIntegration().parSociete(u"NumSoc"_qs)),
-              u"ORDER BY Num"_qs);
+          const Filtre contact =
+              Sql::avecCondition(u"SELECT Num FROM Contacts"_qs,
+                                 Filtre(u"Email = ?"_qs, {email})
+                                     .et(AssistImport::RegleIntegration().parSociete(u"NumSoc"_qs)),
+                                 u"ORDER BY Num"_qs);
           numContact = Sql::valeur(contact.sql(), contact.valeurs()).toLongLong();
           if (numContact <= 0) {
             numContact =
@@ -276,12 +275,12 @@ bool RepriseContrats(Execution &e) {
     qint64 numSoc = -1;
     const auto cv = parNum.constFind(qint64(nombre(champ(t, i, u"Num"_qs))));
     if (cv != parNum.cend() && cNom >= 0 && cPrenom >= 0) {
-      const Filtre contact = Sql::avecCondition(
-          u"SELECT NumSoc FROM Contacts"_qs,
-          Filtre(u"Nom = ? AND Prenom = ?"_qs,
-                 {texte(cvs.valeur(*cv, cNom)), texte(cvs.valeur(*cv, cPrenom))})
-              .et(AssistImport::RegleIntegration().parSociete(u"NumSoc"_qs)),
-          u"ORDER BY Num"_qs);
+      const Filtre contact =
+          Sql::avecCondition(u"SELECT NumSoc FROM Contacts"_qs,
+                             Filtre(u"Nom = ? AND Prenom = ?"_qs,
+                                    {texte(cvs.valeur(*cv, cNom)), texte(cvs.valeur(*cv, cPrenom))})
+                                 .et(AssistImport::RegleIntegration().parSociete(u"NumSoc"_qs)),
+                             u"ORDER BY Num"_qs);
       const qint64 n = Sql::valeur(contact.sql(), contact.valeurs()).toLongLong();
       if (n > 0) numSoc = n;
     }
@@ -364,8 +363,9 @@ void RecalculAffectations(const QString &cheminZel, const Suivi &s) {
     if (creation.isValid())
       f = f.et(Filtre(u"DateEvenement >= ?"_qs, {QDateTime(creation.date(), QTime(0, 0))}));
     QList<QVariantMap> evts;
-    QSqlQuery q = Sql::executerFiltre(u"SELECT Num, NumSoc, DateEvenement, Detail FROM Evenements"_qs,
-                                      f.et(regle.parSociete(u"NumSoc"_qs)), u"ORDER BY Num"_qs);
+    QSqlQuery q =
+        Sql::executerFiltre(u"SELECT Num, NumSoc, DateEvenement, Detail FROM Evenements"_qs,
+                            f.et(regle.parSociete(u"NumSoc"_qs)), u"ORDER BY Num"_qs);
     while (q.next())
       evts << QVariantMap{{u"NumSoc"_qs, q.value(1)},
                           {u"DateEvenement"_qs, q.value(2)},

@@ -215,8 +215,11 @@ bool RunTexte::bloc(const QList<Enregistrement> &enregistrements, const QList<No
     // With the update option, the columns the rows may rewrite are read too: a value a row
     // repeats is no change.
     if (e.MajI) ColonnesNommees(e, colonnesSociete, colonnesContact);
+    // Candidates' companies are their private ones: one the user may not see is none of his
+    // records' (the record makes a candidate of his own, as a CV does).
+    const Filtre vues = e.ModeCandidats ? regle.societes(u"Societes"_qs) : Filtre();
     if (!m.charger(u"Contacts"_qs, colonnesContact, u"Email"_qs, emails) ||
-        !m.charger(u"Societes"_qs, colonnesSociete, u"RaisonSociale"_qs, raisons) ||
+        !m.charger(u"Societes"_qs, colonnesSociete, u"RaisonSociale"_qs, raisons, vues) ||
         !m.charger(u"Contacts"_qs, colonnesContact, u"Nom"_qs, noms))
       return false;
     // The companies of the contacts known by their address, which the rows may rewrite and
@@ -225,7 +228,7 @@ bool RunTexte::bloc(const QList<Enregistrement> &enregistrements, const QList<No
     for (const QString &mail : std::as_const(emails))
       for (const ImportGroupe::Memoire::Ligne *c : m.trouver(u"Contacts"_qs, u"Email"_qs, mail))
         if (c->societe.num > 0) societes << QString::number(c->societe.num);
-    return m.charger(u"Societes"_qs, colonnesSociete, u"Num"_qs, societes);
+    return m.charger(u"Societes"_qs, colonnesSociete, u"Num"_qs, societes, vues);
   };
   const auto decider = [&] {
     for (qsizetype i = 0; i < enregistrements.size(); ++i)

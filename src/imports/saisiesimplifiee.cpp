@@ -235,8 +235,7 @@ Resultat Enregistrer(Saisie &s) {
     if (ok && trouvees.isEmpty()) {
       const QList<qint64> parCle = Fonctionnel::SocietesDeCle(s.RaisonSociale, &ok);
       if (ok && !parCle.isEmpty())
-        trouvees =
-            Sql::lignes(colonnesTrouvees + QStringLiteral("Num = ?"), {parCle.first()}, &ok);
+        trouvees = Sql::lignes(colonnesTrouvees + QStringLiteral("Num = ?"), {parCle.first()}, &ok);
     }
   }
   if (!ok)

@@ -190,11 +190,11 @@ int NombreDefinitions() {
 
 QStringList CategoriesSocietes() {
   // The editor offers the categories of the companies its user may see.
-  const Filtre f = Sql::avecCondition(
-      QStringLiteral("SELECT DISTINCT Categorie FROM Societes"),
-      Filtre(QStringLiteral("Categorie <> ?"), {QStringLiteral("CANDIDATS")})
-          .et(Visibilite::Societes()),
-      QStringLiteral("ORDER BY Categorie"));
+  const Filtre f =
+      Sql::avecCondition(QStringLiteral("SELECT DISTINCT Categorie FROM Societes"),
+                         Filtre(QStringLiteral("Categorie <> ?"), {QStringLiteral("CANDIDATS")})
+                             .et(Visibilite::Societes()),
+                         QStringLiteral("ORDER BY Categorie"));
   return definitionsProcessus_colonne(f.sql(), f.valeurs());
 }
 

@@ -40,9 +40,9 @@
 #include "data/reparation.h"
 #include "data/schema.h"
 #include "data/sql.h"
-#include "data/visibilite.h"
 #include "data/transactionexclusive.h"
 #include "data/utilisateurs.h"
+#include "data/visibilite.h"
 #include "maintenance/commandesbase.h"
 
 namespace ReglesMaintenance {

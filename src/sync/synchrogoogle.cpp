@@ -14,8 +14,8 @@
 #include "data/liensfenetre.h"
 #include "data/parametres.h"
 #include "data/sql.h"
-#include "data/visibilite.h"
 #include "data/utilisateurs.h"
+#include "data/visibilite.h"
 #include "events/analysetexte.h"
 #include "events/modevenements.h"
 #include "sync/gcalmodule.h"
@@ -89,9 +89,9 @@ qint64 societeParNom(const QString &nom) {
 // The name of company `num`; a null text when there is none or the user may not see it.
 QString nomSociete(qint64 num) {
   if (num <= 0) return QString();
-  const Filtre f = Sql::avecCondition(QStringLiteral("SELECT RaisonSociale FROM Societes"),
-                                      Filtre(QStringLiteral("Num = ?"), {num}).et(
-                                          Visibilite::Societes()));
+  const Filtre f =
+      Sql::avecCondition(QStringLiteral("SELECT RaisonSociale FROM Societes"),
+                         Filtre(QStringLiteral("Num = ?"), {num}).et(Visibilite::Societes()));
   const QVariantMap l = Sql::ligne(f.sql(), f.valeurs());
   if (l.isEmpty()) return QString();
   const QString n = l.value(QStringLiteral("RaisonSociale")).toString();
@@ -247,10 +247,10 @@ void IntegrerEvenementGoogle(ContexteSynchro &c, const GCalEvent &e) {
     const QString societe = nomSociete(numSoc);
     if (titreAEcrire(e, societe, type)) mettreEnTete(texte, QStringLiteral("Titre: ") + e.Titre);
 
-    const Filtre f = Sql::avecCondition(
-        QStringLiteral("SELECT Num, DateEvenement, Detail FROM Evenements"),
-        fenetre(c, Filtre(QStringLiteral("Detail = ?"), {texte})),
-        QStringLiteral("ORDER BY Num") + Sql::limite(1));
+    const Filtre f =
+        Sql::avecCondition(QStringLiteral("SELECT Num, DateEvenement, Detail FROM Evenements"),
+                           fenetre(c, Filtre(QStringLiteral("Detail = ?"), {texte})),
+                           QStringLiteral("ORDER BY Num") + Sql::limite(1));
     const QVariantMap egal = Sql::ligne(f.sql(), f.valeurs());
     const QDateTime stamp = tampon();
     if (egal.isEmpty()) {
@@ -291,8 +291,7 @@ void IntegrerEvenementGoogle(ContexteSynchro &c, const GCalEvent &e) {
     // An event of a company the user no longer sees is neither changed, shown nor deleted,
     // here or on Google.
     const Visibilite::Exemption e(Visibilite::LectureExempte::Doublon);
-    if (Sql::existe(QStringLiteral("SELECT Num FROM Evenements WHERE Num = ?"), {numLocal}))
-      return;
+    if (Sql::existe(QStringLiteral("SELECT Num FROM Evenements WHERE Num = ?"), {numLocal})) return;
   }
   if (annule) {
     // Deleted on Google: the local event goes only when the user agrees.
@@ -529,8 +528,8 @@ bool SynchroAgendaGoogle() {
   const Filtre envoi = Sql::avecCondition(
       QStringLiteral("SELECT Num, NumSoc, Detail, DateEvenement, DateCreationEvt, dtmaj FROM "
                      "Evenements"),
-      fenetre(c, Filtre(QStringLiteral("dtmaj > ? AND dtmaj < ?"),
-                        {GCalEvent::DateVide(), c.Debut})),
+      fenetre(c,
+              Filtre(QStringLiteral("dtmaj > ? AND dtmaj < ?"), {GCalEvent::DateVide(), c.Debut})),
       QStringLiteral("ORDER BY Num"));
   const QList<QVariantMap> aEnvoyer = Sql::lignes(envoi.sql(), envoi.valeurs());
   for (const QVariantMap &ev : aEnvoyer) EnvoyerEvenementGoogle(c, ev);

@@ -180,9 +180,9 @@ void synchroOutlook_recevoir(BilanSynchroOutlook &bilan) {
     bool ok = false;
     const Filtre marque =
         r.recurrent
-            ? Filtre(QStringLiteral("DateEvenement >= ? AND Detail LIKE ?") +
-                         Sql::clauseEchappement(),
-                     {r.debut, motif})
+            ? Filtre(
+                  QStringLiteral("DateEvenement >= ? AND Detail LIKE ?") + Sql::clauseEchappement(),
+                  {r.debut, motif})
             : Filtre(QStringLiteral("DateEvenement > ? AND DateEvenement < ? AND Detail LIKE ?") +
                          Sql::clauseEchappement(),
                      {maintenant.addDays(-5), maintenant.addDays(33), motif});
