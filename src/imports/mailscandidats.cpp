@@ -198,9 +198,14 @@ QList<qint64> LierOffresCitees(qint64 numCV, qint64 numSoc, const QString &reche
         continue;
     }
     const QDateTime maintenant = Horloge::maintenant();
-    // The candidate and the offer stay until the link is written.
+    // The candidate and the offer stay until the link is written (both read through the rule
+    // above: their writers' hold names nothing).
     Sql::Transaction tx;
-    if (!Fiches::Candidats().retenir(numCV).ecrit() || !Fiches::Offres().retenir(numAO).ecrit() ||
+    const auto retenus = [&] {
+      const Visibilite::Exemption e(Visibilite::LectureExempte::Ecrivain);
+      return Fiches::Candidats().retenir(numCV).ecrit() && Fiches::Offres().retenir(numAO).ecrit();
+    };
+    if (!retenus() ||
         Sql::inserer(u"CVAO"_qs, {{u"NumCV"_qs, numCV},
                                   {u"NumAO"_qs, numAO},
                                   {u"Categorie"_qs, u"Candidatures reçues"_qs},
