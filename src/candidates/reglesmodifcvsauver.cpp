@@ -140,6 +140,11 @@ Issue Creer(Fiche &f, const AssistImport::FicheCV &secteurs) {
     sql += u" AND "_qs + c + u" = ?"_qs;
     valeurs << f.valeur(c);
   }
+  // A candidate the user may not see is no duplicate of his (AssistImport::RegleIntegration).
+  if (const Filtre vus = AssistImport::RegleIntegration().societes(); !vus.estVide()) {
+    sql += u" AND "_qs + vus.sql();
+    valeurs += vus.valeurs();
+  }
   bool lu = false;
   const QList<QVariantMap> doublons = Sql::lignes(sql, valeurs, &lu);
   if (!lu) {
@@ -197,10 +202,14 @@ Issue Creer(Fiche &f, const AssistImport::FicheCV &secteurs) {
   f.champs[u"Num"_qs] = QString::number(num);
   f.champs[u"NumSoc"_qs] = QString::number(numSoc);
   f.NumContactCV = numContact;
-  // A save of the same window later starts from the rows just written.
-  f.LigneCV = Sql::ligne(u"SELECT * FROM CV WHERE Num = ?"_qs, {num});
-  f.LigneSociete = Sql::ligne(u"SELECT * FROM Societes WHERE Num = ?"_qs, {numSoc});
-  f.LigneContact = Sql::ligne(u"SELECT * FROM Contacts WHERE Num = ?"_qs, {numContact});
+  // A save of the same window later starts from the rows just written (read again as their
+  // writer wrote them).
+  {
+    const Visibilite::Exemption relues(Visibilite::LectureExempte::Ecrivain);
+    f.LigneCV = Sql::ligne(u"SELECT * FROM CV WHERE Num = ?"_qs, {num});
+    f.LigneSociete = Sql::ligne(u"SELECT * FROM Societes WHERE Num = ?"_qs, {numSoc});
+    f.LigneContact = Sql::ligne(u"SELECT * FROM Contacts WHERE Num = ?"_qs, {numContact});
+  }
   const ColonnesFiche ecrites = ColonnesMiseAJour(f);
   f.ColonnesCV = ecrites.cv;
   f.ColonnesSociete = ecrites.societe;

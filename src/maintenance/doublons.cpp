@@ -12,6 +12,7 @@
 #include "data/liensfenetre.h"
 #include "data/portail.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "maintenance/modmaintenance.h"
 
 namespace ModMaintenance {
@@ -38,6 +39,9 @@ QString cleDate(const QVariant &v) {
 template <class Cle>
 QVariantList doublons(const QString &sql, const QVariantList &valeurs, Cle cle, qint64 *lignes) {
   QVariantList nums;
+  // Upkeep of the whole base (right 11): the rows read are shown to no one, only the number
+  // of duplicates deleted.
+  const Visibilite::Exemption e(Visibilite::LectureExempte::Maintenance);
   QSqlQuery q = Sql::executer(sql, valeurs);
   if (!q.isActive()) {
     *lignes = -1;

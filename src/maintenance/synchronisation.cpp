@@ -28,6 +28,7 @@
 #include "data/portail.h"
 #include "data/schema.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 namespace Synchronisation {
 
@@ -274,6 +275,9 @@ class Passe {
   qint64 m_contactSociete = 0;
   // The company's contacts: source number -> destination number, for the offers naming them.
   QHash<qint64, qint64> m_contactsDestination;
+  // The progress line names only the contacts of companies the user may see.
+  const Visibilite::Regle m_regle = Visibilite::Regle::courante();
+  bool m_societeVue = true;
 };
 
 QVariant Passe::valeurSource(const QVariant &v, Schema::Genre g) const {
@@ -454,6 +458,8 @@ bool Passe::societe(const QSqlRecord &s) {
   }
   m_contactSociete = 0;
   m_contactsDestination.clear();
+  m_societeVue = m_regle.societe(s.value(QStringLiteral("Proprietaire")).toString(),
+                                 s.value(QStringLiteral("Categorie")).toString());
   bool arrete = false;
   QList<QSqlRecord> lignes;
 
@@ -484,8 +490,9 @@ bool Passe::societe(const QSqlRecord &s) {
           m_contactsDestination.insert(c.value(QStringLiteral("Num")).toLongLong(),
                                        m_contactSociete);
       }
-      info(progres + QStringLiteral(" (") + texteSynchro(c.value(QStringLiteral("Nom"))) +
-           QLatin1Char(')'));
+      info(m_societeVue ? progres + QStringLiteral(" (") +
+                              texteSynchro(c.value(QStringLiteral("Nom"))) + QLatin1Char(')')
+                        : progres);
       evenements();
       if (arret()) {
         arrete = true;
@@ -793,6 +800,9 @@ Resultat SynchroniserBases(const Parametres &p, const Rappels &r) {
            QStringLiteral("CV"), QStringLiteral("AO"), QStringLiteral("Finance"),
            QStringLiteral("Documents")},
       Portail::ToutesNatures);
+  // Whole-base copy between the two bases: what it reads is shown to no one (it reads on its own
+  // connections, past the query layer, and says only how many rows it copied).
+  const Visibilite::Exemption e(Visibilite::LectureExempte::Maintenance);
   Passe passe(p, r);
   return passe.executer();
 }

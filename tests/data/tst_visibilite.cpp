@@ -47,6 +47,7 @@
 #include "data/sql.h"
 #include "data/visibilite.h"
 #include "documents/impression.h"
+#include "imports/assistimportsoc.h"
 #include "mailbox/actionsmessagerie.h"
 #include "mailbox/listemessagerie.h"
 #include "offers/arbreao.h"
@@ -55,6 +56,7 @@
 #include "offers/offre.h"
 #include "offers/operationsao.h"
 #include "offers/selectionsociete.h"
+#include "processes/definitionsprocessus.h"
 #include "reports/requeteexecution.h"
 #include "reports/statcampagne.h"
 #include "reports/tableauregles.h"
@@ -818,6 +820,14 @@ class TstVisibilite : public QObject {
            });
          },
          voitSoc, cachesSoc},
+        {"catégories de l'éditeur des processus",
+         [] { return ModProcessus::CategoriesSocietes().join(QLatin1Char('\n')); },
+         {QStringLiteral("Clients"), QStringLiteral("Prospects")},
+         {QStringLiteral("Contacts PRIVES")}},
+        {"catégories de l'assistant d'importation des sociétés",
+         [] { return AssistImportSoc::Categories(true).join(QLatin1Char('\n')); },
+         {QStringLiteral("Clients"), QStringLiteral("Prospects")},
+         {QStringLiteral("Contacts PRIVES")}},
         {"choix de la société d'un poste",
          [] {
            QStringList t;
