@@ -20,6 +20,7 @@
 #include "data/processus.h"
 #include "data/schema.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 namespace ModifCV {
 
@@ -134,15 +135,18 @@ Issue Creer(Fiche &f, const AssistImport::FicheCV &secteurs) {
   const QString raison = nomSociete(f);
   Sql::Transaction tx;
 
-  QString sql = u"SELECT Num FROM Societes WHERE RaisonSociale = ?"_qs;
+  // A duplicate among the companies the user may see: another service's is not told of.
+  QString sql = u"RaisonSociale = ?"_qs;
   QVariantList valeurs{raison};
   for (const QString &c : {u"CP"_qs, u"Email"_qs}) {
     if (f.valeur(c).isEmpty()) continue;
     sql += u" AND "_qs + c + u" = ?"_qs;
     valeurs << f.valeur(c);
   }
+  const Filtre doublon = Sql::avecCondition(u"SELECT Num FROM Societes"_qs,
+                                            Filtre(sql, valeurs).et(Visibilite::Societes()));
   bool lu = false;
-  const QList<QVariantMap> doublons = Sql::lignes(sql, valeurs, &lu);
+  const QList<QVariantMap> doublons = Sql::lignes(doublon.sql(), doublon.valeurs(), &lu);
   if (!lu) {
     issue.erreur = u"recherche des doublons impossible"_qs;
     return issue;
@@ -199,9 +203,12 @@ Issue Creer(Fiche &f, const AssistImport::FicheCV &secteurs) {
   f.champs[u"NumSoc"_qs] = QString::number(numSoc);
   f.NumContactCV = numContact;
   // A save of the same window later starts from the rows just written.
-  f.LigneCV = Sql::ligne(u"SELECT * FROM CV WHERE Num = ?"_qs, {num});
-  f.LigneSociete = Sql::ligne(u"SELECT * FROM Societes WHERE Num = ?"_qs, {numSoc});
-  f.LigneContact = Sql::ligne(u"SELECT * FROM Contacts WHERE Num = ?"_qs, {numContact});
+  {
+    const Visibilite::Exemption ecrites(Visibilite::LectureExempte::Ecrivain);
+    f.LigneCV = Sql::ligne(u"SELECT * FROM CV WHERE Num = ?"_qs, {num});
+    f.LigneSociete = Sql::ligne(u"SELECT * FROM Societes WHERE Num = ?"_qs, {numSoc});
+    f.LigneContact = Sql::ligne(u"SELECT * FROM Contacts WHERE Num = ?"_qs, {numContact});
+  }
   const ColonnesFiche ecrites = ColonnesMiseAJour(f);
   f.ColonnesCV = ecrites.cv;
   f.ColonnesSociete = ecrites.societe;
@@ -222,13 +229,17 @@ bool reecrireNotifications(qint64 numSoc, QString &erreur) {
                        phrase2 = u"Mise à jour disponible, CV"_qs;
   const QDateTime depuis(Horloge::aujourdhui().addDays(-5), QTime(0, 0));
   bool ok = false;
-  const QList<QVariantMap> rangs = Sql::lignes(
-      u"SELECT Num, Detail FROM Evenements WHERE NumSoc = ? AND DateCreationEvt >= ? AND "
-      "(Detail LIKE ?"_qs +
-          Sql::clauseEchappement() + u" OR Detail LIKE ?"_qs + Sql::clauseEchappement() + u')',
-      {numSoc, Sql::valeurDate(depuis), u"%"_qs + Sql::echapperLike(phrase1) + u'%',
-       u"%"_qs + Sql::echapperLike(phrase2) + u'%'},
-      &ok);
+  // The events of the candidate's own company, about to be rewritten.
+  const QList<QVariantMap> rangs = [&] {
+    const Visibilite::Exemption ecrivain(Visibilite::LectureExempte::Ecrivain);
+    return Sql::lignes(
+        u"SELECT Num, Detail FROM Evenements WHERE NumSoc = ? AND DateCreationEvt >= ? AND "
+        "(Detail LIKE ?"_qs +
+            Sql::clauseEchappement() + u" OR Detail LIKE ?"_qs + Sql::clauseEchappement() + u')',
+        {numSoc, Sql::valeurDate(depuis), u"%"_qs + Sql::echapperLike(phrase1) + u'%',
+         u"%"_qs + Sql::echapperLike(phrase2) + u'%'},
+        &ok);
+  }();
   if (!ok) {
     erreur = u"lecture des événements impossible"_qs;
     return false;
@@ -413,8 +424,10 @@ Issue MettreAJour(Fiche &f, const Fiches::QuestionConflit &question,
   if (issue.texteAutreGarde) {
     // The other user's text stands; the user's stays in the fiche, a change from it that a
     // next save writes (from the text the base holds now).
-    if (lignes[0].ecrite.isEmpty())
+    if (lignes[0].ecrite.isEmpty()) {
+      const Visibilite::Exemption ecrite(Visibilite::LectureExempte::Ecrivain);
       f.LigneCV = Sql::ligne(u"SELECT * FROM CV WHERE Num = ?"_qs, {num});
+    }
     const QVariant garde = f.LigneCV.value(u"ContenuCV"_qs);
     f.ColonnesCV.insert(u"ContenuCV"_qs, garde);
     f.TexteSansVerrouLu = garde.toString();

@@ -15,6 +15,7 @@
 #include "data/processus.h"
 #include "data/sql.h"
 #include "data/utilisateurs.h"
+#include "data/visibilite.h"
 
 namespace SaisieCV {
 
@@ -113,8 +114,10 @@ QStringList ValeursLibres(int numero) {
   // The column comes from the fixed list, quoted as a name.
   const QString colonne = Sql::identifiant(QStringLiteral("Free%1").arg(numero));
   if (colonne.isEmpty()) return {};
-  QSqlQuery q =
-      Sql::executer(QStringLiteral("SELECT DISTINCT %1 AS Valeur FROM CV ORDER BY 1").arg(colonne));
+  // The values of the candidates the user may see.
+  QSqlQuery q = Sql::executer(
+      Sql::avecCondition(QStringLiteral("SELECT DISTINCT %1 AS Valeur FROM CV").arg(colonne),
+                         Visibilite::Candidats(), QStringLiteral("ORDER BY 1")));
   if (!q.isActive()) return {};
   QString texte;
   bool lignes = false;
