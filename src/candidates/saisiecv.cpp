@@ -140,7 +140,9 @@ QStringList ValeursListe(const QString &nom) {
     return QStringLiteral(
                "Disponible,Sous une semaine,Sous un mois,Sous 2 mois,Sous 3 mois,Non disponible")
         .split(QLatin1Char(','));
-  if (nom == QLatin1String("utilisateur")) return Fonctionnel::RelireUtilisateurs();
+  // The users whose names the user may read.
+  if (nom == QLatin1String("utilisateur"))
+    return Visibilite::UtilisateursVisibles(Fonctionnel::RelireUtilisateurs());
   if (nom.left(4) == QLatin1String("Free")) return ValeursLibres(nom.mid(4).toInt());
   return {};
 }

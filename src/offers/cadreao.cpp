@@ -590,8 +590,8 @@ void CadreAO::ToutAfficherAO_Click() {
     return;
   }
   for (int i = 1; i < MenuAOUtilisateur.size(); ++i)
-    MenuAOUtilisateur.at(i)->setChecked(MenuAOUtilisateur.at(i)->text().compare(
-                                            principale().Utilisateur, Qt::CaseInsensitive) == 0);
+    MenuAOUtilisateur.at(i)->setChecked(
+        Visibilite::MemeNom(MenuAOUtilisateur.at(i)->text(), principale().Utilisateur));
   MenuAOUtilisateur.first()->setChecked(true);
   CocherTousUtilisateursAO();
   m_filtreAO = FiltreUtilisateursAO();
