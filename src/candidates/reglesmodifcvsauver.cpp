@@ -21,6 +21,7 @@
 #include "data/processus.h"
 #include "data/schema.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 namespace ModifCV {
 
@@ -230,13 +231,17 @@ bool reecrireNotifications(qint64 numSoc, QString &erreur) {
                        phrase2 = u"Mise à jour disponible, CV"_qs;
   const QDateTime depuis(Horloge::aujourdhui().addDays(-5), QTime(0, 0));
   bool ok = false;
-  const QList<QVariantMap> rangs = Sql::lignes(
-      u"SELECT Num, Detail FROM Evenements WHERE NumSoc = ? AND DateCreationEvt >= ? AND "
-      "(Detail LIKE ?"_qs +
-          Sql::clauseEchappement() + u" OR Detail LIKE ?"_qs + Sql::clauseEchappement() + u')',
-      {numSoc, Sql::valeurDate(depuis), u"%"_qs + Sql::echapperLike(phrase1) + u'%',
-       u"%"_qs + Sql::echapperLike(phrase2) + u'%'},
-      &ok);
+  // The events of the candidate's own company, about to be rewritten.
+  const QList<QVariantMap> rangs = [&] {
+    const Visibilite::Exemption ecrivain(Visibilite::LectureExempte::Ecrivain);
+    return Sql::lignes(
+        u"SELECT Num, Detail FROM Evenements WHERE NumSoc = ? AND DateCreationEvt >= ? AND "
+        "(Detail LIKE ?"_qs +
+            Sql::clauseEchappement() + u" OR Detail LIKE ?"_qs + Sql::clauseEchappement() + u')',
+        {numSoc, Sql::valeurDate(depuis), u"%"_qs + Sql::echapperLike(phrase1) + u'%',
+         u"%"_qs + Sql::echapperLike(phrase2) + u'%'},
+        &ok);
+  }();
   if (!ok) {
     erreur = u"lecture des événements impossible"_qs;
     return false;
@@ -421,8 +426,10 @@ Issue MettreAJour(Fiche &f, const Fiches::QuestionConflit &question,
   if (issue.texteAutreGarde) {
     // The other user's text stands; the user's stays in the fiche, a change from it that a
     // next save writes (from the text the base holds now).
-    if (lignes[0].ecrite.isEmpty())
+    if (lignes[0].ecrite.isEmpty()) {
+      const Visibilite::Exemption ecrite(Visibilite::LectureExempte::Ecrivain);
       f.LigneCV = Sql::ligne(u"SELECT * FROM CV WHERE Num = ?"_qs, {num});
+    }
     const QVariant garde = f.LigneCV.value(u"ContenuCV"_qs);
     f.ColonnesCV.insert(u"ContenuCV"_qs, garde);
     f.TexteSansVerrouLu = garde.toString();

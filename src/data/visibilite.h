@@ -170,6 +170,12 @@ enum class LectureExempte {
   // The next number of a series the whole firm shares (invoices, quotes), which must count
   // every document of it, and shows only the number given.
   Numerotation,
+  // The word index read for the numbers of the candidates whose CV holds a word: they reach
+  // the user only through a statement or a count that takes the rule.
+  IndexMots,
+  // The firm's public page of offers, written whole whoever builds it (the offers published by
+  // other services stay on it); the user is shown only the offers he may see.
+  PagePublique,
 };
 QString NomLectureExempte(LectureExempte e);
 QString RaisonLectureExempte(LectureExempte e);

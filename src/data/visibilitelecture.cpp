@@ -146,6 +146,10 @@ QString NomLectureExempte(LectureExempte e) {
       return QStringLiteral("chiffre interne");
     case LectureExempte::Numerotation:
       return QStringLiteral("numérotation");
+    case LectureExempte::IndexMots:
+      return QStringLiteral("index des mots");
+    case LectureExempte::PagePublique:
+      return QStringLiteral("page publique des postes");
   }
   return {};
 }
@@ -174,6 +178,14 @@ QString RaisonLectureExempte(LectureExempte e) {
     case LectureExempte::Numerotation:
       return QStringLiteral(
           "the next number of a series the whole firm shares must count every document of it");
+    case LectureExempte::IndexMots:
+      return QStringLiteral(
+          "the word index gives the numbers of the candidates holding a word, which reach the "
+          "user only through a statement or a count that takes the rule");
+    case LectureExempte::PagePublique:
+      return QStringLiteral(
+          "the firm's public page of offers is written whole whoever builds it; the user is "
+          "shown only the offers he may see");
   }
   return {};
 }

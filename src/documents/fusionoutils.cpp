@@ -5,11 +5,12 @@
 #include <cmath>
 
 #include "common/chaines.h"
-#include "common/dates.h"
 #include "common/conversions.h"
+#include "common/dates.h"
 #include "common/horloge.h"
 #include "data/schema.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "documents/fusioninterne.h"
 
 namespace Fusion {
@@ -252,12 +253,16 @@ qint32 Travail::societeEffective() {
 Ligne Travail::candidatDesDonnees() {
   if (m_candidat && m_candidatCV == numCV && m_candidatContact == numContact) return *m_candidat;
   Ligne l;
+  // A candidate the user may see.
+  const auto lire = [](const QString &condition, qint64 num, const QString &fin) {
+    const Filtre f = Sql::avecCondition(QStringLiteral("SELECT * FROM CV"),
+                                        Filtre(condition, {num}).et(Visibilite::Candidats()), fin);
+    return LireLigne(QStringLiteral("CV"), f.sql(), f.valeurs());
+  };
   if (numCV > 0)
-    l = LireLigne(QStringLiteral("CV"), QStringLiteral("SELECT * FROM CV WHERE Num = ?"), {numCV});
+    l = lire(QStringLiteral("Num = ?"), numCV, QString());
   else if (numContact > 0)
-    l = LireLigne(QStringLiteral("CV"),
-                  QStringLiteral("SELECT * FROM CV WHERE NumContact = ? ORDER BY Num"),
-                  {numContact});
+    l = lire(QStringLiteral("NumContact = ?"), numContact, QStringLiteral("ORDER BY Num"));
   m_candidat = l;
   m_candidatCV = numCV;
   m_candidatContact = numContact;

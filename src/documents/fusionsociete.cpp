@@ -5,6 +5,7 @@
 #include "common/chaines.h"
 #include "common/telephone.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "documents/fusioninterne.h"
 #include "events/analysetexte.h"
 
@@ -65,9 +66,16 @@ void PhaseSociete(Travail &w) {
 void PhaseOffre(Travail &w) {
   const qint64 numAO = qint64(Val(w.ctx.numAO));
   if (numAO <= 0 || !w.contientExact(QStringLiteral("AO#"))) return;
+  // What the user may see of the offer, its company, its contact and its candidates: an offer
+  // or company hidden reads as none.
+  const Visibilite::Regle regle = Visibilite::Regle::courante();
+  const auto lire = [](const QString &table, const QVariant &num, const Filtre &vue) {
+    const Filtre f = Sql::avecCondition(QStringLiteral("SELECT * FROM ") + table,
+                                        Filtre(QStringLiteral("Num = ?"), {num}).et(vue));
+    return LireLigne(table, f.sql(), f.valeurs());
+  };
   // 1. The offer row.
-  const Ligne offre =
-      LireLigne(QStringLiteral("AO"), QStringLiteral("SELECT * FROM AO WHERE Num = ?"), {numAO});
+  const Ligne offre = lire(QStringLiteral("AO"), numAO, regle.offres(QStringLiteral("AO")));
   qint64 contactOffre = 0;
   if (offre.existe()) {
     contactOffre = offre.valeur(QStringLiteral("NumContact")).toLongLong();
@@ -78,9 +86,8 @@ void PhaseOffre(Travail &w) {
   // 2. The offer's company.
   const bool societeLue = w.contientExact(QStringLiteral("RaisonSocialeAO#"));
   if (societeLue && offre.existe()) {
-    const Ligne s = LireLigne(QStringLiteral("Societes"),
-                              QStringLiteral("SELECT * FROM Societes WHERE Num = ?"),
-                              {offre.valeur(QStringLiteral("NumSoc"))});
+    const Ligne s = lire(QStringLiteral("Societes"), offre.valeur(QStringLiteral("NumSoc")),
+                         regle.societes(QStringLiteral("Societes")));
     for (qsizetype i = 0; i < s.noms.size(); ++i)
       if (!s.valeurs.at(i).isNull()) w.remplacer(codeAO(s.noms.at(i)), w.vBr(s.texte(i)));
   }
@@ -92,9 +99,8 @@ void PhaseOffre(Travail &w) {
   Ligne correspondant;
   if (w.contientExact(QStringLiteral("CAO#"))) {
     contactCherche = true;
-    correspondant =
-        LireLigne(QStringLiteral("Contacts"),
-                  QStringLiteral("SELECT * FROM Contacts WHERE Num = ?"), {contactOffre});
+    correspondant = lire(QStringLiteral("Contacts"), contactOffre,
+                         regle.parSociete(QStringLiteral("Contacts.NumSoc")));
     if (correspondant.existe()) {
       for (qsizetype i = 0; i < correspondant.noms.size(); ++i)
         if (!correspondant.valeurs.at(i).isNull())
@@ -113,19 +119,24 @@ void PhaseOffre(Travail &w) {
   if (w.contient(QStringLiteral("#RaisonSocialeAO#"))) {
     const Ligne &courante = contactCherche ? correspondant : offre;
     if (courante.existe() && !courante.nul(QStringLiteral("NumSoc"))) {
-      const QVariant nom =
-          Sql::valeur(QStringLiteral("SELECT RaisonSociale FROM Societes WHERE Num = ?"),
-                      {courante.valeur(QStringLiteral("NumSoc"))});
+      const Filtre lu = Sql::avecCondition(
+          QStringLiteral("SELECT RaisonSociale FROM Societes"),
+          Filtre(QStringLiteral("Num = ?"), {courante.valeur(QStringLiteral("NumSoc"))})
+              .et(regle.societes(QStringLiteral("Societes"))));
+      const QVariant nom = Sql::valeur(lu.sql(), lu.valeurs());
       if (!nom.isNull()) w.remplacer(QStringLiteral("#RaisonSocialeAO#"), w.v(nom.toString()));
     }
   }
   // 7. The offer's candidates.
   if (w.contient(QStringLiteral("#candidatsao#"))) {
-    QSqlQuery q = Sql::executer(
+    // The candidates the user may see, of an offer he may see.
+    QSqlQuery q = Sql::executer(Sql::avecCondition(
         QStringLiteral("SELECT CV.Nom, CV.Prenom, CV.Fonction, CV.CP, CVAO.Categorie, "
-                       "CVAO.DateLien FROM CV, CVAO WHERE CVAO.NumCV = CV.Num AND CVAO.NumAO = ? "
-                       "ORDER BY CVAO.DateLien, CVAO.NumCV"),
-        {numAO});
+                       "CVAO.DateLien FROM CV, CVAO"),
+        Filtre(QStringLiteral("CVAO.NumCV = CV.Num AND CVAO.NumAO = ?"), {numAO})
+            .et(regle.candidats(QStringLiteral("CV")))
+            .et(regle.parOffre(QStringLiteral("CVAO.NumAO"))),
+        QStringLiteral("ORDER BY CVAO.DateLien, CVAO.NumCV")));
     QString liste;
     bool premiere = true;
     while (q.isActive() && q.next()) {

@@ -57,32 +57,32 @@ QString PagePostes(qint32 numAO, bool tous, const QString &utilisateur) {
   p << QStringLiteral("<font face='Arial' size=2>Situation au ") + Aujourdhui() +
            QStringLiteral("</font><hr>");
 
-  QList<Ligne> offres;
-  if (numAO != -1) {
-    offres =
-        LireLignes(QStringLiteral("AO"), QStringLiteral("SELECT * FROM AO WHERE Num = ?"), {numAO});
-  } else {
-    QVariantList v{Horloge::maintenant().addDays(-90), QStringLiteral("%ouvert%")};
-    QString sql = QStringLiteral("SELECT * FROM AO WHERE DateCreation >= ? AND EtatAO LIKE ?");
-    if (!tous) {
-      sql += QStringLiteral(" AND (Utilisateur = ? OR Utilisateur = ?)");
-      v << utilisateur << QStringLiteral("Tous");
-    }
-    offres = LireLignes(QStringLiteral("AO"), sql + QStringLiteral(" ORDER BY Num"), v);
-  }
   // "Tous" is every owner the offer tree lists: never an offer the user may not see, nor
-  // a candidate.
+  // a company or a candidate.
   const Visibilite::Regle regle = Visibilite::Regle::courante();
-  offres.removeIf(
-      [&regle](const Ligne &ao) { return !regle.offre(ao.texte(QStringLiteral("Utilisateur"))); });
-  const Filtre candidatsVus = regle.candidats(QStringLiteral("CV"));
+  Filtre choisies;
+  if (numAO != -1) {
+    choisies = Filtre(QStringLiteral("Num = ?"), {numAO});
+  } else {
+    choisies = Filtre(QStringLiteral("DateCreation >= ? AND EtatAO LIKE ?"),
+                      {Horloge::maintenant().addDays(-90), QStringLiteral("%ouvert%")});
+    if (!tous)
+      choisies = choisies.et(Filtre(QStringLiteral("Utilisateur = ? OR Utilisateur = ?"),
+                                    {utilisateur, QStringLiteral("Tous")}));
+  }
+  const Filtre lues = Sql::avecCondition(QStringLiteral("SELECT * FROM AO"),
+                                         choisies.et(regle.offres(QStringLiteral("AO"))),
+                                         QStringLiteral("ORDER BY Num"));
+  const QList<Ligne> offres = LireLignes(QStringLiteral("AO"), lues.sql(), lues.valeurs());
+  const Filtre societesVues = regle.societes(QStringLiteral("Societes"));
   if (offres.isEmpty()) return p.t;
 
   for (qsizetype k = 0; k < offres.size(); ++k) {
     const Ligne &ao = offres.at(k);
-    const Ligne soc = LireLigne(QStringLiteral("Societes"),
-                                QStringLiteral("SELECT * FROM Societes WHERE Num = ?"),
-                                {ao.valeur(QStringLiteral("NumSoc"))});
+    const Filtre societe = Sql::avecCondition(
+        QStringLiteral("SELECT * FROM Societes"),
+        Filtre(QStringLiteral("Num = ?"), {ao.valeur(QStringLiteral("NumSoc"))}).et(societesVues));
+    const Ligne soc = LireLigne(QStringLiteral("Societes"), societe.sql(), societe.valeurs());
     p << QStringLiteral("<font size=5 color=#505050><b>") +
              Html(ao.texte(QStringLiteral("Fonction"))) +
              QStringLiteral("</b></font><font size=3 color=#505050>&nbsp;(ref ") +
@@ -148,7 +148,8 @@ QString PagePostes(qint32 numAO, bool tous, const QString &utilisateur) {
 
     const Filtre lies = Filtre(QStringLiteral("CVAO.NumAO = ? AND CV.Num = CVAO.NumCV"),
                                {ao.valeur(QStringLiteral("Num"))})
-                            .et(candidatsVus);
+                            .et(regle.candidats(QStringLiteral("CV")))
+                            .et(regle.parOffre(QStringLiteral("CVAO.NumAO")));
     const QList<Ligne> candidats = LireLignes(
         QStringLiteral("CV"),
         Sql::avecCondition(QStringLiteral("SELECT CVAO.NumCV, CVAO.Categorie, CV.Nom, CV.Prenom, "

@@ -21,6 +21,7 @@
 #include "campaigns/arbredestinataires.h"
 #include "campaigns/reglescampagne.h"
 #include "candidates/constructeurcv.h"
+#include "candidates/contactcv.h"
 #include "candidates/fichecv.h"
 #include "candidates/formfiltrecvregles.h"
 #include "candidates/pagecv.h"
@@ -46,6 +47,7 @@
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "data/visibilite.h"
+#include "documents/fusion.h"
 #include "documents/impression.h"
 #include "imports/assistimportsoc.h"
 #include "mailbox/actionsmessagerie.h"
@@ -53,6 +55,7 @@
 #include "offers/arbreao.h"
 #include "offers/candidatsao.h"
 #include "offers/filtresao.h"
+#include "offers/listesao.h"
 #include "offers/offre.h"
 #include "offers/operationsao.h"
 #include "offers/selectionsociete.h"
@@ -64,6 +67,8 @@
 #include "shell/formaccueil.h"
 #include "support/data/basedetest.h"
 #include "support/environnement.h"
+#include "web/affectationregles.h"
+#include "web/lecturerecherche.h"
 #include "web/publicationpage.h"
 
 namespace {
@@ -828,6 +833,54 @@ class TstVisibilite : public QObject {
          [] { return AssistImportSoc::Categories(true).join(QLatin1Char('\n')); },
          {QStringLiteral("Clients"), QStringLiteral("Prospects")},
          {QStringLiteral("Contacts PRIVES")}},
+        {"code de fusion des candidats d'un poste",
+         [&] {
+           Fusion::Contexte c = Fusion::ContexteDonnees(0, -2, 0);
+           c.numAO = QString::number(ao.value(QStringLiteral("Jean")));
+           return TraitementChaines::RemplacerTout(QStringLiteral("#CandidatsAO#"), c);
+         },
+         voitCV, cachesCV},
+        {"codes de fusion du poste d'un autre service et de sa société",
+         [&] {
+           Fusion::Contexte c = Fusion::ContexteDonnees(0, -2, 0);
+           c.numAO = QString::number(ao.value(QStringLiteral("Marc")));
+           return TraitementChaines::RemplacerTout(
+               QStringLiteral("#FonctionAO# #RaisonSocialeAO# #CandidatsAO#"), c);
+         },
+         {},
+         {QStringLiteral("Poste Marc"), QStringLiteral("Soc Marc"), QStringLiteral("Alpha")}},
+        {"fiche de placement, poste choisi",
+         [&] {
+           return parNumero(ao, [](qint64 n) {
+             Affectation::Fiche f;
+             f.NumAO = n;
+             Affectation::ReagirNumAO(f);
+             return !f.Fonction.isEmpty();
+           });
+         },
+         {QStringLiteral("Jean"), QStringLiteral("Lea")},
+         {QStringLiteral("Marc")}},
+        {"panier de candidats",
+         [&] {
+           return ContactCV::LegendePanier(QString::number(cv.value(QStringLiteral("Alpha"))) +
+                                           QLatin1Char(' ') +
+                                           QString::number(cv.value(QStringLiteral("Bravo"))));
+         },
+         {QStringLiteral("Alpha")},
+         cachesCV},
+        {"candidat semblable d'une page de CV du web",
+         [] {
+           return nombreVisi(ModCVWeb::CandidatSimilaire(QStringLiteral("Bravo"),
+                                                         QStringLiteral("P"), QString()) > 0);
+         },
+         {},
+         {},
+         nombreVisi(0),
+         nombreVisi(1)},
+        {"utilisateurs proposés sur la fiche poste",
+         [] { return ListesAO::Valeurs(QStringLiteral("Utilisateur"), QString()).join(u'\n'); },
+         {QStringLiteral("Jean"), QStringLiteral("Lea")},
+         {QStringLiteral("Marc")}},
         {"choix de la société d'un poste",
          [] {
            QStringList t;
