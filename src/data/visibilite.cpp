@@ -119,7 +119,12 @@ Regle Regle::courante() {
       const QString nom = q.value(0).toString();
       bool ok = true;
       // A user whose service cannot be read is not seen.
-      if (!nom.isEmpty() && Fonctionnel::PeutVoir(nom, &ok) && ok) vus << nom;
+      if (!nom.isEmpty() && Fonctionnel::PeutVoir(nom, &ok) && ok) {
+        vus << nom;
+        // The program names him, and his copy writes his records, with a blank for each
+        // apostrophe ("O'Brien" is "O Brien").
+        if (nom.contains(QLatin1Char('\''))) vus << QString(nom).replace(QLatin1Char('\''), u' ');
+      }
     }
   }
   Regle r = avec(principale().Utilisateur, service, d, vus);
@@ -144,6 +149,11 @@ Regle Regle::sansLecture() {
       avec(principale().Utilisateur, Parametres::Valeur(QStringLiteral("MonService")), droits);
   r.m_rien = Fonctionnel::UtilisateurRetire();
   return r;
+}
+
+Regle Regle::deQuiAgit() {
+  if (principale().Argument == QLatin1String("Auto")) return Regle();
+  return courante();
 }
 
 int Regle::genres() const {
