@@ -1,8 +1,9 @@
 // Report queries on a seeded base, on both engines: runs with each kind of parameter, the
 // result page, the refusals (non-reading statements, missing right), the engines' errors in
 // French, the pages of a long result, the companies a result lists; the query check; the
-// library in a folder and as a stored row; the builder's statement and the reading back of
-// saved lines; the answers the reset accepts.
+// library in a folder and as a stored row; the shipped lists without the trash, and a base's
+// copy of the shipped library read with the lines mended since; the builder's statement and the
+// reading back of saved lines; the answers the reset accepts.
 #include <QDir>
 #include <QFile>
 #include <QtTest>
