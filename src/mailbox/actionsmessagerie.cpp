@@ -62,12 +62,13 @@ std::optional<Mail> LireMail(qint64 num) {
   if (num <= 0) return std::nullopt;
   // A mail the user may read; the company it was filed on only when he may see it, else an
   // answer is filed with none.
-  const Filtre nommee = ListeMessagerie::SocieteNommee();
+  const Visibilite::Regle regle = Visibilite::Regle::courante();
+  const Filtre nommee = ListeMessagerie::SocieteNommee(regle);
   const Filtre f = Sql::avecCondition(
       QStringLiteral("SELECT Num, nomExpediteur, EmailExpediteur, NomDestinataire, "
                      "emaildestinataire, DateHeure, Sujet, Contenu, Type, CASE WHEN ") +
           nommee.sql() + QStringLiteral(" = 1 THEN NumSoc ELSE 0 END AS NumSoc FROM Messages"),
-      Filtre(QStringLiteral("Num = ?"), {num}).et(ListeMessagerie::MailsLisibles()), QString(),
+      Filtre(QStringLiteral("Num = ?"), {num}).et(ListeMessagerie::MailsLisibles(regle)), QString(),
       nommee.valeurs());
   const QVariantMap l = Sql::ligne(f.sql(), f.valeurs());
   if (l.isEmpty()) return std::nullopt;
@@ -176,11 +177,12 @@ Association Associer(qint64 num, const QString &nom, const QString &utilisateur,
   // A mail gone meanwhile gets no event of its own; one filed on a company the user may not
   // see stays there.
   bool lu = false;
-  const Filtre nommee = ListeMessagerie::SocieteNommee();
+  const Visibilite::Regle regle = Visibilite::Regle::courante();
+  const Filtre nommee = ListeMessagerie::SocieteNommee(regle);
   const Filtre f = Sql::avecCondition(
       QStringLiteral("SELECT nomExpediteur, EmailExpediteur, Sujet, DateHeure, Contenu, ") +
           nommee.sql() + QStringLiteral(" AS Nommee FROM Messages"),
-      Filtre(QStringLiteral("Num = ?"), {num}).et(ListeMessagerie::MailsLisibles()), QString(),
+      Filtre(QStringLiteral("Num = ?"), {num}).et(ListeMessagerie::MailsLisibles(regle)), QString(),
       nommee.valeurs());
   const QList<QVariantMap> mails = Sql::lignes(f.sql(), f.valeurs(), &lu);
   if (!lu) return Association::Echec;
@@ -222,11 +224,12 @@ Association Associer(qint64 num, const QString &nom, const QString &utilisateur,
 qint64 NumSocMail(qint64 num) {
   if (num <= 0) return 0;
   // None when the user may not see it.
-  const Filtre nommee = ListeMessagerie::SocieteNommee();
+  const Visibilite::Regle regle = Visibilite::Regle::courante();
+  const Filtre nommee = ListeMessagerie::SocieteNommee(regle);
   const Filtre f = Sql::avecCondition(
       QStringLiteral("SELECT CASE WHEN ") + nommee.sql() +
           QStringLiteral(" = 1 THEN NumSoc ELSE 0 END FROM Messages"),
-      Filtre(QStringLiteral("Num = ?"), {num}).et(ListeMessagerie::MailsLisibles()), QString(),
+      Filtre(QStringLiteral("Num = ?"), {num}).et(ListeMessagerie::MailsLisibles(regle)), QString(),
       nommee.valeurs());
   return Sql::valeur(f.sql(), f.valeurs()).toLongLong();
 }

@@ -114,7 +114,10 @@ Resultat listeMessagerie_mails(const Reglages &r, const Demande &d, const QDate 
   // The mails addressed to the user's address, the firm's or the mailbox login, newest
   // first; their contents are read afterwards, for the rows that pass the other tests.
   // A mail of a company the user may not see only when it is personally his.
-  const Filtre lisibles = MailsLisibles();
+  const Visibilite::Regle regle = Visibilite::Regle::courante();
+  const Filtre lisibles = MailsLisibles(regle);
+  // The result of a filing names the company: shown only when it may be named.
+  const Filtre nommee = SocieteNommee(regle);
   QString sql = QStringLiteral(
                     "SELECT Num, DateHeure, emaildestinataire, Type, Utilisateur FROM Messages "
                     "WHERE emaildestinataire IN (?, ?, ?)") +
@@ -160,8 +163,6 @@ Resultat listeMessagerie_mails(const Reglages &r, const Demande &d, const QDate 
       nums << candidats.at(i).num;
       marques << QStringLiteral("?");
     }
-    // The result of its filing names the company: shown only when it may be named.
-    const Filtre nommee = SocieteNommee();
     QSqlQuery c = Sql::executer(
         QStringLiteral("SELECT Num, Contenu, Sujet, nomExpediteur, CASE WHEN ") + nommee.sql() +
             QStringLiteral(" = 1 THEN ResultatMAJ ELSE '' END FROM Messages WHERE Num IN (") +
@@ -253,7 +254,11 @@ Resultat listeMessagerie_evenements(const Reglages &r, const Demande &d,
 // --- rules ---------------------------------------------------------------------------------
 
 Filtre MailsLisibles(const QString &table) {
-  const Filtre vue = Visibilite::Regle::courante().parSociete(table + QStringLiteral(".NumSoc"));
+  return MailsLisibles(Visibilite::Regle::courante(), table);
+}
+
+Filtre MailsLisibles(const Visibilite::Regle &regle, const QString &table) {
+  const Filtre vue = regle.parSociete(table + QStringLiteral(".NumSoc"));
   if (vue.estVide()) return vue;
   // His own mail: an address or login he typed, and retrieved by him. The columns compare as
   // the base compares texts, case ignored.
@@ -273,8 +278,8 @@ Filtre MailsLisibles(const QString &table) {
                 valeurs);
 }
 
-Filtre SocieteNommee(const QString &colonne) {
-  const Filtre vue = Visibilite::Regle::courante().parSociete(colonne);
+Filtre SocieteNommee(const Visibilite::Regle &regle, const QString &colonne) {
+  const Filtre vue = regle.parSociete(colonne);
   if (vue.estVide()) return Filtre(QStringLiteral("1"));
   return Filtre(QStringLiteral("CASE WHEN ") + vue.sql() + QStringLiteral(" THEN 1 ELSE 0 END"),
                 vue.valeurs());

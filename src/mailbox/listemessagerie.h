@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include "common/filtre.h"
+#include "data/visibilite.h"
 
 namespace ListeMessagerie {
 
@@ -66,13 +67,16 @@ bool UtilisateurSelectionne(const Reglages &r, const QStringList &coches, const 
 // reads a mail of a company he may not see only when it is personally his (addressed to his
 // own address or login and retrieved by him, Visibilite::MailPersonnel), and even then that
 // company is never named, linked, opened nor taken for an answer.
-// The mails of `table` (a name or an alias of Messages) the user may read; empty while nothing
-// is hidden.
+// The mails of `table` (a name or an alias of Messages) the user may read by `regle` (the
+// current user's when not given); empty while nothing is hidden.
+Filtre MailsLisibles(const Visibilite::Regle &regle,
+                     const QString &table = QStringLiteral("Messages"));
 Filtre MailsLisibles(const QString &table = QStringLiteral("Messages"));
 // The expression, on a mail's company number `colonne`, that is 1 when the user may see that
 // company or the mail names none, else 0 ("1" while nothing is hidden); to select with the
 // mail, its values before the statement's others.
-Filtre SocieteNommee(const QString &colonne = QStringLiteral("NumSoc"));
+Filtre SocieteNommee(const Visibilite::Regle &regle,
+                     const QString &colonne = QStringLiteral("NumSoc"));
 
 // --- the list -------------------------------------------------------------------------------
 struct Demande;

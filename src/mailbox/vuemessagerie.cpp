@@ -140,12 +140,13 @@ void ViderDossierPJ() {
 LigneMail LireMail(qint64 num) {
   LigneMail m;
   // A mail the user may read; the company it was filed on only when he may see it.
-  const Filtre nommee = ListeMessagerie::SocieteNommee();
+  const Visibilite::Regle regle = Visibilite::Regle::courante();
+  const Filtre nommee = ListeMessagerie::SocieteNommee(regle);
   const Filtre f = Sql::avecCondition(
       QStringLiteral("SELECT Num, CASE WHEN ") + nommee.sql() +
           QStringLiteral(" = 1 THEN NumSoc ELSE 0 END AS NumSoc, Source, Contenu, "
                          "EmailExpediteur, nomExpediteur, Sujet, NomDestinataire FROM Messages"),
-      Filtre(QStringLiteral("Num = ?"), {num}).et(ListeMessagerie::MailsLisibles()), QString(),
+      Filtre(QStringLiteral("Num = ?"), {num}).et(ListeMessagerie::MailsLisibles(regle)), QString(),
       nommee.valeurs());
   const QVariantMap l = Sql::ligne(f.sql(), f.valeurs());
   if (l.isEmpty()) return m;
