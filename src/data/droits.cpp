@@ -151,7 +151,11 @@ QStringList UtilisateursVusDuService(const QString &utilisateur, const QString &
                     Visibilite::MemeNom(nom, utilisateur) ||
                     (services.at(i) && (services.at(i)->isEmpty() ||
                                         Visibilite::DuService(*services.at(i), service)));
-    if (vu) vus << nom;
+    if (!vu) continue;
+    vus << nom;
+    // The program names him, and his copy writes his records, with a blank for each
+    // apostrophe ("O'Brien" is "O Brien").
+    if (nom.contains(QLatin1Char('\''))) vus << QString(nom).replace(QLatin1Char('\''), u' ');
   }
   std::sort(vus.begin(), vus.end(),
             [](const QString &a, const QString &b) { return Collation::comparer(a, b) < 0; });

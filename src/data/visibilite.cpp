@@ -142,6 +142,11 @@ Regle Regle::sansLecture() {
   return r;
 }
 
+Regle Regle::deQuiAgit() {
+  if (principale().Argument == QLatin1String("Auto")) return Regle();
+  return courante();
+}
+
 int Regle::genres() const {
   return (societesLibres() ? 0 : GenreSocietes) | (candidatsLibres() ? 0 : GenreCandidats) |
          (offresLibres() ? 0 : GenreOffres);

@@ -60,6 +60,10 @@ class Regle {
   // The current user's kinds restricted, read from what this copy holds (his rights and
   // service as last read), with no statement: the users seen are left out.
   static Regle sansLecture();
+  // The rule of the one who acts: the current user's (courante), and none in the hidden "Auto"
+  // copy, whose unattended work (mail intake, processes, campaign runs) files, merges and
+  // sends for the whole firm.
+  static Regle deQuiAgit();
 
   // Whether the rule may hide a record of that kind.
   bool societesLibres() const;

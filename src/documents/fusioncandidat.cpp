@@ -15,7 +15,6 @@
 #include "cvanalysis/cvhtml.h"
 #include "data/parametres.h"
 #include "data/sql.h"
-#include "data/visibilite.h"
 #include "documents/fusioninterne.h"
 
 namespace Fusion::Interne {
@@ -93,12 +92,10 @@ QStringList champsSections(const QString &contenu) {
 
 void contactDuCandidat(Travail &w, qint64 numContact) {
   if (!w.contientExact(QStringLiteral("#mobileCV#"))) return;
-  // The candidate's contact, of a company the user may see.
-  const Filtre lu = Sql::avecCondition(
-      QStringLiteral("SELECT * FROM Contacts"),
-      Filtre(QStringLiteral("Num = ?"), {numContact})
-          .et(Visibilite::Regle::courante().parSociete(QStringLiteral("Contacts.NumSoc"))));
-  const Ligne c = LireLigne(QStringLiteral("Contacts"), lu.sql(), lu.valeurs());
+  QVariantList v{numContact};
+  const QString vus = w.et(w.regle().parSociete(QStringLiteral("Contacts.NumSoc")), &v);
+  const Ligne c = LireLigne(QStringLiteral("Contacts"),
+                            QStringLiteral("SELECT * FROM Contacts WHERE Num = ?") + vus, v);
   if (!c.existe()) return;
   const std::pair<const char *, const char *> codes[] = {
       {"#MobileCV#", "Mobile"}, {"#TelephoneCV#", "Telephone"}, {"#emailCV#", "Email"}};
@@ -368,17 +365,18 @@ void PhaseCandidat(Travail &w) {
     // contact, else the window's own fields. Its sections are always the shown ones.
     if (w.numCV == 0 && Val(f->num) > 0) w.numCV = qint32(Val(f->num));
     contactDuCandidat(w, w.numContact);
-    // A candidate the user may see.
-    const auto lire = [](const QString &condition, qint64 num, const QString &fin) {
-      const Filtre f =
-          Sql::avecCondition(QStringLiteral("SELECT * FROM CV"),
-                             Filtre(condition, {num}).et(Visibilite::Candidats()), fin);
-      return LireLigne(QStringLiteral("CV"), f.sql(), f.valeurs());
-    };
     if (w.numCV == 0 && w.numContact > 0) {
-      cv = lire(QStringLiteral("NumContact = ?"), w.numContact, QStringLiteral("ORDER BY Num"));
+      QVariantList v{w.numContact};
+      const QString vus = w.et(w.regle().candidats(QStringLiteral("CV")), &v);
+      cv = LireLigne(QStringLiteral("CV"),
+                     QStringLiteral("SELECT * FROM CV WHERE NumContact = ?") + vus +
+                         QStringLiteral(" ORDER BY Num"),
+                     v);
     } else if (w.numCV > 0) {
-      cv = lire(QStringLiteral("Num = ?"), w.numCV, QString());
+      QVariantList v{w.numCV};
+      const QString vus = w.et(w.regle().candidats(QStringLiteral("CV")), &v);
+      cv = LireLigne(QStringLiteral("CV"), QStringLiteral("SELECT * FROM CV WHERE Num = ?") + vus,
+                     v);
     } else {
       for (const Controle &c : f->controles) {
         const QString valeur = w.v(anneeSeule(c.nom, c.texte));

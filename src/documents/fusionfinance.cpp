@@ -69,10 +69,13 @@ Adresse adresseSocieteFinance(const Travail &w, qint32 societe) {
     a = {champ("RaisonSociale"), champ("Adresse1"), champ("Adresse2"), champ("CP"), champ("Ville")};
     return a;
   }
+  QVariantList v{societe};
+  const QString vus = w.et(w.regle().societes(QStringLiteral("Societes")), &v);
   const Ligne s = LireLigne(QStringLiteral("Societes"),
                             QStringLiteral("SELECT RaisonSociale, Adresse1, Adresse2, CP, Ville "
-                                           "FROM Societes WHERE Num = ?"),
-                            {societe});
+                                           "FROM Societes WHERE Num = ?") +
+                                vus,
+                            v);
   if (s.existe())
     a = {s.texte(QStringLiteral("RaisonSociale")), s.texte(QStringLiteral("Adresse1")),
          s.texte(QStringLiteral("Adresse2")), s.texte(QStringLiteral("CP")),
@@ -81,7 +84,9 @@ Adresse adresseSocieteFinance(const Travail &w, qint32 societe) {
 }
 
 Ligne documentFinance(const Travail &w, qint32 societe) {
-  const QString debut = QStringLiteral("SELECT * FROM Finance WHERE NumSoc = ?");
+  QVariantList vus;
+  const QString debut = QStringLiteral("SELECT * FROM Finance WHERE NumSoc = ?") +
+                        w.et(w.regle().parSociete(QStringLiteral("Finance.NumSoc")), &vus);
   const QString ordre = QStringLiteral(" ORDER BY DateCreation DESC, Num DESC");
   const QString table = QStringLiteral("Finance");
   if (w.ctx.courrier) {
@@ -95,10 +100,10 @@ Ligne documentFinance(const Travail &w, qint32 societe) {
                   debut + QStringLiteral(" AND TypeDocument ") +
                       (factures ? QStringLiteral("LIKE ?") : QStringLiteral("NOT LIKE ?")) +
                       Sql::clauseEchappement() + ordre,
-                  {societe, QStringLiteral("%FACTURE%")});
+                  QVariantList{societe} + vus + QVariantList{QStringLiteral("%FACTURE%")});
     if (l.existe()) return l;
   }
-  return LireLigne(table, debut + ordre, {societe});
+  return LireLigne(table, debut + ordre, QVariantList{societe} + vus);
 }
 
 // The row with its type's sign: a credit note's prices, discount and totals merge deducted,

@@ -22,6 +22,7 @@
 #include "data/saisiefinance.h"
 #include "data/schema.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "processes/servicesprocessus.h"
 
 namespace DocumentFinance {
@@ -102,6 +103,11 @@ bool documentFinance_annonce(const QString &type) {
   return false;
 }
 
+// The documents of the companies the user may see (and of none).
+Filtre documentFinance_vus() {
+  return Visibilite::Regle::courante().parSociete(QStringLiteral("Finance.NumSoc"));
+}
+
 // Takes the base's write lock at the start of a transaction on SQLite (a read first would make
 // a later write fail when another workstation wrote meanwhile).
 bool documentFinance_verrouSQLite(QSqlDatabase db) {
@@ -171,15 +177,18 @@ QString documentFinance_rendreFacture(qint64 num) {
 // --- load ---------------------------------------------------------------------------------------
 
 QString RaisonSociale(qint64 numSoc) {
-  return Sql::valeur(QStringLiteral("SELECT RaisonSociale FROM Societes WHERE Num = ?"), {numSoc})
-      .toString();
+  const Filtre f =
+      Sql::avecCondition(QStringLiteral("SELECT RaisonSociale FROM Societes"),
+                         Filtre(QStringLiteral("Num = ?"), {numSoc}).et(Visibilite::Societes()));
+  return Sql::valeur(f.sql(), f.valeurs()).toString();
 }
 
 QString Destinataire(qint64 numSoc) {
-  const QVariantMap s =
-      Sql::ligne(QStringLiteral("SELECT RaisonSociale, Adresse1, Adresse2, CP, Ville FROM Societes "
-                                "WHERE Num = ?"),
-                 {numSoc});
+  const Filtre f =
+      Sql::avecCondition(QStringLiteral("SELECT RaisonSociale, Adresse1, Adresse2, CP, Ville FROM "
+                                        "Societes"),
+                         Filtre(QStringLiteral("Num = ?"), {numSoc}).et(Visibilite::Societes()));
+  const QVariantMap s = Sql::ligne(f.sql(), f.valeurs());
   if (s.isEmpty()) return {};
   QStringList lignes{s.value(QStringLiteral("RaisonSociale")).toString(),
                      s.value(QStringLiteral("Adresse1")).toString()};
@@ -197,7 +206,10 @@ QString ReferenceInterne(qint64 numSoc, const QString &num) {
 
 Chargement Charger(qint64 num, const QDate &aujourdhui) {
   Chargement r;
-  QSqlQuery q = Sql::executer(QStringLiteral("SELECT * FROM Finance WHERE Num = ?"), {num});
+  // A document of a company the user may not see reads as gone.
+  QSqlQuery q =
+      Sql::executerFiltre(QStringLiteral("SELECT * FROM Finance"),
+                          Filtre(QStringLiteral("Num = ?"), {num}).et(documentFinance_vus()));
   if (!q.isActive() || !q.next()) return r;
   r.trouve = true;
   const QSqlRecord rec = q.record();
@@ -236,6 +248,7 @@ Chargement Charger(qint64 num, const QDate &aujourdhui) {
 qint64 ProchainNumero(QSqlDatabase db, bool avoir) {
   const bool mysql = Sql::estMySQL(db);
   if (!documentFinance_verrouSQLite(db)) return -1;
+  const Visibilite::Exemption numerotation(Visibilite::LectureExempte::Numerotation);
   // On MariaDB the locking read holds every row and the end of the table until the
   // transaction ends: another numbering waits, then reads the number written here.
   QSqlQuery verrou = Sql::executerSur(db, QStringLiteral("SELECT MAX(Numero) FROM Finance") +
@@ -341,8 +354,10 @@ Sauvegarde Enregistrer(Champs &c, const Origine &o) {
   qint64 num = 0;
   if (!s.nouveau) {
     num = c.value(QStringLiteral("Num")).trimmed().toLongLong();
-    const QVariantMap stocke =
-        Sql::ligne(QStringLiteral("SELECT NumSoc FROM Finance WHERE Num = ?"), {num});
+    const Filtre lu =
+        Sql::avecCondition(QStringLiteral("SELECT NumSoc FROM Finance"),
+                           Filtre(QStringLiteral("Num = ?"), {num}).et(documentFinance_vus()));
+    const QVariantMap stocke = Sql::ligne(lu.sql(), lu.valeurs());
     if (stocke.isEmpty()) {
       Systeme::LogError(lieu, 0,
                         QStringLiteral("Elément financier introuvable : ") + QString::number(num));
@@ -413,6 +428,7 @@ Sauvegarde Enregistrer(Champs &c, const Origine &o) {
   const auto marquerSource = [](qint64 source, const QString &etat) {
     const int n = Sql::modifier(kDocumentFinance_table, {{QStringLiteral("Etat"), etat}},
                                 Filtre(QStringLiteral("Num = ?"), {source}));
+    const Visibilite::Exemption ecrivain(Visibilite::LectureExempte::Ecrivain);
     return n == 1 || (n == 0 && Sql::existe(QStringLiteral("SELECT Num FROM Finance WHERE Num = ?"),
                                             {source}));
   };
@@ -515,12 +531,14 @@ qint64 JournaliserImpression(qint64 numSoc, qint64 num, const QString &numero,
 
 QList<qint64> FacturesEntre(const QDate &debut, const QDate &fin, bool *ok) {
   QList<qint64> r;
-  const QList<QVariantMap> lignes = Sql::lignes(
-      QStringLiteral("SELECT Num FROM Finance WHERE TypeDocument = ? AND DateCreation >= ? AND "
-                     "DateCreation < ? ORDER BY DateCreation, Num"),
-      {QStringLiteral("Facture"), Sql::valeurDate(debut.startOfDay()),
-       Sql::valeurDate(fin.addDays(1).startOfDay())},
-      ok);
+  const Filtre f = Sql::avecCondition(
+      QStringLiteral("SELECT Num FROM Finance"),
+      Filtre(QStringLiteral("TypeDocument = ? AND DateCreation >= ? AND DateCreation < ?"),
+             {QStringLiteral("Facture"), Sql::valeurDate(debut.startOfDay()),
+              Sql::valeurDate(fin.addDays(1).startOfDay())})
+          .et(documentFinance_vus()),
+      QStringLiteral("ORDER BY DateCreation, Num"));
+  const QList<QVariantMap> lignes = Sql::lignes(f.sql(), f.valeurs(), ok);
   for (const QVariantMap &l : lignes) r << l.value(QStringLiteral("Num")).toLongLong();
   return r;
 }

@@ -21,7 +21,8 @@ using ReglesFinance::Champs;
 
 // The row `num` as the window shows it: amounts with two decimals, no zero shown, the payment
 // state that the paid amount gives, `Soc` and `Ref` from the document's company. `trouve`
-// false (and the fields untouched) when no row has that number.
+// false (and the fields untouched) when no row has that number, or when it is a document of a
+// company the user may not see (Visibilite).
 struct Chargement {
   bool trouve = false;
   qint64 numSoc = 0;
@@ -30,11 +31,11 @@ struct Chargement {
 Chargement Charger(qint64 num, const QDate &aujourdhui);
 
 // The addressee block of company `numSoc`: its name, then its address lines, postcode and town,
-// one per line (CR LF); empty when no company has the number.
+// one per line (CR LF); empty when no company the user may see has the number.
 QString Destinataire(qint64 numSoc);
 // The internal reference: the company's number, "-", the document's number.
 QString ReferenceInterne(qint64 numSoc, const QString &num);
-// The company's name.
+// The company's name; empty for a company the user may not see.
 QString RaisonSociale(qint64 numSoc);
 
 // --- rights -----------------------------------------------------------------------------------
@@ -114,8 +115,8 @@ bool Supprimer(qint64 num, QString *erreur = nullptr, QString *avis = nullptr);
 qint64 JournaliserImpression(qint64 numSoc, qint64 num, const QString &numero,
                              const QString &utilisateur, const QDateTime &instant);
 
-// The invoices ("Facture" exactly) dated from `debut` to `fin` (both included), by date:
-// their numbers.
+// The invoices ("Facture" exactly) dated from `debut` to `fin` (both included), by date, of
+// the companies the user may see: their numbers.
 QList<qint64> FacturesEntre(const QDate &debut, const QDate &fin, bool *ok = nullptr);
 
 }  // namespace DocumentFinance

@@ -40,9 +40,11 @@
 #include "data/chiffreaffaires.h"
 #include "data/echececriture.h"
 #include "data/parametres.h"
+#include "data/portail.h"
 #include "data/processus.h"
 #include "data/saisiefinance.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "documents/impression.h"
 #include "documents/modeles.h"
 #include "finance/documentfinance.h"
@@ -116,6 +118,9 @@ FormDetailFinance::FormDetailFinance(QWidget *parent) : QWidget(parent) {
   Champ(QStringLiteral("NumSoc"))
       ->setText(m_numSocOuverture > 0 ? QString::number(m_numSocOuverture) : QString());
   InitListeArticles();
+  // Another right, another service: the suggestions of what the user may see now.
+  connect(&Portail::SuiviDroits::instance(), &Portail::SuiviDroits::VisibiliteChangee, this,
+          &FormDetailFinance::InitListeArticles, Qt::QueuedConnection);
   Timer2 = new QTimer(this);
   Timer2->setObjectName(QStringLiteral("Timer2"));
   Timer2->setInterval(1000);
@@ -663,11 +668,14 @@ void FormDetailFinance::ChoisirMode(const QString &mode) {
 void FormDetailFinance::InitListeArticles() {
   ListeArticles->clear();
   // A credit note's lines carry the invoice's prices made negative: they are no price to offer.
-  const QList<QVariantMap> lignes =
-      Sql::lignes(QStringLiteral("SELECT Article1, Montant1, COUNT(*) AS Nombre FROM Finance WHERE "
-                                 "DateCreation > ? AND (TypeDocument IS NULL OR TypeDocument <> ?) "
-                                 "GROUP BY Article1, Montant1 ORDER BY 3 DESC, 1"),
-                  {Sql::valeurDate(Horloge::maintenant().addDays(-100)), QStringLiteral("Avoir")});
+  // Only the lines of the companies the user may see: another service's prices stay its own.
+  const Filtre f = Sql::avecCondition(
+      QStringLiteral("SELECT Article1, Montant1, COUNT(*) AS Nombre FROM Finance"),
+      Filtre(QStringLiteral("DateCreation > ? AND (TypeDocument IS NULL OR TypeDocument <> ?)"),
+             {Sql::valeurDate(Horloge::maintenant().addDays(-100)), QStringLiteral("Avoir")})
+          .et(Visibilite::Regle::courante().parSociete(QStringLiteral("Finance.NumSoc"))),
+      QStringLiteral("GROUP BY Article1, Montant1 ORDER BY 3 DESC, 1"));
+  const QList<QVariantMap> lignes = Sql::lignes(f.sql(), f.valeurs());
   QList<QPair<QString, QVariant>> paires;
   for (const QVariantMap &l : lignes)
     paires << qMakePair(l.value(QStringLiteral("Article1")).toString(),
@@ -966,10 +974,12 @@ void FormDetailFinance::MenuSupprimerFinance_Click() {
 void FormDetailFinance::PreparerMenu() {
   NumContactsEnvoi.clear();
   AdressesEnvoi.clear();
-  const QList<QVariantMap> contacts = Sql::lignes(
-      QStringLiteral(
-          "SELECT Num, Email FROM Contacts WHERE Email <> '' AND NumSoc = ? ORDER BY Num"),
-      {NumSoc()});
+  const Filtre f = Sql::avecCondition(
+      QStringLiteral("SELECT Num, Email FROM Contacts"),
+      Filtre(QStringLiteral("Email <> '' AND NumSoc = ?"), {NumSoc()})
+          .et(Visibilite::Regle::courante().parSociete(QStringLiteral("Contacts.NumSoc"))),
+      QStringLiteral("ORDER BY Num"));
+  const QList<QVariantMap> contacts = Sql::lignes(f.sql(), f.valeurs());
   for (const QVariantMap &c : contacts) {
     NumContactsEnvoi << c.value(QStringLiteral("Num")).toLongLong();
     AdressesEnvoi << c.value(QStringLiteral("Email")).toString();

@@ -686,11 +686,15 @@ Zone ZoneCase(int colonne, int ligne) {
 }
 
 Filtre RequeteDetailCarte(const QStringList &codes) {
-  if (codes.isEmpty())
-    return Filtre(QStringLiteral(
-        "SELECT Num, Categorie, CP, Ville, RaisonSociale FROM Societes WHERE 1 = 0"));
   QStringList marques;
   QVariantList valeurs;
+  if (codes.isEmpty()) {
+    const QString vus = tableauRegles_et(tableauRegles_vus(QStringLiteral("Societes")), &valeurs);
+    return Filtre(QStringLiteral(
+                      "SELECT Num, Categorie, CP, Ville, RaisonSociale FROM Societes WHERE 1 = 0") +
+                      vus,
+                  valeurs);
+  }
   for (const QString &code : codes) {
     marques << QStringLiteral("?");
     valeurs << code;

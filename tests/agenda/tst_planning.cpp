@@ -418,12 +418,15 @@ class TstPlanning : public QObject {
 
   // Without a service, every user of the main list; with one, the users without a service and
   // those whose service holds it (case ignored), in the table's order, twice for two rows.
+  // Restricted to his service (rights 15 to 17), he gets no other name than those the
+  // visibility rule lets him read.
   void visibles_data() { Support::moteurs_data(); }
   void visibles() {
     Support::Environnement env;
     Support::BaseDeTest base(Support::moteurCourant());
     QVERIFY2(base.ouverte(), base.erreur());
     principale().Utilisateur = QStringLiteral("Paul");
+    principale().Droits = QStringLiteral("1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;0;0;0;");
     utilisateur(QStringLiteral("Zoé"), QStringLiteral("A=1"));
     utilisateur(QStringLiteral("Paul"), QStringLiteral("MonService=Ventes\r\n"));
     utilisateur(QStringLiteral("Marc"), QStringLiteral("MonService=ACHATS\r\n"));
@@ -440,6 +443,11 @@ class TstPlanning : public QObject {
     // The day view finds the key whatever its case.
     QCOMPARE(ReglesAgenda::UtilisateursVisibles(QStringLiteral("Ventes"), liste, true),
              QStringList({"Zoé", "Paul", "Anne", "Zoé"}));
+    // Restricted: himself and the users whose service his own holds.
+    principale().Droits = QStringLiteral("1;").repeated(18);
+    QCOMPARE(ReglesAgenda::UtilisateursVisibles(QStringLiteral("Ventes"), liste, false),
+             QStringList({"Paul", "Anne"}));
+    QCOMPARE(ReglesAgenda::UtilisateursVisibles(QString(), liste, false), QStringList{"Anne"});
   }
 
   void icones_data() {

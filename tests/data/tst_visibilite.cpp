@@ -18,6 +18,9 @@
 #include "agenda/listeactions.h"
 #include "agenda/reglesaction.h"
 #include "calls/reglessms.h"
+#include "mailbox/vuemessagerie.h"
+#include "events/analysetexte.h"
+#include "documents/fusion.h"
 #include "campaigns/arbredestinataires.h"
 #include "campaigns/reglescampagne.h"
 #include "candidates/constructeurcv.h"
@@ -833,7 +836,18 @@ class TstVisibilite : public QObject {
          [] { return AssistImportSoc::Categories(true).join(QLatin1Char('\n')); },
          {QStringLiteral("Clients"), QStringLiteral("Prospects")},
          {QStringLiteral("Contacts PRIVES")}},
-        {"code de fusion des candidats d'un poste",
+        {"codes d'une société dans un courrier",
+         [&] {
+           QStringList t;
+           for (auto it = soc.cbegin(); it != soc.cend(); ++it)
+             t << TraitementChaines::RemplacerTout(
+                      QStringLiteral("#raisonsociale#"),
+                      Fusion::ContexteDonnees(qint32(it.value()), -2, 0));
+           t.sort();
+           return t.join(QLatin1Char('\n'));
+         },
+         voitSoc, cachesSoc},
+        {"candidats d'un poste dans un courrier",
          [&] {
            Fusion::Contexte c = Fusion::ContexteDonnees(0, -2, 0);
            c.numAO = QString::number(ao.value(QStringLiteral("Jean")));
@@ -879,6 +893,61 @@ class TstVisibilite : public QObject {
          nombreVisi(1)},
         {"utilisateurs proposés sur la fiche poste",
          [] { return ListesAO::Valeurs(QStringLiteral("Utilisateur"), QString()).join(u'\n'); },
+         {QStringLiteral("Jean"), QStringLiteral("Lea")},
+         {QStringLiteral("Marc")}},
+        {"dossier imprimé d'une société",
+         [&] {
+           return parNumero(soc, [](qint64 n) {
+             return !ModImpression::PageDossierSociete(qint32(n), {}).isEmpty();
+           });
+         },
+         voitSoc, cachesSoc},
+        {"actions imprimées de la journée",
+         [] { return ModImpression::PageActions(0, QString(), QStringLiteral("Jean")); }, voitSoc,
+         cachesSoc},
+        {"fiche imprimée d'un évènement",
+         [&] {
+           return parNumero(rdv, [](qint64 n) {
+             QString message;
+             return !ModImpression::PageEvenement(qint32(n), &message).isEmpty();
+           });
+         },
+         voitSoc, cachesSoc},
+        {"catégories et sociétés nommées d'un rapport",
+         [&] {
+           QStringList t = Reporting::CategoriesSocietes();
+           for (auto it = soc.cbegin(); it != soc.cend(); ++it)
+             if (Reporting::SocieteParNom(it.key()) == it.value()) t << it.key();
+           t.sort();
+           return t.join(QLatin1Char('\n'));
+         },
+         voitSoc + QStringList{QStringLiteral("Clients")},
+         cachesSoc + QStringList{QStringLiteral("Contacts PRIVES")}},
+        {"société d'un texte d'action",
+         [&] {
+           QStringList t;
+           for (auto it = soc.cbegin(); it != soc.cend(); ++it) {
+             const QString contact = QStringLiteral("Contact") + it.key().section(u' ', 1);
+             if (ModEvenements::TrouverSocieteTexte(QStringLiteral("Rendez-vous avec ") +
+                                                    contact) == it.value())
+               t << it.key();
+           }
+           t.sort();
+           return t.join(QLatin1Char('\n'));
+         },
+         {QStringLiteral("Soc Jean"), QStringLiteral("Soc Lea")},
+         cachesSoc},
+        {"lien d'un message vers sa société",
+         [&] {
+           return parNumero(soc, [](qint64 n) {
+             bool trouvee = false;
+             VueMessagerie::RaisonSociale(n, &trouvee);
+             return trouvee;
+           });
+         },
+         voitSoc, cachesSoc},
+        {"utilisateurs de la fiche évènement",
+         [] { return ReglesAction::ListeUtilisateurs().join(QLatin1Char('\n')); },
          {QStringLiteral("Jean"), QStringLiteral("Lea")},
          {QStringLiteral("Marc")}},
         {"choix de la société d'un poste",

@@ -6,12 +6,14 @@
 #include "common/principale.h"
 #include "cvanalysis/cvhtml.h"
 #include "data/base.h"
+#include "data/parametres.h"
 #include "data/sql.h"
 #include "documents/fusion.h"
 #include "events/analysetexte.h"
 #include "semis.h"
 #include "support/data/basedetest.h"
 #include "support/data/instantane.h"
+#include "support/data/restreint.h"
 #include "support/environnement.h"
 
 using Support::Moteur;
@@ -597,6 +599,69 @@ class TstFusion : public QObject {
     });
   }
   void fin() { verifier(); }
+
+  // A user restricted to his service (rights 15 to 17): the codes that name records fill in
+  // only those he may see. Another service's company, contact, event, candidate and offer
+  // leave their codes empty, and an offer's list of candidates names none of that service's.
+  void restreint_data() { Support::moteurs_data(); }
+  void restreint() {
+    utiliser(Support::moteurCourant());
+    const qint64 soc = Sql::inserer(
+        "Societes",
+        {{"RaisonSociale", "Cachée SA"}, {"Proprietaire", "Marc"}, {"Ville", "Nantes"}});
+    const qint64 contact =
+        Sql::inserer("Contacts", {{"NumSoc", soc}, {"Nom", "Zorro"}, {"Prenom", "Diego"}});
+    const qint64 evt =
+        Sql::inserer("Evenements", Semis::evenement(soc, QDateTime(QDate(2026, 4, 2), QTime(9, 30)),
+                                                    QDateTime(QDate(2026, 3, 1), QTime(9, 0)),
+                                                    QStringLiteral("Rendez-vous secret")));
+    const qint64 cv =
+        Sql::inserer("CV", {{"Nom", "Secret"}, {"Prenom", "Sam"}, {"Utilisateur", "Marc"}});
+    const qint64 ao = Sql::inserer(
+        "AO", {{"Fonction", "Poste secret"}, {"Utilisateur", "Marc"}, {"NumSoc", soc}});
+    QVERIFY(Sql::inserer("CVAO", {{"NumCV", cv}, {"NumAO", 1}, {"Categorie", "Pressentis"}}) >= 0);
+    QVERIFY(soc > 0 && contact > 0 && evt > 0 && cv > 0 && ao > 0);
+    const auto nettoyer = qScopeGuard([=] {
+      Parametres::FixerValeur(QStringLiteral("MonService"), QString());
+      principale().Droits.clear();
+      principale().Utilisateur = QStringLiteral("Paul");
+      Sql::supprimer("CVAO", Filtre("NumCV = ?", {cv}));
+      Sql::supprimer("AO", Filtre("Num = ?", {ao}));
+      Sql::supprimer("CV", Filtre("Num = ?", {cv}));
+      Sql::supprimer("Evenements", Filtre("Num = ?", {evt}));
+      Sql::supprimer("Contacts", Filtre("Num = ?", {contact}));
+      Sql::supprimer("Societes", Filtre("Num = ?", {soc}));
+    });
+    if (!Sql::existe("SELECT Num FROM Utilisateurs WHERE Utilisateur = 'Marc'"))
+      Support::UtilisateurRestreint::SemerServices();
+    const QString modele =
+        QStringLiteral("[#raisonsociale#|#ville#|#nom#|#DateEvenement#|#NomCV#|#FonctionAO#]");
+    const auto fusionner = [&] {
+      return TraitementChaines::RemplacerTout(
+          modele, contexte(int(soc), int(contact), int(cv),
+                           QStringLiteral("vider;ao=") + QString::number(ao)));
+    };
+    const auto candidatsAO = [&] {
+      return TraitementChaines::RemplacerTout("#CandidatsAO#", contexte(0, -2, 0, "ao=1"));
+    };
+    const QStringList secrets = {"Cachée",     "Nantes", "Zorro",
+                                 "02/04/2026", "Secret", "Poste secret"};
+
+    principale().Utilisateur = QStringLiteral("Jean");
+    principale().Droits = QStringLiteral("1;").repeated(18);
+    Parametres::FixerValeur(QStringLiteral("MonService"), QStringLiteral("VENTES"));
+    const QString cache = fusionner();
+    for (const QString &s : secrets) QVERIFY2(!cache.contains(s), qPrintable(cache));
+    const QString liste = candidatsAO();
+    QVERIFY2(liste.contains(QStringLiteral("Martin")) && !liste.contains(QStringLiteral("Secret")),
+             qPrintable(liste));
+
+    // The same merges with nothing hidden (no service of his) name them all.
+    Parametres::FixerValeur(QStringLiteral("MonService"), QString());
+    const QString libre = fusionner();
+    for (const QString &s : secrets) QVERIFY2(libre.contains(s), qPrintable(libre));
+    QVERIFY(candidatsAO().contains(QStringLiteral("Secret")));
+  }
 
   // A letter to a private person (a candidate's own record): no company name, and the
   // civility of his candidate card, whatever his first name suggests.
