@@ -17,8 +17,10 @@
 #include "data/changements.h"
 #include "data/collation.h"
 #include "data/connexion.h"
+#include "data/portail.h"
 #include "data/schema.h"
 #include "data/utilisateurs.h"
+#include "data/visibilite.h"
 #include "support/grandebasetextes.h"
 
 namespace GrandeBase {
@@ -794,6 +796,9 @@ bool Ecrire(QSqlDatabase db, const Options &o, QString *erreur) {
     if (erreur) *erreur = QStringLiteral("Base fermée");
     return false;
   }
+  // The fixture's own rows, written and read past the gate whoever the test makes act.
+  const Portail::Semis semis;
+  const Visibilite::LectureDeTest lecture;
   return Generateur(db, o).executer(erreur);
 }
 
