@@ -44,6 +44,8 @@ bool estMotIndexable(QStringView mot) {
 bool BaseAvecCV() {
   QSqlDatabase db = Fonctionnel::OuvrirBase();
   if (!db.isValid() || !db.isOpen()) return false;
+  // Whether the table is there: no row is read.
+  const Visibilite::Exemption sansLigne(Visibilite::LectureExempte::Interne);
   QSqlQuery q(db);
   const bool ok = q.exec(QStringLiteral("SELECT * FROM CV WHERE Num = -1"));
   q.finish();

@@ -243,8 +243,8 @@ int enregistrer(sqlite3 *db) {
   return rc;
 }
 
-// The tests' tripwires see every statement a local base's connection runs, the query layer's or
-// not (a raw QSqlQuery, a direct SQLite call).
+// The tests' tripwires see every statement the program's connections to its base run, the
+// query layer's or not (a raw QSqlQuery, a direct SQLite call).
 int traceFil(unsigned type, void *, void *, void *x) {
   if (type == SQLITE_TRACE_STMT && x)
     Portail::VerifierInstructionBrute(QString::fromUtf8(static_cast<const char *>(x)));
@@ -252,8 +252,6 @@ int traceFil(unsigned type, void *, void *, void *x) {
 }
 
 int pointEntree(sqlite3 *db, const char **erreur, const sqlite3_api_routines *) {
-  if (FilEcriture::Arme() || FilLecture::Arme())
-    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, traceFil, nullptr);
   const int rc = enregistrer(db);
   if (rc != SQLITE_OK && erreur)
     *erreur = sqlite3_mprintf("comparaison des textes non installée (%d)", rc);
@@ -503,6 +501,11 @@ bool preparer(QSqlDatabase db, bool ecriture) {
                                    "tels (base non migrée) : ") +
                         db.databaseName());
   return false;
+}
+
+void suivreParLesFils(QSqlDatabase db) {
+  if (!FilEcriture::Arme() && !FilLecture::Arme()) return;
+  if (sqlite3 *h = poignee(db)) sqlite3_trace_v2(h, SQLITE_TRACE_STMT, traceFil, nullptr);
 }
 
 bool lireOrdreVersion1(QSqlDatabase db) {

@@ -356,6 +356,15 @@ qint64 Passe::inserer(const QString &table, const QSqlRecord &ligne, const QVari
                           r.message(QString()));
     return -1;
   }
+  // A table without a writer of its own (the finance documents): the copy is its writer, under
+  // the operation's right.
+  const Portail::Entree entree(table, Portail::Nature::Creation);
+  if (!entree.ok()) {
+    Systeme::LogError(QStringLiteral("Synchronisation"), 0,
+                      QStringLiteral("Ligne non copiée dans ") + table + QStringLiteral(" : ") +
+                          entree.erreur());
+    return -1;
+  }
   QSqlQuery *q = m_destination->executer(c.sql, valeurs);
   if (!q) return -1;
   const qint64 n = q->lastInsertId().toLongLong();

@@ -708,6 +708,9 @@ bool Generateur::utilisateurs(QString *erreur) {
 }
 
 bool Generateur::executer(QString *erreur) {
+  // The fixture's own rows, written and read past both tripwires whoever the test makes act.
+  const Portail::Semis semis;
+  const Visibilite::LectureDeTest lecture;
   {
     QSqlQuery q(m_db);
     if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM Societes")) || !q.next() ||
@@ -796,9 +799,6 @@ bool Ecrire(QSqlDatabase db, const Options &o, QString *erreur) {
     if (erreur) *erreur = QStringLiteral("Base fermée");
     return false;
   }
-  // The fixture's own rows, written and read past the gate whoever the test makes act.
-  const Portail::Semis semis;
-  const Visibilite::LectureDeTest lecture;
   return Generateur(db, o).executer(erreur);
 }
 
