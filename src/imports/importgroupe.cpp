@@ -54,6 +54,11 @@ QSqlError modifierLignes(const QString &table, const QVariantMap &colonnes, cons
   return erreurInstruction(QStringLiteral("modification non écrite"));
 }
 
+// " AND (…)" for the rows `condition` lets through, nothing when it lets every row.
+QString etCondition(const Filtre &condition) {
+  return condition.estVide() ? QString() : QStringLiteral(" AND (") + condition.sql() + u')';
+}
+
 }  // namespace
 
 QByteArray Cle(const QString &texte) {
@@ -67,7 +72,7 @@ QByteArray Cle(const QString &texte) {
 // --- Memoire ------------------------------------------------------------------------------
 
 bool Memoire::charger(const QString &table, const QStringList &colonnes, const QString &colonne,
-                      const QStringList &valeurs) {
+                      const QStringList &valeurs, const Filtre &condition) {
   const Schema::Table *t = Schema::table(table);
   const QString nomColonne = Sql::identifiant(colonne);
   if (!t || !t->colonne(colonne) || nomColonne.isEmpty()) return false;
@@ -85,9 +90,11 @@ bool Memoire::charger(const QString &table, const QStringList &colonnes, const Q
     const QStringList lot = cherchees.mid(debut, parLecture);
     QVariantList liees;
     for (const QString &v : lot) liees << v;
+    liees += condition.valeurs();
     if (!lireLot(*t, colonnes,
                  nomColonne + QStringLiteral(" IN (") +
-                     QStringList(lot.size(), QStringLiteral("?")).join(u',') + u')',
+                     QStringList(lot.size(), QStringLiteral("?")).join(u',') + u')' +
+                     etCondition(condition),
                  liees))
       return false;
   }
@@ -96,7 +103,8 @@ bool Memoire::charger(const QString &table, const QStringList &colonnes, const Q
 
 bool Memoire::chargerPaires(const QString &table, const QStringList &colonnes,
                             const QString &colonneA, const QString &colonneB,
-                            const QList<std::pair<QString, QString>> &paires) {
+                            const QList<std::pair<QString, QString>> &paires,
+                            const Filtre &condition) {
   const Schema::Table *t = Schema::table(table);
   const QString a = Sql::identifiant(colonneA), b = Sql::identifiant(colonneB);
   if (!t || !t->colonne(colonneA) || !t->colonne(colonneB) || a.isEmpty() || b.isEmpty())
@@ -117,7 +125,11 @@ bool Memoire::chargerPaires(const QString &table, const QStringList &colonnes,
     const auto lot = cherchees.mid(debut, parLecture);
     QVariantList liees;
     for (const auto &[va, vb] : lot) liees << va << vb;
-    if (!lireLot(*t, colonnes, QStringList(lot.size(), une).join(QStringLiteral(" OR ")), liees))
+    liees += condition.valeurs();
+    if (!lireLot(*t, colonnes,
+                 u'(' + QStringList(lot.size(), une).join(QStringLiteral(" OR ")) + u')' +
+                     etCondition(condition),
+                 liees))
       return false;
   }
   return true;

@@ -94,13 +94,15 @@ class Memoire {
   // Reads the rows of `table` whose `colonne` is one of `valeurs` (empty ones left out), with
   // `colonnes` (Num and NumSoc always), in one statement per thousand values (a few hundred on
   // SQLite); on a server the rows are locked against changes until the block's transaction
-  // ends. A row read twice keeps one place. False when a statement failed (`erreur`).
+  // ends. A row read twice keeps one place. Only the rows `condition` lets through are read
+  // (on the columns of `table` named after it). False when a statement failed (`erreur`).
   bool charger(const QString &table, const QStringList &colonnes, const QString &colonne,
-               const QStringList &valeurs);
+               const QStringList &valeurs, const Filtre &condition = {});
   // The same for the rows whose `colonneA` and `colonneB` hold one of `paires` (pairs with an
   // empty value left out): a person known by his name and first name, never by his name alone.
   bool chargerPaires(const QString &table, const QStringList &colonnes, const QString &colonneA,
-                     const QString &colonneB, const QList<std::pair<QString, QString>> &paires);
+                     const QString &colonneB, const QList<std::pair<QString, QString>> &paires,
+                     const Filtre &condition = {});
   // The rows of `table` whose `colonne` holds `valeur` as the base compares: the base's rows
   // in the order of their Num, then the block's new ones in the order they were added.
   QList<Ligne *> trouver(const QString &table, const QString &colonne, const QString &valeur);

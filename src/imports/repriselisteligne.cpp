@@ -197,6 +197,9 @@ QVariantMap RunLignes::tenues(const QString &table, const Memoire::Ligne &l) con
 }
 
 bool RunLignes::lire(Memoire &m, const QList<LigneLue> &lignes, const QList<Nomme> &nommes) {
+  // The import's own look-up: a row of a company or contact the user may not see is left
+  // (SocieteCachee), naming neither.
+  const Visibilite::Exemption exemption(Visibilite::LectureExempte::Ecrivain);
   QStringList emails, raisons;
   QList<std::pair<QString, QString>> personnes;
   for (qsizetype i = 0; i < lignes.size(); ++i) {
@@ -222,8 +225,11 @@ bool RunLignes::lire(Memoire &m, const QList<LigneLue> &lignes, const QList<Nomm
     colonnesContact << u"Telephone"_qs << u"Mobile"_qs << u"Fonction"_qs;
     ColonnesNommees(e, colonnesSociete, colonnesContact);
   }
+  // Candidates' companies are their private ones: one the user may not see is none of his
+  // rows' (the row makes a candidate of his own, as a CV does).
+  const Filtre visibles = e.ModeCandidats ? regle.societes(u"Societes"_qs) : Filtre();
   if (!m.charger(u"Contacts"_qs, colonnesContact, u"Email"_qs, emails) ||
-      !m.charger(u"Societes"_qs, colonnesSociete, u"RaisonSociale"_qs, raisons))
+      !m.charger(u"Societes"_qs, colonnesSociete, u"RaisonSociale"_qs, raisons, visibles))
     return false;
   // The companies of the contacts known by their address, which the rows may rewrite and the
   // end message names.
@@ -238,7 +244,7 @@ bool RunLignes::lire(Memoire &m, const QList<LigneLue> &lignes, const QList<Nomm
   for (const QString &mail : std::as_const(emails))
     for (const Memoire::Ligne *k : m.trouver(u"Contacts"_qs, u"Email"_qs, mail))
       noter(k->societe.num, parAdresse);
-  if (!m.charger(u"Societes"_qs, colonnesSociete, u"Num"_qs, parAdresse)) return false;
+  if (!m.charger(u"Societes"_qs, colonnesSociete, u"Num"_qs, parAdresse, visibles)) return false;
   // A contact is known again by his address, or by his name and first name in his company:
   // the contacts of the companies the rows may be about (those of their names in their
   // postcodes, those of their addresses), never every contact of a surname.
@@ -259,7 +265,9 @@ bool RunLignes::lire(Memoire &m, const QList<LigneLue> &lignes, const QList<Nomm
   return personnes.isEmpty() ||
          m.chargerPaires(u"CV"_qs,
                          {u"Nom"_qs, u"Prenom"_qs, u"CP"_qs, u"StatutCV"_qs, u"Fonction"_qs},
-                         u"Nom"_qs, u"Prenom"_qs, personnes);
+                         u"Nom"_qs, u"Prenom"_qs, personnes,
+                         // A candidate the user may not see is none of his rows'.
+                         regle.candidats(u"CV"_qs).et(regle.parSociete(u"CV.NumSoc"_qs)));
 }
 
 bool RunLignes::bloc(const QList<LigneLue> &lignes, const QList<Nomme> &nommes, QFile *journal) {
@@ -696,8 +704,11 @@ void RunLignes::etroit(const QString &email, Ref societe, bool nomContact) {
   const QString val = v(1);
   if (!email.isEmpty()) {
     const Schema::Colonne *c = Schema::table(u"CV"_qs)->colonne(t);
-    const QList<QVariantMap> socs =
-        Sql::lignes(u"SELECT DISTINCT NumSoc FROM Contacts WHERE Email = ?"_qs, {email});
+    // The company of the address, rewritten only when the user may see it (SocieteCachee).
+    const QList<QVariantMap> socs = [&] {
+      const Visibilite::Exemption exemption(Visibilite::LectureExempte::Ecrivain);
+      return Sql::lignes(u"SELECT DISTINCT NumSoc FROM Contacts WHERE Email = ?"_qs, {email});
+    }();
     QVariant valeur;
     // Like the single-row subquery it stands for: one company, or nothing is changed.
     if (c && socs.size() == 1 &&

@@ -63,9 +63,15 @@ BENCHMARK(BM_ListeSocietes)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_ListeSocietesService(benchmark::State &etat) {
   qsizetype lignes = 0;
   for (auto _ : etat) {
-    const ModImpression::Tableau t = ModImpression::LireRequete(ModImpression::RestreindreService(
-        kRequete,
-        Visibilite::Regle::avec(QStringLiteral("Paul"), QStringLiteral("VENTE"), {true, true})));
+    // The list print's query with the service's one condition on companies.
+    const Filtre vues =
+        Visibilite::Regle::avec(QStringLiteral("Paul"), QStringLiteral("VENTE"), {true, true})
+            .societes(QStringLiteral("Societes"));
+    const ModImpression::Tableau t = ModImpression::LireRequete(Filtre(
+        QStringLiteral("SELECT Categorie AS Rupture, RaisonSociale, CP, Ville, Telephone, "
+                       "Effectif, DateCreation FROM Societes WHERE Ville <> ? AND (") +
+            vues.sql() + QStringLiteral(") ORDER BY Categorie, RaisonSociale"),
+        QVariantList{QStringLiteral("Lille")} + vues.valeurs()));
     benchmark::DoNotOptimize(ModImpression::PageRequete(QStringLiteral("Liste des sociétés"), t));
     lignes = t.lignes.size();
   }
