@@ -257,7 +257,8 @@ QString RefusNomUtilisateur(const QString &nom, const QString &userName, bool *o
       cle == QLatin1String("SYSTEM"))
     return QStringLiteral("Vous ne pouvez pas prendre ce nom");
   QList<QVariantMap> lignes;
-  if (!lire(QStringLiteral("SELECT UserName, Utilisateur FROM Utilisateurs"), {}, &lignes)) {
+  if (!lire(QStringLiteral("SELECT UserName, Utilisateur, Parametres FROM Utilisateurs"), {},
+            &lignes)) {
     if (ok) *ok = false;
     return QStringLiteral(
         "Le nom de l'utilisateur n'a pas pu être vérifié : la base de données est inaccessible.");
@@ -270,6 +271,15 @@ QString RefusNomUtilisateur(const QString &nom, const QString &userName, bool *o
     return QStringLiteral("Le nom « %1 » est déjà celui d'un autre utilisateur de la base : "
                           "choisissez-en un autre.")
         .arg(autre);
+  }
+  // A service's name: the records that service owns under its name would read as his.
+  for (const QVariantMap &l : std::as_const(lignes)) {
+    const QString service = ServiceDuTexte(l.value(QStringLiteral("Parametres")).toString());
+    if (service.isEmpty() || TraitementChaines::NormaliserChaine(service).trimmed() != cle)
+      continue;
+    return QStringLiteral("Le nom « %1 » est celui d'un service de la base : "
+                          "choisissez-en un autre.")
+        .arg(service);
   }
   return {};
 }

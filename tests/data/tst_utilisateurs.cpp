@@ -628,7 +628,13 @@ class TstUtilisateurs : public QObject {
                    kTous17, QString());
       ajouterLigne(QStringLiteral("jean"), QStringLiteral("poste9"), QStringLiteral("jean"),
                    kTous17, QString());
+      ajouterLigne(QStringLiteral("luc"), QStringLiteral("poste3"), QStringLiteral("Luc"), kTous17,
+                   QStringLiteral("MonService=Lyon\r\n"));
     }
+    // A service's name is no user's: its records would read as his.
+    QCOMPARE(Fonctionnel::RefusNomUtilisateur(QStringLiteral(" LYON"), QStringLiteral("paul")),
+             QStringLiteral("Le nom « Lyon » est celui d'un service de la base : "
+                            "choisissez-en un autre."));
     QCOMPARE(Fonctionnel::RefusNomUtilisateur(QStringLiteral("JEAN "), QStringLiteral("paul")),
              QStringLiteral("Le nom « Jéan » est déjà celui d'un autre utilisateur de la base : "
                             "choisissez-en un autre."));
