@@ -344,7 +344,7 @@ class TstFormParametres : public QObject {
     ouvrir(3);
     QVERIFY(!controle<QLineEdit>(f, "LibelleFree0")->isEnabled());
     if (!banc.base->estMariaDB()) {
-      ouvrir(8);
+      ouvrir(19);
       QVERIFY(!controle<QLabel>(f, "Label22")->isEnabled());
       Support::photo(f, QStringLiteral("parametres-base-sansdroit11"));
     }
