@@ -553,7 +553,11 @@ Systeme::AvisValeur<Fin> Enregistrer(Page &p, const Contexte &c) {
     *reglesParam_variable(cle) = qint16(p.valeur(cle).toInt());
     p.lus.insert(cle, p.valeur(cle));
   }
-  if (changee(QStringLiteral("CVMAJOK")) && !p.desactives.contains(QStringLiteral("CVMAJOK"))) {
+  // The firm's settings, greyed without right 11, stay as stored.
+  const auto reservee = [&p](const QString &cle) {
+    return p.section18Grisee && Parametres::ReserveGestionnaire(cle);
+  };
+  if (changee(QStringLiteral("CVMAJOK")) && !reservee(QStringLiteral("CVMAJOK"))) {
     pr.vCVMAJOK = p.valeur(QStringLiteral("CVMAJOK")).toInt();
     p.lus.insert(QStringLiteral("CVMAJOK"), p.valeur(QStringLiteral("CVMAJOK")));
   }
@@ -565,10 +569,9 @@ Systeme::AvisValeur<Fin> Enregistrer(Page &p, const Contexte &c) {
     groupes << p.valeur(QStringLiteral("Groupe%1").arg(i)) + QLatin1Char(';') +
                    p.valeur(QStringLiteral("ModeleEmail%1").arg(i));
   p.valeurs.insert(QStringLiteral("ListeGroupes"), groupes.join(QLatin1Char('|')));
-  // Copy back what the page changed (a greyed setting stays as stored).
+  // Copy back what the page changed.
   for (const Reglage &r : CatalogueParametres::Reglages()) {
-    if (r.stockage == Stockage::Variable || !changee(r.cle) || p.desactives.contains(r.cle))
-      continue;
+    if (r.stockage == Stockage::Variable || !changee(r.cle) || reservee(r.cle)) continue;
     Parametres::FixerValeur(r.cle, p.valeur(r.cle));
     p.lus.insert(r.cle, p.valeur(r.cle));
   }
