@@ -122,6 +122,10 @@ void assurerIndexNommeUneFois(const QString &table, const QString &nom, const QS
 // True when `nom` exists afterwards.
 bool remplacerIndexUneFois(const QString &table, const QString &ancien, const QString &nom,
                            const QString &lieu);
+// Adds the columns `noms` of `table` (as this schema writes them) that the base lacks, in that
+// order: a base made before them. True when they all exist afterwards.
+bool ajouterColonnes(QSqlDatabase db, const QString &table, const QStringList &noms,
+                     QString *erreur = nullptr);
 // Adds Finance.Objet and Finance.Numero when the base lacks them, in that order.
 // True when both exist afterwards.
 bool ajouterColonnesFinance(QSqlDatabase db, QString *erreur = nullptr);

@@ -210,6 +210,39 @@ bool ecrirePublic(const QString &texte, QString *erreur) {
   return true;
 }
 
+// The firm's settings (Parametres::ReserveGestionnaire) this copy changed since it read them.
+QStringList reservesChangees() {
+  QStringList res;
+  for (const auto &[cle, valeur] : Parametres::Decouper(Parametres::Texte(Moitie::Public))) {
+    if (!Parametres::ReserveGestionnaire(cle) || Parametres::EstSecret(cle)) continue;
+    const Parametres::Champ *c = Parametres::TrouverChamp(cle);
+    const QString lu =
+        g_lusPublic.contains(cle) ? g_lusPublic.value(cle) : (c ? c->defaut : valeur);
+    if (lu != valeur) res << cle;
+  }
+  return res;
+}
+
+// True when the firm's settings may be written as this copy holds them: none changed, or the
+// one who acts holds right 11. Otherwise the values read are put back in this copy (the
+// refusal is logged) and false.
+bool reprendreReserves() {
+  const QStringList changees = reservesChangees();
+  if (changees.isEmpty() || Portail::DroitActeur(11)) return true;
+  QString texte;
+  for (const QString &cle : changees) {
+    const Parametres::Champ *c = Parametres::TrouverChamp(cle);
+    texte += Parametres::Ligne(
+        cle, g_lusPublic.contains(cle) ? g_lusPublic.value(cle) : (c ? c->defaut : QString()));
+  }
+  Parametres::AppliquerTexte(texte, Moitie::Public);
+  Systeme::LogError(
+      kLieuUtilisateurs, 0,
+      QStringLiteral("Paramètres de la société non enregistrés, sans le droit 11 : ") +
+          changees.join(QStringLiteral(", ")));
+  return false;
+}
+
 bool ecrirePerso(const QString &texte, QString *erreur) {
   Sql::Transaction tr;
   // The row is read again (and held on MariaDB): only the settings this copy changed replace
@@ -494,6 +527,9 @@ Systeme::Avis SauverParametres() {
   Principale &p = principale();
   // A user removed by an administrator writes nothing more, not even his settings.
   if (p.Terminer || UtilisateurRetire()) return {};
+  // The firm's own settings are asked right 11 first: without it this copy takes back the
+  // stored values of those it changed, and writes the rest.
+  const bool refuses = !reprendreReserves();
   const Portail::SousProduitEnCours reglages(Portail::SousProduit::Reglages);
   Parametres::SauverSecrets();
   const QString pub = Parametres::Texte(Moitie::Public);
@@ -502,6 +538,7 @@ Systeme::Avis SauverParametres() {
   bool ok = true;
   if (pub != g_dernierPublic && !pub.isEmpty()) ok = ecrirePublic(pub, &erreur);
   if (ok && perso != g_dernierPerso && !perso.isEmpty()) ok = ecrirePerso(perso, &erreur);
+  if (ok && refuses) return Systeme::Avis::Echec(TexteSansDroits());
   if (!ok) {
     const QSqlError cause = Sql::DerniereErreur();
     if (!p.Visible) return Systeme::Avis::Echec();

@@ -506,6 +506,54 @@ class TstUtilisateurs : public QObject {
     QCOMPARE(apres.value(QStringLiteral("TVA")), QStringLiteral("5.5"));
   }
 
+  // The firm's own settings (its identity, the VAT rate) are an administrator's: a user without
+  // right 11 who changed them gets the refusal text, the stored values stay and come back in
+  // his copy; his own settings and a shared value the program keeps for everyone are written
+  // all the same, and the next save says nothing more. With right 11 they are written.
+  void reservesSansDroit11_data() { Support::moteurs_data(); }
+  void reservesSansDroit11() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    {
+      Portail::Semis semis;
+      ajouterLigne(QStringLiteral("Systeme"), QString(), QStringLiteral("Systeme"), QString(),
+                   QStringLiteral("TVA=20\r\nRaisonSociale=Alpha\r\n"));
+      ajouterLigne(QStringLiteral("jean"), QStringLiteral("poste1"), QStringLiteral("jean"),
+                   kSans11_17, QStringLiteral("MaSignature=Jean\r\n"));
+    }
+    Fonctionnel::OuvrirUtilisateur();
+    QVERIFY(!Fonctionnel::Droit(11));
+    Parametres::FixerValeur(QStringLiteral("TVA"), QStringLiteral("5,5"));
+    Parametres::FixerValeur(QStringLiteral("RaisonSociale"), QStringLiteral("Beta"));
+    Parametres::FixerValeur(QStringLiteral("CategoriesLourdes"), QStringLiteral("Clients"));
+    Parametres::FixerValeur(QStringLiteral("MaSignature"), QStringLiteral("Jean D."));
+    const Systeme::Avis refus = Fonctionnel::SauverParametres();
+    QVERIFY(!refus);
+    QCOMPARE(refus.message, Fonctionnel::TexteSansDroits());
+    QMap<QString, QString> stocke = Parametres::EnTable(parametresDe(QStringLiteral("Systeme")));
+    QCOMPARE(stocke.value(QStringLiteral("TVA")), QStringLiteral("20"));
+    QCOMPARE(stocke.value(QStringLiteral("RaisonSociale")), QStringLiteral("Alpha"));
+    QCOMPARE(stocke.value(QStringLiteral("CategoriesLourdes")), QStringLiteral("Clients"));
+    QCOMPARE(Parametres::EnTable(parametresDe(QStringLiteral("jean"), QStringLiteral("poste1")))
+                 .value(QStringLiteral("MaSignature")),
+             QStringLiteral("Jean D."));
+    QCOMPARE(Parametres::Valeur(QStringLiteral("TVA")), QStringLiteral("20"));
+    QCOMPARE(Parametres::Valeur(QStringLiteral("RaisonSociale")), QStringLiteral("Alpha"));
+    const Systeme::Avis ensuite = Fonctionnel::SauverParametres();
+    QVERIFY(ensuite);
+    QVERIFY(ensuite.message.isEmpty());
+
+    // An administrator gives him right 11: his next change of the VAT rate is written.
+    autreCopie(QStringLiteral("UPDATE Utilisateurs SET Droits = ? WHERE UserName = ?"),
+               {kTous17, QStringLiteral("jean")});
+    Portail::RelireDroits();
+    Parametres::FixerValeur(QStringLiteral("TVA"), QStringLiteral("5,5"));
+    QVERIFY(Fonctionnel::SauverParametres());
+    stocke = Parametres::EnTable(parametresDe(QStringLiteral("Systeme")));
+    QCOMPARE(stocke.value(QStringLiteral("TVA")), QStringLiteral("5,5"));
+  }
+
   // Two copies' worth of a user's settings: the administrator sets this user's service from
   // his own copy while this user's copy runs; this copy's saves (one with a change of its own,
   // then the save when it quits, with nothing changed) write back only what this copy changed,
