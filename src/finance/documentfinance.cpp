@@ -22,6 +22,7 @@
 #include "data/saisiefinance.h"
 #include "data/schema.h"
 #include "data/sql.h"
+#include "data/transactionexclusive.h"
 #include "data/visibilite.h"
 #include "processes/servicesprocessus.h"
 
@@ -108,14 +109,10 @@ Filtre documentFinance_vus() {
   return Visibilite::Regle::courante().parSociete(QStringLiteral("Finance.NumSoc"));
 }
 
-// Takes the base's write lock at the start of a transaction on SQLite (a read first would make
-// a later write fail when another workstation wrote meanwhile).
+// The base's write lock for the transaction running on `db` (SQLite), asked as a change of
+// the documents.
 bool documentFinance_verrouSQLite(QSqlDatabase db) {
-  if (Sql::estMySQL(db)) return true;
-  // It writes no row: the writer's own statement.
-  const Portail::Passage passage(QStringLiteral("Finance"), Portail::Nature::Modification);
-  return Sql::executerSur(db, QStringLiteral("UPDATE Finance SET Num = Num WHERE 1 = 0"))
-      .isActive();
+  return Sql::VerrouEcriture(db, kDocumentFinance_table);
 }
 
 // The cancelled invoice credit note `num` stands for (ChiffreAffaires), 0 when none.

@@ -260,6 +260,40 @@ class TstFormFiltre : public QObject {
     QCOMPARE(compter(QStringLiteral("SELECT COUNT(*) FROM Societes")), 2);
   }
 
+  // A merge changes both companies and deletes one: with right 1 alone (her cards read-only)
+  // "Fusionner" is refused in a box with the one refusal text before the dialog; the dialog
+  // left open while right 0 is removed refuses at "Valider" the same way. Nothing is written.
+  void fusionSansDroitDeModifier_data() { Support::moteurs_data(); }
+  void fusionSansDroitDeModifier() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const qint64 un = societe(QStringLiteral("Alpha"), QStringLiteral("Clients"));
+    const qint64 deux = societe(QStringLiteral("Alpha SA"), QStringLiteral("Clients"));
+    contact(un, QStringLiteral("Un"), QString());
+    FormProspect *p = prospect();
+    p->setSelectionMultiple(QStringLiteral(" %1 %2").arg(un).arg(deux));
+    const auto retablir = qScopeGuard([] { principale().Droits.clear(); });
+    QStringList d(21, QStringLiteral("1"));
+    d[0] = QStringLiteral("0");
+    principale().Droits = d.join(QLatin1Char(';'));
+    Systeme::RepondeurEnregistreur messages;
+    p->MenuFusionner->trigger();
+    QCOMPARE(messages.textes(), QStringList{Fonctionnel::TexteSansDroits()});
+    QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormFusion")));
+
+    principale().Droits.clear();
+    messages.vider();
+    messages.repondre({1});
+    p->MenuFusionner->trigger();
+    auto *f = qobject_cast<FormFusion *>(Ecrans::SiCharge(QStringLiteral("FormFusion")));
+    QVERIFY(f && f->isVisible());
+    principale().Droits = d.join(QLatin1Char(';'));
+    messages.vider();
+    cliquer(f->Valider);
+    QTRY_COMPARE(messages.textes(), QStringList{Fonctionnel::TexteSansDroits()});
+    QCOMPARE(compter(QStringLiteral("SELECT COUNT(*) FROM Societes")), 2);
+    QCOMPARE(compter(QStringLiteral("SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?"), {un}), 1);
+  }
+
   // The category menu: a cancelled deletion, a deletion to the trash, the trash deleted for
   // good, rename, service assignment and the vCard export.
   void categorie_data() { Support::moteurs_data(); }

@@ -17,6 +17,7 @@
 #include "finance/documentfinance.h"
 #include "processes/servicesprocessus.h"
 #include "support/data/basedetest.h"
+#include "support/data/instantane.h"
 #include "support/environnement.h"
 
 using namespace DocumentFinance;
@@ -436,6 +437,8 @@ class TstDocumentFinance : public QObject {
           numeroB = ProchainNumero(db);
           verrouPris.release();
           QThread::msleep(500);  // the other workstation asks meanwhile
+          // The other workstation's row, written by the test itself.
+          const Support::SemisDeTest semis;
           QSqlQuery q(db);
           q.prepare(QStringLiteral(
               "INSERT INTO Finance (NumSoc, TypeDocument, Numero) VALUES (?, 'Facture', ?)"));
