@@ -204,6 +204,24 @@ class TstFormFiltre : public QObject {
     QCOMPARE(p->ModeListe(), 1);
     QCOMPARE(noeudsSocietes(p).size(), 3);
 
+    // The turnover in thousands of euros, read as the company card stores it: "2 000" is
+    // 2 000 k€; "2000 €" and "2.000,00 €" are 2 k€, and the field shows the bound so.
+    Support::semer(QStringLiteral("UPDATE Societes SET CA = ? WHERE RaisonSociale = ?"),
+                   {1500, QStringLiteral("Bistrot")});
+    messages.vider();
+    f->CA1->setText(QStringLiteral("2 000"));
+    cliquer(f->BoutonZel1);
+    QCOMPARE(noeudsSocietes(p), QStringList{QStringLiteral("Bistrot")});
+    QCOMPARE(f->CA1->text(), QStringLiteral("2 000"));
+    for (const QString &euros : {QStringLiteral("2000 €"), QStringLiteral("2.000,00 €")}) {
+      f->CA1->setText(euros);
+      cliquer(f->BoutonZel1);
+      QCOMPARE(f->CA1->text(), QStringLiteral("2 k€"));
+      QVERIFY(noeudsSocietes(p).isEmpty());
+    }
+    QVERIFY2(messages.nombre() == 0, qPrintable(messages.dernier()));
+    cliquer(f->BoutonZel2);
+
     // For the campaign window without a campaign type.
     f->setQuelleListe(QStringLiteral("1"));
     f->Ville->setText(QStringLiteral("Lyon"));
