@@ -339,7 +339,7 @@ void Calendrier::construireMois() {
     for (const Principale::Recurrent &r : p.Recurrents) {
       if (r.Utilisateur.compare(p.Utilisateur, Qt::CaseInsensitive) != 0) continue;
       const QString lettre =
-          ReglesCalendrier::LettreRecurrent(ModEvenements::DeterminerTypeAction(r.Detail));
+          ReglesCalendrier::LettreCouleur(ModEvenements::DeterminerTypeAction(r.Detail));
       for (int i = 0; i < ReglesMois::NbCellules; ++i) {
         if (!m_mois->CJ(i)->isVisibleTo(m_mois)) continue;
         if (!ReglesMois::RecurrentCeJour(r, ReglesMois::DateCellule(i, e.Decalage, e.JourConsulte)))
@@ -464,7 +464,7 @@ void Calendrier::rafraichirSemaine(qint64 num) {
     c->setText(ReglesSemaine::TexteRafraichi(*ev));
     c->show();
     const QString lettre =
-        ReglesCalendrier::LettreRafraichie(ModEvenements::DeterminerTypeAction(ev->Detail));
+        ReglesCalendrier::LettreCouleur(ModEvenements::DeterminerTypeAction(ev->Detail));
     if (!lettre.isEmpty()) c->setBackColor(lettre);
     if (libere < 0) ++e.NbCadres;
     recurrent = ev->Detail.contains(QStringLiteral("tous les"));

@@ -32,35 +32,13 @@ QString LibelleSociete(qint64 numSoc, const QString &raisonSociale) {
 
 QString LettreCouleur(const QString &type) {
   if (type == QStringLiteral("Contact téléphonique")) return QStringLiteral("B");
+  // A quote or an order is a commercial document, coloured as billing is.
   if (type == QStringLiteral("Facturation / Règlement") ||
       type == QStringLiteral("Bon de commande / Devis"))
     return QStringLiteral("R");
   if (type == QStringLiteral("Congés")) return QStringLiteral("J");
   if (type == QStringLiteral("Rendez-vous / Entretien") || type == QStringLiteral("Réunion") ||
       type == QStringLiteral("Formation"))
-    return QStringLiteral("V");
-  return QString();
-}
-
-QString LettreRecurrent(const QString &type) {
-  if (type == QStringLiteral("Contact téléphonique") ||
-      type == QStringLiteral("Bon de commande / Devis"))
-    return QStringLiteral("B");
-  if (type == QStringLiteral("Facturation / Règlement")) return QStringLiteral("R");
-  if (type == QStringLiteral("Congés")) return QStringLiteral("J");
-  if (type == QStringLiteral("Rendez-vous / Entretien") || type == QStringLiteral("Réunion") ||
-      type == QStringLiteral("Formation"))
-    return QStringLiteral("V");
-  return QString();
-}
-
-QString LettreRafraichie(const QString &type) {
-  if (type == QStringLiteral("Contact téléphonique") ||
-      type == QStringLiteral("Bon de commande / Devis"))
-    return QStringLiteral("B");
-  if (type == QStringLiteral("Facturation / Règlement")) return QStringLiteral("R");
-  if (type == QStringLiteral("Congés")) return QStringLiteral("J");
-  if (type == QStringLiteral("Rendez-vous / Entretien") || type == QStringLiteral("Réunion"))
     return QStringLiteral("V");
   return QString();
 }

@@ -41,11 +41,11 @@ QString TexteDate(const QDateTime &date);
 // missing; otherwise the name without "PARTICULIER " (exact case), cut to 14 characters.
 QString LibelleSociete(qint64 numSoc, const QString &raisonSociale);
 
-// Colour letters from an action type: the views' table, the month's recurring boxes' table
-// and the table of the refresh of one box. "" for the other types.
+// The colour letter of an event's box from its action type, one for every view that draws one
+// (the week grid, the month's boxes and recurring boxes, the refresh of one box, the planning):
+// "B" a phone call; "R" billing and quotes or orders ("Bon de commande / Devis"); "J" leave;
+// "V" meetings and training. "" for the other types.
 QString LettreCouleur(const QString &type);
-QString LettreRecurrent(const QString &type);
-QString LettreRafraichie(const QString &type);
 
 // Month view: done when the text holds "Tâche exécutée" or the event was entered on or after
 // its date.

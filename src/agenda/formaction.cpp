@@ -868,8 +868,10 @@ void FormAction::Image2_Click() {
   QWidget *societes = Ecrans::SiCharge(ModEvenements::Vues::ecranSocietes());
   if (!societes || societes->property("Num").toLongLong() != numSoc)
     Ecrans::AfficherSociete(numSoc);
-  const QVariantMap s =
-      Sql::ligne(QStringLiteral("SELECT NomContact, Email FROM Societes WHERE Num = ?"), {numSoc});
+  const Filtre f =
+      Sql::avecCondition(QStringLiteral("SELECT NomContact, Email FROM Societes"),
+                         Filtre(QStringLiteral("Num = ?"), {numSoc}).et(Visibilite::Societes()));
+  const QVariantMap s = Sql::ligne(f.sql(), f.valeurs());
   if (s.isEmpty()) return;
   mail->setProperty("Destinataire", Destinataires::Entree(
                                         QString(), s.value(QStringLiteral("NomContact")).toString(),

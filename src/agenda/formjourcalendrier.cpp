@@ -21,6 +21,7 @@
 #include "common/principale.h"
 #include "data/droits.h"
 #include "data/parametres.h"
+#include "data/portail.h"
 #include "data/utilisateurs.h"
 #include "events/evenement.h"
 #include "events/vuesevenements.h"
@@ -95,6 +96,14 @@ FormJourCalendrier::FormJourCalendrier(QWidget *parent) : QWidget(parent) {
   // A user deleted or renamed in this copy (the users page) leaves the buttons at once.
   connect(&Fonctionnel::SuiviUtilisateurs::instance(),
           &Fonctionnel::SuiviUtilisateurs::ListeChangee, this, [this] { chargerUtilisateurs(); });
+  // An administrator changed what this user may see: the users and the day read again.
+  connect(
+      &Portail::SuiviDroits::instance(), &Portail::SuiviDroits::VisibiliteChangee, this,
+      [this] {
+        chargerUtilisateurs();
+        ActualiserActions();
+      },
+      Qt::QueuedConnection);
   const QWidget *societes = Ecrans::SiCharge(ModEvenements::Vues::ecranSocietes());
   NouvelleAction->setText(QStringLiteral("Evènement ") +
                           (societes ? societes->property("RaisonSociale").toString() : QString()));

@@ -19,6 +19,7 @@
 #include "common/horloge.h"
 #include "common/principale.h"
 #include "data/parametres.h"
+#include "data/portail.h"
 #include "events/evenement.h"
 #include "ui/controles.h"
 
@@ -151,6 +152,10 @@ FormListeActions::FormListeActions(QWidget *parent) : QWidget(parent) {
     if (QWidget *bouton = societes->findChild<QWidget *>(QStringLiteral("Image17"))) bouton->hide();
   flDecharger("FormNewCal");
   m_nbCartesVisibles = 0;
+  // An administrator changed what this user may see: the month's marks, the day and the
+  // cards read again.
+  connect(&Portail::SuiviDroits::instance(), &Portail::SuiviDroits::VisibiliteChangee, this,
+          &FormListeActions::ActualiserTout, Qt::QueuedConnection);
 }
 
 FormListeActions::~FormListeActions() = default;

@@ -29,6 +29,7 @@
 #include "common/principale.h"
 #include "data/droits.h"
 #include "data/parametres.h"
+#include "data/portail.h"
 #include "data/utilisateurs.h"
 #include "events/evenement.h"
 #include "events/vuesevenements.h"
@@ -273,6 +274,18 @@ FormNewCal::FormNewCal(QWidget *parent) : QWidget(parent) {
   // A user deleted or renamed in this copy (the users page) leaves the list at once.
   connect(&Fonctionnel::SuiviUtilisateurs::instance(),
           &Fonctionnel::SuiviUtilisateurs::ListeChangee, this, [this] { chargerUtilisateurs(); });
+  // An administrator changed what this user may see: the users and the period read again.
+  connect(
+      &Portail::SuiviDroits::instance(), &Portail::SuiviDroits::VisibiliteChangee, this,
+      [this] {
+        chargerUtilisateurs();
+        etat().PeriodeChargee = ReglesCalendrier::PeriodeForcee();
+        if (etat().ModeVue == EtatCalendrier::Planning)
+          ChargerPlanning();
+        else
+          ChargerCalendrier();
+      },
+      Qt::QueuedConnection);
 
   // The company tree does not repaint while the first view is drawn.
   QWidget *arbre = nullptr;

@@ -16,6 +16,7 @@
 #include "common/message.h"
 #include "common/principale.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "events/vuesevenements.h"
 
 using Systeme::PixelsEnTwips;
@@ -158,17 +159,21 @@ void FormNewCal::ListePlanning_DblClick() {
   const qint64 numSoc = item->data(Qt::UserRole).toLongLong();
   const ncpSablier sablier;
   Ecrans::AfficherSociete(numSoc);
-  const QString categorie =
-      Sql::valeur(QStringLiteral("SELECT Categorie FROM Societes WHERE Num = ?"), {numSoc})
-          .toString();
+  const Filtre f =
+      Sql::avecCondition(QStringLiteral("SELECT Categorie FROM Societes"),
+                         Filtre(QStringLiteral("Num = ?"), {numSoc}).et(Visibilite::Societes()));
+  const QString categorie = Sql::valeur(f.sql(), f.valeurs()).toString();
   if (categorie != QLatin1String("CANDIDATS")) {
     Ecrans::Devant(ModEvenements::Vues::ecranSocietes());
     principale().EcranEnCours = QStringLiteral("0");
     return;
   }
   // A candidate's own company row: the candidate, when one has it.
-  const QVariant cv =
-      Sql::valeur(QStringLiteral("SELECT Num FROM CV WHERE NumSoc = ? ORDER BY Num"), {numSoc});
+  const Filtre candidat =
+      Sql::avecCondition(QStringLiteral("SELECT Num FROM CV"),
+                         Filtre(QStringLiteral("NumSoc = ?"), {numSoc}).et(Visibilite::Candidats()),
+                         QStringLiteral("ORDER BY Num"));
+  const QVariant cv = Sql::valeur(candidat.sql(), candidat.valeurs());
   if (!cv.isValid() || cv.isNull()) return;
   Ecrans::AfficherCandidat(cv.toLongLong());
   Ecrans::Devant(QStringLiteral("FormCV"));

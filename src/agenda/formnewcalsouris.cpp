@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "agenda/cadreevt.h"
+#include "agenda/calendrierregles.h"
 #include "agenda/formnewcal.h"
 #include "agenda/grillesemainepanneau.h"
 #include "agenda/interactionagenda.h"
@@ -265,8 +266,11 @@ void FormNewCal::CadreEvt1_MouseUp(int i, int bouton) {
   const QString r = DeterminerDatePosition(place.left(), place.top());
   const QDateTime nouvelle = InteractionAgenda::LireDatePosition(r);
   auto numSocDe = [num] {
-    const QVariant v =
-        Sql::valeur(QStringLiteral("SELECT NumSoc FROM Evenements WHERE Num = ?"), {num});
+    const Filtre f = Sql::avecCondition(
+        QStringLiteral("SELECT NumSoc FROM Evenements"),
+        Filtre(QStringLiteral("Num = ?"), {num})
+            .et(DonneesCalendrier::Visibles(QStringLiteral("Evenements.NumSoc"))));
+    const QVariant v = Sql::valeur(f.sql(), f.valeurs());
     return v.isValid() && !v.isNull() ? v.toLongLong() : qint64(-1);
   };
   if (!nouvelle.isValid()) {
@@ -401,8 +405,11 @@ void FormNewCal::MenuImprEVT_Click() {
 }
 
 void FormNewCal::MenuConsulterSociete_Click() {
-  const QVariantMap ligne =
-      Sql::ligne(QStringLiteral("SELECT NumSoc FROM Evenements WHERE Num = ?"), {NumEvtMenu});
+  const Filtre f =
+      Sql::avecCondition(QStringLiteral("SELECT NumSoc FROM Evenements"),
+                         Filtre(QStringLiteral("Num = ?"), {NumEvtMenu})
+                             .et(DonneesCalendrier::Visibles(QStringLiteral("Evenements.NumSoc"))));
+  const QVariantMap ligne = Sql::ligne(f.sql(), f.valeurs());
   const QVariant numSoc = ligne.value(QStringLiteral("NumSoc"));
   // A row gone, or an event tied to no company.
   if (ligne.isEmpty() || numSoc.isNull() || numSoc.toLongLong() <= 0) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "agenda/calendrierregles.h"
 #include "common/horloge.h"
 #include "data/ecriture.h"
 #include "data/sql.h"
@@ -121,8 +122,12 @@ Replanification Replanifier(qint64 num, const QDateTime &nouvelle, bool garderHe
                             const QString &utilisateur) {
   Replanification r;
   if (!ModEvenements::ExigerDroitEvenements(&r.refus)) return r;
-  const QVariantMap ligne = Sql::ligne(
-      QStringLiteral("SELECT NumSoc, DateEvenement, Detail FROM Evenements WHERE Num = ?"), {num});
+  // An event of a company the user may not see reads as gone.
+  const Filtre lu =
+      Sql::avecCondition(QStringLiteral("SELECT NumSoc, DateEvenement, Detail FROM Evenements"),
+                         Filtre(QStringLiteral("Num = ?"), {num})
+                             .et(DonneesCalendrier::Visibles(QStringLiteral("Evenements.NumSoc"))));
+  const QVariantMap ligne = Sql::ligne(lu.sql(), lu.valeurs());
   if (ligne.isEmpty()) return r;
   r.trouve = true;
   r.numSoc = ligne.value(QStringLiteral("NumSoc")).isNull()

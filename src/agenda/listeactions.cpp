@@ -11,6 +11,7 @@
 #include "common/chaines.h"
 #include "common/fichiers.h"
 #include "common/plateforme.h"
+#include "common/principale.h"
 #include "data/exportcsv.h"
 #include "data/parametres.h"
 #include "data/sql.h"
@@ -76,11 +77,15 @@ QString AjouterJour(const QString &liste, int jour) {
 }
 
 QString FichierCacheCal(const QString &utilisateur, const QDate &jour) {
-  // Two bases (a local file and a shared server, two folders) never share their marks.
+  // Two bases (a local file and a shared server, two folders) never share their marks; nor do
+  // two states of what the user may see (his service, rights 12 and 15 to 17): marks read
+  // before an administrator changed them are not shown after.
+  const QStringList droits = principale().Droits.split(QLatin1Char(';'));
+  QString vue = Parametres::IdentiteBase() + QLatin1Char('\n') +
+                Parametres::Valeur(QStringLiteral("MonService"));
+  for (const int n : {12, 15, 16, 17}) vue += QLatin1Char(';') + droits.value(n).trimmed();
   const QByteArray base =
-      QCryptographicHash::hash(Parametres::IdentiteBase().toUtf8(), QCryptographicHash::Sha1)
-          .toHex()
-          .left(12);
+      QCryptographicHash::hash(vue.toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
   const QString nom = QStringLiteral("CacheCal") +
                       TraitementChaines::NormaliserChaine(utilisateur) + QLatin1Char('.') +
                       QString::fromLatin1(base) + QLatin1Char('.') + QString::number(jour.month()) +

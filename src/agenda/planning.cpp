@@ -101,18 +101,6 @@ QString TexteCadre(const QString &detail) {
   return t;
 }
 
-QString Lettre(const QString &type) {
-  if (type == QStringLiteral("Contact téléphonique") ||
-      type == QStringLiteral("Bon de commande / Devis"))
-    return QStringLiteral("B");
-  if (type == QStringLiteral("Facturation / Règlement")) return QStringLiteral("R");
-  if (type == QStringLiteral("Congés")) return QStringLiteral("J");
-  if (type == QStringLiteral("Rendez-vous / Entretien") || type == QStringLiteral("Réunion") ||
-      type == QStringLiteral("Formation"))
-    return QStringLiteral("V");
-  return QString();
-}
-
 int HautCadre(const Geometrie &g, int ligne, int premiere) {
   return g.hautCadre + 90 + HauteurLigne * (ligne - premiere + 1);
 }
@@ -156,7 +144,7 @@ Dessin Dessiner(const QList<EvenementAgenda> &evenements, const ParametresDessin
         c.largeur = g.gaucheImage2 - c.gauche;
       c.avantImage2 = c.gauche < g.gaucheImage2;
       c.texte = TexteCadre(e.Detail);
-      c.lettre = Lettre(ModEvenements::DeterminerTypeAction(e.Detail));
+      c.lettre = ReglesCalendrier::LettreCouleur(ModEvenements::DeterminerTypeAction(e.Detail));
       if (!d.cadres.isEmpty()) {
         CadrePlanning &avant = d.cadres.last();
         // A one-day box shows its text from its second line on.

@@ -60,8 +60,6 @@ int JoursDeMinutes(int minutes);
 // A box's text: the second line, and the third when there is one, of a quick-entry text;
 // otherwise the whole text.
 QString TexteCadre(const QString &detail);
-// Colour letter by action type: "B", "R", "J", "V" or "" (the box's initial look).
-QString Lettre(const QString &type);
 
 // The geometry the drawing reads (twips of the widget holding the frame).
 struct Geometrie {

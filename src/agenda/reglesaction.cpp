@@ -57,10 +57,12 @@ void tracerReglesAction(const QString &etape, const QString &valeur = {}) {
     Systeme::LogDebug(QStringLiteral("FormAction - Afficheritem"), etape, valeur);
 }
 
-// The company name of `numSoc`; a null text when no row answers.
+// The company name of `numSoc`; a null text when no row the user may see answers.
 QString raisonSociale(qint64 numSoc) {
-  const QVariant v =
-      Sql::valeur(QStringLiteral("SELECT RaisonSociale FROM Societes WHERE Num = ?"), {numSoc});
+  const Filtre f =
+      Sql::avecCondition(QStringLiteral("SELECT RaisonSociale FROM Societes"),
+                         Filtre(QStringLiteral("Num = ?"), {numSoc}).et(Visibilite::Societes()));
+  const QVariant v = Sql::valeur(f.sql(), f.valeurs());
   return v.isValid() ? v.toString() : QString();
 }
 
@@ -114,16 +116,25 @@ Affichage AfficherItem(FicheAction &f, Effets &e, qint64 num, qint64 numFicheSoc
   tracerReglesAction(QStringLiteral("ouverture base"));
   tracerReglesAction(QStringLiteral("num event"), QString::number(num));
   bool ok = false;
-  const QList<QVariantMap> lignes = Sql::lignes(
+  // The agenda's rule: an event of a company the user may not see reads as absent.
+  const Filtre lu = Sql::avecCondition(
       QStringLiteral("SELECT Num, NumSoc, DateEvenement, DateCreationEvt, Detail, Utilisateur "
-                     "FROM Evenements WHERE Num = ?"),
-      {num}, &ok);
+                     "FROM Evenements"),
+      Filtre(QStringLiteral("Num = ?"), {num})
+          .et(DonneesCalendrier::Visibles(QStringLiteral("Evenements.NumSoc"))));
+  const QList<QVariantMap> lignes = Sql::lignes(lu.sql(), lu.valeurs(), &ok);
   if (!ok) {
     Systeme::LogError(QStringLiteral("FormAction.AfficherItem"), 0,
                       QStringLiteral("Lecture de l'évènement %1 impossible").arg(num));
     return Affichage::Panne;
   }
-  if (lignes.isEmpty()) return Affichage::Absent;
+  if (lignes.isEmpty()) {
+    // Which of the two the card says: its row's presence alone, nothing of it shown.
+    const Visibilite::Exemption regle(Visibilite::LectureExempte::Regle);
+    return Sql::existe(QStringLiteral("SELECT Num FROM Evenements WHERE Num = ?"), {num})
+               ? Affichage::Cache
+               : Affichage::Absent;
+  }
   const QVariantMap &r = lignes.first();
   tracerReglesAction(QStringLiteral("chargement des données"));
 
@@ -131,11 +142,6 @@ Affichage AfficherItem(FicheAction &f, Effets &e, qint64 num, qint64 numFicheSoc
   const qint64 numSoc = r.value(QStringLiteral("NumSoc")).isNull()
                             ? -1
                             : r.value(QStringLiteral("NumSoc")).toLongLong();
-  // The agenda's rule: an event of a company the user may not see is not shown.
-  const Filtre visible = Sql::avecCondition(
-      QStringLiteral("SELECT e.Num FROM Evenements e"),
-      Filtre(QStringLiteral("e.Num = ?"), {num}).et(DonneesCalendrier::Visibles()));
-  if (!Sql::existe(visible.sql(), visible.valeurs())) return Affichage::Cache;
   f.NumSoc = QString::number(numSoc);
   f.UtilisateurInitial = r.value(QStringLiteral("Utilisateur")).toString();
 
@@ -498,7 +504,9 @@ std::optional<QList<LigneListe>> ListeSocTapee(const QString &saisie) {
 }
 
 QStringList ListeUtilisateurs() {
-  return Fonctionnel::RelireUtilisateurs() + QStringList{Evenement::UtilisateurTous()};
+  // A user restricted to his service reads only the names of the users it sees.
+  return Visibilite::UtilisateursVisibles(Fonctionnel::RelireUtilisateurs()) +
+         QStringList{Evenement::UtilisateurTous()};
 }
 
 const QStringList &ListeDurees() {

@@ -7,6 +7,7 @@
 #include "common/chaines.h"
 #include "data/droits.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 namespace ReglesAgenda {
 
@@ -30,10 +31,13 @@ QStringList UtilisateursVisibles(const QString &monService, const QStringList &l
   if (monService.isEmpty()) {
     for (const QString &nom : listeUtilisateurs)
       if (!nom.isEmpty()) r << nom;
-    return r;
+    return Visibilite::UtilisateursVisibles(r);
   }
-  QSqlQuery q =
-      Sql::executer(QStringLiteral("SELECT Utilisateur, Parametres FROM Utilisateurs ORDER BY Num"));
+  const Filtre presents = Fonctionnel::UtilisateursPresents();
+  QSqlQuery q = Sql::executer(QStringLiteral("SELECT Utilisateur, Parametres FROM Utilisateurs "
+                                             "WHERE ") +
+                                  presents.sql() + QStringLiteral(" ORDER BY Num"),
+                              presents.valeurs());
   if (!q.isActive()) {
     if (ok) *ok = false;
     return r;
@@ -43,7 +47,9 @@ QStringList UtilisateursVisibles(const QString &monService, const QStringList &l
     if (nom.isEmpty()) continue;
     if (Fonctionnel::PeutVoir(ServiceDeParametres(q.value(1).toString(), sansCasse))) r << nom;
   }
-  return r;
+  // Restricted to his service, he reads the names of the users the rule lets him see, and no
+  // other.
+  return Visibilite::UtilisateursVisibles(r);
 }
 
 QString InitialesUtilisateur(const QString &nom) {

@@ -17,8 +17,10 @@ QString ServiceDeParametres(const QString &parametres, bool sansCasse);
 // The users the current user may look at, in the order shown. Without a service of his own
 // (`monService` empty): every non-empty name of `listeUtilisateurs` in its order. Otherwise
 // every row of Utilisateurs in the order of their numbers whose service the current user may
-// see (Fonctionnel::PeutVoir): users without a service and those whose service holds his. A
-// query that fails leaves the list as read so far (`ok` false).
+// see (Fonctionnel::PeutVoir): users without a service and those whose service holds his.
+// Either way, a user restricted to his service gets only the names Visibilite lets him read
+// (Visibilite::UtilisateursVisibles). A query that fails leaves the list as read so far (`ok`
+// false).
 QStringList UtilisateursVisibles(const QString &monService, const QStringList &listeUtilisateurs,
                                  bool sansCasse, bool *ok = nullptr);
 

@@ -12,6 +12,7 @@
 #include "common/ecrans.h"
 #include "common/principale.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 namespace VuesAgenda {
 
@@ -35,7 +36,9 @@ QList<QDate> JoursTouches(const Changements::Lot &lot) {
     ajouter(c.avant.value(QStringLiteral("DateEvenement")).toDateTime().date());
     if (c.nature != Changements::Nature::Suppression) actuels << c.fiche;
   }
-  // Where the events written stand now, in slices an engine takes in one statement.
+  // Where the events written stand now, in slices an engine takes in one statement: the days
+  // to read again, each view then reading what it shows through the agenda's rule.
+  const Visibilite::Exemption journal(Visibilite::LectureExempte::JournalChangements);
   for (qsizetype i = 0; i < actuels.size(); i += 500) {
     const QVariantList tranche = actuels.mid(i, 500);
     QSqlQuery q = Sql::executer(

@@ -15,6 +15,7 @@
 #include "common/principale.h"
 #include "data/alerteprocessus.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "ui/controles.h"
 
 using Systeme::TwipsEnPixels;
@@ -283,9 +284,12 @@ void FormPopupMail::Detail_Click() {
 
 void FormPopupMail::Repondre_Click() {
   if (m_affichee.CleMail <= 0) return;
-  const QVariantMap message =
-      Sql::ligne(QStringLiteral("SELECT EmailExpediteur, Sujet FROM Messages WHERE Num = ?"),
-                 {m_affichee.CleMail});
+  // A mail of a company the user may not see reads as none.
+  const Filtre f = Sql::avecCondition(
+      QStringLiteral("SELECT EmailExpediteur, Sujet FROM Messages"),
+      Filtre(QStringLiteral("Num = ?"), {m_affichee.CleMail})
+          .et(Visibilite::Regle::courante().parSociete(QStringLiteral("NumSoc"))));
+  const QVariantMap message = Sql::ligne(f.sql(), f.valeurs());
   if (message.isEmpty()) return;
   QWidget *composeur = Ecrans::Devant(QStringLiteral("FormEnvoiMail"));
   if (!composeur) return;

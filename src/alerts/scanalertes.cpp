@@ -70,11 +70,18 @@ bool MessageAlerte(const ReglagesScan &r, const QString &destinataire, const QSt
 ResultatEmails PasseEmails(const ReglagesScan &r, const QDateTime &maintenant, const Lever &lever) {
   ResultatEmails res;
   QVariantList valeurs{maintenant.addDays(-2)};
-  const QString sql =
+  QString sql =
       QStringLiteral(
           "SELECT Num, NumSoc, nomExpediteur, EmailExpediteur, emaildestinataire, Sujet, "
           "Contenu, Utilisateur FROM Messages WHERE DateHeure > ? AND vu IS NOT NULL AND ") +
-      sansMarque(r.Utilisateur, &valeurs) + QStringLiteral(" AND Type = '' ORDER BY Num");
+      sansMarque(r.Utilisateur, &valeurs) + QStringLiteral(" AND Type = ''");
+  // No mail of a company the user may not see.
+  if (const Filtre visibles = Visibilite::Regle::courante().parSociete(QStringLiteral("NumSoc"));
+      !visibles.estVide()) {
+    sql += QStringLiteral(" AND ") + visibles.sql();
+    valeurs += visibles.valeurs();
+  }
+  sql += QStringLiteral(" ORDER BY Num");
   bool ok = false;
   const QList<QVariantMap> lignes = Sql::lignes(sql, valeurs, &ok);
   if (!ok) {
@@ -184,13 +191,16 @@ ResultatRappels PasseRappels(const ReglagesScan &r, const QDateTime &maintenant,
                              MarquesRappel &marques, const Lever &lever) {
   ResultatRappels res;
   bool ok = false;
-  const QList<QVariantMap> lignes = Sql::lignes(
+  // The user's own reminders, none on a company he may not see.
+  const Filtre requete = Sql::avecCondition(
       QStringLiteral("SELECT e.Num, e.NumSoc, e.DateEvenement, e.DateCreationEvt, e.Detail, "
-                     "s.RaisonSociale FROM Evenements e LEFT JOIN Societes s ON s.Num = e.NumSoc "
-                     "WHERE e.Utilisateur = ? AND e.DateEvenement > e.DateCreationEvt AND "
-                     "e.DateEvenement > ? AND e.DateEvenement < ? "
-                     "ORDER BY e.DateEvenement, e.Num"),
-      {r.Utilisateur, maintenant.addDays(-1), maintenant.addDays(1)}, &ok);
+                     "s.RaisonSociale FROM Evenements e LEFT JOIN Societes s ON s.Num = e.NumSoc"),
+      Filtre(QStringLiteral("e.Utilisateur = ? AND e.DateEvenement > e.DateCreationEvt AND "
+                            "e.DateEvenement > ? AND e.DateEvenement < ?"),
+             {r.Utilisateur, maintenant.addDays(-1), maintenant.addDays(1)})
+          .et(Visibilite::Regle::courante().parSociete(QStringLiteral("e.NumSoc"))),
+      QStringLiteral("ORDER BY e.DateEvenement, e.Num"));
+  const QList<QVariantMap> lignes = Sql::lignes(requete.sql(), requete.valeurs(), &ok);
   if (!ok) {
     res.ok = false;
     return res;

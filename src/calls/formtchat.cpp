@@ -25,7 +25,9 @@
 #include "common/message.h"
 #include "common/principale.h"
 #include "data/parametres.h"
+#include "data/portail.h"
 #include "data/utilisateurs.h"
+#include "data/visibilite.h"
 
 namespace {
 
@@ -164,6 +166,9 @@ FormTchat::FormTchat(const QString &utilisateur, QWidget *parent)
   ChargerUtilisateurs();
   Rafraichissement_Timer();
   Rafraichissement->start();
+  // An administrator changed what the user may see: the users' list follows.
+  connect(&Portail::SuiviDroits::instance(), &Portail::SuiviDroits::VisibiliteChangee, this,
+          &FormTchat::ChargerUtilisateurs, Qt::QueuedConnection);
 }
 
 void FormTchat::fond(const QColor &c) {
@@ -185,7 +190,7 @@ void FormTchat::pasFlash() {
 void FormTchat::ChargerUtilisateurs() {
   ListeUtilisateurs->clear();
   for (const ReglesTchat::Entree &e :
-       ReglesTchat::Entrees(Fonctionnel::RelireUtilisateurs(),
+       ReglesTchat::Entrees(Visibilite::UtilisateursVisibles(Fonctionnel::RelireUtilisateurs()),
                             Parametres::Valeur(QStringLiteral("RaisonSociale")))) {
     auto *item = new QListWidgetItem(QIcon(tchat_image(e.image)), e.nom, ListeUtilisateurs);
     item->setData(Qt::UserRole, e.image);

@@ -10,6 +10,7 @@
 #include "data/ecriture.h"
 #include "data/portail.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 namespace ReglesSMS {
 
@@ -32,9 +33,12 @@ QString MobileCompact(const QString &mobile, const QString &telephone) {
 Contact LireContact(qint64 numContact) {
   Contact c;
   if (numContact <= 0) return c;
-  const QVariantMap l = Sql::ligne(
-      QStringLiteral("SELECT NumSoc, Nom, Prenom, Telephone, Mobile FROM Contacts WHERE Num = ?"),
-      {numContact});
+  // A contact of a company the user may not see is none.
+  const Filtre f = Sql::avecCondition(
+      QStringLiteral("SELECT NumSoc, Nom, Prenom, Telephone, Mobile FROM Contacts"),
+      Filtre(QStringLiteral("Num = ?"), {numContact})
+          .et(Visibilite::Regle::courante().parSociete(QStringLiteral("NumSoc"))));
+  const QVariantMap l = Sql::ligne(f.sql(), f.valeurs());
   if (l.isEmpty()) return c;
   c.trouve = true;
   c.numSoc = l.value(QStringLiteral("NumSoc")).toLongLong();

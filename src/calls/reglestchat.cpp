@@ -10,6 +10,7 @@
 #include "common/principale.h"
 #include "data/base.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "events/analysetexte.h"
 
 namespace ReglesTchat {
@@ -149,11 +150,14 @@ Details LireDetails(const QString &utilisateur) {
   // Events dated within one day of now whose date and creation share the day and the hour:
   // actions recorded as they happened. The latest first.
   const QDateTime maintenant = Horloge::maintenant();
-  const QList<QVariantMap> evts = Sql::lignes(
-      QStringLiteral("SELECT DateEvenement, DateCreationEvt, Detail FROM Evenements WHERE "
-                     "DateEvenement >= ? AND DateEvenement < ? AND Utilisateur = ? "
-                     "ORDER BY DateEvenement DESC"),
-      {maintenant.addDays(-1), maintenant.addDays(1), utilisateur}, &ok);
+  // Only actions on the companies the user may see.
+  const Filtre f = Sql::avecCondition(
+      QStringLiteral("SELECT DateEvenement, DateCreationEvt, Detail FROM Evenements"),
+      Filtre(QStringLiteral("DateEvenement >= ? AND DateEvenement < ? AND Utilisateur = ?"),
+             {maintenant.addDays(-1), maintenant.addDays(1), utilisateur})
+          .et(Visibilite::Regle::courante().parSociete(QStringLiteral("NumSoc"))),
+      QStringLiteral("ORDER BY DateEvenement DESC"));
+  const QList<QVariantMap> evts = Sql::lignes(f.sql(), f.valeurs(), &ok);
   if (!ok) return d;
   for (const QVariantMap &e : evts) {
     const QDateTime date = Sql::lireDateHeure(e.value(QStringLiteral("DateEvenement")));

@@ -12,6 +12,7 @@
 #include "common/principale.h"
 #include "data/parametres.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "documents/fusion.h"
 
 using namespace ReglesCampagne;
@@ -54,10 +55,12 @@ struct ContactLu {
 
 ContactLu executionCampagne_contact(const QString &condition, const QVariant &valeur) {
   ContactLu c;
-  QSqlQuery q =
-      Sql::executer(QStringLiteral("SELECT Num, NumSoc, Nom, Prenom, Email FROM Contacts WHERE ") +
-                        condition + QStringLiteral(" ORDER BY Num") + Sql::limite(1),
-                    {valeur});
+  // A contact of a company the user may not see is none: the mail names no one of it.
+  QSqlQuery q = Sql::executer(Sql::avecCondition(
+      QStringLiteral("SELECT Num, NumSoc, Nom, Prenom, Email FROM Contacts"),
+      Filtre(condition, {valeur})
+          .et(Visibilite::Regle::courante().parSociete(QStringLiteral("NumSoc"))),
+      QStringLiteral("ORDER BY Num") + Sql::limite(1)));
   if (!q.next()) return c;
   c.existe = true;
   c.num = q.value(0).toLongLong();

@@ -37,6 +37,7 @@
 #include "common/principale.h"
 #include "data/droits.h"
 #include "data/liensfenetre.h"
+#include "data/portail.h"
 #include "documents/fusion.h"
 #include "documents/modeles.h"
 #include "ui/controles.h"
@@ -305,6 +306,15 @@ void FormMailing::construire() {
     if (m_generationAppui == m_generation) liste_NodeClick(m_arbre->noeudDe(i));
   });
   connect(BoutonZel3, &BoutonZel::Click, this, &FormMailing::BoutonZel3_Click);
+  // An administrator changed what the user may see: the campaigns and the recipients follow
+  // (a run under way keeps the nodes it works through: InitListe waits for its end).
+  connect(
+      &Portail::SuiviDroits::instance(), &Portail::SuiviDroits::VisibiliteChangee, this,
+      [this] {
+        InitListeCampagnes();
+        InitListe();
+      },
+      Qt::QueuedConnection);
 
   // The sender, the subject and the preview; the phoning panel.
   auto *droite = new QVBoxLayout;

@@ -23,6 +23,7 @@
 #include "data/parametres.h"
 #include "data/processus.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "documents/impression.h"
 #include "events/analysetexte.h"
 #include "ui/controles.h"
@@ -33,6 +34,14 @@ using namespace ReglesCampagne;
 namespace {
 
 const QString formMailingExecution_crlf = QStringLiteral("\r\n");
+
+// Column `colonne` of journal event `num`, read only on a company the user may see.
+Filtre formMailingExecution_evenement(const QString &colonne, qint64 num) {
+  return Sql::avecCondition(
+      QStringLiteral("SELECT ") + colonne + QStringLiteral(" FROM Evenements"),
+      Filtre(QStringLiteral("Num = ?"), {num})
+          .et(Visibilite::Regle::courante().parSociete(QStringLiteral("NumSoc"))));
+}
 
 }  // namespace
 
@@ -273,8 +282,8 @@ void FormMailing::liste_NodeClick(int noeud) {
   }
   if (!emailing) return;
   NumEvt->setText(QString::number(evt));
-  const QVariant d =
-      Sql::valeur(QStringLiteral("SELECT Detail FROM Evenements WHERE Num = ?"), {evt});
+  const Filtre lu = formMailingExecution_evenement(QStringLiteral("Detail"), evt);
+  const QVariant d = Sql::valeur(lu.sql(), lu.valeurs());
   Detail->setPlainText(d.isValid() ? d.toString() : nonEnvoye);
   const QString texte = Detail->toPlainText();
   const qsizetype etat = texte.indexOf(QLatin1String("Etat"));
@@ -284,7 +293,9 @@ void FormMailing::liste_NodeClick(int noeud) {
 void FormMailing::BoutonResultat_Click(int index) {
   const qint64 evt = ValeurNombre(NumEvt->text());
   if (evt <= -1 || index < 0 || index >= kResultats.size()) return;
-  if (!Sql::existe(QStringLiteral("SELECT Num FROM Evenements WHERE Num = ?"), {evt})) return;
+  if (const Filtre lu = formMailingExecution_evenement(QStringLiteral("Num"), evt);
+      !Sql::existe(lu.sql(), lu.valeurs()))
+    return;
   QString detail = Detail->toPlainText();
   detail.remove(QLatin1Char('\r'));
   detail.replace(QLatin1Char('\n'), formMailingExecution_crlf);
@@ -314,8 +325,8 @@ void FormMailing::TexteSaisi_Entree() {
     Systeme::Afficher(r.avis);
     return;
   }
-  const QVariant quand =
-      Sql::valeur(QStringLiteral("SELECT DateEvenement FROM Evenements WHERE Num = ?"), {r.valeur});
+  const Filtre lu = formMailingExecution_evenement(QStringLiteral("DateEvenement"), r.valeur);
+  const QVariant quand = Sql::valeur(lu.sql(), lu.valeurs());
   const QDateTime jour = Sql::lireDateHeure(quand);
   Detail->appendPlainText(jour.toString(QStringLiteral("dd/MM/yyyy HH:mm")) + QLatin1Char(' ') + t);
   TexteSaisi->clear();

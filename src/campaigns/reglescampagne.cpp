@@ -170,7 +170,10 @@ qint32 CouleurCategorie(const QString &cleCategorie) {
 }
 
 Filtre RequeteContacts(const Filtre &filtre, const Visibilite::Regle &regle) {
-  Filtre condition(QStringLiteral("Contacts.NumSoc = Societes.Num"));
+  // Never a company in the trash, whatever the selection, nor one the user may not see.
+  Filtre condition(QStringLiteral("Contacts.NumSoc = Societes.Num AND (Societes.Categorie IS "
+                                  "NULL OR Societes.Categorie <> ?)"),
+                   {Categories::Corbeille()});
   condition = condition.et(filtre).et(regle.societes(QStringLiteral("Societes")));
   return Sql::avecCondition(
       QStringLiteral("SELECT Categorie, RaisonSociale, Nom, Prenom, Fonction, Service, "
@@ -346,10 +349,15 @@ std::optional<Campagne> Lire(qint64 num) {
 }
 
 QList<Campagne> Liste() {
+  // The campaigns of the users whose names the user may read (a restricted user: his
+  // service's), and those that name no one.
+  const Visibilite::Regle regle = Visibilite::Regle::courante();
   QList<Campagne> l;
   for (const QVariantMap &ligne :
-       Sql::lignes(reglesCampagne_colonnes + QStringLiteral(" ORDER BY DateCampagne, Num")))
-    l << reglesCampagne_lireLigne(ligne);
+       Sql::lignes(reglesCampagne_colonnes + QStringLiteral(" ORDER BY DateCampagne, Num"))) {
+    Campagne c = reglesCampagne_lireLigne(ligne);
+    if (c.utilisateur.trimmed().isEmpty() || regle.utilisateur(c.utilisateur)) l << std::move(c);
+  }
   return l;
 }
 
@@ -426,7 +434,10 @@ bool CiteOffre(const QString &contenu) {
 QString FusionnerOffre(QString contenu, const QString &numAO) {
   const qint64 ao = qint64(TraitementChaines::NombreEnTete(numAO));
   if (ao > 0 && CiteOffre(contenu)) {
-    QSqlQuery q = Sql::executer(QStringLiteral("SELECT * FROM AO WHERE Num = ?"), {ao});
+    // Only an offer the user may see gives its columns.
+    QSqlQuery q = Sql::executer(
+        Sql::avecCondition(QStringLiteral("SELECT * FROM AO"),
+                           Filtre(QStringLiteral("Num = ?"), {ao}).et(Visibilite::Offres())));
     if (q.next()) {
       const QSqlRecord r = q.record();
       for (int i = 0; i < r.count(); ++i) {
@@ -465,10 +476,11 @@ std::optional<EvenementJournal> Voisin(qint64 numCampagne, const QDate &jour, qi
 }
 
 QString BlocSociete(qint64 numSoc, const QString &ligneDestinataire) {
-  const QVariantMap s = Sql::ligne(
-      QStringLiteral(
-          "SELECT RaisonSociale, Adresse1, Adresse2, CP, Ville FROM Societes WHERE Num = ?"),
-      {numSoc});
+  // A company the user may not see shows nothing.
+  const Filtre f = Sql::avecCondition(
+      QStringLiteral("SELECT RaisonSociale, Adresse1, Adresse2, CP, Ville FROM Societes"),
+      Filtre(QStringLiteral("Num = ?"), {numSoc}).et(Visibilite::Societes(QString())));
+  const QVariantMap s = Sql::ligne(f.sql(), f.valeurs());
   const auto v = [&](const char *c) { return reglesCampagne_texte(s.value(QLatin1String(c))); };
   QString bloc = v("RaisonSociale") + reglesCampagne_crlf + v("Adresse1") + reglesCampagne_crlf +
                  v("Adresse2") + reglesCampagne_crlf + v("CP") + QLatin1Char(' ') + v("Ville");
@@ -489,8 +501,11 @@ QString DetailApresResultat(QString detail, const QDateTime &instant, const QStr
 }
 
 bool NoteSienne(qint64 numEvt, const QString &acteur) {
-  const QVariant proprietaire =
-      Sql::valeur(QStringLiteral("SELECT Utilisateur FROM Evenements WHERE Num = ?"), {numEvt});
+  const Filtre f = Sql::avecCondition(
+      QStringLiteral("SELECT Utilisateur FROM Evenements"),
+      Filtre(QStringLiteral("Num = ?"), {numEvt})
+          .et(Visibilite::Regle::courante().parSociete(QStringLiteral("NumSoc"))));
+  const QVariant proprietaire = Sql::valeur(f.sql(), f.valeurs());
   return !acteur.trimmed().isEmpty() && proprietaire.isValid() &&
          proprietaire.toString().compare(acteur, Qt::CaseInsensitive) == 0;
 }

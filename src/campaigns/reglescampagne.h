@@ -73,7 +73,7 @@ QString CleCategorie(const QString &categorie);
 qint32 CouleurCategorie(const QString &cleCategorie);
 
 // The query of the recipients: companies joined to their contacts, with `filtre`, and only the
-// companies the user may see (`regle`).
+// companies the user may see (`regle`), none of the trash.
 Filtre RequeteContacts(const Filtre &filtre, const Visibilite::Regle &regle);
 // The selection a new campaign's recipients come from: `filtre`, or without one every
 // company but candidates' private ones (category "CANDIDATS"), as the company list shows them.
@@ -126,7 +126,7 @@ ResultatEnregistrement Enregistrer(const Campagne &campagne, const QString &type
 extern const QString kEchecEnregistrement;
 // The row of campaign `num`.
 std::optional<Campagne> Lire(qint64 num);
-// Every campaign, in date order.
+// Every campaign of a user whose name the current user may read (and of none), in date order.
 QList<Campagne> Liste();
 // The kind word of a campaign: LibelleListe of its type, `precedent` (the kind word of the row
 // before) for an unknown type.

@@ -38,6 +38,7 @@
 #include "data/echececriture.h"
 #include "data/parametres.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "documents/fusion.h"
 #include "ui/lectureseule.h"
 #include "ui/pageweb.h"
@@ -655,8 +656,10 @@ void CarteCV::RelireStatut() {
   const qint64 num = Num();
   if (num <= 0) return;
   bool ok = false;
-  const QList<QVariantMap> l =
-      Sql::lignes(QStringLiteral("SELECT StatutCV FROM CV WHERE Num = ?"), {num}, &ok);
+  const Filtre lu =
+      Sql::avecCondition(QStringLiteral("SELECT StatutCV FROM CV"),
+                         Filtre(QStringLiteral("Num = ?"), {num}).et(Visibilite::Candidats()));
+  const QList<QVariantMap> l = Sql::lignes(lu.sql(), lu.valeurs(), &ok);
   if (!ok || l.isEmpty()) return;
   definirChamp(QStringLiteral("StatutCV"), l.first().value(QStringLiteral("StatutCV")).toString());
   ajusterStatut();

@@ -42,6 +42,7 @@
 #include "data/parametres.h"
 #include "data/piecesjointes.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "documents/fusion.h"
 #include "events/modevenements.h"
 #include "ui/controles.h"
@@ -344,8 +345,10 @@ void CarteCV::ToolCV_Click(int index) {
         ActionsCV::lanceurs().ouvrirAdresse(ActionsCV::AdresseReseauMembres(prenom, nom));
       break;
     case 8: {
-      const QVariantMap s = Sql::ligne(
-          QStringLiteral("SELECT Adresse1, CP, Ville FROM Societes WHERE Num = ?"), {NumSoc()});
+      const Filtre lu = Sql::avecCondition(
+          QStringLiteral("SELECT Adresse1, CP, Ville FROM Societes"),
+          Filtre(QStringLiteral("Num = ?"), {NumSoc()}).et(Visibilite::Societes()));
+      const QVariantMap s = Sql::ligne(lu.sql(), lu.valeurs());
       const QString adresse1 = s.value(QStringLiteral("Adresse1")).toString();
       if (adresse1.trimmed().isEmpty()) {
         if (Systeme::AfficherMessage(

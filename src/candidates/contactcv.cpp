@@ -5,6 +5,7 @@
 #include "candidates/interactioncv.h"
 #include "candidates/statutscv.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 namespace ContactCV {
 
@@ -53,8 +54,8 @@ QString LegendePanier(const QString &panier) {
   if (nums.size() >= 3) return QString::number(nums.size()) + QStringLiteral(" Candidats");
   if (nums.isEmpty()) return {};
   QHash<qint64, QString> noms;
-  const Filtre requete =
-      Sql::avecCondition(QStringLiteral("SELECT Num, Nom, Prenom FROM CV"), FiltrePanier(panier));
+  const Filtre requete = Sql::avecCondition(QStringLiteral("SELECT Num, Nom, Prenom FROM CV"),
+                                            FiltrePanier(panier).et(Visibilite::Candidats()));
   const QList<QVariantMap> rows = Sql::lignes(requete.sql(), requete.valeurs());
   for (const QVariantMap &r : rows)
     noms.insert(r.value(QStringLiteral("Num")).toLongLong(),

@@ -4,6 +4,7 @@
 #include "common/chaines.h"
 #include "common/horloge.h"
 #include "common/journal.h"
+#include "common/lecturenombres.h"
 #include "cvanalysis/fonctionnelcv.h"
 #include "data/sql.h"
 
@@ -174,7 +175,7 @@ const QStringList &ListeConditions() {
 }
 
 double ValeurNumerique(const QString &texte) {
-  return TraitementChaines::NombreEnTete(texte);
+  return Systeme::ValeurNombre(texte);
 }
 
 Condition Construire(const CriteresCV &c, Version version, const QDate &jour) {

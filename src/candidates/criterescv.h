@@ -67,8 +67,8 @@ struct Condition {
 Condition Construire(const CriteresCV &c, Version version = Version::Premiere,
                      const QDate &aujourdhui = QDate());
 
-// The number a text starts with, blanks skipped (a telephone written in pairs gives all
-// its digits); 0 when there is none.
+// The number a text starts with, read by the one reader of typed numbers (blanks group the
+// digits: a telephone written in pairs gives all its digits; "2,5" is 2.5); 0 when there is none.
 double ValeurNumerique(const QString &texte);
 
 }  // namespace CriteresRechercheCV

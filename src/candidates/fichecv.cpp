@@ -57,23 +57,32 @@ QString Lecture::texte(const QString &colonne) const {
 
 Lecture Lire(qint64 num) {
   Lecture l;
-  QSqlQuery q = Sql::executer(QStringLiteral("SELECT * FROM CV WHERE Num = ?"), {num});
+  // The rule of every list, in the read itself (a candidate without owner is seen by all).
+  const Visibilite::Regle regle = Visibilite::Regle::courante();
+  QSqlQuery q = Sql::executer(Sql::avecCondition(
+      QStringLiteral("SELECT * FROM CV"),
+      Filtre(QStringLiteral("Num = ?"), {num}).et(regle.candidats(QStringLiteral("CV")))));
   if (!q.isActive()) {
     l.issue = Issue::Illisible;
     return l;
   }
-  if (!q.next()) return l;
+  if (!q.next()) {
+    if (regle.candidatsLibres()) return l;
+    // Hidden or gone: the refusal names the owner, nothing else of the row is read.
+    const Visibilite::Exemption e(Visibilite::LectureExempte::Regle);
+    QSqlQuery p = Sql::executer(QStringLiteral("SELECT Utilisateur FROM CV WHERE Num = ?"), {num});
+    if (!p.isActive()) {
+      l.issue = Issue::Illisible;
+    } else if (p.next()) {
+      l.issue = Issue::Refuse;
+      l.proprietaire = p.value(0).toString();
+    }
+    return l;
+  }
   const QSqlRecord r = q.record();
   for (int i = 0; i < r.count(); ++i) {
     l.valeurs.insert(r.fieldName(i), q.value(i));
     l.colonnes.append({r.fieldName(i), TexteValeur(q.value(i))});
-  }
-  const QString proprietaire = l.texte(QStringLiteral("Utilisateur"));
-  // The rule of every list (a candidate without owner is seen by all).
-  if (!Visibilite::Regle::courante().candidat(proprietaire)) {
-    l.issue = Issue::Refuse;
-    l.proprietaire = proprietaire;
-    return l;
   }
   l.issue = Issue::Affiche;
   return l;
@@ -222,10 +231,12 @@ QString DernierEvenement(const QString &numSoc) {
   bool ok = false;
   const qint64 n = numSoc.trimmed().toLongLong(&ok);
   if (!ok) return {};
-  const QVariantMap e = Sql::ligne(QStringLiteral("SELECT DateEvenement, Detail FROM Evenements "
-                                                  "WHERE NumSoc = ? ORDER BY DateEvenement DESC ") +
-                                       Sql::limite(1),
-                                   {n});
+  const Filtre lu = Sql::avecCondition(
+      QStringLiteral("SELECT DateEvenement, Detail FROM Evenements"),
+      Filtre(QStringLiteral("NumSoc = ?"), {n})
+          .et(Visibilite::Regle::courante().parSociete(QStringLiteral("Evenements.NumSoc"))),
+      QStringLiteral("ORDER BY DateEvenement DESC") + Sql::limite(1));
+  const QVariantMap e = Sql::ligne(lu.sql(), lu.valeurs());
   if (e.isEmpty()) return {};
   const QDateTime d = Sql::lireDateHeure(e.value(QStringLiteral("DateEvenement")));
   const QString date = d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd"))
@@ -238,8 +249,11 @@ Contact LireContact(const QString &numContact) {
   bool ok = false;
   const qint64 n = numContact.trimmed().toLongLong(&ok);
   if (!ok) return c;
-  const QVariantMap r = Sql::ligne(
-      QStringLiteral("SELECT NumSoc, Telephone, Mobile, Email FROM Contacts WHERE Num = ?"), {n});
+  const Filtre lu = Sql::avecCondition(
+      QStringLiteral("SELECT NumSoc, Telephone, Mobile, Email FROM Contacts"),
+      Filtre(QStringLiteral("Num = ?"), {n})
+          .et(Visibilite::Regle::courante().parSociete(QStringLiteral("Contacts.NumSoc"))));
+  const QVariantMap r = Sql::ligne(lu.sql(), lu.valeurs());
   if (r.isEmpty()) return c;
   c.trouve = true;
   c.email = r.value(QStringLiteral("Email")).toString();

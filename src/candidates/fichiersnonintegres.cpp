@@ -10,6 +10,7 @@
 #include "cvimport/lecturefic.h"
 #include "data/piecesjointes.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "imports/assistimport.h"
 
 namespace FichiersNonIntegres {
@@ -136,10 +137,12 @@ Creation ForcerCreation(const QString &chemin) {
   if (r.NumCandidat <= 0 || r.Statut.contains(QStringLiteral("ignoré"), Qt::CaseInsensitive))
     return c;
   c.num = r.NumCandidat;
-  c.numSoc = r.NumSocCandidat > 0
-                 ? r.NumSocCandidat
-                 : Sql::valeur(QStringLiteral("SELECT NumSoc FROM CV WHERE Num = ?"), {c.num})
-                       .toLongLong();
+  // The file goes to a candidate the user may see only.
+  const Filtre lu =
+      Sql::avecCondition(QStringLiteral("SELECT NumSoc FROM CV"),
+                         Filtre(QStringLiteral("Num = ?"), {c.num}).et(Visibilite::Candidats()));
+  c.numSoc =
+      r.NumSocCandidat > 0 ? r.NumSocCandidat : Sql::valeur(lu.sql(), lu.valeurs()).toLongLong();
   if (c.numSoc <= 0) return c;
   c.stocke =
       blob ? Systeme::AfficherValeur(ModFicODBC::AjoutFicODBC(int(c.numSoc), chemin, false)) >= 0

@@ -40,6 +40,7 @@
 #include "data/changements.h"
 #include "data/droits.h"
 #include "data/parametres.h"
+#include "data/portail.h"
 #include "data/sql.h"
 #include "data/visibilite.h"
 #include "documents/impression.h"
@@ -127,6 +128,16 @@ FormCV::FormCV(QWidget *parent) : QWidget(parent), m_constructeur(m_etat, m_arbr
   resize(1340, 640);
   m_interactif = principale().Argument.isEmpty();
   Changements::Abonner(this, [this](const Changements::Lot &l) { SuivreChangements(l); });
+  // An administrator changed what this user may see: the marks of the links to offers and the
+  // list are read again under the rule as it now stands.
+  connect(
+      &Portail::SuiviDroits::instance(), &Portail::SuiviDroits::VisibiliteChangee, this,
+      [this] {
+        if (!m_construit) return;  // its first build reads it
+        if (m_interactif) ChargerAffectations();
+        InitListeCV();
+      },
+      Qt::QueuedConnection);
 
   RechercheCV::Cascade::Etapes etapes;
   etapes.noms = [this] { Label14_Click(); };
@@ -657,10 +668,6 @@ void FormCV::NbContactsFiltre_DblClick() {
   }
   const QString sql = demanderTexte(QStringLiteral("Requête"), QStringLiteral("Tamsrow"));
   if (sql.trimmed().isEmpty()) return;
-  if (const QString refus = Visibilite::RefusRequeteUtilisateur(sql); !refus.isEmpty()) {
-    Systeme::AfficherMessage(refus);
-    return;
-  }
   const Sql::ResultatLecture r = Sql::lireRequeteUtilisateur(sql);
   if (!r.ok) {
     Systeme::AfficherMessage(r.erreur);

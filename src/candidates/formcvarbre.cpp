@@ -141,12 +141,12 @@ void FormCV::ListeCV_MouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers tou
   m_inter.ClicDroit = false;
 
   if (bouton == Qt::RightButton) {
-    const QVariantMap cv =
-        Sql::ligne(QStringLiteral("SELECT Utilisateur, NomFichier FROM CV WHERE Num = ?"),
-                   {m_inter.NumCVGlisse});
-    if (!cv.isEmpty() &&
-        !Visibilite::Regle::courante().candidat(cv.value(QStringLiteral("Utilisateur")).toString()))
-      return;
+    const ::Filtre lu = Sql::avecCondition(
+        QStringLiteral("SELECT Utilisateur, NomFichier FROM CV"),
+        ::Filtre(QStringLiteral("Num = ?"), {m_inter.NumCVGlisse}).et(Visibilite::Candidats()));
+    const QVariantMap cv = Sql::ligne(lu.sql(), lu.valeurs());
+    // No menu on a candidate the user may not see.
+    if (cv.isEmpty() && !Visibilite::CandidatVisible(m_inter.NumCVGlisse)) return;
     const QString fichier = cv.value(QStringLiteral("NomFichier")).toString();
     const qsizetype point = fichier.lastIndexOf(QLatin1Char('.'));
     reanalPDF->setVisible(point >= 0 && fichier.mid(point).toUpper() == QLatin1String(".PDF"));

@@ -223,8 +223,10 @@ void FormCV::MontrerCandidatListe() {
   for (int i = 1; i <= m_arbre.nombre(); ++i)
     m_arbre.definirFond(m_arbre.parIndex(i), InteractionCV::FondNormal);
   if (m_num <= 0) return;
-  const QString statut =
-      Sql::valeur(QStringLiteral("SELECT StatutCV FROM CV WHERE Num = ?"), {m_num}).toString();
+  const ::Filtre lu =
+      Sql::avecCondition(QStringLiteral("SELECT StatutCV FROM CV"),
+                         ::Filtre(QStringLiteral("Num = ?"), {m_num}).et(Visibilite::Candidats()));
+  const QString statut = Sql::valeur(lu.sql(), lu.valeurs()).toString();
   ArbreCV::Noeud *groupe = statut.isEmpty() ? nullptr : m_arbre.noeud(statut);
   if (groupe) deplierGroupe(statut);
   if (ArbreCV::Noeud *n = m_arbre.noeud(QLatin1Char('s') + QString::number(m_num))) {

@@ -35,7 +35,9 @@
 #include "common/principale.h"
 #include "data/droits.h"
 #include "data/parametres.h"
+#include "data/portail.h"
 #include "data/utilisateurs.h"
+#include "data/visibilite.h"
 #include "ui/controles.h"
 #include "ui/dialogues.h"
 
@@ -61,6 +63,11 @@ QList<int> choisies(const QListWidget *l) {
 void choisir(QListWidget *l, const QList<int> &lignes) {
   const QSignalBlocker b(l);
   for (int i = 0; i < l->count(); ++i) l->item(i)->setSelected(lignes.contains(i));
+}
+
+// The users whose names the user may read.
+QStringList utilisateursVisibles() {
+  return Visibilite::UtilisateursVisibles(Fonctionnel::RelireUtilisateurs());
 }
 
 QStringList lignesDeFiltreCV(const QListWidget *l) {
@@ -101,6 +108,32 @@ FormFiltreCV::FormFiltreCV(QWidget *parent) : QWidget(parent) {
   construire();
   chargement();
   if (const std::optional<bool> choix = pageUniqueChoisie()) PageUniqueCase->setChecked(*choix);
+  connect(&Portail::SuiviDroits::instance(), &Portail::SuiviDroits::VisibiliteChangee, this,
+          &FormFiltreCV::SuivreVisibilite, Qt::QueuedConnection);
+}
+
+void FormFiltreCV::SuivreVisibilite() {
+  // The pick lists read from the base: the companies read again when opened, the statuses
+  // and the users at once (the statuses chosen that remain stay chosen).
+  ListeSoc->clear();
+  ListeSoc->hide();
+  QStringList choisis;
+  const QStringList avant = lignesDeFiltreCV(ListeStatuts);
+  for (int i : choisies(ListeStatuts)) choisis << avant.at(i);
+  ListeStatuts->clear();
+  rafraichirStatuts();
+  for (int i = 0; i < ListeStatuts->count(); ++i)
+    ListeStatuts->item(i)->setSelected(choisis.contains(ListeStatuts->item(i)->text()));
+  ListeUtilisateurs->clear();
+  ListeUtilisateurs->addItems(utilisateursVisibles());
+  // A search whose page the candidate list shows runs again from its first page: its count
+  // and its pages were those of the rule before.
+  FormCV *cv = qobject_cast<FormCV *>(Ecrans::SiCharge(QStringLiteral("FormCV")));
+  if (!cv || !m_remise || !(cv->etat().filtre == *m_remise)) return;
+  m_moteur.ValDepart = -1;
+  m_dernier = QStringLiteral("-1");
+  cv->LPage[1]->setText(QStringLiteral("Page 1"));
+  executer(m_seconde);
 }
 
 // --- layout ------------------------------------------------------------------------------
@@ -471,7 +504,7 @@ void FormFiltreCV::showEvent(QShowEvent *e) {
   // Shown again: the statuses and the users given or come since.
   if (!e->spontaneous()) {
     rafraichirStatuts();
-    const QStringList utilisateurs = Fonctionnel::RelireUtilisateurs();
+    const QStringList utilisateurs = utilisateursVisibles();
     if (lignesDeFiltreCV(ListeUtilisateurs) != utilisateurs) {
       ListeUtilisateurs->clear();
       ListeUtilisateurs->addItems(utilisateurs);
@@ -491,7 +524,7 @@ void FormFiltreCV::chargement() {
   afficher(v);
   m_moteur.PrecTexte.clear();
   ListeUtilisateurs->clear();
-  ListeUtilisateurs->addItems(Fonctionnel::RelireUtilisateurs());
+  ListeUtilisateurs->addItems(utilisateursVisibles());
   if (modeRapideFiltreCV()) LibelleNom->setText(QStringLiteral("Nom ou début de nom"));
   // The marks of the criteria the web CV search uses: only with web sources to search.
   if (!cv) return;
@@ -640,6 +673,8 @@ void FormFiltreCV::executer(bool seconde) {
   if (!r.nomEcrit.isEmpty()) setNom(r.nomEcrit);
   m_caches.insert(QStringLiteral("Secteur"), r.secteur.mid(1));
   m_caches.insert(QStringLiteral("Statut"), r.statut.mid(1));
+  m_seconde = seconde;
+  m_remise = r.filtre;
   if (cv) RechercheMotsCles::Remettre(*cv, r);
 }
 

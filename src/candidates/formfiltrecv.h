@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "candidates/formfiltrecvregles.h"
 #include "candidates/recherchemotscles.h"
@@ -197,6 +198,10 @@ class FormFiltreCV : public QWidget {
   void montrerListe(QListWidget *liste, QWidget *champ);
   void listeChoisie(QListWidget *liste, int ligne);
   void executer(bool seconde);
+  // An administrator changed what this user may see: the lists and the search shown read again.
+  void SuivreVisibilite();
+  std::optional<Filtre> m_remise;  // the candidate list's condition the last search gave
+  bool m_seconde = false;          // the builder of the last search
   // The criteria emptied (the paging choice kept when asked) and the engine's paging state
   // dropped.
   void viderCriteres(bool garderPageUnique);

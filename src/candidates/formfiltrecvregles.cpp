@@ -193,7 +193,10 @@ QList<QPair<QString, qint64>> ListeSoc(bool *ok) {
 
 QStringList StatutsDeLaBase(bool *ok) {
   QStringList l;
-  QSqlQuery q = Sql::executer(QStringLiteral("SELECT DISTINCT StatutCV FROM CV ORDER BY StatutCV"));
+  // The groups of the candidates the user may see.
+  QSqlQuery q = Sql::executer(Sql::avecCondition(QStringLiteral("SELECT DISTINCT StatutCV FROM CV"),
+                                                 Visibilite::Candidats(),
+                                                 QStringLiteral("ORDER BY StatutCV")));
   if (ok) *ok = q.isActive();
   while (q.next()) {
     const QString s = q.value(0).toString();

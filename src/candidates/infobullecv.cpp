@@ -4,6 +4,7 @@
 
 #include "common/horloge.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 Operation<void(int, int, int, const QString &)> Systeme::InfobulleCV("Systeme::InfobulleCV");
 Operation<void()> Systeme::FermerInfobulleCV("Systeme::FermerInfobulleCV");
@@ -118,10 +119,11 @@ void Executer(Carte &carte, const QString &reglage, int x, int y, int shift, con
 }
 
 bool LireCandidat(qint64 num, const std::function<QString(const QString &)> &region, Fiche *fiche) {
-  const QVariantMap cv =
-      Sql::ligne(QStringLiteral("SELECT NumSoc, CP, NiveauBac, NbExp, Disponibilite, "
-                                "Pretentions, DateIntegration FROM CV WHERE Num = ?"),
-                 {num});
+  const Filtre lu = Sql::avecCondition(
+      QStringLiteral("SELECT NumSoc, CP, NiveauBac, NbExp, Disponibilite, Pretentions, "
+                     "DateIntegration FROM CV"),
+      Filtre(QStringLiteral("Num = ?"), {num}).et(Visibilite::Candidats()));
+  const QVariantMap cv = Sql::ligne(lu.sql(), lu.valeurs());
   if (cv.isEmpty()) return false;
   Fiche &f = *fiche;
   f.numSoc = cv.value(QStringLiteral("NumSoc")).toString();

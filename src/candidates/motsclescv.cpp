@@ -14,6 +14,7 @@
 #include "data/echececriture.h"
 #include "data/lecteurrangs.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 namespace MotsClesCV {
 
@@ -317,6 +318,7 @@ struct LignesMot {
 ListeIndex ChercherMot(const QString &forme) {
   ListeIndex r;
   ModTamsrow::PreparerLectureIndex();
+  const Visibilite::Exemption index(Visibilite::LectureExempte::IndexMots);
   Sql::LecteurRangs q(Filtre(
       QStringLiteral("SELECT ") + colonneNumeros() + QStringLiteral(" FROM Lexique WHERE Mot = ?"),
       {forme}));
@@ -348,6 +350,7 @@ Intersection ChercherTousLesMots(const QStringList &formes, bool sansAbsents) {
   ModTamsrow::PreparerLectureIndex();
   QVariantList valeurs;
   for (const QString &m : std::as_const(mots)) valeurs << m;
+  const Visibilite::Exemption index(Visibilite::LectureExempte::IndexMots);
   Sql::LecteurRangs q(Filtre(
       QStringLiteral("SELECT Mot, ") + colonneNumeros() +
           QStringLiteral(" FROM Lexique WHERE Mot IN (") +

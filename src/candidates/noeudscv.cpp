@@ -8,6 +8,7 @@
 #include "cvanalysis/fonctionnelcv.h"
 #include "cvanalysis/modtamsrow.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 namespace ArbreCV {
 
@@ -196,11 +197,15 @@ bool MisesAJour::charger(const QDate &aujourdhui) {
     ou << QStringLiteral("Detail LIKE ?") + Sql::clauseEchappement();
     v << QLatin1Char('%') + Sql::echapperLike(QString::fromUtf8(texte)) + QLatin1Char('%');
   }
-  QSqlQuery q =
-      Sql::executer(QStringLiteral("SELECT NumSoc, Detail FROM Evenements WHERE "
-                                   "DateCreationEvt >= ? AND (") +
-                        ou.join(QStringLiteral(" OR ")) + QStringLiteral(") ORDER BY Num"),
-                    v);
+  // The events of companies the user may see.
+  const Filtre vues = Visibilite::Regle::courante().parSociete(QStringLiteral("Evenements.NumSoc"));
+  QSqlQuery q = Sql::executer(
+      Sql::avecCondition(QStringLiteral("SELECT NumSoc, Detail FROM Evenements"),
+                         Filtre(QStringLiteral("DateCreationEvt >= ? AND (") +
+                                    ou.join(QStringLiteral(" OR ")) + QLatin1Char(')'),
+                                v)
+                             .et(vues),
+                         QStringLiteral("ORDER BY Num")));
   if (!q.isActive()) return false;
   while (q.next()) {
     if (q.value(0).isNull()) continue;

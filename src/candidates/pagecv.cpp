@@ -55,14 +55,17 @@ bool CadreVoulu(const Entree &e) {
 }
 
 QString CadreAffectations(qint64 numCV) {
-  // The offers the user may see.
+  // The links of a candidate and to an offer the user may see, of a company he may see.
+  const Visibilite::Regle regle = Visibilite::Regle::courante();
   QSqlQuery q = Sql::executer(Sql::avecCondition(
       QStringLiteral("SELECT DISTINCT Societes.RaisonSociale, CVAO.Categorie, CVAO.DateLien "
                      "FROM Societes, AO, CVAO"),
       Filtre(QStringLiteral("CVAO.NumCV = ? AND CVAO.NumAO = AO.Num AND Societes.Num = AO.NumSoc "
                             "AND CVAO.Categorie <> ?"),
              {numCV, QStringLiteral("Pressentis")})
-          .et(Visibilite::Offres()),
+          .et(regle.offres(QStringLiteral("AO")))
+          .et(regle.societes(QStringLiteral("Societes")))
+          .et(regle.parCandidat(QStringLiteral("CVAO.NumCV"))),
       QStringLiteral("ORDER BY CVAO.DateLien DESC")));
   QString lignes;
   QString derniere;

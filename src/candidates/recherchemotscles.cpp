@@ -177,7 +177,8 @@ RemiseRecherche MoteurRechercheCV::Soumettre(const CriteresCV &c) {
   r.filtre = cond.criteres;
   if (cond.raccourci != CriteresRechercheCV::Raccourci::Aucun) return r;
   // Only the candidates the user may see are searched, counted and paged.
-  const Filtre criteres = cond.complete().et(Visibilite::Candidats());
+  const Filtre vus = Visibilite::Candidats();
+  const Filtre criteres = cond.complete().et(vus);
 
   // --- keyword text ----------------------------------------------------------------------
   const MotsClesCV::Decoupage d = MotsClesCV::Decouper(c.Competences);
@@ -248,11 +249,11 @@ RemiseRecherche MoteurRechercheCV::Soumettre(const CriteresCV &c) {
     if (longueurTexte(liste) < 70 && PrecTexte.size() > 3 && !PrecTexte.contains(u' ') &&
         !PrecTexte.contains(u'\'')) {
       QVariantList v;
-      const QString sql = QStringLiteral("SELECT Num FROM CV WHERE ") +
-                          Sql::likeDebut(QStringLiteral("Nom"), PrecTexte, &v) +
+      const QString nom = Sql::likeDebut(QStringLiteral("Nom"), PrecTexte, &v) +
                           QStringLiteral(" OR ") +
                           Sql::likeDebut(QStringLiteral("Prenom"), PrecTexte, &v);
-      QSqlQuery q = Sql::executer(sql, v);
+      QSqlQuery q = Sql::executer(
+          Sql::avecCondition(QStringLiteral("SELECT Num FROM CV"), Filtre(nom, v).et(vus)));
       if (!q.isActive()) {
         r.echec = true;
         return r;

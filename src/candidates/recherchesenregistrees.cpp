@@ -8,6 +8,7 @@
 #include "data/ecriture.h"
 #include "data/schema.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 namespace RecherchesEnregistrees {
 
@@ -222,10 +223,15 @@ Enregistrement Enregistrer(const QString &nom, const QString &texteCriteres,
   if (!t.active()) return e;
 
   bool ok = true;
-  const QList<QVariantMap> titulaires =
-      Sql::lignes(QStringLiteral("SELECT Num FROM Societes WHERE RaisonSociale = ? ORDER BY Num") +
-                      Sql::limite(1),
-                  {SocieteTitulaire()}, &ok);
+  // The holder company and the search of that name the user may see: another service's are
+  // neither named nor written over.
+  const Visibilite::Regle regle = Visibilite::Regle::courante();
+  const Filtre titulaire =
+      Sql::avecCondition(QStringLiteral("SELECT Num FROM Societes"),
+                         Filtre(QStringLiteral("RaisonSociale = ?"), {SocieteTitulaire()})
+                             .et(regle.societes(QStringLiteral("Societes"))),
+                         QStringLiteral("ORDER BY Num") + Sql::limite(1));
+  const QList<QVariantMap> titulaires = Sql::lignes(titulaire.sql(), titulaire.valeurs(), &ok);
   if (!ok) return e;
   if (!titulaires.isEmpty()) {
     e.numSociete = titulaires.first().value(QStringLiteral("Num")).toLongLong();
@@ -258,10 +264,12 @@ Enregistrement Enregistrer(const QString &nom, const QString &texteCriteres,
     if (contact <= 0 || evenement <= 0) return e;
   }
 
-  const QList<QVariantMap> existantes = Sql::lignes(
-      QStringLiteral("SELECT Num FROM AO WHERE NumSoc = ? AND Fonction = ? ORDER BY Num") +
-          Sql::limite(1),
-      {e.numSociete, fonction}, &ok);
+  const Filtre existante = Sql::avecCondition(
+      QStringLiteral("SELECT Num FROM AO"),
+      Filtre(QStringLiteral("NumSoc = ? AND Fonction = ?"), {e.numSociete, fonction})
+          .et(regle.offres(QStringLiteral("AO"))),
+      QStringLiteral("ORDER BY Num") + Sql::limite(1));
+  const QList<QVariantMap> existantes = Sql::lignes(existante.sql(), existante.valeurs(), &ok);
   if (!ok) return e;
   QVariantMap colonnes{{QStringLiteral("NumSoc"), e.numSociete},
                        {QStringLiteral("NumContact"), -1},

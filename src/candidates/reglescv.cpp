@@ -132,9 +132,12 @@ Filtre RequeteExport(const Filtre &filtre, const QStringList &nomsLibres,
     et << QStringLiteral("CV.Num IN (SELECT Num FROM CV WHERE ") + filtre.sql() + QLatin1Char(')');
     v += filtre.valeurs();
   }
-  if (!proprietaire.estVide()) {
-    et << proprietaire.sql();
-    v += proprietaire.valeurs();
+  // The candidate's contact, of his own company: one the user may see.
+  const Filtre contacts =
+      proprietaire.et(Visibilite::Regle::courante().parSociete(QStringLiteral("Contacts.NumSoc")));
+  if (!contacts.estVide()) {
+    et << contacts.sql();
+    v += contacts.valeurs();
   }
   if (!et.isEmpty()) sql += QStringLiteral(" WHERE ") + et.join(QStringLiteral(" AND "));
   sql += QStringLiteral(" ORDER BY CV.Nom, CV.Num");

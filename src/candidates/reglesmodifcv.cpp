@@ -12,6 +12,7 @@
 #include "common/dates.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
+#include "common/lecturenombres.h"
 #include "common/telephone.h"
 #include "cvanalysis/cvhtml.h"
 #include "cvanalysis/fonctionnelcv.h"
@@ -20,6 +21,7 @@
 #include "data/controlesaisie.h"
 #include "data/piecesjointes.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 namespace ModifCV {
 
@@ -302,7 +304,14 @@ bool Charger(Fiche &f, const QString &num) {
   bool ok = false;
   const qint64 n = num.trimmed().toLongLong(&ok);
   if (!ok) return false;
-  const QVariantMap cv = Sql::ligne(u"SELECT * FROM CV WHERE Num = ?"_qs, {n});
+  // The candidate, his contact and his own company as the user may see them.
+  const Visibilite::Regle regle = Visibilite::Regle::courante();
+  const auto lire = [](const QString &table, qint64 num, const Filtre &vue) {
+    const Filtre f =
+        Sql::avecCondition(u"SELECT * FROM "_qs + table, Filtre(u"Num = ?"_qs, {num}).et(vue));
+    return Sql::ligne(f.sql(), f.valeurs());
+  };
+  const QVariantMap cv = lire(u"CV"_qs, n, regle.candidats(u"CV"_qs));
   if (cv.isEmpty()) return false;
 
   static const struct {
@@ -344,12 +353,12 @@ bool Charger(Fiche &f, const QString &num) {
 
   // The mobile the card shows: the contact row's.
   f.LigneCV = cv;
-  f.LigneContact = Sql::ligne(u"SELECT * FROM Contacts WHERE Num = ?"_qs, {f.NumContactCV});
+  f.LigneContact = lire(u"Contacts"_qs, f.NumContactCV, regle.parSociete(u"Contacts.NumSoc"_qs));
   const QString mobile = f.LigneContact.value(u"Mobile"_qs).toString();
   if (!mobile.isEmpty()) f.ecrire(u"Mobile"_qs, ModTelephone::NormaliserTelephone(mobile, 0));
 
   f.LigneSociete =
-      Sql::ligne(u"SELECT * FROM Societes WHERE Num = ?"_qs, {cv.value(u"NumSoc"_qs).toLongLong()});
+      lire(u"Societes"_qs, cv.value(u"NumSoc"_qs).toLongLong(), regle.societes(u"Societes"_qs));
   const QVariantMap &soc = f.LigneSociete;
   if (!soc.isEmpty()) {
     f.ecrire(u"Adresse1"_qs, soc.value(u"Adresse1"_qs).toString());
@@ -462,11 +471,7 @@ Refus RefusSaisie(const Fiche &f) {
     const QDate d = DateSaisie(t);
     return d.isValid() ? std::optional<QDateTime>(d.startOfDay()) : std::nullopt;
   };
-  lecteurs.nombre = [](const QString &t) -> std::optional<double> {
-    static const QRegularExpression tete(u"^\\s*[-+]?\\d"_qs);
-    if (!tete.match(t).hasMatch()) return std::nullopt;
-    return TraitementChaines::NombreEnTete(QString(t).replace(u',', u'.'));
-  };
+  lecteurs.nombre = [](const QString &t) { return Systeme::LireNombreEnTete(t); };
   const ControleSaisie::Resultat r = ControleSaisie::Verifier(u"CV"_qs, textes, libelles, lecteurs);
   return {r.message, r.champ};
 }

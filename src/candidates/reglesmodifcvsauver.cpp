@@ -10,6 +10,7 @@
 #include "common/chaines.h"
 #include "common/horloge.h"
 #include "common/journal.h"
+#include "common/lecturenombres.h"
 #include "common/principale.h"
 #include "cvanalysis/fonctionnelcv.h"
 #include "cvanalysis/modtamsrow.h"
@@ -20,6 +21,7 @@
 #include "data/processus.h"
 #include "data/schema.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 namespace ModifCV {
 
@@ -34,15 +36,13 @@ QVariant valeurColonne(const QString &table, const QString &colonne, const QStri
   const Schema::Colonne *c = t ? t->colonne(colonne) : nullptr;
   if (!c) return texte;
   switch (c->genre) {
+    // The one reader of typed numbers: "12,5", "1.234,56", "45 000 €", "3 enfants".
     case Schema::Genre::Long:
     case Schema::Genre::Entier16:
-      return qint64(std::llround(TraitementChaines::NombreEnTete(texte)));
+      return qint64(std::llround(Systeme::ValeurNombre(texte)));
     case Schema::Genre::Nombre:
-    case Schema::Genre::Montant: {
-      // Shares come as French decimals ("12,5").
-      QString n = texte;
-      return TraitementChaines::NombreEnTete(n.replace(u',', u'.'));
-    }
+    case Schema::Genre::Montant:
+      return Systeme::ValeurNombre(texte);
     case Schema::Genre::Date:
     case Schema::Genre::DateHeure: {
       const QDate d = DateSaisie(texte);
@@ -141,6 +141,11 @@ Issue Creer(Fiche &f, const AssistImport::FicheCV &secteurs) {
     sql += u" AND "_qs + c + u" = ?"_qs;
     valeurs << f.valeur(c);
   }
+  // A candidate the user may not see is no duplicate of his (AssistImport::RegleIntegration).
+  if (const Filtre vus = AssistImport::RegleIntegration().societes(); !vus.estVide()) {
+    sql += u" AND "_qs + vus.sql();
+    valeurs += vus.valeurs();
+  }
   bool lu = false;
   const QList<QVariantMap> doublons = Sql::lignes(sql, valeurs, &lu);
   if (!lu) {
@@ -198,10 +203,14 @@ Issue Creer(Fiche &f, const AssistImport::FicheCV &secteurs) {
   f.champs[u"Num"_qs] = QString::number(num);
   f.champs[u"NumSoc"_qs] = QString::number(numSoc);
   f.NumContactCV = numContact;
-  // A save of the same window later starts from the rows just written.
-  f.LigneCV = Sql::ligne(u"SELECT * FROM CV WHERE Num = ?"_qs, {num});
-  f.LigneSociete = Sql::ligne(u"SELECT * FROM Societes WHERE Num = ?"_qs, {numSoc});
-  f.LigneContact = Sql::ligne(u"SELECT * FROM Contacts WHERE Num = ?"_qs, {numContact});
+  // A save of the same window later starts from the rows just written (read again as their
+  // writer wrote them).
+  {
+    const Visibilite::Exemption relues(Visibilite::LectureExempte::Ecrivain);
+    f.LigneCV = Sql::ligne(u"SELECT * FROM CV WHERE Num = ?"_qs, {num});
+    f.LigneSociete = Sql::ligne(u"SELECT * FROM Societes WHERE Num = ?"_qs, {numSoc});
+    f.LigneContact = Sql::ligne(u"SELECT * FROM Contacts WHERE Num = ?"_qs, {numContact});
+  }
   const ColonnesFiche ecrites = ColonnesMiseAJour(f);
   f.ColonnesCV = ecrites.cv;
   f.ColonnesSociete = ecrites.societe;
@@ -222,13 +231,17 @@ bool reecrireNotifications(qint64 numSoc, QString &erreur) {
                        phrase2 = u"Mise à jour disponible, CV"_qs;
   const QDateTime depuis(Horloge::aujourdhui().addDays(-5), QTime(0, 0));
   bool ok = false;
-  const QList<QVariantMap> rangs = Sql::lignes(
-      u"SELECT Num, Detail FROM Evenements WHERE NumSoc = ? AND DateCreationEvt >= ? AND "
-      "(Detail LIKE ?"_qs +
-          Sql::clauseEchappement() + u" OR Detail LIKE ?"_qs + Sql::clauseEchappement() + u')',
-      {numSoc, Sql::valeurDate(depuis), u"%"_qs + Sql::echapperLike(phrase1) + u'%',
-       u"%"_qs + Sql::echapperLike(phrase2) + u'%'},
-      &ok);
+  // The events of the candidate's own company, about to be rewritten.
+  const QList<QVariantMap> rangs = [&] {
+    const Visibilite::Exemption ecrivain(Visibilite::LectureExempte::Ecrivain);
+    return Sql::lignes(
+        u"SELECT Num, Detail FROM Evenements WHERE NumSoc = ? AND DateCreationEvt >= ? AND "
+        "(Detail LIKE ?"_qs +
+            Sql::clauseEchappement() + u" OR Detail LIKE ?"_qs + Sql::clauseEchappement() + u')',
+        {numSoc, Sql::valeurDate(depuis), u"%"_qs + Sql::echapperLike(phrase1) + u'%',
+         u"%"_qs + Sql::echapperLike(phrase2) + u'%'},
+        &ok);
+  }();
   if (!ok) {
     erreur = u"lecture des événements impossible"_qs;
     return false;
@@ -413,8 +426,10 @@ Issue MettreAJour(Fiche &f, const Fiches::QuestionConflit &question,
   if (issue.texteAutreGarde) {
     // The other user's text stands; the user's stays in the fiche, a change from it that a
     // next save writes (from the text the base holds now).
-    if (lignes[0].ecrite.isEmpty())
+    if (lignes[0].ecrite.isEmpty()) {
+      const Visibilite::Exemption ecrite(Visibilite::LectureExempte::Ecrivain);
       f.LigneCV = Sql::ligne(u"SELECT * FROM CV WHERE Num = ?"_qs, {num});
+    }
     const QVariant garde = f.LigneCV.value(u"ContenuCV"_qs);
     f.ColonnesCV.insert(u"ContenuCV"_qs, garde);
     f.TexteSansVerrouLu = garde.toString();

@@ -15,6 +15,7 @@
 #include "data/processus.h"
 #include "data/sql.h"
 #include "data/utilisateurs.h"
+#include "data/visibilite.h"
 
 namespace SaisieCV {
 
@@ -113,8 +114,10 @@ QStringList ValeursLibres(int numero) {
   // The column comes from the fixed list, quoted as a name.
   const QString colonne = Sql::identifiant(QStringLiteral("Free%1").arg(numero));
   if (colonne.isEmpty()) return {};
-  QSqlQuery q =
-      Sql::executer(QStringLiteral("SELECT DISTINCT %1 AS Valeur FROM CV ORDER BY 1").arg(colonne));
+  // The values of the candidates the user may see.
+  QSqlQuery q = Sql::executer(
+      Sql::avecCondition(QStringLiteral("SELECT DISTINCT %1 AS Valeur FROM CV").arg(colonne),
+                         Visibilite::Candidats(), QStringLiteral("ORDER BY 1")));
   if (!q.isActive()) return {};
   QString texte;
   bool lignes = false;
@@ -137,7 +140,9 @@ QStringList ValeursListe(const QString &nom) {
     return QStringLiteral(
                "Disponible,Sous une semaine,Sous un mois,Sous 2 mois,Sous 3 mois,Non disponible")
         .split(QLatin1Char(','));
-  if (nom == QLatin1String("utilisateur")) return Fonctionnel::RelireUtilisateurs();
+  // The users whose names the user may read.
+  if (nom == QLatin1String("utilisateur"))
+    return Visibilite::UtilisateursVisibles(Fonctionnel::RelireUtilisateurs());
   if (nom.left(4) == QLatin1String("Free")) return ValeursLibres(nom.mid(4).toInt());
   return {};
 }

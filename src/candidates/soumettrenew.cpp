@@ -181,7 +181,8 @@ RemiseRecherche MoteurRechercheCV::Soumettrenew(const CriteresCV &c) {
   r.filtre = cond.criteres;
   if (cond.raccourci != CriteresRechercheCV::Raccourci::Aucun) return r;
   // Only the candidates the user may see are searched, counted and paged.
-  const Filtre criteres = cond.complete().et(Visibilite::Candidats());
+  const Filtre vus = Visibilite::Candidats();
+  const Filtre criteres = cond.complete().et(vus);
 
   PhraseExacte.clear();
   ExpressionMotsCles.clear();
@@ -215,7 +216,7 @@ RemiseRecherche MoteurRechercheCV::Soumettrenew(const CriteresCV &c) {
     parIndex = true;
   }
   if (!q.estVide()) {
-    QSqlQuery s = Sql::executer(Sql::avecCondition(QStringLiteral("SELECT Num FROM CV"), q,
+    QSqlQuery s = Sql::executer(Sql::avecCondition(QStringLiteral("SELECT Num FROM CV"), q.et(vus),
                                                    QStringLiteral("ORDER BY Num")));
     if (!s.isActive()) {
       r.echec = true;

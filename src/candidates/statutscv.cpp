@@ -131,13 +131,19 @@ Bilan DonnerSelon(const Filtre &condition, const QString &statut) {
 }
 
 qint64 NumSocCandidat(qint64 num) {
-  return Sql::valeur(QStringLiteral("SELECT NumSoc FROM CV WHERE Num = ?"), {num}).toLongLong();
+  // 0 for a candidate the user may not see.
+  const Filtre lu =
+      Sql::avecCondition(QStringLiteral("SELECT NumSoc FROM CV"),
+                         Filtre(QStringLiteral("Num = ?"), {num}).et(Visibilite::Candidats()));
+  return Sql::valeur(lu.sql(), lu.valeurs()).toLongLong();
 }
 
 QString ListeStatuts() {
   bool ok = false;
-  const QList<QVariantMap> rows =
-      Sql::lignes(QStringLiteral("SELECT DISTINCT StatutCV FROM CV ORDER BY 1"), {}, &ok);
+  // The groups of the candidates the user may see.
+  const Filtre lu = Sql::avecCondition(QStringLiteral("SELECT DISTINCT StatutCV FROM CV"),
+                                       Visibilite::Candidats(), QStringLiteral("ORDER BY 1"));
+  const QList<QVariantMap> rows = Sql::lignes(lu.sql(), lu.valeurs(), &ok);
   QStringList l;
   for (const QVariantMap &r : rows) {
     const QVariant v = r.value(QStringLiteral("StatutCV"));

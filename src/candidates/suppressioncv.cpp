@@ -18,6 +18,7 @@
 #include "data/piecesjointes.h"
 #include "data/portail.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 namespace SuppressionCV {
 
@@ -114,10 +115,13 @@ QString blocJournal(const QList<Cible> &cibles) {
   return lignes.join(u"\r\n"_qs);
 }
 
+// Of the candidates `condition` names, those the user may see: a group's deletion never
+// reaches another service's candidates.
 QList<Cible> lireCibles(const QString &condition, const QVariantList &v, bool *ok) {
   QList<Cible> cibles;
-  const auto rows =
-      Sql::lignes(u"SELECT Num, NumSoc, StatutCV FROM CV WHERE "_qs + condition, v, ok);
+  const Filtre lu = Sql::avecCondition(u"SELECT Num, NumSoc, StatutCV FROM CV"_qs,
+                                       Filtre(condition, v).et(Visibilite::Candidats()));
+  const auto rows = Sql::lignes(lu.sql(), lu.valeurs(), ok);
   for (const QVariantMap &r : rows)
     cibles.append({r.value(u"Num"_qs).toLongLong(), r.value(u"NumSoc"_qs).toLongLong(),
                    texte(r.value(u"StatutCV"_qs))});
@@ -208,7 +212,7 @@ bool suppressionCV_permise(Bilan &b) {
 
 Bilan Supprimer(const QList<qint64> &nums) {
   Bilan b;
-  const Portail::Operation operationDroit(1, Portail::TablesSuppression());
+  const Portail::Operation operationDroit(1, Portail::TablesSuppression(), Portail::ToutesNatures);
   if (nums.isEmpty() || !suppressionCV_permise(b)) return b;
   bool lu = false;
   const QList<Cible> cibles =
@@ -243,7 +247,7 @@ Bilan Supprimer(const QList<qint64> &nums) {
 
 Bilan SupprimerGroupe(const QString &statut) {
   Bilan b;
-  const Portail::Operation operationDroit(1, Portail::TablesSuppression());
+  const Portail::Operation operationDroit(1, Portail::TablesSuppression(), Portail::ToutesNatures);
   if (!suppressionCV_permise(b)) return b;
   bool lu = false;
   const QList<Cible> cibles = lireCibles(u"StatutCV = ?"_qs, {statut}, &lu);

@@ -4,11 +4,12 @@
 #include <cmath>
 #include <string>
 #include <string_view>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "common/chaines.h"
 #include "common/horloge.h"
+#include "common/lecturenombres.h"
 
 namespace {
 
@@ -239,12 +240,9 @@ QString TexteVersHtml(const QString &texte) {
 }
 
 double ValeurMontant(const QString &texte) {
-  QString t = texte;
-  t.replace(QLatin1Char(','), QLatin1Char('.'));
-  // A no-break space (typed with AltGr+Space, or Qt's French thousands separator) separates
-  // thousands as a plain blank does, which the leading-number reading skips.
-  t.replace(QChar(0x00A0), QLatin1Char(' ')).replace(QChar(0x202F), QLatin1Char(' '));
-  const double v = TraitementChaines::NombreEnTete(t);
+  // The one reader of typed numbers: "1.234,56" and "1 234,56 €" are 1234.56 here as in every
+  // card, entry and report.
+  const double v = ValeurNombre(texte);
   return std::nearbyint(v * 100.0) / 100.0;  // halves to the even hundredth
 }
 

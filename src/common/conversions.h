@@ -14,8 +14,10 @@ QString HtmlVersTexte(const QString &texte);
 // Accented letters and a few symbols written as HTML named references. "<", ">", "&" and
 // quotes are not escaped.
 QString TexteVersHtml(const QString &texte);
-// An amount or a rate typed with a decimal comma or point, to the nearest hundredth
-// (halves to the even hundredth); 0 when the text does not start with a number.
+// An amount or a rate as typed, read by the one reader of typed numbers
+// (common/lecturenombres.h: "1 234,56", "1.234,56", "1 200,50 €", "19,6 %"), to the nearest
+// hundredth (halves to the even hundredth); the number a text begins with when it goes on with
+// words ("450 € HT"); 0 when it begins with no number.
 double ValeurMontant(const QString &texte);
 // An amount as every screen, print, merge code and export writes it: two decimals (the
 // nearest hundredth), a decimal comma and a blank between each group of three integer

@@ -31,3 +31,32 @@ void Sonner(const QString &table, const QString &sql) {
 }
 
 }  // namespace FilEcriture
+
+namespace FilLecture {
+
+namespace {
+QMutex g_mutexLecture;
+Alarme g_alarmeLecture;
+std::atomic<bool> g_armeLecture{false};
+}  // namespace
+
+void Armer(Alarme alarme) {
+  QMutexLocker l(&g_mutexLecture);
+  g_alarmeLecture = std::move(alarme);
+  g_armeLecture = bool(g_alarmeLecture);
+}
+
+bool Arme() {
+  return g_armeLecture.load(std::memory_order_relaxed);
+}
+
+void Sonner(const QString &table, const QString &sql) {
+  Alarme a;
+  {
+    QMutexLocker l(&g_mutexLecture);
+    a = g_alarmeLecture;
+  }
+  if (a) a(table, sql);
+}
+
+}  // namespace FilLecture

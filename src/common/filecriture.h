@@ -1,7 +1,8 @@
 #pragma once
-// The tripwire of the governed writes (data/portail.h), armed by the tests only: the alarm
-// the gate rings when a statement writes a governed table outside any passage. It lives here
-// so that the tests' environment, which knows nothing of the base, can arm it for every test.
+// The tripwires of the governed writes (data/portail.h) and reads (data/visibilite.h), armed by
+// the tests only: the alarm the gate rings when a statement writes a governed table outside any
+// passage. It lives here so that the tests' environment, which knows nothing of the base, can
+// arm it for every test.
 #include <QString>
 #include <functional>
 
@@ -15,3 +16,14 @@ bool Arme();
 void Sonner(const QString &table, const QString &sql);
 
 }  // namespace FilEcriture
+
+// The tripwire of reads (data/visibilite.h): the alarm rung when a statement reads records the
+// acting user's rule hides without asking the rule. Armed by the tests only.
+namespace FilLecture {
+
+using Alarme = std::function<void(const QString &table, const QString &sql)>;
+void Armer(Alarme alarme);
+bool Arme();
+void Sonner(const QString &table, const QString &sql);
+
+}  // namespace FilLecture

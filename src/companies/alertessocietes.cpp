@@ -10,6 +10,7 @@
 #include "companies/listesocietes.h"
 #include "data/parametres.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 namespace AlertesSocietes {
 
@@ -86,10 +87,11 @@ bool ARelire(const Ensembles &e, int nbListes) {
 }
 
 bool Relire(Ensembles &e, const Fenetre &f, QString *erreur) {
-  QSqlQuery q = Sql::executer(
-      QStringLiteral("SELECT NumSoc, DateEvenement, DateCreationEvt, Detail FROM Evenements "
-                     "WHERE DateEvenement >= ? AND DateEvenement < ?"),
-      {f.debut, f.fin});
+  // The marks of the companies the user may see.
+  QSqlQuery q = Sql::executer(Sql::avecCondition(
+      QStringLiteral("SELECT NumSoc, DateEvenement, DateCreationEvt, Detail FROM Evenements"),
+      Filtre(QStringLiteral("DateEvenement >= ? AND DateEvenement < ?"), {f.debut, f.fin})
+          .et(Visibilite::Regle::courante().parSociete(QStringLiteral("NumSoc")))));
   if (!q.isActive()) {
     if (erreur) *erreur = q.lastError().text();
     return false;

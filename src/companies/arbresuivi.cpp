@@ -9,6 +9,7 @@
 #include "common/horloge.h"
 #include "common/journal.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "events/analysetexte.h"
 #include "events/evenement.h"
 
@@ -287,6 +288,12 @@ QList<Evenement> Lire(const Entrees &e, bool *ok) {
   QString sql = QStringLiteral(
       "SELECT Num, DateEvenement, DateCreationEvt, Detail, Utilisateur FROM Evenements "
       "WHERE NumSoc = ?");
+  // Nothing of a company the user may not see.
+  if (const Filtre visibles = Visibilite::Regle::courante().parSociete(QStringLiteral("NumSoc"));
+      !visibles.estVide()) {
+    sql += QStringLiteral(" AND ") + visibles.sql();
+    valeurs += visibles.valeurs();
+  }
   if (!e.recherche.isEmpty()) {
     sql += QStringLiteral(" AND Detail LIKE ?") + Sql::clauseEchappement();
     valeurs << QLatin1Char('%') + Sql::echapperLike(e.recherche) + QLatin1Char('%');

@@ -26,6 +26,7 @@
 #include "data/droits.h"
 #include "data/parametres.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "ui/controles.h"
 
 using Systeme::PixelsEnTwips;
@@ -265,9 +266,11 @@ void CartesVisite::SelectionnerContact(int index) {
   }
   ReglesCartes::Cles cles;
   if (!num.isEmpty()) {
-    const QVariantMap c =
-        Sql::ligne(QStringLiteral("SELECT Nom, Prenom, Email FROM Contacts WHERE Num = ?"),
-                   {num.toLongLong()});
+    const Filtre f = Sql::avecCondition(
+        QStringLiteral("SELECT Nom, Prenom, Email FROM Contacts"),
+        Filtre(QStringLiteral("Num = ?"), {num.toLongLong()})
+            .et(Visibilite::Regle::courante().parSociete(QStringLiteral("NumSoc"))));
+    const QVariantMap c = Sql::ligne(f.sql(), f.valeurs());
     cles = ReglesCartes::ClesContact(c.value(QStringLiteral("Nom")).toString(),
                                      c.value(QStringLiteral("Prenom")).toString(),
                                      c.value(QStringLiteral("Email")).toString());

@@ -123,7 +123,8 @@ ResultatSuppression Supprimer(const QString &noeud, const Filtre &liste,
   // A category's companies go (to the trash, or for good with their rows): right 1 for all.
   const Portail::Operation operation(
       1, {QStringLiteral("Societes"), QStringLiteral("Contacts"), QStringLiteral("Evenements"),
-          QStringLiteral("Finance"), QStringLiteral("Documents")});
+          QStringLiteral("Finance"), QStringLiteral("Documents")},
+      Portail::ToutesNatures);
   if (!operation.ok()) {
     r.erreur = operation.erreur();
     return r;
@@ -171,8 +172,14 @@ ResultatSuppression Supprimer(const QString &noeud, const Filtre &liste,
   QHash<qint64, QList<QVariantMap>> contacts;
   for (const QList<qint64> &p : paquets(r.societes)) {
     const QString liste = Filtre::ListeEntiers(p);
-    QSqlQuery c = Sql::executer(QStringLiteral("SELECT * FROM Contacts WHERE NumSoc IN (") + liste +
-                                QStringLiteral(") ORDER BY Num"));
+    // The contacts of the companies read above under the rule, about to be deleted with them:
+    // read for the deletion journal only.
+    QSqlQuery c;
+    {
+      const Visibilite::Exemption ecrivain(Visibilite::LectureExempte::Ecrivain);
+      c = Sql::executer(QStringLiteral("SELECT * FROM Contacts WHERE NumSoc IN (") + liste +
+                        QStringLiteral(") ORDER BY Num"));
+    }
     if (!c.isActive()) {
       r.erreur = erreurDe(c);
       return r;

@@ -128,8 +128,12 @@ QString AdresseFax(const QString &mailFax, const QString &fax) {
 
 qint64 PremierCV(qint64 numSoc) {
   if (numSoc <= 0) return 0;
-  const QVariant v =
-      Sql::valeur(QStringLiteral("SELECT Num FROM CV WHERE NumSoc = ? ORDER BY Num"), {numSoc});
+  // Only a candidate the user may see opens.
+  const Filtre f =
+      Sql::avecCondition(QStringLiteral("SELECT Num FROM CV"),
+                         Filtre(QStringLiteral("NumSoc = ?"), {numSoc}).et(Visibilite::Candidats()),
+                         QStringLiteral("ORDER BY Num"));
+  const QVariant v = Sql::valeur(f.sql(), f.valeurs());
   return v.isValid() && !v.isNull() ? v.toLongLong() : 0;
 }
 

@@ -21,6 +21,7 @@
 #include "companies/cartesvisite.h"
 #include "companies/formsocietes.h"
 #include "data/parametres.h"
+#include "data/portail.h"
 #include "ui/controles.h"
 #include "ui/lectureseule.h"
 
@@ -112,6 +113,15 @@ FicheSociete::FicheSociete(FormProspect *ecran) : QWidget(ecran), m_ecran(ecran)
                                           moi->Texte(QStringLiteral("Ville")))
         .pays;
   });
+  // An administrator changed what the user may see: the owners' list is read again, and a
+  // company he may no longer see leaves the card.
+  connect(
+      &Portail::SuiviDroits::instance(), &Portail::SuiviDroits::VisibiliteChangee, this,
+      [this] {
+        m_proprietaires.reset();
+        if (m_ecran->m_num > 0) Actualiser(true, true);
+      },
+      Qt::QueuedConnection);
 }
 
 FicheSociete::~FicheSociete() {

@@ -98,7 +98,8 @@ class FicheSociete : public QWidget, public FenetreEdition {
   // the card shows it as it now stands, without the display's animation and without leaving
   // the tree or the follow-up where they are. Fields the user is editing are left alone
   // (the save compares them with the base); contacts are laid again whatever. A company
-  // deleted meanwhile empties a card that holds no edit and says so.
+  // deleted meanwhile empties a card that holds no edit and says so; one the user may no
+  // longer see empties it.
   void Actualiser(bool societe, bool contacts);
   // The category field's flash (the category menu's "Créer une nouvelle catégorie").
   void FlasherCategorie();
@@ -134,8 +135,8 @@ class FicheSociete : public QWidget, public FenetreEdition {
   bool SupprimeeAilleurs() const { return m_supprimeeAilleurs; }
   QString PhraseDisparue() const { return m_phraseDisparue; }
   // Reads the company shown afresh, whatever the card holds: true, the card then saying so,
-  // when another user deleted it or put it in the trash since the card read it (before a
-  // quick entry is written for it).
+  // when another user deleted it or put it in the trash since the card read it, or when the
+  // user may no longer see it (before a quick entry is written for it).
   bool Disparue();
   QLineEdit *Champ(const QString &colonne) const { return m_champs.value(colonne); }
   QString Texte(const QString &colonne) const;
@@ -255,6 +256,9 @@ class FicheSociete : public QWidget, public FenetreEdition {
   // `dite`: the user was just told (the box of a refused save); else the first key the user
   // types on the card tells it.
   void marquerDisparue(const Fiches::Resultat &r, bool dite);
+  // The company shown is one the user may no longer see (a right or a service changed, its
+  // owner changed): the card forgets it, PhraseDisparue() then saying why. False when he may.
+  bool oublierSiCachee(qint64 num, const Visibilite::Regle &regle);
   // Whether the card holds what a save the base refused left unsaved: said beside the summary.
   void signalerNonEnregistre(bool attente);
   // Without right 0 the company shown opens read-only, visibly, before anything is typed (the

@@ -130,7 +130,8 @@ void FicheSociete::AfficherItem(qint64 num) {
     EnregistrerSociete();
     if (!moi) return;
   }
-  // 2. Visibility: the rule of every list (service, right 12).
+  // 2. Visibility: the rule of every list (service, right 12), which the reads below take too.
+  const Visibilite::Regle regle = Visibilite::Regle::courante();
   if (num > 0 && !Visibilite::SocieteVisible(num)) {
     Systeme::AfficherMessage(Visibilite::TexteSocieteCachee());
     traceAffichage(QStringLiteral("pas le droit d'ouvrir"));
@@ -152,7 +153,7 @@ void FicheSociete::AfficherItem(qint64 num) {
   if (!moi || num <= 0) return;
   // 7-8. The row, read before the card is emptied.
   traceAffichage(QStringLiteral("Ouverture base"));
-  const Fiches::Resultat lu = ReglesFiche::LireSociete(num);
+  const Fiches::Resultat lu = ReglesFiche::LireSociete(num, regle);
   if (lu.issue == Fiches::Issue::Echec) {
     // Not read (the server lost...): the card and the tree stay as they are, and a server
     // lost is told once for the outage.
@@ -195,7 +196,7 @@ void FicheSociete::AfficherItem(qint64 num) {
   traceAffichage(QStringLiteral("Chargement contacts"));
   bool lus = true;
   QString erreur;
-  const QList<ReglesFiche::Contact> contacts = ReglesFiche::LireContacts(num, &lus, &erreur);
+  const QList<ReglesFiche::Contact> contacts = ReglesFiche::LireContacts(num, &lus, &erreur, regle);
   if (!lus) {
     // A server lost is told once for the outage.
     if (Sql::ADire(Sql::DerniereErreur())) Systeme::AfficherMessage(erreur);
@@ -236,9 +237,10 @@ void FicheSociete::Actualiser(bool societe, bool contacts) {
   const qint64 num = m_ecran->m_num;
   if (num <= 0) return;
   const bool enAttente = ModificationsEnAttente();
+  const Visibilite::Regle regle = Visibilite::Regle::courante();
   if (societe && !enAttente) {
     const Fiches::Ecrivain &societes = Fiches::Societes();
-    const Fiches::Resultat lu = societes.lire(num);
+    const Fiches::Resultat lu = ReglesFiche::LireSociete(num, regle);
     if (lu.issue == Fiches::Issue::Echec) {
       // Not read (the server lost...): nothing is known, the card stays as it is.
       Systeme::LogError(QStringLiteral("FicheSociete.Actualiser"), 0,
@@ -246,6 +248,7 @@ void FicheSociete::Actualiser(bool societe, bool contacts) {
       return;
     }
     if (lu.issue == Fiches::Issue::Supprime) {
+      if (oublierSiCachee(num, regle)) return;
       // Gone: the card follows as for a deletion made here, and tells why it is empty.
       m_ecran->oublierSociete();
       marquerDisparue(lu, false);
@@ -279,7 +282,7 @@ void FicheSociete::Actualiser(bool societe, bool contacts) {
   if (!contacts) return;
   bool lus = true;
   QString erreur;
-  const QList<ReglesFiche::Contact> liste = ReglesFiche::LireContacts(num, &lus, &erreur);
+  const QList<ReglesFiche::Contact> liste = ReglesFiche::LireContacts(num, &lus, &erreur, regle);
   if (!lus) {
     Systeme::LogError(QStringLiteral("FicheSociete.Actualiser"), 0, erreur);
     return;
@@ -374,6 +377,13 @@ void FicheSociete::marquerDisparue(const Fiches::Resultat &r, bool dite) {
   if (num > 0 && !ancienne.isEmpty()) m_ecran->liste->PlacerSociete(num, ancienne);
 }
 
+bool FicheSociete::oublierSiCachee(qint64 num, const Visibilite::Regle &regle) {
+  if (regle.societesLibres() || Visibilite::SocieteVisible(num)) return false;
+  m_ecran->oublierSociete();
+  m_phraseDisparue = Visibilite::TexteSocieteCachee();
+  return true;
+}
+
 void FicheSociete::signalerNonEnregistre(bool attente) {
   NonEnregistre->setVisible(attente);
   // The unsaved edits' notice is the one to read; the read-only one comes back after it.
@@ -385,7 +395,9 @@ bool FicheSociete::Disparue() {
   const qint64 num = m_ecran->m_num;
   if (num <= 0) return false;
   const Fiches::Ecrivain &societes = Fiches::Societes();
-  Fiches::Resultat lu = societes.lire(num);
+  const Visibilite::Regle regle = Visibilite::Regle::courante();
+  Fiches::Resultat lu = ReglesFiche::LireSociete(num, regle);
+  if (lu.issue == Fiches::Issue::Supprime && oublierSiCachee(num, regle)) return true;
   if (lu.issue == Fiches::Issue::Ecrit && societes.enCorbeille(lu.ligne) &&
       !societes.enCorbeille(m_ecran->m_ficheLue)) {
     lu.issue = Fiches::Issue::Supprime;
@@ -980,15 +992,18 @@ void FicheSociete::Image12_Click() {
   if (!ListeUtil->isVisible()) {
     if (!m_proprietaires) {
       m_proprietaires.emplace();
-      const QList<QVariantMap> l =
-          Sql::lignes(QStringLiteral("SELECT DISTINCT Proprietaire FROM Societes ORDER BY 1"));
+      // The owners of the companies the user may see.
+      const Filtre f =
+          Sql::avecCondition(QStringLiteral("SELECT DISTINCT Proprietaire FROM Societes"),
+                             Visibilite::Societes(QString()), QStringLiteral("ORDER BY 1"));
+      const QList<QVariantMap> l = Sql::lignes(f.sql(), f.valeurs());
       for (const QVariantMap &r : l)
         *m_proprietaires << r.value(QStringLiteral("Proprietaire")).toString().toUpper();
     }
     // The users as the base holds them now: one come, deleted or renamed since is followed.
     ListeUtil->clear();
     ListeUtil->addItems(*m_proprietaires);
-    ListeUtil->addItems(Fonctionnel::RelireUtilisateurs());
+    ListeUtil->addItems(Visibilite::UtilisateursVisibles(Fonctionnel::RelireUtilisateurs()));
   }
   basculer(ListeUtil);
 }

@@ -91,10 +91,15 @@ Filtre Condition(int index, const QDateTime &maintenant) {
                      QStringLiteral("%CLIENT%")});
     }
     case ClientsEnCreance:
-      return nonCandidats.et(parmi(QStringLiteral("SELECT NumSoc FROM Finance WHERE ") +
-                                       ChiffreAffaires::ConditionFactures() +
-                                       QStringLiteral(" AND COALESCE(MontantRegle, 0) < TotalTTC"),
-                                   {}));
+      // The companies whose debts ("Créances", one rule) come to more than nothing: what their
+      // unpaid invoices leave once their credit notes not paid back are deducted.
+      return nonCandidats.et(
+          parmi(QStringLiteral("SELECT NumSoc FROM Finance WHERE ") +
+                    ChiffreAffaires::ConditionCreances() +
+                    QStringLiteral(" GROUP BY NumSoc HAVING SUM(") +
+                    ChiffreAffaires::MontantSigneSql(QStringLiteral("TotalTTC")) +
+                    QStringLiteral(") > 0.005"),
+                {}));
     case MessagesRecus:
       return nonCandidats.et(
           parmi(QStringLiteral("SELECT NumSoc FROM Messages WHERE DateHeure > ?"),

@@ -9,6 +9,7 @@
 #include "common/dates.h"
 #include "common/horloge.h"
 #include "common/journal.h"
+#include "common/lecturenombres.h"
 #include "data/base.h"
 #include "data/chiffreaffaires.h"
 #include "data/controlesaisie.h"
@@ -19,6 +20,7 @@
 #include "data/saisiefinance.h"
 #include "data/schema.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 namespace FinanceSociete {
 
@@ -150,12 +152,16 @@ QList<Element> Lire(qint64 numSoc, bool large, bool *ok, Colonnes *colonnes) {
   if (ok) *ok = true;
   if (colonnes) *colonnes = ColonnesDe({}, large);
   if (numSoc <= 0) return elements;
-  const QString sql = QStringLiteral(
-      "SELECT Num, TypeDocument, DateCreation, TotalHT, TotalTTC, Etat, MontantRegle, "
-      "DateReglement FROM Finance WHERE NumSoc = ? ORDER BY DateCreation, Num");
+  // Nothing of a company the user may not see.
+  const Filtre f = Sql::avecCondition(
+      QStringLiteral("SELECT Num, TypeDocument, DateCreation, TotalHT, TotalTTC, Etat, "
+                     "MontantRegle, DateReglement FROM Finance"),
+      Filtre(QStringLiteral("NumSoc = ?"), {numSoc})
+          .et(Visibilite::Regle::courante().parSociete(QStringLiteral("NumSoc"))),
+      QStringLiteral("ORDER BY DateCreation, Num"));
   bool lu = false;
-  QList<QVariantMap> lignes = Sql::lignes(sql, {numSoc}, &lu);
-  if (!lu) lignes = Sql::lignes(sql, {numSoc}, &lu);  // once more, the base fetched again
+  QList<QVariantMap> lignes = Sql::lignes(f.sql(), f.valeurs(), &lu);
+  if (!lu) lignes = Sql::lignes(f.sql(), f.valeurs(), &lu);  // once more, the base fetched again
   if (!lu) {
     if (ok) *ok = false;
     return elements;
@@ -171,15 +177,12 @@ QList<Element> Lire(qint64 numSoc, bool large, bool *ok, Colonnes *colonnes) {
 // --- quick entry ---------------------------------------------------------------------------
 
 double Presence(const QString &texte) {
-  if (const std::optional<double> n = ControleSaisie::LireNombre(texte)) return *n;
-  QString t = texte;
-  t.replace(QLatin1Char(','), QLatin1Char('.'));
-  return TraitementChaines::NombreEnTete(t);
+  return Systeme::ValeurNombre(texte);
 }
 
 bool LireMontant(const QString &texte, double *valeur) {
   // The program's one reader of typed numbers ("1 200,50 €", "1.234,56", "1 200 EUR").
-  const std::optional<double> n = ControleSaisie::LireNombre(texte);
+  const std::optional<double> n = Systeme::LireNombre(texte);
   if (!n) return false;
   if (valeur) *valeur = *n;
   return true;
@@ -261,7 +264,8 @@ Ecriture Enregistrer(const Saisie &s, const QDateTime &maintenant,
       {QStringLiteral("Quantite1"), 1},
       {QStringLiteral("Article1"), QStringLiteral("Saisie rapide")},
       {QStringLiteral("TVA1"), Systeme::ValeurMontant(s.tva)},
-      {QStringLiteral("Devise"), s.devise},
+      // The currency's code, as the finance window stores it ("EUR", whatever the setting's case).
+      {QStringLiteral("Devise"), SaisieFinance::CodeDevise(s.devise)},
       // Only an invoice awaits a payment.
       {QStringLiteral("Etat"),
        s.typeDocument.startsWith(QLatin1String("Fact")) ? QStringLiteral("Non réglé") : QString()},

@@ -25,7 +25,9 @@
 #include "companies/menucontact.h"
 #include "data/droits.h"
 #include "data/parametres.h"
+#include "data/portail.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "ui/boiteconflit.h"
 #include "ui/controles.h"
 #include "ui/lectureseule.h"
@@ -54,6 +56,17 @@ FormContact::FormContact(QWidget *parent) : QWidget(parent) {
   construire();
   Form_Load();
   m_empreinteLue = Editions::Empreinte(this);
+  // An administrator changed what the user may see: a contact of a company he may no longer
+  // see closes, saying why, as it would not open.
+  connect(
+      &Portail::SuiviDroits::instance(), &Portail::SuiviDroits::VisibiliteChangee, this,
+      [this] {
+        if (m_numSoc <= 0 || Visibilite::SocieteVisible(m_numSoc)) return;
+        const QPointer<FormContact> moi(this);
+        Systeme::AfficherMessage(Visibilite::TexteSocieteCachee());
+        if (moi) fermer();
+      },
+      Qt::QueuedConnection);
 }
 
 FormContact::~FormContact() = default;
@@ -539,10 +552,12 @@ bool FormContact::enregistrer() {
   }
   if (Systeme::FeuilleVisible(QStringLiteral("FormCV"))) {
     contexte.numCV = Ecrans::SiCharge(QStringLiteral("FormCV"))->property("Num").toLongLong();
-    if (contexte.numCV > 0)
-      contexte.numContactCV =
-          Sql::valeur(QStringLiteral("SELECT NumContact FROM CV WHERE Num = ?"), {contexte.numCV})
-              .toLongLong();
+    if (contexte.numCV > 0) {
+      const Filtre f = Sql::avecCondition(
+          QStringLiteral("SELECT NumContact FROM CV"),
+          Filtre(QStringLiteral("Num = ?"), {contexte.numCV}).et(Visibilite::Candidats()));
+      contexte.numContactCV = Sql::valeur(f.sql(), f.valeurs()).toLongLong();
+    }
   }
   // A new contact: the campaign window builds its recipient lists again on its next use.
   if (m_num == 0) Ecrans::Decharger(QStringLiteral("FormMailing"));

@@ -269,8 +269,11 @@ void FormContact::ListeSuivi_NodeClick(QTreeWidgetItem *noeud, const QPoint &glo
     if (!moi) return;
   }
   if (texte.contains(QStringLiteral("Ajouté aux"))) {
-    const QVariant offre = Sql::valeur(QStringLiteral("SELECT Num FROM AO WHERE ReferenceAO = ?"),
-                                       {SuiviContact::ReferenceMission(texte)});
+    const Filtre f = Sql::avecCondition(
+        QStringLiteral("SELECT Num FROM AO"),
+        Filtre(QStringLiteral("ReferenceAO = ?"), {SuiviContact::ReferenceMission(texte)})
+            .et(Visibilite::Offres()));
+    const QVariant offre = Sql::valeur(f.sql(), f.valeurs());
     QWidget *ao = offre.isValid() ? Ecrans::Devant(QStringLiteral("FormAO")) : nullptr;
     if (!ao || !Ecrans::AfficherOffre(offre.toLongLong())) {
       Systeme::AfficherMessage(erreur);
@@ -309,8 +312,11 @@ void FormContact::MenuFiMarquerEffectue_Click() {
 void FormContact::MenuFiSupprimerEvt_Click() {
   const qint64 num = NumEvtSel;
   if (num <= 0) return;
-  const QVariantMap evt = Sql::ligne(
-      QStringLiteral("SELECT DateEvenement, Detail FROM Evenements WHERE Num = ?"), {num});
+  const Filtre f = Sql::avecCondition(
+      QStringLiteral("SELECT DateEvenement, Detail FROM Evenements"),
+      Filtre(QStringLiteral("Num = ?"), {num})
+          .et(Visibilite::Regle::courante().parSociete(QStringLiteral("NumSoc"))));
+  const QVariantMap evt = Sql::ligne(f.sql(), f.valeurs());
   const QDate jour = Sql::lireDate(evt.value(QStringLiteral("DateEvenement")));
   QPointer<FormContact> moi(this);
   // The deletion asks right 3 and the user's confirmation itself.
@@ -334,15 +340,13 @@ QString FormContact::ExporterVCard() {
   QFile::remove(chemin);
   const qint64 num = numero();
   if (num <= 0) return QString();
-  const QVariantMap ligne =
-      Sql::ligne(QStringLiteral("SELECT ") + VCard::Colonnes() +
-                     QStringLiteral(" FROM Societes S JOIN Contacts C ON C.NumSoc = S.Num "
-                                    "WHERE C.Num = ?"),
-                 {num});
+  // Only a contact of a company the user may see.
+  const Filtre f = Sql::avecCondition(
+      QStringLiteral("SELECT ") + VCard::Colonnes() +
+          QStringLiteral(" FROM Societes S JOIN Contacts C ON C.NumSoc = S.Num"),
+      Filtre(QStringLiteral("C.Num = ?"), {num}).et(Visibilite::Societes(QStringLiteral("S"))));
+  const QVariantMap ligne = Sql::ligne(f.sql(), f.valeurs());
   if (ligne.isEmpty()) return QString();
-  if (!Visibilite::Regle::courante().societe(ligne.value(QStringLiteral("Proprietaire")).toString(),
-                                             ligne.value(QStringLiteral("Categorie")).toString()))
-    return QString();
   QString erreur;
   if (!VCard::Ecrire(chemin, VCard::Carte(ligne, false), &erreur)) {
     Systeme::LogError(QStringLiteral("ExporterVCard"), 0, erreur);

@@ -10,6 +10,7 @@
 #include "common/journal.h"
 #include "common/principale.h"
 #include "common/telephone.h"
+#include "companies/reglesfiche.h"
 #include "data/conflit.h"
 #include "data/controlesaisie.h"
 #include "data/droits.h"
@@ -102,19 +103,27 @@ Chargement DepuisLigne(const QVariantMap &ligne) {
 
 Chargement Charger(qint64 num) {
   if (num <= 0) return {};
-  const Fiches::Resultat lu = Fiches::Contacts().lire(num);
+  // A contact opens only where his company does: the card reads him through the company's
+  // rule, and says so when his company is one the user may not see.
+  const Filtre visibles = Visibilite::Regle::courante().parSociete(QStringLiteral("NumSoc"));
+  if (!visibles.estVide()) {
+    QVariant numSoc;
+    {
+      const Visibilite::Exemption regle(Visibilite::LectureExempte::Regle);
+      numSoc = Sql::valeur(QStringLiteral("SELECT NumSoc FROM Contacts WHERE Num = ?"), {num});
+    }
+    if (numSoc.toLongLong() > 0 && !Visibilite::SocieteVisible(numSoc.toLongLong())) {
+      Chargement c;
+      c.manque = true;
+      c.message = Visibilite::TexteSocieteCachee();
+      return c;
+    }
+  }
+  const Fiches::Resultat lu = ReglesFiche::LireVisible(Fiches::Contacts(), num, visibles);
   if (!lu.ecrit()) {
     Chargement c;
     c.manque = true;
     c.message = lu.messageADire(QStringLiteral("La lecture du contact a échoué"));
-    return c;
-  }
-  // A contact opens only where his company does: the card asks the company's rule.
-  const qint64 numSoc = lu.ligne.value(QStringLiteral("NumSoc")).toLongLong();
-  if (numSoc > 0 && !Visibilite::SocieteVisible(numSoc)) {
-    Chargement c;
-    c.manque = true;
-    c.message = Visibilite::TexteSocieteCachee();
     return c;
   }
   Chargement c = DepuisLigne(lu.ligne);

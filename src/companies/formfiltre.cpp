@@ -19,6 +19,7 @@
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "data/utilisateurs.h"
+#include "data/visibilite.h"
 #include "ui/controles.h"
 
 namespace {
@@ -224,11 +225,15 @@ void FormFiltre::BasculerListe(QListWidget *liste) {
   if (liste == ListeUtilisateurs) {
     // The users as the base holds them now: one come, deleted or renamed since is followed.
     liste->clear();
-    liste->addItems(Fonctionnel::RelireUtilisateurs());
+    liste->addItems(Visibilite::UtilisateursVisibles(Fonctionnel::RelireUtilisateurs()));
   }
-  if (liste == ListePays && liste->count() == 0) {
-    for (const QVariantMap &l :
-         Sql::lignes(QStringLiteral("SELECT DISTINCT Pays FROM Societes ORDER BY 1"))) {
+  if (liste == ListePays) {
+    // The countries of the companies the user may see, as they stand now.
+    liste->clear();
+    const Filtre pays =
+        Sql::avecCondition(QStringLiteral("SELECT DISTINCT Pays FROM Societes"),
+                           Visibilite::Societes(QString()), QStringLiteral("ORDER BY 1"));
+    for (const QVariantMap &l : Sql::lignes(pays.sql(), pays.valeurs())) {
       const QVariant v = l.value(QStringLiteral("Pays"));
       if (!v.isNull()) liste->addItem(v.toString());
     }

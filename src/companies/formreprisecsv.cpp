@@ -30,6 +30,7 @@
 #include "common/message.h"
 #include "data/parametres.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "ui/controles.h"
 
 using namespace RepriseListe;
@@ -438,16 +439,17 @@ bool FormRepriseCSV::ChampPresent(const QString &nom) const {
 }
 
 void FormRepriseCSV::Image2_Click() {
-  if (ListeCategories->count() == 0) {
-    for (const QVariantMap &l :
-         Sql::lignes(u"SELECT DISTINCT Categorie FROM Societes ORDER BY 1"_qs)) {
-      const QVariant c = l.value(u"Categorie"_qs);
-      if (!c.isNull()) ListeCategories->addItem(c.toString());
-    }
-  }
   if (ListeCategories->isVisible()) {
     ListeCategories->hide();
     return;
+  }
+  // The categories of the companies the user may see, as they stand when the list opens.
+  ListeCategories->clear();
+  const Filtre f = Sql::avecCondition(u"SELECT DISTINCT Categorie FROM Societes"_qs,
+                                      Visibilite::Societes(QString()), u"ORDER BY 1"_qs);
+  for (const QVariantMap &l : Sql::lignes(f.sql(), f.valeurs())) {
+    const QVariant c = l.value(u"Categorie"_qs);
+    if (!c.isNull()) ListeCategories->addItem(c.toString());
   }
   const QPoint p = Categorie->mapTo(this, QPoint(0, 0));
   const int haut = 180;

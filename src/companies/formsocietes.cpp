@@ -43,6 +43,7 @@
 #include "data/liensfenetre.h"
 #include "data/parametres.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "ui/controles.h"
 
 using Systeme::TwipsEnPixels;
@@ -735,9 +736,12 @@ void FormProspect::MenuAfficherCorbeille_Click() {
 }
 
 void FormProspect::ChargerCategories() {
-  const QList<QVariantMap> lignes =
-      Sql::lignes(QStringLiteral("SELECT DISTINCT Categorie FROM Societes WHERE Categorie NOT LIKE "
-                                 "'CANDIDATS' ORDER BY Categorie"));
+  // The categories of the companies the user may see.
+  const Filtre f = Sql::avecCondition(
+      QStringLiteral("SELECT DISTINCT Categorie FROM Societes"),
+      Filtre(QStringLiteral("Categorie NOT LIKE 'CANDIDATS'")).et(Visibilite::Societes(QString())),
+      QStringLiteral("ORDER BY Categorie"));
+  const QList<QVariantMap> lignes = Sql::lignes(f.sql(), f.valeurs());
   if (lignes.isEmpty()) return;
   m_listeCategories.clear();
   for (const QVariantMap &l : lignes)

@@ -16,6 +16,7 @@
 #include "data/droits.h"
 #include "data/parametres.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 namespace {
 
@@ -243,8 +244,11 @@ void FormProspect::liste_NodeClick(QTreeWidgetItem *noeud) {
   }
   // Any other childless node names a company.
   if (feuille) {
-    const QVariant num =
-        Sql::valeur(QStringLiteral("SELECT Num FROM Societes WHERE RaisonSociale = ?"), {texte});
+    // A name the user reads in the tree names a company he may see.
+    const Filtre f = Sql::avecCondition(
+        QStringLiteral("SELECT Num FROM Societes"),
+        Filtre(QStringLiteral("RaisonSociale = ?"), {texte}).et(Visibilite::Societes(QString())));
+    const QVariant num = Sql::valeur(f.sql(), f.valeurs());
     if (num.isValid() && !num.isNull()) m_num = num.toLongLong();
     if (m_num > 0) AfficherItem(m_num);
     if (!moi) return;

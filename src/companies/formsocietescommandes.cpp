@@ -26,6 +26,8 @@
 #include "data/exportcsv.h"
 #include "data/parametres.h"
 #include "data/processus.h"
+#include "data/sql.h"
+#include "data/visibilite.h"
 #include "ui/controles.h"
 
 namespace {
@@ -247,10 +249,12 @@ void FormProspect::MenuProspectTel_Click() {
   const QString texte = texteCarteContact();
   // The call is the company's first contact's (or the contact named on the company), else the
   // company's: the call window's outcomes name him.
-  const QVariantMap contact =
-      Sql::ligne(QStringLiteral("SELECT Prenom, Nom FROM Contacts WHERE NumSoc = ? ORDER BY Num") +
-                     Sql::limite(1),
-                 {m_num});
+  const Filtre f = Sql::avecCondition(
+      QStringLiteral("SELECT Prenom, Nom FROM Contacts"),
+      Filtre(QStringLiteral("NumSoc = ?"), {m_num})
+          .et(Visibilite::Regle::courante().parSociete(QStringLiteral("NumSoc"))),
+      QStringLiteral("ORDER BY Num") + Sql::limite(1));
+  const QVariantMap contact = Sql::ligne(f.sql(), f.valeurs());
   QString nom = (contact.value(QStringLiteral("Prenom")).toString() + QLatin1Char(' ') +
                  contact.value(QStringLiteral("Nom")).toString())
                     .trimmed();

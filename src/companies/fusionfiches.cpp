@@ -14,6 +14,7 @@
 #include "data/piecesjointes.h"
 #include "data/portail.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 namespace FusionFiches {
 
@@ -55,8 +56,13 @@ bool EstCV(const QString &tableOri) {
 
 QVariantMap Lire(const QString &tableOri, qint64 num) {
   if (num <= 0) return {};
-  return Sql::ligne(
-      QStringLiteral("SELECT * FROM ") + table(tableOri) + QStringLiteral(" WHERE Num = ?"), {num});
+  // A record the user may not see reads as none.
+  const Visibilite::Regle regle = Visibilite::Regle::courante();
+  const Filtre f = Sql::avecCondition(
+      QStringLiteral("SELECT * FROM ") + table(tableOri),
+      Filtre(QStringLiteral("Num = ?"), {num})
+          .et(EstCV(tableOri) ? regle.candidats(QString()) : regle.societes(QString())));
+  return Sql::ligne(f.sql(), f.valeurs());
 }
 
 Textes TextesDialogue(const QString &tableOri, const QVariantMap &l1, const QVariantMap &l2) {
@@ -133,7 +139,8 @@ Resultat Fusionner(qint64 num1, qint64 num2, const QString &tableOri, bool optio
   const Portail::Operation operation(
       1, {QStringLiteral("Societes"), QStringLiteral("Contacts"), QStringLiteral("Evenements"),
           QStringLiteral("Finance"), QStringLiteral("Documents"), QStringLiteral("CV"),
-          QStringLiteral("AO")});
+          QStringLiteral("AO")},
+      Portail::ToutesNatures);
   if (!operation.ok()) {
     r.message = operation.erreur();
     return r;

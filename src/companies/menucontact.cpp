@@ -21,6 +21,7 @@
 #include "data/parametres.h"
 #include "data/portail.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "ui/controles.h"
 #include "ui/dialogues.h"
 
@@ -43,9 +44,12 @@ qint64 SocieteDeNom(const QString &saisie) {
     ou << QStringLiteral("RaisonSociale LIKE ?") + Sql::clauseEchappement();
     valeurs << motif;
   }
-  QSqlQuery q = Sql::executer(QStringLiteral("SELECT Num, RaisonSociale FROM Societes WHERE ") +
-                                  ou.join(QStringLiteral(" OR ")) + QStringLiteral(" ORDER BY Num"),
-                              valeurs);
+  // Only a company the user may see takes the contact.
+  QSqlQuery q = Sql::executer(Sql::avecCondition(
+      QStringLiteral("SELECT Num, RaisonSociale FROM Societes"),
+      Filtre(QLatin1Char('(') + ou.join(QStringLiteral(" OR ")) + QLatin1Char(')'), valeurs)
+          .et(Visibilite::Societes(QString())),
+      QStringLiteral("ORDER BY Num")));
   while (q.next()) {
     const QString raison = q.value(1).toString();
     if (TraitementChaines::CleNom(raison) == clePliee) return q.value(0).toLongLong();
@@ -55,7 +59,7 @@ qint64 SocieteDeNom(const QString &saisie) {
 
 bool Rattacher(qint64 numContact, qint64 numSoc, QString *erreur) {
   // Moving a contact to another company is a command of right 1, whatever right 0 says.
-  const Portail::Operation operationDroit(1, Portail::TablesSuppression());
+  const Portail::Operation operationDroit(1, Portail::TablesSuppression(), Portail::ToutesNatures);
   if (!operationDroit.ok()) {
     if (erreur) *erreur = operationDroit.erreur();
     return false;
@@ -79,19 +83,23 @@ QString BlocSuppression(const QVariantMap &contact, const QString &raisonSociale
 }
 
 bool Supprimer(qint64 num, QString *erreur) {
-  const Portail::Operation operationDroit(1, Portail::TablesSuppression());
+  const Portail::Operation operationDroit(1, Portail::TablesSuppression(), Portail::ToutesNatures);
   if (!operationDroit.ok()) {
     if (erreur) *erreur = operationDroit.erreur();
     return false;
   }
-  const QVariantMap contact =
-      Sql::ligne(QStringLiteral("SELECT * FROM Contacts WHERE Num = ?"), {num});
+  // What the deletion journal keeps, read as the card showed it.
+  const Visibilite::Regle regle = Visibilite::Regle::courante();
+  const Filtre lu = Sql::avecCondition(
+      QStringLiteral("SELECT * FROM Contacts"),
+      Filtre(QStringLiteral("Num = ?"), {num}).et(regle.parSociete(QStringLiteral("NumSoc"))));
+  const QVariantMap contact = Sql::ligne(lu.sql(), lu.valeurs());
   const qint64 numSoc = contact.value(QStringLiteral("NumSoc")).toLongLong();
+  const Filtre societe =
+      Sql::avecCondition(QStringLiteral("SELECT RaisonSociale FROM Societes"),
+                         Filtre(QStringLiteral("Num = ?"), {numSoc}).et(regle.societes(QString())));
   const QString raisonSociale =
-      numSoc > 0 ? Sql::valeur(QStringLiteral("SELECT RaisonSociale FROM Societes WHERE Num = ?"),
-                               {numSoc})
-                       .toString()
-                 : QString();
+      numSoc > 0 ? Sql::valeur(societe.sql(), societe.valeurs()).toString() : QString();
   if (num <= 0 || Fiches::Contacts().supprimerTous(Filtre(QStringLiteral("Num = ?"), {num})) < 0) {
     if (erreur) *erreur = QStringLiteral("Ce contact n'a pas pu être supprimé");
     return false;

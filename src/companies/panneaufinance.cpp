@@ -26,6 +26,7 @@
 #include "data/droits.h"
 #include "data/parametres.h"
 #include "data/processus.h"
+#include "data/saisiefinance.h"
 #include "ui/controles.h"
 
 using Systeme::PixelsEnTwips;
@@ -262,6 +263,16 @@ void PanneauFinance::ValiderFinance_Click() {
   InitFinance();
   TotalHT->clear();
   TotalTTC->clear();
+  // A first invoice makes the company a client today, as the finance window's does: the card
+  // is saved with it (which plans the card's processes for a new client date).
+  if (QLineEdit *dateClient = m_carte->Champ(QStringLiteral("DateClient"))) {
+    const QDate client =
+        SaisieFinance::DateClient(s.typeDocument, dateClient->text(), Horloge::aujourdhui());
+    if (client.isValid()) {
+      dateClient->setText(client.toString(QStringLiteral("dd/MM/yyyy")));
+      m_ecran->Valider_Click();
+    }
+  }
   if (FinanceSociete::AnnonceProposition(s.typeDocument))
     ReglesFiche::EcrireLog(QStringLiteral("Nouvelle proposition commerciale (") +
                            m_carte->Texte(QStringLiteral("RaisonSociale")) + QLatin1Char(')'));

@@ -74,11 +74,12 @@ QList<Rang> RangsSociete(const Entrees &e, bool filtreEfface, qint64 num) {
   if (recherche) trouvee = Rechercher(e.recherche).numeros.contains(num);
 
   if (mode == 3) {
-    QSqlQuery q = Sql::executer(
+    // A company the user may not see has no rows: it leaves the tree as one gone.
+    QSqlQuery q = Sql::executer(Sql::avecCondition(
         QStringLiteral("SELECT C.Num, C.NumSoc, C.Nom, C.Prenom, C.Fonction, S.Proprietaire, "
-                       "S.Categorie FROM Contacts C LEFT JOIN Societes S ON S.Num = C.NumSoc "
-                       "WHERE C.NumSoc = ? ORDER BY C.Num"),
-        {num});
+                       "S.Categorie FROM Contacts C LEFT JOIN Societes S ON S.Num = C.NumSoc"),
+        Filtre(QStringLiteral("C.NumSoc = ?"), {num}).et(Visibilite::Societes(QStringLiteral("S"))),
+        QStringLiteral("ORDER BY C.Num")));
     if (!q.isActive()) return rangs;
     // The company passes the search, the filter (a condition on Societes) and the service.
     const bool societe =
@@ -107,10 +108,11 @@ QList<Rang> RangsSociete(const Entrees &e, bool filtreEfface, qint64 num) {
     return rangs;
   }
 
-  const QVariantMap ligne = Sql::ligne(
+  const Filtre lue = Sql::avecCondition(
       QStringLiteral("SELECT Num, RaisonSociale, NomContact, Categorie, Proprietaire, CP, Pays "
-                     "FROM Societes WHERE Num = ?"),
-      {num});
+                     "FROM Societes"),
+      Filtre(QStringLiteral("Num = ?"), {num}).et(Visibilite::Societes(QString())));
+  const QVariantMap ligne = Sql::ligne(lue.sql(), lue.valeurs());
   if (ligne.isEmpty()) return rangs;
   const QString categorie = ligne.value(QStringLiteral("Categorie")).toString();
   Rang r;
@@ -159,11 +161,13 @@ QVariantList TriDeCle(int mode, const QString &cle) {
       mode == 3 ? cle.section(u' ', 1, 1).toLongLong(&ok) : QStringView(cle).mid(1).toLongLong(&ok);
   if (!ok) return {};
   const QStringList colonnes = ColonnesTri(mode);
-  QSqlQuery q =
-      Sql::executer(QStringLiteral("SELECT %1 FROM %2 WHERE Num = ?")
-                        .arg(colonnes.join(QStringLiteral(", ")),
-                             mode == 3 ? QStringLiteral("Contacts") : QStringLiteral("Societes")),
-                    {num});
+  const Visibilite::Regle regle = Visibilite::Regle::courante();
+  QSqlQuery q = Sql::executer(Sql::avecCondition(
+      QStringLiteral("SELECT %1 FROM %2")
+          .arg(colonnes.join(QStringLiteral(", ")),
+               mode == 3 ? QStringLiteral("Contacts") : QStringLiteral("Societes")),
+      Filtre(QStringLiteral("Num = ?"), {num})
+          .et(mode == 3 ? regle.parSociete(QStringLiteral("NumSoc")) : regle.societes(QString()))));
   if (!q.isActive() || !q.next()) return {};
   QVariantList v;
   for (int i = 0; i < colonnes.size(); ++i) v << q.value(i);
@@ -186,9 +190,12 @@ QVariantMap LigneArbre(qint64 num, const QStringList &colonnes) {
   if (num <= 0 || colonnes.isEmpty()) return {};
   for (const QString &c : colonnes)
     if (Sql::identifiant(c).isEmpty()) return {};
-  return Sql::ligne(QStringLiteral("SELECT ") + colonnes.join(QStringLiteral(", ")) +
-                        QStringLiteral(" FROM Societes WHERE Num = ?"),
-                    {num});
+  // A company the user may not see reads as none.
+  const Filtre f = Sql::avecCondition(
+      QStringLiteral("SELECT ") + colonnes.join(QStringLiteral(", ")) +
+          QStringLiteral(" FROM Societes"),
+      Filtre(QStringLiteral("Num = ?"), {num}).et(Visibilite::Societes(QString())));
+  return Sql::ligne(f.sql(), f.valeurs());
 }
 
 QList<std::pair<qint64, qint64>> SocietesDesFiches(const QString &table,
@@ -201,10 +208,16 @@ QList<std::pair<qint64, qint64>> SocietesDesFiches(const QString &table,
     QVariantList valeurs;
     for (qint64 n : tranche) valeurs << n;
     QStringList marques(tranche.size(), QStringLiteral("?"));
-    QSqlQuery q = Sql::executer(QStringLiteral("SELECT Num, NumSoc FROM ") + table +
-                                    QStringLiteral(" WHERE Num IN (") +
-                                    marques.join(QLatin1Char(',')) + QLatin1Char(')'),
-                                valeurs);
+    // Which companies the records changed belong to, read to follow the journal of changes:
+    // each company's place is then read through the rule.
+    QSqlQuery q;
+    {
+      const Visibilite::Exemption journal(Visibilite::LectureExempte::JournalChangements);
+      q = Sql::executer(QStringLiteral("SELECT Num, NumSoc FROM ") + table +
+                            QStringLiteral(" WHERE Num IN (") + marques.join(QLatin1Char(',')) +
+                            QLatin1Char(')'),
+                        valeurs);
+    }
     while (q.next()) r.append({q.value(0).toLongLong(), q.value(1).toLongLong()});
   }
   return r;

@@ -4,6 +4,7 @@
 
 #include "data/processus.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 namespace ProcessusSociete {
 
@@ -45,8 +46,12 @@ QString ReferenceOffre(const QString &ligne) {
 
 qint64 OffreParReference(const QString &reference, bool *ok) {
   bool lu = false;
-  const QList<QVariantMap> l = Sql::lignes(
-      QStringLiteral("SELECT Num FROM AO WHERE ReferenceAO = ? ORDER BY Num"), {reference}, &lu);
+  // Only an offer the user may see opens.
+  const Filtre f = Sql::avecCondition(
+      QStringLiteral("SELECT Num FROM AO"),
+      Filtre(QStringLiteral("ReferenceAO = ?"), {reference}).et(Visibilite::Offres()),
+      QStringLiteral("ORDER BY Num"));
+  const QList<QVariantMap> l = Sql::lignes(f.sql(), f.valeurs(), &lu);
   if (ok) *ok = lu;
   return l.isEmpty() ? 0 : l.first().value(QStringLiteral("Num")).toLongLong();
 }

@@ -6,6 +6,7 @@
 #include "common/journal.h"
 #include "companies/arbresocietes.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 namespace ArbreSocietes {
 
@@ -45,16 +46,21 @@ ResultatRecherche Rechercher(const QString &recherche) {
   Systeme::LogDebug(kLieuRecherche, QStringLiteral("recherchesoc1 - base"),
                     QStringLiteral("Start"));
 
+  // Only the companies the user may see are found.
+  const Visibilite::Regle regle = Visibilite::Regle::courante();
+  const Filtre visibles = regle.societes(QString());
   if (TraitementChaines::NombreEnTete(motif) > 1000000) {
     // Ten digits typed together: the company of the contact who has that number.
     r.numeros << numeroEnTete(ChercherContactParTel(motif));
   } else {
     if (motif.contains(QLatin1Char('@'))) {
       const QString adresse = TraitementChaines::CouperBlancs(recherche);
-      QSqlQuery q =
-          Sql::executer(QStringLiteral("SELECT Num FROM Societes WHERE Email = ? OR Num IN "
-                                       "(SELECT NumSoc FROM Contacts WHERE Email = ?)"),
-                        {adresse, adresse});
+      QSqlQuery q = Sql::executer(Sql::avecCondition(
+          QStringLiteral("SELECT Num FROM Societes"),
+          Filtre(QStringLiteral("(Email = ? OR Num IN (SELECT NumSoc FROM Contacts WHERE "
+                                "Email = ?))"),
+                 {adresse, adresse})
+              .et(visibles)));
       lireNumeros(q, &r.numeros);
     } else {
       // Names are stored folded ("STRASSE" for "Straße"), and LIKE compares character by
@@ -66,11 +72,12 @@ ResultatRecherche Rechercher(const QString &recherche) {
           QStringLiteral("RaisonSociale"), QLatin1Char('*') + motif + QLatin1Char('*'), &valeurs);
       const QString mere =
           Sql::likeNomUtilisateur(QStringLiteral("MaisonMere"), motif + QLatin1Char('*'), &valeurs);
-      QSqlQuery q = Sql::executer(QStringLiteral("SELECT Num FROM Societes WHERE (") + raison +
-                                      QStringLiteral(" OR ") + mere +
-                                      QStringLiteral(") AND (Categorie IS NULL OR "
-                                                     "Categorie <> 'CANDIDATS')"),
-                                  valeurs);
+      QSqlQuery q = Sql::executer(Sql::avecCondition(
+          QStringLiteral("SELECT Num FROM Societes"),
+          Filtre(QStringLiteral("(") + raison + QStringLiteral(" OR ") + mere +
+                     QStringLiteral(") AND (Categorie IS NULL OR Categorie <> 'CANDIDATS')"),
+                 valeurs)
+              .et(visibles)));
       lireNumeros(q, &r.numeros);
     }
     if (r.numeros.isEmpty()) {
@@ -79,9 +86,11 @@ ResultatRecherche Rechercher(const QString &recherche) {
           Sql::likeNomUtilisateur(QStringLiteral("Nom"), motif + QLatin1Char('*'), &valeurs);
       const QString prenom =
           Sql::likeNomUtilisateur(QStringLiteral("Prenom"), motif + QLatin1Char('*'), &valeurs);
-      QSqlQuery q = Sql::executer(QStringLiteral("SELECT DISTINCT NumSoc FROM Contacts WHERE ") +
-                                      nom + QStringLiteral(" OR ") + prenom,
-                                  valeurs);
+      QSqlQuery q = Sql::executer(Sql::avecCondition(
+          QStringLiteral("SELECT DISTINCT NumSoc FROM Contacts"),
+          Filtre(QLatin1Char('(') + nom + QStringLiteral(" OR ") + prenom + QLatin1Char(')'),
+                 valeurs)
+              .et(regle.parSociete(QStringLiteral("NumSoc")))));
       lireNumeros(q, &r.numeros);
     }
   }

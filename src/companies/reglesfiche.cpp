@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <cmath>
 
 #include "common/chaines.h"
@@ -125,17 +127,45 @@ QString TexteChamp(const QString &colonne, const QVariant &valeur) {
   return valeur.toString();
 }
 
-Fiches::Resultat LireSociete(qint64 num) {
-  return Fiches::Societes().lire(num);
+Fiches::Resultat LireSociete(qint64 num, const Visibilite::Regle &regle) {
+  return LireVisible(Fiches::Societes(), num, regle.societes());
 }
 
-QList<Contact> LireContacts(qint64 num, bool *ok, QString *erreur) {
-  static const QString sql = QStringLiteral(
-      "SELECT Num, Nom, Prenom, Email, Telephone, Mobile, Service, Fonction, Remarques FROM "
-      "Contacts WHERE NumSoc = ? ORDER BY Nom, Prenom DESC, Email DESC, Telephone DESC");
+Fiches::Resultat LireVisible(const Fiches::Ecrivain &ecrivain, qint64 num,
+                             const Filtre &condition) {
+  if (condition.estVide()) return ecrivain.lire(num);
+  // The writer's read with the rule in it: the row as Ecrivain::lire gives it, or gone.
+  const Filtre requete = Sql::avecCondition(QStringLiteral("SELECT * FROM ") + ecrivain.table(),
+                                            Filtre(QStringLiteral("Num = ?"), {num}).et(condition));
+  QSqlQuery q = Sql::executer(requete);
+  Fiches::Resultat r;
+  if (!q.isActive()) {
+    r.issue = Fiches::Issue::Echec;
+    r.erreur = q.lastError();
+    return r;
+  }
+  if (!q.next()) {
+    r.issue = Fiches::Issue::Supprime;
+    r.num = num;
+    r.supprime = ecrivain.phraseSupprime();
+    return r;
+  }
+  const QSqlRecord colonnes = q.record();
+  for (int i = 0; i < colonnes.count(); ++i) r.ligne.insert(colonnes.fieldName(i), q.value(i));
+  r.issue = Fiches::Issue::Ecrit;
+  r.num = num;
+  return r;
+}
+
+QList<Contact> LireContacts(qint64 num, bool *ok, QString *erreur, const Visibilite::Regle &regle) {
+  const Filtre requete = Sql::avecCondition(
+      QStringLiteral("SELECT Num, Nom, Prenom, Email, Telephone, Mobile, Service, Fonction, "
+                     "Remarques FROM Contacts"),
+      Filtre(QStringLiteral("NumSoc = ?"), {num}).et(regle.parSociete(QStringLiteral("NumSoc"))),
+      QStringLiteral("ORDER BY Nom, Prenom DESC, Email DESC, Telephone DESC"));
   QList<Contact> contacts;
   for (int essai = 0; essai < 2; ++essai) {
-    QSqlQuery q = Sql::executer(sql, {num});
+    QSqlQuery q = Sql::executer(requete);
     if (!q.isActive()) {
       if (erreur)
         *erreur = Sql::MessageEchec(

@@ -13,6 +13,7 @@
 
 #include "common/operation.h"
 #include "data/ecriture.h"
+#include "data/visibilite.h"
 
 namespace ReglesFiche {
 
@@ -44,8 +45,13 @@ struct Contact {
 // last name ascending, then first name, e-mail and telephone descending). A failing contacts'
 // query is run once more; `ok` false and `erreur` (its reason in French, Sql::MessageEchec)
 // when it fails again, its error then the last one recorded (Sql::DerniereErreur).
-Fiches::Resultat LireSociete(qint64 num);
-QList<Contact> LireContacts(qint64 num, bool *ok, QString *erreur);
+// Both read through the visibility rule `regle`: a company it hides reads as gone, and so
+// do its contacts.
+Fiches::Resultat LireSociete(qint64 num, const Visibilite::Regle &regle);
+// Record `num` of `ecrivain`'s table as Ecrivain::lire reads it, `condition` (the rule's, on
+// the table's bare columns) in the read: a row it leaves out reads as gone.
+Fiches::Resultat LireVisible(const Fiches::Ecrivain &ecrivain, qint64 num, const Filtre &condition);
+QList<Contact> LireContacts(qint64 num, bool *ok, QString *erreur, const Visibilite::Regle &regle);
 
 // Whether the card shows the Europe map (else the world map) for the row's country (Null or
 // empty: none typed, the Europe map) and the card's postal code.

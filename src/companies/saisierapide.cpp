@@ -10,6 +10,7 @@
 #include "data/droits.h"
 #include "data/ecriture.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "events/evenement.h"
 #include "events/recurrents.h"
 
@@ -30,15 +31,22 @@ Inscription InscrireCollectif(qint64 numContact, qint64 numEvt, qint64 numSoc,
     Systeme::AfficherMessage(Fonctionnel::TexteSansDroits());
     return Inscription::SansDroit;
   }
-  const QVariantMap collectif = Sql::ligne(
-      QStringLiteral("SELECT Num, DateEvenement, Detail FROM Evenements WHERE Num = ?"), {numEvt});
+  // The event and the contact as the user may see them: one of a hidden company reads as none.
+  const Visibilite::Regle regle = Visibilite::Regle::courante();
+  const Filtre evenement = Sql::avecCondition(
+      QStringLiteral("SELECT Num, DateEvenement, Detail FROM Evenements"),
+      Filtre(QStringLiteral("Num = ?"), {numEvt}).et(regle.parSociete(QStringLiteral("NumSoc"))));
+  const QVariantMap collectif = Sql::ligne(evenement.sql(), evenement.valeurs());
   if (collectif.isEmpty()) {
     Systeme::AfficherMessage(QStringLiteral("Cet évènement a été supprimé"));
     Fonctionnel::ChargerEvtCollectifs();
     return Inscription::EvenementSupprime;
   }
-  const QVariantMap c = Sql::ligne(
-      QStringLiteral("SELECT Num, Nom, Prenom, Email FROM Contacts WHERE Num = ?"), {numContact});
+  const Filtre personne =
+      Sql::avecCondition(QStringLiteral("SELECT Num, Nom, Prenom, Email FROM Contacts"),
+                         Filtre(QStringLiteral("Num = ?"), {numContact})
+                             .et(regle.parSociete(QStringLiteral("NumSoc"))));
+  const QVariantMap c = Sql::ligne(personne.sql(), personne.valeurs());
   if (c.isEmpty()) {
     Systeme::LogError(QStringLiteral("FormProspect - InscrireCollectif"), 0,
                       QStringLiteral("contact %1 introuvable").arg(numContact));

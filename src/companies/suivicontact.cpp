@@ -4,6 +4,7 @@
 
 #include "common/chaines.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "events/analysetexte.h"
 #include "events/evenement.h"
 
@@ -31,10 +32,13 @@ bool scLigneBleue(const QString &t) {
 QList<Evenement> Lire(qint64 numSoc) {
   QList<Evenement> r;
   if (numSoc <= 0) return r;
-  QSqlQuery q = Sql::executer(
+  // Nothing of a company the user may not see.
+  QSqlQuery q = Sql::executer(Sql::avecCondition(
       QStringLiteral("SELECT Num, DateEvenement, DateCreationEvt, Detail, Utilisateur FROM "
-                     "Evenements WHERE NumSoc = ? ORDER BY DateEvenement, Num"),
-      {numSoc});
+                     "Evenements"),
+      Filtre(QStringLiteral("NumSoc = ?"), {numSoc})
+          .et(Visibilite::Regle::courante().parSociete(QStringLiteral("NumSoc"))),
+      QStringLiteral("ORDER BY DateEvenement, Num")));
   while (q.next()) {
     Evenement e;
     e.num = q.value(0).toLongLong();

@@ -36,6 +36,7 @@
 #include "data/droits.h"
 #include "data/parametres.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "documents/impression.h"
 #include "events/modevenements.h"
 #include "events/recurrents.h"
@@ -390,9 +391,11 @@ void SuiviSociete::ouvrirEvenement(qint64 num) {
 }
 
 void SuiviSociete::ouvrirEmail(qint64 num) {
-  const QVariantMap ligne =
-      Sql::ligne(QStringLiteral("SELECT Detail FROM Evenements WHERE NumSoc = ? AND Num = ?"),
-                 {numSoc(), num});
+  const Filtre f = Sql::avecCondition(
+      QStringLiteral("SELECT Detail FROM Evenements"),
+      Filtre(QStringLiteral("NumSoc = ? AND Num = ?"), {numSoc(), num})
+          .et(Visibilite::Regle::courante().parSociete(QStringLiteral("NumSoc"))));
+  const QVariantMap ligne = Sql::ligne(f.sql(), f.valeurs());
   if (ligne.isEmpty()) return;
   const QString detail = ligne.value(QStringLiteral("Detail")).toString();
   QString unifie = detail;

@@ -16,6 +16,7 @@
 #include "data/liensfenetre.h"
 #include "data/portail.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 namespace SuppressionSocietes {
 
@@ -57,8 +58,11 @@ QString nomEtNumero(const QString &nom, qint64 num) {
 void versCorbeille(const QList<qint64> &numeros, Resultat &r) {
   const QString liste = Filtre::ListeEntiers(numeros);
   Sql::Transaction t;
-  QSqlQuery q = Sql::executer(QStringLiteral("SELECT Num, Categorie FROM Societes WHERE Num IN (") +
-                              liste + QLatin1Char(')'));
+  // A company the user may not see is missing for him: left alone.
+  QSqlQuery q =
+      Sql::executer(Sql::avecCondition(QStringLiteral("SELECT Num, Categorie FROM Societes"),
+                                       Filtre(QStringLiteral("Num IN (") + liste + QLatin1Char(')'))
+                                           .et(Visibilite::Societes(QString()))));
   if (!q.isActive()) {
     r.echecs << QStringLiteral("Mise à la corbeille : ") + q.lastError().text();
     return;
@@ -112,8 +116,14 @@ void traiter(qint64 n, bool multiple, const Demande &d, Resultat &r) {
     }
     if (!verrou.ecrit()) return echec(verrou.erreur.text());
     const QVariantMap societe = verrou.ligne;
-    nom = valeurSuppression(societe, "RaisonSociale");
     const QString categorie = valeurSuppression(societe, "Categorie");
+    // A company the user may not see is missing for him: left alone, and not named.
+    if (!Visibilite::Regle::courante().societe(valeurSuppression(societe, "Proprietaire"),
+                                               categorie)) {
+      r.absentes << n;
+      return;
+    }
+    nom = valeurSuppression(societe, "RaisonSociale");
     if (estCandidats(categorie)) {
       r.ignorees << n;
       return;
@@ -130,8 +140,13 @@ void traiter(qint64 n, bool multiple, const Demande &d, Resultat &r) {
                            nomEtNumero(nom, n));
       return;
     }
-    QSqlQuery c =
-        Sql::executer(QStringLiteral("SELECT * FROM Contacts WHERE NumSoc = ? ORDER BY Num"), {n});
+    // Its contacts, about to be deleted with it: read for the deletion journal.
+    QSqlQuery c;
+    {
+      const Visibilite::Exemption ecrivain(Visibilite::LectureExempte::Ecrivain);
+      c = Sql::executer(QStringLiteral("SELECT * FROM Contacts WHERE NumSoc = ? ORDER BY Num"),
+                        {n});
+    }
     if (!c.isActive()) return echec(c.lastError().text());
     QList<QVariantMap> contacts;
     while (c.next()) contacts << enregistrementSuppression(c);
@@ -196,7 +211,8 @@ Resultat Executer(const Demande &d) {
   // A deletion (to the trash, then for good) with the company's rows: one operation of right 1.
   const Portail::Operation operation(
       1, {QStringLiteral("Societes"), QStringLiteral("Contacts"), QStringLiteral("Evenements"),
-          QStringLiteral("Finance"), QStringLiteral("Documents")});
+          QStringLiteral("Finance"), QStringLiteral("Documents")},
+      Portail::ToutesNatures);
   if (!operation.ok()) {
     r.refus = operation.erreur();
     return r;

@@ -11,6 +11,7 @@
 #include "data/destinataires.h"
 #include "data/parametres.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 namespace ModTamsrow {
 
@@ -61,10 +62,16 @@ void ProposerCourrierGroupe(qint64 numCV, const QString &categorie) {
       composeur->setProperty("NumContact", qint64(-1));
       composeur->setProperty("Destinataire", QString());
     } else {
-      const QVariantMap contact = Sql::ligne(
-          QStringLiteral("SELECT * FROM Contacts WHERE Num = (SELECT NumContact FROM CV WHERE "
-                         "Num = ?)"),
-          {numCV});
+      // The candidate's own contact, of a candidate and a company the user may see.
+      const Visibilite::Regle regle = Visibilite::Regle::courante();
+      const Filtre candidat = Sql::avecCondition(
+          QStringLiteral("SELECT NumContact FROM CV"),
+          Filtre(QStringLiteral("Num = ?"), {numCV}).et(regle.candidats(QString())));
+      const Filtre f = Sql::avecCondition(
+          QStringLiteral("SELECT * FROM Contacts"),
+          Filtre(QStringLiteral("Num = (") + candidat.sql() + QLatin1Char(')'), candidat.valeurs())
+              .et(regle.parSociete(QStringLiteral("NumSoc"))));
+      const QVariantMap contact = Sql::ligne(f.sql(), f.valeurs());
       if (!contact.isEmpty()) {
         composeur->setProperty("NumSoc", contact.value(QStringLiteral("NumSoc")).toLongLong());
         composeur->setProperty("NumContact", contact.value(QStringLiteral("Num")).toLongLong());

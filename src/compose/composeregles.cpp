@@ -16,6 +16,7 @@
 #include "data/piecesjointes.h"
 #include "data/portail.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "documents/fusion.h"
 #include "documents/modeles.h"
 #include "events/evenement.h"
@@ -74,10 +75,13 @@ QString ContactMail::entree() const {
 QList<ContactMail> ContactsSociete(qint64 numSoc) {
   QList<ContactMail> l;
   if (numSoc <= 0) return l;
-  for (const QVariantMap &r :
-       Sql::lignes(QStringLiteral("SELECT Num, Nom, Prenom, Email FROM Contacts WHERE NumSoc = ? "
-                                  "ORDER BY Num"),
-                   {numSoc})) {
+  // None of a company the user may not see.
+  const Filtre f = Sql::avecCondition(
+      QStringLiteral("SELECT Num, Nom, Prenom, Email FROM Contacts"),
+      Filtre(QStringLiteral("NumSoc = ?"), {numSoc})
+          .et(Visibilite::Regle::courante().parSociete(QStringLiteral("NumSoc"))),
+      QStringLiteral("ORDER BY Num"));
+  for (const QVariantMap &r : Sql::lignes(f.sql(), f.valeurs())) {
     ContactMail c;
     c.num = r.value(QStringLiteral("Num")).toLongLong();
     c.nom = r.value(QStringLiteral("Nom")).toString();

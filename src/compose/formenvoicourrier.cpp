@@ -29,6 +29,7 @@
 #include "data/droits.h"
 #include "data/piecesjointes.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "documents/commandesediteur.h"
 #include "documents/editeurhtml.h"
 #include "documents/fusion.h"
@@ -68,10 +69,12 @@ qint32 nombreFiche(const QString &nom) {
 // a candidate's own record.
 bool particulierSurFiche() {
   bool ok = false;
-  const QList<QVariantMap> lignes = Sql::lignes(
-      QStringLiteral("SELECT RaisonSociale, Categorie FROM Societes WHERE Num = ? OR Num = "
-                     "(SELECT NumSoc FROM Contacts WHERE Num = ?)"),
-      {nombreFiche(QStringLiteral("Num")), nombreFiche(QStringLiteral("NumContact"))}, &ok);
+  const Filtre f = Sql::avecCondition(
+      QStringLiteral("SELECT RaisonSociale, Categorie FROM Societes"),
+      Filtre(QStringLiteral("(Num = ? OR Num = (SELECT NumSoc FROM Contacts WHERE Num = ?))"),
+             {nombreFiche(QStringLiteral("Num")), nombreFiche(QStringLiteral("NumContact"))})
+          .et(Visibilite::Societes(QString())));
+  const QList<QVariantMap> lignes = Sql::lignes(f.sql(), f.valeurs(), &ok);
   for (const QVariantMap &s : lignes)
     if (s.value(QStringLiteral("RaisonSociale"))
             .toString()

@@ -16,6 +16,7 @@
 #include "data/schema.h"
 #include "data/sql.h"
 #include "data/transactionexclusive.h"
+#include "data/visibilite.h"
 
 namespace ModTamsrow {
 
@@ -43,6 +44,8 @@ bool estMotIndexable(QStringView mot) {
 bool BaseAvecCV() {
   QSqlDatabase db = Fonctionnel::OuvrirBase();
   if (!db.isValid() || !db.isOpen()) return false;
+  // Whether the table is there: no row is read.
+  const Visibilite::Exemption sansLigne(Visibilite::LectureExempte::Interne);
   QSqlQuery q(db);
   const bool ok = q.exec(QStringLiteral("SELECT * FROM CV WHERE Num = -1"));
   q.finish();
@@ -140,6 +143,8 @@ QString marques(qsizetype n) {
 // two rows with room (an older base, or two copies that created it at once) gets the number
 // on its first one only. False when a statement failed (logged).
 bool ajouterAuxMots(QSqlDatabase db, const QStringList &mots, const QString &numero, bool mysql) {
+  // The index's writer reads the rows of the words it is about to write.
+  const Visibilite::Exemption ecrivain(Visibilite::LectureExempte::Ecrivain);
   const QString place =
       Schema::conditionIndex(db, QStringLiteral("Lexique"), QStringLiteral("IX_Lexique_Mot_Place"));
   const QString table = Interne::LexiqueAvecPlace(db);
@@ -217,6 +222,8 @@ struct EtatMot {
 // words with two rows with room (rare) go CV by CV through ajouterAuxMots. False when a
 // statement failed (logged).
 bool ajouterLot(QSqlDatabase db, const QList<LotIndexCV::Entree> &entrees, bool mysql) {
+  // The index's writer reads the rows of the words it is about to write.
+  const Visibilite::Exemption ecrivain(Visibilite::LectureExempte::Ecrivain);
   QStringList tous;
   QHash<QString, EtatMot> etats;
   for (const LotIndexCV::Entree &e : entrees)
@@ -434,6 +441,8 @@ void MAJLexiqueCV(const QString &contenu, qint64 numCV, const QString &motsConnu
 
   QString texte = contenu;
   if (texte.isEmpty()) {
+    // The text of the CV whose words the index is about to take.
+    const Visibilite::Exemption ecrivain(Visibilite::LectureExempte::Ecrivain);
     QSqlQuery q = Sql::executer(QStringLiteral("SELECT ContenuCV FROM CV WHERE Num = ?"), {numCV});
     if (!q.isActive() || !q.next()) {
       Systeme::LogError(kProc, 3021, QStringLiteral("CV introuvable : ") + QString::number(numCV));
@@ -471,6 +480,8 @@ bool CompleterIndexCV(qint64 numCV) {
     return false;
   }
   if (!IndexTenu()) return true;
+  // The index's writer reads the CV and the rows of the words it is about to complete.
+  const Visibilite::Exemption ecrivain(Visibilite::LectureExempte::Ecrivain);
   QSqlQuery cv = Sql::executer(QStringLiteral("SELECT ContenuCV FROM CV WHERE Num = ?"), {numCV});
   if (!cv.isActive() || !cv.next()) {
     Systeme::LogError(proc, 3021, QStringLiteral("CV introuvable : ") + QString::number(numCV));
@@ -549,7 +560,9 @@ bool SupprimerCVLexique(const QString &listeNum, const std::function<void(const 
       ok = false;
       break;
     }
-    // Rows holding n as a whole number: alone, first, last or between others.
+    // Rows holding n as a whole number: alone, first, last or between others, about to be
+    // rewritten without it.
+    const Visibilite::Exemption ecrivain(Visibilite::LectureExempte::Ecrivain);
     QSqlQuery q = Sql::executer(
         QStringLiteral("SELECT Mot, NumCV FROM Lexique WHERE NumCV = ? OR NumCV LIKE ? "
                        "OR NumCV LIKE ? OR NumCV LIKE ?") +

@@ -143,6 +143,7 @@ bool ouvrirSqlite(const QString &fichier, bool lectureSeule, Echec *echec) {
   q.finish();
   // Indexes ordered by an older comparison of texts are rebuilt (or read as they are).
   Collation::preparer(db, !lectureSeule);
+  Collation::suivreParLesFils(db);
   return true;
 }
 
@@ -556,6 +557,11 @@ void DefinirMotsDePasseBase(const QString &base, const QString &connexion) {
 
 void UtiliserConnexion(const QString &nomConnexion) {
   g_injecte = nomConnexion;
+  // The shared handle of a test: its statements are the program's.
+  if (!nomConnexion.isEmpty()) {
+    const QSqlDatabase db = QSqlDatabase::database(nomConnexion, false);
+    if (db.isOpen() && db.driverName() == kSqlite) Collation::suivreParLesFils(db);
+  }
 }
 
 void DefinirInactiviteVerifiee(int ms) {
@@ -610,6 +616,7 @@ bool ConnexionSeparee::ouvrir() {
       QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
       Collation::preparer(db,
                           !db.connectOptions().contains(QLatin1String("QSQLITE_OPEN_READONLY")));
+      Collation::suivreParLesFils(db);
     }
     return true;
   }

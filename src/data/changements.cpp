@@ -1,7 +1,6 @@
 #include "data/changements.h"
 
 #include <QCryptographicHash>
-#include <algorithm>
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
@@ -11,6 +10,8 @@
 #include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
+#include <optional>
 
 #include "common/journal.h"
 #include "common/plateforme.h"
@@ -21,6 +22,7 @@
 #include "data/portail.h"
 #include "data/retourserveur.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 namespace Changements {
 
@@ -171,7 +173,7 @@ struct Etat {
   QHash<QString, Mode> modes;  // by base
   // By base: its insert triggers leave a grouped insert's rows to their writer (MariaDB).
   QHash<QString, bool> groupes;
-  QString base;                // the base the position refers to
+  QString base;  // the base the position refers to
   qint64 position = -1;
   bool enCours = false;
   int lectures = 0;
@@ -228,6 +230,7 @@ Nature natureDe(const QString &lettre) {
 }
 
 qint64 finDuJournal(QSqlDatabase db) {
+  const Visibilite::Exemption journal(Visibilite::LectureExempte::JournalChangements);
   QSqlQuery q = Sql::executerSur(db, QStringLiteral("SELECT MAX(Num) FROM Changements"));
   return q.next() ? q.value(0).toLongLong() : -1;
 }
@@ -241,6 +244,7 @@ bool positionner(QSqlDatabase db) {
   if (cle == e.base) return false;
   e.base = cle;
   e.position = lirePosition(cle);
+  const Visibilite::Exemption journal(Visibilite::LectureExempte::JournalChangements);
   if (e.position >= 0 &&
       !Sql::executerSur(db, QStringLiteral("SELECT Num FROM Changements WHERE Num = ?"),
                         {e.position})
@@ -346,9 +350,10 @@ namespace {
 // (they do not read the session's variable).
 QStringList declencheursAjoutAnciens(QSqlDatabase db) {
   QSqlQuery q = Sql::executerSur(
-      db, QStringLiteral("SELECT TRIGGER_NAME FROM information_schema.TRIGGERS WHERE "
-                         "TRIGGER_SCHEMA = DATABASE() AND TRIGGER_NAME LIKE 'TR!_%!_Ajout' "
-                         "ESCAPE '!' AND ACTION_STATEMENT NOT LIKE ?"),
+      db,
+      QStringLiteral("SELECT TRIGGER_NAME FROM information_schema.TRIGGERS WHERE "
+                     "TRIGGER_SCHEMA = DATABASE() AND TRIGGER_NAME LIKE 'TR!_%!_Ajout' "
+                     "ESCAPE '!' AND ACTION_STATEMENT NOT LIKE ?"),
       {QStringLiteral("%") + kVariableGroupe.mid(1) + QStringLiteral("%")});
   QStringList r;
   while (q.next()) r << q.value(0).toString();
@@ -588,11 +593,15 @@ int Relever() {
   const bool nouvellePosition = positionner(db);
   lot.toutRelire = e.perte;
   e.perte = false;
+  // The journal itself; each subscriber then reads what it shows through the rule.
+  std::optional<Visibilite::Exemption> journal(std::in_place,
+                                               Visibilite::LectureExempte::JournalChangements);
   QSqlQuery q = Sql::executerSur(db,
                                  QStringLiteral("SELECT Num, NomTable, NumFiche, Nature, Avant "
                                                 "FROM Changements WHERE Num >= ? ORDER BY Num") +
                                      Sql::limite(kLectureMax + 2),
                                  {e.position});
+  journal.reset();
   if (!q.isActive()) {
     e.enCours = false;
     if (!e.echecSignale)

@@ -1,28 +1,64 @@
 #include "data/chiffreaffaires.h"
 
+#include <QRegularExpression>
 #include <cmath>
 
 namespace ChiffreAffaires {
+
+namespace {
+
+const QString kPrefixeLien = QStringLiteral("Avoir relatif à facture ");
+
+// The outer row's qualifier: the inner tables have aliases of their own, so "Finance." names
+// the outer row when the query names the table only once.
+QString chiffreAffaires_outer(const QString &prefixe) {
+  return prefixe.isEmpty() ? QStringLiteral("Finance.") : prefixe;
+}
+
+// Two totals equal to the cent, signs aside.
+QString chiffreAffaires_memeTotal(const QString &a, const QString &b) {
+  return QStringLiteral("ABS(ABS(%1) - ABS(%2)) < 0.005").arg(a, b);
+}
+
+}  // namespace
 
 QString ConditionFactures(const QString &prefixe) {
   return QStringLiteral("(%1TypeDocument = 'Facture' AND COALESCE(%1Etat, '') <> 'Annulée')")
       .arg(prefixe);
 }
 
-QString ConditionChiffreAffaires(const QString &prefixe) {
-  // The inner tables have aliases of their own, so "Finance." names the outer row. A credit
-  // note is counted when its rank among the company's credit notes of that total (by number)
-  // is past the count of the company's cancelled invoices of that total: each cancelled
-  // invoice takes one credit note, the earliest, and no more.
-  const QString p = prefixe.isEmpty() ? QStringLiteral("Finance.") : prefixe;
+QString ConditionAvoirApparie(const QString &prefixe) {
+  const QString p = chiffreAffaires_outer(prefixe);
+  // The credit note names a cancelled invoice of its company and credits its whole total, and
+  // no credit note before it (by number) names that invoice with that total.
+  // CONCAT on both engines (the local base has it from data/collation.h): the same text as the
+  // report of the finance documents runs.
+  const QString lien = QStringLiteral("CONCAT('") + kPrefixeLien +
+                       QStringLiteral("', ca_fa.NumSoc, '-', ca_fa.Num)");
   return QStringLiteral(
-             "(%1 OR (%2TypeDocument = 'Avoir' AND (SELECT COUNT(*) FROM Finance ca_avoir WHERE "
-             "ca_avoir.NumSoc = %2NumSoc AND ca_avoir.TypeDocument = 'Avoir' AND "
-             "ABS(ABS(ca_avoir.TotalTTC) - ABS(%2TotalTTC)) < 0.005 AND ca_avoir.Num <= %2Num) > "
-             "(SELECT COUNT(*) FROM Finance ca_annulee WHERE ca_annulee.NumSoc = %2NumSoc AND "
-             "ca_annulee.TypeDocument = 'Facture' AND ca_annulee.Etat = 'Annulée' AND "
-             "ABS(ABS(ca_annulee.TotalTTC) - ABS(%2TotalTTC)) < 0.005)))")
-      .arg(ConditionFactures(prefixe), p);
+             "(%1TypeDocument = 'Avoir' AND EXISTS (SELECT 1 FROM Finance ca_fa WHERE "
+             "ca_fa.NumSoc = %1NumSoc AND ca_fa.TypeDocument = 'Facture' AND ca_fa.Etat = "
+             "'Annulée' AND %1Conditions = %2 AND %3 AND NOT EXISTS (SELECT 1 FROM Finance ca_av "
+             "WHERE ca_av.NumSoc = %1NumSoc AND ca_av.TypeDocument = 'Avoir' AND ca_av.Num < %1Num "
+             "AND ca_av.Conditions = %1Conditions AND %4)))")
+      .arg(p, lien, chiffreAffaires_memeTotal(QStringLiteral("ca_fa.TotalTTC"), p + "TotalTTC"),
+           chiffreAffaires_memeTotal(QStringLiteral("ca_av.TotalTTC"),
+                                     QStringLiteral("ca_fa.TotalTTC")));
+}
+
+QString ConditionChiffreAffaires(const QString &prefixe) {
+  return QStringLiteral("(%1 OR (%2TypeDocument = 'Avoir' AND NOT %3))")
+      .arg(ConditionFactures(prefixe), prefixe, ConditionAvoirApparie(prefixe));
+}
+
+QString ConditionCreances(const QString &prefixe) {
+  // An invoice while less than its total is paid (its whole total counts); a credit note while
+  // less than its total is paid back.
+  return QStringLiteral(
+             "(%1 AND ((%2TypeDocument = 'Facture' AND COALESCE(%2MontantRegle, 0) < "
+             "%2TotalTTC) OR (%2TypeDocument = 'Avoir' AND ABS(COALESCE(%2MontantRegle, 0)) < "
+             "ABS(%2TotalTTC))))")
+      .arg(ConditionChiffreAffaires(prefixe), prefixe);
 }
 
 QString ConditionClient(const QString &num) {
@@ -38,6 +74,26 @@ QString ConditionPropositions(const QString &prefixe) {
       .arg(prefixe);
 }
 
+QString LienAvoir(qint64 numSoc, qint64 num) {
+  return kPrefixeLien + QString::number(numSoc) + u'-' + QString::number(num);
+}
+
+bool FactureDuLien(const QString &conditions, qint64 *numSoc, qint64 *num) {
+  static const QRegularExpression lien(QStringLiteral("^Avoir relatif à facture (\\d+)-(\\d+)$"));
+  const QRegularExpressionMatch m = lien.match(conditions);
+  if (!m.hasMatch()) return false;
+  bool ok1 = false, ok2 = false;
+  const qint64 s = m.captured(1).toLongLong(&ok1), n = m.captured(2).toLongLong(&ok2);
+  if (!ok1 || !ok2) return false;
+  if (numSoc) *numSoc = s;
+  if (num) *num = n;
+  return true;
+}
+
+bool CrediteToute(double totalAvoir, double totalFacture) {
+  return std::abs(std::abs(totalAvoir) - std::abs(totalFacture)) < 0.005;
+}
+
 bool EstDeduit(const QString &typeDocument) {
   return typeDocument.trimmed() == QLatin1String("Avoir");
 }
@@ -45,10 +101,6 @@ bool EstDeduit(const QString &typeDocument) {
 double MontantSigne(const QString &typeDocument, double montant) {
   if (!EstDeduit(typeDocument)) return montant;
   return montant == 0 ? 0.0 : -std::abs(montant);
-}
-
-bool SigneAInverser(const QString &typeDocument, double totalTTC) {
-  return EstDeduit(typeDocument) && totalTTC > 0;
 }
 
 const QStringList &ColonnesMontants() {
@@ -64,6 +116,12 @@ const QStringList &ColonnesMontants() {
 QString MontantSigneSql(const QString &expression, const QString &prefixe) {
   return QStringLiteral("(CASE WHEN %1TypeDocument = 'Avoir' THEN -ABS(%2) ELSE %2 END)")
       .arg(prefixe, expression);
+}
+
+QString TotalLigneSql(int ligne, const QString &prefixe) {
+  return QStringLiteral("(%1 * %2Quantite%3)")
+      .arg(MontantSigneSql(prefixe + QStringLiteral("Montant%1").arg(ligne), prefixe), prefixe)
+      .arg(ligne);
 }
 
 }  // namespace ChiffreAffaires

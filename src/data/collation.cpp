@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "common/filecriture.h"
 #include "common/journal.h"
 #include "data/comparaisontextes.h"
+#include "data/portail.h"
 
 namespace Collation {
 
@@ -203,6 +205,22 @@ void fonctionCasse(sqlite3_context *ctx, int, sqlite3_value **argv) {
   sqlite3_result_text(ctx, r.data(), int(r.size()), SQLITE_TRANSIENT);
 }
 
+// CONCAT(a, b, ...) as MariaDB gives it, for the statements both engines run (the pairing of a
+// credit note with its invoice, the reports' own texts): each value as text, one after the
+// other; NULL when one of them is NULL.
+void fonctionConcat(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+  std::string r;
+  for (int i = 0; i < argc; ++i) {
+    if (sqlite3_value_type(argv[i]) == SQLITE_NULL) {
+      sqlite3_result_null(ctx);
+      return;
+    }
+    const unsigned char *t = sqlite3_value_text(argv[i]);
+    if (t) r.append(reinterpret_cast<const char *>(t), size_t(sqlite3_value_bytes(argv[i])));
+  }
+  sqlite3_result_text(ctx, r.data(), int(r.size()), SQLITE_TRANSIENT);
+}
+
 int enregistrer(sqlite3 *db) {
   static int majuscules = 1;
   const int drapeaux = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
@@ -219,7 +237,18 @@ int enregistrer(sqlite3 *db) {
   if (rc == SQLITE_OK)
     rc = sqlite3_create_function_v2(db, "lower", 1, drapeaux, nullptr, fonctionCasse, nullptr,
                                     nullptr, nullptr);
+  if (rc == SQLITE_OK)
+    rc = sqlite3_create_function_v2(db, "concat", -1, drapeaux, nullptr, fonctionConcat, nullptr,
+                                    nullptr, nullptr);
   return rc;
+}
+
+// The tests' tripwires see every statement the program's connections to its base run, the
+// query layer's or not (a raw QSqlQuery, a direct SQLite call).
+int traceFil(unsigned type, void *, void *, void *x) {
+  if (type == SQLITE_TRACE_STMT && x)
+    Portail::VerifierInstructionBrute(QString::fromUtf8(static_cast<const char *>(x)));
+  return 0;
 }
 
 int pointEntree(sqlite3 *db, const char **erreur, const sqlite3_api_routines *) {
@@ -472,6 +501,11 @@ bool preparer(QSqlDatabase db, bool ecriture) {
                                    "tels (base non migrée) : ") +
                         db.databaseName());
   return false;
+}
+
+void suivreParLesFils(QSqlDatabase db) {
+  if (!FilEcriture::Arme() && !FilLecture::Arme()) return;
+  if (sqlite3 *h = poignee(db)) sqlite3_trace_v2(h, SQLITE_TRACE_STMT, traceFil, nullptr);
 }
 
 bool lireOrdreVersion1(QSqlDatabase db) {

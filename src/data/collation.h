@@ -20,8 +20,9 @@
 namespace Collation {
 
 // Hands the comparison, LIKE, UPPER and LOWER to every SQLite connection opened from now on,
-// whoever opens it. Done once as this library loads, before main(); calling it again does
-// nothing.
+// whoever opens it, and MariaDB's CONCAT (texts one after the other, NULL when one is NULL), so
+// that one statement runs on both engines. Done once as this library loads, before main();
+// calling it again does nothing.
 void installer();
 
 // The base's order of two texts: negative, 0 or positive (for sorting in memory as the base
@@ -57,6 +58,10 @@ QString renommerNocase(const QString &sql);
 // be done (a read-only base) the connection reads the base as that version made it, and
 // false is returned.
 bool preparer(QSqlDatabase db, bool ecriture);
+// While a test's tripwire is armed, hands every statement the connection runs (a raw
+// QSqlQuery's too) to it: called on the program's own connections to its base. Nothing
+// otherwise.
+void suivreParLesFils(QSqlDatabase db);
 // Makes NOCASE compare as this comparison on that connection only: how a base of version 1
 // was written and is read until it is migrated.
 bool lireOrdreVersion1(QSqlDatabase db);

@@ -28,12 +28,13 @@ struct Lecteurs {
   std::function<std::optional<double>(const QString &)> nombre;
   std::function<std::optional<QDateTime>(const QString &)> date;
 };
-// The one reader of a typed number, for every card, entry and import: a decimal comma or point
-// ("42 500,50", "1250.75"; with both, the last marks the decimals: "1.234,56", "1,234.56"),
-// blanks of every kind (plain, no-break, thin) and apostrophes grouping the digits, a currency
-// before or after ("€", "EUR", "euros", "$", "£"), "K" for thousands ("45,5 K€" is 45500) and
-// "M" for millions ("1,5 M€" is 1500000). Nothing when the text cannot be read whole: the
-// caller refuses it with MessageNombre.
+// The one reader of a typed number, for every card, entry and import (Systeme::LireNombre,
+// common/lecturenombres.h): a decimal comma or point ("42 500,50", "1250.75"; with both, the
+// last marks the decimals: "1.234,56", "1,234.56"), blanks of every kind (plain, no-break, thin)
+// and apostrophes grouping the digits, a currency before or after ("€", "EUR", "euros", "$",
+// "£"), "K" for thousands ("45,5 K€" is 45500), "M" for millions ("1,5 M€" is 1500000), a
+// percent sign after a rate ("12,5 %"). Nothing when the text cannot be read whole: the caller
+// refuses it with MessageNombre.
 std::optional<double> LireNombre(const QString &texte);
 // The part of a text a box reads its number from: the text whole when LireNombre reads it,
 // else its leading figure with the unit and currency written right after it ("12 salariés"

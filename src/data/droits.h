@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <array>
 
+#include "common/filtre.h"
+
 namespace Fonctionnel {
 
 // Whether right `n` is granted to the current user. An empty principale().Droits is first
@@ -18,6 +20,19 @@ bool Droit(int n);
 
 // The one text said when the user's rights do not allow an operation.
 const QString &TexteSansDroits();
+
+// A user removed from the base by an administrator keeps his row, its rights replaced by this
+// mark (no right at all, whatever reads them): he is refused at his next start, and his open
+// copy writes nothing more from its next look at the base, until an administrator gives him
+// rights again on the users page.
+const QString &DroitsRetire();
+// Whether the current user was removed (his rights are the mark).
+bool UtilisateurRetire();
+// The condition that leaves out the removed users' rows, on the column `droits` (Droits of
+// Utilisateurs, or its alias).
+Filtre UtilisateursPresents(const QString &droits = QStringLiteral("Droits"));
+// What the user is told when his access was removed.
+const QString &TexteUtilisateurRetire();
 
 // The check made where an operation is carried out (the writer or rule every path goes
 // through, not only the window that offers it): true when right `n` is granted; otherwise
@@ -29,6 +44,15 @@ bool ExigerDroit(int n, QString *erreur = nullptr);
 // (a user's name). "", "-1" and "Tous" are seen by all. Up to two queries. When a query fails,
 // `ok` (if given) is set to false and the answer is false.
 bool PeutVoir(const QString &serviceOuNumSoc, bool *ok = nullptr);
+
+// The service a user's settings text names ("MonService=" up to its line's end); `trouve`
+// false when it names none.
+QString ServiceDuTexte(const QString &parametres, bool *trouve = nullptr);
+// The users present in the base whose records `service` sees, as PeutVoir answers for each
+// name, read in one statement; `utilisateur` is the one asking. `ok` false when the base
+// could not be read.
+QStringList UtilisateursVusDuService(const QString &utilisateur, const QString &service,
+                                     bool *ok = nullptr);
 
 // The labels of rights 0 to 17, in order (the user page of the settings window lists them).
 const QStringList &LibellesDroits();

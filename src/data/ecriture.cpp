@@ -391,6 +391,19 @@ class Parents {
 
 namespace {
 
+// Whether writing `valeur` into `colonne` of `table` puts a company in the trash: the trash is
+// reached only by a deletion, whichever path writes the category (a category typed or renamed,
+// an import's, a process's), so such a write asks what a deletion asks.
+bool versCorbeille(const QString &table, const QString &colonne, const QVariant &valeur) {
+  return table.compare(QLatin1String("Societes"), Qt::CaseInsensitive) == 0 &&
+         colonne.compare(QLatin1String("Categorie"), Qt::CaseInsensitive) == 0 &&
+         Visibilite::MemeNom(valeur.toString(), Categories::Corbeille());
+}
+// True when the write may go on; false with the refusal logged (Portail::Autoriser).
+bool corbeillePermise(const QString &table, bool corbeille) {
+  return !corbeille || Portail::Autoriser(table, Portail::Nature::Suppression);
+}
+
 // A contact is his company's: the acting user writes none of a company he may not see, nor
 // that company itself (a write covered by a by-product, a writer's passage or the Auto copy
 // asks nothing; an operation's grant still asks). `lignes`: the stored rows written (none for a
@@ -405,6 +418,8 @@ bool contactsVus(QSqlDatabase db, const QString &table, Portail::Nature nature,
     return true;
   const Visibilite::Regle regle = Visibilite::Regle::courante();
   if (regle.societesLibres()) return true;
+  // The writer's own look-up: it refuses what the rule hides, and names nothing.
+  const Visibilite::Exemption ecrivain(Visibilite::LectureExempte::Ecrivain);
   const Filtre vue = contacts ? regle.parSociete(QStringLiteral("Contacts.NumSoc"))
                               : regle.societes(QStringLiteral("Societes"));
   const QString nomTable = contacts ? QStringLiteral("Contacts") : QStringLiteral("Societes");
@@ -474,11 +489,15 @@ Resultat Ecrivain::insererLot(const QList<QVariantMap> &lignes, QList<qint64> *n
   const Schema::Table *t = Schema::table(m_table);
   if (!t) return resultatEchec(erreurInterne(QStringLiteral("table inconnue : ") + m_table));
   QList<qint64> societes;
+  bool corbeille = false;
   for (const QVariantMap &l : lignes)
-    for (auto it = l.cbegin(); it != l.cend(); ++it)
+    for (auto it = l.cbegin(); it != l.cend(); ++it) {
       if (it.key().compare(QLatin1String("NumSoc"), Qt::CaseInsensitive) == 0)
         societes << it.value().toLongLong();
-  if (!contactsVus(db, t->nom, Portail::Nature::Creation, Filtre(), societes))
+      corbeille = corbeille || versCorbeille(t->nom, it.key(), it.value());
+    }
+  if (!contactsVus(db, t->nom, Portail::Nature::Creation, Filtre(), societes) ||
+      !corbeillePermise(t->nom, corbeille))
     return resultatEchec(Sql::ErreurSansDroits());
   const Portail::Entree entree(t->nom, Portail::Nature::Creation);
   if (!entree.ok()) return resultatEchec(Sql::ErreurSansDroits());
@@ -552,11 +571,15 @@ Resultat ecrireLigne(QSqlDatabase db, bool indexer, const QString &table,
   const Schema::Table *t = Schema::table(table);
   if (!t) return resultatEchec(erreurInterne(QStringLiteral("table inconnue : ") + table));
   QList<qint64> societes;
-  for (auto it = ch.cbegin(); it != ch.cend(); ++it)
+  bool versLaCorbeille = false;
+  for (auto it = ch.cbegin(); it != ch.cend(); ++it) {
     if (it.key().compare(QLatin1String("NumSoc"), Qt::CaseInsensitive) == 0)
       societes << it.value().valeur.toLongLong();
+    versLaCorbeille = versLaCorbeille || versCorbeille(t->nom, it.key(), it.value().valeur);
+  }
   if (!contactsVus(db, t->nom, Portail::Nature::Modification,
-                   Filtre(QStringLiteral("Num = ?"), {num}), societes))
+                   Filtre(QStringLiteral("Num = ?"), {num}), societes) ||
+      !corbeillePermise(t->nom, versLaCorbeille))
     return resultatEchec(Sql::ErreurSansDroits());
   const Portail::Entree entree(t->nom, Portail::Nature::Modification);
   if (!entree.ok()) return resultatEchec(Sql::ErreurSansDroits());
@@ -751,11 +774,15 @@ int Ecrivain::modifierTous(const QVariantMap &colonnes, const Filtre &condition,
     return -1;
   }
   QList<qint64> societes;
-  for (auto it = v.cbegin(); it != v.cend(); ++it)
+  bool corbeille = false;
+  for (auto it = v.cbegin(); it != v.cend(); ++it) {
     if (it.key() == QLatin1String("NumSoc")) societes << it.value().toLongLong();
+    corbeille = corbeille || versCorbeille(t->nom, it.key(), it.value());
+  }
   const QSqlDatabase db = base();
   // Asked before the writer's own passage opens: that passage covers the table.
-  const bool vus = contactsVus(db, t->nom, Portail::Nature::Modification, condition, societes);
+  const bool vus = contactsVus(db, t->nom, Portail::Nature::Modification, condition, societes) &&
+                   corbeillePermise(t->nom, corbeille);
   const Portail::Entree entree(t->nom, Portail::Nature::Modification);
   if (!vus || !entree.ok()) {
     if (erreur) *erreur = Sql::ErreurSansDroits();

@@ -394,8 +394,6 @@ Systeme::AvisValeur<QString> ExporterCSVRequeteUtilisateur(const QString &requet
 Systeme::AvisValeur<QString> ExporterCSVRequeteUtilisateur(const Filtre &requete,
                                                            const QString &nom) {
   if (!Droit(5)) return refus();
-  if (const QString r = Visibilite::RefusRequeteUtilisateur(requete.sql()); !r.isEmpty())
-    return echec(r);
   const Sql::ResultatLecture res = Sql::lireRequeteUtilisateur(requete);
   if (!res.ok) return erreurRequete(res.erreur);
   if (res.lignes.isEmpty()) return echec(QStringLiteral("Aucune occurrence à extraire"));

@@ -318,6 +318,7 @@ bool InsertionGroupee::ecrireLocale(const QList<const Ligne *> &lignes) {
     instructions.insert(l->forme, sql);
     // The tripwire sees each statement as the query layer shows it every other one.
     if (Portail::FilArme()) Portail::VerifierInstruction(sql);
+    Portail::InstructionVerifiee(sql);
   }
   sqlite3 *base = poigneeSQLite(m_db);
   if (!base) return ecrirePilote(instructions, lignes);

@@ -17,6 +17,7 @@
 #include "data/piecesjointes_p.h"
 #include "data/portail.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 namespace ModFicODBC {
 
@@ -154,10 +155,11 @@ Systeme::Avis InitListePJ(const QVariant &numSoc, bool pageSociete) {
     lignes.avis =
         echecGeneration(QStringLiteral("Numéro de société invalide : ") + numSoc.toString());
   else
-    lignes = GenerateTablePJODBC(Filtre(
-        QStringLiteral("SELECT Num, DateCreation, NomDocument FROM Documents WHERE NumSoc = ? "
-                       "ORDER BY DateCreation DESC, Num DESC"),
-        {n}));
+    lignes = GenerateTablePJODBC(Sql::avecCondition(
+        QStringLiteral("SELECT Num, DateCreation, NomDocument FROM Documents"),
+        Filtre(QStringLiteral("NumSoc = ?"), {n})
+            .et(Visibilite::Regle::courante().parSociete(QStringLiteral("Documents.NumSoc"))),
+        QStringLiteral("ORDER BY DateCreation DESC, Num DESC")));
   if (!ecrirePage(page, EnTetePJ(page) + lignes.valeur) && lignes.avis.ok)
     return Systeme::Avis::Echec(kMsgGeneration);
   return lignes.avis;
@@ -169,10 +171,11 @@ Systeme::Avis InitListePJAO(const QVariant &numAO) {
   if (!lireNumero(numAO, &n))
     lignes.avis = echecGeneration(QStringLiteral("Numéro d'offre invalide : ") + numAO.toString());
   else
-    lignes = GenerateTablePJODBC(Filtre(
-        QStringLiteral("SELECT Num, DateCreation, NomDocument FROM DocumentsAo WHERE NumAo = ? "
-                       "ORDER BY DateCreation DESC, Num DESC"),
-        {n}));
+    lignes = GenerateTablePJODBC(Sql::avecCondition(
+        QStringLiteral("SELECT Num, DateCreation, NomDocument FROM DocumentsAo"),
+        Filtre(QStringLiteral("NumAo = ?"), {n})
+            .et(Visibilite::Regle::courante().parOffre(QStringLiteral("DocumentsAo.NumAo"))),
+        QStringLiteral("ORDER BY DateCreation DESC, Num DESC")));
   if (!ecrirePage(PagePJ::AppelOffre, EnTetePJ(PagePJ::AppelOffre) + lignes.valeur) &&
       lignes.avis.ok)
     return Systeme::Avis::Echec(kMsgGeneration);
@@ -276,7 +279,8 @@ ResultatLienPJ TraiterLienPJ(const QString &adresse, const ContextePJ &ctx) {
       // The documents of this page go in under its right (a candidate's under right 13).
       const int droit = DroitSuppressionPJ(ctx.page);
       std::optional<Portail::Operation> operation;
-      if (droit >= 0) operation.emplace(droit, QStringList{QStringLiteral("Documents")});
+      if (droit >= 0)
+        operation.emplace(droit, QStringList{QStringLiteral("Documents")}, Portail::ToutesNatures);
       const QStringList fichiers = ctx.choisirFichiers ? ctx.choisirFichiers() : QStringList();
       if (fichiers.isEmpty()) return r;
       for (const QString &f : fichiers) {

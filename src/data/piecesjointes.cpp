@@ -24,6 +24,7 @@
 #include "data/piecesjointes_p.h"
 #include "data/portail.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 namespace ModFicODBC {
 
@@ -119,6 +120,8 @@ QList<Systeme::ErreurBase> erreursDe(const QSqlQuery &q) {
 }
 
 bool assurerMarqueur(QSqlDatabase db) {
+  // The storage's own marker row, no one's document.
+  const Visibilite::Exemption interne(Visibilite::LectureExempte::Interne);
   QSqlQuery q = Sql::executerSur(db, QStringLiteral("SELECT Num FROM Documents WHERE NumSoc = ?"),
                                  {NumSocMarqueur});
   if (!q.isActive()) return false;
@@ -205,7 +208,8 @@ bool CopierPieceMailVersSociete(qint64 numSoc, qint64 numPiece, const QString &n
 Systeme::AvisValeur<qint64> AjoutFicODBC(int numSoc, const QString &chemin, bool silencieux, bool) {
   if (chemin.isEmpty()) return qint64(0);
   // A company's document asks what its card asks (right 0); the saved report queries none.
-  const Portail::Operation entree(numSoc > 0 ? 0 : -1, {QStringLiteral("Documents")});
+  const Portail::Operation entree(numSoc > 0 ? 0 : -1, {QStringLiteral("Documents")},
+                                  Portail::ToutesNatures);
   if (!entree.ok()) return refusStockage(entree.erreur());
   // The documents' writer: its own statements below.
   const Portail::Passage ecrivain(QStringLiteral("Documents"));
@@ -240,6 +244,8 @@ Systeme::AvisValeur<qint64> AjoutFicODBC(int numSoc, const QString &chemin, bool
         "SELECT Num, NumSoc, NomDocument, MD5(Contenu) AS Hash FROM Documents WHERE NumSoc = ? "
         "AND NomDocument = ?");
     Systeme::LogDebug(QStringLiteral("ajoutficodbc"), QStringLiteral("query"), sql);
+    // The writer's look-up of a free name among the documents it is about to store beside.
+    const Visibilite::Exemption ecrivain(Visibilite::LectureExempte::Ecrivain);
     QSqlQuery q = Sql::executerSur(db, sql, {numSoc, candidat});
     if (!q.isActive()) {
       Systeme::logAdoError(QStringLiteral("RecupFicOdbc"), erreursDe(q));
@@ -511,51 +517,93 @@ Systeme::AvisValeur<QString> RecupFicOdbc(const QString &sql, const QVariantList
   return chemin;
 }
 
+namespace {
+
+// A stored document of `table` matching `condition`, among those of the records the user may
+// see (a company's, an offer's, a mail's of a company he may see): a hidden one reads as absent.
+Systeme::AvisValeur<QString> recupVisible(const QString &table, const Filtre &condition,
+                                          const QString &fin, const QString &nom,
+                                          const QString &dossier) {
+  const Visibilite::Regle r = Visibilite::Regle::courante();
+  Filtre vue;
+  if (table == QLatin1String("Documents")) {
+    vue = r.parSociete(QStringLiteral("Documents.NumSoc"));
+  } else if (table == QLatin1String("DocumentsAo")) {
+    vue = r.parOffre(QStringLiteral("DocumentsAo.NumAo"));
+  } else {
+    const Filtre s = r.parSociete(QStringLiteral("pj_m.NumSoc"));
+    if (!s.estVide())
+      vue = Filtre(QStringLiteral("EXISTS (SELECT 1 FROM Messages pj_m WHERE pj_m.Num = "
+                                  "PjMails.NumMsg AND ") +
+                       s.sql() + QLatin1Char(')'),
+                   s.valeurs());
+  }
+  const Filtre f =
+      Sql::avecCondition(QStringLiteral("SELECT * FROM ") + table, condition.et(vue), fin);
+  return RecupFicOdbc(f.sql(), f.valeurs(), nom, dossier);
+}
+
+}  // namespace
+
 Systeme::AvisValeur<QString> RecupFicDocument(int numero, const QString &nom) {
   if (numero == 0 || nom.isEmpty()) return QString();
-  return RecupFicOdbc(QStringLiteral("SELECT * FROM Documents WHERE Num = ? AND NomDocument = ?"),
-                      {numero, nom}, nom, QString());
+  return recupVisible(QStringLiteral("Documents"),
+                      Filtre(QStringLiteral("Num = ? AND NomDocument = ?"), {numero, nom}), {}, nom,
+                      QString());
 }
 
 Systeme::AvisValeur<QString> RecupFicSociete(int numSoc, const QString &nom) {
   if (numSoc == 0 || nom.isEmpty()) return QString();
-  return RecupFicOdbc(
-      QStringLiteral("SELECT * FROM Documents WHERE NumSoc = ? AND NomDocument = ? ORDER BY Num"),
-      {numSoc, nom}, nom, QString());
+  return recupVisible(QStringLiteral("Documents"),
+                      Filtre(QStringLiteral("NumSoc = ? AND NomDocument = ?"), {numSoc, nom}),
+                      QStringLiteral("ORDER BY Num"), nom, QString());
 }
 
 Systeme::AvisValeur<QString> RecupFicAO(int numero, const QString &nom) {
   if (numero == 0 || nom.isEmpty()) return QString();
-  return RecupFicOdbc(QStringLiteral("SELECT * FROM DocumentsAo WHERE Num = ? AND NomDocument = ?"),
-                      {numero, nom}, nom, QString());
+  return recupVisible(QStringLiteral("DocumentsAo"),
+                      Filtre(QStringLiteral("Num = ? AND NomDocument = ?"), {numero, nom}), {}, nom,
+                      QString());
 }
 
 Systeme::AvisValeur<QString> RecupFicDocumentDe(int numSoc, int numero, const QString &nom) {
   if (numero == 0 || nom.isEmpty()) return QString();
-  return RecupFicOdbc(
-      QStringLiteral("SELECT * FROM Documents WHERE Num = ? AND NumSoc = ? AND NomDocument = ?"),
-      {numero, numSoc, nom}, nom, QString());
+  return recupVisible(
+      QStringLiteral("Documents"),
+      Filtre(QStringLiteral("Num = ? AND NumSoc = ? AND NomDocument = ?"), {numero, numSoc, nom}),
+      {}, nom, QString());
 }
 
 Systeme::AvisValeur<QString> RecupFicAODe(int numAO, int numero, const QString &nom) {
   if (numero == 0 || nom.isEmpty()) return QString();
-  return RecupFicOdbc(
-      QStringLiteral("SELECT * FROM DocumentsAo WHERE Num = ? AND NumAo = ? AND NomDocument = ?"),
-      {numero, numAO, nom}, nom, QString());
+  return recupVisible(
+      QStringLiteral("DocumentsAo"),
+      Filtre(QStringLiteral("Num = ? AND NumAo = ? AND NomDocument = ?"), {numero, numAO, nom}), {},
+      nom, QString());
 }
 
 Systeme::AvisValeur<QString> RecupPjMail(int numero, const QString &nom, const QString &dossier) {
   if (numero == 0 || nom.isEmpty()) return QString();
-  return RecupFicOdbc(QStringLiteral("SELECT * FROM PjMails WHERE Num = ?"), {numero}, nom,
-                      dossier);
+  return recupVisible(QStringLiteral("PjMails"), Filtre(QStringLiteral("Num = ?"), {numero}), {},
+                      nom, dossier);
 }
 
 Systeme::AvisValeur<QVariant> LireEmlODBC(int numMsg, const QString &nom) {
   Connexion c = ouvrirConnexion();
   if (!c) return QVariant();
-  QSqlQuery q = Sql::executerSur(
-      c->base(), QStringLiteral("SELECT Contenu FROM PjMails WHERE NumMsg = ? AND NomDocument = ?"),
-      {numMsg, nom + QStringLiteral(".eml")});
+  // The mail's own copy, of a mail of a company the user may see.
+  const Filtre s = Visibilite::Regle::courante().parSociete(QStringLiteral("pj_m.NumSoc"));
+  const Filtre vue =
+      s.estVide() ? Filtre()
+                  : Filtre(QStringLiteral("EXISTS (SELECT 1 FROM Messages pj_m WHERE pj_m.Num = "
+                                          "PjMails.NumMsg AND ") +
+                               s.sql() + QLatin1Char(')'),
+                           s.valeurs());
+  const Filtre f = Sql::avecCondition(QStringLiteral("SELECT Contenu FROM PjMails"),
+                                      Filtre(QStringLiteral("NumMsg = ? AND NomDocument = ?"),
+                                             {numMsg, nom + QStringLiteral(".eml")})
+                                          .et(vue));
+  QSqlQuery q = Sql::executerSur(c->base(), f.sql(), f.valeurs());
   if (!q.isActive()) {
     Systeme::logAdoError(QStringLiteral("RecupFicOdbc"), erreursDe(q));
     return {QVariant(QString(QLatin1String(""))), Systeme::Avis::Echec(kMsgChargement)};
@@ -575,6 +623,8 @@ void RepriseFichiersODBC(const Systeme::Annonce &annonce) {
   // The numbers are read first: the shared handle may be replaced while events run.
   QList<qint64> societes;
   {
+    // The move of every company's files into the base: a whole-base upkeep.
+    const Visibilite::Exemption maintenance(Visibilite::LectureExempte::Maintenance);
     QSqlQuery q = Sql::executer(QStringLiteral("SELECT Num FROM Societes ORDER BY Num"));
     if (!q.isActive()) return;
     while (q.next()) societes << q.value(0).toLongLong();

@@ -1,15 +1,23 @@
 #include "data/portail.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QSet>
 #include <QThread>
+#include <optional>
 #include <vector>
 
 #include "common/filecriture.h"
 #include "common/journal.h"
 #include "common/principale.h"
 #include "data/droits.h"
+#include "data/parametres.h"
+#include "data/jetonssql.h"
+#include "data/schema.h"
 #include "data/sql.h"
 #include "data/utilisateurs.h"
+#include "data/visibilite.h"
 
 namespace Portail {
 
@@ -68,6 +76,8 @@ struct Couverture {
 thread_local std::vector<Couverture> t_passages;
 
 bool g_arelire = false;
+// Since the user's row was last read (invalid: never).
+QElapsedTimer g_depuisLecture;
 
 bool couvert(const QString &table, Nature n, bool parEcrivain = false) {
   for (const Couverture &c : t_passages)
@@ -76,8 +86,11 @@ bool couvert(const QString &table, Nature n, bool parEcrivain = false) {
   return false;
 }
 
+thread_local std::vector<Delegation> t_delegations;
+
+// The hidden copy's own unattended work: never while it acts for a named user.
 bool estAuto() {
-  return principale().Argument == QLatin1String("Auto");
+  return principale().Argument == QLatin1String("Auto") && t_delegations.empty();
 }
 
 Couverture couvertureDe(SousProduit s) {
@@ -111,42 +124,6 @@ QString nomNature(Nature n) {
   return {};
 }
 
-// Skips blanks and SQL comments from `i`.
-qsizetype sauterBlancs(const QString &s, qsizetype i) {
-  for (;;) {
-    while (i < s.size() && s.at(i).isSpace()) ++i;
-    if (s.mid(i, 2) == QLatin1String("--")) {
-      while (i < s.size() && s.at(i) != QLatin1Char('\n')) ++i;
-    } else if (s.mid(i, 2) == QLatin1String("/*")) {
-      const qsizetype fin = s.indexOf(QLatin1String("*/"), i + 2);
-      i = fin < 0 ? s.size() : fin + 2;
-    } else {
-      return i;
-    }
-  }
-}
-
-// The word (letters, digits, _) or quoted name at `i`; `i` moves past it.
-QString mot(const QString &s, qsizetype &i) {
-  i = sauterBlancs(s, i);
-  if (i >= s.size()) return {};
-  const QChar q = s.at(i);
-  if (q == QLatin1Char('`') || q == QLatin1Char('"') || q == QLatin1Char('[')) {
-    const QChar fermant = q == QLatin1Char('[') ? QLatin1Char(']') : q;
-    const qsizetype fin = s.indexOf(fermant, i + 1);
-    if (fin < 0) return {};
-    const QString m = s.mid(i + 1, fin - i - 1);
-    i = fin + 1;
-    return m;
-  }
-  const qsizetype debut = i;
-  while (i < s.size() && (s.at(i).isLetterOrNumber() || s.at(i) == QLatin1Char('_'))) ++i;
-  return s.mid(debut, i - debut);
-}
-
-bool est(const QString &m, const char *attendu) {
-  return m.compare(QLatin1String(attendu), Qt::CaseInsensitive) == 0;
-}
 
 }  // namespace
 
@@ -211,16 +188,68 @@ void RelireDroits() {
   g_arelire = true;
 }
 
+ActeurDelegue::ActeurDelegue(const QString &utilisateur) {
+  Delegation d;
+  d.utilisateur = utilisateur;
+  bool lu = false;
+  const QList<QVariantMap> lignes = Sql::lignes(
+      QStringLiteral("SELECT Droits, Parametres FROM Utilisateurs WHERE Utilisateur = ? AND "
+                     "UserName <> 'Systeme' ORDER BY Num"),
+      {utilisateur}, &lu);
+  m_ok = lu;
+  // A right held on every one of his rows; none for a user unknown or removed.
+  QList<bool> droits(21, !lignes.isEmpty());
+  for (const QVariantMap &l : lignes) {
+    const QString texte = l.value(QStringLiteral("Droits")).toString();
+    const QStringList v = texte.split(QLatin1Char(';'));
+    for (int i = 0; i < droits.size(); ++i)
+      droits[i] = droits[i] && texte != Fonctionnel::DroitsRetire() &&
+                  (texte.isEmpty() || (i < v.size() && v.at(i) == QLatin1String("1")));
+    if (d.service.isEmpty())
+      d.service = Parametres::EnTable(l.value(QStringLiteral("Parametres")).toString())
+                      .value(QStringLiteral("MonService"));
+  }
+  QStringList t;
+  for (bool b : droits) t << (b ? QStringLiteral("1") : QStringLiteral("0"));
+  d.droits = t.join(QLatin1Char(';')) + QLatin1Char(';');
+  if (!m_ok) d.droits = QStringLiteral("0;");
+  t_delegations.push_back(d);
+}
+ActeurDelegue::~ActeurDelegue() {
+  t_delegations.pop_back();
+}
+
+const Delegation *DelegationEnCours() {
+  return t_delegations.empty() ? nullptr : &t_delegations.back();
+}
+
+SuiviDroits &SuiviDroits::instance() {
+  static SuiviDroits suivi;
+  return suivi;
+}
+
 bool ActualiserDroits() {
-  if (!g_arelire || estAuto()) return false;
+  if (!g_arelire || principale().Argument == QLatin1String("Auto")) return false;
   if (QCoreApplication::instance() && QThread::currentThread() != qApp->thread()) return false;
   g_arelire = false;
+  g_depuisLecture.start();
   bool ok = false;
   const QList<QVariantMap> l = Sql::lignes(
       QStringLiteral("SELECT Droits, Parametres FROM Utilisateurs WHERE UserName = ? AND "
                      "ComputerName = ? ORDER BY Num"),
       {Fonctionnel::CleUtilisateur(), Fonctionnel::CleOrdinateur()}, &ok);
   if (!ok || l.isEmpty()) return false;
+  // Marked removed by an administrator: this copy writes nothing more and sees nothing more;
+  // the main window tells him and ends the program.
+  if (l.first().value(QStringLiteral("Droits")).toString() == Fonctionnel::DroitsRetire()) {
+    if (Fonctionnel::UtilisateurRetire()) return false;
+    Systeme::LogError(
+        kLieu, 0, QStringLiteral("Utilisateur retiré de la base : ") + principale().Utilisateur);
+    principale().Droits = Fonctionnel::DroitsRetire();
+    emit SuiviDroits::instance().UtilisateurRetire();
+    emit SuiviDroits::instance().VisibiliteChangee();
+    return true;
+  }
   // The rights the visibility rule reads, before and after.
   const auto vue = [](const QString &droits) {
     const QStringList d = droits.split(QLatin1Char(';'));
@@ -233,11 +262,18 @@ bool ActualiserDroits() {
   if (!droits.isEmpty()) principale().Droits = droits;
   const bool service =
       Fonctionnel::ReprendreService(l.first().value(QStringLiteral("Parametres")).toString());
-  return service || (!droits.isEmpty() && vue(droits) != avant);
+  const bool change = service || (!droits.isEmpty() && vue(droits) != avant);
+  if (change) emit SuiviDroits::instance().VisibiliteChangee();
+  return change;
 }
 
 bool DroitActeur(int n) {
   if (estAuto()) return true;
+  // Asked at the moment of acting: the rights as the user's row holds them now, not as this
+  // copy read them at its last look (a window left open while an administrator removed one).
+  // Read at most once a second: the writes of one action ask once.
+  if (!DelegationEnCours() && (!g_depuisLecture.isValid() || g_depuisLecture.elapsed() >= 1000))
+    RelireDroits();
   return Fonctionnel::Droit(n);
 }
 
@@ -249,6 +285,12 @@ bool Couvert(const QString &table, Nature nature) {
   return !Gouvernee(table) || estAuto() || couvert(table, nature);
 }
 
+bool EcrivainOuvert() {
+  for (const Couverture &c : t_passages)
+    if (c.ecrivain && (!c.semis || FilEcriture::Arme())) return true;
+  return false;
+}
+
 bool VueCouverte(const QString &table, Nature nature) {
   if (!Gouvernee(table) || estAuto()) return true;
   for (const Couverture &c : t_passages)
@@ -257,6 +299,11 @@ bool VueCouverte(const QString &table, Nature nature) {
 }
 
 bool Autoriser(const QString &table, Nature nature, int n, QString *erreur) {
+  // A user removed by an administrator writes nothing, whatever covers the write.
+  if (Gouvernee(table) && Fonctionnel::UtilisateurRetire()) {
+    if (erreur) *erreur = Fonctionnel::TexteUtilisateurRetire();
+    return false;
+  }
   if (!Gouvernee(table) || estAuto() || couvert(table, nature)) return true;
   if (n < 0 || DroitActeur(n)) return true;
   Systeme::LogError(
@@ -298,12 +345,9 @@ SousProduitEnCours::~SousProduitEnCours() {
   t_passages.pop_back();
 }
 
-Operation::Operation(int droit, const QStringList &tables) {
-  // An operation inside a passage that already covers what it writes (a by-product, an
-  // outer operation) asks nothing more.
-  bool couverts = !tables.isEmpty();
-  for (const QString &t : tables) couverts = couverts && couvert(t, Nature::Creation);
-  m_ok = droit < 0 || couverts || DroitActeur(droit);
+Operation::Operation(int droit, const QStringList &tables, int natures) {
+  // Its own right, whatever passage it opens inside: a by-product grants its own act only.
+  m_ok = !Fonctionnel::UtilisateurRetire() && (droit < 0 || DroitActeur(droit));
   if (!m_ok) {
     m_erreur = Fonctionnel::TexteSansDroits();
     Systeme::LogError(kLieu, 0,
@@ -313,8 +357,8 @@ Operation::Operation(int droit, const QStringList &tables) {
     return;
   }
   // An empty list would open every table: an operation always names what it writes.
-  t_passages.push_back(
-      {tables.isEmpty() ? QStringList{QStringLiteral("-")} : tables, kToutes, false, false, true});
+  t_passages.push_back({tables.isEmpty() ? QStringList{QStringLiteral("-")} : tables,
+                        natures & kToutes, false, false, true});
 }
 Operation::~Operation() {
   if (m_ok) t_passages.pop_back();
@@ -337,56 +381,98 @@ bool FilArme() {
   return FilEcriture::Arme();
 }
 
-bool TableEcrite(const QString &sql, QString *table, Nature *nature) {
-  qsizetype i = 0;
-  QString m = mot(sql, i);
-  if (est(m, "SET")) {
-    // MariaDB's "SET STATEMENT var=value, ... FOR <statement>".
-    qsizetype j = i;
-    if (!est(mot(sql, j), "STATEMENT")) return false;
-    const qsizetype pour = sql.indexOf(QLatin1String(" FOR "), j, Qt::CaseInsensitive);
-    if (pour < 0) return false;
-    i = pour + 5;
-    m = mot(sql, i);
+QList<QPair<QString, Nature>> TablesEcrites(const QString &sql, bool *lisible) {
+  QList<QPair<QString, Nature>> r;
+  QList<JetonsSql::Jeton> j;
+  const bool lu = JetonsSql::Lire(sql, JetonsSql::Dialecte::SQLite, &j) ||
+                  JetonsSql::Lire(sql, JetonsSql::Dialecte::MariaDB, &(j = {}));
+  if (lisible) *lisible = lu;
+  if (!lu) return r;
+  // The structure of the base (a table, an index, a trigger) writes no row.
+  if (!j.isEmpty() && (j.first().estMot("create") || j.first().estMot("drop") ||
+                       j.first().estMot("alter") || j.first().estMot("pragma")))
+    return r;
+  // The statement's verb: the first INSERT, REPLACE, UPDATE or DELETE of its outer level (a
+  // WITH's queries and a "SET STATEMENT ... FOR " before it).
+  std::optional<Nature> nature;
+  int profondeur = 0;
+  for (qsizetype k = 0; k < j.size() && !nature; ++k) {
+    const JetonsSql::Jeton &t = j.at(k);
+    if (t.estSigne(u'(')) ++profondeur;
+    if (t.estSigne(u')')) --profondeur;
+    if (profondeur != 0) continue;
+    if (t.estMot("insert") || t.estMot("replace"))
+      nature = Nature::Creation;
+    else if (t.estMot("update"))
+      nature = Nature::Modification;
+    else if (t.estMot("delete"))
+      nature = Nature::Suppression;
+    else if (t.estMot("select") || t.estMot("values"))
+      break;
   }
-  Nature n;
-  if (est(m, "INSERT") || est(m, "REPLACE")) {
-    n = Nature::Creation;
-    m = mot(sql, i);
-    if (est(m, "OR")) {
-      mot(sql, i);
-      m = mot(sql, i);
+  if (!nature) return r;
+  for (const JetonsSql::TableNommee &t : JetonsSql::Tables(j))
+    if (t.ecrite) {
+      // The table's own spelling in the schema when it is one of them.
+      QString nom = t.nom;
+      if (const Schema::Table *st = Schema::table(t.nom)) nom = st->nom;
+      r.append({nom, *nature});
     }
-    if (est(m, "IGNORE") || est(m, "LOW_PRIORITY") || est(m, "DELAYED")) m = mot(sql, i);
-    if (!est(m, "INTO")) return false;
-  } else if (est(m, "UPDATE")) {
-    n = Nature::Modification;
-    const qsizetype avant = i;
-    m = mot(sql, i);
-    if (!est(m, "IGNORE") && !est(m, "LOW_PRIORITY") && !est(m, "OR")) i = avant;
-    if (est(m, "OR")) mot(sql, i);
-  } else if (est(m, "DELETE")) {
-    n = Nature::Suppression;
-    m = mot(sql, i);
-    if (est(m, "LOW_PRIORITY") || est(m, "QUICK") || est(m, "IGNORE")) m = mot(sql, i);
-    if (!est(m, "FROM")) return false;
-  } else {
-    return false;
-  }
-  const QString t = mot(sql, i);
+  return r;
+}
+
+bool TableEcrite(const QString &sql, QString *table, Nature *nature) {
+  const QList<QPair<QString, Nature>> t = TablesEcrites(sql);
   if (t.isEmpty()) return false;
-  if (table) *table = t;
-  if (nature) *nature = n;
+  if (table) *table = t.first().first;
+  if (nature) *nature = t.first().second;
   return true;
+}
+
+namespace {
+// The texts the query layer checked on this thread (bounded: emptied past a few thousand).
+thread_local QSet<QString> t_verifiees;
+}  // namespace
+
+void InstructionVerifiee(const QString &sql) {
+  if (!FilEcriture::Arme() && !FilLecture::Arme()) return;
+  if (t_verifiees.size() > 4000) t_verifiees.clear();
+  t_verifiees.insert(sql);
+}
+
+void VerifierInstructionBrute(const QString &brute) {
+  // A trigger's sub-program is its statement's.
+  if (brute.startsWith(QLatin1String("--"))) return;
+  // The driver gives SQLite its "?" as ":0", ":1"...: the layer's text again.
+  static const QRegularExpression marques(QStringLiteral("(?<=[\\s(,=<>])\\:\\d+"));
+  QString sql = brute;
+  sql.replace(marques, QStringLiteral("?"));
+  if (t_verifiees.contains(sql)) return;
+  VerifierInstruction(sql);
+  Visibilite::VerifierLecture(sql);
 }
 
 void VerifierInstruction(const QString &sql) {
   if (!FilEcriture::Arme()) return;
-  QString table;
-  Nature n;
-  if (!TableEcrite(sql, &table, &n) || !Gouvernee(table)) return;
-  if (couvert(table, n, true)) return;
-  FilEcriture::Sonner(table, sql.simplified());
+  bool lisible = true;
+  const QList<QPair<QString, Nature>> tables = TablesEcrites(sql, &lisible);
+  if (!lisible) {
+    // What cannot be read is not let through: a statement that may write rings.
+    static const QStringList verbes = {QStringLiteral("insert"), QStringLiteral("update"),
+                                       QStringLiteral("delete"), QStringLiteral("replace"),
+                                       QStringLiteral("with")};
+    for (const QString &v : verbes)
+      if (sql.contains(v, Qt::CaseInsensitive)) {
+        FilEcriture::Sonner(QStringLiteral("?"), sql.simplified());
+        return;
+      }
+    return;
+  }
+  for (const auto &[table, n] : tables)
+    if (Gouvernee(table) && !couvert(table, n, true)) {
+      FilEcriture::Sonner(table, sql.simplified());
+      return;
+    }
 }
 
 }  // namespace Portail

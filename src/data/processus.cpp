@@ -16,6 +16,7 @@
 #include "data/ecriture.h"
 #include "data/portail.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 Operation<void(int, qint64, qint64, const QString &)> ModProcessus::LancerProcessus(
     "ModProcessus::LancerProcessus");
@@ -88,14 +89,19 @@ QList<AlerteEnAttente> AlertesEnAttente(const QString &utilisateur, const QDateT
   QList<AlerteEnAttente> r;
   bool lu = false;
   // The user's own rows (task 0) and the rows to every user (task 1, owned by "Systeme"), of
-  // the last days up to now, through the index on (Utilisateur, DateEvenement).
+  // the last days up to now, through the index on (Utilisateur, DateEvenement). An alert
+  // addressed to him about a company he may not see comes without its name.
+  const Visibilite::Regle regle = Visibilite::Regle::courante();
+  const Filtre societesVues = regle.societes(QStringLiteral("s"));
   const QList<QVariantMap> lignes = Sql::lignes(
       QStringLiteral("SELECT e.Num, e.NumSoc, e.Detail, s.RaisonSociale FROM Evenements e "
-                     "LEFT JOIN Societes s ON s.Num = e.NumSoc WHERE e.Utilisateur IN (?, ?) AND "
-                     "e.DateEvenement >= ? AND e.DateEvenement <= ? AND (e.Detail LIKE ? OR "
-                     "e.Detail LIKE ?) ORDER BY e.DateEvenement, e.Num"),
-      {utilisateur, QStringLiteral("Systeme"), maintenant.addDays(-kJoursAlertesEnAttente),
-       maintenant, QStringLiteral("%(TRC0)%"), QStringLiteral("%(TRC1)%")},
+                     "LEFT JOIN Societes s ON s.Num = e.NumSoc%1 WHERE e.Utilisateur IN (?, ?) "
+                     "AND e.DateEvenement >= ? AND e.DateEvenement <= ? AND (e.Detail LIKE ? OR "
+                     "e.Detail LIKE ?) ORDER BY e.DateEvenement, e.Num")
+          .arg(societesVues.estVide() ? QString() : QStringLiteral(" AND ") + societesVues.sql()),
+      societesVues.valeurs() + QVariantList{utilisateur, QStringLiteral("Systeme"),
+                                            maintenant.addDays(-kJoursAlertesEnAttente), maintenant,
+                                            QStringLiteral("%(TRC0)%"), QStringLiteral("%(TRC1)%")},
       &lu);
   if (ok) *ok = lu;
   const QString crlf = QStringLiteral("\r\n");

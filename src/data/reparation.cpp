@@ -13,6 +13,7 @@
 #include "data/piecesjointes_p.h"
 #include "data/portail.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 namespace ModFicODBC {
 
@@ -76,10 +77,13 @@ QByteArray ConvertirDoubleOctet(const QByteArray &contenu) {
 }
 
 Systeme::Avis fixFicDoubleODBC() {
+  // The repair of the stored documents: a whole-base upkeep that shows no record.
+  const Visibilite::Exemption maintenance(Visibilite::LectureExempte::Maintenance);
   Connexion c = ouvrirConnexion();
   bool present = false;
   if (c) {
-    const Portail::Operation marquage(-1, {QStringLiteral("Documents")});
+    const Portail::Operation marquage(-1, {QStringLiteral("Documents")},
+                                      Portail::BitNature(Portail::Nature::Creation));
     assurerMarqueur(c->base());
     QSqlQuery q = Sql::executerSur(
         c->base(), QStringLiteral("SELECT Num FROM Documents WHERE NumSoc = ?"), {NumSocMarqueur});
@@ -92,6 +96,7 @@ Systeme::Avis fixFicDoubleODBC() {
 }
 
 void ProcesFixFicMysql() {
+  const Visibilite::Exemption maintenance(Visibilite::LectureExempte::Maintenance);
   QList<qint64> numeros;
   {
     Connexion c = ouvrirConnexion();
@@ -153,7 +158,7 @@ qint64 FixFicDouble(qint64 numero, bool garder) {
                       QStringLiteral("Copie temporaire non écrite : ") + copie.fileName());
 
   // The repair of a stored document is the program's upkeep: no right governs it.
-  const Portail::Operation reparation(-1, {QStringLiteral("Documents")});
+  const Portail::Operation reparation(-1, {QStringLiteral("Documents")}, Portail::ToutesNatures);
   const Portail::Passage ecrivain(QStringLiteral("Documents"));
   Sql::Transaction tr(db);
   QSqlQuery ins = Sql::executerSur(

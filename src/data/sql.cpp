@@ -21,6 +21,7 @@
 #include "data/portail.h"
 #include "data/schema.h"
 #include "data/transactionexclusive.h"
+#include "data/visibilite.h"
 
 namespace Sql {
 
@@ -115,6 +116,8 @@ QVariant valeurColonne(const Schema::Table *t, const QString &colonne, const QVa
 QSqlQuery executerSur(QSqlDatabase db, const QString &sql, const QVariantList &valeurs) {
   NoterErreur(QSqlError());
   if (Portail::FilArme()) Portail::VerifierInstruction(sql);
+  Visibilite::VerifierLecture(sql);
+  Portail::InstructionVerifiee(sql);
   if (!db.isValid() || !db.isOpen()) {
     noterBaseFermee();
     // A program on its way out has no base on purpose: nothing to report.
@@ -429,6 +432,17 @@ ResultatLecture lireRequeteUtilisateur(const Filtre &requete, int maxLignes) {
                                       .arg(compte);
     return r;
   }
+  // What the user may see, whatever the statement's form: the governed tables it names are
+  // read through views of his visible rows.
+  QString refus;
+  const QString restreinte =
+      Visibilite::RestreindreRequete(sql, Visibilite::Regle::courante(), db, &refus);
+  if (!refus.isEmpty()) {
+    r.erreur = refus;
+    return r;
+  }
+  // The views above are the rule itself: the base's own trace of the text has nothing to add.
+  Portail::InstructionVerifiee(restreinte);
   QSqlQuery q(db);
   if (my) {
     if (!q.exec(QStringLiteral("START TRANSACTION READ ONLY"))) {
@@ -442,9 +456,9 @@ ResultatLecture lireRequeteUtilisateur(const Filtre &requete, int maxLignes) {
   // Without values of the code the text runs as typed (a "?" in it is no placeholder).
   bool execute;
   if (requete.valeurs().isEmpty()) {
-    execute = q.exec(sql);
+    execute = q.exec(restreinte);
   } else {
-    execute = q.prepare(sql);
+    execute = q.prepare(restreinte);
     for (const QVariant &v : requete.valeurs()) q.addBindValue(adapter(v, my));
     execute = execute && q.exec();
   }

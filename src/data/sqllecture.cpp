@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include "data/jetonssql.h"
 #include "data/sql.h"
 
 namespace Sql {
@@ -13,132 +14,25 @@ const QString kRefusLecture =
 
 namespace {
 
-struct JetonLecture {
-  enum Genre { Mot, Nom, Texte, Signe } genre = Signe;
-  QString texte;  // a word or a quoted name in lower case; a sign as it is
-};
+using JetonLecture = JetonsSql::Jeton;
 
 enum class Regles { SQLite, MariaDB, MariaDBSansEchappement };
 
-bool sqlLecture_lettre(QChar c) {
-  return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') ||
-         c.unicode() >= 0x80;
-}
-
-// The tokens of `sql`, or false (with `refus`) when it cannot be read safely: a comment or a
-// quote left open, a "#", a comment inside an executable comment.
-bool sqlLecture_jetons(const QString &sql, Regles regles, QList<JetonLecture> &jetons,
-                       QString *refus) {
-  const bool mariadb = regles != Regles::SQLite;
-  const qsizetype n = sql.size();
-  bool executable = false;  // inside "/*! ... */": its text is code
-  for (qsizetype i = 0; i < n;) {
-    const QChar c = sql.at(i);
-    const QChar s = i + 1 < n ? sql.at(i + 1) : QChar();
-    if (c.isSpace()) {
-      ++i;
-      continue;
-    }
-    if (c == QLatin1Char('-') && s == QLatin1Char('-') &&
-        (!mariadb || i + 2 >= n || sql.at(i + 2).unicode() <= ' ')) {
-      // A comment to the line's end (MariaDB wants a blank after "--": "--x" is code).
-      while (i < n && sql.at(i) != QLatin1Char('\n')) ++i;
-      continue;
-    }
-    if (c == QLatin1Char('#')) {  // a MariaDB comment, an error for SQLite: refused
-      *refus = kRefusLecture;
-      return false;
-    }
-    if (c == QLatin1Char('/') && s == QLatin1Char('*')) {
-      qsizetype j = i + 2;
-      const bool marque =
-          mariadb && j < n &&
-          (sql.at(j) == QLatin1Char('!') || (sql.at(j).toUpper() == QLatin1Char('M') && j + 1 < n &&
-                                             sql.at(j + 1) == QLatin1Char('!')));
-      if (marque || executable) {
-        if (executable) {  // no comment inside an executable one
-          *refus = kRefusLecture;
-          return false;
-        }
-        // An executable comment: its version number, then code up to "*/".
-        j += sql.at(j) == QLatin1Char('!') ? 1 : 2;
-        while (j < n && sql.at(j).isDigit()) ++j;
-        executable = true;
-        i = j;
-        continue;
-      }
-      const qsizetype f = sql.indexOf(QLatin1String("*/"), j);
-      if (f < 0) {
-        *refus = kRefusLecture;
-        return false;
-      }
-      i = f + 2;
-      continue;
-    }
-    if (executable && c == QLatin1Char('*') && s == QLatin1Char('/')) {
-      executable = false;
-      i += 2;
-      continue;
-    }
-    const bool crochet = !mariadb && c == QLatin1Char('[');
-    if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`') || crochet) {
-      const QChar fin = crochet ? QLatin1Char(']') : c;
-      // MariaDB reads a backslash in a text (not in a `name`) as an escape, unless the server
-      // runs without; SQLite never does.
-      const bool echappement = regles == Regles::MariaDB && c != QLatin1Char('`');
-      QString contenu;
-      qsizetype j = i + 1;
-      bool ferme = false;
-      while (j < n) {
-        const QChar x = sql.at(j);
-        if (echappement && x == QLatin1Char('\\') && j + 1 < n) {
-          contenu += sql.at(j + 1);
-          j += 2;
-          continue;
-        }
-        if (x == fin) {
-          if (!crochet && j + 1 < n && sql.at(j + 1) == fin) {
-            contenu += x;
-            j += 2;
-            continue;
-          }
-          ferme = true;
-          break;
-        }
-        contenu += x;
-        ++j;
-      }
-      if (!ferme) {
-        *refus = kRefusLecture;
-        return false;
-      }
-      // A text between double quotes is a name for SQLite, and for MariaDB in ANSI mode.
-      const bool nom = c != QLatin1Char('\'');
-      jetons.append({nom ? JetonLecture::Nom : JetonLecture::Texte, contenu.toLower()});
-      i = j + 1;
-      continue;
-    }
-    if (sqlLecture_lettre(c)) {
-      qsizetype j = i;
-      while (j < n && sqlLecture_lettre(sql.at(j))) ++j;
-      jetons.append({JetonLecture::Mot, sql.mid(i, j - i).toLower()});
-      i = j;
-      continue;
-    }
-    jetons.append({JetonLecture::Signe, QString(c)});
-    ++i;
+JetonsSql::Dialecte sqlLecture_dialecte(Regles r) {
+  switch (r) {
+    case Regles::SQLite:
+      return JetonsSql::Dialecte::SQLite;
+    case Regles::MariaDB:
+      return JetonsSql::Dialecte::MariaDB;
+    case Regles::MariaDBSansEchappement:
+      return JetonsSql::Dialecte::MariaDBSansEchappement;
   }
-  if (executable) {
-    *refus = kRefusLecture;
-    return false;
-  }
-  return true;
+  return JetonsSql::Dialecte::SQLite;
 }
 
 QString sqlLecture_refus(const QString &sql, Regles regles) {
   QList<JetonLecture> jetons;
-  QString refus;
-  if (!sqlLecture_jetons(sql, regles, jetons, &refus)) return refus;
+  if (!JetonsSql::Lire(sql, sqlLecture_dialecte(regles), &jetons)) return kRefusLecture;
   // One statement: one ";" at most, at the end.
   if (!jetons.isEmpty() && jetons.last().genre == JetonLecture::Signe &&
       jetons.last().texte == QLatin1String(";"))

@@ -20,6 +20,7 @@
 #include "data/parametres.h"
 #include "data/portail.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 namespace Fonctionnel {
 
@@ -78,8 +79,10 @@ QString sansApostrophe(QString s) {
 int relireUtilisateurs() {
   Principale &p = principale();
   QList<QVariantMap> lignes;
-  if (!lire(QStringLiteral("SELECT Utilisateur, Parametres FROM Utilisateurs ORDER BY Utilisateur"),
-            {}, &lignes))
+  const Filtre presents = UtilisateursPresents();
+  if (!lire(QStringLiteral("SELECT Utilisateur, Parametres FROM Utilisateurs WHERE ") +
+                presents.sql() + QStringLiteral(" ORDER BY Utilisateur"),
+            presents.valeurs(), &lignes))
     return -1;
   QStringList liste;
   QSet<QString> cles;
@@ -102,6 +105,18 @@ int relireUtilisateurs() {
     liste << p.Utilisateur;
   p.ListeUtilisateurs = liste;
   return int(lignes.size());
+}
+
+// A display name for a new row of the account `cle` on `ordinateur`: the account's name, or,
+// when another account's row already bears it, the name with its computer, then numbered.
+QString nomLibre(const QString &cle, const QString &ordinateur) {
+  QStringList essais{cle, cle + QStringLiteral(" (") + ordinateur + QLatin1Char(')')};
+  for (int i = 2; i < 100; ++i) essais << cle + QLatin1Char(' ') + QString::number(i);
+  for (const QString &nom : essais) {
+    bool ok = true;
+    if (RefusNomUtilisateur(nom, cle, &ok).isEmpty() || !ok) return nom;
+  }
+  return cle;
 }
 
 // No user row but this user's own (on this computer) exists yet: he is the first user of the
@@ -234,6 +249,31 @@ QString CleOrdinateur() {
   return g_ordinateurTest.isEmpty() ? Plateforme::NomOrdinateur() : g_ordinateurTest;
 }
 
+QString RefusNomUtilisateur(const QString &nom, const QString &userName, bool *ok) {
+  if (ok) *ok = true;
+  const QString cle = TraitementChaines::NormaliserChaine(nom).trimmed();
+  if (cle.isEmpty()) return QStringLiteral("Le nom de l'utilisateur ne peut pas être vide.");
+  if (cle == QLatin1String("TOUS") || cle == QLatin1String("SYSTEME") ||
+      cle == QLatin1String("SYSTEM"))
+    return QStringLiteral("Vous ne pouvez pas prendre ce nom");
+  QList<QVariantMap> lignes;
+  if (!lire(QStringLiteral("SELECT UserName, Utilisateur FROM Utilisateurs"), {}, &lignes)) {
+    if (ok) *ok = false;
+    return QStringLiteral(
+        "Le nom de l'utilisateur n'a pas pu être vérifié : la base de données est inaccessible.");
+  }
+  for (const QVariantMap &l : std::as_const(lignes)) {
+    const QString autre = l.value(QStringLiteral("Utilisateur")).toString();
+    if (l.value(QStringLiteral("UserName")).toString() == userName ||
+        TraitementChaines::NormaliserChaine(autre).trimmed() != cle)
+      continue;
+    return QStringLiteral("Le nom « %1 » est déjà celui d'un autre utilisateur de la base : "
+                          "choisissez-en un autre.")
+        .arg(autre);
+  }
+  return {};
+}
+
 QString DroitsParDefaut(int elements, bool premier) {
   QString t;
   for (int i = 0; i < elements; ++i)
@@ -274,6 +314,8 @@ Systeme::Avis OuvrirUtilisateur() {
     }
   }
   if (compter) {
+    // A size that sets how the start goes on (the guide of an empty base), never shown.
+    const Visibilite::Exemption interne(Visibilite::LectureExempte::Interne);
     const QVariant n = Sql::valeur(QStringLiteral("SELECT COUNT(*) AS NB FROM Societes"));
     nbSoc = n.isValid() ? n.toLongLong() : 0;
   }
@@ -357,7 +399,13 @@ Systeme::Avis OuvrirUtilisateur() {
       }
       p.Droits = l.value(QStringLiteral("Droits")).toString();
       p.Utilisateur = sansApostrophe(l.value(QStringLiteral("Utilisateur")).toString());
-      if (p.Droits.isEmpty()) {
+      if (p.Droits == DroitsRetire()) {
+        // Removed by an administrator: refused until one gives him rights again.
+        Systeme::LogError(kLieuUtilisateurs, 0,
+                          QStringLiteral("Utilisateur retiré de la base : ") + p.Utilisateur);
+        avis = Systeme::Avis::Echec(TexteUtilisateurRetire());
+        p.Terminer = true;
+      } else if (p.Droits.isEmpty()) {
         // The rights written into the row apply at once, not from the next start on.
         const QString droits = DroitsParDefaut(17, estPremier());
         if (Sql::modifier(QStringLiteral("Utilisateurs"), {{QStringLiteral("Droits"), droits}},
@@ -370,10 +418,13 @@ Systeme::Avis OuvrirUtilisateur() {
       Systeme::LogDebug(kLieuUtilisateurs, etape,
                         odbc ? QStringLiteral("start") : QStringLiteral("Début"));
       const QString droits = DroitsParDefaut(17, estPremier());
+      // One name one user: an account whose name another account's row already bears is
+      // given the name with its computer.
+      const QString nom = nomLibre(cle, ordinateur);
       const qint64 num = Sql::inserer(QStringLiteral("Utilisateurs"),
                                       {{QStringLiteral("ComputerName"), ordinateur},
                                        {QStringLiteral("UserName"), cle},
-                                       {QStringLiteral("Utilisateur"), cle},
+                                       {QStringLiteral("Utilisateur"), nom},
                                        {QStringLiteral("DateConnexion"), Horloge::aujourdhui()},
                                        {QStringLiteral("Droits"), droits},
                                        {QStringLiteral("Parametres"), QString()}});
@@ -395,7 +446,7 @@ Systeme::Avis OuvrirUtilisateur() {
         // candidates without a restart.
         p.Droits = droits;
       }
-      p.Utilisateur = cle;
+      p.Utilisateur = nom;
       Systeme::LogDebug(kLieuUtilisateurs, etape,
                         odbc ? QStringLiteral("end") : QStringLiteral("Fin"));
     }
@@ -414,7 +465,7 @@ Systeme::Avis OuvrirUtilisateur() {
     Systeme::LogDebug(kLieuUtilisateurs, QStringLiteral("ouvrir util nombre util"),
                       QString::number(nombre));
 
-  if (p.Droits.size() < 11) p.Droits = DroitsParDefaut(13, estPremier());
+  if (p.Droits.size() < 11 && !UtilisateurRetire()) p.Droits = DroitsParDefaut(13, estPremier());
 
   if (LiensFenetre::liens().menus) LiensFenetre::liens().menus(MenusSelonDroits());
 
@@ -431,7 +482,8 @@ Systeme::Avis OuvrirUtilisateur() {
 
 Systeme::Avis SauverParametres() {
   Principale &p = principale();
-  if (p.Terminer) return {};
+  // A user removed by an administrator writes nothing more, not even his settings.
+  if (p.Terminer || UtilisateurRetire()) return {};
   const Portail::SousProduitEnCours reglages(Portail::SousProduit::Reglages);
   Parametres::SauverSecrets();
   const QString pub = Parametres::Texte(Moitie::Public);

@@ -29,9 +29,17 @@ QString DroitsParDefaut(int elements, bool premierUtilisateur);
 // flag and comes back with "Problème d'inscription de l'utilisateur" for the caller to show.
 Systeme::Avis OuvrirUtilisateur();
 
+// Why `nom` may not be the display name of the account `userName` (French, for the user): an
+// empty name, a name the program gives a meaning ("Tous", "Systeme"), or the name of another
+// account's row. A user's name is who he is to the rights and the visibility of records: two
+// accounts never share one. Names compare by their search key (case, accents and blanks
+// ignored). Empty when it may; `ok` (if given) false when the users could not be read (the
+// answer is then a refusal too).
+QString RefusNomUtilisateur(const QString &nom, const QString &userName, bool *ok = nullptr);
+
 // The user list (principale().ListeUtilisateurs) read again from the base, as the start-up
 // reads it: a user who started the program for the first time on another computer is in it
-// without a restart, a user deleted or renamed on the users page is gone (under his new name),
+// without a restart, a user removed or renamed on the users page is gone (under his new name),
 // this user always in it. The screens that list the users call it as they (re)build their
 // list. Kept as it was when the base cannot be read. When the list read differs from the one
 // held, SuiviUtilisateurs says so.

@@ -1,12 +1,17 @@
 #include "data/visibilite.h"
 
 #include <QSet>
+#include <QSqlDriver>
+#include <QSqlField>
 #include <QSqlQuery>
 
+#include "common/filecriture.h"
 #include "common/principale.h"
 #include "data/collation.h"
 #include "data/droits.h"
+#include "data/jetonssql.h"
 #include "data/parametres.h"
+#include "data/portail.h"
 #include "data/schema.h"
 #include "data/sql.h"
 
@@ -28,9 +33,21 @@ bool egal(const QString &a, const QString &b) {
   return Collation::comparer(a, b) == 0;
 }
 
-// `colonne` compared character for character with a bound value.
+// `colonne` compared with a bound value as the base compares texts (the column's own
+// comparison, case and accents ignored on both engines).
 QString exact(const QString &colonne) {
-  return Sql::binaire(colonne) + QStringLiteral(" = ?");
+  return colonne + QStringLiteral(" = ?");
+}
+
+// `colonne` begins with the service (case and accents ignored); its values appended.
+QString debutService(const QString &colonne, const QString &service, QVariantList *v) {
+  return Sql::likeDebut(colonne, service, v);
+}
+
+// A condition of kind `g` with its mark.
+Filtre marquer(Genre g, const Filtre &f) {
+  if (f.estVide()) return f;
+  return Filtre(Marque(g) + f.sql(), f.valeurs());
 }
 
 // "EXISTS a row of `table` numbered `colonne` that `condition` (on alias `alias`) lets through",
@@ -45,6 +62,28 @@ Filtre parNumero(const QString &colonne, const QString &table, const QString &al
 }
 
 }  // namespace
+
+QString Marque(Genre g) {
+  switch (g) {
+    case GenreSocietes:
+      return QStringLiteral("/*vis_s*/ ");
+    case GenreCandidats:
+      return QStringLiteral("/*vis_c*/ ");
+    case GenreOffres:
+      return QStringLiteral("/*vis_o*/ ");
+  }
+  return {};
+}
+
+bool MemeNom(const QString &a, const QString &b) {
+  return egal(a, b);
+}
+
+bool DuService(const QString &proprietaire, const QString &service) {
+  if (service.isEmpty()) return false;
+  return Collation::semblable(proprietaire, Sql::echapperLike(service) + QLatin1Char('%'),
+                              QLatin1Char('!'));
+}
 
 Regle Regle::avec(const QString &utilisateur, const QString &service, Droits droits,
                   const QStringList &vus) {
@@ -68,38 +107,68 @@ Regle Regle::courante() {
   d.societes = Fonctionnel::Droit(15);
   d.candidats = Fonctionnel::Droit(16);
   d.offres = Fonctionnel::Droit(17);
-  const QString service = Parametres::Valeur(QStringLiteral("MonService"));
+  const Portail::Delegation *delegation = Portail::DelegationEnCours();
+  const QString service =
+      delegation ? delegation->service : Parametres::Valeur(QStringLiteral("MonService"));
+  const QString utilisateur = delegation ? delegation->utilisateur : principale().Utilisateur;
   QStringList vus;
-  if (!service.isEmpty() && (d.societes || d.candidats || d.offres)) {
-    QSqlQuery q = Sql::executer(
-        QStringLiteral("SELECT DISTINCT Utilisateur FROM Utilisateurs ORDER BY Utilisateur"));
-    while (q.next()) {
-      const QString nom = q.value(0).toString();
-      bool ok = true;
-      // A user whose service cannot be read is not seen.
-      if (!nom.isEmpty() && Fonctionnel::PeutVoir(nom, &ok) && ok) vus << nom;
-    }
-  }
-  return avec(principale().Utilisateur, service, d, vus);
+  // The users his service sees, in one statement (none when the users cannot be read).
+  if (!service.isEmpty() && (d.societes || d.candidats || d.offres))
+    vus = Fonctionnel::UtilisateursVusDuService(utilisateur, service);
+  Regle r = avec(utilisateur, service, d, vus);
+  r.m_rien = !delegation && Fonctionnel::UtilisateurRetire();
+  return r;
+}
+
+Regle Regle::sansLecture() {
+  // The rights as this copy holds them, read as Fonctionnel::Droit reads them (an empty text
+  // grants everything), without reading the user's row again; those of the user work is done
+  // for, while it is.
+  const Portail::Delegation *delegation = Portail::DelegationEnCours();
+  const QString &texte = delegation ? delegation->droits : principale().Droits;
+  const QStringList d = texte.split(QLatin1Char(';'));
+  const auto droit = [&](int n) {
+    return texte.isEmpty() || (n < d.size() && d.at(n) == QLatin1String("1"));
+  };
+  Droits droits;
+  droits.autrui = droit(12);
+  droits.societes = droit(15);
+  droits.candidats = droit(16);
+  droits.offres = droit(17);
+  Regle r = avec(delegation ? delegation->utilisateur : principale().Utilisateur,
+                 delegation ? delegation->service : Parametres::Valeur(QStringLiteral("MonService")),
+                 droits);
+  r.m_rien = !delegation && Fonctionnel::UtilisateurRetire();
+  return r;
+}
+
+Regle Regle::deQuiAgit() {
+  if (principale().Argument == QLatin1String("Auto")) return Regle();
+  return courante();
+}
+
+int Regle::genres() const {
+  return (societesLibres() ? 0 : GenreSocietes) | (candidatsLibres() ? 0 : GenreCandidats) |
+         (offresLibres() ? 0 : GenreOffres);
 }
 
 bool Regle::societesLibres() const {
-  return !m_societes && !m_candidats && (m_autrui || m_service.isEmpty());
+  return !m_rien && !m_societes && !m_candidats && (m_autrui || m_service.isEmpty());
 }
 
 bool Regle::candidatsLibres() const {
-  return !m_candidats;
+  return !m_rien && !m_candidats;
 }
 
 bool Regle::offresLibres() const {
-  return !m_offres && m_autrui;
+  return !m_rien && !m_offres && m_autrui;
 }
 
 // --- one record --------------------------------------------------------------------------------
 
 bool Regle::estSien(const QString &o) const {
-  return egal(o, QString()) || o == kTous || o == m_utilisateur ||
-         (!m_service.isEmpty() && o.startsWith(m_service));
+  return egal(o, QString()) || egal(o, kTous) || egal(o, m_utilisateur) ||
+         DuService(o, m_service);
 }
 
 bool Regle::estVu(const QString &o) const {
@@ -110,21 +179,24 @@ bool Regle::estVu(const QString &o) const {
 }
 
 bool Regle::societe(const QString &proprietaire, const QString &categorie) const {
+  if (m_rien) return false;
   if (!m_autrui && !m_service.isEmpty() && !estSien(proprietaire)) return false;
   const bool candidat = egal(categorie, kCandidats);
   if ((m_societes || (m_candidats && candidat)) && !estVu(proprietaire)) return false;
   // The private contacts of the service's users are theirs alone.
-  if (m_societes && egal(categorie, kPrives) && proprietaire != m_utilisateur &&
-      !proprietaire.startsWith(m_service))
+  if (m_societes && egal(categorie, kPrives) && !egal(proprietaire, m_utilisateur) &&
+      !DuService(proprietaire, m_service))
     return false;
   return true;
 }
 
 bool Regle::candidat(const QString &proprietaire) const {
+  if (m_rien) return false;
   return !m_candidats || estVu(proprietaire);
 }
 
 bool Regle::offre(const QString &proprietaire) const {
+  if (m_rien) return false;
   if (!m_autrui && !estSien(proprietaire)) return false;
   return !m_offres || estVu(proprietaire);
 }
@@ -134,12 +206,7 @@ bool Regle::offre(const QString &proprietaire) const {
 Filtre Regle::sien(const QString &c) const {
   QString sql = QStringLiteral("(%1 IS NULL OR %1 = '' OR %2 OR %2").arg(c, exact(c));
   QVariantList v{kTous, m_utilisateur};
-  if (!m_service.isEmpty()) {
-    // The first characters, as many as the service has, are the service.
-    sql += QStringLiteral(" OR ") +
-           exact(QStringLiteral("SUBSTR(%1, 1, %2)").arg(c).arg(m_service.toUcs4().size()));
-    v << m_service;
-  }
+  if (!m_service.isEmpty()) sql += QStringLiteral(" OR ") + debutService(c, m_service, &v);
   return Filtre(sql + QLatin1Char(')'), v);
 }
 
@@ -156,18 +223,17 @@ Filtre Regle::vu(const QString &c) const {
 
 Filtre Regle::societes(const QString &table) const {
   if (societesLibres()) return Filtre();
+  if (m_rien) return marquer(GenreSocietes, Filtre(QStringLiteral("1 = 0")));
   const QString o = colonneDe(table, "Proprietaire");
   const QString cat = colonneDe(table, "Categorie");
   Filtre f;
   if (!m_autrui && !m_service.isEmpty()) f = sien(o);
   if (m_societes) {
     f = f.et(vu(o));
-    QVariantList v{kPrives, m_utilisateur, m_service};
-    f = f.et(Filtre(
-        QStringLiteral("(%1 IS NULL OR %1 <> ? OR %2 OR %3)")
-            .arg(cat, exact(o),
-                 exact(QStringLiteral("SUBSTR(%1, 1, %2)").arg(o).arg(m_service.toUcs4().size()))),
-        v));
+    QVariantList v{kPrives, m_utilisateur};
+    const QString service = debutService(o, m_service, &v);
+    f = f.et(Filtre(QStringLiteral("(%1 IS NULL OR %1 <> ? OR %2 OR %3)").arg(cat, exact(o), service),
+                    v));
   } else if (m_candidats) {
     // A candidate's own company is owned as its candidate is.
     const Filtre c = vu(o);
@@ -175,21 +241,43 @@ Filtre Regle::societes(const QString &table) const {
     v += c.valeurs();
     f = f.et(Filtre(QStringLiteral("(%1 IS NULL OR %1 <> ? OR %2)").arg(cat, c.sql()), v));
   }
-  return f;
+  return marquer(GenreSocietes, f);
 }
 
 Filtre Regle::candidats(const QString &table) const {
   if (candidatsLibres()) return Filtre();
-  return vu(colonneDe(table, "Utilisateur"));
+  if (m_rien) return marquer(GenreCandidats, Filtre(QStringLiteral("1 = 0")));
+  return marquer(GenreCandidats, vu(colonneDe(table, "Utilisateur")));
 }
 
 Filtre Regle::offres(const QString &table) const {
   if (offresLibres()) return Filtre();
+  if (m_rien) return marquer(GenreOffres, Filtre(QStringLiteral("1 = 0")));
   const QString o = colonneDe(table, "Utilisateur");
   Filtre f;
   if (!m_autrui) f = sien(o);
   if (m_offres) f = f.et(vu(o));
-  return f;
+  return marquer(GenreOffres, f);
+}
+
+Filtre Regle::utilisateurs(const QString &table) const {
+  if (libre()) return Filtre();
+  const QString c = colonneDe(table, "Utilisateur");
+  QVariantList v{m_utilisateur};
+  QString sql = QStringLiteral("(%1").arg(exact(c));
+  if (!m_vus.isEmpty()) {
+    sql += QStringLiteral(" OR %1 IN (%2)")
+               .arg(c, QStringList(m_vus.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+    for (const QString &u : m_vus) v << u;
+  }
+  return Filtre(sql + QLatin1Char(')'), v);
+}
+
+bool Regle::utilisateur(const QString &nom) const {
+  if (libre() || egal(nom, m_utilisateur)) return true;
+  for (const QString &u : m_vus)
+    if (egal(nom, u)) return true;
+  return false;
 }
 
 Filtre Regle::parSociete(const QString &colonne) const {
@@ -221,9 +309,19 @@ Filtre Offres(const QString &table) {
   return Regle::courante().offres(table);
 }
 
+QStringList UtilisateursVisibles(const QStringList &utilisateurs) {
+  const Regle r = Regle::courante();
+  if (r.libre()) return utilisateurs;
+  QStringList l;
+  for (const QString &u : utilisateurs)
+    if (r.utilisateur(u)) l << u;
+  return l;
+}
+
 bool SocieteVisible(qint64 numSoc) {
   const Regle r = Regle::courante();
   if (r.societesLibres()) return true;
+  const Exemption regle(LectureExempte::Regle);
   QSqlQuery q = Sql::executer(
       QStringLiteral("SELECT Proprietaire, Categorie FROM Societes WHERE Num = ?"), {numSoc});
   if (!q.isActive()) return false;
@@ -233,6 +331,7 @@ bool SocieteVisible(qint64 numSoc) {
 bool CandidatVisible(qint64 numCV) {
   const Regle r = Regle::courante();
   if (r.candidatsLibres()) return true;
+  const Exemption regle(LectureExempte::Regle);
   QSqlQuery q = Sql::executer(QStringLiteral("SELECT Utilisateur FROM CV WHERE Num = ?"), {numCV});
   if (!q.isActive()) return false;
   return !q.next() || r.candidat(q.value(0).toString());
@@ -241,6 +340,7 @@ bool CandidatVisible(qint64 numCV) {
 bool OffreVisible(qint64 numAO) {
   const Regle r = Regle::courante();
   if (r.offresLibres()) return true;
+  const Exemption regle(LectureExempte::Regle);
   QSqlQuery q = Sql::executer(QStringLiteral("SELECT Utilisateur FROM AO WHERE Num = ?"), {numAO});
   if (!q.isActive()) return false;
   return !q.next() || r.offre(q.value(0).toString());
@@ -254,96 +354,10 @@ QString TexteSocieteCachee() {
              : QStringLiteral("Vous ne pouvez pas consulter cette société");
 }
 
-namespace {
-
-// The names a statement holds outside its quoted texts ('...'), in capitals: in comments and
-// in double or back quotes too (a name there is a name to some engine). `echappement`: a
-// backslash in a text takes the next character with it (MariaDB), or not (SQLite).
-void nomsRequete(const QString &sql, bool echappement, QSet<QString> *noms) {
-  enum class Etat { Normal, Texte, Guillemets, Ligne, Bloc } etat = Etat::Normal;
-  QChar fermeture;
-  QString nom;
-  const auto finNom = [&] {
-    if (!nom.isEmpty()) noms->insert(nom.toUpper());
-    nom.clear();
-  };
-  for (qsizetype i = 0; i < sql.size(); ++i) {
-    const QChar c = sql.at(i);
-    const QChar suivant = i + 1 < sql.size() ? sql.at(i + 1) : QChar();
-    if (etat == Etat::Texte) {
-      if (echappement && c == u'\\')
-        ++i;
-      else if (c == u'\'')
-        etat = Etat::Normal;  // a doubled quote opens the text again at once
-      continue;
-    }
-    if (c.isLetterOrNumber() || c == u'_') {
-      nom += c;
-      continue;
-    }
-    finNom();
-    switch (etat) {
-      case Etat::Normal:
-        if (c == u'\'') {
-          etat = Etat::Texte;
-        } else if (c == u'"' || c == u'`') {
-          etat = Etat::Guillemets;
-          fermeture = c;
-        } else if (c == u'#' || (c == u'-' && suivant == u'-')) {
-          etat = Etat::Ligne;
-        } else if (c == u'/' && suivant == u'*') {
-          etat = Etat::Bloc;
-          ++i;
-        }
-        break;
-      case Etat::Guillemets:
-        if (c == fermeture) etat = Etat::Normal;
-        break;
-      case Etat::Ligne:
-        if (c == u'\n' || c == u'\r') etat = Etat::Normal;
-        break;
-      case Etat::Bloc:
-        if (c == u'*' && suivant == u'/') {
-          etat = Etat::Normal;
-          ++i;
-        }
-        break;
-      case Etat::Texte:
-        break;
-    }
-  }
-  finNom();
-}
-
-}  // namespace
-
-QString RefusRequeteUtilisateur(const QString &sql, const Regle &regle) {
-  if (regle.libre()) return QString();
-  QSet<QString> noms;
-  nomsRequete(sql, true, &noms);
-  nomsRequete(sql, false, &noms);
-  const auto nomme = [&noms](const QString &table) { return noms.contains(table.toUpper()); };
-  bool refus =
-      (!regle.candidatsLibres() &&
-       (nomme(QStringLiteral("CV")) || nomme(QStringLiteral("CVAO")))) ||
-      (!regle.offresLibres() && (nomme(QStringLiteral("AO")) || nomme(QStringLiteral("CVAO"))));
-  if (!regle.societesLibres())
-    for (const Schema::Table &t : Schema::tables())
-      if (t.nom != QLatin1String("Societes") && nomme(t.nom))
-        for (const Schema::Colonne &c : t.colonnes)
-          if (c.nom == QLatin1String("NumSoc")) refus = true;
-  return refus ? Fonctionnel::TexteSansDroits() : QString();
-}
-
-QString RefusRequeteUtilisateur(const QString &sql) {
-  return RefusRequeteUtilisateur(sql, Regle::courante());
-}
-
 bool PriveeDAutrui(const QString &proprietaire, const QString &categorie) {
-  if (categorie != kPrives || proprietaire.isEmpty()) return false;
-  if (proprietaire.compare(principale().Utilisateur, Qt::CaseInsensitive) == 0) return false;
-  const QString service = Parametres::Valeur(QStringLiteral("MonService"));
-  return service.isEmpty() || !proprietaire.startsWith(service);
+  if (!egal(categorie, kPrives) || proprietaire.isEmpty()) return false;
+  if (MemeNom(proprietaire, principale().Utilisateur)) return false;
+  return !DuService(proprietaire, Parametres::Valeur(QStringLiteral("MonService")));
 }
 
 bool MailPersonnel(const QString &destinataire, const QString &retirePar, const QString &monEmail,

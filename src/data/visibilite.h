@@ -15,16 +15,32 @@
 // - right 17: the offers whose owner (AO.Utilisateur) is seen;
 // - without right 12 ("Consultation informations d'autrui"): of the companies (while he has a
 //   service) and of the offers (always), only his.
-// "His" compares the owner character for character (U, "Tous", the service's first
-// characters); the users seen and the categories compare as the base compares texts (case and
-// accents ignored), in SQL and here alike.
+// Owners, users, services and categories compare as the base compares texts, case and accents
+// ignored (MemeNom, DuService), in SQL and here alike, on both engines: a service stored in
+// capitals by the users page ("LYON") is the service its records name ("Lyon").
 // Nothing is kept between two questions: a right or a service changed counts from the next one.
+//
+// Every condition the rule writes carries a mark of its kind (a comment: Marque), by which the
+// tests' tripwire of reads (VerifierLecture) knows that a statement asked the rule.
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
 #include "common/filtre.h"
 
 namespace Visibilite {
+
+// The kinds of records the rule may hide, as bits.
+enum Genre { GenreSocietes = 1, GenreCandidats = 2, GenreOffres = 4 };
+// The comment a condition of that kind carries ("/*vis_s*/", "/*vis_c*/", "/*vis_o*/").
+QString Marque(Genre g);
+
+// Whether two names (a record's owner and a user, two users, two services) are the same name
+// as the base compares texts: case and accents ignored, trailing blanks too.
+bool MemeNom(const QString &a, const QString &b);
+// Whether an owner is of a service: it begins with the service's name (the service's own name
+// or one below it), compared as MemeNom compares. False for an empty service.
+bool DuService(const QString &proprietaire, const QString &service);
 
 class Regle {
  public:
@@ -41,6 +57,13 @@ class Regle {
   };
   static Regle avec(const QString &utilisateur, const QString &service, Droits droits,
                     const QStringList &vus = {});
+  // The current user's kinds restricted, read from what this copy holds (his rights and
+  // service as last read), with no statement: the users seen are left out.
+  static Regle sansLecture();
+  // The rule of the one who acts: the current user's (courante), and none in the hidden "Auto"
+  // copy, whose unattended work (mail intake, processes, campaign runs) files, merges and
+  // sends for the whole firm.
+  static Regle deQuiAgit();
 
   // Whether the rule may hide a record of that kind.
   bool societesLibres() const;
@@ -59,6 +82,12 @@ class Regle {
   Filtre parSociete(const QString &colonne) const;
   Filtre parCandidat(const QString &colonne) const;
   Filtre parOffre(const QString &colonne) const;
+  // The users whose names the user may read (lists of users, the users' rows): himself, and
+  // while a restriction is in force the users his service sees; on Utilisateur of `table`.
+  Filtre utilisateurs(const QString &table = QStringLiteral("Utilisateurs")) const;
+  bool utilisateur(const QString &nom) const;
+  // The kinds restricted (Genre bits): 0 when nothing is hidden.
+  int genres() const;
 
   // The same rule on one record's values.
   bool societe(const QString &proprietaire, const QString &categorie) const;
@@ -76,12 +105,15 @@ class Regle {
   bool m_autrui = true;                                            // right 12
   bool m_societes = false, m_candidats = false, m_offres = false;  // rights 15 to 17
   QStringList m_vus;  // the users whose records his service sees
+  bool m_rien = false;  // a user removed by an administrator: he sees no record
 };
 
 // The current rule's conditions and answers, for a statement or a record read once.
 Filtre Societes(const QString &table = QStringLiteral("Societes"));
 Filtre Candidats(const QString &table = QStringLiteral("CV"));
 Filtre Offres(const QString &table = QStringLiteral("AO"));
+// The users of `utilisateurs` the current user may read (every one while nothing is restricted).
+QStringList UtilisateursVisibles(const QStringList &utilisateurs);
 // Whether the current user may see the record of that number (its row read now). A number that
 // names no row is seen: there is nothing to show.
 bool SocieteVisible(qint64 numSoc);
@@ -92,15 +124,19 @@ bool OffreVisible(qint64 numAO);
 QString TexteSocieteCachee();
 
 // A statement typed by a user (the reporting library, the candidate list's query box, their
-// prints and exports) reads the tables as they stand: the condition cannot be put into every
-// statement one may write. While the rule hides records of a kind, such a statement is refused
-// (TexteSansDroits) when it names a table of that kind: CV or CVAO for candidates, AO or CVAO
-// for offers, any table holding a company number (Contacts, Evenements, Finance...) for
-// companies. Societes itself is left to the callers, which put the companies' condition into
-// the statement (ModImpression::RestreindreService). Empty when the statement may run.
-// Names are read outside quoted texts, whatever their case.
-QString RefusRequeteUtilisateur(const QString &sql, const Regle &regle);
-QString RefusRequeteUtilisateur(const QString &sql);
+// prints and exports) sees only the rows the rule lets through, whatever its form (joins,
+// UNION, sub-selects, WITH, derived tables): each governed table it names is read through a
+// query of the same name (a WITH put before the statement) that holds only the visible rows of
+// that table (Regle::vues). The journal of changes and the word index hold nothing for a user
+// whose records are restricted, the users' rows only the users he may read. A name qualified
+// by the base's own schema ("main.Societes", the base's name on MariaDB) would reach the table
+// itself: it is refused. `sql` comes back with its WITH; `refus` (French) says why it may not
+// run, and the text is then empty. `db` is the connection the statement runs on.
+QString RestreindreRequete(const QString &sql, const Regle &regle, const QSqlDatabase &db,
+                           QString *refus);
+// The same for a statement the code wrote (a list's print) on the shared handle, for the
+// current rule; its "?" values kept. An empty Filtre and `refus` when it may not run.
+Filtre RequeteVisible(const Filtre &requete, QString *refus);
 
 // Whether a company is another user's private contact ("Contacts PRIVES" owned by someone who is
 // neither the user nor of his service): never exported as a card, whatever the rights.
@@ -113,5 +149,67 @@ bool PriveeDAutrui(const QString &proprietaire, const QString &categorie);
 // the callers' own rule.
 bool MailPersonnel(const QString &destinataire, const QString &retirePar, const QString &monEmail,
                    const QString &codeUtilisateur, const QString &utilisateur);
+
+// --- reads at the gate ------------------------------------------------------------------
+// The reads of governed rows that need not take the rule, each for its reason. A statement
+// reading companies, contacts, events, finance documents, mail, candidates, offers or their
+// links takes the rule's condition for the acting user, or runs inside one of these (or in a
+// writer's passage, data/portail.h, or in the hidden "Auto" copy's unattended work).
+enum class LectureExempte {
+  // The rule's own reading of one record's owner, to answer for that record.
+  Regle,
+  // A writer's own look-up of the rows it is about to write, which then refuses what the rule
+  // hides (the contacts' writer, a record read again to compare).
+  Ecrivain,
+  // A duplicate check whose outcome for a hidden record neither changes it nor tells of it.
+  Doublon,
+  // The journal of changes read to bring the open screens up to date: each screen then reads
+  // what it shows through the rule.
+  JournalChangements,
+  // Whole-base upkeep under right 11 (clean-up, duplicates, backup, synchronisation, the
+  // structure of the base), which shows no record.
+  Maintenance,
+  // A figure the program uses for its own behaviour (a threshold, a size) and never shows.
+  Interne,
+  // The next number of a series the whole firm shares (invoices, quotes), which must count
+  // every document of it, and shows only the number given.
+  Numerotation,
+  // The word index read for the numbers of the candidates whose CV holds a word: they reach
+  // the user only through a statement or a count that takes the rule.
+  IndexMots,
+  // The firm's public page of offers, written whole whoever builds it (the offers published by
+  // other services stay on it); the user is shown only the offers he may see.
+  PagePublique,
+};
+QString NomLectureExempte(LectureExempte e);
+QString RaisonLectureExempte(LectureExempte e);
+
+// While it lasts, the statements run are exempt reads of that kind.
+class Exemption {
+ public:
+  explicit Exemption(LectureExempte e);
+  ~Exemption();
+  Exemption(const Exemption &) = delete;
+  Exemption &operator=(const Exemption &) = delete;
+};
+
+// Tests' own reads (a fixture's checks while a restricted user acts): while it lasts, and only
+// while the tripwire of reads is armed, every statement passes it. The program never arms
+// the tripwire, so this exempts nothing there.
+class LectureDeTest {
+ public:
+  LectureDeTest();
+  ~LectureDeTest();
+  LectureDeTest(const LectureDeTest &) = delete;
+  LectureDeTest &operator=(const LectureDeTest &) = delete;
+};
+
+// The tables whose rows the rule governs, as Genre bits: 0 for a table it does not govern.
+int GenresDeTable(const QString &table);
+
+// The tripwire of reads (tests only, armed through common/filecriture.h): called by the query
+// layer for each statement; while the acting user's rule hides records of a kind, a statement
+// that reads a table of that kind without the rule's mark, outside an exemption, rings.
+void VerifierLecture(const QString &sql);
 
 }  // namespace Visibilite

@@ -47,20 +47,24 @@ bool testContact(const Travail &w) {
 
 void PhaseContact(Travail &w) {
   if (!testContact(w) || w.numContact < 0) return;
+  QVariantList v{w.numContact};
+  const QString vus = w.et(w.regle().parSociete(QStringLiteral("Contacts.NumSoc")), &v);
   const Ligne c = LireLigne(QStringLiteral("Contacts"),
-                            QStringLiteral("SELECT * FROM Contacts WHERE Num = ?"), {w.numContact});
+                            QStringLiteral("SELECT * FROM Contacts WHERE Num = ?") + vus, v);
   if (!c.existe()) return;
   w.remplacerParLigne(c);
   QString civilite = CiviliteContact(c, true, true);
   // A candidate's own contact: his civility is the one of his candidate card.
   if (c.texte(QStringLiteral("Titre")).isEmpty() &&
       !c.texte(QStringLiteral("Remarques")).contains(u';')) {
-    const QString sexe =
-        Sql::valeur(QStringLiteral("SELECT Sexe FROM CV WHERE NumContact = ? ORDER BY Num"),
-                    {w.numContact})
-            .toString()
-            .trimmed()
-            .toUpper();
+    QVariantList vc{w.numContact};
+    const QString vusCV = w.et(w.regle().candidats(QStringLiteral("CV")), &vc);
+    const QString sexe = Sql::valeur(QStringLiteral("SELECT Sexe FROM CV WHERE NumContact = ?") +
+                                         vusCV + QStringLiteral(" ORDER BY Num"),
+                                     vc)
+                             .toString()
+                             .trimmed()
+                             .toUpper();
     if (sexe == u"F")
       civilite = QStringLiteral("Mme");
     else if (sexe == u"M" || sexe == u"H")
@@ -113,10 +117,13 @@ void PhaseEvenement(Travail &w) {
   }
   const qint32 societe = w.societeEffective();
   if (societe <= 0) return;
+  QVariantList v{societe};
+  const QString vus = w.et(w.regle().parSociete(QStringLiteral("Evenements.NumSoc")), &v);
   const Ligne e = LireLigne(QStringLiteral("Evenements"),
                             QStringLiteral("SELECT * FROM Evenements WHERE NumSoc = ? AND "
-                                           "DateCreationEvt < DateEvenement ORDER BY Num DESC"),
-                            {societe});
+                                           "DateCreationEvt < DateEvenement") +
+                                vus + QStringLiteral(" ORDER BY Num DESC"),
+                            v);
   if (e.existe()) {
     w.remplacerParLigne(e);
     const QDateTime date = Sql::lireDateHeure(e.valeur(QStringLiteral("DateEvenement")));

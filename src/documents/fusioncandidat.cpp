@@ -92,8 +92,10 @@ QStringList champsSections(const QString &contenu) {
 
 void contactDuCandidat(Travail &w, qint64 numContact) {
   if (!w.contientExact(QStringLiteral("#mobileCV#"))) return;
+  QVariantList v{numContact};
+  const QString vus = w.et(w.regle().parSociete(QStringLiteral("Contacts.NumSoc")), &v);
   const Ligne c = LireLigne(QStringLiteral("Contacts"),
-                            QStringLiteral("SELECT * FROM Contacts WHERE Num = ?"), {numContact});
+                            QStringLiteral("SELECT * FROM Contacts WHERE Num = ?") + vus, v);
   if (!c.existe()) return;
   const std::pair<const char *, const char *> codes[] = {
       {"#MobileCV#", "Mobile"}, {"#TelephoneCV#", "Telephone"}, {"#emailCV#", "Email"}};
@@ -364,12 +366,17 @@ void PhaseCandidat(Travail &w) {
     if (w.numCV == 0 && Val(f->num) > 0) w.numCV = qint32(Val(f->num));
     contactDuCandidat(w, w.numContact);
     if (w.numCV == 0 && w.numContact > 0) {
+      QVariantList v{w.numContact};
+      const QString vus = w.et(w.regle().candidats(QStringLiteral("CV")), &v);
       cv = LireLigne(QStringLiteral("CV"),
-                     QStringLiteral("SELECT * FROM CV WHERE NumContact = ? ORDER BY Num"),
-                     {w.numContact});
+                     QStringLiteral("SELECT * FROM CV WHERE NumContact = ?") + vus +
+                         QStringLiteral(" ORDER BY Num"),
+                     v);
     } else if (w.numCV > 0) {
-      cv = LireLigne(QStringLiteral("CV"), QStringLiteral("SELECT * FROM CV WHERE Num = ?"),
-                     {w.numCV});
+      QVariantList v{w.numCV};
+      const QString vus = w.et(w.regle().candidats(QStringLiteral("CV")), &v);
+      cv = LireLigne(QStringLiteral("CV"), QStringLiteral("SELECT * FROM CV WHERE Num = ?") + vus,
+                     v);
     } else {
       for (const Controle &c : f->controles) {
         const QString valeur = w.v(anneeSeule(c.nom, c.texte));

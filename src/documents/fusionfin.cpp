@@ -104,9 +104,13 @@ void PhaseOrganigramme(Travail &w) {
       !w.contientExact(QStringLiteral("#Secretariat#")) &&
       !w.contientExact(QStringLiteral("#Comptabilite#")))
     return;
-  const QList<Ligne> contacts = LireLignes(
-      QStringLiteral("Contacts"),
-      QStringLiteral("SELECT * FROM Contacts WHERE NumSoc = ? ORDER BY Num"), {w.numSoc});
+  QVariantList v{w.numSoc};
+  const QString vus = w.et(w.regle().parSociete(QStringLiteral("Contacts.NumSoc")), &v);
+  const QList<Ligne> contacts =
+      LireLignes(QStringLiteral("Contacts"),
+                 QStringLiteral("SELECT * FROM Contacts WHERE NumSoc = ?") + vus +
+                     QStringLiteral(" ORDER BY Num"),
+                 v);
   if (contacts.isEmpty()) return;
   for (const Ligne &c : contacts) {
     // A contact with neither service nor function is nowhere.

@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "common/chaines.h"
+#include "common/conversions.h"
 #include "data/chiffreaffaires.h"
 #include "data/droits.h"
+#include "data/saisiefinance.h"
 #include "data/sql.h"
 #include "documents/fusioninterne.h"
 
@@ -15,8 +17,10 @@ namespace {
 
 void formeFenetre(Travail &w) {
   const Controles &controles = w.ctx.finance->controles;
-  const double remise = Val(ValeurControle(controles, QStringLiteral("Remise")));
-  if (remise > 0)
+  // The discount read as every amount is (a discount below one unit, a credit note's negative
+  // one, are discounts all the same).
+  const double remise = Systeme::ValeurMontant(ValeurControle(controles, QStringLiteral("Remise")));
+  if (remise != 0)
     w.remplacerExact(
         QStringLiteral("#Pourcentage#"),
         w.v(ValeurControle(controles, QStringLiteral("Pourcentage")) + QStringLiteral(" %")));
@@ -65,10 +69,13 @@ Adresse adresseSocieteFinance(const Travail &w, qint32 societe) {
     a = {champ("RaisonSociale"), champ("Adresse1"), champ("Adresse2"), champ("CP"), champ("Ville")};
     return a;
   }
+  QVariantList v{societe};
+  const QString vus = w.et(w.regle().societes(QStringLiteral("Societes")), &v);
   const Ligne s = LireLigne(QStringLiteral("Societes"),
                             QStringLiteral("SELECT RaisonSociale, Adresse1, Adresse2, CP, Ville "
-                                           "FROM Societes WHERE Num = ?"),
-                            {societe});
+                                           "FROM Societes WHERE Num = ?") +
+                                vus,
+                            v);
   if (s.existe())
     a = {s.texte(QStringLiteral("RaisonSociale")), s.texte(QStringLiteral("Adresse1")),
          s.texte(QStringLiteral("Adresse2")), s.texte(QStringLiteral("CP")),
@@ -77,7 +84,9 @@ Adresse adresseSocieteFinance(const Travail &w, qint32 societe) {
 }
 
 Ligne documentFinance(const Travail &w, qint32 societe) {
-  const QString debut = QStringLiteral("SELECT * FROM Finance WHERE NumSoc = ?");
+  QVariantList vus;
+  const QString debut = QStringLiteral("SELECT * FROM Finance WHERE NumSoc = ?") +
+                        w.et(w.regle().parSociete(QStringLiteral("Finance.NumSoc")), &vus);
   const QString ordre = QStringLiteral(" ORDER BY DateCreation DESC, Num DESC");
   const QString table = QStringLiteral("Finance");
   if (w.ctx.courrier) {
@@ -91,24 +100,24 @@ Ligne documentFinance(const Travail &w, qint32 societe) {
                   debut + QStringLiteral(" AND TypeDocument ") +
                       (factures ? QStringLiteral("LIKE ?") : QStringLiteral("NOT LIKE ?")) +
                       Sql::clauseEchappement() + ordre,
-                  {societe, QStringLiteral("%FACTURE%")});
+                  QVariantList{societe} + vus + QVariantList{QStringLiteral("%FACTURE%")});
     if (l.existe()) return l;
   }
-  return LireLigne(table, debut + ordre, {societe});
+  return LireLigne(table, debut + ordre, QVariantList{societe} + vus);
 }
 
-// The row with its type's sign: a credit note an older version stored positive merges deducted.
+// The row with its type's sign: a credit note's prices, discount and totals merge deducted,
+// however an older version stored them.
 Ligne ligneSignee(const Ligne &d) {
-  if (!ChiffreAffaires::SigneAInverser(d.texte(QStringLiteral("TypeDocument")),
-                                       d.valeur(QStringLiteral("TotalTTC")).toDouble()))
-    return d;
+  const QString type = d.texte(QStringLiteral("TypeDocument"));
+  if (!ChiffreAffaires::EstDeduit(type)) return d;
   Ligne r = d;
   for (const QString &colonne : ChiffreAffaires::ColonnesMontants()) {
     const qsizetype i = r.index(colonne);
     if (i < 0 || r.valeurs.at(i).isNull()) continue;
     bool ok = false;
     const double v = r.valeurs.at(i).toDouble(&ok);
-    if (ok) r.valeurs[i] = -v;
+    if (ok) r.valeurs[i] = ChiffreAffaires::MontantSigne(type, v);
   }
   return r;
 }
@@ -135,12 +144,46 @@ void formeStockee(Travail &w, const Ligne &lue, qint32 societe) {
     if (v.isNull() || !ok) return std::nullopt;
     return n;
   };
+  const QString type = d.texte(QStringLiteral("TypeDocument"));
   const auto remise = nombre(QStringLiteral("Remise"));
   const auto ttc = nombre(QStringLiteral("TotalTTC"));
-  if (remise && ttc && *ttc != 0) {
-    const long pourcent = std::lround(*remise / *ttc * 100.0);
-    w.remplacer(QStringLiteral("#Pourcentage#"),
-                QStringLiteral("%1 %").arg(pourcent, 2, 10, QLatin1Char('0')));
+  const auto ht = nombre(QStringLiteral("TotalHT"));
+  // The lines as the finance window counts them: those with an article, each total to the cent
+  // with the sign the type gives its price. A line without article counts for nothing.
+  double sommeHT = 0, sommeTTC = 0;
+  for (int i = 1; i <= 7; ++i) {
+    if (d.texte(QStringLiteral("Article%1").arg(i)).isEmpty()) {
+      for (const char *code : {"#PUHT%1#", "#TTC%1#"})
+        w.remplacer(QString::fromLatin1(code).arg(i), QStringLiteral("&nbsp;"));
+      continue;
+    }
+    const auto m = nombre(QStringLiteral("Montant%1").arg(i));
+    const auto q = nombre(QStringLiteral("Quantite%1").arg(i));
+    if (!m || !q) continue;
+    const SaisieFinance::TotauxLigne l =
+        SaisieFinance::Ligne(type, *q, *m, nombre(QStringLiteral("TVA%1").arg(i)).value_or(0));
+    sommeHT += l.ht;
+    sommeTTC += l.ttc;
+    w.remplacer(QStringLiteral("#PUHT%1#").arg(i), DeuxDecimales(l.ht));
+    w.remplacer(QStringLiteral("#TTC%1#").arg(i), DeuxDecimales(l.ttc));
+  }
+  // The discount's percentage of the lines' totals, as the window shows it: one rule for the
+  // document shown and the document stored (never a share of the total left after it).
+  QString pourcent = remise && ttc && ht
+                         ? SaisieFinance::PourcentageRemise(*remise, sommeHT, sommeTTC, *ht, *ttc)
+                         : QString();
+  if (!pourcent.isEmpty()) {
+    const qsizetype virgule = pourcent.indexOf(u',');
+    if (virgule < 0) {
+      // A whole percentage has two figures at least ("05 %").
+      if (pourcent.size() < 2) pourcent.prepend(u'0');
+    } else if (pourcent.size() - virgule - 1 > 2) {
+      // One that no short percentage gives back (totals stored by another rule) prints to the
+      // hundredth.
+      const double p = QString(pourcent).replace(u',', u'.').toDouble();
+      pourcent = QString::number(std::nearbyint(p * 100) / 100, 'f', 2).replace(u'.', u',');
+    }
+    w.remplacer(QStringLiteral("#Pourcentage#"), pourcent + QStringLiteral(" %"));
   } else {
     w.remplacer(QStringLiteral("#Pourcentage#"), QStringLiteral(" "));
   }
@@ -151,33 +194,11 @@ void formeStockee(Travail &w, const Ligne &lue, qint32 societe) {
           QStringLiteral("  exceptionnelle"), QStringLiteral("00 %")})
       w.remplacer(t, QStringLiteral(" "));
   }
-  // The tax total needs every value of the seven lines.
-  double tva = 0.0;
-  bool tvaComplete = true;
-  for (int i = 1; i <= 7 && tvaComplete; ++i) {
-    const auto m = nombre(QStringLiteral("Montant%1").arg(i));
-    const auto q = nombre(QStringLiteral("Quantite%1").arg(i));
-    const auto t = nombre(QStringLiteral("TVA%1").arg(i));
-    tvaComplete = m && q && t;
-    if (tvaComplete) tva += *m * *q * *t / 100.0;
-  }
-  if (tvaComplete) w.remplacer(QStringLiteral("#TVA#"), DeuxDecimales(tva));
-  // The tax total as the finance window names it (the shipped templates use it): the
-  // document's totals tell it when its lines do not.
-  if (ttc && nombre(QStringLiteral("TotalHT")))
-    w.remplacer(QStringLiteral("#TotalTVA#"),
-                DeuxDecimales(*ttc - *nombre(QStringLiteral("TotalHT"))));
-  for (int i = 1; i <= 7; ++i) {
-    const auto m = nombre(QStringLiteral("Montant%1").arg(i));
-    const auto q = nombre(QStringLiteral("Quantite%1").arg(i));
-    if (m && q) w.remplacer(QStringLiteral("#PUHT%1#").arg(i), DeuxDecimales(*m * *q));
-  }
-  for (int i = 1; i <= 7; ++i) {
-    const auto m = nombre(QStringLiteral("Montant%1").arg(i));
-    const auto q = nombre(QStringLiteral("Quantite%1").arg(i));
-    const auto t = nombre(QStringLiteral("TVA%1").arg(i));
-    if (m && q && t)
-      w.remplacer(QStringLiteral("#TTC%1#").arg(i), DeuxDecimales(*m * *q * (1 + *t / 100.0)));
+  // The tax total as the finance window works it out: the totals' difference (the discount
+  // lowers it as it lowers them). The shipped templates name it #TotalTVA# or #TVA#.
+  if (ttc && ht) {
+    w.remplacer(QStringLiteral("#TVA#"), DeuxDecimales(*ttc - *ht));
+    w.remplacer(QStringLiteral("#TotalTVA#"), DeuxDecimales(*ttc - *ht));
   }
   // Zero table cells stay empty.
   for (const char *zero : {">0<", ">&nbsp;0<", ">0,00<", ">&nbsp;0,00<"})

@@ -11,6 +11,7 @@
 
 #include "cvanalysis/cvhtml.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "documents/fusion.h"
 
 namespace Fusion::Interne {
@@ -95,7 +96,16 @@ class Travail {
   // engine's contact (CV.NumContact). Read again when the numbers changed.
   Ligne candidatDesDonnees();
 
+  // The rule of the one who acts (Visibilite::Regle::deQuiAgit), read at the merge's first
+  // statement: a code fills in only the rows he may see (every row in the "Auto" copy's
+  // unattended merges).
+  const Visibilite::Regle &regle() const;
+  // " AND " and `condition` (one of regle()'s), its values appended to `valeurs`; "" when it
+  // is empty.
+  static QString et(const Filtre &condition, QVariantList *valeurs);
+
  private:
+  mutable std::optional<Visibilite::Regle> m_regle;
   std::optional<Ligne> m_candidat;
   qint32 m_candidatCV = 0, m_candidatContact = 0;
 };

@@ -238,11 +238,24 @@ void Travail::remplacerParLigne(const Ligne &l) {
   }
 }
 
+const Visibilite::Regle &Travail::regle() const {
+  if (!m_regle) m_regle = Visibilite::Regle::deQuiAgit();
+  return *m_regle;
+}
+
+QString Travail::et(const Filtre &condition, QVariantList *valeurs) {
+  if (condition.estVide()) return QString();
+  *valeurs += condition.valeurs();
+  return QStringLiteral(" AND ") + condition.sql();
+}
+
 qint32 Travail::societeEffective() {
   if (numSoc > 0) return numSoc;
   if (numSoc == -1 && numContact > 0) {
+    QVariantList v{numContact};
+    const QString vus = et(regle().parSociete(QStringLiteral("Contacts.NumSoc")), &v);
     const QVariant n =
-        Sql::valeur(QStringLiteral("SELECT NumSoc FROM Contacts WHERE Num = ?"), {numContact});
+        Sql::valeur(QStringLiteral("SELECT NumSoc FROM Contacts WHERE Num = ?") + vus, v);
     if (!n.isNull() && n.toInt() > 0) return n.toInt();
   }
   if (ctx.fiche && Val(ctx.fiche->num) > 0) return qint32(Val(ctx.fiche->num));
@@ -252,12 +265,15 @@ qint32 Travail::societeEffective() {
 Ligne Travail::candidatDesDonnees() {
   if (m_candidat && m_candidatCV == numCV && m_candidatContact == numContact) return *m_candidat;
   Ligne l;
+  QVariantList v{numCV > 0 ? numCV : numContact};
+  const QString vus = et(regle().candidats(QStringLiteral("CV")), &v);
   if (numCV > 0)
-    l = LireLigne(QStringLiteral("CV"), QStringLiteral("SELECT * FROM CV WHERE Num = ?"), {numCV});
+    l = LireLigne(QStringLiteral("CV"), QStringLiteral("SELECT * FROM CV WHERE Num = ?") + vus, v);
   else if (numContact > 0)
     l = LireLigne(QStringLiteral("CV"),
-                  QStringLiteral("SELECT * FROM CV WHERE NumContact = ? ORDER BY Num"),
-                  {numContact});
+                  QStringLiteral("SELECT * FROM CV WHERE NumContact = ?") + vus +
+                      QStringLiteral(" ORDER BY Num"),
+                  v);
   m_candidat = l;
   m_candidatCV = numCV;
   m_candidatContact = numContact;

@@ -44,14 +44,17 @@ void PhaseSociete(Travail &w) {
   }
   if (w.numSoc < 0 && w.numContact <= 0) return;
   Ligne s;
+  QVariantList v{w.numSoc == -1 ? w.numContact : w.numSoc};
+  const QString vus = w.et(w.regle().societes(QStringLiteral("Societes")), &v);
   if (w.numSoc == -1)
     s = LireLigne(QStringLiteral("Societes"),
                   QStringLiteral("SELECT * FROM Societes WHERE Num = (SELECT NumSoc FROM Contacts "
-                                 "WHERE Num = ?)"),
-                  {w.numContact});
+                                 "WHERE Num = ?)") +
+                      vus,
+                  v);
   else
     s = LireLigne(QStringLiteral("Societes"),
-                  QStringLiteral("SELECT * FROM Societes WHERE Num = ?"), {w.numSoc});
+                  QStringLiteral("SELECT * FROM Societes WHERE Num = ?") + vus, v);
   if (!s.existe()) return;
   particulier(s.texte(QStringLiteral("RaisonSociale")));
   w.remplacerParLigne(s);
@@ -66,8 +69,10 @@ void PhaseOffre(Travail &w) {
   const qint64 numAO = qint64(Val(w.ctx.numAO));
   if (numAO <= 0 || !w.contientExact(QStringLiteral("AO#"))) return;
   // 1. The offer row.
-  const Ligne offre =
-      LireLigne(QStringLiteral("AO"), QStringLiteral("SELECT * FROM AO WHERE Num = ?"), {numAO});
+  QVariantList vo{numAO};
+  const QString offreVue = w.et(w.regle().offres(QStringLiteral("AO")), &vo);
+  const Ligne offre = LireLigne(QStringLiteral("AO"),
+                                QStringLiteral("SELECT * FROM AO WHERE Num = ?") + offreVue, vo);
   qint64 contactOffre = 0;
   if (offre.existe()) {
     contactOffre = offre.valeur(QStringLiteral("NumContact")).toLongLong();
@@ -78,9 +83,10 @@ void PhaseOffre(Travail &w) {
   // 2. The offer's company.
   const bool societeLue = w.contientExact(QStringLiteral("RaisonSocialeAO#"));
   if (societeLue && offre.existe()) {
+    QVariantList v{offre.valeur(QStringLiteral("NumSoc"))};
+    const QString vus = w.et(w.regle().societes(QStringLiteral("Societes")), &v);
     const Ligne s = LireLigne(QStringLiteral("Societes"),
-                              QStringLiteral("SELECT * FROM Societes WHERE Num = ?"),
-                              {offre.valeur(QStringLiteral("NumSoc"))});
+                              QStringLiteral("SELECT * FROM Societes WHERE Num = ?") + vus, v);
     for (qsizetype i = 0; i < s.noms.size(); ++i)
       if (!s.valeurs.at(i).isNull()) w.remplacer(codeAO(s.noms.at(i)), w.vBr(s.texte(i)));
   }
@@ -92,9 +98,10 @@ void PhaseOffre(Travail &w) {
   Ligne correspondant;
   if (w.contientExact(QStringLiteral("CAO#"))) {
     contactCherche = true;
-    correspondant =
-        LireLigne(QStringLiteral("Contacts"),
-                  QStringLiteral("SELECT * FROM Contacts WHERE Num = ?"), {contactOffre});
+    QVariantList v{contactOffre};
+    const QString vus = w.et(w.regle().parSociete(QStringLiteral("Contacts.NumSoc")), &v);
+    correspondant = LireLigne(QStringLiteral("Contacts"),
+                              QStringLiteral("SELECT * FROM Contacts WHERE Num = ?") + vus, v);
     if (correspondant.existe()) {
       for (qsizetype i = 0; i < correspondant.noms.size(); ++i)
         if (!correspondant.valeurs.at(i).isNull())
@@ -113,19 +120,23 @@ void PhaseOffre(Travail &w) {
   if (w.contient(QStringLiteral("#RaisonSocialeAO#"))) {
     const Ligne &courante = contactCherche ? correspondant : offre;
     if (courante.existe() && !courante.nul(QStringLiteral("NumSoc"))) {
+      QVariantList v{courante.valeur(QStringLiteral("NumSoc"))};
+      const QString vus = w.et(w.regle().societes(QStringLiteral("Societes")), &v);
       const QVariant nom =
-          Sql::valeur(QStringLiteral("SELECT RaisonSociale FROM Societes WHERE Num = ?"),
-                      {courante.valeur(QStringLiteral("NumSoc"))});
+          Sql::valeur(QStringLiteral("SELECT RaisonSociale FROM Societes WHERE Num = ?") + vus, v);
       if (!nom.isNull()) w.remplacer(QStringLiteral("#RaisonSocialeAO#"), w.v(nom.toString()));
     }
   }
-  // 7. The offer's candidates.
+  // 7. The offer's candidates: those the user may see, of an offer he may see.
   if (w.contient(QStringLiteral("#candidatsao#"))) {
+    QVariantList v{numAO};
+    const QString vus = w.et(w.regle().parOffre(QStringLiteral("CVAO.NumAO")), &v) +
+                        w.et(w.regle().candidats(QStringLiteral("CV")), &v);
     QSqlQuery q = Sql::executer(
         QStringLiteral("SELECT CV.Nom, CV.Prenom, CV.Fonction, CV.CP, CVAO.Categorie, "
-                       "CVAO.DateLien FROM CV, CVAO WHERE CVAO.NumCV = CV.Num AND CVAO.NumAO = ? "
-                       "ORDER BY CVAO.DateLien, CVAO.NumCV"),
-        {numAO});
+                       "CVAO.DateLien FROM CV, CVAO WHERE CVAO.NumCV = CV.Num AND CVAO.NumAO = ?") +
+            vus + QStringLiteral(" ORDER BY CVAO.DateLien, CVAO.NumCV"),
+        v);
     QString liste;
     bool premiere = true;
     while (q.isActive() && q.next()) {
@@ -151,9 +162,12 @@ void PhaseContactParSociete(Travail &w) {
   if (!w.contient(QStringLiteral("#nom#")) && !w.contientExact(QStringLiteral("#prenom#")) &&
       !w.contientExact(QStringLiteral("#nommaj#")))
     return;
-  const Ligne c =
-      LireLigne(QStringLiteral("Contacts"),
-                QStringLiteral("SELECT * FROM Contacts WHERE NumSoc = ? ORDER BY Num"), {w.numSoc});
+  QVariantList vc{w.numSoc};
+  const QString vusContacts = w.et(w.regle().parSociete(QStringLiteral("Contacts.NumSoc")), &vc);
+  const Ligne c = LireLigne(QStringLiteral("Contacts"),
+                            QStringLiteral("SELECT * FROM Contacts WHERE NumSoc = ?") +
+                                vusContacts + QStringLiteral(" ORDER BY Num"),
+                            vc);
   if (!c.existe()) return;
   for (qsizetype i = 0; i < c.noms.size(); ++i)
     w.remplacer(u'#' + c.noms.at(i) + u'#', c.valeurs.at(i).isNull() ? QString() : w.v(c.texte(i)));
@@ -165,8 +179,10 @@ void PhaseContactParSociete(Travail &w) {
   w.remplacer(QStringLiteral("#titrelong#"), w.v(TraitementChaines::CiviliteLongue(civilite)));
   // The department of the company the contact belongs to.
   if (w.contient(QStringLiteral("#Departement#"))) {
+    QVariantList v{w.numSoc};
+    const QString vus = w.et(w.regle().societes(QStringLiteral("Societes")), &v);
     const QVariant cp =
-        Sql::valeur(QStringLiteral("SELECT CP FROM Societes WHERE Num = ?"), {w.numSoc});
+        Sql::valeur(QStringLiteral("SELECT CP FROM Societes WHERE Num = ?") + vus, v);
     w.remplacer(QStringLiteral("#Departement#"), w.v(cp.toString().left(2)));
   }
 }
@@ -180,17 +196,19 @@ void PhaseAffectation(Travail &w) {
   const QString debut = Sql::echapperLike(QStringLiteral("AFFECTATION du ")) + u'%';
   const QString ref = u'%' + Sql::echapperLike(QStringLiteral("AO-") + w.ctx.numAO);
   const QString esc = Sql::clauseEchappement();
-  const QString base =
-      QStringLiteral("SELECT * FROM Evenements WHERE NumSoc = ? AND Detail LIKE ?") + esc;
+  QVariantList vus;
+  const QString base = QStringLiteral("SELECT * FROM Evenements WHERE NumSoc = ?") +
+                       w.et(w.regle().parSociete(QStringLiteral("Evenements.NumSoc")), &vus) +
+                       QStringLiteral(" AND Detail LIKE ?") + esc;
+  const QVariantList debutBase = QVariantList{w.numSoc} + vus + QVariantList{debut};
   Ligne e = LireLigne(
       QStringLiteral("Evenements"),
       base + QStringLiteral(" AND (Detail LIKE ?") + esc + QStringLiteral(" OR Detail LIKE ?") +
           esc + QStringLiteral(") ORDER BY DateEvenement DESC, Num DESC"),
-      {w.numSoc, debut, ref + QStringLiteral("\r\n%"), ref + QStringLiteral("\n%")});
+      debutBase + QVariantList{ref + QStringLiteral("\r\n%"), ref + QStringLiteral("\n%")});
   if (!e.existe())
     e = LireLigne(QStringLiteral("Evenements"),
-                  base + QStringLiteral(" ORDER BY DateEvenement DESC, Num DESC"),
-                  {w.numSoc, debut});
+                  base + QStringLiteral(" ORDER BY DateEvenement DESC, Num DESC"), debutBase);
   if (!e.existe()) return;
   static const QRegularExpression finLigne(QStringLiteral("\r?\n"));
   const QStringList lignes = e.texte(QStringLiteral("Detail")).split(finLigne);

@@ -58,8 +58,10 @@ QString fragment(const Travail &w, qint64 numSoc) {
   const QString ordre = w.ctx.reglages.anteChrono
                             ? QStringLiteral(" ORDER BY DateEvenement DESC, Num")
                             : QStringLiteral(" ORDER BY DateEvenement, Num");
+  QVariantList v{numSoc};
+  const QString vus = w.et(w.regle().parSociete(QStringLiteral("Evenements.NumSoc")), &v);
   QSqlQuery q =
-      Sql::executer(QStringLiteral("SELECT * FROM Evenements WHERE NumSoc = ?") + ordre, {numSoc});
+      Sql::executer(QStringLiteral("SELECT * FROM Evenements WHERE NumSoc = ?") + vus + ordre, v);
   const QDate aujourdhui = Horloge::aujourdhui();
   const QString fleche = AdresseFichier(w.ctx.reglages.dossierImages + QStringLiteral("/down.png"));
   QString f, derniereCle;

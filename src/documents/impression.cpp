@@ -234,70 +234,6 @@ QString Telephone(const QString &numero, int format) {
 
 namespace {
 
-// Top-level words of a statement: positions of WHERE and of the first clause that ends it,
-// outside quotes and brackets.
-struct Clauses {
-  qsizetype where = -1;  // position of "where"
-  qsizetype fin = -1;    // first GROUP BY / HAVING / ORDER BY / LIMIT / UNION after the table list
-};
-
-bool motA(const QString &bas, qsizetype i, QLatin1StringView mot) {
-  if (!QStringView(bas).mid(i).startsWith(mot)) return false;
-  const auto separateur = [&](qsizetype k) {
-    return k < 0 || k >= bas.size() || !(bas.at(k).isLetterOrNumber() || bas.at(k) == u'_');
-  };
-  return separateur(i - 1) && separateur(i + mot.size());
-}
-
-Clauses lireClauses(const QString &sql) {
-  const QString bas = sql.toLower();
-  Clauses c;
-  int niveau = 0;
-  QChar guillemet;
-  for (qsizetype i = 0; i < bas.size(); ++i) {
-    const QChar ch = bas.at(i);
-    if (!guillemet.isNull()) {
-      if (ch == guillemet) guillemet = QChar();
-      continue;
-    }
-    if (ch == u'\'' || ch == u'"' || ch == u'`') {
-      guillemet = ch;
-    } else if (ch == u'(') {
-      ++niveau;
-    } else if (ch == u')') {
-      --niveau;
-    } else if (niveau == 0) {
-      if (c.where < 0 && motA(bas, i, QLatin1StringView("where"))) {
-        c.where = i;
-      } else if (c.fin < 0 && (motA(bas, i, QLatin1StringView("group")) ||
-                               motA(bas, i, QLatin1StringView("having")) ||
-                               motA(bas, i, QLatin1StringView("order")) ||
-                               motA(bas, i, QLatin1StringView("limit")) ||
-                               motA(bas, i, QLatin1StringView("union")))) {
-        c.fin = i;
-      }
-    }
-  }
-  return c;
-}
-
-// Number of "?" placeholders before `position`, outside quotes.
-int marqueursAvant(const QString &sql, qsizetype position) {
-  int n = 0;
-  QChar guillemet;
-  for (qsizetype i = 0; i < position && i < sql.size(); ++i) {
-    const QChar ch = sql.at(i);
-    if (!guillemet.isNull()) {
-      if (ch == guillemet) guillemet = QChar();
-    } else if (ch == u'\'' || ch == u'"' || ch == u'`') {
-      guillemet = ch;
-    } else if (ch == u'?') {
-      ++n;
-    }
-  }
-  return n;
-}
-
 // The schema kind of a column: from the engine's table name when it gives one, else from a
 // table the statement names that has a column of that name.
 std::optional<Schema::Genre> genreSchema(const QSqlField &champ, const QString &sqlBas) {
@@ -450,40 +386,6 @@ QString texteCellule(const Colonne &c, const QVariant &v) {
 
 }  // namespace
 
-Filtre RestreindreService(const Filtre &requete, const Visibilite::Regle &regle) {
-  const Filtre vus = regle.societes(QString());
-  if (vus.estVide() || !requete.sql().contains(QLatin1String("societes"), Qt::CaseInsensitive))
-    return requete;
-  // A final ";" is dropped: the condition may go at the very end.
-  QString sql = requete.sql().trimmed();
-  while (sql.endsWith(u';')) sql = sql.chopped(1).trimmed();
-  const QVariantList valeursCondition = vus.valeurs();
-  const QString condition = vus.sql();
-  const Clauses c = lireClauses(sql);
-  QString resultat;
-  qsizetype position;
-  if (c.where >= 0) {
-    // where <condition> and (<the query's own condition>) <the rest>
-    const qsizetype apres = c.where + 5;
-    const qsizetype fin = c.fin > c.where ? c.fin : sql.size();
-    QString propre = sql.mid(apres, fin - apres).trimmed();
-    resultat = sql.left(apres) + QLatin1Char(' ') + condition + QStringLiteral(" and (") + propre +
-               QStringLiteral(") ") + sql.mid(fin);
-    position = apres;
-  } else {
-    qsizetype fin = c.fin >= 0 ? c.fin : sql.size();
-    QString debut = sql.left(fin);
-    while (debut.endsWith(u' ')) debut.chop(1);
-    resultat = debut + QStringLiteral(" where ") + condition + QLatin1Char(' ') + sql.mid(fin);
-    position = debut.size();
-  }
-  QVariantList valeurs = requete.valeurs();
-  const int avant = std::min<int>(marqueursAvant(sql, position), int(valeurs.size()));
-  for (int i = 0; i < valeursCondition.size(); ++i)
-    valeurs.insert(avant + i, valeursCondition.at(i));
-  return Filtre(resultat.trimmed(), valeurs);
-}
-
 Tableau LireRequete(const Filtre &requete) {
   Tableau t;
   QSqlQuery q = Sql::executer(requete);
@@ -530,7 +432,8 @@ QString PageRequete(const QString &titre, const Tableau &tableau, const QStringL
        QStringLiteral("</b><hr>") + CRLF;
 
   // Head.
-  p += QStringLiteral("<table bgcolor=#D0D0D0 cellpadding=0 cellspacing=1>") + CRLF;
+  // Cells padded: two amounts side by side ("Total HT", "Total TTC") read as two.
+  p += QStringLiteral("<table bgcolor=#D0D0D0 cellpadding=3 cellspacing=1>") + CRLF;
   p += QStringLiteral("<tr BGCOLOR=#EEEEEE>") + CRLF;
   QList<bool> rupture(n), telephone(n), raison(n), sommable(n);
   int colonneDetail = -1;
@@ -724,17 +627,16 @@ Systeme::AvisValeur<QString> imprimerTableau(const QString &titre, const Tableau
 
 Systeme::AvisValeur<QString> ImprimerRequete(const QString &titre, const Filtre &requete,
                                              const QStringList &typesActions) {
-  const Filtre r = RestreindreService(requete, Visibilite::Regle::courante());
+  QString refus;
+  const Filtre r = Visibilite::RequeteVisible(requete, &refus);
+  if (!refus.isEmpty()) return {QString(), Systeme::Avis::Echec(refus)};
   return imprimerTableau(titre, LireRequete(r), typesActions);
 }
 
 Systeme::AvisValeur<QString> ImprimerRequeteUtilisateur(const QString &titre,
                                                         const QString &requete) {
-  const Visibilite::Regle regle = Visibilite::Regle::courante();
-  if (const QString refus = Visibilite::RefusRequeteUtilisateur(requete, regle); !refus.isEmpty())
-    return {QString(), Systeme::Avis::Echec(refus)};
-  const Filtre r = RestreindreService(Filtre(requete), regle);
-  return imprimerTableau(titre, LireRequeteUtilisateur(r), {});
+  // The typed statement reads only the rows the user may see (Sql::lireRequeteUtilisateur).
+  return imprimerTableau(titre, LireRequeteUtilisateur(Filtre(requete)), {});
 }
 
 }  // namespace ModImpression

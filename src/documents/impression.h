@@ -77,13 +77,6 @@ struct Tableau {
   QString erreur;
 };
 
-// The companies `regle` lets the user see (Visibilite::Regle::societes, on the bare columns
-// Proprietaire and Categorie), for a query naming the companies table. Inserted inside the
-// WHERE clause (or as a new one) before any GROUP BY, HAVING, ORDER BY or LIMIT, with its
-// values bound in their place. Unchanged when the rule hides no company or the query does not
-// name Societes.
-Filtre RestreindreService(const Filtre &requete, const Visibilite::Regle &regle);
-
 // Reads a statement written by code; its column kinds come from the schema (integer and money
 // columns) or from the values of computed columns.
 Tableau LireRequete(const Filtre &requete);
@@ -121,14 +114,16 @@ QString PagePostes(qint32 numAO, bool tous, const QString &utilisateur);
 // report without a word.
 Systeme::Avis ImprimerPostes(qint32 numAO, bool tous);
 
-// Event sheet. `message` gets the text to show when the page cannot be made ("" for none).
+// Event sheet, of an event of a company the user may see. `message` gets the text to show
+// when the page cannot be made ("" for none).
 QString PageEvenement(qint32 numEvt, QString *message);
 // Its print: fails with that text, silently when there is no page (no company), with
 // kMessageOccupe when the print is refused.
 Systeme::Avis ImprimerEvenement(qint32 numEvt);
 
 // Agenda: `periode` 0 one day (today), 1 tomorrow, 2 one week, 4 the week's activity report;
-// `dateTexte` a day of the period or empty; `utilisateur` empty for the current user.
+// `dateTexte` a day of the period or empty; `utilisateur` empty for the current user. The
+// events of the companies the user may see (and of none).
 struct PeriodeAgenda {
   QDate debut, fin;  // fin excluded
   QString titre;
@@ -140,7 +135,7 @@ QString PageActions(int periode, const QString &dateTexte, const QString &utilis
 Systeme::Avis ImprimerActions(int periode, const QString &dateTexte, const QString &utilisateur);
 
 // Company file; the six custom-field labels are the settings LibelleFree0 to LibelleFree5.
-// Empty when no company has the number.
+// Empty when no company the user may see has the number.
 QString PageDossierSociete(qint32 numSoc, const QStringList &libellesFree);
 // Its print: fails with kMessageFichier when the page cannot be written or does not load,
 // with kMessageOccupe when the print is refused.

@@ -44,6 +44,14 @@ struct Page {
 
 const QString kSautDePage = QStringLiteral("<DIV STYLE=\"PAGE-BREAK-BEFORE:always\"></DIV>");
 
+// The company of number `num` when the user may see it; an empty row otherwise.
+Ligne societeVue(const QVariant &num) {
+  QVariantList v{num};
+  const QString vues = Fusion::Interne::Travail::et(Visibilite::Societes(), &v);
+  return LireLigne(QStringLiteral("Societes"),
+                   QStringLiteral("SELECT * FROM Societes WHERE Num = ?") + vues, v);
+}
+
 }  // namespace
 
 // --- recruitment situation -------------------------------------------------------------------
@@ -57,10 +65,15 @@ QString PagePostes(qint32 numAO, bool tous, const QString &utilisateur) {
   p << QStringLiteral("<font face='Arial' size=2>Situation au ") + Aujourdhui() +
            QStringLiteral("</font><hr>");
 
+  // "Tous" is every owner the offer tree lists: never an offer the user may not see, nor
+  // a candidate, nor a company.
+  const Visibilite::Regle regle = Visibilite::Regle::courante();
   QList<Ligne> offres;
   if (numAO != -1) {
-    offres =
-        LireLignes(QStringLiteral("AO"), QStringLiteral("SELECT * FROM AO WHERE Num = ?"), {numAO});
+    QVariantList v{numAO};
+    const QString vues = Fusion::Interne::Travail::et(regle.offres(QStringLiteral("AO")), &v);
+    offres = LireLignes(QStringLiteral("AO"),
+                        QStringLiteral("SELECT * FROM AO WHERE Num = ?") + vues, v);
   } else {
     QVariantList v{Horloge::maintenant().addDays(-90), QStringLiteral("%ouvert%")};
     QString sql = QStringLiteral("SELECT * FROM AO WHERE DateCreation >= ? AND EtatAO LIKE ?");
@@ -68,21 +81,20 @@ QString PagePostes(qint32 numAO, bool tous, const QString &utilisateur) {
       sql += QStringLiteral(" AND (Utilisateur = ? OR Utilisateur = ?)");
       v << utilisateur << QStringLiteral("Tous");
     }
+    sql += Fusion::Interne::Travail::et(regle.offres(QStringLiteral("AO")), &v);
     offres = LireLignes(QStringLiteral("AO"), sql + QStringLiteral(" ORDER BY Num"), v);
   }
-  // "Tous" is every owner the offer tree lists: never an offer the user may not see, nor
-  // a candidate.
-  const Visibilite::Regle regle = Visibilite::Regle::courante();
-  offres.removeIf(
-      [&regle](const Ligne &ao) { return !regle.offre(ao.texte(QStringLiteral("Utilisateur"))); });
   const Filtre candidatsVus = regle.candidats(QStringLiteral("CV"));
+  const Filtre offreVue = regle.parOffre(QStringLiteral("CVAO.NumAO"));
+  const Filtre societesVues = regle.societes(QStringLiteral("Societes"));
   if (offres.isEmpty()) return p.t;
 
   for (qsizetype k = 0; k < offres.size(); ++k) {
     const Ligne &ao = offres.at(k);
+    QVariantList vs{ao.valeur(QStringLiteral("NumSoc"))};
+    const QString vues = Fusion::Interne::Travail::et(societesVues, &vs);
     const Ligne soc = LireLigne(QStringLiteral("Societes"),
-                                QStringLiteral("SELECT * FROM Societes WHERE Num = ?"),
-                                {ao.valeur(QStringLiteral("NumSoc"))});
+                                QStringLiteral("SELECT * FROM Societes WHERE Num = ?") + vues, vs);
     p << QStringLiteral("<font size=5 color=#505050><b>") +
              Html(ao.texte(QStringLiteral("Fonction"))) +
              QStringLiteral("</b></font><font size=3 color=#505050>&nbsp;(ref ") +
@@ -148,6 +160,7 @@ QString PagePostes(qint32 numAO, bool tous, const QString &utilisateur) {
 
     const Filtre lies = Filtre(QStringLiteral("CVAO.NumAO = ? AND CV.Num = CVAO.NumCV"),
                                {ao.valeur(QStringLiteral("Num"))})
+                            .et(offreVue)
                             .et(candidatsVus);
     const QList<Ligne> candidats = LireLignes(
         QStringLiteral("CV"),
@@ -212,15 +225,17 @@ Systeme::Avis ImprimerPostes(qint32 numAO, bool tous) {
 
 QString PageEvenement(qint32 numEvt, QString *message) {
   if (message) message->clear();
+  // An event of a company the user may not see is one he cannot reach.
+  QVariantList v{numEvt};
+  const QString vus = Fusion::Interne::Travail::et(
+      Visibilite::Regle::courante().parSociete(QStringLiteral("Evenements.NumSoc")), &v);
   const Ligne evt = LireLigne(QStringLiteral("Evenements"),
-                              QStringLiteral("SELECT * FROM Evenements WHERE Num = ?"), {numEvt});
+                              QStringLiteral("SELECT * FROM Evenements WHERE Num = ?") + vus, v);
   if (!evt.existe()) {
     if (message) *message = QStringLiteral("Problème d'accès à cet évènement.");
     return QString();
   }
-  const Ligne soc =
-      LireLigne(QStringLiteral("Societes"), QStringLiteral("SELECT * FROM Societes WHERE Num = ?"),
-                {evt.valeur(QStringLiteral("NumSoc"))});
+  const Ligne soc = societeVue(evt.valeur(QStringLiteral("NumSoc")));
   if (!soc.existe()) return QString();
   const QString detail = evt.texte(QStringLiteral("Detail"));
   const auto s = [&](const char *c) { return Html(soc.texte(QString::fromLatin1(c))); };
@@ -321,8 +336,14 @@ QString adresseSocieteRapports(const Ligne &soc) {
 Ligne societeDe(const Ligne &evt) {
   const QVariant num = evt.valeur(QStringLiteral("NumSoc"));
   if (num.isNull() || num.toString().isEmpty()) return Ligne();
-  return LireLigne(QStringLiteral("Societes"),
-                   QStringLiteral("SELECT * FROM Societes WHERE Num = ?"), {num});
+  return societeVue(num);
+}
+
+// The events of the companies the user may see (and of none): " AND " and the condition, its
+// values appended to `valeurs`.
+QString evenementsVus(QVariantList *valeurs) {
+  return Fusion::Interne::Travail::et(
+      Visibilite::Regle::courante().parSociete(QStringLiteral("Evenements.NumSoc")), valeurs);
 }
 
 }  // namespace
@@ -339,11 +360,14 @@ QString PageActions(int periode, const QString &dateTexte, const QString &utilis
   p << QStringLiteral("<font face='Arial' size=2>Concernant ") + Html(utilisateur) +
            QStringLiteral("</font><hr>");
 
+  QVariantList ve{per.debut, per.fin, utilisateur};
+  const QString vus = evenementsVus(&ve);
   const QList<Ligne> evts = LireLignes(
       QStringLiteral("Evenements"),
       QStringLiteral("SELECT * FROM Evenements WHERE DateEvenement >= ? AND DateEvenement < ? AND "
-                     "Utilisateur = ? ORDER BY DateEvenement, Num"),
-      {per.debut, per.fin, utilisateur});
+                     "Utilisateur = ?") +
+          vus + QStringLiteral(" ORDER BY DateEvenement, Num"),
+      ve);
   if (evts.isEmpty()) {
     p << QStringLiteral("<font face='Arial' size=2><br><br><br>Aucune action enregistrée</font>");
   } else {
@@ -447,7 +471,8 @@ QString PageActions(int periode, const QString &dateTexte, const QString &utilis
         QStringLiteral("Evenements"),
         QStringLiteral("SELECT * FROM Evenements WHERE DateEvenement >= ? AND Utilisateur = ? AND "
                        "Detail NOT LIKE ?") +
-            Sql::clauseEchappement() + QStringLiteral(" ORDER BY DateCreationEvt, Num"),
+            Sql::clauseEchappement() + evenementsVus(&v) +
+            QStringLiteral(" ORDER BY DateCreationEvt, Num"),
         v);
     if (!taches.isEmpty()) {
       p << QStringLiteral(
@@ -503,8 +528,7 @@ QString montantImprime(double v) {
 }  // namespace
 
 QString PageDossierSociete(qint32 numSoc, const QStringList &libellesFree) {
-  const Ligne soc = LireLigne(QStringLiteral("Societes"),
-                              QStringLiteral("SELECT * FROM Societes WHERE Num = ?"), {numSoc});
+  const Ligne soc = societeVue(numSoc);
   if (!soc.existe()) return QString();
   const auto s = [&](const char *c) { return Html(soc.texte(QString::fromLatin1(c))); };
   const QString raison = s("RaisonSociale");
@@ -616,9 +640,17 @@ QString PageDossierSociete(qint32 numSoc, const QStringList &libellesFree) {
   p << QString()
     << QStringLiteral("<font face='Arial' size=4><b>Contacts référencés pour ") + raison +
            QStringLiteral("</b><hr>");
+  // The company is one the user may see: so are its contacts, documents and events, each
+  // statement saying so.
+  const Visibilite::Regle regle = Visibilite::Regle::courante();
+  QVariantList vc{numSoc};
+  const QString contactsVus =
+      Fusion::Interne::Travail::et(regle.parSociete(QStringLiteral("Contacts.NumSoc")), &vc);
   const QList<Ligne> contacts =
       LireLignes(QStringLiteral("Contacts"),
-                 QStringLiteral("SELECT * FROM Contacts WHERE NumSoc = ? ORDER BY Num"), {numSoc});
+                 QStringLiteral("SELECT * FROM Contacts WHERE NumSoc = ?") + contactsVus +
+                     QStringLiteral(" ORDER BY Num"),
+                 vc);
   if (contacts.isEmpty()) {
     p << QStringLiteral("Aucun contact");
   } else {
@@ -639,9 +671,14 @@ QString PageDossierSociete(qint32 numSoc, const QStringList &libellesFree) {
 
   // Finance documents.
   p << QString() << QStringLiteral("<font face='Arial' size=4><b>Éléments financiers</b><hr>");
+  QVariantList vf{numSoc};
+  const QString financesVues =
+      Fusion::Interne::Travail::et(regle.parSociete(QStringLiteral("Finance.NumSoc")), &vf);
   const QList<Ligne> finances =
       LireLignes(QStringLiteral("Finance"),
-                 QStringLiteral("SELECT * FROM Finance WHERE NumSoc = ? ORDER BY Num"), {numSoc});
+                 QStringLiteral("SELECT * FROM Finance WHERE NumSoc = ?") + financesVues +
+                     QStringLiteral(" ORDER BY Num"),
+                 vf);
   if (finances.isEmpty()) {
     p << QStringLiteral("Aucun élément financier");
   } else {
@@ -670,10 +707,13 @@ QString PageDossierSociete(qint32 numSoc, const QStringList &libellesFree) {
   p << QStringLiteral("<br><br>");
 
   // Follow-up: every event of the company, whatever its user.
-  const QList<Ligne> evts = LireLignes(
-      QStringLiteral("Evenements"),
-      QStringLiteral("SELECT * FROM Evenements WHERE NumSoc = ? ORDER BY DateEvenement, Num"),
-      {numSoc});
+  QVariantList ve{numSoc};
+  const QString suiviVu =
+      Fusion::Interne::Travail::et(regle.parSociete(QStringLiteral("Evenements.NumSoc")), &ve);
+  const QList<Ligne> evts = LireLignes(QStringLiteral("Evenements"),
+                                       QStringLiteral("SELECT * FROM Evenements WHERE NumSoc = ?") +
+                                           suiviVu + QStringLiteral(" ORDER BY DateEvenement, Num"),
+                                       ve);
   if (!evts.isEmpty()) {
     if (evts.size() > 3) p << kSautDePage;
     p << QStringLiteral("<br><font face='Arial' size=4><b>Suivi et évènements</b><hr>")

@@ -11,6 +11,7 @@
 #include "data/liensfenetre.h"
 #include "data/parametres.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "events/analysetexte.h"
 #include "events/outilstexte.h"
 
@@ -87,12 +88,16 @@ void ChargerRecurrents() {
   const QDateTime depuis = Horloge::maintenant().addDays(-90);
   // "DateEvenement > ?" follows from the two conditions before it; it lets the index on
   // (Utilisateur, DateEvenement) skip the user's history instead of reading the whole table.
-  QSqlQuery q = Sql::executer(
+  // Those of the companies he may see, as every agenda statement reads them.
+  QSqlQuery q = Sql::executerFiltre(
       QStringLiteral("SELECT Num, NumSoc, Utilisateur, DateEvenement, DateCreationEvt, Detail "
-                     "FROM Evenements WHERE Utilisateur = ? AND DateEvenement > ? AND "
-                     "DateCreationEvt > ? AND DateEvenement > DateCreationEvt AND "
-                     "(Detail LIKE ? OR Detail LIKE ?) ORDER BY Num"),
-      {p.Utilisateur, depuis, depuis, QStringLiteral("%tous les%"), QStringLiteral("%chaque%")});
+                     "FROM Evenements"),
+      Filtre(
+          QStringLiteral("Utilisateur = ? AND DateEvenement > ? AND DateCreationEvt > ? AND "
+                         "DateEvenement > DateCreationEvt AND (Detail LIKE ? OR Detail LIKE ?)"),
+          {p.Utilisateur, depuis, depuis, QStringLiteral("%tous les%"), QStringLiteral("%chaque%")})
+          .et(Visibilite::Regle::courante().parSociete(QStringLiteral("Evenements.NumSoc"))),
+      QStringLiteral("ORDER BY Num"));
   if (!q.isActive()) return;
   while (q.next()) {
     const QString detail = q.value(5).toString();
@@ -122,11 +127,13 @@ void ChargerEvtCollectifs() {
   Principale &p = principale();
   p.Collectifs.clear();
   p.MenuEvenementCollectif = {QStringLiteral("Evt")};
-  QSqlQuery q = Sql::executer(
-      QStringLiteral("SELECT Num, DateEvenement, Detail FROM Evenements WHERE Utilisateur = ? "
-                     "AND DateEvenement > DateCreationEvt AND DateEvenement > ? "
-                     "ORDER BY DateEvenement, Num"),
-      {p.Utilisateur, Horloge::maintenant()});
+  QSqlQuery q = Sql::executerFiltre(
+      QStringLiteral("SELECT Num, DateEvenement, Detail FROM Evenements"),
+      Filtre(QStringLiteral("Utilisateur = ? AND DateEvenement > DateCreationEvt AND "
+                            "DateEvenement > ?"),
+             {p.Utilisateur, Horloge::maintenant()})
+          .et(Visibilite::Regle::courante().parSociete(QStringLiteral("Evenements.NumSoc"))),
+      QStringLiteral("ORDER BY DateEvenement, Num"));
   if (!q.isActive()) return;
   // The user's planned rows are thousands on a large base: their texts are typed together,
   // shared among a few threads, then listed in the order read.

@@ -9,6 +9,7 @@
 #include "common/fenetres.h"
 #include "common/horloge.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "events/evenement.h"
 #include "events/modevenements.h"
 
@@ -17,9 +18,10 @@ namespace ModEvenements {
 Operation<ListeSocietesVue()> ListeSocietesAffichee("ModEvenements::ListeSocietesAffichee");
 
 bool ActionEnAttente(qint64 numSoc) {
-  QSqlQuery q = Sql::executer(QStringLiteral("SELECT Detail FROM Evenements WHERE NumSoc = ? AND "
-                                             "DateEvenement > DateCreationEvt"),
-                              {numSoc});
+  QSqlQuery q = Sql::executerFiltre(
+      QStringLiteral("SELECT Detail FROM Evenements"),
+      Filtre(QStringLiteral("NumSoc = ? AND DateEvenement > DateCreationEvt"), {numSoc})
+          .et(Visibilite::Regle::courante().parSociete(QStringLiteral("Evenements.NumSoc"))));
   while (q.next())
     if (!Evenement::EstRealise(q.value(0).toString())) return true;
   return false;

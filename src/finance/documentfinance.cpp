@@ -9,8 +9,10 @@
 #include "common/conversions.h"
 #include "common/dates.h"
 #include "common/journal.h"
+#include "common/lecturenombres.h"
 #include "common/message.h"
 #include "data/base.h"
+#include "data/chiffreaffaires.h"
 #include "data/controlesaisie.h"
 #include "data/droits.h"
 #include "data/ecriture.h"
@@ -20,6 +22,7 @@
 #include "data/saisiefinance.h"
 #include "data/schema.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "processes/servicesprocessus.h"
 
 namespace DocumentFinance {
@@ -100,6 +103,11 @@ bool documentFinance_annonce(const QString &type) {
   return false;
 }
 
+// The documents of the companies the user may see (and of none).
+Filtre documentFinance_vus() {
+  return Visibilite::Regle::courante().parSociete(QStringLiteral("Finance.NumSoc"));
+}
+
 // Takes the base's write lock at the start of a transaction on SQLite (a read first would make
 // a later write fail when another workstation wrote meanwhile).
 bool documentFinance_verrouSQLite(QSqlDatabase db) {
@@ -110,20 +118,77 @@ bool documentFinance_verrouSQLite(QSqlDatabase db) {
       .isActive();
 }
 
+// The cancelled invoice credit note `num` stands for (ChiffreAffaires), 0 when none.
+qint64 documentFinance_factureAppariee(qint64 num) {
+  const QVariantMap l =
+      Sql::ligne(QStringLiteral("SELECT Conditions FROM Finance WHERE Num = ? AND ") +
+                     ChiffreAffaires::ConditionAvoirApparie(),
+                 {num});
+  qint64 societe = 0, facture = 0;
+  if (l.isEmpty() || !ChiffreAffaires::FactureDuLien(
+                         l.value(QStringLiteral("Conditions")).toString(), &societe, &facture))
+    return 0;
+  return facture;
+}
+
+// Whether invoice `num` of company `numSoc` has a credit note standing for its cancellation.
+bool documentFinance_facturePaire(qint64 numSoc, qint64 num) {
+  return Sql::existe(
+      QStringLiteral("SELECT Num FROM Finance WHERE NumSoc = ? AND Conditions = ? AND ") +
+          ChiffreAffaires::ConditionAvoirApparie(),
+      {numSoc, ChiffreAffaires::LienAvoir(numSoc, num)});
+}
+
+// An invoice cancelled by the credit note made for it, which no longer stands for it (edited to
+// another total, its link removed, deleted), gets back the state its payment gives it: it
+// counts again in the turnover and the debts, and every credit note made for it is deducted for
+// what it says. The notice to tell, empty when nothing changed.
+QString documentFinance_rendreFacture(qint64 num) {
+  const QVariantMap f = Sql::ligne(
+      QStringLiteral(
+          "SELECT NumSoc, Etat, TotalTTC, MontantRegle, Numero FROM Finance WHERE Num = ?"),
+      {num});
+  if (f.isEmpty() || f.value(QStringLiteral("Etat")).toString() != QStringLiteral("Annulée"))
+    return {};
+  const qint64 societe = f.value(QStringLiteral("NumSoc")).toLongLong();
+  if (documentFinance_facturePaire(societe, num)) return {};
+  const double total = f.value(QStringLiteral("TotalTTC")).toDouble();
+  const double regle = f.value(QStringLiteral("MontantRegle")).toDouble();
+  const QString etat = !(total > regle) ? QStringLiteral("Réglé")
+                       : regle > 0      ? QStringLiteral("Réglé partiellement")
+                                        : QStringLiteral("Non réglé");
+  if (Sql::modifier(kDocumentFinance_table, {{QStringLiteral("Etat"), etat}},
+                    Filtre(QStringLiteral("Num = ?"), {num})) < 0)
+    return {};
+  const QString numero = f.value(QStringLiteral("Numero")).toString();
+  const QString nom =
+      numero.isEmpty() || numero == QLatin1String("0")
+          ? QStringLiteral("réf. ") + ReferenceInterne(societe, QString::number(num))
+          : QStringLiteral("n° ") + numero;
+  return QStringLiteral(
+             "La facture %1 (%2 TTC) n'est plus annulée : aucun avoir ne crédite plus tout son "
+             "montant. Elle compte de nouveau dans le chiffre d'affaires et les créances, avec "
+             "l'état « %3 », et ses avoirs en sont déduits pour leur montant.")
+      .arg(nom, Systeme::TexteMontant(total), etat);
+}
+
 }  // namespace
 
 // --- load ---------------------------------------------------------------------------------------
 
 QString RaisonSociale(qint64 numSoc) {
-  return Sql::valeur(QStringLiteral("SELECT RaisonSociale FROM Societes WHERE Num = ?"), {numSoc})
-      .toString();
+  const Filtre f =
+      Sql::avecCondition(QStringLiteral("SELECT RaisonSociale FROM Societes"),
+                         Filtre(QStringLiteral("Num = ?"), {numSoc}).et(Visibilite::Societes()));
+  return Sql::valeur(f.sql(), f.valeurs()).toString();
 }
 
 QString Destinataire(qint64 numSoc) {
-  const QVariantMap s =
-      Sql::ligne(QStringLiteral("SELECT RaisonSociale, Adresse1, Adresse2, CP, Ville FROM Societes "
-                                "WHERE Num = ?"),
-                 {numSoc});
+  const Filtre f =
+      Sql::avecCondition(QStringLiteral("SELECT RaisonSociale, Adresse1, Adresse2, CP, Ville FROM "
+                                        "Societes"),
+                         Filtre(QStringLiteral("Num = ?"), {numSoc}).et(Visibilite::Societes()));
+  const QVariantMap s = Sql::ligne(f.sql(), f.valeurs());
   if (s.isEmpty()) return {};
   QStringList lignes{s.value(QStringLiteral("RaisonSociale")).toString(),
                      s.value(QStringLiteral("Adresse1")).toString()};
@@ -141,7 +206,10 @@ QString ReferenceInterne(qint64 numSoc, const QString &num) {
 
 Chargement Charger(qint64 num, const QDate &aujourdhui) {
   Chargement r;
-  QSqlQuery q = Sql::executer(QStringLiteral("SELECT * FROM Finance WHERE Num = ?"), {num});
+  // A document of a company the user may not see reads as gone.
+  QSqlQuery q =
+      Sql::executerFiltre(QStringLiteral("SELECT * FROM Finance"),
+                          Filtre(QStringLiteral("Num = ?"), {num}).et(documentFinance_vus()));
   if (!q.isActive() || !q.next()) return r;
   r.trouve = true;
   const QSqlRecord rec = q.record();
@@ -169,6 +237,9 @@ Chargement Charger(qint64 num, const QDate &aujourdhui) {
   }
   r.champs[QStringLiteral("Soc")] = Destinataire(r.numSoc);
   r.champs[QStringLiteral("Ref")] = ReferenceInterne(r.numSoc, QString::number(num));
+  // The discount's percentage as the document was stored with it, decimals kept: the totals
+  // the next pass works out are the stored ones.
+  PourcentageCharge(r.champs, Parametres::Valeur(QStringLiteral("TVA")));
   return r;
 }
 
@@ -177,6 +248,7 @@ Chargement Charger(qint64 num, const QDate &aujourdhui) {
 qint64 ProchainNumero(QSqlDatabase db, bool avoir) {
   const bool mysql = Sql::estMySQL(db);
   if (!documentFinance_verrouSQLite(db)) return -1;
+  const Visibilite::Exemption numerotation(Visibilite::LectureExempte::Numerotation);
   // On MariaDB the locking read holds every row and the end of the table until the
   // transaction ends: another numbering waits, then reads the number written here.
   QSqlQuery verrou = Sql::executerSur(db, QStringLiteral("SELECT MAX(Numero) FROM Finance") +
@@ -225,21 +297,24 @@ Sauvegarde Enregistrer(Champs &c, const Origine &o) {
     nombres.append({QStringLiteral("Remise"), QStringLiteral("Remise exceptionnelle")});
     nombres.append({QStringLiteral("Pourcentage"), QStringLiteral("Remise (%)")});
     nombres.append({QStringLiteral("MontantRegle"), QStringLiteral("Montant réglé")});
-    // The number read runs to its first decimal mark's digits; a figure or a mark after it
-    // ("0.00100,50", a price typed after the "0.00" already there) would be stored as that
-    // first number alone, not as what the field shows.
-    static const QRegularExpression lu(
-        QStringLiteral("^\\s*[-+]?\\s*([0-9][0-9 \\x{00A0}\\x{202F}]*([.,][0-9]*)?|[.,][0-9]+)"));
-    static const QRegularExpression suite(QStringLiteral("[0-9.,]"));
+    // The one reader of typed numbers gives the value stored: a text it reads whole, or a
+    // number followed by words ("2,5 jours", "450 € HT"). A figure or a mark after that number
+    // ("0.00100,50", a price typed after the "0.00" already there) would be stored as the first
+    // number alone, not as what the field shows: refused, as a text without a number in front.
     for (const auto &[colonne, libelle] : nombres) {
       const QString texte = c.value(colonne);
-      if (texte.trimmed().isEmpty()) continue;
-      const QRegularExpressionMatch m = lu.match(texte);
-      if (m.hasMatch() && !texte.mid(m.capturedEnd()).contains(suite)) continue;
+      if (texte.trimmed().isEmpty() || Systeme::NombreEnTeteSeul(texte)) continue;
       s.issue = Issue::Refuse;
       s.message = ControleSaisie::MessageNombre(libelle, texte);
       return s;
     }
+  }
+  // A line with a price and no article would be stored without counting in any total and
+  // vanish when reopened: refused, before anything is written.
+  if (const QString sansArticle = LigneSansArticle(c); !sansArticle.isEmpty()) {
+    s.issue = Issue::Refuse;
+    s.message = sansArticle;
+    return s;
   }
   // A typed date the row cannot hold is refused, named, before anything is written: the
   // program's check of typed dates, with the document's own reading of them.
@@ -279,14 +354,16 @@ Sauvegarde Enregistrer(Champs &c, const Origine &o) {
   qint64 num = 0;
   if (!s.nouveau) {
     num = c.value(QStringLiteral("Num")).trimmed().toLongLong();
-    const QVariant soc =
-        Sql::valeur(QStringLiteral("SELECT NumSoc FROM Finance WHERE Num = ?"), {num});
-    if (!soc.isValid()) {
+    const Filtre lu =
+        Sql::avecCondition(QStringLiteral("SELECT NumSoc FROM Finance"),
+                           Filtre(QStringLiteral("Num = ?"), {num}).et(documentFinance_vus()));
+    const QVariantMap stocke = Sql::ligne(lu.sql(), lu.valeurs());
+    if (stocke.isEmpty()) {
       Systeme::LogError(lieu, 0,
                         QStringLiteral("Elément financier introuvable : ") + QString::number(num));
       return s;
     }
-    s.numSoc = soc.toLongLong();
+    s.numSoc = stocke.value(QStringLiteral("NumSoc")).toLongLong();
   } else {
     s.numSoc = o.numSoc;
   }
@@ -317,6 +394,15 @@ Sauvegarde Enregistrer(Champs &c, const Origine &o) {
     return s;
   }
 
+  // The cancelled invoices this writing may leave without the credit note standing for them:
+  // the one this credit note stood for, this invoice itself, the one a new credit note cancels.
+  QList<qint64> aVerifier;
+  if (!s.nouveau) {
+    if (const qint64 f = documentFinance_factureAppariee(num)) aVerifier << f;
+    if (documentFinance_facturePaire(s.numSoc, num)) aVerifier << num;
+  }
+  if (o.sourceAnnulee > 0) aVerifier << o.sourceAnnulee;
+
   QVariantMap valeurs;
   for (const QString &colonneBase : colonnes) {
     const Schema::Colonne *col = Schema::table(kDocumentFinance_table)->colonne(colonneBase);
@@ -342,11 +428,20 @@ Sauvegarde Enregistrer(Champs &c, const Origine &o) {
   const auto marquerSource = [](qint64 source, const QString &etat) {
     const int n = Sql::modifier(kDocumentFinance_table, {{QStringLiteral("Etat"), etat}},
                                 Filtre(QStringLiteral("Num = ?"), {source}));
+    const Visibilite::Exemption ecrivain(Visibilite::LectureExempte::Ecrivain);
     return n == 1 || (n == 0 && Sql::existe(QStringLiteral("SELECT Num FROM Finance WHERE Num = ?"),
                                             {source}));
   };
   if (o.sourceAcceptee > 0 && !marquerSource(o.sourceAcceptee, QStringLiteral("Accepté"))) return s;
   if (o.sourceAnnulee > 0 && !marquerSource(o.sourceAnnulee, QStringLiteral("Annulée"))) return s;
+  QStringList avis;
+  for (const qint64 f : std::as_const(aVerifier))
+    if (const QString a = documentFinance_rendreFacture(f); !a.isEmpty()) {
+      avis << a;
+      if (f == num)
+        c[QStringLiteral("Etat")] =
+            Sql::valeur(QStringLiteral("SELECT Etat FROM Finance WHERE Num = ?"), {num}).toString();
+    }
   if (s.nouveau) {
     const QDateTime quand(o.maintenant.date(),
                           QTime(o.maintenant.time().hour(), o.maintenant.time().minute(),
@@ -368,6 +463,7 @@ Sauvegarde Enregistrer(Champs &c, const Origine &o) {
 
   s.issue = Issue::Ecrit;
   s.num = num;
+  s.avis = avis.join(QStringLiteral("\n\n"));
   c[QStringLiteral("Num")] = QString::number(num);
   c[QStringLiteral("NumSoc")] = QString::number(s.numSoc);
   if (avecNumero) c[QStringLiteral("Numero")] = numero;
@@ -393,9 +489,30 @@ Sauvegarde Enregistrer(Champs &c, const Origine &o) {
 // --- deletion, print, period
 // ----------------------------------------------------------------------
 
-bool Supprimer(qint64 num, QString *erreur) {
+bool Supprimer(qint64 num, QString *erreur, QString *avis) {
   if (!Modifiable(erreur)) return false;
-  return Sql::supprimer(kDocumentFinance_table, Filtre(QStringLiteral("Num = ?"), {num})) > 0;
+  QSqlDatabase db = Fonctionnel::OuvrirBase();
+  Sql::Transaction t(db);
+  if (!t.active() || !documentFinance_verrouSQLite(db)) return false;
+  // The invoice a deleted credit note stood for counts again; the credit note made for a
+  // deleted cancelled invoice stands for nothing any more and is deducted.
+  const qint64 facture = documentFinance_factureAppariee(num);
+  const QVariantMap lue = Sql::ligne(
+      QStringLiteral("SELECT NumSoc, Numero FROM Finance WHERE Num = ? AND TypeDocument = ?"),
+      {num, QStringLiteral("Facture")});
+  const bool factureAppariee =
+      !lue.isEmpty() &&
+      documentFinance_facturePaire(lue.value(QStringLiteral("NumSoc")).toLongLong(), num);
+  if (Sql::supprimer(kDocumentFinance_table, Filtre(QStringLiteral("Num = ?"), {num})) <= 0)
+    return false;
+  QString dit = facture > 0 ? documentFinance_rendreFacture(facture) : QString();
+  if (factureAppariee)
+    dit = QStringLiteral(
+        "L'avoir fait pour cette facture ne crédite plus aucune facture : il est déduit du "
+        "chiffre d'affaires et des créances pour son montant.");
+  if (!t.valider()) return false;
+  if (avis) *avis = dit;
+  return true;
 }
 
 qint64 JournaliserImpression(qint64 numSoc, qint64 num, const QString &numero,
@@ -414,12 +531,14 @@ qint64 JournaliserImpression(qint64 numSoc, qint64 num, const QString &numero,
 
 QList<qint64> FacturesEntre(const QDate &debut, const QDate &fin, bool *ok) {
   QList<qint64> r;
-  const QList<QVariantMap> lignes = Sql::lignes(
-      QStringLiteral("SELECT Num FROM Finance WHERE TypeDocument = ? AND DateCreation >= ? AND "
-                     "DateCreation < ? ORDER BY DateCreation, Num"),
-      {QStringLiteral("Facture"), Sql::valeurDate(debut.startOfDay()),
-       Sql::valeurDate(fin.addDays(1).startOfDay())},
-      ok);
+  const Filtre f = Sql::avecCondition(
+      QStringLiteral("SELECT Num FROM Finance"),
+      Filtre(QStringLiteral("TypeDocument = ? AND DateCreation >= ? AND DateCreation < ?"),
+             {QStringLiteral("Facture"), Sql::valeurDate(debut.startOfDay()),
+              Sql::valeurDate(fin.addDays(1).startOfDay())})
+          .et(documentFinance_vus()),
+      QStringLiteral("ORDER BY DateCreation, Num"));
+  const QList<QVariantMap> lignes = Sql::lignes(f.sql(), f.valeurs(), ok);
   for (const QVariantMap &l : lignes) r << l.value(QStringLiteral("Num")).toLongLong();
   return r;
 }

@@ -21,7 +21,8 @@ using ReglesFinance::Champs;
 
 // The row `num` as the window shows it: amounts with two decimals, no zero shown, the payment
 // state that the paid amount gives, `Soc` and `Ref` from the document's company. `trouve`
-// false (and the fields untouched) when no row has that number.
+// false (and the fields untouched) when no row has that number, or when it is a document of a
+// company the user may not see (Visibilite).
 struct Chargement {
   bool trouve = false;
   qint64 numSoc = 0;
@@ -30,11 +31,11 @@ struct Chargement {
 Chargement Charger(qint64 num, const QDate &aujourdhui);
 
 // The addressee block of company `numSoc`: its name, then its address lines, postcode and town,
-// one per line (CR LF); empty when no company has the number.
+// one per line (CR LF); empty when no company the user may see has the number.
 QString Destinataire(qint64 numSoc);
 // The internal reference: the company's number, "-", the document's number.
 QString ReferenceInterne(qint64 numSoc, const QString &num);
-// The company's name.
+// The company's name; empty for a company the user may not see.
 QString RaisonSociale(qint64 numSoc);
 
 // --- rights -----------------------------------------------------------------------------------
@@ -70,17 +71,26 @@ struct Sauvegarde {
   bool nouveau = false;
   qint64 num = 0, numSoc = 0, numEvenement = 0;
   QString message;  // a refused typed value, named (to show); empty otherwise
+  // Written: what the writing changed besides the document, to tell (an invoice that counts
+  // again since no credit note stands for its cancellation any more); empty otherwise.
+  QString avis;
 };
 // Writes the document of `c` (new when its field `Num` is empty) with bound values. A new invoice
 // with an empty `Numero` gets the largest number plus 1, and a new credit note ("Avoir") the next
 // number of the credit notes' own sequence, read and written in one transaction that holds the
 // numbering lock, so that two workstations never give one number twice. On an older base, a new
 // document with an object, a number or of type "Facture" or "Avoir" asks the upgrade question first
-// (`question` of the origin). A date the base cannot hold (31/02/2026), or a typed quantity, price,
-// rate or amount with no number in front ("six mille"), refuses the save before anything is
-// written, `message` naming its field. An invoice (a type beginning with "Fact") without state is
-// stored "Non réglé", `c` receiving it. On success `c` receives the new `Num` and `Numero`.
-// Without right 2 (Modifiable) nothing is written: Refuse with the refusal text.
+// (`question` of the origin). A date the base cannot hold (31/02/2026), a typed quantity, price,
+// rate or amount the one reader of typed numbers does not read ("six mille", "0.00100,50"), or a
+// line with a price and no article (ReglesFinance::LigneSansArticle), refuses the save before
+// anything is written, `message` naming it. What is written is ReglesFinance::Arreter's document:
+// the totals pass with the sign the type gives every line. An invoice (a type beginning with
+// "Fact") without state is stored "Non réglé", `c` receiving it. An invoice cancelled by the credit
+// note made for it, which this writing leaves without a credit note crediting its whole total (the
+// credit note edited to another total or unlinked, the invoice's own total changed, a new credit
+// note that does not match), gets back the state its payment gives it, in the same transaction,
+// and `avis` says so. On success `c` receives the new `Num`, `Numero` and state. Without right 2
+// (Modifiable) nothing is written: Refuse with the refusal text.
 Sauvegarde Enregistrer(Champs &c, const Origine &origine);
 
 // The question asked before the upgrade of an older base.
@@ -94,16 +104,19 @@ qint64 ProchainNumero(QSqlDatabase db, bool avoir = false);
 
 // --- deletion and print -----------------------------------------------------------------------
 // Deletes document `num`; true when a row went. Without right 2 (Modifiable) nothing is
-// deleted and `erreur` (if given) receives the refusal text.
-bool Supprimer(qint64 num, QString *erreur = nullptr);
+// deleted and `erreur` (if given) receives the refusal text. A credit note that stood for the
+// cancellation of the invoice it was made for gives that invoice back the state its payment
+// gives it, in the same transaction; a cancelled invoice whose credit note stood for it leaves
+// that credit note deducted. `avis` (if given) receives what to tell of either.
+bool Supprimer(qint64 num, QString *erreur = nullptr, QString *avis = nullptr);
 // The journal row of a print: company `numSoc`, dated and created at `instant` (the moment of
 // the print, to the second, so that it takes its place among the day's events),
 // "Impression élément financier No " + num + " " + numero. Its number, -1 on failure.
 qint64 JournaliserImpression(qint64 numSoc, qint64 num, const QString &numero,
                              const QString &utilisateur, const QDateTime &instant);
 
-// The invoices ("Facture" exactly) dated from `debut` to `fin` (both included), by date:
-// their numbers.
+// The invoices ("Facture" exactly) dated from `debut` to `fin` (both included), by date, of
+// the companies the user may see: their numbers.
 QList<qint64> FacturesEntre(const QDate &debut, const QDate &fin, bool *ok = nullptr);
 
 }  // namespace DocumentFinance

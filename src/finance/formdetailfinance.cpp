@@ -40,8 +40,11 @@
 #include "data/chiffreaffaires.h"
 #include "data/echececriture.h"
 #include "data/parametres.h"
+#include "data/portail.h"
 #include "data/processus.h"
+#include "data/saisiefinance.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "documents/impression.h"
 #include "documents/modeles.h"
 #include "finance/documentfinance.h"
@@ -115,6 +118,9 @@ FormDetailFinance::FormDetailFinance(QWidget *parent) : QWidget(parent) {
   Champ(QStringLiteral("NumSoc"))
       ->setText(m_numSocOuverture > 0 ? QString::number(m_numSocOuverture) : QString());
   InitListeArticles();
+  // Another right, another service: the suggestions of what the user may see now.
+  connect(&Portail::SuiviDroits::instance(), &Portail::SuiviDroits::VisibiliteChangee, this,
+          &FormDetailFinance::InitListeArticles, Qt::QueuedConnection);
   Timer2 = new QTimer(this);
   Timer2->setObjectName(QStringLiteral("Timer2"));
   Timer2->setInterval(1000);
@@ -662,11 +668,14 @@ void FormDetailFinance::ChoisirMode(const QString &mode) {
 void FormDetailFinance::InitListeArticles() {
   ListeArticles->clear();
   // A credit note's lines carry the invoice's prices made negative: they are no price to offer.
-  const QList<QVariantMap> lignes =
-      Sql::lignes(QStringLiteral("SELECT Article1, Montant1, COUNT(*) AS Nombre FROM Finance WHERE "
-                                 "DateCreation > ? AND (TypeDocument IS NULL OR TypeDocument <> ?) "
-                                 "GROUP BY Article1, Montant1 ORDER BY 3 DESC, 1"),
-                  {Sql::valeurDate(Horloge::maintenant().addDays(-100)), QStringLiteral("Avoir")});
+  // Only the lines of the companies the user may see: another service's prices stay its own.
+  const Filtre f = Sql::avecCondition(
+      QStringLiteral("SELECT Article1, Montant1, COUNT(*) AS Nombre FROM Finance"),
+      Filtre(QStringLiteral("DateCreation > ? AND (TypeDocument IS NULL OR TypeDocument <> ?)"),
+             {Sql::valeurDate(Horloge::maintenant().addDays(-100)), QStringLiteral("Avoir")})
+          .et(Visibilite::Regle::courante().parSociete(QStringLiteral("Finance.NumSoc"))),
+      QStringLiteral("GROUP BY Article1, Montant1 ORDER BY 3 DESC, 1"));
+  const QList<QVariantMap> lignes = Sql::lignes(f.sql(), f.valeurs());
   QList<QPair<QString, QVariant>> paires;
   for (const QVariantMap &l : lignes)
     paires << qMakePair(l.value(QStringLiteral("Article1")).toString(),
@@ -794,6 +803,8 @@ bool FormDetailFinance::EnregistrerElement() {
                                          QLatin1String("Facture"));
   marquerEnregistre();
   apresEnregistrement(s.nouveau, s.numSoc);
+  // What the writing changed besides this document (an invoice that counts again).
+  if (!s.avis.isEmpty()) Systeme::AfficherMessage(s.avis);
   return true;
 }
 
@@ -811,11 +822,14 @@ bool FormDetailFinance::Valider_Click() {
   // A first invoice makes the company a client today; the card saves it and shows its
   // finance panel.
   QWidget *carte = formDetailFinance_carte();
-  if (carte && carte->property("Num").toLongLong() == NumSoc() &&
-      Champ(QStringLiteral("TypeDocument"))->text() == QLatin1String("Facture")) {
+  if (carte && carte->property("Num").toLongLong() == NumSoc()) {
     auto *dateClient = carte->findChild<QLineEdit *>(QStringLiteral("DateClient"));
-    if (dateClient && dateClient->text().trimmed().isEmpty()) {
-      dateClient->setText(formDetailFinance_aujourdhui());
+    const QDate client =
+        dateClient ? SaisieFinance::DateClient(Champ(QStringLiteral("TypeDocument"))->text(),
+                                               dateClient->text(), Horloge::aujourdhui())
+                   : QDate();
+    if (client.isValid()) {
+      dateClient->setText(client.toString(QStringLiteral("dd/MM/yyyy")));
       Ecrans::Appeler(carte, "Valider_Click");
       if (carte && formDetailFinance_carte() == carte)
         if (auto *onglet = carte->findChild<BoutonZel *>(QStringLiteral("BoutonFinance")))
@@ -942,8 +956,8 @@ void FormDetailFinance::MenuSupprimerFinance_Click() {
           QStringLiteral("Confirmez-vous la suppression de cet élément financier ?"), true) != 1)
     return;
   const qint64 societe = NumSoc();
-  QString refus;
-  if (!DocumentFinance::Supprimer(n, &refus)) {
+  QString refus, avis;
+  if (!DocumentFinance::Supprimer(n, &refus, &avis)) {
     Systeme::AfficherMessage(
         refus.isEmpty() ? QStringLiteral("Problème lors de la suppression de l'élément financier")
                         : refus);
@@ -951,6 +965,7 @@ void FormDetailFinance::MenuSupprimerFinance_Click() {
   }
   hide();
   apresEnregistrement(false, societe);
+  if (!avis.isEmpty()) Systeme::AfficherMessage(avis);
   Ecrans::DechargerPlusTard(kFormDetailFinance_nom, this);
 }
 
@@ -959,10 +974,12 @@ void FormDetailFinance::MenuSupprimerFinance_Click() {
 void FormDetailFinance::PreparerMenu() {
   NumContactsEnvoi.clear();
   AdressesEnvoi.clear();
-  const QList<QVariantMap> contacts = Sql::lignes(
-      QStringLiteral(
-          "SELECT Num, Email FROM Contacts WHERE Email <> '' AND NumSoc = ? ORDER BY Num"),
-      {NumSoc()});
+  const Filtre f = Sql::avecCondition(
+      QStringLiteral("SELECT Num, Email FROM Contacts"),
+      Filtre(QStringLiteral("Email <> '' AND NumSoc = ?"), {NumSoc()})
+          .et(Visibilite::Regle::courante().parSociete(QStringLiteral("Contacts.NumSoc"))),
+      QStringLiteral("ORDER BY Num"));
+  const QList<QVariantMap> contacts = Sql::lignes(f.sql(), f.valeurs());
   for (const QVariantMap &c : contacts) {
     NumContactsEnvoi << c.value(QStringLiteral("Num")).toLongLong();
     AdressesEnvoi << c.value(QStringLiteral("Email")).toString();
@@ -1005,8 +1022,15 @@ bool FormDetailFinance::genererDocument() {
       Systeme::OuvrirModeles(QString());
     return false;
   }
-  // The merge codes take the unit prices in the form of the other amounts.
+  // A line the totals would not count is not printed either.
+  if (const QString refus = ReglesFinance::LigneSansArticle(Champs()); !refus.isEmpty()) {
+    Systeme::AfficherMessage(refus);
+    return false;
+  }
+  // The merge codes take the unit prices in the form of the other amounts, with their type's
+  // sign, and the totals the pass gives them.
   MettreMontantsEnForme();
+  CalculerTotaux();
   const QString texte =
       PageFinance::Fusionner(*modele, NumSoc(), Fusion::LireControles(Fusion::ControlesDe(this)));
   QString message;

@@ -6,8 +6,9 @@
 
 #include "common/chaines.h"
 #include "common/conversions.h"
+#include "common/lecturenombres.h"
 #include "data/chiffreaffaires.h"
-#include "data/controlesaisie.h"
+#include "data/saisiefinance.h"
 
 namespace ReglesFinance {
 
@@ -43,24 +44,16 @@ QString Champ(const char *nom, int ligne) {
 
 // --- readings and writings ------------------------------------------------------------------
 
-double NombreEnTete(const QString &texte) {
-  return TraitementChaines::NombreEnTete(texte);
-}
-
 double ValeurMontant(const QString &texte) {
   return Systeme::ValeurMontant(texte);
 }
 
 double ValeurNombre(const QString &texte) {
-  if (const std::optional<double> n = ControleSaisie::LireNombre(texte)) return *n;
-  QString t = texte;
-  t.replace(u',', u'.');
-  return TraitementChaines::NombreEnTete(t);
+  return Systeme::ValeurNombre(texte);
 }
 
 bool LectureLocale(const QString &texte, double *valeur) {
-  // The program's one reader of typed numbers.
-  const std::optional<double> n = ControleSaisie::LireNombre(texte);
+  const std::optional<double> n = Systeme::LireNombre(texte);
   if (n && valeur) *valeur = *n;
   return n.has_value();
 }
@@ -75,10 +68,12 @@ QString Nombre(double valeur) {
 }
 
 void MontantsEnForme(Champs &c) {
+  const QString type = c.value(QStringLiteral("TypeDocument"));
   for (int n = 1; n <= kLignes; ++n) {
     QString &prix = c[Champ("Montant", n)];
     double v = 0;
-    if (!prix.trimmed().isEmpty() && LectureLocale(prix, &v)) prix = Montant(v);
+    if (!prix.trimmed().isEmpty() && LectureLocale(prix, &v))
+      prix = Montant(ChiffreAffaires::MontantSigne(type, v));
   }
 }
 
@@ -108,39 +103,48 @@ void CalculerTotaux(Champs &c, const QString &tvaDefaut) {
        reglesFinance_commencePar(type, "Devis")))
     c[QStringLiteral("Conditions")] = QStringLiteral("A réception");
 
-  // Lines in use: defaults and line totals. A line without article keeps its totals.
+  // Lines in use: defaults and line totals, each price with the type's sign. A line without
+  // article counts for nothing: it shows no totals (what the save stores and reopening shows).
   for (int n = 1; n <= kLignes; ++n) {
-    if (c.value(Champ("Article", n)).isEmpty()) continue;
+    if (c.value(Champ("Article", n)).isEmpty()) {
+      c[Champ("PUHT", n)].clear();
+      c[Champ("TTC", n)].clear();
+      continue;
+    }
     QString &quantite = c[Champ("Quantite", n)];
     if (quantite.isEmpty()) quantite = QStringLiteral("1");
     QString &tva = c[Champ("TVA", n)];
     if (tva.isEmpty()) tva = tvaDefaut;
     QString &prix = c[Champ("Montant", n)];
     if (prix.isEmpty()) prix = Montant(0.0);  // "0,00", as every other amount reads
-    const QString puht = Montant(ValeurNombre(quantite) * ValeurMontant(prix));
-    c[Champ("PUHT", n)] = puht;
-    c[Champ("TTC", n)] = Montant((ValeurMontant(tva) / 100.0 + 1.0) * ValeurMontant(puht));
+    const SaisieFinance::TotauxLigne l =
+        SaisieFinance::Ligne(type, ValeurNombre(quantite), ValeurMontant(prix), ValeurMontant(tva));
+    c[Champ("PUHT", n)] = Montant(l.ht);
+    c[Champ("TTC", n)] = Montant(l.ttc);
   }
 
   // A document without VAT shows the rate 0 on its lines whose two totals are equal.
   if (c.value(QStringLiteral("TotalHT")) == c.value(QStringLiteral("TotalTTC"))) {
     for (int n = 1; n <= kLignes; ++n) {
       const QString puht = c.value(Champ("PUHT", n)), ttc = c.value(Champ("TTC", n));
-      if (!ttc.isEmpty() && ValeurNombre(puht) > 0 && puht == ttc)
+      if (!ttc.isEmpty() && ValeurNombre(puht) != 0 && puht == ttc)
         c[Champ("TVA", n)] = QStringLiteral("0");
     }
   }
 
-  // Discount: always the amount of a whole percentage of the lines' totals with VAT.
+  // Discount: always the amount of a percentage of the lines' totals with VAT, deducted as the
+  // lines are (a credit note's discount is negative as its lines are). An amount typed alone
+  // gives its whole percentage.
   double s = 0;
   for (int n = 1; n <= kLignes; ++n) s += ValeurMontant(c.value(Champ("TTC", n)));
   QString &remise = c[QStringLiteral("Remise")];
   QString &pourcentage = c[QStringLiteral("Pourcentage")];
   if (!pourcentage.isEmpty() && remise.isEmpty())
     remise = Nombre(s * ValeurNombre(pourcentage) / 100.0);
-  if (pourcentage.isEmpty() && !remise.isEmpty() && s != 0)
-    pourcentage =
-        QString::number(qint64(reglesFinance_arrondi(ValeurNombre(remise) / s * 100.0, 0)));
+  if (pourcentage.isEmpty() && !remise.isEmpty() && s != 0) {
+    const double r = ChiffreAffaires::MontantSigne(type, ValeurNombre(remise));
+    pourcentage = QString::number(qint64(reglesFinance_arrondi(r / s * 100.0, 0)));
+  }
   if (!pourcentage.isEmpty()) remise = Nombre(s * ValeurNombre(pourcentage) / 100.0);
   if (pourcentage.isEmpty() && remise.isEmpty()) pourcentage = remise = QStringLiteral("0");
 
@@ -168,22 +172,46 @@ void CalculerTotaux(Champs &c, const QString &tvaDefaut) {
 }
 
 void Arreter(Champs &c, const QString &tvaDefaut) {
+  MontantsEnForme(c);
+  // A line without article and without amount leaves nothing behind (a quantity or a rate the
+  // pass once filled in).
+  for (int n = 1; n <= kLignes; ++n) {
+    if (!c.value(Champ("Article", n)).isEmpty() || ValeurMontant(c.value(Champ("Montant", n))) != 0)
+      continue;
+    for (const char *nom : {"Quantite", "Montant", "TVA", "PUHT", "TTC"})
+      if (c.contains(Champ(nom, n))) c[Champ(nom, n)].clear();
+  }
   CalculerTotaux(c, tvaDefaut);
-  if (!ChiffreAffaires::SigneAInverser(c.value(QStringLiteral("TypeDocument")),
-                                       ValeurMontant(c.value(QStringLiteral("TotalTTC")))))
-    return;
-  // A credit note typed with positive amounts: its prices and discount turn together, so that
-  // lines of both signs keep their relation, and the totals follow.
-  const auto oppose = [&c](const QString &nom) {
-    QString &v = c[nom];
-    if (v.trimmed().isEmpty()) return;
-    const double d = ValeurNombre(v);
-    v = Montant(d == 0 ? 0.0 : -d);
-  };
+}
+
+QString LigneSansArticle(const Champs &c) {
   for (int n = 1; n <= kLignes; ++n)
-    if (!c.value(Champ("Article", n)).isEmpty()) oppose(Champ("Montant", n));
-  oppose(QStringLiteral("Remise"));
-  CalculerTotaux(c, tvaDefaut);
+    if (c.value(Champ("Article", n)).trimmed().isEmpty() &&
+        ValeurMontant(c.value(Champ("Montant", n))) != 0)
+      return QStringLiteral(
+                 "La ligne %1 a un prix mais aucun article : aucun total ne la compterait. "
+                 "Saisissez son article, ou effacez son prix et sa quantité.")
+          .arg(n);
+  return {};
+}
+
+void PourcentageCharge(Champs &c, const QString &tvaDefaut) {
+  if (!c.value(QStringLiteral("Pourcentage")).trimmed().isEmpty()) return;
+  const double remise = ValeurMontant(c.value(QStringLiteral("Remise")));
+  if (remise == 0) return;
+  // The lines' totals as the pass works them out, on a copy.
+  Champs lignes = c;
+  lignes[QStringLiteral("Remise")].clear();
+  CalculerTotaux(lignes, tvaDefaut);
+  double sommeHT = 0, sommeTTC = 0;
+  for (int n = 1; n <= kLignes; ++n) {
+    sommeHT += ValeurMontant(lignes.value(Champ("PUHT", n)));
+    sommeTTC += ValeurMontant(lignes.value(Champ("TTC", n)));
+  }
+  c[QStringLiteral("Pourcentage")] = SaisieFinance::PourcentageRemise(
+      ChiffreAffaires::MontantSigne(c.value(QStringLiteral("TypeDocument")), remise), sommeHT,
+      sommeTTC, ValeurMontant(c.value(QStringLiteral("TotalHT"))),
+      ValeurMontant(c.value(QStringLiteral("TotalTTC"))));
 }
 
 void RemiseDuPourcentage(Champs &c) {
@@ -245,16 +273,32 @@ QString ObjetAvoir(const QString &numero, const QString &date, const QString &re
 
 Champs ChampsAvoir(const Champs &facture, const QDate &aujourdhui, const QString &tvaDefaut) {
   Champs c = facture;
+  // The invoice's discount as its percentage (a stored invoice's, read back with its decimals).
+  PourcentageCharge(c, tvaDefaut);
   const QString objet = ObjetAvoir(facture.value(QStringLiteral("Numero")),
                                    facture.value(QStringLiteral("DateCreation")),
                                    facture.value(QStringLiteral("Ref")));
   for (const char *nom : {"Num", "Numero", "Etat", "MontantRegle", "DateReglement", "Conditions",
-                          "ModeReglement", "Reference", "Ref"})
+                          "ModeReglement", "Ref"})
     c[QString::fromLatin1(nom)].clear();
   c[QStringLiteral("TypeDocument")] = QStringLiteral("Avoir");
   c[QStringLiteral("DateCreation")] = aujourdhui.toString(QStringLiteral("dd/MM/yyyy"));
   c[QStringLiteral("Objet")] = objet;
-  // The invoice's amounts, deducted: the one rule of a credit note's sign.
+  // The link the figures pair the credit note and its invoice by.
+  c[QStringLiteral("Conditions")] =
+      ChiffreAffaires::LienAvoir(facture.value(QStringLiteral("NumSoc")).trimmed().toLongLong(),
+                                 facture.value(QStringLiteral("Num")).trimmed().toLongLong());
+  // Every price of a credit note is deducted: a line the invoice deducted (a negative price)
+  // gives back through a negative quantity, so that each line is the invoice's line turned.
+  for (int n = 1; n <= kLignes; ++n) {
+    if (c.value(Champ("Article", n)).isEmpty()) continue;
+    if (ValeurMontant(c.value(Champ("Montant", n))) >= 0) continue;
+    QString &quantite = c[Champ("Quantite", n)];
+    const double q = quantite.trimmed().isEmpty() ? 1.0 : ValeurNombre(quantite);
+    quantite = Nombre(-q);
+  }
+  // The invoice's discount percentage: the same share of the turned lines.
+  c[QStringLiteral("Remise")].clear();
   Arreter(c, tvaDefaut);
   return c;
 }

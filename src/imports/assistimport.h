@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "common/avis.h"
+#include "data/visibilite.h"
 
 namespace AssistImport {
 
@@ -132,6 +133,13 @@ struct BilanIntegration {
 // `libelle` names a field as the caller's window shows it (the column's name otherwise).
 QString RaisonNonRetenue(const Resultat &r,
                          const std::function<QString(const QString &)> &libelle = {});
+
+// What the CV integration may find and tie a document to (a candidate of the duplicate
+// search, an offer a mail cites, a mail to integrate): what the acting user's rule shows (a
+// candidate with his own company). A candidate he may not see is no duplicate of his: his
+// document makes a candidate of his own, and the hidden one is neither changed nor named. The
+// "Auto" copy's unattended intake finds every record.
+Visibilite::Regle RegleIntegration();
 
 // FormAssistImport.AnalyseCV: integrates one document text. `rattrapage` forces the
 // integration of a text the tests would reject (forced creation, web import).

@@ -13,6 +13,7 @@
 #include "data/piecesjointes.h"
 #include "data/portail.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "imports/candidaturesemail.h"
 
 Operation<Systeme::Avis(QString &, const AssistImportSoc::SuiviOutlook &)>
@@ -103,15 +104,18 @@ void RechargerListeSocietes(bool saufGrandeListe, qint64 nouvelle) {
   Ecrans::RechargerSocietes();
 }
 
-QStringList Categories() {
-  if (QWidget *ecran = Ecrans::SiCharge(EcranSocietes())) {
+QStringList Categories(bool relire) {
+  if (QWidget *ecran = relire ? nullptr : Ecrans::SiCharge(EcranSocietes())) {
     const QVariant v = ecran->property("ListeCategories");
     if (v.isValid()) return v.toStringList();
   }
   QStringList c;
-  for (const QVariantMap &l :
-       Sql::lignes(QStringLiteral("SELECT DISTINCT Categorie FROM Societes WHERE Categorie <> "
-                                  "'CANDIDATS' ORDER BY Categorie")))
+  // The categories of the companies the user may see.
+  const Filtre f = Sql::avecCondition(
+      QStringLiteral("SELECT DISTINCT Categorie FROM Societes"),
+      Filtre(QStringLiteral("Categorie <> 'CANDIDATS'")).et(Visibilite::Societes()),
+      QStringLiteral("ORDER BY Categorie"));
+  for (const QVariantMap &l : Sql::lignes(f.sql(), f.valeurs()))
     c << l.value(QStringLiteral("Categorie")).toString();
   return c;
 }

@@ -59,7 +59,7 @@ Systeme::Avis AnalyserMailsOutlook(int jours, const QString &dossier, const Suiv
 void RechargerListeSocietes(bool saufGrandeListe = false, qint64 nouvelle = 0);
 
 // The categories of the company screen's pick list (the base's when that screen is not
-// loaded), in their order.
-QStringList Categories();
+// loaded, or with `relire`: those of the companies the user may see), in their order.
+QStringList Categories(bool relire = false);
 
 }  // namespace AssistImportSoc

@@ -18,6 +18,7 @@
 #include "data/portail.h"
 #include "data/schema.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "events/analysetexte.h"
 #include "imports/repriselisteinterne.h"
 #include "imports/vcardlecture.h"
@@ -471,8 +472,13 @@ bool contactsOutlook_contactsNotes(qint64 num, const QString &notes, QString *de
     if (adresse == *dernierEmail) continue;
     const QString email = adresse.left(50);
     bool ok = false;
-    const QList<QVariantMap> connus = Sql::lignes(
-        QStringLiteral("SELECT Num FROM Contacts WHERE Email = ?") + Sql::limite(1), {email}, &ok);
+    const QList<QVariantMap> connus = [&] {
+      // An address any contact bears, seen or not, is left; nothing is said of him.
+      const Visibilite::Exemption e(Visibilite::LectureExempte::Doublon);
+      return Sql::lignes(
+          QStringLiteral("SELECT Num FROM Contacts WHERE Email = ?") + Sql::limite(1), {email},
+          &ok);
+    }();
     if (!ok) return false;
     if (!connus.isEmpty()) continue;
     const QString complet = contactsOutlook_nomAdresse(adresse);
@@ -552,11 +558,16 @@ Resultat ImporterOutlook(QString &dossier, const AssistImportSoc::SuiviOutlook &
       Sql::Transaction t;
       const QString emailAvantElement = dernierEmail;
       QString telSoc, villeSoc;
-      const QList<QVariantMap> trouvees = Sql::lignes(
-          QStringLiteral("SELECT Num, Telephone, Ville FROM Societes WHERE RaisonSociale = ? "
-                         "ORDER BY Num") +
-              Sql::limite(1),
-          {cle.left(50)}, &ok);
+      // The company the card names: one the user may not see takes no contact (its writer
+      // refuses it, the card counts as not imported) and is named nowhere.
+      const QList<QVariantMap> trouvees = [&] {
+        const Visibilite::Exemption e(Visibilite::LectureExempte::Ecrivain);
+        return Sql::lignes(
+            QStringLiteral("SELECT Num, Telephone, Ville FROM Societes WHERE RaisonSociale = ? "
+                           "ORDER BY Num") +
+                Sql::limite(1),
+            {cle.left(50)}, &ok);
+      }();
       if (!ok) {
         ++r.echecs;
         continue;
@@ -591,9 +602,13 @@ Resultat ImporterOutlook(QString &dossier, const AssistImportSoc::SuiviOutlook &
           contactsOutlook_stocke(QStringLiteral("Contacts"), QStringLiteral("Nom"), nom).toString();
       prenom = contactsOutlook_stocke(QStringLiteral("Contacts"), QStringLiteral("Prenom"), prenom)
                    .toString();
-      const QList<QVariantMap> connus = Sql::lignes(
-          QStringLiteral("SELECT Num FROM Contacts WHERE Nom = ? AND Prenom = ?") + Sql::limite(1),
-          {nom, prenom}, &ok);
+      // A person any contact is, seen or not, is not made again; nothing is said of him.
+      const QList<QVariantMap> connus = [&] {
+        const Visibilite::Exemption e(Visibilite::LectureExempte::Doublon);
+        return Sql::lignes(QStringLiteral("SELECT Num FROM Contacts WHERE Nom = ? AND Prenom = ?") +
+                               Sql::limite(1),
+                           {nom, prenom}, &ok);
+      }();
       if (!ok) {
         ++r.echecs;
         continue;

@@ -14,6 +14,7 @@
 #include "data/echececriture.h"
 #include "data/ecriture.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "imports/integration.h"
 
 namespace AssistImport::Interne {
@@ -116,6 +117,8 @@ void VerifierAnnulation(const Integration &in, qint64 num, qint64 numSoc, qint64
   } rangs[] = {{"CV", num}, {"Societes", numSoc}, {"Contacts", numContact}};
   for (const auto &r : rangs) {
     if (r.numero <= 0) continue;
+    // The rows this integration wrote itself, read again once undone.
+    const Visibilite::Exemption e(Visibilite::LectureExempte::Ecrivain);
     const QVariant reste = Sql::valeur(
         u"SELECT COUNT(*) FROM "_qs + QString::fromLatin1(r.table) + u" WHERE Num = ?"_qs,
         {r.numero});
@@ -149,10 +152,14 @@ void CreerCandidat(Integration &in) {
     // The private company and its contact first: the CV row then takes its links with it,
     // one statement rather than a second write of the row.
     const QVariantMap soc = Societe(f);
-    if (principale().ModeDebug == 1 &&
-        Sql::lignes(u"SELECT Num FROM Societes WHERE RaisonSociale = ?"_qs,
-                    {soc.value(u"RaisonSociale"_qs)})
-                .size() > 1)
+    if (principale().ModeDebug == 1 && [&] {
+          // The homonyms the user may see: a debug line names no company of another service.
+          const Filtre homonymes =
+              Sql::avecCondition(u"SELECT Num FROM Societes"_qs,
+                                 Filtre(u"RaisonSociale = ?"_qs, {soc.value(u"RaisonSociale"_qs)})
+                                     .et(RegleIntegration().societes()));
+          return Sql::lignes(homonymes.sql(), homonymes.valeurs()).size() > 1;
+        }())
       Systeme::LogDebug(u"AnalyseCV"_qs, u"RaisonSociale existante"_qs,
                         soc.value(u"RaisonSociale"_qs).toString());
     numSoc = std::max<qint64>(Fiches::Societes().inserer(soc).num, 0);

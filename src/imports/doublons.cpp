@@ -13,22 +13,44 @@
 #include "data/ecriture.h"
 #include "data/processus.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "imports/integration.h"
 
-namespace AssistImport::Interne {
+namespace AssistImport {
+
+Visibilite::Regle RegleIntegration() {
+  if (principale().Argument == u"Auto") return {};
+  return Visibilite::Regle::courante();
+}
+
+namespace Interne {
 
 namespace {
 
-QList<QVariantMap> parEmail(const QString &email) {
+// The candidates the search may find (RegleIntegration), as a condition on the CV row.
+Filtre cherchables(const Visibilite::Regle &regle) {
+  return regle.candidats(u"CV"_qs).et(regle.parSociete(u"CV.NumSoc"_qs));
+}
+
+// " AND <condition>" for a statement that already has its WHERE, its values after.
+QString etCondition(const Filtre &f, QVariantList &valeurs) {
+  if (f.estVide()) return {};
+  valeurs += f.valeurs();
+  return u" AND "_qs + f.sql();
+}
+
+QList<QVariantMap> parEmail(const QString &email, const Visibilite::Regle &regle) {
   // One read: each row says whether its contact belongs to a candidate's company.
   static const QString drapeau = u"ContactDeCandidat"_qs;
+  QVariantList valeurs{u"Candidats"_qs, email};
+  const QString vus = etCondition(cherchables(regle), valeurs);
   QList<QVariantMap> lignes = Sql::lignes(
       u"SELECT CV.*, CASE WHEN EXISTS (SELECT 1 FROM Societes S WHERE S.Num = C.NumSoc AND "
       "S.Categorie = ?) THEN 1 ELSE 0 END AS "_qs +
           drapeau +
-          u" FROM CV INNER JOIN Contacts C ON C.Num = CV.NumContact WHERE C.Email = ? "
-          "ORDER BY CV.Num"_qs,
-      {u"Candidats"_qs, email});
+          u" FROM CV INNER JOIN Contacts C ON C.Num = CV.NumContact WHERE C.Email = ?"_qs + vus +
+          u" ORDER BY CV.Num"_qs,
+      valeurs);
   // Several candidates share the address: keep those whose contact is a candidate's (which
   // may leave none).
   const bool etroit = lignes.size() > 1;
@@ -42,11 +64,15 @@ QList<QVariantMap> parEmail(const QString &email) {
 
 // The same name and first name, accents and case aside; or the two swapped, with the same
 // postcode or none stored.
-QList<QVariantMap> parNom(const QString &nom, const QString &prenom, const QString &cp) {
+QList<QVariantMap> parNom(const QString &nom, const QString &prenom, const QString &cp,
+                          const Visibilite::Regle &regle) {
+  QVariantList valeurs{nom, prenom, prenom, nom, cp};
+  const QString vus = etCondition(cherchables(regle), valeurs);
   return Sql::lignes(
-      u"SELECT * FROM CV WHERE (Nom = ? AND Prenom = ?) OR (Nom = ? AND Prenom = ? AND "
-      "(CP = ? OR CP = '' OR CP IS NULL)) ORDER BY Num"_qs,
-      {nom, prenom, prenom, nom, cp});
+      u"SELECT * FROM CV WHERE ((Nom = ? AND Prenom = ?) OR (Nom = ? AND Prenom = ? AND "
+      "(CP = ? OR CP = '' OR CP IS NULL)))"_qs +
+          vus + u" ORDER BY Num"_qs,
+      valeurs);
 }
 
 QString texteDe(const QVariantMap &ligne, const QString &colonne) {
@@ -70,6 +96,8 @@ bool EnregistrerLettre(Integration &in, qint64 numSoc) {
   if (!in.ctx.vmailTexte) {
     const QDateTime date = DateDeTexte(in.fiche.valeur(u"DateModification"_qs));
     const QString debut = in.analyse.left(100);
+    // The candidate's own events, of a candidate the search found through the rule.
+    const Visibilite::Exemption e(Visibilite::LectureExempte::Ecrivain);
     const bool present =
         date.isValid() &&
         Sql::existe(u"SELECT 1 FROM Evenements WHERE NumSoc = ? AND DateCreationEvt = ? AND "_qs +
@@ -128,13 +156,14 @@ void RechercherCandidat(Integration &in) {
   in.nouveau = true;
   in.ligne.clear();
   const QString email = in.fiche.valeur(u"Email"_qs);
+  const Visibilite::Regle regle = RegleIntegration();
   QList<QVariantMap> lignes;
   if (!email.isEmpty()) {
-    lignes = parEmail(email);
+    lignes = parEmail(email, regle);
   } else {
     QString cp = in.fiche.valeur(u"CP"_qs);
     cp.remove(u' ');
-    lignes = parNom(in.fiche.valeur(u"Nom"_qs), in.fiche.valeur(u"Prenom"_qs), cp);
+    lignes = parNom(in.fiche.valeur(u"Nom"_qs), in.fiche.valeur(u"Prenom"_qs), cp, regle);
   }
   if (!lignes.isEmpty()) {
     in.nouveau = false;
@@ -157,9 +186,14 @@ void TraiterCandidatExistant(Integration &in) {
                         texteDe(in.ligne, u"NumContact"_qs));
 
   const bool lettre = ModTamsrow::EstLettreMotivation(in.analyse, QString());
-  if (lettre && Sql::existe(u"SELECT 1 FROM Evenements WHERE NumSoc = ? AND Detail LIKE ?"_qs +
-                                Sql::clauseEchappement(),
-                            {numSoc, u"%Ajout lettre de motivation%"_qs})) {
+  // The candidate's own events, of a candidate the search found through the rule.
+  const bool dejaLettre = [&] {
+    const Visibilite::Exemption e(Visibilite::LectureExempte::Ecrivain);
+    return lettre && Sql::existe(u"SELECT 1 FROM Evenements WHERE NumSoc = ? AND Detail LIKE ?"_qs +
+                                     Sql::clauseEchappement(),
+                                 {numSoc, u"%Ajout lettre de motivation%"_qs});
+  }();
+  if (dejaLettre) {
     res.Statut = u"Lettre déjà présente"_qs;
     Systeme::LogDebug(u"AnalyseCV"_qs, u"MAJ CV"_qs, u"Lettre Existante"_qs);
     return;
@@ -253,4 +287,6 @@ void TraiterCandidatExistant(Integration &in) {
   }
 }
 
-}  // namespace AssistImport::Interne
+}  // namespace Interne
+
+}  // namespace AssistImport

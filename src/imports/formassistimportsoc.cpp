@@ -26,6 +26,7 @@
 #include "common/message.h"
 #include "common/principale.h"
 #include "common/travail.h"
+#include "data/portail.h"
 #include "imports/assistimportsoc.h"
 #include "imports/listeemails.h"
 #include "imports/saisiesimplifiee.h"
@@ -202,6 +203,15 @@ void FormAssistImportSoc::construire() {
   ListeCategories->hide();
   connect(ListeCategories, &QListWidget::itemClicked, this,
           [this](QListWidgetItem *i) { ListeCategories_Click(ListeCategories->row(i)); });
+  // An administrator changed what this user sees: the categories are those of the companies
+  // he sees now.
+  connect(
+      &Portail::SuiviDroits::instance(), &Portail::SuiviDroits::VisibiliteChangee, this,
+      [this] {
+        ListeCategories->clear();
+        ListeCategories->addItems(AssistImportSoc::Categories(true));
+      },
+      Qt::QueuedConnection);
 
   m_timer = new QTimer(this);
   m_timer->setObjectName(QStringLiteral("Timer1"));

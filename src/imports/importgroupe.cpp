@@ -67,7 +67,7 @@ QByteArray Cle(const QString &texte) {
 // --- Memoire ------------------------------------------------------------------------------
 
 bool Memoire::charger(const QString &table, const QStringList &colonnes, const QString &colonne,
-                      const QStringList &valeurs) {
+                      const QStringList &valeurs, const Filtre &condition) {
   const Schema::Table *t = Schema::table(table);
   const QString nomColonne = Sql::identifiant(colonne);
   if (!t || !t->colonne(colonne) || nomColonne.isEmpty()) return false;
@@ -94,10 +94,13 @@ bool Memoire::charger(const QString &table, const QStringList &colonnes, const Q
     const QStringList lot = cherchees.mid(debut, parLecture);
     QVariantList liees;
     for (const QString &v : lot) liees << v;
-    const QString sql = Sql::prefixeListeLongue() + QStringLiteral("SELECT ") +
-                        lues.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + t->nom +
-                        QStringLiteral(" WHERE ") + nomColonne + QStringLiteral(" IN (") +
-                        QStringList(lot.size(), QStringLiteral("?")).join(u',') + u')' + verrou;
+    liees += condition.valeurs();
+    const QString sql =
+        Sql::prefixeListeLongue() + QStringLiteral("SELECT ") + lues.join(QStringLiteral(", ")) +
+        QStringLiteral(" FROM ") + t->nom + QStringLiteral(" WHERE ") + nomColonne +
+        QStringLiteral(" IN (") + QStringList(lot.size(), QStringLiteral("?")).join(u',') + u')' +
+        (condition.estVide() ? QString() : QStringLiteral(" AND (") + condition.sql() + u')') +
+        verrou;
     QSqlQuery executee;
     QSqlQuery &q = serveur ? (executee = Sql::executer(sql, liees)) : lectureLocale(sql, liees);
     if (!q.isActive()) {

@@ -90,9 +90,10 @@ class Memoire {
   // Reads the rows of `table` whose `colonne` is one of `valeurs` (empty ones left out), with
   // `colonnes` (Num and NumSoc always), in one statement per thousand values (a few hundred on
   // SQLite); on a server the rows are locked against changes until the block's transaction
-  // ends. A row read twice keeps one place. False when a statement failed (`erreur`).
+  // ends. A row read twice keeps one place. Only the rows `condition` lets through are read
+  // (on the columns of `table` named after it). False when a statement failed (`erreur`).
   bool charger(const QString &table, const QStringList &colonnes, const QString &colonne,
-               const QStringList &valeurs);
+               const QStringList &valeurs, const Filtre &condition = {});
   // The rows of `table` whose `colonne` holds `valeur` as the base compares: the base's rows
   // in the order of their Num, then the block's new ones in the order they were added.
   QList<Ligne *> trouver(const QString &table, const QString &colonne, const QString &valeur);

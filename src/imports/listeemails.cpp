@@ -13,6 +13,7 @@
 #include "data/ecriture.h"
 #include "data/portail.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "imports/assistimportsoc.h"
 #include "imports/repriselisteinterne.h"
 #include "imports/signaturesocietes.h"
@@ -159,9 +160,13 @@ Resultat ImporterListeEmails(const QString &texte, const QString &categorie, con
     // Texts compare without case on both engines: one lookup finds the address however
     // it was typed.
     bool ok = true;
-    const QList<QVariantMap> connus =
-        Sql::lignes(QStringLiteral("SELECT Num FROM Contacts WHERE Email = ?") + Sql::limite(1),
-                    {adresse}, &ok);
+    const QList<QVariantMap> connus = [&] {
+      // An address any contact holds, seen or not, is passed over; nothing is said of him.
+      const Visibilite::Exemption e(Visibilite::LectureExempte::Doublon);
+      return Sql::lignes(
+          QStringLiteral("SELECT Num FROM Contacts WHERE Email = ?") + Sql::limite(1), {adresse},
+          &ok);
+    }();
     if (!connus.isEmpty()) continue;
 
     if (suivi.Info) suivi.Info(QStringLiteral("Reprise E-mail :") + QString::number(r.nombre));
@@ -173,13 +178,18 @@ Resultat ImporterListeEmails(const QString &texte, const QString &categorie, con
 
     // A known customer's new person joins it: its domain first, then its name by the one
     // look-up of a company a mail names ("MUELLER SOEHNE" of a domain finds "MULLER SOHNE").
-    const qint64 parDomaine = Fonctionnel::SocieteDuDomaine(adresse);
     QVariant trouvee;
-    if (parDomaine > 0) {
-      trouvee = parDomaine;
-    } else {
-      const QList<qint64> parNom = Fonctionnel::SocietesDeCle(societe);
-      if (!parNom.isEmpty()) trouvee = parNom.first();
+    {
+      // A company the user may not see takes no contact: its writer refuses it, and the
+      // address is logged as not integrated, naming no company.
+      const Visibilite::Exemption e(Visibilite::LectureExempte::Ecrivain);
+      const qint64 parDomaine = Fonctionnel::SocieteDuDomaine(adresse);
+      if (parDomaine > 0) {
+        trouvee = parDomaine;
+      } else {
+        const QList<qint64> parNom = Fonctionnel::SocietesDeCle(societe);
+        if (!parNom.isEmpty()) trouvee = parNom.first();
+      }
     }
     QString prenom, nom;
     PrenomNom(nomPartie, &prenom, &nom);
@@ -224,6 +234,9 @@ Resultat ImporterListeEmails(const QString &texte, const QString &categorie, con
       }
     } else if (contact(trouvee.toLongLong())) {
       ++r.nombre;
+    } else {
+      Systeme::LogError(QStringLiteral("ImporterListeEmails"), 0,
+                        QStringLiteral("Adresse non intégrée : ") + adresse);
     }
   }
 

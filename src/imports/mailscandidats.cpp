@@ -21,6 +21,7 @@
 #include "data/liensfenetre.h"
 #include "data/piecesjointes.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "imports/candidaturesemail.h"
 #include "imports/integration.h"
 #include "mailfolder/lecturemail.h"
@@ -91,12 +92,25 @@ void traiterPiece(Mail &m, const QString &chemin, const QString &nom,
     LierOffresCitees(numCV, numSoc, m.recherche, 90, FormeMission::Normalisee);
 }
 
+// The attachments (as "p") of mails the rule shows: a mail follows its company.
+Filtre piecesVues(const Visibilite::Regle &regle) {
+  const Filtre vu = regle.parSociete(u"vm.NumSoc"_qs);
+  if (vu.estVide()) return {};
+  return Filtre(
+      u"EXISTS (SELECT 1 FROM Messages vm WHERE vm.Num = p.NumMsg AND "_qs + vu.sql() + u')',
+      vu.valeurs());
+}
+
 // The mails waiting, in ascending number.
 QList<Mail> mailsCandidatures() {
   QList<Mail> mails;
-  const QList<QVariantMap> lignes = Sql::lignes(
-      u"SELECT Num, Sujet, Contenu, DateHeure, nomExpediteur FROM Messages WHERE Type = 'CAND' "
+  // A restricted user's copy takes the mails of companies he may see; the others wait for a
+  // copy that sees them.
+  const Filtre f = Sql::avecCondition(
+      u"SELECT Num, Sujet, Contenu, DateHeure, nomExpediteur FROM Messages"_qs,
+      Filtre(u"Type = 'CAND'"_qs).et(RegleIntegration().parSociete(u"NumSoc"_qs)),
       u"ORDER BY Num"_qs);
+  const QList<QVariantMap> lignes = Sql::lignes(f.sql(), f.valeurs());
   for (const QVariantMap &l : lignes) {
     Mail m;
     m.num = l.value(u"Num"_qs).toLongLong();
@@ -161,9 +175,12 @@ QList<qint64> LierOffresCitees(qint64 numCV, qint64 numSoc, const QString &reche
   QList<qint64> liees;
   if (numCV <= 0) return liees;
   const QDateTime limite = Horloge::maintenant().addDays(-jours);
-  const QList<QVariantMap> offres = Sql::lignes(
-      u"SELECT Num, Fonction, ReferenceAO, EtatAO FROM AO WHERE DateCreation > ? ORDER BY Num"_qs,
-      {Sql::valeurDate(limite)});
+  // Only an offer the user may see takes his candidate.
+  const Filtre citees = Sql::avecCondition(
+      u"SELECT Num, Fonction, ReferenceAO, EtatAO FROM AO"_qs,
+      Filtre(u"DateCreation > ?"_qs, {Sql::valeurDate(limite)}).et(RegleIntegration().offres()),
+      u"ORDER BY Num"_qs);
+  const QList<QVariantMap> offres = Sql::lignes(citees.sql(), citees.valeurs());
   for (const QVariantMap &o : offres) {
     const QVariant etat = o.value(u"EtatAO"_qs);
     if (etat.isNull() || etat.toString().contains(u"clos"_qs, Qt::CaseInsensitive)) continue;
@@ -173,13 +190,22 @@ QList<qint64> LierOffresCitees(qint64 numCV, qint64 numSoc, const QString &reche
     sansBlancs.remove(u' ');
     if (!recherche.contains(cle) && !recherche.contains(sansBlancs)) continue;
     const qint64 numAO = o.value(u"Num"_qs).toLongLong();
-    if (Sql::valeur(u"SELECT COUNT(*) FROM CVAO WHERE NumCV = ? AND NumAO = ?"_qs, {numCV, numAO})
-            .toLongLong() > 0)
-      continue;
+    {
+      // The link about to be written, between a candidate and an offer the user sees.
+      const Visibilite::Exemption e(Visibilite::LectureExempte::Ecrivain);
+      if (Sql::valeur(u"SELECT COUNT(*) FROM CVAO WHERE NumCV = ? AND NumAO = ?"_qs, {numCV, numAO})
+              .toLongLong() > 0)
+        continue;
+    }
     const QDateTime maintenant = Horloge::maintenant();
-    // The candidate and the offer stay until the link is written.
+    // The candidate and the offer stay until the link is written (both read through the rule
+    // above: their writers' hold names nothing).
     Sql::Transaction tx;
-    if (!Fiches::Candidats().retenir(numCV).ecrit() || !Fiches::Offres().retenir(numAO).ecrit() ||
+    const auto retenus = [&] {
+      const Visibilite::Exemption e(Visibilite::LectureExempte::Ecrivain);
+      return Fiches::Candidats().retenir(numCV).ecrit() && Fiches::Offres().retenir(numAO).ecrit();
+    };
+    if (!retenus() ||
         Sql::inserer(u"CVAO"_qs, {{u"NumCV"_qs, numCV},
                                   {u"NumAO"_qs, numAO},
                                   {u"Categorie"_qs, u"Candidatures reçues"_qs},
@@ -259,8 +285,12 @@ int IntegrationCVparEmailAdo(const Systeme::Annonce &message) {
   BilanIntegration bilan;
   for (Mail m : mailsCandidatures()) {
     if (!m.contenu.contains(u"CANDIDATURE TRAITEE"_qs)) {
-      const QList<QVariantMap> pieces = Sql::lignes(
-          u"SELECT Num, NomDocument FROM PjMails WHERE NumMsg = ? ORDER BY Num"_qs, {m.num});
+      // The attachments of a mail read through the rule: they follow it.
+      const Filtre f =
+          Sql::avecCondition(u"SELECT p.Num, p.NomDocument FROM PjMails p"_qs,
+                             Filtre(u"p.NumMsg = ?"_qs, {m.num}).et(piecesVues(RegleIntegration())),
+                             u"ORDER BY p.Num"_qs);
+      const QList<QVariantMap> pieces = Sql::lignes(f.sql(), f.valeurs());
       for (const QVariantMap &p : pieces) {
         const QString nom = Plateforme::NettoyerNomFichier(p.value(u"NomDocument"_qs).toString());
         if (!pieceCV(nom)) continue;

@@ -146,11 +146,17 @@ void RepriseCandidats(Execution &e) {
                            texte(a.adresse1).left(50),
                            texte(a.ville).left(30)};
       bool lu = false;
-      const QList<QVariantMap> trouves = Sql::lignes(
-          u"SELECT CV.Num FROM CV, Societes WHERE CV.Nom = ? AND CV.Prenom = ? AND CV.CP = ? "
-          u"AND CV.NumSoc = Societes.Num AND Societes.Email = ? AND Societes.Adresse1 = ? "
-          u"AND Societes.Ville = ? ORDER BY CV.Num"_qs,
-          v, &lu);
+      // A candidate the user may not see is no duplicate of his (AssistImport::RegleIntegration).
+      const Visibilite::Regle regle = AssistImport::RegleIntegration();
+      const Filtre dupliques = Sql::avecCondition(
+          u"SELECT CV.Num FROM CV, Societes"_qs,
+          Filtre(u"CV.Nom = ? AND CV.Prenom = ? AND CV.CP = ? AND CV.NumSoc = Societes.Num AND "
+                 u"Societes.Email = ? AND Societes.Adresse1 = ? AND Societes.Ville = ?"_qs,
+                 v)
+              .et(regle.candidats(u"CV"_qs))
+              .et(regle.societes(u"Societes"_qs)),
+          u"ORDER BY CV.Num"_qs);
+      const QList<QVariantMap> trouves = Sql::lignes(dupliques.sql(), dupliques.valeurs(), &lu);
       if (pr.ModeDebug == 1)
         Systeme::LogDebug(kLieuRepriseCandidats, u"EnregCV"_qs, QString::number(trouves.size()));
       if (lu && !trouves.isEmpty()) {

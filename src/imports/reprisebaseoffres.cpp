@@ -17,7 +17,9 @@
 #include "data/piecesjointes.h"
 #include "data/portail.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "events/analysetexte.h"
+#include "imports/assistimport.h"
 #include "imports/reprisebaseinterne.h"
 
 namespace RepriseBase::Interne {
@@ -30,10 +32,21 @@ QString cle(const QVariant &v) {
   return TraitementChaines::NormaliserChaine(texte(v));
 }
 
-// The first company of the base in use whose name is `raison`; 0 when none.
+// The first company of the base in use whose name is `raison`, of those the user may see
+// (one he may not see is given nothing of the old base); 0 when none.
 qint64 societe(const QString &raison) {
-  return Sql::valeur(u"SELECT Num FROM Societes WHERE RaisonSociale = ? ORDER BY Num"_qs, {raison})
-      .toLongLong();
+  const Filtre f = Sql::avecCondition(
+      u"SELECT Num FROM Societes"_qs,
+      Filtre(u"RaisonSociale = ?"_qs, {raison}).et(AssistImport::RegleIntegration().societes()),
+      u"ORDER BY Num"_qs);
+  return Sql::valeur(f.sql(), f.valeurs()).toLongLong();
+}
+
+// Whether a company of that name is in the base, seen or not: the old one is then not brought
+// again. Nothing is said of it.
+bool societeConnue(const QString &raison) {
+  const Visibilite::Exemption e(Visibilite::LectureExempte::Doublon);
+  return Sql::existe(u"SELECT Num FROM Societes WHERE RaisonSociale = ?"_qs, {raison});
 }
 
 bool memeNom(const QVariant &a, const QString &b) {
@@ -135,15 +148,23 @@ void RepriseOffres(Execution &e) {
       deja = deja.et(emission.isValid() ? Filtre(Sql::partieDate(u"DateCreation"_qs) + u" = ?"_qs,
                                                  {Sql::valeurDate(emission.date())})
                                         : Filtre(u"DateCreation IS NULL"_qs));
-      if (!Sql::executerFiltre(u"SELECT Num FROM AO"_qs, deja).next()) {
+      // The same offer of that company already there, seen or not: not brought again.
+      const bool connue = [&] {
+        const Visibilite::Exemption e(Visibilite::LectureExempte::Doublon);
+        return Sql::executerFiltre(u"SELECT Num FROM AO"_qs, deja).next();
+      }();
+      if (!connue) {
         Sql::Transaction tr;
         qint64 numContact = -1;
         const QString email = texte(champ(t, i, u"Emailcontact"_qs));
         bool bon = true;
         if (!email.trimmed().isEmpty()) {
-          numContact =
-              Sql::valeur(u"SELECT Num FROM Contacts WHERE Email = ? ORDER BY Num"_qs, {email})
-                  .toLongLong();
+          const Filtre contact =
+              Sql::avecCondition(u"SELECT Num FROM Contacts"_qs,
+                                 Filtre(u"Email = ?"_qs, {email})
+                                     .et(AssistImport::RegleIntegration().parSociete(u"NumSoc"_qs)),
+                                 u"ORDER BY Num"_qs);
+          numContact = Sql::valeur(contact.sql(), contact.valeurs()).toLongLong();
           if (numContact <= 0) {
             numContact =
                 Fiches::Contacts()
@@ -254,10 +275,13 @@ bool RepriseContrats(Execution &e) {
     qint64 numSoc = -1;
     const auto cv = parNum.constFind(qint64(nombre(champ(t, i, u"Num"_qs))));
     if (cv != parNum.cend() && cNom >= 0 && cPrenom >= 0) {
-      const qint64 n =
-          Sql::valeur(u"SELECT NumSoc FROM Contacts WHERE Nom = ? AND Prenom = ? ORDER BY Num"_qs,
-                      {texte(cvs.valeur(*cv, cNom)), texte(cvs.valeur(*cv, cPrenom))})
-              .toLongLong();
+      const Filtre contact =
+          Sql::avecCondition(u"SELECT NumSoc FROM Contacts"_qs,
+                             Filtre(u"Nom = ? AND Prenom = ?"_qs,
+                                    {texte(cvs.valeur(*cv, cNom)), texte(cvs.valeur(*cv, cPrenom))})
+                                 .et(AssistImport::RegleIntegration().parSociete(u"NumSoc"_qs)),
+                             u"ORDER BY Num"_qs);
+      const qint64 n = Sql::valeur(contact.sql(), contact.valeurs()).toLongLong();
       if (n > 0) numSoc = n;
     }
     const QDateTime deb = date(champ(t, i, u"DateDeb"_qs));
@@ -290,7 +314,11 @@ bool RepriseContrats(Execution &e) {
     deja = deja.et(deb.isValid() ? Filtre(Sql::partieDate(u"DateCreationEvt"_qs) + u" = ?"_qs,
                                           {Sql::valeurDate(deb.date())})
                                  : Filtre(u"DateCreationEvt IS NULL"_qs));
-    if (Sql::executerFiltre(u"SELECT Num FROM Evenements"_qs, deja).next()) continue;
+    {
+      // The same planning line already there, seen or not: not written again.
+      const Visibilite::Exemption e(Visibilite::LectureExempte::Doublon);
+      if (Sql::executerFiltre(u"SELECT Num FROM Evenements"_qs, deja).next()) continue;
+    }
     QVariantMap evt{
         {u"NumSoc"_qs, numSoc}, {u"Utilisateur"_qs, u"Planning"_qs}, {u"Detail"_qs, detail}};
     if (deb.isValid()) {
@@ -316,9 +344,13 @@ void RecalculAffectations(const QString &cheminZel, const Suivi &s) {
   auto libelle = [&s](const QString &t) {
     if (s.Libelle) s.Libelle(t);
   };
-  const QList<QVariantMap> offres = Sql::lignes(
-      u"SELECT Num, ReferenceAO, DateCreation FROM AO WHERE ReferenceAO IS NOT NULL AND "
-      u"ReferenceAO <> '' ORDER BY DateCreation DESC, Num"_qs);
+  // Links between the candidates and offers the user may see, through their companies' events.
+  const Visibilite::Regle regle = AssistImport::RegleIntegration();
+  const Filtre lues = Sql::avecCondition(
+      u"SELECT Num, ReferenceAO, DateCreation FROM AO"_qs,
+      Filtre(u"ReferenceAO IS NOT NULL AND ReferenceAO <> ''"_qs).et(regle.offres()),
+      u"ORDER BY DateCreation DESC, Num"_qs);
+  const QList<QVariantMap> offres = Sql::lignes(lues.sql(), lues.valeurs());
   const QString marque = u"Ajouté aux"_qs;
   for (const QVariantMap &o : offres) {
     const QString reference = o.value(u"ReferenceAO"_qs).toString();
@@ -331,15 +363,19 @@ void RecalculAffectations(const QString &cheminZel, const Suivi &s) {
     if (creation.isValid())
       f = f.et(Filtre(u"DateEvenement >= ?"_qs, {QDateTime(creation.date(), QTime(0, 0))}));
     QList<QVariantMap> evts;
-    QSqlQuery q = Sql::executerFiltre(
-        u"SELECT Num, NumSoc, DateEvenement, Detail FROM Evenements"_qs, f, u"ORDER BY Num"_qs);
+    QSqlQuery q =
+        Sql::executerFiltre(u"SELECT Num, NumSoc, DateEvenement, Detail FROM Evenements"_qs,
+                            f.et(regle.parSociete(u"NumSoc"_qs)), u"ORDER BY Num"_qs);
     while (q.next())
       evts << QVariantMap{{u"NumSoc"_qs, q.value(1)},
                           {u"DateEvenement"_qs, q.value(2)},
                           {u"Detail"_qs, q.value(3)}};
     for (const QVariantMap &ev : evts) {
-      const QVariant numCV = Sql::valeur(u"SELECT Num FROM CV WHERE NumSoc = ? ORDER BY Num"_qs,
-                                         {ev.value(u"NumSoc"_qs)});
+      const Filtre candidat = Sql::avecCondition(
+          u"SELECT Num FROM CV"_qs,
+          Filtre(u"NumSoc = ?"_qs, {ev.value(u"NumSoc"_qs)}).et(regle.candidats()),
+          u"ORDER BY Num"_qs);
+      const QVariant numCV = Sql::valeur(candidat.sql(), candidat.valeurs());
       if (!numCV.isValid()) continue;
       const QString detail = ev.value(u"Detail"_qs).toString();
       const int p = detail.indexOf(marque, 0, Qt::CaseSensitive);
@@ -349,7 +385,12 @@ void RecalculAffectations(const QString &cheminZel, const Suivi &s) {
       if (categorie.size() <= 2) continue;
       const Filtre lien(u"NumCV = ? AND NumAO = ?"_qs, {numCV, o.value(u"Num"_qs)});
       const QVariant date = ev.value(u"DateEvenement"_qs);
-      if (Sql::executerFiltre(u"SELECT NumCV FROM CVAO"_qs, lien).next())
+      const bool lie = [&] {
+        // The link about to be written, between a candidate and an offer the user sees.
+        const Visibilite::Exemption e(Visibilite::LectureExempte::Ecrivain);
+        return Sql::executerFiltre(u"SELECT NumCV FROM CVAO"_qs, lien).next();
+      }();
+      if (lie)
         Sql::modifier(u"CVAO"_qs,
                       {{u"DateLien"_qs, Sql::lireDateHeure(date)}, {u"Categorie"_qs, categorie}},
                       lien);
@@ -400,7 +441,7 @@ void RepriseAncienneBase(const Mdb::Base &ancienne) {
     const QString nomSociete = texte(champ(soc, i, u"nomsociete"_qs));
     const QString raison = TraitementChaines::NormaliserNom(nomSociete);
     // An empty key would match other nameless rows: such a company is always new.
-    if (!raison.isEmpty() && societe(raison) > 0) continue;
+    if (!raison.isEmpty() && societeConnue(raison)) continue;
     QString categorie =
         u"TAMSROW PROS"
         u"PECTS INACTIFS"_qs;
@@ -471,10 +512,14 @@ void RepriseAncienneBase(const Mdb::Base &ancienne) {
     const qint64 numSoc = societe(cle(offres.valeur(i, cOffreSoc)));
     if (numSoc <= 0) continue;
     const QString reference = texte(champ(offres, i, u"ReferenceAO"_qs));
-    if (Sql::existe(u"SELECT Num FROM Evenements WHERE NumSoc = ? AND Detail LIKE ?"_qs +
-                        Sql::clauseEchappement(),
-                    {numSoc, u"%"_qs + Sql::echapperLike(reference) + u"%"_qs}))
-      continue;
+    {
+      // The events of a company the user sees (found through the rule), about to be written.
+      const Visibilite::Exemption e(Visibilite::LectureExempte::Ecrivain);
+      if (Sql::existe(u"SELECT Num FROM Evenements WHERE NumSoc = ? AND Detail LIKE ?"_qs +
+                          Sql::clauseEchappement(),
+                      {numSoc, u"%"_qs + Sql::echapperLike(reference) + u"%"_qs}))
+        continue;
+    }
     const QString intitule = texte(champ(offres, i, u"IntituleAO"_qs));
     const QVariant utilisateur = champ(offres, i, u"Utilisateur"_qs);
     const QString corps =

@@ -216,6 +216,9 @@ bool RunClasseur::bloc(const QList<LigneFeuille> &lignes, QFile &journal) {
   // addresses and names, the companies of their names and of those contacts, the candidates
   // of their names.
   const auto lire = [&](Memoire &m) {
+    // The import's own look-up: a row of a company or contact the user may not see is left
+    // (SocieteCachee), naming neither.
+    const Visibilite::Exemption exemption(Visibilite::LectureExempte::Ecrivain);
     QStringList emails, raisons, noms;
     for (const LigneFeuille &l : lignes) {
       const auto c = [&](int k) { return k >= 0 && k < l.vals.size() ? l.vals.at(k) : QString(); };
@@ -236,18 +239,23 @@ bool RunClasseur::bloc(const QList<LigneFeuille> &lignes, QFile &journal) {
                                 u"Telephone"_qs, u"Mobile"_qs, u"Fonction"_qs};
     // The other columns the rows may rewrite, read too: a value a row repeats is no change.
     if (maj) ColonnesNommees(e, colonnesSociete, colonnesContact);
+    // Candidates' companies are their private ones: one the user may not see is none of his
+    // rows' (the row makes a candidate of his own, as a CV does).
+    const Filtre vues = e.ModeCandidats ? regle.societes(u"Societes"_qs) : Filtre();
     if (!m.charger(u"Contacts"_qs, colonnesContact, u"Email"_qs, emails) ||
         !m.charger(u"Contacts"_qs, colonnesContact, u"Nom"_qs, noms) ||
-        !m.charger(u"Societes"_qs, colonnesSociete, u"RaisonSociale"_qs, raisons))
+        !m.charger(u"Societes"_qs, colonnesSociete, u"RaisonSociale"_qs, raisons, vues))
       return false;
     QStringList societes;
     for (const QString &mail : std::as_const(emails))
       for (const Memoire::Ligne *c : m.trouver(u"Contacts"_qs, u"Email"_qs, mail))
         if (c->societe.num > 0) societes << QString::number(c->societe.num);
-    return m.charger(u"Societes"_qs, colonnesSociete, u"Num"_qs, societes) &&
+    return m.charger(u"Societes"_qs, colonnesSociete, u"Num"_qs, societes, vues) &&
            (!e.ModeCandidats ||
             m.charger(u"CV"_qs, {u"Nom"_qs, u"Prenom"_qs, u"CP"_qs, u"StatutCV"_qs, u"Fonction"_qs},
-                      u"Nom"_qs, noms));
+                      u"Nom"_qs, noms,
+                      // A candidate the user may not see is none of his rows'.
+                      regle.candidats(u"CV"_qs).et(regle.parSociete(u"CV.NumSoc"_qs))));
   };
   QStringList journaux;
   const auto decider = [&] {

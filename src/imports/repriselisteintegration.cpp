@@ -543,6 +543,7 @@ QString MessageAdressesCollegues(const QList<qint64> &lignes) {
 bool SocieteCachee(const Visibilite::Regle &regle, qint64 num, QHash<qint64, bool> &connues) {
   if (regle.societesLibres() || num <= 0) return false;
   if (const auto it = connues.constFind(num); it != connues.cend()) return *it;
+  const Visibilite::Exemption exemption(Visibilite::LectureExempte::Regle);
   QSqlQuery q = Sql::executer(
       QStringLiteral("SELECT Proprietaire, Categorie FROM Societes WHERE Num = ?"), {num});
   bool cachee = !q.isActive();
@@ -754,6 +755,8 @@ void EcrireFinance(Instructions &sql, ImportGroupe::Ecritures &w, const EtatRepr
   if (montant == 0) return;
   // The document's type gives the amount its sign: a credit note is deducted.
   montant = ChiffreAffaires::MontantSigne(type, montant);
+  // The same line already there, seen or not, is not written again; nothing is said of it.
+  const Visibilite::Exemption exemption(Visibilite::LectureExempte::Doublon);
   if (sql.existe(u"SELECT Num FROM Finance WHERE TotalTTC = ? AND "_qs +
                      Sql::partieDate(u"DateCreation"_qs) + u" = ? AND Article1 = ?"_qs,
                  {montant, Sql::valeurDate(date), article}))

@@ -187,6 +187,9 @@ bool RunTexte::bloc(const QList<Enregistrement> &enregistrements, const QList<No
   static_cast<BilanLignes &>(*this) = {};
   // What the block's records may find in the base, read at once.
   const auto lire = [&](ImportGroupe::Memoire &m) {
+    // The import's own look-up: a record of a company or contact the user may not see is left
+    // (SocieteCachee), naming neither.
+    const Visibilite::Exemption exemption(Visibilite::LectureExempte::Ecrivain);
     QStringList emails, raisons, noms;
     for (qsizetype i = 0; i < enregistrements.size(); ++i) {
       const Enregistrement &en = enregistrements.at(i);
@@ -212,8 +215,11 @@ bool RunTexte::bloc(const QList<Enregistrement> &enregistrements, const QList<No
     // With the update option, the columns the rows may rewrite are read too: a value a row
     // repeats is no change.
     if (e.MajI) ColonnesNommees(e, colonnesSociete, colonnesContact);
+    // Candidates' companies are their private ones: one the user may not see is none of his
+    // records' (the record makes a candidate of his own, as a CV does).
+    const Filtre vues = e.ModeCandidats ? regle.societes(u"Societes"_qs) : Filtre();
     if (!m.charger(u"Contacts"_qs, colonnesContact, u"Email"_qs, emails) ||
-        !m.charger(u"Societes"_qs, colonnesSociete, u"RaisonSociale"_qs, raisons) ||
+        !m.charger(u"Societes"_qs, colonnesSociete, u"RaisonSociale"_qs, raisons, vues) ||
         !m.charger(u"Contacts"_qs, colonnesContact, u"Nom"_qs, noms))
       return false;
     // The companies of the contacts known by their address, which the rows may rewrite and
@@ -222,7 +228,7 @@ bool RunTexte::bloc(const QList<Enregistrement> &enregistrements, const QList<No
     for (const QString &mail : std::as_const(emails))
       for (const ImportGroupe::Memoire::Ligne *c : m.trouver(u"Contacts"_qs, u"Email"_qs, mail))
         if (c->societe.num > 0) societes << QString::number(c->societe.num);
-    return m.charger(u"Societes"_qs, colonnesSociete, u"Num"_qs, societes);
+    return m.charger(u"Societes"_qs, colonnesSociete, u"Num"_qs, societes, vues);
   };
   const auto decider = [&] {
     for (qsizetype i = 0; i < enregistrements.size(); ++i)
@@ -341,8 +347,11 @@ void RunTexte::etroit(const QString &email, Ref societe, bool nomContact) {
   const QString val = v(1);
   if (!email.isEmpty()) {
     const Schema::Colonne *c = Schema::table(u"CV"_qs)->colonne(t);
-    const QList<QVariantMap> socs =
-        Sql::lignes(u"SELECT DISTINCT NumSoc FROM Contacts WHERE Email = ?"_qs, {email});
+    // The company of the address, rewritten only when the user may see it (SocieteCachee).
+    const QList<QVariantMap> socs = [&] {
+      const Visibilite::Exemption exemption(Visibilite::LectureExempte::Ecrivain);
+      return Sql::lignes(u"SELECT DISTINCT NumSoc FROM Contacts WHERE Email = ?"_qs, {email});
+    }();
     QVariant valeur;
     // Like the single-row subquery it stands for: one company, or nothing is changed.
     if (c && socs.size() == 1 &&

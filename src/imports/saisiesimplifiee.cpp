@@ -68,6 +68,8 @@ struct AdresseSaisie {
 AdresseSaisie examinerAdresse(const Saisie &s, qint64 numSoc) {
   AdresseSaisie a;
   if (s.Email.isEmpty()) return a;
+  // Every holder of the address; one the user may not see is named to no one (below).
+  const Visibilite::Exemption exemption(Visibilite::LectureExempte::Doublon);
   const QList<QVariantMap> porteurs = Sql::lignes(
       QStringLiteral("SELECT c.NumSoc, c.Nom, c.Prenom, s.Num AS SocNum, s.RaisonSociale, "
                      "s.Proprietaire, s.Categorie FROM Contacts c "
@@ -220,16 +222,21 @@ Resultat Enregistrer(Saisie &s) {
   bool ok = true;
   const QString colonnesTrouvees =
       QStringLiteral("SELECT Num, Adresse1, Telephone, CP, Ville FROM Societes WHERE ");
-  QList<QVariantMap> trouvees = Sql::lignes(
-      colonnesTrouvees + QStringLiteral("RaisonSociale = ? OR RaisonSociale = ? ORDER BY Num") +
-          Sql::limite(1),
-      {s.RaisonSociale, raisonStockee}, &ok);
-  // Else by the one look-up of a company a pasted signature or address names, by its keys
-  // ("MUELLERSOEHNE" of an address finds "MULLER SOHNE").
-  if (ok && trouvees.isEmpty()) {
-    const QList<qint64> parCle = Fonctionnel::SocietesDeCle(s.RaisonSociale, &ok);
-    if (ok && !parCle.isEmpty())
-      trouvees = Sql::lignes(colonnesTrouvees + QStringLiteral("Num = ?"), {parCle.first()}, &ok);
+  QList<QVariantMap> trouvees;
+  {
+    // The entry's own look-up: a company the user may not see is refused below, unnamed.
+    const Visibilite::Exemption exemption(Visibilite::LectureExempte::Ecrivain);
+    trouvees = Sql::lignes(
+        colonnesTrouvees + QStringLiteral("RaisonSociale = ? OR RaisonSociale = ? ORDER BY Num") +
+            Sql::limite(1),
+        {s.RaisonSociale, raisonStockee}, &ok);
+    // Else by the one look-up of a company a pasted signature or address names, by its keys
+    // ("MUELLERSOEHNE" of an address finds "MULLER SOHNE").
+    if (ok && trouvees.isEmpty()) {
+      const QList<qint64> parCle = Fonctionnel::SocietesDeCle(s.RaisonSociale, &ok);
+      if (ok && !parCle.isEmpty())
+        trouvees = Sql::lignes(colonnesTrouvees + QStringLiteral("Num = ?"), {parCle.first()}, &ok);
+    }
   }
   if (!ok)
     return echec(
@@ -347,6 +354,8 @@ Resultat Enregistrer(Saisie &s) {
       connu = adresse.connu;
       if (!adresse.garder) contact.Email.clear();
     } else {
+      // A contact of that name anywhere, seen or not, is not made again; none is named.
+      const Visibilite::Exemption exemption(Visibilite::LectureExempte::Doublon);
       connu = !Sql::lignes(QStringLiteral("SELECT Num FROM Contacts WHERE Nom = ?") +
                                Sql::limite(1),
                            {s.Nom}, &ok)

@@ -344,6 +344,8 @@ int SupprInconsistantsODBC() {
       "SELECT D.NumSoc FROM Documents D INNER JOIN Societes S ON S.Num = D.NumSoc "
       "WHERE S.Categorie = ? GROUP BY D.NumSoc HAVING COUNT(*) > 10 ORDER BY D.NumSoc");
   int supprimees = 0;
+  // Upkeep of the whole base: its reads show no record, only the count of companies deleted.
+  const Visibilite::Exemption e(Visibilite::LectureExempte::Maintenance);
   for (const QString &selection : {sansDocument, tropDeDocuments}) {
     QList<qint64> societes;
     for (const QVariantMap &l : Sql::lignes(selection, {u"CANDIDATS"_qs}))

@@ -141,6 +141,9 @@ class BlocCartes {
 bool BlocCartes::ecrire(const QList<LectureVCard::Carte> &cartes) {
   issues.clear();
   const auto lire = [&](Memoire &m) {
+    // The import's own look-up: a card of a company or contact the user may not see is left
+    // or written onto no one (SocieteCachee), naming neither.
+    const Visibilite::Exemption exemption(Visibilite::LectureExempte::Ecrivain);
     QStringList emails, organisations, noms;
     for (const LectureVCard::Carte &c : cartes) {
       emails << c.Email;

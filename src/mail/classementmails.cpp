@@ -12,6 +12,7 @@
 #include "common/conversions.h"
 #include "data/parametres.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 namespace ModEmails {
 
@@ -133,7 +134,9 @@ bool classement_nombreEnTete(QString reste, double *valeur) {
 bool classement_expediteurConnu(const QString &adresse) {
   if (adresse == Parametres::Valeur(QStringLiteral("MonEmail"))) return true;
   if (adresse == Parametres::Valeur(QStringLiteral("EmailSociete"))) return true;
-  // The address comes from outside: bound, never put into the statement.
+  // The address comes from outside: bound, never put into the statement. Any company's
+  // contact counts: the answer only chooses the mail's folder, for the whole firm's mail.
+  const Visibilite::Exemption interne(Visibilite::LectureExempte::Interne);
   if (Sql::existe(QStringLiteral("SELECT Email FROM Contacts WHERE Email = ?"), {adresse}))
     return true;
   return Sql::existe(QStringLiteral("SELECT Email FROM Societes WHERE Email = ?"), {adresse});

@@ -19,6 +19,7 @@
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "data/utilisateurs.h"
+#include "data/visibilite.h"
 #include "mail/modemails.h"
 #include "mail/nomsfichiers.h"
 #include "mail/relevemail.h"
@@ -68,6 +69,9 @@ QString recupMails_compteur(int compteur, int total) {
 
 // The UIDLs the base already holds for this user's mailbox, read once.
 QSet<QString> recupMails_connus(bool *ok) {
+  // Every mail of his mailbox the base holds, whatever company it was filed on: one already
+  // there is not fetched again.
+  const Visibilite::Exemption doublon(Visibilite::LectureExempte::Doublon);
   const QList<QVariantMap> lignes =
       Sql::lignes(QStringLiteral("SELECT IP FROM Messages WHERE EmailDestinataire = ? OR "
                                  "EmailDestinataire = ? ORDER BY DateHeure DESC"),
@@ -320,9 +324,12 @@ BilanLecture Lecteur::executer() {
     }
     // 12c. Mails too large are never fetched.
     if (m_etat.TailleMessage >= StockMails::kTailleMaxMail) continue;
-    // 12d. Messages must be readable.
-    if (!Sql::executer(QStringLiteral("SELECT Num FROM Messages WHERE 1 = -1")).isActive())
-      continue;
+    // 12d. Messages must be readable (a statement that reads no row).
+    {
+      const Visibilite::Exemption interne(Visibilite::LectureExempte::Interne);
+      if (!Sql::executer(QStringLiteral("SELECT Num FROM Messages WHERE 1 = -1")).isActive())
+        continue;
+    }
 
     // 12e. Fetch, until the mail loaded is the one asked.
     for (int echecs = 0;;) {

@@ -15,6 +15,7 @@
 #include "data/parametres.h"
 #include "data/piecesjointes.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "mail/nomsfichiers.h"
 #include "mail/relevemail.h"
 
@@ -128,6 +129,9 @@ bool stockMails_doublon(bool odbc, const QString &origine, const QDateTime &date
           QStringLiteral(" AND EmailExpediteur = ? AND (Sujet = ? OR Sujet = ?)");
     valeurs = {date, taille, expediteur, sujet, sujetAncien};
   }
+  // Any mail of the base, whatever company it was filed on: the same mail is not stored twice,
+  // and the one there is neither changed nor named.
+  const Visibilite::Exemption doublon(Visibilite::LectureExempte::Doublon);
   const QList<QVariantMap> lignes = Sql::lignes(sql + Sql::limite(1), valeurs, ok);
   if (!odbc) stockMails_debug(QStringLiteral("Enreg record count"), QString::number(lignes.size()));
   return !lignes.isEmpty();
@@ -237,6 +241,8 @@ QString NomPieceBrute(const QString &source) {
 }
 
 QString NomPieceBruteMessage(qint64 numMsg) {
+  // The name of the mail's own raw part, which its attachments' lists leave out: never shown.
+  const Visibilite::Exemption interne(Visibilite::LectureExempte::Interne);
   return NomPieceBrute(
       Sql::valeur(QStringLiteral("SELECT Source FROM Messages WHERE Num = ?"), {numMsg})
           .toString());

@@ -41,7 +41,9 @@
 #include "mail/relevemail.h"
 #include "mail/stockmails.h"
 #include "mailbox/formmessagerie.h"
+#include "mailbox/listemessagerie.h"
 #include "mailbox/reglesmessagerie.h"
+#include "mailbox/vuemessagerie.h"
 #include "mailfolder/dossieroutlook.h"
 #include "ui/dialogues.h"
 #include "ui/pageweb.h"
@@ -58,11 +60,17 @@ QString actionsMessagerie_texte(const QVariantMap &l, const char *colonne) {
 
 std::optional<Mail> LireMail(qint64 num) {
   if (num <= 0) return std::nullopt;
-  const QVariantMap l = Sql::ligne(
+  // A mail the user may read; the company it was filed on only when he may see it, else an
+  // answer is filed with none.
+  const Visibilite::Regle regle = Visibilite::Regle::courante();
+  const Filtre nommee = ListeMessagerie::SocieteNommee(regle);
+  const Filtre f = Sql::avecCondition(
       QStringLiteral("SELECT Num, nomExpediteur, EmailExpediteur, NomDestinataire, "
-                     "emaildestinataire, DateHeure, Sujet, Contenu, Type, NumSoc FROM Messages "
-                     "WHERE Num = ?"),
-      {num});
+                     "emaildestinataire, DateHeure, Sujet, Contenu, Type, CASE WHEN ") +
+          nommee.sql() + QStringLiteral(" = 1 THEN NumSoc ELSE 0 END AS NumSoc FROM Messages"),
+      Filtre(QStringLiteral("Num = ?"), {num}).et(ListeMessagerie::MailsLisibles(regle)), QString(),
+      nommee.valeurs());
+  const QVariantMap l = Sql::ligne(f.sql(), f.valeurs());
   if (l.isEmpty()) return std::nullopt;
   Mail m;
   m.Num = num;
@@ -83,9 +91,12 @@ std::optional<Mail> LireMail(qint64 num) {
 
 std::optional<Evenement> LireEvenement(qint64 num) {
   if (num <= 0) return std::nullopt;
-  const QVariantMap l = Sql::ligne(
-      QStringLiteral("SELECT Num, NumSoc, Utilisateur, Detail FROM Evenements WHERE Num = ?"),
-      {num});
+  // An event of a company the user may not see reads as gone.
+  const Filtre f = Sql::avecCondition(
+      QStringLiteral("SELECT Num, NumSoc, Utilisateur, Detail FROM Evenements"),
+      Filtre(QStringLiteral("Num = ?"), {num})
+          .et(Visibilite::Regle::courante().parSociete(QStringLiteral("Evenements.NumSoc"))));
+  const QVariantMap l = Sql::ligne(f.sql(), f.valeurs());
   if (l.isEmpty()) return std::nullopt;
   Evenement e;
   e.Num = num;
@@ -163,15 +174,21 @@ Association Associer(qint64 num, const QString &nom, const QString &utilisateur,
   const Recherche r = ChercherSociete(nom);
   if (r.nombre > 1) return Association::Plusieurs;
   if (r.nombre != 1) return Association::Aucune;
-  // A mail gone meanwhile gets no event of its own.
+  // A mail gone meanwhile gets no event of its own; one filed on a company the user may not
+  // see stays there.
   bool lu = false;
-  const QList<QVariantMap> mails = Sql::lignes(
-      QStringLiteral("SELECT nomExpediteur, EmailExpediteur, Sujet, DateHeure, Contenu FROM "
-                     "Messages WHERE Num = ?"),
-      {num}, &lu);
+  const Visibilite::Regle regle = Visibilite::Regle::courante();
+  const Filtre nommee = ListeMessagerie::SocieteNommee(regle);
+  const Filtre f = Sql::avecCondition(
+      QStringLiteral("SELECT nomExpediteur, EmailExpediteur, Sujet, DateHeure, Contenu, ") +
+          nommee.sql() + QStringLiteral(" AS Nommee FROM Messages"),
+      Filtre(QStringLiteral("Num = ?"), {num}).et(ListeMessagerie::MailsLisibles(regle)), QString(),
+      nommee.valeurs());
+  const QList<QVariantMap> mails = Sql::lignes(f.sql(), f.valeurs(), &lu);
   if (!lu) return Association::Echec;
   if (mails.isEmpty()) return Association::Aucune;
   const QVariantMap &mail = mails.first();
+  if (mail.value(QStringLiteral("Nommee")).toInt() != 1) return Association::SansDroit;
   if (numSoc) *numSoc = r.numSoc;
   Sql::Transaction t;
   const int n =
@@ -206,8 +223,15 @@ Association Associer(qint64 num, const QString &nom, const QString &utilisateur,
 
 qint64 NumSocMail(qint64 num) {
   if (num <= 0) return 0;
-  return Sql::valeur(QStringLiteral("SELECT NumSoc FROM Messages WHERE Num = ?"), {num})
-      .toLongLong();
+  // None when the user may not see it.
+  const Visibilite::Regle regle = Visibilite::Regle::courante();
+  const Filtre nommee = ListeMessagerie::SocieteNommee(regle);
+  const Filtre f = Sql::avecCondition(
+      QStringLiteral("SELECT CASE WHEN ") + nommee.sql() +
+          QStringLiteral(" = 1 THEN NumSoc ELSE 0 END FROM Messages"),
+      Filtre(QStringLiteral("Num = ?"), {num}).et(ListeMessagerie::MailsLisibles(regle)), QString(),
+      nommee.valeurs());
+  return Sql::valeur(f.sql(), f.valeurs()).toLongLong();
 }
 
 qint64 ContactParEmail(const QString &email) {
@@ -453,8 +477,7 @@ void FormMessagerie::MenuDetailHTML_Click() {
   if (!QFileInfo::exists(chemin) && ModFicODBC::EstModeMySQL()) {
     // Blob mode keeps the raw mail in the base, under the row's source: a copy in the private
     // temporary folder.
-    const QString source =
-        Sql::valeur(QStringLiteral("SELECT Source FROM Messages WHERE Num = ?"), {n}).toString();
+    const QString source = VueMessagerie::LireMail(n).source;
     if (source.isEmpty()) return;
     const QVariant octets = Systeme::AfficherValeur(ModFicODBC::LireEmlODBC(int(n), source));
     if (octets.isNull() || octets.toByteArray().isEmpty()) return;
@@ -506,10 +529,8 @@ void FormMessagerie::MenuAssocier_Click() {
           Sql::MessageEchec(QStringLiteral("Le message n'a pas pu être associé à la société")));
       break;
     case ActionsMessagerie::Association::Associee:
-      Systeme::AfficherMessage(
-          QStringLiteral("Message associé à la société ") +
-          Sql::valeur(QStringLiteral("SELECT RaisonSociale FROM Societes WHERE Num = ?"), {numSoc})
-              .toString());
+      Systeme::AfficherMessage(QStringLiteral("Message associé à la société ") +
+                               VueMessagerie::RaisonSociale(numSoc));
       break;
   }
 }

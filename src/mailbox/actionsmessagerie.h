@@ -7,7 +7,8 @@
 
 namespace ActionsMessagerie {
 
-// One received mail as the reply, forward and print read it.
+// One received mail as the reply, forward and print read it: one the user may read
+// (ListeMessagerie::MailsLisibles), its company 0 when he may not see it.
 struct Mail {
   qint64 Num = 0;
   QString nomExpediteur, EmailExpediteur, NomDestinataire, emaildestinataire, DateHeure, Sujet,
@@ -45,11 +46,12 @@ enum class Association { Aucune, Plusieurs, Associee, Echec, SansDroit };
 // and the company's name as stored, not the text typed), and an event of that company as the mail
 // intake writes it for a received mail (sender, subject, body), dated when the mail was sent, owned
 // by `utilisateur` (the user who links it). Both writes stand or fall together. Refused
-// (SansDroit, nothing written) without right 2.
+// (SansDroit, nothing written) without right 2, and for a mail filed on a company the user may
+// not see, which stays there.
 Association Associer(qint64 num, const QString &nom, const QString &utilisateur,
                      qint64 *numSoc = nullptr);
 
-// The company of mail `num` (0 when none or no such mail).
+// The company of mail `num` (0 when none, no such mail, or one the user may not see).
 qint64 NumSocMail(qint64 num);
 // The first contact (by Num) of that address; -1 when none. An empty address finds none.
 qint64 ContactParEmail(const QString &email);

@@ -23,7 +23,9 @@
 #include "common/principale.h"
 #include "data/droits.h"
 #include "data/parametres.h"
+#include "data/portail.h"
 #include "data/utilisateurs.h"
+#include "data/visibilite.h"
 #include "events/evenement.h"
 #include "mail/relevemail.h"
 #include "mailbox/actionsmessagerie.h"
@@ -114,6 +116,8 @@ FormMessagerie::FormMessagerie(QWidget *parent) : QWidget(parent) {
   setWindowFlag(Qt::Window);
   construire();
   Form_Load();
+  connect(&Portail::SuiviDroits::instance(), &Portail::SuiviDroits::VisibiliteChangee, this,
+          &FormMessagerie::SuivreVisibilite, Qt::QueuedConnection);
 }
 
 FormMessagerie::~FormMessagerie() {
@@ -455,9 +459,16 @@ void FormMessagerie::RemplirUtilisateurs() {
   {
     const QSignalBlocker bloque(m_listeUtilisateurs);
     m_listeUtilisateurs->clear();
-    const auto entrees = ReglesMessagerie::ListeUtilisateurs(
-        Fonctionnel::RelireUtilisateurs(), p.Utilisateur,
-        Parametres::Valeur(QStringLiteral("RaisonSociale")), Fonctionnel::Droit(12));
+    // Of his colleagues, a user restricted to his service reads only the names of those it
+    // sees; the firm's entry and the program's own account stay.
+    const QString firme = Parametres::Valeur(QStringLiteral("RaisonSociale"));
+    QStringList noms = Fonctionnel::RelireUtilisateurs();
+    const QStringList lisibles = Visibilite::UtilisateursVisibles(noms);
+    noms.removeIf([&](const QString &u) {
+      return !lisibles.contains(u) && u != firme && u != QLatin1String("Systeme");
+    });
+    const auto entrees =
+        ReglesMessagerie::ListeUtilisateurs(noms, p.Utilisateur, firme, Fonctionnel::Droit(12));
     for (const ReglesMessagerie::EntreeUtilisateur &e : entrees) {
       // The stored name ("Systeme") is what the lists filter on; the user reads it in French.
       auto *item = new QListWidgetItem(Evenement::AuteurAffiche(e.texte), m_listeUtilisateurs);
@@ -470,7 +481,8 @@ void FormMessagerie::RemplirUtilisateurs() {
   m_etat.UtilisateursCharges = true;
   int courant = -1;
   for (int i = 0; i < m_listeUtilisateurs->count(); ++i)
-    if (m_listeUtilisateurs->item(i)->data(kRoleNomStocke).toString() == p.Utilisateur) {
+    if (Visibilite::MemeNom(m_listeUtilisateurs->item(i)->data(kRoleNomStocke).toString(),
+                            p.Utilisateur)) {
       courant = i;
       break;
     }
@@ -479,6 +491,19 @@ void FormMessagerie::RemplirUtilisateurs() {
   else
     ListeUtilisateurs_Click();
   m_listeUtilisateurs->setEnabled(false);
+}
+
+void FormMessagerie::SuivreVisibilite() {
+  AbandonnerVue();
+  m_etat.NumMessageCourant = 0;
+  m_etat.NumEvenementCourant = 0;
+  m_mailCourant.reset();
+  m_fichiersPJ.clear();
+  MasquerCourrier();
+  m_vue->Vider();
+  OffrirSociete(-1);
+  OffrirContact(QString(), QString());
+  RemplirUtilisateurs();
 }
 
 void FormMessagerie::resizeEvent(QResizeEvent *e) {

@@ -169,6 +169,9 @@ class FormMessagerie : public QWidget {
   // NumSocCourant reset so that no earlier mail's company stays behind it.
   void OffrirSociete(qint64 numSoc);
   void RemplirUtilisateurs();
+  // An administrator changed what this user may see: the mail or event shown is put away, the
+  // users list and the folder's list built again.
+  void SuivreVisibilite();
   void ChangerDisposition();      // icon 6
   void AfficherMenuParametres();  // icon 7
 

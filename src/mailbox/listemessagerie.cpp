@@ -113,13 +113,21 @@ Resultat listeMessagerie_mails(const Reglages &r, const Demande &d, const QDate 
       listeMessagerie_lieu);
   // The mails addressed to the user's address, the firm's or the mailbox login, newest
   // first; their contents are read afterwards, for the rows that pass the other tests.
-  const QString sql = QStringLiteral(
-                          "SELECT Num, DateHeure, emaildestinataire, Type, Utilisateur FROM "
-                          "Messages WHERE "
-                          "emaildestinataire IN (?, ?, ?)") +
-                      listeMessagerie_typesSql(d.dossier) +
-                      QStringLiteral(" ORDER BY DateHeure DESC, Num DESC");
-  const QVariantList valeurs{r.MonEmail, r.EmailSociete, r.CodeUtilisateur};
+  // A mail of a company the user may not see only when it is personally his.
+  const Visibilite::Regle regle = Visibilite::Regle::courante();
+  const Filtre lisibles = MailsLisibles(regle);
+  // The result of a filing names the company: shown only when it may be named.
+  const Filtre nommee = SocieteNommee(regle);
+  QString sql = QStringLiteral(
+                    "SELECT Num, DateHeure, emaildestinataire, Type, Utilisateur FROM Messages "
+                    "WHERE emaildestinataire IN (?, ?, ?)") +
+                listeMessagerie_typesSql(d.dossier);
+  QVariantList valeurs{r.MonEmail, r.EmailSociete, r.CodeUtilisateur};
+  if (!lisibles.estVide()) {
+    sql += QStringLiteral(" AND ") + lisibles.sql();
+    valeurs += lisibles.valeurs();
+  }
+  sql += QStringLiteral(" ORDER BY DateHeure DESC, Num DESC");
   Systeme::LogDebug(listeMessagerie_lieu, QStringLiteral("mailRSQuery "),
                     listeMessagerie_trace(sql, valeurs));
   QSqlQuery q = Sql::executer(sql, valeurs);
@@ -156,10 +164,10 @@ Resultat listeMessagerie_mails(const Reglages &r, const Demande &d, const QDate 
       marques << QStringLiteral("?");
     }
     QSqlQuery c = Sql::executer(
-        QStringLiteral(
-            "SELECT Num, Contenu, Sujet, nomExpediteur, ResultatMAJ FROM Messages WHERE Num IN (") +
+        QStringLiteral("SELECT Num, Contenu, Sujet, nomExpediteur, CASE WHEN ") + nommee.sql() +
+            QStringLiteral(" = 1 THEN ResultatMAJ ELSE '' END FROM Messages WHERE Num IN (") +
             marques.join(QStringLiteral(", ")) + QLatin1Char(')'),
-        nums);
+        nommee.valeurs() + nums);
     if (!c.isActive()) {
       res.ok = false;
       return res;
@@ -244,6 +252,38 @@ Resultat listeMessagerie_evenements(const Reglages &r, const Demande &d,
 }  // namespace
 
 // --- rules ---------------------------------------------------------------------------------
+
+Filtre MailsLisibles(const QString &table) {
+  return MailsLisibles(Visibilite::Regle::courante(), table);
+}
+
+Filtre MailsLisibles(const Visibilite::Regle &regle, const QString &table) {
+  const Filtre vue = regle.parSociete(table + QStringLiteral(".NumSoc"));
+  if (vue.estVide()) return vue;
+  // His own mail: an address or login he typed, and retrieved by him. The columns compare as
+  // the base compares texts, case ignored.
+  QStringList adresses;
+  QVariantList valeurs = vue.valeurs();
+  for (const char *cle : {"MonEmail", "CodeUtilisateur"}) {
+    const QString a = Parametres::Valeur(QString::fromLatin1(cle));
+    if (a.isEmpty()) continue;
+    adresses << QStringLiteral("?");
+    valeurs << a;
+  }
+  const QString utilisateur = principale().Utilisateur;
+  if (adresses.isEmpty() || utilisateur.isEmpty()) return vue;
+  valeurs << utilisateur;
+  return Filtre(QStringLiteral("(%1 OR (%2.emaildestinataire IN (%3) AND %2.Utilisateur = ?))")
+                    .arg(vue.sql(), table, adresses.join(QStringLiteral(", "))),
+                valeurs);
+}
+
+Filtre SocieteNommee(const Visibilite::Regle &regle, const QString &colonne) {
+  const Filtre vue = regle.parSociete(colonne);
+  if (vue.estVide()) return Filtre(QStringLiteral("1"));
+  return Filtre(QStringLiteral("CASE WHEN ") + vue.sql() + QStringLiteral(" THEN 1 ELSE 0 END"),
+                vue.valeurs());
+}
 
 bool AdmetMail(int dossier, const QString &type, const QString &contenu) {
   if (!listeMessagerie_typeAdmis(dossier, type)) return false;
@@ -347,8 +387,8 @@ bool UtilisateurSelectionne(const Reglages &r, const QStringList &coches, const 
   if (texte.isEmpty()) return true;
   const QString texteMin = texte.toLower();
   for (const QString &item : coches) {
-    if (texte == item) return true;
-    if (item == r.Utilisateur && !r.MonEmail.isEmpty() &&
+    if (Visibilite::MemeNom(texte, item)) return true;
+    if (Visibilite::MemeNom(item, r.Utilisateur) && !r.MonEmail.isEmpty() &&
         texte.compare(r.MonEmail, Qt::CaseInsensitive) == 0)
       return true;
     if (item.compare(r.RaisonSociale, Qt::CaseInsensitive) == 0 && !r.EmailSociete.isEmpty() &&

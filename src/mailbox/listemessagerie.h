@@ -14,6 +14,9 @@
 #include <QString>
 #include <QStringList>
 
+#include "common/filtre.h"
+#include "data/visibilite.h"
+
 namespace ListeMessagerie {
 
 // At most this many mail rows in one list (the newest).
@@ -58,6 +61,22 @@ bool AdressesRenseignees(const Reglages &r);
 // the users list (`coches`, in the list's order). An empty entry (the firm without a name)
 // chooses the firm's address and the texts without user, never the other users' rows.
 bool UtilisateurSelectionne(const Reglages &r, const QStringList &coches, const QString &texte);
+
+// --- mail and the companies it was filed on --------------------------------------------------
+// A mail follows the company it was filed on (Visibilite): a user restricted to his service
+// reads a mail of a company he may not see only when it is personally his (addressed to his
+// own address or login and retrieved by him, Visibilite::MailPersonnel), and even then that
+// company is never named, linked, opened nor taken for an answer.
+// The mails of `table` (a name or an alias of Messages) the user may read by `regle` (the
+// current user's when not given); empty while nothing is hidden.
+Filtre MailsLisibles(const Visibilite::Regle &regle,
+                     const QString &table = QStringLiteral("Messages"));
+Filtre MailsLisibles(const QString &table = QStringLiteral("Messages"));
+// The expression, on a mail's company number `colonne`, that is 1 when the user may see that
+// company or the mail names none, else 0 ("1" while nothing is hidden); to select with the
+// mail, its values before the statement's others.
+Filtre SocieteNommee(const Visibilite::Regle &regle,
+                     const QString &colonne = QStringLiteral("NumSoc"));
 
 // --- the list -------------------------------------------------------------------------------
 struct Demande;

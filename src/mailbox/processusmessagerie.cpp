@@ -17,6 +17,7 @@
 #include "data/parametres.h"
 #include "data/piecesjointes.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "imports/candidaturesemail.h"
 #include "mail/recupmails.h"
 #include "mailbox/formmessagerie.h"
@@ -141,8 +142,13 @@ void FormMessagerie::Timer1_Timer() {
     if (!etape.isNull()) LiensFenetre::InfoSysteme(etape);
   }
   bool ok = false;
-  const QList<QVariantMap> l =
-      Sql::lignes(QStringLiteral("SELECT COUNT(*) AS nb FROM Messages"), {}, &ok);
+  QList<QVariantMap> l;
+  {
+    // Whether any mail came in since the last look: the list then reads what it shows
+    // through the rule; the figure itself is never shown.
+    const Visibilite::Exemption e(Visibilite::LectureExempte::Interne);
+    l = Sql::lignes(QStringLiteral("SELECT COUNT(*) AS nb FROM Messages"), {}, &ok);
+  }
   if (!ok || l.isEmpty()) return;
   const qint64 nb = l.first().value(QStringLiteral("nb")).toLongLong();
   if (nb != m_etat.NbMessages) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/visibilite.h"
 #include "events/evenement.h"
 #include "imports/candidaturesemail.h"
 
@@ -197,12 +198,13 @@ QList<EntreeUtilisateur> ListeUtilisateurs(const QStringList &utilisateurs,
   bool firmePresente = false;
   for (const QString &u : utilisateurs) {
     if (u.trimmed().isEmpty()) continue;
-    if (!(u == utilisateur || u == firme || u == QLatin1String("Systeme") || droit12)) continue;
+    const bool lui = Visibilite::MemeNom(u, utilisateur);
+    if (!(lui || u == firme || u == QLatin1String("Systeme") || droit12)) continue;
     EntreeUtilisateur e;
     e.texte = u;
     const bool estFirme = u.compare(firme, Qt::CaseInsensitive) == 0;
     if (estFirme) firmePresente = true;
-    e.coche = u == utilisateur || estFirme;
+    e.coche = lui || estFirme;
     l << e;
   }
   for (int i = 1; i < l.size();) {

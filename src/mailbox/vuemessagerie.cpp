@@ -18,18 +18,30 @@
 #include "common/remise.h"
 #include "data/piecesjointes.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "events/analysetexte.h"
 #include "events/evenement.h"
 #include "imports/candidaturesemail.h"
 #include "mail/nomsfichiers.h"
 #include "mail/relevemail.h"
 #include "mail/stockmails.h"
+#include "mailbox/listemessagerie.h"
 
 namespace VueMessagerie {
 
 namespace {
 
 const QString vueMessagerie_CRLF = QStringLiteral("\r\n");
+
+// The attachments (PjMails) of a mail the user may read (ListeMessagerie::MailsLisibles).
+Filtre vueMessagerie_dUnMailLisible() {
+  const Filtre lisibles = ListeMessagerie::MailsLisibles(QStringLiteral("vis_m"));
+  if (lisibles.estVide()) return lisibles;
+  return Filtre(QStringLiteral("EXISTS (SELECT 1 FROM Messages vis_m WHERE vis_m.Num = "
+                               "PjMails.NumMsg AND ") +
+                    lisibles.sql() + QLatin1Char(')'),
+                lisibles.valeurs());
+}
 // Pages are written in UTF-8 (Systeme::EcrireFichier): they say so, since a local page that
 // declares nothing is read in the browser's default charset.
 const QString vueMessagerie_Tete = QStringLiteral("<html><head><meta charset=\"utf-8\"></head>");
@@ -127,11 +139,16 @@ void ViderDossierPJ() {
 
 LigneMail LireMail(qint64 num) {
   LigneMail m;
-  const QVariantMap l =
-      Sql::ligne(QStringLiteral("SELECT Num, NumSoc, Source, Contenu, EmailExpediteur, "
-                                "nomExpediteur, Sujet, NomDestinataire FROM Messages "
-                                "WHERE Num = ?"),
-                 {num});
+  // A mail the user may read; the company it was filed on only when he may see it.
+  const Visibilite::Regle regle = Visibilite::Regle::courante();
+  const Filtre nommee = ListeMessagerie::SocieteNommee(regle);
+  const Filtre f = Sql::avecCondition(
+      QStringLiteral("SELECT Num, CASE WHEN ") + nommee.sql() +
+          QStringLiteral(" = 1 THEN NumSoc ELSE 0 END AS NumSoc, Source, Contenu, "
+                         "EmailExpediteur, nomExpediteur, Sujet, NomDestinataire FROM Messages"),
+      Filtre(QStringLiteral("Num = ?"), {num}).et(ListeMessagerie::MailsLisibles(regle)), QString(),
+      nommee.valeurs());
+  const QVariantMap l = Sql::ligne(f.sql(), f.valeurs());
   if (l.isEmpty()) return m;
   m.trouvee = true;
   m.num = l.value(QStringLiteral("Num")).toLongLong();
@@ -150,10 +167,12 @@ LigneMail LireMail(qint64 num) {
 
 LigneEvenement LireEvenement(qint64 num) {
   LigneEvenement e;
-  const QVariantMap l =
-      Sql::ligne(QStringLiteral("SELECT Num, NumSoc, DateEvenement, DateCreationEvt, Detail, "
-                                "Utilisateur FROM Evenements WHERE Num = ?"),
-                 {num});
+  const Filtre f = Sql::avecCondition(
+      QStringLiteral("SELECT Num, NumSoc, DateEvenement, DateCreationEvt, Detail, Utilisateur "
+                     "FROM Evenements"),
+      Filtre(QStringLiteral("Num = ?"), {num})
+          .et(Visibilite::Regle::courante().parSociete(QStringLiteral("Evenements.NumSoc"))));
+  const QVariantMap l = Sql::ligne(f.sql(), f.valeurs());
   if (l.isEmpty()) return e;
   e.trouvee = true;
   e.num = l.value(QStringLiteral("Num")).toLongLong();
@@ -167,8 +186,10 @@ LigneEvenement LireEvenement(qint64 num) {
 }
 
 QString RaisonSociale(qint64 numSoc, bool *trouvee) {
-  const QVariantMap l =
-      Sql::ligne(QStringLiteral("SELECT RaisonSociale FROM Societes WHERE Num = ?"), {numSoc});
+  const Filtre f =
+      Sql::avecCondition(QStringLiteral("SELECT RaisonSociale FROM Societes"),
+                         Filtre(QStringLiteral("Num = ?"), {numSoc}).et(Visibilite::Societes()));
+  const QVariantMap l = Sql::ligne(f.sql(), f.valeurs());
   if (trouvee) *trouvee = !l.isEmpty();
   return l.value(QStringLiteral("RaisonSociale")).toString();
 }
@@ -267,10 +288,13 @@ SectionPJ SectionPiecesFichier(Releve::Email &mail, const QString &contenu,
 SectionPJ SectionPiecesBlob(qint64 numMsg, const QString &contenu) {
   SectionPJ s;
   bool ok = false;
-  const QList<QVariantMap> rangs = Sql::lignes(
-      QStringLiteral("SELECT Num, NomDocument FROM PjMails WHERE NumMsg = ? AND NomDocument "
-                     "<> ? ORDER BY Num"),
-      {numMsg, StockMails::NomPieceBruteMessage(numMsg)}, &ok);
+  // The attachments of a mail the user may read.
+  const Filtre f = Sql::avecCondition(QStringLiteral("SELECT Num, NomDocument FROM PjMails"),
+                                      Filtre(QStringLiteral("NumMsg = ? AND NomDocument <> ?"),
+                                             {numMsg, StockMails::NomPieceBruteMessage(numMsg)})
+                                          .et(vueMessagerie_dUnMailLisible()),
+                                      QStringLiteral("ORDER BY Num"));
+  const QList<QVariantMap> rangs = Sql::lignes(f.sql(), f.valeurs(), &ok);
   if (!ok || rangs.isEmpty()) return s;
   const QStringList lignes = LignesIntegration(contenu);
   s.html = vueMessagerie_libelleSection(rangs.size());
@@ -530,9 +554,11 @@ LienPJ ResoudreLienPJ(const QString &marqueur, qint64 numMessage, const QStringL
       l.motif = QStringLiteral("numéro de pièce illisible");
       return l;
     }
-    const QVariantMap r =
-        Sql::ligne(QStringLiteral("SELECT NomDocument FROM PjMails WHERE Num = ? AND NumMsg = ?"),
-                   {numPj, numMessage});
+    const Filtre f =
+        Sql::avecCondition(QStringLiteral("SELECT NomDocument FROM PjMails"),
+                           Filtre(QStringLiteral("Num = ? AND NumMsg = ?"), {numPj, numMessage})
+                               .et(vueMessagerie_dUnMailLisible()));
+    const QVariantMap r = Sql::ligne(f.sql(), f.valeurs());
     const QString nom = r.value(QStringLiteral("NomDocument")).toString();
     if (r.isEmpty() ||
         nom.compare(StockMails::NomPieceBruteMessage(numMessage), Qt::CaseInsensitive) == 0) {

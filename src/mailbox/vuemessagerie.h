@@ -53,7 +53,7 @@ struct EnteteStockee {
 struct LigneMail {
   bool trouvee = false;
   qint64 num = 0;
-  qint64 numSoc = 0;
+  qint64 numSoc = 0;  // 0 as well when the user may not see it (ListeMessagerie::SocieteNommee)
   QString source, contenu, emailExpediteur, nomExpediteur;
   EnteteStockee entete;
 };
@@ -66,10 +66,11 @@ struct LigneEvenement {
   QString detail, utilisateur;
   QDateTime creation, realisation;
 };
+// An event of a company the user may not see is not found.
 LigneEvenement LireEvenement(qint64 num);
 
-// The company's name; `trouvee` false (and "") when no company has that number.
-QString RaisonSociale(qint64 numSoc, bool *trouvee);
+// The company's name; `trouvee` false (and "") when no company he may see has that number.
+QString RaisonSociale(qint64 numSoc, bool *trouvee = nullptr);
 
 // The raw mail of mail `num` (its Messages.Source given) loaded into `mail`: the file
 // PJ/Emails/EMail<num>.eml, or in blob mode the PjMails row "<source>.eml" of that mail.

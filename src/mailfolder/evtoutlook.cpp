@@ -12,6 +12,7 @@
 #include "common/journal.h"
 #include "data/ecriture.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "mailfolder/dossieroutlook.h"
 #include "mailfolder/parametresical.h"
 #include "mailfolder/rdvoutlook.h"
@@ -187,9 +188,13 @@ void MajEvtOutlook(qint64 numEvt, bool supprimer, bool garderBase) {
     InfoOutlook(QString());
     raisonMontree = false;
   }
-  const QVariantMap evt = Sql::ligne(
-      QStringLiteral("SELECT NumSoc, DateEvenement, Detail FROM Evenements WHERE Num = ?"),
-      {numEvt});
+  // An event and a company the user may see: the local calendar is his to read.
+  const Visibilite::Regle regle = Visibilite::Regle::courante();
+  const Filtre lu =
+      Sql::avecCondition(QStringLiteral("SELECT NumSoc, DateEvenement, Detail FROM Evenements"),
+                         Filtre(QStringLiteral("Num = ?"), {numEvt})
+                             .et(regle.parSociete(QStringLiteral("Evenements.NumSoc"))));
+  const QVariantMap evt = Sql::ligne(lu.sql(), lu.valeurs());
   if (evt.isEmpty()) return;
   const QString detail = evt.value(QStringLiteral("Detail")).toString();
   const QDateTime date = Sql::lireDateHeure(evt.value(QStringLiteral("DateEvenement")));
@@ -199,10 +204,10 @@ void MajEvtOutlook(qint64 numEvt, bool supprimer, bool garderBase) {
   QString societe, adresse, telephone;
   const qint64 numSoc = evt.value(QStringLiteral("NumSoc")).toLongLong();
   if (numSoc > 0) {
-    const QVariantMap soc = Sql::ligne(
-        QStringLiteral(
-            "SELECT RaisonSociale, Adresse1, CP, Ville, Telephone FROM Societes WHERE Num = ?"),
-        {numSoc});
+    const Filtre f = Sql::avecCondition(
+        QStringLiteral("SELECT RaisonSociale, Adresse1, CP, Ville, Telephone FROM Societes"),
+        Filtre(QStringLiteral("Num = ?"), {numSoc}).et(regle.societes(QStringLiteral("Societes"))));
+    const QVariantMap soc = Sql::ligne(f.sql(), f.valeurs());
     if (!soc.isEmpty()) {
       societe = soc.value(QStringLiteral("RaisonSociale")).toString();
       adresse = soc.value(QStringLiteral("Adresse1")).toString() + kEvtOutlook_crlf +

@@ -67,18 +67,34 @@ QString etapes_particulier(const QString &nom) {
   return n.isEmpty() ? QString() : QStringLiteral("PARTICULIER ") + n;
 }
 
-// The company a sender's mail is filed on: the one its domain names, else one bearing the
-// guessed name (the same key: "L'Atelier d'Anne" for "L ATELIER D ANNE"). An application is
-// never filed on the company the candidate writes from (her employer, perhaps).
-QVariantMap etapes_societeConnue(const MessageRecu &m, const EtatIntegration &e) {
-  qint64 num = m.Type.isEmpty() ? Fonctionnel::SocieteDuDomaine(e.AdresseExpediteur) : 0;
-  if (num <= 0) {
-    bool lu = false;
-    const QList<qint64> memeCle = Fonctionnel::SocietesDeCle(e.SocieteDevinee.left(50), &lu);
-    if (lu && !memeCle.isEmpty()) num = memeCle.first();
-  }
+// The company `num` when the one who acts may see it; none otherwise.
+QVariantMap etapes_societeVue(qint64 num, const EtatIntegration &e) {
   if (num <= 0) return {};
-  return Sql::ligne(QStringLiteral("SELECT Num, RaisonSociale FROM Societes WHERE Num = ?"), {num});
+  const Filtre f = Sql::avecCondition(
+      QStringLiteral("SELECT Num, RaisonSociale FROM Societes"),
+      Filtre(QStringLiteral("Num = ?"), {num}).et(e.regle().societes(QStringLiteral("Societes"))));
+  return Sql::ligne(f.sql(), f.valeurs());
+}
+
+// The company a sender's mail is filed on: the one its domain names, else one bearing the
+// guessed name (the same key: "L'Atelier d'Anne" for "L ATELIER D ANNE"); one the one who acts
+// may see. An application is never filed on the company the candidate writes from (her
+// employer, perhaps).
+QVariantMap etapes_societeConnue(const MessageRecu &m, const EtatIntegration &e) {
+  qint64 domaine = 0;
+  if (m.Type.isEmpty()) {
+    // The intake's own look-up of the company it would write on, which it then asks of the
+    // rule: a company the one who acts may not see is neither filed on nor named.
+    const Visibilite::Exemption ecrivain(Visibilite::LectureExempte::Ecrivain);
+    domaine = Fonctionnel::SocieteDuDomaine(e.AdresseExpediteur);
+  }
+  const QVariantMap duDomaine = etapes_societeVue(domaine, e);
+  if (!duDomaine.isEmpty()) return duDomaine;
+  bool lu = false;
+  const QList<qint64> memeCle = Fonctionnel::SocietesDeCle(
+      e.SocieteDevinee.left(50), &lu, e.regle().societes(QStringLiteral("Societes")));
+  if (!lu || memeCle.isEmpty()) return {};
+  return etapes_societeVue(memeCle.first(), e);
 }
 
 }  // namespace
@@ -136,12 +152,14 @@ void AnalyserSourceConnue(const MessageRecu &m, EtatIntegration &e) {
   const QString telephone = e.champ(FicheTelephone);
   if (!e.AdresseExpediteur.isEmpty() || !e.SocieteDevinee.isEmpty() || telephone.isEmpty()) return;
 
-  // Only a telephone number: the mail goes to the company of the contact who has it.
+  // Only a telephone number: the mail goes to the company of the contact who has it, when the
+  // one who acts may see it.
   e.Regle = true;
   const QString reponse = ChercherContactParTel(telephone);
   static const QRegularExpression nombre(QStringLiteral("^\\s*(\\d+)"));
   const QRegularExpressionMatch debut = nombre.match(reponse);
   e.NumSoc = debut.hasMatch() ? debut.captured(1).toLongLong() : 0;
+  if (e.NumSoc > 0 && etapes_societeVue(e.NumSoc, e).isEmpty()) e.NumSoc = 0;
   if (e.NumSoc <= 0) {
     e.NumSoc = 0;
     e.ResultatMAJ = QStringLiteral("No inconnu, cliquer pour qualifier");
@@ -156,26 +174,39 @@ void AnalyserSourceConnue(const MessageRecu &m, EtatIntegration &e) {
 // --- matching ----------------------------------------------------------------------------
 
 void RattacherMail(const MessageRecu &m, EtatIntegration &e) {
-  const QString base = QStringLiteral(
-      "SELECT s.RaisonSociale AS RaisonSociale, c.NumSoc AS NumSoc, c.Num AS Num "
-      "FROM Societes s, Contacts c WHERE c.NumSoc = s.Num AND ");
+  // The contacts of the companies the one who acts may see: a mail is filed on no other.
+  const Filtre vues = e.regle().societes(QStringLiteral("s"));
+  const QString base =
+      QStringLiteral(
+          "SELECT s.RaisonSociale AS RaisonSociale, c.NumSoc AS NumSoc, c.Num AS Num "
+          "FROM Societes s, Contacts c WHERE c.NumSoc = s.Num AND ") +
+      (vues.estVide() ? QString() : vues.sql() + QStringLiteral(" AND "));
   bool ok = false;
   QList<QVariantMap> lignes;
   if (!e.AdresseExpediteur.trimmed().isEmpty()) {
     lignes = Sql::lignes(base + QStringLiteral("c.Email = ? ORDER BY c.Num") + Sql::limite(1),
-                         {e.AdresseExpediteur.trimmed()}, &ok);
+                         vues.valeurs() + QVariantList{e.AdresseExpediteur.trimmed()}, &ok);
     etapes_trace(QStringLiteral("RechercheSociete/Contact"), QString());
     e.ContactTrouve = ok && !lignes.isEmpty();
+    // The sender is a contact of a company the one who acts may not see: the mail is filed
+    // nowhere, and no second contact nor company is made for him.
+    if (ok && lignes.isEmpty() && !vues.estVide()) {
+      const Visibilite::Exemption doublon(Visibilite::LectureExempte::Doublon);
+      e.ContactTrouve = Sql::existe(QStringLiteral("SELECT Num FROM Contacts WHERE Email = ?"),
+                                    {e.AdresseExpediteur.trimmed()});
+    }
     etapes_trace(QStringLiteral("ContactExistant"),
                  e.ContactTrouve ? QStringLiteral("Vrai") : QStringLiteral("Faux"));
   } else {
     // The guessed company is a key ("L ATELIER D ANNE"): the companies of that key, however
     // their names are written.
-    const QList<qint64> societes = Fonctionnel::SocietesDeCle(e.SocieteDevinee, &ok);
+    const QList<qint64> societes = Fonctionnel::SocietesDeCle(
+        e.SocieteDevinee, &ok, e.regle().societes(QStringLiteral("Societes")));
     if (ok && !societes.isEmpty()) {
-      QVariantList nums;
+      QVariantList nums = vues.valeurs();
       for (qint64 n : societes) nums << n;
-      const QString marques = QStringList(nums.size(), QStringLiteral("?")).join(QLatin1Char(','));
+      const QString marques =
+          QStringList(societes.size(), QStringLiteral("?")).join(QLatin1Char(','));
       lignes = Sql::lignes(base + QStringLiteral("c.NumSoc IN (") + marques +
                                QStringLiteral(") ORDER BY c.Num") + Sql::limite(1),
                            nums, &ok);
@@ -195,11 +226,14 @@ void RattacherMail(const MessageRecu &m, EtatIntegration &e) {
       // a list import today) close nothing.
       bool lu = false;
       const QDateTime jour(m.DateHeure.date(), QTime(0, 0));
-      const QList<QVariantMap> fermeture = Sql::lignes(
-          QStringLiteral("SELECT Num FROM Evenements WHERE NumSoc = ? AND DateEvenement = ? AND "
-                         "Utilisateur = ? AND Detail = ?") +
-              Sql::limite(1),
-          {numSoc, jour, QStringLiteral("System"), kMarqueCloture}, &lu);
+      const Filtre cloture = Sql::avecCondition(
+          QStringLiteral("SELECT Num FROM Evenements"),
+          Filtre(QStringLiteral("NumSoc = ? AND DateEvenement = ? AND Utilisateur = ? AND "
+                                "Detail = ?"),
+                 {numSoc, jour, QStringLiteral("System"), kMarqueCloture})
+              .et(e.regle().parSociete(QStringLiteral("Evenements.NumSoc"))),
+          Sql::limite(1).trimmed());
+      const QList<QVariantMap> fermeture = Sql::lignes(cloture.sql(), cloture.valeurs(), &lu);
       if (lu && fermeture.isEmpty() && !m.Contenu.isEmpty()) {
         etapes_trace(QStringLiteral("Enregsitrement Evt"), QString());
         etapes_trace(QStringLiteral("NumSoc"), QString::number(numSoc));
@@ -314,9 +348,15 @@ void CreerDepuisMail(const MessageRecu &m, EtatIntegration &e) {
                           !e.champ(FicheAdresse).isEmpty() || !e.champ(FicheMobile).isEmpty() ||
                           !e.champ(FicheTelephone).isEmpty();
   if (!suffisante) return;
-  // A company of the same key exists ("L'Atelier d'Anne" for "L ATELIER D ANNE"): none made.
+  // A company of the same key exists ("L'Atelier d'Anne" for "L ATELIER D ANNE"): none made,
+  // even when the one who acts may not see it (which is then neither changed nor named).
   bool lu = false;
-  if (!Fonctionnel::SocietesDeCle(societe.left(50), &lu).isEmpty() || !lu) return;
+  bool existe = false;
+  {
+    const Visibilite::Exemption doublon(Visibilite::LectureExempte::Doublon);
+    existe = !Fonctionnel::SocietesDeCle(societe.left(50), &lu).isEmpty();
+  }
+  if (existe || !lu) return;
   if (!Parametres::Coche(QStringLiteral("CreactionProspect"))) return;
 
   QString site = e.champ(FicheSiteWeb);

@@ -49,11 +49,18 @@ bool Reclamer(qint64 num) {
 }
 
 MessageRecu LireMessage(qint64 num) {
+  return LireMessage(num, Visibilite::Regle::deQuiAgit());
+}
+
+MessageRecu LireMessage(qint64 num, const Visibilite::Regle &regle) {
   MessageRecu m;
-  const QVariantMap l = Sql::ligne(
+  // A mail of a company the one who acts may not see is not his to integrate.
+  const Filtre f = Sql::avecCondition(
       QStringLiteral("SELECT Num, DateHeure, nomExpediteur, EmailExpediteur, Sujet, Type, "
-                     "Contenu, IP, Source FROM Messages WHERE Num = ?"),
-      {num});
+                     "Contenu, IP, Source FROM Messages"),
+      Filtre(QStringLiteral("Num = ?"), {num})
+          .et(regle.parSociete(QStringLiteral("Messages.NumSoc"))));
+  const QVariantMap l = Sql::ligne(f.sql(), f.valeurs());
   if (l.isEmpty()) return m;
   m.Num = l.value(QStringLiteral("Num")).toLongLong();
   m.DateHeure = Sql::lireDateHeure(l.value(QStringLiteral("DateHeure")));
@@ -107,11 +114,16 @@ BilanIntegration ExecuterIntegration() {
   integration_suivi(QStringLiteral(" : MAJ LIST"));
 
   bool ok = false;
-  const QList<QVariantMap> lignes = Sql::lignes(
-      QStringLiteral("SELECT Num FROM Messages WHERE (MAJBase = ? OR MAJBase IS NULL) AND "
-                     "EmailExpediteur <> '' AND (Type = '' OR Type IS NULL OR Type = 'A/R' OR "
-                     "Type = 'CAND') ORDER BY Num"),
-      {false}, &ok);
+  // The mails not integrated yet (filed on no company, or on one the one who acts may see).
+  const Visibilite::Regle regle = Visibilite::Regle::deQuiAgit();
+  const Filtre selection = Sql::avecCondition(
+      QStringLiteral("SELECT Num FROM Messages"),
+      Filtre(QStringLiteral("(MAJBase = ? OR MAJBase IS NULL) AND EmailExpediteur <> '' AND "
+                            "(Type = '' OR Type IS NULL OR Type = 'A/R' OR Type = 'CAND')"),
+             {false})
+          .et(regle.parSociete(QStringLiteral("Messages.NumSoc"))),
+      QStringLiteral("ORDER BY Num"));
+  const QList<QVariantMap> lignes = Sql::lignes(selection.sql(), selection.valeurs(), &ok);
   bilan.selectionnes = int(lignes.size());
   if (lignes.isEmpty()) {
     LiensFenetre::AfficherInfo(QStringLiteral(" - Fin de MAJ Emails (0)"));
@@ -120,7 +132,7 @@ BilanIntegration ExecuterIntegration() {
     for (const QVariantMap &l : lignes) {
       const qint64 num = l.value(QStringLiteral("Num")).toLongLong();
       if (num <= 0 || !Reclamer(num)) continue;  // taken by another run
-      const MessageRecu m = LireMessage(num);
+      const MessageRecu m = LireMessage(num, regle);
       if (m.Num <= 0) continue;
       LiensFenetre::AfficherInfo(QStringLiteral("Maj base courrier (") + m.nomExpediteur +
                                  QLatin1Char(')'));
@@ -128,6 +140,7 @@ BilanIntegration ExecuterIntegration() {
                         m.DateHeure.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) +
                         QLatin1Char(' ') + m.nomExpediteur + QStringLiteral(" : ") + m.Sujet);
       EtatIntegration e = DebuterEtat(m);
+      e.Vue = regle;
       TraiterMessage(m, e);
       ++bilan.integres;
       if (e.SocieteCreee)

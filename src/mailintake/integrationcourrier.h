@@ -15,6 +15,9 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
+
+#include "data/visibilite.h"
 
 namespace CourrierRecu {
 
@@ -57,6 +60,15 @@ struct EtatIntegration {
   bool Regle = false;
   // The mail made a new company (CreerDepuisMail), rather than being filed on a known one.
   bool SocieteCreee = false;
+  // What the one who acts may see (Visibilite::Regle::deQuiAgit): run by a user restricted to
+  // his service, the intake files a mail on, names and adds a contact to no company he may
+  // not see; the "Auto" copy's unattended intake files the firm's mail on any. Set once for a
+  // run, else read at its first use.
+  mutable std::optional<Visibilite::Regle> Vue;
+  const Visibilite::Regle &regle() const {
+    if (!Vue) Vue = Visibilite::Regle::deQuiAgit();
+    return *Vue;
+  }
 
   QString champ(ChampFiche c) const { return c < Fiche.size() ? Fiche.at(c) : QString(); }
 };
@@ -129,8 +141,10 @@ BilanIntegration ExecuterIntegration();
 // Takes row `num` for this run: MAJBase from false to true for that row alone. False when
 // another run (of this copy or of another one) took it first.
 bool Reclamer(qint64 num);
-// The Messages row `num` as the run reads it; Num stays 0 when it cannot be read.
+// The Messages row `num` as the run reads it; Num stays 0 when it cannot be read, or when it
+// was filed on a company the one who acts may not see (`regle`, else his rule read now).
 MessageRecu LireMessage(qint64 num);
+MessageRecu LireMessage(qint64 num, const Visibilite::Regle &regle);
 // One claimed mail through the stages, then its write-back (NumSoc and ResultatMAJ) and the
 // company's mark in the company list.
 void TraiterMessage(const MessageRecu &m, EtatIntegration &e);

@@ -55,11 +55,15 @@ QString pieces_deposer(const QString &dossier, const PieceRecue &piece, NumerosP
   });
 }
 
-// The names of company `numSoc`'s documents, in lower case.
-QSet<QString> pieces_nomsDocuments(qint64 numSoc) {
+// The names of company `numSoc`'s documents, in lower case; a company `regle` lets the one who
+// acts see (the intake files on no other).
+QSet<QString> pieces_nomsDocuments(qint64 numSoc, const Visibilite::Regle &regle) {
   QSet<QString> pris;
-  for (const QVariantMap &l :
-       Sql::lignes(QStringLiteral("SELECT NomDocument FROM Documents WHERE NumSoc = ?"), {numSoc}))
+  const Filtre f =
+      Sql::avecCondition(QStringLiteral("SELECT NomDocument FROM Documents"),
+                         Filtre(QStringLiteral("NumSoc = ?"), {numSoc})
+                             .et(regle.parSociete(QStringLiteral("Documents.NumSoc"))));
+  for (const QVariantMap &l : Sql::lignes(f.sql(), f.valeurs()))
     pris.insert(l.value(QStringLiteral("NomDocument")).toString().toLower());
   return pris;
 }
@@ -81,16 +85,25 @@ QString pieces_nomLibre(QSet<QString> &pris, NumerosPieces &suivants, const QStr
 
 // Blob mode: every attachment row of the mail copied by the server into a document of the
 // company; not the raw mail's own row ("<Source>.eml"), a forwarded mail (another .eml) is.
-void pieces_copierPjMails(qint64 numSoc, qint64 numMsg) {
+void pieces_copierPjMails(qint64 numSoc, qint64 numMsg, const Visibilite::Regle &regle) {
   // The mail's parts filed among the company's documents ask what the company's card asks
   // (right 0; the hidden copy's intake passes).
   const Portail::Operation pieces(0, {QStringLiteral("Documents")});
   if (!pieces.ok()) return;
   bool ok = false;
   const QString brut = StockMails::NomPieceBruteMessage(numMsg);
-  const QList<QVariantMap> lignes = Sql::lignes(
-      QStringLiteral("SELECT Num, NomDocument FROM PjMails WHERE NumMsg = ? ORDER BY Num"),
-      {numMsg}, &ok);
+  // The parts of a mail filed on no company or on one the one who acts may see.
+  const Filtre vu = regle.parSociete(QStringLiteral("vis_m.NumSoc"));
+  const Filtre f = Sql::avecCondition(
+      QStringLiteral("SELECT Num, NomDocument FROM PjMails"),
+      Filtre(QStringLiteral("NumMsg = ?"), {numMsg})
+          .et(vu.estVide() ? vu
+                           : Filtre(QStringLiteral("EXISTS (SELECT 1 FROM Messages vis_m WHERE "
+                                                   "vis_m.Num = PjMails.NumMsg AND ") +
+                                        vu.sql() + QLatin1Char(')'),
+                                    vu.valeurs())),
+      QStringLiteral("ORDER BY Num"));
+  const QList<QVariantMap> lignes = Sql::lignes(f.sql(), f.valeurs(), &ok);
   if (!ok) {
     Systeme::LogError(QStringLiteral("MajBaseCourrier"), 0,
                       QStringLiteral("Lecture des pièces du mail %1 impossible").arg(numMsg));
@@ -101,7 +114,7 @@ void pieces_copierPjMails(qint64 numSoc, qint64 numMsg) {
   // `uneAUne`: each copy its own write, a refused one named and the others kept; otherwise all
   // in the transaction, false at the first refusal.
   const auto copier = [&](bool uneAUne) {
-    QSet<QString> pris = pieces_nomsDocuments(numSoc);
+    QSet<QString> pris = pieces_nomsDocuments(numSoc, regle);
     NumerosPieces suivants;
     for (const QVariantMap &l : lignes) {
       const QString nom = l.value(QStringLiteral("NomDocument")).toString();
@@ -163,7 +176,7 @@ QString ReserverFichier(const QString &dossier, const QString &nom, NumerosPiece
 }
 
 QString NomDocumentLibre(qint64 numSoc, const QString &nom) {
-  QSet<QString> pris = pieces_nomsDocuments(numSoc);
+  QSet<QString> pris = pieces_nomsDocuments(numSoc, Visibilite::Regle::deQuiAgit());
   NumerosPieces suivants;
   return pieces_nomLibre(pris, suivants, nom);
 }
@@ -173,7 +186,7 @@ void ClasserPiecesJointes(const MessageRecu &m, const EtatIntegration &e) {
       !Parametres::Coche(QStringLiteral("RecupPJ")))
     return;
   if (ModFicODBC::EstModeMySQL()) {
-    pieces_copierPjMails(e.NumSoc, m.Num);
+    pieces_copierPjMails(e.NumSoc, m.Num, e.regle());
     return;
   }
   const QString brut = PiecesJointes::FichierEMail(m.Num);
@@ -210,7 +223,7 @@ void ClasserPiecesJointes(const MessageRecu &m, const EtatIntegration &e) {
 
 void ExtractPJS(qint64 numSoc, qint64 numMsg) {
   if (ModFicODBC::EstModeMySQL()) {
-    pieces_copierPjMails(numSoc, numMsg);
+    pieces_copierPjMails(numSoc, numMsg, Visibilite::Regle::deQuiAgit());
     return;
   }
   const QString brut = PiecesJointes::FichierEMail(numMsg);
@@ -245,13 +258,17 @@ void ExtractPJS(qint64 numSoc, qint64 numMsg) {
 
 int FixOrphanMails() {
   bool ok = false;
-  const QList<QVariantMap> orphelins = Sql::lignes(
-      QStringLiteral("SELECT Num, EmailExpediteur, DateHeure, Contenu FROM Messages WHERE "
-                     "MAJBase = ? AND (NumSoc = 0 OR NumSoc IS NULL) AND Contenu LIKE ?") +
-          Sql::clauseEchappement() + QStringLiteral(" ORDER BY Num"),
-      {true, QStringLiteral("%") + Sql::echapperLike(QStringLiteral("CANDIDATURE TRAIT")) +
-                 QStringLiteral("%")},
-      &ok);
+  // Filed on no company: the one who acts may read them. Each goes to a company he may see.
+  const Visibilite::Regle regle = Visibilite::Regle::deQuiAgit();
+  const Filtre lus = Sql::avecCondition(
+      QStringLiteral("SELECT Num, EmailExpediteur, DateHeure, Contenu FROM Messages"),
+      Filtre(QStringLiteral("MAJBase = ? AND (NumSoc = 0 OR NumSoc IS NULL) AND Contenu LIKE ?") +
+                 Sql::clauseEchappement(),
+             {true, QStringLiteral("%") + Sql::echapperLike(QStringLiteral("CANDIDATURE TRAIT")) +
+                        QStringLiteral("%")})
+          .et(regle.parSociete(QStringLiteral("Messages.NumSoc"))),
+      QStringLiteral("ORDER BY Num"));
+  const QList<QVariantMap> orphelins = Sql::lignes(lus.sql(), lus.valeurs(), &ok);
   if (!ok) {
     Systeme::LogError(QStringLiteral("FixOrphanMails-sqlQuery"), 0,
                       QStringLiteral("Sélection des candidatures sans société impossible"));
@@ -260,9 +277,12 @@ int FixOrphanMails() {
   int reparees = 0;
   for (const QVariantMap &o : orphelins) {
     const qint64 num = o.value(QStringLiteral("Num")).toLongLong();
-    const QVariant numSocContact = Sql::valeur(
-        QStringLiteral("SELECT NumSoc FROM Contacts WHERE Email = ? ORDER BY Num") + Sql::limite(1),
-        {o.value(QStringLiteral("EmailExpediteur")).toString()});
+    const Filtre contact = Sql::avecCondition(
+        QStringLiteral("SELECT NumSoc FROM Contacts"),
+        Filtre(QStringLiteral("Email = ?"), {o.value(QStringLiteral("EmailExpediteur")).toString()})
+            .et(regle.parSociete(QStringLiteral("Contacts.NumSoc"))),
+        QStringLiteral("ORDER BY Num") + Sql::limite(1));
+    const QVariant numSocContact = Sql::valeur(contact.sql(), contact.valeurs());
     const qint64 numSoc = numSocContact.toLongLong();
     if (!numSocContact.isValid() || numSoc <= 0) continue;
     // Taken by this repair only: another copy repairing at the same time leaves it.

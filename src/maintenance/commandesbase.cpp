@@ -35,7 +35,7 @@ void Journaliser(const QString &commande, const QString &resultat) {
 Systeme::AvisValeur<qint64> Purger(const QString &commande, const QStringList &tables,
                                    const std::function<void(const QString &)> &avant) {
   if (!Permises()) return {0, Refus()};
-  const Portail::Operation operation(11, tables);
+  const Portail::Operation operation(11, tables, Portail::ToutesNatures);
   QSqlDatabase db = Fonctionnel::OuvrirBase();
   QString cause;
   qint64 total = 0;

@@ -12,6 +12,7 @@
 #include "data/liensfenetre.h"
 #include "data/portail.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "maintenance/modmaintenance.h"
 
 namespace ModMaintenance {
@@ -38,6 +39,9 @@ QString cleDate(const QVariant &v) {
 template <class Cle>
 QVariantList doublons(const QString &sql, const QVariantList &valeurs, Cle cle, qint64 *lignes) {
   QVariantList nums;
+  // Upkeep of the whole base (right 11): the rows read are shown to no one, only the number
+  // of duplicates deleted.
+  const Visibilite::Exemption e(Visibilite::LectureExempte::Maintenance);
   QSqlQuery q = Sql::executer(sql, valeurs);
   if (!q.isActive()) {
     *lignes = -1;
@@ -63,7 +67,7 @@ QVariantList doublons(const QString &sql, const QVariantList &valeurs, Cle cle, 
 bool supprimerMarques(const QString &table, const QString &colonne, const QVariantList &nums,
                       QSqlError *erreur) {
   // A clean-up of the whole base (right 11; the hidden copy passes).
-  const Portail::Operation operation(11, {table});
+  const Portail::Operation operation(11, {table}, Portail::ToutesNatures);
   if (!operation.ok()) {
     *erreur = Sql::ErreurSansDroits();
     return false;

@@ -17,6 +17,7 @@
 #include "data/portail.h"
 #include "data/schema.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "maintenance/commandesbase.h"
 #include "maintenance/modmaintenance.h"
 
@@ -56,7 +57,12 @@ enum class Fait { Rien, Modifie, Echec };
 bool PourChaqueLigne(const QString &sql, const QVariantList &valeurs,
                      const std::function<Fait(const QVariantMap &)> &faire, int *n) {
   bool ok = false;
-  const QList<QVariantMap> lignes = Sql::lignes(sql, valeurs, &ok);
+  // Upkeep of the whole base (right 11, or the "Auto" copy): the rows it reads are shown to
+  // no one, only the number changed.
+  const QList<QVariantMap> lignes = [&] {
+    const Visibilite::Exemption e(Visibilite::LectureExempte::Maintenance);
+    return Sql::lignes(sql, valeurs, &ok);
+  }();
   if (!ok) return false;
   Sql::Transaction t;
   if (!t.active()) return false;  // nothing is written outside it
@@ -191,7 +197,9 @@ bool SupprimerEspacesNom(int *n) {
 
 bool CreerContactsManquants(int *n) {
   bool ok = false;
-  // The candidates whose contact or company row is missing (the others have nothing to do).
+  // The candidates whose contact or company row is missing (the others have nothing to do):
+  // upkeep of the whole base, shown to no one.
+  const Visibilite::Exemption e(Visibilite::LectureExempte::Maintenance);
   const QList<QVariantMap> candidats =
       Sql::lignes(QStringLiteral("SELECT cv.Num, cv.NumSoc, cv.Nom, cv.Prenom, cv.Fonction, "
                                  "cv.Utilisateur, c.Num AS NumC, s.Num AS NumS FROM CV cv "
@@ -399,8 +407,11 @@ int totalChangements(const QList<Changement> &changements) {
 QList<Changement> maintenanceCommandee() {
   QList<Changement> changements;
   {
-    const Portail::Operation operation(11, {QStringLiteral("Societes"), QStringLiteral("Contacts"),
-                                            QStringLiteral("Evenements"), QStringLiteral("CV")});
+    const Portail::Operation operation(11,
+                                       {QStringLiteral("Societes"), QStringLiteral("Contacts"),
+                                        QStringLiteral("Evenements"), QStringLiteral("CV")},
+                                       Portail::ToutesNatures);
+    if (!operation.ok()) return changements;
     Sablier s;
     changements = MaintenanceLourde();
   }

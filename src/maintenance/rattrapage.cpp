@@ -14,6 +14,7 @@
 #include "data/piecesjointes.h"
 #include "data/portail.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "maintenance/modmaintenance.h"
 
 namespace ModMaintenance {
@@ -181,8 +182,11 @@ int rattrapageDossiers(bool normal) {
 
 int RattrapagePJ(bool normal) {
   // The re-linking of documents is a whole-base command (right 11; the hidden copy passes).
-  const Portail::Operation operation(11, {QStringLiteral("Documents"), QStringLiteral("CV")});
+  const Portail::Operation operation(11, {QStringLiteral("Documents"), QStringLiteral("CV")},
+                                     Portail::ToutesNatures);
   if (!operation.ok()) return -1;
+  // Upkeep of the whole base: its reads show no record, only the number of documents put back.
+  const Visibilite::Exemption e(Visibilite::LectureExempte::Maintenance);
   return modeBase() ? rattrapageBase() : rattrapageDossiers(normal);
 }
 

@@ -28,6 +28,7 @@
 #include "data/portail.h"
 #include "data/schema.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 namespace Synchronisation {
 
@@ -274,6 +275,9 @@ class Passe {
   qint64 m_contactSociete = 0;
   // The company's contacts: source number -> destination number, for the offers naming them.
   QHash<qint64, qint64> m_contactsDestination;
+  // The progress line names only the contacts of companies the user may see.
+  const Visibilite::Regle m_regle = Visibilite::Regle::courante();
+  bool m_societeVue = true;
 };
 
 QVariant Passe::valeurSource(const QVariant &v, Schema::Genre g) const {
@@ -350,6 +354,15 @@ qint64 Passe::inserer(const QString &table, const QSqlRecord &ligne, const QVari
     Systeme::LogError(QStringLiteral("Synchronisation"), r.erreur.nativeErrorCode().toInt(),
                       QStringLiteral("Ligne non copiée dans ") + table + QStringLiteral(" : ") +
                           r.message(QString()));
+    return -1;
+  }
+  // A table without a writer of its own (the finance documents): the copy is its writer, under
+  // the operation's right.
+  const Portail::Entree entree(table, Portail::Nature::Creation);
+  if (!entree.ok()) {
+    Systeme::LogError(QStringLiteral("Synchronisation"), 0,
+                      QStringLiteral("Ligne non copiée dans ") + table + QStringLiteral(" : ") +
+                          entree.erreur());
     return -1;
   }
   QSqlQuery *q = m_destination->executer(c.sql, valeurs);
@@ -454,6 +467,8 @@ bool Passe::societe(const QSqlRecord &s) {
   }
   m_contactSociete = 0;
   m_contactsDestination.clear();
+  m_societeVue = m_regle.societe(s.value(QStringLiteral("Proprietaire")).toString(),
+                                 s.value(QStringLiteral("Categorie")).toString());
   bool arrete = false;
   QList<QSqlRecord> lignes;
 
@@ -484,8 +499,9 @@ bool Passe::societe(const QSqlRecord &s) {
           m_contactsDestination.insert(c.value(QStringLiteral("Num")).toLongLong(),
                                        m_contactSociete);
       }
-      info(progres + QStringLiteral(" (") + texteSynchro(c.value(QStringLiteral("Nom"))) +
-           QLatin1Char(')'));
+      info(m_societeVue ? progres + QStringLiteral(" (") +
+                              texteSynchro(c.value(QStringLiteral("Nom"))) + QLatin1Char(')')
+                        : progres);
       evenements();
       if (arret()) {
         arrete = true;
@@ -791,7 +807,11 @@ Resultat SynchroniserBases(const Parametres &p, const Rappels &r) {
   const Portail::Operation operation(
       11, {QStringLiteral("Societes"), QStringLiteral("Contacts"), QStringLiteral("Evenements"),
            QStringLiteral("CV"), QStringLiteral("AO"), QStringLiteral("Finance"),
-           QStringLiteral("Documents")});
+           QStringLiteral("Documents")},
+      Portail::ToutesNatures);
+  // Whole-base copy between the two bases: what it reads is shown to no one (it reads on its own
+  // connections, past the query layer, and says only how many rows it copied).
+  const Visibilite::Exemption e(Visibilite::LectureExempte::Maintenance);
   Passe passe(p, r);
   return passe.executer();
 }

@@ -11,6 +11,7 @@
 #include "cvanalysis/modtamsrow.h"
 #include "data/sql.h"
 #include "data/visibilite.h"
+#include "offers/liens.h"
 
 namespace ArbreAO {
 
@@ -130,8 +131,11 @@ Filtre Requete(Tri tri, bool recherche, const Filtre &filtreAO) {
     sql += QStringLiteral(" AND (") + filtreAO.sql() + QLatin1Char(')');
     valeurs = filtreAO.valeurs();
   }
-  // The offers the user may see, searched or not.
-  const Filtre vues = Visibilite::Offres();
+  // The offers the user may see, searched or not, of the companies he may see (the tree
+  // shows each offer's company name).
+  const Visibilite::Regle regle = Visibilite::Regle::courante();
+  const Filtre vues =
+      regle.offres(QStringLiteral("AO")).et(regle.societes(QStringLiteral("Societes")));
   if (!vues.estVide()) {
     sql += QStringLiteral(" AND ") + vues.sql();
     valeurs += vues.valeurs();
@@ -294,11 +298,12 @@ Construction Construire(const Entrees &e, const QList<LigneAO> &lignes) {
 }
 
 QList<Lien> LiensOffre(qint64 numAO, bool *ok) {
-  // The candidates the user may see.
+  // The links the user may see.
   QSqlQuery q = Sql::executer(Sql::avecCondition(
       QStringLiteral("SELECT CVAO.Categorie, CV.Num, CV.Nom, CV.Prenom, CV.Fonction FROM CV, CVAO"),
       Filtre(QStringLiteral("CV.Num = CVAO.NumCV AND CVAO.NumAO = ?"), {numAO})
-          .et(Visibilite::Candidats()),
+          .et(ModLiensAO::LiensVisibles(Visibilite::Regle::courante(), QStringLiteral("CVAO"),
+                                        QStringLiteral("CV"))),
       QStringLiteral("ORDER BY CV.Nom, CVAO.DateLien DESC")));
   QList<Lien> l;
   if (ok) *ok = q.isActive();

@@ -24,7 +24,9 @@
 #include "data/changements.h"
 #include "data/droits.h"
 #include "data/exportcsv.h"
+#include "data/portail.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "offers/liens.h"
 #include "offers/offre.h"
 #include "ui/controles.h"
@@ -88,6 +90,18 @@ CadreAO::CadreAO(QWidget *parent) : QWidget(parent) {
   Changements::Abonner(this, [this](const Changements::Lot &l) {
     if (l.touche(QStringLiteral("AO"))) SuivreChangements();
   });
+  // An administrator changed what this user may see: the owners' menu and the tree are read
+  // again, as after a save.
+  connect(
+      &Portail::SuiviDroits::instance(), &Portail::SuiviDroits::VisibiliteChangee, this,
+      [this] {
+        if (m_chargement || !m_listeLue) return;
+        const bool suitLeMenu = m_filtreAO == FiltreUtilisateursAO();
+        ChargerUtilisateursAO();
+        if (suitLeMenu) m_filtreAO = FiltreUtilisateursAO();
+        SuivreChangements();
+      },
+      Qt::QueuedConnection);
 }
 
 CadreAO::~CadreAO() = default;
@@ -484,8 +498,11 @@ void CadreAO::ListeAO_Expand(QTreeWidgetItem *n) {
 }
 
 void CadreAO::MarquerOffresCV(qint64 numCV) {
-  const QList<QVariantMap> lignes =
-      Sql::lignes(QStringLiteral("SELECT DISTINCT NumAO FROM CVAO WHERE NumCV = ?"), {numCV});
+  const Filtre lu = Sql::avecCondition(
+      QStringLiteral("SELECT DISTINCT CVAO.NumAO AS NumAO FROM CVAO"),
+      Filtre(QStringLiteral("CVAO.NumCV = ?"), {numCV})
+          .et(ModLiensAO::LiensVisibles(Visibilite::Regle::courante(), QStringLiteral("CVAO"))));
+  const QList<QVariantMap> lignes = Sql::lignes(lu.sql(), lu.valeurs());
   if (lignes.isEmpty()) return;
   if (QTreeWidgetItem *i = noeud(ArbreAO::CleCandidat(numCV))) ListeAO->setCurrentItem(i);
   for (const QVariantMap &l : lignes)
@@ -509,7 +526,7 @@ void CadreAO::ChargerUtilisateursAO() {
     const int i = int(MenuAOUtilisateur.size());
     a->setObjectName(QStringLiteral("MenuAOUtilisateur%1").arg(i));
     a->setCheckable(true);
-    a->setChecked(nom.compare(principale().Utilisateur, Qt::CaseInsensitive) == 0);
+    a->setChecked(Visibilite::MemeNom(nom, principale().Utilisateur));
     connect(a, &QAction::triggered, this, [this, i] { MenuAOUtilisateur_Click(i); });
     MenuAOUtilisateur << a;
   }
@@ -573,8 +590,8 @@ void CadreAO::ToutAfficherAO_Click() {
     return;
   }
   for (int i = 1; i < MenuAOUtilisateur.size(); ++i)
-    MenuAOUtilisateur.at(i)->setChecked(MenuAOUtilisateur.at(i)->text().compare(
-                                            principale().Utilisateur, Qt::CaseInsensitive) == 0);
+    MenuAOUtilisateur.at(i)->setChecked(
+        Visibilite::MemeNom(MenuAOUtilisateur.at(i)->text(), principale().Utilisateur));
   MenuAOUtilisateur.first()->setChecked(true);
   CocherTousUtilisateursAO();
   m_filtreAO = FiltreUtilisateursAO();

@@ -156,7 +156,8 @@ class CadreAO : public QWidget {
   qint64 NumNoeudAO() const { return m_numNoeudAO; }
   const Filtre &FiltreAO() const { return m_filtreAO; }
   const Filtre &FiltreGroupeAO() const { return m_filtreGroupeAO; }
-  const Filtre &RequeteGroupeAO() const { return m_requeteGroupeAO; }
+  // The print of the category last chosen, written as the rule stands when it is asked.
+  Filtre RequeteGroupeAO() const;
   QList<qint64> NumAOMissions() const { return m_numAOMissions; }
   bool ChargementAO() const { return m_chargement; }
   void setChargementAO(bool b) { m_chargement = b; }
@@ -210,7 +211,9 @@ class CadreAO : public QWidget {
   const QIcon &icone(int image);
 
   QMap<QString, QTreeWidgetItem *> m_cles;
-  Filtre m_filtreAO, m_filtreGroupeAO, m_requeteGroupeAO;
+  Filtre m_filtreAO, m_filtreGroupeAO;
+  qint64 m_offreGroupeAO = 0;  // the category last chosen, printed by RequeteGroupeAO
+  QString m_categorieGroupeAO;
   QList<qint64> m_numAOMissions;
   qint64 m_numNoeudAO = 0;
   bool m_chargement = false;

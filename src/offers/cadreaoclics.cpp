@@ -323,8 +323,12 @@ void CadreAO::clicSimple(QTreeWidgetItem *n) {
         if (Systeme::FeuilleVisible(QStringLiteral("FormListeActions")))
           Ecrans::Devant(QStringLiteral("FormListeActions"));
         principale().EcranEnCours = QStringLiteral("0");
-        const QVariant num = Sql::valeur(
-            QStringLiteral("SELECT Num FROM Societes WHERE RaisonSociale = ?"), {n->text(0)});
+        // The company of that name the user may see.
+        const Filtre lu = Sql::avecCondition(
+            QStringLiteral("SELECT Num FROM Societes"),
+            Filtre(QStringLiteral("RaisonSociale = ?"), {n->text(0)}).et(Visibilite::Societes()),
+            QStringLiteral("ORDER BY Num"));
+        const QVariant num = Sql::valeur(lu.sql(), lu.valeurs());
         if (soc && num.isValid()) Ecrans::AfficherSociete(num.toLongLong());
       }
       if (genre == ArbreAO::Genre::Categorie && m_clicDroit && n->font(0).bold()) {
@@ -336,7 +340,8 @@ void CadreAO::clicSimple(QTreeWidgetItem *n) {
             Filtre(QStringLiteral("Societes.Num IN (SELECT NumSoc FROM CV WHERE Num IN (") + liens +
                        QStringLiteral("))"),
                    {offre, categorie});
-        m_requeteGroupeAO = OperationsAO::RequeteCandidatsCategorie(offre, categorie);
+        m_offreGroupeAO = offre;
+        m_categorieGroupeAO = categorie;
         m_filtreGroupeAO =
             Filtre(QStringLiteral("Num IN (") + liens + QLatin1Char(')'), {offre, categorie});
         MenuListeAOCont->setDefaultAction(nullptr);
@@ -403,9 +408,14 @@ void CadreAO::MenuListeAOAffGroupe_Click() {
 void CadreAO::MenuListeAOImpList_Click() {
   setCursor(Qt::WaitCursor);
   Systeme::Afficher(
-      ModImpression::ImprimerRequete(QStringLiteral("Liste des candidats"), m_requeteGroupeAO)
+      ModImpression::ImprimerRequete(QStringLiteral("Liste des candidats"), RequeteGroupeAO())
           .avis);
   unsetCursor();
+}
+
+Filtre CadreAO::RequeteGroupeAO() const {
+  if (m_offreGroupeAO <= 0) return {};
+  return OperationsAO::RequeteCandidatsCategorie(m_offreGroupeAO, m_categorieGroupeAO);
 }
 
 void CadreAO::MenuListeAOMGr_Click() {

@@ -7,6 +7,7 @@
 #include "common/arbres.h"
 #include "common/journal.h"
 #include "common/principale.h"
+#include "data/visibilite.h"
 #include "offers/cadreao.h"
 #include "offers/offre.h"
 
@@ -30,7 +31,7 @@ bool CadreAO::EtatParDefautAO() const {
   for (int i = 1; i < MenuAOUtilisateur.size(); ++i) {
     const QString nom = MenuAOUtilisateur.at(i)->text();
     noms << nom;
-    if (nom.compare(principale().Utilisateur, Qt::CaseInsensitive) == 0) moi << nom;
+    if (Visibilite::MemeNom(nom, principale().Utilisateur)) moi << nom;
   }
   return m_filtreAO == FiltresAO::FiltreUtilisateurs(true, principale().vTousAO == 1 ? noms : moi);
 }

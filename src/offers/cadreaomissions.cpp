@@ -23,6 +23,7 @@
 #include "data/destinataires.h"
 #include "data/droits.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "documents/impression.h"
 #include "offers/cadreao.h"
 #include "offers/formao.h"
@@ -44,11 +45,23 @@ CandidatAffiche candidatAffiche(QWidget *cv) {
   if (!cv) return c;
   c.num = cv->property("Num").toLongLong();
   if (c.num <= 0) return c;
-  const QVariantMap l = Sql::ligne(
+  // Read under the rule: a candidate the user may not see reads as none.
+  const Visibilite::Regle regle = Visibilite::Regle::courante();
+  const Filtre contact = Filtre(QStringLiteral("Contacts.Num = CV.NumContact"))
+                             .et(regle.parSociete(QStringLiteral("Contacts.NumSoc")));
+  const Filtre lu = Sql::avecCondition(
       QStringLiteral("SELECT CV.NumSoc, CV.NumContact, CV.Nom, CV.Prenom, Contacts.Email, "
-                     "CV.Fonction, CV.CP, CV.CPays FROM CV LEFT JOIN Contacts ON Contacts.Num = "
-                     "CV.NumContact WHERE CV.Num = ?"),
-      {c.num});
+                     "CV.Fonction, CV.CP, CV.CPays FROM CV LEFT JOIN Contacts ON ") +
+          contact.sql(),
+      Filtre(QStringLiteral("CV.Num = ?"), {c.num}).et(regle.candidats(QStringLiteral("CV"))),
+      QString(), contact.valeurs());
+  const QVariantMap l = Sql::ligne(lu.sql(), lu.valeurs());
+  // One the user may not see is none (one deleted meanwhile keeps his number: the link's
+  // writer refuses it, and says so).
+  if (l.isEmpty() && !Visibilite::CandidatVisible(c.num)) {
+    c.num = 0;
+    return c;
+  }
   c.numSoc = l.value(QStringLiteral("NumSoc")).toLongLong();
   c.numContact = l.value(QStringLiteral("NumContact")).toLongLong();
   c.nom = l.value(QStringLiteral("Nom")).toString();
@@ -191,9 +204,11 @@ QString CadreAO::libelleOffreCourante() const {
       break;
     }
   if (nomme && !t.isEmpty()) return t;
-  const QVariantMap ao =
-      Sql::ligne(QStringLiteral("SELECT Fonction, ReferenceAO FROM AO WHERE Num = ?"),
-                 {principale().NumAO.toLongLong()});
+  const Filtre lu =
+      Sql::avecCondition(QStringLiteral("SELECT Fonction, ReferenceAO FROM AO"),
+                         Filtre(QStringLiteral("Num = ?"), {principale().NumAO.toLongLong()})
+                             .et(Visibilite::Offres()));
+  const QVariantMap ao = Sql::ligne(lu.sql(), lu.valeurs());
   return ArbreAO::LibelleOffre(ao.value(QStringLiteral("Fonction")).toString(),
                                ao.value(QStringLiteral("ReferenceAO")).toString(),
                                ao.value(QStringLiteral("Fonction")).toString().isEmpty());
@@ -262,8 +277,12 @@ void CadreAO::MenuMission_Click(int index) {
         ++refuses;
         continue;
       }
-      derniereSoc =
-          Sql::valeur(QStringLiteral("SELECT NumSoc FROM CV WHERE Num = ?"), {n}).toLongLong();
+      const Filtre lu =
+          Sql::avecCondition(QStringLiteral("SELECT NumSoc FROM CV"),
+                             Filtre(QStringLiteral("Num = ?"), {n}).et(Visibilite::Candidats()));
+      const qint64 soc = Sql::valeur(lu.sql(), lu.valeurs()).toLongLong();
+      if (soc <= 0) continue;
+      derniereSoc = soc;
       ModLiensAO::JournaliserAssociation(derniereSoc, offre, libelle);
     }
   }

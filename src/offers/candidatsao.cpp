@@ -19,12 +19,13 @@ Arbre Construire(qint64 numAO, const QString &listeGroupes) {
     a.categories.append({g.categorie, true, {}});
   }
   if (numAO <= 0) return a;
-  // The candidates the user may see.
+  // The links the user may see.
   QSqlQuery q = Sql::executer(Sql::avecCondition(
       QStringLiteral("SELECT CVAO.NumCV, CVAO.Categorie, CV.Nom, CV.Prenom, CV.Fonction FROM "
                      "CVAO, CV"),
       Filtre(QStringLiteral("CVAO.NumAO = ? AND CV.Num = CVAO.NumCV"), {numAO})
-          .et(Visibilite::Candidats()),
+          .et(ModLiensAO::LiensVisibles(Visibilite::Regle::courante(), QStringLiteral("CVAO"),
+                                        QStringLiteral("CV"))),
       QStringLiteral("ORDER BY CV.Nom, CVAO.DateLien DESC")));
   QSet<qint64> places;
   while (q.next()) {

@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "offers/arbreao.h"
 #include "offers/liens.h"
 
@@ -71,9 +72,11 @@ QList<Candidat> Lier(const QList<qint64> &numeros, qint64 numAO, const QString &
   // Numbers made by the code itself, not text from outside.
   QStringList liste;
   for (qint64 n : numeros) liste << QString::number(n);
-  QSqlQuery q = Sql::executer(
-      QStringLiteral("SELECT Num, NumSoc, Nom, Prenom, Fonction FROM CV WHERE Num IN (") +
-      liste.join(QLatin1Char(',')) + QLatin1Char(')'));
+  // Of those, the candidates the user may see.
+  QSqlQuery q = Sql::executer(Sql::avecCondition(
+      QStringLiteral("SELECT Num, NumSoc, Nom, Prenom, Fonction FROM CV"),
+      Filtre(QStringLiteral("Num IN (") + liste.join(QLatin1Char(',')) + QLatin1Char(')'))
+          .et(Visibilite::Candidats())));
   while (q.next()) {
     Candidat c;
     c.num = q.value(0).toLongLong();

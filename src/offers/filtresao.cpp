@@ -76,17 +76,20 @@ Filtre FiltreInitial(const QString &utilisateur, const QString &service) {
 
 QStringList Proprietaires(bool *ok) {
   bool lu = false;
-  const QList<QVariantMap> lignes =
-      Sql::lignes(QStringLiteral("SELECT DISTINCT Utilisateur FROM AO WHERE Utilisateur <> ? AND "
-                                 "Utilisateur <> ?"),
-                  {QStringLiteral("Tous"), QStringLiteral("")}, &lu);
+  // The owners of the offers the user may see.
+  const Visibilite::Regle regle = Visibilite::Regle::courante();
+  const Filtre lus =
+      Sql::avecCondition(QStringLiteral("SELECT DISTINCT Utilisateur FROM AO"),
+                         Filtre(QStringLiteral("Utilisateur <> ? AND Utilisateur <> ?"),
+                                {QStringLiteral("Tous"), QStringLiteral("")})
+                             .et(regle.offres(QStringLiteral("AO"))));
+  const QList<QVariantMap> lignes = Sql::lignes(lus.sql(), lus.valeurs(), &lu);
   if (ok) *ok = lu;
   if (!lu) {
     Systeme::LogError(QStringLiteral("Charger utilisateurs AO"), 0,
                       QStringLiteral("Lecture des utilisateurs des postes impossible"));
     return {};
   }
-  const Visibilite::Regle regle = Visibilite::Regle::courante();
   QStringList noms;
   for (const QVariantMap &l : lignes) {
     const QString nom = l.value(QStringLiteral("Utilisateur")).toString();

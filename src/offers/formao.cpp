@@ -29,6 +29,7 @@
 #include "data/droits.h"
 #include "data/piecesjointes.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "documents/impression.h"
 #include "offers/analyseao.h"
 #include "offers/cadreao.h"
@@ -579,8 +580,12 @@ void FormAO::LienAdrUrl_Click() {
 void FormAO::RaisonSociale_Click() {
   const QString nom = texteLibelle(QStringLiteral("RaisonSociale"));
   if (nom.isEmpty()) return;
-  const QVariant n = Sql::valeur(
-      QStringLiteral("SELECT Num FROM Societes WHERE RaisonSociale = ? ORDER BY Num"), {nom});
+  // The company of that name the user may see: the card is tied to it.
+  const Filtre lu = Sql::avecCondition(
+      QStringLiteral("SELECT Num FROM Societes"),
+      Filtre(QStringLiteral("RaisonSociale = ?"), {nom}).et(Visibilite::Societes()),
+      QStringLiteral("ORDER BY Num"));
+  const QVariant n = Sql::valeur(lu.sql(), lu.valeurs());
   if (!n.isValid() || n.isNull()) return;
   champ(QStringLiteral("NumSoc"))->setText(n.toString());
   Ecrans::Devant(QStringLiteral("FormProspect"));

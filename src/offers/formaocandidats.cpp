@@ -22,6 +22,7 @@
 #include "cvanalysis/modtamsrow.h"
 #include "data/destinataires.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "documents/impression.h"
 #include "offers/cadreao.h"
 #include "offers/candidatsao.h"
@@ -304,8 +305,10 @@ void FormAO::MenuLAOConsulterCV_Click() {
 
 void FormAO::MenuAOConsulterSuivi_Click() {
   seRanger(false);
-  const QVariantMap cv =
-      Sql::ligne(QStringLiteral("SELECT NumSoc, NumContact FROM CV WHERE Num = ?"), {NumCVSel});
+  const Filtre lu =
+      Sql::avecCondition(QStringLiteral("SELECT NumSoc, NumContact FROM CV"),
+                         Filtre(QStringLiteral("Num = ?"), {NumCVSel}).et(Visibilite::Candidats()));
+  const QVariantMap cv = Sql::ligne(lu.sql(), lu.valeurs());
   if (cv.isEmpty()) return;
   if (QWidget *c = Ecrans::Devant(QStringLiteral("FormContact"))) {
     c->show();
@@ -355,10 +358,17 @@ void FormAO::MenuLAODetacher_Click() {
 
 void FormAO::MenuAOEnvoiEmail_Click() {
   QWidget *mail = Ecrans::Devant(QStringLiteral("FormEnvoiMail"));
-  const QVariantMap contact = Sql::ligne(
-      QStringLiteral(
-          "SELECT * FROM Contacts WHERE Num = (SELECT NumContact FROM CV WHERE Num = ?)"),
-      {NumCVSel});
+  // The candidate's contact, of a candidate and a company the user may see.
+  const Visibilite::Regle regle = Visibilite::Regle::courante();
+  const Filtre candidat =
+      Filtre(QStringLiteral("Num = ?"), {NumCVSel}).et(regle.candidats(QStringLiteral("CV")));
+  const Filtre lu =
+      Sql::avecCondition(QStringLiteral("SELECT * FROM Contacts"),
+                         Filtre(QStringLiteral("Num = (SELECT NumContact FROM CV WHERE ") +
+                                    candidat.sql() + QLatin1Char(')'),
+                                candidat.valeurs())
+                             .et(regle.parSociete(QStringLiteral("Contacts.NumSoc"))));
+  const QVariantMap contact = Sql::ligne(lu.sql(), lu.valeurs());
   principale().NumContact = champ(QStringLiteral("NumContact"))->text();
   if (!mail || contact.isEmpty()) return;
   mail->setProperty("NumSoc", contact.value(QStringLiteral("NumSoc")).toLongLong());

@@ -28,6 +28,8 @@ QString detailPlus() {
 
 // The first link event of the candidate for the offer, 0 when none, -1 when the read failed.
 qint64 trouverEvenement(qint64 numSoc, qint64 numAO) {
+  // The event the journal line is written into; its number only is read.
+  const Visibilite::Exemption e(Visibilite::LectureExempte::Ecrivain);
   QSqlQuery q = Sql::executer(QStringLiteral("SELECT Num FROM Evenements WHERE NumSoc = ? AND "
                                              "Detail LIKE ?") +
                                   Sql::clauseEchappement() + QStringLiteral(" ORDER BY Num"),
@@ -68,6 +70,12 @@ bool insererLien(qint64 numCV, qint64 numAO, const QString &categorie, const QVa
 }
 
 }  // namespace
+
+Filtre LiensVisibles(const Visibilite::Regle &regle, const QString &liens, const QString &cv) {
+  const Filtre candidats =
+      cv.isEmpty() ? regle.parCandidat(liens + QStringLiteral(".NumCV")) : regle.candidats(cv);
+  return candidats.et(regle.parOffre(liens + QStringLiteral(".NumAO")));
+}
 
 QString ListeGroupes() {
   return Parametres::Valeur(QStringLiteral("ListeGroupes"));
@@ -164,11 +172,13 @@ bool SupprimerLiensOffre(qint64 numAO) {
 
 int CopierLiens(qint64 ancienAO, qint64 nouveauAO) {
   // The links of candidates that still exist (a link left by a deleted candidate is not
-  // copied: no new row may name it).
-  QSqlQuery q =
-      Sql::executer(QStringLiteral("SELECT DISTINCT l.NumCV FROM CVAO l INNER JOIN CV c ON "
-                                   "c.Num = l.NumCV WHERE l.NumAO = ? ORDER BY l.NumCV"),
-                    {ancienAO});
+  // copied: no new row may name it), of those the user may see: the copy is his.
+  QSqlQuery q = Sql::executer(Sql::avecCondition(
+      QStringLiteral("SELECT DISTINCT l.NumCV FROM CVAO l INNER JOIN CV c ON c.Num = l.NumCV"),
+      Filtre(QStringLiteral("l.NumAO = ?"), {ancienAO})
+          .et(LiensVisibles(Visibilite::Regle::courante(), QStringLiteral("l"),
+                            QStringLiteral("c"))),
+      QStringLiteral("ORDER BY l.NumCV")));
   if (!q.isActive()) return -1;
   QList<qint64> cvs;
   while (q.next()) cvs << q.value(0).toLongLong();
@@ -250,9 +260,11 @@ int EffacerJournalOffre(qint64 numAO, const QDate &dateCreation) {
 
 Affectations ChargerAffectations() {
   Affectations a;
-  QSqlQuery q =
-      Sql::executer(QStringLiteral("SELECT NumCV, Categorie FROM CVAO ORDER BY DateLien DESC") +
-                    Sql::limite(5000));
+  // The marks of the candidate list: links the user may see only.
+  QSqlQuery q = Sql::executer(
+      Sql::avecCondition(QStringLiteral("SELECT NumCV, Categorie FROM CVAO"),
+                         LiensVisibles(Visibilite::Regle::courante(), QStringLiteral("CVAO")),
+                         QStringLiteral("ORDER BY DateLien DESC") + Sql::limite(5000)));
   if (!q.isActive()) {
     a.ok = false;
     Systeme::LogError(QStringLiteral("Charger affectations"), 0,

@@ -13,7 +13,16 @@
 #include <QString>
 #include <QStringList>
 
+#include "common/filtre.h"
+#include "data/visibilite.h"
+
 namespace ModLiensAO {
+
+// The condition a statement reading links (CVAO, as `liens`) takes under `regle`: links of an
+// offer the user may see to a candidate he may see; the candidate's by the CV row joined as
+// `cv`, or by number when no CV row is joined. Empty when nothing is hidden.
+Filtre LiensVisibles(const Visibilite::Regle &regle, const QString &liens,
+                     const QString &cv = QString());
 
 // --- category groups ---------------------------------------------------------------------
 // The shared setting (slots "category;template" joined by "|").

@@ -3,7 +3,9 @@
 #include <QSqlQuery>
 
 #include "common/listes.h"
+#include "data/droits.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 namespace ListesAO {
 
@@ -49,12 +51,17 @@ Entrees ValeursBase(const QString &champ, const QString &monService) {
   if (!ChampsServis().contains(champ)) return e;
   QSqlQuery q;
   if (champ == QLatin1String("Utilisateur")) {
+    const Filtre presents = Fonctionnel::UtilisateursPresents();
     q = Sql::executer(QStringLiteral("SELECT DISTINCT Utilisateur AS Valeur FROM Utilisateurs "
-                                     "WHERE Utilisateur <> ? ORDER BY Utilisateur"),
-                      {QStringLiteral("Systeme")});
+                                     "WHERE Utilisateur <> ? AND ") +
+                          presents.sql() + QStringLiteral(" ORDER BY Utilisateur"),
+                      QVariantList{QStringLiteral("Systeme")} + presents.valeurs());
   } else {
+    // The values of the offers the user may see.
     const QString c = Sql::identifiant(champ);
-    q = Sql::executer(QStringLiteral("SELECT DISTINCT %1 AS Valeur FROM AO ORDER BY %1").arg(c));
+    q = Sql::executer(
+        Sql::avecCondition(QStringLiteral("SELECT DISTINCT %1 AS Valeur FROM AO").arg(c),
+                           Visibilite::Offres(), QStringLiteral("ORDER BY %1").arg(c)));
   }
   if (!q.isActive()) {
     e.complete = false;
@@ -70,6 +77,8 @@ Entrees ValeursBase(const QString &champ, const QString &monService) {
     e.valeurs << v.toString();
   }
   if (champ == QLatin1String("Utilisateur")) {
+    // The users whose names the user may read.
+    e.valeurs = Visibilite::UtilisateursVisibles(e.valeurs);
     if (!monService.isEmpty()) e.valeurs << monService;
     e.valeurs << QStringLiteral("Tous");
   }

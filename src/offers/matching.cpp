@@ -10,6 +10,8 @@
 #include "cvanalysis/lectureindex.h"
 #include "cvanalysis/modtamsrow.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
+#include "offers/offre.h"
 
 namespace MatchingAO {
 
@@ -109,6 +111,9 @@ QStringList MotsDeLIndex(const QStringList &mots) {
   QStringList presents;
   if (cles.isEmpty()) return presents;
   ModTamsrow::PreparerLectureIndex();
+  // Which of the offer's own words some CV holds, to search for those only: no row of the
+  // index reaches the user.
+  const Visibilite::Exemption interne(Visibilite::LectureExempte::Interne);
   // A common word has thousands of rows: each word's first is sought alone, one seek in the
   // index on either engine (a DISTINCT over the words' rows cost the server twice as much), a
   // few hundred words a statement (SQLite takes at most 500 terms in a compound query).
@@ -148,7 +153,8 @@ void Matching(qint64 numAO) {
   if (!f) return;
   f->show();
   Ecrans::Appeler(f, "ReinitialiserValeurs");
-  const QVariantMap ao = Sql::ligne(QStringLiteral("SELECT * FROM AO WHERE Num = ?"), {numAO});
+  // An offer the user may not see gives no criteria.
+  const QVariantMap ao = ModAO::LireAO(numAO);
   Principale &p = principale();
   p.NumAO = QString::number(numAO);
   if (!ao.isEmpty()) {

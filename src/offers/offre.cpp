@@ -159,7 +159,11 @@ const QStringList &ChampsInstantane() {
 }
 
 QVariantMap LireAO(qint64 num) {
-  return Sql::ligne(QStringLiteral("SELECT * FROM AO WHERE Num = ?"), {num});
+  // An offer the user may not see reads as none.
+  const Filtre f =
+      Sql::avecCondition(QStringLiteral("SELECT * FROM AO"),
+                         Filtre(QStringLiteral("Num = ?"), {num}).et(Visibilite::Offres()));
+  return Sql::ligne(f.sql(), f.valeurs());
 }
 
 QString TexteValeur(const QVariant &valeur) {
@@ -203,22 +207,38 @@ Fiche FicheDepuisLigne(const QVariantMap &ao) {
 
 void CompleterSociete(Fiche &f) {
   const auto numSoc = lireEntier(f.value(cleOffre("NumSoc")));
-  const QVariantMap soc =
-      numSoc ? Sql::ligne(QStringLiteral("SELECT * FROM Societes WHERE Num = ?"), {*numSoc})
-             : QVariantMap();
+  const Visibilite::Regle regle = Visibilite::Regle::courante();
+  // A company the user may not see shows as none, and its interlocutor with it.
+  QVariantMap soc;
+  if (numSoc) {
+    const Filtre lue = Sql::avecCondition(QStringLiteral("SELECT * FROM Societes"),
+                                          Filtre(QStringLiteral("Num = ?"), {*numSoc})
+                                              .et(regle.societes(QStringLiteral("Societes"))));
+    soc = Sql::ligne(lue.sql(), lue.valeurs());
+  }
   for (const QString &l : LibellesSociete()) f.insert(l, soc.value(l).toString());
+  const auto viderContact = [&f] {
+    f.insert(cleOffre("NomContact"), QString());
+    f.insert(cleOffre("Telephone"), QString());
+    f.insert(cleOffre("Email"), QString());
+  };
+  if (numSoc && soc.isEmpty() && !regle.societesLibres() && !Visibilite::SocieteVisible(*numSoc)) {
+    // Hidden, not gone: the offer keeps its interlocutor.
+    viderContact();
+    return;
+  }
   const QString texteContact = f.value(cleOffre("NumContact")).trimmed();
   const auto numContact = lireEntier(texteContact);
   if (!numContact) return;  // empty or not a number: the company's own values stay
   if (*numContact <= 0) {
-    f.insert(cleOffre("NomContact"), QString());
-    f.insert(cleOffre("Telephone"), QString());
-    f.insert(cleOffre("Email"), QString());
+    viderContact();
     return;
   }
-  const QVariantMap c =
-      Sql::ligne(QStringLiteral("SELECT * FROM Contacts WHERE Num = ? AND NumSoc = ?"),
-                 {*numContact, numSoc.value_or(0)});
+  const Filtre lu = Sql::avecCondition(
+      QStringLiteral("SELECT * FROM Contacts"),
+      Filtre(QStringLiteral("Num = ? AND NumSoc = ?"), {*numContact, numSoc.value_or(0)})
+          .et(regle.parSociete(QStringLiteral("Contacts.NumSoc"))));
+  const QVariantMap c = Sql::ligne(lu.sql(), lu.valeurs());
   if (c.isEmpty()) {
     f.insert(cleOffre("NumContact"), QStringLiteral("-1"));
     return;
@@ -466,7 +486,8 @@ ResultatEnregistrement EnregistrerAO(Fiche &f, const std::function<void(Fiche &)
     if (creee > 0 && !r.ecrit) {
       // The offer was not saved: the company made for it goes again, and the card names it
       // to create as before. Undoing its own creation is part of the same right.
-      const Portail::Operation annulation(0, {QStringLiteral("Societes")});
+      const Portail::Operation annulation(0, {QStringLiteral("Societes")},
+                                          Portail::BitNature(Portail::Nature::Suppression));
       if (annulation.ok()) Fiches::Societes().supprimer(creee);
       f.insert(kSocieteACreer, avantSociete.value(kSocieteACreer));
       f.insert(QStringLiteral("NumSoc"), avantSociete.value(QStringLiteral("NumSoc")));
@@ -487,9 +508,16 @@ ResultatEnregistrement EnregistrerAO(Fiche &f, const std::function<void(Fiche &)
   if (r.nouveau) {
     // The client company: the one already chosen (company screen, picker) is kept.
     qint64 numSoc = lireEntier(f.value(cleOffre("NumSoc"))).value_or(0);
-    if (numSoc > 0 &&
-        !Sql::existe(QStringLiteral("SELECT Num FROM Societes WHERE Num = ?"), {numSoc}))
-      numSoc = 0;
+    // A new offer is tied to a company the user may see only, found by number, name or
+    // e-mail; none found, one is made for it.
+    const Filtre visibles = Visibilite::Societes();
+    const auto trouver = [&visibles](const QString &condition, const QVariantList &valeurs) {
+      const Filtre lu = Sql::avecCondition(QStringLiteral("SELECT Num FROM Societes"),
+                                           Filtre(condition, valeurs).et(visibles),
+                                           QStringLiteral("ORDER BY Num"));
+      return Sql::valeur(lu.sql(), lu.valeurs());
+    };
+    if (numSoc > 0 && trouver(QStringLiteral("Num = ?"), {numSoc}).isNull()) numSoc = 0;
     if (numSoc <= 0) {
       f.insert(cleOffre("RaisonSociale"),
                TraitementChaines::NormaliserNom(f.value(cleOffre("RaisonSociale"))));
@@ -506,13 +534,8 @@ ResultatEnregistrement EnregistrerAO(Fiche &f, const std::function<void(Fiche &)
       const QString nom = f.value(cleOffre("RaisonSociale"));
       const QString email = f.value(cleOffre("Email"));
       const QVariant trouve =
-          email.isEmpty()
-              ? Sql::valeur(QStringLiteral("SELECT Num FROM Societes WHERE RaisonSociale = ? "
-                                           "ORDER BY Num"),
-                            {nom})
-              : Sql::valeur(QStringLiteral("SELECT Num FROM Societes WHERE RaisonSociale = ? OR "
-                                           "Email = ? ORDER BY Num"),
-                            {nom, email});
+          email.isEmpty() ? trouver(QStringLiteral("RaisonSociale = ?"), {nom})
+                          : trouver(QStringLiteral("RaisonSociale = ? OR Email = ?"), {nom, email});
       if (trouve.isValid() && !trouve.isNull()) {
         numSoc = trouve.toLongLong();
       } else {
@@ -610,7 +633,7 @@ ResultatEnregistrement EnregistrerAO(Fiche &f, const std::function<void(Fiche &)
 }
 
 int SupprimerOffre(qint64 num, const std::optional<QDate> &journalDepuis, QString *erreur) {
-  const Portail::Operation operationDroit(1, Portail::TablesSuppression());
+  const Portail::Operation operationDroit(1, Portail::TablesSuppression(), Portail::ToutesNatures);
   if (!operationDroit.ok()) {
     if (erreur) *erreur = operationDroit.erreur();
     return -1;

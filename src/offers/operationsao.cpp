@@ -14,7 +14,8 @@ namespace OperationsAO {
 
 qint64 Dupliquer(qint64 num, bool avecLiens) {
   Sql::Transaction tr;
-  QVariantMap ligne = Sql::ligne(QStringLiteral("SELECT * FROM AO WHERE Num = ?"), {num});
+  // An offer the user may not see is none to copy.
+  QVariantMap ligne = ModAO::LireAO(num);
   if (ligne.isEmpty()) return 0;
   ligne.remove(QStringLiteral("Num"));
   const qint64 nouveau = Fiches::Offres().inserer(ligne).num;
@@ -58,12 +59,18 @@ Filtre RequeteListe(const QList<qint64> &numeros) {
 }
 
 Filtre RequeteCandidatsCategorie(qint64 numAO, const QString &categorie) {
-  const Filtre lies(
-      QStringLiteral("CV.Num IN (SELECT NumCV FROM CVAO WHERE NumAO = ? AND Categorie = ?)"),
-      {numAO, categorie});
+  // The candidates the user may see, linked to an offer he may see.
+  const Visibilite::Regle regle = Visibilite::Regle::courante();
+  const Filtre lies =
+      Filtre(QStringLiteral("CVAO.NumAO = ? AND CVAO.Categorie = ?"), {numAO, categorie})
+          .et(regle.parOffre(QStringLiteral("CVAO.NumAO")));
   return Sql::avecCondition(
       QStringLiteral("SELECT Nom, Prenom, Fonction, CP, NiveauBac, StatutCV FROM CV"),
-      lies.et(Visibilite::Candidats()), QStringLiteral("ORDER BY Nom, Prenom, Num"));
+      Filtre(QStringLiteral("CV.Num IN (SELECT CVAO.NumCV FROM CVAO WHERE ") + lies.sql() +
+                 QLatin1Char(')'),
+             lies.valeurs())
+          .et(regle.candidats(QStringLiteral("CV"))),
+      QStringLiteral("ORDER BY Nom, Prenom, Num"));
 }
 
 Filtre RequeteNombreParUtilisateur() {

@@ -9,6 +9,7 @@
 #include "data/base.h"
 #include "data/processus.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 namespace ModProcessus {
 
@@ -188,10 +189,13 @@ int NombreDefinitions() {
 // --- choices ------------------------------------------------------------------------------
 
 QStringList CategoriesSocietes() {
-  return definitionsProcessus_colonne(
-      QStringLiteral("SELECT DISTINCT Categorie FROM Societes WHERE Categorie <> ? "
-                     "ORDER BY Categorie"),
-      {QStringLiteral("CANDIDATS")});
+  // The editor offers the categories of the companies its user may see.
+  const Filtre f =
+      Sql::avecCondition(QStringLiteral("SELECT DISTINCT Categorie FROM Societes"),
+                         Filtre(QStringLiteral("Categorie <> ?"), {QStringLiteral("CANDIDATS")})
+                             .et(Visibilite::Societes()),
+                         QStringLiteral("ORDER BY Categorie"));
+  return definitionsProcessus_colonne(f.sql(), f.valeurs());
 }
 
 QStringList ModelesEmail() {
@@ -208,9 +212,10 @@ QStringList AutresModeles() {
 
 QStringList StatutsCandidats() {
   if (!Fonctionnel::TableExiste(QStringLiteral("CV"))) return {};
-  QStringList l = definitionsProcessus_colonne(
-      QStringLiteral("SELECT DISTINCT StatutCV FROM CV ORDER BY StatutCV"));
-  return l;
+  // The statuses of the candidates its user may see.
+  const Filtre f = Sql::avecCondition(QStringLiteral("SELECT DISTINCT StatutCV FROM CV"),
+                                      Visibilite::Candidats(), QStringLiteral("ORDER BY StatutCV"));
+  return definitionsProcessus_colonne(f.sql(), f.valeurs());
 }
 
 }  // namespace ModProcessus

@@ -4,6 +4,7 @@
 #include "data/controlesaisie.h"
 #include "data/processus.h"
 #include "data/utilisateurs.h"
+#include "data/visibilite.h"
 
 namespace ModProcessus {
 
@@ -122,7 +123,8 @@ QStringList ChoixTache(int tache) {
   switch (tache) {
     case 0:
     case 2:
-      return Fonctionnel::RelireUtilisateurs();
+      // The users whose names the editor's user may read.
+      return Visibilite::UtilisateursVisibles(Fonctionnel::RelireUtilisateurs());
     case 4:
       return ModelesEmail();
     case 5:

@@ -25,6 +25,7 @@
 #include "common/horloge.h"
 #include "common/message.h"
 #include "common/principale.h"
+#include "data/portail.h"
 #include "reports/requetesbibliotheque.h"
 #include "ui/controles.h"
 #include "ui/pageweb.h"
@@ -105,6 +106,8 @@ FormReporting::FormReporting(QWidget *parent) : QWidget(parent, Qt::Window) {
   InitListReq();
   m_executionAutorisee = true;
   marquerLu();
+  connect(&Portail::SuiviDroits::instance(), &Portail::SuiviDroits::VisibiliteChangee, this,
+          &FormReporting::SuivreVisibilite, Qt::QueuedConnection);
 }
 
 FormReporting::~FormReporting() {

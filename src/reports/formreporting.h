@@ -71,6 +71,9 @@ class FormReporting : public QWidget, public FenetreEdition {
   // dropped.
   void LancerRapport();
   void ArreterRapport();
+  // An administrator changed what this user may see: the rows the last run read are shown no
+  // more, and the report shown runs again.
+  void SuivreVisibilite();
   bool RapportEnCours() const { return m_enCours; }
   // Runs handed to a worker and not back yet, every window together (tests, program end).
   static int TravauxEnCours();

@@ -161,6 +161,15 @@ void FormReporting::ArreterRapport() {
   afficherExecution();
 }
 
+void FormReporting::SuivreVisibilite() {
+  ArreterRapport();
+  m_resultat = {};
+  m_page = 0;
+  WebBrowser1->Vider();
+  BarrePages->hide();
+  if (!Requete->toPlainText().trimmed().isEmpty()) LancerRapport();
+}
+
 void FormReporting::afficherExecution() {
   BarreExecution->setVisible(m_enCours);
 }

@@ -22,6 +22,7 @@
 #include "cvanalysis/modtamsrow.h"
 #include "data/exportcsv.h"
 #include "data/parametres.h"
+#include "data/portail.h"
 #include "data/sql.h"
 #include "data/utilisateurs.h"
 #include "data/visibilite.h"
@@ -101,6 +102,9 @@ FormStats::FormStats(QWidget *parent) : QWidget(parent), m_arret(DonneesTableau:
   setMouseTracking(true);
   construire();
   ouvrir();
+  // Another right, another service: the figures of what the user may see now.
+  connect(&Portail::SuiviDroits::instance(), &Portail::SuiviDroits::VisibiliteChangee, this,
+          &FormStats::Reconstruire, Qt::QueuedConnection);
 }
 
 FormStats::~FormStats() {
@@ -563,7 +567,7 @@ void FormStats::construireInfobulle() {
 
 // --- opening -------------------------------------------------------------------------------
 
-void FormStats::ouvrir() {
+void FormStats::ouvrir(bool premiere) {
   m_maintenant = Horloge::maintenant();
   const QDate aujourdhui = m_maintenant.date();
   const QString premier = Parametres::Valeur(QStringLiteral("PremierMois"));
@@ -595,8 +599,9 @@ void FormStats::ouvrir() {
   });
 
   ChoixUtilisateurs->addItem(QStringLiteral("Tous"));
-  // Each row shows the user in French ("Système") and keeps the stored name the queries use.
-  for (const QString &u : Fonctionnel::RelireUtilisateurs()) {
+  // Each row shows the user in French ("Système") and keeps the stored name the queries use;
+  // a user restricted to his service reads only the names of the users it sees.
+  for (const QString &u : Visibilite::UtilisateursVisibles(Fonctionnel::RelireUtilisateurs())) {
     for (QListWidget *l : {ListeUtilisateurs, ChoixUtilisateurs}) {
       auto *item = new QListWidgetItem(Evenement::AuteurAffiche(u), l);
       item->setData(Qt::UserRole + 1, u);
@@ -623,11 +628,12 @@ void FormStats::ouvrir() {
   } else {
     ChiffreCle[2]->setText(QStringLiteral("0"));
     ChiffreCle[7]->setText(QStringLiteral("0"));
-    QTimer::singleShot(0, this, [] {
-      Systeme::AfficherMessage(
-          QStringLiteral("Vous êtes en mode optimisé. Pour afficher une statistique, cliquer sur "
-                         "le symbole de rafraîchissement de la donnée correspondante"));
-    });
+    if (premiere)
+      QTimer::singleShot(0, this, [] {
+        Systeme::AfficherMessage(
+            QStringLiteral("Vous êtes en mode optimisé. Pour afficher une statistique, cliquer sur "
+                           "le symbole de rafraîchissement de la donnée correspondante"));
+      });
   }
 }
 
@@ -667,6 +673,25 @@ void FormStats::Arreter() {
   m_taches = 0;
   majProgression();
   afficherMessage(QStringLiteral("Calcul interrompu"));
+}
+
+void FormStats::Reconstruire() {
+  m_arret->store(true);
+  m_arret = DonneesTableau::NouvelArret();
+  ++m_epoque;
+  m_taches = 0;
+  majProgression();
+  fermerInfobulle();
+  // Nothing read under the old rights stays shown: the figures as at the opening.
+  for (QLabel *c : ChiffreCle) c->setText(QStringLiteral("0"));
+  for (QLabel *t : {Total1an, TotalEx}) t->setText(QStringLiteral("0"));
+  for (QTreeWidget *t : {ListView1, ListView2}) t->clear();
+  for (int serie : {0, 1}) CadreBleu1->effacerSerie(serie);
+  CadreBleu3->effacerSerie(0);
+  Image1->definirMarqueurs({});
+  for (QListWidget *l : {ListeUtilisateurs, ChoixUtilisateurs, ListeActions}) l->clear();
+  while (ChoixProduit->count() > 1) ChoixProduit->removeItem(ChoixProduit->count() - 1);
+  ouvrir(false);
 }
 
 void FormStats::afficherMessage(const QString &texte) {

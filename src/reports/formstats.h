@@ -48,6 +48,9 @@ class FormStats : public QWidget {
   int tachesEnCours() const { return m_taches; }
   // Stops every work under way (the "Arrêter" button).
   void Arreter();
+  // An administrator changed what this user may see: the work under way is dropped and every
+  // figure, chart, list and user list is read again.
+  void Reconstruire();
 
   // State the panels share (read by the tests).
   const std::array<qint64, 12> &valeursMois() const { return m_valeursMois; }
@@ -97,7 +100,9 @@ class FormStats : public QWidget {
   QWidget *construireCentre();
   QWidget *construireDroite();
   void construireInfobulle();
-  void ouvrir();
+  // `premiere`: the window's opening, which tells a user in the quick mode how to ask for a
+  // figure.
+  void ouvrir(bool premiere = true);
 
   // Runs `travail` in a worker; its continuation runs here while the window lives.
   void lancer(std::function<DonneesTableau::Suite(const DonneesTableau::Lecteur &)> travail);

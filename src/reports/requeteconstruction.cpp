@@ -1,10 +1,10 @@
 #include "reports/requeteconstruction.h"
 
 #include <QHash>
-#include <QSqlQuery>
 #include <QSqlRecord>
 
 #include "common/chaines.h"
+#include "data/base.h"
 #include "data/exportcsv.h"
 #include "data/schema.h"
 #include "data/sql.h"
@@ -148,12 +148,11 @@ QString ConstruireRequete(EtatConstructeur &e) {
 bool ColonnesDeLaBase(const QString &table, QStringList *colonnes) {
   colonnes->clear();
   const Schema::Table *t = Schema::table(table);
-  const QString nom = Sql::identifiant(t ? t->nom : table);
-  if (nom.isEmpty()) return false;
-  QSqlQuery q =
-      Sql::executer(QStringLiteral("SELECT * FROM ") + nom + QStringLiteral(" WHERE 1 = 0"));
-  if (!q.isActive()) return false;
-  const QSqlRecord r = q.record();
+  const QString nom = t ? t->nom : table;
+  if (Sql::identifiant(nom).isEmpty()) return false;
+  // The table's columns as the base describes them: no row is read.
+  const QSqlRecord r = Fonctionnel::OuvrirBase().record(nom);
+  if (r.isEmpty()) return false;
   for (int i = 0; i < r.count(); ++i) *colonnes << r.fieldName(i);
   return true;
 }

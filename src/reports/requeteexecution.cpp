@@ -79,10 +79,13 @@ QString ParametreParDefautExport(const QString &invite, const QStringList &categ
 
 QStringList CategoriesSocietes() {
   QStringList l;
-  QSqlQuery q = Sql::executer(
-      QStringLiteral("SELECT DISTINCT Categorie FROM Societes WHERE Categorie IS NOT NULL AND "
-                     "Categorie <> '' AND Categorie <> ? ORDER BY Categorie"),
-      {QStringLiteral("CANDIDATS")});
+  // The categories of the companies the user may see: another service's stay unnamed.
+  QSqlQuery q = Sql::executerFiltre(
+      QStringLiteral("SELECT DISTINCT Categorie FROM Societes"),
+      Filtre(QStringLiteral("Categorie IS NOT NULL AND Categorie <> '' AND Categorie <> ?"),
+             {QStringLiteral("CANDIDATS")})
+          .et(Visibilite::Societes()),
+      QStringLiteral("ORDER BY Categorie"));
   while (q.next()) l << q.value(0).toString();
   return l;
 }
@@ -110,11 +113,6 @@ PreparationControle PreparerControle(const QString &requete, const QDate &aujour
     c.message = t.erreur == kMessageSelectSeul
                     ? t.erreur
                     : QStringLiteral("Erreur de syntaxe dans la requête : ") + t.erreur;
-    return p;
-  }
-  if (const QString refus = Visibilite::RefusRequeteUtilisateur(t.requete.sql());
-      !refus.isEmpty()) {
-    c.message = refus;
     return p;
   }
   c.ok = true;
@@ -158,15 +156,9 @@ PreparationRapport PreparerRapport(const QString &requete, const QString &parame
     r.tableau.erreur = t.erreur;
     return p;
   }
-  const Visibilite::Regle regle = Visibilite::Regle::courante();
-  if (const QString refus = Visibilite::RefusRequeteUtilisateur(t.requete.sql(), regle);
-      !refus.isEmpty()) {
-    r.refuse = true;
-    r.erreur = refus;
-    r.tableau.erreur = refus;
-    return p;
-  }
-  p.requete = ModImpression::RestreindreService(t.requete, regle);
+  // The statement reads only the rows the user may see, whatever its form
+  // (Sql::lireRequeteUtilisateur).
+  p.requete = t.requete;
   p.ok = true;
   return p;
 }
@@ -256,19 +248,22 @@ QList<qint64> NumerosSocietes(const ModImpression::Tableau &t, const QString &sq
       noms << n;
     }
   }
-  // Names looked up by bound values, a few hundred at a time.
+  // Names looked up by bound values, a few hundred at a time, among the companies the user may
+  // see: another service's namesake is not handed to the list.
   QHash<QString, qint64> parNom;
   constexpr int kParLot = 500;
+  const Filtre vues = Visibilite::Societes();
   for (qsizetype d = 0; d < noms.size(); d += kParLot) {
     const QStringList lot = noms.mid(d, kParLot);
     QVariantList valeurs;
     for (const QString &n : lot) valeurs << n;
     QStringList marques(lot.size(), QStringLiteral("?"));
-    QSqlQuery q =
-        Sql::executer(QStringLiteral("SELECT Num, RaisonSociale FROM Societes WHERE "
-                                     "RaisonSociale IN (") +
-                          marques.join(QLatin1Char(',')) + QStringLiteral(") ORDER BY Num"),
-                      valeurs);
+    QSqlQuery q = Sql::executerFiltre(QStringLiteral("SELECT Num, RaisonSociale FROM Societes"),
+                                      Filtre(QStringLiteral("RaisonSociale IN (") +
+                                                 marques.join(QLatin1Char(',')) + QLatin1Char(')'),
+                                             valeurs)
+                                          .et(vues),
+                                      QStringLiteral("ORDER BY Num"));
     while (q.next()) {
       const QString nom = q.value(1).toString();
       if (!parNom.contains(nom)) parNom.insert(nom, q.value(0).toLongLong());
@@ -310,11 +305,12 @@ Filtre FiltreSocietes(const QList<qint64> &numeros) {
 
 qint64 SocieteParNom(const QString &nom) {
   if (nom.isEmpty()) return 0;
-  return Sql::valeur(
-             QStringLiteral("SELECT Num FROM Societes WHERE RaisonSociale = ? ORDER BY Num") +
-                 Sql::limite(1),
-             {nom})
-      .toLongLong();
+  // A company the user may see: another service's namesake opens no card.
+  QSqlQuery q = Sql::executerFiltre(
+      QStringLiteral("SELECT Num FROM Societes"),
+      Filtre(QStringLiteral("RaisonSociale = ?"), {nom}).et(Visibilite::Societes()),
+      QStringLiteral("ORDER BY Num") + Sql::limite(1));
+  return q.next() ? q.value(0).toLongLong() : 0;
 }
 
 }  // namespace Reporting

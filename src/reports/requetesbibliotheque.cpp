@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -14,6 +16,7 @@
 #include "common/principale.h"
 #include "data/piecesjointes.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 namespace Reporting {
 
@@ -36,6 +39,13 @@ QString requetesBibliotheque_ecrireFichier(const QString &chemin, const QByteArr
   }
   if (!f.commit()) return f.errorString();
   return QString();
+}
+
+// The lines of a file of the program folder; none when it cannot be read.
+QStringList requetesBibliotheque_lire(const QString &chemin) {
+  QFile f(chemin);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return LireLignes(f.readAll());
 }
 
 }  // namespace
@@ -158,6 +168,24 @@ QStringList AppliquerSuppression(const QStringList &lignes, const QString &titre
   return r;
 }
 
+// --- lines the program mended ------------------------------------------------------------
+
+QStringList LivreesAJour(const QStringList &lignes, const QStringList &livrees,
+                         const QStringList &remplacees) {
+  if (remplacees.isEmpty()) return lignes;
+  const QSet<QString> anciennes(remplacees.cbegin(), remplacees.cend());
+  QHash<QString, QString> parTitre;
+  for (const QString &l : livrees)
+    if (!parTitre.contains(TitreLigne(l))) parTitre.insert(TitreLigne(l), l);
+  QStringList r = lignes;
+  for (QString &l : r) {
+    if (!anciennes.contains(l)) continue;
+    const auto it = parTitre.constFind(TitreLigne(l));
+    if (it != parTitre.constEnd()) l = *it;
+  }
+  return r;
+}
+
 // --- where it lives ------------------------------------------------------------------------
 
 bool BibliothequeEnBase() {
@@ -174,13 +202,22 @@ QString FichierParDefaut() {
   return QDir(Plateforme::DossierPartage()).filePath(requetesBibliotheque_nom());
 }
 
+QString FichierRemplacees() {
+  return QDir(Plateforme::DossierPartage())
+      .filePath(QStringLiteral("listerequetes-remplacees.txt"));
+}
+
 Chargement ChargerBibliotheque() {
   Chargement c;
   QString chemin;
   if (BibliothequeEnBase()) {
-    QSqlQuery q = Sql::executer(
-        QStringLiteral("SELECT COUNT(*) FROM Documents WHERE NumSoc = ? AND NomDocument = ?"),
-        {ModFicODBC::NumSocRequetes, requetesBibliotheque_nom()});
+    // The library is a document of no company: the rule of the companies' documents lets it
+    // through.
+    QSqlQuery q = Sql::executerFiltre(
+        QStringLiteral("SELECT COUNT(*) FROM Documents"),
+        Filtre(QStringLiteral("NumSoc = ? AND NomDocument = ?"),
+               {ModFicODBC::NumSocRequetes, requetesBibliotheque_nom()})
+            .et(Visibilite::Regle::courante().parSociete(QStringLiteral("Documents.NumSoc"))));
     if (!q.isActive() || !q.next()) {
       Systeme::LogError(QStringLiteral("InitListReq-PjBase"),
                         q.lastError().nativeErrorCode().toInt(), q.lastError().text());
@@ -217,6 +254,10 @@ Chargement ChargerBibliotheque() {
     return c;
   }
   c.lignes = LireLignes(f.readAll());
+  // The shipped queries mended since a base got its copy reach it mended, its user's own
+  // changes kept.
+  c.lignes = LivreesAJour(c.lignes, requetesBibliotheque_lire(FichierParDefaut()),
+                          requetesBibliotheque_lire(FichierRemplacees()));
   return c;
 }
 

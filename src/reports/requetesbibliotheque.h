@@ -63,6 +63,15 @@ QStringList AppliquerEnregistrement(const QStringList &lignes, const SaisieReque
 // The library without the lines bearing `titre`.
 QStringList AppliquerSuppression(const QStringList &lignes, const QString &titre);
 
+// --- lines the program mended ------------------------------------------------------------
+
+// `lignes` with each line that is, to the character, one an earlier version shipped and this
+// one replaced (`remplacees`) put back as the shipped line of its title (`livrees`), in its
+// place: a base keeps the copy it was given, and a query mended since reaches it. A line the
+// user changed, or whose title the shipped list no longer holds, stays as it is.
+QStringList LivreesAJour(const QStringList &lignes, const QStringList &livrees,
+                         const QStringList &remplacees);
+
 // --- where it lives ------------------------------------------------------------------------
 
 // The documents of the base are rows of Documents (the library is the row of company -3).
@@ -72,6 +81,9 @@ bool BibliothequeEnBase();
 QString FichierBibliotheque();
 // The list shipped with the program (share/listerequetes.txt).
 QString FichierParDefaut();
+// The lines earlier versions shipped and this one replaced, as they were shipped
+// (share/listerequetes-remplacees.txt).
+QString FichierRemplacees();
 
 struct Chargement {
   bool ok = true;
@@ -80,6 +92,7 @@ struct Chargement {
 };
 // Reads the library. Folder mode: a base without its own list first gets a copy of the
 // shipped one. Row mode: the stored row when there is exactly one, else an empty library.
+// Either way the lines the program mended since are read as mended (LivreesAJour).
 Chargement ChargerBibliotheque();
 // Writes the whole library (and in row mode stores it as the row). False, with the French
 // reason in `erreur`, when it could not be written: the old library is then unchanged.

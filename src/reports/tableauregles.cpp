@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/conversions.h"
 #include "common/horloge.h"
 #include "common/lieuxcarte.h"
 #include "data/categories.h"
@@ -358,11 +359,11 @@ QString TexteIndicateur(int option, qint64 valeur) {
 
 QList<Filtre> RequetesChiffresCles(const QDate &debut12, const QDate &debutExercice) {
   QList<Filtre> l;
+  // What clients owe: the unpaid invoices of the turnover less its credit notes not paid back.
   const QString creances =
-      QStringLiteral(
-          "SELECT SUM(TotalTTC) AS nb FROM Finance WHERE COALESCE(MontantRegle, 0) < "
-          "TotalTTC AND ") +
-      ChiffreAffaires::ConditionFactures() + QStringLiteral(" AND DateCreation >= ?");
+      QStringLiteral("SELECT SUM(") + ChiffreAffaires::MontantSigneSql(QStringLiteral("TotalTTC")) +
+      QStringLiteral(") AS nb FROM Finance WHERE ") + ChiffreAffaires::ConditionCreances() +
+      QStringLiteral(" AND DateCreation >= ?");
   // Each period from its first day on, that day included.
   const std::pair<QString, QString> chiffres[] = {
       {QStringLiteral("SELECT COUNT(*) AS nb FROM Societes WHERE DateCreation >= ?") +
@@ -417,9 +418,8 @@ Impression ImpressionChiffre(int index, const QDateTime &maintenant) {
                    v)};
   if (index == 3 || index == 8)
     return {QStringLiteral("Créances clients"),
-            Filtre(requete(ChiffreAffaires::ConditionFactures(QStringLiteral("Finance."))) +
-                       QStringLiteral(" AND COALESCE(MontantRegle, 0) < TotalTTC ORDER BY "
-                                      "TypeDocument, Finance.DateCreation"),
+            Filtre(requete(ChiffreAffaires::ConditionCreances(QStringLiteral("Finance."))) +
+                       QStringLiteral(" ORDER BY TypeDocument, Finance.DateCreation"),
                    v)};
   return {};
 }
@@ -441,9 +441,7 @@ Filtre RequeteTopProduits() {
                    "SELECT Article%1 AS Article1, SUM(%3) AS tot FROM Finance WHERE %2%4 GROUP BY "
                    "Article%1")
                    .arg(QString::number(i), ChiffreAffaires::ConditionChiffreAffaires(),
-                        ChiffreAffaires::MontantSigneSql(
-                            QStringLiteral("Montant%1 * Quantite%1").arg(i)),
-                        tableauRegles_et(vus, &v));
+                        ChiffreAffaires::TotalLigneSql(i), tableauRegles_et(vus, &v));
   // Every line's groups are kept (a plain UNION would drop a line's row equal to another's).
   return Filtre(parties.join(QStringLiteral(" UNION ALL ")), v);
 }
@@ -472,9 +470,7 @@ QString Montant(double v) {
 }
 
 double ValeurMontant(const QString &montant) {
-  QString t = montant;
-  t.remove(QChar(0x00A0)).remove(QLatin1Char(' '));
-  return t.replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+  return Systeme::ValeurMontant(montant);
 }
 
 void AjouterProduit(QList<LigneTop> &lignes, qint64 numero, const QString &article,
@@ -690,11 +686,15 @@ Zone ZoneCase(int colonne, int ligne) {
 }
 
 Filtre RequeteDetailCarte(const QStringList &codes) {
-  if (codes.isEmpty())
-    return Filtre(QStringLiteral(
-        "SELECT Num, Categorie, CP, Ville, RaisonSociale FROM Societes WHERE 1 = 0"));
   QStringList marques;
   QVariantList valeurs;
+  if (codes.isEmpty()) {
+    const QString vus = tableauRegles_et(tableauRegles_vus(QStringLiteral("Societes")), &valeurs);
+    return Filtre(QStringLiteral(
+                      "SELECT Num, Categorie, CP, Ville, RaisonSociale FROM Societes WHERE 1 = 0") +
+                      vus,
+                  valeurs);
+  }
   for (const QString &code : codes) {
     marques << QStringLiteral("?");
     valeurs << code;

@@ -42,6 +42,7 @@
 #include "data/sql.h"
 #include "data/transactionexclusive.h"
 #include "data/utilisateurs.h"
+#include "data/visibilite.h"
 #include "maintenance/commandesbase.h"
 
 namespace ReglesMaintenance {
@@ -599,6 +600,9 @@ IssueIndex Reindexer(const Progression &progression, const Systeme::Question &qu
                      qint64 *nbCV) {
   if (nbCV) *nbCV = 0;
   if (!CommandesBase::Permises()) return IssueIndex::Refusee;
+  // Whole-base command (right 11): every CV is indexed; what it reads is shown to no one, only
+  // the numbers of CVs read and words written.
+  const Visibilite::Exemption e(Visibilite::LectureExempte::Maintenance);
   qint64 lus = 0;
   const IssueIndex issue = maint_reindexer(progression, question, &lus);
   if (nbCV) *nbCV = lus;
@@ -666,8 +670,11 @@ Systeme::AvisValeur<int> NettoyerCV(const Progression &progression,
                          "cette opération.") +
               QStringLiteral("\r\nContinuer l'opération (vous possédez une sauvegarde) ?")))
     return {-1, Systeme::Avis::Echec()};
-  // A whole-base command: the candidates' texts are written under right 11 alone.
+  // A whole-base command: the candidates' texts are written under right 11 alone; what it
+  // reads is shown to no one, only the number of texts changed.
   const Portail::Operation operation(11, {QStringLiteral("CV")});
+  if (!operation.ok()) return {-1, Systeme::Avis::Echec(operation.erreur())};
+  const Visibilite::Exemption e(Visibilite::LectureExempte::Maintenance);
   const QString lieu = QStringLiteral("Correction caractères spéciaux");
   const qint64 total = Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM CV")).toLongLong();
   qint64 dernier = -1, fait = 0;
@@ -853,6 +860,8 @@ Systeme::Avis RecopiePJMySQL(const Systeme::Question &question, const Systeme::A
                                         "tous les documents joints dans la base MySQL. "
                                         "Confirmez-vous ?")))
     return Systeme::Avis::Echec();
+  // Whole-base command: the number of documents copied, no record shown.
+  const Visibilite::Exemption e(Visibilite::LectureExempte::Maintenance);
   const QString compte = QStringLiteral("SELECT COUNT(*) FROM Documents");
   const qint64 avant = Sql::valeur(compte).toLongLong();
   ModFicODBC::RepriseFichiersODBC(annonce);
@@ -870,6 +879,8 @@ Systeme::Avis CorrigerPJMySQL() {
   if (!Fonctionnel::ModeODBC())
     return Systeme::Avis::Echec(QStringLiteral(
         "Vous ne pouvez pas lancer cette opération dans votre configuration actuelle"));
+  // Whole-base command: the number of documents repaired, no record shown.
+  const Visibilite::Exemption e(Visibilite::LectureExempte::Maintenance);
   // The rows of the older scheme: those before the first marker row.
   const auto anciennes = [] {
     return Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Documents WHERE Num < (SELECT "

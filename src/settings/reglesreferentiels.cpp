@@ -9,6 +9,8 @@
 #include "data/base.h"
 #include "data/sql.h"
 #include "data/transactionexclusive.h"
+#include "data/visibilite.h"
+#include "maintenance/commandesbase.h"
 
 namespace ReglesReferentiels {
 
@@ -235,6 +237,10 @@ Systeme::AvisValeur<IssueMot> ReconstruireMot(const QString &saisie,
                                               const std::function<bool()> &confirmerEffacement, int *lignes) {
   if (lignes) *lignes = 0;
   if (saisie.isEmpty()) return IssueMot::Vide;
+  // A word of the whole base's index is rebuilt from every CV (whether one holds it is said),
+  // as the full rebuild is: a whole-base command. What it reads is shown to no one.
+  if (!CommandesBase::Permises()) return {IssueMot::Refusee, CommandesBase::Refus()};
+  const Visibilite::Exemption e(Visibilite::LectureExempte::Maintenance);
   const QString mot = FormeIndex(saisie);
   bool lu = false;
   const QList<QVariantMap> indexe =

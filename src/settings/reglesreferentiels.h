@@ -86,10 +86,12 @@ enum class IssueMot {
   AucunCV,        // no CV holds the text ("Aucun CV ne contient ce mot (...)" with it)
   Construit,      // rows written for the CVs that hold the word
   SansMotEntier,  // the text is only inside longer words: nothing written
-  Echec           // a statement failed (logged; the index is as it was)
+  Echec,          // a statement failed (logged; the index is as it was)
+  Refusee         // right 11 missing: nothing read or written, the refusal text said
 };
 // The whole operation for `saisie`; `confirmerEffacement` answers the question "Ce mot est
-// déjà référencé, l'effacer ?" (true for "Ok"). `lignes` receives the rows written.
+// déjà référencé, l'effacer ?" (true for "Ok"). `lignes` receives the rows written. The index
+// is the whole base's, built from every CV, as the full rebuild's: the same right 11.
 Systeme::AvisValeur<IssueMot> ReconstruireMot(const QString &saisie,
                                               const std::function<bool()> &confirmerEffacement,
                                               int *lignes = nullptr);

@@ -54,21 +54,26 @@ QString reglesUtil_dateAffichee(const QVariant &v) {
 Liste Charger() {
   Liste l;
   bool ok = false;
-  const QList<QVariantMap> lignes =
-      Sql::lignes(QStringLiteral("SELECT Num, Utilisateur, ComputerName FROM Utilisateurs ORDER BY "
-                                 "Utilisateur, Num"),
-                  {}, &ok);
+  const QList<QVariantMap> lignes = Sql::lignes(
+      QStringLiteral("SELECT Num, Utilisateur, ComputerName, Droits FROM Utilisateurs ORDER BY "
+                     "Utilisateur, Num"),
+      {}, &ok);
   if (!ok) return l;
   l.ok = true;
+  int presents = 0;
   for (const QVariantMap &r : lignes) {
     const QString nom = r.value(QStringLiteral("Utilisateur")).toString();
     // The shared-settings row ("Systeme") is nobody: the list shows the users it counts.
     if (nom == QLatin1String("Systeme")) continue;
     const QString poste = r.value(QStringLiteral("ComputerName")).toString();
-    l.lignes << Ligne{poste.isEmpty() ? nom : nom + QStringLiteral(" sur ") + poste,
-                      r.value(QStringLiteral("Num")).toLongLong()};
+    QString texte = poste.isEmpty() ? nom : nom + QStringLiteral(" sur ") + poste;
+    if (r.value(QStringLiteral("Droits")).toString() == Fonctionnel::DroitsRetire())
+      texte += QStringLiteral(" (retiré)");
+    else
+      ++presents;
+    l.lignes << Ligne{texte, r.value(QStringLiteral("Num")).toLongLong()};
   }
-  l.legende = QStringLiteral("Utilisateurs identifiés (%1)").arg(l.lignes.size());
+  l.legende = QStringLiteral("Utilisateurs identifiés (%1)").arg(presents);
   return l;
 }
 
@@ -119,6 +124,7 @@ Fiche Lire(qint64 num) {
     if (fin >= 0) f.Service.truncate(fin);
   }
   f.CalendrierMasque = parametres.contains(kRglUtilCleCalendrier + QLatin1Char('1'));
+  f.retire = r.value(QStringLiteral("Droits")).toString() == Fonctionnel::DroitsRetire();
   f.droits = DroitsAffiches(r.value(QStringLiteral("Droits")).toString());
   f.droitsModifiables =
       !EstLigneSysteme(f.UserName) && !EstUtilisateurCourant(f.UserName, f.ComputerName);
@@ -149,11 +155,19 @@ Systeme::AvisValeur<Suppression> Supprimer(const Fiche &fiche, const Systeme::Qu
             Systeme::Avis::Echec(QStringLiteral("Vous ne pouvez pas vous supprimer."))};
   if (!Portail::DroitActeur(11))
     return {Suppression::SansDroit, Systeme::Avis::Echec(Fonctionnel::TexteSansDroits())};
+  if (fiche.retire)
+    return {Suppression::Refusee,
+            Systeme::Avis::Echec(QStringLiteral(
+                "Cet utilisateur est déjà retiré de la base : il n'y travaillera plus tant qu'un "
+                "administrateur ne lui aura pas rendu des droits."))};
   if (!Systeme::Demander(question,
                          QStringLiteral("Confirmez-vous la suppression de cet Utilisateur ?")))
     return {Suppression::Annulee, Systeme::Avis::Echec()};
-  const int n = Sql::supprimer(QStringLiteral("Utilisateurs"),
-                               Filtre(QStringLiteral("Num = ?"), {fiche.num}));
+  // His row stays, marked: he is refused at his next start instead of coming back with the
+  // default rights, and his open copy stops writing at its next look.
+  const int n = Sql::modifier(QStringLiteral("Utilisateurs"),
+                              {{QStringLiteral("Droits"), Fonctionnel::DroitsRetire()}},
+                              Filtre(QStringLiteral("Num = ?"), {fiche.num}));
   if (n < 0)
     return {Suppression::Echec,
             Systeme::Avis::Echec(
@@ -187,6 +201,12 @@ Systeme::AvisValeur<FinFiche> Enregistrer(const Fiche &fiche, QString *ancienNom
   const QString nouveau = fiche.NomUtilisateur;
   const bool renommer = nouveau != ancien;
   bool reaffecter = false;
+  // A user's name is who he is to the rights and the visibility of records: never another
+  // user's (a user taking a colleague's name would see the colleague's records).
+  if (renommer)
+    if (const QString refus = Fonctionnel::RefusNomUtilisateur(nouveau, fiche.UserName);
+        !refus.isEmpty())
+      return {FinFiche::Suite, Systeme::Avis::Echec(refus)};
   if (renommer) {
     Systeme::Journaliser(QStringLiteral("Changement nom utilisateur (prec :") + ancien +
                          QStringLiteral(" Nouveau:") + nouveau);

@@ -24,7 +24,8 @@ struct Liste {
   bool ok = false;  // false when the base could not be read (nothing changed then)
 };
 // Every row of Utilisateurs ordered by display name, the shared-settings row included but
-// not counted in the caption.
+// not counted in the caption; a user removed by an administrator is listed with "(retiré)",
+// not counted either.
 Liste Charger();
 
 // The user shown on the page.
@@ -34,6 +35,7 @@ struct Fiche {
   bool CalendrierMasque = false;
   QList<bool> droits;              // NbDroits ticks
   bool droitsModifiables = false;  // the rights list and the service box are enabled
+  bool retire = false;             // removed by an administrator: rights given back re-add him
   bool selectionne() const { return num >= 0; }
 };
 // The row `num` (an empty page, num -1, when it cannot be read).
@@ -57,23 +59,27 @@ QString MettreAJourCle(const QString &texte, const QString &cle, const QString &
 
 enum class Suppression {
   SansSelection,  // nobody selected: nothing deleted, nothing said
-  Refusee,        // "Vous ne pouvez pas vous supprimer."
+  Refusee,        // "Vous ne pouvez pas vous supprimer.", or already removed
   SansDroit,      // right 11 missing
   Annulee,        // the question answered "Annuler"
   Echec,          // the statement failed (its message)
   Faite
 };
-// Deletes the user shown after `question` confirms; only the user's row goes. The users list
-// of this copy is read again (Fonctionnel::RelireUtilisateurs): the lists shown drop him.
+// Removes the user shown after `question` confirms: his row stays, its rights replaced by the
+// mark of a removed user (Fonctionnel::DroitsRetire), so that he is refused at his next start
+// and his open copy writes nothing more, until an administrator gives him rights again (a
+// save of his row). The records bearing his name keep it. The users list of this copy is read
+// again (Fonctionnel::RelireUtilisateurs): the lists shown drop him.
 Systeme::AvisValeur<Suppression> Supprimer(const Fiche &fiche, const Systeme::Question &question);
 
 enum class FinFiche {
   Suite,  // the save of the settings goes on with its last step
   Arret   // "Le service de rattachement ne peut être un nombre": the save stops there
 };
-// Writes the user shown: a rename of the display name everywhere (after a question), the
-// rights string and, when the service box is enabled, the service and the calendar hiding in
-// the row's settings text. `ancienNom` is the name when the user was selected; it takes the
+// Writes the user shown: a rename of the display name everywhere (after a question; refused
+// when another user bears the name, Fonctionnel::RefusNomUtilisateur), the rights string (a
+// removed user given rights is back) and, when the service box is enabled, the service and
+// the calendar hiding in the row's settings text. `ancienNom` is the name when the user was selected; it takes the
 // new name after a rename; the users list of this copy is then read again, the lists shown
 // take the new name. A refusal or a failure comes with its message.
 Systeme::AvisValeur<FinFiche> Enregistrer(const Fiche &fiche, QString *ancienNom,

@@ -10,6 +10,7 @@
 #include "common/message.h"
 #include "common/telephone.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "shell/modem.h"
 
 namespace ModTelephone {
@@ -161,12 +162,16 @@ QString ChercherContactParTel(const QString &numero) {
   const QString b = QLatin1Char('%') + Sql::echapperLike(s4.left(2)) + QLatin1Char('_') +
                     Sql::echapperLike(s4.mid(2)) + QLatin1Char('%');
   const QString e = Sql::clauseEchappement();
-  const QList<QVariantMap> lignes = Sql::lignes(
-      QStringLiteral("SELECT NumSoc, Nom, Prenom, Mobile, Telephone FROM Contacts WHERE "
-                     "Mobile LIKE ?%1 OR Mobile LIKE ?%1 OR Telephone LIKE ?%1 OR "
-                     "Telephone LIKE ?%1 ORDER BY Num")
-          .arg(e),
-      {a, b, a, b});
+  // Only the contacts of the companies the user may see: a number of another's names none.
+  const Filtre requete = Sql::avecCondition(
+      QStringLiteral("SELECT NumSoc, Nom, Prenom, Mobile, Telephone FROM Contacts"),
+      Filtre(QStringLiteral("(Mobile LIKE ?%1 OR Mobile LIKE ?%1 OR Telephone LIKE ?%1 OR "
+                            "Telephone LIKE ?%1)")
+                 .arg(e),
+             {a, b, a, b})
+          .et(Visibilite::Regle::courante().parSociete(QStringLiteral("NumSoc"))),
+      QStringLiteral("ORDER BY Num"));
+  const QList<QVariantMap> lignes = Sql::lignes(requete.sql(), requete.valeurs());
 
   QString resultat = QStringLiteral("Inconnu ") + n;
   for (const QVariantMap &l : lignes) {

@@ -19,12 +19,14 @@
 #include "agenda/suiviagenda.h"
 #include "common/ecrans.h"
 #include "common/fenetres.h"
+#include "common/fichiers.h"
 #include "common/horloge.h"
 #include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "data/changements.h"
 #include "data/droits.h"
+#include "data/portail.h"
 #include "data/sql.h"
 #include "shell/basdepage.h"
 #include "shell/modes.h"
@@ -180,6 +182,26 @@ FenetrePrincipale::FenetrePrincipale(QWidget *parent) : QMainWindow(parent) {
   Ecrans::DefinirPlaceur([this](const QString &nom) { return AmenerDevant(nom); });
   // Other users' events reach the agenda views and this user's month marks, open or not.
   Changements::Abonner(this, [](const Changements::Lot &l) { VuesAgenda::SuivreChangements(l); });
+  // An administrator changed what this user may see: the lists of the record screens are
+  // built again (the other screens follow the same notice themselves); removed from the base,
+  // he is told and the program ends.
+  connect(
+      &Portail::SuiviDroits::instance(), &Portail::SuiviDroits::VisibiliteChangee, this,
+      [] {
+        Systeme::PurgerCache();
+        for (const auto &[ecran, operation] :
+             {std::pair{"FormProspect", "InitListe"}, std::pair{"FormCV", "InitListeCV"}})
+          if (QWidget *w = Ecrans::SiCharge(QString::fromLatin1(ecran)))
+            Ecrans::Appeler(w, operation);
+      },
+      Qt::QueuedConnection);
+  connect(
+      &Portail::SuiviDroits::instance(), &Portail::SuiviDroits::UtilisateurRetire, this,
+      [] {
+        Systeme::AfficherMessage(Fonctionnel::TexteUtilisateurRetire());
+        principale().Terminer = true;
+      },
+      Qt::QueuedConnection);
 }
 
 FenetrePrincipale::~FenetrePrincipale() {

@@ -177,13 +177,17 @@ qint64 FormAccueil::CompterCandidatures() {
 QList<qint64> FormAccueil::ComptesHebdomadaires(const QString &utilisateur) {
   const QDateTime m = Horloge::maintenant();
   QList<qint64> comptes;
+  const Filtre visibles = Visibilite::Regle::courante().parSociete(QStringLiteral("NumSoc"));
   // A: up to tomorrow from a week ago; B, C, D: the three weeks before.
   for (int semaine = 0; semaine < 4; ++semaine) {
     const QDateTime fin = semaine == 0 ? m.addDays(1) : m.addDays(-7 * semaine);
-    const qint64 n =
-        compter(QStringLiteral("SELECT COUNT(*) AS nb FROM Evenements WHERE Utilisateur = ? "
-                               "AND DateEvenement < ? AND DateEvenement >= ?"),
-                {utilisateur, fin, m.addDays(-7 * (semaine + 1))});
+    // The user's actions on the companies he may see.
+    const Filtre f = Sql::avecCondition(
+        QStringLiteral("SELECT COUNT(*) AS nb FROM Evenements"),
+        Filtre(QStringLiteral("Utilisateur = ? AND DateEvenement < ? AND DateEvenement >= ?"),
+               {utilisateur, fin, m.addDays(-7 * (semaine + 1))})
+            .et(visibles));
+    const qint64 n = compter(f.sql(), f.valeurs());
     comptes << std::max<qint64>(n, 0);
   }
   return comptes;

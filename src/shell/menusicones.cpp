@@ -17,6 +17,7 @@
 #include "common/horloge.h"
 #include "common/principale.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "shell/fenetreprincipale.h"
 #include "shell/navigation.h"
 #include "ui/controles.h"
@@ -489,13 +490,15 @@ void FormPopMenu::Text2_Entree() {
     action->setProperty("NumSoc", qint64(-1));
     action->setProperty("Societe", QString());
     action->setProperty("TexteAction", texte);
-    const qint64 num = operations().TrouverSocieteTexte(texte);
+    qint64 num = operations().TrouverSocieteTexte(texte);
+    // Only a company the user may see is named, and taken.
+    const Filtre nom = Sql::avecCondition(
+        QStringLiteral("SELECT RaisonSociale FROM Societes"),
+        Filtre(QStringLiteral("Num = ?"), {num}).et(Visibilite::Societes(QString())));
+    const QVariant raison = num > 0 ? Sql::valeur(nom.sql(), nom.valeurs()) : QVariant();
+    if (!raison.isValid()) num = -1;
     action->setProperty("NumSoc", num);
-    if (num > 0)
-      action->setProperty(
-          "Societe",
-          Sql::valeur(QStringLiteral("SELECT RaisonSociale FROM Societes WHERE Num = ?"), {num})
-              .toString());
+    if (num > 0) action->setProperty("Societe", raison.toString());
   }
   fermer();
 }

@@ -241,13 +241,9 @@ Minuterie::Actions Minuterie::ActionsProgramme(QWidget *fenetre) {
   a.releverChangements = [] {
     Changements::Relever();
     // The user's row read now: a service or a restriction changed by an administrator shows
-    // in the lists at once, as the rights do in the commands.
-    if (!Portail::ActualiserDroits()) return;
-    Systeme::PurgerCache();
-    for (const auto &[ecran, operation] :
-         {std::pair{"FormProspect", "InitListe"}, std::pair{"FormCV", "InitListeCV"}})
-      if (QWidget *w = Ecrans::SiCharge(QString::fromLatin1(ecran)); w && w->isVisible())
-        Ecrans::Appeler(w, operation);
+    // in the lists at once (Portail::SuiviDroits, whoever reads the row first), as the rights
+    // do in the commands.
+    Portail::ActualiserDroits();
   };
   a.fichierSignal = [] {
     return Plateforme::DossierTemp() + QStringLiteral("/integrationZel5.txt");

@@ -17,6 +17,7 @@
 #include "data/processus.h"
 #include "data/schema.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "shell/modes.h"
 
 namespace {
@@ -287,13 +288,16 @@ void Modem::traiterNumero(const QString &ligne, const QString &recu) {
     valeurs = {QLatin1Char('%') + cherche + QLatin1Char('%'),
                QLatin1Char('%') + cherche + QLatin1Char('%')};
   }
-  const QList<QVariantMap> lignes = Sql::lignes(
+  // Only a contact of a company the user may see is the caller: the box names no other, and
+  // no other's company is written on.
+  const Filtre requete = Sql::avecCondition(
       QStringLiteral("SELECT c.NumSoc AS NumSoc, c.Nom AS Nom, c.Prenom AS Prenom, "
                      "s.RaisonSociale AS RaisonSociale, c.Fonction AS Fonction, c.Num AS Num, "
-                     "c.Telephone AS Telephone, c.Mobile AS Mobile "
-                     "FROM Contacts c, Societes s WHERE c.NumSoc = s.Num AND ") +
-          where + QStringLiteral(" ORDER BY c.Num"),
-      valeurs);
+                     "c.Telephone AS Telephone, c.Mobile AS Mobile FROM Contacts c, Societes s"),
+      Filtre(QStringLiteral("c.NumSoc = s.Num AND ") + where, valeurs)
+          .et(Visibilite::Societes(QStringLiteral("s"))),
+      QStringLiteral("ORDER BY c.Num"));
+  const QList<QVariantMap> lignes = Sql::lignes(requete.sql(), requete.valeurs());
   const QVariantMap *appelant = nullptr;
   for (const QVariantMap &l : lignes) {
     if (chiffres(l.value(QStringLiteral("Telephone")).toString()).right(9) == cherche ||

@@ -23,6 +23,7 @@
 #include "data/base.h"
 #include "data/droits.h"
 #include "data/journalbase.h"
+#include "data/visibilite.h"
 #include "shell/navigation.h"
 
 namespace Modes {
@@ -472,11 +473,20 @@ bool Executer(const QString &argument) {
 Filtre FiltreCVDuJour(const QString &service, const QString &utilisateur) {
   const QDateTime jour(Horloge::aujourdhui(), QTime(0, 0));
   const QString systeme = QStringLiteral("System");
-  if (!service.isEmpty())
+  if (!service.isEmpty()) {
+    // The events of the companies the user may see.
+    const Filtre evenements =
+        Filtre(QStringLiteral("DateEvenement >= ? and Utilisateur = ?"), {jour, utilisateur})
+            .et(Visibilite::Regle::courante().parSociete(QStringLiteral("NumSoc")));
+    QVariantList valeurs{service, jour};
+    valeurs += evenements.valeurs();
+    valeurs << systeme << jour;
     return Filtre(QStringLiteral("(Utilisateur = ? and DateIntegration >= ? and NumSoc in "
-                                 "(select NumSoc from Evenements where DateEvenement >= ? and "
-                                 "Utilisateur = ?)) or (Utilisateur = ? and DateIntegration >= ?)"),
-                  {service, jour, jour, utilisateur, systeme, jour});
+                                 "(select NumSoc from Evenements where %1)) or (Utilisateur = ? "
+                                 "and DateIntegration >= ?)")
+                      .arg(evenements.sql()),
+                  valeurs);
+  }
   return Filtre(QStringLiteral("(Utilisateur = ? or Utilisateur = ?) and DateIntegration >= ?"),
                 {utilisateur, systeme, jour});
 }

@@ -15,6 +15,7 @@
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "data/utilisateurs.h"
+#include "data/visibilite.h"
 #include "events/analysetexte.h"
 #include "events/modevenements.h"
 #include "sync/gcalmodule.h"
@@ -74,20 +75,24 @@ qint64 duree(const GCalEvent &e) {
   return e.dateheureDebut.secsTo(e.dateheureFin) / 60;
 }
 
+// A company the user may see, by its name: an event from Google is tied to no other.
 qint64 societeParNom(const QString &nom) {
   if (nom.isEmpty()) return -1;
-  const QVariant v =
-      Sql::valeur(QStringLiteral("SELECT Num FROM Societes WHERE RaisonSociale = ? ORDER BY Num") +
-                      Sql::limite(1),
-                  {nom});
+  const Filtre f = Sql::avecCondition(
+      QStringLiteral("SELECT Num FROM Societes"),
+      Filtre(QStringLiteral("RaisonSociale = ?"), {nom}).et(Visibilite::Societes()),
+      QStringLiteral("ORDER BY Num") + Sql::limite(1));
+  const QVariant v = Sql::valeur(f.sql(), f.valeurs());
   return v.isValid() ? v.toLongLong() : -1;
 }
 
-// The name of company `num`; a null text when there is none.
+// The name of company `num`; a null text when there is none or the user may not see it.
 QString nomSociete(qint64 num) {
   if (num <= 0) return QString();
-  const QVariantMap l =
-      Sql::ligne(QStringLiteral("SELECT RaisonSociale FROM Societes WHERE Num = ?"), {num});
+  const Filtre f =
+      Sql::avecCondition(QStringLiteral("SELECT RaisonSociale FROM Societes"),
+                         Filtre(QStringLiteral("Num = ?"), {num}).et(Visibilite::Societes()));
+  const QVariantMap l = Sql::ligne(f.sql(), f.valeurs());
   if (l.isEmpty()) return QString();
   const QString n = l.value(QStringLiteral("RaisonSociale")).toString();
   return n.isNull() ? QStringLiteral("") : n;
@@ -110,6 +115,14 @@ QString conditionFenetre() {
 
 QVariantList valeursFenetre(const ContexteSynchro &c) {
   return {DerniereSynchro, c.FinFenetre, principale().Utilisateur, QStringLiteral("Tous")};
+}
+
+// The window's events the user may see (none of a company hidden from him goes to Google or
+// takes its changes), with `autre`.
+Filtre fenetre(const ContexteSynchro &c, const Filtre &autre = {}) {
+  return Filtre(conditionFenetre(), valeursFenetre(c))
+      .et(autre)
+      .et(Visibilite::Regle::courante().parSociete(QStringLiteral("NumSoc")));
 }
 
 void majOutlook(qint64 num, bool supprimer) {
@@ -234,10 +247,11 @@ void IntegrerEvenementGoogle(ContexteSynchro &c, const GCalEvent &e) {
     const QString societe = nomSociete(numSoc);
     if (titreAEcrire(e, societe, type)) mettreEnTete(texte, QStringLiteral("Titre: ") + e.Titre);
 
-    const QVariantMap egal = Sql::ligne(
-        QStringLiteral("SELECT Num, DateEvenement, Detail FROM Evenements WHERE ") +
-            conditionFenetre() + QStringLiteral(" AND Detail = ? ORDER BY Num") + Sql::limite(1),
-        valeursFenetre(c) << texte);
+    const Filtre f =
+        Sql::avecCondition(QStringLiteral("SELECT Num, DateEvenement, Detail FROM Evenements"),
+                           fenetre(c, Filtre(QStringLiteral("Detail = ?"), {texte})),
+                           QStringLiteral("ORDER BY Num") + Sql::limite(1));
+    const QVariantMap egal = Sql::ligne(f.sql(), f.valeurs());
     const QDateTime stamp = tampon();
     if (egal.isEmpty()) {
       // The pair stands or falls together: no link without its event, no event left unlinked.
@@ -268,9 +282,17 @@ void IntegrerEvenementGoogle(ContexteSynchro &c, const GCalEvent &e) {
   }
 
   const qint64 numLocal = lien->NumEvt.toLongLong();
-  const QVariantMap local = Sql::ligne(
-      QStringLiteral("SELECT Num, NumSoc, DateEvenement, Detail FROM Evenements WHERE Num = ?"),
-      {numLocal});
+  const Filtre f = Sql::avecCondition(
+      QStringLiteral("SELECT Num, NumSoc, DateEvenement, Detail FROM Evenements"),
+      Filtre(QStringLiteral("Num = ?"), {numLocal})
+          .et(Visibilite::Regle::courante().parSociete(QStringLiteral("NumSoc"))));
+  const QVariantMap local = Sql::ligne(f.sql(), f.valeurs());
+  if (local.isEmpty()) {
+    // An event of a company the user no longer sees is neither changed, shown nor deleted,
+    // here or on Google.
+    const Visibilite::Exemption e(Visibilite::LectureExempte::Doublon);
+    if (Sql::existe(QStringLiteral("SELECT Num FROM Evenements WHERE Num = ?"), {numLocal})) return;
+  }
   if (annule) {
     // Deleted on Google: the local event goes only when the user agrees.
     if (local.isEmpty()) return;
@@ -503,11 +525,13 @@ bool SynchroAgendaGoogle() {
   }
 
   // Push: the events stamped before the run (nothing the pull just wrote).
-  const QList<QVariantMap> aEnvoyer = Sql::lignes(
+  const Filtre envoi = Sql::avecCondition(
       QStringLiteral("SELECT Num, NumSoc, Detail, DateEvenement, DateCreationEvt, dtmaj FROM "
-                     "Evenements WHERE ") +
-          conditionFenetre() + QStringLiteral(" AND dtmaj > ? AND dtmaj < ? ORDER BY Num"),
-      valeursFenetre(c) << GCalEvent::DateVide() << c.Debut);
+                     "Evenements"),
+      fenetre(c,
+              Filtre(QStringLiteral("dtmaj > ? AND dtmaj < ?"), {GCalEvent::DateVide(), c.Debut})),
+      QStringLiteral("ORDER BY Num"));
+  const QList<QVariantMap> aEnvoyer = Sql::lignes(envoi.sql(), envoi.valeurs());
   for (const QVariantMap &ev : aEnvoyer) EnvoyerEvenementGoogle(c, ev);
 
   Fonctionnel::EnregistrerJetonGoogle();

@@ -13,6 +13,7 @@
 #include "data/ecriture.h"
 #include "data/liensfenetre.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "events/analysetexte.h"
 #include "events/modevenements.h"
 #include "mailfolder/dossieroutlook.h"
@@ -70,13 +71,16 @@ bool synchroOutlook_lie(const QString &detail) {
 void synchroOutlook_envoyer(synchroOutlook_Index &index, BilanSynchroOutlook &bilan) {
   const QDateTime maintenant = Horloge::maintenant();
   bool ok = false;
-  const QList<QVariantMap> evts = Sql::lignes(
-      QStringLiteral("SELECT Num, NumSoc, DateEvenement, Detail FROM Evenements WHERE "
-                     "DateEvenement >= ? AND DateEvenement < ? AND DateEvenement > "
-                     "DateCreationEvt AND (Utilisateur = ? OR Utilisateur = ?) ORDER BY Num"),
-      {maintenant.addDays(-2), maintenant.addDays(30), principale().Utilisateur,
-       QStringLiteral("Tous")},
-      &ok);
+  // None of a company the user may not see goes to the calendar folder.
+  const Filtre envoi = Sql::avecCondition(
+      QStringLiteral("SELECT Num, NumSoc, DateEvenement, Detail FROM Evenements"),
+      Filtre(QStringLiteral("DateEvenement >= ? AND DateEvenement < ? AND DateEvenement > "
+                            "DateCreationEvt AND (Utilisateur = ? OR Utilisateur = ?)"),
+             {maintenant.addDays(-2), maintenant.addDays(30), principale().Utilisateur,
+              QStringLiteral("Tous")})
+          .et(Visibilite::Regle::courante().parSociete(QStringLiteral("NumSoc"))),
+      QStringLiteral("ORDER BY Num"));
+  const QList<QVariantMap> evts = Sql::lignes(envoi.sql(), envoi.valeurs(), &ok);
   if (!ok) return;
   for (const QVariantMap &e : evts) {
     const qint64 num = e.value(QStringLiteral("Num")).toLongLong();
@@ -112,10 +116,11 @@ void synchroOutlook_envoyer(synchroOutlook_Index &index, BilanSynchroOutlook &bi
     r.sujet = titre.size() < 150 ? titre : type;
     const qint64 numSoc = e.value(QStringLiteral("NumSoc")).toLongLong();
     if (numSoc > 0) {
-      const QVariantMap soc = Sql::ligne(
+      const Filtre f = Sql::avecCondition(
           QStringLiteral("SELECT RaisonSociale, NomContact, Telephone, Adresse1, CP, Ville FROM "
-                         "Societes WHERE Num = ?"),
-          {numSoc});
+                         "Societes"),
+          Filtre(QStringLiteral("Num = ?"), {numSoc}).et(Visibilite::Societes()));
+      const QVariantMap soc = Sql::ligne(f.sql(), f.valeurs());
       if (!soc.isEmpty()) {
         auto v = [&soc](const char *c) { return soc.value(QLatin1String(c)).toString(); };
         r.corps = v("RaisonSociale") + kSynchroOutlook_crlf +
@@ -173,20 +178,30 @@ void synchroOutlook_recevoir(BilanSynchroOutlook &bilan) {
     // contains it).
     const QString motif = QStringLiteral("%(OTL") + Sql::echapperLike(r.uid) + QStringLiteral(")%");
     bool ok = false;
-    const QList<QVariantMap> lies =
+    const Filtre marque =
         r.recurrent
-            ? Sql::lignes(QStringLiteral("SELECT Num, DateEvenement FROM Evenements WHERE "
-                                         "DateEvenement >= ? AND Detail LIKE ?") +
-                              Sql::clauseEchappement() +
-                              QStringLiteral(" ORDER BY DateEvenement, Num") + Sql::limite(1),
-                          {r.debut, motif}, &ok)
-            : Sql::lignes(QStringLiteral("SELECT Num, DateEvenement FROM Evenements WHERE "
-                                         "DateEvenement > ? AND DateEvenement < ? AND Detail "
-                                         "LIKE ?") +
-                              Sql::clauseEchappement() + QStringLiteral(" ORDER BY Num") +
-                              Sql::limite(1),
-                          {maintenant.addDays(-5), maintenant.addDays(33), motif}, &ok);
+            ? Filtre(
+                  QStringLiteral("DateEvenement >= ? AND Detail LIKE ?") + Sql::clauseEchappement(),
+                  {r.debut, motif})
+            : Filtre(QStringLiteral("DateEvenement > ? AND DateEvenement < ? AND Detail LIKE ?") +
+                         Sql::clauseEchappement(),
+                     {maintenant.addDays(-5), maintenant.addDays(33), motif});
+    const QString ordre = (r.recurrent ? QStringLiteral("ORDER BY DateEvenement, Num")
+                                       : QStringLiteral("ORDER BY Num")) +
+                          Sql::limite(1);
+    // The event of a company the user may see is moved; one he may not see is neither moved
+    // nor made again.
+    const Filtre vus = Sql::avecCondition(
+        QStringLiteral("SELECT Num, DateEvenement FROM Evenements"),
+        marque.et(Visibilite::Regle::courante().parSociete(QStringLiteral("NumSoc"))), ordre);
+    const QList<QVariantMap> lies = Sql::lignes(vus.sql(), vus.valeurs(), &ok);
     if (!ok) continue;
+    if (lies.isEmpty()) {
+      const Visibilite::Exemption e(Visibilite::LectureExempte::Doublon);
+      const Filtre tous =
+          Sql::avecCondition(QStringLiteral("SELECT Num FROM Evenements"), marque, ordre);
+      if (!Sql::lignes(tous.sql(), tous.valeurs(), &ok).isEmpty() || !ok) continue;
+    }
     if (!lies.isEmpty()) {
       const QVariantMap &e = lies.first();
       if (Sql::lireDateHeure(e.value(QStringLiteral("DateEvenement"))) != r.debut &&

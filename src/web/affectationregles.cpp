@@ -7,6 +7,7 @@
 #include "data/droits.h"
 #include "data/ecriture.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 namespace Affectation {
 
@@ -62,6 +63,13 @@ const QList<affectation_Libelle> &affectation_libelles() {
     return r;
   }();
   return l;
+}
+
+// Row `num` of what `debut` reads, as the user may see it (`vue`, the rule's condition):
+// none when it is hidden.
+QVariantMap affectation_ligne(const QString &debut, qint64 num, const Filtre &vue) {
+  const Filtre f = Sql::avecCondition(debut, Filtre(QStringLiteral("Num = ?"), {num}).et(vue));
+  return Sql::ligne(f.sql(), f.valeurs());
 }
 
 }  // namespace
@@ -157,8 +165,8 @@ bool ReagirNumCV(Fiche &f) {
   if (f.NumCV.size() != 1) return true;
   const qint64 n = f.NumCV.first();
   if (n <= 0) return true;
-  const QVariantMap cv =
-      Sql::ligne(QStringLiteral("SELECT NumSoc, NumContact FROM CV WHERE Num = ?"), {n});
+  const QVariantMap cv = affectation_ligne(QStringLiteral("SELECT NumSoc, NumContact FROM CV"), n,
+                                           Visibilite::Candidats(QStringLiteral("CV")));
   if (cv.isEmpty()) return false;
   f.NumSoc = affectation_numero(cv, "NumSoc");
   f.NumContact = affectation_numero(cv, "NumContact");
@@ -168,10 +176,9 @@ bool ReagirNumCV(Fiche &f) {
 
 void ReagirNumContact(Fiche &f) {
   const qint64 n = f.NumContact;
-  const QVariantMap c = Sql::ligne(
-      QStringLiteral("SELECT Prenom, Nom, Fonction, Telephone, Mobile, Email FROM Contacts "
-                     "WHERE Num = ?"),
-      {n});
+  const QVariantMap c = affectation_ligne(
+      QStringLiteral("SELECT Prenom, Nom, Fonction, Telephone, Mobile, Email FROM Contacts"), n,
+      Visibilite::Regle::courante().parSociete(QStringLiteral("Contacts.NumSoc")));
   if (c.isEmpty()) return;
   f.Label1[0] = affectation_texte(c, "Prenom") + QLatin1Char(' ') + affectation_texte(c, "Nom");
   f.Label1[1] = affectation_texte(c, "Fonction");
@@ -183,10 +190,10 @@ void ReagirNumContact(Fiche &f) {
 
 void ReagirNumAO(Fiche &f) {
   const qint64 n = f.NumAO;
-  const QVariantMap ao = Sql::ligne(
+  const QVariantMap ao = affectation_ligne(
       QStringLiteral("SELECT TypeContrat, Fonction, DateDebut, Duree, Lieu, Tarif, ReferenceAO, "
-                     "NumSoc FROM AO WHERE Num = ?"),
-      {n});
+                     "NumSoc FROM AO"),
+      n, Visibilite::Offres(QStringLiteral("AO")));
   if (ao.isEmpty()) return;
   f.TypeContrat = affectation_texte(ao, "TypeContrat");
   f.Fonction = affectation_texte(ao, "Fonction");
@@ -211,10 +218,9 @@ void ReagirNumAO(Fiche &f) {
 
 void ReagirNumSocDest(Fiche &f) {
   const qint64 n = f.NumSocDest;
-  const QVariantMap s =
-      Sql::ligne(QStringLiteral("SELECT RaisonSociale, NomContact, Telephone, Email FROM Societes "
-                                "WHERE Num = ?"),
-                 {n});
+  const QVariantMap s = affectation_ligne(
+      QStringLiteral("SELECT RaisonSociale, NomContact, Telephone, Email FROM Societes"), n,
+      Visibilite::Societes(QStringLiteral("Societes")));
   if (s.isEmpty()) return;
   f.Label1[4] = affectation_texte(s, "RaisonSociale");
   f.RaisonSociale = f.Label1[4];
@@ -225,8 +231,9 @@ void ReagirNumSocDest(Fiche &f) {
 
 void ReagirNumEvt(Fiche &f) {
   const qint64 n = f.NumEvt;
-  const QVariantMap e =
-      Sql::ligne(QStringLiteral("SELECT NumSoc, Detail FROM Evenements WHERE Num = ?"), {n});
+  const QVariantMap e = affectation_ligne(
+      QStringLiteral("SELECT NumSoc, Detail FROM Evenements"), n,
+      Visibilite::Regle::courante().parSociete(QStringLiteral("Evenements.NumSoc")));
   if (e.isEmpty()) return;
   f.Detail = affectation_texte(e, "Detail");
   LireDetail(f);

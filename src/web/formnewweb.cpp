@@ -23,6 +23,7 @@
 #include "common/remise.h"
 #include "data/droits.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "ui/controles.h"
 #include "ui/pageweb.h"
 #include "web/identitesweb.h"
@@ -218,12 +219,12 @@ void FormNewWeb::Form_Activate() {
   NavWeb::Societe s;
   if (QWidget *p = Ecrans::SiCharge(QStringLiteral("FormProspect"))) {
     const qint64 num = p->property("Num").toLongLong();
-    const QVariantMap r =
-        num > 0
-            ? Sql::ligne(QStringLiteral("SELECT RaisonSociale, NomContact, Adresse1, CP, Ville, "
-                                        "SiteWeb, IP FROM Societes WHERE Num = ?"),
-                         {num})
-            : QVariantMap();
+    // The company on show, as the user may see it.
+    const Filtre lu = Sql::avecCondition(
+        QStringLiteral("SELECT RaisonSociale, NomContact, Adresse1, CP, Ville, SiteWeb, IP FROM "
+                       "Societes"),
+        Filtre(QStringLiteral("Num = ?"), {num}).et(Visibilite::Societes()));
+    const QVariantMap r = num > 0 ? Sql::ligne(lu.sql(), lu.valeurs()) : QVariantMap();
     auto v = [&r](const char *c) { return r.value(QString::fromLatin1(c)).toString(); };
     s = {v("RaisonSociale"), v("NomContact"), v("Adresse1"), v("CP"),
          v("Ville"),         v("SiteWeb"),    v("IP")};

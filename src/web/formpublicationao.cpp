@@ -21,6 +21,7 @@
 #include "common/message.h"
 #include "data/parametres.h"
 #include "data/utilisateurs.h"
+#include "data/visibilite.h"
 #include "documents/transfertftp.h"
 #include "ui/controles.h"
 #include "ui/pageweb.h"
@@ -255,11 +256,18 @@ void FormPublicationAO::GenererPage() {
   m_aoPublic = Publication::EcrireSelection(choisies);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   bool ok = true;
-  const QByteArray contenu = Publication::GenererContenu(choisies, options(), m_responsables, &ok);
+  const QByteArray contenu =
+      Publication::GenererContenu(choisies, options(), m_responsables, &ok, true);
   if (ok) Publication::EcrireFichier(contenu);
+  // Shown, the page holds the offers the user may see only.
+  QString montree = Publication::FichierTemporaire();
+  if (ok && !Visibilite::Regle::courante().offresLibres()) {
+    const QByteArray apercu = Publication::GenererContenu(choisies, options(), m_responsables, &ok);
+    ok = ok && Publication::EcrireApercu(apercu);
+    montree = Publication::FichierApercu();
+  }
   QApplication::restoreOverrideCursor();
-  if (ok)
-    WebBrowser1->AfficherFichier(Publication::FichierTemporaire(), PageWeb::Contenu::Courrier);
+  if (ok) WebBrowser1->AfficherFichier(montree, PageWeb::Contenu::Courrier);
 }
 
 void FormPublicationAO::Generer_Click() {

@@ -12,6 +12,7 @@
 #include "data/parametres.h"
 #include "data/portail.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 namespace IdentitesWeb {
 
@@ -166,15 +167,20 @@ Capture IntegrerIdentite(const QString &ligne) {
     condition += QStringLiteral(" AND CP = ?");
     valeurs << cp;
   }
+  // Among the companies the user may see: another service's is neither named nor completed.
+  const Visibilite::Regle regle = Visibilite::Regle::courante();
   qint64 numSoc = 0;
   bool ok = true;
   for (const char *colonne : {"Adresse1", "Telephone"}) {
     QVariantList v = valeurs;
     v << (QLatin1String(colonne) == QLatin1String("Adresse1") ? rue : tel);
-    const QList<QVariantMap> l = Sql::lignes(
-        QStringLiteral("SELECT Num FROM Societes WHERE ") + condition +
-            QStringLiteral(" AND COALESCE(%1, '') = ? ORDER BY Num").arg(QLatin1String(colonne)),
-        v, &ok);
+    const Filtre f = Sql::avecCondition(
+        QStringLiteral("SELECT Num FROM Societes"),
+        Filtre(condition + QStringLiteral(" AND COALESCE(%1, '') = ?").arg(QLatin1String(colonne)),
+               v)
+            .et(regle.societes(QStringLiteral("Societes"))),
+        QStringLiteral("ORDER BY Num"));
+    const QList<QVariantMap> l = Sql::lignes(f.sql(), f.valeurs(), &ok);
     if (!ok) return echec(QStringLiteral("recherche de la société"));
     if (!l.isEmpty()) {
       numSoc = l.first().value(QStringLiteral("Num")).toLongLong();
@@ -271,19 +277,23 @@ Capture IntegrerIdentite(const QString &ligne) {
     critere = QStringLiteral("COALESCE(Telephone, '') = ?");
     valeur = tel;
   }
-  const bool present = Sql::existe(
-      QStringLiteral("SELECT Num FROM Contacts WHERE NumSoc = ? AND ") + critere, {numSoc, valeur});
+  const Filtre deLaSociete = Filtre(QStringLiteral("NumSoc = ?"), {numSoc})
+                                 .et(regle.parSociete(QStringLiteral("Contacts.NumSoc")));
+  const Filtre existe = Sql::avecCondition(QStringLiteral("SELECT Num FROM Contacts"),
+                                           deLaSociete.et(Filtre(critere, {valeur})));
+  const bool present = Sql::existe(existe.sql(), existe.valeurs());
   if (!present) {
-    const qint64 nombre =
-        Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?"), {numSoc})
-            .toLongLong();
+    const Filtre compte =
+        Sql::avecCondition(QStringLiteral("SELECT COUNT(*) FROM Contacts"), deLaSociete);
+    const qint64 nombre = Sql::valeur(compte.sql(), compte.valeurs()).toLongLong();
     r.numContact =
         contact(numSoc, nomContact(QStringLiteral("CONTACT ") + QString::number(nombre + 1)));
     if (r.numContact <= 0) return echec(QStringLiteral("création du contact"));
   }
-  const QVariantMap stockee = Sql::ligne(
-      QStringLiteral("SELECT Adresse1, Telephone, CP, Ville FROM Societes WHERE Num = ?"),
-      {numSoc});
+  const Filtre lue = Sql::avecCondition(
+      QStringLiteral("SELECT Adresse1, Telephone, CP, Ville FROM Societes"),
+      Filtre(QStringLiteral("Num = ?"), {numSoc}).et(regle.societes(QStringLiteral("Societes"))));
+  const QVariantMap stockee = Sql::ligne(lue.sql(), lue.valeurs());
   QVariantMap completer;
   auto completerSiVide = [&](const char *colonne, const QString &v, int largeur) {
     const QString col = QString::fromLatin1(colonne);

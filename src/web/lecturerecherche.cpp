@@ -23,6 +23,7 @@
 #include "data/ecriture.h"
 #include "data/piecesjointes.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "imports/assistimport.h"
 #include "web/interfacesrecherche.h"
 #include "web/profilrecherche.h"
@@ -97,10 +98,15 @@ QString FichierPageCV() {
 }
 
 qint64 CandidatSimilaire(const QString &nom, const QString &prenom, const QString &cp) {
-  const QVariant v =
-      Sql::valeur(QStringLiteral("SELECT Num FROM CV WHERE Nom = ? AND Prenom = ? AND "
-                                 "(CP = ? OR ? = '' OR CP = '' OR CP IS NULL) ORDER BY Num"),
-                  {nom, prenom, cp, cp});
+  // A candidate the user may see: the page names no other service's.
+  const Filtre f = Sql::avecCondition(
+      QStringLiteral("SELECT Num FROM CV"),
+      Filtre(QStringLiteral("Nom = ? AND Prenom = ? AND (CP = ? OR ? = '' OR CP = '' OR CP IS "
+                            "NULL)"),
+             {nom, prenom, cp, cp})
+          .et(Visibilite::Candidats()),
+      QStringLiteral("ORDER BY Num"));
+  const QVariant v = Sql::valeur(f.sql(), f.valeurs());
   return v.isValid() && !v.isNull() ? v.toLongLong() : 0;
 }
 

@@ -7,11 +7,13 @@
 #include <QSqlRecord>
 #include <QUrl>
 #include <algorithm>
+#include <optional>
 
 #include "common/conversions.h"
 #include "common/encodage.h"
 #include "common/horloge.h"
 #include "common/plateforme.h"
+#include "data/droits.h"
 #include "data/exportcsv.h"
 #include "data/sql.h"
 #include "data/visibilite.h"
@@ -148,7 +150,13 @@ QList<qint64> OffresPubliees(bool troisMois, const QString &aoPublic,
   const Visibilite::Regle regle = Visibilite::Regle::courante();
   const QList<qint64> publiees = LireSelection(aoPublic);
   QList<qint64> l;
-  for (const QVariantMap &r : publicationPage_periode(troisMois, Filtre())) {
+  // Every offer of the period: those the user may not see keep their place on the page, and
+  // only their numbers are read out of here.
+  const QList<QVariantMap> periode = [&] {
+    const Visibilite::Exemption page(Visibilite::LectureExempte::PagePublique);
+    return publicationPage_periode(troisMois, Filtre());
+  }();
+  for (const QVariantMap &r : periode) {
     const qint64 num = r.value(QStringLiteral("Num")).toLongLong();
     const bool vue = regle.offre(r.value(QStringLiteral("Utilisateur")).toString());
     if (vue ? cochees.contains(num) : publiees.contains(num)) l << num;
@@ -160,7 +168,9 @@ QList<Responsable> ChargerResponsables() {
   QList<Responsable> l;
   for (const QVariantMap &r :
        Sql::lignes(QStringLiteral("SELECT Utilisateur, Parametres FROM Utilisateurs "
-                                  "WHERE UserName <> 'Systeme' ORDER BY Num"))) {
+                                  "WHERE UserName <> 'Systeme' AND ") +
+                       Fonctionnel::UtilisateursPresents().sql() + QStringLiteral(" ORDER BY Num"),
+                   Fonctionnel::UtilisateursPresents().valeurs())) {
     if (l.size() > 50) break;
     const QString p = r.value(QStringLiteral("Parametres")).toString();
     Responsable x{publicationPage_parametre(p, QStringLiteral("Utilisateur=")),
@@ -173,7 +183,7 @@ QList<Responsable> ChargerResponsables() {
 }
 
 QByteArray GenererContenu(const QList<qint64> &offres, const Options &o,
-                          const QList<Responsable> &responsables, bool *ok) {
+                          const QList<Responsable> &responsables, bool *ok, bool pageEntiere) {
   if (ok) *ok = true;
   const QString &crlf = publicationPage_crlf;
   QString tete = QStringLiteral("<HTML>") + crlf +
@@ -195,9 +205,14 @@ QByteArray GenererContenu(const QList<qint64> &offres, const Options &o,
       marques << QStringLiteral("?");
       valeurs << n;
     }
-    QSqlQuery q = Sql::executer(QStringLiteral("SELECT * FROM AO WHERE Num IN (") +
-                                    marques.join(QLatin1Char(',')) + QLatin1Char(')'),
-                                valeurs);
+    const Filtre choisies(
+        QStringLiteral("Num IN (") + marques.join(QLatin1Char(',')) + QLatin1Char(')'), valeurs);
+    std::optional<Visibilite::Exemption> page;
+    if (pageEntiere) page.emplace(Visibilite::LectureExempte::PagePublique);
+    QSqlQuery q = Sql::executer(
+        Sql::avecCondition(QStringLiteral("SELECT * FROM AO"),
+                           pageEntiere ? choisies : choisies.et(Visibilite::Offres())));
+    page.reset();
     if (!q.isActive()) {
       if (ok) *ok = false;
       return {};
@@ -293,7 +308,7 @@ QByteArray GenererContenu(const QList<qint64> &offres, const Options &o,
       QString contact = o.nomContact.trimmed(), email = o.emailReponse.trimmed();
       const QString responsable = texte("Utilisateur");
       for (const Responsable &r : responsables)
-        if (r.nom.compare(responsable, Qt::CaseInsensitive) == 0) {
+        if (Visibilite::MemeNom(r.nom, responsable)) {
           if (contact.isEmpty()) contact = r.nom;
           if (email.isEmpty()) email = r.email.trimmed();
         }
@@ -347,12 +362,28 @@ QString FichierTemporaire() {
   return QDir(Plateforme::DossierTemp()).filePath(QStringLiteral("TempOrvelle.html"));
 }
 
-bool EcrireFichier(const QByteArray &contenu) {
-  QFile::remove(FichierTemporaire());
-  QSaveFile f(FichierTemporaire());
+namespace {
+
+bool publicationPage_ecrire(const QString &chemin, const QByteArray &contenu) {
+  QFile::remove(chemin);
+  QSaveFile f(chemin);
   if (!f.open(QIODevice::WriteOnly)) return false;
   f.write(contenu);
   return f.commit();
+}
+
+}  // namespace
+
+bool EcrireFichier(const QByteArray &contenu) {
+  return publicationPage_ecrire(FichierTemporaire(), contenu);
+}
+
+QString FichierApercu() {
+  return QDir(Plateforme::DossierTemp()).filePath(QStringLiteral("TempOrvelleApercu.html"));
+}
+
+bool EcrireApercu(const QByteArray &contenu) {
+  return publicationPage_ecrire(FichierApercu(), contenu);
 }
 
 }  // namespace Publication

@@ -52,12 +52,19 @@ struct Options {
 
 // The file of the chosen offers as it is written: the HTML page in Windows-1252 with its
 // accents as entities, or the CSV text.
+// `pageEntiere`: the firm's page, every offer chosen whoever builds it (those his restriction
+// hides from the user included); else only the offers the user may see, as he is shown them.
 QByteArray GenererContenu(const QList<qint64> &offres, const Options &o,
-                          const QList<Responsable> &responsables, bool *ok = nullptr);
+                          const QList<Responsable> &responsables, bool *ok = nullptr,
+                          bool pageEntiere = false);
 
 // The temporary file (TempOrvelle.html in the temporary folder).
 QString FichierTemporaire();
 // Writes the file (replacing the old one); false when it cannot be written.
 bool EcrireFichier(const QByteArray &contenu);
+// The page as the user is shown it when his restriction hides some of its offers
+// (TempOrvelleApercu.html in the temporary folder), and its writing.
+QString FichierApercu();
+bool EcrireApercu(const QByteArray &contenu);
 
 }  // namespace Publication

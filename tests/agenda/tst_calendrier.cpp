@@ -263,8 +263,8 @@ class TstCalendrier : public QObject {
     QCOMPARE(c.etat().NbCadres, 5);
     QCOMPARE(c.placeCadre(cadresDe(c, c1).first()), QRect(1170 + 30, 1305, 1365, 300));
 
-    // A new event of the week: a box at NbCadres, the company's whole name, no colour for a
-    // training; an hour's box is 582 twips high.
+    // A new event of the week: a box at NbCadres, the company's whole name, a training green as
+    // the whole week's build colours it; an hour's box is 582 twips high.
     const qint64 n = evenement(a(QDate(2010, 12, 14), 10, 0),
                                QStringLiteral("Formation Excel pendant 1 heure"), dupont);
     c.MajEvt(n);
@@ -274,12 +274,13 @@ class TstCalendrier : public QObject {
     QCOMPARE(c.CadreEvt1(5)->Text(),
              QStringLiteral("DUPONT CONSTRUCTIONS ET FILS - ") +
                  ModEvenements::ExtraireTitre(QStringLiteral("Formation Excel pendant 1 heure")));
-    QCOMPARE(c.CadreEvt1(5)->image(), QString());
+    QCOMPARE(c.CadreEvt1(5)->image(), QStringLiteral("CadreVert.png"));
+    // A quote refreshed alone takes the letter every view gives it: red, as billing.
     const qint64 devis = evenement(a(QDate(2010, 12, 14), 15, 0),
                                    QStringLiteral("(Bon de commande / Devis)\r\nEnvoyer"));
     c.MajEvt(devis);
-    QCOMPARE(cadresDe(c, devis).first()->lettre(), QStringLiteral("B"));
-    QCOMPARE(cadresDe(c, devis).first()->image(), QStringLiteral("CadreBleu.png"));
+    QCOMPARE(cadresDe(c, devis).first()->lettre(), QStringLiteral("R"));
+    QCOMPARE(cadresDe(c, devis).first()->image(), QStringLiteral("CadreRouge.png"));
 
     // A recurring text reloads the recurring records.
     QVERIFY(principale().Recurrents.isEmpty());

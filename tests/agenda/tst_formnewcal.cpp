@@ -569,7 +569,7 @@ class TstFormNewCal : public QObject {
     QCOMPARE(principale().EcranEnCours, QStringLiteral("1"));
   }
 
-  // Without the right to see others, the users list cannot be used.
+  // Without the right to see others, the users list cannot be used, and names him alone.
   void sansDroit() {
     Support::Environnement env;
     Support::BaseDeTest base(Support::Moteur::SQLite);
@@ -583,7 +583,8 @@ class TstFormNewCal : public QObject {
     auto *f = qobject_cast<FormNewCal *>(Ecrans::Obtenir(QStringLiteral("FormNewCal")));
     QVERIFY(f);
     QVERIFY(!f->ListeUtilisateurs->isEnabled());
-    QCOMPARE(f->ListeUtilisateurs->currentRow(), 1);  // whatever the letter case
+    QCOMPARE(f->ListeUtilisateurs->count(), 1);
+    QCOMPARE(f->ListeUtilisateurs->currentRow(), 0);  // whatever the letter case
     f->ListeUtilisateurs_ItemClick(0);
     QCOMPARE(f->etat().UtilisateurAffiche, QStringLiteral("paul"));
     Ecrans::DechargerTout();

@@ -416,8 +416,21 @@ class TstListeActions : public QObject {
     QCOMPARE(j.prevus, QStringLiteral(" 5 12 25 "));
     QCOMPARE(j.realises, QStringLiteral(" "));
 
-    // The file is keyed by user and base.
+    // The file is keyed by user and base, and by what the user may see: marks read before an
+    // administrator changed his service or his rights 12 and 15 to 17 are not read after.
     QVERIFY(FichierCacheCal(QStringLiteral("Marie"), QDate(2026, 3, 1)) != fichier);
+    {
+      const QString droits = principale().Droits;
+      principale().Droits = QStringLiteral("1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;0;0;0;");
+      const QString libre = FichierCacheCal(QStringLiteral("Paul"), QDate(2026, 3, 1));
+      principale().Droits = QStringLiteral("1;").repeated(18);
+      QVERIFY(FichierCacheCal(QStringLiteral("Paul"), QDate(2026, 3, 1)) != libre);
+      principale().Droits = droits;
+      QVERIFY(Parametres::FixerValeur(QStringLiteral("MonService"), QStringLiteral("VENTES")));
+      QVERIFY(FichierCacheCal(QStringLiteral("Paul"), QDate(2026, 3, 1)) != fichier);
+      QVERIFY(Parametres::FixerValeur(QStringLiteral("MonService"), QString()));
+      QCOMPARE(FichierCacheCal(QStringLiteral("Paul"), QDate(2026, 3, 1)), fichier);
+    }
     if (moteur == Support::Moteur::SQLite) {
       const QString chemin = principale().Chemin;
       principale().Chemin = chemin + QStringLiteral("-autre");

@@ -5,6 +5,7 @@
 // agenda's fit to the main window.
 #include <QtTest>
 
+#include "agenda/calendrierregles.h"
 #include "agenda/journee.h"
 #include "agenda/planning.h"
 #include "agenda/reglesagenda.h"
@@ -12,8 +13,9 @@
 #include "common/principale.h"
 #include "data/parametres.h"
 #include "data/sql.h"
-#include "support/environnement.h"
+#include "events/analysetexte.h"
 #include "support/data/basedetest.h"
+#include "support/environnement.h"
 
 using namespace Planning;
 
@@ -234,22 +236,36 @@ class TstPlanning : public QObject {
     QCOMPARE(TexteCadre(QStringLiteral("Le 02/01 vous avez écrit :\r\nappel")), QStringLiteral("appel"));
   }
 
+  // The planning's boxes take the colour letter every view gives the event's type: a quote is
+  // red, as billing.
   void lettres_data() {
-    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("texte");
     QTest::addColumn<QString>("lettre");
-    QTest::newRow("tel") << "Contact téléphonique" << "B";
-    QTest::newRow("devis") << "Bon de commande / Devis" << "B";
-    QTest::newRow("facture") << "Facturation / Règlement" << "R";
-    QTest::newRow("conges") << "Congés" << "J";
-    QTest::newRow("rdv") << "Rendez-vous / Entretien" << "V";
-    QTest::newRow("reunion") << "Réunion" << "V";
-    QTest::newRow("formation") << "Formation" << "V";
-    QTest::newRow("divers") << "Divers" << "";
+    QTest::newRow("tel") << "(Contact téléphonique)\r\nAppeler"
+                         << "B";
+    QTest::newRow("devis") << "(Bon de commande / Devis)\r\nEnvoyer"
+                           << "R";
+    QTest::newRow("facture") << "(Facturation / Règlement)\r\nRelancer"
+                             << "R";
+    QTest::newRow("conges") << "Congés pendant 1 jours"
+                            << "J";
+    QTest::newRow("rdv") << "(Rendez-vous / Entretien)\r\nVisite"
+                         << "V";
+    QTest::newRow("reunion") << "Réunion d'équipe"
+                             << "V";
+    QTest::newRow("formation") << "formation Excel"
+                               << "V";
+    QTest::newRow("divers") << "Penser au classement"
+                            << "";
   }
   void lettres() {
-    QFETCH(QString, type);
+    QFETCH(QString, texte);
     QFETCH(QString, lettre);
-    QCOMPARE(Lettre(type), lettre);
+    Support::Environnement env;
+    const Dessin d = Dessiner({ev(1, 10, QStringLiteral("A"), 2, texte)}, parametres());
+    QCOMPARE(d.cadres.size(), qsizetype(1));
+    QCOMPARE(d.cadres.at(0).lettre, lettre);
+    QCOMPARE(ReglesCalendrier::LettreCouleur(ModEvenements::DeterminerTypeAction(texte)), lettre);
   }
 
   // Which rows are drawn, for the user at the keyboard "Paul".
@@ -402,12 +418,15 @@ class TstPlanning : public QObject {
 
   // Without a service, every user of the main list; with one, the users without a service and
   // those whose service holds it (case ignored), in the table's order, twice for two rows.
+  // Restricted to his service (rights 15 to 17), he gets no other name than those the
+  // visibility rule lets him read.
   void visibles_data() { Support::moteurs_data(); }
   void visibles() {
     Support::Environnement env;
     Support::BaseDeTest base(Support::moteurCourant());
     QVERIFY2(base.ouverte(), base.erreur());
     principale().Utilisateur = QStringLiteral("Paul");
+    principale().Droits = QStringLiteral("1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;0;0;0;");
     utilisateur(QStringLiteral("Zoé"), QStringLiteral("A=1"));
     utilisateur(QStringLiteral("Paul"), QStringLiteral("MonService=Ventes\r\n"));
     utilisateur(QStringLiteral("Marc"), QStringLiteral("MonService=ACHATS\r\n"));
@@ -424,6 +443,11 @@ class TstPlanning : public QObject {
     // The day view finds the key whatever its case.
     QCOMPARE(ReglesAgenda::UtilisateursVisibles(QStringLiteral("Ventes"), liste, true),
              QStringList({"Zoé", "Paul", "Anne", "Zoé"}));
+    // Restricted: himself and the users whose service his own holds.
+    principale().Droits = QStringLiteral("1;").repeated(18);
+    QCOMPARE(ReglesAgenda::UtilisateursVisibles(QStringLiteral("Ventes"), liste, false),
+             QStringList({"Paul", "Anne"}));
+    QCOMPARE(ReglesAgenda::UtilisateursVisibles(QString(), liste, false), QStringList{"Anne"});
   }
 
   void icones_data() {

@@ -145,57 +145,35 @@ class TstVueMois : public QObject {
     QCOMPARE(ReglesCalendrier::LibelleSociete(numSoc, nom), libelle);
   }
 
-  // The three colour tables: views, recurring boxes of the month, refresh of one box.
+  // The one colour table of every box (the views, the month's recurring boxes, the refresh of
+  // one box, the planning: each view's own test draws it): a quote or an order is red as billing
+  // is, training green as meetings are.
   void couleurs_data() {
     QTest::addColumn<QString>("type");
-    QTest::addColumn<QString>("vues");
-    QTest::addColumn<QString>("recurrent");
-    QTest::addColumn<QString>("rafraichi");
+    QTest::addColumn<QString>("lettre");
     QTest::newRow("téléphone") << "Contact téléphonique"
-                               << "B"
-                               << "B"
                                << "B";
     QTest::newRow("devis") << "Bon de commande / Devis"
-                           << "R"
-                           << "B"
-                           << "B";
+                           << "R";
     QTest::newRow("facture") << "Facturation / Règlement"
-                             << "R"
-                             << "R"
                              << "R";
     QTest::newRow("congés") << "Congés"
-                            << "J"
-                            << "J"
                             << "J";
     QTest::newRow("rendez-vous") << "Rendez-vous / Entretien"
-                                 << "V"
-                                 << "V"
                                  << "V";
     QTest::newRow("réunion") << "Réunion"
-                             << "V"
-                             << "V"
                              << "V";
     QTest::newRow("formation") << "Formation"
-                               << "V"
-                               << "V"
-                               << "";
+                               << "V";
     QTest::newRow("divers") << "Divers"
-                            << ""
-                            << ""
                             << "";
     QTest::newRow("mailing") << "Mailing"
-                             << ""
-                             << ""
                              << "";
   }
   void couleurs() {
     QFETCH(QString, type);
-    QFETCH(QString, vues);
-    QFETCH(QString, recurrent);
-    QFETCH(QString, rafraichi);
-    QCOMPARE(ReglesCalendrier::LettreCouleur(type), vues);
-    QCOMPARE(ReglesCalendrier::LettreRecurrent(type), recurrent);
-    QCOMPARE(ReglesCalendrier::LettreRafraichie(type), rafraichi);
+    QFETCH(QString, lettre);
+    QCOMPARE(ReglesCalendrier::LettreCouleur(type), lettre);
   }
 
   // Created Monday 6 December 2010 for Mondays from the 13th, open or ending on the 20th.

@@ -6,6 +6,7 @@
 #include "alerts/alerte.h"
 #include "alerts/scanalertes.h"
 #include "bancalertes.h"
+#include "support/data/restreint.h"
 
 using namespace Alertes;
 
@@ -387,6 +388,66 @@ class TstScanAlertes : public QObject {
     PasseRappels(reglages(), a(14, 6), neuves, [&](const Alerte &x) { levees << x; });
     QCOMPARE(levees.size(), 4);
     QVERIFY(levees.at(1).Contenu.startsWith(QStringLiteral(" Immédiat\r\n\r\n\r\n\r\nLe ")));
+  }
+
+  // A user restricted to his service is alerted of no mail and reminded of no action of a
+  // company he may not see: neither its name nor its text reach the pop-up. Free, of both.
+  void societeCachee_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<bool>("restreint");
+    Support::lignesMoteurs("restreint", true);
+    Support::lignesMoteurs("libre", false);
+  }
+  void societeCachee() {
+    QFETCH(Support::Moteur, moteur);
+    QFETCH(bool, restreint);
+    BancAlertes b(moteur);
+    QVERIFY2(b.ouvert(), b.erreur());
+    Support::UtilisateurRestreint::SemerServices();
+    const auto societe = [](const QString &nom, const QString &proprietaire) {
+      return Sql::inserer(
+          QStringLiteral("Societes"),
+          {{QStringLiteral("RaisonSociale"), nom}, {QStringLiteral("Proprietaire"), proprietaire}});
+    };
+    const qint64 cachee = societe(QStringLiteral("ACHATS MARC"), QStringLiteral("Marc"));
+    const qint64 vue = societe(QStringLiteral("BETA"), QStringLiteral("Paul"));
+    const QDateTime creation = a(9, 0, 0, -1);
+    QList<qint64> messages;
+    for (const qint64 s : {cachee, vue}) {
+      messages << b.message(a(9, 0), QStringLiteral("paul@societe.fr"), QStringLiteral("x@y.fr"),
+                            QStringLiteral("Texte %1").arg(s), QString(""), QString(""),
+                            QStringLiteral("Exp %1").arg(s), QStringLiteral("Sujet %1").arg(s), s);
+      b.evenement(s, a(14, 0), creation, QStringLiteral("Action %1").arg(s));
+    }
+    if (restreint) {
+      BancAlertes::regler("MonService", QStringLiteral("VENTES"));
+      principale().Droits = QStringList(21, QStringLiteral("1")).join(QLatin1Char(';'));
+    }
+    QList<qint64> mails, rappels;
+    QString textes;
+    const ResultatEmails e = PasseEmails(reglages(), a(10, 0), [&](const Alerte &x) {
+      mails << x.CleSoc;
+      textes += x.De + x.Contenu;
+    });
+    QVERIFY(e.ok);
+    MarquesRappel marques;
+    const ResultatRappels r = PasseRappels(reglages(), a(13, 50), marques, [&](const Alerte &x) {
+      rappels << x.CleSoc;
+      textes += x.Contenu;
+    });
+    QVERIFY(r.ok);
+    const QList<qint64> attendues = restreint ? QList<qint64>{vue} : QList<qint64>{cachee, vue};
+    QCOMPARE(mails, attendues);
+    QCOMPARE(rappels, attendues);
+    for (const QString &cache :
+         {QStringLiteral("ACHATS MARC"), QStringLiteral("Exp %1").arg(cachee),
+          QStringLiteral("Action %1").arg(cachee)})
+      QCOMPARE(textes.contains(cache), !restreint);
+    // The hidden company's mail bears no mark of this user: nothing was shown to him.
+    BancAlertes::regler("MonService", QString());
+    principale().Droits.clear();
+    QCOMPARE(b.vu(messages.at(0)).toString(), restreint ? QString() : QStringLiteral("(Paul)"));
+    QCOMPARE(b.vu(messages.at(1)).toString(), QStringLiteral("(Paul)"));
   }
 };
 

@@ -17,11 +17,13 @@
 #include "common/message.h"
 #include "common/principale.h"
 #include "data/parametres.h"
+#include "data/portail.h"
 #include "data/sql.h"
 #include "shell/liaisons.h"
 #include "support/data/basedetest.h"
 #include "support/data/instantane.h"
 #include "support/data/photo.h"
+#include "support/data/restreint.h"
 #include "support/environnement.h"
 
 namespace {
@@ -184,6 +186,40 @@ class TstFormTchat : public QObject {
     QCOMPARE(lignesFichier(chemin),
              QStringList({QStringLiteral("10:02 CR :  cls"), QStringLiteral("10:02 CR : ")}));
     QCOMPARE(r.nombre(), 1);
+  }
+
+  // A user restricted to his service lists only the users he may read (his service's); when
+  // an administrator restricts him while the window is open, its list follows.
+  void utilisateursVisibles_data() { Support::moteurs_data(); }
+  void utilisateursVisibles() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Parametres::InitialiserDefauts();
+    Support::UtilisateurRestreint::SemerServices();
+    Sql::inserer(QStringLiteral("Utilisateurs"),
+                 {{QStringLiteral("UserName"), QStringLiteral("lea")},
+                  {QStringLiteral("ComputerName"), QStringLiteral("poste-lea")},
+                  {QStringLiteral("Utilisateur"), QStringLiteral("Lea")},
+                  {QStringLiteral("Parametres"), QStringLiteral("MonService=VENTES/OUEST\r\n")}});
+    principale().Utilisateur = QStringLiteral("Jean");
+    const auto noms = [](FormTchat *f) {
+      QStringList l;
+      for (int i = 0; i < f->ListeUtilisateurs->count(); ++i)
+        l << f->ListeUtilisateurs->item(i)->text();
+      l.sort();
+      return l;
+    };
+    auto *f = qobject_cast<FormTchat *>(Ecrans::Obtenir(QStringLiteral("FormTchat")));
+    QVERIFY(f);
+    f->Rafraichissement->stop();
+    const QStringList tous{QStringLiteral("Jean"), QStringLiteral("Lea"), QStringLiteral("Marc"),
+                           QStringLiteral("Tous")};
+    QCOMPARE(noms(f), tous);
+    const Support::UtilisateurRestreint jean;
+    emit Portail::SuiviDroits::instance().VisibiliteChangee();
+    QTRY_COMPARE(noms(f), QStringList({QStringLiteral("Jean"), QStringLiteral("Lea"),
+                                       QStringLiteral("Tous")}));
   }
 };
 

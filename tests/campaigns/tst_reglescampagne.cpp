@@ -4,6 +4,7 @@
 // apart, the deletion, the phoning neighbours and the preparation of one recipient's mail.
 #include <QColor>
 #include <QtTest>
+#include <optional>
 
 #include "campaigns/arbredestinataires.h"
 #include "campaigns/executioncampagne.h"
@@ -15,8 +16,10 @@
 #include "data/droits.h"
 #include "data/parametres.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "maintenance/modmaintenance.h"
 #include "support/data/basedetest.h"
+#include "support/data/restreint.h"
 #include "support/environnement.h"
 
 using namespace ReglesCampagne;
@@ -244,29 +247,92 @@ class TstReglesCampagne : public QObject {
   }
 
   // The program's own categories read in French; their nodes keep the stored names as keys.
-  void categoriesDuProgramme_data() { Support::moteurs_data(); }
+  // The trash is never among the recipients, whatever the selection names, nor, for a user
+  // restricted to his service, a company of another service.
+  void categoriesDuProgramme_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<bool>("restreint");
+    Support::lignesMoteurs("libre", false);
+    Support::lignesMoteurs("restreint", true);
+  }
   void categoriesDuProgramme() {
+    QFETCH(bool, restreint);
     QVERIFY2(ouvrir(), m_base->erreur());
-    const qint64 corbeille = societe(QStringLiteral("Ancienne"), QStringLiteral("Corbeille Trash"));
-    const qint64 cartes = societe(QStringLiteral("Salon"), QStringLiteral("DRAG AND DROP VCARD"));
+    Support::UtilisateurRestreint::SemerServices();
+    const QVariantMap jean{{QStringLiteral("Proprietaire"), QStringLiteral("Jean")}};
+    const qint64 corbeille =
+        societe(QStringLiteral("Ancienne"), QStringLiteral("Corbeille Trash"), jean);
+    const qint64 majuscules =
+        societe(QStringLiteral("Oubliée"), QStringLiteral("CORBEILLE TRASH"), jean);
+    const qint64 cartes =
+        societe(QStringLiteral("Salon"), QStringLiteral("DRAG AND DROP VCARD"), jean);
+    const qint64 achats =
+        societe(QStringLiteral("Achats Marc"), QStringLiteral("DRAG AND DROP VCARD"),
+                {{QStringLiteral("Proprietaire"), QStringLiteral("Marc")}});
     contact(corbeille, QStringLiteral("Léa"), QStringLiteral("Roy"),
             email(QStringLiteral("lea@ancienne.fr")));
+    contact(majuscules, QStringLiteral("Théo"), QStringLiteral("Mas"),
+            email(QStringLiteral("theo@oubliee.fr")));
     contact(cartes, QStringLiteral("Max"), QStringLiteral("Nys"),
             email(QStringLiteral("max@salon.fr")));
+    contact(achats, QStringLiteral("Paul"), QStringLiteral("Roux"),
+            email(QStringLiteral("paul@achats.fr")));
+    std::optional<Support::UtilisateurRestreint> restriction;
+    if (restreint) restriction.emplace();
     ArbreDestinataires arbre;
     QVERIFY(arbre.ConstruireNouvelle(Filtre(), 0));
     QStringList affiches;
     for (int r : arbre.racines())
       affiches << arbre.data(arbre.indexNoeud(r), Qt::DisplayRole).toString();
-    QCOMPARE(affiches, (QStringList{QStringLiteral("CORBEILLE"),
-                                    QStringLiteral("CARTES DE VISITE DÉPOSÉES")}));
-    QVERIFY(arbre.indexDe(QStringLiteral("CORBEILLE TRASH")) >= 0);
-    QVERIFY(arbre.indexDe(QStringLiteral("DRAG AND DROP VCARD")) >= 0);
+    QCOMPARE(affiches, QStringList{QStringLiteral("CARTES DE VISITE DÉPOSÉES")});
+    QVERIFY(arbre.indexDe(QStringLiteral("CORBEILLE TRASH")) < 0);
+    const int categorie = arbre.indexDe(QStringLiteral("DRAG AND DROP VCARD"));
+    QVERIFY(categorie >= 0);
     // A company's and a contact's own words are left as they are.
-    const int societeCorbeille =
-        arbre.noeud(arbre.indexDe(QStringLiteral("CORBEILLE TRASH"))).enfants.at(0);
-    QCOMPARE(arbre.data(arbre.indexNoeud(societeCorbeille), Qt::DisplayRole).toString(),
-             QStringLiteral("Ancienne"));
+    QStringList societes;
+    for (int e : arbre.noeud(categorie).enfants)
+      societes << arbre.data(arbre.indexNoeud(e), Qt::DisplayRole).toString();
+    QCOMPARE(societes, restreint
+                           ? QStringList{QStringLiteral("Salon")}
+                           : QStringList({QStringLiteral("Achats Marc"), QStringLiteral("Salon")}));
+    QCOMPARE(arbre.NbNoeudsDestinataires(), restreint ? 1 : 2);
+    // A selection of the trash itself, its category in any case, reaches no one.
+    for (const QString &c :
+         {QStringLiteral("Corbeille Trash"), QStringLiteral("corbeille trash")}) {
+      QVERIFY(arbre.ConstruireNouvelle(Filtre(QStringLiteral("Categorie = ?"), {c}), 0));
+      QCOMPARE(arbre.taille(), 0);
+    }
+    QVERIFY(arbre.ConstruireNouvelle(Filtre(QStringLiteral("Societes.Num = ?"), {achats}), 0));
+    QCOMPARE(arbre.NbNoeudsDestinataires(), restreint ? 0 : 1);
+  }
+
+  // The campaign list of a user restricted to his service names only the users he may read
+  // (his service's, and a campaign of no one); free, every campaign.
+  void listeDesCampagnes_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<bool>("restreint");
+    Support::lignesMoteurs("libre", false);
+    Support::lignesMoteurs("restreint", true);
+  }
+  void listeDesCampagnes() {
+    QFETCH(bool, restreint);
+    QVERIFY2(ouvrir(), m_base->erreur());
+    Support::UtilisateurRestreint::SemerServices();
+    const QDateTime instant = Horloge::maintenant();
+    for (const QString &u : {QStringLiteral("Jean"), QStringLiteral("Marc"), QString()})
+      QVERIFY(Sql::inserer(QStringLiteral("Campagnes"),
+                           {{QStringLiteral("DateCampagne"), instant},
+                            {QStringLiteral("Utilisateur"), u},
+                            {QStringLiteral("NbDestinataires"), 3},
+                            {QStringLiteral("TypeModele"), QStringLiteral("0")},
+                            {QStringLiteral("Modele"), QStringLiteral("Relance")}}) > 0);
+    std::optional<Support::UtilisateurRestreint> restriction;
+    if (restreint) restriction.emplace();
+    QStringList utilisateurs;
+    for (const Campagne &c : Liste()) utilisateurs << c.utilisateur;
+    QCOMPARE(utilisateurs,
+             restreint ? QStringList({QStringLiteral("Jean"), QString()})
+                       : QStringList({QStringLiteral("Jean"), QStringLiteral("Marc"), QString()}));
   }
 
   // The save writes the row and its journal at one instant, in one transaction; the stored
@@ -521,6 +587,7 @@ class TstReglesCampagne : public QObject {
     QString refus;
     QCOMPARE(EnregistrerDetail(evt, apres, QStringLiteral("Jean Dupont"), &refus), ecrit);
     QCOMPARE(refus, ecrit ? QString() : Fonctionnel::TexteSansDroits());
+    const Visibilite::LectureDeTest l;
     const QVariantMap lu = Sql::ligne(
         QStringLiteral("SELECT Detail, Utilisateur FROM Evenements WHERE Num = ?"), {evt});
     QCOMPARE(lu.value(QStringLiteral("Detail")).toString(), ecrit ? apres : avant);

@@ -24,6 +24,7 @@
 #include "data/droits.h"
 #include "data/parametres.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "support/data/basedetest.h"
 #include "support/data/candidats.h"
 #include "support/environnement.h"
@@ -107,8 +108,10 @@ class TstCarteCV : public TestsCV::Banc {
          {QStringLiteral("NomFichier"), QStringLiteral("cv lea.pdf")},
          {QStringLiteral("DateIntegration"), QDate(2026, 1, 15)},
          {QStringLiteral("ContenuCV"), kContenu}});
-    const QVariantMap l =
-        Sql::ligne(QStringLiteral("SELECT NumSoc, NumContact FROM CV WHERE Num = ?"), {lea});
+    const QVariantMap l = [lea] {
+      const Visibilite::LectureDeTest lecture;
+      return Sql::ligne(QStringLiteral("SELECT NumSoc, NumContact FROM CV WHERE Num = ?"), {lea});
+    }();
     const qint64 soc = l.value(QStringLiteral("NumSoc")).toLongLong();
     QVERIFY(Sql::modifier(
                 QStringLiteral("Contacts"),
@@ -328,6 +331,7 @@ class TstCarteCV : public TestsCV::Banc {
       QVERIFY2(c->Champs.value(QString::fromLatin1(nom))->isReadOnly(), nom);
 
     const auto ligne = [num] {
+      const Visibilite::LectureDeTest lecture;
       return Sql::ligne(QStringLiteral("SELECT * FROM CV WHERE Num = ?"), {num});
     };
     const QVariantMap avant = ligne();
@@ -377,6 +381,7 @@ class TstCarteCV : public TestsCV::Banc {
     QVERIFY(QTest::qWaitForWindowExposed(f));
     QVERIFY(c->AfficherItem(num));
     const auto ligne = [num] {
+      const Visibilite::LectureDeTest lecture;
       return Sql::ligne(QStringLiteral("SELECT * FROM CV WHERE Num = ?"), {num});
     };
     const QVariantMap avant = ligne();

@@ -14,13 +14,16 @@
 #include "candidates/formcv.h"
 #include "candidates/formfiltrecv.h"
 #include "candidates/recherchesenregistrees.h"
+#include "candidates/reglescv.h"
 #include "candidates/testcv.h"
 #include "candidates/voletscv.h"
 #include "common/ecrans.h"
 #include "common/message.h"
 #include "common/principale.h"
 #include "data/parametres.h"
+#include "data/portail.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "support/data/basedetest.h"
 #include "support/data/candidats.h"
 #include "support/data/instantane.h"
@@ -310,6 +313,81 @@ class TstFormFiltreCV : public Banc {
     QCOMPARE(f->PageUnique(), !coche);
     // As a window made without a start-up's choice has it.
     FormFiltreCV::ChoisirPageUnique(false);
+  }
+
+  // An administrator restricts Jeanne (VENTES) to her service's candidates while the candidate
+  // screen and its search window are open, a search's page shown: at the notice the list, the
+  // search run again from its first page (its count with it) and the window's users hold
+  // nothing more of Marc (ACHATS), the statuses offered none of his candidates' alone.
+  void droitRetire_data() { Support::moteurs_data(); }
+  void droitRetire() {
+    QVERIFY2(ouvrirBase(), m_base->erreur());
+    for (const auto &[nom, service] :
+         {std::pair{QStringLiteral("Jeanne"), QStringLiteral("VENTES")},
+          std::pair{QStringLiteral("Marc"), QStringLiteral("ACHATS")}})
+      QVERIFY(Sql::inserer(QStringLiteral("Utilisateurs"),
+                           {{QStringLiteral("UserName"), nom.toLower()},
+                            {QStringLiteral("ComputerName"), QStringLiteral("poste")},
+                            {QStringLiteral("Utilisateur"), nom},
+                            {QStringLiteral("Parametres"), QStringLiteral("MonService=") + service +
+                                                               QStringLiteral("\r\n")}}) > 0);
+    // Every right but the three restrictions (15 to 17): she sees every service's records.
+    principale().Droits = QStringLiteral("1;").repeated(15) + QStringLiteral("0;0;0;");
+    QVERIFY(Parametres::FixerValeur(QStringLiteral("MonService"), QStringLiteral("VENTES")));
+    const auto retablir = qScopeGuard([] {
+      Parametres::FixerValeur(QStringLiteral("MonService"), QString());
+      principale().Droits.clear();
+    });
+    const auto ajouter = [](const QString &nom, const QString &statut,
+                            const QString &proprietaire) {
+      return Support::AjouterCandidat({{QStringLiteral("Nom"), nom},
+                                       {QStringLiteral("StatutCV"), statut},
+                                       {QStringLiteral("Utilisateur"), proprietaire}});
+    };
+    const qint64 martin =
+        ajouter(QStringLiteral("Martin"), QStringLiteral("Actif"), QStringLiteral("Jeanne"));
+    const qint64 martel =
+        ajouter(QStringLiteral("Martel"), QStringLiteral("Groupe de Marc"), QStringLiteral("Marc"));
+    const auto montre = [](FormCV *cv, qint64 n) {
+      return cv->arbre().noeud(QLatin1Char('s') + QString::number(n)) != nullptr;
+    };
+    const auto lignesListe = [](const QListWidget *l) {
+      QStringList r;
+      for (int i = 0; i < l->count(); ++i) r << l->item(i)->text();
+      return r;
+    };
+    auto *cv = Ecrans::Ecran<FormCV>(QStringLiteral("FormCV"));
+    QVERIFY(cv);
+    cv->resize(1000, 700);
+    cv->show();
+    QVERIFY(QTest::qWaitForWindowExposed(cv));
+    cv->MenuCVFiltrePerso->trigger();
+    auto *f = qobject_cast<FormFiltreCV *>(Ecrans::SiCharge(QStringLiteral("FormFiltreCV")));
+    QVERIFY(f);
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    QTest::keyClicks(f->champ(QStringLiteral("Nom")), QStringLiteral("Mart"));
+    cliquer(f->BoutonZel1);
+    QTRY_VERIFY(montre(cv, martel));
+    QVERIFY(montre(cv, martin));
+    QVERIFY(cv->NbContacts->text().startsWith(QStringLiteral("2 ")));
+    QVERIFY(lignesListe(f->ListeUtilisateurs).contains(QStringLiteral("Marc")));
+
+    principale().Droits = QStringLiteral("1;").repeated(18);  // rights 15 to 17
+    emit Portail::SuiviDroits::instance().VisibiliteChangee();
+    QTRY_VERIFY(!montre(cv, martel));
+    QVERIFY(montre(cv, martin));
+    QTRY_VERIFY(cv->NbContacts->text().startsWith(QStringLiteral("1 ")));
+    QVERIFY(!lignesListe(f->ListeUtilisateurs).contains(QStringLiteral("Marc")));
+    QVERIFY(lignesListe(f->ListeUtilisateurs).contains(QStringLiteral("Jeanne")));
+    QVERIFY(!ReglesFiltreCV::StatutsDeLaBase().contains(QStringLiteral("Groupe de Marc")));
+    QVERIFY(ReglesFiltreCV::StatutsDeLaBase().contains(QStringLiteral("Actif")));
+    // Its print and its export read the candidates she may see now.
+    const Visibilite::LectureDeTest l;
+    QSqlQuery q = Sql::executer(ReglesCV::RequeteImpression(cv->filtre(), Visibilite::Candidats()));
+    QStringList imprimes;
+    while (q.next()) imprimes << q.value(1).toString();
+    QCOMPARE(imprimes, QStringList{QStringLiteral("Martin")});
+    photo(cv, QStringLiteral("droit-retire") + suffixe());
   }
 
   // The fast mode searches names by their beginning: the name's label says so.

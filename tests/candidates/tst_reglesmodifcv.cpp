@@ -13,10 +13,13 @@
 #include "cvanalysis/corpuscv.h"
 #include "data/ecriture.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "imports/assistimport.h"
 #include "support/data/autreposte.h"
 #include "support/data/basedetest.h"
 #include "support/data/candidats.h"
+#include "support/data/instantane.h"
+#include "support/data/restreint.h"
 #include "support/environnement.h"
 #include "ui/boiteconflit.h"
 
@@ -489,6 +492,47 @@ class TstReglesModifCV : public TestsCV::Banc {
     QCOMPARE(ModifCV::Creer(g, {}).etat, ModifCV::Issue::Cree);
     QCOMPARE(compte(u"Societes"_qs), avant + 2);
     QCOMPARE(compte(u"Evenements"_qs), 2);
+  }
+
+  // A user restricted to his service (rights 15 to 17, VENTES) types a candidate whose private
+  // company another service holds: that one is no duplicate of his (it is neither changed nor
+  // said to exist), the candidate is made as his own; one his service holds is a duplicate.
+  void doublonCache_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("proprietaire");
+    QTest::addColumn<int>("etat");
+    Support::lignesMoteurs("autre service", u"Marc"_qs, int(ModifCV::Issue::Cree));
+    Support::lignesMoteurs("son service", u"VENTES"_qs, int(ModifCV::Issue::Doublon));
+  }
+  void doublonCache() {
+    QFETCH(QString, proprietaire);
+    QFETCH(int, etat);
+    QVERIFY2(ouvrirBase(), m_base->erreur());
+    qint64 cachee = 0;
+    {
+      Support::SemisDeTest semis;
+      Support::UtilisateurRestreint::SemerServices();
+      cachee = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"PARTICULIER ELODIE MARTIN"_qs},
+                                             {u"CP"_qs, u"69001"_qs},
+                                             {u"Categorie"_qs, u"CANDIDATS"_qs},
+                                             {u"Proprietaire"_qs, proprietaire}});
+    }
+    const auto lue = [cachee] {
+      const Visibilite::LectureDeTest lectureDeTest;
+      return Sql::lignes(u"SELECT * FROM Societes WHERE Num = ?"_qs, {cachee});
+    };
+    const QList<QVariantMap> avant = lue();
+    const Support::UtilisateurRestreint jean;
+    principale().Droits = QStringList(18, u"1"_qs).join(u';') + u';';
+    Fiche f = ficheSaisie(u"Martin"_qs, u"Élodie"_qs);
+    f.ecrire(u"CP"_qs, u"69001"_qs);
+    QCOMPARE(int(ModifCV::Creer(f, {}).etat), etat);
+    QCOMPARE(lue(), avant);
+    if (etat != int(ModifCV::Issue::Cree)) return;
+    const qint64 num = f.valeur(u"Num"_qs).toLongLong();
+    QVERIFY(num > 0);
+    QVERIFY(Visibilite::CandidatVisible(num));
+    QVERIFY(f.valeur(u"NumSoc"_qs).toLongLong() != cachee);
   }
 
   // A contact row the base refuses: nothing of the candidate stays, the record holds no key.

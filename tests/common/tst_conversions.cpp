@@ -123,7 +123,10 @@ class TstConversions : public QObject {
     QTest::newRow("milliers insécables") << QStringLiteral("12\u00A0345,5 €") << 12345.5;
     QTest::newRow("milliers fins") << QStringLiteral("1\u202F234\u202F567,89") << 1234567.89;
     QTest::newRow("taux") << QStringLiteral("19,6 %") << 19.6;
-    QTest::newRow("deux points") << QStringLiteral("1.234,56") << 1.23;
+    // The one reader of typed numbers: thousands grouped by points, a currency after.
+    QTest::newRow("milliers à l'allemande") << QStringLiteral("1.234,56") << 1234.56;
+    QTest::newRow("euros après") << QStringLiteral("1 200,50 €") << 1200.5;
+    QTest::newRow("suivi de mots") << QStringLiteral("450 € HT") << 450.0;
     QTest::newRow("lettres") << QStringLiteral("abc") << 0.0;
     QTest::newRow("pair bas") << QStringLiteral("0,125") << 0.12;
     QTest::newRow("pair haut") << QStringLiteral("0,375") << 0.38;

@@ -772,6 +772,7 @@ class TstArbreSocietes : public QObject {
     QVERIFY2(base.ouverte(), base.erreur());
     constexpr int n = 33000;
     {
+      const Support::SemisDeTest semis;
       QSqlQuery q(Fonctionnel::OuvrirBase());
       Sql::Transaction t;
       q.prepare(QStringLiteral("INSERT INTO Societes (RaisonSociale, Categorie) VALUES (?, ?)"));

@@ -17,6 +17,7 @@
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "support/data/basedetest.h"
+#include "support/data/instantane.h"
 #include "support/environnement.h"
 
 using namespace CommandesSocietes;
@@ -228,8 +229,11 @@ class TstCommandesSocietes : public QObject {
     societe(3, QStringLiteral("Candidat"), cand, {{QStringLiteral("DateCreation"), t.addDays(-5)}});
     societe(4, QStringLiteral("Sans catégorie"), QString(),
             {{QStringLiteral("DateCreation"), t.addDays(-5)}});
-    QSqlQuery(m_base->connexion())
-        .exec(QStringLiteral("UPDATE Societes SET Categorie = NULL WHERE Num = 4"));
+    {
+      const Support::SemisDeTest semis;
+      QSqlQuery(m_base->connexion())
+          .exec(QStringLiteral("UPDATE Societes SET Categorie = NULL WHERE Num = 4"));
+    }
     societe(5, QStringLiteral("Futur"), pistes, {{QStringLiteral("DateCreation"), t.addDays(3)}});
     societe(6, QStringLiteral("Client récent"), QStringLiteral("Clients"),
             {{QStringLiteral("DateClient"), t.addDays(-3)}});

@@ -29,12 +29,15 @@
 #include "data/droits.h"
 #include "data/ecriture.h"
 #include "data/parametres.h"
+#include "data/portail.h"
 #include "data/processus.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "support/data/autreposte.h"
 #include "support/data/basedetest.h"
 #include "support/data/instantane.h"
 #include "support/data/photo.h"
+#include "support/data/restreint.h"
 #include "support/environnement.h"
 #include "ui/controles.h"
 
@@ -1208,6 +1211,52 @@ class TstFicheSociete : public QObject {
     appel->show();
     c->AfficherItem(s.bleu);
     QCOMPARE(AppelFactice::appels, 1);
+  }
+
+  // An administrator restricts the user to his service while the card shows another
+  // service's company: the card forgets it and says why; the owners' list then names only the
+  // owners of the companies he may see, and the users he may read.
+  void restriction_data() { Support::moteurs_data(); }
+  void restriction() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const Semis s;
+    Support::UtilisateurRestreint::SemerServices();
+    FormProspect *f = ecran();
+    FicheSociete *c = f->Carte;
+    const auto proprietaires = [c] {
+      c->ListeUtil->hide();
+      c->Image12_Click();
+      QStringList l;
+      for (int i = 0; i < c->ListeUtil->count(); ++i) l << c->ListeUtil->item(i)->text();
+      c->ListeUtil->hide();
+      return l;
+    };
+    c->AfficherItem(s.autre);
+    c->FinirAnimation();
+    QCOMPARE(f->Num(), s.autre);
+    const QStringList libres = proprietaires();
+    QVERIFY2(libres.contains(QStringLiteral("ACHATS")) && libres.contains(QStringLiteral("Marc")),
+             qPrintable(libres.join(u',')));
+
+    Parametres::FixerValeur(QStringLiteral("MonService"), QStringLiteral("VENTES"));
+    principale().Droits = droitsSans({});
+    const auto retablir = qScopeGuard([] {
+      Parametres::FixerValeur(QStringLiteral("MonService"), QString());
+      principale().Droits.clear();
+    });
+    emit Portail::SuiviDroits::instance().VisibiliteChangee();
+    QTRY_COMPARE(f->Num(), qint64(0));
+    QCOMPARE(c->Texte(QStringLiteral("RaisonSociale")), QString());
+    QCOMPARE(c->PhraseDisparue(), Visibilite::TexteSocieteCachee());
+    const QStringList restreints = proprietaires();
+    QVERIFY2(!restreints.contains(QStringLiteral("ACHATS")) &&
+                 !restreints.contains(QStringLiteral("Marc")) &&
+                 restreints.contains(QStringLiteral("Jean")),
+             qPrintable(restreints.join(u',')));
+    // A company he may see shows with its contacts, read through the rule.
+    montrer(f, s.azur);
+    QCOMPARE(f->Num(), s.azur);
+    QCOMPARE(c->NumerosListe(), (QList<qint64>{s.zoe, s.paul, s.parti}));
   }
 
   // The category pick writes at once (with right 0 only), logs a new client, fires trigger 3.

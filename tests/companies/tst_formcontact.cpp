@@ -34,12 +34,15 @@
 #include "data/droits.h"
 #include "data/ecriture.h"
 #include "data/parametres.h"
+#include "data/portail.h"
 #include "data/processus.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "support/data/autreposte.h"
 #include "support/data/basedetest.h"
 #include "support/data/instantane.h"
 #include "support/data/photo.h"
+#include "support/data/restreint.h"
 #include "support/environnement.h"
 #include "support/proxylent.h"
 #include "ui/controles.h"
@@ -811,6 +814,38 @@ class TstFormContact : public QObject {
     m->MenuContactRappacher->trigger();
     QCOMPARE(rangee("Contacts", s.zoe).value(QStringLiteral("NumSoc")).toLongLong(), s.oreal);
     QCOMPARE(f->Carte->NumerosCartes(), (QList<qint64>{s.paul, s.marc}));
+  }
+
+  // An administrator restricts the user to his service while a contact of another service's
+  // company is open: the contact closes, saying why. He may no longer move a contact to that
+  // company by its name: it is none for him.
+  void restriction_data() { Support::moteurs_data(); }
+  void restriction() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const Semis s;
+    Support::UtilisateurRestreint::SemerServices();
+    Support::semer(QStringLiteral("UPDATE Societes SET Proprietaire = 'Marc' WHERE Num IN (?, ?)"),
+                   {s.azur, s.oreal});
+    FormProspect *f = ecran(s.azur);
+    Systeme::RepondeurEnregistreur messages;
+    Ecrans::Devant(QStringLiteral("FormContact"))->setProperty("Num", s.marc);
+    FormContact *c = fenetre();
+    QCOMPARE(c->Nom(), QStringLiteral("Roux"));
+    const Support::UtilisateurRestreint jean;
+    emit Portail::SuiviDroits::instance().VisibiliteChangee();
+    QTRY_COMPARE(messages.dernier(), Visibilite::TexteSocieteCachee());
+    QVERIFY(!c->isVisible());
+    QTRY_VERIFY(!Ecrans::SiCharge(QStringLiteral("FormContact")));
+    MenuContact *m = f->Carte->Cartes->Menu;
+    MenuContact::Cible cible;
+    cible.numContact = s.zoe;
+    cible.numSoc = s.azur;
+    m->DefinirCible(cible);
+    MenuContact::DefinirSaisie([](const QString &) { return QStringLiteral("l oreal"); });
+    m->MenuContactRappacher->trigger();
+    QCOMPARE(messages.dernier(), QStringLiteral("Cette societe n'existe pas. "));
+    const Visibilite::LectureDeTest l;
+    QCOMPARE(rangee("Contacts", s.zoe).value(QStringLiteral("NumSoc")).toLongLong(), s.azur);
   }
 
   // A pasted picture becomes the contact's photo file; deleting it removes the file.

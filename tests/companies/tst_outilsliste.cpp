@@ -19,6 +19,7 @@
 #include "data/parametres.h"
 #include "data/piecesjointes.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "support/data/basedetest.h"
 #include "support/environnement.h"
 
@@ -373,13 +374,17 @@ class TstOutilsListe : public QObject {
     QCOMPARE(CategoriesSocietes::AffecterService(QStringLiteral("Prospects"),
                                                  QStringLiteral("nord-est")),
              3);
-    QCOMPARE(Sql::valeur(QStringLiteral("SELECT Proprietaire FROM Societes WHERE Num = ?"), {s.sud})
-                 .toString(),
-             QStringLiteral("SUD"));
-    QCOMPARE(
-        Sql::valeur(QStringLiteral("SELECT Proprietaire FROM Societes WHERE Num = ?"), {s.corse})
-            .toString(),
-        QStringLiteral("NORD-EST"));
+    {
+      const Visibilite::LectureDeTest l;
+      QCOMPARE(
+          Sql::valeur(QStringLiteral("SELECT Proprietaire FROM Societes WHERE Num = ?"), {s.sud})
+              .toString(),
+          QStringLiteral("SUD"));
+      QCOMPARE(
+          Sql::valeur(QStringLiteral("SELECT Proprietaire FROM Societes WHERE Num = ?"), {s.corse})
+              .toString(),
+          QStringLiteral("NORD-EST"));
+    }
 
     // The print of the listed companies follows the list's condition, among the companies the
     // user of NORD may see (not the one of SUD).
@@ -394,11 +399,14 @@ class TstOutilsListe : public QObject {
     QCOMPARE(
         CategoriesSocietes::Renommer(QStringLiteral("Prospects"), QStringLiteral("Prospects Nord")),
         3);
-    QCOMPARE(Sql::valeur(QStringLiteral("SELECT Categorie FROM Societes WHERE Num = ?"), {s.sud})
-                 .toString(),
-             QStringLiteral("Prospects"));
-    QCOMPARE(compter(QStringLiteral("Societes"), QStringLiteral("Categorie = 'Prospects Nord'")),
-             3);
+    {
+      const Visibilite::LectureDeTest l;
+      QCOMPARE(Sql::valeur(QStringLiteral("SELECT Categorie FROM Societes WHERE Num = ?"), {s.sud})
+                   .toString(),
+               QStringLiteral("Prospects"));
+      QCOMPARE(compter(QStringLiteral("Societes"), QStringLiteral("Categorie = 'Prospects Nord'")),
+               3);
+    }
     Parametres::FixerValeur(QStringLiteral("MonService"), QString());
     const Filtre libre = CategoriesSocietes::RequeteImpressionToutes(Filtre());
     QCOMPARE(Sql::lignes(libre.sql(), libre.valeurs()).size(), 6);

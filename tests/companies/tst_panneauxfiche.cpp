@@ -607,7 +607,8 @@ class TstPanneauxFiche : public QObject {
     QCOMPARE(l.value(QStringLiteral("Conditions")).toString(), QStringLiteral("A réception"));
     // A quote awaits no payment.
     QCOMPARE(l.value(QStringLiteral("Etat")).toString(), QString());
-    QCOMPARE(l.value(QStringLiteral("Devise")).toString(), QStringLiteral("Eur"));
+    // The currency's code as the finance window stores it, whatever the setting's case.
+    QCOMPARE(l.value(QStringLiteral("Devise")).toString(), QStringLiteral("EUR"));
     QCOMPARE(l.value(QStringLiteral("Utilisateur")).toString(), QStringLiteral("paul"));
     QCOMPARE(Sql::lireDateHeure(l.value(QStringLiteral("DateCreation"))),
              QDateTime(Horloge::aujourdhui(), QTime(0, 0)));
@@ -677,6 +678,23 @@ class TstPanneauxFiche : public QObject {
     QCOMPARE(messages.dernier(), QStringLiteral("Montant saisi incorrect"));
     QCOMPARE(p->TotalHT->text(), QStringLiteral("12abc"));
     QCOMPARE(p->TypeDocument->text(), QStringLiteral("Facture"));
+    // An invoice typed with thousands grouped by points, read as everywhere else; the company's
+    // first invoice makes it a client today, as the finance window's does, and the card is saved.
+    QVERIFY(f->Carte->Texte(QStringLiteral("DateClient")).isEmpty());
+    p->TotalHT->setText(QStringLiteral("1.234,56"));
+    clic(p->ValiderFinance);
+    QCOMPARE(p->ListeFinance->count(), 3);
+    const QVariantMap facture =
+        ligneFinance(p->ListeFinance->item(2)->data(Qt::UserRole).toLongLong());
+    QCOMPARE(facture.value(QStringLiteral("TotalHT")).toDouble(), 1234.56);
+    QCOMPARE(facture.value(QStringLiteral("Devise")).toString(), QStringLiteral("EUR"));
+    const QString aujourdhui = Horloge::aujourdhui().toString(QStringLiteral("dd/MM/yyyy"));
+    QCOMPARE(f->Carte->Texte(QStringLiteral("DateClient")), aujourdhui);
+    QCOMPARE(Sql::lireDateHeure(Sql::valeur(QStringLiteral("SELECT DateClient FROM Societes WHERE "
+                                                           "Num = ?"),
+                                            {azur}))
+                 .date(),
+             Horloge::aujourdhui());
 
     // The wide layout on a wide screen; the header follows.
     QVERIFY(FinanceSociete::Large(Systeme::PixelsEnTwips(p->CadreFinance->width())));

@@ -321,8 +321,12 @@ class TstReglesFiche : public QObject {
                                  << "VENTES" << false << false;
     QTest::newRow("autre service") << "ACHATS"
                                    << "VENTES" << false << true;
-    QTest::newRow("casse comptée") << "ventes/est"
-                                   << "VENTES" << false << true;
+    // Owners and services compare as the base compares texts: the users page stores the
+    // service in capitals while the records keep the owner as typed.
+    QTest::newRow("casse ignorée") << "ventes/est"
+                                   << "VENTES" << false << false;
+    QTest::newRow("accents ignorés") << "Ventès/Est"
+                                     << "VENTES" << false << false;
     QTest::newRow("droit 12") << "ACHATS"
                               << "VENTES" << true << false;
     QTest::newRow("sans service") << "ACHATS"
@@ -679,7 +683,7 @@ class TstReglesFiche : public QObject {
     const qint64 bernard = contact("Bernard", QVariant());
     bool ok = false;
     QString erreur;
-    const QList<Contact> l = LireContacts(soc, &ok, &erreur);
+    const QList<Contact> l = LireContacts(soc, &ok, &erreur, Visibilite::Regle::courante());
     QVERIFY2(ok, qPrintable(erreur));
     QList<qint64> nums;
     for (const Contact &c : l) nums << c.num;

@@ -213,6 +213,17 @@ class TstCollation : public QObject {
           "30|1 31|2 33|1 34|1 35|1 36|1 37|1 38|1 39|1 40|1 41|1 42|1 43|1 44|1 45|2 47|2 "
           "49|2 51|2 53|2 55|1 56|1");
     ligne("COUNT DISTINCT", QStringLiteral("SELECT COUNT(DISTINCT Ville) FROM Societes"), {}, "16");
+    // CONCAT, MariaDB's, on both: numbers written as texts, a NULL giving NULL, the result
+    // compared as the column it is compared with.
+    ligne("CONCAT",
+          QStringLiteral("SELECT CONCAT('Avoir relatif à facture ', Num, '-', 12) FROM "
+                         "Contacts WHERE Num = 3"),
+          {}, "Avoir relatif à facture 3-12");
+    ligne("CONCAT et NULL",
+          QStringLiteral("SELECT COUNT(*) FROM Contacts WHERE CONCAT(Nom, NULL) "
+                         "IS NULL"),
+          {}, "56");
+    ligne("CONCAT comparé", nom.arg("= CONCAT(?, 'odie')"), {"EL"}, "1 2 3");
     // Every row sorted: the two engines agree (enMemoire sorts the names in memory alike).
     ligne("ORDER BY nom", QStringLiteral("SELECT Num FROM Contacts ORDER BY Nom, Num"), {}, "*");
     ligne("ORDER BY ville DESC",

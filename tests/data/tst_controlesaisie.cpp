@@ -107,6 +107,8 @@ class TstControleSaisie : public QObject {
     l("groupes à l'allemande", u"1.234,56"_qs, true, 1234.56, 1.23456);
     l("points de milliers", u"1.234.567"_qs, true, 1234567, 1234.567);
     l("négatif", u"-12,5"_qs, true, -12.5, -0.0125);
+    l("pour cent", u"12,5 %"_qs, true, 12.5, 0.0125);
+    l("pour cent et monnaie", u"12,5 % €"_qs, false);
     l("zéro", u"0,00"_qs, true, 0, 0);
     l("mot", u"un million"_qs, false);
     l("texte autour", u"45 000 € brut annuel"_qs, false);

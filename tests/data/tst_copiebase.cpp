@@ -14,6 +14,7 @@
 #include "data/copiebase.h"
 #include "data/sql.h"
 #include "support/data/basedetest.h"
+#include "support/data/instantane.h"
 #include "support/environnement.h"
 
 class TstCopieBase : public QObject {
@@ -30,9 +31,13 @@ class TstCopieBase : public QObject {
                                     {{QStringLiteral("RaisonSociale"), QStringLiteral("Élan")}});
     QVERIFY(soc > 0);
     QSqlQuery q(db);
-    QVERIFY2(q.exec(QStringLiteral("UPDATE Societes SET SiteWeb = NULL, Ville = '' WHERE Num = ") +
-                    QString::number(soc)),
-             qPrintable(q.lastError().text()));
+    {
+      const Support::SemisDeTest semis;
+      QVERIFY2(
+          q.exec(QStringLiteral("UPDATE Societes SET SiteWeb = NULL, Ville = '' WHERE Num = ") +
+                 QString::number(soc)),
+          qPrintable(q.lastError().text()));
+    }
     QByteArray octets;
     for (int i = 0; i < 70000; ++i) octets.append(char(i * 7 % 256));
     const bool documents = db.tables().contains(QStringLiteral("Documents"), Qt::CaseInsensitive);

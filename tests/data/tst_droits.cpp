@@ -54,7 +54,7 @@ class TstDroits : public QObject {
       utilisateur(QStringLiteral("Eve"), QStringLiteral("MonService=\r\nWE=0\r\n"));
       utilisateur(QStringLiteral("Leo"), QStringLiteral("WE=0\r\nMonService=Ventes"));
       for (const char *o : {"Paul", "Marc", "Alice", "Zoe", "Nina", "Eve", "Leo", "Ventes Nord",
-                            "ventes nord", "", "Moi", "Inconnu"}) {
+                            "ventes nord", "VÉNTES SUD", "", "Moi", "Inconnu"}) {
         const QString owner = QString::fromUtf8(o);
         b.societes[owner] = Sql::inserer(QStringLiteral("Societes"),
                                          {{QStringLiteral("RaisonSociale"), QStringLiteral("S")},
@@ -136,14 +136,16 @@ class TstDroits : public QObject {
         {"sans propriétaire", "Ventes", "", true},
         {"aucune société", "Ventes", "-1", true},
         {"tous", "Ventes", "Tous", true},
-        {"tous en minuscules est un nom", "Ventes", "tous", false},
+        // Names compare as the base compares texts, case ignored.
+        {"tous en minuscules", "Ventes", "tous", true},
         {"sans service voit tout", "", "soc:Alice", true},
         {"sans service voit tout utilisateur", "", "Alice", true},
         {"service sous le sien", "Ventes", "soc:Paul", true},
         {"même service autre casse", "Ventes", "soc:Marc", true},
         {"autre service", "Ventes", "soc:Alice", false},
         {"service nommé propriétaire", "Ventes", "soc:Ventes Nord", true},
-        {"service nommé autre casse", "Ventes", "soc:ventes nord", false},
+        {"service nommé autre casse", "Ventes", "soc:ventes nord", true},
+        {"service nommé sans accent", "Ventes", "soc:VÉNTES SUD", true},
         {"société sans propriétaire", "Ventes", "soc:", true},
         {"propriétaire sans valeur", "Ventes", "soc:(null)", true},
         {"société de l'utilisateur", "Ventes", "soc:Moi", true},

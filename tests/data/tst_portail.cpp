@@ -3,12 +3,14 @@
 // "Auto" copy and the named by-products pass; an administrator's change of the rights applies
 // after the main timer's look, without a restart; the tripwire rings for a write around the
 // writers; and how a statement's written table is read.
+#include <QSqlQuery>
 #include <QtTest>
 #include <cstring>
 #include <optional>
 
 #include "common/filecriture.h"
 #include "common/principale.h"
+#include "data/base.h"
 #include "data/changements.h"
 #include "data/droits.h"
 #include "data/echececriture.h"
@@ -99,12 +101,22 @@ class TstPortail : public QObject {
     QTest::newRow("update ignore") << "UPDATE IGNORE Contacts SET Nom = ?"
                                    << "Contacts" << 1;
     QTest::newRow("update after a comment") << " /* x */\n update finance set a=1"
-                                            << "finance" << 1;
+                                            << "Finance" << 1;
     QTest::newRow("delete, double quotes") << "DELETE FROM \"Evenements\" WHERE Num = ?"
                                            << "Evenements" << 2;
     QTest::newRow("set statement prefix")
         << "SET STATEMENT in_predicate_conversion_threshold=0 FOR DELETE FROM AO WHERE Num IN (1)"
         << "AO" << 2;
+    QTest::newRow("with before delete")
+        << "WITH v AS (SELECT Num FROM Societes) DELETE FROM Contacts WHERE NumSoc IN (SELECT Num "
+           "FROM v)"
+        << "Contacts" << 2;
+    QTest::newRow("delete of a join") << "DELETE e FROM Evenements e JOIN Societes s ON 1"
+                                      << "Evenements" << 2;
+    QTest::newRow("update with a schema") << "UPDATE main.Societes SET a = 1"
+                                          << "Societes" << 1;
+    QTest::newRow("multi-table update") << "UPDATE Lexique l, CV c SET c.Nom = l.Mot"
+                                        << "Lexique" << 1;
     QTest::newRow("select") << "SELECT * FROM Societes"
                             << "" << -1;
     QTest::newRow("set alone") << "SET SESSION lock_wait_timeout = 10"
@@ -180,6 +192,105 @@ class TstPortail : public QObject {
   // itself (a change, a deletion, a change of several). An operation's grant (a list import's
   // right 0 for a company and its contacts) changes nothing: the base stays as it was. The same
   // writes on a company he sees go through, and the Auto copy's pass.
+  // The trash is reached only by a deletion: whatever path writes a company's category (typed,
+  // renamed, imported, a process), writing the trash's asks right 1, an operation that does not
+  // delete grants it not, and the right of deletion lets it through.
+  void corbeilleParSuppression_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("categorie");
+    QTest::addColumn<bool>("droit1");
+    QTest::addColumn<QString>("operation");  // "", "import", "suppression"
+    QTest::addColumn<bool>("ecrit");
+    Support::lignesMoteurs("sans droit 1", QStringLiteral("Corbeille Trash"), false, QString(),
+                           false);
+    Support::lignesMoteurs("autre casse", QStringLiteral("CORBEILLE trash"), false, QString(),
+                           false);
+    Support::lignesMoteurs("dans un import", QStringLiteral("Corbeille Trash"), false,
+                           QStringLiteral("import"), false);
+    Support::lignesMoteurs("avec le droit 1", QStringLiteral("Corbeille Trash"), true, QString(),
+                           true);
+    Support::lignesMoteurs("dans une suppression", QStringLiteral("Corbeille Trash"), true,
+                           QStringLiteral("suppression"), true);
+    Support::lignesMoteurs("autre catégorie", QStringLiteral("Corbeille"), false, QString(), true);
+  }
+  void corbeilleParSuppression() {
+    QFETCH(QString, categorie);
+    QFETCH(bool, droit1);
+    QFETCH(QString, operation);
+    QFETCH(bool, ecrit);
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    const qint64 soc =
+        Fiches::Societes().inserer({{QStringLiteral("RaisonSociale"), QStringLiteral("A")}}).num;
+    QVERIFY(soc > 0);
+    principale().Droits = droit1 ? QStringLiteral("1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;0;0;")
+                                 : QStringLiteral("1;0;1;1;1;1;1;1;1;1;1;1;1;1;1;1;0;0;");
+    std::optional<Portail::Operation> op;
+    if (operation == QLatin1String("import")) op.emplace(0, Portail::TablesSociete());
+    if (operation == QLatin1String("suppression"))
+      op.emplace(1, Portail::TablesSuppression(), Portail::ToutesNatures);
+    const bool modifie =
+        Fiches::Societes()
+            .modifier(soc, Fiches::Depuis({}, {{QStringLiteral("Categorie"), categorie}}))
+            .ecrit();
+    const bool cree = Fiches::Societes()
+                          .inserer({{QStringLiteral("RaisonSociale"), QStringLiteral("B")},
+                                    {QStringLiteral("Categorie"), categorie}})
+                          .ecrit();
+    QCOMPARE(modifie, ecrit);
+    QCOMPARE(cree, ecrit);
+    op.reset();
+    principale().Droits.clear();
+  }
+
+  // Work done for a named user (a process's task) acts with his rights and sees what he sees,
+  // in the hidden copy as anywhere: there it no longer passes as the copy's own unattended
+  // work. A user unknown to the base, or removed, acts with no right.
+  void acteurDelegue_data() { Support::moteurs_data(); }
+  void acteurDelegue() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    qint64 achats = 0;
+    {
+      Support::SemisDeTest semis;
+      // Lea of LYON, without right 0, her companies restricted (right 15).
+      Sql::inserer(QStringLiteral("Utilisateurs"),
+                   {{QStringLiteral("UserName"), QStringLiteral("lea")},
+                    {QStringLiteral("ComputerName"), QStringLiteral("p1")},
+                    {QStringLiteral("Utilisateur"), QStringLiteral("Lea")},
+                    {QStringLiteral("Droits"), QStringLiteral("0;1;1;1;1;1;1;1;1;1;1;0;1;1;1;1;0;0;")},
+                    {QStringLiteral("Parametres"), QStringLiteral("MonService=LYON\r\n")}});
+      achats = Sql::inserer(QStringLiteral("Societes"),
+                            {{QStringLiteral("RaisonSociale"), QStringLiteral("Achats")},
+                             {QStringLiteral("Proprietaire"), QStringLiteral("Marc")}});
+    }
+    principale().Argument = QStringLiteral("Auto");
+    QVERIFY(Portail::Autoriser(QStringLiteral("Societes"), Portail::Nature::Modification));
+    {
+      const Portail::ActeurDelegue lea(QStringLiteral("Lea"));
+      QVERIFY(lea.ok());
+      QVERIFY(!Fonctionnel::Droit(0));
+      QVERIFY(Fonctionnel::Droit(1));
+      QVERIFY(!Portail::Autoriser(QStringLiteral("Societes"), Portail::Nature::Modification));
+      QVERIFY(!Portail::Operation(0, Portail::TablesSociete()).ok());
+      QVERIFY(!Visibilite::SocieteVisible(achats));
+      QVERIFY(!Fiches::Societes()
+                   .modifier(achats, Fiches::Depuis({}, {{QStringLiteral("Categorie"),
+                                                          QStringLiteral("PROSPECTS")}}))
+                   .ecrit());
+    }
+    {
+      const Portail::ActeurDelegue inconnu(QStringLiteral("Personne"));
+      QVERIFY(!Fonctionnel::Droit(2));
+      QVERIFY(!Portail::Autoriser(QStringLiteral("Evenements"), Portail::Nature::Creation));
+    }
+    // The copy's own work again.
+    QVERIFY(Portail::Autoriser(QStringLiteral("Societes"), Portail::Nature::Modification));
+    principale().Argument.clear();
+  }
+
   void contactHorsDeVue_data() {
     QTest::addColumn<Support::Moteur>("moteur");
     QTest::addColumn<QString>("table");
@@ -444,6 +555,27 @@ class TstPortail : public QObject {
     }
     QCOMPARE(alarmes.size(), 3);
     QCOMPARE(alarmes.last(), QStringLiteral("Evenements"));
+    // Every form a writing statement takes is read (the check comes before the engine: a form
+    // one engine refuses rings too), and one that cannot be read rings rather than passes.
+    alarmes.clear();
+    for (const char *sql :
+         {"WITH v AS (SELECT 1 AS n) DELETE FROM Evenements WHERE Num IN (SELECT n FROM v)",
+          "DELETE e FROM Evenements e JOIN Societes s ON s.Num = e.NumSoc WHERE 1 = 0",
+          "UPDATE Lexique l, CV c SET c.Nom = l.Mot WHERE 1 = 0",
+          "UPDATE main.Societes SET Ville = Ville WHERE 1 = 0",
+          "UPDATE Societes SET Ville = 'x WHERE 1 = 0"})
+      Sql::executer(QString::fromUtf8(sql));
+    QCOMPARE(alarmes, (QStringList{QStringLiteral("Evenements"), QStringLiteral("Evenements"),
+                                   QStringLiteral("CV"), QStringLiteral("Societes"),
+                                   QStringLiteral("?")}));
+    // A write around the query layer (a raw statement on the connection) is seen on a local
+    // base, which hands every statement it runs to the tripwire.
+    if (!Sql::estMySQL()) {
+      alarmes.clear();
+      QSqlQuery brute(Fonctionnel::OuvrirBase());
+      QVERIFY(brute.exec(QStringLiteral("UPDATE Societes SET Ville = 'Brest' WHERE Num = 0")));
+      QCOMPARE(alarmes, QStringList{QStringLiteral("Societes")});
+    }
     Portail::ArmerFil({});
   }
 

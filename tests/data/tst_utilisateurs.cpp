@@ -16,6 +16,7 @@
 #include "data/portail.h"
 #include "data/sql.h"
 #include "data/utilisateurs.h"
+#include "data/visibilite.h"
 #include "support/data/basedetest.h"
 #include "support/data/instantane.h"
 #include "support/environnement.h"
@@ -611,6 +612,102 @@ class TstUtilisateurs : public QObject {
     QVERIFY(principale().Terminer);
     QCOMPARE(repondeur.nombre(), 0);
     QVERIFY(Sql::executer(QStringLiteral("DROP TRIGGER refus_inscription")).isActive());
+  }
+
+  // One name one user. A new account whose name another account's row already bears (a user
+  // who renamed himself so before it first started) is given its computer's name beside it;
+  // the same account on another computer keeps its name.
+  void nomUnique_data() { Support::moteurs_data(); }
+  void nomUnique() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    {
+      Portail::Semis semis;
+      ajouterLigne(QStringLiteral("marie"), QStringLiteral("poste2"), QStringLiteral("Jéan"),
+                   kTous17, QString());
+      ajouterLigne(QStringLiteral("jean"), QStringLiteral("poste9"), QStringLiteral("jean"),
+                   kTous17, QString());
+    }
+    QCOMPARE(Fonctionnel::RefusNomUtilisateur(QStringLiteral("JEAN "), QStringLiteral("paul")),
+             QStringLiteral("Le nom « Jéan » est déjà celui d'un autre utilisateur de la base : "
+                            "choisissez-en un autre."));
+    QCOMPARE(Fonctionnel::RefusNomUtilisateur(QStringLiteral("tous"), QStringLiteral("paul")),
+             QStringLiteral("Vous ne pouvez pas prendre ce nom"));
+    QVERIFY(!Fonctionnel::RefusNomUtilisateur(QString(), QStringLiteral("paul")).isEmpty());
+    QCOMPARE(Fonctionnel::RefusNomUtilisateur(QStringLiteral("Paul"), QStringLiteral("paul")),
+             QString());
+    // jean's own rows bear his name on any computer; marie's "Jéan" is another's.
+    Fonctionnel::DefinirIdentite(QStringLiteral("paulo"), QStringLiteral("poste1"));
+    Fonctionnel::OuvrirUtilisateur();
+    QCOMPARE(principale().Utilisateur, QStringLiteral("paulo"));
+    redemarrer();
+    {
+      Portail::Semis semis;
+      autreCopie(QStringLiteral("DELETE FROM Utilisateurs WHERE UserName = 'jean'"));
+    }
+    Fonctionnel::DefinirIdentite(QStringLiteral("jean"), QStringLiteral("poste1"));
+    Fonctionnel::OuvrirUtilisateur();
+    QCOMPARE(principale().Utilisateur, QStringLiteral("jean (poste1)"));
+    QCOMPARE(ligneDe(QStringLiteral("jean"), QStringLiteral("poste1"))
+                 .value(QStringLiteral("Utilisateur"))
+                 .toString(),
+             QStringLiteral("jean (poste1)"));
+  }
+
+  // A user the administrator removed: refused at his next start (not made anew with the
+  // default rights), and his open copy, at its next look at his row, writes nothing more (no
+  // record, no settings) and sees no record.
+  void utilisateurRetire_data() { Support::moteurs_data(); }
+  void utilisateurRetire() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Fonctionnel::OuvrirUtilisateur();
+    QVERIFY(!Fonctionnel::UtilisateurRetire());
+    QVERIFY(Portail::Autoriser(QStringLiteral("Societes"), Portail::Nature::Creation));
+    const qint64 societe = Sql::inserer(QStringLiteral("Societes"),
+                                        {{QStringLiteral("RaisonSociale"), QStringLiteral("A")}});
+    QVERIFY(societe > 0);
+    // The administrator's copy removes him.
+    autreCopie(QStringLiteral("UPDATE Utilisateurs SET Droits = ? WHERE UserName = 'jean'"),
+               {Fonctionnel::DroitsRetire()});
+    Portail::RelireDroits();
+    QVERIFY(!Fonctionnel::Droit(0));
+    QVERIFY(Fonctionnel::UtilisateurRetire());
+    QString erreur;
+    QVERIFY(!Portail::Autoriser(QStringLiteral("Societes"), Portail::Nature::Creation, &erreur));
+    QCOMPARE(erreur, Fonctionnel::TexteUtilisateurRetire());
+    {
+      // Not even through a by-product of a mail sent.
+      Portail::SousProduitEnCours journal(Portail::SousProduit::JournalEnvoi);
+      QVERIFY(Sql::inserer(QStringLiteral("Evenements"),
+                           {{QStringLiteral("NumSoc"), societe},
+                            {QStringLiteral("Detail"), QStringLiteral("x")}}) < 0);
+    }
+    QVERIFY(!Portail::Operation(0, Portail::TablesSociete()).ok());
+    QVERIFY(!Visibilite::SocieteVisible(societe));
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Societes WHERE ") +
+                             Visibilite::Societes().sql(),
+                         Visibilite::Societes().valeurs())
+                 .toInt(),
+             0);
+    const QString avant = parametresDe(QStringLiteral("jean"), QStringLiteral("poste1"));
+    Parametres::FixerValeur(QStringLiteral("MaSignature"), QStringLiteral("après"));
+    QVERIFY(Fonctionnel::SauverParametres());
+    QCOMPARE(parametresDe(QStringLiteral("jean"), QStringLiteral("poste1")), avant);
+
+    // His next start is refused, and no row is made for him.
+    redemarrer();
+    const int lignes = nombreLignes();
+    Systeme::RepondeurEnregistreur repondeur;
+    const Systeme::Avis a = Fonctionnel::OuvrirUtilisateur();
+    QVERIFY(!a.ok);
+    QCOMPARE(a.message, Fonctionnel::TexteUtilisateurRetire());
+    QVERIFY(principale().Terminer);
+    QVERIFY(Fonctionnel::UtilisateurRetire());
+    QCOMPARE(nombreLignes(), lignes);
+    QCOMPARE(repondeur.nombre(), 0);
   }
 
   void jetonGoogle_data() { Support::moteurs_data(); }

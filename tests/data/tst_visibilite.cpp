@@ -17,9 +17,14 @@
 #include "agenda/journee.h"
 #include "agenda/listeactions.h"
 #include "agenda/reglesaction.h"
+#include "calls/reglessms.h"
+#include "mailbox/vuemessagerie.h"
+#include "events/analysetexte.h"
+#include "documents/fusion.h"
 #include "campaigns/arbredestinataires.h"
 #include "campaigns/reglescampagne.h"
 #include "candidates/constructeurcv.h"
+#include "candidates/contactcv.h"
 #include "candidates/fichecv.h"
 #include "candidates/formfiltrecvregles.h"
 #include "candidates/pagecv.h"
@@ -29,29 +34,44 @@
 #include "common/horloge.h"
 #include "common/principale.h"
 #include "companies/arbresocietes.h"
+#include "companies/arbresuivi.h"
 #include "companies/categoriessocietes.h"
 #include "companies/commandessocietes.h"
+#include "companies/financesociete.h"
 #include "companies/formcontactregles.h"
+#include "companies/fusionfiches.h"
+#include "companies/menucontact.h"
+#include "companies/placementarbre.h"
+#include "companies/reglesfiche.h"
+#include "companies/suivicontact.h"
 #include "companies/vcard.h"
+#include "compose/composeregles.h"
 #include "data/droits.h"
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "data/visibilite.h"
+#include "documents/fusion.h"
 #include "documents/impression.h"
+#include "imports/assistimportsoc.h"
 #include "mailbox/actionsmessagerie.h"
 #include "mailbox/listemessagerie.h"
 #include "offers/arbreao.h"
 #include "offers/candidatsao.h"
 #include "offers/filtresao.h"
+#include "offers/listesao.h"
 #include "offers/offre.h"
 #include "offers/operationsao.h"
 #include "offers/selectionsociete.h"
+#include "processes/definitionsprocessus.h"
 #include "reports/requeteexecution.h"
 #include "reports/statcampagne.h"
 #include "reports/tableauregles.h"
+#include "shell/basdepage.h"
 #include "shell/formaccueil.h"
 #include "support/data/basedetest.h"
 #include "support/environnement.h"
+#include "web/affectationregles.h"
+#include "web/lecturerecherche.h"
 #include "web/publicationpage.h"
 
 namespace {
@@ -193,6 +213,8 @@ class TstVisibilite : public QObject {
     utilisateurVisi(QStringLiteral("Lea"), QStringLiteral("VENTES_OUEST"));
     utilisateurVisi(QStringLiteral("Marc"), QStringLiteral("ACHATS"));
     const Visibilite::Regle regle = Visibilite::Regle::courante();
+    // Every statement below is the test's own, built from the rule's conditions and read back.
+    const Visibilite::LectureDeTest lectureDeTest;
     // The same rule from its values: the users the service sees are Jean and Lea.
     const Visibilite::Regle valeurs = Visibilite::Regle::avec(
         QStringLiteral("Jean"), service, {autrui, societes, candidats, offres},
@@ -511,9 +533,9 @@ class TstVisibilite : public QObject {
          cachesSoc + QStringList{QStringLiteral("PARTICULIER Bravo")}},
         {"service d'impression",
          [] {
-           return texteVisi(ModImpression::RestreindreService(
-               Filtre(QStringLiteral("SELECT RaisonSociale FROM Societes ORDER BY 1")),
-               Visibilite::Regle::courante()));
+           QString refus;
+           return texteVisi(Visibilite::RequeteVisible(
+               Filtre(QStringLiteral("SELECT RaisonSociale FROM Societes ORDER BY 1")), &refus));
          },
          voitSoc, cachesSoc + QStringList{QStringLiteral("Bravo")}},
         {"liste des candidats par statut", [&] { return arbreCV(ArbreCV::TriStatut, Filtre()); },
@@ -727,17 +749,13 @@ class TstVisibilite : public QObject {
          },
          voitSoc, cachesSoc},
         {"rapport sur les candidats",
-         [] { return texteRapport(QStringLiteral("SELECT Nom FROM CV ORDER BY 1")); },
-         {},
-         cachesCV,
-         Fonctionnel::TexteSansDroits(),
-         QStringLiteral("Alpha")},
+         [] { return texteRapport(QStringLiteral("SELECT Nom FROM CV ORDER BY 1")); }, voitCV,
+         cachesCV},
         {"rapport sur les contacts",
          [] { return texteRapport(QStringLiteral("SELECT Nom FROM Contacts ORDER BY 1")); },
-         {},
-         {QStringLiteral("ContactMarc")},
-         Fonctionnel::TexteSansDroits(),
-         QStringLiteral("ContactJean")},
+         {QStringLiteral("ContactJean"), QStringLiteral("ContactAlpha")},
+         {QStringLiteral("ContactMarc"), QStringLiteral("ContactAchats"),
+          QStringLiteral("ContactBravo")}},
         {"postes à publier",
          [] {
            QStringList t;
@@ -810,6 +828,128 @@ class TstVisibilite : public QObject {
            });
          },
          voitSoc, cachesSoc},
+        {"catégories de l'éditeur des processus",
+         [] { return ModProcessus::CategoriesSocietes().join(QLatin1Char('\n')); },
+         {QStringLiteral("Clients"), QStringLiteral("Prospects")},
+         {QStringLiteral("Contacts PRIVES")}},
+        {"catégories de l'assistant d'importation des sociétés",
+         [] { return AssistImportSoc::Categories(true).join(QLatin1Char('\n')); },
+         {QStringLiteral("Clients"), QStringLiteral("Prospects")},
+         {QStringLiteral("Contacts PRIVES")}},
+        {"codes d'une société dans un courrier",
+         [&] {
+           QStringList t;
+           for (auto it = soc.cbegin(); it != soc.cend(); ++it)
+             t << TraitementChaines::RemplacerTout(
+                      QStringLiteral("#raisonsociale#"),
+                      Fusion::ContexteDonnees(qint32(it.value()), -2, 0));
+           t.sort();
+           return t.join(QLatin1Char('\n'));
+         },
+         voitSoc, cachesSoc},
+        {"candidats d'un poste dans un courrier",
+         [&] {
+           Fusion::Contexte c = Fusion::ContexteDonnees(0, -2, 0);
+           c.numAO = QString::number(ao.value(QStringLiteral("Jean")));
+           return TraitementChaines::RemplacerTout(QStringLiteral("#CandidatsAO#"), c);
+         },
+         voitCV, cachesCV},
+        {"codes de fusion du poste d'un autre service et de sa société",
+         [&] {
+           Fusion::Contexte c = Fusion::ContexteDonnees(0, -2, 0);
+           c.numAO = QString::number(ao.value(QStringLiteral("Marc")));
+           return TraitementChaines::RemplacerTout(
+               QStringLiteral("#FonctionAO# #RaisonSocialeAO# #CandidatsAO#"), c);
+         },
+         {},
+         {QStringLiteral("Poste Marc"), QStringLiteral("Soc Marc"), QStringLiteral("Alpha")}},
+        {"fiche de placement, poste choisi",
+         [&] {
+           return parNumero(ao, [](qint64 n) {
+             Affectation::Fiche f;
+             f.NumAO = n;
+             Affectation::ReagirNumAO(f);
+             return !f.Fonction.isEmpty();
+           });
+         },
+         {QStringLiteral("Jean"), QStringLiteral("Lea")},
+         {QStringLiteral("Marc")}},
+        {"panier de candidats",
+         [&] {
+           return ContactCV::LegendePanier(QString::number(cv.value(QStringLiteral("Alpha"))) +
+                                           QLatin1Char(' ') +
+                                           QString::number(cv.value(QStringLiteral("Bravo"))));
+         },
+         {QStringLiteral("Alpha")},
+         cachesCV},
+        {"candidat semblable d'une page de CV du web",
+         [] {
+           return nombreVisi(ModCVWeb::CandidatSimilaire(QStringLiteral("Bravo"),
+                                                         QStringLiteral("P"), QString()) > 0);
+         },
+         {},
+         {},
+         nombreVisi(0),
+         nombreVisi(1)},
+        {"utilisateurs proposés sur la fiche poste",
+         [] { return ListesAO::Valeurs(QStringLiteral("Utilisateur"), QString()).join(u'\n'); },
+         {QStringLiteral("Jean"), QStringLiteral("Lea")},
+         {QStringLiteral("Marc")}},
+        {"dossier imprimé d'une société",
+         [&] {
+           return parNumero(soc, [](qint64 n) {
+             return !ModImpression::PageDossierSociete(qint32(n), {}).isEmpty();
+           });
+         },
+         voitSoc, cachesSoc},
+        {"actions imprimées de la journée",
+         [] { return ModImpression::PageActions(0, QString(), QStringLiteral("Jean")); }, voitSoc,
+         cachesSoc},
+        {"fiche imprimée d'un évènement",
+         [&] {
+           return parNumero(rdv, [](qint64 n) {
+             QString message;
+             return !ModImpression::PageEvenement(qint32(n), &message).isEmpty();
+           });
+         },
+         voitSoc, cachesSoc},
+        {"catégories et sociétés nommées d'un rapport",
+         [&] {
+           QStringList t = Reporting::CategoriesSocietes();
+           for (auto it = soc.cbegin(); it != soc.cend(); ++it)
+             if (Reporting::SocieteParNom(it.key()) == it.value()) t << it.key();
+           t.sort();
+           return t.join(QLatin1Char('\n'));
+         },
+         voitSoc + QStringList{QStringLiteral("Clients")},
+         cachesSoc + QStringList{QStringLiteral("Contacts PRIVES")}},
+        {"société d'un texte d'action",
+         [&] {
+           QStringList t;
+           for (auto it = soc.cbegin(); it != soc.cend(); ++it) {
+             const QString contact = QStringLiteral("Contact") + it.key().section(u' ', 1);
+             if (ModEvenements::TrouverSocieteTexte(QStringLiteral("Rendez-vous avec ") +
+                                                    contact) == it.value())
+               t << it.key();
+           }
+           t.sort();
+           return t.join(QLatin1Char('\n'));
+         },
+         {QStringLiteral("Soc Jean"), QStringLiteral("Soc Lea")},
+         cachesSoc},
+        {"lien d'un message vers sa société",
+         [&] {
+           return parNumero(soc, [](qint64 n) {
+             bool trouvee = false;
+             VueMessagerie::RaisonSociale(n, &trouvee);
+             return trouvee;
+           });
+         },
+         voitSoc, cachesSoc},
+        {"utilisateurs de la fiche évènement",
+         [] { return ReglesAction::ListeUtilisateurs().join(QLatin1Char('\n')); },
+         {QStringLiteral("Jean"), QStringLiteral("Lea")},
+         {QStringLiteral("Marc")}},
         {"choix de la société d'un poste",
          [] {
            QStringList t;
@@ -819,6 +959,111 @@ class TstVisibilite : public QObject {
            return t.join(QLatin1Char('\n'));
          },
          voitSoc, cachesSoc},
+        {"fiche société, lecture de la fiche",
+         [&] {
+           return parNumero(soc, [](qint64 n) {
+             return ReglesFiche::LireSociete(n, Visibilite::Regle::courante()).ecrit();
+           });
+         },
+         voitSoc + QStringList{QStringLiteral("PARTICULIER Alpha")},
+         cachesSoc + QStringList{QStringLiteral("PARTICULIER Bravo")}},
+        {"fiche société, cartes des contacts",
+         [&] {
+           return parNumero(soc, [](qint64 n) {
+             bool ok = false;
+             return !ReglesFiche::LireContacts(n, &ok, nullptr, Visibilite::Regle::courante())
+                         .isEmpty();
+           });
+         },
+         voitSoc, cachesSoc},
+        {"fiche société, suivi",
+         [&] {
+           return parNumero(soc, [](qint64 n) {
+             ArbreSuivi::Entrees e;
+             e.numSoc = n;
+             return !ArbreSuivi::Lire(e).isEmpty();
+           });
+         },
+         voitSoc, cachesSoc},
+        {"fiche société, éléments financiers",
+         [&] {
+           return parNumero(soc, [](qint64 n) { return !FinanceSociete::Lire(n, true).isEmpty(); });
+         },
+         voitSoc, cachesSoc},
+        {"fiche contact, suivi",
+         [&] { return parNumero(soc, [](qint64 n) { return !SuiviContact::Lire(n).isEmpty(); }); },
+         voitSoc, cachesSoc},
+        {"fiche société, rattachement d'un contact",
+         [&] {
+           return parNumero(
+               soc, [&](qint64 n) { return ReglesMenuContact::SocieteDeNom(soc.key(n)) == n; });
+         },
+         voitSoc, cachesSoc},
+        {"fiche société, fusion de deux fiches",
+         [&] {
+           return parNumero(soc, [](qint64 n) {
+             return !FusionFiches::Lire(QStringLiteral("Societes"), n).isEmpty();
+           });
+         },
+         voitSoc, cachesSoc},
+        {"arbre des sociétés, place d'une société",
+         [&] {
+           ArbreSocietes::Entrees e;
+           e.mode = 1;
+           return parNumero(
+               soc, [&](qint64 n) { return !ArbreSocietes::RangsSociete(e, false, n).isEmpty(); });
+         },
+         voitSoc, cachesSoc},
+        {"recherche de sociétés par contact et par adresse",
+         [&] {
+           return parNumero(soc, [&](qint64 n) {
+             const QString contact =
+                 QStringLiteral("Contact") + soc.key(n).section(QLatin1Char(' '), 1);
+             const QString adresse = QStringLiteral("c%1@client.fr").arg(n);
+             return ArbreSocietes::Rechercher(contact).numeros.contains(n) ||
+                    ArbreSocietes::Rechercher(adresse).numeros.contains(n);
+           });
+         },
+         voitSoc, cachesSoc},
+        {"courrier, contacts d'une société",
+         [&] {
+           return parNumero(soc,
+                            [](qint64 n) { return !ComposeMail::ContactsSociete(n).isEmpty(); });
+         },
+         voitSoc, cachesSoc},
+        {"SMS à un contact",
+         [&] {
+           return parNumero(contacts, [](qint64 n) { return ReglesSMS::LireContact(n).trouve; });
+         },
+         voitSoc, cachesSoc},
+        {"campagne, poste cité par un modèle",
+         [&] {
+           QStringList t;
+           for (const qint64 n : std::as_const(ao))
+             t << ReglesCampagne::FusionnerOffre(QStringLiteral("[#referenceao#]"),
+                                                 QString::number(n));
+           t.sort();
+           return t.join(QLatin1Char('\n'));
+         },
+         {QStringLiteral("REF-Jean"), QStringLiteral("REF-Lea")},
+         {QStringLiteral("REF-Marc")}},
+        {"accueil, actions des quatre semaines",
+         [] {
+           return nombreVisi(FormAccueil::ComptesHebdomadaires(QStringLiteral("Jean")).value(0));
+         },
+         {},
+         {},
+         nombreVisi(14),
+         nombreVisi(22)},
+        {"statistique des actions par sociétés",
+         [] {
+           QString refus;
+           return texteVisi(
+                      Visibilite::RequeteVisible(FormBasDePage::RequeteStatistiques(), &refus)) +
+                  refus;
+         },
+         {QStringLiteral("Soc Ventes"), QStringLiteral("Soc Libre")},
+         {QStringLiteral("Soc Achats")}},
     };
 
     QStringList fautes;
@@ -838,41 +1083,6 @@ class TstVisibilite : public QObject {
                       texte.left(600).replace(QLatin1Char('\n'), QStringLiteral(" | "));
     }
     QVERIFY2(fautes.isEmpty(), qPrintable(fautes.join(QLatin1Char('\n'))));
-  }
-
-  // A statement typed by a user is read for the tables it names, whatever hides them (texts,
-  // comments, quotes, backslashes read both ways), while the rule hides their records.
-  void requeteUtilisateur_data() {
-    QTest::addColumn<QString>("sql");
-    QTest::addColumn<bool>("societes");  // companies restricted too (else candidates only)
-    QTest::addColumn<bool>("refusee");
-    QTest::newRow("candidats") << "SELECT Nom FROM CV" << false << true;
-    QTest::newRow("minuscules") << "select nom from cv c" << false << true;
-    QTest::newRow("liens") << "SELECT NumAO FROM CVAO" << false << true;
-    QTest::newRow("nom dans un texte") << "SELECT 'CV' FROM Societes" << false << false;
-    QTest::newRow("nom en colonne") << "SELECT NumCV FROM Utilisateurs" << false << false;
-    QTest::newRow("texte échappé") << "SELECT '\\'' , x FROM CV" << false << true;
-    QTest::newRow("barre à la fin d'un texte") << "SELECT 'a\\' , x FROM CV" << false << true;
-    QTest::newRow("apostrophes en commentaire")
-        << "SELECT /* ' */ Nom FROM CV /* ' */" << false << true;
-    QTest::newRow("apostrophe en fin de ligne") << "SELECT Nom -- '\nFROM CV" << false << true;
-    QTest::newRow("apostrophe entre guillemets") << "SELECT \"'\" , Nom FROM CV" << false << true;
-    QTest::newRow("nom entre accents graves") << "SELECT Nom FROM `CV`" << false << true;
-    QTest::newRow("sociétés seules") << "SELECT RaisonSociale FROM Societes" << true << false;
-    QTest::newRow("contacts") << "SELECT Nom FROM Contacts" << true << true;
-    QTest::newRow("évènements joints") << "SELECT * FROM Societes s, Evenements e" << true << true;
-    QTest::newRow("contacts, candidats restreints") << "SELECT Nom FROM Contacts" << false << true;
-  }
-  void requeteUtilisateur() {
-    QFETCH(QString, sql);
-    QFETCH(bool, societes);
-    QFETCH(bool, refusee);
-    const Visibilite::Regle regle = Visibilite::Regle::avec(
-        QStringLiteral("Jean"), QStringLiteral("VENTES"), {true, societes, true, false});
-    QCOMPARE(Visibilite::RefusRequeteUtilisateur(sql, regle),
-             refusee ? Fonctionnel::TexteSansDroits() : QString());
-    // A free user's statement is never refused.
-    QCOMPARE(Visibilite::RefusRequeteUtilisateur(sql, Visibilite::Regle()), QString());
   }
 
   void chemins_data() {

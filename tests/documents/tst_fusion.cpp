@@ -6,12 +6,14 @@
 #include "common/principale.h"
 #include "cvanalysis/cvhtml.h"
 #include "data/base.h"
+#include "data/parametres.h"
 #include "data/sql.h"
 #include "documents/fusion.h"
 #include "events/analysetexte.h"
 #include "semis.h"
 #include "support/data/basedetest.h"
 #include "support/data/instantane.h"
+#include "support/data/restreint.h"
 #include "support/environnement.h"
 
 using Support::Moteur;
@@ -508,14 +510,17 @@ class TstFusion : public QObject {
          "#TypeDocument# #TotalHT# #TotalTTC# #Montant1# #Quantite1# #Remise# #Objet# #Reference# "
          "#DateCreation#",
          1, -2, 0, "", "Devis 1 000,00 1 200,00 500,00 2 0 Audit réseau D-1 01/03/2026"},
+        // A line without article counts for nothing and shows no totals.
         {"montants des lignes", "TotalHT #PUHT1#|#TTC1#|#TVA#|#PUHT2#", 1, -2, 0, "",
-         "TotalHT 1 000,00|1 200,00|200,00|0,00"},
+         "TotalHT 1 000,00|1 200,00|200,00|&nbsp;"},
         {"cellules nulles", "TotalHT <td>#Quantite2#</td><td>#Montant2#</td>", 1, -2, 0, "",
          "TotalHT <td>&nbsp;</td><td>&nbsp;</td>"},
         {"sans remise", "TotalTTC Remise exceptionnelle #Pourcentage#", 1, -2, 0, "",
          "TotalTTC    "},
+        // The discount's share of the lines' totals with VAT, as the finance window shows it
+        // (10 of 1 481,40: 0,68 %), never of the total left after it (10 of 200 would be 5 %).
         {"modèle de facture", "TotalHT #TypeDocument# #Pourcentage# #Ref#", 1, -2, 0,
-         "courrier=Relance impayés", "TotalHT Facture 05 % 1-2"},
+         "courrier=Relance impayés", "TotalHT Facture 0,68 % 1-2"},
         {"autre modèle", "TotalHT #TypeDocument#", 1, -2, 0, "courrier=Devis", "TotalHT Devis"},
         {"pas d'autre document", "TotalHT #TypeDocument#", 2, -2, 0, "courrier=Devis",
          "TotalHT Facture"},
@@ -527,8 +532,10 @@ class TstFusion : public QObject {
          "TotalHT Pelmatic (modifiée)<br>1 place Neuve\r\nBât. B<br><br>75012 Paris"},
         {"destinataire échappé", "TotalTTC #Soc# #Pourcentage#", 2, -2, 0, "",
          "TotalTTC Azurine &lt;SA&gt;<br>3 av. Foch<br><br>69002 Lyon  "},
+        // A line without its quantity gives no line totals; the tax total is the totals'
+        // difference, as the finance window shows it.
         {"colonnes nulles", "TotalHT #Quantite1#|#quantite1#|#PUHT1#|#TVA#|#TTC1#", 2, -2, 0, "",
-         "TotalHT  |#quantite1#|#PUHT1#|#TVA#|#TTC1#"},
+         "TotalHT  |#quantite1#|#PUHT1#|0,00|#TTC1#"},
         // Nothing paid merges alike, stored as no amount (1) or as 0 (2).
         {"rien de réglé", "TotalHT Déjà réglé : #MontantRegle#", 1, -2, 0, "",
          "TotalHT Déjà réglé : 0,00"},
@@ -538,9 +545,10 @@ class TstFusion : public QObject {
         {"sans TotalHT ni TotalTTC", "#TypeDocument#", 1, -2, 0, "", "#TypeDocument#"},
         {"société du destinataire, pas de la fiche", "TotalHT #TypeDocument# #Ref#", 2, -2, 0,
          "fiche", "TotalHT Facture 2-3"},
+        // A discount below one unit is a discount: its percentage and its words are printed.
         {"fenêtre : remise décimale",
          "#Pourcentage# #pourcentage# | TTC | Remise exceptionnelle | #Adresse#", 0, -2, 0,
-         "finance=0,5", "3 3 | TTC | &nbsp; | a<br>b"},
+         "finance=0,5", "3 % 3 | TTC | Remise exceptionnelle | a<br>b"},
         {"fenêtre : remise", "#Pourcentage# #pourcentage# #typedocument# Remise", 0, -2, 0,
          "finance=10", "3 % 3 Facture Remise"},
         {"fenêtre : libellés seuls", "TotalHT Remise exceptionnelle", 0, -2, 0, "finance=0",
@@ -591,6 +599,69 @@ class TstFusion : public QObject {
     });
   }
   void fin() { verifier(); }
+
+  // A user restricted to his service (rights 15 to 17): the codes that name records fill in
+  // only those he may see. Another service's company, contact, event, candidate and offer
+  // leave their codes empty, and an offer's list of candidates names none of that service's.
+  void restreint_data() { Support::moteurs_data(); }
+  void restreint() {
+    utiliser(Support::moteurCourant());
+    const qint64 soc = Sql::inserer(
+        "Societes",
+        {{"RaisonSociale", "Cachée SA"}, {"Proprietaire", "Marc"}, {"Ville", "Nantes"}});
+    const qint64 contact =
+        Sql::inserer("Contacts", {{"NumSoc", soc}, {"Nom", "Zorro"}, {"Prenom", "Diego"}});
+    const qint64 evt =
+        Sql::inserer("Evenements", Semis::evenement(soc, QDateTime(QDate(2026, 4, 2), QTime(9, 30)),
+                                                    QDateTime(QDate(2026, 3, 1), QTime(9, 0)),
+                                                    QStringLiteral("Rendez-vous secret")));
+    const qint64 cv =
+        Sql::inserer("CV", {{"Nom", "Secret"}, {"Prenom", "Sam"}, {"Utilisateur", "Marc"}});
+    const qint64 ao = Sql::inserer(
+        "AO", {{"Fonction", "Poste secret"}, {"Utilisateur", "Marc"}, {"NumSoc", soc}});
+    QVERIFY(Sql::inserer("CVAO", {{"NumCV", cv}, {"NumAO", 1}, {"Categorie", "Pressentis"}}) >= 0);
+    QVERIFY(soc > 0 && contact > 0 && evt > 0 && cv > 0 && ao > 0);
+    const auto nettoyer = qScopeGuard([=] {
+      Parametres::FixerValeur(QStringLiteral("MonService"), QString());
+      principale().Droits.clear();
+      principale().Utilisateur = QStringLiteral("Paul");
+      Sql::supprimer("CVAO", Filtre("NumCV = ?", {cv}));
+      Sql::supprimer("AO", Filtre("Num = ?", {ao}));
+      Sql::supprimer("CV", Filtre("Num = ?", {cv}));
+      Sql::supprimer("Evenements", Filtre("Num = ?", {evt}));
+      Sql::supprimer("Contacts", Filtre("Num = ?", {contact}));
+      Sql::supprimer("Societes", Filtre("Num = ?", {soc}));
+    });
+    if (!Sql::existe("SELECT Num FROM Utilisateurs WHERE Utilisateur = 'Marc'"))
+      Support::UtilisateurRestreint::SemerServices();
+    const QString modele =
+        QStringLiteral("[#raisonsociale#|#ville#|#nom#|#DateEvenement#|#NomCV#|#FonctionAO#]");
+    const auto fusionner = [&] {
+      return TraitementChaines::RemplacerTout(
+          modele, contexte(int(soc), int(contact), int(cv),
+                           QStringLiteral("vider;ao=") + QString::number(ao)));
+    };
+    const auto candidatsAO = [&] {
+      return TraitementChaines::RemplacerTout("#CandidatsAO#", contexte(0, -2, 0, "ao=1"));
+    };
+    const QStringList secrets = {"Cachée",     "Nantes", "Zorro",
+                                 "02/04/2026", "Secret", "Poste secret"};
+
+    principale().Utilisateur = QStringLiteral("Jean");
+    principale().Droits = QStringLiteral("1;").repeated(18);
+    Parametres::FixerValeur(QStringLiteral("MonService"), QStringLiteral("VENTES"));
+    const QString cache = fusionner();
+    for (const QString &s : secrets) QVERIFY2(!cache.contains(s), qPrintable(cache));
+    const QString liste = candidatsAO();
+    QVERIFY2(liste.contains(QStringLiteral("Martin")) && !liste.contains(QStringLiteral("Secret")),
+             qPrintable(liste));
+
+    // The same merges with nothing hidden (no service of his) name them all.
+    Parametres::FixerValeur(QStringLiteral("MonService"), QString());
+    const QString libre = fusionner();
+    for (const QString &s : secrets) QVERIFY2(libre.contains(s), qPrintable(libre));
+    QVERIFY(candidatsAO().contains(QStringLiteral("Secret")));
+  }
 
   // A letter to a private person (a candidate's own record): no company name, and the
   // civility of his candidate card, whatever his first name suggests.

@@ -8,6 +8,7 @@
 #include "data/base.h"
 #include "data/parametres.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "documents/impression.h"
 #include "events/analysetexte.h"
 #include "semisimpression.h"
@@ -152,25 +153,38 @@ class TstImpression : public QObject {
     QFETCH(QString, service);
     QFETCH(QStringList, attendu);
     utiliser(moteur);
-    // Paul of `service`, his companies restricted to it (right 15).
-    const Filtre r =
-        RestreindreService(Filtre(sql, valeurs),
-                           Visibilite::Regle::avec(QStringLiteral("Paul"), service, {true, true}));
+    // Paul of `service`, his companies restricted to it (right 15): the statement reads the
+    // companies through the view of his visible rows.
+    principale().Utilisateur = QStringLiteral("Paul");
+    principale().Droits = QStringLiteral("1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;0;0;");
+    Parametres::FixerValeur(QStringLiteral("MonService"), service);
+    const auto retablir = qScopeGuard([] {
+      Parametres::FixerValeur(QStringLiteral("MonService"), QString());
+      principale().Droits.clear();
+    });
+    QString refus;
+    const Filtre r = Visibilite::RequeteVisible(Filtre(sql, valeurs), &refus);
+    QVERIFY2(refus.isEmpty(), qPrintable(refus));
     const Tableau code = LireRequete(r);
     QVERIFY2(code.erreur.isEmpty(), qPrintable(code.erreur + " / " + r.sql()));
     QCOMPARE(premiereColonne(code), attendu);
     // The same restriction on a user's query (no "?" of its own).
     if (valeurs.isEmpty()) {
-      const Tableau utilisateur = LireRequeteUtilisateur(r);
+      const Tableau utilisateur = LireRequeteUtilisateur(Filtre(sql));
       QVERIFY2(utilisateur.erreur.isEmpty(), qPrintable(utilisateur.erreur));
       QCOMPARE(premiereColonne(utilisateur), attendu);
     }
   }
 
   void restrictionAutresTables() {
-    const Filtre ao(QStringLiteral("SELECT Fonction FROM AO WHERE Num = ?"), {1});
-    QCOMPARE(RestreindreService(ao, Visibilite::Regle::avec(QStringLiteral("Paul"),
-                                                            QStringLiteral("VENTE"), {true, true})),
+    utiliser(Moteur::SQLite);
+    const QString ao = QStringLiteral("SELECT Fonction FROM AO WHERE Num = ?");
+    QString refus;
+    QCOMPARE(Visibilite::RestreindreRequete(
+                 ao,
+                 Visibilite::Regle::avec(QStringLiteral("Paul"), QStringLiteral("VENTE"),
+                                         {true, true}),
+                 Fonctionnel::OuvrirBase(), &refus),
              ao);
   }
 

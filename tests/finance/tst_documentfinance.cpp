@@ -492,6 +492,85 @@ class TstDocumentFinance : public QObject {
     QCOMPARE(FacturesEntre(QDate(2026, 3, 5), QDate(2026, 3, 5)), QList<qint64>{f2});
     QVERIFY(FacturesEntre(QDate(2026, 3, 5), QDate(2026, 3, 2)).isEmpty());
   }
+
+  // An invoice cancelled by the credit note made from it counts again, in the same writing,
+  // once no credit note credits its whole total: the credit note edited to part of it, its link
+  // removed from its payment terms, deleted, or the invoice's own total changed. Its state then
+  // follows its payment (400 paid of 240: "Réglé"; nothing paid: "Non réglé") and the writing
+  // says so. The credit note saved unchanged, or its object changed, leaves the invoice
+  // cancelled and says nothing.
+  void factureRendue_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("geste");
+    QTest::addColumn<bool>("paye");
+    QTest::addColumn<QString>("etat");
+    for (const char *geste : {"inchangé", "objet changé", "avoir partiel", "lien retiré",
+                              "avoir supprimé", "facture changée", "facture supprimée"})
+      for (const bool paye : {false, true}) {
+        const QString etat = QString::fromUtf8(geste) == u"inchangé"_qs ||
+                                     QString::fromUtf8(geste) == u"objet changé"_qs
+                                 ? QStringLiteral("Annulée")
+                             : QString::fromUtf8(geste) == u"facture supprimée"_qs ? QString()
+                             : paye ? QStringLiteral("Réglé partiellement")
+                                    : QStringLiteral("Non réglé");
+        Support::lignesMoteurs((QByteArray(geste) + (paye ? " payée en partie" : "")).constData(),
+                               QString::fromUtf8(geste), paye, etat);
+      }
+  }
+  void factureRendue() {
+    QFETCH(QString, geste);
+    QFETCH(bool, paye);
+    QFETCH(QString, etat);
+    ouvrir();
+    const qint64 soc = societe(QStringLiteral("Iota"));
+    Champs f = nouveau(QStringLiteral("Facture"));  // 2 x 100 at 20 %: 240,00
+    if (paye) f[QStringLiteral("MontantRegle")] = QStringLiteral("100");
+    QCOMPARE(Enregistrer(f, origine(soc)).issue, Issue::Ecrit);
+    const qint64 facture = f.value(QStringLiteral("Num")).toLongLong();
+    Chargement chargee = Charger(facture, QDate(2026, 3, 16));
+    Champs a = ReglesFinance::ChampsAvoir(chargee.champs, QDate(2026, 3, 16), QStringLiteral("20"));
+    Origine o = origine(soc);
+    o.sourceAnnulee = facture;
+    const Sauvegarde cree = Enregistrer(a, o);
+    QCOMPARE(cree.issue, Issue::Ecrit);
+    QCOMPARE(cree.avis, QString());
+    QCOMPARE(ligne(facture).value("Etat").toString(), QStringLiteral("Annulée"));
+    const qint64 avoir = cree.num;
+
+    QString avis;
+    if (geste == u"avoir supprimé"_qs) {
+      QVERIFY(Supprimer(avoir, nullptr, &avis));
+    } else if (geste == u"facture supprimée"_qs) {
+      // Its credit note stands for nothing any more: deducted, and said.
+      QVERIFY(Supprimer(facture, nullptr, &avis));
+      QCOMPARE(avis, QStringLiteral("L'avoir fait pour cette facture ne crédite plus aucune "
+                                    "facture : il est déduit du chiffre d'affaires et des "
+                                    "créances pour son montant."));
+      QVERIFY(ligne(facture).isEmpty());
+      return;
+    } else {
+      const qint64 num = geste == u"facture changée"_qs ? facture : avoir;
+      Champs c = Charger(num, QDate(2026, 3, 16)).champs;
+      if (geste == u"objet changé"_qs) c[QStringLiteral("Objet")] = QStringLiteral("Geste");
+      if (geste == u"avoir partiel"_qs) c[QStringLiteral("Quantite1")] = QStringLiteral("1");
+      if (geste == u"lien retiré"_qs) c[QStringLiteral("Conditions")] = QStringLiteral("Remboursé");
+      if (geste == u"facture changée"_qs) c[QStringLiteral("Montant1")] = QStringLiteral("110");
+      const Sauvegarde s = Enregistrer(c, origine(soc));
+      QCOMPARE(s.issue, Issue::Ecrit);
+      avis = s.avis;
+      // The invoice saved is shown with the state written.
+      if (num == facture) QCOMPARE(c.value(QStringLiteral("Etat")), etat);
+    }
+    QCOMPARE(ligne(facture).value("Etat").toString(), etat);
+    if (etat == u"Annulée"_qs) {
+      QCOMPARE(avis, QString());
+    } else {
+      QVERIFY2(avis.startsWith(QStringLiteral("La facture n° 1 (")) &&
+                   avis.contains(QStringLiteral("n'est plus annulée")) &&
+                   avis.contains(QStringLiteral("« ") + etat + QStringLiteral(" »")),
+               qPrintable(avis));
+    }
+  }
 };
 
 QTEST_MAIN(TstDocumentFinance)

@@ -32,6 +32,7 @@
 #include "compose/formenvoimail.h"
 #include "data/modelesdefaut.h"
 #include "data/parametres.h"
+#include "data/portail.h"
 #include "data/sql.h"
 #include "documents/impression.h"
 #include "finance/documentfinance.h"
@@ -40,6 +41,7 @@
 #include "support/data/basedetest.h"
 #include "support/data/instantane.h"
 #include "support/data/photo.h"
+#include "support/data/restreint.h"
 #include "support/environnement.h"
 #include "support/textepdf.h"
 #include "ui/controles.h"
@@ -539,13 +541,14 @@ class TstFormDetailFinance : public QObject {
     w->MenuCreerAvoir->trigger();
     QTRY_VERIFY(!Ecrans::EstCharge(kFenetre));
     // The credit note: numbered in its own sequence, deducted (negative amounts), naming the
-    // invoice's number in its object, neither paid nor with payment terms; the invoice is
-    // marked cancelled in the same writing.
+    // invoice's number in its object and the invoice in its payment terms (the link the figures
+    // pair them by), not paid; the invoice is marked cancelled in the same writing.
     const QVariantMap avoir =
         ligneFinance(QStringLiteral("TypeDocument = ?"), {QStringLiteral("Avoir")});
     QCOMPARE(avoir.value("Numero").toInt(), 1);
     QCOMPARE(avoir.value("Objet").toString(), QStringLiteral("Avoir relatif à la facture n° 4"));
-    QCOMPARE(avoir.value("Conditions").toString(), QString());
+    QCOMPARE(avoir.value("Conditions").toString(),
+             QStringLiteral("Avoir relatif à facture %1-%2").arg(m_soc).arg(facture));
     QCOMPARE(avoir.value("Montant1").toDouble(), -200.0);
     QCOMPARE(avoir.value("Quantite1").toDouble(), 1.0);
     QCOMPARE(avoir.value("TotalHT").toDouble(), -200.0);
@@ -773,6 +776,41 @@ class TstFormDetailFinance : public QObject {
     QCOMPARE(w->Champ("Article1")->text(), QStringLiteral("Audit"));
     QCOMPARE(w->Champ("Montant1")->text(), QStringLiteral("1500"));
     QTRY_COMPARE(w->Champ("TotalHT")->text(), QStringLiteral("1 500,00"));
+  }
+
+  // A user restricted to his service is offered the articles and prices of his companies only;
+  // another service's invoice reads as gone, its company unnamed, and is no invoice of the
+  // period he prints. An administrator's change of his rights offers them all again.
+  void suggestionsRestreintes_data() { Support::moteurs_data(); }
+  void suggestionsRestreintes() {
+    Support::UtilisateurRestreint jean;
+    Support::UtilisateurRestreint::SemerServices();
+    const qint64 achats = Sql::inserer(
+        QStringLiteral("Societes"), {{QStringLiteral("RaisonSociale"), QStringLiteral("Achats SA")},
+                                     {QStringLiteral("Proprietaire"), QStringLiteral("Marc")}});
+    document(m_soc, QStringLiteral("Facture"), QDate(2026, 3, 2), QStringLiteral("Audit"), 1500);
+    const qint64 cachee = document(achats, QStringLiteral("Facture"), QDate(2026, 3, 3),
+                                   QStringLiteral("Conseil Achats"), 900);
+    FormDetailFinance *w = ouvrirNouveau(m_soc);
+    QVERIFY(w);
+    const auto articles = [w] {
+      QStringList t;
+      for (int i = 0; i < w->ListeArticles->count(); ++i) t << w->ListeArticles->item(i)->text();
+      return t.join(u'|');
+    };
+    QVERIFY2(articles().contains(QStringLiteral("Audit")), qPrintable(articles()));
+    QVERIFY2(!articles().contains(QStringLiteral("Conseil")), qPrintable(articles()));
+    QVERIFY(!DocumentFinance::Charger(cachee, QDate(2026, 3, 16)).trouve);
+    QVERIFY(DocumentFinance::RaisonSociale(achats).isEmpty());
+    bool ok = false;
+    QCOMPARE(DocumentFinance::FacturesEntre(QDate(2026, 3, 1), QDate(2026, 3, 31), &ok).size(), 1);
+    QVERIFY(ok);
+
+    // The administrator lifts the restriction.
+    principale().Droits = QStringLiteral("1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;0;0;0;");
+    emit Portail::SuiviDroits::instance().VisibiliteChangee();
+    QTRY_VERIFY2(articles().contains(QStringLiteral("Conseil Achats")), qPrintable(articles()));
+    QCOMPARE(DocumentFinance::FacturesEntre(QDate(2026, 3, 1), QDate(2026, 3, 31), &ok).size(), 2);
   }
 
   // An invoice made from a quote is stored unpaid, as the window shows it: the lists and the

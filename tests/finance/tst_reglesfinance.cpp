@@ -36,29 +36,32 @@ class TstReglesFinance : public QObject {
   Q_OBJECT
 
  private slots:
+  // Every reading is the one reader of typed numbers: "1.234,56" is 1234.56 in the live totals
+  // as in the save, a currency or a percent sign after the figure is read past.
   void lectures_data() {
     QTest::addColumn<QString>("texte");
     QTest::addColumn<double>("montant");  // ValeurMontant
-    QTest::addColumn<double>("entete");   // leading-number value
     QTest::addColumn<double>("nombre");   // ValeurNombre
-    QTest::newRow("blanc ordinaire des milliers") << "1 234,50" << 1234.5 << 1234.0 << 1234.5;
-    QTest::newRow("virgule") << "12,75" << 12.75 << 12.0 << 12.75;
-    QTest::newRow("point") << "12.75" << 12.75 << 12.75 << 12.75;
+    QTest::newRow("blanc ordinaire des milliers") << "1 234,50" << 1234.5 << 1234.5;
+    QTest::newRow("virgule") << "12,75" << 12.75 << 12.75;
+    QTest::newRow("point") << "12.75" << 12.75 << 12.75;
     QTest::newRow("séparateur insécable de Qt")
-        << QStringLiteral("1\u202F234,50") << 1234.5 << 1.0 << 1234.5;
-    QTest::newRow("espace insécable") << QStringLiteral("1\u00A0234,50") << 1234.5 << 1.0 << 1234.5;
-    QTest::newRow("signe et suite") << " -3,5 EUR" << -3.5 << -3.0 << -3.5;
-    QTest::newRow("sans chiffre") << "abc" << 0.0 << 0.0 << 0.0;
-    QTest::newRow("vide") << "" << 0.0 << 0.0 << 0.0;
-    QTest::newRow("demi vers le pair") << "0,125" << 0.12 << 0.0 << 0.125;
-    QTest::newRow("quantité un virgule cinq") << "1,5" << 1.5 << 1.0 << 1.5;
+        << QStringLiteral("1\u202F234,50") << 1234.5 << 1234.5;
+    QTest::newRow("espace insécable") << QStringLiteral("1\u00A0234,50") << 1234.5 << 1234.5;
+    QTest::newRow("milliers à l'allemande") << "1.234,56" << 1234.56 << 1234.56;
+    QTest::newRow("milliers et euros") << "1 200,50 €" << 1200.5 << 1200.5;
+    QTest::newRow("taux en pour cent") << "12,5 %" << 12.5 << 12.5;
+    QTest::newRow("signe et suite") << " -3,5 EUR" << -3.5 << -3.5;
+    QTest::newRow("sans chiffre") << "abc" << 0.0 << 0.0;
+    QTest::newRow("vide") << "" << 0.0 << 0.0;
+    QTest::newRow("demi vers le pair") << "0,125" << 0.12 << 0.125;
+    QTest::newRow("quantité un virgule cinq") << "1,5" << 1.5 << 1.5;
+    QTest::newRow("nombre suivi de mots") << "2,5 jours" << 2.5 << 2.5;
   }
   void lectures() {
     QFETCH(QString, texte);
     QFETCH(double, montant);
-    QFETCH(double, entete);
     QCOMPARE(ValeurMontant(texte), montant);
-    QCOMPARE(NombreEnTete(texte), entete);
     QTEST(ValeurNombre(texte), "nombre");
   }
 
@@ -273,24 +276,103 @@ class TstReglesFinance : public QObject {
     }
   }
 
+  // A line counts when it has an article: one without shows no totals and counts for nothing
+  // (the totals are what the save stores and reopening shows), and one with a price refuses the
+  // save, named.
   void lignesSansArticleEtSansTVA() {
-    // A line whose article was emptied keeps its totals, and they still count.
     Champs c = document({QStringLiteral("A|1|100|20")});
     c[QStringLiteral("PUHT2")] = QStringLiteral("50,00");
     c[QStringLiteral("TTC2")] = QStringLiteral("60,00");
     CalculerTotaux(c, QStringLiteral("20"));
-    QCOMPARE(c.value("PUHT2"), QStringLiteral("50,00"));
-    QCOMPARE(c.value("TotalHT"), QStringLiteral("150,00"));
-    QCOMPARE(c.value("TotalTTC"), QStringLiteral("180,00"));
+    QCOMPARE(c.value("PUHT2"), QString());
+    QCOMPARE(c.value("TTC2"), QString());
+    QCOMPARE(c.value("TotalHT"), QStringLiteral("100,00"));
+    QCOMPARE(c.value("TotalTTC"), QStringLiteral("120,00"));
+    QCOMPARE(LigneSansArticle(c), QString());
+    // A quantity and a price without article: the totals leave it out, the save is refused.
+    c[QStringLiteral("Quantite3")] = QStringLiteral("2");
+    c[QStringLiteral("Montant3")] = QStringLiteral("100");
+    CalculerTotaux(c, QStringLiteral("20"));
+    QCOMPARE(c.value("TotalTTC"), QStringLiteral("120,00"));
+    QCOMPARE(LigneSansArticle(c),
+             QStringLiteral("La ligne 3 a un prix mais aucun article : aucun total ne la "
+                            "compterait. Saisissez son article, ou effacez son prix et sa "
+                            "quantité."));
+    // What the pass once filled in a line emptied since (a quantity, a price of 0) is no amount:
+    // the save clears it.
+    c[QStringLiteral("Montant3")] = QStringLiteral("0,00");
+    QCOMPARE(LigneSansArticle(c), QString());
+    Arreter(c, QStringLiteral("20"));
+    QCOMPARE(c.value("Quantite3"), QString());
+    QCOMPARE(c.value("Montant3"), QString());
+    QCOMPARE(c.value("TotalTTC"), QStringLiteral("120,00"));
 
     // A document without VAT (equal totals) shows the rate 0 where both line totals are equal.
-    Champs s;
-    s[QStringLiteral("TypeDocument")] = QStringLiteral("Facture");
+    Champs s = document({QStringLiteral("Sans TVA|1|100|0")});
     s[QStringLiteral("PUHT1")] = s[QStringLiteral("TTC1")] = QStringLiteral("100,00");
     s[QStringLiteral("TotalHT")] = s[QStringLiteral("TotalTTC")] = QStringLiteral("100,00");
     CalculerTotaux(s, QStringLiteral("20"));
     QCOMPARE(s.value("TVA1"), QStringLiteral("0"));
     QCOMPARE(s.value("TotalTTC"), QStringLiteral("100,00"));
+  }
+
+  // A decimal discount survives reopening and a payment: the load reads the percentage back
+  // from the stored discount and totals, decimals kept, and the pass then gives the stored
+  // totals again (12,5 % of 1 200,00 TTC: 150,00; 1 050,00 TTC, never 12 % and 1 056,00).
+  void remiseDecimaleRelue_data() {
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QStringList>("lignes");
+    QTest::addColumn<QString>("pourcentage");
+    QTest::addColumn<QString>("remise");
+    QTest::addColumn<QString>("totalHT");
+    QTest::addColumn<QString>("totalTTC");
+    QTest::newRow("12,5 %") << "Facture" << QStringList{QStringLiteral("Audit|1|1000|20")} << "12,5"
+                            << "150,00"
+                            << "875,00"
+                            << "1 050,00";
+    QTest::newRow("7,25 % sur des centimes")
+        << "Facture"
+        << QStringList{QStringLiteral("Conseil|3|333,33|20"), QStringLiteral("Frais|1|19,99|5,5")}
+        << "7,25"
+        << "88,53"
+        << "946,03"
+        << "1 132,55";
+    QTest::newRow("entier") << "Devis" << QStringList{QStringLiteral("Pose|2|100|20")} << "10"
+                            << "24,00"
+                            << "180,00"
+                            << "216,00";
+    QTest::newRow("avoir à 12,5 %")
+        << "Avoir" << QStringList{QStringLiteral("Audit|1|1000|20")} << "12,5"
+        << "-150,00"
+        << "-875,00"
+        << "-1 050,00";
+  }
+  void remiseDecimaleRelue() {
+    QFETCH(QString, type);
+    QFETCH(QStringList, lignes);
+    QFETCH(QString, pourcentage);
+    Champs c = document(lignes, pourcentage);
+    c[QStringLiteral("TypeDocument")] = type;
+    Arreter(c, QStringLiteral("20"));
+    QTEST(c.value("Remise"), "remise");
+    QTEST(c.value("TotalHT"), "totalHT");
+    QTEST(c.value("TotalTTC"), "totalTTC");
+    // Stored: the percentage is no column. Loaded: read back from the discount.
+    Champs relu = c;
+    relu[QStringLiteral("Pourcentage")].clear();
+    for (int n = 1; n <= kLignes; ++n) relu[Champ("PUHT", n)] = relu[Champ("TTC", n)] = QString();
+    PourcentageCharge(relu, QStringLiteral("20"));
+    QCOMPARE(relu.value("Pourcentage"), pourcentage);
+    // The pass a second later, then a payment of the whole total, change nothing.
+    CalculerTotaux(relu, QStringLiteral("20"));
+    QCOMPARE(relu.value("TotalTTC"), c.value("TotalTTC"));
+    QCOMPARE(relu.value("TotalHT"), c.value("TotalHT"));
+    QCOMPARE(relu.value("Remise"), c.value("Remise"));
+    ChoisirMode(relu, QStringLiteral("Virement"), QDate(2026, 3, 16));
+    Arreter(relu, QStringLiteral("20"));
+    QCOMPARE(relu.value("TotalTTC"), c.value("TotalTTC"));
+    QCOMPARE(relu.value("MontantRegle"), c.value("TotalTTC"));
+    QCOMPARE(relu.value("Etat"), QStringLiteral("Réglé"));
   }
 
   void remiseTapeeAuPourcentage() {
@@ -374,63 +456,84 @@ class TstReglesFinance : public QObject {
   }
 
   // The credit note of an invoice: the same lines deducted, its own number to come, the
-  // invoice named in its object, nothing paid and no payment terms.
+  // invoice named in its object and, as the link the figures pair them by, in its payment
+  // terms; the external reference kept; nothing paid. Its total is the invoice's, turned, to the
+  // cent: a deduction line of the invoice gives back (a negative quantity), a decimal discount
+  // keeps its decimals.
   void avoir_data() {
     QTest::addColumn<QString>("numero");
+    QTest::addColumn<QStringList>("lignes");
     QTest::addColumn<QString>("pourcentage");
     QTest::addColumn<QString>("objet");
     QTest::addColumn<QString>("totalHT");
     QTest::addColumn<QString>("totalTTC");
-    QTest::newRow("facture numérotée") << "12"
-                                       << ""
+    const QStringList deux{QStringLiteral("Pose|1|1000|20"), QStringLiteral("Dépose|2|250|20")};
+    QTest::newRow("facture numérotée") << "12" << deux << ""
                                        << "Avoir relatif à la facture n° 12"
                                        << "-1 500,00"
                                        << "-1 800,00";
-    QTest::newRow("facture sans numéro") << ""
-                                         << ""
+    QTest::newRow("facture sans numéro") << "" << deux << ""
                                          << "Avoir relatif à la facture du 09/03/2026 (réf. 3-41)"
                                          << "-1 500,00"
                                          << "-1 800,00";
-    QTest::newRow("remise de 10 %") << "12"
-                                    << "10"
+    QTest::newRow("remise de 10 %") << "12" << deux << "10"
                                     << "Avoir relatif à la facture n° 12"
                                     << "-1 350,00"
                                     << "-1 620,00";
+    QTest::newRow("remise de 12,5 %") << "12" << deux << "12,5"
+                                      << "Avoir relatif à la facture n° 12"
+                                      << "-1 312,50"
+                                      << "-1 575,00";
+    QTest::newRow("ligne de déduction")
+        << "12"
+        << QStringList{QStringLiteral("Pose|1|1000|20"), QStringLiteral("Acompte déduit|1|-300|20")}
+        << ""
+        << "Avoir relatif à la facture n° 12"
+        << "-700,00"
+        << "-840,00";
   }
   void avoir() {
     QFETCH(QString, numero);
+    QFETCH(QStringList, lignes);
     QFETCH(QString, pourcentage);
-    Champs f = document({QStringLiteral("Pose|1|1000|20"), QStringLiteral("Dépose|2|250|20")},
-                        pourcentage);
-    CalculerTotaux(f, QStringLiteral("20"));
+    Champs f = document(lignes, pourcentage);
+    Arreter(f, QStringLiteral("20"));
+    const QString totalFacture = f.value(QStringLiteral("TotalTTC"));
     f[QStringLiteral("Num")] = QStringLiteral("41");
+    f[QStringLiteral("NumSoc")] = QStringLiteral("3");
     f[QStringLiteral("Numero")] = numero;
     f[QStringLiteral("Ref")] = QStringLiteral("3-41");
+    f[QStringLiteral("Reference")] = QStringLiteral("Commande 2026-118");
     f[QStringLiteral("DateCreation")] = QStringLiteral("09/03/2026");
     f[QStringLiteral("Etat")] = QStringLiteral("Réglé");
     f[QStringLiteral("MontantRegle")] = f.value(QStringLiteral("TotalTTC"));
     f[QStringLiteral("DateReglement")] = QStringLiteral("11/03/2026");
     f[QStringLiteral("Conditions")] = QStringLiteral("A réception");
+    // As loaded: the percentage is no column, the load reads it back.
+    f[QStringLiteral("Pourcentage")].clear();
     const Champs a = ChampsAvoir(f, QDate(2026, 3, 16), QStringLiteral("20"));
     QCOMPARE(a.value("TypeDocument"), QStringLiteral("Avoir"));
     QCOMPARE(a.value("DateCreation"), QStringLiteral("16/03/2026"));
     QCOMPARE(a.value("Objet"), QFETCH_VALUE(objet));
-    for (const char *vide :
-         {"Num", "Numero", "Etat", "MontantRegle", "DateReglement", "Conditions"})
+    QCOMPARE(a.value("Conditions"), QStringLiteral("Avoir relatif à facture 3-41"));
+    QCOMPARE(a.value("Reference"), QStringLiteral("Commande 2026-118"));
+    for (const char *vide : {"Num", "Numero", "Etat", "MontantRegle", "DateReglement"})
       QVERIFY2(a.value(QString::fromLatin1(vide)).isEmpty(), vide);
     QCOMPARE(a.value("Montant1"), QStringLiteral("-1 000,00"));
-    QCOMPARE(a.value("Quantite2"), QStringLiteral("2"));
     QCOMPARE(a.value("TotalHT"), QFETCH_VALUE(totalHT));
     QCOMPARE(a.value("TotalTTC"), QFETCH_VALUE(totalTTC));
+    QCOMPARE(a.value("TotalTTC"), QStringLiteral("-") + totalFacture);
+    QCOMPARE(a.value("Pourcentage"), pourcentage);
     // Its own totals pass gives the same figures.
     Champs encore = a;
-    CalculerTotaux(encore, QStringLiteral("20"));
+    Arreter(encore, QStringLiteral("20"));
     QCOMPARE(encore.value("TotalTTC"), a.value("TotalTTC"));
   }
 
-  // What a save writes: the totals pass, then the sign the type gives the amounts. A credit
-  // note is deducted however it was typed (a price turned is written in the amounts' form);
-  // its lines of both signs keep their relation; other documents keep the prices as typed.
+  // What a save writes: every unit price in the amounts' form with the sign the type gives it,
+  // then the totals pass. A credit note is deducted however it was typed, each of its lines (a
+  // line typed without "-" beside a negative one is deducted too: -1 050,00 HT, never -950,00);
+  // other documents keep the prices as typed, a negative line of a quote deducts.
   void arreter_data() {
     QTest::addColumn<QString>("type");
     QTest::addColumn<QStringList>("lignes");
@@ -445,26 +548,34 @@ class TstReglesFinance : public QObject {
                                         << "-120,00";
     QTest::newRow("avoir tapé négatif")
         << "Avoir" << QStringList{QStringLiteral("Geste|1|-100|20")} << ""
-        << "-100"
+        << "-100,00"
         << "-100,00"
         << "-120,00";
-    QTest::newRow("avoir de deux lignes de signes contraires")
+    QTest::newRow("avoir de lignes de signes mêlés")
         << "Avoir"
-        << QStringList{QStringLiteral("Retour|1|150|20"), QStringLiteral("Frais|1|-50|20")} << ""
-        << "-150,00"
-        << "-100,00"
-        << "-120,00";
+        << QStringList{QStringLiteral("Prestation|1|-1000|20"), QStringLiteral("Frais|1|50|20")}
+        << ""
+        << "-1 000,00"
+        << "-1 050,00"
+        << "-1 260,00";
+    QTest::newRow("avoir d'une quantité rendue")
+        << "Avoir"
+        << QStringList{QStringLiteral("Prestation|1|1000|20"), QStringLiteral("Retenue|-1|50|20")}
+        << ""
+        << "-1 000,00"
+        << "-950,00"
+        << "-1 140,00";
     QTest::newRow("avoir tapé positif avec remise") << "Avoir" << positives << "12"
                                                     << "-100,00"
                                                     << "-90,00"
                                                     << "-108,00";
     QTest::newRow("facture tapée positive") << "Facture" << positives << ""
-                                            << "100"
+                                            << "100,00"
                                             << "100,00"
                                             << "120,00";
     QTest::newRow("devis d'une remise commerciale négative")
         << "Devis" << QStringList{QStringLiteral("Remise|1|-100|20")} << ""
-        << "-100"
+        << "-100,00"
         << "-100,00"
         << "-120,00";
   }
@@ -474,10 +585,14 @@ class TstReglesFinance : public QObject {
     QFETCH(QString, remise);
     Champs c = document(lignes, {}, remise);
     c[QStringLiteral("TypeDocument")] = type;
+    // The live totals already count each line with its type's sign.
+    Champs vivant = c;
+    CalculerTotaux(vivant, QStringLiteral("20"));
     Arreter(c, QStringLiteral("20"));
     QTEST(c.value(QStringLiteral("Montant1")), "montant1");
     QTEST(c.value(QStringLiteral("TotalHT")), "totalHT");
     QTEST(c.value(QStringLiteral("TotalTTC")), "totalTTC");
+    QCOMPARE(vivant.value(QStringLiteral("TotalTTC")), c.value(QStringLiteral("TotalTTC")));
     // Arrêter again changes nothing: what is written reads back the same.
     Champs encore = c;
     Arreter(encore, QStringLiteral("20"));

@@ -3,6 +3,7 @@
 // rolled back on a failure in the middle, photos, blob mode, the deferred queue and sectors.
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
@@ -22,9 +23,12 @@
 #include "data/base.h"
 #include "data/ecriture.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "imports/assistimport.h"
 #include "imports/integration.h"
 #include "support/data/basedetest.h"
+#include "support/data/instantane.h"
+#include "support/data/restreint.h"
 #include "support/environnement.h"
 #include "support/proxylent.h"
 
@@ -338,6 +342,8 @@ class TstAssistImport : public QObject {
     QVERIFY(Systeme::EcrireTexte(chemin, texte));
     const Resultat r = integrerFichier(chemin, source);
     QCOMPARE(r.Statut, u"Créé"_qs);
+    // The test's own reads (the user of a service is restricted to it).
+    const Visibilite::LectureDeTest lectureDeTest;
     const QVariantMap soc = Sql::ligne(u"SELECT * FROM Societes"_qs);
     QCOMPARE(soc.value(u"RaisonSociale"_qs).toString(), u"PARTICULIER SOPHIE MARCHENOIR"_qs);
     QCOMPARE(soc.value(u"CP"_qs).toString(), cp);
@@ -581,6 +587,119 @@ class TstAssistImport : public QObject {
       QCOMPARE(r.Statut, u"Créé"_qs);
       QCOMPARE(compte(u"CV"_qs), avant + 1);
     }
+  }
+
+  // A CV of a candidate stored by another service, whom the user (of VENTES, restricted to his
+  // service for companies, candidates and offers) may not see: by his e-mail, by his name, as
+  // a newer CV, or typed in the "Import" copy's manual entry, the document makes a candidate of
+  // the user's own; the hidden one is neither matched nor changed (his row, his events) nor
+  // said to exist. A candidate of a colleague his service sees is found as before, and the
+  // "Auto" copy's unattended intake finds the hidden one as it always did.
+  void candidatCache_data() {
+    QTest::addColumn<Moteur>("moteur");
+    QTest::addColumn<QString>("cas");
+    QTest::addColumn<QString>("proprietaire");
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QString>("statut");  // the engine's status: "Créé" when not matched
+    const struct {
+      const char *nom, *cas, *proprietaire, *argument, *statut;
+    } lignes[] = {
+        {"email cache", "email", "Marc", "", "Créé"},
+        {"nom cache", "nom", "Marc", "", "Créé"},
+        {"cv plus recent cache", "recent", "Marc", "", "Créé"},
+        {"saisie import cache", "saisie", "Marc", "Import", "Créé"},
+        {"email vu", "email", "Lea", "", "Ignoré, déjà présent"},
+        {"cv plus recent vu", "recent", "Lea", "", "Mis à jour (CV)"},
+        {"email cache, copie Auto", "email", "Marc", "Auto", "Ignoré, déjà présent"},
+    };
+    for (const auto &l : lignes)
+      Support::lignesMoteurs(l.nom, QString::fromUtf8(l.cas), QString::fromUtf8(l.proprietaire),
+                             QString::fromUtf8(l.argument), QString::fromUtf8(l.statut));
+  }
+  void candidatCache() {
+    QFETCH(Moteur, moteur);
+    QFETCH(QString, cas);
+    QFETCH(QString, proprietaire);
+    QFETCH(QString, argument);
+    QFETCH(QString, statut);
+    BaseDeTest base(moteur);
+    QVERIFY2(base.ouverte(), base.erreur());
+    // cv05: BERTHEVIN Amélie, 44000 Nantes, bertheviname5@courriel-exemple.fr.
+    QString texte = CorpusCV::lire(u"cv05.txt"_qs);
+    const QString email = u"bertheviname5@courriel-exemple.fr"_qs;
+    if (cas == u"nom") texte.remove(u" - Email : "_qs + email);
+    qint64 numSoc = 0, num = 0;
+    {
+      Support::SemisDeTest semis;
+      Support::UtilisateurRestreint::SemerServices();
+      Sql::inserer(u"Utilisateurs"_qs, {{u"UserName"_qs, u"lea"_qs},
+                                        {u"ComputerName"_qs, u"poste"_qs},
+                                        {u"Utilisateur"_qs, u"Lea"_qs},
+                                        {u"Parametres"_qs, u"MonService=VENTES_OUEST\r\n"_qs}});
+      numSoc =
+          Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"PARTICULIER AMELIE BERTHEVIN"_qs},
+                                        {u"Categorie"_qs, u"CANDIDATS"_qs},
+                                        {u"Proprietaire"_qs, proprietaire}});
+      const qint64 contact = Sql::inserer(
+          u"Contacts"_qs,
+          {{u"NumSoc"_qs, numSoc}, {u"Nom"_qs, u"BERTHEVIN"_qs}, {u"Email"_qs, email}});
+      // Stored longer than the document (nothing new), or shorter (a newer CV).
+      num = Sql::inserer(u"CV"_qs,
+                         {{u"NumSoc"_qs, numSoc},
+                          {u"NumContact"_qs, contact},
+                          {u"Nom"_qs, u"BERTHEVIN"_qs},
+                          {u"Prenom"_qs, u"Amélie"_qs},
+                          {u"CP"_qs, u"44000"_qs},
+                          {u"ContenuCV"_qs, cas == u"recent" ? texte.left(50) : texte + texte},
+                          {u"StatutCV"_qs, u"Brouillon"_qs},
+                          {u"Utilisateur"_qs, proprietaire},
+                          {u"DateIntegration"_qs, QDate(2026, 3, 16)},
+                          {u"DateModification"_qs, QDate(2026, 3, 16)}});
+      QVERIFY(num > 0);
+    }
+    const auto cache = [&] {
+      const Visibilite::LectureDeTest lectureDeTest;
+      return Sql::lignes(u"SELECT * FROM CV WHERE Num = ?"_qs, {num}) +
+             Sql::lignes(u"SELECT * FROM Evenements WHERE NumSoc = ? ORDER BY Num"_qs, {numSoc}) +
+             Sql::lignes(u"SELECT * FROM Contacts WHERE NumSoc = ? ORDER BY Num"_qs, {numSoc});
+    };
+    const QList<QVariantMap> avant = cache();
+    const Support::UtilisateurRestreint jean;
+    principale().Droits = QStringList(18, u"1"_qs).join(u';') + u';';
+    principale().vCVMAJOK = 1;
+    principale().Argument = argument;
+    const auto remettre = qScopeGuard([] { principale().Argument.clear(); });
+    Contexte ctx;
+    ctx.SourceChoisie = 0;
+    if (cas == u"saisie") {
+      ctx.SourceChoisie = 3;
+      ctx.ModifCVVisible = true;
+      ctx.ModifNom = u"BERTHEVIN"_qs;
+      ctx.ModifPrenom = u"Amélie"_qs;
+      ctx.ModifEmail = email;
+      ctx.ModifCP = u"44000"_qs;
+    }
+    QStringList dits;
+    ctx.Message = [&dits](const QString &t) { dits << t; };
+    const QString journalAvant = journal();
+    const Resultat r = AssistImport::AnalyseCV(texte, false, ctx);
+    principale().Argument.clear();
+    QCOMPARE(r.Statut, statut);
+    if (statut != u"Créé") {
+      QCOMPARE(r.NumCandidat, num);
+      return;
+    }
+    // A candidate of the user's own, seen by him; the hidden one as he was, and said nowhere.
+    QVERIFY(r.NumCandidat > 0 && r.NumCandidat != num);
+    QVERIFY(Visibilite::CandidatVisible(r.NumCandidat));
+    QVERIFY(Visibilite::SocieteVisible(r.NumSocCandidat));
+    QCOMPARE(cache(), avant);
+    QCOMPARE(dits, QStringList());
+    // None of the captions of a candidate found.
+    for (const QString &l : {u"Doublon"_qs, u"MAJ Disponible"_qs, u"MAJ Effectuée"_qs})
+      QVERIFY2(!r.Libelles.contains(l), qPrintable(r.Libelles.join(u", "_qs)));
+    const QString ajoute = journal().mid(journalAvant.size());
+    QVERIFY2(!ajoute.contains(u"Doublon"_qs) && !ajoute.contains(u"MAJ "_qs), qPrintable(ajoute));
   }
 
   // A newer CV of a stored candidate: updated with CVMAJOK set (names, title, status and

@@ -3,20 +3,25 @@
 // addresses, the size warning, a stop), the simplified entry (analysis, creation with the
 // country rule, update of an existing company, a lookup that cannot run), the day count and
 // the Outlook mail analysis with recording stand-ins of the Outlook layer.
+#include <QFile>
 #include <QtTest>
 #include <stdexcept>
 
 #include "common/ecrans.h"
 #include "common/horloge.h"
+#include "common/journal.h"
 #include "common/message.h"
 #include "common/principale.h"
 #include "data/parametres.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "imports/assistimportsoc.h"
 #include "imports/listeemails.h"
 #include "imports/saisiesimplifiee.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/data/instantane.h"
+#include "support/data/restreint.h"
+#include "support/environnement.h"
 
 namespace {
 
@@ -177,6 +182,49 @@ class TstAssistImportSoc : public QObject {
              boulangerie);
     QCOMPARE(compte(u"SELECT NumSoc FROM Contacts WHERE Email = ?"_qs, {u"jl@garage-vidal.fr"_qs}),
              garage);
+  }
+
+  // A user restricted to his service (Jean of VENTES, rights 15 to 17) pastes addresses of the
+  // domains of companies another service holds: no contact is written there (nor elsewhere for
+  // the address a hidden contact holds), the address is logged as not integrated, and no
+  // company is named to him.
+  void listeDomaineCache_data() { Support::moteurs_data(); }
+  void listeDomaineCache() {
+    QVERIFY2(ouvrirBase(), m_base->erreur());
+    {
+      Support::SemisDeTest semis;
+      Support::UtilisateurRestreint::SemerServices();
+      Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"BOULANGERIE LEMAITRE SARL"_qs},
+                                    {u"SiteWeb"_qs, u"www.boulangerie-lemaitre.fr"_qs},
+                                    {u"Proprietaire"_qs, u"Marc"_qs}});
+      const qint64 garage = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"Vidal Auto"_qs},
+                                                          {u"Proprietaire"_qs, u"Marc"_qs}});
+      Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, garage},
+                                    {u"Nom"_qs, u"Vidal"_qs},
+                                    {u"Email"_qs, u"claire@garage-vidal.fr"_qs}});
+    }
+    const auto lus = [] {
+      const Visibilite::LectureDeTest lectureDeTest;
+      return Sql::lignes(u"SELECT * FROM Societes ORDER BY Num"_qs) +
+             Sql::lignes(u"SELECT * FROM Contacts ORDER BY Num"_qs);
+    };
+    const QList<QVariantMap> avant = lus();
+    const Support::UtilisateurRestreint jean;
+    principale().Droits = QStringList(18, u"1"_qs).join(u';') + u';';
+    const ListeEmails::Resultat r = ListeEmails::ImporterListeEmails(
+        u"h.dupre@boulangerie-lemaitre.fr claire@garage-vidal.fr"_qs, QString());
+    QCOMPARE(r.nombre, 0);
+    QCOMPARE(r.texte, u"traitement terminé 0 Contacts intégrés"_qs);
+    QCOMPARE(lus(), avant);
+    QFile journal(Systeme::FichierLogErreurs(Horloge::aujourdhui()));
+    const QString lu =
+        journal.open(QIODevice::ReadOnly) ? QString::fromUtf8(journal.readAll()) : QString();
+    QVERIFY2(lu.contains(u"Adresse non intégrée : h.dupre@boulangerie-lemaitre.fr"_qs),
+             qPrintable(lu));
+    // The companies' names, never (the addresses are the user's own text).
+    for (const QString &cache : {u"BOULANGERIE LEMAITRE"_qs, u"Vidal Auto"_qs})
+      QVERIFY2(!lu.contains(cache, Qt::CaseInsensitive) && !r.texte.contains(cache),
+               qPrintable(lu));
   }
 
   void listeLimites_data() { Support::moteurs_data(); }

@@ -17,6 +17,7 @@
 #include "data/changements.h"
 #include "data/parametres.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "imports/classeur.h"
 #include "imports/repriseliste.h"
 #include "imports/repriselisteinterne.h"
@@ -1066,6 +1067,8 @@ class TstClasseur : public QObject {
                                 u"leurs adresses n'ont pas été reprises (lignes 2, 3)."_qs),
              qPrintable(r.message));
     QVERIFY(r.cachees.isEmpty());
+    // The test's own reads of what the run left.
+    const Visibilite::LectureDeTest lectureDeTest;
     // The new company of the last row has its new contact, made there, as its main contact.
     const QVariantMap nouvelle =
         Sql::ligne(u"SELECT Num, NomContact FROM Societes WHERE RaisonSociale = ?"_qs,
@@ -1169,12 +1172,80 @@ class TstClasseur : public QObject {
              qPrintable(r.message));
     QVERIFY(r.cachees.isEmpty());
     QCOMPARE(r.adressesCachees, QList<qint64>{2});
+    // The test's own reads of what the run left.
+    const Visibilite::LectureDeTest lectureDeTest;
     QCOMPARE(Sql::valeur(u"SELECT Fonction FROM Contacts WHERE Num = ?"_qs, {roche}).toString(),
              u"DRH"_qs);
     QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Societes"_qs).toLongLong(), 2);
     QCOMPARE(
         Sql::valeur(u"SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?"_qs, {sienne}).toLongLong(),
         1);
+  }
+
+  // From the CV import assistant, a user restricted to his service for companies, candidates
+  // and offers imports a person whom another service holds as its candidate (the same name,
+  // his private company of the same name): that candidate is no match of his; the row makes a
+  // candidate of his own, the other is left as he was and said nowhere, with the update option,
+  // in a workbook as in a text file.
+  void candidatDUnAutreService_data() { celluleVideNEffacePas_data(); }
+  void candidatDUnAutreService() {
+    QFETCH(QString, fichier);
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    qint64 cachee = 0, candidat = 0;
+    {
+      Support::SemisDeTest semis;
+      Support::UtilisateurRestreint::SemerServices();
+      cachee = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"PARTICULIER SOPHIE DURAND"_qs},
+                                             {u"Categorie"_qs, u"CANDIDATS"_qs},
+                                             {u"Proprietaire"_qs, u"Marc"_qs}});
+      const qint64 contact = Sql::inserer(
+          u"Contacts"_qs,
+          {{u"NumSoc"_qs, cachee}, {u"Nom"_qs, u"Durand"_qs}, {u"Prenom"_qs, u"Sophie"_qs}});
+      candidat = Sql::inserer(u"CV"_qs, {{u"NumSoc"_qs, cachee},
+                                         {u"NumContact"_qs, contact},
+                                         {u"Nom"_qs, u"Durand"_qs},
+                                         {u"Prenom"_qs, u"Sophie"_qs},
+                                         {u"CP"_qs, u""_qs},
+                                         {u"Fonction"_qs, u"Juriste"_qs},
+                                         {u"StatutCV"_qs, u"Brouillon"_qs},
+                                         {u"Utilisateur"_qs, u"Marc"_qs}});
+    }
+    const auto lus = [&] {
+      const Visibilite::LectureDeTest lectureDeTest;
+      return Sql::lignes(u"SELECT * FROM CV WHERE Num = ?"_qs, {candidat}) +
+             Sql::lignes(u"SELECT * FROM Societes WHERE Num = ?"_qs, {cachee}) +
+             Sql::lignes(u"SELECT * FROM Contacts WHERE NumSoc = ?"_qs, {cachee});
+    };
+    const QList<QVariantMap> avant = lus();
+    const Support::UtilisateurRestreint jean;
+    principale().Droits = QStringList(18, u"1"_qs).join(u';') + u';';
+    const QString chemin = m_dossier + u'/' + fichier;
+    const QList<QStringList> lignes{{u"Nom"_qs, u"Prénom"_qs, u"Fonction"_qs},
+                                    {u"durand"_qs, u"sophie"_qs, u"Comptable"_qs}};
+    QVERIFY(fichier.endsWith(u".xlsx"_qs)
+                ? ecrireXlsx(chemin, feuille(lignesFeuille(lignes)), nullptr)
+                : ecrireCsv(chemin, lignes));
+    RepriseListe::EtatReprise e;
+    RepriseListe::Initialiser(e, {});
+    e.Fic = chemin;
+    RepriseListe::AnalyserFichier(e);
+    e.ModeCandidats = true;
+    e.AssistantCVVisible = true;
+    e.MajI = true;
+    const RepriseListe::ResultatRun r = RepriseListe::Integrer(e, {});
+    QVERIFY2(!r.message.contains(u"voyez pas"_qs) && !r.message.contains(u"modifier"_qs),
+             qPrintable(r.message));
+    QVERIFY(r.cachees.isEmpty());
+    QVERIFY(r.adressesCachees.isEmpty());
+    QCOMPARE(lus(), avant);
+    // His own candidate, in a private company of his own.
+    const QList<QVariantMap> siens = Sql::lignes(
+        Sql::avecCondition(u"SELECT Num, NumSoc FROM CV"_qs, Visibilite::Candidats()).sql(),
+        Visibilite::Candidats().valeurs());
+    QCOMPARE(siens.size(), 1);
+    QVERIFY(siens.at(0).value(u"NumSoc"_qs).toLongLong() != cachee);
+    QVERIFY(Visibilite::SocieteVisible(siens.at(0).value(u"NumSoc"_qs).toLongLong()));
   }
 
   // With the update option, a company found again keeps its category and takes only what the
@@ -1234,27 +1305,39 @@ class TstClasseur : public QObject {
       QStringList ligne;
       QString raison, email;
     };
-    const QList<Cas> cas{
-        {"etroit, nouvelle, personne d'une autre societe", "etroit.csv",
-         {u"Nouvelle Etroite"_qs, u"THOMAS Laurent"_qs, thomas}, u"NOUVELLE ETROITE"_qs, {}},
-        {"etroit, nouvelle, autre personne", "etroit.csv",
-         {u"Etroite Deux"_qs, u"LEGRAND Yves"_qs, thomas}, u"ETROITE DEUX"_qs, {}}};
+    const QList<Cas> cas{{"etroit, nouvelle, personne d'une autre societe",
+                          "etroit.csv",
+                          {u"Nouvelle Etroite"_qs, u"THOMAS Laurent"_qs, thomas},
+                          u"NOUVELLE ETROITE"_qs,
+                          {}},
+                         {"etroit, nouvelle, autre personne",
+                          "etroit.csv",
+                          {u"Etroite Deux"_qs, u"LEGRAND Yves"_qs, thomas},
+                          u"ETROITE DEUX"_qs,
+                          {}}};
     QList<Cas> larges;
     for (const char *f : {"fiches.csv", "fiches.xlsx"}) {
-      larges << Cas{"nouvelle, personne d'une autre societe", f,
+      larges << Cas{"nouvelle, personne d'une autre societe",
+                    f,
                     {u"Nouvelle Large"_qs, u"THOMAS"_qs, u"Laurent"_qs, thomas},
-                    u"NOUVELLE LARGE"_qs, {}}
-             << Cas{"nouvelle, autre personne", f,
-                    {u"Large Deux"_qs, u"LEGRAND"_qs, u"Yves"_qs, thomas}, u"LARGE DEUX"_qs, {}}
-             << Cas{"connue, adresse d'un collegue", f,
+                    u"NOUVELLE LARGE"_qs,
+                    {}}
+             << Cas{"nouvelle, autre personne",
+                    f,
+                    {u"Large Deux"_qs, u"LEGRAND"_qs, u"Yves"_qs, thomas},
+                    u"LARGE DEUX"_qs,
+                    {}}
+             << Cas{"connue, adresse d'un collegue",
+                    f,
                     {u"Carrosserie Marchand"_qs, u"MARTIN"_qs, u"Camille"_qs, joly},
-                    u"CARROSSERIE MARCHAND"_qs, propre};
+                    u"CARROSSERIE MARCHAND"_qs,
+                    propre};
     }
     for (const Cas &c : cas + larges)
       for (const auto &[moteur, nom] : {std::pair{Support::Moteur::SQLite, "sqlite"},
                                         std::pair{Support::Moteur::MariaDB, "mariadb"}})
-        QTest::newRow(qPrintable(u"%1 %2 %3"_qs.arg(QLatin1String(nom), QLatin1String(c.fichier),
-                                                     QLatin1String(c.nom))))
+        QTest::newRow(qPrintable(
+            u"%1 %2 %3"_qs.arg(QLatin1String(nom), QLatin1String(c.fichier), QLatin1String(c.nom))))
             << moteur << QString::fromLatin1(c.fichier) << c.ligne << c.raison << c.email;
   }
   void adresseDAutruiSurAucuneSociete() {
@@ -1299,18 +1382,18 @@ class TstClasseur : public QObject {
     QVERIFY2(r.message.contains(u"son adresse n'a pas été reprise"_qs) ||
                  r.message.contains(u" reste contact d"_qs),
              qPrintable(r.message));
-    const QList<QVariantMap> societes = Sql::lignes(
-        u"SELECT Email, SiteWeb FROM Societes WHERE RaisonSociale = ?"_qs, {raison});
+    const QList<QVariantMap> societes =
+        Sql::lignes(u"SELECT Email, SiteWeb FROM Societes WHERE RaisonSociale = ?"_qs, {raison});
     QCOMPARE(societes.size(), 1);
     QTEST(societes.first().value(u"Email"_qs).toString(), "email");
     QCOMPARE(societes.first().value(u"SiteWeb"_qs).toString(), QString());
     const QString adresse = ligne.last();
-    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Societes WHERE Email = ?"_qs, {adresse})
-                 .toLongLong(),
-             0);
-    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Contacts WHERE Email = ?"_qs, {adresse})
-                 .toLongLong(),
-             1);
+    QCOMPARE(
+        Sql::valeur(u"SELECT COUNT(*) FROM Societes WHERE Email = ?"_qs, {adresse}).toLongLong(),
+        0);
+    QCOMPARE(
+        Sql::valeur(u"SELECT COUNT(*) FROM Contacts WHERE Email = ?"_qs, {adresse}).toLongLong(),
+        1);
   }
 
   // With the update option, a row that rewrites its company (a new address) and names its
@@ -1744,12 +1827,12 @@ class TstClasseur : public QObject {
                 capitales ? u"autre casse"_qs : u"telle quelle"_qs)))
                 << moteur << QString::fromLatin1(f) << maj << capitales << QString();
     for (const char *f : {"fiches.xlsx", "fiches.csv"})
-      for (const auto &[signe, casse] :
-           {std::pair{u"\u2019"_qs, false}, std::pair{u"'"_qs, true}, std::pair{u"\u02BC"_qs, false}})
+      for (const auto &[signe, casse] : {std::pair{u"\u2019"_qs, false}, std::pair{u"'"_qs, true},
+                                         std::pair{u"\u02BC"_qs, false}})
         for (const auto &[moteur, nom] : {std::pair{Support::Moteur::SQLite, "sqlite"},
                                           std::pair{Support::Moteur::MariaDB, "mariadb"}})
-          QTest::newRow(qPrintable(u"%1 %2 maj apostrophe %3"_qs.arg(QLatin1String(nom),
-                                                                   QLatin1String(f), signe)))
+          QTest::newRow(qPrintable(
+              u"%1 %2 maj apostrophe %3"_qs.arg(QLatin1String(nom), QLatin1String(f), signe)))
               << moteur << QString::fromLatin1(f) << true << casse << signe;
   }
   void nomsPonctues() {
@@ -1776,8 +1859,12 @@ class TstClasseur : public QObject {
     // "L’Atelier Savoie" finds the base's "L'Atelier Savoie", its "Les Jardins de l'Ouest" the
     // base's "Les Jardins de l’Ouest".
     if (!signe.isEmpty()) {
-      connues << Connue{u"Les Jardins de l\u2019Ouest"_qs, u"Les Jardins de l\u2019Ouest"_qs,
-                        u"Vannes"_qs, u"Le Bihan"_qs, u"Yann"_qs, u"Paysagiste"_qs};
+      connues << Connue{u"Les Jardins de l\u2019Ouest"_qs,
+                        u"Les Jardins de l\u2019Ouest"_qs,
+                        u"Vannes"_qs,
+                        u"Le Bihan"_qs,
+                        u"Yann"_qs,
+                        u"Paysagiste"_qs};
       for (Connue &c : connues) c.ecrite.replace(u'\'', signe).replace(u'\u2019', signe);
     }
     for (Connue &c : connues) {
@@ -1834,8 +1921,8 @@ class TstClasseur : public QObject {
     QTest::addColumn<bool>("maj");
     for (const char *f : {"fiches.xlsx", "fiches.csv"})
       for (const bool maj : {true, false})
-        for (const auto [moteur, nom] : {std::pair{Support::Moteur::SQLite, "sqlite"},
-                                         std::pair{Support::Moteur::MariaDB, "mariadb"}})
+        for (const auto &[moteur, nom] : {std::pair{Support::Moteur::SQLite, "sqlite"},
+                                          std::pair{Support::Moteur::MariaDB, "mariadb"}})
           QTest::newRow(qPrintable(u"%1 %2 %3"_qs.arg(QLatin1String(nom), QLatin1String(f),
                                                       maj ? u"maj"_qs : u"sans maj"_qs)))
               << moteur << QString::fromLatin1(f) << maj;

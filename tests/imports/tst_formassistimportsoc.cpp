@@ -26,7 +26,9 @@
 #include "common/message.h"
 #include "common/principale.h"
 #include "data/parametres.h"
+#include "data/portail.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "imports/assistimportsoc.h"
 #include "imports/formassistimportsoc.h"
 #include "support/data/basedetest.h"
@@ -278,6 +280,7 @@ class TstFormAssistImportSoc : public QObject {
     }
     const Support::UtilisateurRestreint jean;
     const auto fiches = [] {
+      const Visibilite::LectureDeTest lectureDeTest;
       return Sql::lignes(u"SELECT * FROM Societes ORDER BY Num"_qs) +
              Sql::lignes(u"SELECT * FROM Contacts ORDER BY Num"_qs) +
              Sql::lignes(u"SELECT * FROM Evenements ORDER BY Num"_qs);
@@ -306,6 +309,36 @@ class TstFormAssistImportSoc : public QObject {
     QCOMPARE(fiches(), avant);
   }
 
+  // The pick list of categories follows what the user may see: once an administrator narrows
+  // it (rights 15 to 17 with a service, told by Portail::SuiviDroits), the list holds the
+  // categories of the companies he sees now, none only another service's companies bear.
+  void categoriesSuiventLesDroits_data() { Support::moteurs_data(); }
+  void categoriesSuiventLesDroits() {
+    {
+      Support::SemisDeTest semis;
+      Support::UtilisateurRestreint::SemerServices();
+      Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"GROUPE ROUX"_qs},
+                                    {u"Categorie"_qs, u"Clients"_qs},
+                                    {u"Proprietaire"_qs, u"Jean"_qs}});
+      Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"INSTITUT MARTIN"_qs},
+                                    {u"Categorie"_qs, u"Partenaires Achats"_qs},
+                                    {u"Proprietaire"_qs, u"Marc"_qs}});
+    }
+    FormAssistImportSoc *f = ouvrir();
+    QVERIFY(f);
+    const auto liste = [f] {
+      QStringList l;
+      for (int i = 0; i < f->ListeCategories->count(); ++i)
+        l << f->ListeCategories->item(i)->text();
+      return l;
+    };
+    QCOMPARE(liste(), QStringList({u"CLIENTS"_qs, u"FOURNISSEURS"_qs}));
+    const Support::UtilisateurRestreint jean;
+    principale().Droits = QStringList(18, u"1"_qs).join(u';') + u';';
+    emit Portail::SuiviDroits::instance().VisibiliteChangee();
+    QTRY_COMPARE(liste(), QStringList{u"Clients"_qs});
+  }
+
   // An address typed for a new person that another contact holds (of another company, or a
   // colleague in the company typed) is asked about before anything is written, naming that
   // contact and his company: "Oui" writes it as typed, "Non" writes the person (and the company
@@ -317,10 +350,12 @@ class TstFormAssistImportSoc : public QObject {
     QTest::addColumn<int>("reponse");
     QTest::addColumn<QString>("question");
     const QString thomas = u"laurent.thomas@kappa.fr"_qs, joly = u"amandine.joly@marchand.fr"_qs;
-    const QString deThomas = u"Cette adresse e-mail est celle de THOMAS Laurent (Kappa "
-                             u"Automatismes). L'enregistrer aussi pour ce contact ?"_qs;
-    const QString deJoly = u"Cette adresse e-mail est celle de JOLY Amandine (Carrosserie "
-                           u"Marchand). L'enregistrer aussi pour ce contact ?"_qs;
+    const QString deThomas =
+        u"Cette adresse e-mail est celle de THOMAS Laurent (Kappa "
+        u"Automatismes). L'enregistrer aussi pour ce contact ?"_qs;
+    const QString deJoly =
+        u"Cette adresse e-mail est celle de JOLY Amandine (Carrosserie "
+        u"Marchand). L'enregistrer aussi pour ce contact ?"_qs;
     Support::lignesMoteurs("autre societe oui", u"Carte Nouvelle"_qs, thomas, 1, deThomas);
     Support::lignesMoteurs("autre societe non", u"Carte Nouvelle"_qs, thomas, 2, deThomas);
     Support::lignesMoteurs("autre societe fermee", u"Carte Nouvelle"_qs, thomas, 0, deThomas);
@@ -425,6 +460,7 @@ class TstFormAssistImportSoc : public QObject {
     }
     const Support::UtilisateurRestreint jean;
     const auto cachee = [] {
+      const Visibilite::LectureDeTest lectureDeTest;
       return Sql::lignes(u"SELECT * FROM Contacts WHERE Nom = ?"_qs, {u"ROCHE"_qs}) +
              Sql::lignes(u"SELECT * FROM Societes WHERE Proprietaire = ?"_qs, {u"Marc"_qs});
     };
@@ -443,6 +479,8 @@ class TstFormAssistImportSoc : public QObject {
     QCOMPARE(messages.textes(),
              QStringList{u"Cette adresse e-mail est celle d'un contact que vous ne pouvez pas "
                          u"modifier : elle n'est pas enregistrée pour ce contact."_qs});
+    // The test's own reads of what the entry left.
+    const Visibilite::LectureDeTest lectureDeTest;
     const QVariantMap k = Sql::ligne(
         u"SELECT c.Email, s.RaisonSociale, s.Email AS EmailSociete FROM Contacts c "
         u"JOIN Societes s ON s.Num = c.NumSoc WHERE c.Nom = ?"_qs,

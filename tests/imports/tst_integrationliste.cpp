@@ -22,6 +22,7 @@
 #include "data/portail.h"
 #include "data/schema.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "imports/repriseliste.h"
 #include "imports/repriselisteinterne.h"
 #include "support/data/basedetest.h"
@@ -1564,6 +1565,7 @@ class TstIntegrationListe : public QObject {
     }
     const Support::UtilisateurRestreint jean;
     const auto fiches = [] {
+      const Visibilite::LectureDeTest lectureDeTest;
       return Sql::lignes(
                  u"SELECT Num, Telephone, CP, NomContact, Proprietaire FROM Societes WHERE "
                  u"Proprietaire = 'Marc' ORDER BY Num"_qs) +
@@ -1584,6 +1586,8 @@ class TstIntegrationListe : public QObject {
                        u"(lignes 2, 3)."_qs),
              qPrintable(r.message));
     QCOMPARE(r.cachees, cachees);
+    // The test's own reads of what the run left.
+    const Visibilite::LectureDeTest lectureDeTest;
     QCOMPARE(fiches(), avant);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Evenements WHERE NumSoc = ?"_qs, {autre}), 0);
     QCOMPARE(texte(u"SELECT Fonction FROM Contacts WHERE Num = ?"_qs, {roche}), u"DRH"_qs);
@@ -1640,6 +1644,8 @@ class TstIntegrationListe : public QObject {
                                 u"leurs adresses n'ont pas été reprises (lignes 2, 3)."_qs),
              qPrintable(r.message));
     QVERIFY(r.cachees.isEmpty());
+    // The test's own reads of what the run left.
+    const Visibilite::LectureDeTest lectureDeTest;
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?"_qs, {autre}), 1);
     const QVariantMap n = Sql::ligne(u"SELECT * FROM Contacts WHERE Num = ?"_qs, {roche});
     QCOMPARE(n.value(u"Fonction"_qs).toString(), u"DRH"_qs);

@@ -12,9 +12,12 @@
 #include "data/parametres.h"
 #include "data/piecesjointes.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "imports/candidaturesemail.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/data/instantane.h"
+#include "support/data/restreint.h"
+#include "support/environnement.h"
 
 using namespace AssistImport;
 
@@ -145,6 +148,39 @@ class TstMailsCandidats : public QObject {
     QCOMPARE(compte(u"SELECT COUNT(*) FROM CVAO"_qs), 1);
   }
 
+  // A user restricted to his service (Jean of VENTES, rights 15 to 17): his candidate is
+  // linked to the offer he may see among those the mail quotes, not to another service's; a
+  // mail filed on a company he may not see waits for a copy that sees it.
+  void restreint_data() { Support::moteurs_data(); }
+  void restreint() {
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    qint64 sienne = 0, autre = 0, cache = 0;
+    {
+      Support::SemisDeTest semis;
+      Support::UtilisateurRestreint::SemerServices();
+      sienne = offre(u"AO 15"_qs, u"En cours"_qs, 10);
+      autre = offre(u"AO 12"_qs, u"En cours"_qs, 10);
+      Sql::modifier(u"AO"_qs, {{u"Utilisateur"_qs, u"Jean"_qs}}, Filtre(u"Num = ?"_qs, {sienne}));
+      Sql::modifier(u"AO"_qs, {{u"Utilisateur"_qs, u"Marc"_qs}}, Filtre(u"Num = ?"_qs, {autre}));
+      mail(u"Candidature comptable"_qs, u"Je réponds aux annonces AO12 et AO15."_qs, {docx()});
+      const qint64 martin = Sql::inserer(
+          u"Societes"_qs,
+          {{u"RaisonSociale"_qs, u"INSTITUT MARTIN"_qs}, {u"Proprietaire"_qs, u"Marc"_qs}});
+      cache = mail(u"Candidature"_qs, u"Voir ma pièce"_qs, {docx()});
+      Sql::modifier(u"Messages"_qs, {{u"NumSoc"_qs, martin}}, Filtre(u"Num = ?"_qs, {cache}));
+    }
+    const Support::UtilisateurRestreint jean;
+    principale().Droits = QStringList(18, u"1"_qs).join(u';') + u';';
+    QCOMPARE(IntegrationCVparEmail({}), 1);
+    const Visibilite::LectureDeTest lectureDeTest;
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM CV"_qs), 1);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM CVAO"_qs), 1);
+    QCOMPARE(compte(u"SELECT NumAO FROM CVAO"_qs), sienne);
+    QCOMPARE(Sql::valeur(u"SELECT Type FROM Messages WHERE Num = ?"_qs, {cache}).toString(),
+             u"CAND"_qs);
+  }
+
   // Spontaneous: the status says so and no offer is linked, though one is quoted.
   void spontanee_data() { Support::moteurs_data(); }
   void spontanee() {
@@ -170,8 +206,7 @@ class TstMailsCandidats : public QObject {
                                          {u"DateCreation"_qs, Horloge::maintenant()},
                                          {u"Utilisateur"_qs, u"testeur"_qs},
                                          {u"NomDocument"_qs, u"CV.DOCX"_qs},
-                                         {u"Contenu"_qs, fixture(u"cvintake/cv06.docx"_qs)}}) >
-            0);
+                                         {u"Contenu"_qs, fixture(u"cvintake/cv06.docx"_qs)}}) > 0);
     QVERIFY(Sql::inserer(u"PjMails"_qs, {{u"NumMsg"_qs, m},
                                          {u"DateCreation"_qs, Horloge::maintenant()},
                                          {u"Utilisateur"_qs, u"testeur"_qs},

@@ -19,6 +19,7 @@
 #include "common/principale.h"
 #include "companies/vcard.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "imports/vcardimport.h"
 #include "imports/vcardlecture.h"
 #include "support/data/basedetest.h"
@@ -1047,11 +1048,15 @@ class TstVCard : public QObject {
                  {{u"RaisonSociale"_qs, u"Nord Bâtiment"_qs}, {u"Proprietaire"_qs, u"Jean"_qs}});
     const Support::UtilisateurRestreint jean;
     const auto cachee = [institut] {
+      const Visibilite::LectureDeTest lectureDeTest;
       return Sql::lignes(u"SELECT * FROM Contacts WHERE NumSoc = ? ORDER BY Num"_qs, {institut}) +
              Sql::lignes(u"SELECT * FROM Societes WHERE Num = ?"_qs, {institut});
     };
     const QList<QVariantMap> avant = cachee();
-    const qint64 contactsAvant = compte(u"SELECT COUNT(*) FROM Contacts"_qs);
+    const qint64 contactsAvant = [] {
+      const Visibilite::LectureDeTest lectureDeTest;
+      return compte(u"SELECT COUNT(*) FROM Contacts"_qs);
+    }();
     const QString chemin = ecrire(
         u"cachee.vcf"_qs, (u"BEGIN:VCARD\r\nVERSION:3.0\r\nN:"_qs + nom +
                            (organisation.isEmpty() ? QString() : u"\r\nORG:"_qs + organisation) +
@@ -1072,6 +1077,7 @@ class TstVCard : public QObject {
           !texte.contains(cache, Qt::CaseInsensitive) && !lu.contains(cache, Qt::CaseInsensitive),
           qPrintable(lu));
     // The hidden company and its contacts as they were; the address on no one else.
+    const Visibilite::LectureDeTest lectureDeTest;
     QCOMPARE(cachee(), avant);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts WHERE Email = ?"_qs, {email}), 1);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes WHERE Email = ?"_qs, {email}), 0);

@@ -2,7 +2,8 @@
 // restore by folder, the link to a company with bound lookups, the sender's contact, where a
 // mail's text is kept with a candidate), then the window driven by its icons, row menu, links
 // and candidate button, with recording stand-ins for the composer, the company screen, the
-// contact card and the settings, and what reached the base.
+// contact card and the settings, and what reached the base; a user restricted to his service
+// before a mail filed on a company he may not see.
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QInputDialog>
 #include <QLabel>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QToolButton>
@@ -25,9 +27,12 @@
 #include "compose/formenvoimail.h"
 #include "cvanalysis/corpuscv.h"
 #include "data/liensfenetre.h"
+#include "data/portail.h"
+#include "data/visibilite.h"
 #include "imports/assistimportsoc.h"
 #include "imports/formassistimportsoc.h"
 #include "mailbox/actionsmessagerie.h"
+#include "mailbox/listemessagerie.h"
 #include "mailbox/reglesmessagerie.h"
 #include "mailfolder/dossieroutlook.h"
 #include "support/data/photo.h"
@@ -605,6 +610,106 @@ class TstActionsMessagerie : public QObject {
     QVERIFY(contact);
     QCOMPARE(contact->num, c1);
     QCOMPARE(f->etat().NumContactCourant, c1);
+  }
+
+  // A user restricted to his service (right 15): his own mail filed on a company he may not see
+  // stays his, but that company is named nowhere (the filing's result in the list, the link,
+  // the row menu, an answer) and the mail stays where it was filed; a mail of the firm's
+  // address filed there is not his to read; the users list names only the users his service
+  // sees. An administrator's change of his rights shows them again.
+  void societeCachee_data() { Support::moteurs_data(); }
+  void societeCachee() {
+    QFETCH(Support::Moteur, moteur);
+    BancMessagerie banc(moteur);
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    enregistrer<EcranTest>(AssistImportSoc::EcranSocietes());
+    for (const auto &[nom, service] : {std::pair{"Paul", "VENTES"}, std::pair{"Anne", "ACHATS"}})
+      QVERIFY(Support::semer(
+                  u"UPDATE Utilisateurs SET Parametres = ? WHERE Utilisateur = ?"_qs,
+                  {u"MonService=%1\r\n"_qs.arg(QLatin1String(service)), QString::fromLatin1(nom)})
+                  .isActive());
+    Parametres::FixerValeur(u"MonService"_qs, u"VENTES"_qs);
+    Parametres::FixerValeur(u"EmailSociete"_qs, u"contact@societe.fr"_qs);
+    const auto retablir = qScopeGuard([] { Parametres::FixerValeur(u"MonService"_qs, QString()); });
+    principale().Droits = u"1;"_qs.repeated(18);
+    const auto societe = [](const QString &nom, const QString &proprietaire) {
+      return Sql::inserer(u"Societes"_qs,
+                          {{u"RaisonSociale"_qs, nom}, {u"Proprietaire"_qs, proprietaire}});
+    };
+    const qint64 cachee = societe(u"Client Achats"_qs, u"Anne"_qs);
+    const qint64 vue = societe(u"Client Ventes"_qs, u"Paul"_qs);
+    const auto mail = [](const QString &sujet, const QString &destinataire, qint64 numSoc,
+                         const QString &resultat) {
+      return Sql::inserer(u"Messages"_qs, {{u"DateHeure"_qs, Horloge::maintenant().addDays(-1)},
+                                           {u"nomExpediteur"_qs, u"Jean Client"_qs},
+                                           {u"EmailExpediteur"_qs, u"jean@client.fr"_qs},
+                                           {u"emaildestinataire"_qs, destinataire},
+                                           {u"Sujet"_qs, sujet},
+                                           {u"Utilisateur"_qs, u"Paul"_qs},
+                                           {u"Type"_qs, QString()},
+                                           {u"Contenu"_qs, u"Bonjour"_qs},
+                                           {u"MAJBase"_qs, true},
+                                           {u"NumSoc"_qs, numSoc},
+                                           {u"ResultatMAJ"_qs, resultat}});
+    };
+    const qint64 sien =
+        mail(u"Pour Paul"_qs, u"paul@societe.fr"_qs, cachee, u"Ajout evt. Client Achats"_qs);
+    const qint64 firmeCachee = mail(u"Pour la firme, cachée"_qs, u"contact@societe.fr"_qs, cachee,
+                                    u"Ajout evt. Client Achats"_qs);
+    mail(u"Pour la firme, vue"_qs, u"contact@societe.fr"_qs, vue, u"Ajout evt. Client Ventes"_qs);
+
+    // The list.
+    const ListeMessagerie::Resultat liste =
+        ListeMessagerie::Construire(ListeMessagerie::Reglages::DuProgramme(),
+                                    ListeMessagerie::Demande{}, Horloge::maintenant());
+    QVERIFY(liste.ok);
+    QVERIFY(liste.page.contains(u"Pour Paul"_qs));
+    QVERIFY(liste.page.contains(u"Pour la firme, vue"_qs));
+    QVERIFY(liste.page.contains(u"Ajout evt. Client Ventes"_qs));
+    QVERIFY(!liste.page.contains(u"Pour la firme, cachée"_qs));
+    QVERIFY(!liste.page.contains(u"Client Achats"_qs));
+    // The commands.
+    QCOMPARE(ActionsMessagerie::NumSocMail(sien), 0);
+    QCOMPARE(ActionsMessagerie::LireMail(sien)->NumSoc, 0);
+    QVERIFY(!ActionsMessagerie::LireMail(firmeCachee));
+    QCOMPARE(ActionsMessagerie::Associer(sien, u"Client Ventes"_qs, u"Paul"_qs),
+             Association::SansDroit);
+    {
+      const Visibilite::LectureDeTest lecture;
+      QCOMPARE(compte(u"SELECT NumSoc FROM Messages WHERE Num = ?"_qs, {sien}), cachee);
+    }
+
+    // The window: the users list, the link, the row menu, a number of a mail he may not read.
+    FormMessagerie *f = banc.fenetre();
+    QVERIFY(f);
+    const auto utilisateurs = [f] {
+      QStringList t;
+      auto *l = f->findChild<QListWidget *>(u"ListeUtilisateurs"_qs);
+      for (int i = 0; i < l->count(); ++i) t << l->item(i)->text();
+      return t;
+    };
+    QVERIFY(utilisateurs().contains(u"Paul"_qs));
+    QVERIFY2(!utilisateurs().contains(u"Anne"_qs), qPrintable(utilisateurs().join(u'|')));
+    auto *societes = qobject_cast<EcranTest *>(Ecrans::Obtenir(AssistImportSoc::EcranSocietes()));
+    auto *lienSoc = f->findChild<QLabel *>(u"ConsulterSoc"_qs);
+    montrer(f, sien);
+    QCOMPARE(lienSoc->text(), u"Consulter la société"_qs);
+    QVERIFY(!lienSoc->isEnabled());
+    QCOMPARE(f->etat().NumSocCourant, -1);
+    f->ConsulterSoc_Click();
+    item(f, "MenuFIcheSoc")->trigger();
+    QVERIFY(societes->affiches.isEmpty());
+    f->ListeMails_Marqueur(QString::number(firmeCachee));
+    QCOMPARE(f->etat().NumMessageCourant, 0);
+
+    // The administrator lifts the restriction: the users and the company are named again.
+    principale().Droits = u"1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;0;0;0;"_qs;
+    emit Portail::SuiviDroits::instance().VisibiliteChangee();
+    QTRY_VERIFY(utilisateurs().contains(u"Anne"_qs));
+    montrer(f, sien);
+    QCOMPARE(lienSoc->text(), u"Consulter la société Client Achats"_qs);
+    f->ConsulterSoc_Click();
+    QCOMPARE(societes->affiches, QList<qint64>{cachee});
   }
 
   // Over the main window, the company link puts the mailbox out of the way first.

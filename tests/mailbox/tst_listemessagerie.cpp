@@ -275,7 +275,8 @@ class TstListeMessagerie : public QObject {
     QTest::newRow("empty text, nothing ticked") << QStringList() << "" << 0 << true;
     QTest::newRow("nothing ticked") << QStringList() << "Paul" << 1112 << false;
     QTest::newRow("same name") << paul << "Paul" << 0 << true;
-    QTest::newRow("name compared exactly") << paul << "paul" << 0 << false;
+    QTest::newRow("name compared as the base compares names") << paul << "paul" << 0 << true;
+    QTest::newRow("another name") << paul << "Paula" << 0 << false;
     QTest::newRow("own address of the user") << paul << "PAUL@societe.fr" << 0 << true;
     QTest::newRow("firm's address")
         << QStringList{QStringLiteral("société martin")} << "Contact@Societe.fr" << 0 << true;

@@ -7,6 +7,8 @@
 
 #include "alerts/affichagealertes.h"
 #include "banccourrier.h"
+#include "data/visibilite.h"
+#include "support/data/restreint.h"
 #include "common/compterendu.h"
 #include "companies/alertessocietes.h"
 #include "data/processus.h"
@@ -1050,6 +1052,83 @@ class TstIntegrationCourrier : public QObject {
     QCOMPARE(b.message(second).value(QStringLiteral("MAJBase")).toInt(), 0);
     QCOMPARE(b.message(second).value(QStringLiteral("NumSoc")).toLongLong(), 0);
     QCOMPARE(ExecuterIntegration().integres, 1);
+  }
+
+  // Run by a user restricted to his service, the intake files no mail on a company he may not
+  // see, names none and adds it no contact, nor makes a second contact or company for its
+  // sender: a mail of its contact stays filed nowhere. A mail of one of his companies is filed
+  // as usual. The "Auto" copy's unattended intake files the firm's mail on any company.
+  void restreint_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<bool>("copieAuto");
+    Support::lignesMoteurs("utilisateur restreint", false);
+    Support::lignesMoteurs("copie Auto", true);
+  }
+  void restreint() {
+    QFETCH(bool, copieAuto);
+    BancCourrier b(Support::moteurCourant());
+    QVERIFY2(b.ouvert(), b.erreur());
+    BancCourrier::regler("CreactionProspect", QStringLiteral("1"));
+    Support::UtilisateurRestreint jean;
+    Support::UtilisateurRestreint::SemerServices();
+    const auto societe = [](const QString &nom, const QString &proprietaire) {
+      return Sql::inserer(QStringLiteral("Societes"),
+                          {{QStringLiteral("RaisonSociale"), nom},
+                           {QStringLiteral("Categorie"), QStringLiteral("Clients")},
+                           {QStringLiteral("Proprietaire"), proprietaire}});
+    };
+    const qint64 cachee = societe(QStringLiteral("Garage Vidal"), QStringLiteral("Marc"));
+    b.contact(cachee, QStringLiteral("Vidal"), QStringLiteral("Claire"),
+              QStringLiteral("c.vidal@garage-vidal.fr"));
+    const qint64 sienne = societe(QStringLiteral("Boulangerie Lemaitre"), QStringLiteral("Jean"));
+    b.contact(sienne, QStringLiteral("Dupré"), QStringLiteral("Hélène"),
+              QStringLiteral("h.dupre@boulangerie-lemaitre.fr"));
+    const QString corps = QStringLiteral("Bonjour,\r\nPouvez-vous me rappeler ?\r\n");
+    const qint64 deCachee =
+        b.stocker(recu(QString(), QStringLiteral("Claire Vidal"),
+                       QStringLiteral("c.vidal@garage-vidal.fr"), QString(), BancCourrier::hier(),
+                       QStringLiteral("Demande"), corps));
+    const qint64 deSienne =
+        b.stocker(recu(QString(), QStringLiteral("Hélène Dupré"),
+                       QStringLiteral("h.dupre@boulangerie-lemaitre.fr"), QString(),
+                       BancCourrier::hier(), QStringLiteral("Commande"), corps));
+    qint64 societes = 0;
+    {
+      const Visibilite::LectureDeTest lecture;
+      societes = BancCourrier::compte(QStringLiteral("SELECT COUNT(*) FROM Societes"));
+    }
+    if (copieAuto) principale().Argument = QStringLiteral("Auto");
+    const auto retablir = qScopeGuard([] { principale().Argument.clear(); });
+    // The mails through the stages as the run takes them (its end steps, the candidates' mails
+    // and the processes, are other folders' work).
+    for (const qint64 num : {deCachee, deSienne}) {
+      QVERIFY(Reclamer(num));
+      const MessageRecu m = LireMessage(num);
+      QCOMPARE(m.Num, num);
+      EtatIntegration e = DebuterEtat(m);
+      TraiterMessage(m, e);
+    }
+    principale().Argument.clear();
+
+    const Visibilite::LectureDeTest lecture;
+    QCOMPARE(b.message(deSienne).value(QStringLiteral("NumSoc")).toLongLong(), sienne);
+    QCOMPARE(b.evenements(sienne).size(), 1);
+    const QVariantMap m = b.message(deCachee);
+    if (copieAuto) {
+      QCOMPARE(m.value(QStringLiteral("NumSoc")).toLongLong(), cachee);
+      QCOMPARE(m.value(QStringLiteral("ResultatMAJ")).toString(),
+               QStringLiteral("Ajout evt. Garage Vidal"));
+      QCOMPARE(b.evenements(cachee).size(), 1);
+      return;
+    }
+    QVERIFY(m.value(QStringLiteral("NumSoc")).toLongLong() <= 0);
+    QVERIFY2(!m.value(QStringLiteral("ResultatMAJ")).toString().contains(QStringLiteral("Vidal")),
+             qPrintable(m.value(QStringLiteral("ResultatMAJ")).toString()));
+    QVERIFY(b.evenements(cachee).isEmpty());
+    QCOMPARE(BancCourrier::compte(QStringLiteral("SELECT COUNT(*) FROM Contacts WHERE Email = ?"),
+                                  {QStringLiteral("c.vidal@garage-vidal.fr")}),
+             1);
+    QCOMPARE(BancCourrier::compte(QStringLiteral("SELECT COUNT(*) FROM Societes")), societes);
   }
 
   // The "Auto" copy's progress lines and the start-up binding of the run.

@@ -21,6 +21,8 @@
 #include "common/message.h"
 #include "common/principale.h"
 #include "cvanalysis/modtamsrow.h"
+#include "data/parametres.h"
+#include "data/portail.h"
 #include "data/sql.h"
 #include "offers/arbreao.h"
 #include "offers/cadreao.h"
@@ -333,6 +335,78 @@ class TstCadreAO : public QObject {
     volet->TriAO[2]->click();                                  // by owner
     volet->MenuAOTous->trigger();
     QVERIFY(volet->noeud(QStringLiteral("Paul Leroy")));
+  }
+
+  // An administrator restricts Jeanne (VENTES) to her service's candidates and offers while
+  // the candidate screen and its offer pane are open, every owner's offers shown: at the notice
+  // the tree, its count and its owners' menu, the candidate list and an offer's candidates hold
+  // nothing more of Marc's (ACHATS).
+  void droitRetire_data() { Support::moteurs_data(); }
+  void droitRetire() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    for (const auto &[nom, service] :
+         {std::pair{QStringLiteral("Jeanne"), QStringLiteral("VENTES")},
+          std::pair{QStringLiteral("Marc"), QStringLiteral("ACHATS")}})
+      QVERIFY(Sql::inserer(QStringLiteral("Utilisateurs"),
+                           {{QStringLiteral("UserName"), nom.toLower()},
+                            {QStringLiteral("ComputerName"), QStringLiteral("poste")},
+                            {QStringLiteral("Utilisateur"), nom},
+                            {QStringLiteral("Parametres"), QStringLiteral("MonService=") + service +
+                                                               QStringLiteral("\r\n")}}) > 0);
+    // Every right but the three restrictions (15 to 17): she sees every service's records.
+    principale().Droits = QStringLiteral("1;").repeated(15) + QStringLiteral("0;0;0;");
+    QVERIFY(Parametres::FixerValeur(QStringLiteral("MonService"), QStringLiteral("VENTES")));
+    const auto retablir = qScopeGuard([] {
+      Parametres::FixerValeur(QStringLiteral("MonService"), QString());
+      principale().Droits.clear();
+    });
+    const qint64 aoMarc = Sql::inserer(QStringLiteral("AO"),
+                                       {{QStringLiteral("NumSoc"), m_soc},
+                                        {QStringLiteral("ReferenceAO"), QStringLiteral("AO-9")},
+                                        {QStringLiteral("Fonction"), QStringLiteral("Cariste")},
+                                        {QStringLiteral("EtatAO"), QStringLiteral("Ouvert")},
+                                        {QStringLiteral("Utilisateur"), QStringLiteral("Marc")}});
+    const qint64 bravo =
+        Support::AjouterCandidat({{QStringLiteral("Nom"), QStringLiteral("Bravo")},
+                                  {QStringLiteral("Prenom"), QStringLiteral("Marc")},
+                                  {QStringLiteral("Fonction"), QStringLiteral("Soudeur")},
+                                  {QStringLiteral("StatutCV"), QStringLiteral("A traiter")},
+                                  {QStringLiteral("Utilisateur"), QStringLiteral("Marc")},
+                                  {QStringLiteral("DateIntegration"), QDate(2026, 3, 3)}});
+    for (const qint64 cv : {bravo, m_lea})
+      QVERIFY(Sql::inserer(QStringLiteral("CVAO"),
+                           {{QStringLiteral("NumCV"), cv},
+                            {QStringLiteral("NumAO"), m_ao1},
+                            {QStringLiteral("Categorie"), QStringLiteral("Pressentis")}}) >= 0);
+    FormCV *f = ecranCV();
+    QVERIFY(f);
+    CadreAO *volet = CadreAO::instance();
+    volet->ToutAfficherAO_Click();
+    volet->MenuAOTous->trigger();  // every owner
+    const QString cleMarc = ArbreAO::CleOffre(aoMarc);
+    const auto proprietaires = [volet] {
+      QStringList l;
+      for (const QAction *a : std::as_const(volet->MenuAOUtilisateur)) l << a->text();
+      return l;
+    };
+    QVERIFY(volet->noeud(cleMarc));
+    const int avant = volet->NbAO->text().section(QLatin1Char(' '), 0, 0).toInt();
+    QVERIFY(proprietaires().contains(QStringLiteral("Marc")));
+    QVERIFY(f->arbre().noeud(QStringLiteral("s%1").arg(bravo)));
+
+    principale().Droits = QStringLiteral("1;").repeated(18);  // rights 15 to 17
+    emit Portail::SuiviDroits::instance().VisibiliteChangee();
+    QTRY_VERIFY(!volet->noeud(cleMarc));
+    QTRY_VERIFY(!f->arbre().noeud(QStringLiteral("s%1").arg(bravo)));
+    QCOMPARE(volet->NbAO->text().section(QLatin1Char(' '), 0, 0).toInt(), avant - 1);
+    QVERIFY(f->arbre().noeud(QStringLiteral("s%1").arg(m_lea)));
+    QVERIFY(volet->noeud(ArbreAO::CleOffre(m_ao1)));
+    QVERIFY(!proprietaires().contains(QStringLiteral("Marc")));
+    QVERIFY(proprietaires().contains(QStringLiteral("Jeanne")));
+    QStringList lies;
+    for (const ArbreAO::Lien &l : ArbreAO::LiensOffre(m_ao1, nullptr)) lies << l.nom;
+    QCOMPARE(lies, QStringList{QStringLiteral("Durand")});
+    photo(f, QStringLiteral("cadreao-droit-retire") + suffixe());
   }
 
   // Nodes of one picture share one icon, the expanded categories' too: the style decodes a

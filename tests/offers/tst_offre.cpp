@@ -20,6 +20,7 @@
 #include "offers/selectionsociete.h"
 #include "support/data/autreposte.h"
 #include "support/data/basedetest.h"
+#include "support/data/restreint.h"
 #include "support/environnement.h"
 #include "ui/boiteconflit.h"
 
@@ -103,7 +104,9 @@ class TstOffre : public QObject {
     QTest::newRow("début du service, droit 12")
         << QStringLiteral("Vent") << true << QStringLiteral("Ventes") << true;
     QTest::newRow("casse") << QStringLiteral("ventes") << false << QStringLiteral("Ventes")
-                           << false;
+                           << true;
+    QTest::newRow("son nom autre casse")
+        << QStringLiteral("JEANNE DURAND") << false << QStringLiteral("Ventes") << true;
     QTest::newRow("autre") << QStringLiteral("Paul") << false << QString() << false;
   }
   void regleAcces() {
@@ -111,7 +114,8 @@ class TstOffre : public QObject {
     QFETCH(bool, droit12);
     QFETCH(QString, service);
     QFETCH(bool, voit);
-    // The card's rule is the rule of every list (right 12, exact comparisons).
+    // The card's rule is the rule of every list (right 12; names compare as the base compares
+    // texts).
     const Visibilite::Regle regle =
         Visibilite::Regle::avec(QStringLiteral("Jeanne Durand"), service, {droit12});
     QCOMPARE(regle.offre(proprietaire), voit);
@@ -132,6 +136,81 @@ class TstOffre : public QObject {
     QVERIFY(ModAO::PeutConsulter(ModAO::LireAO(n)));
     principale().Droits.clear();  // every right
     QVERIFY(ModAO::PeutConsulter(ModAO::LireAO(n)));
+  }
+
+  // Jean of VENTES restricted (rights 15 to 17): another service's company, and its offer, are
+  // out of his reach. A new offer typed with that company's name or e-mail is tied to a company
+  // made for it and the hidden one is left as it was; the card of his own offer tied to the
+  // hidden company shows neither its name nor its address, nor its interlocutor, and keeps the
+  // interlocutor's number; the other service's offer reads as none. Free, the same typing finds
+  // the company.
+  void societeCachee_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("email");  // typed on the card, empty: the name alone
+    Support::lignesMoteurs("par le nom", QString());
+    Support::lignesMoteurs("par l'adresse", QStringLiteral("rh@achats.fr"));
+  }
+  void societeCachee() {
+    QFETCH(QString, email);
+    QVERIFY2(ouvrir(), m_base->erreur());
+    Support::UtilisateurRestreint::SemerServices();
+    const qint64 cachee =
+        Sql::inserer(QStringLiteral("Societes"),
+                     {{QStringLiteral("RaisonSociale"), QStringLiteral("ACHATS ET CIE")},
+                      {QStringLiteral("Email"), QStringLiteral("rh@achats.fr")},
+                      {QStringLiteral("Proprietaire"), QStringLiteral("Marc")},
+                      {QStringLiteral("Adresse1"), QStringLiteral("1 rue Cachée")},
+                      {QStringLiteral("Ville"), QStringLiteral("Lyon")},
+                      {QStringLiteral("Categorie"), QStringLiteral("CLIENT")}});
+    const qint64 interlocuteur = Sql::inserer(
+        QStringLiteral("Contacts"), {{QStringLiteral("NumSoc"), cachee},
+                                     {QStringLiteral("Nom"), QStringLiteral("Secret")},
+                                     {QStringLiteral("Email"), QStringLiteral("s@achats.fr")}});
+    const auto offre = [](const QString &fonction, const QString &utilisateur, qint64 soc,
+                          qint64 contact) {
+      return Sql::inserer(QStringLiteral("AO"), {{QStringLiteral("Fonction"), fonction},
+                                                 {QStringLiteral("Utilisateur"), utilisateur},
+                                                 {QStringLiteral("NumSoc"), soc},
+                                                 {QStringLiteral("NumContact"), contact}});
+    };
+    const qint64 deMarc = offre(QStringLiteral("Acheteur"), QStringLiteral("Marc"), cachee, -1);
+    const qint64 deJean =
+        offre(QStringLiteral("Vendeur"), QStringLiteral("Jean"), cachee, interlocuteur);
+    const auto saisir = [&email] {
+      Fiche f = ficheNeuve(QStringLiteral("Commercial"));
+      f.insert(QStringLiteral("RaisonSociale"), QStringLiteral("ACHATS ET CIE"));
+      f.insert(QStringLiteral("Email"), email);
+      return f;
+    };
+    {
+      const Support::UtilisateurRestreint jean;
+      principale().Droits = QStringLiteral("1;").repeated(18);  // rights 15 to 17 too
+      Fiche f = saisir();
+      const auto r = ModAO::EnregistrerAO(f, analyser);
+      QVERIFY2(r.ecrit && r.nouveau, qPrintable(r.erreur));
+      const qint64 soc = f.value(QStringLiteral("NumSoc")).toLongLong();
+      QVERIFY(soc > 0);
+      QVERIFY(soc != cachee);
+
+      QVERIFY(ModAO::LireAO(deMarc).isEmpty());
+      QVERIFY(!ModAO::PeutConsulter(ModAO::LireAO(deMarc)));
+      const QVariantMap sienne = ModAO::LireAO(deJean);
+      QVERIFY(ModAO::PeutConsulter(sienne));
+      Fiche carte = ModAO::FicheDepuisLigne(sienne);
+      ModAO::CompleterSociete(carte);
+      for (const char *c : {"RaisonSociale", "Adresse1", "Ville", "Email", "NomContact"})
+        QVERIFY2(carte.value(QString::fromLatin1(c)).isEmpty(), c);
+      QCOMPARE(carte.value(QStringLiteral("NumContact")), QString::number(interlocuteur));
+      const Visibilite::LectureDeTest l;
+      QCOMPARE(compter(QStringLiteral("SELECT COUNT(*) FROM AO WHERE NumSoc = ?"), {cachee}), 2);
+      QCOMPARE(compter(QStringLiteral("SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?"), {cachee}),
+               1);
+      QCOMPARE(
+          compter(QStringLiteral("SELECT COUNT(*) FROM Evenements WHERE NumSoc = ?"), {cachee}), 0);
+    }
+    Fiche f = saisir();
+    QVERIFY(ModAO::EnregistrerAO(f, analyser).ecrit);
+    QCOMPARE(f.value(QStringLiteral("NumSoc")).toLongLong(), cachee);
   }
 
   // A new offer: its number from the insert, "AO-" + number, a company created with its

@@ -9,6 +9,8 @@
 #include "data/processus.h"
 #include "processes/definitionsprocessus.h"
 #include "processes/saisieprocessus.h"
+#include "support/data/instantane.h"
+#include "support/data/restreint.h"
 
 using namespace ModProcessus;
 
@@ -279,6 +281,42 @@ class TstDefinitionsProcessus : public QObject {
     QCOMPARE(ChoixTache(6), QStringList({QStringLiteral("Lettre")}));
     QCOMPARE(ChoixTache(2), principale().ListeUtilisateurs);
     QVERIFY(ChoixTache(3).isEmpty());
+  }
+
+  // The editor of a user restricted to his service (VENTES, rights 15 to 17) offers the
+  // categories of the companies, the statuses of the candidates and the names of the users he
+  // may see: none only another service's records or users bear.
+  void choixRestreint_data() { Support::moteurs_data(); }
+  void choixRestreint() {
+    BancProcessus b(Support::moteurCourant());
+    QVERIFY2(b.ouvert(), b.erreur());
+    {
+      Support::SemisDeTest semis;
+      Support::UtilisateurRestreint::SemerServices();
+      for (const auto &[nom, categorie, proprietaire] :
+           {std::tuple{"A", "Clients", "Jean"}, std::tuple{"B", "Partenaires Achats", "Marc"},
+            std::tuple{"C", "Pistes", "VENTES"}}) {
+        const qint64 n = b.societe(QString::fromUtf8(nom), {}, {}, QString::fromUtf8(categorie));
+        Sql::modifier(QStringLiteral("Societes"),
+                      {{QStringLiteral("Proprietaire"), QString::fromUtf8(proprietaire)}},
+                      Filtre(QStringLiteral("Num = ?"), {n}));
+      }
+      for (const auto &[statut, utilisateur] :
+           {std::pair{"Brouillon", "Jean"}, std::pair{"Vivier Achats", "Marc"}})
+        Sql::inserer(QStringLiteral("CV"),
+                     {{QStringLiteral("Nom"), QStringLiteral("X")},
+                      {QStringLiteral("StatutCV"), QString::fromUtf8(statut)},
+                      {QStringLiteral("Utilisateur"), QString::fromUtf8(utilisateur)}});
+    }
+    const Support::UtilisateurRestreint jean;
+    principale().Droits = QStringList(18, QStringLiteral("1")).join(u';') + u';';
+    QCOMPARE(ChoixDeclencheur(PassageCategorie).choix,
+             QStringList({QStringLiteral("Clients"), QStringLiteral("Pistes")}));
+    QCOMPARE(ChoixTache(5), QStringList({QStringLiteral("Clients"), QStringLiteral("Pistes")}));
+    QCOMPARE(ChoixDeclencheur(PassageStatutCandidat).choix,
+             QStringList{QStringLiteral("Brouillon")});
+    QCOMPARE(ChoixTache(2), QStringList{QStringLiteral("Jean")});
+    QCOMPARE(ChoixTache(0), QStringList{QStringLiteral("Jean")});
   }
 };
 

@@ -25,6 +25,7 @@
 #include "common/plateforme.h"
 #include "common/remise.h"
 #include "data/parametres.h"
+#include "data/portail.h"
 #include "documents/impression.h"
 #include "events/vuesevenements.h"
 #include "reports/formreporting.h"
@@ -378,6 +379,12 @@ class TstFormReporting : public QObject {
         QVERIFY2(csv.contains(nom + QLatin1Char(';')), qPrintable(csv));
       QVERIFY2(!csv.contains(QStringLiteral("Dupont SA")), qPrintable(csv));
     }
+    // The administrator lifts the restriction: the report shown runs again and names all.
+    principale().Droits = QStringLiteral("1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;0;0;0;");
+    emit Portail::SuiviDroits::instance().VisibiliteChangee();
+    QTRY_VERIFY(premiereColonne(*f).contains(QStringLiteral("Dupont SA")));
+    ATTENDRE_RAPPORT(f);
+    QCOMPARE(premiereColonne(*f).size(), 4);
   }
 
   // "Ouvrir dans Excel" when the spreadsheet ends at once with an error (and the desktop has

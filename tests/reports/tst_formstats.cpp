@@ -15,6 +15,7 @@
 #include "common/message.h"
 #include "common/principale.h"
 #include "data/parametres.h"
+#include "data/portail.h"
 #include "data/sql.h"
 #include "documents/impression.h"
 #include "reports/ecranstableau.h"
@@ -153,9 +154,9 @@ class TstFormStats : public QObject {
     for (QLabel *l : f->ChiffreCle) chiffres << l->text();
     // A company created or made client on the first day of a period at midnight counts in it.
     // Thousands apart, as French figures are written.
-    // The turnover less the credit note of 2,50 that cancels no invoice.
-    QCOMPARE(chiffres, (QStringList{"1\u00A0598", "5", "5", "1\u00A0300", "0", "1\u00A0598", "4",
-                                    "2", "1\u00A0300", "0"}));
+    // The turnover, and what clients owe, less the credit note of 2,50 that cancels no invoice.
+    QCOMPARE(chiffres, (QStringList{"1\u00A0598", "5", "5", "1\u00A0298", "0", "1\u00A0598", "4",
+                                    "2", "1\u00A0298", "0"}));
     QCOMPARE(f->Total1an->text(), QStringLiteral("5"));
     QCOMPARE(f->TotalEx->text(), QStringLiteral("2"));
     QCOMPARE(f->CadreBleu1->hauteurs(0)[0], 1.0);
@@ -376,6 +377,45 @@ class TstFormStats : public QObject {
     choisir(f->ListeActions, QStringLiteral("Contact téléphonique"));
     QVERIFY(DonneesTableau::AttendreTout());
     QCOMPARE(f->nbActionsMois()[12], 1);
+  }
+
+  // A user restricted to his service: the user lists hold only the users it sees, the figures
+  // only his companies; an administrator's change of his rights reads them all again.
+  void restreint_data() { Support::moteurs_data(); }
+  void restreint() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    for (const auto &[nom, service] :
+         {std::pair{"Paul", "VENTES"}, std::pair{"Anne d'Arc", "VENTES_NORD"},
+          std::pair{"O'Brien", "ACHATS"}})
+      QVERIFY(Support::semer(QStringLiteral("UPDATE Utilisateurs SET Parametres = ? WHERE "
+                                            "Utilisateur = ?"),
+                             {QStringLiteral("MonService=%1\r\n").arg(QLatin1String(service)),
+                              QString::fromLatin1(nom)})
+                  .isActive());
+    Parametres::FixerValeur(QStringLiteral("MonService"), QStringLiteral("VENTES"));
+    const auto retablir =
+        qScopeGuard([] { Parametres::FixerValeur(QStringLiteral("MonService"), QString()); });
+    principale().Droits = QStringLiteral("1;").repeated(18);  // rights 15 to 17 held
+    FormStats *f = ecran();
+    QVERIFY(f);
+    const auto noms = [](const QListWidget *l) {
+      QStringList t;
+      for (int i = 0; i < l->count(); ++i) t << l->item(i)->text();
+      return t;
+    };
+    QCOMPARE(noms(f->ListeUtilisateurs), (QStringList{"Anne d Arc", "Paul"}));
+    QCOMPARE(noms(f->ChoixUtilisateurs), (QStringList{"Tous", "Anne d Arc", "Paul"}));
+    // O Brien's client is no client of his.
+    QCOMPARE(textes(f->ListView2, 0), QStringList{"Alpha"});
+
+    // The administrator lifts the restriction: the window reads everything again.
+    principale().Droits = QStringLiteral("1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;0;0;0;");
+    emit Portail::SuiviDroits::instance().VisibiliteChangee();
+    QTRY_COMPARE(noms(f->ListeUtilisateurs), (QStringList{"Anne d Arc", "O Brien", "Paul"}));
+    QVERIFY(DonneesTableau::AttendreTout());
+    QCOMPARE(noms(f->ChoixUtilisateurs), (QStringList{"Tous", "Anne d Arc", "O Brien", "Paul"}));
+    QCOMPARE(textes(f->ListView2, 0), (QStringList{"Alpha", "Beta l'Ancienne"}));
+    QVERIFY(f->ChoixProduit->findText(QStringLiteral("Chaise d'écolier")) > 0);
   }
 
   void modeOptimise_data() { Support::moteurs_data(); }

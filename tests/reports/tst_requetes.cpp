@@ -1,8 +1,9 @@
 // Report queries on a seeded base, on both engines: runs with each kind of parameter, the
 // result page, the refusals (non-reading statements, missing right), the engines' errors in
 // French, the pages of a long result, the companies a result lists; the query check; the
-// library in a folder and as a stored row; the builder's statement and the reading back of
-// saved lines; the answers the reset accepts.
+// library in a folder and as a stored row; the shipped lists without the trash, and a base's
+// copy of the shipped library read with the lines mended since; the builder's statement and the
+// reading back of saved lines; the answers the reset accepts.
 #include <QDir>
 #include <QFile>
 #include <QtTest>
@@ -483,6 +484,119 @@ class TstRequetes : public QObject {
     QCOMPARE(colonne(r, 1), (QStringList{QStringLiteral("12"), QStringLiteral("13")}));
   }
 
+  // The shipped lists of companies and contacts leave the trash out (and the candidates' own
+  // records where the company list does): one of each, run as the window runs it.
+  void listesLivreesSansCorbeille_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("titre");
+    QTest::addColumn<QString>("parametre");
+    QTest::addColumn<QStringList>("noms");
+    Support::lignesMoteurs(
+        "par responsable", QStringLiteral("Liste des sociétés par responsable"),
+        QStringLiteral("Paul"),
+        QStringList{QStringLiteral("Lyonnaise des Bois"), QStringLiteral("Villeurbanne SARL")});
+    Support::lignesMoteurs(
+        "d'un département", QStringLiteral("Sociétés d'un département"), QStringLiteral("69"),
+        QStringList{QStringLiteral("Lyonnaise des Bois"), QStringLiteral("Villeurbanne SARL")});
+    Support::lignesMoteurs(
+        "contacts par fonction", QStringLiteral("Contacts par fonction"), QStringLiteral("Gérant"),
+        QStringList{QStringLiteral("Lyonnaise des Bois"), QStringLiteral("PARTICULIER DUPONT Jean"),
+                    QStringLiteral("Villeurbanne SARL")});
+  }
+  void listesLivreesSansCorbeille() {
+    QFETCH(QString, titre);
+    QFETCH(QString, parametre);
+    QFETCH(QStringList, noms);
+    BancRequetes b(Support::moteurCourant());
+    QVERIFY2(b.ouvert(), b.erreur());
+    const auto societe = [](const char *nom, const QString &categorie) {
+      const qint64 n = Sql::inserer(QStringLiteral("Societes"),
+                                    {{QStringLiteral("RaisonSociale"), QString::fromUtf8(nom)},
+                                     {QStringLiteral("CP"), QStringLiteral("69003")},
+                                     {QStringLiteral("Categorie"), categorie},
+                                     {QStringLiteral("Proprietaire"), QStringLiteral("Paul")}});
+      BancRequetes::contact(n, QStringLiteral("Contact"), QStringLiteral("Gérant"));
+      return n;
+    };
+    societe("Lyonnaise des Bois", QStringLiteral("Clients"));
+    societe("Villeurbanne SARL", QString());
+    societe("Ancienne SARL", QStringLiteral("Corbeille Trash"));
+    societe("Jetée Aussi", QStringLiteral("corbeille trash"));
+    societe("PARTICULIER DUPONT Jean", QStringLiteral("CANDIDATS"));
+    QFile f(FichierParDefaut());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QString requete;
+    for (const QString &l : LireLignes(f.readAll()))
+      if (PorteTitre(l, titre)) requete = l.section(u';', 2);
+    QVERIFY2(!requete.isEmpty(), qPrintable(titre));
+    const ResultatRapport r = ExecuterRapport(requete, parametre);
+    QVERIFY2(r.erreur.isEmpty(), qPrintable(r.erreur));
+    int col = -1;
+    for (int i = 0; i < r.tableau.colonnes.size(); ++i)
+      if (r.tableau.colonnes.at(i).nom.compare(QLatin1String("RaisonSociale"),
+                                               Qt::CaseInsensitive) == 0)
+        col = i;
+    QVERIFY(col >= 0);
+    QStringList lus = colonne(r, col);
+    lus.sort();
+    QCOMPARE(lus, noms);
+  }
+
+  // A base keeps the copy of the shipped list it was given: the lines the program has mended
+  // since are read mended when the base still holds them as they were shipped, in their
+  // place; a line the user changed, his own queries and a title no longer shipped stay.
+  void livreesMisesAJour_data() { Support::moteurs_data(); }
+  void livreesMisesAJour() {
+    BancRequetes b(Support::moteurCourant());
+    QVERIFY2(b.ouvert(), b.erreur());
+    const auto lire = [](const QString &chemin) {
+      QFile f(chemin);
+      return f.open(QIODevice::ReadOnly) ? LireLignes(f.readAll()) : QStringList();
+    };
+    const QStringList livrees = lire(FichierParDefaut());
+    const QStringList remplacees = lire(FichierRemplacees());
+    QVERIFY(!remplacees.isEmpty());
+    const auto livree = [&livrees](const QString &titre) {
+      for (const QString &l : livrees)
+        if (PorteTitre(l, titre)) return l;
+      return QString();
+    };
+    const QString ancienne = QStringLiteral(
+        "Liste des sociétés par responsable;propriétaire;Select * from societes where "
+        "proprietaire like '*parametre*' order by raisonsociale");
+    QVERIFY(remplacees.contains(ancienne));
+    const QString modifiee = QStringLiteral(
+        "Sociétés d'un département;Département;Select RaisonSociale, CP from "
+        "Societes where CP like 'parametre*' order by CP");
+    const QString sienne =
+        QStringLiteral("Mes pistes;;select RaisonSociale from Societes where Categorie = 'Pistes'");
+    const QString retiree =
+        QStringLiteral("Ancienne requête;;Select RaisonSociale from Societes order by 1");
+    QString erreur;
+    QVERIFY(EcrireBibliotheque(
+        {ancienne, modifiee, sienne, remplacees.value(3), retiree, remplacees.value(3)}, &erreur));
+    const QString titre3 = TitreLigne(remplacees.value(3));
+    const Chargement c = ChargerBibliotheque();
+    QVERIFY(c.ok);
+    QCOMPARE(c.lignes, (QStringList{livree(QStringLiteral("Liste des sociétés par responsable")),
+                                    modifiee, sienne, livree(titre3), retiree, livree(titre3)}));
+    QVERIFY(c.lignes.first() != ancienne);
+    // A shipped line replaced whose title the program no longer ships stays as it is.
+    QCOMPARE(LivreesAJour({retiree}, livrees, {retiree}), QStringList{retiree});
+
+    // The mended query, run from the library, lists no trashed company.
+    BancRequetes::societe(QStringLiteral("Jetée SARL"), QStringLiteral("Lyon"),
+                          QStringLiteral("Corbeille Trash"));
+    BancRequetes::societe(QStringLiteral("Gardée SARL"), QStringLiteral("Lyon"),
+                          QStringLiteral("Clients"));
+    const ResultatRapport r =
+        ExecuterRapport(c.lignes.first().section(u';', 2), QStringLiteral("Paul"));
+    QVERIFY2(r.erreur.isEmpty(), qPrintable(r.erreur));
+    const QString page = PageRapport(QStringLiteral("Liste"), r, 0);
+    QVERIFY(page.contains(QStringLiteral("Gardée SARL")));
+    QVERIFY(!page.contains(QStringLiteral("Jetée SARL")));
+  }
+
   // The shared base keeping its documents as rows: the library is the row of company -3.
   void bibliothequeEnBase() {
     BancRequetes b(Support::Moteur::MariaDB);
@@ -515,6 +629,17 @@ class TstRequetes : public QObject {
     QVERIFY(QFile::remove(FichierBibliotheque()));
     QCOMPARE(ChargerBibliotheque().lignes.size(), 1);
     QCOMPARE(stockees(), 1);
+    // A row holding a shipped line as an earlier version shipped it reads it mended.
+    const QString ancienne = QStringLiteral(
+        "Sociétés par catégorie;;Select Categorie as rupture, RaisonSociale, CP, Ville from "
+        "Societes order by 1, 2");
+    QVERIFY(EcrireBibliotheque({ancienne}, &erreur));
+    QVERIFY(QFile::remove(FichierBibliotheque()));
+    c = ChargerBibliotheque();
+    QCOMPARE(c.lignes.size(), 1);
+    QVERIFY(PorteTitre(c.lignes.first(), QStringLiteral("Sociétés par catégorie")));
+    QVERIFY2(c.lignes.first().contains(QStringLiteral("Corbeille Trash")),
+             qPrintable(c.lignes.first()));
   }
 
   // --- the builder -----------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "common/horloge.h"
 #include "common/principale.h"
 #include "companies/filtrespredefinis.h"
+#include "data/chiffreaffaires.h"
 #include "data/sql.h"
 #include "reports/statcampagne.h"
 #include "reports/tableaudonnees.h"
@@ -288,9 +289,9 @@ class TstTableauRegles : public QObject {
     // New companies (12 months, year: the one created on 1 January at midnight counts),
     // turnover (the cancelled invoice left out, the credit note of 2,50 that cancels none
     // subtracted), receivables (the whole total of an invoice paid in part; one never paid
-    // counts too).
+    // counts too; the credit note of 2,50 not paid back deducted: 1 297,50, half to even).
     QCOMPARE(textes,
-             (QStringList{"5", "4", "1\u00A0598", "1\u00A0598", "1\u00A0300", "1\u00A0300"}));
+             (QStringList{"5", "4", "1\u00A0598", "1\u00A0598", "1\u00A0298", "1\u00A0298"}));
     QCOMPARE(CiblesChiffresCles()[0], 1);
     QCOMPARE(CiblesChiffresCles()[5], 8);
     // A sum over no invoice keeps the previous caption.
@@ -311,27 +312,32 @@ class TstTableauRegles : public QObject {
     QCOMPARE(cr.titre, QStringLiteral("Créances clients"));
     r = lire(cr.requete);
     QVERIFY(r.ok);
-    QCOMPARE(r.lignes.size(), 2);  // F1 and F8, as the figure counts them
-    // Nothing paid prints 0, stored as no amount (F8).
+    // F1, F8 and the credit note of 2,50 not paid back, as the figure counts them.
+    QCOMPARE(r.lignes.size(), 3);
+    // Nothing paid prints 0, stored as no amount (F8, the credit note).
+    double du = 0;
     for (const QVariantList &l : std::as_const(r.lignes)) {
       QVERIFY(!l.at(6).isNull());
       QCOMPARE(l.at(6).toDouble(), l.at(4).toDouble() == 1200.5 ? 400.0 : 0.0);
+      du += l.at(4).toDouble();
     }
+    QCOMPARE(du, 1200.5 + 100 - 2.5);
     QVERIFY(ImpressionChiffre(5, kMaintenant).titre.isEmpty());
     QVERIFY(lire(RequeteElementsFinanciers()).ok);
     QCOMPARE(lire(RequeteElementsFinanciers()).lignes.size(), 8);
   }
 
   // What counts as turnover, on every path that sums finance documents: a quote made an
-  // invoice of 1 921,19 then credited (the credit note cancels the invoice), and an invoice of
-  // 3 196,62. Each figure gives 3 197 (or its rows the second invoice only), none the
-  // credited company nor the cancelled lines; the credited company is no client. With a
-  // credit note of 196,62 typed by hand (no invoice cancelled) the sums give 3 000: it is
-  // subtracted once, the linked one never; the same when that credit note was stored with
-  // positive amounts (typed so before the type decided the sign): the type decides it in every
-  // sum, every detail row and every print row. The same again when the payer also has a
-  // cancelled invoice of that total with its own credit note: one cancelled invoice stands for
-  // one credit note, and the one typed by hand is still subtracted.
+  // invoice of 1 921,19 then credited (the credit note made from it names it and cancels it),
+  // and an invoice of 3 196,62. Each figure gives 3 197 (or its rows the second invoice only),
+  // none the credited company nor the cancelled lines; the credited company is no client. With
+  // a credit note of 196,62 typed by hand (naming no invoice) the sums give 3 000, the debts
+  // too: it is subtracted once, the linked one never; the same when that credit note was
+  // stored with positive amounts (typed so before the type decided the sign): the type decides
+  // it in every sum, every detail row and every print row. The same again when the payer also
+  // has a cancelled invoice of that total with its own credit note: the cancelled invoice
+  // stands for the credit note made for it alone, and the one typed by hand is still
+  // subtracted. (tst_chiffresfinance writes such cases through the finance window's record.)
   void chiffreAffairesChaqueChemin_data() {
     QTest::addColumn<Support::Moteur>("moteur");
     QTest::addColumn<QString>("chemin");
@@ -377,9 +383,12 @@ class TstTableauRegles : public QObject {
     finance(credite, QStringLiteral("Devis"), "2024-05-02 09:00", 1921.19, devis);
     QVariantMap annulee = ligne("Audit", 1921.19);
     annulee.insert(QStringLiteral("Etat"), QStringLiteral("Annulée"));
-    finance(credite, QStringLiteral("Facture"), "2024-05-03 09:00", 1921.19, annulee);
-    finance(credite, QStringLiteral("Avoir"), "2024-05-04 09:00", -1921.19,
-            ligne("Audit", -1921.19));
+    const qint64 facture =
+        finance(credite, QStringLiteral("Facture"), "2024-05-03 09:00", 1921.19, annulee);
+    // The credit note made from it names it in its payment terms.
+    QVariantMap lie = ligne("Audit", -1921.19);
+    lie.insert(QStringLiteral("Conditions"), ChiffreAffaires::LienAvoir(credite, facture));
+    finance(credite, QStringLiteral("Avoir"), "2024-05-04 09:00", -1921.19, lie);
     QVariantMap bonne = ligne("Conseil", 3196.62);
     bonne.insert(QStringLiteral("Etat"), QStringLiteral("Non réglé"));
     finance(payeur, QStringLiteral("Facture"), "2024-05-05 09:00", 3196.62, bonne);
@@ -388,9 +397,11 @@ class TstTableauRegles : public QObject {
       // credit note: that cancelled invoice stands for one credit note, never for both.
       QVariantMap autre = ligne("Conseil", 196.62);
       autre.insert(QStringLiteral("Etat"), QStringLiteral("Annulée"));
-      finance(payeur, QStringLiteral("Facture"), "2024-05-05 10:00", 196.62, autre);
-      finance(payeur, QStringLiteral("Avoir"), "2024-05-05 11:00", -196.62,
-              ligne("Conseil", -196.62));
+      const qint64 autreFacture =
+          finance(payeur, QStringLiteral("Facture"), "2024-05-05 10:00", 196.62, autre);
+      QVariantMap sienne = ligne("Conseil", -196.62);
+      sienne.insert(QStringLiteral("Conditions"), ChiffreAffaires::LienAvoir(payeur, autreFacture));
+      finance(payeur, QStringLiteral("Avoir"), "2024-05-05 11:00", -196.62, sienne);
     }
     if (avoirLibre) {
       const double signe = avoirPositif ? 1 : -1;
@@ -432,8 +443,8 @@ class TstTableauRegles : public QObject {
     } else if (chemin == u"chiffre exercice"_qs) {
       QCOMPARE(TexteChiffre(premier(cles.at(3))).value_or(u"?"_qs), chiffre);
     } else if (chemin == u"créances"_qs) {
-      // What clients owe is the unpaid invoices.
-      QCOMPARE(TexteChiffre(premier(cles.at(4))).value_or(u"?"_qs), u"3\u00A0197"_qs);
+      // What clients owe is the unpaid invoices less the credit notes not paid back.
+      QCOMPARE(TexteChiffre(premier(cles.at(4))).value_or(u"?"_qs), chiffre);
     } else if (chemin == u"série montant"_qs) {
       QCOMPARE(serie(2), entier);
     } else if (chemin == u"série moyenne"_qs) {
@@ -464,7 +475,7 @@ class TstTableauRegles : public QObject {
       for (const QVariantList &l : r.lignes) somme += l.at(4).toDouble();
       QCOMPARE(somme, avoirLibre ? 3000.0 : 3196.62);
     } else if (chemin == u"impression créances"_qs) {
-      QCOMPARE(lire(ImpressionChiffre(3, kMaintenant).requete).lignes.size(), 1);
+      QCOMPARE(lire(ImpressionChiffre(3, kMaintenant).requete).lignes.size(), avoirLibre ? 2 : 1);
     } else if (chemin == u"propositions"_qs) {
       QCOMPARE(serie(4), qint64(1921));  // the quote alone: a credit note is no proposal
     } else if (chemin == u"campagne factures"_qs) {

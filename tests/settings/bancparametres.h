@@ -10,6 +10,7 @@
 #include "common/avis.h"
 #include "common/principale.h"
 #include "data/parametres.h"
+#include "data/portail.h"
 #include "data/sql.h"
 #include "data/utilisateurs.h"
 #include "support/data/basedetest.h"
@@ -59,11 +60,16 @@ class BancParametres {
   static QString texteJean() { return colonne(numDe(QStringLiteral("jean")), "Parametres"); }
 
   // Rights: all of them, or all but right 11; `seul`: right 11 and no other.
+  // The user's row holds them too: a right is asked of the row at the moment of acting.
   static void droit11(bool accorde, bool seul = false) {
     QStringList d;
     for (int i = 0; i < 18; ++i)
       d << ((i == 11 ? accorde : !seul) ? QStringLiteral("1") : QStringLiteral("0"));
     principale().Droits = d.join(QLatin1Char(';')) + QLatin1Char(';');
+    Portail::Semis semis;
+    Sql::executer(QStringLiteral("UPDATE Utilisateurs SET Droits = ? WHERE UserName = ? AND "
+                                 "ComputerName = ?"),
+                  {principale().Droits, Fonctionnel::CleUtilisateur(), Fonctionnel::CleOrdinateur()});
   }
 
   std::unique_ptr<Support::Environnement> env;

@@ -175,13 +175,15 @@ class TstFormParametres : public QObject {
     cliquer(controle<BoutonZel>(f, "SupprimerUtilisateur"));
     QCOMPARE(r.textes(), QStringList{QStringLiteral("Vous ne pouvez pas vous supprimer.")});
 
-    // Deleting Anne: the list is read again, nobody selected.
+    // Deleting Anne: the list is read again, nobody selected; she stays in it, removed, until
+    // an administrator gives her rights again, and is counted no more.
     cliquerLigne(liste, QStringLiteral("Anne sur PC-2"));
     r.vider();
     cliquer(controle<BoutonZel>(f, "SupprimerUtilisateur"));
     QCOMPARE(r.textes(),
              QStringList{QStringLiteral("Confirmez-vous la suppression de cet Utilisateur ?")});
-    QCOMPARE(liste->count(), 2);
+    QCOMPARE(liste->count(), 3);
+    QCOMPARE(liste->findItems(QStringLiteral("Anne sur PC-2 (retiré)"), Qt::MatchExactly).size(), 1);
     QCOMPARE(controle<QLabel>(f, "Label5_93")->text(),
              QStringLiteral("Utilisateurs identifiés (2)"));
     QVERIFY(liste->selectedItems().isEmpty());

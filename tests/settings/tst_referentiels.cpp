@@ -11,6 +11,7 @@
 #include "common/ecrans.h"
 #include "common/message.h"
 #include "common/principale.h"
+#include "data/droits.h"
 #include "data/sql.h"
 #include "settings/formparametres.h"
 #include "settings/formreferentiels.h"
@@ -23,7 +24,8 @@ using namespace ReglesReferentiels;
 namespace {
 
 void terme(const QString &activite, const QString &famille, const QString &t, bool actif,
-           const QString &synonymes = QString(), const QString &champ = QStringLiteral("Compétences")) {
+           const QString &synonymes = QString(),
+           const QString &champ = QStringLiteral("Compétences")) {
   QVERIFY(Sql::inserer(QStringLiteral("Referentiel"), {{QStringLiteral("Famille"), famille},
                                                        {QStringLiteral("Terme"), t},
                                                        {QStringLiteral("Activite"), activite},
@@ -33,15 +35,18 @@ void terme(const QString &activite, const QString &famille, const QString &t, bo
 }
 
 void semer() {
-  terme(QStringLiteral("INFORMATIQUE"), QStringLiteral("Compétences techniques"), QStringLiteral("Java"), true,
-        QStringLiteral("Java,J2EE,JEE"));
-  terme(QStringLiteral("INFORMATIQUE"), QStringLiteral("Compétences techniques"), QStringLiteral("Oracle"), false,
-        QStringLiteral("Oracle"));
-  terme(QStringLiteral("INFORMATIQUE"), QStringLiteral("Niveau langue"), QStringLiteral("Courant"), false);
+  terme(QStringLiteral("INFORMATIQUE"), QStringLiteral("Compétences techniques"),
+        QStringLiteral("Java"), true, QStringLiteral("Java,J2EE,JEE"));
+  terme(QStringLiteral("INFORMATIQUE"), QStringLiteral("Compétences techniques"),
+        QStringLiteral("Oracle"), false, QStringLiteral("Oracle"));
+  terme(QStringLiteral("INFORMATIQUE"), QStringLiteral("Niveau langue"), QStringLiteral("Courant"),
+        false);
   terme(QStringLiteral("INFORMATIQUE"), QStringLiteral("Secteur"), QStringLiteral("Banque"), true);
-  terme(QStringLiteral("INFORMATIQUE"), QStringLiteral("secteur"), QStringLiteral("Assurance"), true);
+  terme(QStringLiteral("INFORMATIQUE"), QStringLiteral("secteur"), QStringLiteral("Assurance"),
+        true);
   terme(QStringLiteral("LOGISTIQUE"), QStringLiteral("langue"), QStringLiteral("3"), false);
-  terme(QStringLiteral("LOGISTIQUE"), QStringLiteral("Niveau langue"), QStringLiteral("Courant"), true);
+  terme(QStringLiteral("LOGISTIQUE"), QStringLiteral("Niveau langue"), QStringLiteral("Courant"),
+        true);
 }
 
 const Noeud *noeud(const Arbre &a, const QString &cle) {
@@ -50,15 +55,14 @@ const Noeud *noeud(const Arbre &a, const QString &cle) {
   return nullptr;
 }
 
-
 qint64 cv(const QString &contenu) {
   return Sql::inserer(QStringLiteral("CV"), {{QStringLiteral("ContenuCV"), contenu}});
 }
 
 QStringList lexique(const QString &mot) {
   QStringList l;
-  for (const QVariantMap &r : Sql::lignes(
-           QStringLiteral("SELECT NumCV FROM Lexique WHERE Mot = ? ORDER BY NumCV"), {mot}))
+  for (const QVariantMap &r :
+       Sql::lignes(QStringLiteral("SELECT NumCV FROM Lexique WHERE Mot = ? ORDER BY NumCV"), {mot}))
     l << r.value(QStringLiteral("NumCV")).toString();
   return l;
 }
@@ -109,12 +113,14 @@ class TstReferentiels : public QObject {
     semer();
     const Arbre a = Charger();
     QVERIFY(a.ok);
-    QCOMPARE(a.activites, (QStringList{QStringLiteral("INFORMATIQUE"), QStringLiteral("LOGISTIQUE")}));
+    QCOMPARE(a.activites,
+             (QStringList{QStringLiteral("INFORMATIQUE"), QStringLiteral("LOGISTIQUE")}));
     // "langue;" is found at the end of "Niveau langue;": not offered again.
     QCOMPARE(a.familles, (QStringList{QStringLiteral("Compétences techniques"),
                                       QStringLiteral("Niveau langue"), QStringLiteral("secteur")}));
     for (const Noeud &n : a.noeuds) QVERIFY(n.texte != QLatin1String("Banque"));
-    const QString info = CleFamille(QStringLiteral("Compétences techniques"), QStringLiteral("INFORMATIQUE"));
+    const QString info =
+        CleFamille(QStringLiteral("Compétences techniques"), QStringLiteral("INFORMATIQUE"));
     QVERIFY(noeud(a, info) && noeud(a, info)->coche);
     QVERIFY(noeud(a, CleTerme(info, QStringLiteral("Java")))->coche);
     QVERIFY(!noeud(a, CleTerme(info, QStringLiteral("Oracle")))->coche);
@@ -125,7 +131,8 @@ class TstReferentiels : public QObject {
     QCOMPARE(valeur->texte, QStringLiteral("Valeur 3"));
     QCOMPARE(TermeDuTexte(valeur->texte), QStringLiteral("3"));
     QVERIFY(noeud(a, QStringLiteral("LOGISTIQUE"))->coche);
-    QVERIFY(!noeud(a, CleFamille(QStringLiteral("Niveau langue"), QStringLiteral("INFORMATIQUE")))->coche);
+    QVERIFY(!noeud(a, CleFamille(QStringLiteral("Niveau langue"), QStringLiteral("INFORMATIQUE")))
+                 ->coche);
   }
 
   // The save: its checks in order, a new row (activity in upper case, active), an existing one
@@ -148,14 +155,17 @@ class TstReferentiels : public QObject {
     f.synonymes = QStringList{QStringLiteral("Oracle"), QString(), QStringLiteral("PL/SQL")};
     incomplete = Enregistrer(f);
     QCOMPARE(incomplete.valeur, Issue::Incomplete);
-    QCOMPARE(incomplete.avis.message, QStringLiteral("Veuillez indiquer la zone de recherche du CV"));
+    QCOMPARE(incomplete.avis.message,
+             QStringLiteral("Veuillez indiquer la zone de recherche du CV"));
     QCOMPARE(r.nombre(), 0);
     f.zone = QStringLiteral("Expériences");
     QCOMPARE(Enregistrer(f).valeur, Issue::Enregistree);
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Referentiel WHERE Terme = ?"),
-                         {QStringLiteral("Oracle")}).toInt(), 1);
-    const QVariantMap oracle = Sql::ligne(QStringLiteral("SELECT * FROM Referentiel WHERE Terme = ?"),
-                                          {QStringLiteral("Oracle")});
+                         {QStringLiteral("Oracle")})
+                 .toInt(),
+             1);
+    const QVariantMap oracle = Sql::ligne(
+        QStringLiteral("SELECT * FROM Referentiel WHERE Terme = ?"), {QStringLiteral("Oracle")});
     QCOMPARE(oracle.value(QStringLiteral("synonymes")).toString(), QStringLiteral("Oracle,PL/SQL"));
     QCOMPARE(oracle.value(QStringLiteral("Champ")).toString(), QStringLiteral("Expériences"));
     QVERIFY(!oracle.value(QStringLiteral("Actif")).toBool());  // left as it was
@@ -184,10 +194,12 @@ class TstReferentiels : public QObject {
     n.entite = QStringLiteral("Maçon d'art");
     n.synonymes = QStringList{QStringLiteral("Maçon d'art"), QStringLiteral("Tailleur \"pierre\"")};
     QCOMPARE(Enregistrer(n).valeur, Issue::Enregistree);
-    const QVariantMap macon = Sql::ligne(QStringLiteral("SELECT * FROM Referentiel WHERE Terme = ?"),
-                                         {QStringLiteral("Maçon d'art")});
+    const QVariantMap macon =
+        Sql::ligne(QStringLiteral("SELECT * FROM Referentiel WHERE Terme = ?"),
+                   {QStringLiteral("Maçon d'art")});
     QCOMPARE(macon.value(QStringLiteral("Activite")).toString(), QStringLiteral("BÂTIMENT"));
-    QCOMPARE(macon.value(QStringLiteral("Famille")).toString(), QStringLiteral("Métiers \"gros œuvre\""));
+    QCOMPARE(macon.value(QStringLiteral("Famille")).toString(),
+             QStringLiteral("Métiers \"gros œuvre\""));
     QCOMPARE(macon.value(QStringLiteral("synonymes")).toString(),
              QStringLiteral("Maçon d'art,Tailleur \"pierre\""));
     QVERIFY(macon.value(QStringLiteral("Actif")).toBool());
@@ -199,14 +211,19 @@ class TstReferentiels : public QObject {
     BancParametres banc(Support::moteurCourant());
     QVERIFY2(banc.ouvert(), banc.erreur());
     semer();
-    QVERIFY(Activer(QStringLiteral("LOGISTIQUE"), QStringLiteral("langue"), QStringLiteral("3"), true));
+    QVERIFY(
+        Activer(QStringLiteral("LOGISTIQUE"), QStringLiteral("langue"), QStringLiteral("3"), true));
     QVERIFY(Sql::valeur(QStringLiteral("SELECT Actif FROM Referentiel WHERE Terme = ?"),
-                        {QStringLiteral("3")}).toBool());
+                        {QStringLiteral("3")})
+                .toBool());
     QCOMPARE(SupprimerTerme(QStringLiteral("Compétences techniques"), QStringLiteral("Java"),
-                            QStringLiteral("INFORMATIQUE")), 1);
+                            QStringLiteral("INFORMATIQUE")),
+             1);
     QCOMPARE(SupprimerFamille(QStringLiteral("Niveau langue"), QStringLiteral("LOGISTIQUE")), 1);
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Referentiel WHERE Famille = ?"),
-                         {QStringLiteral("Niveau langue")}).toInt(), 1);
+                         {QStringLiteral("Niveau langue")})
+                 .toInt(),
+             1);
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Referentiel")).toInt(), 5);
   }
 
@@ -268,6 +285,18 @@ class TstReferentiels : public QObject {
     std::sort(tous.begin(), tous.end());
     std::sort(attendus.begin(), attendus.end());
     QCOMPARE(tous, attendus);
+
+    // The index is the whole base's: without right 11 (a user who may not see every CV),
+    // neither whether a CV holds the word nor whether it is indexed is told, and nothing is
+    // written.
+    BancParametres::droit11(false);
+    const Systeme::AvisValeur<IssueMot> refus = ReconstruireMot(
+        QStringLiteral("kubernetes"), [] { return true; }, &lignes);
+    QCOMPARE(refus.valeur, IssueMot::Refusee);
+    QCOMPARE(refus.avis.message, Fonctionnel::TexteSansDroits());
+    QCOMPARE(ReconstruireMot(QStringLiteral("cobol"), {}).valeur, IssueMot::Refusee);
+    QCOMPARE(lexique(QStringLiteral("KUBERNETES")), rangs);
+    principale().Droits.clear();
   }
 
   // The window on a seeded base: click a term, type an entity, "Valider": the row reaches the
@@ -289,8 +318,9 @@ class TstReferentiels : public QObject {
     QVERIFY(item(t, {QStringLiteral("INFORMATIQUE"), QStringLiteral("secteur")}));
     t->expandAll();
 
-    QTreeWidgetItem *java = item(t, {QStringLiteral("INFORMATIQUE"), QStringLiteral("Compétences techniques"),
-                                     QStringLiteral("Java")});
+    QTreeWidgetItem *java =
+        item(t, {QStringLiteral("INFORMATIQUE"), QStringLiteral("Compétences techniques"),
+                 QStringLiteral("Java")});
     cliquerNoeud(t, java);
     QCOMPARE(f->CTD->text(), QStringLiteral("Java"));
     QCOMPARE(f->CFD->currentText(), QStringLiteral("Compétences techniques"));
@@ -312,32 +342,39 @@ class TstReferentiels : public QObject {
     QVERIFY(f->Label1[1]->styleSheet().contains(QLatin1String("192,255,192")));
     Support::photo(f, QStringLiteral("referentiels") + Support::suffixe());
     cliquer(f->ActionAjouter);
-    const QVariantMap kotlin = Sql::ligne(QStringLiteral("SELECT * FROM Referentiel WHERE Terme = ?"),
-                                          {QStringLiteral("Kotlin")});
-    QCOMPARE(kotlin.value(QStringLiteral("Famille")).toString(), QStringLiteral("Compétences techniques"));
+    const QVariantMap kotlin = Sql::ligne(
+        QStringLiteral("SELECT * FROM Referentiel WHERE Terme = ?"), {QStringLiteral("Kotlin")});
+    QCOMPARE(kotlin.value(QStringLiteral("Famille")).toString(),
+             QStringLiteral("Compétences techniques"));
     QCOMPARE(kotlin.value(QStringLiteral("Activite")).toString(), QStringLiteral("INFORMATIQUE"));
     QCOMPARE(kotlin.value(QStringLiteral("synonymes")).toString(), QStringLiteral("Kotlin,KTS"));
     QCOMPARE(kotlin.value(QStringLiteral("Champ")).toString(), QStringLiteral("Compétences"));
-    QTreeWidgetItem *nouveau = item(t, {QStringLiteral("INFORMATIQUE"),
-                                        QStringLiteral("Compétences techniques"), QStringLiteral("Kotlin")});
+    QTreeWidgetItem *nouveau =
+        item(t, {QStringLiteral("INFORMATIQUE"), QStringLiteral("Compétences techniques"),
+                 QStringLiteral("Kotlin")});
     QVERIFY(nouveau);
     QCOMPARE(nouveau->foreground(0).color(), QColor(0, 128, 0));
     QCOMPARE(nouveau->checkState(0), Qt::Checked);
 
     // Unticking a family writes each term under it.
-    QTreeWidgetItem *famille = item(t, {QStringLiteral("INFORMATIQUE"), QStringLiteral("Compétences techniques")});
+    QTreeWidgetItem *famille =
+        item(t, {QStringLiteral("INFORMATIQUE"), QStringLiteral("Compétences techniques")});
     famille->setCheckState(0, Qt::Unchecked);
-    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Referentiel WHERE Famille = ? AND Actif = ?"),
-                         {QStringLiteral("Compétences techniques"), true}).toInt(), 0);
+    QCOMPARE(Sql::valeur(
+                 QStringLiteral("SELECT COUNT(*) FROM Referentiel WHERE Famille = ? AND Actif = ?"),
+                 {QStringLiteral("Compétences techniques"), true})
+                 .toInt(),
+             0);
     QCOMPARE(nouveau->checkState(0), Qt::Unchecked);
 
     // Deleting the term shown.
-    cliquerNoeud(t, item(t, {QStringLiteral("INFORMATIQUE"), QStringLiteral("Compétences techniques"),
-                             QStringLiteral("Oracle")}));
+    cliquerNoeud(t, item(t, {QStringLiteral("INFORMATIQUE"),
+                             QStringLiteral("Compétences techniques"), QStringLiteral("Oracle")}));
     r.repondre({1});
     cliquer(f->ActionSupprimer);
     QCOMPARE(r.dernier(), QStringLiteral("Confirmez-vous la suppression de cette entité ?"));
-    QVERIFY(!Sql::existe(QStringLiteral("SELECT * FROM Referentiel WHERE Terme = ?"), {QStringLiteral("Oracle")}));
+    QVERIFY(!Sql::existe(QStringLiteral("SELECT * FROM Referentiel WHERE Terme = ?"),
+                         {QStringLiteral("Oracle")}));
     QVERIFY(!item(t, {QStringLiteral("INFORMATIQUE"), QStringLiteral("Compétences techniques"),
                       QStringLiteral("Oracle")}));
 

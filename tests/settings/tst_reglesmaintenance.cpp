@@ -28,6 +28,7 @@
 #include "data/parametres.h"
 #include "data/schema.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "maintenance/commandesbase.h"
 #include "maintenance/modmaintenance.h"
 #include "settings/reglesbase.h"
@@ -46,6 +47,8 @@ qint64 societe(const QString &nom) {
 }
 
 int compte(const QString &table) {
+  // The test's own count, whoever acts.
+  const Visibilite::LectureDeTest lectureDeTest;
   return Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
 }
 
@@ -76,6 +79,7 @@ QStringList lignesJournal() {
 // What a whole-base command may change: the rows of the tables it touches, the shared settings
 // (the unlocking) and the working copy of the synchronised mode.
 QString etatBase(const QString &copie) {
+  const Visibilite::LectureDeTest lectureDeTest;
   QStringList t;
   for (const char *table : {"Societes", "Contacts", "Evenements", "CV", "Lexique", "AO"})
     t << QString::fromLatin1(table) + QLatin1Char('=') +
@@ -353,7 +357,8 @@ class TstReglesMaintenance : public QObject {
           "Recopie fichiers joints sur MySQL", "Corriger les fichiers joints sur MySQL",
           "Réinitialiser cache", "Déverrouiller la base", "Mise en réseau : déverrouiller la base",
           "Effectuer une sauvegarde"})
-      for (const char *droits : {"sans droit 11", "droit 11", "droit 11 seul"}) {
+      for (const char *droits :
+           {"sans droit 11", "droit 11", "droit 11 seul", "droit 11, restreint à son service"}) {
         const QByteArray nom = QByteArray(c) + " (" + droits + ')';
         Support::lignesMoteurs(nom.constData(), QString::fromUtf8(c), QString::fromUtf8(droits));
       }
@@ -387,6 +392,15 @@ class TstReglesMaintenance : public QObject {
       principale().BaseSynchro.clear();
     });
     BancParametres::droit11(accorde, droits == QLatin1String("droit 11 seul"));
+    // An administrator restricted to his service (rights 15 to 17): a whole-base command
+    // reads the whole base, and shows no record.
+    const bool restreint = droits.contains(QLatin1String("restreint"));
+    if (restreint) {
+      principale().Droits = QStringList(18, QStringLiteral("1")).join(u';') + u';';
+      Parametres::FixerValeur(QStringLiteral("MonService"), QStringLiteral("VENTES"));
+    }
+    const auto sansService =
+        qScopeGuard([] { Parametres::FixerValeur(QStringLiteral("MonService"), QString()); });
     QCOMPARE(CommandesBase::Permises(), accorde);
 
     const QString avant = etatBase(copie);

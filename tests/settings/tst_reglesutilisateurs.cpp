@@ -8,9 +8,11 @@
 #include "common/message.h"
 #include "data/droits.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "settings/reglesliens.h"
 #include "settings/reglesparametres.h"
 #include "settings/reglesutilisateurs.h"
+#include "data/utilisateurs.h"
 #include "support/data/instantane.h"
 
 using namespace ReglesUtilisateurs;
@@ -164,11 +166,122 @@ class TstReglesUtilisateurs : public QObject {
     QCOMPARE(supprimerFenetre(Lire(paul)), Suppression::SansDroit);
     BancParametres::droit11(true);
     QCOMPARE(Charger().lignes.size(), avant);
+    const QString legende = Charger().legende;
     QCOMPARE(supprimerFenetre(Lire(paul)), Suppression::Faite);
-    QCOMPARE(Charger().lignes.size(), avant - 1);
-    QVERIFY(BancParametres::ligne(paul).isEmpty());
-    // Only the row goes: the events keep the name.
+    // His row stays, marked removed: he is refused at his next start instead of coming back
+    // with the default rights; the list shows him so, and counts him no more.
+    QCOMPARE(BancParametres::ligne(paul).value(QStringLiteral("Droits")).toString(),
+             Fonctionnel::DroitsRetire());
+    QVERIFY(Lire(paul).retire);
+    QCOMPARE(Charger().lignes.size(), avant);
+    QVERIFY(Charger().legende != legende);
+    bool trouve = false;
+    for (const Ligne &l : Charger().lignes)
+      if (l.num == paul) trouve = l.texte == QStringLiteral("Paul sur PC-1 (retiré)");
+    QVERIFY(trouve);
+    QVERIFY(!Fonctionnel::RelireUtilisateurs().contains(QStringLiteral("Paul")));
+    // The records keep his name.
     QCOMPARE(compter(QStringLiteral("Evenements"), QStringLiteral("Utilisateur"), QStringLiteral("Paul")), 1);
+    // Removed once: a second removal says so and changes nothing.
+    r.vider();
+    QCOMPARE(supprimerFenetre(Lire(paul)), Suppression::Refusee);
+    QVERIFY(r.dernier().startsWith(QStringLiteral("Cet utilisateur est déjà retiré")));
+    // An administrator gives him rights again: he is back.
+    Fiche f = Lire(paul);
+    f.droits[0] = true;
+    QString ancien = f.NomUtilisateur;
+    QCOMPARE(enregistrerFenetre(f, &ancien), FinFiche::Suite);
+    QVERIFY(!Lire(paul).retire);
+    QVERIFY(Fonctionnel::RelireUtilisateurs().contains(QStringLiteral("Paul")));
+  }
+
+  // A user's name is who he is to the rights and the visibility: a rename onto another
+  // account's name (as the base compares names: case, accents, blanks) is refused and
+  // changes nothing, whoever saves it; the same account on another computer may share it.
+  void nomDUnAutre_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("nouveau");
+    QTest::addColumn<bool>("refuse");
+    Support::lignesMoteurs("nom d'un autre", QStringLiteral("Marie"), true);
+    Support::lignesMoteurs("autre casse et blancs", QStringLiteral(" MARIE "), true);
+    Support::lignesMoteurs("accent", QStringLiteral("Marié"), true);
+    Support::lignesMoteurs("nom réservé", QStringLiteral("Tous"), true);
+    Support::lignesMoteurs("vide", QStringLiteral(" "), true);
+    Support::lignesMoteurs("son nom sur un autre poste", QStringLiteral("Paulo"), false);
+    Support::lignesMoteurs("nom libre", QStringLiteral("Pierre"), false);
+  }
+  void nomDUnAutre() {
+    QFETCH(QString, nouveau);
+    QFETCH(bool, refuse);
+    BancParametres banc(Support::moteurCourant());
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    Systeme::RepondeurEnregistreur r;
+    const qint64 paul = BancParametres::utilisateur(QStringLiteral("paul"), QStringLiteral("PC-1"),
+                                                    QStringLiteral("Paul"));
+    BancParametres::utilisateur(QStringLiteral("paul"), QStringLiteral("PC-2"),
+                                QStringLiteral("Paulo"));
+    const qint64 marie = BancParametres::utilisateur(
+        QStringLiteral("marie"), QStringLiteral("PC-3"), QStringLiteral("Marie"));
+    QVERIFY(Sql::inserer(QStringLiteral("Societes"),
+                         {{QStringLiteral("Proprietaire"), QStringLiteral("Paul")}}) > 0);
+    Fiche f = Lire(paul);
+    QString ancien = f.NomUtilisateur;
+    f.NomUtilisateur = nouveau;
+    r.repondre({1});
+    QCOMPARE(enregistrerFenetre(f, &ancien), FinFiche::Suite);
+    if (refuse) {
+      QCOMPARE(BancParametres::colonne(paul, "Utilisateur"), QStringLiteral("Paul"));
+      QCOMPARE(ancien, QStringLiteral("Paul"));
+      QCOMPARE(compter(QStringLiteral("Societes"), QStringLiteral("Proprietaire"),
+                       QStringLiteral("Paul")),
+               1);
+      QVERIFY(!r.dernier().isEmpty());
+      QVERIFY2(!r.dernier().startsWith(QStringLiteral("Vous avez changé")), qPrintable(r.dernier()));
+    } else {
+      QCOMPARE(BancParametres::colonne(paul, "Utilisateur"), nouveau);
+    }
+    QCOMPARE(BancParametres::colonne(marie, "Utilisateur"), QStringLiteral("Marie"));
+  }
+
+  // A save of a user's row that only ticks a right (the users page writes the service in
+  // capitals) changes nothing of what he sees: his service's records, whatever their case.
+  void droitsSeulsMemeVisibilite_data() { Support::moteurs_data(); }
+  void droitsSeulsMemeVisibilite() {
+    BancParametres banc(Support::moteurCourant());
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    Systeme::RepondeurEnregistreur r;
+    const qint64 lea = BancParametres::utilisateur(
+        QStringLiteral("lea"), QStringLiteral("PC-4"), QStringLiteral("Lea"),
+        QStringLiteral("1;1;1;1;1;1;1;1;1;1;1;0;1;1;1;1;0;0;"), QStringLiteral("MonService=Lyon\r\n"));
+    for (const char *p : {"Lyon", "lyon-nord", "Lea", "Paris"})
+      QVERIFY(Sql::inserer(QStringLiteral("Societes"),
+                           {{QStringLiteral("RaisonSociale"), QString::fromLatin1(p)},
+                            {QStringLiteral("Proprietaire"), QString::fromLatin1(p)}}) > 0);
+    // What Lea sees, as her row gives her service now.
+    const auto vues = [lea] {
+      const QString service =
+          Parametres::EnTable(BancParametres::colonne(lea, "Parametres")).value(QStringLiteral("MonService"));
+      const Visibilite::Regle regle = Visibilite::Regle::avec(
+          QStringLiteral("Lea"), service, {false, true}, {QStringLiteral("Lea")});
+      const Filtre f = regle.societes();
+      QStringList l;
+      QSqlQuery q = Sql::executer(
+          QStringLiteral("SELECT RaisonSociale FROM Societes WHERE ") + f.sql() +
+              QStringLiteral(" ORDER BY RaisonSociale"),
+          f.valeurs());
+      while (q.next()) l << q.value(0).toString();
+      return l;
+    };
+    const QStringList avant = vues();
+    QCOMPARE(avant, (QStringList{QStringLiteral("Lea"), QStringLiteral("Lyon"),
+                                 QStringLiteral("lyon-nord")}));
+    Fiche f = Lire(lea);
+    QCOMPARE(f.Service, QStringLiteral("Lyon"));
+    f.droits[2] = !f.droits[2];
+    QString ancien = f.NomUtilisateur;
+    QCOMPARE(enregistrerFenetre(f, &ancien), FinFiche::Suite);
+    QVERIFY(BancParametres::colonne(lea, "Parametres").contains(QStringLiteral("MonService=LYON")));
+    QCOMPARE(vues(), avant);
   }
 
   // A delete the base refuses is told and changes nothing.
@@ -178,12 +291,12 @@ class TstReglesUtilisateurs : public QObject {
     Systeme::RepondeurEnregistreur r;
     const qint64 paul =
         BancParametres::utilisateur(QStringLiteral("paul"), QStringLiteral("PC-1"), QStringLiteral("Paul"));
-    QVERIFY(Sql::executer(QStringLiteral("CREATE TRIGGER refus BEFORE DELETE ON Utilisateurs BEGIN "
+    QVERIFY(Sql::executer(QStringLiteral("CREATE TRIGGER refus BEFORE UPDATE ON Utilisateurs BEGIN "
                                          "SELECT RAISE(ABORT, 'refus'); END"))
                 .isActive());
     QCOMPARE(supprimerFenetre(Lire(paul)), Suppression::Echec);
     QVERIFY(r.dernier().startsWith(QStringLiteral("La suppression de l'utilisateur a échoué")));
-    QVERIFY(!BancParametres::ligne(paul).isEmpty());
+    QVERIFY(!Lire(paul).retire);
   }
 
   // --- save of the edited user ------------------------------------------------------------

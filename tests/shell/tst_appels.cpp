@@ -10,8 +10,9 @@
 #include "data/sql.h"
 #include "shell/appels.h"
 #include "shell/liaisons.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/data/restreint.h"
+#include "support/environnement.h"
 
 using ModTelephone::ChercherContactParTel;
 using ModTelephone::ComposerNumero;
@@ -102,6 +103,35 @@ class TstAppels : public QObject {
     QCOMPARE(ChercherContactParTel(QStringLiteral("0'%_%%' OR 1=1")).left(8),
              QStringLiteral("Inconnu "));
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Contacts")).toInt(), 6);
+  }
+
+  // A restricted user's look-up finds no contact of a company he may not see: neither its
+  // number nor its name comes back (the company search, the mail intake and the candidate
+  // criteria take their company from it).
+  void rechercheRestreinte_data() { Support::moteurs_data(); }
+  void rechercheRestreinte() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Support::UtilisateurRestreint::SemerServices();
+    const auto avecProprietaire = [](const QString &nom, const QString &proprietaire) {
+      return Sql::inserer(
+          QStringLiteral("Societes"),
+          {{QStringLiteral("RaisonSociale"), nom}, {QStringLiteral("Proprietaire"), proprietaire}});
+    };
+    const qint64 cachee = avecProprietaire(QStringLiteral("ACHATS"), QStringLiteral("Marc"));
+    const qint64 vue = avecProprietaire(QStringLiteral("VENTES"), QStringLiteral("Jean"));
+    QVERIFY(contact(cachee, QStringLiteral("ROUX"), QStringLiteral("01 23 45 67 89"), QString()) >
+            0);
+    QVERIFY(contact(vue, QStringLiteral("BLANC"), QString(), QStringLiteral("06 11 22 33 44")) > 0);
+    const Support::UtilisateurRestreint jean;
+    QCOMPARE(ChercherContactParTel(QStringLiteral("0123456789")),
+             QStringLiteral("Inconnu 0033123456789"));
+    // Another extension of its switchboard names it no more.
+    QCOMPARE(ChercherContactParTel(QStringLiteral("01 23 45 67 00")).left(8),
+             QStringLiteral("Inconnu "));
+    QCOMPARE(ChercherContactParTel(QStringLiteral("06 11 22 33 44")),
+             QString::number(vue) + QStringLiteral(" BLANC P"));
   }
 
   void nomDeContact() {

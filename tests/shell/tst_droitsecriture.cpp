@@ -25,6 +25,7 @@
 #include "data/droits.h"
 #include "data/parametres.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "events/modevenements.h"
 #include "finance/documentfinance.h"
 #include "imports/contactsoutlook.h"
@@ -78,6 +79,8 @@ QString droitsSeul(int n) {
 
 // Every row of the tables the operations may touch, in a stable order.
 QString etatBase() {
+  // The test's own reading of the whole base, whoever acts.
+  const Visibilite::LectureDeTest lecture;
   QString t;
   for (const char *table : {"Societes", "Contacts", "Evenements", "CV", "AO", "CVAO", "Finance"}) {
     bool ok = false;

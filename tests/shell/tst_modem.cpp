@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <optional>
 
 #include "common/horloge.h"
 #include "common/message.h"
@@ -15,9 +16,11 @@
 #include "common/telephone.h"
 #include "data/processus.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "shell/appels.h"
 #include "shell/modem.h"
 #include "support/data/basedetest.h"
+#include "support/data/restreint.h"
 #include "support/environnement.h"
 
 namespace {
@@ -351,6 +354,72 @@ class TstModem : public QObject {
     QCOMPARE(m_processus.size(), 3);
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT Sujet FROM Messages ORDER BY Num DESC")).toString(),
              QStringLiteral("Appel du +33(0)6 99 99 99 99"));
+  }
+
+  // A restricted user's box names no caller of a company he may not see, and writes nothing
+  // on it: the call reads as a number the base does not hold. His own service's caller is
+  // named as before; free, both are.
+  void appelCache_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<bool>("restreint");
+    Support::lignesMoteurs("restreint", true);
+    Support::lignesMoteurs("libre", false);
+  }
+  void appelCache() {
+    QFETCH(bool, restreint);
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Support::UtilisateurRestreint::SemerServices();
+    const auto societe = [](const QString &nom, const QString &proprietaire, const QString &contact,
+                            const QString &mobile) {
+      const qint64 s = Sql::inserer(
+          QStringLiteral("Societes"),
+          {{QStringLiteral("RaisonSociale"), nom}, {QStringLiteral("Proprietaire"), proprietaire}});
+      Sql::inserer(QStringLiteral("Contacts"), {{QStringLiteral("NumSoc"), s},
+                                                {QStringLiteral("Nom"), contact},
+                                                {QStringLiteral("Prenom"), QStringLiteral("P")},
+                                                {QStringLiteral("Mobile"), mobile}});
+      return s;
+    };
+    const qint64 achats = societe(QStringLiteral("ACHATS CACHEE"), QStringLiteral("Marc"),
+                                  QStringLiteral("ROUX"), QStringLiteral("0611111111"));
+    const qint64 ventes = societe(QStringLiteral("VENTES VUE"), QStringLiteral("Jean"),
+                                  QStringLiteral("BLANC"), QStringLiteral("0622222222"));
+    Ligne ligne;
+    QVERIFY(ligne.demarrer());
+    QVERIFY(Modem::instance().ouvrir());
+    principale().Perso.insert(QStringLiteral("MajTel"), QStringLiteral("1"));
+    std::optional<Support::UtilisateurRestreint> jean;
+    if (restreint) jean.emplace();
+    const auto evenements = [](qint64 s) {
+      const Visibilite::LectureDeTest l;
+      return Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Evenements WHERE NumSoc = ?"), {s})
+          .toInt();
+    };
+
+    ligne.modem.envoyer("RING\r\nNMBR=0611111111\r\n");
+    QVERIFY(attendrePopups(1));
+    const QString cache = m_popups.last().contenu;
+    QCOMPARE(cache.contains(QStringLiteral("ACHATS CACHEE")), !restreint);
+    QCOMPARE(cache.contains(QStringLiteral("ROUX")), !restreint);
+    QCOMPARE(cache.contains(QStringLiteral("Numéro non répertorié")), restreint);
+    QCOMPARE(evenements(achats), restreint ? 0 : 1);
+    QCOMPARE(m_processus.size(), restreint ? 0 : 1);
+    {
+      const Visibilite::LectureDeTest l;
+      const QString sujet =
+          Sql::valeur(QStringLiteral("SELECT Sujet FROM Messages ORDER BY Num DESC")).toString();
+      QCOMPARE(sujet.contains(QStringLiteral("ROUX")), !restreint);
+    }
+
+    Horloge::avancer(Modem::kSilenceEntreAppelsMs + 1000);
+    ligne.modem.envoyer("RING\r\nNMBR=0622222222\r\n");
+    QVERIFY(attendrePopups(2));
+    QVERIFY2(m_popups.last().contenu.contains(QStringLiteral("Société   : VENTES VUE")),
+             qPrintable(m_popups.last().contenu));
+    QCOMPARE(evenements(ventes), 1);
+    QCOMPARE(m_processus.last().numSoc, ventes);
   }
 
   void appelsSansNumero_data() {

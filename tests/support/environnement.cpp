@@ -120,6 +120,8 @@ namespace {
 // The governed writes that passed no gate during the current test (the tripwire's alarms).
 QMutex g_mutexFil;
 QStringList g_ecrituresSansDroit;
+// The reads of records the restricted acting user's rule hides that asked no rule.
+QStringList g_lecturesSansRegle;
 // Environments alive with the tripwire armed: a test may make its own beside its fixture's;
 // the tripwire stays armed until the last goes.
 int g_armements = 0;
@@ -131,28 +133,45 @@ void armerFil() {
   {
     QMutexLocker l(&g_mutexFil);
     g_ecrituresSansDroit.clear();
+    g_lecturesSansRegle.clear();
   }
   FilEcriture::Armer([](const QString &table, const QString &sql) {
     qWarning("Écriture sans droit accordé sur %s : %s", qPrintable(table), qPrintable(sql));
     QMutexLocker l(&g_mutexFil);
     g_ecrituresSansDroit << table + QStringLiteral(" : ") + sql;
   });
+  FilLecture::Armer([](const QString &table, const QString &sql) {
+    qWarning("Lecture sans la règle de visibilité sur %s : %s", qPrintable(table),
+             qPrintable(sql));
+    QMutexLocker l(&g_mutexFil);
+    g_lecturesSansRegle << table + QStringLiteral(" : ") + sql;
+  });
 }
 
 // Fails the test that wrote a governed table outside the writers' gate.
 void releverFil() {
   if (g_armements == 0) return;
-  if (--g_armements == 0) FilEcriture::Armer({});
-  QStringList ecritures;
+  if (--g_armements == 0) {
+    FilEcriture::Armer({});
+    FilLecture::Armer({});
+  }
+  QStringList ecritures, lectures;
   {
     QMutexLocker l(&g_mutexFil);
     ecritures.swap(g_ecrituresSansDroit);
+    lectures.swap(g_lecturesSansRegle);
   }
-  if (ecritures.isEmpty()) return;
+  if (ecritures.isEmpty() && lectures.isEmpty()) return;
   ecritures.removeDuplicates();
-  const QByteArray texte = (QStringLiteral("Écriture hors du portail des droits : ") +
-                            ecritures.join(QStringLiteral(" | ")))
-                               .toUtf8();
+  lectures.removeDuplicates();
+  QStringList parties;
+  if (!ecritures.isEmpty())
+    parties << QStringLiteral("Écriture hors du portail des droits : ") +
+                   ecritures.join(QStringLiteral(" | "));
+  if (!lectures.isEmpty())
+    parties << QStringLiteral("Lecture sans la règle de visibilité : ") +
+                   lectures.join(QStringLiteral(" | "));
+  const QByteArray texte = parties.join(QStringLiteral(" || ")).toUtf8();
   // An environment that outlives the test functions has no test left to fail: the run stops
   // rather than let the writes pass unseen.
   if (!QTest::currentTestFunction()) qFatal("%s", texte.constData());

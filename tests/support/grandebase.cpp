@@ -17,8 +17,10 @@
 #include "data/changements.h"
 #include "data/collation.h"
 #include "data/connexion.h"
+#include "data/portail.h"
 #include "data/schema.h"
 #include "data/utilisateurs.h"
+#include "data/visibilite.h"
 #include "support/grandebasetextes.h"
 
 namespace GrandeBase {
@@ -706,6 +708,9 @@ bool Generateur::utilisateurs(QString *erreur) {
 }
 
 bool Generateur::executer(QString *erreur) {
+  // The fixture's own rows, written and read past both tripwires whoever the test makes act.
+  const Portail::Semis semis;
+  const Visibilite::LectureDeTest lecture;
   {
     QSqlQuery q(m_db);
     if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM Societes")) || !q.next() ||

@@ -12,11 +12,14 @@
 #include "data/parametres.h"
 #include "data/schema.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "events/analysetexte.h"
 #include "events/modevenements.h"
+#include "support/data/basedetest.h"
+#include "support/data/instantane.h"
+#include "support/data/restreint.h"
 #include "support/environnement.h"
 #include "support/fauxgoogle.h"
-#include "support/data/basedetest.h"
 #include "sync/gcalmodule.h"
 #include "sync/googleservices.h"
 #include "sync/synchrogoogle.h"
@@ -138,6 +141,56 @@ class TstSynchroGoogle : public QObject {
   Q_OBJECT
 
  private slots:
+  // A user restricted to his service (Jean of VENTES, rights 15 to 17) sends to Google his
+  // events of companies he may see; his event at a company another service holds is neither
+  // sent nor named, nor linked, nor changed.
+  void societeCachee_data() { Support::moteurs_data(); }
+  void societeCachee() {
+    Banc b(Support::moteurCourant());
+    QVERIFY2(b.ouvert(), b.base.erreur());
+    QVERIFY(Schema::creerSyncGCal(b.base.connexion()));
+    const QDateTime t0 = Horloge::maintenant();
+    const QDateTime j2 = QDateTime(t0.date().addDays(2), QTime(14, 0));
+    qint64 vu = 0, cache = 0;
+    {
+      Support::SemisDeTest semis;
+      Support::UtilisateurRestreint::SemerServices();
+      const auto evenement = [&](const QString &societe, const QString &proprietaire,
+                                 const QString &detail) {
+        const qint64 n = Sql::inserer(QStringLiteral("Societes"),
+                                      {{QStringLiteral("RaisonSociale"), societe},
+                                       {QStringLiteral("Proprietaire"), proprietaire}});
+        return Sql::inserer(QStringLiteral("Evenements"),
+                            {{QStringLiteral("NumSoc"), n},
+                             {QStringLiteral("DateEvenement"), j2},
+                             {QStringLiteral("DateCreationEvt"), t0.addDays(-5)},
+                             {QStringLiteral("Detail"), detail},
+                             {QStringLiteral("Utilisateur"), QStringLiteral("Jean")},
+                             {QStringLiteral("dtmaj"), t0.addSecs(-3600)}});
+      };
+      vu = evenement(u"Groupe Roux"_qs, u"Jean"_qs, u"Visite chez Roux"_qs);
+      cache = evenement(u"Institut Martin"_qs, u"Marc"_qs, u"Visite à l'institut"_qs);
+    }
+    const auto lu = [&] {
+      const Visibilite::LectureDeTest lectureDeTest;
+      return b.ligne(cache);
+    };
+    const QVariantMap avant = lu();
+    const Support::UtilisateurRestreint jean;
+    principale().Droits = QStringList(18, QStringLiteral("1")).join(u';') + u';';
+    QVERIFY(GCalModule::SynchroAgendaGoogle());
+    const QList<Support::FauxGoogle::Requete> envois = b.google.requetes("POST", u"/calendar"_qs);
+    QCOMPARE(envois.size(), 1);
+    const QString corps = QString::fromUtf8(envois.first().corps);
+    QVERIFY2(corps.contains(u"Groupe Roux"_qs) && !corps.contains(u"Martin"_qs) &&
+                 !corps.contains(u"institut"_qs),
+             qPrintable(corps));
+    QCOMPARE(lu(), avant);
+    const Visibilite::LectureDeTest lectureDeTest;
+    QVERIFY(!b.lienDe(vu).isEmpty());
+    QVERIFY(b.lienDe(cache).isEmpty());
+  }
+
   void allerRetour_data() { Support::moteurs_data(); }
   void allerRetour() {
     Banc b(Support::moteurCourant());

@@ -12,11 +12,13 @@
 #include "data/liensfenetre.h"
 #include "data/parametres.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "events/analysetexte.h"
 #include "mailfolder/dossieroutlook.h"
 #include "mailfolder/evtoutlook.h"
 #include "support/data/basedetest.h"
 #include "support/data/instantane.h"
+#include "support/data/restreint.h"
 #include "support/environnement.h"
 #include "sync/synchrooutlook.h"
 
@@ -253,6 +255,61 @@ class TstSynchroOutlook : public QObject {
     QVERIFY(Parametres::FixerValeur(Outlook::CleReglage(), QString()));
     QVERIFY(SynchroOutlook::SynchroAgendaOutlook(false).outlookAbsent);
     QCOMPARE(etat(), apres);
+  }
+
+  // A user restricted to his service (Jean of VENTES, rights 15 to 17) sends to his calendar
+  // folder his events of companies he may see; his event at a company another service holds
+  // is neither sent nor named in any appointment, nor changed.
+  void societeCachee_data() { Support::moteurs_data(); }
+  void societeCachee() {
+    QFETCH(Support::Moteur, moteur);
+    Support::Environnement env;
+    Support::BaseDeTest base(moteur);
+    QVERIFY2(base.ouverte(), base.erreur());
+    const QString racine = env.nouveauDossier(QStringLiteral("Messagerie"));
+    QVERIFY(Parametres::FixerValeur(Outlook::CleReglage(), racine));
+    QVERIFY(QDir().mkpath(Outlook::DossierCalendrier()));
+    qint64 vu = 0, cache = 0;
+    {
+      Support::SemisDeTest semis;
+      Support::UtilisateurRestreint::SemerServices();
+      const auto societe = [](const QString &nom, const QString &proprietaire) {
+        return Sql::inserer(QStringLiteral("Societes"),
+                            {{QStringLiteral("RaisonSociale"), nom},
+                             {QStringLiteral("NomContact"), QStringLiteral("Contact ") + nom},
+                             {QStringLiteral("Proprietaire"), proprietaire}});
+      };
+      const auto rdv = [](const QDateTime &date, const QString &detail, qint64 numSoc) {
+        return Sql::inserer(QStringLiteral("Evenements"),
+                            {{QStringLiteral("NumSoc"), numSoc},
+                             {QStringLiteral("DateEvenement"), date},
+                             {QStringLiteral("DateCreationEvt"), Horloge::maintenant()},
+                             {QStringLiteral("Detail"), detail},
+                             {QStringLiteral("Utilisateur"), QStringLiteral("Jean")}});
+      };
+      vu = rdv(jour(2, 9), QStringLiteral("Rendez-vous Roux"),
+               societe(QStringLiteral("GROUPE ROUX"), QStringLiteral("Jean")));
+      cache = rdv(jour(3, 9), QStringLiteral("Rendez-vous Martin"),
+                  societe(QStringLiteral("INSTITUT MARTIN"), QStringLiteral("Marc")));
+    }
+    const auto lu = [cache] {
+      const Visibilite::LectureDeTest lectureDeTest;
+      return ligne(cache);
+    };
+    const QVariantMap avant = lu();
+    const Support::UtilisateurRestreint jean;
+    principale().Droits = QStringList(18, QStringLiteral("1")).join(u';') + u';';
+    const SynchroOutlook::BilanSynchroOutlook b = SynchroOutlook::SynchroAgendaOutlook(false);
+    QCOMPARE(b.envoyes, 1);
+    QCOMPARE(lu(), avant);
+    const Visibilite::LectureDeTest lectureDeTest;
+    QVERIFY(ligne(vu).value(QStringLiteral("Detail")).toString().contains(QStringLiteral("(OTL")));
+    const QMap<QString, QByteArray> ecrits = fichiers();
+    QCOMPARE(ecrits.size(), 1);
+    for (const QByteArray &f : ecrits) {
+      QVERIFY(f.contains("GROUPE ROUX"));
+      QVERIFY(!f.contains("MARTIN") && !f.contains("Martin"));
+    }
   }
 
   // Pass 1's subject and category: a title of 150 characters gives way to the action type,

@@ -10,6 +10,7 @@
 #include "data/connexion.h"
 #include "data/schema.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "data/utilisateurs.h"
 #include "support/data/instantane.h"
 #include "support/environnement.h"
@@ -96,6 +97,8 @@ QStringList semerUtilisateurs(const QStringList &noms) {
 }
 
 QStringList instantaneBase() {
+  // The test's own reading of the whole base, whoever acts.
+  const Visibilite::LectureDeTest lecture;
   QStringList lignes;
   QSqlDatabase db = Fonctionnel::OuvrirBase();
   for (const Schema::Table &t : Schema::tables()) {

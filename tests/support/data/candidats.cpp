@@ -7,7 +7,9 @@
 
 #include "common/horloge.h"
 #include "data/base.h"
+#include "data/portail.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 namespace Support {
 
@@ -253,6 +255,9 @@ qint64 maxNum(QSqlDatabase db, const QString &table) {
 int SemerCandidats(const Semis &semis) {
   QSqlDatabase db = Fonctionnel::OuvrirBase();
   if (!db.isOpen()) return 0;
+  // The fixture's own rows, past both tripwires whoever the test makes act.
+  const Portail::Semis semisDeTest;
+  const Visibilite::LectureDeTest lectureDeTest;
   QRandomGenerator r(semis.graine);
   const QDate aujourdhui = semis.aujourdhui.isNull() ? Horloge::aujourdhui() : semis.aujourdhui;
   // Rows per statement: SQLite looks each bound value up by its number, so a statement of many
