@@ -4,7 +4,9 @@
 #include <array>
 
 #include "common/chaines.h"
+#include "common/monde.h"
 #include "common/principale.h"
+#include "common/telephoneinterne.h"
 
 namespace ModTelephone {
 
@@ -78,20 +80,59 @@ bool nomSocieteSeulement(const QString &nom) {
   return nom == QLatin1String("ENGLAND") || nom == QLatin1String("ROYAUME UNI");
 }
 
+// The ISO codes the program writes its own way, and its own codes for them.
+constexpr std::array<std::pair<const char *, const char *>, 3> kCodesPropres = {{
+    {"MA", "MO"},
+    {"TN", "TU"},
+    {"DZ", "AL"},
+}};
+
+// A country of the world, ISO code `iso`, as the program writes it: Morocco, Tunisia and
+// Algeria by the program's own codes; Albania and Macao, whose ISO codes the program gives to
+// Algeria and Morocco, by none. Empty for a code no plan dials.
+QString codeDuMonde(const QString &iso) {
+  for (const auto &[isoPropre, propre] : kCodesPropres)
+    if (iso == QLatin1String(isoPropre)) return QString::fromLatin1(propre);
+  if (iso == QLatin1String("AL") || iso == QLatin1String("MO")) return {};
+  if (iso.size() != 2 || Interne::IndicatifIso(iso) == 0) return {};
+  return iso;
+}
+
 // The one reading of a country written by a user or a file: a code of the table ("de"), else
-// one of its names however it is written ("Royaume-Uni", "algérie", " Pays  Bas"); empty for
-// a country the table does not hold. `cv`: the candidate card's reading, which does not take
-// the names nomSocieteSeulement lists.
+// one of its names however it is written ("Royaume-Uni", "algérie", " Pays  Bas"), else any
+// country of the world by its ISO code or its names ("IT", "Italie", "Côte d'Ivoire"); empty for
+// a country no plan dials. `cv`: the candidate card's reading, which does not take the names
+// nomSocieteSeulement lists.
 QString lireCodePays(const QString &texte, bool cv) {
   const QString cle = clePays(texte);
   if (cle.isEmpty()) return {};
   for (const Pays &p : tablePays())
     if (cle == QLatin1String(p.code)) return cle;
   for (const auto &[nom, pays] : nomsPlies()) {
-    if (cv && nomSocieteSeulement(nom)) continue;
-    if (nom == cle) return QString::fromLatin1(pays->code);
+    if (nom != cle) continue;
+    // The candidate card does not read them, nor any other name of the same country.
+    if (cv && nomSocieteSeulement(nom)) return {};
+    return QString::fromLatin1(pays->code);
   }
-  return {};
+  if (cle.size() == 2 && Monde::DeCode(cle)) return codeDuMonde(cle);
+  return codeDuMonde(Monde::CodeDuNom(texte));
+}
+
+// What the normaliser needs of a country: the prefix put before its national numbers, and
+// whether format 4 writes them back with a trunk zero (the table's countries only).
+struct PaysNumeros {
+  QString prefixe;
+  bool formeNationale = false;
+  QString iso;
+  bool monde = false;  // outside the table: its plan is asked what the table does not say
+};
+
+std::optional<PaysNumeros> paysNumeros(const QString &code) {
+  if (const Pays *p = trouverPays(code))
+    return PaysNumeros{QString::fromLatin1(p->prefixe), p->formeNationale, CodeIso(code)};
+  if (code.isEmpty() || codeDuMonde(code) != code) return std::nullopt;
+  return PaysNumeros{QStringLiteral("00") + QString::number(Interne::IndicatifIso(code)), false,
+                     code, true};
 }
 
 struct PrefixeAffiche {
@@ -181,7 +222,7 @@ QString codePays() {
   QString code = champ.trimmed().isEmpty() ? PaysDepuisLangue() : lireCodePays(champ, ecranCV);
   // Whole codes only: a fragment such as "R" or a lone blank would leave the number
   // without any country.
-  if (!trouverPays(code)) code = QStringLiteral("FR");
+  if (!paysNumeros(code)) code = QStringLiteral("FR");
   return code;
 }
 
@@ -260,13 +301,27 @@ QString CodePays(const QString &nom) {
 }
 
 QString NomPays(const QString &code) {
-  const Pays *p = trouverPays(code);
-  return p ? QString::fromUtf8(p->noms.front()) : QString();
+  if (const Pays *p = trouverPays(code)) return QString::fromUtf8(p->noms.front());
+  if (codeDuMonde(code) != code) return {};
+  const Monde::Pays *m = Monde::DeCode(code);
+  if (!m) return {};
+  // Written as the table's names are: capitals without accents ("COTE D'IVOIRE").
+  QString r;
+  for (const QChar c : m->fr.normalized(QString::NormalizationForm_D))
+    if (!c.isMark()) r += c.toUpper();
+  return r;
 }
 
 QString PrefixePays(const QString &code) {
-  const Pays *p = trouverPays(code);
-  return p ? QString::fromLatin1(p->prefixe) : QString();
+  const std::optional<PaysNumeros> p = paysNumeros(code);
+  return p ? p->prefixe : QString();
+}
+
+QString CodeIso(const QString &code) {
+  const QString c = code.trimmed().toUpper();
+  for (const auto &[iso, propre] : kCodesPropres)
+    if (c == QLatin1String(propre)) return QString::fromLatin1(iso);
+  return c;
 }
 
 bool EstMobile(const QString &numero) {
@@ -297,19 +352,20 @@ PaysCodePostal PaysDuCodePostal(const QString &cp, const QString &ville) {
   // "D-10115", "LU 1611"); a British outward code ("DE1 2AB", "CH1 1AA") has letters after.
   qsizetype lettres = 0;
   while (lettres < c.size() && c.at(lettres).isLetter() && c.at(lettres).unicode() < 128) ++lettres;
-  if (lettres >= 1 && lettres <= 2) {
+  if (lettres >= 1 && lettres <= 3) {
     qsizetype debut = lettres;
     if (debut < c.size() && (c.at(debut) == u'-' || c.at(debut) == u' ')) ++debut;
-    const QStringView suite = QStringView(c).mid(debut);
-    if (chiffres(suite) && suite.size() >= 4 && suite.size() <= 6) {
+    const QString suite = c.mid(debut);
+    if (chiffres(suite) && suite.size() >= 3 && suite.size() <= 6) {
       const QString tete = c.left(lettres);
-      const QString code = tete == QLatin1String("D")   ? QStringLiteral("DE")
-                           : tete == QLatin1String("L") ? QStringLiteral("LU")
-                           : tete == QLatin1String("B") ? QStringLiteral("BE")
-                           : tete == QLatin1String("F") ? QStringLiteral("FR")
-                                                        : lireCodePays(tete, false);
-      if (!code.isEmpty()) r.pays = NomPays(code);
-      return r;
+      for (const QString &iso : Monde::PaysDuCode(suite)) {
+        const Monde::Pays *p = Monde::DeCode(iso);
+        if (p && (p->lettres.contains(tete) || p->code == tete)) {
+          r.pays = NomPays(codeDuMonde(iso));
+          break;
+        }
+      }
+      if (!r.pays.isEmpty()) return r;
     }
   }
   // Five digits (Corsica's "2A004", "2B"), France's; Monaco's are 980xx.
@@ -336,7 +392,11 @@ PaysCodePostal PaysDuCodePostal(const QString &cp, const QString &ville) {
       r.pays = NomPays(QString::fromLatin1(code));
       return r;
     }
+    return r;
   }
+  // A shape that one country alone writes ("SW1A 2AA", "3015 LC", "4000-447", "H2X 1Y4").
+  const QStringList pays = Monde::PaysDuCode(c);
+  if (pays.size() == 1) r.pays = NomPays(codeDuMonde(pays.first()));
   return r;
 }
 
@@ -366,6 +426,12 @@ QString normaliserDans(const QString &numero, int format, const QString &codeLig
   // Nothing left to normalise (a text of dots or brackets): no number at all.
   if (n.isEmpty()) return QString();
 
+  const std::optional<PaysNumeros> ligne = paysNumeros(codeLigne);
+  // A national number of a country outside the table, as its plan has it ("330 123 4567", an
+  // Italian mobile): no calling code is read in its first figures.
+  const bool nationalDuMonde = ligne && ligne->monde && !n.startsWith(QLatin1String("00")) &&
+                               Interne::NumeroNational(n, ligne->iso);
+
   // Country codes typed without their "00".
   static const std::array<std::pair<const char *, const char *>, 7> sansZeros = {{
       {"330", "0033"},
@@ -377,43 +443,49 @@ QString normaliserDans(const QString &numero, int format, const QString &codeLig
       {"410", "0041"},
   }};
   for (const auto &[debut, prefixe] : sansZeros) {
+    if (nationalDuMonde) break;
     if (n.startsWith(QLatin1String(debut))) {
       n = QLatin1String(prefixe) + n.mid(3);
       break;
     }
   }
-  if (n.startsWith(QLatin1String("352"))) n = QLatin1String("00") + n;
+  if (!nationalDuMonde && n.startsWith(QLatin1String("352"))) n = QLatin1String("00") + n;
   // The North African codes need a full-length number: a ten-digit national number
   // (French 0212..., American 213...) is not one of them.
-  if (n.size() > 10) {
+  if (n.size() > 10 && !nationalDuMonde) {
     if (n.startsWith(QLatin1String("212"))) n = QLatin1String("00") + n;
     if (n.startsWith(QLatin1String("0212"))) n = QLatin1Char('0') + n;
     if (n.startsWith(QLatin1String("213"))) n = QLatin1String("00") + n;
     if (n.startsWith(QLatin1String("216"))) n = QLatin1String("00") + n;
   }
 
-  // Trunk zero written behind a prefix.
-  if (n.startsWith(QLatin1String("00")) && n.size() > 4 && n.at(4) == QLatin1Char('0'))
+  // Trunk zero written behind a prefix, unless the country's numbers open with that zero
+  // (Italy's "+39 06 …": the zero is part of the number).
+  if (n.startsWith(QLatin1String("00")) && n.size() > 4 && n.at(4) == QLatin1Char('0') &&
+      !Interne::ZeroApresIndicatif(n.mid(2)))
     n.remove(4, 1);
   if (n.startsWith(QLatin1String("0021")) && n.size() > 5 && n.at(5) == QLatin1Char('0'))
     n.remove(5, 1);
 
-  if (n.size() > 10 && !n.startsWith(QLatin1Char('0'))) n = QLatin1String("00") + n;
-
-  const Pays *ligne = trouverPays(codeLigne);
+  if (n.size() > 10 && !n.startsWith(QLatin1Char('0')) && !nationalDuMonde)
+    n = QLatin1String("00") + n;
 
   // A number written with its trunk zero is a national number of its country, up to the
   // longest a number plan has ("0151 12345678", a German mobile of eleven digits): never read as
   // an international one without its "00". A text with other characters keeps the older rule.
-  const bool tronc =
-      n.startsWith(QLatin1Char('0')) && (n.size() < 2 || n.at(1) != QLatin1Char('0'));
+  // A country whose numbers open with a zero of their own keeps it.
+  const bool tronc = n.startsWith(QLatin1Char('0')) &&
+                     (n.size() < 2 || n.at(1) != QLatin1Char('0')) &&
+                     !(ligne && ligne->monde && Interne::ZeroDuNumero(n, ligne->iso));
   if (tronc) n.remove(0, 1);
-  const bool national = tronc && n.size() <= 14 &&
+  const bool national = (tronc || nationalDuMonde) && n.size() <= 14 &&
                         std::all_of(n.cbegin(), n.cend(), [](QChar c) { return c.isDigit(); });
 
   // A number that already carries an international prefix keeps it.
-  if ((national || n.size() <= 10) && !n.startsWith(QLatin1String("00")) && ligne)
-    n = QLatin1String(ligne->prefixe) + n;
+  if ((national || n.size() <= 10 ||
+       (ligne && ligne->monde && Interne::ZeroDuNumero(n, ligne->iso))) &&
+      !n.startsWith(QLatin1String("00")) && ligne)
+    n = ligne->prefixe + n;
 
   switch (format) {
     case International:
@@ -421,8 +493,8 @@ QString normaliserDans(const QString &numero, int format, const QString &codeLig
     case InternationalCompare:
       return n;
     case National:
-      if (ligne && ligne->formeNationale && n.startsWith(QLatin1String(ligne->prefixe)))
-        return QLatin1Char('0') + n.mid(qsizetype(qstrlen(ligne->prefixe)));
+      if (ligne && ligne->formeNationale && n.startsWith(ligne->prefixe))
+        return QLatin1Char('0') + n.mid(ligne->prefixe.size());
       return n;
     case Affichage:
       if (n.startsWith(QLatin1String("00"))) n = remplacerPrefixeAffiche(n);

@@ -83,6 +83,47 @@ QString NomPays(const QString &code);
 // empty for an unknown code.
 QString PrefixePays(const QString &code);
 
+// --- The world's numbering plans ----------------------------------------------------------
+// The ISO 3166 code of one of the program's country codes: the program writes Morocco,
+// Tunisia and Algeria "MO", "TU" and "AL" (ISO "MA", "TN", "DZ"); every other code is ISO's
+// already. Empty for an empty code.
+QString CodeIso(const QString &code);
+
+// What kind of line a number is, as its country's plan says.
+enum class Genre {
+  Inconnu,
+  Fixe,
+  Mobile,
+  FixeOuMobile,  // a plan that does not tell them apart (North America)
+  Service,       // free, shared-cost and premium numbers
+  Autre,         // personal, voice over IP, voicemail
+};
+
+// A number read with the plans of every country.
+struct NumeroLu {
+  // A number of a calling code the plans know, of a length its country's plan allows.
+  bool lu = false;
+  // A number of a range in use (a number the CV texts invent, "06 39 98 …", is read but not
+  // valid).
+  bool valide = false;
+  // The number wrote its own calling code ("+225 …", "00 212 …", "0033 (0)1 …").
+  bool prefixeEcrit = false;
+  QString pays;  // ISO code of the number's country ("FR", "CI", "MA"), "" when unknown
+  int indicatif = 0;
+  // Its kind: the range's when valid, else the nearest range in use of its country's plan.
+  Genre genre = Genre::Inconnu;
+  QString national;       // as dialled in its country: "06 12 34 56 78", "0661-234567"
+  QString international;  // "+33 6 12 34 56 78", "+225 07 07 12 3456"
+  QString e164;           // "+33612345678"
+};
+
+// Reads one number as written (figures and the signs written between them: blanks, dots,
+// dashes, slashes, brackets, "(0)"; a letter O for a zero; "00" or "+" before a calling code)
+// as a number of its own calling code's country, else of country `pays` (as CodePays reads it,
+// or an ISO code; France when empty or unknown). Text with words, or a length no plan has,
+// gives a record whose `lu` is false. Never the card in front.
+NumeroLu LireNumero(const QString &numero, const QString &pays = QString());
+
 // Where the card's country comes from: the candidate card's hidden two-letter country code
 // (bound at start-up) and the company card's free-text country field (bound by the card
 // while it exists). Unbound, or a screen not open, counts as an empty field.

@@ -9,6 +9,7 @@
 #include "common/chaines.h"
 #include "common/horloge.h"
 #include "common/journal.h"
+#include "common/monde.h"
 #include "common/plateforme.h"
 #include "cvanalysis/modtamsrow.h"
 #include "data/sql.h"
@@ -49,14 +50,11 @@ struct Pays {
 const QList<Pays> &tablePays() {
   static const QList<Pays> table = [] {
     QList<Pays> t;
-    for (const auto &e : lireJson(QStringLiteral("pays.json")).array()) {
-      const auto o = e.toObject();
+    for (const Monde::Pays &m : Monde::Tous()) {
       Pays p;
-      p.code = o.value(QStringLiteral("code")).toString();
-      p.noms << o.value(QStringLiteral("en")).toString().toUpper()
-             << o.value(QStringLiteral("fr")).toString().toUpper();
-      for (const auto &a : chainesFonctionnelCV(o.value(QStringLiteral("alias"))))
-        p.noms << a.toUpper();
+      p.code = m.code;
+      p.noms << m.en.toUpper() << m.fr.toUpper();
+      for (const QString &a : m.alias) p.noms << a.toUpper();
       t << p;
     }
     return t;

@@ -8,6 +8,7 @@
 #include "common/fenetres.h"
 #include "common/horloge.h"
 #include "common/journal.h"
+#include "common/monde.h"
 #include "common/operation.h"
 #include "cvanalysis/analysedescontenus.h"
 #include "cvanalysis/identiteinterne.h"
@@ -332,7 +333,7 @@ void appliquerLecture(Etat &e, const Lecture::Lu &lu, bool &nomLu) {
   // A town without its code that the passes read with a code (a British postcode on the
   // next line) keeps the passes' address.
   const bool memeVille =
-      lu.cp.isEmpty() && !r.CP.isEmpty() &&
+      lu.cp.isEmpty() && !lu.boite && !r.CP.isEmpty() &&
       TraitementChaines::NormaliserChaine(lu.ville) == TraitementChaines::NormaliserChaine(r.Ville);
   if ((!lu.cp.isEmpty() || !lu.ville.isEmpty()) && !memeVille) {
     r.CP = lu.cp;
@@ -383,6 +384,8 @@ IdentiteCV AnalyserIdentite(const QString &texteDonne) {
   // The steps every reader's text goes through, characters made plain first.
   texte = SansBlocsEtrangers(RetablirEmails(RetablirColonnes(RapprocherCellules(
       NomDUsage(OterSurnoms(RejoindreCoupures(CartesEnLignes(TexteUniforme(texte)))))))));
+  // The national numbers are read in the country the head names, or its numbers' calling code.
+  const Lecture::PaysDesNumeros paysDesNumeros(Lecture::paysIndice(texte));
   Etat e;
   e.anneeCourante = Horloge::aujourdhui().year();
 
@@ -437,8 +440,9 @@ IdentiteCV AnalyserIdentite(const QString &texteDonne) {
     r.DateNaissance.clear();
   }
   r.CP = sansBlancs(r.CP);
-  // A dash left by a country prefix goes; the dash of a Portuguese or Polish code stays.
-  if (!codeATiret(r.CP)) r.CP.remove(u'-');
+  // A dash left by a country prefix goes; the dash of a code whose country writes one stays
+  // ("4000-447", "00-514", "100-0005").
+  if (!codeATiret(r.CP) && Monde::PaysDuCode(r.CP).isEmpty()) r.CP.remove(u'-');
   etapePays(e);
   if (r.Pays.isEmpty()) r.Pays = e.paysRepli;
   // One form for every path: the two-letter code in capitals.

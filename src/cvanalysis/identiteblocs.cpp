@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "common/chaines.h"
+#include "common/monde.h"
 #include "cvanalysis/identite.h"
 #include "cvanalysis/identiteinterne.h"
 #include "cvanalysis/identitelecture.h"
@@ -447,6 +448,7 @@ class Tri {
     }
     m_etranger = QList<bool>(m_lignes.size(), false);
     m_rendue = QList<bool>(m_lignes.size(), false);
+    m_autrui = QList<bool>(m_lignes.size(), false);
   }
 
   QString appliquer(const QString &texte, qsizetype *debutCV) {
@@ -457,6 +459,7 @@ class Tri {
     lireBlocAvantNom();
     lireNotes();
     lireReferents();
+    lireAutrui();
     garderDomicile();
     if (debutCV) *debutCV = m_debutCV;
     // Most CVs hold no one else's block: the text stays as it is, not copied.
@@ -877,6 +880,8 @@ class Tri {
   }
 
   void rendre(qsizetype i) {
+    // A line its own marks give to someone else stays theirs.
+    if (m_autrui.at(i)) return;
     m_etranger[i] = false;
     m_rendue[i] = true;
   }
@@ -963,6 +968,70 @@ class Tri {
     }
   }
 
+  // Lines of someone else's service by their marks (LigneDAutrui): a builder's help line and
+  // an agency's, a consultant's or an employer's office contact line, with the lines of its
+  // contacts under it; an anonymised profile's header lines, whatever they hold.
+  void lireAutrui() {
+    const qsizetype limite = limiteEnTete();
+    for (qsizetype i = 0; i < limite; ++i) {
+      if (m_lignes.at(i).vide || m_etranger.at(i)) continue;
+      const LigneB &l = L(i);
+      // Read as written: a table's label cell ends at its tab.
+      const Autrui a = LigneDAutrui(plier(m_lignes.at(i).vue.toString()));
+      if (a == Autrui::Aucun) continue;
+      // A label alone (a table's cell read one a line): its contact is the next line.
+      qsizetype debutContacts = i + 1;
+      if (a != Autrui::Anonyme && !coordonnees(l) && !motsOrganisation(l)) {
+        const qsizetype s = suivante(i);
+        if (a == Autrui::Anonyme || s >= n() || s > i + 2 || l.mots.size() > 4 ||
+            !coordonnees(L(s)) || emailPersonnel(L(s), m_noms))
+          continue;
+        m_etranger[s] = m_autrui[s] = true;
+        debutContacts = s + 1;
+      }
+      // An employer's office is set aside beside the candidate's own address only: a CV
+      // that gives no other keeps it.
+      if (a == Autrui::Bureau && !autreAdresse(i)) continue;
+      m_etranger[i] = m_autrui[i] = true;
+      if (a == Autrui::Anonyme) continue;
+      // Its numbers and addresses alone on the next lines ("+44 20 …", "c.martin@…"), and
+      // the rest of a number a narrow page wrapped ("… — 01" / "99 00 10 78").
+      for (qsizetype k = debutContacts; k < n() && k <= debutContacts + 2; ++k) {
+        const LigneB &s = L(k);
+        // A short rest ("… +44 20 7946" / "0441") follows a line that ends with figures.
+        const QString avant = L(k - 1).texte.trimmed();
+        const bool suite = k == debutContacts && !avant.isEmpty() && avant.back().isDigit();
+        bool chiffresSeuls = s.chiffres >= 6 || (suite && s.chiffres >= 2);
+        for (const QChar c : s.vue)
+          chiffresSeuls = chiffresSeuls && (c.isDigit() || c == u' ' || c == u'.' || c == u'-');
+        if (s.vide || ligneDeNom(s) || s.carriere || emailPersonnel(s, m_noms) ||
+            !(coordonnees(s) || (chiffresSeuls && k == debutContacts)))
+          break;
+        int mots = 0;
+        for (const QString &m : s.mots) mots += m.at(0).isLetter() ? 1 : 0;
+        if (mots > 2) break;
+        m_etranger[k] = m_autrui[k] = true;
+      }
+    }
+  }
+
+  // Whether the head gives an address on another line than `i` (a street or a postcode that
+  // is no office's).
+  bool autreAdresse(qsizetype i) const {
+    static const QRegularExpression reCode(QStringLiteral("(?<!\\d)\\d{4,5}(?!\\d)"));
+    for (qsizetype k = 0, vues = 0; k < n() && vues < 40; ++k) {
+      if (k == i || m_lignes.at(k).vide) continue;
+      ++vues;
+      const LigneB &l = L(k);
+      if (l.carriere || LigneDAutrui(plier(m_lignes.at(k).vue.toString())) != Autrui::Aucun)
+        continue;
+      if (ligneRue(l) ||
+          (l.chiffre && (reCode.match(l.texte).hasMatch() || !Monde::CodesDans(l.texte).isEmpty())))
+        return true;
+    }
+    return false;
+  }
+
   void lireReferents() {
     bool section = false;
     for (qsizetype i = 0; i < n(); ++i) {
@@ -1046,6 +1115,7 @@ class Tri {
   // Lines a rule took for someone else's that the head gives back to the candidate (see
   // garderDomicile): their landlines stay the firm's.
   QList<bool> m_rendue;
+  QList<bool> m_autrui;  // lines set aside by their marks (lireAutrui)
   mutable QSet<QString> m_nomsColles;
   mutable bool m_nomsFaits = false;
   const Noms m_noms = [this]() -> const QSet<QString> & { return nomsColles(); };

@@ -8,6 +8,7 @@
 
 #include "common/chaines.h"
 #include "common/horloge.h"
+#include "common/monde.h"
 #include "cvanalysis/fonctionnelcv.h"
 #include "cvanalysis/identiteinterne.h"
 #include "cvanalysis/identitelecture.h"
@@ -18,278 +19,7 @@ namespace ModTamsrow::Identite::Lecture {
 
 namespace {
 
-const QStringList &particules() {
-  static const QStringList l = {
-      QStringLiteral("de"), QStringLiteral("du"),  QStringLiteral("des"), QStringLiteral("la"),
-      QStringLiteral("le"), QStringLiteral("les"), QStringLiteral("sur"), QStringLiteral("sous"),
-      QStringLiteral("en"), QStringLiteral("lès"), QStringLiteral("lez"), QStringLiteral("aux"),
-      QStringLiteral("au"), QStringLiteral("et"),  QStringLiteral("am"),  QStringLiteral("im"),
-      QStringLiteral("an"), QStringLiteral("bei"), QStringLiteral("d'"),  QStringLiteral("l'")};
-  return l;
-}
-
-// Words that end a town: labels, the words of the next field, headings.
-bool finDeVille(const QString &plie) {
-  static const QStringList l = {
-      QStringLiteral("TEL"),         QStringLiteral("TELEPHONE"), QStringLiteral("PORTABLE"),
-      QStringLiteral("PORT"),        QStringLiteral("MOBILE"),    QStringLiteral("MOB"),
-      QStringLiteral("GSM"),         QStringLiteral("NATEL"),     QStringLiteral("EMAIL"),
-      QStringLiteral("E-MAIL"),      QStringLiteral("MAIL"),      QStringLiteral("COURRIEL"),
-      QStringLiteral("FAX"),         QStringLiteral("CEDEX"),     QStringLiteral("PHONE"),
-      QStringLiteral("FIXE"),        QStringLiteral("NE"),        QStringLiteral("NEE"),
-      QStringLiteral("DATE"),        QStringLiteral("PERMIS"),    QStringLiteral("NATIONALITE"),
-      QStringLiteral("CELIBATAIRE"), QStringLiteral("MARIE"),     QStringLiteral("MARIEE"),
-      QStringLiteral("AGE"),         QStringLiteral("ANS"),       QStringLiteral("CONTACT"),
-      QStringLiteral("SITE"),        QStringLiteral("LINKEDIN"),  QStringLiteral("ADRESSE"),
-      QStringLiteral("DOMICILE"),    QStringLiteral("BP"),        QStringLiteral("CS")};
-  return l.contains(plie) || estMotTitre(plie);
-}
-
-// Country named by a word or a line, as a two-letter code; "" when none.
-QString paysNomme(const QString &texte) {
-  if (texte.size() > 30) return {};
-  const QString k = motsPlies(texte).join(u' ');
-  static const std::pair<const char *, const char *> table[] = {{"FRANCE", "FR"},
-                                                                {"BELGIQUE", "BE"},
-                                                                {"BELGIUM", "BE"},
-                                                                {"BELGIE", "BE"},
-                                                                {"SUISSE", "CH"},
-                                                                {"SWITZERLAND", "CH"},
-                                                                {"SCHWEIZ", "CH"},
-                                                                {"SVIZZERA", "CH"},
-                                                                {"LUXEMBOURG", "LU"},
-                                                                {"GRAND-DUCHE DE LUXEMBOURG", "LU"},
-                                                                {"GRAND DUCHE DE LUXEMBOURG", "LU"},
-                                                                {"CANADA", "CA"},
-                                                                {"ALLEMAGNE", "DE"},
-                                                                {"DEUTSCHLAND", "DE"},
-                                                                {"GERMANY", "DE"},
-                                                                {"ROYAUME-UNI", "GB"},
-                                                                {"ROYAUME UNI", "GB"},
-                                                                {"UNITED KINGDOM", "GB"},
-                                                                {"GREAT BRITAIN", "GB"},
-                                                                {"ENGLAND", "GB"},
-                                                                {"ESPAGNE", "ES"},
-                                                                {"ESPANA", "ES"},
-                                                                {"ITALIE", "IT"},
-                                                                {"ITALIA", "IT"},
-                                                                {"PAYS-BAS", "NL"},
-                                                                {"PAYS BAS", "NL"},
-                                                                {"NEDERLAND", "NL"},
-                                                                {"HOLLANDE", "NL"},
-                                                                {"NETHERLANDS", "NL"},
-                                                                {"PORTUGAL", "PT"},
-                                                                {"POLOGNE", "PL"},
-                                                                {"POLAND", "PL"},
-                                                                {"POLSKA", "PL"}};
-  for (const auto &[nom, code] : table)
-    if (k == QLatin1String(nom)) return QLatin1String(code);
-  return {};
-}
-
-// A country named by a segment alone: the common names, else any country of the list of
-// countries, compared without case, accents nor hyphens; "" when none.
-QString paysDeLaListe(const QString &texte) {
-  const QString commun = paysNomme(texte);
-  if (!commun.isEmpty() || texte.size() > 30) return commun;
-  const QString k = motsPlies(texte).join(u' ');
-  if (k.size() < 4) return {};
-  for (const QString &nom : {texte.trimmed(), k}) {
-    const QString code = Fonctionnel::CodePays(nom);
-    if (code.size() == 2 && code.compare(nom, Qt::CaseInsensitive) != 0) return code;
-  }
-  return {};
-}
-
-struct Mot {
-  QString texte;  // as written
-  qsizetype debut, fin;
-};
-
-// Words of a text as written, cut at blanks; the punctuation that ends them kept apart.
-QList<Mot> motsEcrits(const QString &texte, qsizetype debut, qsizetype fin) {
-  QList<Mot> r;
-  qsizetype p = debut;
-  while (p < fin) {
-    while (p < fin && texte.at(p) == u' ') ++p;
-    const qsizetype d = p;
-    bool chiffres = true;
-    while (p < fin && texte.at(p) != u' ') {
-      // "12,rue des Lilas": a house number glued to its street by a comma.
-      if (texte.at(p) == u',' && chiffres && p > d && p + 1 < fin && texte.at(p + 1).isLetter()) {
-        ++p;
-        break;
-      }
-      chiffres = chiffres && texte.at(p).isDigit();
-      ++p;
-    }
-    if (p > d) r.append({texte.mid(d, p - d), d, p});
-  }
-  return r;
-}
-
-bool commenceMajuscule(const QString &m) {
-  return !m.isEmpty() && m.at(0).isLetter() && m.at(0).isUpper();
-}
-
-QString sansPonctuationFin(QString m) {
-  while (!m.isEmpty() && QStringLiteral(",;:.").contains(m.back())) m.chop(1);
-  return m;
-}
-
-// An arrondissement in Roman figures after a town ("Paris XIe", "PARIS IX", "Lyon IIIème").
-bool arrondissementRomain(const QString &mot) {
-  QString p = plier(mot);
-  for (const char *fin : {"EME", "ER", "E"})
-    if (p.size() > qsizetype(qstrlen(fin)) && p.endsWith(QLatin1String(fin))) {
-      p.chop(qstrlen(fin));
-      break;
-    }
-  static const QStringList romains = {
-      QStringLiteral("I"),    QStringLiteral("II"),   QStringLiteral("III"),
-      QStringLiteral("IV"),   QStringLiteral("V"),    QStringLiteral("VI"),
-      QStringLiteral("VII"),  QStringLiteral("VIII"), QStringLiteral("IX"),
-      QStringLiteral("X"),    QStringLiteral("XI"),   QStringLiteral("XII"),
-      QStringLiteral("XIII"), QStringLiteral("XIV"),  QStringLiteral("XV"),
-      QStringLiteral("XVI"),  QStringLiteral("XVII"), QStringLiteral("XVIII"),
-      QStringLiteral("XIX"),  QStringLiteral("XX")};
-  return romains.contains(p);
-}
-
-// Town written from `pos` on: one to six words, stopping at figures, punctuation,
-// labels and a country (given in `pays`).
-QString villeApres(const QString &texte, qsizetype pos, QString *pays) {
-  const QList<Mot> mots = motsEcrits(texte, pos, texte.size());
-  // After a code of five figures, which no year has, a job's word is a town's ("71000
-  // Mâcon"); after four, it is a year's job ("2015 Assistante").
-  qsizetype debutCode = pos;
-  while (debutCode > 0 && texte.at(debutCode - 1) == u' ') --debutCode;
-  qsizetype chiffres = 0;
-  while (debutCode > 0 && texte.at(debutCode - 1).isDigit()) {
-    --debutCode;
-    ++chiffres;
-  }
-  const bool apresCode =
-      chiffres == 5 && (debutCode == 0 || !texte.at(debutCode - 1).isLetterOrNumber());
-  QStringList pris;
-  for (qsizetype k = 0; k < mots.size() && pris.size() < 6; ++k) {
-    QString m = mots.at(k).texte;
-    // "75015, Paris": a comma between code and town.
-    if (pris.isEmpty() && k == 0) {
-      while (!m.isEmpty() && (m.front() == u',' || m.front() == u';')) m.remove(0, 1);
-      if (m.isEmpty()) continue;
-    }
-    bool coupe = false;
-    // Punctuation inside a word ends the town there: "Lille," "Paris(15e)".
-    for (qsizetype c = 0; c < m.size(); ++c) {
-      if (QStringLiteral(",;:()/|").contains(m.at(c)) || m.at(c).isDigit()) {
-        m = m.left(c);
-        coupe = true;
-        break;
-      }
-    }
-    m = sansPonctuationFin(m);
-    if (m.isEmpty()) break;
-    const QString p = plier(m);
-    if (!paysNomme(m).isEmpty() && !pris.isEmpty()) {
-      if (pays) *pays = paysNomme(m);
-      break;
-    }
-    if (finDeVille(p)) break;
-    // "75011 Paris XIe": the arrondissement is no part of the town's name.
-    if (!pris.isEmpty() && arrondissementRomain(m) && m.at(0).isUpper()) {
-      const QString premier = plier(pris.first());
-      if (premier == QLatin1String("PARIS") || premier == QLatin1String("LYON") ||
-          premier == QLatin1String("MARSEILLE"))
-        break;
-    }
-    if (pris.isEmpty()) {
-      // "2012 BTS Gestion", "2015 Assistante": a year before a diploma or a job.
-      if (!m.at(0).isLetter() ||
-          (motHorsNom(p) && paysNomme(m).isEmpty() && (!apresCode || estMotTitre(p))))
-        break;
-    } else if (!commenceMajuscule(m)) {
-      const bool particule = particules().contains(m.toLower()) && k + 1 < mots.size() &&
-                             commenceMajuscule(mots.at(k + 1).texte);
-      if (!particule) break;
-    }
-    pris << m;
-    if (coupe) break;
-  }
-  if (pris.isEmpty()) return {};
-  // A first word in lower case is a town only alone ("75015 paris").
-  if (!commenceMajuscule(pris.first()) && pris.size() > 1) pris = pris.mid(0, 1);
-  static const QStringList pasUneVille = {
-      QStringLiteral("ANS"),      QStringLiteral("MOIS"),   QStringLiteral("HABITANTS"),
-      QStringLiteral("SALARIES"), QStringLiteral("EUROS"),  QStringLiteral("EUR"),
-      QStringLiteral("KM"),       QStringLiteral("HEURES"), QStringLiteral("PERSONNES"),
-      QStringLiteral("A"),        QStringLiteral("AU"),     QStringLiteral("EN"),
-      QStringLiteral("ET"),       QStringLiteral("DE")};
-  const QString p0 = plier(pris.first());
-  // One letter is a town's article only before the town ("L Isle-sur-la-Sorgue", the
-  // apostrophe lost).
-  if (pasUneVille.contains(p0) || TraitementChaines::NumeroMois(p0) > 0 ||
-      (p0.size() < 2 && (pris.size() < 2 || (p0 != u"L" && p0 != u"D"))))
-    return {};
-  return pris.join(u' ');
-}
-
-// Town written just before `pos` ("Rennes (35000)", "Paris 75008").
-QString villeAvant(const QString &texte, qsizetype pos) {
-  const QList<Mot> mots = motsEcrits(texte, 0, pos);
-  QStringList pris;
-  for (qsizetype k = mots.size() - 1; k >= 0 && pris.size() < 4; --k) {
-    QString m = mots.at(k).texte;
-    const bool virgule = m.endsWith(u',') || m.endsWith(u';') || m.endsWith(u':');
-    if (virgule && !pris.isEmpty()) break;
-    m = sansPonctuationFin(m);
-    if (m.isEmpty() || !m.at(0).isLetter()) break;
-    bool chiffre = false;
-    for (const QChar c : m) chiffre = chiffre || c.isDigit();
-    if (chiffre || finDeVille(plier(m))) break;
-    if (!commenceMajuscule(m) && !(particules().contains(m.toLower()) && !pris.isEmpty())) break;
-    pris.prepend(m);
-    if (virgule) break;
-  }
-  while (!pris.isEmpty() && !commenceMajuscule(pris.first())) pris.removeFirst();
-  if (pris.isEmpty()) return {};
-  // A name and surname before a town are not part of it: keep the words after a word in
-  // capitals that does not start the town, at most the last two.
-  if (pris.size() > 2) pris = pris.mid(pris.size() - 2);
-  // "Springfield IL 62701": the state before an American ZIP code.
-  if (pris.size() == 2 && pris.last().size() == 2 && pris.last() == pris.last().toUpper())
-    pris.removeLast();
-  return pris.join(u' ');
-}
-
 // --- streets ---
-
-bool motVoieSur(const QString &m) {
-  // German street words written apart from the street's name too ("Berliner Str. 27").
-  static const QStringList l = {
-      QStringLiteral("RUE"),         QStringLiteral("AVENUE"),    QStringLiteral("AV"),
-      QStringLiteral("AVE"),         QStringLiteral("BOULEVARD"), QStringLiteral("BD"),
-      QStringLiteral("BLD"),         QStringLiteral("BVD"),       QStringLiteral("BLVD"),
-      QStringLiteral("CHEMIN"),      QStringLiteral("IMPASSE"),   QStringLiteral("IMP"),
-      QStringLiteral("ALLEE"),       QStringLiteral("ALLEES"),    QStringLiteral("CHAUSSEE"),
-      QStringLiteral("QUAI"),        QStringLiteral("SQUARE"),    QStringLiteral("ROUTE"),
-      QStringLiteral("RTE"),         QStringLiteral("FAUBOURG"),  QStringLiteral("FBG"),
-      QStringLiteral("LOTISSEMENT"), QStringLiteral("HAMEAU"),    QStringLiteral("LIEU-DIT"),
-      QStringLiteral("LIEUDIT"),     QStringLiteral("DREVE"),     QStringLiteral("RUELLE"),
-      QStringLiteral("VENELLE"),     QStringLiteral("TRAVERSE"),  QStringLiteral("SENTIER"),
-      QStringLiteral("MONTEE"),      QStringLiteral("RESIDENCE"), QStringLiteral("PROMENADE"),
-      QStringLiteral("ESPLANADE"),   QStringLiteral("PARVIS"),    QStringLiteral("ROND-POINT"),
-      QStringLiteral("CORNICHE"),    QStringLiteral("STREET"),    QStringLiteral("ROAD"),
-      QStringLiteral("LANE"),        QStringLiteral("CALLE"),     QStringLiteral("AVENIDA"),
-      QStringLiteral("CARRER"),      QStringLiteral("VIA"),       QStringLiteral("VIALE"),
-      QStringLiteral("RUA"),         QStringLiteral("CITE"),      QStringLiteral("ZA"),
-      QStringLiteral("ZI"),          QStringLiteral("ZAC"),       QStringLiteral("KAAI"),
-      QStringLiteral("STEENWEG"),    QStringLiteral("STR"),       QStringLiteral("STRASSE"),
-      QStringLiteral("GASSE"),       QStringLiteral("WEG"),       QStringLiteral("PLATZ"),
-      QStringLiteral("LAAN"),        QStringLiteral("UL"),        QStringLiteral("ULICA"),
-      QStringLiteral("ALEJA"),       QStringLiteral("TRAVESSA"),  QStringLiteral("LARGO")};
-  return l.contains(m);
-}
 
 bool motVoieDouteux(const QString &m) {
   static const QStringList l = {
@@ -302,11 +32,13 @@ bool motVoieDouteux(const QString &m) {
   return l.contains(m);
 }
 
-// German, Dutch and Flemish streets are one word: Bahnhofstrasse, Lozanastraat.
+// German, Dutch, Flemish and Scandinavian streets are one word: Bahnhofstrasse, Lozanastraat,
+// Drottninggatan, Stortorget, Vesterbrogade.
 bool motVoieSuffixe(const QString &m) {
   if (m.size() < 6) return false;
-  for (const char *s : {"STRASSE", "STRAßE", "GASSE", "STRAAT", "STEENWEG", "LAAN", "PLATZ",
-                        "DREEF", "WEG", "PLEIN", "GRACHT", "KADE", "SINGEL"})
+  for (const char *s : {"STRASSE", "STRAßE", "GASSE", "STRAAT", "STEENWEG", "LAAN",   "PLATZ",
+                        "DREEF",   "WEG",    "PLEIN", "GRACHT", "KADE",     "SINGEL", "GATAN",
+                        "VAGEN",   "TORGET", "GADE",  "VEJ",    "VEIEN",    "GATE"})
     if (m.endsWith(QString::fromUtf8(s))) return true;
   return false;
 }
@@ -366,6 +98,18 @@ Rue rueDans(const QString &texte, qsizetype fin) {
                    .contains(plier(sansPonctuationFin(mots.at(k - 1).texte)))) {
       debut = k - 2;
       numero = true;
+    }
+    // "22 Baker Street", "350 Fifth Avenue": the house number before the street's name,
+    // the street word after it (capitalised words between).
+    for (qsizetype j = k - 2; debut < 0 && voie && j >= 0 && j >= k - 4; --j) {
+      if (!estNumeroRue(sansPonctuationFin(mots.at(j).texte))) continue;
+      bool noms = true;
+      for (qsizetype x = j + 1; x < k && noms; ++x) noms = commenceMajuscule(mots.at(x).texte);
+      if (noms && !mots.at(j).texte.endsWith(u',')) {
+        debut = j;
+        numero = true;
+      }
+      break;
     }
     // A number after it ("Rue de Fer 42", "Bahnhofstrasse 12").
     bool numeroApres = false;
@@ -439,6 +183,13 @@ Rue rueDans(const QString &texte, qsizetype fin) {
     while (!apres.isEmpty() && QStringLiteral(" ,;-–:").contains(apres.back())) apres.chop(1);
     QString avant = texte.left(mots.at(debut).debut);
     while (!avant.isEmpty() && QStringLiteral(" ,;-–:").contains(avant.back())) avant.chop(1);
+    // "Flat 3, 22 Baker Street": a flat written before the street on its line is part of it.
+    static const QRegularExpression reAppartement(
+        QStringLiteral("^(?:FLAT|APARTMENT|APT|UNIT|SUITE)\\b"));
+    if (!avant.isEmpty() && reAppartement.match(plier(sansBlancs(avant))).hasMatch()) {
+      r = sansBlancs(avant) + QStringLiteral(", ") + r;
+      avant.clear();
+    }
     const Rue trouvee{sansBlancs(r), numero, sansBlancs(avant), apres};
     if (numero) return trouvee;
     if (premiere.texte.isEmpty()) premiere = trouvee;
@@ -473,6 +224,8 @@ struct CandidatCP {
   int score = 0;
   bool quatre = false;
   bool villeAvantCode = false;
+  QString boite;             // a post-office box that stands for the code ("01 BP 4521")
+  bool villeDessus = false;  // the town is the line above a code alone ("London" / "NW1 6XE")
 };
 
 bool codeValide(const QString &cp) {
@@ -585,7 +338,12 @@ int titreDuParcours(const Texte &t) {
 bool lieuDeProfil(const Texte &t, int avant, QString &ville, QString &pays) {
   const int fin = std::min<int>(int(t.lignes.size()), avant >= 0 ? avant : 10);
   for (int i = 0; i < fin; ++i) {
-    const QString &l = t.lignes.at(i).texte;
+    // The line's text, its label taken off ("Localisation : Quimper, Bretagne, France").
+    const QList<Segment> &S = t.lignes.at(i).segments;
+    const QString &l = S.size() == 1 && (S.first().libelle == Libelle::CPVille ||
+                                         S.first().libelle == Libelle::Adresse)
+                           ? S.first().texte
+                           : t.lignes.at(i).texte;
     if (l.size() > 80 || l.count(u',') < 1 || l.count(u',') > 3) continue;
     bool chiffre = false;
     for (const QChar c : l) chiffre = chiffre || c.isDigit();
@@ -646,14 +404,19 @@ void villeSeule(const Texte &t, const QList<bool> &contact, Lu &lu) {
       QString pays;
       // "Lyon, France", "Rennes, Bretagne, France".
       const qsizetype virgule = x.lastIndexOf(u',');
-      if (virgule > 0 && !paysNomme(x.mid(virgule + 1)).isEmpty()) {
-        pays = paysNomme(x.mid(virgule + 1));
+      if (virgule > 0 && !paysDeLaListe(sansBlancs(x.mid(virgule + 1))).isEmpty()) {
+        pays = paysDeLaListe(sansBlancs(x.mid(virgule + 1)));
         x = sansBlancs(x.left(x.indexOf(u',')));
       }
+      // A country's name alone is no town ("Côte d'Ivoire", "CAMEROON"); before its country
+      // it is ("Luxembourg, Luxembourg").
+      if (pays.isEmpty() && !paysDuMonde(x).isEmpty()) continue;
       const QRegularExpressionMatch m = reDepartement.match(x);
       const bool marque = m.hasMatch() || !pays.isEmpty() || s.libelle != Libelle::Aucun;
       if ((distance > 2 || ligneMetier) && !(m.hasMatch() || !pays.isEmpty())) continue;
       if (m.hasMatch()) x = sansBlancs(m.captured(1));
+      // "Lyon (69)", "Paris 15e": a French department's number or an arrondissement.
+      if (m.hasMatch() && pays.isEmpty()) pays = QStringLiteral("FR");
       const QStringList mots = x.split(u' ', Qt::SkipEmptyParts);
       if (mots.isEmpty() || mots.size() > 3) continue;
       bool estVille = commenceMajuscule(mots.first());
@@ -661,7 +424,9 @@ void villeSeule(const Texte &t, const QList<bool> &contact, Lu &lu) {
         const QString p = plier(w);
         bool lettres = true;
         for (const QChar c : w) lettres = lettres && (c.isLetter() || c == u'-' || c == u'\'');
-        if (!lettres || p.size() < 2 || pasUneVille.contains(p) || motHorsNom(p) ||
+        // A country's name is a town before its country ("Luxembourg, Luxembourg").
+        const bool capitale = !pays.isEmpty() && paysNomme(w) == pays;
+        if (!lettres || p.size() < 2 || pasUneVille.contains(p) || (motHorsNom(p) && !capitale) ||
             (!commenceMajuscule(w) && !particules().contains(w.toLower())))
           estVille = false;
       }
@@ -850,14 +615,20 @@ void lireAdresse(const Texte &t, Lu &lu) {
           s.libelle == Libelle::Fax || s.libelle == Libelle::Email ||
           s.libelle == Libelle::Naissance || s.libelle == Libelle::Age ||
           s.libelle == Libelle::Nationalite || s.libelle == Libelle::LieuNaissance ||
-          s.libelle == Libelle::Chiffres)
+          s.libelle == Libelle::Chiffres || s.libelle == Libelle::Pays)
         continue;
-      const QString &x = s.texte;
+      // "PA 19103 – États-Unis": a country's name alone in the next piece of the line ends
+      // this address as it would after a comma.
+      QString x = s.texte;
+      if (k + 1 < S.size() && S.at(k + 1).libelle == Libelle::Aucun &&
+          !paysDeLaListe(S.at(k + 1).texte).isEmpty() && !x.isEmpty() && x.back().isDigit())
+        x += QStringLiteral(", ") + S.at(k + 1).texte;
       // Every code below holds three figures at least, a French, Belgian or Swiss one four:
       // most segments hold none and are not searched.
       qsizetype nChiffres = 0;
       for (const QChar c : x) nChiffres += c.isDigit() ? 1 : 0;
-      if (nChiffres < 3) continue;
+      // A British code holds two ("M3 4LY").
+      if (nChiffres < 2) continue;
       // Codes written with letters or a dash ("3012 BP Rotterdam", "4000-447 Porto"): the
       // whole code, its country told by its shape; a code of figures alone is not read again
       // where one starts.
@@ -886,7 +657,11 @@ void lireAdresse(const Texte &t, Lu &lu) {
         if (pris) continue;
         QString cp = m.captured(2);
         cp.remove(u' ');
-        if (!codeValide(cp)) continue;
+        // Five figures of another country's shape: "00184 Roma" in Italy.
+        const QString paysTexte = PaysDesNumeros::courant();
+        if (!codeValide(cp) && !(paysTexte != QLatin1String("FR") && !paysTexte.isEmpty() &&
+                                 Monde::CodeDuPays(cp, paysTexte)))
+          continue;
         // "35000 € brut", "45 000 euros": a salary.
         static const QRegularExpression reMontant(
             QStringLiteral("^\\s*(?:€|\\$|EUR|EUROS?|K€|KE\\b|CHF|BRUT|NET|PAR AN)"));
@@ -900,6 +675,25 @@ void lireAdresse(const Texte &t, Lu &lu) {
         c.quatre = cp.size() == 4;
         const QString prefixe = m.captured(1);
         c.ville = villeApres(x, m.capturedEnd(2), &c.pays);
+        // "New York, NY 10118, États-Unis": a country's name ending the segment after the
+        // code is the country, the town before the code ("1611 Luxembourg, Luxembourg" keeps
+        // its town).
+        if (!c.ville.isEmpty() && !paysDeLaListe(c.ville).isEmpty()) {
+          const qsizetype apresVille = x.indexOf(c.ville, m.capturedEnd(2)) + c.ville.size();
+          const QString avant = villeAvant(x, m.capturedStart(0));
+          // The words before that town, back to a comma, hold no street word ("98, boulevard
+          // Gambetta, L-1611 Luxembourg": "Gambetta" is the street's).
+          const qsizetype debutVille = x.lastIndexOf(avant, m.capturedStart(0));
+          const QString devant = debutVille > 0 ? x.left(debutVille) : QString();
+          bool voie = false;
+          for (const QString &w : motsPlies(devant.mid(devant.lastIndexOf(u',') + 1)))
+            voie = voie || motVoieSur(w);
+          if (sansBlancs(x.mid(apresVille)).isEmpty() && !avant.isEmpty() && !voie) {
+            c.pays = paysDeLaListe(c.ville);
+            c.ville = avant;
+            c.villeAvantCode = true;
+          }
+        }
         // "Code postal : 62000   Ville : ARRAS": the town in the next field.
         if (c.ville.isEmpty() && sansBlancs(x.mid(m.capturedEnd(2))).isEmpty()) {
           const Segment *suivant = k + 1 < S.size() ? &S.at(k + 1)
@@ -972,6 +766,46 @@ void lireAdresse(const Texte &t, Lu &lu) {
         if (c.ville.isEmpty()) continue;
         candidats << c;
       }
+      // The postcodes of the other countries by their shapes, and post-office boxes, where no
+      // form above read one.
+      qsizetype lus = candidats.size();
+      QList<CodeDuMonde> monde = codesDuMonde(t, i, k);
+      // A post-office box alone on its line, its town on the next one (as a card writes it).
+      const QString suivante = k + 1 == S.size() && i + 1 < n && !L.at(i + 1).segments.isEmpty()
+                                   ? L.at(i + 1).segments.first().texte
+                                   : QString();
+      monde += boitesPostales(x, suivante);
+      for (const CodeDuMonde &cm : std::as_const(monde)) {
+        // A post-office box, or a longer code, holds the figures a form above read as a code
+        // ("01 BP 4521", "SLM 1234"): it wins over them; a code they read whole stays theirs.
+        QList<qsizetype> dedans;
+        bool pris = false;
+        for (qsizetype j = 0; j < lus && j < candidats.size(); ++j) {
+          const CandidatCP &y = candidats.at(j);
+          if (y.ligne != i || y.segment != k || y.position >= cm.fin ||
+              y.position + y.cp.size() <= cm.debut)
+            continue;
+          if (cm.boite.isEmpty() && y.cp.size() >= cm.cp.size())
+            pris = true;
+          else
+            dedans << j;
+        }
+        if (pris) continue;
+        for (qsizetype j = dedans.size() - 1; j >= 0; --j) candidats.removeAt(dedans.at(j));
+        lus -= dedans.size();
+        CandidatCP c;
+        c.cp = cm.cp;
+        c.ville = cm.ville;
+        c.pays = cm.pays;
+        c.ligne = i;
+        c.segment = k;
+        c.position = cm.debut;
+        c.villeAvantCode = cm.villeAvant;
+        c.quatre = cm.court;
+        c.boite = cm.boite;
+        c.villeDessus = cm.lignePrecedente;
+        candidats << c;
+      }
     }
   }
   // The marks only rank several addresses.
@@ -1032,7 +866,9 @@ void lireAdresse(const Texte &t, Lu &lu) {
       const bool marque = s.libelle == Libelle::Adresse || s.libelle == Libelle::CPVille ||
                           !c.pays.isEmpty() || paysLigne;
       bool rueJuste = !rueDans(s.texte, c.position).texte.isEmpty();
-      if (!rueJuste && c.position == 0 && c.ligne > 0) {
+      // The street on the line above a code, or a town and its code, opening their segment.
+      const bool enTete = c.position == 0 || (c.villeAvantCode && s.texte.startsWith(c.ville));
+      if (!rueJuste && enTete && c.ligne > 0) {
         const QList<Segment> &P = L.at(c.ligne - 1).segments;
         if (c.segment < P.size())
           rueJuste = !rueDans(P.at(c.segment).texte, P.at(c.segment).texte.size()).texte.isEmpty();
@@ -1116,6 +952,12 @@ void lireAdresse(const Texte &t, Lu &lu) {
   lu.ville = c.ville;
   lu.ligneCP = c.ligne;
   if (!c.pays.isEmpty()) lu.pays = c.pays;
+  if (!c.boite.isEmpty()) {
+    // A post-office box stands for the street and the code.
+    lu.adresse1 = c.boite;
+    lu.boite = true;
+    return;
+  }
 
   // The street: before the code on its segment, on the segments before it, or on the
   // lines above; the lines between street and code are the second address line.
@@ -1164,7 +1006,8 @@ void lireAdresse(const Texte &t, Lu &lu) {
         }
         if (r.numero && !estComplement(SJ.at(k).texte)) {
           rue = r;
-          for (int m = j + 1; m < c.ligne; ++m) entre << L.at(m).texte;
+          for (int m = j + 1; m < c.ligne; ++m)
+            if (!(c.villeDessus && m == c.ligne - 1)) entre << L.at(m).texte;
           // A building or flat line just above the street.
           if (entre.isEmpty() && j > 0 && estComplement(L.at(j - 1).texte))
             entre << L.at(j - 1).texte;
@@ -1179,7 +1022,8 @@ void lireAdresse(const Texte &t, Lu &lu) {
     }
     if (rue.texte.isEmpty() && !sansNumero.texte.isEmpty()) {
       rue = sansNumero;
-      for (int m = ligneSansNumero + 1; m < c.ligne; ++m) entre << L.at(m).texte;
+      for (int m = ligneSansNumero + 1; m < c.ligne; ++m)
+        if (!(c.villeDessus && m == c.ligne - 1)) entre << L.at(m).texte;
     }
   }
   // An online form lists its fields in its own order: a numbered street under an "Adresse"
@@ -1193,6 +1037,21 @@ void lireAdresse(const Texte &t, Lu &lu) {
         break;
       }
     }
+  // A street without a street word, as Japan writes its blocks ("1-2-3 Marunouchi,
+  // Chiyoda-ku"): a house number and words, before the code on its segment or on the line
+  // just above it.
+  static const QRegularExpression reBloc(QStringLiteral("^\\d{1,4}(?:-\\d{1,4})+\\s+\\p{L}"));
+  if (rue.texte.isEmpty()) {
+    QString avant = s.texte.left(finRue);
+    while (!avant.isEmpty() && QStringLiteral(" ,;-–").contains(avant.back())) avant.chop(1);
+    if (reBloc.match(sansBlancs(avant)).hasMatch()) rue.texte = sansBlancs(avant);
+  }
+  if (rue.texte.isEmpty() && c.position == 0 && c.ligne > 0 && c.ligne - 1 != lu.ligneNom)
+    for (const Segment &au : L.at(c.ligne - 1).segments)
+      if (au.colonne == s.colonne && au.libelle == Libelle::Aucun &&
+          reBloc.match(au.texte).hasMatch() && !au.texte.contains(u'@') &&
+          plagesTelephone(au.texte).isEmpty())
+        rue.texte = au.texte;
   // A hamlet or a named place over the code, with no street word ("La Grande Noue").
   if (rue.texte.isEmpty() && c.position == 0 && c.ligne > 0 && c.ligne - 1 != lu.ligneNom) {
     for (const Segment &au : L.at(c.ligne - 1).segments)
@@ -1209,69 +1068,6 @@ void lireAdresse(const Texte &t, Lu &lu) {
   if (entre.size() == 1 && entre.first().size() < 40 && plagesTelephone(entre.first()).isEmpty() &&
       !entre.first().contains(u'@'))
     lu.adresse2 = entre.first();
-}
-
-void lirePays(const Texte &t, Lu &lu) {
-  // Monaco's codes are 980xx; the overseas departments' (971 to 976) are France's, whatever
-  // the e-mail's domain says.
-  if (lu.pays.isEmpty() && lu.cp.size() == 5) {
-    if (lu.cp.startsWith(QLatin1String("980"))) {
-      lu.pays = QStringLiteral("MC");
-      return;
-    }
-    if (lu.cp.startsWith(QLatin1String("97")) && lu.cp.at(2) >= u'1' && lu.cp.at(2) <= u'6') {
-      lu.pays = QStringLiteral("FR");
-      return;
-    }
-  }
-  // A country line near the address or the top of the text.
-  if (lu.pays.isEmpty()) {
-    const int fin = std::max(lu.ligneCP + 3, 12);
-    for (int i = 0; i < t.lignes.size() && i <= fin && lu.pays.isEmpty(); ++i) {
-      if (i == lu.ligneCP) continue;
-      for (const Segment &s : t.lignes.at(i).segments) {
-        // Just under the address, any country of the list ("Maroc", "Sénégal"); elsewhere
-        // only the common ones, a word alone at the head being more often a name.
-        const bool sousAdresse = lu.ligneCP >= 0 && i > lu.ligneCP && i <= lu.ligneCP + 2;
-        const QString p = sousAdresse ? paysDeLaListe(s.texte) : paysNomme(s.texte);
-        if (!p.isEmpty()) {
-          lu.pays = p;
-          break;
-        }
-      }
-    }
-  }
-  if (!lu.pays.isEmpty()) return;
-  // The numbers, not the e-mail address: its country is the record's own rule (etapePays).
-  const QString tel = paysDuNumero(lu.telephone);
-  const QString mob = paysDuNumero(lu.mobile);
-  // A four-digit code says Belgium, Switzerland or Luxembourg; the numbers, by their
-  // calling code or their national shape, or a Swiss "Natel", tell which.
-  if (lu.cp.size() == 4) {
-    for (const QString &p : {mob, tel, paysDuNumeroNational(lu.mobile),
-                             paysDuNumeroNational(lu.telephone), lu.paysIndice})
-      if (p == QLatin1String("BE") || p == QLatin1String("CH") || p == QLatin1String("LU")) {
-        lu.pays = p;
-        return;
-      }
-  }
-  // No code: the numbers still name the country when they agree.
-  if (lu.cp.isEmpty() && !mob.isEmpty() && mob != QLatin1String("FR") &&
-      (tel.isEmpty() || tel == mob))
-    lu.pays = mob;
-  // Last resort, after the e-mail address: the country of the numbers' calling code or of
-  // their national shape (a French 0x xx xx xx xx).
-  if (lu.pays.isEmpty()) {
-    for (const QString &n : {lu.mobile, lu.telephone}) {
-      QString p = paysDuNumero(n);
-      if (p.isEmpty()) p = paysDuNumeroNational(n);
-      if (p.isEmpty() && !n.startsWith(u'+') && n.split(u' ').size() == 5) p = QStringLiteral("FR");
-      if (!p.isEmpty()) {
-        lu.paysRepli = p;
-        break;
-      }
-    }
-  }
 }
 
 // --- birth -------------------------------------------------------------------------------
@@ -1295,7 +1091,9 @@ bool anneeDeNaissance(int y) {
 
 // The birth date that starts `valeur` ("12/03/1985", "1er mars 1985", "12 June 1983",
 // "June 12, 1983", "en 1980"), as day/month/year; its place after " à " in `lieu`.
-QString dateEnTete(const QString &valeur, QString *lieu, QString *ecartee = nullptr) {
+// `ordre`: the order of the parts its label's format gives ("MJA": "03/14/1990" is 14 March).
+QString dateEnTete(const QString &valeur, QString *lieu, QString *ecartee = nullptr,
+                   const QString &ordre = QString()) {
   const QString v = plier(valeur);
   static const QRegularExpression reJMA(
       QStringLiteral("^\\s*(?:LE\\s+)?(\\d{1,2})(?:ER)?[\\s./-]+(\\d{1,2}|[A-Z]{3,9}\\.?)[\\s./"
@@ -1314,6 +1112,7 @@ QString dateEnTete(const QString &valeur, QString *lieu, QString *ecartee = null
     mois = m.captured(2);
     annee = m.captured(3);
     fin = m.capturedEnd(0);
+    if (ordre == QLatin1String("MJA") && mois.at(0).isDigit()) std::swap(jour, mois);
   } else if ((m = reAMJ.match(v)).hasMatch()) {
     annee = m.captured(1);
     mois = m.captured(3);
@@ -1363,35 +1162,11 @@ QString dateEnTete(const QString &valeur, QString *lieu, QString *ecartee = null
   return jour + u'/' + mois + u'/' + QString::number(y);
 }
 
-// "35 ans", "(35 ans)", "Âge : 35 ans"; not "12 ans d'expérience" or "depuis 10 ans".
-int ageDans(const QString &texte) {
-  static const QRegularExpression re(QStringLiteral(
-      "(?:^|[^\\d])(\\d{2})\\s*ANS\\b(?!\\s*(?:D'|D |DE |DANS|EN |CHEZ|AU |A |DU |D$|DE$))"));
-  const QString v = plier(texte);
-  auto it = re.globalMatch(v);
-  while (it.hasNext()) {
-    const QRegularExpressionMatch m = it.next();
-    const QStringList avant = motsPlies(v.left(m.capturedStart(1)));
-    const QString precedent = avant.isEmpty() ? QString() : avant.last();
-    static const QStringList exclus = {QStringLiteral("DEPUIS"),  QStringLiteral("DE"),
-                                       QStringLiteral("PENDANT"), QStringLiteral("DURANT"),
-                                       QStringLiteral("PLUS"),    QStringLiteral("ENVIRON"),
-                                       QStringLiteral("DES"),     QStringLiteral("SUR")};
-    // "Âgée de 45 ans" is an age; "depuis 10 ans", "plus de 20 ans" are not.
-    const bool ageDe = precedent == QLatin1String("DE") && avant.size() >= 2 &&
-                       avant.at(avant.size() - 2).startsWith(QLatin1String("AGE"));
-    if (exclus.contains(precedent) && !ageDe) continue;
-    const int age = m.captured(1).toInt();
-    if (age >= 16 && age <= 70) return age;
-  }
-  return 0;
-}
-
 }  // namespace
 
 void lireNaissance(const Texte &t, Lu &lu) {
   const int fin = std::min<int>(int(t.lignes.size()), 60);
-  int age = 0;
+  // An age ("38 ans", "Âge : 38 ans") tells no birth date: none is made up from it.
   QString lieuLibelle;
   for (int i = 0; i < fin; ++i)
     for (const Segment &s : t.lignes.at(i).segments)
@@ -1401,11 +1176,11 @@ void lireNaissance(const Texte &t, Lu &lu) {
     for (const Segment &s : t.lignes.at(i).segments) {
       if (s.libelle == Libelle::Naissance) {
         QString lieu, ecartee;
-        QString d = dateEnTete(s.texte, &lieu, &ecartee);
+        QString d = dateEnTete(s.texte, &lieu, &ecartee, s.ordre);
         // A date cut by a line break in a narrow column: "Né le 14", then "janvier 1996".
         if (d.isEmpty() && ecartee.isEmpty() && &s == &t.lignes.at(i).segments.constLast() &&
             i + 1 < fin)
-          d = dateEnTete(s.texte + u' ' + t.lignes.at(i + 1).texte, &lieu, &ecartee);
+          d = dateEnTete(s.texte + u' ' + t.lignes.at(i + 1).texte, &lieu, &ecartee, s.ordre);
         // A date the calendar does not have is none: the next one is tried.
         if (lu.naissanceEcartee.isEmpty()) lu.naissanceEcartee = ecartee;
         if (!d.isEmpty()) {
@@ -1414,18 +1189,8 @@ void lireNaissance(const Texte &t, Lu &lu) {
           return;
         }
       }
-      if (age == 0 && i < 20 &&
-          (s.libelle == Libelle::Age || s.libelle == Libelle::Aucun ||
-           s.libelle == Libelle::Situation)) {
-        if (s.libelle == Libelle::Age && s.texte.size() <= 3 && s.texte.toInt() >= 16)
-          age = s.texte.toInt();
-        else
-          age = ageDans(s.texte);
-      }
     }
   }
-  if (age > 0)
-    lu.naissance = QStringLiteral("01/01/") + QString::number(Horloge::aujourdhui().year() - age);
 }
 
 }  // namespace ModTamsrow::Identite::Lecture

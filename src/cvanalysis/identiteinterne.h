@@ -75,6 +75,12 @@ QString remplacerCI(QString texte, const QString &quoi, const QString &par);
 // most every few milliseconds (one run per word costs more than the parse itself).
 void laisserVivre(Etat &e, bool debutPasse = false);
 
+// Whose a line is by its marks, the line folded (Lecture::plier): a CV builder's or a site's
+// help line, an agency's or a consultant's contact, an employer's office, an anonymised
+// profile's header; Aucun for a line of none of them (identiteautrui.cpp).
+enum class Autrui { Aucun, Service, Agence, Bureau, Anonyme };
+Autrui LigneDAutrui(const QString &plie);
+
 // --- stages --------------------------------------------------------------------------
 void etapePrenom(Etat &e);                 // first name stage, on the head zone
 void etapeNomLigne(Etat &e, qsizetype i);  // second name stage, one working line

@@ -294,9 +294,15 @@ const QList<DefLibelle> &libelles() {
         {"E", Libelle::Email},
         {"ADRESSE", Libelle::Adresse},
         {"DOMICILE", Libelle::Adresse},
+        {"HOME ADDRESS", Libelle::Adresse},
+        {"PERSONAL ADDRESS", Libelle::Adresse},
+        {"HOME", Libelle::Adresse},
         {"ADDRESS", Libelle::Adresse},
         {"VILLE", Libelle::CPVille},
         {"LOCALITE", Libelle::CPVille},
+        {"LOCALISATION", Libelle::CPVille},
+        {"LOCATION", Libelle::CPVille},
+        {"LIEU DE RESIDENCE", Libelle::CPVille},
         {"CP", Libelle::CPVille},
         {"NAISSANCE", Libelle::Naissance},
         {"NE", Libelle::Naissance},
@@ -312,6 +318,10 @@ const QList<DefLibelle> &libelles() {
         {"PRENOMS", Libelle::Prenom},
         {"IDENTITE", Libelle::NomPrenom},
         {"NATIONALITE", Libelle::Nationalite},
+        {"PAYS DE RESIDENCE", Libelle::Pays},
+        {"COUNTRY OF RESIDENCE", Libelle::Pays},
+        {"PAYS", Libelle::Pays},
+        {"COUNTRY", Libelle::Pays},
         {"NATIONALITY", Libelle::Nationalite},
         {"PERMIS", Libelle::Autre},
         {"LANGUES", Libelle::Autre},
@@ -380,7 +390,36 @@ struct Trouve {
   qsizetype debut = 0, fin = 0;  // label start, value start
   Libelle libelle = Libelle::Aucun;
   bool deuxPoints = false;
+  QString ordre;  // a date's parts, in the order the label's format gives them
 };
+
+// A date's format written in brackets after its label ("(JJ/MM/AAAA)", "(DD-MM-YYYY)",
+// "(AAAA-MM-JJ)", "(mm/dd/yyyy)"), folded: the order of its parts ("JMA", "MJA", "AMJ") and
+// its length, or an empty order when the text at `pos` is none.
+QString formatDeDate(QStringView plie, qsizetype pos, qsizetype *longueur) {
+  if (pos >= plie.size() || plie.at(pos) != u'(') return {};
+  const qsizetype fin = plie.mid(pos, 20).indexOf(u')');
+  if (fin < 0) return {};
+  QString ordre;
+  QChar avant;
+  for (const QChar c : plie.mid(pos + 1, fin - 1)) {
+    if (c == u'/' || c == u'-' || c == u'.' || c == u' ') {
+      avant = QChar();
+      continue;
+    }
+    const QChar partie = (c == u'J' || c == u'D')   ? QChar(u'J')
+                         : c == u'M'                ? QChar(u'M')
+                         : (c == u'A' || c == u'Y') ? QChar(u'A')
+                                                    : QChar();
+    if (partie.isNull()) return {};
+    if (partie != avant) ordre += partie;
+    avant = partie;
+  }
+  if (ordre.size() != 3 || !ordre.contains(u'J') || !ordre.contains(u'M') || !ordre.contains(u'A'))
+    return {};
+  if (longueur) *longueur = fin + 1;
+  return ordre;
+}
 
 bool estLettre(QChar c) {
   return c.isLetter();
@@ -431,10 +470,16 @@ bool libelleA(const QString &plie, qsizetype pos, Trouve &t) {
     // ("Nom * :", "Prénom (*) :"), then maybe a colon.
     qsizetype q = p;
     bool deuxPoints = false;
+    QString ordre;
     while (q < plie.size()) {
       const QChar c = plie.at(q);
+      qsizetype longueurFormat = 0;
       if (c == u' ' || c == u'.' || (c == u'*' && !deuxPoints)) {
         ++q;
+      } else if (!deuxPoints && ordre.isEmpty() && d.libelle == Libelle::Naissance &&
+                 !(ordre = formatDeDate(vue, q, &longueurFormat)).isEmpty()) {
+        // "Date de naissance (JJ/MM/AAAA) :": the value's format, part of the label.
+        q += longueurFormat;
       } else if (plie.mid(q, 3) == QLatin1String("(*)") && !deuxPoints) {
         q += 3;
       } else if (c == u':' || c == u'\uFF1A') {
@@ -447,7 +492,7 @@ bool libelleA(const QString &plie, qsizetype pos, Trouve &t) {
         break;
       }
     }
-    t = {pos, q, d.libelle, deuxPoints};
+    t = {pos, q, d.libelle, deuxPoints, ordre};
     return true;
   }
   return false;
@@ -517,6 +562,10 @@ QList<Segment> couperLibelles(const QString &texte) {
         accepte = !court && fort && valeurConvient(t.libelle, apres) && !apresParticule(texte, i);
       if (court && t.deuxPoints && !seul) accepte = valeurConvient(t.libelle, apres);
     }
+    // "Pays-Bas" is no label and its value, nor "Home Office": these labels take a colon.
+    if ((t.libelle == Libelle::Pays || plie.mid(t.debut, 4) == QLatin1String("HOME")) &&
+        !t.deuxPoints)
+      accepte = false;
     if (!accepte) continue;
     trouves << t;
     i = t.fin - 1;
@@ -525,15 +574,17 @@ QList<Segment> couperLibelles(const QString &texte) {
   qsizetype debut = 0;
   Libelle courant = Libelle::Aucun;
   bool deuxPoints = false;
+  QString ordre;
   auto ajouter = [&](qsizetype fin) {
     const QString v = sansBlancs(texte.mid(debut, fin - debut));
-    if (!v.isEmpty() || courant != Libelle::Aucun) r.append({v, courant, deuxPoints});
+    if (!v.isEmpty() || courant != Libelle::Aucun) r.append({v, courant, deuxPoints, ordre});
   };
   for (const Trouve &t : trouves) {
     ajouter(t.debut);
     debut = t.fin;
     courant = t.libelle;
     deuxPoints = t.deuxPoints;
+    ordre = t.ordre;
   }
   ajouter(texte.size());
   return r;
@@ -652,7 +703,7 @@ QList<Segment> autourDesNumeros(const Segment &s) {
     QString v = s.texte.mid(d, f - d);
     while (!v.isEmpty() && QStringLiteral(" ,;-").contains(v.back())) v.chop(1);
     while (!v.isEmpty() && QStringLiteral(" ,;-").contains(v.front())) v.remove(0, 1);
-    if (!v.isEmpty()) r.append({v, l, s.deuxPoints});
+    if (!v.isEmpty()) r.append({v, l, s.deuxPoints, s.ordre});
   };
   for (const Coupe &c : coupes) {
     if (c.debut < p) continue;

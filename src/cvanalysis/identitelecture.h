@@ -27,6 +27,7 @@ enum class Libelle {
   LieuNaissance,
   Age,
   Nationalite,
+  Pays,  // "Pays :", "Country:": a country's name
   Situation,
   Autre,  // a label of no interest here (permis, langues...): its value is no name
   // A number that is no phone, postcode nor date: social security, company or bank
@@ -40,6 +41,9 @@ struct Segment {
   QString texte;
   Libelle libelle = Libelle::Aucun;
   bool deuxPoints = false;  // the label was followed by a colon
+  // The order of a date's parts the label gives with it ("Date de naissance (JJ/MM/AAAA)",
+  // "Date of birth (MM/DD/YYYY)"): "JMA", "MJA", "AMJ"; empty when it gives none.
+  QString ordre;
   // Column of the line it stands in: how many column gaps (a tab, three blanks or more)
   // come before it. Two columns side by side are two stories: an employer beside a street.
   int colonne = 0;
@@ -66,6 +70,7 @@ struct Lu {
   QString paysIndice;  // a country told by a word only ("Natel")
   QString paysRepli;   // the numbers' country, for a record that has no other
   int ligneCP = -1;
+  bool boite = false;  // the address is a post-office box: no postcode
   QString naissance, lieuNaissance;
   QString naissanceEcartee;  // a labelled birth date the calendar does not have
   // Digits of the numbers that are no phone (identity and company numbers, salaries,
@@ -108,12 +113,86 @@ bool estMotTitre(const QString &plie);
 // firms, documents), on a folded word.
 bool motHorsNom(const QString &plie);
 
+// --- countries (identitepays.cpp) ---------------------------------------------------------
+// The country a text's head tells, and whether a line of it names that country (rather than a
+// number's calling code or a postcode's shape telling it).
+struct IndicePays {
+  QString pays;
+  bool nomme = false;
+};
+// The country (ISO code) a text alone names, among the common ones: "France", "Belgique",
+// "Deutschland"...; "" otherwise.
+QString paysNomme(const QString &texte);
+// Any country of the world a text alone names ("Maroc", "Côte d'Ivoire", "Sénégal").
+QString paysDeLaListe(const QString &texte);
+// The same, but a word alone that is a first name is none ("Maurice", "Jordan").
+QString paysDuMonde(const QString &texte);
+// The country of a text's head before its lines are read, for its national numbers
+// (PaysDesNumeros): a line naming a country, else the calling code of a number of the head,
+// else a postcode of a shape one country alone writes; an empty country when none.
+IndicePays paysIndice(const QString &texte);
+
+// --- towns and postcodes (identitevilles.cpp) ---------------------------------------------
+// Particles inside a town's or a street's name ("de", "sur", "lès", "am"...).
+const QStringList &particules();
+// A folded word that names a street, written apart from its name (RUE, AVENUE, STREET, VIA...).
+bool motVoieSur(const QString &m);
+// A folded word that ends a town: a label, the next field's word, a heading.
+bool finDeVille(const QString &plie);
+struct Mot {
+  QString texte;  // as written
+  qsizetype debut, fin;
+};
+// Words of a text as written, cut at blanks; the punctuation that ends them kept apart.
+QList<Mot> motsEcrits(const QString &texte, qsizetype debut, qsizetype fin);
+bool commenceMajuscule(const QString &m);
+QString sansPonctuationFin(QString m);
+// Town written from `pos` on: one to six words, stopping at figures, punctuation, labels and
+// a country (given in `pays`).
+QString villeApres(const QString &texte, qsizetype pos, QString *pays);
+// Town written just before `pos` ("Rennes (35000)", "Paris 75008", "New York, NY 10118").
+QString villeAvant(const QString &texte, qsizetype pos);
+// A postcode of a country's shapes (Monde) and its town, or a post-office box and its town.
+struct CodeDuMonde {
+  QString cp, ville, pays;  // pays: the one country the shape or its letters tell, or ""
+  QString boite;            // "01 BP 4521": a post-office box, no postcode
+  qsizetype debut = 0, fin = 0;
+  bool villeAvant = false;       // the town stands before the code
+  bool lignePrecedente = false;  // the town is the line above a code alone
+  bool court = false;            // figures alone (three): a number as often as a code
+};
+// The postcodes of segment `k` of line `i` that have a shape of the data's countries but none
+// the French, Belgian and Swiss forms read (letters, a dash, a blank inside, three figures),
+// each with its town where its countries write it.
+QList<CodeDuMonde> codesDuMonde(const Texte &t, int i, int k);
+// The post-office boxes of a text and the town after each ("01 BP 4521 Abidjan 01"); a box
+// alone takes the town of `suivante` (the next line), when that line is a town alone.
+QList<CodeDuMonde> boitesPostales(const QString &texte, const QString &suivante = QString());
+
 // --- stages (identitecontact.cpp, identitepersonne.cpp) ---------------------------------
 void lireTelephones(const Texte &t, Lu &lu);
 void lireAdresse(const Texte &t, Lu &lu);
 void lirePays(const Texte &t, Lu &lu);
 void lireNaissance(const Texte &t, Lu &lu);
 void lireNom(const Texte &t, const QString &email, Lu &lu);
+
+// The country (ISO code) whose national numbers a text holds, for the length of one reading:
+// the numbers without their calling code are read by its plan ("612 345 678" in Spain, "0151
+// 12345678" in Germany); an empty country or a French-speaking one reads the French, Belgian,
+// Swiss and Luxembourg shapes alone. Numbers with their calling code are read in their own
+// country whatever it is.
+class PaysDesNumeros {
+ public:
+  explicit PaysDesNumeros(const IndicePays &indice);
+  ~PaysDesNumeros();
+  PaysDesNumeros(const PaysDesNumeros &) = delete;
+  PaysDesNumeros &operator=(const PaysDesNumeros &) = delete;
+  static QString courant();
+  static bool nomme();
+
+ private:
+  IndicePays m_avant;
+};
 
 // A phone number in its written shape, or "" when the text starts with none: the
 // number found at the start of `texte` (after blanks), and how many characters it took.
@@ -127,10 +206,11 @@ struct Plage {
 QList<Plage> plagesTelephone(const QString &texte);
 // The text with every word that holds an at sign made blanks.
 QString sansAdressesEmail(const QString &texte);
-// True when the number is a mobile: French 06/07, Belgian 04xx, Swiss 07x, Luxembourg 6xx,
-// British 07, by its international prefix or its national shape.
+// True when the number is a mobile: by its own country's plan when it writes its calling code,
+// else French 06/07, Belgian 04xx, or a mobile of the text's country's plan.
 bool estMobile(const QString &numero);
-// The country of a number with an international prefix ("BE", "CH"...), "" otherwise.
+// The country of a number with an international prefix ("BE", "CH", "CI"...; France for its
+// overseas departments), "" otherwise.
 QString paysDuNumero(const QString &numero);
 // The country a national number's written shape tells: Belgian 04xx xx xx xx or nine
 // digits, Swiss 0xx xxx xx xx; "" otherwise.

@@ -73,9 +73,7 @@ void etapeNaissanceMot(Etat &e, qsizetype i) {
       d = w(2) + u'/' + mois(w(1)) + u'/' + w(3);
     if (w0 == QLatin1String("DOB") && ex(1) && N(w(1)) == 0 && ex(4))
       d = w(2) + u'/' + mois(w(3)) + u'/' + w(4);
-    if (i < 25 && n0 > 18 && n0 < 60 && w(1) == QLatin1String("ANS") && ex(2) &&
-        w(2) != QLatin1String("DANS") && !e.nee)
-      d = QStringLiteral("01/01/") + nombreTexte(annee - n0);
+    // An age ("38 ans") tells no birth date: none is made up from it.
     if (w(5) == QLatin1String("A") && ex(6) && N(w(4)) > 1950 && N(w(4)) < 1990)
       r.LieuNaissance = w(6);
     // A whole date near the top ("12 03 1985") is the birth date; a year alone there is as

@@ -79,6 +79,9 @@ bool coupureRejointe(QStringView ligne, QStringView suite) {
   if (l.size() < 2 || s.isEmpty()) return false;
   const QStringView fin = dernierMot(l);
   const QStringView debut = premierMot(s);
+  // A handle ("X : @julie_roy") has nothing before its at sign: no address goes on with the
+  // next line.
+  if (fin.startsWith(u'@')) return false;
   if (fin.contains(u'@')) {
     const QStringView domaine = fin.mid(fin.indexOf(u'@') + 1);
     const QChar d = fin.back();

@@ -205,9 +205,115 @@ QStringList proprietesJointes(const QString &ligne) {
   return r;
 }
 
+// A MECARD (the contact text of a QR code: "MECARD:N:Dupont,Jean;TEL:+33…;EMAIL:…;
+// ADR:,,12 rue X,Paris,,75011,France;BDAY:19870214;;") as the card's properties: its fields
+// end with ";" (escaped "\;" kept), a name and an address have their parts parted by commas.
+QList<Propriete> proprietesMecard(const QString &texte) {
+  QList<Propriete> r;
+  QString champ;
+  bool echappe = false;
+  auto finir = [&]() {
+    const qsizetype deuxPoints = champ.indexOf(u':');
+    if (deuxPoints > 0) {
+      Propriete p;
+      p.nom = champ.left(deuxPoints).trimmed().toUpper();
+      QString v = champ.mid(deuxPoints + 1).trimmed();
+      if (p.nom == QLatin1String("N") || p.nom == QLatin1String("ADR")) {
+        // Parts parted by commas, as a vCard's by semicolons.
+        QString parts;
+        for (qsizetype i = 0; i < v.size(); ++i) {
+          if (v.at(i) == u'\\' && i + 1 < v.size()) {
+            parts += v.at(++i);
+          } else {
+            parts += v.at(i) == u',' ? QChar(u';') : v.at(i);
+          }
+        }
+        v = parts;
+        // Commas left unescaped in the street ("2-8 Sakae, Naka-ku"): the parts beyond seven
+        // are the street's, between the box and extended parts and the last four.
+        if (p.nom == QLatin1String("ADR") && v.count(u';') > 6) {
+          QStringList a = v.split(u';');
+          const QStringList rue = a.mid(2, a.size() - 6);
+          a = a.mid(0, 2) + QStringList{rue.join(QStringLiteral(", "))} + a.mid(a.size() - 4);
+          v = a.join(u';');
+        }
+        // A free address ("12 rue X, 75011 Paris") stays one line.
+        if (p.nom == QLatin1String("ADR") && v.count(u';') < 6) {
+          v.replace(u';', QStringLiteral(", "));
+          p.nom = QStringLiteral("ADRESSE");
+        }
+      }
+      p.valeur = v;
+      r << p;
+    }
+    champ.clear();
+  };
+  for (const QChar c : texte) {
+    if (echappe) {
+      // "\;" and "\:" stand for themselves; any other escape is kept for the parts' reading.
+      if (c != u';' && c != u':') champ += u'\\';
+      champ += c;
+      echappe = false;
+    } else if (c == u'\\') {
+      echappe = true;
+    } else if (c == u';') {
+      if (champ.trimmed().isEmpty()) break;
+      finir();
+    } else {
+      champ += c;
+    }
+  }
+  if (!champ.trimmed().isEmpty()) finir();
+  return r;
+}
+
+// The MECARD texts of a CV text written back as labelled lines; its fields may run over the
+// lines a document's reader cut them into, up to the card's ";;".
+QString MecardsEnLignes(const QString &t) {
+  const qsizetype premier = t.indexOf(QLatin1String("MECARD:"), 0, Qt::CaseInsensitive);
+  if (premier < 0) return t;
+  QString r;
+  qsizetype copie = 0;
+  for (qsizetype p = premier; p >= 0;
+       p = t.indexOf(QLatin1String("MECARD:"), p + 1, Qt::CaseInsensitive)) {
+    if (p < copie) continue;
+    const qsizetype debut = p + 7;
+    qsizetype fin = t.indexOf(QLatin1String(";;"), debut);
+    // A card holds a few hundred characters.
+    if (fin < 0 || fin - debut > 2000) {
+      fin = debut;
+      while (fin < t.size() && t.at(fin) != u'\n' && t.at(fin) != u'\r') ++fin;
+    } else {
+      fin += 2;
+    }
+    QString texte = t.mid(debut, fin - debut);
+    // A page wraps a line after a hyphen with no blank lost there ("90-" / "001").
+    static const QRegularExpression reTrait(QStringLiteral("(?<=\\w-)\\r?\\n"));
+    texte.replace(reTrait, QString());
+    texte.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    texte.replace(u'\n', u' ');
+    texte.replace(u'\r', u' ');
+    QList<Propriete> proprietes = proprietesMecard(texte);
+    QStringList libres;
+    for (qsizetype k = proprietes.size() - 1; k >= 0; --k)
+      if (proprietes.at(k).nom == QLatin1String("ADRESSE")) {
+        libres.prepend(QStringLiteral("Adresse : ") + proprietes.at(k).valeur);
+        proprietes.removeAt(k);
+      }
+    r += QStringView(t).mid(copie, p - copie);
+    r += QStringLiteral("\r\n");
+    r += (lignesDeCarte(proprietes) + libres).join(QStringLiteral("\r\n"));
+    r += QStringLiteral("\r\n");
+    copie = fin;
+  }
+  r += QStringView(t).mid(copie);
+  return r;
+}
+
 }  // namespace
 
-QString CartesEnLignes(const QString &t) {
+QString CartesEnLignes(const QString &texteDonne) {
+  const QString t = MecardsEnLignes(texteDonne);
   // "VCARD" in any case, in one pass over the text.
   bool carte = false;
   for (qsizetype i = 4; i < t.size() && !carte; ++i) {

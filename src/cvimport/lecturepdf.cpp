@@ -123,8 +123,8 @@ bool capitalise(const QString &mot) {
   return mot.size() >= 2 && mot.at(0).isUpper() && mot.at(1).isLower();
 }
 
-// Two halves that no hyphenation cuts: words in capitals (a surname "FAURE-" / "DELAGE") or
-// pieces of an e-mail or web address ("antoine.faure-" / "delage@exemple.fr"). Their hyphen
+// Two halves that no hyphenation cuts: words in capitals (a surname "FAURE-" / "DELAGE"), figures,
+// or pieces of an e-mail or web address ("antoine.faure-" / "delage@exemple.fr"). Their hyphen
 // is the name's or the address's own.
 bool coupureGardee(const QString &avant, const QString &mot) {
   auto capitales = [](const QString &m) {
@@ -136,6 +136,9 @@ bool coupureGardee(const QString &avant, const QString &mot) {
     return lettres >= 2;
   };
   if (capitales(avant.section(u' ', -1)) && capitales(mot)) return true;
+  // Figures on both sides: a postcode's or a number's own hyphen ("90-" / "001").
+  if (!avant.isEmpty() && !mot.isEmpty() && avant.back().isDigit() && mot.front().isDigit())
+    return true;
   return avant.contains(u'@') || mot.contains(u'@') || avant.section(u' ', -1).contains(u'.');
 }
 
@@ -161,9 +164,11 @@ void fondre(LignePage &g, LignePage &d) {
 // a line followed by the next one of its row; and a run of lines going down the page (in
 // one flow of poppler's text) that comes after the run before it and beside it (the values
 // column of a label/value table, a town at the right margin) when each of its lines has a
-// line of that run on its row, on its left, and the pairs hold half that run's lines at
-// least. A sidebar whose rows do not line up with the text beside it keeps poppler's
-// order. Linear in the number of lines.
+// line of that run beside it, on its left, the cells of each row aligned on their tops,
+// middles or baselines, and the rows hold half that run's lines at least. A cell wrapped
+// on several lines (a long value, a label with its format) joins its row. A sidebar whose
+// rows do not line up with the text beside it keeps poppler's order. Linear in the number of
+// lines.
 void fondreRangs(std::vector<LignePage> &l) {
   const qsizetype n = qsizetype(l.size());
   qsizetype p = 0;
@@ -176,8 +181,30 @@ void fondreRangs(std::vector<LignePage> &l) {
     }
   }
   std::vector<qsizetype> avant, courant;
-  auto essayer = [&] {
-    if (avant.empty() || courant.empty()) return false;
+  // The cells of a run: its lines in groups whose boxes overlap one another down the page (a
+  // cell's lines stand closer than the rows of a table).
+  struct Cellule {
+    std::vector<qsizetype> lignes;
+    double haut = 0, bas = 0, gauche = 0, droite = 0;
+  };
+  auto cellules = [&](const std::vector<qsizetype> &run) {
+    std::vector<Cellule> r;
+    for (const qsizetype k : run) {
+      if (!r.empty() && !l[k].deuxRangs && !l[r.back().lignes.back()].deuxRangs &&
+          l[k].haut < r.back().bas && l[k].bas > r.back().bas) {
+        Cellule &c = r.back();
+        c.lignes.push_back(k);
+        c.bas = l[k].bas;
+        c.gauche = std::min(c.gauche, l[k].gauche);
+        c.droite = std::max(c.droite, l[k].droite);
+        continue;
+      }
+      r.push_back({{k}, l[k].haut, l[k].bas, l[k].gauche, l[k].droite});
+    }
+    return r;
+  };
+  // Each line of this run on the row of a line of the run before, one for one.
+  auto essayerLignes = [&] {
     std::vector<qsizetype> paires;
     std::size_t j = 0;
     for (const qsizetype s : courant) {
@@ -188,6 +215,54 @@ void fondreRangs(std::vector<LignePage> &l) {
     }
     if (courant.size() > 1 && 2 * courant.size() < avant.size()) return false;
     for (std::size_t k = 0; k < courant.size(); ++k) fondre(l[paires[k]], l[courant[k]]);
+    return true;
+  };
+  // Else the cells of both runs, row for row (a wrapped label or value, cells centred).
+  auto essayer = [&] {
+    if (avant.empty() || courant.empty()) return false;
+    if (essayerLignes()) return true;
+    const std::vector<Cellule> gauches = cellules(avant), droites = cellules(courant);
+    // Each cell of this run beside a cell of the run before, on its left: their boxes
+    // overlapping on a quarter of the lower one's height at least, aligned as a table's cells
+    // are (on their tops, their middles or their bottoms; a sidebar's lines beside the text
+    // are not), in the same order down the page.
+    std::vector<std::size_t> paires;
+    std::size_t j = 0;
+    for (const Cellule &d : droites) {
+      const double hd = d.bas - d.haut;
+      auto cote = [&](const Cellule &g) {
+        const double commun = std::min(g.bas, d.bas) - std::max(g.haut, d.haut);
+        const double tolerance = 0.3 * std::min(l[g.lignes.front()].bas - l[g.lignes.front()].haut,
+                                                l[d.lignes.front()].bas - l[d.lignes.front()].haut);
+        const bool aligne = std::abs(g.haut - d.haut) <= tolerance ||
+                            std::abs(g.bas - d.bas) <= tolerance ||
+                            std::abs((g.haut + g.bas) - (d.haut + d.bas)) / 2 <= tolerance;
+        return d.gauche > g.droite && commun > 0.25 * std::min(g.bas - g.haut, hd) && aligne;
+      };
+      while (j < gauches.size() && !cote(gauches[j]) && gauches[j].haut < d.bas) ++j;
+      if (j == gauches.size() || !cote(gauches[j])) return false;
+      paires.push_back(j++);
+    }
+    // The rows hold half the lines of the run before from the first row on at least: the
+    // table, not a paragraph beside one line.
+    qsizetype depuis = 0, pris = 0;
+    for (std::size_t k = paires.front(); k < gauches.size(); ++k)
+      depuis += qsizetype(gauches[k].lignes.size());
+    for (const std::size_t k : paires) pris += qsizetype(gauches[k].lignes.size());
+    if (droites.size() > 1 && 2 * pris < depuis) return false;
+    auto texteCellule = [&](const Cellule &c) {
+      QString t = l[c.lignes.front()].texte;
+      for (std::size_t k = 1; k < c.lignes.size(); ++k) t += u' ' + l[c.lignes[k]].texte;
+      return t;
+    };
+    for (std::size_t k = 0; k < droites.size(); ++k) {
+      const Cellule &g = gauches[paires[k]];
+      LignePage &premiere = l[g.lignes.front()];
+      premiere.texte = texteCellule(g) + u'\t' + texteCellule(droites[k]);
+      premiere.droite = droites[k].droite;
+      for (std::size_t m = 1; m < g.lignes.size(); ++m) l[g.lignes[m]].fondue = true;
+      for (const qsizetype d : droites[k].lignes) l[d].fondue = true;
+    }
     return true;
   };
   for (qsizetype i = 0; i < n; ++i) {
@@ -292,6 +367,8 @@ QString selonBoites(const poppler::page &page, const QString &texte) {
     mots.push_back(
         {blanc ? ligne.texte.size() - 1 : -1, boite.left(), boite.right(), boite.height(), pris});
     ligne.droite = std::max(ligne.droite, boite.right());
+    // A line on two rows reaches down to its second row.
+    if (ligne.deuxRangs) ligne.bas = std::max(ligne.bas, boite.bottom());
     ligne.texte += QStringView(texte).mid(pos, pris);
     pos += pris;
   }

@@ -176,6 +176,18 @@ std::optional<Resultat> regleIntervalle(const QStringList &mots, qsizetype p,
   return Resultat{simple(debut.day(), debut.month(), debut.year()), debut};
 }
 
+// A weekday cut short before its day number ("VEND 27", "MAR 24", "JEU 26"), or 0. Alone such
+// words are other things (a game, the sea, a first name): the day number and its weekday
+// must agree.
+int jourAbrege(const QString &m) {
+  static const std::pair<const char *, int> abreviations[] = {
+      {"LUN", 1}, {"MAR", 2}, {"MER", 3}, {"MERC", 3}, {"JEU", 4}, {"VEN", 5},
+      {"VEND", 5}, {"SAM", 6}, {"DIM", 7}};
+  for (const auto &[a, j] : abreviations)
+    if (m == QLatin1String(a)) return j;
+  return 0;
+}
+
 std::optional<Resultat> scanner(const QStringList &mots, const QDate &aujourdhui) {
   for (qsizetype p = 0; p + 3 < mots.size(); ++p) {
     const QString &w0 = mots.at(p);
@@ -187,10 +199,12 @@ std::optional<Resultat> scanner(const QStringList &mots, const QDate &aujourdhui
     if (w0 == QLatin1String("DU"))
       if (auto plage = regleIntervalle(mots, p, aujourdhui)) return plage;
     const int jourNomme = numeroJour(w0);
+    const int abrege = jourNomme > 0 ? 0 : jourAbrege(w0);
     if ((w0 == QLatin1String("LE") || w0 == QLatin1String("DU") || w0 == QLatin1String("AU") ||
-         jourNomme > 0) &&
+         jourNomme > 0 || abrege > 0) &&
         v1 > 0 && v1 < 32) {
       r = regleJour(w1, w2, w3, aujourdhui);
+      if (r && abrege > 0 && r->jour.dayOfWeek() != abrege) r.reset();
       // "jeudi 3 personnes": a day number that does not fall on the weekday written before
       // it, and has no month, is no day; the weekday decides.
       if (r && jourNomme > 0 && TraitementChaines::NumeroMois(w2) <= 0 &&

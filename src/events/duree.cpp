@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <optional>
 
+#include "common/horloge.h"
 #include "events/analysetexte.h"
 #include "events/grammairetemps.h"
 #include "events/outilstexte.h"
@@ -115,12 +116,27 @@ int AnalyserDuree(const QString &texte) {
   // A length written replaces it: a length, a range of hours, a span of days; the last in
   // the text decides.
   qsizetype position = -1;
-  for (const Temps::Expression &e : expressions)
+  bool debutEcrit = false;
+  const Temps::Expression *finSeule = nullptr;
+  for (const Temps::Expression &e : expressions) {
+    debutEcrit = debutEcrit || e.sorte == Temps::Sorte::Heure || e.sorte == Temps::Sorte::Plage;
+    if (e.sorte == Temps::Sorte::Fin && !finSeule) finSeule = &e;
     if ((e.sorte == Temps::Sorte::Longueur && e.duree >= 0) ||
         (e.sorte == Temps::Sorte::Plage && e.duree > 0)) {
       d = e.duree;
       position = e.debut;
     }
+  }
+  // An end alone ("fin prévue 16h30") and no start hour: the action starts now, as its hour
+  // does, and lasts until that end.
+  if (finSeule && !debutEcrit && position < 0) {
+    const QTime maintenant = Horloge::maintenant().time();
+    const int debut = maintenant.hour() * 60 + maintenant.minute();
+    if (finSeule->heure > debut) {
+      d = finSeule->heure - debut;
+      position = finSeule->debut;
+    }
+  }
   // The first span of days of the text ("du 12 au 14 mai", "jusqu'au 20 mars").
   for (qsizetype i = 0; i < w.size(); ++i)
     if (w.at(i) == QLatin1String("DU") || w.at(i) == QLatin1String("JUSQU"))

@@ -77,6 +77,17 @@ qsizetype nombre(const Mots &m, qsizetype i, qint64 *v, bool *chiffres = nullptr
   return n;
 }
 
+// "DIZAINE", "QUINZAINE"...: the number an approximate quantity stands for, or -1.
+int approximation(const QString &m) {
+  static const std::pair<const char *, int> mots[] = {
+      {"HUITAINE", 8},     {"DIZAINE", 10},      {"DOUZAINE", 12},     {"QUINZAINE", 15},
+      {"VINGTAINE", 20},   {"TRENTAINE", 30},    {"QUARANTAINE", 40},  {"CINQUANTAINE", 50},
+      {"SOIXANTAINE", 60}, {"CENTAINE", 100}};
+  for (const auto &[mot, v] : mots)
+    if (m == QLatin1String(mot)) return v;
+  return -1;
+}
+
 // --- Units -------------------------------------------------------------------------------
 
 bool uniteHeure(const QString &m) {
@@ -120,7 +131,11 @@ qsizetype minutesApres(const Mots &m, qsizetype i, int *mn, bool chiffres) {
   bool c = false;
   const qsizetype n = nombre(m, i, &v, &c);
   if (!n || v >= 60 || (c && (!chiffres || mot(m, i).size() > 2)) || (!c && v < 2)) return 0;
-  if (motDUnite(mot(m, i + n))) return 0;
+  // A week's number after it ("14 H 45 SEMAINE 15") is a mark of its own, no unit of these.
+  const QString suite = mot(m, i + n);
+  if (motDUnite(suite) &&
+      !(parmi(suite, "SEMAINE", "SEM") && estNombre(QStringView(mot(m, i + n + 1)))))
+    return 0;
   *mn = int(v);
   return n;
 }
@@ -217,7 +232,10 @@ qsizetype heure(const Mots &m, qsizetype i, HeureLue *h) {
   const QString w = mot(m, i);
   qsizetype k = i;
   int mn = 0;
-  if (w == QLatin1String("MIDI") || w == QLatin1String("MINUIT")) {
+  if (w == QLatin1String("MIDI") && mot(m, i - 1) == QLatin1String("APRES")) {
+    // The "MIDI" of "APRES MIDI" is a part of the day, no hour.
+    return 0;
+  } else if (w == QLatin1String("MIDI") || w == QLatin1String("MINUIT")) {
     h->ecrite = w == QLatin1String("MIDI") ? 12 : 0;
     h->fixe = true;
     k = i + 1;
@@ -310,6 +328,28 @@ qsizetype quantite(const Mots &m, qsizetype i, Quantite *q, bool *longueurSure) 
       return 2;
     }
     return 0;
+  }
+  // An approximate number of a unit ("UNE DIZAINE DE JOURS", "UNE BONNE VINGTAINE DE
+  // MINUTES"); the week's "HUITAINE" and "QUINZAINE" alone ("D ICI UNE QUINZAINE", "DANS LA
+  // HUITAINE") are one and two weeks.
+  {
+    qsizetype j = i;
+    if (parmi(mot(m, j), "UNE", "UN", "LA")) ++j;
+    if (parmi(mot(m, j), "PETITE", "BONNE")) ++j;
+    if (const int a = approximation(mot(m, j)); a > 0) {
+      Unite u;
+      if (parmi(mot(m, j + 1), "DE", "D") && unite(mot(m, j + 2), &u) && u != Unite::Seconde) {
+        q->valeur = a;
+        q->unite = u;
+        q->enLettres = true;
+        *longueurSure = u == Unite::Minute;
+        return j + 3 - i;
+      }
+      if (a != 8 && a != 15) return 0;
+      q->valeur = a == 8 ? 1 : 2;
+      q->unite = Unite::Semaine;
+      return j + 1 - i;
+    }
   }
   // The number, when one is written ("une demi-heure" has it, "demi-heure" not).
   qint64 v = 0;
@@ -635,11 +675,18 @@ qsizetype semaine(const Mots &m, qsizetype i, Expression *e) {
   const QString w = mot(m, i);
   qsizetype k;
   QString numero;
-  if (w.size() >= 2 && w.size() <= 3 && w.front() == QLatin1Char('S') &&
-      estNombre(QStringView(w).mid(1))) {
-    numero = w.mid(1);
+  // The week's letters written before its number: "S15", "W17", "WK17", "KW17".
+  qsizetype lettres = 0;
+  for (const char *l : {"WK", "KW", "S", "W"})
+    if (w.startsWith(QLatin1String(l)) && w.size() > qsizetype(qstrlen(l)) &&
+        w.size() <= qsizetype(qstrlen(l)) + 2 && estNombre(QStringView(w).mid(qstrlen(l)))) {
+      lettres = qsizetype(qstrlen(l));
+      break;
+    }
+  if (lettres > 0) {
+    numero = w.mid(lettres);
     k = i + 1;
-  } else if (parmi(w, "S", "SEMAINE", "SEM")) {
+  } else if (parmi(w, "S", "SEMAINE", "SEM", "W", "WK", "WEEK", "KW")) {
     k = i + 1;
     if (w != QLatin1String("S") && parmi(mot(m, k), "N", "NO", "NUM", "NUMERO")) ++k;
     numero = mot(m, k);
@@ -652,6 +699,8 @@ qsizetype semaine(const Mots &m, qsizetype i, Expression *e) {
   if (n < 1 || n > 53 || motDUnite(mot(m, k))) return 0;
   // "S1", "S2" are the halves of a year; "S01", "S3", "semaine 2" weeks.
   if (w.front() == QLatin1Char('S') && w.size() <= 2 && numero.size() == 1 && n < 3) return 0;
+  // A bare "W" or "KW" and a number is a week only with its number glued or right after it.
+  if (lettres == 0 && parmi(w, "W", "KW", "WK") && numero.size() > 2) return 0;
   e->semaine = int(n);
   // The weekday beside it: "JEUDI DE LA SEMAINE 15", "S15 JEUDI", "VENDREDI S15".
   for (qsizetype j = i - 1; j >= 0 && j >= i - 4; --j) {
@@ -698,6 +747,39 @@ qsizetype sansDate(const Mots &m, qsizetype i) {
   return 0;
 }
 
+// An end hour alone: "FIN PREVUE 16H30", "FIN VERS 11H", "SE TERMINE A 12H", "TERMINE A 17H".
+qsizetype finAnnoncee(const Mots &m, qsizetype i, Expression *e) {
+  const QString w = mot(m, i);
+  qsizetype k = i;
+  if (w == QLatin1String("FIN")) {
+    ++k;
+    if (parmi(mot(m, k), "PREVUE", "PREVU", "ESTIMEE", "ESTIME", "PROBABLE")) ++k;
+  } else if (w == QLatin1String("SE") && parmi(mot(m, i + 1), "TERMINE", "TERMINERA", "FINIT")) {
+    k += 2;
+  } else if (parmi(w, "TERMINE", "TERMINEE", "FINIT", "FINIRA", "ACHEVEMENT")) {
+    ++k;
+  } else {
+    return 0;
+  }
+  if (parmi(mot(m, k), "A", "VERS", "AU")) ++k;
+  HeureLue h;
+  const qsizetype n = heure(m, k, &h);
+  if (!n) return 0;
+  e->heure = minutesDuJour(h);
+  return k + n - i;
+}
+
+// A part of the day that holds the afternoon or the evening, written right before an hour (a
+// few joining words aside): "CE SOIR A 8H", "CET APRES MIDI VERS 4H15".
+bool apresMidiOuSoirAvant(const Mots &m, qsizetype debut) {
+  qsizetype j = debut - 1;
+  while (j >= 0 && j >= debut - 3 && parmi(mot(m, j), "A", "VERS", "DES", "ET", "DE", "AUX"))
+    --j;
+  const QString p = mot(m, j);
+  return parmi(p, "SOIR", "SOIREE") ||
+         (p == QLatin1String("MIDI") && mot(m, j - 1) == QLatin1String("APRES"));
+}
+
 // Monday of ISO week `n` of `annee`, invalid when that year has no such week.
 QDate lundiDeSemaine(int annee, int n) {
   const QDate quatre(annee, 1, 4);  // week 1 holds the 4th of January
@@ -722,14 +804,19 @@ bool debutPossible(const QString &w) {
           "DS", "SOUS", "D", "SEMAINE", "SEM", "DE", "ENTRE", "MIDI", "MINUIT",
           // lengths
           "TOUTE", "TOUT", "POUR", "ENV", "APPROX",
+          // ends alone
+          "SE", "TERMINE", "TERMINEE", "FINIT", "FINIRA", "ACHEVEMENT",
           // parts of the day
           "PREMIERE", "DEBUT", "MILIEU", "MI", "FIN"})
       r.insert(QLatin1String(m));
     for (const PartieDuJour &p : kParties) r.insert(QLatin1String(p.mot));
     return r;
   }();
-  return !w.isEmpty() && (w.front().isDigit() || (w.front() == QLatin1Char('S') && w.size() <= 3) ||
-                          mots.contains(w) || motDeDuree(w));
+  return !w.isEmpty() &&
+         (w.front().isDigit() ||
+          ((w.front() == QLatin1Char('S') || w.front() == QLatin1Char('W')) && w.size() <= 4) ||
+          (w.startsWith(QLatin1String("KW")) && w.size() <= 4) || w == QLatin1String("WEEK") ||
+          mots.contains(w) || motDeDuree(w) || approximation(w) > 0);
 }
 
 }  // namespace
@@ -758,6 +845,8 @@ QList<Expression> Lire(const QStringList &m) {
     } else if ((n = heure(m, i, &h))) {
       e.sorte = Sorte::Heure;
       e.heure = minutesDuJour(h);
+    } else if ((n = finAnnoncee(m, i, &e))) {
+      e.sorte = Sorte::Fin;
     } else if ((n = moment(m, i, &e, avecA))) {
       e.sorte = Sorte::Moment;
     }
@@ -769,6 +858,28 @@ QList<Expression> Lire(const QStringList &m) {
     e.fin = i + n;
     r << e;
     i += n;
+  }
+  // An hour of the morning written after a part of the afternoon or the evening is of that
+  // half of the day ("ce soir à 8h" is 20:00).
+  for (Expression &e : r)
+    if ((e.sorte == Sorte::Heure || e.sorte == Sorte::Plage) && e.heure >= 0 && e.heure < 720 &&
+        apresMidiOuSoirAvant(m, e.debut))
+      e.heure += 720;
+  // An end alone after a start hour: the two are a range ("à 14h, fin prévue 16h30").
+  for (qsizetype f = 0; f < r.size(); ++f) {
+    if (r.at(f).sorte != Sorte::Fin) continue;
+    for (qsizetype d = f - 1; d >= 0; --d) {
+      Expression &debut = r[d];
+      if (debut.sorte == Sorte::Plage) break;
+      if (debut.sorte != Sorte::Heure) continue;
+      int duree = r.at(f).heure - debut.heure;
+      if (duree <= 0 && r.at(f).heure < 360) duree += 1440;
+      if (duree > 0 && duree <= 720) {
+        debut.sorte = Sorte::Plage;
+        debut.duree = duree;
+      }
+      break;
+    }
   }
   // A text has one start hour: when it writes two hours of the day, the first that can be a
   // length (a few hours, not announced by "à" or "vers", nothing after them) is the length

@@ -7,7 +7,9 @@
 //   quantity   a number and its unit ("2 H", "1H30", "45 MIN", "3 JOURS", "2 SEMAINES"),
 //              "1 H 30", "UNE HEURE ET DEMIE", "DEMI HEURE", "TROIS QUARTS D HEURE", "3/4H"
 //   Heure      a number and an hour unit, then minutes, a fraction ("ET QUART", "MOINS DIX")
-//              and the part of the day it falls in ("DU SOIR"); "MIDI", "MINUIT"
+//              and the part of the day it falls in ("DU SOIR"); "MIDI", "MINUIT"; after a part
+//              of the afternoon or the evening ("CE SOIR A 8H"), an hour of that half
+//   quantity   also an approximate one ("UNE DIZAINE DE JOURS", "UNE QUINZAINE")
 //   Plage      two hours joined: "DE h A h", "ENTRE h ET h", "h / h", "DE h JUSQU A h",
 //              "h A h"; a bare first end takes the unit of the last ("DE 10 A 12H")
 //   Longueur   a quantity that is the action's length: after a word of length ("PENDANT",
@@ -17,8 +19,11 @@
 //   Delai      "DANS", "SOUS", "D ICI" and a quantity ("DANS LES 24H", "SOUS 3 JOURS OUVRES"),
 //              a quantity and "PLUS TARD", "SOUS HUITAINE", "DANS L HEURE"
 //   Moment     a part of the day ("EN SOIREE", "EN FIN DE MATINEE", "A LA PREMIERE HEURE")
-//   Semaine    a week number ("S15", "SEMAINE 15", "SEM N 15") and the weekday beside it
+//   Semaine    a week number ("S15", "SEMAINE 15", "SEM N 15", "W17", "WK 17", "KW17") and the
+//              weekday beside it
 //   SansDate   the words of a day left open ("A UNE DATE ULTERIEURE", "DATE A DEFINIR")
+//   Fin        an end hour alone ("FIN PREVUE 16H30", "SE TERMINE A 12H"): after a start hour
+//              the two make a range (its length counted from the start)
 // Every expression looks a bounded number of words ahead: the reading is linear.
 #include <QDate>
 #include <QDateTime>
@@ -28,7 +33,7 @@
 
 namespace ModEvenements::Outils::Temps {
 
-enum class Sorte { Heure, Plage, Longueur, Delai, Moment, Semaine, SansDate };
+enum class Sorte { Heure, Plage, Longueur, Delai, Moment, Semaine, SansDate, Fin };
 
 enum class Unite { Seconde, Minute, Heure, Jour, DemiJournee, Semaine, Mois, An };
 
@@ -43,7 +48,7 @@ struct Quantite {
 struct Expression {
   Sorte sorte = Sorte::Heure;
   qsizetype debut = 0, fin = 0;  // the words [debut, fin) of the list read
-  int heure = -1;                // Heure, Plage, Moment: minutes after midnight
+  int heure = -1;                // Heure, Plage, Moment, Fin: minutes after midnight
   qint64 duree = -1;             // Longueur, Plage: the length in minutes
   Quantite quantite;             // Delai: how long from now
   bool ouvres = false;           // Delai: working days only ("JOURS OUVRES")

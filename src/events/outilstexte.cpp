@@ -174,6 +174,22 @@ bool heureCommenceA(const QString &t, qsizetype i, bool avecUnite) {
                             t.at(c) != QLatin1Char('.')));
 }
 
+// Whether the slash at `i` joins a day and a month written in figures, glued to it, standing
+// apart from letters: "24/03", "2/04" (no "h" after the month: "15/16h" is a range).
+bool jourEtMois(const QString &t, qsizetype i) {
+  if (t.at(i) != QLatin1Char('/') || i == 0 || i + 1 >= t.size()) return false;
+  qsizetype a = i;
+  while (a > 0 && chiffre(t.at(a - 1)) && i - a < 3) --a;
+  qsizetype b = i + 1;
+  while (b < t.size() && chiffre(t.at(b)) && b - i <= 3) ++b;
+  if (a == i || b == i + 1 || i - a > 2 || b - i - 1 > 2) return false;
+  if (a > 0 && lettreOuChiffre(t.at(a - 1))) return false;
+  if (b < t.size() && (lettreOuChiffre(t.at(b)) || t.at(b) == QLatin1Char('h'))) return false;
+  const qint64 jour = valeurEntiere(QStringView(t).mid(a, i - a));
+  const qint64 mois = valeurEntiere(QStringView(t).mid(i + 1, b - i - 1));
+  return jour >= 1 && jour <= 31 && mois >= 1 && mois <= 12;
+}
+
 }  // namespace
 
 QString ReecrireFormes(const QString &source) {
@@ -229,6 +245,33 @@ QString ReecrireFormes(const QString &source) {
         continue;
     }
     t[i] = QLatin1Char('h');
+  }
+  // A day and a month joined by a dot that the hours above left ("24.03", "2.04.2026"): a
+  // date, written with slashes as the day rules read it; a run of more groups is a number
+  // ("06.12.34.56.78").
+  for (qsizetype i = 0; i < t.size(); ++i) {
+    if (!chiffre(t.at(i)) || (i > 0 && (lettreOuChiffre(t.at(i - 1)) || t.at(i - 1) == u'.')))
+      continue;
+    QList<qsizetype> points;
+    qsizetype f = i;
+    while (f < t.size() && (chiffre(t.at(f)) || (t.at(f) == u'.' && f + 1 < t.size() &&
+                                                 chiffre(t.at(f + 1))))) {
+      if (t.at(f) == u'.') points << f;
+      ++f;
+    }
+    if (points.isEmpty() || points.size() > 2 || (f < t.size() && t.at(f).isLetter())) {
+      i = f;
+      continue;
+    }
+    const qsizetype j = points.first() - i;
+    const qsizetype mo = (points.size() > 1 ? points.at(1) : f) - points.first() - 1;
+    const qsizetype an = points.size() > 1 ? f - points.at(1) - 1 : 0;
+    const qint64 jour = valeurEntiere(QStringView(t).mid(i, j));
+    const qint64 mois = valeurEntiere(QStringView(t).mid(points.first() + 1, mo));
+    if (j >= 1 && j <= 2 && mo >= 1 && mo <= 2 && (an == 0 || an == 2 || an == 4) && jour >= 1 &&
+        jour <= 31 && mois >= 1 && mois <= 12)
+      for (const qsizetype p : points) t[p] = u'/';
+    i = f;
   }
   // Hours with a decimal fraction: "1,5 h", "2.5 heures" are the length "1h30mn", "2h30mn"
   // (one figure after the sign; "9.30h" is half past nine, read above).
@@ -287,9 +330,11 @@ QString ReecrireFormes(const QString &source) {
     for (qsizetype i = 0; i < t.size(); ++i) {
       const QChar c = t.at(i);
       bool nu = false;
-      // A bare number glued to a slash is a fraction ("1/4 h", "3/4h"), not a range.
+      // A bare number glued to a slash is a fraction ("1/4 h", "3/4h"), not a range; a day and
+      // a month glued to a slash ("à 14h 24/03") are a date.
       if ((tiret(c) || c == QLatin1Char('/')) && heureFinitAvant(t, i, &nu) &&
-          !(nu && c == QLatin1Char('/') && chiffre(t.at(i - 1))) && heureCommenceA(t, i + 1, nu)) {
+          !(nu && c == QLatin1Char('/') && chiffre(t.at(i - 1))) && !jourEtMois(t, i) &&
+          heureCommenceA(t, i + 1, nu)) {
         while (r.endsWith(QLatin1Char(' '))) r.chop(1);
         r += QStringLiteral(" / ");
         while (i + 1 < t.size() && t.at(i + 1) == QLatin1Char(' ')) ++i;

@@ -87,9 +87,25 @@ class TstTelephone : public QObject {
       "+15145 55 01 23");
     l("us-avec-1", "1 212 555 0123", "USA", "+12125 55 01 23", "0012125550123", "0012125550123",
       "+12125 55 01 23");
-    // A prefix outside the table keeps its digits.
-    l("hors-table", "+39 06 1234 5678", "France", "+39612 34 56 78", "0039612345678",
-      "0039612345678", "+39612 34 56 78");
+    // A prefix outside the table keeps its digits, and the zero that opens an Italian number
+    // (it was dropped as if it were a trunk zero, making another number).
+    l("hors-table", "+39 06 1234 5678", "France", "+390612 34 56 78", "00390612345678",
+      "00390612345678", "+390612 34 56 78");
+    l("hors-table-sans-zero", "+30 21 0123 4567", "France", "+302101 23 45 67", "00302101234567",
+      "00302101234567", "+302101 23 45 67");
+    // Countries outside the table: their own calling code, and their own reading of a leading
+    // zero (Italy's and Côte d'Ivoire's numbers keep it; an Italian mobile's "330" is no French
+    // code written without its "00").
+    l("it", "06 1234 5678", "Italie", "+390612 34 56 78", "00390612345678", "00390612345678",
+      "+390612 34 56 78");
+    l("it-mobile", "330 123 4567", "Italie", "+393301 23 45 67", "00393301234567", "00393301234567",
+      "+393301 23 45 67");
+    l("ci", "07 07 12 34 56", "Côte d'Ivoire", "+2250707 12 34 56", "002250707123456",
+      "002250707123456", "+2250707 12 34 56");
+    l("sn", "77 123 45 67", "Sénégal", "+221771 23 45 67", "00221771234567", "00221771234567",
+      "+221771 23 45 67");
+    l("pt", "912 345 678", "Portugal", "+351912 34 56 78", "00351912345678", "00351912345678",
+      "+351912 34 56 78");
     // An explicit prefix of a known country keeps that country whatever the card says.
     l("prefixe-explicite-ch", "0041 22 123 45 67", "France", "+41(0)22 123 45 67", "0041221234567",
       "0041221234567", "+41(0)22 123 45 67");
@@ -169,10 +185,19 @@ class TstTelephone : public QObject {
                           << ""
                           << "FR"
                           << "0033145223344";
-    QTest::newRow("pays inconnu") << "Italie"
+    QTest::newRow("pays inconnu") << "Atlantide"
                                   << ""
                                   << "FR"
                                   << "0033145223344";
+    // A country outside the table: its plan keeps the zero of an Italian number.
+    QTest::newRow("pays du monde") << "Italie"
+                                   << ""
+                                   << "IT"
+                                   << "00390145223344";
+    QTest::newRow("code postal portugais") << ""
+                                           << "4000-447"
+                                           << "PT"
+                                           << "00351145223344";
     QTest::newRow("Corse") << ""
                            << "2A004"
                            << "FR"
@@ -205,7 +230,10 @@ class TstTelephone : public QObject {
         {"ALGÉRIE", "AL"},         {"Etats-Unis", "US"},  {"États-Unis", "US"},
         {"etats unis", "US"},      {"Pays-Bas", "NL"},    {"pays bas", "NL"},
         {"Deutschland", "DE"},     {"España", "ES"},      {" Suisse ", "CH"},
-        {"Belgïe", "BE"},          {"Italie", ""},        {"", ""}};
+        {"Belgïe", "BE"},          {"Italie", "IT"},      {"Côte d'Ivoire", "CI"},
+        {"COTE D IVOIRE", "CI"},   {"Maroc", "MO"},       {"MA", "MO"},
+        {"Tunisia", "TU"},         {"DZ", "AL"},          {"Sénégal", "SN"},
+        {"Albanie", ""},           {"Atlantide", ""},     {"", ""}};
     for (const auto &[e, c] : cas)
       QTest::newRow(e[0] ? e : "vide") << QString::fromUtf8(e) << QString::fromLatin1(c);
   }
@@ -296,9 +324,21 @@ class TstTelephone : public QObject {
     l("Genève sans lettres", "1204", "Genève", "SUISSE", "CH1204");
     l("Bruxelles sans lettres", "1000", "Bruxelles", "BELGIQUE", "BE1000");
     l("quatre chiffres ailleurs", "1204", "Trifouilly", "", "1204");
-    l("britannique", "SW1A 2AA", "London", "", "SW1A 2AA");
-    l("britannique DE", "DE1 2AB", "Derby", "", "DE1 2AB");
-    l("britannique CH", "CH1 1AA", "Chester", "", "CH1 1AA");
+    // A shape one country alone writes names it (a German or Swiss code is never read in the
+    // British outward codes "DE1", "CH1").
+    l("britannique", "SW1A 2AA", "London", "ROYAUME-UNI", "SW1A 2AA");
+    l("britannique DE", "DE1 2AB", "Derby", "ROYAUME-UNI", "DE1 2AB");
+    l("britannique CH", "CH1 1AA", "Chester", "ROYAUME-UNI", "CH1 1AA");
+    l("néerlandais", "3015 LC", "Rotterdam", "PAYS-BAS", "3015 LC");
+    l("portugais", "4000-447", "Porto", "PORTUGAL", "4000-447");
+    l("polonais", "00-514", "Warszawa", "POLOGNE", "00-514");
+    l("canadien", "H2X 1Y4", "Montréal", "CANADA", "H2X 1Y4");
+    l("japonais", "100-0001", "Tokyo", "JAPON", "100-0001");
+    l("maltais", "VLT 1117", "Valletta", "MALTE", "VLT 1117");
+    l("irlandais", "D02 X285", "Dublin", "IRLANDE", "D02 X285");
+    l("letton", "LV-1050", "Riga", "LETTONIE", "LV-1050");
+    l("autrichien par ses lettres", "A-1010", "Wien", "AUTRICHE", "A-1010");
+    l("trois chiffres", "101", "Antananarivo", "", "101");
     l("coupé", "CH120", "Genève", "", "CH120");
     l("lettres inconnues", "XX12345", "", "", "XX12345");
     l("vide", "", "Paris", "", "");
@@ -412,9 +452,14 @@ class TstTelephone : public QObject {
     QTest::newRow("uk-cv") << true << "UK"
                            << ""
                            << "GB";
+    // The ISO code of Morocco, as the CV analysis writes it, is Morocco's (its numbers were read
+    // as French).
     QTest::newRow("cv-ma-iso") << true << "MA"
                                << ""
-                               << "FR";
+                               << "MO";
+    QTest::newRow("cv-iso-monde") << true << "CI"
+                                  << ""
+                                  << "CI";
     QTest::newRow("cv-mo") << true << "MO"
                            << ""
                            << "MO";
@@ -424,9 +469,12 @@ class TstTelephone : public QObject {
     QTest::newRow("blanc-seul") << false << " "
                                 << ""
                                 << "FR";
-    QTest::newRow("inconnu") << false << "Italie"
+    QTest::newRow("inconnu") << false << "Atlantide"
                              << ""
                              << "FR";
+    QTest::newRow("du monde") << false << "Italie"
+                              << ""
+                              << "IT";
     QTest::newRow("vide-allemand") << false << ""
                                    << "de_DE"
                                    << "DE";
@@ -503,6 +551,79 @@ class TstTelephone : public QObject {
     QFETCH(bool, mobile);
     m_paysSociete = pays;
     QCOMPARE(ModTelephone::EstMobile(numero), mobile);
+  }
+
+  // A number read with the plans of every country: its country (its own calling code first,
+  // else the row's), whether a range in use holds it, its kind and its forms. The ranges the
+  // CVs invent ("06 39 98 …") are read, not valid, of their neighbours' kind.
+  void numerosDuMonde_data() {
+    QTest::addColumn<QString>("numero");
+    QTest::addColumn<QString>("pays");
+    QTest::addColumn<bool>("lu");
+    QTest::addColumn<bool>("valide");
+    QTest::addColumn<QString>("iso");
+    QTest::addColumn<int>("genre");
+    QTest::addColumn<QString>("national");
+    QTest::addColumn<QString>("international");
+    using G = ModTelephone::Genre;
+    auto l = [](const char *n, const char *num, const char *p, bool lu, bool v, const char *iso,
+                G g, const char *nat, const char *inter) {
+      QTest::newRow(n) << QString::fromUtf8(num) << QString::fromUtf8(p) << lu << v
+                       << QString::fromLatin1(iso) << int(g) << QString::fromUtf8(nat)
+                       << QString::fromUtf8(inter);
+    };
+    l("fr-mobile", "06 12 34 56 78", "", true, true, "FR", G::Mobile, "06 12 34 56 78",
+      "+33 6 12 34 56 78");
+    l("fr-fiction", "06.39.98.41.27", "", true, false, "FR", G::Mobile, "06 39 98 41 27",
+      "+33 6 39 98 41 27");
+    l("fr-fixe", "01 99 00 42 10", "France", true, true, "FR", G::Fixe, "01 99 00 42 10",
+      "+33 1 99 00 42 10");
+    l("fr-zero-entre-parentheses", "+33 (0)1 23 45 67 89", "", true, true, "FR", G::Fixe,
+      "01 23 45 67 89", "+33 1 23 45 67 89");
+    l("lettre-o", "O6 12 34 56 78", "", true, true, "FR", G::Mobile, "06 12 34 56 78",
+      "+33 6 12 34 56 78");
+    l("lettre-o-dedans", "06 1O 2O 3O 4O", "", true, true, "FR", G::Mobile, "06 10 20 30 40",
+      "+33 6 10 20 30 40");
+    l("ci-mobile", "+225 07 07 12 34 56", "", true, true, "CI", G::Mobile, "07 07 12 3456",
+      "+225 07 07 12 3456");
+    l("ma-00", "00212 6 61 23 45 67", "France", true, true, "MA", G::Mobile, "0661-234567",
+      "+212 661-234567");
+    l("sn-mobile", "+221 77 123 45 67", "", true, true, "SN", G::Mobile, "77 123 45 67",
+      "+221 77 123 45 67");
+    l("mg-mobile", "+261 34 12 345 67", "", true, true, "MG", G::Mobile, "034 12 345 67",
+      "+261 34 12 345 67");
+    l("it-fixe", "+39 06 1234 5678", "", true, true, "IT", G::Fixe, "06 1234 5678",
+      "+39 06 1234 5678");
+    l("de-mobile-national", "0151 12345678", "Allemagne", true, true, "DE", G::Mobile,
+      "01511 2345678", "+49 1511 2345678");
+    l("ca-national", "514 555 0123", "Canada", true, true, "CA", G::FixeOuMobile, "(514) 555-0123",
+      "+1 514-555-0123");
+    l("ma-code-du-programme", "0661 23 45 67", "MO", true, true, "MA", G::Mobile, "0661-234567",
+      "+212 661-234567");
+    l("boite-postale", "01 BP 4521", "", false, false, "", G::Inconnu, "", "");
+    l("trop-court", "12345", "", false, false, "", G::Inconnu, "", "");
+    l("avec-des-mots", "06 12 34 56 78 poste 12", "", false, false, "", G::Inconnu, "", "");
+    l("vide", "", "", false, false, "", G::Inconnu, "", "");
+  }
+  void numerosDuMonde() {
+    QFETCH(QString, numero);
+    QFETCH(QString, pays);
+    Support::Environnement env;
+    // The card in front says nothing of a number read so.
+    m_paysSociete = QStringLiteral("Chine");
+    const ModTelephone::NumeroLu n = ModTelephone::LireNumero(numero, pays);
+    QTEST(n.lu, "lu");
+    QTEST(n.valide, "valide");
+    QTEST(n.pays, "iso");
+    QTEST(int(n.genre), "genre");
+    QTEST(n.national, "national");
+    QTEST(n.international, "international");
+    if (n.lu) {
+      // Its forms read back to the same number, in any country.
+      QCOMPARE(ModTelephone::LireNumero(n.international, QStringLiteral("CN")).e164, n.e164);
+      QCOMPARE(ModTelephone::LireNumero(n.national, n.pays).e164, n.e164);
+      QCOMPARE(n.prefixeEcrit, numero.contains(u'+') || numero.startsWith(u"00"));
+    }
   }
 
   void langues() {

@@ -343,6 +343,7 @@ QList<Tete> generer(int nombre, quint32 graine) {
     // --- birth ---
     const int annee = 1965 + hasard(38), mois = 1 + hasard(12), jour = 1 + hasard(28);
     QString ligneNaissance;
+    bool ageSeul = false;
     const QString ne = p.feminin ? QStringLiteral("Née") : QStringLiteral("Né");
     switch (hasard(8)) {
       case 0:
@@ -360,8 +361,9 @@ QList<Tete> generer(int nombre, quint32 graine) {
         break;
       case 3: {
         const int age = 2026 - annee;
+        // An age tells no birth date: the head gives none.
         ligneNaissance = QString::number(age) + QStringLiteral(" ans");
-        t.naissance = QStringLiteral("%1-01-01").arg(annee);
+        ageSeul = true;
         break;
       }
       case 4:
@@ -378,7 +380,7 @@ QList<Tete> generer(int nombre, quint32 graine) {
             QStringLiteral("Date de naissance : %1/%2/%3").arg(deux(jour), deux(mois)).arg(annee);
         break;
     }
-    if (!ligneNaissance.isEmpty() && t.naissance.isEmpty())
+    if (!ligneNaissance.isEmpty() && t.naissance.isEmpty() && !ageSeul)
       t.naissance = QStringLiteral("%1-%2-%3").arg(annee).arg(deux(mois), deux(jour));
 
     // --- the head, in one of the usual orders ---

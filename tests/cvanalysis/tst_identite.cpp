@@ -167,7 +167,7 @@ void TstIdentite::exemples_data() {
   ligne("britannique",
         {"John SMITH", "Software engineer", "10 Downing Lane", "London", "SW1A 2AA",
          "john@exemple.com"},
-        {"CP=SW1A2AA", "Ville=LONDON", "Adresse2=10 DOWNING LANE", "Adresse1=", "Pays="});
+        {"CP=SW1A 2AA", "Ville=LONDON", "Adresse1=10 Downing Lane", "Adresse2=", "Pays=GB"});
   ligne("mobile seul sur sa ligne", {"Paul DURAND", "06 39 98 12 34"},
         {"Mobile=06 39 98 12 34", "Telephone=06 39 98 12 34"});
   ligne("adresse américaine",
@@ -236,8 +236,8 @@ void TstIdentite::exemples_data() {
         << lignes({"Paul DURAND", remplissage, "Né le 29/6/1989", "", "Permis B", "Lyon"})
         << QStringList{"DateNaissance=29/6/1989"};
   }
-  ligne("âge", {"Paul DURAND", "35 ans, marié"}, {"DateNaissance=01/01/1991"});
-  // No birth date is made up: only one the CV gives, or one a stated age gives.
+  // No birth date is made up: only one the CV gives; an age gives none.
+  ligne("âge", {"Paul DURAND", "35 ans, marié"}, {"DateNaissance="});
   ligne("35 ans dans", {"Paul DURAND", "35 ans dans la vente"}, {"DateNaissance="});
   ligne("née", {"Paul DURAND", "Née en 1980"}, {"DateNaissance=01/01/1980", "Sexe=F"});
   // The civility the CV writes, else "né" or "née", else the first name when the lists are
@@ -301,8 +301,7 @@ void TstIdentite::exemples_data() {
         {"Mobile=06 39 98 13 55", "Adresse1=4 Place du Marché", "Ville=VALENCE"});
   ligne("ville (code) sur la ligne de contact",
         {"Thomas GUÉGUEN", "Rennes (35000) – 06 39 98 07 61 – t.gueguen@example.com", "35 ans"},
-        {"CP=35000", "Ville=RENNES", "Mobile=06 39 98 07 61", "DateNaissance=01/01/1991",
-         "Adresse1="});
+        {"CP=35000", "Ville=RENNES", "Mobile=06 39 98 07 61", "DateNaissance=", "Adresse1="});
   ligne("belge avec ligne de pays",
         {"Sébastien WILLEMS", "Rue de Fer 42", "5000 Namur", "Belgique", "GSM +32 470 99 05 12"},
         {"CP=5000", "Ville=NAMUR", "Pays=BE", "Adresse1=Rue de Fer 42", "Mobile=+32 470 99 05 12"});
@@ -344,7 +343,7 @@ void TstIdentite::exemples_data() {
         {"Nom=DUPONT", "Prenom=Jean"});
   ligne("date aux barres espacées", {"Luc MARCHAND", "Né le 15 / 06 / 1975"},
         {"DateNaissance=15/06/1975"});
-  ligne("âgée de", {"Sophie MARTIN", "Âgée de 45 ans, mariée"}, {"DateNaissance=01/01/1981"});
+  ligne("âgée de", {"Sophie MARTIN", "Âgée de 45 ans, mariée"}, {"DateNaissance="});
   ligne("DDN", {"Paul DURAND", "DDN : 12-03-1985"}, {"DateNaissance=12/03/1985"});
   // A birth date year first, as forms and exports write it; one cut by a line break in a
   // narrow column; never a field that holds no date.
@@ -756,8 +755,8 @@ void TstIdentite::formes() {
   QVERIFY(attendus.size() >= 40);
   // Right answers needed per field (nom, prénom, e-mail, téléphone, mobile, adresse,
   // code, ville, pays, naissance), for the texts as written and as read.
-  const int minimum[2][kNbFormes] = {{84, 84, 82, 25, 79, 78, 80, 84, 84, 52},
-                                     {84, 84, 82, 25, 79, 78, 80, 84, 84, 52}};
+  const int minimum[2][kNbFormes] = {{84, 84, 82, 25, 79, 78, 80, 84, 84, 46},
+                                     {84, 84, 82, 25, 79, 78, 80, 84, 84, 46}};
   noterTetes(attendus, textesDe(attendus), minimum, true);
 }
 
@@ -767,8 +766,8 @@ void TstIdentite::corpusAveugle() {
   const QList<Forme> attendus = lireFormes(QStringLiteral("cv/blind/aveugle.tsv"));
   QVERIFY(attendus.size() >= 40);
   // Right answers needed per field, as in formes().
-  const int minimum[2][kNbFormes] = {{48, 48, 48, 21, 47, 44, 46, 48, 48, 36},
-                                     {48, 48, 48, 21, 47, 44, 46, 48, 48, 36}};
+  const int minimum[2][kNbFormes] = {{48, 48, 48, 21, 47, 44, 46, 48, 48, 27},
+                                     {48, 48, 48, 21, 47, 44, 46, 48, 48, 27}};
   noterTetes(attendus, textesDe(attendus), minimum);
 }
 
@@ -776,8 +775,8 @@ void TstIdentite::corpusAveugle() {
 // count of right answers.
 void TstIdentite::formesGenerees() {
   const QList<FormesGenerees::Tete> tetes = FormesGenerees::generer(400);
-  const int minimum[2][kNbFormes] = {{400, 400, 400, 115, 400, 371, 400, 400, 400, 343},
-                                     {400, 400, 400, 115, 400, 371, 400, 400, 400, 343}};
+  const int minimum[2][kNbFormes] = {{400, 400, 400, 115, 400, 371, 400, 400, 400, 300},
+                                     {400, 400, 400, 115, 400, 371, 400, 400, 400, 300}};
   QList<Forme> attendus;
   QStringList textes;
   for (qsizetype k = 0; k < tetes.size(); ++k) {

@@ -591,9 +591,9 @@ class TstIdentiteEtapes : public QObject {
     l("initiale complétée par l'adresse",
       {"C. LEMOINE", "Technicienne qualité", "claire.lemoine@exemple.fr"},
       {"Nom=LEMOINE", "Prenom=Claire"});
+    // An age gives no birth date either.
     l("date qui n'existe pas, puis l'âge",
-      {"Mathieu CARLIER", "Date de naissance : 31/04/1986", "Âge : 39 ans"},
-      {"DateNaissance=01/01/1987"});
+      {"Mathieu CARLIER", "Date de naissance : 31/04/1986", "Âge : 39 ans"}, {"DateNaissance="});
     l("date qui n'existe pas", {"Vincent OLLIVIER", "Date de naissance : 30/02/1991"},
       {"DateNaissance="});
     l("adresse sans domaine de premier niveau, puis une autre",
@@ -695,8 +695,8 @@ class TstIdentiteEtapes : public QObject {
     QTest::newRow("31 février") << lignes({"Paul ROUX", "Né le 31.02.1990"}) << QString()
                                 << QStringLiteral("31/2/1990");
     QTest::newRow("31 avril et l'âge")
-        << lignes({"Paul ROUX", "Date de naissance : 31/04/1986", "Âge : 39 ans"})
-        << QStringLiteral("01/01/1987") << QStringLiteral("31/4/1986");
+        << lignes({"Paul ROUX", "Date de naissance : 31/04/1986", "Âge : 39 ans"}) << QString()
+        << QStringLiteral("31/4/1986");
     QTest::newRow("date juste") << lignes({"Paul ROUX", "Né le 28.02.1990"})
                                 << QStringLiteral("28/2/1990") << QString();
   }

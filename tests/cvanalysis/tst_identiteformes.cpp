@@ -246,6 +246,49 @@ void TstIdentiteFormes::formes_data() {
         {"Nom=CHEVALIER", "Prenom=Victoire"});
   ligne("seul sur sa ligne", {"Constance", "BERGER", "Ingénieure d'études", "Nantes"},
         {"Nom=BERGER", "Prenom=Constance"});
+
+  // Heads from abroad: a QR code's address whose street holds a comma left unescaped, a
+  // number closed by a group of letters O, an international call written "001" before an
+  // area code in brackets, a country after a dash ending the address.
+  ligne("mecard virgule dans la rue",
+        {"Comptable",
+         "MECARD:N:RAKOTO,Tahina;TEL:+819090512118;EMAIL:t.rakoto@example.com;"
+         "ADR:,,2-8 Sakae, Naka-ku,Nagoya,,460-0008,Japon;;"},
+        {"Adresse1=2-8 Sakae, Naka-Ku", "CP=460-0008", "Ville=NAGOYA", "Pays=JP"});
+  ligne("mecard coupé après un trait",
+        {"Technicien de maintenance",
+         "MECARD:N:O'BRIEN,Siobhan;TEL:+48512984237;EMAIL:s.obrien@example.com;ADR:,,ul. "
+         "Piotrkowska 45,Łódź,,90-",
+         "001,Pologne;BDAY:19701106;;"},
+        {"CP=90-001", "Pays=PL"});
+  ligne("groupe de O en fin",
+        {"Siobhan O'BRIEN", "Comptable", "BP 45 Bafoussam, Cameroun", "Portable : 6 71 92 71 OO",
+         "E-mail : siobhan.obrien@example.com"},
+        {"Mobile=6 71 92 71 00", "Pays=CM"});
+  ligne("001 et indicatif entre parenthèses",
+        {"Nom : GARCÍA", "Prénom : Ana", "Adresse : 500 Boylston Street", "Boston, MA 02116",
+         "Cellulaire : 001 (212) 555-0109", "E-mail : ana.garcia@example.com"},
+        {"Pays=US", "CP=02116", "Mobile=+1 212 555 0109"});
+  ligne("pays en fin de ligne, indicatif entre parenthèses",
+        {"TANAKA Hiroshi", "Responsable achats", "500 Boylston Street, Boston, MA 02116, USA",
+         "Cellulaire : (646) 555-0182", "E-mail : hiroshi.tanaka@example.com"},
+        {"Pays=US", "Mobile=(646) 555 0182"});
+  // A builder's help line wrapped by a narrow page: the rest of its number is its own.
+  ligne(
+      "reste du numéro d'autrui",
+      {"Made with ResumeNow.example | Support: help@resumenow.example.com | +44 20 7946", "0441",
+       "Nom : BENALI", "Prénom : Mehdi", "14 Baker Street", "London", "NW1 6XE – Royaume-Uni",
+       "Portable : 07911 150007", "Domicile : 020 7946 0913", "E-mail : mehdi.benali@example.com"},
+      {"Telephone=020 7946 0913", "Mobile=07911 150007"});
+  // A group of four like a year inside a number written with its calling code.
+  ligne("groupe comme une année",
+        {"Nom : SOW", "Prénom : Ibrahima", "Via Toledo 8", "80134 Napoli", "Country: Italy",
+         "Cell: +39 333 002 1963", "E-mail : ibrahima.sow@exemple.fr"},
+        {"Mobile=+39 333 002 1963", "Pays=IT"});
+  ligne("pays après un tiret",
+        {"João FERREIRA", "Home: 1600 Market Street, Philadelphia, PA 19103 – États-Unis",
+         "E-mail : joao.ferreira@example.com"},
+        {"Adresse1=1600 Market Street", "CP=19103", "Ville=PHILADELPHIA", "Pays=US"});
 }
 
 void TstIdentiteFormes::formes() {

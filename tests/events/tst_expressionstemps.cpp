@@ -138,6 +138,7 @@ const Cas kCorpus[] = {
     {"relancer le fournisseur sem. 14", {2026, 3, 30}, "", 30, "Contact téléphonique"},
     {"inventaire annuel semaine n°16", {2026, 4, 13}, "", 30, "Divers"},
     {"rdv S13 jeudi 10h", {2026, 3, 26}, "10:00", 60, "Rendez-vous / Entretien"},
+    {"rappeler M. Lefort à 14 h 45 semaine 15", {2026, 4, 6}, "14:45", 15, "Contact téléphonique"},
     {"réunion mardi 24 mars 9h30", {2026, 3, 24}, "9:30", 90, "Réunion"},
     {"rdv le 3 avril à 16h", {2026, 4, 3}, "16:00", 60, "Rendez-vous / Entretien"},
     {"point le 07/04 à 14h", {2026, 4, 7}, "14:00", 30, "Divers"},
