@@ -300,19 +300,22 @@ QString RestreindreRequete(const QString &sql, const Regle &regle, const QSqlDat
       }
       // The engine's own tables and table functions (the highest number of each table...).
       if (!mysql && (nom.startsWith(QLatin1String("sqlite_")) ||
-                     nom.startsWith(QLatin1String("pragma_")))) {
+                     nom.startsWith(QLatin1String("pragma_")) || nom == QLatin1String("dbstat"))) {
         *refus = kRefusSysteme.arg(t.original);
         return {};
       }
     }
-    // Whatever its spelling, a table named with a schema is not read through the views.
+  }
+  if (regle.libre()) return sql;
+  // Whatever its spelling, a table named with a schema is not read through the views (a user
+  // free of the rule may read another base of the server as far as the statements' account
+  // lets him).
+  for (const QList<JetonsSql::Jeton> &j : std::as_const(lectures))
     for (const JetonsSql::TableNommee &t : JetonsSql::Tables(j))
       if (!t.schema.isEmpty()) {
         *refus = kRefusQualifie.arg(t.schema + QLatin1Char('.') + t.nom);
         return {};
       }
-  }
-  if (regle.libre()) return sql;
   // A WITH inside the statement (in a derived table, a sub-select) names queries the engine may
   // resolve against the tables themselves rather than the views put before the statement:
   // only a WITH at its head is read through them. (WITH ROLLUP is no named query.)

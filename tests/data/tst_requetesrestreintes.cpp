@@ -227,7 +227,8 @@ class TstRequetesRestreintes : public QObject {
          {"SELECT RaisonSociale FROM \"main\".\"Societes\"", "SELECT RaisonSociale FROM 'main'.Societes",
           "SELECT Mot FROM \"MAIN\".\"Lexique\"", "SELECT Avant FROM main . Changements",
           "SELECT RaisonSociale FROM [main].Societes", "SELECT name, seq FROM sqlite_sequence",
-          "SELECT sql FROM sqlite_master", "SELECT * FROM pragma_table_info('Societes')"})
+          "SELECT sql FROM sqlite_master", "SELECT * FROM pragma_table_info('Societes')",
+          "SELECT name, SUM(ncell) FROM dbstat WHERE pagetype = 'leaf' GROUP BY name"})
       QTest::addRow("sqlite: %s", sql)
           << Support::Moteur::SQLite << QString::fromUtf8(sql) << QStringLiteral("refus");
     QTest::addRow("sqlite: schéma temporaire")

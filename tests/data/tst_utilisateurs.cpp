@@ -187,8 +187,8 @@ class TstUtilisateurs : public QObject {
     Fonctionnel::OuvrirUtilisateur();
     QCOMPARE(nombreLignes(), 2);
 
-    // The same account on another computer is another row; the display name comes from the
-    // row, apostrophes made blanks.
+    // The same account on another computer is another row of the same person: the display
+    // name comes from the row, apostrophes made blanks, and follows him to a new computer.
     redemarrer();
     autreCopie(QStringLiteral("UPDATE Utilisateurs SET Utilisateur = ? WHERE UserName = ?"),
                {QStringLiteral("Patrick O'Neil"), QStringLiteral("o neil")});
@@ -198,7 +198,7 @@ class TstUtilisateurs : public QObject {
     redemarrer();
     Fonctionnel::OuvrirUtilisateur();
     QCOMPARE(nombreLignes(), 3);
-    QCOMPARE(p.Utilisateur, QStringLiteral("o neil"));
+    QCOMPARE(p.Utilisateur, QStringLiteral("Patrick O Neil"));
   }
 
   void listeEtSynchro_data() { Support::moteurs_data(); }
@@ -707,6 +707,47 @@ class TstUtilisateurs : public QObject {
                  .value(QStringLiteral("Utilisateur"))
                  .toString(),
              QStringLiteral("jean (poste1)"));
+    // A character one cannot see: the base would read "Ly\u200Bon" as "Lyon".
+    QVERIFY(Fonctionnel::RefusNomUtilisateur(QStringLiteral("Ly\u200Bon"), QStringLiteral("paul"))
+                .contains(QStringLiteral("invisible")));
+  }
+
+  // The same account on another computer is the same person: his name, rights and service
+  // follow him to his new row, and a removal too.
+  void autreOrdinateur_data() { Support::moteurs_data(); }
+  void autreOrdinateur() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    const QString restreint = QStringLiteral("1;1;0;1;1;1;1;1;1;1;1;0;1;1;1;1;1;");
+    {
+      Portail::Semis semis;
+      ajouterLigne(QStringLiteral("luc"), QStringLiteral("poste3"), QStringLiteral("Luc Martin"),
+                   restreint, QStringLiteral("MonService=Lyon\r\n"));
+      ajouterLigne(QStringLiteral("eve"), QStringLiteral("poste4"), QStringLiteral("Eve"),
+                   Fonctionnel::DroitsRetire(), QString());
+    }
+    const auto retablir = qScopeGuard([] {
+      redemarrer();
+      Parametres::FixerValeur(QStringLiteral("MonService"), QString());
+    });
+    redemarrer();
+    Fonctionnel::DefinirIdentite(QStringLiteral("luc"), QStringLiteral("poste7"));
+    QVERIFY(Fonctionnel::OuvrirUtilisateur());
+    QCOMPARE(principale().Utilisateur, QStringLiteral("Luc Martin"));
+    QCOMPARE(principale().Droits, restreint);
+    QCOMPARE(Parametres::Valeur(QStringLiteral("MonService")), QStringLiteral("Lyon"));
+    const QVariantMap ligne = ligneDe(QStringLiteral("luc"), QStringLiteral("poste7"));
+    QCOMPARE(ligne.value(QStringLiteral("Droits")).toString(), restreint);
+    QVERIFY(ligne.value(QStringLiteral("Parametres")).toString().contains(
+        QStringLiteral("MonService=Lyon")));
+    // Removed on one computer, refused on another.
+    redemarrer();
+    Fonctionnel::DefinirIdentite(QStringLiteral("eve"), QStringLiteral("poste5"));
+    const Systeme::Avis a = Fonctionnel::OuvrirUtilisateur();
+    QVERIFY(!a);
+    QCOMPARE(a.message, Fonctionnel::TexteUtilisateurRetire());
+    QVERIFY(principale().Terminer);
   }
 
   // A user the administrator removed: refused at his next start (not made anew with the
