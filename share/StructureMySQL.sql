@@ -236,6 +236,7 @@ CREATE TABLE `Processus` (
   `Declencheur` SMALLINT,
   `Param` VARCHAR(255),
   `Subordonne` LONGTEXT,
+  `Utilisateur` VARCHAR(255),
   PRIMARY KEY (`Num`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 

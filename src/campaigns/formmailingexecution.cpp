@@ -220,7 +220,10 @@ void FormMailing::montrerVoisin(bool suivant) {
   // without right 2, and the quick entry (a new event) without it.
   QList<QWidget *> boutons;
   for (BoutonZel *b : BoutonResultat) boutons << b;
-  LectureSeule::Appliquer(nullptr, !PeutNoterResultat(e->num, principale().Utilisateur), boutons);
+  LectureSeule::Appliquer(
+      nullptr,
+      !PeutNoterResultat(ValeurNombre(NumCampagne->text()), jour, e->num, principale().Utilisateur),
+      boutons);
   LectureSeule::Appliquer(nullptr, !Fonctionnel::Droit(2), {TexteSaisi});
   m_arbre->Surligner(
       m_arbre->indexDe(TexteSigne(e->num) + QLatin1Char('n') + TexteSigne(e->numSoc)));
@@ -302,7 +305,9 @@ void FormMailing::BoutonResultat_Click(int index) {
   detail = DetailApresResultat(detail, Horloge::maintenant(), principale().Utilisateur,
                                kResultats.at(index));
   QString refus;
-  if (!EnregistrerDetail(evt, detail, principale().Utilisateur, &refus)) {
+  if (!EnregistrerDetail(ValeurNombre(NumCampagne->text()),
+                         LireDateCampagne(DateCampagne->text()).date(), evt, detail,
+                         principale().Utilisateur, &refus)) {
     Systeme::AfficherMessage(
         refus.isEmpty() ? QStringLiteral("Le résultat de l'appel n'a pas pu être enregistré.")
                         : refus);

@@ -510,18 +510,33 @@ bool NoteSienne(qint64 numEvt, const QString &acteur) {
          proprietaire.toString().compare(acteur, Qt::CaseInsensitive) == 0;
 }
 
-bool PeutNoterResultat(qint64 numEvt, const QString &acteur) {
-  const Filtre visible = Sql::avecCondition(
+const QString kPasLigneDeCampagne = QStringLiteral(
+    "Cet événement n'est pas une ligne de la campagne affichée : le résultat de l'appel n'a pas "
+    "été enregistré.");
+
+bool LigneDeCampagne(qint64 numCampagne, const QDate &jour, qint64 numEvt) {
+  // What the pane may show of that campaign (Voisin): its journal from its day on, on a company
+  // the user may see.
+  const Filtre f = Sql::avecCondition(
       QStringLiteral("SELECT Num FROM Evenements"),
-      Filtre(QStringLiteral("Num = ?"), {numEvt})
-          .et(Visibilite::Regle::courante().parSociete(QStringLiteral("NumSoc"))));
-  if (!Sql::existe(visible.sql(), visible.valeurs())) return false;
+      Filtre(QStringLiteral("Num = ?"), {numEvt}).et(FiltreJournal(numCampagne, jour, false)));
+  return numCampagne > 0 && Sql::existe(f.sql(), f.valeurs());
+}
+
+bool PeutNoterResultat(qint64 numCampagne, const QDate &jour, qint64 numEvt,
+                       const QString &acteur) {
+  if (!LigneDeCampagne(numCampagne, jour, numEvt)) return false;
   return NoteSienne(numEvt, acteur) || Portail::DroitActeur(2);
 }
 
-bool EnregistrerDetail(qint64 numEvt, const QString &detail, const QString &acteur,
-                       QString *erreur) {
-  if (!PeutNoterResultat(numEvt, acteur)) {
+bool EnregistrerDetail(qint64 numCampagne, const QDate &jour, qint64 numEvt, const QString &detail,
+                       const QString &acteur, QString *erreur) {
+  // The result box writes the campaign's own line, never another event of the user's.
+  if (!LigneDeCampagne(numCampagne, jour, numEvt)) {
+    if (erreur) *erreur = kPasLigneDeCampagne;
+    return false;
+  }
+  if (!PeutNoterResultat(numCampagne, jour, numEvt, acteur)) {
     if (erreur) *erreur = Fonctionnel::TexteSansDroits();
     return false;
   }

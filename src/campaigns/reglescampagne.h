@@ -169,14 +169,20 @@ QString BlocSociete(qint64 numSoc, const QString &ligneDestinataire);
 QString DetailApresResultat(QString detail, const QDateTime &instant, const QString &utilisateur,
                             const QString &resultat);
 extern const QStringList kResultats;  // the six outcome captions
-// Whether `acteur` may note a call's outcome on journal event `numEvt`: the event is tied to a
-// company he may see, and it is his own line or he holds right 2 (a change of another's event).
-bool PeutNoterResultat(qint64 numEvt, const QString &acteur);
+// Whether event `numEvt` is a line of campaign `numCampagne` of day `jour` that the phoning pane
+// may show (its journal from that day on, FiltreJournal, on a company the user may see).
+bool LigneDeCampagne(qint64 numCampagne, const QDate &jour, qint64 numEvt);
+extern const QString kPasLigneDeCampagne;
+// Whether `acteur` may note a call's outcome on journal event `numEvt`: the event is a line of
+// that campaign (LigneDeCampagne), and it is his own line or he holds right 2 (a change of
+// another's event).
+bool PeutNoterResultat(qint64 numCampagne, const QDate &jour, qint64 numEvt, const QString &acteur);
 // Saves `detail` into event `numEvt` for `acteur` when PeutNoterResultat lets him; the event
-// keeps its owner. False when refused (`erreur` then holds the refusal), when the event does
-// not exist or on failure.
-bool EnregistrerDetail(qint64 numEvt, const QString &detail, const QString &acteur,
-                       QString *erreur = nullptr);
+// keeps its owner. False when refused (`erreur` then holds the refusal: kPasLigneDeCampagne for
+// an event that is no line of that campaign, Fonctionnel::TexteSansDroits() without the
+// right), when the event does not exist or on failure.
+bool EnregistrerDetail(qint64 numCampagne, const QDate &jour, qint64 numEvt, const QString &detail,
+                       const QString &acteur, QString *erreur = nullptr);
 // The phoning quick-entry event on company `numSoc`, dated by the text's analysis (the
 // moment of entry when it names no day): refused without right 2 or for a day that does not
 // exist, as the company card's quick entry. Its number, with the remark on the day kept

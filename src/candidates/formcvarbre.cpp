@@ -318,7 +318,8 @@ void FormCV::ListeCV_NodeClick(Noeud *noeud) {
   const bool offres = VoletsCV::ExisteNoeudAO();
   MenuSupprimerCand->setVisible(Fonctionnel::Droit(1));
   MenuSMS->setEnabled(!selection);
-  MenuFusionCand->setEnabled(selection && Fonctionnel::Droit(1));
+  // A merge changes both candidates and deletes one: rights 13 and 1.
+  MenuFusionCand->setEnabled(selection && Fonctionnel::Droit(1) && Fonctionnel::Droit(13));
   MenuMissionCV->setEnabled(offres);
   MenuMissionX->setEnabled(!selection && !principale().NumAO.isEmpty());
   MenuAssocierMission->setEnabled(offres);

@@ -69,8 +69,10 @@ void FormCV::MenuKoSupprimer_Click() {
 }
 
 void FormCV::MenuFusionCand_Click() {
-  // A merge deletes one of the two: refused before anything is asked.
-  if (QString refus; !Fonctionnel::ExigerDroit(1, &refus)) {
+  // A merge changes both and deletes one of the two: refused before anything is asked (the
+  // merge asks both rights again as it writes).
+  if (QString refus;
+      !Fonctionnel::ExigerDroit(1, &refus) || !Fonctionnel::ExigerDroit(13, &refus)) {
     Systeme::AfficherMessage(refus);
     return;
   }

@@ -10,6 +10,7 @@
 #include "companies/arbresocietes.h"
 #include "companies/journalsuppression.h"
 #include "data/droits.h"
+#include "data/echececriture.h"
 #include "data/ecriture.h"
 #include "data/portail.h"
 #include "data/sql.h"
@@ -104,10 +105,19 @@ QString TitreImpression(const QString &noeud) {
   return QStringLiteral("Sociétés de la catégorie ") + noeud;
 }
 
-int Renommer(const QString &noeud, const QString &nouveau) {
+int Renommer(const QString &noeud, const QString &nouveau, QString *erreur) {
   if (nouveau.isEmpty()) return 0;
-  return Fiches::Societes().modifierTous({{QStringLiteral("Categorie"), nouveau}},
-                                         SocietesVisibles(noeud));
+  // The trash is reached only by a deletion: no category is renamed to its name.
+  if (const QString refus = Categories::RefusNomCategorie(nouveau); !refus.isEmpty()) {
+    if (erreur) *erreur = refus;
+    return -1;
+  }
+  QSqlError e;
+  const int n = Fiches::Societes().modifierTous({{QStringLiteral("Categorie"), nouveau}},
+                                                SocietesVisibles(noeud), &e);
+  if (n < 0 && erreur)
+    *erreur = Sql::MessageEchec(QStringLiteral("Le renommage de la catégorie a échoué"), e);
+  return n;
 }
 
 int AffecterService(const QString &noeud, const QString &reference) {

@@ -41,8 +41,9 @@ Filtre RequeteImpressionToutes(const Filtre &conditionListe);
 QString TitreImpression(const QString &noeud);  // "Sociétés de la catégorie " + node
 
 // Every company of the category the user may see takes the name `nouveau` (whatever the
-// list's condition). Number of rows changed, -1 on failure.
-int Renommer(const QString &noeud, const QString &nouveau);
+// list's condition). Number of rows changed, -1 on failure (`erreur`, if given, says why in
+// French: the trash's name refused, the right refused, the base's reason).
+int Renommer(const QString &noeud, const QString &nouveau, QString *erreur = nullptr);
 // The owner of every company of the category the user may see becomes `reference` in upper
 // case. Number of rows changed, -1 on failure.
 int AffecterService(const QString &noeud, const QString &reference);

@@ -7,6 +7,7 @@
 #include "common/horloge.h"
 #include "data/chiffreaffaires.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 
 namespace FiltresPredefinis {
 
@@ -40,6 +41,22 @@ Filtre parmi(const QString &sousRequete, const QVariantList &valeurs) {
   return Filtre(QStringLiteral("Num IN (") + sousRequete + QLatin1Char(')'), valeurs);
 }
 
+// The companies some finance documents name (`condition` on Finance, then `fin`, a GROUP BY):
+// only the documents of companies the user may see are read.
+Filtre parDocuments(const QString &condition, const QVariantList &valeurs,
+                    const QString &fin = QString()) {
+  const Filtre vus = Visibilite::Regle::courante().parSociete(QStringLiteral("Finance.NumSoc"));
+  QString sql = QStringLiteral("SELECT NumSoc FROM Finance WHERE (") + condition +
+                QLatin1Char(')');
+  QVariantList v = valeurs;
+  if (!vus.estVide()) {
+    sql += QStringLiteral(" AND ") + vus.sql();
+    v += vus.valeurs();
+  }
+  if (!fin.isEmpty()) sql += QLatin1Char(' ') + fin;
+  return parmi(sql, v);
+}
+
 }  // namespace
 
 QString Libelle(int index) {
@@ -71,10 +88,10 @@ Filtre Condition(int index, const QDateTime &maintenant) {
           .et(nonCandidats);
     case PropositionsEnAttente:
       // Any category: candidates' private companies included.
-      return parmi(QStringLiteral("SELECT NumSoc FROM Finance WHERE (TypeDocument = 'Bon de "
-                                  "commande' OR TypeDocument = 'Devis' OR TypeDocument = "
-                                  "'Proposition commerciale') AND Etat = '' AND DateCreation > ?"),
-                   {datePredefinis(maintenant.addDays(-60))});
+      return parDocuments(QStringLiteral("(TypeDocument = 'Bon de commande' OR TypeDocument = "
+                                         "'Devis' OR TypeDocument = 'Proposition commerciale') "
+                                         "AND Etat = '' AND DateCreation > ?"),
+                          {datePredefinis(maintenant.addDays(-60))});
     case ClientsRecents:
       return Filtre(QStringLiteral("DateClient <= ? AND DateClient >= ?"),
                     {datePredefinis(maintenant), datePredefinis(maintenant.addDays(-30))})
@@ -93,13 +110,11 @@ Filtre Condition(int index, const QDateTime &maintenant) {
     case ClientsEnCreance:
       // The companies whose debts ("Créances", one rule) come to more than nothing: what their
       // unpaid invoices leave once their credit notes not paid back are deducted.
-      return nonCandidats.et(
-          parmi(QStringLiteral("SELECT NumSoc FROM Finance WHERE ") +
-                    ChiffreAffaires::ConditionCreances() +
-                    QStringLiteral(" GROUP BY NumSoc HAVING SUM(") +
-                    ChiffreAffaires::MontantSigneSql(QStringLiteral("TotalTTC")) +
-                    QStringLiteral(") > 0.005"),
-                {}));
+      return nonCandidats.et(parDocuments(
+          ChiffreAffaires::ConditionCreances(), {},
+          QStringLiteral("GROUP BY NumSoc HAVING SUM(") +
+              ChiffreAffaires::MontantSigneSql(QStringLiteral("TotalTTC")) +
+              QStringLiteral(") > 0.005")));
     case MessagesRecus:
       return nonCandidats.et(
           parmi(QStringLiteral("SELECT NumSoc FROM Messages WHERE DateHeure > ?"),

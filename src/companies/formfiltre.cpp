@@ -306,6 +306,8 @@ void FormFiltre::BoutonZel1_Click() {
   const ReglesFiltre::Criteres c = Criteres();
   const ReglesFiltre::Resultat r = ReglesFiltre::Construire(c);
   Telephone->setText(r.telephone);
+  CA0->setText(r.ca0);
+  CA1->setText(r.ca1);
   DateDeb->setText(r.dateDeb);
   DateFin->setText(r.dateFin);
   if (!r.message.isEmpty()) {

@@ -85,8 +85,10 @@ void FormProspect::MenuRenommerCat_Click() {
   const QString nouveau = saisir(QStringLiteral("Nouveau nom de la catégorie : "),
                                  QStringLiteral("renommage de la catégorie"), m_nodeSel);
   if (nouveau.isEmpty()) return;
-  if (CategoriesSocietes::Renommer(m_nodeSel, nouveau) < 0) {
-    Systeme::AfficherMessage(QStringLiteral("Le renommage de la catégorie a échoué"));
+  QString erreur;
+  if (CategoriesSocietes::Renommer(m_nodeSel, nouveau, &erreur) < 0) {
+    Systeme::AfficherMessage(
+        erreur.isEmpty() ? QStringLiteral("Le renommage de la catégorie a échoué") : erreur);
     return;
   }
   Systeme::PurgerCache();
@@ -202,8 +204,9 @@ void FormProspect::MenuExportGSM_Click() {
 }
 
 void FormProspect::MenuFusionner_Click() {
-  // A merge deletes one of the two: refused before anything is asked.
-  if (QString refus; !Fonctionnel::ExigerDroit(1, &refus)) {
+  // A merge changes both and deletes one of the two: refused before anything is asked (the
+  // merge asks both rights again as it writes).
+  if (QString refus; !Fonctionnel::ExigerDroit(1, &refus) || !Fonctionnel::ExigerDroit(0, &refus)) {
     Systeme::AfficherMessage(refus);
     return;
   }

@@ -281,7 +281,8 @@ void FormProspect::appliquerMenuProspect() {
       !m_selection.isEmpty(), m_fiche, Parametres::Valeur(QStringLiteral("MailFax")),
       Fonctionnel::Droit(1));
   MenuModifier->setEnabled(m.Modifier);
-  MenuFusionner->setEnabled(m.Fusionner);
+  // A merge changes both companies too: greyed without right 0 as well.
+  MenuFusionner->setEnabled(m.Fusionner && Fonctionnel::Droit(0));
   MenuSupprimer->setEnabled(m.Supprimer);
   // A company's category is its card's field: greyed without right 0, not refused after.
   const bool modification = Fonctionnel::Droit(0);

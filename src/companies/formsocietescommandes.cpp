@@ -188,8 +188,13 @@ void FormProspect::MenuNewCat_Click() {
     Systeme::AfficherMessage(RefusModification());
     return;
   }
-  const QString cle =
-      CleNouvelleCategorie(saisir(QStringLiteral("Nom de la nouvelle catégorie"), QString(), {}));
+  const QString saisie = saisir(QStringLiteral("Nom de la nouvelle catégorie"), QString(), {});
+  // The trash is reached only by a deletion: its name is no new category.
+  if (const QString refus = Categories::RefusNomCategorie(saisie); !refus.isEmpty()) {
+    Systeme::AfficherMessage(refus);
+    return;
+  }
+  const QString cle = CleNouvelleCategorie(saisie);
   if (cle.isEmpty()) return;
   const QList<qint64> cibles = Cibles(m_selection, m_num);
   QString erreur;

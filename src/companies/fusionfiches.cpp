@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <memory>
+#include <vector>
 
 #include "common/dates.h"
 #include "common/fichiers.h"
@@ -131,19 +133,33 @@ QStringList DeplacerDocuments(const QString &depuis, const QString &vers) {
   return restes;
 }
 
+QList<Octroi> Octrois(bool cv) {
+  // What hangs on the record that goes moves to the one kept: a change of both records.
+  const QStringList deplaces =
+      cv ? QStringList{QStringLiteral("Evenements"), QStringLiteral("Finance"),
+                       QStringLiteral("Documents")}
+         : QStringList{QStringLiteral("Evenements"), QStringLiteral("Finance"),
+                       QStringLiteral("Documents"), QStringLiteral("AO"),
+                       QStringLiteral("Contacts")};
+  // The record that goes (a candidate with his own company and contact).
+  const QStringList effaces =
+      cv ? QStringList{QStringLiteral("CV"), QStringLiteral("Contacts"), QStringLiteral("Societes")}
+         : QStringList{QStringLiteral("Societes")};
+  return {{cv ? 13 : 0, deplaces, Portail::BitNature(Portail::Nature::Modification)},
+          {1, effaces, Portail::BitNature(Portail::Nature::Suppression)}};
+}
+
 Resultat Fusionner(qint64 num1, qint64 num2, const QString &tableOri, bool option2) {
   Resultat r;
   const bool cv = EstCV(tableOri);
-  // A merge deletes one of the two records: the right to delete, whichever screen asks, for
-  // all it moves and deletes.
-  const Portail::Operation operation(
-      1, {QStringLiteral("Societes"), QStringLiteral("Contacts"), QStringLiteral("Evenements"),
-          QStringLiteral("Finance"), QStringLiteral("Documents"), QStringLiteral("CV"),
-          QStringLiteral("AO")},
-      Portail::ToutesNatures);
-  if (!operation.ok()) {
-    r.message = operation.erreur();
-    return r;
+  // Each grant asked of the one who acts, each for its own writes only.
+  std::vector<std::unique_ptr<Portail::Operation>> operations;
+  for (const Octroi &o : Octrois(cv)) {
+    operations.push_back(std::make_unique<Portail::Operation>(o.droit, o.tables, o.natures));
+    if (!operations.back()->ok()) {
+      r.message = operations.back()->erreur();
+      return r;
+    }
   }
   if (!num1 || !num2) {
     r.message = QStringLiteral("Il faut deux entités de sélectionnées pour réaliser une fusion");

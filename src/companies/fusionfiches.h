@@ -4,7 +4,9 @@
 // finance lines, job offers and contacts (companies) or offer links (candidates) move to it,
 // its attached documents join the survivor's, and its rows are deleted. One transaction: all
 // or nothing; both rows are read again inside it.
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 namespace FusionFiches {
@@ -29,9 +31,20 @@ struct Resultat {
   // Documents of the removed folder that could not be moved (the folder is then kept).
   QStringList restes;
 };
+// What a merge grants, each asked of the one who acts and each for its own writes: the right
+// to change such records (0 companies, 13 candidates) for the move of what hangs on the record
+// that goes (a change of those rows), and the right to delete (1) for that record.
+struct Octroi {
+  int droit;
+  QStringList tables;
+  int natures;  // Portail::BitNature
+};
+QList<Octroi> Octrois(bool cv);
+
 // Merges record num1 into num2 (`option2` false: the second survives) or num2 into num1; 0
-// is no record. The merge deletes a record: without the right to delete (right 1) nothing is
-// written and `message` is the refusal text.
+// is no record. The merge changes both records and deletes one: without the right to change
+// them (0 companies, 13 candidates) or the right to delete (1), asked of the one who acts,
+// nothing is written and `message` is the refusal text.
 Resultat Fusionner(qint64 num1, qint64 num2, const QString &tableOri, bool option2);
 
 // Folder mode: moves the documents of folder `depuis` into `vers`. A name found in both keeps

@@ -14,6 +14,7 @@
 #include "common/journal.h"
 #include "common/telephone.h"
 #include "companies/reglessocietes.h"
+#include "data/categories.h"
 #include "data/controlesaisie.h"
 #include "data/echececriture.h"
 #include "data/schema.h"
@@ -432,6 +433,12 @@ Fiches::Changements ChangementsFiche(const QVariantMap &lue, const Champs &affic
   if (!refus.isEmpty()) avant.clear();
   const Fiches::Changements ch =
       Fiches::Difference(QStringLiteral("Societes"), lue, avant, colonnes);
+  // The trash is reached only by a deletion: a category typed to its name is refused.
+  if (const auto c = ch.constFind(QStringLiteral("Categorie")); c != ch.cend())
+    if (const QString r = Categories::RefusNomCategorie(c->valeur.toString()); !r.isEmpty()) {
+      if (erreur) *erreur = r;
+      return {};
+    }
   if (coupes) {
     // The check run again on the changed fields alone words their cuts.
     Champs changes;

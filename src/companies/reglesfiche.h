@@ -109,7 +109,8 @@ QVariantMap ColonnesEnregistrement(const Champs &champs, const QString &utilisat
 // the company was shown or last saved), each starting from its value in `lue` (the row as
 // read). Another user's change to a field this user left alone is never written back. A field
 // refused by the check empties the result and names it in `erreur`; `coupes` gets the cuts of
-// the changed fields only (a field left as it was is not written, so not cut).
+// the changed fields only (a field left as it was is not written, so not cut). A category
+// changed to the trash's name is refused the same way (Categories::RefusNomCategorie).
 Fiches::Changements ChangementsFiche(const QVariantMap &lue, const Champs &affiches,
                                      const Champs &champs, const QString &utilisateur,
                                      const QMap<QString, QString> &libelles, QString *erreur,

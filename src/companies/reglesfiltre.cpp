@@ -92,9 +92,12 @@ Filtre avance(const QString &champSaisi, const QString &condSaisie, const QStrin
     if (d.isValid()) return Filtre(champ + op, {Sql::valeurDate(QDateTime(d, QTime(0, 0)))});
     return Filtre(champ + op, {valeur});
   }
-  // A number read by the program's one reader of typed numbers ("1 200", "1.234,56").
+  // A number read by the program's one reader of typed numbers ("1 200", "1.234,56"); the
+  // turnover in thousands of euros, as its range reads it ("2000 €" is 2).
   if (champNumerique(champ))
-    if (const std::optional<double> n = ControleSaisie::LireNombre(valeur))
+    if (const std::optional<double> n = champ == QLatin1String("CA")
+                                            ? ControleSaisie::LireMilliersEuros(valeur, false)
+                                            : ControleSaisie::LireNombre(valeur))
       return Filtre(champ + op, {valeurNombre(*n)});
   return Filtre(champ + op, {valeur});
 }
@@ -213,6 +216,8 @@ Resultat Construire(const Criteres &c) {
   r.dateDeb = c.DateDeb;
   r.dateFin = c.DateFin;
   r.telephone = c.Telephone;
+  r.ca0 = c.CA0;
+  r.ca1 = c.CA1;
   Filtre f;
   const auto egal = [&](const QString &colonne, const QString &t) {
     if (!t.isEmpty()) f = f.et(Filtre(colonne + QStringLiteral(" = ?"), {t}));
@@ -222,7 +227,8 @@ Resultat Construire(const Criteres &c) {
   const auto refuser = [&](const QString &message) {
     if (r.message.isEmpty()) r.message = message;
   };
-  const auto borne = [&](const QString &colonne, const char *op, const QString &t) {
+  const auto borne = [&](const QString &colonne, const char *op, const QString &t,
+                         QString *montre = nullptr) {
     if (t.trimmed().isEmpty()) return;
     // The turnover is kept in thousands of euros: "45 K€" and "45 000 €" are both 45.
     const bool ca = colonne == QLatin1String("CA");
@@ -233,6 +239,10 @@ Resultat Construire(const Criteres &c) {
       refuser(ca ? ControleSaisie::MessageMontant() : ControleSaisie::MessageNombre(colonne, t));
       return;
     }
+    // A turnover written in euros or with a unit is shown in the caption's thousands, as read.
+    if (montre && ControleSaisie::LireNombreEnTete(t) != n)
+      *montre = Horloge::localeFr().toString(*n, 'f', QLocale::FloatingPointShortest) +
+                QStringLiteral(" k€");
     if (*n > 0)
       f = f.et(Filtre(colonne + QLatin1Char(' ') + QLatin1String(op) + QStringLiteral(" ?"),
                       {valeurNombre(*n)}));
@@ -240,8 +250,8 @@ Resultat Construire(const Criteres &c) {
   egal(QStringLiteral("Proprietaire"), c.Utilisateur);
   borne(QStringLiteral("Effectif"), ">=", c.Effectif0);
   borne(QStringLiteral("Effectif"), "<=", c.Effectif1);
-  borne(QStringLiteral("CA"), ">=", c.CA0);
-  borne(QStringLiteral("CA"), "<=", c.CA1);
+  borne(QStringLiteral("CA"), ">=", c.CA0, &r.ca0);
+  borne(QStringLiteral("CA"), "<=", c.CA1, &r.ca1);
   egal(QStringLiteral("APE"), c.APE);
   egal(QStringLiteral("Categorie"), c.Categorie);
   if (!c.Ville.isEmpty()) f = f.et(contient(QStringLiteral("Ville"), c.Ville));

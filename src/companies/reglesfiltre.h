@@ -58,6 +58,10 @@ struct Resultat {
   // The dates as the window shows them after the build (empty ones set for the event search).
   QString dateDeb, dateFin;
   QString telephone;  // the shortened telephone
+  // The turnover bounds as the window shows them after the build: a bound written with a
+  // currency or a unit ("2000 €", "1,5 M€") in thousands of euros as it was read ("2 k€",
+  // "1 500 k€"), so that the user sees the figure the list was filtered with; others as typed.
+  QString ca0, ca1;
 };
 
 // Builds the condition. The event criterion is a sub-select on Evenements between DateDeb

@@ -415,9 +415,20 @@ std::optional<Brouillon> LireBrouillon(const QString &detail) {
 }
 
 qint64 ClasserBrouillon(qint64 numSoc, const QString &utilisateur, const QString &detail,
-                        const QDateTime &quand) {
-  const qint64 num = ClasserEnvoi(numSoc > 0 ? numSoc : -1, utilisateur, detail, quand);
-  return num > 0 ? num : -1;
+                        const QDateTime &quand, QString *erreur) {
+  const QDateTime seconde(quand.date(),
+                          QTime(quand.time().hour(), quand.time().minute(), quand.time().second()));
+  // Nothing was sent: the draft is an event the user files, under his own right to write
+  // events, never the journal line of a mail that went.
+  const Fiches::Resultat r =
+      Fiches::Evenements().inserer({{QStringLiteral("NumSoc"), numSoc > 0 ? numSoc : -1},
+                                    {QStringLiteral("DateEvenement"), seconde},
+                                    {QStringLiteral("DateCreationEvt"), seconde},
+                                    {QStringLiteral("Utilisateur"), utilisateur},
+                                    {QStringLiteral("Detail"), detail}});
+  if (r.ecrit() && r.num > 0) return r.num;
+  if (erreur) *erreur = r.message(QStringLiteral("Le brouillon n'a pas pu être enregistré"));
+  return -1;
 }
 
 int CopierPJSociete(qint64 numSoc, const QStringList &pj, const Systeme::Annonce &annonce) {

@@ -147,9 +147,11 @@ struct Brouillon {
 };
 std::optional<Brouillon> LireBrouillon(const QString &detail);
 // Writes a draft as an event of company `numSoc` ("-1", or no company, files it under -1, so
-// that it is never lost). The new row's number, -1 on a base failure.
+// that it is never lost), asked as any event the user writes (right 2 of the one who acts): a
+// draft is no mail sent. The new row's number; -1 when nothing was written, with `erreur` (if
+// given) the French reason (Fonctionnel::TexteSansDroits() without the right).
 qint64 ClasserBrouillon(qint64 numSoc, const QString &utilisateur, const QString &detail,
-                        const QDateTime &quand);
+                        const QDateTime &quand, QString *erreur = nullptr);
 // Copies the attachments to the documents of company `numSoc` (files or blobs); none without a
 // company. The number of files stored; what the base's attachments refuse is told through
 // `annonce`.

@@ -52,6 +52,9 @@ namespace {
 const QString kComposeurNom = QStringLiteral("FormEnvoiMail");
 const QString kComposeurBrouillon =
     QStringLiteral("Ce message n'a pas été envoyé. Souhaitez-vous le garder en brouillon ?");
+const QString kComposeurResteOuvert = QStringLiteral(
+    "Le brouillon n'a pas été gardé : le message reste ouvert dans cette fenêtre, tel que vous "
+    "l'avez écrit.");
 const QString kComposeurDroits =
     QStringLiteral("Vous n'avez pas les habilitations suffisantes pour accéder à cette fonction");
 
@@ -825,11 +828,12 @@ bool FormEnvoiMail::EnregistrerEdition() {
       ComposeMail::FichiersPJ(), Systeme::HtmlVersTexte(corps));
   const qint64 numSoc =
       ComposeMail::SocieteDeClassement(m_numSoc, composeur_carte("Num"), m_sansSociete);
+  QString erreur;
   const qint64 num = ComposeMail::ClasserBrouillon(numSoc, principale().Utilisateur, detail,
-                                                   Horloge::maintenant());
+                                                   Horloge::maintenant(), &erreur);
   if (num <= 0) {
-    Systeme::AfficherMessage(
-        Sql::MessageEchec(QStringLiteral("Le brouillon n'a pas pu être enregistré")));
+    // The window stays open with all that was typed: nothing is lost by the refusal.
+    Systeme::AfficherMessage(erreur + QStringLiteral("\n\n") + kComposeurResteOuvert);
     return false;
   }
   m_brouillon = num;

@@ -287,6 +287,9 @@ QString MecardsEnLignes(const QString &t) {
       fin += 2;
     }
     QString texte = t.mid(debut, fin - debut);
+    // A page wraps a line after a hyphen with no blank lost there ("90-" / "001").
+    static const QRegularExpression reTrait(QStringLiteral("(?<=\\w-)\\r?\\n"));
+    texte.replace(reTrait, QString());
     texte.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     texte.replace(u'\n', u' ');
     texte.replace(u'\r', u' ');

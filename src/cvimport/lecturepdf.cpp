@@ -123,8 +123,8 @@ bool capitalise(const QString &mot) {
   return mot.size() >= 2 && mot.at(0).isUpper() && mot.at(1).isLower();
 }
 
-// Two halves that no hyphenation cuts: words in capitals (a surname "FAURE-" / "DELAGE") or
-// pieces of an e-mail or web address ("antoine.faure-" / "delage@exemple.fr"). Their hyphen
+// Two halves that no hyphenation cuts: words in capitals (a surname "FAURE-" / "DELAGE"), figures,
+// or pieces of an e-mail or web address ("antoine.faure-" / "delage@exemple.fr"). Their hyphen
 // is the name's or the address's own.
 bool coupureGardee(const QString &avant, const QString &mot) {
   auto capitales = [](const QString &m) {
@@ -136,6 +136,9 @@ bool coupureGardee(const QString &avant, const QString &mot) {
     return lettres >= 2;
   };
   if (capitales(avant.section(u' ', -1)) && capitales(mot)) return true;
+  // Figures on both sides: a postcode's or a number's own hyphen ("90-" / "001").
+  if (!avant.isEmpty() && !mot.isEmpty() && avant.back().isDigit() && mot.front().isDigit())
+    return true;
   return avant.contains(u'@') || mot.contains(u'@') || avant.section(u' ', -1).contains(u'.');
 }
 

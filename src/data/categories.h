@@ -6,6 +6,16 @@
 
 namespace Categories {
 
+namespace detail {
+// A name as the user tells two names apart: case, accents and blanks ignored.
+inline QString plie(const QString &nom) {
+  QString r;
+  for (const QChar c : nom.normalized(QString::NormalizationForm_D))
+    if (!c.isSpace() && c.category() != QChar::Mark_NonSpacing) r += c;
+  return r.toCaseFolded();
+}
+}  // namespace detail
+
 // The stored trash category.
 inline QString Corbeille() {
   return QStringLiteral("Corbeille Trash");
@@ -21,6 +31,19 @@ inline QString ConditionSocietesComptees(const QString &prefixe = {}) {
   return QStringLiteral("(%1Categorie IS NULL OR %1Categorie NOT IN ('CANDIDATS', '%2'))")
       .arg(prefixe, Corbeille());
 }
+// The refusal of a category name a user types for companies (a new category, a rename, the
+// card's field, an import's or a process's category): the trash, as stored or as the user reads
+// it ("Corbeille Trash", "Corbeille"), whatever its case, accents and blanks, is reached only by
+// a deletion. Empty when the name may be used.
+inline QString RefusNomCategorie(const QString &nom) {
+  const QString n = detail::plie(nom);
+  if (n != detail::plie(Corbeille()) && n != detail::plie(QStringLiteral("Corbeille"))) return {};
+  return QStringLiteral(
+             "« %1 » est le nom de la corbeille : une société n'y va que par « Supprimer ». "
+             "Choisissez un autre nom de catégorie.")
+      .arg(nom.trimmed());
+}
+
 // A category as the user reads it: the program's own categories (whatever their case) in
 // French; any other as stored.
 inline QString TexteCategorie(const QString &categorie) {

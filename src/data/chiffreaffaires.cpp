@@ -29,25 +29,30 @@ QString ConditionFactures(const QString &prefixe) {
 
 QString ConditionAvoirApparie(const QString &prefixe) {
   const QString p = chiffreAffaires_outer(prefixe);
-  // The credit note names a cancelled invoice of its company and credits its whole total, and
-  // no credit note before it (by number) names that invoice with that total.
+  // The credit note, not cancelled itself, names a cancelled invoice of its company and credits
+  // its whole total, and no credit note before it (by number, not cancelled) names that invoice
+  // with that total.
   // CONCAT on both engines (the local base has it from data/collation.h): the same text as the
   // report of the finance documents runs.
   const QString lien = QStringLiteral("CONCAT('") + kPrefixeLien +
                        QStringLiteral("', ca_fa.NumSoc, '-', ca_fa.Num)");
   return QStringLiteral(
-             "(%1TypeDocument = 'Avoir' AND EXISTS (SELECT 1 FROM Finance ca_fa WHERE "
+             "(%1TypeDocument = 'Avoir' AND COALESCE(%1Etat, '') <> 'Annulée' AND EXISTS "
+             "(SELECT 1 FROM Finance ca_fa WHERE "
              "ca_fa.NumSoc = %1NumSoc AND ca_fa.TypeDocument = 'Facture' AND ca_fa.Etat = "
              "'Annulée' AND %1Conditions = %2 AND %3 AND NOT EXISTS (SELECT 1 FROM Finance ca_av "
-             "WHERE ca_av.NumSoc = %1NumSoc AND ca_av.TypeDocument = 'Avoir' AND ca_av.Num < %1Num "
-             "AND ca_av.Conditions = %1Conditions AND %4)))")
+             "WHERE ca_av.NumSoc = %1NumSoc AND ca_av.TypeDocument = 'Avoir' AND "
+             "COALESCE(ca_av.Etat, '') <> 'Annulée' AND ca_av.Num < %1Num AND ca_av.Conditions = "
+             "%1Conditions AND %4)))")
       .arg(p, lien, chiffreAffaires_memeTotal(QStringLiteral("ca_fa.TotalTTC"), p + "TotalTTC"),
            chiffreAffaires_memeTotal(QStringLiteral("ca_av.TotalTTC"),
                                      QStringLiteral("ca_fa.TotalTTC")));
 }
 
 QString ConditionChiffreAffaires(const QString &prefixe) {
-  return QStringLiteral("(%1 OR (%2TypeDocument = 'Avoir' AND NOT %3))")
+  // A cancelled credit note stands for nothing and is deducted from nothing.
+  return QStringLiteral(
+             "(%1 OR (%2TypeDocument = 'Avoir' AND COALESCE(%2Etat, '') <> 'Annulée' AND NOT %3))")
       .arg(ConditionFactures(prefixe), prefixe, ConditionAvoirApparie(prefixe));
 }
 

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlDatabase>
 
 #include "common/dates.h"
@@ -171,6 +172,26 @@ const Champ *TrouverChamp(const QString &cle) {
   }();
   const auto it = index.constFind(cle);
   return it == index.cend() ? nullptr : &Champs()[*it];
+}
+
+bool ReserveGestionnaire(const QString &cle) {
+  static const QSet<QString> cles = [] {
+    QSet<QString> c;
+    for (const QString &n :
+         QStringLiteral(
+             "RaisonSociale Adresse1 Adresse2 CP Ville Siret Naf Telephone Fax EmailSociete "
+             "SiteWeb Detail Devise PremierMois TVA Rib LibelleFree0 LibelleFree1 LibelleFree2 "
+             "LibelleFree3 LibelleFree4 LibelleFree5 LibelleFree EmailSMS ObjetSMS MailFax "
+             "ObjetFax TermesActions NomActionPerso ServeurImages CompteImages AdresseImages "
+             "FtpEnClair GoogleClientId ListeGroupes ChoixMEF CouleurCV CompteRequetes "
+             "EmailConnu1 EmailConnu2 EmailConnu3 EmailConnu4 Anal1 Anal2 Anal3 Anal4 Alerte1 "
+             "Alerte2 Alerte3 Alerte4 CVMAJOK ServicepourCV CodeAccesUtilisateurs DateVerrou "
+             "HoteReseauMembres HoteReseauPersonnes HoteCarte AdresseRequetes")
+             .split(QLatin1Char(' ')))
+      c.insert(n);
+    return c;
+  }();
+  return cles.contains(cle);
 }
 
 QStringList ClesSupplementaires(Moitie moitie) {

@@ -40,6 +40,13 @@ QStringList ClesSupplementaires(Moitie moitie);
 // Whether the value of `cle` is a password or token (kept in the Secrets store only).
 bool EstSecret(const QString &cle);
 
+// Whether the shared setting `cle` is one of the firm's own, which only a user holding right 11
+// may change (the firm's identity and VAT rate, the shared pages of the settings window): the
+// shared settings text keeps them unchanged for anyone else (Fonctionnel::SauverParametres).
+// The shared values the program keeps for everyone's work (the list's heavy categories, the
+// offers' publication) are not among them.
+bool ReserveGestionnaire(const QString &cle);
+
 // Puts the default of every field that the record does not hold yet (a field holding a value
 // keeps it). The start of a user's work calls it first.
 void InitialiserDefauts();

@@ -294,7 +294,9 @@ Table processus() {
                 oui("Confirmation"),
                 {QStringLiteral("Declencheur"), Genre::Entier16, 0, {}},
                 tx("Param"),
-                memo("Subordonne")};
+                memo("Subordonne"),
+                // The user whose rights and sight its tasks act with: the last who saved it.
+                tx("Utilisateur")};
   return t;
 }
 
@@ -747,17 +749,31 @@ bool financeAJour(QSqlDatabase db) {
   return r.indexOf(QStringLiteral("Objet")) >= 0 && r.indexOf(QStringLiteral("Numero")) >= 0;
 }
 
-bool ajouterColonnesFinance(QSqlDatabase db, QString *erreur) {
+bool ajouterColonnes(QSqlDatabase db, const QString &nomTable, const QStringList &noms,
+                     QString *erreur) {
   const Moteur m = moteurDe(db);
-  const Table *t = table(QStringLiteral("Finance"));
-  for (const char *n : {"Objet", "Numero"}) {
-    const QString nom = QString::fromLatin1(n);
-    if (db.record(QStringLiteral("Finance")).indexOf(nom) >= 0) continue;
-    const QString sql =
-        QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
-            .arg(quoter(t->nom, m), quoter(nom, m), typeColonne(*t->colonne(nom), m));
-    if (!executer(db, sql, erreur)) return false;
+  const Table *t = table(nomTable);
+  if (!t) return false;
+  for (const QString &nom : noms) {
+    const Colonne *c = t->colonne(nom);
+    if (!c) return false;
+    if (db.record(t->nom).indexOf(nom) >= 0) continue;
+    const QString sql = QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                            .arg(quoter(t->nom, m), quoter(nom, m), typeColonne(*c, m));
+    // Another copy adding it at the same moment makes the statement fail: the column is then
+    // there all the same.
+    if (!executer(db, sql, erreur) && db.record(t->nom).indexOf(nom) < 0) return false;
   }
+  const QSqlRecord r = db.record(t->nom);
+  for (const QString &nom : noms)
+    if (r.indexOf(nom) < 0) return false;
+  return true;
+}
+
+bool ajouterColonnesFinance(QSqlDatabase db, QString *erreur) {
+  if (!ajouterColonnes(db, QStringLiteral("Finance"),
+                       {QStringLiteral("Objet"), QStringLiteral("Numero")}, erreur))
+    return false;
   return financeAJour(db);
 }
 

@@ -132,6 +132,10 @@ int largeur(const QString &table, const QString &colonne);
 // afterwards; false with `erreur` (the server's words) when one could not be widened (an
 // account without the right to change tables).
 bool elargirColonnes(QSqlDatabase db, QString *erreur = nullptr);
+// Adds the columns `noms` of `table` (as this schema writes them) that the base lacks, in that
+// order: a base made before them. True when they all exist afterwards.
+bool ajouterColonnes(QSqlDatabase db, const QString &table, const QStringList &noms,
+                     QString *erreur = nullptr);
 // Adds Finance.Objet and Finance.Numero when the base lacks them, in that order.
 // True when both exist afterwards.
 bool ajouterColonnesFinance(QSqlDatabase db, QString *erreur = nullptr);

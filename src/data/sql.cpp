@@ -612,6 +612,20 @@ Transaction::Transaction(QSqlDatabase db) : m_db(db) {
   }
 }
 
+bool VerrouEcriture(QSqlDatabase db, const QString &table, QString *erreur) {
+  const Schema::Table *t = Schema::table(table);
+  if (!t) return false;
+  const Portail::Entree entree(t->nom, Portail::Nature::Modification);
+  if (!entree.ok()) {
+    if (erreur) *erreur = entree.erreur();
+    return false;
+  }
+  if (mysql(db) || etatDe(db).profondeur > 0) return true;
+  QSqlQuery q = executerSur(db, QStringLiteral("UPDATE %1 SET Num = Num WHERE 1 = 0").arg(t->nom));
+  if (!q.isActive() && erreur) *erreur = q.lastError().text();
+  return q.isActive();
+}
+
 Transaction::~Transaction() {
   if (m_active) annuler();
 }

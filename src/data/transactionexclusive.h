@@ -34,6 +34,15 @@ void ApresValidation(const QSqlDatabase &db, std::function<void()> f);
 // Whether a transaction (Sql::Transaction) runs on `db`.
 bool EnTransaction(const QSqlDatabase &db);
 
+// On SQLite, the base's write lock for the transaction running on `db`, before a read whose
+// answer the writes that follow rely on (the next number of a series): a Sql::Transaction holds
+// it since it began; one the driver began (QSqlDatabase::transaction) takes it now by a
+// statement on `table` that changes no row. Asked at the gate, on both engines, as a change of
+// `table` by the one who acts; MariaDB runs no statement (its locking reads hold the rows).
+// False, with `erreur` (if given) in French, when the right or the lock is refused: nothing may
+// then be written.
+bool VerrouEcriture(QSqlDatabase db, const QString &table, QString *erreur = nullptr);
+
 class TransactionExclusive {
  public:
   // `attenteSecondes`: how long to wait for another copy's transaction of the same name.

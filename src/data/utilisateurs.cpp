@@ -210,6 +210,39 @@ bool ecrirePublic(const QString &texte, QString *erreur) {
   return true;
 }
 
+// The firm's settings (Parametres::ReserveGestionnaire) this copy changed since it read them.
+QStringList reservesChangees() {
+  QStringList res;
+  for (const auto &[cle, valeur] : Parametres::Decouper(Parametres::Texte(Moitie::Public))) {
+    if (!Parametres::ReserveGestionnaire(cle) || Parametres::EstSecret(cle)) continue;
+    const Parametres::Champ *c = Parametres::TrouverChamp(cle);
+    const QString lu =
+        g_lusPublic.contains(cle) ? g_lusPublic.value(cle) : (c ? c->defaut : valeur);
+    if (lu != valeur) res << cle;
+  }
+  return res;
+}
+
+// True when the firm's settings may be written as this copy holds them: none changed, or the
+// one who acts holds right 11. Otherwise the values read are put back in this copy (the
+// refusal is logged) and false.
+bool reprendreReserves() {
+  const QStringList changees = reservesChangees();
+  if (changees.isEmpty() || Portail::DroitActeur(11)) return true;
+  QString texte;
+  for (const QString &cle : changees) {
+    const Parametres::Champ *c = Parametres::TrouverChamp(cle);
+    texte += Parametres::Ligne(
+        cle, g_lusPublic.contains(cle) ? g_lusPublic.value(cle) : (c ? c->defaut : QString()));
+  }
+  Parametres::AppliquerTexte(texte, Moitie::Public);
+  Systeme::LogError(
+      kLieuUtilisateurs, 0,
+      QStringLiteral("Paramètres de la société non enregistrés, sans le droit 11 : ") +
+          changees.join(QStringLiteral(", ")));
+  return false;
+}
+
 bool ecrirePerso(const QString &texte, QString *erreur) {
   Sql::Transaction tr;
   // The row is read again (and held on MariaDB): only the settings this copy changed replace
@@ -253,11 +286,18 @@ QString RefusNomUtilisateur(const QString &nom, const QString &userName, bool *o
   if (ok) *ok = true;
   const QString cle = TraitementChaines::NormaliserChaine(nom).trimmed();
   if (cle.isEmpty()) return QStringLiteral("Le nom de l'utilisateur ne peut pas être vide.");
+  // A character one cannot see (a zero-width space, a control): the base may read the name
+  // as another's.
+  for (const QChar c : nom)
+    if (c.category() == QChar::Other_Format || c.category() == QChar::Other_Control)
+      return QStringLiteral("Le nom de l'utilisateur contient un caractère invisible : "
+                            "retapez-le.");
   if (cle == QLatin1String("TOUS") || cle == QLatin1String("SYSTEME") ||
       cle == QLatin1String("SYSTEM"))
     return QStringLiteral("Vous ne pouvez pas prendre ce nom");
   QList<QVariantMap> lignes;
-  if (!lire(QStringLiteral("SELECT UserName, Utilisateur FROM Utilisateurs"), {}, &lignes)) {
+  if (!lire(QStringLiteral("SELECT UserName, Utilisateur, Parametres FROM Utilisateurs"), {},
+            &lignes)) {
     if (ok) *ok = false;
     return QStringLiteral(
         "Le nom de l'utilisateur n'a pas pu être vérifié : la base de données est inaccessible.");
@@ -265,11 +305,22 @@ QString RefusNomUtilisateur(const QString &nom, const QString &userName, bool *o
   for (const QVariantMap &l : std::as_const(lignes)) {
     const QString autre = l.value(QStringLiteral("Utilisateur")).toString();
     if (l.value(QStringLiteral("UserName")).toString() == userName ||
-        TraitementChaines::NormaliserChaine(autre).trimmed() != cle)
+        (TraitementChaines::NormaliserChaine(autre).trimmed() != cle &&
+         !Visibilite::MemeNom(autre, nom)))
       continue;
     return QStringLiteral("Le nom « %1 » est déjà celui d'un autre utilisateur de la base : "
                           "choisissez-en un autre.")
         .arg(autre);
+  }
+  // A service's name: the records that service owns under its name would read as his.
+  for (const QVariantMap &l : std::as_const(lignes)) {
+    const QString service = ServiceDuTexte(l.value(QStringLiteral("Parametres")).toString());
+    if (service.isEmpty() || (TraitementChaines::NormaliserChaine(service).trimmed() != cle &&
+                              !Visibilite::MemeNom(service, nom)))
+      continue;
+    return QStringLiteral("Le nom « %1 » est celui d'un service de la base : "
+                          "choisissez-en un autre.")
+        .arg(service);
   }
   return {};
 }
@@ -417,17 +468,37 @@ Systeme::Avis OuvrirUtilisateur() {
                                  : QStringLiteral("ouvrirutilisateur , creation utilisateurs");
       Systeme::LogDebug(kLieuUtilisateurs, etape,
                         odbc ? QStringLiteral("start") : QStringLiteral("Début"));
-      const QString droits = DroitsParDefaut(17, estPremier());
+      QString droits = DroitsParDefaut(17, estPremier());
       // One name one user: an account whose name another account's row already bears is
       // given the name with its computer.
-      const QString nom = nomLibre(cle, ordinateur);
+      QString nom = nomLibre(cle, ordinateur);
+      // The same account on another computer is the same person: his name, rights and service
+      // follow him (a new computer is no way out of his restrictions, nor back after his
+      // removal).
+      QString parametres;
+      QList<QVariantMap> siennes;
+      if (lire(QStringLiteral("SELECT Utilisateur, Droits, Parametres FROM Utilisateurs WHERE "
+                              "UserName = ? AND ComputerName <> ? ORDER BY Num"),
+               {cle, ordinateur}, &siennes) &&
+          !siennes.isEmpty()) {
+        const QVariantMap &autre = siennes.first();
+        if (const QString d = autre.value(QStringLiteral("Droits")).toString(); !d.isEmpty())
+          droits = d;
+        if (const QString n = autre.value(QStringLiteral("Utilisateur")).toString(); !n.isEmpty())
+          nom = n;
+        bool trouve = false;
+        const QString service =
+            ServiceDuTexte(autre.value(QStringLiteral("Parametres")).toString(), &trouve);
+        if (trouve) parametres = QStringLiteral("MonService=") + service + QStringLiteral("\r\n");
+      }
       const qint64 num = Sql::inserer(QStringLiteral("Utilisateurs"),
                                       {{QStringLiteral("ComputerName"), ordinateur},
                                        {QStringLiteral("UserName"), cle},
                                        {QStringLiteral("Utilisateur"), nom},
                                        {QStringLiteral("DateConnexion"), Horloge::aujourdhui()},
                                        {QStringLiteral("Droits"), droits},
-                                       {QStringLiteral("Parametres"), QString()}});
+                                       {QStringLiteral("Parametres"), parametres}});
+      if (!parametres.isEmpty()) Parametres::AppliquerTexte(parametres, Moitie::Perso);
       if (num < 0) {
         // Its first cause named: a base opened read-only (another account's, not shared).
         const QString raison =
@@ -441,12 +512,19 @@ Systeme::Avis OuvrirUtilisateur() {
                                  "est ouverte en lecture seule. ") +
                       raison);
         p.Terminer = true;
+      } else if (droits == DroitsRetire()) {
+        // His account was removed on another computer: refused here too.
+        Systeme::LogError(kLieuUtilisateurs, 0,
+                          QStringLiteral("Utilisateur retiré de la base : ") + nom);
+        avis = Systeme::Avis::Echec(TexteUtilisateurRetire());
+        p.Droits = droits;
+        p.Terminer = true;
       } else {
         // The rights of the new row apply in this run already: the first user can create
         // candidates without a restart.
         p.Droits = droits;
       }
-      p.Utilisateur = nom;
+      p.Utilisateur = sansApostrophe(nom);
       Systeme::LogDebug(kLieuUtilisateurs, etape,
                         odbc ? QStringLiteral("end") : QStringLiteral("Fin"));
     }
@@ -484,6 +562,9 @@ Systeme::Avis SauverParametres() {
   Principale &p = principale();
   // A user removed by an administrator writes nothing more, not even his settings.
   if (p.Terminer || UtilisateurRetire()) return {};
+  // The firm's own settings are asked right 11 first: without it this copy takes back the
+  // stored values of those it changed, and writes the rest.
+  const bool refuses = !reprendreReserves();
   const Portail::SousProduitEnCours reglages(Portail::SousProduit::Reglages);
   Parametres::SauverSecrets();
   const QString pub = Parametres::Texte(Moitie::Public);
@@ -492,6 +573,7 @@ Systeme::Avis SauverParametres() {
   bool ok = true;
   if (pub != g_dernierPublic && !pub.isEmpty()) ok = ecrirePublic(pub, &erreur);
   if (ok && perso != g_dernierPerso && !perso.isEmpty()) ok = ecrirePerso(perso, &erreur);
+  if (ok && refuses) return Systeme::Avis::Echec(TexteSansDroits());
   if (!ok) {
     const QSqlError cause = Sql::DerniereErreur();
     if (!p.Visible) return Systeme::Avis::Echec();

@@ -143,7 +143,9 @@ Regle Regle::sansLecture() {
 }
 
 Regle Regle::deQuiAgit() {
-  if (principale().Argument == QLatin1String("Auto")) return Regle();
+  // Work done in the copy for a named user sees what he sees.
+  if (principale().Argument == QLatin1String("Auto") && !Portail::DelegationEnCours())
+    return Regle();
   return courante();
 }
 

@@ -62,7 +62,7 @@ class Regle {
   static Regle sansLecture();
   // The rule of the one who acts: the current user's (courante), and none in the hidden "Auto"
   // copy, whose unattended work (mail intake, processes, campaign runs) files, merges and
-  // sends for the whole firm.
+  // sends for the whole firm; the delegated user's there too (Portail::ActeurDelegue).
   static Regle deQuiAgit();
 
   // Whether the rule may hide a record of that kind.

@@ -121,6 +121,8 @@ QString visLect_litteraux(const QString &sql, const QVariantList &valeurs, const
 const QString kRefusQualifie = QStringLiteral(
     "Requête non autorisée : une table de la base se lit par son seul nom, sans celui de la base "
     "(%1).");
+const QString kRefusSysteme = QStringLiteral(
+    "Requête non autorisée : les tables propres au moteur de la base ne se lisent pas (%1).");
 const QString kRefusWithInterne = QStringLiteral(
     "Requête non autorisée : une requête nommée (WITH) ne peut se trouver qu'en tête de la "
     "requête.");
@@ -285,17 +287,35 @@ QString RestreindreRequete(const QString &sql, const Regle &regle, const QSqlDat
   QSet<QString> noms;
   for (const QList<JetonsSql::Jeton> &j : std::as_const(lectures)) {
     for (qsizetype k = 0; k < j.size(); ++k) {
-      // SQLite takes a quoted text for a name where a name stands ("FROM 'Societes'").
-      if (j.at(k).genre == JetonsSql::Jeton::Texte && !mysql) noms.insert(j.at(k).texte.toLower());
-      if (!j.at(k).estNom()) continue;
-      noms.insert(j.at(k).texte);
-      if (schemas.contains(j.at(k).texte) && k + 1 < j.size() && j.at(k + 1).estSigne(u'.')) {
-        *refus = kRefusQualifie.arg(j.at(k).original);
+      const JetonsSql::Jeton &t = j.at(k);
+      // SQLite takes a quoted text for a name where a name stands ("FROM 'Societes'",
+      // "'main'.Societes").
+      const bool texteNom = t.genre == JetonsSql::Jeton::Texte && !mysql;
+      if (!t.estNom() && !texteNom) continue;
+      const QString nom = t.texte.toLower();
+      noms.insert(nom);
+      if (schemas.contains(nom) && k + 1 < j.size() && j.at(k + 1).estSigne(u'.')) {
+        *refus = kRefusQualifie.arg(t.original);
+        return {};
+      }
+      // The engine's own tables and table functions (the highest number of each table...).
+      if (!mysql && (nom.startsWith(QLatin1String("sqlite_")) ||
+                     nom.startsWith(QLatin1String("pragma_")) || nom == QLatin1String("dbstat"))) {
+        *refus = kRefusSysteme.arg(t.original);
         return {};
       }
     }
   }
   if (regle.libre()) return sql;
+  // Whatever its spelling, a table named with a schema is not read through the views (a user
+  // free of the rule may read another base of the server as far as the statements' account
+  // lets him).
+  for (const QList<JetonsSql::Jeton> &j : std::as_const(lectures))
+    for (const JetonsSql::TableNommee &t : JetonsSql::Tables(j))
+      if (!t.schema.isEmpty()) {
+        *refus = kRefusQualifie.arg(t.schema + QLatin1Char('.') + t.nom);
+        return {};
+      }
   // A WITH inside the statement (in a derived table, a sub-select) names queries the engine may
   // resolve against the tables themselves rather than the views put before the statement:
   // only a WITH at its head is read through them. (WITH ROLLUP is no named query.)

@@ -90,9 +90,14 @@ QString corrige(const QString &mot) {
 }
 
 int numeroAbrege(QStringView mot) {
-  static const char *const abreges[] = {"LUN", "MAR", "MER", "JEU", "VEN", "SAM", "DIM"};
-  for (int j = 0; j < 7; ++j)
-    if (mot == QLatin1String(abreges[j])) return j + 1;
+  // A weekday's name cut after its third letter or later ("VEN", "VEND", "MERC", "JEUD").
+  static const char *const noms[] = {"LUNDI",    "MARDI",  "MERCREDI", "JEUDI",
+                                     "VENDREDI", "SAMEDI", "DIMANCHE"};
+  if (mot.size() < 3) return 0;
+  for (int j = 0; j < 7; ++j) {
+    const QLatin1String nom(noms[j]);
+    if (mot.size() < nom.size() && nom.startsWith(mot)) return j + 1;
+  }
   return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <cmath>
 
 #include "common/avis.h"
@@ -13,6 +14,7 @@
 #include "common/message.h"
 #include "data/base.h"
 #include "data/chiffreaffaires.h"
+#include "data/conflit.h"
 #include "data/controlesaisie.h"
 #include "data/droits.h"
 #include "data/ecriture.h"
@@ -22,6 +24,7 @@
 #include "data/saisiefinance.h"
 #include "data/schema.h"
 #include "data/sql.h"
+#include "data/transactionexclusive.h"
 #include "data/visibilite.h"
 #include "processes/servicesprocessus.h"
 
@@ -36,6 +39,10 @@ const QString kQuestionMiseANiveau = QStringLiteral(
 namespace {
 
 const QString kDocumentFinance_table = QStringLiteral("Finance");
+// A cancelled invoice deleted, or no longer cancelled, leaves its credit note on its own.
+const QString kAvoirSeul = QStringLiteral(
+    "L'avoir fait pour cette facture ne crédite plus aucune facture : il est déduit du chiffre "
+    "d'affaires et des créances pour son montant.");
 
 Schema::Genre documentFinance_genre(const QString &colonne) {
   static const Schema::Table *t = Schema::table(kDocumentFinance_table);
@@ -108,14 +115,10 @@ Filtre documentFinance_vus() {
   return Visibilite::Regle::courante().parSociete(QStringLiteral("Finance.NumSoc"));
 }
 
-// Takes the base's write lock at the start of a transaction on SQLite (a read first would make
-// a later write fail when another workstation wrote meanwhile).
+// The base's write lock for the transaction running on `db` (SQLite), asked as a change of
+// the documents.
 bool documentFinance_verrouSQLite(QSqlDatabase db) {
-  if (Sql::estMySQL(db)) return true;
-  // It writes no row: the writer's own statement.
-  const Portail::Passage passage(QStringLiteral("Finance"), Portail::Nature::Modification);
-  return Sql::executerSur(db, QStringLiteral("UPDATE Finance SET Num = Num WHERE 1 = 0"))
-      .isActive();
+  return Sql::VerrouEcriture(db, kDocumentFinance_table);
 }
 
 // The cancelled invoice credit note `num` stands for (ChiffreAffaires), 0 when none.
@@ -172,6 +175,66 @@ QString documentFinance_rendreFacture(qint64 num) {
       .arg(nom, Systeme::TexteMontant(total), etat);
 }
 
+
+// The texts of a row's columns as the window reads them before its own readings.
+Champs documentFinance_textes(const QSqlQuery &q) {
+  Champs r;
+  const QSqlRecord rec = q.record();
+  const Schema::Table *t = Schema::table(kDocumentFinance_table);
+  for (int i = 0; i < rec.count(); ++i) {
+    const Schema::Colonne *col = t ? t->colonne(rec.fieldName(i)) : nullptr;
+    const QString nom = col ? col->nom : rec.fieldName(i);
+    r[nom] = documentFinance_texte(nom, q.value(i));
+  }
+  return r;
+}
+
+// Row `num` as it stands, read inside the writer's transaction (locked for writing on MariaDB;
+// SQLite's write lock is already held); empty when gone or unread.
+Champs documentFinance_stocke(QSqlDatabase db, qint64 num) {
+  const Visibilite::Exemption ecrivain(Visibilite::LectureExempte::Ecrivain);
+  QSqlQuery q = Sql::executerSur(db,
+                                 QStringLiteral("SELECT * FROM Finance WHERE Num = ?") +
+                                     (Sql::estMySQL(db) ? QStringLiteral(" FOR UPDATE") : QString()),
+                                 {num});
+  if (!q.isActive() || !q.next()) return {};
+  return documentFinance_textes(q);
+}
+
+// Whether two texts of column `colonne` store the same value.
+bool documentFinance_meme(const QString &colonne, const QString &a, const QString &b) {
+  if (a == b) return true;
+  bool ea = true, eb = true;
+  const QVariant va = documentFinance_valeur(colonne, a, &ea);
+  const QVariant vb = documentFinance_valeur(colonne, b, &eb);
+  if (!ea || !eb) return false;
+  return Fiches::MemeValeur(kDocumentFinance_table, colonne, va, vb);
+}
+
+// The fields another user changed since `lue` was read: those this user left as read take the
+// other user's text (`c`); those both changed, to different values, are the conflicts. `repris`
+// tells whether `c` took any text.
+QList<Fiches::Divergence> documentFinance_divergences(Champs &c, const Champs &lue,
+                                                       const Champs &stocke, bool *repris) {
+  QList<Fiches::Divergence> r;
+  for (auto it = lue.cbegin(); it != lue.cend(); ++it) {
+    const QString &colonne = it.key();
+    if (colonne == QLatin1String("Num") || !stocke.contains(colonne)) continue;
+    const QString &depart = it.value();
+    const QString autre = stocke.value(colonne);
+    if (documentFinance_meme(colonne, depart, autre)) continue;
+    const QString votre = c.value(colonne);
+    if (documentFinance_meme(colonne, votre, autre)) continue;
+    if (documentFinance_meme(colonne, votre, depart)) {
+      c[colonne] = autre;
+      *repris = true;
+      continue;
+    }
+    r << Fiches::Divergence{colonne, depart, votre, autre};
+  }
+  return r;
+}
+
 }  // namespace
 
 // --- load ---------------------------------------------------------------------------------------
@@ -212,13 +275,8 @@ Chargement Charger(qint64 num, const QDate &aujourdhui) {
                           Filtre(QStringLiteral("Num = ?"), {num}).et(documentFinance_vus()));
   if (!q.isActive() || !q.next()) return r;
   r.trouve = true;
-  const QSqlRecord rec = q.record();
-  for (int i = 0; i < rec.count(); ++i) {
-    const QString nom = Schema::table(kDocumentFinance_table)->colonne(rec.fieldName(i))
-                            ? Schema::table(kDocumentFinance_table)->colonne(rec.fieldName(i))->nom
-                            : rec.fieldName(i);
-    r.champs[nom] = documentFinance_texte(nom, q.value(i));
-  }
+  r.champs = documentFinance_textes(q);
+  r.lue = r.champs;
   r.numSoc = q.value(QStringLiteral("NumSoc")).toLongLong();
   r.champs[QStringLiteral("Num")] = QString::number(num);
   r.champs[QStringLiteral("NumSoc")] = QString::number(r.numSoc);
@@ -241,6 +299,23 @@ Chargement Charger(qint64 num, const QDate &aujourdhui) {
   // the next pass works out are the stored ones.
   PourcentageCharge(r.champs, Parametres::Valeur(QStringLiteral("TVA")));
   return r;
+}
+
+QString RefusChangementType(const Champs &stocke, const QString &type) {
+  const QString avant = stocke.value(QStringLiteral("TypeDocument")).trimmed();
+  const QString numero = stocke.value(QStringLiteral("Numero")).trimmed();
+  if (avant == type.trimmed() || numero.isEmpty()) return {};
+  if (avant == QLatin1String("Facture"))
+    return QStringLiteral(
+               "La facture n° %1 est émise : elle reste une facture. Pour l'annuler, créez "
+               "l'avoir correspondant ; pour un autre document, créez-en un nouveau.")
+        .arg(numero);
+  if (avant == QLatin1String("Avoir"))
+    return QStringLiteral(
+               "L'avoir n° %1 est émis : il reste un avoir. Pour le retirer, annulez-le ou "
+               "supprimez-le ; pour un autre document, créez-en un nouveau.")
+        .arg(numero);
+  return {};
 }
 
 // --- numbering ----------------------------------------------------------------------------------
@@ -272,7 +347,10 @@ bool Modifiable(QString *erreur) {
   return Fonctionnel::ExigerDroit(2, erreur);
 }
 
-Sauvegarde Enregistrer(Champs &c, const Origine &o) {
+namespace {
+
+// One try of the save (Enregistrer), the other user's changes compared with `lue`.
+Sauvegarde documentFinance_ecrire(Champs &c, const Origine &o, const Champs &lue) {
   static const QString lieu = QStringLiteral("FormDetailFinance - EnregistrerElement");
   Sauvegarde s;
   s.nouveau = c.value(QStringLiteral("Num")).trimmed().isEmpty();
@@ -393,6 +471,31 @@ Sauvegarde Enregistrer(Champs &c, const Origine &o) {
   } else if (!documentFinance_verrouSQLite(db)) {
     return s;
   }
+  if (!s.nouveau) {
+    // The row as it stands under the lock: what another user wrote since the window read it is
+    // kept or asked about, never written over in silence.
+    const Champs stocke = documentFinance_stocke(db, num);
+    if (stocke.isEmpty()) {
+      Systeme::LogError(lieu, 0,
+                        QStringLiteral("Elément financier introuvable : ") + QString::number(num));
+      return s;
+    }
+    if (!lue.isEmpty()) {
+      bool repris = false;
+      s.conflits = documentFinance_divergences(c, lue, stocke, &repris);
+      if (!s.conflits.isEmpty()) {
+        s.issue = Issue::Conflit;
+        return s;
+      }
+      if (repris) Arreter(c, Parametres::Valeur(QStringLiteral("TVA")));
+    }
+    if (const QString fige = RefusChangementType(stocke, c.value(QStringLiteral("TypeDocument")));
+        !fige.isEmpty()) {
+      s.issue = Issue::Refuse;
+      s.message = fige;
+      return s;
+    }
+  }
 
   // The cancelled invoices this writing may leave without the credit note standing for them:
   // the one this credit note stood for, this invoice itself, the one a new credit note cancels.
@@ -435,6 +538,11 @@ Sauvegarde Enregistrer(Champs &c, const Origine &o) {
   if (o.sourceAcceptee > 0 && !marquerSource(o.sourceAcceptee, QStringLiteral("Accepté"))) return s;
   if (o.sourceAnnulee > 0 && !marquerSource(o.sourceAnnulee, QStringLiteral("Annulée"))) return s;
   QStringList avis;
+  // This invoice's credit note stood for its cancellation, which this writing undoes (a state
+  // kept over another user's cancellation): that credit note is deducted on its own, told.
+  if (aVerifier.contains(num) && !s.nouveau &&
+      c.value(QStringLiteral("Etat")) != QStringLiteral("Annulée"))
+    avis << kAvoirSeul;
   for (const qint64 f : std::as_const(aVerifier))
     if (const QString a = documentFinance_rendreFacture(f); !a.isEmpty()) {
       avis << a;
@@ -459,6 +567,7 @@ Sauvegarde Enregistrer(Champs &c, const Origine &o) {
             .num;
     if (s.numEvenement <= 0) return s;
   }
+  s.lue = documentFinance_stocke(db, num);
   if (!t.valider()) return s;
 
   s.issue = Issue::Ecrit;
@@ -486,6 +595,40 @@ Sauvegarde Enregistrer(Champs &c, const Origine &o) {
   return s;
 }
 
+}  // namespace
+
+Sauvegarde Enregistrer(Champs &c, const Origine &o) {
+  Champs lue = o.lue;
+  Sauvegarde s;
+  // Each answer settles the fields asked about; another user may still be changing others.
+  for (int essai = 0; essai < 10; ++essai) {
+    s = documentFinance_ecrire(c, o, lue);
+    if (s.issue != Issue::Conflit) return s;
+    const Fiches::Choix choix = o.conflit ? o.conflit(s.conflits) : Fiches::Choix::Aucun;
+    if (choix == Fiches::Choix::GarderLesMiennes) {
+      for (const Fiches::Divergence &d : std::as_const(s.conflits))
+        lue[d.colonne] = d.autre.toString();
+      continue;
+    }
+    if (choix == Fiches::Choix::PrendreLesSiennes) {
+      for (const Fiches::Divergence &d : std::as_const(s.conflits)) {
+        lue[d.colonne] = d.autre.toString();
+        c[d.colonne] = d.autre.toString();
+      }
+      continue;
+    }
+    s.rouvrir = choix == Fiches::Choix::Rouvrir;
+    break;
+  }
+  if (!s.rouvrir)
+    s.message = QStringLiteral(
+        "Cet élément financier a été modifié par un autre poste pendant que vous le modifiiez : "
+        "rien n'a été enregistré. Vos saisies restent affichées ; validez de nouveau pour choisir "
+        "entre vos valeurs et les siennes, ou fermez sans enregistrer pour le rouvrir tel qu'il "
+        "est enregistré.");
+  return s;
+}
+
 // --- deletion, print, period
 // ----------------------------------------------------------------------
 
@@ -506,10 +649,7 @@ bool Supprimer(qint64 num, QString *erreur, QString *avis) {
   if (Sql::supprimer(kDocumentFinance_table, Filtre(QStringLiteral("Num = ?"), {num})) <= 0)
     return false;
   QString dit = facture > 0 ? documentFinance_rendreFacture(facture) : QString();
-  if (factureAppariee)
-    dit = QStringLiteral(
-        "L'avoir fait pour cette facture ne crédite plus aucune facture : il est déduit du "
-        "chiffre d'affaires et des créances pour son montant.");
+  if (factureAppariee) dit = kAvoirSeul;
   if (!t.valider()) return false;
   if (avis) *avis = dit;
   return true;

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include "common/avis.h"
+#include "data/conflit.h"
 #include "finance/reglesfinance.h"
 
 namespace DocumentFinance {
@@ -27,6 +28,9 @@ struct Chargement {
   bool trouve = false;
   qint64 numSoc = 0;
   Champs champs;
+  // The row as stored, one text per column before the window's own readings (payment state,
+  // discount's percentage): what the save compares with the row it finds (Origine::lue).
+  Champs lue;
 };
 Chargement Charger(qint64 num, const QDate &aujourdhui);
 
@@ -46,10 +50,13 @@ bool Modifiable(QString *erreur = nullptr);
 
 // --- the save ---------------------------------------------------------------------------------
 enum class Issue {
-  Ecrit,   // the row is stored (and for a new one its event)
-  Refuse,  // the user lacks the right, refused the upgrade of the base, or typed a value the
-           // row cannot hold (`message` says which): nothing written
-  Echec    // the base refused: nothing written
+  Ecrit,    // the row is stored (and for a new one its event)
+  Refuse,   // the user lacks the right, refused the upgrade of the base, typed a value the
+            // row cannot hold, or changed the type of an issued invoice or credit note
+            // (`message` says which): nothing written
+  Conflit,  // another user changed the document since it was read and the user did not choose
+            // to write over it (`message` says so, or `rouvrir`): nothing written
+  Echec     // the base refused: nothing written
 };
 struct Origine {
   qint64 numSoc = 0;  // the company a new document belongs to
@@ -65,6 +72,11 @@ struct Origine {
   // a deferred-write journal that cannot be written (the document stays written).
   Systeme::Question question;
   Systeme::Annonce annonce;
+  // A stored document: the row as the window read it (Chargement::lue, then Sauvegarde::lue
+  // after each save); empty, no check. The question asked when another user changed one of
+  // the fields this user changed meanwhile (none answers Aucun).
+  Champs lue;
+  Fiches::QuestionConflit conflit;
 };
 struct Sauvegarde {
   Issue issue = Issue::Echec;
@@ -74,6 +86,12 @@ struct Sauvegarde {
   // Written: what the writing changed besides the document, to tell (an invoice that counts
   // again since no credit note stands for its cancellation any more); empty otherwise.
   QString avis;
+  // Written: the row as it stands now (the next save's Origine::lue).
+  Champs lue;
+  // Conflit: the fields both users changed; the user chose to see the document as it stands
+  // now (`rouvrir`, nothing written).
+  QList<Fiches::Divergence> conflits;
+  bool rouvrir = false;
 };
 // Writes the document of `c` (new when its field `Num` is empty) with bound values. A new invoice
 // with an empty `Numero` gets the largest number plus 1, and a new credit note ("Avoir") the next
@@ -91,7 +109,19 @@ struct Sauvegarde {
 // note that does not match), gets back the state its payment gives it, in the same transaction,
 // and `avis` says so. On success `c` receives the new `Num`, `Numero` and state. Without right 2
 // (Modifiable) nothing is written: Refuse with the refusal text.
+// An issued invoice or credit note (a "Facture" or "Avoir" with its number) keeps its type: a
+// change of type is refused, named (its number would go to another kind of document and its
+// cancellation and credit note would come apart).
+// A stored document saved with the row its window read (`lue` of the origin): the fields
+// another user changed meanwhile that this user left as read take the other user's values; a
+// field both changed is asked about (`conflit`: keep mine, take theirs, reopen), and without an
+// answer nothing is written (Conflit, `message` says so, `c` as the user typed it).
 Sauvegarde Enregistrer(Champs &c, const Origine &origine);
+
+// The refusal of type `type` for a document stored as `stocke` (its columns' texts, Chargement::lue)
+// when it is an issued invoice or credit note ("Facture" or "Avoir" with its number) of another
+// type; empty when the type may be given.
+QString RefusChangementType(const Champs &stocke, const QString &type);
 
 // The question asked before the upgrade of an older base.
 extern const QString kQuestionMiseANiveau;

@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
@@ -49,6 +50,7 @@
 #include "documents/modeles.h"
 #include "finance/documentfinance.h"
 #include "finance/pagefinance.h"
+#include "ui/boiteconflit.h"
 #include "ui/controles.h"
 #include "ui/dialogues.h"
 #include "ui/lectureseule.h"
@@ -59,6 +61,32 @@ using ReglesFinance::kLignes;
 namespace {
 
 const QString kFormDetailFinance_nom = QStringLiteral("FormDetailFinance");
+
+// A field's caption in the question after another user's change.
+QString formDetailFinance_libelle(const QString &colonne) {
+  static const QHash<QString, QString> libelles = {
+      {QStringLiteral("Etat"), QStringLiteral("Etat")},
+      {QStringLiteral("MontantRegle"), QStringLiteral("Montant réglé")},
+      {QStringLiteral("DateReglement"), QStringLiteral("Date de règlement")},
+      {QStringLiteral("ModeReglement"), QStringLiteral("Mode de règlement")},
+      {QStringLiteral("TypeDocument"), QStringLiteral("Type de document")},
+      {QStringLiteral("DateCreation"), QStringLiteral("Date")},
+      {QStringLiteral("Conditions"), QStringLiteral("Conditions de paiement")},
+      {QStringLiteral("Remise"), QStringLiteral("Remise exceptionnelle")},
+      {QStringLiteral("TotalHT"), QStringLiteral("Total HT")},
+      {QStringLiteral("TotalTTC"), QStringLiteral("Total TTC")},
+      {QStringLiteral("Numero"), QStringLiteral("Numéro")}};
+  if (const auto it = libelles.constFind(colonne); it != libelles.constEnd()) return *it;
+  static const QRegularExpression ligne(QStringLiteral("^(Article|Quantite|Montant|TVA)(\\d)$"));
+  if (const QRegularExpressionMatch m = ligne.match(colonne); m.hasMatch()) {
+    static const QHash<QString, QString> noms = {{QStringLiteral("Article"), QStringLiteral("Article")},
+                                                 {QStringLiteral("Quantite"), QStringLiteral("Qte")},
+                                                 {QStringLiteral("Montant"), QStringLiteral("Prix Unit")},
+                                                 {QStringLiteral("TVA"), QStringLiteral("TVA (%)")}};
+    return QStringLiteral("%1 (ligne %2)").arg(noms.value(m.captured(1)), m.captured(2));
+  }
+  return colonne;
+}
 const QString kFormDetailFinance_echec =
     QStringLiteral("Problème lors de l'enregistrement de l'élément financier");
 const QString kFormDetailFinance_echecToutes =
@@ -571,6 +599,7 @@ void FormDetailFinance::setNum(qint64 num) {
     return;
   }
   afficherCharge(d.champs);
+  m_lue = d.lue;
   MenuImprimerToutesFactures->setEnabled(d.champs.value(QStringLiteral("TypeDocument")) ==
                                          QLatin1String("Facture"));
   marquerEnregistre();
@@ -640,8 +669,14 @@ void FormDetailFinance::Pourcentage_KeyUp() {
 
 void FormDetailFinance::ChoisirType(const QString &type) {
   if (m_lectureSeule) return;  // a pick is an edit
-  m_modifie = true;
   ListeTypeDoc->hide();
+  // An issued invoice or credit note keeps its type: told at the pick as its save would.
+  if (num() > 0)
+    if (const QString refus = DocumentFinance::RefusChangementType(m_lue, type); !refus.isEmpty()) {
+      Systeme::AfficherMessage(refus);
+      return;
+    }
+  m_modifie = true;
   ReglesFinance::Champs c = Champs();
   ReglesFinance::ChoisirType(c, type);
   Appliquer(c);
@@ -778,6 +813,9 @@ bool FormDetailFinance::EnregistrerElement() {
   o.sourceAnnulee = m_sourceAnnulee;
   o.question = Systeme::QuestionParMessage();
   o.annonce = Systeme::AnnonceParMessage();
+  // What another user wrote since the window read the document is kept or asked about.
+  if (!c.value(QStringLiteral("Num")).trimmed().isEmpty()) o.lue = m_lue;
+  o.conflit = BoiteConflit::Question(formDetailFinance_libelle);
   if (c.value(QStringLiteral("Num")).trimmed().isEmpty() && o.numSoc <= 0) {
     Systeme::AfficherMessage(QStringLiteral("Veuillez sélectionner une société"));
     return false;
@@ -785,6 +823,14 @@ bool FormDetailFinance::EnregistrerElement() {
   const DocumentFinance::Sauvegarde s = DocumentFinance::Enregistrer(c, o);
   if (s.issue == DocumentFinance::Issue::Refuse) {
     if (!s.message.isEmpty()) Systeme::AfficherMessage(s.message);
+    return false;
+  }
+  if (s.issue == DocumentFinance::Issue::Conflit) {
+    // Nothing written: the user's typing stays, or the document shows as it stands now.
+    if (s.rouvrir)
+      setNum(num());
+    else if (!s.message.isEmpty())
+      Systeme::AfficherMessage(s.message);
     return false;
   }
   if (s.issue == DocumentFinance::Issue::Echec) {
@@ -799,6 +845,7 @@ bool FormDetailFinance::EnregistrerElement() {
     Champ(QString::fromLatin1(nom))->setText(c.value(QString::fromLatin1(nom)));
   Champ(QStringLiteral("Ref"))
       ->setText(DocumentFinance::ReferenceInterne(s.numSoc, QString::number(s.num)));
+  m_lue = s.lue;
   MenuImprimerToutesFactures->setEnabled(c.value(QStringLiteral("TypeDocument")) ==
                                          QLatin1String("Facture"));
   marquerEnregistre();

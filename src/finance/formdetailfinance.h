@@ -188,6 +188,8 @@ class FormDetailFinance : public QWidget, public FenetreEdition {
   int m_ligneListe = 1, m_ligneBouton = 1;
   qint64 m_sourceAcceptee = 0;
   qint64 m_sourceAnnulee = 0;  // the invoice a credit note being written cancels
+  // The stored document as last read or written: its save keeps what another user wrote since.
+  ReglesFinance::Champs m_lue;
   bool m_centree = false;
   bool m_impressionEnCours = false;
   bool m_enApplication = false;  // Appliquer() writing the fields

@@ -225,6 +225,9 @@ void EtatReglement(Champs &c, const QDate &aujourdhui) {
   const QString regle = c.value(QStringLiteral("MontantRegle"));
   if (ValeurNombre(regle) != 0 && c.value(QStringLiteral("DateReglement")).isEmpty())
     c[QStringLiteral("DateReglement")] = aujourdhui.toString(QStringLiteral("dd/MM/yyyy"));
+  // A cancelled document stays cancelled: a payment on it is recorded, and never brings an
+  // invoice its credit note cancelled back into the turnover and the debts.
+  if (c.value(QStringLiteral("Etat")) == QStringLiteral("Annulée")) return;
   double p = ValeurMontant(regle);
   double t = ValeurMontant(c.value(QStringLiteral("TotalTTC")));
   // A credit note's total is negative: what is paid back is compared by size.

@@ -9,6 +9,7 @@
 #include "common/journal.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
+#include "data/categories.h"
 #include "data/droits.h"
 #include "data/ecriture.h"
 #include "data/portail.h"
@@ -126,6 +127,12 @@ Resultat ImporterListeEmails(const QString &texte, const QString &categorie, con
   // Companies and contacts are created here: the right to create them, whichever entry ran it.
   const Portail::Operation operationDroit(0, Portail::TablesSociete());
   if (QString refus = operationDroit.erreur(); !operationDroit.ok()) {
+    r.refuse = true;
+    r.avis = Systeme::Avis::Echec(refus);
+    return r;
+  }
+  // The trash is reached only by a deletion: its name is no category to import into.
+  if (const QString refus = Categories::RefusNomCategorie(categorie); !refus.isEmpty()) {
     r.refuse = true;
     r.avis = Systeme::Avis::Echec(refus);
     return r;

@@ -1,9 +1,9 @@
 // The run of a text file: every record becomes a company and its contact (or a contact of
 // a company already known), a history event and, in a finance file, a finance line.
 // Every value is bound; a target names a column only after the schema has it.
-#include <algorithm>
 #include <QLocale>
 #include <QSqlError>
+#include <algorithm>
 
 #include "common/adressesmail.h"
 #include "common/chaines.h"
@@ -11,6 +11,7 @@
 #include "common/journal.h"
 #include "common/principale.h"
 #include "common/telephone.h"
+#include "data/categories.h"
 #include "data/chiffreaffaires.h"
 #include "data/droits.h"
 #include "imports/repriseliste.h"
@@ -255,6 +256,11 @@ bool DebuterRun(EtatReprise &e, ResultatRun &r) {
   if (e.Categorie.isEmpty() && e.CategorieTrouvee.isEmpty()) {
     r.message = MessageCategorie();
     e.ListeCategoriesVisible = true;
+    return false;
+  }
+  // The trash is reached only by a deletion: its name is no category to import into.
+  if (const QString refus = Categories::RefusNomCategorie(e.Categorie); !refus.isEmpty()) {
+    r.message = refus;
     return false;
   }
   e.InterrompreVisible = true;

@@ -10,6 +10,7 @@
 #include "common/message.h"
 #include "common/telephone.h"
 #include "cvanalysis/analysedescontenus.h"
+#include "data/categories.h"
 #include "data/controlesaisie.h"
 #include "data/droits.h"
 #include "data/echececriture.h"
@@ -186,6 +187,9 @@ Resultat Enregistrer(Saisie &s) {
   // writes here: the right to create and update companies and contacts.
   const Portail::Operation operationDroit(0, Portail::TablesSociete());
   if (!operationDroit.ok()) return echec(operationDroit.erreur());
+  // The trash is reached only by a deletion: its name is no category to enter a company in.
+  if (const QString refus = Categories::RefusNomCategorie(s.Categorie); !refus.isEmpty())
+    return echec(refus);
   // A company keeps a name: one of blanks only is refused before anything is written.
   if (NormaliserChaine(s.RaisonSociale).trimmed().isEmpty())
     return echec(QStringLiteral("Veuillez saisir la raison sociale de la société"));

@@ -704,6 +704,7 @@ Resultat Passe::executer() {
   // Start: the right, the days, the two bases.
   if (!Fonctionnel::Droit(11)) {
     m_res.fin = Fin::SansDroit;
+    m_res.avis = Systeme::Avis::Echec(Fonctionnel::TexteSansDroits());
     return m_res;
   }
   if (!Fonctionnel::ModeODBC() && MemeFichier(m_p.autreBase, FichierBaseActuelle())) {
@@ -809,6 +810,13 @@ Resultat SynchroniserBases(const Parametres &p, const Rappels &r) {
            QStringLiteral("CV"), QStringLiteral("AO"), QStringLiteral("Finance"),
            QStringLiteral("Documents")},
       Portail::ToutesNatures);
+  if (!operation.ok()) {
+    // Refused in front, as every refusal: nothing is copied.
+    Resultat refus;
+    refus.fin = Fin::SansDroit;
+    refus.avis = Systeme::Avis::Echec(operation.erreur());
+    return refus;
+  }
   // Whole-base copy between the two bases: what it reads is shown to no one (it reads on its own
   // connections, past the query layer, and says only how many rows it copied).
   const Visibilite::Exemption e(Visibilite::LectureExempte::Maintenance);

@@ -6,8 +6,10 @@
 
 #include "common/chaines.h"
 #include "common/journal.h"
+#include "common/principale.h"
 #include "data/base.h"
 #include "data/processus.h"
+#include "data/schema.h"
 #include "data/sql.h"
 #include "data/visibilite.h"
 
@@ -27,6 +29,7 @@ Definition definitionsProcessus_lire(const QVariantMap &l) {
   d.declencheur = dec.isNull() ? -1 : dec.toInt();
   d.param = l.value(QStringLiteral("Param")).toString();
   d.subordonne = l.value(QStringLiteral("Subordonne")).toString();
+  d.utilisateur = l.value(QStringLiteral("Utilisateur")).toString();
   return d;
 }
 
@@ -161,7 +164,18 @@ QList<Definition> DefinitionsActives(int declencheur) {
 
 bool EnregistrerDefinition(Definition &d) {
   definitionsProcessus_elargir();
-  const QVariantMap colonnes{{QStringLiteral("Description"), d.description},
+  // A process acts for the one who last wrote its tasks: without the column, no save (its
+  // tasks would act with the rights of whichever copy runs them).
+  QString erreur;
+  if (!Schema::ajouterColonnes(Fonctionnel::OuvrirBase(), QStringLiteral("Processus"),
+                               {QStringLiteral("Utilisateur")}, &erreur)) {
+    Systeme::LogError(kLieuDefinitions, 0,
+                      QStringLiteral("Colonne Utilisateur de Processus non ajoutée : ") + erreur);
+    return false;
+  }
+  const QString auteur = principale().Utilisateur;
+  const QVariantMap colonnes{{QStringLiteral("Utilisateur"), auteur},
+                             {QStringLiteral("Description"), d.description},
                              {QStringLiteral("Actif"), d.actif ? 1 : 0},
                              {QStringLiteral("Confirmation"), d.confirmation ? 1 : 0},
                              {QStringLiteral("Declencheur"), d.declencheur},
@@ -169,12 +183,17 @@ bool EnregistrerDefinition(Definition &d) {
                              {QStringLiteral("Subordonne"), d.subordonne}};
   const bool existe =
       d.num > 0 && Sql::existe(QStringLiteral("SELECT Num FROM Processus WHERE Num = ?"), {d.num});
-  if (existe)
-    return Sql::modifier(QStringLiteral("Processus"), colonnes,
-                         Filtre(QStringLiteral("Num = ?"), {d.num})) >= 0;
+  if (existe) {
+    if (Sql::modifier(QStringLiteral("Processus"), colonnes,
+                      Filtre(QStringLiteral("Num = ?"), {d.num})) < 0)
+      return false;
+    d.utilisateur = auteur;
+    return true;
+  }
   const qint64 n = Sql::inserer(QStringLiteral("Processus"), colonnes);
   if (n <= 0) return false;
   d.num = n;
+  d.utilisateur = auteur;
   return true;
 }
 

@@ -55,6 +55,10 @@ struct Definition {
   int declencheur = -1;  // trigger number, -1 when the label matches none
   QString param;
   QString subordonne;
+  // The user its tasks act for, with his rights and what he may see: the last who saved it
+  // (written by EnregistrerDefinition). Empty in a row saved before the column existed: its
+  // tasks then act as the copy that runs them does.
+  QString utilisateur;
 };
 
 // Every description, ordered by description (the editor's list).
@@ -64,8 +68,9 @@ std::optional<Definition> LireDefinition(const QString &description);
 std::optional<Definition> LireDefinition(qint64 num);
 // The active rows of trigger `declencheur`, in the order of their numbers.
 QList<Definition> DefinitionsActives(int declencheur);
-// Adds the row (num -1 or a number no row has) or rewrites every column of row `num`; the
-// definition then holds its number. False (and a log line) when the base refused.
+// Adds the row (num -1 or a number no row has) or rewrites every column of row `num`, with the
+// current user as the one its tasks act for (a base made before that column gets it first); the
+// definition then holds its number and that user. False (and a log line) when the base refused.
 bool EnregistrerDefinition(Definition &d);
 // Deletes row `num`; false when the base refused.
 bool SupprimerDefinition(qint64 num);

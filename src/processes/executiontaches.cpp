@@ -21,11 +21,15 @@
 #include "common/principale.h"
 #include "data/base.h"
 #include "data/destinataires.h"
+#include "data/droits.h"
+#include "data/echececriture.h"
 #include "data/ecriture.h"
 #include "data/liensfenetre.h"
 #include "data/parametres.h"
+#include "data/portail.h"
 #include "data/processus.h"
 #include "data/sql.h"
+#include "data/visibilite.h"
 #include "processes/servicesprocessus.h"
 #include "ui/pageweb.h"
 
@@ -157,9 +161,12 @@ enum class Issue { Fait, Remis, Erreur, ModeleManquant, EnAttente, Interrompre }
 // company names as its main contact, else its first named contact; -2 (none) when the company
 // has no contact.
 qint32 execution_contact(qint64 numSoc, const QString &adresse, const QString &nomContact) {
-  const QList<QVariantMap> contacts = Sql::lignes(
-      QStringLiteral("SELECT Num, Nom, Prenom, Email FROM Contacts WHERE NumSoc = ? ORDER BY Num"),
-      {numSoc});
+  const Filtre f = Sql::avecCondition(
+      QStringLiteral("SELECT Num, Nom, Prenom, Email FROM Contacts"),
+      Filtre(QStringLiteral("NumSoc = ?"), {numSoc})
+          .et(Visibilite::Regle::deQuiAgit().parSociete(QStringLiteral("NumSoc"))),
+      QStringLiteral("ORDER BY Num"));
+  const QList<QVariantMap> contacts = Sql::lignes(f.sql(), f.valeurs());
   const auto texte = [](const QVariantMap &c, const char *nom) {
     return c.value(QString::fromLatin1(nom)).toString().trimmed();
   };
@@ -197,8 +204,10 @@ Issue execution_mail(const LigneTache &l, const QString &detail, qsizetype pos,
     const qsizetype fin = detail.indexOf(kCrLfExecution, dest + 5);
     destinataire = detail.mid(dest + 5, fin < 0 ? -1 : fin - dest - 5);
   }
-  const QVariantMap societe = Sql::ligne(
-      QStringLiteral("SELECT NomContact, Email FROM Societes WHERE Num = ?"), {l.numSoc});
+  const Filtre lu = Sql::avecCondition(
+      QStringLiteral("SELECT NomContact, Email FROM Societes"),
+      Filtre(QStringLiteral("Num = ?"), {l.numSoc}).et(Visibilite::Regle::deQuiAgit().societes()));
+  const QVariantMap societe = Sql::ligne(lu.sql(), lu.valeurs());
   const QString nomContact = societe.value(QStringLiteral("NomContact")).toString();
   const QString email = societe.value(QStringLiteral("Email")).toString();
   const Modele m = execution_modele(nomModele);
@@ -257,11 +266,15 @@ Issue execution_mail(const LigneTache &l, const QString &detail, qsizetype pos,
 }
 
 Issue execution_categorie(const LigneTache &l, const QString &detail, qsizetype pos,
-                          bool *categories) {
+                          bool *categories, QString *cause) {
   const QString categorie = execution_parametreLigne(detail, pos, LibelleTache(5));
+  QSqlError erreur;
   if (Fiches::Societes().modifierTous({{QStringLiteral("Categorie"), categorie}},
-                                      Filtre(QStringLiteral("Num = ?"), {l.numSoc})) < 0)
+                                      Filtre(QStringLiteral("Num = ?"), {l.numSoc}), &erreur) < 0) {
+    // Refused by the gate (the one the task acts for may not change it) or by the base.
+    if (Sql::Cause(erreur) == Sql::CauseEchec::SansDroits) *cause = Fonctionnel::TexteSansDroits();
     return Issue::Erreur;
+  }
   *categories = true;
   Systeme::PurgerCache();
   AfficherCategorieFiche(l.numSoc, categorie);
@@ -354,16 +367,18 @@ bool execution_imprimer(const QString &html, qint64 num, QString *cause) {
 
 Issue execution_impression(const LigneTache &l, const QString &detail, qsizetype pos,
                            QString *cause) {
-  QString nom = detail.mid(pos + LibelleTache(6).size() + 1);
-  nom.remove(kCrLfExecution);
+  // The template's name, to the line's end (the line naming whom the task acts for follows).
+  const QString nom = execution_parametreLigne(detail, pos, LibelleTache(6));
   const Modele m = execution_modele(nom);
   if (!m.trouve) return Issue::EnAttente;
   // The candidate whose own company is the task's, or none.
   qint32 numCV = -1;
   if (Fonctionnel::TableExiste(QStringLiteral("CV"))) {
-    const QVariant n = Sql::valeur(
-        QStringLiteral("SELECT Num FROM CV WHERE NumSoc = ? ORDER BY Num") + Sql::limite(1),
-        {l.numSoc});
+    const Filtre f = Sql::avecCondition(QStringLiteral("SELECT Num FROM CV"),
+                                        Filtre(QStringLiteral("NumSoc = ?"), {l.numSoc})
+                                            .et(Visibilite::Regle::deQuiAgit().candidats()),
+                                        QStringLiteral("ORDER BY Num") + Sql::limite(1));
+    const QVariant n = Sql::valeur(f.sql(), f.valeurs());
     if (n.isValid() && n.toLongLong() > 0) numCV = qint32(n.toLongLong());
   }
   const QString html = FusionnerModele(m.contenu, qint32(l.numSoc), -1, numCV);
@@ -387,6 +402,18 @@ QString MarqueErreur() {
 
 QString MarqueModeleManquant() {
   return Systeme::Libelle(QStringLiteral("Tâche exécutée avec erreur (Modele manquant) le"));
+}
+
+QString DebutMandant() {
+  return QStringLiteral("Au nom de : ");
+}
+
+QString Mandant(const QString &detail) {
+  const QString debut = kCrLfExecution + DebutMandant();
+  const qsizetype i = detail.lastIndexOf(debut);
+  if (i < 0) return {};
+  const qsizetype fin = detail.indexOf(kCrLfExecution, i + debut.size());
+  return detail.mid(i + debut.size(), fin < 0 ? -1 : fin - i - debut.size()).trimmed();
 }
 
 QString DebutReservation() {
@@ -457,12 +484,21 @@ BilanExecution ExecuterTaches(const Systeme::Question &poursuivre) {
       if (genre >= 0 && execution_reserver(l)) {
         Issue issue = Issue::Erreur;
         QString cause;
-        if (genre == 4)
-          issue = execution_mail(l, detail, pos, poursuivre);
-        else if (genre == 5)
-          issue = execution_categorie(l, detail, pos, &categories);
-        else
-          issue = execution_impression(l, detail, pos, &cause);
+        {
+          // The task acts for the user its row names: his rights, what he may see. The claim
+          // and the done mark stay the runner's own.
+          const QString mandant = Mandant(detail);
+          std::optional<Portail::ActeurDelegue> acteur;
+          if (!mandant.isEmpty()) acteur.emplace(mandant);
+          if (acteur && (!acteur->ok() || !Visibilite::SocieteVisible(l.numSoc)))
+            cause = Fonctionnel::TexteSansDroits();
+          else if (genre == 4)
+            issue = execution_mail(l, detail, pos, poursuivre);
+          else if (genre == 5)
+            issue = execution_categorie(l, detail, pos, &categories, &cause);
+          else
+            issue = execution_impression(l, detail, pos, &cause);
+        }
         switch (issue) {
           case Issue::Fait:
             execution_marquer(l, MarqueExecutee());

@@ -50,6 +50,15 @@ QString MarqueModeleManquant();  // "Tâche exécutée avec erreur (Modele manqu
 // first word is shorter than three letters or there is none.
 QString Civilite(const QString &nomContact);
 
+// The line of a mail, category or print task's row that names the user it acts for (the
+// process's Utilisateur when it was planned): "Au nom de : " and his name. The task is done with
+// his rights and sees only what he may see (Portail::ActeurDelegue), in the "Auto" copy as in a
+// user's; a row without that line (planned before, or from a process no one saved since) acts
+// as the copy that runs it.
+QString DebutMandant();
+// That user as the row names him, empty when it names none.
+QString Mandant(const QString &detail);
+
 // The claim line's beginning, and how long a claim holds.
 QString DebutReservation();  // "Tâche en cours d'exécution le"
 int DelaiReservationMinutes();

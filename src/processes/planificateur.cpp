@@ -124,6 +124,8 @@ Ecriture planificateur_ecrire(const Definition &d, int declencheur, qint64 numSo
     const QDateTime date(aujourdhui.addDays(y), maintenant.time());
     QString detail = planificateur_texteTache(e.entete, k, t);
     if (alerteStockee) detail += kCrLf + MarqueMessageAlerte() + alerte;
+    if (k >= 4 && !d.utilisateur.trimmed().isEmpty())
+      detail += kCrLf + DebutMandant() + d.utilisateur.trimmed();
     if (Fiches::Evenements()
             .inserer({{QStringLiteral("NumSoc"), numSoc},
                       {QStringLiteral("DateEvenement"), date},

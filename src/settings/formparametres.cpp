@@ -465,7 +465,11 @@ void FormParametres::rafraichirOptions(const QString &cle, QButtonGroup *groupe)
   const int option = ReglesParametres::OptionSelectionnee(m_page, cle);
   // No option for a number without one: the group shows none selected.
   groupe->setExclusive(false);
-  for (QAbstractButton *b : groupe->buttons()) b->setChecked(groupe->id(b) == option);
+  const bool actif = !m_page.desactives.contains(cle);
+  for (QAbstractButton *b : groupe->buttons()) {
+    b->setChecked(groupe->id(b) == option);
+    b->setEnabled(actif);
+  }
   groupe->setExclusive(true);
 }
 

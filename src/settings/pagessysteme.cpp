@@ -25,6 +25,7 @@
 #include "common/ecrans.h"
 #include "common/fenetres.h"
 #include "common/principale.h"
+#include "data/base.h"
 #include "data/connexion.h"
 #include "data/droits.h"
 #include "maintenance/commandesbase.h"
@@ -516,11 +517,14 @@ void PageMySQL(FormParametres &f, QWidget *cadre) {
   QLabel *nonAppliquees = Etiquette(QString(), g, "SSLNonAppliquees");
   nonAppliquees->setStyleSheet(QStringLiteral("color: #806000;"));
   a.ajouter(nonAppliquees);
+  QLabel *connecter = Commande(QStringLiteral("Se connecter à cette base de données"), g, "Label22",
+                               [&f](Qt::MouseButton) { f.Label22_Click(); });
+  // From a local base it copies the firm's users, templates and referential to the server.
+  if (!Fonctionnel::ModeODBC()) ReserverCommandeBase(connecter);
   a.ajouter(pagesSysteme_grille(g,
                                 {Commande(QStringLiteral("Tester les paramètres de connexion"), g,
                                           "Label21", [&f](Qt::MouseButton) { f.Label21_Click(); }),
-                                 Commande(QStringLiteral("Se connecter à cette base de données"), g,
-                                          "Label22", [&f](Qt::MouseButton) { f.Label22_Click(); })},
+                                 connecter},
                                 1));
   BoutonZel *ssl = a.bouton("BoutonZel4", QStringLiteral("Configuration SSL"));
   QObject::connect(ssl, &BoutonZel::Click, &f, [&f] { f.BoutonZel4_Click(); });

@@ -15,8 +15,10 @@
 #include "common/principale.h"
 #include "data/base.h"
 #include "data/connexion.h"
+#include "data/droits.h"
 #include "data/ouverturebase.h"
 #include "data/parametres.h"
+#include "data/portail.h"
 #include "data/schema.h"
 #include "data/secrets.h"
 #include "data/sql.h"
@@ -248,6 +250,14 @@ void AppliquerTest(const Test &t) {
 Copie CopierPremiereConnexion(QSqlDatabase source, QSqlDatabase cible,
                               const std::function<void(const QString &)> &progression) {
   Copie c;
+  // The users' rows, the templates and the referential of the firm go to another server: an
+  // administrator's act.
+  if (!Portail::DroitActeur(11)) {
+    Systeme::LogError(kMySQLProc, 0, QStringLiteral("Recopie vers le serveur refusée : droit 11"));
+    c.ok = false;
+    c.sansDroit = true;
+    return c;
+  }
   auto dire = [&progression](const QString &t) {
     if (progression) progression(t);
   };
@@ -391,6 +401,15 @@ Systeme::AvisValeur<IssueBascule> Basculer(const Test &test, const Ecrans &e, Co
     if (e.progression) e.progression(t);
   };
   const bool depuisLocal = !Fonctionnel::ModeODBC();
+  // From a local base the switch copies the firm's users, templates and referential there.
+  if (depuisLocal && !Portail::DroitActeur(11)) {
+    if (copie) {
+      *copie = Copie();
+      copie->ok = false;
+      copie->sansDroit = true;
+    }
+    return {IssueBascule::Echec, Systeme::Avis::Echec(Fonctionnel::TexteSansDroits())};
+  }
   const QString ancienne = Parametres::IdentiteBase();
   Systeme::PurgerCache();
   for (const char *f : {"listecv.txt", "listeao.txt", "listesoc.txt"})
@@ -429,6 +448,10 @@ Systeme::AvisValeur<IssueBascule> Basculer(const Test &test, const Ecrans &e, Co
     }
   }
   if (copie) *copie = c;
+  if (c.sansDroit) {
+    dire(QString());
+    return {IssueBascule::Echec, Systeme::Avis::Echec(Fonctionnel::TexteSansDroits())};
+  }
   if (!c.ok) {
     dire(QString());
     return {IssueBascule::Echec,

@@ -71,10 +71,12 @@ void AppliquerTest(const Test &t);
 struct Copie {
   bool structureManquante = false;  // the server lacks the program's tables
   int utilisateurs = -1, modeles = -1, liens = -1, referentiel = -1;  // -1: not copied
-  int refuses = 0;  // rows the server refused (logged, skipped)
-  bool ok = true;   // false: a table's transaction failed (nothing of that table kept)
+  int refuses = 0;         // rows the server refused (logged, skipped)
+  bool ok = true;          // false: a table's transaction failed (nothing of that table kept)
+  bool sansDroit = false;  // refused without right 11: nothing copied
 };
-// Copies an empty server's first rows from `source`: users when it has none; templates, links
+// Copies an empty server's first rows from `source` (right 11 asked first: without it nothing,
+// `sansDroit`): users when it has none; templates, links
 // and the terms of the activity "INFORMATIONS COMMUNES" when it has no template. Columns are
 // matched by name through the schema, the counter keys left to the server; one transaction
 // per table. `progression` receives the texts of MessageODBC.
@@ -101,9 +103,9 @@ enum class IssueBascule {
   Echec                // the copy failed: this computer stays on its base (its message)
 };
 // "Se connecter à cette base de données" after a passed test: the copy (from a local base
-// only), the secrets, the settings file of the connection and the data-source files, the
-// shared handle on the server, the user's settings from the new base. Its last message comes
-// back with the outcome.
+// only, right 11 asked first: without it nothing changes and the refusal comes back), the secrets,
+// the settings file of the connection and the data-source files, the shared handle on the server,
+// the user's settings from the new base. Its last message comes back with the outcome.
 Systeme::AvisValeur<IssueBascule> Basculer(const Test &test, const Ecrans &e,
                                            Copie *copie = nullptr);
 

@@ -213,6 +213,19 @@ Page Charger() {
   // The MySQL connection page from the text in use (or the one last saved).
   ReglesMySQL::LireTexte(ReglesMySQL::TexteInitial(), p.mysql);
   p.section18Grisee = !Fonctionnel::Droit(11);
+  // The firm's own settings are an administrator's: greyed for anyone else (the save refuses
+  // them too). Section 4 repeats the firm's address.
+  if (p.section18Grisee) {
+    for (const CatalogueParametres::Reglage &r : CatalogueParametres::Reglages())
+      if (Parametres::ReserveGestionnaire(r.cle)) p.desactives.insert(r.cle);
+    p.desactives.insert(QStringLiteral("EmailExpediteurSoc"));
+    // The fields that make up ListeGroupes and LibelleFree.
+    for (int i = 0; i < NbGroupes; ++i) {
+      p.desactives.insert(QStringLiteral("Groupe%1").arg(i));
+      p.desactives.insert(QStringLiteral("ModeleEmail%1").arg(i));
+    }
+    for (int i = 1; i <= 4; ++i) p.desactives.insert(QStringLiteral("LibelleFree%1CV").arg(i));
+  }
   // The Google sign-in is asked again before the calendar is kept in step.
   p.valeurs.insert(QStringLiteral("UseGoogleAccount"), QStringLiteral("0"));
   p.affiches = p.valeurs;
@@ -540,7 +553,11 @@ Systeme::AvisValeur<Fin> Enregistrer(Page &p, const Contexte &c) {
     *reglesParam_variable(cle) = qint16(p.valeur(cle).toInt());
     p.lus.insert(cle, p.valeur(cle));
   }
-  if (changee(QStringLiteral("CVMAJOK"))) {
+  // The firm's settings, greyed without right 11, stay as stored.
+  const auto reservee = [&p](const QString &cle) {
+    return p.section18Grisee && Parametres::ReserveGestionnaire(cle);
+  };
+  if (changee(QStringLiteral("CVMAJOK")) && !reservee(QStringLiteral("CVMAJOK"))) {
     pr.vCVMAJOK = p.valeur(QStringLiteral("CVMAJOK")).toInt();
     p.lus.insert(QStringLiteral("CVMAJOK"), p.valeur(QStringLiteral("CVMAJOK")));
   }
@@ -554,7 +571,7 @@ Systeme::AvisValeur<Fin> Enregistrer(Page &p, const Contexte &c) {
   p.valeurs.insert(QStringLiteral("ListeGroupes"), groupes.join(QLatin1Char('|')));
   // Copy back what the page changed.
   for (const Reglage &r : CatalogueParametres::Reglages()) {
-    if (r.stockage == Stockage::Variable || !changee(r.cle)) continue;
+    if (r.stockage == Stockage::Variable || !changee(r.cle) || reservee(r.cle)) continue;
     Parametres::FixerValeur(r.cle, p.valeur(r.cle));
     p.lus.insert(r.cle, p.valeur(r.cle));
   }

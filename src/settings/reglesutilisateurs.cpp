@@ -210,10 +210,15 @@ Systeme::AvisValeur<FinFiche> Enregistrer(const Fiche &fiche, QString *ancienNom
   if (renommer) {
     Systeme::Journaliser(QStringLiteral("Changement nom utilisateur (prec :") + ancien +
                          QStringLiteral(" Nouveau:") + nouveau);
+    // An administrator renaming another user is told whose name it is.
+    const bool lui = EstUtilisateurCourant(fiche.UserName, fiche.ComputerName);
     reaffecter = Systeme::Demander(
         question,
-        QStringLiteral("Vous avez changé votre nom d'utilisateur. Souhaitez vous modifier "
-                       "tous les évènements déjà créés à votre nom sous ce nouveau nom ? ") +
+        (lui ? QStringLiteral("Vous avez changé votre nom d'utilisateur. Souhaitez vous modifier "
+                              "tous les évènements déjà créés à votre nom sous ce nouveau nom ? ")
+             : QStringLiteral("Vous avez changé le nom de cet utilisateur. Souhaitez vous "
+                              "modifier tous les évènements déjà créés à son nom sous ce nouveau "
+                              "nom ? ")) +
             QStringLiteral("\r\nAncien nom : ") + ancien + QStringLiteral("\r\nNouveau nom : ") +
             nouveau);
     if (reaffecter)

@@ -507,8 +507,8 @@ class TstReglesCampagne : public QObject {
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT Utilisateur FROM Evenements WHERE Num = ?"), {e1})
                  .toString(),
              QStringLiteral("Systeme"));
-    QVERIFY(EnregistrerDetail(e1, d, QStringLiteral("Paul")));
-    QVERIFY(!EnregistrerDetail(999999, d, QStringLiteral("Paul")));
+    QVERIFY(EnregistrerDetail(r.num, jour, e1, d, QStringLiteral("Paul")));
+    QVERIFY(!EnregistrerDetail(r.num, jour, 999999, d, QStringLiteral("Paul")));
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT Utilisateur FROM Evenements WHERE Num = ?"), {e1})
                  .toString(),
              QStringLiteral("Systeme"));
@@ -525,24 +525,37 @@ class TstReglesCampagne : public QObject {
 
   // A call's outcome noted from the phoning pane: on the caller's own line it follows the
   // campaign; on another's it is a change of that event (right 2); on a company the caller may
-  // not see (right 15, another service's) the line is neither shown nor written. The event
-  // keeps its owner in every case.
+  // not see (right 15, another service's) the line is neither shown nor written. The result box
+  // writes that campaign's own line only: another event of the caller's, or a line of another
+  // campaign, is refused whatever his rights. The event keeps its owner in every case.
   void resultatAppel_data() {
     QTest::addColumn<Support::Moteur>("moteur");
     QTest::addColumn<bool>("sienne");
     QTest::addColumn<bool>("droit2");
     QTest::addColumn<bool>("cachee");
+    QTest::addColumn<QString>("avant");
     QTest::addColumn<bool>("ecrit");
-    Support::lignesMoteurs("sa ligne, sans droit 2", true, false, false, true);
-    Support::lignesMoteurs("ligne d'autrui, droit 2", false, true, false, true);
-    Support::lignesMoteurs("ligne d'autrui, sans droit 2", false, false, false, false);
-    Support::lignesMoteurs("société d'un autre service, droit 2", false, true, true, false);
-    Support::lignesMoteurs("sa ligne sur une société d'un autre service", true, true, true, false);
+    const QString ligne =
+        QStringLiteral("Campagne Phoning (CPG1)\r\nAnne Roy (01)[1]\r\nEtat : Initialisé");
+    const QString autreCampagne =
+        QStringLiteral("Campagne Phoning (CPG12)\r\nAnne Roy (01)[1]\r\nEtat : Initialisé");
+    const QString rdv = QStringLiteral("Rendez-vous chez Alpha : budget 2027");
+    Support::lignesMoteurs("sa ligne, sans droit 2", true, false, false, ligne, true);
+    Support::lignesMoteurs("ligne d'autrui, droit 2", false, true, false, ligne, true);
+    Support::lignesMoteurs("ligne d'autrui, sans droit 2", false, false, false, ligne, false);
+    Support::lignesMoteurs("société d'un autre service, droit 2", false, true, true, ligne, false);
+    Support::lignesMoteurs("sa ligne sur une société d'un autre service", true, true, true, ligne,
+                           false);
+    Support::lignesMoteurs("son autre événement, sans droit 2", true, false, false, rdv, false);
+    Support::lignesMoteurs("son autre événement, droit 2", true, true, false, rdv, false);
+    Support::lignesMoteurs("sa ligne d'une autre campagne", true, true, false, autreCampagne,
+                           false);
   }
   void resultatAppel() {
     QFETCH(bool, sienne);
     QFETCH(bool, droit2);
     QFETCH(bool, cachee);
+    QFETCH(QString, avant);
     QFETCH(bool, ecrit);
     QVERIFY2(ouvrir(), m_base->erreur());
     for (const auto &[nom, service] :
@@ -558,9 +571,7 @@ class TstReglesCampagne : public QObject {
                              {{QStringLiteral("Proprietaire"),
                                cachee ? QStringLiteral("Marc") : QStringLiteral("Jean Dupont")}});
     const QString proprietaire = sienne ? QStringLiteral("Jean Dupont") : QStringLiteral("Marc");
-    const QString avant = QStringLiteral(
-        "Campagne Phoning (CPG1)\r\nAnne Roy (01)[1]\r\n"
-        "Etat : Initialisé");
+    const bool ligne = avant.contains(QStringLiteral("(CPG1)"));
     const QDateTime maintenant = Horloge::maintenant();
     const qint64 evt =
         Sql::inserer(QStringLiteral("Evenements"), {{QStringLiteral("NumSoc"), s},
@@ -580,13 +591,18 @@ class TstReglesCampagne : public QObject {
     });
 
     // The pane shows the line only on a company the caller may see.
-    QCOMPARE(Voisin(1, maintenant.date(), -1, true).has_value(), !cachee);
-    QCOMPARE(PeutNoterResultat(evt, QStringLiteral("Jean Dupont")), ecrit);
+    QCOMPARE(Voisin(1, maintenant.date(), -1, true).has_value(), ligne && !cachee);
+    QCOMPARE(PeutNoterResultat(1, maintenant.date(), evt, QStringLiteral("Jean Dupont")), ecrit);
     const QString apres =
         DetailApresResultat(avant, maintenant, QStringLiteral("Jean Dupont"), kResultats.at(4));
     QString refus;
-    QCOMPARE(EnregistrerDetail(evt, apres, QStringLiteral("Jean Dupont"), &refus), ecrit);
-    QCOMPARE(refus, ecrit ? QString() : Fonctionnel::TexteSansDroits());
+    QCOMPARE(
+        EnregistrerDetail(1, maintenant.date(), evt, apres, QStringLiteral("Jean Dupont"), &refus),
+        ecrit);
+    // A hidden company's line reads as no line of the campaign: nothing told of it.
+    QCOMPARE(refus, ecrit              ? QString()
+                    : !ligne || cachee ? kPasLigneDeCampagne
+                                       : Fonctionnel::TexteSansDroits());
     const Visibilite::LectureDeTest l;
     const QVariantMap lu = Sql::ligne(
         QStringLiteral("SELECT Detail, Utilisateur FROM Evenements WHERE Num = ?"), {evt});

@@ -13,16 +13,23 @@
 #include "common/horloge.h"
 #include "common/journal.h"
 #include "common/message.h"
+#include "common/plateforme.h"
 #include "common/principale.h"
 #include "companies/alertessocietes.h"
+#include "companies/categoriessocietes.h"
 #include "companies/commandessocietes.h"
 #include "companies/fichesociete.h"
 #include "companies/formfusion.h"
 #include "companies/formsocietes.h"
 #include "companies/journalsuppression.h"
+#include "companies/reglesfiche.h"
+#include "data/categories.h"
 #include "data/parametres.h"
 #include "data/processus.h"
 #include "data/sql.h"
+#include "imports/listeemails.h"
+#include "imports/repriseliste.h"
+#include "imports/saisiesimplifiee.h"
 #include "support/data/basedetest.h"
 #include "support/data/photo.h"
 #include "support/environnement.h"
@@ -192,6 +199,98 @@ class TstFormCommandes : public QObject {
     cliquer(p, azur);
     aLaCorbeille->trigger();
     QCOMPARE(categorie(azur), QStringLiteral("Corbeille Trash"));
+  }
+
+  // The trash is reached only by "Supprimer": its name, stored or as read, in any case, with
+  // accents or blanks, is refused with its sentence wherever a category is typed for companies
+  // (a new category, a rename, the card's field, the quick entry, a pasted list, a list file),
+  // even for a user holding every right; nothing is written. A name that only resembles it
+  // passes.
+  void nomDeLaCorbeille_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<bool>("refuse");
+    Support::lignesMoteurs("nom stocké", QStringLiteral("Corbeille Trash"), true);
+    Support::lignesMoteurs("casse et blancs", QStringLiteral("  corbeille   TRASH "), true);
+    Support::lignesMoteurs("accents", QStringLiteral("Corbéille Träsh"), true);
+    Support::lignesMoteurs("nom lu", QStringLiteral("CORBEILLE"), true);
+    Support::lignesMoteurs("nom voisin", QStringLiteral("Corbeilles"), false);
+  }
+  void nomDeLaCorbeille() {
+    QFETCH(QString, nom);
+    QFETCH(bool, refuse);
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const qint64 azur = societe(QStringLiteral("Azur"), QStringLiteral("Clients"));
+    const QString refus = Categories::RefusNomCategorie(nom);
+    QCOMPARE(refus.isEmpty(), !refuse);
+    if (refuse) QVERIFY2(refus.contains(QStringLiteral("corbeille")), qPrintable(refus));
+    FormProspect *p = ecran();
+    QVERIFY(p);
+    Systeme::RepondeurEnregistreur messages;
+    FormProspect::DefinirSaisie(
+        [&](const QString &, const QString &, const QString &) { return nom; });
+
+    // "Nouvelle catégorie" on the company.
+    QVERIFY(choisir(p, azur, QStringLiteral("Nouvelle catégorie")));
+    if (refuse) {
+      QCOMPARE(messages.textes(), QStringList{refus});
+      QCOMPARE(categorie(azur), QStringLiteral("Clients"));
+    } else {
+      QCOMPARE(categorie(azur), QStringLiteral("CORBEILLES"));
+      return;
+    }
+    // The category's "Renommer".
+    QTreeWidgetItem *groupe = p->liste->Noeud(QStringLiteral("CLIENTS"));
+    QVERIFY(groupe);
+    QTest::mouseClick(p->liste->viewport(), Qt::RightButton, {},
+                      p->liste->visualItemRect(groupe).center());
+    messages.vider();
+    p->MenuRenommerCat->trigger();
+    QCOMPARE(messages.textes(), QStringList{refus});
+    QCOMPARE(categorie(azur), QStringLiteral("Clients"));
+    QString erreur;
+    QCOMPARE(CategoriesSocietes::Renommer(QStringLiteral("Clients"), nom, &erreur), -1);
+    QCOMPARE(erreur, refus);
+
+    // The card's category field.
+    ReglesFiche::Champs affiches{{QStringLiteral("RaisonSociale"), QStringLiteral("Azur")},
+                                 {QStringLiteral("Categorie"), QStringLiteral("Clients")}};
+    ReglesFiche::Champs champs = affiches;
+    champs[QStringLiteral("Categorie")] = nom;
+    const QVariantMap lue{{QStringLiteral("Num"), azur},
+                          {QStringLiteral("RaisonSociale"), QStringLiteral("Azur")},
+                          {QStringLiteral("Categorie"), QStringLiteral("Clients")}};
+    erreur.clear();
+    QVERIFY(
+        ReglesFiche::ChangementsFiche(lue, affiches, champs, QStringLiteral("Paul"), {}, &erreur)
+            .isEmpty());
+    QCOMPARE(erreur, refus);
+
+    // The imports' typed category: the quick entry, a pasted list, a list file.
+    SaisieSimplifiee::Saisie s;
+    s.RaisonSociale = QStringLiteral("Dauphin Conseil");
+    s.Nom = QStringLiteral("Morel");
+    s.Categorie = nom;
+    const SaisieSimplifiee::Resultat rs = SaisieSimplifiee::Enregistrer(s);
+    QVERIFY(!rs.ok);
+    QCOMPARE(rs.message, refus);
+    const ListeEmails::Resultat rl =
+        ListeEmails::ImporterListeEmails(QStringLiteral("l.morel@dauphin.fr"), nom);
+    QVERIFY(rl.refuse);
+    QCOMPARE(rl.avis.message, refus);
+    RepriseListe::EtatReprise e;
+    RepriseListe::Initialiser(e, {});
+    // A copy: a run may write beside its file.
+    e.Fic = QDir(Plateforme::DossierTemp()).filePath(QStringLiteral("clients-windows.csv"));
+    QFile::remove(e.Fic);
+    QVERIFY(QFile::copy(Support::fixture(QStringLiteral("listimport/clients-windows.csv")), e.Fic));
+    RepriseListe::AnalyserFichier(e);
+    e.Categorie = nom;
+    const RepriseListe::ResultatRun rr = RepriseListe::Integrer(e, {});
+    QVERIFY(!rr.lance);
+    QCOMPARE(rr.message, refus);
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Societes")).toInt(), 1);
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Contacts")).toInt(), 0);
   }
 
   // Without right 0 the company menu greys what would change the company's category (a

@@ -204,6 +204,24 @@ class TstFormFiltre : public QObject {
     QCOMPARE(p->ModeListe(), 1);
     QCOMPARE(noeudsSocietes(p).size(), 3);
 
+    // The turnover in thousands of euros, read as the company card stores it: "2 000" is
+    // 2 000 k€; "2000 €" and "2.000,00 €" are 2 k€, and the field shows the bound so.
+    Support::semer(QStringLiteral("UPDATE Societes SET CA = ? WHERE RaisonSociale = ?"),
+                   {1500, QStringLiteral("Bistrot")});
+    messages.vider();
+    f->CA1->setText(QStringLiteral("2 000"));
+    cliquer(f->BoutonZel1);
+    QCOMPARE(noeudsSocietes(p), QStringList{QStringLiteral("Bistrot")});
+    QCOMPARE(f->CA1->text(), QStringLiteral("2 000"));
+    for (const QString &euros : {QStringLiteral("2000 €"), QStringLiteral("2.000,00 €")}) {
+      f->CA1->setText(euros);
+      cliquer(f->BoutonZel1);
+      QCOMPARE(f->CA1->text(), QStringLiteral("2 k€"));
+      QVERIFY(noeudsSocietes(p).isEmpty());
+    }
+    QVERIFY2(messages.nombre() == 0, qPrintable(messages.dernier()));
+    cliquer(f->BoutonZel2);
+
     // For the campaign window without a campaign type.
     f->setQuelleListe(QStringLiteral("1"));
     f->Ville->setText(QStringLiteral("Lyon"));
@@ -258,6 +276,40 @@ class TstFormFiltre : public QObject {
     cliquer(f->Annuler);
     QTRY_VERIFY(!Ecrans::EstCharge(QStringLiteral("FormFusion")));
     QCOMPARE(compter(QStringLiteral("SELECT COUNT(*) FROM Societes")), 2);
+  }
+
+  // A merge changes both companies and deletes one: with right 1 alone (her cards read-only)
+  // "Fusionner" is refused in a box with the one refusal text before the dialog; the dialog
+  // left open while right 0 is removed refuses at "Valider" the same way. Nothing is written.
+  void fusionSansDroitDeModifier_data() { Support::moteurs_data(); }
+  void fusionSansDroitDeModifier() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const qint64 un = societe(QStringLiteral("Alpha"), QStringLiteral("Clients"));
+    const qint64 deux = societe(QStringLiteral("Alpha SA"), QStringLiteral("Clients"));
+    contact(un, QStringLiteral("Un"), QString());
+    FormProspect *p = prospect();
+    p->setSelectionMultiple(QStringLiteral(" %1 %2").arg(un).arg(deux));
+    const auto retablir = qScopeGuard([] { principale().Droits.clear(); });
+    QStringList d(21, QStringLiteral("1"));
+    d[0] = QStringLiteral("0");
+    principale().Droits = d.join(QLatin1Char(';'));
+    Systeme::RepondeurEnregistreur messages;
+    p->MenuFusionner->trigger();
+    QCOMPARE(messages.textes(), QStringList{Fonctionnel::TexteSansDroits()});
+    QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormFusion")));
+
+    principale().Droits.clear();
+    messages.vider();
+    messages.repondre({1});
+    p->MenuFusionner->trigger();
+    auto *f = qobject_cast<FormFusion *>(Ecrans::SiCharge(QStringLiteral("FormFusion")));
+    QVERIFY(f && f->isVisible());
+    principale().Droits = d.join(QLatin1Char(';'));
+    messages.vider();
+    cliquer(f->Valider);
+    QTRY_COMPARE(messages.textes(), QStringList{Fonctionnel::TexteSansDroits()});
+    QCOMPARE(compter(QStringLiteral("SELECT COUNT(*) FROM Societes")), 2);
+    QCOMPARE(compter(QStringLiteral("SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?"), {un}), 1);
   }
 
   // The category menu: a cancelled deletion, a deletion to the trash, the trash deleted for

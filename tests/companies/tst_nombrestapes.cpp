@@ -1,7 +1,7 @@
 // A typed number is read by the program's one reader (Systeme::LireNombre,
 // common/lecturenombres.h) on every path that takes one: the cards' check, the company card, the
 // offer card's rate and duration, the company card's quick finance entry, the company filter's
-// bounds, the finance window's live totals, its save and its amounts, the dashboard's and
+// bounds (its turnover range and free condition in thousands of euros), the finance window's live totals, its save and its amounts, the dashboard's and
 // reports' amounts, the list import's number columns. Each path gives the reader's value (whole,
 // or the number a text begins with where a path takes one followed by words), or refuses what
 // it refuses.
@@ -45,6 +45,9 @@ class TstNombresTapes : public QObject {
     QTest::newRow("texte autour") << QStringLiteral("45 000 € brut") << true;
     QTest::newRow("nombre suivi de mots") << QStringLiteral("2,5 jours") << true;
     QTest::newRow("chiffres après le nombre") << QStringLiteral("0.00100,50") << false;
+    QTest::newRow("euros sans blanc") << QStringLiteral("2000 €") << true;
+    QTest::newRow("euros à l'allemande") << QStringLiteral("2.000,00 €") << true;
+    QTest::newRow("milliers sans unité") << QStringLiteral("2 000") << true;
   }
   void chaqueChemin() {
     QFETCH(QString, texte);
@@ -73,6 +76,28 @@ class TstNombresTapes : public QObject {
     const std::optional<double> tete = ControleSaisie::LireNombreEnTete(texte);
     QCOMPARE(ReglesFiltre::NombreSaisi(texte), tete.value_or(0));
     if (un) QCOMPARE(ReglesFiltre::NombreSaisi(texte), *un);
+    // The company filter's turnover, in thousands of euros as the company card stores it: its
+    // range and its free condition read a bound alike ("2000 €" is 2, "2 000" is 2 000), and
+    // the range shows a bound written in euros or with a unit as it was read ("2 k€"), a
+    // figure that reads back to the same bound.
+    if (un) {
+      const std::optional<double> k = ControleSaisie::LireMilliersEuros(texte, false);
+      QVERIFY(k);
+      ReglesFiltre::Criteres plage, libre;
+      plage.CA1 = texte;
+      libre.ChampAv = QStringLiteral("CA");
+      libre.CondAv = QStringLiteral("<");
+      libre.ValeurAv = texte;
+      const ReglesFiltre::Resultat rp = ReglesFiltre::Construire(plage);
+      const ReglesFiltre::Resultat rl = ReglesFiltre::Construire(libre);
+      QVERIFY(rp.message.isEmpty());
+      QCOMPARE(rl.filtre.valeurs().value(0).toDouble(), *k);
+      if (*k > 0) {
+        QCOMPARE(rp.filtre.valeurs().value(0).toDouble(), *k);
+        QCOMPARE(ReglesFiltre::MilliersSaisis(rp.ca1), *k);
+        QCOMPARE(rp.ca1 == texte, *k == *un);
+      }
+    }
     // The one reader itself, below every folder, and the company card's.
     QCOMPARE(Systeme::LireNombre(texte), un);
     double fiche = 0;

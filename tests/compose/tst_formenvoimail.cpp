@@ -27,6 +27,7 @@
 #include "compose/composeregles.h"
 #include "compose/ecranscourrier.h"
 #include "compose/formenvoimail.h"
+#include "data/droits.h"
 #include "data/parametres.h"
 #include "data/piecesjointes.h"
 #include "data/processus.h"
@@ -445,6 +446,64 @@ class TstFormEnvoiMail : public QObject {
                                          serveur.adresse(QStringLiteral("lea"))));
     QVERIFY(!repris->ReprendreBrouillon(QStringLiteral("Envoi E-mail à Claire\r\nEssai")));
     QCOMPARE(repris->Sujet->text(), QStringLiteral("Essai"));
+  }
+
+  // A draft is no mail sent: kept as an event of the company's follow-up, it asks the right to
+  // write events (right 2) of the one who acts. Without it "Oui" says the refusal and where
+  // the message stays: the composer, open, with all that was typed; nothing is written. Once
+  // the right is given back, the same "Oui" files it.
+  void brouillonSansDroit2_data() { Support::moteurs_data(); }
+  void brouillonSansDroit2() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    m_soc = Sql::inserer(QStringLiteral("Societes"),
+                         {{QStringLiteral("RaisonSociale"), QStringLiteral("Pelmatic")},
+                          {QStringLiteral("Categorie"), QStringLiteral("Clients")}});
+    QVERIFY(m_soc > 0);
+    const auto retablir = qScopeGuard([] { principale().Droits.clear(); });
+    QStringList droits(21, QStringLiteral("1"));
+    droits[2] = QStringLiteral("0");
+    principale().Droits = droits.join(u';');
+    FormEnvoiMail *m =
+        ouvrirCommeLaCarte(QStringLiteral("Claire<claire@pelmatic.fr>"), QStringLiteral("Claire"));
+    QVERIFY(m);
+    QTest::keyClicks(m->Sujet, QStringLiteral("Devis revu"));
+    const auto fermerParLeCadre = [m] {
+      QCloseEvent e;
+      QSpontaneKeyEvent::setSpontaneous(&e);
+      QApplication::instance()->notify(m, &e);
+    };
+    Systeme::RepondeurEnregistreur messages;
+    messages.repondre({1});
+    fermerParLeCadre();
+    QTest::qWait(50);
+    const QStringList textes = messages.textes();
+    QCOMPARE(textes.size(), 2);
+    QCOMPARE(textes.value(0), QStringLiteral("Ce message n'a pas été envoyé. Souhaitez-vous le "
+                                             "garder en brouillon ?"));
+    QVERIFY2(textes.value(1).startsWith(Fonctionnel::TexteSansDroits()),
+             qPrintable(textes.value(1)));
+    QVERIFY2(textes.value(1).contains(QStringLiteral("reste ouvert dans cette fenêtre")),
+             qPrintable(textes.value(1)));
+    QVERIFY(Ecrans::EstCharge(QStringLiteral("FormEnvoiMail")));
+    QVERIFY(m->isVisible());
+    QCOMPARE(m->Sujet->text(), QStringLiteral("Devis revu"));
+    QCOMPARE(m->brouillon(), 0);
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Evenements")).toInt(), 0);
+
+    // The right given back (by an administrator meanwhile): asked again as the draft is filed.
+    principale().Droits.clear();
+    messages.vider();
+    messages.repondre({1});
+    fermerParLeCadre();
+    QVERIFY(attendre([] { return !Ecrans::EstCharge(QStringLiteral("FormEnvoiMail")); }));
+    const QList<QVariantMap> brouillons =
+        Sql::lignes(QStringLiteral("SELECT NumSoc, Detail FROM Evenements"));
+    QCOMPARE(brouillons.size(), 1);
+    QCOMPARE(brouillons.first().value(QStringLiteral("NumSoc")).toLongLong(), m_soc);
+    QVERIFY(brouillons.first()
+                .value(QStringLiteral("Detail"))
+                .toString()
+                .startsWith(QStringLiteral("Brouillon d'E-mail à Claire<claire@pelmatic.fr>")));
   }
 
   // An address the server refuses: the composer says why, in the server's refusal of that

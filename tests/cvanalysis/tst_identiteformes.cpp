@@ -255,6 +255,12 @@ void TstIdentiteFormes::formes_data() {
          "MECARD:N:RAKOTO,Tahina;TEL:+819090512118;EMAIL:t.rakoto@example.com;"
          "ADR:,,2-8 Sakae, Naka-ku,Nagoya,,460-0008,Japon;;"},
         {"Adresse1=2-8 Sakae, Naka-Ku", "CP=460-0008", "Ville=NAGOYA", "Pays=JP"});
+  ligne("mecard coupé après un trait",
+        {"Technicien de maintenance",
+         "MECARD:N:O'BRIEN,Siobhan;TEL:+48512984237;EMAIL:s.obrien@example.com;ADR:,,ul. "
+         "Piotrkowska 45,Łódź,,90-",
+         "001,Pologne;BDAY:19701106;;"},
+        {"CP=90-001", "Pays=PL"});
   ligne("groupe de O en fin",
         {"Siobhan O'BRIEN", "Comptable", "BP 45 Bafoussam, Cameroun", "Portable : 6 71 92 71 OO",
          "E-mail : siobhan.obrien@example.com"},

@@ -143,6 +143,19 @@ class TstTexteCV : public QObject {
     QTest::newRow("cv") << "Curriculum vitae\r\nExpérience professionnelle\r\nFormation\r\n"
                            "Langues : anglais\r\njean@exemple.fr"
                         << true;
+    // The headings of CVs written in Italian, German and Dutch.
+    QTest::newRow("cv en italien")
+        << "Francesca De Santis\r\nVia dei Coronari 12, 00186 Roma\r\nESPERIENZE "
+           "PROFESSIONALI\r\nFORMAZIONE\r\nCOMPETENZE\r\nf.desantis@libero.it"
+        << true;
+    QTest::newRow("cv en allemand")
+        << "Lebenslauf\r\nHans Weber\r\nBerufserfahrung\r\nAusbildung\r\nKenntnisse\r\n"
+           "h.weber@web.de"
+        << true;
+    QTest::newRow("cv en néerlandais")
+        << "Curriculum vitae\r\nJan de Vries\r\nWerkervaring\r\nOpleiding\r\nVaardigheden\r\n"
+           "j@vries.nl"
+        << true;
     QTest::newRow("invoice") << "FACTURE n° 12\r\nTotal HT 100\r\nTTC 120\r\nFormation Excel "
                                 "Langue anglais jean@exemple.fr"
                              << false;

@@ -115,6 +115,12 @@ void TstLecturePdf::miseEnPage_data() {
                         {74, 57, "33600 Pessac"}}
       << QStringList{"8 allée des Pins\tSogeti Aquitaine, 33700 Mérignac", "33600 Pessac"};
 
+  // A postcode cut at its hyphen by the line's end keeps it: figures are no hyphenated word.
+  QTest::newRow("code coupé au trait")
+      << mono
+      << QList<Morceau>{{60, 57, "ADR:,,ul. Piotrkowska 45,Lodz,,90-"}, {71.3, 57, "001,Pologne;;"}}
+      << QStringList{"ADR:,,ul. Piotrkowska 45,Lodz,,90-001,Pologne;;"};
+
   // Labels in one column, values in the next: each value on its label's line.
   QTest::newRow("étiquettes et valeurs")
       << mono

@@ -526,10 +526,12 @@ class TstEcriture : public QObject {
     QVERIFY(dedans);
     QCOMPARE(compter(QStringLiteral("Contacts")), 2000);
     // BEGIN, two reads of the companies, one INSERT, COMMIT (and the connection's first look at
-    // the server's settings), where each contact's company was once read by itself.
-    QVERIFY2(cSeul.instructions <= 8, qPrintable(QString::number(cSeul.instructions)));
-    // BEGIN, the caller's read, the companies' INSERT, the contacts' INSERT, COMMIT.
-    QVERIFY2(cDedans.instructions <= 6, qPrintable(QString::number(cDedans.instructions)));
+    // the server's settings), where each contact's company was once read by itself; the gate
+    // may read the acting user's row once more (at most once a second).
+    QVERIFY2(cSeul.instructions <= 9, qPrintable(QString::number(cSeul.instructions)));
+    // BEGIN, the caller's read, the companies' INSERT, the contacts' INSERT, COMMIT (and that
+    // row).
+    QVERIFY2(cDedans.instructions <= 7, qPrintable(QString::number(cDedans.instructions)));
     QVERIFY(supprimee);
     QCOMPARE(apres, Issue::Supprime);
   }

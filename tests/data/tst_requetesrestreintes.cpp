@@ -222,6 +222,15 @@ class TstRequetesRestreintes : public QObject {
           << m << QStringLiteral("SELECT RaisonSociale FROM %BASE%.Societes")
           << QStringLiteral("refus");
     }
+    // Every spelling of the base's own schema, and the engine's own tables.
+    for (const char *sql :
+         {"SELECT RaisonSociale FROM \"main\".\"Societes\"", "SELECT RaisonSociale FROM 'main'.Societes",
+          "SELECT Mot FROM \"MAIN\".\"Lexique\"", "SELECT Avant FROM main . Changements",
+          "SELECT RaisonSociale FROM [main].Societes", "SELECT name, seq FROM sqlite_sequence",
+          "SELECT sql FROM sqlite_master", "SELECT * FROM pragma_table_info('Societes')",
+          "SELECT name, SUM(ncell) FROM dbstat WHERE pagetype = 'leaf' GROUP BY name"})
+      QTest::addRow("sqlite: %s", sql)
+          << Support::Moteur::SQLite << QString::fromUtf8(sql) << QStringLiteral("refus");
     QTest::addRow("sqlite: schéma temporaire")
         << Support::Moteur::SQLite << QStringLiteral("SELECT RaisonSociale FROM temp.Societes")
         << QStringLiteral("refus");

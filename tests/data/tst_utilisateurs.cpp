@@ -187,8 +187,8 @@ class TstUtilisateurs : public QObject {
     Fonctionnel::OuvrirUtilisateur();
     QCOMPARE(nombreLignes(), 2);
 
-    // The same account on another computer is another row; the display name comes from the
-    // row, apostrophes made blanks.
+    // The same account on another computer is another row of the same person: the display
+    // name comes from the row, apostrophes made blanks, and follows him to a new computer.
     redemarrer();
     autreCopie(QStringLiteral("UPDATE Utilisateurs SET Utilisateur = ? WHERE UserName = ?"),
                {QStringLiteral("Patrick O'Neil"), QStringLiteral("o neil")});
@@ -198,7 +198,7 @@ class TstUtilisateurs : public QObject {
     redemarrer();
     Fonctionnel::OuvrirUtilisateur();
     QCOMPARE(nombreLignes(), 3);
-    QCOMPARE(p.Utilisateur, QStringLiteral("o neil"));
+    QCOMPARE(p.Utilisateur, QStringLiteral("Patrick O Neil"));
   }
 
   void listeEtSynchro_data() { Support::moteurs_data(); }
@@ -506,6 +506,54 @@ class TstUtilisateurs : public QObject {
     QCOMPARE(apres.value(QStringLiteral("TVA")), QStringLiteral("5.5"));
   }
 
+  // The firm's own settings (its identity, the VAT rate) are an administrator's: a user without
+  // right 11 who changed them gets the refusal text, the stored values stay and come back in
+  // his copy; his own settings and a shared value the program keeps for everyone are written
+  // all the same, and the next save says nothing more. With right 11 they are written.
+  void reservesSansDroit11_data() { Support::moteurs_data(); }
+  void reservesSansDroit11() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    {
+      Portail::Semis semis;
+      ajouterLigne(QStringLiteral("Systeme"), QString(), QStringLiteral("Systeme"), QString(),
+                   QStringLiteral("TVA=20\r\nRaisonSociale=Alpha\r\n"));
+      ajouterLigne(QStringLiteral("jean"), QStringLiteral("poste1"), QStringLiteral("jean"),
+                   kSans11_17, QStringLiteral("MaSignature=Jean\r\n"));
+    }
+    Fonctionnel::OuvrirUtilisateur();
+    QVERIFY(!Fonctionnel::Droit(11));
+    Parametres::FixerValeur(QStringLiteral("TVA"), QStringLiteral("5,5"));
+    Parametres::FixerValeur(QStringLiteral("RaisonSociale"), QStringLiteral("Beta"));
+    Parametres::FixerValeur(QStringLiteral("CategoriesLourdes"), QStringLiteral("Clients"));
+    Parametres::FixerValeur(QStringLiteral("MaSignature"), QStringLiteral("Jean D."));
+    const Systeme::Avis refus = Fonctionnel::SauverParametres();
+    QVERIFY(!refus);
+    QCOMPARE(refus.message, Fonctionnel::TexteSansDroits());
+    QMap<QString, QString> stocke = Parametres::EnTable(parametresDe(QStringLiteral("Systeme")));
+    QCOMPARE(stocke.value(QStringLiteral("TVA")), QStringLiteral("20"));
+    QCOMPARE(stocke.value(QStringLiteral("RaisonSociale")), QStringLiteral("Alpha"));
+    QCOMPARE(stocke.value(QStringLiteral("CategoriesLourdes")), QStringLiteral("Clients"));
+    QCOMPARE(Parametres::EnTable(parametresDe(QStringLiteral("jean"), QStringLiteral("poste1")))
+                 .value(QStringLiteral("MaSignature")),
+             QStringLiteral("Jean D."));
+    QCOMPARE(Parametres::Valeur(QStringLiteral("TVA")), QStringLiteral("20"));
+    QCOMPARE(Parametres::Valeur(QStringLiteral("RaisonSociale")), QStringLiteral("Alpha"));
+    const Systeme::Avis ensuite = Fonctionnel::SauverParametres();
+    QVERIFY(ensuite);
+    QVERIFY(ensuite.message.isEmpty());
+
+    // An administrator gives him right 11: his next change of the VAT rate is written.
+    autreCopie(QStringLiteral("UPDATE Utilisateurs SET Droits = ? WHERE UserName = ?"),
+               {kTous17, QStringLiteral("jean")});
+    Portail::RelireDroits();
+    Parametres::FixerValeur(QStringLiteral("TVA"), QStringLiteral("5,5"));
+    QVERIFY(Fonctionnel::SauverParametres());
+    stocke = Parametres::EnTable(parametresDe(QStringLiteral("Systeme")));
+    QCOMPARE(stocke.value(QStringLiteral("TVA")), QStringLiteral("5,5"));
+  }
+
   // Two copies' worth of a user's settings: the administrator sets this user's service from
   // his own copy while this user's copy runs; this copy's saves (one with a change of its own,
   // then the save when it quits, with nothing changed) write back only what this copy changed,
@@ -628,7 +676,13 @@ class TstUtilisateurs : public QObject {
                    kTous17, QString());
       ajouterLigne(QStringLiteral("jean"), QStringLiteral("poste9"), QStringLiteral("jean"),
                    kTous17, QString());
+      ajouterLigne(QStringLiteral("luc"), QStringLiteral("poste3"), QStringLiteral("Luc"), kTous17,
+                   QStringLiteral("MonService=Lyon\r\n"));
     }
+    // A service's name is no user's: its records would read as his.
+    QCOMPARE(Fonctionnel::RefusNomUtilisateur(QStringLiteral(" LYON"), QStringLiteral("paul")),
+             QStringLiteral("Le nom « Lyon » est celui d'un service de la base : "
+                            "choisissez-en un autre."));
     QCOMPARE(Fonctionnel::RefusNomUtilisateur(QStringLiteral("JEAN "), QStringLiteral("paul")),
              QStringLiteral("Le nom « Jéan » est déjà celui d'un autre utilisateur de la base : "
                             "choisissez-en un autre."));
@@ -653,6 +707,47 @@ class TstUtilisateurs : public QObject {
                  .value(QStringLiteral("Utilisateur"))
                  .toString(),
              QStringLiteral("jean (poste1)"));
+    // A character one cannot see: the base would read "Ly\u200Bon" as "Lyon".
+    QVERIFY(Fonctionnel::RefusNomUtilisateur(QStringLiteral("Ly\u200Bon"), QStringLiteral("paul"))
+                .contains(QStringLiteral("invisible")));
+  }
+
+  // The same account on another computer is the same person: his name, rights and service
+  // follow him to his new row, and a removal too.
+  void autreOrdinateur_data() { Support::moteurs_data(); }
+  void autreOrdinateur() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    const QString restreint = QStringLiteral("1;1;0;1;1;1;1;1;1;1;1;0;1;1;1;1;1;");
+    {
+      Portail::Semis semis;
+      ajouterLigne(QStringLiteral("luc"), QStringLiteral("poste3"), QStringLiteral("Luc Martin"),
+                   restreint, QStringLiteral("MonService=Lyon\r\n"));
+      ajouterLigne(QStringLiteral("eve"), QStringLiteral("poste4"), QStringLiteral("Eve"),
+                   Fonctionnel::DroitsRetire(), QString());
+    }
+    const auto retablir = qScopeGuard([] {
+      redemarrer();
+      Parametres::FixerValeur(QStringLiteral("MonService"), QString());
+    });
+    redemarrer();
+    Fonctionnel::DefinirIdentite(QStringLiteral("luc"), QStringLiteral("poste7"));
+    QVERIFY(Fonctionnel::OuvrirUtilisateur());
+    QCOMPARE(principale().Utilisateur, QStringLiteral("Luc Martin"));
+    QCOMPARE(principale().Droits, restreint);
+    QCOMPARE(Parametres::Valeur(QStringLiteral("MonService")), QStringLiteral("Lyon"));
+    const QVariantMap ligne = ligneDe(QStringLiteral("luc"), QStringLiteral("poste7"));
+    QCOMPARE(ligne.value(QStringLiteral("Droits")).toString(), restreint);
+    QVERIFY(ligne.value(QStringLiteral("Parametres")).toString().contains(
+        QStringLiteral("MonService=Lyon")));
+    // Removed on one computer, refused on another.
+    redemarrer();
+    Fonctionnel::DefinirIdentite(QStringLiteral("eve"), QStringLiteral("poste5"));
+    const Systeme::Avis a = Fonctionnel::OuvrirUtilisateur();
+    QVERIFY(!a);
+    QCOMPARE(a.message, Fonctionnel::TexteUtilisateurRetire());
+    QVERIFY(principale().Terminer);
   }
 
   // A user the administrator removed: refused at his next start (not made anew with the

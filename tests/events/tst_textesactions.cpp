@@ -141,6 +141,13 @@ const CasClasse kClasses[] = {
     {"abrégé",
      false,
      {"visio avec le candidat jeu 16h", {2026, 3, 19}, "16:00", 60, "Rendez-vous / Entretien"}},
+    // Cut after four letters or more, with or without its hour's "à".
+    {"abrégé",
+     false,
+     {"RDV chez Dupont vend. à 14h", {2026, 3, 20}, "14:00", 60, "Rendez-vous / Entretien"}},
+    {"abrégé",
+     false,
+     {"RDV chez Dupont merc. 14h", {2026, 3, 18}, "14:00", 60, "Rendez-vous / Entretien"}},
     {"abrégé", false, {"rdv ce soir", Lundi, "17:00", 60, "Rendez-vous / Entretien"}},
     {"abrégé", true, {"rdv mar. aprem", {2026, 3, 17}, "14:00", 60, "Rendez-vous / Entretien"}},
     {"abrégé",

@@ -14,9 +14,12 @@
 #include "common/principale.h"
 #include "data/processus.h"
 #include "data/sql.h"
+#include "data/portail.h"
 #include "finance/documentfinance.h"
 #include "processes/servicesprocessus.h"
+#include "support/data/autreposte.h"
 #include "support/data/basedetest.h"
+#include "support/data/instantane.h"
 #include "support/environnement.h"
 
 using namespace DocumentFinance;
@@ -436,6 +439,8 @@ class TstDocumentFinance : public QObject {
           numeroB = ProchainNumero(db);
           verrouPris.release();
           QThread::msleep(500);  // the other workstation asks meanwhile
+          // The other workstation's row, written by the test itself.
+          const Support::SemisDeTest semis;
           QSqlQuery q(db);
           q.prepare(QStringLiteral(
               "INSERT INTO Finance (NumSoc, TypeDocument, Numero) VALUES (?, 'Facture', ?)"));
@@ -493,9 +498,193 @@ class TstDocumentFinance : public QObject {
     QVERIFY(FacturesEntre(QDate(2026, 3, 5), QDate(2026, 3, 2)).isEmpty());
   }
 
+  // An issued invoice or credit note keeps its type, on the save (Valider, the question on
+  // closing, the cancellation all write through it) and on the window's pick of a type: a
+  // cancelled and credited invoice retyped as an order or a quote, an invoice turned into a
+  // credit note, a credit note into an invoice are refused, named, and nothing changes. A quote
+  // and an invoice not yet numbered (an older base) may change type.
+  void typeFige_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("refus");
+    const QString facture = QStringLiteral(
+        "La facture n° 1 est émise : elle reste une facture. Pour l'annuler, créez l'avoir "
+        "correspondant ; pour un autre document, créez-en un nouveau.");
+    const QString avoir = QStringLiteral(
+        "L'avoir n° 1 est émis : il reste un avoir. Pour le retirer, annulez-le ou "
+        "supprimez-le ; pour un autre document, créez-en un nouveau.");
+    Support::lignesMoteurs("facture annulée en bon de commande", u"facture créditée"_qs,
+                           u"Bon de commande"_qs, facture);
+    Support::lignesMoteurs("facture annulée en devis", u"facture créditée"_qs, u"Devis"_qs,
+                           facture);
+    Support::lignesMoteurs("facture en avoir", u"facture"_qs, u"Avoir"_qs, facture);
+    Support::lignesMoteurs("avoir en facture", u"avoir"_qs, u"Facture"_qs, avoir);
+    Support::lignesMoteurs("devis en bon de commande", u"devis"_qs, u"Bon de commande"_qs,
+                           QString());
+    Support::lignesMoteurs("facture sans numéro en devis", u"facture sans numéro"_qs,
+                           u"Devis"_qs, QString());
+  }
+  void typeFige() {
+    QFETCH(QString, document);
+    QFETCH(QString, type);
+    QFETCH(QString, refus);
+    ouvrir();
+    const qint64 soc = societe(QStringLiteral("Kappa"));
+    const bool credite = document == u"facture créditée"_qs;
+    Champs d = nouveau(credite || document == u"facture sans numéro"_qs ? u"Facture"_qs
+                       : document == u"avoir"_qs                      ? u"Avoir"_qs
+                       : document == u"devis"_qs                      ? u"Devis"_qs
+                                                                      : u"Facture"_qs);
+    QCOMPARE(Enregistrer(d, origine(soc)).issue, Issue::Ecrit);
+    const qint64 num = d.value(QStringLiteral("Num")).toLongLong();
+    if (document == u"facture sans numéro"_qs) {
+      // An invoice of an older base, before invoices were numbered: the fixture's own row.
+      const Portail::Semis semis;
+      QVERIFY(Sql::executer(QStringLiteral("UPDATE Finance SET Numero = NULL WHERE Num = ?"), {num})
+                  .isActive());
+    }
+    qint64 avoir = 0;
+    if (credite) {
+      Champs a = ReglesFinance::ChampsAvoir(Charger(num, QDate(2026, 3, 16)).champs,
+                                            QDate(2026, 3, 16), QStringLiteral("20"));
+      Origine o = origine(soc);
+      o.sourceAnnulee = num;
+      const Sauvegarde sa = Enregistrer(a, o);
+      QCOMPARE(sa.issue, Issue::Ecrit);
+      avoir = sa.num;
+    }
+    const QVariantMap avant = ligne(num);
+    const Chargement chargee = Charger(num, QDate(2026, 3, 16));
+    // The window's pick.
+    QCOMPARE(RefusChangementType(chargee.lue, type), refus);
+    // The save, as the window's pick of the type changes the fields.
+    Champs c = chargee.champs;
+    ReglesFinance::ChoisirType(c, type);
+    Origine o = origine(soc);
+    o.lue = chargee.lue;
+    const Sauvegarde s = Enregistrer(c, o);
+    if (refus.isEmpty()) {
+      QCOMPARE(s.issue, Issue::Ecrit);
+      QCOMPARE(ligne(num).value("TypeDocument").toString(), type);
+      return;
+    }
+    QCOMPARE(s.issue, Issue::Refuse);
+    QCOMPARE(s.message, refus);
+    QCOMPARE(ligne(num), avant);
+    if (credite) {
+      QCOMPARE(ligne(num).value("Etat").toString(), QStringLiteral("Annulée"));
+      QCOMPARE(ligne(avoir).value("TotalTTC").toDouble(), -240.0);
+    }
+  }
+
+  // Two workstations on one invoice: the assistant's window is open on it while another user
+  // makes its credit note ("Créer l'avoir correspondant": the invoice "Annulée"); the assistant
+  // then types a payment of 1 000 and validates. Nothing is written over the cancellation in
+  // silence: without an answer (the box closed) nothing is written and what he typed stays; he
+  // may reopen it as it stands, keep his values (the invoice then counts again and its credit
+  // note is deducted on its own, told), or take the other user's (the cancellation stays, his
+  // payment is written). A field only the other user changed is kept whatever he answers, and
+  // the next save from the same window meets no question.
+  void autrePoste_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<int>("choix");
+    QTest::addColumn<int>("issue");
+    QTest::addColumn<QString>("etat");
+    const auto l = [](const char *nom, Fiches::Choix c, Issue i, const QString &e) {
+      Support::lignesMoteurs(nom, int(c), int(i), e);
+    };
+    l("sans réponse", Fiches::Choix::Aucun, Issue::Conflit, u"Annulée"_qs);
+    l("rouvrir", Fiches::Choix::Rouvrir, Issue::Conflit, u"Annulée"_qs);
+    l("garder les miennes", Fiches::Choix::GarderLesMiennes, Issue::Ecrit,
+      u"Réglé partiellement"_qs);
+    l("prendre les siennes", Fiches::Choix::PrendreLesSiennes, Issue::Ecrit, u"Annulée"_qs);
+  }
+  void autrePoste() {
+    QFETCH(int, choix);
+    QFETCH(int, issue);
+    QFETCH(QString, etat);
+    ouvrir();
+    const qint64 soc = societe(QStringLiteral("Lambda"));
+    Champs f = nouveau(QStringLiteral("Facture"));  // 240,00 TTC
+    f[QStringLiteral("Montant1")] = QStringLiteral("1000");
+    ReglesFinance::CalculerTotaux(f, QStringLiteral("20"));  // 2 400,00 TTC
+    QCOMPARE(Enregistrer(f, origine(soc)).issue, Issue::Ecrit);
+    const qint64 facture = f.value(QStringLiteral("Num")).toLongLong();
+    // The assistant's window reads it.
+    const Chargement fenetre = Charger(facture, QDate(2026, 3, 16));
+    // Another workstation makes its credit note, then changes the invoice's object.
+    Support::AutrePoste autre(*m_base);
+    QVERIFY2(autre.ouvert(), autre.erreur());
+    autre.faire([&] {
+      Champs a = ReglesFinance::ChampsAvoir(Charger(facture, QDate(2026, 3, 16)).champs,
+                                            QDate(2026, 3, 16), QStringLiteral("20"));
+      Origine oa = origine(soc);
+      oa.sourceAnnulee = facture;
+      QCOMPARE(Enregistrer(a, oa).issue, Issue::Ecrit);
+      const Chargement lue = Charger(facture, QDate(2026, 3, 16));
+      Champs objet = lue.champs;
+      objet[QStringLiteral("Objet")] = QStringLiteral("Mission annulée");
+      Origine oo = origine(soc);
+      oo.lue = lue.lue;
+      QCOMPARE(Enregistrer(objet, oo).issue, Issue::Ecrit);
+    });
+    QCOMPARE(ligne(facture).value("Etat").toString(), QStringLiteral("Annulée"));
+    // The assistant types the payment and validates.
+    Champs c = fenetre.champs;
+    c[QStringLiteral("MontantRegle")] = QStringLiteral("1000");
+    ReglesFinance::EtatReglement(c, QDate(2026, 3, 16));
+    QCOMPARE(c.value(QStringLiteral("Etat")), QStringLiteral("Réglé partiellement"));
+    const Champs tape = c;
+    Origine o = origine(soc);
+    o.lue = fenetre.lue;
+    QList<Fiches::Divergence> demandes;
+    if (Fiches::Choix(choix) != Fiches::Choix::Aucun)
+      o.conflit = [&](const QList<Fiches::Divergence> &d) {
+        demandes << d;
+        return Fiches::Choix(choix);
+      };
+    const Sauvegarde s = Enregistrer(c, o);
+    QCOMPARE(int(s.issue), issue);
+    const QVariantMap l = ligne(facture);
+    QCOMPARE(l.value("Etat").toString(), etat);
+    QCOMPARE(l.value("Objet").toString(), QStringLiteral("Mission annulée"));
+    if (Fiches::Choix(choix) != Fiches::Choix::Aucun) {
+      // The question names the state, the user's and the other's.
+      QCOMPARE(demandes.size(), 1);
+      QCOMPARE(demandes.first().colonne, QStringLiteral("Etat"));
+      QCOMPARE(demandes.first().votre.toString(), QStringLiteral("Réglé partiellement"));
+      QCOMPARE(demandes.first().autre.toString(), QStringLiteral("Annulée"));
+    }
+    if (s.issue == Issue::Conflit) {
+      // Nothing written, nothing typed lost.
+      QCOMPARE(l.value("MontantRegle").toDouble(), 0.0);
+      QCOMPARE(c.value(QStringLiteral("MontantRegle")), tape.value(QStringLiteral("MontantRegle")));
+      QCOMPARE(s.rouvrir, Fiches::Choix(choix) == Fiches::Choix::Rouvrir);
+      QCOMPARE(s.message.isEmpty(), s.rouvrir);
+      if (!s.rouvrir)
+        QVERIFY2(s.message.startsWith(QStringLiteral(
+                     "Cet élément financier a été modifié par un autre poste")),
+                 qPrintable(s.message));
+      return;
+    }
+    QCOMPARE(l.value("MontantRegle").toDouble(), 1000.0);
+    QCOMPARE(c.value(QStringLiteral("Objet")), QStringLiteral("Mission annulée"));
+    QCOMPARE(s.avis.contains(QStringLiteral("L'avoir fait pour cette facture ne crédite plus")),
+             etat != u"Annulée"_qs);
+    // The window's next save starts from what it wrote: no question.
+    o.lue = s.lue;
+    o.conflit = [](const QList<Fiches::Divergence> &) {
+      qWarning("question inattendue");
+      return Fiches::Choix::Aucun;
+    };
+    c[QStringLiteral("Reference")] = QStringLiteral("Relancé");
+    QCOMPARE(Enregistrer(c, o).issue, Issue::Ecrit);
+  }
+
   // An invoice cancelled by the credit note made from it counts again, in the same writing,
   // once no credit note credits its whole total: the credit note edited to part of it, its link
-  // removed from its payment terms, deleted, or the invoice's own total changed. Its state then
+  // removed from its payment terms, deleted or cancelled, or the invoice's own total changed. Its state then
   // follows its payment (400 paid of 240: "Réglé"; nothing paid: "Non réglé") and the writing
   // says so. The credit note saved unchanged, or its object changed, leaves the invoice
   // cancelled and says nothing.
@@ -505,7 +694,8 @@ class TstDocumentFinance : public QObject {
     QTest::addColumn<bool>("paye");
     QTest::addColumn<QString>("etat");
     for (const char *geste : {"inchangé", "objet changé", "avoir partiel", "lien retiré",
-                              "avoir supprimé", "facture changée", "facture supprimée"})
+                              "avoir supprimé", "avoir annulé", "facture changée",
+                              "facture supprimée"})
       for (const bool paye : {false, true}) {
         const QString etat = QString::fromUtf8(geste) == u"inchangé"_qs ||
                                      QString::fromUtf8(geste) == u"objet changé"_qs
@@ -554,6 +744,8 @@ class TstDocumentFinance : public QObject {
       if (geste == u"objet changé"_qs) c[QStringLiteral("Objet")] = QStringLiteral("Geste");
       if (geste == u"avoir partiel"_qs) c[QStringLiteral("Quantite1")] = QStringLiteral("1");
       if (geste == u"lien retiré"_qs) c[QStringLiteral("Conditions")] = QStringLiteral("Remboursé");
+      // "Annuler l'élément financier" on the credit note: one rule with its deletion.
+      if (geste == u"avoir annulé"_qs) c[QStringLiteral("Etat")] = QStringLiteral("Annulée");
       if (geste == u"facture changée"_qs) c[QStringLiteral("Montant1")] = QStringLiteral("110");
       const Sauvegarde s = Enregistrer(c, origine(soc));
       QCOMPARE(s.issue, Issue::Ecrit);

@@ -38,6 +38,7 @@
 #include "finance/documentfinance.h"
 #include "finance/ecransfinance.h"
 #include "finance/formdetailfinance.h"
+#include "support/data/autreposte.h"
 #include "support/data/basedetest.h"
 #include "support/data/instantane.h"
 #include "support/data/photo.h"
@@ -619,6 +620,97 @@ class TstFormDetailFinance : public QObject {
     w->MenuSupprimerFinance->trigger();
     QTRY_VERIFY(!Ecrans::EstCharge(kFenetre));
     QVERIFY(ligneFinance(QStringLiteral("Num = ?"), {facture}).isEmpty());
+  }
+
+  // The accountant's walk on two workstations: the assistant's window is open on invoice n° 13
+  // while another user makes its credit note; the assistant types a payment and validates. He
+  // is asked, his typing stays until he answers "Rouvrir la fiche", and the window then shows
+  // the cancelled invoice; retyping it as an order is refused at the pick, nothing changed.
+  // The credit note cancelled from its own window gives the invoice back its unpaid state, said.
+  void deuxPostesAvoirEtType_data() { Support::moteurs_data(); }
+  void deuxPostesAvoirEtType() {
+    const qint64 facture =
+        document(m_soc, QStringLiteral("Facture"), QDate(2026, 3, 9), QStringLiteral("Audit"), 2000);
+    {
+      const Portail::Semis semis;  // the fixture's issued invoice
+      QVERIFY(Sql::modifier(QStringLiteral("Finance"),
+                            {{QStringLiteral("Numero"), 13},
+                             {QStringLiteral("Etat"), QStringLiteral("Non réglé")},
+                             {QStringLiteral("Conditions"), QStringLiteral("A réception")}},
+                            Filtre(QStringLiteral("Num = ?"), {facture})) == 1);
+    }
+    auto *w = Ecrans::Ecran<FormDetailFinance>(kFenetre);
+    w->setProperty("Num", facture);
+    w->show();
+    QCOMPARE(w->Champ("Etat")->text(), QStringLiteral("Non réglé"));
+    qint64 avoir = 0;
+    {
+      Support::AutrePoste autre(*m_base);
+      QVERIFY2(autre.ouvert(), autre.erreur());
+      autre.faire([&] {
+        const DocumentFinance::Chargement f = DocumentFinance::Charger(facture, QDate(2026, 3, 16));
+        ReglesFinance::Champs a =
+            ReglesFinance::ChampsAvoir(f.champs, QDate(2026, 3, 16), QStringLiteral("20"));
+        DocumentFinance::Origine o;
+        o.numSoc = m_soc;
+        o.utilisateur = QStringLiteral("root");
+        o.maintenant = Horloge::maintenant();
+        o.sourceAnnulee = facture;
+        avoir = DocumentFinance::Enregistrer(a, o).num;
+      });
+    }
+    QVERIFY(avoir > 0);
+    taper(w->Champ("MontantRegle"), QStringLiteral("1000"));
+    QCOMPARE(w->Champ("Etat")->text(), QStringLiteral("Réglé partiellement"));
+    // The box closed without a choice: nothing written, the typing kept, said.
+    Systeme::RepondeurEnregistreur repondeur(0);
+    cliquer(w->Valider);
+    QVERIFY(Ecrans::EstCharge(kFenetre));
+    QCOMPARE(repondeur.nombre(), 2);
+    QVERIFY2(repondeur.textes().first().contains(QStringLiteral("« Réglé partiellement »")) &&
+                 repondeur.textes().first().contains(QStringLiteral("« Annulée »")),
+             qPrintable(repondeur.textes().first()));
+    QVERIFY2(repondeur.dernier().startsWith(
+                 QStringLiteral("Cet élément financier a été modifié par un autre poste")),
+             qPrintable(repondeur.dernier()));
+    QCOMPARE(w->Champ("MontantRegle")->text(), QStringLiteral("1000"));
+    QCOMPARE(ligneFinance(QStringLiteral("Num = ?"), {facture}).value("Etat").toString(),
+             QStringLiteral("Annulée"));
+    // "Rouvrir la fiche": the invoice as it stands.
+    repondeur.vider();
+    repondeur.repondre({3});
+    cliquer(w->Valider);
+    QVERIFY(Ecrans::EstCharge(kFenetre));
+    QCOMPARE(w->Champ("Etat")->text(), QStringLiteral("Annulée"));
+    QCOMPARE(w->Champ("MontantRegle")->text(), QString());
+    QCOMPARE(ligneFinance(QStringLiteral("Num = ?"), {facture}).value("MontantRegle").toDouble(),
+             0.0);
+    // Retyped as an order: refused at the pick, named.
+    repondeur.vider();
+    w->ChoisirType(QStringLiteral("Bon de commande"));
+    QCOMPARE(repondeur.textes(),
+             QStringList{QStringLiteral(
+                 "La facture n° 13 est émise : elle reste une facture. Pour l'annuler, créez "
+                 "l'avoir correspondant ; pour un autre document, créez-en un nouveau.")});
+    QCOMPARE(w->Champ("TypeDocument")->text(), QStringLiteral("Facture"));
+    QCOMPARE(w->Champ("Etat")->text(), QStringLiteral("Annulée"));
+    w->close();
+    QTRY_VERIFY(!Ecrans::EstCharge(kFenetre));
+    // The credit note cancelled: the invoice counts again, said.
+    w = Ecrans::Ecran<FormDetailFinance>(kFenetre);
+    w->setProperty("Num", avoir);
+    w->show();
+    repondeur.vider();
+    repondeur.repondre({1});
+    w->MenuAnnulerElement->trigger();
+    QTRY_VERIFY(!Ecrans::EstCharge(kFenetre));
+    QCOMPARE(ligneFinance(QStringLiteral("Num = ?"), {avoir}).value("Etat").toString(),
+             QStringLiteral("Annulée"));
+    QCOMPARE(ligneFinance(QStringLiteral("Num = ?"), {facture}).value("Etat").toString(),
+             QStringLiteral("Non réglé"));
+    QVERIFY2(repondeur.dernier().startsWith(QStringLiteral("La facture n° 13 (")) &&
+                 repondeur.dernier().contains(QStringLiteral("n'est plus annulée")),
+             qPrintable(repondeur.dernier()));
   }
 
   // An invoice already cancelled asks before a second credit note: "Annuler" makes none, "Ok"

@@ -407,7 +407,7 @@ class TstReglesFinance : public QObject {
                                      << "16/03/2026";
     QTest::newRow("zéro sur zéro") << "0"
                                    << ""
-                                   << "Annulée"
+                                   << "Non réglé"
                                    << "Réglé"
                                    << "";
     QTest::newRow("rien payé") << "0"
@@ -441,6 +441,18 @@ class TstReglesFinance : public QObject {
                                                << ""
                                                << "Réglé partiellement"
                                                << "16/03/2026";
+    // A document cancelled (an invoice by its credit note) stays cancelled whatever is paid:
+    // a payment typed on it never brings it back into the figures.
+    QTest::newRow("facture annulée payée") << "360"
+                                           << "360,00"
+                                           << "Annulée"
+                                           << "Annulée"
+                                           << "16/03/2026";
+    QTest::newRow("facture annulée payée en partie") << "100"
+                                                     << "360,00"
+                                                     << "Annulée"
+                                                     << "Annulée"
+                                                     << "16/03/2026";
   }
   void etatReglement() {
     QFETCH(QString, regle);

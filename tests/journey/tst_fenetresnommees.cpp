@@ -56,14 +56,17 @@ QStringList fautesDeDisposition(QWidget *racine, const QRect &ecran) {
 // lay themselves out on it). Asked again here: under this window manager, the start-up's
 // maximising can come while the window is still minimised, and be lost.
 bool attendreFenetre(QWidget *fenetre, const QRect &ecran) {
-  fenetre->showNormal();
-  fenetre->showMaximized();
-  const bool ok = QTest::qWaitFor(
-      [fenetre, ecran] {
-        return fenetre->isMaximized() && fenetre->windowHandle() &&
-               fenetre->windowHandle()->isExposed() && fenetre->frameGeometry() == ecran;
-      },
-      10000);
+  const auto placee = [fenetre, ecran] {
+    return fenetre->isMaximized() && fenetre->windowHandle() &&
+           fenetre->windowHandle()->isExposed() && fenetre->frameGeometry() == ecran;
+  };
+  // Asked again once if the window manager, busy on a loaded machine, let the first request go.
+  bool ok = false;
+  for (int essai = 0; essai < 2 && !ok; ++essai) {
+    fenetre->showNormal();
+    fenetre->showMaximized();
+    ok = QTest::qWaitFor(placee, 8000);
+  }
   // The layout the last resize asked for.
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents();
@@ -237,7 +240,12 @@ class TstFenetresNommees : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(f));
     // Framed by the window manager, and placed again once framed.
     QTRY_VERIFY(f->frameGeometry() != f->geometry());
-    QTest::qWait(400);
+    // The placement once framed may come late on a loaded machine: waited for, not slept on.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        ecran.contains(f->frameGeometry()) &&
+            std::abs(f->frameGeometry().center().x() - fenetre->frameGeometry().center().x()) <= 1,
+        10000);
+    QTest::qWait(200);
     QCoreApplication::processEvents();
     const QRect cadre = f->frameGeometry(), principal = fenetre->frameGeometry();
     Parcours::photoGestionnaire(offre ? QStringLiteral("fenetresnommees-recherche-cv-offre")

@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include "data/portail.h"
 #include "data/schema.h"
 
 namespace Support {
@@ -40,6 +41,8 @@ AutreBase::~AutreBase() {
 }
 
 qint64 AutreBase::inserer(const QString &table, const QVariantMap &colonnes) {
+  // The fixture's own rows of the other base: past the tripwire.
+  const Portail::Semis semis;
   QStringList noms, marques;
   for (auto it = colonnes.cbegin(); it != colonnes.cend(); ++it) {
     noms << it.key();

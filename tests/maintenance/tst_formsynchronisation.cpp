@@ -15,10 +15,12 @@
 #include "common/horloge.h"
 #include "common/message.h"
 #include "common/principale.h"
+#include "data/droits.h"
 #include "data/sql.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/data/instantane.h"
 #include "support/data/photo.h"
+#include "support/environnement.h"
 #include "sync/formsynchronisation.h"
 #include "ui/controles.h"
 
@@ -58,6 +60,12 @@ void semer(Support::AutreBase &a, const QString &prefixe, int n) {
                              {"Detail", "Appel"},
                              {"Utilisateur", "Léa"}});
   }
+}
+
+// A row of the base in use written by the fixture, past the tripwire.
+qint64 semerIci(const QString &table, const QVariantMap &colonnes) {
+  const Support::SemisDeTest semis;
+  return Sql::inserer(table, colonnes);
 }
 
 int societes() {
@@ -101,7 +109,7 @@ class TstFormSynchronisation : public QObject {
     Support::Environnement env;
     Support::BaseDeTest base(Support::moteurCourant());
     QVERIFY2(base.ouverte(), base.erreur());
-    Sql::inserer("Societes",
+    semerIci("Societes",
                  {{"RaisonSociale", "Ici SA"}, {"CP", "22000"}, {"DateCreation", il_y_a(1)}});
     Support::AutreBase autre(env.nouveauDossier("autre"));
     QVERIFY2(autre.ouverte(), qPrintable(autre.erreur()));
@@ -182,8 +190,8 @@ class TstFormSynchronisation : public QObject {
         autre.inserer("AO", {{"NumSoc", s}, {"Fonction", "F"}, {"ReferenceAO", "L-1"}});
     autre.inserer(
         "CVAO", {{"NumCV", cv}, {"NumAO", ao}, {"Categorie", "Proposé"}, {"DateLien", il_y_a(1)}});
-    Sql::inserer("CV", {{"NumSoc", 1}, {"Nom", "Lien"}, {"Prenom", "Seul"}});
-    Sql::inserer("AO", {{"NumSoc", 1}, {"Fonction", "F"}, {"ReferenceAO", "L-1"}});
+    semerIci("CV", {{"NumSoc", 1}, {"Nom", "Lien"}, {"Prenom", "Seul"}});
+    semerIci("AO", {{"NumSoc", 1}, {"Fonction", "F"}, {"ReferenceAO", "L-1"}});
     QTest::mouseClick(f->Label5, Qt::LeftButton);
     QCOMPARE(f->DernierResultat().liens, 1);
     QCOMPARE(f->DernierResultat().societes, 0);
@@ -193,12 +201,44 @@ class TstFormSynchronisation : public QObject {
     QTRY_VERIFY(!Ecrans::EstCharge(QStringLiteral("FormSynchronisation")));
   }
 
+  // Without right 11 "Synchroniser" and the links step are refused in a box in front, in the
+  // program's one refusal text, and nothing comes in; the days field stays as typed.
+  void sansDroit_data() { Support::moteurs_data(); }
+  void sansDroit() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    semerIci("Societes",
+                 {{"RaisonSociale", "Ici SA"}, {"CP", "22000"}, {"DateCreation", il_y_a(1)}});
+    Support::AutreBase autre(env.nouveauDossier("autre"));
+    QVERIFY2(autre.ouverte(), qPrintable(autre.erreur()));
+    semer(autre, "Source ", 2);
+    principale().Droits = QStringLiteral("1;1;1;1;1;1;1;1;1;1;1;0;1;1;1;1;1;1;");
+    auto *f = qobject_cast<FormSynchronisation *>(Ecrans::Devant("FormSynchronisation"));
+    QVERIFY(f);
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    QVERIFY(f->width() <= 1024 && f->height() <= 768);
+    taper(f->AutreBase, autre.fichier());
+    taper(f->DerniereSynchro, QStringLiteral("7 jours"));
+    Systeme::RepondeurEnregistreur rep;
+    cliquer(f->BoutonZel2);
+    QCOMPARE(rep.nombre(), 1);
+    QCOMPARE(rep.dernier(), Fonctionnel::TexteSansDroits());
+    QCOMPARE(int(f->DernierResultat().fin), int(Synchronisation::Fin::SansDroit));
+    QCOMPARE(f->DerniereSynchro->text(), QStringLiteral("7 jours"));
+    QTest::mouseClick(f->Label5, Qt::LeftButton);
+    QCOMPARE(rep.nombre(), 2);
+    QCOMPARE(rep.dernier(), Fonctionnel::TexteSansDroits());
+    QCOMPARE(societes(), 1);
+    photo(f, QStringLiteral("formsynchronisation-sansdroit") + suffixe());
+  }
+
   // The two-way option runs both directions; the update-other option is left selected.
   void bilaterale() {
     Support::Environnement env;
     Support::BaseDeTest base(Support::Moteur::SQLite);
     QVERIFY2(base.ouverte(), base.erreur());
-    Sql::inserer("Societes",
+    semerIci("Societes",
                  {{"RaisonSociale", "Ici SA"}, {"CP", "22000"}, {"DateCreation", il_y_a(1)}});
     Support::AutreBase autre(env.nouveauDossier("autre"));
     semer(autre, "Source ", 2);
@@ -221,7 +261,7 @@ class TstFormSynchronisation : public QObject {
     Support::Environnement env;
     Support::BaseDeTest base(Support::Moteur::SQLite);
     QVERIFY2(base.ouverte(), base.erreur());
-    Sql::inserer("Societes",
+    semerIci("Societes",
                  {{"RaisonSociale", "Ici SA"}, {"CP", "22000"}, {"DateCreation", il_y_a(1)}});
     Support::AutreBase autre(env.nouveauDossier("autre"));
     semer(autre, "Source ", 2);

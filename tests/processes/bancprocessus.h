@@ -1,8 +1,8 @@
 #pragma once
 // One processes test's bench: its own folders, a fresh base of the engine, the user "Paul"
-// with every right, the clock on Monday 16 March 2026 at 10:00, and rows of Processus,
-// Societes, Modeles and Evenements written as the editor, the company card, the template
-// editor and the planner write them.
+// with every right (and his row of Utilisateurs), the clock on Monday 16 March 2026 at 10:00, and
+// rows of Processus, Societes, Modeles and Evenements written as the editor, the company card, the
+// template editor and the planner write them.
 #include <QDateTime>
 #include <QString>
 #include <memory>
@@ -12,8 +12,9 @@
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "processes/definitionsprocessus.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/data/instantane.h"
+#include "support/environnement.h"
 
 class BancProcessus {
  public:
@@ -27,6 +28,14 @@ class BancProcessus {
     regler("MonEmail", QStringLiteral("paul@societe.fr"));
     regler("EmailSociete", QStringLiteral("contact@societe.fr"));
     regler("RaisonSociale", QStringLiteral("Ma Société"));
+    // Paul's own row, every right: the tasks of the processes he saves act for him.
+    if (base->ouverte()) {
+      const Support::SemisDeTest semis;
+      Sql::inserer(QStringLiteral("Utilisateurs"),
+                   {{QStringLiteral("UserName"), QStringLiteral("paul")},
+                    {QStringLiteral("ComputerName"), QStringLiteral("poste")},
+                    {QStringLiteral("Utilisateur"), QStringLiteral("Paul")}});
+    }
   }
   ~BancProcessus() {
     base.reset();

@@ -1,6 +1,7 @@
 // Process definitions: the task list's text as every reader splits it, the editor's rules
 // apart from its window, and the rows of Processus on both engines (a long task list kept
 // whole, a description with an apostrophe found again, an old server column widened).
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -241,6 +242,36 @@ class TstDefinitionsProcessus : public QObject {
     QCOMPARE(DefinitionsActives(PassageCategorie).size(), 2);
     QVERIFY(SupprimerDefinition(n));
     QVERIFY(!LireDefinition(n).has_value());
+  }
+
+  // A process names the user its tasks act for: the last who saved it. A base made before that
+  // column gets it at the first save; its rows saved before read with nobody.
+  void auteur_data() { Support::moteurs_data(); }
+  void auteur() {
+    BancProcessus b(Support::moteurCourant());
+    QVERIFY2(b.ouvert(), b.erreur());
+    {
+      QSqlQuery q(Fonctionnel::OuvrirBase());
+      QVERIFY2(q.exec(QStringLiteral("ALTER TABLE Processus DROP COLUMN Utilisateur")),
+               qPrintable(q.lastError().text()));
+      const Support::SemisDeTest semis;
+      QVERIFY(q.exec(QStringLiteral("INSERT INTO Processus (Description, Actif, Declencheur) "
+                                    "VALUES ('Ancien', 1, 3)")));
+    }
+    QCOMPARE(LireDefinition(QStringLiteral("Ancien"))->utilisateur, QString());
+    const qint64 n = b.processus(QStringLiteral("Relance"), PassageCategorie,
+                                 QStringLiteral("Clients"), {QStringLiteral("0;5;PROSPECTS;")});
+    QVERIFY(n > 0);
+    QCOMPARE(LireDefinition(n)->utilisateur, QStringLiteral("Paul"));
+    QCOMPARE(LireDefinition(QStringLiteral("Ancien"))->utilisateur, QString());
+    principale().Utilisateur = QStringLiteral("Léa");
+    Definition d = *LireDefinition(n);
+    d.param = QStringLiteral("Anciens clients");
+    QVERIFY(EnregistrerDefinition(d));
+    QCOMPARE(d.utilisateur, QStringLiteral("Léa"));
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT Utilisateur FROM Processus WHERE Num = ?"), {n})
+                 .toString(),
+             QStringLiteral("Léa"));
   }
 
   // A server base made when the task list was a short text gets its column widened at the

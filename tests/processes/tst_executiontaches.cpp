@@ -16,6 +16,7 @@
 #include "common/journal.h"
 #include "common/message.h"
 #include "common/plateforme.h"
+#include "data/droits.h"
 #include "data/liensfenetre.h"
 #include "data/processus.h"
 #include "documents/fusion.h"
@@ -25,6 +26,7 @@
 #include "shell/liaisons.h"
 #include "shell/modes.h"
 #include "support/clientmessagerie.h"
+#include "support/data/instantane.h"
 #include "support/serveurs.h"
 
 using namespace ModProcessus;
@@ -502,6 +504,103 @@ class TstExecutionTaches : public QObject {
     QCOMPARE(envois, 1);
     QCOMPARE(pendant, 0);
     QCOMPARE(b.detail(r3), tache(4, QStringLiteral("Relance")) + Fait);
+  }
+
+  // A task acts for the user its row names, in the "Auto" copy as in a user's: a user of
+  // service LYON without right 0 changes no company, not even one of his service; a user of
+  // that service with right 0 changes his service's companies only; a mail for a company he may
+  // not see is not sent. An administrator's task, and a row planned before (no such line), act
+  // as the copy does. Each refused task is marked in error with the refusal text.
+  void mandant_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<bool>("auto_");
+    Support::lignesMoteurs("copie Auto", true);
+    Support::lignesMoteurs("copie d'un utilisateur", false);
+  }
+  void mandant() {
+    QFETCH(bool, auto_);
+    BancProcessus b(Support::moteurCourant());
+    QVERIFY2(b.ouvert(), b.erreur());
+    BancProcessus::regler("TypeEnvoi", QStringLiteral("2"));
+    b.modele(QStringLiteral("Relance"), QStringLiteral("0"), QStringLiteral("S"),
+             QStringLiteral("<p>x</p>"));
+    QStringList sansDroit0(18, QStringLiteral("1"));
+    sansDroit0[0] = QStringLiteral("0");
+    qint64 lyon = 0, paris = 0;
+    {
+      const Support::SemisDeTest semis;
+      for (const auto &[nom, droits] :
+           {std::pair{"Ines", sansDroit0.join(u';') + u';'},
+            std::pair{"Lea", QStringList(18, QStringLiteral("1")).join(u';') + u';'}})
+        Sql::inserer(QStringLiteral("Utilisateurs"),
+                     {{QStringLiteral("UserName"), QString::fromLatin1(nom).toLower()},
+                      {QStringLiteral("ComputerName"), QStringLiteral("poste")},
+                      {QStringLiteral("Utilisateur"), QString::fromLatin1(nom)},
+                      {QStringLiteral("Droits"), droits},
+                      {QStringLiteral("Parametres"), QStringLiteral("MonService=LYON\r\n")}});
+      lyon = b.societe(QStringLiteral("Lyon SA"), QStringLiteral("Marie Durand"),
+                       QStringLiteral("marie@lyon.fr"), QStringLiteral("Clients"));
+      paris = b.societe(QStringLiteral("Paris SA"), QStringLiteral("Jean Petit"),
+                        QStringLiteral("jean@paris.fr"), QStringLiteral("Clients"));
+      Sql::modifier(QStringLiteral("Societes"),
+                    {{QStringLiteral("Proprietaire"), QStringLiteral("Lyon")}},
+                    Filtre(QStringLiteral("Num = ?"), {lyon}));
+      Sql::modifier(QStringLiteral("Societes"),
+                    {{QStringLiteral("Proprietaire"), QStringLiteral("Paris")}},
+                    Filtre(QStringLiteral("Num = ?"), {paris}));
+    }
+    const auto pour = [](const QString &u) { return QStringLiteral("\r\nAu nom de : ") + u; };
+    const QString prospects = QStringLiteral("PROSPECTS");
+    struct Cas {
+      qint64 societe;
+      QString texte;
+    };
+    const QList<Cas> cas = {
+        {paris, tache(5, prospects, pour(QStringLiteral("Ines")))},
+        {lyon, tache(5, prospects, pour(QStringLiteral("Ines")))},
+        {paris, tache(4, QStringLiteral("Relance"), pour(QStringLiteral("Lea")))},
+        {paris, tache(5, QStringLiteral("Fidèles"), pour(QStringLiteral("Lea")))},
+        {lyon, tache(5, QStringLiteral("Fidèles"), pour(QStringLiteral("Lea")))},
+        {paris, tache(5, QStringLiteral("Anciens"), pour(QStringLiteral("Personne")))},
+    };
+    QList<qint64> rangs;
+    for (const Cas &c : cas) rangs << b.evenement(c.societe, le(0, 9), c.texte);
+    int envois = 0;
+    EnvoyerMailTache.Lier([&](const MailTache &) {
+      ++envois;
+      return EnvoiTache::Envoye;
+    });
+    if (auto_) principale().Argument = QStringLiteral("Auto");
+    const BilanExecution bilan = executer();
+    principale().Argument.clear();
+    const QString refus = Erreur + QStringLiteral(" : ") + Fonctionnel::TexteSansDroits();
+    QCOMPARE(envois, 0);
+    QCOMPARE(b.categorie(lyon), QStringLiteral("Fidèles"));
+    QCOMPARE(b.categorie(paris), QStringLiteral("Clients"));
+    QCOMPARE(b.detail(rangs[0]), cas[0].texte + refus);
+    QCOMPARE(b.detail(rangs[1]), cas[1].texte + refus);
+    QCOMPARE(b.detail(rangs[2]), cas[2].texte + refus);
+    QCOMPARE(b.detail(rangs[3]), cas[3].texte + refus);
+    QCOMPARE(b.detail(rangs[4]), cas[4].texte + Fait);
+    QCOMPARE(b.detail(rangs[5]), cas[5].texte + refus);
+    QCOMPARE(bilan.executees, 6);
+    QCOMPARE(bilan.enErreur, 5);
+
+    // An administrator's task (Paul: every right, no service) and a row planned before act as
+    // the copy does: both move the other service's company.
+    const qint64 admin =
+        b.evenement(paris, le(0, 9), tache(5, prospects, pour(QStringLiteral("Paul"))));
+    if (auto_) principale().Argument = QStringLiteral("Auto");
+    executer();
+    principale().Argument.clear();
+    QCOMPARE(b.detail(admin), tache(5, prospects, pour(QStringLiteral("Paul"))) + Fait);
+    QCOMPARE(b.categorie(paris), prospects);
+    const qint64 avant = b.evenement(paris, le(0, 9), tache(5, QStringLiteral("Anciens")));
+    if (auto_) principale().Argument = QStringLiteral("Auto");
+    executer();
+    principale().Argument.clear();
+    QCOMPARE(b.detail(avant), tache(5, QStringLiteral("Anciens")) + Fait);
+    QCOMPARE(b.categorie(paris), QStringLiteral("Anciens"));
   }
 
   void reglageNePasExecuter() {

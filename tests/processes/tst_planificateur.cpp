@@ -187,9 +187,10 @@ class TstPlanificateur : public QObject {
              QStringLiteral("Systeme"));
 
     const QString mail = rangees.at(1).value(QStringLiteral("Detail")).toString();
+    // The mail, category and print tasks name the user they act for: the process's.
     QVERIFY2(mail.startsWith(prc + QStringLiteral("(TRC4)\r\nEnvoi auto. d'un E-mail sur le "
-                                                  "modèle >:Relance\r\nTâche exécutée le "
-                                                  "16/03/2026 10:00:00")),
+                                                  "modèle >:Relance\r\nAu nom de : Paul\r\n"
+                                                  "Tâche exécutée le 16/03/2026 10:00:00")),
              qPrintable(mail));
     QCOMPARE(jour(rangees.at(1).value(QStringLiteral("DateEvenement"))),
              QStringLiteral("2026-03-16 10:00"));
@@ -201,7 +202,8 @@ class TstPlanificateur : public QObject {
     QCOMPARE(jour(rangees.at(2).value(QStringLiteral("DateEvenement"))),
              QStringLiteral("2026-03-23 10:00"));
     QCOMPARE(rangees.at(3).value(QStringLiteral("Detail")).toString(),
-             prc + QStringLiteral("(TRC5)\r\nPassage du contact dans la catégorie >:Fidèles"));
+             prc + QStringLiteral("(TRC5)\r\nPassage du contact dans la catégorie >:Fidèles\r\n"
+                                  "Au nom de : Paul"));
     QCOMPARE(jour(rangees.at(3).value(QStringLiteral("DateEvenement"))),
              QStringLiteral("2026-04-15 10:00"));
     // Not due yet: the category stays.

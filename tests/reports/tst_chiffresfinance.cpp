@@ -288,6 +288,24 @@ class TstChiffresFinance : public QObject {
       e.payer(a1, QStringLiteral("-120,00"));
       QCOMPARE(e.ligne(a1).value(QStringLiteral("Etat")).toString(), QStringLiteral("Réglé"));
       e.document(theta, QStringLiteral("Avoir"), {QStringLiteral("Retard|1|50|20")});
+    } else if (cas == u"avoir annulé"_qs) {
+      // IOTA: F 1 200,00 credited by "Créer l'avoir correspondant", then that credit note
+      // cancelled ("Annuler l'élément financier"): the invoice counts again, unpaid, and says
+      // so; the cancelled credit note counts nowhere. A credit note of -120,00 typed by hand and
+      // cancelled is deducted from nothing. Turnover 1 200, owed the same.
+      const qint64 iota = e.societe(QStringLiteral("IOTA"));
+      const qint64 f =
+          e.document(iota, QStringLiteral("Facture"), {QStringLiteral("Audit|1|1000|20")});
+      const qint64 a = e.avoirDe(f);
+      QVERIFY(e.avis.isEmpty());
+      e.annuler(a);
+      QCOMPARE(e.ligne(a).value(QStringLiteral("Etat")).toString(), QStringLiteral("Annulée"));
+      QCOMPARE(e.ligne(f).value(QStringLiteral("Etat")).toString(), QStringLiteral("Non réglé"));
+      QCOMPARE(e.avis.size(), 1);
+      QVERIFY2(e.avis.first().contains(QStringLiteral("n'est plus annulée")),
+               qPrintable(e.avis.first()));
+      e.annuler(e.document(iota, QStringLiteral("Avoir"), {QStringLiteral("Geste|1|100|20")}));
+      QCOMPARE(e.avis.size(), 1);
     } else {
       QFAIL("cas inconnu");
     }
@@ -335,6 +353,8 @@ class TstChiffresFinance : public QObject {
         "Audit=1000;Déplacement=200");
       l("règlements", 1620, 1350, 2, 1140, "THETA=1620", "THETA", "Avoir=-180;Facture=1800",
         "Audit=1000;Conseil=500;Geste=-100;Retard=-50");
+      l("avoir annulé", 1200, 1000, 1, 1200, "IOTA=1200", "IOTA",
+        "Avoir annulé=-1320;Facture=1200", "Audit=1000");
     }
   }
   void chaqueChiffre() {

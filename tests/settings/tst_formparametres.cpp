@@ -320,6 +320,49 @@ class TstFormParametres : public QObject {
     QVERIFY(!controle<BoutonZel>(f, "DefinirCodeAcces")->isEnabled());
   }
 
+  // Without right 11 the firm's settings are greyed (its identity and VAT rate, the shared
+  // pages, the firm's address repeated on the mail page, "Se connecter à cette base de
+  // données" from a local base), a user's own stay open, and a save keeps the stored values.
+  void societeSansDroit11_data() { Support::moteurs_data(); }
+  void societeSansDroit11() {
+    BancParametres banc(Support::moteurCourant());
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    BancParametres::droit11(false);
+    Systeme::RepondeurEnregistreur r;
+    FormParametres *f = ouvrir(0);
+    QVERIFY(f);
+    QVERIFY(f->width() <= 1024 && f->height() <= 768);
+    for (const char *nom : {"RaisonSociale", "TVA", "Siret", "Ville"})
+      QVERIFY2(!controle<QLineEdit>(f, nom)->isEnabled(), nom);
+    Support::photo(f, QStringLiteral("parametres-societe-sansdroit11") + Support::suffixe());
+    ouvrir(1);
+    QVERIFY(controle<QLineEdit>(f, "MonEmail")->isEnabled());
+    taper(controle<QLineEdit>(f, "MonEmail"), QStringLiteral("jean@acme.fr"));
+    ouvrir(4);
+    QVERIFY(!controle<QLineEdit>(f, "EmailExpediteurSoc")->isEnabled());
+    QVERIFY(controle<QLineEdit>(f, "EmailExpediteurPerso")->isEnabled());
+    ouvrir(3);
+    QVERIFY(!controle<QLineEdit>(f, "LibelleFree0")->isEnabled());
+    if (!banc.base->estMariaDB()) {
+      ouvrir(19);
+      QVERIFY(!controle<QLabel>(f, "Label22")->isEnabled());
+      Support::photo(f, QStringLiteral("parametres-base-sansdroit11"));
+    }
+    const QString tva = Parametres::Valeur(QStringLiteral("TVA"));
+    cliquer(f->BoutonZel2);
+    QCOMPARE(r.dernier(), QStringLiteral("Enregistrement effectué"));
+    QCOMPARE(Parametres::EnTable(BancParametres::texteSysteme()).value("TVA"), tva);
+    QCOMPARE(Parametres::EnTable(BancParametres::texteJean()).value("MonEmail"),
+             QStringLiteral("jean@acme.fr"));
+
+    // With right 11 they open again.
+    cliquer(f->BoutonZel1);
+    QTRY_VERIFY(!FormParametres::Instance());
+    BancParametres::droit11(true);
+    f = ouvrir(0);
+    QVERIFY(controle<QLineEdit>(f, "TVA")->isEnabled());
+  }
+
   // What the pages ask of the other screens: the captions of the custom fields after a save,
   // the company card's pick list file, the CV colour, the signature logo, and the heavy
   // clean-up behind a click on the title.

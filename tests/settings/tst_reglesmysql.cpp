@@ -16,6 +16,7 @@
 #include "common/principale.h"
 #include "data/base.h"
 #include "data/connexion.h"
+#include "data/droits.h"
 #include "data/parametres.h"
 #include "data/schema.h"
 #include "data/secrets.h"
@@ -355,6 +356,38 @@ class TstReglesMySQL : public QObject {
     QCOMPARE(copie.utilisateurs, -1);
     QCOMPARE(copie.modeles, -1);
     QCOMPARE(s.compte("Modeles"), modelesLocaux);
+  }
+
+  // Without right 11, "Se connecter à cette base de données" from a local base copies nothing of
+  // the firm to the server it names (users, templates, referential) and leaves this computer
+  // on its base, the refusal text coming back for the box; the copy itself refuses too.
+  void basculerSansDroit11() {
+    BancParametres banc(Support::Moteur::SQLite);
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    Systeme::RepondeurEnregistreur r;
+    semer();
+    Serveur s;
+    QVERIFY2(s.preparer(true), s.base->erreur());
+    Fonctionnel::UtiliserConnexion(QString());
+    const Test t = Tester(s.champs());
+    QVERIFY2(t.ok, qPrintable(t.message));
+    BancParametres::droit11(false);
+    QStringList appels;
+    Ecrans e;
+    e.decharger = [&appels] { appels << QStringLiteral("decharger"); };
+    Copie copie;
+    const Systeme::AvisValeur<IssueBascule> bascule = Basculer(t, e, &copie);
+    QCOMPARE(bascule.valeur, IssueBascule::Echec);
+    QCOMPARE(bascule.avis.message, Fonctionnel::TexteSansDroits());
+    QVERIFY(copie.sansDroit);
+    QVERIFY(appels.isEmpty());
+    QVERIFY(!Fonctionnel::ModeODBC());
+    QVERIFY(!QFileInfo::exists(Systeme::FichierConnexionODBC()));
+    const Copie c = CopierPremiereConnexion(banc.base->connexion(), s.base->connexion());
+    QVERIFY(!c.ok);
+    QVERIFY(c.sansDroit);
+    for (const char *table : {"Utilisateurs", "Modeles", "Liens", "Referentiel"})
+      QVERIFY2(s.compte(table) == 0, table);
   }
 
   // A server whose users exist but no template: templates, links and terms only. A server

@@ -348,7 +348,8 @@ class TstReglesUtilisateurs : public QObject {
     f.Service = QStringLiteral("Ventes");
     r.repondre({reponse});
     QCOMPARE(enregistrerFenetre(f, &ancien), FinFiche::Suite);
-    QVERIFY(r.textes().first().startsWith(QStringLiteral("Vous avez changé votre nom d'utilisateur.")));
+    // The administrator (jean) renames another user: told whose name it is.
+    QVERIFY(r.textes().first().startsWith(QStringLiteral("Vous avez changé le nom de cet utilisateur.")));
     QVERIFY(r.textes().first().endsWith(QStringLiteral("\r\nAncien nom : Paul\r\nNouveau nom : ") + nouveau));
     QCOMPARE(ancien, nouveau);
     QCOMPARE(BancParametres::colonne(paul, "Utilisateur"), nouveau);

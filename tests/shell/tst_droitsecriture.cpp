@@ -24,6 +24,7 @@
 #include "companies/suppressionsocietes.h"
 #include "data/droits.h"
 #include "data/parametres.h"
+#include "data/portail.h"
 #include "data/sql.h"
 #include "data/visibilite.h"
 #include "events/modevenements.h"
@@ -58,9 +59,12 @@ struct Issue {
   QString message;
 };
 
+// `droit` is the right tried; `aussi` the other rights the operation needs, held in every case
+// (a merge needs the right to change the records and the right to delete one).
 struct OperationDroit {
   int droit;
   std::function<Issue(const Graine &)> agir;
+  QList<int> aussi = {};
 };
 
 // The rights string of a user holding every right 0 to 14 but `n` (15 to 17, which restrict,
@@ -71,9 +75,10 @@ QString droitsSans(int n) {
     v << ((i < 15 && i != n) ? QStringLiteral("1") : QStringLiteral("0"));
   return v.join(u';');
 }
-QString droitsSeul(int n) {
+QString droitsSeul(int n, const QList<int> &aussi = {}) {
   QStringList v;
-  for (int i = 0; i < 21; ++i) v << (i == n ? QStringLiteral("1") : QStringLiteral("0"));
+  for (int i = 0; i < 21; ++i)
+    v << (i == n || aussi.contains(i) ? QStringLiteral("1") : QStringLiteral("0"));
   return v.join(u';');
 }
 
@@ -153,6 +158,18 @@ QString copie(const QString &fixture) {
   const QString cible = QDir(Plateforme::DossierTemp()).filePath(QFileInfo(fixture).fileName());
   QFile::remove(cible);
   return QFile::copy(Support::fixture(fixture), cible) ? cible : QString();
+}
+
+// Root's AZUR (its contact, event, quote and offer) merged into BOREAL, AZUR going.
+Issue fusionSocietes(const Graine &g) {
+  const FusionFiches::Resultat r =
+      FusionFiches::Fusionner(g.azur, g.boreal, QStringLiteral("Societes"), false);
+  return Issue{r.ok, r.message};
+}
+Issue fusionCandidats(const Graine &g) {
+  const FusionFiches::Resultat r =
+      FusionFiches::Fusionner(g.cv1, g.cv2, QStringLiteral("CV"), false);
+  return Issue{r.ok, r.message};
 }
 
 // Each operation a right governs, by the writer or rule the screens go through.
@@ -261,20 +278,12 @@ const QMap<QString, OperationDroit> &operations() {
           i.ecrit = ModAO::SupprimerAO(g.offre, g.dateOffre, &i.message);
           return i;
         }}},
-      {QStringLiteral("fusion-societes"),
-       {1,
-        [](const Graine &g) {
-          const FusionFiches::Resultat r =
-              FusionFiches::Fusionner(g.boreal, g.cerise, QStringLiteral("Societes"), false);
-          return Issue{r.ok, r.message};
-        }}},
-      {QStringLiteral("fusion-candidats"),
-       {1,
-        [](const Graine &g) {
-          const FusionFiches::Resultat r =
-              FusionFiches::Fusionner(g.cv1, g.cv2, QStringLiteral("CV"), false);
-          return Issue{r.ok, r.message};
-        }}},
+      // A merge changes both records and deletes one: right 1 and the right to change them
+      // (0 companies, 13 candidates), each refused without the other.
+      {QStringLiteral("fusion-societes"), {1, fusionSocietes, {0}}},
+      {QStringLiteral("fusion-societes-modification"), {0, fusionSocietes, {1}}},
+      {QStringLiteral("fusion-candidats"), {1, fusionCandidats, {13}}},
+      {QStringLiteral("fusion-candidats-modification"), {13, fusionCandidats, {1}}},
       {QStringLiteral("contact-rattacher"),
        {1,
         [](const Graine &g) {
@@ -460,7 +469,7 @@ class TstDroitsEcriture : public QObject {
     const OperationDroit &op = operations().value(operation);
     principale().Utilisateur = QStringLiteral("paul");
     principale().Droits =
-        cas == QLatin1String("avec") ? droitsSeul(op.droit) : droitsSans(op.droit);
+        cas == QLatin1String("avec") ? droitsSeul(op.droit, op.aussi) : droitsSans(op.droit);
     if (cas == QLatin1String("auto")) principale().Argument = QStringLiteral("Auto");
     QCOMPARE(Fonctionnel::Droit(op.droit), cas == QLatin1String("avec"));
 
@@ -478,6 +487,42 @@ class TstDroitsEcriture : public QObject {
       QVERIFY2(i.ecrit, qPrintable(i.message));
       QVERIFY(apres != avant);
     }
+  }
+
+  // What each grant of a merge opens, for a user holding its right alone: exactly its tables in
+  // its natures. A write of another nature of one of its tables, or of a table it does not
+  // name, is not covered and, when another right governs it, refused.
+  void octroisDeLaFusion_data() {
+    QTest::addColumn<bool>("cv");
+    QTest::addColumn<int>("octroi");
+    for (const bool cv : {false, true})
+      for (int i = 0; i < FusionFiches::Octrois(cv).size(); ++i)
+        QTest::addRow("%s %d droit %d", cv ? "candidats" : "sociétés", i,
+                      FusionFiches::Octrois(cv).at(i).droit)
+            << cv << i;
+  }
+  void octroisDeLaFusion() {
+    QFETCH(bool, cv);
+    QFETCH(int, octroi);
+    Support::Environnement env;
+    const FusionFiches::Octroi o = FusionFiches::Octrois(cv).at(octroi);
+    principale().Droits = droitsSeul(o.droit);
+    const auto retablir = qScopeGuard([] { principale().Droits.clear(); });
+    const Portail::Operation operation(o.droit, o.tables, o.natures);
+    QVERIFY(operation.ok());
+    QStringList tables = o.tables;
+    tables << QStringLiteral("Societes") << QStringLiteral("CV") << QStringLiteral("Evenements")
+           << QStringLiteral("Utilisateurs") << QStringLiteral("Campagnes");
+    for (const QString &table : std::as_const(tables))
+      for (const Portail::Nature n : {Portail::Nature::Creation, Portail::Nature::Modification,
+                                      Portail::Nature::Suppression}) {
+        const bool accorde = o.tables.contains(table) && (o.natures & Portail::BitNature(n));
+        const QString cas = table + QStringLiteral(" nature %1").arg(int(n));
+        QVERIFY2(Portail::Couvert(table, n) == accorde, qPrintable(cas));
+        const int droit = Portail::DroitRequis(table, n);
+        if (!accorde && droit >= 0 && droit != o.droit)
+          QVERIFY2(!Portail::Autoriser(table, n), qPrintable(cas));
+      }
   }
 
   // Tests and tools that leave the rights string empty hold every right.
