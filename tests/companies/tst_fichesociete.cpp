@@ -28,6 +28,7 @@
 #include "data/base.h"
 #include "data/changements.h"
 #include "data/conflit.h"
+#include "data/controlesaisie.h"
 #include "data/droits.h"
 #include "data/ecriture.h"
 #include "data/parametres.h"
@@ -646,13 +647,16 @@ class TstFicheSociete : public QObject {
     QCOMPARE(colonne(s.bleu, "RaisonSociale").toString(), QStringLiteral("Bleu"));
     QVERIFY(noeud().startsWith(QStringLiteral("Bleu")));
 
+    // Typed on past the column's 50 characters: refused as typed and said once, not once a
+    // key; the save then cuts nothing.
     r.vider();
     const QString long500 = QStringLiteral("Dupre et Fils ") + QString(486, u'x');
     taper(c, "RaisonSociale", long500);
+    QCOMPARE(r.textes(), QStringList{ControleSaisie::MessageTropLong(
+                             QStringLiteral("Raison sociale"), 50, long500.left(51))});
+    r.vider();
     c->Valider_Click();
-    QCOMPARE(
-        r.textes(),
-        QStringList{QStringLiteral("La zone « Raison sociale » a été tronquée à 50 caractères")});
+    QCOMPARE(r.textes(), QStringList());
     QCOMPARE(colonne(s.bleu, "RaisonSociale").toString(), long500.left(50));
     QCOMPARE(c->Texte(QStringLiteral("RaisonSociale")), long500.left(50));
     QVERIFY2(noeud().startsWith(long500.left(50)), qPrintable(noeud()));

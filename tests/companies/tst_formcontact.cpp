@@ -31,6 +31,7 @@
 #include "companies/journalsuppression.h"
 #include "companies/menucontact.h"
 #include "data/base.h"
+#include "data/controlesaisie.h"
 #include "data/droits.h"
 #include "data/ecriture.h"
 #include "data/parametres.h"
@@ -299,9 +300,15 @@ class TstFormContact : public QObject {
     c = fenetre();
     QVERIFY(c);
     QCOMPARE(c->Num(), s.paul);
-    taper(c->NomChamp, QStringLiteral("d'artagnan de la tour du pinxxy"));  // 31 characters
+    // 31 characters: the last is refused as it is typed, said once, nothing cut later.
+    Systeme::RepondeurEnregistreur dit;
+    taper(c->NomChamp, QStringLiteral("d'artagnan de la tour du pinxxy"));
+    QCOMPARE(dit.textes(), QStringList{ControleSaisie::MessageTropLong(
+                               QStringLiteral("Nom"), 30,
+                               QStringLiteral("d'artagnan de la tour du pinxxy"))});
+    dit.vider();
     sortir(c->NomChamp);
-    QCOMPARE(c->Nom(), QStringLiteral("d'ARTAGNAN DE LA TOUR DU PINXXY"));
+    QCOMPARE(c->Nom(), QStringLiteral("d'ARTAGNAN DE LA TOUR DU PINXX"));
     taper(c->PrenomChamp, QStringLiteral("jean-françois"));
     taper(c->Titre, QStringLiteral("Dr"));
     taper(c->Fonction, QStringLiteral("drh"));
@@ -309,14 +316,11 @@ class TstFormContact : public QObject {
     QCOMPARE(c->Fonction->text(), QStringLiteral("Directeur des Ressources Humaines"));
     taper(c->Remarques, QStringLiteral("l'ami d'Anne"));
     photo(c, QStringLiteral("edition"));
-    Systeme::RepondeurEnregistreur dit;
     valider(c);
-    // The cut of the name is said.
-    QCOMPARE(dit.textes(),
-             QStringList{QStringLiteral("La zone « Nom » a été tronquée à 30 caractères")});
+    QCOMPARE(dit.textes(), QStringList());
     const QVariantMap p = rangee("Contacts", s.paul);
     QCOMPARE(p.value(QStringLiteral("Nom")).toString(),
-             QStringLiteral("d'ARTAGNAN DE LA TOUR DU PINXXY").left(30));
+             QStringLiteral("d'ARTAGNAN DE LA TOUR DU PINXX"));
     QCOMPARE(p.value(QStringLiteral("Prenom")).toString(), QStringLiteral("Jean-François"));
     QCOMPARE(p.value(QStringLiteral("Fonction")).toString(),
              QStringLiteral("Directeur des Ressources Humaines"));

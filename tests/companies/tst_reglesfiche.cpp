@@ -507,8 +507,8 @@ class TstReglesFiche : public QObject {
     const QString long60 = QStringLiteral("L'") + QString(58, u'b');
     QTest::newRow("nom coupé à 50")
         << "RaisonSociale" << long60 << "RaisonSociale" << QVariant(long60.left(50)) << "";
-    QTest::newRow("email à 40") << "Email" << QString(45, u'e') << "Email"
-                                << QVariant(QString(40, u'e')) << "";
+    QTest::newRow("email à 50") << "Email" << QString(55, u'e') << "Email"
+                                << QVariant(QString(50, u'e')) << "";
     QTest::newRow("effectif vide") << "Effectif"
                                    << ""
                                    << "Effectif" << QVariant(QVariant::fromValue(nullptr)) << "";

@@ -628,8 +628,8 @@ class TstEcriture : public QObject {
         << s << "Ville" << QVariant(QString()) << QVariant(QStringLiteral("Paris")) << false;
     QTest::newRow("casse") << s << "Ville" << QVariant(QStringLiteral("paris"))
                            << QVariant(QStringLiteral("Paris")) << false;
-    QTest::newRow("texte coupé à la colonne") << s << "CP" << QVariant(QStringLiteral("750010000"))
-                                              << QVariant(QStringLiteral("7500100")) << true;
+    QTest::newRow("texte coupé à la colonne") << s << "CP" << QVariant(QStringLiteral("75001000012345"))
+                                              << QVariant(QStringLiteral("75001000012")) << true;
     QTest::newRow("date et texte stocké")
         << s << "DateCreation" << QVariant(QDate(2026, 3, 16))
         << QVariant(QStringLiteral("2026-03-16 00:00:00")) << true;

@@ -148,13 +148,13 @@ class TstInsertionGroupee : public QObject {
     Support::SemisDeTest semis;  // the insertion primitive under test, not a user command
     Sql::InsertionGroupee societes(u"Societes"_qs);
     QCOMPARE(societes.ajouter({{u"RaisonSociale"_qs, u"A"_qs}, {u"Inconnue"_qs, 1}}), -1);
-    const int i = societes.ajouter({{u"RaisonSociale"_qs, u"B"_qs}, {u"CP"_qs, u"750011234"_qs}});
+    const int i = societes.ajouter({{u"RaisonSociale"_qs, u"B"_qs}, {u"CP"_qs, u"75001123456789"_qs}});
     QCOMPARE(i, 0);
     QVERIFY(societes.ecrire());
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 1);
-    // CP holds seven characters.
+    // CP holds eleven characters.
     QCOMPARE(Sql::valeur(u"SELECT CP FROM Societes WHERE Num = ?"_qs, {societes.cle(i)}).toString(),
-             u"7500112"_qs);
+             u"75001123456"_qs);
   }
 
   // A statement the base refuses (a full table, here a trigger standing for it, after the first

@@ -13,6 +13,7 @@
 #include "data/schema.h"
 #include "data/sql.h"
 #include "support/data/basedetest.h"
+#include "support/data/instantane.h"
 #include "support/environnement.h"
 
 namespace {
@@ -169,6 +170,7 @@ class TstSchema : public QObject {
       QCOMPARE(largeur("Societes"), (QStringList{u"11"_qs, u"NO"_qs, u"''"_qs}));
       QCOMPARE(largeur("CV").value(0), u"11"_qs);
     }
+    Support::SemisDeTest semis;  // the rows of the check, written by the test itself
     for (const QString &cp : {u"4000-447"_qs, u"EC4Y 1AA"_qs, u"13145-35411"_qs}) {
       q.prepare(QStringLiteral("INSERT INTO Societes (RaisonSociale, CP) VALUES (?, ?)"));
       q.addBindValue(cp);
