@@ -675,11 +675,18 @@ void ListeSocietes::placer(qint64 num, const QVariantMap &ancienne,
       }
       groupe = new ItemSociete(std::move(n), this);
       if (comptage) {
-        // Counted groups come sorted; the opened large group, read with the rows, after them.
+        // Counted groups come sorted; the opened large group and the groups the count makes
+        // none of (the contacts whose name opens with no letter from A to Z), read with the
+        // rows, after them.
         const QTreeWidgetItem *ouvert = e.groupeOuvert.isEmpty() ? nullptr : Noeud(e.groupeOuvert);
+        const auto compte = [mode](const QString &cle) {
+          return !ArbreSocietes::CleGroupeCompte(mode, cle).isEmpty();
+        };
+        const bool compteNouveau = !r.cleCompte.isEmpty();
         int i = 0;
         while (i < topLevelItemCount() && topLevelItem(i) != ouvert &&
-               !GroupeAvant(Cle(groupe), Cle(topLevelItem(i))))
+               (!compteNouveau || (compte(Cle(topLevelItem(i))) &&
+                                   !GroupeAvant(Cle(groupe), Cle(topLevelItem(i))))))
           ++i;
         insertTopLevelItem(i, groupe);
       } else {
