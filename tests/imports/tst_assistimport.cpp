@@ -941,8 +941,9 @@ class TstAssistImport : public QObject {
       QSqlDatabase::removeDatabase(QStringLiteral("relais"));
       // The duplicate search; the transaction's two ends; the company, its contact, the CV
       // and the creation event; the word index's lock taken and given back, and its read,
-      // update and insert.
-      QVERIFY2(c.instructions <= 12,
+      // update and insert; and, when a second has passed since it was last read (a loaded
+      // machine), the acting user's row, his rights asked again at the moment of writing.
+      QVERIFY2(c.instructions <= 13,
                qPrintable(QStringLiteral("%1 instructions").arg(c.instructions)));
     }
     accepter(base, u"CV"_qs);
