@@ -72,7 +72,8 @@ void CarteCV::MenuMAJdepuisCV_Click() {
   QLineEdit *date = fm ? fm->champ(QStringLiteral("DateModification")) : nullptr;
   if (DocumentsCV::FichierPlusVieux(date ? date->text() : QString(), info.lastModified()) &&
       Systeme::AfficherMessage(DocumentsCV::QuestionAge(), true) != 1) {
-    if (m) Ecrans::Decharger(QStringLiteral("FormModifCV"));
+    // A window that kept an edit of this candidate waiting stays, with it.
+    if (m && !(fm && fm->EditionEnCours())) Ecrans::Decharger(QStringLiteral("FormModifCV"));
     return;
   }
   const QString texte = ModLectureFic::LireDocument(fichier);

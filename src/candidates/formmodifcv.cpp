@@ -530,10 +530,34 @@ qint64 FormModifCV::Num() const {
 
 void FormModifCV::setNum(qint64 numero) {
   const QString num = numero != 0 ? QString::number(numero) : QString();
+  if (isVisible() && EditionEnCours()) {
+    // The same candidate asked again while his edit waits (the card's "Modifier" after a save
+    // the base refused): the window comes in front with what was typed, nothing read again.
+    // Another one: the waiting edit is settled first (written, dropped on "Non", or kept).
+    if (numero == Num() || !Editions::Conclure(this)) {
+      raise();
+      activateWindow();
+      return;
+    }
+  }
+  // Every field and state emptied: nothing of a previous candidate stays. A candidate that
+  // cannot be read (the server unreachable, or gone meanwhile) is said, never shown empty.
+  ModifCV::Fiche lue;
+  if (!ModifCV::Charger(lue, num) && numero != 0) {
+    Systeme::AfficherMessage(
+        u"La fiche de ce candidat n'a pas pu être lue : la base de données ne répond pas, ou "
+        u"le candidat a été supprimé ou ne vous est plus visible. Réessayez dans un instant."_qs);
+    // A window just brought up for him goes (its timer unloads it); one holding another
+    // candidate keeps him.
+    if (Num() == 0 && !EditionEnCours())
+      hide();
+    else
+      raise();
+    return;
+  }
   if (!isVisible()) show();
   Frame1->hide();
-  // Every field and state emptied first: nothing of a previous candidate stays.
-  ModifCV::Charger(m_fiche, num);
+  m_fiche = std::move(lue);
   m_fiche.champs[u"Num"_qs] = num;
   montrerFiche();
   appliquerModeFichier();

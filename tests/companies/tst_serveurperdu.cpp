@@ -718,6 +718,105 @@ class TstServeurPerdu : public QObject {
              QStringLiteral("Bretagne"));
   }
 
+  // The candidate's modification window during an outage: its save refused, the card's
+  // "Modifier" asked again after a tour of the screens brings the same window in front with
+  // what was typed (not read again, not emptied), "Fermer" still asks about it, and the save
+  // goes through once the server is back. A window that cannot read its candidate says so and
+  // never shows empty.
+  void modificationDuCvPendantLaPanne() {
+    ServeurPrive serveur;
+    QString erreur;
+    QVERIFY2(serveur.installer(false, &erreur), qPrintable(erreur));
+    Support::Environnement env;
+    std::unique_ptr<Support::BaseDeTest> base;
+    ouvrirPrive(serveur, base);
+    if (QTest::currentTestFailed()) return;
+    auto fin = qScopeGuard([&] {
+      Ecrans::DechargerTout();
+      CarteCV::DelierVolets();
+      Fonctionnel::FermerBase();
+      base.reset();
+    });
+    Parametres::InitialiserDefauts();
+    principale().Utilisateur = QStringLiteral("Paul");
+    const qint64 lea =
+        Support::AjouterCandidat({{QStringLiteral("Nom"), QStringLiteral("DURAND")},
+                                  {QStringLiteral("Prenom"), QStringLiteral("Lea")},
+                                  {QStringLiteral("StatutCV"), QStringLiteral("Vivier")}});
+    const qint64 marc =
+        Support::AjouterCandidat({{QStringLiteral("Nom"), QStringLiteral("ROUX")},
+                                  {QStringLiteral("Prenom"), QStringLiteral("Marc")},
+                                  {QStringLiteral("StatutCV"), QStringLiteral("Vivier")}});
+    CarteCV::LierVolets();
+    Candidats::EnregistrerEcrans();
+    ModifCV::EnregistrerEcrans();
+    Societes::EnregistrerEcrans();
+    FenetrePrincipale fenetre;
+    fenetre.show();
+    fenetre.IconeMenu_Click(5);
+    auto *f = qobject_cast<FormCV *>(Ecrans::SiCharge(QStringLiteral("FormCV")));
+    QVERIFY(f);
+    f->AfficherItem(lea);
+    auto *c = qobject_cast<CarteCV *>(f->carte());
+    QVERIFY(c);
+    c->MenuModifierCand_Click();
+    auto *m = qobject_cast<FormModifCV *>(Ecrans::SiCharge(QStringLiteral("FormModifCV")));
+    QVERIFY(m && m->isVisible());
+    QCOMPARE(m->champ(QStringLiteral("Nom"))->text(), QStringLiteral("DURAND"));
+    QLineEdit *ville = m->champ(QStringLiteral("Ville"));
+    QVERIFY(ville);
+    ville->setFocus();
+    QTest::keyClicks(ville, QStringLiteral("Lens"));
+    Systeme::RepondeurEnregistreur messages;
+    QVERIFY(serveur.arreter());
+    m->Valider_Click();
+    QVERIFY(messages.nombre() >= 1);
+    QVERIFY(m->isVisible());
+    m->showMinimized();
+    fenetre.IconeMenu_Click(0);
+    fenetre.IconeMenu_Click(5);
+    messages.vider();
+    c->MenuModifierCand_Click();
+    QCOMPARE(qobject_cast<FormModifCV *>(Ecrans::SiCharge(QStringLiteral("FormModifCV"))), m);
+    QCOMPARE(m->champ(QStringLiteral("Nom"))->text(), QStringLiteral("DURAND"));
+    QCOMPARE(ville->text(), QStringLiteral("Lens"));
+    QVERIFY(m->EditionEnCours());
+    // "Fermer" asks, and "Annuler" keeps the window with its edit.
+    messages.repondre({2});
+    m->Annuler_Click();
+    QCOMPARE(messages.textes().value(0), m->QuestionSortie());
+    QCOMPARE(ville->text(), QStringLiteral("Lens"));
+    // The server back, what was typed is written once.
+    messages.vider();
+    QVERIFY2(serveur.demarrer(&erreur), qPrintable(erreur));
+    QTRY_VERIFY_WITH_TIMEOUT(m->EnregistrerEdition(), 30000);
+    // The town is the candidate's own company's.
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT S.Ville FROM CV JOIN Societes S ON S.Num = "
+                                        "CV.NumSoc WHERE CV.Num = ?"),
+                         {lea})
+                 .toString()
+                 .toUpper(),
+             QStringLiteral("LENS"));
+
+    // Another candidate asked while the server is away: said, the window not shown empty.
+    Ecrans::DechargerTout();
+    QCoreApplication::processEvents();
+    fenetre.IconeMenu_Click(5);
+    f = qobject_cast<FormCV *>(Ecrans::SiCharge(QStringLiteral("FormCV")));
+    QVERIFY(f);
+    f->AfficherItem(marc);
+    c = qobject_cast<CarteCV *>(f->carte());
+    QVERIFY(c);
+    messages.vider();
+    QVERIFY(serveur.arreter());
+    c->MenuModifierCand_Click();
+    QVERIFY2(messages.textes().join(u'|').contains(QStringLiteral("n'a pas pu être lue")),
+             qPrintable(messages.textes().join(u'|')));
+    auto *vide = qobject_cast<FormModifCV *>(Ecrans::SiCharge(QStringLiteral("FormModifCV")));
+    QVERIFY(!vide || !vide->isVisible());
+    QVERIFY2(serveur.demarrer(&erreur), qPrintable(erreur));
+  }
+
   // A verified connection whose server comes back with a certificate of another name: the base
   // is not read through it, the refusal is told once for the outage, and the knocking goes on;
   // once the server presents its own certificate again, the connection is opened, and checked,
