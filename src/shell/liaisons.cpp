@@ -262,7 +262,11 @@ void lierFenetre() {
     if (FormBasDePage *strip = FormBasDePage::Instance())
       if (strip->InfoSysteme) strip->InfoSysteme->setText(texte);
   };
-  l.infoAccueil = [](const QString &texte) { Accueil::DefinirInfo(texte); };
+  // The screens' loading steps write on the splash while the start-up shows it; a screen
+  // loaded later (a switch of base from the settings) brings no splash back over the work.
+  l.infoAccueil = [](const QString &texte) {
+    if (Accueil::Instance()) Accueil::DefinirInfo(texte);
+  };
   // The input box of a script's "input" command, while the main window is shown (otherwise the
   // proposed value stands as typed).
   cJSONScript::DefinirSaisie(

@@ -15,6 +15,7 @@
 #include "common/message.h"
 #include "common/principale.h"
 #include "data/base.h"
+#include "data/changements.h"
 #include "data/connexion.h"
 #include "data/droits.h"
 #include "data/parametres.h"
@@ -356,6 +357,25 @@ class TstReglesMySQL : public QObject {
     QCOMPARE(copie.utilisateurs, -1);
     QCOMPARE(copie.modeles, -1);
     QCOMPARE(s.compte("Modeles"), modelesLocaux);
+
+    // What is changed on the server outside the program reaches this copy's screens after
+    // the switch, without a restart: a company added and one changed.
+    QObject ecran;
+    QSet<qint64> vues;
+    Changements::Abonner(&ecran, [&vues](const Changements::Lot &l) {
+      vues += l.fiches(QStringLiteral("Societes"));
+    });
+    QVERIFY(Fonctionnel::OuvrirBase().isOpen());
+    QTRY_VERIFY(Changements::Relever() >= 0);
+    QSqlQuery dehors(s.base->connexion());
+    QVERIFY(dehors.exec(QStringLiteral("INSERT INTO Societes (RaisonSociale) VALUES ('DEHORS')")));
+    const qint64 ajoutee = dehors.lastInsertId().toLongLong();
+    QVERIFY(ajoutee > 0);
+    QTRY_VERIFY_WITH_TIMEOUT((Changements::Relever(), vues.contains(ajoutee)), 10000);
+    QVERIFY(dehors.exec(
+        QStringLiteral("UPDATE Societes SET Ville = 'LYON' WHERE Num = %1").arg(ajoutee)));
+    vues.clear();
+    QTRY_VERIFY_WITH_TIMEOUT((Changements::Relever(), vues.contains(ajoutee)), 10000);
   }
 
   // Without right 11, "Se connecter à cette base de données" from a local base copies nothing of
