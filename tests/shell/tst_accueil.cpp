@@ -11,7 +11,9 @@
 #include "common/fenetres.h"
 #include "common/message.h"
 #include "common/principale.h"
+#include "data/liensfenetre.h"
 #include "shell/accueil.h"
+#include "shell/liaisons.h"
 #include "support/environnement.h"
 #include "ui/formvide.h"
 
@@ -69,6 +71,20 @@ class TstAccueil : public QObject {
     qunsetenv("SSH_CONNECTION");
     m_repondeur.reset();
     m_env.reset();
+  }
+
+  // A screen loaded after the start-up (a switch of base from the settings) writes its
+  // loading steps on no splash: none comes back over the work (its presence holds the looks
+  // at the other users' changes); while the start-up shows it, the steps are written there.
+  void etapesDeChargement() {
+    Shell::LierOperations();
+    LiensFenetre::InfoAccueil(QStringLiteral("Chargement des données (4)"));
+    QVERIFY(!Accueil::Instance());
+    Accueil *a = Accueil::Charger();
+    QVERIFY(a);
+    LiensFenetre::InfoAccueil(QStringLiteral("Chargement des données (4d)"));
+    QCOMPARE(Accueil::Instance(), a);
+    QCOMPARE(a->Info->text(), QStringLiteral("Chargement des données (4d)"));
   }
 
   void versions_data() {
