@@ -37,9 +37,9 @@ class TstMots : public QObject {
     QCOMPARE(l.abreviations.size(), 63);
     QCOMPARE(l.abreviations.at(45), (Paire(QStringLiteral("EMPLOYE "), QString())));
     QCOMPARE(l.developpements.size(), 13);
-    // 49 headings and words of French, English and Spanish CVs, then 12 of Italian, German and
+    // 49 headings and words of French, English and Spanish CVs, then 19 of Italian, German and
     // Dutch ones.
-    QCOMPARE(l.motsCV.size(), 61);
+    QCOMPARE(l.motsCV.size(), 68);
     QCOMPARE(l.motsCV.count(QStringLiteral("BORN")), 2);
     QCOMPARE(l.lettre.size(), 27);
   }

@@ -152,6 +152,21 @@ class TstTexteCV : public QObject {
         << "Lebenslauf\r\nHans Weber\r\nBerufserfahrung\r\nAusbildung\r\nKenntnisse\r\n"
            "h.weber@web.de"
         << true;
+    // Headings without "Kenntnisse": the languages, the birth and the nationality count.
+    QTest::newRow("cv en allemand, sans connaissances")
+        << "LEBENSLAUF\r\nWEIß Hans-Jürgen\r\n50667 Köln\r\nGeboren am 12.03.1984 in "
+           "Düsseldorf\r\nStaatsangehörigkeit: deutsch\r\nBERUFSERFAHRUNG\r\nAUSBILDUNG\r\n"
+           "SPRACHEN\r\nhj.weiss@web.de"
+        << true;
+    QTest::newRow("cv en italien, sans compétences")
+        << "Giulia Rossi\r\nDati personali\r\nNata il 3 maggio 1990 a Torino\r\nEsperienza "
+           "lavorativa\r\nIstruzione e formazione\r\nLingue\r\ng.rossi@libero.it"
+        << true;
+    QTest::newRow("lettre en allemand")
+        << "Bewerbung als Vertriebsleiter\r\nSehr geehrte Damen und Herren,\r\nmit großem "
+           "Interesse habe ich Ihre Anzeige gelesen. Nach meiner Ausbildung …\r\nMit "
+           "freundlichen Grüßen\r\nHans Weber"
+        << false;
     QTest::newRow("cv en néerlandais")
         << "Curriculum vitae\r\nJan de Vries\r\nWerkervaring\r\nOpleiding\r\nVaardigheden\r\n"
            "j@vries.nl"
