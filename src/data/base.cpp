@@ -508,6 +508,8 @@ bool ReduireJournal() {
   QSqlDatabase db = QSqlDatabase::database(g_injecte.isEmpty() ? kNom : g_injecte, false);
   if (!db.isValid() || !db.isOpen() || db.driverName() != QLatin1String("QSQLITE")) return false;
   if (g_lectureSeule || Sql::EnTransaction(db)) return false;
+  // A copy the worker is making would hold the log: this fold waits for it.
+  AttendreCopieJournal();
   QSqlQuery q(db);
   // No wait for another copy still reading: while this checkpoint waited, every other copy's
   // writes would wait behind it and fail after their own delay. Its pages are copied all the
@@ -549,6 +551,7 @@ void ReduireJournalSiDemande() {
 void FermerBase() {
   // The other copies that keep the base open would keep the log as large as it grew.
   ReduireJournal();
+  AttendreCopieJournal();
   if (QSqlDatabase::contains(kNom)) QSqlDatabase::database(kNom, false).close();
   PostesBase::Retirer();
   g_repliLocal = false;

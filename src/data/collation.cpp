@@ -462,6 +462,8 @@ bool semblable(const QString &texte, const QString &motif, QChar echappement) {
 
 QList<quint16> poids(const QString &texte) {
   QList<quint16> r;
+  // Mostly one weight per character: the list grows once instead of at every few.
+  r.reserve(texte.size());
   Lecteur<SourceUtf16> l(source(texte));
   for (int p = l.suivant(); p >= 0; p = l.suivant()) r << quint16(p);
   return r;

@@ -22,6 +22,10 @@ BorneJournal BornePour(qint64 placeLibre);
 // loads, before main(); calling it again does nothing.
 void InstallerBorneJournal();
 
+// Returns once the copies of the journal into the base that commits handed to the worker
+// thread (on a roomy disk) are made.
+void AttendreCopieJournal();
+
 // Folds the journal into the base and cuts it to nothing, on the shared handle. Nothing on a
 // server base, a read-only base, off the main thread, or inside a transaction (then done when
 // the transaction ends, if asked by a full disk). False when it did not run or could not

@@ -61,6 +61,10 @@ QString etCondition(const Filtre &condition) {
 
 }  // namespace
 
+int LignesParBlocListe() {
+  return Sql::estMySQL() ? kLignesParBlocListeServeur : kLignesParBlocListeLocale;
+}
+
 QByteArray Cle(const QString &texte) {
   static const quint16 blanc = Collation::poids(QStringLiteral(" ")).value(0);
   QList<quint16> p = Collation::poids(texte);
@@ -246,6 +250,8 @@ void Memoire::ajouter(const QString &table, const Ligne &l) {
   const Schema::Table *t = Schema::table(table);
   Table &memoire = m_tables[t ? t->nom : table];
   memoire.lignes.push_back(std::make_unique<Ligne>(l));
+  if (l.ref.nouvelle() && !memoire.parRang.contains(l.ref.rang))
+    memoire.parRang.insert(l.ref.rang, memoire.lignes.back().get());
   for (auto it = memoire.index.begin(); it != memoire.index.end(); ++it)
     indexer(*it, it.key(), memoire.lignes.back().get());
 }
@@ -254,10 +260,7 @@ Memoire::Ligne *Memoire::parRef(const QString &table, Ref ref) {
   const Schema::Table *t = Schema::table(table);
   auto it = m_tables.find(t ? t->nom : table);
   if (it == m_tables.end() || !ref.existe()) return nullptr;
-  if (!ref.nouvelle()) return it->second.parNum.value(ref.num);
-  for (const auto &l : it->second.lignes)
-    if (l->ref.nouvelle() && l->ref.rang == ref.rang) return l.get();
-  return nullptr;
+  return ref.nouvelle() ? it->second.parRang.value(ref.rang) : it->second.parNum.value(ref.num);
 }
 
 void Memoire::vider() {

@@ -32,10 +32,18 @@ namespace ImportGroupe {
 
 // Rows a block holds at most.
 constexpr int kLignesParBloc = 500;
-// Rows a block of a list import (a text file, a workbook) holds at most: a list of ten
-// thousand companies goes in five blocks, each taking the import lock, reading its rows of the
-// base and committing once.
-constexpr int kLignesParBlocListe = 2000;
+// Rows a block of a list import (a text file, a workbook) holds at most, each block taking the
+// import lock, reading its rows of the base and committing once. On a server, two thousand: a
+// list of ten thousand companies goes in five blocks, whose rows the program holds in memory
+// a block at a time. On SQLite, three times as many: each commit writes to the log every index
+// page its rows changed, and fewer, larger blocks write once a page several blocks would each
+// change (the 10,000-row list goes in two blocks), a block still holding the base's lock for
+// about a second, well within the wait of another user's save. The local size is a multiple of
+// the server's: a file's block ends on one engine are block ends on the other.
+constexpr int kLignesParBlocListeServeur = 2000;
+constexpr int kLignesParBlocListeLocale = 3 * kLignesParBlocListeServeur;
+// The size for the base in use.
+int LignesParBlocListe();
 
 // A row: already in the base (num, which may be 0 for a link that names none), or made by the
 // block and written at its end (rang: its place among the block's new rows of its table).
@@ -117,6 +125,7 @@ class Memoire {
   struct Table {
     std::vector<std::unique_ptr<Ligne>> lignes;
     QHash<qint64, Ligne *> parNum;
+    QHash<int, Ligne *> parRang;  // the block's new rows, by their rank (the first one added)
     bool trie = true;
     // Per column looked up: its rows by key, in the order trouver() gives them.
     QHash<QString, QHash<QByteArray, QList<Ligne *>>> index;

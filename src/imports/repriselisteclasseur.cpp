@@ -72,7 +72,7 @@ ResultatRun ImporterClasseur(EtatReprise &e, const Suivi &suivi) {
            f.cellule(rang, 2).isEmpty();
   };
   // A finance file looks for its lines: each of its rows is written before the next.
-  const int taille = e.ModeFinance ? 1 : ImportGroupe::kLignesParBlocListe;
+  const int taille = e.ModeFinance ? 1 : ImportGroupe::LignesParBlocListe();
   QList<LigneLue> bloc;
   QList<Nomme> nommes;
   int rang = premier;

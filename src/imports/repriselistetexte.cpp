@@ -145,7 +145,7 @@ ResultatRun Integrer(EtatReprise &e, const Suivi &suivi) {
   // A narrow file updates rows by their name, a finance file looks for its lines: each of
   // their records is written before the next one is looked at.
   const bool unParUn = e.ModeFinance || int(TraitementChaines::NombreEnTete(e.NbCols)) < 3;
-  const int taille = unParUn ? 1 : ImportGroupe::kLignesParBlocListe;
+  const int taille = unParUn ? 1 : ImportGroupe::LignesParBlocListe();
   int records = 0;
   RunLignes run(e, r, suivi, false);
   QList<LigneLue> bloc;

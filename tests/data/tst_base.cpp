@@ -19,6 +19,7 @@
 #include "common/principale.h"
 #include "data/base.h"
 #include "data/connexion.h"
+#include "data/journalbase.h"
 #include "data/ouverturebase.h"
 #include "data/schema.h"
 #include "data/sql.h"
@@ -183,6 +184,43 @@ class TstBase : public QObject {
     QVERIFY(QSqlQuery(db).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
     QVERIFY(QFileInfo(fichier).size() > tailleAvant + 8'000'000);
     QCOMPARE(lues(), 2000);
+  }
+
+  // A commit that fills the log past a roomy disk's bound (an import's block) returns without
+  // copying it: a worker copies it into the base through its own connection, the rows read
+  // back meanwhile and after; the fold at the end of the work then empties the log.
+  void journalPleinCopieParLeTravailleur() {
+    Support::Environnement env;
+    const QString dossier = env.nouveauDossier(QStringLiteral("base"));
+    QVERIFY(creerBaseLocale(dossier));
+    principale().Chemin = dossier;
+    QSqlDatabase db = Fonctionnel::OuvrirBase();
+    QVERIFY(db.isOpen());
+    const QString fichier = dossier + QStringLiteral("/Quelvar.dat");
+    const qint64 tailleAvant = QFileInfo(fichier).size();
+    const QString remarque(4000, u'r');
+    const int lignes = Fonctionnel::BornePour(-1).trames + 500;  // a page or more each
+    {
+      Sql::Transaction transaction(db);
+      QVERIFY(transaction.active());
+      for (int i = 0; i < lignes; ++i)
+        QVERIFY(Sql::inserer(QStringLiteral("Societes"),
+                             {{QStringLiteral("RaisonSociale"), QStringLiteral("S%1").arg(i)},
+                              {QStringLiteral("Remarques"), remarque}}) > 0);
+      QVERIFY(transaction.valider());
+    }
+    const auto lues = [] {
+      return Sql::valeur(
+                 QStringLiteral("SELECT COUNT(*) FROM Societes WHERE LENGTH(Remarques) = 4000"))
+          .toInt();
+    };
+    QCOMPARE(lues(), lignes);
+    Fonctionnel::AttendreCopieJournal();
+    QVERIFY(QFileInfo(fichier).size() > tailleAvant + qint64(lignes) * 4000);
+    QCOMPARE(lues(), lignes);
+    QVERIFY(Fonctionnel::ReduireJournal());
+    QCOMPARE(QFileInfo(fichier + QStringLiteral("-wal")).size(), 0);
+    QCOMPARE(lues(), lignes);
   }
 
   // The start-up step returns the message for the window; an opening at the first query shows

@@ -1074,7 +1074,7 @@ class TstIntegrationListe : public QObject {
     QFETCH(QString, panne);
     QFETCH(QString, raison);
     // A block and a half of rows: the failure comes while the second block is read.
-    constexpr int kBloc = ImportGroupe::kLignesParBlocListe;
+    const int kBloc = ImportGroupe::LignesParBlocListe();
     const int lignes = kBloc + kBloc / 2;
     QByteArray contenu = "Soci\xC3\xA9t\xC3\xA9;Nom;Email;Remarques;Date\r\n";
     for (int i = 1; i <= lignes; ++i)
@@ -1383,7 +1383,9 @@ class TstIntegrationListe : public QObject {
     QTest::newRow("sqlite-mariadb") << Support::Moteur::SQLite;
   }
   void memesLignesSurLesDeuxMoteurs() {
-    constexpr int kBloc = ImportGroupe::kLignesParBlocListe;
+    // The local blocks' ends, which are block ends on the server too.
+    constexpr int kBloc = ImportGroupe::kLignesParBlocListeLocale;
+    static_assert(kBloc % ImportGroupe::kLignesParBlocListeServeur == 0);
     const int lignes = 2 * kBloc + 100;
     QByteArray contenu =
         "Soci\xC3\xA9t\xC3\xA9;Nom;Pr\xC3\xA9nom;Email;CP;Ville;Remarques;Date\r\n";
