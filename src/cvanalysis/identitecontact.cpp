@@ -43,6 +43,27 @@ bool motVoieSuffixe(const QString &m) {
   return false;
 }
 
+// A street with no street word, as the Nordic countries and the Netherlands write it
+// ("Damrak 70", "Storgata 12", "Thorvald Meyers gate 40"), or its number first ("12
+// Kingsway"): a capitalised word, up to three more, and a house number, nothing else. Read
+// only where the address block's shape tells it (the line over a postcode and its town, or
+// before the code on its segment): a name and a number are many other things elsewhere.
+bool rueSansMot(const QString &texte) {
+  QString t = sansBlancs(texte);
+  while (!t.isEmpty() && (t.back() == u',' || t.back() == u';')) t.chop(1);
+  static const QRegularExpression re(QStringLiteral(
+      "^(?:\\p{Lu}[\\p{L}'\u2019.-]+(?:\\s+[\\p{L}'\u2019.-]+){0,3}\\s+(\\d{1,4})[A-Za-z]?"
+      "|(\\d{1,4})[A-Za-z]?,?\\s+\\p{Lu}[\\p{L}'\u2019.-]+(?:\\s+[\\p{L}'\u2019.-]+){0,3})$"));
+  const QRegularExpressionMatch m = re.match(t);
+  if (!m.hasMatch()) return false;
+  // A year is no house number ("Promotion 2019"), a country or a month no street.
+  const int numero = (m.captured(1).isEmpty() ? m.captured(2) : m.captured(1)).toInt();
+  if (numero == 0 || (numero >= 1900 && numero <= 2100)) return false;
+  for (const QString &w : motsPlies(t))
+    if (TraitementChaines::NumeroMois(w) > 0 && w.size() >= 3) return false;
+  return paysDeLaListe(t.section(u' ', 0, 0)).isEmpty();
+}
+
 bool estNumeroRue(const QString &m) {
   static const QRegularExpression re(QStringLiteral("^\\d{1,4}[A-Za-z]?,?$"));
   return re.match(m).hasMatch();
@@ -570,6 +591,23 @@ void lireAdresse(const Texte &t, Lu &lu) {
       if (contact.at(k)) return true;
     return false;
   };
+  // A street with no street word where the block's shape puts one: before the code on its
+  // segment ("Storgata 12, 0155 Oslo"), or the line just over a code that opens its segment,
+  // in its column, neither the name's line nor a contact line ("Damrak 70" / "1012 LM
+  // Amsterdam").
+  auto rueDeLaForme = [&](int i, int seg, qsizetype pos) -> QString {
+    const Segment &s = L.at(i).segments.at(seg);
+    QString avant = s.texte.left(pos);
+    while (!avant.isEmpty() && QStringLiteral(" ,;-\u2013").contains(avant.back())) avant.chop(1);
+    if (pos > 0 && rueSansMot(avant)) return sansBlancs(avant);
+    if (!sansBlancs(avant).isEmpty() || i == 0 || i - 1 == lu.ligneNom || contact.at(i - 1))
+      return {};
+    for (const Segment &au : L.at(i - 1).segments)
+      if (au.colonne == s.colonne &&
+          (au.libelle == Libelle::Aucun || au.libelle == Libelle::Adresse) && rueSansMot(au.texte))
+        return sansBlancs(au.texte);
+    return {};
+  };
   // A street on the line or on one of the two lines above.
   // Whether a whole segment holds a street, found once per segment.
   QHash<qint64, bool> rues;
@@ -592,7 +630,7 @@ void lireAdresse(const Texte &t, Lu &lu) {
     for (int j = i - 1; j >= std::max(0, i - 2); --j)
       for (int k = 0; k < L.at(j).segments.size(); ++k)
         if (segmentARue(j, k) || L.at(j).segments.at(k).libelle == Libelle::Adresse) return true;
-    return false;
+    return !rueDeLaForme(i, seg, pos).isEmpty();
   };
 
   static const QRegularExpression reCode(
@@ -877,6 +915,7 @@ void lireAdresse(const Texte &t, Lu &lu) {
         const Segment &avant = L.at(c.ligne).segments.at(c.segment - 1);
         rueJuste = !rueDans(avant.texte, avant.texte.size()).texte.isEmpty();
       }
+      if (!rueJuste) rueJuste = !rueDeLaForme(c.ligne, c.segment, c.position).isEmpty();
       if (!(rueJuste || marque)) score -= 20;
       // Years are written more often than codes.
       if (annee && !marque) score -= 4;
@@ -1052,6 +1091,7 @@ void lireAdresse(const Texte &t, Lu &lu) {
           reBloc.match(au.texte).hasMatch() && !au.texte.contains(u'@') &&
           plagesTelephone(au.texte).isEmpty())
         rue.texte = au.texte;
+  if (rue.texte.isEmpty()) rue.texte = rueDeLaForme(c.ligne, c.segment, finRue);
   // A hamlet or a named place over the code, with no street word ("La Grande Noue").
   if (rue.texte.isEmpty() && c.position == 0 && c.ligne > 0 && c.ligne - 1 != lu.ligneNom) {
     for (const Segment &au : L.at(c.ligne - 1).segments)
