@@ -574,10 +574,10 @@ QList<Tete> generer(int nombre, quint32 graine, bool suite) {
     const QString paysLigne = paysForme == 3 ? QString() : u8(p.noms[paysForme]);
     // Without a country line, the number's calling code tells the country; a national number
     // tells nothing: the country line stays.
-    // North America's state and ZIP code, or province and code, tell the country.
-    const bool preuveNA = suite && nordAmericain;
-    const QString pays = (paysForme == 3 && QLatin1String(p.iso) != QLatin1String("FR") &&
-                          !preuveNA && (formeNumero <= 1 || formeNumero == 6))
+    // The second set's towns are known the world over, North America's states and provinces
+    // written beside their codes: the address tells the country.
+    const QString pays = (paysForme == 3 && QLatin1String(p.iso) != QLatin1String("FR") && !suite &&
+                          (formeNumero <= 1 || formeNumero == 6))
                              ? u8(p.noms[0])
                              : paysLigne;
     const QString lieuTexte = ligneLieu(p, lieu, g.bounded(2));
