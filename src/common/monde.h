@@ -55,7 +55,7 @@ QStringList PaysDuCode(const QString &code);
 // Whether `code` has one of the shapes of country `iso`.
 bool CodeDuPays(const QString &code, const QString &iso);
 // The countries among whose towns of the file `ville` is (any case, accents, hyphens and
-// blanks: "Kobenhavn", "MALMÖ"), in the file's order; none for another town.
+// blanks: "KØBENHAVN", "malmo"), in the file's order; none for another town.
 QStringList PaysDeVille(const QString &ville);
 
 // A postcode written in a text: where it stands (its country's letters included), the code
