@@ -366,7 +366,7 @@ void TexteChange(FicheAction &f, Effets &e) {
     // A day the text names that does not exist is said as it is typed; the save refuses it.
     const QString refus = ModEvenements::RefusJourInexistant(t, aujourdhui);
     f.NoteJour =
-        refus.isEmpty() ? ModEvenements::RemarqueJour(chome, ModEvenements::LireDate(d)) : refus;
+        refus.isEmpty() ? ModEvenements::RemarqueJour(t, chome, ModEvenements::LireDate(d)) : refus;
     f.JourNote = d;
     if (d != f.JourJ) {
       e.flasher(QStringLiteral("JourJ"));

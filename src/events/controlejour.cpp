@@ -75,4 +75,46 @@ QString RemarqueJour(const QDate &chome, const QDate &jour) {
   return QString();
 }
 
+QString RemarqueJour(const QString &texte, const QDate &chome, const QDate &jour) {
+  QString r = RemarqueJour(chome, jour);
+  if (!jour.isValid()) return r;
+  // A weekday written with a day number that is not that weekday ("mardi 19 mars" when the
+  // 19th is a Thursday, "lun. 18"): the day kept is said, whichever of the two it follows.
+  static const QRegularExpression reJour(QStringLiteral(
+      "(?:^| )(LUNDI|MARDI|MERCREDI|JEUDI|VENDREDI|SAMEDI|DIMANCHE|LUN|MAR|MER|MERC|JEU|VEN|"
+      "VEND|SAM|DIM) (\\d{1,2})(?:ER)?(?: (\\S+))?(?= |$)"));
+  static const QStringList noms = {
+      QStringLiteral("LUN"), QStringLiteral("MAR"), QStringLiteral("MER"), QStringLiteral("JEU"),
+      QStringLiteral("VEN"), QStringLiteral("SAM"), QStringLiteral("DIM")};
+  const QString cle = TraitementChaines::NormaliserChaine(TraitementChaines::TexteCompose(texte));
+  for (auto it = reJour.globalMatch(cle); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    const int semaine = int(noms.indexOf(m.captured(1).left(3))) + 1;
+    const int numero = m.captured(2).toInt();
+    if (semaine < 1 || numero < 1 || numero > 31) continue;
+    // "jeudi 3 personnes": a number followed by a noun is no day number.
+    const QString suivant = m.captured(3);
+    static const QStringList liens = {QStringLiteral("A"),     QStringLiteral("AU"),
+                                      QStringLiteral("DE"),    QStringLiteral("VERS"),
+                                      QStringLiteral("POUR"),  QStringLiteral("ET"),
+                                      QStringLiteral("ENTRE"), QStringLiteral("DES")};
+    if (!suivant.isEmpty() && !suivant.at(0).isDigit() && !liens.contains(suivant) &&
+        !(suivant.size() >= 3 && TraitementChaines::NumeroMois(suivant) > 0))
+      continue;
+    if (QDate(jour.year(), jour.month(), 1).addDays(numero - 1).dayOfWeek() == semaine &&
+        numero <= jour.daysInMonth())
+      continue;  // that weekday is that day number in the month kept
+    if (jour.day() != numero && jour.dayOfWeek() != semaine) continue;  // another day
+    const QString note =
+        QStringLiteral(
+            "Le jour de la semaine et le numéro écrits ne s'accordent pas (%1 %2) : "
+            "l'action est placée le %3.")
+            .arg(Horloge::localeFr().dayName(semaine, QLocale::LongFormat))
+            .arg(numero)
+            .arg(Horloge::localeFr().toString(jour, QStringLiteral("dddd d MMMM yyyy")));
+    return r.isEmpty() ? note : r + u' ' + note;
+  }
+  return r;
+}
+
 }  // namespace ModEvenements

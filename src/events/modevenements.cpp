@@ -160,7 +160,7 @@ Systeme::AvisValeur<qint64> CreerEvenementAction(const QString &texte, qint64 nu
   // The remark the event card shows for the same text (a weekend day moved to the Monday, an
   // action placed on a Sunday): the card, which gives its day, said it already.
   if (!jourDonne && d != Evenement::TexteTacheNonDatee()) {
-    const QString remarque = RemarqueJour(chome, dateEvenement.date());
+    const QString remarque = RemarqueJour(texte, chome, dateEvenement.date());
     if (!remarque.isEmpty()) return {num, Systeme::Avis::Reussite(remarque)};
   }
   return num;

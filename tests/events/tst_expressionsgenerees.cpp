@@ -273,6 +273,34 @@ class TstExpressionsGenerees : public QObject {
     QVERIFY2(!RefusJourInexistant(texte, Lundi).isEmpty(), qPrintable(texte));
   }
 
+  // A weekday written with a day number that is not that weekday is said, with the day kept;
+  // a weekday that agrees, or a number that counts something else, says nothing.
+  void jourSemaineDiscordant_data() {
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QDate>("jour");  // the day the analysis kept
+    QTest::addColumn<bool>("dit");
+    QTest::newRow("date gardée") << QStringLiteral("rdv mardi 19 mars à 14h") << QDate(2026, 3, 19)
+                                 << true;
+    QTest::newRow("jour gardé") << QStringLiteral("rdv lun. 18 à 9h") << QDate(2026, 3, 23) << true;
+    QTest::newRow("accord") << QStringLiteral("rdv jeudi 19 mars") << QDate(2026, 3, 19) << false;
+    QTest::newRow("accord abrégé")
+        << QStringLiteral("réunion vend. 27") << QDate(2026, 3, 27) << false;
+    QTest::newRow("compte") << QStringLiteral("réunion jeudi 3 personnes") << QDate(2026, 3, 19)
+                            << false;
+  }
+  void jourSemaineDiscordant() {
+    QFETCH(QString, texte);
+    QFETCH(QDate, jour);
+    QFETCH(bool, dit);
+    QCOMPARE(LireDate(AnalyserDate(texte)), jour);
+    const QString note = RemarqueJour(texte, QDate(), jour);
+    QCOMPARE(!note.isEmpty(), dit);
+    if (dit)
+      QVERIFY2(
+          note.contains(Horloge::localeFr().toString(jour, QStringLiteral("dddd d MMMM yyyy"))),
+          qPrintable(note));
+  }
+
   // An end alone with no start hour: the action starts now (10:00), as its hour does, and
   // lasts until that end.
   void finSeule_data() {
