@@ -1015,8 +1015,9 @@ void lireAdresse(const Texte &t, Lu &lu) {
       rue.texte.endsWith(QLatin1String(" a")))
     rue.texte = sansBlancs(rue.texte.chopped(2));
   if (rue.texte.isEmpty() && (s.libelle == Libelle::Adresse)) {
-    // "Adresse : 5 Les Hauts de Bel Air, 13100 ...": what the label gives before the code.
-    QString avant = s.texte.left(c.position);
+    // "Adresse : 5 Les Hauts de Bel Air, 13100 ...": what the label gives before the code,
+    // and before the town written ahead of it ("Home: 233 Wacker Drive, Chicago, IL 60606").
+    QString avant = s.texte.left(finRue);
     while (!avant.isEmpty() && QStringLiteral(" ,;-–").contains(avant.back())) avant.chop(1);
     rue.texte = sansBlancs(avant);
   }

@@ -195,7 +195,13 @@ class TstIdentiteMonde : public QObject {
   void suite() { lire(false, true, true); }
   void suiteReserve_data() { lignesFormats(); }
   void suiteReserve() { lire(true, true, true); }
-  void suiteTexte_data() { lignesFormats(); }
+  // As written, read with no word processor between.
+  void suiteTexte_data() {
+    QTest::addColumn<QString>("filtre");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<double>("seuil");
+    QTest::newRow("texte") << QString() << QString() << 99.0;
+  }
   void suiteTexte() { lire(false, false, true); }
 
   // The same head in every format gives the same record, field for field.
