@@ -637,6 +637,19 @@ QList<Tete> generer(int nombre, quint32 graine, bool suite) {
         break;
       case 5:
         naissanceLigne = QStringLiteral("Born: %1 %2 %3").arg(j).arg(u8(kMoisEn[m - 1])).arg(a);
+        // The second set: the birth labels of the candidates' other languages.
+        if (suite) {
+          const QString jj = QStringLiteral("%1").arg(j, 2, 10, QLatin1Char('0'));
+          const QString mm = QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0'));
+          const QString etrangers[] = {
+              QStringLiteral("Geboren am %1.%2.%3").arg(jj, mm).arg(a),
+              QStringLiteral("Nata il %1/%2/%3").arg(jj, mm).arg(a),
+              QStringLiteral("Fecha de nacimiento: %1/%2/%3").arg(jj, mm).arg(a),
+              QStringLiteral("Geboortedatum: %1-%2-%3").arg(jj, mm).arg(a),
+              QStringLiteral("Data de nascimento: %1/%2/%3").arg(jj, mm).arg(a),
+              naissanceLigne};
+          naissanceLigne = etrangers[g.bounded(6)];
+        }
         break;
       default:
         // An age alone: no birth date is made up from it.
