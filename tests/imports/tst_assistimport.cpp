@@ -463,7 +463,10 @@ class TstAssistImport : public QObject {
     const QString texte =
         u"Oliver SMITH\r\nComptable\r\n14 Baker Street\r\nLondon\r\nNW1 6XE\r\n"
         u"United Kingdom\r\nMobile : +44 7700 900123\r\nE-mail : oliver.smith@example.com\r\n"
-        u"\r\nEXPÉRIENCE PROFESSIONNELLE\r\n2019 - 2026 : Comptable, Barclays, London\r\n"_qs;
+        u"\r\nEXPÉRIENCE PROFESSIONNELLE\r\n2019 - 2026 : Comptable, Barclays, London\r\n"
+        u"2014 - 2019 : Assistant comptable, Société Delta, Lyon\r\n\r\nFORMATION\r\n"
+        u"2013 : Master de comptabilité, Université de Lyon\r\n\r\nLANGUES\r\n"
+        u"Anglais, français\r\n\r\nCOMPÉTENCES\r\nConsolidation, audit, fiscalité\r\n"_qs;
     const Resultat r = AssistImport::AnalyseCV(texte, false, Contexte{});
     QCOMPARE(r.Statut, u"Créé"_qs);
     QCOMPARE(Sql::valeur(u"SELECT CP FROM CV"_qs).toString(), u"NW1 6XE"_qs);
