@@ -164,20 +164,21 @@ IndicePays paysIndice(const QString &texte) {
   if (const IndicePays na = paysNordAmericain(lignes, reCarriere); !na.pays.isEmpty()) return na;
   // A code beside a town of the world's list, of a shape that town's country writes ("0155
   // Oslo", "1012 LM Amsterdam"): the town names the country as its line would. The countries
-  // whose numbers and codes are read by their French shapes need no such mark, and a code a
-  // French address could hold says nothing ("28013 Madrid" above "69006 Lyon").
+  // whose numbers and codes are read by their French shapes need no such mark. A code a French
+  // address could hold ("28013 Madrid", "33100 Tampere") reads the numbers in that country but
+  // names it for the record no more than a number's calling code does: another address of the
+  // head may be the candidate's ("28013 Madrid" above "69006 Lyon").
   static const QRegularExpression reMorceaux(QStringLiteral("[,;|\\t]|\\s[-\u2013\u2014]\\s"));
   for (const QString &l : lignes) {
     if (l.size() > 200 || reCarriere.match(l).hasMatch()) continue;
     for (const QString &piece : l.split(reMorceaux))
       for (const Monde::CodeTrouve &c : Monde::CodesDans(piece)) {
-        if (Monde::CodeDuPays(c.code, QStringLiteral("FR")) &&
-            !c.code.startsWith(QLatin1String("00")))
-          continue;
+        const bool francais = Monde::CodeDuPays(c.code, QStringLiteral("FR")) &&
+                              !c.code.startsWith(QLatin1String("00"));
         for (const QString &ville : {piece.mid(c.fin).trimmed(), piece.left(c.debut).trimmed()})
           for (const QString &p : Monde::PaysDeVille(ville))
             if (c.pays.contains(p) && !QStringLiteral("FR BE CH LU MC").contains(p))
-              return {p, true};
+              return {p, !francais};
       }
   }
   // A country's name alone in the last piece of an address line that holds a postcode
