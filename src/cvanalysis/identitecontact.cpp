@@ -228,6 +228,15 @@ bool villeDeLaRue(const QString &texte, qsizetype pos, const QString &ville) {
   QString sansVirgule = avant;
   while (!sansVirgule.isEmpty() && QStringLiteral(",-\u2013 ").contains(sansVirgule.back()))
     sansVirgule.chop(1);
+  // A state's or a province's two capitals between the town and its code, as the town was
+  // read ("San Francisco, CA 94110").
+  static const QRegularExpression reEtat(QStringLiteral("[ ,]\\p{Lu}\\p{Lu}$"));
+  if (const QRegularExpressionMatch m = reEtat.match(sansVirgule);
+      m.hasMatch() && !sansVirgule.endsWith(ville)) {
+    sansVirgule.chop(2);
+    while (!sansVirgule.isEmpty() && QStringLiteral(",-\u2013 ").contains(sansVirgule.back()))
+      sansVirgule.chop(1);
+  }
   if (sansVirgule.endsWith(ville)) {
     QString devant = sansBlancs(sansVirgule.chopped(ville.size()));
     if (devant.endsWith(u',') || devant.endsWith(u'-') || devant.endsWith(QChar(0x2013)))
