@@ -363,7 +363,10 @@ void TexteChange(FicheAction &f, Effets &e) {
     QDate chome;
     // The text's day, else the card's own (not one a word half typed named a moment ago).
     const QString d = ModEvenements::AnalyserDate(t, &f.JourHorsTexte, &chome);
-    f.NoteJour = ModEvenements::RemarqueJour(chome, ModEvenements::LireDate(d));
+    // A day the text names that does not exist is said as it is typed; the save refuses it.
+    const QString refus = ModEvenements::RefusJourInexistant(t, aujourdhui);
+    f.NoteJour =
+        refus.isEmpty() ? ModEvenements::RemarqueJour(t, chome, ModEvenements::LireDate(d)) : refus;
     f.JourNote = d;
     if (d != f.JourJ) {
       e.flasher(QStringLiteral("JourJ"));

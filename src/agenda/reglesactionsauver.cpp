@@ -14,6 +14,7 @@
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "events/analysetexte.h"
+#include "events/controlejour.h"
 #include "events/evenement.h"
 #include "events/modevenements.h"
 #include "events/recurrents.h"
@@ -161,6 +162,12 @@ Systeme::AvisValeur<Suite> Valider(FicheAction &f, const Fiches::QuestionConflit
   QString erreur;
   const QVariantMap colonnes = ColonnesEvenement(f, &erreur);
   if (!erreur.isEmpty()) return {Suite::ResteOuverte, Systeme::Avis::Echec(erreur)};
+  // A text changed to name a day that does not exist is refused, as a new event's is.
+  if (f.AnalyseActive &&
+      colonnes.value(QStringLiteral("Detail")) != f.LigneLue.value(QStringLiteral("Detail")))
+    if (const QString refus = ModEvenements::RefusJourInexistant(f.TexteAction, aujourdhui);
+        !refus.isEmpty())
+      return {Suite::ResteOuverte, Systeme::Avis::Echec(refus)};
   QString texte = f.TexteAction;
   texte.replace(QLatin1Char('"'), QLatin1Char('\''));
   const QDate jour = ModEvenements::LireDate(f.JourJ);

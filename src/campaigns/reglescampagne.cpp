@@ -573,7 +573,7 @@ Systeme::AvisValeur<qint64> SaisieRapide(qint64 numSoc, const QString &texte,
   if (!r.ecrit())
     return {-1, Systeme::Avis::Echec(
                     r.message(QStringLiteral("La saisie n'a pas pu être enregistrée")))};
-  return {r.num, Systeme::Avis::Reussite(ModEvenements::RemarqueJour(chome, quand.date()))};
+  return {r.num, Systeme::Avis::Reussite(ModEvenements::RemarqueJour(texte, chome, quand.date()))};
 }
 
 }  // namespace ReglesCampagne

@@ -57,6 +57,7 @@ QList<Pays> lirePays() {
     for (const QString &pl : chainesMonde(o.value(QStringLiteral("place"))))
       p.places << placeDe(pl);
     p.lettres = chainesMonde(o.value(QStringLiteral("lettres")));
+    p.villes = chainesMonde(o.value(QStringLiteral("villes")));
     r << p;
   }
   return r;
@@ -70,6 +71,20 @@ const QHash<QString, QString> &noms() {
       for (const QString &nom : QStringList{p.fr, p.en} + p.alias + p.autres) {
         const QString cle = TraitementChaines::CleNom(nom);
         if (!cle.isEmpty() && !h.contains(cle)) h.insert(cle, p.code);
+      }
+    return h;
+  }();
+  return r;
+}
+
+// Every country's towns, folded, and the ISO codes of the countries that have one so named.
+const QHash<QString, QStringList> &villes() {
+  static const QHash<QString, QStringList> r = [] {
+    QHash<QString, QStringList> h;
+    for (const Pays &p : Tous())
+      for (const QString &v : p.villes) {
+        QStringList &codes = h[TraitementChaines::CleNom(v)];
+        if (!codes.contains(p.code)) codes << p.code;
       }
     return h;
   }();
@@ -172,6 +187,11 @@ bool CodeDuPays(const QString &code, const QString &iso) {
   for (const auto &[pays, re] : formes().parPays)
     if (pays == i) return re.match(c).hasMatch();
   return false;
+}
+
+QStringList PaysDeVille(const QString &ville) {
+  if (ville.size() > 60) return {};
+  return villes().value(TraitementChaines::CleNom(ville));
 }
 
 QList<CodeTrouve> CodesDans(QStringView texte) {

@@ -7,12 +7,14 @@
 // A country of the file is one object:
 //   {"code": "GB", "fr": "Royaume-Uni", "en": "United Kingdom", "alias": ["UK", ...],
 //    "autres": ["Great Britain", ...], "cp": ["AN NAA", "AANN NAA", ...],
-//    "place": ["apres", "ligne"], "lettres": []}
+//    "place": ["apres", "ligne"], "lettres": [], "villes": ["London", "Londres", ...]}
 // "alias" are the names the candidate card's list of countries reads (Fonctionnel::CodePays);
 // "autres" more names people write, which only CodeDuNom reads.
 // A shape is written with N for a figure, A for a capital letter, X for either, and other
 // characters as they are (figures, a dash); a blank is written or left out ("SW1A 2AA",
-// "SW1A2AA"). "place": "avant" the code before the town ("75011 Paris"), "apres" after it
+// "SW1A2AA"). "villes": the country's capital and largest towns as people write them (its own
+// spelling, the French and the English one), which tell a code's country where no line names
+// it ("0155 Oslo"). "place": "avant" the code before the town ("75011 Paris"), "apres" after it
 // ("Antananarivo 101", "Springfield, IL 62701"), "ligne" on its own line under the town. A
 // country without "cp" has none (post-office boxes stand for them: "01 BP 4521").
 #include <QList>
@@ -31,6 +33,7 @@ struct Pays {
   QStringList formes;  // postcode shapes, as the file writes them
   QList<Place> places;
   QStringList lettres;
+  QStringList villes;
   bool aDesCodesPostaux() const { return !formes.isEmpty(); }
   bool place(Place p) const { return places.contains(p); }
 };
@@ -51,6 +54,9 @@ QString CodeDuNom(const QString &nom);
 QStringList PaysDuCode(const QString &code);
 // Whether `code` has one of the shapes of country `iso`.
 bool CodeDuPays(const QString &code, const QString &iso);
+// The countries among whose towns of the file `ville` is (any case, accents, hyphens and
+// blanks: "KØBENHAVN", "malmo"), in the file's order; none for another town.
+QStringList PaysDeVille(const QString &ville);
 
 // A postcode written in a text: where it stands (its country's letters included), the code
 // alone, the letters of a country written before it ("CH" of "CH-1204", "D" of "D-80331"), and

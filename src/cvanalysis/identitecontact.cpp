@@ -43,6 +43,27 @@ bool motVoieSuffixe(const QString &m) {
   return false;
 }
 
+// A street with no street word, as the Nordic countries and the Netherlands write it
+// ("Damrak 70", "Storgata 12", "Thorvald Meyers gate 40"), or its number first ("12
+// Kingsway"): a capitalised word, up to three more, and a house number, nothing else. Read
+// only where the address block's shape tells it (the line over a postcode and its town, or
+// before the code on its segment): a name and a number are many other things elsewhere.
+bool rueSansMot(const QString &texte) {
+  QString t = sansBlancs(texte);
+  while (!t.isEmpty() && (t.back() == u',' || t.back() == u';')) t.chop(1);
+  static const QRegularExpression re(QStringLiteral(
+      "^(?:\\p{Lu}[\\p{L}'\u2019.-]+(?:\\s+[\\p{L}'\u2019.-]+){0,3}\\s+(\\d{1,4})[A-Za-z]?"
+      "|(\\d{1,4})[A-Za-z]?,?\\s+\\p{Lu}[\\p{L}'\u2019.-]+(?:\\s+[\\p{L}'\u2019.-]+){0,3})$"));
+  const QRegularExpressionMatch m = re.match(t);
+  if (!m.hasMatch()) return false;
+  // A year is no house number ("Promotion 2019"), a country or a month no street.
+  const int numero = (m.captured(1).isEmpty() ? m.captured(2) : m.captured(1)).toInt();
+  if (numero == 0 || (numero >= 1900 && numero <= 2100)) return false;
+  for (const QString &w : motsPlies(t))
+    if (TraitementChaines::NumeroMois(w) > 0 && w.size() >= 3) return false;
+  return paysDeLaListe(t.section(u' ', 0, 0)).isEmpty();
+}
+
 bool estNumeroRue(const QString &m) {
   static const QRegularExpression re(QStringLiteral("^\\d{1,4}[A-Za-z]?,?$"));
   return re.match(m).hasMatch();
@@ -207,6 +228,15 @@ bool villeDeLaRue(const QString &texte, qsizetype pos, const QString &ville) {
   QString sansVirgule = avant;
   while (!sansVirgule.isEmpty() && QStringLiteral(",-\u2013 ").contains(sansVirgule.back()))
     sansVirgule.chop(1);
+  // A state's or a province's two capitals between the town and its code, as the town was
+  // read ("San Francisco, CA 94110").
+  static const QRegularExpression reEtat(QStringLiteral("[ ,]\\p{Lu}\\p{Lu}$"));
+  if (const QRegularExpressionMatch m = reEtat.match(sansVirgule);
+      m.hasMatch() && !sansVirgule.endsWith(ville)) {
+    sansVirgule.chop(2);
+    while (!sansVirgule.isEmpty() && QStringLiteral(",-\u2013 ").contains(sansVirgule.back()))
+      sansVirgule.chop(1);
+  }
   if (sansVirgule.endsWith(ville)) {
     QString devant = sansBlancs(sansVirgule.chopped(ville.size()));
     if (devant.endsWith(u',') || devant.endsWith(u'-') || devant.endsWith(QChar(0x2013)))
@@ -570,6 +600,23 @@ void lireAdresse(const Texte &t, Lu &lu) {
       if (contact.at(k)) return true;
     return false;
   };
+  // A street with no street word where the block's shape puts one: before the code on its
+  // segment ("Storgata 12, 0155 Oslo"), or the line just over a code that opens its segment,
+  // in its column, neither the name's line nor a contact line ("Damrak 70" / "1012 LM
+  // Amsterdam").
+  auto rueDeLaForme = [&](int i, int seg, qsizetype pos) -> QString {
+    const Segment &s = L.at(i).segments.at(seg);
+    QString avant = s.texte.left(pos);
+    while (!avant.isEmpty() && QStringLiteral(" ,;-\u2013").contains(avant.back())) avant.chop(1);
+    if (pos > 0 && rueSansMot(avant)) return sansBlancs(avant);
+    if (!sansBlancs(avant).isEmpty() || i == 0 || i - 1 == lu.ligneNom || contact.at(i - 1))
+      return {};
+    for (const Segment &au : L.at(i - 1).segments)
+      if (au.colonne == s.colonne &&
+          (au.libelle == Libelle::Aucun || au.libelle == Libelle::Adresse) && rueSansMot(au.texte))
+        return sansBlancs(au.texte);
+    return {};
+  };
   // A street on the line or on one of the two lines above.
   // Whether a whole segment holds a street, found once per segment.
   QHash<qint64, bool> rues;
@@ -592,7 +639,7 @@ void lireAdresse(const Texte &t, Lu &lu) {
     for (int j = i - 1; j >= std::max(0, i - 2); --j)
       for (int k = 0; k < L.at(j).segments.size(); ++k)
         if (segmentARue(j, k) || L.at(j).segments.at(k).libelle == Libelle::Adresse) return true;
-    return false;
+    return !rueDeLaForme(i, seg, pos).isEmpty();
   };
 
   static const QRegularExpression reCode(
@@ -877,6 +924,7 @@ void lireAdresse(const Texte &t, Lu &lu) {
         const Segment &avant = L.at(c.ligne).segments.at(c.segment - 1);
         rueJuste = !rueDans(avant.texte, avant.texte.size()).texte.isEmpty();
       }
+      if (!rueJuste) rueJuste = !rueDeLaForme(c.ligne, c.segment, c.position).isEmpty();
       if (!(rueJuste || marque)) score -= 20;
       // Years are written more often than codes.
       if (annee && !marque) score -= 4;
@@ -976,8 +1024,9 @@ void lireAdresse(const Texte &t, Lu &lu) {
       rue.texte.endsWith(QLatin1String(" a")))
     rue.texte = sansBlancs(rue.texte.chopped(2));
   if (rue.texte.isEmpty() && (s.libelle == Libelle::Adresse)) {
-    // "Adresse : 5 Les Hauts de Bel Air, 13100 ...": what the label gives before the code.
-    QString avant = s.texte.left(c.position);
+    // "Adresse : 5 Les Hauts de Bel Air, 13100 ...": what the label gives before the code,
+    // and before the town written ahead of it ("Home: 233 Wacker Drive, Chicago, IL 60606").
+    QString avant = s.texte.left(finRue);
     while (!avant.isEmpty() && QStringLiteral(" ,;-–").contains(avant.back())) avant.chop(1);
     rue.texte = sansBlancs(avant);
   }
@@ -1052,6 +1101,7 @@ void lireAdresse(const Texte &t, Lu &lu) {
           reBloc.match(au.texte).hasMatch() && !au.texte.contains(u'@') &&
           plagesTelephone(au.texte).isEmpty())
         rue.texte = au.texte;
+  if (rue.texte.isEmpty()) rue.texte = rueDeLaForme(c.ligne, c.segment, finRue);
   // A hamlet or a named place over the code, with no street word ("La Grande Noue").
   if (rue.texte.isEmpty() && c.position == 0 && c.ligne > 0 && c.ligne - 1 != lu.ligneNom) {
     for (const Segment &au : L.at(c.ligne - 1).segments)

@@ -129,7 +129,9 @@ QString paysDeLaListe(const QString &texte);
 QString paysDuMonde(const QString &texte);
 // The country of a text's head before its lines are read, for its national numbers
 // (PaysDesNumeros): a line naming a country, else the calling code of a number of the head,
-// else a postcode of a shape one country alone writes; an empty country when none.
+// else North America's own marks (a state and its ZIP code, a province and its code, which
+// name the country as its line would; a number cut 3-3-4 as its plan writes it), else a
+// postcode of a shape one country alone writes; an empty country when none.
 IndicePays paysIndice(const QString &texte);
 
 // --- towns and postcodes (identitevilles.cpp) ---------------------------------------------

@@ -98,6 +98,35 @@ bool outreMer(const QString &iso) {
   return l.contains(iso);
 }
 
+// The country of North America a CV head's lines tell (see paysIndice), or "".
+// A state and its ZIP code, a province and its code, name the country as its line would.
+IndicePays paysNordAmericain(const QStringList &lignes, const QRegularExpression &reCarriere) {
+  static const QRegularExpression reEtat(QStringLiteral(
+      "(?:^|[,\\s])(A[LKZR]|C[AOT]|D[EC]|FL|GA|HI|I[DLNA]|K[SY]|LA|M[EDAINSOT]|N[EVHJMYCD]|"
+      "O[HKR]|PA|RI|S[CD]|T[NX]|UT|V[TA]|W[AVIY])\\s+(\\d{5})(?:-\\d{4})?"
+      "(?=\\s*(?:$|[,;|]|\\s[-\u2013\u2014]\\s))"));
+  static const QRegularExpression reProvince(QStringLiteral(
+      "(?:^|[,\\s])(?:AB|BC|MB|NB|NL|NS|NT|NU|ON|PE|QC|SK|YT|\\([\\p{L} -]+\\))[,\\s]+"
+      "[ABCEGHJ-NPRSTVXY]\\d[ABCEGHJ-NPRSTV-Z][ -]?\\d[ABCEGHJ-NPRSTV-Z]\\d(?![\\w])"));
+  static const QRegularExpression reNumero(
+      QStringLiteral("(?<![\\d+])(?:\\(\\s*[2-9]\\d\\d\\s*\\)\\s?[2-9]\\d\\d[-.\\s]"
+                     "|[2-9]\\d\\d([-.])[2-9]\\d\\d\\1)\\d{4}(?![\\d])"));
+  for (const QString &l : lignes) {
+    if (l.size() > 200 || reCarriere.match(l).hasMatch()) continue;
+    if (reEtat.match(l).hasMatch()) return {QStringLiteral("US"), true};
+    if (reProvince.match(l).hasMatch()) return {QStringLiteral("CA"), true};
+  }
+  for (const QString &l : lignes) {
+    auto it = reNumero.globalMatch(l);
+    while (it.hasNext()) {
+      const ModTelephone::NumeroLu n =
+          ModTelephone::LireNumero(it.next().captured(0), QStringLiteral("US"));
+      if (n.lu && n.valide && !n.pays.isEmpty()) return {n.pays, false};
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 IndicePays paysIndice(const QString &texte) {
@@ -126,6 +155,31 @@ IndicePays paysIndice(const QString &texte) {
       if (n.lu && !n.pays.isEmpty())
         return {outreMer(n.pays) ? QStringLiteral("FR") : n.pays, false};
     }
+  }
+  // North America, told by the head's own evidence where no line names a country and no
+  // number carries a calling code: a state's or a province's letters before its code ("San
+  // Francisco, CA 94110", "Toronto ON M5H 2N2"), or a number in the plan's own shape, an
+  // area code then seven figures cut 3-4 ("(212) 555-0147", "415-555-0123"), which no
+  // number of a plan read by its zero has.
+  if (const IndicePays na = paysNordAmericain(lignes, reCarriere); !na.pays.isEmpty()) return na;
+  // A code beside a town of the world's list, of a shape that town's country writes ("0155
+  // Oslo", "1012 LM Amsterdam"): the town names the country as its line would. The countries
+  // whose numbers and codes are read by their French shapes need no such mark. A code a French
+  // address could hold ("28013 Madrid", "33100 Tampere") reads the numbers in that country but
+  // names it for the record no more than a number's calling code does: another address of the
+  // head may be the candidate's ("28013 Madrid" above "69006 Lyon").
+  static const QRegularExpression reMorceaux(QStringLiteral("[,;|\\t]|\\s[-\u2013\u2014]\\s"));
+  for (const QString &l : lignes) {
+    if (l.size() > 200 || reCarriere.match(l).hasMatch()) continue;
+    for (const QString &piece : l.split(reMorceaux))
+      for (const Monde::CodeTrouve &c : Monde::CodesDans(piece)) {
+        const bool francais = Monde::CodeDuPays(c.code, QStringLiteral("FR")) &&
+                              !c.code.startsWith(QLatin1String("00"));
+        for (const QString &ville : {piece.mid(c.fin).trimmed(), piece.left(c.debut).trimmed()})
+          for (const QString &p : Monde::PaysDeVille(ville))
+            if (c.pays.contains(p) && !QStringLiteral("FR BE CH LU MC").contains(p))
+              return {p, !francais};
+      }
   }
   // A country's name alone in the last piece of an address line that holds a postcode
   // ("500 Boylston Street, Boston, MA 02116, USA", "… PA 19103 – États-Unis").

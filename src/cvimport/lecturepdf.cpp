@@ -82,11 +82,25 @@ struct MotLigne {
   qsizetype lettres;
 };
 
+// A line of a page as poppler gives it: its text, the box of its words, and the blanks
+// and line breaks that followed it in poppler's text.
+struct LignePage {
+  QString texte, apres;
+  double gauche = 0, droite = 0, haut = 0, bas = 0;
+  bool deuxRangs = false;  // a word cut at a line's end joined to the next: on two rows
+  bool fondue = false;     // now part of a line on its left
+  // A label cell and the value beside it made one line: where the label ends in the text, and
+  // the box of the value's first line.
+  qsizetype finLibelle = -1;
+  double gaucheValeur = 0, hautValeur = 0, basValeur = 0;
+};
+
 // Blanks of a line that stand for a column gap become tabs. A gap is a column gap when it
 // is wider than the line's font makes a blank (more than 0.75 of the line height and 1.5
 // of its mean letter width) and half again as wide as the line's narrowest gap: the blanks
 // of a justified line all stretch alike and stay blanks (so do cells of one word each).
-void marquerColonnes(QString &texte, const std::vector<MotLigne> &mots) {
+void marquerColonnes(LignePage &ligne, const std::vector<MotLigne> &mots) {
+  QString &texte = ligne.texte;
   if (mots.size() < 2) return;
   double largeur = 0, hauteur = 0, etroit = 0;
   qsizetype lettres = 0, ecarts = 0;
@@ -104,18 +118,17 @@ void marquerColonnes(QString &texte, const std::vector<MotLigne> &mots) {
   for (std::size_t k = 1; k < mots.size(); ++k) {
     if (mots[k].blanc < 0) continue;
     const double e = mots[k].gauche - mots[k - 1].droite;
-    if (e > seuil && e > reference) texte[mots[k].blanc] = u'\t';
+    if (!(e > seuil && e > reference)) continue;
+    // The first gap parts a label from its value on the same row.
+    if (ligne.finLibelle < 0 && !texte.left(mots[k].blanc).contains(u'\t')) {
+      ligne.finLibelle = mots[k].blanc;
+      ligne.gaucheValeur = mots[k].gauche;
+      ligne.hautValeur = ligne.haut;
+      ligne.basValeur = ligne.bas;
+    }
+    texte[mots[k].blanc] = u'\t';
   }
 }
-
-// A line of a page as poppler gives it: its text, the box of its words, and the blanks
-// and line breaks that followed it in poppler's text.
-struct LignePage {
-  QString texte, apres;
-  double gauche = 0, droite = 0, haut = 0, bas = 0;
-  bool deuxRangs = false;  // a word cut at a line's end joined to the next: on two rows
-  bool fondue = false;     // now part of a line on its left
-};
 
 // A word in capital then small letters (Pierre, Corps): after a hyphen at a line's end, the
 // second half of a compound name rather than of a word cut by hyphenation.
@@ -155,6 +168,12 @@ bool aDroiteSurLeRang(const LignePage &g, const LignePage &d) {
 }
 
 void fondre(LignePage &g, LignePage &d) {
+  if (g.finLibelle < 0 && !g.texte.contains(u'\t')) {
+    g.finLibelle = g.texte.size();
+    g.gaucheValeur = d.gauche;
+    g.hautValeur = d.haut;
+    g.basValeur = d.bas;
+  }
   g.texte += u'\t' + d.texte;
   g.droite = d.droite;
   d.fondue = true;
@@ -278,6 +297,96 @@ void fondreRangs(std::vector<LignePage> &l) {
   essayer();
 }
 
+// A label beside the middle line of a value cell of several lines (a table whose cells are
+// centred down the row) is the whole cell's: it is written before the cell's first line, as
+// the text file holds it ("Adresse" beside "Valletta VLT 1117", between the street above and
+// the country under it). The cell's lines are those of the value's column just above and under
+// it, each within a line's gap of the next; the label stands in the middle when there are as
+// many above as under. Linear in the number of lines.
+void libellesCentres(std::vector<LignePage> &l) {
+  std::vector<qsizetype> ecrites;
+  for (qsizetype k = 0; k < qsizetype(l.size()); ++k)
+    if (!l[std::size_t(k)].fondue) ecrites.push_back(k);
+  const qsizetype n = qsizetype(ecrites.size());
+  for (qsizetype a = 0; a < n; ++a) {
+    LignePage &m = l[std::size_t(ecrites[std::size_t(a)])];
+    const double h = m.basValeur - m.hautValeur;
+    if (m.finLibelle < 0 || h <= 0) continue;
+    const double tolerance = 0.3 * h;
+    auto dansLaColonne = [&](const LignePage &x) {
+      return x.finLibelle < 0 && !x.texte.contains(u'\t') && !x.deuxRangs &&
+             std::abs(x.gauche - m.gaucheValeur) <= tolerance && x.bas - x.haut <= 1.5 * h;
+    };
+    // At most a few lines each way: a cell, not a column of text. A cell's lines follow one
+    // another at one pitch; the next row starts further down, after the cells' margins.
+    int dessus = 0, dessous = 0;
+    double pas = -1, haut = m.hautValeur;
+    auto memePas = [&](double ecart) {
+      if (pas < 0) pas = ecart;
+      return ecart > 0.5 * h && ecart < 1.6 * h && std::abs(ecart - pas) <= 0.1 * h;
+    };
+    for (qsizetype b = a - 1; b >= 0 && dessus < 4; --b) {
+      const LignePage &x = l[std::size_t(ecrites[std::size_t(b)])];
+      if (!dansLaColonne(x) || !memePas(haut - x.haut)) break;
+      ++dessus;
+      haut = x.haut;
+    }
+    haut = m.hautValeur;
+    for (qsizetype b = a + 1; b < n && dessous <= dessus; ++b) {
+      const LignePage &x = l[std::size_t(ecrites[std::size_t(b)])];
+      if (!dansLaColonne(x) || !memePas(x.haut - haut)) break;
+      ++dessous;
+      haut = x.haut;
+    }
+    if (dessus == 0 || dessus != dessous) continue;
+    LignePage &premiere = l[std::size_t(ecrites[std::size_t(a - dessus)])];
+    premiere.texte = m.texte.left(m.finLibelle) + u'\t' + premiere.texte;
+    m.texte = m.texte.mid(m.finLibelle + 1);
+    m.finLibelle = -1;
+  }
+}
+
+// A label alone on its line that poppler gives before the column of its value (a label
+// cell, then a value cell of several lines): the value's lines that follow it, one pitch
+// apart in one column on its right, one of them on the label's row, the first or the middle
+// one. The label is written before the cell's first line.
+void libellesSeuls(std::vector<LignePage> &l) {
+  std::vector<qsizetype> ecrites;
+  for (qsizetype k = 0; k < qsizetype(l.size()); ++k)
+    if (!l[std::size_t(k)].fondue) ecrites.push_back(k);
+  const qsizetype n = qsizetype(ecrites.size());
+  for (qsizetype a = 0; a + 1 < n; ++a) {
+    LignePage &e = l[std::size_t(ecrites[std::size_t(a)])];
+    const double h = e.bas - e.haut;
+    if (e.fondue || e.deuxRangs || e.texte.contains(u'\t') || e.texte.size() > 40 || h <= 0)
+      continue;
+    std::vector<qsizetype> cellule;
+    double pas = -1;
+    for (qsizetype b = a + 1; b < n && cellule.size() < 5; ++b) {
+      const LignePage &x = l[std::size_t(ecrites[std::size_t(b)])];
+      if (x.texte.contains(u'\t') || x.deuxRangs || x.gauche <= e.droite) break;
+      if (!cellule.empty()) {
+        const LignePage &avant = l[std::size_t(cellule.back())];
+        const double ecart = x.haut - avant.haut;
+        if (pas < 0) pas = ecart;
+        if (std::abs(x.gauche - avant.gauche) > 0.3 * h || ecart < 0.5 * h || ecart > 1.6 * h ||
+            std::abs(ecart - pas) > 0.1 * h)
+          break;
+      }
+      cellule.push_back(ecrites[std::size_t(b)]);
+    }
+    const qsizetype k = qsizetype(cellule.size());
+    if (k < 2) continue;
+    qsizetype rang = -1;
+    for (qsizetype t = 0; t < k && rang < 0; ++t)
+      if (std::abs(l[std::size_t(cellule[std::size_t(t)])].bas - e.bas) <= 0.3 * h) rang = t;
+    if (rang != 0 && 2 * rang + 1 != k) continue;
+    LignePage &premiere = l[std::size_t(cellule.front())];
+    premiere.texte = e.texte + u'\t' + premiere.texte;
+    e.fondue = true;
+  }
+}
+
 // The text of a page in reading order as poppler lays it out (`texte`), with what its
 // words' boxes tell besides: a wide gap between two words of one line is a tab, the cells
 // of one row that the reading order keeps apart are one line cut by tabs (see
@@ -322,7 +431,7 @@ QString selonBoites(const poppler::page &page, const QString &texte) {
         debutPage = separation.toString();
       else
         lignes.back().apres = regle && !saut ? QStringLiteral("\n") : separation.toString();
-      if (!lignes.empty()) marquerColonnes(lignes.back().texte, mots);
+      if (!lignes.empty()) marquerColonnes(lignes.back(), mots);
       mots.clear();
       lignes.emplace_back();
       LignePage &nouvelle = lignes.back();
@@ -332,7 +441,7 @@ QString selonBoites(const poppler::page &page, const QString &texte) {
     } else {
       LignePage &ligne = lignes.back();
       if (coupe) {
-        marquerColonnes(ligne.texte, mots);
+        marquerColonnes(ligne, mots);
         mots.clear();
         ligne.deuxRangs = true;
         if (separation.isEmpty() && (avant.contains(u'-') || mot.contains(u'-') ||
@@ -373,9 +482,11 @@ QString selonBoites(const poppler::page &page, const QString &texte) {
     pos += pris;
   }
   if (lignes.empty()) return texte;
-  marquerColonnes(lignes.back().texte, mots);
+  marquerColonnes(lignes.back(), mots);
   lignes.back().apres = texte.mid(pos);
   fondreRangs(lignes);
+  libellesCentres(lignes);
+  libellesSeuls(lignes);
   QString r = debutPage;
   r.reserve(texte.size() + 16);
   for (const LignePage &l : lignes)

@@ -18,5 +18,8 @@ QString RefusJourInexistant(const QString &texte, const QDate &aujourdhui);
 // The remark on the day an action is placed on: `chome` the weekend day the analysis moved
 // (null when none), `jour` the day kept; empty when there is nothing to say.
 QString RemarqueJour(const QDate &chome, const QDate &jour);
+// The same for the text that named the day, and a weekday written with a day number that is
+// not that weekday ("mardi 19 mars" when the 19th is a Thursday) is said with the day kept.
+QString RemarqueJour(const QString &texte, const QDate &chome, const QDate &jour);
 
 }  // namespace ModEvenements

@@ -99,13 +99,11 @@ Systeme::AvisValeur<qint64> CreerEvenementAction(const QString &texte, qint64 nu
     d = AnalyserDate(texte, nullptr, &chome) + QLatin1Char(' ') + heure;
   }
 
-  // A day the sentence names that does not exist ("31 novembre") is refused before anything
-  // is written: the analysis reads no day in it, and the action would land today unsaid. A
-  // day given by the caller (the event card's) is the one kept.
-  if (!jourDonne) {
-    const QString refus = RefusJourInexistant(texte, aujourdhui);
-    if (!refus.isEmpty()) return {0, Systeme::Avis::Echec(refus)};
-  }
+  // A day the sentence names that does not exist ("31 novembre", "31/02") is refused before
+  // anything is written: the analysis reads no day in it, and the action would land today,
+  // or on the day the event card shows, unsaid.
+  if (const QString refus = RefusJourInexistant(texte, aujourdhui); !refus.isEmpty())
+    return {0, Systeme::Avis::Echec(refus)};
 
   // A sentence about today without an hour is a note of the moment.
   QDateTime dateEvenement = lireJourHeure(d, aujourdhui);
@@ -162,7 +160,7 @@ Systeme::AvisValeur<qint64> CreerEvenementAction(const QString &texte, qint64 nu
   // The remark the event card shows for the same text (a weekend day moved to the Monday, an
   // action placed on a Sunday): the card, which gives its day, said it already.
   if (!jourDonne && d != Evenement::TexteTacheNonDatee()) {
-    const QString remarque = RemarqueJour(chome, dateEvenement.date());
+    const QString remarque = RemarqueJour(texte, chome, dateEvenement.date());
     if (!remarque.isEmpty()) return {num, Systeme::Avis::Reussite(remarque)};
   }
   return num;

@@ -8,6 +8,7 @@
 #include "common/chaines.h"
 #include "common/horloge.h"
 #include "common/journal.h"
+#include "common/monde.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "cvanalysis/cvhtml.h"
@@ -429,7 +430,9 @@ Resultat AnalyseCV(const QString &texteDonne, bool rattrapage, const Contexte &c
       ModTamsrow::SectionsCV::depuisTexte(contenu), f.valeur(u"DateNaissance"_qs),
       int(TraitementChaines::NombreEnTete(f.valeur(u"NiveauBac"_qs)))));
 
-  f[u"CP"_qs].remove(u' ');
+  // A code written as its country writes it keeps its blank ("NW1 6XE", "111 51", "1012 LM");
+  // another loses its blanks ("75 011").
+  if (!Monde::CodeDuPays(f.valeur(u"CP"_qs), f.valeur(u"CPays"_qs))) f[u"CP"_qs].remove(u' ');
   in.libelle(u"Verification existence"_qs);
   f[u"Nom"_qs].remove(u'[').remove(u']');
   f[u"Prenom"_qs].remove(u'[').remove(u']');

@@ -64,6 +64,30 @@ class TstMonde : public QObject {
 
   // The countries whose shape a postcode has: a shape one country writes names it; four or
   // five figures name many.
+  // A town of the list in any spelling people write it, and its country; another town none.
+  void paysDeVille_data() {
+    QTest::addColumn<QString>("ville");
+    QTest::addColumn<QStringList>("pays");
+    QTest::newRow("Oslo") << QStringLiteral("Oslo") << QStringList{QStringLiteral("NO")};
+    QTest::newRow("capitales") << QStringLiteral("KØBENHAVN") << QStringList{QStringLiteral("DK")};
+    QTest::newRow("en français") << QStringLiteral("Copenhague")
+                                 << QStringList{QStringLiteral("DK")};
+    QTest::newRow("sans accent") << QStringLiteral("malmo") << QStringList{QStringLiteral("SE")};
+    QTest::newRow("Den Haag") << QStringLiteral("Den Haag") << QStringList{QStringLiteral("NL")};
+    QTest::newRow("ville française") << QStringLiteral("Lyon") << QStringList();
+    QTest::newRow("pays") << QStringLiteral("Norge") << QStringList();
+  }
+  void paysDeVille() {
+    QFETCH(QString, ville);
+    QTEST(Monde::PaysDeVille(ville), "pays");
+  }
+  // The countries' own names: "Norge", "Danmark", "Suomi".
+  void nomsPropres() {
+    QCOMPARE(Monde::CodeDuNom(QStringLiteral("Norge")), QStringLiteral("NO"));
+    QCOMPARE(Monde::CodeDuNom(QStringLiteral("Danmark")), QStringLiteral("DK"));
+    QCOMPARE(Monde::CodeDuNom(QStringLiteral("Suomi")), QStringLiteral("FI"));
+  }
+
   void paysDuCode_data() {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QStringList>("contient");

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "common/telephone.h"
+
 namespace CVMonde {
 
 namespace {
@@ -286,6 +288,83 @@ const Pays kPays[] = {
      {"03-xxxx-xxxx", ""}},
 };
 
+// The countries and forms of the second set: the Nordic countries, streets with no street
+// word (a name and a number over the postcode's line), and North America's numbers in their
+// own forms under English labels with no country line (the state and ZIP code, the province
+// and its code, tell the country).
+const Pays kPaysSuite[] = {
+    {"NO",
+     "47",
+     {"Norvège", "Norge", "Norway"},
+     Place::Avant,
+     Zero::Aucun,
+     {{"Storgata 12", "0155", "Oslo", ""},
+      {"Bryggen 15", "5003", "Bergen", ""},
+      {"Thorvald Meyers gate 40", "0555", "Oslo", ""}},
+     {"4xx xx xxx", "9xx xx xxx"},
+     {"22 xx xx xx", ""}},
+    {"DK",
+     "45",
+     {"Danemark", "Danmark", "Denmark"},
+     Place::Avant,
+     Zero::Aucun,
+     {{"Nørrebrogade 12", "2200", "København", ""},
+      {"Søndergade 8", "8000", "Aarhus", ""},
+      {"Amagertorv 3", "1160", "København", ""}},
+     {"2x xx xx xx", "4x xx xx xx"},
+     {"33 xx xx xx", ""}},
+    {"FI",
+     "358",
+     {"Finlande", "Suomi", "Finland"},
+     Place::Avant,
+     Zero::Tronc,
+     {{"Mannerheimintie 5", "00100", "Helsinki", ""},
+      {"Hämeenkatu 10", "33100", "Tampere", ""},
+      {"Yliopistonkatu 3", "20100", "Turku", ""}},
+     {"040 xxx xxxx", "050 xxx xxxx"},
+     {"09 xxx xxxx", ""}},
+    {"SE",
+     "46",
+     {"Suède", "Sverige", "Sweden"},
+     Place::Avant,
+     Zero::Tronc,
+     {{"Stortorget 3", "211 22", "Malmö", ""},
+      {"Vasagatan 7", "111 20", "Stockholm", ""},
+      {"Avenyn 14", "411 36", "Göteborg", ""}},
+     {"070 xxx xx xx", "076 xxx xx xx"},
+     {"08 xxx xxx xx", ""}},
+    {"NL",
+     "31",
+     {"Pays-Bas", "Nederland", "Netherlands"},
+     Place::Avant,
+     Zero::Tronc,
+     {{"Damrak 70", "1012 LM", "Amsterdam", ""},
+      {"Neude 11", "3512 AD", "Utrecht", ""},
+      {"Lijnbaan 10", "3012 EL", "Rotterdam", ""}},
+     {"06 1xxxxxxx", "06 5xxxxxxx"},
+     {"020 xxx xxxx", ""}},
+    {"US",
+     "1",
+     {"États-Unis", "USA", "United States"},
+     Place::Apres,
+     Zero::Aucun,
+     {{"2100 Mission Street", "94110", "San Francisco", ", CA"},
+      {"77 Massachusetts Avenue", "02139", "Cambridge", ", MA"},
+      {"233 Wacker Drive", "60606", "Chicago", ", IL"}},
+     {"415-555-01xx", "(212) 555-01xx"},
+     {"312.555.01xx", ""}},
+    {"CA",
+     "1",
+     {"Canada", "CANADA", "Canada"},
+     Place::Apres,
+     Zero::Aucun,
+     {{"1500 rue Peel", "H3A 1S8", "Montréal", "(Québec)"},
+      {"100 Queen Street West", "M5H 2N2", "Toronto", "ON"},
+      {"800 Burrard Street", "V6Z 2V8", "Vancouver", "BC"}},
+     {"514-555-01xx", "(416) 555-01xx"},
+     {"604.555.01xx", ""}},
+};
+
 struct Personne {
   const char *prenom, *nom;
   bool femme;
@@ -410,12 +489,13 @@ QString html(const QString &t) {
 
 }  // namespace
 
-QList<Tete> generer(int nombre, quint32 graine) {
+QList<Tete> generer(int nombre, quint32 graine, bool suite) {
   QRandomGenerator g(graine);
   QList<Tete> r;
-  const int nPays = int(std::size(kPays));
+  const Pays *const lesPays = suite ? kPaysSuite : kPays;
+  const int nPays = suite ? int(std::size(kPaysSuite)) : int(std::size(kPays));
   for (int k = 0; k < nombre; ++k) {
-    const Pays &p = kPays[(k + int(g.bounded(3))) % nPays];
+    const Pays &p = lesPays[(k + int(g.bounded(3))) % nPays];
     const Lieu &lieu = p.lieux[g.bounded(3)];
     const Personne &pe = kPersonnes[g.bounded(int(std::size(kPersonnes)))];
     // The axes, crossed in turn, each shifted by the seed.
@@ -462,9 +542,29 @@ QList<Tete> generer(int nombre, quint32 graine) {
         "Tél. fixe : ", "Tél. : ", "Fixe : ", "Domicile : ", "Phone: ", ""};
     QString libMobile = u8(libellesMobile[libelle]);
     QString libFixe = u8(libellesFixe[libelle]);
-    if (nordAmericain) {
+    if (nordAmericain && !suite) {
       libMobile = QStringLiteral("Cellulaire : ");
       libFixe = QStringLiteral("Tél. domicile : ");
+    } else if (nordAmericain) {
+      // English labels; a plain phone label tells no mobile, which is then not asked for.
+      static const char *const libellesNA[] = {"Phone: ", "Cell: ", "Tel: ", "Mobile: "};
+      libMobile = u8(libellesNA[g.bounded(4)]);
+      libFixe = QStringLiteral("Tel: ");
+      if (avecFixe) libMobile = QStringLiteral("Cell: ");
+      if (libMobile == QLatin1String("Phone: ") || libMobile == QLatin1String("Tel: "))
+        t.mobile.clear();
+    }
+    // A plan that does not tell mobiles from landlines (Denmark's, as North America's): a
+    // mobile is known by its label only, two numbers are labelled.
+    const bool planMuet =
+        suite && ModTelephone::LireNumero(mobile.e164).genre == ModTelephone::Genre::FixeOuMobile;
+    if (planMuet && !nordAmericain) {
+      if (avecFixe) {
+        libMobile = QStringLiteral("Mobile : ");
+        libFixe = QStringLiteral("Tél. fixe : ");
+      } else if (libelle != 0 && libelle != 2 && libelle != 3 && libelle != 4) {
+        t.mobile.clear();
+      }
     }
     // A mobile alone, unlabelled or under a plain phone label, is the phone and the mobile.
     QStringList numeros;
@@ -474,7 +574,9 @@ QList<Tete> generer(int nombre, quint32 graine) {
     const QString paysLigne = paysForme == 3 ? QString() : u8(p.noms[paysForme]);
     // Without a country line, the number's calling code tells the country; a national number
     // tells nothing: the country line stays.
-    const QString pays = (paysForme == 3 && QLatin1String(p.iso) != QLatin1String("FR") &&
+    // The second set's towns are known the world over, North America's states and provinces
+    // written beside their codes: the address tells the country.
+    const QString pays = (paysForme == 3 && QLatin1String(p.iso) != QLatin1String("FR") && !suite &&
                           (formeNumero <= 1 || formeNumero == 6))
                              ? u8(p.noms[0])
                              : paysLigne;
@@ -496,7 +598,8 @@ QList<Tete> generer(int nombre, quint32 graine) {
         adresse << QStringLiteral("Adresse : ") +
                        (p.place == Place::Boite ? lieuTexte : u8(lieu.rue));
         if (p.place != Place::Boite) adresse << lieuTexte;
-        if (!pays.isEmpty()) adresse << QStringLiteral("Pays : ") + pays;
+        // The second set writes the country under the town, in the label's cell.
+        if (!pays.isEmpty()) adresse << (suite ? pays : QStringLiteral("Pays : ") + pays);
         break;
       case 3:  // the town and the country on one line
         if (p.place != Place::Boite) adresse << u8(lieu.rue);
@@ -534,6 +637,19 @@ QList<Tete> generer(int nombre, quint32 graine) {
         break;
       case 5:
         naissanceLigne = QStringLiteral("Born: %1 %2 %3").arg(j).arg(u8(kMoisEn[m - 1])).arg(a);
+        // The second set: the birth labels of the candidates' other languages.
+        if (suite) {
+          const QString jj = QStringLiteral("%1").arg(j, 2, 10, QLatin1Char('0'));
+          const QString mm = QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0'));
+          const QString etrangers[] = {
+              QStringLiteral("Geboren am %1.%2.%3").arg(jj, mm).arg(a),
+              QStringLiteral("Nata il %1/%2/%3").arg(jj, mm).arg(a),
+              QStringLiteral("Fecha de nacimiento: %1/%2/%3").arg(jj, mm).arg(a),
+              QStringLiteral("Geboortedatum: %1-%2-%3").arg(jj, mm).arg(a),
+              QStringLiteral("Data de nascimento: %1/%2/%3").arg(jj, mm).arg(a),
+              naissanceLigne};
+          naissanceLigne = etrangers[g.bounded(6)];
+        }
         break;
       default:
         // An age alone: no birth date is made up from it.
@@ -550,6 +666,7 @@ QList<Tete> generer(int nombre, quint32 graine) {
     QStringList avant, apres;  // other people's lines before and after the candidate's
     QStringList axes = {QLatin1String(p.iso), QStringLiteral("disposition%1").arg(disposition),
                         QStringLiteral("numero%1").arg(formeNumero)};
+    if (suite && paysLigne.isEmpty()) axes << QStringLiteral("sanspays");
     switch (bloc) {
       case 1:  // a CV builder's help line over the page
         avant << (g.bounded(2) ? QStringLiteral("CV réalisé avec CVfacile.exemple — Assistance : "
@@ -620,7 +737,7 @@ QList<Tete> generer(int nombre, quint32 graine) {
       lignes << QStringLiteral("Contact (QR code) :") << texteQR;
       t.telephone = mobile.e164;
       // A card's number says no kind: North America's plan does not tell it either.
-      if (nordAmericain) t.mobile.clear();
+      if (nordAmericain || planMuet) t.mobile.clear();
       axes << QStringLiteral("mecard");
     } else {
       lignes << avant;
@@ -684,6 +801,18 @@ QList<Tete> generer(int nombre, quint32 graine) {
         tableau = true;
         h += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>")
                  .arg(html(l.left(deux)), html(l.mid(deux + 3)));
+        continue;
+      }
+      // The second set: the lines under an address label are its cell's, cut by line breaks
+      // (a label beside a cell of three lines).
+      if (suite && tableau && !l.isEmpty() && l != l.toUpper() && !l.contains(u':') &&
+          h.endsWith(QLatin1String("</td></tr>")) &&
+          h.mid(h.lastIndexOf(QLatin1String("<tr>"))).count(QLatin1String("<br/>")) < 2 &&
+          h.lastIndexOf(QLatin1String("<tr><td>Adresse</td>")) >= 0 &&
+          h.lastIndexOf(QLatin1String("<tr><td>Adresse</td>")) ==
+              h.lastIndexOf(QLatin1String("<tr>"))) {
+        h.chop(10);
+        h += QStringLiteral("<br/>") + html(l) + QStringLiteral("</td></tr>");
         continue;
       }
       if (tableau) h += QStringLiteral("</table>");

@@ -25,6 +25,9 @@ struct Tete {
 };
 
 // `nombre` heads from seed `graine`: the axes are crossed in turn, the values drawn by the seed.
-QList<Tete> generer(int nombre, quint32 graine);
+// `suite`: the second set, of other countries and forms (the Nordic countries, streets with no
+// street word over their postcode's line, North America's numbers in their own forms under
+// English labels with no country line, an address label beside a cell of three lines).
+QList<Tete> generer(int nombre, quint32 graine, bool suite = false);
 
 }  // namespace CVMonde

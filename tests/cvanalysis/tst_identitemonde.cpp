@@ -76,9 +76,11 @@ struct Compte {
 
 // The heads of one part: the tuned one, or the one held apart (TAMSROW_GRAINE_RESERVE draws a
 // fresh one, to give a first score on heads never seen).
-QList<CVMonde::Tete> partie(bool reserve) {
+// `suite`: the second set, of other countries and forms (cvmonde.h).
+QList<CVMonde::Tete> partie(bool reserve, bool suite = false) {
   bool ok = false;
   const uint graine = qEnvironmentVariable("TAMSROW_GRAINE_RESERVE").toUInt(&ok);
+  if (suite) return CVMonde::generer(150, reserve ? (ok ? graine : 20261416u) : 20261148u, true);
   return CVMonde::generer(150, reserve ? (ok ? graine : 20260416u) : 20260148u);
 }
 
@@ -187,6 +189,20 @@ class TstIdentiteMonde : public QObject {
   void reserve() { lire(true, false); }
   void pages_data() { lignesFormats(); }
   void pages() { lire(false, true); }
+  // The second set: the Nordic countries, streets with no street word, North America's
+  // numbers with no country line, an address label beside a cell of three lines.
+  void suite_data() { lignesFormats(); }
+  void suite() { lire(false, true, true); }
+  void suiteReserve_data() { lignesFormats(); }
+  void suiteReserve() { lire(true, true, true); }
+  // As written, read with no word processor between.
+  void suiteTexte_data() {
+    QTest::addColumn<QString>("filtre");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<double>("seuil");
+    QTest::newRow("texte") << QString() << QString() << 99.0;
+  }
+  void suiteTexte() { lire(false, false, true); }
 
   // The same head in every format gives the same record, field for field.
   void memeReponse() {
@@ -223,12 +239,12 @@ class TstIdentiteMonde : public QObject {
   }
 
  private:
-  void lire(bool reserve, bool pages) {
+  void lire(bool reserve, bool pages, bool suite = false) {
     QFETCH(QString, filtre);
     QFETCH(QString, extension);
     QFETCH(double, seuil);
     const QString format = QString::fromLatin1(QTest::currentDataTag());
-    const QList<CVMonde::Tete> tetes = partie(reserve);
+    const QList<CVMonde::Tete> tetes = partie(reserve, suite);
     QTemporaryDir dossier;
     QVERIFY(dossier.isValid());
     // A page reaches the text format through the word processor too.

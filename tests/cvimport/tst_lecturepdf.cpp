@@ -115,6 +115,30 @@ void TstLecturePdf::miseEnPage_data() {
                         {74, 57, "33600 Pessac"}}
       << QStringList{"8 allée des Pins\tSogeti Aquitaine, 33700 Mérignac", "33600 Pessac"};
 
+  // A label beside the middle line of a value cell of three lines (cells centred down the
+  // row) is the whole cell's: written before its first line, as the text file holds it. A
+  // row above at a wider pitch is another row.
+  QTest::newRow("étiquette au milieu de sa cellule")
+      << sans << QList<Morceau>{{60, 57, "Prénom"},
+                                {60, 114, "Matthias"},
+                                {77, 114, "42 Triq il-Merkanti"},
+                                {91, 57, "Adresse"},
+                                {91, 114, "Valletta VLT 1117"},
+                                {105, 114, "Malte"},
+                                {122, 57, "Téléphone"},
+                                {122, 114, "+356 7912 3456"}}
+      << QStringList{"Prénom\tMatthias", "Adresse\t42 Triq il-Merkanti", "Valletta VLT 1117",
+                     "Malte", "Téléphone\t+356 7912 3456"};
+  // The label at the cell's top stays there; a label beside the second of two lines is not
+  // in the middle of its cell.
+  QTest::newRow("étiquette en haut de sa cellule")
+      << sans
+      << QList<Morceau>{{60, 57, "Adresse"},
+                        {60, 114, "42 Triq il-Merkanti"},
+                        {74, 114, "Valletta VLT 1117"},
+                        {88, 114, "Malte"}}
+      << QStringList{"Adresse\t42 Triq il-Merkanti", "Valletta VLT 1117", "Malte"};
+
   // A postcode cut at its hyphen by the line's end keeps it: figures are no hyphenated word.
   QTest::newRow("code coupé au trait")
       << mono

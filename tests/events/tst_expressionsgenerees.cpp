@@ -11,6 +11,7 @@
 
 #include "common/horloge.h"
 #include "events/analysetexte.h"
+#include "events/controlejour.h"
 #include "support/environnement.h"
 
 using namespace ModEvenements;
@@ -199,6 +200,29 @@ QList<Texte> generer(int nombre, quint32 graine) {
   return r;
 }
 
+// Days that do not exist, in the forms the day analysis reads: a month's name whole or cut, a
+// day and a month in figures joined by a slash, a dot or a dash, with or without a year or a
+// weekday. The quick entry refuses them with a French message; none lands on a day unsaid.
+const char *const kJoursInexistants[] = {
+    "le 31/02",          "31/02",       "le 30.02",        "31.04",           "le 31-06",
+    "le 30 février",     "le 31 avril", "le 31 sept.",     "le 29 fév. 2027", "le 29/02/2027",
+    "jeudi 31 novembre", "vend. 31/04", "le 31 juin 2026", "31.11.2026",      "le 31 nov"};
+
+QList<Texte> textesInexistants(int nombre, quint32 graine) {
+  QRandomGenerator g(graine);
+  QList<Texte> r;
+  for (int k = 0; k < nombre; ++k) {
+    const Activite &a = tirer(kActivites, g);
+    const Heure &h = tirer(kHeures, g);
+    const QString jour = QString::fromUtf8(kJoursInexistants[k % std::size(kJoursInexistants)]);
+    const QString heure = g.bounded(3) ? QString::fromUtf8(h.texte) : QString();
+    r << Texte{g.bounded(2) ? joindre({QString::fromUtf8(a.texte), jour, heure})
+                            : joindre({QString::fromUtf8(a.texte), heure, jour}),
+               QDate(), QTime(), a.duree, QString::fromUtf8(a.type)};
+  }
+  return r;
+}
+
 quint32 graineReserve() {
   bool ok = false;
   const uint g = qEnvironmentVariable("TAMSROW_GRAINE_RESERVE").toUInt(&ok);
@@ -236,6 +260,47 @@ class TstExpressionsGenerees : public QObject {
   void reserve_data() { lignes(generer(600, graineReserve())); }
   void reserve() { verifier(); }
 
+  // A day that does not exist is refused, whatever its form and place in the text.
+  void inexistants_data() {
+    lignes(textesInexistants(60, 20260148u));
+    const QList<Texte> reserve = textesInexistants(60, graineReserve());
+    for (const Texte &t : reserve)
+      QTest::newRow(("réserve " + t.texte).toUtf8().constData())
+          << t.texte << t.jour << t.heure << t.duree << t.type;
+  }
+  void inexistants() {
+    QFETCH(QString, texte);
+    QVERIFY2(!RefusJourInexistant(texte, Lundi).isEmpty(), qPrintable(texte));
+  }
+
+  // A weekday written with a day number that is not that weekday is said, with the day kept;
+  // a weekday that agrees, or a number that counts something else, says nothing.
+  void jourSemaineDiscordant_data() {
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QDate>("jour");  // the day the analysis kept
+    QTest::addColumn<bool>("dit");
+    QTest::newRow("date gardée") << QStringLiteral("rdv mardi 19 mars à 14h") << QDate(2026, 3, 19)
+                                 << true;
+    QTest::newRow("jour gardé") << QStringLiteral("rdv lun. 18 à 9h") << QDate(2026, 3, 23) << true;
+    QTest::newRow("accord") << QStringLiteral("rdv jeudi 19 mars") << QDate(2026, 3, 19) << false;
+    QTest::newRow("accord abrégé")
+        << QStringLiteral("réunion vend. 27") << QDate(2026, 3, 27) << false;
+    QTest::newRow("compte") << QStringLiteral("réunion jeudi 3 personnes") << QDate(2026, 3, 19)
+                            << false;
+  }
+  void jourSemaineDiscordant() {
+    QFETCH(QString, texte);
+    QFETCH(QDate, jour);
+    QFETCH(bool, dit);
+    QCOMPARE(LireDate(AnalyserDate(texte)), jour);
+    const QString note = RemarqueJour(texte, QDate(), jour);
+    QCOMPARE(!note.isEmpty(), dit);
+    if (dit)
+      QVERIFY2(
+          note.contains(Horloge::localeFr().toString(jour, QStringLiteral("dddd d MMMM yyyy"))),
+          qPrintable(note));
+  }
+
   // An end alone with no start hour: the action starts now (10:00), as its hour does, and
   // lasts until that end.
   void finSeule_data() {
@@ -260,6 +325,8 @@ class TstExpressionsGenerees : public QObject {
     QTEST(LireHeure(AnalyserHeure(texte)), "heure");
     QTEST(AnalyserDuree(texte), "duree");
     QTEST(DeterminerTypeAction(texte), "type");
+    // A day that exists is never refused.
+    QCOMPARE(RefusJourInexistant(texte, Lundi), QString());
   }
 };
 

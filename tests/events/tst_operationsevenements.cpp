@@ -222,8 +222,8 @@ class TstOperationsEvenements : public QObject {
   }
 
   // A day the sentence names that does not exist is refused by name before anything is
-  // written (the analysis would read no day and place the action today); a day given by the
-  // event card is the one kept.
+  // written (the analysis would read no day and place the action today), also when the event
+  // card gives its own day.
   void saisieJourInexistant_data() {
     QTest::addColumn<Support::Moteur>("moteur");
     QTest::addColumn<QString>("texte");
@@ -246,8 +246,19 @@ class TstOperationsEvenements : public QObject {
     Support::lignesMoteurs("30 novembre", s("Entretien avec Durand le 30 novembre à 10h"),
                            QString(), QString());
     Support::lignesMoteurs("heure en chiffres", s("Appeler à 10/30 minutes"), QString(), QString());
-    Support::lignesMoteurs("jour de la fiche", s("Entretien le 31 novembre"), s("30/11/2026"),
-                           QString());
+    // The event card's day is no answer: the text still names a day that does not exist,
+    // and the action would land on the card's day (today for a new card) unsaid.
+    Support::lignesMoteurs("jour de la fiche", s("RDV le 31/02 à 9h"), s("16/03/2026"),
+                           s("La date « 31/02 » n'existe pas : l'action n'a pas été "
+                             "enregistrée."));
+    Support::lignesMoteurs("date pointée", s("Réunion le 31.04 à 14h"), QString(),
+                           s("La date « 31.04 » n'existe pas : l'action n'a pas été "
+                             "enregistrée."));
+    Support::lignesMoteurs("mois abrégé", s("Relancer le 31 sept."), QString(),
+                           s("La date « 31 septembre » n'existe pas : l'action n'a pas été "
+                             "enregistrée."));
+    Support::lignesMoteurs("numéro de téléphone", s("Rappeler au 06.31.02.45.78 demain"),
+                           QString(), QString());
   }
   void saisieJourInexistant() {
     QFETCH(Support::Moteur, moteur);

@@ -455,6 +455,23 @@ class TstAssistImport : public QObject {
     QCOMPARE(compte(u"CV"_qs), 2);
   }
 
+  // A postcode its country writes with a blank keeps it; a French one typed with a blank is
+  // written whole (saisieManuelle).
+  void codePostalEtranger() {
+    BaseDeTest base(Moteur::SQLite);
+    QVERIFY2(base.ouverte(), base.erreur());
+    const QString texte =
+        u"Oliver SMITH\r\nComptable\r\n14 Baker Street\r\nLondon\r\nNW1 6XE\r\n"
+        u"United Kingdom\r\nMobile : +44 7700 900123\r\nE-mail : oliver.smith@example.com\r\n"
+        u"\r\nEXPÉRIENCE PROFESSIONNELLE\r\n2019 - 2026 : Comptable, Barclays, London\r\n"
+        u"2014 - 2019 : Assistant comptable, Société Delta, Lyon\r\n\r\nFORMATION\r\n"
+        u"2013 : Master de comptabilité, Université de Lyon\r\n\r\nLANGUES\r\n"
+        u"Anglais, français\r\n\r\nCOMPÉTENCES\r\nConsolidation, audit, fiscalité\r\n"_qs;
+    const Resultat r = AssistImport::AnalyseCV(texte, false, Contexte{});
+    QCOMPARE(r.Statut, u"Créé"_qs);
+    QCOMPARE(Sql::valeur(u"SELECT CP FROM CV"_qs).toString(), u"NW1 6XE"_qs);
+  }
+
   // The manual-entry window's boxes replace the parsed identity.
   void saisieManuelle() {
     BaseDeTest base(Moteur::SQLite);
