@@ -74,7 +74,8 @@ bool MandatsGardes(const QSqlDatabase &db, const QString &table, const QVariant 
 // "Le nom de l'utilisateur pour lequel une tâche de processus agit (ligne « Au nom de : ») n'est
 // écrit que par le planificateur des processus : la modification n'a pas été enregistrée."
 QString RefusMandat();
-// The planner's own writing of task rows (the rows it plans): while it lasts, on this thread,
+// The planner's own writing of task rows (the rows it plans, and the same rows copied whole
+// from another base by the synchronisation, under right 11): while it lasts, on this thread,
 // the writer lets a row carry its mandate line.
 class EcritureDuPlanificateur {
  public:
