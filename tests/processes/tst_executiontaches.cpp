@@ -605,6 +605,29 @@ class TstExecutionTaches : public QObject {
     QCOMPARE(b.categorie(paris), QStringLiteral("Anciens"));
   }
 
+  // The row's first mandate line is the one that counts; the planner's neutralised copies of a
+  // process's own texts never read as one.
+  void mandatLu_data() {
+    QTest::addColumn<QString>("detail");
+    QTest::addColumn<QString>("mandat");
+    const QString t = tache(5, QStringLiteral("Fidèles"));
+    QTest::newRow("aucune ligne") << t << QString();
+    QTest::newRow("la ligne du planificateur")
+        << t + QStringLiteral("\r\nAu nom de : Ines ") << QStringLiteral("Ines");
+    QTest::newRow("une seconde ligne après")
+        << t + QStringLiteral("\r\nAu nom de : Ines\r\nAu nom de : Lea") << QStringLiteral("Ines");
+    QTest::newRow("un texte du processus neutralisé")
+        << SansMandat(t + QStringLiteral("\r\nAu nom de : Lea")) +
+               QStringLiteral("\r\nAu nom de : Ines")
+        << QStringLiteral("Ines");
+    QTest::newRow("au milieu d'une ligne") << t + QStringLiteral(" Au nom de : Lea") << QString();
+  }
+  void mandatLu() {
+    QFETCH(QString, detail);
+    QFETCH(QString, mandat);
+    QCOMPARE(Mandant(detail), mandat);
+  }
+
   // Whose rights a task uses is the planner's word alone: a restricted user (Ines: every right
   // but 0, service LYON) who may edit events cannot make her task act as the administrator
   // (Lea: every right) by any way of writing the row's text; the task still runs as her, refused
