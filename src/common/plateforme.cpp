@@ -7,10 +7,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QSysInfo>
 
 #include "common/principale.h"
+#include "common/programmecopies.h"
 
 namespace {
 
@@ -68,6 +70,24 @@ QString DossierTamsrowV5() {
 QString DossierProgramme() {
   if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
   return QDir::currentPath();
+}
+
+namespace {
+QString &plateforme_programmeCopies() {
+  static QString fichier;
+  return fichier;
+}
+}  // namespace
+
+QString ProgrammeCopies() {
+  if (!plateforme_programmeCopies().isEmpty()) return plateforme_programmeCopies();
+  const QString programme = DossierProgramme() + QStringLiteral("/tamsrow");
+  if (QFileInfo(programme).isExecutable() || !QCoreApplication::instance()) return programme;
+  return QCoreApplication::applicationFilePath();
+}
+
+void FixerProgrammeCopies(const QString &fichier) {
+  plateforme_programmeCopies() = fichier;
 }
 
 QString DossierPartage() {

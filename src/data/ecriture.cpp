@@ -14,6 +14,7 @@
 #include "data/echececriture.h"
 #include "data/insertiongroupee.h"
 #include "data/portail.h"
+#include "data/processus.h"
 #include "data/schema.h"
 #include "data/sql.h"
 #include "data/transactionexclusive.h"
@@ -404,6 +405,14 @@ bool corbeillePermise(const QString &table, bool corbeille) {
   return !corbeille || Portail::Autoriser(table, Portail::Nature::Suppression);
 }
 
+// A planned task's "Au nom de" line, which names whose rights the task runs with, is the
+// planner's alone (data/processus.h): the Detail a write gives an event.
+QVariant detailDans(const QVariantMap &colonnes) {
+  for (auto it = colonnes.cbegin(); it != colonnes.cend(); ++it)
+    if (it.key().compare(QLatin1String("Detail"), Qt::CaseInsensitive) == 0) return it.value();
+  return QVariant();
+}
+
 // A contact is his company's: the acting user writes none of a company he may not see, nor
 // that company itself (a write covered by a by-product, a writer's passage or the Auto copy
 // asks nothing; an operation's grant still asks). `lignes`: the stored rows written (none for a
@@ -499,6 +508,9 @@ Resultat Ecrivain::insererLot(const QList<QVariantMap> &lignes, QList<qint64> *n
   if (!contactsVus(db, t->nom, Portail::Nature::Creation, Filtre(), societes) ||
       !corbeillePermise(t->nom, corbeille))
     return resultatEchec(Sql::ErreurSansDroits());
+  for (const QVariantMap &l : lignes)
+    if (!ModProcessus::MandatsGardes(db, t->nom, detailDans(l)))
+      return resultatEchec(erreurInterne(ModProcessus::RefusMandat()));
   const Portail::Entree entree(t->nom, Portail::Nature::Creation);
   if (!entree.ok()) return resultatEchec(Sql::ErreurSansDroits());
   const bool jointe = Sql::EnTransaction(db);
@@ -647,6 +659,14 @@ Resultat ecrireLigne(QSqlDatabase db, bool indexer, const QString &table,
     r.ligne = ligne;
     return r;
   }
+  if (const QVariant detail = detailDans(aEcrire);
+      detail.isValid() && t->nom == QLatin1String("Evenements") &&
+      !ModProcessus::MandatInchange(valeurDans(ligne, QStringLiteral("Detail")).toString(),
+                                    detail.toString())) {
+    Systeme::LogError(kProc, 0, ModProcessus::RefusMandat());
+    tx.relacher();
+    return resultatEchec(erreurInterne(ModProcessus::RefusMandat()));
+  }
   if (Resultat p = Parents(db, listeParents).verifier({aEcrire}); !p.ecrit()) {
     tx.relacher();
     p.num = num;
@@ -783,6 +803,12 @@ int Ecrivain::modifierTous(const QVariantMap &colonnes, const Filtre &condition,
   // Asked before the writer's own passage opens: that passage covers the table.
   const bool vus = contactsVus(db, t->nom, Portail::Nature::Modification, condition, societes) &&
                    corbeillePermise(t->nom, corbeille);
+  if (vus && !ModProcessus::MandatsGardes(db, t->nom, detailDans(v), condition)) {
+    const QSqlError refus = erreurInterne(ModProcessus::RefusMandat());
+    if (erreur) *erreur = refus;
+    Sql::NoterErreur(refus);
+    return -1;
+  }
   const Portail::Entree entree(t->nom, Portail::Nature::Modification);
   if (!vus || !entree.ok()) {
     if (erreur) *erreur = Sql::ErreurSansDroits();
@@ -814,6 +840,13 @@ int Ecrivain::calculerTous(const Filtre &affectations, const Filtre &condition,
     if (erreur) *erreur = erreurInterne(QStringLiteral("modification refusée"));
     return -1;
   }
+  // A line the base appends to each row's text (its own text is kept) brings no mandate line.
+  for (const QVariant &v : affectations.valeurs())
+    if (v.typeId() == QMetaType::QString && !ModProcessus::MandatsGardes(base(), m_table, v)) {
+      if (erreur) *erreur = erreurInterne(ModProcessus::RefusMandat());
+      Sql::NoterErreur(erreurInterne(ModProcessus::RefusMandat()));
+      return -1;
+    }
   const bool vus = contactsVus(base(), m_table, Portail::Nature::Modification, condition);
   const Portail::Entree entree(m_table, Portail::Nature::Modification);
   if (!vus || !entree.ok()) {

@@ -76,6 +76,71 @@ int NumeroTache(const QString &libelle) {
   return int(ListeTaches().indexOf(libelle));
 }
 
+namespace {
+thread_local int t_planificateur = 0;
+const QString kLigneMandat = QStringLiteral("\r\nAu nom de : ");
+}  // namespace
+
+QString DebutMandat() {
+  return QStringLiteral("Au nom de : ");
+}
+
+QString MandatDeTache(const QString &detail) {
+  const qsizetype i = detail.indexOf(kLigneMandat);
+  if (i < 0) return {};
+  const qsizetype debut = i + kLigneMandat.size();
+  const qsizetype fin = detail.indexOf(QStringLiteral("\r\n"), debut);
+  return detail.mid(debut, fin < 0 ? -1 : fin - debut).trimmed();
+}
+
+QString SansMandat(const QString &texte) {
+  QString t = texte;
+  return t.replace(kLigneMandat, QStringLiteral("\r\n ") + DebutMandat());
+}
+
+bool MandatInchange(const QString &avant, const QString &apres) {
+  if (t_planificateur > 0) return true;
+  // The same line, not only the same name: taken away and typed again, it would be a user's.
+  return avant.contains(kLigneMandat) == apres.contains(kLigneMandat) &&
+         MandatDeTache(avant) == MandatDeTache(apres);
+}
+
+bool MandatsGardes(const QSqlDatabase &db, const QString &table, const QVariant &detail,
+                   const Filtre &lignes) {
+  if (!detail.isValid() || t_planificateur > 0 ||
+      table.compare(QLatin1String("Evenements"), Qt::CaseInsensitive) != 0)
+    return true;
+  const QString apres = detail.toString();
+  bool garde = true;
+  if (lignes.estVide()) {
+    garde = MandatInchange(QString(), apres);
+  } else {
+    // The writer's own look-up of the rows it is about to write.
+    const Visibilite::Exemption ecrivain(Visibilite::LectureExempte::Ecrivain);
+    QSqlQuery q =
+        Sql::executerSur(db, QStringLiteral("SELECT Detail FROM Evenements WHERE ") + lignes.sql(),
+                         lignes.valeurs());
+    garde = q.isActive();
+    while (garde && q.next()) garde = MandatInchange(q.value(0).toString(), apres);
+  }
+  if (!garde) Systeme::LogError(QStringLiteral("Processus"), 0, RefusMandat());
+  return garde;
+}
+
+QString RefusMandat() {
+  return QStringLiteral(
+      "Le nom de l'utilisateur pour lequel une tâche de processus agit (ligne « Au nom de : ») "
+      "n'est écrit que par le planificateur des processus : la modification n'a pas été "
+      "enregistrée.");
+}
+
+EcritureDuPlanificateur::EcritureDuPlanificateur() {
+  ++t_planificateur;
+}
+EcritureDuPlanificateur::~EcritureDuPlanificateur() {
+  --t_planificateur;
+}
+
 QString MarqueMessageAlerte() {
   return QStringLiteral("Message : ");
 }

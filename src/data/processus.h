@@ -5,10 +5,13 @@
 // deferred-write journal of synchronised bases.
 #include <QDateTime>
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include "common/avis.h"
+#include "common/filtre.h"
 #include "common/operation.h"
 
 namespace ModProcessus {
@@ -42,6 +45,45 @@ int NumeroTache(const QString &libelle);
 // status). Bound by the processes folder at start-up; unbound it does nothing.
 extern Operation<void(int declencheur, qint64 numSoc, qint64 numContact, const QString &valeur)>
     LancerProcessus;
+
+// --- whose rights a planned task uses ----------------------------------------------------
+// A mail, category or print task's row carries the line "Au nom de : <user>": the user whose
+// rights and visibility the task runs with (the process's Processus.Utilisateur when it was
+// planned). Users read it as information; only the planner writes it. The events' writer
+// refuses any other write that would give a row such a line, change it or take it away (a
+// user's edit, an appended line, a row typed whole), so that no text a user may edit decides
+// whose rights a task uses; the planner neutralises the same words inside the texts it copies
+// into a row (a process's parameters), and the row's first such line is the one that counts.
+QString DebutMandat();  // "Au nom de : "
+// The user the first mandate line of `detail` names; empty when it names none.
+QString MandatDeTache(const QString &detail);
+// `texte` with every line that would read as a mandate line made plain text (a blank before
+// it), for the texts the planner copies into a task's row.
+QString SansMandat(const QString &texte);
+// Whether that write of an event's Detail keeps its mandate as it stands (`avant`: the row's
+// text before; an empty one for a new row): true inside the planner's writing
+// (EcritureDuPlanificateur), or when the first mandate line names the same user before and
+// after. False: the writer writes nothing and says RefusMandat().
+bool MandatInchange(const QString &avant, const QString &apres);
+// The writers' check (data/ecriture.h, Sql::inserer and Sql::modifier) before they write `detail`
+// (Evenements.Detail; an invalid value when they write no Detail) on table `table`: on the new
+// row (`lignes` empty) or on the rows of `lignes` as they stand (read on `db`). False, logged,
+// when the write would give a row a mandate line, change or remove one (MandatInchange).
+bool MandatsGardes(const QSqlDatabase &db, const QString &table, const QVariant &detail,
+                   const Filtre &lignes = Filtre());
+// "Le nom de l'utilisateur pour lequel une tâche de processus agit (ligne « Au nom de : ») n'est
+// écrit que par le planificateur des processus : la modification n'a pas été enregistrée."
+QString RefusMandat();
+// The planner's own writing of task rows (the rows it plans, and the same rows copied whole
+// from another base by the synchronisation, under right 11): while it lasts, on this thread,
+// the writer lets a row carry its mandate line.
+class EcritureDuPlanificateur {
+ public:
+  EcritureDuPlanificateur();
+  ~EcritureDuPlanificateur();
+  EcritureDuPlanificateur(const EcritureDuPlanificateur &) = delete;
+  EcritureDuPlanificateur &operator=(const EcritureDuPlanificateur &) = delete;
+};
 
 // --- alerts of a process to its users (tasks 0 and 1) ----------------------------------------
 // An alert is a task row of its own, dated when it falls due: "Processus (PRCn) (TRC0)" (to the

@@ -19,6 +19,7 @@
 #include "data/journalbase.h"
 #include "data/parametres.h"
 #include "data/portail.h"
+#include "data/processus.h"
 #include "data/schema.h"
 #include "data/transactionexclusive.h"
 #include "data/visibilite.h"
@@ -99,6 +100,13 @@ QString colonneVerifiee(const Schema::Table *t, const QString &colonne, const QS
 QString tableVerifiee(const QString &table, const QSqlDatabase &db) {
   if (!reIdentifiant().match(table).hasMatch()) return QString();
   return db.driver()->escapeIdentifier(table, QSqlDriver::TableName);
+}
+
+// The Detail a write gives a row (an invalid value when it writes none).
+QVariant detailDe(const QVariantMap &colonnes) {
+  for (auto it = colonnes.cbegin(); it != colonnes.cend(); ++it)
+    if (it.key().compare(QLatin1String("Detail"), Qt::CaseInsensitive) == 0) return it.value();
+  return QVariant();
 }
 
 int noterBaseFermee() {
@@ -244,6 +252,10 @@ qint64 inserer(const QString &table, const QVariantMap &colonnes) {
     NoterErreur(ErreurSansDroits());
     return -1;
   }
+  if (!ModProcessus::MandatsGardes(db, t ? t->nom : table, detailDe(colonnes))) {
+    NoterErreur(QSqlError(ModProcessus::RefusMandat(), QString(), QSqlError::StatementError));
+    return -1;
+  }
   QStringList noms, marques;
   QVariantList valeurs;
   for (auto it = colonnes.cbegin(); it != colonnes.cend(); ++it) {
@@ -302,6 +314,11 @@ int modifier(const QString &table, const QVariantMap &colonnes, const Filtre &co
     NoterErreur(ErreurSansDroits());
     return -1;
   }
+  if (!ModProcessus::MandatsGardes(db, t ? t->nom : table, detailDe(colonnes), condition)) {
+    NoterErreur(QSqlError(ModProcessus::RefusMandat(), QString(), QSqlError::StatementError));
+    return -1;
+  }
+
   QStringList affectations;
   QVariantList valeurs;
   for (auto it = colonnes.cbegin(); it != colonnes.cend(); ++it) {

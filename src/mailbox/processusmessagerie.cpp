@@ -13,6 +13,7 @@
 #include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
+#include "common/programmecopies.h"
 #include "data/liensfenetre.h"
 #include "data/parametres.h"
 #include "data/piecesjointes.h"
@@ -31,13 +32,6 @@ const QString processusMessagerie_titreQuelvar = QStringLiteral("Quelvar");
 
 QString processusMessagerie_fichierSuivi() {
   return Plateforme::DossierTemp() + QStringLiteral("/SuiviProcessVyn.txt");
-}
-
-// The program the "Auto" copy runs: the one of the program folder, else this very program.
-QString processusMessagerie_programme() {
-  const QString programme = principale().CheminInitial + QStringLiteral("/tamsrow");
-  if (QFileInfo(programme).isExecutable()) return programme;
-  return QCoreApplication::applicationFilePath();
 }
 
 // Whether process `pid` still runs (a process that has ended but is not reaped yet counts as
@@ -74,7 +68,7 @@ void FormMessagerie::LancerProcessus() {
     }
     LiensFenetre::AfficherInfo(QStringLiteral("Exécution des processus"));
     qint64 pid = 0;
-    if (!Plateforme::LancerProgramme(processusMessagerie_programme(), {QStringLiteral("Auto")},
+    if (!Plateforme::LancerProgramme(Plateforme::ProgrammeCopies(), {QStringLiteral("Auto")},
                                      &pid)) {
       Systeme::LogError(QStringLiteral("FormMessagerie.MenuM_Click"), 5,
                         QStringLiteral("Lancement de Auto impossible"));

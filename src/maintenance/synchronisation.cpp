@@ -26,6 +26,7 @@
 #include "data/ecriture.h"
 #include "data/piecesjointes.h"
 #include "data/portail.h"
+#include "data/processus.h"
 #include "data/schema.h"
 #include "data/sql.h"
 #include "data/visibilite.h"
@@ -349,6 +350,9 @@ qint64 Passe::inserer(const QString &table, const QSqlRecord &ligne, const QVari
     for (int i = 0; i < c.noms.size(); ++i)
       colonnes.insert(c.noms.at(i),
                       valeurs.at(i).isNull() ? nulPour(c.genres.at(i)) : valeurs.at(i));
+    // A planned task's row goes whole, its "Au nom de" line as the planner wrote it on the
+    // other base (data/processus.h).
+    const ModProcessus::EcritureDuPlanificateur tacheCopiee;
     const Fiches::Resultat r = ecrivain->sur(m_destination->db()).inserer(colonnes);
     if (r.ecrit()) return r.num;
     Systeme::LogError(QStringLiteral("Synchronisation"), r.erreur.nativeErrorCode().toInt(),

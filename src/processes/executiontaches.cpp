@@ -405,15 +405,11 @@ QString MarqueModeleManquant() {
 }
 
 QString DebutMandant() {
-  return QStringLiteral("Au nom de : ");
+  return DebutMandat();
 }
 
 QString Mandant(const QString &detail) {
-  const QString debut = kCrLfExecution + DebutMandant();
-  const qsizetype i = detail.lastIndexOf(debut);
-  if (i < 0) return {};
-  const qsizetype fin = detail.indexOf(kCrLfExecution, i + debut.size());
-  return detail.mid(i + debut.size(), fin < 0 ? -1 : fin - i - debut.size()).trimmed();
+  return MandatDeTache(detail);
 }
 
 QString DebutReservation() {

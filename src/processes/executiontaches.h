@@ -54,9 +54,11 @@ QString Civilite(const QString &nomContact);
 // process's Utilisateur when it was planned): "Au nom de : " and his name. The task is done with
 // his rights and sees only what he may see (Portail::ActeurDelegue), in the "Auto" copy as in a
 // user's; a row without that line (planned before, or from a process no one saved since) acts
-// as the copy that runs it.
+// as the copy that runs it. Only the planner writes that line (ModProcessus::MandatDeTache in
+// data/processus.h: the events' writer refuses any other write that adds, changes or removes
+// it), so that editing the row's text changes nothing of whose rights the task uses.
 QString DebutMandant();
-// That user as the row names him, empty when it names none.
+// That user as the row's first mandate line names him, empty when it names none.
 QString Mandant(const QString &detail);
 
 // The claim line's beginning, and how long a claim holds.

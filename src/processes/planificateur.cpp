@@ -80,6 +80,8 @@ struct Ecriture {
 Ecriture planificateur_ecrire(const Definition &d, int declencheur, qint64 numSoc,
                               qint64 numContact, const QString &valeur) {
   Ecriture e;
+  // The task rows' mandate lines are written here only (data/processus.h).
+  const EcritureDuPlanificateur planificateur;
   const Principale &p = principale();
   const QDateTime maintenant = Horloge::maintenant();
   const QDate aujourdhui = maintenant.date();
@@ -124,6 +126,8 @@ Ecriture planificateur_ecrire(const Definition &d, int declencheur, qint64 numSo
     const QDateTime date(aujourdhui.addDays(y), maintenant.time());
     QString detail = planificateur_texteTache(e.entete, k, t);
     if (alerteStockee) detail += kCrLf + MarqueMessageAlerte() + alerte;
+    // A process's own texts never read as the mandate line: the row's first one is this.
+    detail = SansMandat(detail);
     if (k >= 4 && !d.utilisateur.trimmed().isEmpty())
       detail += kCrLf + DebutMandant() + d.utilisateur.trimmed();
     if (Fiches::Evenements()

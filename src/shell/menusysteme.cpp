@@ -12,6 +12,7 @@
 #include "common/fenetres.h"
 #include "common/message.h"
 #include "common/principale.h"
+#include "common/programmecopies.h"
 #include "data/base.h"
 #include "data/droits.h"
 #include "data/liensfenetre.h"
@@ -133,7 +134,7 @@ bool MenuSysteme::EstTitre(int index) {
 }
 
 QString MenuSysteme::ProgrammeTamsrow() {
-  return principale().CheminInitial + QStringLiteral("/tamsrow");
+  return Plateforme::ProgrammeCopies();
 }
 
 QString MenuSysteme::ProgrammeAide() {

@@ -18,6 +18,7 @@
 #include "common/journal.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
+#include "common/programmecopies.h"
 #include "data/base.h"
 #include "data/changements.h"
 #include "data/connexion.h"
@@ -222,9 +223,8 @@ Minuterie::Actions Minuterie::ActionsProgramme(QWidget *fenetre) {
   };
   a.nbCopies = [] { return Systeme::NbFenetres(QStringLiteral("Tamsrow")); };
   a.lancerAuto = [] {
-    QString programme = principale().CheminInitial + QStringLiteral("/tamsrow");
-    if (!QFileInfo(programme).isExecutable()) programme = QCoreApplication::applicationFilePath();
-    const bool ok = Plateforme::LancerProgramme(programme, {QStringLiteral("Auto")});
+    const bool ok =
+        Plateforme::LancerProgramme(Plateforme::ProgrammeCopies(), {QStringLiteral("Auto")});
     if (!ok) Systeme::LogError(QStringLiteral("Timer1"), 0, QStringLiteral("Lancement de Auto"));
     return ok;
   };

@@ -45,6 +45,7 @@
 #include "programme.h"
 #include "shell/fenetreprincipale.h"
 #include "shell/minuterie.h"
+#include "support/copiesprogramme.h"
 #include "support/data/autreposte.h"
 #include "support/data/basedetest.h"
 #include "support/data/instantane.h"
@@ -542,9 +543,8 @@ class TstAutresPostes : public QObject {
     e.insert(QStringLiteral("TAMSROW_DATA"), m_env->dossierDonnees());
     e.insert(QStringLiteral("TAMSROW_TEMP"), m_env->dossierTemp());
     e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    p.setProcessEnvironment(e);
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/tamsrow"), {cv});
+    Support::lancerProgramme(p, {cv}, e);
     if (!p.waitForStarted(10000)) return -100;
     // Events run meanwhile: this copy holds the base open as the other one works.
     for (int i = 0; i < 1200 && p.state() != QProcess::NotRunning; ++i) QTest::qWait(50);

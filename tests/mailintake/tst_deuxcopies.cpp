@@ -10,6 +10,7 @@
 
 #include "banccourrier.h"
 #include "data/base.h"
+#include "support/copiesprogramme.h"
 
 using namespace CourrierRecu;
 
@@ -22,6 +23,8 @@ constexpr int deuxCopies_nbInconnus = 10;
 // One copy: its own connection to the base, the integration run when the signal file appears.
 int deuxCopies_copie(int argc, char **argv) {
   QCoreApplication app(argc, argv);
+  // A copy of the program's work: its writes and reads go through the gate as the program's.
+  Support::armerFilsDeCopie();
   const QString moteur = qEnvironmentVariable("TAMSROW_COPIE_MOTEUR");
   const QString base = qEnvironmentVariable("TAMSROW_COPIE_BASE");
   principale().Chemin = qEnvironmentVariable("TAMSROW_COPIE_CHEMIN");
@@ -90,8 +93,7 @@ class TstDeuxCopies : public QObject {
     envCopie.insert(QStringLiteral("TAMSROW_COPIE_SIGNAL"), signal);
     QProcess copies[2];
     for (QProcess &p : copies) {
-      p.setProcessEnvironment(envCopie);
-      p.start(QCoreApplication::applicationFilePath(), {});
+      Support::lancerCopie(p, QCoreApplication::applicationFilePath(), {}, envCopie);
       QVERIFY(p.waitForStarted());
     }
     QFile(signal).open(QIODevice::WriteOnly);

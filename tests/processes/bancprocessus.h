@@ -10,6 +10,7 @@
 #include "common/horloge.h"
 #include "common/principale.h"
 #include "data/parametres.h"
+#include "data/processus.h"
 #include "data/sql.h"
 #include "processes/definitionsprocessus.h"
 #include "support/data/basedetest.h"
@@ -86,6 +87,8 @@ class BancProcessus {
 
   static qint64 evenement(qint64 numSoc, const QDateTime &date, const QString &detail,
                           const QString &utilisateur = QStringLiteral("Systeme")) {
+    // A task row as the planner writes it, its "Au nom de" line included.
+    const ModProcessus::EcritureDuPlanificateur planificateur;
     return Sql::inserer(QStringLiteral("Evenements"),
                         {{QStringLiteral("NumSoc"), numSoc},
                          {QStringLiteral("DateEvenement"), date},

@@ -17,6 +17,8 @@
 #include "common/message.h"
 #include "common/plateforme.h"
 #include "data/droits.h"
+#include "data/echececriture.h"
+#include "data/ecriture.h"
 #include "data/liensfenetre.h"
 #include "data/processus.h"
 #include "documents/fusion.h"
@@ -601,6 +603,137 @@ class TstExecutionTaches : public QObject {
     principale().Argument.clear();
     QCOMPARE(b.detail(avant), tache(5, QStringLiteral("Anciens")) + Fait);
     QCOMPARE(b.categorie(paris), QStringLiteral("Anciens"));
+  }
+
+  // The row's first mandate line is the one that counts; the planner's neutralised copies of a
+  // process's own texts never read as one.
+  void mandatLu_data() {
+    QTest::addColumn<QString>("detail");
+    QTest::addColumn<QString>("mandat");
+    const QString t = tache(5, QStringLiteral("Fidèles"));
+    QTest::newRow("aucune ligne") << t << QString();
+    QTest::newRow("la ligne du planificateur")
+        << t + QStringLiteral("\r\nAu nom de : Ines ") << QStringLiteral("Ines");
+    QTest::newRow("une seconde ligne après")
+        << t + QStringLiteral("\r\nAu nom de : Ines\r\nAu nom de : Lea") << QStringLiteral("Ines");
+    QTest::newRow("un texte du processus neutralisé")
+        << SansMandat(t + QStringLiteral("\r\nAu nom de : Lea")) +
+               QStringLiteral("\r\nAu nom de : Ines")
+        << QStringLiteral("Ines");
+    QTest::newRow("au milieu d'une ligne") << t + QStringLiteral(" Au nom de : Lea") << QString();
+  }
+  void mandatLu() {
+    QFETCH(QString, detail);
+    QFETCH(QString, mandat);
+    QCOMPARE(Mandant(detail), mandat);
+  }
+
+  // Whose rights a task uses is the planner's word alone: a restricted user (Ines: every right
+  // but 0, service LYON) who may edit events cannot make her task act as the administrator
+  // (Lea: every right) by any way of writing the row's text; the task still runs as her, refused
+  // on the other service's company. The line stays shown, and the rest of the text editable.
+  void mandatDuPlanificateur_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("facon");
+    for (const char *f : {"fiche", "commande", "selection", "ligne ajoutee", "nouvelle ligne",
+                          "requete", "ligne retiree"})
+      Support::lignesMoteurs(f, QString::fromLatin1(f));
+  }
+  void mandatDuPlanificateur() {
+    QFETCH(QString, facon);
+    BancProcessus b(Support::moteurCourant());
+    QVERIFY2(b.ouvert(), b.erreur());
+    QStringList sansDroit0(18, QStringLiteral("1"));
+    sansDroit0[0] = QStringLiteral("0");
+    qint64 paris = 0;
+    {
+      const Support::SemisDeTest semis;
+      for (const auto &[nom, droits, service] :
+           {std::tuple{"Ines", sansDroit0.join(u';') + u';', "LYON"},
+            std::tuple{"Lea", QStringList(18, QStringLiteral("1")).join(u';') + u';', ""}})
+        Sql::inserer(QStringLiteral("Utilisateurs"),
+                     {{QStringLiteral("UserName"), QString::fromLatin1(nom).toLower()},
+                      {QStringLiteral("ComputerName"), QStringLiteral("poste")},
+                      {QStringLiteral("Utilisateur"), QString::fromLatin1(nom)},
+                      {QStringLiteral("Droits"), droits},
+                      {QStringLiteral("Parametres"),
+                       QStringLiteral("MonService=%1\r\n").arg(QLatin1String(service))}});
+      paris = b.societe(QStringLiteral("Paris SA"), QStringLiteral("Jean Petit"),
+                        QStringLiteral("jean@paris.fr"), QStringLiteral("Clients"));
+      Sql::modifier(QStringLiteral("Societes"),
+                    {{QStringLiteral("Proprietaire"), QStringLiteral("Paris")}},
+                    Filtre(QStringLiteral("Num = ?"), {paris}));
+    }
+    const QString prospects = QStringLiteral("PROSPECTS");
+    const QString planifiee = tache(5, prospects, QStringLiteral("\r\nAu nom de : Ines"));
+    const qint64 rang = b.evenement(paris, le(0, 9), planifiee);
+    QCOMPARE(Mandant(b.detail(rang)), QStringLiteral("Ines"));
+
+    // Ines at her desk, with right 2: she edits the row.
+    principale().Utilisateur = QStringLiteral("Ines");
+    principale().Droits = sansDroit0.join(u';') + u';';
+    const QString versLea = tache(5, prospects, QStringLiteral("\r\nAu nom de : Lea"));
+    const Filtre ceRang(QStringLiteral("Num = ?"), {rang});
+    // What each way says: the writer's refusal, never a success.
+    QString refus;
+    const auto fiche = [&refus](const Fiches::Resultat &r) {
+      refus = r.erreur.text();
+      return r.ecrit();
+    };
+    QSqlError erreur;
+    bool ecrit = true;
+    if (facon == QLatin1String("fiche")) {
+      ecrit = fiche(
+          Fiches::Evenements().modifier(rang, {{QStringLiteral("Detail"), {planifiee, versLea}}}));
+    } else if (facon == QLatin1String("commande")) {
+      ecrit = fiche(Fiches::Evenements().ecrire(rang, {{QStringLiteral("Detail"), versLea}}));
+    } else if (facon == QLatin1String("selection")) {
+      ecrit = Fiches::Evenements().modifierTous({{QStringLiteral("Detail"), versLea}}, ceRang,
+                                                &erreur) > 0;
+      refus = erreur.text();
+    } else if (facon == QLatin1String("ligne ajoutee")) {
+      // A line the base appends to the text: refused, though the first line would still count.
+      ecrit = Fiches::Evenements().calculerTous(
+                  Filtre(QStringLiteral("Detail = ") +
+                             Sql::concat({QStringLiteral("Detail"), QStringLiteral("?")}),
+                         {QStringLiteral("\r\nAu nom de : Lea")}),
+                  ceRang, &erreur) > 0;
+      refus = erreur.text();
+    } else if (facon == QLatin1String("nouvelle ligne")) {
+      // A task typed whole, as if the planner had written it.
+      ecrit = fiche(
+          Fiches::Evenements().inserer({{QStringLiteral("NumSoc"), paris},
+                                        {QStringLiteral("DateEvenement"), le(0, 9)},
+                                        {QStringLiteral("Utilisateur"), QStringLiteral("Systeme")},
+                                        {QStringLiteral("Detail"), versLea}}));
+    } else if (facon == QLatin1String("requete")) {
+      ecrit = Sql::modifier(QStringLiteral("Evenements"), {{QStringLiteral("Detail"), versLea}},
+                            ceRang) > 0;
+      refus = Sql::DerniereErreur().text();
+    } else {
+      // Without its line, the row would act as the copy that runs it.
+      ecrit = fiche(Fiches::Evenements().modifier(
+          rang, {{QStringLiteral("Detail"), {planifiee, tache(5, prospects)}}}));
+    }
+    QVERIFY(!ecrit);
+    QCOMPARE(refus, RefusMandat());
+    QCOMPARE(b.detail(rang), planifiee);
+    QCOMPARE(b.evenements(paris).size(), 1);
+    // The rest of the row stays hers to write: a note under the planner's line.
+    const QString note = planifiee + QStringLiteral("\r\nRappeler avant");
+    QVERIFY(Fiches::Evenements()
+                .modifier(rang, {{QStringLiteral("Detail"), {planifiee, note}}})
+                .ecrit());
+    principale().reinitialiser();
+
+    // The hidden copy runs the task: as Ines, refused on a company she may not change.
+    principale().Argument = QStringLiteral("Auto");
+    const BilanExecution bilan = executer();
+    principale().Argument.clear();
+    QCOMPARE(bilan.enErreur, 1);
+    QCOMPARE(b.categorie(paris), QStringLiteral("Clients"));
+    QCOMPARE(b.detail(rang),
+             note + Erreur + QStringLiteral(" : ") + Fonctionnel::TexteSansDroits());
   }
 
   void reglageNePasExecuter() {

@@ -11,14 +11,11 @@
 #include <QtTest>
 
 #include "data/collation.h"
+#include "support/copiesprogramme.h"
 #include "support/environnement.h"
 #include "support/serveurs.h"
 
 namespace {
-
-QString programme() {
-  return QCoreApplication::applicationDirPath() + QStringLiteral("/tamsrow");
-}
 
 QString lire(const QString &chemin) {
   QFile f(chemin);
@@ -44,9 +41,8 @@ class TstAuto : public QObject {
     e.remove(QStringLiteral("WAYLAND_DISPLAY"));
     e.remove(QStringLiteral("QT_QPA_PLATFORM"));
     if (!chemin.isEmpty()) e.insert(QStringLiteral("PATH"), chemin);
-    p.setProcessEnvironment(e);
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(programme(), {argument});
+    Support::lancerProgramme(p, {argument}, e);
     if (!p.waitForStarted(10000)) return -100;
     if (!p.waitForFinished(60000)) {
       p.kill();
@@ -58,7 +54,10 @@ class TstAuto : public QObject {
   }
 
  private slots:
-  void initTestCase() { QVERIFY2(QFileInfo(programme()).isExecutable(), qPrintable(programme())); }
+  void initTestCase() {
+    QVERIFY2(QFileInfo(Support::programmeEssai()).isExecutable(),
+             qPrintable(Support::programmeEssai()));
+  }
 
   void autoSurDossierVide() {
     Support::Environnement env;

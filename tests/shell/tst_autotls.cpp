@@ -13,14 +13,11 @@
 
 #include "data/connexion.h"
 #include "data/schema.h"
+#include "support/copiesprogramme.h"
 #include "support/environnement.h"
 #include "support/serveurtls.h"
 
 namespace {
-
-QString programme() {
-  return QCoreApplication::applicationDirPath() + QStringLiteral("/tamsrow");
-}
 
 // The error logs of the copy (its temporary folder's ZelLog), one after the other.
 QString journalDErreurs(const Support::Environnement &env) {
@@ -43,7 +40,8 @@ class TstAutoTLS : public QObject {
 
  private slots:
   void initTestCase() {
-    QVERIFY2(QFileInfo(programme()).isExecutable(), qPrintable(programme()));
+    QVERIFY2(QFileInfo(Support::programmeEssai()).isExecutable(),
+             qPrintable(Support::programmeEssai()));
     m_serveur = std::make_unique<Support::ServeurTLS>();
     if (!m_serveur->demarrer(&m_erreur)) {
       m_serveur.reset();
@@ -101,9 +99,8 @@ class TstAutoTLS : public QObject {
     e.remove(QStringLiteral("DISPLAY"));
     e.remove(QStringLiteral("WAYLAND_DISPLAY"));
     e.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    p.setProcessEnvironment(e);
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(programme(), {QStringLiteral("Auto")});
+    Support::lancerProgramme(p, {QStringLiteral("Auto")}, e);
     QVERIFY(p.waitForStarted(10000));
     QVERIFY(p.waitForFinished(120000));
     const QString sortie = QString::fromLocal8Bit(p.readAll());

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "support/copiesprogramme.h"
+
 class TstChargement : public QObject {
   Q_OBJECT
 
@@ -76,7 +78,9 @@ class TstChargement : public QObject {
   }
 
   // The allocator's huge pages: the program starts itself again once with the C library's
-  // setting, the same process under its own name; a setting of the user's is kept.
+  // setting, the same process under its own name; a setting of the user's is kept. The shipped
+  // program file's own start, which the tests' build (support/copiesprogramme.h) does not make:
+  // this one case starts that file, and stops it before it acts.
   void pagesLarges_data() {
     QTest::addColumn<QByteArray>("reglages");
     QTest::addColumn<QByteArray>("attendu");  // where the system gives huge pages
@@ -149,9 +153,8 @@ class TstChargement : public QObject {
     env.insert(QStringLiteral("TAMSROW_MESURE"), mesure);
     env.insert(QStringLiteral("TAMSROW_MESURE_ECRANS"), QStringLiteral("icone:3"));
     QProcess programme;
-    programme.setProcessEnvironment(env);
     programme.setProcessChannelMode(QProcess::MergedChannels);
-    programme.start(bin.filePath(QStringLiteral("tamsrow")));
+    Support::lancerProgramme(programme, {}, env);
     QVERIFY(programme.waitForFinished(180000));
     QFile f(mesure);
     QVERIFY(f.open(QIODevice::ReadOnly));

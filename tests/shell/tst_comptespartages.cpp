@@ -18,16 +18,13 @@
 #include <QtTest>
 
 #include "data/collation.h"
+#include "support/copiesprogramme.h"
 
 namespace {
 
 constexpr uid_t kPremier = 64201, kSecond = 64202;
 constexpr gid_t kGroupe = 64300;  // the group the administrator gives the folder to
 constexpr int kCodeSansCompte = 96;
-
-QString programme() {
-  return QCoreApplication::applicationDirPath() + QStringLiteral("/tamsrow");
-}
 
 bool proprietaire(const QString &chemin, uid_t uid, gid_t gid, mode_t mode) {
   const QByteArray c = QFile::encodeName(chemin);
@@ -94,7 +91,6 @@ class TstComptesPartages : public QObject {
     e.remove(QStringLiteral("WAYLAND_DISPLAY"));
     e.remove(QStringLiteral("QT_QPA_PLATFORM"));
     e.remove(QStringLiteral("XAUTHORITY"));
-    p.setProcessEnvironment(e);
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.setWorkingDirectory(compte);
     p.setChildProcessModifier([uid, membre] {
@@ -104,7 +100,7 @@ class TstComptesPartages : public QObject {
         ::_exit(kCodeSansCompte);
       ::umask(022);
     });
-    p.start(programme(), {QStringLiteral("Envoi")});
+    Support::lancerProgramme(p, {QStringLiteral("Envoi")}, e);
     if (!p.waitForStarted(10000)) return -100;
     if (!p.waitForFinished(120000)) {
       p.kill();
@@ -117,7 +113,8 @@ class TstComptesPartages : public QObject {
 
  private slots:
   void initTestCase() {
-    QVERIFY2(QFileInfo(programme()).isExecutable(), qPrintable(programme()));
+    QVERIFY2(QFileInfo(Support::programmeEssai()).isExecutable(),
+             qPrintable(Support::programmeEssai()));
     Collation::installer();
     if (::geteuid() != 0)
       QSKIP("Deux comptes du poste ne se simulent qu'en administrateur (setuid)");

@@ -16,15 +16,12 @@
 
 #include "common/plateforme.h"
 #include "data/postesbase.h"
+#include "support/copiesprogramme.h"
 #include "support/environnement.h"
 
 namespace {
 
 constexpr int kCodeSansEspace = 97;  // the child could not take a host name of its own
-
-QString programme() {
-  return QCoreApplication::applicationDirPath() + QStringLiteral("/tamsrow");
-}
 
 // An X authority file whose cookies hold for any host name (the server's own entries keyed by
 // this computer's name would refuse a copy that bears another). Empty when it cannot be made.
@@ -58,14 +55,13 @@ std::unique_ptr<QProcess> lancer(const Support::Environnement &env, const QStrin
   e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
   if (const QString autorite = autoriteX(env); !autorite.isEmpty())
     e.insert(QStringLiteral("XAUTHORITY"), autorite);
-  p->setProcessEnvironment(e);
   p->setProcessChannelMode(QProcess::MergedChannels);
   const QByteArray nom = hote.toLatin1();
   p->setChildProcessModifier([nom] {
     if (::unshare(CLONE_NEWUTS) != 0 || ::sethostname(nom.constData(), size_t(nom.size())) != 0)
       ::_exit(kCodeSansEspace);
   });
-  p->start(programme(), {});
+  Support::lancerProgramme(*p, {}, e);
   return p;
 }
 
@@ -107,7 +103,10 @@ class TstDeuxOrdinateurs : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { QVERIFY2(QFileInfo(programme()).isExecutable(), qPrintable(programme())); }
+  void initTestCase() {
+    QVERIFY2(QFileInfo(Support::programmeEssai()).isExecutable(),
+             qPrintable(Support::programmeEssai()));
+  }
 
   void refusVisible() {
     Support::Environnement env;

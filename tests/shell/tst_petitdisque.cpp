@@ -29,6 +29,7 @@
 #include "data/sql.h"
 #include "imports/assistimport.h"
 #include "shell/demarrage.h"
+#include "support/copiesprogramme.h"
 #include "support/data/requetes.h"
 #include "support/environnement.h"
 
@@ -112,10 +113,6 @@ qint64 tailleJournal(const QString &base) {
   return f.exists() ? f.size() : 0;
 }
 
-QString programme() {
-  return QCoreApplication::applicationDirPath() + QStringLiteral("/tamsrow");
-}
-
 // The program started as "Auto" on data folder `donnees`; its exit status (negative when it
 // did not end by itself) and what it printed.
 int copieAuto(const Support::Environnement &env, const QString &donnees, QString *sortie) {
@@ -126,9 +123,8 @@ int copieAuto(const Support::Environnement &env, const QString &donnees, QString
   e.remove(QStringLiteral("DISPLAY"));
   e.remove(QStringLiteral("WAYLAND_DISPLAY"));
   e.remove(QStringLiteral("QT_QPA_PLATFORM"));
-  p.setProcessEnvironment(e);
   p.setProcessChannelMode(QProcess::MergedChannels);
-  p.start(programme(), {QStringLiteral("Auto")});
+  Support::lancerProgramme(p, {QStringLiteral("Auto")}, e);
   if (!p.waitForStarted(10000)) return -100;
   if (!p.waitForFinished(240000)) {
     p.kill();
@@ -158,7 +154,8 @@ class TstPetitDisque : public QObject {
 
  private slots:
   void initTestCase() {
-    QVERIFY2(QFileInfo(programme()).isExecutable(), qPrintable(programme()));
+    QVERIFY2(QFileInfo(Support::programmeEssai()).isExecutable(),
+             qPrintable(Support::programmeEssai()));
     if (::geteuid() != 0)
       QSKIP("Le montage d'un petit système de fichiers est réservé à l'administrateur");
   }

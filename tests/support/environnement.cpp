@@ -19,6 +19,7 @@
 #include "common/filecriture.h"
 #include "common/horloge.h"
 #include "common/principale.h"
+#include "support/copiesprogramme.h"
 
 namespace Support {
 
@@ -198,6 +199,9 @@ Environnement::Environnement() : m_racine(std::make_unique<QTemporaryDir>()) {
 
 Environnement::~Environnement() {
   releverFil();
+  // The rings of the program's copies this test started (support/copiesprogramme.h) that their
+  // end did not read: a copy started by a copy, one killed before its end.
+  releverCopies();
   delierFichesParNom();
   Horloge::liberer();
   Principale::instance().reinitialiser();
