@@ -397,7 +397,21 @@ ResultatLecture lireRequeteUtilisateur(const QString &sql, int maxLignes) {
   return lireRequeteUtilisateur(Filtre(sql), maxLignes);
 }
 
+ContexteRequete ContexteRequeteUtilisateur() {
+  ContexteRequete c;
+  c.regle = Visibilite::Regle::courante();
+  // Used on a MariaDB base only.
+  c.compte = Parametres::Valeur(QStringLiteral("CompteRequetes")).trimmed();
+  if (!c.compte.isEmpty()) c.motDePasse = Parametres::Valeur(QStringLiteral("MotDePasseRequetes"));
+  return c;
+}
+
 ResultatLecture lireRequeteUtilisateur(const Filtre &requete, int maxLignes) {
+  return lireRequeteUtilisateur(requete, ContexteRequeteUtilisateur(), maxLignes);
+}
+
+ResultatLecture lireRequeteUtilisateur(const Filtre &requete, const ContexteRequete &contexte,
+                                       int maxLignes) {
   const QString &sql = requete.sql();
   ResultatLecture r;
   auto connexion = Fonctionnel::GetDbConnection();
@@ -408,14 +422,16 @@ ResultatLecture lireRequeteUtilisateur(const Filtre &requete, int maxLignes) {
   QSqlDatabase db = connexion->base();
   const bool my = connexion->estMySQL();
   r.erreur = RefusLecture(sql, my);
-  if (!r.erreur.isEmpty()) return r;
+  if (!r.erreur.isEmpty()) {
+    r.refusee = true;
+    return r;
+  }
   // The read-only account of the settings: the server itself then refuses any write and any
   // file.
-  const QString compte =
-      my ? Parametres::Valeur(QStringLiteral("CompteRequetes")).trimmed() : QString();
+  const QString compte = my ? contexte.compte : QString();
   if (!compte.isEmpty()) {
     db.setUserName(compte);
-    db.setPassword(Parametres::Valeur(QStringLiteral("MotDePasseRequetes")));
+    db.setPassword(contexte.motDePasse);
   }
   if (!my) {
     QString options = db.connectOptions();
@@ -435,10 +451,10 @@ ResultatLecture lireRequeteUtilisateur(const Filtre &requete, int maxLignes) {
   // What the user may see, whatever the statement's form: the governed tables it names are
   // read through views of his visible rows.
   QString refus;
-  const QString restreinte =
-      Visibilite::RestreindreRequete(sql, Visibilite::Regle::courante(), db, &refus);
+  const QString restreinte = Visibilite::RestreindreRequete(sql, contexte.regle, db, &refus);
   if (!refus.isEmpty()) {
     r.erreur = refus;
+    r.refusee = true;
     return r;
   }
   // The views above are the rule itself: the base's own trace of the text has nothing to add.
