@@ -14,6 +14,7 @@
 #include "data/base.h"
 #include "data/changements.h"
 #include "data/collation.h"
+#include "data/dialectefil.h"
 #include "data/echececriture.h"
 #include "data/instructiontexte.h"
 #include "data/journalbase.h"
@@ -421,6 +422,8 @@ ResultatLecture lireRequeteUtilisateur(const Filtre &requete, const ContexteRequ
   }
   QSqlDatabase db = connexion->base();
   const bool my = connexion->estMySQL();
+  // The rule's conditions are written for this connection, whatever thread reads.
+  const DialecteDuFil dialecte(db);
   r.erreur = RefusLecture(sql, my);
   if (!r.erreur.isEmpty()) {
     r.refusee = true;
@@ -714,7 +717,20 @@ void ApresTransaction(const QSqlDatabase &db, std::function<void()> f) {
 bool estMySQL(const QSqlDatabase &db) {
   return mysql(db);
 }
+namespace {
+// The dialect DialecteDuFil set for this thread: -1 none, 0 SQLite, 1 MariaDB.
+thread_local int t_dialecteDuFil = -1;
+}  // namespace
+
+DialecteDuFil::DialecteDuFil(const QSqlDatabase &db) : m_avant(t_dialecteDuFil) {
+  t_dialecteDuFil = mysql(db) ? 1 : 0;
+}
+DialecteDuFil::~DialecteDuFil() {
+  t_dialecteDuFil = m_avant;
+}
+
 bool estMySQL() {
+  if (t_dialecteDuFil >= 0) return t_dialecteDuFil == 1;
   return mysql(Fonctionnel::OuvrirBase());
 }
 

@@ -110,7 +110,9 @@ PreparationControle PreparerControle(const QString &requete, const QDate &aujour
   }
   const Traduction t = TraduireRequete(requete, QString(), true, aujourdhui);
   if (!t.ok) {
-    c.message = t.erreur == kMessageSelectSeul
+    // A refusal ("Requête non autorisée : …", the translation's or the reader's of tokens) is
+    // no syntax error: said alone.
+    c.message = t.erreur.startsWith(u"Requête non autorisée")
                     ? t.erreur
                     : QStringLiteral("Erreur de syntaxe dans la requête : ") + t.erreur;
     return p;

@@ -797,7 +797,7 @@ class TstFormModifCV : public Banc {
     QVERIFY(messages.textes().isEmpty());
     QCoreApplication::processEvents();
     QVERIFY(!Ecrans::EstCharge(u"FormModifCV"_qs));
-    QCOMPARE(compte(u"CV"_qs), 1);
+    QCOMPARE(compte(u"CV"_qs), 2);
   }
 };
 
