@@ -802,7 +802,10 @@ void FormModifCV::remettreAuMoteur(const QString &texte) {
 
 void FormModifCV::creerManuellement() {
   m_fiche.champs[u"ContenuCV"_qs] = ModifCV::Assembler(m_fiche);
-  if (!sansArgument()) {
+  // The "Import" copy's manual entry stays in front until its candidate is written: a refusal
+  // (a right removed meanwhile) leaves everything typed in the window.
+  const bool import = principale().Argument == u"Import";
+  if (!sansArgument() && !import) {
     hide();
     assistantNormal();
   }
@@ -840,13 +843,17 @@ void FormModifCV::creerManuellement() {
       break;
     default:
       Systeme::LogError(u"FormModifCV valider"_qs, 0, issue.erreur);
-      if ((sansArgument() || principale().Argument == u"Import") && Sql::DirePerte())
-        Systeme::AfficherMessage(u"Problème de création du CV : "_qs + issue.erreur);
-      // Nothing was written: the user keeps what he typed.
-      if (sansArgument()) return;
+      if ((sansArgument() || import) && Sql::DirePerte())
+        Systeme::AfficherMessage(u"Problème de création du CV : "_qs + issue.erreur +
+                                 (import ? kTexteGardeModifCV : QString()));
+      // Nothing was written: the user keeps what he typed, the window open.
+      if (sansArgument() || import) {
+        m_enregistre = false;
+        return;
+      }
       break;
   }
-  if (principale().Argument == u"Import") ecrireSignal();
+  if (import) ecrireSignal();
   hide();
 }
 

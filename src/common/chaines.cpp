@@ -626,3 +626,33 @@ QString CiviliteCourte(const QString &texte) {
 }
 
 }  // namespace TraitementChaines
+
+namespace TraitementChaines {
+
+QString SansInvisibles(const QString &texte) {
+  // Shown as nothing though not of a format category.
+  const auto invisible = [](char32_t u) {
+    return u == 0x034F || (u >= 0xFE00 && u <= 0xFE0F) || (u >= 0xE0100 && u <= 0xE01EF) ||
+           u == 0x115F || u == 0x1160 || u == 0x3164 || u == 0xFFA0 || u == 0x2800 || u == 0x17B4 ||
+           u == 0x17B5 || u == 0xFFFC;
+  };
+  QString r;
+  r.reserve(texte.size());
+  bool blanc = false;
+  for (const char32_t u : texte.toUcs4()) {
+    const QChar::Category c = QChar::category(u);
+    if (QChar::isSpace(u)) {
+      blanc = !r.isEmpty();
+      continue;
+    }
+    if (c == QChar::Other_Format || c == QChar::Other_Control || c == QChar::Other_Surrogate ||
+        c == QChar::Other_NotAssigned || c == QChar::Other_PrivateUse || invisible(u))
+      continue;
+    if (blanc) r += QLatin1Char(' ');
+    blanc = false;
+    r += QString::fromUcs4(&u, 1);
+  }
+  return r;
+}
+
+}  // namespace TraitementChaines

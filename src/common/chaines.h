@@ -102,6 +102,11 @@ QChar Minuscule(QChar c);
 QString Majuscules(const QString &texte);
 // Blanks (U+0020) only trimmed at both ends, not tabs or line ends.
 QString CouperBlancs(const QString &texte);
+// A name typed or read from outside as the program checks and stores it: without the
+// characters one cannot see (format characters such as a zero-width space or a direction mark,
+// controls, joiners, variation selectors, invisible fillers), every blank of any kind a plain
+// one, none at either end nor two together. "Corbeille\u200B" is "Corbeille".
+QString SansInvisibles(const QString &texte);
 // The fixed lists the word tests read (shipped under share/lists/).
 const QStringList &ListePrenoms();  // folded, sorted by character code
 const QString &MotsFAI();           // blank first and last

@@ -105,7 +105,9 @@ QString TitreImpression(const QString &noeud) {
   return QStringLiteral("Sociétés de la catégorie ") + noeud;
 }
 
-int Renommer(const QString &noeud, const QString &nouveau, QString *erreur) {
+int Renommer(const QString &noeud, const QString &saisi, QString *erreur) {
+  // Checked and stored without the characters one cannot see.
+  const QString nouveau = Categories::NomCategorie(saisi);
   if (nouveau.isEmpty()) return 0;
   // The trash is reached only by a deletion: no category is renamed to its name.
   if (const QString refus = Categories::RefusNomCategorie(nouveau); !refus.isEmpty()) {

@@ -10,6 +10,7 @@
 #include "companies/categoriessocietes.h"
 #include "companies/reglessocietes.h"
 #include "data/destinataires.h"
+#include "data/echececriture.h"
 #include "data/ecriture.h"
 #include "data/parametres.h"
 #include "data/sql.h"
@@ -103,8 +104,11 @@ int ChangerCategorie(const QString &categorie, const QString &selection, qint64 
     cibles = Cibles(selection, num);
   }
   if (cibles.isEmpty()) return 0;
-  const int n = Fiches::Societes().modifierTous(colonnes, numerosDans(cibles));
-  if (n < 0 && erreur) *erreur = QStringLiteral("la base a refusé la modification");
+  QSqlError e;
+  const int n = Fiches::Societes().modifierTous(colonnes, numerosDans(cibles), &e);
+  // The first cause: the gate's refusal as it is, else the base's reason.
+  if (n < 0 && erreur)
+    *erreur = Sql::MessageEchec(QStringLiteral("Le changement de catégorie a échoué"), e);
   return n;
 }
 

@@ -61,7 +61,8 @@ inline QString TitreComptage() {
 // The category a right click's submenu item sets. "Contacts PRIVES" (exactly) makes the
 // company on the card alone private to `utilisateur`; any other category goes to the
 // selection, or to the company on the card. Returns the rows changed, -1 on failure
-// (`erreur` then says why), 0 when there was nothing to change.
+// (`erreur` then is the message: the gate's refusal, or "Le changement de catégorie a échoué"
+// and the base's reason), 0 when there was nothing to change.
 int ChangerCategorie(const QString &categorie, const QString &selection, qint64 num,
                      const QString &utilisateur, QString *erreur = nullptr);
 // The category that a typed "Nouvelle catégorie" name gives: its search key. Empty when the

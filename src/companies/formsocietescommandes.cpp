@@ -159,7 +159,7 @@ void FormProspect::MenuCatItem_Click(int index) {
   QString erreur;
   const int n = ChangerCategorie(categorie, m_selection, m_num, principale().Utilisateur, &erreur);
   if (n < 0) {
-    Systeme::AfficherMessage(QStringLiteral("Le changement de catégorie a échoué : ") + erreur);
+    Systeme::AfficherMessage(erreur);
     return;
   }
   if (n == 0) return;
@@ -188,19 +188,22 @@ void FormProspect::MenuNewCat_Click() {
     Systeme::AfficherMessage(RefusModification());
     return;
   }
-  const QString saisie = saisir(QStringLiteral("Nom de la nouvelle catégorie"), QString(), {});
-  // The trash is reached only by a deletion: its name is no new category.
-  if (const QString refus = Categories::RefusNomCategorie(saisie); !refus.isEmpty()) {
-    Systeme::AfficherMessage(refus);
-    return;
-  }
+  const QString saisie = Categories::NomCategorie(
+      saisir(QStringLiteral("Nom de la nouvelle catégorie"), QString(), {}));
   const QString cle = CleNouvelleCategorie(saisie);
+  // The trash is reached only by a deletion: its name is no new category, as typed or as
+  // stored.
+  for (const QString &nom : {saisie, cle})
+    if (const QString refus = Categories::RefusNomCategorie(nom); !refus.isEmpty()) {
+      Systeme::AfficherMessage(refus);
+      return;
+    }
   if (cle.isEmpty()) return;
   const QList<qint64> cibles = Cibles(m_selection, m_num);
   QString erreur;
   const int n = ChangerCategorie(cle, m_selection, m_num, principale().Utilisateur, &erreur);
   if (n < 0) {
-    Systeme::AfficherMessage(QStringLiteral("Le changement de catégorie a échoué : ") + erreur);
+    Systeme::AfficherMessage(erreur);
     return;
   }
   categorieSurFiche(cibles, cle);

@@ -424,8 +424,12 @@ Fiches::Changements ChangementsFiche(const QVariantMap &lue, const Champs &affic
                                      const QMap<QString, QString> &libelles, QString *erreur,
                                      QStringList *coupes) {
   if (coupes) coupes->clear();
-  const QVariantMap colonnes = ColonnesEnregistrement(champs, utilisateur, libelles, erreur);
+  QVariantMap colonnes = ColonnesEnregistrement(champs, utilisateur, libelles, erreur);
   if (erreur && !erreur->isEmpty()) return {};
+  // A category is checked and stored without the characters one cannot see.
+  if (const auto c = colonnes.find(QStringLiteral("Categorie"));
+      c != colonnes.end() && c->typeId() == QMetaType::QString)
+    *c = Categories::NomCategorie(c->toString());
   QString refus;
   QVariantMap avant = ColonnesEnregistrement(affiches, utilisateur, libelles, &refus);
   // A shown text the check refuses (a stored value the card cannot read back) counts as the

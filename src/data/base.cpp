@@ -352,6 +352,15 @@ void elargirUneFois(QSqlDatabase db) {
 }
 
 QSqlDatabase ouvrirBaseInterne(RecitOuverture &recit) {
+  // The shared handle belongs to the thread that made it: another thread gets no base (a
+  // worker reads on a connection of its own, Fonctionnel::GetDbConnection). Asked from there,
+  // Qt would hand back a closed handle, which this function would take for a lost base and
+  // open again under the owner's feet.
+  if (QCoreApplication::instance() &&
+      QThread::currentThread() != QCoreApplication::instance()->thread()) {
+    qWarning("OuvrirBase : la base partagée est demandée hors du fil qui la tient");
+    return QSqlDatabase();
+  }
   Principale &p = principale();
   if (p.Terminer) {
     // A program on its way out opens nothing again; while its base is still open (an end by

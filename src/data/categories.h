@@ -4,6 +4,8 @@
 // campaigns' recipient tree.
 #include <QString>
 
+#include "common/chaines.h"
+
 namespace Categories {
 
 namespace detail {
@@ -31,17 +33,24 @@ inline QString ConditionSocietesComptees(const QString &prefixe = {}) {
   return QStringLiteral("(%1Categorie IS NULL OR %1Categorie NOT IN ('CANDIDATS', '%2'))")
       .arg(prefixe, Corbeille());
 }
+// A category name typed or read from outside (a new category, a rename, the card's field, the
+// quick entry, an import's cell, a pasted list, a process's task) as it is checked and stored:
+// without the characters one cannot see, its blanks plain ones (TraitementChaines::
+// SansInvisibles). Every such path cleans the name with it, then checks and stores that form.
+inline QString NomCategorie(const QString &nom) {
+  return TraitementChaines::SansInvisibles(nom);
+}
 // The refusal of a category name a user types for companies (a new category, a rename, the
 // card's field, an import's or a process's category): the trash, as stored or as the user reads
-// it ("Corbeille Trash", "Corbeille"), whatever its case, accents and blanks, is reached only by
-// a deletion. Empty when the name may be used.
+// it ("Corbeille Trash", "Corbeille"), whatever its case, accents, blanks and invisible
+// characters, is reached only by a deletion. Empty when the name may be used.
 inline QString RefusNomCategorie(const QString &nom) {
-  const QString n = detail::plie(nom);
+  const QString n = detail::plie(NomCategorie(nom));
   if (n != detail::plie(Corbeille()) && n != detail::plie(QStringLiteral("Corbeille"))) return {};
   return QStringLiteral(
              "« %1 » est le nom de la corbeille : une société n'y va que par « Supprimer ». "
              "Choisissez un autre nom de catégorie.")
-      .arg(nom.trimmed());
+      .arg(NomCategorie(nom));
 }
 
 // A category as the user reads it: the program's own categories (whatever their case) in

@@ -395,7 +395,8 @@ Systeme::AvisValeur<QString> ExporterCSVRequeteUtilisateur(const Filtre &requete
                                                            const QString &nom) {
   if (!Droit(5)) return refus();
   const Sql::ResultatLecture res = Sql::lireRequeteUtilisateur(requete);
-  if (!res.ok) return erreurRequete(res.erreur);
+  // A refusal is said as it is, no failure of the statement.
+  if (!res.ok) return res.refusee ? echec(res.erreur) : erreurRequete(res.erreur);
   if (res.lignes.isEmpty()) return echec(QStringLiteral("Aucune occurrence à extraire"));
   if (res.tronque)
     Systeme::LogError(kLieuExportCsv, 0, QStringLiteral("Export limité aux premières lignes"));

@@ -14,6 +14,7 @@
 #include "data/base.h"
 #include "data/changements.h"
 #include "data/collation.h"
+#include "data/dialectefil.h"
 #include "data/echececriture.h"
 #include "data/instructiontexte.h"
 #include "data/journalbase.h"
@@ -414,7 +415,21 @@ ResultatLecture lireRequeteUtilisateur(const QString &sql, int maxLignes) {
   return lireRequeteUtilisateur(Filtre(sql), maxLignes);
 }
 
+ContexteRequete ContexteRequeteUtilisateur() {
+  ContexteRequete c;
+  c.regle = Visibilite::Regle::courante();
+  // Used on a MariaDB base only.
+  c.compte = Parametres::Valeur(QStringLiteral("CompteRequetes")).trimmed();
+  if (!c.compte.isEmpty()) c.motDePasse = Parametres::Valeur(QStringLiteral("MotDePasseRequetes"));
+  return c;
+}
+
 ResultatLecture lireRequeteUtilisateur(const Filtre &requete, int maxLignes) {
+  return lireRequeteUtilisateur(requete, ContexteRequeteUtilisateur(), maxLignes);
+}
+
+ResultatLecture lireRequeteUtilisateur(const Filtre &requete, const ContexteRequete &contexte,
+                                       int maxLignes) {
   const QString &sql = requete.sql();
   ResultatLecture r;
   auto connexion = Fonctionnel::GetDbConnection();
@@ -424,15 +439,19 @@ ResultatLecture lireRequeteUtilisateur(const Filtre &requete, int maxLignes) {
   }
   QSqlDatabase db = connexion->base();
   const bool my = connexion->estMySQL();
+  // The rule's conditions are written for this connection, whatever thread reads.
+  const DialecteDuFil dialecte(db);
   r.erreur = RefusLecture(sql, my);
-  if (!r.erreur.isEmpty()) return r;
+  if (!r.erreur.isEmpty()) {
+    r.refusee = true;
+    return r;
+  }
   // The read-only account of the settings: the server itself then refuses any write and any
   // file.
-  const QString compte =
-      my ? Parametres::Valeur(QStringLiteral("CompteRequetes")).trimmed() : QString();
+  const QString compte = my ? contexte.compte : QString();
   if (!compte.isEmpty()) {
     db.setUserName(compte);
-    db.setPassword(Parametres::Valeur(QStringLiteral("MotDePasseRequetes")));
+    db.setPassword(contexte.motDePasse);
   }
   if (!my) {
     QString options = db.connectOptions();
@@ -452,10 +471,10 @@ ResultatLecture lireRequeteUtilisateur(const Filtre &requete, int maxLignes) {
   // What the user may see, whatever the statement's form: the governed tables it names are
   // read through views of his visible rows.
   QString refus;
-  const QString restreinte =
-      Visibilite::RestreindreRequete(sql, Visibilite::Regle::courante(), db, &refus);
+  const QString restreinte = Visibilite::RestreindreRequete(sql, contexte.regle, db, &refus);
   if (!refus.isEmpty()) {
     r.erreur = refus;
+    r.refusee = true;
     return r;
   }
   // The views above are the rule itself: the base's own trace of the text has nothing to add.
@@ -715,7 +734,20 @@ void ApresTransaction(const QSqlDatabase &db, std::function<void()> f) {
 bool estMySQL(const QSqlDatabase &db) {
   return mysql(db);
 }
+namespace {
+// The dialect DialecteDuFil set for this thread: -1 none, 0 SQLite, 1 MariaDB.
+thread_local int t_dialecteDuFil = -1;
+}  // namespace
+
+DialecteDuFil::DialecteDuFil(const QSqlDatabase &db) : m_avant(t_dialecteDuFil) {
+  t_dialecteDuFil = mysql(db) ? 1 : 0;
+}
+DialecteDuFil::~DialecteDuFil() {
+  t_dialecteDuFil = m_avant;
+}
+
 bool estMySQL() {
+  if (t_dialecteDuFil >= 0) return t_dialecteDuFil == 1;
   return mysql(Fonctionnel::OuvrirBase());
 }
 

@@ -15,6 +15,7 @@
 #include <QVariantMap>
 
 #include "common/filtre.h"
+#include "data/visibilite.h"
 
 namespace Sql {
 
@@ -78,10 +79,24 @@ struct ResultatLecture {
   QList<QVariantList> lignes;
   bool tronque = false;  // more rows than maxLignes
   QSqlRecord champs;     // the columns as the engine describes them (kinds, tables)
+  // Refused before it ran (the restriction or the reader of its tokens): `erreur` is the
+  // refusal, "Requête non autorisée : …", no engine's error.
+  bool refusee = false;
 };
+// What a typed statement runs with, read from the shared handle and the settings (the acting
+// user's rule, the read-only account): taken on the thread that holds the shared handle, so
+// that a worker thread runs the statement on its own connection and touches nothing else.
+struct ContexteRequete {
+  Visibilite::Regle regle;
+  QString compte, motDePasse;  // the read-only account of a MariaDB base, when named
+};
+ContexteRequete ContexteRequeteUtilisateur();
 ResultatLecture lireRequeteUtilisateur(const QString &sql, int maxLignes = 100000);
 // The same with "?" values the code adds to the user's text (a restriction of its own).
 ResultatLecture lireRequeteUtilisateur(const Filtre &requete, int maxLignes = 100000);
+// The same on any thread, with a context taken before (ContexteRequeteUtilisateur).
+ResultatLecture lireRequeteUtilisateur(const Filtre &requete, const ContexteRequete &contexte,
+                                       int maxLignes = 100000);
 // Whether `sql` holds exactly one statement (a final ";" allowed; quotes and comments read).
 bool instructionUnique(const QString &sql);
 // Why a statement typed by a user is refused (French, for the user), empty when it may run:

@@ -406,10 +406,15 @@ Tableau LireRequete(const Filtre &requete) {
 }
 
 Tableau LireRequeteUtilisateur(const Filtre &requete) {
+  return LireRequeteUtilisateur(requete, Sql::ContexteRequeteUtilisateur());
+}
+
+Tableau LireRequeteUtilisateur(const Filtre &requete, const Sql::ContexteRequete &contexte) {
   Tableau t;
-  Sql::ResultatLecture r = Sql::lireRequeteUtilisateur(requete);
+  Sql::ResultatLecture r = Sql::lireRequeteUtilisateur(requete, contexte);
   if (!r.ok) {
     t.erreur = r.erreur;
+    t.refusee = r.refusee;
     return t;
   }
   t.lignes = std::move(r.lignes);

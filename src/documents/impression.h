@@ -18,6 +18,7 @@
 
 #include "common/avis.h"
 #include "common/filtre.h"
+#include "data/sql.h"
 #include "data/visibilite.h"
 
 class PageWeb;
@@ -75,6 +76,7 @@ struct Tableau {
   QList<Colonne> colonnes;
   QList<QVariantList> lignes;
   QString erreur;
+  bool refusee = false;  // `erreur` is a refusal of the statement (Sql::ResultatLecture)
 };
 
 // Reads a statement written by code; its column kinds come from the schema (integer and money
@@ -83,6 +85,8 @@ Tableau LireRequete(const Filtre &requete);
 // Reads a statement typed by a user, read-only (the caller checked the user's right), with the
 // code's own values (the restriction).
 Tableau LireRequeteUtilisateur(const Filtre &requete);
+// The same on any thread, with the context taken on the shared handle's thread.
+Tableau LireRequeteUtilisateur(const Filtre &requete, const Sql::ContexteRequete &contexte);
 
 // The heading a report shows for a column: a known column's French caption ("RaisonSociale"
 // gives "Raison sociale"), else its name cut into words ("DateRelance" gives "Date relance",

@@ -13,6 +13,7 @@
 #include "common/message.h"
 #include "common/principale.h"
 #include "common/telephone.h"
+#include "data/categories.h"
 #include "data/droits.h"
 #include "data/ecriture.h"
 #include "data/portail.h"
@@ -359,7 +360,17 @@ QVariantMap contactsOutlook_societe(const Contact &c, const QString &cle, QStrin
   s[QStringLiteral("Email")] = contactsOutlook_premierCourriel(c, 45);
   s[QStringLiteral("Fax")] = c.BusinessFax.left(20);
   s[QStringLiteral("SiteWeb")] = c.WebPage;
-  s[QStringLiteral("Categorie")] = TraitementChaines::NormaliserChaine(c.Categories);
+  // The trash is reached only by a deletion: a contact's category that names it is not taken
+  // (said in the log), the company is made without one.
+  const QString categorie =
+      TraitementChaines::NormaliserChaine(Categories::NomCategorie(c.Categories));
+  if (const QString refus = Categories::RefusNomCategorie(categorie); !refus.isEmpty()) {
+    Systeme::LogError(QStringLiteral("ContactsOutlook"), 0,
+                      cle.left(50) + QStringLiteral(" : ") + refus);
+    s[QStringLiteral("Categorie")] = QString();
+  } else {
+    s[QStringLiteral("Categorie")] = categorie;
+  }
   const Principale &p = principale();
   const QString service = p.Perso.value(QStringLiteral("MonService")).toString();
   s[QStringLiteral("Proprietaire")] =

@@ -131,17 +131,20 @@ Resultat ImporterListeEmails(const QString &texte, const QString &categorie, con
     r.avis = Systeme::Avis::Echec(refus);
     return r;
   }
-  // The trash is reached only by a deletion: its name is no category to import into.
-  if (const QString refus = Categories::RefusNomCategorie(categorie); !refus.isEmpty()) {
-    r.refuse = true;
-    r.avis = Systeme::Avis::Echec(refus);
-    return r;
-  }
+  // The trash is reached only by a deletion: its name is no category to import into, as typed
+  // or in the form stored (its key).
+  r.categorie = NormaliserChaine(Categories::NomCategorie(categorie));
+  for (const QString &nom : {categorie, r.categorie})
+    if (const QString refus = Categories::RefusNomCategorie(nom); !refus.isEmpty()) {
+      r.refuse = true;
+      r.avis = Systeme::Avis::Echec(refus);
+      r.categorie.clear();
+      return r;
+    }
   r.tropLong = texte.size() > TailleMax;
   const QStringList jetons = Jetons(texte);
   if (suivi.Receptacle) suivi.Receptacle(jetons.join(QLatin1Char('\n')));
   QFile::remove(Plateforme::DossierTemp() + QStringLiteral("/CacheSoc.txt"));
-  r.categorie = NormaliserChaine(categorie);
   const QString detail = QStringLiteral("Création du contact par copier/coller d'une liste. (") +
                          principale().Utilisateur + QLatin1Char(')');
 

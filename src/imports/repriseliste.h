@@ -169,6 +169,9 @@ struct BilanLignes {
   // Lines giving the address of another contact of the company they are about: written onto
   // no one, that contact keeps it alone.
   QList<qint64> adressesCollegues;
+  // Lines whose category cell names the trash (Categories::RefusNomCategorie): left whole,
+  // and said at the end; the other lines go on.
+  QList<qint64> corbeille;
 
   BilanLignes &operator+=(const BilanLignes &autre);
 };

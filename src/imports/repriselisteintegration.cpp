@@ -36,7 +36,8 @@ BilanLignes &BilanLignes::operator+=(const BilanLignes &autre) {
                          {&adressesCachees, &autre.adressesCachees},
                          {&adressesAilleurs, &autre.adressesAilleurs},
                          {&personnesAilleurs, &autre.personnesAilleurs},
-                         {&adressesCollegues, &autre.adressesCollegues}})
+                         {&adressesCollegues, &autre.adressesCollegues},
+                         {&corbeille, &autre.corbeille}})
     *ici += *la;
   personnesAilleursNommees += autre.personnesAilleursNommees;
   return *this;
@@ -294,7 +295,7 @@ static QString repriseListe_lignesLaissees(const BilanLignes &r) {
   return MessageSocietesCachees(r.cachees) + MessageAdressesCachees(r.adressesCachees) +
          MessageAdressesAilleurs(r.adressesAilleurs) +
          MessagePersonnesAilleurs(r.personnesAilleurs, r.personnesAilleursNommees) +
-         MessageAdressesCollegues(r.adressesCollegues);
+         MessageAdressesCollegues(r.adressesCollegues) + MessageCategoriesCorbeille(r.corbeille);
 }
 
 void InterrompreRun(EtatReprise &e, ResultatRun &r) {
@@ -459,6 +460,29 @@ QString MessageGuillemetsNonFermes(const QList<qint64> &lignes) {
                      "séparées, elle n'a pas été intégrée."),
       QStringLiteral("Guillemet non fermé : %1 lignes n'ont pas été intégrées, leurs cellules ne "
                      "pouvant pas être séparées (lignes %2)."));
+}
+
+QString MessageCategoriesCorbeille(const QList<qint64> &lignes) {
+  return repriseListe_phraseLignes(
+      lignes,
+      QStringLiteral("La catégorie de la ligne %1 est le nom de la corbeille : une société n'y va "
+                     "que par « Supprimer ». La ligne n'a pas été intégrée."),
+      QStringLiteral("%1 lignes ont pour catégorie le nom de la corbeille : une société n'y va que "
+                     "par « Supprimer ». Ces lignes n'ont pas été intégrées (lignes %2)."));
+}
+
+QString CategorieDeLaLigne(const EtatReprise &e, QStringList &vals, QString *refus) {
+  QString categorie;
+  for (int k = 0; k <= e.derniereColonne() && k < vals.size() && k < e.ChampColonne.size(); ++k) {
+    const Schema::Colonne *c = ColonneCible(u"Societes"_qs, e.ChampColonne.at(k));
+    if (!c || c->nom != QLatin1String("Categorie")) continue;
+    vals[k] = Categories::NomCategorie(vals.at(k));
+    // As stored: a workbook's cell loses its quotes, a text file's leading number takes an N.
+    for (const QString &forme : {vals.at(k), QString(vals.at(k)).remove(QLatin1Char('"'))})
+      if (refus->isEmpty()) *refus = Categories::RefusNomCategorie(forme);
+    categorie = vals.at(k);
+  }
+  return categorie;
 }
 
 QString MessageSocietesCachees(const QList<qint64> &lignes) {

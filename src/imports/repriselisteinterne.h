@@ -226,6 +226,13 @@ void PrenomDeLaCellule(QVariantMap &contact, const QStringList &cellules);
 QString MessageNomDeduit(const QList<qint64> &lignes);
 // The lines refused for a quote never closed, for the end message ("" when none).
 QString MessageGuillemetsNonFermes(const QList<qint64> &lignes);
+// The lines whose category cell names the trash, left whole ("" when none).
+QString MessageCategoriesCorbeille(const QList<qint64> &lignes);
+// The category a row's cells give its company (its column of target Societes.Categorie),
+// cleaned in `vals` of the characters one cannot see (Categories::NomCategorie) as the run
+// then stores it; `refus` the trash's refusal when it names the trash (Categories::
+// RefusNomCategorie), a row the runs leave whole and name at the end. Empty when no cell gives one.
+QString CategorieDeLaLigne(const EtatReprise &e, QStringList &vals, QString *refus);
 // The lines left because their company is one the acting user may not see ("" when none).
 QString MessageSocietesCachees(const QList<qint64> &lignes);
 // The lines naming no company left because their address is the one of a contact of a company

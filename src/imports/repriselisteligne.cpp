@@ -225,10 +225,12 @@ bool RunLignes::lire(Memoire &m, const QList<LigneLue> &lignes, const QList<Nomm
     colonnesContact << u"Telephone"_qs << u"Mobile"_qs << u"Fonction"_qs;
     ColonnesNommees(e, colonnesSociete, colonnesContact);
   }
-  // Candidates' companies are their private ones: one the user may not see is none of his
-  // rows' (the row makes a candidate of his own, as a CV does).
-  const Filtre visibles = e.ModeCandidats ? regle.societes(u"Societes"_qs) : Filtre();
-  if (!m.charger(u"Contacts"_qs, colonnesContact, u"Email"_qs, emails) ||
+  // A company the user may not see is none of his rows', as if it did not exist for him: a row
+  // naming it makes a company of his own (as a CV makes a candidate of his own), writes nothing
+  // on it and names it nowhere; nor is a contact of such a company found by his address.
+  const Filtre visibles = regle.societes(u"Societes"_qs);
+  if (!m.charger(u"Contacts"_qs, colonnesContact, u"Email"_qs, emails,
+                 regle.parSociete(u"Contacts.NumSoc"_qs)) ||
       !m.charger(u"Societes"_qs, colonnesSociete, u"RaisonSociale"_qs, raisons, visibles))
     return false;
   // The companies of the contacts known by their address, which the rows may rewrite and the
@@ -261,7 +263,9 @@ bool RunLignes::lire(Memoire &m, const QList<LigneLue> &lignes, const QList<Nomm
         if (cle.isEmpty() || cp.isEmpty() || cles.contains(cle)) noter(s->ref.num, societes);
       }
   }
-  if (!m.charger(u"Contacts"_qs, colonnesContact, u"NumSoc"_qs, societes)) return false;
+  if (!m.charger(u"Contacts"_qs, colonnesContact, u"NumSoc"_qs, societes,
+                 regle.parSociete(u"Contacts.NumSoc"_qs)))
+    return false;
   return personnes.isEmpty() ||
          m.chargerPaires(u"CV"_qs,
                          {u"Nom"_qs, u"Prenom"_qs, u"CP"_qs, u"StatutCV"_qs, u"Fonction"_qs},
@@ -301,6 +305,16 @@ bool RunLignes::ligne(const LigneLue &l, const Nomme &lu) {
   texte = l.texte;
   vals = l.valeurs;
   PreparerCodesPostaux(e, vals);
+  // The trash is reached only by a deletion: a row whose category names it is left whole and
+  // named at the end; the other rows go on.
+  QString refusCategorie;
+  CategorieDeLaLigne(e, vals, &refusCategorie);
+  if (!refusCategorie.isEmpty()) {
+    corbeille << l.ligne;
+    Systeme::LogError(lieu(), 0,
+                      QStringLiteral("Ligne %1 non intégrée : ").arg(l.ligne) + refusCategorie);
+    return false;
+  }
   // Its name and e-mail as the lookups read them, its postcode as just read.
   Nomme n = lu;
   n.cp = m_classeur ? NormaliserChaine(v(e.ColCP)) : v(e.ColCP);
@@ -704,10 +718,13 @@ void RunLignes::etroit(const QString &email, Ref societe, bool nomContact) {
   const QString val = v(1);
   if (!email.isEmpty()) {
     const Schema::Colonne *c = Schema::table(u"CV"_qs)->colonne(t);
-    // The company of the address, rewritten only when the user may see it (SocieteCachee).
+    // The company of the address among those the user may see (a hidden one is none).
     const QList<QVariantMap> socs = [&] {
       const Visibilite::Exemption exemption(Visibilite::LectureExempte::Ecrivain);
-      return Sql::lignes(u"SELECT DISTINCT NumSoc FROM Contacts WHERE Email = ?"_qs, {email});
+      const Filtre f =
+          Sql::avecCondition(u"SELECT DISTINCT NumSoc FROM Contacts"_qs,
+                             Filtre(u"Email = ?"_qs, {email}).et(regle.parSociete(u"NumSoc"_qs)));
+      return Sql::lignes(f.sql(), f.valeurs());
     }();
     QVariant valeur;
     // Like the single-row subquery it stands for: one company, or nothing is changed.

@@ -188,6 +188,8 @@ Resultat Enregistrer(Saisie &s) {
   const Portail::Operation operationDroit(0, Portail::TablesSociete());
   if (!operationDroit.ok()) return echec(operationDroit.erreur());
   // The trash is reached only by a deletion: its name is no category to enter a company in.
+  // Checked and stored without the characters one cannot see.
+  s.Categorie = Categories::NomCategorie(s.Categorie);
   if (const QString refus = Categories::RefusNomCategorie(s.Categorie); !refus.isEmpty())
     return echec(refus);
   // A company keeps a name: one of blanks only is refused before anything is written.

@@ -162,9 +162,14 @@ bool BlocCartes::ecrire(const QList<LectureVCard::Carte> &cartes) {
     }
     const QStringList colonnesContact{QStringLiteral("Email"), QStringLiteral("Nom"),
                                       QStringLiteral("Prenom")};
-    if (!m.charger(QStringLiteral("Contacts"), colonnesContact, QStringLiteral("Email"), emails) ||
+    // A company the user may not see, and its contacts, are none of his cards': as if they did
+    // not exist for him (a card naming such a company makes one of his own), named nowhere.
+    const Filtre visibles = regle.societes(QStringLiteral("Societes"));
+    const Filtre deVisibles = regle.parSociete(QStringLiteral("Contacts.NumSoc"));
+    if (!m.charger(QStringLiteral("Contacts"), colonnesContact, QStringLiteral("Email"), emails,
+                   deVisibles) ||
         !m.charger(QStringLiteral("Societes"), {QStringLiteral("RaisonSociale")},
-                   QStringLiteral("RaisonSociale"), organisations))
+                   QStringLiteral("RaisonSociale"), organisations, visibles))
       return false;
     // The companies of the contacts known by their address, which the end text names.
     QStringList parAdresse;
@@ -173,7 +178,7 @@ bool BlocCartes::ecrire(const QList<LectureVCard::Carte> &cartes) {
            m.trouver(QStringLiteral("Contacts"), QStringLiteral("Email"), mail))
         if (k->societe.num > 0) parAdresse << QString::number(k->societe.num);
     if (!m.charger(QStringLiteral("Societes"), {QStringLiteral("RaisonSociale")},
-                   QStringLiteral("Num"), parAdresse))
+                   QStringLiteral("Num"), parAdresse, visibles))
       return false;
     // A card's person is known again by his address, or by his name and first name in the
     // company of the card's organisation: the contacts of those companies, never every contact
@@ -184,7 +189,7 @@ bool BlocCartes::ecrire(const QList<LectureVCard::Carte> &cartes) {
            m.trouver(QStringLiteral("Societes"), QStringLiteral("RaisonSociale"), nom))
         if (s->ref.num > 0) societes << QString::number(s->ref.num);
     return m.charger(QStringLiteral("Contacts"), colonnesContact, QStringLiteral("NumSoc"),
-                     societes);
+                     societes, deVisibles);
   };
   bool decide = false;
   const auto decider = [&] {

@@ -14,6 +14,9 @@ namespace ModProcessus {
 
 // The number of task slots of a process.
 inline constexpr int kNbTaches = 11;
+// The task that puts the company in a category (ListeTaches: "Passage du contact dans la
+// catégorie >").
+inline constexpr int kTacheCategorie = 5;
 
 // One slot as stored.
 struct Tache {

@@ -20,6 +20,7 @@
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "data/base.h"
+#include "data/categories.h"
 #include "data/destinataires.h"
 #include "data/droits.h"
 #include "data/echececriture.h"
@@ -267,7 +268,14 @@ Issue execution_mail(const LigneTache &l, const QString &detail, qsizetype pos,
 
 Issue execution_categorie(const LigneTache &l, const QString &detail, qsizetype pos,
                           bool *categories, QString *cause) {
-  const QString categorie = execution_parametreLigne(detail, pos, LibelleTache(5));
+  // A process saved before its editor refused the trash's name: refused here too, the task
+  // marked in error with the reason.
+  const QString categorie =
+      Categories::NomCategorie(execution_parametreLigne(detail, pos, LibelleTache(5)));
+  if (const QString refus = Categories::RefusNomCategorie(categorie); !refus.isEmpty()) {
+    *cause = refus;
+    return Issue::Erreur;
+  }
   QSqlError erreur;
   if (Fiches::Societes().modifierTous({{QStringLiteral("Categorie"), categorie}},
                                       Filtre(QStringLiteral("Num = ?"), {l.numSoc}), &erreur) < 0) {

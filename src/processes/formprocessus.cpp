@@ -484,6 +484,7 @@ void FormProcessus::EnregistrerProcessus() {
                      : v.champ == ChampSaisie::JPlus0      ? JPlus[0]
                      : v.champ == ChampSaisie::JPlus       ? JPlus[ligne]
                      : v.champ == ChampSaisie::Tache       ? TacheSub[ligne]
+                     : v.champ == ChampSaisie::Param1      ? ParamTacheSub[ligne]
                                                            : TacheSub[0];
     champ->setFocus();
     return;

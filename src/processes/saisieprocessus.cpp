@@ -1,6 +1,7 @@
 #include "processes/saisieprocessus.h"
 
 #include "common/principale.h"
+#include "data/categories.h"
 #include "data/controlesaisie.h"
 #include "data/processus.h"
 #include "data/utilisateurs.h"
@@ -35,9 +36,11 @@ Definition DefinitionDe(const SaisieProcessus &s) {
   d.declencheur = NumeroDeclencheur(s.declencheur);
   d.param = s.param;
   QList<Tache> taches;
-  for (const LigneSaisie &l : s.lignes)
-    taches << Tache{l.jPlus, QString::number(ListeTaches().lastIndexOf(l.tache)), l.param1,
-                    l.param2};
+  for (const LigneSaisie &l : s.lignes) {
+    const int k = ListeTaches().lastIndexOf(l.tache);
+    taches << Tache{l.jPlus, QString::number(k),
+                    k == kTacheCategorie ? Categories::NomCategorie(l.param1) : l.param1, l.param2};
+  }
   d.subordonne = EcrireTaches(taches);
   return d;
 }
@@ -69,6 +72,10 @@ Verification VerifierSaisie(const SaisieProcessus &s) {
           ChampSaisie::Tache,
           QStringLiteral("La tâche « %1 » n'existe pas : choisissez-la dans la liste").arg(l.tache),
           i};
+    // The trash is reached only by a deletion: no task puts a company there.
+    if (ListeTaches().lastIndexOf(l.tache) == kTacheCategorie)
+      if (const QString refus = Categories::RefusNomCategorie(l.param1); !refus.isEmpty())
+        return {ChampSaisie::Param1, refus, i};
   }
   return {};
 }

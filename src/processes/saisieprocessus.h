@@ -30,13 +30,15 @@ struct SaisieProcessus {
 
 // A process shown: its columns, its stored slots, and the slots beyond them empty.
 SaisieProcessus SaisieDe(const Definition &d);
-// What a save writes (the window's number kept).
+// What a save writes (the window's number kept); a task's category without the characters one
+// cannot see (Categories::NomCategorie), as checked.
 Definition DefinitionDe(const SaisieProcessus &s);
 
 // The first check a save fails, or none: the required boxes, then the values the process
 // could not run on (a trigger or a task not of the lists, a day offset that is no whole
-// number), refused rather than stored as nothing.
-enum class ChampSaisie { Aucun, Declencheur, Description, JPlus0, Tache0, JPlus, Tache };
+// number), refused rather than stored as nothing; the trash's name as the category a task
+// puts the company in (Categories::RefusNomCategorie: it is reached only by a deletion).
+enum class ChampSaisie { Aucun, Declencheur, Description, JPlus0, Tache0, JPlus, Tache, Param1 };
 struct Verification {
   ChampSaisie champ = ChampSaisie::Aucun;
   QString message;

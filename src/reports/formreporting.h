@@ -165,7 +165,8 @@ class FormReporting : public QWidget, public FenetreEdition {
     Reporting::Controle essai{true, {}};
     Reporting::ResultatRapport resultat;
   };
-  void executer(bool essayer, const Filtre &essai, const Reporting::PreparationRapport &preparation,
+  void executer(bool essayer, const Reporting::PreparationControle &essai,
+                const Reporting::PreparationRapport &preparation,
                 std::function<void(Issue &)> suite);
   void afficherExecution();
   // The statement and parameter a run is asked for (a trial first or not).

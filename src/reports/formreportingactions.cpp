@@ -99,8 +99,7 @@ void FormReporting::LancerRapport() {
     montrerResultat(std::move(p.echec));
     return;
   }
-  executer(false, Filtre(), p,
-           [this](Issue &issue) { montrerResultat(std::move(issue.resultat)); });
+  executer(false, {}, p, [this](Issue &issue) { montrerResultat(std::move(issue.resultat)); });
 }
 
 void FormReporting::montrerResultat(Reporting::ResultatRapport resultat) {
@@ -120,7 +119,7 @@ int FormReporting::TravauxEnCours() {
   return formReportingActions_travaux.load();
 }
 
-void FormReporting::executer(bool essayer, const Filtre &essai,
+void FormReporting::executer(bool essayer, const PreparationControle &controle,
                              const PreparationRapport &preparation,
                              std::function<void(Issue &)> suite) {
   const quint64 numero = ++m_generation;
@@ -129,13 +128,17 @@ void FormReporting::executer(bool essayer, const Filtre &essai,
   afficherExecution();
   ++formReportingActions_travaux;
   const QPointer<FormReporting> garde(this);
+  // Everything the shared handle gives (the rule, the account) was taken on this thread; the
+  // worker reads on its own connection only.
   QThreadPool::globalInstance()->start(
-      [garde, numero, essayer, essai, preparation, suite = std::move(suite)]() mutable {
+      [garde, numero, essayer, essai = controle.essai, contexteEssai = controle.contexte,
+       preparation, suite = std::move(suite)]() mutable {
         // The read opens its own read-only connection in this thread.
         Issue issue;
-        if (essayer) issue.essai = EssayerRequete(essai);
+        if (essayer) issue.essai = EssayerRequete(essai, contexteEssai);
         if (issue.essai.ok)
-          issue.resultat = preparation.ok ? LireRapport(preparation.requete) : preparation.echec;
+          issue.resultat = preparation.ok ? LireRapport(preparation.requete, preparation.contexte)
+                                          : preparation.echec;
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [garde, numero, issue = std::move(issue), suite = std::move(suite)]() mutable {
@@ -250,7 +253,7 @@ void FormReporting::Soumettre_Click() {
       parametre = ParametreParDefaut(libelle, CategoriesSocietes(), Horloge::aujourdhui());
     p = PreparerRapport(requete, parametre);
   }
-  executer(true, c.essai, p, [this, libelle, parametre](Issue &issue) {
+  executer(true, c, p, [this, libelle, parametre](Issue &issue) {
     LParam->setText(libelle);
     if (Param->text() != parametre) ecrireParametre(parametre);
     montrerResultat(std::move(issue.resultat));

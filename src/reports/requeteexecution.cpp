@@ -110,21 +110,27 @@ PreparationControle PreparerControle(const QString &requete, const QDate &aujour
   }
   const Traduction t = TraduireRequete(requete, QString(), true, aujourdhui);
   if (!t.ok) {
-    c.message = t.erreur == kMessageSelectSeul
+    // A refusal ("Requête non autorisée : …", the translation's or the reader's of tokens) is
+    // no syntax error: said alone.
+    c.message = t.erreur.startsWith(u"Requête non autorisée")
                     ? t.erreur
                     : QStringLiteral("Erreur de syntaxe dans la requête : ") + t.erreur;
     return p;
   }
   c.ok = true;
   p.essai = t.requete;
+  p.contexte = Sql::ContexteRequeteUtilisateur();
   return p;
 }
 
-Controle EssayerRequete(const Filtre &essai) {
+Controle EssayerRequete(const Filtre &essai, const Sql::ContexteRequete &contexte) {
   Controle c;
-  const Sql::ResultatLecture r = Sql::lireRequeteUtilisateur(essai, 1);
+  const Sql::ResultatLecture r = Sql::lireRequeteUtilisateur(essai, contexte, 1);
   if (!r.ok) {
-    c.message = QStringLiteral("Erreur de syntaxe dans la requête : ") + MessageMoteur(r.erreur);
+    // A refusal is no syntax error: said alone.
+    c.message = r.refusee ? r.erreur
+                          : QStringLiteral("Erreur de syntaxe dans la requête : ") +
+                                MessageMoteur(r.erreur);
     return c;
   }
   c.ok = true;
@@ -134,7 +140,7 @@ Controle EssayerRequete(const Filtre &essai) {
 Controle ControlerRequete(const QString &requete, const QDate &aujourdhui) {
   const PreparationControle p = PreparerControle(requete, aujourdhui);
   if (!p.controle.ok) return p.controle;
-  return EssayerRequete(p.essai);
+  return EssayerRequete(p.essai, p.contexte);
 }
 
 int ResultatRapport::pages() const {
@@ -159,15 +165,18 @@ PreparationRapport PreparerRapport(const QString &requete, const QString &parame
   // The statement reads only the rows the user may see, whatever its form
   // (Sql::lireRequeteUtilisateur).
   p.requete = t.requete;
+  p.contexte = Sql::ContexteRequeteUtilisateur();
   p.ok = true;
   return p;
 }
 
-ResultatRapport LireRapport(const Filtre &f) {
+ResultatRapport LireRapport(const Filtre &f, const Sql::ContexteRequete &contexte) {
   ResultatRapport r;
-  r.tableau = ModImpression::LireRequeteUtilisateur(f);
+  r.tableau = ModImpression::LireRequeteUtilisateur(f, contexte);
   if (!r.tableau.erreur.isEmpty()) {
-    r.erreur = QStringLiteral("Erreur dans la requête : ") + MessageMoteur(r.tableau.erreur);
+    r.erreur = r.tableau.refusee
+                   ? r.tableau.erreur
+                   : QStringLiteral("Erreur dans la requête : ") + MessageMoteur(r.tableau.erreur);
     r.tableau.erreur = r.erreur;
     return r;
   }
@@ -193,7 +202,7 @@ Systeme::AvisValeur<QString> ExporterRapport(const QString &requete, const QStri
 ResultatRapport ExecuterRapport(const QString &requete, const QString &parametre) {
   const PreparationRapport p = PreparerRapport(requete, parametre);
   if (!p.ok) return p.echec;
-  return LireRapport(p.requete);
+  return LireRapport(p.requete, p.contexte);
 }
 
 QString PageRapport(const QString &titre, const ResultatRapport &r, int page) {

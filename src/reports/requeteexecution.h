@@ -48,10 +48,12 @@ Controle ControlerRequete(const QString &requete, const QDate &aujourdhui = QDat
 struct PreparationControle {
   Controle controle;  // !ok: the message, nothing to try
   Filtre essai;       // the statement to try
+  Sql::ContexteRequete contexte;  // what it runs with, taken here (the shared handle's thread)
 };
 PreparationControle PreparerControle(const QString &requete, const QDate &aujourdhui = QDate());
-// ...then the trial run, on a connection of its own (any thread).
-Controle EssayerRequete(const Filtre &essai);
+// ...then the trial run, on a connection of its own (any thread). A refusal of the statement
+// is said as it is ("Requête non autorisée : …"), no syntax error.
+Controle EssayerRequete(const Filtre &essai, const Sql::ContexteRequete &contexte);
 
 // The rows a page of the result shows.
 constexpr int kLignesParPage = 1000;
@@ -78,6 +80,7 @@ struct PreparationRapport {
   bool ok = false;
   ResultatRapport echec;  // !ok: what the run gives (refused or untranslatable)
   Filtre requete;         // ok: the statement to read, its values bound
+  Sql::ContexteRequete contexte;  // ok: what it runs with, taken on the window's thread
 };
 // `essai`: an empty parameter leaves the placeholders their trial values (TraduireRequete).
 PreparationRapport PreparerRapport(const QString &requete, const QString &parametre,
@@ -89,8 +92,8 @@ PreparationRapport PreparerRapport(const QString &requete, const QString &parame
 Systeme::AvisValeur<QString> ExporterRapport(const QString &requete, const QString &parametre,
                                              const QString &titre, bool essai = false);
 // ...then the read-only run on a connection of its own, made in the calling thread (a worker
-// may call it).
-ResultatRapport LireRapport(const Filtre &requete);
+// may call it: it touches nothing of the shared handle).
+ResultatRapport LireRapport(const Filtre &requete, const Sql::ContexteRequete &contexte);
 // The result page `page` (from 0) under title "Reporting. " and `titre` (escaped).
 QString PageRapport(const QString &titre, const ResultatRapport &r, int page);
 

@@ -178,8 +178,13 @@ Systeme::AvisValeur<Suppression> Supprimer(const Fiche &fiche, const Systeme::Qu
   return {Suppression::Faite, Systeme::Avis::Reussite()};
 }
 
-Systeme::AvisValeur<FinFiche> Enregistrer(const Fiche &fiche, QString *ancienNom,
+Systeme::AvisValeur<FinFiche> Enregistrer(const Fiche &saisie, QString *ancienNom,
                                           const Systeme::Question &question) {
+  // The name and the service are checked and stored without the characters one cannot see:
+  // the base would compare them equal to names they are not.
+  Fiche fiche = saisie;
+  fiche.NomUtilisateur = TraitementChaines::SansInvisibles(saisie.NomUtilisateur);
+  fiche.Service = TraitementChaines::SansInvisibles(saisie.Service);
   if (fiche.ComputerName.isEmpty())
     return {FinFiche::Suite,
             Systeme::Avis::Echec(QStringLiteral("Veuillez d'abord sélectionner un Utilisateur"))};

@@ -751,6 +751,43 @@ class TstFormModifCV : public Banc {
     QCOMPARE(compte(u"CV"_qs), 1);
     QVERIFY(QFile::exists(signal));
 
+    // A save refused once "Valider" is clicked (the base here; the gate, when right 13 was
+    // removed meanwhile): the window stays in front with everything typed and the refusal is
+    // said in a box; nothing is signalled. "Valider" again, once allowed, writes it.
+    QVERIFY(QFile::remove(signal));
+    Ecrans::Decharger(u"FormModifCV"_qs);
+    const bool maria = Support::moteurCourant() == Support::Moteur::MariaDB;
+    {
+      Support::SemisDeTest semis;
+      QVERIFY(Sql::executer(maria ? u"CREATE TRIGGER refus_cv BEFORE INSERT ON CV FOR EACH ROW "
+                                    u"SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refus du test'"_qs
+                                  : u"CREATE TRIGGER refus_cv BEFORE INSERT ON CV BEGIN SELECT "
+                                    u"RAISE(ABORT, 'refus du test'); END"_qs)
+                  .isActive());
+    }
+    f = ouvrir();
+    f->champ(u"Nom"_qs)->setText(u"Lefort"_qs);
+    f->champ(u"Prenom"_qs)->setText(u"Anne"_qs);
+    cliquer(f->Valider);
+    QCOMPARE(messages.nombre(), 1);
+    QVERIFY2(messages.dernier().startsWith(u"Problème de création du CV : "_qs) &&
+                 messages.dernier().endsWith(u" Le texte reste dans la fenêtre."_qs),
+             qPrintable(messages.dernier()));
+    QVERIFY(f->isVisible());
+    QCOMPARE(f->champ(u"Nom"_qs)->text(), u"Lefort"_qs);
+    QCOMPARE(f->champ(u"Prenom"_qs)->text(), u"Anne"_qs);
+    QVERIFY(!QFile::exists(signal));
+    QCOMPARE(compte(u"CV"_qs), 1);
+    {
+      Support::SemisDeTest semis;
+      QVERIFY(Sql::executer(u"DROP TRIGGER refus_cv"_qs).isActive());
+    }
+    messages.vider();
+    cliquer(f->Valider);
+    QVERIFY(messages.textes().isEmpty());
+    QCOMPARE(compte(u"CV"_qs), 2);
+    QVERIFY(QFile::exists(signal));
+
     // A run with an argument closes a changed window without asking.
     Ecrans::Decharger(u"FormModifCV"_qs);
     f = ouvrir();
@@ -760,7 +797,7 @@ class TstFormModifCV : public Banc {
     QVERIFY(messages.textes().isEmpty());
     QCoreApplication::processEvents();
     QVERIFY(!Ecrans::EstCharge(u"FormModifCV"_qs));
-    QCOMPARE(compte(u"CV"_qs), 1);
+    QCOMPARE(compte(u"CV"_qs), 2);
   }
 };
 

@@ -10,6 +10,33 @@ using namespace TraitementChaines;
 class TstChaines : public QObject {
   Q_OBJECT
  private slots:
+  // A name typed or read from outside loses what one cannot see, and its blanks of any kind
+  // become plain ones: "Corbeille" hidden behind a zero-width space is "Corbeille".
+  void sansInvisibles_data() {
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QString>("attendu");
+    QTest::newRow("espace de largeur nulle") << u"Corbeille\u200B"_qs << u"Corbeille"_qs;
+    QTest::newRow("au milieu") << u"Pa\u200Bris"_qs << u"Paris"_qs;
+    QTest::newRow("marques de sens, joints, BOM")
+        << u"\u200ELyon\u200F\u200D\u200C\u2060\uFEFF"_qs << u"Lyon"_qs;
+    QTest::newRow("tiret conditionnel") << u"Corb\u00ADeille"_qs << u"Corbeille"_qs;
+    QTest::newRow("sélecteur de variante et remplissage")
+        << u"Cli\uFE0Fents\u3164"_qs << u"Clients"_qs;
+    QTest::newRow("étiquette Unicode") << QString::fromUcs4(U"Ventes\U000E0041") << u"Ventes"_qs;
+    QTest::newRow("contrôles") << u"Ven\u0007tes\u0000"_qs << u"Ventes"_qs;
+    QTest::newRow("blancs de toutes sortes")
+        << u"\u00A0 Clients\t\u2003VIP\u202F\r\n"_qs << u"Clients VIP"_qs;
+    QTest::newRow("accents et signes gardés")
+        << u"Müller & Söhne — Zürich"_qs << u"Müller & Söhne — Zürich"_qs;
+    QTest::newRow("émoji gardé") << QString::fromUcs4(U"Équipe \U0001F600")
+                                 << QString::fromUcs4(U"Équipe \U0001F600");
+    QTest::newRow("vide") << QString() << QString();
+  }
+  void sansInvisibles() {
+    QFETCH(QString, texte);
+    QTEST(TraitementChaines::SansInvisibles(texte), "attendu");
+  }
+
   void cle_data() {
     QTest::addColumn<QString>("texte");
     QTest::addColumn<QString>("cle");

@@ -205,20 +205,34 @@ class TstFormCommandes : public QObject {
   // accents or blanks, is refused with its sentence wherever a category is typed for companies
   // (a new category, a rename, the card's field, the quick entry, a pasted list, a list file),
   // even for a user holding every right; nothing is written. A name that only resembles it
-  // passes.
+  // passes. Characters one cannot see (a zero-width space, a soft hyphen, a direction mark,
+  // blanks of other kinds) are dropped before the check and the store: they neither hide the
+  // trash's name nor stay in a category stored.
   void nomDeLaCorbeille_data() {
     QTest::addColumn<Support::Moteur>("moteur");
     QTest::addColumn<QString>("nom");
     QTest::addColumn<bool>("refuse");
-    Support::lignesMoteurs("nom stocké", QStringLiteral("Corbeille Trash"), true);
-    Support::lignesMoteurs("casse et blancs", QStringLiteral("  corbeille   TRASH "), true);
-    Support::lignesMoteurs("accents", QStringLiteral("Corbéille Träsh"), true);
-    Support::lignesMoteurs("nom lu", QStringLiteral("CORBEILLE"), true);
-    Support::lignesMoteurs("nom voisin", QStringLiteral("Corbeilles"), false);
+    QTest::addColumn<QString>("stockee");  // the new category's key, when not refused
+    Support::lignesMoteurs("nom stocké", QStringLiteral("Corbeille Trash"), true, QString());
+    Support::lignesMoteurs("casse et blancs", QStringLiteral("  corbeille   TRASH "), true,
+                           QString());
+    Support::lignesMoteurs("accents", QStringLiteral("Corbéille Träsh"), true, QString());
+    Support::lignesMoteurs("nom lu", QStringLiteral("CORBEILLE"), true, QString());
+    Support::lignesMoteurs("espace de largeur nulle", QStringLiteral("Corbeille\u200B"), true,
+                           QString());
+    Support::lignesMoteurs("tiret conditionnel et marque de sens",
+                           QStringLiteral("Corb\u00ADeil\u200Ele Tr\u2060ash"), true, QString());
+    Support::lignesMoteurs("blancs insécables", QStringLiteral("\u00A0Corbeille\u202F"), true,
+                           QString());
+    Support::lignesMoteurs("nom voisin", QStringLiteral("Corbeilles"), false,
+                           QStringLiteral("CORBEILLES"));
+    Support::lignesMoteurs("nom voisin et invisible", QStringLiteral("Clients\u200B\uFEFF VIP"),
+                           false, QStringLiteral("CLIENTS VIP"));
   }
   void nomDeLaCorbeille() {
     QFETCH(QString, nom);
     QFETCH(bool, refuse);
+    QFETCH(QString, stockee);
     QVERIFY2(ouvrir(), m_base->erreur());
     const qint64 azur = societe(QStringLiteral("Azur"), QStringLiteral("Clients"));
     const QString refus = Categories::RefusNomCategorie(nom);
@@ -236,7 +250,22 @@ class TstFormCommandes : public QObject {
       QCOMPARE(messages.textes(), QStringList{refus});
       QCOMPARE(categorie(azur), QStringLiteral("Clients"));
     } else {
-      QCOMPARE(categorie(azur), QStringLiteral("CORBEILLES"));
+      QCOMPARE(categorie(azur), stockee);
+      if (Categories::NomCategorie(nom) == nom) return;
+      // The card's field stores it without what one cannot see.
+      ReglesFiche::Champs affiches{{QStringLiteral("RaisonSociale"), QStringLiteral("Azur")},
+                                   {QStringLiteral("Categorie"), stockee}};
+      ReglesFiche::Champs champs = affiches;
+      champs[QStringLiteral("Categorie")] = nom;
+      const QVariantMap lue{{QStringLiteral("Num"), azur},
+                            {QStringLiteral("RaisonSociale"), QStringLiteral("Azur")},
+                            {QStringLiteral("Categorie"), stockee}};
+      QString erreur;
+      const Fiches::Changements ch =
+          ReglesFiche::ChangementsFiche(lue, affiches, champs, QStringLiteral("Paul"), {}, &erreur);
+      QVERIFY2(erreur.isEmpty(), qPrintable(erreur));
+      QCOMPARE(ch.value(QStringLiteral("Categorie")).valeur.toString(),
+               QStringLiteral("Clients VIP"));
       return;
     }
     // The category's "Renommer".

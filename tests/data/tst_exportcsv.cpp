@@ -221,11 +221,12 @@ class TstExportCSV : public QObject {
     QCOMPARE(repondeur.nombre(), 0);
     QCOMPARE(m_ouverts, QStringList{chemin});
     QCOMPARE(contenu(chemin), QStringLiteral("Raisonsociale;Ca;\r\n\"Alpha;Oméga\";7,5;\r\n"));
-    // A statement that writes is refused and changes nothing.
+    // A statement that writes is refused, with the refusal alone (no failure of the statement),
+    // and changes nothing.
     m_ouverts.clear();
     QVERIFY(exporterRequeteUtilisateur(QStringLiteral("DELETE FROM Societes")).isEmpty());
-    QVERIFY(
-        repondeur.dernier().startsWith(QStringLiteral("Erreur dans l'exécution de la requête (")));
+    QCOMPARE(repondeur.dernier(),
+             QStringLiteral("La requête doit être une seule instruction de lecture."));
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Societes")).toInt(), 1);
     QVERIFY(m_ouverts.isEmpty());
   }

@@ -1022,9 +1022,10 @@ class TstClasseur : public QObject {
 
   // A user restricted to his service, with the update option: a row naming his company
   // (Groupe Roux) with the address of a contact of a company he may not see (ROCHE Nathalie,
-  // Institut Martin) is a row of his company, whose person is made there without that address;
-  // the hidden contact stays as she was and the line is named as giving another company's
-  // contact's address, in a workbook as in a text file.
+  // Institut Martin) is a row of his company, whose person is made there with that address, as
+  // if the hidden contact did not exist; the next row, naming her again with another company,
+  // finds her in his company, where she stays. The hidden contact stays as she was and nothing
+  // tells of her, in a workbook as in a text file.
   void adresseDUneSocieteCachee_data() { celluleVideNEffacePas_data(); }
   void adresseDUneSocieteCachee() {
     QFETCH(QString, fichier);
@@ -1062,22 +1063,23 @@ class TstClasseur : public QObject {
     QCOMPARE(e.ChampColonne.value(4), u"EMAIL CONTACT"_qs);
     e.MajI = true;
     const RepriseListe::ResultatRun r = RepriseListe::Integrer(e, {});
-    QVERIFY2(r.message.endsWith(u"\r\n2 lignes donnent l'adresse e-mail d'un contact d'une "
-                                u"autre société : ces contacts sont restés dans leur société, "
-                                u"leurs adresses n'ont pas été reprises (lignes 2, 3)."_qs),
+    QVERIFY2(r.message.endsWith(u"\r\nROCHE Nathalie reste contact de GROUPE ROUX."_qs),
              qPrintable(r.message));
-    QVERIFY(r.cachees.isEmpty());
+    QVERIFY2(!r.message.contains(u"INSTITUT"_qs, Qt::CaseInsensitive) &&
+                 !r.message.contains(u"voyez"_qs) && !r.message.contains(u"pouvez pas"_qs),
+             qPrintable(r.message));
+    QVERIFY(r.cachees.isEmpty() && r.adressesCachees.isEmpty());
     // The test's own reads of what the run left.
     const Visibilite::LectureDeTest lectureDeTest;
-    // The new company of the last row has its new contact, made there, as its main contact.
+    // The new company of the last row is made without her, who stays in his company.
     const QVariantMap nouvelle =
         Sql::ligne(u"SELECT Num, NomContact FROM Societes WHERE RaisonSociale = ?"_qs,
                    {u"NOUVELLE RESTREINTE"_qs});
-    QCOMPARE(nouvelle.value(u"NomContact"_qs).toString().toUpper(), u"ROCHE"_qs);
-    QCOMPARE(
-        Sql::valeur(u"SELECT Email FROM Contacts WHERE NumSoc = ?"_qs, {nouvelle.value(u"Num"_qs)})
-            .toString(),
-        QString());
+    QVERIFY(!nouvelle.isEmpty());
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?"_qs,
+                         {nouvelle.value(u"Num"_qs)})
+                 .toLongLong(),
+             0);
     const QVariantMap n = Sql::ligne(u"SELECT * FROM Contacts WHERE Num = ?"_qs, {roche});
     QCOMPARE(n.value(u"NumSoc"_qs).toLongLong(), autre);
     QCOMPARE(n.value(u"Fonction"_qs).toString(), u"DRH"_qs);
@@ -1087,7 +1089,7 @@ class TstClasseur : public QObject {
     QCOMPARE(siens.size(), 1);
     QCOMPARE(siens.at(0).value(u"Nom"_qs).toString().toUpper(), u"ROCHE"_qs);
     QCOMPARE(siens.at(0).value(u"Fonction"_qs).toString().toUpper(), u"DIRECTRICE"_qs);
-    QCOMPARE(siens.at(0).value(u"Email"_qs).toString(), QString());
+    QCOMPARE(siens.at(0).value(u"Email"_qs).toString(), u"n.roche@institutmartin.fr"_qs);
   }
 
   // With the update option, the row's "Téléphone" is the company's: the company takes it, a
@@ -1137,22 +1139,21 @@ class TstClasseur : public QObject {
   }
 
   // A user restricted to his service imports a row naming no company with the address of a
-  // contact of a company he may not see (ROCHE Nathalie, Institut Martin): the row is left, the
-  // contact untouched, and its line is named as giving the address of a contact he may not
-  // change, not as naming a company he does not see; his own company's row goes in, in a
-  // workbook as in a text file.
+  // contact of a company he may not see (ROCHE Nathalie, Institut Martin): for him that contact
+  // does not exist, the row makes its company from the address as any unknown address does,
+  // the hidden contact stays untouched and nothing tells of her; his own company's row goes in,
+  // in a workbook as in a text file.
   void adresseDUnContactCache_data() { celluleVideNEffacePas_data(); }
   void adresseDUnContactCache() {
     QFETCH(QString, fichier);
     Support::BaseDeTest base(Support::moteurCourant());
     QVERIFY2(base.ouverte(), base.erreur());
-    qint64 roche = 0, sienne = 0;
+    qint64 roche = 0, sienne = 0, autre = 0;
     {
       Support::SemisDeTest semis;
       Support::UtilisateurRestreint::SemerServices();
-      const qint64 autre = Sql::inserer(
-          u"Societes"_qs,
-          {{u"RaisonSociale"_qs, u"INSTITUT MARTIN"_qs}, {u"Proprietaire"_qs, u"Marc"_qs}});
+      autre = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"INSTITUT MARTIN"_qs},
+                                            {u"Proprietaire"_qs, u"Marc"_qs}});
       sienne = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"GROUPE ROUX"_qs},
                                              {u"Proprietaire"_qs, u"Jean"_qs}});
       roche = Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, autre},
@@ -1167,16 +1168,17 @@ class TstClasseur : public QObject {
                    u"Email contact"_qs},
                   {{}, {}, u"ROCHE"_qs, u"Nathalie"_qs, u"DG"_qs, u"n.roche@institutmartin.fr"_qs},
                   {u"Groupe Roux"_qs, {}, u"PETIT"_qs, u"Luc"_qs, u"DG"_qs, {}}});
-    QVERIFY2(r.message.endsWith(u"\r\nLa ligne 2 donne l'adresse d'un contact que vous ne "
-                                u"pouvez pas modifier : elle n'a pas été intégrée."_qs),
+    QVERIFY2(!r.message.contains(u"pouvez pas"_qs) && !r.message.contains(u"voyez"_qs) &&
+                 !r.message.contains(u"n'a pas été intégrée"_qs),
              qPrintable(r.message));
-    QVERIFY(r.cachees.isEmpty());
-    QCOMPARE(r.adressesCachees, QList<qint64>{2});
+    QVERIFY(r.cachees.isEmpty() && r.adressesCachees.isEmpty());
     // The test's own reads of what the run left.
     const Visibilite::LectureDeTest lectureDeTest;
     QCOMPARE(Sql::valeur(u"SELECT Fonction FROM Contacts WHERE Num = ?"_qs, {roche}).toString(),
              u"DRH"_qs);
-    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Societes"_qs).toLongLong(), 2);
+    QCOMPARE(
+        Sql::valeur(u"SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?"_qs, {autre}).toLongLong(), 1);
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Societes"_qs).toLongLong(), 3);
     QCOMPARE(
         Sql::valeur(u"SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?"_qs, {sienne}).toLongLong(),
         1);

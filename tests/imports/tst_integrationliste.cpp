@@ -1502,18 +1502,45 @@ class TstIntegrationListe : public QObject {
                             .arg(c.allersRetours)));
   }
 
+  // The trash is reached only by a deletion: a row whose category cell names it, in any case,
+  // with blanks around or a character one cannot see, is left whole and named at the end, and
+  // the other rows go on; a category holding an invisible character is stored without it.
+  void categorieCorbeille_data() { Support::moteurs_data(); }
+  void categorieCorbeille() {
+    EtatReprise e = analyser(ecrire(u"categories.csv"_qs,
+                                    "Raison sociale;Cat\xC3\xA9gorie;Email\r\n"
+                                    "Alpha Bois;Clients;a@alpha-bois.fr\r\n"
+                                    "Beta Fer; corbeille ;b@beta-fer.fr\r\n"
+                                    "Gamma Verre;CORBEILLE;c@gamma-verre.fr\r\n"
+                                    "Delta Cuir;Corbeille\xE2\x80\x8B;d@delta-cuir.fr\r\n"
+                                    "Epsilon Zinc;Corbeille Trash;e@epsilon-zinc.fr\r\n"
+                                    "Zeta Lin;Prospects\xE2\x80\x8B;z@zeta-lin.fr\r\n"));
+    const ResultatRun r = Integrer(e, {});
+    QVERIFY2(r.message.endsWith(u"\r\n4 lignes ont pour catégorie le nom de la corbeille : une "
+                                u"société n'y va que par « Supprimer ». Ces lignes n'ont pas été "
+                                u"intégrées (lignes 3, 4, 5, 6)."_qs),
+             qPrintable(r.message));
+    QCOMPARE(r.corbeille, (QList<qint64>{3, 4, 5, 6}));
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 2);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes WHERE UPPER(Categorie) LIKE '%CORBEILLE%'"_qs),
+             0);
+    QCOMPARE(texte(u"SELECT Categorie FROM Societes WHERE Email = 'z@zeta-lin.fr'"_qs).toUpper(),
+             u"PROSPECTS"_qs);
+    QCOMPARE(texte(u"SELECT Categorie FROM Societes WHERE Email = 'a@alpha-bois.fr'"_qs).toUpper(),
+             u"CLIENTS"_qs);
+  }
+
   // A user restricted to his service (right 15) imports a list naming a company of another
-  // service, which he may not see, and one of his own: the first rows are left whole (the
-  // company's cells, its known contact, a new contact: nothing written, with or without the
-  // update option) and named at the end; the last is written. A narrow file (company, contact,
-  // e-mail), whose rows also rewrite their company by its name, leaves such a row the same way
-  // and goes on to the next; its rewrite by name passes over a company of the same name that
-  // he may not see.
+  // service, which he may not see, and one of his own. The hidden company is neither confirmed
+  // nor denied: for him it does not exist, so its rows make a company of his own of that name
+  // (as any unknown name does), nothing is written on the hidden one or its contacts, and no
+  // message names it or tells that a line was left for it. A narrow file (company, contact,
+  // e-mail), whose rows also rewrite their company by its name, passes over a company of the
+  // same name that he may not see.
   void societeDAutreService_data() {
     QTest::addColumn<Support::Moteur>("moteur");
     QTest::addColumn<bool>("maj");
     QTest::addColumn<QByteArray>("fichier");
-    QTest::addColumn<QList<qint64>>("cachees");
     QTest::addColumn<bool>("homonyme");
     const QByteArray large =
         "Raison sociale;T\xC3\xA9l\xC3\xA9phone;Nom;Pr\xC3\xA9nom;Fonction\r\n"
@@ -1528,17 +1555,15 @@ class TstIntegrationListe : public QObject {
         "Soci\xC3\xA9t\xC3\xA9;CP;Contact\r\n"
         "Institut Martin;97410;ROCHE Nathalie\r\n"
         "Groupe Roux;75001;PETIT Luc\r\n";
-    const QList<qint64> deux{2, 3}, une{2};
-    Support::lignesMoteurs("sans mise à jour", false, large, deux, false);
-    Support::lignesMoteurs("avec mise à jour", true, large, deux, false);
-    Support::lignesMoteurs("étroit sans mise à jour", false, etroit, une, false);
-    Support::lignesMoteurs("étroit avec mise à jour", true, etroit, une, false);
-    Support::lignesMoteurs("étroit, société du même nom", true, etroitCP, une, true);
+    Support::lignesMoteurs("sans mise à jour", false, large, false);
+    Support::lignesMoteurs("avec mise à jour", true, large, false);
+    Support::lignesMoteurs("étroit sans mise à jour", false, etroit, false);
+    Support::lignesMoteurs("étroit avec mise à jour", true, etroit, false);
+    Support::lignesMoteurs("étroit, société du même nom", true, etroitCP, true);
   }
   void societeDAutreService() {
     QFETCH(bool, maj);
     QFETCH(QByteArray, fichier);
-    QFETCH(QList<qint64>, cachees);
     QFETCH(bool, homonyme);
     qint64 autre = 0, sienne = 0, roche = 0;
     {
@@ -1557,7 +1582,8 @@ class TstIntegrationListe : public QObject {
       roche = Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, autre},
                                             {u"Nom"_qs, u"Roche"_qs},
                                             {u"Prenom"_qs, u"Nathalie"_qs},
-                                            {u"Fonction"_qs, u"DRH"_qs}});
+                                            {u"Fonction"_qs, u"DRH"_qs},
+                                            {u"Email"_qs, u"nathalie.roche@institutmartin.fr"_qs}});
     }
     const Support::UtilisateurRestreint jean;
     const auto fiches = [] {
@@ -1566,27 +1592,35 @@ class TstIntegrationListe : public QObject {
                  u"SELECT Num, Telephone, CP, NomContact, Proprietaire FROM Societes WHERE "
                  u"Proprietaire = 'Marc' ORDER BY Num"_qs) +
              Sql::lignes(
-                 u"SELECT Num, Nom, Fonction FROM Contacts WHERE NumSoc IN (SELECT Num "
+                 u"SELECT Num, Nom, Fonction, Email FROM Contacts WHERE NumSoc IN (SELECT Num "
                  u"FROM Societes WHERE Proprietaire = 'Marc') ORDER BY Num"_qs);
     };
     const QList<QVariantMap> avant = fiches();
     EtatReprise e = analyser(ecrire(u"services.csv"_qs, fichier));
     e.MajI = maj;
     const ResultatRun r = Integrer(e, {});
-    QVERIFY2(r.message.contains(
-                 cachees.size() == 1
-                     ? u"La ligne 2 nomme une société que vous ne voyez pas : ni la société ni "
-                       u"ses contacts n'ont été mis à jour, la ligne n'a pas été intégrée."_qs
-                     : u"2 lignes nomment une société que vous ne voyez pas : ni ces sociétés ni "
-                       u"leurs contacts n'ont été mis à jour, ces lignes n'ont pas été intégrées "
-                       u"(lignes 2, 3)."_qs),
-             qPrintable(r.message));
-    QCOMPARE(r.cachees, cachees);
+    // Nothing tells of the hidden company: no line left, no sentence about it.
+    const QString message = QString(r.message).replace(u"\r\n"_qs, u" / "_qs);
+    QVERIFY2(!r.message.contains(u"voyez"_qs) && !r.message.contains(u"autre société"_qs) &&
+                 !r.message.contains(u"n'a pas été intégrée"_qs) &&
+                 !r.message.contains(u"n'ont pas été intégrées"_qs),
+             qPrintable(message));
+    QVERIFY(r.cachees.isEmpty() && r.adressesCachees.isEmpty());
     // The test's own reads of what the run left.
     const Visibilite::LectureDeTest lectureDeTest;
     QCOMPARE(fiches(), avant);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Evenements WHERE NumSoc = ?"_qs, {autre}), 0);
     QCOMPARE(texte(u"SELECT Fonction FROM Contacts WHERE Num = ?"_qs, {roche}), u"DRH"_qs);
+    // The rows naming it made one company of his own of that name, with their people.
+    const QList<QVariantMap> siennes = Sql::lignes(
+        u"SELECT Num, Proprietaire FROM Societes WHERE UPPER(RaisonSociale) = 'INSTITUT MARTIN' "
+        u"AND Num <> ?"_qs,
+        {autre});
+    QCOMPARE(siennes.size(), 1);
+    QVERIFY(siennes.first().value(u"Proprietaire"_qs).toString() != u"Marc"_qs);
+    QVERIFY(
+        compte(u"SELECT COUNT(*) FROM Contacts WHERE NumSoc = ? AND UPPER(Nom) LIKE 'ROCHE%'"_qs,
+               {siennes.first().value(u"Num"_qs)}) == 1);
     // His own company takes the last row: its new contact, and the phone a wide file gives it
     // with the update option.
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts WHERE NumSoc = ? AND Nom LIKE 'Petit%'"_qs,
@@ -1602,9 +1636,10 @@ class TstIntegrationListe : public QObject {
 
   // A user restricted to his service imports rows naming his own company (Groupe Roux) with
   // the address of a contact of a company he may not see (ROCHE Nathalie, Institut Martin):
-  // each is a row of his company, whose person is made there without that address; the hidden
-  // company and its contact stay as they were, and the lines are named as giving another
-  // company's contact's address, never as naming a company he may not see.
+  // for him that contact does not exist. The first row makes ROCHE Nathalie in his company
+  // with the address; the second, another person given the same address, is made without it
+  // (that address is now his colleague's). The hidden company and its contact stay as they
+  // were, and no line is named as giving another company's contact's address.
   void adresseDUneSocieteCachee_data() {
     QTest::addColumn<Support::Moteur>("moteur");
     QTest::addColumn<bool>("maj");
@@ -1635,11 +1670,12 @@ class TstIntegrationListe : public QObject {
                         "Groupe Roux;LEMAIRE;Paul;Comptable;n.roche@institutmartin.fr\r\n"));
     e.MajI = maj;
     const ResultatRun r = Integrer(e, {});
-    QVERIFY2(r.message.endsWith(u"\r\n2 lignes donnent l'adresse e-mail d'un contact d'une "
-                                u"autre société : ces contacts sont restés dans leur société, "
-                                u"leurs adresses n'ont pas été reprises (lignes 2, 3)."_qs),
+    QVERIFY2(r.message.endsWith(u"\r\nLa ligne 3 donne l'adresse e-mail d'un autre contact de la "
+                                u"société : son adresse n'a pas été reprise."_qs),
              qPrintable(r.message));
-    QVERIFY(r.cachees.isEmpty());
+    QVERIFY2(!r.message.contains(u"autre société"_qs) && !r.message.contains(u"voyez"_qs),
+             qPrintable(r.message));
+    QVERIFY(r.cachees.isEmpty() && r.adressesCachees.isEmpty());
     // The test's own reads of what the run left.
     const Visibilite::LectureDeTest lectureDeTest;
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?"_qs, {autre}), 1);
@@ -1649,9 +1685,10 @@ class TstIntegrationListe : public QObject {
     const QList<QVariantMap> siens = Sql::lignes(
         u"SELECT Nom, Prenom, Email FROM Contacts WHERE NumSoc = ? ORDER BY Nom"_qs, {sienne});
     QCOMPARE(siens.size(), 2);
-    for (const QVariantMap &c : siens) QCOMPARE(c.value(u"Email"_qs).toString(), QString());
     QCOMPARE(siens.at(0).value(u"Nom"_qs).toString().toUpper(), u"LEMAIRE"_qs);
+    QCOMPARE(siens.at(0).value(u"Email"_qs).toString(), QString());
     QCOMPARE(siens.at(1).value(u"Nom"_qs).toString().toUpper(), u"ROCHE"_qs);
+    QCOMPARE(siens.at(1).value(u"Email"_qs).toString(), u"n.roche@institutmartin.fr"_qs);
   }
 
   // Two people of one office given one address and their surname: a different first name is a

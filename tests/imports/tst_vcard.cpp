@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "common/avis.h"
+#include "common/chaines.h"
 #include "common/horloge.h"
 #include "common/journal.h"
 #include "common/message.h"
@@ -1075,42 +1076,32 @@ class TstVCard : public QObject {
   }
 
   // A user restricted to his service imports cards giving the address of a contact of a
-  // company he may not see, or naming that company: the end text and the log name neither that
-  // contact nor his company, in the list import's words; a card with a company of its own is
-  // written without the address (its person made there), one naming the hidden company or none
-  // is left; the hidden company and its contacts stay as they were.
+  // company he may not see, or naming that company. For him that company and its contacts do
+  // not exist: each card is written as any card naming unknown people (its company of his own,
+  // its person with the address), and neither the end text nor the log tells of them; the
+  // hidden company and its contacts stay as they were.
   void adresseCachee_data() {
     QTest::addColumn<Support::Moteur>("moteur");
     QTest::addColumn<QString>("nom");
     QTest::addColumn<QString>("organisation");
     QTest::addColumn<QString>("email");
-    QTest::addColumn<QString>("contactFait");  // the company the card's person is made in
-    QTest::addColumn<QString>("phrase");
+    // The company the card's person is made in, by its key; "" when any but the hidden one.
+    QTest::addColumn<QString>("contactFait");
     const QString roche = u"nathalie.roche@institut.fr"_qs;
-    const QString nePeut = u" donne l'adresse d'un contact que vous ne pouvez pas modifier : "_qs;
-    Support::lignesMoteurs(
-        "sa personne, societe nouvelle", u"ROCHE;Nathalie"_qs, u"Carte Restreinte SARL"_qs, roche,
-        u"CARTE RESTREINTE SARL"_qs,
-        u"La carte Nathalie ROCHE"_qs + nePeut + u"son adresse n'a pas été reprise."_qs);
-    Support::lignesMoteurs(
-        "autre personne, societe visible", u"LEMAIRE;Paul"_qs, u"Nord Bâtiment"_qs,
-        u"guillaume.lemaire@institut.fr"_qs, u"Nord Bâtiment"_qs,
-        u"La carte Paul LEMAIRE"_qs + nePeut + u"son adresse n'a pas été reprise."_qs);
+    Support::lignesMoteurs("sa personne, societe nouvelle", u"ROCHE;Nathalie"_qs,
+                           u"Carte Restreinte SARL"_qs, roche, u"CARTE RESTREINTE SARL"_qs);
+    Support::lignesMoteurs("autre personne, societe visible", u"LEMAIRE;Paul"_qs,
+                           u"Nord Bâtiment"_qs, u"guillaume.lemaire@institut.fr"_qs,
+                           u"NORD BATIMENT"_qs);
     Support::lignesMoteurs("societe cachee", u"ROCHE;Nathalie"_qs, u"Institut Martin Sécurité"_qs,
-                           roche, QString(),
-                           u"La carte Nathalie ROCHE nomme une société que vous ne voyez pas : ni "
-                           u"la société ni ses contacts n'ont été mis à jour, la carte n'a pas "
-                           u"été intégrée."_qs);
-    Support::lignesMoteurs(
-        "sans organisation", u"ROCHE;Nathalie"_qs, QString(), roche, QString(),
-        u"La carte Nathalie ROCHE"_qs + nePeut + u"elle n'a pas été intégrée."_qs);
+                           roche, u"INSTITUT MARTIN SECURITE"_qs);
+    Support::lignesMoteurs("sans organisation", u"ROCHE;Nathalie"_qs, QString(), roche, QString());
   }
   void adresseCachee() {
     QFETCH(QString, nom);
     QFETCH(QString, organisation);
     QFETCH(QString, email);
     QFETCH(QString, contactFait);
-    QFETCH(QString, phrase);
     QVERIFY2(ouvrirBase(), m_base->erreur());
     Support::UtilisateurRestreint::SemerServices();
     const qint64 institut = Sql::inserer(
@@ -1137,38 +1128,33 @@ class TstVCard : public QObject {
       const Visibilite::LectureDeTest lectureDeTest;
       return compte(u"SELECT COUNT(*) FROM Contacts"_qs);
     }();
+    QFile journal(Systeme::FichierLogErreurs(Horloge::aujourdhui()));
+    const qint64 logAvant = journal.exists() ? journal.size() : 0;
     const QString chemin = ecrire(
         u"cachee.vcf"_qs, (u"BEGIN:VCARD\r\nVERSION:3.0\r\nN:"_qs + nom +
                            (organisation.isEmpty() ? QString() : u"\r\nORG:"_qs + organisation) +
                            u"\r\nTITLE:Acheteur\r\nEMAIL:"_qs + email + u"\r\nEND:VCARD\r\n"_qs)
                               .toUtf8());
-    // The card counted once: written, or left (said by its sentence alone).
-    const bool ecrit = !contactFait.isEmpty();
     const QString texte = ImportVCard::ImporterFichiers({chemin}, Systeme::AnnonceParMessage());
-    QCOMPARE(
-        texte,
-        u"%1 carte(s) de visite intégrée(s), 0 déjà connue(s)\r\n"_qs.arg(ecrit ? 1 : 0) + phrase);
-    QFile journal(Systeme::FichierLogErreurs(Horloge::aujourdhui()));
-    const QString lu =
-        journal.open(QIODevice::ReadOnly) ? QString::fromUtf8(journal.readAll()) : QString();
-    QVERIFY2(lu.contains(chemin + u" :\r\n"_qs + phrase), qPrintable(lu));
-    for (const QString &cache : {u"Institut"_qs, u"Guillaume"_qs})
-      QVERIFY2(
-          !texte.contains(cache, Qt::CaseInsensitive) && !lu.contains(cache, Qt::CaseInsensitive),
-          qPrintable(lu));
-    // The hidden company and its contacts as they were; the address on no one else.
+    QCOMPARE(texte, u"1 carte(s) de visite intégrée(s), 0 déjà connue(s)"_qs);
+    const QString lu = journal.open(QIODevice::ReadOnly)
+                           ? QString::fromUtf8(journal.readAll().mid(logAvant))
+                           : QString();
+    for (const QString &cache : {u"Guillaume"_qs, u"voyez"_qs, u"pouvez pas"_qs, u"Marc"_qs})
+      QVERIFY2(!lu.contains(cache, Qt::CaseInsensitive), qPrintable(lu));
+    // The hidden company and its contacts as they were; the card's person made elsewhere.
     const Visibilite::LectureDeTest lectureDeTest;
     QCOMPARE(cachee(), avant);
-    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts WHERE Email = ?"_qs, {email}), 1);
-    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes WHERE Email = ?"_qs, {email}), 0);
-    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts"_qs), contactsAvant + (ecrit ? 1 : 0));
-    if (ecrit)
-      QCOMPARE(Sql::ligne(u"SELECT s.RaisonSociale FROM Contacts c JOIN Societes s ON s.Num = "
-                          u"c.NumSoc WHERE c.Nom = ? AND c.NumSoc <> ?"_qs,
-                          {nom.section(u';', 0, 0), institut})
-                   .value(u"RaisonSociale"_qs)
-                   .toString(),
-               contactFait);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts"_qs), contactsAvant + 1);
+    const QVariantMap fait = Sql::ligne(
+        u"SELECT s.Num, s.RaisonSociale, c.Email FROM Contacts c JOIN Societes s ON "
+        u"s.Num = c.NumSoc WHERE c.Nom = ? AND c.NumSoc <> ?"_qs,
+        {nom.section(u';', 0, 0), institut});
+    QVERIFY(!fait.isEmpty());
+    QVERIFY(fait.value(u"Num"_qs).toLongLong() != institut);
+    QCOMPARE(fait.value(u"Email"_qs).toString(), email);
+    if (!contactFait.isEmpty())
+      QCOMPARE(TraitementChaines::CleNom(fait.value(u"RaisonSociale"_qs).toString()), contactFait);
   }
 
   // Two copies importing the same cards at the same moment (two users, or "Auto" and a user):

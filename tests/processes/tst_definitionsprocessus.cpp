@@ -7,6 +7,7 @@
 
 #include "bancprocessus.h"
 #include "data/base.h"
+#include "data/categories.h"
 #include "data/processus.h"
 #include "processes/definitionsprocessus.h"
 #include "processes/saisieprocessus.h"
@@ -181,6 +182,41 @@ class TstDefinitionsProcessus : public QObject {
     QTEST(int(v.champ), "champ");
     QTEST(v.ligne, "ligne");
     QTEST(v.message, "message");
+  }
+
+  // The task "Passage du contact dans la catégorie >" never names the trash: its name, in any
+  // case, with blanks or characters one cannot see, is refused on the task's parameter with
+  // the trash's sentence; another category is stored without those characters.
+  void categorieCorbeille_data() {
+    QTest::addColumn<QString>("categorie");
+    QTest::addColumn<bool>("refusee");
+    QTest::addColumn<QString>("stockee");
+    QTest::newRow("nom lu avec blancs") << QStringLiteral(" corbeille ") << true << QString();
+    QTest::newRow("nom stocké") << QStringLiteral("Corbeille Trash") << true << QString();
+    QTest::newRow("espace de largeur nulle")
+        << QStringLiteral("Corbeille\u200B") << true << QString();
+    QTest::newRow("autre catégorie invisible")
+        << QStringLiteral("Prospects\u200B\u2060") << false << QStringLiteral("Prospects");
+  }
+  void categorieCorbeille() {
+    QFETCH(QString, categorie);
+    QFETCH(bool, refusee);
+    QFETCH(QString, stockee);
+    SaisieProcessus s;
+    s.declencheur = LibelleDeclencheur(2);
+    s.description = QStringLiteral("Relance");
+    s.lignes[0] = {QStringLiteral("0"), LibelleTache(1), QString(), QString()};
+    s.lignes[1] = {QStringLiteral("3"), LibelleTache(kTacheCategorie), categorie, QString()};
+    const Verification v = VerifierSaisie(s);
+    if (refusee) {
+      QCOMPARE(int(v.champ), int(ChampSaisie::Param1));
+      QCOMPARE(v.ligne, 1);
+      QCOMPARE(v.message, Categories::RefusNomCategorie(categorie));
+      QVERIFY(v.message.contains(QStringLiteral("corbeille")));
+      return;
+    }
+    QCOMPARE(int(v.champ), int(ChampSaisie::Aucun));
+    QCOMPARE(LireTaches(DefinitionDe(s).subordonne).value(1).param1, stockee);
   }
 
   void suppressionLigne() {

@@ -16,6 +16,7 @@
 #include "common/journal.h"
 #include "common/message.h"
 #include "common/plateforme.h"
+#include "data/categories.h"
 #include "data/droits.h"
 #include "data/echececriture.h"
 #include "data/ecriture.h"
@@ -734,6 +735,26 @@ class TstExecutionTaches : public QObject {
     QCOMPARE(b.categorie(paris), QStringLiteral("Clients"));
     QCOMPARE(b.detail(rang),
              note + Erreur + QStringLiteral(" : ") + Fonctionnel::TexteSansDroits());
+
+  // A task planned with the trash's name (a process saved before its editor refused it) puts
+  // no company there, in a user's copy as in the hidden one: marked in error with the trash's
+  // sentence; a category with a character one cannot see is stored without it.
+  void categorieCorbeille_data() { Support::moteurs_data(); }
+  void categorieCorbeille() {
+    BancProcessus b(Support::moteurCourant());
+    QVERIFY2(b.ouvert(), b.erreur());
+    const qint64 a = b.societe(QStringLiteral("Durand SA"));
+    const qint64 c = b.societe(QStringLiteral("Martin"));
+    const QString trash = QStringLiteral(" corbeille\u200B ");
+    const qint64 refusee = b.evenement(a, le(0, 9), tache(5, trash));
+    const qint64 invisible = b.evenement(c, le(0, 9), tache(5, QStringLiteral("Fidèles\u200B")));
+    executer();
+    const QString refus = Categories::RefusNomCategorie(trash);
+    QVERIFY(refus.contains(QStringLiteral("corbeille")));
+    QCOMPARE(b.detail(refusee), tache(5, trash) + Erreur + QStringLiteral(" : ") + refus);
+    QCOMPARE(b.categorie(a), QStringLiteral("Pistes"));
+    QCOMPARE(b.detail(invisible), tache(5, QStringLiteral("Fidèles\u200B")) + Fait);
+    QCOMPARE(b.categorie(c), QStringLiteral("Fidèles"));
   }
 
   void reglageNePasExecuter() {

@@ -387,6 +387,71 @@ class TstFormReporting : public QObject {
     QCOMPARE(premiereColonne(*f).size(), 4);
   }
 
+  // Many statements in a row by a restricted user, typed and submitted, then run: each reads
+  // on a connection of the worker's own; nothing of the shared handle is asked from there (Qt
+  // says so when it is, and the handle was once opened again under its owner's feet). A
+  // refused statement is said as refused, no syntax error.
+  void requetesEnSerie_data() { Support::moteurs_data(); }
+  void requetesEnSerie() {
+    BancRequetes b(Support::moteurCourant());
+    QVERIFY2(b.ouvert(), b.erreur());
+    BancRequetes::semer();  // Claire owns "Dupont SA", the user Paul the others
+    Parametres::FixerValeur(QStringLiteral("MonService"), QStringLiteral("VENTES"));
+    const auto retablir =
+        qScopeGuard([] { Parametres::FixerValeur(QStringLiteral("MonService"), QString()); });
+    static QStringList horsDuFil;
+    static QtMessageHandler precedent = nullptr;
+    horsDuFil.clear();
+    precedent = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext &contexte, const QString &message) {
+          if (message.contains(QLatin1String("does not belong to the calling thread")) ||
+              message.contains(QLatin1String("hors du fil")) ||
+              message.contains(QLatin1String("is still in use")))
+            horsDuFil << message;
+          if (precedent) precedent(type, contexte, message);
+        });
+    const auto remettre = qScopeGuard([] { qInstallMessageHandler(precedent); });
+    ecrireBibliotheque(
+        {QStringLiteral("Villes;Ville;select RaisonSociale from Societes where "
+                        "Ville <> 'parametre' order by RaisonSociale")});
+    Systeme::RepondeurEnregistreur repondeur(1);
+    auto *f = Ecrans::Ecran<FormReporting>(FormReporting::Nom());
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    QVERIFY(cliquerNoeud(f->TreeView1, QStringLiteral("Villes")));
+    ATTENDRE_RAPPORT(f);
+    ImageActionsCliquer(f, 1);
+    const QStringList visibles{QStringLiteral("L'Atelier <Bleu> & Co"),
+                               QStringLiteral("Lyonnaise des Bois"),
+                               QStringLiteral("Nord Transports")};
+    for (int i = 0; i < 30; ++i) {
+      repondeur.vider();
+      const bool soumise = i % 2 == 0;
+      f->Requete->setPlainText(
+          QStringLiteral("select RaisonSociale from Societes where Num > %1 order by "
+                         "RaisonSociale")
+              .arg(-i));
+      cliquer(soumise ? f->Soumettre : f->ValiderSaisie);
+      ATTENDRE_RAPPORT(f);
+      QVERIFY2(repondeur.nombre() == 0, qPrintable(repondeur.textes().join(u'|')));
+      QVERIFY2(f->Resultat().erreur.isEmpty(), qPrintable(f->Resultat().erreur));
+      QCOMPARE(premiereColonne(*f), visibles);
+    }
+    // Refused by the reader of its tokens, submitted then run: the refusal alone.
+    f->Requete->setPlainText(QStringLiteral("select load_file('/etc/passwd') as x"));
+    repondeur.vider();
+    cliquer(f->Soumettre);
+    ATTENDRE_RAPPORT(f);
+    QVERIFY2(repondeur.dernier().startsWith(QStringLiteral("Requête non autorisée : ")),
+             qPrintable(repondeur.dernier()));
+    cliquer(f->ValiderSaisie);
+    ATTENDRE_RAPPORT(f);
+    QVERIFY2(f->Resultat().erreur.startsWith(QStringLiteral("Requête non autorisée : ")),
+             qPrintable(f->Resultat().erreur));
+    QTRY_COMPARE_WITH_TIMEOUT(FormReporting::TravauxEnCours(), 0, 180000);
+    QVERIFY2(horsDuFil.isEmpty(), qPrintable(horsDuFil.join(u'\n')));
+  }
+
   // "Ouvrir dans Excel" when the spreadsheet ends at once with an error (and the desktop has
   // no other program for the page): the page is not counted as opened; the user is offered to
   // keep it and told where it went.

@@ -197,22 +197,31 @@ class TstReglesUtilisateurs : public QObject {
 
   // A user's name is who he is to the rights and the visibility: a rename onto another
   // account's name (as the base compares names: case, accents, blanks) is refused and
-  // changes nothing, whoever saves it; the same account on another computer may share it.
+  // changes nothing, whoever saves it; the same account on another computer may share it. A
+  // character one cannot see is dropped before the check and the store: it hides no colleague's
+  // name, nor stays in the name stored.
   void nomDUnAutre_data() {
     QTest::addColumn<Support::Moteur>("moteur");
     QTest::addColumn<QString>("nouveau");
     QTest::addColumn<bool>("refuse");
-    Support::lignesMoteurs("nom d'un autre", QStringLiteral("Marie"), true);
-    Support::lignesMoteurs("autre casse et blancs", QStringLiteral(" MARIE "), true);
-    Support::lignesMoteurs("accent", QStringLiteral("Marié"), true);
-    Support::lignesMoteurs("nom réservé", QStringLiteral("Tous"), true);
-    Support::lignesMoteurs("vide", QStringLiteral(" "), true);
-    Support::lignesMoteurs("son nom sur un autre poste", QStringLiteral("Paulo"), false);
-    Support::lignesMoteurs("nom libre", QStringLiteral("Pierre"), false);
+    QTest::addColumn<QString>("stocke");
+    Support::lignesMoteurs("nom d'un autre", QStringLiteral("Marie"), true, QString());
+    Support::lignesMoteurs("autre casse et blancs", QStringLiteral(" MARIE "), true, QString());
+    Support::lignesMoteurs("accent", QStringLiteral("Marié"), true, QString());
+    Support::lignesMoteurs("espace de largeur nulle", QStringLiteral("Ma\u200Brie"), true,
+                           QString());
+    Support::lignesMoteurs("nom réservé", QStringLiteral("Tous"), true, QString());
+    Support::lignesMoteurs("vide", QStringLiteral(" "), true, QString());
+    Support::lignesMoteurs("son nom sur un autre poste", QStringLiteral("Paulo"), false,
+                           QStringLiteral("Paulo"));
+    Support::lignesMoteurs("nom libre", QStringLiteral("Pierre"), false, QStringLiteral("Pierre"));
+    Support::lignesMoteurs("nom libre et invisible", QStringLiteral("Pier\u200Bre\u2060"), false,
+                           QStringLiteral("Pierre"));
   }
   void nomDUnAutre() {
     QFETCH(QString, nouveau);
     QFETCH(bool, refuse);
+    QFETCH(QString, stocke);
     BancParametres banc(Support::moteurCourant());
     QVERIFY2(banc.ouvert(), banc.erreur());
     Systeme::RepondeurEnregistreur r;
@@ -238,7 +247,7 @@ class TstReglesUtilisateurs : public QObject {
       QVERIFY(!r.dernier().isEmpty());
       QVERIFY2(!r.dernier().startsWith(QStringLiteral("Vous avez changé")), qPrintable(r.dernier()));
     } else {
-      QCOMPARE(BancParametres::colonne(paul, "Utilisateur"), nouveau);
+      QCOMPARE(BancParametres::colonne(paul, "Utilisateur"), stocke);
     }
     QCOMPARE(BancParametres::colonne(marie, "Utilisateur"), QStringLiteral("Marie"));
   }
