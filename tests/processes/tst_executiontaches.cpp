@@ -735,6 +735,7 @@ class TstExecutionTaches : public QObject {
     QCOMPARE(b.categorie(paris), QStringLiteral("Clients"));
     QCOMPARE(b.detail(rang),
              note + Erreur + QStringLiteral(" : ") + Fonctionnel::TexteSansDroits());
+  }
 
   // A task planned with the trash's name (a process saved before its editor refused it) puts
   // no company there, in a user's copy as in the hidden one: marked in error with the trash's
