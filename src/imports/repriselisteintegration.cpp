@@ -366,7 +366,7 @@ static QString repriseListe_lignesLaissees(const ResultatRun &r) {
   return MessageSocietesCachees(r.cachees) + MessageAdressesCachees(r.adressesCachees) +
          MessageAdressesAilleurs(r.adressesAilleurs) +
          MessagePersonnesAilleurs(r.personnesAilleurs, r.personnesAilleursNommees) +
-         MessageAdressesCollegues(r.adressesCollegues) + MessageLignesLaissees(r.fichierLaissees);
+         MessageAdressesCollegues(r.adressesCollegues);
 }
 
 void InterrompreRun(EtatReprise &e, ResultatRun &r) {
@@ -374,7 +374,8 @@ void InterrompreRun(EtatReprise &e, ResultatRun &r) {
   // The row read when the stop came is not written: the counter shows what the base holds.
   e.Label1 = QString::number(r.ecrites);
   r.message = QStringLiteral("Traitement interrompu.") + crlf() + PhraseIntegrees(r) + u'.' +
-              MessageSansNom(r.sansNom) + repriseListe_lignesLaissees(r);
+              MessageLignesLaissees(r.fichierLaissees) + MessageSansNom(r.sansNom) +
+              repriseListe_lignesLaissees(r);
 }
 
 void TerminerRun(EtatReprise &e, ResultatRun &r, int lus) {
@@ -387,7 +388,8 @@ void TerminerRun(EtatReprise &e, ResultatRun &r, int lus) {
       QString::number(r.integres) +
       (r.integres == 1 ? QStringLiteral(" création ou mise à jour")
                        : QStringLiteral(" créations ou mises à jour")) +
-      MessageContactsConnus(r.connus) + MessageSansNom(r.sansNom) + MessageNomDeduit(r.nomDeduit) +
+      MessageContactsConnus(r.connus) + MessageLignesLaissees(r.fichierLaissees) +
+      MessageSansNom(r.sansNom) + MessageNomDeduit(r.nomDeduit) +
       MessageGuillemetsNonFermes(r.guillemetsNonFermes) + MessageRaisonsCoupees(r.raisonsCoupees) +
       MessageValeursIllisibles(r.illisibles) + MessageValeursTropLongues(r.tropLongues) +
       MessageRemarquesLongues(r.remarquesLongues) + repriseListe_lignesLaissees(r);
@@ -412,7 +414,8 @@ void EchouerRun(EtatReprise &e, ResultatRun &r, const QString &raison, qint64 pr
   r.message = QStringLiteral("Le traitement s'est arrêté à la ligne %1 du fichier (")
                   .arg(fr.toString(premiereLigne)) +
               raison + QStringLiteral(").") + crlf() + integrees + QStringLiteral(" ; ") +
-              nonEcrites + u'.' + MessageSansNom(r.sansNom) + MessageNomDeduit(r.nomDeduit) +
+              nonEcrites + u'.' + MessageLignesLaissees(r.fichierLaissees) +
+              MessageSansNom(r.sansNom) + MessageNomDeduit(r.nomDeduit) +
               MessageGuillemetsNonFermes(r.guillemetsNonFermes) +
               MessageRaisonsCoupees(r.raisonsCoupees) + MessageValeursIllisibles(r.illisibles) +
               MessageValeursTropLongues(r.tropLongues) +
