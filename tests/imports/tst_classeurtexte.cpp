@@ -225,8 +225,8 @@ QStringList contenu() {
       v << c.value(k).toString();
     r << u"C|"_qs + v.join(u'|');
   }
-  // The events the rows wrote, but the creation's (which names its source, as the Part of
-  // each run says) and their owner (the user for a workbook, the import for a text file).
+  // The events the rows wrote, but the creation's (it names its source, "CSV" or "MS Excel")
+  // and their owner (the user for a workbook, the import for a text file).
   for (const QVariantMap &e :
        Sql::lignes(u"SELECT s.RaisonSociale, e.Detail FROM Evenements e JOIN Societes s ON "
                    "s.Num = e.NumSoc WHERE e.Utilisateur <> 'System'"_qs))
