@@ -9,6 +9,7 @@
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,10 +17,12 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScreen>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "common/chaines.h"
 #include "common/ecrans.h"
@@ -95,6 +98,8 @@ FormRepriseCSV::FormRepriseCSV(QWidget *parent) : QWidget(parent) {
   ValideSepa->hide();
   sep->addWidget(ValideSepa);
   Label3 = new QLabel(QStringLiteral("(tabulation = tab; retour chariot = rc)"), this);
+  // On two lines rather than past a screen 1024 pixels wide.
+  Label3->setWordWrap(true);
   sep->addWidget(Label3);
   SepCols = valeurRepriseCsv(this);
   sep->addWidget(SepCols);
@@ -220,10 +225,27 @@ FormRepriseCSV::FormRepriseCSV(QWidget *parent) : QWidget(parent) {
   QStringList libres;
   for (int i = 0; i < 6; ++i) libres << Parametres::Valeur(QStringLiteral("LibelleFree%1").arg(i));
   Initialiser(m_etat, libres);
-  resize(1120, 680);
+  // Centred on the main window, its frame included within its inside and the free part of
+  // the screen (from 1024 x 768 on): the frame the window manager adds is not known yet, room
+  // is kept for a title bar and borders.
+  const QSize marges(8, 36);
+  QSize taille(1120, 680);
   if (QWidget *p = Systeme::FenetrePrincipale()) {
+    QRect libre = p->geometry();
+    // Without a display (offscreen) the screen's size is a stand-in.
+    if (p->screen() && QGuiApplication::platformName() != QLatin1String("offscreen"))
+      libre = libre.intersected(p->screen()->availableGeometry());
+    taille = taille.boundedTo(libre.size() - marges).expandedTo(minimumSizeHint());
+    resize(taille);
     const QRect r = p->geometry();
-    move(r.left() + r.width() / 2 - width() / 2, r.top() + r.height() / 2 - height() / 2);
+    const int x = r.left() + r.width() / 2 - (width() + marges.width()) / 2;
+    const int y = r.top() + r.height() / 2 - (height() + marges.height()) / 2;
+    move(std::clamp(x, libre.left(),
+                    std::max(libre.left(), libre.right() + 1 - width() - marges.width())),
+         std::clamp(y, libre.top(),
+                    std::max(libre.top(), libre.bottom() + 1 - height() - marges.height())));
+  } else {
+    resize(taille);
   }
   versEcran();
 }

@@ -31,8 +31,8 @@ void Feuille::ranger() const {
   m_rangees = true;
 }
 
-QString Feuille::cellule(int ligne, int colonne) const {
-  if (ligne < 1 || colonne < 1 || ligne > m_derniereLigne) return {};
+const Feuille::Cellule *Feuille::trouver(int ligne, int colonne) const {
+  if (ligne < 1 || colonne < 1 || ligne > m_derniereLigne) return nullptr;
   ranger();
   const auto it =
       std::lower_bound(m_cellules.begin(), m_cellules.end(), std::pair(ligne, colonne),
@@ -40,8 +40,18 @@ QString Feuille::cellule(int ligne, int colonne) const {
                          return c.ligne != p.first ? c.ligne < p.first : c.colonne < p.second;
                        });
   if (it == m_cellules.end() || it->ligne != ligne || it->colonne != colonne || it->texte < 0)
-    return {};
-  return m_textes.at(it->texte);
+    return nullptr;
+  return &*it;
+}
+
+QString Feuille::cellule(int ligne, int colonne) const {
+  const Cellule *c = trouver(ligne, colonne);
+  return c ? m_textes.at(c->texte) : QString();
+}
+
+bool Feuille::estNombre(int ligne, int colonne) const {
+  const Cellule *c = trouver(ligne, colonne);
+  return c && size_t(c->texte) < m_nombres.size() && m_nombres[size_t(c->texte)];
 }
 
 qsizetype Feuille::nombreCellules() const {
@@ -84,6 +94,17 @@ bool Feuille::fixer(int ligne, int colonne, const QString &valeur) {
   if (valeur.isEmpty()) return true;
   const int t = garderTexte(valeur);
   return t >= 0 && fixerTexte(ligne, colonne, t);
+}
+
+bool Feuille::fixerNombre(int ligne, int colonne, const QString &valeur) {
+  if (ligne < 1 || ligne > kLignesMax || colonne < 1 || colonne > kColonnesMax) return false;
+  if (valeur.isEmpty()) return true;
+  const int t = garderTexte(valeur);
+  if (t < 0) return false;
+  // Each number keeps a text of its own: the mark goes with that text.
+  if (m_nombres.size() <= size_t(t)) m_nombres.resize(size_t(t) + 1, false);
+  m_nombres[size_t(t)] = true;
+  return fixerTexte(ligne, colonne, t);
 }
 
 // --- numbers and dates -----------------------------------------------------------------------

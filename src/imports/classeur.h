@@ -45,6 +45,11 @@ class Feuille {
   // A value for a cell; "" leaves the cell empty. False (nothing stored) when the cell is
   // outside the grid or the sheet would go past what one import may hold.
   bool fixer(int ligne, int colonne, const QString &valeur);
+  // The same for a number cell (TexteNombre): its text is the number, not what the user
+  // typed (a postcode "06000" typed in it reads 6000), which estNombre tells.
+  bool fixerNombre(int ligne, int colonne, const QString &valeur);
+  // Whether cell (ligne, colonne) holds a number (fixerNombre), not a text.
+  bool estNombre(int ligne, int colonne) const;
 
   // For the readers: a text kept once, then given to any number of cells (-1 when the
   // sheet would go past what one import may hold).
@@ -58,10 +63,12 @@ class Feuille {
     qint32 texte;  // index in m_textes; -1 empties the cell
   };
   void ranger() const;
+  const Cellule *trouver(int ligne, int colonne) const;
 
   mutable std::vector<Cellule> m_cellules;
   mutable bool m_rangees = true;
   QStringList m_textes;
+  std::vector<bool> m_nombres;  // by text: a number cell's own
   qsizetype m_caracteres = 0;
   int m_derniereLigne = 0;
 };

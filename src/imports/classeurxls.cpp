@@ -275,7 +275,8 @@ bool LecteurXls::placerNombre(int ligne, int colonne, int style, double v) {
         FormatDate(m_version >= 5 ? format : -1, it == m_formats.cend() ? QString() : *it))
       v += kDecalage1904;
   }
-  return placer(ligne, colonne, TexteNombre(v));
+  if (colonne > kColonnesMax) return placer(ligne, colonne, QString());
+  return f.fixerNombre(ligne, colonne, TexteNombre(v)) || horsMesure();
 }
 
 // The shared strings: the SST record and its CONTINUE records.

@@ -664,6 +664,7 @@ bool LecteurXlsx::cellule(Partie &p, int ligne, int &colonne) {
   if (p.enFaute()) return false;
   const QString valeur = v.value_or(QString());
   QString t;
+  bool nombre = false;
   if (type == QLatin1String("s")) {
     // A shared string: placed once the strings are read (an index past the import's cells
     // names no string it could keep).
@@ -694,9 +695,11 @@ bool LecteurXlsx::cellule(Partie &p, int ligne, int &colonne) {
         m_stylesDate.at(size_t(style)))
       n += kDecalage1904;
     t = ok ? TexteNombre(n) : valeur;
+    nombre = ok;
   }
   // The place is in the grid (checked above): only the limits of an import refuse it.
-  if (!f.fixer(ligne, colonne, t)) return refuser(MessageHorsMesure());
+  if (!(nombre ? f.fixerNombre(ligne, colonne, t) : f.fixer(ligne, colonne, t)))
+    return refuser(MessageHorsMesure());
   return true;
 }
 

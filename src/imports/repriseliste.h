@@ -53,8 +53,8 @@ struct EtatReprise {
   QString CategorieTrouvee;                // heading of the file's category column
   QString Categorie;                       // category given to companies without one
   bool MajI = false;  // update mode: a workbook's companies and contacts, a text file's contacts
-  bool ValideSepaVisible = false;          // the "OK" of a typed separator
-  bool IntegrerVisible = true;             // "Intégrer" (hidden after a complete run)
+  bool ValideSepaVisible = false;  // the "OK" of a typed separator
+  bool IntegrerVisible = true;     // "Intégrer" (hidden after a complete run)
   bool InterrompreVisible = false;
   bool ListeCategoriesVisible = false;
   QString Label1;  // progress count
@@ -151,6 +151,10 @@ struct BilanLignes {
   // Lines with a value longer than its column (a postcode of more than 7 characters): the cell
   // was not taken (never stored cut), and said at the end.
   QList<qint64> tropLongues;
+  // Lines whose remark did not fit whole on the new contact's card (its column, or the
+  // civility the card holds there): the card holds its start, the company's history the whole
+  // remark, and said at the end.
+  QList<qint64> remarquesLongues;
   // Lines naming a company of the base that the acting user may not see (the visibility rule
   // of his service): left whole, neither that company nor its contacts written, and said at
   // the end.
@@ -187,6 +191,8 @@ struct ResultatRun : BilanLignes {
   // Lines (their first line) holding a quote never closed: refused (their cells cannot be told
   // apart), and said at the end.
   QList<qint64> guillemetsNonFermes;
+  // The file of the rows left or taken in part (LignesLaissees), "" when none.
+  QString fichierLaissees;
   QString message;  // the message that ends the run (category request, end, stop, failure)
 };
 

@@ -241,8 +241,8 @@ void lireApercu(EtatReprise &e, QList<QStringList> &lignes) {
 }
 
 // Preview of a workbook: the rows from its header row (or row 1) to row 28, cells joined
-// by ";", and in `lignes` the same rows' cells as they are (each row ends with an empty
-// cell, as the joined line does). An unreadable workbook leaves the message and empties Fic.
+// by ";", and in `lignes` the same rows' cells as they are. An unreadable workbook leaves the
+// message and empties Fic.
 void apercuClasseur(EtatReprise &e, QList<QStringList> &lignes) {
   QString erreur;
   const std::shared_ptr<const Classeur::Feuille> lue = FeuilleDuFichier(e, &erreur);
@@ -254,10 +254,18 @@ void apercuClasseur(EtatReprise &e, QList<QStringList> &lignes) {
     return;
   }
   const Classeur::Feuille &f = *lue;
-  int nb = 1;
-  while (!f.cellule(1, nb).isEmpty()) ++nb;
-  if (nb < 2) nb = 10;
-  e.NbCols = QString::number(nb);
+  // The columns are those up to the last one holding something in the first rows: a sheet's
+  // empty columns on the right (a wider range a program saved, cells emptied) are none, an
+  // empty heading between two filled ones is one.
+  int nb = 0;
+  for (int r = 1; r <= kLignesApercu; ++r)
+    for (int c = std::min(kMaxColonnes, Classeur::kColonnesMax); c > nb; --c)
+      if (!TraitementChaines::CouperBlancs(f.cellule(r, c)).isEmpty()) {
+        nb = c;
+        break;
+      }
+  if (nb < 1) nb = 1;
+  e.NbCols = QString::number(nb - 1);
   // The header row: the first of rows 1 to 26 with two keyword cells or more.
   int ligne = 1, entete = 0;
   for (; ligne < kLignesApercu; ++ligne) {
@@ -279,7 +287,6 @@ void apercuClasseur(EtatReprise &e, QList<QStringList> &lignes) {
                    QLatin1Char(';');
     }
     e.Previsu += crlf();
-    cellules << QString();
     lignes << cellules;
   }
   e.Separateur = QStringLiteral(";");

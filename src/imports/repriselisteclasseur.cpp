@@ -33,12 +33,12 @@ LigneLue lireLigne(const EtatReprise &e, const Classeur::Feuille &f, int rang) {
   LigneLue l;
   l.ligne = rang;
   const int n = e.derniereColonne();
-  for (int c = 1; c <= n; ++c) {
-    const QString cell = TraitementChaines::CouperBlancs(f.cellule(rang, c));
-    l.texte += cell + QLatin1Char(';');
-    // Each cell is its own value: a ";" inside a cell does not shift the others.
-    l.valeurs << cell;
-  }
+  // Each cell is its own value: a ";" inside a cell does not shift the others.
+  for (int c = 1; c <= n + 1; ++c) l.valeurs << TraitementChaines::CouperBlancs(f.cellule(rang, c));
+  // A postcode or a phone number typed in a number cell, as the text file of the same rows
+  // writes it.
+  NombresCommeEcrits(e, l.valeurs, [&](int j) { return f.estNombre(rang, j + 1); });
+  for (const QString &cell : std::as_const(l.valeurs)) l.texte += cell + QLatin1Char(';');
   return l;
 }
 

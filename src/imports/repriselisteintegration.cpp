@@ -9,6 +9,7 @@
 #include "common/chaines.h"
 #include "common/horloge.h"
 #include "common/journal.h"
+#include "common/monde.h"
 #include "common/principale.h"
 #include "common/telephone.h"
 #include "data/categories.h"
@@ -32,6 +33,7 @@ BilanLignes &BilanLignes::operator+=(const BilanLignes &autre) {
                          {&raisonsCoupees, &autre.raisonsCoupees},
                          {&illisibles, &autre.illisibles},
                          {&tropLongues, &autre.tropLongues},
+                         {&remarquesLongues, &autre.remarquesLongues},
                          {&cachees, &autre.cachees},
                          {&adressesCachees, &autre.adressesCachees},
                          {&adressesAilleurs, &autre.adressesAilleurs},
@@ -104,6 +106,76 @@ std::pair<QString, QString> CodePostalEtVille(const QString &cellule) {
   while (n < mots.size() && n < 2 && chiffre(mots.at(n))) ++n;
   return {CodePostalLigne(mots.mid(0, n).join(QLatin1Char(' '))),
           mots.mid(n).join(QLatin1Char(' '))};
+}
+
+namespace {
+bool chiffresSeuls(const QString &t) {
+  if (t.isEmpty()) return false;
+  for (const QChar c : t)
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+  return true;
+}
+}  // namespace
+
+QString CodePostalDuNombre(const QString &chiffres, const QString &iso) {
+  const Monde::Pays *p = Monde::DeCode(iso);
+  if (!p || !chiffresSeuls(chiffres) || Monde::CodeDuPays(chiffres, p->code)) return chiffres;
+  // The shortest shape the figures take with zeros before them.
+  QString trouve;
+  for (const QString &forme : p->formes) {
+    if (forme.size() <= chiffres.size()) continue;
+    const QString essai = QString(forme.size() - chiffres.size(), QLatin1Char('0')) + chiffres;
+    if (Monde::CodeDuPays(essai, p->code) && (trouve.isEmpty() || essai.size() < trouve.size()))
+      trouve = essai;
+  }
+  return trouve.isEmpty() ? chiffres : trouve;
+}
+
+QString TelephoneDuNombre(const QString &chiffres, const QString &pays) {
+  if (!chiffresSeuls(chiffres)) return chiffres;
+  const QString iso = ModTelephone::CodeIso(pays);
+  const auto numero = [&](const QString &t) {
+    const ModTelephone::NumeroLu n = ModTelephone::LireNumero(t, pays);
+    return n.lu && n.valide ? n.pays : QString();
+  };
+  const QString avecPlus = QLatin1Char('+') + chiffres, avecZero = QLatin1Char('0') + chiffres;
+  // The row's country first: its calling code written, its trunk zero lost, or whole.
+  if (numero(avecPlus) == iso) return avecPlus;
+  if (numero(avecZero) == iso) return avecZero;
+  if (numero(chiffres) == iso) return chiffres;
+  // A number of another country that wrote its calling code.
+  if (!numero(avecPlus).isEmpty()) return avecPlus;
+  return chiffres;
+}
+
+void NombresCommeEcrits(const EtatReprise &e, QStringList &vals,
+                        const std::function<bool(int)> &nombre) {
+  QString pays, ville;
+  int cp = -1;
+  bool aConvertir = false;
+  for (int j = 0; j <= e.derniereColonne() && j < vals.size(); ++j) {
+    const QString &cible = e.ChampColonne.at(j);
+    if (cible == QLatin1String("PAYS")) pays = vals.at(j);
+    if (cible == QLatin1String("VILLE")) ville = vals.at(j);
+    if (cible == QLatin1String("CP") && cp < 0) cp = j;
+    if ((cible == QLatin1String("CP") || estTelephone(cible) ||
+         cible == QLatin1String("LIGNE DIRECTE")) &&
+        nombre(j))
+      aConvertir = true;
+  }
+  if (!aConvertir) return;
+  // The postcodes first: they tell the country of the numbers when the row names none.
+  for (int j = 0; j <= e.derniereColonne() && j < vals.size(); ++j)
+    if (e.ChampColonne.at(j) == QLatin1String("CP") && nombre(j))
+      vals[j] = CodePostalDuNombre(
+          vals.at(j), ModTelephone::CodeIso(ModTelephone::PaysDeLigne(pays, vals.at(j), ville)));
+  const QString paysLigne =
+      ModTelephone::PaysDeLigne(pays, cp >= 0 ? vals.at(cp) : QString(), ville);
+  for (int j = 0; j <= e.derniereColonne() && j < vals.size(); ++j) {
+    const QString &cible = e.ChampColonne.at(j);
+    if ((estTelephone(cible) || cible == QLatin1String("LIGNE DIRECTE")) && nombre(j))
+      vals[j] = TelephoneDuNombre(vals.at(j), paysLigne);
+  }
 }
 
 void PreparerCodesPostaux(const EtatReprise &e, QStringList &vals) {
@@ -291,7 +363,7 @@ QString PhraseIntegrees(const ResultatRun &r) {
 
 // The end of every run's message (stopped, ended, failed): the lines left for a company or a
 // contact the acting user may not see, and those whose address or person was not taken.
-static QString repriseListe_lignesLaissees(const BilanLignes &r) {
+static QString repriseListe_lignesLaissees(const ResultatRun &r) {
   return MessageSocietesCachees(r.cachees) + MessageAdressesCachees(r.adressesCachees) +
          MessageAdressesAilleurs(r.adressesAilleurs) +
          MessagePersonnesAilleurs(r.personnesAilleurs, r.personnesAilleursNommees) +
@@ -303,7 +375,8 @@ void InterrompreRun(EtatReprise &e, ResultatRun &r) {
   // The row read when the stop came is not written: the counter shows what the base holds.
   e.Label1 = QString::number(r.ecrites);
   r.message = QStringLiteral("Traitement interrompu.") + crlf() + PhraseIntegrees(r) + u'.' +
-              MessageSansNom(r.sansNom) + repriseListe_lignesLaissees(r);
+              MessageLignesLaissees(r.fichierLaissees) + MessageSansNom(r.sansNom) +
+              repriseListe_lignesLaissees(r);
 }
 
 void TerminerRun(EtatReprise &e, ResultatRun &r, int lus) {
@@ -316,10 +389,11 @@ void TerminerRun(EtatReprise &e, ResultatRun &r, int lus) {
       QString::number(r.integres) +
       (r.integres == 1 ? QStringLiteral(" création ou mise à jour")
                        : QStringLiteral(" créations ou mises à jour")) +
-      MessageContactsConnus(r.connus) + MessageSansNom(r.sansNom) + MessageNomDeduit(r.nomDeduit) +
+      MessageContactsConnus(r.connus) + MessageLignesLaissees(r.fichierLaissees) +
+      MessageSansNom(r.sansNom) + MessageNomDeduit(r.nomDeduit) +
       MessageGuillemetsNonFermes(r.guillemetsNonFermes) + MessageRaisonsCoupees(r.raisonsCoupees) +
       MessageValeursIllisibles(r.illisibles) + MessageValeursTropLongues(r.tropLongues) +
-      repriseListe_lignesLaissees(r);
+      MessageRemarquesLongues(r.remarquesLongues) + repriseListe_lignesLaissees(r);
   e.IntegrerVisible = false;
   e.Fic.clear();
 }
@@ -341,10 +415,12 @@ void EchouerRun(EtatReprise &e, ResultatRun &r, const QString &raison, qint64 pr
   r.message = QStringLiteral("Le traitement s'est arrêté à la ligne %1 du fichier (")
                   .arg(fr.toString(premiereLigne)) +
               raison + QStringLiteral(").") + crlf() + integrees + QStringLiteral(" ; ") +
-              nonEcrites + u'.' + MessageSansNom(r.sansNom) + MessageNomDeduit(r.nomDeduit) +
+              nonEcrites + u'.' + MessageLignesLaissees(r.fichierLaissees) +
+              MessageSansNom(r.sansNom) + MessageNomDeduit(r.nomDeduit) +
               MessageGuillemetsNonFermes(r.guillemetsNonFermes) +
               MessageRaisonsCoupees(r.raisonsCoupees) + MessageValeursIllisibles(r.illisibles) +
-              MessageValeursTropLongues(r.tropLongues) + repriseListe_lignesLaissees(r);
+              MessageValeursTropLongues(r.tropLongues) +
+              MessageRemarquesLongues(r.remarquesLongues) + repriseListe_lignesLaissees(r);
   Systeme::LogError(QStringLiteral("RepriseListe - Integrer"), 0, r.message);
   e.InterrompreVisible = false;
 }
@@ -437,6 +513,21 @@ QString MessageValeursTropLongues(const QList<qint64> &lignes) {
                      "n'a pas été repris (lignes %2 ; voir le journal des erreurs)."));
 }
 
+QString MotifRemarqueLongue() {
+  return QStringLiteral(
+      "Remarque trop longue pour la fiche du contact : gardée entière dans "
+      "l'historique de la société");
+}
+
+QString MessageRemarquesLongues(const QList<qint64> &lignes) {
+  return repriseListe_phraseLignes(
+      lignes,
+      QStringLiteral("La remarque de la ligne %1 ne tenait pas sur la fiche du contact : elle "
+                     "est gardée entière dans l'historique de sa société."),
+      QStringLiteral("%1 remarques ne tenaient pas sur la fiche du contact : chacune est gardée "
+                     "entière dans l'historique de sa société (lignes %2)."));
+}
+
 QString MessageSansNom(const QList<qint64> &lignes) {
   return repriseListe_phraseLignes(
       lignes, QStringLiteral("La ligne %1 ne nomme aucune société : elle n'a pas été intégrée."),
@@ -504,8 +595,7 @@ QString DeSociete(const QString &raison) {
 }
 
 QString MessagePersonnesAilleurs(const QList<qint64> &lignes, const QStringList &nommees) {
-  if (lignes.size() == 1 && nommees.size() == 1)
-    return crlf() + nommees.first() + u'.';
+  if (lignes.size() == 1 && nommees.size() == 1) return crlf() + nommees.first() + u'.';
   return repriseListe_phraseLignes(
       lignes, QString(),
       QStringLiteral("%1 lignes nomment un contact d'une autre société : ces contacts y sont "
@@ -520,8 +610,7 @@ QString PersonneResteContact(ImportGroupe::Memoire &memoire,
   };
   const ImportGroupe::Memoire::Ligne *societe = memoire.parRef(u"Societes"_qs, personne.societe);
   const QString qui =
-      (texte(personne.valeurs, u"Nom"_qs) + u' ' + texte(personne.valeurs, u"Prenom"_qs))
-          .trimmed();
+      (texte(personne.valeurs, u"Nom"_qs) + u' ' + texte(personne.valeurs, u"Prenom"_qs)).trimmed();
   const QString ou = societe ? texte(societe->valeurs, u"RaisonSociale"_qs) : QString();
   if (qui.isEmpty() || ou.isEmpty()) return QString();
   return qui + QStringLiteral(" reste contact ") + DeSociete(ou);

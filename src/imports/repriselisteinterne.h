@@ -1,6 +1,7 @@
 #pragma once
 // Pieces the analysis and the runs of a list import share.
 #include <QDate>
+#include <QFile>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -9,6 +10,7 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -70,6 +72,22 @@ QString CodePostalLigne(const QString &valeur);
 // "SW1A 2AA London", "D-80331 München"), and its town, the rest; the postcode read by
 // CodePostalLigne.
 std::pair<QString, QString> CodePostalEtVille(const QString &cellule);
+// A workbook's number cells of a row in the written form their column expects, as a text file
+// holds them: a number cell keeps no leading zero nor "+" ("06000" reads 6000, "+33 6 12 34 56
+// 78" 33612345678). `nombre(j)` tells whether cell j of `vals` is a number cell; of those, a
+// postcode ("CP") takes the zeros that make it one of its country's shapes (the row's "PAYS"
+// cell, else the country its town and code show, else France: 6000 in Nice is "06000", 1050
+// in Bruxelles stays), a phone number (TELEPHONE, MOBILE, FAX, LIGNE DIRECTE) the trunk "0"
+// or the "+" that makes it a number of its country. Any other cell stays as read.
+void NombresCommeEcrits(const EtatReprise &e, QStringList &vals,
+                        const std::function<bool(int)> &nombre);
+// The postcode a number cell `chiffres` stands for in country `iso` (ISO 3166): the figures
+// with the leading zeros one of that country's shapes asks for, else as they are.
+QString CodePostalDuNombre(const QString &chiffres, const QString &iso);
+// The phone number a number cell `chiffres` stands for in country `pays`: "+" and the figures
+// when they begin with that country's calling code, "0" and the figures when that makes one
+// of its numbers, else as they are.
+QString TelephoneDuNombre(const QString &chiffres, const QString &pays);
 // Every postcode cell of a row (targets "CP") read by CodePostalLigne, before anything reads
 // the row: its lookups, its phone numbers' country, its companies, contacts and candidates.
 void PreparerCodesPostaux(const EtatReprise &e, QStringList &vals);
@@ -96,6 +114,10 @@ class SuiviIllisibles {
 };
 // The lines that held a value too long for its column, for the end message ("" when none).
 QString MessageValeursTropLongues(const QList<qint64> &lignes);
+// The lines whose remark did not fit whole on the new contact's card, for the end message
+// ("" when none), and the reason the file of the rows left gives them.
+QString MessageRemarquesLongues(const QList<qint64> &lignes);
+QString MotifRemarqueLongue();
 // The lines whose numbers could not be read, for the end message ("" when none).
 QString MessageValeursIllisibles(const QList<qint64> &lignes);
 // A turnover cell in thousands of euros, the base's unit ("12 500,75 €" is 12.50075, "45 K€"
@@ -374,6 +396,32 @@ void ColonnesNommees(const EtatReprise &e, QStringList &colonnesSociete,
 // `adresseSociete`, the address of the row's company (a company's "contact@..." names no one).
 // No contact is made of such a row (its company alone is written).
 bool SansPersonne(const QVariantMap &contact, const QString &adresseSociete);
+
+// The rows a run left, or took in part, each with its line and reason, in a text file the
+// user mends and imports again: the file's columns (its heading), then "Ligne du fichier" and
+// "Motif". Made beside the file imported (else in the user's documents) at the first row
+// written, under a name no file has yet ("clients - lignes non intégrées.csv").
+class LignesLaissees {
+ public:
+  explicit LignesLaissees(const EtatReprise &e);
+  ~LignesLaissees();
+  LignesLaissees(const LignesLaissees &) = delete;
+  LignesLaissees &operator=(const LignesLaissees &) = delete;
+  void ecrire(qint64 ligne, const QStringList &valeurs, const QString &motif);
+  // The file written, "" when no row was.
+  QString chemin() const;
+
+ private:
+  bool ouvrir();
+  QString m_source;
+  QStringList m_entete;
+  int m_colonnes = 0;
+  QFile m_fichier;
+  bool m_echec = false;
+  int m_lignes = 0;
+};
+// The end message's sentence naming the file of the rows left ("" when none).
+QString MessageLignesLaissees(const QString &chemin);
 
 // The message asked when no category is given.
 QString MessageCategorie();

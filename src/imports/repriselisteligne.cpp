@@ -160,7 +160,8 @@ RunLignes::RunLignes(EtatReprise &e, ResultatRun &r, const Suivi &suivi, bool cl
       suivi(suivi),
       m_classeur(classeur),
       m_maj(e.MajI && (classeur || int(TraitementChaines::NombreEnTete(e.NbCols)) >= 3)),
-      regle(Visibilite::Regle::courante()) {}
+      regle(Visibilite::Regle::courante()),
+      m_laissees(e) {}
 
 RunLignes::~RunLignes() = default;
 
@@ -287,6 +288,7 @@ bool RunLignes::bloc(const QList<LigneLue> &lignes, const QList<Nomme> &nommes, 
           memoire, ecritures, [&](Memoire &m) { return lire(m, lignes, nommes); }, decider,
           &m_erreur))
     return false;
+  noterLaissees(lignes);
   // Only what the base holds now is counted.
   r += *this;
   r.ecrites += int(lignes.size());
@@ -297,6 +299,42 @@ bool RunLignes::bloc(const QList<LigneLue> &lignes, const QList<Nomme> &nommes, 
   return true;
 }
 
+void RunLignes::laisser(qint64 ligne, const QStringList &valeurs, const QString &motif) {
+  m_laissees.ecrire(ligne, valeurs, motif);
+  r.fichierLaissees = m_laissees.chemin();
+}
+
+void RunLignes::noterLaissees(const QList<LigneLue> &lignes) {
+  // Each list of the block's end message, with the reason its sentence gives.
+  const std::pair<const QList<qint64> *, QString> listes[] = {
+      {&sansNom, QStringLiteral("Aucune société nommée : ligne non intégrée")},
+      {&cachees, QStringLiteral("Société que vous ne voyez pas : ligne non intégrée")},
+      {&adressesCachees, QStringLiteral("Adresse e-mail d'un contact d'une société que vous ne "
+                                        "voyez pas : ligne non intégrée")},
+      {&personnesAilleurs, QStringLiteral("Personne déjà contact d'une autre société : restée "
+                                          "là, la société de la ligne écrite sans elle")},
+      {&adressesAilleurs, QStringLiteral("Adresse e-mail d'un contact d'une autre société : "
+                                         "écrite sur aucun contact")},
+      {&adressesCollegues, QStringLiteral("Adresse e-mail d'un autre contact de la société : "
+                                          "écrite sur aucun contact")},
+      {&raisonsCoupees,
+       QStringLiteral("Raison sociale de plus de %1 caractères : tronquée").arg(kLongueurRaison)},
+      {&illisibles, QStringLiteral("Nombre illisible : non repris")},
+      {&tropLongues, QStringLiteral("Code postal trop long pour la base : non repris")},
+      {&remarquesLongues, MotifRemarqueLongue()},
+      {&corbeille, QStringLiteral("Catégorie au nom de la corbeille : ligne non intégrée")},
+  };
+  QHash<qint64, QStringList> motifs;
+  for (const auto &[liste, motif] : listes)
+    for (const qint64 ligne : *liste)
+      if (!motifs[ligne].contains(motif)) motifs[ligne] << motif;
+  if (motifs.isEmpty()) return;
+  for (const LigneLue &l : lignes)
+    if (const auto it = motifs.constFind(l.ligne); it != motifs.cend())
+      m_laissees.ecrire(l.ligne, l.valeurs, it->join(QStringLiteral(" ; ")));
+  r.fichierLaissees = m_laissees.chemin();
+}
+
 bool RunLignes::ligne(const LigneLue &l, const Nomme &lu) {
   // A number of the row the reader refuses, or a value too long for its column, is not taken:
   // the end message names the line.
@@ -304,6 +342,8 @@ bool RunLignes::ligne(const LigneLue &l, const Nomme &lu) {
   UneFoisParLigne compte(integres, connus);
   texte = l.texte;
   vals = l.valeurs;
+  m_ligne = l.ligne;
+  m_remarqueTenue = false;
   PreparerCodesPostaux(e, vals);
   // The trash is reached only by a deletion: a row whose category names it is left whole and
   // named at the end; the other rows go on.
@@ -315,9 +355,10 @@ bool RunLignes::ligne(const LigneLue &l, const Nomme &lu) {
                       QStringLiteral("Ligne %1 non intégrée : ").arg(l.ligne) + refusCategorie);
     return false;
   }
-  // Its name and e-mail as the lookups read them, its postcode as just read.
+  // Its name and e-mail as the lookups read them, its postcode as just read: the same form
+  // for a workbook's row as for a text file's ("4000-447" is looked up as the company holds it).
   Nomme n = lu;
-  n.cp = m_classeur ? NormaliserChaine(v(e.ColCP)) : v(e.ColCP);
+  n.cp = v(e.ColCP);
   // A name longer than its column is cut: the end message says which lines.
   if (e.ColRaisonSociale >= 0 && e.ColRaisonSociale < vals.size())
     RaisonCoupee(NormaliserNom(vals.at(e.ColRaisonSociale)), l.ligne, raisonsCoupees);
@@ -463,6 +504,7 @@ RunLignes::ContactEcrit RunLignes::contact(Ref societe, const SocieteVisee &vise
   ++integres;
   if (!titre.isEmpty())
     c.fixer(u"Remarques"_qs, TraitementChaines::CiviliteCourte(titre) + QLatin1Char(';'));
+  remarqueDuContact(c, societe);
   c.ligne.remove(u"NumSoc"_qs);
   PrenomDeLaCellule(c.ligne, {v(e.ColNom), v(e.ColNomContact)});
   sql.couper(u"Contacts"_qs, c.ligne);
@@ -473,6 +515,49 @@ RunLignes::ContactEcrit RunLignes::contact(Ref societe, const SocieteVisee &vise
   r.cree = true;
   r.permis = NomContactPermis(true, false, visee);
   return r;
+}
+
+QString RunLignes::remarque() const {
+  QStringList r;
+  for (int k = 0; k <= derniere() && k < vals.size(); ++k)
+    if (e.ChampColonne.at(k) == QLatin1String("REMARQUES") && !vals.at(k).trimmed().isEmpty())
+      r << vals.at(k).trimmed();
+  return r.join(crlf());
+}
+
+bool RunLignes::evenementDate() const {
+  for (int k = 0; k <= derniere() && k < vals.size(); ++k) {
+    const QString cible = e.ChampColonne.at(k);
+    if ((cible == QLatin1String("DATE EVENEMENT") || cible == QLatin1String("DATEEVENEMENT")) &&
+        LireDate(vals.at(k)).isValid())
+      return true;
+  }
+  return false;
+}
+
+void RunLignes::remarqueDuContact(Ecriture &c, Ref societe) {
+  const QString texte = remarque();
+  if (texte.isEmpty()) return;
+  const Schema::Colonne *colonne = Schema::table(u"Contacts"_qs)->colonne(u"Remarques"_qs);
+  const QString tenue = c.ligne.value(u"Remarques"_qs).toString();
+  if (tenue == texte && (!colonne || colonne->taille <= 0 || texte.size() <= colonne->taille))
+    return;
+  // The card keeps what its column holds, marked as cut; nothing else of it is lost.
+  if (tenue == texte && colonne)
+    c.fixer(u"Remarques"_qs, texte.left(colonne->taille - 1) + QChar(0x2026));
+  if (!remarquesLongues.contains(m_ligne)) remarquesLongues << m_ligne;
+  // Whole in the company's memo this row wrote, or in the row's own dated event; else in an
+  // event of today on the company, naming the person.
+  if (m_remarqueTenue || evenementDate()) return;
+  const QString personne = (c.ligne.value(u"Prenom"_qs).toString() + QLatin1Char(' ') +
+                            c.ligne.value(u"Nom"_qs).toString())
+                               .trimmed();
+  AjouterEvenement(
+      sql, ecritures, societe, Horloge::aujourdhui(), Horloge::aujourdhui(),
+      m_classeur ? principale().Utilisateur : QStringLiteral("Reprise"),
+      (personne.isEmpty() ? QStringLiteral("Remarque : ")
+                          : QStringLiteral("Remarque sur ") + personne + QStringLiteral(" : ")) +
+          texte);
 }
 
 void RunLignes::valeursContact(Ecriture &c, QString &titre, bool connu) {
@@ -569,6 +654,10 @@ Ref RunLignes::societeEcrite(Memoire::Ligne *trouvee, const Nomme &n, const Soci
   Ecriture s = trouvee ? Ecriture::existante(u"Societes"_qs, trouvee->ref, tenu)
                        : Ecriture::nouvelle(u"Societes"_qs);
   valeursSociete(s, m_classeur && m_maj);
+  // The company's memo this row writes holds the row's remark whole.
+  const QString notes = remarque();
+  m_remarqueTenue = !notes.isEmpty() && (!trouvee || s.changes.contains(u"Remarques"_qs)) &&
+                    s.ligne.value(u"Remarques"_qs).toString().contains(notes);
   // Another contact's address is not the company's either (nor gives it a site).
   SansAdresseDAutrui(s.changes, visee, !trouvee);
   if (!trouvee) SansAdresseDAutrui(s.ligne, visee, true);
@@ -664,13 +753,15 @@ void RunLignes::candidat(Ref societe, Ref contact) {
   }
   // A workbook's candidate is found again by his name, first name and postcode.
   const QString nom = NomPropre(!v(e.ColNom).isEmpty() ? v(e.ColNom) : v(e.ColNomContact));
-  const QString prenom = v(e.ColPrenom), cp = NormaliserChaine(v(e.ColCP));
-  const QByteArray clePrenom = ImportGroupe::Cle(prenom), cleCp = ImportGroupe::Cle(cp);
+  const QString prenom = v(e.ColPrenom), cp = v(e.ColCP);
+  // The postcode as the candidate holds it, or in the search form an earlier run wrote.
+  const QByteArray clePrenom = ImportGroupe::Cle(prenom);
+  const QList<QByteArray> clesCp{ImportGroupe::Cle(cp), ImportGroupe::Cle(NormaliserChaine(cp))};
   Memoire::Ligne *trouve = nullptr;
   for (Memoire::Ligne *c : memoire.trouver(u"CV"_qs, u"Nom"_qs, nom)) {
     const QVariant p = c->valeurs.value(u"Prenom"_qs), codePostal = c->valeurs.value(u"CP"_qs);
     if (!p.isNull() && !codePostal.isNull() && ImportGroupe::Cle(p.toString()) == clePrenom &&
-        ImportGroupe::Cle(codePostal.toString()) == cleCp) {
+        clesCp.contains(ImportGroupe::Cle(codePostal.toString()))) {
       trouve = c;
       break;
     }

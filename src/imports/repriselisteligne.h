@@ -64,6 +64,9 @@ class RunLignes : BilanLignes {
   // through are then appended to `journal` (its day log), when open.
   bool bloc(const QList<LigneLue> &lignes, const QList<Nomme> &nommes, QFile *journal = nullptr);
   QString erreur() const { return m_erreur; }
+  // A row the run leaves before the pipeline (a text file's record whose quote never closed):
+  // written with its reason among the rows left.
+  void laisser(qint64 ligne, const QStringList &valeurs, const QString &motif);
 
  private:
   struct Ecriture;
@@ -100,6 +103,15 @@ class RunLignes : BilanLignes {
                        const QString *nomNouveau);
   // The columns of a contact from the row's cells; a known one (`connu`) takes no company number.
   void valeursContact(Ecriture &c, QString &titre, bool connu);
+  // The row's remark (its REMARQUES cells), "" when none.
+  QString remarque() const;
+  // The row writes its own history event, dated (its remarks whole in it).
+  bool evenementDate() const;
+  // A new contact's remark that its card cannot hold whole (too long for its column, or its
+  // place taken by the civility): the card keeps its start, marked as cut; the whole remark
+  // stays in the company's memo this row wrote, in the row's dated event, else in an event of
+  // today on `societe` naming the person; the line is named at the end.
+  void remarqueDuContact(Ecriture &c, ImportGroupe::Ref societe);
   // The changes of a row of the base or of the block (`tenues`: what it holds) that say
   // nothing new: empty cells, the same text in other capitals or accents, the same number.
   void reecrire(Ecriture &w, const QVariantMap &tenues);
@@ -107,6 +119,9 @@ class RunLignes : BilanLignes {
   void etroit(const QString &email, ImportGroupe::Ref societe, bool nomContact);
   void evenement(ImportGroupe::Ref societe);
   void avertir(const QString &texte);
+  // The rows of a committed block that its end message names, with their reasons, written to
+  // the file of the rows left.
+  void noterLaissees(const QList<LigneLue> &lignes);
   // A new row into the block's writes, a row of the block or of the base rewritten.
   ImportGroupe::Ref enregistrer(Ecriture &w);
   // What a row of the base or of the block holds now.
@@ -138,6 +153,9 @@ class RunLignes : BilanLignes {
   QString m_avertissement;  // the run's one message, shown once its block is committed
   bool m_averti = false;
   QString m_adresse, m_societeAdresse;
+  LignesLaissees m_laissees;
+  qint64 m_ligne = 0;            // the row under way's line
+  bool m_remarqueTenue = false;  // its company's memo holds its remark whole
 };
 
 }  // namespace RepriseListe::Interne

@@ -180,8 +180,11 @@ ResultatRun Integrer(EtatReprise &e, const Suivi &suivi) {
                             .arg(SurUneLigne(enregistrement.brut.left(300))));
     if (enregistrement.guillemetNonFerme) {
       // Its cells are packed into the quoted one: refused, named at the end, the file goes on.
-      if (!r.guillemetsNonFermes.contains(enregistrement.ligne))
+      if (!r.guillemetsNonFermes.contains(enregistrement.ligne)) {
         r.guillemetsNonFermes << enregistrement.ligne;
+        run.laisser(enregistrement.ligne, enregistrement.valeurs,
+                    QStringLiteral("Guillemet non fermé : ligne non intégrée"));
+      }
       Systeme::LogError(QStringLiteral("RepriseListe - Integrer"), 0,
                         QStringLiteral("Ligne %1 : guillemet non fermé, ligne non intégrée : %2")
                             .arg(enregistrement.ligne)

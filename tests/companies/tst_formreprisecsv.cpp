@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTimer>
@@ -133,6 +134,35 @@ class TstFormRepriseCSV : public QObject {
     Ecrans::DechargerTout();
     m_base.reset();
     m_env.reset();
+  }
+
+  // Centred on a main window filling a screen of 1366 x 768 or 1024 x 768, the window and a
+  // usual frame (a title bar, borders) stand whole within the main window's inside.
+  void tientALEcran_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QSize>("ecran");
+    QTest::newRow("1366x768") << Support::Moteur::SQLite << QSize(1366, 768);
+    QTest::newRow("1024x768") << Support::Moteur::SQLite << QSize(1024, 768);
+  }
+  void tientALEcran() {
+    QFETCH(QSize, ecran);
+    QVERIFY2(ouvrir(), m_base->erreur());
+    QMainWindow principale;
+    principale.setGeometry(QRect(QPoint(0, 0), ecran));
+    principale.show();
+    FormRepriseCSV *w =
+        fenetre(ecrire(u"liste.csv"_qs, "Soci\xC3\xA9t\xC3\xA9;Nom\r\nAlpha;Martin\r\n"));
+    QVERIFY(w);
+    cliquer(w->BoutonZel1);
+    // Its frame's corner, and the window with a title bar and borders.
+    const QRect cadre(w->pos(), w->size() + QSize(8, 36));
+    QVERIFY(principale.geometry().size() == ecran);
+    QVERIFY2(principale.geometry().contains(cadre), qPrintable(u"%1,%2 %3x%4"_qs.arg(cadre.x())
+                                                                   .arg(cadre.y())
+                                                                   .arg(cadre.width())
+                                                                   .arg(cadre.height())));
+    photo(w, u"formreprisecsv-%1x%2"_qs.arg(ecran.width()).arg(ecran.height()));
+    w->close();
   }
 
   void choisirCorrigerIntegrer_data() { Support::moteurs_data(); }

@@ -551,8 +551,7 @@ class TstIntegrationListe : public QObject {
         {u"TRANSPORTS D ARC"_qs, u"Transports d'Arc"_qs}};
     if (!signe.isEmpty()) {
       nomsEcrits << std::pair{u"Les Jardins de l\u2019Ouest"_qs, u"Les Jardins de l\u2019Ouest"_qs};
-      for (auto &[nom, ecrit] : nomsEcrits)
-        ecrit.replace(u'\'', signe).replace(u'\u2019', signe);
+      for (auto &[nom, ecrit] : nomsEcrits) ecrit.replace(u'\'', signe).replace(u'\u2019', signe);
     }
     QList<qint64> connues;
     QByteArray contenu = "Raison sociale;Ville\r\n";
@@ -787,11 +786,15 @@ class TstIntegrationListe : public QObject {
     };
     const ResultatRun r = Integrer(e, suivi);
     QVERIFY(r.interrompu);
+    // The row is named in the file of the rows left, which the message names.
+    QVERIFY(QFile::exists(r.fichierLaissees));
     QCOMPARE(r.message,
              u"Traitement interrompu.\r\nLes 2 premières occurrences ont été intégrées "
-             u"(2 créations ou mises à jour).\r\nLa ligne 2 donne l'adresse e-mail "
-             u"d'un contact d'une autre société : ce contact est resté dans sa "
-             u"société, son adresse n'a pas été reprise."_qs);
+             u"(2 créations ou mises à jour)."_qs +
+                 Interne::MessageLignesLaissees(r.fichierLaissees) +
+                 u"\r\nLa ligne 2 donne l'adresse e-mail "
+                 u"d'un contact d'une autre société : ce contact est resté dans sa "
+                 u"société, son adresse n'a pas été reprise."_qs);
     QCOMPARE(compte(u"SELECT NumSoc FROM Contacts WHERE Nom = 'LEFEBVRE'"_qs),
              compte(u"SELECT Num FROM Societes WHERE RaisonSociale = 'NORD'"_qs));
   }
@@ -1210,10 +1213,16 @@ class TstIntegrationListe : public QObject {
     const ResultatRun r = Integrer(e, {});
     QCOMPARE(r.sansNom, (QList<qint64>{3, 4}));
     QCOMPARE(r.message,
-             u"Traitement terminé.\r\n4 occurrences lues, 2 créations ou mises à jour\r\n"
-             u"2 lignes ne nomment aucune société et n'ont pas été intégrées (lignes 3, 4).\r\n"
-             u"La ligne 5 ne nomme aucune société : la société a pris le nom tiré de son adresse "
-             u"e-mail ou de la personne."_qs);
+             u"Traitement terminé.\r\n4 occurrences lues, 2 créations ou mises à jour"_qs +
+                 Interne::MessageLignesLaissees(r.fichierLaissees) +
+                 u"\r\n2 lignes ne nomment aucune société et n'ont pas été intégrées (lignes "
+                 u"3, 4).\r\nLa ligne 5 ne nomme aucune société : la société a pris le nom tiré "
+                 u"de son adresse e-mail ou de la personne."_qs);
+    // Both rows left in the file the message names, with their line and reason.
+    QFile laissees(r.fichierLaissees);
+    QVERIFY(laissees.open(QIODevice::ReadOnly));
+    const QString ecrites = QString::fromUtf8(laissees.readAll());
+    QCOMPARE(ecrites.count(u"Aucune société nommée : ligne non intégrée"_qs), 2);
     QCOMPARE(r.nomDeduit, QList<qint64>{5});
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 2);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes WHERE RaisonSociale = 'PARTICULIER DURAND'"_qs),
@@ -1340,9 +1349,14 @@ class TstIntegrationListe : public QObject {
     const ResultatRun r = Integrer(e, m.suivi());
     QCOMPARE(r.guillemetsNonFermes, QList<qint64>{3});
     QCOMPARE(r.message,
-             u"Traitement terminé.\r\n3 occurrences lues, 2 créations ou mises à jour\r\n"
-             u"Guillemet non fermé à la ligne 3 : ses cellules ne peuvent pas être séparées, elle "
-             u"n'a pas été intégrée."_qs);
+             u"Traitement terminé.\r\n3 occurrences lues, 2 créations ou mises à jour"_qs +
+                 Interne::MessageLignesLaissees(r.fichierLaissees) +
+                 u"\r\nGuillemet non fermé à la ligne 3 : ses cellules ne peuvent pas être "
+                 u"séparées, elle n'a pas été intégrée."_qs);
+    QFile laissees(r.fichierLaissees);
+    QVERIFY(laissees.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(laissees.readAll())
+                .contains(u";3;Guillemet non fermé : ligne non intégrée;"_qs));
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 2);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes WHERE Adresse1 LIKE '%sans fin%'"_qs), 0);
     QCOMPARE(texte(u"SELECT Ville FROM Societes WHERE RaisonSociale = 'BETA'"_qs), u"Lyon"_qs);

@@ -479,14 +479,15 @@ class TstRepriseListe : public QObject {
     QVERIFY(QFile::copy(Support::fixture(fichier), copie));
     const EtatReprise e = analyser(copie);
     QCOMPARE(e.LigneEnteteExcel, 1);
-    QCOMPARE(e.NbCols, u"11"_qs);
+    // Ten columns, the last at index 9: none past the last one holding something.
+    QCOMPARE(e.NbCols, u"9"_qs);
     QCOMPARE(e.EnteteCols, u"Oui"_qs);
     QCOMPARE(
         e.ChampColonne.mid(0, 10),
         (QStringList{u"RAISONSOCIALE"_qs, u"NOM"_qs, u"PRENOM"_qs, u"EMAIL"_qs, u"TELEPHONE"_qs,
                      u"CP"_qs, u"VILLE"_qs, u"REMARQUES"_qs, u"DATE EVENEMENT"_qs, u"CA"_qs}));
     QCOMPARE(e.Categorie, u"CLIENTS 2026"_qs);
-    QCOMPARE(e.Mappage.size(), 12);
+    QCOMPARE(e.Mappage.size(), 10);
     QVERIFY(e.Message.isEmpty());
   }
 
