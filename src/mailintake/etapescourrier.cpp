@@ -30,10 +30,27 @@ void etapes_trace(const QString &etape, const QString &valeur) {
   Systeme::LogDebug(etapes_lieu, etape, valeur);
 }
 
-QStringList etapes_fiche(const QString &texte) {
-  QStringList f = Fonctionnel::ChampsSignature(Fonctionnel::AnalyserSignature(texte));
+QStringList etapes_fiche(const Fonctionnel::Signature &sig) {
+  QStringList f = sig.champs;
   while (f.size() < FicheNombre) f << QString();
   return f;
+}
+
+QStringList etapes_fiche(const QString &texte) {
+  return etapes_fiche(Fonctionnel::LireSignature(texte));
+}
+
+// Whether a sender's display name names the company rather than a person: the company's or the
+// domain's name ("Acme Industrie"), or a name ending with a legal form.
+bool etapes_nomDeSociete(const QString &nomAffiche, const QString &societe,
+                         const QString &domaine) {
+  const QString cle = TraitementChaines::CleTranslitteree(nomAffiche);
+  if (cle.isEmpty()) return false;
+  for (const QString &s : {societe, domaine}) {
+    const QString k = TraitementChaines::CleTranslitteree(s);
+    if (!k.isEmpty() && (k == cle || k.startsWith(cle) || cle.startsWith(k))) return true;
+  }
+  return Fonctionnel::LireSignature(nomAffiche).societeLue;
 }
 
 // "Systeme" owns the events the integration writes.
@@ -278,6 +295,14 @@ void RattacherMail(const MessageRecu &m, EtatIntegration &e) {
 
 void CreerDepuisMail(const MessageRecu &m, EtatIntegration &e) {
   if (e.ContactTrouve || e.SocieteDevinee.isEmpty() || e.LigneTrouvee) return;
+  // The sender's signature, with the address after it: the company it names is the one looked
+  // for and made, never another company named like the sender's domain.
+  const Fonctionnel::Signature signature =
+      e.SourceConnue ? Fonctionnel::Signature()
+                     : Fonctionnel::LireSignature(m.Contenu + QStringLiteral("\r\n") +
+                                                  e.AdresseExpediteur + QStringLiteral("\r\n    "));
+  if (signature.societeLue && m.Type.isEmpty())
+    e.SocieteDevinee = signature.champ(Fonctionnel::SigSociete);
   const QVariantMap existante = etapes_societeConnue(m, e);
 
   if (!existante.isEmpty()) {
@@ -319,15 +344,25 @@ void CreerDepuisMail(const MessageRecu &m, EtatIntegration &e) {
 
   // The identity: the signature of the body, the sender's name and address.
   if (!e.SourceConnue) {
-    e.Fiche = etapes_fiche(m.Contenu + QStringLiteral("\r\n") + e.AdresseExpediteur +
-                           QStringLiteral("\r\n    "));
+    e.Fiche = etapes_fiche(signature);
     e.Fiche[FicheEmail] = m.EmailExpediteur;
-    e.Fiche[FicheSociete] = e.SocieteDevinee;
+    // The company the signature names ("Smith & Partners LLP"), else the domain's guess.
+    if (!signature.societeLue) e.Fiche[FicheSociete] = e.SocieteDevinee;
     const QString nomExp = m.nomExpediteur;
     const qsizetype blanc = nomExp.indexOf(QLatin1Char(' '));
-    if (blanc >= 0) {
-      const TraitementChaines::PersonneMail p =
-          TraitementChaines::PersonneDepuisExpediteur(nomExp, e.AdresseExpediteur);
+    const TraitementChaines::PersonneMail p =
+        TraitementChaines::PersonneDepuisExpediteur(nomExp, e.AdresseExpediteur);
+    // A display name that names a person ("João Conceição", "Müller, Hans", "WEISS Jürgen")
+    // gives his names as he writes them.
+    const bool personne =
+        !p.prenom.isEmpty() && !p.nom.isEmpty() && !p.prenom.endsWith(QLatin1Char('.')) &&
+        !nomExp.contains(QLatin1Char('@')) &&
+        !etapes_nomDeSociete(nomExp, e.Fiche[FicheSociete],
+                             TraitementChaines::SocieteDepuisEmail(e.AdresseExpediteur));
+    if (personne) {
+      e.Fiche[FichePrenom] = p.prenom;
+      e.Fiche[FicheNom] = p.nom;
+    } else if (blanc >= 0) {
       // The sender's own spelling of his name ("Hans Müller") wins over the signature's guess
       // of the same person, often read from his address ("Mueller", "H.").
       const QString lue = TraitementChaines::CleTranslitteree(e.Fiche[FicheNom]);
@@ -379,7 +414,8 @@ void CreerDepuisMail(const MessageRecu &m, EtatIntegration &e) {
        e.champ(FicheCP).left(Schema::largeur(QStringLiteral("Societes"), QStringLiteral("CP")))},
       {QStringLiteral("Ville"), e.champ(FicheVille).left(30)},
       {QStringLiteral("Telephone"), e.champ(FicheTelephone).left(22)},
-      {QStringLiteral("Fax"), e.champ(FicheFax).left(15)},
+      {QStringLiteral("Fax"),
+       e.champ(FicheFax).left(Schema::largeur(QStringLiteral("Societes"), QStringLiteral("Fax")))},
       {QStringLiteral("Email"), email.left(50)},
       {QStringLiteral("SiteWeb"), site},
       {QStringLiteral("IP"), m.IP.left(17)},
