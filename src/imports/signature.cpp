@@ -413,12 +413,11 @@ QString societeAuDessusDeLaRue(const Lecture &l) {
 void nomDeLAdresse(Lecture &l) {
   const QString adresse = CouperBlancs(sansMots(l.email(), {"]", ":", "<", ">"}));
   static const QRegularExpression separateurs(QStringLiteral("[._-]+"));
-  QStringList parts =
-      adresse.section(QLatin1Char('@'), 0, 0).split(separateurs, Qt::SkipEmptyParts);
+  const QString locale = adresse.section(QLatin1Char('@'), 0, 0);
+  QStringList parts = locale.split(separateurs, Qt::SkipEmptyParts);
   for (QString &p : parts) p = CleTranslitteree(p);
-  parts.removeAll(QString());
-  if (parts.isEmpty()) return;
-  const QString colle = parts.join(QString());
+  const QString colle = CleTranslitteree(QString(locale).remove(separateurs));
+  if (colle.isEmpty()) return;
   for (int i = 0; i < l.lignes.size(); ++i) {
     const QStringList mots = CouperBlancs(l.lignes.at(i)).split(kBlanc, Qt::SkipEmptyParts);
     if (mots.size() < 2 || mots.size() > 4) continue;
@@ -433,8 +432,8 @@ void nomDeLAdresse(Lecture &l) {
     const QString reste = cles.mid(1).join(QString());
     const QString avant = cles.mid(0, cles.size() - 1).join(QString());
     QString prenom, nom;
-    if (colle == cles.join(QString()) ||
-        (parts.size() == 1 && colle == cles.first().left(1) + reste)) {
+    // "jurgen.weiss", "jurgenweiss", "j.weiss", "jweiss": first name (or its initial) first.
+    if (colle == cles.join(QString()) || colle == cles.first().left(1) + reste) {
       prenom = mots.first();
       nom = mots.mid(1).join(kBlanc);
     } else if (parts.size() >= 2 && parts.first() == cles.last() &&
@@ -467,6 +466,9 @@ Signature LireSignature(const QString &texte) {
   // A. The text, prepared.
   QString t = texte;
   t.replace(QChar(0xA0), kBlanc);
+  // Lines as any system ends them (a paste box gives "\n" alone).
+  t.replace(kCrLf, QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  t.replace(QLatin1Char('\n'), kCrLf);
   for (const QString &entete : {QStringLiteral("De : "), QStringLiteral("From:")}) {
     const qsizetype p = t.indexOf(entete);
     if (p + 1 > 100) t.truncate(p);

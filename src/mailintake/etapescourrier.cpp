@@ -98,7 +98,8 @@ QVariantMap etapes_societeVue(qint64 num, const EtatIntegration &e) {
 // guessed name (the same key: "L'Atelier d'Anne" for "L ATELIER D ANNE"); one the one who acts
 // may see. An application is never filed on the company the candidate writes from (her
 // employer, perhaps).
-QVariantMap etapes_societeConnue(const MessageRecu &m, const EtatIntegration &e) {
+QVariantMap etapes_societeConnue(const MessageRecu &m, const EtatIntegration &e,
+                                 const QString &societeSignee = QString()) {
   qint64 domaine = 0;
   if (m.Type.isEmpty()) {
     // The intake's own look-up of the company it would write on, which it then asks of the
@@ -108,11 +109,16 @@ QVariantMap etapes_societeConnue(const MessageRecu &m, const EtatIntegration &e)
   }
   const QVariantMap duDomaine = etapes_societeVue(domaine, e);
   if (!duDomaine.isEmpty()) return duDomaine;
-  bool lu = false;
-  const QList<qint64> memeCle = Fonctionnel::SocietesDeCle(
-      e.SocieteDevinee.left(50), &lu, e.regle().societes(QStringLiteral("Societes")));
-  if (!lu || memeCle.isEmpty()) return {};
-  return etapes_societeVue(memeCle.first(), e);
+  // The company the signature names, else the one named like the domain.
+  for (const QString &nom : {societeSignee, e.SocieteDevinee}) {
+    if (nom.trimmed().isEmpty()) continue;
+    bool lu = false;
+    const QList<qint64> memeCle = Fonctionnel::SocietesDeCle(
+        nom.left(50), &lu, e.regle().societes(QStringLiteral("Societes")));
+    if (!lu) return {};
+    if (!memeCle.isEmpty()) return etapes_societeVue(memeCle.first(), e);
+  }
+  return {};
 }
 
 }  // namespace
@@ -295,15 +301,16 @@ void RattacherMail(const MessageRecu &m, EtatIntegration &e) {
 
 void CreerDepuisMail(const MessageRecu &m, EtatIntegration &e) {
   if (e.ContactTrouve || e.SocieteDevinee.isEmpty() || e.LigneTrouvee) return;
-  // The sender's signature, with the address after it: the company it names is the one looked
-  // for and made, never another company named like the sender's domain.
+  // The sender's signature, with the address after it: the company it names is looked for
+  // first (then one named like the sender's domain) and is the one made.
   const Fonctionnel::Signature signature =
       e.SourceConnue ? Fonctionnel::Signature()
                      : Fonctionnel::LireSignature(m.Contenu + QStringLiteral("\r\n") +
                                                   e.AdresseExpediteur + QStringLiteral("\r\n    "));
-  if (signature.societeLue && m.Type.isEmpty())
-    e.SocieteDevinee = signature.champ(Fonctionnel::SigSociete);
-  const QVariantMap existante = etapes_societeConnue(m, e);
+  const QString societeSignee = signature.societeLue && m.Type.isEmpty()
+                                    ? signature.champ(Fonctionnel::SigSociete)
+                                    : QString();
+  const QVariantMap existante = etapes_societeConnue(m, e, societeSignee);
 
   if (!existante.isEmpty()) {
     // The sender joins the company its domain or the guessed name names (a private person's

@@ -103,11 +103,11 @@ class TstSignature : public QObject {
     const QString lac = u"Pierre Lambert\r\nRue du Lac 4\r\n1003 Lausanne\r\nfin"_qs;
     QTest::newRow("sans mot étranger: CP") << lac << int(SigCP) << u"1003"_qs;
     QTest::newRow("sans mot étranger: ville") << lac << int(SigVille) << u"Lausanne"_qs;
-    const QString londres = u"Emma Clarke\r\n22 Fleet Street\r\nLondon EC4Y 1AA\r\nTel: 020 7946 0958"_qs;
+    const QString londres =
+        u"Emma Clarke\r\n22 Fleet Street\r\nLondon EC4Y 1AA\r\nTel: 020 7946 0958"_qs;
     QTest::newRow("code après la ville: CP") << londres << int(SigCP) << u"EC4Y 1AA"_qs;
     QTest::newRow("code après la ville: ville") << londres << int(SigVille) << u"London"_qs;
-    QTest::newRow("rue allemande: adresse")
-        << koelnSeul << int(SigAdresse) << u"Königsallee 92"_qs;
+    QTest::newRow("rue allemande: adresse") << koelnSeul << int(SigAdresse) << u"Königsallee 92"_qs;
     QTest::newRow("rue allemande: ville") << koelnSeul << int(SigVille) << u"Düsseldorf"_qs;
     QTest::newRow("ligne postale deux lignes plus bas")
         << u"Alpha\r\n3 chemin des Vignes\r\nBP 12\r\n69003 Lyon\r\nfin"_qs << int(SigVille)
@@ -201,14 +201,15 @@ class TstSignature : public QObject {
     QTest::addColumn<QString>("texte");
     QTest::addColumn<QString>("pays");
     QTest::addColumn<QString>("telephone");
-    const QString koeln = u"Hans Müller\r\nKönigsallee 92\r\n40212 Düsseldorf\r\nTel. 0211 123456"_qs;
+    const QString koeln =
+        u"Hans Müller\r\nKönigsallee 92\r\n40212 Düsseldorf\r\nTel. 0211 123456"_qs;
     QTest::newRow("domaine .de") << koeln + u"\r\nh.mueller@technik.de"_qs << u"DE"_qs
                                  << u"0049211123456"_qs;
     QTest::newRow("ligne Deutschland") << koeln + u"\r\nDeutschland\r\nh.mueller@technik.com"_qs
                                        << u"DE"_qs << u"0049211123456"_qs;
     QTest::newRow("lettres du pays")
-        << u"Hans Müller\r\nKönigsallee 92\r\nD-40212 Düsseldorf\r\nTel. 0211 123456"_qs
-        << u"DE"_qs << u"0049211123456"_qs;
+        << u"Hans Müller\r\nKönigsallee 92\r\nD-40212 Düsseldorf\r\nTel. 0211 123456"_qs << u"DE"_qs
+        << u"0049211123456"_qs;
     QTest::newRow("domaine .co.uk, code de Londres")
         << u"Emma Clarke\r\n22 Fleet Street\r\nLondon EC4Y 1AA\r\nTel: 020 7946 0958\r\n"
            u"emma@harbour.co.uk"_qs
@@ -288,6 +289,32 @@ class TstSignature : public QObject {
     QTEST(s.societeLue, "lue");
     QTEST(s.champ(SigTelephone), "telephone");
     QTEST(s.champ(SigMobile), "mobile");
+  }
+
+  // The sender's names on the line his address names, as written, whether or not his first
+  // name is a known one: the address's order tells which is the first name.
+  void nomsDeLAdresse_data() {
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QString>("prenom");
+    QTest::addColumn<QString>("nom");
+    const auto l = [](const char *n, const char *ligne, const char *adresse, const char *prenom,
+                      const char *nom) {
+      QTest::newRow(n) << QString::fromUtf8(ligne) +
+                              u"\r\nKönigsallee 92\r\n40212 Düsseldorf\r\n"_qs +
+                              QString::fromUtf8(adresse)
+                       << QString::fromUtf8(prenom) << QString::fromUtf8(nom);
+    };
+    l("prénom.nom", "Jürgen Weiß", "jurgen.weiss@rsw.de", "Jürgen", "Weiß");
+    l("initiale.nom", "Jürgen Weiß", "j.weiss@koehler-soehne.de", "Jürgen", "Weiß");
+    l("initiale collée", "Siobhan Murphy", "smurphy@liffey.ie", "Siobhan", "Murphy");
+    l("nom.prénom", "João Conceição", "conceicao.joao@conservas.pt", "João", "Conceição");
+    l("nom composé", "Ana Sofia Ribeiro", "ana.sofia.ribeiro@douro.pt", "Ana", "Sofia Ribeiro");
+  }
+  void nomsDeLAdresse() {
+    QFETCH(QString, texte);
+    const Signature s = LireSignature(texte);
+    QTEST(s.champ(SigPrenom), "prenom");
+    QTEST(s.champ(SigNom), "nom");
   }
 
  private:

@@ -515,6 +515,34 @@ class TstSignaturesMonde : public QObject {
     QVERIFY2(faux.isEmpty(), qPrintable(faux.join(u'\n')));
   }
 
+  // A company the signature names that the base holds already takes its sender: no company is
+  // made from the domain's guess beside it.
+  void societeExistante_data() { Support::moteurs_data(); }
+  void societeExistante() {
+    QFETCH(Support::Moteur, moteur);
+    BancCourrier b(moteur);
+    QVERIFY2(b.ouvert(), b.erreur());
+    Support::BoitePop3 boite;
+    QVERIFY2(boite.disponible(), boite.erreur());
+    BancCourrier::regler("CreactionProspect", u"1"_qs);
+    BancCourrier::regler("POP3", u"localhost"_qs);
+    BancCourrier::regler("PorPOP", QString::number(boite.port()));
+    BancCourrier::regler("CodeUtilisateur", boite.utilisateur());
+    BancCourrier::regler("MotDePasse", boite.motDePasse());
+    const Expediteur &e = kExpediteurs[3];  // Smith & Partners LLP
+    const qint64 soc = BancCourrier::societe(u"Smith & Partners LLP"_qs);
+    QString nom;
+    QVERIFY2(boite.deposer(mail(e, 0, false, true, &nom)), boite.erreur());
+    RecupMails::EtatRecup etat;
+    QCOMPARE(int(RecupMails::LireMails(etat).fin), int(RecupMails::FinLecture::Terminee));
+    CourrierRecu::ExecuterIntegration();
+    QCOMPARE(BancCourrier::compte(u"SELECT COUNT(*) FROM Societes"_qs), 1);
+    const QVariantMap c = Sql::ligne(u"SELECT * FROM Contacts WHERE Email = ?"_qs, {adresse(e)});
+    QCOMPARE(c.value(u"NumSoc"_qs).toLongLong(), soc);
+    QCOMPARE(c.value(u"Prenom"_qs).toString() + u' ' + c.value(u"Nom"_qs).toString(),
+             u"Oliver Smith"_qs);
+  }
+
   // The paste box of the company assistant reads the same signatures with the same reader and
   // saves them: the country the signature names, its street, numbers and the sender's names.
   void collage_data() { lignes(); }
@@ -528,7 +556,8 @@ class TstSignaturesMonde : public QObject {
     for (const Expediteur &e : kExpediteurs) {
       SaisieSimplifiee::Saisie saisie;
       saisie.Categorie = u"CREATION MANUELLE"_qs;
-      const QString texte = signature(e, avecPays, libelles);
+      // As the box gives it: lines ended by "\n".
+      const QString texte = signature(e, avecPays, libelles).replace(u"\r\n"_qs, u"\n"_qs);
       QVERIFY2(SaisieSimplifiee::AnalyserTexte(texte, &saisie), e.pays);
       saisie.TexteAction = texte;
       const SaisieSimplifiee::Resultat r = SaisieSimplifiee::Enregistrer(saisie);
