@@ -528,7 +528,8 @@ bool EstPrenom(const QString &mot) {
   if (mot.size() < 3 || mot.size() > 18) return false;
   QString t = mot.section(kBlanc, 0, 0);
   t = t.section(QLatin1Char('-'), 0, 0);
-  const QString k = NormaliserChaine(t);
+  // Folded with no letter lost: "Weiß" is "WEISS", never the first name "WEI".
+  const QString k = NormaliserChaine(NormaliserNom(t));
   if (k.isEmpty()) return false;
   const QStringList &liste = ListePrenoms();
   const qsizetype taille = liste.size();

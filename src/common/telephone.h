@@ -5,6 +5,7 @@
 // that card's country) or NormaliserTelephoneLigne (a number that comes with its own row: a
 // list import, a vCard, a pasted signature, a received mail, a CV, a contact of the mail
 // folder, in that row's country whatever card is open).
+#include <QList>
 #include <QLocale>
 #include <QString>
 #include <functional>
@@ -54,6 +55,27 @@ PaysCodePostal PaysDuCodePostal(const QString &cp, const QString &ville = QStrin
 // `format`, by the same rules as NormaliserTelephone.
 QString NormaliserTelephoneLigne(const QString &numero, int format, const QString &pays,
                                  const QString &cp = QString(), const QString &ville = QString());
+
+// What the label before a number on a line announces.
+enum class Etiquette { Aucune, Telephone, Mobile, Fax };
+struct NumeroEtiquete {
+  Etiquette etiquette = Etiquette::Aucune;
+  QString numero;  // as written, without its label nor the words after it
+};
+// The numbers of a line made of labels and numbers, each with what its label announces, the
+// labels of the languages mail and CVs come in ("Mobil 0171 2345678", "Tél. : 01 23 45 67 89",
+// "T +44 20 7946 0958 | F +44 20 7946 0959", "Telemóvel: 912 345 678", "Tel./Fax 0211 123456",
+// "Handy", "Cell", "Móvil", "Cellulare", "GSM", "Natel"...). Empty when the line holds no
+// label, or a word before a number that is no label (a street, "Königsallee 92"): it is then no
+// labelled number line. The one reader of a labelled number line: no label's letter ever
+// enters a number.
+QList<NumeroEtiquete> NumerosEtiquetes(const QString &ligne);
+// A number read out of free text (a signature, a pasted block) in its one stored form: the
+// international digits of NormaliserTelephoneLigne ("0049171…"), read in the row's country
+// unless it writes its own calling code; empty when the numbering plans cannot read it
+// (LireNumero: a word in it, a length no plan has), so that no text is stored as a number.
+QString NumeroDuTexte(const QString &numero, const QString &pays, const QString &cp = QString(),
+                      const QString &ville = QString());
 
 // Whether `numero` is a French mobile number (06 or 07 after the trunk zero), in any form
 // NormaliserTelephone reads: "06 12 34 56 78", "+33 6 12…", "+33(0)7…", "0033 6…". A

@@ -1,7 +1,6 @@
 #include "imports/saisiesimplifiee.h"
 
 #include <QRegularExpression>
-#include <exception>
 #include <tuple>
 
 #include "common/chaines.h"
@@ -9,7 +8,6 @@
 #include "common/journal.h"
 #include "common/message.h"
 #include "common/telephone.h"
-#include "cvanalysis/analysedescontenus.h"
 #include "data/categories.h"
 #include "data/controlesaisie.h"
 #include "data/droits.h"
@@ -20,6 +18,7 @@
 #include "data/sql.h"
 #include "data/visibilite.h"
 #include "imports/repriselisteinterne.h"
+#include "imports/signature.h"
 #include "imports/signaturesocietes.h"
 
 using TraitementChaines::NormaliserChaine;
@@ -136,29 +135,28 @@ Resultat echec(const QString &message) {
 
 bool AnalyserTexte(const QString &texte, Saisie *s) {
   if (texte.size() < 7) return false;
-  QString identite;
-  try {
-    identite = AnalyseDesContenus::IdentiteContenu(texte);
-  } catch (const std::exception &e) {
-    Systeme::LogError(QStringLiteral("TexteAction_Change"), 0, QString::fromLocal8Bit(e.what()));
+  // The reader of the signatures of received mail: one reading of an identity block.
+  const Fonctionnel::Signature sig = Fonctionnel::LireSignature(texte);
+  using F = Fonctionnel::ChampSignature;
+  const QString email = sig.champ(F::SigEmail);
+  if (email.isEmpty() && !sig.societeLue && sig.champ(F::SigAdresse).isEmpty() &&
+      sig.champ(F::SigTelephone).isEmpty())
     return false;
-  } catch (...) {
-    Systeme::LogError(QStringLiteral("TexteAction_Change"), 0, QStringLiteral("analyse"));
-    return false;
-  }
-  const QStringList p = identite.split(QLatin1Char(';'));
-  if (p.size() < 12) return false;
-  s->RaisonSociale = p[0];
-  s->Nom = p[1];
-  s->Prenom = p[2];
-  s->Fonction = p[3];
-  s->Adresse1 = p[4];
-  s->CP = p[5];
-  s->Ville = p[6];
-  s->Telephone = p[7];
-  s->Fax = p[8];
-  s->Email = p[10];
-  s->SiteWeb = p[11];
+  s->RaisonSociale = sig.champ(F::SigSociete);
+  // Written as the manual entry writes names.
+  s->Nom = TraitementChaines::CasseNom(sig.champ(F::SigNom));
+  s->Prenom = TraitementChaines::CassePrenom(sig.champ(F::SigPrenom));
+  s->Fonction = sig.champ(F::SigFonction);
+  s->Adresse1 = sig.champ(F::SigAdresse);
+  s->CP = sig.champ(F::SigCP);
+  s->Ville = sig.champ(F::SigVille);
+  s->Telephone = sig.champ(F::SigTelephone);
+  s->Fax = sig.champ(F::SigFax);
+  s->Email = email;
+  s->SiteWeb = sig.champ(F::SigSiteWeb);
+  // A country the signature names or shows ("Deutschland", "D-40212", ".de"): the box takes it.
+  if (!sig.pays.isEmpty() && sig.pays != QLatin1String("FR"))
+    s->Pays = ModTelephone::NomPays(sig.pays);
   return true;
 }
 
@@ -166,9 +164,11 @@ void PaysDepuisCP(QString *cp, const QString &ville, QString *pays) {
   const QString paysSaisi = NormaliserChaine(*pays);
   if (!paysSaisi.isEmpty() && paysSaisi != QLatin1String("FRANCE") &&
       paysSaisi != QLatin1String("FR")) {
-    *pays = paysSaisi;
-    // A code of that country with no prefix yet takes it: it is then never read as French.
+    // A country the program knows is stored by its one name ("ROYAUME-UNI" for "Royaume Uni",
+    // "United Kingdom" or "GB"), as every path stores it.
     const QString code = ModTelephone::CodePays(paysSaisi);
+    *pays = code.isEmpty() ? paysSaisi : ModTelephone::NomPays(code);
+    // A code of that country with no prefix yet takes it: it is then never read as French.
     if (!code.isEmpty() && !cp->isEmpty() && cp->at(0).isDigit()) *cp = code + *cp;
     return;
   }

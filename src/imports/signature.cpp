@@ -22,10 +22,31 @@ using namespace TraitementChaines;
 const QString kCrLf = QStringLiteral("\r\n");
 const QChar kBlanc = QLatin1Char(' ');
 
+// Words ending a company's name: legal forms of the countries mail comes from, written with or
+// without their points ("GmbH", "S.A.", "Lda.", "B.V.", "S.p.A.", "Ltée"), and words of firms.
 const QStringList &formesJuridiques() {
-  static const QStringList l = {u"SA"_qs,      u"SARL"_qs,      u"EURL"_qs,       u"SAS"_qs,
-                                u"CONSEIL"_qs, u"CIE"_qs,       u"CONSULTING"_qs, u"GROUP"_qs,
-                                u"GROUPE"_qs,  u"INGENIERIE"_qs};
+  static const QStringList l = [] {
+    QStringList f;
+    for (const char *mots :
+         {"SA SARL EURL SAS SASU SNC SCI SCOP SCA SELARL CONSEIL CIE CONSULTING GROUP GROUPE "
+          "INGENIERIE",
+          "GMBH AG KG OHG GBR UG EG EV SE KGAA MBH",  // Germany, Austria, Switzerland
+          "LTD LIMITED LLP PLC LP LLC INC CORP CORPORATION CO ULC LTEE PTY",
+          "LDA SL SLU SLL SAU SGPS",          // Spain, Portugal
+          "SPA SRL SRLS SAPA SNC SAS",        // Italy
+          "BV NV VOF CV SPRL SCRL SRL ASBL",  // Netherlands, Belgium
+          "AB AS ASA APS OY OYJ HF",          // Nordic countries
+          "SARLAU"})                          // Morocco
+      f << QString::fromLatin1(mots).split(u' ', Qt::SkipEmptyParts);
+    return f;
+  }();
+  return l;
+}
+
+// Legal forms written before a company's name ("SARL Dupont", "SAS Les Jardins").
+const QStringList &formesEnTete() {
+  static const QStringList l = {u"SA"_qs,   u"SARL"_qs, u"SAS"_qs, u"SASU"_qs,
+                                u"EURL"_qs, u"SCI"_qs,  u"SNC"_qs, u"SELARL"_qs};
   return l;
 }
 
@@ -100,6 +121,8 @@ struct Lecture {
   bool etranger = false;
   QStringList lignes;
   int ligneNom = 1;  // line (from 1) where a surname and first name were found together
+  int ligneRue = -1;       // line (from 1) of the street, -1 when none
+  int ligneFonction = -1;  // line (from 1) of the job title, -1 when none
 
   QString &nom() { return c[SigNom]; }
   QString &prenom() { return c[SigPrenom]; }
@@ -137,6 +160,18 @@ QString adresseAutourArobase(const QString &texte) {
 void Lecture::lireLigne(int i) {
   QString ligne = lignes.at(i);
   if (ligne.size() <= 2) return;
+  // A line of labels and numbers, in any language ("Mobil 0171 2345678", "T: +44 20 7946
+  // 0958"): its numbers, the first of each kind, and nothing else.
+  if (const QList<ModTelephone::NumeroEtiquete> numeros = ModTelephone::NumerosEtiquetes(ligne);
+      !numeros.isEmpty()) {
+    for (const ModTelephone::NumeroEtiquete &n : numeros) {
+      QString &champ = n.etiquette == ModTelephone::Etiquette::Mobile ? mobile()
+                       : n.etiquette == ModTelephone::Etiquette::Fax  ? fax()
+                                                                      : tel();
+      if (champ.isEmpty()) champ = n.numero;
+    }
+    return;
+  }
   ligne.replace(QLatin1Char(':'), kBlanc);
   for (int n = 0; n < 2; ++n) {
     ligne.replace(QStringLiteral("  "), QStringLiteral(" "));
@@ -151,10 +186,13 @@ void Lecture::lireLigne(int i) {
   const QString cleLigne = NormaliserChaine(ligne);
   const int numero = i + 1;
 
-  // R1: a legal form ending the line, or a line opened by "Société".
-  if (nw >= 2 && nw <= 5) {
+  // R1: a legal form ending the line ("Smith & Partners LLP", "Müller GmbH & Co. KG") or
+  // opening it ("SARL Dupont"), or a line opened by "Société"; the name as written.
+  if (nw >= 2 && nw <= 8 && societe().isEmpty() && !ligne.contains(QLatin1Char('@'))) {
     const QString fin = NormaliserChaine(mot(nw)).remove(kBlanc);
-    if (formesJuridiques().contains(fin) || NormaliserChaine(mot(1)) == QLatin1String("SOCIETE"))
+    const QString debut = NormaliserChaine(mot(1));
+    if (formesJuridiques().contains(fin) || (formesEnTete().contains(debut) && nw <= 5) ||
+        debut == QLatin1String("SOCIETE"))
       societe() = ligne;
   }
   // R2: civility abbreviation, then the names.
@@ -202,8 +240,13 @@ void Lecture::lireLigne(int i) {
       prenom() = w1;
       ligneNom = numero;
     }
+    // A surname opening with a capital, after its particle ("d'ARVIEUX"), or a line typed all
+    // in lower case ("élodie martin").
+    const QString w2s =
+        (w2.size() > 2 && (w2.at(1) == u'\'' || w2.at(1) == QChar(0x2019))) ? w2.mid(2) : w2;
     if (nom().isEmpty() &&
-        (w2.left(1) == Majuscules(w2.left(1)) || Majuscules(w2) == QLatin1String("DE"))) {
+        (w2s.left(1) == Majuscules(w2s.left(1)) || Majuscules(w2) == QLatin1String("DE") ||
+         (w1 == minuscules(w1) && w2 == minuscules(w2)))) {
       nom() = (Majuscules(w2) == QLatin1String("DE") && nw >= 3) ? w2 + kBlanc + w3 : w2;
       prenom() = w1;
       ligneNom = numero;
@@ -211,9 +254,14 @@ void Lecture::lireLigne(int i) {
   }
   // R7, R8: job title under the name, or after its label.
   if ((numero == ligneNom + 1 || numero == ligneNom + 2) && !nom().isEmpty() && nw >= 1 &&
-      EstFonction(mot(1)))
+      EstFonction(mot(1))) {
     fonction() = ligne;
-  if (Majuscules(ligne.left(5)) == QLatin1String("FONCT")) fonction() = CouperBlancs(ligne.mid(8));
+    ligneFonction = numero;
+  }
+  if (Majuscules(ligne.left(5)) == QLatin1String("FONCT")) {
+    fonction() = CouperBlancs(ligne.mid(8));
+    ligneFonction = numero;
+  }
   // R9: street line, the postal line under it.
   if (!derniere) {
     bool rue = false;
@@ -224,17 +272,24 @@ void Lecture::lireLigne(int i) {
             rueEtrangere(mot(n), chiffre);
     if (rue) {
       c[SigAdresse] = ligne;
+      if (ligneRue < 0) ligneRue = numero;
       // A town followed by a postcode with letters ("London EC4Y 1AA", "Amsterdam 1017 AB")
-      // is a postal line too; figures alone at a line's end may be a number's.
+      // is a postal line too; figures alone at a line's end ("New York NY 10118") when no
+      // label makes the line a number's.
       auto villePuisCode = [&](int k) {
         if (k >= lignes.size()) return false;
         const QString l = CouperBlancs(lignes.at(k));
-        for (const Monde::CodeTrouve &ct : Monde::CodesDans(l))
-          if (ct.debut > 0 && ct.fin == l.size() &&
-              std::any_of(ct.code.cbegin(), ct.code.cend(),
-                          [](QChar ch) { return ch.isLetter(); }) &&
-              l.at(0).isLetter())
+        if (l.isEmpty() || !l.at(0).isLetter()) return false;
+        for (const Monde::CodeTrouve &ct : Monde::CodesDans(l)) {
+          if (ct.debut == 0 || ct.fin != l.size()) continue;
+          if (std::any_of(ct.code.cbegin(), ct.code.cend(), [](QChar ch) { return ch.isLetter(); }))
             return true;
+          const QString avant = l.left(ct.debut);
+          if (ct.code.size() >= 4 &&
+              std::none_of(avant.cbegin(), avant.cend(), [](QChar ch) { return ch.isDigit(); }) &&
+              ModTelephone::NumerosEtiquetes(l).isEmpty() && !avant.contains(QLatin1Char('@')))
+            return true;
+        }
         return false;
       };
       int postale = -1;
@@ -284,28 +339,20 @@ void Lecture::lireLigne(int i) {
       if (tel().isEmpty() && val(mot(j)) < 6) tel() = w.mid(j - 1, 6).join(kBlanc);
     }
   }
-  // R12: mobile label.
-  if (cleLigne.startsWith(QLatin1String("MOB")) || cleLigne.startsWith(QLatin1String("POR")))
-    mobile() = CouperBlancs(sansMots(cleLigne, {"MOBILE", "MOB", "PORTABLE", "PORT", "POR", ":"}));
   // R13: any line that reads as a job title.
-  if (fonction().isEmpty() && EstFonction(ligne) && ligne.size() < 50) fonction() = ligne;
-  // R14: phone label or a line of number groups.
+  if (fonction().isEmpty() && EstFonction(ligne) && ligne.size() < 50) {
+    fonction() = ligne;
+    ligneFonction = numero;
+  }
+  // R14: a line of number groups (labelled lines are read first, NumerosEtiquetes).
   if (tel().isEmpty()) {
-    if (cleLigne.startsWith(QLatin1String("TEL")))
-      tel() = sansMots(cleLigne, {"TELEPHONE", "TEL", ":"});
-    if (cleLigne.startsWith(QLatin1String("BUR")))
-      tel() = sansMots(cleLigne, {"BUREAU", "BUR", ":"});
-    if (tel().isEmpty() && val(ligne) > 0) {
+    if (val(ligne) > 0) {
       const QStringList k = motsDe(cleLigne);
       bool groupes = k.size() >= 5;
       for (int n = 0; n < 4 && groupes; ++n) groupes = val(k.at(n)) > 0;
       if (groupes) tel() = cleLigne;
     }
   }
-  // R15, R16: fax labels.
-  if (cleLigne.startsWith(QLatin1String("FAX"))) fax() = sansMots(cleLigne, {"FAX", ":"});
-  if (cleLigne.startsWith(QLatin1String("TELECOPIE")))
-    fax() = sansMots(cleLigne, {"TELECOPIE", ":"}).left(20);
   // R17: web site.
   const qsizetype www = ligne.indexOf(QLatin1String("www"));
   if (www >= 0) {
@@ -318,6 +365,91 @@ void Lecture::lireLigne(int i) {
   }
 }
 
+// The line above the street when it names a company: below the sender's name and job title,
+// no figure nor address in it, not a greeting nor the sender's name; one word only when the
+// sender's domain says the same name. Empty otherwise.
+QString societeAuDessusDeLaRue(const Lecture &l) {
+  if (l.ligneRue < 2) return {};
+  int k = l.ligneRue - 2;  // from 0
+  while (k >= 0 && CouperBlancs(l.lignes.at(k)).size() <= 2) --k;
+  if (k < 0 || k + 1 <= l.ligneNom || k + 1 == l.ligneFonction) return {};
+  const QString ligne = CouperBlancs(l.lignes.at(k));
+  if (ligne.size() > 50 ||
+      std::any_of(ligne.cbegin(), ligne.cend(), [](QChar c) { return c.isDigit() || c == u'@'; }))
+    return {};
+  const QString cle = NormaliserChaine(ligne);
+  if (cle.contains(QLatin1String("WWW")) || EstFonction(ligne) ||
+      CleTranslitteree(ligne) == CleTranslitteree(l.c[SigFonction]))
+    return {};
+  static const QStringList salutations = {
+      u"CORDIALEMENT"_qs, u"SALUTATIONS"_qs, u"GRUSS"_qs,       u"GRUSSEN"_qs,      u"GRUESSE"_qs,
+      u"REGARDS"_qs,      u"SINCERELY"_qs,   u"ATENTAMENTE"_qs, u"CUMPRIMENTOS"_qs, u"SALUDOS"_qs,
+      u"SALUTI"_qs,       u"GROETEN"_qs,     u"MERCI"_qs,       u"DANKE"_qs,        u"THANKS"_qs,
+      u"OBRIGADO"_qs,     u"GRACIAS"_qs,     u"GRAZIE"_qs,      u"BONJOUR"_qs};
+  const QStringList mots = cle.split(kBlanc, Qt::SkipEmptyParts);
+  for (const QString &m : mots)
+    if (salutations.contains(m)) return {};
+  // The sender's name: words of his names or of the address's own part ("joao.conceicao@")
+  // only, or a known first name opening the line.
+  if (EstPrenom(mots.value(0))) return {};
+  const QString adresse = CouperBlancs(sansMots(l.c[SigEmail], {"]", ":", "<", ">"}));
+  const QString locale = CleTranslitteree(adresse.section(QLatin1Char('@'), 0, 0));
+  const QString noms = CleTranslitteree(l.c[SigNom]) + u'|' + CleTranslitteree(l.c[SigPrenom]);
+  const bool personne = std::all_of(mots.cbegin(), mots.cend(), [&](const QString &m) {
+    const QString w = CleTranslitteree(m);
+    return w.size() >= 2 && (locale.contains(w) || noms.contains(w));
+  });
+  if (personne) return {};
+  if (mots.size() < 2) {
+    const QString domaine = CleTranslitteree(SocieteDepuisEmail(adresse));
+    if (domaine.isEmpty() || domaine != CleTranslitteree(ligne)) return {};
+  }
+  return ligne;
+}
+
+// The sender's name on a line of its own, told by his address: "jurgen.weiss@" or "jweiss@"
+// names the line "Jürgen Weiß", "conceicao.joao@" the line "João Conceição" with the surname
+// first in the address. The line's words as written; `l.ligneNom` is that line.
+void nomDeLAdresse(Lecture &l) {
+  const QString adresse = CouperBlancs(sansMots(l.email(), {"]", ":", "<", ">"}));
+  static const QRegularExpression separateurs(QStringLiteral("[._-]+"));
+  const QString locale = adresse.section(QLatin1Char('@'), 0, 0);
+  QStringList parts = locale.split(separateurs, Qt::SkipEmptyParts);
+  for (QString &p : parts) p = CleTranslitteree(p);
+  const QString colle = CleTranslitteree(QString(locale).remove(separateurs));
+  if (colle.isEmpty()) return;
+  for (int i = 0; i < l.lignes.size(); ++i) {
+    const QStringList mots = CouperBlancs(l.lignes.at(i)).split(kBlanc, Qt::SkipEmptyParts);
+    if (mots.size() < 2 || mots.size() > 4) continue;
+    QStringList cles;
+    for (const QString &m : mots) {
+      if (std::any_of(m.cbegin(), m.cend(),
+                      [](QChar c) { return !c.isLetter() && c != u'-' && c != u'\''; }))
+        break;
+      cles << CleTranslitteree(m);
+    }
+    if (cles.size() != mots.size() || cles.contains(QString())) continue;
+    const QString reste = cles.mid(1).join(QString());
+    const QString avant = cles.mid(0, cles.size() - 1).join(QString());
+    QString prenom, nom;
+    // "jurgen.weiss", "jurgenweiss", "j.weiss", "jweiss": first name (or its initial) first.
+    if (colle == cles.join(QString()) || colle == cles.first().left(1) + reste) {
+      prenom = mots.first();
+      nom = mots.mid(1).join(kBlanc);
+    } else if (parts.size() >= 2 && parts.first() == cles.last() &&
+               parts.mid(1).join(QString()) == avant) {
+      prenom = mots.mid(0, mots.size() - 1).join(kBlanc);
+      nom = mots.last();
+    } else {
+      continue;
+    }
+    l.prenom() = prenom;
+    l.nom() = nom;
+    l.ligneNom = i + 1;
+    return;
+  }
+}
+
 QString partieAvantArobaseSignature(const QString &adresse) {
   const qsizetype a = adresse.indexOf(QLatin1Char('@'));
   return a < 0 ? adresse : adresse.left(a);
@@ -326,10 +458,17 @@ QString partieAvantArobaseSignature(const QString &adresse) {
 }  // namespace
 
 QString AnalyserSignature(const QString &texte) {
+  return LireSignature(texte).champs.join(QLatin1Char(';'));
+}
+
+Signature LireSignature(const QString &texte) {
   Lecture l;
   // A. The text, prepared.
   QString t = texte;
   t.replace(QChar(0xA0), kBlanc);
+  // Lines as any system ends them (a paste box gives "\n" alone).
+  t.replace(kCrLf, QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  t.replace(QLatin1Char('\n'), kCrLf);
   for (const QString &entete : {QStringLiteral("De : "), QStringLiteral("From:")}) {
     const qsizetype p = t.indexOf(entete);
     if (p + 1 > 100) t.truncate(p);
@@ -347,6 +486,12 @@ QString AnalyserSignature(const QString &texte) {
 
   // B. Each line in order.
   for (int i = 0; i < l.lignes.size(); ++i) l.lireLigne(i);
+
+  if (l.nom().isEmpty()) nomDeLAdresse(l);
+  // The company line without a legal form: the line above the street, under the sender's name
+  // and job title.
+  if (l.societe().isEmpty()) l.societe() = societeAuDessusDeLaRue(l);
+  const bool societeLue = !l.societe().isEmpty();
 
   // C. What the address gives, and the final forms.
   QString &soc = l.societe();
@@ -388,23 +533,25 @@ QString AnalyserSignature(const QString &texte) {
   // The signature's numbers are in its own country, never the open card's: a number's own
   // calling code, else the country the signature names, its postcode's letters, its address's
   // domain, its postcode's shape (France for five figures).
+  // Stored in their one form; a text the numbering plans cannot read is no number.
   const QString pays = PaysSignature(texte);
-  l.tel() = ModTelephone::NormaliserTelephoneLigne(l.tel(), 1, pays, l.c[SigCP], l.c[SigVille]);
-  l.mobile() =
-      ModTelephone::NormaliserTelephoneLigne(l.mobile(), 1, pays, l.c[SigCP], l.c[SigVille]);
+  for (QString *numero : {&l.tel(), &l.mobile(), &l.fax()})
+    *numero = ModTelephone::NumeroDuTexte(*numero, pays, l.c[SigCP], l.c[SigVille]);
   if (soc.isEmpty()) {
     const QString premiere = NormaliserChaine(l.lignes.value(0));
     if (!premiere.contains(QLatin1String("BONJOUR")) &&
         !premiere.contains(QLatin1String("MONSIEUR")))
       soc = premiere;
   }
-  if (!l.nom().isEmpty() && (soc.size() > 30 || motsSansSociete().contains(soc)))
+  if (!l.nom().isEmpty() && ((!societeLue && soc.size() > 30) || motsSansSociete().contains(soc)))
     soc = QStringLiteral("Particulier ") + l.nom();
 
   // A ";" in a value would shift every field after it for the reader.
-  QStringList champs;
-  for (QString v : l.c) champs << v.replace(QLatin1Char(';'), QLatin1Char(','));
-  return champs.join(QLatin1Char(';'));
+  Signature r;
+  for (QString v : l.c) r.champs << v.replace(QLatin1Char(';'), QLatin1Char(','));
+  r.societeLue = societeLue && !soc.startsWith(QLatin1String("Particulier "));
+  r.pays = pays;
+  return r;
 }
 
 QString PaysSignature(const QString &texte) {

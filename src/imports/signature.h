@@ -25,8 +25,22 @@ enum ChampSignature {
   SigNombreChamps
 };
 
-// Always twelve fields; a ";" inside a value is written "," so that the record splits
-// into twelve fields whatever the text held.
+// A signature read: its twelve fields, and whether the company is a line of it (a name with
+// its legal form, "Rheinstahl Weiß & Söhne GmbH", "Smith & Partners LLP", or the line between
+// the sender's name and job title and the street) rather than the sender's domain's guess.
+struct Signature {
+  QStringList champs;  // SigNombreChamps fields
+  bool societeLue = false;
+  QString pays;  // PaysSignature of the text: its numbers' country, empty when nothing says it
+  QString champ(ChampSignature c) const { return champs.value(c); }
+};
+// The one reader of a signature or a pasted identity block: the mail intake and the company
+// assistant's paste box read it here. Numbers are in their one stored form
+// (ModTelephone::NumeroDuTexte), a label's letter never in them.
+Signature LireSignature(const QString &texte);
+
+// LireSignature's fields joined by ";". Always twelve fields; a ";" inside a value is written
+// "," so that the record splits into twelve fields whatever the text held.
 QString AnalyserSignature(const QString &texte);
 
 // The twelve fields of a record (missing ones empty).

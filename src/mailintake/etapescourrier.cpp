@@ -30,10 +30,27 @@ void etapes_trace(const QString &etape, const QString &valeur) {
   Systeme::LogDebug(etapes_lieu, etape, valeur);
 }
 
-QStringList etapes_fiche(const QString &texte) {
-  QStringList f = Fonctionnel::ChampsSignature(Fonctionnel::AnalyserSignature(texte));
+QStringList etapes_fiche(const Fonctionnel::Signature &sig) {
+  QStringList f = sig.champs;
   while (f.size() < FicheNombre) f << QString();
   return f;
+}
+
+QStringList etapes_fiche(const QString &texte) {
+  return etapes_fiche(Fonctionnel::LireSignature(texte));
+}
+
+// Whether a sender's display name names the company rather than a person: the company's or the
+// domain's name ("Acme Industrie"), or a name ending with a legal form.
+bool etapes_nomDeSociete(const QString &nomAffiche, const QString &societe,
+                         const QString &domaine) {
+  const QString cle = TraitementChaines::CleTranslitteree(nomAffiche);
+  if (cle.isEmpty()) return false;
+  for (const QString &s : {societe, domaine}) {
+    const QString k = TraitementChaines::CleTranslitteree(s);
+    if (!k.isEmpty() && (k == cle || k.startsWith(cle) || cle.startsWith(k))) return true;
+  }
+  return Fonctionnel::LireSignature(nomAffiche).societeLue;
 }
 
 // "Systeme" owns the events the integration writes.
@@ -81,7 +98,8 @@ QVariantMap etapes_societeVue(qint64 num, const EtatIntegration &e) {
 // guessed name (the same key: "L'Atelier d'Anne" for "L ATELIER D ANNE"); one the one who acts
 // may see. An application is never filed on the company the candidate writes from (her
 // employer, perhaps).
-QVariantMap etapes_societeConnue(const MessageRecu &m, const EtatIntegration &e) {
+QVariantMap etapes_societeConnue(const MessageRecu &m, const EtatIntegration &e,
+                                 const QString &societeSignee = QString()) {
   qint64 domaine = 0;
   if (m.Type.isEmpty()) {
     // The intake's own look-up of the company it would write on, which it then asks of the
@@ -91,11 +109,16 @@ QVariantMap etapes_societeConnue(const MessageRecu &m, const EtatIntegration &e)
   }
   const QVariantMap duDomaine = etapes_societeVue(domaine, e);
   if (!duDomaine.isEmpty()) return duDomaine;
-  bool lu = false;
-  const QList<qint64> memeCle = Fonctionnel::SocietesDeCle(
-      e.SocieteDevinee.left(50), &lu, e.regle().societes(QStringLiteral("Societes")));
-  if (!lu || memeCle.isEmpty()) return {};
-  return etapes_societeVue(memeCle.first(), e);
+  // The company the signature names, else the one named like the domain.
+  for (const QString &nom : {societeSignee, e.SocieteDevinee}) {
+    if (nom.trimmed().isEmpty()) continue;
+    bool lu = false;
+    const QList<qint64> memeCle = Fonctionnel::SocietesDeCle(
+        nom.left(50), &lu, e.regle().societes(QStringLiteral("Societes")));
+    if (!lu) return {};
+    if (!memeCle.isEmpty()) return etapes_societeVue(memeCle.first(), e);
+  }
+  return {};
 }
 
 }  // namespace
@@ -278,7 +301,16 @@ void RattacherMail(const MessageRecu &m, EtatIntegration &e) {
 
 void CreerDepuisMail(const MessageRecu &m, EtatIntegration &e) {
   if (e.ContactTrouve || e.SocieteDevinee.isEmpty() || e.LigneTrouvee) return;
-  const QVariantMap existante = etapes_societeConnue(m, e);
+  // The sender's signature, with the address after it: the company it names is looked for
+  // first (then one named like the sender's domain) and is the one made.
+  const Fonctionnel::Signature signature =
+      e.SourceConnue ? Fonctionnel::Signature()
+                     : Fonctionnel::LireSignature(m.Contenu + QStringLiteral("\r\n") +
+                                                  e.AdresseExpediteur + QStringLiteral("\r\n    "));
+  const QString societeSignee = signature.societeLue && m.Type.isEmpty()
+                                    ? signature.champ(Fonctionnel::SigSociete)
+                                    : QString();
+  const QVariantMap existante = etapes_societeConnue(m, e, societeSignee);
 
   if (!existante.isEmpty()) {
     // The sender joins the company its domain or the guessed name names (a private person's
@@ -319,15 +351,25 @@ void CreerDepuisMail(const MessageRecu &m, EtatIntegration &e) {
 
   // The identity: the signature of the body, the sender's name and address.
   if (!e.SourceConnue) {
-    e.Fiche = etapes_fiche(m.Contenu + QStringLiteral("\r\n") + e.AdresseExpediteur +
-                           QStringLiteral("\r\n    "));
+    e.Fiche = etapes_fiche(signature);
     e.Fiche[FicheEmail] = m.EmailExpediteur;
-    e.Fiche[FicheSociete] = e.SocieteDevinee;
+    // The company the signature names ("Smith & Partners LLP"), else the domain's guess.
+    if (!signature.societeLue) e.Fiche[FicheSociete] = e.SocieteDevinee;
     const QString nomExp = m.nomExpediteur;
     const qsizetype blanc = nomExp.indexOf(QLatin1Char(' '));
-    if (blanc >= 0) {
-      const TraitementChaines::PersonneMail p =
-          TraitementChaines::PersonneDepuisExpediteur(nomExp, e.AdresseExpediteur);
+    const TraitementChaines::PersonneMail p =
+        TraitementChaines::PersonneDepuisExpediteur(nomExp, e.AdresseExpediteur);
+    // A display name that names a person ("João Conceição", "Müller, Hans", "WEISS Jürgen")
+    // gives his names as he writes them.
+    const bool personne =
+        !p.prenom.isEmpty() && !p.nom.isEmpty() && !p.prenom.endsWith(QLatin1Char('.')) &&
+        !nomExp.contains(QLatin1Char('@')) &&
+        !etapes_nomDeSociete(nomExp, e.Fiche[FicheSociete],
+                             TraitementChaines::SocieteDepuisEmail(e.AdresseExpediteur));
+    if (personne) {
+      e.Fiche[FichePrenom] = p.prenom;
+      e.Fiche[FicheNom] = p.nom;
+    } else if (blanc >= 0) {
       // The sender's own spelling of his name ("Hans Müller") wins over the signature's guess
       // of the same person, often read from his address ("Mueller", "H.").
       const QString lue = TraitementChaines::CleTranslitteree(e.Fiche[FicheNom]);
@@ -379,7 +421,8 @@ void CreerDepuisMail(const MessageRecu &m, EtatIntegration &e) {
        e.champ(FicheCP).left(Schema::largeur(QStringLiteral("Societes"), QStringLiteral("CP")))},
       {QStringLiteral("Ville"), e.champ(FicheVille).left(30)},
       {QStringLiteral("Telephone"), e.champ(FicheTelephone).left(22)},
-      {QStringLiteral("Fax"), e.champ(FicheFax).left(15)},
+      {QStringLiteral("Fax"),
+       e.champ(FicheFax).left(Schema::largeur(QStringLiteral("Societes"), QStringLiteral("Fax")))},
       {QStringLiteral("Email"), email.left(50)},
       {QStringLiteral("SiteWeb"), site},
       {QStringLiteral("IP"), m.IP.left(17)},

@@ -626,6 +626,73 @@ class TstTelephone : public QObject {
     }
   }
 
+  // A line of labels and numbers: each number with what its label announces, in any of the
+  // languages mail comes in; no label's letter in a number; a street, a postcode with its
+  // country's letters or a line without a label is no labelled number line. "T" telephone, "M"
+  // mobile, "F" fax, numbers joined by "|".
+  void numerosEtiquetes_data() {
+    QTest::addColumn<QString>("ligne");
+    QTest::addColumn<QString>("attendu");
+    auto l = [](const char *n, const char *ligne, const char *attendu) {
+      QTest::newRow(n) << QString::fromUtf8(ligne) << QString::fromUtf8(attendu);
+    };
+    l("allemand, mobile", "Mobil 0171 2345678", "M 0171 2345678");
+    l("allemand, Handy", "Handy: 0171 2345678", "M 0171 2345678");
+    l("allemand, Telefon", "Telefon: +49 (0)211 12 34 56", "T +49 (0)211 12 34 56");
+    l("allemand, Tel. et Fax", "Tel. 0211/123456 · Fax 0211/123457", "T 0211/123456|F 0211/123457");
+    l("français, Tél.", "Tél. : 01 43 55 66 77", "T 01 43 55 66 77");
+    l("français, portable", "Portable : 06 12 34 56 78", "M 06 12 34 56 78");
+    l("français, Tél/Fax", "Tél/Fax : 01 43 55 66 77", "T 01 43 55 66 77");
+    l("anglais, lettres seules", "T: +44 20 7946 0958 | M: +44 7700 900123 | F: +44 20 7946 0959",
+      "T +44 20 7946 0958|M +44 7700 900123|F +44 20 7946 0959");
+    l("anglais, Cell", "Cell (917) 555-0188", "M (917) 555-0188");
+    l("anglais, Direct line", "Direct line: 020 7946 0958", "T 020 7946 0958");
+    l("anglais, poste après le numéro", "Phone 212-555-0123 ext. 12", "T 212-555-0123");
+    l("portugais", "Telemóvel: 912 345 678", "M 912 345 678");
+    l("espagnol", "Móvil 612 345 678", "M 612 345 678");
+    l("italien", "Cellulare +39 347 123 4567", "M +39 347 123 4567");
+    l("néerlandais", "Mobiel: 06 12345678", "M 06 12345678");
+    l("suisse", "Natel 079 123 45 67", "M 079 123 45 67");
+    l("québécois, télécopieur", "Téléc. 514 555 0124", "F 514 555 0124");
+    l("numéro de", "N° de tél. : 01 43 55 66 77", "T 01 43 55 66 77");
+    l("rue", "Königsallee 92", "");
+    l("code postal avec la lettre du pays", "D-40212 Düsseldorf", "");
+    l("code postal français", "F-75001 Paris", "");
+    l("sans libellé", "+49 211 123456", "");
+    l("phrase", "Appelez-moi au 06 12 34 56 78", "");
+  }
+  void numerosEtiquetes() {
+    QFETCH(QString, ligne);
+    QStringList lus;
+    for (const ModTelephone::NumeroEtiquete &n : ModTelephone::NumerosEtiquetes(ligne)) {
+      const char *e = n.etiquette == ModTelephone::Etiquette::Mobile      ? "M"
+                      : n.etiquette == ModTelephone::Etiquette::Fax       ? "F"
+                      : n.etiquette == ModTelephone::Etiquette::Telephone ? "T"
+                                                                          : "?";
+      lus << QString::fromLatin1(e) + u' ' + n.numero;
+    }
+    QTEST(lus.join(u'|'), "attendu");
+  }
+
+  // A number read out of free text is stored in its one form, or not at all: a text with a
+  // word, or a length no plan has, is no number.
+  void numeroDuTexte_data() {
+    QTest::addColumn<QString>("numero");
+    QTest::addColumn<QString>("pays");
+    QTest::addColumn<QString>("attendu");
+    QTest::newRow("allemand") << u"0171 2345678"_qs << u"DE"_qs << u"00491712345678"_qs;
+    QTest::newRow("son indicatif") << u"+44 20 7946 0958"_qs << u"DE"_qs << u"00442079460958"_qs;
+    QTest::newRow("français") << u"01 43 55 66 77"_qs << QString() << u"0033143556677"_qs;
+    QTest::newRow("lettres d'un libellé") << u"IL 0171 2345678"_qs << u"DE"_qs << QString();
+    QTest::newRow("trop court") << u"12 34"_qs << u"FR"_qs << QString();
+    QTest::newRow("vide") << QString() << u"FR"_qs << QString();
+  }
+  void numeroDuTexte() {
+    QFETCH(QString, numero);
+    QFETCH(QString, pays);
+    QTEST(ModTelephone::NumeroDuTexte(numero, pays), "attendu");
+  }
+
   void langues() {
     QCOMPARE(ModTelephone::PaysDepuisLangue(QLocale(QLocale::French, QLocale::Monaco)),
              QStringLiteral("MC"));

@@ -3,6 +3,7 @@
 // the final fallbacks.
 #include <QtTest>
 
+#include "common/chaines.h"
 #include "imports/signature.h"
 #include "support/environnement.h"
 
@@ -91,7 +92,7 @@ class TstSignature : public QObject {
     QTest::newRow("bloc de signature")
         << bloc << kTout
         << u"Dupont;Jean;Directeur commercial;SARL DUPONT FRERES;12 rue des Lilas;75010;Paris;"
-           u"0033142685310;01 42 68 53 11;;;www.dupont-freres.fr"_qs;
+           u"0033142685310;0033142685311;;;www.dupont-freres.fr"_qs;
 
     // Postal line: the postcode of any country's shape opening or ending it, the town the rest
     // (a fixed cut at 6 made "1003 L" and "ausanne").
@@ -102,11 +103,11 @@ class TstSignature : public QObject {
     const QString lac = u"Pierre Lambert\r\nRue du Lac 4\r\n1003 Lausanne\r\nfin"_qs;
     QTest::newRow("sans mot étranger: CP") << lac << int(SigCP) << u"1003"_qs;
     QTest::newRow("sans mot étranger: ville") << lac << int(SigVille) << u"Lausanne"_qs;
-    const QString londres = u"Emma Clarke\r\n22 Fleet Street\r\nLondon EC4Y 1AA\r\nTel: 020 7946 0958"_qs;
+    const QString londres =
+        u"Emma Clarke\r\n22 Fleet Street\r\nLondon EC4Y 1AA\r\nTel: 020 7946 0958"_qs;
     QTest::newRow("code après la ville: CP") << londres << int(SigCP) << u"EC4Y 1AA"_qs;
     QTest::newRow("code après la ville: ville") << londres << int(SigVille) << u"London"_qs;
-    QTest::newRow("rue allemande: adresse")
-        << koelnSeul << int(SigAdresse) << u"Königsallee 92"_qs;
+    QTest::newRow("rue allemande: adresse") << koelnSeul << int(SigAdresse) << u"Königsallee 92"_qs;
     QTest::newRow("rue allemande: ville") << koelnSeul << int(SigVille) << u"Düsseldorf"_qs;
     QTest::newRow("ligne postale deux lignes plus bas")
         << u"Alpha\r\n3 chemin des Vignes\r\nBP 12\r\n69003 Lyon\r\nfin"_qs << int(SigVille)
@@ -145,7 +146,7 @@ class TstSignature : public QObject {
     QTest::newRow("indicatif et zéro entre parenthèses")
         << u"Bonjour\r\nTél : +33 (0)1 42 68 53 10"_qs << int(SigTelephone) << u"0033142685310"_qs;
     QTest::newRow("télécopie") << u"Bonjour\r\nTélécopie : 01 42 68 53 11"_qs << int(SigFax)
-                               << u"01 42 68 53 11"_qs;
+                               << u"0033142685311"_qs;
 
     // Names: a known first name in the surname's place is swapped.
     QTest::newRow("échange nom prénom")
@@ -200,14 +201,15 @@ class TstSignature : public QObject {
     QTest::addColumn<QString>("texte");
     QTest::addColumn<QString>("pays");
     QTest::addColumn<QString>("telephone");
-    const QString koeln = u"Hans Müller\r\nKönigsallee 92\r\n40212 Düsseldorf\r\nTel. 0211 123456"_qs;
+    const QString koeln =
+        u"Hans Müller\r\nKönigsallee 92\r\n40212 Düsseldorf\r\nTel. 0211 123456"_qs;
     QTest::newRow("domaine .de") << koeln + u"\r\nh.mueller@technik.de"_qs << u"DE"_qs
                                  << u"0049211123456"_qs;
     QTest::newRow("ligne Deutschland") << koeln + u"\r\nDeutschland\r\nh.mueller@technik.com"_qs
                                        << u"DE"_qs << u"0049211123456"_qs;
     QTest::newRow("lettres du pays")
-        << u"Hans Müller\r\nKönigsallee 92\r\nD-40212 Düsseldorf\r\nTel. 0211 123456"_qs
-        << u"DE"_qs << u"0049211123456"_qs;
+        << u"Hans Müller\r\nKönigsallee 92\r\nD-40212 Düsseldorf\r\nTel. 0211 123456"_qs << u"DE"_qs
+        << u"0049211123456"_qs;
     QTest::newRow("domaine .co.uk, code de Londres")
         << u"Emma Clarke\r\n22 Fleet Street\r\nLondon EC4Y 1AA\r\nTel: 020 7946 0958\r\n"
            u"emma@harbour.co.uk"_qs
@@ -230,6 +232,89 @@ class TstSignature : public QObject {
     QFETCH(QString, telephone);
     QCOMPARE(PaysSignature(texte), pays);
     QCOMPARE(ChampsSignature(AnalyserSignature(texte)).at(SigTelephone), telephone);
+  }
+
+  // The company a signature names: a line ending with a legal form of any country, or the line
+  // between the sender's name and job title and the street; never the sender's name, his job
+  // title or a greeting; else the domain's guess (not read from a line). The numbers under
+  // labels of any language, no label's letter in them.
+  void societeEtNumeros_data() {
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QString>("societe");  // its key (TraitementChaines::CleNom)
+    QTest::addColumn<bool>("lue");
+    QTest::addColumn<QString>("telephone");
+    QTest::addColumn<QString>("mobile");
+    const auto l = [](const char *n, const char *texte, const char *societe, bool lue,
+                      const char *tel, const char *mobile) {
+      QTest::newRow(n) << QString::fromUtf8(texte) << QString::fromUtf8(societe) << lue
+                       << QString::fromUtf8(tel) << QString::fromUtf8(mobile);
+    };
+    l("GmbH, Mobil",
+      "Jürgen Weiß\r\nEinkaufsleiter\r\nRheinstahl Weiß & Söhne GmbH\r\n"
+      "Königsallee 92\r\n40212 Düsseldorf\r\nTel. 0211 123456\r\nMobil 0171 2345678\r\n"
+      "j.weiss@rheinmetall-stahl.de",
+      "RHEINSTAHL WEISS SOHNE GMBH", true, "0049211123456", "00491712345678");
+    l("LLP, lettres seules",
+      "Oliver Smith\r\nSenior Partner\r\nSmith & Partners LLP\r\n22 Fleet Street\r\n"
+      "London EC4Y 1AA\r\nT: 020 7946 0958\r\nM: 07700 900123\r\no.smith@fleetstreet-legal.co.uk",
+      "SMITH PARTNERS LLP", true, "00442079460958", "00447700900123");
+    l("Lda, Telemóvel",
+      "João Conceição\r\nDiretor Comercial\r\nConservas Pérez & Filhos Lda\r\n"
+      "Rua de Santa Catarina 112\r\n4000-447 Porto\r\nTelemóvel: 912 345 678\r\n"
+      "joao.conceicao@conservas-porto.pt",
+      "CONSERVAS PEREZ FILHOS LDA", true, "00351912345678", "00351912345678");
+    l("GmbH & Co. KG",
+      "Anna Schmidt\r\nMüller Maschinenbau GmbH & Co. KG\r\n"
+      "Industriestraße 5\r\n70565 Stuttgart\r\nHandy 0151 23456789\r\na.schmidt@mm-bau.de",
+      "MULLER MASCHINENBAU GMBH CO KG", true, "004915123456789", "004915123456789");
+    l("ligne sans forme entre la fonction et la rue",
+      "Giulia Rossi\r\nResponsabile Acquisti\r\nOfficine Lombarde Rossi\r\nVia Roma 15\r\n"
+      "20121 Milano\r\nTel. 02 1234 5678\r\ng.rossi@olr.it",
+      "OFFICINE LOMBARDE ROSSI", true, "00390212345678", "");
+    l("le nom au-dessus de la rue n'est pas une société",
+      "Pieter Jansen\r\nKeizersgracht 123\r\n1015 CJ Amsterdam\r\nMobiel: 06 12345678\r\n"
+      "pieter.jansen@jl-amsterdam.nl",
+      "JL AMSTERDAM", false, "0031612345678", "0031612345678");
+    l("une salutation n'est pas une société",
+      "Met vriendelijke groeten\r\nKeizersgracht 123\r\n1015 CJ Amsterdam\r\n"
+      "info@jl-amsterdam.nl",
+      "JL AMSTERDAM", false, "", "");
+    l("libellé suivi de lettres: aucun numéro",
+      "Hans Weber\r\nMobil: auf Anfrage\r\nh.weber@weber-it.de", "WEBER IT", false, "", "");
+  }
+  void societeEtNumeros() {
+    QFETCH(QString, texte);
+    const Signature s = LireSignature(texte);
+    QTEST(TraitementChaines::CleNom(s.champ(SigSociete)), "societe");
+    QTEST(s.societeLue, "lue");
+    QTEST(s.champ(SigTelephone), "telephone");
+    QTEST(s.champ(SigMobile), "mobile");
+  }
+
+  // The sender's names on the line his address names, as written, whether or not his first
+  // name is a known one: the address's order tells which is the first name.
+  void nomsDeLAdresse_data() {
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QString>("prenom");
+    QTest::addColumn<QString>("nom");
+    const auto l = [](const char *n, const char *ligne, const char *adresse, const char *prenom,
+                      const char *nom) {
+      QTest::newRow(n) << QString::fromUtf8(ligne) +
+                              u"\r\nKönigsallee 92\r\n40212 Düsseldorf\r\n"_qs +
+                              QString::fromUtf8(adresse)
+                       << QString::fromUtf8(prenom) << QString::fromUtf8(nom);
+    };
+    l("prénom.nom", "Jürgen Weiß", "jurgen.weiss@rsw.de", "Jürgen", "Weiß");
+    l("initiale.nom", "Jürgen Weiß", "j.weiss@koehler-soehne.de", "Jürgen", "Weiß");
+    l("initiale collée", "Siobhan Murphy", "smurphy@liffey.ie", "Siobhan", "Murphy");
+    l("nom.prénom", "João Conceição", "conceicao.joao@conservas.pt", "João", "Conceição");
+    l("nom composé", "Ana Sofia Ribeiro", "ana.sofia.ribeiro@douro.pt", "Ana", "Sofia Ribeiro");
+  }
+  void nomsDeLAdresse() {
+    QFETCH(QString, texte);
+    const Signature s = LireSignature(texte);
+    QTEST(s.champ(SigPrenom), "prenom");
+    QTEST(s.champ(SigNom), "nom");
   }
 
  private:
