@@ -13,6 +13,7 @@
 #include "candidates/documentscv.h"
 #include "candidates/formmodifcv.h"
 #include "common/ecrans.h"
+#include "common/editions.h"
 #include "common/message.h"
 #include "cvimport/lecturefic.h"
 #include "data/droits.h"
@@ -93,6 +94,12 @@ void CarteCV::reanalPDF_Click() {
   }
   QWidget *m = Ecrans::Obtenir(QStringLiteral("FormModifCV"));
   if (!m) return;
+  // The stored file read again replaces the window's text: an edit waiting there is settled
+  // first (written, dropped on "Non", or kept, and nothing read again).
+  if (auto *enCours = qobject_cast<FormModifCV *>(m);
+      enCours && enCours->isVisible() && enCours->EditionEnCours() &&
+      !Editions::Conclure(enCours))
+    return;
   m->setProperty("Num", Num());
   m->setProperty("NumSocie", NumSoc());
   auto *fm = qobject_cast<FormModifCV *>(m);

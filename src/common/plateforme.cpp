@@ -81,13 +81,18 @@ QString &plateforme_programmeCopies() {
 
 QString ProgrammeCopies() {
   if (!plateforme_programmeCopies().isEmpty()) return plateforme_programmeCopies();
-  const QString programme = DossierProgramme() + QStringLiteral("/tamsrow");
+  // The program's folder as the program knows it (where it was started from).
+  const QString programme = principale().CheminInitial + QStringLiteral("/tamsrow");
   if (QFileInfo(programme).isExecutable() || !QCoreApplication::instance()) return programme;
   return QCoreApplication::applicationFilePath();
 }
 
 void FixerProgrammeCopies(const QString &fichier) {
   plateforme_programmeCopies() = fichier;
+}
+
+QString ProgrammeCopiesFixe() {
+  return plateforme_programmeCopies();
 }
 
 QString DossierPartage() {

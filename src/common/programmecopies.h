@@ -9,5 +9,7 @@ namespace Plateforme {
 
 QString ProgrammeCopies();
 void FixerProgrammeCopies(const QString &fichier);
+// The program file named with FixerProgrammeCopies; empty when none was.
+QString ProgrammeCopiesFixe();
 
 }  // namespace Plateforme

@@ -134,7 +134,9 @@ bool MenuSysteme::EstTitre(int index) {
 }
 
 QString MenuSysteme::ProgrammeTamsrow() {
-  return Plateforme::ProgrammeCopies();
+  // The program's folder's "tamsrow" (the test build of the program names itself instead).
+  const QString fixe = Plateforme::ProgrammeCopiesFixe();
+  return fixe.isEmpty() ? principale().CheminInitial + QStringLiteral("/tamsrow") : fixe;
 }
 
 QString MenuSysteme::ProgrammeAide() {

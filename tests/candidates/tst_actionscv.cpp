@@ -489,10 +489,13 @@ class TstActionsCV : public TestsCV::Banc {
     QCOMPARE(colonne("NomFichier").toString(), QStringLiteral("cv lea.pdf"));
     photo(m, QStringLiteral("actionscv-miseajour") + suffixe());
 
-    // "Réanalyser PDF": the window on the candidate, its button shown, the stored file read
-    // again (here none is stored under the candidate's file name).
+    // "Réanalyser PDF": the update waiting in the window is asked about first (dropped here);
+    // then the window on the candidate, its button shown, the stored file read again (here none
+    // is stored under the candidate's file name).
     r.vider();
+    r.repondre({2});
     m_f->reanalPDF->trigger();
+    QCOMPARE(r.textes().value(0), m->QuestionSortie());
     m = qobject_cast<FormModifCV *>(Ecrans::SiCharge(QStringLiteral("FormModifCV")));
     QVERIFY(m && m->AnalAlt->isVisible());
     QCOMPARE(m->champ(QStringLiteral("NomFichier"))->text(), QStringLiteral("cv lea.pdf"));

@@ -782,10 +782,11 @@ class TstServeurPerdu : public QObject {
     QCOMPARE(ville->text(), QStringLiteral("Lens"));
     QVERIFY(m->EditionEnCours());
     // "Fermer" asks, and "Annuler" keeps the window with its edit.
-    messages.repondre({2});
+    messages.repondre({3});
     m->Annuler_Click();
     QCOMPARE(messages.textes().value(0), m->QuestionSortie());
     QCOMPARE(ville->text(), QStringLiteral("Lens"));
+    QVERIFY(m->isVisible() && m->EditionEnCours());
     // The server back, what was typed is written once.
     messages.vider();
     QVERIFY2(serveur.demarrer(&erreur), qPrintable(erreur));

@@ -158,6 +158,11 @@ class TstAppels : public QObject {
 
   void rienDeConfigure() {
     Support::Environnement env;
+    // A base as the program always has one: the rights, read again at most once a second as a
+    // command is asked, are read there (without one, a slow run would be told the base is out
+    // of reach).
+    Support::BaseDeTest base(Support::Moteur::SQLite);
+    QVERIFY2(base.ouverte(), base.erreur());
     Systeme::RepondeurEnregistreur repondeur;
     LanceurEnregistreur lanceur;
     // The settings window as the program registers it.
