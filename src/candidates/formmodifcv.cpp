@@ -772,7 +772,8 @@ void FormModifCV::remettreAuMoteur(const QString &texte) {
   // The text was not kept (no name, a refused write, the duplicate rule, another user's
   // change kept over it): the window stays open with the pasted text, and says why.
   const QString raison = AssistImport::RaisonNonRetenue(res, &ModifCV::LibelleColonne);
-  if (!raison.isEmpty() && sansArgument()) {
+  // The "Import" copy's user is in front of the window as well: never told it is done.
+  if (!raison.isEmpty() && (sansArgument() || principale().Argument == u"Import")) {
     Systeme::AfficherMessage(u"Le CV n'a pas été enregistré : "_qs + raison + u'.' +
                              kTexteGardeModifCV);
     m_enregistre = false;

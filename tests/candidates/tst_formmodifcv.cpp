@@ -788,6 +788,41 @@ class TstFormModifCV : public Banc {
     QCOMPARE(compte(u"CV"_qs), 2);
     QVERIFY(QFile::exists(signal));
 
+    // A pasted CV handed to the analysis (150 characters and more) and refused: said, the
+    // window stays with the text, nothing signalled nor told as done.
+    QVERIFY(QFile::remove(signal));
+    {
+      Support::SemisDeTest semis;
+      QVERIFY(Sql::executer(maria ? u"CREATE TRIGGER refus_cv BEFORE INSERT ON CV FOR EACH ROW "
+                                    u"SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refus du test'"_qs
+                                  : u"CREATE TRIGGER refus_cv BEFORE INSERT ON CV BEGIN SELECT "
+                                    u"RAISE(ABORT, 'refus du test'); END"_qs)
+                  .isActive());
+    }
+    Ecrans::Decharger(u"FormModifCV"_qs);
+    f = ouvrir();
+    const QString colle =
+        u"Julie LEFEBVRE\n12 rue des Lilas\n59000 Lille\n06 12 34 56 78\n"
+        u"julie.lefebvre@exemple.fr\n\nEXPÉRIENCE PROFESSIONNELLE\n2019 - 2024 : assistante "
+        u"de direction chez Nord Conseil\n\nFORMATION\nBTS assistant de manager\n"_qs;
+    f->Contenu[8]->setPlainText(colle);
+    a->Label1->setText(u"En cours"_qs);
+    messages.vider();
+    cliquer(f->Valider);
+    QCOMPARE(messages.nombre(), 1);
+    QVERIFY2(messages.dernier().startsWith(u"Le CV n'a pas été enregistré : "_qs),
+             qPrintable(messages.dernier()));
+    QVERIFY(f->isVisible());
+    QCOMPARE(f->Contenu[8]->toPlainText(), colle);
+    QCOMPARE(a->Label1->text(), u"En cours"_qs);
+    QVERIFY(!QFile::exists(signal));
+    QCOMPARE(compte(u"CV"_qs), 2);
+    {
+      Support::SemisDeTest semis;
+      QVERIFY(Sql::executer(u"DROP TRIGGER refus_cv"_qs).isActive());
+    }
+    messages.vider();
+
     // A run with an argument closes a changed window without asking.
     Ecrans::Decharger(u"FormModifCV"_qs);
     f = ouvrir();
