@@ -94,6 +94,18 @@ class TstSections : public QObject {
     QTest::newRow("formation alone wins")
         << QStringList{"Diplômes", "BTS", "Formation :", "Master", "Loisirs"} << 3
         << "Formation :\r\nMaster\r\nLoisirs\r\n";
+    // The headings of CVs written in German, Italian and Dutch.
+    QTest::newRow("berufserfahrung")
+        << QStringList{"Hans Weber", "Berufserfahrung", "2018 - heute : Vertriebsleiter",
+                       "Ausbildung", "Diplom-Kaufmann"}
+        << 2 << "Berufserfahrung\r\n2018 - heute : Vertriebsleiter\r\n";
+    QTest::newRow("esperienze professionali")
+        << QStringList{"Giulia Rossi", "Esperienze professionali", "2019 : Milano",
+                       "Istruzione e formazione", "Laurea"}
+        << 2 << "Esperienze professionali\r\n2019 : Milano\r\n";
+    QTest::newRow("werkervaring")
+        << QStringList{"Jan de Vries", "Werkervaring", "2017 : Rotterdam", "Opleiding", "HBO"}
+        << 2 << "Werkervaring\r\n2017 : Rotterdam\r\n";
     QTest::newRow("mes competences hint")
         << QStringList{"Nom", "Mes compétences", "Excel"} << 1 << "Mes compétences\r\nExcel\r\n";
     QTest::newRow("objective after experience ignored")
