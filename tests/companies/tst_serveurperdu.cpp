@@ -291,6 +291,53 @@ class TstServeurPerdu : public QObject {
     QVERIFY(Fonctionnel::OuvrirBase().isOpen());
   }
 
+  // The candidate screens of the main window on a private server of their own, with user Paul:
+  // what the tours of the screens during an outage share. Its end unloads the screens and closes
+  // the base before the server goes.
+  struct TourneeCandidats {
+    ServeurPrive serveur;
+    std::unique_ptr<Support::Environnement> env;
+    std::unique_ptr<Support::BaseDeTest> base;
+    std::unique_ptr<FenetrePrincipale> fenetre;
+    ~TourneeCandidats() {
+      fenetre.reset();
+      Ecrans::DechargerTout();
+      CarteCV::DelierVolets();
+      Fonctionnel::FermerBase();
+      base.reset();
+    }
+  };
+  static void ouvrirTournee(TourneeCandidats &t) {
+    QString erreur;
+    QVERIFY2(t.serveur.installer(false, &erreur), qPrintable(erreur));
+    t.env = std::make_unique<Support::Environnement>();
+    ouvrirPrive(t.serveur, t.base);
+    if (QTest::currentTestFailed()) return;
+    Parametres::InitialiserDefauts();
+    principale().Utilisateur = QStringLiteral("Paul");
+    CarteCV::LierVolets();
+    Candidats::EnregistrerEcrans();
+    ModifCV::EnregistrerEcrans();
+    Societes::EnregistrerEcrans();
+  }
+  // The candidate screen through the main window's icon, on candidate `num`: his card.
+  static CarteCV *carteCandidat(TourneeCandidats &t, qint64 num) {
+    if (!t.fenetre) {
+      t.fenetre = std::make_unique<FenetrePrincipale>();
+      t.fenetre->show();
+    }
+    t.fenetre->IconeMenu_Click(5);
+    auto *f = qobject_cast<FormCV *>(Ecrans::SiCharge(QStringLiteral("FormCV")));
+    if (!f) return nullptr;
+    f->AfficherItem(num);
+    return qobject_cast<CarteCV *>(f->carte());
+  }
+  static qint64 candidat(const char *nom, const char *prenom) {
+    return Support::AjouterCandidat({{QStringLiteral("Nom"), QString::fromUtf8(nom)},
+                                     {QStringLiteral("Prenom"), QString::fromUtf8(prenom)},
+                                     {QStringLiteral("StatutCV"), QStringLiteral("Vivier")}});
+  }
+
  private slots:
   void arretEtRetour_data() {
     QTest::addColumn<bool>("verifie");
@@ -665,37 +712,17 @@ class TstServeurPerdu : public QObject {
   // screen, then the candidate screen again with what he typed, the rights' look of the main
   // timer failing meanwhile; once the server is back, the save goes through.
   void retourAuxEcransPendantLaPanne() {
-    ServeurPrive serveur;
-    QString erreur;
-    QVERIFY2(serveur.installer(false, &erreur), qPrintable(erreur));
-    Support::Environnement env;
-    std::unique_ptr<Support::BaseDeTest> base;
-    ouvrirPrive(serveur, base);
+    TourneeCandidats t;
+    ouvrirTournee(t);
     if (QTest::currentTestFailed()) return;
-    auto fin = qScopeGuard([&] {
-      Ecrans::DechargerTout();
-      CarteCV::DelierVolets();
-      Fonctionnel::FermerBase();
-      base.reset();
-    });
-    Parametres::InitialiserDefauts();
-    principale().Utilisateur = QStringLiteral("Paul");
+    ServeurPrive &serveur = t.serveur;
+    QString erreur;
     societe(QStringLiteral("Azur"), QStringLiteral("Clients"));
-    const qint64 lea =
-        Support::AjouterCandidat({{QStringLiteral("Nom"), QStringLiteral("DURAND")},
-                                  {QStringLiteral("Prenom"), QStringLiteral("Lea")},
-                                  {QStringLiteral("StatutCV"), QStringLiteral("Vivier")}});
-    CarteCV::LierVolets();
-    Candidats::EnregistrerEcrans();
-    Societes::EnregistrerEcrans();
-    FenetrePrincipale fenetre;
-    fenetre.show();
-    fenetre.IconeMenu_Click(5);
-    auto *f = qobject_cast<FormCV *>(Ecrans::SiCharge(QStringLiteral("FormCV")));
-    QVERIFY(f);
-    f->AfficherItem(lea);
-    auto *c = qobject_cast<CarteCV *>(f->carte());
+    const qint64 lea = candidat("DURAND", "Lea");
+    CarteCV *c = carteCandidat(t, lea);
     QVERIFY(c);
+    auto *f = qobject_cast<FormCV *>(Ecrans::SiCharge(QStringLiteral("FormCV")));
+    FenetrePrincipale &fenetre = *t.fenetre;
     QTest::keyClicks(c->Champs.value(QStringLiteral("Mobilite")), QStringLiteral("Bretagne"));
     Systeme::RepondeurEnregistreur messages;
     QVERIFY(serveur.arreter());
@@ -724,41 +751,16 @@ class TstServeurPerdu : public QObject {
   // goes through once the server is back. A window that cannot read its candidate says so and
   // never shows empty.
   void modificationDuCvPendantLaPanne() {
-    ServeurPrive serveur;
-    QString erreur;
-    QVERIFY2(serveur.installer(false, &erreur), qPrintable(erreur));
-    Support::Environnement env;
-    std::unique_ptr<Support::BaseDeTest> base;
-    ouvrirPrive(serveur, base);
+    TourneeCandidats t;
+    ouvrirTournee(t);
     if (QTest::currentTestFailed()) return;
-    auto fin = qScopeGuard([&] {
-      Ecrans::DechargerTout();
-      CarteCV::DelierVolets();
-      Fonctionnel::FermerBase();
-      base.reset();
-    });
-    Parametres::InitialiserDefauts();
-    principale().Utilisateur = QStringLiteral("Paul");
-    const qint64 lea =
-        Support::AjouterCandidat({{QStringLiteral("Nom"), QStringLiteral("DURAND")},
-                                  {QStringLiteral("Prenom"), QStringLiteral("Lea")},
-                                  {QStringLiteral("StatutCV"), QStringLiteral("Vivier")}});
-    const qint64 marc =
-        Support::AjouterCandidat({{QStringLiteral("Nom"), QStringLiteral("ROUX")},
-                                  {QStringLiteral("Prenom"), QStringLiteral("Marc")},
-                                  {QStringLiteral("StatutCV"), QStringLiteral("Vivier")}});
-    CarteCV::LierVolets();
-    Candidats::EnregistrerEcrans();
-    ModifCV::EnregistrerEcrans();
-    Societes::EnregistrerEcrans();
-    FenetrePrincipale fenetre;
-    fenetre.show();
-    fenetre.IconeMenu_Click(5);
-    auto *f = qobject_cast<FormCV *>(Ecrans::SiCharge(QStringLiteral("FormCV")));
-    QVERIFY(f);
-    f->AfficherItem(lea);
-    auto *c = qobject_cast<CarteCV *>(f->carte());
+    ServeurPrive &serveur = t.serveur;
+    QString erreur;
+    const qint64 lea = candidat("DURAND", "Lea");
+    const qint64 marc = candidat("ROUX", "Marc");
+    CarteCV *c = carteCandidat(t, lea);
     QVERIFY(c);
+    FenetrePrincipale &fenetre = *t.fenetre;
     c->MenuModifierCand_Click();
     auto *m = qobject_cast<FormModifCV *>(Ecrans::SiCharge(QStringLiteral("FormModifCV")));
     QVERIFY(m && m->isVisible());
@@ -802,11 +804,7 @@ class TstServeurPerdu : public QObject {
     // Another candidate asked while the server is away: said, the window not shown empty.
     Ecrans::DechargerTout();
     QCoreApplication::processEvents();
-    fenetre.IconeMenu_Click(5);
-    f = qobject_cast<FormCV *>(Ecrans::SiCharge(QStringLiteral("FormCV")));
-    QVERIFY(f);
-    f->AfficherItem(marc);
-    c = qobject_cast<CarteCV *>(f->carte());
+    c = carteCandidat(t, marc);
     QVERIFY(c);
     messages.vider();
     QVERIFY(serveur.arreter());
