@@ -757,14 +757,17 @@ class TstFormModifCV : public Banc {
     QVERIFY(QFile::remove(signal));
     Ecrans::Decharger(u"FormModifCV"_qs);
     const bool maria = Support::moteurCourant() == Support::Moteur::MariaDB;
-    {
+    // A trigger refusing every new CV row, and its removal: the base's refusal of the test.
+    const auto refuserLesCV = [maria](bool refuser) {
       Support::SemisDeTest semis;
-      QVERIFY(Sql::executer(maria ? u"CREATE TRIGGER refus_cv BEFORE INSERT ON CV FOR EACH ROW "
-                                    u"SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refus du test'"_qs
-                                  : u"CREATE TRIGGER refus_cv BEFORE INSERT ON CV BEGIN SELECT "
-                                    u"RAISE(ABORT, 'refus du test'); END"_qs)
-                  .isActive());
-    }
+      return Sql::executer(!refuser ? u"DROP TRIGGER refus_cv"_qs
+                           : maria  ? u"CREATE TRIGGER refus_cv BEFORE INSERT ON CV FOR EACH ROW "
+                                      u"SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refus du test'"_qs
+                                    : u"CREATE TRIGGER refus_cv BEFORE INSERT ON CV BEGIN SELECT "
+                                      u"RAISE(ABORT, 'refus du test'); END"_qs)
+          .isActive();
+    };
+    QVERIFY(refuserLesCV(true));
     f = ouvrir();
     f->champ(u"Nom"_qs)->setText(u"Lefort"_qs);
     f->champ(u"Prenom"_qs)->setText(u"Anne"_qs);
@@ -778,10 +781,7 @@ class TstFormModifCV : public Banc {
     QCOMPARE(f->champ(u"Prenom"_qs)->text(), u"Anne"_qs);
     QVERIFY(!QFile::exists(signal));
     QCOMPARE(compte(u"CV"_qs), 1);
-    {
-      Support::SemisDeTest semis;
-      QVERIFY(Sql::executer(u"DROP TRIGGER refus_cv"_qs).isActive());
-    }
+    QVERIFY(refuserLesCV(false));
     messages.vider();
     cliquer(f->Valider);
     QVERIFY(messages.textes().isEmpty());
@@ -791,14 +791,7 @@ class TstFormModifCV : public Banc {
     // A pasted CV handed to the analysis (150 characters and more) and refused: said, the
     // window stays with the text, nothing signalled nor told as done.
     QVERIFY(QFile::remove(signal));
-    {
-      Support::SemisDeTest semis;
-      QVERIFY(Sql::executer(maria ? u"CREATE TRIGGER refus_cv BEFORE INSERT ON CV FOR EACH ROW "
-                                    u"SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refus du test'"_qs
-                                  : u"CREATE TRIGGER refus_cv BEFORE INSERT ON CV BEGIN SELECT "
-                                    u"RAISE(ABORT, 'refus du test'); END"_qs)
-                  .isActive());
-    }
+    QVERIFY(refuserLesCV(true));
     Ecrans::Decharger(u"FormModifCV"_qs);
     f = ouvrir();
     const QString colle =
@@ -817,10 +810,7 @@ class TstFormModifCV : public Banc {
     QCOMPARE(a->Label1->text(), u"En cours"_qs);
     QVERIFY(!QFile::exists(signal));
     QCOMPARE(compte(u"CV"_qs), 2);
-    {
-      Support::SemisDeTest semis;
-      QVERIFY(Sql::executer(u"DROP TRIGGER refus_cv"_qs).isActive());
-    }
+    QVERIFY(refuserLesCV(false));
     messages.vider();
 
     // A run with an argument closes a changed window without asking.
